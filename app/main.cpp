@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    // Program name with its grave accent, then the version text.
+    window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));
+    window.resize(1024, 768);
+    window.show();
+    return app.exec();
+}

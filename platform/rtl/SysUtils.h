@@ -35,6 +35,8 @@ const TFormatSettings& FormatSettings();
 const TFormatSettings& DotFormatSettings();
 
 // Format("%d %s %.2f %x %5.1n %%", {1, "a", 2.5, ...}): Delphi's Format; raises EConvertError on a mismatch.
+// Arguments are typed as Delphi's Format expects: %d/%u/%x take integers (64-bit ones as qint64), %e/%f/%g/%n/%m take
+// double or float, %s takes QString, QChar or a 1252 QByteArray, %p a void*. Widths are capped at 65536.
 QString Format(const QString& Pattern, std::initializer_list<QVariant> Args);
 QString Format(const QString& Pattern, std::initializer_list<QVariant> Args, const TFormatSettings& Settings);
 QString Format(const QString& Pattern, const QVariantList& Args);
@@ -60,7 +62,12 @@ bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Setti
 
 QString IntToStr(int64_t Value);
 QString IntToHex(int64_t Value, int Digits);
-// Decimal, or hexadecimal with "$" / "0x"; surrounding blanks allowed. EConvertError "'%s' ist kein gültiger Integerwert".
+// The 32-bit forms show 8 digits for negative values, as the runtime's Integer overload does.
+QString IntToHex(int32_t Value, int Digits);
+QString IntToHex(uint32_t Value, int Digits);
+QString IntToHex(uint64_t Value, int Digits);
+// Decimal, or hexadecimal with "$" / "0x" (bit pattern: "$FFFFFFFF" is -1); leading blanks allowed, trailing ones
+// not. EConvertError "'%s' ist kein gültiger Integerwert".
 int32_t StrToInt(const QString& S);
 int32_t StrToIntDef(const QString& S, int32_t Default);
 bool TryStrToInt(const QString& S, int32_t& Value);

@@ -1016,20 +1016,23 @@ int GetPath(HDC Dc, TPoint* Points, BYTE* Types, int Count)
         return -1;
     const QPainterPath& P = Dc->PathRef();
     std::vector<std::pair<TPoint, BYTE>> Out;
+    // A figure that ends where it began was closed; the last figure as well as the others.
+    const auto FoldClose = [&Out] {
+        if (!Out.empty() && Out.back().second != PT_MOVETO) {
+            int Start = int(Out.size()) - 1;
+            while (Start > 0 && Out[size_t(Start)].second != PT_MOVETO)
+                --Start;
+            if (Out[size_t(Start)].first == Out.back().first && Out.size() - size_t(Start) > 2) {
+                Out.pop_back();
+                Out.back().second |= PT_CLOSEFIGURE;
+            }
+        }
+    };
     for (int I = 0; I < P.elementCount(); ++I) {
         const QPainterPath::Element E = P.elementAt(I);
         const TPoint Pt(RoundI(E.x), RoundI(E.y));
         if (E.isMoveTo()) {
-            // A figure that ends where it began was closed.
-            if (!Out.empty() && Out.back().second != PT_MOVETO) {
-                int Start = int(Out.size()) - 1;
-                while (Start > 0 && Out[size_t(Start)].second != PT_MOVETO)
-                    --Start;
-                if (Out[size_t(Start)].first == Out.back().first && Out.size() - size_t(Start) > 2) {
-                    Out.pop_back();
-                    Out.back().second |= PT_CLOSEFIGURE;
-                }
-            }
+            FoldClose();
             Out.emplace_back(Pt, PT_MOVETO);
         } else if (E.isLineTo()) {
             Out.emplace_back(Pt, PT_LINETO);
@@ -1037,6 +1040,7 @@ int GetPath(HDC Dc, TPoint* Points, BYTE* Types, int Count)
             Out.emplace_back(Pt, PT_BEZIERTO);
         }
     }
+    FoldClose();
     if (!Points || !Types || Count == 0)
         return int(Out.size());
     if (Count < int(Out.size()))

@@ -1,0 +1,57 @@
+// Drawing a 1500 x 1500 picture through TMyGraphics: plainly, with near-white keyed out, and keyed
+// and grey together. Transparency is a colour key of each draw (the caller's bitmap stays as it is),
+// so its cost is paid on every draw; the plain draw is the yardstick.
+#include "drawing/graphics/MyGraphics.h"
+
+#include "platform/gdiplus/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr int Side = 1500;
+
+TGPBitmap& Picture()
+{
+    static TGPBitmap* B = [] {
+        auto* Bmp = new TGPBitmap(Side, Side);
+        QImage& Img = Bmp->QtImageRef();
+        for (int Y = 0; Y < Side; ++Y)
+            for (int X = 0; X < Side; ++X)
+                Img.setPixel(X, Y, ((X / 8 + Y / 8) % 2) ? 0xFFF8F8F8u : 0xFF3080C0u);
+        return Bmp;
+    }();
+    return *B;
+}
+
+void DrawWith(benchmark::State& State, bool Transparent, bool GrayScale)
+{
+    TGPBitmap Target(Side, Side);
+    for (auto _ : State) {
+        TMyGraphics G(&Target);
+        G.DrawImage(&Picture(), TGPRectF{0, 0, Side, Side}, Transparent, GrayScale, false);
+    }
+    State.SetItemsProcessed(State.iterations() * int64_t(Side) * Side);
+}
+
+void BM_DrawImagePlain(benchmark::State& State) { DrawWith(State, false, false); }
+void BM_DrawImageTransparent(benchmark::State& State) { DrawWith(State, true, false); }
+void BM_DrawImageTransparentGrey(benchmark::State& State) { DrawWith(State, true, true); }
+
+} // namespace
+
+BENCHMARK(BM_DrawImagePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawImageTransparent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawImageTransparentGrey)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "drawing/graphics/MyGraphics.h"
+
+#include "drawing/gdiplus/Makers.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double RadToDeg = 57.29577951308232;
+
+// 25.4 / resolution in double precision, kept as Single; a resolution of 0 counts as 96.
+float FaktorFor(int32_t Dpi)
+{
+    return float(25.4 / double(Dpi > 0 ? Dpi : 96));
+}
+
+// A pixel count for a size in double precision, rounded up; sizes that no bitmap can have are
+// left to the bitmap to refuse (negative stays negative, huge stays huge) without overflowing.
+int32_t CeilPixels(double V)
+{
+    if (!std::isfinite(V))
+        return 0;
+    V = std::ceil(V);
+    return int32_t(std::clamp(V, -2147483647.0, 2147483647.0));
+}
+
+// A context over the painter of the printer's canvas whose device units are the canvas's logical
+// units, so the canvas's mapping (a tenth of a millimetre, say) applies to the GDI+ drawing too.
+std::unique_ptr<TDeviceContext> PrinterView(TPrinter* Printer)
+{
+    if (!Printer)
+        throw EPrinter(QStringLiteral("Ausgewählter Drucker ist ungültig"));
+    HDC Canvas = Printer->EnsureCanvas()->Handle();
+    Printer->HandleDC();
+    std::unique_ptr<TDeviceContext> View;
+    if (QPainter* P = Canvas->Painter()) {
+        P->setTransform(Canvas->PainterTransform());
+        View = std::make_unique<TDeviceContext>(P);
+    } else {
+        View = std::make_unique<TDeviceContext>();
+    }
+    TDeviceCaps Caps = Canvas->Caps();
+    const QRectF Logical =
+        Canvas->DeviceToLogical().mapRect(QRectF(0, 0, Canvas->Caps().HorzRes, Canvas->Caps().VertRes));
+    Caps.HorzRes = int(std::ceil(Logical.width()));
+    Caps.VertRes = int(std::ceil(Logical.height()));
+    View->SetCaps(Caps);
+    return View;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+int32_t TMyGraphics::ScreenPixelsPerInch()
+{
+    if (qGuiApp)
+        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+            const long Dpi = std::lround(Screen->logicalDotsPerInchX());
+            if (Dpi > 0)
+                return int32_t(Dpi);
+        }
+    return 96;
+}
+
+void TMyGraphics::SetupCanvas(bool DoClear, bool InPixel)
+{
+    FFaktor = FaktorFor(ScreenPixelsPerInch());
+    if (InPixel) {
+        SetPageUnit(UnitPixel);
+    } else {
+        SetPageUnit(UnitMillimeter);
+        SetPageScale(FFaktor);
+    }
+    SetTextRenderingHint(TextRenderingHintAntiAlias);
+    SetSmoothingMode(SmoothingModeAntiAlias);
+    if (DoClear)
+        Clear(0xFFFFFFFF);
+}
+
+TMyGraphics::TMyGraphics(QPaintDevice* Canvas, bool DoClear, bool InPixel) : TGPGraphics(Canvas)
+{
+    SetupCanvas(DoClear, InPixel);
+}
+
+TMyGraphics::TMyGraphics(QPainter* Canvas, bool DoClear, bool InPixel) : TGPGraphics(Canvas)
+{
+    SetupCanvas(DoClear, InPixel);
+}
+
+TMyGraphics::TMyGraphics(HDC Canvas, bool DoClear, bool InPixel) : TGPGraphics(Canvas)
+{
+    SetupCanvas(DoClear, InPixel);
+}
+
+TMyGraphics::TMyGraphics(TPrinter* Printer, bool DoClear) : TMyGraphics(PrinterView(Printer), Printer, DoClear) {}
+
+TMyGraphics::TMyGraphics(std::unique_ptr<TDeviceContext> View, TPrinter* Printer, bool DoClear)
+    : TGPGraphics(View.get()), FPrinterView(std::move(View))
+{
+    FFaktor = FaktorFor(Printer->FLogPixelsX);
+    SetPageUnit(UnitMillimeter);
+    SetPageScale(FFaktor);
+    SetTextRenderingHint(TextRenderingHintAntiAlias);
+    SetSmoothingMode(SmoothingModeAntiAlias);
+    if (DoClear)
+        Clear(0xFFFFFFFF);
+}
+
+TMyGraphics::TMyGraphics(TGPImage* Image) : TGPGraphics(Image)
+{
+    FFaktor = FaktorFor(ScreenPixelsPerInch());
+    SetPageUnit(UnitPixel);
+}
+
+TMyGraphics::~TMyGraphics() = default;
+
+// ---------------------------------------------------------------- bitmaps and transforms
+
+TGPBitmap* TMyGraphics::CreateBitmap(float Width, float Height)
+{
+    int32_t W, H;
+    if (GetPageUnit() == UnitPixel) {
+        W = CeilPixels(Width);
+        H = CeilPixels(Height);
+    } else {
+        W = CeilPixels(double(Width) / 254.0 * double(GetDpiX()));
+        H = CeilPixels(double(Height) / 254.0 * double(GetDpiY()));
+    }
+    return new TGPBitmap(W, H, PixelFormat32bppARGB);
+}
+
+void TMyGraphics::RotateDeg(const TGPPointF& Center, float Angle)
+{
+    if (Angle == 0)
+        return;
+    TranslateTransform(Center.X, Center.Y, MatrixOrderPrepend);
+    RotateTransform(Angle, MatrixOrderPrepend);
+    TranslateTransform(-Center.X, -Center.Y, MatrixOrderPrepend);
+}
+
+void TMyGraphics::RotateRad(const TGPPointF& Center, double Angle)
+{
+    if (Angle != 0)
+        RotateDeg(Center, float(Angle * RadToDeg));
+}
+
+void TMyGraphics::NoRotation()
+{
+    TGPMatrix M;
+    GetTransform(&M);
+    float E[6] = {1, 0, 0, 1, 0, 0};
+    M.GetElements(E);
+    // Rounding can put the cosine a hair outside [-1, 1]; the angle must not become NaN.
+    const double A = std::acos(std::clamp(double(E[0]), -1.0, 1.0)) * RadToDeg;
+    if (A != 0)
+        RotateTransform(float(E[1] < 0 ? A : -A), MatrixOrderPrepend);
+}
+
+void TMyGraphics::MultiplyMatrix(const TGPMatrix* Matrix, MatrixOrder Order)
+{
+    TGPMatrix M;
+    GetTransform(&M);
+    M.Multiply(Matrix, Order);
+    SetTransform(&M);
+}
+
+TRect TMyGraphics::GetRegionRect(const TGPRegion* Region)
+{
+    TGPRect R;
+    if (Region)
+        Region->GetBounds(&R, this);
+    return GPRectToRect(R);
+}

@@ -1,0 +1,492 @@
+#include "platform/gdiplus/Codecs.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QHash>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <emf2svg.h>
+}
+
+namespace GdipCodecs {
+
+namespace {
+
+// Largest picture we decode: 16384 x 16384 pixels of four bytes, well beyond any label picture.
+constexpr int64_t MaxPixels = int64_t(16384) * 16384;
+
+uint32_t Le32(const QByteArray& D, qsizetype Pos)
+{
+    if (Pos < 0 || Pos + 4 > D.size())
+        return 0;
+    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
+    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+}
+
+uint16_t Le16(const QByteArray& D, qsizetype Pos)
+{
+    if (Pos < 0 || Pos + 2 > D.size())
+        return 0;
+    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
+    return uint16_t(P[0] | P[1] << 8);
+}
+
+int32_t Le32s(const QByteArray& D, qsizetype Pos) { return static_cast<int32_t>(Le32(D, Pos)); }
+
+uint32_t Be32(const QByteArray& D, qsizetype Pos)
+{
+    if (Pos < 0 || Pos + 4 > D.size())
+        return 0;
+    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
+    return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
+}
+
+// PNG resolution from its pHYs chunk (unit metre); 96 dpi without one, as the platform reports.
+void PngResolution(const QByteArray& D, double& DpiX, double& DpiY)
+{
+    qsizetype Pos = 8;
+    for (int Guard = 0; Guard < 10000 && Pos + 12 <= D.size(); ++Guard) {
+        const uint32_t Len = Be32(D, Pos);
+        const QByteArray Type = D.mid(Pos + 4, 4);
+        if (Type == "pHYs" && Len >= 9 && Pos + 8 + 9 <= D.size()) {
+            const uint32_t X = Be32(D, Pos + 8), Y = Be32(D, Pos + 12);
+            if (static_cast<uint8_t>(D[Pos + 16]) == 1 && X > 0 && Y > 0) {
+                DpiX = X * 0.0254;
+                DpiY = Y * 0.0254;
+            }
+            return;
+        }
+        if (Type == "IDAT" || Type == "IEND" || Len > uint32_t(D.size()))
+            return;
+        Pos += 12 + qsizetype(Len);
+    }
+}
+
+struct TJpegError {
+    jpeg_error_mgr Mgr;
+    std::jmp_buf Jump;
+    bool Truncated = false;
+};
+
+void JpegFail(j_common_ptr Info) { std::longjmp(reinterpret_cast<TJpegError*>(Info->err)->Jump, 1); }
+
+void JpegMessage(j_common_ptr Info, int Level)
+{
+    auto* Err = reinterpret_cast<TJpegError*>(Info->err);
+    // A warning about data ending early means the file is cut off.
+    if (Level < 0 && Err->Mgr.msg_code == JWRN_JPEG_EOF)
+        Err->Truncated = true;
+}
+
+void JpegSilent(j_common_ptr) {}
+
+void ResolutionFromJfif(const jpeg_decompress_struct& Info, double& DpiX, double& DpiY)
+{
+    if (Info.X_density == 0 || Info.Y_density == 0)
+        return;
+    if (Info.density_unit == 1) {
+        DpiX = Info.X_density;
+        DpiY = Info.Y_density;
+    } else if (Info.density_unit == 2) {
+        DpiX = Info.X_density * 2.54;
+        DpiY = Info.Y_density * 2.54;
+    }
+}
+
+} // namespace
+
+TImageKind SniffKind(const QByteArray& D)
+{
+    if (D.size() < 4)
+        return TImageKind::Unknown;
+    const auto* P = reinterpret_cast<const uint8_t*>(D.constData());
+    if (P[0] == 'B' && P[1] == 'M')
+        return TImageKind::Bmp;
+    if (D.startsWith("\x89PNG"))
+        return TImageKind::Png;
+    if (D.startsWith("GIF8"))
+        return TImageKind::Gif;
+    if (D.startsWith(QByteArray("II*\0", 4)) || D.startsWith(QByteArray("MM\0*", 4)))
+        return TImageKind::Tiff;
+    if (P[0] == 0xFF && P[1] == 0xD8 && P[2] == 0xFF)
+        return TImageKind::Jpeg;
+    if (Le32(D, 0) == 1 && Le32(D, 40) == 0x464D4520)
+        return TImageKind::Emf;
+    if (Le32(D, 0) == 0x9AC6CDD7)
+        return TImageKind::Wmf;
+    if ((Le16(D, 0) == 1 || Le16(D, 0) == 2) && Le16(D, 2) == 9 && (Le16(D, 4) == 0x300 || Le16(D, 4) == 0x100))
+        return TImageKind::Wmf;
+    if (P[0] == 0 && P[1] == 0 && P[2] == 1 && P[3] == 0)
+        return TImageKind::Icon;
+    return TImageKind::Unknown;
+}
+
+bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
+{
+    jpeg_decompress_struct Info;
+    TJpegError Err;
+    Info.err = jpeg_std_error(&Err.Mgr);
+    Err.Mgr.error_exit = JpegFail;
+    Err.Mgr.emit_message = JpegMessage;
+    Err.Mgr.output_message = JpegSilent;
+    QImage Image;
+    std::vector<uint8_t> Row;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<unsigned long>(Data.size()));
+    jpeg_save_markers(&Info, JPEG_APP0 + 14, 0xFFFF);
+    jpeg_read_header(&Info, TRUE);
+    if (int64_t(Info.image_width) * Info.image_height > MaxPixels || Info.image_width == 0 || Info.image_height == 0) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
+    const bool Grey = Info.jpeg_color_space == JCS_GRAYSCALE;
+    Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&Info);
+    const int W = int(Info.output_width), H = int(Info.output_height), N = Info.output_components;
+    Image = QImage(W, H, Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (Image.isNull()) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    Row.resize(size_t(W) * N);
+    // Photoshop writes CMYK inverted and marks the file with an Adobe segment.
+    const bool Inverted = Cmyk && Info.saw_Adobe_marker;
+    while (Info.output_scanline < Info.output_height) {
+        const int Y = int(Info.output_scanline);
+        JSAMPROW Rows[1] = {Row.data()};
+        jpeg_read_scanlines(&Info, Rows, 1);
+        if (Grey) {
+            std::memcpy(Image.scanLine(Y), Row.data(), size_t(W));
+        } else {
+            auto* Dst = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+            for (int X = 0; X < W; ++X) {
+                const uint8_t* S = &Row[size_t(X) * N];
+                if (Cmyk) {
+                    int C = S[0], M = S[1], Ye = S[2], K = S[3];
+                    if (!Inverted) {
+                        C = 255 - C; M = 255 - M; Ye = 255 - Ye; K = 255 - K;
+                    }
+                    Dst[X] = qRgb(C * K / 255, M * K / 255, Ye * K / 255);
+                } else {
+                    Dst[X] = qRgb(S[0], S[1], S[2]);
+                }
+            }
+        }
+        if (Err.Truncated)
+            break;
+    }
+    ResolutionFromJfif(Info, Out.DpiX, Out.DpiY);
+    if (Err.Truncated) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    jpeg_finish_decompress(&Info);
+    jpeg_destroy_decompress(&Info);
+    if (Err.Truncated)
+        return false;
+    Out.Image = Image;
+    Out.FrameCount = 1;
+    return true;
+}
+
+bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame)
+{
+    if (Kind == TImageKind::Jpeg)
+        return DecodeJpeg(Data, Out);
+    const char* Format = nullptr;
+    switch (Kind) {
+    case TImageKind::Bmp: Format = "bmp"; break;
+    case TImageKind::Png: Format = "png"; break;
+    case TImageKind::Gif: Format = "gif"; break;
+    case TImageKind::Tiff: Format = "tiff"; break;
+    case TImageKind::Icon: Format = "ico"; break;
+    default: return false;
+    }
+    // Qt's BMP reader fills a cut-off pixel array silently; uncompressed files must hold all rows.
+    if (Kind == TImageKind::Bmp && Le32(Data, 14) >= 40) {
+        const int64_t W = Le32s(Data, 18), H = std::abs(int64_t(Le32s(Data, 22)));
+        const int Bits = Le16(Data, 28);
+        const uint32_t Compression = Le32(Data, 30);
+        if (W <= 0 || H == 0 || W * H > MaxPixels)
+            return false;
+        if ((Compression == 0 || Compression == 3) && Bits > 0) {
+            const int64_t Stride = (W * Bits + 31) / 32 * 4;
+            if (int64_t(Le32(Data, 10)) + Stride * H > Data.size())
+                return false;
+        }
+    }
+    QByteArray Copy = Data;
+    QBuffer Buffer(&Copy);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, Format);
+    Reader.setAutoTransform(false);
+    const QSize Size = Reader.size();
+    if (Size.isValid() && int64_t(Size.width()) * Size.height() > MaxPixels)
+        return false;
+    const int Count = Reader.imageCount();
+    Out.FrameCount = Count > 0 ? Count : 1;
+    if (Frame > 0 && !Reader.jumpToImage(Frame))
+        return false;
+    QImage Image;
+    if (!Reader.read(&Image) || Image.isNull())
+        return false;
+    // Qt's GIF reader fills the missing rest of a cut-off file; the platform refuses such files.
+    if (Kind == TImageKind::Gif && !Data.endsWith(';'))
+        return false;
+    if (Kind == TImageKind::Png && !Data.contains("IEND"))
+        return false;
+    Out.DpiX = Out.DpiY = 96.0;
+    if (Kind == TImageKind::Png) {
+        PngResolution(Data, Out.DpiX, Out.DpiY);
+    } else if (Kind == TImageKind::Bmp) {
+        const int32_t X = Le32s(Data, 38), Y = Le32s(Data, 42);
+        if (Le32(Data, 14) >= 40 && X > 0 && Y > 0) {
+            Out.DpiX = X * 0.0254;
+            Out.DpiY = Y * 0.0254;
+        }
+    } else if (Kind == TImageKind::Tiff) {
+        if (Image.dotsPerMeterX() > 0 && Image.dotsPerMeterY() > 0) {
+            Out.DpiX = Image.dotsPerMeterX() * 0.0254;
+            Out.DpiY = Image.dotsPerMeterY() * 0.0254;
+        }
+    }
+    Out.Image = Image;
+    return true;
+}
+
+bool EncodeJpeg(const QImage& Source, int Quality, double DpiX, double DpiY, QByteArray& Out)
+{
+    if (Source.isNull())
+        return false;
+    const bool Grey = Source.format() == QImage::Format_Grayscale8;
+    const QImage Image = Grey ? Source : Source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct Info;
+    TJpegError Err;
+    Info.err = jpeg_std_error(&Err.Mgr);
+    Err.Mgr.error_exit = JpegFail;
+    Err.Mgr.output_message = JpegSilent;
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_compress(&Info);
+        std::free(Buffer);
+        return false;
+    }
+    jpeg_create_compress(&Info);
+    jpeg_mem_dest(&Info, &Buffer, &Size);
+    Info.image_width = JDIMENSION(Image.width());
+    Info.image_height = JDIMENSION(Image.height());
+    Info.input_components = Grey ? 1 : 3;
+    Info.in_color_space = Grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, std::clamp(Quality, 0, 100), TRUE);
+    Info.density_unit = 1;
+    Info.X_density = UINT16(std::clamp(int(DpiX + 0.5), 1, 65535));
+    Info.Y_density = UINT16(std::clamp(int(DpiY + 0.5), 1, 65535));
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Row[1] = {const_cast<JSAMPROW>(Image.constScanLine(int(Info.next_scanline)))};
+        jpeg_write_scanlines(&Info, Row, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    Out = QByteArray(reinterpret_cast<const char*>(Buffer), qsizetype(Size));
+    std::free(Buffer);
+    return true;
+}
+
+namespace {
+
+int GifWrite(GifFileType* Gif, const GifByteType* Bytes, int Count)
+{
+    static_cast<QByteArray*>(Gif->UserData)->append(reinterpret_cast<const char*>(Bytes), Count);
+    return Count;
+}
+
+// A fixed palette of 6 x 7 x 6 levels for pictures with more colours than a GIF holds.
+QList<QRgb> HalftonePalette()
+{
+    QList<QRgb> Table;
+    for (int R = 0; R < 6; ++R)
+        for (int G = 0; G < 7; ++G)
+            for (int B = 0; B < 6; ++B)
+                Table.append(qRgb(R * 51, G * 255 / 6, B * 51));
+    return Table;
+}
+
+} // namespace
+
+bool EncodeGif(const QImage& Source, QByteArray& Out)
+{
+    if (Source.isNull())
+        return false;
+    const QImage Image = Source.convertToFormat(QImage::Format_ARGB32);
+    const int W = Image.width(), H = Image.height();
+    // Pixels with alpha below one half become the transparent entry.
+    QHash<QRgb, int> Index;
+    QList<QRgb> Palette;
+    bool HasTransparent = false;
+    bool Exact = true;
+    for (int Y = 0; Y < H && Exact; ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            if (qAlpha(Line[X]) < 128) {
+                HasTransparent = true;
+                continue;
+            }
+            const QRgb C = Line[X] | 0xFF000000u;
+            if (!Index.contains(C)) {
+                if (Palette.size() >= 255) {
+                    Exact = false;
+                    break;
+                }
+                Index.insert(C, int(Palette.size()));
+                Palette.append(C);
+            }
+        }
+    }
+    std::vector<uint8_t> Pixels(size_t(W) * H);
+    if (!Exact) {
+        Palette = HalftonePalette();
+        const QImage Mapped = Image.convertToFormat(QImage::Format_RGB32)
+                                  .convertToFormat(QImage::Format_Indexed8, Palette, Qt::DiffuseDither);
+        for (int Y = 0; Y < H; ++Y)
+            std::memcpy(&Pixels[size_t(Y) * W], Mapped.constScanLine(Y), size_t(W));
+    }
+    const int TransparentIndex = int(Palette.size());
+    for (int Y = 0; Y < H; ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            uint8_t& P = Pixels[size_t(Y) * W + X];
+            if (qAlpha(Line[X]) < 128)
+                P = uint8_t(TransparentIndex);
+            else if (Exact)
+                P = uint8_t(Index.value(Line[X] | 0xFF000000u));
+        }
+    }
+    int Entries = int(Palette.size()) + (HasTransparent ? 1 : 0);
+    int Bits = 1;
+    while ((1 << Bits) < Entries)
+        ++Bits;
+    ColorMapObject* Map = GifMakeMapObject(1 << Bits, nullptr);
+    if (!Map)
+        return false;
+    for (int I = 0; I < (1 << Bits); ++I) {
+        const QRgb C = I < Palette.size() ? Palette[I] : 0;
+        Map->Colors[I] = {GifByteType(qRed(C)), GifByteType(qGreen(C)), GifByteType(qBlue(C))};
+    }
+    QByteArray Bytes;
+    int Error = 0;
+    GifFileType* Gif = EGifOpen(&Bytes, GifWrite, &Error);
+    if (!Gif) {
+        GifFreeMapObject(Map);
+        return false;
+    }
+    EGifSetGifVersion(Gif, true);
+    bool Ok = EGifPutScreenDesc(Gif, W, H, Bits, 0, Map) == GIF_OK;
+    if (Ok && HasTransparent) {
+        const GifByteType Ext[4] = {0x01, 0, 0, GifByteType(TransparentIndex)};
+        Ok = EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, Ext) == GIF_OK;
+    }
+    Ok = Ok && EGifPutImageDesc(Gif, 0, 0, W, H, false, nullptr) == GIF_OK;
+    for (int Y = 0; Ok && Y < H; ++Y)
+        Ok = EGifPutLine(Gif, &Pixels[size_t(Y) * W], W) == GIF_OK;
+    if (EGifCloseFile(Gif, &Error) != GIF_OK)
+        Ok = false;
+    GifFreeMapObject(Map);
+    if (Ok)
+        Out = Bytes;
+    return Ok;
+}
+
+bool EncodeWithQt(const QImage& Source, const char* Format, double DpiX, double DpiY, QByteArray& Out)
+{
+    if (Source.isNull())
+        return false;
+    QImage Image = Source;
+    Image.setDotsPerMeterX(qRound(DpiX / 0.0254));
+    Image.setDotsPerMeterY(qRound(DpiY / 0.0254));
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    QImageWriter Writer(&Buffer, Format);
+    if (!Writer.write(Image))
+        return false;
+    Out = Bytes;
+    return true;
+}
+
+namespace {
+
+// Walks the record chain of an enhanced metafile; the converter is handed only well-formed chains.
+bool EmfWellFormed(const QByteArray& D)
+{
+    const uint32_t HeaderSize = Le32(D, 4);
+    if (HeaderSize < 88 || HeaderSize > uint32_t(D.size()))
+        return false;
+    qsizetype Pos = 0;
+    for (int Guard = 0; Guard < 10'000'000; ++Guard) {
+        if (Pos + 8 > D.size())
+            return false;
+        const uint32_t Type = Le32(D, Pos), Size = Le32(D, Pos + 4);
+        if (Size < 8 || Size % 4 != 0 || Size > uint32_t(D.size() - Pos))
+            return false;
+        Pos += Size;
+        if (Type == 14) // EOF record
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY)
+{
+    if (!EmfWellFormed(Data))
+        return false;
+    // Frame in 0.01 mm, reference device in pixels and millimetres.
+    const int32_t FL = Le32s(Data, 24), FT = Le32s(Data, 28), FR = Le32s(Data, 32), FB = Le32s(Data, 36);
+    const int32_t DevX = Le32s(Data, 72), DevY = Le32s(Data, 76), MmX = Le32s(Data, 80), MmY = Le32s(Data, 84);
+    DpiX = (DevX > 0 && MmX > 0) ? DevX * 25.4 / MmX : 96.0;
+    DpiY = (DevY > 0 && MmY > 0) ? DevY * 25.4 / MmY : 96.0;
+    Width = (double(FR) - FL) / 2540.0 * DpiX;
+    Height = (double(FB) - FT) / 2540.0 * DpiY;
+    if (Width <= 0 || Height <= 0) {
+        const int32_t BL = Le32s(Data, 8), BT = Le32s(Data, 12), BR = Le32s(Data, 16), BB = Le32s(Data, 20);
+        Width = double(BR) - BL + 1;
+        Height = double(BB) - BT + 1;
+    }
+    if (Width <= 0 || Height <= 0)
+        return false;
+    QByteArray Copy = Data;
+    char* Result = nullptr;
+    size_t ResultLen = 0;
+    generatorOptions Options{};
+    Options.nameSpace = const_cast<char*>("svg");
+    Options.verbose = false;
+    Options.emfplus = true;
+    Options.svgDelimiter = true;
+    Options.imgWidth = Width;
+    Options.imgHeight = Height;
+    const int Rc = emf2svg(Copy.data(), size_t(Copy.size()), &Result, &ResultLen, &Options);
+    if (Result) {
+        Svg = QByteArray(Result, qsizetype(ResultLen));
+        std::free(Result);
+    }
+    return Rc != 0 && !Svg.isEmpty();
+}
+
+} // namespace GdipCodecs

@@ -1,0 +1,1001 @@
+#include "platform/gdiplus/Graphics.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+
+QPainterPath RectPath(const QRectF& R)
+{
+    QPainterPath P;
+    P.addRect(R.normalized());
+    return P;
+}
+
+TGPRectF ToRectF(const QRectF& R) { return {float(R.x()), float(R.y()), float(R.width()), float(R.height())}; }
+
+TGPRect ToRect(const QRectF& R)
+{
+    const int32_t L = int32_t(std::floor(R.left())), T = int32_t(std::floor(R.top()));
+    return {L, T, int32_t(std::ceil(R.right())) - L, int32_t(std::ceil(R.bottom())) - T};
+}
+
+QRectF Q(const TGPRectF& R) { return QRectF(R.X, R.Y, R.Width, R.Height); }
+QRectF Q(const TGPRect& R) { return QRectF(R.X, R.Y, R.Width, R.Height); }
+
+std::vector<TGPPointF> ToF(const TGPPoint* P, int32_t Count)
+{
+    std::vector<TGPPointF> R;
+    for (int32_t I = 0; P && I < Count; ++I)
+        R.push_back({float(P[I].X), float(P[I].Y)});
+    return R;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+TGPGraphics::TGPGraphics(QPaintDevice* Device)
+{
+    if (!Device || Device->width() <= 0 || Device->height() <= 0) {
+        SetStatus(InvalidParameter);
+        return;
+    }
+    FOwnedPainter = std::make_unique<QPainter>(Device);
+    if (!FOwnedPainter->isActive()) {
+        FOwnedPainter.reset();
+        SetStatus(GenericError);
+        return;
+    }
+    FPainter = FOwnedPainter.get();
+    InitDevice(Device);
+}
+
+TGPGraphics::TGPGraphics(TGPImage* Image)
+{
+    auto* Bitmap = dynamic_cast<TGPBitmap*>(Image);
+    if (!Bitmap || Bitmap->QtImageRef().isNull()) {
+        SetStatus(InvalidParameter);
+        return;
+    }
+    QImage& Img = Bitmap->QtImageRef();
+    if (Img.format() == QImage::Format_Indexed8 || Img.format() == QImage::Format_Mono
+        || Img.format() == QImage::Format_MonoLSB) {
+        // The platform cannot draw on indexed bitmaps either.
+        SetStatus(InvalidParameter);
+        return;
+    }
+    FOwnedPainter = std::make_unique<QPainter>(&Img);
+    if (!FOwnedPainter->isActive()) {
+        FOwnedPainter.reset();
+        SetStatus(GenericError);
+        return;
+    }
+    FPainter = FOwnedPainter.get();
+    InitDevice(&Img);
+    const float Dx = Image->GetHorizontalResolution(), Dy = Image->GetVerticalResolution();
+    if (Dx > 0)
+        FDpiX = Dx;
+    if (Dy > 0)
+        FDpiY = Dy;
+}
+
+TGPGraphics::TGPGraphics(QPainter* Painter)
+{
+    if (!Painter || !Painter->isActive()) {
+        SetStatus(InvalidParameter);
+        return;
+    }
+    FPainter = Painter;
+    FBase = Painter->transform();
+    InitDevice(Painter->device());
+}
+
+TGPGraphics::TGPGraphics(HDC DC)
+{
+    if (!DC) {
+        SetStatus(InvalidParameter);
+        return;
+    }
+    FPainter = DC->Painter();
+    FBase = DC->BaseTransform();
+    FDpiX = DC->Caps().LogPixelsX;
+    FDpiY = DC->Caps().LogPixelsY;
+    FPrinter = DC->Caps().Technology == 2;
+    FDeviceBounds = QRectF(0, 0, DC->Caps().HorzRes, DC->Caps().VertRes);
+    // The device context's clip (device pixels) becomes the starting clip.
+    if (DC->ClipRegion()) {
+        QPainterPath P;
+        P.addRegion(*DC->ClipRegion());
+        FState.Clip = P;
+    }
+}
+
+TGPGraphics::~TGPGraphics()
+{
+    if (FPainter && !FOwnedPainter)
+        FPainter->setTransform(FBase);
+}
+
+void TGPGraphics::InitDevice(QPaintDevice* Device)
+{
+    if (!Device)
+        return;
+    FDpiX = Device->logicalDpiX() > 0 ? Device->logicalDpiX() : 96;
+    FDpiY = Device->logicalDpiY() > 0 ? Device->logicalDpiY() : 96;
+    if (auto* Img = dynamic_cast<QImage*>(Device); Img && Img->dotsPerMeterX() > 0) {
+        FDpiX = Img->dotsPerMeterX() * 0.0254;
+        FDpiY = Img->dotsPerMeterY() * 0.0254;
+    }
+    FPrinter = Device->devType() == QInternal::Printer;
+    FDeviceBounds = QRectF(0, 0, Device->width(), Device->height());
+}
+
+Status TGPGraphics::Flush(FlushIntention)
+{
+    return Ok;
+}
+
+// ---------------------------------------------------------------- state
+
+Status TGPGraphics::SetSmoothingMode(SmoothingMode Mode)
+{
+    if (Mode < SmoothingModeDefault || Mode > SmoothingModeAntiAlias8x8)
+        return SetStatus(InvalidParameter);
+    FState.Smoothing = Mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetInterpolationMode(InterpolationMode Mode)
+{
+    if (Mode < InterpolationModeDefault || Mode > InterpolationModeHighQualityBicubic)
+        return SetStatus(InvalidParameter);
+    FState.Interpolation = Mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetCompositingMode(CompositingMode Mode)
+{
+    if (Mode != CompositingModeSourceOver && Mode != CompositingModeSourceCopy)
+        return SetStatus(InvalidParameter);
+    FState.Compositing = Mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetCompositingQuality(CompositingQuality Quality)
+{
+    if (Quality < CompositingQualityDefault || Quality > CompositingQualityAssumeLinear)
+        return SetStatus(InvalidParameter);
+    FState.CompositingQ = Quality;
+    return Ok;
+}
+
+Status TGPGraphics::SetPixelOffsetMode(PixelOffsetMode Mode)
+{
+    if (Mode < PixelOffsetModeDefault || Mode > PixelOffsetModeHalf)
+        return SetStatus(InvalidParameter);
+    FState.PixelOffset = Mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetTextRenderingHint(TextRenderingHint Hint)
+{
+    if (Hint < TextRenderingHintSystemDefault || Hint > TextRenderingHintClearTypeGridFit)
+        return SetStatus(InvalidParameter);
+    FState.TextHint = Hint;
+    return Ok;
+}
+
+Status TGPGraphics::SetTextContrast(uint32_t Contrast)
+{
+    if (Contrast > 12)
+        return SetStatus(InvalidParameter);
+    FState.TextContrast = Contrast;
+    return Ok;
+}
+
+Status TGPGraphics::SetRenderingOrigin(int32_t, int32_t) { return Ok; }
+
+Status TGPGraphics::GetRenderingOrigin(int32_t* X, int32_t* Y) const
+{
+    if (!X || !Y)
+        return SetStatus(InvalidParameter);
+    *X = 0;
+    *Y = 0;
+    return Ok;
+}
+
+GraphicsState TGPGraphics::Save()
+{
+    const uint32_t Token = FNextToken++;
+    FSaved[Token] = FState;
+    return Token;
+}
+
+Status TGPGraphics::Restore(GraphicsState State)
+{
+    auto It = FSaved.find(State);
+    if (It == FSaved.end())
+        return Ok; // an unknown or already restored state is ignored, as on the platform
+    FState = It->second;
+    // States saved after this one are dropped with it.
+    FSaved.erase(It, FSaved.end());
+    return Ok;
+}
+
+GraphicsContainer TGPGraphics::BeginContainer()
+{
+    const uint32_t Token = Save();
+    // The container's page space is where the outer world transform and page mapping led.
+    FState.Container = WorldToDevice();
+    FState.World.reset();
+    FState.PageUnit = UnitPixel;
+    FState.PageScale = 1;
+    return Token;
+}
+
+Status TGPGraphics::EndContainer(GraphicsContainer State) { return Restore(State); }
+
+// ---------------------------------------------------------------- transforms
+
+double TGPGraphics::UnitToPixelsX(Unit U) const
+{
+    switch (U) {
+    case UnitPoint: return FDpiX / 72;
+    case UnitInch: return FDpiX;
+    case UnitDocument: return FDpiX / 300;
+    case UnitMillimeter: return FDpiX / 25.4;
+    case UnitDisplay: return FPrinter ? FDpiX / 100 : 1;
+    default: return 1;
+    }
+}
+
+double TGPGraphics::UnitToPixelsY(Unit U) const
+{
+    switch (U) {
+    case UnitPoint: return FDpiY / 72;
+    case UnitInch: return FDpiY;
+    case UnitDocument: return FDpiY / 300;
+    case UnitMillimeter: return FDpiY / 25.4;
+    case UnitDisplay: return FPrinter ? FDpiY / 100 : 1;
+    default: return 1;
+    }
+}
+
+QTransform TGPGraphics::PageToDevice() const
+{
+    const double S = FState.PageScale;
+    return QTransform::fromScale(UnitToPixelsX(FState.PageUnit) * S, UnitToPixelsY(FState.PageUnit) * S)
+         * FState.Container;
+}
+
+QTransform TGPGraphics::WorldToDevice() const { return FState.World * PageToDevice(); }
+
+QTransform TGPGraphics::DeviceToPainter() const
+{
+    // Integer device coordinates are pixel centres unless the half-pixel offset is chosen.
+    const bool Half = FState.PixelOffset == PixelOffsetModeHalf || FState.PixelOffset == PixelOffsetModeHighQuality;
+    return Half ? FBase : QTransform::fromTranslate(0.5, 0.5) * FBase;
+}
+
+Status TGPGraphics::SetTransform(const TGPMatrix* Matrix)
+{
+    if (!Matrix || !Matrix->IsInvertible())
+        return SetStatus(InvalidParameter);
+    FState.World = Matrix->ToQTransform();
+    return Ok;
+}
+
+Status TGPGraphics::GetTransform(TGPMatrix* Matrix) const
+{
+    if (!Matrix)
+        return SetStatus(InvalidParameter);
+    Matrix->SetQTransform(FState.World);
+    return Ok;
+}
+
+Status TGPGraphics::ResetTransform()
+{
+    FState.World.reset();
+    return Ok;
+}
+
+Status TGPGraphics::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
+{
+    if (!Matrix)
+        return SetStatus(InvalidParameter);
+    TGPMatrix M(FState.World);
+    if (M.Multiply(Matrix, Order) != Ok || !M.IsInvertible())
+        return SetStatus(InvalidParameter);
+    FState.World = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPGraphics::TranslateTransform(float DX, float DY, MatrixOrder Order)
+{
+    TGPMatrix M(FState.World);
+    if (M.Translate(DX, DY, Order) != Ok)
+        return SetStatus(InvalidParameter);
+    FState.World = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPGraphics::ScaleTransform(float SX, float SY, MatrixOrder Order)
+{
+    TGPMatrix M(FState.World);
+    if (M.Scale(SX, SY, Order) != Ok || !M.IsInvertible())
+        return SetStatus(InvalidParameter);
+    FState.World = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPGraphics::RotateTransform(float Angle, MatrixOrder Order)
+{
+    TGPMatrix M(FState.World);
+    if (M.Rotate(Angle, Order) != Ok)
+        return SetStatus(InvalidParameter);
+    FState.World = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPGraphics::SetPageUnit(Unit PageUnit)
+{
+    if (PageUnit <= UnitWorld || PageUnit > UnitMillimeter)
+        return SetStatus(InvalidParameter);
+    FState.PageUnit = PageUnit;
+    return Ok;
+}
+
+Status TGPGraphics::SetPageScale(float Scale)
+{
+    if (!std::isfinite(Scale) || Scale <= 0 || Scale > 1e9f)
+        return SetStatus(InvalidParameter);
+    FState.PageScale = Scale;
+    return Ok;
+}
+
+Status TGPGraphics::TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points,
+                                    int32_t Count) const
+{
+    if (!Points || Count < 0 || DestSpace < CoordinateSpaceWorld || DestSpace > CoordinateSpaceDevice
+        || SrcSpace < CoordinateSpaceWorld || SrcSpace > CoordinateSpaceDevice)
+        return SetStatus(InvalidParameter);
+    auto ToDevice = [&](CoordinateSpace S) {
+        return S == CoordinateSpaceWorld ? WorldToDevice() : S == CoordinateSpacePage ? PageToDevice() : QTransform();
+    };
+    const QTransform T = ToDevice(SrcSpace) * ToDevice(DestSpace).inverted();
+    for (int32_t I = 0; I < Count; ++I) {
+        const QPointF P = T.map(QPointF(Points[I].X, Points[I].Y));
+        Points[I] = {float(P.x()), float(P.y())};
+    }
+    return Ok;
+}
+
+Status TGPGraphics::TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points,
+                                    int32_t Count) const
+{
+    if (!Points || Count < 0)
+        return SetStatus(InvalidParameter);
+    std::vector<TGPPointF> F = ToF(Points, Count);
+    const Status S = TransformPoints(DestSpace, SrcSpace, F.data(), Count);
+    for (int32_t I = 0; S == Ok && I < Count; ++I)
+        Points[I] = {int32_t(std::lround(F[size_t(I)].X)), int32_t(std::lround(F[size_t(I)].Y))};
+    return S;
+}
+
+// ---------------------------------------------------------------- clipping
+
+QPainterPath TGPGraphics::WorldToDeviceArea(const QPainterPath& Area) const { return WorldToDevice().map(Area); }
+
+QPainterPath TGPGraphics::ClipOrDevice() const
+{
+    if (FState.Clip)
+        return *FState.Clip;
+    return RectPath(QRectF(TGPRegion::InfiniteMin, TGPRegion::InfiniteMin, TGPRegion::InfiniteSize,
+                           TGPRegion::InfiniteSize));
+}
+
+Status TGPGraphics::CombineClip(const QPainterPath& DeviceArea, CombineMode Mode)
+{
+    switch (Mode) {
+    case CombineModeReplace: FState.Clip = DeviceArea; break;
+    case CombineModeIntersect: FState.Clip = ClipOrDevice().intersected(DeviceArea); break;
+    case CombineModeUnion:
+        if (FState.Clip)
+            FState.Clip = FState.Clip->united(DeviceArea);
+        break;
+    case CombineModeXor: {
+        const QPainterPath C = ClipOrDevice();
+        FState.Clip = C.united(DeviceArea).subtracted(C.intersected(DeviceArea));
+        break;
+    }
+    case CombineModeExclude: FState.Clip = ClipOrDevice().subtracted(DeviceArea); break;
+    case CombineModeComplement: FState.Clip = DeviceArea.subtracted(ClipOrDevice()); break;
+    default: return SetStatus(InvalidParameter);
+    }
+    return Ok;
+}
+
+Status TGPGraphics::SetClip(const TGPGraphics* Graphics, CombineMode Mode)
+{
+    if (!Graphics)
+        return SetStatus(InvalidParameter);
+    if (!Graphics->FState.Clip) {
+        if (Mode == CombineModeReplace || Mode == CombineModeUnion) {
+            FState.Clip.reset();
+            return Ok;
+        }
+    }
+    return CombineClip(Graphics->ClipOrDevice(), Mode);
+}
+
+Status TGPGraphics::SetClip(const TGPRectF& Rect, CombineMode Mode)
+{
+    return CombineClip(WorldToDeviceArea(RectPath(Q(Rect))), Mode);
+}
+
+Status TGPGraphics::SetClip(const TGPRect& Rect, CombineMode Mode)
+{
+    return CombineClip(WorldToDeviceArea(RectPath(Q(Rect))), Mode);
+}
+
+Status TGPGraphics::SetClip(const TGPGraphicsPath* Path, CombineMode Mode)
+{
+    if (!Path)
+        return SetStatus(InvalidParameter);
+    return CombineClip(WorldToDeviceArea(Path->ToQPainterPath()), Mode);
+}
+
+Status TGPGraphics::SetClip(const TGPRegion* Region, CombineMode Mode)
+{
+    if (!Region)
+        return SetStatus(InvalidParameter);
+    if (Region->Infinite() && (Mode == CombineModeReplace || Mode == CombineModeUnion)) {
+        FState.Clip.reset();
+        return Ok;
+    }
+    if (Region->Infinite() && Mode == CombineModeIntersect)
+        return Ok;
+    return CombineClip(WorldToDeviceArea(Region->ToQPainterPath()), Mode);
+}
+
+Status TGPGraphics::IntersectClip(const TGPRectF& Rect) { return SetClip(Rect, CombineModeIntersect); }
+Status TGPGraphics::IntersectClip(const TGPRect& Rect) { return SetClip(Rect, CombineModeIntersect); }
+Status TGPGraphics::IntersectClip(const TGPRegion* Region) { return SetClip(Region, CombineModeIntersect); }
+Status TGPGraphics::ExcludeClip(const TGPRectF& Rect) { return SetClip(Rect, CombineModeExclude); }
+Status TGPGraphics::ExcludeClip(const TGPRect& Rect) { return SetClip(Rect, CombineModeExclude); }
+Status TGPGraphics::ExcludeClip(const TGPRegion* Region) { return SetClip(Region, CombineModeExclude); }
+
+Status TGPGraphics::ResetClip()
+{
+    FState.Clip.reset();
+    return Ok;
+}
+
+Status TGPGraphics::TranslateClip(float DX, float DY)
+{
+    if (FState.Clip) {
+        // DX, DY are world distances.
+        const QTransform T = WorldToDevice();
+        const QPointF D = T.map(QPointF(DX, DY)) - T.map(QPointF(0, 0));
+        FState.Clip->translate(D);
+    }
+    return Ok;
+}
+
+Status TGPGraphics::GetClip(TGPRegion* Region) const
+{
+    if (!Region)
+        return SetStatus(InvalidParameter);
+    if (!FState.Clip) {
+        Region->MakeInfinite();
+        return Ok;
+    }
+    *Region = TGPRegion(WorldToDevice().inverted().map(*FState.Clip));
+    return Ok;
+}
+
+Status TGPGraphics::GetClipBounds(TGPRectF* Rect) const
+{
+    if (!Rect)
+        return SetStatus(InvalidParameter);
+    TGPRegion R;
+    GetClip(&R);
+    return R.GetBounds(Rect);
+}
+
+Status TGPGraphics::GetClipBounds(TGPRect* Rect) const
+{
+    if (!Rect)
+        return SetStatus(InvalidParameter);
+    TGPRectF F;
+    GetClipBounds(&F);
+    *Rect = ToRect(Q(F));
+    return Ok;
+}
+
+Status TGPGraphics::GetVisibleClipBounds(TGPRectF* Rect) const
+{
+    if (!Rect)
+        return SetStatus(InvalidParameter);
+    QPainterPath Dev = RectPath(FDeviceBounds);
+    if (FState.Clip)
+        Dev = Dev.intersected(*FState.Clip);
+    const QRectF B = WorldToDevice().inverted().map(Dev.simplified()).boundingRect();
+    *Rect = ToRectF(B);
+    return Ok;
+}
+
+Status TGPGraphics::GetVisibleClipBounds(TGPRect* Rect) const
+{
+    if (!Rect)
+        return SetStatus(InvalidParameter);
+    TGPRectF F;
+    GetVisibleClipBounds(&F);
+    *Rect = ToRect(Q(F));
+    return Ok;
+}
+
+bool TGPGraphics::IsClipEmpty() const
+{
+    if (!FState.Clip)
+        return false;
+    return FState.Clip->simplified().boundingRect().isEmpty();
+}
+
+bool TGPGraphics::IsVisibleClipEmpty() const
+{
+    TGPRectF R;
+    GetVisibleClipBounds(&R);
+    return R.IsEmptyArea();
+}
+
+bool TGPGraphics::IsVisible(float X, float Y) const
+{
+    const QPointF D = WorldToDevice().map(QPointF(X, Y));
+    if (!FDeviceBounds.isEmpty() && !FDeviceBounds.contains(D))
+        return false;
+    return !FState.Clip || FState.Clip->contains(D);
+}
+
+bool TGPGraphics::IsVisible(const TGPPointF& Point) const { return IsVisible(Point.X, Point.Y); }
+bool TGPGraphics::IsVisible(const TGPPoint& Point) const { return IsVisible(float(Point.X), float(Point.Y)); }
+
+bool TGPGraphics::IsVisible(const TGPRectF& Rect) const
+{
+    QPainterPath D = WorldToDeviceArea(RectPath(Q(Rect)));
+    if (!FDeviceBounds.isEmpty() && !D.intersects(FDeviceBounds))
+        return false;
+    return !FState.Clip || FState.Clip->intersects(D);
+}
+
+bool TGPGraphics::IsVisible(const TGPRect& Rect) const
+{
+    return IsVisible(TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)});
+}
+
+// ---------------------------------------------------------------- painting
+
+QPainter* TGPGraphics::Painter()
+{
+    if (!FPainter)
+        return nullptr;
+    QPainter& P = *FPainter;
+    const QTransform ToPainter = DeviceToPainter();
+    P.setTransform(ToPainter);
+    if (FState.Clip)
+        P.setClipPath(*FState.Clip, Qt::ReplaceClip);
+    else
+        P.setClipping(false);
+    P.setTransform(WorldToDevice() * ToPainter);
+    const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8
+                 || FState.Smoothing == SmoothingModeHighQuality;
+    P.setRenderHint(QPainter::Antialiasing, AA);
+    P.setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
+    const bool TextAA = FState.TextHint == TextRenderingHintAntiAlias
+                     || FState.TextHint == TextRenderingHintAntiAliasGridFit
+                     || FState.TextHint == TextRenderingHintClearTypeGridFit
+                     || FState.TextHint == TextRenderingHintSystemDefault;
+    P.setRenderHint(QPainter::TextAntialiasing, TextAA);
+    P.setCompositionMode(FState.Compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
+                                                                         : QPainter::CompositionMode_SourceOver);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Qt::NoBrush);
+    return FPainter;
+}
+
+Status TGPGraphics::Clear(ARGB Color)
+{
+    QPainter* P = Painter();
+    if (!P)
+        return SetStatus(WrongState);
+    P->setTransform(DeviceToPainter());
+    P->setCompositionMode(QPainter::CompositionMode_Source);
+    QRectF R = FDeviceBounds;
+    if (R.isEmpty())
+        R = QRectF(TGPRegion::InfiniteMin, TGPRegion::InfiniteMin, TGPRegion::InfiniteSize, TGPRegion::InfiniteSize);
+    // Cover the device whatever the pixel offset.
+    P->fillRect(R.adjusted(-1, -1, 1, 1), QColor::fromRgba(Color));
+    return Ok;
+}
+
+Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area)
+{
+    if (!Brush)
+        return SetStatus(InvalidParameter);
+    QPainter* P = Painter();
+    if (!P)
+        return SetStatus(WrongState);
+    P->save();
+    Brush->FillArea(*P, Area);
+    P->restore();
+    return Ok;
+}
+
+Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
+{
+    QPainter* P = Painter();
+    if (!P)
+        return SetStatus(WrongState);
+    P->fillPath(Area, QColor::fromRgba(Color));
+    return Ok;
+}
+
+Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
+{
+    if (!Pen)
+        return SetStatus(InvalidParameter);
+    const QTransform W2D = WorldToDevice();
+    if (std::optional<QPen> QP = Pen->SimpleQPen(W2D)) {
+        QPainter* P = Painter();
+        if (!P)
+            return SetStatus(WrongState);
+        P->strokePath(Path, *QP);
+        return Ok;
+    }
+    const QPainterPath Area = Pen->StrokeArea(Path, W2D);
+    if (const TGPBrush* B = Pen->Brush())
+        return FillWorldArea(B, Area);
+    return FillWorldArea(Pen->Color(), Area);
+}
+
+Status TGPGraphics::DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path)
+{
+    if (!Pen)
+        return SetStatus(InvalidParameter);
+    return StrokeWorldPath(Pen, Path.ToQPainterPath());
+}
+
+Status TGPGraphics::FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path)
+{
+    if (!Brush)
+        return SetStatus(InvalidParameter);
+    return FillWorldArea(Brush, Path.ToQPainterPath());
+}
+
+Status TGPGraphics::DrawLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2)
+{
+    TGPGraphicsPath P;
+    P.AddLine(X1, Y1, X2, Y2);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawLine(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2)
+{
+    return DrawLine(Pen, Pt1.X, Pt1.Y, Pt2.X, Pt2.Y);
+}
+
+Status TGPGraphics::DrawLine(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2)
+{
+    return DrawLine(Pen, float(Pt1.X), float(Pt1.Y), float(Pt2.X), float(Pt2.Y));
+}
+
+Status TGPGraphics::DrawLines(const TGPPen* Pen, const TGPPointF* Points, int32_t Count)
+{
+    if (!Points || Count < 2)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddLines(Points, Count);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawLines(const TGPPen* Pen, const TGPPoint* Points, int32_t Count)
+{
+    const auto F = ToF(Points, Count);
+    return DrawLines(Pen, Points ? F.data() : nullptr, Count);
+}
+
+Status TGPGraphics::DrawArc(const TGPPen* Pen, float X, float Y, float Width, float Height, float StartAngle,
+                            float SweepAngle)
+{
+    TGPGraphicsPath P;
+    if (P.AddArc(X, Y, Width, Height, StartAngle, SweepAngle) != Ok)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawArc(const TGPPen* Pen, const TGPRectF& R, float StartAngle, float SweepAngle)
+{
+    return DrawArc(Pen, R.X, R.Y, R.Width, R.Height, StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::DrawArc(const TGPPen* Pen, const TGPRect& R, float StartAngle, float SweepAngle)
+{
+    return DrawArc(Pen, float(R.X), float(R.Y), float(R.Width), float(R.Height), StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3,
+                               float X4, float Y4)
+{
+    TGPGraphicsPath P;
+    P.AddBezier(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawBezier(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3,
+                               const TGPPointF& Pt4)
+{
+    return DrawBezier(Pen, Pt1.X, Pt1.Y, Pt2.X, Pt2.Y, Pt3.X, Pt3.Y, Pt4.X, Pt4.Y);
+}
+
+Status TGPGraphics::DrawBezier(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3,
+                               const TGPPoint& Pt4)
+{
+    return DrawBezier(Pen, float(Pt1.X), float(Pt1.Y), float(Pt2.X), float(Pt2.Y), float(Pt3.X), float(Pt3.Y),
+                      float(Pt4.X), float(Pt4.Y));
+}
+
+Status TGPGraphics::DrawBeziers(const TGPPen* Pen, const TGPPointF* Points, int32_t Count)
+{
+    TGPGraphicsPath P;
+    if (P.AddBeziers(Points, Count) != Ok)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawBeziers(const TGPPen* Pen, const TGPPoint* Points, int32_t Count)
+{
+    const auto F = ToF(Points, Count);
+    return DrawBeziers(Pen, Points ? F.data() : nullptr, Count);
+}
+
+Status TGPGraphics::DrawRectangle(const TGPPen* Pen, const TGPRectF& Rect) { return DrawRectangles(Pen, &Rect, 1); }
+
+Status TGPGraphics::DrawRectangle(const TGPPen* Pen, const TGPRect& Rect) { return DrawRectangles(Pen, &Rect, 1); }
+
+Status TGPGraphics::DrawRectangle(const TGPPen* Pen, float X, float Y, float Width, float Height)
+{
+    const TGPRectF R{X, Y, Width, Height};
+    return DrawRectangles(Pen, &R, 1);
+}
+
+Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRectF* Rects, int32_t Count)
+{
+    if (!Rects || Count <= 0)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddRectangles(Rects, Count);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRect* Rects, int32_t Count)
+{
+    if (!Rects || Count <= 0)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddRectangles(Rects, Count);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRectF& R) { return DrawEllipse(Pen, R.X, R.Y, R.Width, R.Height); }
+
+Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRect& R)
+{
+    return DrawEllipse(Pen, float(R.X), float(R.Y), float(R.Width), float(R.Height));
+}
+
+Status TGPGraphics::DrawEllipse(const TGPPen* Pen, float X, float Y, float Width, float Height)
+{
+    TGPGraphicsPath P;
+    P.AddEllipse(X, Y, Width, Height);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawPie(const TGPPen* Pen, const TGPRectF& R, float StartAngle, float SweepAngle)
+{
+    return DrawPie(Pen, R.X, R.Y, R.Width, R.Height, StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::DrawPie(const TGPPen* Pen, const TGPRect& R, float StartAngle, float SweepAngle)
+{
+    return DrawPie(Pen, float(R.X), float(R.Y), float(R.Width), float(R.Height), StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::DrawPie(const TGPPen* Pen, float X, float Y, float Width, float Height, float StartAngle,
+                            float SweepAngle)
+{
+    TGPGraphicsPath P;
+    if (P.AddPie(X, Y, Width, Height, StartAngle, SweepAngle) != Ok)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawPolygon(const TGPPen* Pen, const TGPPointF* Points, int32_t Count)
+{
+    if (!Points || Count < 2)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddLines(Points, Count);
+    P.CloseFigure();
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawPolygon(const TGPPen* Pen, const TGPPoint* Points, int32_t Count)
+{
+    const auto F = ToF(Points, Count);
+    return DrawPolygon(Pen, Points ? F.data() : nullptr, Count);
+}
+
+Status TGPGraphics::DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count)
+{
+    return DrawCurve(Pen, Points, Count, 0.5f);
+}
+
+Status TGPGraphics::DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension)
+{
+    return DrawCurve(Pen, Points, Count, 0, Count - 1, Tension);
+}
+
+Status TGPGraphics::DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, int32_t Offset,
+                              int32_t NumberOfSegments, float Tension)
+{
+    TGPGraphicsPath P;
+    if (P.AddCurve(Points, Count, Offset, NumberOfSegments, Tension) != Ok)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension)
+{
+    const auto F = ToF(Points, Count);
+    return DrawCurve(Pen, Points ? F.data() : nullptr, Count, Tension);
+}
+
+Status TGPGraphics::DrawClosedCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension)
+{
+    TGPGraphicsPath P;
+    if (P.AddClosedCurve(Points, Count, Tension) != Ok)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, P);
+}
+
+Status TGPGraphics::DrawClosedCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension)
+{
+    const auto F = ToF(Points, Count);
+    return DrawClosedCurve(Pen, Points ? F.data() : nullptr, Count, Tension);
+}
+
+Status TGPGraphics::DrawPath(const TGPPen* Pen, const TGPGraphicsPath* Path)
+{
+    if (!Path)
+        return SetStatus(InvalidParameter);
+    return DrawShape(Pen, *Path);
+}
+
+Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRectF& Rect) { return FillRectangles(Brush, &Rect, 1); }
+
+Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRect& Rect) { return FillRectangles(Brush, &Rect, 1); }
+
+Status TGPGraphics::FillRectangle(const TGPBrush* Brush, float X, float Y, float Width, float Height)
+{
+    const TGPRectF R{X, Y, Width, Height};
+    return FillRectangles(Brush, &R, 1);
+}
+
+Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects, int32_t Count)
+{
+    if (!Rects || Count <= 0)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddRectangles(Rects, Count);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRect* Rects, int32_t Count)
+{
+    if (!Rects || Count <= 0)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P;
+    P.AddRectangles(Rects, Count);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count, FillMode Mode)
+{
+    if (!Points || Count < 3)
+        return SetStatus(InvalidParameter);
+    TGPGraphicsPath P(Mode);
+    P.AddPolygon(Points, Count);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillPolygon(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count, FillMode Mode)
+{
+    const auto F = ToF(Points, Count);
+    return FillPolygon(Brush, Points ? F.data() : nullptr, Count, Mode);
+}
+
+Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRectF& R) { return FillEllipse(Brush, R.X, R.Y, R.Width, R.Height); }
+
+Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRect& R)
+{
+    return FillEllipse(Brush, float(R.X), float(R.Y), float(R.Width), float(R.Height));
+}
+
+Status TGPGraphics::FillEllipse(const TGPBrush* Brush, float X, float Y, float Width, float Height)
+{
+    TGPGraphicsPath P;
+    P.AddEllipse(X, Y, Width, Height);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillPie(const TGPBrush* Brush, const TGPRectF& R, float StartAngle, float SweepAngle)
+{
+    return FillPie(Brush, R.X, R.Y, R.Width, R.Height, StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::FillPie(const TGPBrush* Brush, const TGPRect& R, float StartAngle, float SweepAngle)
+{
+    return FillPie(Brush, float(R.X), float(R.Y), float(R.Width), float(R.Height), StartAngle, SweepAngle);
+}
+
+Status TGPGraphics::FillPie(const TGPBrush* Brush, float X, float Y, float Width, float Height, float StartAngle,
+                            float SweepAngle)
+{
+    TGPGraphicsPath P;
+    if (P.AddPie(X, Y, Width, Height, StartAngle, SweepAngle) != Ok)
+        return SetStatus(InvalidParameter);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillClosedCurve(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count, FillMode Mode,
+                                    float Tension)
+{
+    TGPGraphicsPath P(Mode);
+    if (P.AddClosedCurve(Points, Count, Tension) != Ok)
+        return SetStatus(InvalidParameter);
+    return FillShape(Brush, P);
+}
+
+Status TGPGraphics::FillClosedCurve(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count, FillMode Mode,
+                                    float Tension)
+{
+    const auto F = ToF(Points, Count);
+    return FillClosedCurve(Brush, Points ? F.data() : nullptr, Count, Mode, Tension);
+}
+
+Status TGPGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path)
+{
+    if (!Path)
+        return SetStatus(InvalidParameter);
+    return FillShape(Brush, *Path);
+}
+
+Status TGPGraphics::FillRegion(const TGPBrush* Brush, const TGPRegion* Region)
+{
+    if (!Region || !Brush)
+        return SetStatus(InvalidParameter);
+    return FillWorldArea(Brush, Region->ToQPainterPath());
+}

@@ -1,0 +1,272 @@
+// The drawing surface of the GDI+ object model over a QPainter: on an image or bitmap, on any
+// QPaintDevice (widget, printer) or on a GDI device context.
+#pragma once
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QImage;
+class QPainter;
+class QPaintDevice;
+class TDeviceContext;
+using HDC = TDeviceContext*;
+class TGPBrush;
+class TGPPen;
+class TGPGraphicsPath;
+class TGPRegion;
+class TGPMatrix;
+class TGPFont;
+class TGPFontFamily;
+class TGPStringFormat;
+class TGPImage;
+class TGPImageAttributes;
+
+class TGPGraphics : public TGPBase {
+public:
+    // Paints on Device through a painter of its own.
+    explicit TGPGraphics(QPaintDevice* Device);
+    // Paints on the pixels of a bitmap (InvalidParameter status for a metafile or no image).
+    explicit TGPGraphics(TGPImage* Image);
+    // Paints through a painter owned elsewhere; its transform now is taken as device space.
+    explicit TGPGraphics(QPainter* Painter);
+    // Paints in the device pixels of a device context (its mapping mode does not apply).
+    explicit TGPGraphics(HDC DC);
+    ~TGPGraphics() override;
+    TGPGraphics(const TGPGraphics&) = delete;
+    TGPGraphics& operator=(const TGPGraphics&) = delete;
+
+    static TGPGraphics* FromImage(TGPImage* Image) { return new TGPGraphics(Image); }
+    static TGPGraphics* FromHDC(HDC DC) { return new TGPGraphics(DC); }
+
+    Status Flush(FlushIntention Intention = FlushIntentionFlush);
+
+    // -------- state
+    Status SetSmoothingMode(SmoothingMode Mode);
+    SmoothingMode GetSmoothingMode() const { return FState.Smoothing; }
+    Status SetInterpolationMode(InterpolationMode Mode);
+    InterpolationMode GetInterpolationMode() const { return FState.Interpolation; }
+    Status SetCompositingMode(CompositingMode Mode);
+    CompositingMode GetCompositingMode() const { return FState.Compositing; }
+    Status SetCompositingQuality(CompositingQuality Quality);
+    CompositingQuality GetCompositingQuality() const { return FState.CompositingQ; }
+    Status SetPixelOffsetMode(PixelOffsetMode Mode);
+    PixelOffsetMode GetPixelOffsetMode() const { return FState.PixelOffset; }
+    Status SetTextRenderingHint(TextRenderingHint Hint);
+    TextRenderingHint GetTextRenderingHint() const { return FState.TextHint; }
+    Status SetTextContrast(uint32_t Contrast);
+    uint32_t GetTextContrast() const { return FState.TextContrast; }
+    Status SetRenderingOrigin(int32_t X, int32_t Y);
+    Status GetRenderingOrigin(int32_t* X, int32_t* Y) const;
+
+    GraphicsState Save();
+    Status Restore(GraphicsState State);
+    GraphicsContainer BeginContainer();
+    Status EndContainer(GraphicsContainer State);
+
+    // -------- transforms
+    Status SetTransform(const TGPMatrix* Matrix);
+    Status GetTransform(TGPMatrix* Matrix) const;
+    Status ResetTransform();
+    Status MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order = MatrixOrderPrepend);
+    Status TranslateTransform(float DX, float DY, MatrixOrder Order = MatrixOrderPrepend);
+    Status ScaleTransform(float SX, float SY, MatrixOrder Order = MatrixOrderPrepend);
+    Status RotateTransform(float Angle, MatrixOrder Order = MatrixOrderPrepend);
+    Status SetPageUnit(Unit PageUnit);
+    Unit GetPageUnit() const { return FState.PageUnit; }
+    Status SetPageScale(float Scale);
+    float GetPageScale() const { return FState.PageScale; }
+    float GetDpiX() const { return float(FDpiX); }
+    float GetDpiY() const { return float(FDpiY); }
+    Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points, int32_t Count) const;
+    Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points, int32_t Count) const;
+
+    // -------- clipping (kept in device space, so later transforms do not move it)
+    Status SetClip(const TGPGraphics* Graphics, CombineMode Mode = CombineModeReplace);
+    Status SetClip(const TGPRectF& Rect, CombineMode Mode = CombineModeReplace);
+    Status SetClip(const TGPRect& Rect, CombineMode Mode = CombineModeReplace);
+    Status SetClip(const TGPGraphicsPath* Path, CombineMode Mode = CombineModeReplace);
+    Status SetClip(const TGPRegion* Region, CombineMode Mode = CombineModeReplace);
+    Status IntersectClip(const TGPRectF& Rect);
+    Status IntersectClip(const TGPRect& Rect);
+    Status IntersectClip(const TGPRegion* Region);
+    Status ExcludeClip(const TGPRectF& Rect);
+    Status ExcludeClip(const TGPRect& Rect);
+    Status ExcludeClip(const TGPRegion* Region);
+    Status ResetClip();
+    Status TranslateClip(float DX, float DY);
+    Status GetClip(TGPRegion* Region) const;
+    Status GetClipBounds(TGPRectF* Rect) const;
+    Status GetClipBounds(TGPRect* Rect) const;
+    Status GetVisibleClipBounds(TGPRectF* Rect) const;
+    Status GetVisibleClipBounds(TGPRect* Rect) const;
+    bool IsClipEmpty() const;
+    bool IsVisibleClipEmpty() const;
+    bool IsVisible(float X, float Y) const;
+    bool IsVisible(const TGPPointF& Point) const;
+    bool IsVisible(const TGPPoint& Point) const;
+    bool IsVisible(const TGPRectF& Rect) const;
+    bool IsVisible(const TGPRect& Rect) const;
+
+    // -------- drawing
+    Status Clear(ARGB Color);
+
+    Status DrawLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2);
+    Status DrawLine(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2);
+    Status DrawLine(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2);
+    Status DrawLines(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
+    Status DrawLines(const TGPPen* Pen, const TGPPoint* Points, int32_t Count);
+    Status DrawArc(const TGPPen* Pen, float X, float Y, float Width, float Height, float StartAngle, float SweepAngle);
+    Status DrawArc(const TGPPen* Pen, const TGPRectF& Rect, float StartAngle, float SweepAngle);
+    Status DrawArc(const TGPPen* Pen, const TGPRect& Rect, float StartAngle, float SweepAngle);
+    Status DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4, float Y4);
+    Status DrawBezier(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3, const TGPPointF& Pt4);
+    Status DrawBezier(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3, const TGPPoint& Pt4);
+    Status DrawBeziers(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
+    Status DrawBeziers(const TGPPen* Pen, const TGPPoint* Points, int32_t Count);
+    Status DrawRectangle(const TGPPen* Pen, const TGPRectF& Rect);
+    Status DrawRectangle(const TGPPen* Pen, const TGPRect& Rect);
+    Status DrawRectangle(const TGPPen* Pen, float X, float Y, float Width, float Height);
+    Status DrawRectangles(const TGPPen* Pen, const TGPRectF* Rects, int32_t Count);
+    Status DrawRectangles(const TGPPen* Pen, const TGPRect* Rects, int32_t Count);
+    Status DrawEllipse(const TGPPen* Pen, const TGPRectF& Rect);
+    Status DrawEllipse(const TGPPen* Pen, const TGPRect& Rect);
+    Status DrawEllipse(const TGPPen* Pen, float X, float Y, float Width, float Height);
+    Status DrawPie(const TGPPen* Pen, const TGPRectF& Rect, float StartAngle, float SweepAngle);
+    Status DrawPie(const TGPPen* Pen, const TGPRect& Rect, float StartAngle, float SweepAngle);
+    Status DrawPie(const TGPPen* Pen, float X, float Y, float Width, float Height, float StartAngle, float SweepAngle);
+    Status DrawPolygon(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
+    Status DrawPolygon(const TGPPen* Pen, const TGPPoint* Points, int32_t Count);
+    Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
+    Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension);
+    Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, int32_t Offset, int32_t NumberOfSegments,
+                     float Tension = 0.5f);
+    Status DrawCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension = 0.5f);
+    Status DrawClosedCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension = 0.5f);
+    Status DrawClosedCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension = 0.5f);
+    Status DrawPath(const TGPPen* Pen, const TGPGraphicsPath* Path);
+
+    Status FillRectangle(const TGPBrush* Brush, const TGPRectF& Rect);
+    Status FillRectangle(const TGPBrush* Brush, const TGPRect& Rect);
+    Status FillRectangle(const TGPBrush* Brush, float X, float Y, float Width, float Height);
+    Status FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects, int32_t Count);
+    Status FillRectangles(const TGPBrush* Brush, const TGPRect* Rects, int32_t Count);
+    Status FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count, FillMode Mode = FillModeAlternate);
+    Status FillPolygon(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count, FillMode Mode = FillModeAlternate);
+    Status FillEllipse(const TGPBrush* Brush, const TGPRectF& Rect);
+    Status FillEllipse(const TGPBrush* Brush, const TGPRect& Rect);
+    Status FillEllipse(const TGPBrush* Brush, float X, float Y, float Width, float Height);
+    Status FillPie(const TGPBrush* Brush, const TGPRectF& Rect, float StartAngle, float SweepAngle);
+    Status FillPie(const TGPBrush* Brush, const TGPRect& Rect, float StartAngle, float SweepAngle);
+    Status FillPie(const TGPBrush* Brush, float X, float Y, float Width, float Height, float StartAngle, float SweepAngle);
+    Status FillClosedCurve(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count,
+                           FillMode Mode = FillModeAlternate, float Tension = 0.5f);
+    Status FillClosedCurve(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count,
+                           FillMode Mode = FillModeAlternate, float Tension = 0.5f);
+    Status FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path);
+    Status FillRegion(const TGPBrush* Brush, const TGPRegion* Region);
+
+    // text and image members (bodies in GraphicsText.cpp and GraphicsImage.cpp)
+    Status DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                      const TGPStringFormat* Format, const TGPBrush* Brush);
+    Status DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                      const TGPBrush* Brush);
+    Status DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                      const TGPStringFormat* Format, const TGPBrush* Brush);
+    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                         const TGPStringFormat* Format, TGPRectF* BoundingBox, int32_t* CodepointsFitted = nullptr,
+                         int32_t* LinesFilled = nullptr) const;
+    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
+                         const TGPStringFormat* Format, TGPSizeF* Size, int32_t* CodepointsFitted = nullptr,
+                         int32_t* LinesFilled = nullptr) const;
+    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                         const TGPStringFormat* Format, TGPRectF* BoundingBox) const;
+    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                         TGPRectF* BoundingBox) const;
+    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                         TGPRectF* BoundingBox) const;
+    // Regions: RegionCount region objects owned by the caller, one per measurable range.
+    Status MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                                  const TGPStringFormat* Format, int32_t RegionCount, TGPRegion** Regions) const;
+    Status DrawImage(TGPImage* Image, const TGPPointF& Point);
+    Status DrawImage(TGPImage* Image, const TGPPoint& Point);
+    Status DrawImage(TGPImage* Image, float X, float Y);
+    Status DrawImage(TGPImage* Image, const TGPRectF& Rect);
+    Status DrawImage(TGPImage* Image, const TGPRect& Rect);
+    Status DrawImage(TGPImage* Image, float X, float Y, float Width, float Height);
+    // DestPoints: 3 points (upper left, upper right, lower left of a parallelogram).
+    Status DrawImage(TGPImage* Image, const TGPPointF* DestPoints, int32_t Count);
+    Status DrawImage(TGPImage* Image, float X, float Y, float SrcX, float SrcY, float SrcWidth, float SrcHeight,
+                     Unit SrcUnit);
+    Status DrawImage(TGPImage* Image, const TGPRectF& DestRect, float SrcX, float SrcY, float SrcWidth,
+                     float SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
+    Status DrawImage(TGPImage* Image, const TGPRect& DestRect, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
+                     int32_t SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
+    Status DrawImage(TGPImage* Image, const TGPPointF* DestPoints, int32_t Count, float SrcX, float SrcY,
+                     float SrcWidth, float SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
+    // end of text and image members
+
+    // -------- for the other members of the layer
+    // The painter, made ready for drawing in world coordinates: transform (world to device,
+    // then the device's own), clip, render hints and composition mode. Null without a surface.
+    QPainter* Painter();
+    QPainter* Painter() const { return const_cast<TGPGraphics*>(this)->Painter(); }
+    // World to device pixels (page unit, page scale and world transform).
+    QTransform WorldToDevice() const;
+    // Page units to device pixels.
+    QTransform PageToDevice() const;
+    // Device pixels to the painter's coordinates (the device's own transform, pixel offset).
+    QTransform DeviceToPainter() const;
+    // The clip in device pixels; nullopt when there is none.
+    const std::optional<QPainterPath>& DeviceClip() const { return FState.Clip; }
+    // The device's size in device pixels (empty when unknown).
+    QRectF DeviceBounds() const { return FDeviceBounds; }
+    // Fills Area (world coordinates) through Brush, with the clip and transform applied.
+    Status FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area);
+    // Fills Area (world coordinates) in a plain colour.
+    Status FillWorldArea(ARGB Color, const QPainterPath& Area);
+    // Strokes Path (world coordinates) with Pen.
+    Status StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path);
+
+private:
+    struct TState {
+        QTransform World;
+        Unit PageUnit = UnitDisplay;
+        float PageScale = 1;
+        std::optional<QPainterPath> Clip;
+        SmoothingMode Smoothing = SmoothingModeNone;
+        InterpolationMode Interpolation = InterpolationModeBilinear;
+        CompositingMode Compositing = CompositingModeSourceOver;
+        CompositingQuality CompositingQ = CompositingQualityDefault;
+        PixelOffsetMode PixelOffset = PixelOffsetModeNone;
+        TextRenderingHint TextHint = TextRenderingHintSystemDefault;
+        uint32_t TextContrast = 4;
+        QTransform Container; // page space of the current container in the outer world
+    };
+
+    void InitDevice(QPaintDevice* Device);
+    Status CombineClip(const QPainterPath& DeviceArea, CombineMode Mode);
+    QPainterPath WorldToDeviceArea(const QPainterPath& Area) const;
+    QPainterPath ClipOrDevice() const;
+    double UnitToPixelsX(Unit U) const;
+    double UnitToPixelsY(Unit U) const;
+    Status DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path);
+    Status FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path);
+
+    std::unique_ptr<QPainter> FOwnedPainter;
+    QPainter* FPainter = nullptr;
+    QTransform FBase;
+    double FDpiX = 96;
+    double FDpiY = 96;
+    bool FPrinter = false;
+    QRectF FDeviceBounds;
+    TState FState;
+    std::map<uint32_t, TState> FSaved;
+    uint32_t FNextToken = 1;
+};

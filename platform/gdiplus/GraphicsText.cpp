@@ -1,0 +1,213 @@
+// Text members of TGPGraphics: drawing and measuring through the one layout engine.
+#include "platform/gdiplus/Graphics.h"
+
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"
+#include "platform/gdiplus/TextLayout.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+namespace {
+
+// The text the caller means: Length -1 runs to the first NUL.
+bool TextOf(const QString& Text, int32_t Length, QString& Out)
+{
+    if (Length < -1)
+        return false;
+    Out = Length == -1 ? Text : Text.left(Length);
+    const qsizetype Nul = Out.indexOf(QChar(0));
+    if (Nul >= 0)
+        Out.truncate(Nul);
+    return true;
+}
+
+TTextLayoutInput MakeInput(const TGPGraphics& G, const QString& Text, const TGPFont* Font, const QRectF& Layout,
+                           const TGPStringFormat* Format)
+{
+    if (!Format)
+        Format = TGPStringFormat::GenericDefault();
+    TTextLayoutInput In;
+    In.Text = Text;
+    In.Face = Font->Face();
+    In.Em = Font->EmSizeInPage(G.GetPageUnit(), G.GetPageScale(), G.GetDpiY());
+    In.Style = Font->GetStyle();
+    In.Layout = Layout;
+    In.Flags = Format->GetFormatFlags();
+    In.Align = Format->GetAlignment();
+    In.LineAlign = Format->GetLineAlignment();
+    In.Trimming = Format->GetTrimming();
+    In.Hotkey = Format->GetHotkeyPrefix();
+    In.Typographic = Format->IsTypographic();
+    In.TabFirst = Format->TabFirst();
+    In.Tabs = Format->Tabs();
+    In.Ranges = Format->Ranges();
+    return In;
+}
+
+TGPRectF ToRectF(const QRectF& R) { return {float(R.x()), float(R.y()), float(R.width()), float(R.height())}; }
+
+} // namespace
+
+Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                               const TGPStringFormat* Format, const TGPBrush* Brush)
+{
+    QString S;
+    if (!Font || !Brush || !Font->IsAvailable() || !TextOf(Text, Length, S))
+        return SetStatus(InvalidParameter);
+    if (S.isEmpty())
+        return Ok;
+    const TTextLayoutInput In =
+        MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
+    const TTextLayoutResult R = LayoutText(In);
+    if (R.Glyphs.isEmpty() && R.Lines.isEmpty())
+        return Ok;
+    bool Simulated = false;
+    for (const TLaidGlyph& G : R.Glyphs)
+        Simulated = Simulated || G.Face->SimulateBold || G.Face->SimulateItalic;
+    const TextRenderingHint TextHint = GetTextRenderingHint();
+    const bool Aliased = TextHint == TextRenderingHintSingleBitPerPixel || TextHint == TextRenderingHintSingleBitPerPixelGridFit;
+    if (Brush->GetType() == BrushTypeSolidColor && !Simulated) {
+        // Solid text goes through Qt's glyph cache: filling the outlines as one path costs
+        // a hundred times more. Positions and shapes are the same as the outlines'.
+        QPainter* P = Painter();
+        if (!P)
+            return SetStatus(WrongState);
+        const QColor Color = QColor::fromRgba(static_cast<const TGPSolidBrush*>(Brush)->Color());
+        P->save();
+        if (R.Clip)
+            P->setClipRect(R.ClipRect, Qt::IntersectClip);
+        P->setRenderHint(QPainter::Antialiasing, !Aliased);
+        P->setRenderHint(QPainter::TextAntialiasing, !Aliased);
+        P->setTransform(R.ToWorld, true);
+        for (const QRectF& L : R.Lines)
+            P->fillRect(L, Color);
+        P->setPen(Color);
+        int I = 0;
+        while (I < R.Glyphs.size()) {
+            // One run per face; glyphs are positioned in design units of that face.
+            const TFontFace* Face = R.Glyphs[I].Face;
+            const double Scale = R.Glyphs[I].Scale;
+            QList<quint32> Indexes;
+            QList<QPointF> Positions;
+            for (; I < R.Glyphs.size() && R.Glyphs[I].Face == Face; ++I) {
+                Indexes.append(R.Glyphs[I].Glyph);
+                Positions.append(R.Glyphs[I].Origin / Scale);
+            }
+            QGlyphRun Run;
+            Run.setRawFont(Face->Raw);
+            Run.setGlyphIndexes(Indexes);
+            Run.setPositions(Positions);
+            P->save();
+            P->scale(Scale, Scale);
+            P->drawGlyphRun(QPointF(0, 0), Run);
+            P->restore();
+        }
+        P->restore();
+        return Ok;
+    }
+    QPainterPath Area = R.Area();
+    if (Area.isEmpty())
+        return Ok;
+    // Faces without a bold cut get a slightly widened stroke.
+    bool Embolden = false;
+    for (const TLaidGlyph& G : R.Glyphs)
+        Embolden = Embolden || G.Face->SimulateBold;
+    if (Embolden)
+        Area.addPath(Area.translated(R.ToWorld.map(QPointF(In.Em / 40.0, 0)) - R.ToWorld.map(QPointF(0, 0))));
+    const GraphicsState State = Save();
+    SetSmoothingMode(Aliased ? SmoothingModeNone : SmoothingModeAntiAlias);
+    if (R.Clip)
+        IntersectClip(ToRectF(R.ClipRect));
+    const Status S2 = FillWorldArea(Brush, Area);
+    Restore(State);
+    return S2 == Ok ? Ok : SetStatus(S2);
+}
+
+Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                               const TGPBrush* Brush)
+{
+    return DrawString(Text, Length, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, nullptr, Brush);
+}
+
+Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                               const TGPStringFormat* Format, const TGPBrush* Brush)
+{
+    return DrawString(Text, Length, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, Format, Brush);
+}
+
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                                  const TGPStringFormat* Format, TGPRectF* BoundingBox, int32_t* CodepointsFitted,
+                                  int32_t* LinesFilled) const
+{
+    QString S;
+    if (!Font || !BoundingBox || !Font->IsAvailable() || !TextOf(Text, Length, S))
+        return SetStatus(InvalidParameter);
+    TTextLayoutInput In =
+        MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
+    In.Ranges.clear();
+    const TTextLayoutResult R = LayoutText(In);
+    *BoundingBox = ToRectF(R.BoundingBox);
+    if (CodepointsFitted)
+        *CodepointsFitted = R.CodepointsFitted;
+    if (LinesFilled)
+        *LinesFilled = R.LinesFilled;
+    return Ok;
+}
+
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
+                                  const TGPStringFormat* Format, TGPSizeF* Size, int32_t* CodepointsFitted,
+                                  int32_t* LinesFilled) const
+{
+    if (!Size)
+        return SetStatus(InvalidParameter);
+    TGPRectF Box;
+    const Status S = MeasureString(Text, Length, Font, TGPRectF{0, 0, LayoutRectSize.Width, LayoutRectSize.Height}, Format,
+                                   &Box, CodepointsFitted, LinesFilled);
+    if (S == Ok)
+        *Size = {Box.Width, Box.Height};
+    return S;
+}
+
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                                  const TGPStringFormat* Format, TGPRectF* BoundingBox) const
+{
+    return MeasureString(Text, Length, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, Format, BoundingBox);
+}
+
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+                                  TGPRectF* BoundingBox) const
+{
+    return MeasureString(Text, Length, Font, LayoutRect, nullptr, BoundingBox);
+}
+
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+                                  TGPRectF* BoundingBox) const
+{
+    return MeasureString(Text, Length, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, nullptr, BoundingBox);
+}
+
+Status TGPGraphics::MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font,
+                                           const TGPRectF& LayoutRect, const TGPStringFormat* Format,
+                                           int32_t RegionCount, TGPRegion** Regions) const
+{
+    QString S;
+    if (!Font || !Font->IsAvailable() || !TextOf(Text, Length, S) || RegionCount < 0 || (RegionCount > 0 && !Regions))
+        return SetStatus(InvalidParameter);
+    const TTextLayoutInput In =
+        MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
+    if (RegionCount < In.Ranges.size())
+        return SetStatus(InvalidParameter);
+    for (const TCharacterRange& Range : In.Ranges)
+        if (Range.First < 0 || Range.Length < 0 || int64_t(Range.First) + Range.Length > S.size())
+            return SetStatus(InvalidParameter);
+    for (int32_t I = 0; I < In.Ranges.size(); ++I)
+        if (!Regions[I])
+            return SetStatus(InvalidParameter);
+    const TTextLayoutResult R = LayoutText(In);
+    for (int32_t I = 0; I < In.Ranges.size(); ++I)
+        *Regions[I] = TGPRegion(R.RangeAreas.value(I));
+    return Ok;
+}

@@ -1,0 +1,231 @@
+#include "platform/gdiplus/PathGradientRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace PathGradientRaster {
+
+namespace {
+
+struct TVertex {
+    double X, Y;
+    double T;      // gradient position
+    double W;      // weight of the surround colour: 0 at the centre point
+    ARGB Color;    // surround colour (unused where W is 0)
+};
+
+struct TPlane {
+    double A = 0, B = 0, C = 0;
+    double At(double X, double Y) const { return A * X + B * Y + C; }
+};
+
+// The plane through three values at the three vertices.
+TPlane PlaneOf(const TVertex* V, double V0, double V1, double V2, double InvDet)
+{
+    const double X0 = V[0].X, Y0 = V[0].Y;
+    const double DX1 = V[1].X - X0, DY1 = V[1].Y - Y0, DX2 = V[2].X - X0, DY2 = V[2].Y - Y0;
+    const double D1 = V1 - V0, D2 = V2 - V0;
+    TPlane P;
+    P.A = (D1 * DY2 - D2 * DY1) * InvDet;
+    P.B = (D2 * DX1 - D1 * DX2) * InvDet;
+    P.C = V0 - P.A * X0 - P.B * Y0;
+    return P;
+}
+
+inline int RampIndex(double T)
+{
+    if (!(T > 0))
+        return 0;
+    if (T >= 1)
+        return RampSize - 1;
+    return int(T * (RampSize - 1) + 0.5);
+}
+
+
+void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
+{
+    const double Det = (V[1].X - V[0].X) * (V[2].Y - V[0].Y) - (V[2].X - V[0].X) * (V[1].Y - V[0].Y);
+    if (!(std::abs(Det) > 1e-9))
+        return;
+    const double InvDet = 1.0 / Det;
+    const double Orient = Det > 0 ? 1.0 : -1.0;
+
+    // Edge lines as signed distances, positive inside.
+    TPlane Edge[3];
+    for (int I = 0; I < 3; ++I) {
+        const TVertex& P = V[I];
+        const TVertex& Q = V[(I + 1) % 3];
+        const double DX = Q.X - P.X, DY = Q.Y - P.Y;
+        const double Len = std::hypot(DX, DY);
+        if (Len <= 0)
+            return;
+        Edge[I].A = -DY / Len * Orient;
+        Edge[I].B = DX / Len * Orient;
+        Edge[I].C = -(Edge[I].A * P.X + Edge[I].B * P.Y);
+    }
+
+    const double Reach = Scene.Reach;
+    const int W = Target.width(), H = Target.height();
+    double MinY = std::min({V[0].Y, V[1].Y, V[2].Y}) - Reach, MaxY = std::max({V[0].Y, V[1].Y, V[2].Y}) + Reach;
+    double MinX = std::min({V[0].X, V[1].X, V[2].X}) - Reach, MaxX = std::max({V[0].X, V[1].X, V[2].X}) + Reach;
+    if (MinY > RowTo + 1 || MaxY < RowFrom)
+        return;
+    const int Y0 = std::max({0, RowFrom, int(std::ceil(MinY - 0.5))});
+    const int Y1 = std::min({H - 1, RowTo, int(std::floor(MaxY - 0.5))});
+    if (Y0 > Y1 || MaxX < 0 || MinX > W)
+        return;
+
+    const TPlane TP = PlaneOf(V, V[0].T, V[1].T, V[2].T, InvDet);
+    TPlane WP, CP[4];
+    if (!Scene.RampOnly) {
+        WP = PlaneOf(V, V[0].W, V[1].W, V[2].W, InvDet);
+        for (int Ch = 0; Ch < 4; ++Ch) {
+            const int Shift = 24 - 8 * Ch;
+            auto Val = [&](int I) { return V[I].W * double((V[I].Color >> Shift) & 0xFF); };
+            CP[Ch] = PlaneOf(V, Val(0), Val(1), Val(2), InvDet);
+        }
+    }
+    const double CenterCh[4] = {double(GetAlpha(Scene.CenterColor)), double(GetRed(Scene.CenterColor)),
+                                double(GetGreen(Scene.CenterColor)), double(GetBlue(Scene.CenterColor))};
+
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        const double PY = Y + 0.5;
+        double XL = MinX, XR = MaxX;
+        bool Empty = false;
+        for (const TPlane& E : Edge) {
+            const double Rest = E.B * PY + E.C + Reach; // A * x + Rest >= 0
+            if (E.A > 1e-12)
+                XL = std::max(XL, -Rest / E.A);
+            else if (E.A < -1e-12)
+                XR = std::min(XR, -Rest / E.A);
+            else if (Rest < 0)
+                Empty = true;
+        }
+        if (Empty)
+            continue;
+        const int X0 = std::max(0, int(std::ceil(XL - 0.5)));
+        const int X1 = std::min(W - 1, int(std::floor(XR - 0.5)));
+        if (X0 > X1)
+            continue;
+        auto* Line = reinterpret_cast<uint32_t*>(Target.scanLine(Y)) ;
+        const double PX0 = X0 + 0.5;
+        if (Scene.RampOnly) {
+            // Fixed-point steps of T along the row: the inner loop of nearly every fill.
+            const double Scale = RampSize - 1;
+            const double TStart = TP.At(PX0, PY) * Scale + 0.5;
+            const double TStep = TP.A * Scale;
+            const auto& Ramp = Scene.Ramp;
+            if (std::abs(TStart) < 1e6 && std::abs(TStep * (X1 - X0 + 1)) < 1e6) {
+                int64_t Acc = int64_t(TStart * 65536.0);
+                const int64_t Step = int64_t(TStep * 65536.0);
+                for (int X = X0; X <= X1; ++X, Acc += Step) {
+                    const int64_t I = std::clamp<int64_t>(Acc >> 16, 0, RampSize - 1);
+                    Line[X] = Ramp[size_t(I)];
+                }
+            } else {
+                for (int X = X0; X <= X1; ++X)
+                    Line[X] = Ramp[size_t(RampIndex(TP.At(X + 0.5, PY)))];
+            }
+            continue;
+        }
+        // Every quantity is linear along the row: step it instead of evaluating the planes.
+        float T = float(TP.At(PX0, PY)), Wt = float(WP.At(PX0, PY));
+        float CW[4];
+        for (int C = 0; C < 4; ++C)
+            CW[C] = float(CP[C].At(PX0, PY));
+        const float DT = float(TP.A), DW = float(WP.A);
+        const float DC[4] = {float(CP[0].A), float(CP[1].A), float(CP[2].A), float(CP[3].A)};
+        const float Cen[4] = {float(CenterCh[0]), float(CenterCh[1]), float(CenterCh[2]), float(CenterCh[3])};
+        for (int X = X0; X <= X1; ++X) {
+            const float TI = (T > 0 ? (T < 1 ? T : 1.0f) : 0.0f) * float(RampSize - 1) + 0.5f;
+            const float F = Scene.Factor[size_t(TI)];
+            float Ch[4];
+            if (Wt > 1e-6f) {
+                const float Inv = 1.0f / Wt;
+                for (int C = 0; C < 4; ++C) {
+                    const float S = CW[C] * Inv;
+                    Ch[C] = S + (Cen[C] - S) * F;
+                }
+            } else {
+                for (int C = 0; C < 4; ++C)
+                    Ch[C] = Cen[C];
+            }
+            const float A = std::clamp(Ch[0], 0.0f, 255.0f);
+            const float K = A * (1.0f / 255.0f);
+            auto Chan = [&](float V) { return uint32_t(std::clamp(V * K, 0.0f, A) + 0.5f); };
+            Line[X] = (uint32_t(A + 0.5f) << 24) | (Chan(Ch[1]) << 16) | (Chan(Ch[2]) << 8) | Chan(Ch[3]);
+            T += DT;
+            Wt += DW;
+            for (int C = 0; C < 4; ++C)
+                CW[C] += DC[C];
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+void RenderRows(QImage& Target, const TScene& Scene, int RowFrom, int RowTo)
+{
+    // Inner parts first: the reach of the ring triangles must win over them near the focus edge.
+    for (const TFigure& F : Scene.Figures) {
+        const size_t N = F.Outer.size();
+        if (N < 2 || F.Colors.size() != N)
+            continue;
+        const bool Focus = F.Inner.size() == N;
+        const TVertex C{F.Center.x(), F.Center.y(), 1.0, 0.0, Scene.CenterColor};
+        for (size_t I = 0; I < N; ++I) {
+            const size_t J = (I + 1) % N;
+            const QPointF& A = Focus ? F.Inner[I] : F.Outer[I];
+            const QPointF& B = Focus ? F.Inner[J] : F.Outer[J];
+            TVertex Tri[3] = {C, {A.x(), A.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[I]},
+                              {B.x(), B.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[J]}};
+            FillTriangle(Target, Scene, Tri, RowFrom, RowTo);
+        }
+    }
+    for (const TFigure& F : Scene.Figures) {
+        const size_t N = F.Outer.size();
+        if (N < 2 || F.Colors.size() != N || F.Inner.size() != N)
+            continue;
+        for (size_t I = 0; I < N; ++I) {
+            const size_t J = (I + 1) % N;
+            const TVertex P0{F.Outer[I].x(), F.Outer[I].y(), 0.0, 1.0, F.Colors[I]};
+            const TVertex P1{F.Outer[J].x(), F.Outer[J].y(), 0.0, 1.0, F.Colors[J]};
+            const TVertex Q0{F.Inner[I].x(), F.Inner[I].y(), 1.0, 1.0, F.Colors[I]};
+            const TVertex Q1{F.Inner[J].x(), F.Inner[J].y(), 1.0, 1.0, F.Colors[J]};
+            const TVertex T1[3] = {P0, P1, Q1};
+            const TVertex T2[3] = {P0, Q1, Q0};
+            FillTriangle(Target, Scene, T1, RowFrom, RowTo);
+            FillTriangle(Target, Scene, T2, RowFrom, RowTo);
+        }
+    }
+}
+
+} // namespace
+
+void Render(QImage& Target, const TScene& Scene)
+{
+    if (Target.isNull() || Target.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    // Large pictures are split into bands of rows, each painted by its own thread; every band
+    // walks all triangles, so the bands share nothing but the read-only scene.
+    const int H = Target.height();
+    const double Pixels = double(Target.width()) * H;
+    const int Bands = std::clamp(int(std::min<double>(std::thread::hardware_concurrency(), Pixels / 262144.0)), 1, std::min(H, 16));
+    if (Bands <= 1) {
+        RenderRows(Target, Scene, 0, H - 1);
+        return;
+    }
+    std::vector<std::thread> Workers;
+    Workers.reserve(size_t(Bands - 1));
+    for (int B = 1; B < Bands; ++B)
+        Workers.emplace_back(RenderRows, std::ref(Target), std::cref(Scene), B * H / Bands, (B + 1) * H / Bands - 1);
+    RenderRows(Target, Scene, 0, H / Bands - 1);
+    for (std::thread& W : Workers)
+        W.join();
+}
+
+} // namespace PathGradientRaster

@@ -1,0 +1,656 @@
+#include "platform/gdiplus/Pen.h"
+
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
+
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Dashes a stroke may have before it is drawn solid: bounds the work for absurd patterns.
+constexpr double MaxDashes = 200000;
+
+double Len(const QPointF& P) { return std::hypot(P.x(), P.y()); }
+
+double Scale(const QTransform& T)
+{
+    const double D = std::abs(T.determinant());
+    return D > 0 && std::isfinite(D) ? std::sqrt(D) : 1.0;
+}
+
+Qt::PenJoinStyle QtJoin(LineJoin J)
+{
+    switch (J) {
+    case LineJoinBevel: return Qt::BevelJoin;
+    case LineJoinRound: return Qt::RoundJoin;
+    case LineJoinMiterClipped: return Qt::SvgMiterJoin; // beyond the limit: bevelled
+    default: return Qt::MiterJoin;                      // beyond the limit: cut off
+    }
+}
+
+bool SimpleCap(LineCap C) { return C == LineCapFlat || C == LineCapSquare || C == LineCapRound; }
+
+Qt::PenCapStyle QtCap(LineCap C)
+{
+    return C == LineCapSquare ? Qt::SquareCap : C == LineCapRound ? Qt::RoundCap : Qt::FlatCap;
+}
+
+void AddOriented(QPainterPath& Out, QPolygonF Poly)
+{
+    double A = 0;
+    for (qsizetype I = 0, N = Poly.size(); I < N; ++I)
+        A += Poly[I].x() * Poly[(I + 1) % N].y() - Poly[(I + 1) % N].x() * Poly[I].y();
+    if (A < 0)
+        std::reverse(Poly.begin(), Poly.end());
+    if (A != 0)
+        Out.addPolygon(Poly), Out.closeSubpath();
+}
+
+// The shape of a line cap at P for a line leaving in the unit direction D (outwards).
+QPainterPath CapShape(LineCap Cap, const QPointF& P, const QPointF& D, double W)
+{
+    QPainterPath S;
+    S.setFillRule(Qt::WindingFill);
+    const QPointF N(-D.y(), D.x());
+    const double H = W / 2;
+    switch (Cap) {
+    case LineCapSquare:
+        AddOriented(S, QPolygonF({P + N * H, P + N * H + D * H, P - N * H + D * H, P - N * H}));
+        break;
+    case LineCapRound:
+        S.addEllipse(P, H, H);
+        break;
+    case LineCapTriangle:
+        AddOriented(S, QPolygonF({P + N * H, P + D * H, P - N * H}));
+        break;
+    case LineCapSquareAnchor:
+        AddOriented(S, QPolygonF({P + (N + D) * W, P + (D - N) * W, P - (N + D) * W, P + (N - D) * W}));
+        break;
+    case LineCapRoundAnchor:
+        S.addEllipse(P, W, W);
+        break;
+    case LineCapDiamondAnchor:
+        AddOriented(S, QPolygonF({P + D * W, P + N * W, P - D * W, P - N * W}));
+        break;
+    case LineCapArrowAnchor:
+        AddOriented(S, QPolygonF({P + D * W, P - D * W + N * W, P - D * W - N * W}));
+        break;
+    default:
+        break;
+    }
+    return S;
+}
+
+struct TPolyline {
+    QPolygonF Pts;
+    bool Closed = false;
+};
+
+std::vector<TPolyline> Polylines(const QPainterPath& Path, double Tol)
+{
+    std::vector<TPolyline> R;
+    for (QPolygonF Poly : FlattenQPainterPath(Path, Tol).toSubpathPolygons()) {
+        // Repeated points give no direction.
+        QPolygonF Clean;
+        for (const QPointF& P : Poly)
+            if (Clean.isEmpty() || Len(P - Clean.last()) > 1e-9)
+                Clean.push_back(P);
+        TPolyline L;
+        L.Closed = Clean.size() > 2 && Len(Clean.first() - Clean.last()) <= 1e-9;
+        if (L.Closed)
+            Clean.removeLast();
+        L.Pts = Clean;
+        if (!Clean.isEmpty())
+            R.push_back(L);
+    }
+    return R;
+}
+
+double PolylineLength(const TPolyline& L)
+{
+    double S = 0;
+    const qsizetype N = L.Pts.size();
+    for (qsizetype I = 1; I < N; ++I)
+        S += Len(L.Pts[I] - L.Pts[I - 1]);
+    if (L.Closed && N > 1)
+        S += Len(L.Pts[0] - L.Pts[N - 1]);
+    return S;
+}
+
+// The piece of L between arc lengths A and B.
+QPolygonF SubPolyline(const TPolyline& L, double A, double B)
+{
+    QPolygonF R;
+    QPolygonF Pts = L.Pts;
+    if (L.Closed)
+        Pts.push_back(Pts.first());
+    double S = 0;
+    for (qsizetype I = 1; I < Pts.size() && S < B; ++I) {
+        const QPointF P = Pts[I - 1], Q = Pts[I];
+        const double SegL = Len(Q - P);
+        const double E = S + SegL;
+        if (E > A && SegL > 0) {
+            const double T0 = std::max(0.0, (A - S) / SegL), T1 = std::min(1.0, (B - S) / SegL);
+            const QPointF P0 = P + (Q - P) * T0, P1 = P + (Q - P) * T1;
+            if (R.isEmpty())
+                R.push_back(P0);
+            R.push_back(P1);
+        }
+        S = E;
+    }
+    return R;
+}
+
+QPointF Dir(const QPointF& From, const QPointF& To)
+{
+    const QPointF D = To - From;
+    const double L = Len(D);
+    return L > 0 ? D / L : QPointF(1, 0);
+}
+
+// Stripes between offsets O1 < O2 (left of the direction of travel) along a polyline.
+void AddStripe(QPainterPath& Out, const QPolygonF& Pts, bool Closed, double O1, double O2)
+{
+    const qsizetype N = Pts.size();
+    const qsizetype Segs = Closed ? N : N - 1;
+    std::vector<QPointF> Normals;
+    for (qsizetype I = 0; I < Segs; ++I) {
+        const QPointF D = Dir(Pts[I], Pts[(I + 1) % N]);
+        Normals.emplace_back(-D.y(), D.x());
+    }
+    for (qsizetype I = 0; I < Segs; ++I) {
+        const QPointF A = Pts[I], B = Pts[(I + 1) % N], Nn = Normals[size_t(I)];
+        AddOriented(Out, QPolygonF({A + Nn * O1, B + Nn * O1, B + Nn * O2, A + Nn * O2}));
+        const bool HasNext = Closed || I + 1 < Segs;
+        if (HasNext) {
+            const QPointF Nx = Normals[size_t((I + 1) % Segs)];
+            AddOriented(Out, QPolygonF({B + Nn * O1, B + Nn * O2, B + Nx * O2}));
+            AddOriented(Out, QPolygonF({B + Nn * O1, B + Nx * O2, B + Nx * O1}));
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- arrow cap
+
+TGPAdjustableArrowCap::TGPAdjustableArrowCap(float Height, float Width, bool IsFilled)
+    : FHeight(Height), FWidth(Width), FFilled(IsFilled)
+{
+}
+
+QPainterPath TGPAdjustableArrowCap::Shape(const QPointF& Tip, const QPointF& D, double PenWidth) const
+{
+    const QPointF N(-D.y(), D.x());
+    const double H = std::abs(FHeight) * PenWidth, HalfW = std::abs(FWidth) * PenWidth / 2;
+    const QPointF Base = Tip - D * H;
+    const QPointF Notch = Base + D * std::clamp(double(FMiddleInset) * PenWidth, 0.0, H);
+    QPainterPath S;
+    S.setFillRule(Qt::WindingFill);
+    const QPolygonF Poly({Tip, Base + N * HalfW, Notch, Base - N * HalfW});
+    if (FFilled) {
+        AddOriented(S, Poly);
+        return S;
+    }
+    QPainterPath Outline;
+    Outline.addPolygon(Poly);
+    Outline.closeSubpath();
+    QPainterPathStroker St;
+    St.setWidth(PenWidth);
+    St.setJoinStyle(Qt::MiterJoin);
+    return St.createStroke(Outline);
+}
+
+// ---------------------------------------------------------------- pen
+
+TGPPen::TGPPen(ARGB Color, float Width) : FColor(Color), FWidth(Width)
+{
+    if (!std::isfinite(Width) || Width < 0)
+        SetStatus(InvalidParameter), FWidth = 1;
+}
+
+TGPPen::TGPPen(const TGPBrush* Brush, float Width) : TGPPen(0xFF000000u, Width)
+{
+    if (!Brush)
+        SetStatus(InvalidParameter);
+    else
+        FBrush.reset(Brush->Clone());
+}
+
+TGPPen::TGPPen(const TGPPen& Other)
+    : TGPBase(Other), FColor(Other.FColor), FBrush(Other.FBrush ? Other.FBrush->Clone() : nullptr),
+      FWidth(Other.FWidth), FStartCap(Other.FStartCap), FEndCap(Other.FEndCap), FDashCap(Other.FDashCap),
+      FCustomStartCap(Other.FCustomStartCap), FCustomEndCap(Other.FCustomEndCap), FLineJoin(Other.FLineJoin),
+      FMiterLimit(Other.FMiterLimit), FDashStyle(Other.FDashStyle), FDashOffset(Other.FDashOffset),
+      FDashPattern(Other.FDashPattern), FCompound(Other.FCompound), FAlignment(Other.FAlignment),
+      FTransform(Other.FTransform)
+{
+}
+
+TGPPen::~TGPPen() = default;
+
+TGPPen* TGPPen::Clone() const { return new TGPPen(*this); }
+
+Status TGPPen::SetWidth(float Width)
+{
+    if (!std::isfinite(Width) || Width < 0)
+        return SetStatus(InvalidParameter);
+    FWidth = Width;
+    return Ok;
+}
+
+Status TGPPen::SetColor(ARGB Color)
+{
+    // A pen made from a brush keeps its brush; the platform refuses the colour then.
+    if (FBrush && FBrush->GetType() != BrushTypeSolidColor)
+        return SetStatus(WrongState);
+    FBrush.reset();
+    FColor = Color;
+    return Ok;
+}
+
+Status TGPPen::GetColor(ARGB* Color) const
+{
+    if (!Color)
+        return SetStatus(InvalidParameter);
+    if (FBrush)
+        return SetStatus(WrongState);
+    *Color = FColor;
+    return Ok;
+}
+
+Status TGPPen::SetBrush(const TGPBrush* Brush)
+{
+    if (!Brush)
+        return SetStatus(InvalidParameter);
+    FBrush.reset(Brush->Clone());
+    return Ok;
+}
+
+TGPBrush* TGPPen::GetBrush() const { return FBrush ? FBrush->Clone() : nullptr; }
+
+PenType TGPPen::GetPenType() const
+{
+    if (!FBrush)
+        return PenTypeSolidColor;
+    return PenType(FBrush->GetType());
+}
+
+Status TGPPen::SetLineCap(LineCap StartCap, LineCap EndCap, DashCap Dash)
+{
+    FStartCap = StartCap;
+    FEndCap = EndCap;
+    return SetDashCap(Dash);
+}
+
+Status TGPPen::SetStartCap(LineCap Cap)
+{
+    FStartCap = Cap;
+    if (Cap != LineCapCustom)
+        FCustomStartCap.reset();
+    return Ok;
+}
+
+Status TGPPen::SetEndCap(LineCap Cap)
+{
+    FEndCap = Cap;
+    if (Cap != LineCapCustom)
+        FCustomEndCap.reset();
+    return Ok;
+}
+
+Status TGPPen::SetDashCap(DashCap Cap)
+{
+    // An unknown dash cap is taken as flat.
+    FDashCap = Cap == DashCapRound || Cap == DashCapTriangle ? Cap : DashCapFlat;
+    return Ok;
+}
+
+Status TGPPen::SetCustomStartCap(const TGPAdjustableArrowCap* Cap)
+{
+    if (!Cap)
+        return SetStatus(InvalidParameter);
+    FCustomStartCap = *Cap;
+    FStartCap = LineCapCustom;
+    return Ok;
+}
+
+Status TGPPen::SetCustomEndCap(const TGPAdjustableArrowCap* Cap)
+{
+    if (!Cap)
+        return SetStatus(InvalidParameter);
+    FCustomEndCap = *Cap;
+    FEndCap = LineCapCustom;
+    return Ok;
+}
+
+Status TGPPen::SetLineJoin(LineJoin Join)
+{
+    FLineJoin = Join;
+    return Ok;
+}
+
+Status TGPPen::SetMiterLimit(float Limit)
+{
+    if (!std::isfinite(Limit))
+        return SetStatus(InvalidParameter);
+    FMiterLimit = std::max(Limit, 1.0f);
+    return Ok;
+}
+
+Status TGPPen::SetDashStyle(DashStyle Style)
+{
+    if (Style < DashStyleSolid || Style > DashStyleCustom)
+        return SetStatus(InvalidParameter);
+    FDashStyle = Style;
+    if (Style == DashStyleCustom && FDashPattern.empty())
+        FDashPattern = {1, 1};
+    return Ok;
+}
+
+Status TGPPen::SetDashOffset(float Offset)
+{
+    if (!std::isfinite(Offset))
+        return SetStatus(InvalidParameter);
+    FDashOffset = Offset;
+    return Ok;
+}
+
+Status TGPPen::SetDashPattern(const float* Pattern, int32_t Count)
+{
+    if (!Pattern || Count <= 0)
+        return SetStatus(InvalidParameter);
+    for (int32_t I = 0; I < Count; ++I)
+        if (!std::isfinite(Pattern[I]) || Pattern[I] <= 0)
+            return SetStatus(InvalidParameter);
+    FDashPattern.assign(Pattern, Pattern + Count);
+    FDashStyle = DashStyleCustom;
+    return Ok;
+}
+
+std::vector<float> TGPPen::DashPattern() const
+{
+    switch (FDashStyle) {
+    case DashStyleDash: return {3, 1};
+    case DashStyleDot: return {1, 1};
+    case DashStyleDashDot: return {3, 1, 1, 1};
+    case DashStyleDashDotDot: return {3, 1, 1, 1, 1, 1};
+    case DashStyleCustom: return FDashPattern;
+    default: return {};
+    }
+}
+
+int32_t TGPPen::GetDashPatternCount() const { return int32_t(DashPattern().size()); }
+
+Status TGPPen::GetDashPattern(float* Pattern, int32_t Count) const
+{
+    const std::vector<float> D = DashPattern();
+    if (!Pattern || Count < int32_t(D.size()))
+        return SetStatus(InvalidParameter);
+    std::copy(D.begin(), D.end(), Pattern);
+    return Ok;
+}
+
+Status TGPPen::SetCompoundArray(const float* Values, int32_t Count)
+{
+    if (!Values || Count < 2 || Count % 2 != 0)
+        return SetStatus(InvalidParameter);
+    for (int32_t I = 0; I < Count; ++I)
+        if (!(Values[I] >= 0 && Values[I] <= 1) || (I > 0 && Values[I] < Values[I - 1]))
+            return SetStatus(InvalidParameter);
+    FCompound.assign(Values, Values + Count);
+    return Ok;
+}
+
+Status TGPPen::GetCompoundArray(float* Values, int32_t Count) const
+{
+    if (!Values || Count < int32_t(FCompound.size()))
+        return SetStatus(InvalidParameter);
+    std::copy(FCompound.begin(), FCompound.end(), Values);
+    return Ok;
+}
+
+Status TGPPen::SetAlignment(PenAlignment Alignment)
+{
+    if (Alignment != PenAlignmentCenter && Alignment != PenAlignmentInset)
+        return SetStatus(InvalidParameter);
+    FAlignment = Alignment;
+    return Ok;
+}
+
+Status TGPPen::SetTransform(const TGPMatrix* Matrix)
+{
+    if (!Matrix || !Matrix->IsInvertible())
+        return SetStatus(InvalidParameter);
+    FTransform = Matrix->ToQTransform();
+    return Ok;
+}
+
+Status TGPPen::GetTransform(TGPMatrix* Matrix) const
+{
+    if (!Matrix)
+        return SetStatus(InvalidParameter);
+    Matrix->SetQTransform(FTransform);
+    return Ok;
+}
+
+Status TGPPen::ResetTransform()
+{
+    FTransform.reset();
+    return Ok;
+}
+
+Status TGPPen::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
+{
+    if (!Matrix)
+        return SetStatus(InvalidParameter);
+    TGPMatrix M(FTransform);
+    const Status S = M.Multiply(Matrix, Order);
+    if (S != Ok || !M.IsInvertible())
+        return SetStatus(InvalidParameter);
+    FTransform = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPPen::TranslateTransform(float DX, float DY, MatrixOrder Order)
+{
+    TGPMatrix M(FTransform);
+    M.Translate(DX, DY, Order);
+    FTransform = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPPen::ScaleTransform(float SX, float SY, MatrixOrder Order)
+{
+    TGPMatrix M(FTransform);
+    M.Scale(SX, SY, Order);
+    if (!M.IsInvertible())
+        return SetStatus(InvalidParameter);
+    FTransform = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPPen::RotateTransform(float Angle, MatrixOrder Order)
+{
+    TGPMatrix M(FTransform);
+    M.Rotate(Angle, Order);
+    FTransform = M.ToQTransform();
+    return Ok;
+}
+
+double TGPPen::WorldWidth(const QTransform& WorldToDevice) const
+{
+    // Strokes are never thinner than one device pixel; width 0 is exactly one.
+    const double S = Scale(WorldToDevice);
+    const double OnePixel = 1 / S;
+    return std::max(double(FWidth), OnePixel);
+}
+
+std::optional<QPen> TGPPen::SimpleQPen(const QTransform& WorldToDevice) const
+{
+    if (FBrush || !FCompound.empty() || FAlignment != PenAlignmentCenter || !FTransform.isIdentity()
+        || FStartCap != FEndCap || !SimpleCap(FStartCap))
+        return std::nullopt;
+    const std::vector<float> Dash = DashPattern();
+    if (!Dash.empty()) {
+        const bool Fits = (FDashCap == DashCapFlat && FStartCap == LineCapFlat)
+                       || (FDashCap == DashCapRound && FStartCap == LineCapRound);
+        if (!Fits)
+            return std::nullopt;
+    }
+    QPen P(QColor::fromRgba(FColor));
+    const double S = Scale(WorldToDevice);
+    if (double(FWidth) * S <= 1) {
+        P.setCosmetic(true);
+        P.setWidthF(1);
+    } else {
+        P.setWidthF(FWidth);
+    }
+    P.setCapStyle(QtCap(FStartCap));
+    P.setJoinStyle(QtJoin(FLineJoin));
+    P.setMiterLimit(FMiterLimit);
+    if (!Dash.empty()) {
+        P.setDashPattern(QList<qreal>(Dash.begin(), Dash.end()));
+        P.setDashOffset(FDashOffset);
+    }
+    return P;
+}
+
+QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double Tol) const
+{
+    const std::vector<float> Dash = DashPattern();
+    const bool Custom = FStartCap == LineCapCustom || FEndCap == LineCapCustom;
+    QPainterPathStroker St;
+    St.setWidth(W);
+    St.setJoinStyle(QtJoin(FLineJoin));
+    St.setMiterLimit(FMiterLimit);
+    St.setCurveThreshold(Tol);
+
+    if (FCompound.empty() && !Custom && FStartCap == FEndCap && SimpleCap(FStartCap)) {
+        const bool DashFits = Dash.empty() || (FDashCap == DashCapFlat && FStartCap == LineCapFlat)
+                           || (FDashCap == DashCapRound && FStartCap == LineCapRound);
+        if (DashFits) {
+            St.setCapStyle(QtCap(FStartCap));
+            if (!Dash.empty()) {
+                St.setDashPattern(QList<qreal>(Dash.begin(), Dash.end()));
+                St.setDashOffset(FDashOffset);
+            }
+            return St.createStroke(Path);
+        }
+    }
+
+    // General case: pieces (dashes or whole figures) stroked flat, caps added after.
+    St.setCapStyle(Qt::FlatCap);
+    double PatternLen = 0;
+    for (float D : Dash)
+        PatternLen += D;
+    PatternLen *= W;
+    QPainterPath Body;
+    Body.setFillRule(Qt::WindingFill);
+    QPainterPath Caps;
+    Caps.setFillRule(Qt::WindingFill);
+
+    auto AddPiece = [&](const QPolygonF& Pts, bool Closed, bool TrueStart, bool TrueEnd) {
+        if (Pts.size() < 2)
+            return;
+        if (FCompound.empty()) {
+            QPainterPath P;
+            P.addPolygon(Pts);
+            if (Closed)
+                P.closeSubpath();
+            Body.addPath(St.createStroke(P));
+        } else {
+            for (size_t I = 0; I + 1 < FCompound.size(); I += 2)
+                AddStripe(Body, Pts, Closed, (FCompound[I] - 0.5) * W, (FCompound[I + 1] - 0.5) * W);
+        }
+        if (Closed)
+            return;
+        const QPointF DStart = Dir(Pts[1], Pts[0]);
+        const QPointF DEnd = Dir(Pts[Pts.size() - 2], Pts.last());
+        auto CapAt = [&](bool IsTrue, LineCap LC, const std::optional<TGPAdjustableArrowCap>& CC, const QPointF& P,
+                         const QPointF& D) {
+            if (IsTrue) {
+                if (LC == LineCapCustom && CC)
+                    Caps.addPath(CC->Shape(P, D, W));
+                else
+                    Caps.addPath(CapShape(LC, P, D, W));
+            } else if (FDashCap == DashCapRound) {
+                Caps.addPath(CapShape(LineCapRound, P, D, W));
+            } else if (FDashCap == DashCapTriangle) {
+                Caps.addPath(CapShape(LineCapTriangle, P, D, W));
+            }
+        };
+        CapAt(TrueStart, FStartCap, FCustomStartCap, Pts[0], DStart);
+        CapAt(TrueEnd, FEndCap, FCustomEndCap, Pts.last(), DEnd);
+    };
+
+    for (const TPolyline& L : Polylines(Path, Tol)) {
+        if (L.Pts.size() < 2)
+            continue;
+        const double Total = PolylineLength(L);
+        if (Dash.empty() || PatternLen <= 0 || Total / PatternLen * double(Dash.size()) > MaxDashes) {
+            AddPiece(L.Pts, L.Closed, true, true);
+            continue;
+        }
+        // Walk the pattern from the offset; the pattern starts again on every figure.
+        double Pos = -std::fmod(double(FDashOffset) * W, PatternLen);
+        if (Pos > 0)
+            Pos -= PatternLen;
+        size_t K = 0;
+        while (Pos < Total) {
+            const double Seg = Dash[K] * W;
+            const bool On = K % 2 == 0;
+            if (On) {
+                const double A = std::max(Pos, 0.0), B = std::min(Pos + Seg, Total);
+                if (B > A)
+                    AddPiece(SubPolyline(L, A, B), false, !L.Closed && A <= 0, !L.Closed && B >= Total);
+            }
+            Pos += Seg;
+            K = (K + 1) % Dash.size();
+        }
+    }
+    if (Caps.isEmpty())
+        return Body;
+    return Body.united(Caps);
+}
+
+QPainterPath TGPPen::StrokeArea(const QPainterPath& Path, const QTransform& WorldToDevice) const
+{
+    double W = WorldWidth(WorldToDevice);
+    const double Tol = 0.25 / Scale(WorldToDevice);
+    // The pen's transform shapes the nib: stroke in the nib's space and map back.
+    const QTransform L(FTransform.m11(), FTransform.m12(), FTransform.m21(), FTransform.m22(), 0, 0);
+    const bool Shaped = !L.isIdentity() && L.isInvertible();
+    const QPainterPath Src = Shaped ? L.inverted().map(Path) : Path;
+
+    QPainterPath Area;
+    if (FAlignment == PenAlignmentInset) {
+        // Closed figures: the band of twice the width, cut to their inside, leaves the stroke
+        // lying wholly inside. Open figures stay centred.
+        QPainterPath Closed, Open;
+        Closed.setFillRule(Path.fillRule());
+        for (const TPolyline& Pl : Polylines(Src, Tol)) {
+            QPainterPath P;
+            P.addPolygon(Pl.Pts);
+            if (Pl.Closed) {
+                P.closeSubpath();
+                Closed.addPath(P);
+            } else {
+                Open.addPath(P);
+            }
+        }
+        if (!Closed.isEmpty())
+            Area = StrokeCentered(Closed, 2 * W, Tol).intersected(Closed);
+        if (!Open.isEmpty())
+            Area = Area.isEmpty() ? StrokeCentered(Open, W, Tol) : Area.united(StrokeCentered(Open, W, Tol));
+    } else {
+        Area = StrokeCentered(Src, W, Tol);
+    }
+    Area.setFillRule(Qt::WindingFill);
+    return Shaped ? L.map(Area) : Area;
+}

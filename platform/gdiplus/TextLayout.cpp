@@ -1,0 +1,658 @@
+#include "platform/gdiplus/TextLayout.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+// ---------------------------------------------------------------- faces
+
+namespace {
+
+int16_t BeS16(const QByteArray& T, int Pos)
+{
+    if (Pos < 0 || Pos + 2 > T.size())
+        return 0;
+    return int16_t(uint16_t(uint8_t(T[Pos]) << 8 | uint8_t(T[Pos + 1])));
+}
+
+uint16_t BeU16(const QByteArray& T, int Pos) { return uint16_t(BeS16(T, Pos)); }
+
+std::mutex FacesLock;
+std::map<std::pair<QString, int>, std::unique_ptr<TFontFace>>& Faces()
+{
+    static std::map<std::pair<QString, int>, std::unique_ptr<TFontFace>> Map;
+    return Map;
+}
+
+std::unique_ptr<TFontFace> LoadFace(const QString& Family, int32_t Style)
+{
+    QFont Font(Family);
+    Font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    Font.setHintingPreference(QFont::PreferNoHinting);
+    Font.setWeight((Style & FontStyleBold) ? QFont::Bold : QFont::Normal);
+    Font.setItalic((Style & FontStyleItalic) != 0);
+    Font.setPixelSize(100);
+    QRawFont Raw = QRawFont::fromFont(Font);
+    if (!Raw.isValid())
+        return nullptr;
+    auto Face = std::make_unique<TFontFace>();
+    const QByteArray Head = Raw.fontTable("head");
+    const QByteArray Hhea = Raw.fontTable("hhea");
+    const QByteArray Os2 = Raw.fontTable("OS/2");
+    const QByteArray Post = Raw.fontTable("post");
+    uint16_t Upem = BeU16(Head, 18);
+    if (Upem < 16 || Upem > 16384)
+        Upem = uint16_t(std::lround(Raw.unitsPerEm() > 0 ? Raw.unitsPerEm() : 2048));
+    Face->UnitsPerEm = Upem;
+    Face->EmHeight = Upem;
+    const int HheaAscent = BeS16(Hhea, 4), HheaDescent = BeS16(Hhea, 6), HheaGap = BeS16(Hhea, 8);
+    int Ascent = HheaAscent, Descent = -HheaDescent;
+    if (Os2.size() >= 78) {
+        Ascent = BeU16(Os2, 74);
+        Descent = BeU16(Os2, 76);
+    }
+    if (Ascent <= 0 && Descent <= 0) {
+        Ascent = int(std::lround(Raw.ascent() * Upem / 100.0));
+        Descent = int(std::lround(Raw.descent() * Upem / 100.0));
+    }
+    const int Spacing = std::max(Ascent + Descent, HheaAscent - HheaDescent + HheaGap);
+    Face->CellAscent = uint16_t(std::clamp(Ascent, 0, 65535));
+    Face->CellDescent = uint16_t(std::clamp(Descent, 0, 65535));
+    Face->LineSpacing = uint16_t(std::clamp(Spacing, 0, 65535));
+    if (Post.size() >= 12) {
+        Face->UnderlinePosition = -BeS16(Post, 8);
+        Face->UnderlineThickness = BeS16(Post, 10);
+    }
+    if (Face->UnderlineThickness <= 0) {
+        Face->UnderlineThickness = Upem / 14.0;
+        Face->UnderlinePosition = Upem / 10.0;
+    }
+    if (Os2.size() >= 30) {
+        Face->StrikeoutThickness = BeS16(Os2, 26);
+        Face->StrikeoutPosition = BeS16(Os2, 28);
+    }
+    if (Face->StrikeoutThickness <= 0) {
+        Face->StrikeoutThickness = Face->UnderlineThickness;
+        Face->StrikeoutPosition = Face->CellAscent / 3.0;
+    }
+    const QByteArray Cmap = Raw.fontTable("cmap");
+    const int Subtables = BeU16(Cmap, 2);
+    for (int I = 0; I < Subtables && I < 64; ++I)
+        if (BeU16(Cmap, 4 + I * 8) == 3 && BeU16(Cmap, 6 + I * 8) == 0)
+            Face->Symbol = true;
+    Face->SimulateBold = (Style & FontStyleBold) && Raw.weight() < QFont::DemiBold;
+    Face->SimulateItalic = (Style & FontStyleItalic) && Raw.style() == QFont::StyleNormal;
+    Raw.setPixelSize(Upem);
+    Face->Raw = Raw;
+    return Face;
+}
+
+const TFontFace* FallbackFace()
+{
+    static const TFontFace* Face = FindFontFace(QStringLiteral("DejaVu Sans"), 0);
+    return Face;
+}
+
+} // namespace
+
+QPainterPath TFontFace::GlyphPath(quint32 Glyph) const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    auto It = FPaths.find(Glyph);
+    if (It != FPaths.end())
+        return It->second;
+    QPainterPath Path = Raw.pathForGlyph(Glyph);
+    FPaths.emplace(Glyph, Path);
+    return Path;
+}
+
+double TFontFace::Advance(quint32 Glyph) const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    auto It = FAdvances.find(Glyph);
+    if (It != FAdvances.end())
+        return It->second;
+    const QList<QPointF> Adv = Raw.advancesForGlyphIndexes(QList<quint32>{Glyph}, QRawFont::UseDesignMetrics);
+    const double A = Adv.isEmpty() ? 0.0 : Adv[0].x();
+    FAdvances.emplace(Glyph, A);
+    return A;
+}
+
+quint32 TFontFace::GlyphOf(char32_t Code) const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    auto It = FGlyphs.find(Code);
+    if (It != FGlyphs.end())
+        return It->second;
+    const QList<quint32> Glyphs = Raw.glyphIndexesForString(QString::fromUcs4(&Code, 1));
+    const quint32 Glyph = Glyphs.isEmpty() ? 0 : Glyphs[0];
+    FGlyphs.emplace(Code, Glyph);
+    return Glyph;
+}
+
+const TFontFace* FindFontFace(const QString& Family, int32_t Style)
+{
+    const int Key = Style & (FontStyleBold | FontStyleItalic);
+    std::lock_guard<std::mutex> Guard(FacesLock);
+    auto& Map = Faces();
+    auto It = Map.find({Family.toLower(), Key});
+    if (It != Map.end())
+        return It->second.get();
+    std::unique_ptr<TFontFace> Face = LoadFace(Family, Key);
+    const TFontFace* Result = Face.get();
+    Map.emplace(std::make_pair(Family.toLower(), Key), std::move(Face));
+    return Result;
+}
+
+bool FontFaceExists(const QString& Family, int32_t Style)
+{
+    const bool WantBold = (Style & FontStyleBold) != 0, WantItalic = (Style & FontStyleItalic) != 0;
+    const QStringList Styles = QFontDatabase::styles(Family);
+    for (const QString& S : Styles) {
+        const bool Bold = QFontDatabase::weight(Family, S) >= QFont::DemiBold;
+        const bool Italic = QFontDatabase::italic(Family, S);
+        if (Bold == WantBold && Italic == WantItalic)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+struct TChar {
+    QChar Ch;
+    int Source = 0;               // index in the caller's text
+    const TFontFace* Face = nullptr;
+    quint32 Glyph = 0;
+    double Advance = 0;           // layout units; tabs get theirs on the line
+    bool Space = false;
+    bool Tab = false;
+    bool Break = false;           // hard line break (its own char, not drawn)
+    bool Hotkey = false;          // underlined hotkey
+    bool LowSurrogate = false;    // second half of a pair: no glyph of its own
+};
+
+struct TLine {
+    QList<TChar> Chars;
+    bool Trimmed = false;
+};
+
+double LineWidth(const QList<TChar>& Chars, bool TrailingSpaces)
+{
+    int End = int(Chars.size());
+    if (!TrailingSpaces)
+        while (End > 0 && (Chars[End - 1].Space || Chars[End - 1].Break))
+            --End;
+    double W = 0;
+    for (int I = 0; I < End; ++I)
+        W += Chars[I].Advance;
+    return W;
+}
+
+struct TEngine {
+    const TTextLayoutInput& In;
+    double Scale = 1;             // layout units per design unit
+    double Padding = 0;
+    double LineHeight = 0;
+    double Ascent = 0;
+    double Avail = 0;             // width for the text; 0 = unlimited
+    bool Vertical = false;
+    QSizeF Box;                   // the layout box, turned for vertical text
+
+    explicit TEngine(const TTextLayoutInput& Input) : In(Input) {}
+
+    TChar MakeChar(QChar C, int Source, bool LowSurrogate, char32_t Code)
+    {
+        TChar T;
+        T.Ch = C;
+        T.Source = Source;
+        T.LowSurrogate = LowSurrogate;
+        if (LowSurrogate)
+            return T;
+        if (C == u'\n' || C == u'\r') {
+            T.Break = true;
+            return T;
+        }
+        T.Tab = C == u'\t';
+        T.Space = C == u' ' || C == QChar(0x3000) || T.Tab;
+        if (T.Tab)
+            return T;
+        // Other control characters take no room unless the caller asks to show them.
+        if (Code < 0x20 && !(In.Flags & StringFormatFlagsDisplayFormatControl))
+            return T;
+        const TFontFace* Face = In.Face;
+        quint32 Glyph = Face->GlyphOf(Code);
+        if (Glyph == 0 && !(In.Flags & StringFormatFlagsNoFontFallback)) {
+            if (const TFontFace* Fallback = FallbackFace()) {
+                const quint32 G2 = Fallback->GlyphOf(Code);
+                if (G2 != 0) {
+                    Face = Fallback;
+                    Glyph = G2;
+                }
+            }
+        }
+        T.Face = Face;
+        T.Glyph = Glyph;
+        T.Advance = Face->Advance(Glyph) * Scale;
+        return T;
+    }
+
+    QList<TChar> Prepare()
+    {
+        QList<TChar> Out;
+        const QString& S = In.Text;
+        Out.reserve(S.size());
+        for (int I = 0; I < S.size(); ++I) {
+            QChar C = S[I];
+            bool Hot = false;
+            if (In.Hotkey != HotkeyPrefixNone && C == u'&') {
+                if (I + 1 < S.size()) {
+                    ++I;
+                    C = S[I];
+                    Hot = In.Hotkey == HotkeyPrefixShow && C != u'&';
+                } else {
+                    continue;
+                }
+            }
+            char32_t Code = C.unicode();
+            if (C.isHighSurrogate() && I + 1 < S.size() && S[I + 1].isLowSurrogate()) {
+                Code = QChar::surrogateToUcs4(C, S[I + 1]);
+                TChar T = MakeChar(C, I, false, Code);
+                T.Hotkey = Hot;
+                Out.append(T);
+                ++I;
+                Out.append(MakeChar(S[I], I, true, 0));
+                continue;
+            }
+            TChar T = MakeChar(C, I, false, Code);
+            T.Hotkey = Hot;
+            Out.append(T);
+        }
+        return Out;
+    }
+
+    double TabStop(double X) const
+    {
+        // X is measured from the start of the line's text.
+        if (!In.Tabs.isEmpty()) {
+            double Stop = In.TabFirst;
+            double Last = 0;
+            for (float Step : In.Tabs) {
+                Stop += Step;
+                Last = Step;
+                if (Stop > X + 1e-6)
+                    return Stop;
+            }
+            if (Last > 0) {
+                const double K = std::floor((X - Stop) / Last) + 1;
+                return Stop + K * Last;
+            }
+            return X;
+        }
+        const double Step = 4 * In.Face->Advance(In.Face->GlyphOf(U' ')) * Scale;
+        return Step > 0 ? (std::floor(X / Step) + 1) * Step : X;
+    }
+
+    // Gives the tabs of a line their advances.
+    void ResolveTabs(QList<TChar>& Chars) const
+    {
+        double X = 0;
+        for (TChar& C : Chars) {
+            if (C.Tab)
+                C.Advance = TabStop(X) - X;
+            X += C.Advance;
+        }
+    }
+
+    // Breaks one paragraph into lines that fit Avail.
+    void Wrap(const QList<TChar>& Para, QList<TLine>& Lines) const
+    {
+        const bool NoWrap = (In.Flags & StringFormatFlagsNoWrap) || Avail <= 0;
+        int Start = 0;
+        const int N = int(Para.size());
+        if (N == 0) {
+            Lines.append(TLine());
+            return;
+        }
+        while (Start < N) {
+            double X = 0;
+            int I = Start;
+            int LastBreak = -1; // index after which a break may come
+            for (; I < N; ++I) {
+                const TChar& C = Para[I];
+                double Adv = C.Advance;
+                if (C.Tab)
+                    Adv = TabStop(X) - X;
+                if (!NoWrap && !C.Space && !C.LowSurrogate && X + Adv > Avail + 1e-6 && I > Start)
+                    break;
+                X += Adv;
+                if (C.Space && (I + 1 >= N || !Para[I + 1].Space))
+                    LastBreak = I;
+                else if (C.Ch == u'-' && I + 1 < N && !Para[I + 1].Space)
+                    LastBreak = I;
+            }
+            int End = I; // exclusive
+            if (I < N && LastBreak >= Start)
+                End = LastBreak + 1;
+            if (End < N && End > Start && Para[End].LowSurrogate)
+                --End;
+            // Spaces after a soft break belong to the line they follow.
+            while (End < N && Para[End].Space && !Para[End].Tab)
+                ++End;
+            TLine L;
+            L.Chars = Para.mid(Start, End - Start);
+            Lines.append(L);
+            Start = End;
+        }
+    }
+
+    // Cuts the chars to Avail by the trimming mode; Rest is the hidden text after them.
+    void Trim(TLine& Line, const QList<TChar>& Rest) const
+    {
+        const StringTrimming Mode = In.Trimming;
+        if (Mode == StringTrimmingNone || Avail <= 0)
+            return;
+        QList<TChar> All = Line.Chars;
+        All.append(Rest);
+        while (!All.isEmpty() && All.last().Break)
+            All.removeLast();
+        const bool Ellipsis = Mode == StringTrimmingEllipsisCharacter || Mode == StringTrimmingEllipsisWord ||
+                              Mode == StringTrimmingEllipsisPath;
+        const bool Overflow = !Rest.isEmpty() || LineWidth(Line.Chars, false) > Avail + 1e-6;
+        if (!Overflow)
+            return;
+        if (!Ellipsis && Rest.isEmpty() == false && Mode == StringTrimmingWord) {
+            Line.Trimmed = true;
+            return; // the wrapped line already ends at a word
+        }
+        TChar Dots = const_cast<TEngine*>(this)->MakeChar(QChar(0x2026), Line.Chars.isEmpty() ? 0 : Line.Chars.last().Source, false, 0x2026);
+        const double Room = Avail - (Ellipsis ? Dots.Advance : 0);
+        if (Mode == StringTrimmingEllipsisPath) {
+            // Keep the start and the end, drop the middle.
+            QList<TChar> Head, Tail;
+            double W = 0;
+            int L = 0, R = int(All.size()) - 1;
+            bool TakeTail = true;
+            while (L <= R) {
+                const TChar& C = TakeTail ? All[R] : All[L];
+                if (W + C.Advance > Room)
+                    break;
+                W += C.Advance;
+                if (TakeTail)
+                    Tail.prepend(All[R--]);
+                else
+                    Head.append(All[L++]);
+                TakeTail = !TakeTail;
+            }
+            if (L > R) {
+                Line.Chars = All;
+                return;
+            }
+            Head.append(Dots);
+            Head.append(Tail);
+            Line.Chars = Head;
+            Line.Trimmed = true;
+            return;
+        }
+        int Count = 0;
+        double W = 0;
+        while (Count < All.size() && W + All[Count].Advance <= Room + 1e-6) {
+            W += All[Count].Advance;
+            ++Count;
+        }
+        if (Count < All.size() && Count > 0 && All[Count].LowSurrogate)
+            --Count;
+        if (Mode == StringTrimmingWord || Mode == StringTrimmingEllipsisWord) {
+            int Cut = Count;
+            if (Count < All.size() && !All[Count].Space) {
+                while (Cut > 0 && !All[Cut - 1].Space)
+                    --Cut;
+                if (Cut > 0)
+                    Count = Cut;
+            }
+        }
+        QList<TChar> Kept = All.mid(0, Count);
+        while (Ellipsis && !Kept.isEmpty() && Kept.last().Space)
+            Kept.removeLast();
+        if (Ellipsis)
+            Kept.append(Dots);
+        Line.Chars = Kept;
+        Line.Trimmed = true;
+    }
+};
+
+} // namespace
+
+TTextLayoutResult LayoutText(const TTextLayoutInput& In)
+{
+    TTextLayoutResult R;
+    if (!In.Face || !(In.Em > 0))
+        return R;
+    TEngine E(In);
+    E.Scale = In.Em / In.Face->UnitsPerEm;
+    E.Padding = In.Typographic ? 0.0 : In.Em / 6.0;
+    E.LineHeight = In.Face->LineSpacing * E.Scale;
+    E.Ascent = In.Face->CellAscent * E.Scale;
+    E.Vertical = (In.Flags & StringFormatFlagsDirectionVertical) != 0;
+    const double BoxW = std::max(0.0, E.Vertical ? In.Layout.height() : In.Layout.width());
+    const double BoxH = std::max(0.0, E.Vertical ? In.Layout.width() : In.Layout.height());
+    E.Avail = BoxW > 0 ? std::max(BoxW - 2 * E.Padding, 1e-3) : 0.0;
+
+    QList<TChar> Chars = E.Prepare();
+    // Paragraphs end at line breaks; CR LF counts once.
+    QList<QList<TChar>> Paras;
+    QList<TChar> Current;
+    for (int I = 0; I < Chars.size(); ++I) {
+        if (Chars[I].Break) {
+            Current.append(Chars[I]);
+            if (Chars[I].Ch == u'\r' && I + 1 < Chars.size() && Chars[I + 1].Ch == u'\n')
+                Current.append(Chars[++I]);
+            Paras.append(Current);
+            Current.clear();
+        } else {
+            Current.append(Chars[I]);
+        }
+    }
+    if (!Current.isEmpty() || Paras.isEmpty())
+        Paras.append(Current);
+    QList<TLine> Lines;
+    for (const QList<TChar>& P : Paras)
+        E.Wrap(P, Lines);
+    if (!Chars.isEmpty() && Chars.last().Break && Lines.size() > 1 && Lines.last().Chars.isEmpty())
+        Lines.removeLast();
+
+    // Lines that fit the height: whole ones, plus a cut-off one unless LineLimit.
+    int Visible = int(Lines.size());
+    if (BoxH > 0 && E.LineHeight > 0) {
+        const double Fit = BoxH / E.LineHeight;
+        int Whole = int(std::floor(Fit + 1e-6));
+        if (In.Flags & StringFormatFlagsLineLimit)
+            Visible = std::min(Visible, Whole);
+        else
+            Visible = std::min(Visible, std::max(1, int(std::ceil(Fit - 1e-6))));
+    }
+    if (Visible < Lines.size() && Visible > 0) {
+        QList<TChar> Rest;
+        for (int I = Visible; I < Lines.size(); ++I)
+            Rest.append(Lines[I].Chars);
+        Lines = Lines.mid(0, Visible);
+        E.Trim(Lines.last(), Rest);
+    } else if (Visible == 0) {
+        Lines.clear();
+    }
+    // Lines too wide for the box (no wrapping) are trimmed too.
+    for (TLine& L : Lines)
+        if (!L.Trimmed && E.Avail > 0 && LineWidth(L.Chars, false) > E.Avail + 1e-6)
+            E.Trim(L, {});
+    for (TLine& L : Lines)
+        E.ResolveTabs(L.Chars);
+
+    const bool Rtl = (In.Flags & StringFormatFlagsDirectionRightToLeft) != 0;
+    StringAlignment Align = In.Align;
+    if (Rtl && Align != StringAlignmentCenter)
+        Align = Align == StringAlignmentNear ? StringAlignmentFar : StringAlignmentNear;
+    const bool Trailing = (In.Flags & StringFormatFlagsMeasureTrailingSpaces) != 0;
+    const double Total = Lines.size() * E.LineHeight;
+    double Top = 0;
+    if (BoxH > 0)
+        Top = In.LineAlign == StringAlignmentCenter ? (BoxH - Total) / 2 : In.LineAlign == StringAlignmentFar ? BoxH - Total : 0;
+    else
+        Top = In.LineAlign == StringAlignmentCenter ? -Total / 2 : In.LineAlign == StringAlignmentFar ? -Total : 0;
+
+    // Lay out in a box at (0, 0); ToWorld puts it in place (turned for vertical text).
+    QList<QList<double>> CharX; // left edge of every char, per line
+    QList<int> LineFirstSource;
+    double MinX = 0, MaxX = 0;
+    bool Any = false;
+    const double Em = In.Em;
+    for (int LI = 0; LI < Lines.size(); ++LI) {
+        const TLine& L = Lines[LI];
+        const double W = LineWidth(L.Chars, Trailing);
+        double X0;
+        if (BoxW > 0)
+            X0 = Align == StringAlignmentCenter ? (BoxW - W) / 2 : Align == StringAlignmentFar ? BoxW - E.Padding - W : E.Padding;
+        else
+            X0 = Align == StringAlignmentCenter ? -W / 2 : Align == StringAlignmentFar ? -E.Padding - W : E.Padding;
+        const double LineTop = Top + LI * E.LineHeight;
+        const double Baseline = LineTop + E.Ascent;
+        double X = X0;
+        QList<double> Xs;
+        for (const TChar& C : L.Chars) {
+            Xs.append(X);
+            if (!C.LowSurrogate && C.Face && !C.Space && !C.Break) {
+                TLaidGlyph G;
+                G.Face = C.Face;
+                G.Glyph = C.Glyph;
+                G.Origin = QPointF(X, Baseline);
+                G.Scale = Em / C.Face->UnitsPerEm;
+                R.Glyphs.append(G);
+                R.GlyphCharacters.append(C.Source);
+                if (C.Hotkey) {
+                    const double T = std::max(In.Face->UnderlineThickness * E.Scale, 1e-3);
+                    R.Lines.append(QRectF(X, Baseline + In.Face->UnderlinePosition * E.Scale - T / 2, C.Advance, T));
+                }
+            }
+            X += C.Advance;
+            R.CodepointsFitted = std::max(R.CodepointsFitted, C.Source + 1);
+        }
+        Xs.append(X);
+        CharX.append(Xs);
+        if (W > 0 && (In.Style & (FontStyleUnderline | FontStyleStrikeout))) {
+            if (In.Style & FontStyleUnderline) {
+                const double T = std::max(In.Face->UnderlineThickness * E.Scale, 1e-3);
+                R.Lines.append(QRectF(X0, Baseline + In.Face->UnderlinePosition * E.Scale - T / 2, W, T));
+            }
+            if (In.Style & FontStyleStrikeout) {
+                const double T = std::max(In.Face->StrikeoutThickness * E.Scale, 1e-3);
+                R.Lines.append(QRectF(X0, Baseline - In.Face->StrikeoutPosition * E.Scale - T / 2, W, T));
+            }
+        }
+        const double L0 = X0 - E.Padding, R0 = X0 + W + E.Padding;
+        MinX = Any ? std::min(MinX, L0) : L0;
+        MaxX = Any ? std::max(MaxX, R0) : R0;
+        Any = true;
+    }
+    // Characters of the text that no visible line shows do not count as fitted; a fitted
+    // line counts its break too.
+    R.LinesFilled = int(Lines.size());
+    R.CodepointsFitted = std::min<int32_t>(R.CodepointsFitted, int32_t(In.Text.size()));
+    if (Any)
+        R.BoundingBox = QRectF(MinX, Top, MaxX - MinX, Total);
+    else
+        R.BoundingBox = QRectF(BoxW > 0 && Align == StringAlignmentCenter ? BoxW / 2 : 0, Top, 0, 0);
+
+    // Measurable ranges: per line the span of its chars inside the range.
+    for (const TCharacterRange& Range : In.Ranges) {
+        QPainterPath Area;
+        const int First = Range.First, Last = Range.First + Range.Length;
+        for (int LI = 0; LI < Lines.size(); ++LI) {
+            const TLine& L = Lines[LI];
+            double A = 0, B = 0;
+            bool Hit = false;
+            for (int CI = 0; CI < L.Chars.size(); ++CI) {
+                const int S = L.Chars[CI].Source;
+                if (S < First || S >= Last || L.Chars[CI].Break)
+                    continue;
+                const double X1 = CharX[LI][CI], X2 = CharX[LI][CI + 1];
+                A = Hit ? std::min(A, X1) : X1;
+                B = Hit ? std::max(B, X2) : X2;
+                Hit = true;
+            }
+            if (Hit) {
+                QPainterPath P;
+                P.addRect(QRectF(A, Top + LI * E.LineHeight, B - A, E.LineHeight));
+                Area = Area.isEmpty() ? P : Area.united(P);
+            }
+        }
+        R.RangeAreas.append(Area);
+    }
+
+    // Place the box.
+    QTransform T;
+    if (E.Vertical) {
+        // Turned a quarter clockwise: lines run downwards, the first line on the right.
+        const double W = In.Layout.width() > 0 ? In.Layout.width() : 0;
+        T.translate(In.Layout.x() + W, In.Layout.y());
+        T.rotate(90);
+    } else {
+        T.translate(In.Layout.x(), In.Layout.y());
+    }
+    R.ToWorld = T;
+    R.BoundingBox = T.mapRect(R.BoundingBox);
+    for (QPainterPath& P : R.RangeAreas)
+        P = T.map(P);
+    const bool Bounded = In.Layout.width() > 0 && In.Layout.height() > 0;
+    R.Clip = Bounded && !(In.Flags & StringFormatFlagsNoClip);
+    R.ClipRect = In.Layout;
+    return R;
+}
+
+QPainterPath TTextLayoutResult::Area(bool SimulateStyles) const
+{
+    QPainterPath Path;
+    Path.setFillRule(Qt::WindingFill);
+    for (const TLaidGlyph& G : Glyphs) {
+        QTransform M;
+        M.translate(G.Origin.x(), G.Origin.y());
+        M.scale(G.Scale, G.Scale);
+        if (SimulateStyles && G.Face->SimulateItalic)
+            M.shear(-0.2, 0);
+        Path.addPath(M.map(G.Face->GlyphPath(G.Glyph)));
+    }
+    for (const QRectF& L : Lines)
+        Path.addRect(L);
+    return ToWorld.map(Path);
+}
+
+QList<QPainterPath> TTextLayoutResult::CharacterAreas() const
+{
+    QList<QPainterPath> Areas;
+    int LastChar = -1;
+    for (int I = 0; I < Glyphs.size(); ++I) {
+        const TLaidGlyph& G = Glyphs[I];
+        QTransform M;
+        M.translate(G.Origin.x(), G.Origin.y());
+        M.scale(G.Scale, G.Scale);
+        if (G.Face->SimulateItalic)
+            M.shear(-0.2, 0);
+        const QPainterPath P = ToWorld.map(M.map(G.Face->GlyphPath(G.Glyph)));
+        const int Char = I < GlyphCharacters.size() ? GlyphCharacters[I] : I;
+        if (Char != LastChar || Areas.isEmpty())
+            Areas.append(P);
+        else
+            Areas.last().addPath(P);
+        LastChar = Char;
+    }
+    for (const QRectF& L : Lines) {
+        QPainterPath P;
+        P.addRect(L);
+        Areas.append(ToWorld.map(P));
+    }
+    return Areas;
+}

@@ -1,0 +1,134 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+
+namespace {
+constexpr int32_t LineEditLimit = 32767;  // QLineEdit's own maximum
+}
+
+TCustomEditBase::TCustomEditBase(QWidget* Parent) : TWinControlBase<QLineEdit>(Parent)
+{
+    setMaxLength(LineEditLimit);
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        try {
+            Change();
+        } catch (...) {
+            HandleControlException();
+        }
+    });
+}
+
+void TCustomEditBase::SetText(const QString& Value)
+{
+    if (Value != text())
+        setText(Value);
+}
+
+void TCustomEditBase::SetMaxLength(int32_t Value)
+{
+    FMaxLength = Value < 0 ? 0 : Value;
+}
+
+void TCustomEditBase::DefaultKeyPress(QKeyEvent* Event)
+{
+    const QString T = Event->text();
+    const bool Inserts = !T.isEmpty() && T.at(0).isPrint() &&
+                         !(Event->modifiers() & Qt::ControlModifier && !(Event->modifiers() & Qt::AltModifier));
+    if (Inserts && FMaxLength > 0 && !isReadOnly() &&
+        text().size() - selectedText().size() + T.size() > FMaxLength) {
+        Event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(Event);
+}
+
+int32_t TCustomEditBase::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TCustomEditBase::SetSelStart(int32_t Value)
+{
+    setCursorPosition(qBound(0, Value, int32_t(text().size())));
+}
+
+int32_t TCustomEditBase::SelLength() const { return hasSelectedText() ? int32_t(selectedText().size()) : 0; }
+
+void TCustomEditBase::SetSelLength(int32_t Value)
+{
+    const int32_t Start = SelStart();
+    const int32_t Len = qBound(0, Value, int32_t(text().size()) - Start);
+    if (Len == 0)
+        setCursorPosition(Start);
+    else
+        setSelection(Start, Len);
+}
+
+void TCustomEditBase::PasteFromClipboard()
+{
+    if (isReadOnly() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QString T = QGuiApplication::clipboard()->text();
+    if (T.isEmpty())
+        return;
+    if (FMaxLength > 0) {
+        const qsizetype Room = FMaxLength - (text().size() - selectedText().size());
+        if (Room <= 0)
+            return;
+        T = T.left(Room);
+    }
+    insert(T);
+}
+
+void TCustomEditBase::WidgetFocusIn(QFocusEvent* Event, bool Restoring)
+{
+    const bool HadSelection = hasSelectedText();
+    const int32_t Start = SelStart(), Len = SelLength();
+    QLineEdit::focusInEvent(Event);
+    // QLineEdit selects everything when tabbed into; the platform's edit leaves that to AutoSelect.
+    if (Restoring) {
+        if (HadSelection)
+            setSelection(Start, Len);
+    } else if (!FAutoSelect && (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
+                                Event->reason() == Qt::ShortcutFocusReason)) {
+        if (HadSelection)
+            setSelection(Start, Len);
+        else
+            deselect();
+    }
+}
+
+void TCustomEditBase::contextMenuEvent(QContextMenuEvent* Event)
+{
+    QMenu* Menu = createStandardContextMenu();
+    if (!Menu)
+        return;
+    Menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste goes through WM_PASTE like the keys, so the controls can shape pasted text.
+    for (QAction* A : Menu->actions())
+        if (A->objectName() == QLatin1String("edit-paste")) {
+            QObject::disconnect(A, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(A, &QAction::triggered, this, [this] { Guarded([this] { Perform(WM_PASTE); }); });
+        }
+    Menu->popup(Event->globalPos());
+}
+
+void TCustomEditBase::inputMethodEvent(QInputMethodEvent* Event)
+{
+    const QString Commit = Event->commitString();
+    if (Commit.isEmpty()) {
+        // No composition is shown in these edits: only committed text counts.
+        QInputMethodEvent Empty;
+        QLineEdit::inputMethodEvent(&Empty);
+        return;
+    }
+    // Committed text passes the key filter character by character.
+    for (QChar C : Commit)
+        Guarded([&] { Perform(WM_CHAR, C.unicode()); });
+    Event->accept();
+}

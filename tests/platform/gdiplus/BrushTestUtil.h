@@ -1,0 +1,49 @@
+// Small canvases for brush tests: fill an area through a brush and read pixels back.
+#pragma once
+
+#include "platform/gdiplus/Brush.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdlib>
+
+namespace BrushTest {
+
+constexpr QRgb Paper = 0xFF123456;
+
+inline QImage Canvas(int W, int H, QRgb Fill = Paper)
+{
+    QImage Img(W, H, QImage::Format_ARGB32);
+    Img.fill(Fill);
+    return Img;
+}
+
+inline QPainterPath RectArea(double X, double Y, double W, double H)
+{
+    QPainterPath P;
+    P.addRect(X, Y, W, H);
+    return P;
+}
+
+// Fills Area (world coordinates) with Brush; World maps world to device.
+inline void Fill(QImage& Img, const TGPBrush& Brush, const QPainterPath& Area, const QTransform& World = {},
+                 bool AntiAlias = false)
+{
+    QPainter P(&Img);
+    P.setRenderHint(QPainter::Antialiasing, AntiAlias);
+    P.setWorldTransform(World);
+    Brush.FillArea(P, Area);
+}
+
+// Largest difference of the four channels.
+inline int ColorDistance(QRgb A, QRgb B)
+{
+    int D = 0;
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        D = std::max(D, std::abs(int((A >> Shift) & 0xFF) - int((B >> Shift) & 0xFF)));
+    return D;
+}
+
+} // namespace BrushTest

@@ -1,0 +1,293 @@
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/rtl/Streams.h"
+
+#include "platform/gdiplus/ImageTestUtil.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ImageTestUtil;
+
+namespace {
+
+CLSID EncoderFor(const char* Mime)
+{
+    for (const TImageCodecInfo& E : ImageEncoderList())
+        if (E.MimeType.compare(QLatin1String(Mime), Qt::CaseInsensitive) == 0)
+            return E.Clsid;
+    return CLSID();
+}
+
+bool Near(ARGB A, ARGB B, int Tolerance)
+{
+    return std::abs(int(GetAlpha(A)) - GetAlpha(B)) <= Tolerance && std::abs(int(GetRed(A)) - GetRed(B)) <= Tolerance &&
+           std::abs(int(GetGreen(A)) - GetGreen(B)) <= Tolerance && std::abs(int(GetBlue(A)) - GetBlue(B)) <= Tolerance;
+}
+
+// An 8 x 6 bitmap with an opaque red, a half-transparent green, a clear pixel and blue elsewhere.
+std::unique_ptr<TGPBitmap> MakeSample()
+{
+    auto Sample = std::make_unique<TGPBitmap>(8, 6, PixelFormat32bppARGB);
+    TGPBitmap& B = *Sample;
+    for (int Y = 0; Y < 6; ++Y)
+        for (int X = 0; X < 8; ++X)
+            B.SetPixel(X, Y, 0xFF0000FF);
+    B.SetPixel(0, 0, 0xFFFF0000);
+    B.SetPixel(1, 0, 0x8000FF00);
+    B.SetPixel(2, 0, 0x00000000);
+    return Sample;
+}
+
+} // namespace
+
+TEST(CodecEncoders, ListAndLookUpByMimeType)
+{
+    uint32_t Num = 0, Size = 0;
+    ASSERT_EQ(GetImageEncodersSize(Num, Size), Ok);
+    ASSERT_EQ(Num, 5u);
+    std::vector<TImageCodecInfo> List(Num);
+    ASSERT_EQ(GetImageEncoders(Num, Size, List.data()), Ok);
+    const char* Mimes[] = {"image/bmp", "image/jpeg", "image/gif", "image/tiff", "image/png"};
+    for (uint32_t I = 0; I < Num; ++I)
+        EXPECT_EQ(List[I].MimeType, QLatin1String(Mimes[I]));
+    EXPECT_EQ(List[4].FormatID, ImageFormatPNG);
+    // A buffer that is too small is refused.
+    EXPECT_EQ(GetImageEncoders(Num, Size - 1, List.data()), InvalidParameter);
+    EXPECT_FALSE(EncoderFor("IMAGE/PNG").IsNull());
+}
+
+TEST(CodecJpeg, DecodesRgbGreyCmykAndProgressive)
+{
+    struct TCase {
+        TJpegKind Kind;
+        QRgb Color;
+        PixelFormat Format;
+    };
+    const TCase Cases[] = {
+        {TJpegKind::Rgb, 0xFFC04020, PixelFormat24bppRGB},
+        {TJpegKind::Progressive, 0xFF2040C0, PixelFormat24bppRGB},
+        {TJpegKind::Cmyk, 0xFFFF0000, PixelFormat24bppRGB},
+        {TJpegKind::Grey, 0xFF808080, PixelFormat8bppIndexed},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(int(C.Kind));
+        TGPBitmap B(MakeJpeg(16, 8, C.Color, C.Kind));
+        ASSERT_TRUE(B.IsValid());
+        EXPECT_EQ(B.GetWidth(), 16u);
+        EXPECT_EQ(B.GetHeight(), 8u);
+        EXPECT_EQ(B.GetPixelFormat(), C.Format);
+        TGUID Raw;
+        B.GetRawFormat(Raw);
+        EXPECT_EQ(Raw, ImageFormatJPEG);
+        const QRgb Got = B.ToQImage().pixel(8, 4);
+        const QRgb Want = C.Kind == TJpegKind::Grey ? qRgb(qGray(C.Color), qGray(C.Color), qGray(C.Color)) : C.Color;
+        EXPECT_TRUE(Near(Got, Want, 6)) << std::hex << Got << " " << Want;
+    }
+}
+
+TEST(CodecRoundTrip, EveryEncoderReadsBack)
+{
+    const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
+    TGPBitmap& Sample = *SamplePtr;
+    struct TCase {
+        const char* Mime;
+        TGUID Raw;
+        bool KeepsAlpha;
+        int Tolerance;
+    };
+    const TCase Cases[] = {
+        {"image/png", ImageFormatPNG, true, 0},
+        {"image/bmp", ImageFormatBMP, false, 0},
+        {"image/tiff", ImageFormatTIFF, true, 0},
+        {"image/gif", ImageFormatGIF, false, 0},
+        {"image/jpeg", ImageFormatJPEG, false, 40},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Mime);
+        TMemoryStream Stream;
+        ASSERT_EQ(Sample.Save(&Stream, EncoderFor(C.Mime)), Ok);
+        Stream.SetPosition(0);
+        TGPBitmap Back(&Stream);
+        ASSERT_TRUE(Back.IsValid());
+        TGUID Raw;
+        Back.GetRawFormat(Raw);
+        EXPECT_EQ(Raw, C.Raw);
+        ASSERT_EQ(Back.GetWidth(), 8u);
+        ASSERT_EQ(Back.GetHeight(), 6u);
+        ARGB Red = 0, Blue = 0;
+        Back.GetPixel(0, 0, Red);
+        Back.GetPixel(6, 4, Blue);
+        // JPEG blurs colour over 2 x 2 pixels, so its lone red pixel is not checked.
+        if (C.Tolerance == 0) {
+            EXPECT_EQ(Red, 0xFFFF0000u);
+        }
+        EXPECT_TRUE(Near(Blue, 0xFF0000FF, C.Tolerance)) << std::hex << Blue;
+        if (C.KeepsAlpha) {
+            ARGB Half = 0;
+            Back.GetPixel(1, 0, Half);
+            EXPECT_EQ(Half, 0x8000FF00u);
+        }
+    }
+    // GIF keeps a clear pixel clear through its transparent entry.
+    TMemoryStream Gif;
+    ASSERT_EQ(Sample.Save(&Gif, EncoderFor("image/gif")), Ok);
+    Gif.SetPosition(0);
+    TGPBitmap GifBack(&Gif);
+    ARGB Clear = 0xFFFFFFFF;
+    GifBack.GetPixel(2, 0, Clear);
+    EXPECT_EQ(GetAlpha(Clear), 0);
+}
+
+TEST(CodecRoundTrip, JpegQualityParameterChangesTheSize)
+{
+    QImage Noise(64, 64, QImage::Format_ARGB32);
+    uint32_t Seed = 7;
+    for (int Y = 0; Y < 64; ++Y)
+        for (int X = 0; X < 64; ++X) {
+            Seed = Seed * 1103515245u + 12345u;
+            Noise.setPixel(X, Y, 0xFF000000u | (Seed >> 8));
+        }
+    TGPBitmap B(Noise);
+    auto SaveAt = [&](uint32_t Quality) {
+        TEncoderParameters Params;
+        Params.Count = 1;
+        Params.Parameter[0].Guid = EncoderQuality;
+        Params.Parameter[0].NumberOfValues = 1;
+        Params.Parameter[0].Type = EncoderParameterValueTypeLong;
+        Params.Parameter[0].Value = &Quality;
+        TMemoryStream S;
+        EXPECT_EQ(B.Save(&S, EncoderFor("image/jpeg"), &Params), Ok);
+        return S.Size();
+    };
+    EXPECT_LT(SaveAt(10), SaveAt(100));
+}
+
+TEST(CodecRoundTrip, SaveToFileAndResolution)
+{
+    QTemporaryDir Dir;
+    const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
+    TGPBitmap& B = *SamplePtr;
+    B.SetResolution(300, 150);
+    const QString Name = Dir.filePath(QStringLiteral("probe.png"));
+    ASSERT_EQ(B.Save(Name, EncoderFor("image/png")), Ok);
+    std::unique_ptr<TGPBitmap> Back(TGPBitmap::FromFile(Name));
+    ASSERT_TRUE(Back->IsValid());
+    EXPECT_NEAR(Back->GetHorizontalResolution(), 300, 0.5);
+    EXPECT_NEAR(Back->GetVerticalResolution(), 150, 0.5);
+    // An unknown encoder and an empty image fail with a status.
+    TMemoryStream S;
+    EXPECT_NE(B.Save(&S, CLSID()), Ok);
+    TGPBitmap Empty;
+    EXPECT_EQ(Empty.Save(&S, EncoderFor("image/png")), InvalidParameter);
+    TGPImage Missing(Dir.filePath(QStringLiteral("missing.png")));
+    EXPECT_FALSE(Missing.IsValid());
+    EXPECT_EQ(Missing.GetLastStatus(), FileNotFound);
+}
+
+TEST(CodecDamage, TruncatedOrGarbageFilesFailWithoutCrash)
+{
+    const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
+    TGPBitmap& Sample = *SamplePtr;
+    std::vector<QByteArray> Files;
+    for (const char* Mime : {"image/png", "image/bmp", "image/tiff", "image/gif"}) {
+        TMemoryStream S;
+        Sample.Save(&S, EncoderFor(Mime));
+        Files.push_back(S.ToBytes());
+    }
+    Files.push_back(MakeJpeg(32, 32, 0xFF336699, TJpegKind::Progressive));
+    Files.push_back(MakeJpeg(32, 32, 0xFF336699, TJpegKind::Rgb));
+    Files.push_back(MakeEmf());
+    Files.push_back(MakeWmf());
+    for (const QByteArray& Whole : Files) {
+        SCOPED_TRACE(Whole.left(4).toHex().toStdString());
+        for (const qsizetype Keep : {qsizetype(0), qsizetype(3), Whole.size() / 2, Whole.size() - 8}) {
+            TGPImage Cut(Whole.left(Keep));
+            EXPECT_FALSE(Cut.IsValid()) << "kept " << Keep;
+            EXPECT_NE(Cut.GetLastStatus(), Ok);
+        }
+        // The header kept but the body overwritten.
+        QByteArray Garbage = Whole;
+        for (qsizetype I = std::min<qsizetype>(16, Garbage.size()); I < Garbage.size(); ++I)
+            Garbage[I] = char(0xA5 ^ I);
+        TGPImage Broken(Garbage); // any status, no crash
+        (void)Broken.GetWidth();
+    }
+    // A BMP header that claims a huge picture is refused before allocating it.
+    QByteArray Huge("BM");
+    Huge.append(QByteArray(52, '\0'));
+    Set32(Huge, 14, 40);
+    Set32(Huge, 18, 60000);
+    Set32(Huge, 22, 60000);
+    Huge[26] = 1;
+    Huge[28] = 32;
+    TGPImage HugeImage(Huge);
+    EXPECT_FALSE(HugeImage.IsValid());
+}
+
+TEST(CodecMetafile, EmfLoadsAndDraws)
+{
+    TGPMetafile Meta(MakeEmf());
+    ASSERT_TRUE(Meta.IsValid()) << Meta.GetLastStatus();
+    EXPECT_EQ(Meta.GetType(), ImageTypeMetafile);
+    EXPECT_EQ(Meta.GetMetafileType(), MetafileTypeEmf);
+    EXPECT_EQ(Meta.GetWidth(), 100u);
+    EXPECT_NEAR(Meta.GetHorizontalResolution(), 100, 0.5);
+    TGPSizeF Physical;
+    Meta.GetPhysicalDimension(Physical);
+    EXPECT_NEAR(Physical.Width, 2540, 1);
+
+    TGPBitmap Target(200, 100);
+    TGPGraphics G(&Target);
+    G.Clear(0xFFFFFFFF);
+    ASSERT_EQ(G.DrawImage(&Meta, TGPRectF{0, 0, 100, 100}), Ok);
+    // Mirrored into the right half with a negative width.
+    ASSERT_EQ(G.DrawImage(&Meta, TGPRectF{200, 0, -100, 100}), Ok);
+    G.Flush();
+    ARGB Centre = 0, Corner = 0;
+    Target.GetPixel(50, 50, Centre);
+    Target.GetPixel(5, 5, Corner);
+    EXPECT_TRUE(Near(Centre, 0xFFFF0000, 8)) << std::hex << Centre;
+    EXPECT_EQ(Corner, 0xFFFFFFFFu);
+    // The mirrored copy sits in the right half only where the square is.
+    ARGB Mirrored = 0, Beside = 0;
+    Target.GetPixel(150, 50, Mirrored);
+    Target.GetPixel(105, 50, Beside);
+    EXPECT_TRUE(Near(Mirrored, 0xFFFF0000, 8)) << std::hex << Mirrored;
+    EXPECT_EQ(Beside, 0xFFFFFFFFu);
+}
+
+TEST(CodecMetafile, WmfLoadsAndDraws)
+{
+    TGPImage Meta(MakeWmf());
+    ASSERT_TRUE(Meta.IsValid()) << Meta.GetLastStatus();
+    EXPECT_EQ(Meta.GetType(), ImageTypeMetafile);
+    EXPECT_EQ(Meta.GetWidth(), 100u);
+    TGPBitmap Target(100, 100);
+    TGPGraphics G(&Target);
+    G.Clear(0xFFFFFFFF);
+    ASSERT_EQ(G.DrawImage(&Meta, TGPRectF{0, 0, 100, 100}), Ok);
+    G.Flush();
+    // The square covers 20..80 of the placeable frame, not the whole picture.
+    ARGB Centre = 0, Outside = 0;
+    Target.GetPixel(50, 50, Centre);
+    Target.GetPixel(10, 50, Outside);
+    EXPECT_TRUE(Near(Centre, 0xFFFF0000, 8)) << std::hex << Centre;
+    EXPECT_EQ(Outside, 0xFFFFFFFFu);
+}
+
+TEST(CodecFrames, SingleFrameGifHasOneFrame)
+{
+    const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
+    TGPBitmap& Sample = *SamplePtr;
+    TMemoryStream S;
+    Sample.Save(&S, EncoderFor("image/gif"));
+    S.SetPosition(0);
+    TGPImage Gif(&S);
+    EXPECT_EQ(Gif.GetFrameCount(FrameDimensionTime), 1u);
+    EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 1), InvalidParameter);
+    EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 0), Ok);
+}

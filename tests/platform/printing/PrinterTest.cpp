@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/printing/Printer.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
+
+#include <QPainter>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+TPrinterEnumerator Fake(QList<TSystemPrinter> Printers, QString Default = {})
+{
+    return [=] { return TSystemPrinters{Printers, Default}; };
+}
+
+QStringList Names(TPrinter& P)
+{
+    QStringList R;
+    for (int I = 0; I < P.PrinterList()->Count(); ++I)
+        R << P.PrinterList()->Get(I);
+    return R;
+}
+
+} // namespace
+
+TEST(Printer, ListEndsWithThePdfPrinterAndStartsAtTheDefault)
+{
+    TPrinter P(Fake({{"Laser", true}, {"Fax Büro", true}, {PdfPrinterName, true}}, "Fax Büro"));
+    EXPECT_EQ(Names(P), (QStringList{"Laser", "Fax Büro", PdfPrinterName})) << "the PDF printer only once";
+    EXPECT_EQ(P.CurrentPrinterIndex(), 1);
+
+    TPrinter Unknown(Fake({{"Laser", true}}, "Weg"));
+    EXPECT_EQ(Unknown.CurrentPrinterIndex(), 1) << "no default printer: the PDF printer";
+
+    // Whatever the machine has, the PDF printer is there.
+    EXPECT_TRUE(SharedPrinter()->PrinterList()->IndexOf(PdfPrinterName) >= 0);
+    EXPECT_EQ(SharedPrinter(), SharedPrinter());
+}
+
+TEST(Printer, SelectFirstNonFaxPrinter)
+{
+    struct TCase {
+        QList<TSystemPrinter> Printers;
+        QString Expected;
+    };
+    const TCase Cases[] = {
+        {{{"FAX-Zentrale", true}, {"Laser", true}}, "Laser"},
+        {{{"Tinte", false}, {"Laserfax", true}, {"Etiketten", true}}, "Etiketten"},
+        {{{"Telefax", true}}, PdfPrinterName},
+        {{}, PdfPrinterName},
+    };
+    for (const TCase& C : Cases) {
+        TPrinter P(Fake(C.Printers));
+        EXPECT_TRUE(SelectFirstNonFaxPrinter(&P));
+        EXPECT_EQ(P.PrinterName(), C.Expected);
+    }
+}
+
+TEST(Printer, DevModeAndInvalidPrinter)
+{
+    TPrinter P(Fake({{"Ohne Einstellungen", false}, {"Gibt es nicht 4711", true}}, "Ohne Einstellungen"));
+    EXPECT_FALSE(P.HasDevMode());
+    for (int Index : {0, 1}) {
+        P.SetPrinterIndex(Index);
+        try {
+            P.HandleDC();
+            FAIL() << Index;
+        } catch (const EPrinter& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Ausgewählter Drucker ist ungültig"));
+        }
+    }
+    EXPECT_THROW(P.SetPrinterIndex(3), EPrinter);
+}
+
+TEST(Printer, PdfPrinterInformationContextAndCanvas)
+{
+    TPrinter P(TPrinterEnumerator{});
+    EXPECT_TRUE(P.HasDevMode());
+    EXPECT_EQ(P.FLogPixelsX, 0);
+    HDC DC = P.HandleDC();
+    ASSERT_TRUE(DC);
+    EXPECT_EQ(DC->Painter(), nullptr) << "measuring only";
+    EXPECT_EQ(DC->Caps().Technology, 2);
+    EXPECT_GT(P.FLogPixelsX, 0);
+    EXPECT_EQ(DC->Caps().LogPixelsX, P.FLogPixelsX);
+    // A4 without margins.
+    EXPECT_NEAR(DC->Caps().PhysicalWidth * 25.4 / P.FLogPixelsX, 210, 0.5);
+    EXPECT_EQ(DC->Caps().HorzRes, DC->Caps().PhysicalWidth);
+    EXPECT_EQ(P.HandleDC(), DC) << "kept";
+    EXPECT_EQ(P.EnsureCanvas(), P.EnsureCanvas());
+    EXPECT_EQ(P.EnsureCanvas()->Handle(), DC);
+}
+
+TEST(Printer, JobMistakesRaise)
+{
+    TPrinter P(TPrinterEnumerator{});
+    EXPECT_THROW(P.NewPage(), EPrinter);
+    EXPECT_THROW(P.EndDoc(), EPrinter);
+    EXPECT_THROW(P.Abort(), EPrinter);
+    EXPECT_THROW(P.BeginDoc(), EPrinter) << "the PDF printer needs a file";
+    EXPECT_FALSE(P.Printing());
+}
+
+TEST(Printer, PdfJobWithTwoPagesInTenthsOfAMillimetre)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    TPrinter P(TPrinterEnumerator{});
+    P.SetFileName(Dir.filePath("zwei.pdf"));
+    P.SetCanvasScaling(cscMM10);
+    P.BeginDoc();
+    ASSERT_TRUE(P.Printing());
+    HDC DC = P.EnsureCanvas()->Handle();
+    ASSERT_TRUE(DC->Painter());
+    // One logical unit is a tenth of a millimetre.
+    const TPoint D = DC->LPtoDP(TPoint(254, 2540));
+    EXPECT_EQ(D.X, P.FLogPixelsX);
+    EXPECT_EQ(D.Y, P.FLogPixelsX * 10);
+    EXPECT_THROW(P.BeginDoc(), EPrinter);
+    EXPECT_THROW(P.SetPrinterIndex(0), EPrinter);
+    P.NewPage();
+    EXPECT_EQ(P.PageNumber(), 2);
+    P.EndDoc();
+    EXPECT_FALSE(P.Printing());
+
+    QProcess Info;
+    Info.start("pdfinfo", {Dir.filePath("zwei.pdf")});
+    ASSERT_TRUE(Info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(Info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
+}
+
+TEST(Printer, AbortedJobLeavesThePrinterReady)
+{
+    QTemporaryDir Dir;
+    TPrinter P(TPrinterEnumerator{});
+    P.SetFileName(Dir.filePath("weg.pdf"));
+    P.BeginDoc();
+    P.Abort();
+    EXPECT_TRUE(P.Aborted());
+    EXPECT_FALSE(P.Printing());
+    P.SetFileName(Dir.filePath("neu.pdf"));
+    P.BeginDoc();
+    P.EndDoc();
+    EXPECT_FALSE(P.Aborted());
+    EXPECT_TRUE(QFile::exists(Dir.filePath("neu.pdf")));
+}

@@ -1,0 +1,219 @@
+// Single-line edits for numbers: TNumEdit (Integer with range, thousands separators or leading zeros,
+// blank state, "<" and ">" to scale the step) and TFloatEdit (Double with decimal places or free
+// display), both over TNumInputEdit, which marks the digit a spin step changes while it has the focus.
+#pragma once
+
+#include "platform/vcl/StdCtrls.h"
+
+#include <QFont>
+#include <cstdint>
+#include <functional>
+
+// The left-or-right subrange of TAlignment.
+using TLeftRight = TAlignment;
+using TPrecision = int32_t;  // 0..7
+inline constexpr TPrecision MaxPrecision = 7;
+
+enum TSoundType : uint8_t { sndNone, sndWarning, sndError, sndInformation, sndConfirmation };
+// The message beep of a sound kind; sndNone plays nothing.
+void PlaySoundType(TSoundType Sound);
+
+using TIncrementChanged = std::function<void(TObject* Sender, double NewValue)>;
+using TIntRangeError = std::function<void(TObject* Sender, int32_t& NewValue, bool& Accept)>;
+using TFloatRangeError = std::function<void(TObject* Sender, double& NewValue, bool& Accept)>;
+
+// Pixel height of one text line of the font (ascent plus descent).
+int32_t FontTextHeight(const QFont& Font);
+
+// ---------------------------------------------------------------- logic without a widget
+
+namespace NumEditLogic {
+// The 1-based index from the left of the marked character (may be <= 0: left of the text).
+int32_t MarkedCharIndex(int32_t TextLength, int32_t BtnDigit, bool TextHasThousandsSep);
+// BtnDigit of an integer increment: characters of its decimal text, 0 for 0.
+int32_t IntBtnDigit(int32_t Increment);
+// BtnDigit of a float increment at a precision.
+int32_t FloatBtnDigit(double Increment, TPrecision Precision);
+// "#0" with Precision decimals, with "," in front for thousands.
+QString FloatFormat(TPrecision Precision, bool Thousands);
+// The smallest step ">" may reach: 10^-Precision, 1 for Precision 0.
+double SmallestStep(TPrecision Precision);
+// Reads a float edit's text: thousands separators dropped, "", "-" and bad text give 0.
+double ReadFloatText(const QString& Text);
+}  // namespace NumEditLogic
+
+// ---------------------------------------------------------------- TNumInputEdit
+
+class TNumInputEdit : public TCustomEditBase {
+public:
+    explicit TNumInputEdit(QWidget* Parent = nullptr);
+
+    int32_t BtnDigit() const { return FBtnDigit; }
+    void SetBtnDigit(int32_t Value) { ApplyBtnDigit(Value); }
+    void ApplyBtnDigit(int32_t Value);
+    bool IsFocused() const { return FIsFocused; }
+
+    // Component loading: change notifications are silent while it runs.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool Value) { FLoading = Value; }
+
+protected:
+    void CMEnter() override;
+    void CMExit() override;
+    void paintEvent(QPaintEvent* Event) override;
+    // Paints the spin-digit mark under the text.
+    virtual void PaintText(QPainter& Painter);
+    bool focusNextPrevChild(bool Next) override;
+    virtual bool WantsTabs() const { return false; }
+    void ApplyLeftRight(TLeftRight Value);
+
+    bool FIsFocused = false;
+    int32_t FBtnDigit = 0;
+    bool FLoading = false;
+};
+
+// ---------------------------------------------------------------- TNumEdit
+
+class TNumEdit : public TNumInputEdit {
+public:
+    explicit TNumEdit(QWidget* Parent = nullptr);
+
+    int32_t Value() const { return QueryValue(); }
+    void SetValue(int32_t V) { ApplyValue(V); }
+    int32_t QueryValue() const;
+    void ApplyValue(int32_t V);
+    void ValueToText(int32_t Value, bool ChangeToRange);
+    void UpdateEditRect();
+
+    bool AcceptReturn() const { return FAcceptReturn; }
+    void SetAcceptReturn(bool V) { FAcceptReturn = V; }
+    TLeftRight Alignment() const { return FAlignment; }
+    void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
+    void ApplyAlignment(TLeftRight V);
+    bool BlankAllowed() const { return FBlankAllowed; }
+    void SetBlankAllowed(bool V) { ApplyBlankAllowed(V); }
+    void ApplyBlankAllowed(bool V);
+    bool BlankIsMaxInt() const { return FBlankIsMaxInt; }
+    void SetBlankIsMaxInt(bool V) { FBlankIsMaxInt = V; }
+    bool Thousands() const { return FThousands; }
+    void SetThousands(bool V) { ApplyThousands(V); }
+    void ApplyThousands(bool V);
+    bool LeadingZeros() const { return FLeadingZeros; }
+    void SetLeadingZeros(bool V) { ApplyLeadingZeros(V); }
+    void ApplyLeadingZeros(bool V);
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool V) { FWantTabs = V; }
+    int32_t MaxValue() const { return FMaxValue; }
+    void SetMaxValue(int32_t V) { ApplyMaxValue(V); }
+    void ApplyMaxValue(int32_t V);
+    int32_t MinValue() const { return FMinValue; }
+    void SetMinValue(int32_t V) { ApplyMinValue(V); }
+    void ApplyMinValue(int32_t V);
+    bool CheckRange() const { return FCheckRange; }
+    void SetCheckRange(bool V) { ApplyCheckRange(V); }
+    void ApplyCheckRange(bool V);
+    int32_t Increment() const { return FIncrement; }
+    void SetIncrement(int32_t V) { ApplyIncrement(V); }
+    void ApplyIncrement(int32_t V);
+    TSoundType SoundOnError() const { return FSoundOnError; }
+    void SetSoundOnError(TSoundType V) { FSoundOnError = V; }
+
+    TIncrementChanged OnIncrementChanged;
+    TIntRangeError OnRangeError;
+
+    // The change notification: silent while loading.
+    void Change() override;
+    void NotifyChanged() { Change(); }
+
+protected:
+    void CMEnter() override;
+    void CMExit() override;
+    void DoExit() override;
+    void KeyPress(QChar& Key) override;
+    void WMPaste() override;
+    bool WantsTabs() const override { return FWantTabs; }
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    bool FAcceptReturn = false;
+    TLeftRight FAlignment = taLeftJustify;
+    bool FBlankAllowed = false;
+    bool FBlankIsMaxInt = false;
+    bool FThousands = false;
+    bool FLeadingZeros = false;
+    bool FWantTabs = false;
+    int32_t FMaxValue = 100;
+    int32_t FMinValue = 0;
+    bool FCheckRange = false;
+    int32_t FIncrement = 0;
+    TSoundType FSoundOnError = sndNone;
+};
+
+// ---------------------------------------------------------------- TFloatEdit
+
+class TFloatEdit : public TNumInputEdit {
+public:
+    explicit TFloatEdit(QWidget* Parent = nullptr);
+
+    double Value() const { return QueryValue(); }
+    void SetValue(double V) { ApplyValue(V); }
+    double QueryValue() const;
+    void ApplyValue(double V);
+    QString ValToString(double Value) const;
+
+    TLeftRight Alignment() const { return FAlignment; }
+    void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
+    void ApplyAlignment(TLeftRight V);
+    bool BlankAllowed() const { return FBlankAllowed; }
+    void SetBlankAllowed(bool V) { ApplyBlankAllowed(V); }
+    void ApplyBlankAllowed(bool V);
+    bool Thousands() const { return FThousands; }
+    void SetThousands(bool V) { ApplyThousands(V); }
+    void ApplyThousands(bool V);
+    QString Format() const { return FFormat; }
+    TPrecision Precision() const { return FPrecision; }
+    void SetPrecision(TPrecision V) { ApplyPrecision(V); }
+    void ApplyPrecision(TPrecision V);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double V) { ApplyMaxValue(V); }
+    void ApplyMaxValue(double V);
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double V) { ApplyMinValue(V); }
+    void ApplyMinValue(double V);
+    bool CheckRange() const { return FCheckRange; }
+    void SetCheckRange(bool V) { ApplyCheckRange(V); }
+    void ApplyCheckRange(bool V);
+    double Increment() const { return FIncrement; }
+    void SetIncrement(double V) { ApplyIncrement(V); }
+    void ApplyIncrement(double V);
+    TSoundType SoundOnError() const { return FSoundOnError; }
+    void SetSoundOnError(TSoundType V) { FSoundOnError = V; }
+    bool Floating() const { return FFloating; }
+    void SetFloating(bool V) { FFloating = V; }
+
+    TIncrementChanged OnIncrementChanged;
+    TFloatRangeError OnRangeError;
+
+protected:
+    void CMEnter() override;
+    void CMExit() override;
+    void DoExit() override;
+    void KeyPress(QChar& Key) override;
+    void WMPaste() override;
+
+private:
+    void BuildFormat();
+    void UpdateBtnDigit();
+
+    TLeftRight FAlignment = taLeftJustify;
+    bool FBlankAllowed = false;
+    bool FThousands = false;
+    QString FFormat = QStringLiteral("#0.00");
+    TPrecision FPrecision = 2;
+    double FMaxValue = 100.0;
+    double FMinValue = 0.0;
+    bool FCheckRange = false;
+    double FIncrement = 0.0;
+    TSoundType FSoundOnError = sndNone;
+    bool FFloating = false;
+};

@@ -1,0 +1,675 @@
+#include "ui/controls/edits/NumInput.h"
+
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <climits>
+#include <cmath>
+
+// ---------------------------------------------------------------- logic
+
+namespace NumInputLogic {
+TInputLayout Arrange(int32_t Width, int32_t Height, int32_t SpinWidth, bool ShowButtons, bool ShowScrollbar,
+                     bool Themed)
+{
+    TInputLayout L;
+    TRect R(2, 2, Width - 2, Height - 2);
+    const int32_t H = R.Bottom - R.Top;
+    const int32_t E = ShowScrollbar ? H - 4 : H;
+    const int32_t EditW = ShowButtons ? (R.Right - R.Left) - SpinWidth - 2 : (R.Right - R.Left);
+    L.Edit = TRect(R.Left, R.Top, R.Left + EditW, R.Top + E);
+    if (ShowScrollbar)
+        L.ScrollBar = TRect(L.Edit.Left, L.Edit.Bottom, L.Edit.Right + 2, R.Bottom);
+    if (ShowButtons) {
+        if (Themed)
+            R = TRect(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
+        else
+            R = TRect(R.Left, R.Top - 2, R.Right, R.Bottom + 2);
+        const int32_t RH = R.Bottom - R.Top;
+        if (RH > 33) {
+            const int32_t Top = (R.Top + R.Bottom - 33) / 2;
+            L.Spin = TRect(R.Right - SpinWidth, Top, R.Right, Top + 33);
+        } else {
+            L.Spin = TRect(R.Right - SpinWidth, R.Top, R.Right, R.Bottom);
+        }
+    }
+    return L;
+}
+
+float ScrollFraction(int32_t X, const TRect& Bar)
+{
+    const int32_t W = Bar.Right - Bar.Left;
+    if (W <= 0)
+        return 0;
+    const float F = float(X - Bar.Left) / float(W);
+    return F < 0 ? 0.0f : F > 1 ? 1.0f : F;
+}
+
+int32_t IntPercent(int32_t Value, int32_t Min, int32_t Max)
+{
+    if (Max == Min)
+        return 0;
+    const int64_t P = (int64_t(Value) - Min) * 100 / (int64_t(Max) - Min);
+    return int32_t(std::clamp<int64_t>(P, 0, 100));
+}
+
+int32_t FloatPercent(double Value, double Min, double Max)
+{
+    if (Max - Min == 0)
+        return 0;
+    const double P = (Value - Min) * 100 / (Max - Min);
+    if (!std::isfinite(P))
+        return 0;
+    return int32_t(std::clamp<double>(double(Round(std::clamp(P, -1e9, 1e9))), 0, 100));
+}
+}  // namespace NumInputLogic
+
+// ---------------------------------------------------------------- TCustomInput
+
+TCustomInput::TCustomInput(QWidget* Parent) : TWinControlBase<QWidget>(Parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(62, 24);
+}
+
+void TCustomInput::Wire()
+{
+    FEdit->SetAutoSelect(false);
+    FEdit->setFrame(false);
+    FEdit->OnEnter = [this](TObject*) { EditEnter(); };
+    FEdit->OnExit = [this](TObject*) { EditExit(); };
+    FEdit->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) { EditKeyDown(Key, Shift); };
+    FEdit->OnKeyPress = [this](TObject*, QChar& Key) { EditKeyPress(Key); };
+    FEdit->OnKeyUp = [this](TObject*, uint16_t& Key, TShiftState Shift) { EditKeyUp(Key, Shift); };
+    FEdit->OnClick = [this](TObject*) { Click(); };
+    FEdit->OnDblClick = [this](TObject*) { DblClick(); };
+    ArrangeControls();
+}
+
+void TCustomInput::ArrangeControls()
+{
+    if (!FEdit || !FUpDown)
+        return;
+    const auto L = NumInputLogic::Arrange(width(), height(), FUpDown->width(), FShowButtons, FShowScrollbar,
+                                          StyleServicesEnabled());
+    FEdit->setGeometry(L.Edit.Left, L.Edit.Top, L.Edit.Right - L.Edit.Left, L.Edit.Bottom - L.Edit.Top);
+    // The text starts 5 pixels in and ends 5 pixels before the edit's right edge.
+    FEdit->setTextMargins(3, 0, 3, 0);
+    FScrollRect = L.ScrollBar;
+    if (FShowButtons)
+        FUpDown->setGeometry(L.Spin.Left, L.Spin.Top, L.Spin.Right - L.Spin.Left, L.Spin.Bottom - L.Spin.Top);
+    update();
+}
+
+void TCustomInput::SetShowScrollbar(bool V)
+{
+    if (V == FShowScrollbar)
+        return;
+    FShowScrollbar = V;
+    ArrangeControls();
+}
+
+void TCustomInput::SetShowButtons(bool V)
+{
+    if (V == FShowButtons)
+        return;
+    FShowButtons = V;
+    FUpDown->setVisible(V);
+    ArrangeControls();
+    FEdit->SetBtnDigit(V ? 1 : 0);
+}
+
+void TCustomInput::resizeEvent(QResizeEvent* Event)
+{
+    TWinControlBase<QWidget>::resizeEvent(Event);
+    ArrangeControls();
+}
+
+void TCustomInput::CMEnabledChanged()
+{
+    FEdit->setEnabled(isEnabled());
+    FUpDown->setEnabled(isEnabled());
+    update();
+}
+
+void TCustomInput::DoChangeValue()
+{
+    update();
+    if (OnChangeValue)
+        OnChangeValue(this);
+}
+
+void TCustomInput::DoAfterChanging()
+{
+    if (OnAfterChanging)
+        OnAfterChanging(this);
+}
+
+bool TCustomInput::CancelButtonFocusing() const
+{
+    return FCancelButton && ActiveControlOf(this) == FCancelButton;
+}
+
+void TCustomInput::EditExit()
+{
+    if (FEdit->HideSelection())
+        FEdit->deselect();
+    if (CancelButtonFocusing()) {
+        if (auto* B = dynamic_cast<TCustomControlBase*>(FCancelButton.data()))
+            B->SetTag(intptr_t(this));
+        else
+            FCancelButton->setProperty("Tag", QVariant::fromValue<qintptr>(intptr_t(this)));
+        return;
+    }
+    if (ValidateValue()) {
+        DoChangeValue();
+    } else {
+        FEdit->SetFocus();
+        FEdit->selectAll();
+    }
+}
+
+void TCustomInput::EditKeyPress(QChar& Key)
+{
+    KeyPress(Key);
+    if (Key.unicode() == 13 && ValidateValue() && ValueChanged()) {
+        DoChangeValue();
+        StoreOrgValue();
+    }
+}
+
+void TCustomInput::EditKeyUp(uint16_t& Key, TShiftState Shift)
+{
+    KeyUp(Key, Shift);
+    if (FAcceptReturn && Key == VK_RETURN)
+        EditExit();
+}
+
+void TCustomInput::UpDownClick(TUDBtnType Button)
+{
+    FBtnClicked = true;
+    if (!FEdit->hasFocus())
+        FEdit->SetFocus();
+    if (OnBtnClick)
+        OnBtnClick(this, Button);
+}
+
+void TCustomInput::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (Button == mbLeft && FShowScrollbar && FScrollRect.Contains(TPoint(X, Y))) {
+        StoreOldValue();
+        ScrollTo(X);
+        FScrolling = true;
+    }
+    TWinControlBase<QWidget>::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomInput::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (FScrolling && (Shift & ssLeft))
+        ScrollTo(X);
+    TWinControlBase<QWidget>::MouseMove(Shift, X, Y);
+}
+
+void TCustomInput::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (Button == mbLeft && FScrolling) {
+        FEdit->SetFocus();
+        FScrolling = false;
+        if (ValueChanged())
+            DoAfterChanging();
+    }
+    TWinControlBase<QWidget>::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomInput::paintEvent(QPaintEvent*)
+{
+    QPainter P(this);
+    const QColor Window = palette().color(QPalette::Base);
+    const QColor Face = palette().color(QPalette::Button);
+    QRect Frame = rect();
+    if (FShowButtons)
+        Frame.setWidth(width() - FUpDown->width());
+    P.fillRect(Frame, Window);
+    P.setPen(palette().color(QPalette::Dark));
+    P.drawLine(Frame.topLeft(), Frame.topRight());
+    P.drawLine(Frame.topLeft(), Frame.bottomLeft());
+    P.setPen(palette().color(QPalette::Light));
+    P.drawLine(Frame.bottomLeft(), Frame.bottomRight());
+    P.drawLine(Frame.topRight(), Frame.bottomRight());
+    if (!FShowScrollbar || FScrollRect.Right <= FScrollRect.Left)
+        return;
+    const QRect Bar(FScrollRect.Left, FScrollRect.Top, FScrollRect.Right - FScrollRect.Left,
+                    FScrollRect.Bottom - FScrollRect.Top);
+    P.fillRect(Bar, FEdit->isReadOnly() ? Window : Face);
+    if (TextBlank())
+        return;
+    const int32_t Pc = ValuePercent();
+    const int32_t W = Bar.width() * Pc / 100;
+    if (Pc > 0) {
+        const TColor C = MixColors(FSBColorMin, FSBColorMax, Pc);
+        const QColor Fill = isEnabled() ? QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF)
+                                        : palette().color(QPalette::Disabled, QPalette::Text);
+        P.fillRect(QRect(Bar.left(), Bar.top(), W, Bar.height()), Fill);
+    }
+}
+
+// ---------------------------------------------------------------- TIntInput
+
+TIntInput::TIntInput(QWidget* Parent) : TCustomInput(Parent)
+{
+    FNumEdit = new TNumEdit(this);
+    FEdit = FNumEdit;
+    FNumEdit->SetAlignment(taRightJustify);
+    FNumEdit->SetCheckRange(true);
+    FNumEdit->resize(49, 14);
+    FNumEdit->SetIncrement(1);
+    FNumEdit->SetThousands(false);
+    // The input validates itself on leaving: the edit's own range check stays silent.
+    FNumEdit->OnRangeError = [](TObject*, int32_t&, bool& Accept) { Accept = true; };
+    FNumEdit->OnIncrementChanged = [this](TObject*, double N) {
+        FSpin->SetIncrement(int32_t(std::clamp<double>(Round(N), INT32_MIN, INT32_MAX)));
+    };
+    FSpin = new TUpDownInt(this);
+    FUpDown = FSpin;
+    FSpin->resize(13, 22);
+    FSpin->SetAssociate(FNumEdit);
+    FSpin->OnAfterChanging = [this](TObject*) { DoAfterChanging(); };
+    FSpin->OnBeforeChanging = [this](TObject*, bool& Allow, int32_t& V) {
+        if (!CancelButtonFocusing() && OnBeforeChanging)
+            OnBeforeChanging(this, Allow, V);
+    };
+    FSpin->OnChangeText = [this](TObject*) {
+        update();
+        if (OnChangeText)
+            OnChangeText(this);
+    };
+    FSpin->OnChangeValue = [this](TObject*) { DoChangeValue(); };
+    FSpin->OnChanging = [this](TObject*, bool& Allow) {
+        if (!CancelButtonFocusing() && OnChanging)
+            OnChanging(this, Allow);
+    };
+    FSpin->OnClick = [this](TObject*, TUDBtnType B) {
+        UpDownClick(B);
+        if (!FNumEdit->hasFocus())
+            FNumEdit->ValueToText(FNumEdit->Value(), false);
+    };
+    Wire();
+}
+
+void TIntInput::SetSpinValue(int32_t V)
+{
+    if (BlankAllowed() && BlankIsMaxInt() && V == INT32_MAX)
+        V = 0;
+    if (FAutoRange)
+        V = V < Min() ? Min() : V > Max() ? Max() : V;
+    FSpin->SetPosition(V);
+    update();
+}
+
+void TIntInput::ApplyValue(int32_t V)
+{
+    SetSpinValue(V);
+    FOrgValue = V;
+    if (BlankAllowed() && BlankIsMaxInt() && V == INT32_MAX)
+        FNumEdit->SetText(QString());
+}
+
+void TIntInput::SetMax(int32_t V)
+{
+    FSpin->SetMax(V);
+    if (FAutoRange && FSpin->ReadValue() > FSpin->Max()) {
+        FSpin->SetPosition(FSpin->Max());
+        DoChangeValue();
+    }
+    FNumEdit->SetMaxValue(V);
+    update();
+}
+
+void TIntInput::SetMin(int32_t V)
+{
+    FSpin->SetMin(V);
+    if (FAutoRange && FSpin->ReadValue() < FSpin->Min()) {
+        FSpin->SetPosition(FSpin->Min());
+        DoChangeValue();
+    }
+    FNumEdit->SetMinValue(V);
+    update();
+}
+
+void TIntInput::SetIncrement(int32_t V)
+{
+    FSpin->SetIncrement(V);
+    FNumEdit->SetIncrement(V);
+}
+
+void TIntInput::SetText(const QString& S)
+{
+    const QString T = Trim(S);
+    // The platform's Val: an optional sign and digits; the number read before the first other character.
+    qsizetype I = 0;
+    if (I < T.size() && (T[I] == QLatin1Char('-') || T[I] == QLatin1Char('+')))
+        ++I;
+    const qsizetype DigitsStart = I;
+    while (I < T.size() && T[I].isDigit() && T[I].unicode() < 128 && I - DigitsStart < 12)
+        ++I;
+    int64_t V = 0;
+    bool Ok = I > DigitsStart;
+    if (Ok)
+        V = T.left(I).toLongLong(&Ok);
+    if (!Ok || V < INT32_MIN || V > INT32_MAX)
+        FNumEdit->SetText(QString());
+    else
+        FSpin->SetPosition(int32_t(V));
+    update();
+}
+
+bool TIntInput::DoBeforeChanging(int32_t& V)
+{
+    bool Allow = true;
+    if (!CancelButtonFocusing() && OnBeforeChanging)
+        OnBeforeChanging(this, Allow, V);
+    return Allow;
+}
+
+bool TIntInput::DoRangeError(int32_t V)
+{
+    if (!OnRangeError)
+        return false;
+    OnRangeError(this, IntToStr(Min()), IntToStr(Max()), IntToStr(V));
+    return true;
+}
+
+bool TIntInput::ValidateValue()
+{
+    if (TextBlank())
+        return true;
+    if (Trim(FNumEdit->Text()).isEmpty())
+        FNumEdit->SetValue(Min());
+    const int32_t V = Value();
+    if (Min() <= V && V <= Max())
+        return true;
+    if (DoRangeError(V))
+        return false;
+    PlaySoundType(FSoundOnError);
+    if (!FAutoRange)
+        return false;
+    FNumEdit->SetValue(V < Min() ? Min() : Max());
+    return true;
+}
+
+void TIntInput::EditEnter()
+{
+    StoreOldValue();
+    if (Trim(FNumEdit->Text()).isEmpty() && !BlankAllowed())
+        ApplyValue(0);
+}
+
+void TIntInput::EditKeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_PRIOR || Key == VK_NEXT) {
+        int32_t V = Key == VK_PRIOR ? Max() : Min();
+        if (DoBeforeChanging(V)) {
+            const int32_t Before = FSpin->ReadValue();
+            FSpin->SetPosition(V);
+            if (FSpin->ReadValue() != Before) {
+                DoChangeValue();
+                DoAfterChanging();
+            }
+        }
+    } else if (Key == VK_ESCAPE) {
+        Escape();
+        Key = 0;
+        return;
+    } else {
+        FBtnClicked = false;
+    }
+    KeyDown(Key, Shift);
+}
+
+void TIntInput::ScrollTo(int32_t X)
+{
+    const float F = NumInputLogic::ScrollFraction(X, FScrollRect);
+    int32_t V = int32_t(Min() + Round(double(F) * (int64_t(Max()) - Min())));
+    const int32_t Before = Value();
+    if (DoBeforeChanging(V)) {
+        SetSpinValue(V);
+        if (Value() != Before)
+            DoChangeValue();
+    }
+}
+
+// ---------------------------------------------------------------- TFloatInput
+
+TFloatInput::TFloatInput(QWidget* Parent) : TCustomInput(Parent)
+{
+    FFloatEdit = new TFloatEdit(this);
+    FEdit = FFloatEdit;
+    FFloatEdit->SetAlignment(taRightJustify);
+    FFloatEdit->SetCheckRange(true);
+    FFloatEdit->resize(49, 14);
+    FFloatEdit->SetIncrement(1);
+    FFloatEdit->SetPrecision(2);
+    FFloatEdit->OnRangeError = [](TObject*, double&, bool& Accept) { Accept = true; };
+    FFloatEdit->OnIncrementChanged = [this](TObject*, double N) { FSpin->SetIncrement(N); };
+    FSpin = new TUpDownFloat(this);
+    FUpDown = FSpin;
+    FSpin->resize(13, 22);
+    FSpin->SetPrecision(2);
+    FSpin->SetAssociate(FFloatEdit);
+    FSpin->OnAfterChanging = [this](TObject*) { DoAfterChanging(); };
+    FSpin->OnBeforeChanging = [this](TObject*, bool& Allow, double& V) {
+        if (!CancelButtonFocusing() && OnBeforeChanging)
+            OnBeforeChanging(this, Allow, V);
+    };
+    FSpin->OnChangeText = [this](TObject*) {
+        update();
+        if (OnChangeText)
+            OnChangeText(this);
+    };
+    FSpin->OnChangeValue = [this](TObject*) { DoChangeValue(); };
+    FSpin->OnChanging = [this](TObject*, bool& Allow) {
+        if (!CancelButtonFocusing() && OnChanging)
+            OnChanging(this, Allow);
+    };
+    FSpin->OnClick = [this](TObject*, TUDBtnType B) { UpDownClick(B); };
+    Wire();
+}
+
+void TFloatInput::SetSpinValue(double V)
+{
+    if (FAutoRange)
+        V = V < Min() ? Min() : V > Max() ? Max() : V;
+    FSpin->SetPosition(V);
+    update();
+}
+
+void TFloatInput::ApplyValue(double V)
+{
+    if (!std::isfinite(V))
+        V = 0;
+    SetSpinValue(V);
+    FOrgValue = V;
+}
+
+void TFloatInput::SetMax(double V)
+{
+    FSpin->SetMax(V);
+    if (FAutoRange && FSpin->ReadValue() > FSpin->Max()) {
+        FSpin->SetPosition(FSpin->Max());
+        DoChangeValue();
+    }
+    FFloatEdit->SetMaxValue(V);
+}
+
+void TFloatInput::SetMin(double V)
+{
+    FSpin->SetMin(V);
+    if (FAutoRange && FSpin->ReadValue() < FSpin->Min()) {
+        FSpin->SetPosition(FSpin->Min());
+        DoChangeValue();
+    }
+    FFloatEdit->SetMinValue(V);
+}
+
+void TFloatInput::SetIncrement(double V)
+{
+    FSpin->SetIncrement(V);
+    FFloatEdit->SetIncrement(V);
+}
+
+void TFloatInput::SetPrecision(int32_t V)
+{
+    FFloatEdit->SetPrecision(V);
+    FSpin->SetPrecision(V);
+}
+
+void TFloatInput::SetText(const QString& S)
+{
+    // Read with the program's decimal separator, so "1,5" gives 1.5; a number written with "." is
+    // still understood. Text after the number is ignored; no number clears the edit.
+    const QString T = Trim(S);
+    const QChar Dec = FormatSettings().DecimalSeparator;
+    qsizetype I = 0;
+    if (I < T.size() && (T[I] == QLatin1Char('-') || T[I] == QLatin1Char('+')))
+        ++I;
+    const qsizetype Start = I;
+    bool SepSeen = false;
+    QChar UsedSep;
+    while (I < T.size() && I < 64) {
+        const QChar C = T[I];
+        if (C.unicode() >= '0' && C.unicode() <= '9') {
+            ++I;
+        } else if (!SepSeen && (C == Dec || C == QLatin1Char('.'))) {
+            SepSeen = true;
+            UsedSep = C;
+            ++I;
+        } else {
+            break;
+        }
+    }
+    QString Num = T.left(I);
+    if (SepSeen)
+        Num.replace(UsedSep, QLatin1Char('.'));
+    bool Ok = I > Start && Num != QLatin1String("-") && Num != QLatin1String(".");
+    double V = Ok ? Num.toDouble(&Ok) : 0;
+    if (!Ok || !std::isfinite(V))
+        FFloatEdit->SetText(QString());
+    else
+        FSpin->SetPosition(V);
+    update();
+}
+
+bool TFloatInput::DoBeforeChanging(double& V)
+{
+    bool Allow = true;
+    if (!CancelButtonFocusing() && OnBeforeChanging)
+        OnBeforeChanging(this, Allow, V);
+    return Allow;
+}
+
+bool TFloatInput::DoRangeError(double V)
+{
+    if (!OnRangeError)
+        return false;
+    OnRangeError(this, FFloatEdit->ValToString(Min()), FFloatEdit->ValToString(Max()), FFloatEdit->ValToString(V));
+    return true;
+}
+
+bool TFloatInput::ValidateValue()
+{
+    if (Trim(FFloatEdit->Text()).isEmpty())
+        FFloatEdit->SetValue(Min());
+    const double V = Value();
+    if (Min() <= V && V <= Max())
+        return true;
+    if (DoRangeError(V))
+        return false;
+    PlaySoundType(FSoundOnError);
+    if (!FAutoRange)
+        return false;
+    FFloatEdit->SetValue(V < Min() ? Min() : Max());
+    return true;
+}
+
+void TFloatInput::EditEnter()
+{
+    StoreOldValue();
+    if (Trim(FFloatEdit->Text()).isEmpty())
+        ApplyValue(Min());
+}
+
+void TFloatInput::EditKeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_PRIOR || Key == VK_NEXT) {
+        double V = Key == VK_PRIOR ? Max() : Min();
+        if (DoBeforeChanging(V)) {
+            const double Before = FSpin->ReadValue();
+            FSpin->SetPosition(V);
+            if (FSpin->ReadValue() != Before) {
+                DoChangeValue();
+                DoAfterChanging();
+            }
+        }
+    } else if (Key == VK_ESCAPE) {
+        Escape();
+        Key = 0;
+        return;
+    } else {
+        FBtnClicked = false;
+    }
+    KeyDown(Key, Shift);
+}
+
+void TFloatInput::ScrollTo(int32_t X)
+{
+    const float F = NumInputLogic::ScrollFraction(X, FScrollRect);
+    double V = Min() + double(F) * (Max() - Min());
+    const double Before = Value();
+    if (DoBeforeChanging(V)) {
+        SetSpinValue(V);
+        if (Value() != Before)
+            DoChangeValue();
+    }
+}
+
+// ---------------------------------------------------------------- dialog routines
+
+namespace {
+TCustomInput* InputOf(QWidget* Control)
+{
+    return Control ? dynamic_cast<TCustomInput*>(Control->parentWidget()) : nullptr;
+}
+}  // namespace
+
+bool CheckInputExit(QWidget* Control)
+{
+    TCustomInput* Input = InputOf(Control);
+    if (!Input)
+        return true;
+    const bool R = Input->CanExit();
+    if (R)
+        Input->PerformEditExit();
+    else
+        PostToControl(Control, [Input] { Input->PerformEditExit(); });
+    return R;
+}
+
+void CancelInputEdit(QWidget* Control)
+{
+    TCustomInput* Input = InputOf(Control);
+    if (!Input)
+        return;
+    Input->Escape();
+    PostToControl(Control, [Input] { Input->PerformEditExit(); });
+}
+
+void ReenterInput(QWidget* Control)
+{
+    TCustomInput* Input = InputOf(Control);
+    if (!Input)
+        return;
+    PostToControl(Control, [Input] { Input->PerformEditEnter(); });
+}

@@ -139,9 +139,9 @@ void TCustomMaskEdit::SetCursor(int32_t Pos)
 
 void TCustomMaskEdit::Reset()
 {
-    if (FModified) {
+    if (Modified()) {
         SetEditText(FOldValue);
-        FModified = false;
+        SetModified(false);
     }
 }
 
@@ -164,7 +164,7 @@ void TCustomMaskEdit::ValidateEdit()
 {
     const QString Str = EditText();
     int32_t Pos = 0;
-    if (IsMasked() && FModified && !Validate(Str, Pos)) {
+    if (IsMasked() && Modified() && !Validate(Str, Pos)) {
         KeepFocus();
         SetCursor(Pos);
         ValidateError();
@@ -302,7 +302,7 @@ void TCustomMaskEdit::KeyPress(QChar& Key)
     switch (U) {
     case 27:
         // Escape resets a modified field; otherwise it goes on to the dialog.
-        if (FModified) {
+        if (Modified()) {
             Reset();
             Key = QChar();
         }

@@ -43,8 +43,13 @@ public:
     TMaskedText Text() const;
     void SetText(const TMaskedText& Value);
     virtual bool IsMasked() const { return !FEditMask.isEmpty(); }
-    bool Modified() const { return FModified; }
-    void SetModified(bool Value) { FModified = Value; }
+    // Changed by the user since the text was last set by code (the edit's own edits count as well).
+    bool Modified() const { return FModified || isModified(); }
+    void SetModified(bool Value)
+    {
+        FModified = Value;
+        setModified(Value);
+    }
     const TEditMask& Mask() const { return FMask; }
     TMaskedStates MaskState() const { return FMaskState; }
     // Design time: texts that do not fit the mask are refused when set.

@@ -215,7 +215,7 @@ bool TMyExtMaskEdit::Validate(const QString& Value, int32_t& Pos)
 void TMyExtMaskEdit::ValidateEdit()
 {
     int32_t Pos = 0;
-    if (!FModified || Validate(EditText(), Pos))
+    if (!Modified() || Validate(EditText(), Pos))
         return;
     KeepFocus();
     if (IsMasked())
@@ -425,7 +425,7 @@ void TMyExtMaskEdit::KeyPress(QChar& Key)
         return;
     switch (U) {
     case 27:
-        if (FModified) {
+        if (Modified()) {
             Reset();
             Key = QChar();
         }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,45 @@ TEST(MaskEdit, ClassModeOverwritesTheTemplate)
     H.Enter();
     Type(H.Edit, QStringLiteral("F0g"));
     EXPECT_EQ(H.Edit->Text(), QStringLiteral("f0"));
+}
+
+TEST(MaskEdit, ClassModePasteAndDeleteKeepTheTemplate)
+{
+    Form F;
+    F.Edit->SetMaskType(mtZiffern);
+    F.Edit->SetMinLength(5);
+    F.Edit->SetMaxLength(6);
+    F.Enter();
+    F.Edit->SelectAll();
+    // With a length limit refused characters hold their place as placeholders.
+    Paste(F.Edit, QStringLiteral("a1b2"));
+    EXPECT_EQ(F.Edit->EditText(), Shelf + QStringLiteral("1") + Shelf + QStringLiteral("2") + Shelf);
+    F.Edit->SelectAll();
+    Key(F.Edit, Qt::Key_Delete);
+    EXPECT_EQ(F.Edit->EditText(), QString(5, Shelf));
+    // Without one they are dropped.
+    Form G;
+    G.Edit->SetMaskType(mtGrossBst);
+    G.Enter();
+    Paste(G.Edit, QStringLiteral("ab 1c"));
+    EXPECT_EQ(G.Edit->EditText(), QStringLiteral("ABC"));
+    G.Edit->SetBlanksAllowed(true);
+    G.Edit->SelectAll();
+    Paste(G.Edit, QStringLiteral("ab 1c"));
+    EXPECT_EQ(G.Edit->EditText(), QStringLiteral("AB C"));
+}
+
+TEST(MaskEdit, ClickPutsTheCaretOnAnInputPosition)
+{
+    Form F;
+    F.Edit->SetMaskType(mtMaske);
+    F.Edit->SetEditMask(QStringLiteral("00--00;0;_"));
+    F.Enter();
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(1, 5), QPointF(1, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    F.Edit->setCursorPosition(3);  // as a click between the two hyphens leaves it
+    QCoreApplication::sendEvent(F.Edit, &Release);
+    EXPECT_EQ(F.Edit->SelStart(), 4);
+    EXPECT_EQ(F.Edit->SelLength(), 1);
 }
 
 TEST(MaskEdit, MaskTypeChangeKeepsOnlyWhatTheClassTakes)

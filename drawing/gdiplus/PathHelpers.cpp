@@ -86,20 +86,9 @@ Status AddBalloonOutline(TGPGraphicsPath* Path, const TGPRect& Rect, const TPoin
 
 Status AddRoundRectOutline(TGPGraphicsPath* Path, const TGPRect& Rect, int32_t RoundW, int32_t RoundH)
 {
-    if (!Path)
-        return InvalidParameter;
-    const int32_t X = Rect.X, Y = Rect.Y, R = X + Rect.Width, B = Y + Rect.Height;
-    const int32_t W2 = 2 * RoundW, H2 = 2 * RoundH;
-    Path->StartFigure();
-    Path->AddLine(TGPPointF{float(R + X) / 2, float(B)}, TGPPointF{float(X + RoundW), float(B)});
-    Path->AddArc(TGPRect{X, B - H2, W2, H2}, 90, 90);
-    Path->AddLine(TGPPoint{X, B - RoundH}, TGPPoint{X, Y + RoundH});
-    Path->AddArc(TGPRect{X, Y, W2, H2}, 180, 90);
-    Path->AddLine(TGPPoint{X + RoundW, Y}, TGPPoint{R - RoundW, Y});
-    Path->AddArc(TGPRect{R - W2, Y, W2, H2}, 270, 90);
-    Path->AddLine(TGPPoint{R, Y + RoundH}, TGPPoint{R, B - RoundH});
-    Path->AddArc(TGPRect{R - W2, B - H2, W2, H2}, 0, 90);
-    return Path->CloseFigure();
+    // Whole numbers stay exact in single precision: the same outline as the float form.
+    return AddRoundRectOutlineF(Path, TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)},
+                                float(RoundW), float(RoundH));
 }
 
 Status AddRoundRectOutlineF(TGPGraphicsPath* Path, const TGPRectF& Rect, float RoundW, float RoundH)

@@ -11,6 +11,16 @@
 
 namespace {
 
+// A copy of Path moved by Pos.
+TGPGraphicsPath Translated(const TGPGraphicsPath& Path, const TGPPointF& Pos)
+{
+    TGPGraphicsPath Copy(Path);
+    TGPMatrix M;
+    M.Translate(Pos.X, Pos.Y);
+    Copy.Transform(&M);
+    return Copy;
+}
+
 // A quarter arc of the box; a box without width or height is a straight piece between the arc's
 // ends (or nothing), so a corner of radius 0 does not stop the outline.
 Status DrawCorner(TGPGraphics* G, const TGPPen* Pen, int32_t X, int32_t Y, int32_t W, int32_t H, float Start)
@@ -103,10 +113,7 @@ Status TMyGraphics::DrawPath(const TGPPen* Pen, const TGPGraphicsPath* Path, con
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    TGPGraphicsPath Copy(*Path);
-    TGPMatrix M;
-    M.Translate(Pos.X, Pos.Y);
-    Copy.Transform(&M);
+    const TGPGraphicsPath Copy = Translated(*Path, Pos);
     return DrawPath(Pen, &Copy);
 }
 
@@ -114,9 +121,6 @@ Status TMyGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path,
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    TGPGraphicsPath Copy(*Path);
-    TGPMatrix M;
-    M.Translate(Pos.X, Pos.Y);
-    Copy.Transform(&M);
+    const TGPGraphicsPath Copy = Translated(*Path, Pos);
     return FillPath(Brush, &Copy);
 }

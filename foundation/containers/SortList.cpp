@@ -297,57 +297,49 @@ void TSortList::RemoveItems(const TSortListDelete& CanDelete)
             FList.erase(FList.begin() + i);
 }
 
+namespace {
+
+// Binary search of a sorted list: true with the index of a match, otherwise false with the
+// index where S belongs. Compare(Item, S) orders like the list.
+template <class TCompare>
+bool BinarySearch(const std::vector<void*>& List, int32_t& Index, TCompare Compare)
+{
+    int32_t lo = 0;
+    int32_t hi = static_cast<int32_t>(List.size()) - 1;
+    while (lo <= hi) {
+        const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + static_cast<uint32_t>(hi)) >> 1);
+        const int32_t rc = Compare(List[static_cast<size_t>(mid)]);
+        if (rc < 0) {
+            lo = mid + 1;
+        } else if (rc == 0) {
+            Index = mid;
+            return true;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    Index = lo;
+    return false;
+}
+
+} // namespace
+
 bool TSortList::Find(void* S, int32_t& Index) const
 {
     if (!HasComparer())
         return false;
-    int32_t lo = 0;
-    int32_t hi = Count() - 1;
-    bool found = false;
-    while (lo <= hi) {
-        const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + static_cast<uint32_t>(hi)) >> 1);
-        const int32_t rc = CompareItems(FList[static_cast<size_t>(mid)], S);
-        if (rc < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (rc == 0) {
-                lo = mid;
-                found = true;
-                break;
-            }
-        }
-    }
-    Index = lo;
-    return found;
+    return BinarySearch(FList, Index, [&](void* Item) { return CompareItems(Item, S); });
 }
 
 bool TSortList::FindFirst(void* S, int32_t& Index, const TSortListCompare& CompareProc) const
 {
     if (!CompareProc)
         return false;
-    int32_t lo = 0;
-    int32_t hi = Count() - 1;
-    bool found = false;
-    while (lo <= hi) {
-        const int32_t mid = static_cast<int32_t>((static_cast<uint32_t>(lo) + static_cast<uint32_t>(hi)) >> 1);
-        const int32_t rc = CompareProc(FList[static_cast<size_t>(mid)], S, FData);
-        if (rc < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (rc == 0) {
-                lo = mid;
-                found = true;
-                break;
-            }
-        }
-    }
-    if (found)
-        while (lo > 0 && CompareProc(FList[static_cast<size_t>(lo - 1)], S, FData) == 0)
-            --lo;
-    Index = lo;
-    return found;
+    if (!BinarySearch(FList, Index, [&](void* Item) { return CompareProc(Item, S, FData); }))
+        return false;
+    while (Index > 0 && CompareProc(FList[static_cast<size_t>(Index - 1)], S, FData) == 0)
+        --Index;
+    return true;
 }
 
 int32_t TSortList::IndexOfKey(void* S) const

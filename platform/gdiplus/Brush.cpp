@@ -90,6 +90,11 @@ float Clamp01(float V)
     return std::clamp(V, 0.0f, 1.0f);
 }
 
+bool ShapeArgsValid(float Focus, float Scale)
+{
+    return Focus >= 0 && Focus <= 1 && Scale >= 0 && Scale <= 1;
+}
+
 // Colour at gradient position T (0..1) from From to To through the blend or preset colours.
 ARGB BlendColor(const TGPGradientBlend& Blend, double T, ARGB From, ARGB To)
 {
@@ -193,112 +198,120 @@ void TGPGradientBlend::SetBellShape(float Focus, float Scale)
     Positions.back() = 1;
 }
 
-namespace {
-
-Status SetBlendOf(TGPGradientBlend& B, const float* Factors, const float* Positions, int32_t Count)
-{
-    if (!Factors || TGPGradientBlend::CheckPositions(Positions, Count) != Ok)
-        return InvalidParameter;
-    B.Factors.assign(Factors, Factors + Count);
-    B.Positions.assign(Positions, Positions + Count);
-    B.Colors.clear();
-    B.ColorPositions.clear();
-    return Ok;
-}
-
-Status GetBlendOf(const TGPGradientBlend& B, float* Factors, float* Positions, int32_t Count)
-{
-    if (!Factors || !Positions || Count <= 0)
-        return InvalidParameter;
-    if (B.Factors.empty()) {
-        // The plain gradient reports one factor.
-        Factors[0] = 1.0f;
-        Positions[0] = 0.0f;
-        return Ok;
-    }
-    if (size_t(Count) < B.Factors.size())
-        return InsufficientBuffer;
-    std::copy(B.Factors.begin(), B.Factors.end(), Factors);
-    std::copy(B.Positions.begin(), B.Positions.end(), Positions);
-    return Ok;
-}
-
-Status SetPresetOf(TGPGradientBlend& B, const ARGB* Colors, const float* Positions, int32_t Count)
-{
-    if (!Colors || TGPGradientBlend::CheckPositions(Positions, Count) != Ok)
-        return InvalidParameter;
-    B.Colors.assign(Colors, Colors + Count);
-    B.ColorPositions.assign(Positions, Positions + Count);
-    B.Factors.clear();
-    B.Positions.clear();
-    return Ok;
-}
-
-Status GetPresetOf(const TGPGradientBlend& B, ARGB* Colors, float* Positions, int32_t Count)
-{
-    if (!Colors || !Positions || Count <= 0 || B.Colors.empty())
-        return InvalidParameter;
-    if (size_t(Count) < B.Colors.size())
-        return InsufficientBuffer;
-    std::copy(B.Colors.begin(), B.Colors.end(), Colors);
-    std::copy(B.ColorPositions.begin(), B.ColorPositions.end(), Positions);
-    return Ok;
-}
-
-bool ShapeArgsValid(float Focus, float Scale)
-{
-    return Focus >= 0 && Focus <= 1 && Scale >= 0 && Scale <= 1;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- brush transform
 
-Status TGPBrushTransform::Set(const TGPMatrix* Matrix)
+Status TGPTransformedBrush::SetTransform(const TGPMatrix* Matrix) { return SetStatus(FTransform.Set(Matrix)); }
+
+Status TGPTransformedBrush::GetTransform(TGPMatrix* Matrix) const { return SetStatus(FTransform.Get(Matrix)); }
+
+Status TGPTransformedBrush::ResetTransform()
 {
-    if (!Matrix)
-        return InvalidParameter;
-    FTransform = Matrix->ToQTransform();
+    FTransform.Reset();
     return Ok;
 }
 
-Status TGPBrushTransform::Get(TGPMatrix* Matrix) const
+Status TGPTransformedBrush::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
 {
-    if (!Matrix)
-        return InvalidParameter;
-    Matrix->SetQTransform(FTransform);
+    return SetStatus(FTransform.Multiply(Matrix, Order));
+}
+
+Status TGPTransformedBrush::TranslateTransform(float DX, float DY, MatrixOrder Order)
+{
+    return SetStatus(FTransform.Translate(DX, DY, Order));
+}
+
+Status TGPTransformedBrush::ScaleTransform(float SX, float SY, MatrixOrder Order)
+{
+    return SetStatus(FTransform.Scale(SX, SY, Order));
+}
+
+Status TGPTransformedBrush::RotateTransform(float Angle, MatrixOrder Order)
+{
+    return SetStatus(FTransform.Rotate(Angle, Order));
+}
+
+// ---------------------------------------------------------------- gradient blends
+
+Status TGPGradientBrush::SetGammaCorrection(bool UseGammaCorrection)
+{
+    FGammaCorrection = UseGammaCorrection;
     return Ok;
 }
 
-Status TGPBrushTransform::Multiply(const TGPMatrix* Matrix, MatrixOrder Order)
+int32_t TGPGradientBrush::GetBlendCount() const
 {
-    if (!Matrix)
-        return InvalidParameter;
-    return Multiply(Matrix->ToQTransform(), Order);
+    return FBlend.Factors.empty() ? 1 : int32_t(FBlend.Factors.size());
 }
 
-Status TGPBrushTransform::Multiply(const QTransform& M, MatrixOrder Order)
+Status TGPGradientBrush::SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count)
 {
-    // Points are row vectors: prepending applies M first.
-    FTransform = Order == MatrixOrderAppend ? FTransform * M : M * FTransform;
+    if (!BlendFactors || TGPGradientBlend::CheckPositions(BlendPositions, Count) != Ok)
+        return SetStatus(InvalidParameter);
+    FBlend.Factors.assign(BlendFactors, BlendFactors + Count);
+    FBlend.Positions.assign(BlendPositions, BlendPositions + Count);
+    FBlend.Colors.clear();
+    FBlend.ColorPositions.clear();
     return Ok;
 }
 
-Status TGPBrushTransform::Translate(float DX, float DY, MatrixOrder Order)
+Status TGPGradientBrush::GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const
 {
-    return Multiply(QTransform::fromTranslate(DX, DY), Order);
+    if (!BlendFactors || !BlendPositions || Count <= 0)
+        return SetStatus(InvalidParameter);
+    if (FBlend.Factors.empty()) {
+        // The plain gradient reports one factor.
+        BlendFactors[0] = 1.0f;
+        BlendPositions[0] = 0.0f;
+        return Ok;
+    }
+    if (size_t(Count) < FBlend.Factors.size())
+        return SetStatus(InsufficientBuffer);
+    std::copy(FBlend.Factors.begin(), FBlend.Factors.end(), BlendFactors);
+    std::copy(FBlend.Positions.begin(), FBlend.Positions.end(), BlendPositions);
+    return Ok;
 }
 
-Status TGPBrushTransform::Scale(float SX, float SY, MatrixOrder Order)
+int32_t TGPGradientBrush::GetInterpolationColorCount() const
 {
-    return Multiply(QTransform::fromScale(SX, SY), Order);
+    return int32_t(FBlend.Colors.size());
 }
 
-Status TGPBrushTransform::Rotate(float Angle, MatrixOrder Order)
+Status TGPGradientBrush::SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions, int32_t Count)
 {
-    QTransform R;
-    R.rotate(Angle);
-    return Multiply(R, Order);
+    if (!PresetColors || TGPGradientBlend::CheckPositions(BlendPositions, Count) != Ok)
+        return SetStatus(InvalidParameter);
+    FBlend.Colors.assign(PresetColors, PresetColors + Count);
+    FBlend.ColorPositions.assign(BlendPositions, BlendPositions + Count);
+    FBlend.Factors.clear();
+    FBlend.Positions.clear();
+    return Ok;
+}
+
+Status TGPGradientBrush::GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const
+{
+    if (!PresetColors || !BlendPositions || Count <= 0 || FBlend.Colors.empty())
+        return SetStatus(InvalidParameter);
+    if (size_t(Count) < FBlend.Colors.size())
+        return SetStatus(InsufficientBuffer);
+    std::copy(FBlend.Colors.begin(), FBlend.Colors.end(), PresetColors);
+    std::copy(FBlend.ColorPositions.begin(), FBlend.ColorPositions.end(), BlendPositions);
+    return Ok;
+}
+
+Status TGPGradientBrush::SetBlendBellShape(float Focus, float Scale)
+{
+    if (!ShapeArgsValid(Focus, Scale))
+        return SetStatus(InvalidParameter);
+    FBlend.SetBellShape(Focus, Scale);
+    return Ok;
+}
+
+Status TGPGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
+{
+    if (!ShapeArgsValid(Focus, Scale))
+        return SetStatus(InvalidParameter);
+    FBlend.SetTriangularShape(Focus, Scale);
+    return Ok;
 }
 
 // ---------------------------------------------------------------- solid
@@ -381,20 +394,20 @@ void TGPHatchBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 
 // ---------------------------------------------------------------- texture
 
-TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode) : TGPBrush(BrushTypeTextureFill)
+TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode) : TGPTransformedBrush(BrushTypeTextureFill)
 {
     Init(Image && Image->IsValid() ? Image->ToQImage() : QImage(), Mode, QRectF(), true);
 }
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode, const TGPRectF& DstRect)
-    : TGPBrush(BrushTypeTextureFill)
+    : TGPTransformedBrush(BrushTypeTextureFill)
 {
     Init(Image && Image->IsValid() ? Image->ToQImage() : QImage(), Mode,
          QRectF(DstRect.X, DstRect.Y, DstRect.Width, DstRect.Height), false);
 }
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, const TGPRectF& DstRect, const TGPImageAttributes* Attributes)
-    : TGPBrush(BrushTypeTextureFill)
+    : TGPTransformedBrush(BrushTypeTextureFill)
 {
     QImage Pixels = Image && Image->IsValid() ? Image->ToQImage() : QImage();
     if (Attributes && !Pixels.isNull())
@@ -427,7 +440,7 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode, int32_t D
 {
 }
 
-TGPTextureBrush::TGPTextureBrush(const QImage& Image, WrapMode Mode) : TGPBrush(BrushTypeTextureFill)
+TGPTextureBrush::TGPTextureBrush(const QImage& Image, WrapMode Mode) : TGPTransformedBrush(BrushTypeTextureFill)
 {
     Init(Image, Mode, QRectF(), true);
 }
@@ -460,42 +473,6 @@ void TGPTextureBrush::Init(const QImage& Source, WrapMode Mode, const QRectF& Pa
 TGPBrush* TGPTextureBrush::Clone() const
 {
     return new TGPTextureBrush(*this);
-}
-
-Status TGPTextureBrush::SetTransform(const TGPMatrix* Matrix)
-{
-    return SetStatus(FTransform.Set(Matrix));
-}
-
-Status TGPTextureBrush::GetTransform(TGPMatrix* Matrix) const
-{
-    return SetStatus(FTransform.Get(Matrix));
-}
-
-Status TGPTextureBrush::ResetTransform()
-{
-    FTransform.Reset();
-    return Ok;
-}
-
-Status TGPTextureBrush::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
-{
-    return SetStatus(FTransform.Multiply(Matrix, Order));
-}
-
-Status TGPTextureBrush::TranslateTransform(float DX, float DY, MatrixOrder Order)
-{
-    return FTransform.Translate(DX, DY, Order);
-}
-
-Status TGPTextureBrush::ScaleTransform(float SX, float SY, MatrixOrder Order)
-{
-    return FTransform.Scale(SX, SY, Order);
-}
-
-Status TGPTextureBrush::RotateTransform(float Angle, MatrixOrder Order)
-{
-    return FTransform.Rotate(Angle, Order);
 }
 
 Status TGPTextureBrush::SetWrapMode(WrapMode Mode)
@@ -555,21 +532,21 @@ void TGPTextureBrush::FillArea(QPainter& Painter, const QPainterPath& Area) cons
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& Point1, const TGPPointF& Point2, ARGB Color1,
                                                ARGB Color2)
-    : TGPBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
+    : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     InitFromPoints(QPointF(Point1.X, Point1.Y), QPointF(Point2.X, Point2.Y));
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& Point1, const TGPPoint& Point2, ARGB Color1,
                                                ARGB Color2)
-    : TGPBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
+    : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     InitFromPoints(QPointF(Point1.X, Point1.Y), QPointF(Point2.X, Point2.Y));
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1, ARGB Color2,
                                                LinearGradientMode Mode)
-    : TGPBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
+    : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     static constexpr float ModeAngles[4] = {0, 90, 45, 135};
     if (Mode < LinearGradientModeHorizontal || Mode > LinearGradientModeBackwardDiagonal) {
@@ -589,7 +566,7 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& Rect, ARGB Color1,
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1, ARGB Color2, float Angle,
                                                bool IsAngleScalable)
-    : TGPBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
+    : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     InitFromAngle(Rect, Angle, IsAngleScalable);
 }
@@ -677,95 +654,6 @@ Status TGPLinearGradientBrush::GetRectangle(TGPRect* Rect) const
     return Ok;
 }
 
-Status TGPLinearGradientBrush::SetGammaCorrection(bool UseGammaCorrection)
-{
-    FGammaCorrection = UseGammaCorrection;
-    return Ok;
-}
-
-int32_t TGPLinearGradientBrush::GetBlendCount() const
-{
-    return FBlend.Factors.empty() ? 1 : int32_t(FBlend.Factors.size());
-}
-
-Status TGPLinearGradientBrush::SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count)
-{
-    return SetStatus(SetBlendOf(FBlend, BlendFactors, BlendPositions, Count));
-}
-
-Status TGPLinearGradientBrush::GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const
-{
-    return SetStatus(GetBlendOf(FBlend, BlendFactors, BlendPositions, Count));
-}
-
-int32_t TGPLinearGradientBrush::GetInterpolationColorCount() const
-{
-    return int32_t(FBlend.Colors.size());
-}
-
-Status TGPLinearGradientBrush::SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions,
-                                                      int32_t Count)
-{
-    return SetStatus(SetPresetOf(FBlend, PresetColors, BlendPositions, Count));
-}
-
-Status TGPLinearGradientBrush::GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const
-{
-    return SetStatus(GetPresetOf(FBlend, PresetColors, BlendPositions, Count));
-}
-
-Status TGPLinearGradientBrush::SetBlendBellShape(float Focus, float Scale)
-{
-    if (!ShapeArgsValid(Focus, Scale))
-        return SetStatus(InvalidParameter);
-    FBlend.SetBellShape(Focus, Scale);
-    return Ok;
-}
-
-Status TGPLinearGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
-{
-    if (!ShapeArgsValid(Focus, Scale))
-        return SetStatus(InvalidParameter);
-    FBlend.SetTriangularShape(Focus, Scale);
-    return Ok;
-}
-
-Status TGPLinearGradientBrush::SetTransform(const TGPMatrix* Matrix)
-{
-    return SetStatus(FTransform.Set(Matrix));
-}
-
-Status TGPLinearGradientBrush::GetTransform(TGPMatrix* Matrix) const
-{
-    return SetStatus(FTransform.Get(Matrix));
-}
-
-Status TGPLinearGradientBrush::ResetTransform()
-{
-    FTransform.Reset();
-    return Ok;
-}
-
-Status TGPLinearGradientBrush::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
-{
-    return SetStatus(FTransform.Multiply(Matrix, Order));
-}
-
-Status TGPLinearGradientBrush::TranslateTransform(float DX, float DY, MatrixOrder Order)
-{
-    return FTransform.Translate(DX, DY, Order);
-}
-
-Status TGPLinearGradientBrush::ScaleTransform(float SX, float SY, MatrixOrder Order)
-{
-    return FTransform.Scale(SX, SY, Order);
-}
-
-Status TGPLinearGradientBrush::RotateTransform(float Angle, MatrixOrder Order)
-{
-    return FTransform.Rotate(Angle, Order);
-}
-
 Status TGPLinearGradientBrush::SetWrapMode(WrapMode Mode)
 {
     if (Mode < WrapModeTile || Mode >= WrapModeClamp)
@@ -839,7 +727,7 @@ void TGPLinearGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Are
 // ---------------------------------------------------------------- path gradient
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPointF* Points, int32_t Count, WrapMode Mode)
-    : TGPBrush(BrushTypePathGradient)
+    : TGPGradientBrush(BrushTypePathGradient)
 {
     std::vector<QPointF> P;
     if (Points && Count > 0) {
@@ -851,7 +739,7 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPPointF* Points, int32_t Coun
 }
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPoint* Points, int32_t Count, WrapMode Mode)
-    : TGPBrush(BrushTypePathGradient)
+    : TGPGradientBrush(BrushTypePathGradient)
 {
     std::vector<QPointF> P;
     if (Points && Count > 0) {
@@ -862,7 +750,7 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPPoint* Points, int32_t Count
     InitFromPoints(P, Mode);
 }
 
-TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* Path) : TGPBrush(BrushTypePathGradient)
+TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* Path) : TGPGradientBrush(BrushTypePathGradient)
 {
     if (!Path || Path->GetPointCount() < 2) {
         InitFromPoints({}, WrapModeClamp);
@@ -1024,59 +912,6 @@ Status TGPPathGradientBrush::GetRectangle(TGPRect* Rect) const
     return Ok;
 }
 
-Status TGPPathGradientBrush::SetGammaCorrection(bool UseGammaCorrection)
-{
-    FGammaCorrection = UseGammaCorrection;
-    return Ok;
-}
-
-int32_t TGPPathGradientBrush::GetBlendCount() const
-{
-    return FBlend.Factors.empty() ? 1 : int32_t(FBlend.Factors.size());
-}
-
-Status TGPPathGradientBrush::SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count)
-{
-    return SetStatus(SetBlendOf(FBlend, BlendFactors, BlendPositions, Count));
-}
-
-Status TGPPathGradientBrush::GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const
-{
-    return SetStatus(GetBlendOf(FBlend, BlendFactors, BlendPositions, Count));
-}
-
-int32_t TGPPathGradientBrush::GetInterpolationColorCount() const
-{
-    return int32_t(FBlend.Colors.size());
-}
-
-Status TGPPathGradientBrush::SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions,
-                                                    int32_t Count)
-{
-    return SetStatus(SetPresetOf(FBlend, PresetColors, BlendPositions, Count));
-}
-
-Status TGPPathGradientBrush::GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const
-{
-    return SetStatus(GetPresetOf(FBlend, PresetColors, BlendPositions, Count));
-}
-
-Status TGPPathGradientBrush::SetBlendBellShape(float Focus, float Scale)
-{
-    if (!ShapeArgsValid(Focus, Scale))
-        return SetStatus(InvalidParameter);
-    FBlend.SetBellShape(Focus, Scale);
-    return Ok;
-}
-
-Status TGPPathGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
-{
-    if (!ShapeArgsValid(Focus, Scale))
-        return SetStatus(InvalidParameter);
-    FBlend.SetTriangularShape(Focus, Scale);
-    return Ok;
-}
-
 Status TGPPathGradientBrush::GetFocusScales(float* XScale, float* YScale) const
 {
     if (!XScale || !YScale)
@@ -1093,42 +928,6 @@ Status TGPPathGradientBrush::SetFocusScales(float XScale, float YScale)
     FFocusX = XScale;
     FFocusY = YScale;
     return Ok;
-}
-
-Status TGPPathGradientBrush::SetTransform(const TGPMatrix* Matrix)
-{
-    return SetStatus(FTransform.Set(Matrix));
-}
-
-Status TGPPathGradientBrush::GetTransform(TGPMatrix* Matrix) const
-{
-    return SetStatus(FTransform.Get(Matrix));
-}
-
-Status TGPPathGradientBrush::ResetTransform()
-{
-    FTransform.Reset();
-    return Ok;
-}
-
-Status TGPPathGradientBrush::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
-{
-    return SetStatus(FTransform.Multiply(Matrix, Order));
-}
-
-Status TGPPathGradientBrush::TranslateTransform(float DX, float DY, MatrixOrder Order)
-{
-    return FTransform.Translate(DX, DY, Order);
-}
-
-Status TGPPathGradientBrush::ScaleTransform(float SX, float SY, MatrixOrder Order)
-{
-    return FTransform.Scale(SX, SY, Order);
-}
-
-Status TGPPathGradientBrush::RotateTransform(float Angle, MatrixOrder Order)
-{
-    return FTransform.Rotate(Angle, Order);
 }
 
 Status TGPPathGradientBrush::SetWrapMode(WrapMode Mode)

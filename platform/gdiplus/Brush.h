@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/Matrix.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QPainter;
-class TGPMatrix;
 class TGPImage;
 class TGPImageAttributes;
 class TGPGraphicsPath;
@@ -52,21 +52,45 @@ struct TGPGradientBlend {
     void SetTriangularShape(float Focus, float Scale);
 };
 
-// Brush transform (brush space to world) with the platform's prepend/append orders.
-class TGPBrushTransform {
+// Brushes with a brush transform (brush space to world): texture and the two gradients.
+class TGPTransformedBrush : public TGPBrush {
 public:
-    const QTransform& Transform() const { return FTransform; }
-    Status Set(const TGPMatrix* Matrix);
-    Status Get(TGPMatrix* Matrix) const;
-    void Reset() { FTransform.reset(); }
-    Status Multiply(const TGPMatrix* Matrix, MatrixOrder Order);
-    Status Multiply(const QTransform& M, MatrixOrder Order);
-    Status Translate(float DX, float DY, MatrixOrder Order);
-    Status Scale(float SX, float SY, MatrixOrder Order);
-    Status Rotate(float Angle, MatrixOrder Order);
+    Status SetTransform(const TGPMatrix* Matrix);
+    Status GetTransform(TGPMatrix* Matrix) const;
+    Status ResetTransform();
+    Status MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order = MatrixOrderPrepend);
+    Status TranslateTransform(float DX, float DY, MatrixOrder Order = MatrixOrderPrepend);
+    Status ScaleTransform(float SX, float SY, MatrixOrder Order = MatrixOrderPrepend);
+    Status RotateTransform(float Angle, MatrixOrder Order = MatrixOrderPrepend);
+    const QTransform& BrushTransform() const { return FTransform.Transform(); }
 
-private:
-    QTransform FTransform;
+protected:
+    using TGPBrush::TGPBrush;
+
+    // A singular transform is taken; the brush then paints nothing.
+    TGPTransformState FTransform{false};
+};
+
+// The two gradient brushes: blend factors, preset colours and gamma correction.
+class TGPGradientBrush : public TGPTransformedBrush {
+public:
+    Status SetGammaCorrection(bool UseGammaCorrection);
+    bool GetGammaCorrection() const { return FGammaCorrection; }
+    int32_t GetBlendCount() const;
+    Status SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count);
+    Status GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const;
+    int32_t GetInterpolationColorCount() const;
+    // Path gradients: position 0 is the boundary, 1 the centre point.
+    Status SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions, int32_t Count);
+    Status GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const;
+    Status SetBlendBellShape(float Focus, float Scale = 1.0f);
+    Status SetBlendTriangularShape(float Focus, float Scale = 1.0f);
+
+protected:
+    using TGPTransformedBrush::TGPTransformedBrush;
+
+    TGPGradientBlend FBlend;
+    bool FGammaCorrection = false;
 };
 
 class TGPSolidBrush : public TGPBrush {
@@ -100,7 +124,7 @@ private:
     ARGB FBackColor;
 };
 
-class TGPTextureBrush : public TGPBrush {
+class TGPTextureBrush : public TGPTransformedBrush {
 public:
     explicit TGPTextureBrush(const TGPImage* Image, WrapMode Mode = WrapModeTile);
     // The rectangle is the part of the image the brush uses.
@@ -115,14 +139,6 @@ public:
     explicit TGPTextureBrush(const QImage& Image, WrapMode Mode = WrapModeTile);
     TGPBrush* Clone() const override;
 
-    Status SetTransform(const TGPMatrix* Matrix);
-    Status GetTransform(TGPMatrix* Matrix) const;
-    Status ResetTransform();
-    Status MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order = MatrixOrderPrepend);
-    Status TranslateTransform(float DX, float DY, MatrixOrder Order = MatrixOrderPrepend);
-    Status ScaleTransform(float SX, float SY, MatrixOrder Order = MatrixOrderPrepend);
-    Status RotateTransform(float Angle, MatrixOrder Order = MatrixOrderPrepend);
-    const QTransform& BrushTransform() const { return FTransform.Transform(); }
     Status SetWrapMode(WrapMode Mode);
     WrapMode GetWrapMode() const { return FWrapMode; }
     // A new bitmap with the brush's pixels; the caller owns it (nullptr when the brush is not valid).
@@ -136,10 +152,9 @@ private:
 
     QImage FTexture; // ARGB32, the chosen part of the image
     WrapMode FWrapMode = WrapModeTile;
-    TGPBrushTransform FTransform;
 };
 
-class TGPLinearGradientBrush : public TGPBrush {
+class TGPLinearGradientBrush : public TGPGradientBrush {
 public:
     TGPLinearGradientBrush(const TGPPointF& Point1, const TGPPointF& Point2, ARGB Color1, ARGB Color2);
     TGPLinearGradientBrush(const TGPPoint& Point1, const TGPPoint& Point2, ARGB Color1, ARGB Color2);
@@ -153,24 +168,6 @@ public:
     Status GetLinearColors(ARGB* Color1, ARGB* Color2) const;
     Status GetRectangle(TGPRectF* Rect) const;
     Status GetRectangle(TGPRect* Rect) const;
-    Status SetGammaCorrection(bool UseGammaCorrection);
-    bool GetGammaCorrection() const { return FGammaCorrection; }
-    int32_t GetBlendCount() const;
-    Status SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count);
-    Status GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const;
-    int32_t GetInterpolationColorCount() const;
-    Status SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions, int32_t Count);
-    Status GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const;
-    Status SetBlendBellShape(float Focus, float Scale = 1.0f);
-    Status SetBlendTriangularShape(float Focus, float Scale = 1.0f);
-
-    Status SetTransform(const TGPMatrix* Matrix);
-    Status GetTransform(TGPMatrix* Matrix) const;
-    Status ResetTransform();
-    Status MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order = MatrixOrderPrepend);
-    Status TranslateTransform(float DX, float DY, MatrixOrder Order = MatrixOrderPrepend);
-    Status ScaleTransform(float SX, float SY, MatrixOrder Order = MatrixOrderPrepend);
-    Status RotateTransform(float Angle, MatrixOrder Order = MatrixOrderPrepend);
     // Clamp is refused with InvalidParameter, as on the platform.
     Status SetWrapMode(WrapMode Mode);
     WrapMode GetWrapMode() const { return FWrapMode; }
@@ -190,13 +187,10 @@ private:
     TGPRectF FRect;
     ARGB FColors[2];
     QTransform FGradient; // gradient space to brush space
-    TGPGradientBlend FBlend;
-    bool FGammaCorrection = false;
     WrapMode FWrapMode = WrapModeTile;
-    TGPBrushTransform FTransform;
 };
 
-class TGPPathGradientBrush : public TGPBrush {
+class TGPPathGradientBrush : public TGPGradientBrush {
 public:
     TGPPathGradientBrush(const TGPPointF* Points, int32_t Count, WrapMode Mode = WrapModeClamp);
     TGPPathGradientBrush(const TGPPoint* Points, int32_t Count, WrapMode Mode = WrapModeClamp);
@@ -218,30 +212,10 @@ public:
     Status SetCenterPoint(const TGPPoint& Point);
     Status GetRectangle(TGPRectF* Rect) const;
     Status GetRectangle(TGPRect* Rect) const;
-    Status SetGammaCorrection(bool UseGammaCorrection);
-    bool GetGammaCorrection() const { return FGammaCorrection; }
-    int32_t GetBlendCount() const;
-    Status SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count);
-    Status GetBlend(float* BlendFactors, float* BlendPositions, int32_t Count) const;
-    int32_t GetInterpolationColorCount() const;
-    // Position 0 is the boundary, 1 the centre point.
-    Status SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions, int32_t Count);
-    Status GetInterpolationColors(ARGB* PresetColors, float* BlendPositions, int32_t Count) const;
-    Status SetBlendBellShape(float Focus, float Scale = 1.0f);
-    Status SetBlendTriangularShape(float Focus, float Scale = 1.0f);
     Status GetFocusScales(float* XScale, float* YScale) const;
     Status SetFocusScales(float XScale, float YScale);
-
-    Status SetTransform(const TGPMatrix* Matrix);
-    Status GetTransform(TGPMatrix* Matrix) const;
-    Status ResetTransform();
-    Status MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order = MatrixOrderPrepend);
-    Status TranslateTransform(float DX, float DY, MatrixOrder Order = MatrixOrderPrepend);
-    Status ScaleTransform(float SX, float SY, MatrixOrder Order = MatrixOrderPrepend);
-    Status RotateTransform(float Angle, MatrixOrder Order = MatrixOrderPrepend);
     Status SetWrapMode(WrapMode Mode);
     WrapMode GetWrapMode() const { return FWrapMode; }
-    const QTransform& BrushTransform() const { return FTransform.Transform(); }
 
     void FillArea(QPainter& Painter, const QPainterPath& Area) const override;
 
@@ -262,8 +236,5 @@ private:
     QRectF FBounds;
     float FFocusX = 0;
     float FFocusY = 0;
-    TGPGradientBlend FBlend;
-    bool FGammaCorrection = false;
     WrapMode FWrapMode = WrapModeClamp;
-    TGPBrushTransform FTransform;
 };

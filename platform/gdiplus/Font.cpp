@@ -68,18 +68,6 @@ QString ResolveFamily(const QString& Name)
     return Family;
 }
 
-// Inches per unit of the platform's units (UnitWorld and UnitPixel depend on the device).
-double InchesPerUnit(Unit U)
-{
-    switch (U) {
-    case UnitPoint: return 1.0 / 72.0;
-    case UnitInch: return 1.0;
-    case UnitDocument: return 1.0 / 300.0;
-    case UnitMillimeter: return 1.0 / 25.4;
-    default: return 0.0;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- TGPFontFamily

@@ -241,6 +241,19 @@ enum Unit : int32_t {
 };
 using TUnit = Unit;
 
+// Inches per unit of the physical units; 0 for UnitWorld, UnitDisplay and UnitPixel, which
+// depend on the device.
+constexpr double InchesPerUnit(Unit U)
+{
+    switch (U) {
+    case UnitPoint: return 1.0 / 72.0;
+    case UnitInch: return 1.0;
+    case UnitDocument: return 1.0 / 300.0;
+    case UnitMillimeter: return 1.0 / 25.4;
+    default: return 0.0;
+    }
+}
+
 enum FillMode : int32_t { FillModeAlternate = 0, FillModeWinding = 1 };
 
 enum QualityMode : int32_t { QualityModeInvalid = -1, QualityModeDefault = 0, QualityModeLow = 1, QualityModeHigh = 2 };

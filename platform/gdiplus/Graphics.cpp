@@ -43,6 +43,14 @@ std::vector<TGPPointF> ToF(const TGPPoint* P, int32_t Count)
     return R;
 }
 
+std::vector<TGPRectF> ToF(const TGPRect* Rects, int32_t Count)
+{
+    std::vector<TGPRectF> R;
+    for (int32_t I = 0; Rects && I < Count; ++I)
+        R.push_back({float(Rects[I].X), float(Rects[I].Y), float(Rects[I].Width), float(Rects[I].Height)});
+    return R;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -125,6 +133,7 @@ TGPGraphics::TGPGraphics(HDC DC)
 
 TGPGraphics::~TGPGraphics()
 {
+    FHdc.reset();
     if (FPainter && !FOwnedPainter)
         FPainter->setTransform(FBase);
 }
@@ -240,7 +249,7 @@ GraphicsContainer TGPGraphics::BeginContainer()
     const uint32_t Token = Save();
     // The container's page space is where the outer world transform and page mapping led.
     FState.Container = WorldToDevice();
-    FState.World.reset();
+    FState.World.Reset();
     FState.PageUnit = UnitPixel;
     FState.PageScale = 1;
     return Token;
@@ -250,26 +259,14 @@ Status TGPGraphics::EndContainer(GraphicsContainer State) { return Restore(State
 
 // ---------------------------------------------------------------- transforms
 
-double TGPGraphics::UnitToPixelsX(Unit U) const
+double TGPGraphics::UnitToPixels(Unit U, double Dpi) const
 {
     switch (U) {
-    case UnitPoint: return FDpiX / 72;
-    case UnitInch: return FDpiX;
-    case UnitDocument: return FDpiX / 300;
-    case UnitMillimeter: return FDpiX / 25.4;
-    case UnitDisplay: return FPrinter ? FDpiX / 100 : 1;
-    default: return 1;
-    }
-}
-
-double TGPGraphics::UnitToPixelsY(Unit U) const
-{
-    switch (U) {
-    case UnitPoint: return FDpiY / 72;
-    case UnitInch: return FDpiY;
-    case UnitDocument: return FDpiY / 300;
-    case UnitMillimeter: return FDpiY / 25.4;
-    case UnitDisplay: return FPrinter ? FDpiY / 100 : 1;
+    case UnitPoint: return Dpi / 72;
+    case UnitInch: return Dpi;
+    case UnitDocument: return Dpi / 300;
+    case UnitMillimeter: return Dpi / 25.4;
+    case UnitDisplay: return FPrinter ? Dpi / 100 : 1;
     default: return 1;
     }
 }
@@ -277,11 +274,11 @@ double TGPGraphics::UnitToPixelsY(Unit U) const
 QTransform TGPGraphics::PageToDevice() const
 {
     const double S = FState.PageScale;
-    return QTransform::fromScale(UnitToPixelsX(FState.PageUnit) * S, UnitToPixelsY(FState.PageUnit) * S)
+    return QTransform::fromScale(UnitToPixels(FState.PageUnit, FDpiX) * S, UnitToPixels(FState.PageUnit, FDpiY) * S)
          * FState.Container;
 }
 
-QTransform TGPGraphics::WorldToDevice() const { return FState.World * PageToDevice(); }
+QTransform TGPGraphics::WorldToDevice() const { return FState.World.Transform() * PageToDevice(); }
 
 QTransform TGPGraphics::DeviceToPainter() const
 {
@@ -290,64 +287,34 @@ QTransform TGPGraphics::DeviceToPainter() const
     return Half ? FBase : QTransform::fromTranslate(0.5, 0.5) * FBase;
 }
 
-Status TGPGraphics::SetTransform(const TGPMatrix* Matrix)
-{
-    if (!Matrix || !Matrix->IsInvertible())
-        return SetStatus(InvalidParameter);
-    FState.World = Matrix->ToQTransform();
-    return Ok;
-}
+Status TGPGraphics::SetTransform(const TGPMatrix* Matrix) { return SetStatus(FState.World.Set(Matrix)); }
 
-Status TGPGraphics::GetTransform(TGPMatrix* Matrix) const
-{
-    if (!Matrix)
-        return SetStatus(InvalidParameter);
-    Matrix->SetQTransform(FState.World);
-    return Ok;
-}
+Status TGPGraphics::GetTransform(TGPMatrix* Matrix) const { return SetStatus(FState.World.Get(Matrix)); }
 
 Status TGPGraphics::ResetTransform()
 {
-    FState.World.reset();
+    FState.World.Reset();
     return Ok;
 }
 
 Status TGPGraphics::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
 {
-    if (!Matrix)
-        return SetStatus(InvalidParameter);
-    TGPMatrix M(FState.World);
-    if (M.Multiply(Matrix, Order) != Ok || !M.IsInvertible())
-        return SetStatus(InvalidParameter);
-    FState.World = M.ToQTransform();
-    return Ok;
+    return SetStatus(FState.World.Multiply(Matrix, Order));
 }
 
 Status TGPGraphics::TranslateTransform(float DX, float DY, MatrixOrder Order)
 {
-    TGPMatrix M(FState.World);
-    if (M.Translate(DX, DY, Order) != Ok)
-        return SetStatus(InvalidParameter);
-    FState.World = M.ToQTransform();
-    return Ok;
+    return SetStatus(FState.World.Translate(DX, DY, Order));
 }
 
 Status TGPGraphics::ScaleTransform(float SX, float SY, MatrixOrder Order)
 {
-    TGPMatrix M(FState.World);
-    if (M.Scale(SX, SY, Order) != Ok || !M.IsInvertible())
-        return SetStatus(InvalidParameter);
-    FState.World = M.ToQTransform();
-    return Ok;
+    return SetStatus(FState.World.Scale(SX, SY, Order));
 }
 
 Status TGPGraphics::RotateTransform(float Angle, MatrixOrder Order)
 {
-    TGPMatrix M(FState.World);
-    if (M.Rotate(Angle, Order) != Ok)
-        return SetStatus(InvalidParameter);
-    FState.World = M.ToQTransform();
-    return Ok;
+    return SetStatus(FState.World.Rotate(Angle, Order));
 }
 
 Status TGPGraphics::SetPageUnit(Unit PageUnit)
@@ -616,6 +583,39 @@ QPainter* TGPGraphics::Painter()
     return FPainter;
 }
 
+HDC TGPGraphics::GetHDC()
+{
+    if (!FPainter || FHdc) {
+        SetStatus(ObjectBusy);
+        return nullptr;
+    }
+    // GDI works on the whole-pixel grid: no pixel offset, no GDI+ clip.
+    FPainter->save();
+    FPainter->setTransform(FBase);
+    FPainter->setClipping(false);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FHdc = std::make_unique<TDeviceContext>(FPainter);
+    TDeviceCaps Caps = FHdc->Caps();
+    Caps.LogPixelsX = int(std::lround(FDpiX));
+    Caps.LogPixelsY = int(std::lround(FDpiY));
+    if (!FDeviceBounds.isEmpty()) {
+        Caps.HorzRes = Caps.PhysicalWidth = int(std::lround(FDeviceBounds.width()));
+        Caps.VertRes = Caps.PhysicalHeight = int(std::lround(FDeviceBounds.height()));
+    }
+    FHdc->SetCaps(Caps);
+    return FHdc.get();
+}
+
+void TGPGraphics::ReleaseHDC(HDC DC)
+{
+    if (!FHdc || DC != FHdc.get()) {
+        SetStatus(InvalidParameter);
+        return;
+    }
+    FHdc.reset();
+    FPainter->restore();
+}
+
 Status TGPGraphics::Clear(ARGB Color)
 {
     QPainter* P = Painter();
@@ -633,7 +633,8 @@ Status TGPGraphics::Clear(ARGB Color)
 
 Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area)
 {
-    if (!Brush)
+    // A brush that could not be made is refused, as on the platform.
+    if (!Brush || !Brush->IsValid())
         return SetStatus(InvalidParameter);
     QPainter* P = Painter();
     if (!P)
@@ -673,15 +674,11 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
 
 Status TGPGraphics::DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path)
 {
-    if (!Pen)
-        return SetStatus(InvalidParameter);
     return StrokeWorldPath(Pen, Path.ToQPainterPath());
 }
 
 Status TGPGraphics::FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path)
 {
-    if (!Brush)
-        return SetStatus(InvalidParameter);
     return FillWorldArea(Brush, Path.ToQPainterPath());
 }
 
@@ -792,11 +789,8 @@ Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRectF* Rects, int
 
 Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRect* Rects, int32_t Count)
 {
-    if (!Rects || Count <= 0)
-        return SetStatus(InvalidParameter);
-    TGPGraphicsPath P;
-    P.AddRectangles(Rects, Count);
-    return DrawShape(Pen, P);
+    const auto F = ToF(Rects, Count);
+    return DrawRectangles(Pen, Rects ? F.data() : nullptr, Count);
 }
 
 Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRectF& R) { return DrawEllipse(Pen, R.X, R.Y, R.Width, R.Height); }
@@ -915,11 +909,8 @@ Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects,
 
 Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRect* Rects, int32_t Count)
 {
-    if (!Rects || Count <= 0)
-        return SetStatus(InvalidParameter);
-    TGPGraphicsPath P;
-    P.AddRectangles(Rects, Count);
-    return FillShape(Brush, P);
+    const auto F = ToF(Rects, Count);
+    return FillRectangles(Brush, Rects ? F.data() : nullptr, Count);
 }
 
 Status TGPGraphics::FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count, FillMode Mode)
@@ -995,7 +986,7 @@ Status TGPGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path)
 
 Status TGPGraphics::FillRegion(const TGPBrush* Brush, const TGPRegion* Region)
 {
-    if (!Region || !Brush)
+    if (!Region)
         return SetStatus(InvalidParameter);
     return FillWorldArea(Brush, Region->ToQPainterPath());
 }

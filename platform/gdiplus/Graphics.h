@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/Matrix.h"
 
 #include <QPainterPath>
 #include <QString>
@@ -21,7 +22,6 @@ class TGPBrush;
 class TGPPen;
 class TGPGraphicsPath;
 class TGPRegion;
-class TGPMatrix;
 class TGPFont;
 class TGPFontFamily;
 class TGPStringFormat;
@@ -46,6 +46,10 @@ public:
     static TGPGraphics* FromHDC(HDC DC) { return new TGPGraphics(DC); }
 
     Status Flush(FlushIntention Intention = FlushIntentionFlush);
+    // A device context over this graphics' surface in device pixels, for GDI calls in between;
+    // null without a surface or while one is out. Hand it back with ReleaseHDC before drawing on.
+    HDC GetHDC();
+    void ReleaseHDC(HDC DC);
 
     // -------- state
     Status SetSmoothingMode(SmoothingMode Mode);
@@ -236,7 +240,7 @@ public:
 
 private:
     struct TState {
-        QTransform World;
+        TGPTransformState World{true};
         Unit PageUnit = UnitDisplay;
         float PageScale = 1;
         std::optional<QPainterPath> Clip;
@@ -254,13 +258,14 @@ private:
     Status CombineClip(const QPainterPath& DeviceArea, CombineMode Mode);
     QPainterPath WorldToDeviceArea(const QPainterPath& Area) const;
     QPainterPath ClipOrDevice() const;
-    double UnitToPixelsX(Unit U) const;
-    double UnitToPixelsY(Unit U) const;
+    // Device pixels per page unit along an axis of resolution Dpi.
+    double UnitToPixels(Unit U, double Dpi) const;
     Status DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path);
     Status FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path);
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;
+    std::unique_ptr<TDeviceContext> FHdc;
     QTransform FBase;
     double FDpiX = 96;
     double FDpiY = 96;

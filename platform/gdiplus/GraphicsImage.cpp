@@ -7,17 +7,6 @@
 
 namespace {
 
-double InchesPerUnit(Unit U)
-{
-    switch (U) {
-    case UnitPoint: return 1.0 / 72.0;
-    case UnitInch: return 1.0;
-    case UnitDocument: return 1.0 / 300.0;
-    case UnitMillimeter: return 1.0 / 25.4;
-    default: return 0.0;
-    }
-}
-
 // Length in pixels of the image of a value in the source unit.
 double SourceToPixels(double V, Unit U, double Dpi)
 {

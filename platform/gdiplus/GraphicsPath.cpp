@@ -27,6 +27,13 @@ std::vector<TGPPointF> ToF(const TGPPoint* Pts, int32_t Count)
 
 TGPRectF ToF(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
 
+// Arcs and pies need finite numbers and a box of positive size.
+bool ArcArgsValid(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
+{
+    return std::isfinite(X) && std::isfinite(Y) && std::isfinite(Width) && std::isfinite(Height)
+        && std::isfinite(StartAngle) && std::isfinite(SweepAngle) && Width > 0 && Height > 0;
+}
+
 // Parameter angle of the ellipse point that lies on the ray at Angle (radians) from the centre,
 // kept within a quarter turn of Angle so that sweeps stay continuous.
 double EllipseParameter(double Angle, double A, double B)
@@ -330,6 +337,13 @@ void TGPGraphicsPath::BeginOpen(const TGPPointF& P)
     }
 }
 
+void TGPGraphicsPath::AppendOpen(const TGPPointF* Points, size_t Count, uint8_t Type)
+{
+    BeginOpen(Points[0]);
+    FPoints.insert(FPoints.end(), Points + 1, Points + Count);
+    FTypes.insert(FTypes.end(), Count - 1, Type);
+}
+
 Status TGPGraphicsPath::AddLine(const TGPPointF& Pt1, const TGPPointF& Pt2)
 {
     const TGPPointF Pts[2] = {Pt1, Pt2};
@@ -347,11 +361,7 @@ Status TGPGraphicsPath::AddLines(const TGPPointF* Points, int32_t Count)
 {
     if (!Points || Count <= 0)
         return SetStatus(InvalidParameter);
-    BeginOpen(Points[0]);
-    for (int32_t I = 1; I < Count; ++I) {
-        FPoints.push_back(Points[I]);
-        FTypes.push_back(PathPointTypeLine);
-    }
+    AppendOpen(Points, size_t(Count), PathPointTypeLine);
     return Ok;
 }
 
@@ -394,8 +404,7 @@ Status TGPGraphicsPath::AddArc(const TGPRectF& Rect, float StartAngle, float Swe
 
 Status TGPGraphicsPath::AddArc(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
 {
-    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Width) || !std::isfinite(Height)
-        || !std::isfinite(StartAngle) || !std::isfinite(SweepAngle) || Width <= 0 || Height <= 0)
+    if (!ArcArgsValid(X, Y, Width, Height, StartAngle, SweepAngle))
         return SetStatus(InvalidParameter);
     AppendArc(X, Y, Width, Height, StartAngle, SweepAngle);
     return Ok;
@@ -427,11 +436,7 @@ Status TGPGraphicsPath::AddBeziers(const TGPPointF* Points, int32_t Count)
 {
     if (!Points || Count < 4 || (Count - 1) % 3 != 0)
         return SetStatus(InvalidParameter);
-    BeginOpen(Points[0]);
-    for (int32_t I = 1; I < Count; ++I) {
-        FPoints.push_back(Points[I]);
-        FTypes.push_back(PathPointTypeBezier);
-    }
+    AppendOpen(Points, size_t(Count), PathPointTypeBezier);
     return Ok;
 }
 
@@ -449,11 +454,7 @@ void TGPGraphicsPath::AppendCurveBeziers(const std::vector<TGPPointF>& Pts, bool
     const std::vector<TGPPointF> Bz = CardinalSplineBeziers(Pts, Closed, Tension);
     // Bz holds the first point and then three points per segment.
     const size_t First = size_t(Offset) * 3;
-    BeginOpen(Bz[First]);
-    for (size_t I = First + 1; I <= First + size_t(Segments) * 3 && I < Bz.size(); ++I) {
-        FPoints.push_back(Bz[I]);
-        FTypes.push_back(PathPointTypeBezier);
-    }
+    AppendOpen(Bz.data() + First, std::min(size_t(Segments) * 3 + 1, Bz.size() - First), PathPointTypeBezier);
 }
 
 Status TGPGraphicsPath::AddCurve(const TGPPointF* Points, int32_t Count) { return AddCurve(Points, Count, 0.5f); }
@@ -501,11 +502,7 @@ Status TGPGraphicsPath::AddClosedCurve(const TGPPoint* Points, int32_t Count, fl
 void TGPGraphicsPath::AppendPolygonFigure(const std::vector<TGPPointF>& Pts)
 {
     FNewFigure = true;
-    BeginOpen(Pts[0]);
-    for (size_t I = 1; I < Pts.size(); ++I) {
-        FPoints.push_back(Pts[I]);
-        FTypes.push_back(PathPointTypeLine);
-    }
+    AppendOpen(Pts.data(), Pts.size(), PathPointTypeLine);
     CloseFigure();
 }
 
@@ -561,8 +558,7 @@ Status TGPGraphicsPath::AddPie(const TGPRectF& Rect, float StartAngle, float Swe
 
 Status TGPGraphicsPath::AddPie(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
 {
-    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Width) || !std::isfinite(Height)
-        || !std::isfinite(StartAngle) || !std::isfinite(SweepAngle) || Width <= 0 || Height <= 0)
+    if (!ArcArgsValid(X, Y, Width, Height, StartAngle, SweepAngle))
         return SetStatus(InvalidParameter);
     FNewFigure = true;
     BeginOpen({X + Width / 2, Y + Height / 2});

@@ -12,38 +12,16 @@
 
 namespace {
 
-// The text the caller means: Length -1 runs to the first NUL.
-bool TextOf(const QString& Text, int32_t Length, QString& Out)
-{
-    if (Length < -1)
-        return false;
-    Out = Length == -1 ? Text : Text.left(Length);
-    const qsizetype Nul = Out.indexOf(QChar(0));
-    if (Nul >= 0)
-        Out.truncate(Nul);
-    return true;
-}
-
 TTextLayoutInput MakeInput(const TGPGraphics& G, const QString& Text, const TGPFont* Font, const QRectF& Layout,
                            const TGPStringFormat* Format)
 {
-    if (!Format)
-        Format = TGPStringFormat::GenericDefault();
     TTextLayoutInput In;
     In.Text = Text;
     In.Face = Font->Face();
     In.Em = Font->EmSizeInPage(G.GetPageUnit(), G.GetPageScale(), G.GetDpiY());
     In.Style = Font->GetStyle();
     In.Layout = Layout;
-    In.Flags = Format->GetFormatFlags();
-    In.Align = Format->GetAlignment();
-    In.LineAlign = Format->GetLineAlignment();
-    In.Trimming = Format->GetTrimming();
-    In.Hotkey = Format->GetHotkeyPrefix();
-    In.Typographic = Format->IsTypographic();
-    In.TabFirst = Format->TabFirst();
-    In.Tabs = Format->Tabs();
-    In.Ranges = Format->Ranges();
+    ApplyStringFormat(In, Format);
     return In;
 }
 
@@ -55,7 +33,7 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
                                const TGPStringFormat* Format, const TGPBrush* Brush)
 {
     QString S;
-    if (!Font || !Brush || !Font->IsAvailable() || !TextOf(Text, Length, S))
+    if (!Font || !Brush || !Brush->IsValid() || !Font->IsAvailable() || !TextOfLength(Text, Length, S))
         return SetStatus(InvalidParameter);
     if (S.isEmpty())
         return Ok;
@@ -143,11 +121,10 @@ Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGP
                                   int32_t* LinesFilled) const
 {
     QString S;
-    if (!Font || !BoundingBox || !Font->IsAvailable() || !TextOf(Text, Length, S))
+    if (!Font || !BoundingBox || !Font->IsAvailable() || !TextOfLength(Text, Length, S))
         return SetStatus(InvalidParameter);
-    TTextLayoutInput In =
+    const TTextLayoutInput In =
         MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
-    In.Ranges.clear();
     const TTextLayoutResult R = LayoutText(In);
     *BoundingBox = ToRectF(R.BoundingBox);
     if (CodepointsFitted)
@@ -194,10 +171,13 @@ Status TGPGraphics::MeasureCharacterRanges(const QString& Text, int32_t Length, 
                                            int32_t RegionCount, TGPRegion** Regions) const
 {
     QString S;
-    if (!Font || !Font->IsAvailable() || !TextOf(Text, Length, S) || RegionCount < 0 || (RegionCount > 0 && !Regions))
+    if (!Font || !Font->IsAvailable() || !TextOfLength(Text, Length, S) || RegionCount < 0
+        || (RegionCount > 0 && !Regions))
         return SetStatus(InvalidParameter);
-    const TTextLayoutInput In =
+    TTextLayoutInput In =
         MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
+    if (Format)
+        In.Ranges = Format->Ranges();
     if (RegionCount < In.Ranges.size())
         return SetStatus(InvalidParameter);
     for (const TCharacterRange& Range : In.Ranges)

@@ -184,3 +184,51 @@ bool TGPMatrix::IsInvertible() const { return FT.isInvertible(); }
 bool TGPMatrix::IsIdentity() const { return FT.isIdentity(); }
 
 bool TGPMatrix::Equals(const TGPMatrix* Matrix) const { return Matrix && FT == Matrix->FT; }
+
+// ---------------------------------------------------------------- transform of an object
+
+template <class TChange>
+Status TGPTransformState::Change(TChange Op)
+{
+    TGPMatrix M(FTransform);
+    if (Op(M) != Ok || (FKeepInvertible && !M.IsInvertible()))
+        return InvalidParameter;
+    FTransform = M.ToQTransform();
+    return Ok;
+}
+
+Status TGPTransformState::Set(const TGPMatrix* Matrix)
+{
+    if (!Matrix || (FKeepInvertible && !Matrix->IsInvertible()))
+        return InvalidParameter;
+    FTransform = Matrix->ToQTransform();
+    return Ok;
+}
+
+Status TGPTransformState::Get(TGPMatrix* Matrix) const
+{
+    if (!Matrix)
+        return InvalidParameter;
+    Matrix->SetQTransform(FTransform);
+    return Ok;
+}
+
+Status TGPTransformState::Multiply(const TGPMatrix* Matrix, MatrixOrder Order)
+{
+    return Change([&](TGPMatrix& M) { return M.Multiply(Matrix, Order); });
+}
+
+Status TGPTransformState::Translate(float DX, float DY, MatrixOrder Order)
+{
+    return Change([&](TGPMatrix& M) { return M.Translate(DX, DY, Order); });
+}
+
+Status TGPTransformState::Scale(float SX, float SY, MatrixOrder Order)
+{
+    return Change([&](TGPMatrix& M) { return M.Scale(SX, SY, Order); });
+}
+
+Status TGPTransformState::Rotate(float Angle, MatrixOrder Order)
+{
+    return Change([&](TGPMatrix& M) { return M.Rotate(Angle, Order); });
+}

@@ -52,3 +52,27 @@ private:
 
     QTransform FT;
 };
+
+// The transform a graphics, pen or brush keeps, changed in the platform's prepend and append
+// orders. With KeepInvertible a change that would leave it singular is refused with
+// InvalidParameter and changes nothing.
+class TGPTransformState {
+public:
+    explicit TGPTransformState(bool KeepInvertible) : FKeepInvertible(KeepInvertible) {}
+    const QTransform& Transform() const { return FTransform; }
+    Status Set(const TGPMatrix* Matrix);
+    Status Get(TGPMatrix* Matrix) const;
+    void Reset() { FTransform.reset(); }
+    Status Multiply(const TGPMatrix* Matrix, MatrixOrder Order);
+    Status Translate(float DX, float DY, MatrixOrder Order);
+    Status Scale(float SX, float SY, MatrixOrder Order);
+    Status Rotate(float Angle, MatrixOrder Order);
+
+private:
+    // Applies a change made on a matrix of the current transform when it succeeds and is allowed.
+    template <class TChange>
+    Status Change(TChange Op);
+
+    QTransform FTransform;
+    bool FKeepInvertible;
+};

@@ -10,28 +10,14 @@ namespace {
 Status AddText(TGPGraphicsPath& Path, const QString& Text, int32_t Length, const TGPFontFamily* Family, int32_t Style,
                float EmSize, const QRectF& Layout, const TGPStringFormat* Format)
 {
-    if (!Family || !Family->IsAvailable() || !(EmSize > 0) || Length < -1)
-        return InvalidParameter;
-    QString S = Length == -1 ? Text : Text.left(Length);
-    const qsizetype Nul = S.indexOf(QChar(0));
-    if (Nul >= 0)
-        S.truncate(Nul);
-    if (!Format)
-        Format = TGPStringFormat::GenericDefault();
     TTextLayoutInput In;
-    In.Text = S;
+    if (!Family || !Family->IsAvailable() || !(EmSize > 0) || !TextOfLength(Text, Length, In.Text))
+        return InvalidParameter;
     In.Face = Family->Face(Style);
     In.Em = EmSize;
     In.Style = Style;
     In.Layout = Layout;
-    In.Flags = Format->GetFormatFlags();
-    In.Align = Format->GetAlignment();
-    In.LineAlign = Format->GetLineAlignment();
-    In.Trimming = Format->GetTrimming();
-    In.Hotkey = Format->GetHotkeyPrefix();
-    In.Typographic = Format->IsTypographic();
-    In.TabFirst = Format->TabFirst();
-    In.Tabs = Format->Tabs();
+    ApplyStringFormat(In, Format);
     if (!In.Face)
         return InvalidParameter;
     const TTextLayoutResult R = LayoutText(In);

@@ -423,64 +423,34 @@ Status TGPPen::SetAlignment(PenAlignment Alignment)
     return Ok;
 }
 
-Status TGPPen::SetTransform(const TGPMatrix* Matrix)
-{
-    if (!Matrix || !Matrix->IsInvertible())
-        return SetStatus(InvalidParameter);
-    FTransform = Matrix->ToQTransform();
-    return Ok;
-}
+Status TGPPen::SetTransform(const TGPMatrix* Matrix) { return SetStatus(FTransform.Set(Matrix)); }
 
-Status TGPPen::GetTransform(TGPMatrix* Matrix) const
-{
-    if (!Matrix)
-        return SetStatus(InvalidParameter);
-    Matrix->SetQTransform(FTransform);
-    return Ok;
-}
+Status TGPPen::GetTransform(TGPMatrix* Matrix) const { return SetStatus(FTransform.Get(Matrix)); }
 
 Status TGPPen::ResetTransform()
 {
-    FTransform.reset();
+    FTransform.Reset();
     return Ok;
 }
 
 Status TGPPen::MultiplyTransform(const TGPMatrix* Matrix, MatrixOrder Order)
 {
-    if (!Matrix)
-        return SetStatus(InvalidParameter);
-    TGPMatrix M(FTransform);
-    const Status S = M.Multiply(Matrix, Order);
-    if (S != Ok || !M.IsInvertible())
-        return SetStatus(InvalidParameter);
-    FTransform = M.ToQTransform();
-    return Ok;
+    return SetStatus(FTransform.Multiply(Matrix, Order));
 }
 
 Status TGPPen::TranslateTransform(float DX, float DY, MatrixOrder Order)
 {
-    TGPMatrix M(FTransform);
-    M.Translate(DX, DY, Order);
-    FTransform = M.ToQTransform();
-    return Ok;
+    return SetStatus(FTransform.Translate(DX, DY, Order));
 }
 
 Status TGPPen::ScaleTransform(float SX, float SY, MatrixOrder Order)
 {
-    TGPMatrix M(FTransform);
-    M.Scale(SX, SY, Order);
-    if (!M.IsInvertible())
-        return SetStatus(InvalidParameter);
-    FTransform = M.ToQTransform();
-    return Ok;
+    return SetStatus(FTransform.Scale(SX, SY, Order));
 }
 
 Status TGPPen::RotateTransform(float Angle, MatrixOrder Order)
 {
-    TGPMatrix M(FTransform);
-    M.Rotate(Angle, Order);
-    FTransform = M.ToQTransform();
-    return Ok;
+    return SetStatus(FTransform.Rotate(Angle, Order));
 }
 
 double TGPPen::WorldWidth(const QTransform& WorldToDevice) const
@@ -493,7 +463,7 @@ double TGPPen::WorldWidth(const QTransform& WorldToDevice) const
 
 std::optional<QPen> TGPPen::SimpleQPen(const QTransform& WorldToDevice) const
 {
-    if (FBrush || !FCompound.empty() || FAlignment != PenAlignmentCenter || !FTransform.isIdentity()
+    if (FBrush || !FCompound.empty() || FAlignment != PenAlignmentCenter || !FTransform.Transform().isIdentity()
         || FStartCap != FEndCap || !SimpleCap(FStartCap))
         return std::nullopt;
     const std::vector<float> Dash = DashPattern();
@@ -624,7 +594,8 @@ QPainterPath TGPPen::StrokeArea(const QPainterPath& Path, const QTransform& Worl
     double W = WorldWidth(WorldToDevice);
     const double Tol = 0.25 / Scale(WorldToDevice);
     // The pen's transform shapes the nib: stroke in the nib's space and map back.
-    const QTransform L(FTransform.m11(), FTransform.m12(), FTransform.m21(), FTransform.m22(), 0, 0);
+    const QTransform& T = FTransform.Transform();
+    const QTransform L(T.m11(), T.m12(), T.m21(), T.m22(), 0, 0);
     const bool Shaped = !L.isIdentity() && L.isInvertible();
     const QPainterPath Src = Shaped ? L.inverted().map(Path) : Path;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/Matrix.h"
 
 #include <QPainterPath>
 #include <QPen>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class TGPBrush;
-class TGPMatrix;
 
 // An arrow cap whose size is given in pen widths.
 class TGPAdjustableArrowCap : public TGPBase {
@@ -128,5 +128,5 @@ private:
     std::vector<float> FDashPattern;
     std::vector<float> FCompound;
     PenAlignment FAlignment = PenAlignmentCenter;
-    QTransform FTransform;
+    TGPTransformState FTransform{true};
 };

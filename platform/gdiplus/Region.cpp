@@ -229,25 +229,40 @@ bool TGPRegion::IsVisible(const TGPRectF& Rect, const TGPGraphics*) const
     return FArea.intersects(QRectF(Rect.X, Rect.Y, Rect.Width, Rect.Height).normalized());
 }
 
+namespace {
+
+// The region as device scans after Matrix (none: as it is).
+QRegion ScansOf(const TGPRegion& Region, const TGPMatrix* Matrix)
+{
+    return ToQRegion(Region.ToQPainterPath(), Matrix ? Matrix->ToQTransform() : QTransform());
+}
+
+// Writes the scans into Rects when given; returns how many there are.
+template <class TRectOut>
+int32_t WriteScans(const QRegion& Scans, TRectOut* Rects)
+{
+    using V = decltype(TRectOut::X);
+    int32_t I = 0;
+    for (const QRect& Q : Scans) {
+        if (Rects)
+            Rects[I] = {V(Q.x()), V(Q.y()), V(Q.width()), V(Q.height())};
+        ++I;
+    }
+    return I;
+}
+
+} // namespace
+
 int32_t TGPRegion::GetRegionScansCount(const TGPMatrix* Matrix) const
 {
-    const QTransform T = Matrix ? Matrix->ToQTransform() : QTransform();
-    return int32_t(ToQRegion(ToQPainterPath(), T).rectCount());
+    return int32_t(ScansOf(*this, Matrix).rectCount());
 }
 
 Status TGPRegion::GetRegionScans(const TGPMatrix* Matrix, TGPRectF* Rects, int32_t* Count) const
 {
     if (!Count)
         return SetStatus(InvalidParameter);
-    const QTransform T = Matrix ? Matrix->ToQTransform() : QTransform();
-    const QRegion R = ToQRegion(ToQPainterPath(), T);
-    int32_t I = 0;
-    for (const QRect& Q : R) {
-        if (Rects)
-            Rects[I] = {float(Q.x()), float(Q.y()), float(Q.width()), float(Q.height())};
-        ++I;
-    }
-    *Count = I;
+    *Count = WriteScans(ScansOf(*this, Matrix), Rects);
     return Ok;
 }
 
@@ -255,15 +270,7 @@ Status TGPRegion::GetRegionScans(const TGPMatrix* Matrix, TGPRect* Rects, int32_
 {
     if (!Count)
         return SetStatus(InvalidParameter);
-    const QTransform T = Matrix ? Matrix->ToQTransform() : QTransform();
-    const QRegion R = ToQRegion(ToQPainterPath(), T);
-    int32_t I = 0;
-    for (const QRect& Q : R) {
-        if (Rects)
-            Rects[I] = {Q.x(), Q.y(), Q.width(), Q.height()};
-        ++I;
-    }
-    *Count = I;
+    *Count = WriteScans(ScansOf(*this, Matrix), Rects);
     return Ok;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/TextLayout.h"
 
+#include "platform/gdiplus/StringFormat.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -655,4 +657,29 @@ QList<QPainterPath> TTextLayoutResult::CharacterAreas() const
         Areas.append(ToWorld.map(P));
     }
     return Areas;
+}
+
+bool TextOfLength(const QString& Text, int32_t Length, QString& Out)
+{
+    if (Length < -1)
+        return false;
+    Out = Length == -1 ? Text : Text.left(Length);
+    const qsizetype Nul = Out.indexOf(QChar(0));
+    if (Nul >= 0)
+        Out.truncate(Nul);
+    return true;
+}
+
+void ApplyStringFormat(TTextLayoutInput& In, const TGPStringFormat* Format)
+{
+    if (!Format)
+        Format = TGPStringFormat::GenericDefault();
+    In.Flags = Format->GetFormatFlags();
+    In.Align = Format->GetAlignment();
+    In.LineAlign = Format->GetLineAlignment();
+    In.Trimming = Format->GetTrimming();
+    In.Hotkey = Format->GetHotkeyPrefix();
+    In.Typographic = Format->IsTypographic();
+    In.TabFirst = Format->TabFirst();
+    In.Tabs = Format->Tabs();
 }

@@ -92,3 +92,11 @@ struct TTextLayoutResult {
 };
 
 TTextLayoutResult LayoutText(const TTextLayoutInput& In);
+
+class TGPStringFormat;
+// The text a caller means: the first Length characters (all for -1), cut at the first NUL.
+// False for a Length below -1.
+bool TextOfLength(const QString& Text, int32_t Length, QString& Out);
+// Takes the layout settings of Format (the generic default for nullptr) into In; the
+// measurable ranges are left to the callers that measure them.
+void ApplyStringFormat(TTextLayoutInput& In, const TGPStringFormat* Format);

@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 #include <cstdint>
 #include <type_traits>
@@ -36,6 +37,7 @@ struct TControlState {
     bool RestoringFocus = false; // the focus comes back after a refusal: no second CM_ENTER
     bool MousePressed = false;   // a button went down inside; its release inside clicks
     QKeyEvent* PendingKey = nullptr;
+    char32_t KeyChar = 0;        // the whole character of the WM_CHAR being handled
 };
 TControlState* StateOf(const QWidget* Widget);
 void RegisterState(QWidget* Widget, TControlState* State);
@@ -255,27 +257,50 @@ protected:
             DefaultKeyPress(E);
             return;
         }
-        Perform(WM_CHAR, Text.at(0).unicode());
+        for (const char32_t C : Text.toUcs4())
+            Perform(WM_CHAR, C);
     }
-    // Default WM_CHAR: KeyPress may clear (swallow) or replace the character.
+    // Default WM_CHAR (WParam a code point): KeyPress may clear (swallow) or replace the character. A
+    // character beyond the basic plane reaches KeyPress as its high surrogate (KeyPressChar tells the
+    // whole character): left as it is, the whole pair goes in; cleared, none of it. A lone half of a
+    // pair never goes in.
     void WMChar(TMessage& M)
     {
-        QChar C(char16_t(M.WParam));
-        KeyPress(C);
-        if (C.isNull()) {
-            M.Result = 1;
-            if (FState.PendingKey)
-                FState.PendingKey->accept();
-            return;
+        const char32_t Code = char32_t(M.WParam);
+        const bool Wide = QChar::requiresSurrogates(Code);
+        const QChar Typed = Wide ? QChar(QChar::highSurrogate(Code)) : QChar(char16_t(Code));
+        QChar C = Typed;
+        {
+            const char32_t Outer = FState.KeyChar;
+            FState.KeyChar = Code;
+            const auto Restore = qScopeGuard([&] { FState.KeyChar = Outer; });
+            KeyPress(C);
         }
         QKeyEvent* E = FState.PendingKey;
-        if (E && E->text().size() == 1 && E->text().at(0) == C) {
+        if (C.isNull() || (C.isSurrogate() && !(Wide && C == Typed))) {
+            M.Result = 1;
+            if (E)
+                E->accept();
+            return;
+        }
+        const QString Out = Wide && C == Typed ? QString::fromUcs4(&Code, 1) : QString(C);
+        if (E && E->text() == Out) {
             DefaultKeyPress(E);
             return;
         }
         // Replaced or synthetic character: hand the widget a key event that carries it.
-        QKeyEvent Replaced(QEvent::KeyPress, E ? E->key() : 0, E ? E->modifiers() : Qt::NoModifier, QString(C));
+        QKeyEvent Replaced(QEvent::KeyPress, E ? E->key() : 0, E ? E->modifiers() : Qt::NoModifier, Out);
         DefaultKeyPress(&Replaced);
+    }
+    // The character Key stands for inside KeyPress: the whole character when Key is the high surrogate
+    // of a character beyond the basic plane being typed, 0 for any other half of a pair, else Key.
+    char32_t KeyPressChar(QChar Key) const
+    {
+        if (!Key.isSurrogate())
+            return Key.unicode();
+        return QChar::requiresSurrogates(FState.KeyChar) && Key == QChar(QChar::highSurrogate(FState.KeyChar))
+                   ? FState.KeyChar
+                   : 0;
     }
 
     // ------------------------------------------------------------ Qt events
@@ -394,7 +419,6 @@ protected:
     {
         return E->button() == Qt::RightButton ? mbRight : E->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     }
-    QKeyEvent* PendingKeyEvent() const { return FState.PendingKey; }
     bool InExit() const { return FState.InExit; }
 
 private:

@@ -295,10 +295,28 @@ void TCustomMaskEdit::KeyPress(QChar& Key)
     TCustomEditBase::KeyPress(Key);
     if (!IsMasked() || Key.isNull())
         return;
-    const char16_t U = Key.unicode();
-    if (U == 3 || U == 22 || U == 24)  // Ctrl+C, Ctrl+V, Ctrl+X
+    if (IsClipboardKey(Key))
         return;
     CheckCursor();
+    if (SettleControlKey(Key))
+        return;
+    TMaskEditState S = State();
+    if (MaskEditing::InputChar(FMask, S, Key))
+        UserEdit(S);
+    else
+        MessageBeep(MB_OK);
+    Key = QChar();
+}
+
+bool TCustomMaskEdit::IsClipboardKey(QChar Key)
+{
+    const char16_t U = Key.unicode();
+    return U == 3 || U == 22 || U == 24;  // Ctrl+C, Ctrl+V, Ctrl+X
+}
+
+bool TCustomMaskEdit::SettleControlKey(QChar& Key)
+{
+    const char16_t U = Key.unicode();
     switch (U) {
     case 27:
         // Escape resets a modified field; otherwise it goes on to the dialog.
@@ -306,27 +324,22 @@ void TCustomMaskEdit::KeyPress(QChar& Key)
             Reset();
             Key = QChar();
         }
-        return;
+        return true;
     case 8:
         Key = QChar();
-        return;
+        return true;
     case 13:
     case 10:
         ValidateEdit();
-        return;  // on to the dialog's default button
+        return true;  // on to the dialog's default button
     default:
         break;
     }
     if (U < 32 || !EditCanModify()) {
         Key = QChar();
-        return;
+        return true;
     }
-    TMaskEditState S = State();
-    if (MaskEditing::InputChar(FMask, S, Key))
-        UserEdit(S);
-    else
-        MessageBeep(MB_OK);
-    Key = QChar();
+    return false;
 }
 
 void TCustomMaskEdit::KeyUp(uint16_t& Key, TShiftState Shift)

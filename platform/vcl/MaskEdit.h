@@ -76,6 +76,12 @@ protected:
     void CMExit() override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    // Ctrl+C, Ctrl+V or Ctrl+X: they pass KeyPress untouched.
+    static bool IsClipboardKey(QChar Key);
+    // The keys handled before a character goes in: Escape resets a modified field, Backspace is
+    // swallowed, Enter validates; other control characters, and every character while the field cannot
+    // change, are swallowed. True when Key is settled.
+    bool SettleControlKey(QChar& Key);
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;

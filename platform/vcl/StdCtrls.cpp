@@ -37,7 +37,7 @@ void TCustomEditBase::SetMaxLength(int32_t Value)
 void TCustomEditBase::DefaultKeyPress(QKeyEvent* Event)
 {
     const QString T = Event->text();
-    const bool Inserts = !T.isEmpty() && T.at(0).isPrint() &&
+    const bool Inserts = !T.isEmpty() && QChar::isPrint(T.toUcs4().constFirst()) &&
                          !(Event->modifiers() & Qt::ControlModifier && !(Event->modifiers() & Qt::AltModifier));
     if (Inserts && FMaxLength > 0 && !isReadOnly() &&
         text().size() - selectedText().size() + T.size() > FMaxLength) {
@@ -128,7 +128,7 @@ void TCustomEditBase::inputMethodEvent(QInputMethodEvent* Event)
         return;
     }
     // Committed text passes the key filter character by character.
-    for (QChar C : Commit)
-        Guarded([&] { Perform(WM_CHAR, C.unicode()); });
+    for (const char32_t C : Commit.toUcs4())
+        Guarded([&] { Perform(WM_CHAR, C); });
     Event->accept();
 }

@@ -80,7 +80,7 @@ inline constexpr uint32_t CM_CHANGED = 0xB037;
 
 struct TMessage {
     uint32_t Msg = 0;
-    uintptr_t WParam = 0;  // WM_KEYDOWN / WM_KEYUP: the virtual key; WM_CHAR: the UTF-16 code unit
+    uintptr_t WParam = 0;  // WM_KEYDOWN / WM_KEYUP: the virtual key; WM_CHAR: the character's code point
     intptr_t LParam = 0;
     intptr_t Result = 0;
 };

@@ -1,3 +1,5 @@
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -76,6 +78,36 @@ TEST(GdiGraphics, PageUnitsMapToDevicePixels)
     TGPGraphics G(&Img);
     EXPECT_EQ(G.SetPageUnit(UnitWorld), InvalidParameter);
     EXPECT_EQ(G.SetPageScale(0), InvalidParameter);
+}
+
+TEST(GdiGraphics, DeviceContextInBetweenDrawsInDevicePixels)
+{
+    QImage Img = White(100, 100, 254);
+    {
+        TGPGraphics G(&Img);
+        G.SetPageUnit(UnitMillimeter);
+        G.TranslateTransform(5, 5);
+        HDC DC = G.GetHDC();
+        ASSERT_NE(DC, nullptr);
+        EXPECT_EQ(G.GetHDC(), nullptr); // only one at a time
+        EXPECT_EQ(DC->Caps().LogPixelsX, 254);
+        // The world transform does not reach the device context: it paints in device pixels.
+        HRGN Rgn = CreateRectRgn(0, 0, 10, 10);
+        HBRUSH Black = CreateSolidBrush(0);
+        EXPECT_TRUE(FillRgn(DC, Rgn, Black));
+        DeleteObject(Rgn);
+        DeleteObject(Black);
+        G.ReleaseHDC(DC);
+        // The graphics' own state is back after the release.
+        TGPSolidBrush B(aclBlack);
+        G.SetPixelOffsetMode(PixelOffsetModeHalf);
+        G.FillRectangle(&B, 0.f, 0.f, 1.f, 1.f); // 1 mm at (5 mm, 5 mm): pixels 50..59
+    }
+    EXPECT_TRUE(Dark(Img, 0, 0) && Dark(Img, 9, 9));
+    EXPECT_FALSE(Dark(Img, 10, 10));
+    EXPECT_TRUE(Dark(Img, 50, 50) && Dark(Img, 59, 59));
+    EXPECT_FALSE(Dark(Img, 49, 49) || Dark(Img, 60, 60));
+    EXPECT_EQ(DarkCount(Img), 200);
 }
 
 TEST(GdiGraphics, TransformOrderAndPageScale)

@@ -2,9 +2,12 @@
 #include "platform/vcl/Timer.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 class TRefusingEdit : public TCustomEditBase {
@@ -102,4 +105,61 @@ TEST(VclControls, TimerAndBeepAndModalResults)
     EXPECT_EQ(mrClose, 11);
     EXPECT_EQ(VirtualKeyFromQtKey(Qt::Key_PageUp), VK_PRIOR);
     EXPECT_EQ(QtKeyFromVirtualKey(VK_DOWN), int(Qt::Key_Down));
+}
+
+namespace {
+// An edit that records the whole characters its KeyPress sees.
+class TCharLogEdit : public TCustomEditBase {
+public:
+    using TCustomEditBase::TCustomEditBase;
+    std::vector<char32_t> Seen;
+
+protected:
+    void KeyPress(QChar& Key) override
+    {
+        Seen.push_back(KeyPressChar(Key));
+        TCustomEditBase::KeyPress(Key);
+    }
+};
+}  // namespace
+
+TEST(VclControls, CharacterBeyondBasicPlanePassesKeyPressWhole)
+{
+    const char32_t Smile = 0x1F600;
+    const QString Pair = QString::fromUcs4(&Smile, 1);
+    auto TypePair = [&](QWidget* W) {
+        QKeyEvent K(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Pair);
+        QCoreApplication::sendEvent(W, &K);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(QChar&)> Handler;
+        int32_t MaxLength;
+        QString Expected;
+    };
+    const Case Cases[] = {
+        {"left alone", nullptr, 0, Pair},
+        {"refused", [](QChar& C) { C = C.isSurrogate() ? QChar() : C; }, 0, QString()},
+        {"replaced", [](QChar& C) { C = C.isSurrogate() ? QLatin1Char('?') : C; }, 0, QStringLiteral("?")},
+        {"kept as a lone half", [](QChar& C) { C = C.isSurrogate() ? QChar(0xDC00) : C; }, 0, QString()},
+        {"no room for both halves", nullptr, 1, QString()},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TCharLogEdit E;
+        E.SetMaxLength(C.MaxLength);
+        if (C.Handler)
+            E.OnKeyPress = [&](TObject*, QChar& K) { C.Handler(K); };
+        TypePair(&E);
+        EXPECT_EQ(E.Text(), C.Expected);
+        EXPECT_EQ(E.Seen, std::vector<char32_t>{Smile});
+    }
+
+    // Committed input-method text passes character by character, each pair whole.
+    TCharLogEdit E;
+    QInputMethodEvent Commit;
+    Commit.setCommitString(QStringLiteral("a") + Pair + QStringLiteral("b"));
+    QCoreApplication::sendEvent(&E, &Commit);
+    EXPECT_EQ(E.Text(), QStringLiteral("a") + Pair + QStringLiteral("b"));
+    EXPECT_EQ(E.Seen, (std::vector<char32_t>{'a', Smile, 'b'}));
 }

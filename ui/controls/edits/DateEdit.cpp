@@ -250,14 +250,7 @@ bool EditTextToMyDate(const QString& Text, TMyDate& D, const TDateEditFormats& F
 
 // ---------------------------------------------------------------- the date edit
 
-namespace DateEditing {
-Qt::Alignment QtAlignment(TLeftRight Value)
-{
-    return (Value == lrRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-}  // namespace DateEditing
-
-TCustomDateEdit::TCustomDateEdit(QWidget* Parent) : TCustomMaskEdit(Parent)
+TCustomDateEdit::TCustomDateEdit(QWidget* Parent) : TDateMaskEdit(Parent)
 {
     resize(65, 24);
     SetText(DisplayText());
@@ -286,11 +279,7 @@ void TCustomDateEdit::ApplyDate(TDateTime X)
 {
     FValue = X;
     FMyDate = DateToMyDate(X);
-    const QString T = DateToDisplayText(X, FDateZero);
-    if (IsMasked())
-        SetEditText(T);
-    else
-        SetText(T);
+    ShowText(DateToDisplayText(X, FDateZero));
 }
 
 void TCustomDateEdit::ApplyDateZero(TDateZero Value)
@@ -317,14 +306,6 @@ void TCustomDateEdit::ApplyMyDate(TMyDate D)
         SetEditText(MyDateToEditText(D, FDateZero, DateEditFormats()));
     else
         SetText(DisplayText());
-}
-
-void TCustomDateEdit::ApplyAlignment(TLeftRight Value)
-{
-    if (Value == FAlignment)
-        return;
-    FAlignment = Value;
-    setAlignment(DateEditing::QtAlignment(Value));
 }
 
 void TCustomDateEdit::CMEnter()
@@ -395,41 +376,16 @@ bool TCustomDateEdit::Validate(const QString& Value, int32_t& Pos)
     return true;
 }
 
-void TCustomDateEdit::ValidateError()
-{
-    if (!OnError) {
-        TCustomMaskEdit::ValidateError();
-        return;
-    }
-    bool DoReset = false;
-    OnError(this, EditText(), DoReset);
-    if (DoReset)
-        Reset();
-}
-
 void TCustomDateEdit::ValidateEdit()
 {
     if (IsMasked() && Modified()) {
-        const QString T = Text();
-        int32_t Zero = -1;
-        if (Trim(T).isEmpty() || (TryStrToInt(T, Zero) && Zero == 0)) {
+        if (NoDateTyped(Text())) {
             FValue = 0;
             FMyDate = TMyDate();
-        } else {
-            int32_t Pos = 0;
-            if (!Validate(EditText(), Pos)) {
-                KeepFocus();
-                SetCursor(Pos);
-                ValidateError();
-                return;
-            }
+        } else if (!CheckEdit(EditText())) {
+            return;
         }
     }
-    // Enter inside the edit keeps the mask: what is typed next is still checked.
-    if (hasFocus() && !InExit()) {
-        SetEditText(FUseMyDate ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats()) : DateToDisplayText(FValue, FDateZero));
-        return;
-    }
-    SetEditMask(QString());
-    SetText(DisplayText());
+    ShowValidated(FUseMyDate ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats()) : DateToDisplayText(FValue, FDateZero),
+                  DisplayText());
 }

@@ -64,12 +64,89 @@ QString MyDateToEditText(TMyDate D, TDateZero Zero, const TDateEditFormats& Form
 // Reads the edit form; false for a month above 12, a day beyond its month or a day without a month.
 bool EditTextToMyDate(const QString& Text, TMyDate& D, const TDateEditFormats& Formats, int32_t CurrentYear);
 
+// ---------------------------------------------------------------- the date and time edits' base
+
+// What the date, time and date-time edits share: the alignment, the error event, and how a value is
+// shown (in the mask while editing, as display text outside it). TSelf is the edit itself.
+template <class TSelf>
+class TDateMaskEdit : public TCustomMaskEdit {
+public:
+    using TErrorEvent = std::function<void(TSelf* Sender, const QString& Input, bool& DoReset)>;
+
+    explicit TDateMaskEdit(QWidget* Parent) : TCustomMaskEdit(Parent) {}
+
+    TLeftRight Alignment() const { return FAlignment; }
+    void SetAlignment(TLeftRight Value) { ApplyAlignment(Value); }
+    void ApplyAlignment(TLeftRight Value)
+    {
+        if (Value == FAlignment)
+            return;
+        FAlignment = Value;
+        setAlignment((Value == lrRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+
+    void ValidateError() override
+    {
+        if (!OnError) {
+            TCustomMaskEdit::ValidateError();
+            return;
+        }
+        bool DoReset = false;
+        OnError(static_cast<TSelf*>(this), EditText(), DoReset);
+        if (DoReset)
+            Reset();
+    }
+
+    TErrorEvent OnError;
+
+protected:
+    // Shows T in the mask while editing, else as the plain text.
+    void ShowText(const QString& T)
+    {
+        if (IsMasked())
+            SetEditText(T);
+        else
+            SetText(T);
+    }
+    // True when the text holds no date: blank or zero.
+    static bool NoDateTyped(const QString& T)
+    {
+        int32_t Zero = -1;
+        return Trim(T).isEmpty() || (TryStrToInt(T, Zero) && Zero == 0);
+    }
+    // Validates Value; when it fails the focus stays, the cursor goes where the fault is and the error
+    // is reported.
+    bool CheckEdit(const QString& Value)
+    {
+        int32_t Pos = 0;
+        if (Validate(Value, Pos))
+            return true;
+        KeepFocus();
+        SetCursor(Pos);
+        ValidateError();
+        return false;
+    }
+    // The end of a validation: Enter inside the edit keeps the mask with EditForm in it, so what is typed
+    // next is still checked; leaving drops the mask and shows Display.
+    void ShowValidated(const QString& EditForm, const QString& Display)
+    {
+        if (this->hasFocus() && !InExit()) {
+            SetEditText(EditForm);
+            return;
+        }
+        SetEditMask(QString());
+        SetText(Display);
+    }
+
+    TLeftRight FAlignment = lrLeftJustify;
+};
+
 // ---------------------------------------------------------------- the date edit
 
 class TCustomDateEdit;
-using TDateEditError = std::function<void(TCustomDateEdit* Sender, const QString& Input, bool& DoReset)>;
+using TDateEditError = TDateMaskEdit<TCustomDateEdit>::TErrorEvent;
 
-class TCustomDateEdit : public TCustomMaskEdit {
+class TCustomDateEdit : public TDateMaskEdit<TCustomDateEdit> {
 public:
     explicit TCustomDateEdit(QWidget* Parent = nullptr);
 
@@ -89,32 +166,19 @@ public:
     void SetMyDate(TMyDate D) { ApplyMyDate(D); }
     TMyDate QueryMyDate() const { return FMyDate; }
     void ApplyMyDate(TMyDate D);
-    TLeftRight Alignment() const { return FAlignment; }
-    void SetAlignment(TLeftRight Value) { ApplyAlignment(Value); }
-    void ApplyAlignment(TLeftRight Value);
-
     // Restores the text from entry and the value it shows (a failed validation had cleared it).
     void Reset() override;
     bool Validate(const QString& Value, int32_t& Pos) override;
-    void ValidateError() override;
     void ValidateEdit() override;
-
-    TDateEditError OnError;
 
 protected:
     void CMEnter() override;
     // The display text of the stored value, as shown outside the focus.
     QString DisplayText() const;
 
-    TLeftRight FAlignment = lrLeftJustify;
     TDateZero FDateZero = dzZeros;
     TDateTime FDefault = 0;
     TMyDate FMyDate;
     bool FUseMyDate = false;
     TDateTime FValue = 0;
 };
-
-// Helpers the three date and time edits share.
-namespace DateEditing {
-Qt::Alignment QtAlignment(TLeftRight Value);
-}  // namespace DateEditing

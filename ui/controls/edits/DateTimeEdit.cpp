@@ -1,6 +1,6 @@
 #include "ui/controls/edits/DateTimeEdit.h"
 
-TCustomDateTimeEdit::TCustomDateTimeEdit(QWidget* Parent) : TCustomMaskEdit(Parent)
+TCustomDateTimeEdit::TCustomDateTimeEdit(QWidget* Parent) : TDateMaskEdit(Parent)
 {
     resize(130, 21);
     SetText(DisplayText());
@@ -20,10 +20,7 @@ void TCustomDateTimeEdit::ApplyDateTime(TDateTime X)
     if (X == FValue)
         return;
     FValue = X;
-    if (IsMasked())
-        SetEditText(DisplayText());
-    else
-        SetText(DisplayText());
+    ShowText(DisplayText());
 }
 
 void TCustomDateTimeEdit::ApplyDateTimeZero(TDateTimeZero Value)
@@ -33,14 +30,6 @@ void TCustomDateTimeEdit::ApplyDateTimeZero(TDateTimeZero Value)
     FDateTimeZero = Value;
     if (FValue == 0 && !IsMasked())
         SetText(DisplayText());
-}
-
-void TCustomDateTimeEdit::ApplyAlignment(TLeftRight Value)
-{
-    if (Value == FAlignment)
-        return;
-    FAlignment = Value;
-    setAlignment(DateEditing::QtAlignment(Value));
 }
 
 void TCustomDateTimeEdit::CMEnter()
@@ -77,40 +66,13 @@ bool TCustomDateTimeEdit::Validate(const QString& Value, int32_t& Pos)
     return true;
 }
 
-void TCustomDateTimeEdit::ValidateError()
-{
-    if (!OnError) {
-        TCustomMaskEdit::ValidateError();
-        return;
-    }
-    bool DoReset = false;
-    OnError(this, EditText(), DoReset);
-    if (DoReset)
-        Reset();
-}
-
 void TCustomDateTimeEdit::ValidateEdit()
 {
     if (IsMasked() && Modified()) {
-        const QString T = Text();
-        int32_t Zero = -1;
-        if (Trim(T).isEmpty() || (TryStrToInt(T, Zero) && Zero == 0))
+        if (NoDateTyped(Text()))
             FValue = 0;
-        else {
-            int32_t Pos = 0;
-            if (!Validate(EditText(), Pos)) {
-                KeepFocus();
-                SetCursor(Pos);
-                ValidateError();
-                return;
-            }
-        }
+        else if (!CheckEdit(EditText()))
+            return;
     }
-    // Enter inside the edit keeps the mask: what is typed next is still checked.
-    if (hasFocus() && !InExit()) {
-        SetEditText(DisplayText());
-        return;
-    }
-    SetEditMask(QString());
-    SetText(DisplayText());
+    ShowValidated(DisplayText(), DisplayText());
 }

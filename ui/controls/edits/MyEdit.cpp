@@ -106,17 +106,10 @@ void TErrorEdit::KeyPress(QChar& Key)
     if (IsControlChar(Key))
         return;
     if (Key.isSurrogate()) {
-        // A character beyond the basic plane: taken whole, or replaced once.
-        const QKeyEvent* E = PendingKeyEvent();
-        const QString Pair = E ? E->text() : QString();
-        const bool Whole = Pair.size() == 2 && Pair.at(0).isHighSurrogate() && Pair.at(1).isLowSurrogate();
-        if (!FAllowedChars.isEmpty() && !(Whole && FAllowedChars.contains(Pair))) {
+        // A character beyond the basic plane: left as it is, it goes in whole; not allowed, it is replaced.
+        const char32_t C = KeyPressChar(Key);
+        if (!FAllowedChars.isEmpty() && !(C != 0 && FAllowedChars.contains(QString::fromUcs4(&C, 1))))
             Key = FReplaceChar;
-            return;
-        }
-        if (Whole && !isReadOnly() && (MaxLength() == 0 || text().size() - selectedText().size() + 2 <= MaxLength()))
-            insert(Pair);
-        Key = QChar();
         return;
     }
     Key = Converted(Key);

@@ -418,40 +418,10 @@ void TMyExtMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
 void TMyExtMaskEdit::KeyPress(QChar& Key)
 {
     TCustomMaskEdit::KeyPress(Key);
-    if (IsMasked() || Key.isNull())
+    if (IsMasked() || Key.isNull() || IsClipboardKey(Key) || SettleControlKey(Key))
         return;
-    const char16_t U = Key.unicode();
-    if (U == 3 || U == 22 || U == 24)
-        return;
-    switch (U) {
-    case 27:
-        if (Modified()) {
-            Reset();
-            Key = QChar();
-        }
-        return;
-    case 8:
-        Key = QChar();
-        return;
-    case 13:
-    case 10:
-        ValidateEdit();
-        return;
-    default:
-        break;
-    }
-    if (U < 32 || !EditCanModify()) {
-        Key = QChar();
-        return;
-    }
-    // A character beyond the basic plane arrives as its first half: take the whole pair.
-    char32_t C = U;
-    if (Key.isHighSurrogate()) {
-        const QKeyEvent* E = PendingKeyEvent();
-        const QString T = E ? E->text() : QString();
-        C = T.size() == 2 && T.at(0) == Key && T.at(1).isLowSurrogate() ? QChar::surrogateToUcs4(T.at(0), T.at(1)) : 0;
-    } else if (Key.isLowSurrogate())
-        C = 0;
+    // A character beyond the basic plane is judged whole.
+    const char32_t C = KeyPressChar(Key);
     char32_t Out = 0;
     if (C != 0 && MaskTypeAccepts(FMaskType, C, FBlanksAllowed, Out))
         ClassInsert(FromCodePoint(Out));

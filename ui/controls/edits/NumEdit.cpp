@@ -14,6 +14,28 @@ namespace {
 constexpr QRgb MarkColor = 0xFFE0FFFF;  // light cyan ($00FFFFE0 as a platform colour)
 
 bool IsDigit(ushort C) { return C >= '0' && C <= '9'; }
+
+// On leaving, a value outside [Min, Max] goes to OnRangeError, which may change it and keep the focus;
+// without a handler the value is pulled into the range, so the edit never keeps a value its range check
+// rejects.
+template <class TEdit, class T, class THandler>
+void RangeCheckOnExit(TEdit* Edit, T Min, T Max, const THandler& OnRangeError, TSoundType Sound)
+{
+    T V = Edit->QueryValue();
+    if (!(V < Min || V > Max))
+        return;
+    bool Accept = false;
+    if (OnRangeError) {
+        OnRangeError(Edit, V, Accept);
+        Edit->ApplyValue(V);
+    } else {
+        PlaySoundType(Sound);
+        Edit->ApplyValue(V < Min ? Min : Max);
+        Accept = true;
+    }
+    if (!Accept)
+        Edit->SetFocus();
+}
 }  // namespace
 
 void PlaySoundType(TSoundType Sound)
@@ -104,6 +126,8 @@ void TNumInputEdit::CMEnter()
     if (FBtnDigit > 0)
         update();
     TCustomEditBase::CMEnter();
+    if (AutoSelect())
+        selectAll();
 }
 
 void TNumInputEdit::CMExit()
@@ -114,8 +138,11 @@ void TNumInputEdit::CMExit()
     TCustomEditBase::CMExit();
 }
 
-void TNumInputEdit::ApplyLeftRight(TLeftRight Value)
+void TNumInputEdit::ApplyAlignment(TLeftRight Value)
 {
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
     setAlignment((Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
@@ -222,14 +249,6 @@ void TNumEdit::resizeEvent(QResizeEvent* Event)
     UpdateEditRect();
 }
 
-void TNumEdit::ApplyAlignment(TLeftRight V)
-{
-    if (V == FAlignment)
-        return;
-    FAlignment = V;
-    ApplyLeftRight(V);
-}
-
 void TNumEdit::ApplyBlankAllowed(bool V)
 {
     // The text changes only in the designer, never at run time.
@@ -310,13 +329,6 @@ void TNumEdit::Change()
     TNumInputEdit::Change();
 }
 
-void TNumEdit::CMEnter()
-{
-    TNumInputEdit::CMEnter();
-    if (AutoSelect())
-        selectAll();
-}
-
 void TNumEdit::CMExit()
 {
     QPointer<QWidget> Self(this);
@@ -329,24 +341,8 @@ void TNumEdit::CMExit()
 
 void TNumEdit::DoExit()
 {
-    if (!(FBlankAllowed && text().isEmpty()) && FCheckRange) {
-        int32_t V = QueryValue();
-        if (V < FMinValue || V > FMaxValue) {
-            bool Accept = false;
-            if (OnRangeError) {
-                OnRangeError(this, V, Accept);
-                ApplyValue(V);
-            } else {
-                // Without a handler the value is pulled into the range: the edit never keeps a value
-                // that its range check rejects.
-                PlaySoundType(FSoundOnError);
-                ApplyValue(V < FMinValue ? FMinValue : FMaxValue);
-                Accept = true;
-            }
-            if (!Accept)
-                SetFocus();
-        }
-    }
+    if (!(FBlankAllowed && text().isEmpty()) && FCheckRange)
+        RangeCheckOnExit(this, FMinValue, FMaxValue, OnRangeError, FSoundOnError);
     TNumInputEdit::DoExit();
 }
 
@@ -434,14 +430,6 @@ void TFloatEdit::ApplyValue(double V)
     SetText(ValToString(V));
 }
 
-void TFloatEdit::ApplyAlignment(TLeftRight V)
-{
-    if (V == FAlignment)
-        return;
-    FAlignment = V;
-    ApplyLeftRight(V);
-}
-
 void TFloatEdit::ApplyBlankAllowed(bool V) { FBlankAllowed = V; }
 
 void TFloatEdit::BuildFormat() { FFormat = NumEditLogic::FloatFormat(FPrecision, FThousands); }
@@ -504,13 +492,6 @@ void TFloatEdit::ApplyCheckRange(bool V)
     ApplyValue(QueryValue());
 }
 
-void TFloatEdit::CMEnter()
-{
-    TNumInputEdit::CMEnter();
-    if (AutoSelect())
-        selectAll();
-}
-
 void TFloatEdit::CMExit()
 {
     QPointer<QWidget> Self(this);
@@ -523,22 +504,8 @@ void TFloatEdit::CMExit()
 
 void TFloatEdit::DoExit()
 {
-    if (!(FBlankAllowed && text().isEmpty()) && FCheckRange) {
-        double V = QueryValue();
-        if (V < FMinValue || V > FMaxValue) {
-            bool Accept = false;
-            if (OnRangeError) {
-                OnRangeError(this, V, Accept);
-                ApplyValue(V);
-            } else {
-                PlaySoundType(FSoundOnError);
-                ApplyValue(V < FMinValue ? FMinValue : FMaxValue);
-                Accept = true;
-            }
-            if (!Accept)
-                SetFocus();
-        }
-    }
+    if (!(FBlankAllowed && text().isEmpty()) && FCheckRange)
+        RangeCheckOnExit(this, FMinValue, FMaxValue, OnRangeError, FSoundOnError);
     TNumInputEdit::DoExit();
 }
 

@@ -52,6 +52,9 @@ public:
     void SetBtnDigit(int32_t Value) { ApplyBtnDigit(Value); }
     void ApplyBtnDigit(int32_t Value);
     bool IsFocused() const { return FIsFocused; }
+    TLeftRight Alignment() const { return FAlignment; }
+    void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
+    void ApplyAlignment(TLeftRight V);
 
     // Component loading: change notifications are silent while it runs.
     bool Loading() const { return FLoading; }
@@ -65,8 +68,8 @@ protected:
     virtual void PaintText(QPainter& Painter);
     bool focusNextPrevChild(bool Next) override;
     virtual bool WantsTabs() const { return false; }
-    void ApplyLeftRight(TLeftRight Value);
 
+    TLeftRight FAlignment = taLeftJustify;
     bool FIsFocused = false;
     int32_t FBtnDigit = 0;
     bool FLoading = false;
@@ -87,9 +90,6 @@ public:
 
     bool AcceptReturn() const { return FAcceptReturn; }
     void SetAcceptReturn(bool V) { FAcceptReturn = V; }
-    TLeftRight Alignment() const { return FAlignment; }
-    void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
-    void ApplyAlignment(TLeftRight V);
     bool BlankAllowed() const { return FBlankAllowed; }
     void SetBlankAllowed(bool V) { ApplyBlankAllowed(V); }
     void ApplyBlankAllowed(bool V);
@@ -126,7 +126,6 @@ public:
     void NotifyChanged() { Change(); }
 
 protected:
-    void CMEnter() override;
     void CMExit() override;
     void DoExit() override;
     void KeyPress(QChar& Key) override;
@@ -136,7 +135,6 @@ protected:
 
 private:
     bool FAcceptReturn = false;
-    TLeftRight FAlignment = taLeftJustify;
     bool FBlankAllowed = false;
     bool FBlankIsMaxInt = false;
     bool FThousands = false;
@@ -161,9 +159,6 @@ public:
     void ApplyValue(double V);
     QString ValToString(double Value) const;
 
-    TLeftRight Alignment() const { return FAlignment; }
-    void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
-    void ApplyAlignment(TLeftRight V);
     bool BlankAllowed() const { return FBlankAllowed; }
     void SetBlankAllowed(bool V) { ApplyBlankAllowed(V); }
     void ApplyBlankAllowed(bool V);
@@ -195,7 +190,6 @@ public:
     TFloatRangeError OnRangeError;
 
 protected:
-    void CMEnter() override;
     void CMExit() override;
     void DoExit() override;
     void KeyPress(QChar& Key) override;
@@ -205,7 +199,6 @@ private:
     void BuildFormat();
     void UpdateBtnDigit();
 
-    TLeftRight FAlignment = taLeftJustify;
     bool FBlankAllowed = false;
     bool FThousands = false;
     QString FFormat = QStringLiteral("#0.00");

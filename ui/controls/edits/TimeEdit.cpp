@@ -1,6 +1,6 @@
 #include "ui/controls/edits/TimeEdit.h"
 
-TCustomTimeEdit::TCustomTimeEdit(QWidget* Parent) : TCustomMaskEdit(Parent)
+TCustomTimeEdit::TCustomTimeEdit(QWidget* Parent) : TDateMaskEdit(Parent)
 {
     resize(65, 21);
     SetText(DisplayText());
@@ -20,10 +20,7 @@ void TCustomTimeEdit::ApplyTime(TDateTime X)
     if (X == FValue)
         return;
     FValue = X;
-    if (IsMasked())
-        SetEditText(DisplayText());
-    else
-        SetText(DisplayText());
+    ShowText(DisplayText());
 }
 
 void TCustomTimeEdit::ApplyNoTime(TNoTime Value)
@@ -39,14 +36,6 @@ void TCustomTimeEdit::ApplyShowSeconds(bool Value)
 {
     FShowSeconds = Value;
     update();
-}
-
-void TCustomTimeEdit::ApplyAlignment(TLeftRight Value)
-{
-    if (Value == FAlignment)
-        return;
-    FAlignment = Value;
-    setAlignment(DateEditing::QtAlignment(Value));
 }
 
 void TCustomTimeEdit::CMEnter()
@@ -88,18 +77,6 @@ bool TCustomTimeEdit::Validate(const QString& Value, int32_t& Pos)
     return true;
 }
 
-void TCustomTimeEdit::ValidateError()
-{
-    if (!OnError) {
-        TCustomMaskEdit::ValidateError();
-        return;
-    }
-    bool DoReset = false;
-    OnError(this, EditText(), DoReset);
-    if (DoReset)
-        Reset();
-}
-
 void TCustomTimeEdit::ValidateEdit()
 {
     if (IsMasked() && Modified()) {
@@ -112,20 +89,9 @@ void TCustomTimeEdit::ValidateEdit()
             // Blank positions count as zeros: "1_:3_" is 10:30.
             QString E = EditText();
             E.replace(Mask().Blank(), QLatin1Char('0'));
-            int32_t Pos = 0;
-            if (!Validate(E, Pos)) {
-                KeepFocus();
-                SetCursor(Pos);
-                ValidateError();
+            if (!CheckEdit(E))
                 return;
-            }
         }
     }
-    // Enter inside the edit keeps the mask: what is typed next is still checked.
-    if (hasFocus() && !InExit()) {
-        SetEditText(DisplayText());
-        return;
-    }
-    SetEditMask(QString());
-    SetText(DisplayText());
+    ShowValidated(DisplayText(), DisplayText());
 }

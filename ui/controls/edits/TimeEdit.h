@@ -4,9 +4,9 @@
 #include "ui/controls/edits/DateEdit.h"
 
 class TCustomTimeEdit;
-using TTimeEditError = std::function<void(TCustomTimeEdit* Sender, const QString& Input, bool& DoReset)>;
+using TTimeEditError = TDateMaskEdit<TCustomTimeEdit>::TErrorEvent;
 
-class TCustomTimeEdit : public TCustomMaskEdit {
+class TCustomTimeEdit : public TDateMaskEdit<TCustomTimeEdit> {
 public:
     explicit TCustomTimeEdit(QWidget* Parent = nullptr);
 
@@ -22,23 +22,16 @@ public:
     bool ShowSeconds() const { return FShowSeconds; }
     void SetShowSeconds(bool Value) { ApplyShowSeconds(Value); }
     void ApplyShowSeconds(bool Value);
-    TLeftRight Alignment() const { return FAlignment; }
-    void SetAlignment(TLeftRight Value) { ApplyAlignment(Value); }
-    void ApplyAlignment(TLeftRight Value);
 
     // Restores the text from entry and the value it shows (a failed validation had cleared it).
     void Reset() override;
     bool Validate(const QString& Value, int32_t& Pos) override;
-    void ValidateError() override;
     void ValidateEdit() override;
-
-    TTimeEditError OnError;
 
 protected:
     void CMEnter() override;
     QString DisplayText() const { return TimeToDisplayText(FValue, FShowSeconds, FNoTime); }
 
-    TLeftRight FAlignment = lrLeftJustify;
     TNoTime FNoTime = ntBlanks;
     TDateTime FDefault = -1;
     bool FShowSeconds = false;

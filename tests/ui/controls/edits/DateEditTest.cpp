@@ -2,53 +2,14 @@
 // edits driven by focus and typing.
 #include "ui/controls/edits/DateEdit.h"
 #include "ui/controls/edits/DateTimeEdit.h"
+#include "EditTestSupport.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
-{
-    QKeyEvent Press(QEvent::KeyPress, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
-void Type(QWidget* W, const QString& Text)
-{
-    for (const QChar C : Text)
-        Key(W, Qt::Key_unknown, Qt::NoModifier, QString(C));
-}
-
 template <class TEdit>
-struct Form {
-    QWidget Window;
-    TEdit* Edit = new TEdit(&Window);
-    QPushButton* Next = new QPushButton(QStringLiteral("Weiter"), &Window);
-    QStringList Errors;
-
-    Form()
-    {
-        Next->move(0, 40);
-        SetControlExceptionHandler([this](const QString& M) { Errors << M; });
-        Window.show();
-        QApplication::setActiveWindow(&Window);
-        QCoreApplication::processEvents();
-        // The window gives the first control the focus: the edit under test starts outside it.
-        Next->setFocus(Qt::OtherFocusReason);
-    }
-    ~Form() { SetControlExceptionHandler(nullptr); }
-    void Enter()
-    {
-        Edit->SetFocus();
-        Key(Edit, Qt::Key_Home);
-    }
-    void Leave() { Next->setFocus(Qt::TabFocusReason); }
-};
+using Form = TEditForm<TEdit>;
 
 TFormatSettings Settings(const char* ShortDate, const char* LongTime, QChar DateSep, QChar TimeSep)
 {
@@ -219,7 +180,7 @@ TEST(DateEdit, TypedDateIsStoredAndShown)
 {
     Form<TCustomDateEdit> F;
     F.Enter();
-    Type(F.Edit, QStringLiteral("2010x2005"));
+    TypeText(F.Edit, QStringLiteral("2010x2005"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("20.10.2005"));
     F.Leave();
     EXPECT_EQ(F.Edit->Value(), EncodeDate(2005, 10, 20));
@@ -236,7 +197,7 @@ TEST(DateEdit, InvalidDateKeepsFocusOrGoesToTheHandler)
 {
     Form<TCustomDateEdit> F;
     F.Enter();
-    Type(F.Edit, QStringLiteral("31022005"));
+    TypeText(F.Edit, QStringLiteral("31022005"));
     F.Leave();
     EXPECT_EQ(F.Errors, QStringList{Invalid});
     EXPECT_TRUE(F.Edit->hasFocus());
@@ -251,7 +212,7 @@ TEST(DateEdit, InvalidDateKeepsFocusOrGoesToTheHandler)
         DoReset = true;
     };
     G.Enter();
-    Type(G.Edit, QStringLiteral("31022005"));
+    TypeText(G.Edit, QStringLiteral("31022005"));
     G.Leave();
     EXPECT_EQ(Seen, QStringLiteral("31.02.2005"));
     EXPECT_TRUE(G.Errors.isEmpty());
@@ -268,7 +229,7 @@ TEST(DateEdit, ZerosOrBlanksClearTheDate)
     Form<TCustomDateEdit> F;
     F.Edit->SetValue(EncodeDate(2024, 5, 1));
     F.Enter();
-    Type(F.Edit, QStringLiteral("00000000"));
+    TypeText(F.Edit, QStringLiteral("00000000"));
     F.Leave();
     EXPECT_TRUE(F.Errors.isEmpty());
     EXPECT_EQ(F.Edit->Value(), 0.0);
@@ -280,7 +241,7 @@ TEST(DateEdit, ZerosOrBlanksClearTheDate)
     G.Edit->SetValue(EncodeDate(2024, 5, 1));
     G.Enter();
     G.Edit->SelectAll();
-    Key(G.Edit, Qt::Key_Delete);
+    SendKey(G.Edit, Qt::Key_Delete);
     G.Leave();
     EXPECT_TRUE(G.Errors.isEmpty());
     EXPECT_EQ(G.Edit->EditText(), QString());
@@ -293,18 +254,18 @@ TEST(DateTimeEdit, TypedAndClearedValues)
     EXPECT_EQ(F.Edit->size(), QSize(130, 21));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("00.00.0000 00:00:00"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("20102005103000"));
+    TypeText(F.Edit, QStringLiteral("20102005103000"));
     F.Leave();
     EXPECT_TRUE(F.Errors.isEmpty());
     EXPECT_DOUBLE_EQ(F.Edit->Value(), EncodeDate(2005, 10, 20) + EncodeTime(10, 30, 0, 0));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("20.10.2005 10:30:00"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("00000000000000"));
+    TypeText(F.Edit, QStringLiteral("00000000000000"));
     F.Leave();
     EXPECT_TRUE(F.Errors.isEmpty());
     EXPECT_EQ(F.Edit->Value(), 0.0);
     F.Enter();
-    Type(F.Edit, QStringLiteral("2010200525"));
+    TypeText(F.Edit, QStringLiteral("2010200525"));
     F.Leave();
     EXPECT_EQ(F.Errors, QStringList{Invalid});
 }
@@ -314,8 +275,8 @@ TEST(DateEdit, SurvivesAnyTypedOrPastedInput)
     Form<TCustomDateEdit> F;
     F.Enter();
     QGuiApplication::clipboard()->setText(QString(100000, QChar(0x0416)) + QString::fromUtf8("\xF0\x9F\x98\x80") + "99");
-    Key(F.Edit, Qt::Key_V, Qt::ControlModifier);
-    Type(F.Edit, QString::fromUtf8("x\xF0\x9F\x98\x80ä\t\r9"));
+    SendKey(F.Edit, Qt::Key_V, Qt::ControlModifier);
+    TypeText(F.Edit, QString::fromUtf8("x\xF0\x9F\x98\x80ä\t\r9"));
     EXPECT_EQ(F.Edit->EditText().size(), 10);
     F.Leave();
     EXPECT_EQ(F.Errors.size(), 1);  // incomplete: reported, no crash

@@ -1,32 +1,10 @@
 // The error edit: when checks run, where marks go, and how typed and pasted characters are filtered.
 #include "ui/controls/edits/MyEdit.h"
+#include "EditTestSupport.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-
-void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
-{
-    QKeyEvent Press(QEvent::KeyPress, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
-void Type(QWidget* W, const QString& Text)
-{
-    for (const QChar C : Text)
-        Key(W, Qt::Key_unknown, Qt::NoModifier, QString(C));
-}
-
-void Paste(QWidget* W, const QString& Clip)
-{
-    QGuiApplication::clipboard()->setText(Clip);
-    Key(W, Qt::Key_V, Qt::ControlModifier);
-}
 
 struct Form {
     QWidget Window;
@@ -55,7 +33,7 @@ TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
 {
     Form F;
     F.Edit->SetCheckDelay(1000);
-    Type(F.Edit, QStringLiteral("abc"));
+    TypeText(F.Edit, QStringLiteral("abc"));
     EXPECT_EQ(F.Checks, 0);
     EXPECT_TRUE(F.Edit->CheckTimer()->Active());
     EXPECT_EQ(F.Edit->CheckTimer()->Interval(), 1000u);
@@ -63,7 +41,7 @@ TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
     EXPECT_EQ(F.Checks, 1);
     EXPECT_FALSE(F.Edit->CheckTimer()->Active());
     // Leaving before the pause ends checks at once.
-    Type(F.Edit, QStringLiteral("d"));
+    TypeText(F.Edit, QStringLiteral("d"));
     F.Next->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(F.Checks, 2);
     EXPECT_FALSE(F.Edit->CheckTimer()->Active());
@@ -72,7 +50,7 @@ TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
 TEST(EditErrors, ImmediateCheckAndSetText)
 {
     Form F;
-    Type(F.Edit, QStringLiteral("abc"));
+    TypeText(F.Edit, QStringLiteral("abc"));
     EXPECT_EQ(F.Checks, 3);
     F.Edit->SetText(QStringLiteral("neu"));
     EXPECT_EQ(F.Checks, 3);
@@ -112,26 +90,26 @@ TEST(EditErrors, AllowedCharsReplaceTypedAndPastedCharacters)
     Form F;
     F.Edit->SetAllowedChars(QStringLiteral("0123456789"));
     F.Edit->SetReplaceChar(QLatin1Char('-'));
-    Type(F.Edit, QStringLiteral("a"));
+    TypeText(F.Edit, QStringLiteral("a"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("-"));
     F.Edit->SetText(QString());
     int Pastes = 0;
     F.Edit->OnPaste = [&](TObject*) { ++Pastes; };
-    Paste(F.Edit, QStringLiteral("1a2"));
+    PasteText(F.Edit, QStringLiteral("1a2"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("1-2"));
     EXPECT_EQ(Pastes, 1);
     // Control characters are kept out, not turned into the replacement.
     F.Edit->SetText(QString());
-    Paste(F.Edit, QStringLiteral("1\n2\t3\r\n"));
+    PasteText(F.Edit, QStringLiteral("1\n2\t3\r\n"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("123"));
-    Key(F.Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Key(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    SendKey(F.Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    SendKey(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("123"));
-    Key(F.Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    SendKey(F.Edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("12"));
     // A character beyond the basic plane is replaced once.
-    Type(F.Edit, QString());
-    Key(F.Edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    TypeText(F.Edit, QString());
+    SendKey(F.Edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("12-"));
 }
 
@@ -139,16 +117,16 @@ TEST(EditErrors, CharCaseConvertsTypedAndPastedText)
 {
     Form F;
     F.Edit->SetCharCase(ecUpperCase);
-    Type(F.Edit, QStringLiteral("ä"));
-    Paste(F.Edit, QStringLiteral("bc-1"));
+    TypeText(F.Edit, QStringLiteral("ä"));
+    PasteText(F.Edit, QStringLiteral("bc-1"));
     EXPECT_EQ(F.Edit->text(), QStringLiteral("ÄBC-1"));
     int Cuts = 0;
     F.Edit->OnCut = [&](TObject*) { ++Cuts; };
     F.Edit->selectAll();
-    Key(F.Edit, Qt::Key_X, Qt::ControlModifier);
+    SendKey(F.Edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(F.Edit->text(), QString());
     EXPECT_EQ(Cuts, 1);
     // Without restrictions a character beyond the basic plane is taken whole.
-    Key(F.Edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    SendKey(F.Edit, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
     EXPECT_EQ(F.Edit->text(), QString::fromUtf8("\xF0\x9F\x98\x80"));
 }

@@ -1,64 +1,19 @@
 // The filtered mask edit driven by events: typing in both modes, leaving with validation, completion,
 // the Cancel button, Escape, hints, and input it must survive.
 #include "ui/controls/edits/MyExtMaskEdit.h"
+#include "EditTestSupport.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QChar Shelf(DefaultMaskBlank);
 
-void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
-{
-    QKeyEvent Press(QEvent::KeyPress, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
-void Type(QWidget* W, const QString& Text)
-{
-    for (const QChar C : Text)
-        Key(W, Qt::Key_unknown, Qt::NoModifier, QString(C));
-}
-
-void Paste(QWidget* W, const QString& Clip)
-{
-    QGuiApplication::clipboard()->setText(Clip);
-    Key(W, Qt::Key_V, Qt::ControlModifier);
-}
-
 // A form with the edit under test and a button to leave it towards; errors of handlers are collected.
-struct Form {
-    QDialog Window;
-    TMyExtMaskEdit* Edit = new TMyExtMaskEdit(&Window);
-    QPushButton* Next = new QPushButton(QStringLiteral("Weiter"), &Window);
-    QStringList Errors;
-
-    Form()
-    {
-        Edit->move(0, 0);
-        Next->move(0, 40);
-        SetControlExceptionHandler([this](const QString& M) { Errors << M; });
-        Window.show();
-        QApplication::setActiveWindow(&Window);
-        QCoreApplication::processEvents();
-        // The window gives the first control the focus: the edit under test starts outside it.
-        Next->setFocus(Qt::OtherFocusReason);
-        ResetBeepLog();
-    }
-    ~Form() { SetControlExceptionHandler(nullptr); }
-    void Enter()
-    {
-        Edit->SetFocus();
-        Key(Edit, Qt::Key_Home);
-    }
-    void Leave() { Next->setFocus(Qt::TabFocusReason); }
+struct Form : TEditForm<TMyExtMaskEdit, QDialog> {
+    Form() { ResetBeepLog(); }
 };
 
 }  // namespace
@@ -71,12 +26,12 @@ TEST(MaskEdit, MaskModeTypesIntoPositionsAndConvertsCase)
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("__-___"));
     EXPECT_EQ(F.Edit->MaxLength(), 6);
     F.Enter();
-    Type(F.Edit, QStringLiteral("ab123"));
+    TypeText(F.Edit, QStringLiteral("ab123"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("AB-123"));
     EXPECT_EQ(F.Edit->Text(), QStringLiteral("AB123"));
     // A refused character beeps and changes nothing.
-    Key(F.Edit, Qt::Key_Home);
-    Type(F.Edit, QStringLiteral("?"));
+    SendKey(F.Edit, Qt::Key_Home);
+    TypeText(F.Edit, QStringLiteral("?"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("AB-123"));
     EXPECT_EQ(BeepLog().Count, 1);
     F.Leave();
@@ -94,21 +49,21 @@ TEST(MaskEdit, ClassModeOverwritesTheTemplate)
     EXPECT_EQ(F.Edit->EditText(), QString(5, Shelf));
     EXPECT_EQ(F.Edit->Text(), QString());
     F.Enter();
-    Type(F.Edit, QStringLiteral("1x2"));
+    TypeText(F.Edit, QStringLiteral("1x2"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("12") + QString(3, Shelf));
     EXPECT_EQ(F.Edit->Text(), QStringLiteral("12"));
     EXPECT_EQ(BeepLog().Count, 1);
     // Backspace inside the template leaves a placeholder, the template keeps its width.
-    Key(F.Edit, Qt::Key_Backspace);
+    SendKey(F.Edit, Qt::Key_Backspace);
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("1") + QString(4, Shelf));
     // End goes to the end of the text.
-    Key(F.Edit, Qt::Key_End);
+    SendKey(F.Edit, Qt::Key_End);
     EXPECT_EQ(F.Edit->SelStart(), 5);
 
     Form H;
     H.Edit->SetMaskType(mtHexaDezimal);
     H.Enter();
-    Type(H.Edit, QStringLiteral("F0g"));
+    TypeText(H.Edit, QStringLiteral("F0g"));
     EXPECT_EQ(H.Edit->Text(), QStringLiteral("f0"));
 }
 
@@ -121,20 +76,20 @@ TEST(MaskEdit, ClassModePasteAndDeleteKeepTheTemplate)
     F.Enter();
     F.Edit->SelectAll();
     // With a length limit refused characters hold their place as placeholders.
-    Paste(F.Edit, QStringLiteral("a1b2"));
+    PasteText(F.Edit, QStringLiteral("a1b2"));
     EXPECT_EQ(F.Edit->EditText(), Shelf + QStringLiteral("1") + Shelf + QStringLiteral("2") + Shelf);
     F.Edit->SelectAll();
-    Key(F.Edit, Qt::Key_Delete);
+    SendKey(F.Edit, Qt::Key_Delete);
     EXPECT_EQ(F.Edit->EditText(), QString(5, Shelf));
     // Without one they are dropped.
     Form G;
     G.Edit->SetMaskType(mtGrossBst);
     G.Enter();
-    Paste(G.Edit, QStringLiteral("ab 1c"));
+    PasteText(G.Edit, QStringLiteral("ab 1c"));
     EXPECT_EQ(G.Edit->EditText(), QStringLiteral("ABC"));
     G.Edit->SetBlanksAllowed(true);
     G.Edit->SelectAll();
-    Paste(G.Edit, QStringLiteral("ab 1c"));
+    PasteText(G.Edit, QStringLiteral("ab 1c"));
     EXPECT_EQ(G.Edit->EditText(), QStringLiteral("AB C"));
 }
 
@@ -188,7 +143,7 @@ TEST(MaskEdit, LeavingIncompleteKeepsFocusAndReports)
     F.Edit->SetMaskType(mtMaske);
     F.Edit->SetEditMask(QStringLiteral("000;0;_"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("12"));
+    TypeText(F.Edit, QStringLiteral("12"));
     F.Leave();
     ASSERT_EQ(F.Errors.size(), 1);
     EXPECT_EQ(F.Errors[0], QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig"));
@@ -202,7 +157,7 @@ TEST(MaskEdit, LeavingIncompleteKeepsFocusAndReports)
     G.Edit->SetMaskType(mtAlphaNum);
     G.Edit->SetMinLength(4);
     G.Enter();
-    Type(G.Edit, QStringLiteral("ab"));
+    TypeText(G.Edit, QStringLiteral("ab"));
     G.Leave();
     EXPECT_EQ(Reported, 3);
     EXPECT_TRUE(G.Errors.isEmpty());
@@ -218,13 +173,13 @@ TEST(MaskEdit, EmptyAllowedSkipsChecksUntilSomethingIsTyped)
     F.Edit->SetMaskType(mtMaske);
     F.Edit->SetEditMask(QStringLiteral("00-00;0;_"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("1"));
-    Key(F.Edit, Qt::Key_Backspace);
+    TypeText(F.Edit, QStringLiteral("1"));
+    SendKey(F.Edit, Qt::Key_Backspace);
     F.Leave();
     EXPECT_EQ(Reported, -1);
     EXPECT_TRUE(F.Next->hasFocus());
     F.Enter();
-    Type(F.Edit, QStringLiteral("1"));
+    TypeText(F.Edit, QStringLiteral("1"));
     F.Leave();
     EXPECT_EQ(Reported, 2);
 }
@@ -236,7 +191,7 @@ TEST(MaskEdit, CompletionOnLeaving)
     F.Edit->SetMaskType(mtMaske);
     F.Edit->SetEditMask(QStringLiteral("000"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("7"));
+    TypeText(F.Edit, QStringLiteral("7"));
     F.Leave();
     EXPECT_EQ(F.Edit->Text(), QStringLiteral("700"));
 
@@ -246,7 +201,7 @@ TEST(MaskEdit, CompletionOnLeaving)
     G.Edit->SetMaskType(mtMaske);
     G.Edit->SetEditMask(QStringLiteral("000"));
     G.Enter();
-    Type(G.Edit, QStringLiteral("1"));
+    TypeText(G.Edit, QStringLiteral("1"));
     G.Leave();
     EXPECT_EQ(G.Edit->Text(), QStringLiteral("999"));
     EXPECT_TRUE(G.Next->hasFocus());
@@ -263,7 +218,7 @@ TEST(MaskEdit, LeavingTowardsCancelSkipsEverything)
     int Exits = 0;
     F.Edit->OnExit = [&](TObject*) { ++Exits; };
     F.Enter();
-    Type(F.Edit, QStringLiteral("1"));
+    TypeText(F.Edit, QStringLiteral("1"));
     Cancel->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(Cancel->hasFocus());
     EXPECT_EQ(Exits, 0);
@@ -278,13 +233,13 @@ TEST(MaskEdit, EscapeRestoresTheEntryTextAndKeepsTheDialogOpen)
     F.Edit->SetEditMask(QStringLiteral("000;0;_"));
     F.Edit->SetText(QStringLiteral("123"));
     F.Enter();
-    Type(F.Edit, QStringLiteral("45"));
+    TypeText(F.Edit, QStringLiteral("45"));
     EXPECT_EQ(F.Edit->Text(), QStringLiteral("453"));
-    Key(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    SendKey(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     EXPECT_EQ(F.Edit->Text(), QStringLiteral("123"));
     EXPECT_TRUE(F.Window.isVisible());
     // Unmodified, Escape goes on to the dialog.
-    Key(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    SendKey(F.Edit, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     EXPECT_FALSE(F.Window.isVisible());
 }
 
@@ -298,7 +253,7 @@ TEST(MaskEdit, HintFollowsTheCaret)
     F.Enter();
     ASSERT_FALSE(Hints.isEmpty());
     EXPECT_EQ(Hints.back(), QStringLiteral("Nur Ziffern"));
-    Type(F.Edit, QStringLiteral("1"));
+    TypeText(F.Edit, QStringLiteral("1"));
     EXPECT_EQ(Hints.back(), QStringLiteral("Nur Großbuchstaben"));
     F.Leave();
     EXPECT_TRUE(Hints.contains(QString()));
@@ -319,14 +274,14 @@ TEST(MaskEdit, SurvivesAnyTypedOrPastedInput)
         F.Edit->SetMinLength(3);
         F.Edit->SetMaxLength(T == mtAlleZeichen ? 0 : 8);
         F.Enter();
-        Paste(F.Edit, Long);
-        Type(F.Edit, Odd);
-        Key(F.Edit, Qt::Key_Backspace);
-        Key(F.Edit, Qt::Key_Delete);
-        Key(F.Edit, Qt::Key_Backspace, Qt::ControlModifier);
-        Key(F.Edit, Qt::Key_K, Qt::ControlModifier);
-        Key(F.Edit, Qt::Key_X, Qt::ControlModifier);
-        Key(F.Edit, Qt::Key_Z, Qt::ControlModifier);
+        PasteText(F.Edit, Long);
+        TypeText(F.Edit, Odd);
+        SendKey(F.Edit, Qt::Key_Backspace);
+        SendKey(F.Edit, Qt::Key_Delete);
+        SendKey(F.Edit, Qt::Key_Backspace, Qt::ControlModifier);
+        SendKey(F.Edit, Qt::Key_K, Qt::ControlModifier);
+        SendKey(F.Edit, Qt::Key_X, Qt::ControlModifier);
+        SendKey(F.Edit, Qt::Key_Z, Qt::ControlModifier);
         if (T == mtMaske) {
             EXPECT_EQ(F.Edit->EditText().size(), 6);
         } else if (T != mtAlleZeichen) {

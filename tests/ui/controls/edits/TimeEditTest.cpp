@@ -1,50 +1,12 @@
 // The time edit: blanks for no time, partly typed times, invalid times and the seconds switch.
 #include "ui/controls/edits/TimeEdit.h"
+#include "EditTestSupport.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
-{
-    QKeyEvent Press(QEvent::KeyPress, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, K, Mods, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
-void Type(QWidget* W, const QString& Text)
-{
-    for (const QChar C : Text)
-        Key(W, Qt::Key_unknown, Qt::NoModifier, QString(C));
-}
-
-struct TimeForm {
-    QWidget Window;
-    TCustomTimeEdit* Edit = new TCustomTimeEdit(&Window);
-    QPushButton* Next = new QPushButton(QStringLiteral("Weiter"), &Window);
-    QStringList Errors;
-
-    TimeForm()
-    {
-        Next->move(0, 40);
-        SetControlExceptionHandler([this](const QString& M) { Errors << M; });
-        Window.show();
-        QApplication::setActiveWindow(&Window);
-        QCoreApplication::processEvents();
-        // The window gives the first control the focus: the edit under test starts outside it.
-        Next->setFocus(Qt::OtherFocusReason);
-    }
-    ~TimeForm() { SetControlExceptionHandler(nullptr); }
-    void Enter()
-    {
-        Edit->SetFocus();
-        Key(Edit, Qt::Key_Home);
-    }
-    void Leave() { Next->setFocus(Qt::TabFocusReason); }
-};
+using TimeForm = TEditForm<TCustomTimeEdit>;
 
 }  // namespace
 
@@ -68,7 +30,7 @@ TEST(TimeEdit, PartlyTypedTimeReadsBlanksAsZeros)
 {
     TimeForm F;
     F.Enter();
-    Type(F.Edit, QStringLiteral("1:3"));
+    TypeText(F.Edit, QStringLiteral("1:3"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("1_:3_"));
     F.Leave();
     EXPECT_TRUE(F.Errors.isEmpty());
@@ -76,11 +38,11 @@ TEST(TimeEdit, PartlyTypedTimeReadsBlanksAsZeros)
     EXPECT_DOUBLE_EQ(F.Edit->Value(), EncodeTime(10, 30, 0, 0));
     // Enter inside the edit takes the value but keeps the mask for what is typed next.
     F.Enter();
-    Type(F.Edit, QStringLiteral("2"));
-    Key(F.Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    TypeText(F.Edit, QStringLiteral("2"));
+    SendKey(F.Edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_TRUE(F.Edit->IsMasked());
     EXPECT_DOUBLE_EQ(F.Edit->Value(), EncodeTime(20, 30, 0, 0));
-    Type(F.Edit, QStringLiteral("abc"));
+    TypeText(F.Edit, QStringLiteral("abc"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("20:30"));
     F.Leave();
     EXPECT_TRUE(F.Errors.isEmpty());
@@ -91,13 +53,13 @@ TEST(TimeEdit, InvalidAndClearedTimes)
 {
     TimeForm F;
     F.Enter();
-    Type(F.Edit, QStringLiteral("2561"));
+    TypeText(F.Edit, QStringLiteral("2561"));
     F.Leave();
     EXPECT_EQ(F.Errors.size(), 1);
     EXPECT_TRUE(F.Edit->hasFocus());
     // Clearing every position gives no time.
     F.Edit->SelectAll();
-    Key(F.Edit, Qt::Key_Delete);
+    SendKey(F.Edit, Qt::Key_Delete);
     F.Leave();
     EXPECT_EQ(F.Errors.size(), 1);
     EXPECT_TRUE(F.Next->hasFocus());
@@ -114,7 +76,7 @@ TEST(TimeEdit, SecondsAndDefault)
     EXPECT_EQ(F.Edit->EditMask(), QStringLiteral("!00:00:00; ;_"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("08:00:00"));
     // The default shown on entry becomes the value only when typed over.
-    Type(F.Edit, QStringLiteral("0915"));
+    TypeText(F.Edit, QStringLiteral("0915"));
     F.Leave();
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("09:15:00"));
     F.Edit->SetValue(EncodeTime(23, 59, 58, 0));

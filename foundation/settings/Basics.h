@@ -116,3 +116,82 @@ int32_t GetFileVersionNumbers(const QString& FileName, int32_t& Major, int32_t& 
                               int32_t& Build);
 // Moves a file or folder to the desktop's trash.
 bool RecycleFile(const QString& FileName);
+
+// ================================================================ folders, screen scaling and cursors
+// (implemented in BasicsFolders.cpp). Folders end with "/" unless empty.
+
+class QCheckBox;
+class QCursor;
+class QPainter;
+class QRect;
+class QWidget;
+
+extern QString ProgramName;
+extern QString ProgramFolder;
+extern QString UserDataDir;
+extern QString LocalAppDataDir;
+extern QString DocumentsDir;
+extern QString TempDir;
+extern bool DebugMode;
+extern int32_t ScreenPPI;
+extern bool DpiScaling;
+
+// The unit's start-up (debug switch, folders, cursors 98 to 107, debug log) for the given program file
+// and parameters; InitBasics() takes those of the running program. DoneBasics closes the debug log.
+void InitBasics(const QString& ProgramFile, const QStringList& Params);
+void InitBasics();
+void DoneBasics();
+
+// Shell folder identifiers: 5 documents, 26 roaming data, 28 local data, 35 all-users data, 46 all-users documents.
+QString SpecialFolder(int32_t Csidl);
+QString UserDataFolder();
+void SetUserDataPath(const QString& SubFolder);
+QString CommonAppDataPath();
+QString CommonDocumentsPath();
+QString LocalCompanyDataPath();
+QString LocalAppDataFolder();
+QString DocumentsFolder();
+// 0 the system's root, 1 the system's library folder, 2 the folder for temporary files.
+QString WindowsFolder(int32_t Kind);
+QString CurrentUserName();
+// Forgets the cached folders (used when the folder roots change, e.g. in tests).
+void ResetCachedFolders();
+
+// Screen scaling.
+float DetectMonitorDpi(QWidget* Form);
+void SetScreenPPI(int32_t PPI);
+int32_t ScaleToDpi(int32_t N);
+int32_t ScaleFromDpi(int32_t N);
+TRect ScaledRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+
+// Form positioning.
+enum TDlgPos : uint8_t { poDefault, poScreenCenter, poAppCenter, poParentCenter, poActiveCenter };
+// The program's main window, registered by it when it is created (Qt has no such notion).
+QWidget* MainForm();
+void SetMainForm(QWidget* Form);
+void CenterOnMainForm(QWidget* Form);
+void PositionForm(QWidget* Form, TDlgPos Pos);
+
+// Owner-drawing helpers. Format takes Qt alignment and text flags.
+void DrawDisabledText(QPainter& Canvas, const QString& Text, const QRect& Rect, int Format);
+void KeepOneBoxChecked(std::span<QCheckBox* const> Boxes);
+void KeepOneBoxChecked(std::initializer_list<QCheckBox*> Boxes);
+
+// The screen's cursor table: custom cursors by identifier; an unknown identifier gives the arrow.
+void RegisterScreenCursor(int32_t Id, const QCursor& Cursor);
+QCursor ScreenCursor(int32_t Id);
+bool HasScreenCursor(int32_t Id);
+// A cursor drawn for one of the program's cursor names ("CR_HAND", "CR_ObjText" …).
+QCursor LoadCursorResource(const QString& ResName);
+
+// The empty debug log "@DebugProt-<user>.txt" in the program folder, kept open for the run.
+void OpenDebugLog();
+void CloseDebugLog();
+QString DebugLogFileName();
+
+// A grid cell's background as the toolkit's own item views paint theirs (header look for fixed cells).
+enum TGridDrawStateItem : uint8_t { gdSelected = 0x01, gdFocused = 0x02, gdFixed = 0x04, gdRowSelected = 0x08,
+                                    gdHotTrack = 0x10, gdPressed = 0x20 };
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateItem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+void DrawGridCellBackground(QPainter& Canvas, const QWidget* Grid, const QRect& Rect, TGridDrawState State);

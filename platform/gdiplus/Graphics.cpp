@@ -282,9 +282,12 @@ QTransform TGPGraphics::WorldToDevice() const { return FState.World.Transform() 
 
 QTransform TGPGraphics::DeviceToPainter() const
 {
-    // Integer device coordinates are pixel centres unless the half-pixel offset is chosen.
+    // Integer device coordinates are pixel centres unless the half-pixel offset is chosen. A centre
+    // lying exactly on an edge belongs to the shape at its left and top edges, not at its right and
+    // bottom ones; Qt decides such ties the other way, so the shift stops just short of half a pixel.
     const bool Half = FState.PixelOffset == PixelOffsetModeHalf || FState.PixelOffset == PixelOffsetModeHighQuality;
-    return Half ? FBase : QTransform::fromTranslate(0.5, 0.5) * FBase;
+    constexpr double CentreShift = 0.5 - 1.0 / 64; // Qt snaps to 1/64 pixel
+    return Half ? FBase : QTransform::fromTranslate(CentreShift, CentreShift) * FBase;
 }
 
 Status TGPGraphics::SetTransform(const TGPMatrix* Matrix) { return SetStatus(FState.World.Set(Matrix)); }

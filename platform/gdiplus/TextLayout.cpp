@@ -472,7 +472,8 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
     // Lines that fit the height: whole ones, plus a cut-off one unless LineLimit.
     int Visible = int(Lines.size());
     if (BoxH > 0 && E.LineHeight > 0) {
-        const double Fit = BoxH / E.LineHeight;
+        // Clamped before the integer conversion: a box of FLT_MAX height means "no limit".
+        const double Fit = std::min(BoxH / E.LineHeight, 1e9);
         int Whole = int(std::floor(Fit + 1e-6));
         if (In.Flags & StringFormatFlagsLineLimit)
             Visible = std::min(Visible, Whole);

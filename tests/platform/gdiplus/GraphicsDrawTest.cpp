@@ -110,6 +110,22 @@ TEST(GdiGraphics, DeviceContextInBetweenDrawsInDevicePixels)
     EXPECT_EQ(DarkCount(Img), 200);
 }
 
+TEST(GdiGraphics, WholeUnitRectanglesCoverTheirOwnPixelsInEveryOffsetMode)
+{
+    for (PixelOffsetMode Mode : {PixelOffsetModeNone, PixelOffsetModeHalf}) {
+        QImage Img = White(12, 12);
+        {
+            TGPGraphics G(&Img);
+            G.SetPixelOffsetMode(Mode);
+            TGPSolidBrush B(aclBlack);
+            G.FillRectangle(&B, 1, 1, 8, 8);
+        }
+        EXPECT_EQ(DarkCount(Img), 64) << Mode;
+        EXPECT_TRUE(Dark(Img, 1, 1) && Dark(Img, 8, 8)) << Mode;
+        EXPECT_FALSE(Dark(Img, 0, 0) || Dark(Img, 9, 9)) << Mode;
+    }
+}
+
 TEST(GdiGraphics, TransformOrderAndPageScale)
 {
     QImage Img = White(100, 100);

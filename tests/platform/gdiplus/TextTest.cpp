@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include <memory>
@@ -106,6 +108,10 @@ TEST(TextMeasure, WrapsInTheRectangleAndCountsLines)
     EXPECT_EQ(Fitted, Text.size());
     EXPECT_LE(Box.Width, Rect.Width);
     EXPECT_NEAR(Box.Height, 2 * 30.0 * 2355 / 2048, 1e-3);
+    // A box of unlimited height wraps the same way.
+    const TGPRectF Tall{10, 10, 160, std::numeric_limits<float>::max()};
+    ASSERT_EQ(S.Graphics.MeasureString(Text, -1, &S.Font, Tall, TGPStringFormat::GenericTypographic(), &Box, &Fitted, &Lines), Ok);
+    EXPECT_EQ(Lines, 2);
     S.Graphics.DrawString(Text, -1, &S.Font, Rect, TGPStringFormat::GenericTypographic(), &S.Black);
     S.Graphics.Flush();
     const QRect Ink = InkBounds(S.Bitmap);

@@ -1,0 +1,332 @@
+#include "drawing/gdiplus/GPFontInfo.h"
+
+#include "drawing/gdiplus/Makers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/StringFormat.h"
+#include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/Math.h"
+
+#include <cstring>
+
+namespace {
+const QString DefaultFontName = QStringLiteral("Arial");
+}
+
+TGPFontInfo::TGPFontInfo(TEmpty) {}
+
+TGPFontInfo::TGPFontInfo() : FName(DefaultFontName) { UpdateFamily(); }
+
+TGPFontInfo::TGPFontInfo(const TGPFontInfo* Source) : TGPFontInfo(TEmpty{})
+{
+    if (Source)
+        Assign(Source);
+    else
+        UpdateFamily();
+}
+
+TGPFontInfo::TGPFontInfo(const QString& FontName, float FontSize, ARGB FontColor)
+    : FName(FontName), FSize(FontSize), FColor(FontColor)
+{
+    UpdateFamily();
+}
+
+TGPFontInfo::TGPFontInfo(float FontSize, TFontStyles FontStyle, ARGB FontColor)
+    : FName(DefaultFontName), FSize(FontSize), FStyle(FontStyle), FColor(FontColor)
+{
+    UpdateFamily();
+}
+
+TGPFontInfo::~TGPFontInfo() = default;
+
+void TGPFontInfo::Assign(const TGPFontInfo* FontInfo)
+{
+    if (!FontInfo || FontInfo == this)
+        return;
+    FName = FontInfo->FName;
+    FSize = FontInfo->FSize;
+    FStyle = FontInfo->FStyle;
+    FColor = FontInfo->FColor;
+    FFontClass = FontInfo->FFontClass;
+    FHasRegular = FontInfo->FHasRegular;
+    FHasBold = FontInfo->FHasBold;
+    FHasItalic = FontInfo->FHasItalic;
+    UpdateFamily();
+}
+
+void TGPFontInfo::SetDefault()
+{
+    FName = DefaultFontName;
+    FSize = 10;
+    FColor = 0xFF000000;
+    FStyle = {};
+    UpdateFamily();
+}
+
+void TGPFontInfo::ChangeName(const QString& Value)
+{
+    if (Value == FName)
+        return;
+    FName = Value;
+    UpdateFamily();
+}
+
+void TGPFontInfo::ChangeSize(float Value)
+{
+    if (Value == FSize)
+        return;
+    FSize = Value;
+    UpdateMetrics();
+}
+
+void TGPFontInfo::ChangeStyle(TFontStyles Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    UpdateMetrics();
+}
+
+void TGPFontInfo::ChangeColor(ARGB Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    if (OnColorChanged)
+        OnColorChanged(this);
+}
+
+void TGPFontInfo::ChangeBold(bool Value)
+{
+    FStyle.setFlag(fsBold, Value);
+    UpdateMetrics();
+}
+
+void TGPFontInfo::ChangeItalic(bool Value)
+{
+    FStyle.setFlag(fsItalic, Value);
+    UpdateMetrics();
+}
+
+void TGPFontInfo::ChangeUnderline(bool Value) { FStyle.setFlag(fsUnderline, Value); }
+
+void TGPFontInfo::ChangeStrikeOut(bool Value) { FStyle.setFlag(fsStrikeOut, Value); }
+
+void TGPFontInfo::UpdateFamily()
+{
+    FFontFamily = std::make_unique<TGPFontFamily>(FName);
+    FHasRegular = FFontFamily->IsStyleAvailable(FontStyleRegular);
+    FHasBold = FFontFamily->IsStyleAvailable(FontStyleBold);
+    FHasItalic = FFontFamily->IsStyleAvailable(FontStyleItalic);
+    FHasBldIt = FFontFamily->IsStyleAvailable(FontStyleBoldItalic);
+    // A family without a regular face is shown in a face it has.
+    if (!FHasRegular && FStyle == TFontStyles()) {
+        if (FHasItalic)
+            ChangeItalic(true);
+        else
+            ChangeBold(true);
+    }
+    if (!FHasBldIt) {
+        if (!FHasBold && FStyle.testFlag(fsBold))
+            FStyle.setFlag(fsBold, false);
+        if (!FHasItalic && FStyle.testFlag(fsItalic))
+            FStyle.setFlag(fsItalic, false);
+    }
+
+    FFontClass = fcDontCare;
+    HDC DC = GetDC(nullptr);
+    if (DC) {
+        {
+            TGPGraphics Graphics(DC);
+            TGPFont Font(FName, 10, FontStyleRegular, UnitPoint);
+            LOGFONTW Lf;
+            if (Font.GetLogFontW(&Graphics, &Lf) == Ok) {
+                if (Lf.lfCharSet == SYMBOL_CHARSET)
+                    FFontClass = fcSymbol;
+                else {
+                    HFONT GdiFont = CreateFontIndirectW(&Lf);
+                    if (GdiFont) {
+                        HGDIOBJ Old = SelectObject(DC, GdiFont);
+                        TEXTMETRICW Tm;
+                        if (GetTextMetricsW(DC, &Tm)) {
+                            const int Family = Tm.tmPitchAndFamily >> 4;
+                            if (Family <= fcDecorative)
+                                FFontClass = TFontClass(Family);
+                        }
+                        SelectObject(DC, Old);
+                        DeleteObject(GdiFont);
+                    }
+                }
+            }
+        }
+        ReleaseDC(nullptr, DC);
+    }
+    UpdateMetrics();
+}
+
+void TGPFontInfo::UpdateMetrics()
+{
+    const float S = SizeMM();
+    const FontStyle Style = GPStyle();
+    // An unknown name is drawn in the generic sans-serif family, so its metrics stand in.
+    const TGPFontFamily* Family = FFontFamily && FFontFamily->IsAvailable() ? FFontFamily.get()
+                                                                          : TGPFontFamily::GenericSansSerif();
+    const float E = Family->GetEmHeight(Style);
+    const float A = Family->GetCellAscent(Style);
+    const float D = Family->GetCellDescent(Style);
+    const float L = Family->GetLineSpacing(Style);
+    FEmHeight = S;
+    if (E > 0) {
+        FAscent = S * A / E;
+        FDescent = S * D / E;
+        FLineSpacing = S * L / E;
+    } else {
+        FAscent = S;
+        FDescent = 0;
+        FLineSpacing = S;
+    }
+    FIntLeading = FAscent + FDescent - FEmHeight;
+    FExtLeading = FLineSpacing - (FAscent + FDescent);
+
+    TGPGraphicsPath Path;
+    TGPStringFormat Format(TGPStringFormat::GenericDefault());
+    TGPRectF Bounds{};
+    FxHeight = 0;
+    if (Path.AddString(QStringLiteral("x"), -1, Family, Style, S, TGPPointF{0, 0}, &Format) == Ok &&
+        Path.GetBounds(&Bounds) == Ok)
+        FxHeight = float(Trunc(Bounds.Height)) / 10.0f;
+}
+
+std::unique_ptr<TGPFontFamily> TGPFontInfo::CreateFamily() const { return std::make_unique<TGPFontFamily>(FName); }
+
+LOGFONTA TGPFontInfo::GetLogFont() const
+{
+    LOGFONTA Lf;
+    Lf.lfHeight = -LONG(Round(SizeMM()));
+    Lf.lfWidth = 0;
+    Lf.lfEscapement = 0;
+    Lf.lfOrientation = 0;
+    Lf.lfWeight = IsBold() ? FW_BOLD : FW_NORMAL;
+    Lf.lfItalic = IsItalic() ? 1 : 0;
+    Lf.lfUnderline = 0;
+    Lf.lfStrikeOut = 0;
+    Lf.lfCharSet = DEFAULT_CHARSET;
+    Lf.lfOutPrecision = OUT_TT_PRECIS;
+    Lf.lfClipPrecision = 0;
+    Lf.lfQuality = 0;
+    Lf.lfPitchAndFamily = VARIABLE_PITCH;
+    const QByteArray Ansi = StringToAnsi(FName).left(LF_FACESIZE - 1);
+    std::memset(Lf.lfFaceName, 0, sizeof(Lf.lfFaceName));
+    std::memcpy(Lf.lfFaceName, Ansi.constData(), size_t(Ansi.size()));
+    return Lf;
+}
+
+FontStyle TGPFontInfo::GPStyle() const { return FontStyleToGP(FStyle); }
+
+float TGPFontInfo::SizeMM() const { return PointsToTenthMM(FSize); }
+
+float TGPFontInfo::RealHeight(const TGPRectF& PathRect) const
+{
+    if (FLineSpacing <= 0)
+        return PathRect.Height;
+    const double N = double(Trunc(PathRect.Height / FLineSpacing));
+    return float((N + 1) * FLineSpacing - FExtLeading);
+}
+
+float TGPFontInfo::RealHeight(const TGPGraphicsPath* Path) const
+{
+    TGPRectF Bounds{};
+    if (Path)
+        Path->GetBounds(&Bounds);
+    return RealHeight(Bounds);
+}
+
+std::unique_ptr<TGPFont> TGPFontInfo::CreateFont(TMyGraphics* Graphics) const
+{
+    return Graphics->CreateFont(FName, FSize, FStyle);
+}
+
+std::unique_ptr<TGPFont> TGPFontInfo::CreateFont(TMyGraphics* Graphics, const QString& FontName) const
+{
+    return Graphics->CreateFont(FontName, FSize, FStyle);
+}
+
+TGPSizeF TGPFontInfo::TextSize(TMyGraphics* Graphics, const QString& Text) const
+{
+    auto Font = CreateFont(Graphics);
+    return Graphics->TextSize(Text, Font.get());
+}
+
+void TGPFontInfo::DrawMultiColorText(TMyGraphics* Graphics, const TGPRectF& OutRect, const QStringList& Texte,
+                                     const TGPColors& Colors, StringAlignment HorzJustify,
+                                     StringAlignment VertJustify, bool Square, TGPGraphicsPath* Path) const
+{
+    auto Font = CreateFont(Graphics);
+    Graphics->DrawMultiColorText(Font.get(), FColor, OutRect, Texte, Colors, HorzJustify, VertJustify, Square, Path);
+}
+
+// ---------------------------------------------------------------- helpers
+
+float PointsToTenthMM(float X) { return X * 254.0f / 72.0f; }
+
+float PointsToScreenPixels(float X) { return X * float(TMyGraphics::ScreenPixelsPerInch()) / 72.0f; }
+
+QString GPFontStyleName(int32_t Style)
+{
+    switch (Style) {
+    case 1: return QStringLiteral("Fett");
+    case 2: return QStringLiteral("Kursiv");
+    case 3: return QStringLiteral("Fett Kursiv");
+    case 4: return QStringLiteral("Unterstrichen");
+    case 8: return QStringLiteral("Durchgestrichen");
+    default: return QStringLiteral("Standard");
+    }
+}
+
+int32_t AvailableFontStyle(const TGPFontFamily* Family, int32_t Style)
+{
+    if (!Family)
+        return FontStyleRegular;
+    auto Has = [Family](int32_t S) { return Family->IsStyleAvailable(S); };
+    if (Has(Style))
+        return Style;
+    switch (Style) {
+    case FontStyleRegular:
+        return Has(FontStyleBold) ? FontStyleBold : Has(FontStyleItalic) ? FontStyleItalic : FontStyleBoldItalic;
+    case FontStyleBold:
+        return Has(FontStyleRegular) ? FontStyleRegular : Has(FontStyleBoldItalic) ? FontStyleBoldItalic : FontStyleItalic;
+    case FontStyleItalic:
+        return Has(FontStyleRegular) ? FontStyleRegular : Has(FontStyleBoldItalic) ? FontStyleBoldItalic : FontStyleBold;
+    case FontStyleBoldItalic:
+        return Has(FontStyleBold) ? FontStyleBold : Has(FontStyleItalic) ? FontStyleItalic : FontStyleRegular;
+    default: return FontStyleRegular;
+    }
+}
+
+float AscentToEmSize(const TGPFontFamily* Family, float Height, int32_t Style)
+{
+    if (!Family || !Family->IsAvailable())
+        return Height;
+    const float A = Family->GetCellAscent(Style);
+    const float D = Family->GetCellDescent(Style);
+    if (A == 0)
+        return Height;
+    const float R = (A - D) / A;
+    if (R == 0)
+        return Height;
+    return Height / R;
+}
+
+float FontAscentHeight(const TGPGraphics* Graphics, const TGPFont* Font, const TGPFontFamily* Family)
+{
+    if (!Font)
+        return 0;
+    const float H = Font->GetHeight(Graphics);
+    if (!Family || !Family->IsAvailable())
+        return H;
+    const int32_t Style = Font->GetStyle();
+    const float L = Family->GetLineSpacing(Style);
+    if (L == 0)
+        return H;
+    return H * Family->GetCellAscent(Style) / L;
+}

@@ -1,0 +1,539 @@
+#include "drawing/text/RtfReader.h"
+
+#include "platform/gdiplus/Font.h"
+#include "platform/rtl/CodePage1252.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+enum class Kw {
+    None, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmDash, EnDash, U,
+    Rtf, AnsiCpg, Deff, DefLang, ViewKind, Uc, Lang, Tb,
+    Ansi, FNil, FCharset, Red, Green, Blue, PnLvlBlt, PnLvlBody,
+    FontTbl, ColorTbl, PnText,
+    F, Fs, Cf, Highlight, B, I, Strike, Ul, Uld, UlNone, Super, Sub, NoSuperSub, Plain,
+    Line, Tab, Par, Pard, Ql, Qr, Qc, Qj, Fi, Li, Ri, Tqc, Tqr, Tqdec,
+    TlDot, TlHyph, TlUl, TlTh, TlEq, Tx,
+    // Destinations whose content is never text (pictures, document info, style sheet, lists, objects).
+    SkipGroup
+};
+
+const QHash<QByteArray, Kw>& RtfKeywords()
+{
+    static const QHash<QByteArray, Kw> Table = {
+        {"bullet", Kw::Bullet}, {"lquote", Kw::LQuote}, {"rquote", Kw::RQuote},
+        {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote}, {"emdash", Kw::EmDash},
+        {"endash", Kw::EnDash}, {"u", Kw::U}, {"rtf", Kw::Rtf}, {"ansicpg", Kw::AnsiCpg},
+        {"deff", Kw::Deff}, {"deflang", Kw::DefLang}, {"viewkind", Kw::ViewKind}, {"uc", Kw::Uc},
+        {"lang", Kw::Lang}, {"tb", Kw::Tb}, {"ansi", Kw::Ansi}, {"fnil", Kw::FNil},
+        {"fcharset", Kw::FCharset}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
+        {"pnlvlblt", Kw::PnLvlBlt}, {"pnlvlbody", Kw::PnLvlBody}, {"fonttbl", Kw::FontTbl},
+        {"colortbl", Kw::ColorTbl}, {"pntext", Kw::PnText}, {"f", Kw::F}, {"fs", Kw::Fs},
+        {"cf", Kw::Cf}, {"highlight", Kw::Highlight}, {"b", Kw::B}, {"i", Kw::I},
+        {"strike", Kw::Strike}, {"ul", Kw::Ul}, {"uld", Kw::Uld}, {"ulnone", Kw::UlNone},
+        {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"plain", Kw::Plain},
+        {"line", Kw::Line}, {"tab", Kw::Tab}, {"par", Kw::Par}, {"pard", Kw::Pard}, {"ql", Kw::Ql},
+        {"qr", Kw::Qr}, {"qc", Kw::Qc}, {"qj", Kw::Qj}, {"fi", Kw::Fi}, {"li", Kw::Li}, {"ri", Kw::Ri},
+        {"tqc", Kw::Tqc}, {"tqr", Kw::Tqr}, {"tqdec", Kw::Tqdec}, {"tldot", Kw::TlDot},
+        {"tlhyph", Kw::TlHyph}, {"tlul", Kw::TlUl}, {"tlth", Kw::TlTh}, {"tleq", Kw::TlEq},
+        {"tx", Kw::Tx},
+        {"pict", Kw::SkipGroup}, {"info", Kw::SkipGroup}, {"stylesheet", Kw::SkipGroup},
+        {"listtable", Kw::SkipGroup}, {"listoverridetable", Kw::SkipGroup}, {"object", Kw::SkipGroup},
+    };
+    return Table;
+}
+
+constexpr int32_t NoNumber = -1;
+constexpr int64_t NumberLimit = 1000000000; // larger parameters are clamped, never overflow
+
+int HexDigit(char C)
+{
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+class TRtfReader {
+public:
+    explicit TRtfReader(const QByteArray& Rtf) : FText(Rtf)
+    {
+        // A zero byte ends the text.
+        const qsizetype Zero = FText.indexOf('\0');
+        FLen = Zero >= 0 ? Zero : FText.size();
+    }
+
+    std::unique_ptr<TRtfDocument> Read()
+    {
+        const qsizetype Start = FText.indexOf('{');
+        if (Start < 0 || Start >= FLen) return nullptr;
+        FDoc = std::make_unique<TRtfDocument>();
+        FPara = FDoc->Paragraphs.back().get();
+        FRun = FPara->Runs.back().get();
+        FPos = Start + 1; // steps over the `{`
+        ParseRtfGroup();
+        FlushRtfText();
+        return std::move(FDoc);
+    }
+
+private:
+    bool AtEnd() const { return FCur == 0 && !FEscaped; }
+
+    // Next character: TAB, LF and CR are skipped; `\'hh` gives the byte hh, marked as escaped.
+    void NextRtfChar()
+    {
+        while (FPos < FLen && (FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r')) ++FPos;
+        FEscaped = false;
+        if (FPos >= FLen) {
+            FCur = 0;
+            return;
+        }
+        char C = FText[FPos++];
+        if (C == '\\' && FPos < FLen && FText[FPos] == '\'') {
+            ++FPos;
+            int Value = 0;
+            for (int K = 0; K < 2 && FPos < FLen; ++K) {
+                const int D = HexDigit(FText[FPos]);
+                if (D < 0) break; // an invalid digit is left for the text
+                Value = Value * 16 + D;
+                ++FPos;
+            }
+            FCur = char(uint8_t(Value));
+            FEscaped = true;
+            return;
+        }
+        FCur = C;
+    }
+
+    bool IsPlain(char C) const { return FCur == C && !FEscaped; }
+
+    // Current character is the backslash; afterwards the delimiter is current.
+    QByteArray ReadControlWord()
+    {
+        QByteArray Word;
+        for (;;) {
+            NextRtfChar();
+            if (FEscaped || FCur < 'a' || FCur > 'z') break;
+            if (Word.size() < 64) Word.append(FCur);
+        }
+        return Word;
+    }
+
+    int32_t ReadRtfNumber()
+    {
+        if (IsPlain('\\') || AtEnd()) return NoNumber;
+        if (IsPlain(' ')) {
+            NextRtfChar();
+            FDelimiterDone = true;
+            return NoNumber;
+        }
+        bool Negative = false;
+        if (IsPlain('-')) {
+            Negative = true;
+            NextRtfChar();
+        }
+        int64_t Value = 0;
+        while (!FEscaped && FCur >= '0' && FCur <= '9') {
+            Value = std::min<int64_t>(Value * 10 + (FCur - '0'), NumberLimit);
+            NextRtfChar();
+        }
+        return int32_t(Negative ? -Value : Value);
+    }
+
+    // The parameter of an unknown word is consumed as RTF defines it, never read as text.
+    void SkipParameter()
+    {
+        if (IsPlain('-') || (!FEscaped && FCur >= '0' && FCur <= '9')) ReadRtfNumber();
+    }
+
+    void AppendChar(char C) { FPending += AnsiToString(&C, 1); }
+
+    void FlushRtfText()
+    {
+        if (FPending.isEmpty()) return;
+        FRun->Text = FPending;
+        FPending.clear();
+        NewRun();
+    }
+
+    void NewRun()
+    {
+        FPara->Runs.push_back(FRun->CloneFormat());
+        FRun = FPara->Runs.back().get();
+    }
+
+    // Skips a group whose `{` was consumed, up to and including its `}`.
+    void SkipGroupRest()
+    {
+        int Depth = 1;
+        while (!AtEnd()) {
+            if (IsPlain('\\')) {
+                NextRtfChar(); // an escaped brace or backslash does not count
+            } else if (IsPlain('{')) {
+                ++Depth;
+            } else if (IsPlain('}')) {
+                if (--Depth == 0) {
+                    NextRtfChar();
+                    return;
+                }
+            }
+            NextRtfChar();
+        }
+    }
+
+    // Groups nest without recursion so that deep nesting cannot exhaust the stack.
+    void ParseRtfGroup()
+    {
+        int64_t Depth = 1;
+        NextRtfChar();
+        while (!AtEnd()) {
+            if (FEscaped) {
+                AppendText();
+                continue;
+            }
+            if (FCur == '{') {
+                ++Depth;
+                NextRtfChar();
+            } else if (FCur == '}') {
+                NextRtfChar();
+                if (--Depth == 0) return;
+            } else if (FCur == '\\') {
+                const QByteArray Word = ReadControlWord();
+                if (Word.isEmpty()) {
+                    if (ControlSymbol(Depth)) return;
+                    continue;
+                }
+                FDelimiterDone = false;
+                HandleWord(Word, Depth);
+                if (Depth == 0) return;
+                // A space right after a word or its number delimits it; any later space is text.
+                if (!FDelimiterDone && IsPlain(' ')) NextRtfChar();
+            } else {
+                AppendText();
+            }
+        }
+    }
+
+    void AppendText()
+    {
+        const bool Space = !FEscaped && FCur == ' ';
+        AppendChar(FCur);
+        if (Space) FlushRtfText();
+        NextRtfChar();
+    }
+
+    // A backslash followed by a non-letter; the character after the backslash is current.
+    // True when the group that the parse started on has ended.
+    bool ControlSymbol(int64_t& Depth)
+    {
+        if (FEscaped || AtEnd()) return false;
+        switch (FCur) {
+        case '*':
+            // A destination that is never text.
+            FlushRtfText();
+            SkipGroupRest();
+            return --Depth == 0;
+        case '{':
+        case '}':
+        case '\\':
+            AppendChar(FCur);
+            break;
+        case '~':
+            FPending += QChar(0x00A0);
+            break;
+        case '_':
+            FPending += QLatin1Char('-');
+            break;
+        default: // optional hyphen and other symbols: nothing to draw
+            break;
+        }
+        NextRtfChar();
+        return false;
+    }
+
+    int32_t FontPosition(int32_t Number) const
+    {
+        const auto& Table = FDoc->FontTable;
+        for (size_t K = 0; K < Table.size(); ++K)
+            if (Table[K].Number == Number) return int32_t(K);
+        return Number;
+    }
+
+    void SetFlag(uint8_t Flag, bool On)
+    {
+        if (On) FRun->Flags |= Flag;
+        else FRun->Flags &= uint8_t(~Flag);
+    }
+
+    void HandleWord(const QByteArray& Word, int64_t& Depth)
+    {
+        const Kw Code = RtfKeywords().value(Word, Kw::None);
+        switch (Code) {
+        case Kw::Bullet: FPending += QChar(0x2022); return;
+        case Kw::LQuote: FPending += QChar(0x2018); return;
+        case Kw::RQuote: FPending += QChar(0x2019); return;
+        case Kw::LDblQuote: FPending += QChar(0x201C); return;
+        case Kw::RDblQuote: FPending += QChar(0x201D); return;
+        case Kw::EmDash: FPending += QChar(0x2014); return;
+        case Kw::EnDash: FPending += QChar(0x2013); return;
+        case Kw::U: {
+            const int32_t N = ReadRtfNumber();
+            if (!FDelimiterDone && IsPlain(' ')) NextRtfChar();
+            FDelimiterDone = true;
+            FPending += QChar(char16_t(uint32_t(N) & 0xFFFF));
+            // The fallback characters that follow stand for the same letter.
+            for (int32_t K = 0; K < FUnicodeSkip && !AtEnd(); ++K) {
+                if (!FEscaped && (FCur == '\\' || FCur == '{' || FCur == '}')) break;
+                NextRtfChar();
+            }
+            return;
+        }
+        case Kw::None:
+            SkipParameter();
+            return;
+        default:
+            break;
+        }
+        FlushRtfText();
+        switch (Code) {
+        case Kw::Uc: {
+            const int32_t N = ReadRtfNumber();
+            FUnicodeSkip = std::clamp(N, 0, 8);
+            break;
+        }
+        case Kw::Rtf: case Kw::AnsiCpg: case Kw::Deff: case Kw::DefLang: case Kw::ViewKind:
+        case Kw::Lang: case Kw::Tb:
+            ReadRtfNumber();
+            break;
+        case Kw::FontTbl: ReadFontTable(); --Depth; FDelimiterDone = true; break;
+        case Kw::ColorTbl: ReadColorTable(); --Depth; FDelimiterDone = true; break;
+        case Kw::PnText: ReadBulletText(); --Depth; FDelimiterDone = true; break;
+        case Kw::SkipGroup: SkipGroupRest(); --Depth; FDelimiterDone = true; break;
+        case Kw::F: FRun->FontIndex = FontPosition(ReadRtfNumber()); break;
+        case Kw::Fs: {
+            const int32_t N = ReadRtfNumber();
+            if (N > 0) FRun->FontSize = std::min(N, 3276) / 2.0f;
+            break;
+        }
+        case Kw::Cf: FRun->ColorIndex = ReadRtfNumber(); break;
+        case Kw::Highlight: FRun->HighlightIndex = ReadRtfNumber(); break;
+        case Kw::B: SetFlag(RtfFlag::Bold, ReadRtfNumber() != 0); break;
+        case Kw::I: SetFlag(RtfFlag::Italic, ReadRtfNumber() != 0); break;
+        case Kw::Strike: SetFlag(RtfFlag::StrikeOut, ReadRtfNumber() != 0); break;
+        case Kw::Ul:
+            SetFlag(RtfFlag::DottedUnderline, false);
+            SetFlag(RtfFlag::Underline, ReadRtfNumber() != 0);
+            break;
+        case Kw::Uld: SetFlag(RtfFlag::Underline, false); SetFlag(RtfFlag::DottedUnderline, true); break;
+        case Kw::UlNone: SetFlag(RtfFlag::Underline | RtfFlag::DottedUnderline, false); break;
+        case Kw::Super: SetFlag(RtfFlag::Subscript, false); SetFlag(RtfFlag::Superscript, true); break;
+        case Kw::Sub: SetFlag(RtfFlag::Superscript, false); SetFlag(RtfFlag::Subscript, true); break;
+        case Kw::NoSuperSub: SetFlag(RtfFlag::Superscript | RtfFlag::Subscript, false); break;
+        case Kw::Plain: FRun->Flags = 0; break;
+        case Kw::Line: FRun->Text = QStringLiteral("\n"); NewRun(); break;
+        case Kw::Tab: FRun->Text = QStringLiteral("\t"); NewRun(); break;
+        case Kw::Par: {
+            auto P = std::make_unique<TRtfParagraph>();
+            P->Runs.clear();
+            P->Runs.push_back(FRun->CloneFormat());
+            P->Align = FPara->Align;
+            P->FirstIndent = FPara->FirstIndent;
+            P->LeftIndent = FPara->LeftIndent;
+            P->RightIndent = FPara->RightIndent;
+            P->TabStops = FPara->TabStops;
+            FDoc->Paragraphs.push_back(std::move(P));
+            FPara = FDoc->Paragraphs.back().get();
+            FRun = FPara->Runs.back().get();
+            break;
+        }
+        case Kw::Pard:
+            FRun->Flags = 0;
+            FPara->Align = 0;
+            FPara->FirstIndent = FPara->LeftIndent = FPara->RightIndent = 0;
+            FPara->TabStops.clear();
+            break;
+        case Kw::Ql: FPara->Align = 0; break;
+        case Kw::Qr: FPara->Align = 1; break;
+        case Kw::Qc: FPara->Align = 2; break;
+        case Kw::Qj: FPara->Align = 3; break;
+        case Kw::Fi: FPara->FirstIndent = ReadRtfNumber(); break;
+        case Kw::Li: FPara->LeftIndent = ReadRtfNumber(); break;
+        case Kw::Ri: FPara->RightIndent = ReadRtfNumber(); break;
+        case Kw::Tqc: FTabAlign = 1; break;
+        case Kw::Tqr: FTabAlign = 2; break;
+        case Kw::Tqdec: FTabAlign = 3; break;
+        case Kw::TlDot: FTabLeader = 1; break;
+        case Kw::TlHyph: FTabLeader = 2; break;
+        case Kw::TlUl: FTabLeader = 3; break;
+        case Kw::TlTh: FTabLeader = 4; break;
+        case Kw::TlEq: FTabLeader = 5; break;
+        case Kw::Tx:
+            FPara->TabStops.push_back({ReadRtfNumber(), FTabAlign, FTabLeader});
+            FTabAlign = FTabLeader = 0;
+            break;
+        default: // ansi, fnil, fcharset, red, green, blue, pnlvlblt, pnlvlbody
+            break;
+        }
+    }
+
+    // Entries in braces `{\f0\fnil Arial;}` or, as RTF also allows, one entry without braces.
+    void ReadFontTable()
+    {
+        while (!AtEnd()) {
+            if (IsPlain('{')) {
+                NextRtfChar();
+                ReadFontEntry(true);
+            } else if (IsPlain('}')) {
+                NextRtfChar();
+                return;
+            } else if (IsPlain(' ')) {
+                NextRtfChar();
+            } else {
+                ReadFontEntry(false);
+            }
+        }
+    }
+
+    void ReadFontEntry(bool Braced)
+    {
+        QString Name;
+        int32_t Number = -1;
+        bool HasName = false;
+        while (!AtEnd()) {
+            if (IsPlain('\\')) {
+                const QByteArray Word = ReadControlWord();
+                if (Word == "f") Number = ReadRtfNumber();
+                else if (Word == "fcharset") ReadRtfNumber();
+                else if (Word.isEmpty() && IsPlain('*')) { NextRtfChar(); }
+                else SkipParameter();
+            } else if (IsPlain('{')) {
+                NextRtfChar();
+                SkipGroupRest(); // alternative names, panose data
+            } else if (IsPlain('}')) {
+                if (Braced) NextRtfChar();
+                break;
+            } else if (IsPlain(' ')) {
+                NextRtfChar();
+            } else if (!HasName) {
+                // The name runs from the first plain character (after the words, a space or an
+                // embedded group such as the panose data) up to the `;`.
+                while (!AtEnd() && !IsPlain(';') && !IsPlain('}')) {
+                    if (IsPlain('{')) { NextRtfChar(); SkipGroupRest(); continue; }
+                    if (IsPlain('\\')) { ReadControlWord(); SkipParameter(); continue; }
+                    Name += QChar(char16_t(uint8_t(FCur)));
+                    NextRtfChar();
+                }
+                HasName = true;
+                if (IsPlain(';')) NextRtfChar();
+                if (!Braced) break;
+            } else {
+                NextRtfChar();
+            }
+        }
+        TRtfFontEntry Entry;
+        Entry.Name = Name.trimmed();
+        Entry.Number = Number;
+        Entry.Family = std::make_unique<TGPFontFamily>(Entry.Name);
+        if (!Entry.Family->IsAvailable()) Entry.Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
+        FDoc->FontTable.push_back(std::move(Entry));
+    }
+
+    void ReadColorTable()
+    {
+        int32_t Rgb[3] = {0, 0, 0};
+        while (!AtEnd()) {
+            if (IsPlain(';')) {
+                FDoc->Colors.push_back(0xFF000000u | (uint32_t(Rgb[0]) << 16) | (uint32_t(Rgb[1]) << 8) |
+                                       uint32_t(Rgb[2]));
+                Rgb[0] = Rgb[1] = Rgb[2] = 0;
+                NextRtfChar();
+            } else if (IsPlain('}')) {
+                NextRtfChar();
+                return;
+            } else if (IsPlain('\\')) {
+                const QByteArray Word = ReadControlWord();
+                const int K = Word == "red" ? 0 : Word == "green" ? 1 : Word == "blue" ? 2 : -1;
+                if (K >= 0) Rgb[K] = std::clamp(ReadRtfNumber(), 0, 255);
+                else SkipParameter();
+            } else {
+                NextRtfChar();
+            }
+        }
+    }
+
+    void ReadBulletText()
+    {
+        while (!AtEnd()) {
+            if (IsPlain('}')) {
+                NextRtfChar();
+                return;
+            }
+            if (IsPlain('\\')) {
+                const QByteArray Word = ReadControlWord();
+                if (Word == "f") FPara->BulletFont = FontPosition(ReadRtfNumber());
+                else if (Word.isEmpty()) {
+                    if (IsPlain('{') || IsPlain('}') || IsPlain('\\')) {
+                        FPara->BulletText += QLatin1Char(FCur);
+                        NextRtfChar();
+                    }
+                    continue;
+                } else SkipParameter();
+                if (IsPlain(' ')) NextRtfChar();
+            } else if (IsPlain('{')) {
+                NextRtfChar();
+                SkipGroupRest();
+            } else {
+                FPara->BulletText += QChar(char16_t(uint8_t(FCur)));
+                NextRtfChar();
+            }
+        }
+    }
+
+    const QByteArray& FText;
+    qsizetype FLen = 0;
+    qsizetype FPos = 0;
+    char FCur = 0;
+    bool FEscaped = false;
+    QString FPending;
+    std::unique_ptr<TRtfDocument> FDoc;
+    TRtfParagraph* FPara = nullptr;
+    TRtfRun* FRun = nullptr;
+    uint8_t FTabAlign = 0;
+    uint8_t FTabLeader = 0;
+    int32_t FUnicodeSkip = 1;
+    bool FDelimiterDone = false;
+};
+
+} // namespace
+
+std::unique_ptr<TRtfRun> TRtfRun::CloneFormat() const
+{
+    auto R = std::make_unique<TRtfRun>();
+    R->FontIndex = FontIndex;
+    R->FontSize = FontSize;
+    R->ColorIndex = ColorIndex;
+    R->HighlightIndex = HighlightIndex;
+    R->Flags = Flags;
+    return R;
+}
+
+TRtfParagraph::TRtfParagraph() { Runs.push_back(std::make_unique<TRtfRun>()); }
+TRtfParagraph::~TRtfParagraph() = default;
+
+TRtfDocument::TRtfDocument() { Paragraphs.push_back(std::make_unique<TRtfParagraph>()); }
+TRtfDocument::~TRtfDocument() = default;
+
+const TGPFontFamily* TRtfDocument::FamilyAt(int32_t Index) const
+{
+    if (FontTable.empty()) return nullptr;
+    if (Index < 0 || Index >= int32_t(FontTable.size())) Index = 0;
+    return FontTable[size_t(Index)].Family.get();
+}
+
+std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf)
+{
+    return TRtfReader(Rtf).Read();
+}

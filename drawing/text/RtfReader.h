@@ -1,0 +1,86 @@
+// Reader for the RTF that the rich-text edit control writes: a document model of font table,
+// colour table and paragraphs of formatted runs, drawn by DrawRtfText without any rich-edit control.
+// Groups carry no formatting: a control word stays in force until another one changes it.
+#pragma once
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/rtl/Object.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TGPFontFamily;
+
+namespace RtfFlag {
+constexpr uint8_t Bold = 1;
+constexpr uint8_t Italic = 2;
+constexpr uint8_t Underline = 4;
+constexpr uint8_t DottedUnderline = 8;
+constexpr uint8_t StrikeOut = 16;
+constexpr uint8_t Superscript = 32;
+constexpr uint8_t Subscript = 64;
+} // namespace RtfFlag
+
+// Measures are twips (1/1440 inch) unless said otherwise.
+struct TRtfTabStop {
+    int32_t Position = 0;
+    uint8_t Alignment = 0; // 0 left, 1 centred, 2 right, 3 decimal
+    uint8_t Leader = 0;    // 0 none, 1 dots, 2 hyphens, 3 underline, 4 thick line, 5 equals signs
+};
+
+// One piece of text with one formatting: a word with at most one trailing space, a fragment before
+// a change of formatting, a single TAB or a single LF.
+class TRtfRun : public TObject {
+public:
+    int32_t FontIndex = 0;      // position in the font table; outside it: the first entry
+    float FontSize = 12;        // points
+    int32_t ColorIndex = 0;     // outside the colour table: black
+    int32_t HighlightIndex = 0; // <= 0: no highlight; outside the table: white
+    uint8_t Flags = 0;          // RtfFlag bits
+    QString Text;
+
+    // A new empty run with the same formatting.
+    std::unique_ptr<TRtfRun> CloneFormat() const;
+};
+
+class TRtfParagraph : public TObject {
+public:
+    TRtfParagraph();
+    ~TRtfParagraph() override;
+
+    uint8_t Align = 0; // 0 left, 1 right, 2 centred, 3 justified
+    int32_t FirstIndent = 0;
+    int32_t LeftIndent = 0;
+    int32_t RightIndent = 0;
+    float RightEdge = 0; // set by the layout
+    std::vector<TRtfTabStop> TabStops;
+    int32_t BulletFont = 0;
+    QString BulletText;
+    std::vector<std::unique_ptr<TRtfRun>> Runs; // a new paragraph holds one run
+};
+
+struct TRtfFontEntry {
+    QString Name;
+    int32_t Number = -1; // the number declared after `f` in the table
+    std::unique_ptr<TGPFontFamily> Family;
+};
+
+class TRtfDocument : public TObject {
+public:
+    TRtfDocument();
+    ~TRtfDocument() override;
+
+    std::vector<TRtfFontEntry> FontTable;
+    std::vector<ARGB> Colors; // opaque
+    std::vector<std::unique_ptr<TRtfParagraph>> Paragraphs; // a new document holds one paragraph
+
+    // The family at a table position, the first entry outside the table; null without any entry.
+    const TGPFontFamily* FamilyAt(int32_t Index) const;
+};
+
+// Reads the first group of Rtf (every byte before its first `{` is skipped; what follows the end of
+// that group is not read). Null when the text holds no `{`. Never raises for a fault of the text.
+std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf);

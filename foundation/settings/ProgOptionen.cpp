@@ -1,0 +1,632 @@
+#include "foundation/settings/ProgOptionen.h"
+
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/containers/HashLittle.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/settings/FileStuff.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/gdiplus/Image.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMenu>
+#include <QPainter>
+#include <QRect>
+
+TMainViewSwitches MainViewSwitches;
+TLayoutPreviewHandler LayoutPreviewHandler;
+std::array<TGPBitmap*, 4> FileTypeBitmaps = {};
+TProgOptionen* GlobalOptionen = nullptr;
+
+namespace {
+const QString SStatus = QStringLiteral("Status");
+const QString SMain = QStringLiteral("Main");
+const QString SUpdate = QStringLiteral("Update");
+const QString SHistory = QStringLiteral("History");
+const QString STexturen = QStringLiteral("Texturen");
+
+bool IsPathDelim(QChar C) { return C == QLatin1Char('/') || C == QLatin1Char('\\'); }
+
+int32_t CompareHashes(TObject* Item1, TObject* Item2)
+{
+    // Compared, not subtracted: hashes far apart must not overflow.
+    const int32_t a = static_cast<THashFileInfo*>(Item1)->HashValue();
+    const int32_t b = static_cast<THashFileInfo*>(Item2)->HashValue();
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+QString EntryDisplay(TObject* Obj) { return static_cast<THashFileInfo*>(Obj)->FullFileName(); }
+
+TDateTime ToDateTime(const QDateTime& D)
+{
+    // Days since 30.12.1899 in local time.
+    static const QDateTime Epoch(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime local = D.toLocalTime();
+    const QDateTime naive(local.date(), local.time());
+    return static_cast<double>(Epoch.msecsTo(naive)) / 86400000.0;
+}
+}  // namespace
+
+int32_t FileNameHash(const QString& FileName) { return static_cast<int32_t>(HashLittleText(FileName)); }
+
+// ---------------------------------------------------------------------------------------------- THashFileInfo
+
+THashFileInfo::THashFileInfo(THashFileInfos* Parent, const QString& Text) : FParent(Parent)
+{
+    QString name = Text;
+    const qsizetype eq = Text.indexOf(QLatin1Char('='));
+    if (eq >= 0) {
+        bool ok = false;
+        const QString key = Text.left(eq).trimmed();
+        const uint v = key.size() <= 8 ? key.toUInt(&ok, 16) : 0;
+        FHashValue = ok ? static_cast<int32_t>(v) : 0;
+        name = Text.mid(eq + 1);
+    }
+    if (FHashValue == 0)
+        FHashValue = FileNameHash(name);
+    FFilename = ExtractFileBaseName(name);
+    FSuffixAsGiven = ExtractFileExt(name);
+    FFileSuffix = FSuffixAsGiven.toLower();
+    FFilePath = ExtractFilePath(name);
+}
+
+QString THashFileInfo::EntryLine() const
+{
+    return QStringLiteral("%1").arg(static_cast<uint32_t>(FHashValue), 8, 16, QLatin1Char('0')).toUpper() +
+           QLatin1Char('=') + FullFileName();
+}
+
+// ---------------------------------------------------------------------------------------------- TImageFileInfo
+
+TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const QString& Text) : THashFileInfo(Parent, Text)
+{
+    const QFileInfo fi(FullFileName());
+    if (fi.exists())
+        TakeEntry(fi);
+    else {
+        FFileSize = 0;
+        FFileDate = Now();
+    }
+    SetFileType();
+}
+
+TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const QString& Filename, const QFileInfo& SearchRec)
+    : THashFileInfo(Parent, Filename)
+{
+    TakeEntry(SearchRec);
+    SetFileType();
+}
+
+TImageFileInfo::TImageFileInfo(THashFileInfos* Parent, const TImageFileInfo& Source, const QFileInfo& SearchRec)
+    : THashFileInfo(Parent, Source.FullFileName())
+{
+    FHashValue = Source.FHashValue;
+    FFileType = Source.FFileType;
+    FIstFavorit = Source.FIstFavorit;
+    TakeEntry(SearchRec);
+    SetFileType();
+}
+
+TImageFileInfo::~TImageFileInfo() = default;
+
+void TImageFileInfo::TakeEntry(const QFileInfo& SearchRec)
+{
+    FFileSize = SearchRec.exists() ? SearchRec.size() : 0;
+    FFileDate = SearchRec.exists() ? ToDateTime(SearchRec.lastModified()) : Now();
+}
+
+void TImageFileInfo::SetFileType()
+{
+    if (FFileSuffix.isEmpty())
+        return;
+    if (FFileSuffix == LayoutFileExt)
+        FFileType = bfftLayout;
+    else if (QStringLiteral(".jpg.jpeg.png.tif.tiff.bmp").contains(FFileSuffix))
+        FFileType = bfftImage;
+    else if (QStringLiteral(".wmf.emf").contains(FFileSuffix))
+        FFileType = bfftGraphic;
+}
+
+void TImageFileInfo::SetImage(TGPBitmap* Image, TBFIImageState State)
+{
+    FImage.reset(Image);
+    FImageState = State;
+}
+
+void TImageFileInfo::CreateImage()
+{
+    if (FImage || FImageState != bfisUnknown)
+        return;
+    switch (FFileType) {
+    case bfftLayout:
+        if (LayoutPreviewHandler)
+            LayoutPreviewHandler(this);
+        else
+            FImageState = bfisNoImage;
+        break;
+    case bfftImage:
+    case bfftGraphic:
+        FImageState = bfisNoImage;
+        try {
+            std::unique_ptr<TGPBitmap> bmp(BitmapFromFile(FullFileName()));
+            // A file that does not decode comes back as an empty bitmap with an error status.
+            if (bmp && bmp->GetLastStatus() == Ok && bmp->GetWidth() > 0 && bmp->GetHeight() > 0) {
+                FImage.reset(FittedBitmapCopy(bmp.get(), 150, 150));
+                if (FImage)
+                    FImageState = bfisCreated;
+            }
+        } catch (...) {
+            // The entry shows its stock picture instead.
+            FImage.reset();
+            FImageState = bfisNoImage;
+        }
+        break;
+    default: FImageState = bfisNoImage; break;
+    }
+}
+
+void TImageFileInfo::DrawImage(QPainter* Canvas, const QRect& OutRect)
+{
+    TGPBitmap* bmp = FImage.get();
+    if (!bmp) {
+        switch (FFileType) {
+        case bfftLayout: bmp = FileTypeBitmaps[1]; break;
+        case bfftImage: bmp = FileTypeBitmaps[2]; break;
+        case bfftGraphic: bmp = FileTypeBitmaps[3]; break;
+        default: bmp = FileTypeBitmaps[0]; break;
+        }
+    }
+    if (!bmp || !Canvas)
+        return;
+    TMyGraphics g(Canvas, false, true);
+    g.DrawImage(bmp, TGPRect{OutRect.left(), OutRect.top(), OutRect.width(), OutRect.height()}, false);
+}
+
+void TImageFileInfo::Update(const QFileInfo& SearchRec)
+{
+    const TDateTime date = SearchRec.exists() ? ToDateTime(SearchRec.lastModified()) : FFileDate;
+    if (date == FFileDate)
+        return;
+    FFileSize = SearchRec.size();
+    FFileDate = date;
+    if (FImageState != bfisUnknown || FImage) {
+        FImage.reset();
+        FImageState = bfisUnknown;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------- THashFileInfos
+
+THashFileInfos::THashFileInfos(const QString& Section, TMyMemIniFile** IniFile)
+    : FHashes(CompareHashes, EntryDisplay, true), FKey(new THashFileInfo(this, QStringLiteral("1="))),
+      FSection(Section), FIniFile(IniFile)
+{
+}
+
+THashFileInfos::~THashFileInfos() = default;
+
+void THashFileInfos::Delete(int32_t Idx) { FHashes.Delete(Idx); }
+
+int32_t THashFileInfos::IndexOfHash(int32_t Hash) const
+{
+    FKey->FHashValue = Hash;
+    int32_t index = 0;
+    return FHashes.Find(FKey.get(), index) ? index : -1;
+}
+
+THashFileInfo* THashFileInfos::FindFile(int32_t Hash) const
+{
+    const int32_t idx = IndexOfHash(Hash);
+    return idx >= 0 ? GetItem(idx) : nullptr;
+}
+
+THashFileInfo* THashFileInfos::FindFile(const QString& Filename) const { return FindFile(FileNameHash(Filename)); }
+
+// The pool keeps its order while a section is read: duplicates are found by binary search.
+void THashFileInfos::BeginChange() {}
+
+void THashFileInfos::EndChange() { FHashes.SetSorted(true); }
+
+THashFileInfo* THashFileInfos::NewEntry(const QString& Text) { return new THashFileInfo(this, Text); }
+
+void THashFileInfos::AddFile(const QString& Filename)
+{
+    if (!HasFile(FileNameHash(Filename)))
+        AddItem(NewEntry(Filename));
+}
+
+void THashFileInfos::AddItem(THashFileInfo* Item)
+{
+    if (!Item)
+        return;
+    if (HasFile(Item->HashValue())) {
+        delete Item;
+        return;
+    }
+    Item->FParent = this;
+    FHashes.Add(Item);
+    FChanged = true;
+}
+
+void THashFileInfos::DeleteFile(int32_t Hash)
+{
+    const int32_t idx = IndexOfHash(Hash);
+    if (idx >= 0)
+        FHashes.Delete(idx);
+    FChanged = true;
+}
+
+bool THashFileInfos::ReadSection()
+{
+    TMyMemIniFile* ini = IniFile();
+    bool result = false;
+    if (ini && ini->SectionExists(FSection)) {
+        TStringList lines;
+        ini->ReadSectionValues(FSection, &lines);
+        BeginChange();
+        for (int i = 0; i < lines.Count(); ++i)
+            AddItem(NewEntry(lines[i]));
+        EndChange();
+        result = true;
+    }
+    FChanged = false;
+    return result;
+}
+
+void THashFileInfos::WriteSection()
+{
+    TMyMemIniFile* ini = IniFile();
+    if (!FChanged || !ini)
+        return;
+    ini->EraseSection(FSection);
+    for (int32_t i = 0; i < Count(); ++i) {
+        const QString line = GetItem(i)->EntryLine();
+        ini->WriteString(FSection, line.left(8), line.mid(9));
+    }
+    FChanged = false;
+}
+
+// ---------------------------------------------------------------------------------------------- THistoryInfos
+
+THistoryInfos::THistoryInfos(TMyMemIniFile** IniFile) : THashFileInfos(SHistory, IniFile), FFiFo(false) {}
+
+THistoryInfos::~THistoryInfos() { FFiFo.Clear(); }
+
+THashFileInfo* THistoryInfos::NewEntry(const QString& Text) { return new TImageFileInfo(this, Text); }
+
+void THistoryInfos::RemoveEntry(THashFileInfo* Item)
+{
+    FFiFo.RemoveItem(Item);
+    FHashes.DeleteItem(Item);  // frees it
+}
+
+void THistoryInfos::Delete(int32_t Idx)
+{
+    if (Idx < 0 || Idx >= FFiFo.Count())
+        return;
+    RemoveEntry(FFiFo.ItemAs<THashFileInfo>(Idx));
+}
+
+void THistoryInfos::AddFile(const QString& Filename)
+{
+    THashFileInfo* found = FindFile(FileNameHash(Filename));
+    if (found) {
+        if (FFiFo.IndexOf(found) == 0)
+            return;
+        FFiFo.MoveFirst(found);
+    } else {
+        auto* item = NewEntry(Filename);
+        FHashes.Add(item);
+        FFiFo.Insert(0, item);
+        while (FFiFo.Count() > MaxHistory)
+            RemoveEntry(FFiFo.ItemAs<THashFileInfo>(FFiFo.Count() - 1));
+    }
+    FChanged = true;
+    WriteSection();
+}
+
+void THistoryInfos::AddItem(THashFileInfo* Item)
+{
+    if (!Item)
+        return;
+    Item->FParent = this;
+    FHashes.Add(Item);
+    FFiFo.Add(Item);
+    FChanged = true;
+}
+
+void THistoryInfos::DeleteFile(int32_t Hash)
+{
+    if (THashFileInfo* item = FindFile(Hash))
+        RemoveEntry(item);
+    FChanged = true;
+}
+
+bool THistoryInfos::ReadSection()
+{
+    TMyMemIniFile* ini = IniFile();
+    bool result = false;
+    if (ini && ini->SectionExists(FSection)) {
+        TStringList lines;
+        ini->ReadSectionValues(FSection, &lines);
+        BeginChange();
+        for (int i = 0; i < lines.Count(); ++i) {
+            const QString line = lines[i];
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            const QString name = eq >= 0 ? line.mid(eq + 1) : line;
+            // Files gone since the last run are dropped.
+            if (!name.isEmpty() && QFileInfo(name).isFile())
+                AddItem(NewEntry(line));
+        }
+        EndChange();
+        result = true;
+    }
+    FChanged = false;
+    return result;
+}
+
+void THistoryInfos::WriteSection()
+{
+    TMyMemIniFile* ini = IniFile();
+    if (!ini)
+        return;
+    ini->EraseSection(FSection);
+    for (int32_t i = 0; i < FFiFo.Count(); ++i) {
+        const QString line = GetInfo(i)->EntryLine();
+        // A key may stand twice (same hash): each line is appended.
+        ini->AppendString(FSection, line.left(8), line.mid(9));
+    }
+    FChanged = false;
+}
+
+// ---------------------------------------------------------------------------------------------- TProgOptionen
+
+TProgOptionen::TProgOptionen()
+    : FHistory(new THistoryInfos(&FOptFile)),
+      FFavLayouts(new THashFileInfos(QStringLiteral("Favorites"), &FOptFile)),
+      FFavImages(new THashFileInfos(QStringLiteral("Bitmaps"), &FOptFile)),
+      FFavGraphics(new THashFileInfos(QStringLiteral("Graphics"), &FOptFile)),
+      FFavTextures(new THashFileInfos(QStringLiteral("Textures"), &FOptFile))
+{
+}
+
+TProgOptionen::~TProgOptionen()
+{
+    // DoneProgOptionen writes first and reports failures; a destructor cannot.
+    try {
+        if (FOptFile)
+            FOptFile->UpdateFile();
+    } catch (...) {
+    }
+    FHistory.reset();
+    FFavLayouts.reset();
+    FFavImages.reset();
+    FFavGraphics.reset();
+    FFavTextures.reset();
+    delete FOptFile;
+}
+
+TMyMemIniFile* TProgOptionen::Ini()
+{
+    if (!FOptFile)
+        FOptFile = new TMyMemIniFile(OptionsFileName);
+    return FOptFile;
+}
+
+bool TProgOptionen::ReadOptions(const QString& FileName)
+{
+    if (!FOptFile)
+        FOptFile = new TMyMemIniFile(FileName);
+    const bool exists = QFileInfo(FileName).isFile();
+    if (exists)
+        ReadAllOptions();
+    return exists;
+}
+
+void TProgOptionen::ReadAllOptions()
+{
+    TMyMemIniFile* ini = Ini();
+    FBackupFile = ini->ReadBoolean(SStatus, QStringLiteral("BackupFile"), true);
+    FGalerieConfirm = ini->ReadBoolean(SStatus, QStringLiteral("GalerieConfirm"), true);
+    FGSPath = ini->ReadString(SStatus, QStringLiteral("GSPath"), QString());
+    FInternetConfirm = ini->ReadBoolean(SStatus, QStringLiteral("InternetConfirm"), true);
+    FWarnKeinDru = ini->ReadBoolean(SStatus, QStringLiteral("WarnKeinDrucker"), true);
+    MainViewSwitches.Entwurf = ini->ReadBoolean(SStatus, QStringLiteral("Entwurf"), false);
+    MainViewSwitches.MarkInnere = ini->ReadBoolean(SStatus, QStringLiteral("Mark-Innere"), true);
+    MainViewSwitches.Lineal = ini->ReadBoolean(SStatus, QStringLiteral("Lineal"), true);
+    StartMode = ini->ReadInteger(SStatus, QStringLiteral("Programm-Start"), 0);
+    MoveSizeStep = static_cast<float>(ini->ReadFloat(SStatus, QStringLiteral("MoveSizeStep"), 10));
+
+    RootPath = ini->ReadString(QString(), QStringLiteral("RootPath"), QString());
+    if (RootPath.isEmpty())
+        RootPath = ini->ReadString(SMain, QStringLiteral("RootPath"), QString());
+    DataPath = ini->ReadString(SMain, QStringLiteral("DataPath"), DocumentsDir);
+    PicturePath = ini->ReadString(SMain, QStringLiteral("PicturePath"), DocumentsDir);
+    GraphicsPath = ini->ReadString(SMain, QStringLiteral("GraphicsPath"), DocumentsDir);
+    TexturePath = ini->ReadString(SMain, QStringLiteral("TexturePath"), DocumentsDir);
+    OldDataPath = ini->ReadString(SMain, QStringLiteral("OldDataPath"), DocumentsDir);
+    OldPicturePath = ini->ReadString(SMain, QStringLiteral("OldPicturePath"), DocumentsDir);
+    OldGraphicsPath = ini->ReadString(SMain, QStringLiteral("OldGraphicsPath"), DocumentsDir);
+    OldTexturePath = ini->ReadString(SMain, QStringLiteral("OldTexturePath"), DocumentsDir);
+    LayoutPath = ini->ReadString(SMain, QStringLiteral("LayoutPath"), QString());
+    OldSymbolPath = ini->ReadString(SMain, QStringLiteral("OldSymbolPath"), SymbolFolder);
+    OldLayoutPath = ini->ReadString(SMain, QStringLiteral("OldLayoutPath"), QString());
+    if (OldLayoutPath.isEmpty())
+        OldLayoutPath = RootPath.isEmpty() ? DocumentsDir : IncludeTrailingPathDelimiter(RootPath) + QStringLiteral("Layouts/");
+    DlgAutoUpdate = true;
+
+    if (!FHistory->ReadSection())
+        ConvertOldHistory();
+    FFavLayouts->ReadSection();
+    FFavImages->ReadSection();
+    FFavGraphics->ReadSection();
+    FFavTextures->ReadSection();
+}
+
+void TProgOptionen::ConvertOldHistory()
+{
+    TMyMemIniFile* ini = Ini();
+    const QString old = ini->ReadString(SStatus, QStringLiteral("History"), QString());
+    if (old.isEmpty())
+        return;
+    for (QString name : old.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (!name.endsWith(LayoutFileExt, Qt::CaseInsensitive))
+            name += LayoutFileExt;
+        if (std::any_of(name.cbegin(), name.cend(), IsPathDelim))
+            HistoryAdd(name);
+        else if (!OldLayoutPath.isEmpty() && QFileInfo(OldLayoutPath + name).isFile())
+            HistoryAdd(OldLayoutPath + name);
+    }
+    FHistory->WriteSection();
+    ini->UpdateFile();
+}
+
+void TProgOptionen::WriteOptions()
+{
+    TMyMemIniFile* ini = Ini();
+    ini->WriteBoolean(SStatus, QStringLiteral("BackupFile"), FBackupFile);
+    ini->WriteBoolean(SStatus, QStringLiteral("InternetConfirm"), FInternetConfirm);
+    ini->WriteBoolean(SStatus, QStringLiteral("GalerieConfirm"), FGalerieConfirm);
+    ini->WriteString(SStatus, QStringLiteral("GSPath"), FGSPath);
+    ini->WriteBoolean(SStatus, QStringLiteral("WarnKeinDrucker"), FWarnKeinDru);
+    ini->WriteBoolean(SStatus, QStringLiteral("Entwurf"), MainViewSwitches.Entwurf);
+    ini->WriteBoolean(SStatus, QStringLiteral("Mark-Innere"), MainViewSwitches.MarkInnere);
+    ini->WriteBoolean(SStatus, QStringLiteral("Lineal"), MainViewSwitches.Lineal);
+    ini->WriteInteger(SStatus, QStringLiteral("Programm-Start"), StartMode);
+    ini->WriteFloat(SStatus, QStringLiteral("MoveSizeStep"), MoveSizeStep);
+    ini->WriteString(SMain, QStringLiteral("DataPath"), DataPath);
+    ini->WriteString(SMain, QStringLiteral("PicturePath"), PicturePath);
+    ini->WriteString(SMain, QStringLiteral("GraphicsPath"), GraphicsPath);
+    ini->WriteString(SMain, QStringLiteral("TexturePath"), TexturePath);
+    ini->WriteString(SMain, QStringLiteral("LayoutPath"), LayoutPath);
+    ini->WriteString(SMain, QStringLiteral("OldDataPath"), OldDataPath);
+    ini->WriteString(SMain, QStringLiteral("OldPicturePath"), OldPicturePath);
+    ini->WriteString(SMain, QStringLiteral("OldGraphicsPath"), OldGraphicsPath);
+    ini->WriteString(SMain, QStringLiteral("OldSymbolPath"), OldSymbolPath);
+    ini->WriteString(SMain, QStringLiteral("OldTexturePath"), OldTexturePath);
+    ini->WriteString(SMain, QStringLiteral("OldLayoutPath"), OldLayoutPath);
+    ini->WriteBoolean(SStatus, QStringLiteral("DlgAutoUpdate"), DlgAutoUpdate);
+    FFavLayouts->WriteSection();
+    FFavImages->WriteSection();
+    FFavGraphics->WriteSection();
+    FFavTextures->WriteSection();
+}
+
+void TProgOptionen::ReadOptUpdate()
+{
+    TMyMemIniFile* ini = Ini();
+    QString docs = DocumentsDir;
+    while (!docs.isEmpty() && IsPathDelim(docs.back()))
+        docs.chop(1);
+    qsizetype cut = docs.size() - 1;
+    while (cut >= 0 && !IsPathDelim(docs[cut]))
+        --cut;
+    const QString downloads = (cut >= 0 ? docs.left(cut + 1) : QString()) + QStringLiteral("Downloads/");
+    FUpdDownloadPath = ini->ReadString(SUpdate, QStringLiteral("DownloadPath"), downloads);
+    const int32_t iv = ini->ReadInteger(SUpdate, QStringLiteral("Intervall"), 0);
+    FUpdIntervall = iv >= uiUnbekannt && iv <= uiNie ? static_cast<TUpdIntervall>(iv) : uiUnbekannt;
+    FUpdLastSearch = ini->ReadDate(SUpdate, QStringLiteral("LastSearch"), 0);
+}
+
+void TProgOptionen::WriteOptUpdate()
+{
+    TMyMemIniFile* ini = Ini();
+    ini->WriteString(SUpdate, QStringLiteral("DownloadPath"), FUpdDownloadPath);
+    ini->WriteInteger(SUpdate, QStringLiteral("Intervall"), FUpdIntervall);
+    ini->WriteDate(SUpdate, QStringLiteral("LastSearch"), FUpdLastSearch);
+    ini->UpdateFile();
+}
+
+int32_t TProgOptionen::ReadNewFunc() { return Ini()->ReadInteger(SMain, QStringLiteral("NewFunc"), 0); }
+
+void TProgOptionen::WriteNewFunc(int32_t Value) { Ini()->WriteInteger(SMain, QStringLiteral("NewFunc"), Value); }
+
+void TProgOptionen::WriteRootPath() { Ini()->WriteString(SMain, QStringLiteral("RootPath"), RootPath); }
+
+void TProgOptionen::ReadFormState(QWidget* Form) { Ini()->ReadFormState(Form); }
+
+void TProgOptionen::WriteFormState(const QWidget* Form) { Ini()->WriteFormState(Form); }
+
+void TProgOptionen::UpdateFile() { Ini()->UpdateFile(); }
+
+void TProgOptionen::HistoryAdd(const QString& Filename)
+{
+    Ini();
+    FHistory->AddFile(Filename);
+}
+
+void TProgOptionen::HistoryDelete(int32_t Hash)
+{
+    Ini();
+    FHistory->DeleteFile(Hash);
+    FHistory->WriteSection();
+}
+
+void TProgOptionen::HistoryDelete(const QString& Filename) { HistoryDelete(FileNameHash(Filename)); }
+
+QString TProgOptionen::HistoryFileName(int32_t Idx) const
+{
+    if (Idx < 0 || Idx >= FHistory->Count())
+        return QString();
+    return FHistory->GetInfo(Idx)->FullFileName();
+}
+
+QString TProgOptionen::HistoryLastFile() const { return HistoryFileName(0); }
+
+bool TProgOptionen::HistoryFillMenu(QMenu* MenuItem, const std::function<void(QAction*)>& ItemClick)
+{
+    if (!MenuItem)
+        return false;
+    MenuItem->clear();
+    const int32_t first = LayoutFileName.isEmpty() ? 0 : 1;
+    const int32_t count = FHistory->Count();
+    if (first >= count)
+        return false;
+    const int32_t last = std::min(first + 9, count - 1);
+    for (int32_t i = first; i <= last; ++i) {
+        TImageFileInfo* info = FHistory->GetInfo(i);
+        QAction* action = MenuItem->addAction(info->Filename());
+        action->setData(i);
+        action->setToolTip(info->FullFileName());
+        action->setStatusTip(info->FullFileName());
+        if (ItemClick)
+            QObject::connect(action, &QAction::triggered, action, [action, ItemClick]() { ItemClick(action); });
+    }
+    return true;
+}
+
+bool TProgOptionen::TextureNotMarked(const QString& Texture)
+{
+    return !Ini()->ReadBoolean(STexturen, Texture, false);
+}
+
+void TProgOptionen::TextureMark(const QString& Texture) { Ini()->WriteBoolean(STexturen, Texture, true); }
+
+void InitProgOptionen()
+{
+    static const char* const Names[4] = {"FILETYPE_UNKNOWN", "FILETYPE_LAYOUT", "FILETYPE_IMAGE", "FILETYPE_GRAPHIC"};
+    for (size_t i = 0; i < FileTypeBitmaps.size(); ++i)
+        if (!FileTypeBitmaps[i]) {
+            // A missing picture leaves the entry without a stock picture.
+            try {
+                std::unique_ptr<TGPBitmap> bmp(BitmapFromResource(QString::fromLatin1(Names[i]), RT_RCDATA));
+                if (bmp && bmp->GetLastStatus() == Ok)
+                    FileTypeBitmaps[i] = bmp.release();
+            } catch (...) {
+            }
+        }
+}
+
+void DoneProgOptionen()
+{
+    std::unique_ptr<TProgOptionen> options(GlobalOptionen);
+    GlobalOptionen = nullptr;
+    for (TGPBitmap*& bmp : FileTypeBitmaps) {
+        delete bmp;
+        bmp = nullptr;
+    }
+    // Failures of the file system reach the caller; the object is freed either way.
+    if (options)
+        options->UpdateFile();
+}

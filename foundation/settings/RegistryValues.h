@@ -1,0 +1,23 @@
+// The shared registry object, Boolean registry values of the program and the system's program-files
+// folder read at start.
+#pragma once
+#include "platform/system/Registry.h"
+#include <QString>
+
+extern TRegistry* SharedRegistry;
+// Path below which the subkeys of ReadRegistryBool and WriteRegistryBool lie; empty: directly below the root key.
+extern QString RegBaseKey;
+// The system's program-files folder, without a trailing separator.
+extern QString ProgramFilesDir;
+// The key under which the system keeps its folder values (value "ProgramFilesDir").
+extern QString SystemFoldersKey;
+inline const QString DefaultProgramFilesDir = QStringLiteral("/opt");
+
+// The value Name of RegBaseKey\SubKey (created when missing); Default when it cannot be read as a Boolean.
+bool ReadRegistryBool(const QString& SubKey, const QString& Name, bool Default);
+// Writes Name as a Boolean; failures are ignored.
+void WriteRegistryBool(const QString& SubKey, const QString& Name, bool Value);
+
+// Creates the shared registry, reads ProgramFilesDir and seeds the random generator of the C library.
+void InitRegistryValues();
+void DoneRegistryValues();

@@ -1,0 +1,126 @@
+// The program-wide texture library: picture tiles that fills paint repeatedly, identified by the
+// word sum of their bytes and their size, filled at start by a background scan of the pattern folder
+// and extended by added files and by textures embedded in layout files.
+#pragma once
+
+#include "platform/rtl/Object.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class TGPBrush;
+class TGPImage;
+class TGPGraphicsPath;
+class TMemoryStream;
+class TMyGraphics;
+class TObjPool;
+class TReader;
+class TStrings;
+class TWriter;
+struct TGPRectF;
+
+class TGPTexture : public TObject {
+public:
+    TGPTexture();
+    // Raises the stream's file error when the file cannot be read.
+    explicit TGPTexture(const QString& Filename);
+    // The texture record after its "more" marker.
+    explicit TGPTexture(TReader* Reader);
+    ~TGPTexture() override;
+    TGPTexture(const TGPTexture&) = delete;
+    TGPTexture& operator=(const TGPTexture&) = delete;
+
+    // The tiling brush, made on first use; the texture owns it.
+    TGPBrush* Brush();
+    // A new image of the brush (the caller frees it); nullptr when the brush holds no picture.
+    TGPImage* Image();
+    QString Filename() const { return FFileName; }
+    uint32_t Hash() const { return FHash; }
+    int32_t Size() const { return FSize; }
+    QString Name() const { return FName; }
+    bool Used() const { return FUsed; }
+    void SetUsed(bool Value) { FUsed = Value; }
+    TMemoryStream* ImgStream() const { return FImgStream.get(); }
+
+    // The picture once, scaled into FillRect.
+    void Draw(TMyGraphics* Graphics, const TGPRectF& FillRect);
+    // Tiles anchored at the surface's origin; Kippen turns the tiles by 90 degrees.
+    void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Kippen);
+    void Fill(TMyGraphics* Graphics, const TGPGraphicsPath* FillPath, bool Kippen);
+    // The texture record, only when Used.
+    void Write(TWriter* Writer) const;
+    // Hash and size, as fills refer to the texture.
+    void WriteIdent(TWriter* Writer) const;
+
+    // Identity order: hash as unsigned, then size.
+    static int32_t CompareIdent(const TGPTexture* A, const TGPTexture* B);
+    static int32_t CompareName(const TGPTexture* A, const TGPTexture* B);
+
+private:
+    friend class TGPTextures;
+    friend struct TNoTextureInit;
+    void SetIdent(uint32_t Hash, int32_t Size);
+    template <class F>
+    void WithTurnedBrush(bool Kippen, F Paint);
+
+    uint32_t FHash = 0;
+    int32_t FSize = 0;
+    QString FName;
+    QString FFileName;
+    std::unique_ptr<TMemoryStream> FImgStream;
+    std::unique_ptr<TGPBrush> FBrush;
+    bool FUsed = false;
+};
+
+class TGPTextures : public TObject {
+public:
+    TGPTextures();
+    ~TGPTextures() override;
+    TGPTextures(const TGPTextures&) = delete;
+    TGPTextures& operator=(const TGPTextures&) = delete;
+
+    void AddItem(TGPTexture* Item);
+    TGPTexture* AddItem(const QString& Filename);
+    void Delete(TGPTexture* Item);
+    void FillItems(TStrings* Items);
+    TGPTexture* FindTexture(const QString& Mustername);
+    TGPTexture* GetItem(uint32_t Hash, uint32_t Size);
+    TGPTexture* GetItem(TReader* Reader);
+    TGPTexture* GetItem(const TGPTexture* Texture);
+    TGPTexture* GetItem(TMemoryStream* Stream);
+    // Empties the library and scans Path in the background; every other call waits for the scan.
+    void Load(const QString& Path, const QStringList& Suffixe);
+    void ResetUsed();
+    void Read(TReader* Reader);
+    void Write(TWriter* Writer);
+    int32_t Count();
+    // The texture at Index in name order.
+    TGPTexture* ByName(int32_t Index);
+
+private:
+    friend class TLoadThread;
+    class TLock;
+    void Scan(const QString& Path, const QStringList& Suffixe);
+    void Clear();
+
+    std::unique_ptr<TObjPool> FHashList;
+    std::unique_ptr<TObjPool> FNameList;
+    std::unique_ptr<TGPTexture> FKey;
+    std::recursive_mutex FLock;
+    // The running scan; joined by the next caller from another thread, so the scan is never cut off.
+    std::mutex FLoaderLock;
+    std::thread FLoader;
+};
+
+extern TGPTextures* GlobalTextures;
+// "(Keine Textur)": never in the library, paints solid grey.
+extern TGPTexture* NoTexture;
+
+void LoadTextureLibrary(const QString& Path, const QStringList& Suffixe);
+// The named texture's image (the caller frees it); nullptr when there is no such texture.
+TGPImage* TextureImageByName(const QString& Mustername);

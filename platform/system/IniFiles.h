@@ -1,0 +1,83 @@
+// The in-memory ini file: a whole ini-format text held as sections of key/value lines, read at
+// construction and written back by UpdateFile. Section names and keys compare without case.
+#pragma once
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/SysUtils.h"
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class TMemIniFile : public TObject {
+public:
+    // Reads FileName when it exists; otherwise starts empty. The name is kept for UpdateFile.
+    explicit TMemIniFile(const QString& FileName);
+    ~TMemIniFile() override = default;
+    TMemIniFile(const TMemIniFile&) = delete;
+    TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+    QString FileName() const { return FFileName; }
+    TTextEncoding Encoding() const { return FEncoding; }
+    void SetEncoding(TTextEncoding Value) { FEncoding = Value; }
+    // Whether UpdateFile starts the file with a byte-order mark.
+    bool WriteBOM() const { return FWriteBOM; }
+    void SetWriteBOM(bool Value) { FWriteBOM = Value; }
+
+    QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    // Adds a line at the end of the section even when the key is there already.
+    void AppendString(const QString& Section, const QString& Ident, const QString& Value);
+    // "0x"/"0X" marks hexadecimal; a value that is no integer gives Default.
+    int32_t ReadInteger(const QString& Section, const QString& Ident, int32_t Default) const;
+    void WriteInteger(const QString& Section, const QString& Ident, int32_t Value);
+    // Numbers and dates in the program's regional format settings.
+    double ReadFloat(const QString& Section, const QString& Ident, double Default) const;
+    void WriteFloat(const QString& Section, const QString& Ident, double Value);
+    TDateTime ReadDate(const QString& Section, const QString& Ident, TDateTime Default) const;
+    void WriteDate(const QString& Section, const QString& Ident, TDateTime Value);
+    TDateTime ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default) const;
+    void WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value);
+
+    bool SectionExists(const QString& Section) const;
+    bool ValueExists(const QString& Section, const QString& Ident) const;
+    // The keys of a section, in file order.
+    void ReadSection(const QString& Section, TStrings* Strings) const;
+    // Every entry line of a section as key=value.
+    void ReadSectionValues(const QString& Section, TStrings* Strings) const;
+    void ReadSections(TStrings* Strings) const;
+    void EraseSection(const QString& Section);
+    void DeleteKey(const QString& Section, const QString& Ident);
+    void Clear();
+
+    // The whole content as ini text, and replacing the content by ini text.
+    void GetStrings(TStrings* List) const;
+    void SetStrings(const TStrings* List);
+    void SetText(const QString& Text);
+
+    // Writes every section to FileName atomically; EFCreateError when it cannot be written.
+    void UpdateFile();
+
+protected:
+    // Starts empty without reading, for constructors that fill the content themselves.
+    struct NoLoad {};
+    TMemIniFile(const QString& FileName, NoLoad);
+
+private:
+    struct TEntry {
+        QString Key;
+        QString Value;
+    };
+    struct TSection {
+        QString Name;
+        std::vector<TEntry> Entries;
+    };
+    const TSection* FindSection(const QString& Section) const;
+    TSection* FindSection(const QString& Section);
+    const TEntry* FindEntry(const QString& Section, const QString& Ident) const;
+    void LoadLines(const QStringList& Lines);
+
+    QString FFileName;
+    std::vector<TSection> FSections;
+    TTextEncoding FEncoding = TTextEncoding::Ansi;
+    bool FWriteBOM = false;
+};

@@ -1,0 +1,324 @@
+#include "drawing/text/GPTextCharPaths.h"
+
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "drawing/gdiplus/GeometryHelpers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TGPFontFamily Arial() { return TGPFontFamily(QStringLiteral("Arial")); }
+
+std::unique_ptr<TGPGraphicsPath> TextPath(const QString& Text, float Size = 40)
+{
+    auto P = std::make_unique<TGPGraphicsPath>();
+    const TGPFontFamily F = Arial();
+    P->AddString(Text, int32_t(Text.size()), &F, FontStyleRegular, Size, TGPPointF(0, 0), TGPStringFormat::GenericTypographic());
+    return P;
+}
+
+std::unique_ptr<TGPTextCharPaths> Chars(const QString& Text, TGPGraphicsPath* RotPath = nullptr,
+                                        const TSingleDynArray& Rotates = {})
+{
+    auto P = TextPath(Text);
+    TGPGraphicsPath Rot;
+    return std::make_unique<TGPTextCharPaths>(P.get(), !Rotates.empty(), false, Rotates, TPointFDynArray{},
+                                              RotPath ? RotPath : &Rot, TGPRectF(), 0);
+}
+
+struct TCanvas {
+    TGPBitmap Bitmap{300, 200, PixelFormat32bppARGB};
+    TMyGraphics G{&Bitmap};
+    ARGB At(int X, int Y) const
+    {
+        ARGB C = 0;
+        Bitmap.GetPixel(X, Y, C);
+        return C;
+    }
+};
+
+TGPGraphicsPath Line(float X1, float Y1, float X2, float Y2)
+{
+    TGPGraphicsPath P;
+    P.AddLine(X1, Y1, X2, Y2);
+    return P;
+}
+
+} // namespace
+
+TEST(GPTextCharPaths, OneCharacterPerVisibleLetter)
+{
+    TGPGraphicsPath Rot;
+    auto C = Chars("ab cd", &Rot);
+    ASSERT_EQ(C->Count(), 4);
+    EXPECT_GT(Rot.GetPointCount(), 0);
+    for (int K = 1; K < 4; ++K) EXPECT_GT(C->Items(K)->CharRect().X, C->Items(K - 1)->CharRect().X);
+    EXPECT_FALSE(C->Items(1)->NewLine());
+    TGPGraphicsPath Joined;
+    C->GetTextPath(&Joined);
+    EXPECT_EQ(Joined.GetPointCount(), Rot.GetPointCount());
+}
+
+TEST(GPTextCharPaths, AnglesRepeatOverTheText)
+{
+    auto C = Chars("abcdefg", nullptr, {10, 20, 30});
+    ASSERT_EQ(C->Count(), 7);
+    const float Want[7] = {10, 20, 30, 10, 20, 30, 10};
+    for (int K = 0; K < 7; ++K) EXPECT_FLOAT_EQ(C->Items(K)->Rotate(), Want[K]) << K;
+    // Twisting adds to the turn and moves path and box.
+    const TGPRectF Before = C->Items(0)->CharRect();
+    C->TwistChars(true, true, {5}, {TGPPointF(3, 4)});
+    EXPECT_FLOAT_EQ(C->Items(0)->Rotate(), 15);
+    EXPECT_FLOAT_EQ(C->Items(0)->CharRect().X, Before.X + 3);
+    EXPECT_FLOAT_EQ(C->Items(0)->CharRect().Y, Before.Y + 4);
+    // Empty arrays leave everything alone instead of failing.
+    C->TwistChars(true, true, {}, {});
+    EXPECT_FLOAT_EQ(C->Items(0)->Rotate(), 15);
+}
+
+TEST(GPTextCharPaths, LinesAndLineRectangles)
+{
+    auto C = Chars("ab\ncd");
+    ASSERT_EQ(C->Count(), 4);
+    EXPECT_FALSE(C->Items(1)->NewLine());
+    EXPECT_TRUE(C->Items(2)->NewLine());
+    TRectFDynArray R;
+    ASSERT_TRUE(C->GetLineRects(R, false));
+    ASSERT_EQ(R.size(), 2u);
+    EXPECT_GT(R[1].Y, R[0].Y + R[0].Height * 0.5f);
+    ASSERT_TRUE(C->GetLineRects(R, true));
+    ASSERT_EQ(R.size(), 1u);
+    const float FirstBottom = C->Items(0)->CharRect().Y + C->Items(0)->CharRect().Height;
+    EXPECT_GT(R[0].Y + R[0].Height, FirstBottom + 10); // the union spans both lines
+    TGPTextCharPaths Empty;
+    EXPECT_FALSE(Empty.GetLineRects(R, true));
+    EXPECT_TRUE(R.empty());
+}
+
+TEST(GPTextCharPaths, GlowBridgesLettersOfOneLineOnly)
+{
+    TCanvas Cv;
+    Cv.G.SetFaktor(25.4f / 96);
+    auto C = Chars("H H\nH");
+    ASSERT_EQ(C->Count(), 3);
+    const TGPRectF A = C->Items(0)->CharRect(), B = C->Items(1)->CharRect(), L2 = C->Items(2)->CharRect();
+    C->DrawGlowChars(&Cv.G, TGPRectF(0, 0, 150, 120), 0xFF0000FF, 3, 0);
+    const TGPRegion* R = C->GlowRegion();
+    ASSERT_TRUE(R);
+    const float MidY = A.Y + A.Height / 2;
+    EXPECT_TRUE(R->IsVisible((A.X + A.Width + B.X) / 2, MidY)); // the gap between the two H
+    EXPECT_TRUE(R->IsVisible(A.X + A.Width / 2, MidY));        // the letter's inner bay filled
+    // No bridge from the end of the first line to the start of the second.
+    EXPECT_FALSE(R->IsVisible((B.X + B.Width + L2.X) / 2, (B.Y + B.Height + L2.Y) / 2));
+    // The glow is drawn and the region of the first call kept.
+    int Blue = 0;
+    for (int Y = 0; Y < 200; ++Y)
+        for (int X = 0; X < 300; ++X)
+            if ((Cv.At(X, Y) >> 24) > 0) ++Blue;
+    EXPECT_GT(Blue, 100);
+    TGPRegion Copy(*R);
+    C->DrawGlowChars(&Cv.G, TGPRectF(0, 0, 150, 120), 0xFF0000FF, 10, 0);
+    EXPECT_EQ(C->GlowRegion(), R);
+    EXPECT_TRUE(C->GlowRegion()->Equals(&Copy));
+}
+
+TEST(GPTextCharPaths, MultiColoursRepeatOrOscillate)
+{
+    struct Case { bool Osc; int Colours; std::vector<int> Want; };
+    const Case Cases[] = {{true, 2, {0, 1, 0, 1, 0}}, {true, 3, {0, 1, 2, 1, 0}}, {false, 3, {0, 1, 2, 0, 1}},
+                          {true, 1, {0, 0, 0, 0, 0}}};
+    const ARGB Palette[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (const auto& Cs : Cases) {
+        TCanvas Cv;
+        auto P = TextPath("IIIII", 60);
+        TGPColors Colors(Palette, Palette + Cs.Colours);
+        TGPTextCharPaths C;
+        C.FillMultiColors(&Cv.G, P.get(), Colors, Cs.Osc);
+        TGPGraphicsPathIterator It(P.get());
+        TGPGraphicsPath S;
+        for (int K = 0; It.NextMarker(&S) > 0; ++K) {
+            TGPRectF B;
+            S.GetBounds(&B);
+            EXPECT_EQ(Cv.At(int(B.X + B.Width / 2), int(B.Y + B.Height / 2)), Palette[Cs.Want[size_t(K)]]) << K;
+        }
+    }
+    TCanvas Cv;
+    TGPTextCharPaths C;
+    C.FillMultiColors(&Cv.G, TextPath("I").get(), {}, true); // no colours: nothing, no failure
+}
+
+TEST(GPTextCharPaths, CountShortensOnly)
+{
+    auto C = Chars("abcde");
+    C->SetCount(9);
+    EXPECT_EQ(C->Count(), 5);
+    C->SetCount(3);
+    EXPECT_EQ(C->Count(), 3);
+    C->SetCount(-4);
+    EXPECT_EQ(C->Count(), 0);
+}
+
+TEST(GPTextCharPaths, CharInfoPlacement)
+{
+    // A path about the origin placed at a centre with a line's vertical extent.
+    TGPGraphicsPath P;
+    P.AddRectangle(TGPRectF(-5, -10, 10, 20));
+    TGPTextCharPaths C;
+    C.AddCharPath(&P, TGPPointF(100, 50), 0, TGPRectF(0, -30, 0, 60));
+    const TGPTextCharInfo* I = C.Items(0);
+    TGPRectF B;
+    I->CharPath()->GetBounds(&B);
+    EXPECT_FLOAT_EQ(B.X, 95);
+    EXPECT_FLOAT_EQ(B.Y, 40);
+    EXPECT_FLOAT_EQ(I->CharRect().Height, 60);
+    EXPECT_FLOAT_EQ(I->CharRect().Y, 20);
+    // Turned a quarter: the tall box lies down.
+    C.AddCharPath(&P, TGPPointF(0, 0), 90, TGPRectF(0, -10, 0, 20));
+    C.Items(1)->CharPath()->GetBounds(&B);
+    EXPECT_NEAR(B.Width, 20, 0.01);
+    EXPECT_NEAR(B.Height, 10, 0.01);
+}
+
+TEST(GPTextCharPaths, CharsToLines)
+{
+    EXPECT_EQ(CharsToLines(""), "");
+    EXPECT_EQ(CharsToLines("a"), "a");
+    EXPECT_EQ(CharsToLines("abc"), "a\r\nb\r\nc");
+    const QString Pair = QString::fromUcs4(U"\U0001F600x");
+    EXPECT_EQ(CharsToLines(Pair), Pair.left(2) + "\r\nx");
+}
+
+TEST(GPTextCharPaths, FillPathAligned)
+{
+    TCanvas Cv;
+    TGPGraphicsPath P;
+    P.AddRectangle(TGPRectF(0, 0, 10, 10));
+    TGPSolidBrush Brush(0xFF000000);
+    FillPathAligned(&Cv.G, &Brush, &P, TGPRectF(0, 0, 10, 10), TGPRectF(100, 50, 50, 40), 1, 2);
+    EXPECT_EQ(Cv.At(145, 85), 0xFF000000u);
+    EXPECT_EQ(Cv.At(105, 55), 0u);
+    FillPathAligned(&Cv.G, &Brush, &P, TGPRectF(0, 0, 10, 10), TGPRectF(0, 100, 50, 40), 2, 1);
+    EXPECT_EQ(Cv.At(25, 120), 0xFF000000u);
+}
+
+// ---------------------------------------------------------------- text along a guide path
+
+namespace {
+
+std::unique_ptr<TGPTextCharPaths> OnPath(TMyGraphics* G, const TGPGraphicsPath& Path, const QString& Text,
+                                         TAlignment Align, bool Rotate = false)
+{
+    const TGPFontFamily F = Arial();
+    return std::make_unique<TGPTextCharPaths>(G, &Path, Text, &F, 20, FontStyleRegular, Rotate, Align);
+}
+
+} // namespace
+
+TEST(TextOnPath, StraightLineKeepsTheOutlineSpacing)
+{
+    TCanvas Cv;
+    const TGPGraphicsPath Path = Line(10, 100, 400, 100);
+    auto C = OnPath(&Cv.G, Path, "Hallo", taLeftJustify);
+    ASSERT_EQ(C->Count(), 5);
+    EXPECT_NEAR(C->Items(0)->CharRect().X, 10, 0.2f);
+    std::vector<float> Centres;
+    {
+        auto Outline = TextPath("Hallo", 20);
+        TGPGraphicsPathIterator It(Outline.get());
+        TGPGraphicsPath S;
+        while (It.NextMarker(&S) > 0) {
+            TGPRectF B;
+            S.GetBounds(&B);
+            Centres.push_back(B.X + B.Width / 2);
+        }
+    }
+    ASSERT_EQ(Centres.size(), 5u);
+    for (int K = 0; K < 5; ++K) {
+        const TGPTextCharInfo* I = C->Items(K);
+        EXPECT_NEAR(I->CharRect().Y + I->CharRect().Height / 2, 100, 0.01f);
+        if (K > 0) {
+            const float Gap = I->CharRect().X - (C->Items(K - 1)->CharRect().X + C->Items(K - 1)->CharRect().Width);
+            EXPECT_GT(Gap, -0.5f) << K; // no letter runs into the one before
+            // At least the spacing of the letters' centres in the outline.
+            const float Step = RectCenterF(I->CharRect()).X - RectCenterF(C->Items(K - 1)->CharRect()).X;
+            EXPECT_GE(Step, Centres[size_t(K)] - Centres[size_t(K - 1)] - 0.01f) << K;
+        }
+    }
+}
+
+TEST(TextOnPath, ShortPathKeepsWhatFits)
+{
+    TCanvas Cv;
+    const TGPGraphicsPath Path = Line(0, 50, 40, 50);
+    auto Start = OnPath(&Cv.G, Path, "ABCDEFGH", taLeftJustify);
+    auto End = OnPath(&Cv.G, Path, "ABCDEFGH", taRightJustify);
+    auto Mid = OnPath(&Cv.G, Path, "ABCDEFGH", taCenter);
+    ASSERT_GT(Start->Count(), 0);
+    ASSERT_LT(Start->Count(), 8);
+    ASSERT_GT(End->Count(), 0);
+    ASSERT_LT(End->Count(), 8);
+    ASSERT_GT(Mid->Count(), 1);
+    ASSERT_LE(Mid->Count(), 8);
+    // Start keeps the first letters, end the last, and every kept reference point lies on the path.
+    for (auto* C : {Start.get(), End.get(), Mid.get()})
+        for (int K = 0; K < C->Count(); ++K) {
+            const TGPPointF P = RectCenterF(C->Items(K)->CharRect());
+            EXPECT_GE(P.X, -0.01f);
+            EXPECT_LE(P.X, 40.01f);
+        }
+    EXPECT_NEAR(Start->Items(0)->CharRect().X, 0, 0.2f);
+    const TGPTextCharInfo* Last = End->Items(End->Count() - 1);
+    EXPECT_NEAR(Last->CharRect().X + Last->CharRect().Width, 40, 0.2f);
+    // The middle: letters on both sides of the path's middle.
+    EXPECT_LT(RectCenterF(Mid->Items(0)->CharRect()).X, 20);
+    EXPECT_GT(RectCenterF(Mid->Items(Mid->Count() - 1)->CharRect()).X, 20);
+}
+
+TEST(TextOnPath, CentredTextIsCentred)
+{
+    TCanvas Cv;
+    auto C = OnPath(&Cv.G, Line(0, 50, 300, 50), "Mitte", taCenter);
+    ASSERT_EQ(C->Count(), 5);
+    const float L = C->Items(0)->CharRect().X;
+    const float R = C->Items(4)->CharRect().X + C->Items(4)->CharRect().Width;
+    EXPECT_NEAR((L + R) / 2, 150, 1.5f);
+}
+
+TEST(TextOnPath, TightCurveWithTurnedLettersPushesThemApart)
+{
+    TCanvas Cv;
+    TGPGraphicsPath Arc;
+    Arc.AddArc(TGPRectF(50, 50, 60, 60), 180, 180); // small radius: letters crowd on the inside
+    auto C = OnPath(&Cv.G, Arc, "WWWW", taLeftJustify, true);
+    ASSERT_GE(C->Count(), 2);
+    for (int K = 1; K < C->Count(); ++K) {
+        TGPRegion A(C->Items(K - 1)->CharPath()), B(C->Items(K)->CharPath());
+        EXPECT_FALSE(RegionsOverlap(&Cv.G, &A, &B)) << K;
+        EXPECT_NE(C->Items(K)->Rotate(), C->Items(K - 1)->Rotate());
+    }
+}
+
+TEST(TextOnPath, BlanksAndDegeneratePaths)
+{
+    TCanvas Cv;
+    EXPECT_EQ(OnPath(&Cv.G, Line(0, 0, 100, 0), "   ", taLeftJustify)->Count(), 0);
+    EXPECT_EQ(OnPath(&Cv.G, Line(0, 0, 100, 0), "", taCenter)->Count(), 0);
+    TGPGraphicsPath Empty;
+    EXPECT_EQ(OnPath(&Cv.G, Empty, "abc", taCenter)->Count(), 0);
+    // Several figures are walked as one polyline through all their points.
+    TGPGraphicsPath Two;
+    Two.AddLine(0, 0, 30, 0);
+    Two.StartFigure();
+    Two.AddLine(30, 40, 200, 40);
+    auto C = OnPath(&Cv.G, Two, "abcdefgh", taLeftJustify);
+    ASSERT_GT(C->Count(), 2);
+    EXPECT_NEAR(RectCenterF(C->Items(C->Count() - 1)->CharRect()).Y, 40, 0.5f);
+}

@@ -1,0 +1,197 @@
+#include "drawing/text/RtfReader.h"
+
+#include "platform/gdiplus/Font.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList RunTexts(const TRtfParagraph& P)
+{
+    QStringList L;
+    for (const auto& R : P.Runs) L << R->Text;
+    return L;
+}
+
+QString AllText(const TRtfDocument& D)
+{
+    QString S;
+    for (const auto& P : D.Paragraphs)
+        for (const auto& R : P->Runs) S += R->Text;
+    return S;
+}
+
+std::unique_ptr<TRtfDocument> Read(const char* Rtf) { return ReadRtfDocument(QByteArray(Rtf)); }
+
+} // namespace
+
+TEST(RtfReader, ReadsTheEditControlsOutput)
+{
+    auto D = Read("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                  "\\viewkind4\\uc1\\pard\\f0\\fs20 Hallo Welt\\par\r\n}\r\n");
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->FontTable.size(), 1u);
+    EXPECT_EQ(D->FontTable[0].Name, "Arial");
+    EXPECT_TRUE(D->FontTable[0].Family->IsAvailable());
+    EXPECT_TRUE(D->Colors.empty());
+    ASSERT_EQ(D->Paragraphs.size(), 2u);
+    EXPECT_EQ(RunTexts(*D->Paragraphs[0]), (QStringList{"Hallo ", "Welt", ""}));
+    EXPECT_FLOAT_EQ(D->Paragraphs[0]->Runs[0]->FontSize, 10.0f);
+    EXPECT_FLOAT_EQ(D->Paragraphs[0]->Runs[1]->FontSize, 10.0f);
+    EXPECT_EQ(RunTexts(*D->Paragraphs[1]), (QStringList{""}));
+}
+
+TEST(RtfReader, NothingWithoutOpeningBrace)
+{
+    EXPECT_FALSE(Read("kein rtf"));
+    EXPECT_FALSE(Read(""));
+    EXPECT_FALSE(ReadRtfDocument(QByteArray("abc\0{\\rtf1 x}", 13))); // a zero byte ends the text
+}
+
+TEST(RtfReader, FormattingSwitchesAndScopes)
+{
+    // The space delimits the word; bold stays on after the group, groups carry no formatting.
+    auto D = Read("{\\rtf1 \\b fett \\b0 normal {\\i kursiv} weiter\\b}");
+    ASSERT_TRUE(D);
+    const auto& Runs = D->Paragraphs[0]->Runs;
+    EXPECT_EQ(RunTexts(*D->Paragraphs[0]), (QStringList{"fett ", "normal ", "kursiv ", "weiter", ""}));
+    EXPECT_EQ(Runs[0]->Flags, RtfFlag::Bold);
+    EXPECT_EQ(Runs[1]->Flags, 0);
+    EXPECT_EQ(Runs[2]->Flags, RtfFlag::Italic);
+    EXPECT_EQ(Runs[3]->Flags, RtfFlag::Italic);
+    // `b` right before a brace reads no digit: off.
+    EXPECT_EQ(Runs[4]->Flags, RtfFlag::Italic);
+
+    auto E = Read("{\\b\\i x\\ul y\\uld z\\super s\\sub t\\nosupersub\\plain p}");
+    const auto& R = E->Paragraphs[0]->Runs;
+    EXPECT_EQ(R[0]->Flags, RtfFlag::Bold | RtfFlag::Italic);
+    EXPECT_EQ(R[1]->Flags, RtfFlag::Bold | RtfFlag::Italic | RtfFlag::Underline);
+    EXPECT_EQ(R[2]->Flags, RtfFlag::Bold | RtfFlag::Italic | RtfFlag::DottedUnderline);
+    EXPECT_EQ(R[3]->Flags & (RtfFlag::Superscript | RtfFlag::Subscript), RtfFlag::Superscript);
+    EXPECT_EQ(R[4]->Flags & (RtfFlag::Superscript | RtfFlag::Subscript), RtfFlag::Subscript);
+    EXPECT_EQ(R[5]->Flags, 0);
+}
+
+TEST(RtfReader, SizesColoursAndSpecialCharacters)
+{
+    auto D = Read("{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}"
+                  "\\fs21\\cf2\\highlight1 a\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\emdash\\endash"
+                  "\\u8364?\\u-4064?\\'e4\\'C4 }");
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->Colors.size(), 3u);
+    EXPECT_EQ(D->Colors[0], 0xFF000000u);
+    EXPECT_EQ(D->Colors[1], 0xFFFF0000u);
+    EXPECT_EQ(D->Colors[2], 0xFF0080FFu);
+    const auto& R = *D->Paragraphs[0]->Runs[0];
+    EXPECT_FLOAT_EQ(R.FontSize, 10.5f);
+    EXPECT_EQ(R.ColorIndex, 2);
+    EXPECT_EQ(R.HighlightIndex, 1);
+    const QString Want = QString("a") + QChar(0x2022) + QChar(0x2018) + QChar(0x2019) + QChar(0x201C) +
+                         QChar(0x201D) + QChar(0x2014) + QChar(0x2013) + QChar(0x20AC) + QChar(0xF020) +
+                         QChar(0xE4) + QChar(0xC4) + " ";
+    EXPECT_EQ(R.Text, Want);
+}
+
+TEST(RtfReader, UnicodeFallbackIsSkippedWhateverItsForm)
+{
+    struct Case { const char* Rtf; QString Want; };
+    const Case Cases[] = {
+        {"{\\u8364?x}", QString(QChar(0x20AC)) + "x"},
+        {"{\\u8364\\'80x}", QString(QChar(0x20AC)) + "x"},
+        {"{\\uc2\\u937\\'81\\'82x}", QString(QChar(0x3A9)) + "x"},
+        {"{\\uc0\\u937 x}", QString(QChar(0x3A9)) + "x"},
+        {"{\\u937? x}", QString(QChar(0x3A9)) + " x"}, // a space after the fallback is text
+    };
+    for (const auto& C : Cases) {
+        auto D = Read(C.Rtf);
+        ASSERT_TRUE(D) << C.Rtf;
+        EXPECT_EQ(AllText(*D), C.Want) << C.Rtf;
+    }
+}
+
+TEST(RtfReader, DestinationsLineBreaksAndControlSymbols)
+{
+    struct Case { const char* Rtf; QString Want; };
+    const Case Cases[] = {
+        {"{{\\*\\generator Riched20 {x}{y} 10.0;}a}", "a"},
+        {"{\r\na\tb\r\nc}", "abc"},                 // TAB, CR and LF bytes are never text
+        {"{a\\tab b\\line c}", "a\tb\nc"},
+        {"{\\{x\\}\\\\y\\~z}", QString("{x}\\y") + QChar(0xA0) + "z"},
+        {"{\\unknownword12 a\\foo-3b}", "ab"},      // parameters of unknown words are not text
+        {"{a{\\pict\\wmetafile8 0102abcdef}b}", "ab"},
+        {"{a \\'7b}", "a {"},                        // an escaped brace is text
+    };
+    for (const auto& C : Cases) {
+        auto D = Read(C.Rtf);
+        ASSERT_TRUE(D) << C.Rtf;
+        EXPECT_EQ(AllText(*D), C.Want) << C.Rtf;
+    }
+}
+
+TEST(RtfReader, ParagraphsCarryIndentsTabsAndBullets)
+{
+    auto D = Read("{\\rtf1{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+                  "{\\pntext\\f1\\'B7\\tab}\\qc\\fi-360\\li720\\ri100\\tqr\\tldot\\tx2880\\tx4000 eins\\par zwei\\par"
+                  "\\pard drei\\par}");
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->FontTable.size(), 2u);
+    ASSERT_EQ(D->Paragraphs.size(), 4u);
+    const auto& P0 = *D->Paragraphs[0];
+    EXPECT_EQ(P0.BulletFont, 1);
+    EXPECT_EQ(P0.BulletText, QString(QChar(0xB7)));
+    EXPECT_EQ(P0.Align, 2);
+    EXPECT_EQ(P0.FirstIndent, -360);
+    EXPECT_EQ(P0.LeftIndent, 720);
+    EXPECT_EQ(P0.RightIndent, 100);
+    ASSERT_EQ(P0.TabStops.size(), 2u);
+    EXPECT_EQ(P0.TabStops[0].Position, 2880);
+    EXPECT_EQ(P0.TabStops[0].Alignment, 2);
+    EXPECT_EQ(P0.TabStops[0].Leader, 1);
+    EXPECT_EQ(P0.TabStops[1].Alignment, 0);
+    EXPECT_EQ(P0.TabStops[1].Leader, 0);
+    const auto& P1 = *D->Paragraphs[1];
+    EXPECT_EQ(P1.Align, 2);
+    EXPECT_EQ(P1.LeftIndent, 720);
+    EXPECT_EQ(P1.TabStops.size(), 2u);
+    EXPECT_TRUE(P1.BulletText.isEmpty());
+    const auto& P2 = *D->Paragraphs[2];
+    EXPECT_EQ(P2.Align, 0);
+    EXPECT_EQ(P2.LeftIndent, 0);
+    EXPECT_TRUE(P2.TabStops.empty());
+}
+
+TEST(RtfReader, FontTableForms)
+{
+    // Entries found by their declared number; an unknown family falls back to Arial.
+    auto D = Read("{\\rtf1{\\fonttbl{\\f3\\fswiss Kein-Solcher-Font;}{\\f7\\froman{\\*\\panose 00}Times New Roman;}}"
+                  "\\f7 a\\f3 b\\f9 c}");
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->FontTable.size(), 2u);
+    EXPECT_EQ(D->FontTable[0].Name, "Kein-Solcher-Font");
+    EXPECT_TRUE(D->FontTable[0].Family->IsAvailable());
+    EXPECT_EQ(D->FontTable[1].Name, "Times New Roman");
+    const auto& R = D->Paragraphs[0]->Runs;
+    EXPECT_EQ(R[0]->FontIndex, 1);
+    EXPECT_EQ(R[1]->FontIndex, 0);
+    EXPECT_EQ(D->FamilyAt(R[2]->FontIndex), D->FontTable[0].Family.get());
+
+    auto E = Read("{\\rtf1{\\fonttbl\\f0\\fnil Arial;}x}");
+    ASSERT_TRUE(E);
+    ASSERT_EQ(E->FontTable.size(), 1u);
+    EXPECT_EQ(E->FontTable[0].Name, "Arial");
+    EXPECT_EQ(AllText(*E), "x");
+}
+
+TEST(RtfReader, HostileInputEndsSafely)
+{
+    // Deep nesting, unclosed groups, huge numbers and cut escapes neither crash nor hang.
+    const QByteArray Deep = QByteArray(200000, '{') + "x";
+    auto D = ReadRtfDocument(Deep);
+    ASSERT_TRUE(D);
+    EXPECT_EQ(AllText(*D), "x");
+    const char* Cases[] = {"{\\fs99999999999999999999 a", "{\\fonttbl{\\f0 Arial", "{\\colortbl\\red",
+                           "{a\\'", "{a\\'4", "{\\pntext\\f", "{\\*\\x{{", "{\\u", "{\\"};
+    for (const char* C : Cases) EXPECT_TRUE(Read(C)) << C;
+    auto F = Read("{\\fs99999999999 a}");
+    EXPECT_LE(F->Paragraphs[0]->Runs[0]->FontSize, 1638.0f);
+}

@@ -1,0 +1,224 @@
+#include "drawing/text/RtfText.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A graphics whose world unit is a tenth of a millimetre (page scale 0.1), so the RTF drawing space
+// is one twip per unit.
+struct TRtfCanvas {
+    TGPBitmap Bitmap{400, 400, PixelFormat32bppARGB};
+    TMyGraphics G{&Bitmap};
+    TRtfCanvas()
+    {
+        G.SetPageUnit(UnitMillimeter);
+        G.SetPageScale(0.1f);
+    }
+};
+
+constexpr float TwipsPerTenth = 1440.0f / 254.0f;
+
+TGPRectF RectTwips(float W, float H) { return TGPRectF(0, 0, W / TwipsPerTenth, H / TwipsPerTenth); }
+
+QByteArray Doc(const char* Body)
+{
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Symbol;}}"
+                      "\\viewkind4\\uc1\\pard\\f0\\fs20 ") + Body + "}";
+}
+
+const TRtfPlacedPiece* Find(const std::vector<TRtfPlacedPiece>& Ps, const QString& Text)
+{
+    for (const auto& P : Ps)
+        if (P.Text == Text) return &P;
+    return nullptr;
+}
+
+std::vector<TRtfPlacedPiece> Texts(const std::vector<TRtfPlacedPiece>& Ps)
+{
+    std::vector<TRtfPlacedPiece> R;
+    for (const auto& P : Ps)
+        if (!P.Text.isEmpty() && !P.Bullet) R.push_back(P);
+    return R;
+}
+
+} // namespace
+
+TEST(RtfText, WrapsWordsAndCutsWordsLongerThanALine)
+{
+    TRtfCanvas C;
+    auto Ps = Texts(LayoutRtfText(&C.G, Doc("Donaudampfschifffahrtsgesellschaft\\par"), RectTwips(720, 5000), 0));
+    ASSERT_GE(Ps.size(), 3u);
+    QString Joined;
+    for (size_t K = 0; K < Ps.size(); ++K) {
+        Joined += Ps[K].Text;
+        EXPECT_LE(Ps[K].X + Ps[K].Width, 720.5f) << K;
+        if (K > 0) {
+            EXPECT_GT(Ps[K].Top, Ps[K - 1].Top);
+        }
+    }
+    EXPECT_EQ(Joined, "Donaudampfschifffahrtsgesellschaft");
+
+    // Words move to the next line whole.
+    auto Ws = Texts(LayoutRtfText(&C.G, Doc("eins zwei drei vier f\\'fcnf sechs\\par"), RectTwips(1500, 5000), 0));
+    for (const auto& P : Ws) EXPECT_FALSE(P.Text.trimmed().contains(' '));
+    EXPECT_GT(Ws.back().Top, Ws.front().Top);
+    EXPECT_EQ(Ws.back().Text, "sechs");
+}
+
+TEST(RtfText, HyphenBreaksTheLine)
+{
+    TRtfCanvas C;
+    auto Ps = Texts(LayoutRtfText(&C.G, Doc("Sehr-langeswort\\par"), RectTwips(1000, 5000), 0));
+    ASSERT_EQ(Ps.size(), 2u);
+    EXPECT_EQ(Ps[0].Text, "Sehr-");
+    EXPECT_EQ(Ps[1].Text, "langeswort");
+    EXPECT_FLOAT_EQ(Ps[1].X, 0);
+}
+
+TEST(RtfText, LineBreaksAndEmptyParagraphsAdvance)
+{
+    TRtfCanvas C;
+    auto One = Texts(LayoutRtfText(&C.G, Doc("a\\line b\\par"), RectTwips(5000, 5000), 0));
+    ASSERT_EQ(One.size(), 2u);
+    const float Lh = One[1].Top - One[0].Top;
+    EXPECT_GT(Lh, 150); // 10 points
+    EXPECT_LT(Lh, 300);
+    // Two breaks in a row leave an empty line, as the edit control shows it.
+    auto Two = Texts(LayoutRtfText(&C.G, Doc("a\\line\\line b\\par"), RectTwips(5000, 5000), 0));
+    EXPECT_NEAR(Two[1].Top - Two[0].Top, 2 * Lh, 1.5f);
+    auto Par = Texts(LayoutRtfText(&C.G, Doc("a\\par\\par b\\par"), RectTwips(5000, 5000), 0));
+    EXPECT_NEAR(Par[1].Top - Par[0].Top, 2 * Lh, 1.5f);
+    // The text after the last paragraph mark is not laid out.
+    EXPECT_FALSE(Find(LayoutRtfText(&C.G, Doc("a\\par rest"), RectTwips(5000, 5000), 0), "rest"));
+}
+
+TEST(RtfText, AlignmentAndJustification)
+{
+    TRtfCanvas C;
+    const float W = 3000;
+    auto Centre = Texts(LayoutRtfText(&C.G, Doc("\\qc Mitte\\par"), RectTwips(W, 5000), 0));
+    ASSERT_EQ(Centre.size(), 1u);
+    EXPECT_NEAR(Centre[0].X + Centre[0].Width / 2, W / 2, 2);
+    auto Right = Texts(LayoutRtfText(&C.G, Doc("\\qr\\li500 Rechts\\par"), RectTwips(W, 5000), 0));
+    EXPECT_NEAR(Right[0].X + Right[0].Width, W, 2);
+    // Centring of an indented line takes the indented measure.
+    auto Ind = Texts(LayoutRtfText(&C.G, Doc("\\qc\\li1000 Mitte\\par"), RectTwips(W, 5000), 0));
+    EXPECT_NEAR(Ind[0].X + Ind[0].Width / 2, (1000 + W) / 2, 2);
+
+    auto J = Texts(LayoutRtfText(&C.G, Doc("\\qj aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp\\par"),
+                                 RectTwips(1500, 5000), 0));
+    ASSERT_GT(J.back().Line, J.front().Line);
+    for (size_t K = 0; K + 1 < J.size(); ++K)
+        if (J[K + 1].Line != J[K].Line && J[K].Line != J.back().Line) {
+            EXPECT_NEAR(J[K].X + J[K].Width, 1500, 2) << K; // every line but the last ends at the edge
+        }
+    const auto& LastWord = J.back();
+    EXPECT_LT(LastWord.X + LastWord.Width, 1400);
+}
+
+TEST(RtfText, TabStops)
+{
+    TRtfCanvas C;
+    const auto Rect = RectTwips(8000, 5000);
+    auto R = Texts(LayoutRtfText(&C.G, Doc("\\tqr\\tx2880 a\\tab 123\\par"), Rect, 0));
+    const auto* N = Find(R, "123");
+    ASSERT_TRUE(N);
+    EXPECT_NEAR(N->X + N->Width, 2880, 1.5f);
+
+    auto D = Texts(LayoutRtfText(&C.G, Doc("\\tqdec\\tx2880 a\\tab 12,50\\par"), Rect, 0));
+    const auto* Dec = Find(D, "12,50");
+    ASSERT_TRUE(Dec);
+    EXPECT_LT(Dec->X, 2880);
+    EXPECT_GT(Dec->X + Dec->Width, 2880 + 100); // ",50" follows the stop
+
+    auto L = LayoutRtfText(&C.G, Doc("\\tldot\\tx2880 ab\\tab c\\par"), Rect, 0);
+    const auto* Ab = Find(L, "ab");
+    const TRtfPlacedPiece* Dots = nullptr;
+    for (const auto& P : L)
+        if (P.Text.startsWith("..")) Dots = &P;
+    ASSERT_TRUE(Ab && Dots);
+    EXPECT_NEAR(Dots->X + Dots->Width, 2880, 1);
+    EXPECT_GE(Dots->X, Ab->X + Ab->Width);
+    EXPECT_NEAR(Find(L, "c")->X, 2880, 0.5f);
+
+    // Default grid of 720 twips.
+    auto G = Texts(LayoutRtfText(&C.G, Doc("a\\tab b\\tab c\\par"), Rect, 0));
+    EXPECT_NEAR(Find(G, "b")->X, 720, 0.5f);
+    EXPECT_NEAR(Find(G, "c")->X, 1440, 0.5f);
+}
+
+TEST(RtfText, HangingIndentAndBullet)
+{
+    TRtfCanvas C;
+    const auto Rect = RectTwips(8000, 5000);
+    auto P = Texts(LayoutRtfText(&C.G, Doc("\\fi-360\\li720 a\\tab b\\par"), Rect, 0));
+    EXPECT_NEAR(Find(P, "a")->X, 360, 0.5f);
+    EXPECT_NEAR(Find(P, "b")->X, 720, 0.5f);
+
+    auto B = LayoutRtfText(&C.G, Doc("{\\pntext\\f0\\'B7\\tab}\\fi-360\\li720 Punkt\\par"), Rect, 0);
+    ASSERT_FALSE(B.empty());
+    EXPECT_TRUE(B[0].Bullet);
+    EXPECT_NEAR(B[0].X, 360, 0.5f);
+    EXPECT_NEAR(Find(B, "Punkt")->X, 720, 0.5f);
+}
+
+TEST(RtfText, ScriptsKeepTheLineHeight)
+{
+    TRtfCanvas C;
+    const auto Rect = RectTwips(8000, 5000);
+    auto Plain = Texts(LayoutRtfText(&C.G, Doc("a b\\par c\\par"), Rect, 0));
+    auto Super = Texts(LayoutRtfText(&C.G, Doc("a \\super b\\nosupersub\\par c\\par"), Rect, 0));
+    EXPECT_NEAR(Find(Super, "c")->Top, Find(Plain, "c")->Top, 1);
+    EXPECT_LT(Find(Super, "b")->Width, Find(Plain, "b")->Width); // drawn at 60 %
+}
+
+TEST(RtfText, VerticalAlignment)
+{
+    TRtfCanvas C;
+    auto Top = Texts(LayoutRtfText(&C.G, Doc("a\\par"), RectTwips(3000, 3000), 0));
+    auto Bottom = Texts(LayoutRtfText(&C.G, Doc("a\\par"), RectTwips(3000, 3000), 2));
+    auto Middle = Texts(LayoutRtfText(&C.G, Doc("a\\par"), RectTwips(3000, 3000), 1));
+    EXPECT_FLOAT_EQ(Top[0].Top, 0);
+    const float Shift = Bottom[0].Top;
+    EXPECT_GT(Shift, 2500);
+    EXPECT_NEAR(Middle[0].Top, Shift / 2, 1);
+    // Taller than the rectangle: no shift.
+    auto Tall = Texts(LayoutRtfText(&C.G, Doc("a\\par b\\par c\\par"), RectTwips(3000, 100), 2));
+    EXPECT_FLOAT_EQ(Tall[0].Top, 0);
+}
+
+TEST(RtfText, DrawsInsideTheRectangleAndKeepsTheGraphicsState)
+{
+    TRtfCanvas C;
+    C.G.Clear(0xFFFFFFFF);
+    C.G.TranslateTransform(50, 50);
+    TGPMatrix Before;
+    C.G.GetTransform(&Before);
+    DrawRtfText(&C.G, Doc("\\cf1{\\colortbl ;\\red255\\green0\\blue0;}\\highlight0\\ul Rot unterstrichen\\par"),
+                TGPRectF(0, 0, 300, 200), 0, 0);
+    TGPMatrix After;
+    C.G.GetTransform(&After);
+    EXPECT_TRUE(Before.Equals(&After));
+    EXPECT_EQ(C.G.GetPageUnit(), UnitMillimeter);
+    EXPECT_FLOAT_EQ(C.G.GetPageScale(), 0.1f);
+    // Some ink inside the rectangle, none left of it.
+    int Ink = 0, Outside = 0;
+    for (int Y = 0; Y < 400; ++Y)
+        for (int X = 0; X < 400; ++X) {
+            ARGB P = 0;
+            C.Bitmap.GetPixel(X, Y, P);
+            if (P != 0xFFFFFFFFu) (X < 17 || Y < 17 ? Outside : Ink)++;
+        }
+    EXPECT_GT(Ink, 20);
+    EXPECT_EQ(Outside, 0);
+    // Nothing and no harm for text without an opening brace or an empty rectangle.
+    DrawRtfText(&C.G, QByteArray("kein rtf"), TGPRectF(0, 0, 300, 200), 0, 0);
+    DrawRtfText(&C.G, Doc("x\\par"), TGPRectF(0, 0, 0, 0), 30, 1);
+    DrawRtfText(nullptr, Doc("x\\par"), TGPRectF(0, 0, 10, 10), 0, 0);
+}

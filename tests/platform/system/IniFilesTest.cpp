@@ -1,0 +1,109 @@
+#include "platform/system/IniFiles.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Data)
+{
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Data);
+}
+
+TEST(MemIniFile, ParsesSectionsCaseInsensitivelyAndSkipsComments)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("a.ini");
+    WriteAll(path, "; comment\r\n  [Main]  \r\nKey=a=b\r\n\r\n  Other = x \r\n[Status]\r\nNoValue\r\n");
+    TMemIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("main", "KEY", "-"), "a=b");        // value after the first "="
+    EXPECT_EQ(ini.ReadString("Main", "Other ", "-"), " x");      // line trimmed, parts kept
+    EXPECT_EQ(ini.ReadString("Status", "NoValue", "-"), "");
+    EXPECT_EQ(ini.ReadString("Nowhere", "Key", "-"), "-");
+    EXPECT_TRUE(ini.SectionExists("STATUS"));
+    EXPECT_FALSE(ini.SectionExists("comment"));
+}
+
+TEST(MemIniFile, IntegersAcceptHexAndFallBackOnGarbage)
+{
+    TMemIniFile ini(QString{});
+    const struct {
+        const char* Text;
+        int32_t Expected;
+    } cases[] = {{"42", 42}, {"-7", -7}, {"0x1F", 31}, {"0XfF", 255}, {"ja", 99}, {"", 99}, {"0x", 99}};
+    for (const auto& c : cases) {
+        ini.WriteString("S", "K", c.Text);
+        EXPECT_EQ(ini.ReadInteger("S", "K", 99), c.Expected) << c.Text;
+    }
+}
+
+TEST(MemIniFile, FloatsAndDatesUseGermanSettings)
+{
+    TMemIniFile ini(QString{});
+    ini.WriteFloat("S", "F", 0.5);
+    EXPECT_EQ(ini.ReadString("S", "F", ""), "0,5");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 1), 0.5);
+    ini.WriteString("S", "F", "abc");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 1.25), 1.25);
+    ini.WriteDate("S", "D", EncodeDate(2024, 2, 29));
+    EXPECT_EQ(ini.ReadString("S", "D", ""), "29.02.2024");
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "D", 0), EncodeDate(2024, 2, 29));
+    ini.WriteString("S", "D", "32.13.2024");
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "D", 7), 7);
+}
+
+TEST(MemIniFile, WritesInPlaceAppendsAndRoundTrips)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("sub.ini");
+    WriteAll(path, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    {
+        TMemIniFile ini(path);
+        ini.WriteString("a", "X", "9");   // replaced in place, key spelling kept
+        ini.WriteString("A", "w", "4");   // appended to its section
+        ini.WriteString("C", "v", "5");   // new section at the end
+        ini.EraseSection("B");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("[A]\r\nx=9\r\ny=2\r\nw=4\r\n\r\n[C]\r\nv=5\r\n\r\n"));
+    TStringList values;
+    TMemIniFile again(path);
+    again.ReadSectionValues("A", &values);
+    EXPECT_EQ(values.Text(), "x=9\r\ny=2\r\nw=4\r\n");
+}
+
+TEST(MemIniFile, KeepsUtf16EncodingOfAFileWithMark)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("w.ini");
+    QByteArray bytes("\xFF\xFE", 2);
+    const QString text = QStringLiteral("[Ä]\r\nk=Größe\r\n");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    WriteAll(path, bytes);
+    TMemIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("ä", "k", ""), QStringLiteral("Größe"));
+    ini.UpdateFile();
+    EXPECT_TRUE(ReadAll(path).startsWith(QByteArray("\xFF\xFE[\0", 4)));
+}
+
+TEST(MemIniFile, UpdateFileRaisesWhenTheFolderIsMissing)
+{
+    QTemporaryDir tmp;
+    TMemIniFile ini(tmp.filePath("missing/dir/x.ini"));
+    ini.WriteString("A", "b", "c");
+    EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+}
+
+}  // namespace

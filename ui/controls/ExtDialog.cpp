@@ -1,0 +1,21 @@
+#include "ui/controls/ExtDialog.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QMessageBox>
+
+QString TExtDialog::FormatInfo(const QVariantList& Args) const
+{
+    QString Pattern;
+    for (const QString& Line : Info)
+        Pattern += Line + u'\n';
+    return Format(Pattern, Args);
+}
+
+int32_t TExtDialog::ExecuteParams(const QVariantList& Args)
+{
+    const QString Text = FormatInfo(Args);  // a mismatch raises before anything is shown
+    QMessageBox Box(QMessageBox::NoIcon, Title, QString(Text).replace(u'\r', u'\n'), QMessageBox::Ok, FOwner);
+    Box.exec();
+    return 1;
+}

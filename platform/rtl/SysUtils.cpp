@@ -65,12 +65,10 @@ TFormatSettings MakeGermanSettings()
 
 TFormatSettings MakeDotSettings()
 {
+    // The program's settings with only the number separators swapped.
     TFormatSettings s = MakeGermanSettings();
     s.DecimalSeparator = QLatin1Char('.');
-    s.ThousandSeparator = QChar();
-    s.DateSeparator = QLatin1Char('-');
-    s.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
-    s.ListSeparator = QLatin1Char(',');
+    s.ThousandSeparator = QLatin1Char(',');
     return s;
 }
 

@@ -119,6 +119,7 @@ TEST(RtlFormatFloat, SectionsPlaceholdersAndRounding)
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.Fmt), c.Value), QString::fromUtf8(c.Expected)) << c.Fmt << " " << c.Value;
     EXPECT_EQ(FormatFloat("0.00", 2.5, DotFormatSettings()), "2.50");
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5, DotFormatSettings()), "1,234,567.50");
 }
 
 TEST(RtlFloatToStr, GeneralFifteenDigitsAndOtherForms)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 // ---------------------------------------------------------------- shared pseudo-random generator
@@ -101,6 +102,8 @@ using TDyn2DArray = QList<TDynArray>;
 
 // Appends Row as the last row of Kernel, shared.
 void AddKernelRow(TDyn2DArray& Kernel, const TDynArray& Row);
+// A kernel from its rows, top to bottom.
+TDyn2DArray MakeKernel(std::initializer_list<std::initializer_list<float>> Rows);
 
 extern const TDyn2DArray KernelGaussian3x3;
 extern const TDyn2DArray KernelGaussian5x5;

@@ -8,8 +8,6 @@ void AddKernelRow(TDyn2DArray& Kernel, const TDynArray& Row)
     Kernel.append(Row);
 }
 
-namespace {
-
 TDyn2DArray MakeKernel(std::initializer_list<std::initializer_list<float>> Rows)
 {
     TDyn2DArray K;
@@ -17,6 +15,8 @@ TDyn2DArray MakeKernel(std::initializer_list<std::initializer_list<float>> Rows)
         AddKernelRow(K, TDynArray(R));
     return K;
 }
+
+namespace {
 
 TDyn2DArray Filled(int N, float Value, float Centre)
 {

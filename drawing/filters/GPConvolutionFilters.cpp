@@ -7,14 +7,6 @@
 
 namespace {
 
-TDyn2DArray Rows(std::initializer_list<std::initializer_list<float>> Values)
-{
-    TDyn2DArray K;
-    for (const auto& R : Values)
-        AddKernelRow(K, TDynArray(R));
-    return K;
-}
-
 // N x N zeros with the given cells set.
 TDyn2DArray Sparse(int N, std::initializer_list<std::tuple<int, int, float>> Cells)
 {
@@ -65,18 +57,18 @@ TGPConvolutionFilterBase::TGPConvolutionFilterBase(TConvolutionFilterClass Filte
         FFactor = float(FactorValue);
 
 FILTER_CTOR(TGPBlur3x3Filter, TGPConvolutionFilterBase, cfcBlur, cftBlur3x3, "3×3 - Filter", 1)
-    FMatrix = Rows({{0, 0.2f, 0}, {0.2f, 0.2f, 0.2f}, {0, 0.2f, 0}});
+    FMatrix = MakeKernel({{0, 0.2f, 0}, {0.2f, 0.2f, 0.2f}, {0, 0.2f, 0}});
 }
 FILTER_CTOR(TGPBlur5x5Filter, TGPConvolutionFilterBase, cfcBlur, cftBlur5x5, "5×5 - Filter", 1.0 / 13)
-    FMatrix = Rows({{0, 0, 1, 0, 0}, {0, 1, 1, 1, 0}, {1, 1, 1, 1, 1}, {0, 1, 1, 1, 0}, {0, 0, 1, 0, 0}});
+    FMatrix = MakeKernel({{0, 0, 1, 0, 0}, {0, 1, 1, 1, 0}, {1, 1, 1, 1, 1}, {0, 1, 1, 1, 0}, {0, 0, 1, 0, 0}});
 }
 FILTER_CTOR(TGPGaussianBlur3x3Filter, TGPConvolutionFilterBase, cfcGaussian, cftGaussian3x3, "3×3 - Filter",
             1.0 / 16)
-    FMatrix = Rows({{1, 2, 1}, {2, 4, 2}, {1, 2, 1}});
+    FMatrix = MakeKernel({{1, 2, 1}, {2, 4, 2}, {1, 2, 1}});
 }
 FILTER_CTOR(TGPGaussianBlur5x5Filter, TGPConvolutionFilterBase, cfcGaussian, cftGaussian5x5, "5×5 - Filter",
             1.0 / 159)
-    FMatrix = Rows({{2, 4, 5, 4, 2}, {4, 9, 12, 9, 4}, {5, 12, 15, 12, 5}, {4, 9, 12, 9, 4}, {2, 4, 5, 4, 2}});
+    FMatrix = MakeKernel({{2, 4, 5, 4, 2}, {4, 9, 12, 9, 4}, {5, 12, 15, 12, 5}, {4, 9, 12, 9, 4}, {2, 4, 5, 4, 2}});
 }
 // 1/18 for 17 ones: the filter darkens slightly, as users know it.
 FILTER_CTOR(TGPMotionBlurFilter, TGPConvolutionFilterBase, cfcMotion, cftMotion, "Standardfilter", 1.0 / 18)
@@ -91,7 +83,7 @@ FILTER_CTOR(TGPMotionBlurRightToLeftFilter, TGPConvolutionFilterBase, cfcMotion,
     FMatrix = Diagonals(false, true);
 }
 FILTER_CTOR(TGPEdgeDetectionFilter, TGPConvolutionFilterBase, cfcEdge, cftEdgeDetection, "Einfacher Filter", 1)
-    FMatrix = Rows({{-1, -1, -1}, {-1, 8, -1}, {-1, -1, -1}});
+    FMatrix = MakeKernel({{-1, -1, -1}, {-1, 8, -1}, {-1, -1, -1}});
 }
 FILTER_CTOR(TGPEdgeDetection45DegreeFilter, TGPConvolutionFilterBase, cfcEdge, cftEdgeDetection45, "45° Filter", 1)
     FMatrix = Sparse(5, {{0, 0, -1}, {1, 1, -2}, {2, 2, 6}, {3, 3, -2}, {4, 4, -1}});
@@ -106,7 +98,7 @@ FILTER_CTOR(TGPVerticalEdgeDetectionFilter, TGPConvolutionFilterBase, cfcEdge, c
 }
 FILTER_CTOR(TGPEdgeDetectionTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEdge, cftEdgeDetectionTLBR,
             "-45° Filter", 1)
-    FMatrix = Rows({{-5, 0, 0}, {0, 0, 0}, {0, 0, 5}});
+    FMatrix = MakeKernel({{-5, 0, 0}, {0, 0, 0}, {0, 0, 5}});
 }
 FILTER_CTOR(TGPLaplacian3x3Filter, TGPConvolutionFilterBase, cfcEdge, cftLaplacian3x3Filter, "Laplace 3×3 - Filter",
             1)
@@ -128,7 +120,11 @@ FILTER_CTOR(TGPLaplacian5x5FilterGray, TGPConvolutionFilterBase, cfcEdge, cftLap
 }
 FILTER_CTOR(TGPLaplacianOfGaussianFilter, TGPConvolutionFilterBase, cfcEdge, cftLaplacianOfGaussianFilter,
             "Laplacian of Gaussian", 1)
-    FMatrix = Rows({{0, 0, -1, 0, 0}, {0, -1, -2, -1, 0}, {-1, -2, 16, -2, -1}, {0, -1, -2, -1, 0}, {0, 0, -1, 0, 0}});
+    FMatrix = MakeKernel({{0, 0, -1, 0, 0},
+                          {0, -1, -2, -1, 0},
+                          {-1, -2, 16, -2, -1},
+                          {0, -1, -2, -1, 0},
+                          {0, 0, -1, 0, 0}});
     FGrayScale = true;
 }
 FILTER_CTOR(TGPLaplacian3x3OfGaussian3x3Filter, TGPConvolutionTwinFilter, cfcEdge,
@@ -198,45 +194,53 @@ FILTER_CTOR(TGPKirschFilterGray, TGPConvolutionFilter2Matrix, cfcEdge, cftKirsch
     FGrayScale = true;
 }
 FILTER_CTOR(TGPEmbossFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmboss, "Einfacher Filter", 1)
-    FMatrix = Rows({{2, 0, 0}, {0, -1, 0}, {0, 0, -1}});
+    FMatrix = MakeKernel({{2, 0, 0}, {0, -1, 0}, {0, 0, -1}});
     FBias = 128;
 }
 FILTER_CTOR(TGPEmboss45DegreeFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmboss45, "45° Filter", 1)
-    FMatrix = Rows({{-1, -1, 0}, {-1, 0, 1}, {0, 1, 1}});
+    FMatrix = MakeKernel({{-1, -1, 0}, {-1, 0, 1}, {0, 1, 1}});
     FBias = 128;
 }
 FILTER_CTOR(TGPEmbossTopLeftBottomRightFilter, TGPConvolutionFilterBase, cfcEmboss, cftEmbossTLBR, "-45° Filter", 1)
-    FMatrix = Rows({{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}});
+    FMatrix = MakeKernel({{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}});
     FBias = 128;
 }
 FILTER_CTOR(TGPIntenseEmbossFilter, TGPConvolutionFilterBase, cfcEmboss, cftIntenseEmboss, "Intensiv", 1)
-    FMatrix = Rows({{-1, -1, -1, -1, 0}, {-1, -1, -1, 0, 1}, {-1, -1, 0, 1, 1}, {-1, 0, 1, 1, 1}, {0, 1, 1, 1, 1}});
+    FMatrix = MakeKernel({{-1, -1, -1, -1, 0},
+                          {-1, -1, -1, 0, 1},
+                          {-1, -1, 0, 1, 1},
+                          {-1, 0, 1, 1, 1},
+                          {0, 1, 1, 1, 1}});
     FBias = 128;
 }
 FILTER_CTOR(TGPHighPass3x3Filter, TGPConvolutionFilterBase, cfcHighPass, cftHighPass3x3, "HighPass3×3Filter",
             1.0 / 16)
-    FMatrix = Rows({{-1, -2, -1}, {-2, 12, -2}, {-1, -2, -1}});
+    FMatrix = MakeKernel({{-1, -2, -1}, {-2, 12, -2}, {-1, -2, -1}});
     FBias = 128;
 }
 FILTER_CTOR(TGPSharpenFilter, TGPConvolutionFilterBase, cfcSharpen, cftSharpen, "Standardfilter", 1)
-    FMatrix = Rows({{-1, -1, -1}, {-1, 9, -1}, {-1, -1, -1}});
+    FMatrix = MakeKernel({{-1, -1, -1}, {-1, 9, -1}, {-1, -1, -1}});
 }
 FILTER_CTOR(TGPSharpen3x3Filter, TGPConvolutionFilterBase, cfcSharpen, cftSharpen3x3, "3×3 - Filter A", 1)
-    FMatrix = Rows({{0, -1, 0}, {-1, 5, -1}, {0, -1, 0}});
+    FMatrix = MakeKernel({{0, -1, 0}, {-1, 5, -1}, {0, -1, 0}});
 }
 FILTER_CTOR(TGPSharpen3x3FactorFilter, TGPConvolutionFilterBase, cfcSharpen, cftSharpen3x3Factor, "3×3 - Filter B",
             1.0 / 3)
-    FMatrix = Rows({{0, -2, 0}, {-2, 11, -2}, {0, -2, 0}});
+    FMatrix = MakeKernel({{0, -2, 0}, {-2, 11, -2}, {0, -2, 0}});
 }
 FILTER_CTOR(TGPSharpen5x5Filter, TGPConvolutionFilterBase, cfcSharpen, cftSharpen5x5, "5×5 - Filter", 1.0 / 8)
-    FMatrix = Rows({{-1, -1, -1, -1, -1}, {-1, 2, 2, 2, -1}, {-1, 2, 8, 2, -1}, {-1, 2, 2, 2, -1}, {-1, -1, -1, -1, -1}});
+    FMatrix = MakeKernel({{-1, -1, -1, -1, -1},
+                          {-1, 2, 2, 2, -1},
+                          {-1, 2, 8, 2, -1},
+                          {-1, 2, 2, 2, -1},
+                          {-1, -1, -1, -1, -1}});
 }
 FILTER_CTOR(TGPIntenseSharpenFilter, TGPConvolutionFilterBase, cfcSharpen, cftIntenseSharpen, "Intensiv", 1)
-    FMatrix = Rows({{1, 1, 1}, {1, -7, 1}, {1, 1, 1}});
+    FMatrix = MakeKernel({{1, 1, 1}, {1, -7, 1}, {1, 1, 1}});
 }
 // 1/8 for a kernel summing to 9: the filter brightens slightly, as users know it.
 FILTER_CTOR(TGPSoftenFilter, TGPConvolutionFilterBase, cfcSoften, cftSoften, "SoftenFilter", 1.0 / 8)
-    FMatrix = Rows({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+    FMatrix = MakeKernel({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
 }
 
 #undef FILTER_CTOR

@@ -49,8 +49,10 @@ public:
 
     bool Overlaps(const TGPRegion* Cand) const { return FLast && RegionsOverlap(FG, Cand, FLast.get()); }
 
-    // ---- forward: P at distance S, Q = FPts[QI], S <= D <= S + L
-    void StartForward(const TGPPointF& P, int32_t QI, float S)
+    // P at distance S on the path, Q = FPts[QI] the next corner in the walking direction: after
+    // Start with QI past P, NextForward walks on with S <= D <= S + L; with QI before P,
+    // NextBackward walks back with S - L <= D <= S.
+    void Start(const TGPPointF& P, int32_t QI, float S)
     {
         FP = P;
         FQI = QI;
@@ -65,14 +67,6 @@ public:
         ++FQI;
         FL = PointDistance(FP, FPts[size_t(FQI)]);
         return true;
-    }
-    // ---- backward: P at distance S, Q = FPts[QI] before it, S - L <= D <= S
-    void StartBackward(const TGPPointF& P, int32_t QI, float S)
-    {
-        FP = P;
-        FQI = QI;
-        FS = S;
-        FL = PointDistance(FP, FPts[size_t(FQI)]);
     }
     bool NextBackward()
     {
@@ -257,11 +251,11 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
     };
 
     if (Alignment == taLeftJustify) {
-        W.StartForward(Pts[0], 1, 0);
+        W.Start(Pts[0], 1, 0);
         Forward(0, GetItems(0)->HalfWidth(), false);
     } else if (Alignment == taRightJustify) {
         const TGPTextCharInfo* LastC = GetItems(Count() - 1);
-        W.StartBackward(Pts[size_t(N - 1)], N - 2, T);
+        W.Start(Pts[size_t(N - 1)], N - 2, T);
         Backward(Count() - 1, T - (LastC->CharRect().X + LastC->CharRect().Width - LastC->Center().X));
     } else {
         const float Half = T / 2;
@@ -278,7 +272,7 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
         int32_t M = 0;
         while (M + 1 < Count() && GetItems(M)->CharRect().X + GetItems(M)->CharRect().Width < Mid) ++M;
         const float Dm = Half + (Cx(M) - Mid);
-        W.StartForward(Pts[size_t(K)], K + 1, Sm);
+        W.Start(Pts[size_t(K)], K + 1, Sm);
         Forward(M, Dm, true);
         if (Count() <= M) { // not even the middle letter fits
             SetCount(0);
@@ -294,7 +288,7 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
                 if (Acc + Len >= Dm) break;
                 Acc += Len;
             }
-            W.StartBackward(RectCenterF(CM->CharRect()), Seg - 1, Dm);
+            W.Start(RectCenterF(CM->CharRect()), Seg - 1, Dm);
             W.SetLast(W.RegionAsPlaced(CM));
             Backward(M - 1, Dm - (Cx(M) - Cx(M - 1)));
         }

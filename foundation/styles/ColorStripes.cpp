@@ -6,6 +6,7 @@
 #include "ui/controls/panels/ColorStuff.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,11 +36,15 @@ void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Col
     if (L - float(Count) * StripeWidth != 0)
         StripeWidth = StripeWidth + (L - float(Count) * StripeWidth) / float(Count);
 
-    switch (Dir) {
-    case TStripeDir::LeftToRight:
-        for (int32_t k = 0; k < Count; ++k) {
-            ARGB C1, C2;
-            NextPair(Colors, ColorIndex, C1, C2);
+    // The reversed directions lay the stripes from the far end, each blending back to front.
+    const bool Reverse = Dir == TStripeDir::RightToLeft || Dir == TStripeDir::BottomToTop;
+    for (int32_t n = 0; n < Count; ++n) {
+        const int32_t k = Reverse ? Count - 1 - n : n;
+        ARGB C1, C2;
+        NextPair(Colors, ColorIndex, C1, C2);
+        if (Reverse)
+            std::swap(C1, C2);
+        if (Dir == TStripeDir::LeftToRight) {
             const TGPRectF S{Rect.X + float(k) * Step, Rect.Y, Step, Rect.Height};
             const TGPLinearGradientBrush Brush(S, C1, C2, LinearGradientModeHorizontal);
             const GraphicsState State = G->Save();
@@ -48,35 +53,16 @@ void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Col
             // Grown so that the clipped edges carry no anti-aliasing seam.
             G->FillRectangle(&Brush, TGPRectF{S.X - 1, S.Y - 1, S.Width + 2, S.Height + 2});
             G->Restore(State);
+            continue;
         }
-        break;
-    case TStripeDir::TopToBottom:
-        for (int32_t k = 0; k < Count; ++k) {
-            ARGB C1, C2;
-            NextPair(Colors, ColorIndex, C1, C2);
-            const TGPRectF S{Rect.X, Rect.Y + float(k) * Step, Rect.Width, std::min(Rect.Height, StripeWidth + 1)};
-            const TGPLinearGradientBrush Brush(S, C1, C2, LinearGradientModeVertical);
-            G->FillRectangle(&Brush, S);
-        }
-        break;
-    case TStripeDir::RightToLeft:
-        for (int32_t k = Count - 1; k >= 0; --k) {
-            ARGB C1, C2;
-            NextPair(Colors, ColorIndex, C1, C2);
-            const TGPRectF S{Rect.X + float(k) * Step, Rect.Y, std::min(Rect.Width, StripeWidth + 1), Rect.Height};
-            const TGPLinearGradientBrush Brush(S, C2, C1, LinearGradientModeHorizontal);
-            G->FillRectangle(&Brush, S);
-        }
-        break;
-    case TStripeDir::BottomToTop:
-        for (int32_t k = Count - 1; k >= 0; --k) {
-            ARGB C1, C2;
-            NextPair(Colors, ColorIndex, C1, C2);
-            const TGPRectF S{Rect.X, Rect.Y + float(k) * Step, Rect.Width, std::min(Rect.Height, StripeWidth + 1)};
-            const TGPLinearGradientBrush Brush(S, C2, C1, LinearGradientModeVertical);
-            G->FillRectangle(&Brush, S);
-        }
-        break;
+        const TGPRectF S = Horizontal
+                               ? TGPRectF{Rect.X + float(k) * Step, Rect.Y, std::min(Rect.Width, StripeWidth + 1),
+                                          Rect.Height}
+                               : TGPRectF{Rect.X, Rect.Y + float(k) * Step, Rect.Width,
+                                          std::min(Rect.Height, StripeWidth + 1)};
+        const TGPLinearGradientBrush Brush(
+            S, C1, C2, Horizontal ? LinearGradientModeHorizontal : LinearGradientModeVertical);
+        G->FillRectangle(&Brush, S);
     }
 }
 

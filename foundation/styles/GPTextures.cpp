@@ -6,6 +6,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FileStuff.h"
 #include "foundation/stream/ValueStream.h"
+#include "foundation/styles/ImageBrushFill.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
@@ -69,27 +70,13 @@ TGPImage* TGPTexture::Image()
 
 void TGPTexture::Draw(TMyGraphics* Graphics, const TGPRectF& FillRect)
 {
-    FImgStream->SetPosition(0);
-    std::unique_ptr<TGPBitmap> bitmap(BitmapFromStream(FImgStream.get(), soReference));
-    Graphics->DrawImage(bitmap.get(), FillRect, false, false, false);
+    DrawImageStream(Graphics, FImgStream.get(), FillRect);
 }
 
 template <class F>
 void TGPTexture::WithTurnedBrush(bool Kippen, F Paint)
 {
-    TGPBrush* brush = Brush();
-    auto* turnable = Kippen ? dynamic_cast<TGPTransformedBrush*>(brush) : nullptr;
-    if (turnable)
-        turnable->RotateTransform(90);
-    try {
-        Paint(brush);
-    } catch (...) {
-        if (turnable)
-            turnable->RotateTransform(-90);
-        throw;
-    }
-    if (turnable)
-        turnable->RotateTransform(-90);
+    PaintWithTurnedBrush(Brush(), Kippen, Paint);
 }
 
 void TGPTexture::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Kippen)

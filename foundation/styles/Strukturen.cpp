@@ -5,6 +5,7 @@
 #include "foundation/containers/ObjPool.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/stream/ValueStream.h"
+#include "foundation/styles/ImageBrushFill.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Streams.h"
@@ -53,9 +54,7 @@ void TStruktur::MakeBrush()
 
 void TStruktur::Draw(TMyGraphics* Graphics, const TGPRectF& FillRect)
 {
-    FImgStream->SetPosition(0);
-    std::unique_ptr<TGPBitmap> bitmap(BitmapFromStream(FImgStream.get(), soReference));
-    Graphics->DrawImage(bitmap.get(), FillRect, false, false, false);
+    DrawImageStream(Graphics, FImgStream.get(), FillRect);
 }
 
 template <class F>
@@ -63,18 +62,7 @@ void TStruktur::WithTurnedBrush(bool Kippen, F Paint)
 {
     if (this == NoStruktur || !FBrush)
         return;
-    auto* turnable = Kippen ? dynamic_cast<TGPTransformedBrush*>(FBrush.get()) : nullptr;
-    if (turnable)
-        turnable->RotateTransform(90);
-    try {
-        Paint(FBrush.get());
-    } catch (...) {
-        if (turnable)
-            turnable->RotateTransform(-90);
-        throw;
-    }
-    if (turnable)
-        turnable->RotateTransform(-90);
+    PaintWithTurnedBrush(FBrush.get(), Kippen, Paint);
 }
 
 void TStruktur::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Kippen)

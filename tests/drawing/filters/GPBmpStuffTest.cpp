@@ -1,38 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "drawing/filters/GPBmpStuff.h"
+#include "FilterBitmaps.h"
 
 #include <functional>
-#include <memory>
+
+using namespace FilterBitmaps;
 
 namespace {
-
-using Bmp = std::unique_ptr<TGPBitmap>;
-
-Bmp Filled(int W, int H, ARGB C)
-{
-    auto B = std::make_unique<TGPBitmap>(W, H, PixelFormat32bppARGB);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            B->SetPixel(X, Y, C);
-    return B;
-}
-
-Bmp Made(int W, int H, const std::function<ARGB(int, int)>& Fn)
-{
-    auto B = std::make_unique<TGPBitmap>(W, H, PixelFormat32bppARGB);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            B->SetPixel(X, Y, Fn(X, Y));
-    return B;
-}
-
-ARGB Px(TGPBitmap* B, int X, int Y)
-{
-    ARGB C = 0;
-    B->GetPixel(X, Y, C);
-    return C;
-}
 
 ARGB One(ARGB C, const std::function<void(TGPBitmap*)>& Effect)
 {
@@ -50,16 +25,6 @@ bool Same(TGPBitmap* A, TGPBitmap* B)
             if (Px(A, X, Y) != Px(B, X, Y))
                 return false;
     return true;
-}
-
-// Opaque colour inside, transparent black in a frame of width F.
-void ExpectFramed(TGPBitmap* B, int F, ARGB Inside)
-{
-    for (int Y = 0; Y < int(B->GetHeight()); ++Y)
-        for (int X = 0; X < int(B->GetWidth()); ++X) {
-            const bool In = X >= F && Y >= F && X < int(B->GetWidth()) - F && Y < int(B->GetHeight()) - F;
-            ASSERT_EQ(Px(B, X, Y), In ? Inside : 0u) << X << "," << Y;
-        }
 }
 
 }  // namespace

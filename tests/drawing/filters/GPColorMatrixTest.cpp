@@ -3,36 +3,9 @@
 #include "drawing/filters/GPColorMatrix.h"
 #include "drawing/filters/GPBmpStuff.h"
 #include "platform/rtl/Lists.h"
+#include "FilterBitmaps.h"
 
-#include <functional>
-#include <memory>
-
-namespace {
-
-using Bmp = std::unique_ptr<TGPBitmap>;
-
-Bmp Made(int W, int H, const std::function<ARGB(int, int)>& Fn)
-{
-    auto B = std::make_unique<TGPBitmap>(W, H, PixelFormat32bppARGB);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            B->SetPixel(X, Y, Fn(X, Y));
-    return B;
-}
-
-Bmp Filled(int W, int H, ARGB C)
-{
-    return Made(W, H, [C](int, int) { return C; });
-}
-
-ARGB Px(TGPBitmap* B, int X, int Y)
-{
-    ARGB C = 0;
-    B->GetPixel(X, Y, C);
-    return C;
-}
-
-}  // namespace
+using namespace FilterBitmaps;
 
 TEST(GPColorMatrix, AdjustmentsCombine)
 {

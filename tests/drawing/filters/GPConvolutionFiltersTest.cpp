@@ -2,45 +2,9 @@
 
 #include "drawing/filters/GPConvolutionFilters.h"
 #include "platform/rtl/Lists.h"
+#include "FilterBitmaps.h"
 
-#include <functional>
-#include <memory>
-
-namespace {
-
-using Bmp = std::unique_ptr<TGPBitmap>;
-
-Bmp Made(int W, int H, const std::function<ARGB(int, int)>& Fn)
-{
-    auto B = std::make_unique<TGPBitmap>(W, H, PixelFormat32bppARGB);
-    for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X)
-            B->SetPixel(X, Y, Fn(X, Y));
-    return B;
-}
-
-Bmp Filled(int W, int H, ARGB C)
-{
-    return Made(W, H, [C](int, int) { return C; });
-}
-
-ARGB Px(TGPBitmap* B, int X, int Y)
-{
-    ARGB C = 0;
-    B->GetPixel(X, Y, C);
-    return C;
-}
-
-void ExpectFramed(TGPBitmap* B, int F, ARGB Inside)
-{
-    for (int Y = 0; Y < int(B->GetHeight()); ++Y)
-        for (int X = 0; X < int(B->GetWidth()); ++X) {
-            const bool In = X >= F && Y >= F && X < int(B->GetWidth()) - F && Y < int(B->GetHeight()) - F;
-            ASSERT_EQ(Px(B, X, Y), In ? Inside : 0u) << X << "," << Y;
-        }
-}
-
-}  // namespace
+using namespace FilterBitmaps;
 
 TEST(GPConvolutionFilters, CatalogueFindsAndListsFilters)
 {

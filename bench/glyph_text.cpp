@@ -58,6 +58,73 @@ void GlyphOutlineBlockText(benchmark::State& State)
 }
 BENCHMARK(GlyphOutlineBlockText)->Unit(benchmark::kMillisecond);
 
+// The two halves of the above, apart.
+void GlyphOutlineLayoutOnly(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    for (auto _ : State) {
+        TGPBlockText Block;
+        Block.SetFont(Font.GetLogFont(), true);
+        TGPGraphicsPath Path(FillModeWinding);
+        TGPRectF Bounds;
+        float LineHeight = 1;
+        Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false,
+                           false, QString(), Bounds, LineHeight);
+        benchmark::DoNotOptimize(Path.GetPointCount());
+    }
+}
+BENCHMARK(GlyphOutlineLayoutOnly)->Unit(benchmark::kMillisecond);
+
+void GlyphOutlineFillOnly(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    TGPBitmap Bitmap(PixelsOf(BoxW), PixelsOf(BoxH), PixelFormat32bppARGB);
+    TMyGraphics G(&Bitmap);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    G.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    TGPBlockText Block;
+    Block.SetFont(Font.GetLogFont(), true);
+    TGPGraphicsPath Path(FillModeWinding);
+    TGPRectF Bounds;
+    float LineHeight = 1;
+    Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false, false,
+                       QString(), Bounds, LineHeight);
+    const TGPSolidBrush Brush(0xFF000000);
+    for (auto _ : State) {
+        G.Clear(0xFFFFFFFF);
+        G.FillPath(&Brush, &Path);
+    }
+}
+BENCHMARK(GlyphOutlineFillOnly)->Unit(benchmark::kMillisecond);
+
+// QPainter filling the same outline path directly (premultiplied image): what the rasteriser alone
+// costs for an outline of this size.
+void QtFillOutlinePath(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    QImage Image(PixelsOf(BoxW), PixelsOf(BoxH), QImage::Format_ARGB32_Premultiplied);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    TGPBlockText Block;
+    Block.SetFont(Font.GetLogFont(), true);
+    TGPGraphicsPath Path(FillModeWinding);
+    TGPRectF Bounds;
+    float LineHeight = 1;
+    Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false, false,
+                       QString(), Bounds, LineHeight);
+    const QPainterPath Outline = Path.ToQPainterPath();
+    State.counters["elements"] = double(Outline.elementCount());
+    for (auto _ : State) {
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.setRenderHint(QPainter::Antialiasing);
+        P.scale(Dpi / 254.0, Dpi / 254.0);
+        P.fillPath(Outline, Qt::black);
+    }
+}
+BENCHMARK(QtFillOutlinePath)->Unit(benchmark::kMillisecond);
+
 void QtTextLayoutDraw(benchmark::State& State)
 {
     const QString Text = SampleText();

@@ -112,8 +112,10 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateLinearChars(TMyGraphics* G
         const std::unique_ptr<TGPFontFamily> Family = FamilyOrArial(FontInfo);
         QString Plain = Text;
         Plain.remove(QChar(0x00A6));
+        TGPStringFormat Format;
+        TextInfo->ConfigureStringFormat(&Format);
         TextPath->AddString(Plain, -1, Family.get(), FontInfo->GPStyle(), FontInfo->SizeMM(), R,
-                            TextInfo->StringFormat());
+                            &Format);
         const TGPFont Font(Family.get(), FontInfo->SizeMM(), FontInfo->GPStyle(), UnitWorld);
         LineHeight = Font.GetHeight(Graphics);
     }

@@ -13,6 +13,7 @@
 #include "platform/gdiplus/GraphicsStateGuard.h"
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/StringFormat.h"
 #include "text/effects/SchriftInfoFill.h"
 #include "text/effects/TextInfo.h"
 
@@ -73,8 +74,10 @@ void TSchriftInfo::PaintText(TMyGraphics* Graphics, const QString& Text, const T
     std::unique_ptr<TGPFontFamily> Family = FontInfo->CreateFamily();
     if (!Family->IsAvailable())
         Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
+    TGPStringFormat Format;
+    TextInfo->ConfigureStringFormat(&Format);
     TGPGraphicsPath Path(FillModeWinding);
-    Path.AddString(Text, -1, Family.get(), FontInfo->GPStyle(), FontInfo->SizeMM(), R, TextInfo->StringFormat());
+    Path.AddString(Text, -1, Family.get(), FontInfo->GPStyle(), FontInfo->SizeMM(), R, &Format);
     const TGPFont Font(Family.get(), FontInfo->SizeMM(), FontInfo->GPStyle(), UnitWorld);
     TGPGraphicsPath RotPath(FillModeWinding);
     TGPTextCharPaths Chars(&Path, FCharRotate, FCharOffset, FCharRotates, FCharOffsets, &RotPath, TxtRect,

@@ -242,11 +242,16 @@ void TTextInfo::SetAngle(int32_t Value)
 
 TGPStringFormat* TTextInfo::StringFormat() const
 {
-    FStringFormat->SetAlignment(AktAlignmentH());
-    FStringFormat->SetLineAlignment(FAlignmentV);
-    FStringFormat->SetFormatFlags(FWordBreak ? 0 : StringFormatFlagsNoWrap);
-    FStringFormat->SetTrimming(FMultiLines ? StringTrimmingEllipsisWord : StringTrimmingEllipsisCharacter);
+    ConfigureStringFormat(FStringFormat.get());
     return FStringFormat.get();
+}
+
+void TTextInfo::ConfigureStringFormat(TGPStringFormat* Format) const
+{
+    Format->SetAlignment(AktAlignmentH());
+    Format->SetLineAlignment(FAlignmentV);
+    Format->SetFormatFlags(FWordBreak ? 0 : StringFormatFlagsNoWrap);
+    Format->SetTrimming(FMultiLines ? StringTrimmingEllipsisWord : StringTrimmingEllipsisCharacter);
 }
 
 void TTextInfo::Read(TReader* Reader) { Read(Reader, ReadFileSubVersion); }

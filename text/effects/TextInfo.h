@@ -101,6 +101,9 @@ public:
     void SetAngle(int32_t Value);
     // The owned format set up from the alignment and line settings; shared by every reader.
     TGPStringFormat* StringFormat() const;
+    // Sets Format up as StringFormat does. Painting on the zoom thread uses a format of its own
+    // this way instead of reconfiguring the shared one.
+    void ConfigureStringFormat(TGPStringFormat* Format) const;
     bool Senkrecht() const { return FTextRichtung == trSenkrecht; }
     bool Kreisfoermig() const { return FTextRichtung == trKreisfoermig; }
 

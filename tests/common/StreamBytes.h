@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -31,3 +33,20 @@ struct TBytesReader {
     TBytesStream Stream;
     TReader Reader;
 };
+
+// Every shortened copy of a record must be refused with a read error, never read past its end.
+template <class TRead>
+void ExpectEveryTruncationRefused(const QByteArray& Bytes, int32_t SubVersion, TRead Read)
+{
+    for (qsizetype n = 0; n < Bytes.size(); ++n) {
+        TBytesReader r(Bytes.left(n), SubVersion);
+        bool refused = false;
+        try {
+            Read(r.get());
+        } catch (const EReadError&) {
+            refused = true;
+        }
+        if (!refused)
+            ADD_FAILURE() << "a record cut to " << n << " of " << Bytes.size() << " bytes was accepted";
+    }
+}

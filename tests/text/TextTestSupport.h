@@ -21,11 +21,13 @@ inline QByteArray Record(const std::function<void(TWriter&)>& Write)
     return ms.ToBytes();
 }
 
-// Reads Bytes with Read and reports how many bytes were left over.
-inline int64_t ReadRecord(const QByteArray& Bytes, const std::function<void(TReader&)>& Read)
+// Reads Bytes as a record of a layout of SubVersion with Read and reports how many bytes were
+// left over.
+inline int64_t ReadRecord(const QByteArray& Bytes, int32_t SubVersion, const std::function<void(TReader&)>& Read)
 {
     TBytesStream bs(Bytes);
     TReader r(&bs, 1024);
+    r.SetVersion(std::min(SubVersion, 25), SubVersion);
     Read(r);
     return r.BytesLeft();
 }

@@ -2,11 +2,10 @@
 #include "text/effects/SchriftInfo.h"
 
 #include "drawing/gdiplus/ImageHelpers.h"
-#include "foundation/settings/Zentral.h"
+#include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "text/effects/SchriftInfoFill.h"
 #include "text/effects/StoredEnum.h"
 
 #include <vector>
@@ -58,7 +57,7 @@ float ReadSingle(TReader* Reader) { return float(Reader->ReadFloat()); }
 } // namespace
 
 TSchriftInfo::TSchriftInfo(TDoPaintFlaeche DoPaintFlaeche)
-    : FFuellung(NewTextFill()),
+    : FFuellung(std::make_unique<TFillInfo>(bfColor1, 0xFFFFFFFF, 0xFFFFFF00, true, frtNone)),
       FMehrfarben{0xFF0000FF, 0xFFFFA500, 0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFFFF00FF},
       FMehrfarbenUL{0xFFDA70D6, 0xFF8B4513, 0xFF48D1CC, 0xFFC71585}, FCharRotates{-5.0f, 5.0f},
       FCharOffsets{{0, 2.0f}, {0, -2.0f}}, FDoPaintFlaeche(std::move(DoPaintFlaeche))
@@ -89,7 +88,7 @@ void TSchriftInfo::Assign(const TSchriftInfo* S)
     FBreiteExtrude = S->FBreiteExtrude;
     FBreiteGluehen = S->FBreiteGluehen;
     FWeicherEffekt = S->FWeicherEffekt;
-    CopyTextFill(FFuellung.get(), S->FFuellung.get());
+    FFuellung->Copy(S->FFuellung.get());
     FMehrfarben = S->FMehrfarben;
     FMFFuellOsz = S->FMFFuellOsz;
     FMFFFarbenBereich = S->FMFFFarbenBereich;
@@ -128,12 +127,10 @@ void TSchriftInfo::Assign(const TSchriftInfo* S)
     FHGPolyBulgeSize = S->FHGPolyBulgeSize;
 }
 
-void TSchriftInfo::Read(TReader* Reader) { Read(Reader, ReadFileSubVersion); }
-
-void TSchriftInfo::Read(TReader* Reader, int32_t SubVersion)
+void TSchriftInfo::Read(TReader* Reader)
 {
-    if (SubVersion <= 22) {
-        ReadV22(Reader, SubVersion);
+    if (Reader->SubVersion() <= 22) {
+        ReadV22(Reader);
         return;
     }
     FTextEffekt = ReadStoredEnum(Reader, teGluehen, teOhne);
@@ -190,10 +187,10 @@ void TSchriftInfo::Read(TReader* Reader, int32_t SubVersion)
     FHGPolyLevelSize = ReadSingle(Reader);
     FHGPolyHexaSize = ReadSingle(Reader);
     FHGPolyBulgeSize = ReadSingle(Reader);
-    ReadTextFill(Reader, FFuellung.get());
+    FFuellung->Read(Reader);
 }
 
-void TSchriftInfo::ReadV22(TReader* Reader, int32_t SubVersion)
+void TSchriftInfo::ReadV22(TReader* Reader)
 {
     switch (Reader->ReadInteger()) {
     case 1:
@@ -225,11 +222,12 @@ void TSchriftInfo::ReadV22(TReader* Reader, int32_t SubVersion)
     const uint32_t Rgb = uint32_t(Reader->ReadInteger());
     FFarbeUL1 = 0xFF000000u | ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
     bool Filled;
-    if (SubVersion >= 13) {
+    if (Reader->SubVersion() >= 13) {
         Filled = Reader->ReadBoolean();
-        ReadTextFill(Reader, FFuellung.get());
+        FFuellung->Read(Reader);
     } else {
-        Filled = ReadTextFillV12(Reader, FFuellung.get());
+        FFuellung->ReadV12(Reader);
+        Filled = FFuellung->FillBG() != TFillBasic::NoFill;
     }
     if (Filled && FTextOutline == toOutline)
         FTextFuellung = tfFuellung;
@@ -293,13 +291,13 @@ void TSchriftInfo::Write(TWriter* Writer) const
     Writer->WriteFloat(FHGPolyLevelSize);
     Writer->WriteFloat(FHGPolyHexaSize);
     Writer->WriteFloat(FHGPolyBulgeSize);
-    WriteTextFill(Writer, FFuellung.get());
+    FFuellung->Write(Writer);
 }
 
 void TSchriftInfo::UpdateUsedResources()
 {
     if (FTextFuellung == tfFuellung)
-        UpdateTextFillResources(FFuellung.get());
+        FFuellung->UpdateUsedStruktur();
 }
 
 void TSchriftInfo::CharOffsetsAdd(const TGPPointF& Offset) { FCharOffsets.push_back(Offset); }

@@ -30,11 +30,6 @@ enum TTextOutline : uint8_t { toNormal, toOutline, toDblOutline, toGlowing, toMu
 enum TTextHintergrund : uint8_t { thOhne, thGluehen, thOversized, thPolygon };
 enum TTextRotFuellung : uint8_t { trfKeine, trfFeld, trfText, trfZeichen };
 
-// Frees a fill description (defined where the fill description is complete).
-struct TFillInfoDeleter {
-    void operator()(TFillInfo* Fill) const;
-};
-
 // Paints the owning field's own area into OutRect at the field angle (for text cut out of it).
 using TDoPaintFlaeche = std::function<void(TMyGraphics* Graphics, TGPRectF& OutRect, float Angle)>;
 
@@ -47,11 +42,10 @@ public:
 
     // Every setting but the area-paint method; lists and fill are copied.
     void Assign(const TSchriftInfo* SchriftInfo);
-    // The record; Read follows the sub-version of the layout being read (ReadFileSubVersion) and
-    // reads the old record up to sub-version 22. Enumerations stored out of range read as defaults.
+    // The record; Read follows the sub-version of the layout the reader reads and reads the old
+    // record up to sub-version 22. Enumerations stored out of range read as defaults.
     void Read(TReader* Reader);
-    void Read(TReader* Reader, int32_t SubVersion);
-    void ReadV22(TReader* Reader, int32_t SubVersion);
+    void ReadV22(TReader* Reader);
     void Write(TWriter* Writer) const;
     // Marks the structure picture of the fill as used before a layout is saved.
     void UpdateUsedResources();
@@ -146,7 +140,7 @@ public:
     void SetBreiteGluehen(float V) { FBreiteGluehen = V; }
     bool WeicherEffekt() const { return FWeicherEffekt; }
     void SetWeicherEffekt(bool V) { FWeicherEffekt = V; }
-    // The fill description of tfFuellung; null until the fill description is part of the program.
+    // The fill description of tfFuellung; always there.
     TFillInfo* Fuellung() const { return FFuellung.get(); }
     const TGPColors& Mehrfarben() const { return FMehrfarben; }
     void SetMehrfarben(const TGPColors& V) { FMehrfarben = V; }
@@ -270,7 +264,7 @@ private:
     float FBreiteExtrude = 4.0f;
     float FBreiteGluehen = 10.0f;
     bool FWeicherEffekt = false;
-    std::unique_ptr<TFillInfo, TFillInfoDeleter> FFuellung;
+    std::unique_ptr<TFillInfo> FFuellung;
     TGPColors FMehrfarben;
     bool FMFFuellOsz = false;
     TRandomColorRange FMFFFarbenBereich = rcrDark;

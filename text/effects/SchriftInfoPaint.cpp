@@ -6,6 +6,7 @@
 
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
@@ -14,7 +15,6 @@
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/StringFormat.h"
-#include "text/effects/SchriftInfoFill.h"
 #include "text/effects/TextInfo.h"
 
 namespace {
@@ -208,11 +208,6 @@ void TSchriftInfo::PaintFill(TMyGraphics* Graphics, const TGPRectF& TextBounds, 
         FillSolid(Graphics, TextPath, Color);
         break;
     case tfFuellung:
-        // Without a fill description the letters keep the font colour rather than vanishing.
-        if (!Fuellung()) {
-            FillSolid(Graphics, TextPath, Color);
-            break;
-        }
         switch (FTextRotFuellung) {
         case trfKeine: FillTextPath(Graphics, TextBounds, TextPath, 0); break;
         case trfFeld: FillTextPath(Graphics, TextBounds, TextPath, FldAngle); break;
@@ -240,7 +235,7 @@ void TSchriftInfo::FillTextPath(TMyGraphics* Graphics, const TGPRectF& Bounds, c
     const TGPRectF R = FTextRotFuellung == trfKeine ? PathBounds(TextPath) : Bounds;
     if (Angle != 0)
         Graphics->RotateTransform(-Angle);
-    PaintTextFill(Fuellung(), Graphics, R);
+    FFuellung->Fill(Graphics, R, false);
 }
 
 void TSchriftInfo::FillCharsSingly(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths, float Angle) const
@@ -253,7 +248,7 @@ void TSchriftInfo::FillCharsSingly(TMyGraphics* Graphics, TGPTextCharPaths* Char
         Graphics->SetClip(C->CharPath(), CombineModeIntersect);
         if (C->Rotate() != 0)
             Graphics->RotateDeg(RectCenterF(C->CharRect()), -C->Rotate());
-        PaintTextFill(Fuellung(), Graphics, C->CharRect());
+        FFuellung->Fill(Graphics, C->CharRect(), false);
     }
 }
 

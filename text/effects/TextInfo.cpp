@@ -2,7 +2,6 @@
 #include "text/effects/TextInfo.h"
 
 #include "drawing/gdiplus/ImageHelpers.h"
-#include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/StringFormat.h"
 #include "platform/rtl/Lists.h"
@@ -254,11 +253,9 @@ void TTextInfo::ConfigureStringFormat(TGPStringFormat* Format) const
     Format->SetTrimming(FMultiLines ? StringTrimmingEllipsisWord : StringTrimmingEllipsisCharacter);
 }
 
-void TTextInfo::Read(TReader* Reader) { Read(Reader, ReadFileSubVersion); }
-
-void TTextInfo::Read(TReader* Reader, int32_t SubVersion)
+void TTextInfo::Read(TReader* Reader)
 {
-    const int32_t S = SubVersion;
+    const int32_t S = Reader->SubVersion();
     if (S < 23)
         FTextRichtung = trNormal; // old records derive the direction from their flags and angle
     if (S >= 22) {

@@ -79,11 +79,9 @@ public:
 
     // Every setting but the string format; the point arrays are copied.
     void Assign(const TTextInfo* TextInfo);
-    // The record. Read follows the sub-version of the layout being read (ReadFileSubVersion);
-    // Write always writes the newest form. A stored enumeration outside its range reads as the
-    // setting's default.
+    // The record. Read follows the sub-version of the layout the reader reads; Write always writes
+    // the newest form. A stored enumeration outside its range reads as the setting's default.
     void Read(TReader* Reader);
-    void Read(TReader* Reader, int32_t SubVersion);
     void Write(TWriter* Writer) const;
 
     StringAlignment AktAlignmentH() const;

@@ -1,6 +1,7 @@
 #include "text/effects/SchriftInfo.h"
 
 #include "text/TextTestSupport.h"
+#include "fills/Fuellungen.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(SchriftInfo, RecordRoundTripsByteExact)
     EXPECT_NE(bytes, defaults);
 
     TSchriftInfo back;
-    EXPECT_EQ(ReadRecord(bytes, [&](TReader& r) { back.Read(&r, 37); }), 0);
+    EXPECT_EQ(ReadRecord(bytes, 37, [&](TReader& r) { back.Read(&r); }), 0);
     EXPECT_EQ(back.TextEffekt(), teExtruiert);
     EXPECT_EQ(back.Mehrfarben().size(), 6u);
     EXPECT_EQ(back.MehrfarbenUL().size(), 5u);
@@ -38,7 +39,7 @@ TEST(SchriftInfo, RecordRoundTripsByteExact)
     EXPECT_EQ(Record([&](TWriter& w) { back.Write(&w); }), bytes);
 
     TSchriftInfo fresh;
-    EXPECT_EQ(ReadRecord(defaults, [&](TReader& r) { fresh.Read(&r, 37); }), 0);
+    EXPECT_EQ(ReadRecord(defaults, 37, [&](TReader& r) { fresh.Read(&r); }), 0);
     EXPECT_EQ(Record([&](TWriter& w) { fresh.Write(&w); }), defaults);
 }
 
@@ -56,7 +57,7 @@ TEST(SchriftInfo, OutOfRangeEnumerationsReadAsDefaults)
     bytes[14] = 4; // direction
     TSchriftInfo back;
     back.SetTextEffekt(teGluehen);
-    EXPECT_EQ(ReadRecord(bytes, [&](TReader& r) { back.Read(&r, 37); }), 0);
+    EXPECT_EQ(ReadRecord(bytes, 37, [&](TReader& r) { back.Read(&r); }), 0);
     EXPECT_EQ(back.TextEffekt(), teOhne);
     EXPECT_EQ(back.TextFuellung(), tfSchriftFarbe);
     EXPECT_EQ(back.TextOutline(), toNormal);
@@ -83,31 +84,34 @@ TEST(SchriftInfo, OldRecordsTranslateTheirEffectCodes)
         {"outline off", 4, 9, false, teOhne, tfOhne, toNormal},
         {"unknown code", 7, 9, true, teOhne, tfSchriftFarbe, toNormal},
     };
+    // Sub-versions 13 to 22: a fill flag and the fill record follow.
+    const TFillInfo noFill(false, frtNone);
+    const QByteArray fillRecord = Record([&](TWriter& w) { noFill.Write(&w); });
+    auto oldRecord = [&](int32_t Code, int32_t Width, bool OutlineOn, bool Filled) {
+        return Record([&](TWriter& w) {
+                   w.WriteInteger(Code), w.WriteInteger(Width);
+                   w.WriteBoolean(OutlineOn);
+                   w.WriteInteger(0x00336699);
+                   w.WriteBoolean(Filled);
+               }) +
+               fillRecord;
+    };
     for (const auto& c : cases) {
-        // Sub-version 12: no fill flag, the old fill record follows (empty here).
-        const QByteArray b = Record([&](TWriter& w) {
-            w.WriteInteger(c.Code), w.WriteInteger(c.Width);
-            w.WriteBoolean(c.OutlineOn);
-            w.WriteInteger(0x00336699);
-        });
         TSchriftInfo s;
-        ReadRecord(b, [&](TReader& r) { s.Read(&r, 12); });
+        EXPECT_EQ(ReadRecord(oldRecord(c.Code, c.Width, c.OutlineOn, false), 20, [&](TReader& r) { s.Read(&r); }), 0)
+            << c.Name;
         EXPECT_EQ(s.TextEffekt(), c.Effekt) << c.Name;
         EXPECT_EQ(s.TextFuellung(), c.Fuellung) << c.Name;
         EXPECT_EQ(s.TextOutline(), c.Outline) << c.Name;
         EXPECT_EQ(s.FarbeUL1(), 0xFF996633u) << c.Name;
     }
-    const QByteArray b = Record([](TWriter& w) {
-        w.WriteInteger(1), w.WriteInteger(3), w.WriteBoolean(false), w.WriteInteger(0);
-    });
     TSchriftInfo s;
-    ReadRecord(b, [&](TReader& r) { s.Read(&r, 12); });
+    ReadRecord(oldRecord(1, 3, false, false), 20, [&](TReader& r) { s.Read(&r); });
     EXPECT_FLOAT_EQ(s.BreiteSchatten(), 3.0f);
-    const QByteArray o = Record([](TWriter& w) {
-        w.WriteInteger(4), w.WriteInteger(1), w.WriteBoolean(true), w.WriteInteger(0);
-    });
-    ReadRecord(o, [&](TReader& r) { s.Read(&r, 12); });
-    EXPECT_FLOAT_EQ(s.BreiteUL1(), 0.1f);
+    TSchriftInfo o;
+    ReadRecord(oldRecord(4, 1, true, true), 20, [&](TReader& r) { o.Read(&r); });
+    EXPECT_FLOAT_EQ(o.BreiteUL1(), 0.1f);
+    EXPECT_EQ(o.TextFuellung(), tfFuellung); // a filled outline keeps its fill
 }
 
 TEST(SchriftInfo, AssignCopiesListsButNotThePaintMethod)

@@ -106,7 +106,7 @@ TEST(TextInfo, RecordRoundTripsByteExact)
     const QByteArray bytes = Record([&](TWriter& w) { t.Write(&w); });
 
     TTextInfo back;
-    EXPECT_EQ(ReadRecord(bytes, [&](TReader& r) { back.Read(&r, 37); }), 0);
+    EXPECT_EQ(ReadRecord(bytes, 37, [&](TReader& r) { back.Read(&r); }), 0);
     EXPECT_EQ(back.TextRichtung(), trGeschwungen);
     EXPECT_EQ(back.CurvePts().size(), 4u);
     EXPECT_FLOAT_EQ(back.CurvePts()[2].Y, 0.9f);
@@ -130,7 +130,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
             w.WriteInteger(2), w.WriteFloat(200.0), w.WriteFloat(20.0), w.WriteBoolean(true);
         });
         TTextInfo t;
-        EXPECT_EQ(ReadRecord(b, [&](TReader& r) { t.Read(&r, 20); }), 0);
+        EXPECT_EQ(ReadRecord(b, 20, [&](TReader& r) { t.Read(&r); }), 0);
         EXPECT_EQ(t.AlignmentH(), StringAlignmentFar);
         EXPECT_EQ(t.AlignmentV(), StringAlignmentFar);
         EXPECT_EQ(t.TextRichtung(), trNachOben);
@@ -148,7 +148,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
             w.WriteInteger(1), w.WriteFloat(225.0), w.WriteFloat(45.0), w.WriteBoolean(false);
         });
         TTextInfo t;
-        EXPECT_EQ(ReadRecord(b, [&](TReader& r) { t.Read(&r, 22); }), 0);
+        EXPECT_EQ(ReadRecord(b, 22, [&](TReader& r) { t.Read(&r); }), 0);
         EXPECT_EQ(t.TextRichtung(), trSenkrecht);
         EXPECT_EQ(t.AlignmentH(), StringAlignmentNear);
         EXPECT_FALSE(t.NeueAusricht());
@@ -161,7 +161,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
             w.WriteBoolean(false);
         });
         TTextInfo t;
-        EXPECT_EQ(ReadRecord(b, [&](TReader& r) { t.Read(&r, 11); }), 0);
+        EXPECT_EQ(ReadRecord(b, 11, [&](TReader& r) { t.Read(&r); }), 0);
         EXPECT_EQ(t.TextRichtung(), trNachUnten);
         EXPECT_EQ(t.AlignmentH(), StringAlignmentCenter);
         EXPECT_EQ(t.AlignmentV(), StringAlignmentNear);
@@ -182,7 +182,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
             w.WriteBoolean(true);
         });
         TTextInfo t;
-        EXPECT_EQ(ReadRecord(b, [&](TReader& r) { t.Read(&r, 25); }), 0);
+        EXPECT_EQ(ReadRecord(b, 25, [&](TReader& r) { t.Read(&r); }), 0);
         EXPECT_FLOAT_EQ(t.Zeilenhoehe(), 0);
         EXPECT_EQ(t.Justification(), btjustFull);
         EXPECT_EQ(t.LFExChars(), " - ");
@@ -209,7 +209,7 @@ TEST(TextInfo, StoredValuesOutOfRangeReadAsDefaults)
         w.WriteBoolean(true);
     });
     TTextInfo t;
-    EXPECT_EQ(ReadRecord(b, [&](TReader& r) { t.Read(&r, 37); }), 0);
+    EXPECT_EQ(ReadRecord(b, 37, [&](TReader& r) { t.Read(&r); }), 0);
     EXPECT_EQ(t.TextRichtung(), trNormal);
     EXPECT_EQ(t.AlignmentH(), StringAlignmentCenter);
     EXPECT_EQ(t.AlignmentV(), StringAlignmentCenter);
@@ -227,7 +227,7 @@ TEST(TextInfo, TruncatedRecordRaisesTheReadError)
     TTextInfo src;
     const QByteArray full = Record([&](TWriter& w) { src.Write(&w); });
     TTextInfo t;
-    EXPECT_THROW(ReadRecord(full.left(full.size() / 2), [&](TReader& r) { t.Read(&r, 37); }), EReadError);
+    EXPECT_THROW(ReadRecord(full.left(full.size() / 2), 37, [&](TReader& r) { t.Read(&r); }), EReadError);
 }
 
 TEST(TextInfo, PathTypeNamesInDisplayOrder)

@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -239,4 +240,18 @@ TEST(TextPaint, EffectsPrintAsVectorPaths)
     QFile out(dir.filePath("effekte.svg"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_GT(out.readAll().count("<path"), 20);
+}
+
+TEST(TextPaint, FillDescriptionPaintsOnlyTheLetters)
+{
+    for (TTextRotFuellung rot : {trfKeine, trfFeld, trfText, trfZeichen}) {
+        TPaintFixture f(2, 40, 60);
+        f.Schrift.SetTextFuellung(tfFuellung);
+        f.Schrift.SetTextRotFuellung(rot);
+        f.Schrift.Fuellung()->SetBGColor(0xFF00FF00);
+        f.Paint();
+        EXPECT_EQ(f.Pixel(60, 60), 0xFF00FF00u) << int(rot);
+        EXPECT_EQ(f.Pixel(120, 60), 0xFF00FF00u) << int(rot);
+        EXPECT_EQ(f.Alpha(90, 60), 0) << int(rot); // between the letters
+    }
 }

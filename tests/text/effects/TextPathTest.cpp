@@ -1,6 +1,8 @@
 #include "text/effects/TextInfo.h"
 
+#include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +189,22 @@ TEST(TextPath, EditingAnswersCursorsAndChangesPoints)
     t.SetTextPfadTyp(tptBezier4);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(25, 8), 2, false, true), CR_MOVECTRLPTR);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(50, 39), 2, true, false), 0);
+}
+
+TEST(TextPath, DrawnWithItsHandles)
+{
+    TGPBitmap bitmap(120, 60, PixelFormat32bppARGB);
+    TMyGraphics g(&bitmap);
+    g.Clear(0);
+    TTextInfo t;
+    t.SetTextPfadTyp(tptBezier4);
+    t.DrawPath(&g, TGPRectF(10, 10, 100, 40), 3);
+    ARGB c = 0;
+    bitmap.GetPixel(35, 18, c); // support handle at P1 (35, 18)
+    EXPECT_EQ(c, 0xFF000000u);
+    bitmap.GetPixel(10, 30, c); // end handle at P0 (10, 30)
+    EXPECT_EQ(c, 0xFF000000u);
+    bitmap.GetPixel(60, 30, c); // the path passes the middle, in red
+    EXPECT_EQ(c & 0x00FFFFFFu, 0x00FF0000u);
+    EXPECT_GT(c >> 24, 0u);
 }

@@ -185,8 +185,20 @@ TEST(BlockText, VerticalAlignmentMovesTheBlock)
     EXPECT_NEAR(l.Bounds.Y, r.Y + inkTop / 2 + (r.Height - nearB.Height) / 2, 0.01);
 
     l.Run("ab\r\ncd", r, btjustLeft, StringAlignmentFar);
-    const float e = float(l.T.TextMetrics().tmExternalLeading);
+    const TEXTMETRICW tm = l.T.TextMetrics();
+    const float e = float(tm.tmExternalLeading);
     EXPECT_NEAR(l.Bounds.Y + l.Bounds.Height, r.Y + r.Height - e, 0.01);
+
+    // Room for descenders below a last line without any.
+    TGPRectF plain, reserved;
+    float lh = 1;
+    TGPGraphicsPath p1, p2;
+    l.T.GetBlockText(&p1, "ab", r, btjustLeft, StringAlignmentFar, false, false, false, {}, plain, lh);
+    l.T.GetBlockText(&p2, "ab", r, btjustLeft, StringAlignmentFar, true, false, false, {}, reserved, lh);
+    EXPECT_NEAR(plain.Y - reserved.Y, float(tm.tmDescent - tm.tmExternalLeading), 0.01);
+    l.T.GetBlockText(&p1, "gy", r, btjustLeft, StringAlignmentFar, false, false, false, {}, plain, lh);
+    l.T.GetBlockText(&p2, "gy", r, btjustLeft, StringAlignmentFar, true, false, false, {}, reserved, lh);
+    EXPECT_NEAR(plain.Y, reserved.Y, 0.01);
 }
 
 TEST(BlockText, LineEndsAndLineHeights)

@@ -28,7 +28,8 @@ struct FelderTest : ::testing::Test {
     {
         RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
                                        [](const TFeldBasis* S) { return new TBaseFeld(S); },
-                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); }});
+                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
+                                       {}});
     }
     void TearDown() override { RegisterFeldKlasse(ftFlaeche, {}); }
 

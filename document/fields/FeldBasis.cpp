@@ -6,7 +6,6 @@
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
-#include "fields/graphic/FeldSchatten.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
@@ -93,7 +92,7 @@ const TFeldTypInfo& FeldTypInfo(TFeldType Type)
 
 // ---------------------------------------------------------------- construction
 
-TFeldBasis::TFeldBasis() : FSchatten(std::make_unique<TFeldSchatten>())
+TFeldBasis::TFeldBasis() : FSchatten(CreateFeldSchatten())
 {
     FMarks.fill(TRect(-1, -1, -1, -1));
 }
@@ -166,7 +165,7 @@ void TFeldBasis::BaseCopy(const TFeldBasis* Source)
     FRotFilling = Source->FRotFilling;
     FCanRotate = Source->FCanRotate;
     PutFldAngle(Source->CalcFldAngle());
-    FSchatten->Assign(Source->FSchatten.get());
+    AssignFeldSchatten(FSchatten.get(), Source->FSchatten.get());
     RecalcRects();
 }
 
@@ -310,7 +309,7 @@ void TFeldBasis::ReadRecordB(TReader* Reader)
     PutRotate(Reader->ReadFloat());
     FRotFilling = Reader->ReadBoolean();
     if (sub >= 17)
-        FSchatten->Read(Reader);
+        ReadFeldSchatten(FSchatten.get(), Reader);
     if (sub >= 18)
         FFixiert = Reader->ReadBoolean();
     if (sub >= 28) {
@@ -376,7 +375,7 @@ void TFeldBasis::_Write(TWriter* Writer)
     Writer->WriteInteger(int32_t(FRelYPos));
     Writer->WriteFloat(FRotate);
     Writer->WriteBoolean(FRotFilling);
-    FSchatten->Write(Writer);
+    WriteFeldSchatten(FSchatten.get(), Writer);
     Writer->WriteBoolean(FFixiert);
     Writer->WriteInteger(int32_t(FSnapHPos));
     Writer->WriteInteger(int32_t(FSnapVPos));

@@ -56,6 +56,17 @@ struct TFeldTypInfo {
 };
 const TFeldTypInfo& FeldTypInfo(TFeldType Type);
 
+// The shadow settings every field owns belong to the graphic fields, above this layer; the field
+// base reaches them only through these operations, which are defined there.
+TFeldSchatten* CreateFeldSchatten();
+void DestroyFeldSchatten(TFeldSchatten* Schatten);
+void AssignFeldSchatten(TFeldSchatten* Schatten, const TFeldSchatten* Source);
+void ReadFeldSchatten(TFeldSchatten* Schatten, TReader* Reader);
+void WriteFeldSchatten(const TFeldSchatten* Schatten, TWriter* Writer);
+struct TFeldSchattenDeleter {
+    void operator()(TFeldSchatten* Schatten) const { DestroyFeldSchatten(Schatten); }
+};
+
 class TFeldBasis : public TObject {
 public:
     // A bare field: the search key of the field list and the first step of the other constructors.
@@ -342,7 +353,7 @@ private:
     TSnapHPos FSnapHPos = shpLeft;
     TSnapVPos FSnapVPos = svpTop;
     bool FSnapMove = false;
-    std::unique_ptr<TFeldSchatten> FSchatten;
+    std::unique_ptr<TFeldSchatten, TFeldSchattenDeleter> FSchatten;
 
     bool FGleichseitig = false;
     float FAbstand = 0;

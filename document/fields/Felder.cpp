@@ -157,7 +157,10 @@ void TFelder::Delete(TFeldBasis* Feld)
         return;
     RemoveNode(Feld);
     Feld->BeforeDelete();
-    FObjekte->Delete(FObjekte->IndexOf(Feld));
+    // BeforeDelete may have changed the list.
+    const int32_t now = FObjekte->IndexOf(Feld);
+    if (now >= 0)
+        FObjekte->Delete(now);
 }
 
 void TFelder::Remove(TFeldBasis* Feld)
@@ -190,12 +193,8 @@ void TFelder::DeleteWhere(const std::function<bool(TFeldBasis*)>& Match)
     for (int32_t i = FObjekte->ItemCount() - 1; i >= 0; --i) {
         TFeldBasis* feld = GetItems(i);
         if (Match(feld)) {
-            RemoveNode(feld);
-            feld->BeforeDelete();
-            // BeforeDelete may take other fields out: look the field up again.
-            const int32_t index = FObjekte->IndexOf(feld);
-            if (index >= 0)
-                FObjekte->Delete(index);
+            Delete(feld);
+            // Deleting a group may take other fields out as well.
             i = std::min(i, FObjekte->ItemCount());
         }
     }

@@ -56,7 +56,7 @@ public:
 
 void RegisterBenchFeld()
 {
-    RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBenchFeld(); }, {}, {}});
+    RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBenchFeld(); }, {}, {}, {}});
 }
 
 void FillLayout(TBenchLayout& Layout, TFelder& Felder)

@@ -3,7 +3,9 @@
 #include "document/fields/Felder.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/Regions.h"
-#include "fields/graphic/FeldSchatten.h"
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Brush.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
@@ -90,7 +92,10 @@ const TFeldTypInfo& FeldTypInfo(TFeldType Type)
 
 // ---------------------------------------------------------------- construction
 
-TFeldBasis::TFeldBasis() : FSchatten(std::make_unique<TFeldSchatten>()) {}
+TFeldBasis::TFeldBasis() : FSchatten(CreateFeldSchatten())
+{
+    FMarks.fill(TRect(-1, -1, -1, -1));
+}
 
 TFeldBasis::TFeldBasis(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY) : TFeldBasis()
 {
@@ -160,7 +165,7 @@ void TFeldBasis::BaseCopy(const TFeldBasis* Source)
     FRotFilling = Source->FRotFilling;
     FCanRotate = Source->FCanRotate;
     PutFldAngle(Source->CalcFldAngle());
-    FSchatten->Assign(Source->FSchatten.get());
+    AssignFeldSchatten(FSchatten.get(), Source->FSchatten.get());
     RecalcRects();
 }
 
@@ -304,7 +309,7 @@ void TFeldBasis::ReadRecordB(TReader* Reader)
     PutRotate(Reader->ReadFloat());
     FRotFilling = Reader->ReadBoolean();
     if (sub >= 17)
-        FSchatten->Read(Reader);
+        ReadFeldSchatten(FSchatten.get(), Reader);
     if (sub >= 18)
         FFixiert = Reader->ReadBoolean();
     if (sub >= 28) {
@@ -370,7 +375,7 @@ void TFeldBasis::_Write(TWriter* Writer)
     Writer->WriteInteger(int32_t(FRelYPos));
     Writer->WriteFloat(FRotate);
     Writer->WriteBoolean(FRotFilling);
-    FSchatten->Write(Writer);
+    WriteFeldSchatten(FSchatten.get(), Writer);
     Writer->WriteBoolean(FFixiert);
     Writer->WriteInteger(int32_t(FSnapHPos));
     Writer->WriteInteger(int32_t(FSnapVPos));
@@ -991,4 +996,108 @@ void TFeldBasis::SizePageHeight(float Height)
     AnchorY(0, rypRahmenMitte);
     PutHeight(Height);
     FreeShowBitmap();
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+bool DesignPainting()
+{
+    return AnsichtFlags.DesignView && !AnsichtFlags.Printing;
+}
+
+void StepProgress()
+{
+    if (TProgressLine* line = GlobalProgressLine(); line && line->Control())
+        line->OneStep();
+}
+}  // namespace
+
+GraphicsState TFeldBasis::BeginPaintTransform(TMyGraphics* Graphics)
+{
+    RecalcRects();
+    const GraphicsState state = Graphics->Save();
+    Graphics->TranslateTransform(FCenter.X, FCenter.Y);
+    FRelRect = TGPRectF{FWinRect.X - FCenter.X, FWinRect.Y - FCenter.Y, FWinRect.Width, FWinRect.Height};
+    return state;
+}
+
+void TFeldBasis::PaintPrologue(TMyGraphics* Graphics)
+{
+    FMarks.fill(TRect(-1, -1, -1, -1));
+    if (DesignPainting()) {
+        TGPSolidBrush silver(0xFFC0C0C0);
+        Graphics->FillRectangle(&silver, FRelRect);
+    } else {
+        PaintSchatten(Graphics);
+    }
+    if (!AnsichtFlags.Printing)
+        StepProgress();
+}
+
+void TFeldBasis::PaintDesignName(TMyGraphics* Graphics)
+{
+    Graphics->DrawString(FeldName(), SharedArialFamily(), 12.0f / 72 * 25.4f, 0, 0xFF0000FF, FRelRect,
+                         StringAlignmentCenter, StringAlignmentCenter);
+}
+
+void TFeldBasis::PutShowBitmap(TGPBitmap* Value)
+{
+    if (Value != FShowBitmap.get())
+        FShowBitmap.reset(Value);
+}
+
+void TFeldBasis::CreateBitmap(float ScaleX, float ScaleY)
+{
+    FBmpRect = TGPRectF{FRotBounds.X - 2, FRotBounds.Y - 2, FRotBounds.Width + 4, FRotBounds.Height + 4};
+    if (!HasImage())
+        ScaleX = ScaleY = 1;
+    const auto w = std::max<int32_t>(1, static_cast<int32_t>(Round(FBmpRect.Width * ScaleX)));
+    const auto h = std::max<int32_t>(1, static_cast<int32_t>(Round(FBmpRect.Height * ScaleY)));
+    auto bitmap = std::make_unique<TGPBitmap>(w, h, PixelFormat32bppPARGB);
+    {
+        TMyGraphics g(bitmap.get());
+        g.SetPageUnit(UnitMillimeter);
+        g.SetPageScale(g.Faktor() * ScaleX);
+        g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.Clear(0x00FFFFFF);
+        g.TranslateTransform(FBmpRect.Width / 2, FBmpRect.Height / 2);
+        UpdateRelRect();
+        PaintOnBitmap(&g);
+    }
+    FBmpRect.X = FRelRect.X + (FRelRect.Width - FBmpRect.Width) / 2;
+    FBmpRect.Y = FRelRect.Y + (FRelRect.Height - FBmpRect.Height) / 2;
+    FShowBitmap = std::move(bitmap);
+}
+
+void TFeldBasis::CreateBitmap(TMyGraphics* Graphics)
+{
+    // Pictures render at the target's device resolution.
+    float sx = 1, sy = 1;
+    if (HasImage()) {
+        TGPPointF p[3] = {{0, 0}, {1, 0}, {0, 1}};
+        Graphics->TransformPoints(CoordinateSpaceDevice, CoordinateSpacePage, p, 3);
+        sx = std::hypot(p[1].X - p[0].X, p[1].Y - p[0].Y);
+        sy = std::hypot(p[2].X - p[0].X, p[2].Y - p[0].Y);
+    }
+    CreateBitmap(sx, sy);
+}
+
+void TFeldBasis::PaintShowBitmap(TMyGraphics* Graphics)
+{
+    if (!FShowBitmap)
+        CreateShowBitmap(Graphics);
+    if (FShowBitmap)
+        Graphics->DrawImage(FShowBitmap.get(), FBmpRect);
+}
+
+QString TFeldBasis::StatusText() const
+{
+    const QString layer = FeldHooks.LayerName && AktLayer() ? FeldHooks.LayerName(AktLayer()) : QString();
+    const QString hint = FCanRotate
+        ? QStringLiteral(" Klicken Sie auf das ausgewählte Objekt um zwischen Skalieren und Rotieren umzuschalten.")
+        : QString();
+    return QStringLiteral("~") + FeldName() + QStringLiteral("~ auf Ebene ~") + layer + QStringLiteral("~ ausgewählt. ")
+           + hint;
 }

@@ -2,6 +2,7 @@
 // shadow, the geometry derived from them, moving and sizing, and the field base record.
 #pragma once
 
+#include "foundation/settings/Basics.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
@@ -43,7 +44,6 @@ enum TSnapVPos : uint8_t { svpTop, svpCenter, svpBottom };
 enum TSizeType { stLeft = 0x1, stTop = 0x2, stRight = 0x4, stBottom = 0x8 };
 Q_DECLARE_FLAGS(TSizeTypeSet, TSizeType)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSizeTypeSet)
-enum THitArea : uint8_t { haNone, haTLeft, haTop, haTRight, haLeft, haRight, haBLeft, haBottom, haBRight, haInside };
 enum TMarkPos : uint8_t { mpNone, mpTLeft, mpTop, mpTRight, mpLeft, mpRight, mpBLeft, mpBottom, mpBRight };
 
 // Corners of the rotated rectangle: top-left, top-right, bottom-right, bottom-left.
@@ -55,6 +55,17 @@ struct TFeldTypInfo {
     const char* Name;
 };
 const TFeldTypInfo& FeldTypInfo(TFeldType Type);
+
+// The shadow settings every field owns belong to the graphic fields, above this layer; the field
+// base reaches them only through these operations, which are defined there.
+TFeldSchatten* CreateFeldSchatten();
+void DestroyFeldSchatten(TFeldSchatten* Schatten);
+void AssignFeldSchatten(TFeldSchatten* Schatten, const TFeldSchatten* Source);
+void ReadFeldSchatten(TFeldSchatten* Schatten, TReader* Reader);
+void WriteFeldSchatten(const TFeldSchatten* Schatten, TWriter* Writer);
+struct TFeldSchattenDeleter {
+    void operator()(TFeldSchatten* Schatten) const { DestroyFeldSchatten(Schatten); }
+};
 
 class TFeldBasis : public TObject {
 public:
@@ -194,7 +205,29 @@ public:
     QString GetFeldName() const;
     void UpdateInspektorNode();
 
+    // ---- painting
+    // Recomputes the geometry, saves the drawing state (returned for the end of painting) and moves
+    // the origin to the field's centre; RelRect is then the field rectangle about the origin.
+    GraphicsState BeginPaintTransform(TMyGraphics* Graphics);
+    // Marks cleared; in the design painting the field shows as a silver box, else its shadow.
+    void PaintPrologue(TMyGraphics* Graphics);
+    // In the design painting: the display name centred in RelRect instead of the content.
+    void PaintDesignName(TMyGraphics* Graphics);
+    // The cached rendering at ScaleX device pixels per unit (pictures only; others at 1).
+    void CreateBitmap(float ScaleX, float ScaleY);
+    void CreateBitmap(TMyGraphics* Graphics);
+    void PaintShowBitmap(TMyGraphics* Graphics);
+    TGPBitmap* ShowBitmap() const { return FShowBitmap.get(); }
+    // Frees the old cached rendering and keeps the new one.
+    void PutShowBitmap(TGPBitmap* Value);
+    const TGPRectF& BmpRect() const { return FBmpRect; }
+    // Mark rectangles; (-1, -1, -1, -1) while marks are not shown.
+    const TRect& Marks(TMarkPos Pos) const { return FMarks[Pos]; }
+    // The status-bar text of a selected field; "~" switches bold type.
+    virtual QString StatusText() const;
+
     // ---- virtual operations
+    virtual void CreateShowBitmap(TMyGraphics* Graphics) { CreateBitmap(Graphics); }
     virtual float CalcAlignBottom() const;
     virtual float CalcAlignCenterH() const;
     virtual float CalcAlignCenterV() const;
@@ -320,7 +353,7 @@ private:
     TSnapHPos FSnapHPos = shpLeft;
     TSnapVPos FSnapVPos = svpTop;
     bool FSnapMove = false;
-    std::unique_ptr<TFeldSchatten> FSchatten;
+    std::unique_ptr<TFeldSchatten, TFeldSchattenDeleter> FSchatten;
 
     bool FGleichseitig = false;
     float FAbstand = 0;
@@ -338,6 +371,8 @@ private:
     float FOldAngle = 0;
     TGPPointF FCenter{};
     TGPRectF FRelRect{};
+    TGPRectF FBmpRect{};
+    std::array<TRect, 9> FMarks{};
 
     bool FSelected = false;
     bool FShowRotMarks = false;
@@ -357,5 +392,7 @@ struct TFeldHooks {
     std::function<void(TFeldBasis*)> UpdateInspektorNode;
     // Removes the field's node from the object overview.
     std::function<void(TFeldBasis*)> RemoveInspektorNode;
+    // The name of a layer, for the status text.
+    std::function<QString(TLayer*)> LayerName;
 };
 extern TFeldHooks FeldHooks;

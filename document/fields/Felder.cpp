@@ -12,6 +12,7 @@
 std::function<TLayer*()> AktLayerHook;
 std::function<void(TLayer*, TFeldBasis*)> AddFeldToLayerHook;
 std::function<TFelder*()> GlobalFelderHook;
+std::function<TTreeNode*(TFeldType, const TTypeNodeInfo&)> GetTypeNodeHook;
 bool FelderClearing = false;
 
 namespace {
@@ -156,7 +157,10 @@ void TFelder::Delete(TFeldBasis* Feld)
         return;
     RemoveNode(Feld);
     Feld->BeforeDelete();
-    FObjekte->Delete(FObjekte->IndexOf(Feld));
+    // BeforeDelete may have changed the list.
+    const int32_t now = FObjekte->IndexOf(Feld);
+    if (now >= 0)
+        FObjekte->Delete(now);
 }
 
 void TFelder::Remove(TFeldBasis* Feld)
@@ -189,12 +193,8 @@ void TFelder::DeleteWhere(const std::function<bool(TFeldBasis*)>& Match)
     for (int32_t i = FObjekte->ItemCount() - 1; i >= 0; --i) {
         TFeldBasis* feld = GetItems(i);
         if (Match(feld)) {
-            RemoveNode(feld);
-            feld->BeforeDelete();
-            // BeforeDelete may take other fields out: look the field up again.
-            const int32_t index = FObjekte->IndexOf(feld);
-            if (index >= 0)
-                FObjekte->Delete(index);
+            Delete(feld);
+            // Deleting a group may take other fields out as well.
             i = std::min(i, FObjekte->ItemCount());
         }
     }
@@ -314,10 +314,34 @@ TFeldBasis* TFelder::CopyFeld(const TFeldBasis* Feld, float DeltaX, float DeltaY
     return klasse && klasse->Copy ? klasse->Copy(Feld, DeltaX, DeltaY) : nullptr;
 }
 
-TTreeNode* TFelder::GetTypeNode(TFeldType)
+const TTypeNodeInfo* BaseTypeNodeInfo(TFeldType Type)
 {
-    // The object overview keeps its own type nodes.
-    return nullptr;
+    static const TTypeNodeInfo texte{"Texte", 1, 19}, grafiktexte{"Grafiktexte", 2, 6}, bilder{"Bilder", 4, 1},
+        grafiken{"Grafiken", 5, 5}, flaechen{"Flächen", 6, 3}, shapes{"Shapes", 6, 15}, rahmen{"Rahmen", 7, 13},
+        passepartout{"Passepartout", 8, 54}, formen{"Formen", 9, 4}, linien{"Linien", 10, 9},
+        objekte{"Objekte", 11, 12}, mengentexte{"Mengentexte", 12, 10}, gruppen{"Gruppen", 13, 23};
+    switch (Type) {
+    case ftText: return &texte;
+    case ftGrafikText: return &grafiktexte;
+    case ftBild: return &bilder;
+    case ftGrafik: return &grafiken;
+    case ftFlaeche: return &flaechen;
+    case ftShape: return &shapes;
+    case ftDynRahmen: return &rahmen;
+    case ftPassepartout: return &passepartout;
+    case ftForm: return &formen;
+    case ftLinie: return &linien;
+    case ftObjekt: return &objekte;
+    case ftMengenText: return &mengentexte;
+    case ftGruppe: return &gruppen;
+    default: return nullptr;
+    }
+}
+
+TTreeNode* TFelder::GetTypeNode(TFeldType FeldType)
+{
+    const TTypeNodeInfo* info = BaseTypeNodeInfo(FeldType);
+    return info && GetTypeNodeHook ? GetTypeNodeHook(FeldType, *info) : nullptr;
 }
 
 void TFelder::AddToLayer(TFeldBasis* Feld)
@@ -371,8 +395,17 @@ void TFelder::_Write(TWriter* Writer)
     Writer->WriteBoolean(false);
 }
 
-void TFelder::_ReadExtended(TStream*)
+void TFelder::_ReadExtended(TStream* Stream, int32_t SubVersion)
 {
-    // The graphic and OLE field kinds read their raw data themselves once they exist; the base
-    // list holds none of them.
+    auto readAll = [&](TFeldType Type) {
+        const TFeldKlasse* klasse = FindFeldKlasse(Type);
+        if (!klasse || !klasse->ReadExtended)
+            return;
+        for (int32_t i = 0; i < FObjekte->ItemCount(); ++i)
+            if (GetItems(i)->FeldType() == Type)
+                klasse->ReadExtended(GetItems(i), Stream);
+    };
+    if (SubVersion < 13)
+        readAll(ftGrafik);
+    readAll(ftObjekt);
 }

@@ -26,10 +26,23 @@ struct TFeldKlasse {
     std::function<TFeldBasis*(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY)> Create;
     std::function<TFeldBasis*(const TFeldBasis* Source)> Clone;
     std::function<TFeldBasis*(const TFeldBasis* Source, float OffsetX, float OffsetY)> Copy;
+    // Reads the field's raw data that follows the value stream of a layout file (OLE objects, the
+    // pictures of old graphic fields).
+    std::function<void(TFeldBasis* Feld, TStream* Stream)> ReadExtended;
 };
 void RegisterFeldKlasse(TFeldType Type, TFeldKlasse Klasse);
 // The registered class of a type, nil when none is registered.
 const TFeldKlasse* FindFeldKlasse(TFeldType Type);
+
+// The group node of a field type in the object overview: caption, sort key (equal keys keep their
+// order of creation) and image.
+struct TTypeNodeInfo {
+    const char* Caption;
+    int32_t SortKey;
+    int32_t Image;
+};
+// Nil for the types without a node in this list.
+const TTypeNodeInfo* BaseTypeNodeInfo(TFeldType Type);
 
 class TFelder : public TObject {
 public:
@@ -73,8 +86,9 @@ public:
 
     // The field stream.
     void _Write(TWriter* Writer);
-    // The raw data after the value stream of old files (OLE objects, old graphic pictures).
-    void _ReadExtended(TStream* Stream);
+    // The raw data after the value stream: pictures of graphic fields below sub-version 13, then
+    // the OLE objects.
+    void _ReadExtended(TStream* Stream, int32_t SubVersion);
 
     // ---- virtual operations
     virtual void ConvertOldText(TFeldBasis*& /*Feld*/) {}
@@ -84,6 +98,7 @@ public:
     virtual TFeldBasis* CopyFeld(const TFeldBasis* Feld, float DeltaX, float DeltaY);
     // Makes the field of a stored type code; unknown codes raise "Unbekannter Feldtyp!".
     virtual TFeldBasis* CreateFeld(int32_t FldID);
+    // The object overview's group node of a type (made by the overview through GetTypeNodeHook).
     virtual TTreeNode* GetTypeNode(TFeldType FeldType);
 
 protected:
@@ -110,5 +125,7 @@ extern std::function<TLayer*()> AktLayerHook;
 extern std::function<void(TLayer*, TFeldBasis*)> AddFeldToLayerHook;
 // The document's one program field list; old files add their fields to layers through it.
 extern std::function<TFelder*()> GlobalFelderHook;
+// Finds or makes the overview's group node for a type.
+extern std::function<TTreeNode*(TFeldType, const TTypeNodeInfo&)> GetTypeNodeHook;
 // Set while the whole list is cleared: groups then leave their members alone.
 extern bool FelderClearing;

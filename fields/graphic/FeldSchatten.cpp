@@ -1,5 +1,6 @@
 #include "fields/graphic/FeldSchatten.h"
 
+#include "document/fields/FeldBasis.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/stream/ValueStream.h"
@@ -56,4 +57,31 @@ void TFeldSchatten::Paint(TMyGraphics* Graphics, const TGPGraphicsPath* Path, fl
     case saVerlauf: PaintFeathered(Graphics, Path, Angle, FVerlaufFarbe, 0.2f); break;
     default: break;
     }
+}
+
+// ---------------------------------------------------------------- the field base's access
+
+TFeldSchatten* CreateFeldSchatten()
+{
+    return new TFeldSchatten();
+}
+
+void DestroyFeldSchatten(TFeldSchatten* Schatten)
+{
+    delete Schatten;
+}
+
+void AssignFeldSchatten(TFeldSchatten* Schatten, const TFeldSchatten* Source)
+{
+    Schatten->Assign(Source);
+}
+
+void ReadFeldSchatten(TFeldSchatten* Schatten, TReader* Reader)
+{
+    Schatten->Read(Reader);
+}
+
+void WriteFeldSchatten(const TFeldSchatten* Schatten, TWriter* Writer)
+{
+    Schatten->Write(Writer);
 }

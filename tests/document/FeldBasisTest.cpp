@@ -170,6 +170,13 @@ TEST(FeldBasis, TruncatedRecordsAreRefused)
     feld.SetID(3);
     ExpectEveryTruncationRefused(BaseRecord(feld), 37, [](TReader* R) { TFeldBasis().TFeldBasis::_Read(R); });
     ExpectEveryTruncationRefused(OldRecordB(20), 20, [](TReader* R) { TFeldBasis().TFeldBasis::_Read(R); });
+
+    // A value of the wrong kind: the position stored as a string.
+    QByteArray bytes = BaseRecord(feld);
+    const qsizetype posX = bytes.indexOf(char(vaExtended));
+    bytes[posX] = char(vaString);
+    TBytesReader r(bytes);
+    EXPECT_THROW(TFeldBasis()._Read(r.get()), EReadError);
 }
 
 TEST(FeldBasis, AnglesFoldAsStored)

@@ -2,6 +2,9 @@
 
 #include "TestLayout.h"
 #include "document/layout/Regions.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +155,34 @@ TEST(Regions, NilRegionsContainNothingAndLeftoversAreCounted)
         EXPECT_EQ(r.Bounds().Right, 10);
     }
     EXPECT_EQ(RegionListeCount(), before);
+}
+
+namespace {
+// Paints its rectangle red, as a field paints its content.
+class TRotFeld : public TDrehFeld {
+public:
+    using TDrehFeld::TDrehFeld;
+    void PaintOnBitmap(TMyGraphics* Graphics) override
+    {
+        TGPSolidBrush red(0xFFFF0000);
+        Graphics->FillRectangle(&red, RelRect());
+    }
+};
+}  // namespace
+
+TEST_F(Geometrie, CachedRenderingIsCentredOnTheField)
+{
+    TRotFeld feld(Bereich(), 300, 200, 200, 100);
+    feld.RecalcRects();
+    feld.CreateBitmap(3, 3);  // no picture: the scale stays 1
+    ASSERT_NE(feld.ShowBitmap(), nullptr);
+    EXPECT_EQ(feld.ShowBitmap()->GetWidth(), 204u);
+    EXPECT_EQ(feld.ShowBitmap()->GetHeight(), 104u);
+    EXPECT_FLOAT_EQ(feld.BmpRect().X, -102);
+    ARGB centre = 0, corner = 0;
+    feld.ShowBitmap()->GetPixel(102, 52, centre);
+    feld.ShowBitmap()->GetPixel(0, 0, corner);
+    EXPECT_EQ(centre, 0xFFFF0000u);
+    EXPECT_EQ(corner >> 24, 0u);
+    EXPECT_EQ(feld.Marks(mpTLeft).Left, -1);
 }

@@ -28,7 +28,8 @@ struct FelderTest : ::testing::Test {
     {
         RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
                                        [](const TFeldBasis* S) { return new TBaseFeld(S); },
-                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); }});
+                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
+                                       {}});
     }
     void TearDown() override { RegisterFeldKlasse(ftFlaeche, {}); }
 
@@ -150,33 +151,49 @@ TEST_F(FelderTest, StreamRoundTripsAndUntrustedIDsAreMadeUnique)
     }
 }
 
-TEST_F(FelderTest, OldCountedStreamGivesIDsToFieldsWithoutThem)
+TEST_F(FelderTest, OldCountedStreamsKeepTheListSorted)
 {
     TTestLayout layout;
+    // The counted form of sub-versions 32 and below; IDs are stored from 28 on.
+    auto counted = [](int32_t Sub, std::initializer_list<int32_t> IDs) {
+        return WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(int32_t(IDs.size()));
+            int32_t i = 0;
+            for (int32_t id : IDs) {
+                ++i;
+                w->WriteInteger(FeldTypeCode(ftFlaeche));
+                if (Sub >= 28)
+                    w->WriteInteger(id);
+                w->WriteInteger(-1);
+                for (int v = 0; v < 4; ++v)
+                    w->WriteFloat(100.0 * i);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false);
+                w->WriteInteger(0);
+                w->WriteInteger(0);
+                w->WriteFloat(0);
+                w->WriteBoolean(true);
+                TFeldSchatten().Write(w);
+                w->WriteBoolean(false);
+                if (Sub >= 28) {
+                    w->WriteInteger(0);
+                    w->WriteInteger(0);
+                }
+            }
+        });
+    };
     TFelder felder(nullptr);
-    // Sub-version 27: no stored IDs; the list numbers the fields in stream order.
-    const QByteArray bytes = WrittenBytes([](TWriter* w) {
-        w->WriteInteger(2);
-        for (int i = 0; i < 2; ++i) {
-            w->WriteInteger(FeldTypeCode(ftFlaeche));
-            w->WriteInteger(-1);
-            for (int v = 0; v < 4; ++v)
-                w->WriteFloat(100.0 * (i + 1));
-            w->WriteBoolean(false);
-            w->WriteBoolean(false);
-            w->WriteInteger(0);
-            w->WriteInteger(0);
-            w->WriteFloat(0);
-            w->WriteBoolean(true);
-            TFeldSchatten().Write(w);
-            w->WriteBoolean(false);
-        }
-    });
-    TBytesReader r(bytes, 27);
-    felder._Read(r.get());
-    EXPECT_EQ(r->BytesLeft(), 0);
+    TBytesReader old(counted(27, {0, 0}), 27);
+    felder._Read(old.get());
+    EXPECT_EQ(old->BytesLeft(), 0);
     ASSERT_EQ(IDs(felder), (std::vector<int32_t>{1, 2}));
     EXPECT_FLOAT_EQ(felder.Find(2)->Width(), 200);
+
+    TBytesReader stored(counted(30, {9, 3, 9}), 30);
+    felder._Read(stored.get());
+    EXPECT_EQ(stored->BytesLeft(), 0);
+    ASSERT_EQ(IDs(felder), (std::vector<int32_t>{3, 9, 10}));
+    EXPECT_FLOAT_EQ(felder.Find(3)->Width(), 200);
 }
 
 TEST_F(FelderTest, DamagedStreamsAreRefusedWithoutReadingOn)

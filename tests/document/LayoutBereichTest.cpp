@@ -3,7 +3,12 @@
 #include "../common/StreamBytes.h"
 #include "TestLayout.h"
 #include "fills/Fuellungen.h"
+#include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
+
+#include <QImage>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +99,45 @@ TEST(LayoutBereich, OldestRecordHasNoSizePart)
     EXPECT_FLOAT_EQ(bereich.RandUnten(), 8);
     EXPECT_TRUE(bereich.Fuellung()->DoFill());
     EXPECT_EQ(bereich.Fuellung()->FillBG()->FillType(), ftBlending);
+}
+
+TEST(LayoutBereich, BackgroundsMarksAndBleedLinesPaintOnlyWhenOn)
+{
+    TTestLayout layout(1, 100, 50);
+    TLayoutBereich* bereich = layout.Bereich();
+    auto paint = [](const std::function<void(TMyGraphics*)>& Paint) {
+        QImage img(120, 60, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            TMyGraphics g(&img, false, true);
+            Paint(&g);
+        }
+        return img;
+    };
+    const QImage blank = paint([](TMyGraphics*) {});
+
+    // The page fill is off: nothing shows through the region, and margins of 0 draw no marks.
+    layout.GetSeite(0)->Fuellung()->SetBGColor(0xFF00FF00);
+    bereich->SetRandLinks(0);
+    bereich->SetRandRechts(0);
+    bereich->SetRandOben(0);
+    bereich->SetRandUnten(0);
+    EXPECT_EQ(paint([&](TMyGraphics* g) { layout.GetSeite(0)->PaintHintergrund(g, bereich); }), blank);
+    EXPECT_EQ(paint([&](TMyGraphics* g) { bereich->PaintMarkierungen(g, false, false); }), blank);
+
+    // The region's own fill, switched on, fills its paint rectangle.
+    bereich->Fuellung()->SetBGColor(0xFFFF0000);
+    bereich->Fuellung()->SetDoFill(true);
+    const QImage filled = paint([&](TMyGraphics* g) { layout.GetSeite(0)->PaintHintergrund(g); });
+    EXPECT_EQ(filled.pixel(50, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(filled.pixel(110, 55), qRgb(255, 255, 255));
+
+    // Bleed lines only while the layout's bleed is on, and only on the region's bleed sides.
+    bereich->SetAnschnSeiten(asLinks);
+    EXPECT_EQ(paint([&](TMyGraphics* g) { bereich->PaintAnschnitte(g); }), blank);
+    layout.SetAnschnitte(true);
+    layout.SetAnschnLinks(20);
+    const QImage bleed = paint([&](TMyGraphics* g) { bereich->PaintAnschnitte(g); });
+    EXPECT_NE(bleed.pixel(20, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(bleed.pixel(80, 25), qRgb(255, 255, 255));
 }

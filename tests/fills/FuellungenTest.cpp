@@ -124,3 +124,44 @@ TEST(FillInfo, OldRecordsWithoutPicture)
     EXPECT_EQ(blend.Color2(), 0xFFFF0000u);
     EXPECT_EQ(gradient->BytesLeft(), 0);
 }
+
+TEST(FillInfo, RecordsOfSubVersionsThreeToTwelve)
+{
+    ReadOldImageFillHook = [](TReader* Reader) {
+        Reader->ReadBoolean();  // an empty picture
+        return TFillBasic::NoFill;
+    };
+    auto record = [](int32_t Sub) {
+        return WrittenBytes([&](TWriter* w) {
+            w->WriteBoolean(true);
+            w->WriteInteger(4);  // old code: hatch
+            w->WriteInteger(0x0000FF);
+            w->WriteInteger(0x00FF00);
+            if (Sub >= 10) {
+                w->WriteInteger(255);
+                w->WriteInteger(255);
+            }
+            w->WriteInteger(int32_t(bfVert));
+            w->WriteString(QString());
+            if (Sub >= 10)
+                for (int32_t v : {int32_t(HatchStyleCross), 0x0000FF, 128, 0xFFFFFF, 255})
+                    w->WriteInteger(v);
+            w->WriteBoolean(false);
+        });
+    };
+    TFillInfo info(false, frtReadFirst);
+    TBytesReader v10(record(10), 10);
+    info.ReadV12(v10.get());
+    EXPECT_EQ(v10->BytesLeft(), 0);
+    EXPECT_TRUE(info.DoFill());
+    ASSERT_EQ(info.FillBG()->FillType(), ftHatched);
+    EXPECT_EQ(static_cast<TFillHatch*>(info.FillBG())->HatchInfo().ForeColor(), 0x80FF0000u);
+
+    // Below 10 no hatch settings are stored: the hatch keeps its defaults.
+    TBytesReader v9(record(9), 9);
+    info.ReadV12(v9.get());
+    EXPECT_EQ(v9->BytesLeft(), 0);
+    ASSERT_EQ(info.FillBG()->FillType(), ftHatched);
+    EXPECT_EQ(static_cast<TFillHatch*>(info.FillBG())->HatchInfo().ForeColor(), TGPHatchInfo().ForeColor());
+    ReadOldImageFillHook = nullptr;
+}

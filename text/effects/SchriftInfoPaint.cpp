@@ -11,7 +11,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
-#include "platform/gdiplus/GraphicsStateGuard.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/StringFormat.h"
@@ -41,7 +41,7 @@ void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharP
                                   float FldAngle, float TxtRotate, const TGPPointF& TxtRotCenter,
                                   ARGB TextColor) const
 {
-    const TGPStateGuard Guard(Graphics);
+    const TGraphicsStateGuard Guard(Graphics);
     const float T = TextInfo->AktAngle() + TxtRotate;
     if (TextInfo->TextRichtung() != trFormFuellung) {
         if (FldAngle != 0)
@@ -51,7 +51,7 @@ void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharP
             Graphics->RotateTransform(FldAngle);
     }
     if (FTextFuellung == tfMaske && FDoPaintFlaeche) {
-        const TGPStateGuard Mask(Graphics);
+        const TGraphicsStateGuard Mask(Graphics);
         Graphics->ResetClip();
         Graphics->SetClip(TextPath, CombineModeExclude);
         TGPRectF R = FldRect;
@@ -100,7 +100,7 @@ void TSchriftInfo::PaintText(TMyGraphics* Graphics, const QString& Text, const T
     }
     const float T = TextAngle + TxtRotate;
     if (FTextFuellung == tfMaske && FDoPaintFlaeche) {
-        const TGPStateGuard Mask(Graphics);
+        const TGraphicsStateGuard Mask(Graphics);
         Graphics->ResetClip();
         Graphics->SetClip(&Path, CombineModeExclude);
         TGPRectF F = FldRect;
@@ -118,7 +118,7 @@ void TSchriftInfo::PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* Char
 {
     if (FTextHG == thOhne)
         return;
-    const TGPStateGuard Guard(Graphics);
+    const TGraphicsStateGuard Guard(Graphics);
     Graphics->ResetClip();
     if (ExcludeText)
         Graphics->SetClip(TextPath, CombineModeExclude);
@@ -173,7 +173,7 @@ void TSchriftInfo::PaintAfterBackground(TMyGraphics* Graphics, TGPTextCharPaths*
 
 void TSchriftInfo::PaintEffect(TMyGraphics* Graphics, const TGPGraphicsPath* TextPath) const
 {
-    const TGPStateGuard Guard(Graphics);
+    const TGraphicsStateGuard Guard(Graphics);
     Graphics->SetClip(TextPath, CombineModeExclude); // effects show only outside the letters
     switch (FTextEffekt) {
     case teSchatten: {
@@ -230,7 +230,7 @@ void TSchriftInfo::PaintFill(TMyGraphics* Graphics, const TGPRectF& TextBounds, 
 void TSchriftInfo::FillTextPath(TMyGraphics* Graphics, const TGPRectF& Bounds, const TGPGraphicsPath* TextPath,
                                 float Angle) const
 {
-    const TGPStateGuard Guard(Graphics);
+    const TGraphicsStateGuard Guard(Graphics);
     Graphics->SetClip(TextPath, CombineModeIntersect);
     const TGPRectF R = FTextRotFuellung == trfKeine ? PathBounds(TextPath) : Bounds;
     if (Angle != 0)
@@ -242,7 +242,7 @@ void TSchriftInfo::FillCharsSingly(TMyGraphics* Graphics, TGPTextCharPaths* Char
 {
     for (int32_t I = 0; I < CharPaths->Count(); ++I) {
         const TGPTextCharInfo* C = CharPaths->Items(I);
-        const TGPStateGuard Guard(Graphics);
+        const TGraphicsStateGuard Guard(Graphics);
         if (Angle != 0)
             Graphics->RotateTransform(-Angle);
         Graphics->SetClip(C->CharPath(), CombineModeIntersect);
@@ -267,7 +267,7 @@ void TSchriftInfo::PaintTextOutline(TMyGraphics* Graphics, const TGPGraphicsPath
         break;
     }
     case toDblOutline: {
-        const TGPStateGuard Guard(Graphics);
+        const TGraphicsStateGuard Guard(Graphics);
         Graphics->SetClip(TextPath, CombineModeIntersect);
         DrawOutlinedPath(Graphics, TextPath, FFarbeUL1, FFarbeUL2, FBreiteUL1, FBreiteUL2, FULRounded);
         break;

@@ -359,7 +359,8 @@ void TMyExtMaskEdit::ClassInsert(const QString& Chars)
         MessageBeep(MB_OK);
         return;
     }
-    S.Text = T;
+    // A character typed over a selection inside the template keeps the template's width.
+    S.Text = FMaxLength > 0 ? PadToMinLength(T) : T;
     S.SelStart += int32_t(Chars.size());
     S.SelLength = 0;
     UserEdit(S);

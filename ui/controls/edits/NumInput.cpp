@@ -76,6 +76,8 @@ TCustomInput::TCustomInput(QWidget* Parent) : TWinControlBase<QWidget>(Parent)
 
 void TCustomInput::Wire()
 {
+    // A dialog that makes the input its active control focuses the edit.
+    setFocusProxy(FEdit);
     FEdit->SetAutoSelect(false);
     FEdit->setFrame(false);
     FEdit->OnEnter = [this](TObject*) { EditEnter(); };
@@ -152,15 +154,29 @@ bool TCustomInput::CancelButtonFocusing() const
     return FCancelButton && ActiveControlOf(this) == FCancelButton;
 }
 
+void TCustomInput::MarkCancelButton()
+{
+    if (auto* b = dynamic_cast<TCustomControlBase*>(FCancelButton.data()))
+        b->SetTag(intptr_t(this));
+    else
+        FCancelButton->setProperty("Tag", QVariant::fromValue<qintptr>(intptr_t(this)));
+}
+
+void TCustomInput::CMExit()
+{
+    if (CancelButtonFocusing()) {
+        MarkCancelButton();
+        return;
+    }
+    TWinControlBase<QWidget>::CMExit();
+}
+
 void TCustomInput::EditExit()
 {
     if (FEdit->HideSelection())
         FEdit->deselect();
     if (CancelButtonFocusing()) {
-        if (auto* B = dynamic_cast<TCustomControlBase*>(FCancelButton.data()))
-            B->SetTag(intptr_t(this));
-        else
-            FCancelButton->setProperty("Tag", QVariant::fromValue<qintptr>(intptr_t(this)));
+        MarkCancelButton();
         return;
     }
     if (ValidateValue()) {

@@ -80,6 +80,10 @@ protected:
     virtual void EditKeyDown(uint16_t& Key, TShiftState Shift) = 0;
     void EditKeyPress(QChar& Key);
     void EditKeyUp(uint16_t& Key, TShiftState Shift);
+    // Leaving the input as a whole; towards the Cancel button its OnExit is skipped.
+    void CMExit() override;
+    // Tells the Cancel button (its Tag) which input was left for it.
+    void MarkCancelButton();
     virtual void StoreOldValue() = 0;
     virtual void StoreOrgValue() = 0;
     virtual void ScrollTo(int32_t X) = 0;

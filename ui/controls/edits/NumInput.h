@@ -82,6 +82,9 @@ protected:
     void EditKeyUp(uint16_t& Key, TShiftState Shift);
     // Leaving the input as a whole; towards the Cancel button its OnExit is skipped.
     void CMExit() override;
+    // Keys reach the input only when its edit passed them on unhandled, after reporting them itself.
+    void keyPressEvent(QKeyEvent* Event) override { Event->ignore(); }
+    void keyReleaseEvent(QKeyEvent* Event) override { Event->ignore(); }
     // Tells the Cancel button (its Tag) which input was left for it.
     void MarkCancelButton();
     virtual void StoreOldValue() = 0;

@@ -115,3 +115,21 @@ TEST(ValueInputHost, PressOnCancelSkipsTheExitChecks)
     // The dialog learns from the button which input was left for it.
     EXPECT_EQ(d.Cancel->property("Tag").value<qintptr>(), qintptr(d.Input));
 }
+
+TEST(ValueInputHost, OnKeyDownFiresTwiceForKeysTheInnerEditDoesNotHandle)
+{
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F2, Qt::Key_A}) {
+        SCOPED_TRACE(key);
+        TInputDialog d;
+        d.Input->SetFocus();
+        int downs = 0, ups = 0;
+        d.Input->OnKeyDown = [&](TObject* Sender, uint16_t&, TShiftState) {
+            EXPECT_EQ(Sender, d.Input);
+            ++downs;
+        };
+        d.Input->OnKeyUp = [&](TObject*, uint16_t&, TShiftState) { ++ups; };
+        SendKey(d.Input->Edit(), key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString());
+        EXPECT_EQ(downs, 1);
+        EXPECT_EQ(ups, 1);
+    }
+}

@@ -132,7 +132,48 @@ void TCustomInput::resizeEvent(QResizeEvent* Event)
 void TCustomInput::CMEnabledChanged()
 {
     FEdit->setEnabled(isEnabled());
-    FUpDown->setEnabled(isEnabled());
+    // Enabling a read-only input leaves its spin buttons off.
+    FUpDown->setEnabled(isEnabled() && !FReadOnly);
+    update();
+}
+
+void TCustomInput::ApplySBColorMin(TColor V)
+{
+    if (V == FSBColorMin)
+        return;
+    FSBColorMin = V;
+    update();
+}
+
+void TCustomInput::ApplySBColorMax(TColor V)
+{
+    if (V == FSBColorMax)
+        return;
+    FSBColorMax = V;
+    update();
+}
+
+void TCustomInput::ApplyNoEditing(bool V)
+{
+    if (V == FNoEditing)
+        return;
+    FNoEditing = V;
+    // Kept read-only while ReadOnly is on, whatever NoEditing says.
+    FEdit->setReadOnly(FNoEditing || FReadOnly);
+    QPalette pal = FEdit->palette();
+    pal.setColor(QPalette::Base, palette().color(FNoEditing ? QPalette::Button : QPalette::Base));
+    FEdit->setPalette(pal);
+    update();
+}
+
+void TCustomInput::ApplyReadOnly(bool V)
+{
+    if (V == FReadOnly)
+        return;
+    FReadOnly = V;
+    FEdit->setReadOnly(FReadOnly || FNoEditing);
+    if (isEnabled())
+        FUpDown->setEnabled(!FReadOnly);
     update();
 }
 
@@ -214,7 +255,7 @@ void TCustomInput::UpDownClick(TUDBtnType Button)
 
 void TCustomInput::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
-    if (Button == mbLeft && FShowScrollbar && FScrollRect.Contains(TPoint(X, Y))) {
+    if (Button == mbLeft && FShowScrollbar && !FReadOnly && FScrollRect.Contains(TPoint(X, Y))) {
         StoreOldValue();
         ScrollTo(X);
         FScrolling = true;
@@ -259,7 +300,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
         return;
     const QRect Bar(FScrollRect.Left, FScrollRect.Top, FScrollRect.Right - FScrollRect.Left,
                     FScrollRect.Bottom - FScrollRect.Top);
-    P.fillRect(Bar, FEdit->isReadOnly() ? Window : Face);
+    P.fillRect(Bar, FNoEditing ? Window : Face);
     if (TextBlank())
         return;
     const int32_t Pc = ValuePercent();

@@ -43,7 +43,26 @@ public:
     QWidget* CancelButton() const { return FCancelButton; }
     void SetCancelButton(QWidget* V) { FCancelButton = V; }
     TColor SBColorMin() const { return FSBColorMin; }
+    void SetSBColorMin(TColor V) { ApplySBColorMin(V); }
+    void ApplySBColorMin(TColor V);
     TColor SBColorMax() const { return FSBColorMax; }
+    void SetSBColorMax(TColor V) { ApplySBColorMax(V); }
+    void ApplySBColorMax(TColor V);
+    // No typing; the spin buttons, arrow keys, page keys and the value bar still change the value.
+    bool NoEditing() const { return FNoEditing; }
+    void SetNoEditing(bool V) { ApplyNoEditing(V); }
+    void ApplyNoEditing(bool V);
+    // No change by the user at all.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool V) { ApplyReadOnly(V); }
+    void ApplyReadOnly(bool V);
+    bool AutoSelect() const { return FEdit->AutoSelect(); }
+    void SetAutoSelect(bool V) { FEdit->SetAutoSelect(V); }
+    bool HideSelection() const { return FEdit->HideSelection(); }
+    void SetHideSelection(bool V) { FEdit->SetHideSelection(V); }
+    // The caret in the edit; setting it leaves no selection.
+    int32_t SelStart() const { return FEdit->SelStart(); }
+    void SetSelStart(int32_t V) { FEdit->SetSelStart(V); }
     QString Text() const { return FEdit->Text(); }
     virtual void SetText(const QString& S) = 0;
     TRect ScrollRect() const { return FScrollRect; }
@@ -102,6 +121,8 @@ protected:
 
     bool FAcceptReturn = false;
     bool FAutoRange = false;
+    bool FReadOnly = false;
+    bool FNoEditing = false;
     bool FShowButtons = true;
     TSoundType FSoundOnError = sndNone;
     QPointer<QWidget> FCancelButton;
@@ -141,6 +162,14 @@ public:
     }
     T OrgValue() const { return FOrgValue; }
     TValueSpin* Spin() const { return FSpin; }
+    bool ArrowKeys() const { return FSpin->ArrowKeys(); }
+    void SetArrowKeys(bool V) { FSpin->SetArrowKeys(V); }
+    bool Wrap() const { return FSpin->Wrap(); }
+    void SetWrap(bool V) { FSpin->SetWrap(V); }
+    bool BlankAllowed() const { return FValueEdit->BlankAllowed(); }
+    void SetBlankAllowed(bool V) { FValueEdit->SetBlankAllowed(V); }
+    bool Thousands() const { return FValueEdit->Thousands(); }
+    void SetThousands(bool V) { FValueEdit->SetThousands(V); }
 
     bool CanExit() override { return FSpin->ValueIsOK(); }
     bool ValidateValue() override
@@ -247,7 +276,7 @@ protected:
     }
     void EditKeyDown(uint16_t& Key, TShiftState Shift) override
     {
-        if (Key == VK_PRIOR || Key == VK_NEXT) {
+        if ((Key == VK_PRIOR || Key == VK_NEXT) && !FReadOnly) {
             T v = Key == VK_PRIOR ? Max() : Min();
             if (DoBeforeChanging(v)) {
                 const T before = FSpin->ReadValue();
@@ -290,12 +319,10 @@ public:
     explicit TIntInput(QWidget* Parent = nullptr);
 
     void ApplyValue(int32_t V) override;
-    bool BlankAllowed() const { return FValueEdit->BlankAllowed(); }
-    void SetBlankAllowed(bool V) { FValueEdit->SetBlankAllowed(V); }
     bool BlankIsMaxInt() const { return FValueEdit->BlankIsMaxInt(); }
     void SetBlankIsMaxInt(bool V) { FValueEdit->SetBlankIsMaxInt(V); }
-    bool Thousands() const { return FValueEdit->Thousands(); }
-    void SetThousands(bool V) { FValueEdit->SetThousands(V); }
+    bool LeadingZeros() const { return FValueEdit->LeadingZeros(); }
+    void SetLeadingZeros(bool V) { FValueEdit->SetLeadingZeros(V); }
     void ResetChanged() { FOrgValue = Value(); }
     void ValueInc() { FSpin->ValueInc(); }
     void ValueDec() { FSpin->ValueDec(); }

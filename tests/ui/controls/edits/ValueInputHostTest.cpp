@@ -133,3 +133,75 @@ TEST(ValueInputHost, OnKeyDownFiresTwiceForKeysTheInnerEditDoesNotHandle)
         EXPECT_EQ(ups, 1);
     }
 }
+
+TEST(ValueInputHost, MissingPropertiesOfTheValueInputs)
+{
+    TInputDialog d;
+    d.Input->SetValue(10);
+    d.Input->SetFocus();
+    QWidget* edit = d.Input->Edit();
+    auto type = [&](const QString& Text) {
+        d.Input->SetSelStart(0);
+        TypeText(edit, Text);
+    };
+
+    // ReadOnly: nothing the user does changes the value.
+    d.Input->SetReadOnly(true);
+    type(QStringLiteral("5"));
+    SendKey(edit, Qt::Key_Up);
+    SendKey(edit, Qt::Key_PageUp);
+    EXPECT_EQ(d.Input->Value(), 10);
+    EXPECT_FALSE(d.Input->UpDown()->isEnabled());
+
+    // NoEditing: no typing, but the keys still step.
+    d.Input->SetReadOnly(false);
+    d.Input->SetNoEditing(true);
+    EXPECT_TRUE(d.Input->UpDown()->isEnabled());
+    type(QStringLiteral("5"));
+    EXPECT_EQ(d.Input->Value(), 10);
+    SendKey(edit, Qt::Key_Up);
+    EXPECT_EQ(d.Input->Value(), 11);
+    d.Input->SetNoEditing(false);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(d.Input->Text(), QStringLiteral("511"));
+
+    // ArrowKeys off: Up is no step; Wrap on: a step past Max comes round to Min.
+    d.Input->SetValue(100);
+    d.Input->SetArrowKeys(false);
+    SendKey(edit, Qt::Key_Up);
+    EXPECT_EQ(d.Input->Value(), 100);
+    d.Input->SetArrowKeys(true);
+    d.Input->SetWrap(true);
+    SendKey(edit, Qt::Key_Up);
+    EXPECT_EQ(d.Input->Value(), 0);
+
+    // SelStart places the caret with no selection.
+    d.Input->SetValue(42);
+    d.Input->SetSelStart(1);
+    EXPECT_EQ(d.Input->SelStart(), 1);
+    EXPECT_FALSE(d.Input->Edit()->hasSelectedText());
+
+    // AutoSelect on: entering by the program selects the whole text.
+    d.Input->SetAutoSelect(true);
+    d.After->setFocus(Qt::OtherFocusReason);
+    d.Input->SetFocus();
+    EXPECT_EQ(d.Input->Edit()->selectedText(), QStringLiteral("42"));
+
+    // LeadingZeros pads to the length of Max.
+    TIntInput zeros;
+    zeros.SetMax(999);
+    zeros.SetLeadingZeros(true);
+    zeros.SetValue(7);
+    EXPECT_EQ(zeros.Text(), QStringLiteral("007"));
+}
+
+TEST(ValueInputHost, ValueBarColoursAreSetByTheHost)
+{
+    TIntInput in;
+    in.resize(62, 24);
+    in.SetValue(100);  // a full bar has the colour at Max
+    in.SetSBColorMax(0x00FF00);  // TColor is BGR: green
+    const TRect bar = in.ScrollRect();
+    const QImage img = in.grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(bar.Left + 2, bar.Top + 1)), QColor(0, 255, 0));
+}

@@ -74,7 +74,51 @@ QString Padded(int64_t Value, int32_t Width)
 
 QString Literal(const QString& S) { return QLatin1Char('"') + S + QLatin1Char('"'); }
 
+// Date, time and week placeholders depend only on their text and their moment; a label text repeats the same few
+// for every record, so their last expansions are kept.
+struct TMemo {
+    QString Placeholder;
+    TDateTime Moment = 0;
+    bool Recognised = false;
+    QString Value;
+};
+
+template <class Expand>
+bool Memoised(const QString& Text, int32_t& I, QString& Result, TDateTime Moment, Expand expand)
+{
+    static TMemo memo[16];
+    static int next = 0;
+    const int32_t close = ClosingBrace(Text, I + 2);
+    if (close == 0)
+        return false;
+    const QStringView placeholder = QStringView(Text).mid(I - 1, close - I + 1);
+    for (const TMemo& m : memo)
+        if (m.Moment == Moment && m.Placeholder == placeholder) {
+            if (!m.Recognised)
+                return false;
+            Result += m.Value;
+            I = close;
+            return true;
+        }
+    TMemo& m = memo[next];
+    next = (next + 1) % 16;
+    m.Placeholder = placeholder.toString();
+    m.Moment = Moment;
+    m.Value.clear();
+    int32_t at = I;
+    m.Recognised = expand(Text, at, m.Value);
+    if (!m.Recognised)
+        return false;
+    Result += m.Value;
+    I = at;
+    return true;
+}
+
 }  // namespace
+
+static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
+static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result);
+static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
 
 void SetAutoTextClock(TAutoTextClock NewClock) { Clock() = std::move(NewClock); }
 
@@ -252,6 +296,13 @@ bool ReadPicture(const QString& Text, int32_t J, const char Letters[3], const ch
 
 bool ExpandDatePlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
+    return Memoised(Text, I, Result, Date, [Date](const QString& T, int32_t& J, QString& R) {
+        return ExpandDateUncached(T, J, R, Date);
+    });
+}
+
+static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
+{
     if (At(Text, I + 2) == QLatin1Char('}')) {
         Result += FormatDateTime(QStringLiteral("ddddd"), Date);
         I += 2;
@@ -272,6 +323,11 @@ bool ExpandDatePlaceholder(const QString& Text, int32_t& I, QString& Result, TDa
 
 bool ExpandTimePlaceholder(const QString& Text, int32_t& I, QString& Result)
 {
+    return Memoised(Text, I, Result, AutoTextZeit, ExpandTimeUncached);
+}
+
+static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
+{
     if (At(Text, I + 2) == QLatin1Char('}')) {
         Result += FormatDateTime(QStringLiteral("t"), AutoTextZeit);
         I += 2;
@@ -291,6 +347,13 @@ bool ExpandTimePlaceholder(const QString& Text, int32_t& I, QString& Result)
 }
 
 bool ExpandWeekPlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
+{
+    return Memoised(Text, I, Result, Date, [Date](const QString& T, int32_t& J, QString& R) {
+        return ExpandWeekUncached(T, J, R, Date);
+    });
+}
+
+static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
     int32_t week = 0, year = 0;
     if (At(Text, I + 2) == QLatin1Char('}')) {
@@ -415,7 +478,7 @@ bool ExpandVariablePlaceholder(const QString& Text, int32_t& I, QString& Result)
         value = ApplyCharSelection(value, selection);
     double number = 0;
     if (decimals >= 0 && TryStrToFloat(value, number))
-        value = FormatFloat(QStringLiteral("0.") + QString(decimals, QLatin1Char('0')), number);
+        value = VarNumberText(number, decimals);
     Result += value;
     I = j;
     return true;
@@ -431,7 +494,16 @@ QString ExpandAutoText(const QString& Text)
     const int32_t len = static_cast<int32_t>(Text.size());
     for (int32_t i = first + 1; i <= len; ++i) {
         const QChar c = Text[i - 1];
-        if (c == QLatin1Char('{') && i + 2 <= len) {
+        if (c != QLatin1Char('{')) {
+            // Plain text up to the next brace is copied in one piece.
+            int next = Text.indexOf(QLatin1Char('{'), i);
+            if (next < 0)
+                next = len;
+            result.append(QStringView(Text).mid(i - 1, next - i + 1));
+            i = next;
+            continue;
+        }
+        if (i + 2 <= len) {
             bool done = false;
             switch (Text[i].unicode()) {
             case '!': done = ExpandTimePlaceholder(Text, i, result); break;

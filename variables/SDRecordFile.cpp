@@ -241,29 +241,29 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool Ski
     return true;
 }
 
-QByteArray TSDRecordFile::Bytes(int64_t From, int64_t Length)
+QByteArrayView TSDRecordFile::Bytes(int64_t From, int64_t Length)
 {
     if (FWindowPos < 0 || From < FWindowPos || From + Length > FWindowPos + FWindow.size()) {
         const int64_t size = std::max(Length, kWindow);
         FWindow.resize(int(size));
         if (!FFile.seek(From)) {
             FWindowPos = -1;
-            return QByteArray();
+            return {};
         }
         const qint64 n = FFile.read(FWindow.data(), size);
         if (n < 0) {
             FWindowPos = -1;
-            return QByteArray();
+            return {};
         }
         FWindow.resize(int(n));
         FWindowPos = From;
         if (From + Length > FWindowPos + n)
             Length = FWindowPos + n - From;
     }
-    return FWindow.mid(int(From - FWindowPos), int(Length));
+    return QByteArrayView(FWindow.constData() + (From - FWindowPos), qsizetype(Length));
 }
 
-QString TSDRecordFile::Decode(const QByteArray& Raw) const
+QString TSDRecordFile::Decode(QByteArrayView Raw) const
 {
     switch (FEncoding) {
     case encUtf8: return QString::fromUtf8(Raw);
@@ -286,7 +286,7 @@ QString TSDRecordFile::Decode(const QByteArray& Raw) const
         }
     if (high && IsValidUtf8(Raw.constData(), Raw.size()))
         return QString::fromUtf8(Raw);
-    return AnsiToString(Raw);
+    return AnsiToString(Raw.data(), Raw.size());
 }
 
 QString TSDRecordFile::Record(int32_t Index)
@@ -295,7 +295,7 @@ QString TSDRecordFile::Record(int32_t Index)
         return QString();
     const int64_t from = FStarts[size_t(Index)];
     int64_t length = FStarts[size_t(Index) + 1] - from;
-    QByteArray raw = Bytes(from, std::min(length, MaxRecordBytes + 4));
+    QByteArrayView raw = Bytes(from, std::min(length, MaxRecordBytes + 4));
     // Drop the line break that ends the record (CR LF, CR or LF, in the file's unit size).
     const int unit = FEncoding == encUtf16LE || FEncoding == encUtf16BE ? 2 : 1;
     if (unit == 1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -38,8 +39,9 @@ public:
 private:
     template <class Unit>
     bool Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool SkipFirst, QString& Error);
-    QByteArray Bytes(int64_t From, int64_t Length);
-    QString Decode(const QByteArray& Bytes) const;
+    // A view into the read window, valid until the next call.
+    QByteArrayView Bytes(int64_t From, int64_t Length);
+    QString Decode(QByteArrayView Bytes) const;
 
     QFile FFile;
     TEncoding FEncoding = encAnsi;

@@ -42,6 +42,8 @@ void TSDFieldInfo::Write(TWriter* Writer) const
 
 QString TSDFieldInfo::ChangeValue(const QString& Value) const
 {
+    if (FTextteil.isEmpty() && FPraefix.isEmpty() && FSuffix.isEmpty())
+        return Value;
     const QString adjusted = FTextteil.isEmpty() ? Value : ExpandTextFormula(QChar(0x00DE) + Value + FTextteil);
     return FPraefix + adjusted + FSuffix;
 }
@@ -89,8 +91,7 @@ void TSeriendruckInfo::ClearValues()
     FOrderMaterialised = false;
     FMemRows.clear();
     FDeselected.clear();
-    FCache.clear();
-    FCacheOrder.clear();
+    ForgetCachedRows();
     FFiltered.clear();
     FRecordNo = -1;
     FFilteredNo = -1;
@@ -131,8 +132,7 @@ void TSeriendruckInfo::AppendField(const QString& Name)
     FFileColumns.push_back(-1);  // the file has no column for it yet
     for (auto& row : FMemRows)
         row->AppendCol();
-    FCache.clear();
-    FCacheOrder.clear();
+    ForgetCachedRows();
 }
 
 void TSeriendruckInfo::DeleteField(int32_t Index)
@@ -144,8 +144,7 @@ void TSeriendruckInfo::DeleteField(int32_t Index)
     if (size_t(Index) < FFileColumns.size())
         FFileColumns.erase(FFileColumns.begin() + Index);
     FFieldInfos.Delete(Index);
-    FCache.clear();
-    FCacheOrder.clear();
+    ForgetCachedRows();
 }
 
 QString TSeriendruckInfo::GetFieldName(int32_t Idx) const
@@ -161,9 +160,12 @@ void TSeriendruckInfo::SetFieldName(int32_t Idx, const QString& Value)
 
 int32_t TSeriendruckInfo::FindFieldNo(const QString& Field) const
 {
-    for (int32_t i = 0; i < FieldCount(); ++i)
-        if (GetField(i).compare(Field, Qt::CaseInsensitive) == 0)
+    for (int32_t i = 0; i < FieldCount(); ++i) {
+        const QString& name = GetFieldInfo(i)->FieldName();
+        // Case folding keeps the length of a text, so names of another length never match.
+        if (name.size() == Field.size() && name.compare(Field, Qt::CaseInsensitive) == 0)
             return i;
+    }
     return -1;
 }
 
@@ -210,29 +212,41 @@ QStringList TSeriendruckInfo::SplitDelimitedRecord(const QString& Line) const
     bool inQuote = false;
     bool atStart = true;
     const int len = Line.size();
-    for (int i = 0; i < len && columns.size() < needed; ++i) {
+    // Plain characters are taken in runs, not one by one.
+    int run = 0;
+    auto takeRun = [&](int End) {
+        if (End > run)
+            value.append(QStringView(Line).mid(run, End - run));
+    };
+    int i = 0;
+    for (; i < len && columns.size() < needed; ++i) {
         const QChar c = Line[i];
         if (!quote.isNull() && c == quote && (!fieldStart || atStart || inQuote)) {
+            takeRun(i);
             if (inQuote && i + 1 < len && Line[i + 1] == quote) {
                 value += quote;  // a doubled quote inside quotes stands for the character itself
                 ++i;
             } else {
                 inQuote = !inQuote;
             }
+            run = i + 1;
             atStart = false;
             continue;
         }
         if (c == sep && !inQuote) {
+            takeRun(i);
             columns << value;
             value.clear();
+            run = i + 1;
             atStart = true;
             continue;
         }
-        value += c;
         atStart = false;
     }
-    if (columns.size() < needed)
+    if (columns.size() < needed) {
+        takeRun(len);
         columns << value;
+    }
     return columns;
 }
 
@@ -248,7 +262,12 @@ QStringList TSeriendruckInfo::SplitLine(const QString& Line) const
         }
         return values;
     }
-    const QStringList columns = SplitDelimitedRecord(Line);
+    QStringList columns = SplitDelimitedRecord(Line);
+    bool identity = columns.size() == n;
+    for (int32_t i = 0; identity && size_t(i) < FFileColumns.size(); ++i)
+        identity = FFileColumns[size_t(i)] == i;
+    if (identity)
+        return columns;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t c = size_t(i) < FFileColumns.size() ? FFileColumns[size_t(i)] : i;
         values << (c >= 0 && c < columns.size() ? columns[c] : QString());
@@ -261,21 +280,26 @@ TDynStringRow* TSeriendruckInfo::Row(int32_t RecordNo)
     const int32_t src = Source(RecordNo);
     if (src < 0)
         return FMemRows[size_t(-(src + 1))].get();
-    auto it = FCache.find(src);
-    if (it != FCache.end())
-        return it->second.get();
-    if (FCache.size() >= kCacheSize) {
-        FCache.erase(FCacheOrder.front());
-        FCacheOrder.pop_front();
-    }
-    auto row = std::make_unique<TDynStringRow>(FieldCount());
+    // Direct-mapped: a record's row object is reused for the next record of its slot.
+    if (FCache.empty())
+        FCache.resize(kCacheSize);
+    TCachedRow& slot = FCache[size_t(src) % kCacheSize];
+    if (slot.Source == src && slot.Row)
+        return slot.Row.get();
+    if (!slot.Row || slot.Row->ColCount() != FieldCount())
+        slot.Row = std::make_unique<TDynStringRow>(FieldCount());
+    slot.Source = src;
     const QStringList values = SplitLine(FFile->Record(src));
     for (int i = 0; i < values.size(); ++i)
-        row->SetColumn(i, values[i]);
-    TDynStringRow* result = row.get();
-    FCache.emplace(src, std::move(row));
-    FCacheOrder.push_back(src);
+        slot.Row->SetColumn(i, values[i]);
+    TDynStringRow* result = slot.Row.get();
     return result;
+}
+
+void TSeriendruckInfo::ForgetCachedRows()
+{
+    for (TCachedRow& slot : FCache)
+        slot.Source = -1;
 }
 
 TDynStringRow* TSeriendruckInfo::GetRow(int32_t Idx)

@@ -19,11 +19,9 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -204,8 +202,8 @@ public:
     int32_t RecordCount() const;
     int32_t RecordNo() const { return FRecordNo; }
     void SetRecordNo(int32_t Value);
-    // The row of a record. For a record read from the file the row is a cached copy: it stays valid until a few
-    // hundred other records were read, and its cells and selected mark are changed through this class only.
+    // The row of a record. For a record read from the file the row is a cached copy that is reused for another
+    // record 512 records away: read it at once, and change its cells and selected mark through this class only.
     TDynStringRow* GetRow(int32_t Idx);
     // The stored (unadjusted) value; empty outside the table.
     QString StoredValue(int32_t RecordNo, int32_t FieldNo);
@@ -285,6 +283,7 @@ private:
     int32_t Source(int32_t RecordNo) const;
     void MaterialiseOrder();
     TDynStringRow* MakeMemoryRow(int32_t RecordNo);
+    void ForgetCachedRows();
     void ImportLines(const QStringList& Lines);
     void FinishImport();
     void DropSource();
@@ -332,8 +331,11 @@ private:
     std::vector<std::unique_ptr<TDynStringRow>> FMemRows;
     std::vector<bool> FDeselected;
     bool FFileQuoted = false;
-    std::unordered_map<int32_t, std::unique_ptr<TDynStringRow>> FCache;
-    std::deque<int32_t> FCacheOrder;
+    struct TCachedRow {
+        int32_t Source = -1;
+        std::unique_ptr<TDynStringRow> Row;
+    };
+    std::vector<TCachedRow> FCache;
 };
 
 // The program-wide data source.

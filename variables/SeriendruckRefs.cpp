@@ -24,18 +24,20 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
     int i = 0;
     const int len = OrgText.size();
     while (i < len) {
-        const QChar c = OrgText[i];
-        if (c == kOpen) {
-            const int close = OrgText.indexOf(kClose, i + 1);
-            if (close >= 0) {
-                result += RecordValue(RecNo, OrgText.mid(i + 1, close - i - 1));
-                i = close + 1;
-                continue;
-            }
+        const int open = OrgText.indexOf(kOpen, i);
+        if (open < 0)
+            break;
+        const int close = OrgText.indexOf(kClose, open + 1);
+        if (close < 0) {
+            result.append(QStringView(OrgText).mid(i, open + 1 - i));  // the "»" stays, the walk goes on after it
+            i = open + 1;
+            continue;
         }
-        result += c;
-        ++i;
+        result.append(QStringView(OrgText).mid(i, open - i));
+        result += RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1));
+        i = close + 1;
     }
+    result.append(QStringView(OrgText).mid(i));
     return result;
 }
 

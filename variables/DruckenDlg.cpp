@@ -76,7 +76,6 @@ TIntInput* MakeIntInput(QWidget* Parent, int32_t Min, int32_t Max, bool Thousand
     input->SetMin(Min);
     input->SetMax(Max);
     input->SetThousands(Thousands);
-    input->SetAutoRange(true);
     return input;
 }
 
@@ -162,9 +161,11 @@ void TDlgDrucken::BuildForm()
     range->setContentsMargins(0, 0, 0, 0);
     range->addWidget(new QLabel(QStringLiteral("Von:"), PnSDVonBis));
     IISDVonSatz = MakeIntInput(PnSDVonBis, 0, 0, false);
+    IISDVonSatz->SetAutoRange(true);
     range->addWidget(IISDVonSatz);
     range->addWidget(new QLabel(QStringLiteral("bis:"), PnSDVonBis));
     IISDBisSatz = MakeIntInput(PnSDVonBis, 0, 0, false);
+    IISDBisSatz->SetAutoRange(true);
     range->addWidget(IISDBisSatz);
     serien->addWidget(PnSDVonBis, 1, 1);
     BtnSROptionen = new QPushButton(QStringLiteral("Optionen ..."), PnSeriendruck);
@@ -245,8 +246,6 @@ void TDlgDrucken::BuildForm()
         IIEndwert[i] = MakeIntInput(GBZaehler[i], -100000, 100000, true);
         IIEndwert[i]->SetBlankAllowed(true);
         IIEndwert[i]->SetBlankIsMaxInt(true);
-        // The empty field stands for "no end", which lies beyond the typed range.
-        IIEndwert[i]->SetAutoRange(false);
         g->addWidget(IIEndwert[i], 2, 1);
         CBSpeichern[i] = new QCheckBox(QStringLiteral("Aktuellen Zählerstand nach Druck speichern."), GBZaehler[i]);
         CBSpeichern[i]->setChecked(true);
@@ -285,6 +284,20 @@ void TDlgDrucken::BuildForm()
     IIAnzKopien->OnChangeText = recount;
     IISDVonSatz->OnChangeValue = [this](TObject*) { RangeChanged(true); };
     IISDBisSatz->OnChangeValue = [this](TObject*) { RangeChanged(false); };
+    // Inputs other than the record range refuse a value outside their range and say which range holds.
+    const TInputRangeError rangeError = [this](TObject*, const QString& Min, const QString& Max, const QString&) {
+        const QString text = QStringLiteral("Der eingegeben Wert muss\nzwischen %1 und %2 liegen!").arg(Min, Max);
+        if (OnRangeError)
+            OnRangeError(text);
+        else
+            QMessageBox::information(this, QStringLiteral("Fehlerhafter Wert!"), text);
+    };
+    for (TCustomInput* input : std::initializer_list<TCustomInput*>{IIKopien, IIAnzKopien, FIDicke})
+        input->OnRangeError = rangeError;
+    for (int i = 0; i < 4; ++i)
+        for (TCustomInput* input : std::initializer_list<TCustomInput*>{IIStartwert[i], IISchrittweite[i],
+                                                                         IIAktZaehler[i], IIEndwert[i]})
+            input->OnRangeError = rangeError;
     connect(BtnAddBlatt, &QToolButton::clicked, this, [this] {
         IIKopien->ApplyValue(AddDruckBlatt(IIKopien->Value(), FLayout.DruckEtiketten));
         UpdateCounts();

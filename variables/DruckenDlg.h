@@ -77,6 +77,8 @@ public:
 
     // Asked for a counter that would stay at its start; returns 6 (Yes) to print anyway. A message box when empty.
     std::function<int32_t(const QString& Text)> OnAskZaehler;
+    // Told the range of an input that refused a value ("Fehlerhafter Wert!"). A message box when empty.
+    std::function<void(const QString& Text)> OnRangeError;
 
     QLabel* TxtDrucker;
     QToolButton* BtnDrucker;

@@ -189,6 +189,22 @@ TEST_F(DruckDialogTest, CounterThatNeverMovesAsksBeforeAnythingIsStored)
     EXPECT_EQ(PrintLabelsWanted, 7);
 }
 
+TEST_F(DruckDialogTest, ValuesOutsideTheirRangeAreRefused)
+{
+    TDlgDrucken dlg(layout, false);
+    QStringList told;
+    dlg.OnRangeError = [&](const QString& Text) { told << Text; };
+    ShowActive(&dlg);
+    Enter(dlg.IIAnzKopien, 0);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], "Der eingegeben Wert muss\nzwischen 1 und 1000 liegen!");
+    EXPECT_TRUE(dlg.IIAnzKopien->Edit()->hasFocus());
+    Enter(dlg.IIAnzKopien, 3);
+    EXPECT_EQ(told.size(), 1);
+    Enter(dlg.IISchrittweite[1], 5000);
+    EXPECT_EQ(told.size(), 2);
+}
+
 TEST_F(DruckDialogTest, CancelChangesNothingAndCutButtonsExcludeEachOther)
 {
     AutoTextAktStand[2] = 4;

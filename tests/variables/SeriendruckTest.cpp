@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
@@ -259,6 +260,20 @@ TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
     EXPECT_EQ(sd.GetFieldValue(QString("Vorname"), value), sdveNoRecord);
 }
 
+TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Name", "", "Ort"});
+    QMenu menu;
+    menu.addAction("alt");
+    int32_t chosen = -1;
+    sd.CreateFieldMenu(&menu, [&](int32_t Field) { chosen = Field; });
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[1]->text(), "Ort");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(chosen, 2);
+}
+
 TEST_F(SeriendruckTest, PicturesFromFieldsAreBoundedAndRelative)
 {
     QImage image(4, 3, QImage::Format_ARGB32);
@@ -298,6 +313,15 @@ TEST_F(SeriendruckTest, OwnDataFileIsWrittenAsQuotedUtf8AndReadsBack)
                                       "Tab\"\r\n\"\"\"Zitat\"\"\"\t\r\n"));
     ASSERT_TRUE(sd.LoadValues());
     EXPECT_EQ(Records(sd), QStringList({QString::fromUtf8("Müller ✓|Zeile 1\r\nZeile 2\tmit Tab"), "\"Zitat\"|"}));
+
+    // a source read without a names line is written without one
+    sd.SetNamesFirst(false);
+    sd.SetMustSave(true);
+    ASSERT_TRUE(sd.SaveValues());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFM\xC3\xBCller"));
+    EXPECT_EQ(sd.RecordCount(), 2);
 
     // a failed write is reported and keeps the old file and the flag
     sd.SetFileName(dir.filePath("kein/ordner/datei.txt"));

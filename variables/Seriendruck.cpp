@@ -671,6 +671,6 @@ int32_t TSeriendruckInfo::GetMaxColWidth(const std::function<int32_t(const QStri
 
 TSeriendruckInfo& SeriendruckInfo()
 {
-    static TSeriendruckInfo source;
+    static TTGASeriendruckInfo source;
     return source;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QMenu;
+class QTextEdit;
 class TReader;
 class TWriter;
 
@@ -261,6 +262,10 @@ public:
     QString RecordValue(int32_t RecNo, const QString& Name);
     bool TryRecordValue(int32_t RecNo, const QString& Name, QString& Value);
     void CreateFieldMenu(QMenu* PopupMenu, const std::function<void(int32_t FieldIdx)>& OnClick) const;
+    // Underlines every reference »name« of a rich edit and marks its characters protected (the character property
+    // MergeFieldProtectedProperty), which the editor refuses to change; text typed next to one stays plain.
+    static void ProtectMergeFieldRefs(QTextEdit* RichEdit);
+    static constexpr int MergeFieldProtectedProperty = 0x100000 + 17;
     // A picture from the file named in a field; nil when there is none or it cannot be read.
     std::unique_ptr<TGPBitmap> GetBitmap(const QString& FeldName, const QString& DateiVerz);
     bool LoadBitmap(const QString& FeldName, const QString& DateiVerz, std::unique_ptr<TGPBitmap>& Picture);
@@ -337,6 +342,9 @@ private:
     };
     std::vector<TCachedRow> FCache;
 };
+
+// The program's own data source class; it adds nothing to the base.
+class TTGASeriendruckInfo : public TSeriendruckInfo {};
 
 // The program-wide data source.
 TSeriendruckInfo& SeriendruckInfo();

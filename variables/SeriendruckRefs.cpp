@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
 
 int64_t TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
 
@@ -142,4 +144,38 @@ bool TSeriendruckInfo::LoadBitmap(const QString& FeldName, const QString& DateiV
         return false;
     Picture = std::move(loaded);
     return true;
+}
+
+void TSeriendruckInfo::ProtectMergeFieldRefs(QTextEdit* RichEdit)
+{
+    // The document counts a line break as one position, as the positions found here do.
+    QString text = RichEdit->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    QTextCursor cursor(RichEdit->document());
+    int from = 0;
+    for (;;) {
+        const int open = text.indexOf(kOpen, from);
+        if (open < 0)
+            break;
+        const int close = text.indexOf(kClose, open + 1);
+        if (close < 0) {
+            QTextCursor start(RichEdit->document());
+            RichEdit->setTextCursor(start);
+            break;
+        }
+        cursor.setPosition(open);
+        cursor.setPosition(close + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat marked;
+        marked.setFontUnderline(true);
+        marked.setProperty(MergeFieldProtectedProperty, true);
+        cursor.mergeCharFormat(marked);
+        from = close + 1;
+    }
+    // Typing at the caret starts plain, without underline or protection.
+    QTextCursor caret = RichEdit->textCursor();
+    QTextCharFormat plain = caret.charFormat();
+    plain.setFontUnderline(false);
+    plain.clearProperty(MergeFieldProtectedProperty);
+    caret.setCharFormat(plain);
+    RichEdit->setCurrentCharFormat(plain);
 }

@@ -258,6 +258,13 @@ public:
     void Assign(const TVarBasis* Source) override;
 
     const QStringList& Vorgaben() const { return FVorgaben; }
+    // Adds the choices to a string list (anything with Add).
+    template <class TStrings>
+    void FillStrings(TStrings& Strings) const
+    {
+        for (const QString& value : FVorgaben)
+            Strings.Add(value);
+    }
     // Takes the choices; the number flag is set when every choice reads as a number.
     void SetVorgaben(const QStringList& Values);
     const QString& Vorgabe() const { return FVorgabe; }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -272,6 +273,25 @@ TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
     EXPECT_EQ(menu.actions()[1]->text(), "Ort");
     menu.actions()[1]->trigger();
     EXPECT_EQ(chosen, 2);
+}
+
+TEST_F(SeriendruckTest, MarksReferencesInARichEdit)
+{
+    QTextEdit edit;
+    edit.setPlainText(QString::fromUtf8("Hallo »Name«\nin »Ort« und »offen"));
+    TSeriendruckInfo::ProtectMergeFieldRefs(&edit);
+    auto formatAt = [&](int Pos) {
+        QTextCursor c(edit.document());
+        c.setPosition(Pos + 1);
+        return c.charFormat();
+    };
+    const QString text = edit.toPlainText();
+    const int ort = text.indexOf(QString::fromUtf8("»Ort«"));
+    for (int pos : {6, 11, ort, ort + 4})
+        EXPECT_TRUE(formatAt(pos).property(TSeriendruckInfo::MergeFieldProtectedProperty).toBool()) << pos;
+    EXPECT_TRUE(formatAt(ort + 1).fontUnderline());
+    for (int pos : {2, ort - 1, ort + 6, int(text.size()) - 2})
+        EXPECT_FALSE(formatAt(pos).property(TSeriendruckInfo::MergeFieldProtectedProperty).toBool()) << pos;
 }
 
 TEST_F(SeriendruckTest, PicturesFromFieldsAreBoundedAndRelative)

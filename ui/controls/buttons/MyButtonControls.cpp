@@ -41,8 +41,10 @@ private:
 
 void TrackShowOf(QWidget* Form)
 {
-    if (Form && !Form->findChild<TShowTracker*>(QString(), Qt::FindDirectChildrenOnly))
-        Form->installEventFilter(new TShowTracker(Form));
+    if (!Form || Form->property("kalShowTracked").toBool())
+        return;
+    Form->setProperty("kalShowTracked", true);
+    Form->installEventFilter(new TShowTracker(Form));
 }
 }  // namespace
 
@@ -80,6 +82,8 @@ void TMyCheckBox::SetChecked(bool Value)
     setChecked(Value);
     DoClick();
 }
+
+TMyRadioButton::TMyRadioButton(QWidget* AOwner) : TMyButtonBase<QRadioButton>(AOwner) { TrackShowOf(window()); }
 
 void TMyRadioButton::SetChecked(bool Value)
 {

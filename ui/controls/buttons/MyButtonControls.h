@@ -81,7 +81,7 @@ public:
 
 class TMyRadioButton : public TMyButtonBase<QRadioButton> {
 public:
-    explicit TMyRadioButton(QWidget* AOwner = nullptr) : TMyButtonBase<QRadioButton>(AOwner) {}
+    explicit TMyRadioButton(QWidget* AOwner = nullptr);
 
     bool Checked() const { return isChecked(); }
     // Ignored while the button's form runs its show handling.

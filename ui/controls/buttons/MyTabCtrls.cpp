@@ -30,11 +30,17 @@ bool TKalTabBar::Overflows() const
 
 void TKalTabBar::Scroll(int32_t Steps)
 {
-    // The row's own scroll arrows move it one tab per press.
+    // The row's own scroll arrows; a press moves the row by about one tab (less when a tab is
+    // wider than the row), so each step presses until the first visible tab changes.
     auto* arrow = findChild<QToolButton*>(Steps > 0 ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton"));
-    for (int32_t i = 0; arrow && i < std::abs(Steps); ++i)
-        if (arrow->isEnabled() && arrow->isVisible())
+    for (int32_t step = 0; arrow && step < std::abs(Steps); ++step) {
+        const int32_t before = LeftTab();
+        for (int32_t press = 0; press < 256 && LeftTab() == before; ++press) {
+            if (!arrow->isEnabled() || !arrow->isVisible())
+                return;
             arrow->click();
+        }
+    }
 }
 
 void TKalTabBar::SetLeftTab(int32_t Value)
@@ -43,6 +49,14 @@ void TKalTabBar::SetLeftTab(int32_t Value)
     const int32_t current = LeftTab();
     if (current >= 0 && Value != current)
         Scroll(Value - current);
+}
+
+void TKalTabBar::SetImageHeight(int32_t Height)
+{
+    FTabHeight = Height > 0 ? Height + 8 : 0;
+    // The row measures its tabs again only on a style change.
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(this, &change);
 }
 
 QSize TKalTabBar::tabSizeHint(int Index) const

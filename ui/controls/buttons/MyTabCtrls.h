@@ -37,7 +37,7 @@ public:
     // Whether the row is wider than the control.
     bool Overflows() const;
     // Tabs as high as the images plus 8 (0: automatic).
-    void SetImageHeight(int32_t Height) { FTabHeight = Height > 0 ? Height + 8 : 0; updateGeometry(); }
+    void SetImageHeight(int32_t Height);
 
     std::function<void(int32_t Index, QFont& Font)> TabFont;
     std::function<void(int32_t Index, const QRect& Rect, bool Active)> BeforeDrawTab;

@@ -4,6 +4,8 @@
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -157,4 +159,8 @@ TEST(KalTabControl, TabFontsHintsAndSwitching)
     tabs.OnGetTabHint = [](TKalTabControl*, int32_t Index, QString& Hint) { Hint = QString("Seite %1").arg(Index); };
     EXPECT_EQ(tabs.HintTabAt(tabs.TabBar()->tabRect(1).center()), 1);
     EXPECT_EQ(tabs.HintTabAt(QPoint(10, 150)), -2) << "below the tabs: the control's hint";
+    const QPoint over = tabs.TabBar()->tabRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, over, tabs.TabBar()->mapToGlobal(over));
+    QCoreApplication::sendEvent(tabs.TabBar(), &help);
+    EXPECT_EQ(QToolTip::text(), "Seite 1");
 }

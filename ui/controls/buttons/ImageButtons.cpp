@@ -641,7 +641,87 @@ QSize TButtonGlyphs::CellSize(TImgButtonKind Kind) const
     return QSize(list->Width(), list->Height());
 }
 
+// ---------------------------------------------------------------- action link
+
+bool TImgButtonActionLink::IsCheckedLinked() const
+{
+    return TActionLink::IsCheckedLinked() && dynamic_cast<TImgSpeedBtn*>(FClient);
+}
+
+void TImgButtonActionLink::SetChecked(bool Value)
+{
+    if (auto* speed = dynamic_cast<TImgSpeedBtn*>(FClient); speed && IsCheckedLinked())
+        speed->SetDown(Value);
+}
+
+void TImgButtonActionLink::SetImageIndex(int32_t Value)
+{
+    if (!IsImageIndexLinked())
+        return;
+    if (auto* speed = dynamic_cast<TImgSpeedBtn*>(FClient)) {
+        speed->SetEnabledIndex(Value);
+        speed->SetDisabledIndex(Value);
+    } else if (auto* push = dynamic_cast<TImgButton*>(FClient)) {
+        push->SetEnabledIndex(Value);
+        push->SetDisabledIndex(Value);
+    }
+}
+
+void TImgButtonActionLink::SetCaption(const QString& Value)
+{
+    if (auto* push = dynamic_cast<TImgButton*>(FClient))
+        push->SetCaption(Value);
+}
+
+namespace {
+// Links Client to Action (none: unlinks); true when there is an action to take over.
+bool LinkAction(std::unique_ptr<TImgButtonActionLink>& Link, QWidget* Client, TAction* Action)
+{
+    if (!Action) {
+        Link.reset();
+        return false;
+    }
+    if (!Link)
+        Link = std::make_unique<TImgButtonActionLink>(Client);
+    Link->SetAction(Action);
+    return true;
+}
+
+// Enabled, hint and visibility of Action on a control; with CheckDefaults only where the control
+// still has its default.
+void TakeActionState(QWidget* Control, const TAction* Action, bool CheckDefaults)
+{
+    if (!CheckDefaults || Control->isEnabled())
+        Control->setEnabled(Action->Enabled());
+    if (!CheckDefaults || Control->toolTip().isEmpty())
+        Control->setToolTip(Action->Hint());
+    if (!CheckDefaults || !Control->isHidden())
+        Control->setVisible(Action->Visible());
+}
+}  // namespace
+
 // ---------------------------------------------------------------- TImgSpeedBtn
+
+void TImgSpeedBtn::SetAction(TAction* Value)
+{
+    if (LinkAction(FActionLink, this, Value))
+        ActionChange(Value, false);
+}
+
+void TImgSpeedBtn::ActionChange(TAction* Sender, bool CheckDefaults)
+{
+    TakeActionState(this, Sender, CheckDefaults);
+    FGlyphs.SetEnabledIndex(Sender->ImageIndex());
+    FGlyphs.SetDisabledIndex(Sender->ImageIndex());
+    update();
+}
+
+void TImgSpeedBtn::Click()
+{
+    if (!OnClick && FActionLink && FActionLink->Execute())
+        return;
+    TCustomSpeedBtn::Click();
+}
 
 void TImgSpeedBtn::SetKind(TImgButtonKind Value)
 {
@@ -752,6 +832,22 @@ void TImgButton::SetEnabledIndex(int32_t Value)
     update();
 }
 
+void TImgButton::SetAction(TAction* Value)
+{
+    if (LinkAction(FActionLink, this, Value))
+        ActionChange(Value, false);
+}
+
+void TImgButton::ActionChange(TAction* Sender, bool CheckDefaults)
+{
+    if (!CheckDefaults || text().isEmpty())
+        setText(Sender->Caption());
+    TakeActionState(this, Sender, CheckDefaults);
+    SetEnabledIndex(Sender->ImageIndex());
+    SetDisabledIndex(Sender->ImageIndex());
+    update();
+}
+
 void TImgButton::SetImages(bool Default, TCustomImageList* EnabledImgs, TCustomImageList* DisabledImgs,
                            int32_t EnabledIdx, int32_t DisabledIdx)
 {
@@ -796,6 +892,8 @@ void TImgButton::Click()
     }
     if (OnClick)
         OnClick(this);
+    else if (FActionLink)
+        FActionLink->Execute();
     if (FModalResult != 0)
         if (auto* dialog = qobject_cast<QDialog*>(window()))
             dialog->done(FModalResult);

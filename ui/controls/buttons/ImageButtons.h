@@ -8,6 +8,7 @@
 // no screen; the widgets only measure and paint around them.
 #pragma once
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ImgList.h"
 #include "ui/controls/buttons/ButtonKinds.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 
 class QTimer;
@@ -113,6 +115,26 @@ private:
     int32_t FDisabledIndex = -1;
     bool FDefaultImages = false;
     TBtnDefaultSize FDefaultSize = dsImages22;
+};
+
+// ---------------------------------------------------------------- action link
+
+// The link of an image button to its action: enabled, hint and visibility follow the action; the
+// action's image becomes both glyph indexes; its checked state is a speed button's Down; a push
+// button also takes the caption.
+class TImgButtonActionLink : public TActionLink {
+public:
+    explicit TImgButtonActionLink(QWidget* Client) : FClient(Client) {}
+    bool IsCheckedLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetImageIndex(int32_t Value) override;
+    void SetEnabled(bool Value) override { FClient->setEnabled(Value); }
+    void SetHint(const QString& Value) override { FClient->setToolTip(Value); }
+    void SetVisible(bool Value) override { FClient->setVisible(Value); }
+    void SetCaption(const QString& Value) override;
+
+private:
+    QWidget* FClient;
 };
 
 // ---------------------------------------------------------------- speed buttons
@@ -230,12 +252,19 @@ public:
     QSize CalcOptSize() const;
     // What the button draws now.
     TGlyphChoice Glyph() const { return FGlyphs.Choose(FKind, isEnabled(), !isEnabled()); }
+    TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+    void SetAction(TAction* Value);
+    // OnClick, or else the linked action.
+    void Click() override;
 
 protected:
     void PaintContent(QPainter& Canvas, const QRect& Rect, QPoint Offset) override;
+    // Takes enabled, hint and visibility (with CheckDefaults only where still default) and the image.
+    virtual void ActionChange(TAction* Sender, bool CheckDefaults);
 
 private:
     TButtonGlyphs FGlyphs{this};
+    std::unique_ptr<TImgButtonActionLink> FActionLink;
     TImgButtonKind FKind = bkCustom;
     bool FAutoSize = false;
 };
@@ -295,6 +324,8 @@ public:
     int32_t GetImageWidth() const { return FGlyphs.CellSize(Kind()).width(); }
     int32_t GetImageHeight() const { return FGlyphs.CellSize(Kind()).height(); }
     TGlyphChoice Glyph() const { return FGlyphs.Choose(Kind(), isEnabled(), !isEnabled()); }
+    TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+    void SetAction(TAction* Value);
 
     // Help and close kinds act by themselves; otherwise OnClick fires and a dialog closes with
     // ModalResult (when not 0).
@@ -306,8 +337,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
+    // Takes caption, enabled, hint and visibility (with CheckDefaults only where still default)
+    // and the image.
+    virtual void ActionChange(TAction* Sender, bool CheckDefaults);
+
 private:
     TButtonGlyphs FGlyphs{this};
+    std::unique_ptr<TImgButtonActionLink> FActionLink;
     mutable TImgButtonKind FKind = bkCustom;
     bool FCancel = false;
     int32_t FModalResult = 0;

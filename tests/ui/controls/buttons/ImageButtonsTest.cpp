@@ -245,3 +245,36 @@ TEST(SpeedButton, PaintsWithoutAScreenError)
             drawn = image.pixelColor(x, y) != image.pixelColor(1, 1);
     EXPECT_TRUE(drawn);
 }
+
+TEST(ImageButtons, ActionDrivesLinkedButtons)
+{
+    QWidget form;
+    auto* speed = new TImgSpeedBtn(&form);
+    speed->SetGroupIndex(3);
+    auto* push = new TImgButton(&form);
+    TAction action;
+    action.SetCaption("Drucken");
+    action.SetImageIndex(26);
+    int executed = 0;
+    action.OnExecute = [&](TObject*) { ++executed; };
+    speed->SetAction(&action);
+    push->SetAction(&action);
+    EXPECT_EQ(push->Caption(), "Drucken");
+    EXPECT_EQ(speed->EnabledIndex(), 26);
+    EXPECT_EQ(speed->DisabledIndex(), 26);
+    EXPECT_EQ(push->EnabledIndex(), 26);
+
+    action.SetEnabled(false);
+    EXPECT_FALSE(speed->isEnabled());
+    EXPECT_FALSE(push->isEnabled());
+    action.SetEnabled(true);
+    action.SetChecked(true);
+    EXPECT_TRUE(speed->Down());
+    action.SetImageIndex(4);
+    EXPECT_EQ(push->EnabledIndex(), 4);
+
+    form.show();
+    MouseClick(push, QPoint(10, 10));
+    MouseClick(speed, QPoint(5, 5));
+    EXPECT_EQ(executed, 2) << "clicks without OnClick run the action";
+}

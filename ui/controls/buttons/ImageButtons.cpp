@@ -5,6 +5,7 @@
 #include "ui/controls/buttons/MyImgList.h"
 #include "ui/controls/buttons/StdImages.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QPainter>
@@ -772,6 +773,43 @@ void TCloseBtn::PaintContent(QPainter& Canvas, const QRect& Rect, QPoint Offset)
         Canvas.drawText(r, flags, QStringLiteral("r"));
 }
 
+// ---------------------------------------------------------------- popup menu notifications
+
+QEvent::Type TPopupMenuEvent::EventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool TPopupListEx::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && qobject_cast<QMenu*>(Watched)) {
+        if (QWidget* form = QApplication::activeWindow(); form && form != Watched) {
+            auto tell = [form](uint32_t Msg) {
+                TPopupMenuEvent e(Msg);
+                QCoreApplication::sendEvent(form, &e);
+            };
+            if (type == QEvent::Show) {
+                tell(WM_POPUPENTERLOOP);
+            } else {
+                tell(WM_POPUPCLOSED);
+                tell(WM_POPUPEXITLOOP);
+            }
+        }
+    }
+    return false;
+}
+
+void InstallPopupListEx()
+{
+    static TPopupListEx* list = nullptr;
+    if (!list && QCoreApplication::instance()) {
+        list = new TPopupListEx(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(list);
+    }
+}
+
 // ---------------------------------------------------------------- TImgButton
 
 namespace {
@@ -788,6 +826,7 @@ TImgButton::TImgButton(QWidget* AOwner) : TWinControlBase<QPushButton>(AOwner)
 {
     setGeometry(0, 0, 125, 30);
     setAutoDefault(false);
+    InstallPopupListEx();
     connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { Click(); }); });
 }
 

@@ -277,6 +277,33 @@ protected:
     void PaintContent(QPainter& Canvas, const QRect& Rect, QPoint Offset) override;
 };
 
+// ---------------------------------------------------------------- popup menu notifications
+
+// Told to the active form when a popup menu closes (2300), opens its loop (2301) and ends it (2302).
+inline constexpr uint32_t WM_POPUPCLOSED = 2300;
+inline constexpr uint32_t WM_POPUPENTERLOOP = 2301;
+inline constexpr uint32_t WM_POPUPEXITLOOP = 2302;
+
+// The event a form receives for those notifications (sent, so the form handles it at once).
+class TPopupMenuEvent : public QEvent {
+public:
+    explicit TPopupMenuEvent(uint32_t Msg) : QEvent(EventType()), FMsg(Msg) {}
+    uint32_t Msg() const { return FMsg; }
+    static QEvent::Type EventType();
+
+private:
+    uint32_t FMsg;
+};
+
+// Watches every popup menu of the program from start to end and tells the active form.
+class TPopupListEx : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
+// Installs the program-wide watcher once (done by the first push button).
+void InstallPopupListEx();
+
 // ---------------------------------------------------------------- push button
 
 class TImgButton : public TWinControlBase<QPushButton> {

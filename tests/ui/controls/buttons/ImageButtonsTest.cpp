@@ -4,6 +4,8 @@
 
 #include "../MouseSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPainter>
 
@@ -277,4 +279,47 @@ TEST(ImageButtons, ActionDrivesLinkedButtons)
     MouseClick(push, QPoint(10, 10));
     MouseClick(speed, QPoint(5, 5));
     EXPECT_EQ(executed, 2) << "clicks without OnClick run the action";
+}
+
+namespace {
+// A form that records the popup notifications it is told.
+class TMenuForm : public QWidget {
+public:
+    QList<uint32_t> Told;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == TPopupMenuEvent::EventType())
+            Told << static_cast<TPopupMenuEvent*>(Event)->Msg();
+        return QWidget::event(Event);
+    }
+};
+}  // namespace
+
+TEST(ImageButtons, KindsCloseDialogsAndFormsAndMenusTellTheForm)
+{
+    QDialog dialog;
+    auto* ok = new TImgButton(&dialog);
+    ok->SetKind(bkOK);
+    dialog.show();
+    MouseClick(ok, QPoint(10, 10));
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+
+    TMenuForm form;
+    auto* close = new TImgButton(&form);
+    close->SetKind(bkClose);
+    auto* menuButton = new TImgButton(&form);
+    menuButton->move(0, 40);
+    QMenu menu;
+    menu.addAction("Eins");
+    menuButton->SetDropDownMenu(&menu);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    MouseClick(menuButton, QPoint(10, 10));
+    menu.hide();
+    EXPECT_EQ(form.Told, QList<uint32_t>({WM_POPUPENTERLOOP, WM_POPUPCLOSED, WM_POPUPEXITLOOP}));
+    MouseClick(close, QPoint(10, 10));
+    EXPECT_FALSE(form.isVisible());
 }

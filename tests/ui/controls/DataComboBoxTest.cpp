@@ -1,6 +1,7 @@
 #include "ui/controls/DataComboBox.h"
 
 #include "MouseSupport.h"
+#include "foundation/containers/ObjPool.h"
 #include "foundation/settings/Basics.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -159,4 +160,46 @@ TEST(MyListBox, RightClickSelectsAloneAndNotifiesBeforeMouseDown)
     EXPECT_EQ(list.QueryText(), "Feld 1");
     list.ApplyText("");
     EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+namespace {
+struct TNamed : TObject {
+    explicit TNamed(QString AName) : Name(std::move(AName)) {}
+    QString Name;
+};
+}  // namespace
+
+TEST(DataComboBox, RefillKeepsTheSelectionByIdentity)
+{
+    TObjPool pool([](TObject* Obj) { return static_cast<TNamed*>(Obj)->Name; }, true);
+    auto* a = new TNamed("Erster");
+    auto* b = new TNamed("Zweiter");
+    TNamed none("(keiner)");
+    pool.Add(a);
+    pool.Add(b);
+    TDataComboBox box;
+    box.SetNoData(reinterpret_cast<intptr_t>(&none));
+    box.FillStrings(pool, b, &none);
+    ASSERT_EQ(box.count(), 3);
+    EXPECT_EQ(box.itemText(0), "(keiner)");
+    EXPECT_EQ(box.ItemIndex(), 2);
+
+    box.FillStrings(pool, nullptr, &none);
+    EXPECT_EQ(box.ItemIndex(), 2) << "nil keeps the current item";
+    delete pool.Remove(1);
+    box.FillStrings(pool, nullptr, &none);
+    EXPECT_EQ(box.ItemIndex(), 0) << "a vanished selection falls back to the NoData item";
+}
+
+TEST(DataComboBox, KeyPressedHoldsWhileATypedCharacterIsHandled)
+{
+    TMyComboBox box;
+    box.Items()->Add("Alpha");
+    box.Items()->Add("Beta");
+    std::vector<bool> seen;
+    box.OnKeyPress = [&](TObject*, QChar&) { seen.push_back(box.KeyPressed()); };
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QCoreApplication::sendEvent(&box, &key);
+    EXPECT_EQ(seen, std::vector<bool>({true}));
+    EXPECT_FALSE(box.KeyPressed());
 }

@@ -469,6 +469,13 @@ void TCheckTabSheet::DoClickCheck()
         OnClickCheck(this);
 }
 
+void TCheckTabSheet::childEvent(QChildEvent* Event)
+{
+    TMyTabSheet::childEvent(Event);
+    if (FAutoEnable)
+        CascadeToLateChild(this, Event, [this](QWidget*) { return !(!testAttribute(Qt::WA_ForceDisabled) && Checked()); });
+}
+
 void TCheckTabSheet::UpdateControls()
 {
     const bool value = !testAttribute(Qt::WA_ForceDisabled) && Checked();

@@ -176,6 +176,7 @@ public:
 
 protected:
     virtual void DoClickCheck();
+    void childEvent(QChildEvent* Event) override;
 
 private:
     bool FAutoEnable = true;

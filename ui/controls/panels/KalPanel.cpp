@@ -50,6 +50,27 @@ void EnableChildControls(QWidget* Control, bool Value)
             CascadeEnabled(static_cast<QWidget*>(child), Value);
 }
 
+void CascadeToLateChild(QWidget* Container, QChildEvent* Event, const std::function<bool(QWidget*)>& SwitchOff)
+{
+    if (!IsOwnWidget(Event->child()))
+        return;
+    auto* child = static_cast<QWidget*>(Event->child());
+    // A child being added is not whole yet: it is switched once it is (or when it is shown first).
+    auto apply = [Container, SwitchOff](QWidget* C) {
+        if (C->parentWidget() == Container && SwitchOff(C))
+            CascadeEnabled(C, false);
+    };
+    if (Event->type() == QEvent::ChildAdded) {
+        if (SwitchOff(child))
+            PostToControl(Container, [apply, guard = QPointer<QWidget>(child)] {
+                if (guard)
+                    apply(guard);
+            });
+    } else if (Event->type() == QEvent::ChildPolished) {
+        apply(child);
+    }
+}
+
 TRect PanelInnerRect(const TRect& FrameRect, const TPanelFrame& Frame)
 {
     TRect r = FrameRect;
@@ -103,24 +124,7 @@ void TCustomKalPanel::SetEnabled(bool Value)
 void TCustomKalPanel::childEvent(QChildEvent* Event)
 {
     TWinControlBase<QWidget>::childEvent(Event);
-    // A child made after the panel was switched off (a form sets the state before it adds the
-    // contents): switched off too, once it is whole.
-    if (FEnabled || !IsOwnWidget(Event->child()))
-        return;
-    auto* child = static_cast<QWidget*>(Event->child());
-    if (Event->type() == QEvent::ChildAdded)
-        PostToControl(this, [this, guard = QPointer<QWidget>(child)] {
-            if (guard)
-                ApplyToLateChild(guard);
-        });
-    else if (Event->type() == QEvent::ChildPolished)
-        ApplyToLateChild(child);
-}
-
-void TCustomKalPanel::ApplyToLateChild(QWidget* Child)
-{
-    if (!FEnabled && Child->parentWidget() == this && !CascadeSkips(Child))
-        CascadeEnabled(Child, false);
+    CascadeToLateChild(this, Event, [this](QWidget* Child) { return !FEnabled && !CascadeSkips(Child); });
 }
 
 namespace {
@@ -367,20 +371,7 @@ void TKalGroupBox::SetEnabled(bool Value)
 void TKalGroupBox::childEvent(QChildEvent* Event)
 {
     TWinControlBase<QGroupBox>::childEvent(Event);
-    if (FEnabled || !IsOwnWidget(Event->child()))
-        return;
-    auto* child = static_cast<QWidget*>(Event->child());
-    auto apply = [this](QWidget* C) {
-        if (!FEnabled && C->parentWidget() == this)
-            CascadeEnabled(C, false);
-    };
-    if (Event->type() == QEvent::ChildAdded)
-        PostToControl(this, [apply, guard = QPointer<QWidget>(child)] {
-            if (guard)
-                apply(guard);
-        });
-    else if (Event->type() == QEvent::ChildPolished)
-        apply(child);
+    CascadeToLateChild(this, Event, [this](QWidget*) { return !FEnabled; });
 }
 
 void TKalGroupBox::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TMyCheckBox;
@@ -42,6 +43,11 @@ void EnableChildControls(QWidget* Control, bool Value);
 // Switches one control as the cascade of its container does (remembering a control it switches
 // off, restoring only such a control when switching on).
 void CascadeEnabled(QWidget* Control, bool Value);
+
+// For a container whose contents are switched off: switches off a child added later (a form sets
+// the state before it adds the contents) once the child is whole. SwitchOff tells whether the
+// container's state, at that time, wants the child off.
+void CascadeToLateChild(QWidget* Container, QChildEvent* Event, const std::function<bool(QWidget*)>& SwitchOff);
 
 // The rectangle left inside a panel's frame; a pure function of the frame settings.
 struct TPanelFrame {
@@ -127,7 +133,6 @@ protected:
     void childEvent(QChildEvent* Event) override;
 
 private:
-    void ApplyToLateChild(QWidget* Child);
     bool FEnabled = true;
     TPanelFrame FFrame;
     TBevelKind FBevelKind = bkNone;

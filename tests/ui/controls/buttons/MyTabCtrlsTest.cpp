@@ -34,7 +34,6 @@ struct TCheckPages {
         inGroup = new QLineEdit(group);
         panel = new TKalPanel(sheet[0]);
         inPanel = new QLineEdit(panel);
-        sheet[0]->UpdateControls();
         form.show();
         QImage image(form.size(), QImage::Format_ARGB32);
         form.render(&image);  // paints every tab and stores its box
@@ -77,7 +76,7 @@ TEST(CheckPageControl, BoxTogglesWithoutChangingThePage)
 TEST(CheckPageControl, GrayedCycleAndAutoEnable)
 {
     TCheckPages p;
-    EXPECT_FALSE(p.edit->isEnabled());
+    EXPECT_FALSE(p.edit->isEnabled()) << "controls made on an unchecked page start off";
     EXPECT_FALSE(p.inGroup->isEnabled());
     EXPECT_FALSE(p.inPanel->isEnabled());
     EXPECT_TRUE(p.panel->isEnabled()) << "the panel keeps its window and cascades by itself";

@@ -203,3 +203,28 @@ TEST(DataComboBox, KeyPressedHoldsWhileATypedCharacterIsHandled)
     EXPECT_EQ(seen, std::vector<bool>({true}));
     EXPECT_FALSE(box.KeyPressed());
 }
+
+TEST(MyListBox, DividerIsADoubleGreyLineBetweenTwoItems)
+{
+    auto grey = [](const QImage& Image, int Y) { return Image.pixelColor(40, Y) == QColor(128, 128, 128); };
+    for (const int divider : {2, 4}) {
+        TMyListBox list;
+        list.resize(120, 150);
+        list.SetItemHeight(18);
+        for (int i = 0; i < 5; ++i)
+            list.AddData(QString("Feld %1").arg(i), i + 1);
+        list.ApplyDividerIndex(divider);
+        list.show();
+        QImage image(list.viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        list.viewport()->render(&image);
+        const QRect item = list.visualItemRect(list.item(divider));
+        if (divider == 2) {
+            EXPECT_TRUE(grey(image, item.bottom())) << "last row of the divider item";
+            EXPECT_TRUE(grey(image, item.bottom() + 2)) << "second row of the next item";
+            EXPECT_FALSE(grey(image, item.bottom() + 1));
+        } else {
+            EXPECT_FALSE(grey(image, item.bottom())) << "no line after the last item";
+        }
+    }
+}

@@ -51,9 +51,12 @@ void TKalTabBar::SetLeftTab(int32_t Value)
         Scroll(Value - current);
 }
 
-void TKalTabBar::SetImageHeight(int32_t Height)
+void TKalTabBar::SetImages(TCustomImageList* Images)
 {
-    FTabHeight = Height > 0 ? Height + 8 : 0;
+    FImages = Images;
+    FTabHeight = Images ? Images->Height() + 8 : 0;
+    if (Images)
+        setIconSize(QSize(Images->Width(), Images->Height()));
     // The row measures its tabs again only on a style change.
     QEvent change(QEvent::StyleChange);
     QCoreApplication::sendEvent(this, &change);
@@ -97,6 +100,10 @@ void TKalTabBar::PaintTab(QPainter& Painter, int32_t Index)
     Painter.setFont(font);
     if (!isEnabled())
         opt.palette.setColor(QPalette::WindowText, opt.palette.color(QPalette::Disabled, QPalette::WindowText));
+    if (const int32_t image = GetImageIndex(Index); FImages && image >= 0 && image < FImages->Count()) {
+        opt.icon = QIcon(QPixmap::fromImage(FImages->Image(image)));
+        opt.iconSize = QSize(FImages->Width(), FImages->Height());
+    }
     if (BeforeDrawTab)
         BeforeDrawTab(Index, opt.rect, Index == currentIndex());
     style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &Painter, this);
@@ -158,9 +165,7 @@ void TKalTabControl::SetTabs(const QStringList& Value)
 
 void TKalTabControl::SetImages(TCustomImageList* Images)
 {
-    FTabBar->SetImageHeight(Images ? Images->Height() : 0);
-    if (Images)
-        FTabBar->setIconSize(QSize(Images->Width(), Images->Height()));
+    FTabBar->SetImages(Images);
     resizeEvent(nullptr);
 }
 
@@ -299,9 +304,7 @@ void TMyPageControl::SetShowBorder(bool Value)
 
 void TMyPageControl::SetImages(TCustomImageList* Images)
 {
-    FTabBar->SetImageHeight(Images ? Images->Height() : 0);
-    if (Images)
-        setIconSize(QSize(Images->Width(), Images->Height()));
+    FTabBar->SetImages(Images);
 }
 
 // ---------------------------------------------------------------- check box tabs

@@ -36,8 +36,13 @@ public:
     void SetLeftTab(int32_t Value);
     // Whether the row is wider than the control.
     bool Overflows() const;
-    // Tabs as high as the images plus 8 (0: automatic).
-    void SetImageHeight(int32_t Height);
+    // Tab images: tabs as high as the images plus 8 (none: automatic height).
+    void SetImages(TCustomImageList* Images);
+    TCustomImageList* Images() const { return FImages; }
+    // The image a tab shows: ImageIndex's answer, else the tab's own index.
+    int32_t GetImageIndex(int32_t TabIndex) const { return ImageIndex ? ImageIndex(TabIndex) : TabIndex; }
+
+    std::function<int32_t(int32_t TabIndex)> ImageIndex;
 
     std::function<void(int32_t Index, QFont& Font)> TabFont;
     std::function<void(int32_t Index, const QRect& Rect, bool Active)> BeforeDrawTab;
@@ -53,6 +58,7 @@ protected:
 
 private:
     int32_t FTabHeight = 0;
+    TCustomImageList* FImages = nullptr;
 };
 
 class TKalTabControl : public TWinControlBase<QWidget> {

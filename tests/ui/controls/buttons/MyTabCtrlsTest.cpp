@@ -128,8 +128,18 @@ TEST(PageControl, WheelScrollsAnOverflowingRowByOneTab)
     EXPECT_EQ(pages->LeftTab(), 0);
 
     TCustomImageList images(22, 22);
+    QImage red(22, 22, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    images.Add(red);
     pages->SetImages(&images);
     EXPECT_EQ(pages->TabBar()->tabRect(0).height(), 30);
+    pages->SetLeftTab(0);
+    QImage shown(pages->TabBar()->size(), QImage::Format_ARGB32);
+    pages->TabBar()->render(&shown);
+    bool redShown = false;
+    for (int x = 0; x < pages->TabBar()->tabRect(0).right() && !redShown; ++x)
+        redShown = shown.pixelColor(x, pages->TabBar()->tabRect(0).center().y()) == QColor(Qt::red);
+    EXPECT_TRUE(redShown) << "the first tab shows image 0";
     pages->SetImages(nullptr);
     EXPECT_NE(pages->TabBar()->tabRect(0).height(), 30);
 }

@@ -182,7 +182,8 @@ void TKalColorBox::Paint(QPainter& Canvas)
         const bool light = ColorGrayLevel(FInnerColor) >= 128;
         const TColor text = Enabled() ? (light ? clBlack : clWhite) : (light ? 0x808080 : 0xC0C0C0);
         QFont font = this->font();
-        font.setPointSizeF(ScaleToDpi(qRound(font.pointSizeF())));
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(ScaleToDpi(qRound(font.pointSizeF())));
         Canvas.setFont(font);
         Canvas.setPen(QColorOf(text));
         Canvas.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, ShownText());

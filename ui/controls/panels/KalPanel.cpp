@@ -106,6 +106,7 @@ TRect PanelInnerRect(const TRect& FrameRect, const TPanelFrame& Frame)
 TCustomKalPanel::TCustomKalPanel(QWidget* AOwner) : TWinControlBase<QWidget>(AOwner)
 {
     resize(185, 41);
+    ApplyClientIndent(0);
 }
 
 void TCustomKalPanel::SetEnabled(bool Value)
@@ -141,31 +142,31 @@ bool Store(T& Field, T Value)
 void TCustomKalPanel::SetBevelOuter(TPanelBevel Value)
 {
     if (Store(FFrame.Outer, Value))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::SetBevelInner(TPanelBevel Value)
 {
     if (Store(FFrame.Inner, Value))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::SetBevelWidth(int32_t Value)
 {
     if (Store(FFrame.BevelWidth, qMax(1, Value)))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::SetBorderWidth(int32_t Value)
 {
     if (Store(FFrame.BorderWidth, qMax(0, Value)))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::ApplyBevelEdges(TBevelEdges Value)
 {
     if (Store(FFrame.Edges, TBevelEdges(Value & AllBevelEdges)))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::SetBevelKind(TBevelKind Value)
@@ -178,6 +179,12 @@ void TCustomKalPanel::ApplyBorderColor(TColor Value)
 {
     if (Store(FBorderColor, Value))
         update();
+}
+
+void TCustomKalPanel::FrameChanged()
+{
+    ApplyClientIndent(FClientIndent);
+    update();
 }
 
 TRect TCustomKalPanel::ClientAreaRect() const
@@ -199,7 +206,7 @@ void TCustomKalPanel::ApplyClientIndent(int32_t Value)
 void TCustomKalPanel::ApplyFlat(bool Value)
 {
     if (Store(FFrame.Flat, Value))
-        ApplyClientIndent(FClientIndent), update();
+        FrameChanged();
 }
 
 void TCustomKalPanel::ApplyTransparent(bool Value)

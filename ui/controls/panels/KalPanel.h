@@ -133,6 +133,8 @@ protected:
     void childEvent(QChildEvent* Event) override;
 
 private:
+    // The frame's insets changed: children keep to the new inside.
+    void FrameChanged();
     bool FEnabled = true;
     TPanelFrame FFrame;
     TBevelKind FBevelKind = bkNone;

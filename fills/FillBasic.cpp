@@ -18,15 +18,9 @@ TFillType OldFillCodeToFillType(int32_t Code)
 
 void TFillBasic::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
 {
-    const GraphicsState state = Graphics->Save();
-    try {
-        Graphics->SetClip(Path, CombineModeIntersect);
-        Fill(Graphics, FillRect, false);
-    } catch (...) {
-        Graphics->Restore(state);
-        throw;
-    }
-    Graphics->Restore(state);
+    const TGraphicsStateGuard state(Graphics);
+    Graphics->SetClip(Path, CombineModeIntersect);
+    Fill(Graphics, FillRect, false);
 }
 
 // ---------------------------------------------------------------- gradient

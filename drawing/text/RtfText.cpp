@@ -499,21 +499,11 @@ float RtfToTwips(const TMyGraphics* G, float V)
     }
 }
 
-class TStateGuard {
-public:
-    explicit TStateGuard(TMyGraphics* G) : FG(G), FState(G->Save()) {}
-    ~TStateGuard() { FG->Restore(FState); }
-
-private:
-    TMyGraphics* FG;
-    GraphicsState FState;
-};
-
 void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign,
                std::vector<TRtfPlacedPiece>* Record)
 {
     if (!Graphics) return;
-    TStateGuard Guard(Graphics);
+    const TGraphicsStateGuard guard(Graphics);
     const float F = 10 * Graphics->GetPageScale();
     TGPMatrix M;
     Graphics->GetTransform(&M);

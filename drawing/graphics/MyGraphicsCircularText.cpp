@@ -1,6 +1,7 @@
 // Text set character by character along concentric circles.
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/gdiplus/TextLine.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Matrix.h"

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/Makers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Region.h"

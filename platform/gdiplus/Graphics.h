@@ -275,17 +275,3 @@ private:
     std::map<uint32_t, TState> FSaved;
     uint32_t FNextToken = 1;
 };
-
-// Saves the drawing state and restores it when the scope ends, also when an exception leaves the scope,
-// so that a clip or transform set for one drawing step never outlives it.
-class TGraphicsStateGuard {
-public:
-    explicit TGraphicsStateGuard(TGPGraphics* Graphics) : FGraphics(Graphics), FState(Graphics->Save()) {}
-    ~TGraphicsStateGuard() { FGraphics->Restore(FState); }
-    TGraphicsStateGuard(const TGraphicsStateGuard&) = delete;
-    TGraphicsStateGuard& operator=(const TGraphicsStateGuard&) = delete;
-
-private:
-    TGPGraphics* FGraphics;
-    GraphicsState FState;
-};

@@ -9,7 +9,7 @@
 
 #include "drawing/gdiplus/Makers.h"
 #include "foundation/settings/Basics.h"
-#include "foundation/styles/ColorNames.h"
+#include "platform/vcl/Colors.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"

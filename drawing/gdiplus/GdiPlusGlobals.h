@@ -6,7 +6,7 @@
 #pragma once
 
 #include "drawing/gdiplus/GPExtPen.h"
-#include "foundation/styles/ColorNames.h"
+#include "platform/vcl/Colors.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GdiPlusTypes.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/stream/ValueStream.h"
-#include "foundation/styles/ColorNames.h"
+#include "platform/vcl/Colors.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Math.h"

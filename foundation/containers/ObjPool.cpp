@@ -45,10 +45,7 @@ void TObjPool::FreeItems(int32_t From, int32_t To)
         TObject* obj = FList[static_cast<size_t>(i)];
         if (!obj || obj == FNoItem || !done.insert(obj).second)
             continue;
-        try {
-            delete obj;
-        } catch (...) {
-        }
+        delete obj;  // destructors do not throw, so the loop always finishes
     }
 }
 

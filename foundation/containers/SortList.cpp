@@ -1,5 +1,7 @@
 #include "foundation/containers/SortList.h"
 
+#include "platform/vcl/VclTypes.h"
+
 #include <algorithm>
 #include <new>
 #include <unordered_set>
@@ -61,8 +63,16 @@ TSortList::TSortList(TSortListCompare Compare, TSortListGetString GetString, TSo
 
 TSortList::~TSortList()
 {
-    if (FAutoFree)
-        FreeItems();
+    if (!FAutoFree)
+        return;
+    // A destructor may not throw: a record that failed to release goes to the program's error report.
+    if (const std::exception_ptr failure = FreeItems()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            HandleControlException();
+        }
+    }
 }
 
 void TSortList::CheckIndex(int32_t Index) const
@@ -141,8 +151,9 @@ void TSortList::FreeItem(void*& Item) const
     Item = nullptr;
 }
 
-void TSortList::FreeItems()
+std::exception_ptr TSortList::FreeItems()
 {
+    std::exception_ptr failure;
     std::unordered_set<void*> released;
     released.reserve(FList.size());
     for (void*& slot : FList) {
@@ -154,12 +165,16 @@ void TSortList::FreeItems()
             slot = nullptr;
             continue;
         }
+        // Every record is released even when one fails, so the caller gets a consistent list back.
         try {
             FreeItem(slot);
         } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
         }
         slot = nullptr;
     }
+    return failure;
 }
 
 int32_t TSortList::Add(void* Item)
@@ -173,10 +188,11 @@ int32_t TSortList::Add(void* Item)
 
 void TSortList::Clear()
 {
-    if (FAutoFree)
-        FreeItems();
+    const std::exception_ptr failure = FAutoFree ? FreeItems() : nullptr;
     FList.clear();
     FList.shrink_to_fit();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 int32_t TSortList::AddNew(void* Item)
@@ -219,6 +235,7 @@ void TSortList::ChangeItems(void* OldItem, void* NewItem)
 
 void TSortList::FreeAndClear()
 {
+    std::exception_ptr failure;
     std::unordered_set<void*> released;
     released.reserve(FList.size());
     for (void*& slot : FList) {
@@ -229,10 +246,14 @@ void TSortList::FreeAndClear()
         try {
             FreeItem(slot);
         } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
         }
     }
     FList.clear();
     FList.shrink_to_fit();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TSortList::Delete(int32_t Index)
@@ -242,12 +263,8 @@ void TSortList::Delete(int32_t Index)
     void* item = FList[static_cast<size_t>(Index)];
     // The slot goes first, so nothing in the list points at a released record afterwards.
     FList.erase(FList.begin() + Index);
-    if (FAutoFree && item) {
-        try {
-            FreeItem(item);
-        } catch (...) {
-        }
-    }
+    if (FAutoFree && item)
+        FreeItem(item);
 }
 
 void TSortList::DeleteItem(void* S)

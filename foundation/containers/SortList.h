@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -229,8 +230,9 @@ protected:
     int32_t CompareItems(void* Item, void* S) const;
     // Releases one item by the list's callbacks; sets Item to null unless a FreeItem callback decides otherwise.
     void FreeItem(void*& Item) const;
-    // Release loop over every slot; each distinct item is released once, the no-item value never.
-    void FreeItems();
+    // Release loop over every slot; each distinct item is released once, the no-item value never. Every
+    // slot is cleared even when a FreeItem fails; the first failure is returned for the caller to raise.
+    std::exception_ptr FreeItems();
     void CheckIndex(int32_t Index) const;
 
     std::vector<void*> FList;

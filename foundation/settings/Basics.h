@@ -2,9 +2,10 @@
 // arithmetic, command-line queries, a few system queries, and the table of standard colours.
 #pragma once
 
-#include "foundation/styles/ColorNames.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/VclTypes.h"  // TShiftState, TAlignment, TTextLayout
 
 #include <QChar>
 #include <QFlags>
@@ -20,24 +21,10 @@ class TMemoryStream;
 
 // ---------------------------------------------------------------- types
 
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
 enum THitArea : uint8_t {
     haNoHit, haTLeft, haTop, haTRight, haLeft, haCenter, haRight, haBLeft, haBottom, haBRight, haRotate, haFixed
 };
-
-enum TShiftStateItem : uint16_t {
-    ssShift = 0x0001,
-    ssAlt = 0x0002,
-    ssCtrl = 0x0004,
-    ssLeft = 0x0008,
-    ssRight = 0x0010,
-    ssMiddle = 0x0020,
-    ssDouble = 0x0040,
-};
-Q_DECLARE_FLAGS(TShiftState, TShiftStateItem)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
 struct TColorEntry {
     TColor Value;

@@ -1,10 +1,10 @@
 #include "foundation/settings/FileStuff.h"
 
+#include "foundation/settings/UiHooks.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-#include "ui/controls/ProgressLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +102,7 @@ int32_t CopyFolderFiles(const QString& SourceFolder, const QString& DestFolder, 
                    QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     int32_t Failed = 0;
     for (const QString& Name : Dir.entryList()) {
-        GlobalProgressLine()->OneStep();
+        ProgressOneStep();
         if (CopyFileReplacing(Source + Name, Dest + Name) != TCopyResult::Ok)
             ++Failed;
     }

@@ -38,6 +38,8 @@ void WriteRegistryBool(const QString& SubKey, const QString& Name, bool Value)
         if (SharedRegistry->OpenKey(KeyPath(SubKey), true))
             SharedRegistry->WriteBool(Name, Value);
     } catch (...) {
+        // A switch that cannot be stored keeps its old value, as a read that fails gives the default:
+        // these are display preferences, not worth an error in the middle of the user's work.
     }
     SharedRegistry->CloseKey();
 }

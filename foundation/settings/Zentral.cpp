@@ -2,13 +2,13 @@
 
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FileStuff.h"
+#include "foundation/settings/UiHooks.h"
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
-#include "ui/controls/ExtDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -285,8 +285,7 @@ TExceptionAdvice ExceptionAdvice(const std::exception& E)
 void ShowExceptionInDialog(TExtDialog* Dialog, const std::exception& E)
 {
     const TExceptionAdvice A = ExceptionAdvice(E);
-    if (Dialog)
-        Dialog->ExecuteParams(A.Args);
+    ExecuteDialogParams(Dialog, A.Args);
     if (A.Terminate)
         QCoreApplication::exit(1);
 }
@@ -310,8 +309,8 @@ void ShowPrinterWarning(TExtDialog* Dialog, bool Auto)
 {
     QString FirstName;
     const QString Text = PrinterWarningText(Auto, FirstName);
-    if (!Text.isEmpty() && Dialog)
-        Dialog->ExecuteParams({FirstName, Text});
+    if (!Text.isEmpty())
+        ExecuteDialogParams(Dialog, {FirstName, Text});
 }
 
 // ---------------------------------------------------------------- colours and geometry

@@ -3,9 +3,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -190,8 +187,6 @@ constexpr uint8_t RedOf(TColor C) { return uint8_t(C & 0xFF); }
 constexpr uint8_t GreenOf(TColor C) { return uint8_t((C >> 8) & 0xFF); }
 constexpr uint8_t BlueOf(TColor C) { return uint8_t((C >> 16) & 0xFF); }
 
-TColor FromQColor(const QColor& C) { return RGBToColor(uint8_t(C.red()), uint8_t(C.green()), uint8_t(C.blue())); }
-
 // Rounds a byte-scale channel (0..255 expected) and keeps it inside a byte.
 uint8_t ChannelByte(double X)
 {
@@ -279,36 +274,6 @@ void FillRandomColorRanges(TStrings* Items)
     for (size_t I = 0; I < std::size(RangeInfos); ++I)
         Items->AddObject(QString::fromUtf8(RangeInfos[I].Caption), ColorToObject(TColor(I)));
     Items->EndUpdate();
-}
-
-TColor ColorToRGB(TColor Color)
-{
-    if ((Color & 0x80000000u) == 0)
-        return Color;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return 0;
-    const QPalette Pal = QGuiApplication::palette();
-    auto Role = [&](QPalette::ColorRole R) { return FromQColor(Pal.color(QPalette::Active, R)); };
-    switch (Color & 0xFF) {
-    case 0: case 10: case 11: case 15: return Role(QPalette::Button);          // scroll bar, borders, button face
-    case 1: case 3: case 12: case 28: return Role(QPalette::Mid);              // desktop, inactive caption, workspace
-    case 2: case 13: case 27: case 29: return Role(QPalette::Highlight);       // captions, selection, menu highlight
-    case 4: case 30: return Role(QPalette::Window);                            // menu, menu bar
-    case 5: return Role(QPalette::Base);                                       // window background
-    case 6: case 21: return Role(QPalette::Shadow);                            // frame, dark 3D shadow
-    case 7: case 19: return Role(QPalette::WindowText);                        // menu text, inactive caption text
-    case 8: return Role(QPalette::Text);                                       // window text
-    case 9: case 14: return Role(QPalette::HighlightedText);
-    case 16: return Role(QPalette::Dark);                                      // button shadow
-    case 17: return FromQColor(Pal.color(QPalette::Disabled, QPalette::Text));  // grey text
-    case 18: return Role(QPalette::ButtonText);
-    case 20: return Role(QPalette::Light);                                     // button highlight
-    case 22: return Role(QPalette::Midlight);                                  // 3D light
-    case 23: return Role(QPalette::ToolTipText);
-    case 24: return Role(QPalette::ToolTipBase);
-    case 26: return Role(QPalette::Link);                                      // hot-tracked item
-    default: return 0;
-    }
 }
 
 int32_t NamedColorCount() { return NamedColorTotal; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/Object.h"
+#include "platform/vcl/Colors.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,19 +10,8 @@
 class TStrings;
 class TStringList;
 
-// A platform colour: red in the low byte, then green, then blue. The high bit marks a system colour
-// whose index is the low byte.
-using TColor = uint32_t;
-
-inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
-
 // The brightness band a random colour is drawn from; stored in one byte.
 enum TRandomColorRange : uint8_t { rcrAll, rcrVeryBright, rcrBright, rcrMiddle, rcrDark, rcrVeryDark };
-
-// Resolves a system colour to the RGB value it currently has (from the application palette);
-// any other colour is returned unchanged.
-TColor ColorToRGB(TColor Color);
 
 // The named-colour table: 144 rows in a fixed order.
 int32_t NamedColorCount();

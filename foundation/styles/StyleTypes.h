@@ -19,7 +19,7 @@ enum THAlignment : uint8_t { halLeft, halCenter, halRight };
 enum TVAlignment : uint8_t { valTop, valCenter, valBottom };
 enum TRRCorner : uint8_t { rrTL, rrTR, rrBR, rrBL };
 enum TLineType : uint8_t { ltHorizontal, ltVertikal, ltDiagonal };
-enum TUpdIntervall : uint8_t { uiUnbekannt, uiImmer, uiTaeglich, uiWoechtlich, uiNie };
+// TUpdIntervall, the update interval, lives with the options that store it (foundation/settings/ProgOptionen.h).
 
 // Corner points of a field's rotated rectangle, indexed by TRRCorner.
 using TRotRect = std::array<TPoint, 4>;

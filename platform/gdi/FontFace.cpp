@@ -27,7 +27,7 @@ constexpr int MaxCompositeDepth = 8;
 
 } // namespace
 
-bool TFontFace::Load(const QRawFont& Font)
+bool TGdiFontFace::Load(const QRawFont& Font)
 {
     const QByteArray Head = Font.fontTable("head");
     const QByteArray Hhea = Font.fontTable("hhea");
@@ -124,7 +124,7 @@ bool TFontFace::Load(const QRawFont& Font)
     return true;
 }
 
-void TFontFace::ParseCmap(const QByteArray& Cmap)
+void TGdiFontFace::ParseCmap(const QByteArray& Cmap)
 {
     const int Count = U16(Cmap, 2);
     // Preference: full Unicode (3,10), BMP Unicode (3,1), symbol (3,0), then Unicode platform, Mac Roman.
@@ -216,7 +216,7 @@ void TFontFace::ParseCmap(const QByteArray& Cmap)
         std::sort(Chars.begin(), Chars.end());
 }
 
-void TFontFace::ParseKern(const QByteArray& Kern)
+void TGdiFontFace::ParseKern(const QByteArray& Kern)
 {
     if (Kern.size() < 4)
         return;
@@ -271,7 +271,7 @@ void TFontFace::ParseKern(const QByteArray& Kern)
         KernPairs.push_back({Key.first, Key.second, int16_t(std::clamp(Value, -32768, 32767))});
 }
 
-uint16_t TFontFace::GlyphOf(uint32_t Ch) const
+uint16_t TGdiFontFace::GlyphOf(uint32_t Ch) const
 {
     if (Symbol && Ch <= 0xFF) {
         const auto It = CharToGlyph.find(0xF000 | Ch);
@@ -282,7 +282,7 @@ uint16_t TFontFace::GlyphOf(uint32_t Ch) const
     return It != CharToGlyph.end() ? It->second : 0;
 }
 
-int TFontFace::AdvanceOf(uint16_t Glyph) const
+int TGdiFontFace::AdvanceOf(uint16_t Glyph) const
 {
     if (NumHMetrics <= 0)
         return UnitsPerEm / 2;
@@ -292,7 +292,7 @@ int TFontFace::AdvanceOf(uint16_t Glyph) const
 
 namespace {
 
-bool ReadGlyph(const TFontFace& F, uint16_t Glyph, int Depth, std::vector<TGlyphContour>& Out)
+bool ReadGlyph(const TGdiFontFace& F, uint16_t Glyph, int Depth, std::vector<TGlyphContour>& Out)
 {
     if (Depth > MaxCompositeDepth)
         return false;
@@ -433,7 +433,7 @@ bool ReadGlyph(const TFontFace& F, uint16_t Glyph, int Depth, std::vector<TGlyph
 
 } // namespace
 
-bool TFontFace::Contours(uint16_t Glyph, std::vector<TGlyphContour>& Out) const
+bool TGdiFontFace::Contours(uint16_t Glyph, std::vector<TGlyphContour>& Out) const
 {
     Out.clear();
     if (!HasGlyf)
@@ -445,7 +445,7 @@ bool TFontFace::Contours(uint16_t Glyph, std::vector<TGlyphContour>& Out) const
     return true;
 }
 
-QPainterPath TFontFace::CubicPath(uint16_t Glyph) const
+QPainterPath TGdiFontFace::CubicPath(uint16_t Glyph) const
 {
     std::lock_guard<std::mutex> Lock(RawLock);
     if (!Raw.isValid())
@@ -454,10 +454,10 @@ QPainterPath TFontFace::CubicPath(uint16_t Glyph) const
     return QTransform(1, 0, 0, -1, 0, 0).map(Raw.pathForGlyph(Glyph));
 }
 
-std::shared_ptr<const TFontFace> FindFontFace(const QString& Family, int Weight, bool Italic)
+std::shared_ptr<const TGdiFontFace> FindFontFace(const QString& Family, int Weight, bool Italic)
 {
     static std::mutex Lock;
-    static std::map<QString, std::shared_ptr<const TFontFace>> Cache;
+    static std::map<QString, std::shared_ptr<const TGdiFontFace>> Cache;
     Weight = std::clamp(Weight <= 0 ? 400 : Weight, 1, 1000);
     const QString Key = Family.toLower() + QLatin1Char('|') + QString::number(Weight) +
                         (Italic ? QStringLiteral("|i") : QStringLiteral("|n"));
@@ -465,7 +465,7 @@ std::shared_ptr<const TFontFace> FindFontFace(const QString& Family, int Weight,
     const auto It = Cache.find(Key);
     if (It != Cache.end())
         return It->second;
-    auto Face = std::make_shared<TFontFace>();
+    auto Face = std::make_shared<TGdiFontFace>();
     QFont Font(Family.isEmpty() ? QStringLiteral("Liberation Sans") : Family);
     Font.setWeight(QFont::Weight(Weight));
     Font.setItalic(Italic);
@@ -478,7 +478,7 @@ std::shared_ptr<const TFontFace> FindFontFace(const QString& Family, int Weight,
         Face->SyntheticBold = Weight >= 600 && Face->WeightClass < 600;
     } else {
         // No font at all: a made-up face keeps metrics sensible.
-        Face = std::make_shared<TFontFace>();
+        Face = std::make_shared<TGdiFontFace>();
         Face->FamilyName = Family;
         Face->WinAscent = 1638;
         Face->WinDescent = 410;

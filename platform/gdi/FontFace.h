@@ -18,7 +18,7 @@ struct TGlyphPoint {
 };
 using TGlyphContour = std::vector<TGlyphPoint>;
 
-struct TFontFace {
+struct TGdiFontFace {
     QString FamilyName;
     QString StyleName;
     QString FullName;
@@ -79,4 +79,4 @@ struct TFontFace {
 };
 
 // The face for a description: family name, weight (1..1000), italic. Shared and cached.
-std::shared_ptr<const TFontFace> FindFontFace(const QString& Family, int Weight, bool Italic);
+std::shared_ptr<const TGdiFontFace> FindFontFace(const QString& Family, int Weight, bool Italic);

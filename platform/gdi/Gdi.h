@@ -160,7 +160,7 @@ struct OUTLINETEXTMETRICW {
     QString otmpFamilyName, otmpFaceName, otmpStyleName, otmpFullName;
 };
 
-struct TFontFace; // a resolved font file with its parsed tables (GdiFont.cpp)
+struct TGdiFontFace; // a resolved font file with its parsed tables (GdiFont.cpp)
 
 class TGdiFont : public TGdiObject {
 public:
@@ -169,11 +169,11 @@ public:
     int ObjectType() const override { return OBJ_FONT; }
     const LOGFONTW& LogFont() const { return FLogFont; }
     // The face the description resolves to (found once, shared); never null.
-    const TFontFace& Face() const;
+    const TGdiFontFace& Face() const;
 
 private:
     LOGFONTW FLogFont;
-    mutable std::shared_ptr<const TFontFace> FFace;
+    mutable std::shared_ptr<const TGdiFontFace> FFace;
 };
 using HFONT = TGdiFont*;
 

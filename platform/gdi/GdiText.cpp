@@ -22,7 +22,7 @@ int RoundI(double V)
 
 // A font realised at the device size of a context.
 struct TRealized {
-    const TFontFace* Face = nullptr;
+    const TGdiFontFace* Face = nullptr;
     double Scale = 1;   // device pixels per design unit, vertically
     double ScaleX = 1;  // horizontally (width and device aspect)
     double Shear = 0;   // synthetic italic
@@ -37,7 +37,7 @@ TRealized Realize(const TDeviceContext& Dc)
 {
     const TGdiFont& Font = Dc.CurrentFont();
     const LOGFONTW& Lf = Font.LogFont();
-    const TFontFace& F = Font.Face();
+    const TGdiFontFace& F = Font.Face();
     TRealized R;
     R.Face = &F;
     R.LogX = std::abs(Dc.ScaleX());
@@ -80,7 +80,7 @@ TRealized Realize(const TDeviceContext& Dc)
 int LogW(const TRealized& R, double DevicePx) { return RoundI(DevicePx / R.LogX); }
 int LogH(const TRealized& R, double DevicePx) { return RoundI(DevicePx / R.LogY); }
 
-BYTE PitchAndFamily(const TFontFace& F)
+BYTE PitchAndFamily(const TGdiFontFace& F)
 {
     BYTE Family = FF_DONTCARE;
     if (F.FixedPitch || F.Panose[3] == 9)
@@ -121,7 +121,7 @@ BYTE CharSetOf(const TGdiFont& Font)
 void FillTextMetrics(const TDeviceContext& Dc, const TRealized& R, TEXTMETRICW& Tm)
 {
     const TGdiFont& Font = Dc.CurrentFont();
-    const TFontFace& F = *R.Face;
+    const TGdiFontFace& F = *R.Face;
     Tm = TEXTMETRICW();
     Tm.tmAscent = LogH(R, R.Ascent);
     Tm.tmDescent = LogH(R, R.Descent);
@@ -360,7 +360,7 @@ void AddQuadraticContour(QPainterPath& P, const TGlyphContour& C, const QTransfo
 TGdiFont::TGdiFont(const LOGFONTW& Lf) : FLogFont(Lf) {}
 TGdiFont::~TGdiFont() = default;
 
-const TFontFace& TGdiFont::Face() const
+const TGdiFontFace& TGdiFont::Face() const
 {
     if (!FFace) {
         const LONG Weight = FLogFont.lfWeight == FW_DONTCARE ? FW_NORMAL : FLogFont.lfWeight;
@@ -488,7 +488,7 @@ UINT GetOutlineTextMetricsW(HDC Dc, UINT Size, OUTLINETEXTMETRICW* Otm)
     if (Size < sizeof(OUTLINETEXTMETRICW))
         return 0;
     const TRealized R = Realize(*Dc);
-    const TFontFace& F = *R.Face;
+    const TGdiFontFace& F = *R.Face;
     auto H = [&](double Units) { return LogH(R, RoundI(Units * R.Scale)); };
     auto W = [&](double Units) { return LogW(R, RoundI(Units * R.ScaleX)); };
     *Otm = OUTLINETEXTMETRICW();
@@ -531,7 +531,7 @@ QString GetTextFace(HDC Dc)
 {
     if (!Dc)
         return {};
-    const TFontFace& F = Dc->CurrentFont().Face();
+    const TGdiFontFace& F = Dc->CurrentFont().Face();
     return F.FamilyName.isEmpty() ? FaceNameOf(Dc->CurrentFont().LogFont()) : F.FamilyName;
 }
 
@@ -630,7 +630,7 @@ DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD B
     if (Kind != GGO_METRICS && Kind != GGO_NATIVE && Kind != GGO_BEZIER)
         return GDI_ERROR; // bitmaps are not offered
     const TRealized R = Realize(*Dc);
-    const TFontFace& F = *R.Face;
+    const TGdiFontFace& F = *R.Face;
     uint16_t Glyph;
     if (Format & GGO_GLYPH_INDEX) {
         if (Char > 0xFFFF || (F.NumGlyphs > 0 && int(Char) >= F.NumGlyphs))
@@ -695,12 +695,12 @@ DWORD GetKerningPairsW(HDC Dc, DWORD Count, KERNINGPAIR* Pairs)
     if (!Dc)
         return 0;
     const TRealized R = Realize(*Dc);
-    const TFontFace& F = *R.Face;
+    const TGdiFontFace& F = *R.Face;
     // Characters of both glyphs, for every pair; bounded so that a font mapping very many
     // characters to one glyph cannot blow the list up.
     constexpr size_t MaxPairs = size_t(1) << 20;
     std::vector<KERNINGPAIR> All;
-    for (const TFontFace::TKern& K : F.KernPairs) {
+    for (const TGdiFontFace::TKern& K : F.KernPairs) {
         if (K.Left >= F.GlyphToChars.size() || K.Right >= F.GlyphToChars.size())
             continue;
         const int Amount = LogW(R, RoundI(K.Value * R.ScaleX));

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 // The largest list the runtime allows; also keeps a count read from a file from reserving gigabytes.
@@ -250,40 +251,46 @@ int TStrings::AddObject(const QString& S, TObject* AObject)
     return i;
 }
 
+TUpdateGuard::TUpdateGuard(TStrings& Strings) : FStrings(Strings), FUncaught(std::uncaught_exceptions())
+{
+    Strings.BeginUpdate();
+}
+
+TUpdateGuard::~TUpdateGuard() noexcept(false)
+{
+    if (std::uncaught_exceptions() == FUncaught) {
+        FStrings.EndUpdate();
+        return;
+    }
+    // Unwinding already: a second exception would end the program, and the first one says what went wrong.
+    try {
+        FStrings.EndUpdate();
+    } catch (...) {
+    }
+}
+
 void TStrings::Exchange(int Index1, int Index2)
 {
-    BeginUpdate();
-    try {
-        const QString s = Get(Index1);
-        TObject* o = GetObject(Index1);
-        Put(Index1, Get(Index2));
-        PutObject(Index1, GetObject(Index2));
-        Put(Index2, s);
-        PutObject(Index2, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateGuard update(*this);
+    const QString s = Get(Index1);
+    TObject* o = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    PutObject(Index1, GetObject(Index2));
+    Put(Index2, s);
+    PutObject(Index2, o);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
 {
     if (CurIndex == NewIndex)
         return;
-    BeginUpdate();
-    try {
-        const QString s = Get(CurIndex);
-        TObject* o = GetObject(CurIndex);
-        // Detach the object first, so that a list owning its objects does not free it on Delete.
-        PutObject(CurIndex, nullptr);
-        Delete(CurIndex);
-        InsertObject(NewIndex, s, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateGuard update(*this);
+    const QString s = Get(CurIndex);
+    TObject* o = GetObject(CurIndex);
+    // Detach the object first, so that a list owning its objects does not free it on Delete.
+    PutObject(CurIndex, nullptr);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, o);
 }
 
 int TStrings::IndexOf(const QString& S) const
@@ -326,48 +333,30 @@ void TStrings::AddStrings(const TStrings* Strings)
     items.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         items.emplace_back(Strings->Get(i), Strings->GetObject(i));
-    BeginUpdate();
-    try {
-        for (const auto& [s, o] : items)
-            AddObject(s, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateGuard update(*this);
+    for (const auto& [s, o] : items)
+        AddObject(s, o);
 }
 
 void TStrings::AddStrings(const QStringList& Strings)
 {
-    BeginUpdate();
-    try {
-        for (const QString& s : Strings)
-            Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateGuard update(*this);
+    for (const QString& s : Strings)
+        Add(s);
 }
 
 void TStrings::Assign(const TStrings* Source)
 {
     if (!Source || Source == this)
         return;
-    BeginUpdate();
-    try {
-        Clear();
-        FDelimiter = Source->FDelimiter;
-        FQuoteChar = Source->FQuoteChar;
-        FNameValueSeparator = Source->FNameValueSeparator;
-        FStrictDelimiter = Source->FStrictDelimiter;
-        FLineBreak = Source->FLineBreak;
-        AddStrings(Source);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateGuard update(*this);
+    Clear();
+    FDelimiter = Source->FDelimiter;
+    FQuoteChar = Source->FQuoteChar;
+    FNameValueSeparator = Source->FNameValueSeparator;
+    FStrictDelimiter = Source->FStrictDelimiter;
+    FLineBreak = Source->FLineBreak;
+    AddStrings(Source);
 }
 
 bool TStrings::Equals(const TStrings* Other) const
@@ -462,27 +451,21 @@ QString TStrings::Text() const
 
 void TStrings::SetText(const QString& Value)
 {
-    BeginUpdate();
-    try {
-        Clear();
-        const qsizetype n = Value.size();
-        qsizetype start = 0;
-        while (start < n) {
-            qsizetype i = start;
-            while (i < n && Value[i] != QLatin1Char('\r') && Value[i] != QLatin1Char('\n'))
-                ++i;
-            Add(Value.mid(start, i - start));
-            if (i < n && Value[i] == QLatin1Char('\r'))
-                ++i;
-            if (i < n && Value[i] == QLatin1Char('\n'))
-                ++i;
-            start = i;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const TUpdateGuard update(*this);
+    Clear();
+    const qsizetype n = Value.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype i = start;
+        while (i < n && Value[i] != QLatin1Char('\r') && Value[i] != QLatin1Char('\n'))
+            ++i;
+        Add(Value.mid(start, i - start));
+        if (i < n && Value[i] == QLatin1Char('\r'))
+            ++i;
+        if (i < n && Value[i] == QLatin1Char('\n'))
+            ++i;
+        start = i;
     }
-    EndUpdate();
 }
 
 QString TStrings::BuildDelimitedText(QChar Delim, QChar Quote, bool Strict) const
@@ -513,50 +496,44 @@ void TStrings::ParseDelimitedText(const QString& Value, QChar Delim, QChar Quote
     const qsizetype n = Value.size();
     // NUL counts as a blank here, so that it cannot stop the scan.
     auto blank = [&](qsizetype i) { return !Strict && i < n && Value[i].unicode() <= ' ' && Value[i] != Delim; };
-    BeginUpdate();
-    try {
-        Clear();
-        qsizetype p = 0;
+    const TUpdateGuard update(*this);
+    Clear();
+    qsizetype p = 0;
+    while (blank(p))
+        ++p;
+    while (p < n) {
+        QString s;
+        if (Value[p] == Quote) {
+            ++p;
+            while (p < n) {
+                if (Value[p] == Quote) {
+                    if (p + 1 < n && Value[p + 1] == Quote) {
+                        s += Quote;
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                s += Value[p++];
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < n && Value[p] != Delim && (Strict || Value[p].unicode() > ' '))
+                ++p;
+            s = Value.mid(start, p - start);
+        }
+        Add(s);
         while (blank(p))
             ++p;
-        while (p < n) {
-            QString s;
-            if (Value[p] == Quote) {
-                ++p;
-                while (p < n) {
-                    if (Value[p] == Quote) {
-                        if (p + 1 < n && Value[p + 1] == Quote) {
-                            s += Quote;
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
-                    }
-                    s += Value[p++];
-                }
-            } else {
-                const qsizetype start = p;
-                while (p < n && Value[p] != Delim && (Strict || Value[p].unicode() > ' '))
-                    ++p;
-                s = Value.mid(start, p - start);
-            }
-            Add(s);
+        if (p < n && Value[p] == Delim) {
+            if (p + 1 == n)
+                Add(QString());
+            ++p;
             while (blank(p))
                 ++p;
-            if (p < n && Value[p] == Delim) {
-                if (p + 1 == n)
-                    Add(QString());
-                ++p;
-                while (blank(p))
-                    ++p;
-            }
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 QString TStrings::CommaText() const

@@ -184,6 +184,20 @@ private:
 };
 
 // The string list: optional sorting with a duplicates rule, case sensitivity, owned objects, change events.
+// Holds a string list between BeginUpdate and EndUpdate for one scope, as a paired call should be. When
+// the scope is left by an exception, that exception travels on even if EndUpdate fails as well.
+class TUpdateGuard {
+public:
+    explicit TUpdateGuard(TStrings& Strings);
+    ~TUpdateGuard() noexcept(false);
+    TUpdateGuard(const TUpdateGuard&) = delete;
+    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+private:
+    TStrings& FStrings;
+    int FUncaught;
+};
+
 class TStringList : public TStrings {
 public:
     TStringList() = default;

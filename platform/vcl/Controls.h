@@ -9,6 +9,7 @@
 // MouseDown, MouseMove, MouseUp, Click, CMEnabledChanged) as the platform's descendants do.
 #pragma once
 
+#include "platform/gdi/WinTypes.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <QApplication>

@@ -2,16 +2,33 @@
 // messages, mouse buttons, the message beep and the keyboard state of the last input event.
 #pragma once
 
-#include "foundation/settings/Basics.h"  // TShiftState, TAlignment
 #include "platform/rtl/Object.h"
 
 #include <QChar>
+#include <QFlags>
 #include <QString>
 #include <Qt>
 #include <cstdint>
 #include <functional>
 
 class QWidget;
+
+// ---------------------------------------------------------------- alignment and shift state
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+
+enum TShiftStateItem : uint16_t {
+    ssShift = 0x0001,
+    ssAlt = 0x0002,
+    ssCtrl = 0x0004,
+    ssLeft = 0x0008,
+    ssRight = 0x0010,
+    ssMiddle = 0x0020,
+    ssDouble = 0x0040,
+};
+Q_DECLARE_FLAGS(TShiftState, TShiftStateItem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
 // The left-or-right subrange of TAlignment (taLeftJustify, taRightJustify) that edits align by.
 using TLeftRight = TAlignment;

@@ -1,5 +1,6 @@
 #include "ui/controls/ExtDialog.h"
 
+#include "foundation/settings/UiHooks.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QMessageBox>
@@ -19,3 +20,11 @@ int32_t TExtDialog::ExecuteParams(const QVariantList& Args)
     Box.exec();
     return 1;
 }
+
+namespace {
+
+// The program globals below show their messages through this hook, set as the library loads.
+const bool DialogHookSet =
+    (SetDialogParamsHook([](TExtDialog* Dialog, const QVariantList& Args) { return Dialog->ExecuteParams(Args); }), true);
+
+}  // namespace

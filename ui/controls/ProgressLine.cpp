@@ -1,5 +1,7 @@
 #include "ui/controls/ProgressLine.h"
 
+#include "foundation/settings/UiHooks.h"
+
 #include "platform/rtl/Math.h"
 
 #include <QApplication>
@@ -261,3 +263,10 @@ TProgressLine* GlobalProgressLine()
     static const std::unique_ptr<TProgressLine> Line = std::make_unique<TProgressLine>();
     return Line.get();
 }
+
+namespace {
+
+// The settings below (copying folders) step the shared line through their hook, set as the library loads.
+const bool ProgressHookSet = (SetProgressStepHook([] { GlobalProgressLine()->OneStep(); }), true);
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/containers/SortList.h"
 
 #include "foundation/containers/ContainerTestTypes.h"
+#include "platform/vcl/VclTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -316,4 +317,43 @@ TEST(ThreadFiFoList, TwoConsumersNeverReceiveTheSamePointer)
     all.insert(got[1].begin(), got[1].end());
     EXPECT_EQ(got[0].size() + got[1].size(), static_cast<size_t>(kItems));
     EXPECT_EQ(all.size(), static_cast<size_t>(kItems));
+}
+
+TEST(SortList, FailingFreeItemIsRaisedOnceTheListIsConsistent)
+{
+    // Record 2 refuses to be released: the failure reaches the caller, every other record is still
+    // released and the list holds no slot of a record that is gone.
+    std::vector<intptr_t> released;
+    const auto freeItem = [&released](void*& Item) {
+        released.push_back(V(Item));
+        if (V(Item) == 2)
+            throw EListError(QStringLiteral("Freigabe fehlgeschlagen"));
+    };
+    TSortList list(nullptr, nullptr, freeItem);
+    for (intptr_t value : {1, 2, 3})
+        list.Add(P(value));
+    EXPECT_THROW(list.Delete(1), EListError);
+    EXPECT_EQ(Values(list), (std::vector<intptr_t>{1, 3}));
+
+    list.Add(P(2));
+    EXPECT_THROW(list.Clear(), EListError);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(released, (std::vector<intptr_t>{2, 1, 3, 2}));
+
+    released.clear();
+    list.Add(P(2));
+    list.Add(P(4));
+    EXPECT_THROW(list.FreeAndClear(), EListError);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(released, (std::vector<intptr_t>{2, 4}));
+
+    // A destructor cannot raise: the failure goes to the program's error report instead.
+    QStringList reported;
+    SetControlExceptionHandler([&reported](const QString& Message) { reported << Message; });
+    {
+        TSortList owner(nullptr, nullptr, freeItem);
+        owner.Add(P(2));
+    }
+    SetControlExceptionHandler(nullptr);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Freigabe fehlgeschlagen")});
 }

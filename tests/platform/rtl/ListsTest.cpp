@@ -265,6 +265,22 @@ TEST(RtlStringList, ChangeEventsAndOwnedObjects)
     EXPECT_EQ(freed, 5);
 }
 
+TEST(RtlStringList, FailedBatchEndsItsUpdateAndKeepsItsError)
+{
+    // A batch change that fails half way leaves the list out of update mode and raises the first error,
+    // even when the closing change event fails as well.
+    TStringList list;
+    list.Add("a");
+    list.Add("b");
+    EXPECT_THROW(list.Move(0, 5), EListError);
+    EXPECT_EQ(list.UpdateCount(), 0);
+
+    list.OnChange = [](TObject*) { throw EConvertError(QStringLiteral("Anzeige fehlgeschlagen")); };
+    EXPECT_THROW(list.Move(0, 7), EListError);
+    EXPECT_EQ(list.UpdateCount(), 0);
+    EXPECT_THROW(list.Add("c"), EConvertError);
+}
+
 TEST(RtlStringList, LoadDetectsEncodingAndSaveKeepsIt)
 {
     const QString text = QString::fromUtf8("Größe=5 €\r\nZeile 2\r\n");

@@ -16,7 +16,9 @@ public:
     }
 };
 
+// Puts back the class registered before, so the real surface field stays registered.
 struct TBaseFeldScope {
+    TFeldKlasse vorher = FindFeldKlasse(ftFlaeche) ? *FindFeldKlasse(ftFlaeche) : TFeldKlasse{};
     TBaseFeldScope()
     {
         RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
@@ -24,5 +26,5 @@ struct TBaseFeldScope {
                                        [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
                                        {}});
     }
-    ~TBaseFeldScope() { RegisterFeldKlasse(ftFlaeche, {}); }
+    ~TBaseFeldScope() { RegisterFeldKlasse(ftFlaeche, vorher); }
 };

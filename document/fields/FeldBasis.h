@@ -303,6 +303,15 @@ protected:
     void WriteFeldKopf(TWriter* Writer) const;
     void SetCanEdit(bool Value) { FCanEdit = Value; }
     void SetCanRotate(bool Value) { FCanRotate = Value; }
+    // Sets place and size without the accessors' side effects (a group that just took its members).
+    void SetRawGeometry(float PosX, float PosY, float Width, float Height)
+    {
+        FPosX = PosX;
+        FPosY = PosY;
+        FWidth = Width;
+        FHeight = Height;
+    }
+    void SetChanging(bool Value) { FChanging = Value; }
 
 private:
     void BaseCopy(const TFeldBasis* Source);

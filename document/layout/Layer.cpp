@@ -66,15 +66,8 @@ TLayer::TLayer(TPreview* Preview, TReader* Reader)
     }
 }
 
-TLayer::~TLayer()
-{
-    // The document owns the fields; they must not point at a freed layer.
-    for (TFeldBasis* feld : FFelder)
-        if (feld->Layer() == this)
-            feld->PutLayer(nullptr);
-    if (HitAktFeld && HitAktFeld->Layer() == nullptr)
-        HitAktFeld = nullptr;
-}
+// The document's field list may have freed the fields already; they are not touched.
+TLayer::~TLayer() = default;
 
 void TLayer::Write(TWriter* Writer) const
 {

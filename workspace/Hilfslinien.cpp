@@ -1,6 +1,7 @@
 #include "workspace/Hilfslinien.h"
 
 #include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Zentral.h"
@@ -650,4 +651,22 @@ void TFuehrungslinien::DrawLines(TMyGraphics* Graphics, int32_t Zoom, const TLay
             Graphics->DrawLine(l.get() == FAktLinie ? &aktiv : &linie, l->StartX(), l->StartY(), l->EndeX(),
                                l->EndeY());
         }
+}
+
+void RegisterSeitenHilfen()
+{
+    SeitenHilfen.CreateGitter = [](bool Sichtbar) -> TObject* { return new TGitter(Sichtbar); };
+    SeitenHilfen.CreateFLinien = []() -> TObject* { return new TFuehrungslinien(); };
+    SeitenHilfen.Read = [](TObject* Gitter, TObject* FLinien, TReader* Reader) {
+        static_cast<TGitter*>(Gitter)->Read(Reader);
+        static_cast<TFuehrungslinien*>(FLinien)->Read(Reader);
+    };
+    SeitenHilfen.Write = [](TObject* Gitter, TObject* FLinien, TWriter* Writer) {
+        static_cast<TGitter*>(Gitter)->Write(Writer);
+        static_cast<TFuehrungslinien*>(FLinien)->Write(Writer);
+    };
+    SeitenHilfen.Clear = [](TObject* Gitter, TObject* FLinien) {
+        static_cast<TGitter*>(Gitter)->Clear();
+        static_cast<TFuehrungslinien*>(FLinien)->Clear();
+    };
 }

@@ -194,3 +194,6 @@ private:
     float FDeltaX = 0;
     float FDeltaY = 0;
 };
+
+// Gives every label page its grid and guide lines.
+void RegisterSeitenHilfen();

@@ -669,4 +669,9 @@ void RegisterSeitenHilfen()
         static_cast<TGitter*>(Gitter)->Clear();
         static_cast<TFuehrungslinien*>(FLinien)->Clear();
     };
+    // A new field's position follows the grid of the page shown.
+    FeldHooks.KorrigierePos = [](float& X, float& Y) {
+        if (AktSeite && AktSeite->Gitter())
+            static_cast<TGitter*>(AktSeite->Gitter())->KorrigierePos(X, Y);
+    };
 }

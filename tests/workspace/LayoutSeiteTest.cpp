@@ -125,6 +125,21 @@ TEST_F(LayoutSeiteTest, OldPagesKeepTheirAidsAtTheDefaults)
     EXPECT_FALSE(static_cast<TFuehrungslinien*>(seite->FLinien())->Sichtbar);
 }
 
+TEST_F(LayoutSeiteTest, NewFieldsFollowTheGridOfThePageShown)
+{
+    TSeitenLayout layout(1);
+    TLayoutBereich* bereich = layout.GetBereich(0, 0, 0);
+    static_cast<TGitter*>(layout.Seite(0)->Gitter())->Einfangen = true;
+    const float x0 = bereich->PaintRect().X, y0 = bereich->PaintRect().Y;
+    TFeldFlaeche ohne(bereich, nullptr, x0 + 65, y0 + 131);
+    EXPECT_EQ(ohne.PosX(), 65);
+    AktSeite = layout.Seite(0);
+    TFeldFlaeche mit(bereich, nullptr, x0 + 65, y0 + 131);
+    AktSeite = nullptr;
+    EXPECT_EQ(mit.PosX(), 50);
+    EXPECT_EQ(mit.PosY(), 150);
+}
+
 TEST_F(LayoutSeiteTest, PageIDsAndSnapshots)
 {
     const int32_t vorher = SeitenPool().Count();

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench tsan clean
 
 all: build
 
@@ -23,6 +23,13 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
+
+# The threaded parts under ThreadSanitizer, in a build tree of their own.
+tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target test_workspace
+	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*'
 
 clean:
 	rm -rf $(BUILD)

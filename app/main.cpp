@@ -1,4 +1,8 @@
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
+#include "document/fields/FeldGruppe.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "workspace/Hilfslinien.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -7,6 +11,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     RegisterProgramFonts();
+    RegisterFeldFlaeche();
+    RegisterFeldGruppe();
+    RegisterFeldGrafik();
+    RegisterSeitenHilfen();
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));

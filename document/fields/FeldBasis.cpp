@@ -1041,6 +1041,17 @@ void TFeldBasis::PaintDesignName(TMyGraphics* Graphics)
                          StringAlignmentCenter, StringAlignmentCenter);
 }
 
+std::unique_ptr<TGPBitmap> TFeldBasis::TakeShowBitmap()
+{
+    return std::move(FShowBitmap);
+}
+
+void TFeldBasis::InstallShowBitmap(std::unique_ptr<TGPBitmap> Bitmap, const TGPRectF& BmpRect)
+{
+    FShowBitmap = std::move(Bitmap);
+    FBmpRect = BmpRect;
+}
+
 void TFeldBasis::PutShowBitmap(TGPBitmap* Value)
 {
     if (Value != FShowBitmap.get())

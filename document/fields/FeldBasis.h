@@ -220,6 +220,9 @@ public:
     TGPBitmap* ShowBitmap() const { return FShowBitmap.get(); }
     // Frees the old cached rendering and keeps the new one.
     void PutShowBitmap(TGPBitmap* Value);
+    // Hands the cached rendering over, with the rectangle it covers (a copy rendered elsewhere).
+    std::unique_ptr<TGPBitmap> TakeShowBitmap();
+    void InstallShowBitmap(std::unique_ptr<TGPBitmap> Bitmap, const TGPRectF& BmpRect);
     const TGPRectF& BmpRect() const { return FBmpRect; }
     // Mark rectangles; (-1, -1, -1, -1) while marks are not shown.
     const TRect& Marks(TMarkPos Pos) const { return FMarks[Pos]; }
@@ -303,6 +306,15 @@ protected:
     void WriteFeldKopf(TWriter* Writer) const;
     void SetCanEdit(bool Value) { FCanEdit = Value; }
     void SetCanRotate(bool Value) { FCanRotate = Value; }
+    // Sets place and size without the accessors' side effects (a group that just took its members).
+    void SetRawGeometry(float PosX, float PosY, float Width, float Height)
+    {
+        FPosX = PosX;
+        FPosY = PosY;
+        FWidth = Width;
+        FHeight = Height;
+    }
+    void SetChanging(bool Value) { FChanging = Value; }
 
 private:
     void BaseCopy(const TFeldBasis* Source);

@@ -405,7 +405,8 @@ void TFelder::_ReadExtended(TStream* Stream, int32_t SubVersion)
             if (GetItems(i)->FeldType() == Type)
                 klasse->ReadExtended(GetItems(i), Stream);
     };
-    if (SubVersion < 13)
+    // Files up to sub-version 16 keep metafiles behind the value stream.
+    if (SubVersion < 17)
         readAll(ftGrafik);
     readAll(ftObjekt);
 }

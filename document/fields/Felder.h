@@ -86,7 +86,7 @@ public:
 
     // The field stream.
     void _Write(TWriter* Writer);
-    // The raw data after the value stream: pictures of graphic fields below sub-version 13, then
+    // The raw data after the value stream: metafiles of graphic fields up to sub-version 16, then
     // the OLE objects.
     void _ReadExtended(TStream* Stream, int32_t SubVersion);
 

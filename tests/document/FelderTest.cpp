@@ -1,6 +1,7 @@
 #include "document/fields/Felder.h"
 
 #include "../common/StreamBytes.h"
+#include "TestFeld.h"
 #include "TestLayout.h"
 #include "fields/graphic/FeldSchatten.h"
 
@@ -10,28 +11,8 @@
 
 namespace {
 
-// A field carrying only the base record, registered as the area field kind for these tests.
-class TBaseFeld : public TFeldBasis {
-public:
-    TBaseFeld() : TFeldBasis(nullptr, nullptr, 0, 0) { SetFeldType(ftFlaeche); }
-    explicit TBaseFeld(const TFeldBasis* Source) : TFeldBasis(Source) {}
-    TBaseFeld(const TFeldBasis* Source, float X, float Y) : TFeldBasis(Source, X, Y) {}
-    void _Write(TWriter* Writer) override
-    {
-        WriteFeldKopf(Writer);
-        TFeldBasis::_Write(Writer);
-    }
-};
-
 struct FelderTest : ::testing::Test {
-    void SetUp() override
-    {
-        RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
-                                       [](const TFeldBasis* S) { return new TBaseFeld(S); },
-                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
-                                       {}});
-    }
-    void TearDown() override { RegisterFeldKlasse(ftFlaeche, {}); }
+    TBaseFeldScope klasse;
 
     TBaseFeld* Add(TFelder& Felder, int32_t ID)
     {

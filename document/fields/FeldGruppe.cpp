@@ -1,0 +1,401 @@
+#include "document/fields/FeldGruppe.h"
+
+#include "document/fields/Felder.h"
+#include "document/layout/Layer.h"
+#include "document/layout/LayoutBasis.h"
+#include "foundation/stream/ValueStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::function<void(TFeldBasis*, TReader*)> ReadNestedExtraHook;
+
+namespace {
+
+TFelder* DocumentFelder()
+{
+    return GlobalFelderHook ? GlobalFelderHook() : nullptr;
+}
+
+float RoundEven(float V)
+{
+    return std::nearbyint(V);
+}
+
+} // namespace
+
+TFeldGruppe::TFeldGruppe(TPreview*) : TFeldBasis()
+{
+    SetFeldType(ftGruppe);
+}
+
+TFeldGruppe::TFeldGruppe(const std::vector<TFeldBasis*>& Gruppe)
+    : TFeldBasis(Gruppe.empty() ? nullptr : Gruppe.front()->Bereich(),
+                 Gruppe.empty() ? nullptr : Gruppe.front()->Preview(), 0, 0)
+{
+    SetFeldType(ftGruppe);
+    SetIstNeu(false);
+    if (Gruppe.empty())
+        return;
+    TFeldBasis* ref = Gruppe.front();
+    TLayer* layer = ref->Layer();
+    TLayoutBereich* bereich = ref->Bereich();
+    float left = ref->AbsPosX(), top = ref->AbsPosY();
+    float right = left + ref->Width(), bottom = top + ref->Height();
+    if (layer)
+        layer->AddFeld(this, ref);
+    else if (TFelder* felder = DocumentFelder())
+        felder->Add(this);
+    TFeldBasis::PutLayer(layer);
+    const TGPRectF paint = bereich ? bereich->PaintRect() : TGPRectF{};
+    const auto nimm = [&](TFeldBasis* feld) {
+        FFelder.push_back(feld);
+        left = std::min(left, feld->AbsPosX());
+        top = std::min(top, feld->AbsPosY());
+        right = std::max(right, feld->AbsPosX() + feld->Width());
+        bottom = std::max(bottom, feld->AbsPosY() + feld->Height());
+        const float x = feld->AbsPosX() - paint.X, y = feld->AbsPosY() - paint.Y;
+        feld->PutRelXPos(rxpAbsolut);
+        feld->PutRelYPos(rypAbsolut);
+        feld->SetPosX(x);
+        feld->SetPosY(y);
+        feld->SetAutoHeight(false);
+        feld->SetAutoWidth(false);
+        feld->SetInspektorNode(nullptr);
+    };
+    if (layer) {
+        for (int32_t i = 0; i < layer->Count();) {
+            TFeldBasis* feld = layer->GetFeld(i);
+            if (feld == this || std::ranges::find(Gruppe, feld) == Gruppe.end() || feld->Bereich() != bereich) {
+                ++i;
+                continue;
+            }
+            nimm(feld);
+            layer->DelFeld(feld);
+            feld->SetGruppe(this);
+        }
+    } else {
+        for (TFeldBasis* feld : Gruppe)
+            if (feld->Bereich() == bereich) {
+                nimm(feld);
+                feld->SetGruppe(this);
+            }
+    }
+    SetRawGeometry(left - paint.X, top - paint.Y, right - left, bottom - top);
+    RecalcRects();
+    SetChanging(false);
+}
+
+TFeldGruppe::TFeldGruppe(const TFeldBasis* Source) : TFeldBasis(Source) {}
+
+TFeldGruppe::TFeldGruppe(const TFeldBasis* Source, float OffsetX, float OffsetY)
+    : TFeldBasis(Source, OffsetX, OffsetY)
+{
+    const auto* quelle = dynamic_cast<const TFeldGruppe*>(Source);
+    TFelder* felder = DocumentFelder();
+    if (!quelle || !felder)
+        return;
+    for (TFeldBasis* feld : quelle->FFelder)
+        if (TFeldBasis* kopie = felder->CopyFeld(feld, OffsetX, OffsetY)) {
+            felder->Add(kopie);
+            FFelder.push_back(kopie);
+        }
+}
+
+TFeldGruppe::~TFeldGruppe() = default;
+
+TFeldBasis* TFeldGruppe::MoveObjects()
+{
+    TLayer* ziel = AktLayer();
+    int32_t pos = Layer() ? Layer()->IndexOfFeld(this) : -1;
+    for (TFeldBasis* feld : FFelder) {
+        feld->SetGruppe(nullptr);
+        if (ziel) {
+            ziel->InsertFeld(feld, pos);
+            if (pos >= 0)
+                ++pos;
+        }
+        feld->PutSelected(true);
+    }
+    TFeldBasis* erstes = FFelder.empty() ? nullptr : FFelder.front();
+    FFelder.clear();
+    return erstes;
+}
+
+QString TFeldGruppe::CalcFeldName() const
+{
+    return QStringLiteral("Gruppe (%1 Objekte)").arg(Count());
+}
+
+void TFeldGruppe::PutBereich(TLayoutBereich* Value)
+{
+    if (Value == Bereich())
+        return;
+    for (TFeldBasis* feld : FFelder)
+        feld->SetBereich(Value);
+    TFeldBasis::PutBereich(Value);
+}
+
+void TFeldGruppe::PutLayer(TLayer* Value)
+{
+    if (Value == Layer())
+        return;
+    TFeldBasis::PutLayer(Value);
+    for (TFeldBasis* feld : FFelder)
+        feld->SetLayer(Value);
+}
+
+void TFeldGruppe::PutPosX(float Value)
+{
+    if (Value == PosX())
+        return;
+    const float delta = Value - PosX();
+    for (TFeldBasis* feld : FFelder)
+        feld->SetPosX(feld->PosX() + delta);
+    TFeldBasis::PutPosX(Value);
+}
+
+void TFeldGruppe::PutPosY(float Value)
+{
+    if (Value == PosY())
+        return;
+    const float delta = Value - PosY();
+    for (TFeldBasis* feld : FFelder)
+        feld->SetPosY(feld->PosY() + delta);
+    TFeldBasis::PutPosY(Value);
+}
+
+void TFeldGruppe::PutWidth(float Value)
+{
+    if (Value == Width())
+        return;
+    if (Width() > 0)
+        for (TFeldBasis* feld : FFelder) {
+            feld->SetPosX(PosX() + (feld->PosX() - PosX()) / Width() * Value);
+            feld->SetWidth(feld->Width() / Width() * Value);
+        }
+    TFeldBasis::PutWidth(Value);
+}
+
+void TFeldGruppe::PutHeight(float Value)
+{
+    if (Value == Height())
+        return;
+    if (Height() > 0)
+        for (TFeldBasis* feld : FFelder) {
+            feld->SetPosY(PosY() + (feld->PosY() - PosY()) / Height() * Value);
+            feld->SetHeight(feld->Height() / Height() * Value);
+        }
+    TFeldBasis::PutHeight(Value);
+}
+
+void TFeldGruppe::_Read(TReader* Reader)
+{
+    TFeldBasis::_Read(Reader);
+    FFelder.clear();
+    FFelderIDs.clear();
+    if (Reader->SubVersion() < 28) {
+        ReadNested(Reader);
+        return;
+    }
+    while (Reader->ReadBoolean())
+        FFelderIDs.push_back(Reader->ReadInteger());
+}
+
+void TFeldGruppe::ReadNested(TReader* Reader)
+{
+    TFelder* felder = DocumentFelder();
+    if (!felder)
+        throw EReadError(QStringLiteral("Unbekannter Feldtyp!"));
+    const int32_t count = Reader->ReadInteger();
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TFeldBasis> feld(felder->CreateFeld(Reader->ReadInteger()));
+        feld->_Read(Reader);
+        if (ReadNestedExtraHook)
+            ReadNestedExtraHook(feld.get(), Reader);
+        TFeldBasis* member = feld.release();
+        if (Reader->SubVersion() < 20)
+            felder->ConvertOldText(member);
+        member->SetGruppe(this);
+        FFelder.push_back(member);
+        felder->Add(member);
+    }
+}
+
+void TFeldGruppe::_Write(TWriter* Writer)
+{
+    WriteFeldKopf(Writer);
+    TFeldBasis::_Write(Writer);
+    for (const TFeldBasis* feld : FFelder) {
+        Writer->WriteBoolean(true);
+        Writer->WriteInteger(feld->ID());
+    }
+    Writer->WriteBoolean(false);
+}
+
+void TFeldGruppe::_WritePrint(TWriter* Writer)
+{
+    Writer->WriteInteger(FeldTypeCode(ftGruppe));
+    TFeldBasis::_WritePrint(Writer);
+    Writer->WriteInteger(Count());
+    for (TFeldBasis* feld : FFelder)
+        feld->_Write(Writer);
+}
+
+void TFeldGruppe::UpdateGruppenFelder()
+{
+    if (FFelderIDs.empty())
+        return;
+    TFelder* felder = DocumentFelder();
+    for (int32_t id : FFelderIDs)
+        if (TFeldBasis* feld = felder ? felder->Find(id) : nullptr) {
+            feld->SetGruppe(this);
+            FFelder.push_back(feld);
+        }
+    FFelderIDs.clear();
+}
+
+int32_t TFeldGruppe::AnzFelder(bool SubFelder) const
+{
+    if (!SubFelder)
+        return Count();
+    int32_t n = 0;
+    for (const TFeldBasis* feld : FFelder)
+        n += feld->AnzFelder(true);
+    return n;
+}
+
+void TFeldGruppe::BeforeDelete()
+{
+    std::vector<TFeldBasis*> felder;
+    felder.swap(FFelder);
+    if (FelderClearing)
+        return;
+    if (TFelder* list = DocumentFelder())
+        for (TFeldBasis* feld : felder)
+            list->Delete(feld);
+}
+
+void TFeldGruppe::FreeMoveBitmap()
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->FreeMoveBitmap();
+}
+
+void TFeldGruppe::FreeShowBitmap()
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->FreeShowBitmap();
+}
+
+void TFeldGruppe::ChangePos(float DeltaX, float DeltaY, bool CanFlip)
+{
+    if (DeltaX == 0 && DeltaY == 0)
+        return;
+    TFeldBasis::ChangePos(DeltaX, DeltaY, CanFlip);
+    for (TFeldBasis* feld : FFelder)
+        feld->ChangePos(DeltaX, DeltaY, CanFlip);
+}
+
+void TFeldGruppe::ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    if (!Changing()) {
+        FOldPosX = PosX();
+        FOldPosY = PosY();
+        FOldWidth = Width();
+        FOldHeight = Height();
+    }
+    const TGPRectF alt = WinRect();
+    TFeldBasis::ChangeSize(dx, dy, SizeTypeSet, CanFlip);
+    const TGPRectF neu = WinRect();
+    for (TFeldBasis* feld : FFelder) {
+        TGPRectF r = feld->WinRect();
+        if (alt.Width > 0) {
+            r.X = neu.X + (r.X - alt.X) / alt.Width * neu.Width;
+            r.Width = neu.Width / alt.Width * r.Width;
+        }
+        if (alt.Height > 0) {
+            r.Y = neu.Y + (r.Y - alt.Y) / alt.Height * neu.Height;
+            r.Height = neu.Height / alt.Height * r.Height;
+        }
+        feld->ChangeWinRect(r.X, r.Y, r.Width, r.Height);
+    }
+}
+
+void TFeldGruppe::EndChanging(bool DoOffset)
+{
+    if (!SizeChanged()) {
+        TFeldBasis::EndChanging(DoOffset);
+        return;
+    }
+    TFeldBasis::EndChanging(DoOffset);
+    for (TFeldBasis* feld : FFelder) {
+        if (FOldWidth > 0) {
+            feld->SetWidth(RoundEven(feld->Width() / FOldWidth * Width()));
+            feld->SetPosX(PosX() + RoundEven((feld->PosX() - FOldPosX) / FOldWidth * Width()));
+        }
+        if (FOldHeight > 0) {
+            feld->SetHeight(RoundEven(feld->Height() / FOldHeight * Height()));
+            feld->SetPosY(PosY() + RoundEven((feld->PosY() - FOldPosY) / FOldHeight * Height()));
+        }
+    }
+    FOldWidth = 0;
+    FOldHeight = 0;
+}
+
+bool TFeldGruppe::AnyMember(bool (TFeldBasis::*Query)() const) const
+{
+    return std::ranges::any_of(FFelder, [Query](const TFeldBasis* f) { return (f->*Query)(); });
+}
+
+bool TFeldGruppe::IsSpecial() const
+{
+    return AnyMember(&TFeldBasis::IsSpecial);
+}
+
+bool TFeldGruppe::UseDatenquelle() const
+{
+    return AnyMember(&TFeldBasis::UseDatenquelle);
+}
+
+bool TFeldGruppe::UseOLEObjects() const
+{
+    return AnyMember(&TFeldBasis::UseOLEObjects);
+}
+
+void TFeldGruppe::Paint(TMyGraphics* Graphics)
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->Paint(Graphics);
+    RecalcRects();
+}
+
+void TFeldGruppe::ResetPaths()
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->ResetPaths();
+}
+
+void TFeldGruppe::ResetTextChars()
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->ResetTextChars();
+}
+
+void TFeldGruppe::UpdateSDInfos()
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->UpdateSDInfos();
+}
+
+void RegisterFeldGruppe()
+{
+    RegisterFeldKlasse(ftGruppe, {[](TLayoutBereich*, TPreview* Preview, float, float) {
+                                      return new TFeldGruppe(Preview);
+                                  },
+                                  [](const TFeldBasis* S) { return new TFeldGruppe(S); },
+                                  [](const TFeldBasis* S, float X, float Y) { return new TFeldGruppe(S, X, Y); },
+                                  {}});
+}

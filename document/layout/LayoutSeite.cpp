@@ -1,0 +1,298 @@
+#include "document/layout/LayoutSeite.h"
+
+#include "document/fields/FeldBasis.h"
+#include "document/fields/Felder.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/vcl/Timer.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
+TSeitenHilfen SeitenHilfen;
+TLayoutSeite* AktSeite = nullptr;
+std::function<void(TPreview*)> ZoomRepaintHook;
+
+// ---------------------------------------------------------------- page
+
+TLayoutSeite::TLayoutSeite(TPreview* Preview, TLayoutBasis* Layout, TLayoutBlatt* Blatt, int32_t Index,
+                           const QString& Name)
+    : TLayoutBasisSeite(Layout, Blatt, Index, Name), FPreview(Preview)
+{
+    SeitenPool().AddSeite(this);
+    FImPool = true;
+    FLayers = std::make_unique<TLayers>(this, SeitenID(), Preview);
+    FLayers->ActivateLayer(FLayers->Empty());
+    if (SeitenHilfen.CreateGitter)
+        FGitter.reset(SeitenHilfen.CreateGitter(GitterSichtbar()));
+    if (SeitenHilfen.CreateFLinien)
+        FFLinien.reset(SeitenHilfen.CreateFLinien());
+}
+
+TLayoutSeite::TLayoutSeite(const TLayoutSeite* Source, TSnapshot)
+    : TLayoutBasisSeite(Source->Layout(), Source->Blatt(), Source->Index(), Source->Name())
+{
+}
+
+TLayoutSeite::~TLayoutSeite()
+{
+    if (FImPool)
+        SeitenPool().DelSeite(this);
+    if (AktSeite == this)
+        AktSeite = nullptr;
+}
+
+TLayoutBasisSeite* TLayoutSeite::Clone() const
+{
+    auto* kopie = new TLayoutSeite(this, TSnapshot{});
+    kopie->Assign(this);
+    return kopie;
+}
+
+void TLayoutSeite::Clear()
+{
+    EmptyLayer();
+    if (SeitenHilfen.Clear)
+        SeitenHilfen.Clear(FGitter.get(), FFLinien.get());
+}
+
+void TLayoutSeite::_Read(TReader* Reader)
+{
+    if (Reader->SubVersion() >= 28 && SeitenHilfen.Read)
+        SeitenHilfen.Read(FGitter.get(), FFLinien.get(), Reader);
+    TLayoutBasisSeite::_Read(Reader);
+}
+
+void TLayoutSeite::_Write(TWriter* Writer)
+{
+    if (SeitenHilfen.Write)
+        SeitenHilfen.Write(FGitter.get(), FFLinien.get(), Writer);
+    TLayoutBasisSeite::_Write(Writer);
+}
+
+void TLayoutSeite::DelFelder()
+{
+    if (FLayers)
+        FLayers->DelFelder();
+}
+
+void TLayoutSeite::EmptyLayer()
+{
+    if (FLayers)
+        FLayers->ActivateLayer(FLayers->Empty());
+}
+
+void TLayoutSeite::MoveFelderTo(TLayer* Layer)
+{
+    if (FLayers)
+        FLayers->MoveFelderTo(Layer);
+}
+
+void TLayoutSeite::ReadLayer(TReader* Reader)
+{
+    FLayers->Read(Reader);
+    FLayers->ReadAktLayer(Reader);
+}
+
+void TLayoutSeite::WriteLayer(TWriter* Writer)
+{
+    FLayers->Write(Writer);
+    FLayers->WriteAktLayer(Writer);
+}
+
+// ---------------------------------------------------------------- page pool
+
+TSeitenPool& SeitenPool()
+{
+    static TSeitenPool pool;
+    return pool;
+}
+
+void TSeitenPool::AddSeite(TLayoutSeite* Seite)
+{
+    Seite->SetSeitenID(NextSeitenID());
+    FSeiten.push_back(Seite);
+}
+
+int32_t TSeitenPool::NextSeitenID() const
+{
+    return FSeiten.empty() ? 1 : FSeiten.back()->SeitenID() + 1;
+}
+
+void TSeitenPool::DelSeite(TLayoutSeite* Seite)
+{
+    std::erase(FSeiten, Seite);
+}
+
+TLayoutSeite* TSeitenPool::FindSeite(int32_t SeitenID) const
+{
+    auto it = std::ranges::lower_bound(FSeiten, SeitenID, {}, [](const TLayoutSeite* s) { return s->SeitenID(); });
+    return it != FSeiten.end() && (*it)->SeitenID() == SeitenID ? *it : nullptr;
+}
+
+// ---------------------------------------------------------------- zoom thread
+
+TZoomThread& ZoomThread()
+{
+    static TZoomThread thread;
+    return thread;
+}
+
+TZoomThread::TZoomThread() : FTimer(std::make_unique<TTimer>())
+{
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(1000);
+    FTimer->SetOnTimer([this](TObject*) { TimerTick(); });
+    FThread = std::thread([this] { Execute(); });
+}
+
+TZoomThread::~TZoomThread()
+{
+    Terminate();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int32_t>& Seen)
+{
+    TFelder* list = GlobalFelderHook ? GlobalFelderHook() : nullptr;
+    for (TFeldBasis* feld : Felder) {
+        if (!feld->ShowBitmap() || std::ranges::find(Seen, feld->ID()) != Seen.end())
+            continue;
+        std::unique_ptr<TFeldBasis> kopie(list ? list->CloneFeld(feld) : nullptr);
+        if (!kopie)
+            continue;
+        Seen.push_back(feld->ID());
+        FObjects.push_back({feld->ID(), std::move(kopie)});
+    }
+}
+
+void TZoomThread::ZoomChanged(float ScaleX, float ScaleY)
+{
+    FTimer->SetEnabled(false);
+    std::lock_guard lock(FLock);
+    FObjects.clear();
+    FErgebnisse.clear();
+    ++FGeneration;
+    FScaleX = ScaleX;
+    FScaleY = ScaleY;
+    std::vector<int32_t> seen;
+    const auto queueSeite = [&](const TLayoutSeite* seite) {
+        if (const TLayers* layers = seite->Layers())
+            for (int32_t i = 0; i < layers->Count(); ++i)
+                Queue(layers->GetLayer(i)->Felder(), seen);
+    };
+    if (AktSeite)
+        queueSeite(AktSeite);
+    for (int32_t i = 0; i < SeitenPool().Count(); ++i)
+        if (SeitenPool().GetSeite(i) != AktSeite)
+            queueSeite(SeitenPool().GetSeite(i));
+    FTimer->SetEnabled(true);
+}
+
+void TZoomThread::TimerTick()
+{
+    FTimer->SetEnabled(false);
+    std::lock_guard lock(FLock);
+    if (!FObjects.empty()) {
+        FResumed = true;
+        FBusy = true;
+        FWake.notify_one();
+    }
+}
+
+bool TZoomThread::TimerRunning() const
+{
+    return FTimer->Enabled();
+}
+
+void TZoomThread::Clear()
+{
+    FTimer->SetEnabled(false);
+    std::lock_guard lock(FLock);
+    FObjects.clear();
+    FErgebnisse.clear();
+    ++FGeneration;
+}
+
+void TZoomThread::Terminate()
+{
+    FTimer->SetEnabled(false);
+    std::lock_guard lock(FLock);
+    FTerminated = true;
+    FObjects.clear();
+    FWake.notify_one();
+}
+
+int32_t TZoomThread::QueueCount()
+{
+    std::lock_guard lock(FLock);
+    return static_cast<int32_t>(FObjects.size());
+}
+
+void TZoomThread::WaitIdle()
+{
+    std::unique_lock lock(FLock);
+    FIdle.wait(lock, [this] { return !FBusy || FTerminated; });
+}
+
+void TZoomThread::Execute()
+{
+    std::unique_lock lock(FLock);
+    for (;;) {
+        FWake.wait(lock, [this] { return FResumed || FTerminated; });
+        if (FTerminated)
+            break;
+        bool etwas = false;
+        while (!FObjects.empty() && !FTerminated) {
+            TAuftrag auftrag = std::move(FObjects.front());
+            FObjects.pop_front();
+            const uint64_t generation = FGeneration;
+            const float sx = FScaleX, sy = FScaleY;
+            lock.unlock();
+            // The clone is the worker's own: nothing the main thread touches is read or written.
+            auftrag.Kopie->CreateBitmap(sx, sy);
+            TErgebnis ergebnis{auftrag.ID, auftrag.Kopie->TakeShowBitmap(), auftrag.Kopie->BmpRect(),
+                               auftrag.Kopie->Preview()};
+            auftrag.Kopie.reset();
+            lock.lock();
+            if (generation == FGeneration) {
+                FErgebnisse.push_back(std::move(ergebnis));
+                etwas = true;
+            }
+        }
+        FResumed = false;
+        FBusy = false;
+        FIdle.notify_all();
+        if (etwas && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { InstallResults(); },
+                                      Qt::QueuedConnection);
+    }
+    FBusy = false;
+    FIdle.notify_all();
+}
+
+void TZoomThread::InstallResults()
+{
+    std::vector<TErgebnis> ergebnisse;
+    {
+        std::lock_guard lock(FLock);
+        ergebnisse.swap(FErgebnisse);
+    }
+    TFelder* list = GlobalFelderHook ? GlobalFelderHook() : nullptr;
+    TPreview* zuletzt = nullptr;
+    bool installiert = false;
+    for (TErgebnis& e : ergebnisse) {
+        TFeldBasis* feld = list ? list->Find(e.ID) : nullptr;
+        // A field deleted or repainted without its image meanwhile keeps what it has.
+        if (!feld || !feld->ShowBitmap())
+            continue;
+        feld->InstallShowBitmap(std::move(e.Bitmap), e.BmpRect);
+        zuletzt = e.Preview;
+        installiert = true;
+    }
+    if (installiert && ZoomRepaintHook)
+        ZoomRepaintHook(zuletzt);
+}

@@ -1,0 +1,209 @@
+#include "document/fields/FeldGruppe.h"
+
+#include "../common/StreamBytes.h"
+#include "TestLayout.h"
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/Felder.h"
+#include "document/layout/Layers.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/LineInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FeldGruppeTest : ::testing::Test {
+    TTestLayout layout{2};
+    TFelder felder{nullptr};
+    TLayers layers{nullptr, 1, nullptr};
+    void SetUp() override
+    {
+        RegisterFeldFlaeche();
+        RegisterFeldGruppe();
+        GlobalFelderHook = [this] { return &felder; };
+        layers.ActivateLayer(layers.Empty());
+        SetAktLayers(&layers);
+    }
+    void TearDown() override
+    {
+        felder.ClearList();
+        SetAktLayers(nullptr);
+        GlobalFelderHook = nullptr;
+    }
+    TLayer* Layer() const { return layers.AktLayer(); }
+
+    TFeldFlaeche* Feld(float X, float Y, float W, float H, int32_t Seite = 0)
+    {
+        auto* feld = new TFeldFlaeche(layout.Bereich(Seite), nullptr, 0, 0);
+        feld->SetPosX(X);
+        feld->SetPosY(Y);
+        feld->SetWidth(W);
+        feld->SetHeight(H);
+        Layer()->AddFeld(feld);
+        return feld;
+    }
+};
+
+TEST_F(FeldGruppeTest, GroupingTakesTheFieldsOfOneRegionAndUngroupingPutsThemBack)
+{
+    TFeldBasis* unten = Feld(0, 0, 10, 10);
+    TFeldBasis* a = Feld(100, 50, 40, 20);
+    TFeldBasis* fremd = Feld(5, 5, 10, 10, 1);
+    TFeldBasis* mitte = Feld(300, 300, 10, 10);
+    TFeldBasis* b = Feld(200, 150, 60, 30);
+    auto* gruppe = new TFeldGruppe(std::vector<TFeldBasis*>{a, b, fremd});
+
+    EXPECT_EQ(Layer()->Felder(), (std::vector<TFeldBasis*>{unten, gruppe, fremd, mitte}));
+    EXPECT_EQ(gruppe->Felder(), (std::vector<TFeldBasis*>{a, b}));
+    EXPECT_EQ(a->Gruppe(), gruppe);
+    EXPECT_EQ(a->Layer(), nullptr);
+    EXPECT_EQ(fremd->Gruppe(), nullptr);
+    EXPECT_EQ(gruppe->PosX(), 100);
+    EXPECT_EQ(gruppe->PosY(), 50);
+    EXPECT_EQ(gruppe->Width(), 160);
+    EXPECT_EQ(gruppe->Height(), 130);
+    EXPECT_EQ(gruppe->FeldName(), "Gruppe (2 Objekte)");
+
+    gruppe->SetPosX(150);
+    EXPECT_EQ(a->PosX(), 150);
+    EXPECT_EQ(b->PosX(), 250);
+    gruppe->SetWidth(320);
+    EXPECT_EQ(a->Width(), 80);
+    EXPECT_EQ(b->PosX(), 350);
+    EXPECT_EQ(b->Width(), 120);
+
+    EXPECT_EQ(gruppe->MoveObjects(), a);
+    EXPECT_EQ(Layer()->Felder(), (std::vector<TFeldBasis*>{unten, a, b, gruppe, fremd, mitte}));
+    EXPECT_TRUE(a->Selected() && b->Selected());
+    EXPECT_EQ(b->Gruppe(), nullptr);
+    Layer()->DelFeld(gruppe);
+    felder.Delete(gruppe);
+    EXPECT_EQ(felder.Count(), 5);
+}
+
+TEST_F(FeldGruppeTest, NestedGroupsRoundTripAndMissingMembersAreDropped)
+{
+    TFeldBasis* a = Feld(0, 0, 10, 10);
+    TFeldBasis* b = Feld(20, 0, 10, 10);
+    TFeldBasis* c = Feld(40, 0, 10, 10);
+    auto* innen = new TFeldGruppe(std::vector<TFeldBasis*>{a, b});
+    auto* aussen = new TFeldGruppe(std::vector<TFeldBasis*>{innen, c});
+    EXPECT_EQ(aussen->AnzFelder(true), 3);
+    EXPECT_EQ(aussen->AnzFelder(false), 2);
+
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { felder._Write(w); });
+    TFelder gelesen(nullptr);
+    GlobalFelderHook = [&] { return &gelesen; };
+    TBytesReader r(bytes);
+    gelesen._Read(r.get());
+    auto* g = dynamic_cast<TFeldGruppe*>(gelesen.Find(aussen->ID()));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Count(), 2);
+    auto* gi = dynamic_cast<TFeldGruppe*>(g->GetFeld(0));
+    ASSERT_NE(gi, nullptr);
+    EXPECT_EQ(gi->Gruppe(), g);
+    EXPECT_EQ(gi->GetFeld(1)->ID(), b->ID());
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { gelesen._Write(w); }), bytes);
+
+    // Deleting the outer group frees every nested field once.
+    gelesen.Delete(g);
+    EXPECT_EQ(gelesen.Count(), 0);
+    gelesen.ClearList();
+
+    // A member ID without a field in the document is dropped.
+    const int32_t fehlt = b->ID();
+    TFelder teil(nullptr);
+    GlobalFelderHook = [&] { return &teil; };
+    TBytesReader r2(bytes);
+    teil._Read(r2.get());
+    teil.Delete(teil.Find(fehlt));
+    TFeldGruppe neu(static_cast<TPreview*>(nullptr));
+    TBytesReader r3(WrittenBytes([&](TWriter* w) {
+        TFeldBasis* kopf = teil.Find(innen->ID());
+        kopf->TFeldBasis::_Write(w);
+        for (int32_t id : {a->ID(), fehlt}) {
+            w->WriteBoolean(true);
+            w->WriteInteger(id);
+        }
+        w->WriteBoolean(false);
+    }));
+    neu._Read(r3.get());
+    neu.UpdateGruppenFelder();
+    ASSERT_EQ(neu.Count(), 1);
+    EXPECT_EQ(neu.GetFeld(0)->ID(), a->ID());
+    neu.ClearFelder();
+    teil.ClearList();
+    GlobalFelderHook = [this] { return &felder; };
+}
+
+// The base record as files before IDs were stored hold it: no region, no snap settings.
+void WriteAltBasis(TWriter* w, const TFeldBasis& Feld, float Width)
+{
+    w->WriteInteger(-1);
+    for (float v : {0.0f, 0.0f, Width, 10.0f})
+        w->WriteFloat(v);
+    w->WriteBoolean(false);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+    w->WriteFloat(0);
+    w->WriteBoolean(false);
+    WriteFeldSchatten(Feld.Schatten(), w);
+    w->WriteBoolean(false);
+}
+
+TEST_F(FeldGruppeTest, OldRecordsNestTheirMembers)
+{
+    TFeldFlaeche vorlage(layout.Bereich(), nullptr, 0, 0);
+    const QByteArray alt = WrittenBytes([&](TWriter* w) {
+        w->WriteInteger(1);  // counted stream
+        w->WriteInteger(FeldTypeCode(ftGruppe));
+        WriteAltBasis(w, vorlage, 100);
+        w->WriteInteger(2);
+        for (float breite : {30.0f, 40.0f}) {
+            w->WriteInteger(FeldTypeCode(ftFlaeche));
+            WriteAltBasis(w, vorlage, breite);
+            w->WriteBoolean(true);
+            w->WriteBoolean(false);
+            vorlage.OuterFill()->Write(w);
+            vorlage.InnerFill()->Write(w);
+        }
+    });
+    TFelder alte(nullptr);
+    GlobalFelderHook = [&] { return &alte; };
+    TBytesReader r(alt, 27);
+    alte._Read(r.get());
+    ASSERT_EQ(alte.Count(), 3);
+    TFeldGruppe* g = nullptr;
+    for (int32_t i = 0; i < alte.Count(); ++i)
+        if (!g)
+            g = dynamic_cast<TFeldGruppe*>(alte.GetItems(i));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Count(), 2);
+    EXPECT_EQ(g->GetFeld(1)->Gruppe(), g);
+    EXPECT_EQ(g->GetFeld(0)->Width(), 30);
+    EXPECT_EQ(g->GetFeld(1)->Width(), 40);
+    EXPECT_TRUE(dynamic_cast<TFeldFlaeche*>(g->GetFeld(1))->DoOuterFill());
+    EXPECT_NE(g->GetFeld(0)->ID(), g->GetFeld(1)->ID());
+    alte.ClearList();
+    GlobalFelderHook = [this] { return &felder; };
+}
+
+TEST_F(FeldGruppeTest, CopiesCopyMembersAndClonesHaveNone)
+{
+    TFeldBasis* a = Feld(0, 0, 10, 10);
+    TFeldBasis* b = Feld(20, 0, 10, 10);
+    auto* gruppe = new TFeldGruppe(std::vector<TFeldBasis*>{a, b});
+    std::unique_ptr<TFeldGruppe> klon(new TFeldGruppe(static_cast<const TFeldBasis*>(gruppe)));
+    EXPECT_EQ(klon->Count(), 0);
+    EXPECT_EQ(klon->ID(), gruppe->ID());
+    TFeldBasis* kopie = felder.CopyFeld(gruppe, 5, 5);
+    felder.Add(kopie);
+    auto* g = dynamic_cast<TFeldGruppe*>(kopie);
+    ASSERT_EQ(g->Count(), 2);
+    EXPECT_NE(g->GetFeld(0)->ID(), a->ID());
+    EXPECT_EQ(g->GetFeld(0)->PosX(), a->PosX() + 5);
+    EXPECT_EQ(felder.Count(), 6);
+}
+
+}  // namespace

@@ -1,16 +1,11 @@
-// The bytes a writer produces, for tests of records in the value stream.
+// The bytes a writer produces, for tests of records in the value stream, with the writer by reference.
 #pragma once
 
-#include "foundation/stream/ValueStream.h"
+#include "common/StreamBytes.h"
 
 #include <functional>
 
 inline QByteArray Written(const std::function<void(TWriter&)>& Write)
 {
-    TMemoryStream ms;
-    {
-        TWriter w(&ms, 1024);
-        Write(w);
-    }
-    return ms.ToBytes();
+    return WrittenBytes([&](TWriter* W) { Write(*W); });
 }

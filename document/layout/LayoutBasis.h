@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/printing/PaperSizes.h"
 #include "platform/rtl/Object.h"
 
 #include <QFlags>
@@ -37,10 +38,6 @@ enum TAnschnSeite { asLinks = 0x1, asOben = 0x2, asRechts = 0x4, asUnten = 0x8 }
 Q_DECLARE_FLAGS(TAnschnSeiten, TAnschnSeite)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAnschnSeiten)
 
-enum TSheetSize : uint8_t {
-    ssUnknown, ssDIN_A5, ssDIN_A4, ssDIN_A3, ssDIN_A2, ssDIN_A1, ssDIN_A0, ssDIN_RA4, ssDIN_RA3, ssDIN_RA2,
-    ssDIN_RA1, ssDIN_RA0, ssDIN_SRA4, ssDIN_SRA3, ssDIN_SRA2, ssDIN_SRA1, ssDIN_SRA0, ssDIN_A3P
-};
 
 // View flags of the main window that page and region painting read.
 struct TAnsichtFlags {

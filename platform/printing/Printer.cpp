@@ -1,9 +1,12 @@
+// TPrinter: printer list and selection, device settings, device state and the print job. The page
+// geometry and the driver lists are in PrinterPage.cpp.
 #include "platform/printing/Printer.h"
 
+#include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 
-#include <QPageLayout>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,55 +15,50 @@ namespace {
 
 const char* const SInvalidPrinter = "Ausgewählter Drucker ist ungültig";
 const char* const SPrinting = "Druckvorgang läuft";
-const char* const SNotPrinting = "Drucker druckt momentan nicht";
+const char* const SNotPrinting = "Der Drucker druckt aktuell nicht";
+const char* const SNoDevMode = "Operation auf ausgewähltem Drucker nicht verfügbar";
+const char* const SIndexOutOfRange = "Druckerindex außerhalb des zulässigen Bereichs";
 const char* const SNoPdfFile = "Keine Ausgabedatei für den PDF-Drucker angegeben";
 
-// The device capabilities of a printer that is not printing, as its page layout gives them.
-TDeviceCaps PrinterCaps(QPrinter& Printer)
+[[noreturn]] void Raise(const char* Message)
 {
-    TDeviceCaps Caps;
-    const int Res = Printer.resolution() > 0 ? Printer.resolution() : 600;
-    Caps.LogPixelsX = Caps.LogPixelsY = Res;
-    const QPageLayout Layout = Printer.pageLayout();
-    const QRect Full = Layout.fullRectPixels(Res);
-    const QRect Paint = Printer.fullPage() ? Full : Layout.paintRectPixels(Res);
-    Caps.PhysicalWidth = Full.width();
-    Caps.PhysicalHeight = Full.height();
-    Caps.HorzRes = Paint.width();
-    Caps.VertRes = Paint.height();
-    Caps.PhysicalOffsetX = Paint.left() - Full.left();
-    Caps.PhysicalOffsetY = Paint.top() - Full.top();
-    Caps.BitsPixel = 24;
-    Caps.Technology = 2;
-    return Caps;
+    throw EPrinter(QString::fromUtf8(Message));
 }
 
 } // namespace
 
 TSystemPrinters EnumerateSystemPrinters()
 {
-    TSystemPrinters Result;
-    for (const QPrinterInfo& Info : QPrinterInfo::availablePrinters()) {
-        if (Info.isNull() || Info.printerName() == PdfPrinterName)
+    TSystemPrinters result;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        if (info.isNull() || info.printerName() == PdfPrinterName)
             continue;
-        Result.Printers.append({Info.printerName(), true});
+        result.Printers.append({info.printerName(), true});
     }
-    Result.DefaultName = QPrinterInfo::defaultPrinterName();
-    return Result;
+    result.DefaultName = QPrinterInfo::defaultPrinterName();
+    return result;
 }
 
 // ---------------------------------------------------------------- canvas
 
 HDC TPrinterCanvas::Handle()
 {
+    if (FPrinter->Printing())
+        FPrinter->PendingPageBreak();
     return FPrinter->HandleDC();
 }
 
-// ---------------------------------------------------------------- printer
+// ---------------------------------------------------------------- construction
 
 TPrinter::TPrinter() : TPrinter(EnumerateSystemPrinters) {}
 
-TPrinter::TPrinter(TPrinterEnumerator Enumerator) : FEnumerator(std::move(Enumerator)) {}
+TPrinter::TPrinter(TPrinterEnumerator Enumerator)
+    : FEnumerator(std::move(Enumerator)), FBinNames(std::make_unique<TStringList>()),
+      FMediaTypes(std::make_unique<TStringList>())
+{
+    // Selects the default printer and reads its driver lists.
+    PrinterIndex();
+}
 
 TPrinter::~TPrinter()
 {
@@ -72,117 +70,356 @@ TPrinter::~TPrinter()
 
 void TPrinter::InvalidPrinter()
 {
-    throw EPrinter(QString::fromUtf8(SInvalidPrinter));
+    Raise(SInvalidPrinter);
 }
+
+void TPrinter::CheckIdle() const
+{
+    if (Printing())
+        Raise(SPrinting);
+}
+
+void TPrinter::CheckPrinting() const
+{
+    if (!Printing())
+        Raise(SNotPrinting);
+}
+
+// ---------------------------------------------------------------- selection
 
 void TPrinter::EnsureList()
 {
     if (FPrinters)
         return;
-    FPrinters = std::make_unique<TStringList>();
-    TSystemPrinters System = FEnumerator ? FEnumerator() : TSystemPrinters();
-    for (const TSystemPrinter& P : System.Printers) {
-        if (P.Name.isEmpty() || P.Name == PdfPrinterName)
-            continue;
-        FEntries.append(P);
-        FPrinters->Add(P.Name);
-    }
+    FPrinters = std::make_unique<TStringList>(true);
+    const TSystemPrinters system = FEnumerator ? FEnumerator() : TSystemPrinters();
+    const auto add = [this](const QString& Name, bool HasDevMode) {
+        auto* device = new TPrinterDevice;
+        device->Device = Name;
+        FPrinters->AddObject(Name, device);
+        FEntryHasDevMode.append(HasDevMode);
+    };
+    for (const TSystemPrinter& p : system.Printers)
+        if (!p.Name.isEmpty() && p.Name != PdfPrinterName && FPrinters->IndexOf(p.Name) < 0)
+            add(p.Name, p.HasDevMode);
     // A machine without printers can still print: into a PDF file.
-    FEntries.append({PdfPrinterName, true});
-    FPrinters->Add(PdfPrinterName);
-    FDefaultName = System.DefaultName;
+    add(PdfPrinterName, true);
+    FDefaultName = system.DefaultName;
 }
 
-TStrings* TPrinter::PrinterList()
+TStrings* TPrinter::Printers()
 {
     EnsureList();
     return FPrinters.get();
 }
 
-int32_t TPrinter::CurrentPrinterIndex()
+int32_t TPrinter::PrinterIndex()
 {
     if (FPrinterIndex < 0)
-        SetPrinterIndex(-1);
+        SelectDefaultPrinter();
     return FPrinterIndex;
 }
 
 void TPrinter::SetPrinterIndex(int32_t Index)
 {
-    if (Printing())
-        throw EPrinter(QString::fromUtf8(SPrinting));
+    CheckIdle();
     EnsureList();
-    if (Index < 0) {
-        Index = FPrinters->IndexOf(FDefaultName);
-        if (Index < 0)
-            Index = FPrinters->Count() - 1; // the PDF printer
+    if (Index == -1) {
+        SelectDefaultPrinter();
+        return;
     }
-    if (Index >= FPrinters->Count())
-        InvalidPrinter();
-    if (Index != FPrinterIndex)
-        FreeDevice();
+    if (Index < 0 || Index >= FPrinters->Count())
+        Raise(SIndexOutOfRange);
+    const auto* device = static_cast<TPrinterDevice*>(FPrinters->Objects(Index));
     FPrinterIndex = Index;
+    SetPrinter(device->Device, device->Driver, device->Port);
+    UpdatePrinterInfo();
+}
+
+void TPrinter::SelectDefaultPrinter()
+{
+    EnsureList();
+    int32_t index = FPrinters->IndexOf(FDefaultName);
+    if (index < 0)
+        for (int32_t i = 0; i < FPrinters->Count() && index < 0; ++i)
+            if (FPrinters->Get(i).compare(FDefaultName, Qt::CaseInsensitive) == 0)
+                index = i;
+    // Without a default printer the PDF printer serves, so the program can always print.
+    if (FDefaultName.isEmpty() || index < 0)
+        index = FPrinters->IndexOf(PdfPrinterName);
+    SetPrinterIndex(index);
 }
 
 QString TPrinter::PrinterName()
 {
-    const int32_t Index = CurrentPrinterIndex();
-    return FPrinters->Get(Index);
+    return FPrinters->Get(PrinterIndex());
+}
+
+void TPrinter::SetPrinterName(const QString& Name)
+{
+    SetPrinterIndex(Printers()->IndexOf(Name));
+}
+
+bool TPrinter::PrinterFound(const QString& Name)
+{
+    return Printers()->IndexOf(Name) >= 0;
+}
+
+void TPrinter::SetPrinter(const QString& Device, const QString& Driver, const QString& Port,
+                          std::optional<TDevMode> DevMode)
+{
+    CheckIdle();
+    EnsureList();
+    FreeDevice();
+    int32_t index = -1;
+    for (int32_t i = 0; i < FPrinters->Count() && index < 0; ++i) {
+        const auto* d = static_cast<TPrinterDevice*>(FPrinters->Objects(i));
+        if (d->Device == Device && (d->Port.isEmpty() || d->Port == Port))
+            index = i;
+    }
+    if (index < 0) {
+        auto* device = new TPrinterDevice;
+        device->Device = Device;
+        device->Driver = Driver;
+        device->Port = Port;
+        index = FPrinters->AddObject(Device + QStringLiteral(" an ") + Port, device);
+        FEntryHasDevMode.append(true);
+    }
+    const bool changed = index != FPrinterIndex;
+    FPrinterIndex = index;
+    if (DevMode)
+        FDevMode = DevMode;
+    else if (FEntryHasDevMode.value(index))
+        FDevMode = DriverDefaults(Device);
+    else
+        FDevMode.reset();
+    if (changed && !FPaperSizes.empty())
+        UpdatePrinterInfo();
+}
+
+void TPrinter::GetPrinter(QString& Device, QString& Driver, QString& Port, std::optional<TDevMode>& DevMode)
+{
+    const auto* d = static_cast<TPrinterDevice*>(Printers()->Objects(PrinterIndex()));
+    Device = d->Device;
+    Driver = d->Driver;
+    Port = d->Port;
+    DevMode = FDevMode;
 }
 
 bool TPrinter::HasDevMode()
 {
-    const int32_t Index = CurrentPrinterIndex();
-    return Index >= 0 && Index < FEntries.size() && FEntries[Index].HasDevMode;
+    PrinterIndex();
+    return FDevMode.has_value();
 }
+
+const TDevMode* TPrinter::DevMode()
+{
+    PrinterIndex();
+    return FDevMode ? &*FDevMode : nullptr;
+}
+
+TPrinterCapabilities TPrinter::Capabilities()
+{
+    TPrinterCapabilities result;
+    if (const TDevMode* dm = DevMode()) {
+        if (dm->dmFields & DM_ORIENTATION)
+            result |= pcOrientation;
+        if (dm->dmFields & DM_COPIES)
+            result |= pcCopies;
+        if (dm->dmFields & DM_COLLATE)
+            result |= pcCollation;
+    }
+    return result;
+}
+
+QStringList TPrinter::Fonts()
+{
+    return QFontDatabase::families();
+}
+
+TDevMode TPrinter::DriverDefaults(const QString& Name) const
+{
+    TDevMode dm;
+    if (Name == PdfPrinterName)
+        return dm;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(Name);
+    if (info.isNull())
+        return dm;
+    SetDevModePaper(dm, info.defaultPageSize());
+    dm.dmDuplex = DuplexCode(info.defaultDuplexMode());
+    dm.dmColor = info.defaultColorMode() == QPrinter::GrayScale ? 1 : 2;
+    return dm;
+}
+
+// ---------------------------------------------------------------- page setup
+
+TDevMode& TPrinter::NeedDevMode()
+{
+    PrinterIndex();
+    if (!FDevMode)
+        Raise(SNoDevMode);
+    return *FDevMode;
+}
+
+void TPrinter::ValidatedChange(const std::function<void(TDevMode&)>& Change)
+{
+    CheckIdle();
+    TDevMode& dm = NeedDevMode();
+    FreeDevice();
+    Change(dm);
+    ApplyDevMode();
+}
+
+void TPrinter::ApplyDevMode()
+{
+    if (!FDevMode)
+        return;
+    if (QPrinter* printer = QtPrinter()) {
+        PushDevMode(*printer, *FDevMode);
+        PullDevMode(*printer, QPrinterInfo::printerInfo(PrinterName()), *FDevMode);
+        if (FInfoDC)
+            FInfoDC.reset();
+    }
+    UpdateDeviceValues();
+}
+
+TPrinterOrientation TPrinter::Orientation()
+{
+    return NeedDevMode().dmOrientation == 1 ? poPortrait : poLandscape;
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation Value)
+{
+    ValidatedChange([Value](TDevMode& dm) { dm.dmOrientation = Value == poPortrait ? 1 : 2; });
+}
+
+int32_t TPrinter::Copies()
+{
+    return NeedDevMode().dmCopies;
+}
+
+void TPrinter::SetCopies(int32_t Value)
+{
+    CheckIdle();
+    TDevMode& dm = NeedDevMode();
+    FreeDevice();
+    dm.dmCopies = int16_t(Value);
+}
+
+int32_t TPrinter::PaperSize()
+{
+    return NeedDevMode().dmPaperSize;
+}
+
+void TPrinter::SetPaperSize(int32_t Value)
+{
+    ValidatedChange([Value](TDevMode& dm) {
+        dm.dmPaperSize = int16_t(Value);
+        if (const QPageSize size = PageSizeOfCode(Value); size.isValid()) {
+            const QSizeF mm = size.size(QPageSize::Millimeter);
+            dm.dmPaperWidth = int16_t(std::lround(mm.width() * 10));
+            dm.dmPaperLength = int16_t(std::lround(mm.height() * 10));
+        }
+    });
+}
+
+int32_t TPrinter::PaperSource()
+{
+    return NeedDevMode().dmDefaultSource;
+}
+
+void TPrinter::SetPaperSource(int32_t Value)
+{
+    ValidatedChange([Value](TDevMode& dm) { dm.dmDefaultSource = int16_t(Value); });
+}
+
+int32_t TPrinter::MediaType()
+{
+    return int32_t(NeedDevMode().dmMediaType);
+}
+
+void TPrinter::SetMediaType(int32_t Value)
+{
+    ValidatedChange([Value](TDevMode& dm) {
+        dm.dmMediaType = uint32_t(Value);
+        dm.dmFields |= DM_MEDIATYPE;
+    });
+}
+
+TPrinterDuplex TPrinter::Duplex()
+{
+    const TDevMode* dm = DevMode();
+    if (!dm)
+        return pdNoDuplex;
+    return TPrinterDuplex(std::clamp<int>(dm->dmDuplex, 0, 3));
+}
+
+bool TPrinter::CanDuplex()
+{
+    if (!DevMode() || Printing())
+        return false;
+    const int16_t before = FDevMode->dmDuplex;
+    if (before > 1)
+        return true;
+    bool result = false;
+    for (const int16_t mode : {int16_t(2), int16_t(3)}) {
+        ValidatedChange([mode](TDevMode& dm) { dm.dmDuplex = mode; });
+        if (FDevMode->dmDuplex > 1) {
+            result = true;
+            break;
+        }
+    }
+    if (FDevMode->dmDuplex != before)
+        ValidatedChange([before](TDevMode& dm) { dm.dmDuplex = before; });
+    return result;
+}
+
+// ---------------------------------------------------------------- device
 
 void TPrinter::FreeDevice()
 {
+    if (Printing())
+        return;
     FInfoDC.reset();
     FQtPrinter.reset();
-    FLogPixelsX = 0;
+    FState = psNoHandle;
 }
 
 QPrinter* TPrinter::QtPrinter()
 {
     if (FQtPrinter)
         return FQtPrinter.get();
-    const int32_t Index = CurrentPrinterIndex();
-    const QString Name = FPrinters->Get(Index);
-    if (Name == PdfPrinterName) {
+    const int32_t index = PrinterIndex();
+    const QString name = FPrinters->Get(index);
+    if (name == PdfPrinterName) {
         FQtPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         FQtPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FQtPrinter->setResolution(600);
         // A PDF page has no unprintable margin: the canvas starts at the paper's corner.
         FQtPrinter->setFullPage(true);
-        FQtPrinter->setPageSize(QPageSize(QPageSize::A4));
     } else {
-        if (!FEntries[Index].HasDevMode)
+        if (!FDevMode)
             return nullptr;
-        const QPrinterInfo Info = QPrinterInfo::printerInfo(Name);
-        if (Info.isNull())
+        const auto* device = static_cast<TPrinterDevice*>(FPrinters->Objects(index));
+        const QPrinterInfo info = QPrinterInfo::printerInfo(device->Device);
+        if (info.isNull())
             return nullptr;
-        FQtPrinter = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+        FQtPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (!FQtPrinter->isValid()) {
             FQtPrinter.reset();
             return nullptr;
         }
     }
+    if (FDevMode)
+        PushDevMode(*FQtPrinter, *FDevMode);
     return FQtPrinter.get();
 }
 
-TPrinterCanvas* TPrinter::EnsureCanvas()
+TPrinterCanvas* TPrinter::Canvas()
 {
     if (!FCanvas)
         FCanvas = std::make_unique<TPrinterCanvas>(this);
     return FCanvas.get();
-}
-
-void TPrinter::ApplyScaling(TDeviceContext* DC) const
-{
-    if (FCanvasScaling != cscMM10)
-        return;
-    DC->SetMapMode(MM_ANISOTROPIC);
-    DC->SetWindowExt(254, 254);
-    DC->SetViewportExt(DC->Caps().LogPixelsX, DC->Caps().LogPixelsY);
 }
 
 HDC TPrinter::HandleDC()
@@ -190,72 +427,106 @@ HDC TPrinter::HandleDC()
     if (FJobDC)
         return FJobDC.get();
     if (!FInfoDC) {
-        QPrinter* Printer = QtPrinter();
-        if (!Printer)
+        QPrinter* printer = QtPrinter();
+        if (!printer)
             InvalidPrinter();
         FInfoDC = std::make_unique<TDeviceContext>();
-        FInfoDC->SetCaps(PrinterCaps(*Printer));
-        ApplyScaling(FInfoDC.get());
+        FInfoDC->SetCaps(PrinterCaps(*printer));
+        ReadDeviceCaps(FInfoDC->Caps());
+        SetupMapping(FInfoDC.get());
+        FState = psHandleIC;
     }
-    FLogPixelsX = FInfoDC->Caps().LogPixelsX;
     return FInfoDC.get();
+}
+
+// ---------------------------------------------------------------- job
+
+void TPrinter::BeginDoc(const QString& Title, bool Duplex)
+{
+    SetTitle(Title);
+    if (FDevMode) {
+        if (Duplex) {
+            ValidatedChange([](TDevMode& dm) { dm.dmDuplex = 2; });
+            if (FDevMode->dmDuplex == 1)
+                ValidatedChange([](TDevMode& dm) { dm.dmDuplex = 3; });
+        } else if (FDevMode->dmDuplex > 1) {
+            ValidatedChange([](TDevMode& dm) { dm.dmDuplex = 1; });
+        }
+    }
+    BeginDoc();
 }
 
 void TPrinter::BeginDoc()
 {
-    if (Printing())
-        throw EPrinter(QString::fromUtf8(SPrinting));
-    QPrinter* Printer = QtPrinter();
-    if (!Printer)
+    CheckIdle();
+    UpdateDeviceValues();
+    QPrinter* printer = QtPrinter();
+    if (!printer)
         InvalidPrinter();
-    if (Printer->outputFormat() == QPrinter::PdfFormat) {
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
         if (FFileName.isEmpty())
-            throw EPrinter(QString::fromUtf8(SNoPdfFile));
-        Printer->setOutputFileName(FFileName);
+            Raise(SNoPdfFile);
+        printer->setOutputFileName(FFileName);
     }
-    Printer->setDocName(FTitle);
-    auto DC = std::make_unique<TDeviceContext>(static_cast<QPaintDevice*>(Printer));
-    if (!DC->Painter())
+    printer->setDocName(FTitle);
+    auto dc = std::make_unique<TDeviceContext>(static_cast<QPaintDevice*>(printer));
+    if (!dc->Painter())
         InvalidPrinter();
-    if (Printer->fullPage()) {
-        // The platform context reads the margins of the layout; a full page has none.
-        TDeviceCaps Caps = DC->Caps();
-        Caps.HorzRes = Caps.PhysicalWidth;
-        Caps.VertRes = Caps.PhysicalHeight;
-        Caps.PhysicalOffsetX = Caps.PhysicalOffsetY = 0;
-        DC->SetCaps(Caps);
-    }
-    ApplyScaling(DC.get());
-    FJobDC = std::move(DC);
-    FLogPixelsX = FJobDC->Caps().LogPixelsX;
+    dc->SetCaps(PrinterCaps(*printer));
+    FInfoDC.reset();
+    FJobDC = std::move(dc);
+    FState = psHandleDC;
     FAborted = false;
     FPageNumber = 1;
+    FPageIsEmpty = true;
+    FWantNewPage = false;
+    SetupMapping(FJobDC.get());
+    PrintRect.Right = PageWidth() - MarginRight;
+    PrintRect.Bottom = PageHeight() - MarginBottom;
 }
 
-void TPrinter::NewPage()
+void TPrinter::PendingPageBreak()
 {
-    if (!Printing())
-        throw EPrinter(QString::fromUtf8(SNotPrinting));
-    FQtPrinter->newPage();
-    ++FPageNumber;
+    if (FWantNewPage) {
+        FWantNewPage = false;
+        FQtPrinter->newPage();
+    }
+    FPageIsEmpty = false;
+}
+
+void TPrinter::NewPage(bool Allways)
+{
+    CheckPrinting();
+    if (!FWantNewPage) {
+        ++FPageNumber;
+        FPageIsEmpty = true;
+    }
+    if (Allways) {
+        FWantNewPage = false;
+        FQtPrinter->newPage();
+        SetupMapping(FJobDC.get());
+    } else {
+        FWantNewPage = true;
+    }
 }
 
 void TPrinter::EndDoc()
 {
-    if (!Printing())
-        throw EPrinter(QString::fromUtf8(SNotPrinting));
-    FJobDC.reset(); // ends the painter, which finishes the document
+    CheckPrinting();
+    // Ending the painter finishes the document; after an abort it only releases the device.
+    FJobDC.reset();
+    FState = psNoHandle;
+    FAborted = false;
+    FWantNewPage = false;
     FPageNumber = 0;
 }
 
 void TPrinter::Abort()
 {
-    if (!Printing())
-        throw EPrinter(QString::fromUtf8(SNotPrinting));
+    CheckPrinting();
     FQtPrinter->abort();
-    FJobDC.reset();
     FAborted = true;
-    FPageNumber = 0;
+    EndDoc();
 }
 
 // ---------------------------------------------------------------- shared printer
@@ -263,8 +534,8 @@ void TPrinter::Abort()
 TPrinter* SharedPrinter()
 {
     // Never destroyed: a QPrinter must not outlive the application object in a static destructor.
-    static TPrinter* const Printer = new TPrinter;
-    return Printer;
+    static TPrinter* const printer = new TPrinter;
+    return printer;
 }
 
 bool SharedPrinterHasDevMode()
@@ -274,9 +545,9 @@ bool SharedPrinterHasDevMode()
 
 bool SelectFirstNonFaxPrinter(TPrinter* Printer)
 {
-    const int32_t Count = Printer->PrinterList()->Count();
-    for (int32_t I = 0; I < Count; ++I) {
-        Printer->SetPrinterIndex(I);
+    const int32_t count = Printer->Printers()->Count();
+    for (int32_t i = 0; i < count; ++i) {
+        Printer->SetPrinterIndex(i);
         if (Printer->HasDevMode() && !Printer->PrinterName().toLower().contains(QStringLiteral("fax")))
             return true;
     }

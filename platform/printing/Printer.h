@@ -1,16 +1,24 @@
 // The program's printer: the list of installed printers (CUPS through QPrinterInfo, plus the PDF
-// printer "PDF-Datei" that is always there), the current printer, its canvas, an information context
-// for measuring, and a print job over QPrinter.
+// printer "PDF-Datei" that is always there), the current printer with its device settings, the page
+// geometry in the canvas units of Scaling, the driver's paper sizes, an information context for
+// measuring and a print job over QPrinter with a deferred page break.
+//
+// Units: device pixels of the printer ("dots") and the scaled units of Scaling; sheet sizes and paper
+// sizes in tenths of a millimetre. Every failure raises EPrinter with the German message the user sees.
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/printing/PaperSizes.h"
 #include "platform/rtl/Object.h"
 
+#include <QFlags>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPrinter;
 class TStringList;
@@ -37,12 +45,64 @@ using TPrinterEnumerator = std::function<TSystemPrinters()>;
 // CUPS printers through QPrinterInfo.
 TSystemPrinters EnumerateSystemPrinters();
 
-// How the logical unit of the printer's canvas is mapped: a device dot, or a tenth of a millimetre
-// (y pointing down, origin at the printable area's top left corner).
-enum TCanvasScaling : uint8_t { cscNone, cscMM10 };
+enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+enum TPrinterDuplex : uint8_t { pdNoDuplex, pdCanDuplex, pdDuplexVertical, pdDuplexHorizontal };
+// Canvas units: device dots, thousandths of an inch, tenths or hundredths of a millimetre.
+enum TCanvasScaling : uint8_t { cscDot, cscMil, cscMM10, cscMM100 };
+enum TPrinterState : uint8_t { psNoHandle, psHandleIC, psHandleDC };
+enum TPrinterCapability : uint8_t { pcCopies = 1, pcOrientation = 2, pcCollation = 4 };
+Q_DECLARE_FLAGS(TPrinterCapabilities, TPrinterCapability)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TPrinterCapabilities)
+
+// Field bits of the device settings record: which values the record carries.
+inline constexpr uint32_t DM_ORIENTATION = 0x00000001;
+inline constexpr uint32_t DM_PAPERSIZE = 0x00000002;
+inline constexpr uint32_t DM_PAPERLENGTH = 0x00000004;
+inline constexpr uint32_t DM_PAPERWIDTH = 0x00000008;
+inline constexpr uint32_t DM_SCALE = 0x00000010;
+inline constexpr uint32_t DM_COPIES = 0x00000100;
+inline constexpr uint32_t DM_DEFAULTSOURCE = 0x00000200;
+inline constexpr uint32_t DM_PRINTQUALITY = 0x00000400;
+inline constexpr uint32_t DM_COLOR = 0x00000800;
+inline constexpr uint32_t DM_DUPLEX = 0x00001000;
+inline constexpr uint32_t DM_COLLATE = 0x00008000;
+inline constexpr uint32_t DM_MEDIATYPE = 0x02000000;
+
+// Paper sources (bins) as stored in the settings record.
+inline constexpr int16_t DMBIN_ONLYONE = 1;
+inline constexpr int16_t DMBIN_MANUAL = 4;
+inline constexpr int16_t DMBIN_AUTO = 7;
+
+// The device settings record of the current printer. The printer owns its own copy; the print system
+// validates it (ApplyDevMode) and writes back what it corrected.
+struct TDevMode {
+    uint32_t dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
+                        DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_COLLATE;
+    int16_t dmOrientation = 1; // 1 portrait, 2 landscape
+    int16_t dmPaperSize = DMPAPER_A4;
+    int16_t dmPaperLength = 2970; // tenths of a millimetre, portrait
+    int16_t dmPaperWidth = 2100;
+    int16_t dmScale = 100;
+    int16_t dmCopies = 1;
+    int16_t dmDefaultSource = DMBIN_AUTO;
+    int16_t dmPrintQuality = 600;
+    int16_t dmColor = 2;  // 1 monochrome, 2 colour
+    int16_t dmDuplex = 1; // 1 simplex, 2 vertical, 3 horizontal
+    int16_t dmCollate = 0;
+    uint32_t dmMediaType = 0;
+};
+
+// One entry of the printer list.
+class TPrinterDevice : public TObject {
+public:
+    QString Driver;
+    QString Device;
+    QString Port;
+};
 
 // The printer's canvas: its handle is the running job's page while a job runs, otherwise the
-// printer's information context.
+// printer's information context. Taking the handle during a job is taken as drawing: a pending page
+// break happens first and the page is no longer empty.
 class TPrinterCanvas : public TObject {
 public:
     explicit TPrinterCanvas(TPrinter* Printer) : FPrinter(Printer) {}
@@ -62,67 +122,238 @@ public:
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
-    // Names of the installed printers, read on first use and kept; the PDF printer is the last.
-    TStrings* PrinterList();
+    // ------------------------------------------------------------ selection
+    // Names of the installed printers (objects: TPrinterDevice), read on first use; the PDF printer
+    // is the last.
+    TStrings* Printers();
     // Index of the current printer; the default printer is made current when none is yet.
-    int32_t CurrentPrinterIndex();
-    // Makes printer Index current (-1: the default printer). Raises EPrinter outside the list and
-    // while a job runs.
+    int32_t PrinterIndex();
+    // Makes printer Index current (-1: the default printer) with the driver's default settings.
+    // Raises "Druckerindex außerhalb des zulässigen Bereichs" outside the list, "Druckvorgang läuft"
+    // during a job.
     void SetPrinterIndex(int32_t Index);
     QString PrinterName();
+    // Absent names select the default printer.
+    void SetPrinterName(const QString& Name);
+    bool PrinterFound(const QString& Name);
+    // Makes the entry of Device current (appending "Device an Port" when the list has none) and takes
+    // DevMode as its settings; without DevMode the driver's defaults are loaded.
+    void SetPrinter(const QString& Device, const QString& Driver, const QString& Port,
+                    std::optional<TDevMode> DevMode = std::nullopt);
+    void GetPrinter(QString& Device, QString& Driver, QString& Port, std::optional<TDevMode>& DevMode);
+    // The default printer of the system; the PDF printer when the system has none or names one that
+    // is not in the list.
+    void SelectDefaultPrinter();
     // The current printer has device settings.
     bool HasDevMode();
+    // The settings record; null without one.
+    const TDevMode* DevMode();
+    TPrinterCapabilities Capabilities();
+    // Font families the printer can print (every installed font).
+    QStringList Fonts();
 
-    TPrinterCanvas* EnsureCanvas();
+    // ------------------------------------------------------------ page setup (needs a settings record)
+    TPrinterOrientation Orientation();
+    void SetOrientation(TPrinterOrientation Value);
+    int32_t Copies();
+    void SetCopies(int32_t Value);
+    int32_t PaperSize();
+    void SetPaperSize(int32_t Value);
+    int32_t PaperSource();
+    void SetPaperSource(int32_t Value);
+    int32_t MediaType();
+    void SetMediaType(int32_t Value);
+    TPrinterDuplex Duplex();
+    bool CanDuplex();
+    TSheetSize SheetSize();
+    void SetSheetSize(TSheetSize Value);
+    QString SheetSizeName();
+    // Sets the paper to Width × Height (tenths of a millimetre): the driver's paper of exactly that
+    // size, else a user size (code 256).
+    void ChangePaperSize(int32_t Width, int32_t Height);
+    void ChangePaperSize(const TPaperSize* Paper);
+    // Sends the settings record to the print system, which corrects what the printer cannot do, and
+    // re-reads the device values.
+    void ApplyDevMode();
+
+    // ------------------------------------------------------------ device
+    int32_t XResolution() const { return FLogPixelsX; }
+    int32_t YResolution() const { return FLogPixelsY; }
+    int32_t BitsPerPixel() const { return FBitsPerPixel; }
+    bool ColorDevice() const { return FBitsPerPixel > 1 || FNumColors > 2; }
+    TPrinterCanvas* Canvas();
+    TPrinterCanvas* EnsureCanvas() { return Canvas(); }
     // The device context of the running job, else the printer's information context (made on first
-    // use). Raises EPrinter "Ausgewählter Drucker ist ungültig" when the printer cannot be reached.
+    // use). Raises "Ausgewählter Drucker ist ungültig" when the printer cannot be reached.
     HDC HandleDC();
-    // Resolution in dots per inch of the current printer, as its device reports it; 0 until the
-    // device has been asked (HandleDC, BeginDoc).
-    int32_t FLogPixelsX = 0;
+    TPrinterState State() const { return FState; }
+    // The QPrinter of the current printer with the settings applied (made on first use); null when
+    // the printer cannot be reached.
+    QPrinter* QtPrinter();
 
-    TCanvasScaling CanvasScaling() const { return FCanvasScaling; }
-    void SetCanvasScaling(TCanvasScaling Value) { FCanvasScaling = Value; }
+    // ------------------------------------------------------------ page geometry
+    TCanvasScaling Scaling() const { return FScaling; }
+    // Ignored during a job; the margins stay physically where they are.
+    void SetScaling(TCanvasScaling Value);
+    TCanvasScaling CanvasScaling() const { return FScaling; }
+    void SetCanvasScaling(TCanvasScaling Value) { SetScaling(Value); }
+    // Units per inch of the scaling: 1, 1000, 254 or 2540.
+    int32_t Scale() const;
+    double DotValX(double Value) const;
+    double DotValY(double Value) const;
+    int32_t ScaledValX(int32_t Dots) const;
+    int32_t ScaledValY(int32_t Dots) const;
+    int32_t PosXInPx(double MM) const;
+    int32_t PosYInPx(double MM) const;
+
+    int32_t PhysWidth() const { return FPhysWidth; }
+    int32_t PhysHeight() const { return FPhysHeight; }
+    int32_t PhysOffsetX() const { return FPhysOffsetX; }
+    int32_t PhysOffsetY() const { return FPhysOffsetY; }
+    int32_t SheetWidth() const { return FSheetWidth; }
+    int32_t SheetHeight() const { return FSheetHeight; }
+    int32_t PhysOffsetLeft() const { return FPhysOffsetLeft; }
+    int32_t PhysOffsetTop() const { return FPhysOffsetTop; }
+    int32_t PhysOffsetRight() const { return FPhysOffsetRight; }
+    int32_t PhysOffsetBottom() const { return FPhysOffsetBottom; }
+    int32_t LogOffsetLeft() const { return FLogOffsetLeft; }
+    int32_t LogOffsetTop() const { return FLogOffsetTop; }
+    int32_t LogOffsetRight() const { return FLogOffsetRight; }
+    int32_t LogOffsetBottom() const { return FLogOffsetBottom; }
+    TRect PrintableRect() const { return FPrintableRect; }
+
+    int32_t PageWidth() const { return ScaledValX(FPhysWidth); }
+    int32_t PageHeight() const { return ScaledValY(FPhysHeight); }
+    int32_t MinMarginLeft() const { return ScaledValX(FPhysOffsetX); }
+    int32_t MinMarginTop() const { return ScaledValY(FPhysOffsetY); }
+    int32_t MinMarginRight() const { return ScaledValX(FPhysWidth - FHorzRes - FPhysOffsetX); }
+    int32_t MinMarginBottom() const { return ScaledValY(FPhysHeight - FVertRes - FPhysOffsetY); }
+
+    int32_t MarginLeft = 0;
+    int32_t MarginTop = 0;
+    int32_t MarginRight = 0;
+    int32_t MarginBottom = 0;
+    TRect PrintRect;
+    void SetPrintBounds(int32_t Links, int32_t Oben, int32_t Rechts, int32_t Unten);
+    // Margins in millimetres.
+    void SetPrintBounds(double Links, double Oben, double Rechts, double Unten);
+    int32_t PrintLeft() const { return PrintRect.Left; }
+    int32_t PrintTop() const { return PrintRect.Top; }
+    int32_t PrintRight() const { return PrintRect.Right; }
+    int32_t PrintBottom() const { return PrintRect.Bottom; }
+    void SetPrintLeft(int32_t Value);
+    void SetPrintTop(int32_t Value);
+    void SetPrintRight(int32_t Value);
+    void SetPrintBottom(int32_t Value);
+    int32_t PrintWidth() const { return PrintRect.Right - PrintRect.Left; }
+    int32_t PrintHeight() const { return PrintRect.Bottom - PrintRect.Top; }
+    int32_t PrintCenter() const { return (PrintRect.Left + PrintRect.Right) / 2; }
+
+    // ------------------------------------------------------------ driver lists
+    // Sorted by paper code; the printer owns the records.
+    const std::vector<std::unique_ptr<TPaperSize>>& PaperSizes() const { return FPaperSizes; }
+    TStringList* BinNames() const { return FBinNames.get(); }
+    TStringList* MediaTypes() const { return FMediaTypes.get(); }
+    // The driver's landscape rotation: 90 or 270, 0 when it gives none.
+    int32_t DCOrientation() const { return FDCOrientation; }
+    const TPaperSize* FindPaperSize(int32_t Code) const;
+    const TPaperSize* FindPaperSize(int32_t Width, int32_t Height) const;
+    bool SheetSizeAvailable(TSheetSize Size) const;
+    // Clears Strings and adds the driver's paper names (objects: the records); NurDINFormate leaves out
+    // the sizes that are no DIN sheet.
+    void FillPaperSizes(TStrings* Strings, bool NurDINFormate) const;
+    void UpdatePrinterInfo();
+    void UpdateDeviceValues();
+
+    // ------------------------------------------------------------ job
     // The file the PDF printer writes.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& Value) { FFileName = Value; }
     QString Title() const { return FTitle; }
     void SetTitle(const QString& Value) { FTitle = Value; }
-
-    // The job: BeginDoc opens the first page, NewPage the next, EndDoc finishes the document, Abort
-    // drops it. Raise EPrinter when the job cannot start or no job runs.
+    // BeginDoc opens the first page; raises when the job cannot start.
     void BeginDoc();
-    void NewPage();
+    // With Duplex both sides are printed (long edge first, short edge when the printer refuses it).
+    void BeginDoc(const QString& Title, bool Duplex);
+    // Counts the next page. Allways breaks the device page at once; otherwise the break waits for
+    // the next drawing, so two calls without drawing in between count one page and a job ended right
+    // after it emits no empty page.
+    void NewPage(bool Allways);
     void EndDoc();
     void Abort();
     bool Printing() const { return FJobDC != nullptr; }
     bool Aborted() const { return FAborted; }
+    bool PageIsEmpty() const { return FPageIsEmpty; }
+    bool WantNewPage() const { return FWantNewPage; }
     int32_t PageNumber() const { return FPageNumber; }
 
-    // The QPrinter of the current printer (made on first use); null when it cannot be reached.
-    QPrinter* QtPrinter();
+    // Resolution in dots per inch of the current printer; 300 until the device was first read.
+    int32_t FLogPixelsX = 300;
+    int32_t FLogPixelsY = 300;
 
 private:
+    friend class TPrinterCanvas;
     void EnsureList();
     void FreeDevice();
-    void ApplyScaling(TDeviceContext* DC) const;
+    void SetupMapping(TDeviceContext* DC) const;
+    void CheckIdle() const;
+    void CheckPrinting() const;
+    TDevMode& NeedDevMode();
+    void ValidatedChange(const std::function<void(TDevMode&)>& Change);
+    void PendingPageBreak();
+    void ReadDeviceCaps(const TDeviceCaps& Caps);
+    void RecomputeOffsets();
+    TDevMode DriverDefaults(const QString& Name) const;
     [[noreturn]] static void InvalidPrinter();
 
     TPrinterEnumerator FEnumerator;
     std::unique_ptr<TStringList> FPrinters;
-    QList<TSystemPrinter> FEntries;
+    std::vector<std::unique_ptr<TPrinterDevice>> FDevices;
+    QList<bool> FEntryHasDevMode;
     QString FDefaultName;
     int32_t FPrinterIndex = -1;
+    std::optional<TDevMode> FDevMode;
     std::unique_ptr<QPrinter> FQtPrinter;
     std::unique_ptr<TDeviceContext> FInfoDC;
     std::unique_ptr<TDeviceContext> FJobDC;
     std::unique_ptr<TPrinterCanvas> FCanvas;
-    TCanvasScaling FCanvasScaling = cscNone;
+    TPrinterState FState = psNoHandle;
+    TCanvasScaling FScaling = cscDot;
     QString FFileName;
     QString FTitle;
     bool FAborted = false;
+    bool FPageIsEmpty = false;
+    bool FWantNewPage = false;
     int32_t FPageNumber = 0;
+
+    int32_t FBitsPerPixel = 24;
+    int32_t FNumColors = 1 << 24;
+    int32_t FPhysWidth = 0;
+    int32_t FPhysHeight = 0;
+    int32_t FHorzRes = 0;
+    int32_t FVertRes = 0;
+    int32_t FPhysOffsetX = 0;
+    int32_t FPhysOffsetY = 0;
+    int32_t FSheetWidth = 0;
+    int32_t FSheetHeight = 0;
+    int32_t FPhysOffsetLeft = 0;
+    int32_t FPhysOffsetTop = 0;
+    int32_t FPhysOffsetRight = 0;
+    int32_t FPhysOffsetBottom = 0;
+    int32_t FLogOffsetLeft = 0;
+    int32_t FLogOffsetTop = 0;
+    int32_t FLogOffsetRight = 0;
+    int32_t FLogOffsetBottom = 0;
+    TRect FPrintableRect;
+    std::vector<std::unique_ptr<TPaperSize>> FPaperSizes;
+    std::unique_ptr<TStringList> FBinNames;
+    std::unique_ptr<TStringList> FMediaTypes;
+    int32_t FDCOrientation = 0;
 };
+
+// The window and viewport extents of the page mapping for a scale (units per inch) and a resolution
+// (dots per inch) along one axis, each pair halved together while either exceeds 32767.
+TSize MappingExtents(int32_t Scale, int32_t Resolution);
 
 // The program-wide printer, made on first use; never freed by callers.
 TPrinter* SharedPrinter();

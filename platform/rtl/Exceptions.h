@@ -54,6 +54,7 @@ TAGORA_EXCEPTION(EZeroDivide, EMathError);
 TAGORA_EXCEPTION(EOverflow, EMathError);
 TAGORA_EXCEPTION(EUnderflow, EMathError);
 TAGORA_EXCEPTION(EPrinter, Exception);
+TAGORA_EXCEPTION(EInvalidGraphic, Exception);
 TAGORA_EXCEPTION(EPropertyError, Exception);
 TAGORA_EXCEPTION(EClassNotFound, EFilerError);
 

@@ -21,8 +21,8 @@ TPrinterEnumerator Fake(QList<TSystemPrinter> Printers, QString Default = {})
 QStringList Names(TPrinter& P)
 {
     QStringList R;
-    for (int I = 0; I < P.PrinterList()->Count(); ++I)
-        R << P.PrinterList()->Get(I);
+    for (int I = 0; I < P.Printers()->Count(); ++I)
+        R << P.Printers()->Get(I);
     return R;
 }
 
@@ -32,13 +32,22 @@ TEST(Printer, ListEndsWithThePdfPrinterAndStartsAtTheDefault)
 {
     TPrinter P(Fake({{"Laser", true}, {"Fax Büro", true}, {PdfPrinterName, true}}, "Fax Büro"));
     EXPECT_EQ(Names(P), (QStringList{"Laser", "Fax Büro", PdfPrinterName})) << "the PDF printer only once";
-    EXPECT_EQ(P.CurrentPrinterIndex(), 1);
+    EXPECT_EQ(P.PrinterIndex(), 1);
 
-    TPrinter Unknown(Fake({{"Laser", true}}, "Weg"));
-    EXPECT_EQ(Unknown.CurrentPrinterIndex(), 1) << "no default printer: the PDF printer";
+    // No default printer, or one that is not in the list: the PDF printer serves.
+    for (const QString& Default : {QString("Weg"), QString()}) {
+        TPrinter Unknown(Fake({{"Laser", true}}, Default));
+        EXPECT_EQ(Unknown.PrinterIndex(), 1) << Default.toStdString();
+        EXPECT_EQ(Unknown.PrinterName(), PdfPrinterName);
+    }
+    TPrinter Case(Fake({{"Laser", true}, {"Tinte", true}}, "TINTE"));
+    EXPECT_EQ(Case.PrinterName(), "Tinte") << "default found ignoring case";
+    Case.SetPrinterIndex(0);
+    Case.SetPrinterIndex(-1);
+    EXPECT_EQ(Case.PrinterName(), "Tinte") << "-1 selects the default printer";
 
     // Whatever the machine has, the PDF printer is there.
-    EXPECT_TRUE(SharedPrinter()->PrinterList()->IndexOf(PdfPrinterName) >= 0);
+    EXPECT_TRUE(SharedPrinter()->Printers()->IndexOf(PdfPrinterName) >= 0);
     EXPECT_EQ(SharedPrinter(), SharedPrinter());
 }
 
@@ -74,14 +83,30 @@ TEST(Printer, DevModeAndInvalidPrinter)
             EXPECT_EQ(E.Message(), QStringLiteral("Ausgewählter Drucker ist ungültig"));
         }
     }
-    EXPECT_THROW(P.SetPrinterIndex(3), EPrinter);
+    try {
+        P.SetPrinterIndex(P.Printers()->Count());
+        FAIL();
+    } catch (const EPrinter& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Druckerindex außerhalb des zulässigen Bereichs"));
+    }
+    // Page setup needs device settings.
+    P.SetPrinterIndex(0);
+    try {
+        P.Orientation();
+        FAIL();
+    } catch (const EPrinter& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"));
+    }
+    EXPECT_THROW(P.ChangePaperSize(1000, 1500), EPrinter);
+    EXPECT_THROW(P.SheetSize(), EPrinter);
+    EXPECT_EQ(P.Duplex(), pdNoDuplex);
+    EXPECT_FALSE(P.CanDuplex());
 }
 
 TEST(Printer, PdfPrinterInformationContextAndCanvas)
 {
     TPrinter P(TPrinterEnumerator{});
     EXPECT_TRUE(P.HasDevMode());
-    EXPECT_EQ(P.FLogPixelsX, 0);
     HDC DC = P.HandleDC();
     ASSERT_TRUE(DC);
     EXPECT_EQ(DC->Painter(), nullptr) << "measuring only";
@@ -99,7 +124,7 @@ TEST(Printer, PdfPrinterInformationContextAndCanvas)
 TEST(Printer, JobMistakesRaise)
 {
     TPrinter P(TPrinterEnumerator{});
-    EXPECT_THROW(P.NewPage(), EPrinter);
+    EXPECT_THROW(P.NewPage(true), EPrinter);
     EXPECT_THROW(P.EndDoc(), EPrinter);
     EXPECT_THROW(P.Abort(), EPrinter);
     EXPECT_THROW(P.BeginDoc(), EPrinter) << "the PDF printer needs a file";
@@ -123,7 +148,7 @@ TEST(Printer, PdfJobWithTwoPagesInTenthsOfAMillimetre)
     EXPECT_EQ(D.Y, P.FLogPixelsX * 10);
     EXPECT_THROW(P.BeginDoc(), EPrinter);
     EXPECT_THROW(P.SetPrinterIndex(0), EPrinter);
-    P.NewPage();
+    P.NewPage(true);
     EXPECT_EQ(P.PageNumber(), 2);
     P.EndDoc();
     EXPECT_FALSE(P.Printing());
@@ -141,8 +166,9 @@ TEST(Printer, AbortedJobLeavesThePrinterReady)
     P.SetFileName(Dir.filePath("weg.pdf"));
     P.BeginDoc();
     P.Abort();
-    EXPECT_TRUE(P.Aborted());
     EXPECT_FALSE(P.Printing());
+    EXPECT_FALSE(P.Aborted()) << "the job is over";
+    EXPECT_EQ(P.PageNumber(), 0);
     P.SetFileName(Dir.filePath("neu.pdf"));
     P.BeginDoc();
     P.EndDoc();

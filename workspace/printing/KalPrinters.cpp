@@ -1,0 +1,56 @@
+#include "workspace/printing/KalPrinters.h"
+
+#include "platform/printing/PrinterSettings.h"
+
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace {
+
+// The dialog's own printer with the shared printer's choice and settings.
+std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
+{
+    std::unique_ptr<QPrinter> printer;
+    const QString name = Shared->PrinterName();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (name == PdfPrinterName || info.isNull()) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    if (const TDevMode* dm = Shared->DevMode())
+        PushDevMode(*printer, *dm);
+    return printer;
+}
+
+void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
+{
+    const QString name =
+        Platform.outputFormat() == QPrinter::PdfFormat ? PdfPrinterName : Platform.printerName();
+    TDevMode settings = Shared->DevMode() ? *Shared->DevMode() : TDevMode();
+    PullDevMode(Platform, QPrinterInfo::printerInfo(name), settings);
+    if (name != Shared->PrinterName())
+        Shared->SetPrinterName(name);
+    QString device, driver, port;
+    std::optional<TDevMode> old;
+    Shared->GetPrinter(device, driver, port, old);
+    Shared->SetPrinter(device, driver, port, settings);
+    Shared->ApplyDevMode();
+}
+
+} // namespace
+
+bool TKalPrinterSetup::Execute(QWidget* Parent)
+{
+    TPrinter* shared = SharedPrinter();
+    const std::unique_ptr<QPrinter> platform = PassSettingsToPlatformPrinter(shared);
+    QPrintDialog dialog(platform.get(), Parent);
+    const int result = RunDialog ? RunDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return false;
+    TakePlatformPrinterSettings(shared, *platform);
+    return true;
+}

@@ -28,10 +28,23 @@ constexpr int SubPixel = 4;
 // Shapes are told apart to 1/64 pixel.
 constexpr double KeyScale = 64;
 
+struct TBox {
+    double X0, Y0, X1, Y1;
+    bool Meets(const TBox& B) const { return X0 <= B.X1 && B.X0 <= X1 && Y0 <= B.Y1 && B.Y0 <= Y1; }
+};
+
 struct TFigure {
     int First, End;
-    QRectF Box; // device pixels, widened by one
+    TBox Box; // device pixels of the control points, widened by one
 };
+
+// The outline's points on the device, read once.
+struct TDevicePoints {
+    std::vector<QPointF> Points;
+    std::vector<uint8_t> Types;
+};
+
+int32_t KeyCoord(double V) { return int32_t(std::floor(V * KeyScale + 0.5)); }
 
 struct TMaskKey {
     std::vector<int32_t> Shape; // quantised device points relative to the box corner, then types
@@ -93,26 +106,21 @@ void AppendFigure(QPainterPath& Part, const QPainterPath& Area, const TFigure& F
 }
 
 // Draws the group from the cache (making its mask on a miss); false when it is too big to cache.
-bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const std::vector<TFigure>& Figures,
-                const std::vector<int>& Members, const QTransform& ToDevice, QRgb Color)
+bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints& Device,
+                const std::vector<TFigure>& Figures, const std::vector<int>& Members, QRgb Color)
 {
     int elements = 0;
     for (int f : Members)
         elements += Figures[f].End - Figures[f].First;
     if (elements > MaxMaskElements)
         return false;
-    std::vector<QPointF> points;
-    points.reserve(size_t(elements));
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int f : Members)
-        for (int k = Figures[f].First; k < Figures[f].End; ++k) {
-            const QPointF p = ToDevice.map(QPointF(Area.elementAt(k).x, Area.elementAt(k).y));
-            x0 = std::min(x0, p.x());
-            y0 = std::min(y0, p.y());
-            x1 = std::max(x1, p.x());
-            y1 = std::max(y1, p.y());
-            points.push_back(p);
-        }
+    for (int f : Members) {
+        x0 = std::min(x0, Figures[f].Box.X0 + 1);
+        y0 = std::min(y0, Figures[f].Box.Y0 + 1);
+        x1 = std::max(x1, Figures[f].Box.X1 - 1);
+        y1 = std::max(y1, Figures[f].Box.Y1 - 1);
+    }
     if (x1 - x0 > MaxMaskSide || y1 - y0 > MaxMaskSide)
         return false;
 
@@ -123,17 +131,14 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const std::vector<T
     key.Color = Color;
     key.Phase = uint8_t(px * (SubPixel + 1) + py);
     key.Rule = uint8_t(Area.fillRule());
-    key.Shape.reserve(points.size() * 2 + points.size() / 4 + 1);
-    for (const QPointF& p : points) {
-        key.Shape.push_back(int32_t(std::lround((p.x() - x0) * KeyScale)));
-        key.Shape.push_back(int32_t(std::lround((p.y() - y0) * KeyScale)));
-    }
-    int index = 0;
+    key.Shape.reserve(size_t(elements) * 3 + Members.size());
     for (int f : Members) {
-        key.Shape.push_back(-1 - index);
-        for (int k = Figures[f].First; k < Figures[f].End; ++k)
-            key.Shape.push_back(int32_t(Area.elementAt(k).type));
-        index += Figures[f].End - Figures[f].First;
+        key.Shape.push_back(-1 - (Figures[f].End - Figures[f].First));
+        for (int k = Figures[f].First; k < Figures[f].End; ++k) {
+            key.Shape.push_back(KeyCoord(Device.Points[size_t(k)].x() - x0));
+            key.Shape.push_back(KeyCoord(Device.Points[size_t(k)].y() - y0));
+            key.Shape.push_back(Device.Types[size_t(k)]);
+        }
     }
 
     TFigureMaskCache& cache = MaskCache();
@@ -151,11 +156,11 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const std::vector<T
         mask.fill(Qt::transparent);
         QPainterPath shape;
         shape.setFillRule(Area.fillRule());
-        size_t n = 0;
+        const QPointF o(ox, oy);
         for (int f : Members)
-            for (int k = Figures[f].First; k < Figures[f].End; ++k, ++n) {
-                const QPointF p = points[n] + QPointF(ox, oy);
-                switch (Area.elementAt(k).type) {
+            for (int k = Figures[f].First; k < Figures[f].End; ++k) {
+                const QPointF p = Device.Points[size_t(k)] + o;
+                switch (Device.Types[size_t(k)]) {
                 case QPainterPath::MoveToElement:
                     shape.moveTo(p);
                     break;
@@ -163,11 +168,10 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const std::vector<T
                     shape.lineTo(p);
                     break;
                 case QPainterPath::CurveToElement:
-                    shape.cubicTo(p, points[n + 1] + QPointF(ox, oy), points[n + 2] + QPointF(ox, oy));
+                    shape.cubicTo(p, Device.Points[size_t(k) + 1] + o, Device.Points[size_t(k) + 2] + o);
                     k += 2;
-                    n += 2;
                     break;
-                case QPainterPath::CurveToDataElement:
+                default:
                     break;
                 }
             }
@@ -200,21 +204,34 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
     if (!toDevice.isAffine())
         return false;
 
+    TDevicePoints device;
+    device.Points.resize(size_t(count));
+    device.Types.resize(size_t(count));
+    {
+        const double m11 = toDevice.m11(), m12 = toDevice.m12(), m21 = toDevice.m21(), m22 = toDevice.m22(),
+                     dx = toDevice.dx(), dy = toDevice.dy();
+        for (int k = 0; k < count; ++k) {
+            const QPainterPath::Element& e = Area.elementAt(k);
+            device.Points[size_t(k)] = QPointF(m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy);
+            device.Types[size_t(k)] = uint8_t(e.type);
+        }
+    }
     std::vector<TFigure> figures;
     for (int i = 0; i < count;) {
         int end = i + 1;
-        while (end < count && Area.elementAt(end).type != QPainterPath::MoveToElement)
+        while (end < count && device.Types[size_t(end)] != QPainterPath::MoveToElement)
             ++end;
-        qreal x0 = Area.elementAt(i).x, x1 = x0, y0 = Area.elementAt(i).y, y1 = y0;
-        for (int k = i + 1; k < end; ++k) {
-            const QPainterPath::Element& e = Area.elementAt(k);
-            x0 = std::min(x0, e.x);
-            x1 = std::max(x1, e.x);
-            y0 = std::min(y0, e.y);
-            y1 = std::max(y1, e.y);
-        }
         // Control points bound the curves, so the box holds the whole figure.
-        figures.push_back({i, end, toDevice.mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1))).adjusted(-1, -1, 1, 1)});
+        TBox box{device.Points[size_t(i)].x(), device.Points[size_t(i)].y(), device.Points[size_t(i)].x(),
+                 device.Points[size_t(i)].y()};
+        for (int k = i + 1; k < end; ++k) {
+            const QPointF& p = device.Points[size_t(k)];
+            box.X0 = std::min(box.X0, p.x());
+            box.X1 = std::max(box.X1, p.x());
+            box.Y0 = std::min(box.Y0, p.y());
+            box.Y1 = std::max(box.Y1, p.y());
+        }
+        figures.push_back({i, end, {box.X0 - 1, box.Y0 - 1, box.X1 + 1, box.Y1 + 1}});
         i = end;
     }
     if (figures.size() < 2)
@@ -226,11 +243,11 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
     std::iota(parent.begin(), parent.end(), 0);
     std::vector<int> order(figures.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].Box.left() < figures[b].Box.left(); });
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].Box.X0 < figures[b].Box.X0; });
     for (size_t a = 0; a < order.size(); ++a) {
-        const QRectF& box = figures[order[a]].Box;
-        for (size_t b = a + 1; b < order.size() && figures[order[b]].Box.left() <= box.right(); ++b)
-            if (box.intersects(figures[order[b]].Box))
+        const TBox& box = figures[order[a]].Box;
+        for (size_t b = a + 1; b < order.size() && figures[order[b]].Box.X0 <= box.X1; ++b)
+            if (box.Meets(figures[order[b]].Box))
                 parent[FindRoot(parent, order[a])] = FindRoot(parent, order[b]);
     }
     // Groups in the order of their first figure.
@@ -262,7 +279,7 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
         Painter.resetTransform();
     }
     for (const std::vector<int>& members : groups) {
-        if (masks && DrawMasked(Painter, Area, figures, members, toDevice, *Color))
+        if (masks && DrawMasked(Painter, Area, device, figures, members, *Color))
             continue;
         for (int f : members)
             AppendFigure(batch, Area, figures[size_t(f)]);

@@ -41,8 +41,6 @@ int32_t LengthWithoutTrailingBlanks(const QString& Text)
 // Stands in for an unbounded layout height: far beyond any label, yet finite in device units.
 constexpr float UnboundedHeight = 1.0e7f;
 
-using TStateGuard = TGraphicsStateGuard;
-
 // The shared brush, format and family belong to the user-interface thread; a worker thread that
 // renders text (display bitmaps, previews) gets its own, so the two never change each other's.
 bool OnUiThread()
@@ -310,7 +308,7 @@ TGPRectF TMyGraphics::DrawRotateText(const TGPFont* Font, ARGB Color, const QStr
                                      const TGPStringFormat* StringFormat, float Angle)
 {
     TGPSolidBrush Brush(Color);
-    TStateGuard Guard(this);
+    TGraphicsStateGuard Guard(this);
     TGPRectF Result{};
     MeasureString(Text, -1, Font, OutRect, StringFormat, &Result);
     TGPRectF Layout = OutRect;
@@ -485,7 +483,7 @@ TGPRectF MeasureTextBoundsIn(TMyGraphics* Graphics, const QString& Text, const T
     TGPStringFormat Format(0, 0);
     const TCharacterRange Range = MakeCharRange(0, Blanks ? int32_t(Text.size()) : LengthWithoutTrailingBlanks(Text));
     Format.SetMeasurableCharacterRanges(1, &Range);
-    TStateGuard Guard(Graphics);
+    TGraphicsStateGuard Guard(Graphics);
     Graphics->NoRotation();
     if (Blanks)
         Format.SetFormatFlags(StringFormatFlagsMeasureTrailingSpaces);

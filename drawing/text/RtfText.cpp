@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/TextLine.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfReader.h"
 #include "platform/gdiplus/Brush.h"
@@ -499,21 +500,11 @@ float RtfToTwips(const TMyGraphics* G, float V)
     }
 }
 
-class TStateGuard {
-public:
-    explicit TStateGuard(TMyGraphics* G) : FG(G), FState(G->Save()) {}
-    ~TStateGuard() { FG->Restore(FState); }
-
-private:
-    TMyGraphics* FG;
-    GraphicsState FState;
-};
-
 void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign,
                std::vector<TRtfPlacedPiece>* Record)
 {
     if (!Graphics) return;
-    TStateGuard Guard(Graphics);
+    TGraphicsStateGuard Guard(Graphics);
     const float F = 10 * Graphics->GetPageScale();
     TGPMatrix M;
     Graphics->GetTransform(&M);

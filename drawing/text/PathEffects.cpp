@@ -5,6 +5,7 @@
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/PathHelpers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -23,15 +24,6 @@ namespace {
 ARGB WithAlpha(ARGB Color, uint32_t Alpha) { return (Color & 0x00FFFFFFu) | (std::min<uint32_t>(Alpha, 255) << 24); }
 uint32_t AlphaOf(ARGB Color) { return Color >> 24; }
 
-class TStateKeeper {
-public:
-    explicit TStateKeeper(TGPGraphics* G) : FG(G), FState(G->Save()) {}
-    ~TStateKeeper() { FG->Restore(FState); }
-
-private:
-    TGPGraphics* FG;
-    GraphicsState FState;
-};
 
 void Smooth(TGPGraphics* G)
 {
@@ -102,7 +94,7 @@ void AddPetalPath(const TGPRectF& Rect, const TGPPointF& Center, float Angle, TG
 void DrawOutlinedPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color, ARGB OutlineColor, float Width,
                       float Outline, bool RoundJoin)
 {
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     TGPPen Pen(OutlineColor, 2 * (Width + Outline));
     if (RoundJoin) Pen.SetLineJoin(LineJoinRound);
@@ -120,7 +112,7 @@ void FillPathExtruded(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB C
                       TGPShadowDirection Direction)
 {
     if (!(Depth > 0)) return;
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     const TGPPointF O = ShadowOffset(Direction, Depth);
     Graphics->TranslateTransform(O.X, O.Y);
@@ -141,7 +133,7 @@ void DrawPathHalo(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color
     const double N = std::ceil(double(Width));
     if (!(N >= 1)) return;
     const int32_t Count = int32_t(std::min(N, 10000.0));
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     TGPPen Pen(WithAlpha(Color, 255 / uint32_t(Count)), 1);
     Pen.SetLineJoin(LineJoinRound);
@@ -158,7 +150,7 @@ void DrawStringHalo(TMyGraphics* Graphics, const QString& Text, const TGPFontFam
     TGPGraphicsPath Path;
     Path.AddString(Text, int32_t(Text.size()), Family, Style, Size, LayoutRect, Format);
     DrawPathHalo(Graphics, &Path, HaloColor, HaloWidth);
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     FillShared(Graphics, &Path, Color);
 }
@@ -166,7 +158,7 @@ void DrawStringHalo(TMyGraphics* Graphics, const QString& Text, const TGPFontFam
 void DrawPathFeathered(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color, float Width, float CoreRatio,
                        bool RoundJoin)
 {
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     const float B = Width * CoreRatio;
     const int64_t N = std::min<int64_t>(Round(double(Width - B)), 10000);
@@ -188,7 +180,7 @@ void DrawPathFeathered(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB 
 void DrawPathGlow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color, ARGB GlowColor, float Width,
                   float GlowSteps, bool RoundJoin)
 {
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     const int64_t N = std::min<int64_t>(Round(double(GlowSteps)), 10000);
     if (N > 0) {
@@ -255,7 +247,7 @@ void FillAndStrokePath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB 
 void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float Angle, float Distance, ARGB Color,
                     TGPShadowDirection Direction, bool Soft)
 {
-    TStateKeeper Keep(Graphics);
+    TGraphicsStateGuard Keep(Graphics);
     TGPGraphicsPath Copy(*Path);
     InflatePath(&Copy, -1);
     Turn(&Copy, Angle);

@@ -2,8 +2,8 @@
 
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
-#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/gdiplus/TextLine.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfReader.h"
 #include "platform/gdiplus/Brush.h"

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
@@ -643,7 +644,11 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     if (!P)
         return SetStatus(WrongState);
     P->save();
-    Brush->FillArea(*P, Area);
+    // Other brushes may lay their pattern out over the area: they fill it whole.
+    const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
+    if (!solid || !FillAreaInPieces(*P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); },
+                                    solid->Color()))
+        Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
 }
@@ -653,7 +658,9 @@ Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
     QPainter* P = Painter();
     if (!P)
         return SetStatus(WrongState);
-    P->fillPath(Area, QColor::fromRgba(Color));
+    const QColor color = QColor::fromRgba(Color);
+    if (!FillAreaInPieces(*P, Area, [&](const QPainterPath& Part) { P->fillPath(Part, color); }, Color))
+        P->fillPath(Area, color);
     return Ok;
 }
 

@@ -593,9 +593,15 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
         return SetStatus(InvalidParameter);
     if (Path->FPoints.empty())
         return Ok;
-    // Copy first: Path may be this path.
-    const std::vector<TGPPointF> Pts = Path->FPoints;
-    std::vector<uint8_t> Types = Path->FTypes;
+    // Path may be this path: then it is copied first.
+    std::vector<TGPPointF> SelfPts;
+    std::vector<uint8_t> SelfTypes;
+    if (Path == this) {
+        SelfPts = FPoints;
+        SelfTypes = FTypes;
+    }
+    const std::vector<TGPPointF>& Pts = Path == this ? SelfPts : Path->FPoints;
+    const std::vector<uint8_t>& Types = Path == this ? SelfTypes : Path->FTypes;
     const bool SourceEndsOpen = !Path->FNewFigure;
     size_t I = 0;
     if (Connect && LastFigureOpen()) {
@@ -629,6 +635,65 @@ Status TGPGraphicsPath::GetBounds(TGPRectF* Bounds, const TGPMatrix* Matrix, con
 {
     if (!Bounds)
         return SetStatus(InvalidParameter);
+    // The plain bounds straight from the points (layout asks for them line by line).
+    if (!Matrix && !Pen && !FPoints.empty() && (FTypes[0] & TypeMask) == PathPointTypeStart) {
+        double X0 = FPoints[0].X, X1 = X0, Y0 = FPoints[0].Y, Y1 = Y0;
+        auto Take = [&](double X, double Y) {
+            X0 = std::min(X0, X);
+            X1 = std::max(X1, X);
+            Y0 = std::min(Y0, Y);
+            Y1 = std::max(Y1, Y);
+        };
+        // Where a cubic's coordinate turns inside (0, 1), as the curve's tight box needs.
+        auto Extremes = [&](const TGPPointF* C) {
+            for (int Axis = 0; Axis < 2; ++Axis) {
+                const double P0 = Axis ? C[0].Y : C[0].X, P1 = Axis ? C[1].Y : C[1].X, P2 = Axis ? C[2].Y : C[2].X,
+                             P3 = Axis ? C[3].Y : C[3].X;
+                const double Lo = std::min(P0, P3), Hi = std::max(P0, P3);
+                if (P1 >= Lo && P1 <= Hi && P2 >= Lo && P2 <= Hi)
+                    continue;
+                // Derivative a t^2 + b t + c.
+                const double A = 3 * (-P0 + 3 * P1 - 3 * P2 + P3), B = 6 * (P0 - 2 * P1 + P2), Cc = 3 * (P1 - P0);
+                double Roots[2];
+                int Count = 0;
+                if (std::abs(A) < 1e-12) {
+                    if (std::abs(B) > 1e-12)
+                        Roots[Count++] = -Cc / B;
+                } else {
+                    const double D = B * B - 4 * A * Cc;
+                    if (D >= 0) {
+                        const double Sq = std::sqrt(D);
+                        Roots[Count++] = (-B + Sq) / (2 * A);
+                        Roots[Count++] = (-B - Sq) / (2 * A);
+                    }
+                }
+                for (int K = 0; K < Count; ++K) {
+                    const double T = Roots[K];
+                    if (T <= 0 || T >= 1)
+                        continue;
+                    const double U = 1 - T;
+                    const double V = U * U * U * P0 + 3 * U * U * T * P1 + 3 * U * T * T * P2 + T * T * T * P3;
+                    if (Axis)
+                        Take(X0, V);
+                    else
+                        Take(V, Y0);
+                }
+            }
+        };
+        const size_t N = FPoints.size();
+        for (size_t I = 1; I < N;) {
+            if ((FTypes[I] & TypeMask) == PathPointTypeBezier && I + 2 < N) {
+                Extremes(&FPoints[I - 1]);
+                Take(FPoints[I + 2].X, FPoints[I + 2].Y);
+                I += 3;
+            } else {
+                Take(FPoints[I].X, FPoints[I].Y);
+                ++I;
+            }
+        }
+        *Bounds = {float(X0), float(Y0), float(X1 - X0), float(Y1 - Y0)};
+        return Ok;
+    }
     QPainterPath P = ToQPainterPath();
     const QTransform T = Matrix ? Matrix->ToQTransform() : QTransform();
     if (Pen)
@@ -802,6 +867,8 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
     QPainterPath P;
     P.setFillRule(FFillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     const size_t N = FPoints.size();
+    // Room for the points and a closing line per figure, so that long outlines grow only once.
+    P.reserve(int(N + N / 8 + 1));
     for (size_t I = 0; I < N;) {
         const uint8_t Kind = FTypes[I] & TypeMask;
         const TGPPointF& Pt = FPoints[I];

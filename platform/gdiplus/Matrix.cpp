@@ -139,6 +139,15 @@ Status TGPMatrix::TransformPoints(TGPPointF* Pts, int32_t Count) const
 {
     if (!Pts || Count < 0)
         return SetStatus(InvalidParameter);
+    if (FT.isAffine()) {
+        // The sums QTransform::map makes, without its per-point dispatch (glyph outlines are long).
+        const double M11 = FT.m11(), M12 = FT.m12(), M21 = FT.m21(), M22 = FT.m22(), Dx = FT.dx(), Dy = FT.dy();
+        for (int32_t I = 0; I < Count; ++I) {
+            const double X = Pts[I].X, Y = Pts[I].Y;
+            Pts[I] = {float(M11 * X + M21 * Y + Dx), float(M12 * X + M22 * Y + Dy)};
+        }
+        return Ok;
+    }
     for (int32_t I = 0; I < Count; ++I) {
         const QPointF Q = FT.map(QPointF(Pts[I].X, Pts[I].Y));
         Pts[I] = {float(Q.x()), float(Q.y())};

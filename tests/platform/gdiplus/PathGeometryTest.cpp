@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -192,6 +194,35 @@ TEST(GdiPath, BoundsWithMatrixAndPen)
     P.GetBounds(&B, nullptr, &Pen);
     EXPECT_NEAR(B.X, 8, 1e-4);
     EXPECT_NEAR(B.Width, 24, 1e-4);
+}
+
+TEST(GdiPath, BoundsHugTheCurvesNotTheirControlPoints)
+{
+    // Curves that bulge past their ends (both axes, one axis, an S), arcs, a lone start point and
+    // an open line: the bounds are the curves' own, as the painter path gives them.
+    const TGPPointF Bulge[] = {{0, 0}, {-10, 30}, {50, 40}, {40, 0}};
+    const TGPPointF Straight[] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    const TGPPointF S[] = {{5, 5}, {40, -20}, {-20, 30}, {15, 10}};
+    std::vector<TGPGraphicsPath> Paths(5);
+    Paths[0].AddBeziers(Bulge, 4);
+    Paths[1].AddBeziers(Straight, 4);
+    Paths[2].AddBeziers(S, 4);
+    Paths[2].AddLine(100, -3, 101, 7);
+    Paths[3].AddArc(TGPRectF{3.3f, 7.1f, 55.5f, 21.9f}, 17, 290);
+    Paths[3].AddEllipse(TGPRectF{-40, 60, 12, 33});
+    Paths[4].AddLines(std::array<TGPPointF, 3>{{{1, 2}, {7, -4}, {3, 9}}}.data(), 3);
+    Paths[4].StartFigure();
+    Paths[4].AddBeziers(Bulge, 4);
+    for (size_t I = 0; I < Paths.size(); ++I) {
+        SCOPED_TRACE(I);
+        TGPRectF B;
+        ASSERT_EQ(Paths[I].GetBounds(&B), Ok);
+        const QRectF Q = Paths[I].ToQPainterPath().boundingRect();
+        EXPECT_NEAR(B.X, Q.x(), 1e-3);
+        EXPECT_NEAR(B.Y, Q.y(), 1e-3);
+        EXPECT_NEAR(B.Width, Q.width(), 1e-3);
+        EXPECT_NEAR(B.Height, Q.height(), 1e-3);
+    }
 }
 
 TEST(GdiPath, ReverseKeepsCurvesAndCloseFlags)

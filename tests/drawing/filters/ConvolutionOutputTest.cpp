@@ -46,13 +46,21 @@ struct Source {
 const Source Sources[] = {{37, 23, 7, false}, {1, 1, 3, false}, {5, 5, 11, true},
                           {37, 23, 19, true}, {301, 157, 23, true}};
 
-// The hashes of the filter's output for every source, chained.
+// The hashes of the filter's output for every source, chained; on one thread, on three (bands
+// of unequal height) and on one per core, which must all agree.
 uint64_t HashOver(const std::function<Bmp(Bmp)>& Filter)
 {
-    uint64_t H = 0;
-    for (const Source& S : Sources)
-        H = H * 31 + Hash(Filter(Noise(S.W, S.H, S.Seed, S.Alpha)).get());
-    return H;
+    uint64_t First = 0;
+    for (const int32_t Threads : {1, 3, 0}) {
+        SetFilterThreadCount(Threads);
+        uint64_t H = 0;
+        for (const Source& S : Sources)
+            H = H * 31 + Hash(Filter(Noise(S.W, S.H, S.Seed, S.Alpha)).get());
+        if (Threads == 1)
+            First = H;
+        EXPECT_EQ(H, First) << Threads << " threads";
+    }
+    return First;
 }
 
 }  // namespace

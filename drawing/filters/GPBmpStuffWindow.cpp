@@ -257,11 +257,21 @@ void ConvolveRows(const TBmpLock& S, const TBmpLock& D, const TIntKernel& K, con
     }
 }
 
-// Sets up source and result for a window filter of half size R; false when only the blank result
-// is due.
-bool WindowLocks(const TBmpLock& S, const TBmpLock& D, int32_t R)
+// As WindowPass, but Fn(Src, Dest, First, Last) fills whole bands of rows, spread over threads;
+// Work is the cost of one pixel in kernel taps.
+template <class F>
+std::unique_ptr<TGPBitmap> BandPass(std::unique_ptr<TGPBitmap> Source, int32_t R, int64_t Work, F&& Fn)
 {
-    return S.Ok() && D.Ok() && R >= 0 && 2 * int64_t(R) < S.Width() && 2 * int64_t(R) < S.Height();
+    auto Result = NewResultBitmap(Source.get());
+    {
+        TBmpLock S(Source.get(), ImageLockModeRead);
+        TBmpLock D(Result.get(), ImageLockModeWrite);
+        if (!S.Ok() || !D.Ok() || R < 0 || 2 * int64_t(R) >= S.Width() || 2 * int64_t(R) >= S.Height())
+            return Result;
+        ForRowBands(R, S.Height() - 1 - R, S.Width() * Work,
+                    [&](int32_t First, int32_t Last) { Fn(S, D, First, Last); });
+    }
+    return Result;
 }
 
 }  // namespace
@@ -287,27 +297,20 @@ std::unique_ptr<TGPBitmap> ConvolveKernel(std::unique_ptr<TGPBitmap> Source, con
             Out[3] = S.Pixel(X, Y)[3];
         });
     }
-    auto Result = NewResultBitmap(Source.get());
-    {
-        TBmpLock S(Source.get(), ImageLockModeRead);
-        TBmpLock D(Result.get(), ImageLockModeWrite);
-        if (!WindowLocks(S, D, R))
-            return Result;
-        // The byte of every possible sum, computed as the double formula would.
-        std::vector<uint8_t> Bytes(size_t(K.MaxSum - K.MinSum) + 1);
-        for (int32_t Sum = K.MinSum; Sum <= K.MaxSum; ++Sum)
-            Bytes[size_t(Sum - K.MinSum)] = RoundClamp(F * double(Sum) + B);
-        const uint8_t* Table = Bytes.data() - K.MinSum;
-        const int64_t Work = int64_t(S.Width()) * (K.Row.empty() ? (2 * R + 1) * (2 * R + 1) : 2 * (2 * R + 1));
-        ForRowBands(R, S.Height() - 1 - R, Work, [&](int32_t First, int32_t Last) {
-            switch (R) {
-            case 1: ConvolveRows<1>(S, D, K, Table, First, Last); break;
-            case 2: ConvolveRows<2>(S, D, K, Table, First, Last); break;
-            default: ConvolveRows<0>(S, D, K, Table, First, Last); break;
-            }
-        });
-    }
-    return Result;
+    // The byte of every possible sum, computed as the double formula would.
+    std::vector<uint8_t> Bytes(size_t(K.MaxSum - K.MinSum) + 1);
+    for (int32_t Sum = K.MinSum; Sum <= K.MaxSum; ++Sum)
+        Bytes[size_t(Sum - K.MinSum)] = RoundClamp(F * double(Sum) + B);
+    const uint8_t* Table = Bytes.data() - K.MinSum;
+    const int64_t Work = K.Row.empty() ? (2 * R + 1) * (2 * R + 1) : 2 * (2 * R + 1);
+    return BandPass(std::move(Source), R, Work,
+                    [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
+                        switch (R) {
+                        case 1: ConvolveRows<1>(S, D, K, Table, First, Last); break;
+                        case 2: ConvolveRows<2>(S, D, K, Table, First, Last); break;
+                        default: ConvolveRows<0>(S, D, K, Table, First, Last); break;
+                        }
+                    });
 }
 
 std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel,
@@ -328,35 +331,30 @@ std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source,
                                   Out[C] = RoundClamp(std::sqrt(S1[C] * S1[C] + S2[C] * S2[C]));
                               Out[3] = S.Pixel(X, Y)[3];
                           });
-    auto Result = NewResultBitmap(Source.get());
-    {
-        TBmpLock S(Source.get(), ImageLockModeRead);
-        TBmpLock D(Result.get(), ImageLockModeWrite);
-        if (!WindowLocks(S, D, R))
-            return Result;
-        const int32_t N = 2 * R + 1, W = S.Width();
-        ForRowBands(R, S.Height() - 1 - R, int64_t(W) * 2 * N * N, [&](int32_t First, int32_t Last) {
-            for (int32_t Y = First; Y <= Last; ++Y) {
-                uint8_t* Out = D.Row(Y);
-                for (int32_t X = R; X < W - R; ++X) {
-                    int32_t A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
-                    for (int32_t I = 0; I < N; ++I) {
-                        const uint8_t* P = S.Pixel(X - R, Y - R + I);
-                        for (int32_t J = 0; J < N; ++J, P += 4)
-                            for (int C = 0; C < 3; ++C) {
-                                A[C] += K1.Weights[size_t(I * N + J)] * P[C];
-                                B[C] += K2.Weights[size_t(I * N + J)] * P[C];
+    const int32_t N = 2 * R + 1;
+    return BandPass(std::move(Source), R, 2 * N * N,
+                    [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
+                        const int32_t W = S.Width();
+                        for (int32_t Y = First; Y <= Last; ++Y) {
+                            uint8_t* Out = D.Row(Y);
+                            for (int32_t X = R; X < W - R; ++X) {
+                                int32_t A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+                                for (int32_t I = 0; I < N; ++I) {
+                                    const uint8_t* P = S.Pixel(X - R, Y - R + I);
+                                    for (int32_t J = 0; J < N; ++J, P += 4)
+                                        for (int C = 0; C < 3; ++C) {
+                                            A[C] += K1.Weights[size_t(I * N + J)] * P[C];
+                                            B[C] += K2.Weights[size_t(I * N + J)] * P[C];
+                                        }
+                                }
+                                // Squares of exact integers, summed exactly in double as before.
+                                for (int C = 0; C < 3; ++C)
+                                    Out[4 * X + C] =
+                                        RoundClamp(std::sqrt(double(A[C]) * A[C] + double(B[C]) * B[C]));
+                                Out[4 * X + 3] = S.Row(Y)[4 * X + 3];
                             }
-                    }
-                    // Squares of exact integers, summed exactly in double as before.
-                    for (int C = 0; C < 3; ++C)
-                        Out[4 * X + C] = RoundClamp(std::sqrt(double(A[C]) * A[C] + double(B[C]) * B[C]));
-                    Out[4 * X + 3] = S.Row(Y)[4 * X + 3];
-                }
-            }
-        });
-    }
-    return Result;
+                        }
+                    });
 }
 
 std::unique_ptr<TGPBitmap> BmpSmooth(std::unique_ptr<TGPBitmap> Source, TSmoothingFilterType Filter)

@@ -149,6 +149,8 @@ std::unique_ptr<TGPBitmap> ConvolveKernel(std::unique_ptr<TGPBitmap> Source, con
                                           float Bias);
 std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel,
                                               const TDyn2DArray& Kernel2);
+// Threads the window filters may use; 0 (the default) takes one per core.
+void SetFilterThreadCount(int32_t Count);
 // sftNone hands back the source itself.
 std::unique_ptr<TGPBitmap> BmpSmooth(std::unique_ptr<TGPBitmap> Source, TSmoothingFilterType Filter);
 std::unique_ptr<TGPBitmap> BmpRankFilter(std::unique_ptr<TGPBitmap> Source, int32_t Size);

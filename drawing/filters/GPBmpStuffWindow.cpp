@@ -4,8 +4,11 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,13 +18,21 @@ inline uint8_t Clamp255(int64_t V)
     return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V));
 }
 
+// Halves to even, as Round does, without the library call: V is strictly between 0 and 255.
+inline uint8_t RoundInside(double V)
+{
+    const int32_t I = int32_t(V);
+    const double Frac = V - I;
+    return uint8_t(I + (Frac > 0.5 || (Frac == 0.5 && (I & 1)) ? 1 : 0));
+}
+
 inline uint8_t RoundClamp(double V)
 {
     if (!(V > 0))  // also NaN
         return 0;
     if (V >= 255)
         return 255;
-    return Clamp255(Round(V));
+    return RoundInside(V);
 }
 
 // Runs Fn(Src, X, Y, Out) for every pixel whose window of half size R lies inside the bitmap;
@@ -43,6 +54,35 @@ std::unique_ptr<TGPBitmap> WindowPass(std::unique_ptr<TGPBitmap> Source, int32_t
         for (int32_t X = R; X <= W - 1 - R; ++X)
             Fn(S, X, Y, D.Pixel(X, Y));
     return Result;
+}
+
+std::atomic<int32_t> FilterThreads{0};
+
+// Runs Fn(First, Last) over bands of the rows First..Last, on several threads when the work is
+// large enough to pay for them. Every row is written by exactly one band.
+template <class F>
+void ForRowBands(int32_t First, int32_t Last, int64_t RowWork, F&& Fn)
+{
+    const int32_t Rows = Last - First + 1;
+    int32_t Threads = FilterThreads.load(std::memory_order_relaxed);
+    if (Threads <= 0)
+        Threads = int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    // About 16k window sums per band at least.
+    Threads = int32_t(std::min<int64_t>({Threads, Rows, std::max<int64_t>(1, Rows * RowWork / 16384)}));
+    if (Threads <= 1) {
+        if (Rows > 0)
+            Fn(First, Last);
+        return;
+    }
+    std::vector<std::thread> Pool;
+    Pool.reserve(size_t(Threads - 1));
+    for (int32_t T = 1; T < Threads; ++T)
+        Pool.emplace_back([&, T] {
+            Fn(First + int32_t(int64_t(Rows) * T / Threads), First + int32_t(int64_t(Rows) * (T + 1) / Threads) - 1);
+        });
+    Fn(First, First + Rows / Threads - 1);
+    for (auto& Th : Pool)
+        Th.join();
 }
 
 // Half size of a kernel whose rows are long enough, else -1.
@@ -80,20 +120,197 @@ inline int32_t Packed(const uint8_t* P)
     return int32_t(V);
 }
 
+// A kernel of whole-number weights: every window sum of bytes is then an exact integer, equal to
+// the double sum of the float weights, so integer arithmetic gives the same bytes. Col and Row are
+// filled when the kernel is their product.
+struct TIntKernel {
+    int32_t R = -1;
+    std::vector<int32_t> Weights;  // (2R+1)², row by row
+    std::vector<int32_t> Col, Row;
+    int32_t MinSum = 0, MaxSum = 0;  // over bytes 0..255
+};
+
+bool ToIntKernel(const TDyn2DArray& K, int32_t R, TIntKernel& Out)
+{
+    if (R < 0)
+        return false;
+    const int32_t N = 2 * R + 1;
+    int64_t Pos = 0, Neg = 0;
+    Out.R = R;
+    Out.Weights.clear();
+    for (int32_t Y = 0; Y < N; ++Y)
+        for (int32_t X = 0; X < N; ++X) {
+            const float V = K[Y][X];
+            if (!(std::fabs(V) <= 4096) || V != std::trunc(V))
+                return false;
+            const int32_t I = int32_t(V);
+            Out.Weights.push_back(I);
+            (I > 0 ? Pos : Neg) += I;
+        }
+    // Small enough for a table of all possible sums.
+    if ((Pos - Neg) * 255 > (1 << 20))
+        return false;
+    Out.MinSum = int32_t(Neg * 255);
+    Out.MaxSum = int32_t(Pos * 255);
+    // Separable: every row a whole multiple of the first non-zero row, reduced by its gcd.
+    Out.Col.clear();
+    Out.Row.clear();
+    const int32_t* W = Out.Weights.data();
+    int32_t Pivot = -1;
+    for (int32_t I = 0; I < N * N && Pivot < 0; ++I)
+        if (W[I] != 0)
+            Pivot = I;
+    if (Pivot < 0)
+        return true;
+    const int32_t PY = Pivot / N, PX = Pivot % N;
+    int32_t G = 0;
+    for (int32_t X = 0; X < N; ++X)
+        G = std::gcd(G, W[PY * N + X]);
+    if (W[Pivot] < 0)
+        G = -G;
+    std::vector<int32_t> Row(static_cast<size_t>(N)), Col(static_cast<size_t>(N));
+    for (int32_t X = 0; X < N; ++X)
+        Row[size_t(X)] = W[PY * N + X] / G;
+    for (int32_t Y = 0; Y < N; ++Y) {
+        if (W[Y * N + PX] % Row[size_t(PX)] != 0)
+            return true;
+        Col[size_t(Y)] = W[Y * N + PX] / Row[size_t(PX)];
+        for (int32_t X = 0; X < N; ++X)
+            if (W[Y * N + X] != Col[size_t(Y)] * Row[size_t(X)])
+                return true;
+    }
+    Out.Row = std::move(Row);
+    Out.Col = std::move(Col);
+    return true;
+}
+
+inline void Store(uint8_t* O, const uint8_t* Table, int32_t S0, int32_t S1, int32_t S2, uint8_t Alpha)
+{
+    O[0] = Table[S0];
+    O[1] = Table[S1];
+    O[2] = Table[S2];
+    O[3] = Alpha;
+}
+
+// Integer convolution of the rows First..Last into D, each sum mapped to its byte by Table.
+// RT is the kernel's half size when known at compile time (0: take K.R).
+template <int32_t RT>
+void ConvolveRows(const TBmpLock& S, const TBmpLock& D, const TIntKernel& K, const uint8_t* Table, int32_t First,
+                  int32_t Last)
+{
+    const int32_t R = RT > 0 ? RT : K.R;
+    const int32_t N = 2 * R + 1;
+    const int32_t W = S.Width();
+    if (!K.Row.empty()) {
+        // Columns first, into one row of sums per channel, then along the row.
+        int32_t Col[16], Row[16];
+        for (int32_t I = 0; I < N; ++I) {
+            Col[I] = K.Col[size_t(I)];
+            Row[I] = K.Row[size_t(I)];
+        }
+        std::vector<int32_t> Sums(size_t(W) * 4);
+        int32_t* V = Sums.data();
+        for (int32_t Y = First; Y <= Last; ++Y) {
+            const uint8_t* P0 = S.Row(Y - R);
+            for (int32_t X = 0; X < 4 * W; ++X)
+                V[X] = Col[0] * P0[X];
+            for (int32_t I = 1; I < N; ++I) {
+                const uint8_t* P = S.Row(Y - R + I);
+                const int32_t C = Col[I];
+                for (int32_t X = 0; X < 4 * W; ++X)
+                    V[X] += C * P[X];
+            }
+            const uint8_t* Own = S.Row(Y);
+            uint8_t* Out = D.Row(Y);
+            for (int32_t X = R; X < W - R; ++X) {
+                const int32_t* Q = V + 4 * (X - R);
+                int32_t S0 = 0, S1 = 0, S2 = 0;
+                for (int32_t I = 0; I < N; ++I, Q += 4) {
+                    S0 += Row[I] * Q[0];
+                    S1 += Row[I] * Q[1];
+                    S2 += Row[I] * Q[2];
+                }
+                Store(Out + 4 * X, Table, S0, S1, S2, Own[4 * X + 3]);
+            }
+        }
+        return;
+    }
+    const int32_t* Wt = K.Weights.data();
+    const uint8_t* Rows[16];
+    for (int32_t Y = First; Y <= Last; ++Y) {
+        for (int32_t I = 0; I < N; ++I)
+            Rows[I] = S.Row(Y - R + I);
+        uint8_t* Out = D.Row(Y);
+        for (int32_t X = R; X < W - R; ++X) {
+            int32_t S0 = 0, S1 = 0, S2 = 0;
+            for (int32_t I = 0; I < N; ++I) {
+                const uint8_t* P = Rows[I] + 4 * (X - R);
+                const int32_t* KW = Wt + I * N;
+                for (int32_t J = 0; J < N; ++J, P += 4) {
+                    S0 += KW[J] * P[0];
+                    S1 += KW[J] * P[1];
+                    S2 += KW[J] * P[2];
+                }
+            }
+            Store(Out + 4 * X, Table, S0, S1, S2, Rows[R][4 * X + 3]);
+        }
+    }
+}
+
+// As WindowPass, but Fn(Src, Dest, First, Last) fills whole bands of rows, spread over threads;
+// Work is the cost of one pixel in kernel taps.
+template <class F>
+std::unique_ptr<TGPBitmap> BandPass(std::unique_ptr<TGPBitmap> Source, int32_t R, int64_t Work, F&& Fn)
+{
+    auto Result = NewResultBitmap(Source.get());
+    {
+        TBmpLock S(Source.get(), ImageLockModeRead);
+        TBmpLock D(Result.get(), ImageLockModeWrite);
+        if (!S.Ok() || !D.Ok() || R < 0 || 2 * int64_t(R) >= S.Width() || 2 * int64_t(R) >= S.Height())
+            return Result;
+        ForRowBands(R, S.Height() - 1 - R, S.Width() * Work,
+                    [&](int32_t First, int32_t Last) { Fn(S, D, First, Last); });
+    }
+    return Result;
+}
+
 }  // namespace
+
+void SetFilterThreadCount(int32_t Count)
+{
+    FilterThreads.store(Count, std::memory_order_relaxed);
+}
 
 std::unique_ptr<TGPBitmap> ConvolveKernel(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel, float Factor,
                                           float Bias)
 {
     const int32_t R = KernelHalf(Kernel);
     const double F = Factor, B = Bias;
-    return WindowPass(std::move(Source), R, [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
-        double Sum[3];
-        WindowSums(S, Kernel, R, X, Y, Sum);
-        for (int C = 0; C < 3; ++C)
-            Out[C] = RoundClamp(F * Sum[C] + B);
-        Out[3] = S.Pixel(X, Y)[3];
-    });
+    TIntKernel K;
+    if (!Source || R > 7 || !ToIntKernel(Kernel, R, K)) {
+        // Fractional weights: the window sums in double precision.
+        return WindowPass(std::move(Source), R, [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
+            double Sum[3];
+            WindowSums(S, Kernel, R, X, Y, Sum);
+            for (int C = 0; C < 3; ++C)
+                Out[C] = RoundClamp(F * Sum[C] + B);
+            Out[3] = S.Pixel(X, Y)[3];
+        });
+    }
+    // The byte of every possible sum, computed as the double formula would.
+    std::vector<uint8_t> Bytes(size_t(K.MaxSum - K.MinSum) + 1);
+    for (int32_t Sum = K.MinSum; Sum <= K.MaxSum; ++Sum)
+        Bytes[size_t(Sum - K.MinSum)] = RoundClamp(F * double(Sum) + B);
+    const uint8_t* Table = Bytes.data() - K.MinSum;
+    const int64_t Work = K.Row.empty() ? (2 * R + 1) * (2 * R + 1) : 2 * (2 * R + 1);
+    return BandPass(std::move(Source), R, Work,
+                    [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
+                        switch (R) {
+                        case 1: ConvolveRows<1>(S, D, K, Table, First, Last); break;
+                        case 2: ConvolveRows<2>(S, D, K, Table, First, Last); break;
+                        default: ConvolveRows<0>(S, D, K, Table, First, Last); break;
+                        }
+                    });
 }
 
 std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel,
@@ -103,15 +320,41 @@ std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source,
     const bool SecondOk = R >= 0 && Kernel2.size() > 2 * R &&
                           std::all_of(Kernel2.begin(), Kernel2.begin() + 2 * R + 1,
                                       [R](const TDynArray& Row) { return Row.size() > 2 * R; });
-    return WindowPass(std::move(Source), SecondOk ? R : -1,
-                      [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
-                          double S1[3], S2[3];
-                          WindowSums(S, Kernel, R, X, Y, S1);
-                          WindowSums(S, Kernel2, R, X, Y, S2);
-                          for (int C = 0; C < 3; ++C)
-                              Out[C] = RoundClamp(std::sqrt(S1[C] * S1[C] + S2[C] * S2[C]));
-                          Out[3] = S.Pixel(X, Y)[3];
-                      });
+    TIntKernel K1, K2;
+    if (!Source || !SecondOk || R > 7 || !ToIntKernel(Kernel, R, K1) || !ToIntKernel(Kernel2, R, K2))
+        return WindowPass(std::move(Source), SecondOk ? R : -1,
+                          [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
+                              double S1[3], S2[3];
+                              WindowSums(S, Kernel, R, X, Y, S1);
+                              WindowSums(S, Kernel2, R, X, Y, S2);
+                              for (int C = 0; C < 3; ++C)
+                                  Out[C] = RoundClamp(std::sqrt(S1[C] * S1[C] + S2[C] * S2[C]));
+                              Out[3] = S.Pixel(X, Y)[3];
+                          });
+    const int32_t N = 2 * R + 1;
+    return BandPass(std::move(Source), R, 2 * N * N,
+                    [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
+                        const int32_t W = S.Width();
+                        for (int32_t Y = First; Y <= Last; ++Y) {
+                            uint8_t* Out = D.Row(Y);
+                            for (int32_t X = R; X < W - R; ++X) {
+                                int32_t A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+                                for (int32_t I = 0; I < N; ++I) {
+                                    const uint8_t* P = S.Pixel(X - R, Y - R + I);
+                                    for (int32_t J = 0; J < N; ++J, P += 4)
+                                        for (int C = 0; C < 3; ++C) {
+                                            A[C] += K1.Weights[size_t(I * N + J)] * P[C];
+                                            B[C] += K2.Weights[size_t(I * N + J)] * P[C];
+                                        }
+                                }
+                                // Squares of exact integers, summed exactly in double as before.
+                                for (int C = 0; C < 3; ++C)
+                                    Out[4 * X + C] =
+                                        RoundClamp(std::sqrt(double(A[C]) * A[C] + double(B[C]) * B[C]));
+                                Out[4 * X + 3] = S.Row(Y)[4 * X + 3];
+                            }
+                        }
+                    });
 }
 
 std::unique_ptr<TGPBitmap> BmpSmooth(std::unique_ptr<TGPBitmap> Source, TSmoothingFilterType Filter)

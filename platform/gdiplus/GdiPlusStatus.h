@@ -31,6 +31,10 @@ enum Status : int32_t {
 using TStatus = Status;
 
 // GDI+ calls never raise: each returns a Status and keeps it as the object's last status.
+// [[nodiscard]] marks the calls whose failure depends on the data (a picture, a font, a count, a matrix)
+// and leaves the caller without the output it goes on to use: loading, saving, locked pixels, measuring,
+// new objects. Calls that only draw or set state, or fail only for a null argument, may leave their
+// status to GetLastStatus.
 class TGPBase : public TObject {
 public:
     Status GetLastStatus() const

@@ -113,7 +113,7 @@ void TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* Path, int32_t Start, in
     std::vector<uint8_t> Types(FTypes.begin() + Start, FTypes.begin() + End + 1);
     Types[0] = uint8_t((Types[0] & ~TypeMask) | PathPointTypeStart);
     TGPGraphicsPath Piece(FPoints.data() + Start, Types.data(), End - Start + 1, Path->GetFillMode());
-    Path->AddPath(&Piece, false);
+    (void)Path->AddPath(&Piece, false); // cannot fail: the piece exists
 }
 
 int32_t TGPGraphicsPathIterator::GetSubpathCount() const

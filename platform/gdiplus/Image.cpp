@@ -54,9 +54,10 @@ QByteArray ReadStreamRest(TStream* Stream, bool& Ok)
 TGPImage::TGPImage() = default;
 TGPImage::~TGPImage() = default;
 
-TGPImage::TGPImage(const QString& FileName, bool) { LoadFile(FileName); }
+// A constructor keeps a failed load as the object's last status (IsValid, GetLastStatus).
+TGPImage::TGPImage(const QString& FileName, bool) { (void)LoadFile(FileName); }
 
-TGPImage::TGPImage(TStream* Stream, bool) { LoadStream(Stream); }
+TGPImage::TGPImage(TStream* Stream, bool) { (void)LoadStream(Stream); }
 
 Status TGPImage::LoadFile(const QString& FileName)
 {
@@ -79,7 +80,7 @@ Status TGPImage::LoadStream(TStream* Stream)
     return LoadBytes(Bytes);
 }
 
-TGPImage::TGPImage(const QByteArray& EncodedBytes) { LoadBytes(EncodedBytes); }
+TGPImage::TGPImage(const QByteArray& EncodedBytes) { (void)LoadBytes(EncodedBytes); }
 
 TGPImage* TGPImage::FromFile(const QString& FileName, bool Icm) { return new TGPImage(FileName, Icm); }
 TGPImage* TGPImage::FromStream(TStream* Stream, bool Icm) { return new TGPImage(Stream, Icm); }

@@ -42,8 +42,12 @@ TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, int32_t Stride, ::PixelForma
         TBitmapData Data;
         Data.Stride = Stride;
         Data.Scan0 = const_cast<uint8_t*>(Scan0);
-        if (LockBits({0, 0, Width, Height}, ImageLockModeWrite | ImageLockModeUserInputBuf, Format, Data) == Ok)
-            UnlockBits(Data);
+        // Pixels that could not be copied leave no bitmap that claims to hold them.
+        Status S = LockBits({0, 0, Width, Height}, ImageLockModeWrite | ImageLockModeUserInputBuf, Format, Data);
+        if (S == Ok)
+            S = UnlockBits(Data);
+        if (S != Ok)
+            Fail(S);
     }
 }
 

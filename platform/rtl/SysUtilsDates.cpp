@@ -466,7 +466,8 @@ TDateTime QDateTimeToDateTime(const QDateTime& Value)
     TDateTime date = 0, time = 0;
     if (!TryEncodeDate(d.year(), d.month(), d.day(), date))
         return 0;
-    TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time);
+    if (!TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time))
+        return date;
     return ComposeDateTime(date, time);
 }
 

@@ -475,7 +475,9 @@ bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     char* Result = nullptr;
     size_t ResultLen = 0;
     generatorOptions Options{};
-    Options.nameSpace = const_cast<char*>("svg");
+    // No namespace prefix: with one the converter closes clip paths without it ("</clipPath></defs>"),
+    // and the broken XML is refused.
+    Options.nameSpace = nullptr;
     Options.verbose = false;
     Options.emfplus = true;
     Options.svgDelimiter = true;

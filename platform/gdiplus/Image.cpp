@@ -3,11 +3,11 @@
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/gdiplus/SvgPicture.h"
 #include "platform/rtl/Streams.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <cstring>
@@ -117,11 +117,11 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
                                                        : WmfToSvg(Data, Svg, W, H, DpiX, DpiY);
         if (!Converted)
             return Fail(OutOfMemory);
-        auto Renderer = std::make_shared<QSvgRenderer>(Svg);
-        if (!Renderer->isValid())
+        auto Picture = TSvgPicture::FromSvg(Svg);
+        if (!Picture)
             return Fail(OutOfMemory);
         FKind = TKind::Metafile;
-        FSvg = Renderer;
+        FSvg = Picture;
         FMetaSize = QSizeF(W, H);
         FDpiX = DpiX;
         FDpiY = DpiY;
@@ -419,7 +419,7 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
         T.translate(-Source.x(), -Source.y());
         Painter.setTransform(T, true);
         Painter.setClipRect(Source.normalized(), Qt::IntersectClip);
-        FSvg->render(&Painter, Full);
+        FSvg->Render(Painter, Full);
         Painter.restore();
     }
 }

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QPainter;
-class QSvgRenderer;
+class TSvgPicture;
 class TStream;
 class TGPGraphics;
 
@@ -209,7 +209,7 @@ protected:
     int FFrameCount = 1;
     int FActiveFrame = 0;
     // Metafiles: the picture as SVG with its size in pixels at its own resolution.
-    std::shared_ptr<QSvgRenderer> FSvg;
+    std::shared_ptr<const TSvgPicture> FSvg;
     QSizeF FMetaSize;
     MetafileType FMetaType = MetafileTypeInvalid;
 

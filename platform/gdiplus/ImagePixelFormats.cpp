@@ -3,6 +3,8 @@
 
 #include "platform/gdiplus/ImageShared.h"
 
+#include <cstring>
+
 using namespace GdipCodecs;
 
 QImage::Format QtFormatOfPixelFormat(::PixelFormat Format)
@@ -93,11 +95,25 @@ QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
         return Source;
     if ((Source.format() == QImage::Format_Mono || Source.format() == QImage::Format_MonoLSB) && Limit >= 2)
         return Source.convertToFormat(QImage::Format_Indexed8);
+    if (Source.format() == QImage::Format_Grayscale8 && Limit == 256) {
+        // Every grey level keeps its own entry; the colour cube of the default palette holds only six.
+        QImage Result(Source.size(), QImage::Format_Indexed8);
+        QList<QRgb> Greys;
+        for (int Level = 0; Level < 256; ++Level)
+            Greys.append(qRgb(Level, Level, Level));
+        Result.setColorTable(Greys);
+        for (int Y = 0; Y < Source.height(); ++Y)
+            std::memcpy(Result.scanLine(Y), Source.constScanLine(Y), size_t(Source.width()));
+        Result.setDotsPerMeterX(Source.dotsPerMeterX());
+        Result.setDotsPerMeterY(Source.dotsPerMeterY());
+        return Result;
+    }
     return Source.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8, DefaultPalette(F),
                                                                          Qt::ThresholdDither);
 }
 
-// Pixel formats of decoded pictures, as the platform reports them.
+// Pixel formats of decoded pictures, as the platform reports them: indexed and grey pictures by their
+// palette, the rest by whether they hold alpha and, for BMP, by the bit layout the file declares.
 ::PixelFormat DecodedPixelFormat(const QImage& Image, TImageKind Kind, const QByteArray& Data)
 {
     switch (Image.format()) {
@@ -112,26 +128,31 @@ QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
         return PixelFormat8bppIndexed;
     case QImage::Format_Grayscale8:
         return PixelFormat8bppIndexed;
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA64:
-        return PixelFormat32bppARGB;
-    case QImage::Format_RGB16:
-        return PixelFormat16bppRGB565;
-    case QImage::Format_RGB555:
-        return PixelFormat16bppRGB555;
     default:
         break;
     }
-    if (Kind == TImageKind::Bmp) {
-        const int Bits = Data.size() > 29 ? uint8_t(Data[28]) | uint8_t(Data[29]) << 8 : 24;
+    if (Image.hasAlphaChannel())
+        return PixelFormat32bppARGB;
+    if (Kind == TImageKind::Bmp && Data.size() >= 34) {
+        const auto Byte = [&Data](qsizetype Pos) { return Pos < Data.size() ? uint32_t(uint8_t(Data[Pos])) : 0u; };
+        const auto Le32 = [&Byte](qsizetype Pos) {
+            return Byte(Pos) | Byte(Pos + 1) << 8 | Byte(Pos + 2) << 16 | Byte(Pos + 3) << 24;
+        };
+        const uint32_t Bits = Byte(28) | Byte(29) << 8;
         if (Bits == 32)
             return PixelFormat32bppRGB;
-        if (Bits == 16)
-            return PixelFormat16bppRGB555;
+        if (Bits == 16) {
+            // Bit fields (compression 3) with a six-bit green mask are 5-6-5; without them 16 bits are 5-5-5.
+            // The masks follow a 40-byte header and lie at the same place inside the longer ones.
+            const bool BitFields = Le32(30) == 3;
+            return BitFields && Le32(14 + 40 + 4) == 0x07E0 ? PixelFormat16bppRGB565 : PixelFormat16bppRGB555;
+        }
     }
-    return PixelFormat24bppRGB;
+    switch (Image.format()) {
+    case QImage::Format_RGB16: return PixelFormat16bppRGB565;
+    case QImage::Format_RGB555: return PixelFormat16bppRGB555;
+    default: return PixelFormat24bppRGB;
+    }
 }
 
 } // namespace GdipImage

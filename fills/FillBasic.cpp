@@ -1,9 +1,19 @@
 #include "fills/FillBasic.h"
 
+#include "drawing/gdiplus/Makers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/GPTextures.h"
+
+namespace {
+TFillBasic NoFillInstance(ftNone);
+}
+
+TFillBasic* TFillBasic::NoFill = &NoFillInstance;
+
+std::function<TFillBasic*(TReader*)> LoadImageFillHook;
 
 TFillType OldFillCodeToFillType(int32_t Code)
 {
@@ -16,33 +26,92 @@ TFillType OldFillCodeToFillType(int32_t Code)
     }
 }
 
+void FreeFill(TFillBasic* Fill)
+{
+    if (Fill != TFillBasic::NoFill)
+        delete Fill;
+}
+
+TFillBasic* TFillBasic::Load(TReader* Reader)
+{
+    // Old writers stored the code in a byte; only the low byte counts.
+    switch (static_cast<uint8_t>(Reader->ReadInteger())) {
+    case ftImage:
+        if (!LoadImageFillHook)
+            throw EReadError(QStringLiteral("Bildfüllungen werden von dieser Programmversion nicht unterstützt!"));
+        return LoadImageFillHook(Reader);
+    case ftBlending: {
+        auto fill = std::make_unique<TFillBlending>();
+        fill->ReadBody(Reader);
+        return fill.release();
+    }
+    case ftTexture: {
+        auto fill = std::make_unique<TFillTexture>();
+        fill->ReadBody(Reader);
+        return fill.release();
+    }
+    case ftHatched: {
+        auto fill = std::make_unique<TFillHatch>();
+        fill->ReadBody(Reader);
+        return fill.release();
+    }
+    default: return NoFill;
+    }
+}
+
 void TFillBasic::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
 {
-    const GraphicsState state = Graphics->Save();
-    try {
-        Graphics->SetClip(Path, CombineModeIntersect);
-        Fill(Graphics, FillRect, false);
-    } catch (...) {
-        Graphics->Restore(state);
-        throw;
-    }
-    Graphics->Restore(state);
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(Path, CombineModeIntersect);
+    Fill(Graphics, FillRect, false);
+}
+
+void TFillBasic::Write(TWriter* Writer) const
+{
+    Writer->WriteInteger(static_cast<int32_t>(FFillType));
 }
 
 // ---------------------------------------------------------------- gradient
+
+TFillBlending::TFillBlending(const TColorInfo& ColorInfo) : TFillBasic(ftBlending)
+{
+    FBlendInfo.Copy(ColorInfo);
+}
+
+TFillBlending::TFillBlending(const TFillBasic* Source) : TFillBasic(ftBlending)
+{
+    Copy(Source);
+}
+
+void TFillBlending::SetSolidColor(ARGB Color)
+{
+    FBlendInfo = TBlendInfo(bfColor1, Color, Color);
+}
 
 void TFillBlending::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FillRectWithBlendInfo(Graphics, FillRect, FBlendInfo);
 }
 
-void TFillBlending::Load(TReader* Reader)
+void TFillBlending::ReadBody(TReader* Reader)
 {
     FBlendInfo.Read(Reader);
 }
 
+void TFillBlending::Copy(const TFillBasic* Source)
+{
+    if (Source && Source->FillType() == ftBlending && Source != this)
+        FBlendInfo = static_cast<const TFillBlending*>(Source)->FBlendInfo;
+}
+
+bool TFillBlending::SolidFill() const
+{
+    return FBlendInfo.Fill() == bfColor1 || FBlendInfo.Fill() == bfColor2;
+}
+
 void TFillBlending::Write(TWriter* Writer) const
 {
+    TFillBasic::Write(Writer);
     FBlendInfo.Write(Writer);
 }
 
@@ -53,7 +122,7 @@ void TFillBlending::ReadV2(TReader* Reader)
 
 void TFillBlending::ReadV12(TReader* Reader)
 {
-    if (ReadFileSubVersion < 10)
+    if (Reader->SubVersion() < 10)
         FBlendInfo.ReadV3(Reader);
     else
         FBlendInfo.ReadV10(Reader);
@@ -61,20 +130,37 @@ void TFillBlending::ReadV12(TReader* Reader)
 
 // ---------------------------------------------------------------- texture
 
-TFillTexture::TFillTexture() : FTexture(NoTexture) {}
+TFillTexture::TFillTexture() : TFillBasic(ftTexture), FTexture(NoTexture) {}
+
+TFillTexture::TFillTexture(const QString& MusterName) : TFillBasic(ftTexture), FTexture(NoTexture)
+{
+    SetMusterName(MusterName);
+}
+
+TFillTexture::TFillTexture(const TFillBasic* Source) : TFillBasic(ftTexture), FTexture(NoTexture)
+{
+    Copy(Source);
+}
 
 void TFillTexture::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FTexture->Fill(Graphics, FillRect, false);
 }
 
-void TFillTexture::Load(TReader* Reader)
+void TFillTexture::ReadBody(TReader* Reader)
 {
     FTexture = GlobalTextures->GetItem(Reader);
 }
 
+void TFillTexture::Copy(const TFillBasic* Source)
+{
+    if (Source && Source->FillType() == ftTexture)
+        FTexture = static_cast<const TFillTexture*>(Source)->FTexture;
+}
+
 void TFillTexture::Write(TWriter* Writer) const
 {
+    TFillBasic::Write(Writer);
     FTexture->WriteIdent(Writer);
 }
 
@@ -91,65 +177,95 @@ void TFillTexture::SetMusterName(const QString& Value)
 
 // ---------------------------------------------------------------- hatch
 
+TFillHatch::TFillHatch(const THatchInfo& HatchInfo)
+    : TFillBasic(ftHatched), FHatchInfo(HatchInfo.hiHatchStyle, RGBToARGB(HatchInfo.hiForeAlpha, HatchInfo.hiForeColor),
+                                        RGBToARGB(HatchInfo.hiBackAlpha, HatchInfo.hiBackColor))
+{
+}
+
+TFillHatch::TFillHatch(const TFillBasic* Source) : TFillBasic(ftHatched)
+{
+    Copy(Source);
+}
+
 void TFillHatch::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FillRectWithHatchInfo(Graphics, FillRect, FHatchInfo, false, false);
 }
 
-void TFillHatch::Load(TReader* Reader)
+void TFillHatch::ReadBody(TReader* Reader)
 {
     FHatchInfo.ReadV13(Reader);
 }
 
+void TFillHatch::Copy(const TFillBasic* Source)
+{
+    if (Source && Source->FillType() == ftHatched && Source != this)
+        FHatchInfo = static_cast<const TFillHatch*>(Source)->FHatchInfo;
+}
+
 void TFillHatch::Write(TWriter* Writer) const
 {
+    TFillBasic::Write(Writer);
     FHatchInfo.Write(Writer);
 }
 
 // ---------------------------------------------------------------- line fill
 
 TFillLine::TFillLine(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool DoFill)
-    : FFillType(ftBlending), FDoFill(DoFill), FFillBlending(std::make_unique<TFillBlending>(FillType, Color1, Color2)),
+    : TFillBasic(ftBlending), FDoFill(DoFill),
+      FFillBlending(std::make_unique<TFillBlending>(FillType, Color1, Color2)),
       FFillTexture(std::make_unique<TFillTexture>()), FFillHatch(std::make_unique<TFillHatch>())
 {
 }
 
 TFillLine::TFillLine(TReader* Reader)
-    : FFillBlending(std::make_unique<TFillBlending>()), FFillTexture(std::make_unique<TFillTexture>()),
-      FFillHatch(std::make_unique<TFillHatch>())
+    : TFillBasic(ftNone), FFillBlending(std::make_unique<TFillBlending>()),
+      FFillTexture(std::make_unique<TFillTexture>()), FFillHatch(std::make_unique<TFillHatch>())
 {
-    Load(Reader);
+    ReadBody(Reader);
 }
 
 TFillLine::TFillLine(const TFillLine* Source)
-    : FFillBlending(std::make_unique<TFillBlending>()), FFillTexture(std::make_unique<TFillTexture>()),
-      FFillHatch(std::make_unique<TFillHatch>())
+    : TFillBasic(ftBlending), FFillBlending(std::make_unique<TFillBlending>()),
+      FFillTexture(std::make_unique<TFillTexture>()), FFillHatch(std::make_unique<TFillHatch>())
 {
     Copy(Source);
 }
 
 TFillLine::~TFillLine() = default;
 
-void TFillLine::Copy(const TObject* Source)
+void TFillLine::Copy(const TFillBasic* Source)
 {
     const auto* source = dynamic_cast<const TFillLine*>(Source);
-    if (!source)
+    if (!source || source == this)
         return;
     FFillType = source->FFillType;
     FDoFill = source->FDoFill;
-    FFillBlending->BlendInfo() = source->FFillBlending->BlendInfo();
-    FFillTexture->SetTexture(source->FFillTexture->Texture());
-    FFillHatch->HatchInfo() = source->FFillHatch->HatchInfo();
+    FFillBlending->Copy(source->FFillBlending.get());
+    FFillTexture->Copy(source->FFillTexture.get());
+    FFillHatch->Copy(source->FFillHatch.get());
 }
 
-void TFillLine::Load(TReader* Reader)
+namespace {
+// A slot keeps its own kind: a record of another kind in it leaves the slot's default settings.
+template <class TKind>
+void LoadSlot(TReader* Reader, std::unique_ptr<TKind>& Slot)
+{
+    TFillBasic* fill = TFillBasic::Load(Reader);
+    Slot->Copy(fill);
+    FreeFill(fill);
+}
+}
+
+void TFillLine::ReadBody(TReader* Reader)
 {
     const int32_t type = Reader->ReadInteger();
     FFillType = type >= ftNone && type <= ftHatched ? static_cast<TFillType>(type) : ftNone;
     FDoFill = Reader->ReadBoolean();
-    FFillBlending->Load(Reader);
-    FFillTexture->Load(Reader);
-    FFillHatch->Load(Reader);
+    LoadSlot(Reader, FFillBlending);
+    LoadSlot(Reader, FFillTexture);
+    LoadSlot(Reader, FFillHatch);
 }
 
 void TFillLine::Write(TWriter* Writer) const
@@ -163,8 +279,7 @@ void TFillLine::Write(TWriter* Writer) const
 
 bool TFillLine::SolidFill() const
 {
-    const TBlendFillType kind = FFillBlending->BlendInfo().Fill();
-    return FFillType == ftBlending && (kind == bfColor1 || kind == bfColor2);
+    return FFillType == ftBlending && FFillBlending->SolidFill();
 }
 
 void TFillLine::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen)

@@ -1,5 +1,6 @@
-// The fill kinds a line's dashes and gaps are painted with (gradient, texture, hatch), their common
-// base with the clipped fill, and the line fill that holds one of each.
+// The fill kinds an area is painted with (nothing, picture, gradient, texture, hatch), their stored
+// records and the factory that reads them, and the line fill that holds one of each for a line's
+// dashes or gaps.
 #pragma once
 
 #include "foundation/styles/BlendInfo.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TGPGraphicsPath;
@@ -18,28 +20,69 @@ class TMyGraphics;
 class TReader;
 class TWriter;
 
-enum TFillType : uint8_t { ftNone, ftBlending, ftTexture, ftImage, ftHatched };
+// Stored as its ordinal.
+enum TFillType : uint8_t { ftNone, ftImage, ftBlending, ftTexture, ftHatched };
 
 // Fill codes of old layout files: 1 gradient, 2 texture, 3 picture, 4 hatch, else none.
 TFillType OldFillCodeToFillType(int32_t Code);
 
 class TFillBasic : public TObject {
 public:
+    explicit TFillBasic(TFillType FillBGType) : FFillType(FillBGType) {}
+
+    TFillType FillType() const { return FFillType; }
+
+    // Reads a fill record: the kind its code names, NoFill for any other code (nothing more is read).
+    static TFillBasic* Load(TReader* Reader);
+
     // FillRect clipped to Path; the drawing state is restored also on failure.
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path);
-    virtual void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) = 0;
-    // The fill record.
-    virtual void Load(TReader* Reader) = 0;
-    virtual void Write(TWriter* Writer) const = 0;
+
+    // The record body after the code.
+    virtual void ReadBody(TReader*) {}
+    // A new equal fill; NoFill clones to itself.
+    virtual TFillBasic* Clone() const { return NoFill; }
+    // Takes the settings of Source when it is of the same kind.
+    virtual void Copy(const TFillBasic*) {}
+    virtual void Fill(TMyGraphics*, const TGPRectF&, bool /*Streifen*/) {}
+    virtual bool SolidFill() const { return false; }
+    virtual void RemoveImagePathInfos() {}
+    // The whole record, code first.
+    virtual void Write(TWriter* Writer) const;
+
+    // The shared "no fill": never freed by an owner.
+    static TFillBasic* NoFill;
+
+protected:
+    TFillType FFillType;
 };
+
+// Frees a fill unless it is the shared NoFill.
+void FreeFill(TFillBasic* Fill);
+
+// Reads the body of a picture fill; set by the picture subsystem. Without it a picture fill in a
+// record cannot be read and raises a read error.
+extern std::function<TFillBasic*(TReader*)> LoadImageFillHook;
 
 class TFillBlending : public TFillBasic {
 public:
-    TFillBlending() = default;
-    TFillBlending(TBlendFillType FillType, ARGB Color1, ARGB Color2) : FBlendInfo(FillType, Color1, Color2) {}
+    TFillBlending() : TFillBasic(ftBlending) {}
+    TFillBlending(TBlendFillType FillType, ARGB Color1, ARGB Color2)
+        : TFillBasic(ftBlending), FBlendInfo(FillType, Color1, Color2)
+    {
+    }
+    // Solid: both colours Color.
+    explicit TFillBlending(ARGB Color) : TFillBlending(bfColor1, Color, Color) {}
+    explicit TFillBlending(const TColorInfo& ColorInfo);
+    explicit TFillBlending(const TFillBasic* Source);
+
+    void SetSolidColor(ARGB Color);
     using TFillBasic::Fill;
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
-    void Load(TReader* Reader) override;
+    void ReadBody(TReader* Reader) override;
+    TFillBasic* Clone() const override { return new TFillBlending(this); }
+    void Copy(const TFillBasic* Source) override;
+    bool SolidFill() const override;
     void Write(TWriter* Writer) const override;
     void ReadV2(TReader* Reader);
     void ReadV12(TReader* Reader);
@@ -53,9 +96,13 @@ private:
 class TFillTexture : public TFillBasic {
 public:
     TFillTexture();
+    explicit TFillTexture(const QString& MusterName);
+    explicit TFillTexture(const TFillBasic* Source);
     using TFillBasic::Fill;
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
-    void Load(TReader* Reader) override;
+    void ReadBody(TReader* Reader) override;
+    TFillBasic* Clone() const override { return new TFillTexture(this); }
+    void Copy(const TFillBasic* Source) override;
     void Write(TWriter* Writer) const override;
     TGPTexture* Texture() const { return FTexture; }
     void SetTexture(TGPTexture* Value) { FTexture = Value; }
@@ -69,9 +116,18 @@ private:
 
 class TFillHatch : public TFillBasic {
 public:
+    TFillHatch() : TFillBasic(ftHatched) {}
+    TFillHatch(::HatchStyle Style, ARGB ForeColor, ARGB BackColor)
+        : TFillBasic(ftHatched), FHatchInfo(Style, ForeColor, BackColor)
+    {
+    }
+    explicit TFillHatch(const THatchInfo& HatchInfo);
+    explicit TFillHatch(const TFillBasic* Source);
     using TFillBasic::Fill;
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
-    void Load(TReader* Reader) override;
+    void ReadBody(TReader* Reader) override;
+    TFillBasic* Clone() const override { return new TFillHatch(this); }
+    void Copy(const TFillBasic* Source) override;
     void Write(TWriter* Writer) const override;
     TGPHatchInfo& HatchInfo() { return FHatchInfo; }
     const TGPHatchInfo& HatchInfo() const { return FHatchInfo; }
@@ -80,6 +136,7 @@ private:
     TGPHatchInfo FHatchInfo;
 };
 
+// FillType names the inner fill that paints.
 class TFillLine : public TFillBasic {
 public:
     TFillLine(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool DoFill);
@@ -87,14 +144,14 @@ public:
     explicit TFillLine(const TFillLine* Source);
     ~TFillLine() override;
 
-    void Copy(const TObject* Source);
+    void Copy(const TFillBasic* Source) override;
     void Write(TWriter* Writer) const override;
-    void Load(TReader* Reader) override;
-    bool SolidFill() const;
+    // The whole line-fill record.
+    void ReadBody(TReader* Reader) override;
+    bool SolidFill() const override;
     using TFillBasic::Fill;
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
 
-    TFillType FillType() const { return FFillType; }
     void SetFillType(TFillType Value) { FFillType = Value; }
     bool DoFill() const { return FDoFill; }
     void SetDoFill(bool Value) { FDoFill = Value; }
@@ -103,7 +160,6 @@ public:
     TFillHatch* FillHatch() const { return FFillHatch.get(); }
 
 private:
-    TFillType FFillType = ftBlending;
     bool FDoFill = true;
     std::unique_ptr<TFillBlending> FFillBlending;
     std::unique_ptr<TFillTexture> FFillTexture;

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/Makers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Region.h"
@@ -40,18 +41,7 @@ int32_t LengthWithoutTrailingBlanks(const QString& Text)
 // Stands in for an unbounded layout height: far beyond any label, yet finite in device units.
 constexpr float UnboundedHeight = 1.0e7f;
 
-// Keeps a graphics state saved until the scope ends, also when an exception passes.
-class TStateGuard {
-public:
-    explicit TStateGuard(TGPGraphics* G) : FG(G), FState(G->Save()) {}
-    ~TStateGuard() { FG->Restore(FState); }
-    TStateGuard(const TStateGuard&) = delete;
-    TStateGuard& operator=(const TStateGuard&) = delete;
-
-private:
-    TGPGraphics* FG;
-    GraphicsState FState;
-};
+using TStateGuard = TGraphicsStateGuard;
 
 // The shared brush, format and family belong to the user-interface thread; a worker thread that
 // renders text (display bitmaps, previews) gets its own, so the two never change each other's.

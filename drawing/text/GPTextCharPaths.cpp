@@ -274,6 +274,8 @@ void TGPTextCharPaths::TwistChars(bool DoRotate, bool DoOffset, const TSingleDyn
 void TGPTextCharPaths::DrawGlowChars(TMyGraphics* Graphics, const TGPRectF& TxtRect, ARGB Color, float Thickness,
                                      float Offset)
 {
+    // The glow region is a cache of the characters; painting on the zoom thread builds it too.
+    std::unique_lock<std::mutex> Lock(FRegionLock);
     if (!FRegion) {
         FRegion = std::make_unique<TGPRegion>();
         FRegion->MakeEmpty();
@@ -305,9 +307,10 @@ void TGPTextCharPaths::DrawGlowChars(TMyGraphics* Graphics, const TGPRectF& TxtR
         BG.SetPageScale(Graphics->Faktor());
         BG.SetSmoothingMode(SmoothingModeHighQuality);
         BG.TranslateTransform(-D.X, -D.Y);
-        SharedBrush()->SetColor(Color);
-        BG.FillRegion(SharedBrush(), FRegion.get());
+        const TGPSolidBrush Brush(Color);
+        BG.FillRegion(&Brush, FRegion.get());
     }
+    Lock.unlock();
     BmpGaussianBlur(&Bitmap, int32_t(Round(Thickness)) + 2);
     const GraphicsState State = Graphics->Save();
     Graphics->SetSmoothingMode(SmoothingModeHighQuality);
@@ -326,8 +329,8 @@ void TGPTextCharPaths::FillMultiColors(TMyGraphics* Graphics, const TGPGraphicsP
     TGPGraphicsPathIterator It(TextPath);
     TGPGraphicsPath S;
     while (It.NextMarker(&S) > 0) {
-        SharedBrush()->SetColor(Colors[size_t(K)]);
-        Graphics->FillPath(SharedBrush(), &S);
+        const TGPSolidBrush Brush(Colors[size_t(K)]);
+        Graphics->FillPath(&Brush, &S);
         if (N == 1) continue;
         if (!Oszilierend) {
             K = (K + 1) % N;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TGPGraphicsPath;
@@ -100,6 +101,7 @@ private:
 
     TObjPool FChars{true};
     std::unique_ptr<TGPRegion> FRegion;
+    std::mutex FRegionLock;
 };
 
 // The characters of Text separated by CR LF, for text written top to bottom.

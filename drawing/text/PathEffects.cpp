@@ -39,10 +39,12 @@ void Smooth(TGPGraphics* G)
     G->SetInterpolationMode(InterpolationModeHighQualityBicubic);
 }
 
+// A brush of its own per fill: the effects also paint on the zoom thread, which must not
+// reconfigure the toolkit's shared brush under the user-interface thread.
 void FillShared(TGPGraphics* G, const TGPGraphicsPath* Path, ARGB Color)
 {
-    SharedBrush()->SetColor(Color);
-    G->FillPath(SharedBrush(), Path);
+    const TGPSolidBrush Brush(Color);
+    G->FillPath(&Brush, Path);
 }
 
 // A bitmap of W x H pixels, or null for an empty or absurd size.

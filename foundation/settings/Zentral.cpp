@@ -39,8 +39,6 @@ QString OptionsFileName;
 
 int32_t LayoutFileVersion = 0;
 int32_t LayoutSubVersion = 0;
-int32_t ReadFileVersion = 0;
-int32_t ReadFileSubVersion = 0;
 QString LayoutFileName;
 QString LayoutBaseName;
 bool LayoutModified = false;

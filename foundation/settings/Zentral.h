@@ -53,8 +53,6 @@ extern QString OptionsFileName;
 // ---------------------------------------------------------------- layout files and the open document
 extern int32_t LayoutFileVersion;
 extern int32_t LayoutSubVersion;
-extern int32_t ReadFileVersion;
-extern int32_t ReadFileSubVersion;
 extern QString LayoutFileName;
 extern QString LayoutBaseName;
 extern bool LayoutModified;

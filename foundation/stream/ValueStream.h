@@ -50,6 +50,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 
 using TSingleArray = std::vector<float>;
 
+// The layout file version and sub-version this program writes.
+inline constexpr int32_t CurrentFileVersion = 25;
+inline constexpr int32_t CurrentSubVersion = 37;
+
 // 80-bit extended payload: 8 bytes significand (integer bit explicit), 2 bytes sign and biased exponent.
 void DoubleToExtended(double Value, uint8_t Out[10]);
 // Nearest double; below the double range gives zero of its sign, above it raises EOverflow.
@@ -174,6 +178,16 @@ public:
     // Bytes still to be read: the unread buffer plus the rest of the stream.
     int64_t BytesLeft() const;
 
+    // The file version and sub-version the values were written with; record readers branch on them.
+    // They live with the reader so that no read leaves them behind; a new reader reads current data.
+    int32_t FileVersion() const { return FFileVersion; }
+    int32_t SubVersion() const { return FSubVersion; }
+    void SetVersion(int32_t FileVersion, int32_t SubVersion)
+    {
+        FFileVersion = FileVersion;
+        FSubVersion = SubVersion;
+    }
+
     // Exactly Count raw bytes, else "Stream-Lesefehler".
     void Read(void* Buffer, int64_t Count)
     {
@@ -266,6 +280,8 @@ private:
     void SkipSetNames();
 
     int32_t FBufEnd = 0;
+    int32_t FFileVersion = CurrentFileVersion;
+    int32_t FSubVersion = CurrentSubVersion;
 };
 
 // Font routines: any font with Name(), Size(), Color(), Style() and their setters.

@@ -58,7 +58,7 @@ void TFontInfo::SetDefault()
 
 void TFontInfo::Read(TReader* Reader)
 {
-    const bool current = ReadFileSubVersion >= 13;
+    const bool current = Reader->SubVersion() >= 13;
     FName = Reader->ReadString();
     FSize = current ? static_cast<float>(Reader->ReadFloat()) : static_cast<float>(Reader->ReadInteger());
     FStyle = ReadFontStyleFromReader(Reader);

@@ -20,7 +20,7 @@ TMultiLineInfo::TMultiLineInfo(uint32_t Color, float RelPos, float RelWidth)
 
 TMultiLineInfo::TMultiLineInfo(TReader* Reader)
 {
-    FColor = ReadFileSubVersion >= 13 ? static_cast<uint32_t>(Reader->ReadInt64())
+    FColor = Reader->SubVersion() >= 13 ? static_cast<uint32_t>(Reader->ReadInt64())
                                       : ColorToARGB(static_cast<TColor>(Reader->ReadInteger()));
     FRelPos = static_cast<float>(Reader->ReadFloat());
     FRelWidth = static_cast<float>(Reader->ReadFloat());
@@ -334,7 +334,7 @@ void TLineInfo::ReadV12(TReader* Reader)
     FLineWidth = static_cast<float>(Reader->ReadInteger());
     FFillLine->FillBlending()->ReadV12(Reader);
     FFillLine->FillTexture()->SetMusterName(Reader->ReadString());
-    if (ReadFileSubVersion >= 10)
+    if (Reader->SubVersion() >= 10)
         FFillLine->FillHatch()->HatchInfo().ReadV10(Reader);
     FFillLine->SetDoFill(FFillLine->FillType() != ftNone);
 }

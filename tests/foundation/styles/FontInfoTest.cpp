@@ -9,12 +9,6 @@
 
 namespace {
 
-struct SubVersion {
-    explicit SubVersion(int32_t V) : Old(ReadFileSubVersion) { ReadFileSubVersion = V; }
-    ~SubVersion() { ReadFileSubVersion = Old; }
-    int32_t Old;
-};
-
 // The smallest font with the platform font's accessors.
 struct TPlainFont {
     QString FName;
@@ -90,7 +84,6 @@ TEST(FontInfo, AssignCopiesFlagsOnlyFromAFontDescription)
 TEST(FontInfo, RecordsOfBothFormsAndNoUnderline)
 {
     {
-        SubVersion sv(12);
         TMemoryStream ms;
         {
             TWriter w(&ms, 64);
@@ -104,6 +97,7 @@ TEST(FontInfo, RecordsOfBothFormsAndNoUnderline)
         }
         ms.SetPosition(0);
         TReader r(&ms, 64);
+        r.SetVersion(12, 12);
         TFontInfo f;
         f.Read(&r);
         EXPECT_FLOAT_EQ(f.Size(), 12);
@@ -112,7 +106,6 @@ TEST(FontInfo, RecordsOfBothFormsAndNoUnderline)
         EXPECT_TRUE(f.UseStyle());
         EXPECT_FALSE(f.UseName());
     }
-    SubVersion sv(37);
     TFontInfo f("Liberation Mono", 9.5f, 0x80FF8000);
     f.SetStyle(fsItalic | fsUnderline);
     f.SetUseSize(true);

@@ -17,12 +17,6 @@
 
 namespace {
 
-struct SubVersion {
-    explicit SubVersion(int32_t V) : Old(ReadFileSubVersion) { ReadFileSubVersion = V; }
-    ~SubVersion() { ReadFileSubVersion = Old; }
-    int32_t Old;
-};
-
 QByteArray Bytes(const std::function<void(TWriter*)>& Fill)
 {
     TMemoryStream ms;
@@ -80,7 +74,6 @@ TEST(LineInfo, BandsDrawOnlyTheirPartOfTheWidth)
 
 TEST(LineInfo, RecordRoundTripsAndEmptyBandListStaysEmpty)
 {
-    SubVersion sv(37);
     TLineInfo line(bfVert, 0xFF102030, 0x80405060, 7.5f);
     line.SetDashStyle(edsDash32);
     line.SetDashCap(2);
@@ -125,7 +118,6 @@ TEST(LineInfo, BandCountBeyondTheDataIsAReadError)
 
 TEST(LineInfo, OldPictureFillCodeIsOnButDrawsNothing)
 {
-    SubVersion sv(9);
     TBytesStream bs(Bytes([](TWriter* w) {
         w->WriteInteger(3);          // old fill code: picture
         w->WriteInteger(6);          // width in whole tenths of a millimetre
@@ -135,6 +127,7 @@ TEST(LineInfo, OldPictureFillCodeIsOnButDrawsNothing)
         w->WriteString("gibt es nicht");
     }));
     TReader r(&bs, 64);
+    r.SetVersion(9, 9);
     TLineInfo line;
     line.ReadV12(&r);
     EXPECT_EQ(r.BytesLeft(), 0);

@@ -1,0 +1,168 @@
+// Glyph-outline text of 2,000 characters laid out in an 80 x 50 mm box and filled at 300 dpi, next
+// to QPainter drawing the same text as a QTextLayout at the same size (the yardstick).
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/FontSetup.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "text/glyphs/GPEnvelopeText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+constexpr float Dpi = 300;
+constexpr float BoxW = 800, BoxH = 500; // tenths of a millimetre
+constexpr float FontPt = 6;
+
+QString SampleText()
+{
+    const QString Words = QStringLiteral("Zutaten: Weizenmehl, Wasser, Hefe, Salz, Sonnenblumenkerne (8 %), "
+                                         "Roggenschrot, Gerstenmalz. Kann Spuren von Sesam enthalten. ");
+    QString T;
+    while (T.size() < 2000)
+        T += Words;
+    return T.left(2000);
+}
+
+int PixelsOf(float TenthMM) { return int(std::ceil(TenthMM / 254.0f * Dpi)); }
+
+void GlyphOutlineBlockText(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    TGPBitmap Bitmap(PixelsOf(BoxW), PixelsOf(BoxH), PixelFormat32bppARGB);
+    TMyGraphics G(&Bitmap);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    G.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    const TGPSolidBrush Brush(0xFF000000);
+    int64_t Laid = 0;
+    for (auto _ : State) {
+        G.Clear(0xFFFFFFFF);
+        TGPBlockText Block; // made per call, as the fields do
+        Block.SetFont(Font.GetLogFont(), true);
+        TGPGraphicsPath Path(FillModeWinding);
+        TGPRectF Bounds;
+        float LineHeight = 1;
+        Laid = Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false,
+                                  false, false, QString(), Bounds, LineHeight);
+        G.FillPath(&Brush, &Path);
+    }
+    State.counters["chars"] = double(Laid);
+}
+BENCHMARK(GlyphOutlineBlockText)->Unit(benchmark::kMillisecond);
+
+// The two halves of the above, apart.
+void GlyphOutlineLayoutOnly(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    for (auto _ : State) {
+        TGPBlockText Block;
+        Block.SetFont(Font.GetLogFont(), true);
+        TGPGraphicsPath Path(FillModeWinding);
+        TGPRectF Bounds;
+        float LineHeight = 1;
+        Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false,
+                           false, QString(), Bounds, LineHeight);
+        benchmark::DoNotOptimize(Path.GetPointCount());
+    }
+}
+BENCHMARK(GlyphOutlineLayoutOnly)->Unit(benchmark::kMillisecond);
+
+void GlyphOutlineFillOnly(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    TGPBitmap Bitmap(PixelsOf(BoxW), PixelsOf(BoxH), PixelFormat32bppARGB);
+    TMyGraphics G(&Bitmap);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    G.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    TGPBlockText Block;
+    Block.SetFont(Font.GetLogFont(), true);
+    TGPGraphicsPath Path(FillModeWinding);
+    TGPRectF Bounds;
+    float LineHeight = 1;
+    Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false, false,
+                       QString(), Bounds, LineHeight);
+    const TGPSolidBrush Brush(0xFF000000);
+    for (auto _ : State) {
+        G.Clear(0xFFFFFFFF);
+        G.FillPath(&Brush, &Path);
+    }
+}
+BENCHMARK(GlyphOutlineFillOnly)->Unit(benchmark::kMillisecond);
+
+// QPainter filling the same outline path directly (premultiplied image): what the rasteriser alone
+// costs for an outline of this size.
+void QtFillOutlinePath(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    QImage Image(PixelsOf(BoxW), PixelsOf(BoxH), QImage::Format_ARGB32_Premultiplied);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), FontPt, 0xFF000000);
+    TGPBlockText Block;
+    Block.SetFont(Font.GetLogFont(), true);
+    TGPGraphicsPath Path(FillModeWinding);
+    TGPRectF Bounds;
+    float LineHeight = 1;
+    Block.GetBlockText(&Path, Text, TGPRectF(0, 0, BoxW, BoxH), btjustFull, StringAlignmentNear, false, false, false,
+                       QString(), Bounds, LineHeight);
+    const QPainterPath Outline = Path.ToQPainterPath();
+    State.counters["elements"] = double(Outline.elementCount());
+    for (auto _ : State) {
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.setRenderHint(QPainter::Antialiasing);
+        P.scale(Dpi / 254.0, Dpi / 254.0);
+        P.fillPath(Outline, Qt::black);
+    }
+}
+BENCHMARK(QtFillOutlinePath)->Unit(benchmark::kMillisecond);
+
+void QtTextLayoutDraw(benchmark::State& State)
+{
+    const QString Text = SampleText();
+    QImage Image(PixelsOf(BoxW), PixelsOf(BoxH), QImage::Format_ARGB32);
+    QFont Font(QStringLiteral("Liberation Sans"));
+    Font.setPixelSize(int(std::lround(FontPt / 72.0f * Dpi)));
+    for (auto _ : State) {
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.setRenderHint(QPainter::Antialiasing);
+        QTextLayout Layout(Text, Font, &Image);
+        QTextOption Option;
+        Option.setAlignment(Qt::AlignJustify);
+        Option.setWrapMode(QTextOption::WordWrap);
+        Layout.setTextOption(Option);
+        Layout.beginLayout();
+        qreal Y = 0;
+        for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
+            Line.setLineWidth(Image.width());
+            Line.setPosition(QPointF(0, Y));
+            Y += Line.height();
+        }
+        Layout.endLayout();
+        Layout.draw(&P, QPointF(0, 0));
+    }
+}
+BENCHMARK(QtTextLayoutDraw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    RegisterProgramFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,295 @@
+#include "fills/Fuellungen.h"
+
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/PatternBasic.h"
+#include "foundation/stream/ValueStream.h"
+#include "foundation/styles/Strukturen.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+std::function<TFillBasic*(TReader*)> ReadOldImageFillHook;
+
+TFillBasic* ReadOldImageFill(TReader* Reader)
+{
+    if (!ReadOldImageFillHook)
+        throw EReadError(QStringLiteral("Bilder älterer Layout-Dateien werden von dieser Programmversion nicht unterstützt!"));
+    return ReadOldImageFillHook(Reader);
+}
+
+TFillInfo::TFillInfo(bool Fill, TFillReadType ReadType)
+    : FFillBG(TFillBasic::NoFill), FFillPF(TFillBasic::NoFill), FPattern(TPatternBasic::NoPattern),
+      FStructure(NoStruktur), FDoFill(Fill), FDoFillRead(ReadType)
+{
+}
+
+TFillInfo::TFillInfo(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool Fill, TFillReadType ReadType)
+    : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillBlending(FillType, Color1, Color2);
+}
+
+TFillInfo::TFillInfo(ARGB Color, bool Fill, TFillReadType ReadType) : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillBlending(Color);
+}
+
+TFillInfo::TFillInfo(TReader* Reader, TFillReadType ReadType) : TFillInfo(false, ReadType)
+{
+    Read(Reader, ReadType);
+}
+
+TFillInfo::TFillInfo(const TFillInfo* Source) : TFillInfo(false, frtReadFirst)
+{
+    Copy(Source);
+}
+
+TFillInfo::~TFillInfo()
+{
+    ClearLayers();
+}
+
+void TFillInfo::ClearLayers()
+{
+    SetFillBG(nullptr);
+    SetFillPF(nullptr);
+    FreePattern(FPattern);
+    FPattern = TPatternBasic::NoPattern;
+}
+
+void TFillInfo::Copy(const TFillInfo* Source)
+{
+    if (Source == this)
+        return;
+    if (!Source) {
+        ClearLayers();
+        FDrawStructure = false;
+        FStructure = NoStruktur;
+        FDoFill = false;
+        FDoFillRead = frtReadFirst;
+        return;
+    }
+    SetFillBG(Source->FFillBG->Clone());
+    SetFillPF(Source->FFillPF->Clone());
+    FreePattern(FPattern);
+    FPattern = Source->FPattern->Clone();
+    FDrawStructure = Source->FDrawStructure;
+    FStructure = Source->FStructure;
+    FDoFill = Source->FDoFill;
+    FDoFillRead = Source->FDoFillRead;
+}
+
+bool TFillInfo::CanPatternFill() const
+{
+    return FPattern->CanPatternFill();
+}
+
+bool TFillInfo::NoFilling() const
+{
+    return FFillBG == TFillBasic::NoFill && FFillPF == TFillBasic::NoFill && FPattern == TPatternBasic::NoPattern
+           && FStructure == NoStruktur;
+}
+
+namespace {
+// Stores an owned fill in Slot; nil stands for the shared "no fill".
+void ReplaceFill(TFillBasic*& Slot, TFillBasic* Value)
+{
+    if (!Value)
+        Value = TFillBasic::NoFill;
+    if (Value != Slot) {
+        FreeFill(Slot);
+        Slot = Value;
+    }
+}
+}  // namespace
+
+void TFillInfo::SetFillBG(TFillBasic* Value)
+{
+    ReplaceFill(FFillBG, Value);
+}
+
+void TFillInfo::SetFillPF(TFillBasic* Value)
+{
+    ReplaceFill(FFillPF, Value);
+}
+
+void TFillInfo::SetPattern(const TPatternBasic* Value)
+{
+    if (!Value)
+        Value = TPatternBasic::NoPattern;
+    if (Value == FPattern)
+        return;
+    FreePattern(FPattern);
+    FPattern = Value->Clone();
+}
+
+void TFillInfo::ChangeBGTo(const TFillBasic* NewFill)
+{
+    if (!NewFill || NewFill == TFillBasic::NoFill) {
+        SetFillBG(nullptr);
+        return;
+    }
+    if (NewFill->FillType() == FFillBG->FillType())
+        FFillBG->Copy(NewFill);
+    else
+        SetFillBG(NewFill->Clone());
+}
+
+void TFillInfo::ChangeBGTo(TBlendFillType FillType, ARGB Color1, ARGB Color2)
+{
+    SetFillBG(new TFillBlending(FillType, Color1, Color2));
+}
+
+void TFillInfo::SetBGColor(ARGB Color)
+{
+    if (FFillBG->FillType() == ftBlending)
+        static_cast<TFillBlending*>(FFillBG)->SetSolidColor(Color);
+    else
+        SetFillBG(new TFillBlending(Color));
+}
+
+void TFillInfo::Reset(bool Fill)
+{
+    FDoFill = Fill;
+    FStructure = NoStruktur;
+    FDrawStructure = false;
+    ClearLayers();
+}
+
+void TFillInfo::Reset(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool Fill)
+{
+    Reset(Fill);
+    SetFillBG(new TFillBlending(FillType, Color1, Color2));
+}
+
+void TFillInfo::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen)
+{
+    if (!FDoFill)
+        return;
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(FillRect, CombineModeIntersect);
+    FFillBG->Fill(Graphics, FillRect, Streifen);
+    if (FPattern->CanPatternFill() && FFillPF->FillType() != ftNone)
+        FPattern->Draw(Graphics, FillRect, FFillPF);
+    else
+        FPattern->Draw(Graphics, FillRect);
+    if (FDrawStructure)
+        FStructure->Fill(Graphics, FillRect, false);
+}
+
+void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
+{
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(Path, CombineModeIntersect);
+    Fill(Graphics, FillRect, false);
+}
+
+void TFillInfo::Read(TReader* Reader, TFillReadType DoFillRead)
+{
+    if (DoFillRead == frtReadFirst)
+        FDoFill = Reader->ReadBoolean();
+    FDrawStructure = Reader->ReadBoolean();
+    SetFillBG(TFillBasic::Load(Reader));
+    SetFillPF(TFillBasic::Load(Reader));
+    FreePattern(FPattern);
+    FPattern = TPatternBasic::NoPattern;
+    FPattern = TPatternBasic::Load(Reader);
+    FStructure = GlobalStrukturen->GetItem(Reader);
+    if (DoFillRead == frtReadLast)
+        FDoFill = Reader->ReadBoolean();
+}
+
+void TFillInfo::ReadV12(TReader* Reader, TFillReadType DoFillRead)
+{
+    if (DoFillRead == frtReadFirst)
+        FDoFill = Reader->ReadBoolean();
+    const TFillType type = OldFillCodeToFillType(Reader->ReadInteger());
+    TColorInfo colorInfo;
+    if (Reader->SubVersion() >= 10)
+        ReadColorInfoV10(Reader, colorInfo);
+    else
+        ReadColorInfoV3(Reader, colorInfo);
+    const QString musterName = Reader->ReadString();
+    THatchInfo hatchInfo;
+    const bool hasHatch = Reader->SubVersion() >= 10;
+    if (hasHatch)
+        ReadHatchInfoRec(Reader, hatchInfo);
+    std::unique_ptr<TFillBasic, void (*)(TFillBasic*)> picture(ReadOldImageFill(Reader), FreeFill);
+    if (DoFillRead == frtReadLast)
+        FDoFill = Reader->ReadBoolean();
+    switch (type) {
+    case ftImage: SetFillBG(picture.release()); break;
+    case ftBlending: SetFillBG(new TFillBlending(colorInfo)); break;
+    case ftTexture: SetFillBG(new TFillTexture(musterName)); break;
+    // Records below sub-version 10 hold no hatch settings: the hatch keeps its defaults.
+    case ftHatched: SetFillBG(hasHatch ? new TFillHatch(hatchInfo) : new TFillHatch()); break;
+    default: SetFillBG(nullptr); break;
+    }
+}
+
+void TFillInfo::ReadV2(TReader* Reader)
+{
+    TColorInfo colorInfo;
+    ReadColorInfoV2(Reader, colorInfo);
+    SetFillBG(new TFillBlending(colorInfo));
+}
+
+void TFillInfo::ReadOhneBild(TReader* Reader)
+{
+    const TFillType type = OldFillCodeToFillType(Reader->ReadInteger());
+    TColorInfo colorInfo;
+    colorInfo.ciColor1 = static_cast<TColor>(Reader->ReadInteger());
+    colorInfo.ciColor2 = static_cast<TColor>(Reader->ReadInteger());
+    if (Reader->SubVersion() >= 10) {
+        colorInfo.ciAlpha1 = static_cast<uint8_t>(Reader->ReadInteger());
+        colorInfo.ciAlpha2 = static_cast<uint8_t>(Reader->ReadInteger());
+    } else {
+        for (auto [color, alpha] : {std::pair{&colorInfo.ciColor1, &colorInfo.ciAlpha1},
+                                    std::pair{&colorInfo.ciColor2, &colorInfo.ciAlpha2}}) {
+            if (*color == 0x10FFFFFF) {
+                *color = 0xFFFFFF;
+                *alpha = 0;
+            } else {
+                *alpha = 255;
+            }
+        }
+    }
+    colorInfo.ciFill = BlendFillFromOrdinal(Reader->ReadInteger());
+    if (colorInfo.ciFill == bfInvalid)
+        colorInfo.ciFill = bfColor1;
+    colorInfo.ciUsed = true;
+    THatchInfo hatchInfo;
+    ReadHatchInfoRec(Reader, hatchInfo);
+    const QString musterName = Reader->ReadString();
+    switch (type) {
+    case ftBlending: SetFillBG(new TFillBlending(colorInfo)); break;
+    case ftTexture: SetFillBG(new TFillTexture(musterName)); break;
+    case ftHatched: SetFillBG(new TFillHatch(hatchInfo)); break;
+    default: SetFillBG(nullptr); break;
+    }
+    FDoFill = type != ftNone;
+}
+
+void TFillInfo::Write(TWriter* Writer) const
+{
+    if (FDoFillRead == frtReadFirst)
+        Writer->WriteBoolean(FDoFill);
+    Writer->WriteBoolean(FDrawStructure);
+    FFillBG->Write(Writer);
+    FFillPF->Write(Writer);
+    FPattern->Write(Writer);
+    FStructure->WriteIdent(Writer);
+    if (FDoFillRead == frtReadLast)
+        Writer->WriteBoolean(FDoFill);
+}
+
+void TFillInfo::RemoveImagePathInfos()
+{
+    FFillBG->RemoveImagePathInfos();
+    FFillPF->RemoveImagePathInfos();
+}
+
+void TFillInfo::UpdateUsedStruktur()
+{
+    if (FDoFill && FDrawStructure)
+        FStructure->SetUsed(true);
+}

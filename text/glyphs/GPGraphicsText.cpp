@@ -1,0 +1,356 @@
+// TGPGraphicsText: glyph outlines of a GDI font as GDI+ paths, cached per character, and the
+// font's kerning pairs.
+#include "text/glyphs/GPEnvelopeText.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/rtl/Math.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// GGO_NATIVE | GGO_UNHINTED
+constexpr UINT NativeUnhinted = GGO_NATIVE | GGO_UNHINTED;
+
+MAT2 FlipMat2()
+{
+    MAT2 M;
+    M.eM11 = DoubleToFixed(1);
+    M.eM22 = DoubleToFixed(-1);
+    return M;
+}
+
+TGPPointF FromFx(const POINTFX& P, const TGPPointF& Offset)
+{
+    return TGPPointF(float(FixedToDouble(P.x)) + Offset.X, float(FixedToDouble(P.y)) + Offset.Y);
+}
+
+// The screen context with the font selected, given back on leaving.
+class TFontDC {
+public:
+    explicit TFontDC(HFONT Font) : FDc(GetDC(nullptr))
+    {
+        if (FDc && Font)
+            FOld = SelectObject(FDc, Font);
+    }
+    ~TFontDC()
+    {
+        if (!FDc)
+            return;
+        if (FOld)
+            SelectObject(FDc, FOld);
+        ReleaseDC(nullptr, FDc);
+    }
+    TFontDC(const TFontDC&) = delete;
+    TFontDC& operator=(const TFontDC&) = delete;
+    HDC Dc() const { return FDc; }
+
+private:
+    HDC FDc;
+    HGDIOBJ FOld = nullptr;
+};
+
+} // namespace
+
+// Walks a native outline buffer into Path, every point moved by Offset. Lines, quadratic
+// B-splines (as cubic Béziers) and cubic records (fonts with PostScript outlines) all become
+// path segments. A contour of another type ends the walk with NotImplemented; the first failing
+// path operation ends it with its status. Records are checked against the buffer, so a damaged
+// buffer ends the walk instead of reading beyond it.
+Status AddOutlineRecords(const uint8_t* Buf, size_t Size, const TGPPointF& Offset, TGPGraphicsPath* Path)
+{
+    size_t At = 0;
+    while (At + sizeof(TTPOLYGONHEADER) <= Size) {
+        TTPOLYGONHEADER H;
+        std::memcpy(&H, Buf + At, sizeof H);
+        if (H.dwType != TT_POLYGON_TYPE)
+            return NotImplemented;
+        if (H.cb < sizeof H || At + H.cb > Size)
+            return InvalidParameter;
+        const size_t End = At + H.cb;
+        size_t R = At + sizeof H;
+        TGPPointF Current = FromFx(H.pfxStart, Offset);
+        Path->StartFigure();
+        Status St = Ok;
+        while (R + 4 <= End && St == Ok) {
+            WORD Type, Count;
+            std::memcpy(&Type, Buf + R, 2);
+            std::memcpy(&Count, Buf + R + 2, 2);
+            const size_t RecSize = 4 + 8 * size_t(Count);
+            if (R + RecSize > End)
+                return InvalidParameter;
+            std::vector<TGPPointF> Pts(Count);
+            for (size_t I = 0; I < Count; ++I) {
+                POINTFX Fx;
+                std::memcpy(&Fx, Buf + R + 4 + 8 * I, sizeof Fx);
+                Pts[I] = FromFx(Fx, Offset);
+            }
+            if (Type == TT_PRIM_LINE) {
+                for (size_t I = 0; I < Count && St == Ok; ++I) {
+                    St = Path->AddLine(Current, Pts[I]);
+                    Current = Pts[I];
+                }
+            } else if (Type == TT_PRIM_QSPLINE) {
+                size_t I = 0;
+                while (Count > 0 && I < size_t(Count) - 1 && St == Ok) {
+                    const TGPPointF B = Pts[I], C = Pts[I + 1];
+                    TGPPointF E;
+                    if (I + 1 == size_t(Count) - 1) {
+                        E = C;
+                        I += 2;
+                    } else {
+                        E = TGPPointF((B.X + C.X) / 2, (B.Y + C.Y) / 2);
+                        I += 1;
+                    }
+                    const TGPPointF C1(Current.X + (B.X - Current.X) * 2 / 3, Current.Y + (B.Y - Current.Y) * 2 / 3);
+                    const TGPPointF C2(B.X + (E.X - B.X) / 3, B.Y + (E.Y - B.Y) / 3);
+                    St = Path->AddBezier(Current, C1, C2, E);
+                    Current = E;
+                }
+            } else if (Type == TT_PRIM_CSPLINE) {
+                for (size_t I = 0; I + 2 < size_t(Count) + 0 && St == Ok; I += 3) {
+                    St = Path->AddBezier(Current, Pts[I], Pts[I + 1], Pts[I + 2]);
+                    Current = Pts[I + 2];
+                }
+            }
+            R += RecSize;
+        }
+        if (St != Ok)
+            return St;
+        Path->CloseFigure();
+        At = End;
+    }
+    return Ok;
+}
+
+// ---------------------------------------------------------------- glyph data and cache
+
+TGlyphData::TGlyphData(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox,
+                       const TGPPointF& CellInc)
+    : FGlyph(Glyph), FPath(std::make_unique<TGPGraphicsPath>(Path ? *Path : TGPGraphicsPath(FillModeWinding))),
+      FBlackBox(BlackBox), FCellInc(CellInc)
+{
+}
+
+TGlyphData::~TGlyphData() = default;
+
+TGlyphData* TGPGlyphCache::AddGlyph(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox,
+                                    const TGPPointF& CellInc)
+{
+    auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
+                               [](const std::unique_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+    It = FGlyphs.insert(It, std::make_unique<TGlyphData>(Glyph, Path, BlackBox, CellInc));
+    return It->get();
+}
+
+TGlyphData* TGPGlyphCache::Find(char16_t Glyph) const
+{
+    const auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
+                                     [](const std::unique_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+    return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? It->get() : nullptr;
+}
+
+// ---------------------------------------------------------------- kerning pairs
+
+void TETKernings::Fill(const KERNINGPAIR* KerningPairs, int32_t Cnt)
+{
+    FPairs.clear();
+    if (!KerningPairs || Cnt <= 0)
+        return;
+    FPairs.assign(KerningPairs, KerningPairs + Cnt);
+    std::stable_sort(FPairs.begin(), FPairs.end(), [](const KERNINGPAIR& A, const KERNINGPAIR& B) {
+        return Key(A.wFirst, A.wSecond) < Key(B.wFirst, B.wSecond);
+    });
+}
+
+int32_t TETKernings::GetAmount(char16_t Char1, char16_t Char2) const
+{
+    const uint32_t K = Key(Char1, Char2);
+    const auto It = std::lower_bound(FPairs.begin(), FPairs.end(), K,
+                                     [](const KERNINGPAIR& P, uint32_t V) { return Key(P.wFirst, P.wSecond) < V; });
+    return It != FPairs.end() && Key(It->wFirst, It->wSecond) == K ? It->iKernAmount : 0;
+}
+
+// ---------------------------------------------------------------- graphics text
+
+TGPGraphicsText::TGPGraphicsText()
+    : FKerningPairs(std::make_unique<TETKernings>()), FGlyphCache(std::make_unique<TGPGlyphCache>())
+{
+}
+
+TGPGraphicsText::~TGPGraphicsText()
+{
+    if (FFont)
+        DeleteObject(FFont);
+}
+
+void TGPGraphicsText::SetFont(const LOGFONTA& LogFont, bool FlipY)
+{
+    FFlipY = FlipY;
+    FGlyphCache->Clear();
+    FKerningPairs->Clear();
+    if (FFont) {
+        DeleteObject(FFont);
+        FFont = nullptr;
+    }
+    FFont = CreateFontIndirectA(&LogFont);
+    if (!FFont)
+        return;
+    const TFontDC Dc(FFont);
+    if (!Dc.Dc())
+        return;
+    const DWORD N = GetKerningPairs(Dc.Dc(), 0, nullptr);
+    if (N > 0 && N != GDI_ERROR) {
+        std::vector<KERNINGPAIR> Pairs(N);
+        const DWORD Got = GetKerningPairs(Dc.Dc(), N, Pairs.data());
+        FKerningPairs->Fill(Pairs.data(), int32_t(std::min(Got, N)));
+    }
+}
+
+void TGPGraphicsText::SetFont(TMyGraphics* Graphics, const TGPFont* Font, bool FlipY)
+{
+    LOGFONTW Lfw;
+    if (!Font || Font->GetLogFontW(Graphics, &Lfw) != Ok)
+        return;
+    LOGFONTA Lf = LogFontWToA(Lfw);
+    if (HDC Dc = Graphics->GetHDC()) {
+        TSize Win, View;
+        GetWindowExtEx(Dc, &Win);
+        GetViewportExtEx(Dc, &View);
+        Graphics->ReleaseHDC(Dc);
+        if (View.cx != 0)
+            Lf.lfHeight = LONG(Round(double(Win.cx) / View.cx * Lf.lfHeight));
+    }
+    SetFont(Lf, FlipY);
+}
+
+TEXTMETRICW TGPGraphicsText::TextMetrics() const
+{
+    TEXTMETRICW Tm;
+    if (!FFont)
+        return Tm;
+    const TFontDC Dc(FFont);
+    if (Dc.Dc())
+        GetTextMetricsW(Dc.Dc(), &Tm);
+    return Tm;
+}
+
+TGlyphData* TGPGraphicsText::LoadGlyph(char16_t Glyph)
+{
+    if (TGlyphData* D = FGlyphCache->Find(Glyph))
+        return D;
+    const TFontDC Dc(FFont);
+    if (!Dc.Dc())
+        return nullptr;
+    const MAT2 Matrix = FFlipY ? FlipMat2() : IdentityMat2();
+    GLYPHMETRICS Gm;
+    TGPGraphicsPath Path(FillModeWinding);
+    const DWORD Size = GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, 0, nullptr, &Matrix);
+    if (Size == GDI_ERROR) {
+        Gm = GLYPHMETRICS(); // a failed query counts as a glyph without outline
+        GetGlyphOutlineW(Dc.Dc(), Glyph, GGO_METRICS, &Gm, 0, nullptr, &Matrix);
+    } else if (Size > 0) {
+        QByteArray Buf(qsizetype(Size), '\0');
+        if (GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, Size, Buf.data(), &Matrix) != GDI_ERROR)
+            AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
+    }
+    Path.SetMarker();
+    return FGlyphCache->AddGlyph(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
+                                 TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
+}
+
+// Without a device context no glyph loads: the character then takes no room.
+float TGPGraphicsText::CharAdvance(char16_t Char1, char16_t Char2)
+{
+    const TGlyphData* D = LoadGlyph(Char2);
+    return (D ? D->CellInc().X : 0) + float(FKerningPairs->GetAmount(Char1, Char2));
+}
+
+float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGPGraphicsPath* Path)
+{
+    const TGlyphData* D = LoadGlyph(Char1);
+    if (!D)
+        return Pen.X;
+    if (D->Path()->GetPointCount() > 0) {
+        TGPGraphicsPath Copy(*D->Path());
+        const TGPMatrix M(1, 0, 0, 1, Pen.X, Pen.Y);
+        Copy.Transform(&M);
+        Path->AddPath(&Copy, false);
+    }
+    Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));
+    Pen.Y += D->CellInc().Y;
+    return Pen.X;
+}
+
+Status TGPGraphicsText::AddGlyphOutline(char16_t Glyph, const TGPPointF& Offset, const MAT2& Matrix,
+                                        TGPGraphicsPath* Path)
+{
+    const TFontDC Dc(FFont);
+    if (!Dc.Dc())
+        return GenericError;
+    MAT2 M = Matrix;
+    if (FFlipY) {
+        M.eM21 = DoubleToFixed(-FixedToDouble(M.eM21));
+        M.eM22 = DoubleToFixed(-FixedToDouble(M.eM22));
+    }
+    GLYPHMETRICS Gm;
+    const DWORD Size = GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, 0, nullptr, &M);
+    if (Size == GDI_ERROR)
+        return Win32Error;
+    if (Size == 0)
+        return Ok;
+    QByteArray Buf;
+    try {
+        Buf.resize(qsizetype(Size));
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory;
+    }
+    if (GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, Size, Buf.data(), &M) == GDI_ERROR)
+        return Win32Error;
+    return AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), Offset, Path);
+}
+
+int32_t TGPGraphicsText::GlyphAdvance(char16_t Char1, char16_t Char2)
+{
+    const TFontDC Dc(FFont);
+    if (!Dc.Dc())
+        return -1;
+    const MAT2 Identity = IdentityMat2();
+    GLYPHMETRICS Gm;
+    if (GetGlyphOutlineW(Dc.Dc(), Char1, GGO_METRICS, &Gm, 0, nullptr, &Identity) == GDI_ERROR)
+        return -1;
+    return Gm.gmCellIncX + Gm.gmCellIncY + FKerningPairs->GetAmount(Char1, Char2);
+}
+
+int32_t TGPGraphicsText::GetGraphicsText(TGPGraphicsPath* Path, const QString& Text, const TGPPointF& Origin)
+{
+    Path->SetFillMode(FillModeWinding);
+    TGPPointF Pen = Origin;
+    {
+        const TFontDC Dc(FFont);
+        TEXTMETRICW Tm;
+        if (Dc.Dc() && GetTextMetricsW(Dc.Dc(), &Tm))
+            Pen.Y += float(Tm.tmAscent);
+    }
+    const MAT2 Identity = IdentityMat2();
+    const int32_t N = int32_t(Text.size());
+    for (int32_t I = 0; I < N; ++I) {
+        const char16_t C = Text.at(I).unicode();
+        if (AddGlyphOutline(C, Pen, Identity, Path) != Ok)
+            return I;
+        const char16_t Next = I + 1 < N ? Text.at(I + 1).unicode() : u'\0';
+        Pen.X += float(GlyphAdvance(C, Next));
+    }
+    return N;
+}
+
+int32_t TGPGraphicsText::GetGraphicsText(TGPGraphicsPath* Path, const QString& Text, const TGPPoint& Origin)
+{
+    return GetGraphicsText(Path, Text, TGPPointF(float(Origin.X), float(Origin.Y)));
+}

@@ -266,7 +266,8 @@ bool THashFileInfos::ReadSection()
         ini->ReadSectionValues(FSection, &lines);
         BeginChange();
         for (int i = 0; i < lines.Count(); ++i)
-            AddItem(NewEntry(lines[i]));
+            if (KeepsLine(lines[i]))
+                AddItem(NewEntry(lines[i]));
         EndChange();
         result = true;
     }
@@ -343,27 +344,12 @@ void THistoryInfos::DeleteFile(int32_t Hash)
     FChanged = true;
 }
 
-bool THistoryInfos::ReadSection()
+bool THistoryInfos::KeepsLine(const QString& Line) const
 {
-    TMyMemIniFile* ini = IniFile();
-    bool result = false;
-    if (ini && ini->SectionExists(FSection)) {
-        TStringList lines;
-        ini->ReadSectionValues(FSection, &lines);
-        BeginChange();
-        for (int i = 0; i < lines.Count(); ++i) {
-            const QString line = lines[i];
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            const QString name = eq >= 0 ? line.mid(eq + 1) : line;
-            // Files gone since the last run are dropped.
-            if (!name.isEmpty() && QFileInfo(name).isFile())
-                AddItem(NewEntry(line));
-        }
-        EndChange();
-        result = true;
-    }
-    FChanged = false;
-    return result;
+    const qsizetype eq = Line.indexOf(QLatin1Char('='));
+    const QString name = eq >= 0 ? Line.mid(eq + 1) : Line;
+    // Files gone since the last run are dropped.
+    return !name.isEmpty() && QFileInfo(name).isFile();
 }
 
 void THistoryInfos::WriteSection()

@@ -151,6 +151,8 @@ public:
 
 protected:
     virtual THashFileInfo* NewEntry(const QString& Text);
+    // Whether ReadSection takes a stored "hash=entry" line.
+    virtual bool KeepsLine(const QString&) const { return true; }
     int32_t IndexOfHash(int32_t Hash) const;
     TMyMemIniFile* IniFile() const { return FIniFile ? *FIniFile : nullptr; }
 
@@ -173,11 +175,11 @@ public:
     void AddFile(const QString& Filename) override;
     void AddItem(THashFileInfo* Item) override;
     void DeleteFile(int32_t Hash) override;
-    bool ReadSection() override;
     void WriteSection() override;
 
 protected:
     THashFileInfo* NewEntry(const QString& Text) override;
+    bool KeepsLine(const QString& Line) const override;
 
 private:
     void RemoveEntry(THashFileInfo* Item);

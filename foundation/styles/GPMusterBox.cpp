@@ -18,7 +18,7 @@ TGPMusterBox::TGPMusterBox(QWidget* AOwner) : TKalPanel(AOwner)
 
     FComboBox = new TDataComboBox(this);
     FComboBox->setGeometry(4, 4, 154, 25);
-    FComboBox->SetItemHeight(ScaleToDpi(19));
+    FComboBox->SetItemHeight(19);
     FComboBox->SetStyle(csOwnerDrawVariable);
     FComboBox->OnClick = [this](TObject* S) { ComboBoxClick(S); };
     FComboBox->OnDrawItem = [this](TObject* C, int32_t I, const TRect& R, TOwnerDrawState St, QPainter* P) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ui/controls/DataComboBox.h"
-#include "ui/controls/ImgButtons.h"
-#include "ui/controls/KalPanel.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/panels/KalPanel.h"
 
 class TGPTexture;
 

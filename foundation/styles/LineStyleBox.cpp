@@ -35,7 +35,7 @@ TLineStyleBox::TLineStyleBox(QWidget* AOwner) : TCustomKalPanel(AOwner)
     FComboBox = new TDataComboBox(this);
     FComboBox->setGeometry(13, 1, FComboBox->width(), 25);
     FComboBox->SetStyle(csOwnerDrawFixed);
-    FComboBox->SetItemHeight(ScaleToDpi(18));
+    FComboBox->SetItemHeight(18);
     FComboBox->OnClick = [this](TObject* S) { ComboBoxClick(S); };
     FComboBox->OnDrawItem = [this](TObject* C, int32_t I, const TRect& R, TOwnerDrawState St, QPainter* P) {
         ComboBoxDrawItem(C, I, R, St, P);

@@ -4,8 +4,8 @@
 
 #include "drawing/gdiplus/GPExtPen.h"
 #include "ui/controls/DataComboBox.h"
-#include "ui/controls/ImgButtons.h"
-#include "ui/controls/KalPanel.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/panels/KalPanel.h"
 
 class TLineStyle;
 class TUpDownFloat;
@@ -27,7 +27,7 @@ public:
     bool LineUsed() const { return FUsed; }
     void SetLineUsed(bool Value);
 
-    THCBBtnClick OnBtnClick;
+    TKCBBtnClick OnBtnClick;
     TNotifyEvent OnChanged;
 
     TUpDownFloat* UpDown() const { return FUpDownFloat; }

@@ -201,6 +201,35 @@ void EnsureInputTracking()
     QCoreApplication::instance()->installEventFilter(Tracker);
 }
 
+void EnterContainers(QWidget* Control)
+{
+    QList<QPointer<QWidget>> chain;
+    for (QWidget* w = Control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        chain.prepend(w);
+    for (const QPointer<QWidget>& w : chain) {
+        TControlState* s = w ? StateOf(w) : nullptr;
+        if (!s || s->Entered || !s->Send)
+            continue;
+        s->Entered = true;
+        s->Send(CM_ENTER);
+    }
+}
+
+void ExitContainers(QWidget* Control, QWidget* NewFocus)
+{
+    QList<QPointer<QWidget>> chain;
+    for (QWidget* w = Control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (!NewFocus || !w->isAncestorOf(NewFocus))
+            chain.append(w);
+    for (const QPointer<QWidget>& w : chain) {
+        TControlState* s = w ? StateOf(w) : nullptr;
+        if (!s || !s->Entered || !s->Send)
+            continue;
+        s->Entered = false;
+        s->Send(CM_EXIT);
+    }
+}
+
 bool IsStandardEditShortcut(const QKeyEvent* Event)
 {
     static const QKeySequence::StandardKey Keys[] = {

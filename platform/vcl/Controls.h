@@ -38,12 +38,19 @@ struct TControlState {
     bool MousePressed = false;   // a button went down inside; its release inside clicks
     QKeyEvent* PendingKey = nullptr;
     char32_t KeyChar = 0;        // the whole character of the WM_CHAR being handled
+    std::function<void(uint32_t Msg)> Send;  // the control's Perform, for CM_ENTER and CM_EXIT of containers
 };
 TControlState* StateOf(const QWidget* Widget);
 void RegisterState(QWidget* Widget, TControlState* State);
 void UnregisterState(QWidget* Widget);
 void EnsureInputTracking();
 bool IsStandardEditShortcut(const QKeyEvent* Event);
+// As the platform's form does when the focus moves: every control between the window and the control
+// that receives the focus gets CM_ENTER, outermost first, unless the focus was inside it already; after
+// the control that lost the focus has handled its CM_EXIT, every control around it that does not hold
+// the new focus widget gets CM_EXIT, innermost first.
+void EnterContainers(QWidget* Control);
+void ExitContainers(QWidget* Control, QWidget* NewFocus);
 }  // namespace vcl_detail
 
 template <class QtBase>
@@ -55,6 +62,7 @@ public:
     {
         vcl_detail::EnsureInputTracking();
         vcl_detail::RegisterState(this, &FState);
+        FState.Send = [this](uint32_t Msg) { Perform(Msg); };
         WindowProc = [this](TMessage& M) { WndProc(M); };
     }
     ~TWinControlBase() override { vcl_detail::UnregisterState(this); }
@@ -315,7 +323,10 @@ protected:
         if (FState.Entered)
             return;  // the window came back to the front: no new entry
         FState.Entered = true;
-        Guarded([&] { Perform(CM_ENTER); });
+        QPointer<QWidget> Self(this);
+        Guarded([&] { vcl_detail::EnterContainers(this); });
+        if (Self)
+            Guarded([&] { Perform(CM_ENTER); });
     }
     void focusOutEvent(QFocusEvent* Event) override
     {
@@ -340,7 +351,9 @@ protected:
                     FState.RestoringFocus = false;
                 FocusRestored();
             }
+            return;
         }
+        Guarded([&] { vcl_detail::ExitContainers(this, QApplication::focusWidget()); });
     }
     // The widget's own focus-in handling; Restoring: the focus comes back after a refused exit.
     virtual void WidgetFocusIn(QFocusEvent* Event, bool Restoring) { QtBase::focusInEvent(Event); }

@@ -130,6 +130,7 @@ void TCustomMaskEdit::SetCursor(int32_t Pos)
 {
     if (!IsMasked()) {
         SetSelStart(Pos);
+        CheckCursor();
         return;
     }
     TMaskEditState S = State();
@@ -241,19 +242,14 @@ void TCustomMaskEdit::CMExit()
 void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     TCustomEditBase::KeyDown(Key, Shift);
-    if (!IsMasked() || Key == 0 || (Shift & ssAlt))
+    if (!OwnsEditKeys() || Key == 0 || (Shift & ssAlt))
         return;
-    TMaskEditState S = State();
     switch (Key) {
     case VK_LEFT:
     case VK_RIGHT:
         if (Shift & (ssShift | ssCtrl))
             return;  // the edit's own selection and word movement
-        if (Key == VK_LEFT)
-            MaskEditing::MoveLeft(FMask, S);
-        else
-            MaskEditing::MoveRight(FMask, S);
-        ApplyState(S);
+        StepCaret(Key == VK_LEFT);
         Key = 0;
         return;
     case VK_UP:
@@ -262,15 +258,15 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
         return;
     case VK_HOME:
     case VK_END: {
-        const int32_t Target = Key == VK_HOME ? 0 : qMin<int32_t>(FMask.Count(), int32_t(text().size()));
-        if (Shift & ssShift) {
-            const int32_t Anchor = S.SelLength > 0 && S.SelStart + S.SelLength == cursorPosition() ? S.SelStart
-                                   : S.SelLength > 0 ? S.SelStart + S.SelLength
-                                                     : S.SelStart;
-            setSelection(Anchor, Target - Anchor);
+        const bool selecting = Shift & ssShift;
+        const int32_t target = Key == VK_HOME ? 0 : EndPosition(selecting);
+        if (selecting) {
+            const int32_t start = SelStart(), len = SelLength();
+            const int32_t anchor = len > 0 && start + len == cursorPosition() ? start : start + len;
+            setSelection(anchor, target - anchor);
             CaretPlaced();
         } else
-            SetCursor(Key == VK_HOME ? 0 : FMask.CaretLimit());
+            SetCursor(target);
         Key = 0;
         return;
     }
@@ -278,16 +274,36 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
     case VK_BACK:
         if (Key == VK_DELETE && (Shift & (ssShift | ssCtrl)))
             break;
-        if (EditCanModify()) {
-            MaskEditing::DeleteKey(FMask, S, Key == VK_BACK);
-            UserEdit(S);
-        }
+        if (EditCanModify())
+            DeleteKey(Key == VK_BACK);
         Key = 0;
         return;
     default:
         break;
     }
     CheckCursor();
+}
+
+void TCustomMaskEdit::StepCaret(bool Left)
+{
+    TMaskEditState S = State();
+    if (Left)
+        MaskEditing::MoveLeft(FMask, S);
+    else
+        MaskEditing::MoveRight(FMask, S);
+    ApplyState(S);
+}
+
+int32_t TCustomMaskEdit::EndPosition(bool Selecting) const
+{
+    return Selecting ? qMin<int32_t>(FMask.Count(), int32_t(text().size())) : FMask.CaretLimit();
+}
+
+void TCustomMaskEdit::DeleteKey(bool Backspace)
+{
+    TMaskEditState S = State();
+    MaskEditing::DeleteKey(FMask, S, Backspace);
+    UserEdit(S);
 }
 
 void TCustomMaskEdit::KeyPress(QChar& Key)
@@ -410,11 +426,8 @@ void TCustomMaskEdit::contextMenuEvent(QContextMenuEvent* Event)
                         Perform(WM_PASTE);
                     else if (N == QLatin1String("edit-cut"))
                         CutToClipboard();
-                    else if (EditCanModify()) {
-                        TMaskEditState S = State();
-                        MaskEditing::DeleteKey(FMask, S, false);
-                        UserEdit(S);
-                    }
+                    else if (EditCanModify())
+                        DeleteKey(false);
                 });
             });
         } else if (N == QLatin1String("edit-undo") || N == QLatin1String("edit-redo"))

@@ -7,7 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/StdCtrls.h"
-#include "ui/controls/edits/EditMask.h"
+#include "platform/vcl/EditMask.h"
 
 #include <QFlags>
 
@@ -82,6 +82,14 @@ protected:
     // swallowed, Enter validates; other control characters, and every character while the field cannot
     // change, are swallowed. True when Key is settled.
     bool SettleControlKey(QChar& Key);
+    // Whether KeyDown moves the caret and deletes by its own positions (the mask's, or a subclass's).
+    virtual bool OwnsEditKeys() const { return IsMasked(); }
+    // Left or Right without Shift or Ctrl.
+    virtual void StepCaret(bool Left);
+    // Where End puts the caret (or ends a Shift+End selection).
+    virtual int32_t EndPosition(bool Selecting) const;
+    // Delete or Backspace at the caret or over the selection; the caller has checked EditCanModify.
+    virtual void DeleteKey(bool Backspace);
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -96,6 +104,7 @@ protected:
     void ApplyState(const TMaskEditState& S);
     // Puts the caret on an input position (the character there selected); called after every placement.
     virtual void CheckCursor();
+    // Puts the caret at Pos and on an input position (CheckCursor).
     void SetCursor(int32_t Pos);
     // Runs after every caret placement of the masked editing.
     virtual void CaretPlaced() {}

@@ -14,6 +14,19 @@ constexpr int32_t LineEditLimit = 32767;  // QLineEdit's own maximum
 TCustomEditBase::TCustomEditBase(QWidget* Parent) : TWinControlBase<QLineEdit>(Parent)
 {
     setMaxLength(LineEditLimit);
+    // QLineEdit drops the selection of an edit without the focus (when the focus leaves, when its window
+    // is shown) and leaves the caret at the selection's end. The platform's edit keeps it, so the next
+    // entry without AutoSelect goes on where the selection began, not one character further.
+    QObject::connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (hasSelectedText()) {
+            FSelectionStart = selectionStart();
+            return;
+        }
+        const int32_t start = FSelectionStart;
+        FSelectionStart = -1;
+        if (start >= 0 && !hasFocus())
+            setCursorPosition(qMin(start, int32_t(text().size())));
+    });
     QObject::connect(this, &QLineEdit::textChanged, this, [this] {
         try {
             Change();
@@ -85,10 +98,20 @@ void TCustomEditBase::PasteFromClipboard()
     insert(T);
 }
 
+void TCustomEditBase::CMEnter()
+{
+    if (FAutoSelect && !FFocusByMouse)
+        selectAll();
+    FFocusByMouse = false;
+    TWinControlBase<QLineEdit>::CMEnter();
+}
+
 void TCustomEditBase::WidgetFocusIn(QFocusEvent* Event, bool Restoring)
 {
+    FFocusByMouse = Event->reason() == Qt::MouseFocusReason;
     const bool HadSelection = hasSelectedText();
     const int32_t Start = SelStart(), Len = SelLength();
+    const int32_t caret = cursorPosition();
     QLineEdit::focusInEvent(Event);
     // QLineEdit selects everything when tabbed into; the platform's edit leaves that to AutoSelect.
     if (Restoring) {
@@ -99,7 +122,7 @@ void TCustomEditBase::WidgetFocusIn(QFocusEvent* Event, bool Restoring)
         if (HadSelection)
             setSelection(Start, Len);
         else
-            deselect();
+            setCursorPosition(caret);  // deselecting would leave the caret at the end
     }
 }
 

@@ -35,6 +35,9 @@ public:
     void PasteFromClipboard();
 
 protected:
+    // The platform's entry: with AutoSelect the whole text is selected, unless a mouse press brought
+    // the focus (the press places the caret itself).
+    void CMEnter() override;
     void WMPaste() override { PasteFromClipboard(); }
     // Typed characters obey MaxLength here: QLineEdit's own limit would also cut text set by program.
     void DefaultKeyPress(QKeyEvent* Event) override;
@@ -46,4 +49,6 @@ private:
     int32_t FMaxLength = 0;
     bool FAutoSelect = true;
     bool FHideSelection = true;
+    bool FFocusByMouse = false;
+    int32_t FSelectionStart = -1;  // start of the present selection, -1 without one
 };

@@ -13,6 +13,9 @@
 
 class QWidget;
 
+// The left-or-right subrange of TAlignment (taLeftJustify, taRightJustify) that edits align by.
+using TLeftRight = TAlignment;
+
 // ---------------------------------------------------------------- modal results
 
 using TModalResult = int32_t;

@@ -1,76 +1,47 @@
 #include "ui/controls/DataComboBox.h"
 
+#include "foundation/settings/Basics.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
 namespace {
-constexpr int ObjectRole = Qt::UserRole + 1;
-}
+constexpr int DataRole = Qt::UserRole + 1;
 
-// ---------------------------------------------------------------- TComboItems
+QVariant DatumVariant(intptr_t Datum) { return QVariant::fromValue(quintptr(Datum)); }
+intptr_t DatumOf(const QVariant& V) { return intptr_t(V.value<quintptr>()); }
 
-void TComboItems::Check(int Index) const
+[[noreturn]] void ListIndexError(int Index)
 {
-    if (Index < 0 || Index >= FBox->count())
-        throw EStringListError(RtlFmt(RtlMsg::SListIndexError, {QString::number(Index)}));
+    throw EStringListError(RtlFmt(RtlMsg::SListIndexError, {QString::number(Index)}));
 }
 
-QString TComboItems::Get(int Index) const
+TOwnerDrawState StateOf(const QStyleOptionViewItem& Option)
 {
-    Check(Index);
-    return FBox->itemText(Index);
+    TOwnerDrawState state;
+    if (Option.state & QStyle::State_Selected)
+        state |= odSelected;
+    if (!(Option.state & QStyle::State_Enabled))
+        state |= odDisabled;
+    if (Option.state & QStyle::State_HasFocus)
+        state |= odFocused;
+    return state;
 }
 
-void TComboItems::Put(int Index, const QString& S)
-{
-    Check(Index);
-    FBox->setItemText(Index, S);
-}
+TRect RectOf(const QRect& R) { return TRect(R.left(), R.top(), R.right() + 1, R.bottom() + 1); }
 
-TObject* TComboItems::GetObject(int Index) const
-{
-    Check(Index);
-    return reinterpret_cast<TObject*>(FBox->itemData(Index, ObjectRole).value<quintptr>());
-}
-
-void TComboItems::PutObject(int Index, TObject* AObject)
-{
-    Check(Index);
-    FBox->setItemData(Index, QVariant::fromValue(reinterpret_cast<quintptr>(AObject)), ObjectRole);
-}
-
-void TComboItems::InsertObject(int Index, const QString& S, TObject* AObject)
-{
-    if (Index < 0 || Index > FBox->count())
-        throw EStringListError(RtlFmt(RtlMsg::SListIndexError, {QString::number(Index)}));
-    FBox->insertItem(Index, S);
-    FBox->setItemData(Index, QVariant::fromValue(reinterpret_cast<quintptr>(AObject)), ObjectRole);
-}
-
-void TComboItems::Delete(int Index)
-{
-    Check(Index);
-    FBox->removeItem(Index);
-}
-
-// ---------------------------------------------------------------- TDataComboBox
-
-class TDataComboBox::TDelegate : public QStyledItemDelegate {
+// Hands the painting of every entry to the control's DrawItem, at the control's item height.
+template <class TBox>
+class TItemDelegate : public QStyledItemDelegate {
 public:
-    explicit TDelegate(TDataComboBox* Box) : QStyledItemDelegate(Box), FBox(Box) {}
+    explicit TItemDelegate(TBox* Box) : QStyledItemDelegate(Box), FBox(Box) {}
     void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        TOwnerDrawState state;
-        if (Option.state & QStyle::State_Selected)
-            state |= odSelected;
-        if (!(Option.state & QStyle::State_Enabled))
-            state |= odDisabled;
-        const QRect r = Option.rect;
-        FBox->DrawItem(P, Index.row(), TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        FBox->DrawItem(P, Index.row(), RectOf(Option.rect), StateOf(Option));
     }
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
@@ -78,82 +49,156 @@ public:
     }
 
 private:
-    TDataComboBox* FBox;
+    TBox* FBox;
 };
 
-TDataComboBox::TDataComboBox(QWidget* AOwner) : TWinControlBase<QComboBox>(AOwner), FItems(this)
+// The first of Count items whose datum is P; else the first carrying NoData (when not 0); else -1.
+template <class TDataAt>
+int32_t IndexOfData(int32_t Count, TDataAt DataAt, intptr_t P, intptr_t NoData)
 {
-    setItemDelegate(new TDelegate(this));
+    for (int32_t i = 0; i < Count; ++i)
+        if (DataAt(i) == P)
+            return i;
+    if (NoData != 0)
+        for (int32_t i = 0; i < Count; ++i)
+            if (DataAt(i) == NoData)
+                return i;
+    return -1;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TMyComboBoxStrings
+
+QString TMyComboBoxStrings::Get(int Index) const
+{
+    return Index >= 0 && Index < FBox->count() ? FBox->itemText(Index) : QString();
+}
+
+void TMyComboBoxStrings::Put(int Index, const QString& S)
+{
+    if (Index < 0 || Index >= FBox->count())
+        ListIndexError(Index);
+    const int selected = FBox->currentIndex();
+    FBox->setItemText(Index, S);
+    FBox->setCurrentIndex(selected);
+}
+
+TObject* TMyComboBoxStrings::GetObject(int Index) const
+{
+    if (Index < 0 || Index >= FBox->count())
+        ListIndexError(Index);
+    return reinterpret_cast<TObject*>(DatumOf(FBox->itemData(Index, DataRole)));
+}
+
+void TMyComboBoxStrings::PutObject(int Index, TObject* AObject)
+{
+    if (Index < 0 || Index >= FBox->count())
+        ListIndexError(Index);
+    FBox->setItemData(Index, DatumVariant(reinterpret_cast<intptr_t>(AObject)), DataRole);
+}
+
+void TMyComboBoxStrings::InsertObject(int Index, const QString& S, TObject* AObject)
+{
+    if (Index < 0 || Index > FBox->count())
+        ListIndexError(Index);
+    const int selected = FBox->currentIndex();
+    FBox->insertItem(Index, S);
+    FBox->setItemData(Index, DatumVariant(reinterpret_cast<intptr_t>(AObject)), DataRole);
+    // Inserting keeps "no selection" as it was (the list would otherwise select the first item).
+    if (selected < 0)
+        FBox->setCurrentIndex(-1);
+}
+
+void TMyComboBoxStrings::Delete(int Index)
+{
+    if (Index < 0 || Index >= FBox->count())
+        ListIndexError(Index);
+    FBox->removeItem(Index);
+}
+
+// ---------------------------------------------------------------- TMyComboBox
+
+
+TMyComboBox::TMyComboBox(QWidget* AOwner) : TWinControlBase<QComboBox>(AOwner), FItems(this)
+{
+    setItemDelegate(new TItemDelegate<TMyComboBox>(this));
+    SetStyle(csDropDown);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (OnClick)
-            OnClick(this);
+        Guarded([this] {
+            if (OnSelect)
+                OnSelect(this);
+            if (OnClick)
+                OnClick(this);
+        });
     });
 }
 
-TDataComboBox::~TDataComboBox() = default;
+TMyComboBox::~TMyComboBox() = default;
 
-void TDataComboBox::SetItemHeight(int32_t Value)
+void TMyComboBox::SetItemHeight(int32_t Value)
 {
-    FItemHeight = Value;
+    FItemHeight = ScaleToDpi(Value);
     update();
 }
 
-bool TDataComboBox::DroppedDown() const
+void TMyComboBox::SetStyle(TComboBoxStyle Value)
 {
-    return view() && view()->isVisible();
+    FStyle = Value;
+    const bool editable = Value == csDropDown || Value == csSimple;
+    if (editable != isEditable()) {
+        const int selected = currentIndex();
+        setEditable(editable);
+        setCurrentIndex(selected);
+    }
+    update();
 }
 
-intptr_t TDataComboBox::Data(int32_t Index) const
-{
-    return reinterpret_cast<intptr_t>(FItems.GetObject(Index));
-}
+bool TMyComboBox::DroppedDown() const { return view() && view()->isVisible(); }
 
-int32_t TDataComboBox::AddData(const QString& Text, intptr_t Datum)
+int32_t TMyComboBox::FindExact(const QString& S) const
 {
-    return FItems.AddObject(Text, reinterpret_cast<TObject*>(Datum));
-}
-
-void TDataComboBox::SelectByData(intptr_t Value)
-{
-    int32_t found = -1;
     for (int32_t i = 0; i < count(); ++i)
-        if (Data(i) == Value) {
-            found = i;
-            break;
-        }
-    setCurrentIndex(found);
-    if (found < 0 && FNoData)
-        for (int32_t i = 0; i < count(); ++i)
-            if (Data(i) == *FNoData) {
-                setCurrentIndex(i);
-                break;
-            }
-    update();
+        if (itemText(i).compare(S, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
-void TDataComboBox::SelectByValue(int32_t Value)
+QString TMyComboBox::QueryText() const
 {
-    if (!OnSetValue) {
-        SelectByData(Value);
+    if (currentIndex() >= 0)
+        return itemText(currentIndex());
+    if ((FStyle == csDropDown || FStyle == csSimple) && lineEdit())
+        return lineEdit()->text();
+    return QString();
+}
+
+void TMyComboBox::ApplyText(const QString& S)
+{
+    const int32_t found = FindExact(S);
+    if (FStyle == csDropDownList || FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable || found >= 0) {
+        setCurrentIndex(found);
         return;
     }
-    for (int32_t i = 0; i < count(); ++i)
-        if (!(FNoData && Data(i) == *FNoData) && OnSetValue(this, Data(i), Value)) {
-            setCurrentIndex(i);
-            break;
-        }
-    update();
+    setCurrentIndex(-1);
+    if (lineEdit())
+        lineEdit()->setText(S);
 }
 
-int32_t TDataComboBox::SelectedValue()
+void TMyComboBox::showPopup()
 {
-    if (currentIndex() < 0)
-        return FNoData ? static_cast<int32_t>(*FNoData) : -1;
-    const intptr_t datum = Data(currentIndex());
-    return OnGetValue ? OnGetValue(this, datum) : static_cast<int32_t>(datum);
+    QComboBox::showPopup();
+    if (view())
+        view()->setMinimumWidth(FDropDownWidth > 0 ? FDropDownWidth : 0);
 }
 
-void TDataComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State)
+void TMyComboBox::KeyPress(QChar& Key)
+{
+    FKeyPressed = true;
+    const auto done = qScopeGuard([this] { FKeyPressed = false; });
+    TWinControlBase<QComboBox>::KeyPress(Key);
+}
+
+void TMyComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State)
 {
     const QPalette& pal = palette();
     const bool selected = State.testFlag(odSelected);
@@ -163,16 +208,22 @@ void TDataComboBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect,
     if (OnDrawItem) {
         OnDrawItem(this, Index, Rect, State, Canvas);
     } else {
-        const QRect r(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+        const QRect r = Rect.ToQRect();
         Canvas->fillRect(r, Canvas->brush());
-        Canvas->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, itemText(Index));
+        if (Index >= 0) {
+            if (!isEnabled())
+                Canvas->setPen(pal.color(QPalette::Disabled, QPalette::Text));
+            // One line, centred, an ampersand drawn as itself.
+            Canvas->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                             itemText(Index));
+        }
     }
     Canvas->restore();
 }
 
-void TDataComboBox::paintEvent(QPaintEvent* Event)
+void TMyComboBox::paintEvent(QPaintEvent* Event)
 {
-    if (FStyle != csOwnerDrawFixed && FStyle != csOwnerDrawVariable) {
+    if (FStyle != csOwnerDrawFixed && FStyle != csOwnerDrawVariable && FStyle != csDropDownList) {
         QComboBox::paintEvent(Event);
         return;
     }
@@ -187,5 +238,380 @@ void TDataComboBox::paintEvent(QPaintEvent* Event)
     TOwnerDrawState state = odComboBoxEdit;
     if (hasFocus())
         state |= odSelected | odFocused;
-    DrawItem(&painter, currentIndex(), TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+    if (!isEnabled())
+        state |= odDisabled;
+    Guarded([&] { DrawItem(&painter, currentIndex(), RectOf(r), state); });
+}
+
+// ---------------------------------------------------------------- TDataComboBox
+
+TDataComboBox::TDataComboBox(QWidget* AOwner) : TMyComboBox(AOwner) { SetStyle(csOwnerDrawFixed); }
+
+intptr_t TDataComboBox::Data(int32_t Index) const
+{
+    return reinterpret_cast<intptr_t>(const_cast<TDataComboBox*>(this)->Items()->GetObject(Index));
+}
+
+int32_t TDataComboBox::AddData(const QString& Text, intptr_t Datum)
+{
+    return Items()->AddObject(Text, reinterpret_cast<TObject*>(Datum));
+}
+
+intptr_t TDataComboBox::SelectedData() const { return currentIndex() < 0 ? FNoData : Data(currentIndex()); }
+
+void TDataComboBox::SelectByData(intptr_t P)
+{
+    const int32_t found = IndexOfData(count(), [this](int32_t I) { return Data(I); }, P, FNoData);
+    setCurrentIndex(found);
+    update();
+}
+
+int32_t TDataComboBox::SelectedValue() const
+{
+    if (!OnGetValue)
+        return int32_t(SelectedData());
+    const intptr_t data = SelectedData();
+    if (data != 0)
+        return OnGetValue(const_cast<TDataComboBox*>(this), data);
+    return 0;  // neither a selection nor NoData: the handler is not asked
+}
+
+void TDataComboBox::SelectByValue(int32_t V)
+{
+    if (!OnSetValue) {
+        SelectByData(intptr_t(V));
+        return;
+    }
+    for (int32_t i = 0; i < count(); ++i) {
+        const intptr_t data = Data(i);
+        if (data != 0 && OnSetValue(this, data, V)) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+int32_t TDataComboBox::GetValues(int32_t Index) const
+{
+    return Index >= 0 && Index < count() ? int32_t(Data(Index)) : -1;
+}
+
+void TDataComboBox::SetValues(int32_t Index, int32_t Value)
+{
+    if (Index >= 0 && Index < count())
+        Items()->PutObject(Index, reinterpret_cast<TObject*>(intptr_t(Value)));
+}
+
+void TDataComboBox::DeleteItem(intptr_t Item)
+{
+    for (int32_t i = 0; i < count(); ++i)
+        if (Data(i) == Item) {
+            removeItem(i);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- TMyListBox
+
+
+TMyListBox::TMyListBox(QWidget* AOwner) : TWinControlBase<QListWidget>(AOwner)
+{
+    setItemDelegate(new TItemDelegate<TMyListBox>(this));
+    setFont(QFont(QStringLiteral("Arial")));
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { DoChanged(); }); });
+}
+
+int32_t TMyListBox::AddData(const QString& Text, intptr_t Datum)
+{
+    auto* item = new QListWidgetItem(Text, this);
+    item->setData(DataRole, DatumVariant(Datum));
+    return count() - 1;
+}
+
+intptr_t TMyListBox::Data(int32_t Index) const
+{
+    if (Index < 0 || Index >= count())
+        ListIndexError(Index);
+    return DatumOf(item(Index)->data(DataRole));
+}
+
+void TMyListBox::SetItemHeight(int32_t Value)
+{
+    FItemHeight = ScaleToDpi(Value);
+    doItemsLayout();
+}
+
+void TMyListBox::SetMultiSelect(bool Value)
+{
+    setSelectionMode(Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TMyListBox::SetSelected(int32_t Index, bool Value)
+{
+    if (QListWidgetItem* it = item(Index))
+        it->setSelected(Value);
+}
+
+void TMyListBox::SetItemIndex(int32_t Value)
+{
+    if (Value < -1 || Value >= count())
+        Value = -1;
+    const int32_t before = currentRow();
+    {
+        const QSignalBlocker quiet(this);
+        if (Value < 0) {
+            if (!MultiSelect())
+                clearSelection();
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else if (MultiSelect()) {
+            selectionModel()->setCurrentIndex(model()->index(Value, 0), QItemSelectionModel::NoUpdate);
+        } else {
+            setCurrentRow(Value);
+        }
+    }
+    viewport()->update();
+    if (currentRow() != before)
+        DoChanged();
+}
+
+intptr_t TMyListBox::SelectedData() const { return currentRow() < 0 ? FNoData : Data(currentRow()); }
+
+void TMyListBox::SelectByData(intptr_t P)
+{
+    const int32_t found = IndexOfData(count(), [this](int32_t I) { return Data(I); }, P, FNoData);
+    SetItemIndex(found);
+    if (found >= 0 && MultiSelect())
+        SetSelected(found, true);
+}
+
+int32_t TMyListBox::GetValues(int32_t Index) const { return Index >= 0 && Index < count() ? int32_t(Data(Index)) : -1; }
+
+void TMyListBox::SetValues(int32_t Index, int32_t Value)
+{
+    if (Index >= 0 && Index < count())
+        item(Index)->setData(DataRole, DatumVariant(intptr_t(Value)));
+}
+
+QString TMyListBox::QueryText() const { return currentRow() >= 0 ? item(currentRow())->text() : QString(); }
+
+void TMyListBox::ApplyText(const QString& S)
+{
+    int32_t found = -1;
+    if (!S.isEmpty())
+        for (int32_t i = 0; i < count() && found < 0; ++i)
+            if (item(i)->text().compare(S, Qt::CaseInsensitive) == 0)
+                found = i;
+    SetItemIndex(found);
+}
+
+int32_t TMyListBox::MatchIndex(const QString& MatchText) const
+{
+    const QString match = MatchText.toLower();
+    for (int32_t i = 0; i < count(); ++i)
+        if (item(i)->text().toLower().startsWith(match))
+            return i;
+    for (int32_t i = 0; i < count(); ++i)
+        if (item(i)->text().toLower().contains(match))
+            return i;
+    return -1;
+}
+
+void TMyListBox::ApplyHotLight(bool Value)
+{
+    FHotLight = Value;
+    if (Value)
+        FAutoSelect = false;
+    setMouseTracking(FHotLight || FAutoSelect);
+    viewport()->setMouseTracking(FHotLight || FAutoSelect);
+}
+
+void TMyListBox::ApplyAutoSelect(bool Value)
+{
+    FAutoSelect = Value;
+    if (Value) {
+        FHotLight = false;
+        SetMultiSelect(true);
+    }
+    setMouseTracking(FHotLight || FAutoSelect);
+    viewport()->setMouseTracking(FHotLight || FAutoSelect);
+}
+
+void TMyListBox::ApplyAutoSelectIndex(int32_t N)
+{
+    N = qMax(0, N);
+    if (N == FAutoSelectIdx)
+        return;
+    FAutoSelectIdx = N;
+    {
+        const QSignalBlocker quiet(this);
+        for (int32_t i = 0; i < count(); ++i)
+            item(i)->setSelected(i <= N);
+    }
+    if (OnAutoSelect)
+        OnAutoSelect(this);
+    SetItemIndex(-1);
+}
+
+void TMyListBox::ApplyDividerIndex(int32_t Value)
+{
+    if (FDividerIndex != Value) {
+        FDividerIndex = Value;
+        viewport()->update();
+    }
+}
+
+int32_t TMyListBox::ItemAtPos(QPoint P) const
+{
+    const QModelIndex index = indexAt(P);
+    return index.isValid() ? index.row() : -1;
+}
+
+void TMyListBox::DoSelected()
+{
+    if (OnSelected)
+        OnSelected(this);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (!w->isVisible()) {
+            FHotLightIdx = -1;
+            break;
+        }
+}
+
+void TMyListBox::DoChanged()
+{
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TMyListBox::Click()
+{
+    DoSelected();
+    TWinControlBase<QListWidget>::Click();
+}
+
+void TMyListBox::KeyPress(QChar& Key)
+{
+    TWinControlBase<QListWidget>::KeyPress(Key);
+    if (Key == QChar(13))
+        DoSelected();
+}
+
+void TMyListBox::KeyUp(uint16_t& Key, TShiftState Shift)
+{
+    TWinControlBase<QListWidget>::KeyUp(Key, Shift);
+    if (Key >= VK_PRIOR && Key <= VK_DOWN)
+        DoSelected();
+}
+
+void TMyListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (FInRightClick) {
+        const int32_t index = ItemAtPos(QPoint(X, Y));
+        if (index >= 0 && CanSelectItem(index)) {
+            if (!MultiSelect()) {
+                SetItemIndex(index);
+            } else if (!Selected(index)) {
+                const QSignalBlocker quiet(this);
+                clearSelection();
+                SetSelected(index, true);
+                selectionModel()->setCurrentIndex(model()->index(index, 0), QItemSelectionModel::NoUpdate);
+            }
+            Click();
+        }
+    }
+    TWinControlBase<QListWidget>::MouseDown(Button, Shift, X, Y);
+}
+
+void TMyListBox::mousePressEvent(QMouseEvent* Event)
+{
+    if (Event->button() != Qt::RightButton) {
+        TWinControlBase<QListWidget>::mousePressEvent(Event);
+        return;
+    }
+    // The right button selects only with RightClickSelect, and then as the list's own rule says.
+    FInRightClick = FRightClickSelect;
+    const auto done = qScopeGuard([this] { FInRightClick = false; });
+    const QPoint p = Event->position().toPoint();
+    Guarded([&] { MouseDown(mbRight, ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y()); });
+}
+
+void TMyListBox::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (!FHotLight && !FAutoSelect) {
+        TWinControlBase<QListWidget>::mouseMoveEvent(Event);
+        return;
+    }
+    const QPoint p = Event->position().toPoint();
+    if (!viewport()->rect().contains(p)) {
+        FHotLightIdx = -1;
+        viewport()->update();
+        return;
+    }
+    Guarded([&] {
+        const int32_t index = ItemAtPos(p);
+        if (CanSelectItem(index)) {
+            if (FHotLight) {
+                if (index != FHotLightIdx) {
+                    FHotLightIdx = index;
+                    viewport()->update();
+                }
+            } else if (FAutoSelect) {
+                ApplyAutoSelectIndex(index);
+            }
+        }
+        MouseMove(ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+    });
+}
+
+void TMyListBox::leaveEvent(QEvent* Event)
+{
+    TWinControlBase<QListWidget>::leaveEvent(Event);
+    if (FHotLightIdx != -1) {
+        FHotLightIdx = -1;
+        viewport()->update();
+    }
+}
+
+void TMyListBox::DrawItem(QPainter* Canvas, int32_t Index, const TRect& Rect, TOwnerDrawState State)
+{
+    const QPalette& pal = palette();
+    Canvas->save();
+    QFont font = this->font();
+    const bool selected = State.testFlag(odSelected);
+    Canvas->setBrush(selected ? pal.highlight() : pal.base());
+    Canvas->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    if (FHotLight && Index == FHotLightIdx) {
+        State |= odHotLight;
+        font.setUnderline(true);
+        if (!selected)
+            Canvas->setPen(pal.color(QPalette::Link));
+    }
+    Canvas->setFont(font);
+    if (OnBeforeDrawItem)
+        OnBeforeDrawItem(this, Index);
+    QRect r = Rect.ToQRect();
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State, Canvas);
+    } else {
+        Canvas->save();
+        if (OnPrepareDrawItem)
+            OnPrepareDrawItem(this, Index, Canvas);
+        Canvas->fillRect(r, Canvas->brush());
+        if (Index < count()) {
+            r = layoutDirection() == Qt::RightToLeft ? r.adjusted(0, 0, -2, 0) : r.adjusted(2, 0, 0, 0);
+            const QString text = Canvas->fontMetrics().elidedText(item(Index)->text(), Qt::ElideRight, r.width());
+            Canvas->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+        }
+        Canvas->restore();
+    }
+    // The divider: a double grey line between item DividerIndex and the next.
+    if (FDividerIndex >= 0) {
+        Canvas->setPen(QColor(128, 128, 128));
+        if (Index == FDividerIndex && Index < count() - 1)
+            Canvas->drawLine(r.left(), Rect.Bottom - 1, Rect.Right - 1, Rect.Bottom - 1);
+        else if (Index == FDividerIndex + 1 && Index > 0)
+            Canvas->drawLine(r.left(), Rect.Top + 1, Rect.Right - 1, Rect.Top + 1);
+    }
+    Canvas->restore();
 }

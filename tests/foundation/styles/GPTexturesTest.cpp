@@ -1,4 +1,5 @@
 #include "foundation/styles/GPTextures.h"
+#include "PictureFiles.h"
 
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/stream/ValueStream.h"
@@ -18,24 +19,6 @@
 #include <functional>
 
 namespace {
-
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-}
-
-QByteArray PngBytes(QRgb Color)
-{
-    QImage img(4, 4, QImage::Format_ARGB32);
-    img.fill(Color);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 
 QByteArray Stream(const std::function<void(TWriter*)>& Fill)
 {

@@ -1,4 +1,5 @@
 #include "foundation/styles/Strukturen.h"
+#include "PictureFiles.h"
 
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
@@ -12,23 +13,7 @@
 
 namespace {
 
-QByteArray Png(QRgb Color)
-{
-    QImage img(3, 3, QImage::Format_ARGB32);
-    img.fill(Color);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
-
-void Put(const QString& Name, const QByteArray& Bytes)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-}
+QByteArray Png(QRgb Color) { return PngBytes(Color, 3); }
 
 QByteArray Section(const QList<QByteArray>& Pictures, const QList<uint32_t>& Hashes)
 {
@@ -64,10 +49,10 @@ TEST(Strukturen, EmbeddedCopiesOfFolderFilesAreDroppedAndNewOnesSortFirstByName)
 {
     QTemporaryDir dir;
     const QByteArray paper = Png(qRgb(200, 200, 180));
-    Put(dir.filePath("Papier.png"), paper);
-    Put(dir.filePath("Leinen.bmp"), Png(qRgb(10, 10, 10)));
+    WriteFile(dir.filePath("Papier.png"), paper);
+    WriteFile(dir.filePath("Leinen.bmp"), Png(qRgb(10, 10, 10)));
     QDir(dir.path()).mkpath("tief");
-    Put(dir.filePath("tief/Korn.png"), Png(qRgb(5, 5, 5)));
+    WriteFile(dir.filePath("tief/Korn.png"), Png(qRgb(5, 5, 5)));
     TStrukturen lib;
     lib.Load(dir.path() + "/", {"png"});
     // Only the png files of the folder itself.

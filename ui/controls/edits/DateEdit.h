@@ -28,7 +28,6 @@ struct TMyDate {
 enum TDateZero : uint8_t { dzClear, dzBlanks, dzZeros };
 enum TDateTimeZero : uint8_t { dtzClear, dtzBlanks, dtzZeros };
 enum TNoTime : uint8_t { ntClear, ntBlanks, ntNoZeros };
-enum TLeftRight : uint8_t { lrLeftJustify = taLeftJustify, lrRightJustify = taRightJustify };
 
 // ---------------------------------------------------------------- formats
 
@@ -82,7 +81,7 @@ public:
         if (Value == FAlignment)
             return;
         FAlignment = Value;
-        setAlignment((Value == lrRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        setAlignment((Value == taRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
 
     void ValidateError() override
@@ -138,7 +137,7 @@ protected:
         SetText(Display);
     }
 
-    TLeftRight FAlignment = lrLeftJustify;
+    TLeftRight FAlignment = taLeftJustify;
 };
 
 // ---------------------------------------------------------------- the date edit

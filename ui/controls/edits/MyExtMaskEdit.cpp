@@ -359,60 +359,35 @@ void TMyExtMaskEdit::ClassInsert(const QString& Chars)
         MessageBeep(MB_OK);
         return;
     }
-    S.Text = T;
+    // A character typed over a selection inside the template keeps the template's width.
+    S.Text = FMaxLength > 0 ? PadToMinLength(T) : T;
     S.SelStart += int32_t(Chars.size());
     S.SelLength = 0;
     UserEdit(S);
     CheckCursor();
 }
 
-void TMyExtMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
+void TMyExtMaskEdit::StepCaret(bool Left)
 {
     if (IsMasked()) {
-        TCustomMaskEdit::KeyDown(Key, Shift);
+        TCustomMaskEdit::StepCaret(Left);
         return;
     }
-    TCustomEditBase::KeyDown(Key, Shift);
-    if (Key == 0 || (Shift & ssAlt))
-        return;
-    const int32_t N = int32_t(text().size());
-    switch (Key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (Shift & (ssShift | ssCtrl))
-            return;
-        setCursorPosition(qBound(0, SelStart() + (Key == VK_LEFT ? -1 : 1), N));
-        CheckCursor();
-        Key = 0;
-        return;
-    case VK_UP:
-    case VK_DOWN:
-        Key = 0;
-        return;
-    case VK_HOME:
-    case VK_END:
-        // End goes to the end of the text (there is no mask to count positions from).
-        if (Shift & ssShift) {
-            Key == VK_HOME ? home(true) : end(true);
-            CaretPlaced();
-        } else {
-            setCursorPosition(Key == VK_HOME ? 0 : N);
-            CheckCursor();
-        }
-        Key = 0;
-        return;
-    case VK_DELETE:
-    case VK_BACK:
-        if (Key == VK_DELETE && (Shift & (ssShift | ssCtrl)))
-            break;
-        if (EditCanModify())
-            ClassDelete(Key == VK_BACK);
-        Key = 0;
-        return;
-    default:
-        break;
-    }
-    CheckCursor();
+    SetCursor(qBound(0, SelStart() + (Left ? -1 : 1), int32_t(text().size())));
+}
+
+int32_t TMyExtMaskEdit::EndPosition(bool Selecting) const
+{
+    // Without a mask End goes to the end of the text.
+    return IsMasked() ? TCustomMaskEdit::EndPosition(Selecting) : int32_t(text().size());
+}
+
+void TMyExtMaskEdit::DeleteKey(bool Backspace)
+{
+    if (IsMasked())
+        TCustomMaskEdit::DeleteKey(Backspace);
+    else
+        ClassDelete(Backspace);
 }
 
 void TMyExtMaskEdit::KeyPress(QChar& Key)

@@ -82,7 +82,11 @@ public:
 protected:
     void CMEnter() override;
     void CMExit() override;
-    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    // Filtered by class, the edit handles the caret and delete keys too.
+    bool OwnsEditKeys() const override { return true; }
+    void StepCaret(bool Left) override;
+    int32_t EndPosition(bool Selecting) const override;
+    void DeleteKey(bool Backspace) override;
     void KeyPress(QChar& Key) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void WMPaste() override;

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <functional>
 
-// The left-or-right subrange of TAlignment.
-using TLeftRight = TAlignment;
 using TPrecision = int32_t;  // 0..7
 inline constexpr TPrecision MaxPrecision = 7;
 

@@ -76,6 +76,8 @@ TCustomInput::TCustomInput(QWidget* Parent) : TWinControlBase<QWidget>(Parent)
 
 void TCustomInput::Wire()
 {
+    // A dialog that makes the input its active control focuses the edit.
+    setFocusProxy(FEdit);
     FEdit->SetAutoSelect(false);
     FEdit->setFrame(false);
     FEdit->OnEnter = [this](TObject*) { EditEnter(); };
@@ -130,7 +132,48 @@ void TCustomInput::resizeEvent(QResizeEvent* Event)
 void TCustomInput::CMEnabledChanged()
 {
     FEdit->setEnabled(isEnabled());
-    FUpDown->setEnabled(isEnabled());
+    // Enabling a read-only input leaves its spin buttons off.
+    FUpDown->setEnabled(isEnabled() && !FReadOnly);
+    update();
+}
+
+void TCustomInput::ApplySBColorMin(TColor V)
+{
+    if (V == FSBColorMin)
+        return;
+    FSBColorMin = V;
+    update();
+}
+
+void TCustomInput::ApplySBColorMax(TColor V)
+{
+    if (V == FSBColorMax)
+        return;
+    FSBColorMax = V;
+    update();
+}
+
+void TCustomInput::ApplyNoEditing(bool V)
+{
+    if (V == FNoEditing)
+        return;
+    FNoEditing = V;
+    // Kept read-only while ReadOnly is on, whatever NoEditing says.
+    FEdit->setReadOnly(FNoEditing || FReadOnly);
+    QPalette pal = FEdit->palette();
+    pal.setColor(QPalette::Base, palette().color(FNoEditing ? QPalette::Button : QPalette::Base));
+    FEdit->setPalette(pal);
+    update();
+}
+
+void TCustomInput::ApplyReadOnly(bool V)
+{
+    if (V == FReadOnly)
+        return;
+    FReadOnly = V;
+    FEdit->setReadOnly(FReadOnly || FNoEditing);
+    if (isEnabled())
+        FUpDown->setEnabled(!FReadOnly);
     update();
 }
 
@@ -152,15 +195,29 @@ bool TCustomInput::CancelButtonFocusing() const
     return FCancelButton && ActiveControlOf(this) == FCancelButton;
 }
 
+void TCustomInput::MarkCancelButton()
+{
+    if (auto* b = dynamic_cast<TCustomControlBase*>(FCancelButton.data()))
+        b->SetTag(intptr_t(this));
+    else
+        FCancelButton->setProperty("Tag", QVariant::fromValue<qintptr>(intptr_t(this)));
+}
+
+void TCustomInput::CMExit()
+{
+    if (CancelButtonFocusing()) {
+        MarkCancelButton();
+        return;
+    }
+    TWinControlBase<QWidget>::CMExit();
+}
+
 void TCustomInput::EditExit()
 {
     if (FEdit->HideSelection())
         FEdit->deselect();
     if (CancelButtonFocusing()) {
-        if (auto* B = dynamic_cast<TCustomControlBase*>(FCancelButton.data()))
-            B->SetTag(intptr_t(this));
-        else
-            FCancelButton->setProperty("Tag", QVariant::fromValue<qintptr>(intptr_t(this)));
+        MarkCancelButton();
         return;
     }
     if (ValidateValue()) {
@@ -198,7 +255,7 @@ void TCustomInput::UpDownClick(TUDBtnType Button)
 
 void TCustomInput::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
-    if (Button == mbLeft && FShowScrollbar && FScrollRect.Contains(TPoint(X, Y))) {
+    if (Button == mbLeft && FShowScrollbar && !FReadOnly && FScrollRect.Contains(TPoint(X, Y))) {
         StoreOldValue();
         ScrollTo(X);
         FScrolling = true;
@@ -243,7 +300,7 @@ void TCustomInput::paintEvent(QPaintEvent*)
         return;
     const QRect Bar(FScrollRect.Left, FScrollRect.Top, FScrollRect.Right - FScrollRect.Left,
                     FScrollRect.Bottom - FScrollRect.Top);
-    P.fillRect(Bar, FEdit->isReadOnly() ? Window : Face);
+    P.fillRect(Bar, FNoEditing ? Window : Face);
     if (TextBlank())
         return;
     const int32_t Pc = ValuePercent();
@@ -258,271 +315,86 @@ void TCustomInput::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- TIntInput
 
-TIntInput::TIntInput(QWidget* Parent) : TCustomInput(Parent)
+TIntInput::TIntInput(QWidget* Parent) : TValueInput(Parent)
 {
-    FNumEdit = new TNumEdit(this);
-    FEdit = FNumEdit;
-    FNumEdit->SetAlignment(taRightJustify);
-    FNumEdit->SetCheckRange(true);
-    FNumEdit->resize(49, 14);
-    FNumEdit->SetIncrement(1);
-    FNumEdit->SetThousands(false);
-    // The input validates itself on leaving: the edit's own range check stays silent.
-    FNumEdit->OnRangeError = [](TObject*, int32_t&, bool& Accept) { Accept = true; };
-    FNumEdit->OnIncrementChanged = [this](TObject*, double N) {
+    FValueEdit->SetThousands(false);
+    FValueEdit->OnIncrementChanged = [this](TObject*, double N) {
         FSpin->SetIncrement(int32_t(std::clamp<double>(Round(N), INT32_MIN, INT32_MAX)));
-    };
-    FSpin = new TUpDownInt(this);
-    FUpDown = FSpin;
-    FSpin->resize(13, 22);
-    FSpin->SetAssociate(FNumEdit);
-    FSpin->OnAfterChanging = [this](TObject*) { DoAfterChanging(); };
-    FSpin->OnBeforeChanging = [this](TObject*, bool& Allow, int32_t& V) {
-        if (!CancelButtonFocusing() && OnBeforeChanging)
-            OnBeforeChanging(this, Allow, V);
-    };
-    FSpin->OnChangeText = [this](TObject*) {
-        update();
-        if (OnChangeText)
-            OnChangeText(this);
-    };
-    FSpin->OnChangeValue = [this](TObject*) { DoChangeValue(); };
-    FSpin->OnChanging = [this](TObject*, bool& Allow) {
-        if (!CancelButtonFocusing() && OnChanging)
-            OnChanging(this, Allow);
     };
     FSpin->OnClick = [this](TObject*, TUDBtnType B) {
         UpDownClick(B);
-        if (!FNumEdit->hasFocus())
-            FNumEdit->ValueToText(FNumEdit->Value(), false);
+        if (!FValueEdit->hasFocus())
+            FValueEdit->ValueToText(FValueEdit->Value(), false);
     };
-    Wire();
+    Associate();
 }
 
 void TIntInput::SetSpinValue(int32_t V)
 {
     if (BlankAllowed() && BlankIsMaxInt() && V == INT32_MAX)
         V = 0;
-    if (FAutoRange)
-        V = V < Min() ? Min() : V > Max() ? Max() : V;
-    FSpin->SetPosition(V);
-    update();
+    TValueInput::SetSpinValue(V);
 }
 
 void TIntInput::ApplyValue(int32_t V)
 {
-    SetSpinValue(V);
-    FOrgValue = V;
+    TValueInput::ApplyValue(V);
     if (BlankAllowed() && BlankIsMaxInt() && V == INT32_MAX)
-        FNumEdit->SetText(QString());
+        FValueEdit->SetText(QString());
 }
 
-void TIntInput::SetMax(int32_t V)
+int32_t TIntInput::ValueAt(float F) const
 {
-    FSpin->SetMax(V);
-    if (FAutoRange && FSpin->ReadValue() > FSpin->Max()) {
-        FSpin->SetPosition(FSpin->Max());
-        DoChangeValue();
-    }
-    FNumEdit->SetMaxValue(V);
-    update();
-}
-
-void TIntInput::SetMin(int32_t V)
-{
-    FSpin->SetMin(V);
-    if (FAutoRange && FSpin->ReadValue() < FSpin->Min()) {
-        FSpin->SetPosition(FSpin->Min());
-        DoChangeValue();
-    }
-    FNumEdit->SetMinValue(V);
-    update();
-}
-
-void TIntInput::SetIncrement(int32_t V)
-{
-    FSpin->SetIncrement(V);
-    FNumEdit->SetIncrement(V);
+    return int32_t(Min() + Round(double(F) * (int64_t(Max()) - Min())));
 }
 
 void TIntInput::SetText(const QString& S)
 {
-    const QString T = Trim(S);
+    const QString t = Trim(S);
     // The platform's Val: an optional sign and digits; the number read before the first other character.
-    qsizetype I = 0;
-    if (I < T.size() && (T[I] == QLatin1Char('-') || T[I] == QLatin1Char('+')))
-        ++I;
-    const qsizetype DigitsStart = I;
-    while (I < T.size() && T[I].isDigit() && T[I].unicode() < 128 && I - DigitsStart < 12)
-        ++I;
-    int64_t V = 0;
-    bool Ok = I > DigitsStart;
-    if (Ok)
-        V = T.left(I).toLongLong(&Ok);
-    if (!Ok || V < INT32_MIN || V > INT32_MAX)
-        FNumEdit->SetText(QString());
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128 && i - digitsStart < 12)
+        ++i;
+    int64_t v = 0;
+    bool ok = i > digitsStart;
+    if (ok)
+        v = t.left(i).toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        FValueEdit->SetText(QString());
     else
-        FSpin->SetPosition(int32_t(V));
+        FSpin->SetPosition(int32_t(v));
     update();
-}
-
-bool TIntInput::DoBeforeChanging(int32_t& V)
-{
-    bool Allow = true;
-    if (!CancelButtonFocusing() && OnBeforeChanging)
-        OnBeforeChanging(this, Allow, V);
-    return Allow;
-}
-
-bool TIntInput::DoRangeError(int32_t V)
-{
-    if (!OnRangeError)
-        return false;
-    OnRangeError(this, IntToStr(Min()), IntToStr(Max()), IntToStr(V));
-    return true;
-}
-
-bool TIntInput::ValidateValue()
-{
-    if (TextBlank())
-        return true;
-    if (Trim(FNumEdit->Text()).isEmpty())
-        FNumEdit->SetValue(Min());
-    const int32_t V = Value();
-    if (Min() <= V && V <= Max())
-        return true;
-    if (DoRangeError(V))
-        return false;
-    PlaySoundType(FSoundOnError);
-    if (!FAutoRange)
-        return false;
-    FNumEdit->SetValue(V < Min() ? Min() : Max());
-    return true;
 }
 
 void TIntInput::EditEnter()
 {
     StoreOldValue();
-    if (Trim(FNumEdit->Text()).isEmpty() && !BlankAllowed())
+    if (Trim(FValueEdit->Text()).isEmpty() && !BlankAllowed())
         ApplyValue(0);
-}
-
-void TIntInput::EditKeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (Key == VK_PRIOR || Key == VK_NEXT) {
-        int32_t V = Key == VK_PRIOR ? Max() : Min();
-        if (DoBeforeChanging(V)) {
-            const int32_t Before = FSpin->ReadValue();
-            FSpin->SetPosition(V);
-            if (FSpin->ReadValue() != Before) {
-                DoChangeValue();
-                DoAfterChanging();
-            }
-        }
-    } else if (Key == VK_ESCAPE) {
-        Escape();
-        Key = 0;
-        return;
-    } else {
-        FBtnClicked = false;
-    }
-    KeyDown(Key, Shift);
-}
-
-void TIntInput::ScrollTo(int32_t X)
-{
-    const float F = NumInputLogic::ScrollFraction(X, FScrollRect);
-    int32_t V = int32_t(Min() + Round(double(F) * (int64_t(Max()) - Min())));
-    const int32_t Before = Value();
-    if (DoBeforeChanging(V)) {
-        SetSpinValue(V);
-        if (Value() != Before)
-            DoChangeValue();
-    }
 }
 
 // ---------------------------------------------------------------- TFloatInput
 
-TFloatInput::TFloatInput(QWidget* Parent) : TCustomInput(Parent)
+TFloatInput::TFloatInput(QWidget* Parent) : TValueInput(Parent)
 {
-    FFloatEdit = new TFloatEdit(this);
-    FEdit = FFloatEdit;
-    FFloatEdit->SetAlignment(taRightJustify);
-    FFloatEdit->SetCheckRange(true);
-    FFloatEdit->resize(49, 14);
-    FFloatEdit->SetIncrement(1);
-    FFloatEdit->SetPrecision(2);
-    FFloatEdit->OnRangeError = [](TObject*, double&, bool& Accept) { Accept = true; };
-    FFloatEdit->OnIncrementChanged = [this](TObject*, double N) { FSpin->SetIncrement(N); };
-    FSpin = new TUpDownFloat(this);
-    FUpDown = FSpin;
-    FSpin->resize(13, 22);
+    FValueEdit->SetPrecision(2);
+    FValueEdit->OnIncrementChanged = [this](TObject*, double N) { FSpin->SetIncrement(N); };
     FSpin->SetPrecision(2);
-    FSpin->SetAssociate(FFloatEdit);
-    FSpin->OnAfterChanging = [this](TObject*) { DoAfterChanging(); };
-    FSpin->OnBeforeChanging = [this](TObject*, bool& Allow, double& V) {
-        if (!CancelButtonFocusing() && OnBeforeChanging)
-            OnBeforeChanging(this, Allow, V);
-    };
-    FSpin->OnChangeText = [this](TObject*) {
-        update();
-        if (OnChangeText)
-            OnChangeText(this);
-    };
-    FSpin->OnChangeValue = [this](TObject*) { DoChangeValue(); };
-    FSpin->OnChanging = [this](TObject*, bool& Allow) {
-        if (!CancelButtonFocusing() && OnChanging)
-            OnChanging(this, Allow);
-    };
     FSpin->OnClick = [this](TObject*, TUDBtnType B) { UpDownClick(B); };
-    Wire();
-}
-
-void TFloatInput::SetSpinValue(double V)
-{
-    if (FAutoRange)
-        V = V < Min() ? Min() : V > Max() ? Max() : V;
-    FSpin->SetPosition(V);
-    update();
+    Associate();
 }
 
 void TFloatInput::ApplyValue(double V)
 {
-    if (!std::isfinite(V))
-        V = 0;
-    SetSpinValue(V);
-    FOrgValue = V;
-}
-
-void TFloatInput::SetMax(double V)
-{
-    FSpin->SetMax(V);
-    if (FAutoRange && FSpin->ReadValue() > FSpin->Max()) {
-        FSpin->SetPosition(FSpin->Max());
-        DoChangeValue();
-    }
-    FFloatEdit->SetMaxValue(V);
-}
-
-void TFloatInput::SetMin(double V)
-{
-    FSpin->SetMin(V);
-    if (FAutoRange && FSpin->ReadValue() < FSpin->Min()) {
-        FSpin->SetPosition(FSpin->Min());
-        DoChangeValue();
-    }
-    FFloatEdit->SetMinValue(V);
-}
-
-void TFloatInput::SetIncrement(double V)
-{
-    FSpin->SetIncrement(V);
-    FFloatEdit->SetIncrement(V);
+    TValueInput::ApplyValue(std::isfinite(V) ? V : 0);
 }
 
 void TFloatInput::SetPrecision(int32_t V)
 {
-    FFloatEdit->SetPrecision(V);
+    FValueEdit->SetPrecision(V);
     FSpin->SetPrecision(V);
 }
 
@@ -530,109 +402,43 @@ void TFloatInput::SetText(const QString& S)
 {
     // Read with the program's decimal separator, so "1,5" gives 1.5; a number written with "." is
     // still understood. Text after the number is ignored; no number clears the edit.
-    const QString T = Trim(S);
-    const QChar Dec = FormatSettings().DecimalSeparator;
-    qsizetype I = 0;
-    if (I < T.size() && (T[I] == QLatin1Char('-') || T[I] == QLatin1Char('+')))
-        ++I;
-    const qsizetype Start = I;
-    bool SepSeen = false;
-    QChar UsedSep;
-    while (I < T.size() && I < 64) {
-        const QChar C = T[I];
-        if (C.unicode() >= '0' && C.unicode() <= '9') {
-            ++I;
-        } else if (!SepSeen && (C == Dec || C == QLatin1Char('.'))) {
-            SepSeen = true;
-            UsedSep = C;
-            ++I;
+    const QString t = Trim(S);
+    const QChar dec = FormatSettings().DecimalSeparator;
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    const qsizetype start = i;
+    bool sepSeen = false;
+    QChar usedSep;
+    while (i < t.size() && i < 64) {
+        const QChar c = t[i];
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            ++i;
+        } else if (!sepSeen && (c == dec || c == QLatin1Char('.'))) {
+            sepSeen = true;
+            usedSep = c;
+            ++i;
         } else {
             break;
         }
     }
-    QString Num = T.left(I);
-    if (SepSeen)
-        Num.replace(UsedSep, QLatin1Char('.'));
-    bool Ok = I > Start && Num != QLatin1String("-") && Num != QLatin1String(".");
-    double V = Ok ? Num.toDouble(&Ok) : 0;
-    if (!Ok || !std::isfinite(V))
-        FFloatEdit->SetText(QString());
+    QString num = t.left(i);
+    if (sepSeen)
+        num.replace(usedSep, QLatin1Char('.'));
+    bool ok = i > start && num != QLatin1String("-") && num != QLatin1String(".");
+    double v = ok ? num.toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(v))
+        FValueEdit->SetText(QString());
     else
-        FSpin->SetPosition(V);
+        FSpin->SetPosition(v);
     update();
-}
-
-bool TFloatInput::DoBeforeChanging(double& V)
-{
-    bool Allow = true;
-    if (!CancelButtonFocusing() && OnBeforeChanging)
-        OnBeforeChanging(this, Allow, V);
-    return Allow;
-}
-
-bool TFloatInput::DoRangeError(double V)
-{
-    if (!OnRangeError)
-        return false;
-    OnRangeError(this, FFloatEdit->ValToString(Min()), FFloatEdit->ValToString(Max()), FFloatEdit->ValToString(V));
-    return true;
-}
-
-bool TFloatInput::ValidateValue()
-{
-    if (Trim(FFloatEdit->Text()).isEmpty())
-        FFloatEdit->SetValue(Min());
-    const double V = Value();
-    if (Min() <= V && V <= Max())
-        return true;
-    if (DoRangeError(V))
-        return false;
-    PlaySoundType(FSoundOnError);
-    if (!FAutoRange)
-        return false;
-    FFloatEdit->SetValue(V < Min() ? Min() : Max());
-    return true;
 }
 
 void TFloatInput::EditEnter()
 {
     StoreOldValue();
-    if (Trim(FFloatEdit->Text()).isEmpty())
+    if (Trim(FValueEdit->Text()).isEmpty())
         ApplyValue(Min());
-}
-
-void TFloatInput::EditKeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (Key == VK_PRIOR || Key == VK_NEXT) {
-        double V = Key == VK_PRIOR ? Max() : Min();
-        if (DoBeforeChanging(V)) {
-            const double Before = FSpin->ReadValue();
-            FSpin->SetPosition(V);
-            if (FSpin->ReadValue() != Before) {
-                DoChangeValue();
-                DoAfterChanging();
-            }
-        }
-    } else if (Key == VK_ESCAPE) {
-        Escape();
-        Key = 0;
-        return;
-    } else {
-        FBtnClicked = false;
-    }
-    KeyDown(Key, Shift);
-}
-
-void TFloatInput::ScrollTo(int32_t X)
-{
-    const float F = NumInputLogic::ScrollFraction(X, FScrollRect);
-    double V = Min() + double(F) * (Max() - Min());
-    const double Before = Value();
-    if (DoBeforeChanging(V)) {
-        SetSpinValue(V);
-        if (Value() != Before)
-            DoChangeValue();
-    }
 }
 
 // ---------------------------------------------------------------- dialog routines

@@ -240,7 +240,7 @@ protected:
     {
         switch (M.Msg) {
         case WM_KEYDOWN:
-            if (FArrowKeys) {
+            if (FArrowKeys && isEnabled()) {
                 if (!FBtnIsDown)
                     FOldValue = ReadValue();
                 FBtnIsDown = true;

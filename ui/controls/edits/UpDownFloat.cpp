@@ -64,6 +64,7 @@ bool TCustomUpDownFloat::AssociateExit(TMessage& M)
     auto* F = dynamic_cast<TFloatEdit*>(FAssociate.data());
     if (!F || !F->CheckRange())
         return false;
+    // As the integer spin edit: the edit's exit (and its pull into range) first, then the commit.
     QPointer<QWidget> Self(this);
     PassOn(M);
     if (Self)

@@ -63,6 +63,8 @@ bool TCustomUpDownInt::AssociateExit(TMessage& M)
     if (N->BlankAllowed() && N->Text().isEmpty())
         return true;  // nothing to commit, and the edit's own exit does not run
     if (N->CheckRange()) {
+        // The edit's exit runs first: without a range handler it pulls the text into its range, and
+        // the commit then takes what the edit shows, so the host hears of the value the user sees.
         QPointer<QWidget> Self(this);
         PassOn(M);
         if (Self)

@@ -200,3 +200,37 @@ TEST(UpDownInt, LayoutOfButtons)
     EXPECT_EQ(U.BtnUpControl()->geometry(), QRect(0, 0, 13, 9));
     EXPECT_EQ(U.BtnDownControl()->geometry(), QRect(0, 11, 13, 9));
 }
+
+TEST(SpinEdit, BareRangeCheckedAssociateCommitsTheClampedValueOnExit)
+{
+    // An edit with a range check and no handler pulls a typed value into its range when it is left; the
+    // spin edit then commits what the edit shows, so its host hears of the value the user sees.
+    QWidget Form;
+    auto* I = new TNumEdit(&Form);
+    auto* UI = new TUpDownInt(&Form);
+    auto* F = new TFloatEdit(&Form);
+    auto* UF = new TUpDownFloat(&Form);
+    auto* Other = new QLineEdit(&Form);
+    I->SetCheckRange(true);
+    F->SetCheckRange(true);
+    UI->SetAssociate(I);
+    UF->SetAssociate(F);
+    QStringList Log;
+    UI->OnChangeValue = [&](TObject*) { Log << QStringLiteral("int ChangeValue"); };
+    UI->OnAfterChanging = [&](TObject*) { Log << QStringLiteral("int AfterChanging"); };
+    UF->OnChangeValue = [&](TObject*) { Log << QStringLiteral("float ChangeValue"); };
+    UF->OnAfterChanging = [&](TObject*) { Log << QStringLiteral("float AfterChanging"); };
+    ShowActive(&Form);
+    for (TCustomEditBase* E : {static_cast<TCustomEditBase*>(I), static_cast<TCustomEditBase*>(F)}) {
+        E->SetFocus();
+        E->selectAll();
+        TypeText(E, QStringLiteral("150"));
+        Other->setFocus(Qt::TabFocusReason);
+    }
+    EXPECT_EQ(I->Text(), QStringLiteral("100"));
+    EXPECT_EQ(UI->StoredPosition(), 100);
+    EXPECT_EQ(F->Text(), QStringLiteral("100,00"));
+    EXPECT_DOUBLE_EQ(UF->StoredPosition(), 100.0);
+    EXPECT_EQ(Log, QStringList({QStringLiteral("int ChangeValue"), QStringLiteral("int AfterChanging"),
+                                QStringLiteral("float ChangeValue"), QStringLiteral("float AfterChanging")}));
+}

@@ -1,5 +1,5 @@
 // The mask engine without widgets: parsing, typing, deleting, pasting, text conversions, validation.
-#include "ui/controls/edits/EditMask.h"
+#include "platform/vcl/EditMask.h"
 
 #include <gtest/gtest.h>
 

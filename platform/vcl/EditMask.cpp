@@ -1,4 +1,4 @@
-#include "ui/controls/edits/EditMask.h"
+#include "platform/vcl/EditMask.h"
 
 #include <QVarLengthArray>
 

@@ -1,0 +1,29 @@
+// Small picture files for the tests of the texture and structure libraries.
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// A Side × Side PNG filled with one colour.
+inline QByteArray PngBytes(QRgb Color, int Side = 4)
+{
+    QImage img(Side, Side, QImage::Format_ARGB32);
+    img.fill(Color);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+inline void WriteFile(const QString& Name, const QByteArray& Bytes)
+{
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+}

@@ -1,0 +1,367 @@
+#include "VariablesTestSupport.h"
+
+#include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Streams.h"
+#include "variables/SDRecordFile.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class SeriendruckTest : public VariablesTest {
+protected:
+    void TearDown() override
+    {
+        TSDRecordFile::MaxRecordBytes = 4 * 1024 * 1024;
+        VariablesTest::TearDown();
+    }
+
+    QString WriteFile(const QString& Name, const QByteArray& Bytes)
+    {
+        const QString path = dir.filePath(Name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+        return path;
+    }
+
+    // A delimited text file with the given fields, attached and loaded.
+    TSeriendruckInfo& Attach(const QByteArray& Bytes, const QStringList& Fields, QChar Separator = QLatin1Char(';'),
+                             QChar Quote = QLatin1Char('"'), bool NamesFirst = true)
+    {
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        sd.CreateNewFields(Fields);
+        sd.SetFileType(sdft_Text);
+        sd.SetFileKind(sdfk_Var);
+        sd.SetSeparator(Separator);
+        sd.SetDelimiter(Quote);
+        sd.SetNamesFirst(NamesFirst);
+        sd.SetFileName(WriteFile("data.csv", Bytes));
+        EXPECT_TRUE(sd.LoadValues()) << qPrintable(sd.LastErrorText());
+        return sd;
+    }
+
+    QStringList Records(TSeriendruckInfo& Sd, bool Filtered = false)
+    {
+        QStringList out;
+        const int32_t n = Filtered ? Sd.FilteredCount() : Sd.RecordCount();
+        for (int32_t r = 0; r < n; ++r) {
+            QStringList values;
+            for (int32_t f = 0; f < Sd.FieldCount(); ++f)
+                values << Sd.StoredValue(Filtered ? Sd.GetFiltered(r) : r, f);
+            out << values.join('|');
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(SeriendruckTest, ReadsQuotedCsvWithSeparatorsAndLineBreaks)
+{
+    TSeriendruckInfo& sd = Attach("Erste;Zweite;Dritte\r\n"
+                                  "\"a;b\";plain\r\n"
+                                  "\"Zeile 1\r\nZeile 2\";\"Er sagte \"\"Hallo\"\"\";x;surplus\n"
+                                  "\n"
+                                  "only",
+                                  {"Name", "Wert", "Mehr"});
+    EXPECT_EQ(Records(sd), QStringList({"a;b|plain|", "Zeile 1\r\nZeile 2|Er sagte \"Hallo\"|x", "||", "only||"}));
+    EXPECT_EQ(sd.RecordNo(), 0);
+    EXPECT_EQ(sd.FilteredCount(), 4);
+}
+
+TEST_F(SeriendruckTest, DecodesUtf8AndKeepsAnsi)
+{
+    TSeriendruckInfo& sd = Attach("N\nM\xC3\xA4rz\n", {"N"});
+    EXPECT_EQ(sd.StoredValue(0, 0), QString::fromUtf8("März"));
+    Attach("N\nM\xE4rz\n", {"N"});
+    EXPECT_EQ(sd.StoredValue(0, 0), QString::fromUtf8("März"));
+    Attach("\xEF\xBB\xBFN\nM\xC3\xA4rz\n", {"N"});
+    EXPECT_EQ(sd.StoredValue(0, 0), QString::fromUtf8("März"));
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : QString::fromUtf8("N\r\nMärz\r\n"))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    Attach(utf16, {"N"});
+    EXPECT_EQ(Records(sd), QStringList({QString::fromUtf8("März")}));
+}
+
+TEST_F(SeriendruckTest, SplitsFixedWidthLines)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"A", "B"});
+    sd.SetFileType(sdft_Text);
+    sd.SetFileKind(sdfk_Fix);
+    sd.SetNamesFirst(false);
+    sd.GetFieldInfo(0)->SetFieldLen(4);
+    sd.GetFieldInfo(1)->SetFieldPos(4);
+    sd.GetFieldInfo(1)->SetFieldLen(255);
+    sd.SetFileName(WriteFile("fix.txt", "AB  CD\nX\n"));
+    ASSERT_TRUE(sd.LoadValues());
+    EXPECT_EQ(Records(sd), QStringList({"AB|CD", "X|"}));
+}
+
+TEST_F(SeriendruckTest, HostileFilesGiveAnErrorOrABoundedResult)
+{
+    // one line of 3 MB against a limit of 1 MB
+    TSDRecordFile::MaxRecordBytes = 1 << 20;
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"A"});
+    sd.SetFileType(sdft_Text);
+    sd.SetNamesFirst(false);
+    sd.SetFileName(WriteFile("long.txt", "kurz\n" + QByteArray(3 << 20, 'x')));
+    EXPECT_FALSE(sd.LoadValues());
+    EXPECT_EQ(sd.LastError(), sdeBadFile);
+    EXPECT_TRUE(sd.LastErrorText().contains("Zeile 2")) << qPrintable(sd.LastErrorText());
+    EXPECT_EQ(sd.FieldCount(), 1);
+
+    // binary bytes, invalid UTF-8 and a million columns stay bounded
+    QByteArray binary("a\0b\xFF\xFE\xC3(", 8);
+    QByteArray columns = "x" + QByteArray(1000000, ';') + "\n";
+    sd.SetDelimiter(QChar());
+    sd.SetSeparator(QLatin1Char(';'));
+    sd.SetFileName(WriteFile("bin.txt", binary + "\n" + columns));
+    ASSERT_TRUE(sd.LoadValues());
+    ASSERT_EQ(sd.RecordCount(), 2);
+    EXPECT_EQ(sd.StoredValue(0, 0).size(), 8);
+    EXPECT_EQ(sd.StoredValue(1, 0), "x");
+
+    // an unclosed quote runs to the limit instead of reading the whole file into one value
+    sd.SetDelimiter(QLatin1Char('"'));
+    sd.SetFileName(WriteFile("quote.txt", "\"open\n" + QByteArray(2 << 20, 'y')));
+    EXPECT_FALSE(sd.LoadValues());
+    EXPECT_EQ(sd.LastError(), sdeBadFile);
+}
+
+TEST_F(SeriendruckTest, MissingFileKeepsTheSettings)
+{
+    TSeriendruckInfo& sd = Attach("N;M\n1;2\n", {"N", "M"});
+    sd.SetSortFldIdx1(1);
+    sd.SetFileName(dir.filePath("gone.csv"));
+    EXPECT_FALSE(sd.LoadValues());
+    EXPECT_EQ(sd.LastError(), sdeNoFile);
+    EXPECT_TRUE(sd.LastErrorText().contains("gone.csv"));
+    EXPECT_EQ(sd.FileType(), sdft_Text);
+    EXPECT_EQ(sd.FieldCount(), 2);
+    EXPECT_EQ(sd.SortFldIdx1(), 1);
+    EXPECT_EQ(sd.RecordCount(), 0);
+}
+
+TEST_F(SeriendruckTest, PositionsAndValues)
+{
+    TSeriendruckInfo& sd = Attach("N;T\n1;a\n2;b\n3;c\n", {"N", "T"});
+    sd.GetFieldInfo(1)->SetPraefix("Tel. ");
+    sd.GetFieldInfo(0)->SetTextteil("{<1}");
+    EXPECT_EQ(sd.GetFieldValue(0, 1), "Tel. a");
+    EXPECT_EQ(sd.GetFieldValue(7, 1), "??? R=7, F=1 ???");
+    sd.SetFieldValue(1, 1, "  ");
+    EXPECT_EQ(sd.GetFieldValue(1, 1), "Tel. ");
+    EXPECT_EQ(sd.GetFiltered(-1), -2);
+    EXPECT_EQ(sd.GetFiltered(5), -1);
+    sd.SetRecordNo(5);
+    EXPECT_EQ(sd.RecordNo(), 2);
+    EXPECT_EQ(sd.GetFilteredHintStr(0), "N : 1\rT : a");
+    sd.InsertRecord(1);
+    sd.SetFieldValue(1, 0, "neu");
+    sd.DeleteRecord(0);
+    EXPECT_EQ(Records(sd), QStringList({"neu|", "2|", "3|c"}));
+    sd.Trennen();
+    EXPECT_EQ(sd.GetFiltered(-1), -2);
+    sd.SetRecordNo(5);
+    EXPECT_EQ(sd.RecordNo(), -1);
+}
+
+TEST_F(SeriendruckTest, FiltersWithAndBeforeOrAndSortsByTwoKeys)
+{
+    TSeriendruckInfo& sd = Attach("Name;Ort;Zahl\n"
+                                  "Meyer;Berlin;10\n"
+                                  "abc;Bonn;abc\n"
+                                  "Zander;Berlin;9\n"
+                                  "Abel;Bremen;\n"
+                                  "Otto;Berlin;1,4\n"
+                                  "Bert;Bonn;1,2\n",
+                                  {"Name", "Ort", "Zahl"});
+    // (Ort = berlin AND Zahl > 5) OR (Name starts with a AND Ort ends with n) OR Zahl is empty
+    const TSDCondition conditions[] = {
+        {1, "", sdct_EQ, true, "berlin", sdco_AND}, {2, "", sdct_GT, false, "5", sdco_AND},
+        {0, "", sdct_SW, true, "a", sdco_OR},       {1, "", sdct_EW, false, "n", sdco_AND},
+        {2, "", sdct_NU, false, "", sdco_OR},
+    };
+    for (int i = 0; i < 5; ++i)
+        sd.Condition(i) = conditions[i];
+    sd.SetUseFilter(true);
+    EXPECT_EQ(Records(sd, true), QStringList({"Meyer|Berlin|10", "abc|Bonn|abc", "Zander|Berlin|9", "Abel|Bremen|"}));
+
+    // Ort descending, then Zahl ascending; numbers before texts
+    sd.SetUseFilter(false);
+    sd.SetSortFldIdx1(1);
+    sd.SetSortType1(sdst_Desc);
+    sd.SetSortFldIdx2(2);
+    sd.SetSortType2(sdst_Asc);
+    sd.GetFilteredRecords();
+    EXPECT_EQ(Records(sd, true), QStringList({"Abel|Bremen|", "Bert|Bonn|1,2", "abc|Bonn|abc", "Otto|Berlin|1,4",
+                                              "Zander|Berlin|9", "Meyer|Berlin|10"}));
+    EXPECT_LT(sd.SDCompareRows(5, 4, 2), 0);  // 1,2 before 1,4: no rounding
+    EXPECT_LT(sd.SDCompareRows(2, 1, 2), 0);  // 9 before abc
+
+    // the selection leaves records out
+    sd.SetSelected(0, false);
+    sd.SetUseSelected(true);
+    EXPECT_EQ(sd.FilteredCount(), 5);
+    for (int r = 0; r < 6; ++r)
+        sd.SetSelected(r, false);
+    sd.GetFilteredRecords();
+    EXPECT_EQ(sd.FilteredCount(), 0);
+}
+
+TEST_F(SeriendruckTest, SingleConditions)
+{
+    struct Case {
+        const char* Value;
+        const char* Part;
+        SD_CompType Type;
+        bool CaseIg;
+        const char* Comp;
+        bool Passes;
+    };
+    const Case cases[] = {
+        {"10", "", sdct_GT, false, "5", true},      {"abc", "", sdct_GT, false, "5", false},
+        {"", "", sdct_GT, false, "5", false},       {"ABC", "", sdct_EQ, true, "abc", true},
+        {"ABC", "", sdct_EQ, false, "abc", false},  {"   ", "{#}", sdct_NU, false, "", true},
+        {"Tel. 0711", "{#}", sdct_EQ, false, "711", true}, {"Müller", "", sdct_HP, true, "LL", true},
+        {"Müller", "", sdct_EW, false, "ER", false}, {"b", "", sdct_LT, false, "c", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSeriendruckInfo::SDTestCondition(QString::fromUtf8(c.Value), c.Part, c.Type, c.CaseIg, c.Comp),
+                  c.Passes)
+            << c.Value << " " << c.Comp;
+}
+
+TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
+{
+    TSeriendruckInfo& sd = Attach("a;b\nEva;Berlin\n", {"Vorname", "Ort Name"});
+    const QString text = QString::fromUtf8("»Vorname« in »ort name«, »Fehlt«, »offen");
+    EXPECT_EQ(sd.GetText(text), text);
+    EXPECT_EQ(sd.GetOutText(text), QString::fromUtf8("Eva in Berlin, ?Unbek. Feldname?, »offen"));
+    EXPECT_EQ(sd.GetValue("Vorname"), QString::fromUtf8("«Vorname»"));
+    sd.SetEditMode(false);
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»Vorname«»Vorname«")), "EvaEva");
+    EXPECT_EQ(sd.GetValue("Vorname"), "Eva");
+    sd.GetFieldInfo(0)->SetSuffix(QString::fromUtf8("»Ort Name«"));
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»Vorname«")), QString::fromUtf8("Eva»Ort Name«"));
+    QString value;
+    EXPECT_EQ(sd.GetFieldValue(QString("Fehlt"), value), sdveFieldError);
+    sd.Condition(0) = {0, "", sdct_EQ, true, "niemand", sdco_AND};
+    sd.SetUseFilter(true);
+    EXPECT_EQ(sd.GetFieldValue(QString("Vorname"), value), sdveNoRecord);
+}
+
+TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Name", "", "Ort"});
+    QMenu menu;
+    menu.addAction("alt");
+    int32_t chosen = -1;
+    sd.CreateFieldMenu(&menu, [&](int32_t Field) { chosen = Field; });
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[1]->text(), "Ort");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(chosen, 2);
+}
+
+TEST_F(SeriendruckTest, MarksReferencesInARichEdit)
+{
+    QTextEdit edit;
+    edit.setPlainText(QString::fromUtf8("Hallo »Name«\nin »Ort« und »offen"));
+    TSeriendruckInfo::ProtectMergeFieldRefs(&edit);
+    auto formatAt = [&](int Pos) {
+        QTextCursor c(edit.document());
+        c.setPosition(Pos + 1);
+        return c.charFormat();
+    };
+    const QString text = edit.toPlainText();
+    const int ort = text.indexOf(QString::fromUtf8("»Ort«"));
+    for (int pos : {6, 11, ort, ort + 4})
+        EXPECT_TRUE(formatAt(pos).property(TSeriendruckInfo::MergeFieldProtectedProperty).toBool()) << pos;
+    EXPECT_TRUE(formatAt(ort + 1).fontUnderline());
+    for (int pos : {2, ort - 1, ort + 6, int(text.size()) - 2})
+        EXPECT_FALSE(formatAt(pos).property(TSeriendruckInfo::MergeFieldProtectedProperty).toBool()) << pos;
+}
+
+TEST_F(SeriendruckTest, PicturesFromFieldsAreBoundedAndRelative)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("bild.png")));
+    TSeriendruckInfo& sd = Attach("B\nbild.png\n" + dir.filePath("bild.png").toUtf8() + "\nfehlt.png\n", {"Bild"});
+    sd.SetEditMode(false);
+    EXPECT_NE(sd.GetBitmap("Bild", dir.path() + "/"), nullptr);
+    sd.SetFilteredNo(1);
+    EXPECT_NE(sd.GetBitmap("Bild", "/nirgends/"), nullptr);
+    sd.SetFilteredNo(2);
+    EXPECT_EQ(sd.GetBitmap("Bild", dir.path() + "/"), nullptr);
+    sd.SetFilteredNo(0);
+    TSeriendruckInfo::MaxPictureBytes = 10;
+    EXPECT_EQ(sd.GetBitmap("Bild", dir.path() + "/"), nullptr);
+    TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
+}
+
+TEST_F(SeriendruckTest, OwnDataFileIsWrittenAsQuotedUtf8AndReadsBack)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.SetDefault();
+    sd.SetFileName(dir.filePath("eigene.txt"));
+    sd.CreateNewFields({"Name", "Notiz"});
+    sd.Append();
+    sd.SetFieldValue(0, 0, QString::fromUtf8("Müller ✓"));
+    sd.SetFieldValue(0, 1, "Zeile 1\r\nZeile 2\tmit Tab");
+    sd.Append();
+    sd.SetFieldValue(1, 0, "\"Zitat\"");
+    EXPECT_FALSE(sd.SaveValues());  // nothing to save
+    sd.SetMustSave(true);
+    ASSERT_TRUE(sd.SaveValues()) << qPrintable(sd.LastErrorText());
+    EXPECT_FALSE(sd.MustSave());
+    QFile f(dir.filePath("eigene.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFName\tNotiz\r\nM\xC3\xBCller \xE2\x9C\x93\t\"Zeile 1\r\nZeile 2\tmit "
+                                      "Tab\"\r\n\"\"\"Zitat\"\"\"\t\r\n"));
+    ASSERT_TRUE(sd.LoadValues());
+    EXPECT_EQ(Records(sd), QStringList({QString::fromUtf8("Müller ✓|Zeile 1\r\nZeile 2\tmit Tab"), "\"Zitat\"|"}));
+
+    // a source read without a names line is written without one
+    sd.SetNamesFirst(false);
+    sd.SetMustSave(true);
+    ASSERT_TRUE(sd.SaveValues());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFM\xC3\xBCller"));
+    EXPECT_EQ(sd.RecordCount(), 2);
+
+    // a failed write is reported and keeps the old file and the flag
+    sd.SetFileName(dir.filePath("kein/ordner/datei.txt"));
+    sd.SetMustSave(true);
+    EXPECT_FALSE(sd.SaveValues());
+    EXPECT_TRUE(sd.MustSave());
+    EXPECT_TRUE(sd.LastErrorText().startsWith("Die Datendatei"));
+}
+
+TEST_F(SeriendruckTest, BuffersDecideTheFileType)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"A"});
+    sd.SetSeparator(QLatin1Char('\t'));
+    sd.SetDelimiter(QChar());
+    sd.ImportTextBuffer({"A", "1"});
+    EXPECT_EQ(sd.FileType(), sdft_Data);
+    sd.SetDelimiter(QLatin1Char('"'));
+    sd.ImportTextBuffer({"A", "1"});
+    EXPECT_EQ(sd.FileType(), sdft_Text);
+    sd.SetMustSave(true);
+    EXPECT_FALSE(sd.SaveValues());
+}

@@ -1,0 +1,235 @@
+#include "ui/controls/buttons/StdImages.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+using TNames = QStringList;
+
+// Freedesktop icon names per kind, best first.
+TNames ThemeNames(TImgButtonKind Kind)
+{
+    switch (Kind) {
+    case bkOK: case bkYes: case bkChkMarkGreen: case bkChkMarkYellow: case bkBlueChkMark:
+        return {"dialog-ok", "object-select", "emblem-ok"};
+    case bkCancel: case bkNo: case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
+    case bkHelp: case bkHelpNew: case bkHelpContext: return {"help-contents", "help-browser", "help-about"};
+    case bkClose: return {"window-close"};
+    case bkRetry: case bkRefresh: case bkRefresh2: case bkRefresh3: case bkYellowRefresh: return {"view-refresh"};
+    case bkIgnore: return {"action-unavailable", "dialog-cancel"};
+    case bkAll: case bkSelectAll: return {"edit-select-all"};
+    case bkBack: case bkGoBack: case bkArrowLeft: return {"go-previous"};
+    case bkExit: return {"application-exit", "system-log-out"};
+    case bkDelete: case bkImageDel: case bkPictureDel: return {"list-remove", "edit-delete"};
+    case bkErase: case bkEditDelete: return {"edit-delete", "edit-clear"};
+    case bkNew: case bkFileNew: return {"document-new"};
+    case bkEdit: case bkImageEdit: case bkPictureEdit: return {"document-edit", "document-properties"};
+    case bkInfo: return {"dialog-information"};
+    case bkQuestion: return {"dialog-question", "help-faq"};
+    case bkArrowUp: return {"go-up"};
+    case bkArrowDown: return {"go-down"};
+    case bkArrowRight: case bkContinueGreen: case bkContinueBlue: case bkContinueLightBlue: return {"go-next"};
+    case bkPrinter: case bkPrntChoise: return {"printer", "document-print"};
+    case bkPrntProp: return {"document-properties", "printer"};
+    case bkStartPrint: return {"document-print"};
+    case bkOptions: case bkOptions2: case bkOptions3: case bkTools: case bkTools2:
+        return {"preferences-system", "emblem-system", "applications-system"};
+    case bkFont: return {"preferences-desktop-font", "format-text-bold"};
+    case bkArrowTop: case bkDblArrowUp: return {"go-top"};
+    case bkArrowBottom: case bkDblArrowDown: return {"go-bottom"};
+    case bkFileOpen: case bkPictureLoad: return {"document-open"};
+    case bkFileSave: return {"document-save"};
+    case bkFileAs: return {"document-save-as"};
+    case bkUndo: return {"edit-undo"};
+    case bkRedo: return {"edit-redo"};
+    case bkCut: return {"edit-cut"};
+    case bkCopy: return {"edit-copy"};
+    case bkPaste: return {"edit-paste"};
+    case bkArrowStart: case bkDblArrowLeft: return {"go-first"};
+    case bkArrowEnd: case bkDblArrowRight: return {"go-last"};
+    case bkAlphaSort: return {"view-sort-ascending"};
+    case bkFolderNew: return {"folder-new"};
+    case bkFolderFind: return {"folder-open", "folder"};
+    case bkImage: case bkPicture: return {"image-x-generic"};
+    case bkImageAdd: case bkPictureAdd: return {"list-add"};
+    case bkScanner: return {"scanner"};
+    case bkZoomIn: return {"zoom-in"};
+    case bkZoomOut: return {"zoom-out"};
+    case bkYellowStar: return {"starred", "emblem-favorite"};
+    case bkReplace: return {"edit-find-replace"};
+    case bkDownload1: case bkDownload2: return {"folder-download", "document-save"};
+    case bkThumbUp: return {"face-smile"};
+    case bkThumbDown: return {"face-sad"};
+    case bkAction: return {"system-run", "media-playback-start"};
+    default: return {};  // bkColor: our own palette glyph
+    }
+}
+
+void EnsureIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Without a desktop (tests, bare sessions) Qt names no theme: take the one the program installs.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::fallbackThemeName().isEmpty())
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+QImage ThemeGlyph(TImgButtonKind Kind, int32_t Size)
+{
+    EnsureIconTheme();
+    for (const QString& name : ThemeNames(Kind))
+        for (const QString& variant : {name, name + QLatin1String("-symbolic")})
+            if (QIcon::hasThemeIcon(variant)) {
+                const QImage image = QIcon::fromTheme(variant).pixmap(Size, Size).toImage();
+                if (!image.isNull())
+                    return image.convertToFormat(QImage::Format_ARGB32).scaled(Size, Size);
+            }
+    return {};
+}
+
+QColor KindColor(TImgButtonKind Kind)
+{
+    switch (Kind) {
+    case bkOK: case bkYes: case bkChkMarkGreen: case bkContinueGreen: return QColor(40, 150, 40);
+    case bkCancel: case bkNo: case bkAbort: case bkDelete: case bkErase: case bkEditDelete: return QColor(200, 40, 40);
+    case bkChkMarkYellow: case bkYellowStar: case bkYellowRefresh: return QColor(220, 170, 0);
+    default: return QColor(40, 90, 190);
+    }
+}
+}  // namespace
+
+QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
+{
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = Size;
+    if (Kind == bkColor) {
+        // A small palette of four colours.
+        const double h = s / 2 - 1;
+        p.fillRect(QRectF(1, 1, h, h), QColor(220, 40, 40));
+        p.fillRect(QRectF(1 + h, 1, h, h), QColor(40, 160, 40));
+        p.fillRect(QRectF(1, 1 + h, h, h), QColor(40, 80, 220));
+        p.fillRect(QRectF(1 + h, 1 + h, h, h), QColor(240, 200, 20));
+        p.setPen(Qt::black);
+        p.drawRect(QRectF(1, 1, 2 * h, 2 * h));
+        return image;
+    }
+    const QColor color = KindColor(Kind);
+    auto arrow = [&](double angle) {
+        p.translate(s / 2, s / 2);
+        p.rotate(angle);
+        QPainterPath path;
+        path.moveTo(s * 0.38, 0);
+        path.lineTo(-s * 0.05, -s * 0.36);
+        path.lineTo(-s * 0.05, -s * 0.14);
+        path.lineTo(-s * 0.38, -s * 0.14);
+        path.lineTo(-s * 0.38, s * 0.14);
+        path.lineTo(-s * 0.05, s * 0.14);
+        path.lineTo(-s * 0.05, s * 0.36);
+        path.closeSubpath();
+        p.fillPath(path, color);
+    };
+    switch (Kind) {
+    case bkArrowRight: case bkArrowEnd: case bkDblArrowRight: case bkContinueGreen: case bkContinueBlue:
+    case bkContinueLightBlue: arrow(0); break;
+    case bkArrowDown: case bkArrowBottom: case bkDblArrowDown: arrow(90); break;
+    case bkArrowLeft: case bkArrowStart: case bkDblArrowLeft: case bkBack: case bkGoBack: arrow(180); break;
+    case bkArrowUp: case bkArrowTop: case bkDblArrowUp: arrow(270); break;
+    case bkOK: case bkYes: case bkChkMarkGreen: case bkChkMarkYellow: case bkBlueChkMark: {
+        QPen pen(color, s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawPolyline(QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.82, s * 0.25)}));
+        break;
+    }
+    case bkCancel: case bkNo: case bkAbort: case bkClose: case bkDelete: case bkErase: case bkEditDelete: {
+        p.setPen(QPen(color, s / 7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
+        p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
+        break;
+    }
+    default: {
+        // A round badge with the first letter of the kind's caption (or its name's initial).
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        QString letter = KindCaption(Kind).left(1);
+        if (letter.isEmpty())
+            letter = QStringLiteral("•");
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(qMax(6, int(s * 0.6)));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, letter);
+        break;
+    }
+    }
+    return image;
+}
+
+QImage KindGlyph(TImgButtonKind Kind, int32_t Size)
+{
+    const QImage themed = ThemeGlyph(Kind, Size);
+    return themed.isNull() ? DrawnKindGlyph(Kind, Size) : themed;
+}
+
+TDMStdImages::TDMStdImages()
+{
+    EnsureIconTheme();
+    for (const char* name : {"pan-down", "pan-end"}) {
+        QImage small = QIcon::fromTheme(QString::fromLatin1(name) + QLatin1String("-symbolic")).pixmap(16, 16).toImage();
+        FImages16.Add(small.isNull() ? DrawnKindGlyph(bkArrowDown, 16) : small);
+    }
+    for (int32_t k = bkOK; k < ImgButtonKindCount; ++k) {
+        FImages22.Add(KindGlyph(TImgButtonKind(k), 22));
+        FImages32.Add(KindGlyph(TImgButtonKind(k), 32));
+    }
+}
+
+TDMStdImages* DMStdImages()
+{
+    static std::unique_ptr<TDMStdImages> images = std::make_unique<TDMStdImages>();
+    return images.get();
+}
+
+namespace {
+struct TDefaultGlyphs {
+    TCustomImageList Enabled{18, 18};
+    TCustomImageList Disabled{18, 18};
+    TDefaultGlyphs()
+    {
+        for (int32_t k = bkOK; k <= DefaultGlyphCount; ++k) {
+            const QImage glyph = KindGlyph(TImgButtonKind(k), 18);
+            Enabled.Add(glyph);
+            // The disabled look: grey and faded.
+            QImage grey = DesaturatedImage(glyph);
+            for (int y = 0; y < grey.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+                for (int x = 0; x < grey.width(); ++x)
+                    line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) / 2);
+            }
+            Disabled.Add(grey);
+        }
+    }
+};
+
+TDefaultGlyphs& DefaultGlyphs()
+{
+    static TDefaultGlyphs glyphs;
+    return glyphs;
+}
+}  // namespace
+
+TCustomImageList* DefaultEnabledGlyphs() { return &DefaultGlyphs().Enabled; }
+TCustomImageList* DefaultDisabledGlyphs() { return &DefaultGlyphs().Disabled; }

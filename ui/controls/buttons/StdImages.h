@@ -1,0 +1,33 @@
+// The standard pictures of buttons and menus: DMStdImages with the 16-, 22- and 32-pixel lists (the
+// 22- and 32-pixel lists hold the glyph of button kind i + 1 as picture i), and the two 18-pixel
+// default glyph lists (enabled and disabled look) of the kinds bkOK to bkArrowEnd.
+//
+// The pictures come from the desktop's freedesktop icon theme; a kind the theme lacks gets a glyph
+// drawn here. Made on first use, kept until the program ends.
+#pragma once
+
+#include "ui/controls/buttons/ButtonKinds.h"
+#include "ui/controls/buttons/MyImgList.h"
+
+class TDMStdImages : public TObject {
+public:
+    TDMStdImages();
+
+    TMyImageList* StdImages16 = &FImages16;
+    TMyImageList* StdImages22 = &FImages22;
+    TMyImageList* StdImages32 = &FImages32;
+
+private:
+    TMyImageList FImages16{16, 16};
+    TMyImageList FImages22{22, 22};
+    TMyImageList FImages32{32, 32};
+};
+
+TDMStdImages* DMStdImages();
+TCustomImageList* DefaultEnabledGlyphs();
+TCustomImageList* DefaultDisabledGlyphs();
+
+// The glyph of a kind at Size pixels: the theme's picture, or the drawn one.
+QImage KindGlyph(TImgButtonKind Kind, int32_t Size);
+// The glyph this unit draws for a kind (used where the theme has none).
+QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size);

@@ -1,0 +1,81 @@
+// The start-label picker "Drucken ...": a scale picture of the label sheet, one millimetre per pixel, with every
+// label numbered; a click chooses the label at which printing starts, so that a partly used sheet is used up.
+// The sheet definition is passed as the few values the picture needs (TDruckStartBlatt), filled by the caller from
+// its sheet.
+#pragma once
+
+#include "platform/rtl/Object.h"
+
+#include <QDialog>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+enum TEtikettenTyp : uint8_t {
+    etRechteck1,
+    etRechteck2,
+    etAbgerundet1,
+    etAbgerundet2,
+    etKreis,
+    etOval,
+    etCD,
+    etOrdner
+};
+enum TEtiVersatz : uint8_t { etvKein, etvSpalte, etvReihen };
+enum TBlattAusr : uint8_t { ba_Hoch, ba_Quer };
+
+// One label kind of a sheet; lengths in tenths of a millimetre.
+struct TDruckStartEtikett {
+    float Breite = 0, Hoehe = 0, RandLinks = 0, RandOben = 0, HorzAbst = 0, VertAbst = 0;
+    int32_t Spalten = 1, Reihen = 1;
+    TEtiVersatz Versatz = etvKein;
+    float VersRandL = 0, VersRandO = 0;
+    bool VersWeniger = false;
+};
+
+struct TDruckStartBlatt {
+    int32_t BlattBreite = 2100, BlattHoehe = 2970;
+    TBlattAusr Ausrichtung = ba_Hoch;
+    TEtikettenTyp EtikettenTyp = etRechteck1;
+    TDruckStartEtikett Etikett1;
+    TDruckStartEtikett Etikett2;
+    bool HatZweiEtiArten = false;
+};
+
+// A label's clickable region and number.
+struct TDruckStartLabel {
+    QString Nummer;
+    QRect Rect;
+    bool Elliptic = false;
+    QRegion Region;
+};
+
+// The labels of one kind, in numbering order, relative to the sheet's top-left corner.
+std::vector<TDruckStartLabel> DruckStartLabels(const TDruckStartBlatt& Blatt, bool SecondKind);
+
+class TDlgDruckStart : public QDialog, public TObject {
+public:
+    TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent = nullptr);
+
+    // Shows the picker; true when printing may go on, Start then holding the chosen 0-based label. A sheet with a
+    // single label of the first kind returns true at once and leaves Start alone.
+    static bool Execute(const TDruckStartBlatt& Blatt, int32_t& Start);
+
+    int32_t FStart = 0;
+    QRect FBlattRect;
+    std::vector<TDruckStartLabel> FEtiketten1;
+    std::vector<TDruckStartLabel> FEtiketten2;
+    QWidget* PnRahmen;
+    QWidget* PBBlatt;
+
+    // The label under a point of the paint box: list index, or -1.
+    int32_t LabelAt(const QPoint& Point) const;
+    void Click(const QPoint& Point, Qt::MouseButton Button);
+    void PaintSheet(QPainter& Painter);
+
+private:
+    const TDruckStartBlatt& FBlatt;
+};

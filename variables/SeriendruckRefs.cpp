@@ -1,0 +1,181 @@
+// TSeriendruckInfo: merge-field references »name« in texts, the field menu and pictures named in a field.
+#include "variables/Seriendruck.h"
+
+#include "platform/gdiplus/Image.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
+
+int64_t TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
+
+namespace {
+
+const QChar kOpen(0x00BB);   // »
+const QChar kClose(0x00AB);  // «
+
+}  // namespace
+
+QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
+{
+    if (RecordCount() == 0 || RecNo < 0 || !OrgText.contains(kOpen))
+        return OrgText;
+    QString result;
+    result.reserve(OrgText.size() + 32);
+    int i = 0;
+    const int len = OrgText.size();
+    while (i < len) {
+        const int open = OrgText.indexOf(kOpen, i);
+        if (open < 0)
+            break;
+        const int close = OrgText.indexOf(kClose, open + 1);
+        if (close < 0) {
+            result.append(QStringView(OrgText).mid(i, open + 1 - i));  // the "»" stays, the walk goes on after it
+            i = open + 1;
+            continue;
+        }
+        result.append(QStringView(OrgText).mid(i, open - i));
+        result += RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1));
+        i = close + 1;
+    }
+    result.append(QStringView(OrgText).mid(i));
+    return result;
+}
+
+QString TSeriendruckInfo::GetText(const QString& Text)
+{
+    if (FEditMode && !FIsPrinting)
+        return Text;
+    return GetValues(Text, GetFiltered(FilteredNo()));
+}
+
+QString TSeriendruckInfo::GetOutText(const QString& Text) { return GetValues(Text, GetFiltered(FilteredNo())); }
+
+QString TSeriendruckInfo::GetValue(const QString& Name)
+{
+    if ((FEditMode && !FIsPrinting) || FilteredNo() < 0)
+        return kClose + Name + kOpen;
+    return RecordValue(GetFiltered(FilteredNo()), Name);
+}
+
+QString TSeriendruckInfo::ValueOfName(const QString& Name) { return RecordValue(GetFiltered(FilteredNo()), Name); }
+
+SD_ValueError TSeriendruckInfo::GetFieldValue(const QString& Name, QString& Value)
+{
+    const int32_t rec = GetFiltered(FilteredNo());
+    if (rec < 0 || rec >= RecordCount())
+        return sdveNoRecord;
+    const int32_t field = FindFieldNo(Name);
+    if (field < 0)
+        return sdveFieldError;
+    Value = GetFieldValue(rec, field);
+    return sdveNoError;
+}
+
+bool TSeriendruckInfo::TryRecordValue(int32_t RecNo, const QString& Name, QString& Value)
+{
+    if (RecNo == -2) {
+        Value = kClose + Name + kOpen;
+        return false;
+    }
+    if (RecNo < 0) {
+        Value = QStringLiteral("??? R=%1 ???").arg(RecNo);
+        return false;
+    }
+    const int32_t field = FindFieldNo(Name);
+    if (field < 0) {
+        Value = QStringLiteral("?Unbek. Feldname?");
+        return false;
+    }
+    Value = GetFieldValue(RecNo, field);
+    return true;
+}
+
+QString TSeriendruckInfo::RecordValue(int32_t RecNo, const QString& Name)
+{
+    QString value;
+    TryRecordValue(RecNo, Name, value);
+    return value;
+}
+
+void TSeriendruckInfo::CreateFieldMenu(QMenu* PopupMenu, const std::function<void(int32_t FieldIdx)>& OnClick) const
+{
+    PopupMenu->clear();
+    for (int32_t i = 0; i < FieldCount(); ++i) {
+        if (GetField(i).isEmpty())
+            continue;
+        QAction* item = PopupMenu->addAction(GetField(i));
+        item->setData(i);
+        QObject::connect(item, &QAction::triggered, PopupMenu, [OnClick, i] {
+            if (OnClick)
+                OnClick(i);
+        });
+    }
+}
+
+std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, const QString& DateiVerz)
+{
+    QString fileName;
+    if (FeldName.isEmpty() || !TryRecordValue(GetFiltered(FilteredNo()), FeldName, fileName))
+        return nullptr;
+    // Absolute: a drive path, a network path, or on this system a path from the root.
+    const bool absolute = fileName.contains(QStringLiteral(":\\")) || fileName.startsWith(QStringLiteral("\\\\")) ||
+                          fileName.startsWith(QLatin1Char('/'));
+    if (!absolute)
+        fileName = DateiVerz + fileName;
+    QFile file(fileName);
+    // A field may name any file; one beyond the limit is not read into memory.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+        return nullptr;
+    const QByteArray bytes = file.read(MaxPictureBytes);
+    if (bytes.isEmpty())
+        return nullptr;
+    auto picture = std::make_unique<TGPBitmap>(bytes);
+    if (picture->GetLastStatus() != Ok)
+        return nullptr;
+    return picture;
+}
+
+bool TSeriendruckInfo::LoadBitmap(const QString& FeldName, const QString& DateiVerz, std::unique_ptr<TGPBitmap>& Picture)
+{
+    std::unique_ptr<TGPBitmap> loaded = GetBitmap(FeldName, DateiVerz);
+    if (!loaded)
+        return false;
+    Picture = std::move(loaded);
+    return true;
+}
+
+void TSeriendruckInfo::ProtectMergeFieldRefs(QTextEdit* RichEdit)
+{
+    // The document counts a line break as one position, as the positions found here do.
+    QString text = RichEdit->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    QTextCursor cursor(RichEdit->document());
+    int from = 0;
+    for (;;) {
+        const int open = text.indexOf(kOpen, from);
+        if (open < 0)
+            break;
+        const int close = text.indexOf(kClose, open + 1);
+        if (close < 0) {
+            QTextCursor start(RichEdit->document());
+            RichEdit->setTextCursor(start);
+            break;
+        }
+        cursor.setPosition(open);
+        cursor.setPosition(close + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat marked;
+        marked.setFontUnderline(true);
+        marked.setProperty(MergeFieldProtectedProperty, true);
+        cursor.mergeCharFormat(marked);
+        from = close + 1;
+    }
+    // Typing at the caret starts plain, without underline or protection.
+    QTextCursor caret = RichEdit->textCursor();
+    QTextCharFormat plain = caret.charFormat();
+    plain.setFontUnderline(false);
+    plain.clearProperty(MergeFieldProtectedProperty);
+    caret.setCharFormat(plain);
+    RichEdit->setCurrentCharFormat(plain);
+}

@@ -26,7 +26,7 @@ void MeasureWrapped(benchmark::State& State)
     TGPFont Font(&Family, 11, FontStyleRegular, UnitPoint);
     TGPRectF Box;
     for (auto _ : State) {
-        G.MeasureString(Sample, -1, &Font, TGPRectF{10, 10, 300, 200}, nullptr, &Box);
+        benchmark::DoNotOptimize(G.MeasureString(Sample, -1, &Font, TGPRectF{10, 10, 300, 200}, nullptr, &Box));
         benchmark::DoNotOptimize(Box);
     }
 }

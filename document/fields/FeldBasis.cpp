@@ -1087,10 +1087,12 @@ void TFeldBasis::CreateBitmap(TMyGraphics* Graphics)
     // Pictures render at the target's device resolution.
     float sx = 1, sy = 1;
     if (HasImage()) {
+        // Without a mapping to the device the picture keeps its own resolution.
         TGPPointF p[3] = {{0, 0}, {1, 0}, {0, 1}};
-        Graphics->TransformPoints(CoordinateSpaceDevice, CoordinateSpacePage, p, 3);
-        sx = std::hypot(p[1].X - p[0].X, p[1].Y - p[0].Y);
-        sy = std::hypot(p[2].X - p[0].X, p[2].Y - p[0].Y);
+        if (Graphics->TransformPoints(CoordinateSpaceDevice, CoordinateSpacePage, p, 3) == Ok) {
+            sx = std::hypot(p[1].X - p[0].X, p[1].Y - p[0].Y);
+            sy = std::hypot(p[2].X - p[0].X, p[2].Y - p[0].Y);
+        }
     }
     CreateBitmap(sx, sy);
 }

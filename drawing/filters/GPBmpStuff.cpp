@@ -50,8 +50,9 @@ TBmpLock::TBmpLock(TGPBitmap* Bitmap, ImageLockMode Mode) : FBitmap(Bitmap)
 
 TBmpLock::~TBmpLock()
 {
+    // A destructor cannot report; a failure stays the bitmap's last status.
     if (FOk)
-        FBitmap->UnlockBits(FData);
+        (void)FBitmap->UnlockBits(FData);
 }
 
 std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source)

@@ -77,7 +77,7 @@ bool ProcessLocked(TGPBitmap* Source, ImageLockMode SourceMode, TGPBitmap* Targe
         return false;
     TBitmapData T;
     if (Target->LockBits(TargetRect, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB, T) != Ok) {
-        Source->UnlockBits(S);
+        (void)Source->UnlockBits(S); // failing already; this only releases the lock
         return false;
     }
     const int32_t W = std::min(SourceRect.Width, TargetRect.Width);
@@ -87,9 +87,10 @@ bool ProcessLocked(TGPBitmap* Source, ImageLockMode SourceMode, TGPBitmap* Targe
         auto* TRow = static_cast<uint8_t*>(T.Scan0) + int64_t(Y) * T.Stride;
         Body(SRow, TRow, W);
     }
-    Target->UnlockBits(T);
-    Source->UnlockBits(S);
-    return true;
+    // The target's pixels are only written when its lock is released.
+    const bool Written = Target->UnlockBits(T) == Ok;
+    const bool Released = Source->UnlockBits(S) == Ok;
+    return Written && Released;
 }
 
 bool ValidBitmap(const TGPBitmap* B) { return B && B->IsValid() && B->GetWidth() > 0 && B->GetHeight() > 0; }
@@ -469,6 +470,5 @@ bool MakeColorRangeTransparent(TGPBitmap* Bitmap, ARGB Low, ARGB High)
                 P[3] = 0;
         }
     }
-    Bitmap->UnlockBits(D);
-    return true;
+    return Bitmap->UnlockBits(D) == Ok;
 }

@@ -32,7 +32,9 @@ void TMyGraphics::DrawCircularText(const TGPFont* Font, const TGPBrush* Brush, c
     float PathEm = 0;
     if (Path) {
         Path->Reset();
-        Font->GetFamily(&Family);
+        // Without the font's family there are no outlines to add.
+        if (Font->GetFamily(&Family) != Ok)
+            Path = nullptr;
         // The outlines take the em of the drawn glyphs (in world units), not the line spacing,
         // so that they are as large as the text drawn without a path.
         PathEm = float(Font->EmSizeInPage(GetPageUnit(), GetPageScale(), GetDpiY()));

@@ -24,8 +24,10 @@ void TMyGraphics::DrawMultiColorText(const TGPFont* Font, ARGB FontColor, const 
     LayoutTextItems(this, Font, OutRect, Texte, HorzJustify, VertJustify, BoxW, LineH, -1, TxtPos, Colors);
     TGPFontFamily Family;
     float PathEm = 0;
+    // Without the font's family there are no outlines to add.
+    if (Path && Font->GetFamily(&Family) != Ok)
+        Path = nullptr;
     if (Path) {
-        Font->GetFamily(&Family);
         PathEm = FFaktor != 0 ? Font->GetSize() / FFaktor : Font->GetSize();
     }
     TGPSolidBrush Brush(aclBlack);
@@ -61,8 +63,10 @@ void TMyGraphics::DrawMultiColorText(const TGPFont* Font, ARGB FontColor, const 
                     Colors);
     TGPFontFamily Family;
     float PathEm = 0;
+    // Without the font's family there are no outlines to add.
+    if (Path && Font->GetFamily(&Family) != Ok)
+        Path = nullptr;
     if (Path) {
-        Font->GetFamily(&Family);
         PathEm = FFaktor != 0 ? Font->GetSize() / FFaktor : Font->GetSize();
     }
     TGPSolidBrush Brush(FontColor);

@@ -65,6 +65,15 @@ TGPStringFormat* TypographicFormat()
     return &Format;
 }
 
+// The box of a text; empty when the font cannot measure it, as such text takes no room.
+template <class TLayout, class TBox>
+void MeasureText(const TGPGraphics* Graphics, const QString& Text, const TGPFont* Font, const TLayout& Layout,
+                 const TGPStringFormat* Format, TBox& Box)
+{
+    if (Graphics->MeasureString(Text, -1, Font, Layout, Format, &Box) != Ok)
+        Box = TBox{};
+}
+
 TGPFontFamily* TextFontFamily()
 {
     if (OnUiThread())
@@ -91,7 +100,7 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFont* Font, ARGB 
     TextBrush()->SetColor(Color);
     TGPGraphics::DrawString(Text, -1, Font, TxtRect, Format, TextBrush());
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TxtRect, Format, &Result);
+    MeasureText(this, Text, Font, TxtRect, Format, Result);
     return Result;
 }
 
@@ -102,7 +111,7 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFont* Font, ARGB 
     TextBrush()->SetColor(Color);
     TGPGraphics::DrawString(Text, -1, Font, TGPPointF{X, Y}, Format, TextBrush());
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TGPPointF{X, Y}, Format, &Result);
+    MeasureText(this, Text, Font, TGPPointF{X, Y}, Format, Result);
     return Result;
 }
 
@@ -111,7 +120,7 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFont* Font, ARGB 
 {
     TGPStringFormat* Format = Typographic(HAlignment, VAlignment);
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TGPPointF{X, Y}, Format, &Result);
+    MeasureText(this, Text, Font, TGPPointF{X, Y}, Format, Result);
     TextBrush()->SetColor(BkGrColor);
     FillRectangle(TextBrush(), Result);
     TextBrush()->SetColor(FontColor);
@@ -129,7 +138,7 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFont* Font, ARGB 
                                  const TGPRectF& TxtRect, const TGPStringFormat* StringFormat)
 {
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TxtRect, StringFormat, &Result);
+    MeasureText(this, Text, Font, TxtRect, StringFormat, Result);
     TextBrush()->SetColor(BkGrColor);
     FillRectangle(TextBrush(), Result);
     TextBrush()->SetColor(FontColor);
@@ -162,7 +171,7 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFontFamily* FontF
     TextBrush()->SetColor(Color);
     TGPGraphics::DrawString(Text, -1, &Font, TxtRect, Format, TextBrush());
     TGPRectF Result{};
-    MeasureString(Text, -1, &Font, TxtRect, Format, &Result);
+    MeasureText(this, Text, &Font, TxtRect, Format, Result);
     return Result;
 }
 
@@ -226,7 +235,8 @@ float TMyGraphics::DrawStringOnBaseline(const QString& Text, const TGPFont* Font
                                         StringAlignment HAlignment)
 {
     TGPFontFamily* Family = TextFontFamily();
-    Font->GetFamily(Family);
+    if (Font->GetFamily(Family) != Ok)
+        return 0; // an invalid font draws nothing
     return DrawStringOnBaseline(Text, Family, Font, Color, X, Y, HAlignment);
 }
 
@@ -243,7 +253,7 @@ float TMyGraphics::DrawStringOnBaseline(const QString& Text, const TGPFontFamily
     TextBrush()->SetColor(Color);
     TGPPointF Origin{X, Y - FontAscentHeight(this, Font, FontFamily)};
     TGPRectF Box{};
-    MeasureString(Text, -1, Font, Origin, TGPStringFormat::GenericTypographic(), &Box);
+    MeasureText(this, Text, Font, Origin, TGPStringFormat::GenericTypographic(), Box);
     const float W = Box.Width;
     if (HAlignment == StringAlignmentCenter)
         Origin.X -= W / 2;
@@ -260,7 +270,7 @@ TGPRectF TMyGraphics::DrawText(const QString& Text, const TGPRectF& OutRect, con
     Format.SetLineAlignment(StringAlignmentCenter);
     TGPSolidBrush Brush(0xFFFFFFFF);
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, OutRect, &Format, &Result);
+    MeasureText(this, Text, Font, OutRect, &Format, Result);
     FillRectangle(&Brush, Result);
     Brush.SetColor(TextColor);
     TGPGraphics::DrawString(Text, -1, Font, OutRect, &Format, &Brush);
@@ -290,7 +300,7 @@ TGPRectF TMyGraphics::DrawText(const QString& Text, const TGPRectF& OutRect, ARG
         Font = std::make_unique<TGPFont>(TGPFontFamily::GenericSansSerif(), FFaktor != 0 ? 10.0f / FFaktor : 10.0f,
                                          FontStyleRegular, UnitPoint);
     TGPRectF Result{};
-    MeasureString(Text, -1, Font.get(), OutRect, SharedCenteredFormat(), &Result);
+    MeasureText(this, Text, Font.get(), OutRect, SharedCenteredFormat(), Result);
     FillRectangle(SharedWhiteBrush(), Result);
     TGPSolidBrush Brush(TextColor);
     TGPGraphics::DrawString(Text, -1, Font.get(), OutRect, SharedCenteredFormat(), &Brush);
@@ -310,7 +320,7 @@ TGPRectF TMyGraphics::DrawRotateText(const TGPFont* Font, ARGB Color, const QStr
     TGPSolidBrush Brush(Color);
     TGraphicsStateGuard Guard(this);
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, OutRect, StringFormat, &Result);
+    MeasureText(this, Text, Font, OutRect, StringFormat, Result);
     TGPRectF Layout = OutRect;
     if (Angle != 0) {
         const TGPPointF C{OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2};
@@ -360,16 +370,16 @@ TGPRectF TMyGraphics::DrawRotateTextRect(const TGPFont* Font, ARGB Color, const 
 TGPRectF TMyGraphics::TextRect(const QString& Text, const TGPFont* Font, bool Typographic)
 {
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TGPPointF{0, 0},
-                  Typographic ? TGPStringFormat::GenericTypographic() : TGPStringFormat::GenericDefault(), &Result);
+    MeasureText(this, Text, Font, TGPPointF{0, 0},
+                Typographic ? TGPStringFormat::GenericTypographic() : TGPStringFormat::GenericDefault(), Result);
     return Result;
 }
 
 TGPRectF TMyGraphics::TextRect(const QString& Text, const TGPFont* Font, const TGPRectF& TxtRect, bool Typographic)
 {
     TGPRectF Result{};
-    MeasureString(Text, -1, Font, TxtRect,
-                  Typographic ? TGPStringFormat::GenericTypographic() : TGPStringFormat::GenericDefault(), &Result);
+    MeasureText(this, Text, Font, TxtRect,
+                Typographic ? TGPStringFormat::GenericTypographic() : TGPStringFormat::GenericDefault(), Result);
     return Result;
 }
 
@@ -384,7 +394,7 @@ TGPRectF TMyGraphics::TextRect(const QString& Text, const TGPRectF& TxtRect, con
 {
     const TGPFont Font(FontFamily, FontSize * FFaktor, FontStyle, UnitMillimeter);
     TGPRectF Result{};
-    MeasureString(Text, -1, &Font, TxtRect, SharedWordTrimFormat(), &Result);
+    MeasureText(this, Text, &Font, TxtRect, SharedWordTrimFormat(), Result);
     return Result;
 }
 
@@ -411,7 +421,7 @@ TGPSizeF TMyGraphics::TextSize(const QString& Text, const TGPFont* Font, float M
                                const TGPStringFormat* StringFormat)
 {
     TGPSizeF Result{};
-    MeasureString(Text, -1, Font, TGPSizeF{MaxWidth, UnboundedHeight}, StringFormat, &Result);
+    MeasureText(this, Text, Font, TGPSizeF{MaxWidth, UnboundedHeight}, StringFormat, Result);
     return Result;
 }
 

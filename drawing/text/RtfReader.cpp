@@ -1,7 +1,7 @@
 #include "drawing/text/RtfReader.h"
 
 #include "platform/gdiplus/Font.h"
-#include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/CodePages.h"
 
 #include <QHash>
 
@@ -15,9 +15,10 @@ enum class Kw {
     Ansi, FNil, FCharset, Red, Green, Blue, PnLvlBlt, PnLvlBody,
     FontTbl, ColorTbl, PnText,
     F, Fs, Cf, Highlight, B, I, Strike, Ul, Uld, UlNone, Super, Sub, NoSuperSub, Plain,
-    Line, Tab, Par, Pard, Ql, Qr, Qc, Qj, Fi, Li, Ri, Tqc, Tqr, Tqdec,
+    Line, Tab, Par, Pard, Ql, Qr, Qc, Qj, Fi, Li, Ri, Tqc, Tqr, Tqdec, Cell, Row, Mac, Pc, Pca,
     TlDot, TlHyph, TlUl, TlTh, TlEq, Tx,
-    // Destinations whose content is never text (pictures, document info, style sheet, lists, objects).
+    // Destinations whose content is never text of the body (pictures, document info, style sheet, lists,
+    // objects, headers, footers and footnotes).
     SkipGroup
 };
 
@@ -39,15 +40,22 @@ const QHash<QByteArray, Kw>& RtfKeywords()
         {"qr", Kw::Qr}, {"qc", Kw::Qc}, {"qj", Kw::Qj}, {"fi", Kw::Fi}, {"li", Kw::Li}, {"ri", Kw::Ri},
         {"tqc", Kw::Tqc}, {"tqr", Kw::Tqr}, {"tqdec", Kw::Tqdec}, {"tldot", Kw::TlDot},
         {"tlhyph", Kw::TlHyph}, {"tlul", Kw::TlUl}, {"tlth", Kw::TlTh}, {"tleq", Kw::TlEq},
-        {"tx", Kw::Tx},
+        {"tx", Kw::Tx}, {"cell", Kw::Cell}, {"nestcell", Kw::Cell}, {"row", Kw::Row}, {"nestrow", Kw::Row},
+        {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
         {"pict", Kw::SkipGroup}, {"info", Kw::SkipGroup}, {"stylesheet", Kw::SkipGroup},
         {"listtable", Kw::SkipGroup}, {"listoverridetable", Kw::SkipGroup}, {"object", Kw::SkipGroup},
+        {"header", Kw::SkipGroup}, {"headerl", Kw::SkipGroup}, {"headerr", Kw::SkipGroup},
+        {"headerf", Kw::SkipGroup}, {"footer", Kw::SkipGroup}, {"footerl", Kw::SkipGroup},
+        {"footerr", Kw::SkipGroup}, {"footerf", Kw::SkipGroup}, {"footnote", Kw::SkipGroup},
     };
     return Table;
 }
 
 constexpr int32_t NoNumber = -1;
 constexpr int64_t NumberLimit = 1000000000; // larger parameters are clamped, never overflow
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
 int HexDigit(char C)
 {
@@ -59,17 +67,14 @@ int HexDigit(char C)
 
 class TRtfReader {
 public:
-    explicit TRtfReader(const QByteArray& Rtf) : FText(Rtf)
-    {
-        // A zero byte ends the text.
-        const qsizetype Zero = FText.indexOf('\0');
-        FLen = Zero >= 0 ? Zero : FText.size();
-    }
+    // A zero byte ends the text (it reads as the end), except inside the data of `\bin`.
+    explicit TRtfReader(const QByteArray& Rtf) : FText(Rtf), FLen(Rtf.size()) {}
 
     std::unique_ptr<TRtfDocument> Read()
     {
         const qsizetype Start = FText.indexOf('{');
-        if (Start < 0 || Start >= FLen) return nullptr;
+        const qsizetype Zero = FText.indexOf('\0');
+        if (Start < 0 || (Zero >= 0 && Zero < Start)) return nullptr;
         FDoc = std::make_unique<TRtfDocument>();
         FPara = FDoc->Paragraphs.back().get();
         FRun = FPara->Runs.back().get();
@@ -110,16 +115,36 @@ private:
 
     bool IsPlain(char C) const { return FCur == C && !FEscaped; }
 
-    // Current character is the backslash; afterwards the delimiter is current.
+    // Current character is the backslash; afterwards the delimiter is current. The word is the letters
+    // right after the backslash, capitals included (`\mmathPr`); a line break or any other character ends it.
     QByteArray ReadControlWord()
     {
         QByteArray Word;
-        for (;;) {
-            NextRtfChar();
-            if (FEscaped || FCur < 'a' || FCur > 'z') break;
-            if (Word.size() < 64) Word.append(FCur);
-        }
+        for (; FPos < FLen && IsLetter(FText[FPos]); ++FPos)
+            if (Word.size() < 64) Word.append(FText[FPos]);
+        NextRtfChar();
         return Word;
+    }
+
+    // A backslash right before CR or LF: a paragraph break, as some editors write every line break.
+    bool AtEscapedLineBreak() const
+    {
+        return IsPlain('\\') && FPos < FLen && (FText[FPos] == '\r' || FText[FPos] == '\n');
+    }
+
+    // `\binN` with the current backslash: steps over the word and exactly N bytes of data, whatever they hold.
+    bool SkipBinary()
+    {
+        if (!IsPlain('\\') || FLen - FPos < 4 || FText.mid(FPos, 3) != "bin" || !IsDigit(FText[FPos + 3]))
+            return false;
+        qsizetype P = FPos + 3;
+        int64_t Count = 0;
+        for (; P < FLen && IsDigit(FText[P]); ++P)
+            Count = std::min<int64_t>(Count * 10 + (FText[P] - '0'), NumberLimit);
+        if (P < FLen && FText[P] == ' ') ++P;
+        FPos = P + qsizetype(std::min<int64_t>(Count, FLen - P));
+        NextRtfChar();
+        return true;
     }
 
     int32_t ReadRtfNumber()
@@ -136,9 +161,12 @@ private:
             NextRtfChar();
         }
         int64_t Value = 0;
-        while (!FEscaped && FCur >= '0' && FCur <= '9') {
+        while (!FEscaped && IsDigit(FCur)) {
             Value = std::min<int64_t>(Value * 10 + (FCur - '0'), NumberLimit);
+            // The parameter ends at any character that is no digit, a tab or line break too.
+            const bool More = FPos < FLen && IsDigit(FText[FPos]);
             NextRtfChar();
+            if (!More) break;
         }
         return int32_t(Negative ? -Value : Value);
     }
@@ -149,10 +177,37 @@ private:
         if (IsPlain('-') || (!FEscaped && FCur >= '0' && FCur <= '9')) ReadRtfNumber();
     }
 
-    void AppendChar(char C) { FPending += AnsiToString(&C, 1); }
+    // Bytes of the text collect until a character of another kind follows or the run ends, so that the
+    // two bytes of an East Asian character decode together.
+    void AppendChar(char C) { FBytes.append(C); }
+
+    void Append(const QString& Text)
+    {
+        DecodeBytes();
+        FPending += Text;
+    }
+
+    void Append(char16_t C) { Append(QString(QChar(C))); }
+
+    // The code page of the run's font (its `\fcharset`), else the document's `\ansicpg`.
+    int CodePage() const
+    {
+        const auto& Table = FDoc->FontTable;
+        const int32_t Index = FRun->FontIndex;
+        const int32_t Charset = Index >= 0 && Index < int32_t(Table.size()) ? Table[size_t(Index)].Charset : 0;
+        return CodePageOfCharset(Charset, FCodePage);
+    }
+
+    void DecodeBytes()
+    {
+        if (FBytes.isEmpty()) return;
+        FPending += DecodeCodePage(FBytes, CodePage());
+        FBytes.clear();
+    }
 
     void FlushRtfText()
     {
+        DecodeBytes();
         if (FPending.isEmpty()) return;
         FRun->Text = FPending;
         FPending.clear();
@@ -170,8 +225,10 @@ private:
     {
         int Depth = 1;
         while (!AtEnd()) {
+            if (SkipBinary()) continue;
             if (IsPlain('\\')) {
-                NextRtfChar(); // an escaped brace or backslash does not count
+                // An escaped brace or backslash does not count; a line break after the backslash is no escape.
+                if (!AtEscapedLineBreak()) NextRtfChar();
             } else if (IsPlain('{')) {
                 ++Depth;
             } else if (IsPlain('}')) {
@@ -201,6 +258,13 @@ private:
                 NextRtfChar();
                 if (--Depth == 0) return;
             } else if (FCur == '\\') {
+                if (SkipBinary()) continue;
+                if (AtEscapedLineBreak()) {
+                    NextRtfChar();
+                    FlushRtfText();
+                    NewParagraph();
+                    continue;
+                }
                 const QByteArray Word = ReadControlWord();
                 if (Word.isEmpty()) {
                     if (ControlSymbol(Depth)) return;
@@ -242,10 +306,10 @@ private:
             AppendChar(FCur);
             break;
         case '~':
-            FPending += QChar(0x00A0);
+            Append(char16_t(0x00A0));
             break;
         case '_':
-            FPending += QLatin1Char('-');
+            Append(char16_t('-'));
             break;
         default: // optional hyphen and other symbols: nothing to draw
             break;
@@ -272,18 +336,18 @@ private:
     {
         const Kw Code = RtfKeywords().value(Word, Kw::None);
         switch (Code) {
-        case Kw::Bullet: FPending += QChar(0x2022); return;
-        case Kw::LQuote: FPending += QChar(0x2018); return;
-        case Kw::RQuote: FPending += QChar(0x2019); return;
-        case Kw::LDblQuote: FPending += QChar(0x201C); return;
-        case Kw::RDblQuote: FPending += QChar(0x201D); return;
-        case Kw::EmDash: FPending += QChar(0x2014); return;
-        case Kw::EnDash: FPending += QChar(0x2013); return;
+        case Kw::Bullet: Append(0x2022); return;
+        case Kw::LQuote: Append(0x2018); return;
+        case Kw::RQuote: Append(0x2019); return;
+        case Kw::LDblQuote: Append(0x201C); return;
+        case Kw::RDblQuote: Append(0x201D); return;
+        case Kw::EmDash: Append(0x2014); return;
+        case Kw::EnDash: Append(0x2013); return;
         case Kw::U: {
             const int32_t N = ReadRtfNumber();
             if (!FDelimiterDone && IsPlain(' ')) NextRtfChar();
             FDelimiterDone = true;
-            FPending += QChar(char16_t(uint32_t(N) & 0xFFFF));
+            Append(char16_t(uint32_t(N) & 0xFFFF));
             // The fallback characters that follow stand for the same letter.
             for (int32_t K = 0; K < FUnicodeSkip && !AtEnd(); ++K) {
                 if (!FEscaped && (FCur == '\\' || FCur == '{' || FCur == '}')) break;
@@ -304,8 +368,15 @@ private:
             FUnicodeSkip = std::clamp(N, 0, 8);
             break;
         }
-        case Kw::Rtf: case Kw::AnsiCpg: case Kw::Deff: case Kw::DefLang: case Kw::ViewKind:
-        case Kw::Lang: case Kw::Tb:
+        case Kw::AnsiCpg: {
+            const int32_t N = ReadRtfNumber();
+            if (N > 0) FCodePage = N;
+            break;
+        }
+        case Kw::Mac: FCodePage = 10000; break;
+        case Kw::Pc: FCodePage = 437; break;
+        case Kw::Pca: FCodePage = 850; break;
+        case Kw::Rtf: case Kw::Deff: case Kw::DefLang: case Kw::ViewKind: case Kw::Lang: case Kw::Tb:
             ReadRtfNumber();
             break;
         case Kw::FontTbl: ReadFontTable(); --Depth; FDelimiterDone = true; break;
@@ -334,21 +405,9 @@ private:
         case Kw::NoSuperSub: SetFlag(RtfFlag::Superscript | RtfFlag::Subscript, false); break;
         case Kw::Plain: FRun->Flags = 0; break;
         case Kw::Line: FRun->Text = QStringLiteral("\n"); NewRun(); break;
-        case Kw::Tab: FRun->Text = QStringLiteral("\t"); NewRun(); break;
-        case Kw::Par: {
-            auto P = std::make_unique<TRtfParagraph>();
-            P->Runs.clear();
-            P->Runs.push_back(FRun->CloneFormat());
-            P->Align = FPara->Align;
-            P->FirstIndent = FPara->FirstIndent;
-            P->LeftIndent = FPara->LeftIndent;
-            P->RightIndent = FPara->RightIndent;
-            P->TabStops = FPara->TabStops;
-            FDoc->Paragraphs.push_back(std::move(P));
-            FPara = FDoc->Paragraphs.back().get();
-            FRun = FPara->Runs.back().get();
-            break;
-        }
+        // A table cell ends with a tab, a table row ends its paragraph.
+        case Kw::Tab: case Kw::Cell: FRun->Text = QStringLiteral("\t"); NewRun(); break;
+        case Kw::Par: case Kw::Row: NewParagraph(); break;
         case Kw::Pard:
             FRun->Flags = 0;
             FPara->Align = 0;
@@ -379,6 +438,21 @@ private:
         }
     }
 
+    void NewParagraph()
+    {
+        auto P = std::make_unique<TRtfParagraph>();
+        P->Runs.clear();
+        P->Runs.push_back(FRun->CloneFormat());
+        P->Align = FPara->Align;
+        P->FirstIndent = FPara->FirstIndent;
+        P->LeftIndent = FPara->LeftIndent;
+        P->RightIndent = FPara->RightIndent;
+        P->TabStops = FPara->TabStops;
+        FDoc->Paragraphs.push_back(std::move(P));
+        FPara = FDoc->Paragraphs.back().get();
+        FRun = FPara->Runs.back().get();
+    }
+
     // Entries in braces `{\f0\fnil Arial;}` or, as RTF also allows, one entry without braces.
     void ReadFontTable()
     {
@@ -399,14 +473,15 @@ private:
 
     void ReadFontEntry(bool Braced)
     {
-        QString Name;
+        QByteArray Name;
         int32_t Number = -1;
+        int32_t Charset = 0;
         bool HasName = false;
         while (!AtEnd()) {
             if (IsPlain('\\')) {
                 const QByteArray Word = ReadControlWord();
                 if (Word == "f") Number = ReadRtfNumber();
-                else if (Word == "fcharset") ReadRtfNumber();
+                else if (Word == "fcharset") Charset = ReadRtfNumber();
                 else if (Word.isEmpty() && IsPlain('*')) { NextRtfChar(); }
                 else SkipParameter();
             } else if (IsPlain('{')) {
@@ -423,7 +498,7 @@ private:
                 while (!AtEnd() && !IsPlain(';') && !IsPlain('}')) {
                     if (IsPlain('{')) { NextRtfChar(); SkipGroupRest(); continue; }
                     if (IsPlain('\\')) { ReadControlWord(); SkipParameter(); continue; }
-                    Name += QChar(char16_t(uint8_t(FCur)));
+                    Name += FCur;
                     NextRtfChar();
                 }
                 HasName = true;
@@ -434,8 +509,9 @@ private:
             }
         }
         TRtfFontEntry Entry;
-        Entry.Name = Name.trimmed();
+        Entry.Name = DecodeCodePage(Name, CodePageOfCharset(Charset, FCodePage)).trimmed();
         Entry.Number = Number;
+        Entry.Charset = Charset;
         Entry.Family = std::make_unique<TGPFontFamily>(Entry.Name);
         if (!Entry.Family->IsAvailable()) Entry.Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
         FDoc->FontTable.push_back(std::move(Entry));
@@ -498,6 +574,8 @@ private:
     char FCur = 0;
     bool FEscaped = false;
     QString FPending;
+    QByteArray FBytes;
+    int FCodePage = 1252;
     std::unique_ptr<TRtfDocument> FDoc;
     TRtfParagraph* FPara = nullptr;
     TRtfRun* FRun = nullptr;

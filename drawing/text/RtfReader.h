@@ -65,6 +65,7 @@ public:
 struct TRtfFontEntry {
     QString Name;
     int32_t Number = -1; // the number declared after `f` in the table
+    int32_t Charset = 0; // `fcharset`: the code page of the font's text
     std::unique_ptr<TGPFontFamily> Family;
 };
 

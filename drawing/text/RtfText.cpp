@@ -155,9 +155,11 @@ private:
         }
         TGPRectF Box;
         int32_t N = 0;
-        FG->MeasureString(Text, int32_t(Text.size()), FFont.GPFont(), Rect, FFormat.get(), &Box, &N);
-        if (Fitted) *Fitted = N;
-        return Box.Width;
+        // A font that cannot be measured fits nothing.
+        const bool Measured =
+            FG->MeasureString(Text, int32_t(Text.size()), FFont.GPFont(), Rect, FFormat.get(), &Box, &N) == Ok;
+        if (Fitted) *Fitted = Measured ? N : 0;
+        return Measured ? Box.Width : 0;
     }
 
     void ChangeFontFor(const TRtfPiece& P) { FFont.ChangeFont(P.FontIndex, P.FontSize, StyleOf(P.Flags), P.SuperSub); }

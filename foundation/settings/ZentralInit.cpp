@@ -50,7 +50,9 @@ void DrawErrorBox(TMyGraphics* Graphics, const TGPFontInfo* FontInfo, const TGPR
     Format.SetAlignment(StringAlignmentCenter);
     Format.SetLineAlignment(StringAlignmentCenter);
     TGPRectF Bounds;
-    Graphics->MeasureString(Text, -1, Font.get(), R, &Format, &Bounds);
+    // Unmeasured text still goes in the box, on the box's own background.
+    if (Graphics->MeasureString(Text, -1, Font.get(), R, &Format, &Bounds) != Ok)
+        Bounds = R;
     TGPSolidBrush* Brush = SharedBrush();
     Brush->SetColor(0xFFFFFFFF);
     Graphics->FillRectangle(Brush, Bounds);

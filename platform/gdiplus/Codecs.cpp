@@ -12,7 +12,6 @@
 extern "C" {
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <jerror.h>
 #include <emf2svg.h>
 }
 
@@ -73,18 +72,9 @@ void PngResolution(const QByteArray& D, double& DpiX, double& DpiY)
 struct TJpegError {
     jpeg_error_mgr Mgr;
     std::jmp_buf Jump;
-    bool Truncated = false;
 };
 
 void JpegFail(j_common_ptr Info) { std::longjmp(reinterpret_cast<TJpegError*>(Info->err)->Jump, 1); }
-
-void JpegMessage(j_common_ptr Info, int Level)
-{
-    auto* Err = reinterpret_cast<TJpegError*>(Info->err);
-    // A warning about data ending early means the file is cut off.
-    if (Level < 0 && Err->Mgr.msg_code == JWRN_JPEG_EOF)
-        Err->Truncated = true;
-}
 
 void JpegSilent(j_common_ptr) {}
 
@@ -135,7 +125,6 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     TJpegError Err;
     Info.err = jpeg_std_error(&Err.Mgr);
     Err.Mgr.error_exit = JpegFail;
-    Err.Mgr.emit_message = JpegMessage;
     Err.Mgr.output_message = JpegSilent;
     QImage Image;
     std::vector<uint8_t> Row;
@@ -185,18 +174,12 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
                 }
             }
         }
-        if (Err.Truncated)
-            break;
     }
+    // A file cut off shows what arrived: the decoder gives the missing blocks no detail and a mid grey,
+    // as image viewers show such files.
     ResolutionFromJfif(Info, Out.DpiX, Out.DpiY);
-    if (Err.Truncated) {
-        jpeg_destroy_decompress(&Info);
-        return false;
-    }
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
-    if (Err.Truncated)
-        return false;
     Out.Image = Image;
     Out.FrameCount = 1;
     return true;
@@ -475,7 +458,9 @@ bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     char* Result = nullptr;
     size_t ResultLen = 0;
     generatorOptions Options{};
-    Options.nameSpace = const_cast<char*>("svg");
+    // No namespace prefix: with one the converter closes clip paths without it ("</clipPath></defs>"),
+    // and the broken XML is refused.
+    Options.nameSpace = nullptr;
     Options.verbose = false;
     Options.emfplus = true;
     Options.svgDelimiter = true;

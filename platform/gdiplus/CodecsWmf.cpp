@@ -1,8 +1,12 @@
 // WMF through libwmf's SVG device.
 #include "platform/gdiplus/Codecs.h"
 
-#include <cstdlib>
+#include <QRectF>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 extern "C" {
@@ -51,6 +55,62 @@ namespace {
             return true;
     }
     return false;
+}
+
+// The window a placeable metafile draws in, in its own logical units: the first SetWindowOrg and
+// SetWindowExt records, else the header's frame, as the platform plays such files.
+struct TWmfWindow {
+    double OrgX = 0, OrgY = 0, ExtX = 0, ExtY = 0;
+    bool HasOrg = false, HasExt = false;
+};
+
+TWmfWindow PlaceableWindow(const QByteArray& D)
+{
+    TWmfWindow W;
+    qsizetype Pos = 22 + qsizetype(WLe16(D, 22 + 2)) * 2;
+    while (Pos + 6 <= D.size() && !(W.HasOrg && W.HasExt)) {
+        const uint32_t Words = WLe32(D, Pos);
+        const uint16_t Function = WLe16(D, Pos + 4);
+        if (Words < 3 || Function == 0)
+            break;
+        // Both records hold y before x.
+        if (Function == 0x020B && !W.HasOrg && Words >= 5) {
+            W.OrgY = int16_t(WLe16(D, Pos + 6));
+            W.OrgX = int16_t(WLe16(D, Pos + 8));
+            W.HasOrg = true;
+        } else if (Function == 0x020C && !W.HasExt && Words >= 5) {
+            W.ExtY = int16_t(WLe16(D, Pos + 6));
+            W.ExtX = int16_t(WLe16(D, Pos + 8));
+            W.HasExt = W.ExtX != 0 && W.ExtY != 0;
+        }
+        Pos += qsizetype(Words) * 2;
+    }
+    return W;
+}
+
+// The SVG device writes rectangles of a flipped window with negative sizes, which SVG draws as
+// nothing; they are turned into the same rectangles with positive sizes.
+QByteArray PositiveSizes(const QByteArray& Svg)
+{
+    static const QRegularExpression Rect(
+        QStringLiteral("x=\"([-0-9.eE]+)\" y=\"([-0-9.eE]+)\" width=\"([-0-9.eE]+)\" height=\"([-0-9.eE]+)\""));
+    static const QRegularExpression Radius(QStringLiteral("(r[xy])=\"-([0-9.eE]+)\""));
+    QString Text = QString::fromUtf8(Svg);
+    QString Out;
+    qsizetype Last = 0;
+    for (auto It = Rect.globalMatch(Text); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        const QRectF R = QRectF(M.captured(1).toDouble(), M.captured(2).toDouble(), M.captured(3).toDouble(),
+                                M.captured(4).toDouble())
+                             .normalized();
+        Out += QStringView(Text).mid(Last, M.capturedStart() - Last);
+        Out += QStringLiteral("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
+                   .arg(R.x(), 0, 'f', 6).arg(R.y(), 0, 'f', 6).arg(R.width(), 0, 'f', 6).arg(R.height(), 0, 'f', 6);
+        Last = M.capturedEnd();
+    }
+    Out += QStringView(Text).mid(Last);
+    Out.replace(Radius, QStringLiteral("\\1=\"\\2\""));
+    return Out.toUtf8();
 }
 
 } // namespace
@@ -107,17 +167,28 @@ bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     wmfD_Rect Box{};
     Ok = Ok && wmf_scan(Api, 0, &Box) == wmf_E_None;
     if (Ok && Placeable) {
-        // The placeable header's frame is the picture, not just the part that is drawn on.
+        // The picture is the window the metafile draws in, mapped onto the header's frame; not just
+        // the part that is drawn on. libwmf places a logical point at (p - its window origin) times
+        // 72 / Inch points, flipped where the window extent is negative, whatever the extent's size.
         const int16_t L = int16_t(WLe16(Data, 6)), T = int16_t(WLe16(Data, 8));
         const int16_t R = int16_t(WLe16(Data, 10)), B = int16_t(WLe16(Data, 12));
         const uint16_t Inch = WLe16(Data, 14);
-        // libwmf's boxes are in points.
-        const float ToPoints = Inch > 0 ? 72.0f / Inch : 1.0f;
-        if (R != L && B != T) {
-            Box.TL.x = float(std::min(L, R)) * ToPoints;
-            Box.TL.y = float(std::min(T, B)) * ToPoints;
-            Box.BR.x = float(std::max(L, R)) * ToPoints;
-            Box.BR.y = float(std::max(T, B)) * ToPoints;
+        const double ToPoints = Inch > 0 ? 72.0 / Inch : 1.0;
+        const TWmfWindow Window = PlaceableWindow(Data);
+        const double OrgX = Window.HasOrg ? Window.OrgX : std::min(L, R);
+        const double OrgY = Window.HasOrg ? Window.OrgY : std::min(T, B);
+        const double ExtX = Window.HasExt ? Window.ExtX : std::abs(double(R) - L);
+        const double ExtY = Window.HasExt ? Window.ExtY : std::abs(double(B) - T);
+        const double SignX = Window.HasExt && Window.ExtX < 0 ? -1 : 1;
+        const double SignY = Window.HasExt && Window.ExtY < 0 ? -1 : 1;
+        const double LibOrgX = Window.HasOrg ? Window.OrgX : 0, LibOrgY = Window.HasOrg ? Window.OrgY : 0;
+        const double X0 = (OrgX - LibOrgX) * SignX * ToPoints, X1 = (OrgX + ExtX - LibOrgX) * SignX * ToPoints;
+        const double Y0 = (OrgY - LibOrgY) * SignY * ToPoints, Y1 = (OrgY + ExtY - LibOrgY) * SignY * ToPoints;
+        if (X0 != X1 && Y0 != Y1) {
+            Box.TL.x = float(std::min(X0, X1));
+            Box.TL.y = float(std::min(Y0, Y1));
+            Box.BR.x = float(std::max(X0, X1));
+            Box.BR.y = float(std::max(Y0, Y1));
         }
     }
     if (Ok) {
@@ -138,7 +209,7 @@ bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
         unsigned long Length = 0;
         wmf_stream_destroy(Api, Device->out, &Buffer, &Length);
         if (Ok && Buffer)
-            Svg = QByteArray(Buffer, qsizetype(Length));
+            Svg = PositiveSizes(QByteArray(Buffer, qsizetype(Length)));
         wmf_mem_close(Api);
     }
     wmf_api_destroy(Api);

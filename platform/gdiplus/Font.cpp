@@ -129,8 +129,7 @@ Status TGPFontFamily::GetFamilyName(QString& Name, uint16_t) const
 QString TGPFontFamily::GetFamilyName() const
 {
     QString Name;
-    GetFamilyName(Name);
-    return Name;
+    return GetFamilyName(Name) == Ok ? Name : QString();
 }
 
 bool TGPFontFamily::IsStyleAvailable(int32_t Style) const

@@ -29,7 +29,7 @@ public:
     static const TGPFontFamily* GenericSerif();
     static const TGPFontFamily* GenericMonospace();
 
-    TGPFontFamily* Clone() const;
+    [[nodiscard]] TGPFontFamily* Clone() const;
     Status GetFamilyName(QString& Name, uint16_t Language = 0) const;
     QString GetFamilyName() const;
     bool IsAvailable() const { return !FQtFamily.isEmpty(); }
@@ -64,9 +64,9 @@ public:
     TGPFont& operator=(const TGPFont& Other) = default;
     ~TGPFont() override;
 
-    TGPFont* Clone() const;
+    [[nodiscard]] TGPFont* Clone() const;
     bool IsAvailable() const { return FFamily.IsAvailable() && FEmSize > 0; }
-    Status GetFamily(TGPFontFamily* Family) const;
+    [[nodiscard]] Status GetFamily(TGPFontFamily* Family) const;
     int32_t GetStyle() const { return FStyle; }
     float GetSize() const { return FEmSize; }
     Unit GetUnit() const { return FUnit; }
@@ -76,7 +76,7 @@ public:
     // The logical font of the same face for Graphics (its vertical resolution): height the
     // negative em size in pixels, weight, italic, underline, strikeout, and the symbol
     // character set for fonts with a symbol character map.
-    Status GetLogFontW(const TGPGraphics* Graphics, LOGFONTW* LogFont) const;
+    [[nodiscard]] Status GetLogFontW(const TGPGraphics* Graphics, LOGFONTW* LogFont) const;
 
     // ---- Qt side
     const TGPFontFamily& Family() const { return FFamily; }
@@ -97,7 +97,7 @@ public:
     ~TGPFontCollection() override;
     int32_t GetFamilyCount() const;
     // Fills up to NumSought families (copies) into Families.
-    Status GetFamilies(int32_t NumSought, TGPFontFamily* Families, int32_t& NumFound) const;
+    [[nodiscard]] Status GetFamilies(int32_t NumSought, TGPFontFamily* Families, int32_t& NumFound) const;
     // The family names this collection offers.
     virtual QStringList FamilyNames() const = 0;
 };
@@ -112,7 +112,7 @@ public:
 class TGPPrivateFontCollection : public TGPFontCollection {
 public:
     Status AddFontFile(const QString& FileName);
-    Status AddMemoryFont(const void* Memory, int32_t Length);
+    [[nodiscard]] Status AddMemoryFont(const void* Memory, int32_t Length);
     QStringList FamilyNames() const override { return FFamilies; }
 
 private:

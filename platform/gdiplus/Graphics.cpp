@@ -483,7 +483,8 @@ Status TGPGraphics::GetClipBounds(TGPRectF* Rect) const
     if (!Rect)
         return SetStatus(InvalidParameter);
     TGPRegion R;
-    GetClip(&R);
+    if (const Status S = GetClip(&R); S != Ok)
+        return S;
     return R.GetBounds(Rect);
 }
 
@@ -492,7 +493,8 @@ Status TGPGraphics::GetClipBounds(TGPRect* Rect) const
     if (!Rect)
         return SetStatus(InvalidParameter);
     TGPRectF F;
-    GetClipBounds(&F);
+    if (const Status S = GetClipBounds(&F); S != Ok)
+        return S;
     *Rect = ToRect(Q(F));
     return Ok;
 }
@@ -514,7 +516,8 @@ Status TGPGraphics::GetVisibleClipBounds(TGPRect* Rect) const
     if (!Rect)
         return SetStatus(InvalidParameter);
     TGPRectF F;
-    GetVisibleClipBounds(&F);
+    if (const Status S = GetVisibleClipBounds(&F); S != Ok)
+        return S;
     *Rect = ToRect(Q(F));
     return Ok;
 }
@@ -529,8 +532,7 @@ bool TGPGraphics::IsClipEmpty() const
 bool TGPGraphics::IsVisibleClipEmpty() const
 {
     TGPRectF R;
-    GetVisibleClipBounds(&R);
-    return R.IsEmptyArea();
+    return GetVisibleClipBounds(&R) != Ok || R.IsEmptyArea();
 }
 
 bool TGPGraphics::IsVisible(float X, float Y) const
@@ -695,7 +697,8 @@ Status TGPGraphics::FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path
 Status TGPGraphics::DrawLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2)
 {
     TGPGraphicsPath P;
-    P.AddLine(X1, Y1, X2, Y2);
+    if (const Status S = P.AddLine(X1, Y1, X2, Y2); S != Ok)
+        return SetStatus(S);
     return DrawShape(Pen, P);
 }
 
@@ -714,7 +717,8 @@ Status TGPGraphics::DrawLines(const TGPPen* Pen, const TGPPointF* Points, int32_
     if (!Points || Count < 2)
         return SetStatus(InvalidParameter);
     TGPGraphicsPath P;
-    P.AddLines(Points, Count);
+    if (const Status S = P.AddLines(Points, Count); S != Ok)
+        return SetStatus(S);
     return DrawShape(Pen, P);
 }
 
@@ -747,7 +751,8 @@ Status TGPGraphics::DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, 
                                float X4, float Y4)
 {
     TGPGraphicsPath P;
-    P.AddBezier(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    if (const Status S = P.AddBezier(X1, Y1, X2, Y2, X3, Y3, X4, Y4); S != Ok)
+        return SetStatus(S);
     return DrawShape(Pen, P);
 }
 
@@ -793,7 +798,8 @@ Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRectF* Rects, int
     if (!Rects || Count <= 0)
         return SetStatus(InvalidParameter);
     TGPGraphicsPath P;
-    P.AddRectangles(Rects, Count);
+    if (const Status S = P.AddRectangles(Rects, Count); S != Ok)
+        return SetStatus(S);
     return DrawShape(Pen, P);
 }
 
@@ -813,7 +819,8 @@ Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRect& R)
 Status TGPGraphics::DrawEllipse(const TGPPen* Pen, float X, float Y, float Width, float Height)
 {
     TGPGraphicsPath P;
-    P.AddEllipse(X, Y, Width, Height);
+    if (const Status S = P.AddEllipse(X, Y, Width, Height); S != Ok)
+        return SetStatus(S);
     return DrawShape(Pen, P);
 }
 
@@ -841,7 +848,8 @@ Status TGPGraphics::DrawPolygon(const TGPPen* Pen, const TGPPointF* Points, int3
     if (!Points || Count < 2)
         return SetStatus(InvalidParameter);
     TGPGraphicsPath P;
-    P.AddLines(Points, Count);
+    if (const Status S = P.AddLines(Points, Count); S != Ok)
+        return SetStatus(S);
     P.CloseFigure();
     return DrawShape(Pen, P);
 }
@@ -913,7 +921,8 @@ Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects,
     if (!Rects || Count <= 0)
         return SetStatus(InvalidParameter);
     TGPGraphicsPath P;
-    P.AddRectangles(Rects, Count);
+    if (const Status S = P.AddRectangles(Rects, Count); S != Ok)
+        return SetStatus(S);
     return FillShape(Brush, P);
 }
 
@@ -928,7 +937,8 @@ Status TGPGraphics::FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, 
     if (!Points || Count < 3)
         return SetStatus(InvalidParameter);
     TGPGraphicsPath P(Mode);
-    P.AddPolygon(Points, Count);
+    if (const Status S = P.AddPolygon(Points, Count); S != Ok)
+        return SetStatus(S);
     return FillShape(Brush, P);
 }
 
@@ -948,7 +958,8 @@ Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRect& R)
 Status TGPGraphics::FillEllipse(const TGPBrush* Brush, float X, float Y, float Width, float Height)
 {
     TGPGraphicsPath P;
-    P.AddEllipse(X, Y, Width, Height);
+    if (const Status S = P.AddEllipse(X, Y, Width, Height); S != Ok)
+        return SetStatus(S);
     return FillShape(Brush, P);
 }
 

@@ -42,8 +42,8 @@ public:
     TGPGraphics(const TGPGraphics&) = delete;
     TGPGraphics& operator=(const TGPGraphics&) = delete;
 
-    static TGPGraphics* FromImage(TGPImage* Image) { return new TGPGraphics(Image); }
-    static TGPGraphics* FromHDC(HDC DC) { return new TGPGraphics(DC); }
+    [[nodiscard]] static TGPGraphics* FromImage(TGPImage* Image) { return new TGPGraphics(Image); }
+    [[nodiscard]] static TGPGraphics* FromHDC(HDC DC) { return new TGPGraphics(DC); }
 
     Status Flush(FlushIntention Intention = FlushIntentionFlush);
     // A device context over this graphics' surface in device pixels, for GDI calls in between;
@@ -88,8 +88,8 @@ public:
     float GetPageScale() const { return FState.PageScale; }
     float GetDpiX() const { return float(FDpiX); }
     float GetDpiY() const { return float(FDpiY); }
-    Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points, int32_t Count) const;
-    Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points, int32_t Count) const;
+    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points, int32_t Count) const;
+    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points, int32_t Count) const;
 
     // -------- clipping (kept in device space, so later transforms do not move it)
     Status SetClip(const TGPGraphics* Graphics, CombineMode Mode = CombineModeReplace);
@@ -183,20 +183,20 @@ public:
                       const TGPBrush* Brush);
     Status DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
                       const TGPStringFormat* Format, const TGPBrush* Brush);
-    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
                          const TGPStringFormat* Format, TGPRectF* BoundingBox, int32_t* CodepointsFitted = nullptr,
                          int32_t* LinesFilled = nullptr) const;
-    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
                          const TGPStringFormat* Format, TGPSizeF* Size, int32_t* CodepointsFitted = nullptr,
                          int32_t* LinesFilled = nullptr) const;
-    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
                          const TGPStringFormat* Format, TGPRectF* BoundingBox) const;
-    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
                          TGPRectF* BoundingBox) const;
-    Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
                          TGPRectF* BoundingBox) const;
     // Regions: RegionCount region objects owned by the caller, one per measurable range.
-    Status MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
+    [[nodiscard]] Status MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
                                   const TGPStringFormat* Format, int32_t RegionCount, TGPRegion** Regions) const;
     Status DrawImage(TGPImage* Image, const TGPPointF& Point);
     Status DrawImage(TGPImage* Image, const TGPPoint& Point);

@@ -33,12 +33,12 @@ public:
     TGPGraphicsPath(const TGPGraphicsPath&) = default;
     TGPGraphicsPath& operator=(const TGPGraphicsPath&) = default;
 
-    TGPGraphicsPath* Clone() const;
+    [[nodiscard]] TGPGraphicsPath* Clone() const;
 
     Status Reset();
     FillMode GetFillMode() const { return FFillMode; }
     Status SetFillMode(FillMode Mode);
-    Status GetPathData(TPathData* Data) const;
+    [[nodiscard]] Status GetPathData(TPathData* Data) const;
 
     Status StartFigure();
     Status CloseFigure();
@@ -46,7 +46,7 @@ public:
     Status SetMarker();
     Status ClearMarkers();
     Status Reverse();
-    Status GetLastPoint(TGPPointF* LastPoint) const;
+    [[nodiscard]] Status GetLastPoint(TGPPointF* LastPoint) const;
 
     // Open shapes join the current figure (a line from its last point); closed shapes start
     // figures of their own.
@@ -111,9 +111,9 @@ public:
     Status Outline(const TGPMatrix* Matrix = nullptr, float Flatness = FlatnessDefault);
 
     int32_t GetPointCount() const { return int32_t(FPoints.size()); }
-    Status GetPathTypes(uint8_t* Types, int32_t Count) const;
-    Status GetPathPoints(TGPPointF* Points, int32_t Count) const;
-    Status GetPathPoints(TGPPoint* Points, int32_t Count) const;
+    [[nodiscard]] Status GetPathTypes(uint8_t* Types, int32_t Count) const;
+    [[nodiscard]] Status GetPathPoints(TGPPointF* Points, int32_t Count) const;
+    [[nodiscard]] Status GetPathPoints(TGPPoint* Points, int32_t Count) const;
     const std::vector<TGPPointF>& Points() const { return FPoints; }
     const std::vector<uint8_t>& Types() const { return FTypes; }
 

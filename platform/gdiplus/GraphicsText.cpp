@@ -96,10 +96,11 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
     if (Embolden)
         Area.addPath(Area.translated(R.ToWorld.map(QPointF(In.Em / 40.0, 0)) - R.ToWorld.map(QPointF(0, 0))));
     const GraphicsState State = Save();
-    SetSmoothingMode(Aliased ? SmoothingModeNone : SmoothingModeAntiAlias);
-    if (R.Clip)
-        IntersectClip(ToRectF(R.ClipRect));
-    const Status S2 = FillWorldArea(Brush, Area);
+    Status S2 = SetSmoothingMode(Aliased ? SmoothingModeNone : SmoothingModeAntiAlias);
+    if (S2 == Ok && R.Clip)
+        S2 = IntersectClip(ToRectF(R.ClipRect));
+    if (S2 == Ok)
+        S2 = FillWorldArea(Brush, Area);
     Restore(State);
     return S2 == Ok ? Ok : SetStatus(S2);
 }

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QPainter;
-class QSvgRenderer;
+class TSvgPicture;
 class TStream;
 class TGPGraphics;
 
@@ -118,9 +118,9 @@ using ImageCodecInfo = TImageCodecInfo;
 // The encoders in the platform's order: BMP, JPEG, GIF, TIFF, PNG. Size is the byte size of the
 // array GetImageEncoders fills (NumEncoders entries of TImageCodecInfo).
 Status GetImageEncodersSize(uint32_t& NumEncoders, uint32_t& Size);
-Status GetImageEncoders(uint32_t NumEncoders, uint32_t Size, TImageCodecInfo* Encoders);
+[[nodiscard]] Status GetImageEncoders(uint32_t NumEncoders, uint32_t Size, TImageCodecInfo* Encoders);
 Status GetImageDecodersSize(uint32_t& NumDecoders, uint32_t& Size);
-Status GetImageDecoders(uint32_t NumDecoders, uint32_t Size, TImageCodecInfo* Decoders);
+[[nodiscard]] Status GetImageDecoders(uint32_t NumDecoders, uint32_t Size, TImageCodecInfo* Decoders);
 QList<TImageCodecInfo> ImageEncoderList();
 
 // ---------------------------------------------------------------- images
@@ -142,35 +142,35 @@ public:
     TGPImage(const TGPImage&) = delete;
     TGPImage& operator=(const TGPImage&) = delete;
 
-    static TGPImage* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
-    static TGPImage* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);
+    [[nodiscard]] static TGPImage* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
+    [[nodiscard]] static TGPImage* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);
 
-    virtual TGPImage* Clone() const;
+    [[nodiscard]] virtual TGPImage* Clone() const;
 
-    Status Save(const QString& FileName, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
-    Status Save(TStream* Stream, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
+    [[nodiscard]] Status Save(const QString& FileName, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
+    [[nodiscard]] Status Save(TStream* Stream, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
 
     ImageType GetType() const;
-    Status GetPhysicalDimension(TGPSizeF& Size) const;
-    Status GetBounds(TGPRectF& SrcRect, Unit& SrcUnit) const;
+    [[nodiscard]] Status GetPhysicalDimension(TGPSizeF& Size) const;
+    [[nodiscard]] Status GetBounds(TGPRectF& SrcRect, Unit& SrcUnit) const;
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
     float GetHorizontalResolution() const;
     float GetVerticalResolution() const;
     uint32_t GetFlags() const;
-    Status GetRawFormat(TGUID& Format) const;
+    [[nodiscard]] Status GetRawFormat(TGUID& Format) const;
     ::PixelFormat GetPixelFormat() const;
     // Palette of indexed images as ARGB entries.
     QList<ARGB> GetPalette() const;
     Status SetPalette(const QList<ARGB>& Palette);
 
     // A new image of the given size (0 x 0: the platform's 120-pixel thumbnail size), the caller owns it.
-    TGPImage* GetThumbnailImage(uint32_t ThumbWidth, uint32_t ThumbHeight) const;
+    [[nodiscard]] TGPImage* GetThumbnailImage(uint32_t ThumbWidth, uint32_t ThumbHeight) const;
 
     uint32_t GetFrameDimensionsCount() const;
-    Status GetFrameDimensionsList(TGUID* DimensionIDs, uint32_t Count) const;
+    [[nodiscard]] Status GetFrameDimensionsList(TGUID* DimensionIDs, uint32_t Count) const;
     uint32_t GetFrameCount(const TGUID& DimensionID) const;
-    Status SelectActiveFrame(const TGUID& DimensionID, uint32_t FrameIndex);
+    [[nodiscard]] Status SelectActiveFrame(const TGUID& DimensionID, uint32_t FrameIndex);
     Status RotateFlip(RotateFlipType Type);
 
     // ---- Qt side of the layer
@@ -186,14 +186,14 @@ public:
 protected:
     enum class TKind { None, Bitmap, Metafile };
 
-    Status LoadBytes(const QByteArray& Data);
-    Status LoadFile(const QString& FileName);
-    Status LoadStream(TStream* Stream);
+    [[nodiscard]] Status LoadBytes(const QByteArray& Data);
+    [[nodiscard]] Status LoadFile(const QString& FileName);
+    [[nodiscard]] Status LoadStream(TStream* Stream);
     // Bitmaps made from metafiles hold the metafile drawn at its pixel size.
     void RasteriseMetafile();
     Status Fail(Status S);
     void SetBitmap(const QImage& Image, ::PixelFormat Format);
-    Status CheckValid() const;
+    [[nodiscard]] Status CheckValid() const;
 
     TKind FKind = TKind::None;
     // Bitmap pixels: Format_ARGB32 for 32bppARGB, ARGB32_Premultiplied for 32bppPARGB, RGB32 for the
@@ -209,7 +209,7 @@ protected:
     int FFrameCount = 1;
     int FActiveFrame = 0;
     // Metafiles: the picture as SVG with its size in pixels at its own resolution.
-    std::shared_ptr<QSvgRenderer> FSvg;
+    std::shared_ptr<const TSvgPicture> FSvg;
     QSizeF FMetaSize;
     MetafileType FMetaType = MetafileTypeInvalid;
 
@@ -240,18 +240,18 @@ public:
     explicit TGPBitmap(const TGPBitmap* Source);
     TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format);
 
-    static TGPBitmap* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
-    static TGPBitmap* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);
+    [[nodiscard]] static TGPBitmap* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
+    [[nodiscard]] static TGPBitmap* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);
 
-    TGPImage* Clone() const override;
-    TGPBitmap* Clone(const TGPRect& Rect, ::PixelFormat Format) const;
-    TGPBitmap* Clone(int32_t X, int32_t Y, int32_t Width, int32_t Height, ::PixelFormat Format) const;
-    TGPBitmap* Clone(const TGPRectF& Rect, ::PixelFormat Format) const;
-    TGPBitmap* Clone(float X, float Y, float Width, float Height, ::PixelFormat Format) const;
+    [[nodiscard]] TGPImage* Clone() const override;
+    [[nodiscard]] TGPBitmap* Clone(const TGPRect& Rect, ::PixelFormat Format) const;
+    [[nodiscard]] TGPBitmap* Clone(int32_t X, int32_t Y, int32_t Width, int32_t Height, ::PixelFormat Format) const;
+    [[nodiscard]] TGPBitmap* Clone(const TGPRectF& Rect, ::PixelFormat Format) const;
+    [[nodiscard]] TGPBitmap* Clone(float X, float Y, float Width, float Height, ::PixelFormat Format) const;
 
-    Status LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelFormat Format, TBitmapData& LockedBitmapData);
-    Status UnlockBits(TBitmapData& LockedBitmapData);
-    Status GetPixel(int32_t X, int32_t Y, ARGB& Color) const;
+    [[nodiscard]] Status LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelFormat Format, TBitmapData& LockedBitmapData);
+    [[nodiscard]] Status UnlockBits(TBitmapData& LockedBitmapData);
+    [[nodiscard]] Status GetPixel(int32_t X, int32_t Y, ARGB& Color) const;
     Status SetPixel(int32_t X, int32_t Y, ARGB Color);
     Status SetResolution(float XDpi, float YDpi);
 
@@ -267,7 +267,7 @@ public:
     explicit TGPMetafile(TStream* Stream);
     explicit TGPMetafile(const QByteArray& Bytes);
     explicit TGPMetafile(const char* FileName) : TGPMetafile(QString::fromUtf8(FileName)) {}
-    TGPImage* Clone() const override;
+    [[nodiscard]] TGPImage* Clone() const override;
     MetafileType GetMetafileType() const { return FMetaType; }
 };
 
@@ -279,7 +279,7 @@ QImage::Format QtFormatOfPixelFormat(::PixelFormat Format);
 class TGPImageAttributes : public TGPBase {
 public:
     TGPImageAttributes() = default;
-    TGPImageAttributes* Clone() const;
+    [[nodiscard]] TGPImageAttributes* Clone() const;
 
     Status SetToIdentity(ColorAdjustType Type = ColorAdjustTypeDefault);
     Status Reset(ColorAdjustType Type = ColorAdjustTypeDefault);

@@ -15,7 +15,7 @@ public:
     TGPMatrix(const TGPRect& Rect, const TGPPoint* DstPlg);
     explicit TGPMatrix(const QTransform& T) : FT(T) {}
 
-    TGPMatrix* Clone() const;
+    [[nodiscard]] TGPMatrix* Clone() const;
 
     // Six elements: M11, M12, M21, M22, DX, DY.
     Status GetElements(float* M) const;
@@ -32,12 +32,12 @@ public:
     Status RotateAt(float Angle, const TGPPointF& Center, MatrixOrder Order = MatrixOrderPrepend);
     Status Shear(float ShearX, float ShearY, MatrixOrder Order = MatrixOrderPrepend);
     // InvalidParameter and no change when the matrix is singular.
-    Status Invert();
+    [[nodiscard]] Status Invert();
 
-    Status TransformPoints(TGPPointF* Pts, int32_t Count = 1) const;
-    Status TransformPoints(TGPPoint* Pts, int32_t Count = 1) const;
-    Status TransformVectors(TGPPointF* Pts, int32_t Count = 1) const;
-    Status TransformVectors(TGPPoint* Pts, int32_t Count = 1) const;
+    [[nodiscard]] Status TransformPoints(TGPPointF* Pts, int32_t Count = 1) const;
+    [[nodiscard]] Status TransformPoints(TGPPoint* Pts, int32_t Count = 1) const;
+    [[nodiscard]] Status TransformVectors(TGPPointF* Pts, int32_t Count = 1) const;
+    [[nodiscard]] Status TransformVectors(TGPPoint* Pts, int32_t Count = 1) const;
 
     bool IsInvertible() const;
     bool IsIdentity() const;

@@ -183,7 +183,8 @@ Status TGPRegion::GetBounds(TGPRect* Rect, const TGPGraphics* Graphics) const
     if (!Rect)
         return SetStatus(InvalidParameter);
     TGPRectF F;
-    GetBounds(&F, Graphics);
+    if (const Status S = GetBounds(&F, Graphics); S != Ok)
+        return S;
     const int32_t L = int32_t(std::floor(F.X)), T = int32_t(std::floor(F.Y));
     *Rect = {L, T, int32_t(std::ceil(F.GetRight())) - L, int32_t(std::ceil(F.GetBottom())) - T};
     return Ok;
@@ -208,8 +209,7 @@ bool TGPRegion::Equals(const TGPRegion* Region, const TGPGraphics* Graphics) con
     if (FInfinite || Region->FInfinite)
         return FInfinite == Region->FInfinite;
     TGPRegion X(*this);
-    X.Xor(Region);
-    return X.IsEmpty(Graphics);
+    return X.Xor(Region) == Ok && X.IsEmpty(Graphics);
 }
 
 bool TGPRegion::IsVisible(float X, float Y, const TGPGraphics*) const

@@ -21,7 +21,7 @@ public:
     TGPRegion(const TGPRegion&) = default;
     TGPRegion& operator=(const TGPRegion&) = default;
 
-    TGPRegion* Clone() const;
+    [[nodiscard]] TGPRegion* Clone() const;
 
     Status MakeInfinite();
     Status MakeEmpty();
@@ -62,8 +62,8 @@ public:
     bool IsVisible(const TGPRectF& Rect, const TGPGraphics* Graphics = nullptr) const;
     // The region as rectangles of whole units after Matrix.
     int32_t GetRegionScansCount(const TGPMatrix* Matrix) const;
-    Status GetRegionScans(const TGPMatrix* Matrix, TGPRectF* Rects, int32_t* Count) const;
-    Status GetRegionScans(const TGPMatrix* Matrix, TGPRect* Rects, int32_t* Count) const;
+    [[nodiscard]] Status GetRegionScans(const TGPMatrix* Matrix, TGPRectF* Rects, int32_t* Count) const;
+    [[nodiscard]] Status GetRegionScans(const TGPMatrix* Matrix, TGPRect* Rects, int32_t* Count) const;
 
     // The area; for an infinite region the platform's huge square.
     QPainterPath ToQPainterPath() const;

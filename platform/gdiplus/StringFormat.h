@@ -21,7 +21,7 @@ public:
     static const TGPStringFormat* GenericDefault();
     static const TGPStringFormat* GenericTypographic();
 
-    TGPStringFormat* Clone() const;
+    [[nodiscard]] TGPStringFormat* Clone() const;
 
     Status SetFormatFlags(int32_t Flags);
     int32_t GetFormatFlags() const { return FFlags; }
@@ -35,7 +35,7 @@ public:
     // Stops[i] further; after the last, stops repeat at the last distance.
     Status SetTabStops(float FirstTabOffset, int32_t Count, const float* TabStops);
     int32_t GetTabStopCount() const { return int32_t(FTabs.size()); }
-    Status GetTabStops(int32_t Count, float* FirstTabOffset, float* TabStops) const;
+    [[nodiscard]] Status GetTabStops(int32_t Count, float* FirstTabOffset, float* TabStops) const;
     Status SetDigitSubstitution(uint16_t Language, StringDigitSubstitute Substitute);
     uint16_t GetDigitSubstitutionLanguage() const { return FDigitLanguage; }
     StringDigitSubstitute GetDigitSubstitutionMethod() const { return FDigitMethod; }

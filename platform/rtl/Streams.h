@@ -26,9 +26,9 @@ inline constexpr uint16_t fmShareDenyNone = 0x0040;
 class TStream : public TObject {
 public:
     // Reads up to Count bytes; returns how many were read (0 at the end).
-    virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+    [[nodiscard]] virtual int64_t Read(void* Buffer, int64_t Count) = 0;
     // Writes up to Count bytes; returns how many were written.
-    virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+    [[nodiscard]] virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
     // Moves the position; returns the new position.
     virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
 
@@ -52,7 +52,7 @@ public:
 // A stream over a growable block of memory.
 class TCustomMemoryStream : public TStream {
 public:
-    int64_t Read(void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Read(void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     int64_t Size() override { return FSize; }
     const char* Memory() const { return FMemory; }
@@ -74,7 +74,7 @@ public:
     TMemoryStream(const TMemoryStream&) = delete;
     TMemoryStream& operator=(const TMemoryStream&) = delete;
 
-    int64_t Write(const void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Write(const void* Buffer, int64_t Count) override;
     void SetSize(int64_t NewSize) override;
     void Clear();
     void LoadFromStream(TStream* Stream);
@@ -92,8 +92,8 @@ class TBytesStream : public TStream {
 public:
     TBytesStream() = default;
     explicit TBytesStream(const QByteArray& Bytes) : FBytes(Bytes) {}
-    int64_t Read(void* Buffer, int64_t Count) override;
-    int64_t Write(const void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Read(void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Write(const void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     int64_t Size() override { return FBytes.size(); }
     void SetSize(int64_t NewSize) override;
@@ -114,8 +114,8 @@ public:
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
-    int64_t Read(void* Buffer, int64_t Count) override;
-    int64_t Write(const void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Read(void* Buffer, int64_t Count) override;
+    [[nodiscard]] int64_t Write(const void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     int64_t Size() override;
     void SetSize(int64_t NewSize) override;

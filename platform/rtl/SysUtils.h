@@ -57,8 +57,8 @@ double StrToFloat(const QString& S);  // EConvertError "'%s' ist kein gültiger 
 double StrToFloat(const QString& S, const TFormatSettings& Settings);
 double StrToFloatDef(const QString& S, double Default);
 double StrToFloatDef(const QString& S, double Default, const TFormatSettings& Settings);
-bool TryStrToFloat(const QString& S, double& Value);
-bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings);
+[[nodiscard]] bool TryStrToFloat(const QString& S, double& Value);
+[[nodiscard]] bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings);
 
 QString IntToStr(int64_t Value);
 QString IntToHex(int64_t Value, int Digits);
@@ -70,10 +70,10 @@ QString IntToHex(uint64_t Value, int Digits);
 // not. EConvertError "'%s' ist kein gültiger Integerwert".
 int32_t StrToInt(const QString& S);
 int32_t StrToIntDef(const QString& S, int32_t Default);
-bool TryStrToInt(const QString& S, int32_t& Value);
+[[nodiscard]] bool TryStrToInt(const QString& S, int32_t& Value);
 int64_t StrToInt64(const QString& S);
 int64_t StrToInt64Def(const QString& S, int64_t Default);
-bool TryStrToInt64(const QString& S, int64_t& Value);
+[[nodiscard]] bool TryStrToInt64(const QString& S, int64_t& Value);
 bool StrToBool(const QString& S);
 bool StrToBoolDef(const QString& S, bool Default);
 QString BoolToStr(bool B, bool UseBoolStrs = false);
@@ -115,8 +115,8 @@ QString PathDelim();
 using TDateTime = double;
 TDateTime EncodeDate(int Year, int Month, int Day);  // EConvertError on an invalid date
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
-bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date);
-bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time);
+[[nodiscard]] bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date);
+[[nodiscard]] bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time);
 void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec);
 int DayOfWeek(TDateTime Date);  // 1 = Sunday
@@ -134,8 +134,8 @@ QString DateTimeToStr(TDateTime DateTime);
 TDateTime StrToDate(const QString& S);  // EConvertError
 TDateTime StrToTime(const QString& S);
 TDateTime StrToDateTime(const QString& S);
-bool TryStrToDate(const QString& S, TDateTime& Value);
-bool TryStrToTime(const QString& S, TDateTime& Value);
-bool TryStrToDateTime(const QString& S, TDateTime& Value);
+[[nodiscard]] bool TryStrToDate(const QString& S, TDateTime& Value);
+[[nodiscard]] bool TryStrToTime(const QString& S, TDateTime& Value);
+[[nodiscard]] bool TryStrToDateTime(const QString& S, TDateTime& Value);
 QDateTime DateTimeToQDateTime(TDateTime Value);
 TDateTime QDateTimeToDateTime(const QDateTime& Value);

@@ -180,8 +180,8 @@ TEST_F(Geometrie, CachedRenderingIsCentredOnTheField)
     EXPECT_EQ(feld.ShowBitmap()->GetHeight(), 104u);
     EXPECT_FLOAT_EQ(feld.BmpRect().X, -102);
     ARGB centre = 0, corner = 0;
-    feld.ShowBitmap()->GetPixel(102, 52, centre);
-    feld.ShowBitmap()->GetPixel(0, 0, corner);
+    EXPECT_EQ(feld.ShowBitmap()->GetPixel(102, 52, centre), Ok);
+    EXPECT_EQ(feld.ShowBitmap()->GetPixel(0, 0, corner), Ok);
     EXPECT_EQ(centre, 0xFFFF0000u);
     EXPECT_EQ(corner >> 24, 0u);
     EXPECT_EQ(feld.Marks(mpTLeft).Left, -1);

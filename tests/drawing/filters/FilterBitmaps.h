@@ -29,7 +29,7 @@ inline Bmp Filled(int W, int H, ARGB C)
 inline ARGB Px(TGPBitmap* B, int X, int Y)
 {
     ARGB C = 0;
-    B->GetPixel(X, Y, C);
+    EXPECT_EQ(B->GetPixel(X, Y, C), Ok);
     return C;
 }
 

@@ -116,13 +116,13 @@ TEST(GPExtensions, DrawRoundRectLeavesTheCornersOpen)
     TGPPen Pen(0xFF000000, 2);
     EXPECT_EQ(DrawRoundRect(&G, &Pen, TRect(10, 10, 110, 60), 15, 15), Ok);
     ARGB C = 0;
-    Bitmap.GetPixel(60, 10, C);
+    EXPECT_EQ(Bitmap.GetPixel(60, 10, C), Ok);
     EXPECT_EQ(GetAlpha(C), 255);  // top edge
-    Bitmap.GetPixel(10, 35, C);
+    EXPECT_EQ(Bitmap.GetPixel(10, 35, C), Ok);
     EXPECT_EQ(GetAlpha(C), 255);  // left edge
-    Bitmap.GetPixel(11, 11, C);
+    EXPECT_EQ(Bitmap.GetPixel(11, 11, C), Ok);
     EXPECT_EQ(GetAlpha(C), 0);    // corner
-    Bitmap.GetPixel(60, 35, C);
+    EXPECT_EQ(Bitmap.GetPixel(60, 35, C), Ok);
     EXPECT_EQ(GetAlpha(C), 0);    // inside
 }
 
@@ -165,7 +165,7 @@ TEST(GPExtensions, BitmapCopiesAreIndependentAndFailuresStayOnTheCopy)
     ASSERT_TRUE(Copy->IsValid());
     Source.SetPixel(1, 1, 0xFFFF0000);
     ARGB C = 0;
-    Copy->GetPixel(1, 1, C);
+    EXPECT_EQ(Copy->GetPixel(1, 1, C), Ok);
     EXPECT_EQ(C, 0xFF00FF00u);
     EXPECT_EQ(CopyBitmap(&Source, PixelFormat24bppRGB)->GetPixelFormat(), PixelFormat24bppRGB);
 
@@ -186,11 +186,11 @@ TEST(GPExtensions, DrawingWithPlatformRectanglesAndPointArrays)
     EXPECT_EQ(FillPolygonI(&G, &Red, Tri), Ok);
     EXPECT_EQ(FillPolygonF(&G, &Red, std::span<const TGPPointF>()), InvalidParameter);
     ARGB C = 0;
-    Bitmap.GetPixel(5, 5, C);
+    EXPECT_EQ(Bitmap.GetPixel(5, 5, C), Ok);
     EXPECT_EQ(C, 0xFFFF0000u);
-    Bitmap.GetPixel(23, 23, C);
+    EXPECT_EQ(Bitmap.GetPixel(23, 23, C), Ok);
     EXPECT_EQ(C, 0xFFFF0000u);
-    Bitmap.GetPixel(36, 36, C);
+    EXPECT_EQ(Bitmap.GetPixel(36, 36, C), Ok);
     EXPECT_EQ(C, 0u);
     G.SetClip(TGPRect{5, 6, 10, 12});
     TRect Clip;

@@ -38,7 +38,7 @@ std::unique_ptr<TGPBitmap> Quadrants(int W, int H)
 ARGB Pixel(const TGPBitmap& B, int X, int Y)
 {
     ARGB C = 0;
-    B.GetPixel(X, Y, C);
+    EXPECT_EQ(B.GetPixel(X, Y, C), Ok);
     return C;
 }
 

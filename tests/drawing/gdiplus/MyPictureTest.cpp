@@ -87,7 +87,7 @@ TEST(MyPicture, PropertyHoldsTheImageFileBytesAfterTagAndLength)
     EXPECT_EQ(Back.Width(), 6);
     EXPECT_EQ(Back.Height(), 4);
     TGUID Raw;
-    Back.Image()->GetRawFormat(Raw);
+    EXPECT_EQ(Back.Image()->GetRawFormat(Raw), Ok);
     EXPECT_EQ(Raw, ImageFormatPNG);
 }
 
@@ -98,7 +98,7 @@ TEST(MyPicture, BitmapMadeInMemoryIsStoredAsBmp)
     P.SetImage(B.get());
     B->SetPixel(0, 0, 0xFF00FF00);  // the picture keeps its own copy
     ARGB C = 0;
-    P.Image()->GetPixel(0, 0, C);
+    EXPECT_EQ(P.Image()->GetPixel(0, 0, C), Ok);
     EXPECT_EQ(C, 0xFFFF0000u);
     TMemoryStream S;
     P.WriteData(&S);
@@ -157,15 +157,15 @@ TEST(MyPicture, EveryFormatLoadsDrawsAndKeepsItsFormat)
         P.ReadData(&In);
         ASSERT_FALSE(P.Empty());
         TGUID Raw;
-        P.Image()->GetRawFormat(Raw);
+        EXPECT_EQ(P.Image()->GetRawFormat(Raw), Ok);
         EXPECT_EQ(Raw, C.Raw);
 
         TGPBitmap Target(12, 8);
         TGPGraphics G(&Target);
         EXPECT_EQ(G.DrawImage(P.Image(), TGPRectF{0, 0, 12, 8}), Ok);
         ARGB Left = 0, Right = 0;
-        Target.GetPixel(2, 4, Left);
-        Target.GetPixel(10, 4, Right);
+        EXPECT_EQ(Target.GetPixel(2, 4, Left), Ok);
+        EXPECT_EQ(Target.GetPixel(10, 4, Right), Ok);
         EXPECT_GT(GetRed(Left), 200);
         EXPECT_LT(GetBlue(Left), 60);
         EXPECT_GT(GetBlue(Right), 200);

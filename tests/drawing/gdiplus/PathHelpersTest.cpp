@@ -183,9 +183,9 @@ TEST(PathHelpers, DrawPathOnBitmapStrokesInPixels)
     P.AddRectangle(TGPRectF{10, 10, 20, 20});
     EXPECT_EQ(DrawPathOnBitmap(&Bmp, &Pen, &P), Ok);
     ARGB C = 0;
-    Bmp.GetPixel(20, 10, C);
+    EXPECT_EQ(Bmp.GetPixel(20, 10, C), Ok);
     EXPECT_EQ(GetRed(C), 255);
     EXPECT_GT(GetAlpha(C), 128);
-    Bmp.GetPixel(20, 20, C);
+    EXPECT_EQ(Bmp.GetPixel(20, 20, C), Ok);
     EXPECT_EQ(GetAlpha(C), 0);
 }

@@ -105,7 +105,7 @@ TEST(MyGraphicsCircularText, OutlinesAreAsLargeAsTheDrawnGlyphs)
     G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 1000, 1000}, QStringLiteral("H"), 180, 0, StringAlignmentCenter,
                        false, true, &Ring);
     TGPFontFamily Family;
-    Font.GetFamily(&Family);
+    EXPECT_EQ(Font.GetFamily(&Family), Ok);
     TGPGraphicsPath Straight;
     Straight.AddString(QStringLiteral("H"), -1, &Family, 0, 40, TGPPointF{0, 0}, nullptr);
     EXPECT_NEAR(Bounds(Ring).Height, Bounds(Straight).Height, 0.5f);

@@ -26,7 +26,7 @@ std::unique_ptr<TGPBitmap> Blocks()
 ARGB Pixel(const TGPBitmap& B, int X, int Y)
 {
     ARGB C = 0;
-    B.GetPixel(X, Y, C);
+    EXPECT_EQ(B.GetPixel(X, Y, C), Ok);
     return C;
 }
 

@@ -41,7 +41,7 @@ std::array<float, 6> World(const TGPGraphics& G)
 
 TGPPointF WorldToPage(const TGPGraphics& G, TGPPointF P)
 {
-    G.TransformPoints(CoordinateSpacePage, CoordinateSpaceWorld, &P, 1);
+    EXPECT_EQ(G.TransformPoints(CoordinateSpacePage, CoordinateSpaceWorld, &P, 1), Ok);
     return P;
 }
 

@@ -121,7 +121,7 @@ TEST(MyGraphicsFonts, FontChangeOrCreateKeepsWhatStillFits)
     // The family name is compared as written.
     G.FontChangeOrCreate(F, QStringLiteral("arial"), 10, 1);
     TGPFontFamily Fam;
-    F->GetFamily(&Fam);
+    EXPECT_EQ(F->GetFamily(&Fam), Ok);
     EXPECT_EQ(Fam.GetFamilyName(), QStringLiteral("arial"));
 
     F.reset();
@@ -138,7 +138,7 @@ TEST(MyGraphicsFonts, FontChangeOrCreateKeepsWhatStillFits)
     F.reset();
     G.FontChangeOrCreate(F, &Info, QStringLiteral("Times New Roman"));
     ASSERT_TRUE(F);
-    F->GetFamily(&Fam);
+    EXPECT_EQ(F->GetFamily(&Fam), Ok);
     EXPECT_EQ(Fam.GetFamilyName(), QStringLiteral("Times New Roman"));
 }
 
@@ -227,7 +227,7 @@ TEST(MyGraphicsText, RotatedTextRestoresTheTransform)
     TGPStringFormat Format(0);
     Format.SetAlignment(StringAlignmentCenter);
     Format.SetLineAlignment(StringAlignmentCenter);
-    G.MeasureString(QStringLiteral("Drehung"), -1, &Font, Out, &Format, &Measured);
+    EXPECT_EQ(G.MeasureString(QStringLiteral("Drehung"), -1, &Font, Out, &Format, &Measured), Ok);
     for (float Angle : {0.0f, 30.0f, -90.0f}) {
         const TGPRectF R = G.DrawRotateText(&Font, 0xFF000000, QStringLiteral("Drehung"), Out, StringAlignmentCenter,
                                             StringAlignmentCenter, Angle);

@@ -14,7 +14,7 @@ namespace {
 bool Painted(const TGPBitmap& B, int X, int Y)
 {
     ARGB C = 0;
-    B.GetPixel(X, Y, C);
+    EXPECT_EQ(B.GetPixel(X, Y, C), Ok);
     return GetAlpha(C) > 128;
 }
 

@@ -40,7 +40,7 @@ struct TCanvas {
     ARGB At(int X, int Y) const
     {
         ARGB C = 0;
-        Bitmap.GetPixel(X, Y, C);
+        EXPECT_EQ(Bitmap.GetPixel(X, Y, C), Ok);
         return C;
     }
 };

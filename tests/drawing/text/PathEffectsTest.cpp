@@ -20,7 +20,7 @@ struct TCanvas {
     uint32_t Alpha(int X, int Y) const
     {
         ARGB C = 0;
-        Bitmap.GetPixel(X, Y, C);
+        EXPECT_EQ(Bitmap.GetPixel(X, Y, C), Ok);
         return C >> 24;
     }
 };
@@ -137,9 +137,9 @@ TEST(PathEffects, StrokeFamilies)
     P.AddLine(20, 100, 180, 100);
     DrawOutlinedPath(&C.G, &P, 0xFFFF0000, 0xFF0000FF, 4, 3, true);
     ARGB Px = 0;
-    C.Bitmap.GetPixel(100, 100, Px);
+    EXPECT_EQ(C.Bitmap.GetPixel(100, 100, Px), Ok);
     EXPECT_EQ(Px, 0xFFFF0000u);
-    C.Bitmap.GetPixel(100, 106, Px);
+    EXPECT_EQ(C.Bitmap.GetPixel(100, 106, Px), Ok);
     EXPECT_EQ(Px, 0xFF0000FFu);
     EXPECT_EQ(C.Alpha(100, 109), 0u);
 

@@ -195,3 +195,73 @@ TEST(RtfReader, HostileInputEndsSafely)
     auto F = Read("{\\fs99999999999 a}");
     EXPECT_LE(F->Paragraphs[0]->Runs[0]->FontSize, 1638.0f);
 }
+
+namespace {
+
+QStringList ParagraphTexts(const TRtfDocument& d)
+{
+    QStringList texts;
+    for (const auto& p : d.Paragraphs) {
+        QString text;
+        for (const auto& r : p->Runs) text += r->Text;
+        texts << text;
+    }
+    return texts;
+}
+
+} // namespace
+
+// RTF as word processors and editors of other makers write it.
+TEST(RtfFromOtherPrograms, ConstructsReadAsTheirMakersMeantThem)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Rtf;
+        QStringList Paragraphs;
+    };
+    const TCase cases[] = {
+        {"backslash before a line break is a paragraph break",
+         "{\\rtf1 eins\\\r\nzwei\\\n\\{x\\}\\\\\\\rdrei}", {"eins", "zwei", "{x}\\", "drei"}},
+        {"a line break inside a skipped group keeps the nesting",
+         "{\\rtf1{\\*\\x a\\\n}b}", {"b"}},
+        {"control words end at a line break, not at the next letters", "{\\rtf1 a\\par\r\nweiter}", {"a", "weiter"}},
+        {"capital letters belong to the control word",
+         "{\\rtf1{\\*\\mmathPr\\mdispDef1}\\trftsWidthB3\\ApplyBrkRules Text}", {"Text"}},
+        {"binary data is skipped by its count, zero bytes and braces included",
+         QByteArray("{\\rtf1 vor\\bin5 ") + QByteArray("\0}{\\x", 5) + "nach{\\pict\\bin3 }{\\}" + QByteArray("\0", 1)
+             + "}",
+         {"vornach"}},
+        {"table cells end with a tab, rows with a paragraph",
+         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row C}", {"A\tB\t", "C"}},
+        {"headers, footers and footnotes stay out of the body",
+         "{\\rtf1{\\header Kopf}{\\footerr Fuss}Text{\\super\\chftn}{\\footnote\\pard Fussnote}.}", {"Text."}},
+        {"a parameter ends at a literal tab", "{\\rtf1\\uc0\\u8364\t5 x}", {"\u20AC5 x"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto d = ReadRtfDocument(c.Rtf);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(ParagraphTexts(*d), c.Paragraphs);
+    }
+}
+
+TEST(RtfFromOtherPrograms, TextInTheCodePageOfTheDocumentOrTheFont)
+{
+    // The document's code page.
+    auto d = Read("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(AllText(*d), QString::fromUtf8("Привет"));
+    // Each font's character set, over the document's page; the name of the font in its own page too.
+    auto e = Read("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}"
+                  "{\\f2\\fcharset161 Arial Greek;}{\\f3\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}}"
+                  "\\f0 \\'e4\\f1\\'b9\\'9c\\f2\\'e1\\'e2\\f3\\'e0}");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(AllText(*e), QString::fromUtf8("äąśαβа"));
+    ASSERT_EQ(e->FontTable.size(), 4u);
+    EXPECT_EQ(e->FontTable[1].Charset, 238);
+    EXPECT_EQ(e->FontTable[3].Name, QString::fromUtf8("Ариал"));
+    // A double-byte page: both bytes of a character decode together.
+    auto j = Read("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2}");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(AllText(*j), QString::fromUtf8("あい"));
+}

@@ -212,7 +212,7 @@ TEST(RtfText, DrawsInsideTheRectangleAndKeepsTheGraphicsState)
     for (int Y = 0; Y < 400; ++Y)
         for (int X = 0; X < 400; ++X) {
             ARGB P = 0;
-            C.Bitmap.GetPixel(X, Y, P);
+            EXPECT_EQ(C.Bitmap.GetPixel(X, Y, P), Ok);
             if (P != 0xFFFFFFFFu) (X < 17 || Y < 17 ? Outside : Ink)++;
         }
     EXPECT_GT(Ink, 20);

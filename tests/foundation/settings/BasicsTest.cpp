@@ -145,10 +145,10 @@ TEST(Basics, StreamWordSumAddsWholeWords)
     EXPECT_EQ(StreamWordSum(&Stream), 0);
     EXPECT_EQ(StreamWordSum(nullptr), 0);
     const uint8_t Bytes[] = {1, 0, 0, 0, 9, 9, 9};  // 7 bytes: only the first word counts
-    Stream.Write(Bytes, sizeof(Bytes));
+    ASSERT_EQ(Stream.Write(Bytes, sizeof(Bytes)), int64_t(sizeof(Bytes)));
     EXPECT_EQ(StreamWordSum(&Stream), 1);
     const uint8_t More[] = {9, 0xFF, 0xFF, 0xFF, 0x7F};  // completes 0x09090909, then 0x7FFFFFFF
-    Stream.Write(More, sizeof(More));
+    ASSERT_EQ(Stream.Write(More, sizeof(More)), int64_t(sizeof(More)));
     EXPECT_EQ(Stream.Size(), 12);
     EXPECT_EQ(StreamWordSum(&Stream), int32_t(1u + 0x09090909u + 0x7FFFFFFFu));  // wraps past the sign
 }

@@ -112,7 +112,7 @@ TEST(BlendInfo, NoKindPaintsOutsideTheRectangle)
         for (int Y = 0; Y < 60; ++Y)
             for (int X = 0; X < 60; ++X) {
                 ARGB C = 0;
-                F.Bitmap.GetPixel(X, Y, C);
+                EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
                 const bool In = X >= 10 && X < 40 && Y >= 10 && Y < 40;
                 (In ? Inside : Outside) += C != White;
             }
@@ -184,7 +184,7 @@ TEST(BlendInfo, ConicIsMirrorSymmetricWithC1ToTheLeft)
     F.Done();
     auto Px = [&](int X, int Y) {
         ARGB C = 0;
-        F.Bitmap.GetPixel(X, Y, C);
+        EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
         return C;
     };
     EXPECT_EQ(Px(5, 50), Red);
@@ -212,9 +212,9 @@ TEST(BlendInfo, PathToOuterFollowsTheCallersOutline)
     GPBlendFillPath(F.Graphics.get(), &Star, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToOuter, Red, Blue));
     F.Done();
     ARGB Centre = 0, NearTip = 0, Outside = 0;
-    F.Bitmap.GetPixel(50, 50, Centre);
-    F.Bitmap.GetPixel(50, 4, NearTip);
-    F.Bitmap.GetPixel(5, 95, Outside);
+    EXPECT_EQ(F.Bitmap.GetPixel(50, 50, Centre), Ok);
+    EXPECT_EQ(F.Bitmap.GetPixel(50, 4, NearTip), Ok);
+    EXPECT_EQ(F.Bitmap.GetPixel(5, 95, Outside), Ok);
     EXPECT_LE(ColorDistance(Centre, Red), 24);
     EXPECT_LE(ColorDistance(NearTip, Blue), 40);
     EXPECT_EQ(Outside, White);
@@ -230,8 +230,8 @@ TEST(BlendInfo, ColorInfoPaintersClipToTheirFirstArgument)
     FillRectWithColorInfo(F.Graphics.get(), TGPRectF{0, 0, 20, 50}, TGPRectF{0, 0, 50, 50}, Info);
     F.Done();
     ARGB In = 0, Out = 0;
-    F.Bitmap.GetPixel(10, 25, In);
-    F.Bitmap.GetPixel(30, 25, Out);
+    EXPECT_EQ(F.Bitmap.GetPixel(10, 25, In), Ok);
+    EXPECT_EQ(F.Bitmap.GetPixel(30, 25, Out), Ok);
     EXPECT_EQ(In, Red);
     EXPECT_EQ(Out, White);
 }

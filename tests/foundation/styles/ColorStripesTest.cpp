@@ -83,7 +83,7 @@ Reach Painted(const std::function<void(TGPGraphics*, int32_t&)>& Paint)
     for (int Y = 0; Y < 40; ++Y)
         for (int X = 0; X < 40; ++X) {
             ARGB Px = 0;
-            F.Bitmap.GetPixel(X, Y, Px);
+            EXPECT_EQ(F.Bitmap.GetPixel(X, Y, Px), Ok);
             if (Px != White) {
                 R.LastRow = std::max(R.LastRow, Y);
                 R.LastColumn = std::max(R.LastColumn, X);
@@ -117,7 +117,7 @@ TEST(ColorStripes, BitmapFormPaintsInPixels)
     PaintStripesLeftToRight(&Bitmap, TGPRectF{0, 0, 30, 10}, ABC, 10, 3, Index);
     EXPECT_EQ(Index, 0);
     ARGB Px = 0;
-    Bitmap.GetPixel(0, 5, Px);
+    EXPECT_EQ(Bitmap.GetPixel(0, 5, Px), Ok);
     EXPECT_LE(ColorDistance(Px, A), 20);
 }
 

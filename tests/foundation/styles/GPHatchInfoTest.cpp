@@ -22,7 +22,7 @@ std::set<ARGB> ColoursIn(TPaintFixture& F, int W, int H)
     for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < W; ++X) {
             ARGB C = 0;
-            F.Bitmap.GetPixel(X, Y, C);
+            EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
             S.insert(C);
         }
     return S;
@@ -75,7 +75,7 @@ TEST(GPHatchInfo, RotatedTextureTurnsHorizontalLinesUpright)
         std::set<ARGB> Column;
         for (int Y = 0; Y < 16; ++Y) {
             ARGB C = 0;
-            F.Bitmap.GetPixel(X, Y, C);
+            EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
             Column.insert(C);
         }
         EXPECT_EQ(Column.size(), 1u) << "column " << X;

@@ -5,6 +5,8 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ struct TPaintFixture {
     {
         Done();
         ARGB C = 0;
-        Bitmap.GetPixel(X, Y, C);
+        EXPECT_EQ(Bitmap.GetPixel(X, Y, C), Ok);
         return C;
     }
 

@@ -52,9 +52,9 @@ TEST(BrushSurfaceFormat, TextureBrushAndGraphicsTakeEveryBitmapFormat)
             ASSERT_EQ(G.FillRectangle(&Brush, 0, 0, 4, 4), Ok);
         }
         ARGB Got = 0;
-        Target.GetPixel(2, 2, Got);
+        EXPECT_EQ(Target.GetPixel(2, 2, Got), Ok);
         EXPECT_EQ(Got, Mark);
-        Target.GetPixel(1, 0, Got);
+        EXPECT_EQ(Target.GetPixel(1, 0, Got), Ok);
         EXPECT_EQ(Got, White);
 
         TGPBitmap Surface(3, 3, C.Format);
@@ -68,7 +68,7 @@ TEST(BrushSurfaceFormat, TextureBrushAndGraphicsTakeEveryBitmapFormat)
         TGPSolidBrush Fill(Red);
         ASSERT_EQ(G->FillRectangle(&Fill, 1, 1, 1, 1), Ok);
         G.reset();
-        Surface.GetPixel(1, 1, Got);
+        EXPECT_EQ(Surface.GetPixel(1, 1, Got), Ok);
         EXPECT_EQ(Got & 0x00FFFFFFu, Red & 0x00FFFFFFu);
     }
 }
@@ -85,7 +85,7 @@ TEST(BrushSurfaceFormat, PremultipliedBitmapKeepsItsFormatUnderAGraphics)
     EXPECT_EQ(Surface.QtImage().format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(Surface.GetPixelFormat(), PixelFormat32bppPARGB);
     ARGB Got = 0;
-    Surface.GetPixel(0, 0, Got);
+    EXPECT_EQ(Surface.GetPixel(0, 0, Got), Ok);
     EXPECT_NEAR(int(Got >> 24), 0x80, 1);
     EXPECT_NEAR(int((Got >> 16) & 0xFF), 0xFF, 2);
 }

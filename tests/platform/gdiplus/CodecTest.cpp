@@ -81,7 +81,7 @@ TEST(CodecJpeg, DecodesRgbGreyCmykAndProgressive)
         EXPECT_EQ(B.GetHeight(), 8u);
         EXPECT_EQ(B.GetPixelFormat(), C.Format);
         TGUID Raw;
-        B.GetRawFormat(Raw);
+        EXPECT_EQ(B.GetRawFormat(Raw), Ok);
         EXPECT_EQ(Raw, ImageFormatJPEG);
         const QRgb Got = B.ToQImage().pixel(8, 4);
         const QRgb Want = C.Kind == TJpegKind::Grey ? qRgb(qGray(C.Color), qGray(C.Color), qGray(C.Color)) : C.Color;
@@ -114,13 +114,13 @@ TEST(CodecRoundTrip, EveryEncoderReadsBack)
         TGPBitmap Back(&Stream);
         ASSERT_TRUE(Back.IsValid());
         TGUID Raw;
-        Back.GetRawFormat(Raw);
+        EXPECT_EQ(Back.GetRawFormat(Raw), Ok);
         EXPECT_EQ(Raw, C.Raw);
         ASSERT_EQ(Back.GetWidth(), 8u);
         ASSERT_EQ(Back.GetHeight(), 6u);
         ARGB Red = 0, Blue = 0;
-        Back.GetPixel(0, 0, Red);
-        Back.GetPixel(6, 4, Blue);
+        EXPECT_EQ(Back.GetPixel(0, 0, Red), Ok);
+        EXPECT_EQ(Back.GetPixel(6, 4, Blue), Ok);
         // JPEG blurs colour over 2 x 2 pixels, so its lone red pixel is not checked.
         if (C.Tolerance == 0) {
             EXPECT_EQ(Red, 0xFFFF0000u);
@@ -128,7 +128,7 @@ TEST(CodecRoundTrip, EveryEncoderReadsBack)
         EXPECT_TRUE(Near(Blue, 0xFF0000FF, C.Tolerance)) << std::hex << Blue;
         if (C.KeepsAlpha) {
             ARGB Half = 0;
-            Back.GetPixel(1, 0, Half);
+            EXPECT_EQ(Back.GetPixel(1, 0, Half), Ok);
             EXPECT_EQ(Half, 0x8000FF00u);
         }
     }
@@ -138,7 +138,7 @@ TEST(CodecRoundTrip, EveryEncoderReadsBack)
     Gif.SetPosition(0);
     TGPBitmap GifBack(&Gif);
     ARGB Clear = 0xFFFFFFFF;
-    GifBack.GetPixel(2, 0, Clear);
+    EXPECT_EQ(GifBack.GetPixel(2, 0, Clear), Ok);
     EXPECT_EQ(GetAlpha(Clear), 0);
 }
 
@@ -195,7 +195,7 @@ TEST(CodecDamage, TruncatedOrGarbageFilesFailWithoutCrash)
     std::vector<QByteArray> Files;
     for (const char* Mime : {"image/png", "image/bmp", "image/tiff", "image/gif"}) {
         TMemoryStream S;
-        Sample.Save(&S, EncoderFor(Mime));
+        EXPECT_EQ(Sample.Save(&S, EncoderFor(Mime)), Ok);
         Files.push_back(S.ToBytes());
     }
     Files.push_back(MakeJpeg(32, 32, 0xFF336699, TJpegKind::Progressive));
@@ -204,7 +204,11 @@ TEST(CodecDamage, TruncatedOrGarbageFilesFailWithoutCrash)
     Files.push_back(MakeWmf());
     for (const QByteArray& Whole : Files) {
         SCOPED_TRACE(Whole.left(4).toHex().toStdString());
+        // A JPEG cut off after the start of its picture data shows what arrived.
+        const qsizetype JpegScan = Whole.startsWith("\xFF\xD8") ? Whole.indexOf("\xFF\xDA") : Whole.size();
         for (const qsizetype Keep : {qsizetype(0), qsizetype(3), Whole.size() / 2, Whole.size() - 8}) {
+            if (Keep > JpegScan)
+                continue;
             TGPImage Cut(Whole.left(Keep));
             EXPECT_FALSE(Cut.IsValid()) << "kept " << Keep;
             EXPECT_NE(Cut.GetLastStatus(), Ok);
@@ -237,7 +241,7 @@ TEST(CodecMetafile, EmfLoadsAndDraws)
     EXPECT_EQ(Meta.GetWidth(), 100u);
     EXPECT_NEAR(Meta.GetHorizontalResolution(), 100, 0.5);
     TGPSizeF Physical;
-    Meta.GetPhysicalDimension(Physical);
+    EXPECT_EQ(Meta.GetPhysicalDimension(Physical), Ok);
     EXPECT_NEAR(Physical.Width, 2540, 1);
 
     TGPBitmap Target(200, 100);
@@ -248,14 +252,14 @@ TEST(CodecMetafile, EmfLoadsAndDraws)
     ASSERT_EQ(G.DrawImage(&Meta, TGPRectF{200, 0, -100, 100}), Ok);
     G.Flush();
     ARGB Centre = 0, Corner = 0;
-    Target.GetPixel(50, 50, Centre);
-    Target.GetPixel(5, 5, Corner);
+    EXPECT_EQ(Target.GetPixel(50, 50, Centre), Ok);
+    EXPECT_EQ(Target.GetPixel(5, 5, Corner), Ok);
     EXPECT_TRUE(Near(Centre, 0xFFFF0000, 8)) << std::hex << Centre;
     EXPECT_EQ(Corner, 0xFFFFFFFFu);
     // The mirrored copy sits in the right half only where the square is.
     ARGB Mirrored = 0, Beside = 0;
-    Target.GetPixel(150, 50, Mirrored);
-    Target.GetPixel(105, 50, Beside);
+    EXPECT_EQ(Target.GetPixel(150, 50, Mirrored), Ok);
+    EXPECT_EQ(Target.GetPixel(105, 50, Beside), Ok);
     EXPECT_TRUE(Near(Mirrored, 0xFFFF0000, 8)) << std::hex << Mirrored;
     EXPECT_EQ(Beside, 0xFFFFFFFFu);
 }
@@ -273,8 +277,8 @@ TEST(CodecMetafile, WmfLoadsAndDraws)
     G.Flush();
     // The square covers 20..80 of the placeable frame, not the whole picture.
     ARGB Centre = 0, Outside = 0;
-    Target.GetPixel(50, 50, Centre);
-    Target.GetPixel(10, 50, Outside);
+    EXPECT_EQ(Target.GetPixel(50, 50, Centre), Ok);
+    EXPECT_EQ(Target.GetPixel(10, 50, Outside), Ok);
     EXPECT_TRUE(Near(Centre, 0xFFFF0000, 8)) << std::hex << Centre;
     EXPECT_EQ(Outside, 0xFFFFFFFFu);
 }
@@ -284,7 +288,7 @@ TEST(CodecFrames, SingleFrameGifHasOneFrame)
     const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
     TGPBitmap& Sample = *SamplePtr;
     TMemoryStream S;
-    Sample.Save(&S, EncoderFor("image/gif"));
+    EXPECT_EQ(Sample.Save(&S, EncoderFor("image/gif")), Ok);
     S.SetPosition(0);
     TGPImage Gif(&S);
     EXPECT_EQ(Gif.GetFrameCount(FrameDimensionTime), 1u);

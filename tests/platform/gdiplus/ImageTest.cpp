@@ -34,7 +34,7 @@ ARGB DrawThrough(ARGB Color, const TGPImageAttributes* Attributes)
         G.DrawImage(&Source, TGPRectF{0, 0, 4, 4}, 0, 0, 1, 1, UnitPixel, Attributes);
     }
     ARGB Out = 0;
-    Target.GetPixel(2, 2, Out);
+    EXPECT_EQ(Target.GetPixel(2, 2, Out), Ok);
     return Out;
 }
 
@@ -55,7 +55,7 @@ TEST(ImageBitmap, CreateByFormatAndBadArguments)
         EXPECT_EQ(B.GetPixelFormat(), C.Format);
         EXPECT_EQ(GetPixelFormatSize(B.GetPixelFormat()), C.Bits);
         TGUID Raw;
-        B.GetRawFormat(Raw);
+        EXPECT_EQ(B.GetRawFormat(Raw), Ok);
         EXPECT_EQ(Raw, ImageFormatMemoryBMP);
     }
     EXPECT_EQ(TGPBitmap(0, 5).GetLastStatus(), InvalidParameter);
@@ -75,21 +75,21 @@ TEST(ImageBitmap, PixelsKeepAlphaUnpremultiplied)
     TGPBitmap B(3, 1);
     B.SetPixel(0, 0, 0x40FF8000);
     ARGB P = 0;
-    B.GetPixel(0, 0, P);
+    EXPECT_EQ(B.GetPixel(0, 0, P), Ok);
     EXPECT_EQ(P, 0x40FF8000u);
     EXPECT_EQ(B.QtImage().format(), QImage::Format_ARGB32);
     // A copy in 32bppRGB drops alpha; a copy in PARGB premultiplies in memory but reads back the same.
     TGPBitmap Rgb(&B, PixelFormat32bppRGB);
-    Rgb.GetPixel(0, 0, P);
+    EXPECT_EQ(Rgb.GetPixel(0, 0, P), Ok);
     EXPECT_EQ(GetAlpha(P), 255);
     TGPBitmap Pargb(&B, PixelFormat32bppPARGB);
-    Pargb.GetPixel(0, 0, P);
+    EXPECT_EQ(Pargb.GetPixel(0, 0, P), Ok);
     EXPECT_NEAR(GetRed(P), 255, 4);
     EXPECT_EQ(GetAlpha(P), 0x40);
     // Copies are independent of their source.
     TGPBitmap Copy(&B);
     Copy.SetPixel(0, 0, 0xFF000000);
-    B.GetPixel(0, 0, P);
+    EXPECT_EQ(B.GetPixel(0, 0, P), Ok);
     EXPECT_EQ(P, 0x40FF8000u);
     // The copy of an empty bitmap holds no picture and says so.
     TGPBitmap Empty;
@@ -118,7 +118,7 @@ TEST(ImageLockBits, StrideFormatAndWriteBack)
     EXPECT_EQ(B.LockBits({0, 0, 1, 1}, ImageLockModeRead, PixelFormat32bppARGB, Second), WrongState);
     ASSERT_EQ(B.UnlockBits(D), Ok);
     ARGB P = 0;
-    B.GetPixel(0, 0, P);
+    EXPECT_EQ(B.GetPixel(0, 0, P), Ok);
     EXPECT_EQ(GetAlpha(P), 0x80);
     EXPECT_EQ(B.UnlockBits(D), WrongState);
 
@@ -130,7 +130,7 @@ TEST(ImageLockBits, StrideFormatAndWriteBack)
     Px[1] = 0x20;
     Px[2] = 0x10;
     ASSERT_EQ(B.UnlockBits(D), Ok);
-    B.GetPixel(1, 2, P);
+    EXPECT_EQ(B.GetPixel(1, 2, P), Ok);
     EXPECT_EQ(P, 0xFF102030u);
 
     // Areas outside the bitmap and empty modes fail.
@@ -148,9 +148,9 @@ TEST(ImageLockBits, IndexedAndUserBuffer)
     Row[0] = 0x9C; // pixels 0 and 1: indices 9 and 12
     ASSERT_EQ(B.UnlockBits(D), Ok);
     ARGB P = 0;
-    B.GetPixel(0, 0, P);
+    EXPECT_EQ(B.GetPixel(0, 0, P), Ok);
     EXPECT_EQ(P, 0xFFFF0000u); // VGA colour 9 is bright red
-    B.GetPixel(1, 0, P);
+    EXPECT_EQ(B.GetPixel(1, 0, P), Ok);
     EXPECT_EQ(P, 0xFF0000FFu);
     EXPECT_EQ(B.SetPixel(0, 0, 0xFF000000), InvalidParameter); // indexed pixels change through LockBits
 
@@ -184,7 +184,7 @@ TEST(ImageRotateFlip, AllEightTypes)
         EXPECT_EQ(int(B.GetWidth()), C.W) << C.Type;
         EXPECT_EQ(int(B.GetHeight()), C.H) << C.Type;
         ARGB P = 0;
-        B.GetPixel(C.X, C.Y, P);
+        EXPECT_EQ(B.GetPixel(C.X, C.Y, P), Ok);
         EXPECT_EQ(P, 0xFFFF0000u) << C.Type;
         EXPECT_EQ(B.GetHorizontalResolution(), C.W == 3 ? 100.0f : 200.0f);
     }
@@ -252,8 +252,8 @@ TEST(ImageDrawImage, NativeSizeAtPointUsesResolution)
         EXPECT_EQ(G.DrawImage(nullptr, 0.0f, 0.0f), InvalidParameter);
     }
     ARGB In = 0, Out = 0;
-    Target.GetPixel(18, 18, In);
-    Target.GetPixel(22, 22, Out);
+    EXPECT_EQ(Target.GetPixel(18, 18, In), Ok);
+    EXPECT_EQ(Target.GetPixel(22, 22, Out), Ok);
     EXPECT_EQ(In, 0xFF00FF00u);
     EXPECT_EQ(GetAlpha(Out), 0);
 }
@@ -273,7 +273,7 @@ TEST(ImageDrawImage, ParallelogramAndSourceRectangle)
         ASSERT_EQ(G.DrawImage(&Source, Points, 3, 2, 0, 2, 2, UnitPixel), Ok);
     }
     ARGB P = 0;
-    Target.GetPixel(10, 10, P);
+    EXPECT_EQ(Target.GetPixel(10, 10, P), Ok);
     EXPECT_EQ(P, 0xFF0000FFu);
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <csetjmp>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -98,8 +99,13 @@ inline void Set32(QByteArray& B, int Pos, int64_t V)
         B[Pos + I] = char((V >> (8 * I)) & 0xFF);
 }
 
-// An EMF of 100 x 100 pixels at 100 dpi (one inch) with a red square from (20, 20) to (80, 80).
-inline QByteArray MakeEmf()
+struct TClipRect {
+    int Left, Top, Right, Bottom;
+};
+
+// An EMF of 100 x 100 pixels at 100 dpi (one inch) with a red square from (20, 20) to (80, 80),
+// drawn through an IntersectClipRect record when Clip is given.
+inline QByteArray MakeEmf(const TClipRect* Clip = nullptr)
 {
     QByteArray B;
     // EMR_HEADER
@@ -112,7 +118,7 @@ inline QByteArray MakeEmf()
     Put32(B, 0x464D4520);
     Put32(B, 0x10000);
     Put32(B, 0); // total bytes, set below
-    Put32(B, 5); // records
+    Put32(B, Clip ? 6 : 5); // records
     Put16(B, 2);
     Put16(B, 0);
     Put32(B, 0);
@@ -122,6 +128,13 @@ inline QByteArray MakeEmf()
     Put32(B, 1000); // device pixels
     Put32(B, 254);
     Put32(B, 254); // device millimetres: 100 dpi
+    if (Clip) {
+        // EMR_INTERSECTCLIPRECT
+        Put32(B, 30);
+        Put32(B, 24);
+        for (int V : {Clip->Left, Clip->Top, Clip->Right, Clip->Bottom})
+            Put32(B, V);
+    }
     // EMR_CREATEBRUSHINDIRECT: handle 1, solid red
     Put32(B, 39);
     Put32(B, 24);
@@ -148,8 +161,15 @@ inline QByteArray MakeEmf()
     return B;
 }
 
-// A placeable WMF of 100 x 100 units at 100 units per inch with a red square (20..80).
-inline QByteArray MakeWmf()
+struct TWmfWindow {
+    int OrgX, OrgY, ExtX, ExtY;
+};
+
+// A placeable WMF whose header declares the frame Left..Right x Top..Bottom at Inch units per inch,
+// with a red rectangle (left, top, right, bottom) drawn in the window the records set (none: no
+// SetWindowOrg and SetWindowExt records).
+inline QByteArray MakePlaceableWmf(std::initializer_list<int> Frame, int Inch, const TWmfWindow* Window,
+                                   std::initializer_list<int> Rect)
 {
     QByteArray Records;
     auto Record = [&](int Function, std::initializer_list<int> Params) {
@@ -158,18 +178,21 @@ inline QByteArray MakeWmf()
         for (int P : Params)
             Put16(Records, P);
     };
-    Record(0x020B, {0, 0});        // SETWINDOWORG y, x
-    Record(0x020C, {100, 100});    // SETWINDOWEXT y, x
+    if (Window) {
+        Record(0x020B, {Window->OrgY, Window->OrgX}); // SETWINDOWORG y, x
+        Record(0x020C, {Window->ExtY, Window->ExtX}); // SETWINDOWEXT y, x
+    }
     Record(0x02FC, {0, 0x00FF, 0x0000, 0}); // CREATEBRUSHINDIRECT solid, COLORREF red
-    Record(0x012D, {0});           // SELECTOBJECT 0
-    Record(0x041B, {80, 80, 20, 20}); // RECTANGLE bottom, right, top, left
-    Record(0x0000, {});            // EOF
+    Record(0x012D, {0});                    // SELECTOBJECT 0
+    const int* R = Rect.begin();
+    Record(0x041B, {R[3], R[2], R[1], R[0]}); // RECTANGLE bottom, right, top, left
+    Record(0x0000, {});                       // EOF
     QByteArray B;
     Put32(B, int64_t(0x9AC6CDD7));
     Put16(B, 0);
-    for (int V : {0, 0, 100, 100})
+    for (int V : Frame)
         Put16(B, V);
-    Put16(B, 100); // units per inch
+    Put16(B, Inch);
     Put32(B, 0);
     uint16_t Sum = 0;
     for (int I = 0; I < 20; I += 2)
@@ -185,6 +208,13 @@ inline QByteArray MakeWmf()
     Put16(B, 0);
     B.append(Records);
     return B;
+}
+
+// A placeable WMF of 100 x 100 units at 100 units per inch with a red square (20..80).
+inline QByteArray MakeWmf()
+{
+    const TWmfWindow Window{0, 0, 100, 100};
+    return MakePlaceableWmf({0, 0, 100, 100}, 100, &Window, {20, 20, 80, 80});
 }
 
 } // namespace ImageTestUtil

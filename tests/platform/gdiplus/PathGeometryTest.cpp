@@ -275,20 +275,20 @@ TEST(GdiMatrix, PrependAndAppendOrder)
     Pre.Translate(10, 0);
     Pre.Scale(2, 2); // prepended: scale first, then translate
     TGPPointF P{1, 1};
-    Pre.TransformPoints(&P);
+    EXPECT_EQ(Pre.TransformPoints(&P), Ok);
     EXPECT_EQ(P, (TGPPointF{12, 2}));
 
     TGPMatrix App;
     App.Translate(10, 0);
     App.Scale(2, 2, MatrixOrderAppend); // translate first, then scale
     P = {1, 1};
-    App.TransformPoints(&P);
+    EXPECT_EQ(App.TransformPoints(&P), Ok);
     EXPECT_EQ(P, (TGPPointF{22, 2}));
 
     TGPMatrix R;
     R.Rotate(90); // clockwise on a y-down device: +x goes to +y
     P = {1, 0};
-    R.TransformPoints(&P);
+    EXPECT_EQ(R.TransformPoints(&P), Ok);
     EXPECT_NEAR(P.X, 0, 1e-6);
     EXPECT_NEAR(P.Y, 1, 1e-6);
 
@@ -301,7 +301,7 @@ TEST(GdiMatrix, PrependAndAppendOrder)
     EXPECT_TRUE(App.IsInvertible());
     ASSERT_EQ(App.Invert(), Ok);
     P = {22, 2};
-    App.TransformPoints(&P);
+    EXPECT_EQ(App.TransformPoints(&P), Ok);
     EXPECT_NEAR(P.X, 1, 1e-5);
     EXPECT_NEAR(P.Y, 1, 1e-5);
 }

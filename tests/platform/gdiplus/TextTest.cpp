@@ -84,7 +84,7 @@ TEST(TextMeasure, PatternBrushFillsTheSameOutlines)
     TGPHatchBrush Hatch(HatchStyle50Percent, 0xFF000000, 0xFF000000);
     const TGPRectF Rect{20, 20, 300, 100};
     TGPRectF Box;
-    S.Graphics.MeasureString(QStringLiteral("Muster"), -1, &S.Font, Rect, nullptr, &Box);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Muster"), -1, &S.Font, Rect, nullptr, &Box), Ok);
     ASSERT_EQ(S.Graphics.DrawString(QStringLiteral("Muster"), -1, &S.Font, Rect, nullptr, &Hatch), Ok);
     S.Graphics.Flush();
     const QRect Ink = InkBounds(S.Bitmap);
@@ -140,10 +140,10 @@ TEST(TextMeasure, LineLimitAndAlignment)
     int32_t Lines = 0;
     TGPRectF Box;
     const QString Text = QStringLiteral("eins zwei drei");
-    S.Graphics.MeasureString(Text, -1, &S.Font, Rect, &Format, &Box, nullptr, &Lines);
+    EXPECT_EQ(S.Graphics.MeasureString(Text, -1, &S.Font, Rect, &Format, &Box, nullptr, &Lines), Ok);
     EXPECT_EQ(Lines, 2); // the cut-off second line shows
     Format.SetFormatFlags(StringFormatFlagsLineLimit);
-    S.Graphics.MeasureString(Text, -1, &S.Font, Rect, &Format, &Box, nullptr, &Lines);
+    EXPECT_EQ(S.Graphics.MeasureString(Text, -1, &S.Font, Rect, &Format, &Box, nullptr, &Lines), Ok);
     EXPECT_EQ(Lines, 1);
 
     // Centre and far put the box in the middle and at the far edges of the rectangle.
@@ -151,15 +151,15 @@ TEST(TextMeasure, LineLimitAndAlignment)
     Centred.SetAlignment(StringAlignmentCenter);
     Centred.SetLineAlignment(StringAlignmentFar);
     const TGPRectF Big{0, 0, 300, 100};
-    S.Graphics.MeasureString(QStringLiteral("Mitte"), -1, &S.Font, Big, &Centred, &Box);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Mitte"), -1, &S.Font, Big, &Centred, &Box), Ok);
     EXPECT_NEAR(Box.X + Box.Width / 2, 150, 1e-3);
     EXPECT_NEAR(Box.GetBottom(), 100, 1e-3);
     // Vertical text runs downwards with its first line at the right edge.
     TGPStringFormat Vertical(*TGPStringFormat::GenericTypographic());
     Vertical.SetFormatFlags(StringFormatFlagsDirectionVertical);
     TGPRectF Across;
-    S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Across);
-    S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPRectF{0, 0, 100, 200}, &Vertical, &Box);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Across), Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPRectF{0, 0, 100, 200}, &Vertical, &Box), Ok);
     EXPECT_NEAR(Box.GetRight(), 100, 1e-3);
     EXPECT_NEAR(Box.Width, LineH, 1e-3);
     EXPECT_NEAR(Box.Height, Across.Width, 1e-3);
@@ -167,16 +167,16 @@ TEST(TextMeasure, LineLimitAndAlignment)
     // Trailing blanks count only with MeasureTrailingSpaces.
     TGPStringFormat Trailing(*TGPStringFormat::GenericTypographic());
     TGPRectF Bare, Blanks;
-    S.Graphics.MeasureString(QStringLiteral("ab  "), -1, &S.Font, TGPPointF{}, &Trailing, &Blanks);
-    S.Graphics.MeasureString(QStringLiteral("ab"), -1, &S.Font, TGPPointF{}, &Trailing, &Bare);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("ab  "), -1, &S.Font, TGPPointF{}, &Trailing, &Blanks), Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("ab"), -1, &S.Font, TGPPointF{}, &Trailing, &Bare), Ok);
     EXPECT_NEAR(Blanks.Width, Bare.Width, 1e-3);
     Trailing.SetFormatFlags(Trailing.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
-    S.Graphics.MeasureString(QStringLiteral("ab  "), -1, &S.Font, TGPPointF{}, &Trailing, &Blanks);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("ab  "), -1, &S.Font, TGPPointF{}, &Trailing, &Blanks), Ok);
     EXPECT_GT(Blanks.Width, Bare.Width + 10);
     // At a point, far alignment ends the text at the point.
     TGPStringFormat Far(0);
     Far.SetAlignment(StringAlignmentFar);
-    S.Graphics.MeasureString(QStringLiteral("Ende"), -1, &S.Font, TGPPointF{200, 0}, &Far, &Box);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ende"), -1, &S.Font, TGPPointF{200, 0}, &Far, &Box), Ok);
     EXPECT_NEAR(Box.GetRight(), 200, 1e-3);
 }
 
@@ -244,8 +244,8 @@ TEST(TextRanges, CharacterRangesTabsAndHotkeys)
     TGPStringFormat Hide(*TGPStringFormat::GenericTypographic());
     Hide.SetHotkeyPrefix(HotkeyPrefixHide);
     TGPRectF With, Without;
-    S.Graphics.MeasureString(QStringLiteral("&Datei"), -1, &S.Font, TGPPointF{}, &Hide, &With);
-    S.Graphics.MeasureString(QStringLiteral("Datei"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Without);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("&Datei"), -1, &S.Font, TGPPointF{}, &Hide, &With), Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Datei"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Without), Ok);
     EXPECT_NEAR(With.Width, Without.Width, 1e-3);
 }
 

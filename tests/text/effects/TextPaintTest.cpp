@@ -55,7 +55,7 @@ struct TPaintFixture {
     ARGB Pixel(int X, int Y) const
     {
         ARGB C = 0;
-        Bitmap.GetPixel(X, Y, C);
+        EXPECT_EQ(Bitmap.GetPixel(X, Y, C), Ok);
         return C;
     }
     int Alpha(int X, int Y) const { return int(Pixel(X, Y) >> 24); }

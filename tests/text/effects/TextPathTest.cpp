@@ -200,11 +200,11 @@ TEST(TextPath, DrawnWithItsHandles)
     t.SetTextPfadTyp(tptBezier4);
     t.DrawPath(&g, TGPRectF(10, 10, 100, 40), 3);
     ARGB c = 0;
-    bitmap.GetPixel(35, 18, c); // support handle at P1 (35, 18)
+    EXPECT_EQ(bitmap.GetPixel(35, 18, c), Ok); // support handle at P1 (35, 18)
     EXPECT_EQ(c, 0xFF000000u);
-    bitmap.GetPixel(10, 30, c); // end handle at P0 (10, 30)
+    EXPECT_EQ(bitmap.GetPixel(10, 30, c), Ok); // end handle at P0 (10, 30)
     EXPECT_EQ(c, 0xFF000000u);
-    bitmap.GetPixel(60, 30, c); // the path passes the middle, in red
+    EXPECT_EQ(bitmap.GetPixel(60, 30, c), Ok); // the path passes the middle, in red
     EXPECT_EQ(c & 0x00FFFFFFu, 0x00FF0000u);
     EXPECT_GT(c >> 24, 0u);
 }

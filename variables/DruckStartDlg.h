@@ -4,6 +4,7 @@
 // its sheet.
 #pragma once
 
+#include "document/sheets/EtikettenBlatt.h"
 #include "platform/rtl/Object.h"
 
 #include <QDialog>
@@ -14,18 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-enum TEtikettenTyp : uint8_t {
-    etRechteck1,
-    etRechteck2,
-    etAbgerundet1,
-    etAbgerundet2,
-    etKreis,
-    etOval,
-    etCD,
-    etOrdner
-};
-enum TEtiVersatz : uint8_t { etvKein, etvSpalte, etvReihen };
-enum TBlattAusr : uint8_t { ba_Hoch, ba_Quer };
 
 // One label kind of a sheet; lengths in tenths of a millimetre.
 struct TDruckStartEtikett {

@@ -5,6 +5,7 @@
 // on nothing above this folder; the caller copies the values from and back into its layout.
 #pragma once
 
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "platform/rtl/Object.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ class QWidget;
 class TFloatInput;
 class TIntInput;
 
-enum TDruckArt : uint8_t { daGleich, daSeriendruck };
 
 extern int32_t PrintLabelsWanted;  // 1 at program start; kept for the run of the program
 extern int32_t PrintCount;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/fields/FeldBasis.h"
+#include "foundation/styles/StyleTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
 
@@ -85,7 +86,6 @@ private:
 
 // ---------------------------------------------------------------- guide lines
 
-enum TLineType { ltHorizontal, ltVertikal, ltDiagonal };
 
 class TFuehrungslinien;
 

@@ -2,6 +2,7 @@
 // visible and printable switches, the remembered selection, and the layer record of the layout file.
 #pragma once
 
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Object.h"
 
 #include <QString>
@@ -17,7 +18,6 @@ class TPreview;
 class TReader;
 class TWriter;
 
-using TIntegerDynArray = std::vector<int32_t>;
 
 class TLayer : public TObject {
 public:

@@ -4,6 +4,7 @@
 #include "platform/rtl/Object.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,6 +16,9 @@ class TStream;
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 enum class TTextEncoding { Ansi, UTF8, UTF16LE, UTF16BE };
+
+// A dynamic array of integers, as edits, layers and dialogs exchange them.
+using TIntegerDynArray = QList<int32_t>;
 
 using TListSortCompare = std::function<int(void* Item1, void* Item2)>;
 

@@ -3,6 +3,7 @@
 // restricted to a set and converted to upper or lower case.
 #pragma once
 
+#include "platform/rtl/Lists.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-using TIntegerDynArray = QList<int32_t>;
 
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 

@@ -82,7 +82,7 @@ constexpr int K5[5] = {1, 4, 6, 4, 1};
 
 struct Case {
     const char* Name;
-    int Threads;  // 0: one per core; -1: the yardstick
+    int Threads; // 0: one per core; -1: the yardstick
     std::function<void()> Run;
 };
 
@@ -169,7 +169,7 @@ void Interleaved(int Repetitions)
     SetFilterThreadCount(0);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -56,7 +56,8 @@ public:
 
 void RegisterBenchFeld()
 {
-    RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBenchFeld(); }, {}, {}, {}});
+    RegisterFeldKlasse(ftFlaeche,
+                       {[](TLayoutBereich*, TPreview*, float, float) { return new TBenchFeld(); }, {}, {}, {}});
 }
 
 void FillLayout(TBenchLayout& Layout, TFelder& Felder)
@@ -115,7 +116,7 @@ void BM_ReadLayout500(benchmark::State& State)
         State.SkipWithError("fields lost");
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_WriteLayout500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayout500)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,9 @@
 
 namespace {
 
-const QString Sample = QStringLiteral("Bio-Vollmilch 3,8 % Fett\nHaltbar bis 12.03.2027 – gekühlt lagern bei 2 bis 8 °C. "
-                                      "Zutaten: Milch aus ökologischer Landwirtschaft.");
+const QString Sample =
+    QStringLiteral("Bio-Vollmilch 3,8 % Fett\nHaltbar bis 12.03.2027 – gekühlt lagern bei 2 bis 8 °C. "
+                   "Zutaten: Milch aus ökologischer Landwirtschaft.");
 
 void MeasureWrapped(benchmark::State& State)
 {

@@ -13,10 +13,9 @@ const QStringList& Texts()
 {
     static const QStringList texts = [] {
         QStringList t;
-        for (const char* s : {"Artikel", "Preis", "Mindesthaltbarkeit", "Etikett 4711", "Zutaten: Wasser, Salz",
-                              "x", "Lieferant GmbH & Co. KG", "Charge 2024-117", "EAN 4006381333931", "Bio",
-                              "Gewicht netto", "Frankfurt am Main", "Hinweis", "Lagerung kühl und trocken",
-                              "Größe M", "Straße 12"})
+        for (const char* s : {"Artikel", "Preis", "Mindesthaltbarkeit", "Etikett 4711", "Zutaten: Wasser, Salz", "x",
+                              "Lieferant GmbH & Co. KG", "Charge 2024-117", "EAN 4006381333931", "Bio", "Gewicht netto",
+                              "Frankfurt am Main", "Hinweis", "Lagerung kühl und trocken", "Größe M", "Straße 12"})
             t << QString::fromUtf8(s);
         return t;
     }();
@@ -50,8 +49,8 @@ void BM_ValueStreamWrite(benchmark::State& State)
         benchmark::ClobberMemory();
     }
     State.SetBytesProcessed(bytes * static_cast<int64_t>(State.iterations()));
-    State.counters["values/s"] = benchmark::Counter(double(kValues) * double(State.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    State.counters["values/s"] =
+        benchmark::Counter(double(kValues) * double(State.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ValueStreamRead(benchmark::State& State)
@@ -77,11 +76,11 @@ void BM_ValueStreamRead(benchmark::State& State)
         }
     }
     State.SetBytesProcessed(ms.Size() * static_cast<int64_t>(State.iterations()));
-    State.counters["values/s"] = benchmark::Counter(double(kValues) * double(State.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    State.counters["values/s"] =
+        benchmark::Counter(double(kValues) * double(State.iterations()), benchmark::Counter::kIsRate);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ValueStreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueStreamRead)->Unit(benchmark::kMillisecond);

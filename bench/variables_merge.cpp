@@ -118,7 +118,7 @@ void BM_ExpandTenThousandRecords(benchmark::State& State)
 }
 BENCHMARK(BM_ExpandTenThousandRecords)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

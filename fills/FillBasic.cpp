@@ -66,37 +66,22 @@ void TFillBasic::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGP
     Fill(Graphics, FillRect, false);
 }
 
-void TFillBasic::Write(TWriter* Writer) const
-{
-    Writer->WriteInteger(static_cast<int32_t>(FFillType));
-}
+void TFillBasic::Write(TWriter* Writer) const { Writer->WriteInteger(static_cast<int32_t>(FFillType)); }
 
 // ---------------------------------------------------------------- gradient
 
-TFillBlending::TFillBlending(const TColorInfo& ColorInfo) : TFillBasic(ftBlending)
-{
-    FBlendInfo.Copy(ColorInfo);
-}
+TFillBlending::TFillBlending(const TColorInfo& ColorInfo) : TFillBasic(ftBlending) { FBlendInfo.Copy(ColorInfo); }
 
-TFillBlending::TFillBlending(const TFillBasic* Source) : TFillBasic(ftBlending)
-{
-    Copy(Source);
-}
+TFillBlending::TFillBlending(const TFillBasic* Source) : TFillBasic(ftBlending) { Copy(Source); }
 
-void TFillBlending::SetSolidColor(ARGB Color)
-{
-    FBlendInfo = TBlendInfo(bfColor1, Color, Color);
-}
+void TFillBlending::SetSolidColor(ARGB Color) { FBlendInfo = TBlendInfo(bfColor1, Color, Color); }
 
 void TFillBlending::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FillRectWithBlendInfo(Graphics, FillRect, FBlendInfo);
 }
 
-void TFillBlending::ReadBody(TReader* Reader)
-{
-    FBlendInfo.Read(Reader);
-}
+void TFillBlending::ReadBody(TReader* Reader) { FBlendInfo.Read(Reader); }
 
 void TFillBlending::Copy(const TFillBasic* Source)
 {
@@ -104,10 +89,7 @@ void TFillBlending::Copy(const TFillBasic* Source)
         FBlendInfo = static_cast<const TFillBlending*>(Source)->FBlendInfo;
 }
 
-bool TFillBlending::SolidFill() const
-{
-    return FBlendInfo.Fill() == bfColor1 || FBlendInfo.Fill() == bfColor2;
-}
+bool TFillBlending::SolidFill() const { return FBlendInfo.Fill() == bfColor1 || FBlendInfo.Fill() == bfColor2; }
 
 void TFillBlending::Write(TWriter* Writer) const
 {
@@ -115,10 +97,7 @@ void TFillBlending::Write(TWriter* Writer) const
     FBlendInfo.Write(Writer);
 }
 
-void TFillBlending::ReadV2(TReader* Reader)
-{
-    FBlendInfo.ReadV2(Reader);
-}
+void TFillBlending::ReadV2(TReader* Reader) { FBlendInfo.ReadV2(Reader); }
 
 void TFillBlending::ReadV12(TReader* Reader)
 {
@@ -137,20 +116,14 @@ TFillTexture::TFillTexture(const QString& MusterName) : TFillBasic(ftTexture), F
     SetMusterName(MusterName);
 }
 
-TFillTexture::TFillTexture(const TFillBasic* Source) : TFillBasic(ftTexture), FTexture(NoTexture)
-{
-    Copy(Source);
-}
+TFillTexture::TFillTexture(const TFillBasic* Source) : TFillBasic(ftTexture), FTexture(NoTexture) { Copy(Source); }
 
 void TFillTexture::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FTexture->Fill(Graphics, FillRect, false);
 }
 
-void TFillTexture::ReadBody(TReader* Reader)
-{
-    FTexture = GlobalTextures->GetItem(Reader);
-}
+void TFillTexture::ReadBody(TReader* Reader) { FTexture = GlobalTextures->GetItem(Reader); }
 
 void TFillTexture::Copy(const TFillBasic* Source)
 {
@@ -164,10 +137,7 @@ void TFillTexture::Write(TWriter* Writer) const
     FTexture->WriteIdent(Writer);
 }
 
-QString TFillTexture::MusterName() const
-{
-    return FTexture->Name();
-}
+QString TFillTexture::MusterName() const { return FTexture->Name(); }
 
 void TFillTexture::SetMusterName(const QString& Value)
 {
@@ -180,23 +150,16 @@ void TFillTexture::SetMusterName(const QString& Value)
 TFillHatch::TFillHatch(const THatchInfo& HatchInfo)
     : TFillBasic(ftHatched), FHatchInfo(HatchInfo.hiHatchStyle, RGBToARGB(HatchInfo.hiForeAlpha, HatchInfo.hiForeColor),
                                         RGBToARGB(HatchInfo.hiBackAlpha, HatchInfo.hiBackColor))
-{
-}
+{}
 
-TFillHatch::TFillHatch(const TFillBasic* Source) : TFillBasic(ftHatched)
-{
-    Copy(Source);
-}
+TFillHatch::TFillHatch(const TFillBasic* Source) : TFillBasic(ftHatched) { Copy(Source); }
 
 void TFillHatch::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
 {
     FillRectWithHatchInfo(Graphics, FillRect, FHatchInfo, false, false);
 }
 
-void TFillHatch::ReadBody(TReader* Reader)
-{
-    FHatchInfo.ReadV13(Reader);
-}
+void TFillHatch::ReadBody(TReader* Reader) { FHatchInfo.ReadV13(Reader); }
 
 void TFillHatch::Copy(const TFillBasic* Source)
 {
@@ -213,11 +176,9 @@ void TFillHatch::Write(TWriter* Writer) const
 // ---------------------------------------------------------------- line fill
 
 TFillLine::TFillLine(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool DoFill)
-    : TFillBasic(ftBlending), FDoFill(DoFill),
-      FFillBlending(std::make_unique<TFillBlending>(FillType, Color1, Color2)),
+    : TFillBasic(ftBlending), FDoFill(DoFill), FFillBlending(std::make_unique<TFillBlending>(FillType, Color1, Color2)),
       FFillTexture(std::make_unique<TFillTexture>()), FFillHatch(std::make_unique<TFillHatch>())
-{
-}
+{}
 
 TFillLine::TFillLine(TReader* Reader)
     : TFillBasic(ftNone), FFillBlending(std::make_unique<TFillBlending>()),
@@ -256,7 +217,7 @@ void LoadSlot(TReader* Reader, std::unique_ptr<TKind>& Slot)
     Slot->Copy(fill);
     FreeFill(fill);
 }
-}
+} // namespace
 
 void TFillLine::ReadBody(TReader* Reader)
 {
@@ -277,10 +238,7 @@ void TFillLine::Write(TWriter* Writer) const
     FFillHatch->Write(Writer);
 }
 
-bool TFillLine::SolidFill() const
-{
-    return FFillType == ftBlending && FFillBlending->SolidFill();
-}
+bool TFillLine::SolidFill() const { return FFillType == ftBlending && FFillBlending->SolidFill(); }
 
 void TFillLine::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen)
 {

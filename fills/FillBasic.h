@@ -69,8 +69,7 @@ public:
     TFillBlending() : TFillBasic(ftBlending) {}
     TFillBlending(TBlendFillType FillType, ARGB Color1, ARGB Color2)
         : TFillBasic(ftBlending), FBlendInfo(FillType, Color1, Color2)
-    {
-    }
+    {}
     // Solid: both colours Color.
     explicit TFillBlending(ARGB Color) : TFillBlending(bfColor1, Color, Color) {}
     explicit TFillBlending(const TColorInfo& ColorInfo);
@@ -119,8 +118,7 @@ public:
     TFillHatch() : TFillBasic(ftHatched) {}
     TFillHatch(::HatchStyle Style, ARGB ForeColor, ARGB BackColor)
         : TFillBasic(ftHatched), FHatchInfo(Style, ForeColor, BackColor)
-    {
-    }
+    {}
     explicit TFillHatch(const THatchInfo& HatchInfo);
     explicit TFillHatch(const TFillBasic* Source);
     using TFillBasic::Fill;

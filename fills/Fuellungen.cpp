@@ -12,15 +12,15 @@ std::function<TFillBasic*(TReader*)> ReadOldImageFillHook;
 TFillBasic* ReadOldImageFill(TReader* Reader)
 {
     if (!ReadOldImageFillHook)
-        throw EReadError(QStringLiteral("Bilder älterer Layout-Dateien werden von dieser Programmversion nicht unterstützt!"));
+        throw EReadError(
+            QStringLiteral("Bilder älterer Layout-Dateien werden von dieser Programmversion nicht unterstützt!"));
     return ReadOldImageFillHook(Reader);
 }
 
 TFillInfo::TFillInfo(bool Fill, TFillReadType ReadType)
     : FFillBG(TFillBasic::NoFill), FFillPF(TFillBasic::NoFill), FPattern(TPatternBasic::NoPattern),
       FStructure(NoStruktur), FDoFill(Fill), FDoFillRead(ReadType)
-{
-}
+{}
 
 TFillInfo::TFillInfo(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool Fill, TFillReadType ReadType)
     : TFillInfo(Fill, ReadType)
@@ -33,20 +33,11 @@ TFillInfo::TFillInfo(ARGB Color, bool Fill, TFillReadType ReadType) : TFillInfo(
     FFillBG = new TFillBlending(Color);
 }
 
-TFillInfo::TFillInfo(TReader* Reader, TFillReadType ReadType) : TFillInfo(false, ReadType)
-{
-    Read(Reader, ReadType);
-}
+TFillInfo::TFillInfo(TReader* Reader, TFillReadType ReadType) : TFillInfo(false, ReadType) { Read(Reader, ReadType); }
 
-TFillInfo::TFillInfo(const TFillInfo* Source) : TFillInfo(false, frtReadFirst)
-{
-    Copy(Source);
-}
+TFillInfo::TFillInfo(const TFillInfo* Source) : TFillInfo(false, frtReadFirst) { Copy(Source); }
 
-TFillInfo::~TFillInfo()
-{
-    ClearLayers();
-}
+TFillInfo::~TFillInfo() { ClearLayers(); }
 
 void TFillInfo::ClearLayers()
 {
@@ -78,15 +69,12 @@ void TFillInfo::Copy(const TFillInfo* Source)
     FDoFillRead = Source->FDoFillRead;
 }
 
-bool TFillInfo::CanPatternFill() const
-{
-    return FPattern->CanPatternFill();
-}
+bool TFillInfo::CanPatternFill() const { return FPattern->CanPatternFill(); }
 
 bool TFillInfo::NoFilling() const
 {
-    return FFillBG == TFillBasic::NoFill && FFillPF == TFillBasic::NoFill && FPattern == TPatternBasic::NoPattern
-           && FStructure == NoStruktur;
+    return FFillBG == TFillBasic::NoFill && FFillPF == TFillBasic::NoFill && FPattern == TPatternBasic::NoPattern &&
+        FStructure == NoStruktur;
 }
 
 namespace {
@@ -100,17 +88,11 @@ void ReplaceFill(TFillBasic*& Slot, TFillBasic* Value)
         Slot = Value;
     }
 }
-}  // namespace
+} // namespace
 
-void TFillInfo::SetFillBG(TFillBasic* Value)
-{
-    ReplaceFill(FFillBG, Value);
-}
+void TFillInfo::SetFillBG(TFillBasic* Value) { ReplaceFill(FFillBG, Value); }
 
-void TFillInfo::SetFillPF(TFillBasic* Value)
-{
-    ReplaceFill(FFillPF, Value);
-}
+void TFillInfo::SetFillPF(TFillBasic* Value) { ReplaceFill(FFillPF, Value); }
 
 void TFillInfo::SetPattern(const TPatternBasic* Value)
 {

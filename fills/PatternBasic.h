@@ -14,8 +14,22 @@ class TReader;
 class TWriter;
 
 enum TPatternType : uint8_t {
-    ptNone, ptFlower, ptStar, ptCircles, ptRays, ptStripes, ptThreads, ptTiles, ptVichy, ptTartan, ptKonfetti,
-    ptQuadrate, ptShapes, ptRauten, ptXmasStar, ptTexturen
+    ptNone,
+    ptFlower,
+    ptStar,
+    ptCircles,
+    ptRays,
+    ptStripes,
+    ptThreads,
+    ptTiles,
+    ptVichy,
+    ptTartan,
+    ptKonfetti,
+    ptQuadrate,
+    ptShapes,
+    ptRauten,
+    ptXmasStar,
+    ptTexturen
 };
 
 class TPatternBasic : public TObject {

@@ -31,33 +31,42 @@ struct Edge {
 };
 
 struct LayerMap {
-    std::map<std::string, int> rank;  // folder -> layer, bottom = 0
+    std::map<std::string, int> rank; // folder -> layer, bottom = 0
     std::vector<Edge> edges;
 };
 
-std::string Trim(const std::string& text) {
+std::string Trim(const std::string& text)
+{
     const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
-std::string Unquote(const std::string& cell) {
+std::string Unquote(const std::string& cell)
+{
     std::string text = Trim(cell);
-    if (text.size() >= 2 && text.front() == '`' && text.back() == '`') text = text.substr(1, text.size() - 2);
-    while (!text.empty() && text.back() == '/') text.pop_back();
+    if (text.size() >= 2 && text.front() == '`' && text.back() == '`')
+        text = text.substr(1, text.size() - 2);
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
     return text;
 }
 
 // True when path is prefix itself, lies under it, or is prefix with an extension (a file pair).
-bool Under(const std::string& path, const std::string& prefix) {
-    if (path == prefix) return true;
-    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return false;
+bool Under(const std::string& path, const std::string& prefix)
+{
+    if (path == prefix)
+        return true;
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+        return false;
     const auto rest = path.substr(prefix.size());
     return rest[0] == '/' || (rest[0] == '.' && rest.find('/') == std::string::npos);
 }
 
-std::optional<LayerMap> ReadMap(const fs::path& file) {
+std::optional<LayerMap> ReadMap(const fs::path& file)
+{
     std::ifstream in(file);
     if (!in) {
         std::cerr << file.string() << ": cannot be read\n";
@@ -107,36 +116,43 @@ std::optional<LayerMap> ReadMap(const fs::path& file) {
         std::cerr << file.string() << ": no \"## Layers\" list found\n";
         ok = false;
     }
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return map;
 }
 
 // The folder of the map a path belongs to: the longest listed folder it lies under.
-std::optional<std::string> FolderOf(const LayerMap& map, const std::string& path) {
+std::optional<std::string> FolderOf(const LayerMap& map, const std::string& path)
+{
     std::optional<std::string> best;
     for (const auto& [folder, rank] : map.rank)
-        if (Under(path, folder) && (!best || folder.size() > best->size())) best = folder;
+        if (Under(path, folder) && (!best || folder.size() > best->size()))
+            best = folder;
     return best;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::cerr << "usage: layercheck <root of the tree>\n";
         return 2;
     }
     const fs::path root = argv[1];
     auto map = ReadMap(root / "LAYERS.md");
-    if (!map) return 2;
+    if (!map)
+        return 2;
 
     // The source folders are the top-level folders the map names.
     std::set<std::string> tops;
-    for (const auto& [folder, rank] : map->rank) tops.insert(folder.substr(0, folder.find('/')));
+    for (const auto& [folder, rank] : map->rank)
+        tops.insert(folder.substr(0, folder.find('/')));
 
     std::vector<std::string> files;
     for (const auto& top : tops) {
-        if (!fs::is_directory(root / top)) continue;
+        if (!fs::is_directory(root / top))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();
             if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp"))
@@ -160,22 +176,26 @@ int main(int argc, char** argv) {
         while (std::getline(in, line)) {
             ++lineNo;
             std::smatch match;
-            if (!std::regex_search(line, match, includeLine)) continue;
+            if (!std::regex_search(line, match, includeLine))
+                continue;
             std::string target = match[1].str();
             // Includes are written from the root; a bare name is a neighbour in the same folder.
             if (!fs::exists(root / target)) {
                 const auto beside = fs::path(file).parent_path() / target;
-                if (!fs::exists(root / beside)) continue;  // not ours (a library header in quotes)
+                if (!fs::exists(root / beside))
+                    continue; // not ours (a library header in quotes)
                 target = beside.lexically_normal().generic_string();
             }
             const auto toFolder = FolderOf(*map, target);
-            if (!toFolder || map->rank.at(*toFolder) <= map->rank.at(*fromFolder)) continue;
+            if (!toFolder || map->rank.at(*toFolder) <= map->rank.at(*fromFolder))
+                continue;
             bool allowed = false;
             for (auto& edge : map->edges)
-                if (Under(file, edge.from) && Under(target, edge.to)) allowed = edge.used = true;
+                if (Under(file, edge.from) && Under(target, edge.to))
+                    allowed = edge.used = true;
             if (!allowed) {
-                std::cerr << file << ":" << lineNo << ": " << *fromFolder << " includes " << *toFolder << " ("
-                          << target << "), an upward edge LAYERS.md does not allow\n";
+                std::cerr << file << ":" << lineNo << ": " << *fromFolder << " includes " << *toFolder << " (" << target
+                          << "), an upward edge LAYERS.md does not allow\n";
                 ++faults;
             }
         }
@@ -186,6 +206,7 @@ int main(int argc, char** argv) {
                       << " is no longer used; remove its line\n";
             ++faults;
         }
-    if (faults == 0) std::cout << files.size() << " files, every include goes down the layer map\n";
+    if (faults == 0)
+        std::cout << files.size() << " files, every include goes down the layer map\n";
     return faults == 0 ? 0 : 1;
 }

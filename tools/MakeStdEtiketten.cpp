@@ -19,8 +19,8 @@ struct TStdBlatt {
     double Breite, Hoehe, RandLinks, RandOben;
     int Spalten, Reihen;
     double HorzAbst, VertAbst;
-    double InnenKreis = 41;  // CD: centre hole
-    double GriffLoch = 60;   // folder spine: from the bottom edge to the grip hole
+    double InnenKreis = 41; // CD: centre hole
+    double GriffLoch = 60;  // folder spine: from the bottom edge to the grip hole
     TEtiVersatz Versatz = etvKein;
     double VersRandL = 0, VersRandO = 0;
     bool VersWeniger = true;
@@ -73,10 +73,7 @@ const TStdBlatt StdBlaetter[] = {
     {etOrdner, 61, 192, 13.5, 52.5, 3, 1, 0, 0, 41, 40},
 };
 
-float Zehntel(double MM)
-{
-    return float(MM * 10);
-}
+float Zehntel(double MM) { return float(MM * 10); }
 
 } // namespace
 

@@ -37,10 +37,7 @@ std::mt19937& Random()
 }
 
 // Character at a 1-based position, #0 outside the text.
-QChar At(const QString& Text, int32_t I)
-{
-    return I >= 1 && I <= Text.size() ? Text[I - 1] : QChar(0);
-}
+QChar At(const QString& Text, int32_t I) { return I >= 1 && I <= Text.size() ? Text[I - 1] : QChar(0); }
 
 bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 
@@ -114,7 +111,7 @@ bool Memoised(const QString& Text, int32_t& I, QString& Result, TDateTime Moment
     return true;
 }
 
-}  // namespace
+} // namespace
 
 static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date);
 static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result);
@@ -138,7 +135,7 @@ TDateTime AutoTextIncMonth(TDateTime Date, int64_t Months)
         --ny;
     }
     if (ny < 1 || ny > 9999)
-        return Date;  // outside the calendar the date stays where it is
+        return Date; // outside the calendar the date stays where it is
     const int days = DaysInAMonth(int(ny), int(nm) + 1);
     TDateTime result = 0;
     if (!TryEncodeDate(int(ny), int(nm) + 1, std::min(d, days), result))
@@ -280,25 +277,24 @@ bool ReadPicture(const QString& Text, int32_t J, const char Letters[3], const ch
         else if (DatePicture && c == QLatin1Char('.'))
             Picture += c;
         else if (DatePicture && c == QLatin1Char('\\'))
-            Picture += QLatin1Char('/');  // the locale's date separator
+            Picture += QLatin1Char('/'); // the locale's date separator
         else if (!DatePicture && c == QLatin1Char('\\'))
             Picture += Literal(QStringLiteral("\\"));
         else if (!DatePicture && c == QLatin1Char(':'))
             Picture += Literal(QStringLiteral(":"));
         else if (!DatePicture && c == QLatin1Char(';'))
-            Picture += QLatin1Char(':');  // the locale's time separator
+            Picture += QLatin1Char(':'); // the locale's time separator
         else
             return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ExpandDatePlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
-    return Memoised(Text, I, Result, Date, [Date](const QString& T, int32_t& J, QString& R) {
-        return ExpandDateUncached(T, J, R, Date);
-    });
+    return Memoised(Text, I, Result, Date,
+                    [Date](const QString& T, int32_t& J, QString& R) { return ExpandDateUncached(T, J, R, Date); });
 }
 
 static bool ExpandDateUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
@@ -339,8 +335,8 @@ static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
     if (!ReadPicture(Text, I + 2, "HMS", "hns", false, picture, offsets, close))
         return false;
     const double moved = AutoTextZeit + double(std::clamp<int64_t>(offsets[0], -100000000, 100000000)) / 24.0 +
-                         double(std::clamp<int64_t>(offsets[1], -100000000, 100000000)) / 1440.0 +
-                         double(std::clamp<int64_t>(offsets[2], -100000000, 100000000)) / 86400.0;
+        double(std::clamp<int64_t>(offsets[1], -100000000, 100000000)) / 1440.0 +
+        double(std::clamp<int64_t>(offsets[2], -100000000, 100000000)) / 86400.0;
     Result += FormatDateTime(picture, moved);
     I = close;
     return true;
@@ -348,9 +344,8 @@ static bool ExpandTimeUncached(const QString& Text, int32_t& I, QString& Result)
 
 bool ExpandWeekPlaceholder(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
 {
-    return Memoised(Text, I, Result, Date, [Date](const QString& T, int32_t& J, QString& R) {
-        return ExpandWeekUncached(T, J, R, Date);
-    });
+    return Memoised(Text, I, Result, Date,
+                    [Date](const QString& T, int32_t& J, QString& R) { return ExpandWeekUncached(T, J, R, Date); });
 }
 
 static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result, TDateTime Date)
@@ -540,15 +535,14 @@ bool FindAutoTextInText(const QString& Text, int32_t SelStart, int32_t SelLength
     int32_t c = SelStart;
     if (!selected.isEmpty()) {
         const bool one = selected.startsWith(QLatin1Char('{')) &&
-                         selected.indexOf(QLatin1Char('}')) == selected.size() - 1 &&
-                         selected.indexOf(QLatin1Char('{'), 1) < 0;
+            selected.indexOf(QLatin1Char('}')) == selected.size() - 1 && selected.indexOf(QLatin1Char('{'), 1) < 0;
         if (!one && selected.contains(QLatin1Char('{')) && selected.contains(QLatin1Char('}')))
             return false;
     }
-    const int close = Text.indexOf(QLatin1Char('}'), c);  // 1-based c + 1
+    const int close = Text.indexOf(QLatin1Char('}'), c); // 1-based c + 1
     if (close < 0)
         return false;
-    const int from = selected.isEmpty() ? c - 1 : c;  // 0-based of 1-based c or c + 1
+    const int from = selected.isEmpty() ? c - 1 : c; // 0-based of 1-based c or c + 1
     if (from < 0)
         return false;
     const int open = Text.lastIndexOf(QLatin1Char('{'), from);

@@ -17,11 +17,11 @@ using TDateTime = double;
 extern int32_t AutoTextAktStand[4];
 extern int32_t AutoTextStartWert[4];
 extern int32_t AutoTextEndWert[4];      // AutoTextKeinEnde: the counter has no end
-extern int32_t AutoTextSchrittweite[4];  // 0 keeps the counter still
+extern int32_t AutoTextSchrittweite[4]; // 0 keeps the counter still
 extern bool AutoTextWertSpeichern[4];
-extern TDateTime AutoTextZeit;        // shown by time placeholders
-extern TDateTime AutoTextDruckDatum;  // used by print-date and print-week placeholders
-extern int32_t AutoTextKopien;        // identical labels printed before the counters advance
+extern TDateTime AutoTextZeit;       // shown by time placeholders
+extern TDateTime AutoTextDruckDatum; // used by print-date and print-week placeholders
+extern int32_t AutoTextKopien;       // identical labels printed before the counters advance
 
 constexpr int32_t AutoTextKeinEnde = 2147483647;
 

@@ -62,7 +62,7 @@ private:
     TDlgDruckStart* FOwner;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<TDruckStartLabel> DruckStartLabels(const TDruckStartBlatt& Blatt, bool SecondKind)
 {

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-
 // One label kind of a sheet; lengths in tenths of a millimetre.
 struct TDruckStartEtikett {
     float Breite = 0, Hoehe = 0, RandLinks = 0, RandOben = 0, HorzAbst = 0, VertAbst = 0;

@@ -79,7 +79,7 @@ TIntInput* MakeIntInput(QWidget* Parent, int32_t Min, int32_t Max, bool Thousand
     return input;
 }
 
-}  // namespace
+} // namespace
 
 TDlgDrucken::TDlgDrucken(TDruckLayoutInfo& Layout, bool Seriendruck, QWidget* Parent)
     : QDialog(Parent), FLayout(Layout), FSeriendruck(Seriendruck)
@@ -152,8 +152,8 @@ void TDlgDrucken::BuildForm()
     auto* serien = new QGridLayout(PnSeriendruck);
     serien->setContentsMargins(0, 0, 0, 0);
     RBSDAlles = new QRadioButton(QStringLiteral("Alle (gefilterten) Datensätze verwenden"), PnSeriendruck);
-    RBSDVonBis = new QRadioButton(QStringLiteral("Nur die folgenden, ggf. gefil-\nterten Datensätze verwenden:"),
-                                  PnSeriendruck);
+    RBSDVonBis =
+        new QRadioButton(QStringLiteral("Nur die folgenden, ggf. gefil-\nterten Datensätze verwenden:"), PnSeriendruck);
     serien->addWidget(RBSDAlles, 0, 0, 1, 2);
     serien->addWidget(RBSDVonBis, 1, 0);
     PnSDVonBis = new QWidget(PnSeriendruck);
@@ -251,9 +251,8 @@ void TDlgDrucken::BuildForm()
         CBSpeichern[i]->setChecked(true);
         g->addWidget(CBSpeichern[i], 3, 0, 1, 4);
         counters->addWidget(GBZaehler[i], i / 2, i % 2);
-        connect(BtnAufStart[i], &QToolButton::clicked, this, [this, i] {
-            IIAktZaehler[i]->ApplyValue(IIStartwert[i]->Value());
-        });
+        connect(BtnAufStart[i], &QToolButton::clicked, this,
+                [this, i] { IIAktZaehler[i]->ApplyValue(IIStartwert[i]->Value()); });
     }
     main->addLayout(counters);
     main->addWidget(new QLabel(QStringLiteral("* Ein leeres Endwertfeld bedeutet keine Begrenzung."), this));
@@ -295,8 +294,8 @@ void TDlgDrucken::BuildForm()
     for (TCustomInput* input : std::initializer_list<TCustomInput*>{IIKopien, IIAnzKopien, FIDicke})
         input->OnRangeError = rangeError;
     for (int i = 0; i < 4; ++i)
-        for (TCustomInput* input : std::initializer_list<TCustomInput*>{IIStartwert[i], IISchrittweite[i],
-                                                                         IIAktZaehler[i], IIEndwert[i]})
+        for (TCustomInput* input :
+             std::initializer_list<TCustomInput*>{IIStartwert[i], IISchrittweite[i], IIAktZaehler[i], IIEndwert[i]})
             input->OnRangeError = rangeError;
     connect(BtnAddBlatt, &QToolButton::clicked, this, [this] {
         IIKopien->ApplyValue(AddDruckBlatt(IIKopien->Value(), FLayout.DruckEtiketten));
@@ -402,7 +401,7 @@ void TDlgDrucken::UpdateCounts()
         PrintCount = IIKopien->Value();
     else if (RBSDAlles->isChecked())
         PrintCount = n;
-    else  // an empty filtered list has no range to print
+    else // an empty filtered list has no range to print
         PrintCount = n > 0 ? IISDBisSatz->Value() - IISDVonSatz->Value() + 1 : 0;
     BtnOK->setEnabled(PrintCount > 0);
     const TDruckZahlen counts = CalcDruckZahlen(PrintCount, IIAnzKopien->Value(), FLayout.DruckEtiketten);

@@ -24,22 +24,21 @@ class QWidget;
 class TFloatInput;
 class TIntInput;
 
-
-extern int32_t PrintLabelsWanted;  // 1 at program start; kept for the run of the program
+extern int32_t PrintLabelsWanted; // 1 at program start; kept for the run of the program
 extern int32_t PrintCount;
 extern int32_t PrintFirstRecord;
 extern int32_t PrintLastRecord;
 extern bool PrintCutMarks;
 extern bool PrintCutLines;
-extern float PrintCutLineWidth;      // tenths of a millimetre
-extern uint32_t PrintCutLineColor;   // ARGB
+extern float PrintCutLineWidth;    // tenths of a millimetre
+extern uint32_t PrintCutLineColor; // ARGB
 
 // The values of the layout that the dialog shows; DruckArt is the only one it writes back.
 struct TDruckLayoutInfo {
     TDruckArt DruckArt = daGleich;
     bool DruSchnittMarken = false;
     bool DruSchnittLinien = false;
-    float DruLinienDicke = 2;  // tenths of a millimetre
+    float DruLinienDicke = 2; // tenths of a millimetre
     uint32_t DruLinienFarbe = 0xFF000000;
     int32_t AnzKopien = 1;
     // Labels printed on one sheet for the current printer; recounted through UpdateDruckEtiketten when set.

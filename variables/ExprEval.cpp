@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kMathNames[16] = {"",    "Log10", "Log2",  "Ln",   "Ceil", "Floor", "Abs", "Exp",
-                                    "Frac", "Round", "Sqr", "Sqrt", "Trunc", "Min",   "Max", "Power"};
+const char* const kMathNames[16] = {"",     "Log10", "Log2", "Ln",   "Ceil",  "Floor", "Abs", "Exp",
+                                    "Frac", "Round", "Sqr",  "Sqrt", "Trunc", "Min",   "Max", "Power"};
 
 bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 bool IsLetter(QChar C) { return C.isLetter() || C == QLatin1Char('_'); }
@@ -51,7 +51,7 @@ double Logarithm(double Value, double (*Log)(double))
     return Log(Value);
 }
 
-}  // namespace
+} // namespace
 
 QChar SavedDecimalSeparator()
 {
@@ -205,7 +205,7 @@ double TExpressionEvaluator::Term()
             if (b == 0)
                 Fail(QStringLiteral("Division durch Null"));
             if (b == -1)
-                value = op == QLatin1Char('%') ? 0.0 : -double(a);  // avoids the one overflowing quotient
+                value = op == QLatin1Char('%') ? 0.0 : -double(a); // avoids the one overflowing quotient
             else
                 value = double(op == QLatin1Char('%') ? a % b : a / b);
             break;

@@ -31,12 +31,11 @@ int32_t CompareNames(TObject* A, TObject* B)
     return CompareText(static_cast<TProgFunktion*>(A)->Name(), static_cast<TProgFunktion*>(B)->Name());
 }
 
-}  // namespace
+} // namespace
 
 TProgFunktion::TProgFunktion(TProgFunc Identity, const QString& Name, bool IstNum, const QString& Hinweis)
     : FProgFunc(Identity), FName(Name), FIstNum(IstNum), FHinweis(Hinweis)
-{
-}
+{}
 
 void TProgFunktion::UpdateValue(const QString& Params)
 {

@@ -26,7 +26,7 @@ Unit UnitAt(const char* P, bool BigEndian)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsValidUtf8(const char* Bytes, int64_t Length)
 {
@@ -90,7 +90,8 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
     FFile.setFileName(FileName);
     if (FileName.isEmpty() || !FFile.open(QIODevice::ReadOnly)) {
         NotFound = true;
-        Error = QStringLiteral("Die Datenquelle \"%1\" wurde nicht gefunden oder kann nicht gelesen werden.").arg(FileName);
+        Error =
+            QStringLiteral("Die Datenquelle \"%1\" wurde nicht gefunden oder kann nicht gelesen werden.").arg(FileName);
         return false;
     }
     char bom[3] = {0, 0, 0};
@@ -110,8 +111,8 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
     if (Mode == qmNone || Quote.isNull())
         Mode = qmNone;
     const bool ok = FEncoding == encUtf16LE || FEncoding == encUtf16BE
-                        ? Scan<char16_t>(Separator, Quote, Mode, SkipFirst, Error)
-                        : Scan<uint8_t>(Separator, Quote, Mode, SkipFirst, Error);
+        ? Scan<char16_t>(Separator, Quote, Mode, SkipFirst, Error)
+        : Scan<uint8_t>(Separator, Quote, Mode, SkipFirst, Error);
     if (!ok) {
         Close();
         return false;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kCacheSize = 512;
 
-}  // namespace
+} // namespace
 
 // ---- TSDFieldInfo ----
 
@@ -129,7 +129,7 @@ void TSeriendruckInfo::CreateNewFields(const QStringList& Names)
 void TSeriendruckInfo::AppendField(const QString& Name)
 {
     FFieldInfos.Add(new TSDFieldInfo(Name, FieldCount()));
-    FFileColumns.push_back(-1);  // the file has no column for it yet
+    FFileColumns.push_back(-1); // the file has no column for it yet
     for (auto& row : FMemRows)
         row->AppendCol();
     ForgetCachedRows();
@@ -171,10 +171,7 @@ int32_t TSeriendruckInfo::FindFieldNo(const QString& Field) const
 
 // ---- records ----
 
-int32_t TSeriendruckInfo::RecordCount() const
-{
-    return FOrderMaterialised ? int32_t(FOrder.size()) : FFile->Count();
-}
+int32_t TSeriendruckInfo::RecordCount() const { return FOrderMaterialised ? int32_t(FOrder.size()) : FFile->Count(); }
 
 void TSeriendruckInfo::SetRecordNo(int32_t Value)
 {
@@ -185,7 +182,10 @@ void TSeriendruckInfo::SetRecordNo(int32_t Value)
     FRecordNo = Value;
 }
 
-int32_t TSeriendruckInfo::Source(int32_t RecordNo) const { return FOrderMaterialised ? FOrder[size_t(RecordNo)] : RecordNo; }
+int32_t TSeriendruckInfo::Source(int32_t RecordNo) const
+{
+    return FOrderMaterialised ? FOrder[size_t(RecordNo)] : RecordNo;
+}
 
 void TSeriendruckInfo::MaterialiseOrder()
 {
@@ -224,7 +224,7 @@ QStringList TSeriendruckInfo::SplitDelimitedRecord(const QString& Line) const
         if (!quote.isNull() && c == quote && (!fieldStart || atStart || inQuote)) {
             takeRun(i);
             if (inQuote && i + 1 < len && Line[i + 1] == quote) {
-                value += quote;  // a doubled quote inside quotes stands for the character itself
+                value += quote; // a doubled quote inside quotes stands for the character itself
                 ++i;
             } else {
                 inQuote = !inQuote;
@@ -567,7 +567,7 @@ QString QuotedValue(const QString& Value)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-}  // namespace
+} // namespace
 
 bool TSeriendruckInfo::SaveValues()
 {
@@ -578,7 +578,8 @@ bool TSeriendruckInfo::SaveValues()
     QSaveFile out(FFileName);
     auto fail = [&](const QString& reason) {
         out.cancelWriting();
-        FLastErrorText = QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden: %2").arg(FFileName, reason);
+        FLastErrorText =
+            QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden: %2").arg(FFileName, reason);
         return false;
     };
     if (!out.open(QIODevice::WriteOnly))

@@ -111,7 +111,7 @@ struct TSDCondition {
     SD_CompType Type = sdct_EQ;
     bool CaseIg = true;
     QString Value;
-    SD_CompOpp Opp = sdco_AND;  // joins this condition to the one before it (conditions 2 to 5)
+    SD_CompOpp Opp = sdco_AND; // joins this condition to the one before it (conditions 2 to 5)
 };
 
 class TSeriendruckInfo : public TObject {

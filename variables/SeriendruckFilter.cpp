@@ -18,7 +18,7 @@ namespace {
 // Numbers before texts, numbers by value, texts by the locale's collation ignoring case: a total order.
 int32_t CompareKeys(const TSeriendruckInfo::TSortKey& A, const TSeriendruckInfo::TSortKey& B);
 
-}  // namespace
+} // namespace
 
 void TSeriendruckInfo::SetUseFilter(bool V)
 {
@@ -179,4 +179,4 @@ int32_t CompareKeys(const TSeriendruckInfo::TSortKey& A, const TSeriendruckInfo:
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-}  // namespace
+} // namespace

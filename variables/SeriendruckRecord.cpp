@@ -14,7 +14,7 @@ TEnum ReadEnum(TReader* Reader, int32_t Last)
     return TEnum(value);
 }
 
-}  // namespace
+} // namespace
 
 void TSeriendruckInfo::Write(TWriter* Writer)
 {

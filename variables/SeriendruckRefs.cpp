@@ -12,10 +12,10 @@ int64_t TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
 
 namespace {
 
-const QChar kOpen(0x00BB);   // »
-const QChar kClose(0x00AB);  // «
+const QChar kOpen(0x00BB);  // »
+const QChar kClose(0x00AB); // «
 
-}  // namespace
+} // namespace
 
 QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
 {
@@ -31,7 +31,7 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
             break;
         const int close = OrgText.indexOf(kClose, open + 1);
         if (close < 0) {
-            result.append(QStringView(OrgText).mid(i, open + 1 - i));  // the "»" stays, the walk goes on after it
+            result.append(QStringView(OrgText).mid(i, open + 1 - i)); // the "»" stays, the walk goes on after it
             i = open + 1;
             continue;
         }
@@ -121,7 +121,7 @@ std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, 
         return nullptr;
     // Absolute: a drive path, a network path, or on this system a path from the root.
     const bool absolute = fileName.contains(QStringLiteral(":\\")) || fileName.startsWith(QStringLiteral("\\\\")) ||
-                          fileName.startsWith(QLatin1Char('/'));
+        fileName.startsWith(QLatin1Char('/'));
     if (!absolute)
         fileName = DateiVerz + fileName;
     QFile file(fileName);
@@ -137,7 +137,8 @@ std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, 
     return picture;
 }
 
-bool TSeriendruckInfo::LoadBitmap(const QString& FeldName, const QString& DateiVerz, std::unique_ptr<TGPBitmap>& Picture)
+bool TSeriendruckInfo::LoadBitmap(const QString& FeldName, const QString& DateiVerz,
+                                  std::unique_ptr<TGPBitmap>& Picture)
 {
     std::unique_ptr<TGPBitmap> loaded = GetBitmap(FeldName, DateiVerz);
     if (!loaded)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QChar kLiteral(0x00DE);  // "Þ"
+const QChar kLiteral(0x00DE); // "Þ"
 
 bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 bool IsNameStart(QChar C) { return C.isLetter() || C == QLatin1Char('_'); }
@@ -71,7 +71,7 @@ QString Filtered(const QString& Text, QChar Replacement, Keep keep)
 QString ApplyList(const QString& Text, const QString& List, int& P)
 {
     QString value = Text;
-    ++P;  // "{"
+    ++P; // "{"
     while (P < List.size()) {
         const QChar op = List[P];
         if (op == QLatin1Char('}')) {
@@ -118,7 +118,7 @@ QString ApplyList(const QString& Text, const QString& List, int& P)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 QString ApplyCharSelection(const QString& Text, const QString& Selection)
 {

@@ -10,7 +10,7 @@ namespace {
 bool IsVariableFormatChar(QChar C)
 {
     return C == QLatin1Char('0') || C == QLatin1Char('A') || C == QLatin1Char('a') || C == QLatin1Char('B') ||
-           C == QLatin1Char('b');
+        C == QLatin1Char('b');
 }
 
 // Value of a digit in a position of the given base; -1 for a character outside it.
@@ -43,7 +43,7 @@ QChar DigitChar(int32_t V, bool Small, bool LettersOnly)
     return QChar((Small ? 'a' : 'A') + V - 10);
 }
 
-}  // namespace
+} // namespace
 
 TVarZaehler::TVarZaehler(const QString& Name) : TVarBasis(vtZaehler, Name)
 {
@@ -157,7 +157,10 @@ int32_t TVarZaehler::PositionBase(int32_t I, bool& Small, bool& LettersOnly) con
     case zbDezimal: return 10;
     case zbHexadezimal: return 16;
     case zbGrossbuchstaben: LettersOnly = true; return 26;
-    case zbKleinbuchstaben: LettersOnly = true; Small = true; return 26;
+    case zbKleinbuchstaben:
+        LettersOnly = true;
+        Small = true;
+        return 26;
     case zbAlphaNumGross: return 36;
     case zbAlphaNumKlein: Small = true; return 36;
     case zbFreiesFormat: break;
@@ -206,7 +209,8 @@ void TVarZaehler::Advance()
         }
         value[i] = DigitChar(int32_t(sum), small, lettersOnly);
     }
-    const bool overflow = carry != 0 || (!down && value > FMaxWert) || (down && !FMinWert.isEmpty() && value < FMinWert);
+    const bool overflow =
+        carry != 0 || (!down && value > FMaxWert) || (down && !FMinWert.isEmpty() && value < FMinWert);
     if (overflow)
         value = FZuruecksetzen == zrUeberlaufStart ? FStartWert : FMinWert;
     FAktWert = value;

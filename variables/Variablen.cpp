@@ -244,7 +244,8 @@ void TVarAusdruckText::UpdateValue(const QString&)
                 text += c + name;
             } else {
                 int32_t decimals = -1;
-                if (!bar && i + 2 < f.size() && f[i] == QLatin1Char('[') && f[i + 1].isDigit() && f[i + 2] == QLatin1Char(']')) {
+                if (!bar && i + 2 < f.size() && f[i] == QLatin1Char('[') && f[i + 1].isDigit() &&
+                    f[i + 2] == QLatin1Char(']')) {
                     decimals = f[i + 1].unicode() - '0';
                     i += 3;
                 }
@@ -568,8 +569,7 @@ void TVarAbfrageListe::Assign(const TVarBasis* Source)
 
 TVarDatenfeld::TVarDatenfeld(const QString& Name)
     : TVarBasis(vtDatenfeld, Name), FDezSep(FormatSettings().DecimalSeparator)
-{
-}
+{}
 
 TVarDatenfeld::TVarDatenfeld(TReader* Reader) : TVarBasis(vtDatenfeld, Reader)
 {
@@ -712,7 +712,7 @@ int32_t ComparePromptOrder(TObject* A, TObject* B)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TVariablen ----
 
@@ -826,8 +826,7 @@ void TVariablen::Read(TReader* Reader)
     // Values with circular references keep their error until they are asked for.
     try {
         UpdateValues();
-    } catch (const ECalcError&) {
-    }
+    } catch (const ECalcError&) {}
 }
 
 void TVariablen::Write(TWriter* Writer) const

@@ -16,10 +16,7 @@
 
 namespace {
 
-int64_t Hundertstel(float V)
-{
-    return std::llrint(static_cast<double>(V) * 100.0);
-}
+int64_t Hundertstel(float V) { return std::llrint(static_cast<double>(V) * 100.0); }
 
 // Lines are drawn on a white line of the same width so they show on any background.
 void DrawOnWhite(TMyGraphics* Graphics, TGPPen* Pen, float X1, float Y1, float X2, float Y2)
@@ -42,8 +39,7 @@ float GridRemainder(float a, float b)
 // ---------------------------------------------------------------- grid
 
 TGitter::TGitter(bool NeuSichtbar)
-    : FNeuSichtbar(NeuSichtbar),
-      FGitterPen(std::make_unique<TGPPen>(0xFF808080, 1)),
+    : FNeuSichtbar(NeuSichtbar), FGitterPen(std::make_unique<TGPPen>(0xFF808080, 1)),
       FTouchPen(std::make_unique<TGPPen>(0xFF8B0000, 1))
 {
     FGitterPen->SetDashStyle(DashStyleDot);
@@ -288,10 +284,7 @@ QString TGitter::StatusMitHinweis(const QString& Text) const
     return Text + QStringLiteral(" ~Umschalt~ verhindert ") + modi.join('/') + '.';
 }
 
-void TGitter::ZeigeStatus(const QString& Text) const
-{
-    SetStatusText(StatusMitHinweis(Text));
-}
+void TGitter::ZeigeStatus(const QString& Text) const { SetStatusText(StatusMitHinweis(Text)); }
 
 // ---------------------------------------------------------------- guide line
 
@@ -307,10 +300,7 @@ TFuehrungslinie::TFuehrungslinie(TFuehrungslinien* Owner, TReader* Reader)
     Read(Reader);
 }
 
-TFuehrungslinie::TFuehrungslinie(const TFuehrungslinie* Source)
-{
-    Assign(Source);
-}
+TFuehrungslinie::TFuehrungslinie(const TFuehrungslinie* Source) { Assign(Source); }
 
 void TFuehrungslinie::Assign(const TFuehrungslinie* Source)
 {
@@ -475,10 +465,7 @@ void TFuehrungslinie::MoveLine(float dx, float dy)
 
 TFuehrungslinien::TFuehrungslinien() = default;
 
-TFuehrungslinien::TFuehrungslinien(const TFuehrungslinien* Source)
-{
-    Assign(Source);
-}
+TFuehrungslinien::TFuehrungslinien(const TFuehrungslinien* Source) { Assign(Source); }
 
 TFuehrungslinien::~TFuehrungslinien() = default;
 
@@ -547,10 +534,7 @@ void TFuehrungslinien::Write(TWriter* Writer) const
     Writer->WriteBoolean(false);
 }
 
-int32_t TFuehrungslinien::NextID() const
-{
-    return FLinien.empty() ? 1 : FLinien.back()->ID() + 1;
-}
+int32_t TFuehrungslinien::NextID() const { return FLinien.empty() ? 1 : FLinien.back()->ID() + 1; }
 
 void TFuehrungslinien::AddLinie(TFuehrungslinie* Linie, bool NewID)
 {

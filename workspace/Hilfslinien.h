@@ -86,7 +86,6 @@ private:
 
 // ---------------------------------------------------------------- guide lines
 
-
 class TFuehrungslinien;
 
 class TFuehrungslinie : public TObject {

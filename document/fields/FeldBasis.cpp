@@ -83,19 +83,13 @@ TGPRectF CornerBounds(const TRotRect& Corners)
     return TGPRectF{float(minX), float(minY), float(maxX - minX), float(maxY - minY)};
 }
 
-}  // namespace
+} // namespace
 
-const TFeldTypInfo& FeldTypInfo(TFeldType Type)
-{
-    return FeldTypInfos[Type < FeldTypeCount ? Type : ftKeins];
-}
+const TFeldTypInfo& FeldTypInfo(TFeldType Type) { return FeldTypInfos[Type < FeldTypeCount ? Type : ftKeins]; }
 
 // ---------------------------------------------------------------- construction
 
-TFeldBasis::TFeldBasis() : FSchatten(CreateFeldSchatten())
-{
-    FMarks.fill(TRect(-1, -1, -1, -1));
-}
+TFeldBasis::TFeldBasis() : FSchatten(CreateFeldSchatten()) { FMarks.fill(TRect(-1, -1, -1, -1)); }
 
 TFeldBasis::TFeldBasis(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY) : TFeldBasis()
 {
@@ -185,26 +179,30 @@ void TFeldBasis::SetFeldType(TFeldType Type)
     FTypImg22Idx = info.Img22;
 }
 
-QString TFeldBasis::CalcFeldName() const
-{
-    return QString::fromUtf8(FeldTypInfo(FFeldType).Name);
-}
+QString TFeldBasis::CalcFeldName() const { return QString::fromUtf8(FeldTypInfo(FFeldType).Name); }
 
 bool TFeldBasis::CanBeFilled() const
 {
     switch (FFeldType) {
-    case ftText: case ftSammel: case ftFlaeche: case ftForm: case ftGrafik: case ftObjekt: case ftDynRahmen:
-    case ftKalender: case ftKalBilder: case ftTabelle: case ftStrichCode: case ftWochenKal: case ftNotizen:
-    case ftMengenText:
-        return true;
+    case ftText:
+    case ftSammel:
+    case ftFlaeche:
+    case ftForm:
+    case ftGrafik:
+    case ftObjekt:
+    case ftDynRahmen:
+    case ftKalender:
+    case ftKalBilder:
+    case ftTabelle:
+    case ftStrichCode:
+    case ftWochenKal:
+    case ftNotizen:
+    case ftMengenText: return true;
     default: return false;
     }
 }
 
-TLayoutBasisSeite* TFeldBasis::CalcSeite() const
-{
-    return FBereich ? FBereich->Seite() : nullptr;
-}
+TLayoutBasisSeite* TFeldBasis::CalcSeite() const { return FBereich ? FBereich->Seite() : nullptr; }
 
 void TFeldBasis::PutBereich(TLayoutBereich* Value)
 {
@@ -249,20 +247,11 @@ void TFeldBasis::InsetContentRect(TGPRectF& Rect) const
     Rect.Height -= 2 * FAbstand;
 }
 
-void TFeldBasis::FreeMoveBitmap()
-{
-    FMoveBitmap.reset();
-}
+void TFeldBasis::FreeMoveBitmap() { FMoveBitmap.reset(); }
 
-void TFeldBasis::FreeShowBitmap()
-{
-    FShowBitmap.reset();
-}
+void TFeldBasis::FreeShowBitmap() { FShowBitmap.reset(); }
 
-void TFeldBasis::Modified()
-{
-    LayoutModified = true;
-}
+void TFeldBasis::Modified() { LayoutModified = true; }
 
 // ---------------------------------------------------------------- the base record
 
@@ -397,15 +386,9 @@ void TFeldBasis::WriteFeldKopf(TWriter* Writer) const
 
 // ---------------------------------------------------------------- anchors
 
-float TFeldBasis::EffectiveWidth() const
-{
-    return FAutoWidth && FBereich ? FBereich->InnerRect().Width : FWidth;
-}
+float TFeldBasis::EffectiveWidth() const { return FAutoWidth && FBereich ? FBereich->InnerRect().Width : FWidth; }
 
-float TFeldBasis::EffectiveHeight() const
-{
-    return FAutoHeight && FBereich ? FBereich->InnerRect().Height : FHeight;
-}
+float TFeldBasis::EffectiveHeight() const { return FAutoHeight && FBereich ? FBereich->InnerRect().Height : FHeight; }
 
 float TFeldBasis::LeftFromPos(float Pos, float W, bool Paint) const
 {
@@ -465,15 +448,9 @@ float TFeldBasis::PosFromTop(float Y, float H) const
     }
 }
 
-float TFeldBasis::CalcAbsPosX() const
-{
-    return LeftFromPos(FPosX, FWidth, false);
-}
+float TFeldBasis::CalcAbsPosX() const { return LeftFromPos(FPosX, FWidth, false); }
 
-float TFeldBasis::CalcAbsPosY() const
-{
-    return TopFromPos(FPosY, FHeight, false);
-}
+float TFeldBasis::CalcAbsPosY() const { return TopFromPos(FPosY, FHeight, false); }
 
 void TFeldBasis::PutAbsPosX(float Value)
 {
@@ -698,15 +675,9 @@ float TFeldBasis::CalcAlignHeight() const { return FRotBounds.Height; }
 float TFeldBasis::CalcAlignCenterH() const { return CalcAbsPosX() + FWidth / 2; }
 float TFeldBasis::CalcAlignCenterV() const { return CalcAbsPosY() + FHeight / 2; }
 
-void TFeldBasis::PutAlignLeft(float Value)
-{
-    PutAbsPosX(FRotated ? Value - (FRotBounds.X - FWinRect.X) : Value);
-}
+void TFeldBasis::PutAlignLeft(float Value) { PutAbsPosX(FRotated ? Value - (FRotBounds.X - FWinRect.X) : Value); }
 
-void TFeldBasis::PutAlignTop(float Value)
-{
-    PutAbsPosY(FRotated ? Value - (FRotBounds.Y - FWinRect.Y) : Value);
-}
+void TFeldBasis::PutAlignTop(float Value) { PutAbsPosY(FRotated ? Value - (FRotBounds.Y - FWinRect.Y) : Value); }
 
 void TFeldBasis::PutAlignRight(float Value)
 {
@@ -722,22 +693,16 @@ void TFeldBasis::PutAlignBottom(float Value)
     PutAbsPosY(Value - FHeight);
 }
 
-void TFeldBasis::PutAlignCenterH(float Value)
-{
-    PutAbsPosX(Value - FWidth / 2);
-}
+void TFeldBasis::PutAlignCenterH(float Value) { PutAbsPosX(Value - FWidth / 2); }
 
-void TFeldBasis::PutAlignCenterV(float Value)
-{
-    PutAbsPosY(Value - FHeight / 2);
-}
+void TFeldBasis::PutAlignCenterV(float Value) { PutAbsPosY(Value - FHeight / 2); }
 
 namespace {
 // The sides a rotated field is sized from when its corner Index (top-left, top-right, bottom-right,
 // bottom-left) is grabbed.
 constexpr std::array<TSizeTypeSet::Int, 4> CornerSides{stLeft | stTop, stTop | stRight, stRight | stBottom,
                                                        stLeft | stBottom};
-}
+} // namespace
 
 void TFeldBasis::PutAlignWidth(float Value)
 {
@@ -798,14 +763,38 @@ void TFeldBasis::StartSizing(THitArea HitArea)
     const TGPRectF& b = FRotBounds;
     const float cx = b.X + b.Width / 2, cy = b.Y + b.Height / 2;
     switch (HitArea) {
-    case haTLeft: FMovePosX = b.X; FMovePosY = b.Y; break;
-    case haTop: FMovePosX = cx; FMovePosY = b.Y; break;
-    case haTRight: FMovePosX = RectRight(b); FMovePosY = b.Y; break;
-    case haLeft: FMovePosX = b.X; FMovePosY = cy; break;
-    case haRight: FMovePosX = RectRight(b); FMovePosY = cy; break;
-    case haBLeft: FMovePosX = b.X; FMovePosY = RectBottom(b); break;
-    case haBottom: FMovePosX = cx; FMovePosY = RectBottom(b); break;
-    case haBRight: FMovePosX = RectRight(b); FMovePosY = RectBottom(b); break;
+    case haTLeft:
+        FMovePosX = b.X;
+        FMovePosY = b.Y;
+        break;
+    case haTop:
+        FMovePosX = cx;
+        FMovePosY = b.Y;
+        break;
+    case haTRight:
+        FMovePosX = RectRight(b);
+        FMovePosY = b.Y;
+        break;
+    case haLeft:
+        FMovePosX = b.X;
+        FMovePosY = cy;
+        break;
+    case haRight:
+        FMovePosX = RectRight(b);
+        FMovePosY = cy;
+        break;
+    case haBLeft:
+        FMovePosX = b.X;
+        FMovePosY = RectBottom(b);
+        break;
+    case haBottom:
+        FMovePosX = cx;
+        FMovePosY = RectBottom(b);
+        break;
+    case haBRight:
+        FMovePosX = RectRight(b);
+        FMovePosY = RectBottom(b);
+        break;
     default: break;
     }
 }
@@ -1001,17 +990,14 @@ void TFeldBasis::SizePageHeight(float Height)
 // ---------------------------------------------------------------- painting
 
 namespace {
-bool DesignPainting()
-{
-    return AnsichtFlags.DesignView && !AnsichtFlags.Printing;
-}
+bool DesignPainting() { return AnsichtFlags.DesignView && !AnsichtFlags.Printing; }
 
 void StepProgress()
 {
     if (TProgressLine* line = GlobalProgressLine(); line && line->Control())
         line->OneStep();
 }
-}  // namespace
+} // namespace
 
 GraphicsState TFeldBasis::BeginPaintTransform(TMyGraphics* Graphics)
 {
@@ -1041,10 +1027,7 @@ void TFeldBasis::PaintDesignName(TMyGraphics* Graphics)
                          StringAlignmentCenter, StringAlignmentCenter);
 }
 
-std::unique_ptr<TGPBitmap> TFeldBasis::TakeShowBitmap()
-{
-    return std::move(FShowBitmap);
-}
+std::unique_ptr<TGPBitmap> TFeldBasis::TakeShowBitmap() { return std::move(FShowBitmap); }
 
 void TFeldBasis::InstallShowBitmap(std::unique_ptr<TGPBitmap> Bitmap, const TGPRectF& BmpRect)
 {
@@ -1111,6 +1094,6 @@ QString TFeldBasis::StatusText() const
     const QString hint = FCanRotate
         ? QStringLiteral(" Klicken Sie auf das ausgewählte Objekt um zwischen Skalieren und Rotieren umzuschalten.")
         : QString();
-    return QStringLiteral("~") + FeldName() + QStringLiteral("~ auf Ebene ~") + layer + QStringLiteral("~ ausgewählt. ")
-           + hint;
+    return QStringLiteral("~") + FeldName() + QStringLiteral("~ auf Ebene ~") + layer +
+        QStringLiteral("~ ausgewählt. ") + hint;
 }

@@ -29,9 +29,33 @@ class TWriter;
 
 // Stored as 0xFEFF + the ordinal (FeldTypeCode).
 enum TFeldType : uint8_t {
-    ftKeins, ftGruppe, ftText, ftSammel, ftBild, ftFlaeche, ftForm, ftLinie, ftGrafik, ftObjekt, ftDynRahmen,
-    ftKalender, ftKalBilder, ftTuerchen, ftTabelle, ftStrichCode, ftWochenKal, ftNotizen, ftMengenText, ftShape,
-    ftGrafikText, ftCLP_GHS, ft2DBarcode, ftVarText, ftNWKTabelle, ftNWKTonnen, ftPassepartout
+    ftKeins,
+    ftGruppe,
+    ftText,
+    ftSammel,
+    ftBild,
+    ftFlaeche,
+    ftForm,
+    ftLinie,
+    ftGrafik,
+    ftObjekt,
+    ftDynRahmen,
+    ftKalender,
+    ftKalBilder,
+    ftTuerchen,
+    ftTabelle,
+    ftStrichCode,
+    ftWochenKal,
+    ftNotizen,
+    ftMengenText,
+    ftShape,
+    ftGrafikText,
+    ftCLP_GHS,
+    ft2DBarcode,
+    ftVarText,
+    ftNWKTabelle,
+    ftNWKTonnen,
+    ftPassepartout
 };
 inline constexpr int32_t FeldTypeCount = ftPassepartout + 1;
 inline constexpr int32_t FeldTypeCodeBase = 0xFEFF;

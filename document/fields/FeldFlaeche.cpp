@@ -13,17 +13,13 @@
 
 namespace {
 
-bool DesignPaint()
-{
-    return AnsichtFlags.DesignView && !AnsichtFlags.Printing;
-}
+bool DesignPaint() { return AnsichtFlags.DesignView && !AnsichtFlags.Printing; }
 
 } // namespace
 
 TFeldFlaeche::TFeldFlaeche(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY)
     : TFeldFlaeche(Bereich, Preview, PosX, PosY, true)
-{
-}
+{}
 
 TFeldFlaeche::TFeldFlaeche(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY, bool Fill)
     : TFeldBasis(Bereich, Preview, PosX, PosY)
@@ -89,20 +85,11 @@ void TFeldFlaeche::InsetContentRect(TGPRectF& Rect) const
     Rect.Height -= 2 * w;
 }
 
-bool TFeldFlaeche::HasFilling() const
-{
-    return FInnerFill->DoFill();
-}
+bool TFeldFlaeche::HasFilling() const { return FInnerFill->DoFill(); }
 
-void TFeldFlaeche::RemoveImagePathInfos()
-{
-    FInnerFill->RemoveImagePathInfos();
-}
+void TFeldFlaeche::RemoveImagePathInfos() { FInnerFill->RemoveImagePathInfos(); }
 
-void TFeldFlaeche::UpdateUsedResources()
-{
-    FInnerFill->UpdateUsedStruktur();
-}
+void TFeldFlaeche::UpdateUsedResources() { FInnerFill->UpdateUsedStruktur(); }
 
 void TFeldFlaeche::PaintFlaeche(TMyGraphics* Graphics, const TGPRectF& OutRect, float Angle)
 {

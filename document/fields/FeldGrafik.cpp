@@ -32,10 +32,10 @@ uint32_t Le32(const QByteArray& Bytes, qsizetype Offset)
 
 int64_t MetafileLength(const QByteArray& Head)
 {
-    if (Head.size() >= 52 && Le32(Head, 0) == 1 && Le32(Head, 40) == 0x464D4520)  // EMF header record
+    if (Head.size() >= 52 && Le32(Head, 0) == 1 && Le32(Head, 40) == 0x464D4520) // EMF header record
         return Le32(Head, 48);
     qsizetype start = 0;
-    if (Head.size() >= 22 && Le32(Head, 0) == 0x9AC6CDD7)  // placeable header
+    if (Head.size() >= 22 && Le32(Head, 0) == 0x9AC6CDD7) // placeable header
         start = 22;
     if (Head.size() >= start + 18) {
         const uint16_t typ = qFromLittleEndian<uint16_t>(Head.constData() + start);
@@ -63,10 +63,7 @@ TFeldGrafik::TFeldGrafik(const QString& FileName, TLayoutBereich* Bereich, TPrev
     SetIstNeu(false);
 }
 
-TFeldGrafik::TFeldGrafik(const TFeldBasis* Source) : TFeldFlaeche(Source)
-{
-    CopyGrafik(Source);
-}
+TFeldGrafik::TFeldGrafik(const TFeldBasis* Source) : TFeldFlaeche(Source) { CopyGrafik(Source); }
 
 TFeldGrafik::TFeldGrafik(const TFeldBasis* Source, float OffsetX, float OffsetY)
     : TFeldFlaeche(Source, OffsetX, OffsetY)
@@ -236,23 +233,22 @@ void TFeldGrafik::RemoveImagePathInfos()
 
 void RegisterFeldGrafik()
 {
-    RegisterFeldKlasse(
-        ftGrafik,
-        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
-             return new TFeldGrafik(Bereich, Preview, X, Y);
-         },
-         [](const TFeldBasis* S) { return new TFeldGrafik(S); },
-         [](const TFeldBasis* S, float X, float Y) { return new TFeldGrafik(S, X, Y); },
-         [](TFeldBasis* Feld, TStream* Stream) {
-             auto* grafik = static_cast<TFeldGrafik*>(Feld);
-             // Files of sub-versions 13 to 16 keep the metafiles of graphic fields outside groups
-             // behind the value stream as well; without such data the field stays empty.
-             if (grafik->ReadSubVersion() >= 13) {
-                 if (grafik->Gruppe() || grafik->HasGraphic() || Stream->Position() >= Stream->Size())
-                     return;
-             }
-             grafik->_ReadGrafik(Stream);
-         }});
+    RegisterFeldKlasse(ftGrafik,
+                       {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+                            return new TFeldGrafik(Bereich, Preview, X, Y);
+                        },
+                        [](const TFeldBasis* S) { return new TFeldGrafik(S); },
+                        [](const TFeldBasis* S, float X, float Y) { return new TFeldGrafik(S, X, Y); },
+                        [](TFeldBasis* Feld, TStream* Stream) {
+                            auto* grafik = static_cast<TFeldGrafik*>(Feld);
+                            // Files of sub-versions 13 to 16 keep the metafiles of graphic fields outside groups
+                            // behind the value stream as well; without such data the field stays empty.
+                            if (grafik->ReadSubVersion() >= 13) {
+                                if (grafik->Gruppe() || grafik->HasGraphic() || Stream->Position() >= Stream->Size())
+                                    return;
+                            }
+                            grafik->_ReadGrafik(Stream);
+                        }});
     // Graphic fields nested in old group records carry their metafile inline.
     ReadNestedExtraHook = [](TFeldBasis* Feld, TReader* Reader) {
         if (Feld->FeldType() == ftGrafik && Reader->SubVersion() <= 16)

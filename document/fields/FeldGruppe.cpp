@@ -12,22 +12,13 @@ std::function<void(TFeldBasis*, TReader*)> ReadNestedExtraHook;
 
 namespace {
 
-TFelder* DocumentFelder()
-{
-    return GlobalFelderHook ? GlobalFelderHook() : nullptr;
-}
+TFelder* DocumentFelder() { return GlobalFelderHook ? GlobalFelderHook() : nullptr; }
 
-float RoundEven(float V)
-{
-    return std::nearbyint(V);
-}
+float RoundEven(float V) { return std::nearbyint(V); }
 
 } // namespace
 
-TFeldGruppe::TFeldGruppe(TPreview*) : TFeldBasis()
-{
-    SetFeldType(ftGruppe);
-}
+TFeldGruppe::TFeldGruppe(TPreview*) : TFeldBasis() { SetFeldType(ftGruppe); }
 
 TFeldGruppe::TFeldGruppe(const std::vector<TFeldBasis*>& Gruppe)
     : TFeldBasis(Gruppe.empty() ? nullptr : Gruppe.front()->Bereich(),
@@ -88,8 +79,7 @@ TFeldGruppe::TFeldGruppe(const std::vector<TFeldBasis*>& Gruppe)
 
 TFeldGruppe::TFeldGruppe(const TFeldBasis* Source) : TFeldBasis(Source) {}
 
-TFeldGruppe::TFeldGruppe(const TFeldBasis* Source, float OffsetX, float OffsetY)
-    : TFeldBasis(Source, OffsetX, OffsetY)
+TFeldGruppe::TFeldGruppe(const TFeldBasis* Source, float OffsetX, float OffsetY) : TFeldBasis(Source, OffsetX, OffsetY)
 {
     const auto* quelle = dynamic_cast<const TFeldGruppe*>(Source);
     TFelder* felder = DocumentFelder();
@@ -122,10 +112,7 @@ TFeldBasis* TFeldGruppe::MoveObjects()
     return erstes;
 }
 
-QString TFeldGruppe::CalcFeldName() const
-{
-    return QStringLiteral("Gruppe (%1 Objekte)").arg(Count());
-}
+QString TFeldGruppe::CalcFeldName() const { return QStringLiteral("Gruppe (%1 Objekte)").arg(Count()); }
 
 void TFeldGruppe::PutBereich(TLayoutBereich* Value)
 {
@@ -350,20 +337,11 @@ bool TFeldGruppe::AnyMember(bool (TFeldBasis::*Query)() const) const
     return std::ranges::any_of(FFelder, [Query](const TFeldBasis* f) { return (f->*Query)(); });
 }
 
-bool TFeldGruppe::IsSpecial() const
-{
-    return AnyMember(&TFeldBasis::IsSpecial);
-}
+bool TFeldGruppe::IsSpecial() const { return AnyMember(&TFeldBasis::IsSpecial); }
 
-bool TFeldGruppe::UseDatenquelle() const
-{
-    return AnyMember(&TFeldBasis::UseDatenquelle);
-}
+bool TFeldGruppe::UseDatenquelle() const { return AnyMember(&TFeldBasis::UseDatenquelle); }
 
-bool TFeldGruppe::UseOLEObjects() const
-{
-    return AnyMember(&TFeldBasis::UseOLEObjects);
-}
+bool TFeldGruppe::UseOLEObjects() const { return AnyMember(&TFeldBasis::UseOLEObjects); }
 
 void TFeldGruppe::Paint(TMyGraphics* Graphics)
 {
@@ -392,10 +370,9 @@ void TFeldGruppe::UpdateSDInfos()
 
 void RegisterFeldGruppe()
 {
-    RegisterFeldKlasse(ftGruppe, {[](TLayoutBereich*, TPreview* Preview, float, float) {
-                                      return new TFeldGruppe(Preview);
-                                  },
-                                  [](const TFeldBasis* S) { return new TFeldGruppe(S); },
-                                  [](const TFeldBasis* S, float X, float Y) { return new TFeldGruppe(S, X, Y); },
-                                  {}});
+    RegisterFeldKlasse(ftGruppe,
+                       {[](TLayoutBereich*, TPreview* Preview, float, float) { return new TFeldGruppe(Preview); },
+                        [](const TFeldBasis* S) { return new TFeldGruppe(S); },
+                        [](const TFeldBasis* S, float X, float Y) { return new TFeldGruppe(S, X, Y); },
+                        {}});
 }

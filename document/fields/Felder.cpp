@@ -33,9 +33,19 @@ int32_t CompareID(TObject* A, TObject* B)
 bool IsBaseListType(TFeldType Type)
 {
     switch (Type) {
-    case ftGruppe: case ftBild: case ftFlaeche: case ftForm: case ftLinie: case ftGrafik: case ftObjekt:
-    case ftDynRahmen: case ftNotizen: case ftMengenText: case ftShape: case ftGrafikText: case ftPassepartout:
-        return true;
+    case ftGruppe:
+    case ftBild:
+    case ftFlaeche:
+    case ftForm:
+    case ftLinie:
+    case ftGrafik:
+    case ftObjekt:
+    case ftDynRahmen:
+    case ftNotizen:
+    case ftMengenText:
+    case ftShape:
+    case ftGrafikText:
+    case ftPassepartout: return true;
     default: return false;
     }
 }
@@ -46,7 +56,7 @@ void ProgressStep()
         line->OneStep();
 }
 
-}  // namespace
+} // namespace
 
 void RegisterFeldKlasse(TFeldType Type, TFeldKlasse Klasse)
 {
@@ -62,33 +72,20 @@ const TFeldKlasse* FindFeldKlasse(TFeldType Type)
     return klasse.Create ? &klasse : nullptr;
 }
 
-TLayer* AktLayer()
-{
-    return AktLayerHook ? AktLayerHook() : nullptr;
-}
+TLayer* AktLayer() { return AktLayerHook ? AktLayerHook() : nullptr; }
 
 // ---------------------------------------------------------------- list
 
 TFelder::TFelder(TPreview* Preview)
     : FPreview(Preview), FObjekte(std::make_unique<TObjPool>(&CompareID, nullptr, true)),
       FKey(std::make_unique<TFeldBasis>())
-{
-}
+{}
 
-TFelder::~TFelder()
-{
-    ClearList();
-}
+TFelder::~TFelder() { ClearList(); }
 
-int32_t TFelder::CalcCount() const
-{
-    return FObjekte->ItemCount();
-}
+int32_t TFelder::CalcCount() const { return FObjekte->ItemCount(); }
 
-TFeldBasis* TFelder::GetItems(int32_t Index) const
-{
-    return FObjekte->ItemAs<TFeldBasis>(Index);
-}
+TFeldBasis* TFelder::GetItems(int32_t Index) const { return FObjekte->ItemAs<TFeldBasis>(Index); }
 
 int32_t TFelder::GetNextID() const
 {
@@ -226,7 +223,7 @@ auto OnBereich(TBereichTyp Bereich)
 {
     return [Bereich](TFeldBasis* Feld) { return Feld->Bereich() && Feld->Bereich()->BereichTyp() == Bereich; };
 }
-}  // namespace
+} // namespace
 
 void TFelder::DeleteAufSeite(int32_t SeitenIndex) { DeleteWhere(OnSeite(SeitenIndex)); }
 void TFelder::DeleteAufSeite(const TLayoutBasisSeite* Seite) { DeleteAufSeite(Seite->Index()); }

@@ -14,10 +14,7 @@ std::function<void(TPreview*)> InvalidatePreviewHook;
 
 namespace {
 
-TFelder* DocumentFelder()
-{
-    return GlobalFelderHook ? GlobalFelderHook() : nullptr;
-}
+TFelder* DocumentFelder() { return GlobalFelderHook ? GlobalFelderHook() : nullptr; }
 
 // The point test of a field: its rotated bounds, and only fields of the region when one is given.
 bool FeldGetroffen(const TFeldBasis* Feld, float X, float Y, const TLayoutBereich* Bereich)
@@ -42,13 +39,9 @@ void PaintImBereich(TMyGraphics* Graphics, TFeldBasis* Feld)
 
 } // namespace
 
-TLayer::TLayer(TPreview* Preview, const QString& Name)
-    : FName(Name), FPreview(Preview)
-{
-}
+TLayer::TLayer(TPreview* Preview, const QString& Name) : FName(Name), FPreview(Preview) {}
 
-TLayer::TLayer(TPreview* Preview, TReader* Reader)
-    : FPreview(Preview)
+TLayer::TLayer(TPreview* Preview, TReader* Reader) : FPreview(Preview)
 {
     FLayerID = Reader->ReadInteger();
     FName = Reader->ReadString();
@@ -103,10 +96,7 @@ void TLayer::PutDruckbar(bool Value)
     Invalidate();
 }
 
-void TLayer::PutActive(bool Value)
-{
-    FActive = Value;
-}
+void TLayer::PutActive(bool Value) { FActive = Value; }
 
 void TLayer::Invalidate() const
 {
@@ -407,15 +397,9 @@ void TLayer::UpdateSelFelder(const TIntegerDynArray& FelderIDs)
 
 // ---------------------------------------------------------------- painting
 
-bool TLayer::Painted() const
-{
-    return FSichtbar && (FDruckbar || !AnsichtFlags.Printing);
-}
+bool TLayer::Painted() const { return FSichtbar && (FDruckbar || !AnsichtFlags.Printing); }
 
-void TLayer::Paint(TMyGraphics* Graphics) const
-{
-    Paint(Graphics, nullptr);
-}
+void TLayer::Paint(TMyGraphics* Graphics) const { Paint(Graphics, nullptr); }
 
 void TLayer::Paint(TMyGraphics* Graphics, TLayoutBereich* Bereich) const
 {

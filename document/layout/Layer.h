@@ -18,7 +18,6 @@ class TPreview;
 class TReader;
 class TWriter;
 
-
 class TLayer : public TObject {
 public:
     TLayer(TPreview* Preview, const QString& Name);

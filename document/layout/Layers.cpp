@@ -28,8 +28,7 @@ void SetAktLayers(TLayers* Layers)
 
 TLayers::TLayers(TObject* Parent, int32_t SeitenID, TPreview* Preview)
     : FParent(Parent), FSeitenID(SeitenID), FPreview(Preview)
-{
-}
+{}
 
 TLayers::~TLayers()
 {
@@ -62,17 +61,11 @@ void TLayers::ReadAktLayer(TReader* Reader)
     ActivateLayer(layer);
 }
 
-void TLayers::WriteAktLayer(TWriter* Writer) const
-{
-    Writer->WriteInteger(FAktLayer ? FAktLayer->LayerID() : 0);
-}
+void TLayers::WriteAktLayer(TWriter* Writer) const { Writer->WriteInteger(FAktLayer ? FAktLayer->LayerID() : 0); }
 
 // ---------------------------------------------------------------- creating and deleting
 
-void TLayers::AddLayer(TLayer* Layer)
-{
-    FLayers.emplace_back(Layer);
-}
+void TLayers::AddLayer(TLayer* Layer) { FLayers.emplace_back(Layer); }
 
 TLayer* TLayers::AddNewLayer()
 {
@@ -82,10 +75,7 @@ TLayer* TLayers::AddNewLayer()
     return AddNewLayer(GetNextID(), QStringLiteral("Ebene %1").arg(n));
 }
 
-TLayer* TLayers::AddNewLayer(int32_t LayerID, const QString& Name)
-{
-    return InsertNewLayer(LayerID, -1, Name);
-}
+TLayer* TLayers::AddNewLayer(int32_t LayerID, const QString& Name) { return InsertNewLayer(LayerID, -1, Name); }
 
 TLayer* TLayers::InsertNewLayer(int32_t LayerID, int32_t LayerIdx, const QString& Name)
 {
@@ -156,9 +146,8 @@ TLayer* TLayers::Find(const QString& Name) const
 
 bool TLayers::NameExists(const QString& Name, const TLayer* AktLayer) const
 {
-    return std::ranges::any_of(FLayers, [&](const auto& l) {
-        return l.get() != AktLayer && CompareNames(l->Name(), Name) == 0;
-    });
+    return std::ranges::any_of(
+        FLayers, [&](const auto& l) { return l.get() != AktLayer && CompareNames(l->Name(), Name) == 0; });
 }
 
 std::vector<TLayer*> TLayers::SortedByName(const TLayer* Exclude) const
@@ -167,9 +156,8 @@ std::vector<TLayer*> TLayers::SortedByName(const TLayer* Exclude) const
     for (const auto& layer : FLayers)
         if (layer.get() != Exclude)
             result.push_back(layer.get());
-    std::ranges::stable_sort(result, [](const TLayer* a, const TLayer* b) {
-        return CompareNames(a->Name(), b->Name()) < 0;
-    });
+    std::ranges::stable_sort(result,
+                             [](const TLayer* a, const TLayer* b) { return CompareNames(a->Name(), b->Name()) < 0; });
     return result;
 }
 
@@ -201,20 +189,11 @@ void TLayers::Move(TLayer* Layer, int32_t To)
         InvalidatePreviewHook(FPreview);
 }
 
-void TLayers::MoveTop(TLayer* Layer)
-{
-    Move(Layer, Count() - 1);
-}
+void TLayers::MoveTop(TLayer* Layer) { Move(Layer, Count() - 1); }
 
-void TLayers::MoveBottom(TLayer* Layer)
-{
-    Move(Layer, 0);
-}
+void TLayers::MoveBottom(TLayer* Layer) { Move(Layer, 0); }
 
-void TLayers::MoveUp(TLayer* Layer)
-{
-    Move(Layer, IndexOfLayer(Layer) + 1);
-}
+void TLayers::MoveUp(TLayer* Layer) { Move(Layer, IndexOfLayer(Layer) + 1); }
 
 void TLayers::MoveDown(TLayer* Layer)
 {

@@ -21,10 +21,7 @@ namespace {
 TLayoutBasis* TheDocumentLayout = nullptr;
 
 // A damaged record: an index or kind that does not exist.
-[[noreturn]] void LayoutError()
-{
-    throw EReadError(QStringLiteral("Fehler in Layout-Datei!"));
-}
+[[noreturn]] void LayoutError() { throw EReadError(QStringLiteral("Fehler in Layout-Datei!")); }
 
 void MoveProgress(TReader* Reader)
 {
@@ -34,7 +31,8 @@ void MoveProgress(TReader* Reader)
 
 int32_t CompareBereichTyp(TObject* A, TObject* B)
 {
-    return int32_t(static_cast<TLayoutBereich*>(A)->BereichTyp()) - int32_t(static_cast<TLayoutBereich*>(B)->BereichTyp());
+    return int32_t(static_cast<TLayoutBereich*>(A)->BereichTyp()) -
+        int32_t(static_cast<TLayoutBereich*>(B)->BereichTyp());
 }
 
 int32_t CompareSortIdx(TObject* A, TObject* B)
@@ -50,25 +48,18 @@ void SetArial10(TFontInfo* Font)
     Font->SetSize(10);
 }
 
-}  // namespace
+} // namespace
 
-TLayoutBasis* DocumentLayout()
-{
-    return TheDocumentLayout;
-}
+TLayoutBasis* DocumentLayout() { return TheDocumentLayout; }
 
-void SetDocumentLayout(TLayoutBasis* Layout)
-{
-    TheDocumentLayout = Layout;
-}
+void SetDocumentLayout(TLayoutBasis* Layout) { TheDocumentLayout = Layout; }
 
 // ================================================================ region
 
 TLayoutBereich::TLayoutBereich(TBereichTyp BereichTyp, TLayoutBasisSeite* Seite, int32_t ImageIdx,
                                const QString& IconName, const QString& Name)
-    : FBereichTyp(BereichTyp), FSeite(Seite), FName(Name),
-      FFuellung(std::make_unique<TFillInfo>(false, frtReadFirst)), FFontInfo(std::make_unique<TFontInfo>()),
-      FImageIdx(ImageIdx)
+    : FBereichTyp(BereichTyp), FSeite(Seite), FName(Name), FFuellung(std::make_unique<TFillInfo>(false, frtReadFirst)),
+      FFontInfo(std::make_unique<TFontInfo>()), FImageIdx(ImageIdx)
 {
     if (!IconName.isEmpty())
         LoadIcon(IconName);
@@ -77,10 +68,7 @@ TLayoutBereich::TLayoutBereich(TBereichTyp BereichTyp, TLayoutBasisSeite* Seite,
 
 TLayoutBereich::~TLayoutBereich() = default;
 
-TLayoutBasis* TLayoutBereich::Layout() const
-{
-    return FSeite ? FSeite->Layout() : nullptr;
-}
+TLayoutBasis* TLayoutBereich::Layout() const { return FSeite ? FSeite->Layout() : nullptr; }
 
 void TLayoutBereich::SetDefaultValues()
 {
@@ -107,10 +95,7 @@ TFontInfo* TLayoutBereich::GetCurrentFontInfo() const
     return FUseParentFont && FSeite ? FSeite->CurrentFontInfo() : FFontInfo.get();
 }
 
-TFontInfo* TLayoutBereich::GetParentFontInfo() const
-{
-    return FSeite ? FSeite->CurrentFontInfo() : nullptr;
-}
+TFontInfo* TLayoutBereich::GetParentFontInfo() const { return FSeite ? FSeite->CurrentFontInfo() : nullptr; }
 
 void TLayoutBereich::SetRects(float X, float Y)
 {
@@ -189,14 +174,11 @@ void TLayoutBereich::SetDefault(const QString& Name, float Breite, float Hoehe, 
 
 void TLayoutBereich::MoveToOffset()
 {
-    FPaintRect = TGPRectF{FBereichRect.X + FOffsetX, FBereichRect.Y + FOffsetY, FBereichRect.Width,
-                          FBereichRect.Height};
+    FPaintRect =
+        TGPRectF{FBereichRect.X + FOffsetX, FBereichRect.Y + FOffsetY, FBereichRect.Width, FBereichRect.Height};
 }
 
-void TLayoutBereich::MoveBack()
-{
-    FPaintRect = FBereichRect;
-}
+void TLayoutBereich::MoveBack() { FPaintRect = FBereichRect; }
 
 void TLayoutBereich::UpdateMousePos(float& X, float& Y) const
 {
@@ -206,8 +188,8 @@ void TLayoutBereich::UpdateMousePos(float& X, float& Y) const
 
 bool TLayoutBereich::PtIsInBereichRect(const TGPPointF& Point) const
 {
-    return Point.X >= FPaintRect.X && Point.X <= FPaintRect.X + FPaintRect.Width && Point.Y >= FPaintRect.Y
-           && Point.Y <= FPaintRect.Y + FPaintRect.Height;
+    return Point.X >= FPaintRect.X && Point.X <= FPaintRect.X + FPaintRect.Width && Point.Y >= FPaintRect.Y &&
+        Point.Y <= FPaintRect.Y + FPaintRect.Height;
 }
 
 int32_t TLayoutBereich::BeschnittL() const { return FSeite && (FAnschnSeiten & asLinks) ? FSeite->BeschnittL() : 0; }
@@ -286,27 +268,15 @@ void TLayoutBereich::CopyValues(const TLayoutBereich* Source)
     FUseParentFont = Source->FUseParentFont;
 }
 
-void TLayoutBereich::LoadIcon(const QString& IconName)
-{
-    LoadIconResource(FDlgIcon, IconName);
-}
+void TLayoutBereich::LoadIcon(const QString& IconName) { LoadIconResource(FDlgIcon, IconName); }
 
-void TLayoutBereich::RemoveImagePathInfos()
-{
-    FFuellung->RemoveImagePathInfos();
-}
+void TLayoutBereich::RemoveImagePathInfos() { FFuellung->RemoveImagePathInfos(); }
 
-void TLayoutBereich::UpdateUsedResources()
-{
-    FFuellung->UpdateUsedStruktur();
-}
+void TLayoutBereich::UpdateUsedResources() { FFuellung->UpdateUsedStruktur(); }
 
 // ---- painting
 
-void TLayoutBereich::PaintHintergrund(TMyGraphics* Graphics)
-{
-    FFuellung->Fill(Graphics, FPaintRect, false);
-}
+void TLayoutBereich::PaintHintergrund(TMyGraphics* Graphics) { FFuellung->Fill(Graphics, FPaintRect, false); }
 
 void TLayoutBereich::PaintHintergrund(TMyGraphics* Graphics, const TGPRectF& FillRect)
 {
@@ -496,15 +466,11 @@ TLayoutBasisSeite::TLayoutBasisSeite(TLayoutBasis* Layout, TLayoutBlatt* Blatt, 
     : FLayout(Layout), FBlatt(Blatt), FIndex(Index), FName(Name),
       FFuellung(std::make_unique<TFillInfo>(false, frtReadFirst)), FFontInfo(std::make_unique<TFontInfo>()),
       FBereiche(std::make_unique<TObjPool>(&CompareBereichTyp, nullptr, true))
-{
-}
+{}
 
 TLayoutBasisSeite::~TLayoutBasisSeite() = default;
 
-TBlattArt TLayoutBasisSeite::CalcBlattArt() const
-{
-    return FBlatt ? FBlatt->BlattArt() : 0;
-}
+TBlattArt TLayoutBasisSeite::CalcBlattArt() const { return FBlatt ? FBlatt->BlattArt() : 0; }
 
 void TLayoutBasisSeite::SetFuellung(TFillInfo* Value)
 {
@@ -512,10 +478,7 @@ void TLayoutBasisSeite::SetFuellung(TFillInfo* Value)
         FFuellung.reset(Value);
 }
 
-void TLayoutBasisSeite::PutFontInfo(const TFontInfo* Value)
-{
-    FFontInfo->Assign(Value);
-}
+void TLayoutBasisSeite::PutFontInfo(const TFontInfo* Value) { FFontInfo->Assign(Value); }
 
 float TLayoutBasisSeite::CalcBreite() const { return FLayout ? FLayout->Breite() : 0; }
 float TLayoutBasisSeite::CalcHoehe() const { return FLayout ? FLayout->Hoehe() : 0; }
@@ -525,20 +488,11 @@ TFontInfo* TLayoutBasisSeite::CalcCurrentFontInfo() const
     return FUseParentFont && FLayout ? FLayout->FontInfo() : FFontInfo.get();
 }
 
-TFontInfo* TLayoutBasisSeite::CalcParentFontInfo() const
-{
-    return FLayout ? FLayout->FontInfo() : nullptr;
-}
+TFontInfo* TLayoutBasisSeite::CalcParentFontInfo() const { return FLayout ? FLayout->FontInfo() : nullptr; }
 
-void TLayoutBasisSeite::AddBereich(TLayoutBereich* Bereich)
-{
-    FBereiche->Add(Bereich);
-}
+void TLayoutBasisSeite::AddBereich(TLayoutBereich* Bereich) { FBereiche->Add(Bereich); }
 
-int32_t TLayoutBasisSeite::AnzahlBereiche() const
-{
-    return FBereiche->ItemCount();
-}
+int32_t TLayoutBasisSeite::AnzahlBereiche() const { return FBereiche->ItemCount(); }
 
 TLayoutBereich* TLayoutBasisSeite::GetBereiche(int32_t Index) const
 {
@@ -639,10 +593,7 @@ void TLayoutBasisSeite::Assign(const TLayoutBasisSeite* Source)
     FFillRect = Source->FFillRect;
 }
 
-void TLayoutBasisSeite::ChangeSize(float Breite, float Hoehe)
-{
-    FFillRect = TGPRectF{0, 0, Breite, Hoehe};
-}
+void TLayoutBasisSeite::ChangeSize(float Breite, float Hoehe) { FFillRect = TGPRectF{0, 0, Breite, Hoehe}; }
 
 void TLayoutBasisSeite::FillBereiche(TBereichListe& Strings) const
 {
@@ -793,10 +744,7 @@ TLayoutBasis::~TLayoutBasis()
         TheDocumentLayout = nullptr;
 }
 
-void TLayoutBasis::PutFontInfo(const TFontInfo* Value)
-{
-    FFontInfo->Assign(Value);
-}
+void TLayoutBasis::PutFontInfo(const TFontInfo* Value) { FFontInfo->Assign(Value); }
 
 TLayoutBlatt* TLayoutBasis::GetBlatt(TBlattArt BlattArt) const
 {
@@ -813,10 +761,7 @@ TLayoutBlatt* TLayoutBasis::AddBlattArt(TBlattArt BlattArt)
     return blatt;
 }
 
-void TLayoutBasis::Clear()
-{
-    FBlattArten->Clear();
-}
+void TLayoutBasis::Clear() { FBlattArten->Clear(); }
 
 TLayoutBasisSeite* TLayoutBasis::GetSeite(int32_t BlattArt, int32_t SeitenIdx) const
 {
@@ -871,15 +816,9 @@ void TLayoutBasis::WriteLayer(TWriter* Writer)
         FBlattArten->ItemAs<TLayoutBlatt>(i)->WriteLayer(Writer);
 }
 
-float TLayoutBasis::DruckBreite() const
-{
-    return FAnschnitte ? FBreite - FAnschnLinks - FAnschnRechts : FBreite;
-}
+float TLayoutBasis::DruckBreite() const { return FAnschnitte ? FBreite - FAnschnLinks - FAnschnRechts : FBreite; }
 
-float TLayoutBasis::DruckHoehe() const
-{
-    return FAnschnitte ? FHoehe - FAnschnOben - FAnschnUnten : FHoehe;
-}
+float TLayoutBasis::DruckHoehe() const { return FAnschnitte ? FHoehe - FAnschnOben - FAnschnUnten : FHoehe; }
 
 TGPRectF TLayoutBasis::GetPageRect() const { return TGPRectF{0, 0, FBreite, FHoehe}; }
 
@@ -915,15 +854,9 @@ void TLayoutBasis::TrimBleed(TGPRectF& Rect, TAnschnSeiten Sides, bool Gedreht) 
         Rect.Height -= endY;
 }
 
-TLayoutBlatt* TLayoutBasis::CreateBlatt(TBlattArt BlattArt)
-{
-    return new TLayoutBlatt(this, BlattArt);
-}
+TLayoutBlatt* TLayoutBasis::CreateBlatt(TBlattArt BlattArt) { return new TLayoutBlatt(this, BlattArt); }
 
-TLayoutBereich* TLayoutBasis::CreateBereich()
-{
-    return new TLayoutBereich(0, GetSeite(0, 0), 0, QString(), QString());
-}
+TLayoutBereich* TLayoutBasis::CreateBereich() { return new TLayoutBereich(0, GetSeite(0, 0), 0, QString(), QString()); }
 
 void TLayoutBasis::PutSelBlattFormat(TSheetSize Value)
 {

@@ -38,11 +38,10 @@ enum TAnschnSeite { asLinks = 0x1, asOben = 0x2, asRechts = 0x4, asUnten = 0x8 }
 Q_DECLARE_FLAGS(TAnschnSeiten, TAnschnSeite)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAnschnSeiten)
 
-
 // View flags of the main window that page and region painting read.
 struct TAnsichtFlags {
-    bool Printing = false;    // a print run is under way
-    bool DesignView = false;  // fields show as drafts, page backgrounds are left out
+    bool Printing = false;   // a print run is under way
+    bool DesignView = false; // fields show as drafts, page backgrounds are left out
 };
 extern TAnsichtFlags AnsichtFlags;
 
@@ -124,7 +123,10 @@ public:
     void ChangeSize(float Breite, float Hoehe);
     void ChangeSize(float Breite, float Hoehe, float OffsetX, float OffsetY);
     void ChangeSize(float Breite, float Hoehe, bool Gekippt);
-    void SetValues(float Breite, float Hoehe, float OffsetX, float OffsetY) { ChangeSize(Breite, Hoehe, OffsetX, OffsetY); }
+    void SetValues(float Breite, float Hoehe, float OffsetX, float OffsetY)
+    {
+        ChangeSize(Breite, Hoehe, OffsetX, OffsetY);
+    }
     void SetDefault(float Breite, float Hoehe, float HorzRaender, float VertRaender);
     void SetDefault(float Breite, float Hoehe, float OffsetX, float OffsetY, float HorzRaender, float VertRaender);
     void SetDefault(float Breite, float Hoehe, float HorzRaender, float VertRaender, bool Gekippt);
@@ -452,7 +454,10 @@ public:
     virtual void Assign(const TLayoutBasis* Source);
     virtual TLayoutBasis* Clone() const = 0;
     virtual TLayoutBereich* GetBereich(int32_t Bereich) const { return GetBereich(0, 0, Bereich); }
-    virtual TLayoutBereich* GetBereich(int32_t SeitenIdx, int32_t Bereich) const { return GetBereich(0, SeitenIdx, Bereich); }
+    virtual TLayoutBereich* GetBereich(int32_t SeitenIdx, int32_t Bereich) const
+    {
+        return GetBereich(0, SeitenIdx, Bereich);
+    }
     virtual TLayoutBereich* GetBereich(int32_t BlattArt, int32_t SeitenIdx, int32_t Bereich) const;
     virtual TLayoutBereich* GetBereichAlt(int32_t Nr) const = 0;
     virtual bool IsDefault() const { return FBreite == 0 || FHoehe == 0; }

@@ -33,8 +33,7 @@ TLayoutSeite::TLayoutSeite(TPreview* Preview, TLayoutBasis* Layout, TLayoutBlatt
 
 TLayoutSeite::TLayoutSeite(const TLayoutSeite* Source, TSnapshot)
     : TLayoutBasisSeite(Source->Layout(), Source->Blatt(), Source->Index(), Source->Name())
-{
-}
+{}
 
 TLayoutSeite::~TLayoutSeite()
 {
@@ -116,15 +115,9 @@ void TSeitenPool::AddSeite(TLayoutSeite* Seite)
     FSeiten.push_back(Seite);
 }
 
-int32_t TSeitenPool::NextSeitenID() const
-{
-    return FSeiten.empty() ? 1 : FSeiten.back()->SeitenID() + 1;
-}
+int32_t TSeitenPool::NextSeitenID() const { return FSeiten.empty() ? 1 : FSeiten.back()->SeitenID() + 1; }
 
-void TSeitenPool::DelSeite(TLayoutSeite* Seite)
-{
-    std::erase(FSeiten, Seite);
-}
+void TSeitenPool::DelSeite(TLayoutSeite* Seite) { std::erase(FSeiten, Seite); }
 
 TLayoutSeite* TSeitenPool::FindSeite(int32_t SeitenID) const
 {
@@ -203,10 +196,7 @@ void TZoomThread::TimerTick()
     }
 }
 
-bool TZoomThread::TimerRunning() const
-{
-    return FTimer->Enabled();
-}
+bool TZoomThread::TimerRunning() const { return FTimer->Enabled(); }
 
 void TZoomThread::Clear()
 {
@@ -267,8 +257,8 @@ void TZoomThread::Execute()
         FBusy = false;
         FIdle.notify_all();
         if (etwas && QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { InstallResults(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { InstallResults(); }, Qt::QueuedConnection);
     }
     FBusy = false;
     FIdle.notify_all();

@@ -72,7 +72,7 @@ public:
     TLayoutSeite* FindSeite(int32_t SeitenID) const;
 
 private:
-    std::vector<TLayoutSeite*> FSeiten;  // in ID order
+    std::vector<TLayoutSeite*> FSeiten; // in ID order
 };
 TSeitenPool& SeitenPool();
 

@@ -19,24 +19,17 @@ TRegionListe& RegionListe()
     return liste;
 }
 
-}  // namespace
+} // namespace
 
-int32_t RegionListeCount()
-{
-    return static_cast<int32_t>(RegionListe().Items.size());
-}
+int32_t RegionListeCount() { return static_cast<int32_t>(RegionListe().Items.size()); }
 
-TRegion::TRegion(HRGN Handle) : FHandle(Handle)
-{
-    RegionListe().Items.push_back(this);
-}
+TRegion::TRegion(HRGN Handle) : FHandle(Handle) { RegionListe().Items.push_back(this); }
 
 TRegion::TRegion(const TRect& RgnRect) : TRegion(CreateRectRgnIndirect(&RgnRect)) {}
 
 TRegion::TRegion(const TPoint* Points, int32_t Count, int32_t FillMode)
     : TRegion(CreatePolygonRgn(Points, Count, FillMode))
-{
-}
+{}
 
 TRegion::~TRegion()
 {
@@ -50,10 +43,7 @@ TRegion* TRegion::CreateElliptic(int32_t Left, int32_t Top, int32_t Right, int32
     return new TRegion(CreateEllipticRgn(Left, Top, Right, Bottom));
 }
 
-TRegion* TRegion::CreateElliptic(const TRect& RgnRect)
-{
-    return new TRegion(CreateEllipticRgnIndirect(&RgnRect));
-}
+TRegion* TRegion::CreateElliptic(const TRect& RgnRect) { return new TRegion(CreateEllipticRgnIndirect(&RgnRect)); }
 
 TRegion* TRegion::CreatePolygon(const std::vector<TPoint>& Points, int32_t FillMode)
 {
@@ -67,10 +57,7 @@ TRect TRegion::CalcBounds() const
     return r;
 }
 
-void TRegion::Fill(HDC Dc, HBRUSH Brush) const
-{
-    FillRgn(Dc, FHandle, Brush);
-}
+void TRegion::Fill(HDC Dc, HBRUSH Brush) const { FillRgn(Dc, FHandle, Brush); }
 
 bool TRegion::PointIsInside(const TRegion* Region, const TPoint& Point)
 {

@@ -12,10 +12,7 @@
 
 namespace {
 
-int32_t RoundInt(double Value)
-{
-    return int32_t(std::nearbyint(Value));
-}
+int32_t RoundInt(double Value) { return int32_t(std::nearbyint(Value)); }
 
 } // namespace
 
@@ -65,10 +62,7 @@ void TTGALayout::AddEtikettSeite(int32_t ImageIdx, const QString& IconName, cons
     FBlatt->AddSeite(seite);
 }
 
-TLayoutBasisSeite* TTGALayout::CalcEtikett1() const
-{
-    return FBlatt ? FBlatt->Seite(0) : nullptr;
-}
+TLayoutBasisSeite* TTGALayout::CalcEtikett1() const { return FBlatt ? FBlatt->Seite(0) : nullptr; }
 
 TLayoutBasisSeite* TTGALayout::CalcEtikett2() const
 {
@@ -87,10 +81,7 @@ TLayoutBereich* TTGALayout::CalcLayoutEtikett2() const
     return seite ? seite->GetBereiche(0) : nullptr;
 }
 
-int32_t TTGALayout::AnzahlEtiketten() const
-{
-    return FBlatt ? int32_t(FBlatt->Seiten().size()) : 0;
-}
+int32_t TTGALayout::AnzahlEtiketten() const { return FBlatt ? int32_t(FBlatt->Seiten().size()) : 0; }
 
 void TTGALayout::SetEtikett(bool Neu)
 {
@@ -191,8 +182,8 @@ bool TTGALayout::BlattDrehen() const
 
 int32_t TTGALayout::GetOrientation() const
 {
-    const bool hoch = !FEtikettenBlatt || FEtikettenBlatt->BlattFormat() == bfEndlos ||
-                      FEtikettenBlatt->Ausrichtung() == ba_Hoch;
+    const bool hoch =
+        !FEtikettenBlatt || FEtikettenBlatt->BlattFormat() == bfEndlos || FEtikettenBlatt->Ausrichtung() == ba_Hoch;
     if (hoch)
         return FBlattKippen ? poLandscape : poPortrait;
     return FBlattKippen ? poPortrait : poLandscape;
@@ -201,8 +192,7 @@ int32_t TTGALayout::GetOrientation() const
 double TTGALayout::GetAktDruckDatum() const
 {
     switch (FDruDatQuelle) {
-    case ddqFestDatum:
-        return FDruDatFest;
+    case ddqFestDatum: return FDruDatFest;
     case ddqOffset: {
         QDateTime d = DateTimeToQDateTime(Now());
         d = d.addSecs(qint64(FDruDatOffsetT) * 24 * 3600);
@@ -211,8 +201,7 @@ double TTGALayout::GetAktDruckDatum() const
         d = d.addMonths(FDruDatOffsetJ * 12);
         return QDateTimeToDateTime(d);
     }
-    default:
-        return Now();
+    default: return Now();
     }
 }
 
@@ -229,10 +218,7 @@ void TTGALayout::GetPreviewTabs(TBereichListe& Strings) const
 
 // ---------------------------------------------------------------- virtual operations
 
-TLayoutBereich* TTGALayout::CreateBereich()
-{
-    return new TTGABereich(0, nullptr, 0, QString(), QString());
-}
+TLayoutBereich* TTGALayout::CreateBereich() { return new TTGABereich(0, nullptr, 0, QString(), QString()); }
 
 void TTGALayout::FillBereiche(TBereichListe& Strings) const
 {
@@ -282,12 +268,6 @@ void TTGALayout::Assign(const TLayoutBasis* Source)
     FDruLinienFarbe = s->FDruLinienFarbe;
 }
 
-TLayoutBereich* TTGALayout::GetBereichAlt(int32_t Nr) const
-{
-    return Nr == 2 ? LayoutEtikett2() : LayoutEtikett1();
-}
+TLayoutBereich* TTGALayout::GetBereichAlt(int32_t Nr) const { return Nr == 2 ? LayoutEtikett2() : LayoutEtikett1(); }
 
-bool TTGALayout::IsDefault() const
-{
-    return FEtikettenBlatt == DefaultBlatt();
-}
+bool TTGALayout::IsDefault() const { return FEtikettenBlatt == DefaultBlatt(); }

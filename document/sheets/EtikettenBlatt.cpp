@@ -39,10 +39,7 @@ const char* const KurzNamen[EtikettenTypCount] = {
     "Etiketten für Orderrücken",
 };
 
-[[noreturn]] void InvalidValue()
-{
-    throw EReadError(QString::fromUtf8(RtlMsg::SInvalidPropertyValue));
-}
+[[noreturn]] void InvalidValue() { throw EReadError(QString::fromUtf8(RtlMsg::SInvalidPropertyValue)); }
 
 int32_t ReadRanged(TReader* Reader, int32_t Min, int32_t Max)
 {
@@ -74,42 +71,21 @@ int32_t CompareFloat(float A, float B)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-QString Mm(float Value, const char* Pattern)
-{
-    return Format(QString::fromUtf8(Pattern), {double(Value) / 10});
-}
+QString Mm(float Value, const char* Pattern) { return Format(QString::fromUtf8(Pattern), {double(Value) / 10}); }
 
 } // namespace
 
-bool HatZweiArten(TEtikettenTyp Typ)
-{
-    return Typ == etRechteck2 || Typ == etAbgerundet2;
-}
+bool HatZweiArten(TEtikettenTyp Typ) { return Typ == etRechteck2 || Typ == etAbgerundet2; }
 
-bool IstDurchmesserForm(TEtikettenTyp Typ)
-{
-    return Typ == etKreis || Typ == etCD;
-}
+bool IstDurchmesserForm(TEtikettenTyp Typ) { return Typ == etKreis || Typ == etCD; }
 
-bool HatEckMarken(TEtikettenTyp Typ)
-{
-    return Typ <= etAbgerundet2 || Typ == etOrdner;
-}
+bool HatEckMarken(TEtikettenTyp Typ) { return Typ <= etAbgerundet2 || Typ == etOrdner; }
 
-bool IstVersetzbar(TEtikettenTyp Typ)
-{
-    return Typ == etKreis || Typ == etOval || Typ == etCD;
-}
+bool IstVersetzbar(TEtikettenTyp Typ) { return Typ == etKreis || Typ == etOval || Typ == etCD; }
 
-bool IstAbgerundet(TEtikettenTyp Typ)
-{
-    return Typ == etAbgerundet1 || Typ == etAbgerundet2;
-}
+bool IstAbgerundet(TEtikettenTyp Typ) { return Typ == etAbgerundet1 || Typ == etAbgerundet2; }
 
-QString EtikettenTypName(TEtikettenTyp Typ)
-{
-    return QString::fromUtf8(LangeNamen[Typ < EtikettenTypCount ? Typ : 0]);
-}
+QString EtikettenTypName(TEtikettenTyp Typ) { return QString::fromUtf8(LangeNamen[Typ < EtikettenTypCount ? Typ : 0]); }
 
 QString EtikettenTypKurzName(TEtikettenTyp Typ)
 {
@@ -118,10 +94,7 @@ QString EtikettenTypKurzName(TEtikettenTyp Typ)
 
 // ---------------------------------------------------------------- label kind
 
-TEtikettenInfo::TEtikettenInfo(const TEtikettenInfo* EtikettenInfo)
-{
-    Assign(EtikettenInfo);
-}
+TEtikettenInfo::TEtikettenInfo(const TEtikettenInfo* EtikettenInfo) { Assign(EtikettenInfo); }
 
 void TEtikettenInfo::Assign(const TEtikettenInfo* Source)
 {
@@ -394,14 +367,10 @@ int32_t TEtikettenBlatt::AktBlattBreite() const
 {
     const bool hoch = FAusrichtung == ba_Hoch;
     switch (FBlattFormat) {
-    case bfDIN_A4:
-        return hoch ? 2100 : 2970;
-    case bfDIN_A5:
-        return hoch ? 1480 : 2100;
-    case bfEndlos:
-        return FBlattBreite;
-    default:
-        return hoch ? FBlattBreite : FBlattHoehe;
+    case bfDIN_A4: return hoch ? 2100 : 2970;
+    case bfDIN_A5: return hoch ? 1480 : 2100;
+    case bfEndlos: return FBlattBreite;
+    default: return hoch ? FBlattBreite : FBlattHoehe;
     }
 }
 
@@ -409,14 +378,10 @@ int32_t TEtikettenBlatt::AktBlattHoehe() const
 {
     const bool hoch = FAusrichtung == ba_Hoch;
     switch (FBlattFormat) {
-    case bfDIN_A4:
-        return hoch ? 2970 : 2100;
-    case bfDIN_A5:
-        return hoch ? 2100 : 1480;
-    case bfEndlos:
-        return hoch ? FBlattHoehe : 2970;
-    default:
-        return hoch ? FBlattHoehe : FBlattBreite;
+    case bfDIN_A4: return hoch ? 2970 : 2100;
+    case bfDIN_A5: return hoch ? 2100 : 1480;
+    case bfEndlos: return hoch ? FBlattHoehe : 2970;
+    default: return hoch ? FBlattHoehe : FBlattBreite;
     }
 }
 
@@ -470,47 +435,28 @@ TGPRectF TEtikettenBlatt::Etikett2Bereich(bool BlattDrehen) const
 
 // ---------------------------------------------------------------- texts
 
-QString TEtikettenBlatt::ArtName() const
-{
-    return EtikettenTypKurzName(FEtikettenTyp);
-}
+QString TEtikettenBlatt::ArtName() const { return EtikettenTypKurzName(FEtikettenTyp); }
 
 QString TEtikettenBlatt::Bezeichnung() const
 {
     QString format;
     switch (FBlattFormat) {
-    case bfEndlos:
-        format = QStringLiteral("Endlos: ");
-        break;
-    case bfFrei:
-        format = Format(QStringLiteral("%.0f × %.0f: "), {FBlattBreite / 10.0, FBlattHoehe / 10.0});
-        break;
-    case bfDIN_A4:
-        format = QStringLiteral("DIN A4: ");
-        break;
-    default:
-        format = QStringLiteral("DIN A5: ");
-        break;
+    case bfEndlos: format = QStringLiteral("Endlos: "); break;
+    case bfFrei: format = Format(QStringLiteral("%.0f × %.0f: "), {FBlattBreite / 10.0, FBlattHoehe / 10.0}); break;
+    case bfDIN_A4: format = QStringLiteral("DIN A4: "); break;
+    default: format = QStringLiteral("DIN A5: "); break;
     }
     const QString masse = FEtikett1->Masse();
     const QString masse2 = FEtikett2 ? QStringLiteral(" + ") + FEtikett2->Masse() : QString();
     switch (FEtikettenTyp) {
-    case etRechteck1:
-        return format + QStringLiteral("Rechteck: ") + masse;
-    case etRechteck2:
-        return format + QStringLiteral("Rechteck: ") + masse + masse2;
-    case etAbgerundet1:
-        return format + QStringLiteral("Abger. Rechteck: ") + masse;
-    case etAbgerundet2:
-        return format + QStringLiteral("Abger. Rechteck: ") + masse + masse2;
-    case etKreis:
-        return format + Mm(FEtikett1->Breite(), "Kreisförmig: Ø %.1f mm");
-    case etOval:
-        return format + QStringLiteral("Oval: ") + masse;
-    case etCD:
-        return format + Mm(FEtikett1->Breite(), "CD/DVD: Ø %.1f mm");
-    default:
-        return format + QStringLiteral("Ordner: ") + masse;
+    case etRechteck1: return format + QStringLiteral("Rechteck: ") + masse;
+    case etRechteck2: return format + QStringLiteral("Rechteck: ") + masse + masse2;
+    case etAbgerundet1: return format + QStringLiteral("Abger. Rechteck: ") + masse;
+    case etAbgerundet2: return format + QStringLiteral("Abger. Rechteck: ") + masse + masse2;
+    case etKreis: return format + Mm(FEtikett1->Breite(), "Kreisförmig: Ø %.1f mm");
+    case etOval: return format + QStringLiteral("Oval: ") + masse;
+    case etCD: return format + Mm(FEtikett1->Breite(), "CD/DVD: Ø %.1f mm");
+    default: return format + QStringLiteral("Ordner: ") + masse;
     }
 }
 
@@ -523,12 +469,10 @@ QString TEtikettenBlatt::BlattBezeichnung(bool ZeigeMM) const
     switch (FBlattFormat) {
     case bfEndlos:
         return QStringLiteral("Endlos: (Breite:") + Format(QStringLiteral("%.0f%s)"), {FBlattBreite / 10.0, u});
-    case bfFrei:
-        return groesse(FBlattBreite, FBlattHoehe) + QStringLiteral(": ");
+    case bfFrei: return groesse(FBlattBreite, FBlattHoehe) + QStringLiteral(": ");
     case bfDIN_A4:
         return QStringLiteral("DIN A4: (") + groesse(AktBlattBreite(), AktBlattHoehe()) + QStringLiteral(")");
-    default:
-        return QStringLiteral("DIN A5: (") + groesse(AktBlattBreite(), AktBlattHoehe()) + QStringLiteral(")");
+    default: return QStringLiteral("DIN A5: (") + groesse(AktBlattBreite(), AktBlattHoehe()) + QStringLiteral(")");
     }
 }
 
@@ -536,17 +480,10 @@ QString TEtikettenBlatt::SeitenFormat() const
 {
     QString result;
     switch (FBlattFormat) {
-    case bfFrei:
-        result = QStringLiteral("Sonder-");
-        break;
-    case bfDIN_A4:
-        result = QStringLiteral("DIN A4-");
-        break;
-    case bfDIN_A5:
-        result = QStringLiteral("DIN A5-");
-        break;
-    default:
-        break;
+    case bfFrei: result = QStringLiteral("Sonder-"); break;
+    case bfDIN_A4: result = QStringLiteral("DIN A4-"); break;
+    case bfDIN_A5: result = QStringLiteral("DIN A5-"); break;
+    default: break;
     }
     return result + (FAusrichtung == ba_Hoch ? QStringLiteral("Hochformat: ") : QStringLiteral("Querformat: "));
 }
@@ -559,8 +496,8 @@ QString TEtikettenBlatt::SeitenGroesse() const
 QString TEtikettenBlatt::Verteilung(bool Versatz) const
 {
     const TEtikettenInfo* e = FEtikett1.get();
-    QString result = e->Spalten() == 1 ? QStringLiteral("Eine Spalte + ")
-                                       : Format(QStringLiteral("%d Spalten + "), {e->Spalten()});
+    QString result =
+        e->Spalten() == 1 ? QStringLiteral("Eine Spalte + ") : Format(QStringLiteral("%d Spalten + "), {e->Spalten()});
     result += e->Reihen() == 1 ? QStringLiteral("eine Reihe") : Format(QStringLiteral("%d Reihen"), {e->Reihen()});
     if (Versatz && e->Versatz() != etvKein)
         result += e->Versatz() == etvSpalte ? QStringLiteral(" (Jede 2. Spalte versetzt)")
@@ -625,10 +562,7 @@ int32_t CompareBlatt(const TEtikettenBlatt* A, const TEtikettenBlatt* B)
     return int32_t(a->VersWeniger()) - int32_t(b->VersWeniger());
 }
 
-QString BlattText(const TEtikettenBlatt* Blatt)
-{
-    return Blatt ? Blatt->Bezeichnung() : QStringLiteral("???");
-}
+QString BlattText(const TEtikettenBlatt* Blatt) { return Blatt ? Blatt->Bezeichnung() : QStringLiteral("???"); }
 
 void FillAlleTypen(TStrings* Strings, bool MitZweiArten)
 {

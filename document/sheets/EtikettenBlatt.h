@@ -49,11 +49,11 @@ extern int32_t BlattVersion;
 // The version every sheet record is written in.
 inline constexpr int32_t AktBlattVersion = 4;
 
-bool HatZweiArten(TEtikettenTyp Typ);     // etRechteck2, etAbgerundet2
+bool HatZweiArten(TEtikettenTyp Typ);       // etRechteck2, etAbgerundet2
 bool IstDurchmesserForm(TEtikettenTyp Typ); // etKreis, etCD: measured by a diameter
-bool HatEckMarken(TEtikettenTyp Typ);     // rectangles, rounded, folder spines: cut marks, no staggering
-bool IstVersetzbar(TEtikettenTyp Typ);    // etKreis, etOval, etCD
-bool IstAbgerundet(TEtikettenTyp Typ);    // etAbgerundet1, etAbgerundet2
+bool HatEckMarken(TEtikettenTyp Typ);       // rectangles, rounded, folder spines: cut marks, no staggering
+bool IstVersetzbar(TEtikettenTyp Typ);      // etKreis, etOval, etCD
+bool IstAbgerundet(TEtikettenTyp Typ);      // etAbgerundet1, etAbgerundet2
 
 // The long type names of the type lists and the short ones of ArtName.
 QString EtikettenTypName(TEtikettenTyp Typ);
@@ -89,16 +89,15 @@ public:
     // Drawing (EtikettenBlattPaint.cpp).
     void DrawOutline(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& OutRect) const;
     void PaintFrame(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect) const;
-    void PaintFrame(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& OutRect,
-                    bool Background) const;
+    void PaintFrame(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& OutRect, bool Background) const;
     void PaintFrame(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, int32_t Spalte, int32_t Reihe, float Zugabe,
                     bool Gekippt, bool Background, const TGPRectF& MaxRect, const TGPRectF& EtiRect,
                     TGPRectF& FillRect) const;
     void PaintLastRowMarked(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect) const;
-    void PaintSchnittMarken(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect,
-                            float Dicke, uint32_t Farbe) const;
-    void PaintSchnittLinien(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect,
-                            float Dicke, uint32_t Farbe) const;
+    void PaintSchnittMarken(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect, float Dicke,
+                            uint32_t Farbe) const;
+    void PaintSchnittLinien(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& EtiRect, float Dicke,
+                            uint32_t Farbe) const;
 
     float Breite() const { return FBreite; }
     void SetBreite(float Value) { FBreite = Value; }

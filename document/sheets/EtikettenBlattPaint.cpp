@@ -28,8 +28,7 @@ constexpr float GriffLochDurchmesser = 300;
 TGPRectF GriffLochRect(const TGPRectF& Rect, float GriffLoch)
 {
     const float top = Rect.GetBottom() - GriffLoch - GriffLochDurchmesser;
-    return TGPRectF{Rect.X + (Rect.Width - GriffLochDurchmesser) / 2, top, GriffLochDurchmesser,
-                    GriffLochDurchmesser};
+    return TGPRectF{Rect.X + (Rect.Width - GriffLochDurchmesser) / 2, top, GriffLochDurchmesser, GriffLochDurchmesser};
 }
 
 // A circle of Durchmesser centred in Rect.
@@ -51,13 +50,9 @@ void AddUmriss(TGPGraphicsPath* Path, TEtikettenTyp Typ, const TGPRectF& Rect, f
 {
     switch (Typ) {
     case etAbgerundet1:
-    case etAbgerundet2:
-        AddRoundRect(Path, Rect, EckRadius, EckRadius);
-        break;
+    case etAbgerundet2: AddRoundRect(Path, Rect, EckRadius, EckRadius); break;
     case etKreis:
-    case etOval:
-        Path->AddEllipse(Rect);
-        break;
+    case etOval: Path->AddEllipse(Rect); break;
     case etCD:
         Path->AddEllipse(Rect);
         Path->AddEllipse(MittelKreis(Rect, InnenKreis));
@@ -66,9 +61,7 @@ void AddUmriss(TGPGraphicsPath* Path, TEtikettenTyp Typ, const TGPRectF& Rect, f
         Path->AddRectangle(Rect);
         Path->AddEllipse(GriffLochRect(Rect, GriffLoch));
         break;
-    default:
-        Path->AddRectangle(Rect);
-        break;
+    default: Path->AddRectangle(Rect); break;
     }
 }
 
@@ -108,8 +101,7 @@ void TEtikettenBlatt::DrawEtiketten(TGPGraphics* Graphics) const
         e1->ForEachEtikett(FEtikettenTyp, [&](int32_t, int32_t, float X, float Y) { outline(e1, X, Y); });
     }
     if (HatZweiEtiArten() && FEtikett2)
-        FEtikett2->ForEachGitterEtikett(
-            [&](int32_t, int32_t, float X, float Y) { outline(FEtikett2.get(), X, Y); });
+        FEtikett2->ForEachGitterEtikett([&](int32_t, int32_t, float X, float Y) { outline(FEtikett2.get(), X, Y); });
 }
 
 void TEtikettenInfo::DrawOutline(TGPGraphics* Graphics, TEtikettenTyp EtikettenTyp, const TGPRectF& OutRect) const
@@ -119,15 +111,9 @@ void TEtikettenInfo::DrawOutline(TGPGraphics* Graphics, TEtikettenTyp EtikettenT
     TGPGraphicsPath path;
     switch (EtikettenTyp) {
     case etAbgerundet1:
-    case etAbgerundet2:
-        AddRoundRect(&path, OutRect, VorschauRadius, VorschauRadius);
-        break;
-    case etKreis:
-        path.AddEllipse(MittelQuadrat(OutRect));
-        break;
-    case etOval:
-        path.AddEllipse(OutRect);
-        break;
+    case etAbgerundet2: AddRoundRect(&path, OutRect, VorschauRadius, VorschauRadius); break;
+    case etKreis: path.AddEllipse(MittelQuadrat(OutRect)); break;
+    case etOval: path.AddEllipse(OutRect); break;
     case etCD: {
         const TGPRectF square = MittelQuadrat(OutRect);
         path.AddEllipse(square);
@@ -138,9 +124,7 @@ void TEtikettenInfo::DrawOutline(TGPGraphics* Graphics, TEtikettenTyp EtikettenT
         path.AddRectangle(OutRect);
         path.AddEllipse(GriffLochRect(OutRect, FGriffLoch));
         break;
-    default:
-        path.AddRectangle(OutRect);
-        break;
+    default: path.AddRectangle(OutRect); break;
     }
     Graphics->DrawPath(pen, &path);
 }
@@ -349,7 +333,4 @@ void TEtikettenBlatt::PaintFrameEtikett2(TGPGraphics* Graphics, const TGPRectF& 
         FEtikett2->PaintFrame(Graphics, FEtikettenTyp, EtiRect);
 }
 
-void TEtikettenBlatt::SetPageSize(TPrinter* Printer) const
-{
-    Printer->ChangePaperSize(FBlattBreite, FBlattHoehe);
-}
+void TEtikettenBlatt::SetPageSize(TPrinter* Printer) const { Printer->ChangePaperSize(FBlattBreite, FBlattHoehe); }

@@ -62,7 +62,7 @@ void KeepUnread(const QString& FileName, bool& Vollstaendig)
         QString backup = FileName + QStringLiteral(".bak");
         if (QFileInfo::exists(backup))
             backup = FileName + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-hhmmss")) +
-                     QStringLiteral(".bak");
+                QStringLiteral(".bak");
         if (!QFile::rename(FileName, backup))
             throw EFCreateError(Format(QString::fromUtf8(RtlMsg::SFCreateError), {backup}));
     }
@@ -105,20 +105,13 @@ TEtikettenPool::TEtikettenPool(const TEtikettenDateien& Dateien)
               return CompareBlatt(static_cast<TEtikettenBlatt*>(A), static_cast<TEtikettenBlatt*>(B));
           },
           [](TObject* Obj) { return static_cast<TEtikettenBlatt*>(Obj)->Bezeichnung(); }, true))
-{
-}
+{}
 
 TEtikettenPool::~TEtikettenPool() = default;
 
-int32_t TEtikettenPool::Count() const
-{
-    return FBlaetter->ItemCount();
-}
+int32_t TEtikettenPool::Count() const { return FBlaetter->ItemCount(); }
 
-TEtikettenBlatt* TEtikettenPool::Blatt(int32_t Index) const
-{
-    return FBlaetter->ItemAs<TEtikettenBlatt>(Index);
-}
+TEtikettenBlatt* TEtikettenPool::Blatt(int32_t Index) const { return FBlaetter->ItemAs<TEtikettenBlatt>(Index); }
 
 TEtikettenBlatt* TEtikettenPool::FindBlatt(const TEtikettenBlatt* Blatt) const
 {
@@ -130,15 +123,9 @@ TEtikettenBlatt* TEtikettenPool::FindBlatt(const TEtikettenBlatt* Blatt) const
 void TEtikettenPool::SetError(int32_t Code, int32_t Refused)
 {
     switch (Code) {
-    case 2:
-        FLastError = QString::fromUtf8(SKeineEtikettenDatei);
-        break;
-    case 3:
-        FLastError = Format(QString::fromUtf8(SEtikettenVersion), {Refused, AktBlattVersion});
-        break;
-    default:
-        FLastError = QString::fromUtf8(SEtikettenLesefehler);
-        break;
+    case 2: FLastError = QString::fromUtf8(SKeineEtikettenDatei); break;
+    case 3: FLastError = Format(QString::fromUtf8(SEtikettenVersion), {Refused, AktBlattVersion}); break;
+    default: FLastError = QString::fromUtf8(SEtikettenLesefehler); break;
     }
 }
 
@@ -146,13 +133,9 @@ bool TEtikettenPool::ReadFile(const QString& FileName, bool Standard)
 {
     std::unique_ptr<TFileStream> stream;
     switch (OpenForReading(FileName, stream)) {
-    case TOeffnen::Fehlt:
-        return true;
-    case TOeffnen::Gesperrt:
-        SetError(4);
-        return false;
-    case TOeffnen::Offen:
-        break;
+    case TOeffnen::Fehlt: return true;
+    case TOeffnen::Gesperrt: SetError(4); return false;
+    case TOeffnen::Offen: break;
     }
     try {
         TReader reader(stream.get(), BufSize);
@@ -254,8 +237,7 @@ void TEtikettenPool::AddEtikett(TEtikettenBlatt* Etikett, bool Standard)
 
 TFavoritenBlatt::TFavoritenBlatt(TFavoritenPool* Owner, const QString& Name, TEtikettenBlatt* Blatt)
     : FOwner(Owner), FName(Name), FBlatt(Blatt)
-{
-}
+{}
 
 TFavoritenBlatt::TFavoritenBlatt(TFavoritenPool* Owner, TReader* Reader) : FOwner(Owner)
 {
@@ -290,19 +272,13 @@ void TFavoritenBlatt::SetName(const QString& Value)
 
 TFavoritenPool::TFavoritenPool(TEtikettenPool* Etiketten, const QString& FileName)
     : FEtiketten(Etiketten), FFileName(FileName),
-      FPool(std::make_unique<TObjPool>([](TObject* Obj) { return static_cast<TFavoritenBlatt*>(Obj)->Name(); },
-                                       true)),
-      FNamen(std::make_unique<TObjPool>(CompareFavoritenNamen,
-                                        [](TObject* Obj) { return static_cast<TFavoritenBlatt*>(Obj)->Name(); },
-                                        false)),
+      FPool(std::make_unique<TObjPool>([](TObject* Obj) { return static_cast<TFavoritenBlatt*>(Obj)->Name(); }, true)),
+      FNamen(std::make_unique<TObjPool>(
+          CompareFavoritenNamen, [](TObject* Obj) { return static_cast<TFavoritenBlatt*>(Obj)->Name(); }, false)),
       FKey(std::make_unique<TFavoritenBlatt>(nullptr, QString(), nullptr))
-{
-}
+{}
 
-TFavoritenPool::~TFavoritenPool()
-{
-    FNamen->RemoveAll();
-}
+TFavoritenPool::~TFavoritenPool() { FNamen->RemoveAll(); }
 
 bool TFavoritenPool::Load()
 {
@@ -357,10 +333,7 @@ void TFavoritenPool::Save()
     });
 }
 
-void TFavoritenPool::NamenSortieren()
-{
-    FNamen->Sort();
-}
+void TFavoritenPool::NamenSortieren() { FNamen->Sort(); }
 
 void TFavoritenPool::AddBlatt(TFavoritenBlatt* Blatt)
 {
@@ -387,15 +360,9 @@ void TFavoritenPool::MoveToFirst(TFavoritenBlatt* Blatt)
     Save();
 }
 
-int32_t TFavoritenPool::Count() const
-{
-    return FPool->ItemCount();
-}
+int32_t TFavoritenPool::Count() const { return FPool->ItemCount(); }
 
-TFavoritenBlatt* TFavoritenPool::GetBlatt(int32_t Idx) const
-{
-    return FPool->ItemAs<TFavoritenBlatt>(Idx);
-}
+TFavoritenBlatt* TFavoritenPool::GetBlatt(int32_t Idx) const { return FPool->ItemAs<TFavoritenBlatt>(Idx); }
 
 void TFavoritenPool::FillStrings(TStrings* Strings) const
 {
@@ -469,20 +436,11 @@ void DoneEtikettenModul()
     m.Pool.reset();
 }
 
-TEtikettenPool* EtikettenPool()
-{
-    return Modul().Pool.get();
-}
+TEtikettenPool* EtikettenPool() { return Modul().Pool.get(); }
 
-TFavoritenPool* FavoritenPool()
-{
-    return Modul().Favoriten.get();
-}
+TFavoritenPool* FavoritenPool() { return Modul().Favoriten.get(); }
 
-TEtikettenBlatt* DefaultBlatt()
-{
-    return Modul().Default.get();
-}
+TEtikettenBlatt* DefaultBlatt() { return Modul().Default.get(); }
 
 TEtikettenOrdner ProgrammEtikettenOrdner()
 {

@@ -32,11 +32,11 @@ struct TEtikettenOrdner {
 
 // The file names, fixed at module start.
 struct TEtikettenDateien {
-    QString Std;         // StdEtiketten.tgb
-    QString Anw;         // AnwEtiketten.tgb
-    QString Fav;         // FavEtiketten.tgb
-    QString Alt;         // Etiketten-Layout.tgm in the shared data folder
-    QString AltFrueher;  // Etiketten-Layout.tgm in the legacy folder
+    QString Std;          // StdEtiketten.tgb
+    QString Anw;          // AnwEtiketten.tgb
+    QString Fav;          // FavEtiketten.tgb
+    QString Alt;          // Etiketten-Layout.tgm in the shared data folder
+    QString AltFrueher;   // Etiketten-Layout.tgm in the legacy folder
     QString Ausgeliefert; // the shipped AnwEtiketten.tgb and FavEtiketten.tgb lie here
 };
 TEtikettenDateien EtikettenDateienIn(const TEtikettenOrdner& Ordner);

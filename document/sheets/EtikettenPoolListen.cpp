@@ -51,7 +51,7 @@ int32_t CompareMasse(const TEtikettenBlatt* A, const TEtikettenBlatt* B)
 {
     const TEtikettenInfo* a = A->Etikett1();
     const TEtikettenInfo* b = B->Etikett1();
-    const float diffs[] = {a->Breite() - b->Breite(),     a->Hoehe() - b->Hoehe(),
+    const float diffs[] = {a->Breite() - b->Breite(),       a->Hoehe() - b->Hoehe(),
                            a->RandLinks() - b->RandLinks(), a->RandOben() - b->RandOben(),
                            a->HorzAbst() - b->HorzAbst(),   a->VertAbst() - b->VertAbst()};
     for (const float d : diffs)

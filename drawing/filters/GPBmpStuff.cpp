@@ -57,23 +57,16 @@ TBmpLock::~TBmpLock()
 
 std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source)
 {
-    return std::make_unique<TGPBitmap>(int32_t(Source->GetWidth()), int32_t(Source->GetHeight()),
-                                       PixelFormat32bppARGB);
+    return std::make_unique<TGPBitmap>(int32_t(Source->GetWidth()), int32_t(Source->GetHeight()), PixelFormat32bppARGB);
 }
 
 // ---------------------------------------------------------------- helpers
 
 namespace {
 
-inline uint8_t Clamp255(int64_t V)
-{
-    return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V));
-}
+inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
 
-inline uint8_t GrayOf(const uint8_t* P)
-{
-    return Clamp255(Round(0.3 * P[2] + 0.59 * P[1] + 0.11 * P[0]));
-}
+inline uint8_t GrayOf(const uint8_t* P) { return Clamp255(Round(0.3 * P[2] + 0.59 * P[1] + 0.11 * P[0])); }
 
 // Visits every pixel of a read-write lock, rows from the top, left to right.
 template <class F>
@@ -98,7 +91,7 @@ void ApplyTable(TGPBitmap* Bitmap, const uint8_t (&Table)[256])
     });
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- effects
 
@@ -112,10 +105,7 @@ void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contra
     ApplyTable(Bitmap, Table);
 }
 
-void BmpContrast(TGPBitmap* Bitmap, int32_t Contrast)
-{
-    BmpBrightnessContrast(Bitmap, 0, Contrast);
-}
+void BmpContrast(TGPBitmap* Bitmap, int32_t Contrast) { BmpBrightnessContrast(Bitmap, 0, Contrast); }
 
 void BmpGrayScale(TGPBitmap* Bitmap, uint8_t MaxAlpha)
 {
@@ -270,11 +260,31 @@ void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool
             R /= 2;
         }
         switch (SwapType) {
-        case cwtShiftRight: P[2] = B; P[1] = R; P[0] = G; break;
-        case cwtShiftLeft: P[2] = G; P[1] = B; P[0] = R; break;
-        case cwtSwapBlueAndRed: P[2] = B; P[1] = G; P[0] = R; break;
-        case cwtSwapBlueAndGreen: P[2] = R; P[1] = B; P[0] = G; break;
-        case cwtSwapRedAndGreen: P[2] = G; P[1] = R; P[0] = B; break;
+        case cwtShiftRight:
+            P[2] = B;
+            P[1] = R;
+            P[0] = G;
+            break;
+        case cwtShiftLeft:
+            P[2] = G;
+            P[1] = B;
+            P[0] = R;
+            break;
+        case cwtSwapBlueAndRed:
+            P[2] = B;
+            P[1] = G;
+            P[0] = R;
+            break;
+        case cwtSwapBlueAndGreen:
+            P[2] = R;
+            P[1] = B;
+            P[0] = G;
+            break;
+        case cwtSwapRedAndGreen:
+            P[2] = G;
+            P[1] = R;
+            P[0] = B;
+            break;
         }
     });
 }
@@ -354,12 +364,8 @@ void Ripple(TGPBitmap* Bitmap, int32_t Amount, TRipple Kind)
             Dst[1] = Src[1];
             Dst[2] = Src[2];
             switch (Kind) {
-            case TRipple::Random:
-                Offset = Random(A);
-                break;
-            case TRipple::Tooth:
-                Offset = Offset + 1 > A ? 0 : Offset + 1;
-                break;
+            case TRipple::Random: Offset = Random(A); break;
+            case TRipple::Tooth: Offset = Offset + 1 > A ? 0 : Offset + 1; break;
             case TRipple::Tri:
                 if (Rising) {
                     if (Offset + 1 > A) {
@@ -378,7 +384,7 @@ void Ripple(TGPBitmap* Bitmap, int32_t Amount, TRipple Kind)
     }
 }
 
-}  // namespace
+} // namespace
 
 void BmpRippleRandom(TGPBitmap* Bitmap, int32_t Amount)
 {
@@ -386,15 +392,9 @@ void BmpRippleRandom(TGPBitmap* Bitmap, int32_t Amount)
     Ripple(Bitmap, Amount, TRipple::Random);
 }
 
-void BmpRippleTooth(TGPBitmap* Bitmap, int32_t Amount)
-{
-    Ripple(Bitmap, Amount, TRipple::Tooth);
-}
+void BmpRippleTooth(TGPBitmap* Bitmap, int32_t Amount) { Ripple(Bitmap, Amount, TRipple::Tooth); }
 
-void BmpRippleTri(TGPBitmap* Bitmap, int32_t Amount)
-{
-    Ripple(Bitmap, Amount, TRipple::Tri);
-}
+void BmpRippleTri(TGPBitmap* Bitmap, int32_t Amount) { Ripple(Bitmap, Amount, TRipple::Tri); }
 
 void BmpTriangle(TGPBitmap* Bitmap, int32_t Size)
 {

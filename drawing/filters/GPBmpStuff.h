@@ -157,8 +157,8 @@ std::unique_ptr<TGPBitmap> BmpRankFilter(std::unique_ptr<TGPBitmap> Source, int3
 std::unique_ptr<TGPBitmap> BmpBoxBlur(std::unique_ptr<TGPBitmap> Source, int32_t Size);
 std::unique_ptr<TGPBitmap> BmpDilateErode(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool Erode, bool UseBlue,
                                           bool UseGreen, bool UseRed);
-std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool UseBlue,
-                                           bool UseGreen, bool UseRed, TColorShiftType Shift);
+std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool UseBlue, bool UseGreen,
+                                           bool UseRed, TColorShiftType Shift);
 std::unique_ptr<TGPBitmap> BmpDistortion(std::unique_ptr<TGPBitmap> Source, int32_t Amount);
 
 // ---------------------------------------------------------------- edge and painting effects

@@ -11,10 +11,7 @@
 
 namespace {
 
-inline uint8_t Clamp255(int64_t V)
-{
-    return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V));
-}
+inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
 
 inline int32_t Dist(const uint8_t* P, const uint8_t* Q)
 {
@@ -61,7 +58,7 @@ const std::array<bool, 512>& PatternTable()
     return Table;
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& EdgePatterns()
 {

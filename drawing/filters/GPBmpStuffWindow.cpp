@@ -13,10 +13,7 @@
 
 namespace {
 
-inline uint8_t Clamp255(int64_t V)
-{
-    return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V));
-}
+inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
 
 // Halves to even, as Round does, without the library call: V is strictly between 0 and 255.
 inline uint8_t RoundInside(double V)
@@ -28,7 +25,7 @@ inline uint8_t RoundInside(double V)
 
 inline uint8_t RoundClamp(double V)
 {
-    if (!(V > 0))  // also NaN
+    if (!(V > 0)) // also NaN
         return 0;
     if (V >= 255)
         return 255;
@@ -125,9 +122,9 @@ inline int32_t Packed(const uint8_t* P)
 // filled when the kernel is their product.
 struct TIntKernel {
     int32_t R = -1;
-    std::vector<int32_t> Weights;  // (2R+1)², row by row
+    std::vector<int32_t> Weights; // (2R+1)², row by row
     std::vector<int32_t> Col, Row;
-    int32_t MinSum = 0, MaxSum = 0;  // over bytes 0..255
+    int32_t MinSum = 0, MaxSum = 0; // over bytes 0..255
 };
 
 bool ToIntKernel(const TDyn2DArray& K, int32_t R, TIntKernel& Out)
@@ -274,12 +271,9 @@ std::unique_ptr<TGPBitmap> BandPass(std::unique_ptr<TGPBitmap> Source, int32_t R
     return Result;
 }
 
-}  // namespace
+} // namespace
 
-void SetFilterThreadCount(int32_t Count)
-{
-    FilterThreads.store(Count, std::memory_order_relaxed);
-}
+void SetFilterThreadCount(int32_t Count) { FilterThreads.store(Count, std::memory_order_relaxed); }
 
 std::unique_ptr<TGPBitmap> ConvolveKernel(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel, float Factor,
                                           float Bias)
@@ -303,14 +297,13 @@ std::unique_ptr<TGPBitmap> ConvolveKernel(std::unique_ptr<TGPBitmap> Source, con
         Bytes[size_t(Sum - K.MinSum)] = RoundClamp(F * double(Sum) + B);
     const uint8_t* Table = Bytes.data() - K.MinSum;
     const int64_t Work = K.Row.empty() ? (2 * R + 1) * (2 * R + 1) : 2 * (2 * R + 1);
-    return BandPass(std::move(Source), R, Work,
-                    [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
-                        switch (R) {
-                        case 1: ConvolveRows<1>(S, D, K, Table, First, Last); break;
-                        case 2: ConvolveRows<2>(S, D, K, Table, First, Last); break;
-                        default: ConvolveRows<0>(S, D, K, Table, First, Last); break;
-                        }
-                    });
+    return BandPass(std::move(Source), R, Work, [&](const TBmpLock& S, const TBmpLock& D, int32_t First, int32_t Last) {
+        switch (R) {
+        case 1: ConvolveRows<1>(S, D, K, Table, First, Last); break;
+        case 2: ConvolveRows<2>(S, D, K, Table, First, Last); break;
+        default: ConvolveRows<0>(S, D, K, Table, First, Last); break;
+        }
+    });
 }
 
 std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source, const TDyn2DArray& Kernel,
@@ -318,8 +311,8 @@ std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source,
 {
     const int32_t R = KernelHalf(Kernel);
     const bool SecondOk = R >= 0 && Kernel2.size() > 2 * R &&
-                          std::all_of(Kernel2.begin(), Kernel2.begin() + 2 * R + 1,
-                                      [R](const TDynArray& Row) { return Row.size() > 2 * R; });
+        std::all_of(Kernel2.begin(), Kernel2.begin() + 2 * R + 1,
+                    [R](const TDynArray& Row) { return Row.size() > 2 * R; });
     TIntKernel K1, K2;
     if (!Source || !SecondOk || R > 7 || !ToIntKernel(Kernel, R, K1) || !ToIntKernel(Kernel2, R, K2))
         return WindowPass(std::move(Source), SecondOk ? R : -1,
@@ -349,8 +342,7 @@ std::unique_ptr<TGPBitmap> ConvolveKernelPair(std::unique_ptr<TGPBitmap> Source,
                                 }
                                 // Squares of exact integers, summed exactly in double as before.
                                 for (int C = 0; C < 3; ++C)
-                                    Out[4 * X + C] =
-                                        RoundClamp(std::sqrt(double(A[C]) * A[C] + double(B[C]) * B[C]));
+                                    Out[4 * X + C] = RoundClamp(std::sqrt(double(A[C]) * A[C] + double(B[C]) * B[C]));
                                 Out[4 * X + 3] = S.Row(Y)[4 * X + 3];
                             }
                         }
@@ -479,8 +471,8 @@ std::unique_ptr<TGPBitmap> BmpDilateErode(std::unique_ptr<TGPBitmap> Source, int
     });
 }
 
-std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool UseBlue,
-                                           bool UseGreen, bool UseRed, TColorShiftType Shift)
+std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool UseBlue, bool UseGreen,
+                                           bool UseRed, TColorShiftType Shift)
 {
     const int32_t R = (Size - 1) / 2;
     const int64_t Count = (2 * int64_t(R) + 1) * (2 * int64_t(R) + 1);
@@ -499,9 +491,21 @@ std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, in
             V[C] = Use[C] ? uint8_t(Sum[C] / Count) : Own[C];
         const uint8_t B = V[0], G = V[1], Rd = V[2];
         switch (Shift) {
-        case cstShiftLeft: Out[2] = B; Out[1] = Rd; Out[0] = G; break;
-        case cstShiftRight: Out[2] = G; Out[1] = B; Out[0] = Rd; break;
-        default: Out[0] = B; Out[1] = G; Out[2] = Rd; break;
+        case cstShiftLeft:
+            Out[2] = B;
+            Out[1] = Rd;
+            Out[0] = G;
+            break;
+        case cstShiftRight:
+            Out[2] = G;
+            Out[1] = B;
+            Out[0] = Rd;
+            break;
+        default:
+            Out[0] = B;
+            Out[1] = G;
+            Out[2] = Rd;
+            break;
         }
         Out[3] = Own[3];
     });

@@ -38,11 +38,11 @@ TColorMatrix Multiply(const TColorMatrix& A, const TColorMatrix& B)
     return P;
 }
 
-}  // namespace
+} // namespace
 
 TGPColorMatrix::TGPColorMatrix()
-    : FMatrix(Identity()), FColorMatrix(Identity()), FContrastMatrix(ContrastIdentity()),
-      FBrightnessMatrix(Identity()), FSaturationMatrix(Identity())
+    : FMatrix(Identity()), FColorMatrix(Identity()), FContrastMatrix(ContrastIdentity()), FBrightnessMatrix(Identity()),
+      FSaturationMatrix(Identity())
 {
     FGrayMatrix.M[0][0] = FGrayMatrix.M[0][1] = FGrayMatrix.M[0][2] = 0.3f;
     FGrayMatrix.M[1][0] = FGrayMatrix.M[1][1] = FGrayMatrix.M[1][2] = 0.59f;
@@ -186,8 +186,7 @@ TGPBitmap* TGPColorMatrix::CreateBitmap(TGPBitmap* Bitmap, ::PixelFormat PixelFo
 {
     if (!Bitmap)
         return nullptr;
-    return CreateBitmap(Bitmap, TGPRect(0, 0, int32_t(Bitmap->GetWidth()), int32_t(Bitmap->GetHeight())),
-                        PixelFormat);
+    return CreateBitmap(Bitmap, TGPRect(0, 0, int32_t(Bitmap->GetWidth()), int32_t(Bitmap->GetHeight())), PixelFormat);
 }
 
 TGPBitmap* TGPColorMatrix::CreateBitmap(TGPBitmap* Bitmap, const TGPRect& SrcRect, ::PixelFormat PixelFormat) const

@@ -108,10 +108,10 @@ protected:
     TGPConvolutionFilterBase* FFilter2 = nullptr;
 };
 
-#define TAGORA_CONVOLUTION_FILTER(Name, Base) \
-    class Name : public Base {                \
-    public:                                   \
-        Name();                               \
+#define TAGORA_CONVOLUTION_FILTER(Name, Base)                                                                          \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        Name();                                                                                                        \
     };
 
 TAGORA_CONVOLUTION_FILTER(TGPBlur3x3Filter, TGPConvolutionFilterBase)

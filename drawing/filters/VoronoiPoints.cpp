@@ -23,22 +23,13 @@ int32_t ChebyshevDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 
 TPixels::TPixels() : FObjPool(new TObjPool(true)) {}
 
-TPixels::~TPixels()
-{
-    delete FObjPool;
-}
+TPixels::~TPixels() { delete FObjPool; }
 
-void TPixels::Add(TPixel* Pixel)
-{
-    FObjPool->Add(Pixel);
-}
+void TPixels::Add(TPixel* Pixel) { FObjPool->Add(Pixel); }
 
 TVoronoiPoint::TVoronoiPoint() : FPixels(new TPixels) {}
 
-TVoronoiPoint::~TVoronoiPoint()
-{
-    delete FPixels;
-}
+TVoronoiPoint::~TVoronoiPoint() { delete FPixels; }
 
 void TVoronoiPoint::AddPixel(TPixel* Pixel)
 {
@@ -60,15 +51,9 @@ void TVoronoiPoint::CalculateAverages()
 
 TVoronoiPoints::TVoronoiPoints(bool AutoFree) : FObjPool(new TObjPool(AutoFree)) {}
 
-TVoronoiPoints::~TVoronoiPoints()
-{
-    delete FObjPool;
-}
+TVoronoiPoints::~TVoronoiPoints() { delete FObjPool; }
 
-void TVoronoiPoints::Add(TVoronoiPoint* Point)
-{
-    FObjPool->Add(Point);
-}
+void TVoronoiPoints::Add(TVoronoiPoint* Point) { FObjPool->Add(Point); }
 
 void TVoronoiPoints::AddRange(const TVoronoiPoints* Source, int32_t rowOffset, int32_t blockSize)
 {
@@ -80,10 +65,7 @@ void TVoronoiPoints::AddRange(const TVoronoiPoints* Source, int32_t rowOffset, i
     }
 }
 
-void TVoronoiPoints::Clear()
-{
-    FObjPool->Clear();
-}
+void TVoronoiPoints::Clear() { FObjPool->Clear(); }
 
 std::unique_ptr<TGPBitmap> BmpStainedGlass(std::unique_ptr<TGPBitmap> Source, int32_t BlockSize, double BlockFactor,
                                            TDistanceFormulaType DistanceType, bool HighlightEdges,

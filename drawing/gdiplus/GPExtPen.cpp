@@ -15,23 +15,23 @@ struct TDashEntry {
 const TDashEntry& DashEntry(TExtDashStyle Style)
 {
     static const TDashEntry Table[ExtDashStyleCount] = {
-        {{}, {}},                                   // edsSolid
-        {{1, 1}, {1, 1}},                           // edsDot
-        {{2, 1}, {1, 2}},                           // edsDash21
-        {{2, 2}, {2, 2}},                           // edsDash22
-        {{2, 3}, {3, 2}},                           // edsDash23
-        {{3, 1}, {1, 3}},                           // edsDash31
-        {{3, 2}, {2, 3}},                           // edsDash32
-        {{3, 3}, {3, 3}},                           // edsDash33
-        {{2, 1, 1, 1}, {1, 2, 1, 1}},               // edsDash2Dot
-        {{2, 1, 1, 1, 1, 1}, {1, 2, 1, 1, 1, 1}},   // edsDash2DotDot
-        {{3, 1, 1, 1}, {1, 3, 1, 1}},               // edsDash3Dot
-        {{3, 1, 1, 1, 1, 1}, {1, 3, 1, 1, 1, 1}},   // edsDash3DotDot
-        {{5, 5}, {5, 5}},                           // edsDashLong5
-        {{10, 10}, {10, 10}},                       // edsDashLong10
-        {{15, 15}, {15, 15}},                       // edsDashLong15
-        {{20, 20}, {20, 20}},                       // edsDashLong20
-        {{25, 25}, {25, 25}},                       // edsDashLong25
+        {{}, {}},                                 // edsSolid
+        {{1, 1}, {1, 1}},                         // edsDot
+        {{2, 1}, {1, 2}},                         // edsDash21
+        {{2, 2}, {2, 2}},                         // edsDash22
+        {{2, 3}, {3, 2}},                         // edsDash23
+        {{3, 1}, {1, 3}},                         // edsDash31
+        {{3, 2}, {2, 3}},                         // edsDash32
+        {{3, 3}, {3, 3}},                         // edsDash33
+        {{2, 1, 1, 1}, {1, 2, 1, 1}},             // edsDash2Dot
+        {{2, 1, 1, 1, 1, 1}, {1, 2, 1, 1, 1, 1}}, // edsDash2DotDot
+        {{3, 1, 1, 1}, {1, 3, 1, 1}},             // edsDash3Dot
+        {{3, 1, 1, 1, 1, 1}, {1, 3, 1, 1, 1, 1}}, // edsDash3DotDot
+        {{5, 5}, {5, 5}},                         // edsDashLong5
+        {{10, 10}, {10, 10}},                     // edsDashLong10
+        {{15, 15}, {15, 15}},                     // edsDashLong15
+        {{20, 20}, {20, 20}},                     // edsDashLong20
+        {{25, 25}, {25, 25}},                     // edsDashLong25
     };
     const int I = int(Style);
     return Table[(I >= 0 && I < ExtDashStyleCount) ? I : 0];

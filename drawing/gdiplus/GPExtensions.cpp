@@ -40,8 +40,7 @@ struct TRoundRectPieces {
     TRoundRectPieces(const TGPRectF& Rect, float RoundW, float RoundH)
         : X(Rect.X), Y(Rect.Y), R(Rect.X + Rect.Width), B(Rect.Y + Rect.Height), RW(RoundW), RH(RoundH),
           M(((Rect.X + Rect.Width - RoundW) + (Rect.X + RoundW)) / 2)
-    {
-    }
+    {}
     template <class FLine, class FArc>
     Status Walk(FLine Line, FArc Arc) const
     {
@@ -79,19 +78,19 @@ std::unique_ptr<TGPSolidBrush> NewSolidBrush(TColor Color)
 Status SetBrushColor(TGPSolidBrush* Brush, TColor Color) { return Brush->SetColor(ColorToARGB(Color)); }
 
 std::unique_ptr<TGPLinearGradientBrush> NewLinearGradientBrush(const TRect& Rect, TColor Color1, TColor Color2,
-                                                                LinearGradientMode Mode)
+                                                               LinearGradientMode Mode)
 {
-    auto Brush = std::make_unique<TGPLinearGradientBrush>(RectToGPRect(Rect), ColorToARGB(Color1),
-                                                          ColorToARGB(Color2), Mode);
+    auto Brush =
+        std::make_unique<TGPLinearGradientBrush>(RectToGPRect(Rect), ColorToARGB(Color1), ColorToARGB(Color2), Mode);
     Brush->SetWrapMode(WrapModeTile);
     return Brush;
 }
 
 std::unique_ptr<TGPLinearGradientBrush> NewLinearGradientBrush(const TRect& Rect, TColor Color1, TColor Color2,
-                                                                float Angle, bool IsAngleScalable)
+                                                               float Angle, bool IsAngleScalable)
 {
-    auto Brush = std::make_unique<TGPLinearGradientBrush>(RectToGPRect(Rect), ColorToARGB(Color1),
-                                                          ColorToARGB(Color2), Angle, IsAngleScalable);
+    auto Brush = std::make_unique<TGPLinearGradientBrush>(RectToGPRect(Rect), ColorToARGB(Color1), ColorToARGB(Color2),
+                                                          Angle, IsAngleScalable);
     Brush->SetWrapMode(WrapModeTile);
     return Brush;
 }
@@ -161,10 +160,9 @@ Status DrawRectangle(TGPGraphics* G, const TGPPen* Pen, const TRect& Rect)
 Status DrawRoundRect(TGPGraphics* G, const TGPPen* Pen, const TGPRectF& Rect, float RoundW, float RoundH)
 {
     const TRoundRectPieces Pieces(Rect, RoundW, RoundH);
-    return Pieces.Walk([&](float X1, float Y1, float X2, float Y2) { return G->DrawLine(Pen, X1, Y1, X2, Y2); },
-                       [&](float X, float Y, float W, float H, float Start) {
-                           return G->DrawArc(Pen, X, Y, W, H, Start, 90.0f);
-                       });
+    return Pieces.Walk(
+        [&](float X1, float Y1, float X2, float Y2) { return G->DrawLine(Pen, X1, Y1, X2, Y2); },
+        [&](float X, float Y, float W, float H, float Start) { return G->DrawArc(Pen, X, Y, W, H, Start, 90.0f); });
 }
 
 Status DrawRoundRect(TGPGraphics* G, const TGPPen* Pen, const TGPRect& Rect, int32_t RoundW, int32_t RoundH)
@@ -291,10 +289,9 @@ Status AddArc90(TGPGraphicsPath* Path, float X, float Y, float Size, float Start
 Status AddRoundRect(TGPGraphicsPath* Path, const TGPRectF& Rect, float RoundW, float RoundH)
 {
     const TRoundRectPieces Pieces(Rect, RoundW, RoundH);
-    const Status S = Pieces.Walk([&](float X1, float Y1, float X2, float Y2) { return Path->AddLine(X1, Y1, X2, Y2); },
-                                 [&](float X, float Y, float W, float H, float Start) {
-                                     return Path->AddArc(X, Y, W, H, Start, 90.0f);
-                                 });
+    const Status S = Pieces.Walk(
+        [&](float X1, float Y1, float X2, float Y2) { return Path->AddLine(X1, Y1, X2, Y2); },
+        [&](float X, float Y, float W, float H, float Start) { return Path->AddArc(X, Y, W, H, Start, 90.0f); });
     Path->CloseFigure();
     return S;
 }

@@ -41,9 +41,9 @@ Status SetBrushColor(TGPSolidBrush* Brush, TColor Color);
 
 // Integer rectangle from Rect, both colours through ColorToARGB, wrap mode tile.
 std::unique_ptr<TGPLinearGradientBrush> NewLinearGradientBrush(const TRect& Rect, TColor Color1, TColor Color2,
-                                                                LinearGradientMode Mode);
+                                                               LinearGradientMode Mode);
 std::unique_ptr<TGPLinearGradientBrush> NewLinearGradientBrush(const TRect& Rect, TColor Color1, TColor Color2,
-                                                                float Angle, bool IsAngleScalable);
+                                                               float Angle, bool IsAngleScalable);
 
 // A path gradient over the integer polygon of all points.
 std::unique_ptr<TGPPathGradientBrush> NewPathGradientBrush(const TPointDynArray& Points, WrapMode Mode);

@@ -169,8 +169,8 @@ void TGPFontInfo::UpdateMetrics()
     const float S = SizeMM();
     const FontStyle Style = GPStyle();
     // An unknown name is drawn in the generic sans-serif family, so its metrics stand in.
-    const TGPFontFamily* Family = FFontFamily && FFontFamily->IsAvailable() ? FFontFamily.get()
-                                                                          : TGPFontFamily::GenericSansSerif();
+    const TGPFontFamily* Family =
+        FFontFamily && FFontFamily->IsAvailable() ? FFontFamily.get() : TGPFontFamily::GenericSansSerif();
     const float E = Family->GetEmHeight(Style);
     const float A = Family->GetCellAscent(Style);
     const float D = Family->GetCellDescent(Style);
@@ -258,8 +258,8 @@ TGPSizeF TGPFontInfo::TextSize(TMyGraphics* Graphics, const QString& Text) const
 }
 
 void TGPFontInfo::DrawMultiColorText(TMyGraphics* Graphics, const TGPRectF& OutRect, const QStringList& Texte,
-                                     const TGPColors& Colors, StringAlignment HorzJustify,
-                                     StringAlignment VertJustify, bool Square, TGPGraphicsPath* Path) const
+                                     const TGPColors& Colors, StringAlignment HorzJustify, StringAlignment VertJustify,
+                                     bool Square, TGPGraphicsPath* Path) const
 {
     auto Font = CreateFont(Graphics);
     Graphics->DrawMultiColorText(Font.get(), FColor, OutRect, Texte, Colors, HorzJustify, VertJustify, Square, Path);
@@ -294,9 +294,13 @@ int32_t AvailableFontStyle(const TGPFontFamily* Family, int32_t Style)
     case FontStyleRegular:
         return Has(FontStyleBold) ? FontStyleBold : Has(FontStyleItalic) ? FontStyleItalic : FontStyleBoldItalic;
     case FontStyleBold:
-        return Has(FontStyleRegular) ? FontStyleRegular : Has(FontStyleBoldItalic) ? FontStyleBoldItalic : FontStyleItalic;
+        return Has(FontStyleRegular)   ? FontStyleRegular
+            : Has(FontStyleBoldItalic) ? FontStyleBoldItalic
+                                       : FontStyleItalic;
     case FontStyleItalic:
-        return Has(FontStyleRegular) ? FontStyleRegular : Has(FontStyleBoldItalic) ? FontStyleBoldItalic : FontStyleBold;
+        return Has(FontStyleRegular)   ? FontStyleRegular
+            : Has(FontStyleBoldItalic) ? FontStyleBoldItalic
+                                       : FontStyleBold;
     case FontStyleBoldItalic:
         return Has(FontStyleBold) ? FontStyleBold : Has(FontStyleItalic) ? FontStyleItalic : FontStyleRegular;
     default: return FontStyleRegular;

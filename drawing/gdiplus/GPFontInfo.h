@@ -34,7 +34,14 @@ public:
     TGPFontInfo(float FontSize, TFontStyles FontStyle, ARGB FontColor);
     // From a platform font (Name, Size in whole points, Style, TColor Color).
     template <class TFontT>
-        requires requires(const TFontT* F) { F->Name(); F->Size(); F->Style(); F->Color(); F->Height(); }
+    requires requires(const TFontT* F)
+    {
+        F->Name();
+        F->Size();
+        F->Style();
+        F->Color();
+        F->Height();
+    }
     explicit TGPFontInfo(const TFontT* Font)
         : FName(Font->Name()), FSize(float(int32_t(Font->Size()))), FStyle(Font->Style()),
           FColor(ColorToARGB(Font->Color()))

@@ -9,7 +9,10 @@ float ShortSide(float Width, float Height) { return Width >= Height ? Height : W
 
 } // namespace
 
-Status TGPGraphicsPath2::AddOctagon(const TGPRectF& Rect) { return AddOctagon(Rect.X, Rect.Y, Rect.Width, Rect.Height); }
+Status TGPGraphicsPath2::AddOctagon(const TGPRectF& Rect)
+{
+    return AddOctagon(Rect.X, Rect.Y, Rect.Width, Rect.Height);
+}
 
 Status TGPGraphicsPath2::AddOctagon(float X, float Y, float Width, float Height)
 {
@@ -27,14 +30,9 @@ Status TGPGraphicsPath2::AddOctagon(float X, float Y, float Width, float Height,
     const float R = X + Width, B = Y + Height;
     const float Cx = X + Width / 2, Cy = Y + Height / 2;
     const TGPPointF Pts[8] = {
-        {X, std::min(Cy, Y + DeltaY)},
-        {std::min(X + DeltaX, Cx), Y},
-        {std::max(R - DeltaX, Cx), Y},
-        {R, std::min(Y + DeltaY, Cy)},
-        {R, std::max(B - DeltaY, Cy)},
-        {std::max(R - DeltaX, Cx), B},
-        {std::min(X + DeltaX, Cx), B},
-        {X, std::max(B - DeltaY, Cy)},
+        {X, std::min(Cy, Y + DeltaY)}, {std::min(X + DeltaX, Cx), Y}, {std::max(R - DeltaX, Cx), Y},
+        {R, std::min(Y + DeltaY, Cy)}, {R, std::max(B - DeltaY, Cy)}, {std::max(R - DeltaX, Cx), B},
+        {std::min(X + DeltaX, Cx), B}, {X, std::max(B - DeltaY, Cy)},
     };
     return AddPolygon(Pts, 8);
 }
@@ -47,7 +45,10 @@ Status TGPGraphicsPath2::AddOval(float X, float Y, float Width, float Height)
     return AddRoundRect(X, Y, Width, Height, Rd, Rd);
 }
 
-Status TGPGraphicsPath2::AddRoundRect(const TGPRectF& Rect) { return AddRoundRect(Rect.X, Rect.Y, Rect.Width, Rect.Height); }
+Status TGPGraphicsPath2::AddRoundRect(const TGPRectF& Rect)
+{
+    return AddRoundRect(Rect.X, Rect.Y, Rect.Width, Rect.Height);
+}
 
 Status TGPGraphicsPath2::AddRoundRect(float X, float Y, float Width, float Height)
 {

@@ -183,8 +183,8 @@ TGPRect FitRectKeepAspect(const TGPRect& A, const TGPRect& B)
         W = B.Width;
         H = B.Height;
     }
-    return TGPRect{B.X + int32_t(Round((B.Width - W) / 2)), B.Y + int32_t(Round((B.Height - H) / 2)),
-                   int32_t(Round(W)), int32_t(Round(H))};
+    return TGPRect{B.X + int32_t(Round((B.Width - W) / 2)), B.Y + int32_t(Round((B.Height - H) / 2)), int32_t(Round(W)),
+                   int32_t(Round(H))};
 }
 
 TGPRectF FitRectFKeepAspect(const TGPRectF& A, const TGPRectF& B)

@@ -52,7 +52,8 @@ QByteArray ReadBinaryPayload(TReader* Reader)
 {
     uint8_t B[4];
     Reader->Read(B, 4);
-    const int32_t Len = int32_t(uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24));
+    const int32_t Len =
+        int32_t(uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24));
     if (Len < 0)
         TReader::ReadError();
     return Reader->ReadBytes(Len); // checked against the bytes left before allocating
@@ -258,9 +259,7 @@ Status SaveImageRaw(TGPImage* Image, TStream* Stream)
 {
     switch (GPImageFormatCode(Image)) {
     case imfPng: return SaveWith(Image, Stream, PngEncoderClsid());
-    case imfJpeg:
-        SetJpegQuality(100);
-        return SaveWith(Image, Stream, JpegEncoderClsid(), JpegEncoderParams());
+    case imfJpeg: SetJpegQuality(100); return SaveWith(Image, Stream, JpegEncoderClsid(), JpegEncoderParams());
     case imfTiff: return SaveWith(Image, Stream, TiffEncoderClsid());
     case imfGif: return SaveWith(Image, Stream, GifEncoderClsid());
     default: return SaveWith(Image, Stream, BmpEncoderClsid());

@@ -28,10 +28,7 @@ constexpr ARGB RGBToARGB(uint8_t Alpha, uint32_t Rgb)
 }
 
 // Red into bits 0-7, green 8-15, blue 16-23; alpha dropped.
-constexpr TColor ARGBToColor(ARGB Color)
-{
-    return ((Color >> 16) & 0xFF) | (Color & 0xFF00u) | ((Color & 0xFF) << 16);
-}
+constexpr TColor ARGBToColor(ARGB Color) { return ((Color >> 16) & 0xFF) | (Color & 0xFF00u) | ((Color & 0xFF) << 16); }
 
 inline void SplitARGB(ARGB Value, uint8_t& Alpha, TColor& Color)
 {
@@ -120,7 +117,10 @@ constexpr TGPRectF RectToRectF(const TRect& R)
     return TGPRectF{float(R.Left), float(R.Top), float(R.Right - R.Left), float(R.Bottom - R.Top)};
 }
 constexpr TGPRect RectToGPRect(const TRect& R) { return TGPRect{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}; }
-constexpr TGPRectF GPRectToRectF(const TGPRect& R) { return TGPRectF{float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
+constexpr TGPRectF GPRectToRectF(const TGPRect& R)
+{
+    return TGPRectF{float(R.X), float(R.Y), float(R.Width), float(R.Height)};
+}
 constexpr TRect GPRectToRect(const TGPRect& R) { return TRect(R.X, R.Y, R.X + R.Width, R.Y + R.Height); }
 
 inline TGPRect RectFToGPRect(const TGPRectF& R)

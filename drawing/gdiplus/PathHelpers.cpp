@@ -18,8 +18,7 @@ enum class TBeakSide { Top, Bottom, Left, Right };
 
 } // namespace
 
-Status AddBalloonOutline(TGPGraphicsPath* Path, const TGPRect& Rect, const TPoint& P, int32_t Radius,
-                         int32_t BeakWidth)
+Status AddBalloonOutline(TGPGraphicsPath* Path, const TGPRect& Rect, const TPoint& P, int32_t Radius, int32_t BeakWidth)
 {
     if (!Path)
         return InvalidParameter;

@@ -10,7 +10,13 @@ constexpr char16_t Ellipsis = 0x2026;
 bool BreaksBefore(QChar C)
 {
     switch (C.unicode()) {
-    case u' ': case u'$': case u'(': case u'{': case u'[': case u'<': case 0x20AC: return true;
+    case u' ':
+    case u'$':
+    case u'(':
+    case u'{':
+    case u'[':
+    case u'<':
+    case 0x20AC: return true;
     default: return false;
     }
 }
@@ -18,7 +24,15 @@ bool BreaksBefore(QChar C)
 bool BreaksAfter(QChar C)
 {
     switch (C.unicode()) {
-    case u'-': case u'!': case u'%': case u')': case u'?': case u'}': case u']': case u'>': case 0x00B0: return true;
+    case u'-':
+    case u'!':
+    case u'%':
+    case u')':
+    case u'?':
+    case u'}':
+    case u']':
+    case u'>':
+    case 0x00B0: return true;
     default: return false;
     }
 }
@@ -108,8 +122,7 @@ void WrapTextLine(TMyGraphics* Graphics, const TGPFont* Font, const TGPStringFor
 }
 
 void WrapTextOnArcs(TMyGraphics* Graphics, const TGPFont* Font, const TGPStringFormat* Format, const QString& Text,
-                    float Radius, float StartAngle, float EndAngle, bool /*Reverse*/, bool WordWrap,
-                    TTextLines& Lines)
+                    float Radius, float StartAngle, float EndAngle, bool /*Reverse*/, bool WordWrap, TTextLines& Lines)
 {
     const float H = Graphics->TextSize(QStringLiteral("Xy"), Font).Height;
     if (!(H > 0) || H > Radius)

@@ -20,10 +20,7 @@ namespace {
 constexpr double RadToDeg = 57.29577951308232;
 
 // 25.4 / resolution in double precision, kept as Single; a resolution of 0 counts as 96.
-float FaktorFor(int32_t Dpi)
-{
-    return float(25.4 / double(Dpi > 0 ? Dpi : 96));
-}
+float FaktorFor(int32_t Dpi) { return float(25.4 / double(Dpi > 0 ? Dpi : 96)); }
 
 // A pixel count for a size in double precision, rounded up; sizes that no bitmap can have are
 // left to the bitmap to refuse (negative stays negative, huge stays huge) without overflowing.

@@ -33,12 +33,23 @@ class QPainter;
 // A platform font as the controls hold it: family name, size in whole points, height in pixels,
 // style and colour. Font descriptions of the layout are not platform fonts.
 template <class T>
-concept VclFontLike = !std::is_base_of_v<TGPFontInfo, T> && requires(const T* F) {
-    { F->Name() } -> std::convertible_to<QString>;
-    { F->Size() } -> std::convertible_to<int32_t>;
-    { F->Height() } -> std::convertible_to<int32_t>;
-    { F->Style() } -> std::convertible_to<TFontStyles>;
-    { F->Color() } -> std::convertible_to<TColor>;
+concept VclFontLike = !std::is_base_of_v<TGPFontInfo, T> && requires(const T* F)
+{
+    {
+        F->Name()
+        } -> std::convertible_to<QString>;
+    {
+        F->Size()
+        } -> std::convertible_to<int32_t>;
+    {
+        F->Height()
+        } -> std::convertible_to<int32_t>;
+    {
+        F->Style()
+        } -> std::convertible_to<TFontStyles>;
+    {
+        F->Color()
+        } -> std::convertible_to<TColor>;
 };
 
 class TMyGraphics : public TGPGraphics {
@@ -93,8 +104,7 @@ public:
     std::unique_ptr<TGPFont> CreateFont(const TGPFontFamily* FontFamily, int32_t SizeInPt, int32_t Style);
     // A font whose cell ascent minus cell descent is Ascent.
     std::unique_ptr<TGPFont> CreateFontAscent(const TGPFontFamily* FontFamily, float Ascent, int32_t Style);
-    std::unique_ptr<TGPFont> CreateFontAscent(const TGPFontFamily* FontFamily, float Ascent, int32_t Style,
-                                              Unit Unit_);
+    std::unique_ptr<TGPFont> CreateFontAscent(const TGPFontFamily* FontFamily, float Ascent, int32_t Style, Unit Unit_);
     // Pixel font of the first face the family offers, from the wanted one on.
     std::unique_ptr<TGPFont> CreateFontPx(const QString& FontName, float SizeInPx, bool Bold, bool Italic);
     // Keep GPFont when it still fits, else replace it; a null GPFont is always filled.
@@ -180,8 +190,7 @@ public:
     TGPSize TextSize(const QString& Text, const TGPFontFamily* FontFamily, int32_t FontSizeInPt, int32_t FontStyle);
     TGPSizeF TextSize(const QString& Text, const TGPFont* Font, float MaxWidth, const TGPStringFormat* StringFormat);
     // One box per character, the text centred on Center; returns the sum of their widths.
-    float TextSize(const QString& Text, const TGPFont* Font, std::vector<TGPRectF>& CharRects,
-                   const TGPPointF& Center);
+    float TextSize(const QString& Text, const TGPFont* Font, std::vector<TGPRectF>& CharRects, const TGPPointF& Center);
     // Right end of the text measured from 0; a text of blanks counts its blanks.
     float TextWidth(const TGPFont* Font, const QString& Text);
     // Also each character's width alone (a blank as "l").
@@ -193,9 +202,8 @@ public:
                             bool Square, TGPGraphicsPath* Path);
     // Each text after a box hatched with Muster[i] in Colors[i]; NewLineBefore starts a new row.
     void DrawMultiColorText(const TGPFont* Font, ARGB FontColor, const TGPRectF& OutRect, const QStringList& Texte,
-                            const TGPColors& Colors, const std::vector<HatchStyle>& Muster,
-                            StringAlignment HorzJustify, StringAlignment VertJustify, int32_t NewLineBefore,
-                            bool Square, TGPGraphicsPath* Path);
+                            const TGPColors& Colors, const std::vector<HatchStyle>& Muster, StringAlignment HorzJustify,
+                            StringAlignment VertJustify, int32_t NewLineBefore, bool Square, TGPGraphicsPath* Path);
     // One row of texts, each in its font and colour; nothing unless the counts match.
     void DrawMultiFontText(const TGPRectF& OutRect, const QStringList& Texte, const std::vector<const TGPFont*>& Fonts,
                            const std::vector<ARGB>& Colors, StringAlignment HorzJustify, StringAlignment VertJustify);
@@ -282,30 +290,27 @@ public:
                            Square, nullptr);
     }
     template <VclFontLike TFontT>
-    void DrawMultiColorText(const TFontT* Font, const TRect& OutRect, const QStringList& Texte,
-                            const TGPColors& Colors, StringAlignment HorzJustify, StringAlignment VertJustify,
-                            bool Square)
+    void DrawMultiColorText(const TFontT* Font, const TRect& OutRect, const QStringList& Texte, const TGPColors& Colors,
+                            StringAlignment HorzJustify, StringAlignment VertJustify, bool Square)
     {
         DrawMultiColorText(Font, RectToRectF(OutRect), Texte, Colors, HorzJustify, VertJustify, Square);
     }
     template <VclFontLike TFontT>
     void DrawMultiColorText(const TFontT* Font, const TGPRectF& OutRect, const QStringList& Texte,
-                            const TGPColors& Colors, const std::vector<HatchStyle>& Muster,
-                            StringAlignment HorzJustify, StringAlignment VertJustify, int32_t NewLineBefore,
-                            bool Square)
+                            const TGPColors& Colors, const std::vector<HatchStyle>& Muster, StringAlignment HorzJustify,
+                            StringAlignment VertJustify, int32_t NewLineBefore, bool Square)
     {
         const auto F = PlatformFont(Font);
         DrawMultiColorText(F.get(), ColorToARGB(Font->Color()), OutRect, Texte, Colors, Muster, HorzJustify,
                            VertJustify, NewLineBefore, Square, nullptr);
     }
     template <VclFontLike TFontT>
-    void DrawMultiColorText(const TFontT* Font, const TRect& OutRect, const QStringList& Texte,
-                            const TGPColors& Colors, const std::vector<HatchStyle>& Muster,
-                            StringAlignment HorzJustify, StringAlignment VertJustify, int32_t NewLineBefore,
-                            bool Square)
+    void DrawMultiColorText(const TFontT* Font, const TRect& OutRect, const QStringList& Texte, const TGPColors& Colors,
+                            const std::vector<HatchStyle>& Muster, StringAlignment HorzJustify,
+                            StringAlignment VertJustify, int32_t NewLineBefore, bool Square)
     {
-        DrawMultiColorText(Font, RectToRectF(OutRect), Texte, Colors, Muster, HorzJustify, VertJustify,
-                           NewLineBefore, Square);
+        DrawMultiColorText(Font, RectToRectF(OutRect), Texte, Colors, Muster, HorzJustify, VertJustify, NewLineBefore,
+                           Square);
     }
     // -------- end of fonts and text
 

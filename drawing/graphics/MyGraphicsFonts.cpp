@@ -32,8 +32,7 @@ std::unique_ptr<TGPFont> TMyGraphics::CreateFont(const TGPFontFamily* FontFamily
 std::unique_ptr<TGPFont> TMyGraphics::CreateFont(const TGPFontFamily* FontFamily, int32_t SizeInPt, int32_t Style)
 {
     if (GetPageUnit() == UnitMillimeter)
-        return std::make_unique<TGPFont>(FontFamily, PointsToTenthMM(float(SizeInPt)) * FFaktor, Style,
-                                         UnitMillimeter);
+        return std::make_unique<TGPFont>(FontFamily, PointsToTenthMM(float(SizeInPt)) * FFaktor, Style, UnitMillimeter);
     return std::make_unique<TGPFont>(FontFamily, PointsToScreenPixels(float(SizeInPt)), Style, UnitPixel);
 }
 
@@ -63,8 +62,8 @@ std::unique_ptr<TGPFont> TMyGraphics::CreateFontPx(const QString& FontName, floa
     return std::make_unique<TGPFont>(&Family, SizeInPx, Style, UnitPixel);
 }
 
-void TMyGraphics::FontChangeOrCreate(std::unique_ptr<TGPFont>& GPFont, const TGPFontFamily* FontFamily,
-                                     int32_t NewSize, int32_t NewStyle)
+void TMyGraphics::FontChangeOrCreate(std::unique_ptr<TGPFont>& GPFont, const TGPFontFamily* FontFamily, int32_t NewSize,
+                                     int32_t NewStyle)
 {
     if (GPFont && GPFont->GetStyle() == NewStyle) {
         const auto Probe = CreateFont(FontFamily, NewSize, NewStyle);

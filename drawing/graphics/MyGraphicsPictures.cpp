@@ -60,9 +60,9 @@ Status TMyGraphics::DrawImage(TGPBitmap* Bitmap, const TGPRectF& DestRect, const
     if (!Bitmap)
         return InvalidParameter;
     const bool OldLibrary = WMS && GdiPlusMajorVersion() < 6;
-    const auto Attributes =
-        OldLibrary ? DrawAttributes(Transparent, GrayScale, ColorMatrixFlagsSkipGrays, ColorAdjustTypeBitmap)
-                   : DrawAttributes(Transparent, GrayScale, ColorMatrixFlagsDefault, ColorAdjustTypeDefault);
+    const auto Attributes = OldLibrary
+        ? DrawAttributes(Transparent, GrayScale, ColorMatrixFlagsSkipGrays, ColorAdjustTypeBitmap)
+        : DrawAttributes(Transparent, GrayScale, ColorMatrixFlagsDefault, ColorAdjustTypeDefault);
     return TGPGraphics::DrawImage(Bitmap, DestRect, SrcRect.X, SrcRect.Y, SrcRect.Width, SrcRect.Height, SrcUnit,
                                   Attributes.get());
 }

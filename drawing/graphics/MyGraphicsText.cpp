@@ -187,8 +187,8 @@ TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFontFamily* FontF
                                  int32_t FontStyle, ARGB FontColor, ARGB BkGrColor, const TGPRectF& TxtRect,
                                  StringAlignment HAlignment, StringAlignment VAlignment)
 {
-    return DrawString(Text, FontFamily, PointsToTenthMM(float(FontSizeInPt)), FontStyle, FontColor, BkGrColor,
-                      TxtRect, HAlignment, VAlignment);
+    return DrawString(Text, FontFamily, PointsToTenthMM(float(FontSizeInPt)), FontStyle, FontColor, BkGrColor, TxtRect,
+                      HAlignment, VAlignment);
 }
 
 TGPRectF TMyGraphics::DrawString(const QString& Text, const TGPFontFamily* FontFamily, int32_t FontSizeInPt,
@@ -294,8 +294,8 @@ TGPRectF TMyGraphics::DrawText(const QString& Text, const TGPRectF& OutRect, ARG
 {
     std::unique_ptr<TGPFont> Font;
     if (GetPageUnit() == UnitPixel)
-        Font = std::make_unique<TGPFont>(TGPFontFamily::GenericSansSerif(), float(FontSize), FontStyleRegular,
-                                         UnitPixel);
+        Font =
+            std::make_unique<TGPFont>(TGPFontFamily::GenericSansSerif(), float(FontSize), FontStyleRegular, UnitPixel);
     else
         Font = std::make_unique<TGPFont>(TGPFontFamily::GenericSansSerif(), FFaktor != 0 ? 10.0f / FFaktor : 10.0f,
                                          FontStyleRegular, UnitPoint);
@@ -350,16 +350,15 @@ TGPRectF TMyGraphics::DrawRotateText(const QString& FontName, float FontSize, TF
     return DrawRotateText(&Font, Color, Text, OutRect, AlignmentH, AlignmentV, Angle);
 }
 
-TGPRectF TMyGraphics::DrawRotateTextRect(const TGPFont* Font, ARGB Color, const QString& Text,
-                                         const TGPRectF& OutRect, const TGPStringFormat* StringFormat, float Angle)
+TGPRectF TMyGraphics::DrawRotateTextRect(const TGPFont* Font, ARGB Color, const QString& Text, const TGPRectF& OutRect,
+                                         const TGPStringFormat* StringFormat, float Angle)
 {
     const TGPRectF R = Angle != 0 ? RotatedRectBounds(OutRect, double(Angle) * 0.017453292519943295) : OutRect;
     return DrawRotateText(Font, Color, Text, R, StringFormat, Angle);
 }
 
-TGPRectF TMyGraphics::DrawRotateTextRect(const TGPFont* Font, ARGB Color, const QString& Text,
-                                         const TGPRectF& OutRect, StringAlignment AlignmentH,
-                                         StringAlignment AlignmentV, float Angle)
+TGPRectF TMyGraphics::DrawRotateTextRect(const TGPFont* Font, ARGB Color, const QString& Text, const TGPRectF& OutRect,
+                                         StringAlignment AlignmentH, StringAlignment AlignmentV, float Angle)
 {
     const TGPRectF R = Angle != 0 ? RotatedRectBounds(OutRect, double(Angle) * 0.017453292519943295) : OutRect;
     return DrawRotateText(Font, Color, Text, R, AlignmentH, AlignmentV, Angle);

@@ -102,7 +102,8 @@ Status TMyGraphics::FillRoundedRect(const TGPBrush* Brush, const TGPRectF& Rect,
     return FillRoundedRect(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height, RX, RY);
 }
 
-Status TMyGraphics::FillRoundedRect(const TGPBrush* Brush, float X, float Y, float Width, float Height, float RX, float RY)
+Status TMyGraphics::FillRoundedRect(const TGPBrush* Brush, float X, float Y, float Width, float Height, float RX,
+                                    float RY)
 {
     TGPGraphicsPath2 Path(FillModeAlternate);
     Path.AddRoundRect(X, Y, Width, Height, RX, RY);

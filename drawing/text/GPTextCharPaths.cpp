@@ -18,7 +18,8 @@ namespace {
 
 void TurnPath(TGPGraphicsPath* Path, float Angle, const TGPPointF& About)
 {
-    if (Angle == 0) return;
+    if (Angle == 0)
+        return;
     TGPMatrix M;
     M.RotateAt(Angle, About);
     Path->Transform(&M);
@@ -26,7 +27,8 @@ void TurnPath(TGPGraphicsPath* Path, float Angle, const TGPPointF& About)
 
 void MovePath(TGPGraphicsPath* Path, float DX, float DY)
 {
-    if (DX == 0 && DY == 0) return;
+    if (DX == 0 && DY == 0)
+        return;
     TGPMatrix M;
     M.Translate(DX, DY);
     Path->Transform(&M);
@@ -51,10 +53,14 @@ std::vector<TSegment> SegmentsOf(const TGPGraphicsPath& Flat)
     const auto& Types = Flat.Types();
     size_t Start = 0;
     for (size_t K = 0; K < Pts.size(); ++K) {
-        if ((Types[K] & PathPointTypePathTypeMask) == PathPointTypeStart) Start = K;
-        const bool LastOfFigure = K + 1 >= Pts.size() || (Types[K + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
-        if (!LastOfFigure) Segs.push_back({Pts[K], Pts[K + 1]});
-        else if ((Types[K] & PathPointTypeCloseSubpath) && K > Start) Segs.push_back({Pts[K], Pts[Start]});
+        if ((Types[K] & PathPointTypePathTypeMask) == PathPointTypeStart)
+            Start = K;
+        const bool LastOfFigure =
+            K + 1 >= Pts.size() || (Types[K + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
+        if (!LastOfFigure)
+            Segs.push_back({Pts[K], Pts[K + 1]});
+        else if ((Types[K] & PathPointTypeCloseSubpath) && K > Start)
+            Segs.push_back({Pts[K], Pts[Start]});
     }
     return Segs;
 }
@@ -68,9 +74,11 @@ bool Crossings(const std::vector<TSegment>& Segs, float V, bool Vertical, float&
         const float A1 = Vertical ? S.A.X : S.A.Y, A2 = Vertical ? S.B.X : S.B.Y;
         const float B1 = Vertical ? S.A.Y : S.A.X, B2 = Vertical ? S.B.Y : S.B.X;
         const bool In = (V >= A1 && V < A2) || (V >= A2 && V < A1);
-        if (!In) continue;
+        if (!In)
+            continue;
         const float C = B1 + (B2 - B1) * (V - A1) / (A2 - A1);
-        if (!Any) Lo = Hi = C;
+        if (!Any)
+            Lo = Hi = C;
         else {
             Lo = std::min(Lo, C);
             Hi = std::max(Hi, C);
@@ -111,8 +119,7 @@ TGPTextCharInfo::TGPTextCharInfo(const TGPGraphicsPath* Path, const TGPPointF& C
 
 TGPTextCharInfo::TGPTextCharInfo(const TGPGraphicsPath* Path, const TGPRectF& Bounds)
     : FCharPath(Path->Clone()), FCharRect(Bounds), FCenter(RectCenterF(Bounds))
-{
-}
+{}
 
 TGPTextCharInfo::~TGPTextCharInfo() = default;
 
@@ -124,8 +131,8 @@ void TGPTextCharInfo::MoveAndRotate(const TGPPointF& CharPos, float Angle)
     FRotate = Angle;
 }
 
-void TGPTextCharInfo::AddOversized(TGPRegion* Region, float Thickness, TGPPointF& Ptl, TGPPointF& Pbl,
-                                   TGPPointF& Ptr, TGPPointF& Pbr) const
+void TGPTextCharInfo::AddOversized(TGPRegion* Region, float Thickness, TGPPointF& Ptl, TGPPointF& Pbl, TGPPointF& Ptr,
+                                   TGPPointF& Pbr) const
 {
     TGPGraphicsPath Flat(*FCharPath);
     Flat.Flatten(nullptr, 0.25f);
@@ -150,12 +157,14 @@ void TGPTextCharInfo::AddOversized(TGPRegion* Region, float Thickness, TGPPointF
             Region->Union(TGPRectF(X0 - T, Y0 - T, X - X0 + 2 * T, Y1 - Y0 + 2 * T));
             RunOpen = false;
         }
-        if (!Hit) continue;
+        if (!Hit)
+            continue;
         LastHit = true;
         LastX = X;
         LastLo = Lo;
         LastHi = Hi;
-        if (RunOpen) continue;
+        if (RunOpen)
+            continue;
         RunOpen = true;
         X0 = X;
         Y0 = Lo;
@@ -165,16 +174,23 @@ void TGPTextCharInfo::AddOversized(TGPRegion* Region, float Thickness, TGPPointF
             Pbl = Pbr = TGPPointF(X, Hi);
             First = false;
         } else {
-            if (Lo < Ptl.Y) Ptl = TGPPointF(X, Lo);
-            if (Hi > Pbl.Y) Pbl = TGPPointF(X, Hi);
-            if (Lo <= Ptr.Y) Ptr = TGPPointF(X, Lo);
-            if (Hi >= Pbr.Y) Pbr = TGPPointF(X, Hi);
+            if (Lo < Ptl.Y)
+                Ptl = TGPPointF(X, Lo);
+            if (Hi > Pbl.Y)
+                Pbl = TGPPointF(X, Hi);
+            if (Lo <= Ptr.Y)
+                Ptr = TGPPointF(X, Lo);
+            if (Hi >= Pbr.Y)
+                Pbr = TGPPointF(X, Hi);
         }
     }
-    if (RunOpen) Region->Union(TGPRectF(X0 - T, Y0 - T, X - X0 + 2 * T, Y1 - Y0 + 2 * T));
+    if (RunOpen)
+        Region->Union(TGPRectF(X0 - T, Y0 - T, X - X0 + 2 * T, Y1 - Y0 + 2 * T));
     if (LastHit) {
-        if (LastLo <= Ptr.Y) Ptr = TGPPointF(LastX, LastLo);
-        if (LastHi >= Pbr.Y) Pbr = TGPPointF(LastX, LastHi);
+        if (LastLo <= Ptr.Y)
+            Ptr = TGPPointF(LastX, LastLo);
+        if (LastHi >= Pbr.Y)
+            Pbr = TGPPointF(LastX, LastHi);
     }
 
     // Row pass: fills the bays that the columns leave open at the sides.
@@ -189,13 +205,15 @@ void TGPTextCharInfo::AddOversized(TGPRegion* Region, float Thickness, TGPPointF
             Region->Union(TGPRectF(XL, R0, XR - XL, Y - R0));
             RunOpen = false;
         }
-        if (!Hit || RunOpen) continue;
+        if (!Hit || RunOpen)
+            continue;
         RunOpen = true;
         R0 = Y;
         XL = Lo;
         XR = Hi;
     }
-    if (RunOpen) Region->Union(TGPRectF(XL, R0, XR - XL, Y - R0));
+    if (RunOpen)
+        Region->Union(TGPRectF(XL, R0, XR - XL, Y - R0));
 }
 
 // ---------------------------------------------------------------- TGPTextCharPaths
@@ -205,7 +223,8 @@ TGPTextCharPaths::TGPTextCharPaths() = default;
 TGPTextCharPaths::TGPTextCharPaths(TGPGraphicsPath* TextPath, bool Rotate, bool Offset, const TSingleDynArray& Rotates,
                                    const TPointFDynArray& Offsets, TGPGraphicsPath* RotPath, const TGPRectF&, float)
 {
-    if (RotPath) RotPath->Reset();
+    if (RotPath)
+        RotPath->Reset();
     const TGPRectF TB = BoundsOf(TextPath);
     float Px = TB.X, Py = TB.Y;
     size_t I = 0, J = 0;
@@ -214,7 +233,8 @@ TGPTextCharPaths::TGPTextCharPaths(TGPGraphicsPath* TextPath, bool Rotate, bool 
     TGPGraphicsPathIterator It(TextPath);
     TGPGraphicsPath S;
     while (It.NextMarker(&S) > 0) {
-        if (S.GetPointCount() == 0) continue;
+        if (S.GetPointCount() == 0)
+            continue;
         // Missing entries leave the characters unturned or unmoved.
         if (Rotate && !Rotates.empty()) {
             A = Rotates[I];
@@ -231,7 +251,8 @@ TGPTextCharPaths::TGPTextCharPaths(TGPGraphicsPath* TextPath, bool Rotate, bool 
         Info->SetNewLine(Px >= Cx || R.Y > Py);
         Px = Cx;
         Py = R.Y + R.Height;
-        if (RotPath) RotPath->AddPath(&S, false);
+        if (RotPath)
+            RotPath->AddPath(&S, false);
     }
 }
 
@@ -298,7 +319,8 @@ void TGPTextCharPaths::DrawGlowChars(TMyGraphics* Graphics, const TGPRectF& TxtR
     InflateRectF(D, 5 * Thickness, 5 * Thickness);
     const double BW = std::ceil(double(D.Width)), BH = std::ceil(double(D.Height));
     // An empty or absurd destination draws nothing rather than allocating without limit.
-    if (!(BW >= 1 && BH >= 1) || BW * BH > 64.0 * 1024 * 1024) return;
+    if (!(BW >= 1 && BH >= 1) || BW * BH > 64.0 * 1024 * 1024)
+        return;
     TGPBitmap Bitmap(int32_t(BW), int32_t(BH), PixelFormat32bppARGB);
     BmpClearToColor(&Bitmap, Color & 0x00FFFFFFu);
     {
@@ -323,7 +345,8 @@ void TGPTextCharPaths::DrawGlowChars(TMyGraphics* Graphics, const TGPRectF& TxtR
 void TGPTextCharPaths::FillMultiColors(TMyGraphics* Graphics, const TGPGraphicsPath* TextPath, const TGPColors& Colors,
                                        bool Oszilierend)
 {
-    if (Colors.empty()) return;
+    if (Colors.empty())
+        return;
     const int32_t N = int32_t(Colors.size());
     int32_t K = 0, Dir = 1;
     TGPGraphicsPathIterator It(TextPath);
@@ -331,12 +354,14 @@ void TGPTextCharPaths::FillMultiColors(TMyGraphics* Graphics, const TGPGraphicsP
     while (It.NextMarker(&S) > 0) {
         const TGPSolidBrush Brush(Colors[size_t(K)]);
         Graphics->FillPath(&Brush, &S);
-        if (N == 1) continue;
+        if (N == 1)
+            continue;
         if (!Oszilierend) {
             K = (K + 1) % N;
             continue;
         }
-        if (K + Dir < 0 || K + Dir >= N) Dir = -Dir;
+        if (K + Dir < 0 || K + Dir >= N)
+            Dir = -Dir;
         K += Dir;
     }
 }
@@ -344,16 +369,19 @@ void TGPTextCharPaths::FillMultiColors(TMyGraphics* Graphics, const TGPGraphicsP
 bool TGPTextCharPaths::GetLineRects(TRectFDynArray& LineRects, bool TextBounds) const
 {
     LineRects.clear();
-    if (Count() == 0) return false;
+    if (Count() == 0)
+        return false;
     TGPGraphicsPath Joined;
     // A line without any character yields no rectangle.
     auto Close = [&] {
-        if (Joined.GetPointCount() > 0) LineRects.push_back(BoundsOf(&Joined));
+        if (Joined.GetPointCount() > 0)
+            LineRects.push_back(BoundsOf(&Joined));
         Joined.Reset();
     };
     for (int32_t K = 0; K < Count(); ++K) {
         const TGPTextCharInfo* C = GetItems(K);
-        if (C->NewLine()) Close();
+        if (C->NewLine())
+            Close();
         Joined.AddPath(C->CharPath(), false);
     }
     Close();
@@ -374,13 +402,15 @@ bool TGPTextCharPaths::GetLineRects(TRectFDynArray& LineRects, bool TextBounds) 
 void TGPTextCharPaths::GetTextPath(TGPGraphicsPath* TextPath) const
 {
     TextPath->Reset();
-    for (int32_t K = 0; K < Count(); ++K) TextPath->AddPath(GetItems(K)->CharPath(), false);
+    for (int32_t K = 0; K < Count(); ++K)
+        TextPath->AddPath(GetItems(K)->CharPath(), false);
 }
 
 void TGPTextCharPaths::SetCount(int32_t Value)
 {
     Value = std::max(Value, 0);
-    if (Value >= Count()) return;
+    if (Value >= Count())
+        return;
     FChars.Resize(Value);
 }
 
@@ -390,10 +420,12 @@ QString CharsToLines(const QString& Text)
 {
     QString R;
     for (qsizetype K = 0; K < Text.size(); ++K) {
-        if (!R.isEmpty()) R += QStringLiteral("\r\n");
+        if (!R.isEmpty())
+            R += QStringLiteral("\r\n");
         R += Text[K];
         // A surrogate pair is one character.
-        if (Text[K].isHighSurrogate() && K + 1 < Text.size() && Text[K + 1].isLowSurrogate()) R += Text[++K];
+        if (Text[K].isHighSurrogate() && K + 1 < Text.size() && Text[K + 1].isLowSurrogate())
+            R += Text[++K];
     }
     return R;
 }
@@ -402,10 +434,14 @@ void FillPathAligned(TMyGraphics* Graphics, TGPSolidBrush* Brush, const TGPGraph
                      const TGPRectF& Frame, uint8_t HorzAlign, int32_t VertAlign)
 {
     float DX = Frame.X, DY = Frame.Y;
-    if (HorzAlign == 1) DX += Frame.Width - Rect.Width;
-    else if (HorzAlign == 2) DX += (Frame.Width - Rect.Width) / 2;
-    if (VertAlign == 1) DY += (Frame.Height - Rect.Height) / 2;
-    else if (VertAlign == 2) DY += Frame.Height - Rect.Height;
+    if (HorzAlign == 1)
+        DX += Frame.Width - Rect.Width;
+    else if (HorzAlign == 2)
+        DX += (Frame.Width - Rect.Width) / 2;
+    if (VertAlign == 1)
+        DY += (Frame.Height - Rect.Height) / 2;
+    else if (VertAlign == 2)
+        DY += Frame.Height - Rect.Height;
     TGPGraphicsPath Copy(*Path);
     MovePath(&Copy, DX, DY);
     Graphics->FillPath(Brush, &Copy);

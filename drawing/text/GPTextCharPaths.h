@@ -96,8 +96,7 @@ public:
 private:
     void Append(TGPTextCharInfo* Info) { FChars.Add(Info); }
     void PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const QString& Text,
-                        const TGPFontFamily* Family, float Size, int32_t Style, bool RotateChars,
-                        TAlignment Alignment);
+                        const TGPFontFamily* Family, float Size, int32_t Style, bool RotateChars, TAlignment Alignment);
 
     TObjPool FChars{true};
     std::unique_ptr<TGPRegion> FRegion;

@@ -24,7 +24,6 @@ namespace {
 ARGB WithAlpha(ARGB Color, uint32_t Alpha) { return (Color & 0x00FFFFFFu) | (std::min<uint32_t>(Alpha, 255) << 24); }
 uint32_t AlphaOf(ARGB Color) { return Color >> 24; }
 
-
 void Smooth(TGPGraphics* G)
 {
     G->SetSmoothingMode(SmoothingModeAntiAlias);
@@ -44,13 +43,15 @@ std::unique_ptr<TGPBitmap> MakeBitmap(double W, double H)
 {
     W = std::ceil(W);
     H = std::ceil(H);
-    if (!(W >= 1 && H >= 1) || W * H > 64.0 * 1024 * 1024) return nullptr;
+    if (!(W >= 1 && H >= 1) || W * H > 64.0 * 1024 * 1024)
+        return nullptr;
     return std::make_unique<TGPBitmap>(int32_t(W), int32_t(H), PixelFormat32bppARGB);
 }
 
 void Turn(TGPGraphicsPath* Path, float Angle)
 {
-    if (Angle == 0) return;
+    if (Angle == 0)
+        return;
     TGPMatrix M;
     M.Rotate(-Angle);
     Path->Transform(&M);
@@ -81,10 +82,11 @@ void AddPetalPath(const TGPRectF& Rect, const TGPPointF& Center, float Angle, TG
 {
     const float X = Rect.X, Y = Rect.Y, W = Rect.Width, H = Rect.Height;
     const float Cx = X + W / 2, Cy = Y + H / 2, A = W / 6;
-    TGPPointF P[7] = {{Cx, Y},         {X - A, Cy},          {X - A, Cy},          {Cx, Y + H},
-                      {X + W + A, Y + H + H / 4}, {X + W + A, Y - H / 4}, {Cx, Y}};
+    TGPPointF P[7] = {
+        {Cx, Y}, {X - A, Cy}, {X - A, Cy}, {Cx, Y + H}, {X + W + A, Y + H + H / 4}, {X + W + A, Y - H / 4}, {Cx, Y}};
     if (Angle != 0)
-        for (auto& Q : P) Q = RotatePointF(Center, Q, Angle);
+        for (auto& Q : P)
+            Q = RotatePointF(Center, Q, Angle);
     Path->StartFigure();
     Path->AddBezier(P[0], P[1], P[2], P[3]);
     Path->AddBezier(P[3], P[4], P[5], P[6]);
@@ -97,7 +99,8 @@ void DrawOutlinedPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB C
     TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     TGPPen Pen(OutlineColor, 2 * (Width + Outline));
-    if (RoundJoin) Pen.SetLineJoin(LineJoinRound);
+    if (RoundJoin)
+        Pen.SetLineJoin(LineJoinRound);
     else {
         Pen.SetLineJoin(LineJoinMiterClipped);
         Pen.SetMiterLimit(2);
@@ -111,7 +114,8 @@ void DrawOutlinedPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB C
 void FillPathExtruded(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color, float Depth, bool Fade,
                       TGPShadowDirection Direction)
 {
-    if (!(Depth > 0)) return;
+    if (!(Depth > 0))
+        return;
     TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
     const TGPPointF O = ShadowOffset(Direction, Depth);
@@ -131,7 +135,8 @@ void FillPathExtruded(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB C
 void DrawPathHalo(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB Color, float Width)
 {
     const double N = std::ceil(double(Width));
-    if (!(N >= 1)) return;
+    if (!(N >= 1))
+        return;
     const int32_t Count = int32_t(std::min(N, 10000.0));
     TGraphicsStateGuard Keep(Graphics);
     Smooth(Graphics);
@@ -232,10 +237,12 @@ void FillAndStrokePath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, ARGB 
                        bool Solid)
 {
     TGPGraphicsPath Solidified;
-    if (Solid) DropInnerFigures(Path, &Solidified, Graphics);
+    if (Solid)
+        DropInnerFigures(Path, &Solidified, Graphics);
     const TGPGraphicsPath* P = Solid ? &Solidified : Path;
     TGPPen Pen(Color, Width);
-    if (RoundJoin) Pen.SetLineJoin(LineJoinRound);
+    if (RoundJoin)
+        Pen.SetLineJoin(LineJoinRound);
     else {
         Pen.SetLineJoin(LineJoinMiterClipped);
         Pen.SetMiterLimit(2);
@@ -264,7 +271,8 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
     Copy.GetBounds(&B);
     InflateRectF(B, Distance, Distance);
     std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(B.Width, B.Height);
-    if (!Bmp) return;
+    if (!Bmp)
+        return;
     BmpClearToColor(Bmp.get(), Color & 0x00FFFFFFu);
     {
         TMyGraphics BG(Bmp.get());
@@ -289,7 +297,8 @@ void DrawPathDropShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, floa
         return;
     }
     const int64_t N = std::min<int64_t>(Round(double(std::min(std::fabs(Dx), std::fabs(Dy)))), 96);
-    if (N < 1) return;
+    if (N < 1)
+        return;
     const uint32_t S = 96 / uint32_t(N);
     for (int64_t I = 1; I <= N; ++I) {
         TGPGraphicsPath Copy(*Path);
@@ -373,7 +382,8 @@ void DrawBackgroundShape(TMyGraphics* Graphics, const TGPRectF& DestRect, const 
     TGPRectF Dest = DestRect;
     MakeBackgroundShape(&Shape, Dest, ShapeRect, MarginX, MarginY, Form, Factor);
     std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(Dest.Width / 254 * 300, Dest.Height / 254 * 300);
-    if (!Bmp) return;
+    if (!Bmp)
+        return;
     Bmp->SetResolution(300, 300);
     BmpClearToColor(Bmp.get(), 0x00FFFFFFu);
     {
@@ -394,7 +404,8 @@ void DrawBackgroundShape(TMyGraphics* Graphics, const TGPRectF& DestRect, const 
             const ARGB Colors[2] = {0x00FFFFFFu, WithAlpha(Color, uint32_t(Round(0.9 * AlphaOf(Color))))};
             const float Positions[2] = {0, 1};
             Brush.SetInterpolationColors(Colors, Positions, 2);
-            Brush.SetFocusScales(Bs.Width > 0 ? 1 - Softness / Bs.Width : 0, Bs.Height > 0 ? 1 - Softness / Bs.Height : 0);
+            Brush.SetFocusScales(Bs.Width > 0 ? 1 - Softness / Bs.Width : 0,
+                                 Bs.Height > 0 ? 1 - Softness / Bs.Height : 0);
             BG.FillPath(&Brush, &Shape);
         }
     }

@@ -10,13 +10,73 @@
 namespace {
 
 enum class Kw {
-    None, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmDash, EnDash, U,
-    Rtf, AnsiCpg, Deff, DefLang, ViewKind, Uc, Lang, Tb,
-    Ansi, FNil, FCharset, Red, Green, Blue, PnLvlBlt, PnLvlBody,
-    FontTbl, ColorTbl, PnText,
-    F, Fs, Cf, Highlight, B, I, Strike, Ul, Uld, UlNone, Super, Sub, NoSuperSub, Plain,
-    Line, Tab, Par, Pard, Ql, Qr, Qc, Qj, Fi, Li, Ri, Tqc, Tqr, Tqdec, Cell, Row, Mac, Pc, Pca,
-    TlDot, TlHyph, TlUl, TlTh, TlEq, Tx,
+    None,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    EmDash,
+    EnDash,
+    U,
+    Rtf,
+    AnsiCpg,
+    Deff,
+    DefLang,
+    ViewKind,
+    Uc,
+    Lang,
+    Tb,
+    Ansi,
+    FNil,
+    FCharset,
+    Red,
+    Green,
+    Blue,
+    PnLvlBlt,
+    PnLvlBody,
+    FontTbl,
+    ColorTbl,
+    PnText,
+    F,
+    Fs,
+    Cf,
+    Highlight,
+    B,
+    I,
+    Strike,
+    Ul,
+    Uld,
+    UlNone,
+    Super,
+    Sub,
+    NoSuperSub,
+    Plain,
+    Line,
+    Tab,
+    Par,
+    Pard,
+    Ql,
+    Qr,
+    Qc,
+    Qj,
+    Fi,
+    Li,
+    Ri,
+    Tqc,
+    Tqr,
+    Tqdec,
+    Cell,
+    Row,
+    Mac,
+    Pc,
+    Pca,
+    TlDot,
+    TlHyph,
+    TlUl,
+    TlTh,
+    TlEq,
+    Tx,
     // Destinations whose content is never text of the body (pictures, document info, style sheet, lists,
     // objects, headers, footers and footnotes).
     SkipGroup
@@ -25,28 +85,89 @@ enum class Kw {
 const QHash<QByteArray, Kw>& RtfKeywords()
 {
     static const QHash<QByteArray, Kw> Table = {
-        {"bullet", Kw::Bullet}, {"lquote", Kw::LQuote}, {"rquote", Kw::RQuote},
-        {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote}, {"emdash", Kw::EmDash},
-        {"endash", Kw::EnDash}, {"u", Kw::U}, {"rtf", Kw::Rtf}, {"ansicpg", Kw::AnsiCpg},
-        {"deff", Kw::Deff}, {"deflang", Kw::DefLang}, {"viewkind", Kw::ViewKind}, {"uc", Kw::Uc},
-        {"lang", Kw::Lang}, {"tb", Kw::Tb}, {"ansi", Kw::Ansi}, {"fnil", Kw::FNil},
-        {"fcharset", Kw::FCharset}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
-        {"pnlvlblt", Kw::PnLvlBlt}, {"pnlvlbody", Kw::PnLvlBody}, {"fonttbl", Kw::FontTbl},
-        {"colortbl", Kw::ColorTbl}, {"pntext", Kw::PnText}, {"f", Kw::F}, {"fs", Kw::Fs},
-        {"cf", Kw::Cf}, {"highlight", Kw::Highlight}, {"b", Kw::B}, {"i", Kw::I},
-        {"strike", Kw::Strike}, {"ul", Kw::Ul}, {"uld", Kw::Uld}, {"ulnone", Kw::UlNone},
-        {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"plain", Kw::Plain},
-        {"line", Kw::Line}, {"tab", Kw::Tab}, {"par", Kw::Par}, {"pard", Kw::Pard}, {"ql", Kw::Ql},
-        {"qr", Kw::Qr}, {"qc", Kw::Qc}, {"qj", Kw::Qj}, {"fi", Kw::Fi}, {"li", Kw::Li}, {"ri", Kw::Ri},
-        {"tqc", Kw::Tqc}, {"tqr", Kw::Tqr}, {"tqdec", Kw::Tqdec}, {"tldot", Kw::TlDot},
-        {"tlhyph", Kw::TlHyph}, {"tlul", Kw::TlUl}, {"tlth", Kw::TlTh}, {"tleq", Kw::TlEq},
-        {"tx", Kw::Tx}, {"cell", Kw::Cell}, {"nestcell", Kw::Cell}, {"row", Kw::Row}, {"nestrow", Kw::Row},
-        {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
-        {"pict", Kw::SkipGroup}, {"info", Kw::SkipGroup}, {"stylesheet", Kw::SkipGroup},
-        {"listtable", Kw::SkipGroup}, {"listoverridetable", Kw::SkipGroup}, {"object", Kw::SkipGroup},
-        {"header", Kw::SkipGroup}, {"headerl", Kw::SkipGroup}, {"headerr", Kw::SkipGroup},
-        {"headerf", Kw::SkipGroup}, {"footer", Kw::SkipGroup}, {"footerl", Kw::SkipGroup},
-        {"footerr", Kw::SkipGroup}, {"footerf", Kw::SkipGroup}, {"footnote", Kw::SkipGroup},
+        {"bullet", Kw::Bullet},
+        {"lquote", Kw::LQuote},
+        {"rquote", Kw::RQuote},
+        {"ldblquote", Kw::LDblQuote},
+        {"rdblquote", Kw::RDblQuote},
+        {"emdash", Kw::EmDash},
+        {"endash", Kw::EnDash},
+        {"u", Kw::U},
+        {"rtf", Kw::Rtf},
+        {"ansicpg", Kw::AnsiCpg},
+        {"deff", Kw::Deff},
+        {"deflang", Kw::DefLang},
+        {"viewkind", Kw::ViewKind},
+        {"uc", Kw::Uc},
+        {"lang", Kw::Lang},
+        {"tb", Kw::Tb},
+        {"ansi", Kw::Ansi},
+        {"fnil", Kw::FNil},
+        {"fcharset", Kw::FCharset},
+        {"red", Kw::Red},
+        {"green", Kw::Green},
+        {"blue", Kw::Blue},
+        {"pnlvlblt", Kw::PnLvlBlt},
+        {"pnlvlbody", Kw::PnLvlBody},
+        {"fonttbl", Kw::FontTbl},
+        {"colortbl", Kw::ColorTbl},
+        {"pntext", Kw::PnText},
+        {"f", Kw::F},
+        {"fs", Kw::Fs},
+        {"cf", Kw::Cf},
+        {"highlight", Kw::Highlight},
+        {"b", Kw::B},
+        {"i", Kw::I},
+        {"strike", Kw::Strike},
+        {"ul", Kw::Ul},
+        {"uld", Kw::Uld},
+        {"ulnone", Kw::UlNone},
+        {"super", Kw::Super},
+        {"sub", Kw::Sub},
+        {"nosupersub", Kw::NoSuperSub},
+        {"plain", Kw::Plain},
+        {"line", Kw::Line},
+        {"tab", Kw::Tab},
+        {"par", Kw::Par},
+        {"pard", Kw::Pard},
+        {"ql", Kw::Ql},
+        {"qr", Kw::Qr},
+        {"qc", Kw::Qc},
+        {"qj", Kw::Qj},
+        {"fi", Kw::Fi},
+        {"li", Kw::Li},
+        {"ri", Kw::Ri},
+        {"tqc", Kw::Tqc},
+        {"tqr", Kw::Tqr},
+        {"tqdec", Kw::Tqdec},
+        {"tldot", Kw::TlDot},
+        {"tlhyph", Kw::TlHyph},
+        {"tlul", Kw::TlUl},
+        {"tlth", Kw::TlTh},
+        {"tleq", Kw::TlEq},
+        {"tx", Kw::Tx},
+        {"cell", Kw::Cell},
+        {"nestcell", Kw::Cell},
+        {"row", Kw::Row},
+        {"nestrow", Kw::Row},
+        {"mac", Kw::Mac},
+        {"pc", Kw::Pc},
+        {"pca", Kw::Pca},
+        {"pict", Kw::SkipGroup},
+        {"info", Kw::SkipGroup},
+        {"stylesheet", Kw::SkipGroup},
+        {"listtable", Kw::SkipGroup},
+        {"listoverridetable", Kw::SkipGroup},
+        {"object", Kw::SkipGroup},
+        {"header", Kw::SkipGroup},
+        {"headerl", Kw::SkipGroup},
+        {"headerr", Kw::SkipGroup},
+        {"headerf", Kw::SkipGroup},
+        {"footer", Kw::SkipGroup},
+        {"footerl", Kw::SkipGroup},
+        {"footerr", Kw::SkipGroup},
+        {"footerf", Kw::SkipGroup},
+        {"footnote", Kw::SkipGroup},
     };
     return Table;
 }
@@ -59,9 +180,12 @@ bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
 
 int HexDigit(char C)
 {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
     return -1;
 }
 
@@ -74,7 +198,8 @@ public:
     {
         const qsizetype Start = FText.indexOf('{');
         const qsizetype Zero = FText.indexOf('\0');
-        if (Start < 0 || (Zero >= 0 && Zero < Start)) return nullptr;
+        if (Start < 0 || (Zero >= 0 && Zero < Start))
+            return nullptr;
         FDoc = std::make_unique<TRtfDocument>();
         FPara = FDoc->Paragraphs.back().get();
         FRun = FPara->Runs.back().get();
@@ -90,7 +215,8 @@ private:
     // Next character: TAB, LF and CR are skipped; `\'hh` gives the byte hh, marked as escaped.
     void NextRtfChar()
     {
-        while (FPos < FLen && (FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r')) ++FPos;
+        while (FPos < FLen && (FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r'))
+            ++FPos;
         FEscaped = false;
         if (FPos >= FLen) {
             FCur = 0;
@@ -102,7 +228,8 @@ private:
             int Value = 0;
             for (int K = 0; K < 2 && FPos < FLen; ++K) {
                 const int D = HexDigit(FText[FPos]);
-                if (D < 0) break; // an invalid digit is left for the text
+                if (D < 0)
+                    break; // an invalid digit is left for the text
                 Value = Value * 16 + D;
                 ++FPos;
             }
@@ -121,7 +248,8 @@ private:
     {
         QByteArray Word;
         for (; FPos < FLen && IsLetter(FText[FPos]); ++FPos)
-            if (Word.size() < 64) Word.append(FText[FPos]);
+            if (Word.size() < 64)
+                Word.append(FText[FPos]);
         NextRtfChar();
         return Word;
     }
@@ -141,7 +269,8 @@ private:
         int64_t Count = 0;
         for (; P < FLen && IsDigit(FText[P]); ++P)
             Count = std::min<int64_t>(Count * 10 + (FText[P] - '0'), NumberLimit);
-        if (P < FLen && FText[P] == ' ') ++P;
+        if (P < FLen && FText[P] == ' ')
+            ++P;
         FPos = P + qsizetype(std::min<int64_t>(Count, FLen - P));
         NextRtfChar();
         return true;
@@ -149,7 +278,8 @@ private:
 
     int32_t ReadRtfNumber()
     {
-        if (IsPlain('\\') || AtEnd()) return NoNumber;
+        if (IsPlain('\\') || AtEnd())
+            return NoNumber;
         if (IsPlain(' ')) {
             NextRtfChar();
             FDelimiterDone = true;
@@ -166,7 +296,8 @@ private:
             // The parameter ends at any character that is no digit, a tab or line break too.
             const bool More = FPos < FLen && IsDigit(FText[FPos]);
             NextRtfChar();
-            if (!More) break;
+            if (!More)
+                break;
         }
         return int32_t(Negative ? -Value : Value);
     }
@@ -174,7 +305,8 @@ private:
     // The parameter of an unknown word is consumed as RTF defines it, never read as text.
     void SkipParameter()
     {
-        if (IsPlain('-') || (!FEscaped && FCur >= '0' && FCur <= '9')) ReadRtfNumber();
+        if (IsPlain('-') || (!FEscaped && FCur >= '0' && FCur <= '9'))
+            ReadRtfNumber();
     }
 
     // Bytes of the text collect until a character of another kind follows or the run ends, so that the
@@ -200,7 +332,8 @@ private:
 
     void DecodeBytes()
     {
-        if (FBytes.isEmpty()) return;
+        if (FBytes.isEmpty())
+            return;
         FPending += DecodeCodePage(FBytes, CodePage());
         FBytes.clear();
     }
@@ -208,7 +341,8 @@ private:
     void FlushRtfText()
     {
         DecodeBytes();
-        if (FPending.isEmpty()) return;
+        if (FPending.isEmpty())
+            return;
         FRun->Text = FPending;
         FPending.clear();
         NewRun();
@@ -225,10 +359,12 @@ private:
     {
         int Depth = 1;
         while (!AtEnd()) {
-            if (SkipBinary()) continue;
+            if (SkipBinary())
+                continue;
             if (IsPlain('\\')) {
                 // An escaped brace or backslash does not count; a line break after the backslash is no escape.
-                if (!AtEscapedLineBreak()) NextRtfChar();
+                if (!AtEscapedLineBreak())
+                    NextRtfChar();
             } else if (IsPlain('{')) {
                 ++Depth;
             } else if (IsPlain('}')) {
@@ -256,9 +392,11 @@ private:
                 NextRtfChar();
             } else if (FCur == '}') {
                 NextRtfChar();
-                if (--Depth == 0) return;
+                if (--Depth == 0)
+                    return;
             } else if (FCur == '\\') {
-                if (SkipBinary()) continue;
+                if (SkipBinary())
+                    continue;
                 if (AtEscapedLineBreak()) {
                     NextRtfChar();
                     FlushRtfText();
@@ -267,14 +405,17 @@ private:
                 }
                 const QByteArray Word = ReadControlWord();
                 if (Word.isEmpty()) {
-                    if (ControlSymbol(Depth)) return;
+                    if (ControlSymbol(Depth))
+                        return;
                     continue;
                 }
                 FDelimiterDone = false;
                 HandleWord(Word, Depth);
-                if (Depth == 0) return;
+                if (Depth == 0)
+                    return;
                 // A space right after a word or its number delimits it; any later space is text.
-                if (!FDelimiterDone && IsPlain(' ')) NextRtfChar();
+                if (!FDelimiterDone && IsPlain(' '))
+                    NextRtfChar();
             } else {
                 AppendText();
             }
@@ -285,7 +426,8 @@ private:
     {
         const bool Space = !FEscaped && FCur == ' ';
         AppendChar(FCur);
-        if (Space) FlushRtfText();
+        if (Space)
+            FlushRtfText();
         NextRtfChar();
     }
 
@@ -293,7 +435,8 @@ private:
     // True when the group that the parse started on has ended.
     bool ControlSymbol(int64_t& Depth)
     {
-        if (FEscaped || AtEnd()) return false;
+        if (FEscaped || AtEnd())
+            return false;
         switch (FCur) {
         case '*':
             // A destination that is never text.
@@ -302,15 +445,9 @@ private:
             return --Depth == 0;
         case '{':
         case '}':
-        case '\\':
-            AppendChar(FCur);
-            break;
-        case '~':
-            Append(char16_t(0x00A0));
-            break;
-        case '_':
-            Append(char16_t('-'));
-            break;
+        case '\\': AppendChar(FCur); break;
+        case '~': Append(char16_t(0x00A0)); break;
+        case '_': Append(char16_t('-')); break;
         default: // optional hyphen and other symbols: nothing to draw
             break;
         }
@@ -322,14 +459,17 @@ private:
     {
         const auto& Table = FDoc->FontTable;
         for (size_t K = 0; K < Table.size(); ++K)
-            if (Table[K].Number == Number) return int32_t(K);
+            if (Table[K].Number == Number)
+                return int32_t(K);
         return Number;
     }
 
     void SetFlag(uint8_t Flag, bool On)
     {
-        if (On) FRun->Flags |= Flag;
-        else FRun->Flags &= uint8_t(~Flag);
+        if (On)
+            FRun->Flags |= Flag;
+        else
+            FRun->Flags &= uint8_t(~Flag);
     }
 
     void HandleWord(const QByteArray& Word, int64_t& Depth)
@@ -345,21 +485,20 @@ private:
         case Kw::EnDash: Append(0x2013); return;
         case Kw::U: {
             const int32_t N = ReadRtfNumber();
-            if (!FDelimiterDone && IsPlain(' ')) NextRtfChar();
+            if (!FDelimiterDone && IsPlain(' '))
+                NextRtfChar();
             FDelimiterDone = true;
             Append(char16_t(uint32_t(N) & 0xFFFF));
             // The fallback characters that follow stand for the same letter.
             for (int32_t K = 0; K < FUnicodeSkip && !AtEnd(); ++K) {
-                if (!FEscaped && (FCur == '\\' || FCur == '{' || FCur == '}')) break;
+                if (!FEscaped && (FCur == '\\' || FCur == '{' || FCur == '}'))
+                    break;
                 NextRtfChar();
             }
             return;
         }
-        case Kw::None:
-            SkipParameter();
-            return;
-        default:
-            break;
+        case Kw::None: SkipParameter(); return;
+        default: break;
         }
         FlushRtfText();
         switch (Code) {
@@ -370,23 +509,44 @@ private:
         }
         case Kw::AnsiCpg: {
             const int32_t N = ReadRtfNumber();
-            if (N > 0) FCodePage = N;
+            if (N > 0)
+                FCodePage = N;
             break;
         }
         case Kw::Mac: FCodePage = 10000; break;
         case Kw::Pc: FCodePage = 437; break;
         case Kw::Pca: FCodePage = 850; break;
-        case Kw::Rtf: case Kw::Deff: case Kw::DefLang: case Kw::ViewKind: case Kw::Lang: case Kw::Tb:
-            ReadRtfNumber();
+        case Kw::Rtf:
+        case Kw::Deff:
+        case Kw::DefLang:
+        case Kw::ViewKind:
+        case Kw::Lang:
+        case Kw::Tb: ReadRtfNumber(); break;
+        case Kw::FontTbl:
+            ReadFontTable();
+            --Depth;
+            FDelimiterDone = true;
             break;
-        case Kw::FontTbl: ReadFontTable(); --Depth; FDelimiterDone = true; break;
-        case Kw::ColorTbl: ReadColorTable(); --Depth; FDelimiterDone = true; break;
-        case Kw::PnText: ReadBulletText(); --Depth; FDelimiterDone = true; break;
-        case Kw::SkipGroup: SkipGroupRest(); --Depth; FDelimiterDone = true; break;
+        case Kw::ColorTbl:
+            ReadColorTable();
+            --Depth;
+            FDelimiterDone = true;
+            break;
+        case Kw::PnText:
+            ReadBulletText();
+            --Depth;
+            FDelimiterDone = true;
+            break;
+        case Kw::SkipGroup:
+            SkipGroupRest();
+            --Depth;
+            FDelimiterDone = true;
+            break;
         case Kw::F: FRun->FontIndex = FontPosition(ReadRtfNumber()); break;
         case Kw::Fs: {
             const int32_t N = ReadRtfNumber();
-            if (N > 0) FRun->FontSize = std::min(N, 3276) / 2.0f;
+            if (N > 0)
+                FRun->FontSize = std::min(N, 3276) / 2.0f;
             break;
         }
         case Kw::Cf: FRun->ColorIndex = ReadRtfNumber(); break;
@@ -398,16 +558,33 @@ private:
             SetFlag(RtfFlag::DottedUnderline, false);
             SetFlag(RtfFlag::Underline, ReadRtfNumber() != 0);
             break;
-        case Kw::Uld: SetFlag(RtfFlag::Underline, false); SetFlag(RtfFlag::DottedUnderline, true); break;
+        case Kw::Uld:
+            SetFlag(RtfFlag::Underline, false);
+            SetFlag(RtfFlag::DottedUnderline, true);
+            break;
         case Kw::UlNone: SetFlag(RtfFlag::Underline | RtfFlag::DottedUnderline, false); break;
-        case Kw::Super: SetFlag(RtfFlag::Subscript, false); SetFlag(RtfFlag::Superscript, true); break;
-        case Kw::Sub: SetFlag(RtfFlag::Superscript, false); SetFlag(RtfFlag::Subscript, true); break;
+        case Kw::Super:
+            SetFlag(RtfFlag::Subscript, false);
+            SetFlag(RtfFlag::Superscript, true);
+            break;
+        case Kw::Sub:
+            SetFlag(RtfFlag::Superscript, false);
+            SetFlag(RtfFlag::Subscript, true);
+            break;
         case Kw::NoSuperSub: SetFlag(RtfFlag::Superscript | RtfFlag::Subscript, false); break;
         case Kw::Plain: FRun->Flags = 0; break;
-        case Kw::Line: FRun->Text = QStringLiteral("\n"); NewRun(); break;
+        case Kw::Line:
+            FRun->Text = QStringLiteral("\n");
+            NewRun();
+            break;
         // A table cell ends with a tab, a table row ends its paragraph.
-        case Kw::Tab: case Kw::Cell: FRun->Text = QStringLiteral("\t"); NewRun(); break;
-        case Kw::Par: case Kw::Row: NewParagraph(); break;
+        case Kw::Tab:
+        case Kw::Cell:
+            FRun->Text = QStringLiteral("\t");
+            NewRun();
+            break;
+        case Kw::Par:
+        case Kw::Row: NewParagraph(); break;
         case Kw::Pard:
             FRun->Flags = 0;
             FPara->Align = 0;
@@ -480,15 +657,20 @@ private:
         while (!AtEnd()) {
             if (IsPlain('\\')) {
                 const QByteArray Word = ReadControlWord();
-                if (Word == "f") Number = ReadRtfNumber();
-                else if (Word == "fcharset") Charset = ReadRtfNumber();
-                else if (Word.isEmpty() && IsPlain('*')) { NextRtfChar(); }
-                else SkipParameter();
+                if (Word == "f")
+                    Number = ReadRtfNumber();
+                else if (Word == "fcharset")
+                    Charset = ReadRtfNumber();
+                else if (Word.isEmpty() && IsPlain('*')) {
+                    NextRtfChar();
+                } else
+                    SkipParameter();
             } else if (IsPlain('{')) {
                 NextRtfChar();
                 SkipGroupRest(); // alternative names, panose data
             } else if (IsPlain('}')) {
-                if (Braced) NextRtfChar();
+                if (Braced)
+                    NextRtfChar();
                 break;
             } else if (IsPlain(' ')) {
                 NextRtfChar();
@@ -496,14 +678,24 @@ private:
                 // The name runs from the first plain character (after the words, a space or an
                 // embedded group such as the panose data) up to the `;`.
                 while (!AtEnd() && !IsPlain(';') && !IsPlain('}')) {
-                    if (IsPlain('{')) { NextRtfChar(); SkipGroupRest(); continue; }
-                    if (IsPlain('\\')) { ReadControlWord(); SkipParameter(); continue; }
+                    if (IsPlain('{')) {
+                        NextRtfChar();
+                        SkipGroupRest();
+                        continue;
+                    }
+                    if (IsPlain('\\')) {
+                        ReadControlWord();
+                        SkipParameter();
+                        continue;
+                    }
                     Name += FCur;
                     NextRtfChar();
                 }
                 HasName = true;
-                if (IsPlain(';')) NextRtfChar();
-                if (!Braced) break;
+                if (IsPlain(';'))
+                    NextRtfChar();
+                if (!Braced)
+                    break;
             } else {
                 NextRtfChar();
             }
@@ -513,7 +705,8 @@ private:
         Entry.Number = Number;
         Entry.Charset = Charset;
         Entry.Family = std::make_unique<TGPFontFamily>(Entry.Name);
-        if (!Entry.Family->IsAvailable()) Entry.Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
+        if (!Entry.Family->IsAvailable())
+            Entry.Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
         FDoc->FontTable.push_back(std::move(Entry));
     }
 
@@ -532,8 +725,10 @@ private:
             } else if (IsPlain('\\')) {
                 const QByteArray Word = ReadControlWord();
                 const int K = Word == "red" ? 0 : Word == "green" ? 1 : Word == "blue" ? 2 : -1;
-                if (K >= 0) Rgb[K] = std::clamp(ReadRtfNumber(), 0, 255);
-                else SkipParameter();
+                if (K >= 0)
+                    Rgb[K] = std::clamp(ReadRtfNumber(), 0, 255);
+                else
+                    SkipParameter();
             } else {
                 NextRtfChar();
             }
@@ -549,15 +744,18 @@ private:
             }
             if (IsPlain('\\')) {
                 const QByteArray Word = ReadControlWord();
-                if (Word == "f") FPara->BulletFont = FontPosition(ReadRtfNumber());
+                if (Word == "f")
+                    FPara->BulletFont = FontPosition(ReadRtfNumber());
                 else if (Word.isEmpty()) {
                     if (IsPlain('{') || IsPlain('}') || IsPlain('\\')) {
                         FPara->BulletText += QLatin1Char(FCur);
                         NextRtfChar();
                     }
                     continue;
-                } else SkipParameter();
-                if (IsPlain(' ')) NextRtfChar();
+                } else
+                    SkipParameter();
+                if (IsPlain(' '))
+                    NextRtfChar();
             } else if (IsPlain('{')) {
                 NextRtfChar();
                 SkipGroupRest();
@@ -606,12 +804,11 @@ TRtfDocument::~TRtfDocument() = default;
 
 const TGPFontFamily* TRtfDocument::FamilyAt(int32_t Index) const
 {
-    if (FontTable.empty()) return nullptr;
-    if (Index < 0 || Index >= int32_t(FontTable.size())) Index = 0;
+    if (FontTable.empty())
+        return nullptr;
+    if (Index < 0 || Index >= int32_t(FontTable.size()))
+        Index = 0;
     return FontTable[size_t(Index)].Family.get();
 }
 
-std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf)
-{
-    return TRtfReader(Rtf).Read();
-}
+std::unique_ptr<TRtfDocument> ReadRtfDocument(const QByteArray& Rtf) { return TRtfReader(Rtf).Read(); }

@@ -75,7 +75,7 @@ public:
     ~TRtfDocument() override;
 
     std::vector<TRtfFontEntry> FontTable;
-    std::vector<ARGB> Colors; // opaque
+    std::vector<ARGB> Colors;                               // opaque
     std::vector<std::unique_ptr<TRtfParagraph>> Paragraphs; // a new document holds one paragraph
 
     // The family at a table position, the first entry outside the table; null without any entry.

@@ -23,22 +23,24 @@ using RtfText::TFont;
 
 TFont::TFont(TMyGraphics* Graphics, const TRtfDocument* Document, float ZoomFactor)
     : FGraphics(Graphics), FDocument(Document), FZoom(ZoomFactor)
-{
-}
+{}
 
 TFont::~TFont() = default;
 
 void TFont::ChangeFont(int32_t FontID, float FontSize, int32_t Style, TSuperSubType SuperSub)
 {
-    if (FontID == FFontID && FontSize == FFontSize && Style == FFontStyle && SuperSub == FSuperSub) return;
+    if (FontID == FFontID && FontSize == FFontSize && Style == FFontStyle && SuperSub == FSuperSub)
+        return;
     FGPFont.reset();
     FGPFamily = FDocument->FamilyAt(FontID);
-    if (!FGPFamily) FGPFamily = SharedArialFamily(); // a text without font table
+    if (!FGPFamily)
+        FGPFamily = SharedArialFamily(); // a text without font table
     FFontID = FontID;
     FFontSize = FontSize;
     FFontStyle = AvailableFontStyle(FGPFamily, Style);
     FSuperSub = SuperSub;
-    if (SuperSub != ssNone) FFontSize = FontSize * 0.6f;
+    if (SuperSub != ssNone)
+        FFontSize = FontSize * 0.6f;
     FGPFont = std::make_unique<TGPFont>(FGPFamily, FFontSize * FZoom, FFontStyle, UnitPoint);
     FEMHeight = FGPFamily->GetEmHeight(FFontStyle);
     const float Em = FEMHeight > 0 ? float(FEMHeight) : 1.0f;
@@ -46,7 +48,8 @@ void TFont::ChangeFont(int32_t FontID, float FontSize, int32_t Style, TSuperSubT
     FDescent = FFontSize * FGPFamily->GetCellDescent(FFontStyle) / Em * 20;
     FLineHeight = FGPFont->GetHeight(FGraphics);
     FUnderline = FLineHeight / 14;
-    if (SuperSub != ssNone) FLineHeight = FLineHeight / 0.6f;
+    if (SuperSub != ssNone)
+        FLineHeight = FLineHeight / 0.6f;
     FSpaceWidth = MeasureTextBoundsIn(FGraphics, QStringLiteral(" "), FGPFont.get(), TGPRectF(0, 0, 1440, 1440)).Width;
 }
 
@@ -84,23 +87,29 @@ constexpr float MeasureWide = 1e7f; // a layout width that never cuts a text
 int32_t StyleOf(uint8_t Flags)
 {
     int32_t S = FontStyleRegular;
-    if (Flags & RtfFlag::Bold) S |= FontStyleBold;
-    if (Flags & RtfFlag::Italic) S |= FontStyleItalic;
-    if (Flags & RtfFlag::StrikeOut) S |= FontStyleStrikeout;
+    if (Flags & RtfFlag::Bold)
+        S |= FontStyleBold;
+    if (Flags & RtfFlag::Italic)
+        S |= FontStyleItalic;
+    if (Flags & RtfFlag::StrikeOut)
+        S |= FontStyleStrikeout;
     return S;
 }
 
 TSuperSubType ScriptOf(uint8_t Flags)
 {
-    if (Flags & RtfFlag::Superscript) return ssSuper;
-    if (Flags & RtfFlag::Subscript) return ssSub;
+    if (Flags & RtfFlag::Superscript)
+        return ssSuper;
+    if (Flags & RtfFlag::Subscript)
+        return ssSub;
     return ssNone;
 }
 
 int TrailingSpaces(const QString& T)
 {
     int N = 0;
-    for (qsizetype K = T.size() - 1; K >= 0 && T[K] == QLatin1Char(' '); --K) ++N;
+    for (qsizetype K = T.size() - 1; K >= 0 && T[K] == QLatin1Char(' '); --K)
+        ++N;
     return N;
 }
 
@@ -109,7 +118,8 @@ QString TrimRightSpaces(const QString& T) { return T.left(T.size() - TrailingSpa
 QString TrimLeftSpaces(const QString& T)
 {
     qsizetype K = 0;
-    while (K < T.size() && T[K] == QLatin1Char(' ')) ++K;
+    while (K < T.size() && T[K] == QLatin1Char(' '))
+        ++K;
     return T.mid(K);
 }
 
@@ -132,7 +142,8 @@ public:
         FY = 0;
         FLineNo = 0;
         const auto& Ps = FDoc->Paragraphs;
-        for (size_t K = 0; K + 1 < Ps.size(); ++K) LayoutRtfParagraph(*Ps[K], Draw);
+        for (size_t K = 0; K + 1 < Ps.size(); ++K)
+            LayoutRtfParagraph(*Ps[K], Draw);
         return FY;
     }
 
@@ -141,7 +152,8 @@ public:
 private:
     ARGB ColorAt(int32_t Index, ARGB Fallback) const
     {
-        if (Index < 0 || Index >= int32_t(FDoc->Colors.size())) return Fallback;
+        if (Index < 0 || Index >= int32_t(FDoc->Colors.size()))
+            return Fallback;
         return FDoc->Colors[size_t(Index)];
     }
 
@@ -150,7 +162,8 @@ private:
     float Measure(const QString& Text, const TGPRectF& Rect, int32_t* Fitted = nullptr) const
     {
         if (Rect.Width <= 0) {
-            if (Fitted) *Fitted = 0;
+            if (Fitted)
+                *Fitted = 0;
             return Measure(Text, TGPRectF(Rect.X, Rect.Y, MeasureWide, Rect.Height));
         }
         TGPRectF Box;
@@ -158,7 +171,8 @@ private:
         // A font that cannot be measured fits nothing.
         const bool Measured =
             FG->MeasureString(Text, int32_t(Text.size()), FFont.GPFont(), Rect, FFormat.get(), &Box, &N) == Ok;
-        if (Fitted) *Fitted = Measured ? N : 0;
+        if (Fitted)
+            *Fitted = Measured ? N : 0;
         return Measured ? Box.Width : 0;
     }
 
@@ -172,8 +186,10 @@ private:
         if (!P.BulletText.isEmpty()) {
             FFont.ChangeFont(P.BulletFont, 8, FontStyleRegular, ssNone);
             const float B = Measure(P.BulletText, TGPRectF(0, 0, 1440, 1440));
-            if (FX + B > L) FX = FX + B + FFont.SpaceWidth();
-            else FX = L;
+            if (FX + B > L)
+                FX = FX + B + FFont.SpaceWidth();
+            else
+                FX = L;
         }
         bool First = true;
         float U = 0;
@@ -182,7 +198,8 @@ private:
         for (size_t RI = 0; RI < Runs.size(); ++RI) {
             const TRtfRun& R = *Runs[RI];
             QString T = R.Text;
-            if (R.HighlightIndex > 0) Line.HasHighlight = true;
+            if (R.HighlightIndex > 0)
+                Line.HasHighlight = true;
             // Each round places text or ends a line, so a run needs at most two rounds a character.
             int64_t Guard = 2 * int64_t(T.size()) + 4;
             while (!T.isEmpty()) {
@@ -202,7 +219,8 @@ private:
                     QString Next;
                     if (RI + 1 < Runs.size()) {
                         Next = Runs[RI + 1]->Text;
-                        if (Next == QLatin1String("\t") || Next == QLatin1String("\n")) Next.clear();
+                        if (Next == QLatin1String("\t") || Next == QLatin1String("\n"))
+                            Next.clear();
                     }
                     PlaceRtfTab(P, Piece, Next, First);
                     Line.End = Piece.X + Piece.Width;
@@ -211,13 +229,15 @@ private:
                     T.clear();
                 } else if (T == QLatin1String("\n")) {
                     // A break on an empty line still advances by a line, as the edit control shows it.
-                    if (Line.Pieces.empty() && Line.Height == 0) Line.Height = FFont.LineHeight();
+                    if (Line.Pieces.empty() && Line.Height == 0)
+                        Line.Height = FFont.LineHeight();
                     FlushRtfLine(P, Line, First, false, Draw);
                     First = false;
                     T.clear();
                 } else {
                     LayoutText(P, Line, Piece, T, First, Draw, L);
-                    if (--Guard < 0) break;
+                    if (--Guard < 0)
+                        break;
                 }
             }
         }
@@ -263,12 +283,15 @@ private:
                 // A word longer than a line is cut; a line narrower than one letter still takes one,
                 // so that the text makes progress.
                 int32_t Cut = N;
-                if (Cut == 0 && !HasText(Line)) Cut = 1;
+                if (Cut == 0 && !HasText(Line))
+                    Cut = 1;
                 Piece.Text = T.left(Cut);
                 T = TrimLeftSpaces(T.mid(Cut));
             }
         }
-        Piece.Width = Piece.Text.isEmpty() ? 0 : Measure(Piece.Text, Box.Width > 0 ? Box : TGPRectF(FX, FY, MeasureWide, Box.Height));
+        Piece.Width = Piece.Text.isEmpty()
+            ? 0
+            : Measure(Piece.Text, Box.Width > 0 ? Box : TGPRectF(FX, FY, MeasureWide, Box.Height));
         Line.End = Piece.X + Piece.Width;
         Line.Pieces.push_back(std::move(Piece));
         FlushRtfLine(P, Line, First, false, Draw);
@@ -277,7 +300,8 @@ private:
 
     static bool HasText(const TRtfLine& Line)
     {
-        return std::any_of(Line.Pieces.begin(), Line.Pieces.end(), [](const TRtfPiece& P) { return !P.Text.isEmpty(); });
+        return std::any_of(Line.Pieces.begin(), Line.Pieces.end(),
+                           [](const TRtfPiece& P) { return !P.Text.isEmpty(); });
     }
 
     struct TStop {
@@ -291,12 +315,14 @@ private:
         const float L = float(P.LeftIndent);
         if (!First || P.FirstIndent >= 0 || FX >= L) {
             for (const auto& S : P.TabStops)
-                if (float(S.Position) > FX) return {float(S.Position), S.Alignment, S.Leader};
+                if (float(S.Position) > FX)
+                    return {float(S.Position), S.Alignment, S.Leader};
         } else {
             // Before the left indent of a hanging first line, the indent acts as a stop after every
             // stop that lies before it.
             for (const auto& S : P.TabStops)
-                if (float(S.Position) > FX && float(S.Position) < L) return {float(S.Position), S.Alignment, S.Leader};
+                if (float(S.Position) > FX && float(S.Position) < L)
+                    return {float(S.Position), S.Alignment, S.Leader};
             return {L, 0, 0};
         }
         const double Grid = std::floor(double(Round(FX)) / DefaultTabWidth) + 1;
@@ -307,8 +333,10 @@ private:
     {
         const QChar Thousands = FormatSettings().ThousandSeparator;
         int32_t D = 0;
-        while (D < T.size() && (T[D] == QLatin1Char('+') || T[D] == QLatin1Char('-') || T[D] == Thousands)) ++D;
-        while (D < T.size() && (T[D].isDigit() || T[D] == Thousands)) ++D;
+        while (D < T.size() && (T[D] == QLatin1Char('+') || T[D] == QLatin1Char('-') || T[D] == Thousands))
+            ++D;
+        while (D < T.size() && (T[D].isDigit() || T[D] == Thousands))
+            ++D;
         return D;
     }
 
@@ -318,13 +346,18 @@ private:
         float Pos = Stop.Position;
         if (!Next.isEmpty() && Stop.Alignment != 0) {
             const TGPRectF Box(FX, FY, P.RightEdge - FX, FFont.LineHeight());
-            const float W = float(Round(Measure(Next, Box.Width > 0 ? Box : TGPRectF(FX, FY, MeasureWide, Box.Height))));
-            if (Stop.Alignment == 1) Pos -= float(int64_t(W) / 2);
-            else if (Stop.Alignment == 2) Pos -= W;
+            const float W =
+                float(Round(Measure(Next, Box.Width > 0 ? Box : TGPRectF(FX, FY, MeasureWide, Box.Height))));
+            if (Stop.Alignment == 1)
+                Pos -= float(int64_t(W) / 2);
+            else if (Stop.Alignment == 2)
+                Pos -= W;
             else {
                 const int32_t D = IntegerPartLength(Next);
-                if (D < 1) Pos -= W;
-                else Pos -= float(Round(Measure(Next.left(D), TGPRectF(0, 0, 14400, 1440))));
+                if (D < 1)
+                    Pos -= W;
+                else
+                    Pos -= float(Round(Measure(Next.left(D), TGPRectF(0, 0, 14400, 1440))));
             }
         }
         Piece.Width = std::max(0.0f, Pos - Piece.X);
@@ -354,10 +387,12 @@ private:
             if (First && Draw && !P.BulletText.isEmpty()) {
                 FFont.ChangeFont(P.BulletFont, 8, FontStyleRegular, ssNone);
                 const TGPPointF Org(L + float(P.FirstIndent), Line.Baseline - FFont.Ascent());
-                if (FRecord) Record(P.BulletText, Org.X, 0, true);
+                if (FRecord)
+                    Record(P.BulletText, Org.X, 0, true);
                 else {
                     FTextBrush.SetColor(aclBlack);
-                    FG->DrawString(P.BulletText, int32_t(P.BulletText.size()), FFont.GPFont(), Org, FFormat.get(), &FTextBrush);
+                    FG->DrawString(P.BulletText, int32_t(P.BulletText.size()), FFont.GPFont(), Org, FFormat.get(),
+                                   &FTextBrush);
                 }
             }
             // The line ends at the right end of its last piece with text or width (an empty piece
@@ -378,13 +413,17 @@ private:
                 float Shift = 0;
                 for (auto& Pc : Line.Pieces) {
                     Pc.X += Shift;
-                    if (!Pc.Text.isEmpty()) Shift += Gap;
+                    if (!Pc.Text.isEmpty())
+                        Shift += Gap;
                 }
             }
             float O = 0;
-            if (P.Align == 1) O = Room;
-            else if (P.Align == 2) O = Room / 2;
-            if (Draw) DrawLine(Line, O);
+            if (P.Align == 1)
+                O = Room;
+            else if (P.Align == 2)
+                O = Room / 2;
+            if (Draw)
+                DrawLine(Line, O);
         }
         FY = FY + float(Round(Line.Height));
         FX = L;
@@ -395,7 +434,8 @@ private:
 
     void FillBand(int32_t H, float X1, float X2, const TRtfLine& Line)
     {
-        if (FRecord) return;
+        if (FRecord)
+            return;
         FHighlightBrush.SetColor(ColorAt(H, 0xFFFFFFFFu));
         FG->FillRectangle(&FHighlightBrush, TGPRectF(X1, FY, X2 - X1, Line.Height));
     }
@@ -409,11 +449,13 @@ private:
 
     void DrawUnderline(uint8_t Kind, ARGB Color, bool Sub, float X1, float X2, const TSegmentEnd& Seg)
     {
-        if (FRecord) return;
+        if (FRecord)
+            return;
         const float Thick = Sub ? Seg.Underline : Seg.Width;
         const float Y = Sub ? Seg.Baseline + Seg.Descent + 1.5f * Seg.Underline : Seg.Baseline + 1.5f * Seg.Width;
         TGPPen Pen(Color, Thick);
-        if (Kind == 2) Pen.SetDashStyle(DashStyleDot);
+        if (Kind == 2)
+            Pen.SetDashStyle(DashStyleDot);
         FG->DrawLine(&Pen, X1, Y, X2, Y);
     }
 
@@ -426,13 +468,15 @@ private:
             float E = S;
             for (const auto& Pc : Ps) {
                 if (Pc.HighlightIndex != H) {
-                    if (H > 0) FillBand(H, O + S, O + Pc.X, Line);
+                    if (H > 0)
+                        FillBand(H, O + S, O + Pc.X, Line);
                     H = Pc.HighlightIndex;
                     S = Pc.X;
                 }
                 E = Pc.X + Pc.Width;
             }
-            if (H > 0) FillBand(H, O + S, O + E, Line);
+            if (H > 0)
+                FillBand(H, O + S, O + E, Line);
         }
         uint8_t K = 0;
         ARGB C = aclBlack;
@@ -444,25 +488,28 @@ private:
             const ARGB Color = ColorAt(Pc.ColorIndex, aclBlack);
             ChangeFontFor(Pc);
             float Top = Line.Baseline - FFont.Ascent();
-            if (Pc.SuperSub == ssSuper) Top = FY;
-            else if (Pc.SuperSub == ssSub) Top = Line.Baseline - FFont.Ascent() + FFont.Descent();
+            if (Pc.SuperSub == ssSuper)
+                Top = FY;
+            else if (Pc.SuperSub == ssSub)
+                Top = Line.Baseline - FFont.Ascent() + FFont.Descent();
             if (FRecord) {
                 Record(Pc.Text, O + Pc.X, Pc.Width, false);
             } else if (!Pc.Text.isEmpty()) {
                 FTextBrush.SetColor(Color);
                 if (!Pc.AlignRight) {
-                    FG->DrawString(Pc.Text, int32_t(Pc.Text.size()), FFont.GPFont(), TGPPointF(O + Pc.X, Top), FFormat.get(),
-                                   &FTextBrush);
+                    FG->DrawString(Pc.Text, int32_t(Pc.Text.size()), FFont.GPFont(), TGPPointF(O + Pc.X, Top),
+                                   FFormat.get(), &FTextBrush);
                 } else {
                     FFormat->SetAlignment(StringAlignmentFar);
-                    FG->DrawString(Pc.Text, int32_t(Pc.Text.size()), FFont.GPFont(), TGPRectF(O + Pc.X, Top, Pc.Width, 1440),
-                                   FFormat.get(), &FTextBrush);
+                    FG->DrawString(Pc.Text, int32_t(Pc.Text.size()), FFont.GPFont(),
+                                   TGPRectF(O + Pc.X, Top, Pc.Width, 1440), FFormat.get(), &FTextBrush);
                     FFormat->SetAlignment(StringAlignmentNear);
                 }
             }
             const bool Sub = Pc.SuperSub == ssSub;
             if (K != Pc.UnderlineKind || C != Color || Q != Sub) {
-                if (K != 0) DrawUnderline(K, C, Q, O + S, O + E, Seg);
+                if (K != 0)
+                    DrawUnderline(K, C, Q, O + S, O + E, Seg);
                 K = Pc.UnderlineKind;
                 C = Color;
                 Q = Sub;
@@ -471,7 +518,8 @@ private:
             E = Pc.X + Pc.Width;
             Seg = {Pc.UnderlineWidth, FFont.Descent(), FFont.Underline(), Line.Baseline};
         }
-        if (K != 0) DrawUnderline(K, C, Q, O + S, O + E, Seg);
+        if (K != 0)
+            DrawUnderline(K, C, Q, O + S, O + E, Seg);
     }
 
     TMyGraphics* FG;
@@ -505,7 +553,8 @@ float RtfToTwips(const TMyGraphics* G, float V)
 void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign,
                std::vector<TRtfPlacedPiece>* Record)
 {
-    if (!Graphics) return;
+    if (!Graphics)
+        return;
     const TGraphicsStateGuard guard(Graphics);
     const float F = 10 * Graphics->GetPageScale();
     TGPMatrix M;
@@ -520,7 +569,8 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
     Graphics->SetPageUnit(UnitPoint);
     Graphics->SetPageScale(F * 0.05f);
     Graphics->TranslateTransform(X0, Y0);
-    if (E[0] == -1 && E[3] == -1) Angle += 180; // a half-turned output keeps the text upright
+    if (E[0] == -1 && E[3] == -1)
+        Angle += 180; // a half-turned output keeps the text upright
     if (Angle != 0) {
         TGPMatrix T;
         Graphics->GetTransform(&T);
@@ -528,7 +578,8 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
         Graphics->SetTransform(&T);
     }
     std::unique_ptr<TRtfDocument> Doc = ReadRtfDocument(Rtf);
-    if (!Doc || F <= 0) return;
+    if (!Doc || F <= 0)
+        return;
     TRtfRenderer Renderer(Graphics, Doc.get(), F, W, Record);
     if (VAlign != 0) {
         const float Total = Renderer.LayoutRtfDocument(false);

@@ -65,7 +65,7 @@ private:
 struct TRtfPlacedPiece {
     QString Text;
     float X = 0;
-    float Top = 0;    // line top
+    float Top = 0; // line top
     float Width = 0;
     int32_t Line = 0; // running number of the line drawn
     bool Bullet = false;

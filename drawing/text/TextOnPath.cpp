@@ -25,8 +25,7 @@ class TPathWalker {
 public:
     TPathWalker(TMyGraphics* Graphics, const std::vector<TGPPointF>& Pts, const TGPPen* Pen, bool RotateChars)
         : FG(Graphics), FPts(Pts), FPen(Pen), FRotate(RotateChars)
-    {
-    }
+    {}
 
     // Region of a letter's outline widened by the spacing pen, at Pos turned by Angle.
     std::unique_ptr<TGPRegion> CharRegionAt(const TGPTextCharInfo* C, const TGPPointF& Pos, float Angle) const
@@ -35,7 +34,8 @@ public:
         P.Widen(FPen, nullptr, 0.25f);
         TGPMatrix M;
         M.Translate(Pos.X - C->Center().X, Pos.Y - C->Center().Y);
-        if (Angle != 0) M.RotateAt(-Angle, Pos, MatrixOrderAppend);
+        if (Angle != 0)
+            M.RotateAt(-Angle, Pos, MatrixOrderAppend);
         P.Transform(&M);
         return std::make_unique<TGPRegion>(&P);
     }
@@ -61,7 +61,8 @@ public:
     }
     bool NextForward()
     {
-        if (FQI + 1 >= int32_t(FPts.size())) return false;
+        if (FQI + 1 >= int32_t(FPts.size()))
+            return false;
         FS += FL;
         FP = FPts[size_t(FQI)];
         ++FQI;
@@ -70,7 +71,8 @@ public:
     }
     bool NextBackward()
     {
-        if (FQI - 1 < 0) return false;
+        if (FQI - 1 < 0)
+            return false;
         FS -= FL;
         FP = FPts[size_t(FQI)];
         --FQI;
@@ -80,7 +82,8 @@ public:
 
     float Angle(int32_t Earlier, int32_t Later) const
     {
-        if (!FRotate) return 0;
+        if (!FRotate)
+            return 0;
         return float(-(PointAngle(FPts[size_t(Earlier)], FPts[size_t(Later)]) * 180 / std::numbers::pi));
     }
 
@@ -99,7 +102,8 @@ public:
         Compute();
         for (int N = 0; Overlaps(Cand.get()) && N < MaxNudges; ++N) {
             D += Nudge;
-            if (FS + FL < D && !NextForward()) return false;
+            if (FS + FL < D && !NextForward())
+                return false;
             Compute();
         }
         FLast = std::move(Cand);
@@ -124,7 +128,8 @@ public:
         Compute();
         for (int N = 0; Overlaps(Cand.get()) && N < MaxNudges; ++N) {
             D -= Nudge;
-            if (D < FS - FL && !NextBackward()) return false;
+            if (D < FS - FL && !NextBackward())
+                return false;
             Compute();
         }
         FLast = std::move(Cand);
@@ -158,12 +163,15 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
                                       const TGPFontFamily* Family, float Size, int32_t Style, bool RotateChars,
                                       TAlignment Alignment)
 {
-    if (!Graphics || !Path || !Family) return;
+    if (!Graphics || !Path || !Family)
+        return;
     // Blanks and control characters at both ends do not count.
     bool Blank = true;
     for (QChar C : Text)
-        if (C.unicode() > 32) Blank = false;
-    if (Blank) return;
+        if (C.unicode() > 32)
+            Blank = false;
+    if (Blank)
+        return;
 
     TGPStringFormat* Format = SharedWordTrimFormat();
     Format->SetAlignment(StringAlignmentNear);
@@ -181,12 +189,14 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
     TGPGraphicsPathIterator It(&Outline);
     TGPGraphicsPath S;
     while (It.NextMarker(&S) > 0) {
-        if (S.GetPointCount() == 0) continue;
+        if (S.GetPointCount() == 0)
+            continue;
         TGPRectF SB;
         S.GetBounds(&SB);
         Append(new TGPTextCharInfo(&S, TGPRectF(SB.X, Bb.Y, SB.Width, H)));
     }
-    if (Count() == 0) return;
+    if (Count() == 0)
+        return;
 
     TGPPen Pen(0xFF000000u, Bb.Width);
     Pen.SetLineJoin(LineJoinRound);
@@ -199,12 +209,14 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
         return;
     }
     float T = 0;
-    for (int32_t K = 1; K < N; ++K) T += PointDistance(Pts[size_t(K - 1)], Pts[size_t(K)]);
+    for (int32_t K = 1; K < N; ++K)
+        T += PointDistance(Pts[size_t(K - 1)], Pts[size_t(K)]);
 
     TPathWalker W(Graphics, Pts, &Pen, RotateChars);
     auto Cx = [this](int32_t I) { return GetItems(I)->Center().X; };
     auto DropFront = [this](int32_t Upto) { // removes letters 0 .. Upto
-        for (int32_t K = 0; K <= Upto && Count() > 0; ++K) FChars.Delete(0);
+        for (int32_t K = 0; K <= Upto && Count() > 0; ++K)
+            FChars.Delete(0);
     };
 
     // Forward from letter First at distance D; KeepOverrun keeps a letter past the path's end.
@@ -224,7 +236,8 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
                 SetCount(KeepOverrun ? I + 1 : I);
                 return;
             }
-            if (I + 1 < Count()) D += Cx(I + 1) - Cx(I);
+            if (I + 1 < Count())
+                D += Cx(I + 1) - Cx(I);
         }
     };
     // Backward from letter Last at distance D.
@@ -263,14 +276,16 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
         float Sm = 0;
         for (; K + 1 < N - 1; ++K) {
             const float Len = PointDistance(Pts[size_t(K)], Pts[size_t(K + 1)]);
-            if (Sm + Len > Half) break;
+            if (Sm + Len > Half)
+                break;
             Sm += Len;
         }
         // The middle letter is the first one reaching the middle of the outline; its reference
         // point keeps its distance from that middle, so the text is centred exactly.
         const float Mid = OB.X + OB.Width / 2;
         int32_t M = 0;
-        while (M + 1 < Count() && GetItems(M)->CharRect().X + GetItems(M)->CharRect().Width < Mid) ++M;
+        while (M + 1 < Count() && GetItems(M)->CharRect().X + GetItems(M)->CharRect().Width < Mid)
+            ++M;
         const float Dm = Half + (Cx(M) - Mid);
         W.Start(Pts[size_t(K)], K + 1, Sm);
         Forward(M, Dm, true);
@@ -285,7 +300,8 @@ void TGPTextCharPaths::PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPa
             float Acc = 0;
             for (; Seg < N - 1; ++Seg) {
                 const float Len = PointDistance(Pts[size_t(Seg - 1)], Pts[size_t(Seg)]);
-                if (Acc + Len >= Dm) break;
+                if (Acc + Len >= Dm)
+                    break;
                 Acc += Len;
             }
             W.Start(RectCenterF(CM->CharRect()), Seg - 1, Dm);

@@ -61,27 +61,12 @@ void TFeldSchatten::Paint(TMyGraphics* Graphics, const TGPGraphicsPath* Path, fl
 
 // ---------------------------------------------------------------- the field base's access
 
-TFeldSchatten* CreateFeldSchatten()
-{
-    return new TFeldSchatten();
-}
+TFeldSchatten* CreateFeldSchatten() { return new TFeldSchatten(); }
 
-void DestroyFeldSchatten(TFeldSchatten* Schatten)
-{
-    delete Schatten;
-}
+void DestroyFeldSchatten(TFeldSchatten* Schatten) { delete Schatten; }
 
-void AssignFeldSchatten(TFeldSchatten* Schatten, const TFeldSchatten* Source)
-{
-    Schatten->Assign(Source);
-}
+void AssignFeldSchatten(TFeldSchatten* Schatten, const TFeldSchatten* Source) { Schatten->Assign(Source); }
 
-void ReadFeldSchatten(TFeldSchatten* Schatten, TReader* Reader)
-{
-    Schatten->Read(Reader);
-}
+void ReadFeldSchatten(TFeldSchatten* Schatten, TReader* Reader) { Schatten->Read(Reader); }
 
-void WriteFeldSchatten(const TFeldSchatten* Schatten, TWriter* Writer)
-{
-    Schatten->Write(Writer);
-}
+void WriteFeldSchatten(const TFeldSchatten* Schatten, TWriter* Writer) { Schatten->Write(Writer); }

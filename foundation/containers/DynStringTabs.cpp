@@ -17,7 +17,7 @@ TDynStringRow::~TDynStringRow() = default;
 void TDynStringRow::SetColCount(int32_t Value)
 {
     if (Value < 0)
-        RaiseStringListIndexRange(Value);  // refused before a cell is cut
+        RaiseStringListIndexRange(Value); // refused before a cell is cut
     if (Value == ColCount())
         return;
     if (Value > ColCount()) {
@@ -95,25 +95,13 @@ TDynStringTabs::TDynStringTabs() = default;
 
 TDynStringTabs::~TDynStringTabs() = default;
 
-void TDynStringTabs::Clear()
-{
-    FRows.Clear();
-}
+void TDynStringTabs::Clear() { FRows.Clear(); }
 
-TDynStringRow* TDynStringTabs::NewRow() const
-{
-    return new TDynStringRow(FColCount);
-}
+TDynStringRow* TDynStringTabs::NewRow() const { return new TDynStringRow(FColCount); }
 
-TDynStringRow* TDynStringTabs::GetRow(int32_t Idx) const
-{
-    return static_cast<TDynStringRow*>(FRows.GetItems(Idx));
-}
+TDynStringRow* TDynStringTabs::GetRow(int32_t Idx) const { return static_cast<TDynStringRow*>(FRows.GetItems(Idx)); }
 
-QString TDynStringTabs::GetValue(int32_t ColIdx, int32_t RowIdx) const
-{
-    return GetRow(RowIdx)->GetColumn(ColIdx);
-}
+QString TDynStringTabs::GetValue(int32_t ColIdx, int32_t RowIdx) const { return GetRow(RowIdx)->GetColumn(ColIdx); }
 
 void TDynStringTabs::SetValue(int32_t ColIdx, int32_t RowIdx, const QString& Value)
 {
@@ -135,10 +123,7 @@ TDynStringRow* TDynStringTabs::RowInsert(int32_t Index)
     return row.release();
 }
 
-void TDynStringTabs::RowDelete(int32_t Index)
-{
-    FRows.Delete(Index);
-}
+void TDynStringTabs::RowDelete(int32_t Index) { FRows.Delete(Index); }
 
 // The column operations check the index against every row before changing any, so a refused
 // index leaves all rows and the column count as they were.

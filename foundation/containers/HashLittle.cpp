@@ -5,30 +5,46 @@
 
 namespace {
 
-inline uint32_t Rot(uint32_t X, int K)
-{
-    return (X << K) | (X >> (32 - K));
-}
+inline uint32_t Rot(uint32_t X, int K) { return (X << K) | (X >> (32 - K)); }
 
 inline void Mix(uint32_t& A, uint32_t& B, uint32_t& C)
 {
-    A -= C; A ^= Rot(C, 4);  C += B;
-    B -= A; B ^= Rot(A, 6);  A += C;
-    C -= B; C ^= Rot(B, 8);  B += A;
-    A -= C; A ^= Rot(C, 16); C += B;
-    B -= A; B ^= Rot(A, 19); A += C;
-    C -= B; C ^= Rot(B, 4);  B += A;
+    A -= C;
+    A ^= Rot(C, 4);
+    C += B;
+    B -= A;
+    B ^= Rot(A, 6);
+    A += C;
+    C -= B;
+    C ^= Rot(B, 8);
+    B += A;
+    A -= C;
+    A ^= Rot(C, 16);
+    C += B;
+    B -= A;
+    B ^= Rot(A, 19);
+    A += C;
+    C -= B;
+    C ^= Rot(B, 4);
+    B += A;
 }
 
 inline void Final(uint32_t& A, uint32_t& B, uint32_t& C)
 {
-    C ^= B; C -= Rot(B, 14);
-    A ^= C; A -= Rot(C, 11);
-    B ^= A; B -= Rot(A, 25);
-    C ^= B; C -= Rot(B, 16);
-    A ^= C; A -= Rot(C, 4);
-    B ^= A; B -= Rot(A, 14);
-    C ^= B; C -= Rot(B, 24);
+    C ^= B;
+    C -= Rot(B, 14);
+    A ^= C;
+    A -= Rot(C, 11);
+    B ^= A;
+    B -= Rot(A, 25);
+    C ^= B;
+    C -= Rot(B, 16);
+    A ^= C;
+    A -= Rot(C, 4);
+    B ^= A;
+    B -= Rot(A, 14);
+    C ^= B;
+    C -= Rot(B, 24);
 }
 
 // Up to four bytes from P as a little-endian word.
@@ -40,7 +56,7 @@ inline uint32_t Word(const uint8_t* P, size_t N)
     return w;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t HashLittle(const void* Key, size_t Length, uint32_t InitVal)
 {

@@ -5,8 +5,7 @@
 
 TObjPool::TObjPool(bool AutoFree, bool ThreadSave)
     : FLock(ThreadSave ? std::make_unique<std::recursive_mutex>() : nullptr), FAutoFree(AutoFree)
-{
-}
+{}
 
 TObjPool::~TObjPool()
 {
@@ -45,7 +44,7 @@ void TObjPool::FreeItems(int32_t From, int32_t To)
         TObject* obj = FList[static_cast<size_t>(i)];
         if (!obj || obj == FNoItem || !done.insert(obj).second)
             continue;
-        delete obj;  // destructors do not throw, so the loop always finishes
+        delete obj; // destructors do not throw, so the loop always finishes
     }
 }
 
@@ -117,10 +116,7 @@ int32_t TObjPool::Add(TObject* Obj)
     return index;
 }
 
-int32_t TObjPool::AddNew(TObject* Obj)
-{
-    return IndexOfKey(Obj) < 0 ? Add(Obj) : -1;
-}
+int32_t TObjPool::AddNew(TObject* Obj) { return IndexOfKey(Obj) < 0 ? Add(Obj) : -1; }
 
 void TObjPool::Insert(int32_t Index, TObject* Obj)
 {
@@ -141,9 +137,7 @@ void ApplyAssignOp(std::vector<TObject*>& Dest, const std::vector<TObject*>& Src
     const std::unordered_set<TObject*> inDest(Dest.begin(), Dest.end());
     std::vector<TObject*> out;
     switch (Op) {
-    case TObjPool::laCopy:
-        out = Src;
-        break;
+    case TObjPool::laCopy: out = Src; break;
     case TObjPool::laAnd:
         for (TObject* obj : Dest)
             if (inSrc.count(obj))
@@ -183,12 +177,12 @@ void ApplyAssignOp(std::vector<TObject*>& Dest, const std::vector<TObject*>& Src
     Dest.swap(out);
 }
 
-}  // namespace
+} // namespace
 
 void TObjPool::Assign(const TObjPool& Source, TListAssignOp AOperator, const std::vector<TObject*>* ListB)
 {
     Guard guard(FLock.get());
-    const std::vector<TObject*> source = Source.FList;  // a copy: Source may be this pool
+    const std::vector<TObject*> source = Source.FList; // a copy: Source may be this pool
     if (ListB) {
         FList = source;
         const std::vector<TObject*> listB = *ListB;
@@ -322,10 +316,7 @@ TObject* TObjPool::FindItem(TObject* Obj) const
     return index >= 0 ? FList[static_cast<size_t>(index)] : FNoItem;
 }
 
-int32_t TObjPool::IndexOf(TObject* Item) const
-{
-    return IndexOfItem(Item, FromBeginning);
-}
+int32_t TObjPool::IndexOf(TObject* Item) const { return IndexOfItem(Item, FromBeginning); }
 
 int32_t TObjPool::IndexOfItem(TObject* Item, TDirection Direction) const
 {
@@ -457,7 +448,4 @@ void TObjPool::Reverse()
     std::reverse(FList.begin(), FList.end());
 }
 
-QString TObjPool::DisplayText(TObject* Obj) const
-{
-    return FGetString ? FGetString(Obj) : QString();
-}
+QString TObjPool::DisplayText(TObject* Obj) const { return FGetString ? FGetString(Obj) : QString(); }

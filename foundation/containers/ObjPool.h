@@ -32,16 +32,15 @@ public:
     explicit TObjPool(bool AutoFree = false, bool ThreadSave = false);
 
     template <class G>
-        requires std::invocable<G&, TObject*>
-    TObjPool(G GetString, bool AutoFree, bool ThreadSave = false)
+    requires std::invocable<G&, TObject*> TObjPool(G GetString, bool AutoFree, bool ThreadSave = false)
         : TObjPool(AutoFree, ThreadSave)
     {
         FGetString = std::move(GetString);
     }
 
     template <class C>
-        requires std::invocable<C&, TObject*, TObject*>
-    TObjPool(C Compare, TObjPoolGetString GetString, bool AutoFree, bool ThreadSave = false)
+    requires std::invocable<C&, TObject*, TObject*> TObjPool(C Compare, TObjPoolGetString GetString, bool AutoFree,
+                                                             bool ThreadSave = false)
         : TObjPool(AutoFree, ThreadSave)
     {
         FListCompare = std::move(Compare);
@@ -50,8 +49,8 @@ public:
     }
 
     template <class C>
-        requires std::invocable<C&, TObject*, TObject*, uint32_t>
-    TObjPool(C Compare, TObjPoolGetString GetString, bool AutoFree, bool ThreadSave = false)
+    requires std::invocable<C&, TObject*, TObject*, uint32_t> TObjPool(C Compare, TObjPoolGetString GetString,
+                                                                       bool AutoFree, bool ThreadSave = false)
         : TObjPool(AutoFree, ThreadSave)
     {
         FSortCompare = std::move(Compare);
@@ -89,7 +88,10 @@ public:
     void SetItems(int32_t Index, TObject* Value);
     // Typed reading for callers that know what the pool holds.
     template <class T>
-    T* ItemAs(int32_t Index) const { return static_cast<T*>(GetItems(Index)); }
+    T* ItemAs(int32_t Index) const
+    {
+        return static_cast<T*>(GetItems(Index));
+    }
 
     TObject* First() const;
     TObject* Last() const;

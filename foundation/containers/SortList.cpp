@@ -21,10 +21,7 @@ void RaiseStringListIndexRange(int32_t Index)
     throw EStringListError(RtlFmt(ContainerMsg::SListIndexRange, {QString::number(Index)}));
 }
 
-void RaiseListCountError(int32_t Count)
-{
-    throw EListError(RtlFmt(RtlMsg::SListCountError, {QString::number(Count)}));
-}
+void RaiseListCountError(int32_t Count) { throw EListError(RtlFmt(RtlMsg::SListCountError, {QString::number(Count)})); }
 
 bool SortPointerList(std::vector<void*>* List, const TSortListCompare& Compare, uint32_t Data)
 {
@@ -44,22 +41,17 @@ bool SortPointerListMethod(std::vector<void*>* List, const TSLClassCompare& Comp
 
 // ---- TSortList ---------------------------------------------------------------------------
 
-TSortList::TSortList(TSortListCompare Compare)
-    : FSorted(static_cast<bool>(Compare)), FCompare(std::move(Compare))
-{
-}
+TSortList::TSortList(TSortListCompare Compare) : FSorted(static_cast<bool>(Compare)), FCompare(std::move(Compare)) {}
 
 TSortList::TSortList(TSortListCompare Compare, TSortListGetString GetString, TSortListClearString Clear, bool AutoFree)
     : FAutoFree(AutoFree), FSorted(static_cast<bool>(Compare)), FCompare(std::move(Compare)),
       FGetString(std::move(GetString)), FClearString(std::move(Clear))
-{
-}
+{}
 
 TSortList::TSortList(TSortListCompare Compare, TSortListGetString GetString, TSortListFreeItem FreeItem)
     : FAutoFree(static_cast<bool>(FreeItem)), FSorted(static_cast<bool>(Compare)), FCompare(std::move(Compare)),
       FGetString(std::move(GetString)), FFreeItem(std::move(FreeItem))
-{
-}
+{}
 
 TSortList::~TSortList()
 {
@@ -128,10 +120,7 @@ void TSortList::Move(int32_t CurIndex, int32_t NewIndex)
     FList.insert(FList.begin() + NewIndex, item);
 }
 
-int32_t TSortList::CompareItems(void* Item, void* S) const
-{
-    return FCompare ? FCompare(Item, S, FData) : 0;
-}
+int32_t TSortList::CompareItems(void* Item, void* S) const { return FCompare ? FCompare(Item, S, FData) : 0; }
 
 QString TSortList::DisplayText(void* Item) const
 {
@@ -214,7 +203,7 @@ void TSortList::Insert(int32_t Index, void* Item)
 void TSortList::Assign(const TSortList& Source, const TSortListCloneItem& CopyProc)
 {
     if (&Source == this)
-        return;  // clearing first would release the very items to be copied
+        return; // clearing first would release the very items to be copied
     Clear();
     if (CopyProc) {
         for (void* item : Source.FList)
@@ -414,15 +403,9 @@ int32_t TSortList::IndexOf(void* Item) const
     return -1;
 }
 
-void* TSortList::First() const
-{
-    return FList.empty() ? FNoItem : FList.front();
-}
+void* TSortList::First() const { return FList.empty() ? FNoItem : FList.front(); }
 
-void* TSortList::Last() const
-{
-    return FList.empty() ? FNoItem : FList.back();
-}
+void* TSortList::Last() const { return FList.empty() ? FNoItem : FList.back(); }
 
 void TSortList::Sort()
 {
@@ -452,10 +435,7 @@ void TSortList::Reverse()
     std::reverse(FList.begin(), FList.end());
 }
 
-void TSortList::FillList(std::vector<void*>& Target) const
-{
-    Target.assign(FList.begin(), FList.end());
-}
+void TSortList::FillList(std::vector<void*>& Target) const { Target.assign(FList.begin(), FList.end()); }
 
 void TSortList::FillList(TList& Target) const
 {
@@ -510,7 +490,7 @@ void Forget(std::unordered_map<void*, int32_t>& Queued, void* Item)
         Queued.erase(it);
 }
 
-}  // namespace
+} // namespace
 
 void* TThreadFiFoList::Get()
 {

@@ -24,7 +24,7 @@ namespace ContainerMsg {
 inline constexpr const char* SIndexOutOfBounds = "Der Index %d liegt außerhalb der Grenzen";
 // The pointer list's and the string list's own index check.
 inline constexpr const char* SListIndexRange = "Listenindex außerhalb des gültigen Bereichs (%d)";
-}  // namespace ContainerMsg
+} // namespace ContainerMsg
 
 [[noreturn]] void RaiseIndexOutOfBounds(int32_t Index);
 [[noreturn]] void RaiseListIndexRange(int32_t Index);
@@ -185,7 +185,8 @@ public:
     }
 
     template <class TStrings>
-    void FillStrings(TStrings& Strings, const std::vector<void*>& ExtraBefore, const std::vector<void*>& ExtraBehind) const
+    void FillStrings(TStrings& Strings, const std::vector<void*>& ExtraBefore,
+                     const std::vector<void*>& ExtraBehind) const
     {
         if (!HasDisplayText())
             return;

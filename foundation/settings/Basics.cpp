@@ -49,7 +49,7 @@ int32_t RoundToInt(double X)
     return int32_t(std::clamp<double>(double(Round(std::clamp<double>(X, INT_MIN, INT_MAX))), INT_MIN, INT_MAX));
 }
 
-int32_t Div2(int64_t X) { return int32_t(X / 2); }  // truncates toward zero like div
+int32_t Div2(int64_t X) { return int32_t(X / 2); } // truncates toward zero like div
 
 // Code of a hidden character: the value truncated; out-of-range values keep their low bits.
 int64_t HiddenCode(float V)
@@ -59,7 +59,7 @@ int64_t HiddenCode(float V)
     return Trunc(std::clamp<double>(V, double(INT64_MIN) / 2, double(INT64_MAX) / 2));
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- text
 
@@ -72,10 +72,7 @@ QChar CharAt(const QString& S, int32_t Index)
 
 bool IsDigitChar(QChar C) { return C.unicode() >= '0' && C.unicode() <= '9'; }
 
-bool IsDigitsOnly(const QString& S)
-{
-    return std::all_of(S.begin(), S.end(), IsDigitChar);
-}
+bool IsDigitsOnly(const QString& S) { return std::all_of(S.begin(), S.end(), IsDigitChar); }
 
 QString IncludeTrailingChar(const QString& S, const QString& T)
 {
@@ -118,7 +115,7 @@ QString TextBetweenChars(const QString& S, QChar StartCh, QChar EndCh)
 
 QString ExtractField(const QString& S, int32_t Index, QChar Sep)
 {
-    qsizetype P = S.indexOf(Sep);  // 0-based here; the field runs from Start up to P
+    qsizetype P = S.indexOf(Sep); // 0-based here; the field runs from Start up to P
     if (P < 0)
         return Index == 0 ? Trim(S) : QString();
     if (Index < 0)
@@ -126,7 +123,7 @@ QString ExtractField(const QString& S, int32_t Index, QChar Sep)
     qsizetype Start = 0;
     for (int32_t K = 0; K < Index; ++K) {
         if (P >= S.size())
-            return QString();  // fewer fields than asked for
+            return QString(); // fewer fields than asked for
         Start = P + 1;
         P = S.indexOf(Sep, Start);
         if (P < 0)
@@ -249,10 +246,7 @@ int32_t TextToIntDef(const QString& S, int32_t Default)
     return !Text.isEmpty() && TryStrToInt(Text, Value) ? Value : Default;
 }
 
-double TextToFloatDef(const QString& S, double Default)
-{
-    return StrToFloatDef(S, Default, FormatSettings());
-}
+double TextToFloatDef(const QString& S, double Default) { return StrToFloatDef(S, Default, FormatSettings()); }
 
 int32_t StreamWordSum(TMemoryStream* Stream)
 {
@@ -348,9 +342,9 @@ THitArea RectHitArea(const TRect& R, int32_t X, int32_t Y, int32_t Tolerance, in
     const int Column = X <= L + Border ? 0 : (X >= Rt - Border ? 2 : 1);
     const int Row = Y <= T + Border ? 0 : (Y >= B - Border ? 2 : 1);
     static const THitArea Areas[3][3] = {
-        {haTLeft, haLeft, haBLeft},     // left column: top, middle, bottom row
-        {haTop, haCenter, haBottom},    // middle column
-        {haTRight, haRight, haBRight},  // right column
+        {haTLeft, haLeft, haBLeft},    // left column: top, middle, bottom row
+        {haTop, haCenter, haBottom},   // middle column
+        {haTRight, haRight, haBRight}, // right column
     };
     return Areas[Column][Row];
 }
@@ -391,7 +385,7 @@ QStringList ProgramParams()
     return Args;
 }
 
-}  // namespace
+} // namespace
 
 bool CommandLineHasParam(const QString& Prefix, const QStringList& Params)
 {
@@ -463,16 +457,16 @@ TShiftState CurrentShiftState()
     return State;
 }
 
-int32_t GetFileVersionNumbers(const QString& FileName, int32_t& Major, int32_t& Minor, int32_t& Release,
-                              int32_t& Build)
+int32_t GetFileVersionNumbers(const QString& FileName, int32_t& Major, int32_t& Minor, int32_t& Release, int32_t& Build)
 {
     constexpr int32_t ErrorFileNotFound = 2;
     constexpr int32_t ErrorResourceTypeNotFound = 1813;
     Major = Minor = Release = Build = 0;
 
     // The running program carries its version in the application object, not in a resource.
-    if (!FileName.isEmpty() && QCoreApplication::instance()
-        && QFileInfo(FileName).canonicalFilePath() == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()) {
+    if (!FileName.isEmpty() && QCoreApplication::instance() &&
+        QFileInfo(FileName).canonicalFilePath() ==
+            QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()) {
         const QStringList Parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
         if (Parts.isEmpty() || Parts[0].isEmpty())
             return ErrorResourceTypeNotFound;
@@ -490,7 +484,7 @@ int32_t GetFileVersionNumbers(const QString& FileName, int32_t& Major, int32_t& 
         return ErrorFileNotFound;
     static const char Signature[8] = {'\xBD', '\x04', '\xEF', '\xFE', '\x00', '\x00', '\x01', '\x00'};
     constexpr qint64 Chunk = 1 << 20;
-    constexpr qint64 Overlap = 16;  // the signature and both version words must fit in the carried tail
+    constexpr qint64 Overlap = 16; // the signature and both version words must fit in the carried tail
     QByteArray Window;
     while (!File.atEnd()) {
         const QByteArray Block = File.read(Chunk);

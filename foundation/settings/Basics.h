@@ -5,7 +5,7 @@
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/vcl/Colors.h"
-#include "platform/vcl/VclTypes.h"  // TShiftState, TAlignment, TTextLayout
+#include "platform/vcl/VclTypes.h" // TShiftState, TAlignment, TTextLayout
 
 #include <QChar>
 #include <QFlags>
@@ -21,14 +21,24 @@ class TMemoryStream;
 
 // ---------------------------------------------------------------- types
 
-
 enum THitArea : uint8_t {
-    haNoHit, haTLeft, haTop, haTRight, haLeft, haCenter, haRight, haBLeft, haBottom, haBRight, haRotate, haFixed
+    haNoHit,
+    haTLeft,
+    haTop,
+    haTRight,
+    haLeft,
+    haCenter,
+    haRight,
+    haBLeft,
+    haBottom,
+    haBRight,
+    haRotate,
+    haFixed
 };
 
 struct TColorEntry {
     TColor Value;
-    const char* Name;  // UTF-8
+    const char* Name; // UTF-8
 };
 
 // Entry 0 is empty; entries 1 to 18 are the standard colours with their German names.
@@ -177,8 +187,14 @@ void CloseDebugLog();
 QString DebugLogFileName();
 
 // A grid cell's background as the toolkit's own item views paint theirs (header look for fixed cells).
-enum TGridDrawStateItem : uint8_t { gdSelected = 0x01, gdFocused = 0x02, gdFixed = 0x04, gdRowSelected = 0x08,
-                                    gdHotTrack = 0x10, gdPressed = 0x20 };
+enum TGridDrawStateItem : uint8_t {
+    gdSelected = 0x01,
+    gdFocused = 0x02,
+    gdFixed = 0x04,
+    gdRowSelected = 0x08,
+    gdHotTrack = 0x10,
+    gdPressed = 0x20
+};
 Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateItem)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
 void DrawGridCellBackground(QPainter& Canvas, const QWidget* Grid, const QRect& Rect, TGridDrawState State);

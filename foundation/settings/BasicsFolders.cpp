@@ -58,14 +58,11 @@ QHash<int32_t, QCursor>& CursorTable()
     return Table;
 }
 
-QString WithSlash(const QString& S)
-{
-    return S.isEmpty() || S.endsWith(u'/') ? S : S + u'/';
-}
+QString WithSlash(const QString& S) { return S.isEmpty() || S.endsWith(u'/') ? S : S + u'/'; }
 
 QString Created(const QString& Dir)
 {
-    QDir().mkpath(Dir);  // failures show later, when files are written
+    QDir().mkpath(Dir); // failures show later, when files are written
     return Dir;
 }
 
@@ -79,7 +76,7 @@ int32_t MulDiv(int32_t N, int32_t Num, int32_t Den)
     return int32_t(std::clamp<int64_t>(Q, INT32_MIN, INT32_MAX));
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- folders
 
@@ -88,18 +85,11 @@ QString SpecialFolder(int32_t Csidl)
     QStandardPaths::StandardLocation Loc;
     switch (Csidl) {
     case 5:
-    case 46:
-        Loc = QStandardPaths::DocumentsLocation;
-        break;
-    case 26:
-        Loc = QStandardPaths::GenericConfigLocation;
-        break;
+    case 46: Loc = QStandardPaths::DocumentsLocation; break;
+    case 26: Loc = QStandardPaths::GenericConfigLocation; break;
     case 28:
-    case 35:
-        Loc = QStandardPaths::GenericDataLocation;
-        break;
-    default:
-        return {};
+    case 35: Loc = QStandardPaths::GenericDataLocation; break;
+    default: return {};
     }
     return WithSlash(QStandardPaths::writableLocation(Loc));
 }
@@ -107,8 +97,8 @@ QString SpecialFolder(int32_t Csidl)
 QString UserDataFolder()
 {
     const QString Base = SpecialFolder(26);
-    const QString Dir = Base.isEmpty() ? ProgramFolder + "Data/" + ProgramName + u'/'
-                                       : Base + CompanyFolder + ProgramName + u'/';
+    const QString Dir =
+        Base.isEmpty() ? ProgramFolder + "Data/" + ProgramName + u'/' : Base + CompanyFolder + ProgramName + u'/';
     return Created(Dir);
 }
 
@@ -123,8 +113,9 @@ QString CommonAppDataPath()
 {
     if (!GCommonAppDataPath) {
         const QString Base = SpecialFolder(35);
-        GCommonAppDataPath = Created(Base.isEmpty() ? QDir::homePath() + "/Programme/Gemeinsame Dateien/" + CompanyFolder
-                                                    : Base + CompanyFolder);
+        GCommonAppDataPath =
+            Created(Base.isEmpty() ? QDir::homePath() + "/Programme/Gemeinsame Dateien/" + CompanyFolder
+                                   : Base + CompanyFolder);
     }
     return *GCommonAppDataPath;
 }
@@ -133,8 +124,9 @@ QString CommonDocumentsPath()
 {
     if (!GCommonDocumentsPath) {
         const QString Base = SpecialFolder(46);
-        GCommonDocumentsPath = Created(Base.isEmpty() ? QDir::homePath() + "/Programme/Gemeinsame Dateien/" + CompanyFolder
-                                                      : Base + CompanyFolder);
+        GCommonDocumentsPath =
+            Created(Base.isEmpty() ? QDir::homePath() + "/Programme/Gemeinsame Dateien/" + CompanyFolder
+                                   : Base + CompanyFolder);
     }
     return *GCommonDocumentsPath;
 }
@@ -168,12 +160,9 @@ void ResetCachedFolders()
 QString WindowsFolder(int32_t Kind)
 {
     switch (Kind) {
-    case 0:
-        return QStringLiteral("/");
-    case 1:
-        return WithSlash(QLibraryInfo::path(QLibraryInfo::LibrariesPath));
-    default:
-        return WithSlash(QDir::tempPath());
+    case 0: return QStringLiteral("/");
+    case 1: return WithSlash(QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+    default: return WithSlash(QDir::tempPath());
     }
 }
 
@@ -204,15 +193,9 @@ float DetectMonitorDpi(QWidget* Form)
     return float(ScreenPPI) / 96.0f;
 }
 
-int32_t ScaleToDpi(int32_t N)
-{
-    return DpiScaling ? MulDiv(N, ScreenPPI, 96) : N;
-}
+int32_t ScaleToDpi(int32_t N) { return DpiScaling ? MulDiv(N, ScreenPPI, 96) : N; }
 
-int32_t ScaleFromDpi(int32_t N)
-{
-    return DpiScaling ? MulDiv(N, 96, ScreenPPI) : N;
-}
+int32_t ScaleFromDpi(int32_t N) { return DpiScaling ? MulDiv(N, 96, ScreenPPI) : N; }
 
 TRect ScaledRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 {
@@ -221,15 +204,9 @@ TRect ScaledRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 
 // ---------------------------------------------------------------- form positioning
 
-QWidget* MainForm()
-{
-    return GMainForm.data();
-}
+QWidget* MainForm() { return GMainForm.data(); }
 
-void SetMainForm(QWidget* Form)
-{
-    GMainForm = Form;
-}
+void SetMainForm(QWidget* Form) { GMainForm = Form; }
 
 namespace {
 
@@ -248,10 +225,11 @@ void CenterOn(QWidget* Form, const QRect& Area)
 
 bool IsSizeable(const QWidget* Form)
 {
-    return Form->minimumSize() != Form->maximumSize() && !Form->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+    return Form->minimumSize() != Form->maximumSize() &&
+        !Form->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 
-}  // namespace
+} // namespace
 
 void CenterOnMainForm(QWidget* Form)
 {
@@ -288,14 +266,9 @@ void PositionForm(QWidget* Form, TDlgPos Pos)
             Pos = poScreenCenter;
     }
     switch (Pos) {
-    case poDefault:
-        break;
-    case poScreenCenter:
-        CenterOn(Form, ScreenRectOf(Form));
-        break;
-    default:
-        CenterOn(Form, Target->geometry());
-        break;
+    case poDefault: break;
+    case poScreenCenter: CenterOn(Form, ScreenRectOf(Form)); break;
+    default: CenterOn(Form, Target->geometry()); break;
     }
 }
 
@@ -331,20 +304,11 @@ void KeepOneBoxChecked(std::initializer_list<QCheckBox*> Boxes)
 
 // ---------------------------------------------------------------- cursors
 
-void RegisterScreenCursor(int32_t Id, const QCursor& Cursor)
-{
-    CursorTable().insert(Id, Cursor);
-}
+void RegisterScreenCursor(int32_t Id, const QCursor& Cursor) { CursorTable().insert(Id, Cursor); }
 
-QCursor ScreenCursor(int32_t Id)
-{
-    return CursorTable().value(Id, QCursor(Qt::ArrowCursor));
-}
+QCursor ScreenCursor(int32_t Id) { return CursorTable().value(Id, QCursor(Qt::ArrowCursor)); }
 
-bool HasScreenCursor(int32_t Id)
-{
-    return CursorTable().contains(Id);
-}
+bool HasScreenCursor(int32_t Id) { return CursorTable().contains(Id); }
 
 namespace {
 
@@ -425,7 +389,7 @@ QCursor DrawnCursor(const QString& Name)
     return QCursor(QPixmap::fromImage(Img), Hot.x(), Hot.y());
 }
 
-}  // namespace
+} // namespace
 
 QCursor LoadCursorResource(const QString& ResName)
 {
@@ -445,10 +409,7 @@ QCursor LoadCursorResource(const QString& ResName)
 
 // ---------------------------------------------------------------- debug log and start-up
 
-QString DebugLogFileName()
-{
-    return ProgramFolder + "@DebugProt-" + CurrentUserName() + ".txt";
-}
+QString DebugLogFileName() { return ProgramFolder + "@DebugProt-" + CurrentUserName() + ".txt"; }
 
 void OpenDebugLog()
 {
@@ -461,10 +422,7 @@ void OpenDebugLog()
     }
 }
 
-void CloseDebugLog()
-{
-    GDebugLog.reset();
-}
+void CloseDebugLog() { GDebugLog.reset(); }
 
 void InitBasics(const QString& ProgramFile, const QStringList& Params)
 {
@@ -491,10 +449,7 @@ void InitBasics()
     InitBasics(QCoreApplication::applicationFilePath(), Args.mid(1));
 }
 
-void DoneBasics()
-{
-    CloseDebugLog();
-}
+void DoneBasics() { CloseDebugLog(); }
 
 // ---------------------------------------------------------------- grid cells
 

@@ -8,15 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-TCryptClass::TCryptClass(const QString& Password)
-{
-    Setup(StringToAnsi(Password));
-}
+TCryptClass::TCryptClass(const QString& Password) { Setup(StringToAnsi(Password)); }
 
-TCryptClass::TCryptClass(const QByteArray& Password)
-{
-    Setup(Password);
-}
+TCryptClass::TCryptClass(const QByteArray& Password) { Setup(Password); }
 
 void TCryptClass::Setup(const QByteArray& Password)
 {

@@ -18,7 +18,7 @@
 namespace {
 
 struct TFormatTable {
-    QHash<QString, uint16_t> ByName;  // lower-case name
+    QHash<QString, uint16_t> ByName; // lower-case name
     QHash<uint16_t, QString> Mime;
     uint16_t Next = 0xC000;
 };
@@ -53,7 +53,7 @@ QClipboard* SystemClipboard()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 uint16_t RegisterClipboardFormat(const QString& Name)
 {
@@ -73,18 +73,12 @@ QString ClipboardFormatMimeType(uint16_t Format)
 {
     switch (Format) {
     case CF_TEXT:
-    case CF_UNICODETEXT:
-        return QStringLiteral("text/plain");
-    case CF_BITMAP:
-        return QStringLiteral("application/x-qt-image");
-    case CF_METAFILEPICT:
-        return WmfMime;
-    case CF_ENHMETAFILE:
-        return EmfMime;
-    case CF_HDROP:
-        return QStringLiteral("text/uri-list");
-    default:
-        return Formats().Mime.value(Format);
+    case CF_UNICODETEXT: return QStringLiteral("text/plain");
+    case CF_BITMAP: return QStringLiteral("application/x-qt-image");
+    case CF_METAFILEPICT: return WmfMime;
+    case CF_ENHMETAFILE: return EmfMime;
+    case CF_HDROP: return QStringLiteral("text/uri-list");
+    default: return Formats().Mime.value(Format);
     }
 }
 
@@ -127,10 +121,7 @@ void TClipboard::Publish()
     FPending.reset();
 }
 
-void TClipboard::Open()
-{
-    ++FOpenCount;
-}
+void TClipboard::Open() { ++FOpenCount; }
 
 void TClipboard::Close()
 {
@@ -152,13 +143,10 @@ bool TClipboard::HasFormat(uint16_t Format) const
     if (!D)
         return false;
     switch (Format) {
-    case CF_BITMAP:
-        return D->hasImage();
+    case CF_BITMAP: return D->hasImage();
     case CF_TEXT:
-    case CF_UNICODETEXT:
-        return D->hasText();
-    case CF_HDROP:
-        return D->hasUrls();
+    case CF_UNICODETEXT: return D->hasText();
+    case CF_HDROP: return D->hasUrls();
     default: {
         const QString Mime = ClipboardFormatMimeType(Format);
         return !Mime.isEmpty() && D->hasFormat(Mime);
@@ -216,8 +204,7 @@ TExtClipboard* GInstance = nullptr;
 
 TExtClipboard::TExtClipboard()
     : FGraphicExts(QStringLiteral(".bmp.png.jpg.jpeg.tif.tiff")), FMetaExts(QStringLiteral(".wmf.emf"))
-{
-}
+{}
 
 TExtClipboard::~TExtClipboard()
 {
@@ -354,12 +341,9 @@ QByteArray HtmlBytes(const QString& Value)
     return B;
 }
 
-}  // namespace
+} // namespace
 
-void TExtClipboard::SetHtmlText(const QString& Value)
-{
-    SetBuffer(HtmlClipboardFormat(), HtmlBytes(Value));
-}
+void TExtClipboard::SetHtmlText(const QString& Value) { SetBuffer(HtmlClipboardFormat(), HtmlBytes(Value)); }
 
 void TExtClipboard::AddHtmlText(const QString& Value)
 {
@@ -397,5 +381,5 @@ uint16_t HtmlClipboardFormat()
 
 void FreeExtClipboard()
 {
-    delete GInstance;  // the destructor forgets it
+    delete GInstance; // the destructor forgets it
 }

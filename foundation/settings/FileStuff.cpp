@@ -41,12 +41,9 @@ TCopyResult CopyFileReplacing(const QString& Source, const QString& Target)
 }
 
 // Windows masks: "*.*" matches every name, also names without a dot.
-QString MaskToFilter(const QString& Mask)
-{
-    return Mask == QLatin1String("*.*") ? QStringLiteral("*") : Mask;
-}
+QString MaskToFilter(const QString& Mask) { return Mask == QLatin1String("*.*") ? QStringLiteral("*") : Mask; }
 
-}  // namespace
+} // namespace
 
 QString ExtractFileBaseName(const QString& FileName)
 {
@@ -61,10 +58,7 @@ QString ReplaceFileExt(const QString& FileName, const QString& NewExt)
     return FileName.left(FileName.size() - Ext.size()) + NewExt;
 }
 
-bool IsDirectory(const QString& Path)
-{
-    return !Path.isEmpty() && QFileInfo(Path).isDir();
-}
+bool IsDirectory(const QString& Path) { return !Path.isEmpty() && QFileInfo(Path).isDir(); }
 
 bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QString& UsedName)
 {
@@ -80,12 +74,9 @@ bool CopyFileUnique(const QString& SourceFile, const QString& DestFolder, QStrin
         Candidate = Base + QString::number(N) + Ext;
     }
     switch (CopyFileReplacing(SourceFile, Folder + Candidate)) {
-    case TCopyResult::SourceFailed:
-        throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {SourceFile}));
-    case TCopyResult::TargetFailed:
-        throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {Folder + Candidate}));
-    case TCopyResult::Ok:
-        break;
+    case TCopyResult::SourceFailed: throw EFOpenError(RtlFmt(RtlMsg::SFOpenError, {SourceFile}));
+    case TCopyResult::TargetFailed: throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {Folder + Candidate}));
+    case TCopyResult::Ok: break;
     }
     UsedName = Candidate;
     return N > 0;
@@ -149,12 +140,6 @@ void SaveTextToFile(const QString& Text, const QString& FileName)
         throw EFCreateError(RtlFmt(RtlMsg::SFCreateError, {FileName}));
 }
 
-int32_t DriveBusType(QChar)
-{
-    return 0;
-}
+int32_t DriveBusType(QChar) { return 0; }
 
-bool IsUsbDrive(QChar Drive)
-{
-    return DriveBusType(Drive) == 7;
-}
+bool IsUsbDrive(QChar Drive) { return DriveBusType(Drive) == 7; }

@@ -78,7 +78,7 @@ TStringList* MakeList(bool WithKind)
     list->SetSorted(true);
     return list;
 }
-}  // namespace
+} // namespace
 
 TStringList* TrueTypeFontList()
 {

@@ -8,15 +8,7 @@
 #include <cstdint>
 
 // Family kinds: the family bits of the pitch-and-family byte, 6 for symbol fonts.
-enum : int32_t {
-    fkUnknown = 0,
-    fkRoman = 1,
-    fkSwiss = 2,
-    fkModern = 3,
-    fkScript = 4,
-    fkDecorative = 5,
-    fkSymbol = 6
-};
+enum : int32_t { fkUnknown = 0, fkRoman = 1, fkSwiss = 2, fkModern = 3, fkScript = 4, fkDecorative = 5, fkSymbol = 6 };
 using TFontKinds = std::bitset<8>;
 
 // The face names of the installed outline font families, sorted; filled on the first call, kept

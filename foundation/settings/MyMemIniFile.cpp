@@ -198,10 +198,9 @@ void AppendInt32(QByteArray& Data, int32_t Value)
     const int32_t le = qToLittleEndian(Value);
     Data.append(reinterpret_cast<const char*>(&le), 4);
 }
-}  // namespace
+} // namespace
 
-void TMyMemIniFile::ReadListAsIntegers(const QString& Section, const QString& Ident,
-                                       std::vector<int32_t>& List) const
+void TMyMemIniFile::ReadListAsIntegers(const QString& Section, const QString& Ident, std::vector<int32_t>& List) const
 {
     List.clear();
     const QByteArray data = ReadBinary(Section, Ident);
@@ -216,8 +215,7 @@ void TMyMemIniFile::ReadListAsIntegers(const QString& Section, const QString& Id
         List.push_back(Int32At(data, 4 + i * 4));
 }
 
-void TMyMemIniFile::WriteListAsIntegers(const QString& Section, const QString& Ident,
-                                        const std::vector<int32_t>& List)
+void TMyMemIniFile::WriteListAsIntegers(const QString& Section, const QString& Ident, const std::vector<int32_t>& List)
 {
     QByteArray data;
     AppendInt32(data, static_cast<int32_t>(List.size()));
@@ -250,7 +248,7 @@ void TMyMemIniFile::ReadListView(QHeaderView* ListView, int32_t& SortCol, bool& 
         return;
     const qsizetype held = (data.size() - 4) / 4;
     if (stored > held)
-        return;  // a broken value changes nothing
+        return; // a broken value changes nothing
     const int32_t columns = ListView->count();
     const int32_t n = std::min(stored, columns);
     for (int32_t i = 0; i < n; ++i) {

@@ -46,7 +46,7 @@ TDateTime ToDateTime(const QDateTime& D)
     const QDateTime naive(local.date(), local.time());
     return static_cast<double>(Epoch.msecsTo(naive)) / 86400000.0;
 }
-}  // namespace
+} // namespace
 
 int32_t FileNameHash(const QString& FileName) { return static_cast<int32_t>(HashLittleText(FileName)); }
 
@@ -74,7 +74,7 @@ THashFileInfo::THashFileInfo(THashFileInfos* Parent, const QString& Text) : FPar
 QString THashFileInfo::EntryLine() const
 {
     return QStringLiteral("%1").arg(static_cast<uint32_t>(FHashValue), 8, 16, QLatin1Char('0')).toUpper() +
-           QLatin1Char('=') + FullFileName();
+        QLatin1Char('=') + FullFileName();
 }
 
 // ---------------------------------------------------------------------------------------------- TImageFileInfo
@@ -201,8 +201,7 @@ void TImageFileInfo::Update(const QFileInfo& SearchRec)
 THashFileInfos::THashFileInfos(const QString& Section, TMyMemIniFile** IniFile)
     : FHashes(CompareHashes, EntryDisplay, true), FKey(new THashFileInfo(this, QStringLiteral("1="))),
       FSection(Section), FIniFile(IniFile)
-{
-}
+{}
 
 THashFileInfos::~THashFileInfos() = default;
 
@@ -299,7 +298,7 @@ THashFileInfo* THistoryInfos::NewEntry(const QString& Text) { return new TImageF
 void THistoryInfos::RemoveEntry(THashFileInfo* Item)
 {
     FFiFo.RemoveItem(Item);
-    FHashes.DeleteItem(Item);  // frees it
+    FHashes.DeleteItem(Item); // frees it
 }
 
 void THistoryInfos::Delete(int32_t Idx)
@@ -369,13 +368,11 @@ void THistoryInfos::WriteSection()
 // ---------------------------------------------------------------------------------------------- TProgOptionen
 
 TProgOptionen::TProgOptionen()
-    : FHistory(new THistoryInfos(&FOptFile)),
-      FFavLayouts(new THashFileInfos(QStringLiteral("Favorites"), &FOptFile)),
+    : FHistory(new THistoryInfos(&FOptFile)), FFavLayouts(new THashFileInfos(QStringLiteral("Favorites"), &FOptFile)),
       FFavImages(new THashFileInfos(QStringLiteral("Bitmaps"), &FOptFile)),
       FFavGraphics(new THashFileInfos(QStringLiteral("Graphics"), &FOptFile)),
       FFavTextures(new THashFileInfos(QStringLiteral("Textures"), &FOptFile))
-{
-}
+{}
 
 TProgOptionen::~TProgOptionen()
 {
@@ -383,8 +380,7 @@ TProgOptionen::~TProgOptionen()
     try {
         if (FOptFile)
             FOptFile->UpdateFile();
-    } catch (...) {
-    }
+    } catch (...) {}
     FHistory.reset();
     FFavLayouts.reset();
     FFavImages.reset();
@@ -439,7 +435,8 @@ void TProgOptionen::ReadAllOptions()
     OldSymbolPath = ini->ReadString(SMain, QStringLiteral("OldSymbolPath"), SymbolFolder);
     OldLayoutPath = ini->ReadString(SMain, QStringLiteral("OldLayoutPath"), QString());
     if (OldLayoutPath.isEmpty())
-        OldLayoutPath = RootPath.isEmpty() ? DocumentsDir : IncludeTrailingPathDelimiter(RootPath) + QStringLiteral("Layouts/");
+        OldLayoutPath =
+            RootPath.isEmpty() ? DocumentsDir : IncludeTrailingPathDelimiter(RootPath) + QStringLiteral("Layouts/");
     DlgAutoUpdate = true;
 
     if (!FHistory->ReadSection())
@@ -582,10 +579,7 @@ bool TProgOptionen::HistoryFillMenu(QMenu* MenuItem, const std::function<void(QA
     return true;
 }
 
-bool TProgOptionen::TextureNotMarked(const QString& Texture)
-{
-    return !Ini()->ReadBoolean(STexturen, Texture, false);
-}
+bool TProgOptionen::TextureNotMarked(const QString& Texture) { return !Ini()->ReadBoolean(STexturen, Texture, false); }
 
 void TProgOptionen::TextureMark(const QString& Texture) { Ini()->WriteBoolean(STexturen, Texture, true); }
 
@@ -599,8 +593,7 @@ void InitProgOptionen()
                 std::unique_ptr<TGPBitmap> bmp(BitmapFromResource(QString::fromLatin1(Names[i]), RT_RCDATA));
                 if (bmp && bmp->GetLastStatus() == Ok)
                     FileTypeBitmaps[i] = bmp.release();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
 }
 

@@ -170,7 +170,7 @@ public:
     explicit THistoryInfos(TMyMemIniFile** IniFile);
     ~THistoryInfos() override;
 
-    void Delete(int32_t Idx) override;  // Idx in order of use
+    void Delete(int32_t Idx) override; // Idx in order of use
     TImageFileInfo* GetInfo(int32_t Idx) const { return FFiFo.ItemAs<TImageFileInfo>(Idx); }
     void AddFile(const QString& Filename) override;
     void AddItem(THashFileInfo* Item) override;

@@ -10,7 +10,7 @@ QString SystemFoldersKey;
 
 namespace {
 QString KeyPath(const QString& SubKey) { return RegBaseKey + QLatin1Char('\\') + SubKey; }
-}  // namespace
+} // namespace
 
 bool ReadRegistryBool(const QString& SubKey, const QString& Name, bool Default)
 {
@@ -54,12 +54,12 @@ void InitRegistryValues()
     try {
         if (SharedRegistry->OpenKeyReadOnly(SystemFoldersKey)) {
             ProgramFilesDir = SharedRegistry->ReadString(QStringLiteral("ProgramFilesDir"));
-            while (ProgramFilesDir.size() > 1 && (ProgramFilesDir.endsWith(QLatin1Char('/')) ||
-                                                  ProgramFilesDir.endsWith(QLatin1Char('\\'))))
+            while (ProgramFilesDir.size() > 1 &&
+                   (ProgramFilesDir.endsWith(QLatin1Char('/')) || ProgramFilesDir.endsWith(QLatin1Char('\\'))))
                 ProgramFilesDir.chop(1);
         }
     } catch (...) {
-        ProgramFilesDir.clear();  // the value is there but no text
+        ProgramFilesDir.clear(); // the value is there but no text
     }
     SharedRegistry->CloseKey();
     SharedRegistry->SetAccess(KEY_ALL_ACCESS);

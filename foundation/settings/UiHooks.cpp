@@ -16,7 +16,7 @@ TDialogParamsHook& DialogParamsHook()
     return hook;
 }
 
-}  // namespace
+} // namespace
 
 void SetProgressStepHook(TProgressStepHook Hook) { ProgressStepHook() = std::move(Hook); }
 

@@ -250,7 +250,8 @@ TExceptionAdvice ExceptionAdvice(const std::exception& E)
     TExceptionAdvice A;
     if (dynamic_cast<const EOutOfResources*>(&E)) {
         A.Args = {Msg + "\rGrund: Die in Windows verfügbaren Ressourcen sind erschöpft.",
-                  QStringLiteral("Beenden Sie ggf. andere Programme,\rdamit verwendete Ressourcen wieder freigegeben werden!")};
+                  QStringLiteral(
+                      "Beenden Sie ggf. andere Programme,\rdamit verwendete Ressourcen wieder freigegeben werden!")};
     } else if (dynamic_cast<const EOutOfMemory*>(&E) || dynamic_cast<const std::bad_alloc*>(&E)) {
         A.Args = {Msg + "\rGrund: Kein Arbeitsspeicher mehr verfügbar.", Quit};
     } else if (dynamic_cast<const EPrinter*>(&E)) {
@@ -271,9 +272,9 @@ TExceptionAdvice ExceptionAdvice(const std::exception& E)
     } else if (const auto* Os = dynamic_cast<const EOSError*>(&E)) {
         const auto* Coded = dynamic_cast<const EOSErrorCode*>(Os);
         const QString Extra = Coded && Coded->ErrorCode == 87
-                                  ? QStringLiteral("\rDie System-Ressourcen sind erschöpft!\rVermutlich sind zu viele "
-                                                   "Programme aktiv.\r\r")
-                                  : QString();
+            ? QStringLiteral("\rDie System-Ressourcen sind erschöpft!\rVermutlich sind zu viele "
+                             "Programme aktiv.\r\r")
+            : QString();
         A.Args = {Msg, Extra + "Das Programm wird automatisch beendet!"};
         A.Terminate = true;
     } else {
@@ -324,7 +325,7 @@ bool IsDarkRGB(uint32_t R, uint32_t G, uint32_t B)
     return Grey < 192;
 }
 
-}  // namespace
+} // namespace
 
 void SetPanelContrastColor(QWidget* Panel)
 {
@@ -332,7 +333,8 @@ void SetPanelContrastColor(QWidget* Panel)
         return;
     QPalette Pal = Panel->palette();
     const QColor C = Pal.color(QPalette::WindowText);
-    Pal.setColor(QPalette::Window, IsDarkRGB(C.red(), C.green(), C.blue()) ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x80, 0x80, 0x80));
+    Pal.setColor(QPalette::Window,
+                 IsDarkRGB(C.red(), C.green(), C.blue()) ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x80, 0x80, 0x80));
     Panel->setPalette(Pal);
     Panel->setAutoFillBackground(true);
 }
@@ -377,7 +379,7 @@ uint8_t NextScrambleByte()
     return uint8_t(GScrambleState * 256.0);
 }
 
-}  // namespace
+} // namespace
 
 QString ScrambleText(const QString& Text)
 {
@@ -387,6 +389,6 @@ QString ScrambleText(const QString& Text)
     GScrambleState = Seed / 1000003.0 + 0.0017;
     QString Result(Text.size(), Qt::Uninitialized);
     for (qsizetype I = 0; I < Text.size(); ++I)
-        Result[I] = QChar(0x21 + NextScrambleByte() % 94);  // printable, so a stored constant stays readable
+        Result[I] = QChar(0x21 + NextScrambleByte() % 94); // printable, so a stored constant stays readable
     return Result;
 }

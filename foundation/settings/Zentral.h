@@ -43,11 +43,11 @@ extern QString ProgIdent;
 extern QString ProgInfoLine;
 extern QString ProgAbbrev;
 extern QString LayoutFileExt;
-extern int32_t ProgVersionMajor;  // 5
-extern int32_t ProgVersionMinor;  // 9
-extern QString ProgVersionText;   // "5.09"
+extern int32_t ProgVersionMajor; // 5
+extern int32_t ProgVersionMinor; // 9
+extern QString ProgVersionText;  // "5.09"
 extern QString ProgTitle;
-extern uint8_t ProgKind;          // 12
+extern uint8_t ProgKind; // 12
 extern QString OptionsFileName;
 
 // ---------------------------------------------------------------- layout files and the open document
@@ -79,11 +79,11 @@ extern QPointer<QWidget> StatusPanel;
 extern QString StatusText;
 extern QString StatusHint;
 extern bool FavouriteStart;
-extern TStringList* SymbolFontList;  // sorted, duplicates ignored
-extern TStringList* UsedFontList;    // sorted, duplicates ignored
+extern TStringList* SymbolFontList; // sorted, duplicates ignored
+extern TStringList* UsedFontList;   // sorted, duplicates ignored
 inline constexpr int32_t FontKindCount = 7;
 extern std::array<TGPBitmap*, FontKindCount> FontKindBitmaps;
-extern uint16_t FieldClipboardFormat;  // "KLT: VXM-Field"
+extern uint16_t FieldClipboardFormat; // "KLT: VXM-Field"
 
 // ---------------------------------------------------------------- folders and files
 // Sets the folder variables (and the options file's name) under the shared files of ProgramFilesDir
@@ -120,7 +120,7 @@ std::vector<TStatusTextPart> SplitStatusText(const QString& Text);
 // ---------------------------------------------------------------- dialogs
 struct TExceptionAdvice {
     QVariantList Args;
-    bool Terminate = false;  // the application is to end
+    bool Terminate = false; // the application is to end
 };
 // The dialog arguments for an exception, chosen by its class.
 TExceptionAdvice ExceptionAdvice(const std::exception& E);

@@ -72,14 +72,14 @@ struct TCursorEntry {
 };
 
 const TCursorEntry ToolCursors[] = {
-    {202, "CR_ADDCTRLPTR"},   {203, "CR_DELCTRLPTR"},    {204, "CR_MOVECTRLPTR"},     {205, "CR_VERTCTRLPTR"},
-    {206, "CR_LineRotate"},   {207, "CR_LineMove"},      {208, "CR_LineHMove"},       {209, "CR_LineVMove"},
-    {301, "CR_ObjText"},      {302, "CR_ObjSammel"},     {303, "CR_ObjBild"},         {304, "CR_ObjFlaeche"},
-    {305, "CR_ObjForm"},      {306, "CR_ObjLinie"},      {307, "CR_ObjGrafik"},       {308, "CR_ObjObjekt"},
-    {309, "CR_ObjRahmen"},    {310, "CR_ObjKalender"},   {311, "CR_ObjKalBilder"},    {312, "CR_ObjTabelle"},
-    {313, "CR_ObjStrichcode1D"}, {314, "CR_ObjWochenKal"}, {315, "CR_ObjNotizen"},    {316, "CR_ObjMengentext"},
-    {317, "CR_ObjShape"},     {318, "CR_ObjGrafiktext"}, {319, "CR_ObjCLPGHS"},       {320, "CR_ObjStrichcode2D"},
-    {321, "CR_ObjVarText"},   {322, "CR_ObjNWKTabelle"}, {323, "CR_ObjNWKTonnen"},    {324, "CR_ObjPassepartout"},
+    {202, "CR_ADDCTRLPTR"},      {203, "CR_DELCTRLPTR"},    {204, "CR_MOVECTRLPTR"},  {205, "CR_VERTCTRLPTR"},
+    {206, "CR_LineRotate"},      {207, "CR_LineMove"},      {208, "CR_LineHMove"},    {209, "CR_LineVMove"},
+    {301, "CR_ObjText"},         {302, "CR_ObjSammel"},     {303, "CR_ObjBild"},      {304, "CR_ObjFlaeche"},
+    {305, "CR_ObjForm"},         {306, "CR_ObjLinie"},      {307, "CR_ObjGrafik"},    {308, "CR_ObjObjekt"},
+    {309, "CR_ObjRahmen"},       {310, "CR_ObjKalender"},   {311, "CR_ObjKalBilder"}, {312, "CR_ObjTabelle"},
+    {313, "CR_ObjStrichcode1D"}, {314, "CR_ObjWochenKal"},  {315, "CR_ObjNotizen"},   {316, "CR_ObjMengentext"},
+    {317, "CR_ObjShape"},        {318, "CR_ObjGrafiktext"}, {319, "CR_ObjCLPGHS"},    {320, "CR_ObjStrichcode2D"},
+    {321, "CR_ObjVarText"},      {322, "CR_ObjNWKTabelle"}, {323, "CR_ObjNWKTonnen"}, {324, "CR_ObjPassepartout"},
 };
 
 // The font-kind picture of the resources, or, while the program ships none, one drawn here: a "T"
@@ -92,7 +92,7 @@ TGPBitmap* LoadFontKindBitmap(int32_t Kind)
     } catch (const Exception&) {
         // not among the resources: drawn below
     }
-    static const char* const Families[FontKindCount] = {"DejaVu Sans", "Liberation Mono", "Liberation Serif",
+    static const char* const Families[FontKindCount] = {"DejaVu Sans",  "Liberation Mono", "Liberation Serif",
                                                         "DejaVu Serif", "Liberation Sans", "DejaVu Sans",
                                                         "DejaVu Sans"};
     static const char16_t Glyphs[FontKindCount] = {u'T', u'T', u'T', u'T', u'T', u'\u03A9', u'?'};
@@ -111,7 +111,7 @@ TGPBitmap* LoadFontKindBitmap(int32_t Kind)
     return new TGPBitmap(Img);
 }
 
-}  // namespace
+} // namespace
 
 void InitZentral(const QString& ProgramFilesDir)
 {
@@ -120,7 +120,8 @@ void InitZentral(const QString& ProgramFilesDir)
     LayoutSubVersion = 37;
     SetGlobalFolders(ProgramFilesDir);
     EnsureUserPatternFolders();
-    const QStringList Exts = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif")};
+    const QStringList Exts = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"),
+                              QStringLiteral("gif")};
     LoadTextureLibrary(PatternFolder, Exts);
     if (GlobalStrukturen)
         GlobalStrukturen->Load(StructureFolder, Exts);
@@ -145,10 +146,7 @@ void InitZentral(const QString& ProgramFilesDir)
     FieldClipboardFormat = RegisterClipboardFormat(QStringLiteral("KLT: VXM-Field"));
 }
 
-void InitZentral()
-{
-    InitZentral(ProgramFilesDir);
-}
+void InitZentral() { InitZentral(ProgramFilesDir); }
 
 void DoneZentral()
 {

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-int TCollectionItem::Index() const
-{
-    return FCollection ? FCollection->IndexOf(this) : -1;
-}
+int TCollectionItem::Index() const { return FCollection ? FCollection->IndexOf(this) : -1; }
 
 TCollection::TCollection(TItemFactory ItemFactory) : FItemFactory(std::move(ItemFactory)) {}
 
@@ -39,7 +36,7 @@ TCollectionItem* TCollection::Add()
 
 void TCollection::Delete(int Index)
 {
-    Items(Index);  // range check
+    Items(Index); // range check
     FItems.erase(FItems.begin() + Index);
     Changed();
 }

@@ -23,10 +23,10 @@ class TWriter;
 enum TPropKind { pkInteger, pkInt64, pkChar, pkBoolean, pkEnumeration, pkSet, pkFloat, pkString };
 
 struct TPropInfo {
-    QString Name;        // nested objects' properties are named "Object.Property"
+    QString Name; // nested objects' properties are named "Object.Property"
     TPropKind Kind = pkInteger;
-    QStringList Names;   // identifiers of the enumeration by ordinal, or of the set's elements by bit
-    QVariant Default;    // a value equal to it is not stored; null: always stored
+    QStringList Names; // identifiers of the enumeration by ordinal, or of the set's elements by bit
+    QVariant Default;  // a value equal to it is not stored; null: always stored
 };
 
 class TCollectionItem : public TObject {

@@ -37,10 +37,7 @@ QString DecodeAnsi(const char* P, qsizetype N)
     return QString::fromLatin1(P, N);
 }
 
-bool IsIntTag(uint8_t Tag)
-{
-    return Tag == vaInt8 || Tag == vaInt16 || Tag == vaInt32;
-}
+bool IsIntTag(uint8_t Tag) { return Tag == vaInt8 || Tag == vaInt16 || Tag == vaInt32; }
 
 bool HasUnpairedSurrogate(const char16_t* U, qsizetype L)
 {
@@ -61,7 +58,7 @@ bool HasUnpairedSurrogate(const char16_t* U, qsizetype L)
 // Marker of an open collection item while skipping.
 constexpr uint8_t kItemFrame = 0xFF;
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // 80-bit extended
@@ -138,7 +135,7 @@ double ExtendedToDouble(const uint8_t In[10])
         out = (uint64_t(E + 1023) << 52) | (m & ((uint64_t(1) << 52) - 1));
     } else {
         // Subnormal double: units of 2^-1074.
-        const int s = -(E + 1011);  // > 11
+        const int s = -(E + 1011); // > 11
         if (s > 64)
             return std::bit_cast<double>(signBit);
         const uint64_t m0 = s < 64 ? sig >> s : 0;
@@ -147,7 +144,7 @@ double ExtendedToDouble(const uint8_t In[10])
         uint64_t m = m0;
         if (rem > half || (rem == half && (m & 1)))
             ++m;
-        out = m;  // a carry into bit 52 gives the smallest normal, as it should
+        out = m; // a carry into bit 52 gives the smallest normal, as it should
     }
     return std::bit_cast<double>(signBit | out);
 }
@@ -155,8 +152,7 @@ double ExtendedToDouble(const uint8_t In[10])
 // ---------------------------------------------------------------------------
 // TFiler
 
-TFiler::TFiler(TStream* Stream, int32_t BufSize)
-    : FStream(Stream), FBufSize(std::max<int32_t>(BufSize, 1))
+TFiler::TFiler(TStream* Stream, int32_t BufSize) : FStream(Stream), FBufSize(std::max<int32_t>(BufSize, 1))
 {
     FBuffer.reset(new uint8_t[static_cast<size_t>(FBufSize)]);
 }
@@ -185,10 +181,7 @@ void TWriter::FlushBuffer()
     }
 }
 
-int64_t TWriter::Position() const
-{
-    return FStream->Position() + FBufPos;
-}
+int64_t TWriter::Position() const { return FStream->Position() + FBufPos; }
 
 void TWriter::WriteSlow(const void* Buffer, int64_t Count)
 {
@@ -304,10 +297,7 @@ void TWriter::WriteSet(const QStringList& Names)
     WriteByte(0);
 }
 
-void TWriter::WritePropName(const QString& Name)
-{
-    WriteShortName(Name.toUtf8());
-}
+void TWriter::WritePropName(const QString& Name) { WriteShortName(Name.toUtf8()); }
 
 void TWriter::WriteCollection(const TCollection* Collection)
 {
@@ -329,7 +319,7 @@ void TWriter::WriteCollection(const TCollection* Collection)
             case pkEnumeration: {
                 const int ordinal = value.toInt();
                 WriteIdent(ordinal >= 0 && ordinal < prop.Names.size() ? prop.Names[ordinal]
-                                                                        : QString::number(ordinal));
+                                                                       : QString::number(ordinal));
                 break;
             }
             case pkSet: {
@@ -366,15 +356,9 @@ TReader::~TReader()
     }
 }
 
-void TReader::PropValueError()
-{
-    throw EReadError(QString::fromUtf8(RtlMsg::SInvalidPropertyValue));
-}
+void TReader::PropValueError() { throw EReadError(QString::fromUtf8(RtlMsg::SInvalidPropertyValue)); }
 
-void TReader::ReadError()
-{
-    throw EReadError(QString::fromUtf8(RtlMsg::SReadError));
-}
+void TReader::ReadError() { throw EReadError(QString::fromUtf8(RtlMsg::SReadError)); }
 
 void TReader::FlushBuffer()
 {
@@ -384,15 +368,9 @@ void TReader::FlushBuffer()
     FBufEnd = 0;
 }
 
-int64_t TReader::Position() const
-{
-    return FStream->Position() - (FBufEnd - FBufPos);
-}
+int64_t TReader::Position() const { return FStream->Position() - (FBufEnd - FBufPos); }
 
-int64_t TReader::BytesLeft() const
-{
-    return (FBufEnd - FBufPos) + FStream->Remaining();
-}
+int64_t TReader::BytesLeft() const { return (FBufEnd - FBufPos) + FStream->Remaining(); }
 
 void TReader::ReadBuffer()
 {
@@ -460,7 +438,7 @@ void TReader::SkipBytes(int64_t Count)
 void TReader::CheckValue(TValueType Value)
 {
     if (ReadValue() != Value) {
-        --FBufPos;  // the tag just read is still in the buffer
+        --FBufPos; // the tag just read is still in the buffer
         SkipValue();
         PropValueError();
     }
@@ -487,10 +465,7 @@ int64_t TReader::ReadIntPayload(uint8_t Tag)
     }
 }
 
-int64_t TReader::ReadInt64()
-{
-    return ReadIntPayload(ReadByte());
-}
+int64_t TReader::ReadInt64() { return ReadIntPayload(ReadByte()); }
 
 double TReader::ReadFloatSlow()
 {
@@ -589,10 +564,7 @@ QStringList TReader::ReadSet()
     }
 }
 
-QString TReader::ReadPropName()
-{
-    return ReadShortText();
-}
+QString TReader::ReadPropName() { return ReadShortText(); }
 
 void TReader::SkipSetNames()
 {
@@ -627,7 +599,7 @@ void TReader::SkipPayload(uint8_t Tag)
     case vaDate:
     case vaInt64:
     case vaDouble: SkipBytes(8); return;
-    default: PropValueError();  // lists and collections are opened by the caller; other bytes are no tag
+    default: PropValueError(); // lists and collections are opened by the caller; other bytes are no tag
     }
 }
 
@@ -663,7 +635,7 @@ void TReader::SkipValue()
             open.push_back(kItemFrame);
             break;
         }
-        default:  // item: a property name and its value
+        default: // item: a property name and its value
             SkipBytes(ReadByte());
             skipOne();
             break;
@@ -722,7 +694,7 @@ void ReadProperty(TReader* Reader, TCollectionItem* Item, const QString& Name)
     Item->SetPropValue(Name, value);
 }
 
-}  // namespace
+} // namespace
 
 void TReader::ReadCollection(TCollection* Collection)
 {
@@ -759,8 +731,8 @@ void TReader::ReadCollection(TCollection* Collection)
             try {
                 ReadProperty(this, item, name);
             } catch (const Exception& e) {
-                throw EReadError(RtlFmt(RtlMsg::SPropertyException,
-                                        {item->ClassName(), QStringLiteral("."), name, e.Message()}));
+                throw EReadError(
+                    RtlFmt(RtlMsg::SPropertyException, {item->ClassName(), QStringLiteral("."), name, e.Message()}));
             }
         }
         ReadListEnd();

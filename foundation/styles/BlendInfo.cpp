@@ -41,7 +41,8 @@ const std::array<QString, BlendFillTypeCount> BlendFillNames = {
     QStringLiteral("diag. von untenrechts"),
     QStringLiteral("vertikal (umgekehrt)"),
     QStringLiteral("horizontal (umgekehrt)"),
-    QString::fromUtf8("nach au\xC3\x9F" "en"),
+    QString::fromUtf8("nach au\xC3\x9F"
+                      "en"),
     QStringLiteral("nach innen"),
     QStringLiteral("diag. / nach innen"),
     QStringLiteral(" diag. \\ nach innen"),
@@ -56,14 +57,11 @@ TBlendFillType BlendFillFromOrdinal(int64_t Ordinal)
 
 TBlendInfo::TBlendInfo() : FColor1(0xFF0000FFu), FColor2(0xFF00FFFFu), FFill(bfVert) {}
 
-TBlendInfo::TBlendInfo(TBlendFillType Fill, ARGB Color1, ARGB Color2) : FColor1(Color1), FColor2(Color2), FFill(Fill)
-{
-}
+TBlendInfo::TBlendInfo(TBlendFillType Fill, ARGB Color1, ARGB Color2) : FColor1(Color1), FColor2(Color2), FFill(Fill) {}
 
 TBlendInfo::TBlendInfo(const TBlendInfo& Source)
     : TObject(), FColor1(Source.FColor1), FColor2(Source.FColor2), FFill(Source.FFill)
-{
-}
+{}
 
 TBlendInfo& TBlendInfo::operator=(const TBlendInfo& Source)
 {
@@ -127,8 +125,8 @@ void TBlendInfo::Write(TWriter* Writer) const
 
 void ReadColorInfoV2(TReader* Reader, TColorInfo& Info)
 {
-    static constexpr TBlendFillType OldCodes[8] = {bfColor1, bfColor2, bfVert,     bfHorz,
-                                                   bfSquareM, bfRectM, bfCircular, bfElliptic};
+    static constexpr TBlendFillType OldCodes[8] = {bfColor1,  bfColor2, bfVert,     bfHorz,
+                                                   bfSquareM, bfRectM,  bfCircular, bfElliptic};
     Info.ciColor1 = TColor(Reader->ReadInteger());
     Info.ciColor2 = TColor(Reader->ReadInteger());
     const int32_t Code = Reader->ReadInteger();
@@ -191,9 +189,9 @@ std::unique_ptr<TGPBrush> MakeBrush(const TGPRectF& R, ARGB C1, ARGB C2, TBlendF
     case bfHorzR: {
         const bool Vertical = Fill == bfVert || Fill == bfVertM || Fill == bfVertR;
         const bool Reversed = Fill == bfVertR || Fill == bfHorzR;
-        auto B = std::make_unique<TGPLinearGradientBrush>(
-            R, Reversed ? C2 : C1, Reversed ? C1 : C2,
-            Vertical ? LinearGradientModeVertical : LinearGradientModeHorizontal);
+        auto B = std::make_unique<TGPLinearGradientBrush>(R, Reversed ? C2 : C1, Reversed ? C1 : C2,
+                                                          Vertical ? LinearGradientModeVertical
+                                                                   : LinearGradientModeHorizontal);
         if (Fill == bfVertM || Fill == bfHorzM) {
             const float Factors[3] = {0, 1, 0};
             const float Positions[3] = {0, 0.5f, 1};

@@ -14,7 +14,7 @@ namespace {
 struct TNamedColor {
     const char* English;
     const char* German;
-    TColor Color;  // red in the low byte
+    TColor Color; // red in the low byte
 };
 
 // In list order; no colour occurs twice, so a lookup by value finds exactly one row.
@@ -175,12 +175,9 @@ struct TRangeInfo {
 };
 
 const TRangeInfo RangeInfos[] = {
-    {"Alle möglichen Farben", 0, 255},
-    {"nur sehr helle Farben", 192, 255},
-    {"nur helle Farben", 128, 255},
-    {"nur Farben mit mittlerer Helligkeit", 64, 192},
-    {"nur dunkle Farben", 0, 128},
-    {"nur sehr dunkle Farben", 0, 64},
+    {"Alle möglichen Farben", 0, 255}, {"nur sehr helle Farben", 192, 255},
+    {"nur helle Farben", 128, 255},    {"nur Farben mit mittlerer Helligkeit", 64, 192},
+    {"nur dunkle Farben", 0, 128},     {"nur sehr dunkle Farben", 0, 64},
 };
 
 constexpr uint8_t RedOf(TColor C) { return uint8_t(C & 0xFF); }
@@ -216,12 +213,36 @@ void Hexcone(double H, double S, double V, double& R, double& G, double& B)
     double q = V * (1 - S * f);
     double t = V * (1 - S * (1 - f));
     switch (i) {
-    case 0: R = V; G = t; B = p; break;
-    case 1: R = q; G = V; B = p; break;
-    case 2: R = p; G = V; B = t; break;
-    case 3: R = p; G = q; B = V; break;
-    case 4: R = t; G = p; B = V; break;
-    default: R = V; G = p; B = q; break;  // sector 5; the hue is already wrapped below 360
+    case 0:
+        R = V;
+        G = t;
+        B = p;
+        break;
+    case 1:
+        R = q;
+        G = V;
+        B = p;
+        break;
+    case 2:
+        R = p;
+        G = V;
+        B = t;
+        break;
+    case 3:
+        R = p;
+        G = q;
+        B = V;
+        break;
+    case 4:
+        R = t;
+        G = p;
+        B = V;
+        break;
+    default:
+        R = V;
+        G = p;
+        B = q;
+        break; // sector 5; the hue is already wrapped below 360
     }
 }
 
@@ -246,7 +267,7 @@ std::unique_ptr<TStringList>& EnglishList()
     return List;
 }
 
-}  // namespace
+} // namespace
 
 TStringList* BuildEnglishColorNames() { return BuildColorNames(false); }
 TStringList* BuildGermanColorNames() { return BuildColorNames(true); }
@@ -318,8 +339,8 @@ TColor MixColors(TColor Color1, TColor Color2, int32_t Percent)
         const double V = double(C1) + double(Percent) * double(Step);
         return TColor(uint32_t(Round(V)) & 0xFF);
     };
-    return Mix(RedOf(Color1), RedOf(Color2)) | (Mix(GreenOf(Color1), GreenOf(Color2)) << 8)
-         | (Mix(BlueOf(Color1), BlueOf(Color2)) << 16);
+    return Mix(RedOf(Color1), RedOf(Color2)) | (Mix(GreenOf(Color1), GreenOf(Color2)) << 8) |
+        (Mix(BlueOf(Color1), BlueOf(Color2)) << 16);
 }
 
 TColor RandomColor(TRandomColorRange Range, bool AllowGray)

@@ -23,8 +23,8 @@ void NextPair(std::span<const ARGB> Colors, int32_t& Index, ARGB& C1, ARGB& C2)
     C2 = Colors[size_t(Index)];
 }
 
-void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
-                 int32_t Count, int32_t& ColorIndex, TStripeDir Dir)
+void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth, int32_t Count,
+                 int32_t& ColorIndex, TStripeDir Dir)
 {
     if (!G || Count <= 0 || Colors.empty())
         return;
@@ -56,12 +56,10 @@ void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Col
             continue;
         }
         const TGPRectF S = Horizontal
-                               ? TGPRectF{Rect.X + float(k) * Step, Rect.Y, std::min(Rect.Width, StripeWidth + 1),
-                                          Rect.Height}
-                               : TGPRectF{Rect.X, Rect.Y + float(k) * Step, Rect.Width,
-                                          std::min(Rect.Height, StripeWidth + 1)};
-        const TGPLinearGradientBrush Brush(
-            S, C1, C2, Horizontal ? LinearGradientModeHorizontal : LinearGradientModeVertical);
+            ? TGPRectF{Rect.X + float(k) * Step, Rect.Y, std::min(Rect.Width, StripeWidth + 1), Rect.Height}
+            : TGPRectF{Rect.X, Rect.Y + float(k) * Step, Rect.Width, std::min(Rect.Height, StripeWidth + 1)};
+        const TGPLinearGradientBrush Brush(S, C1, C2,
+                                           Horizontal ? LinearGradientModeHorizontal : LinearGradientModeVertical);
         G->FillRectangle(&Brush, S);
     }
 }
@@ -104,26 +102,26 @@ void FillStripesBottomToTop(TGPGraphics* Graphics, const TGPRectF& Rect, std::sp
     FillStripes(Graphics, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::BottomToTop);
 }
 
-void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
+void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex)
 {
     PaintStripes(Bitmap, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::LeftToRight);
 }
 
-void PaintStripesTopToBottom(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
+void PaintStripesTopToBottom(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex)
 {
     PaintStripes(Bitmap, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::TopToBottom);
 }
 
-void PaintStripesRightToLeft(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
+void PaintStripesRightToLeft(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex)
 {
     PaintStripes(Bitmap, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::RightToLeft);
 }
 
-void PaintStripesBottomToTop(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
+void PaintStripesBottomToTop(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex)
 {
     PaintStripes(Bitmap, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::BottomToTop);
 }

@@ -23,14 +23,14 @@ void FillStripesBottomToTop(TGPGraphics* Graphics, const TGPRectF& Rect, std::sp
                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
 
 // The same on a bitmap, in its pixels.
-void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
-void PaintStripesTopToBottom(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
-void PaintStripesRightToLeft(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
-void PaintStripesBottomToTop(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors,
-                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
+void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex);
+void PaintStripesTopToBottom(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex);
+void PaintStripesRightToLeft(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex);
+void PaintStripesBottomToTop(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                             int32_t Count, int32_t& ColorIndex);
 
 // Red, orange, yellow ... back to red from Rect's left edge to its right edge.
 void FillRainbowRect(TGPGraphics* Graphics, const TGPRectF& Rect);

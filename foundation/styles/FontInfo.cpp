@@ -89,8 +89,8 @@ void TFontInfo::ReadAsFont(TReader* Reader)
     SetStyle(ReadFontStyleFromReader(Reader));
 }
 
-void TFontInfo::AddText(TGPGraphicsPath* Path, const QString& Text, const TGPPointF& Origin,
-                        StringAlignment HAlignment, StringAlignment VAlignment) const
+void TFontInfo::AddText(TGPGraphicsPath* Path, const QString& Text, const TGPPointF& Origin, StringAlignment HAlignment,
+                        StringAlignment VAlignment) const
 {
     TGPStringFormat* format = SharedTypographicFormat();
     format->SetAlignment(HAlignment);

@@ -7,20 +7,16 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 
-TGPHatchInfo::TGPHatchInfo()
-    : FHatchStyle(HatchStyleBackwardDiagonal), FForeColor(0xFFBFBF00u), FBackColor(0xFFF0E68Cu)
-{
-}
+TGPHatchInfo::TGPHatchInfo() : FHatchStyle(HatchStyleBackwardDiagonal), FForeColor(0xFFBFBF00u), FBackColor(0xFFF0E68Cu)
+{}
 
 TGPHatchInfo::TGPHatchInfo(::HatchStyle Style, ARGB ForeColor, ARGB BackColor)
     : FHatchStyle(Style), FForeColor(ForeColor), FBackColor(BackColor)
-{
-}
+{}
 
 TGPHatchInfo::TGPHatchInfo(const TGPHatchInfo& Source)
     : TObject(), FHatchStyle(Source.FHatchStyle), FForeColor(Source.FForeColor), FBackColor(Source.FBackColor)
-{
-}
+{}
 
 TGPHatchInfo& TGPHatchInfo::operator=(const TGPHatchInfo& Source)
 {
@@ -88,8 +84,7 @@ std::unique_ptr<TGPTextureBrush> CreateHatchTextureBrush(::HatchStyle Style, ARG
 
 namespace {
 
-std::unique_ptr<TGPBrush> HatchBrush(::HatchStyle Style, ARGB ForeColor, ARGB BackColor, bool UseTexture,
-                                     bool Rotate90)
+std::unique_ptr<TGPBrush> HatchBrush(::HatchStyle Style, ARGB ForeColor, ARGB BackColor, bool UseTexture, bool Rotate90)
 {
     if (!UseTexture)
         return std::make_unique<TGPHatchBrush>(Style, ForeColor, BackColor);
@@ -115,12 +110,11 @@ void FillPathWithHatchStyle(TGPGraphics* Graphics, const TGPGraphicsPath* Path, 
 void FillPathWithHatch(TGPGraphics* Graphics, const TGPGraphicsPath* Path, const TGPHatchInfo& Info, bool UseTexture,
                        bool Rotate90)
 {
-    FillPathWithHatchStyle(Graphics, Path, Info.HatchStyle(), Info.ForeColor(), Info.BackColor(), UseTexture,
-                           Rotate90);
+    FillPathWithHatchStyle(Graphics, Path, Info.HatchStyle(), Info.ForeColor(), Info.BackColor(), UseTexture, Rotate90);
 }
 
-void FillRectWithHatch(TGPGraphics* Graphics, const TGPRectF& Rect, ::HatchStyle Style, ARGB ForeColor,
-                       ARGB BackColor, bool UseTexture, bool Rotate90)
+void FillRectWithHatch(TGPGraphics* Graphics, const TGPRectF& Rect, ::HatchStyle Style, ARGB ForeColor, ARGB BackColor,
+                       bool UseTexture, bool Rotate90)
 {
     if (!Graphics)
         return;

@@ -69,8 +69,8 @@ void FillPathWithHatch(TGPGraphics* Graphics, const TGPGraphicsPath* Path, const
                        bool Rotate90);
 // As the path form, except that HatchStyleTotal with a fully transparent white ForeColor
 // paints BackColor.
-void FillRectWithHatch(TGPGraphics* Graphics, const TGPRectF& Rect, ::HatchStyle Style, ARGB ForeColor,
-                       ARGB BackColor, bool UseTexture, bool Rotate90);
+void FillRectWithHatch(TGPGraphics* Graphics, const TGPRectF& Rect, ::HatchStyle Style, ARGB ForeColor, ARGB BackColor,
+                       bool UseTexture, bool Rotate90);
 void FillRectWithHatchInfo(TGPGraphics* Graphics, const TGPRectF& Rect, const TGPHatchInfo& Info, bool UseTexture,
                            bool Rotate90);
 // Canvas is the device context of a canvas; Rect is in its pixels.

@@ -44,8 +44,7 @@ void TGPMusterBox::LoadAndAddBitmap(const QString& FileName)
     TGPTexture* texture = GlobalTextures->AddItem(FileName);
     // The list keeps its entries sorted by name.
     int32_t index = 0;
-    while (index < FComboBox->count() &&
-           FComboBox->itemText(index).compare(texture->Name(), Qt::CaseInsensitive) <= 0)
+    while (index < FComboBox->count() && FComboBox->itemText(index).compare(texture->Name(), Qt::CaseInsensitive) <= 0)
         ++index;
     FComboBox->Items()->InsertObject(index, texture->Name(), texture);
     FComboBox->SetItemIndex(index);
@@ -142,7 +141,8 @@ void TGPMusterBox::RunAddFileDialog()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters{
-        QStringLiteral("Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) (*.bmp *.png *.jpg *.jpeg *.gif *.tif *.tiff)"),
+        QStringLiteral(
+            "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) (*.bmp *.png *.jpg *.jpeg *.gif *.tif *.tiff)"),
         QStringLiteral("Bitmaps (*.bmp) (*.bmp)"),
         QStringLiteral("Portable Network Graphics (*.png) (*.png)"),
         QStringLiteral("JPEG Bilddateien (*.jpg;*.jpeg) (*.jpg *.jpeg)"),

@@ -43,8 +43,7 @@ public:
     // The child controls' events.
     void ComboBoxClick(TObject* Sender);
     void ButtonClick(TObject* Sender);
-    void ComboBoxDrawItem(TObject* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State,
-                          QPainter* Canvas);
+    void ComboBoxDrawItem(TObject* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State, QPainter* Canvas);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

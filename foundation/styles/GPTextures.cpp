@@ -164,8 +164,7 @@ TGPTextures::TGPTextures()
           },
           TextureName, false)),
       FKey(std::make_unique<TGPTexture>())
-{
-}
+{}
 
 TGPTextures::~TGPTextures()
 {
@@ -276,9 +275,8 @@ void TGPTextures::Scan(const QString& Path, const QStringList& Suffixe)
     QList<QString> folders{Path};
     while (!folders.isEmpty()) {
         const QDir dir(folders.takeFirst());
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                              QDir::Name | QDir::DirsLast);
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::DirsLast);
         for (const QFileInfo& entry : entries) {
             if (entry.isDir()) {
                 // Symbolic links to folders could lead back up the tree.
@@ -351,10 +349,7 @@ std::unique_ptr<TGPTexture> NoTextureHolder(TNoTextureInit::Make());
 TGPTextures* GlobalTextures = GlobalTexturesHolder.get();
 TGPTexture* NoTexture = NoTextureHolder.get();
 
-void LoadTextureLibrary(const QString& Path, const QStringList& Suffixe)
-{
-    GlobalTextures->Load(Path, Suffixe);
-}
+void LoadTextureLibrary(const QString& Path, const QStringList& Suffixe) { GlobalTextures->Load(Path, Suffixe); }
 
 TGPImage* TextureImageByName(const QString& Mustername)
 {

@@ -172,10 +172,22 @@ void FillRectBands(TBands& B, TRect R, TColor C1, TColor C2, int32_t Mode, int32
         H = R.Height();
         Th = Thickness(W, N, Factor);
         break;
-    case 1: R = TRect(R.Left, R.Top, R.Left + W, R.Top + W); Anchor = TPoint(R.Left, R.Top); break;
-    case 2: R = TRect(R.Right - W, R.Top, R.Right, R.Top + W); Anchor = TPoint(R.Right, R.Top); break;
-    case 3: R = TRect(R.Left, R.Bottom - W, R.Left + W, R.Bottom); Anchor = TPoint(R.Left, R.Bottom); break;
-    case 4: R = TRect(R.Right - W, R.Bottom - W, R.Right, R.Bottom); Anchor = TPoint(R.Right, R.Bottom); break;
+    case 1:
+        R = TRect(R.Left, R.Top, R.Left + W, R.Top + W);
+        Anchor = TPoint(R.Left, R.Top);
+        break;
+    case 2:
+        R = TRect(R.Right - W, R.Top, R.Right, R.Top + W);
+        Anchor = TPoint(R.Right, R.Top);
+        break;
+    case 3:
+        R = TRect(R.Left, R.Bottom - W, R.Left + W, R.Bottom);
+        Anchor = TPoint(R.Left, R.Bottom);
+        break;
+    case 4:
+        R = TRect(R.Right - W, R.Bottom - W, R.Right, R.Bottom);
+        Anchor = TPoint(R.Right, R.Bottom);
+        break;
     case 5: Th = Thickness(std::min(W, H), N, Factor); break;
     case 6: Anchor = TPoint(R.Left, R.Top); break;
     case 7: Anchor = TPoint(R.Right, R.Top); break;
@@ -349,8 +361,8 @@ void PaintKind(TDeviceContext* DC, const TRect& R, TColor C1, TColor C2, TBlendF
 
 // One colour is the marker: a black-and-white mask of the kind blends the opaque colour into
 // what the DC already shows.
-void PaintThroughMask(TDeviceContext* DC, HRGN ClipRegion, const TRect& Rect, TColor C1, TColor C2,
-                      TBlendFillType Fill, uint8_t Steps)
+void PaintThroughMask(TDeviceContext* DC, HRGN ClipRegion, const TRect& Rect, TColor C1, TColor C2, TBlendFillType Fill,
+                      uint8_t Steps)
 {
     const int32_t W = Rect.Width();
     const int32_t H = Rect.Height();

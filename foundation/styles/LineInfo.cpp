@@ -21,7 +21,7 @@ TMultiLineInfo::TMultiLineInfo(uint32_t Color, float RelPos, float RelWidth)
 TMultiLineInfo::TMultiLineInfo(TReader* Reader)
 {
     FColor = Reader->SubVersion() >= 13 ? static_cast<uint32_t>(Reader->ReadInt64())
-                                      : ColorToARGB(static_cast<TColor>(Reader->ReadInteger()));
+                                        : ColorToARGB(static_cast<TColor>(Reader->ReadInteger()));
     FRelPos = static_cast<float>(Reader->ReadFloat());
     FRelWidth = static_cast<float>(Reader->ReadFloat());
     MakePen();
@@ -29,8 +29,7 @@ TMultiLineInfo::TMultiLineInfo(TReader* Reader)
 
 TMultiLineInfo::TMultiLineInfo(const TMultiLineInfo* Source)
     : TMultiLineInfo(Source->FColor, Source->FRelPos, Source->FRelWidth)
-{
-}
+{}
 
 TMultiLineInfo::~TMultiLineInfo() = default;
 
@@ -94,10 +93,7 @@ TMultiLineInfos::TMultiLineInfos() : FLines(std::make_unique<TObjPool>(true))
     Add(new TMultiLineInfo(0xFF0000FF, 0.4f, 0.2f));
 }
 
-TMultiLineInfos::TMultiLineInfos(TReader* Reader) : FLines(std::make_unique<TObjPool>(true))
-{
-    ReadList(Reader);
-}
+TMultiLineInfos::TMultiLineInfos(TReader* Reader) : FLines(std::make_unique<TObjPool>(true)) { ReadList(Reader); }
 
 TMultiLineInfos::TMultiLineInfos(const TMultiLineInfos* Source) : FLines(std::make_unique<TObjPool>(true))
 {
@@ -125,35 +121,17 @@ void TMultiLineInfos::Copy(const TMultiLineInfos* Source)
         Add(new TMultiLineInfo(Source->GetLine(i)));
 }
 
-void TMultiLineInfos::Add(TMultiLineInfo* Info)
-{
-    FLines->Add(Info);
-}
+void TMultiLineInfos::Add(TMultiLineInfo* Info) { FLines->Add(Info); }
 
-void TMultiLineInfos::Delete(int32_t Index)
-{
-    FLines->Delete(Index);
-}
+void TMultiLineInfos::Delete(int32_t Index) { FLines->Delete(Index); }
 
-void TMultiLineInfos::Exchange(int32_t Index1, int32_t Index2)
-{
-    FLines->Exchange(Index1, Index2);
-}
+void TMultiLineInfos::Exchange(int32_t Index1, int32_t Index2) { FLines->Exchange(Index1, Index2); }
 
-int32_t TMultiLineInfos::Count() const
-{
-    return FLines->Count();
-}
+int32_t TMultiLineInfos::Count() const { return FLines->Count(); }
 
-TMultiLineInfo* TMultiLineInfos::GetLine(int32_t Index) const
-{
-    return FLines->ItemAs<TMultiLineInfo>(Index);
-}
+TMultiLineInfo* TMultiLineInfos::GetLine(int32_t Index) const { return FLines->ItemAs<TMultiLineInfo>(Index); }
 
-void TMultiLineInfos::SetLine(int32_t Index, TMultiLineInfo* Value)
-{
-    FLines->SetItems(Index, Value);
-}
+void TMultiLineInfos::SetLine(int32_t Index, TMultiLineInfo* Value) { FLines->SetItems(Index, Value); }
 
 void TMultiLineInfos::DrawPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const TGPExtPen* Pen)
 {
@@ -176,21 +154,16 @@ TLineInfo::TLineInfo(TBlendFillType FillType, uint32_t Color1, uint32_t Color2, 
     : FLineWidth(LineWidth), FFillLine(std::make_unique<TFillLine>(FillType, Color1, Color2, true)),
       FFillSpaces(std::make_unique<TFillLine>(bfVert, 0xFFFF0000, 0xFFFFFF00, false)),
       FMultiLines(std::make_unique<TMultiLineInfos>())
-{
-}
+{}
 
-TLineInfo::TLineInfo(TReader* Reader) : TLineInfo()
-{
-    Read(Reader);
-}
+TLineInfo::TLineInfo(TReader* Reader) : TLineInfo() { Read(Reader); }
 
 TLineInfo::TLineInfo(const TLineInfo* Source)
     : FLineWidth(Source->FLineWidth), FDashStyle(Source->FDashStyle), FDashCap(Source->FDashCap),
       FLineAlignment(Source->FLineAlignment), FFillLine(std::make_unique<TFillLine>(Source->FFillLine.get())),
       FFillSpaces(std::make_unique<TFillLine>(Source->FFillSpaces.get())), FDoMultiLines(Source->FDoMultiLines),
       FMultiLines(std::make_unique<TMultiLineInfos>(Source->FMultiLines.get()))
-{
-}
+{}
 
 TLineInfo::~TLineInfo() = default;
 

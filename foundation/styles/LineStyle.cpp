@@ -7,18 +7,11 @@
 
 TLineStyle::TLineStyle(uint32_t Color, float Width, TExtDashStyle Style, bool Used)
     : FUsed(Used), FColor(Color), FWidth(Width), FStyle(Style)
-{
-}
+{}
 
-TLineStyle::TLineStyle(TReader* Reader)
-{
-    Read(Reader);
-}
+TLineStyle::TLineStyle(TReader* Reader) { Read(Reader); }
 
-TLineStyle::TLineStyle(const TLineStyle* Source)
-{
-    Assign(Source);
-}
+TLineStyle::TLineStyle(const TLineStyle* Source) { Assign(Source); }
 
 void TLineStyle::Assign(const TLineStyle* Source)
 {

@@ -178,7 +178,8 @@ void TLineStyleBox::ComboBoxDrawItem(TObject*, int32_t Index, const TRect& Rect,
                                      QPainter* Canvas)
 {
     TMyGraphics g(Canvas, false, true);
-    const TGPRectF rect{float(Rect.Left), float(Rect.Top), float(Rect.Right - Rect.Left), float(Rect.Bottom - Rect.Top)};
+    const TGPRectF rect{float(Rect.Left), float(Rect.Top), float(Rect.Right - Rect.Left),
+                        float(Rect.Bottom - Rect.Top)};
     const float y = float((Rect.Top + Rect.Bottom) / 2);
     if (Index == 0) {
         g.FillRectangle(SharedWhiteBrush(), rect);

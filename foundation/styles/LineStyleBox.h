@@ -38,8 +38,7 @@ public:
     void UpDownChangeValue(TObject* Sender);
     void ComboBoxClick(TObject* Sender);
     void ColorBtnClick(TObject* Sender);
-    void ComboBoxDrawItem(TObject* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State,
-                          QPainter* Canvas);
+    void ComboBoxDrawItem(TObject* Control, int32_t Index, const TRect& Rect, TOwnerDrawState State, QPainter* Canvas);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -39,10 +39,7 @@ TStruktur::TStruktur(const QString& Filename) : TStruktur()
 
 TStruktur::~TStruktur() = default;
 
-int32_t TStruktur::Size() const
-{
-    return FKeySize >= 0 ? FKeySize : static_cast<int32_t>(FImgStream->Size());
-}
+int32_t TStruktur::Size() const { return FKeySize >= 0 ? FKeySize : static_cast<int32_t>(FImgStream->Size()); }
 
 void TStruktur::MakeBrush()
 {
@@ -119,8 +116,7 @@ TStrukturen::TStrukturen()
           },
           StrukturName, false)),
       FKey(new TStruktur())
-{
-}
+{}
 
 TStrukturen::~TStrukturen()
 {
@@ -212,15 +208,9 @@ void TStrukturen::Write(TWriter* Writer) const
     Writer->WriteBoolean(false);
 }
 
-int32_t TStrukturen::Count() const
-{
-    return FHashList->Count();
-}
+int32_t TStrukturen::Count() const { return FHashList->Count(); }
 
-TStruktur* TStrukturen::ByName(int32_t Index) const
-{
-    return FNameList->ItemAs<TStruktur>(Index);
-}
+TStruktur* TStrukturen::ByName(int32_t Index) const { return FNameList->ItemAs<TStruktur>(Index); }
 
 // ---------------------------------------------------------------- program-wide objects
 

@@ -21,8 +21,7 @@ bool Store(T& Field, T Value)
 
 TBuchtungenInfos::TBuchtungenInfos(TNotifyEvent Handler)
     : OnChanged(std::move(Handler)), FBuchtungO(50), FBuchtungR(0), FBuchtungU(50), FBuchtungL(0)
-{
-}
+{}
 
 void TBuchtungenInfos::Changed()
 {
@@ -85,8 +84,7 @@ void TBuchtungenInfos::Write(TWriter* Writer) const
 TPolygonInfos::TPolygonInfos(TNotifyEvent Handler)
     : OnChanged(std::move(Handler)), FEcken(5), FDrehung(0), FSchaerfe(50), FAbrundung(0.2f), FRelativ(true),
       FRelValue(25)
-{
-}
+{}
 
 void TPolygonInfos::Changed()
 {
@@ -167,8 +165,7 @@ void TPolygonInfos::Write(TWriter* Writer) const
 TRundungenInfos::TRundungenInfos(TNotifyEvent Handler)
     : OnChanged(std::move(Handler)), FEckeOL(true), FEckeOR(true), FEckeUL(true), FEckeUR(true), FRundungG(true),
       FRundungA(50), FRundungH(50), FRundungV(100)
-{
-}
+{}
 
 void TRundungenInfos::Changed()
 {

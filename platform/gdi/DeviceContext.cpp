@@ -315,9 +315,18 @@ TGdiObject* TDeviceContext::Select(TGdiObject* Obj)
     TGdiObject** Slot = nullptr;
     int StockIndex = 0;
     switch (Obj->ObjectType()) {
-    case OBJ_FONT: Slot = reinterpret_cast<TGdiObject**>(&FState.Font); StockIndex = SYSTEM_FONT; break;
-    case OBJ_PEN: Slot = reinterpret_cast<TGdiObject**>(&FState.Pen); StockIndex = BLACK_PEN; break;
-    case OBJ_BRUSH: Slot = reinterpret_cast<TGdiObject**>(&FState.Brush); StockIndex = WHITE_BRUSH; break;
+    case OBJ_FONT:
+        Slot = reinterpret_cast<TGdiObject**>(&FState.Font);
+        StockIndex = SYSTEM_FONT;
+        break;
+    case OBJ_PEN:
+        Slot = reinterpret_cast<TGdiObject**>(&FState.Pen);
+        StockIndex = BLACK_PEN;
+        break;
+    case OBJ_BRUSH:
+        Slot = reinterpret_cast<TGdiObject**>(&FState.Brush);
+        StockIndex = WHITE_BRUSH;
+        break;
     default: return nullptr;
     }
     TGdiObject* Old = *Slot;

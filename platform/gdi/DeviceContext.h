@@ -36,15 +36,15 @@ inline constexpr int MM_ANISOTROPIC = 8;
 struct TDeviceCaps {
     int LogPixelsX = 96;
     int LogPixelsY = 96;
-    int HorzRes = 1920;        // printable width
-    int VertRes = 1080;        // printable height
-    int PhysicalWidth = 1920;  // whole page (printers) or surface
+    int HorzRes = 1920;       // printable width
+    int VertRes = 1080;       // printable height
+    int PhysicalWidth = 1920; // whole page (printers) or surface
     int PhysicalHeight = 1080;
-    int PhysicalOffsetX = 0;   // printable area's offset on the page
+    int PhysicalOffsetX = 0; // printable area's offset on the page
     int PhysicalOffsetY = 0;
     int BitsPixel = 32;
     int Planes = 1;
-    int Technology = 1;        // DT_RASDISPLAY; DT_RASPRINTER 2
+    int Technology = 1; // DT_RASDISPLAY; DT_RASPRINTER 2
     // HORZSIZE / VERTSIZE in millimetres, derived from HorzRes and the resolution.
     int HorzSizeMM() const;
     int VertSizeMM() const;

@@ -18,10 +18,7 @@ uint16_t U16(const QByteArray& D, qsizetype Pos)
 }
 int16_t S16(const QByteArray& D, qsizetype Pos) { return int16_t(U16(D, Pos)); }
 uint32_t U32(const QByteArray& D, qsizetype Pos) { return (uint32_t(U16(D, Pos)) << 16) | U16(D, Pos + 2); }
-uint8_t U8(const QByteArray& D, qsizetype Pos)
-{
-    return (Pos < 0 || Pos >= D.size()) ? 0 : uint8_t(D.at(Pos));
-}
+uint8_t U8(const QByteArray& D, qsizetype Pos) { return (Pos < 0 || Pos >= D.size()) ? 0 : uint8_t(D.at(Pos)); }
 
 constexpr int MaxCompositeDepth = 8;
 
@@ -135,11 +132,16 @@ void TGdiFontFace::ParseCmap(const QByteArray& Cmap)
         const int Encoding = U16(Cmap, 6 + 8 * I);
         const uint32_t Offset = U32(Cmap, 8 + 8 * I);
         int Rank = -1;
-        if (Platform == 3 && Encoding == 10) Rank = 5;
-        else if (Platform == 3 && Encoding == 1) Rank = 4;
-        else if (Platform == 3 && Encoding == 0) Rank = 3;
-        else if (Platform == 0) Rank = 2;
-        else if (Platform == 1 && Encoding == 0) Rank = 1;
+        if (Platform == 3 && Encoding == 10)
+            Rank = 5;
+        else if (Platform == 3 && Encoding == 1)
+            Rank = 4;
+        else if (Platform == 3 && Encoding == 0)
+            Rank = 3;
+        else if (Platform == 0)
+            Rank = 2;
+        else if (Platform == 1 && Encoding == 0)
+            Rank = 1;
         if (Rank > Best && Offset < uint32_t(Cmap.size())) {
             const int Format = U16(Cmap, Offset);
             if (Format == 0 || Format == 4 || Format == 12) {
@@ -460,7 +462,7 @@ std::shared_ptr<const TGdiFontFace> FindFontFace(const QString& Family, int Weig
     static std::map<QString, std::shared_ptr<const TGdiFontFace>> Cache;
     Weight = std::clamp(Weight <= 0 ? 400 : Weight, 1, 1000);
     const QString Key = Family.toLower() + QLatin1Char('|') + QString::number(Weight) +
-                        (Italic ? QStringLiteral("|i") : QStringLiteral("|n"));
+        (Italic ? QStringLiteral("|i") : QStringLiteral("|n"));
     std::lock_guard<std::mutex> Guard(Lock);
     const auto It = Cache.find(Key);
     if (It != Cache.end())

@@ -45,8 +45,8 @@ using HGDIOBJ = TGdiObject*;
 // ---- logical fonts ------------------------------------------------------------------------------
 
 inline constexpr int LF_FACESIZE = 32;
-inline constexpr int FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORMAL = 400, FW_REGULAR = 400,
-                     FW_MEDIUM = 500, FW_SEMIBOLD = 600, FW_BOLD = 700, FW_HEAVY = 900;
+inline constexpr int FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORMAL = 400, FW_REGULAR = 400, FW_MEDIUM = 500,
+                     FW_SEMIBOLD = 600, FW_BOLD = 700, FW_HEAVY = 900;
 inline constexpr BYTE ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, OEM_CHARSET = 255,
                       EASTEUROPE_CHARSET = 238, RUSSIAN_CHARSET = 204, GREEK_CHARSET = 161, TURKISH_CHARSET = 162,
                       BALTIC_CHARSET = 186;
@@ -180,9 +180,9 @@ using HFONT = TGdiFont*;
 HFONT CreateFontIndirectA(const LOGFONTA* Lf);
 HFONT CreateFontIndirectW(const LOGFONTW* Lf);
 inline HFONT CreateFontIndirect(const LOGFONTW* Lf) { return CreateFontIndirectW(Lf); }
-HFONT CreateFontW(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,
-                  DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision,
-                  DWORD Quality, DWORD PitchAndFamily, const QString& FaceName);
+HFONT CreateFontW(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic, DWORD Underline,
+                  DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision, DWORD Quality,
+                  DWORD PitchAndFamily, const QString& FaceName);
 
 // ---- pens and brushes (for region and path painting) -------------------------------------------
 
@@ -230,8 +230,8 @@ HBRUSH CreateSolidBrush(COLORREF Color);
 HBRUSH CreateHatchBrush(int Hatch, COLORREF Color);
 
 inline constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4,
-                     NULL_BRUSH = 5, HOLLOW_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
-                     SYSTEM_FONT = 13, DEFAULT_GUI_FONT = 17;
+                     NULL_BRUSH = 5, HOLLOW_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8, SYSTEM_FONT = 13,
+                     DEFAULT_GUI_FONT = 17;
 HGDIOBJ GetStockObject(int Index);
 
 // ---- regions ----------------------------------------------------------------------------------
@@ -303,9 +303,9 @@ int GetClipRgn(HDC Dc, HRGN Rgn);
 
 // ---- device contexts --------------------------------------------------------------------------
 
-inline constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14,
-                     TECHNOLOGY = 2, LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110,
-                     PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
+inline constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, TECHNOLOGY = 2,
+                     LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112,
+                     PHYSICALOFFSETY = 113;
 inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
 inline constexpr UINT TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0,
                       TA_BOTTOM = 8, TA_BASELINE = 24;
@@ -418,8 +418,7 @@ MAT2 IdentityMat2();
 // Outlines are read from the font's own glyf table (quadratic contours as stored); fonts with
 // cubic outlines give TT_PRIM_CSPLINE records. Coordinates are device units, y up, after Mat.
 // Returns the bytes needed with a null buffer or size 0, GDI_ERROR on failure.
-DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD BufSize, void* Buffer,
-                       const MAT2* Mat);
+DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD BufSize, void* Buffer, const MAT2* Mat);
 inline DWORD GetGlyphOutline(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD BufSize, void* Buffer,
                              const MAT2* Mat)
 {

@@ -161,7 +161,7 @@ QBrush TGdiBrush::ToQBrush() const
     if (FStyle == BS_NULL)
         return QBrush(Qt::NoBrush);
     if (FStyle == BS_HATCHED) {
-        static const Qt::BrushStyle Hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static const Qt::BrushStyle Hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         const int H = (FHatch >= 0 && FHatch < 6) ? FHatch : 0;
         return QBrush(ToQColor(FColor), Hatches[H]);

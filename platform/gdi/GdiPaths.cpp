@@ -225,7 +225,8 @@ BOOL PaintPath(HDC Dc, bool Fill, bool Stroke)
     QPainterPath Path = GetPathAsQPainterPath(Dc);
     Dc->TakePath();
     if (Fill) {
-        const TGdiBrush* Brush = Dc->SelectedBrush() ? Dc->SelectedBrush() : static_cast<TGdiBrush*>(GetStockObject(WHITE_BRUSH));
+        const TGdiBrush* Brush =
+            Dc->SelectedBrush() ? Dc->SelectedBrush() : static_cast<TGdiBrush*>(GetStockObject(WHITE_BRUSH));
         if (QPainter* P = Dc->Painter()) {
             P->save();
             Dc->ApplyToPainter();

@@ -23,10 +23,10 @@ int RoundI(double V)
 // A font realised at the device size of a context.
 struct TRealized {
     const TGdiFontFace* Face = nullptr;
-    double Scale = 1;   // device pixels per design unit, vertically
-    double ScaleX = 1;  // horizontally (width and device aspect)
-    double Shear = 0;   // synthetic italic
-    double LogX = 1;    // device pixels per logical unit, magnitudes
+    double Scale = 1;  // device pixels per design unit, vertically
+    double ScaleX = 1; // horizontally (width and device aspect)
+    double Shear = 0;  // synthetic italic
+    double LogX = 1;   // device pixels per logical unit, magnitudes
     double LogY = 1;
     int Ppem = 0;
     int Ascent = 0, Descent = 0, Height = 0, ExtLeading = 0;
@@ -60,7 +60,8 @@ TRealized Realize(const TDeviceContext& Dc)
         R.Ppem = std::max(1, RoundI(R.Scale * Upem));
     }
     const TDeviceCaps& Caps = Dc.Caps();
-    const double Aspect = (Caps.LogPixelsY > 0 && Caps.LogPixelsX > 0) ? double(Caps.LogPixelsX) / Caps.LogPixelsY : 1.0;
+    const double Aspect =
+        (Caps.LogPixelsY > 0 && Caps.LogPixelsX > 0) ? double(Caps.LogPixelsX) / Caps.LogPixelsY : 1.0;
     R.ScaleX = R.Scale * Aspect;
     if (Lf.lfWidth != 0 && F.XAvgCharWidth > 0)
         R.ScaleX = std::min(MaxPixels, std::abs(double(Lf.lfWidth)) * R.LogX) / F.XAvgCharWidth;
@@ -170,7 +171,10 @@ QTransform GlyphTransform(const TRealized& R, const MAT2* Mat)
     return T;
 }
 
-void Put(QByteArray& Buf, const void* Data, size_t Size) { Buf.append(static_cast<const char*>(Data), qsizetype(Size)); }
+void Put(QByteArray& Buf, const void* Data, size_t Size)
+{
+    Buf.append(static_cast<const char*>(Data), qsizetype(Size));
+}
 
 POINTFX ToFx(const QPointF& P) { return POINTFX{DoubleToFixed(P.x()), DoubleToFixed(P.y())}; }
 
@@ -447,9 +451,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* Lf)
     return CreateFontIndirectW(&W);
 }
 
-HFONT CreateFontW(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,
-                  DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision,
-                  DWORD Quality, DWORD PitchAndFamily, const QString& FaceName)
+HFONT CreateFontW(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic, DWORD Underline,
+                  DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision, DWORD Quality,
+                  DWORD PitchAndFamily, const QString& FaceName)
 {
     LOGFONTW Lf;
     Lf.lfHeight = Height;
@@ -565,10 +569,7 @@ void ForEachCodePoint(const char16_t* Text, int Count, Fn&& F)
     }
 }
 
-int DeviceAdvance(const TRealized& R, uint32_t Ch)
-{
-    return RoundI(R.Face->AdvanceOf(R.Face->GlyphOf(Ch)) * R.ScaleX);
-}
+int DeviceAdvance(const TRealized& R, uint32_t Ch) { return RoundI(R.Face->AdvanceOf(R.Face->GlyphOf(Ch)) * R.ScaleX); }
 
 } // namespace
 
@@ -621,8 +622,7 @@ MAT2 IdentityMat2()
     return M;
 }
 
-DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD BufSize, void* Buffer,
-                       const MAT2* Mat)
+DWORD GetGlyphOutlineW(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, DWORD BufSize, void* Buffer, const MAT2* Mat)
 {
     if (!Dc || !Mat)
         return GDI_ERROR;
@@ -765,7 +765,8 @@ BOOL TextOutW(HDC Dc, int X, int Y, const char16_t* Text, int Count)
         BaselineY = -R.Descent;
     else
         BaselineY = R.Ascent;
-    const QTransform Place = QTransform(1, 0, 0, -1, 0, 0) * QTransform::fromTranslate(Origin.x() + Dx, Origin.y() + BaselineY);
+    const QTransform Place =
+        QTransform(1, 0, 0, -1, 0, 0) * QTransform::fromTranslate(Origin.x() + Dx, Origin.y() + BaselineY);
     if (Align & TA_UPDATECP) {
         const QPointF NewPos = Dc->DeviceToLogical().map(QPointF(Origin.x() + Dx + Pen, Origin.y()));
         Dc->SetCurrentPos(TPoint(RoundI(NewPos.x()), RoundI(NewPos.y())));

@@ -41,9 +41,11 @@ struct TRect {
     int32_t Bottom = 0;
     constexpr TRect() = default;
     constexpr TRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom)
-        : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom) {}
+        : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom)
+    {}
     constexpr TRect(const TPoint& TopLeft, const TPoint& BottomRight)
-        : Left(TopLeft.X), Top(TopLeft.Y), Right(BottomRight.X), Bottom(BottomRight.Y) {}
+        : Left(TopLeft.X), Top(TopLeft.Y), Right(BottomRight.X), Bottom(BottomRight.Y)
+    {}
     constexpr int32_t Width() const { return Right - Left; }
     constexpr int32_t Height() const { return Bottom - Top; }
     constexpr TPoint TopLeft() const { return TPoint(Left, Top); }
@@ -53,18 +55,27 @@ struct TRect {
     // The rectangle with Left <= Right and Top <= Bottom.
     constexpr TRect Normalized() const
     {
-        return TRect(Left < Right ? Left : Right, Top < Bottom ? Top : Bottom,
-                     Left < Right ? Right : Left, Top < Bottom ? Bottom : Top);
+        return TRect(Left < Right ? Left : Right, Top < Bottom ? Top : Bottom, Left < Right ? Right : Left,
+                     Top < Bottom ? Bottom : Top);
     }
     QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
-    static TRect FromQRect(const QRect& R) { return TRect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
+    static TRect FromQRect(const QRect& R)
+    {
+        return TRect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height());
+    }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline constexpr TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { return TRect(Left, Top, Right, Bottom); }
+inline constexpr TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
+{
+    return TRect(Left, Top, Right, Bottom);
+}
 inline constexpr TPoint Point(int32_t X, int32_t Y) { return TPoint(X, Y); }
 
-inline constexpr COLORREF RGB(uint8_t R, uint8_t G, uint8_t B) { return COLORREF(R) | (COLORREF(G) << 8) | (COLORREF(B) << 16); }
+inline constexpr COLORREF RGB(uint8_t R, uint8_t G, uint8_t B)
+{
+    return COLORREF(R) | (COLORREF(G) << 8) | (COLORREF(B) << 16);
+}
 inline constexpr uint8_t GetRValue(COLORREF C) { return uint8_t(C & 0xFF); }
 inline constexpr uint8_t GetGValue(COLORREF C) { return uint8_t((C >> 8) & 0xFF); }
 inline constexpr uint8_t GetBValue(COLORREF C) { return uint8_t((C >> 16) & 0xFF); }

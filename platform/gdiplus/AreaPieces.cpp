@@ -88,19 +88,14 @@ void AppendFigure(QPainterPath& Part, const QPainterPath& Area, const TFigure& F
     for (int k = F.First; k < F.End; ++k) {
         const QPainterPath::Element& e = Area.elementAt(k);
         switch (e.type) {
-        case QPainterPath::MoveToElement:
-            Part.moveTo(e.x, e.y);
-            break;
-        case QPainterPath::LineToElement:
-            Part.lineTo(e.x, e.y);
-            break;
+        case QPainterPath::MoveToElement: Part.moveTo(e.x, e.y); break;
+        case QPainterPath::LineToElement: Part.lineTo(e.x, e.y); break;
         case QPainterPath::CurveToElement:
             Part.cubicTo(e.x, e.y, Area.elementAt(k + 1).x, Area.elementAt(k + 1).y, Area.elementAt(k + 2).x,
                          Area.elementAt(k + 2).y);
             k += 2;
             break;
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
 }
@@ -161,18 +156,13 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints
             for (int k = Figures[f].First; k < Figures[f].End; ++k) {
                 const QPointF p = Device.Points[size_t(k)] + o;
                 switch (Device.Types[size_t(k)]) {
-                case QPainterPath::MoveToElement:
-                    shape.moveTo(p);
-                    break;
-                case QPainterPath::LineToElement:
-                    shape.lineTo(p);
-                    break;
+                case QPainterPath::MoveToElement: shape.moveTo(p); break;
+                case QPainterPath::LineToElement: shape.lineTo(p); break;
                 case QPainterPath::CurveToElement:
                     shape.cubicTo(p, Device.Points[size_t(k) + 1] + o, Device.Points[size_t(k) + 2] + o);
                     k += 2;
                     break;
-                default:
-                    break;
+                default: break;
                 }
             }
         QPainter mp(&mask);
@@ -264,8 +254,8 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
     if (groups.size() < 2)
         return false;
 
-    const bool masks = Color && Painter.compositionMode() == QPainter::CompositionMode_SourceOver
-                    && Painter.testRenderHint(QPainter::Antialiasing);
+    const bool masks = Color && Painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        Painter.testRenderHint(QPainter::Antialiasing);
     QPainterPath batch;
     batch.setFillRule(Area.fillRule());
     auto flush = [&] {

@@ -31,10 +31,7 @@ ARGB LerpColor(ARGB A, ARGB B, double F)
     return R;
 }
 
-uint32_t PremultipliedOf(ARGB C)
-{
-    return qPremultiply(QRgb(C));
-}
+uint32_t PremultipliedOf(ARGB C) { return qPremultiply(QRgb(C)); }
 
 // Wraps a gradient position into 0..1: tiles repeat, flips mirror every other tile.
 double WrapPosition(double T, bool Mirror)
@@ -85,15 +82,9 @@ QTransform AngleGradient(double W, double H, double Angle)
     return QTransform(D.x() * L, D.y() * L, -D.y(), D.x(), Start.x(), Start.y());
 }
 
-float Clamp01(float V)
-{
-    return std::clamp(V, 0.0f, 1.0f);
-}
+float Clamp01(float V) { return std::clamp(V, 0.0f, 1.0f); }
 
-bool ShapeArgsValid(float Focus, float Scale)
-{
-    return Focus >= 0 && Focus <= 1 && Scale >= 0 && Scale <= 1;
-}
+bool ShapeArgsValid(float Focus, float Scale) { return Focus >= 0 && Focus <= 1 && Scale >= 0 && Scale <= 1; }
 
 // Colour at gradient position T (0..1) from From to To through the blend or preset colours.
 ARGB BlendColor(const TGPGradientBlend& Blend, double T, ARGB From, ARGB To)
@@ -130,8 +121,8 @@ float TGPGradientBlend::FactorAt(float T) const
     for (size_t I = 1; I < Positions.size(); ++I)
         if (T <= Positions[I]) {
             const float Span = Positions[I] - Positions[I - 1];
-            const float F = Span > 0 ? Factors[I - 1] + (Factors[I] - Factors[I - 1]) * (T - Positions[I - 1]) / Span
-                                     : Factors[I];
+            const float F =
+                Span > 0 ? Factors[I - 1] + (Factors[I] - Factors[I - 1]) * (T - Positions[I - 1]) / Span : Factors[I];
             return Clamp01(F);
         }
     return Clamp01(Factors.back());
@@ -238,10 +229,7 @@ Status TGPGradientBrush::SetGammaCorrection(bool UseGammaCorrection)
     return Ok;
 }
 
-int32_t TGPGradientBrush::GetBlendCount() const
-{
-    return FBlend.Factors.empty() ? 1 : int32_t(FBlend.Factors.size());
-}
+int32_t TGPGradientBrush::GetBlendCount() const { return FBlend.Factors.empty() ? 1 : int32_t(FBlend.Factors.size()); }
 
 Status TGPGradientBrush::SetBlend(const float* BlendFactors, const float* BlendPositions, int32_t Count)
 {
@@ -271,10 +259,7 @@ Status TGPGradientBrush::GetBlend(float* BlendFactors, float* BlendPositions, in
     return Ok;
 }
 
-int32_t TGPGradientBrush::GetInterpolationColorCount() const
-{
-    return int32_t(FBlend.Colors.size());
-}
+int32_t TGPGradientBrush::GetInterpolationColorCount() const { return int32_t(FBlend.Colors.size()); }
 
 Status TGPGradientBrush::SetInterpolationColors(const ARGB* PresetColors, const float* BlendPositions, int32_t Count)
 {
@@ -318,10 +303,7 @@ Status TGPGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
 
 TGPSolidBrush::TGPSolidBrush(ARGB Color) : TGPBrush(BrushTypeSolidColor), FColor(Color) {}
 
-TGPBrush* TGPSolidBrush::Clone() const
-{
-    return new TGPSolidBrush(*this);
-}
+TGPBrush* TGPSolidBrush::Clone() const { return new TGPSolidBrush(*this); }
 
 Status TGPSolidBrush::GetColor(ARGB* Color) const
 {
@@ -353,10 +335,7 @@ TGPHatchBrush::TGPHatchBrush(HatchStyle Style, ARGB ForeColor, ARGB BackColor)
     }
 }
 
-TGPBrush* TGPHatchBrush::Clone() const
-{
-    return new TGPHatchBrush(*this);
-}
+TGPBrush* TGPHatchBrush::Clone() const { return new TGPHatchBrush(*this); }
 
 Status TGPHatchBrush::GetForegroundColor(ARGB* Color) const
 {
@@ -374,10 +353,7 @@ Status TGPHatchBrush::GetBackgroundColor(ARGB* Color) const
     return Ok;
 }
 
-QImage TGPHatchBrush::PatternImage() const
-{
-    return HatchPatterns::Tile(FStyle, FForeColor, FBackColor);
-}
+QImage TGPHatchBrush::PatternImage() const { return HatchPatterns::Tile(FStyle, FForeColor, FBackColor); }
 
 void TGPHatchBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
@@ -419,26 +395,22 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, const TGPRectF& DstRect,
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, const TGPRect& DstRect, const TGPImageAttributes* Attributes)
     : TGPTextureBrush(Image, TGPRectF{float(DstRect.X), float(DstRect.Y), float(DstRect.Width), float(DstRect.Height)},
                       Attributes)
-{
-}
+{}
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode, const TGPRect& DstRect)
     : TGPTextureBrush(Image, Mode,
                       TGPRectF{float(DstRect.X), float(DstRect.Y), float(DstRect.Width), float(DstRect.Height)})
-{
-}
+{}
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode, float DstX, float DstY, float DstWidth,
                                  float DstHeight)
     : TGPTextureBrush(Image, Mode, TGPRectF{DstX, DstY, DstWidth, DstHeight})
-{
-}
+{}
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* Image, WrapMode Mode, int32_t DstX, int32_t DstY, int32_t DstWidth,
                                  int32_t DstHeight)
     : TGPTextureBrush(Image, Mode, TGPRectF{float(DstX), float(DstY), float(DstWidth), float(DstHeight)})
-{
-}
+{}
 
 TGPTextureBrush::TGPTextureBrush(const QImage& Image, WrapMode Mode) : TGPTransformedBrush(BrushTypeTextureFill)
 {
@@ -470,10 +442,7 @@ void TGPTextureBrush::Init(const QImage& Source, WrapMode Mode, const QRectF& Pa
     FTexture = Pixels;
 }
 
-TGPBrush* TGPTextureBrush::Clone() const
-{
-    return new TGPTextureBrush(*this);
-}
+TGPBrush* TGPTextureBrush::Clone() const { return new TGPTextureBrush(*this); }
 
 Status TGPTextureBrush::SetWrapMode(WrapMode Mode)
 {
@@ -537,15 +506,13 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& Point1, const TG
     InitFromPoints(QPointF(Point1.X, Point1.Y), QPointF(Point2.X, Point2.Y));
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& Point1, const TGPPoint& Point2, ARGB Color1,
-                                               ARGB Color2)
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& Point1, const TGPPoint& Point2, ARGB Color1, ARGB Color2)
     : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     InitFromPoints(QPointF(Point1.X, Point1.Y), QPointF(Point2.X, Point2.Y));
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1, ARGB Color2,
-                                               LinearGradientMode Mode)
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1, ARGB Color2, LinearGradientMode Mode)
     : TGPGradientBrush(BrushTypeLinearGradient), FColors{Color1, Color2}
 {
     static constexpr float ModeAngles[4] = {0, 90, 45, 135};
@@ -557,12 +524,10 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1
     InitFromAngle(Rect, ModeAngles[Mode], true);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& Rect, ARGB Color1, ARGB Color2,
-                                               LinearGradientMode Mode)
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& Rect, ARGB Color1, ARGB Color2, LinearGradientMode Mode)
     : TGPLinearGradientBrush(TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)}, Color1,
                              Color2, Mode)
-{
-}
+{}
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& Rect, ARGB Color1, ARGB Color2, float Angle,
                                                bool IsAngleScalable)
@@ -575,8 +540,7 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& Rect, ARGB Color1,
                                                bool IsAngleScalable)
     : TGPLinearGradientBrush(TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)}, Color1,
                              Color2, Angle, IsAngleScalable)
-{
-}
+{}
 
 void TGPLinearGradientBrush::InitFromPoints(const QPointF& P1, const QPointF& P2)
 {
@@ -616,10 +580,7 @@ void TGPLinearGradientBrush::InitFromAngle(const TGPRectF& Rect, float Angle, bo
     }
 }
 
-TGPBrush* TGPLinearGradientBrush::Clone() const
-{
-    return new TGPLinearGradientBrush(*this);
-}
+TGPBrush* TGPLinearGradientBrush::Clone() const { return new TGPLinearGradientBrush(*this); }
 
 Status TGPLinearGradientBrush::SetLinearColors(ARGB Color1, ARGB Color2)
 {
@@ -718,7 +679,7 @@ void TGPLinearGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Are
     QLinearGradient Gradient(0, 0, 1, 0);
     Gradient.setStops(Stops);
     Gradient.setSpread(FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY ? QGradient::ReflectSpread
-                                                                                        : QGradient::RepeatSpread);
+                                                                                         : QGradient::RepeatSpread);
     QBrush B(Gradient);
     B.setTransform(G);
     Painter.fillPath(Area, B);
@@ -814,10 +775,7 @@ void TGPPathGradientBrush::InitFromPoints(const std::vector<QPointF>& Points, Wr
         FCenter = QPointF(MX / double(Points.size()), MY / double(Points.size()));
 }
 
-TGPBrush* TGPPathGradientBrush::Clone() const
-{
-    return new TGPPathGradientBrush(*this);
-}
+TGPBrush* TGPPathGradientBrush::Clone() const { return new TGPPathGradientBrush(*this); }
 
 Status TGPPathGradientBrush::GetCenterColor(ARGB* Color) const
 {
@@ -965,7 +923,8 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
         Scale = std::sqrt(MaxGradientPixels / Count);
     const int IW = std::max(1, int(std::ceil(Pixels.width() * Scale)));
     const int IH = std::max(1, int(std::ceil(Pixels.height() * Scale)));
-    const QTransform DeviceToImage = QTransform::fromTranslate(-Pixels.x(), -Pixels.y()) * QTransform::fromScale(Scale, Scale);
+    const QTransform DeviceToImage =
+        QTransform::fromTranslate(-Pixels.x(), -Pixels.y()) * QTransform::fromScale(Scale, Scale);
     const QTransform BrushToImage = BrushToDevice * DeviceToImage;
 
     PathGradientRaster::TScene Scene;
@@ -1014,8 +973,8 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
             const bool MX = FlipX && (I & 1), MY = FlipY && (J & 1);
             if (MX || MY)
                 Tile = QTransform::fromTranslate(-FBounds.center().x(), -FBounds.center().y()) *
-                       QTransform::fromScale(MX ? -1 : 1, MY ? -1 : 1) *
-                       QTransform::fromTranslate(FBounds.center().x(), FBounds.center().y());
+                    QTransform::fromScale(MX ? -1 : 1, MY ? -1 : 1) *
+                    QTransform::fromTranslate(FBounds.center().x(), FBounds.center().y());
             Tile *= QTransform::fromTranslate(I * TW, J * TH);
             const QTransform M = Tile * BrushToImage;
             const QPointF Center = M.map(FCenter);
@@ -1025,8 +984,8 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
                 Figure.Outer.push_back(M.map(P));
                 Figure.Colors.push_back(Color);
                 if (Focus)
-                    Figure.Inner.push_back(M.map(FCenter + QPointF((P.x() - FCenter.x()) * FFocusX,
-                                                                   (P.y() - FCenter.y()) * FFocusY)));
+                    Figure.Inner.push_back(
+                        M.map(FCenter + QPointF((P.x() - FCenter.x()) * FFocusX, (P.y() - FCenter.y()) * FFocusY)));
             };
             auto CloseFigure = [&] {
                 if (Figure.Outer.size() >= 2)
@@ -1048,7 +1007,8 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
                     const int N = std::clamp(int(std::ceil(std::sqrt(Len))), 1, 256);
                     for (int S = 1; S <= N; ++S) {
                         const double T = double(S) / N, U = 1 - T;
-                        const QPointF P = P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
+                        const QPointF P =
+                            P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
                         AddPoint(P, S == N ? C3 : LerpColor(C0, C3, T));
                     }
                     K += 2;

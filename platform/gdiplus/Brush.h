@@ -40,9 +40,9 @@ protected:
 
 // Blend factors or preset colours along a gradient, shared by both gradient brushes.
 struct TGPGradientBlend {
-    std::vector<float> Factors;   // Blend: 0 = first colour, 1 = second colour
+    std::vector<float> Factors; // Blend: 0 = first colour, 1 = second colour
     std::vector<float> Positions;
-    std::vector<ARGB> Colors;     // preset colours; when not empty they replace the two colours
+    std::vector<ARGB> Colors; // preset colours; when not empty they replace the two colours
     std::vector<float> ColorPositions;
 
     // Factor at position T (0..1) of the blend; T itself when there is no blend.

@@ -133,7 +133,8 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
         return false;
     }
     jpeg_create_decompress(&Info);
-    jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<unsigned long>(Data.size()));
+    jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.constData()),
+                 static_cast<unsigned long>(Data.size()));
     jpeg_save_markers(&Info, JPEG_APP0 + 14, 0xFFFF);
     jpeg_read_header(&Info, TRUE);
     if (int64_t(Info.image_width) * Info.image_height > MaxPixels || Info.image_width == 0 || Info.image_height == 0) {
@@ -166,7 +167,10 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
                 if (Cmyk) {
                     int C = S[0], M = S[1], Ye = S[2], K = S[3];
                     if (!Inverted) {
-                        C = 255 - C; M = 255 - M; Ye = 255 - Ye; K = 255 - K;
+                        C = 255 - C;
+                        M = 255 - M;
+                        Ye = 255 - Ye;
+                        K = 255 - K;
                     }
                     Dst[X] = qRgb(C * K / 255, M * K / 255, Ye * K / 255);
                 } else {

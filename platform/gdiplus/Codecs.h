@@ -14,7 +14,7 @@ enum class TImageKind { Unknown, Bmp, Png, Gif, Tiff, Jpeg, Emf, Wmf, Icon };
 TImageKind SniffKind(const QByteArray& Data);
 
 struct TDecoded {
-    QImage Image;              // Format_ARGB32, Format_RGB32 or an indexed/grey format
+    QImage Image; // Format_ARGB32, Format_RGB32 or an indexed/grey format
     double DpiX = 96.0;
     double DpiY = 96.0;
     int FrameCount = 1;

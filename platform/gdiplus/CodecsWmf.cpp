@@ -105,7 +105,10 @@ QByteArray PositiveSizes(const QByteArray& Svg)
                              .normalized();
         Out += QStringView(Text).mid(Last, M.capturedStart() - Last);
         Out += QStringLiteral("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
-                   .arg(R.x(), 0, 'f', 6).arg(R.y(), 0, 'f', 6).arg(R.width(), 0, 'f', 6).arg(R.height(), 0, 'f', 6);
+                   .arg(R.x(), 0, 'f', 6)
+                   .arg(R.y(), 0, 'f', 6)
+                   .arg(R.width(), 0, 'f', 6)
+                   .arg(R.height(), 0, 'f', 6);
         Last = M.capturedEnd();
     }
     Out += QStringView(Text).mid(Last);
@@ -140,13 +143,13 @@ bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     static char FontDir[] = "/usr/share/fonts/truetype/liberation2";
     static char* FontDirs[] = {FontDir, nullptr};
     static const char* const PsFonts[][2] = {
-        {"Times-Roman", "LiberationSerif-Regular.ttf"},      {"Times-Italic", "LiberationSerif-Italic.ttf"},
-        {"Times-Bold", "LiberationSerif-Bold.ttf"},          {"Times-BoldItalic", "LiberationSerif-BoldItalic.ttf"},
-        {"Helvetica", "LiberationSans-Regular.ttf"},         {"Helvetica-Oblique", "LiberationSans-Italic.ttf"},
-        {"Helvetica-Bold", "LiberationSans-Bold.ttf"},       {"Helvetica-BoldOblique", "LiberationSans-BoldItalic.ttf"},
-        {"Courier", "LiberationMono-Regular.ttf"},           {"Courier-Oblique", "LiberationMono-Italic.ttf"},
-        {"Courier-Bold", "LiberationMono-Bold.ttf"},         {"Courier-BoldOblique", "LiberationMono-BoldItalic.ttf"},
-        {"Symbol", "LiberationSerif-Regular.ttf"},           {"ZapfDingbats", "LiberationSans-Regular.ttf"},
+        {"Times-Roman", "LiberationSerif-Regular.ttf"}, {"Times-Italic", "LiberationSerif-Italic.ttf"},
+        {"Times-Bold", "LiberationSerif-Bold.ttf"},     {"Times-BoldItalic", "LiberationSerif-BoldItalic.ttf"},
+        {"Helvetica", "LiberationSans-Regular.ttf"},    {"Helvetica-Oblique", "LiberationSans-Italic.ttf"},
+        {"Helvetica-Bold", "LiberationSans-Bold.ttf"},  {"Helvetica-BoldOblique", "LiberationSans-BoldItalic.ttf"},
+        {"Courier", "LiberationMono-Regular.ttf"},      {"Courier-Oblique", "LiberationMono-Italic.ttf"},
+        {"Courier-Bold", "LiberationMono-Bold.ttf"},    {"Courier-BoldOblique", "LiberationMono-BoldItalic.ttf"},
+        {"Symbol", "LiberationSerif-Regular.ttf"},      {"ZapfDingbats", "LiberationSans-Regular.ttf"},
     };
     static wmfMapping PsMap[std::size(PsFonts) + 1] = {};
     for (size_t I = 0; I < std::size(PsFonts); ++I) {
@@ -156,7 +159,7 @@ bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     Options.fontdirs = FontDirs;
     Options.font.ps = PsMap;
     const unsigned long Flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG |
-                                WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
+        WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
     if (wmf_api_create(&Api, Flags, &Options) != wmf_E_None) {
         if (Api)
             wmf_api_destroy(Api);

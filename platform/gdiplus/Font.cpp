@@ -206,7 +206,8 @@ TGPFont::TGPFont(const TGPFontFamily* Family, float EmSize, int32_t Style, Unit 
     FFamily = *Family;
 }
 
-TGPFont::TGPFont(const QString& FamilyName, float EmSize, int32_t Style, Unit SizeUnit, const TGPFontCollection* Collection)
+TGPFont::TGPFont(const QString& FamilyName, float EmSize, int32_t Style, Unit SizeUnit,
+                 const TGPFontCollection* Collection)
     : FEmSize(EmSize), FStyle(Style), FUnit(SizeUnit)
 {
     TGPFontFamily Family(FamilyName, Collection);
@@ -232,7 +233,6 @@ Status TGPFont::GetFamily(TGPFontFamily* Family) const
     *Family = FFamily;
     return Ok;
 }
-
 
 float TGPFont::GetHeight(float Dpi) const
 {

@@ -48,8 +48,8 @@ public:
     const TFontFace* Face(int32_t Style) const;
 
 private:
-    QString FName;      // the name as asked for
-    QString FQtFamily;  // the installed family
+    QString FName;     // the name as asked for
+    QString FQtFamily; // the installed family
 };
 
 class TGPFont : public TGPBase {

@@ -11,7 +11,7 @@ void RegisterProgramFonts()
     Done = true;
     const QDir Dir(QStringLiteral("/usr/share/wine/fonts"));
     const QStringList Files = Dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
-                                           QDir::Files, QDir::Name);
+                                            QDir::Files, QDir::Name);
     for (const QString& File : Files)
         QFontDatabase::addApplicationFont(Dir.filePath(File));
 }

@@ -68,12 +68,23 @@ struct TGPRectF {
     {
         return X <= R.X && R.GetRight() <= GetRight() && Y <= R.Y && R.GetBottom() <= GetBottom();
     }
-    void Inflate(float DX, float DY) { X -= DX; Y -= DY; Width += 2 * DX; Height += 2 * DY; }
-    void Offset(float DX, float DY) { X += DX; Y += DY; }
+    void Inflate(float DX, float DY)
+    {
+        X -= DX;
+        Y -= DY;
+        Width += 2 * DX;
+        Height += 2 * DY;
+    }
+    void Offset(float DX, float DY)
+    {
+        X += DX;
+        Y += DY;
+    }
     void Offset(const TGPPointF& P) { Offset(P.X, P.Y); }
     bool IntersectsWith(const TGPRectF& R) const
     {
-        return GetLeft() < R.GetRight() && GetTop() < R.GetBottom() && GetRight() > R.GetLeft() && GetBottom() > R.GetTop();
+        return GetLeft() < R.GetRight() && GetTop() < R.GetBottom() && GetRight() > R.GetLeft() &&
+            GetBottom() > R.GetTop();
     }
     // Empty result (and false) when A and B do not overlap.
     static bool Intersect(TGPRectF& C, const TGPRectF& A, const TGPRectF& B)
@@ -116,12 +127,23 @@ struct TGPRect {
     {
         return X <= R.X && R.GetRight() <= GetRight() && Y <= R.Y && R.GetBottom() <= GetBottom();
     }
-    void Inflate(int32_t DX, int32_t DY) { X -= DX; Y -= DY; Width += 2 * DX; Height += 2 * DY; }
-    void Offset(int32_t DX, int32_t DY) { X += DX; Y += DY; }
+    void Inflate(int32_t DX, int32_t DY)
+    {
+        X -= DX;
+        Y -= DY;
+        Width += 2 * DX;
+        Height += 2 * DY;
+    }
+    void Offset(int32_t DX, int32_t DY)
+    {
+        X += DX;
+        Y += DY;
+    }
     void Offset(const TGPPoint& P) { Offset(P.X, P.Y); }
     bool IntersectsWith(const TGPRect& R) const
     {
-        return GetLeft() < R.GetRight() && GetTop() < R.GetBottom() && GetRight() > R.GetLeft() && GetBottom() > R.GetTop();
+        return GetLeft() < R.GetRight() && GetTop() < R.GetBottom() && GetRight() > R.GetLeft() &&
+            GetBottom() > R.GetTop();
     }
     static bool Intersect(TGPRect& C, const TGPRect& A, const TGPRect& B)
     {

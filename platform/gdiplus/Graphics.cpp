@@ -80,8 +80,8 @@ TGPGraphics::TGPGraphics(TGPImage* Image)
         return;
     }
     QImage& Img = Bitmap->QtImageRef();
-    if (Img.format() == QImage::Format_Indexed8 || Img.format() == QImage::Format_Mono
-        || Img.format() == QImage::Format_MonoLSB) {
+    if (Img.format() == QImage::Format_Indexed8 || Img.format() == QImage::Format_Mono ||
+        Img.format() == QImage::Format_MonoLSB) {
         // The platform cannot draw on indexed bitmaps either.
         SetStatus(InvalidParameter);
         return;
@@ -153,10 +153,7 @@ void TGPGraphics::InitDevice(QPaintDevice* Device)
     FDeviceBounds = QRectF(0, 0, Device->width(), Device->height());
 }
 
-Status TGPGraphics::Flush(FlushIntention)
-{
-    return Ok;
-}
+Status TGPGraphics::Flush(FlushIntention) { return Ok; }
 
 // ---------------------------------------------------------------- state
 
@@ -275,8 +272,8 @@ double TGPGraphics::UnitToPixels(Unit U, double Dpi) const
 QTransform TGPGraphics::PageToDevice() const
 {
     const double S = FState.PageScale;
-    return QTransform::fromScale(UnitToPixels(FState.PageUnit, FDpiX) * S, UnitToPixels(FState.PageUnit, FDpiY) * S)
-         * FState.Container;
+    return QTransform::fromScale(UnitToPixels(FState.PageUnit, FDpiX) * S, UnitToPixels(FState.PageUnit, FDpiY) * S) *
+        FState.Container;
 }
 
 QTransform TGPGraphics::WorldToDevice() const { return FState.World.Transform() * PageToDevice(); }
@@ -340,8 +337,8 @@ Status TGPGraphics::SetPageScale(float Scale)
 Status TGPGraphics::TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points,
                                     int32_t Count) const
 {
-    if (!Points || Count < 0 || DestSpace < CoordinateSpaceWorld || DestSpace > CoordinateSpaceDevice
-        || SrcSpace < CoordinateSpaceWorld || SrcSpace > CoordinateSpaceDevice)
+    if (!Points || Count < 0 || DestSpace < CoordinateSpaceWorld || DestSpace > CoordinateSpaceDevice ||
+        SrcSpace < CoordinateSpaceWorld || SrcSpace > CoordinateSpaceDevice)
         return SetStatus(InvalidParameter);
     auto ToDevice = [&](CoordinateSpace S) {
         return S == CoordinateSpaceWorld ? WorldToDevice() : S == CoordinateSpacePage ? PageToDevice() : QTransform();
@@ -374,8 +371,8 @@ QPainterPath TGPGraphics::ClipOrDevice() const
 {
     if (FState.Clip)
         return *FState.Clip;
-    return RectPath(QRectF(TGPRegion::InfiniteMin, TGPRegion::InfiniteMin, TGPRegion::InfiniteSize,
-                           TGPRegion::InfiniteSize));
+    return RectPath(
+        QRectF(TGPRegion::InfiniteMin, TGPRegion::InfiniteMin, TGPRegion::InfiniteSize, TGPRegion::InfiniteSize));
 }
 
 Status TGPGraphics::CombineClip(const QPainterPath& DeviceArea, CombineMode Mode)
@@ -573,14 +570,13 @@ QPainter* TGPGraphics::Painter()
     else
         P.setClipping(false);
     P.setTransform(WorldToDevice() * ToPainter);
-    const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8
-                 || FState.Smoothing == SmoothingModeHighQuality;
+    const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
+        FState.Smoothing == SmoothingModeHighQuality;
     P.setRenderHint(QPainter::Antialiasing, AA);
     P.setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
-    const bool TextAA = FState.TextHint == TextRenderingHintAntiAlias
-                     || FState.TextHint == TextRenderingHintAntiAliasGridFit
-                     || FState.TextHint == TextRenderingHintClearTypeGridFit
-                     || FState.TextHint == TextRenderingHintSystemDefault;
+    const bool TextAA = FState.TextHint == TextRenderingHintAntiAlias ||
+        FState.TextHint == TextRenderingHintAntiAliasGridFit || FState.TextHint == TextRenderingHintClearTypeGridFit ||
+        FState.TextHint == TextRenderingHintSystemDefault;
     P.setRenderHint(QPainter::TextAntialiasing, TextAA);
     P.setCompositionMode(FState.Compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                          : QPainter::CompositionMode_SourceOver);
@@ -648,8 +644,9 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     P->save();
     // Other brushes may lay their pattern out over the area: they fill it whole.
     const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
-    if (!solid || !FillAreaInPieces(*P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); },
-                                    solid->Color()))
+    if (!solid ||
+        !FillAreaInPieces(
+            *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color()))
         Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
@@ -661,7 +658,8 @@ Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
     if (!P)
         return SetStatus(WrongState);
     const QColor color = QColor::fromRgba(Color);
-    if (!FillAreaInPieces(*P, Area, [&](const QPainterPath& Part) { P->fillPath(Part, color); }, Color))
+    if (!FillAreaInPieces(
+            *P, Area, [&](const QPainterPath& Part) { P->fillPath(Part, color); }, Color))
         P->fillPath(Area, color);
     return Ok;
 }
@@ -747,8 +745,8 @@ Status TGPGraphics::DrawArc(const TGPPen* Pen, const TGPRect& R, float StartAngl
     return DrawArc(Pen, float(R.X), float(R.Y), float(R.Width), float(R.Height), StartAngle, SweepAngle);
 }
 
-Status TGPGraphics::DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-                               float X4, float Y4)
+Status TGPGraphics::DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4,
+                               float Y4)
 {
     TGPGraphicsPath P;
     if (const Status S = P.AddBezier(X1, Y1, X2, Y2, X3, Y3, X4, Y4); S != Ok)
@@ -809,7 +807,10 @@ Status TGPGraphics::DrawRectangles(const TGPPen* Pen, const TGPRect* Rects, int3
     return DrawRectangles(Pen, Rects ? F.data() : nullptr, Count);
 }
 
-Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRectF& R) { return DrawEllipse(Pen, R.X, R.Y, R.Width, R.Height); }
+Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRectF& R)
+{
+    return DrawEllipse(Pen, R.X, R.Y, R.Width, R.Height);
+}
 
 Status TGPGraphics::DrawEllipse(const TGPPen* Pen, const TGPRect& R)
 {
@@ -906,9 +907,15 @@ Status TGPGraphics::DrawPath(const TGPPen* Pen, const TGPGraphicsPath* Path)
     return DrawShape(Pen, *Path);
 }
 
-Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRectF& Rect) { return FillRectangles(Brush, &Rect, 1); }
+Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRectF& Rect)
+{
+    return FillRectangles(Brush, &Rect, 1);
+}
 
-Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRect& Rect) { return FillRectangles(Brush, &Rect, 1); }
+Status TGPGraphics::FillRectangle(const TGPBrush* Brush, const TGPRect& Rect)
+{
+    return FillRectangles(Brush, &Rect, 1);
+}
 
 Status TGPGraphics::FillRectangle(const TGPBrush* Brush, float X, float Y, float Width, float Height)
 {
@@ -948,7 +955,10 @@ Status TGPGraphics::FillPolygon(const TGPBrush* Brush, const TGPPoint* Points, i
     return FillPolygon(Brush, Points ? F.data() : nullptr, Count, Mode);
 }
 
-Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRectF& R) { return FillEllipse(Brush, R.X, R.Y, R.Width, R.Height); }
+Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRectF& R)
+{
+    return FillEllipse(Brush, R.X, R.Y, R.Width, R.Height);
+}
 
 Status TGPGraphics::FillEllipse(const TGPBrush* Brush, const TGPRect& R)
 {

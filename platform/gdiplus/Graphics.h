@@ -88,8 +88,10 @@ public:
     float GetPageScale() const { return FState.PageScale; }
     float GetDpiX() const { return float(FDpiX); }
     float GetDpiY() const { return float(FDpiY); }
-    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points, int32_t Count) const;
-    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points, int32_t Count) const;
+    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPointF* Points,
+                                         int32_t Count) const;
+    [[nodiscard]] Status TransformPoints(CoordinateSpace DestSpace, CoordinateSpace SrcSpace, TGPPoint* Points,
+                                         int32_t Count) const;
 
     // -------- clipping (kept in device space, so later transforms do not move it)
     Status SetClip(const TGPGraphics* Graphics, CombineMode Mode = CombineModeReplace);
@@ -129,9 +131,12 @@ public:
     Status DrawArc(const TGPPen* Pen, float X, float Y, float Width, float Height, float StartAngle, float SweepAngle);
     Status DrawArc(const TGPPen* Pen, const TGPRectF& Rect, float StartAngle, float SweepAngle);
     Status DrawArc(const TGPPen* Pen, const TGPRect& Rect, float StartAngle, float SweepAngle);
-    Status DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4, float Y4);
-    Status DrawBezier(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3, const TGPPointF& Pt4);
-    Status DrawBezier(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3, const TGPPoint& Pt4);
+    Status DrawBezier(const TGPPen* Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4,
+                      float Y4);
+    Status DrawBezier(const TGPPen* Pen, const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3,
+                      const TGPPointF& Pt4);
+    Status DrawBezier(const TGPPen* Pen, const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3,
+                      const TGPPoint& Pt4);
     Status DrawBeziers(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
     Status DrawBeziers(const TGPPen* Pen, const TGPPoint* Points, int32_t Count);
     Status DrawRectangle(const TGPPen* Pen, const TGPRectF& Rect);
@@ -149,8 +154,8 @@ public:
     Status DrawPolygon(const TGPPen* Pen, const TGPPoint* Points, int32_t Count);
     Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count);
     Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension);
-    Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, int32_t Offset, int32_t NumberOfSegments,
-                     float Tension = 0.5f);
+    Status DrawCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, int32_t Offset,
+                     int32_t NumberOfSegments, float Tension = 0.5f);
     Status DrawCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension = 0.5f);
     Status DrawClosedCurve(const TGPPen* Pen, const TGPPointF* Points, int32_t Count, float Tension = 0.5f);
     Status DrawClosedCurve(const TGPPen* Pen, const TGPPoint* Points, int32_t Count, float Tension = 0.5f);
@@ -161,14 +166,16 @@ public:
     Status FillRectangle(const TGPBrush* Brush, float X, float Y, float Width, float Height);
     Status FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects, int32_t Count);
     Status FillRectangles(const TGPBrush* Brush, const TGPRect* Rects, int32_t Count);
-    Status FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count, FillMode Mode = FillModeAlternate);
+    Status FillPolygon(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count,
+                       FillMode Mode = FillModeAlternate);
     Status FillPolygon(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count, FillMode Mode = FillModeAlternate);
     Status FillEllipse(const TGPBrush* Brush, const TGPRectF& Rect);
     Status FillEllipse(const TGPBrush* Brush, const TGPRect& Rect);
     Status FillEllipse(const TGPBrush* Brush, float X, float Y, float Width, float Height);
     Status FillPie(const TGPBrush* Brush, const TGPRectF& Rect, float StartAngle, float SweepAngle);
     Status FillPie(const TGPBrush* Brush, const TGPRect& Rect, float StartAngle, float SweepAngle);
-    Status FillPie(const TGPBrush* Brush, float X, float Y, float Width, float Height, float StartAngle, float SweepAngle);
+    Status FillPie(const TGPBrush* Brush, float X, float Y, float Width, float Height, float StartAngle,
+                   float SweepAngle);
     Status FillClosedCurve(const TGPBrush* Brush, const TGPPointF* Points, int32_t Count,
                            FillMode Mode = FillModeAlternate, float Tension = 0.5f);
     Status FillClosedCurve(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count,
@@ -183,21 +190,23 @@ public:
                       const TGPBrush* Brush);
     Status DrawString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
                       const TGPStringFormat* Format, const TGPBrush* Brush);
-    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
-                         const TGPStringFormat* Format, TGPRectF* BoundingBox, int32_t* CodepointsFitted = nullptr,
-                         int32_t* LinesFilled = nullptr) const;
-    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
-                         const TGPStringFormat* Format, TGPSizeF* Size, int32_t* CodepointsFitted = nullptr,
-                         int32_t* LinesFilled = nullptr) const;
-    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
-                         const TGPStringFormat* Format, TGPRectF* BoundingBox) const;
-    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
-                         TGPRectF* BoundingBox) const;
-    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPPointF& Origin,
-                         TGPRectF* BoundingBox) const;
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                       const TGPRectF& LayoutRect, const TGPStringFormat* Format, TGPRectF* BoundingBox,
+                                       int32_t* CodepointsFitted = nullptr, int32_t* LinesFilled = nullptr) const;
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                       const TGPSizeF& LayoutRectSize, const TGPStringFormat* Format, TGPSizeF* Size,
+                                       int32_t* CodepointsFitted = nullptr, int32_t* LinesFilled = nullptr) const;
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                       const TGPPointF& Origin, const TGPStringFormat* Format,
+                                       TGPRectF* BoundingBox) const;
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                       const TGPRectF& LayoutRect, TGPRectF* BoundingBox) const;
+    [[nodiscard]] Status MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                       const TGPPointF& Origin, TGPRectF* BoundingBox) const;
     // Regions: RegionCount region objects owned by the caller, one per measurable range.
-    [[nodiscard]] Status MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font, const TGPRectF& LayoutRect,
-                                  const TGPStringFormat* Format, int32_t RegionCount, TGPRegion** Regions) const;
+    [[nodiscard]] Status MeasureCharacterRanges(const QString& Text, int32_t Length, const TGPFont* Font,
+                                                const TGPRectF& LayoutRect, const TGPStringFormat* Format,
+                                                int32_t RegionCount, TGPRegion** Regions) const;
     Status DrawImage(TGPImage* Image, const TGPPointF& Point);
     Status DrawImage(TGPImage* Image, const TGPPoint& Point);
     Status DrawImage(TGPImage* Image, float X, float Y);
@@ -208,12 +217,13 @@ public:
     Status DrawImage(TGPImage* Image, const TGPPointF* DestPoints, int32_t Count);
     Status DrawImage(TGPImage* Image, float X, float Y, float SrcX, float SrcY, float SrcWidth, float SrcHeight,
                      Unit SrcUnit);
-    Status DrawImage(TGPImage* Image, const TGPRectF& DestRect, float SrcX, float SrcY, float SrcWidth,
-                     float SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
+    Status DrawImage(TGPImage* Image, const TGPRectF& DestRect, float SrcX, float SrcY, float SrcWidth, float SrcHeight,
+                     Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
     Status DrawImage(TGPImage* Image, const TGPRect& DestRect, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                      int32_t SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
     Status DrawImage(TGPImage* Image, const TGPPointF* DestPoints, int32_t Count, float SrcX, float SrcY,
-                     float SrcWidth, float SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes = nullptr);
+                     float SrcWidth, float SrcHeight, Unit SrcUnit,
+                     const TGPImageAttributes* ImageAttributes = nullptr);
     // end of text and image members
 
     // -------- for the other members of the layer

@@ -81,7 +81,10 @@ Status TGPGraphics::DrawImage(TGPImage* Image, float X, float Y)
 
 Status TGPGraphics::DrawImage(TGPImage* Image, const TGPPointF& Point) { return DrawImage(Image, Point.X, Point.Y); }
 
-Status TGPGraphics::DrawImage(TGPImage* Image, const TGPPoint& Point) { return DrawImage(Image, float(Point.X), float(Point.Y)); }
+Status TGPGraphics::DrawImage(TGPImage* Image, const TGPPoint& Point)
+{
+    return DrawImage(Image, float(Point.X), float(Point.Y));
+}
 
 Status TGPGraphics::DrawImage(TGPImage* Image, float X, float Y, float Width, float Height)
 {
@@ -109,8 +112,8 @@ Status TGPGraphics::DrawImage(TGPImage* Image, const TGPPointF* DestPoints, int3
     return DrawImage(Image, DestPoints, Count, 0, 0, float(Image->GetWidth()), float(Image->GetHeight()), UnitPixel);
 }
 
-Status TGPGraphics::DrawImage(TGPImage* Image, float X, float Y, float SrcX, float SrcY, float SrcWidth, float SrcHeight,
-                              Unit SrcUnit)
+Status TGPGraphics::DrawImage(TGPImage* Image, float X, float Y, float SrcX, float SrcY, float SrcWidth,
+                              float SrcHeight, Unit SrcUnit)
 {
     if (!Usable(Image))
         return SetStatus(InvalidParameter);
@@ -130,15 +133,16 @@ Status TGPGraphics::DrawImage(TGPImage* Image, const TGPRectF& DestRect, float S
     const double DpiX = Image->GetHorizontalResolution(), DpiY = Image->GetVerticalResolution();
     const QRectF Src(SourceToPixels(SrcX, SrcUnit, DpiX), SourceToPixels(SrcY, SrcUnit, DpiY),
                      SourceToPixels(SrcWidth, SrcUnit, DpiX), SourceToPixels(SrcHeight, SrcUnit, DpiY));
-    const Status R = DrawRect(*this, Image, QRectF(DestRect.X, DestRect.Y, DestRect.Width, DestRect.Height), Src,
-                              ImageAttributes);
+    const Status R =
+        DrawRect(*this, Image, QRectF(DestRect.X, DestRect.Y, DestRect.Width, DestRect.Height), Src, ImageAttributes);
     return R == Ok ? Ok : SetStatus(R);
 }
 
 Status TGPGraphics::DrawImage(TGPImage* Image, const TGPRect& DestRect, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                               int32_t SrcHeight, Unit SrcUnit, const TGPImageAttributes* ImageAttributes)
 {
-    return DrawImage(Image, TGPRectF{float(DestRect.X), float(DestRect.Y), float(DestRect.Width), float(DestRect.Height)},
+    return DrawImage(Image,
+                     TGPRectF{float(DestRect.X), float(DestRect.Y), float(DestRect.Width), float(DestRect.Height)},
                      float(SrcX), float(SrcY), float(SrcWidth), float(SrcHeight), SrcUnit, ImageAttributes);
 }
 

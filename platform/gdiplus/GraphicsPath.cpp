@@ -26,8 +26,8 @@ TGPRectF ToF(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width),
 // Arcs and pies need finite numbers and a box of positive size.
 bool ArcArgsValid(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
 {
-    return std::isfinite(X) && std::isfinite(Y) && std::isfinite(Width) && std::isfinite(Height)
-        && std::isfinite(StartAngle) && std::isfinite(SweepAngle) && Width > 0 && Height > 0;
+    return std::isfinite(X) && std::isfinite(Y) && std::isfinite(Width) && std::isfinite(Height) &&
+        std::isfinite(StartAngle) && std::isfinite(SweepAngle) && Width > 0 && Height > 0;
 }
 
 // Parameter angle of the ellipse point that lies on the ray at Angle (radians) from the centre,
@@ -49,8 +49,8 @@ bool ValidTypes(const uint8_t* Types, int32_t Count)
         if (T == PathPointTypeStart || T == PathPointTypeLine) {
             ++I;
         } else if (T == PathPointTypeBezier) {
-            if (I + 2 >= Count || (Types[I + 1] & TypeMask) != PathPointTypeBezier
-                || (Types[I + 2] & TypeMask) != PathPointTypeBezier)
+            if (I + 2 >= Count || (Types[I + 1] & TypeMask) != PathPointTypeBezier ||
+                (Types[I + 2] & TypeMask) != PathPointTypeBezier)
                 return false;
             I += 3;
         } else {
@@ -379,8 +379,8 @@ Status TGPGraphicsPath::AddBeziers(const TGPPoint* Points, int32_t Count)
     return AddBeziers(F.data(), Count);
 }
 
-void TGPGraphicsPath::AppendCurveBeziers(const std::vector<TGPPointF>& Pts, bool Closed, float Tension,
-                                         int32_t Offset, int32_t Segments)
+void TGPGraphicsPath::AppendCurveBeziers(const std::vector<TGPPointF>& Pts, bool Closed, float Tension, int32_t Offset,
+                                         int32_t Segments)
 {
     const std::vector<TGPPointF> Bz = CardinalSplineBeziers(Pts, Closed, Tension);
     // Bz holds the first point and then three points per segment.
@@ -398,8 +398,8 @@ Status TGPGraphicsPath::AddCurve(const TGPPointF* Points, int32_t Count, float T
 Status TGPGraphicsPath::AddCurve(const TGPPointF* Points, int32_t Count, int32_t Offset, int32_t NumberOfSegments,
                                  float Tension)
 {
-    if (!Points || Count < 2 || Offset < 0 || NumberOfSegments < 1 || Offset + NumberOfSegments > Count - 1
-        || !std::isfinite(Tension))
+    if (!Points || Count < 2 || Offset < 0 || NumberOfSegments < 1 || Offset + NumberOfSegments > Count - 1 ||
+        !std::isfinite(Tension))
         return SetStatus(InvalidParameter);
     AppendCurveBeziers(std::vector<TGPPointF>(Points, Points + Count), false, Tension, Offset, NumberOfSegments);
     return Ok;

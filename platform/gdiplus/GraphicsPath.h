@@ -134,7 +134,8 @@ private:
     // BeginOpen(Points[0]), then the other points with Type (Count at least 1).
     void AppendOpen(const TGPPointF* Points, size_t Count, uint8_t Type);
     void AppendArc(double X, double Y, double W, double H, double Start, double Sweep);
-    void AppendCurveBeziers(const std::vector<TGPPointF>& Pts, bool Closed, float Tension, int32_t Offset, int32_t Segments);
+    void AppendCurveBeziers(const std::vector<TGPPointF>& Pts, bool Closed, float Tension, int32_t Offset,
+                            int32_t Segments);
     void AppendPolygonFigure(const std::vector<TGPPointF>& Pts);
     bool LastFigureOpen() const;
 

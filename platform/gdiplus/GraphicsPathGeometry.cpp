@@ -26,8 +26,8 @@ double SegmentDistance(const QPointF& P, const QPointF& A, const QPointF& B)
 
 // Subdivides until both control points lie within Tol of the chord; the curve lies in the hull
 // of its control points, so it then lies within Tol of the chord too.
-void FlattenBezier(const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3, double Tol,
-                   int Depth, std::vector<QPointF>& Out)
+void FlattenBezier(const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3, double Tol, int Depth,
+                   std::vector<QPointF>& Out)
 {
     if (Depth >= 16 || (SegmentDistance(P1, P0, P3) <= Tol && SegmentDistance(P2, P0, P3) <= Tol)) {
         Out.push_back(P3);
@@ -358,8 +358,8 @@ void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
             return;
         // Qt closes a sub-path with a line back to its start: that line becomes the close flag.
         const size_t First = size_t(FigureStart);
-        if (FPoints.size() - First >= 3 && FPoints.back() == FPoints[First]
-            && (FTypes.back() & TypeMask) == PathPointTypeLine) {
+        if (FPoints.size() - First >= 3 && FPoints.back() == FPoints[First] &&
+            (FTypes.back() & TypeMask) == PathPointTypeLine) {
             FPoints.pop_back();
             FTypes.pop_back();
             FTypes.back() |= PathPointTypeCloseSubpath;

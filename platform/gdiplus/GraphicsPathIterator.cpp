@@ -127,8 +127,7 @@ int32_t TGPGraphicsPathIterator::GetSubpathCount() const
 
 bool TGPGraphicsPathIterator::HasCurve() const
 {
-    return std::any_of(FTypes.begin(), FTypes.end(),
-                       [](uint8_t T) { return (T & TypeMask) == PathPointTypeBezier; });
+    return std::any_of(FTypes.begin(), FTypes.end(), [](uint8_t T) { return (T & TypeMask) == PathPointTypeBezier; });
 }
 
 void TGPGraphicsPathIterator::Rewind()

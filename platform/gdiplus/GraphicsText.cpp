@@ -46,7 +46,8 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
     for (const TLaidGlyph& G : R.Glyphs)
         Simulated = Simulated || G.Face->SimulateBold || G.Face->SimulateItalic;
     const TextRenderingHint TextHint = GetTextRenderingHint();
-    const bool Aliased = TextHint == TextRenderingHintSingleBitPerPixel || TextHint == TextRenderingHintSingleBitPerPixelGridFit;
+    const bool Aliased =
+        TextHint == TextRenderingHintSingleBitPerPixel || TextHint == TextRenderingHintSingleBitPerPixelGridFit;
     if (Brush->GetType() == BrushTypeSolidColor && !Simulated) {
         // Solid text goes through Qt's glyph cache: filling the outlines as one path costs
         // a hundred times more. Positions and shapes are the same as the outlines'.
@@ -135,15 +136,15 @@ Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGP
     return Ok;
 }
 
-Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font, const TGPSizeF& LayoutRectSize,
-                                  const TGPStringFormat* Format, TGPSizeF* Size, int32_t* CodepointsFitted,
-                                  int32_t* LinesFilled) const
+Status TGPGraphics::MeasureString(const QString& Text, int32_t Length, const TGPFont* Font,
+                                  const TGPSizeF& LayoutRectSize, const TGPStringFormat* Format, TGPSizeF* Size,
+                                  int32_t* CodepointsFitted, int32_t* LinesFilled) const
 {
     if (!Size)
         return SetStatus(InvalidParameter);
     TGPRectF Box;
-    const Status S = MeasureString(Text, Length, Font, TGPRectF{0, 0, LayoutRectSize.Width, LayoutRectSize.Height}, Format,
-                                   &Box, CodepointsFitted, LinesFilled);
+    const Status S = MeasureString(Text, Length, Font, TGPRectF{0, 0, LayoutRectSize.Width, LayoutRectSize.Height},
+                                   Format, &Box, CodepointsFitted, LinesFilled);
     if (S == Ok)
         *Size = {Box.Width, Box.Height};
     return S;
@@ -172,8 +173,8 @@ Status TGPGraphics::MeasureCharacterRanges(const QString& Text, int32_t Length, 
                                            int32_t RegionCount, TGPRegion** Regions) const
 {
     QString S;
-    if (!Font || !Font->IsAvailable() || !TextOfLength(Text, Length, S) || RegionCount < 0
-        || (RegionCount > 0 && !Regions))
+    if (!Font || !Font->IsAvailable() || !TextOfLength(Text, Length, S) || RegionCount < 0 ||
+        (RegionCount > 0 && !Regions))
         return SetStatus(InvalidParameter);
     TTextLayoutInput In =
         MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);

@@ -70,10 +70,7 @@ uint8_t Row(HatchStyle Style, int Y)
     return Patterns[Style][Y & 7];
 }
 
-bool IsFore(HatchStyle Style, int X, int Y)
-{
-    return (Row(Style, Y) >> (7 - (X & 7))) & 1;
-}
+bool IsFore(HatchStyle Style, int X, int Y) { return (Row(Style, Y) >> (7 - (X & 7))) & 1; }
 
 QImage Tile(HatchStyle Style, ARGB ForeColor, ARGB BackColor)
 {

@@ -113,8 +113,8 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
     if (Kind == TImageKind::Emf || Kind == TImageKind::Wmf) {
         QByteArray Svg;
         double W = 0, H = 0, DpiX = 96, DpiY = 96;
-        const bool Converted = Kind == TImageKind::Emf ? EmfToSvg(Data, Svg, W, H, DpiX, DpiY)
-                                                       : WmfToSvg(Data, Svg, W, H, DpiX, DpiY);
+        const bool Converted =
+            Kind == TImageKind::Emf ? EmfToSvg(Data, Svg, W, H, DpiX, DpiY) : WmfToSvg(Data, Svg, W, H, DpiX, DpiY);
         if (!Converted)
             return Fail(OutOfMemory);
         auto Picture = TSvgPicture::FromSvg(Svg);
@@ -126,7 +126,7 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
         FDpiX = DpiX;
         FDpiY = DpiY;
         FMetaType = Kind == TImageKind::Emf ? MetafileTypeEmf
-                    : (uint8_t(Data[0]) == 0xD7 ? MetafileTypeWmfPlaceable : MetafileTypeWmf);
+                                            : (uint8_t(Data[0]) == 0xD7 ? MetafileTypeWmfPlaceable : MetafileTypeWmf);
         FPixelFormat = PixelFormat32bppRGB;
         FFlags = ImageFlagsScalable | ImageFlagsColorSpaceRGB;
         return Ok;
@@ -145,7 +145,7 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
     if (FFrameCount > 1)
         FEncoded = Data;
     FFlags = ImageFlagsColorSpaceRGB | ImageFlagsHasRealPixelSize | ImageFlagsReadOnly |
-             (IsAlphaPixelFormat(Format) || FImage.hasAlphaChannel() ? ImageFlagsHasAlpha : 0);
+        (IsAlphaPixelFormat(Format) || FImage.hasAlphaChannel() ? ImageFlagsHasAlpha : 0);
     return Ok;
 }
 

@@ -147,7 +147,8 @@ public:
 
     [[nodiscard]] virtual TGPImage* Clone() const;
 
-    [[nodiscard]] Status Save(const QString& FileName, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
+    [[nodiscard]] Status Save(const QString& FileName, const CLSID& ClsidEncoder,
+                              const TEncoderParameters* Params = nullptr);
     [[nodiscard]] Status Save(TStream* Stream, const CLSID& ClsidEncoder, const TEncoderParameters* Params = nullptr);
 
     ImageType GetType() const;
@@ -205,7 +206,7 @@ protected:
     double FDpiX = 96.0;
     double FDpiY = 96.0;
     uint32_t FFlags = 0;
-    QByteArray FEncoded;   // the decoded file, kept for selecting other frames
+    QByteArray FEncoded; // the decoded file, kept for selecting other frames
     int FFrameCount = 1;
     int FActiveFrame = 0;
     // Metafiles: the picture as SVG with its size in pixels at its own resolution.
@@ -249,7 +250,8 @@ public:
     [[nodiscard]] TGPBitmap* Clone(const TGPRectF& Rect, ::PixelFormat Format) const;
     [[nodiscard]] TGPBitmap* Clone(float X, float Y, float Width, float Height, ::PixelFormat Format) const;
 
-    [[nodiscard]] Status LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelFormat Format, TBitmapData& LockedBitmapData);
+    [[nodiscard]] Status LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelFormat Format,
+                                  TBitmapData& LockedBitmapData);
     [[nodiscard]] Status UnlockBits(TBitmapData& LockedBitmapData);
     [[nodiscard]] Status GetPixel(int32_t X, int32_t Y, ARGB& Color) const;
     Status SetPixel(int32_t X, int32_t Y, ARGB Color);

@@ -214,7 +214,7 @@ ARGB TGPImageAttributes::Adjust(const TAdjust& A, ARGB Color)
         float Out[4];
         for (int C = 0; C < 4; ++C)
             Out[C] = V[0] * A.Matrix.M[0][C] + V[1] * A.Matrix.M[1][C] + V[2] * A.Matrix.M[2][C] +
-                     V[3] * A.Matrix.M[3][C] + A.Matrix.M[4][C];
+                V[3] * A.Matrix.M[3][C] + A.Matrix.M[4][C];
         for (int C = 0; C < 4; ++C)
             V[C] = std::clamp(Out[C], 0.0f, 1.0f);
     }

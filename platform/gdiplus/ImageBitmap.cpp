@@ -11,10 +11,8 @@
 
 using namespace GdipImage;
 
-TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, ::PixelFormat Format)
-    : TGPBitmap(Width, Height, 0, Format, nullptr)
-{
-}
+TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, ::PixelFormat Format) : TGPBitmap(Width, Height, 0, Format, nullptr)
+{}
 
 TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, int32_t Stride, ::PixelFormat Format, const uint8_t* Scan0)
 {
@@ -51,7 +49,8 @@ TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, int32_t Stride, ::PixelForma
     }
 }
 
-TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, TGPGraphics* Target) : TGPBitmap(Width, Height, PixelFormat32bppPARGB)
+TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, TGPGraphics* Target)
+    : TGPBitmap(Width, Height, PixelFormat32bppPARGB)
 {
     if (Target && IsValid() && Target->GetDpiX() > 0 && Target->GetDpiY() > 0) {
         FDpiX = Target->GetDpiX();
@@ -109,7 +108,8 @@ TGPBitmap::TGPBitmap(const QImage& Image)
     }
 }
 
-TGPBitmap::TGPBitmap(const TGPBitmap* Source) : TGPBitmap(Source, Source ? Source->FPixelFormat : PixelFormatUndefined) {}
+TGPBitmap::TGPBitmap(const TGPBitmap* Source) : TGPBitmap(Source, Source ? Source->FPixelFormat : PixelFormatUndefined)
+{}
 
 TGPBitmap::TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format)
 {
@@ -117,7 +117,8 @@ TGPBitmap::TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format)
         Fail(InvalidParameter);
         return;
     }
-    std::unique_ptr<TGPBitmap> Copy(Source->Clone(0, 0, int32_t(Source->GetWidth()), int32_t(Source->GetHeight()), Format));
+    std::unique_ptr<TGPBitmap> Copy(
+        Source->Clone(0, 0, int32_t(Source->GetWidth()), int32_t(Source->GetHeight()), Format));
     if (!Copy->IsValid()) {
         Fail(Copy->GetLastStatus());
         return;
@@ -222,7 +223,10 @@ Status TGPBitmap::SetPixel(int32_t X, int32_t Y, ARGB Color)
 
 namespace {
 
-int32_t PackedStride(int32_t Width, ::PixelFormat F) { return int32_t((int64_t(Width) * GetPixelFormatSize(F) + 31) / 32 * 4); }
+int32_t PackedStride(int32_t Width, ::PixelFormat F)
+{
+    return int32_t((int64_t(Width) * GetPixelFormatSize(F) + 31) / 32 * 4);
+}
 
 uint16_t To1555(QRgb C)
 {
@@ -255,7 +259,8 @@ Status TGPBitmap::LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelForm
     if (Format == PixelFormat48bppRGB || Format == PixelFormat64bppARGB || Format == PixelFormat64bppPARGB)
         return SetStatus(NotImplemented);
     const bool UserBuffer = (Flags & ImageLockModeUserInputBuf) != 0;
-    if (UserBuffer && (!Data.Scan0 || std::abs(int64_t(Data.Stride)) < (int64_t(Rect.Width) * GetPixelFormatSize(Format) + 7) / 8))
+    if (UserBuffer &&
+        (!Data.Scan0 || std::abs(int64_t(Data.Stride)) < (int64_t(Rect.Width) * GetPixelFormatSize(Format) + 7) / 8))
         return SetStatus(InvalidParameter);
 
     auto Lock = std::make_unique<TLockState>();
@@ -264,7 +269,7 @@ Status TGPBitmap::LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelForm
     Lock->Format = Format;
     const QImage::Format QtFormat = QtFormatOfPixelFormat(Format);
     Lock->Direct = !UserBuffer && QtFormat == FImage.format() && QtFormat != QImage::Format_Mono &&
-                   QtFormat != QImage::Format_Invalid;
+        QtFormat != QImage::Format_Invalid;
     uint8_t* Scan0 = nullptr;
     int32_t Stride = 0;
     if (Lock->Direct) {
@@ -293,8 +298,8 @@ Status TGPBitmap::LockBits(const TGPRect& Rect, ImageLockMode Flags, ::PixelForm
             Scan0 = reinterpret_cast<uint8_t*>(Lock->Packed.data());
         } else {
             Lock->Buffer = QtFormat == QImage::Format_Indexed8 || QtFormat == QImage::Format_Mono
-                               ? Part.convertToFormat(QtFormat, Part.colorTable())
-                               : Part.convertToFormat(QtFormat);
+                ? Part.convertToFormat(QtFormat, Part.colorTable())
+                : Part.convertToFormat(QtFormat);
             if (Lock->Buffer.isNull())
                 return SetStatus(OutOfMemory);
             Scan0 = Lock->Buffer.bits();
@@ -341,12 +346,14 @@ Status TGPBitmap::UnlockBits(TBitmapData& Data)
         return Ok;
     }
     uint8_t* Scan0 = Lock->Packed.isEmpty() ? Lock->Buffer.bits() : reinterpret_cast<uint8_t*>(Lock->Packed.data());
-    const int32_t Stride = Lock->Packed.isEmpty() ? int32_t(Lock->Buffer.bytesPerLine()) : PackedStride(R.Width, Format);
+    const int32_t Stride =
+        Lock->Packed.isEmpty() ? int32_t(Lock->Buffer.bytesPerLine()) : PackedStride(R.Width, Format);
     if (Lock->UserScan0) {
         const qsizetype RowBytes = (qsizetype(R.Width) * GetPixelFormatSize(Format) + 7) / 8;
         for (int Y = 0; Y < R.Height; ++Y)
             std::memcpy(Scan0 + qsizetype(Y) * Stride,
-                        static_cast<const uint8_t*>(Lock->UserScan0) + qsizetype(Y) * Lock->UserStride, size_t(RowBytes));
+                        static_cast<const uint8_t*>(Lock->UserScan0) + qsizetype(Y) * Lock->UserStride,
+                        size_t(RowBytes));
     }
     (void)Data;
     // Indexed targets take indices; everything else goes through ARGB32.

@@ -84,7 +84,7 @@ QList<TImageCodecInfo> CodecList(bool Encoders)
         Info.FilenameExtension = QString::fromLatin1(E.Extensions);
         Info.MimeType = QString::fromLatin1(E.Mime);
         Info.Flags = ImageCodecFlagsBuiltin | ImageCodecFlagsSupportBitmap | ImageCodecFlagsDecoder |
-                     (Encoders ? ImageCodecFlagsEncoder : 0);
+            (Encoders ? ImageCodecFlagsEncoder : 0);
         List.append(Info);
     }
     return List;

@@ -28,14 +28,21 @@ namespace GdipImage {
 bool KnownPixelFormat(::PixelFormat F)
 {
     switch (F) {
-    case PixelFormat1bppIndexed: case PixelFormat4bppIndexed: case PixelFormat8bppIndexed:
-    case PixelFormat16bppGrayScale: case PixelFormat16bppRGB555: case PixelFormat16bppRGB565:
-    case PixelFormat16bppARGB1555: case PixelFormat24bppRGB: case PixelFormat32bppRGB:
-    case PixelFormat32bppARGB: case PixelFormat32bppPARGB: case PixelFormat48bppRGB:
-    case PixelFormat64bppARGB: case PixelFormat64bppPARGB:
-        return true;
-    default:
-        return false;
+    case PixelFormat1bppIndexed:
+    case PixelFormat4bppIndexed:
+    case PixelFormat8bppIndexed:
+    case PixelFormat16bppGrayScale:
+    case PixelFormat16bppRGB555:
+    case PixelFormat16bppRGB565:
+    case PixelFormat16bppARGB1555:
+    case PixelFormat24bppRGB:
+    case PixelFormat32bppRGB:
+    case PixelFormat32bppARGB:
+    case PixelFormat32bppPARGB:
+    case PixelFormat48bppRGB:
+    case PixelFormat64bppARGB:
+    case PixelFormat64bppPARGB: return true;
+    default: return false;
     }
 }
 
@@ -43,13 +50,17 @@ bool KnownPixelFormat(::PixelFormat F)
 QImage::Format StorageFormat(::PixelFormat F)
 {
     switch (F) {
-    case PixelFormat32bppPARGB: case PixelFormat64bppPARGB: return QImage::Format_ARGB32_Premultiplied;
-    case PixelFormat32bppRGB: case PixelFormat24bppRGB: case PixelFormat48bppRGB: return QImage::Format_RGB32;
+    case PixelFormat32bppPARGB:
+    case PixelFormat64bppPARGB: return QImage::Format_ARGB32_Premultiplied;
+    case PixelFormat32bppRGB:
+    case PixelFormat24bppRGB:
+    case PixelFormat48bppRGB: return QImage::Format_RGB32;
     case PixelFormat16bppRGB565: return QImage::Format_RGB16;
     case PixelFormat16bppRGB555: return QImage::Format_RGB555;
     case PixelFormat16bppGrayScale: return QImage::Format_Grayscale16;
-    case PixelFormat1bppIndexed: case PixelFormat4bppIndexed: case PixelFormat8bppIndexed:
-        return QImage::Format_Indexed8;
+    case PixelFormat1bppIndexed:
+    case PixelFormat4bppIndexed:
+    case PixelFormat8bppIndexed: return QImage::Format_Indexed8;
     default: return QImage::Format_ARGB32;
     }
 }
@@ -108,8 +119,8 @@ QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
         Result.setDotsPerMeterY(Source.dotsPerMeterY());
         return Result;
     }
-    return Source.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8, DefaultPalette(F),
-                                                                         Qt::ThresholdDither);
+    return Source.convertToFormat(QImage::Format_ARGB32)
+        .convertToFormat(QImage::Format_Indexed8, DefaultPalette(F), Qt::ThresholdDither);
 }
 
 // Pixel formats of decoded pictures, as the platform reports them: indexed and grey pictures by their
@@ -118,18 +129,15 @@ QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
 {
     switch (Image.format()) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        return PixelFormat1bppIndexed;
+    case QImage::Format_MonoLSB: return PixelFormat1bppIndexed;
     case QImage::Format_Indexed8:
         if (Kind != TImageKind::Gif && Image.colorCount() <= 2)
             return PixelFormat1bppIndexed;
         if (Kind != TImageKind::Gif && Image.colorCount() <= 16)
             return PixelFormat4bppIndexed;
         return PixelFormat8bppIndexed;
-    case QImage::Format_Grayscale8:
-        return PixelFormat8bppIndexed;
-    default:
-        break;
+    case QImage::Format_Grayscale8: return PixelFormat8bppIndexed;
+    default: break;
     }
     if (Image.hasAlphaChannel())
         return PixelFormat32bppARGB;

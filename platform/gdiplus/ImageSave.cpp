@@ -49,7 +49,8 @@ Status TGPImage::Save(TStream* Stream, const CLSID& ClsidEncoder, const TEncoder
         Done = EncodeGif(Picture, Bytes);
     } else if (Codec->FormatID == ImageFormatPNG) {
         Done = EncodeWithQt(Picture.format() == QImage::Format_ARGB32_Premultiplied
-                                ? Picture.convertToFormat(QImage::Format_ARGB32) : Picture,
+                                ? Picture.convertToFormat(QImage::Format_ARGB32)
+                                : Picture,
                             "png", FDpiX, FDpiY, Bytes);
     } else if (Codec->FormatID == ImageFormatBMP) {
         Done = EncodeWithQt(Picture, "bmp", FDpiX, FDpiY, Bytes);

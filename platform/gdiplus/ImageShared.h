@@ -30,9 +30,9 @@ struct TGPImage::TLockState {
     TGPRect Rect;
     ImageLockMode Flags = 0;
     ::PixelFormat Format = 0;
-    bool Direct = false;          // Scan0 points into the bitmap itself
-    QImage Buffer;                // converted pixels when not direct
-    QByteArray Packed;            // 4bpp and 1555 data packed by hand
+    bool Direct = false; // Scan0 points into the bitmap itself
+    QImage Buffer;       // converted pixels when not direct
+    QByteArray Packed;   // 4bpp and 1555 data packed by hand
     void* UserScan0 = nullptr;
     int32_t UserStride = 0;
 };

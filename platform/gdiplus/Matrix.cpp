@@ -21,10 +21,7 @@ QTransform FromParallelogram(double X, double Y, double W, double H, const doubl
 
 } // namespace
 
-TGPMatrix::TGPMatrix(float M11, float M12, float M21, float M22, float DX, float DY)
-    : FT(M11, M12, M21, M22, DX, DY)
-{
-}
+TGPMatrix::TGPMatrix(float M11, float M12, float M21, float M22, float DX, float DY) : FT(M11, M12, M21, M22, DX, DY) {}
 
 TGPMatrix::TGPMatrix(const TGPRectF& Rect, const TGPPointF* DstPlg)
 {
@@ -115,8 +112,8 @@ Status TGPMatrix::RotateAt(float Angle, const TGPPointF& Center, MatrixOrder Ord
         return SetStatus(InvalidParameter);
     QTransform R;
     R.rotate(Angle);
-    const QTransform Op = QTransform::fromTranslate(-Center.X, -Center.Y) * R
-                        * QTransform::fromTranslate(Center.X, Center.Y);
+    const QTransform Op =
+        QTransform::fromTranslate(-Center.X, -Center.Y) * R * QTransform::fromTranslate(Center.X, Center.Y);
     return Combine(Op, Order);
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 struct TVertex {
     double X, Y;
-    double T;      // gradient position
-    double W;      // weight of the surround colour: 0 at the centre point
-    ARGB Color;    // surround colour (unused where W is 0)
+    double T;   // gradient position
+    double W;   // weight of the surround colour: 0 at the centre point
+    ARGB Color; // surround colour (unused where W is 0)
 };
 
 struct TPlane {
@@ -42,7 +42,6 @@ inline int RampIndex(double T)
         return RampSize - 1;
     return int(T * (RampSize - 1) + 0.5);
 }
-
 
 void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
 {
@@ -109,7 +108,7 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
         const int X1 = std::min(W - 1, int(std::floor(XR - 0.5)));
         if (X0 > X1)
             continue;
-        auto* Line = reinterpret_cast<uint32_t*>(Target.scanLine(Y)) ;
+        auto* Line = reinterpret_cast<uint32_t*>(Target.scanLine(Y));
         const double PX0 = X0 + 0.5;
         if (Scene.RampOnly) {
             // Fixed-point steps of T along the row: the inner loop of nearly every fill.
@@ -181,7 +180,8 @@ void RenderRows(QImage& Target, const TScene& Scene, int RowFrom, int RowTo)
             const size_t J = (I + 1) % N;
             const QPointF& A = Focus ? F.Inner[I] : F.Outer[I];
             const QPointF& B = Focus ? F.Inner[J] : F.Outer[J];
-            TVertex Tri[3] = {C, {A.x(), A.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[I]},
+            TVertex Tri[3] = {C,
+                              {A.x(), A.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[I]},
                               {B.x(), B.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[J]}};
             FillTriangle(Target, Scene, Tri, RowFrom, RowTo);
         }
@@ -214,7 +214,8 @@ void Render(QImage& Target, const TScene& Scene)
     // walks all triangles, so the bands share nothing but the read-only scene.
     const int H = Target.height();
     const double Pixels = double(Target.width()) * H;
-    const int Bands = std::clamp(int(std::min<double>(std::thread::hardware_concurrency(), Pixels / 262144.0)), 1, std::min(H, 16));
+    const int Bands =
+        std::clamp(int(std::min<double>(std::thread::hardware_concurrency(), Pixels / 262144.0)), 1, std::min(H, 16));
     if (Bands <= 1) {
         RenderRows(Target, Scene, 0, H - 1);
         return;

@@ -56,7 +56,7 @@ Status TGPGraphicsPath::AddString(const QString& Text, int32_t Length, const TGP
 Status TGPGraphicsPath::AddString(const QString& Text, int32_t Length, const TGPFontFamily* Family, int32_t Style,
                                   float EmSize, const TGPRect& LayoutRect, const TGPStringFormat* Format)
 {
-    return AddString(Text, Length, Family, Style, EmSize,
-                     TGPRectF{float(LayoutRect.X), float(LayoutRect.Y), float(LayoutRect.Width), float(LayoutRect.Height)},
-                     Format);
+    return AddString(
+        Text, Length, Family, Style, EmSize,
+        TGPRectF{float(LayoutRect.X), float(LayoutRect.Y), float(LayoutRect.Width), float(LayoutRect.Height)}, Format);
 }

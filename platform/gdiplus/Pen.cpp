@@ -59,29 +59,16 @@ QPainterPath CapShape(LineCap Cap, const QPointF& P, const QPointF& D, double W)
     const QPointF N(-D.y(), D.x());
     const double H = W / 2;
     switch (Cap) {
-    case LineCapSquare:
-        AddOriented(S, QPolygonF({P + N * H, P + N * H + D * H, P - N * H + D * H, P - N * H}));
-        break;
-    case LineCapRound:
-        S.addEllipse(P, H, H);
-        break;
-    case LineCapTriangle:
-        AddOriented(S, QPolygonF({P + N * H, P + D * H, P - N * H}));
-        break;
+    case LineCapSquare: AddOriented(S, QPolygonF({P + N * H, P + N * H + D * H, P - N * H + D * H, P - N * H})); break;
+    case LineCapRound: S.addEllipse(P, H, H); break;
+    case LineCapTriangle: AddOriented(S, QPolygonF({P + N * H, P + D * H, P - N * H})); break;
     case LineCapSquareAnchor:
         AddOriented(S, QPolygonF({P + (N + D) * W, P + (D - N) * W, P - (N + D) * W, P + (N - D) * W}));
         break;
-    case LineCapRoundAnchor:
-        S.addEllipse(P, W, W);
-        break;
-    case LineCapDiamondAnchor:
-        AddOriented(S, QPolygonF({P + D * W, P + N * W, P - D * W, P - N * W}));
-        break;
-    case LineCapArrowAnchor:
-        AddOriented(S, QPolygonF({P + D * W, P - D * W + N * W, P - D * W - N * W}));
-        break;
-    default:
-        break;
+    case LineCapRoundAnchor: S.addEllipse(P, W, W); break;
+    case LineCapDiamondAnchor: AddOriented(S, QPolygonF({P + D * W, P + N * W, P - D * W, P - N * W})); break;
+    case LineCapArrowAnchor: AddOriented(S, QPolygonF({P + D * W, P - D * W + N * W, P - D * W - N * W})); break;
+    default: break;
     }
     return S;
 }
@@ -181,8 +168,7 @@ void AddStripe(QPainterPath& Out, const QPolygonF& Pts, bool Closed, double O1, 
 
 TGPAdjustableArrowCap::TGPAdjustableArrowCap(float Height, float Width, bool IsFilled)
     : FHeight(Height), FWidth(Width), FFilled(IsFilled)
-{
-}
+{}
 
 QPainterPath TGPAdjustableArrowCap::Shape(const QPointF& Tip, const QPointF& D, double PenWidth) const
 {
@@ -229,8 +215,7 @@ TGPPen::TGPPen(const TGPPen& Other)
       FMiterLimit(Other.FMiterLimit), FDashStyle(Other.FDashStyle), FDashOffset(Other.FDashOffset),
       FDashPattern(Other.FDashPattern), FCompound(Other.FCompound), FAlignment(Other.FAlignment),
       FTransform(Other.FTransform)
-{
-}
+{}
 
 TGPPen::~TGPPen() = default;
 
@@ -448,10 +433,7 @@ Status TGPPen::ScaleTransform(float SX, float SY, MatrixOrder Order)
     return SetStatus(FTransform.Scale(SX, SY, Order));
 }
 
-Status TGPPen::RotateTransform(float Angle, MatrixOrder Order)
-{
-    return SetStatus(FTransform.Rotate(Angle, Order));
-}
+Status TGPPen::RotateTransform(float Angle, MatrixOrder Order) { return SetStatus(FTransform.Rotate(Angle, Order)); }
 
 double TGPPen::WorldWidth(const QTransform& WorldToDevice) const
 {
@@ -463,13 +445,13 @@ double TGPPen::WorldWidth(const QTransform& WorldToDevice) const
 
 std::optional<QPen> TGPPen::SimpleQPen(const QTransform& WorldToDevice) const
 {
-    if (FBrush || !FCompound.empty() || FAlignment != PenAlignmentCenter || !FTransform.Transform().isIdentity()
-        || FStartCap != FEndCap || !SimpleCap(FStartCap))
+    if (FBrush || !FCompound.empty() || FAlignment != PenAlignmentCenter || !FTransform.Transform().isIdentity() ||
+        FStartCap != FEndCap || !SimpleCap(FStartCap))
         return std::nullopt;
     const std::vector<float> Dash = DashPattern();
     if (!Dash.empty()) {
-        const bool Fits = (FDashCap == DashCapFlat && FStartCap == LineCapFlat)
-                       || (FDashCap == DashCapRound && FStartCap == LineCapRound);
+        const bool Fits = (FDashCap == DashCapFlat && FStartCap == LineCapFlat) ||
+            (FDashCap == DashCapRound && FStartCap == LineCapRound);
         if (!Fits)
             return std::nullopt;
     }
@@ -502,8 +484,8 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
     St.setCurveThreshold(Tol);
 
     if (FCompound.empty() && !Custom && FStartCap == FEndCap && SimpleCap(FStartCap)) {
-        const bool DashFits = Dash.empty() || (FDashCap == DashCapFlat && FStartCap == LineCapFlat)
-                           || (FDashCap == DashCapRound && FStartCap == LineCapRound);
+        const bool DashFits = Dash.empty() || (FDashCap == DashCapFlat && FStartCap == LineCapFlat) ||
+            (FDashCap == DashCapRound && FStartCap == LineCapRound);
         if (DashFits) {
             St.setCapStyle(QtCap(FStartCap));
             if (!Dash.empty()) {

@@ -20,13 +20,29 @@ class TGPAdjustableArrowCap : public TGPBase {
 public:
     TGPAdjustableArrowCap(float Height, float Width, bool IsFilled = true);
     TGPAdjustableArrowCap* Clone() const { return new TGPAdjustableArrowCap(*this); }
-    Status SetHeight(float Height) { FHeight = Height; return Ok; }
+    Status SetHeight(float Height)
+    {
+        FHeight = Height;
+        return Ok;
+    }
     float GetHeight() const { return FHeight; }
-    Status SetWidth(float Width) { FWidth = Width; return Ok; }
+    Status SetWidth(float Width)
+    {
+        FWidth = Width;
+        return Ok;
+    }
     float GetWidth() const { return FWidth; }
-    Status SetMiddleInset(float Inset) { FMiddleInset = Inset; return Ok; }
+    Status SetMiddleInset(float Inset)
+    {
+        FMiddleInset = Inset;
+        return Ok;
+    }
     float GetMiddleInset() const { return FMiddleInset; }
-    Status SetFillState(bool IsFilled) { FFilled = IsFilled; return Ok; }
+    Status SetFillState(bool IsFilled)
+    {
+        FFilled = IsFilled;
+        return Ok;
+    }
     bool IsFilled() const { return FFilled; }
     // The cap at Tip pointing along the unit vector Dir, for a pen of width PenWidth.
     QPainterPath Shape(const QPointF& Tip, const QPointF& Dir, double PenWidth) const;

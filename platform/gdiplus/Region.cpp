@@ -40,12 +40,10 @@ QRegion ToQRegion(const QPainterPath& Area, const QTransform& T)
 TGPRegion::TGPRegion() = default;
 
 TGPRegion::TGPRegion(const TGPRectF& Rect) : FArea(RectArea(Rect.X, Rect.Y, Rect.Width, Rect.Height)), FInfinite(false)
-{
-}
+{}
 
 TGPRegion::TGPRegion(const TGPRect& Rect) : FArea(RectArea(Rect.X, Rect.Y, Rect.Width, Rect.Height)), FInfinite(false)
-{
-}
+{}
 
 TGPRegion::TGPRegion(const TGPGraphicsPath* Path) : FInfinite(false)
 {
@@ -98,8 +96,9 @@ Status TGPRegion::Combine(const TGPRegion& Other, CombineMode Mode)
         FArea = FArea.united(Other.FArea);
         return Ok;
     case CombineModeXor:
-        FArea = ToQPainterPath().united(Other.ToQPainterPath()).subtracted(
-            ToQPainterPath().intersected(Other.ToQPainterPath()));
+        FArea = ToQPainterPath()
+                    .united(Other.ToQPainterPath())
+                    .subtracted(ToQPainterPath().intersected(Other.ToQPainterPath()));
         FInfinite = false;
         return Ok;
     case CombineModeExclude:
@@ -119,20 +118,20 @@ Status TGPRegion::Combine(const TGPRegion& Other, CombineMode Mode)
     return SetStatus(InvalidParameter);
 }
 
-#define TGP_REGION_OPS(Name, Mode)                                                                    \
-    Status TGPRegion::Name(const TGPRectF& Rect) { return Combine(TGPRegion(Rect), Mode); }           \
-    Status TGPRegion::Name(const TGPRect& Rect) { return Combine(TGPRegion(Rect), Mode); }            \
-    Status TGPRegion::Name(const TGPGraphicsPath* Path)                                               \
-    {                                                                                                 \
-        if (!Path)                                                                                    \
-            return SetStatus(InvalidParameter);                                                       \
-        return Combine(TGPRegion(Path), Mode);                                                        \
-    }                                                                                                 \
-    Status TGPRegion::Name(const TGPRegion* Region)                                                   \
-    {                                                                                                 \
-        if (!Region)                                                                                  \
-            return SetStatus(InvalidParameter);                                                       \
-        return Combine(*Region, Mode);                                                                \
+#define TGP_REGION_OPS(Name, Mode)                                                                                     \
+    Status TGPRegion::Name(const TGPRectF& Rect) { return Combine(TGPRegion(Rect), Mode); }                            \
+    Status TGPRegion::Name(const TGPRect& Rect) { return Combine(TGPRegion(Rect), Mode); }                             \
+    Status TGPRegion::Name(const TGPGraphicsPath* Path)                                                                \
+    {                                                                                                                  \
+        if (!Path)                                                                                                     \
+            return SetStatus(InvalidParameter);                                                                        \
+        return Combine(TGPRegion(Path), Mode);                                                                         \
+    }                                                                                                                  \
+    Status TGPRegion::Name(const TGPRegion* Region)                                                                    \
+    {                                                                                                                  \
+        if (!Region)                                                                                                   \
+            return SetStatus(InvalidParameter);                                                                        \
+        return Combine(*Region, Mode);                                                                                 \
     }
 
 TGP_REGION_OPS(Intersect, CombineModeIntersect)

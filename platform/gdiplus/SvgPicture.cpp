@@ -42,8 +42,7 @@ bool ParseTree(const QByteArray& svg, TNode& root)
             if (!reader.isWhitespace())
                 open.back()->Children.push_back({{}, {}, reader.text().toString(), {}});
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return !reader.hasError() && !root.Children.empty();
@@ -51,9 +50,9 @@ bool ParseTree(const QByteArray& svg, TNode& root)
 
 bool IsShape(const QString& name)
 {
-    static const QStringList shapes = {QStringLiteral("rect"),     QStringLiteral("path"),    QStringLiteral("ellipse"),
-                                       QStringLiteral("circle"),   QStringLiteral("line"),    QStringLiteral("polyline"),
-                                       QStringLiteral("polygon"),  QStringLiteral("text"),    QStringLiteral("image"),
+    static const QStringList shapes = {QStringLiteral("rect"),    QStringLiteral("path"), QStringLiteral("ellipse"),
+                                       QStringLiteral("circle"),  QStringLiteral("line"), QStringLiteral("polyline"),
+                                       QStringLiteral("polygon"), QStringLiteral("text"), QStringLiteral("image"),
                                        QStringLiteral("use")};
     return shapes.contains(name);
 }
@@ -61,7 +60,7 @@ bool IsShape(const QString& name)
 bool IsContainer(const QString& name)
 {
     return name == QLatin1String("svg") || name == QLatin1String("g") || name == QLatin1String("a") ||
-           name == QLatin1String("switch");
+        name == QLatin1String("switch");
 }
 
 std::vector<double> Numbers(QStringView text)
@@ -112,8 +111,12 @@ QPainterPath ParsePathData(const QString& data)
         const QChar c = command.toUpper();
         const QPointF base = relative ? current : QPointF();
         auto point = [&](size_t i) { return QPointF(args[i], args[i + 1]) + base; };
-        size_t need = c == 'M' || c == 'L' || c == 'T' ? 2 : c == 'H' || c == 'V' ? 1 : c == 'C' ? 6
-                      : c == 'S' || c == 'Q' ? 4 : c == 'A' ? 7 : 0;
+        size_t need = c == 'M' || c == 'L' || c == 'T' ? 2
+            : c == 'H' || c == 'V'                     ? 1
+            : c == 'C'                                 ? 6
+            : c == 'S' || c == 'Q'                     ? 4
+            : c == 'A'                                 ? 7
+                                                       : 0;
         if (need == 0 || args.size() < need)
             return;
         if (c == 'M') {
@@ -161,10 +164,7 @@ QPainterPath ParsePathData(const QString& data)
     return path;
 }
 
-double Attribute(const TNode& node, const char* name)
-{
-    return node.Attributes.value(QLatin1String(name)).toDouble();
-}
+double Attribute(const TNode& node, const char* name) { return node.Attributes.value(QLatin1String(name)).toDouble(); }
 
 // The outline of a clip path's children in the clip path's own units.
 QPainterPath ClipOutline(const TNode& clipPath)
@@ -221,7 +221,7 @@ QString ClipReference(const TNode& node)
 }
 
 struct TShapeClip {
-    QString Key;       // equal keys: the same clip
+    QString Key; // equal keys: the same clip
     bool Clipped = false;
     QPainterPath Clip; // in the SVG's user units
 };
@@ -242,8 +242,8 @@ void CollectShapeClips(const TNode& node, const QTransform& parent, const QHash<
         clip.Clip = clip.Clipped ? clip.Clip.intersected(mapped) : mapped;
         clip.Clipped = true;
         clip.Key += id + QLatin1Char('@') + QString::number(own.m11()) + QLatin1Char(',') + QString::number(own.m22()) +
-                    QLatin1Char(',') + QString::number(own.dx()) + QLatin1Char(',') + QString::number(own.dy()) +
-                    QLatin1Char(';');
+            QLatin1Char(',') + QString::number(own.dx()) + QLatin1Char(',') + QString::number(own.dy()) +
+            QLatin1Char(';');
     }
     if (IsShape(node.Name)) {
         out.push_back(clip);
@@ -261,8 +261,8 @@ void WriteNode(QXmlStreamWriter& writer, const TNode& node, int& shape, int firs
         writer.writeCharacters(node.Text);
         return;
     }
-    const bool definitions = inDefinitions || node.Name == QLatin1String("defs") ||
-                             node.Name == QLatin1String("clipPath");
+    const bool definitions =
+        inDefinitions || node.Name == QLatin1String("defs") || node.Name == QLatin1String("clipPath");
     if (!definitions && IsShape(node.Name)) {
         const int index = shape++;
         if (index < first || index > last)

@@ -169,15 +169,15 @@ namespace {
 
 struct TChar {
     QChar Ch;
-    int Source = 0;               // index in the caller's text
+    int Source = 0; // index in the caller's text
     const TFontFace* Face = nullptr;
     quint32 Glyph = 0;
-    double Advance = 0;           // layout units; tabs get theirs on the line
+    double Advance = 0; // layout units; tabs get theirs on the line
     bool Space = false;
     bool Tab = false;
-    bool Break = false;           // hard line break (its own char, not drawn)
-    bool Hotkey = false;          // underlined hotkey
-    bool LowSurrogate = false;    // second half of a pair: no glyph of its own
+    bool Break = false;        // hard line break (its own char, not drawn)
+    bool Hotkey = false;       // underlined hotkey
+    bool LowSurrogate = false; // second half of a pair: no glyph of its own
 };
 
 struct TLine {
@@ -199,13 +199,13 @@ double LineWidth(const QList<TChar>& Chars, bool TrailingSpaces)
 
 struct TEngine {
     const TTextLayoutInput& In;
-    double Scale = 1;             // layout units per design unit
+    double Scale = 1; // layout units per design unit
     double Padding = 0;
     double LineHeight = 0;
     double Ascent = 0;
-    double Avail = 0;             // width for the text; 0 = unlimited
+    double Avail = 0; // width for the text; 0 = unlimited
     bool Vertical = false;
-    QSizeF Box;                   // the layout box, turned for vertical text
+    QSizeF Box; // the layout box, turned for vertical text
 
     explicit TEngine(const TTextLayoutInput& Input) : In(Input) {}
 
@@ -365,7 +365,7 @@ struct TEngine {
         while (!All.isEmpty() && All.last().Break)
             All.removeLast();
         const bool Ellipsis = Mode == StringTrimmingEllipsisCharacter || Mode == StringTrimmingEllipsisWord ||
-                              Mode == StringTrimmingEllipsisPath;
+            Mode == StringTrimmingEllipsisPath;
         const bool Overflow = !Rest.isEmpty() || LineWidth(Line.Chars, false) > Avail + 1e-6;
         if (!Overflow)
             return;
@@ -373,7 +373,8 @@ struct TEngine {
             Line.Trimmed = true;
             return; // the wrapped line already ends at a word
         }
-        TChar Dots = const_cast<TEngine*>(this)->MakeChar(QChar(0x2026), Line.Chars.isEmpty() ? 0 : Line.Chars.last().Source, false, 0x2026);
+        TChar Dots = const_cast<TEngine*>(this)->MakeChar(
+            QChar(0x2026), Line.Chars.isEmpty() ? 0 : Line.Chars.last().Source, false, 0x2026);
         const double Room = Avail - (Ellipsis ? Dots.Advance : 0);
         if (Mode == StringTrimmingEllipsisPath) {
             // Keep the start and the end, drop the middle.
@@ -504,7 +505,9 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
     const double Total = Lines.size() * E.LineHeight;
     double Top = 0;
     if (BoxH > 0)
-        Top = In.LineAlign == StringAlignmentCenter ? (BoxH - Total) / 2 : In.LineAlign == StringAlignmentFar ? BoxH - Total : 0;
+        Top = In.LineAlign == StringAlignmentCenter ? (BoxH - Total) / 2
+            : In.LineAlign == StringAlignmentFar    ? BoxH - Total
+                                                    : 0;
     else
         Top = In.LineAlign == StringAlignmentCenter ? -Total / 2 : In.LineAlign == StringAlignmentFar ? -Total : 0;
 
@@ -519,7 +522,9 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
         const double W = LineWidth(L.Chars, Trailing);
         double X0;
         if (BoxW > 0)
-            X0 = Align == StringAlignmentCenter ? (BoxW - W) / 2 : Align == StringAlignmentFar ? BoxW - E.Padding - W : E.Padding;
+            X0 = Align == StringAlignmentCenter ? (BoxW - W) / 2
+                : Align == StringAlignmentFar   ? BoxW - E.Padding - W
+                                                : E.Padding;
         else
             X0 = Align == StringAlignmentCenter ? -W / 2 : Align == StringAlignmentFar ? -E.Padding - W : E.Padding;
         const double LineTop = Top + LI * E.LineHeight;

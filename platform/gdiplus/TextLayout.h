@@ -16,7 +16,7 @@
 
 // One face of a family at design size: outlines and advances in design units.
 struct TFontFace {
-    QRawFont Raw;                 // pixel size = units per em, unhinted
+    QRawFont Raw; // pixel size = units per em, unhinted
     double UnitsPerEm = 2048;
     uint16_t EmHeight = 2048;
     uint16_t CellAscent = 0;
@@ -26,7 +26,7 @@ struct TFontFace {
     double UnderlineThickness = 0;
     double StrikeoutPosition = 0; // above the baseline
     double StrikeoutThickness = 0;
-    bool Symbol = false;          // the character map is the symbol one (3, 0)
+    bool Symbol = false; // the character map is the symbol one (3, 0)
     bool SimulateBold = false;
     bool SimulateItalic = false;
 
@@ -52,15 +52,15 @@ bool FontFaceExists(const QString& Family, int32_t Style);
 struct TTextLayoutInput {
     QString Text;
     const TFontFace* Face = nullptr;
-    double Em = 0;                // em size in layout units
-    int32_t Style = 0;            // underline and strikeout bits are drawn as lines
-    QRectF Layout;                // width or height 0: no limit in that direction
+    double Em = 0;     // em size in layout units
+    int32_t Style = 0; // underline and strikeout bits are drawn as lines
+    QRectF Layout;     // width or height 0: no limit in that direction
     int32_t Flags = 0;
     StringAlignment Align = StringAlignmentNear;
     StringAlignment LineAlign = StringAlignmentNear;
     StringTrimming Trimming = StringTrimmingCharacter;
     HotkeyPrefix Hotkey = HotkeyPrefixNone;
-    bool Typographic = false;     // without the 1/6 em padding
+    bool Typographic = false; // without the 1/6 em padding
     float TabFirst = 0;
     QList<float> Tabs;
     QList<TCharacterRange> Ranges;
@@ -69,26 +69,26 @@ struct TTextLayoutInput {
 struct TLaidGlyph {
     const TFontFace* Face = nullptr;
     quint32 Glyph = 0;
-    QPointF Origin;               // on the baseline, layout units
-    double Scale = 1;             // layout units per design unit
+    QPointF Origin;   // on the baseline, layout units
+    double Scale = 1; // layout units per design unit
 };
 
 struct TTextLayoutResult {
     QList<TLaidGlyph> Glyphs;
-    QList<QRectF> Lines;          // underline, strikeout and hotkey underlines
+    QList<QRectF> Lines; // underline, strikeout and hotkey underlines
     QRectF BoundingBox;
     int32_t CodepointsFitted = 0;
     int32_t LinesFilled = 0;
     QList<QPainterPath> RangeAreas; // one per measurable range
-    QTransform ToWorld;           // vertical text is laid out turned
-    bool Clip = false;            // draw clipped to the layout rectangle
+    QTransform ToWorld;             // vertical text is laid out turned
+    bool Clip = false;              // draw clipped to the layout rectangle
     QRectF ClipRect;
 
     // All glyph outlines and lines as one area in layout units (ToWorld applied).
     QPainterPath Area(bool SimulateStyles = true) const;
     // One area per character in text order (for paths with markers between characters).
     QList<QPainterPath> CharacterAreas() const;
-    QList<int> GlyphCharacters;   // source index of every glyph
+    QList<int> GlyphCharacters; // source index of every glyph
 };
 
 TTextLayoutResult LayoutText(const TTextLayoutInput& In);

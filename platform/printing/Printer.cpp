@@ -20,10 +20,7 @@ const char* const SNoDevMode = "Operation auf ausgewähltem Drucker nicht verfü
 const char* const SIndexOutOfRange = "Druckerindex außerhalb des zulässigen Bereichs";
 const char* const SNoPdfFile = "Keine Ausgabedatei für den PDF-Drucker angegeben";
 
-[[noreturn]] void Raise(const char* Message)
-{
-    throw EPrinter(QString::fromUtf8(Message));
-}
+[[noreturn]] void Raise(const char* Message) { throw EPrinter(QString::fromUtf8(Message)); }
 
 } // namespace
 
@@ -68,10 +65,7 @@ TPrinter::~TPrinter()
     FInfoDC.reset();
 }
 
-void TPrinter::InvalidPrinter()
-{
-    Raise(SInvalidPrinter);
-}
+void TPrinter::InvalidPrinter() { Raise(SInvalidPrinter); }
 
 void TPrinter::CheckIdle() const
 {
@@ -150,20 +144,11 @@ void TPrinter::SelectDefaultPrinter()
     SetPrinterIndex(index);
 }
 
-QString TPrinter::PrinterName()
-{
-    return FPrinters->Get(PrinterIndex());
-}
+QString TPrinter::PrinterName() { return FPrinters->Get(PrinterIndex()); }
 
-void TPrinter::SetPrinterName(const QString& Name)
-{
-    SetPrinterIndex(Printers()->IndexOf(Name));
-}
+void TPrinter::SetPrinterName(const QString& Name) { SetPrinterIndex(Printers()->IndexOf(Name)); }
 
-bool TPrinter::PrinterFound(const QString& Name)
-{
-    return Printers()->IndexOf(Name) >= 0;
-}
+bool TPrinter::PrinterFound(const QString& Name) { return Printers()->IndexOf(Name) >= 0; }
 
 void TPrinter::SetPrinter(const QString& Device, const QString& Driver, const QString& Port,
                           std::optional<TDevMode> DevMode)
@@ -232,10 +217,7 @@ TPrinterCapabilities TPrinter::Capabilities()
     return result;
 }
 
-QStringList TPrinter::Fonts()
-{
-    return QFontDatabase::families();
-}
+QStringList TPrinter::Fonts() { return QFontDatabase::families(); }
 
 TDevMode TPrinter::DriverDefaults(const QString& Name) const
 {
@@ -283,20 +265,14 @@ void TPrinter::ApplyDevMode()
     UpdateDeviceValues();
 }
 
-TPrinterOrientation TPrinter::Orientation()
-{
-    return NeedDevMode().dmOrientation == 1 ? poPortrait : poLandscape;
-}
+TPrinterOrientation TPrinter::Orientation() { return NeedDevMode().dmOrientation == 1 ? poPortrait : poLandscape; }
 
 void TPrinter::SetOrientation(TPrinterOrientation Value)
 {
     ValidatedChange([Value](TDevMode& dm) { dm.dmOrientation = Value == poPortrait ? 1 : 2; });
 }
 
-int32_t TPrinter::Copies()
-{
-    return NeedDevMode().dmCopies;
-}
+int32_t TPrinter::Copies() { return NeedDevMode().dmCopies; }
 
 void TPrinter::SetCopies(int32_t Value)
 {
@@ -306,10 +282,7 @@ void TPrinter::SetCopies(int32_t Value)
     dm.dmCopies = int16_t(Value);
 }
 
-int32_t TPrinter::PaperSize()
-{
-    return NeedDevMode().dmPaperSize;
-}
+int32_t TPrinter::PaperSize() { return NeedDevMode().dmPaperSize; }
 
 void TPrinter::SetPaperSize(int32_t Value)
 {
@@ -323,20 +296,14 @@ void TPrinter::SetPaperSize(int32_t Value)
     });
 }
 
-int32_t TPrinter::PaperSource()
-{
-    return NeedDevMode().dmDefaultSource;
-}
+int32_t TPrinter::PaperSource() { return NeedDevMode().dmDefaultSource; }
 
 void TPrinter::SetPaperSource(int32_t Value)
 {
     ValidatedChange([Value](TDevMode& dm) { dm.dmDefaultSource = int16_t(Value); });
 }
 
-int32_t TPrinter::MediaType()
-{
-    return int32_t(NeedDevMode().dmMediaType);
-}
+int32_t TPrinter::MediaType() { return int32_t(NeedDevMode().dmMediaType); }
 
 void TPrinter::SetMediaType(int32_t Value)
 {
@@ -538,10 +505,7 @@ TPrinter* SharedPrinter()
     return printer;
 }
 
-bool SharedPrinterHasDevMode()
-{
-    return SharedPrinter()->HasDevMode();
-}
+bool SharedPrinterHasDevMode() { return SharedPrinter()->HasDevMode(); }
 
 bool SelectFirstNonFaxPrinter(TPrinter* Printer)
 {
@@ -554,7 +518,4 @@ bool SelectFirstNonFaxPrinter(TPrinter* Printer)
     return false;
 }
 
-bool SelectFirstNonFaxPrinter()
-{
-    return SelectFirstNonFaxPrinter(SharedPrinter());
-}
+bool SelectFirstNonFaxPrinter() { return SelectFirstNonFaxPrinter(SharedPrinter()); }

@@ -77,7 +77,7 @@ inline constexpr int16_t DMBIN_AUTO = 7;
 // validates it (ApplyDevMode) and writes back what it corrected.
 struct TDevMode {
     uint32_t dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
-                        DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_COLLATE;
+        DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_COLLATE;
     int16_t dmOrientation = 1; // 1 portrait, 2 landscape
     int16_t dmPaperSize = DMPAPER_A4;
     int16_t dmPaperLength = 2970; // tenths of a millimetre, portrait

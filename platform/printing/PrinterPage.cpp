@@ -14,15 +14,12 @@ namespace {
 
 // The papers the PDF printer offers.
 const QPageSize::PageSizeId PdfPapers[] = {
-    QPageSize::A2,     QPageSize::A3,    QPageSize::A4,        QPageSize::A5,        QPageSize::A6,
-    QPageSize::B4,     QPageSize::B5,    QPageSize::Letter,    QPageSize::Legal,     QPageSize::Executive,
+    QPageSize::A2,     QPageSize::A3,         QPageSize::A4,         QPageSize::A5,         QPageSize::A6,
+    QPageSize::B4,     QPageSize::B5,         QPageSize::Letter,     QPageSize::Legal,      QPageSize::Executive,
     QPageSize::Ledger, QPageSize::EnvelopeDL, QPageSize::EnvelopeC5, QPageSize::EnvelopeC6,
 };
 
-int32_t RoundDiv(double Value)
-{
-    return int32_t(std::lround(Value));
-}
+int32_t RoundDiv(double Value) { return int32_t(std::lround(Value)); }
 
 } // namespace
 
@@ -42,26 +39,16 @@ TSize MappingExtents(int32_t Scale, int32_t Resolution)
 int32_t TPrinter::Scale() const
 {
     switch (FScaling) {
-    case cscMil:
-        return 1000;
-    case cscMM10:
-        return 254;
-    case cscMM100:
-        return 2540;
-    default:
-        return 1;
+    case cscMil: return 1000;
+    case cscMM10: return 254;
+    case cscMM100: return 2540;
+    default: return 1;
     }
 }
 
-double TPrinter::DotValX(double Value) const
-{
-    return FScaling != cscDot ? Value * FLogPixelsX / Scale() : Value;
-}
+double TPrinter::DotValX(double Value) const { return FScaling != cscDot ? Value * FLogPixelsX / Scale() : Value; }
 
-double TPrinter::DotValY(double Value) const
-{
-    return FScaling != cscDot ? Value * FLogPixelsY / Scale() : Value;
-}
+double TPrinter::DotValY(double Value) const { return FScaling != cscDot ? Value * FLogPixelsY / Scale() : Value; }
 
 int32_t TPrinter::ScaledValX(int32_t Dots) const
 {
@@ -73,15 +60,9 @@ int32_t TPrinter::ScaledValY(int32_t Dots) const
     return FScaling != cscDot && FLogPixelsY > 0 ? int32_t(int64_t(Dots) * Scale() / FLogPixelsY) : Dots;
 }
 
-int32_t TPrinter::PosXInPx(double MM) const
-{
-    return RoundDiv(MM * (FLogPixelsX / 25.4));
-}
+int32_t TPrinter::PosXInPx(double MM) const { return RoundDiv(MM * (FLogPixelsX / 25.4)); }
 
-int32_t TPrinter::PosYInPx(double MM) const
-{
-    return RoundDiv(MM * (FLogPixelsY / 25.4));
-}
+int32_t TPrinter::PosYInPx(double MM) const { return RoundDiv(MM * (FLogPixelsY / 25.4)); }
 
 void TPrinter::SetScaling(TCanvasScaling Value)
 {
@@ -184,8 +165,8 @@ void TPrinter::RecomputeOffsets()
         FLogOffsetRight = logical(FPhysOffsetRight, FLogPixelsX);
         FLogOffsetBottom = logical(FPhysOffsetBottom, FLogPixelsY);
     }
-    FPrintableRect = TRect(FLogOffsetLeft, FLogOffsetTop, FSheetWidth - FLogOffsetRight,
-                           FSheetHeight - FLogOffsetBottom);
+    FPrintableRect =
+        TRect(FLogOffsetLeft, FLogOffsetTop, FSheetWidth - FLogOffsetRight, FSheetHeight - FLogOffsetBottom);
 }
 
 void TPrinter::UpdateDeviceValues()
@@ -310,16 +291,11 @@ TSheetSize TPrinter::SheetSize()
 {
     const TDevMode& dm = NeedDevMode();
     switch (dm.dmPaperSize) {
-    case DMPAPER_A3:
-        return ssDIN_A3;
-    case DMPAPER_A4:
-        return ssDIN_A4;
-    case DMPAPER_A5:
-        return ssDIN_A5;
-    case DMPAPER_A2:
-        return ssDIN_A2;
-    default:
-        return FindSheetSize(dm.dmPaperWidth, dm.dmPaperLength);
+    case DMPAPER_A3: return ssDIN_A3;
+    case DMPAPER_A4: return ssDIN_A4;
+    case DMPAPER_A5: return ssDIN_A5;
+    case DMPAPER_A2: return ssDIN_A2;
+    default: return FindSheetSize(dm.dmPaperWidth, dm.dmPaperLength);
     }
 }
 
@@ -332,10 +308,7 @@ void TPrinter::SetSheetSize(TSheetSize Value)
         ChangePaperSize(info.Width, info.Height);
 }
 
-QString TPrinter::SheetSizeName()
-{
-    return SheetSizeText(SheetSize());
-}
+QString TPrinter::SheetSizeName() { return SheetSizeText(SheetSize()); }
 
 void TPrinter::ChangePaperSize(int32_t Width, int32_t Height)
 {

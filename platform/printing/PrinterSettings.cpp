@@ -74,12 +74,9 @@ int16_t DuplexCode(QPrinter::DuplexMode Mode)
 {
     switch (Mode) {
     case QPrinter::DuplexAuto:
-    case QPrinter::DuplexLongSide:
-        return 2;
-    case QPrinter::DuplexShortSide:
-        return 3;
-    default:
-        return 1;
+    case QPrinter::DuplexLongSide: return 2;
+    case QPrinter::DuplexShortSide: return 3;
+    default: return 1;
     }
 }
 
@@ -93,9 +90,9 @@ void PushDevMode(QPrinter& Printer, const TDevMode& DevMode)
         Printer.setPageSize(size);
     Printer.setPageOrientation(DevMode.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     Printer.setCopyCount(std::max<int>(1, DevMode.dmCopies));
-    Printer.setDuplex(DevMode.dmDuplex == 2   ? QPrinter::DuplexLongSide
-                      : DevMode.dmDuplex == 3 ? QPrinter::DuplexShortSide
-                                              : QPrinter::DuplexNone);
+    Printer.setDuplex(DevMode.dmDuplex == 2       ? QPrinter::DuplexLongSide
+                          : DevMode.dmDuplex == 3 ? QPrinter::DuplexShortSide
+                                                  : QPrinter::DuplexNone);
     Printer.setColorMode(DevMode.dmColor == 1 ? QPrinter::GrayScale : QPrinter::Color);
     Printer.setCollateCopies(DevMode.dmCollate != 0);
     Printer.setPaperSource(SourceOfCode(DevMode.dmDefaultSource));

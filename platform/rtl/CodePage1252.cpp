@@ -5,10 +5,10 @@
 namespace {
 
 // Code points of the bytes 0x80..0x9F; undefined slots keep their own value.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int AnsiByteOf(char16_t c)
 {
@@ -20,7 +20,7 @@ int AnsiByteOf(char16_t c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QString AnsiToString(const char* Bytes, qsizetype Count)
 {
@@ -33,10 +33,7 @@ QString AnsiToString(const char* Bytes, qsizetype Count)
     return out;
 }
 
-QString AnsiToString(const QByteArray& Bytes)
-{
-    return AnsiToString(Bytes.constData(), Bytes.size());
-}
+QString AnsiToString(const QByteArray& Bytes) { return AnsiToString(Bytes.constData(), Bytes.size()); }
 
 QByteArray StringToAnsi(const QString& Text)
 {

@@ -1,9 +1,6 @@
 #include "platform/rtl/Exceptions.h"
 
-Exception::Exception(const QString& Msg)
-{
-    SetMessage(Msg);
-}
+Exception::Exception(const QString& Msg) { SetMessage(Msg); }
 
 void Exception::SetMessage(const QString& Msg)
 {

@@ -19,10 +19,10 @@ private:
     QByteArray FUtf8;
 };
 
-#define TAGORA_EXCEPTION(Name, Base)          \
-    class Name : public Base {                \
-    public:                                   \
-        using Base::Base;                     \
+#define TAGORA_EXCEPTION(Name, Base)                                                                                   \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     }
 
 TAGORA_EXCEPTION(EAbort, Exception);
@@ -88,7 +88,7 @@ inline constexpr const char* SIntOverflow = "Integerüberlauf";
 inline constexpr const char* SRangeError = "Fehler bei Bereichsprüfung";
 inline constexpr const char* SOutOfMemory = "Zu wenig Arbeitsspeicher";
 inline constexpr const char* SOperationAborted = "Operation abgebrochen";
-}  // namespace RtlMsg
+} // namespace RtlMsg
 
 // Message with %s / %d placeholders filled in order (a tiny subset of Format, enough for the runtime's own errors).
 QString RtlFmt(const char* Pattern, std::initializer_list<QString> Args);

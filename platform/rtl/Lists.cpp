@@ -15,20 +15,14 @@
 namespace {
 // The largest list the runtime allows; also keeps a count read from a file from reserving gigabytes.
 constexpr int MaxListSize = 0x7FFFFFFF / 16;
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // TList
 
-TList::~TList()
-{
-    Clear();
-}
+TList::~TList() { Clear(); }
 
-void TList::Error(const char* Msg, int Data)
-{
-    throw EListError(RtlFmt(Msg, {QString::number(Data)}));
-}
+void TList::Error(const char* Msg, int Data) { throw EListError(RtlFmt(Msg, {QString::number(Data)})); }
 
 void* TList::Get(int Index) const
 {
@@ -142,10 +136,7 @@ int TList::Remove(void* Item)
     return i;
 }
 
-void TList::Pack()
-{
-    FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end());
-}
+void TList::Pack() { FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end()); }
 
 void TList::Sort(const TListSortCompare& Compare)
 {
@@ -216,10 +207,7 @@ void TList::Notify(void*, TListNotification) {}
 
 TStrings::~TStrings() = default;
 
-void TStrings::Error(const char* Msg, int Data)
-{
-    throw EStringListError(RtlFmt(Msg, {QString::number(Data)}));
-}
+void TStrings::Error(const char* Msg, int Data) { throw EStringListError(RtlFmt(Msg, {QString::number(Data)})); }
 
 void TStrings::Put(int Index, const QString& S)
 {
@@ -265,8 +253,7 @@ TUpdateGuard::~TUpdateGuard() noexcept(false)
     // Unwinding already: a second exception would end the program, and the first one says what went wrong.
     try {
         FStrings.EndUpdate();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TStrings::Exchange(int Index1, int Index2)
@@ -536,10 +523,7 @@ void TStrings::ParseDelimitedText(const QString& Value, QChar Delim, QChar Quote
     }
 }
 
-QString TStrings::CommaText() const
-{
-    return BuildDelimitedText(QLatin1Char(','), QLatin1Char('"'), false);
-}
+QString TStrings::CommaText() const { return BuildDelimitedText(QLatin1Char(','), QLatin1Char('"'), false); }
 
 void TStrings::SetCommaText(const QString& Value)
 {

@@ -15,7 +15,10 @@ public:
     // The dynamic class name without namespace, e.g. "TObjPool".
     QString ClassName() const;
     template <class T>
-    bool InheritsFrom() const { return dynamic_cast<const T*>(this) != nullptr; }
+    bool InheritsFrom() const
+    {
+        return dynamic_cast<const T*>(this) != nullptr;
+    }
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -22,10 +22,7 @@ void TStream::SetSize(int64_t)
     throw EStreamError(QStringLiteral("Größenänderung wird von diesem Stream nicht unterstützt"));
 }
 
-int64_t TStream::Remaining()
-{
-    return std::max<int64_t>(0, Size() - Position());
-}
+int64_t TStream::Remaining() { return std::max<int64_t>(0, Size() - Position()); }
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count)
 {
@@ -96,10 +93,7 @@ void TCustomMemoryStream::SetPointer(char* Ptr, int64_t Size)
     FSize = Size;
 }
 
-void TCustomMemoryStream::SaveToStream(TStream* Stream)
-{
-    Stream->WriteBuffer(FMemory, FSize);
-}
+void TCustomMemoryStream::SaveToStream(TStream* Stream) { Stream->WriteBuffer(FMemory, FSize); }
 
 void TCustomMemoryStream::SaveToFile(const QString& FileName)
 {
@@ -107,10 +101,7 @@ void TCustomMemoryStream::SaveToFile(const QString& FileName)
     SaveToStream(&fs);
 }
 
-TMemoryStream::~TMemoryStream()
-{
-    std::free(FMemory);
-}
+TMemoryStream::~TMemoryStream() { std::free(FMemory); }
 
 void TMemoryStream::SetCapacity(int64_t NewCapacity)
 {
@@ -275,10 +266,7 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
     return FFile->pos();
 }
 
-int64_t TFileStream::Size()
-{
-    return FFile->size();
-}
+int64_t TFileStream::Size() { return FFile->size(); }
 
 void TFileStream::SetSize(int64_t NewSize)
 {

@@ -50,7 +50,7 @@ TFormatSettings MakeDotSettings()
 
 bool IsBlank(QChar C) { return C.unicode() <= 32; }
 
-}  // namespace
+} // namespace
 
 const TFormatSettings& FormatSettings()
 {

@@ -20,7 +20,7 @@ struct TFormatSettings {
     QString TimePMString;
     QString ShortMonthNames[12];
     QString LongMonthNames[12];
-    QString ShortDayNames[7];  // Sunday first
+    QString ShortDayNames[7]; // Sunday first
     QString LongDayNames[7];
     QString CurrencyString;
     uint8_t CurrencyFormat = 3;
@@ -53,7 +53,7 @@ QString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits
 QString FloatToStr(double Value);
 QString FloatToStr(double Value, const TFormatSettings& Settings);
 
-double StrToFloat(const QString& S);  // EConvertError "'%s' ist kein gültiger Gleitkommawert"
+double StrToFloat(const QString& S); // EConvertError "'%s' ist kein gültiger Gleitkommawert"
 double StrToFloat(const QString& S, const TFormatSettings& Settings);
 double StrToFloatDef(const QString& S, double Default);
 double StrToFloatDef(const QString& S, double Default, const TFormatSettings& Settings);
@@ -78,16 +78,16 @@ bool StrToBool(const QString& S);
 bool StrToBoolDef(const QString& S, bool Default);
 QString BoolToStr(bool B, bool UseBoolStrs = false);
 
-QString Trim(const QString& S);       // removes characters <= ' ' at both ends
+QString Trim(const QString& S); // removes characters <= ' ' at both ends
 QString TrimLeft(const QString& S);
 QString TrimRight(const QString& S);
-QString UpperCase(const QString& S);  // ASCII only
-QString LowerCase(const QString& S);  // ASCII only
+QString UpperCase(const QString& S); // ASCII only
+QString LowerCase(const QString& S); // ASCII only
 QString AnsiUpperCase(const QString& S);
 QString AnsiLowerCase(const QString& S);
-int CompareText(const QString& A, const QString& B);       // ASCII case-insensitive
-int AnsiCompareText(const QString& A, const QString& B);   // locale-aware, case-insensitive
-int AnsiCompareStr(const QString& A, const QString& B);    // locale-aware, case-sensitive
+int CompareText(const QString& A, const QString& B);     // ASCII case-insensitive
+int AnsiCompareText(const QString& A, const QString& B); // locale-aware, case-insensitive
+int AnsiCompareStr(const QString& A, const QString& B);  // locale-aware, case-sensitive
 bool SameText(const QString& A, const QString& B);
 QString QuotedStr(const QString& S);
 QString AnsiQuotedStr(const QString& S, QChar Quote);
@@ -96,10 +96,10 @@ QString StringReplace(const QString& S, const QString& Old, const QString& New, 
 QString StringOfChar(QChar C, int Count);
 
 // File name parts (both "/" and "\\" separate folders).
-QString ExtractFilePath(const QString& FileName);  // with trailing separator
-QString ExtractFileDir(const QString& FileName);   // without
+QString ExtractFilePath(const QString& FileName); // with trailing separator
+QString ExtractFileDir(const QString& FileName);  // without
 QString ExtractFileName(const QString& FileName);
-QString ExtractFileExt(const QString& FileName);   // with the dot
+QString ExtractFileExt(const QString& FileName); // with the dot
 QString ChangeFileExt(const QString& FileName, const QString& Ext);
 QString IncludeTrailingPathDelimiter(const QString& Path);
 QString ExcludeTrailingPathDelimiter(const QString& Path);
@@ -108,18 +108,18 @@ bool DirectoryExists(const QString& Dir);
 bool ForceDirectories(const QString& Dir);
 bool DeleteFile(const QString& FileName);
 bool RenameFile(const QString& OldName, const QString& NewName);
-int64_t FileSizeOf(const QString& FileName);  // -1 when missing
+int64_t FileSizeOf(const QString& FileName); // -1 when missing
 QString PathDelim();
 
 // TDateTime: days since 30.12.1899, fraction = time of day.
 using TDateTime = double;
-TDateTime EncodeDate(int Year, int Month, int Day);  // EConvertError on an invalid date
+TDateTime EncodeDate(int Year, int Month, int Day); // EConvertError on an invalid date
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
 [[nodiscard]] bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date);
 [[nodiscard]] bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time);
 void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec);
-int DayOfWeek(TDateTime Date);  // 1 = Sunday
+int DayOfWeek(TDateTime Date); // 1 = Sunday
 bool IsLeapYear(int Year);
 int DaysInAMonth(int Year, int Month);
 TDateTime Now();
@@ -131,7 +131,7 @@ QString FormatDateTime(const QString& Fmt, TDateTime DateTime, const TFormatSett
 QString DateToStr(TDateTime Date);
 QString TimeToStr(TDateTime Time);
 QString DateTimeToStr(TDateTime DateTime);
-TDateTime StrToDate(const QString& S);  // EConvertError
+TDateTime StrToDate(const QString& S); // EConvertError
 TDateTime StrToTime(const QString& S);
 TDateTime StrToDateTime(const QString& S);
 [[nodiscard]] bool TryStrToDate(const QString& S, TDateTime& Value);

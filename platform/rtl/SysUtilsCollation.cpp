@@ -36,7 +36,7 @@ QCollator& GermanCollator(bool CaseSensitive)
     }();
     return CaseSensitive ? sensitive : insensitive;
 }
-}  // namespace
+} // namespace
 
 int AnsiCompareText(const QString& A, const QString& B)
 {

@@ -12,9 +12,9 @@ namespace {
 constexpr const char* SDateEncodeError = "Ungültiges Argument für Datumscodierung";
 constexpr const char* STimeEncodeError = "Ungültiges Argument für Zeitcodierung";
 
-constexpr int DateDelta = 693594;  // days from 1.1.0001 to 30.12.1899
+constexpr int DateDelta = 693594; // days from 1.1.0001 to 30.12.1899
 constexpr int64_t MSecsPerDay = 86400000;
-constexpr double MaxDateTime = 2958466.0;  // 1.1.10000
+constexpr double MaxDateTime = 2958466.0; // 1.1.10000
 
 const int MonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                               {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
@@ -70,10 +70,7 @@ void DecodeDays(int64_t T, int& Year, int& Month, int& Day)
     Day = static_cast<int>(d) + 1;
 }
 
-TDateTime ComposeDateTime(TDateTime D, TDateTime T)
-{
-    return D < 0 ? D - T : D + T;
-}
+TDateTime ComposeDateTime(TDateTime D, TDateTime T) { return D < 0 ? D - T : D + T; }
 
 // Scanner over a date or time text, as the runtime reads typed dates.
 struct TScanner {
@@ -378,7 +375,7 @@ void AppendDateTime(QString& Out, const QString& Fmt, TDateTime DT, const TForma
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsLeapYear(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
 
@@ -485,7 +482,10 @@ TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 TDateTime Date() { return std::trunc(Now()); }
 TDateTime Time() { return Frac(Now()); }
 
-QString FormatDateTime(const QString& Fmt, TDateTime DateTime) { return FormatDateTime(Fmt, DateTime, FormatSettings()); }
+QString FormatDateTime(const QString& Fmt, TDateTime DateTime)
+{
+    return FormatDateTime(Fmt, DateTime, FormatSettings());
+}
 
 QString FormatDateTime(const QString& Fmt, TDateTime DateTime, const TFormatSettings& Settings)
 {

@@ -24,7 +24,7 @@ constexpr int MaxPrecision = 18;
 // reads back to the same double, so 2.675 is "2675" and rounds to 2,68 as users expect.
 struct TDecimal {
     bool Negative = false;
-    std::string Digits;  // no leading or trailing zeros; empty for zero
+    std::string Digits; // no leading or trailing zeros; empty for zero
     int Exponent = 0;
     bool IsZero() const { return Digits.empty(); }
 };
@@ -229,10 +229,7 @@ QString CurrencyText(const QString& Number, bool Negative, const TFormatSettings
 // ---------------------------------------------------------------------------------------------------------------
 // Format
 
-[[noreturn]] void FormatError(const char* Msg, const QString& Pattern)
-{
-    throw EConvertError(RtlFmt(Msg, {Pattern}));
-}
+[[noreturn]] void FormatError(const char* Msg, const QString& Pattern) { throw EConvertError(RtlFmt(Msg, {Pattern})); }
 
 bool IsIntegerVariant(const QVariant& V)
 {
@@ -246,10 +243,8 @@ bool IsIntegerVariant(const QVariant& V)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -260,10 +255,8 @@ bool IsUnsignedVariant(const QVariant& V)
     case QMetaType::ULong:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -275,17 +268,12 @@ bool Is32BitVariant(const QVariant& V)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
-bool IsFloatVariant(const QVariant& V)
-{
-    return V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float;
-}
+bool IsFloatVariant(const QVariant& V) { return V.typeId() == QMetaType::Double || V.typeId() == QMetaType::Float; }
 
 bool IsTextVariant(const QVariant& V)
 {
@@ -293,10 +281,8 @@ bool IsTextVariant(const QVariant& V)
     case QMetaType::QString:
     case QMetaType::QChar:
     case QMetaType::QByteArray:
-    case QMetaType::Char:
-        return true;
-    default:
-        return false;
+    case QMetaType::Char: return true;
+    default: return false;
     }
 }
 
@@ -310,10 +296,7 @@ QString VariantText(const QVariant& V)
     }
 }
 
-QString HexDigits(uint64_t Value)
-{
-    return QString::number(Value, 16).toUpper();
-}
+QString HexDigits(uint64_t Value) { return QString::number(Value, 16).toUpper(); }
 
 QString FormatImpl(const QString& Pattern, const QVariantList& Args, const TFormatSettings& S)
 {
@@ -399,8 +382,8 @@ QString FormatImpl(const QString& Pattern, const QVariantList& Args, const TForm
                     magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
                 } else {
                     // Unsigned and hexadecimal output show the bit pattern of the argument's own width.
-                    magnitude = Is32BitVariant(a) ? static_cast<uint32_t>(static_cast<int32_t>(v))
-                                                  : static_cast<uint64_t>(v);
+                    magnitude =
+                        Is32BitVariant(a) ? static_cast<uint32_t>(static_cast<int32_t>(v)) : static_cast<uint64_t>(v);
                 }
             }
             QString digits = type == 'x' ? HexDigits(magnitude) : QString::number(magnitude);
@@ -445,8 +428,7 @@ QString FormatImpl(const QString& Pattern, const QVariantList& Args, const TForm
             text = HexDigits(reinterpret_cast<uintptr_t>(a.value<void*>())).rightJustified(16, QLatin1Char('0'));
             break;
         }
-        default:
-            FormatError(RtlMsg::SInvalidFormat, Pattern);
+        default: FormatError(RtlMsg::SInvalidFormat, Pattern);
         }
         if (width > text.size())
             text = left ? text.leftJustified(width, QLatin1Char(' ')) : text.rightJustified(width, QLatin1Char(' '));
@@ -485,7 +467,7 @@ QStringList SplitSections(const QString& Fmt)
 bool IsExponentAt(const QString& Sec, qsizetype I)
 {
     return (Sec[I] == QLatin1Char('E') || Sec[I] == QLatin1Char('e')) && I + 1 < Sec.size() &&
-           (Sec[I + 1] == QLatin1Char('+') || Sec[I + 1] == QLatin1Char('-'));
+        (Sec[I + 1] == QLatin1Char('+') || Sec[I + 1] == QLatin1Char('-'));
 }
 
 QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFormatSettings& S)
@@ -567,7 +549,7 @@ QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFo
     if (WithSign && !d.IsZero())
         out += QLatin1Char('-');
     const int nInt = static_cast<int>(intDigits.size());
-    const int intLen = std::max(nInt, intPh - firstZero);  // digits written left of the point
+    const int intLen = std::max(nInt, intPh - firstZero); // digits written left of the point
     auto putIntDigit = [&](QChar digit, int position) {
         out += digit;
         if (thousands && position > 0 && position % 3 == 0 && !S.ThousandSeparator.isNull())
@@ -630,7 +612,7 @@ QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFo
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString Format(const QString& Pattern, std::initializer_list<QVariant> Args)
 {
@@ -699,7 +681,10 @@ QString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits
 
 QString FloatToStr(double Value) { return FloatToStrF(Value, ffGeneral, 15, 0, FormatSettings()); }
 
-QString FloatToStr(double Value, const TFormatSettings& Settings) { return FloatToStrF(Value, ffGeneral, 15, 0, Settings); }
+QString FloatToStr(double Value, const TFormatSettings& Settings)
+{
+    return FloatToStrF(Value, ffGeneral, 15, 0, Settings);
+}
 
 QString IntToStr(int64_t Value) { return QString::number(Value); }
 

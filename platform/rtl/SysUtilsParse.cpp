@@ -29,7 +29,8 @@ bool ParseInteger(const QString& S, bool Is32, int64_t& Out)
     if (i < n && (S[i] == QLatin1Char('$') || S[i] == QLatin1Char('x') || S[i] == QLatin1Char('X'))) {
         hex = true;
         ++i;
-    } else if (i + 1 < n && S[i] == QLatin1Char('0') && (S[i + 1] == QLatin1Char('x') || S[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && S[i] == QLatin1Char('0') &&
+               (S[i + 1] == QLatin1Char('x') || S[i + 1] == QLatin1Char('X'))) {
         hex = true;
         i += 2;
     }
@@ -56,7 +57,8 @@ bool ParseInteger(const QString& S, bool Is32, int64_t& Out)
     if (hex) {
         // Hexadecimal digits give the bit pattern: $FFFFFFFF is -1 for a 32-bit integer.
         const uint64_t bits = negative ? 0 - v : v;
-        Out = Is32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(bits))) : static_cast<int64_t>(bits);
+        Out =
+            Is32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(bits))) : static_cast<int64_t>(bits);
         return true;
     }
     if (!negative && v == limit)
@@ -65,7 +67,7 @@ bool ParseInteger(const QString& S, bool Is32, int64_t& Out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings)
 {
@@ -173,10 +175,7 @@ int32_t StrToIntDef(const QString& S, int32_t Default)
     return TryStrToInt(S, v) ? v : Default;
 }
 
-bool TryStrToInt64(const QString& S, int64_t& Value)
-{
-    return ParseInteger(S, false, Value);
-}
+bool TryStrToInt64(const QString& S, int64_t& Value) { return ParseInteger(S, false, Value); }
 
 int64_t StrToInt64(const QString& S)
 {
@@ -210,7 +209,7 @@ bool TryStrToBoolImpl(const QString& S, bool& Value)
     }
     return false;
 }
-}  // namespace
+} // namespace
 
 bool StrToBool(const QString& S)
 {

@@ -35,7 +35,7 @@ qsizetype ExtensionDot(const QString& S)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QString ExtractFilePath(const QString& FileName) { return FileName.left(LastSeparator(FileName) + 1); }
 

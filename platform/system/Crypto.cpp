@@ -8,10 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-QByteArray Md5Digest(const QByteArray& Data)
-{
-    return QCryptographicHash::hash(Data, QCryptographicHash::Md5);
-}
+QByteArray Md5Digest(const QByteArray& Data) { return QCryptographicHash::hash(Data, QCryptographicHash::Md5); }
 
 TRc4::TRc4(const QByteArray& Key)
 {
@@ -102,7 +99,7 @@ bool Cipher(HCRYPTKEY Key, bool Final, uint8_t* Data, uint32_t Count)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CryptAcquireContextW(HCRYPTPROV* Prov, const char16_t* Container, const char16_t* Provider, uint32_t ProvType,
                           uint32_t Flags)
@@ -136,8 +133,8 @@ bool CryptCreateHash(HCRYPTPROV Prov, ALG_ID Algid, HCRYPTKEY Key, uint32_t Flag
     std::lock_guard guard(t.Lock);
     if (!t.Find(Prov, Kind::Provider) || Algid != CALG_MD5 || Key != 0 || Flags != 0)
         return false;
-    *Hash = t.Add(CryptObject{Kind::Hash, std::make_unique<QCryptographicHash>(QCryptographicHash::Md5), false, {},
-                              std::nullopt});
+    *Hash = t.Add(CryptObject{
+        Kind::Hash, std::make_unique<QCryptographicHash>(QCryptographicHash::Md5), false, {}, std::nullopt});
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 bool SameKey(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
-}  // namespace
+} // namespace
 
 TMemIniFile::TMemIniFile(const QString& FileName) : FFileName(FileName)
 {
@@ -37,7 +37,7 @@ void TMemIniFile::LoadLines(const QStringList& Lines)
             continue;
         }
         if (!current)
-            continue;  // lines before the first section belong to none
+            continue; // lines before the first section belong to none
         const qsizetype eq = s.indexOf(QLatin1Char('='));
         if (eq < 0)
             current->Entries.push_back({s, QString()});

@@ -32,7 +32,7 @@ QString NormalizePath(const QString& Path)
 }
 
 QString KeyMarker() { return QStringLiteral(".key"); }
-}  // namespace
+} // namespace
 
 void SetRegistryFileName(const QString& FileName) { GRegistryFile = FileName; }
 
@@ -41,15 +41,14 @@ QString RegistryFileName()
     if (!GRegistryFile.isEmpty())
         return GRegistryFile;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/KaltoSoft/Registry.ini");
+        QStringLiteral("/KaltoSoft/Registry.ini");
 }
 
 TRegistry::TRegistry() : TRegistry(KEY_ALL_ACCESS) {}
 
 TRegistry::TRegistry(uint32_t Access)
     : FSettings(std::make_unique<QSettings>(RegistryFileName(), QSettings::IniFormat)), FAccess(Access)
-{
-}
+{}
 
 TRegistry::~TRegistry() = default;
 

@@ -11,7 +11,7 @@ TAction::~TAction()
 template <class F>
 void TAction::ForLinks(F&& Fn)
 {
-    const auto links = FLinks;  // a link may let go of the action meanwhile
+    const auto links = FLinks; // a link may let go of the action meanwhile
     for (TActionLink* link : links)
         Fn(link);
 }

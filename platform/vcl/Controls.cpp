@@ -19,13 +19,11 @@ struct TKeyPair {
     uint16_t Vk;
 };
 constexpr TKeyPair KeyPairs[] = {
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},     {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},   {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},   {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
 };
 
 TShiftState GInputShift;
@@ -65,9 +63,9 @@ QHash<const QWidget*, vcl_detail::TControlState*>& States()
 }
 
 TBeepLog GBeepLog;
-int GBeepAudible = -1;  // -1: decided by the platform plugin
+int GBeepAudible = -1; // -1: decided by the platform plugin
 TExceptionHandler GExceptionHandler;
-}  // namespace
+} // namespace
 
 uint16_t VirtualKeyFromQtKey(int QtKey)
 {
@@ -75,7 +73,7 @@ uint16_t VirtualKeyFromQtKey(int QtKey)
         if (P.Qt == QtKey)
             return P.Vk;
     if ((QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9) || (QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z))
-        return uint16_t(QtKey);  // Qt's codes of digits and letters are their ASCII codes
+        return uint16_t(QtKey); // Qt's codes of digits and letters are their ASCII codes
     if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F24)
         return uint16_t(VK_F1 + (QtKey - Qt::Key_F1));
     return 0;
@@ -134,7 +132,7 @@ void MessageBeep(uint32_t Kind)
     GBeepLog.LastKind = Kind;
     if (GBeepAudible < 0)
         GBeepAudible = QGuiApplication::platformName() != QLatin1String("offscreen") &&
-                       QGuiApplication::platformName() != QLatin1String("minimal");
+            QGuiApplication::platformName() != QLatin1String("minimal");
     if (GBeepAudible && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
 }
@@ -233,15 +231,15 @@ void ExitContainers(QWidget* Control, QWidget* NewFocus)
 bool IsStandardEditShortcut(const QKeyEvent* Event)
 {
     static const QKeySequence::StandardKey Keys[] = {
-        QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll,
-        QKeySequence::Undo,  QKeySequence::Redo,
+        QKeySequence::Paste,     QKeySequence::Copy, QKeySequence::Cut,
+        QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo,
     };
     for (QKeySequence::StandardKey K : Keys)
         if (Event->matches(K))
             return true;
     return false;
 }
-}  // namespace vcl_detail
+} // namespace vcl_detail
 
 bool IsInExitProcessing(const QWidget* Widget)
 {

@@ -38,8 +38,8 @@ struct TControlState {
     bool RestoringFocus = false; // the focus comes back after a refusal: no second CM_ENTER
     bool MousePressed = false;   // a button went down inside; its release inside clicks
     QKeyEvent* PendingKey = nullptr;
-    char32_t KeyChar = 0;        // the whole character of the WM_CHAR being handled
-    std::function<void(uint32_t Msg)> Send;  // the control's Perform, for CM_ENTER and CM_EXIT of containers
+    char32_t KeyChar = 0;                   // the whole character of the WM_CHAR being handled
+    std::function<void(uint32_t Msg)> Send; // the control's Perform, for CM_ENTER and CM_EXIT of containers
 };
 TControlState* StateOf(const QWidget* Widget);
 void RegisterState(QWidget* Widget, TControlState* State);
@@ -52,7 +52,7 @@ bool IsStandardEditShortcut(const QKeyEvent* Event);
 // the new focus widget gets CM_EXIT, innermost first.
 void EnterContainers(QWidget* Control);
 void ExitContainers(QWidget* Control, QWidget* NewFocus);
-}  // namespace vcl_detail
+} // namespace vcl_detail
 
 template <class QtBase>
 class TWinControlBase : public QtBase, public TObject {
@@ -95,7 +95,10 @@ public:
     void SetTop(int32_t V) { this->move(this->x(), V); }
     void SetWidth(int32_t V) { this->resize(V, this->height()); }
     void SetHeight(int32_t V) { this->resize(this->width(), V); }
-    void SetBounds(int32_t L, int32_t T, int32_t W, int32_t H) { this->setGeometry(L, T, W < 0 ? 0 : W, H < 0 ? 0 : H); }
+    void SetBounds(int32_t L, int32_t T, int32_t W, int32_t H)
+    {
+        this->setGeometry(L, T, W < 0 ? 0 : W, H < 0 ? 0 : H);
+    }
     TRect ClientRect() const { return TRect(0, 0, this->width(), this->height()); }
     QWidget* Parent() const { return this->parentWidget(); }
     QWidget* ParentForm() const { return this->window(); }
@@ -308,8 +311,8 @@ protected:
         if (!Key.isSurrogate())
             return Key.unicode();
         return QChar::requiresSurrogates(FState.KeyChar) && Key == QChar(QChar::highSurrogate(FState.KeyChar))
-                   ? FState.KeyChar
-                   : 0;
+            ? FState.KeyChar
+            : 0;
     }
 
     // ------------------------------------------------------------ Qt events
@@ -322,7 +325,7 @@ protected:
             return;
         }
         if (FState.Entered)
-            return;  // the window came back to the front: no new entry
+            return; // the window came back to the front: no new entry
         FState.Entered = true;
         QPointer<QWidget> Self(this);
         Guarded([&] { vcl_detail::EnterContainers(this); });
@@ -385,7 +388,8 @@ protected:
         QtBase::mousePressEvent(Event);
         const QPoint P = Event->position().toPoint();
         FState.MousePressed = Event->button() == Qt::LeftButton;
-        Guarded([&] { MouseDown(ButtonOf(Event), ShiftStateFromQt(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
+        Guarded(
+            [&] { MouseDown(ButtonOf(Event), ShiftStateFromQt(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
     }
     void mouseMoveEvent(QMouseEvent* Event) override
     {
@@ -403,7 +407,9 @@ protected:
         if (WasPressed && this->rect().contains(P))
             Guarded([&] { Click(); });
         if (Self)
-            Guarded([&] { MouseUp(ButtonOf(Event), ShiftStateFromQt(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
+            Guarded([&] {
+                MouseUp(ButtonOf(Event), ShiftStateFromQt(Event->modifiers(), Event->buttons()), P.x(), P.y());
+            });
     }
     void mouseDoubleClickEvent(QMouseEvent* Event) override
     {

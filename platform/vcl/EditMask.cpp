@@ -18,8 +18,7 @@ bool IsHexDigit(QChar C)
 // Nothing a position could show: control characters and halves of surrogate pairs.
 bool IsUnfit(QChar C)
 {
-    return C.isSurrogate() || C.category() == QChar::Other_Control || C.category() == QChar::Other_Format ||
-           C.isNull();
+    return C.isSurrogate() || C.category() == QChar::Other_Control || C.category() == QChar::Other_Format || C.isNull();
 }
 
 QChar ApplyCase(QChar C, TMaskCase Case)
@@ -34,8 +33,15 @@ QChar ApplyCase(QChar C, TMaskCase Case)
 bool IsPlatformInput(QChar C, bool& Required)
 {
     switch (C.unicode()) {
-    case 'L': case 'A': case 'C': case '0': Required = true; return true;
-    case 'l': case 'a': case 'c': case '9': case '#': Required = false; return true;
+    case 'L':
+    case 'A':
+    case 'C':
+    case '0': Required = true; return true;
+    case 'l':
+    case 'a':
+    case 'c':
+    case '9':
+    case '#': Required = false; return true;
     default: return false;
     }
 }
@@ -43,14 +49,24 @@ bool IsPlatformInput(QChar C, bool& Required)
 bool IsExtendedInput(QChar C, TMaskCase& Case)
 {
     switch (C.unicode()) {
-    case '#': case '$': case '&': case '*': case '0': case '@': Case = TMaskCase::None; return true;
-    case 'A': case 'B': case 'G': Case = TMaskCase::Upper; return true;
-    case 'K': case 'X': case 'a': case 'b': Case = TMaskCase::Lower; return true;
+    case '#':
+    case '$':
+    case '&':
+    case '*':
+    case '0':
+    case '@': Case = TMaskCase::None; return true;
+    case 'A':
+    case 'B':
+    case 'G': Case = TMaskCase::Upper; return true;
+    case 'K':
+    case 'X':
+    case 'a':
+    case 'b': Case = TMaskCase::Lower; return true;
     default: return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 TEditMask::TEditMask(const QString& Mask, TMaskDialect Dialect, QChar DefaultBlank, QChar DateSep, QChar TimeSep)
     : FSource(Mask), FDialect(Dialect), FBlank(DefaultBlank)
@@ -100,8 +116,7 @@ TEditMask::TEditMask(const QString& Mask, TMaskDialect Dialect, QChar DefaultBla
                     ++I;
                 } else
                     Case = TMaskCase::Lower;
-            }
-            else if (IsPlatformInput(C, Required))
+            } else if (IsPlatformInput(C, Required))
                 FSlots.append(TMaskSlot{C, true, Required, Case});
             else if (C == QLatin1Char('/'))
                 AddLiteral(DateSep);
@@ -114,7 +129,7 @@ TEditMask::TEditMask(const QString& Mask, TMaskDialect Dialect, QChar DefaultBla
         } else {
             TMaskCase SlotCase = TMaskCase::None;
             if (C == QLatin1Char(':'))
-                continue;  // a directive: no position in the text
+                continue; // a directive: no position in the text
             if (IsExtendedInput(C, SlotCase))
                 FSlots.append(TMaskSlot{C, true, true, SlotCase});
             else
@@ -154,20 +169,29 @@ bool TEditMask::Accepts(int32_t Pos, QChar C, QChar& Out) const
     bool Ok = false;
     if (FDialect == TMaskDialect::Platform) {
         switch (S.Code.unicode()) {
-        case 'L': case 'l': Ok = C.isLetter(); break;
-        case 'A': case 'a': Ok = C.isLetter() || C.isDigit(); break;
-        case 'C': case 'c': Ok = C.isPrint(); break;
-        case '0': case '9': Ok = IsAsciiDigit(C); break;
+        case 'L':
+        case 'l': Ok = C.isLetter(); break;
+        case 'A':
+        case 'a': Ok = C.isLetter() || C.isDigit(); break;
+        case 'C':
+        case 'c': Ok = C.isPrint(); break;
+        case '0':
+        case '9': Ok = IsAsciiDigit(C); break;
         case '#': Ok = IsAsciiDigit(C) || C == QLatin1Char('+') || C == QLatin1Char('-'); break;
         default: break;
         }
     } else {
         switch (S.Code.unicode()) {
-        case '#': case 'G': case 'K': case '@':
-            Ok = S.Code == QLatin1Char('#') ? (C.isLetter() || C.isDigit()) : C.isLetter();
-            break;
-        case '$': case 'A': case 'a': Ok = IsAsciiLetter(C) || IsAsciiDigit(C); break;
-        case '&': case 'B': case 'b': Ok = IsAsciiLetter(C); break;
+        case '#':
+        case 'G':
+        case 'K':
+        case '@': Ok = S.Code == QLatin1Char('#') ? (C.isLetter() || C.isDigit()) : C.isLetter(); break;
+        case '$':
+        case 'A':
+        case 'a': Ok = IsAsciiLetter(C) || IsAsciiDigit(C); break;
+        case '&':
+        case 'B':
+        case 'b': Ok = IsAsciiLetter(C); break;
         case '*': Ok = C.isPrint(); break;
         case '0': Ok = C.isDigit(); break;
         case 'X': Ok = IsHexDigit(C); break;
@@ -187,9 +211,17 @@ QChar TEditMask::FillChar(int32_t Pos) const
     const TMaskSlot& S = FSlots.at(Pos);
     QChar F;
     switch (S.Code.unicode()) {
-    case '&': case '@': case 'B': case 'G': case 'L': case 'l': F = QLatin1Char('A'); break;
-    case 'K': case 'b': F = QLatin1Char('a'); break;
-    case '*': case 'C': case 'c': F = QLatin1Char(' '); break;
+    case '&':
+    case '@':
+    case 'B':
+    case 'G':
+    case 'L':
+    case 'l': F = QLatin1Char('A'); break;
+    case 'K':
+    case 'b': F = QLatin1Char('a'); break;
+    case '*':
+    case 'C':
+    case 'c': F = QLatin1Char(' '); break;
     default: F = QLatin1Char('0'); break;
     }
     return ApplyCase(F, S.Case);
@@ -202,9 +234,12 @@ QString TEditMask::Hint(int32_t Pos) const
     const char16_t Code = FSlots.at(Pos).Code.unicode();
     if (FDialect == TMaskDialect::Platform) {
         switch (Code) {
-        case 'L': case 'l': return QStringLiteral("Nur Buchstaben");
-        case 'A': case 'a': return QStringLiteral("Nur Buchstaben oder Ziffern");
-        case '0': case '9': return QStringLiteral("Nur Ziffern");
+        case 'L':
+        case 'l': return QStringLiteral("Nur Buchstaben");
+        case 'A':
+        case 'a': return QStringLiteral("Nur Buchstaben oder Ziffern");
+        case '0':
+        case '9': return QStringLiteral("Nur Ziffern");
         case '#': return QStringLiteral("Nur Ziffern, \"+\" oder \"-\"");
         default: return QStringLiteral("Alle Zeichen");
         }
@@ -454,10 +489,7 @@ void MoveLeft(const TEditMask& Mask, TMaskEditState& S)
     SetCursor(Mask, S, P >= 0 ? P : S.SelStart);
 }
 
-void MoveRight(const TEditMask& Mask, TMaskEditState& S)
-{
-    SetCursor(Mask, S, S.SelStart + 1);
-}
+void MoveRight(const TEditMask& Mask, TMaskEditState& S) { SetCursor(Mask, S, S.SelStart + 1); }
 
 void Paste(const TEditMask& Mask, TMaskEditState& S, const QString& Clip)
 {
@@ -494,4 +526,4 @@ void Paste(const TEditMask& Mask, TMaskEditState& S, const QString& Clip)
     SetCursor(Mask, S, Pos);
 }
 
-}  // namespace MaskEditing
+} // namespace MaskEditing

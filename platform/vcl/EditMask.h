@@ -25,7 +25,7 @@ inline constexpr char16_t DefaultMaskBlank = 0x02FD;
 enum class TMaskCase : uint8_t { None, Upper, Lower };
 
 struct TMaskSlot {
-    QChar Code;              // the mask character of an input slot, or the character a literal shows
+    QChar Code; // the mask character of an input slot, or the character a literal shows
     bool Input = false;
     bool Required = false;
     TMaskCase Case = TMaskCase::None;
@@ -121,4 +121,4 @@ void MoveRight(const TEditMask& Mask, TMaskEditState& S);
 // Text typed into the slots from the selection start; a character a slot refuses leaves it blank, a
 // character equal to the literal it meets steps over it. The caret goes after the pasted part.
 void Paste(const TEditMask& Mask, TMaskEditState& S, const QString& Clip);
-}  // namespace MaskEditing
+} // namespace MaskEditing

@@ -114,7 +114,7 @@ void TCustomImageList::RemoveChangeListener(int32_t Id) { FListeners.erase(Id); 
 
 void TCustomImageList::Change()
 {
-    const auto listeners = FListeners;  // a listener may unsubscribe
+    const auto listeners = FListeners; // a listener may unsubscribe
     for (const auto& [id, listener] : listeners)
         listener(false);
     if (OnChange)

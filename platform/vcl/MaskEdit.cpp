@@ -14,7 +14,7 @@ namespace {
 QChar GDefaultBlank(DefaultMaskBlank);
 
 bool HasGuiClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
-}  // namespace
+} // namespace
 
 QChar DefaultBlank() { return GDefaultBlank; }
 void SetDefaultBlank(QChar Blank) { GDefaultBlank = Blank; }
@@ -26,8 +26,8 @@ TCustomMaskEdit::TCustomMaskEdit(QWidget* Parent, TMaskDialect Dialect) : TCusto
 
 void TCustomMaskEdit::RebuildMask()
 {
-    FMask = TEditMask(FEditMask, FDialect, DefaultBlank(), FormatSettings().DateSeparator,
-                      FormatSettings().TimeSeparator);
+    FMask =
+        TEditMask(FEditMask, FDialect, DefaultBlank(), FormatSettings().DateSeparator, FormatSettings().TimeSeparator);
 }
 
 void TCustomMaskEdit::SetEditMask(const QString& Value)
@@ -88,10 +88,7 @@ void TCustomMaskEdit::SetEditText(const QString& Value)
     }
 }
 
-TMaskEditState TCustomMaskEdit::State() const
-{
-    return TMaskEditState{text(), SelStart(), SelLength()};
-}
+TMaskEditState TCustomMaskEdit::State() const { return TMaskEditState{text(), SelStart(), SelLength()}; }
 
 void TCustomMaskEdit::ApplyState(const TMaskEditState& S)
 {
@@ -248,14 +245,12 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
     case VK_LEFT:
     case VK_RIGHT:
         if (Shift & (ssShift | ssCtrl))
-            return;  // the edit's own selection and word movement
+            return; // the edit's own selection and word movement
         StepCaret(Key == VK_LEFT);
         Key = 0;
         return;
     case VK_UP:
-    case VK_DOWN:
-        Key = 0;
-        return;
+    case VK_DOWN: Key = 0; return;
     case VK_HOME:
     case VK_END: {
         const bool selecting = Shift & ssShift;
@@ -278,8 +273,7 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift)
             DeleteKey(Key == VK_BACK);
         Key = 0;
         return;
-    default:
-        break;
+    default: break;
     }
     CheckCursor();
 }
@@ -327,7 +321,7 @@ void TCustomMaskEdit::KeyPress(QChar& Key)
 bool TCustomMaskEdit::IsClipboardKey(QChar Key)
 {
     const char16_t U = Key.unicode();
-    return U == 3 || U == 22 || U == 24;  // Ctrl+C, Ctrl+V, Ctrl+X
+    return U == 3 || U == 22 || U == 24; // Ctrl+C, Ctrl+V, Ctrl+X
 }
 
 bool TCustomMaskEdit::SettleControlKey(QChar& Key)
@@ -341,15 +335,10 @@ bool TCustomMaskEdit::SettleControlKey(QChar& Key)
             Key = QChar();
         }
         return true;
-    case 8:
-        Key = QChar();
-        return true;
+    case 8: Key = QChar(); return true;
     case 13:
-    case 10:
-        ValidateEdit();
-        return true;  // on to the dialog's default button
-    default:
-        break;
+    case 10: ValidateEdit(); return true; // on to the dialog's default button
+    default: break;
     }
     if (U < 32 || !EditCanModify()) {
         Key = QChar();
@@ -395,7 +384,7 @@ void TCustomMaskEdit::DefaultKeyPress(QKeyEvent* Event)
         return;
     }
     if (Event->matches(QKeySequence::Undo) || Event->matches(QKeySequence::Redo)) {
-        Event->accept();  // no undo history through the mask
+        Event->accept(); // no undo history through the mask
         return;
     }
     // Any other edit the line edit would make on its own (word deletion, kill line) would break

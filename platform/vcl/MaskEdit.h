@@ -18,9 +18,10 @@ using TEditMaskText = QString;
 TAGORA_EXCEPTION(EDBEditError, Exception);
 
 namespace MaskMsg {
-inline constexpr const char* SMaskEditErr = "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig";
+inline constexpr const char* SMaskEditErr =
+    "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig";
 inline constexpr const char* SMaskErr = "Ungültiger Eingabewert";
-}  // namespace MaskMsg
+} // namespace MaskMsg
 
 enum TMaskedState : uint8_t { msMasked = 0x01, msReEnter = 0x02, msDBSetText = 0x04 };
 Q_DECLARE_FLAGS(TMaskedStates, TMaskedState)

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 namespace {
-constexpr int32_t LineEditLimit = 32767;  // QLineEdit's own maximum
+constexpr int32_t LineEditLimit = 32767; // QLineEdit's own maximum
 }
 
 TCustomEditBase::TCustomEditBase(QWidget* Parent) : TWinControlBase<QLineEdit>(Parent)
@@ -42,33 +42,23 @@ void TCustomEditBase::SetText(const QString& Value)
         setText(Value);
 }
 
-void TCustomEditBase::SetMaxLength(int32_t Value)
-{
-    FMaxLength = Value < 0 ? 0 : Value;
-}
+void TCustomEditBase::SetMaxLength(int32_t Value) { FMaxLength = Value < 0 ? 0 : Value; }
 
 void TCustomEditBase::DefaultKeyPress(QKeyEvent* Event)
 {
     const QString T = Event->text();
     const bool Inserts = !T.isEmpty() && QChar::isPrint(T.toUcs4().constFirst()) &&
-                         !(Event->modifiers() & Qt::ControlModifier && !(Event->modifiers() & Qt::AltModifier));
-    if (Inserts && FMaxLength > 0 && !isReadOnly() &&
-        text().size() - selectedText().size() + T.size() > FMaxLength) {
+        !(Event->modifiers() & Qt::ControlModifier && !(Event->modifiers() & Qt::AltModifier));
+    if (Inserts && FMaxLength > 0 && !isReadOnly() && text().size() - selectedText().size() + T.size() > FMaxLength) {
         Event->accept();
         return;
     }
     QLineEdit::keyPressEvent(Event);
 }
 
-int32_t TCustomEditBase::SelStart() const
-{
-    return hasSelectedText() ? selectionStart() : cursorPosition();
-}
+int32_t TCustomEditBase::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
-void TCustomEditBase::SetSelStart(int32_t Value)
-{
-    setCursorPosition(qBound(0, Value, int32_t(text().size())));
-}
+void TCustomEditBase::SetSelStart(int32_t Value) { setCursorPosition(qBound(0, Value, int32_t(text().size()))); }
 
 int32_t TCustomEditBase::SelLength() const { return hasSelectedText() ? int32_t(selectedText().size()) : 0; }
 
@@ -117,12 +107,13 @@ void TCustomEditBase::WidgetFocusIn(QFocusEvent* Event, bool Restoring)
     if (Restoring) {
         if (HadSelection)
             setSelection(Start, Len);
-    } else if (!FAutoSelect && (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
-                                Event->reason() == Qt::ShortcutFocusReason)) {
+    } else if (!FAutoSelect &&
+               (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
+                Event->reason() == Qt::ShortcutFocusReason)) {
         if (HadSelection)
             setSelection(Start, Len);
         else
-            setCursorPosition(caret);  // deselecting would leave the caret at the end
+            setCursorPosition(caret); // deselecting would leave the caret at the end
     }
 }
 

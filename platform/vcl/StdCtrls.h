@@ -50,5 +50,5 @@ private:
     bool FAutoSelect = true;
     bool FHideSelection = true;
     bool FFocusByMouse = false;
-    int32_t FSelectionStart = -1;  // start of the present selection, -1 without one
+    int32_t FSelectionStart = -1; // start of the present selection, -1 without one
 };

@@ -14,7 +14,7 @@ public:
     ~TTimer() override;
 
     uint32_t Interval() const { return FInterval; }
-    void SetInterval(uint32_t Value);  // restarts a running timer with the new interval
+    void SetInterval(uint32_t Value); // restarts a running timer with the new interval
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     // True while the timer counts towards its next tick (Enabled, an interval > 0 and an OnTimer handler).

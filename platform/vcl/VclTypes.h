@@ -59,8 +59,8 @@ inline constexpr uint16_t VK_CONTROL = 0x11;
 inline constexpr uint16_t VK_MENU = 0x12;
 inline constexpr uint16_t VK_ESCAPE = 0x1B;
 inline constexpr uint16_t VK_SPACE = 0x20;
-inline constexpr uint16_t VK_PRIOR = 0x21;  // Page Up
-inline constexpr uint16_t VK_NEXT = 0x22;   // Page Down
+inline constexpr uint16_t VK_PRIOR = 0x21; // Page Up
+inline constexpr uint16_t VK_NEXT = 0x22;  // Page Down
 inline constexpr uint16_t VK_END = 0x23;
 inline constexpr uint16_t VK_HOME = 0x24;
 inline constexpr uint16_t VK_LEFT = 0x25;
@@ -69,7 +69,7 @@ inline constexpr uint16_t VK_RIGHT = 0x27;
 inline constexpr uint16_t VK_DOWN = 0x28;
 inline constexpr uint16_t VK_INSERT = 0x2D;
 inline constexpr uint16_t VK_DELETE = 0x2E;
-inline constexpr uint16_t VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, n = 1..24
+inline constexpr uint16_t VK_F1 = 0x70; // VK_F1 + n - 1 for Fn, n = 1..24
 
 // The virtual-key code of a Qt key (letters and digits as their upper-case ASCII codes); 0 when none.
 uint16_t VirtualKeyFromQtKey(int QtKey);
@@ -100,7 +100,7 @@ inline constexpr uint32_t CM_CHANGED = 0xB037;
 
 struct TMessage {
     uint32_t Msg = 0;
-    uintptr_t WParam = 0;  // WM_KEYDOWN / WM_KEYUP: the virtual key; WM_CHAR: the character's code point
+    uintptr_t WParam = 0; // WM_KEYDOWN / WM_KEYUP: the virtual key; WM_CHAR: the character's code point
     intptr_t LParam = 0;
     intptr_t Result = 0;
 };
@@ -126,7 +126,7 @@ inline constexpr uint32_t MB_ICONASTERISK = 0x40;
 
 // Plays the desktop's beep and records it, so tests can read how often and which kind sounded.
 void MessageBeep(uint32_t Kind);
-void Beep();  // MessageBeep(MB_OK)
+void Beep(); // MessageBeep(MB_OK)
 struct TBeepLog {
     int32_t Count = 0;
     uint32_t LastKind = 0;

@@ -22,11 +22,11 @@ QByteArray OldRecordB(int32_t Sub)
 {
     return WrittenBytes([&](TWriter* w) {
         if (Sub >= 28)
-            w->WriteInteger(42);  // ID
+            w->WriteInteger(42); // ID
         if (Sub >= 28)
-            w->WriteInteger(0);  // sheet kind
-        w->WriteInteger(1);      // page index
-        w->WriteInteger(0);      // region type
+            w->WriteInteger(0); // sheet kind
+        w->WriteInteger(1);     // page index
+        w->WriteInteger(0);     // region type
         for (double v : {12.5, 20.0, 300.0, 150.0})
             w->WriteFloat(v);
         w->WriteBoolean(false);
@@ -51,7 +51,7 @@ QByteArray OldRecordB(int32_t Sub)
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(FeldBasis, RecordRoundTripsByteExactWithAndWithoutRegion)
 {
@@ -102,9 +102,9 @@ TEST(FeldBasis, OlderRecordsReadTheirItemsOnly)
         bool SnapMove;
     };
     const Case cases[] = {
-        {13, 0, saKeine, false, shpLeft, false},  {16, 0, saKeine, false, shpLeft, false},
-        {17, 0, saGluehen, false, shpLeft, false}, {18, 0, saGluehen, true, shpLeft, false},
-        {27, 0, saGluehen, true, shpLeft, false},  {28, 42, saGluehen, true, shpRight, false},
+        {13, 0, saKeine, false, shpLeft, false},    {16, 0, saKeine, false, shpLeft, false},
+        {17, 0, saGluehen, false, shpLeft, false},  {18, 0, saGluehen, true, shpLeft, false},
+        {27, 0, saGluehen, true, shpLeft, false},   {28, 42, saGluehen, true, shpRight, false},
         {31, 42, saGluehen, true, shpRight, false}, {32, 42, saGluehen, true, shpRight, true},
     };
     TTestLayout layout(2);
@@ -192,7 +192,7 @@ TEST(FeldBasis, AnglesFoldAsStored)
     feld.PutFldAngle(30);
     EXPECT_DOUBLE_EQ(feld.Rotate(), -std::numbers::pi / 6);
     feld.PutRotate(0);
-    feld.PutFldAngle(30);  // OldAngle already holds 30
+    feld.PutFldAngle(30); // OldAngle already holds 30
     EXPECT_DOUBLE_EQ(feld.Rotate(), 0);
 }
 

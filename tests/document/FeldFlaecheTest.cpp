@@ -60,4 +60,4 @@ TEST_F(FeldFlaecheTest, CopiesAreDeep)
     EXPECT_EQ(feld.OuterFill()->LineWidth(), 5);
 }
 
-}  // namespace
+} // namespace

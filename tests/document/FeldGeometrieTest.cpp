@@ -33,7 +33,7 @@ struct Geometrie : ::testing::Test {
     TLayoutBereich* Bereich() { return Layout.Bereich(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Geometrie, AnchorsPlaceTheFieldInTheInnerRectangle)
 {
@@ -168,13 +168,13 @@ public:
         Graphics->FillRectangle(&red, RelRect());
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(Geometrie, CachedRenderingIsCentredOnTheField)
 {
     TRotFeld feld(Bereich(), 300, 200, 200, 100);
     feld.RecalcRects();
-    feld.CreateBitmap(3, 3);  // no picture: the scale stays 1
+    feld.CreateBitmap(3, 3); // no picture: the scale stays 1
     ASSERT_NE(feld.ShowBitmap(), nullptr);
     EXPECT_EQ(feld.ShowBitmap()->GetWidth(), 204u);
     EXPECT_EQ(feld.ShowBitmap()->GetHeight(), 104u);

@@ -142,4 +142,4 @@ TEST_F(FeldGrafikTest, OldFilesKeepTheirMetafiles)
     felder.ClearList();
 }
 
-}  // namespace
+} // namespace

@@ -156,7 +156,7 @@ TEST_F(FeldGruppeTest, OldRecordsNestTheirMembers)
 {
     TFeldFlaeche vorlage(layout.Bereich(), nullptr, 0, 0);
     const QByteArray alt = WrittenBytes([&](TWriter* w) {
-        w->WriteInteger(1);  // counted stream
+        w->WriteInteger(1); // counted stream
         w->WriteInteger(FeldTypeCode(ftGruppe));
         WriteAltBasis(w, vorlage, 100);
         w->WriteInteger(2);
@@ -206,4 +206,4 @@ TEST_F(FeldGruppeTest, CopiesCopyMembersAndClonesHaveNone)
     EXPECT_EQ(felder.Count(), 6);
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,7 @@ struct FelderTest : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FelderTest, NextIDFollowsTheHighest)
 {
@@ -200,7 +200,7 @@ TEST_F(FelderTest, DeleteRemoveAndRegionQueries)
     std::unique_ptr<TFeldBasis> taken(felder.FindAndRemove(2));
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(felder.Find(2), nullptr);
-    felder.Delete(taken.get());  // not in the list: not freed
+    felder.Delete(taken.get()); // not in the list: not freed
     felder.DeleteAufBereich(0);
     EXPECT_EQ(felder.Count(), 0);
 }

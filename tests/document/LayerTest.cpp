@@ -124,9 +124,8 @@ TEST_F(LayerTest, ActiveLayerAfterReading)
         QString erwartet;
         int32_t anzahl;
     };
-    for (const Fall& fall : std::vector<Fall>{{{"Unten", "Oben"}, 1, "Unten", 2},
-                                              {{"Unten", "Oben"}, 9, "Oben", 2},
-                                              {{}, 1, "Standard", 1}}) {
+    for (const Fall& fall : std::vector<Fall>{
+             {{"Unten", "Oben"}, 1, "Unten", 2}, {{"Unten", "Oben"}, 9, "Oben", 2}, {{}, 1, "Standard", 1}}) {
         TLayers quelle(nullptr, 1, nullptr);
         for (size_t i = 0; i < fall.namen.size(); ++i)
             quelle.AddNewLayer(static_cast<int32_t>(i) + 1, fall.namen[i]);
@@ -188,7 +187,7 @@ TEST_F(LayerTest, ReorderingSelectedFields)
     layer.MoveUp();
     EXPECT_EQ(Order(layer), ids({0, 2, 1, 4, 3}));
     layer.UpdateFelderSort(ids({0, 1, 2, 4, 3}));
-    layer.MoveUp();  // the selected block already on top stays
+    layer.MoveUp(); // the selected block already on top stays
     EXPECT_EQ(Order(layer), ids({0, 2, 1, 4, 3}));
 
     int undo = 0;
@@ -286,4 +285,4 @@ TEST_F(LayerTest, HiddenAndNonPrintableLayers)
     EXPECT_EQ(b->Layer(), unten);
 }
 
-}  // namespace
+} // namespace

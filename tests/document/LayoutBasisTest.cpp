@@ -70,7 +70,7 @@ QByteArray OldLayout(int32_t Sub)
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(LayoutBasis, RecordRoundTripsByteExact)
 {
@@ -147,7 +147,7 @@ TEST(LayoutBasis, SubVersionTwelveReadsOldRegionRecords)
         for (int32_t m : {10, 20, 30, 40})
             w->WriteInteger(m);
         w->WriteInteger(FillCode);
-        w->WriteInteger(0x0000FF);  // colour record of versions 10 on: colours, alphas, kind
+        w->WriteInteger(0x0000FF); // colour record of versions 10 on: colours, alphas, kind
         w->WriteInteger(0x00FF00);
         w->WriteInteger(255);
         w->WriteInteger(128);
@@ -161,7 +161,7 @@ TEST(LayoutBasis, SubVersionTwelveReadsOldRegionRecords)
         w->WriteInteger(0x0000FF);
         w->WriteBoolean(true);
         w->WriteBoolean(false);
-        w->WriteBoolean(false);  // empty picture
+        w->WriteBoolean(false); // empty picture
     };
     const QByteArray bytes = WrittenBytes([&](TWriter* w) {
         oldRegion(w, 2100, 1);
@@ -193,10 +193,10 @@ TEST(LayoutBasis, DamagedRecordsEndTheReadWithFalse)
     }
     // A second sheet kind the layout does not have.
     QByteArray twoKinds = bytes.left(bytes.size() - 1) + WrittenBytes([](TWriter* w) {
-        w->WriteBoolean(true);
-        w->WriteInteger(1);
-        w->WriteBoolean(false);
-    });
+                              w->WriteBoolean(true);
+                              w->WriteInteger(1);
+                              w->WriteBoolean(false);
+                          });
     TTestLayout layout;
     TBytesReader r(twoKinds);
     EXPECT_FALSE(layout._Read(r.get()));

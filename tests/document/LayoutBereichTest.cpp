@@ -80,7 +80,7 @@ TEST(LayoutBereich, OldestRecordHasNoSizePart)
         for (int32_t m : {5, 6, 7, 8})
             w->WriteInteger(m);
         w->WriteBoolean(true);
-        w->WriteInteger(0x0000FF);  // colour record of version 2: two colours and the old fill code
+        w->WriteInteger(0x0000FF); // colour record of version 2: two colours and the old fill code
         w->WriteInteger(0x00FF00);
         w->WriteInteger(1);
         w->WriteBoolean(false);
@@ -90,7 +90,7 @@ TEST(LayoutBereich, OldestRecordHasNoSizePart)
         w->WriteInteger(0);
         w->WriteBoolean(false);
         w->WriteBoolean(false);
-        w->WriteBoolean(false);  // empty picture
+        w->WriteBoolean(false); // empty picture
     });
     TLayoutBereich bereich(0, nullptr, 0, QString(), QString());
     TBytesReader r(bytes, 2);

@@ -21,10 +21,11 @@ struct TBaseFeldScope {
     TFeldKlasse vorher = FindFeldKlasse(ftFlaeche) ? *FindFeldKlasse(ftFlaeche) : TFeldKlasse{};
     TBaseFeldScope()
     {
-        RegisterFeldKlasse(ftFlaeche, {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
-                                       [](const TFeldBasis* S) { return new TBaseFeld(S); },
-                                       [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
-                                       {}});
+        RegisterFeldKlasse(ftFlaeche,
+                           {[](TLayoutBereich*, TPreview*, float, float) { return new TBaseFeld(); },
+                            [](const TFeldBasis* S) { return new TBaseFeld(S); },
+                            [](const TFeldBasis* S, float X, float Y) { return new TBaseFeld(S, X, Y); },
+                            {}});
     }
     ~TBaseFeldScope() { RegisterFeldKlasse(ftFlaeche, vorher); }
 };

@@ -9,7 +9,7 @@ TEST(FillLine, InnerFillsAreWholeFillRecordsWithTheirCodes)
 {
     TFillLine line(bfVert, 0xFF00FFFF, 0xFF0000FF, true);
     const QByteArray expected = WrittenBytes([](TWriter* w) {
-        w->WriteInteger(2);  // paints with the gradient
+        w->WriteInteger(2); // paints with the gradient
         w->WriteBoolean(true);
         w->WriteInteger(2);
         TBlendInfo(bfVert, 0xFF00FFFF, 0xFF0000FF).Write(w);

@@ -47,7 +47,7 @@ QImage Painted(const std::function<void(TMyGraphics*)>& paint)
 
 const TGPRectF Whole{0, 0, 40, 40};
 
-}  // namespace
+} // namespace
 
 TEST(FillBasic, OldFillCodesMapToFillTypes)
 {

@@ -25,7 +25,7 @@ QByteArray EmptyLayers()
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(FillInfo, EmptyDescriptionPlacesTheSwitchByItsReadType)
 {
@@ -128,13 +128,13 @@ TEST(FillInfo, OldRecordsWithoutPicture)
 TEST(FillInfo, RecordsOfSubVersionsThreeToTwelve)
 {
     ReadOldImageFillHook = [](TReader* Reader) {
-        Reader->ReadBoolean();  // an empty picture
+        Reader->ReadBoolean(); // an empty picture
         return TFillBasic::NoFill;
     };
     auto record = [](int32_t Sub) {
         return WrittenBytes([&](TWriter* w) {
             w->WriteBoolean(true);
-            w->WriteInteger(4);  // old code: hatch
+            w->WriteInteger(4); // old code: hatch
             w->WriteInteger(0x0000FF);
             w->WriteInteger(0x00FF00);
             if (Sub >= 10) {

@@ -123,12 +123,12 @@ TEST_F(AutoTextTest, FindsThePlaceholderAroundTheCaret)
         int Start, Length;
     };
     const Case cases[] = {
-        {1, 0, true, 1, 4},    // directly after "{"
-        {3, 0, true, 1, 4},    // directly before "}"
-        {0, 0, false, 0, 0},   // before "{"
-        {6, 0, false, 0, 0},   // inside "vom"
-        {9, 5, true, 10, 5},   // the whole placeholder selected
-        {0, 14, false, 0, 0},  // a selection holding both braces otherwise
+        {1, 0, true, 1, 4},   // directly after "{"
+        {3, 0, true, 1, 4},   // directly before "}"
+        {0, 0, false, 0, 0},  // before "{"
+        {6, 0, false, 0, 0},  // inside "vom"
+        {9, 5, true, 10, 5},  // the whole placeholder selected
+        {0, 14, false, 0, 0}, // a selection holding both braces otherwise
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindAutoTextInText(text, c.SelStart, c.SelLength, start, length), c.Found) << c.SelStart;
@@ -149,9 +149,8 @@ TEST_F(AutoTextTest, VariablePlaceholdersSelectAndFormat)
     AddVar<TVarKonstateText>("Name")->SetText("Müller");
     AddVar<TVarKonstateText>("Mit Leer")->SetText("x");
     const ExpandCase cases[] = {
-        {"{$Preis,2}", "3,50"},  {"{$Name[1]}", "M"},     {"{$Name[<3-]}", "Müll"},
-        {"{$Name,2}", "Müller"}, {"{$Name,}", "{$Name,}"}, {"{$name}", "Müller"},
-        {"{$Mit Leer}", "x"},    {"{$Name[1}", "{$Name[1}"},
+        {"{$Preis,2}", "3,50"},   {"{$Name[1]}", "M"},   {"{$Name[<3-]}", "Müll"}, {"{$Name,2}", "Müller"},
+        {"{$Name,}", "{$Name,}"}, {"{$name}", "Müller"}, {"{$Mit Leer}", "x"},     {"{$Name[1}", "{$Name[1}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandAutoText(QString::fromUtf8(c.Input)), QString::fromUtf8(c.Expected)) << c.Input;
@@ -187,10 +186,9 @@ TEST_F(AutoTextTest, ProgramFunctionsExpandTheirPlaceholders)
 TEST_F(AutoTextTest, CharacterSelections)
 {
     const ExpandCase cases[] = {
-        {"3", "i"},       {"3-5", "isp"},  {"5-3", "isp"}, {"3-", "ispiel"}, {"3,2", "is"},
-        {"5,-2", "sp"},   {",2", "Be"},    {"<1", "l"},    {"<3", "i"},      {"<3-", "Beispi"},
-        {"<1-3", "iel"},  {"<3,2", "ie"},  {"<3,-2", "pi"}, {"0", "Beispiel"}, {"9", ""},
-        {"5,-9", "Beisp"}, {"<,2", "l"},
+        {"3", "i"},      {"3-5", "isp"},    {"5-3", "isp"}, {"3-", "ispiel"},  {"3,2", "is"},   {"5,-2", "sp"},
+        {",2", "Be"},    {"<1", "l"},       {"<3", "i"},    {"<3-", "Beispi"}, {"<1-3", "iel"}, {"<3,2", "ie"},
+        {"<3,-2", "pi"}, {"0", "Beispiel"}, {"9", ""},      {"5,-9", "Beisp"}, {"<,2", "l"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyCharSelection("Beispiel", c.Input), QString::fromUtf8(c.Expected)) << c.Input;

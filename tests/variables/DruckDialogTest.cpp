@@ -58,7 +58,7 @@ protected:
     TDruckLayoutInfo layout;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DruckDialogTest, CountsLabelsAndSheets)
 {
@@ -155,9 +155,9 @@ TEST_F(DruckDialogTest, CounterThatNeverMovesAsksBeforeAnythingIsStored)
     EXPECT_TRUE(ZaehlerBewegtSich(1, AutoTextKeinEnde, 1));
     EXPECT_TRUE(ZaehlerBewegtSich(1, AutoTextKeinEnde, -1));
     EXPECT_TRUE(ZaehlerBewegtSich(1, 1, 0));
-    EXPECT_TRUE(ZaehlerBewegtSich(5, 4, -1));   // 5, 4, 5, 4 …
-    EXPECT_TRUE(ZaehlerBewegtSich(1, 2, 1));    // 1, 2, 1, 2 …
-    EXPECT_FALSE(ZaehlerBewegtSich(5, 0, 1));   // an end of 0 is an end like any other
+    EXPECT_TRUE(ZaehlerBewegtSich(5, 4, -1)); // 5, 4, 5, 4 …
+    EXPECT_TRUE(ZaehlerBewegtSich(1, 2, 1));  // 1, 2, 1, 2 …
+    EXPECT_FALSE(ZaehlerBewegtSich(5, 0, 1)); // an end of 0 is an end like any other
     EXPECT_FALSE(ZaehlerBewegtSich(5, 6, -1));
 
     AutoTextStartWert[0] = 1;
@@ -240,7 +240,7 @@ TDruckStartBlatt A4Sheet()
     return blatt;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DruckDialogTest, StartLabelIsTheClickedOne)
 {
@@ -277,7 +277,7 @@ TEST_F(DruckDialogTest, StaggeredAndLandscapeSheets)
     circles.EtikettenTyp = etKreis;
     circles.Etikett1 = {400, 400, 100, 100, 100, 100, 4, 3, etvSpalte, 350, 300, true};
     const auto labels = DruckStartLabels(circles, false);
-    ASSERT_EQ(labels.size(), 10u);  // two even columns lack their last label
+    ASSERT_EQ(labels.size(), 10u); // two even columns lack their last label
     EXPECT_EQ(labels.back().Nummer, "10");
     EXPECT_TRUE(labels[0].Elliptic);
     EXPECT_EQ(labels[1].Rect.topLeft(), QPoint(35, 30));

@@ -50,7 +50,7 @@ void WriteEnvelope(TWriter& W)
     W.WriteBoolean(true);
 }
 
-}  // namespace
+} // namespace
 
 using SeriendruckRecordTest = VariablesTest;
 
@@ -133,7 +133,7 @@ TEST_F(SeriendruckRecordTest, ConditionChainStopsAtTheFirstUnset)
         w.WriteInteger(1);
         w.WriteString(QString(QChar('\t')));
         w.WriteString(QString(QChar(0)));
-        w.WriteInteger(-1);  // no sort
+        w.WriteInteger(-1); // no sort
         for (int i = 0; i < 3; ++i) {
             w.WriteInteger(i);
             w.WriteString("");
@@ -146,7 +146,7 @@ TEST_F(SeriendruckRecordTest, ConditionChainStopsAtTheFirstUnset)
         w.WriteInteger(-1);
         w.WriteBoolean(false);
         w.WriteBoolean(false);
-        w.WriteBoolean(false);  // no records, no unselected list
+        w.WriteBoolean(false); // no records, no unselected list
         w.WriteString("");
         w.WriteString("");
         for (int size : {12, 10}) {
@@ -173,15 +173,15 @@ TEST_F(SeriendruckRecordTest, ReadsOlderSubVersions)
         w.WriteInteger(2);
         w.WriteString("A");
         w.WriteString("B");
-        w.WriteInteger(0);  // fixed width
+        w.WriteInteger(0); // fixed width
         w.WriteInteger(0);
         w.WriteInteger(4);
         w.WriteInteger(4);
         w.WriteInteger(10);
         w.WriteInteger(-1);
-        w.WriteInteger(1);   // condition 1 on field B
-        w.WriteString("");   // part
-        w.WriteInteger(3);   // GT
+        w.WriteInteger(1); // condition 1 on field B
+        w.WriteString(""); // part
+        w.WriteInteger(3); // GT
         w.WriteString("5");
         w.WriteInteger(-1);
         WriteEnvelope(w);

@@ -61,7 +61,7 @@ protected:
     QTemporaryDir dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SeriendruckTest, ReadsQuotedCsvWithSeparatorsAndLineBreaks)
 {
@@ -204,10 +204,11 @@ TEST_F(SeriendruckTest, FiltersWithAndBeforeOrAndSortsByTwoKeys)
     sd.SetSortFldIdx2(2);
     sd.SetSortType2(sdst_Asc);
     sd.GetFilteredRecords();
-    EXPECT_EQ(Records(sd, true), QStringList({"Abel|Bremen|", "Bert|Bonn|1,2", "abc|Bonn|abc", "Otto|Berlin|1,4",
-                                              "Zander|Berlin|9", "Meyer|Berlin|10"}));
-    EXPECT_LT(sd.SDCompareRows(5, 4, 2), 0);  // 1,2 before 1,4: no rounding
-    EXPECT_LT(sd.SDCompareRows(2, 1, 2), 0);  // 9 before abc
+    EXPECT_EQ(Records(sd, true),
+              QStringList({"Abel|Bremen|", "Bert|Bonn|1,2", "abc|Bonn|abc", "Otto|Berlin|1,4", "Zander|Berlin|9",
+                           "Meyer|Berlin|10"}));
+    EXPECT_LT(sd.SDCompareRows(5, 4, 2), 0); // 1,2 before 1,4: no rounding
+    EXPECT_LT(sd.SDCompareRows(2, 1, 2), 0); // 9 before abc
 
     // the selection leaves records out
     sd.SetSelected(0, false);
@@ -230,11 +231,16 @@ TEST_F(SeriendruckTest, SingleConditions)
         bool Passes;
     };
     const Case cases[] = {
-        {"10", "", sdct_GT, false, "5", true},      {"abc", "", sdct_GT, false, "5", false},
-        {"", "", sdct_GT, false, "5", false},       {"ABC", "", sdct_EQ, true, "abc", true},
-        {"ABC", "", sdct_EQ, false, "abc", false},  {"   ", "{#}", sdct_NU, false, "", true},
-        {"Tel. 0711", "{#}", sdct_EQ, false, "711", true}, {"Müller", "", sdct_HP, true, "LL", true},
-        {"Müller", "", sdct_EW, false, "ER", false}, {"b", "", sdct_LT, false, "c", true},
+        {"10", "", sdct_GT, false, "5", true},
+        {"abc", "", sdct_GT, false, "5", false},
+        {"", "", sdct_GT, false, "5", false},
+        {"ABC", "", sdct_EQ, true, "abc", true},
+        {"ABC", "", sdct_EQ, false, "abc", false},
+        {"   ", "{#}", sdct_NU, false, "", true},
+        {"Tel. 0711", "{#}", sdct_EQ, false, "711", true},
+        {"Müller", "", sdct_HP, true, "LL", true},
+        {"Müller", "", sdct_EW, false, "ER", false},
+        {"b", "", sdct_LT, false, "c", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TSeriendruckInfo::SDTestCondition(QString::fromUtf8(c.Value), c.Part, c.Type, c.CaseIg, c.Comp),
@@ -323,14 +329,15 @@ TEST_F(SeriendruckTest, OwnDataFileIsWrittenAsQuotedUtf8AndReadsBack)
     sd.SetFieldValue(0, 1, "Zeile 1\r\nZeile 2\tmit Tab");
     sd.Append();
     sd.SetFieldValue(1, 0, "\"Zitat\"");
-    EXPECT_FALSE(sd.SaveValues());  // nothing to save
+    EXPECT_FALSE(sd.SaveValues()); // nothing to save
     sd.SetMustSave(true);
     ASSERT_TRUE(sd.SaveValues()) << qPrintable(sd.LastErrorText());
     EXPECT_FALSE(sd.MustSave());
     QFile f(dir.filePath("eigene.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFName\tNotiz\r\nM\xC3\xBCller \xE2\x9C\x93\t\"Zeile 1\r\nZeile 2\tmit "
-                                      "Tab\"\r\n\"\"\"Zitat\"\"\"\t\r\n"));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("\xEF\xBB\xBFName\tNotiz\r\nM\xC3\xBCller \xE2\x9C\x93\t\"Zeile 1\r\nZeile 2\tmit "
+                         "Tab\"\r\n\"\"\"Zitat\"\"\"\t\r\n"));
     ASSERT_TRUE(sd.LoadValues());
     EXPECT_EQ(Records(sd), QStringList({QString::fromUtf8("Müller ✓|Zeile 1\r\nZeile 2\tmit Tab"), "\"Zitat\"|"}));
 

@@ -29,8 +29,7 @@ TEST_F(VarZaehlerTest, AdvancesInEveryNumberSystem)
         {"letters overflow", zbGrossbuchstaben, "00", "ZZ", "ZZ", 1, false, false, zrDruckbeginn, "AA", "AA", "AA"},
         {"alnum", zbAlphaNumGross, "000", "0ZZ", "ZZZ", 1, false, false, zrDruckbeginn, "000", "100", "100"},
         {"wrap to min", zbDezimal, "0000", "9999", "9999", 1, false, false, zrUeberlauf, "0500", "0001", "0001"},
-        {"wrap to start", zbDezimal, "0000", "9999", "9999", 1, false, false, zrUeberlaufStart, "0500", "0500",
-         "0500"},
+        {"wrap to start", zbDezimal, "0000", "9999", "9999", 1, false, false, zrUeberlaufStart, "0500", "0500", "0500"},
         {"free", zbFreiesFormat, "B-00", "A99", "Z99", 1, false, false, zrDruckbeginn, "A00", "B00", "B-00"},
         {"down", zbDezimal, "0000", "0100", "9999", -1, false, false, zrDruckbeginn, "0001", "0099", "0099"},
     };
@@ -67,7 +66,7 @@ TEST_F(VarZaehlerTest, PrintRunsRestartOrContinue)
 
     z.SetZuruecksetzen(zrUeberlauf);
     z.SetIntervall(3);
-    z.Druckbeginn();  // continues after the last printed value
+    z.Druckbeginn(); // continues after the last printed value
     EXPECT_EQ(z.AsText(-1), "0002");
     QStringList seen;
     for (int i = 0; i < 6; ++i) {

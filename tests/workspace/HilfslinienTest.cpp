@@ -66,7 +66,7 @@ TEST(GitterTest, NewFieldPositionsAreCaughtOrLocked)
     };
     for (const Fall& f : {Fall{true, false, 65, 50}, Fall{true, false, 75, 75}, Fall{true, true, 75, 50},
                           Fall{false, true, 76, 100}, Fall{true, false, 131, 150}, Fall{false, false, 65, 65}}) {
-        TGitter gitter(false);  // hidden grids still correct new positions
+        TGitter gitter(false); // hidden grids still correct new positions
         gitter.Einfangen = f.einfangen;
         gitter.Einrasten = f.einrasten;
         float x = f.x, y = f.x;
@@ -260,4 +260,4 @@ TEST(FuehrungslinienTest, ActiveLineDeletingAndCopies)
     EXPECT_EQ(liste.Farbe, 0xFF0000FFu);
 }
 
-}  // namespace
+} // namespace

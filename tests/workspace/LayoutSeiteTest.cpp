@@ -206,4 +206,4 @@ TEST_F(LayoutSeiteTest, ZoomThreadRendersCopiesAndInstallsOnTheMainThread)
     ZoomRepaintHook = nullptr;
 }
 
-}  // namespace
+} // namespace

@@ -58,11 +58,12 @@ float ReadSingle(TReader* Reader) { return float(Reader->ReadFloat()); }
 
 TSchriftInfo::TSchriftInfo(TDoPaintFlaeche DoPaintFlaeche)
     : FFuellung(std::make_unique<TFillInfo>(bfColor1, 0xFFFFFFFF, 0xFFFFFF00, true, frtNone)),
-      FMehrfarben{0xFF0000FF, 0xFFFFA500, 0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFFFF00FF},
-      FMehrfarbenUL{0xFFDA70D6, 0xFF8B4513, 0xFF48D1CC, 0xFFC71585}, FCharRotates{-5.0f, 5.0f},
-      FCharOffsets{{0, 2.0f}, {0, -2.0f}}, FDoPaintFlaeche(std::move(DoPaintFlaeche))
-{
-}
+      FMehrfarben{0xFF0000FF, 0xFFFFA500, 0xFF008000, 0xFFFFFF00, 0xFFFF0000, 0xFFFF00FF}, FMehrfarbenUL{0xFFDA70D6,
+                                                                                                         0xFF8B4513,
+                                                                                                         0xFF48D1CC,
+                                                                                                         0xFFC71585},
+      FCharRotates{-5.0f, 5.0f}, FCharOffsets{{0, 2.0f}, {0, -2.0f}}, FDoPaintFlaeche(std::move(DoPaintFlaeche))
+{}
 
 TSchriftInfo::~TSchriftInfo() = default;
 
@@ -214,9 +215,7 @@ void TSchriftInfo::ReadV22(TReader* Reader)
         FBreiteUL1 = 0.1f;
         Reader->ReadInteger();
         break;
-    default:
-        Reader->ReadInteger();
-        break;
+    default: Reader->ReadInteger(); break;
     }
     const bool OutlineOn = Reader->ReadBoolean();
     const uint32_t Rgb = uint32_t(Reader->ReadInteger());
@@ -303,7 +302,10 @@ void TSchriftInfo::UpdateUsedResources()
 void TSchriftInfo::CharOffsetsAdd(const TGPPointF& Offset) { FCharOffsets.push_back(Offset); }
 void TSchriftInfo::CharOffsetsAnzahl(int32_t Anzahl) { ListSetCount(FCharOffsets, Anzahl); }
 void TSchriftInfo::CharOffsetsDelete(int32_t Index) { ListDelete(FCharOffsets, Index); }
-void TSchriftInfo::CharOffsetsInsert(const TGPPointF& Offset, int32_t Index) { ListInsert(FCharOffsets, Offset, Index); }
+void TSchriftInfo::CharOffsetsInsert(const TGPPointF& Offset, int32_t Index)
+{
+    ListInsert(FCharOffsets, Offset, Index);
+}
 void TSchriftInfo::CharOffsetsMove(int32_t FromIndex, int32_t ToIndex) { ListMove(FCharOffsets, FromIndex, ToIndex); }
 void TSchriftInfo::CharRotatesAdd(float Rotate) { FCharRotates.push_back(Rotate); }
 void TSchriftInfo::CharRotatesAnzahl(int32_t Anzahl) { ListSetCount(FCharRotates, Anzahl); }

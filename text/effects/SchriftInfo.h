@@ -242,9 +242,9 @@ private:
     void PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths, const TGPGraphicsPath* TextPath,
                          const TGPRectF& FldRect, const TGPRectF& TxtRect, float FontSize, float FldAngle, float T,
                          const TGPPointF& TxtRotCenter, bool ExcludeText) const;
-    void PaintAfterBackground(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths,
-                              const TGPGraphicsPath* TextPath, const TGPRectF& TextBounds,
-                              const TFontInfo* FontInfo, float FldAngle, float T, ARGB TextColor) const;
+    void PaintAfterBackground(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths, const TGPGraphicsPath* TextPath,
+                              const TGPRectF& TextBounds, const TFontInfo* FontInfo, float FldAngle, float T,
+                              ARGB TextColor) const;
 
     TTextEffekt FTextEffekt = teOhne;
     TTextFuellung FTextFuellung = tfSchriftFarbe;

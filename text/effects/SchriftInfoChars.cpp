@@ -60,8 +60,8 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics* Gra
     if (Richtung == trKreisfoermig) {
         Chars = CreateCircleChars(Graphics, Text, TxtRect, FontInfo, TextInfo, FldAngle, TextPath, TextBounds);
     } else if (TextInfo->OnlyOneLine(Text) && Richtung == trSenkrecht) {
-        Chars = CreateLinearChars(Graphics, CharsToLines(Text), TxtRect, FontInfo, TextInfo, FldAngle, Angle,
-                                  TextPath, FldCenter, RotCenter, TextBounds);
+        Chars = CreateLinearChars(Graphics, CharsToLines(Text), TxtRect, FontInfo, TextInfo, FldAngle, Angle, TextPath,
+                                  FldCenter, RotCenter, TextBounds);
     } else if (TextInfo->OnlyOneLine(Text) && Richtung == trGeschwungen) {
         Chars = CreateCurveChars(Graphics, Text, TxtRect, FontInfo, TextInfo, FldAngle, TextPath, TextBounds);
     } else {
@@ -87,13 +87,11 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics* Gra
                              TxtRotate, TextPath, FldCenter, RotCenter, TextBounds);
 }
 
-std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateLinearChars(TMyGraphics* Graphics, const QString& Text,
-                                                                  const TGPRectF& TxtRect, const TFontInfo* FontInfo,
-                                                                  const TTextInfo* TextInfo, float FldAngle,
-                                                                  float Angle, TGPGraphicsPath* TextPath,
-                                                                  const TGPPointF& FldCenter,
-                                                                  const TGPPointF& RotCenter,
-                                                                  TGPRectF& TextBounds) const
+std::unique_ptr<TGPTextCharPaths>
+TSchriftInfo::CreateLinearChars(TMyGraphics* Graphics, const QString& Text, const TGPRectF& TxtRect,
+                                const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float Angle,
+                                TGPGraphicsPath* TextPath, const TGPPointF& FldCenter, const TGPPointF& RotCenter,
+                                TGPRectF& TextBounds) const
 {
     TGPRectF R = Angle != 0 ? RotatedRectBounds(TxtRect, double(Angle) * DegToRad) : TxtRect;
     TextPath->Reset();
@@ -103,9 +101,9 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateLinearChars(TMyGraphics* G
         TGPBlockText Block;
         Block.SetFont(FontInfo->GetLogFont(), true);
         LineHeight = TextInfo->Zeilenhoehe();
-        Block.GetBlockText(TextPath, Text, R, TextInfo->Justification(), TextInfo->AlignmentV(),
-                           TextInfo->AddDescent(), TextInfo->VarCharWidth(), TextInfo->TextFill(),
-                           TextInfo->UseLFExChars(), TextBounds, LineHeight);
+        Block.GetBlockText(TextPath, Text, R, TextInfo->Justification(), TextInfo->AlignmentV(), TextInfo->AddDescent(),
+                           TextInfo->VarCharWidth(), TextInfo->TextFill(), TextInfo->UseLFExChars(), TextBounds,
+                           LineHeight);
     } else {
         const float Grow = FontInfo->SizeMM() * Graphics->Faktor() / 6;
         InflateRectF(R, Grow, Grow);
@@ -114,8 +112,7 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateLinearChars(TMyGraphics* G
         Plain.remove(QChar(0x00A6));
         TGPStringFormat Format;
         TextInfo->ConfigureStringFormat(&Format);
-        TextPath->AddString(Plain, -1, Family.get(), FontInfo->GPStyle(), FontInfo->SizeMM(), R,
-                            &Format);
+        TextPath->AddString(Plain, -1, Family.get(), FontInfo->GPStyle(), FontInfo->SizeMM(), R, &Format);
         const TGPFont Font(Family.get(), FontInfo->SizeMM(), FontInfo->GPStyle(), UnitWorld);
         LineHeight = Font.GetHeight(Graphics);
     }
@@ -138,21 +135,14 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateLinearChars(TMyGraphics* G
 std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCircleChars(TMyGraphics* Graphics, const QString& Text,
                                                                   const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                                   const TTextInfo* TextInfo, float FldAngle,
-                                                                  TGPGraphicsPath* TextPath,
-                                                                  TGPRectF& TextBounds) const
+                                                                  TGPGraphicsPath* TextPath, TGPRectF& TextBounds) const
 {
     float From, To;
     bool Reverse;
     switch (TextInfo->KreisTextArt()) {
-    case ktaHalbOben:
-        From = 181, To = 359, Reverse = false;
-        break;
-    case ktaHalbUnten:
-        From = 179, To = 359, Reverse = true;
-        break;
-    default:
-        From = TextInfo->VonWinkel(), To = TextInfo->BisWinkel(), Reverse = TextInfo->Umgekehrt();
-        break;
+    case ktaHalbOben: From = 181, To = 359, Reverse = false; break;
+    case ktaHalbUnten: From = 179, To = 359, Reverse = true; break;
+    default: From = TextInfo->VonWinkel(), To = TextInfo->BisWinkel(), Reverse = TextInfo->Umgekehrt(); break;
     }
     if (To > 0)
         To -= 360;
@@ -180,12 +170,8 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCircleChars(TMyGraphics* G
         const float U = float(2 * std::numbers::pi) * Radius / 360;
         float Theta;
         switch (TextInfo->AktHorzAlignment()) {
-        case taLeftJustify:
-            Theta = From;
-            break;
-        case taRightJustify:
-            Theta = To - Sign * Line.tlLength / U;
-            break;
+        case taLeftJustify: Theta = From; break;
+        case taRightJustify: Theta = To - Sign * Line.tlLength / U; break;
         default:
             Theta = Reverse ? (From + To) / 2 + Line.tlLength / U / 2 : (From + To) / 2 - Line.tlLength / U / 2 + 180;
             break;
@@ -215,8 +201,7 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCircleChars(TMyGraphics* G
 std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCurveChars(TMyGraphics* Graphics, const QString& Text,
                                                                  const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                                  const TTextInfo* TextInfo, float FldAngle,
-                                                                 TGPGraphicsPath* TextPath,
-                                                                 TGPRectF& TextBounds) const
+                                                                 TGPGraphicsPath* TextPath, TGPRectF& TextBounds) const
 {
     const std::unique_ptr<TGPFontFamily> Family = FontInfo->CreateFamily();
     QString OneLine = Text;
@@ -228,9 +213,9 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCurveChars(TMyGraphics* Gr
         TextBounds = TGPRectF();
         return std::make_unique<TGPTextCharPaths>();
     }
-    auto Chars = std::make_unique<TGPTextCharPaths>(Graphics, Curve.get(), OneLine, Family.get(), FontInfo->SizeMM(),
-                                                    FontInfo->GPStyle(), TextInfo->RotateChars(),
-                                                    TextInfo->AktHorzAlignment());
+    auto Chars =
+        std::make_unique<TGPTextCharPaths>(Graphics, Curve.get(), OneLine, Family.get(), FontInfo->SizeMM(),
+                                           FontInfo->GPStyle(), TextInfo->RotateChars(), TextInfo->AktHorzAlignment());
     if (FCharRotate || FCharOffset)
         Chars->TwistChars(FCharRotate, FCharOffset, FCharRotates, FCharOffsets);
     Chars->GetTextPath(TextPath);
@@ -239,12 +224,10 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCurveChars(TMyGraphics* Gr
     return Chars;
 }
 
-std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics*, const QString& Text,
-                                                                const TGPRectF& OutRect,
-                                                                const TGPGraphicsPath* FormPath,
-                                                                const TFontInfo* FontInfo, const TTextInfo* TextInfo,
-                                                                float FldAngle, TGPGraphicsPath* TextPath,
-                                                                TGPRectF& TextBounds) const
+std::unique_ptr<TGPTextCharPaths>
+TSchriftInfo::CreateTextChars(TMyGraphics*, const QString& Text, const TGPRectF& OutRect,
+                              const TGPGraphicsPath* FormPath, const TFontInfo* FontInfo, const TTextInfo* TextInfo,
+                              float FldAngle, TGPGraphicsPath* TextPath, TGPRectF& TextBounds) const
 {
     TextPath->Reset();
     TGPEnvelopeText Envelope(FormPath, 2.5f);
@@ -257,8 +240,7 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics*, co
                                                     &RotPath, OutRect, LineHeight);
     TextPath->Reset();
     const TGPPointF C = RectCenterF(OutRect);
-    if (FTextFuellung == tfFuellung && (FTextRotFuellung == trfFeld || FTextRotFuellung == trfText) &&
-        FldAngle != 0) {
+    if (FTextFuellung == tfFuellung && (FTextRotFuellung == trfFeld || FTextRotFuellung == trfText) && FldAngle != 0) {
         TextBounds = PathBounds(RotPath);
         RotatePathAbout(&RotPath, FldAngle, C);
         *TextPath = RotPath;

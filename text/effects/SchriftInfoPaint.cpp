@@ -35,11 +35,10 @@ void FillSolid(TMyGraphics* G, const TGPGraphicsPath* Path, ARGB Color)
 
 } // namespace
 
-void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths,
-                                  const TGPGraphicsPath* TextPath, const TGPRectF& TextBounds, const TGPRectF& FldRect,
-                                  const TGPRectF& TxtRect, const TFontInfo* FontInfo, const TTextInfo* TextInfo,
-                                  float FldAngle, float TxtRotate, const TGPPointF& TxtRotCenter,
-                                  ARGB TextColor) const
+void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths, const TGPGraphicsPath* TextPath,
+                                  const TGPRectF& TextBounds, const TGPRectF& FldRect, const TGPRectF& TxtRect,
+                                  const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float TxtRotate,
+                                  const TGPPointF& TxtRotCenter, ARGB TextColor) const
 {
     const TGraphicsStateGuard Guard(Graphics);
     const float T = TextInfo->AktAngle() + TxtRotate;
@@ -81,7 +80,7 @@ void TSchriftInfo::PaintText(TMyGraphics* Graphics, const QString& Text, const T
     const TGPFont Font(Family.get(), FontInfo->SizeMM(), FontInfo->GPStyle(), UnitWorld);
     TGPGraphicsPath RotPath(FillModeWinding);
     TGPTextCharPaths Chars(&Path, FCharRotate, FCharOffset, FCharRotates, FCharOffsets, &RotPath, TxtRect,
-                                 Font.GetHeight(Graphics));
+                           Font.GetHeight(Graphics));
     Path = RotPath;
     const TGPPointF C = RectCenterF(R);
     TGPRectF Bounds = PathBounds(&Path);
@@ -111,10 +110,9 @@ void TSchriftInfo::PaintText(TMyGraphics* Graphics, const QString& Text, const T
     PaintAfterBackground(Graphics, &Chars, &Path, Bounds, FontInfo, FldAngle, T, TextColor);
 }
 
-void TSchriftInfo::PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths,
-                                   const TGPGraphicsPath* TextPath, const TGPRectF& FldRect, const TGPRectF& TxtRect,
-                                   float FontSize, float FldAngle, float T, const TGPPointF& TxtRotCenter,
-                                   bool ExcludeText) const
+void TSchriftInfo::PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* CharPaths, const TGPGraphicsPath* TextPath,
+                                   const TGPRectF& FldRect, const TGPRectF& TxtRect, float FontSize, float FldAngle,
+                                   float T, const TGPPointF& TxtRotCenter, bool ExcludeText) const
 {
     if (FTextHG == thOhne)
         return;
@@ -127,8 +125,7 @@ void TSchriftInfo::PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* Char
         if (FldAngle != 0)
             Graphics->RotateTransform(-FldAngle);
         Graphics->RotateDeg(TxtRotCenter, -T);
-        CharPaths->DrawGlowChars(Graphics, TxtRect, FFarbeHGGluehen,
-                                                                FontSize * FRelSizeHGGluehen, 0);
+        CharPaths->DrawGlowChars(Graphics, TxtRect, FFarbeHGGluehen, FontSize * FRelSizeHGGluehen, 0);
         break;
     case thOversized:
         FillAndStrokePath(Graphics, TextPath, FFarbeHGOversized, FontSize * FRelSizeHGOversized, true, false);
@@ -153,8 +150,7 @@ void TSchriftInfo::PaintBackground(TMyGraphics* Graphics, TGPTextCharPaths* Char
                                 FontSize * FRelSizeHGPolygonY, FontSize * FSmoothHGPolygon, FTextHGForm, Param);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -192,11 +188,8 @@ void TSchriftInfo::PaintEffect(TMyGraphics* Graphics, const TGPGraphicsPath* Tex
     case teExtruiert:
         FillPathExtruded(Graphics, TextPath, FFarbeExtrude, FBreiteExtrude, FWeicherEffekt, FEffektRichtung);
         break;
-    case teGluehen:
-        DrawPathHalo(Graphics, TextPath, FFarbeGluehen, FBreiteGluehen);
-        break;
-    default:
-        break;
+    case teGluehen: DrawPathHalo(Graphics, TextPath, FFarbeGluehen, FBreiteGluehen); break;
+    default: break;
     }
 }
 
@@ -204,9 +197,7 @@ void TSchriftInfo::PaintFill(TMyGraphics* Graphics, const TGPRectF& TextBounds, 
                              TGPTextCharPaths* CharPaths, ARGB Color, float FldAngle, float T) const
 {
     switch (FTextFuellung) {
-    case tfSchriftFarbe:
-        FillSolid(Graphics, TextPath, Color);
-        break;
+    case tfSchriftFarbe: FillSolid(Graphics, TextPath, Color); break;
     case tfFuellung:
         switch (FTextRotFuellung) {
         case trfKeine: FillTextPath(Graphics, TextBounds, TextPath, 0); break;
@@ -222,8 +213,7 @@ void TSchriftInfo::PaintFill(TMyGraphics* Graphics, const TGPRectF& TextBounds, 
         else
             CharPaths->FillMultiColors(Graphics, TextPath, FMehrfarben, FMFFuellOsz);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -272,14 +262,9 @@ void TSchriftInfo::PaintTextOutline(TMyGraphics* Graphics, const TGPGraphicsPath
         DrawOutlinedPath(Graphics, TextPath, FFarbeUL1, FFarbeUL2, FBreiteUL1, FBreiteUL2, FULRounded);
         break;
     }
-    case toGlowing:
-        DrawPathGlow(Graphics, TextPath, FFarbeGL1, FFarbeGL2, FBreiteGL1, FBreiteGL2, FULRounded);
-        break;
-    case toMultiColor:
-        PaintMultiColorOutline(Graphics, TextPath);
-        break;
-    default:
-        break;
+    case toGlowing: DrawPathGlow(Graphics, TextPath, FFarbeGL1, FFarbeGL2, FBreiteGL1, FBreiteGL2, FULRounded); break;
+    case toMultiColor: PaintMultiColorOutline(Graphics, TextPath); break;
+    default: break;
     }
 }
 

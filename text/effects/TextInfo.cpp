@@ -17,16 +17,12 @@ TPointFDynArray DefaultPoints(TTextPfadTyp Typ)
 {
     switch (Typ) {
     case tptKurve:
-    case tptBezier3:
-        return {{0, 0.5f}, {0.5f, 0.2f}, {1, 0.5f}};
-    case tptBezier4:
-        return {{0, 0.5f}, {0.25f, 0.2f}, {0.75f, 0.8f}, {1, 0.5f}};
-    case tptBezier5:
-        return {{0, 0.5f}, {0.25f, 0.2f}, {0.5f, 0.5f}, {0.75f, 0.8f}, {1, 0.5f}};
+    case tptBezier3: return {{0, 0.5f}, {0.5f, 0.2f}, {1, 0.5f}};
+    case tptBezier4: return {{0, 0.5f}, {0.25f, 0.2f}, {0.75f, 0.8f}, {1, 0.5f}};
+    case tptBezier5: return {{0, 0.5f}, {0.25f, 0.2f}, {0.5f, 0.5f}, {0.75f, 0.8f}, {1, 0.5f}};
     case tptBezier7:
         return {{0, 0.5f}, {0.17f, 0.2f}, {0.33f, 0.8f}, {0.5f, 0.5f}, {0.67f, 0.2f}, {0.83f, 0.8f}, {1, 0.5f}};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -99,8 +95,7 @@ TTextInfo::TTextInfo()
     : FLFExChars(DefaultLFExChars), FCurvePts(DefaultPoints(tptKurve)), FBezier3Pts(DefaultPoints(tptBezier3)),
       FBezier4Pts(DefaultPoints(tptBezier4)), FBezier5Pts(DefaultPoints(tptBezier5)),
       FBezier7Pts(DefaultPoints(tptBezier7)), FStringFormat(std::make_unique<TGPStringFormat>(0, 0))
-{
-}
+{}
 
 TTextInfo::TTextInfo(const TTextInfo* Source) : TTextInfo() { Assign(Source); }
 
@@ -209,10 +204,8 @@ QString TTextInfo::UseLFExChars() const
     case trNachUnten:
     case trNachOben:
     case trGedreht:
-    case trFormFuellung:
-        return FLFExChars;
-    default:
-        return {};
+    case trFormFuellung: return FLFExChars;
+    default: return {};
     }
 }
 

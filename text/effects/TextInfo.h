@@ -221,4 +221,3 @@ public:
     // True when a point moved; the caller repaints then.
     bool PointMove(TTextInfo* TextInfo, const TGPPointF& P);
 };
-

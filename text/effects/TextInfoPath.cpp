@@ -42,20 +42,12 @@ std::unique_ptr<TGPGraphicsPath> ArcPath(TTextPfadTyp Typ, const TGPRectF& R, fl
     float Y;
     switch (Typ) {
     case tptEllipseObenO:
-    case tptKreisObenO:
-        Y = H * 1.8f > Offset ? R.Y + Offset : R.Y + H * 0.25f;
-        break;
+    case tptKreisObenO: Y = H * 1.8f > Offset ? R.Y + Offset : R.Y + H * 0.25f; break;
     case tptEllipseUntenO:
-    case tptKreisUntenO:
-        Y = H * 1.8f > Offset ? R.Y - Offset : R.Y - H * 0.25f;
-        break;
+    case tptKreisUntenO: Y = H * 1.8f > Offset ? R.Y - Offset : R.Y - H * 0.25f; break;
     case tptEllipseObenU:
-    case tptKreisObenU:
-        Y = R.Y + H / 2;
-        break;
-    default:
-        Y = R.Y - H / 2;
-        break;
+    case tptKreisObenU: Y = R.Y + H / 2; break;
+    default: Y = R.Y - H / 2; break;
     }
     TGPRectF Box(X, Y, W, H);
     if (Typ == tptKreisObenO || Typ == tptKreisUntenO || Typ == tptKreisObenU || Typ == tptKreisUntenU) {
@@ -97,8 +89,7 @@ bool Hits(const TGPPointF& P, const TGPPointF& Mouse, float Size)
 std::unique_ptr<TGPGraphicsPath> TTextInfo::CreatePath(const TGPRectF& TxtRect, float Offset) const
 {
     switch (FTextPfadTyp) {
-    case tptKurve:
-        return CurvePath(FCurvePts, TxtRect);
+    case tptKurve: return CurvePath(FCurvePts, TxtRect);
     case tptBezier3: {
         const std::vector<TGPPointF> P = ToAbs(FBezier3Pts, TxtRect);
         auto Path = std::make_unique<TGPGraphicsPath>();
@@ -131,8 +122,7 @@ std::unique_ptr<TGPGraphicsPath> TTextInfo::CreatePath(const TGPRectF& TxtRect, 
     case tptEllipseObenU:
     case tptEllipseUntenU:
     case tptKreisObenU:
-    case tptKreisUntenU:
-        return ArcPath(FTextPfadTyp, TxtRect, Offset);
+    case tptKreisUntenU: return ArcPath(FTextPfadTyp, TxtRect, Offset);
     }
     return nullptr;
 }
@@ -153,20 +143,11 @@ void TTextInfo::DrawPath(TMyGraphics* Graphics, const TGPRectF& TxtRect, float S
     const size_t N = P.size();
     auto Line = [&](size_t A, size_t B) { Graphics->DrawLine(&LinePen, P[A], P[B]); };
     switch (FTextPfadTyp) {
-    case tptBezier3:
-        Line(0, 1), Line(1, 2);
-        break;
-    case tptBezier4:
-        Line(0, 1), Line(2, 3);
-        break;
-    case tptBezier5:
-        Line(0, 1), Line(1, 2), Line(2, 3), Line(3, 4);
-        break;
-    case tptBezier7:
-        Line(0, 1), Line(2, 3), Line(3, 4), Line(5, 6);
-        break;
-    default:
-        break;
+    case tptBezier3: Line(0, 1), Line(1, 2); break;
+    case tptBezier4: Line(0, 1), Line(2, 3); break;
+    case tptBezier5: Line(0, 1), Line(1, 2), Line(2, 3), Line(3, 4); break;
+    case tptBezier7: Line(0, 1), Line(2, 3), Line(3, 4), Line(5, 6); break;
+    default: break;
     }
     FillEndHandle(Graphics, &Black, P[0], Size);
     FillEndHandle(Graphics, &Black, P[N - 1], Size);
@@ -236,8 +217,9 @@ int32_t TTextInfo::PointAdd(const TGPPointF& MousePos, const TGPRectF& TxtRect)
         }
     }
     if (Result > 0)
-        FCurvePts.insert(FCurvePts.begin() + Result, TGPPointF(ToRel(MousePos.X, TxtRect.X, TxtRect.Width),
-                                                               ToRel(MousePos.Y, TxtRect.Y, TxtRect.Height)));
+        FCurvePts.insert(
+            FCurvePts.begin() + Result,
+            TGPPointF(ToRel(MousePos.X, TxtRect.X, TxtRect.Width), ToRel(MousePos.Y, TxtRect.Y, TxtRect.Height)));
     return Result;
 }
 
@@ -281,4 +263,3 @@ bool TTextPathEditState::PointMove(TTextInfo* TextInfo, const TGPPointF& P)
     TextInfo->PointMove(P, FTextRect, FAktCtrlPoint);
     return true;
 }
-

@@ -450,15 +450,9 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
         H += D - E;
     float DY;
     switch (VertAlignment) {
-    case StringAlignmentCenter:
-        DY = OutRect.Y - TextBounds.Y / 2 + (OutRect.Height - H) / 2;
-        break;
-    case StringAlignmentFar:
-        DY = OutRect.Y - TextBounds.Y + (OutRect.Height - H - E);
-        break;
-    default:
-        DY = OutRect.Y;
-        break;
+    case StringAlignmentCenter: DY = OutRect.Y - TextBounds.Y / 2 + (OutRect.Height - H) / 2; break;
+    case StringAlignmentFar: DY = OutRect.Y - TextBounds.Y + (OutRect.Height - H - E); break;
+    default: DY = OutRect.Y; break;
     }
     const TGPMatrix M(1, 0, 0, 1, OutRect.X, DY);
     Local.Transform(&M);
@@ -472,6 +466,6 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
                                    TBTJustification Justification, StringAlignment VertAlignment, float LineHeight)
 {
     TGPRectF Bounds;
-    return GetBlockText(PathOutput, Text, OutRect, Justification, VertAlignment, false, false, false, QString(),
-                        Bounds, LineHeight);
+    return GetBlockText(PathOutput, Text, OutRect, Justification, VertAlignment, false, false, false, QString(), Bounds,
+                        LineHeight);
 }

@@ -146,9 +146,8 @@ public:
     // is the line pitch, TextBounds the bounds of what was added. Returns the text position where
     // layout stopped (after the line-feed exchange); the text length when all was laid out.
     int32_t GetBlockText(TGPGraphicsPath* PathOutput, const QString& Text, const TGPRectF& OutRect,
-                         TBTJustification Justification, StringAlignment VertAlignment, bool AddDescent,
-                         bool DoScale, bool TextFill, const QString& LFExChars, TGPRectF& TextBounds,
-                         float& LineHeight);
+                         TBTJustification Justification, StringAlignment VertAlignment, bool AddDescent, bool DoScale,
+                         bool TextFill, const QString& LFExChars, TGPRectF& TextBounds, float& LineHeight);
     int32_t GetBlockText(TGPGraphicsPath* PathOutput, const QString& Text, const TGPRectF& OutRect,
                          TBTJustification Justification, StringAlignment VertAlignment, float LineHeight);
 
@@ -160,8 +159,8 @@ public:
 
 protected:
     // One line per strip; the text position where layout stopped.
-    int32_t LayoutStrips(QString Text, const TBTStrips& Strips, bool DoScale, bool TextFill,
-                         const QString& LFExChars, TGPGraphicsPath* PathOutput);
+    int32_t LayoutStrips(QString Text, const TBTStrips& Strips, bool DoScale, bool TextFill, const QString& LFExChars,
+                         TGPGraphicsPath* PathOutput);
 
 private:
     struct TLine;

@@ -131,12 +131,10 @@ Status AddOutlineRecords(const uint8_t* Buf, size_t Size, const TGPPointF& Offse
 
 // ---------------------------------------------------------------- glyph data and cache
 
-TGlyphData::TGlyphData(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox,
-                       const TGPPointF& CellInc)
+TGlyphData::TGlyphData(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox, const TGPPointF& CellInc)
     : FGlyph(Glyph), FPath(std::make_unique<TGPGraphicsPath>(Path ? *Path : TGPGraphicsPath(FillModeWinding))),
       FBlackBox(BlackBox), FCellInc(CellInc)
-{
-}
+{}
 
 TGlyphData::~TGlyphData() = default;
 
@@ -181,8 +179,7 @@ int32_t TETKernings::GetAmount(char16_t Char1, char16_t Char2) const
 
 TGPGraphicsText::TGPGraphicsText()
     : FKerningPairs(std::make_unique<TETKernings>()), FGlyphCache(std::make_unique<TGPGlyphCache>())
-{
-}
+{}
 
 TGPGraphicsText::~TGPGraphicsText()
 {

@@ -45,7 +45,7 @@ void EdgePart(QPainter& Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight,
     Rect = TRect(Rect.Left + ((Flags & BF_LEFT) ? 1 : 0), Rect.Top + ((Flags & BF_TOP) ? 1 : 0),
                  Rect.Right - ((Flags & BF_RIGHT) ? 1 : 0), Rect.Bottom - ((Flags & BF_BOTTOM) ? 1 : 0));
 }
-}  // namespace
+} // namespace
 
 void DrawEdge(QPainter& Canvas, TRect& Rect, uint32_t Edge, uint32_t Flags)
 {

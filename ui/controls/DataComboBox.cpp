@@ -65,7 +65,7 @@ int32_t IndexOfData(int32_t Count, TDataAt DataAt, intptr_t P, intptr_t NoData)
                 return i;
     return -1;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TMyComboBoxStrings
 
@@ -117,7 +117,6 @@ void TMyComboBoxStrings::Delete(int Index)
 }
 
 // ---------------------------------------------------------------- TMyComboBox
-
 
 TMyComboBox::TMyComboBox(QWidget* AOwner) : TWinControlBase<QComboBox>(AOwner), FItems(this)
 {
@@ -261,7 +260,8 @@ intptr_t TDataComboBox::SelectedData() const { return currentIndex() < 0 ? FNoDa
 
 void TDataComboBox::SelectByData(intptr_t P)
 {
-    const int32_t found = IndexOfData(count(), [this](int32_t I) { return Data(I); }, P, FNoData);
+    const int32_t found = IndexOfData(
+        count(), [this](int32_t I) { return Data(I); }, P, FNoData);
     setCurrentIndex(found);
     update();
 }
@@ -273,7 +273,7 @@ int32_t TDataComboBox::SelectedValue() const
     const intptr_t data = SelectedData();
     if (data != 0)
         return OnGetValue(const_cast<TDataComboBox*>(this), data);
-    return 0;  // neither a selection nor NoData: the handler is not asked
+    return 0; // neither a selection nor NoData: the handler is not asked
 }
 
 void TDataComboBox::SelectByValue(int32_t V)
@@ -312,7 +312,6 @@ void TDataComboBox::DeleteItem(intptr_t Item)
 }
 
 // ---------------------------------------------------------------- TMyListBox
-
 
 TMyListBox::TMyListBox(QWidget* AOwner) : TWinControlBase<QListWidget>(AOwner)
 {
@@ -379,7 +378,8 @@ intptr_t TMyListBox::SelectedData() const { return currentRow() < 0 ? FNoData : 
 
 void TMyListBox::SelectByData(intptr_t P)
 {
-    const int32_t found = IndexOfData(count(), [this](int32_t I) { return Data(I); }, P, FNoData);
+    const int32_t found = IndexOfData(
+        count(), [this](int32_t I) { return Data(I); }, P, FNoData);
     SetItemIndex(found);
     if (found >= 0 && MultiSelect())
         SetSelected(found, true);

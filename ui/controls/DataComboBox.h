@@ -20,7 +20,13 @@
 
 class QPainter;
 
-enum TOwnerDrawStateFlag { odSelected = 0x1, odDisabled = 0x4, odFocused = 0x10, odHotLight = 0x40, odComboBoxEdit = 0x1000 };
+enum TOwnerDrawStateFlag {
+    odSelected = 0x1,
+    odDisabled = 0x4,
+    odFocused = 0x10,
+    odHotLight = 0x40,
+    odComboBoxEdit = 0x1000
+};
 Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOwnerDrawState)
 

@@ -15,7 +15,7 @@ QString TExtDialog::FormatInfo(const QVariantList& Args) const
 
 int32_t TExtDialog::ExecuteParams(const QVariantList& Args)
 {
-    const QString Text = FormatInfo(Args);  // a mismatch raises before anything is shown
+    const QString Text = FormatInfo(Args); // a mismatch raises before anything is shown
     QMessageBox Box(QMessageBox::NoIcon, Title, QString(Text).replace(u'\r', u'\n'), QMessageBox::Ok, FOwner);
     Box.exec();
     return 1;
@@ -25,6 +25,7 @@ namespace {
 
 // The program globals below show their messages through this hook, set as the library loads.
 const bool DialogHookSet =
-    (SetDialogParamsHook([](TExtDialog* Dialog, const QVariantList& Args) { return Dialog->ExecuteParams(Args); }), true);
+    (SetDialogParamsHook([](TExtDialog* Dialog, const QVariantList& Args) { return Dialog->ExecuteParams(Args); }),
+     true);
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ public:
     explicit TExtDialog(QWidget* Owner = nullptr) : FOwner(Owner) {}
 
     QString Title;
-    QStringList Info;  // the message lines; their joined text is the format pattern
+    QStringList Info; // the message lines; their joined text is the format pattern
 
     // The text ExecuteParams shows; raises EConvertError when the placeholders do not fit Args.
     QString FormatInfo(const QVariantList& Args) const;

@@ -43,7 +43,7 @@ protected:
         if (L.FInfinite) {
             if (L.FPosS == L.FPosE)
                 return;
-            if (L.FPosE < L.FPosS) {  // the segment has wrapped: head at the start, tail at the end
+            if (L.FPosE < L.FPosS) { // the segment has wrapped: head at the start, tail at the end
                 Span(0, L.FPosE);
                 Span(L.FPosS, L.FMaxLen);
             } else {
@@ -269,4 +269,4 @@ namespace {
 // The settings below (copying folders) step the shared line through their hook, set as the library loads.
 const bool ProgressHookSet = (SetProgressStepHook([] { GlobalProgressLine()->OneStep(); }), true);
 
-}  // namespace
+} // namespace

@@ -28,8 +28,7 @@ std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
 
 void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
 {
-    const QString name =
-        Platform.outputFormat() == QPrinter::PdfFormat ? PdfPrinterName : Platform.printerName();
+    const QString name = Platform.outputFormat() == QPrinter::PdfFormat ? PdfPrinterName : Platform.printerName();
     TDevMode settings = Shared->DevMode() ? *Shared->DevMode() : TDevMode();
     PullDevMode(Platform, QPrinterInfo::printerInfo(name), settings);
     if (name != Shared->PrinterName())

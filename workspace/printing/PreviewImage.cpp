@@ -23,10 +23,7 @@ QHash<QString, TLoaderEntry>& Loaders()
     return loaders;
 }
 
-[[noreturn]] void Invalid(const char* Message)
-{
-    throw EInvalidGraphic(QString::fromUtf8(Message));
-}
+[[noreturn]] void Invalid(const char* Message) { throw EInvalidGraphic(QString::fromUtf8(Message)); }
 
 } // namespace
 
@@ -74,18 +71,16 @@ void TPreviewImage::LoadFromFile(const QString& FileName)
 
 void RegisterPreviewImage()
 {
-    Loaders().insert(QStringLiteral("tgl"), {[](const QString& FileName) {
-                                                 TPreviewImage preview;
-                                                 preview.LoadFromFile(FileName);
-                                                 return preview.Bitmap();
-                                             },
-                                             QStringLiteral("Kalto's Tagora")});
+    Loaders().insert(QStringLiteral("tgl"),
+                     {[](const QString& FileName) {
+                          TPreviewImage preview;
+                          preview.LoadFromFile(FileName);
+                          return preview.Bitmap();
+                      },
+                      QStringLiteral("Kalto's Tagora")});
 }
 
-void UnregisterPreviewImage()
-{
-    Loaders().remove(QStringLiteral("tgl"));
-}
+void UnregisterPreviewImage() { Loaders().remove(QStringLiteral("tgl")); }
 
 TThumbnailLoader ThumbnailLoader(const QString& Extension, QString* Description)
 {

@@ -112,9 +112,9 @@ TEST_F(ProgramLayout, PagesFollowTheSheetAndItsOrientation)
         int Orientation;
     };
     const TCase cases[] = {
-        {bfDIN_A4, ba_Hoch, false, false, poPortrait},  {bfDIN_A4, ba_Hoch, true, true, poLandscape},
-        {bfDIN_A4, ba_Quer, false, true, poLandscape},  {bfDIN_A4, ba_Quer, true, false, poPortrait},
-        {bfEndlos, ba_Quer, false, true, poPortrait},   {bfEndlos, ba_Quer, true, false, poLandscape},
+        {bfDIN_A4, ba_Hoch, false, false, poPortrait}, {bfDIN_A4, ba_Hoch, true, true, poLandscape},
+        {bfDIN_A4, ba_Quer, false, true, poLandscape}, {bfDIN_A4, ba_Quer, true, false, poPortrait},
+        {bfEndlos, ba_Quer, false, true, poPortrait},  {bfEndlos, ba_Quer, true, false, poLandscape},
     };
     for (const TCase& c : cases) {
         eins.SetBlattFormat(c.Format);

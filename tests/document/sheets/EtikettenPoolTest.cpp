@@ -170,8 +170,9 @@ TEST_F(SheetFiles, LoadOrderVersionsAndSheetsInBothFiles)
     {
         TEtikettenPool pool(Dateien);
         EXPECT_FALSE(pool.Load());
-        EXPECT_EQ(pool.LastError(), "Datei hat eine Versions-Nummer von 5,\rdieses Programm kann aber nur Datei bis "
-                                    "zur Version 4 verarbeiten.");
+        EXPECT_EQ(pool.LastError(),
+                  "Datei hat eine Versions-Nummer von 5,\rdieses Programm kann aber nur Datei bis "
+                  "zur Version 4 verarbeiten.");
         EXPECT_EQ(pool.Count(), 0);
     }
     WriteAll(Dateien.Std, Written([](TWriter& w) { w.WriteString("@@TGX@@"); }));
@@ -313,8 +314,9 @@ TEST_F(SheetFiles, Favourites)
     WriteAll(Dateien.Fav, rev2);
     TFavoritenPool neuer(&pool, Dateien.Fav);
     EXPECT_FALSE(neuer.Load());
-    EXPECT_EQ(neuer.LastError(), "Datei hat eine Versions-Nummer von 2,\rdieses Programm kann aber nur Datei bis zur "
-                                 "Version 4 verarbeiten.");
+    EXPECT_EQ(neuer.LastError(),
+              "Datei hat eine Versions-Nummer von 2,\rdieses Programm kann aber nur Datei bis zur "
+              "Version 4 verarbeiten.");
     neuer.AddBlatt(new TFavoritenBlatt(&neuer, "Neu", pool.Blatt(0)));
     EXPECT_EQ(ReadAll(Dateien.Fav + ".bak"), rev2);
     // A file too short for its header is a read error.

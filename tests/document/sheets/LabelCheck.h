@@ -20,21 +20,15 @@ namespace labelcheck {
 
 inline const ARGB Colours[3] = {0xFF000000u, 0xFF0000FFu, 0xFFFF0000u};
 
-inline int ColourOf(int32_t Spalte, int32_t Reihe)
-{
-    return (Spalte + 2 * Reihe) % 3;
-}
+inline int ColourOf(int32_t Spalte, int32_t Reihe) { return (Spalte + 2 * Reihe) % 3; }
 
 inline bool IsColour(QRgb P, int Colour)
 {
     const int r = qRed(P), g = qGreen(P), b = qBlue(P);
     switch (Colour) {
-    case 0:
-        return r < 90 && g < 90 && b < 90;
-    case 1:
-        return b > 165 && r < 90 && g < 90;
-    default:
-        return r > 165 && g < 90 && b < 90;
+    case 0: return r < 90 && g < 90 && b < 90;
+    case 1: return b > 165 && r < 90 && g < 90;
+    default: return r > 165 && g < 90 && b < 90;
     }
 }
 
@@ -88,9 +82,9 @@ inline QStringList CheckLabels(const QImage& Page, const TEtikettenBlatt& Blatt,
             return (DX + DY > 0 ? edge + 1 : edge) / Scale;
         };
         const QString name = QStringLiteral("label %1/%2").arg(C).arg(R);
-        const double found[4] = {walk(Rect.X + Rect.Width * 0.1, cy, -1, 0), walk(Rect.GetRight() - Rect.Width * 0.1, cy, 1, 0),
-                                 walk(cx, Rect.Y + Rect.Height * 0.1, 0, -1),
-                                 walk(cx, Rect.GetBottom() - Rect.Height * 0.1, 0, 1)};
+        const double found[4] = {
+            walk(Rect.X + Rect.Width * 0.1, cy, -1, 0), walk(Rect.GetRight() - Rect.Width * 0.1, cy, 1, 0),
+            walk(cx, Rect.Y + Rect.Height * 0.1, 0, -1), walk(cx, Rect.GetBottom() - Rect.Height * 0.1, 0, 1)};
         const double wanted[4] = {Rect.X, Rect.GetRight(), Rect.Y, Rect.GetBottom()};
         const char* edges[4] = {"left", "right", "top", "bottom"};
         for (int i = 0; i < 4; ++i)
@@ -108,8 +102,9 @@ inline QStringList CheckLabels(const QImage& Page, const TEtikettenBlatt& Blatt,
 inline QImage RenderPdf(const QString& Pdf, const QString& Base)
 {
     QProcess proc;
-    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), Pdf, Base});
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"), QStringLiteral("-singlefile"), Pdf,
+                Base});
     if (!proc.waitForFinished(120000) || proc.exitCode() != 0)
         return {};
     return QImage(Base + QStringLiteral(".png"));

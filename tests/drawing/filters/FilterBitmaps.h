@@ -43,4 +43,4 @@ inline void ExpectFramed(TGPBitmap* B, int F, ARGB Inside)
         }
 }
 
-}  // namespace FilterBitmaps
+} // namespace FilterBitmaps

@@ -27,7 +27,7 @@ bool Same(TGPBitmap* A, TGPBitmap* B)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GPBmpStuff, PointEffectsGiveTheExpectedChannels)
 {
@@ -46,13 +46,18 @@ TEST(GPBmpStuff, PointEffectsGiveTheExpectedChannels)
         {"invert", 0xFF102030, BmpInvert, 0xFFEFDFCF},
         {"sepia saturates at white", 0xFFFFFFFF, [](TGPBitmap* B) { BmpSepia(B, 127, false); }, 0xFFFFFFFF},
         {"sepia mono", 0xFF000000, [](TGPBitmap* B) { BmpSepia(B, 10, true); }, 0xFF140A00},
-        {"noise range 1", 0xFF123456, [](TGPBitmap* B) { BmpNoiseMono(B, 1); BmpNoiseColor(B, 0); }, 0xFF123456},
+        {"noise range 1", 0xFF123456,
+         [](TGPBitmap* B) {
+             BmpNoiseMono(B, 1);
+             BmpNoiseColor(B, 0);
+         },
+         0xFF123456},
         {"bitonal white not above 3x255", 0xFFFFFFFF,
          [](TGPBitmap* B) { BmpBitonal(B, 0xFF010203, 0xFFFDFEFF, 255, false); }, 0xFF010203},
         {"bitonal white above 3x254", 0xFFFFFFFF,
          [](TGPBitmap* B) { BmpBitonal(B, 0xFF010203, 0xFFFDFEFF, 254, false); }, 0xFFFDFEFF},
-        {"bitonal leaves transparent", 0x00FFFFFF,
-         [](TGPBitmap* B) { BmpBitonal(B, 0xFF010203, 0xFFFDFEFF, 0, true); }, 0x00FFFFFF},
+        {"bitonal leaves transparent", 0x00FFFFFF, [](TGPBitmap* B) { BmpBitonal(B, 0xFF010203, 0xFFFDFEFF, 0, true); },
+         0x00FFFFFF},
         {"substitution, tolerance 0", 0xFF646464,
          [](TGPBitmap* B) { BmpColorSubstitution(B, 0xFF646464, 0xFFC83200, 0); }, 0xFF646464},
         {"substitution mirrors around target", 0xFF676264,
@@ -78,7 +83,7 @@ TEST(GPBmpStuff, PointEffectsGiveTheExpectedChannels)
 TEST(GPBmpStuff, GeneratorIsTheSharedLinearCongruence)
 {
     RandSeed = 0;
-    EXPECT_EQ(Random(100), 0);  // state 1
+    EXPECT_EQ(Random(100), 0); // state 1
     EXPECT_EQ(RandSeed, 1u);
     RandSeed = 0xFFFFFFFFu;
     const uint32_t Next = 0xFFFFFFFFu * 134775813u + 1u;
@@ -101,7 +106,7 @@ TEST(GPBmpStuff, RippleToothAndTriMoveColumnsDown)
 {
     auto Rows = [](int, int Y) { return 0xFF000000u | uint32_t(Y * 40); };
     auto T = Made(4, 5, Rows);
-    BmpRippleTooth(T.get(), 2);  // offsets 0, 1, 2, 0
+    BmpRippleTooth(T.get(), 2); // offsets 0, 1, 2, 0
     for (int Y = 0; Y < 5; ++Y)
         EXPECT_EQ(Px(T.get(), 0, Y), Rows(0, Y));
     EXPECT_EQ(Px(T.get(), 1, 3), Rows(0, 2));
@@ -111,7 +116,7 @@ TEST(GPBmpStuff, RippleToothAndTriMoveColumnsDown)
     EXPECT_EQ(Px(T.get(), 3, 3), Rows(0, 3));
 
     auto R = Made(5, 5, Rows);
-    BmpRippleTri(R.get(), 2);  // offsets 0, 1, 2, 1, 0
+    BmpRippleTri(R.get(), 2); // offsets 0, 1, 2, 1, 0
     EXPECT_EQ(Px(R.get(), 3, 1), Rows(0, 0));
     EXPECT_EQ(Px(R.get(), 2, 2), Rows(0, 0));
     EXPECT_EQ(Px(R.get(), 4, 1), Rows(0, 1));
@@ -130,7 +135,7 @@ TEST(GPBmpStuff, SplitBlurAndGaussianBlur)
     auto Pattern = [](int X, int Y) { return 0xFF000000u | uint32_t((X * 37 + Y * 91) % 256) << 8; };
     auto A = Made(8, 6, Pattern);
     auto Ref = Made(8, 6, Pattern);
-    BmpSplitBlur(A.get(), 8);  // distance of at least the width
+    BmpSplitBlur(A.get(), 8); // distance of at least the width
     BmpGaussianBlur(A.get(), -1);
     EXPECT_TRUE(Same(A.get(), Ref.get()));
 
@@ -145,7 +150,7 @@ TEST(GPBmpStuff, SplitBlurAndGaussianBlur)
     BmpSplitBlur(Two.get(), 1);
     EXPECT_EQ(Px(Two.get(), 0, 0), 0xFF00003Fu);
     EXPECT_EQ(Px(Two.get(), 0, 1), 0xFF000053u);
-    EXPECT_EQ(Px(Two.get(), 2, 1), 0xFF000000u);  // the last column keeps its value
+    EXPECT_EQ(Px(Two.get(), 2, 1), 0xFF000000u); // the last column keeps its value
 }
 
 TEST(GPBmpStuff, ClearAlphaRectStaysInsideTheBitmap)
@@ -163,8 +168,8 @@ TEST(GPBmpStuff, SharedKernelsAreSquareAndSeparate)
 {
     for (const TDyn2DArray* K : {&KernelGaussian3x3, &KernelGaussian5x5, &KernelGaussian5x5B, &KernelGaussian7x7,
                                  &KernelKirschNorth, &KernelKirschWest, &KernelLaplacian3x3, &KernelLaplacian5x5,
-                                 &KernelMean3x3, &KernelMean5x5, &KernelLowPass3x3, &KernelLowPass5x5,
-                                 &KernelPrewittX, &KernelPrewittY, &KernelSharpen3x3, &KernelSobelX, &KernelSobelY})
+                                 &KernelMean3x3, &KernelMean5x5, &KernelLowPass3x3, &KernelLowPass5x5, &KernelPrewittX,
+                                 &KernelPrewittY, &KernelSharpen3x3, &KernelSobelX, &KernelSobelY})
         for (const TDynArray& Row : *K)
             EXPECT_EQ(Row.size(), K->size());
     auto Sum = [](const TDyn2DArray& K) {
@@ -202,7 +207,9 @@ TEST(GPBmpStuff, SmoothAndRankFilter)
     TGPBitmap* Raw = Src.get();
     EXPECT_EQ(BmpSmooth(std::move(Src), sftNone).get(), Raw);
 
-    auto Pattern = [](int X, int Y) { return uint32_t(0x10000 * X + Y) | (X == 1 && Y == 1 ? 0x80000000u : 0xFF000000u); };
+    auto Pattern = [](int X, int Y) {
+        return uint32_t(0x10000 * X + Y) | (X == 1 && Y == 1 ? 0x80000000u : 0xFF000000u);
+    };
     auto Copy = BmpRankFilter(Made(3, 3, Pattern), 1);
     for (int Y = 0; Y < 3; ++Y)
         for (int X = 0; X < 3; ++X)
@@ -215,7 +222,9 @@ TEST(GPBmpStuff, SmoothAndRankFilter)
 
 TEST(GPBmpStuff, BoxBlurMatchesTheSequenceWindow)
 {
-    auto Pattern = [](int X, int Y) { return 0xFF000000u | uint32_t((X * 53 + Y * 29) % 256) << 16 | uint32_t(X * 7 + Y); };
+    auto Pattern = [](int X, int Y) {
+        return 0xFF000000u | uint32_t((X * 53 + Y * 29) % 256) << 16 | uint32_t(X * 7 + Y);
+    };
     const int W = 7, H = 5;
     for (int Size : {1, 2, 3, 4, 5, 9, 15}) {
         auto Out = BmpBoxBlur(Made(W, H, Pattern), Size);
@@ -237,16 +246,16 @@ TEST(GPBmpStuff, BoxBlurMatchesTheSequenceWindow)
         }
     }
     auto Uniform = BmpBoxBlur(Filled(4, 4, 0xFF646464), 2);
-    EXPECT_EQ(Px(Uniform.get(), 0, 0), 0xFFE1E1E1u);  // nine samples of 100 times a quarter
+    EXPECT_EQ(Px(Uniform.get(), 0, 0), 0xFFE1E1E1u); // nine samples of 100 times a quarter
 }
 
 TEST(GPBmpStuff, DilateErodeAndColorAverage)
 {
     auto Checker = [](int X, int Y) { return (X + Y) % 2 ? 0xFF102030u : 0xFF405060u; };
     auto E = BmpDilateErode(Made(5, 5, Checker), 3, true, true, false, false);
-    EXPECT_EQ(Px(E.get(), 2, 2), 0xFF405030u);  // only blue takes the window minimum
+    EXPECT_EQ(Px(E.get(), 2, 2), 0xFF405030u); // only blue takes the window minimum
     auto D = BmpDilateErode(Made(5, 5, Checker), 3, false, false, false, true);
-    EXPECT_EQ(Px(D.get(), 1, 2), 0xFF402030u);  // red takes the maximum, green and blue stay
+    EXPECT_EQ(Px(D.get(), 1, 2), 0xFF402030u); // red takes the maximum, green and blue stay
     EXPECT_EQ(Px(D.get(), 0, 0), 0u);
 
     ExpectFramed(BmpColorAverage(Filled(5, 5, 0xFF0A141E), 3, true, true, true, cstNone).get(), 1, 0xFF0A141E);
@@ -276,7 +285,7 @@ TEST(GPBmpStuff, EdgeMaskMarksDifferencesAtTheThreshold)
     EXPECT_EQ(Px(M.get(), 1, 1), 0xFF000000u);
     auto T = BmpTraceEdges(Split.get(), 255, 0xFF00FF00);
     EXPECT_EQ(Px(T.get(), 2, 1), 0xFF00FF00u);
-    EXPECT_EQ(Px(T.get(), 0, 0), 0xFF000000u);  // a copy of the source outside the edges
+    EXPECT_EQ(Px(T.get(), 0, 0), 0xFF000000u); // a copy of the source outside the edges
 }
 
 TEST(GPBmpStuff, CartoonAndAbstractColors)
@@ -298,7 +307,7 @@ TEST(GPBmpStuff, OilPaintingPicksTheMostFrequentLevel)
     auto Pic = [](int X, int Y) { return 0xFF000000u | uint32_t(X * 10 + Y); };
     for (int Levels : {1, 0, -3}) {
         auto O = BmpOilPaintingCore(Made(3, 3, Pic).get(), Levels, 3);
-        EXPECT_EQ(Px(O.get(), 1, 1), 0xFF00000Bu);  // the window mean of 0..22: 11
+        EXPECT_EQ(Px(O.get(), 1, 1), 0xFF00000Bu); // the window mean of 0..22: 11
     }
     auto Two = [](int X, int) { return X == 0 ? 0xFF000000u : 0xFFFFFFFFu; };
     auto O = BmpOilPaintingCore(Made(3, 3, Two).get(), 2, 3);
@@ -306,7 +315,7 @@ TEST(GPBmpStuff, OilPaintingPicksTheMostFrequentLevel)
     auto Huge = BmpOilPaintingCore(Made(3, 3, Two).get(), INT32_MAX, 3);
     EXPECT_EQ(Px(Huge.get(), 1, 1), 0xFFFFFFFFu);
     auto E = BmpOilPainting(Made(4, 3, Two), true, 2, 3, 255);
-    EXPECT_EQ(Px(E.get(), 1, 1), 0xFF000000u);  // beside the boundary: an edge, painted black
+    EXPECT_EQ(Px(E.get(), 1, 1), 0xFF000000u); // beside the boundary: an edge, painted black
 }
 
 TEST(GPBmpStuff, EdgePatternScaleAndFuzzyBlur)
@@ -318,9 +327,9 @@ TEST(GPBmpStuff, EdgePatternScaleAndFuzzyBlur)
     ExpectFramed(Uniform.get(), 0, 0xFF646464);
     auto Step = [](int X, int) { return X >= 2 ? 0xFFC8C8C8u : 0xFF000000u; };
     auto S = BmpEdgePatternScale(Made(5, 5, Step), 0.5);
-    EXPECT_EQ(Px(S.get(), 2, 2), 0xFF646464u);  // window 011 011 011
-    EXPECT_EQ(Px(S.get(), 3, 2), 0xFFC8C8C8u);  // uniform window: no pattern
-    EXPECT_EQ(Px(S.get(), 4, 2), 0xFF646464u);  // the window continues in the next row: 110 110 110
+    EXPECT_EQ(Px(S.get(), 2, 2), 0xFF646464u); // window 011 011 011
+    EXPECT_EQ(Px(S.get(), 3, 2), 0xFFC8C8C8u); // uniform window: no pattern
+    EXPECT_EQ(Px(S.get(), 4, 2), 0xFF646464u); // the window continues in the next row: 110 110 110
     auto Same1 = BmpEdgePatternScale(Made(5, 5, Step), 1.0);
     EXPECT_TRUE(Same(Same1.get(), Made(5, 5, Step).get()));
     auto F = BmpFuzzyBlur(Filled(5, 5, 0xFF646464), 3, 2.0, 0.5);

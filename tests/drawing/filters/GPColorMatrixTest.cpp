@@ -14,7 +14,7 @@ TEST(GPColorMatrix, AdjustmentsCombine)
         for (int J = 0; J < 5; ++J)
             EXPECT_EQ(M.Matrix().M[I][J], I == J ? 1.0f : 0.0f);
 
-    M.Contrast(2);  // a scaling toward black with a small offset
+    M.Contrast(2); // a scaling toward black with a small offset
     EXPECT_FLOAT_EQ(M.Matrix().M[0][0], 2);
     EXPECT_FLOAT_EQ(M.Matrix().M[4][1], 0.001f);
     EXPECT_NEAR(0.25 * M.Matrix().M[1][1] + M.Matrix().M[4][1], 0.501, 1e-6);
@@ -26,7 +26,7 @@ TEST(GPColorMatrix, AdjustmentsCombine)
 
     M.GrayScale(true);
     M.Coloring(0xFFFF8000);
-    EXPECT_FLOAT_EQ(M.Matrix().M[0][1], 0.3f);  // still grey
+    EXPECT_FLOAT_EQ(M.Matrix().M[0][1], 0.3f); // still grey
     M.GrayScale(false);
     EXPECT_FLOAT_EQ(M.Matrix().M[0][0], 2.55f);
     EXPECT_FLOAT_EQ(M.Matrix().M[1][1], 1.28f);
@@ -41,13 +41,13 @@ TEST(GPColorMatrix, AdjustmentsCombine)
     M.Saturation(0);
     EXPECT_FLOAT_EQ(M.Matrix().M[0][0], 0.3086f);
     EXPECT_FLOAT_EQ(M.Matrix().M[1][2], 0.6094f);
-    M.Brightness(0.5f);  // saturation first, then brightness: the offset row is not scaled
+    M.Brightness(0.5f); // saturation first, then brightness: the offset row is not scaled
     EXPECT_FLOAT_EQ(M.Matrix().M[4][0], 0.5f);
 
     M.Reset();
     EXPECT_FALSE(M.UseSaturation() || M.UseBrightness() || M.UseColor());
     M.Contrast(3);
-    EXPECT_FLOAT_EQ(M.Matrix().M[4][2], 0.001f);  // the contrast offset is back after a reset
+    EXPECT_FLOAT_EQ(M.Matrix().M[4][2], 0.001f); // the contrast offset is back after a reset
 }
 
 TEST(GPColorMatrix, DumpAndBitmaps)
@@ -66,11 +66,10 @@ TEST(GPColorMatrix, DumpAndBitmaps)
     M.GrayScale(true);
     std::unique_ptr<TGPBitmap> Wide(M.CreateBitmap(Src.get(), 250u, 20u, PixelFormat32bppARGB));
     ASSERT_EQ(Wide->GetWidth(), 250u);
-    const ARGB G = Px(Wide.get(), 249, 19);  // reaches the far corner
+    const ARGB G = Px(Wide.get(), 249, 19); // reaches the far corner
     EXPECT_EQ(G >> 24, 0xFFu);
     EXPECT_EQ(G & 0xFF, (G >> 8) & 0xFF);
     std::unique_ptr<TGPBitmap> Part(M.CreateBitmap(Src.get(), TGPRect(10, 2, 30, 5), PixelFormat32bppARGB));
     EXPECT_EQ(Part->GetWidth(), 30u);
     EXPECT_EQ(Part->GetHeight(), 5u);
 }
-

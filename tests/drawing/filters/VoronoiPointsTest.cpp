@@ -17,7 +17,7 @@ TEST(VoronoiPoints, DistanceFormulas)
 TEST(VoronoiPoints, CellsAverageTheirPixelsAndRangesFilterRows)
 {
     TVoronoiPoint P;
-    P.CalculateAverages();  // an empty cell keeps its averages
+    P.CalculateAverages(); // an empty cell keeps its averages
     EXPECT_EQ(P.BlueAverage(), 0);
     for (uint8_t V : {10, 21}) {
         auto* Px = new TPixel;
@@ -38,11 +38,11 @@ TEST(VoronoiPoints, CellsAverageTheirPixelsAndRangesFilterRows)
         Seeds.Add(S);
     }
     TVoronoiPoints Near(false);
-    Near.AddRange(&Seeds, 14, 3);  // rows 8 .. 20
+    Near.AddRange(&Seeds, 14, 3); // rows 8 .. 20
     ASSERT_EQ(Near.Count(), 2);
     EXPECT_EQ(Near.Items(0)->YOffset(), 10);
     EXPECT_EQ(Near.Items(1)->YOffset(), 20);
-    Near.Clear();  // refers only: the seeds stay
+    Near.Clear(); // refers only: the seeds stay
     EXPECT_EQ(Seeds.Items(3)->YOffset(), 30);
 }
 
@@ -56,7 +56,9 @@ TEST(VoronoiPoints, StainedGlass)
     ExpectFramed(U.get(), 0, 0xFF336699);
 
     // The same picture gives the same cells whatever the generator held before.
-    auto Pic = [](int X, int Y) { return 0xFF000000u | uint32_t((X * 31 + Y * 17) % 256) << 8 | uint32_t(X * Y % 256); };
+    auto Pic = [](int X, int Y) {
+        return 0xFF000000u | uint32_t((X * 31 + Y * 17) % 256) << 8 | uint32_t(X * Y % 256);
+    };
     RandSeed = 1;
     auto A = BmpStainedGlass(Made(24, 24, Pic), 5, 2.0, dftEuclidean, false, 0, 0);
     RandSeed = 99999;
@@ -74,4 +76,3 @@ TEST(VoronoiPoints, StainedGlass)
     auto Z = BmpStainedGlass(Filled(6, 6, 0xFF102030), 0, 0.0, dftEuclidean, false, 0, 0);
     EXPECT_EQ(Px(Z.get(), 2, 2), 0xFF102030u);
 }
-

@@ -106,7 +106,7 @@ TEST(GPExtensions, RoundRectIsOneClosedFigureFromTheBottomMiddle)
     EXPECT_NEAR(B.Width, 100, 1e-3);
     EXPECT_NEAR(B.Height, 50, 1e-3);
     EXPECT_TRUE(Path.IsVisible(50, 25));
-    EXPECT_FALSE(Path.IsVisible(0.5f, 0.5f));  // the corner is cut off
+    EXPECT_FALSE(Path.IsVisible(0.5f, 0.5f)); // the corner is cut off
 }
 
 TEST(GPExtensions, DrawRoundRectLeavesTheCornersOpen)
@@ -117,13 +117,13 @@ TEST(GPExtensions, DrawRoundRectLeavesTheCornersOpen)
     EXPECT_EQ(DrawRoundRect(&G, &Pen, TRect(10, 10, 110, 60), 15, 15), Ok);
     ARGB C = 0;
     EXPECT_EQ(Bitmap.GetPixel(60, 10, C), Ok);
-    EXPECT_EQ(GetAlpha(C), 255);  // top edge
+    EXPECT_EQ(GetAlpha(C), 255); // top edge
     EXPECT_EQ(Bitmap.GetPixel(10, 35, C), Ok);
-    EXPECT_EQ(GetAlpha(C), 255);  // left edge
+    EXPECT_EQ(GetAlpha(C), 255); // left edge
     EXPECT_EQ(Bitmap.GetPixel(11, 11, C), Ok);
-    EXPECT_EQ(GetAlpha(C), 0);    // corner
+    EXPECT_EQ(GetAlpha(C), 0); // corner
     EXPECT_EQ(Bitmap.GetPixel(60, 35, C), Ok);
-    EXPECT_EQ(GetAlpha(C), 0);    // inside
+    EXPECT_EQ(GetAlpha(C), 0); // inside
 }
 
 TEST(GPExtensions, TranslateAndRotate)

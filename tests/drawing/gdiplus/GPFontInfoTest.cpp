@@ -61,7 +61,10 @@ TEST(GPFontInfo, ColorChangeNotifiesOnlyOnRealChange)
     TGPFontInfo F;
     int Calls = 0;
     TObject* Seen = nullptr;
-    F.OnColorChanged = [&](TObject* Sender) { ++Calls; Seen = Sender; };
+    F.OnColorChanged = [&](TObject* Sender) {
+        ++Calls;
+        Seen = Sender;
+    };
     F.SetColor(0xFF000000);
     EXPECT_EQ(Calls, 0);
     F.SetColor(0xFFFF0000);
@@ -150,8 +153,8 @@ TEST(GPFontInfo, StyleNamesAndUnitHelpers)
     const struct {
         int32_t Style;
         const char* Name;
-    } Names[] = {{0, "Standard"}, {1, "Fett"},           {2, "Kursiv"},   {3, "Fett Kursiv"},
-                 {4, "Unterstrichen"}, {8, "Durchgestrichen"}, {12, "Standard"}, {-1, "Standard"}};
+    } Names[] = {{0, "Standard"},        {1, "Fett"},      {2, "Kursiv"},   {3, "Fett Kursiv"}, {4, "Unterstrichen"},
+                 {8, "Durchgestrichen"}, {12, "Standard"}, {-1, "Standard"}};
     for (const auto& N : Names)
         EXPECT_EQ(GPFontStyleName(N.Style), QString::fromUtf8(N.Name)) << N.Style;
     EXPECT_FLOAT_EQ(PointsToTenthMM(72), 254);

@@ -57,10 +57,10 @@ TEST(GPGraphicsPath2, OvalHasSemicircularEnds)
     P.AddOval(TGPRectF{0, 0, 100, 40});
     ExpectRect(Bounds(P), 0, 0, 100, 40);
     EXPECT_TRUE(P.IsVisible(50, 1));
-    EXPECT_TRUE(P.IsVisible(20, 1));   // where the straight side begins
-    EXPECT_FALSE(P.IsVisible(3, 3));   // cut away by the radius-20 end
+    EXPECT_TRUE(P.IsVisible(20, 1)); // where the straight side begins
+    EXPECT_FALSE(P.IsVisible(3, 3)); // cut away by the radius-20 end
     EXPECT_TRUE(P.IsVisible(1, 20));
-    EXPECT_FALSE(P.IsVisible(10, 2));  // distance to (20, 20) is 20.6
+    EXPECT_FALSE(P.IsVisible(10, 2)); // distance to (20, 20) is 20.6
 
     TGPGraphicsPath2 Circle;
     Circle.AddOval(0, 0, 60, 60);
@@ -99,9 +99,9 @@ TEST(GPGraphicsPath2, TonCapsTheShortSides)
     ExpectRect(Bounds(Tall), 0, 0, 40, 100);
     EXPECT_EQ(Tall.Types().front(), PathPointTypeStart);
     EXPECT_TRUE(Tall.Types().back() & PathPointTypeCloseSubpath);
-    EXPECT_TRUE(Tall.IsVisible(20, 0.5f));  // top of the cap
-    EXPECT_FALSE(Tall.IsVisible(2, 2));     // beside the cap
-    EXPECT_TRUE(Tall.IsVisible(1, 50));     // straight side
+    EXPECT_TRUE(Tall.IsVisible(20, 0.5f)); // top of the cap
+    EXPECT_FALSE(Tall.IsVisible(2, 2));    // beside the cap
+    EXPECT_TRUE(Tall.IsVisible(1, 50));    // straight side
     EXPECT_TRUE(Tall.IsVisible(20, 99.5f));
     EXPECT_FALSE(Tall.IsVisible(38, 98));
 

@@ -24,7 +24,7 @@ TEST(GdiPlusGlobals, BrushesAndFormatsAfterStartUp)
     EXPECT_TRUE(SharedTypographicFormat()->IsTypographic());
     EXPECT_FALSE(SharedFontFamily()->IsAvailable());
     EXPECT_TRUE(SharedArialFamily()->IsAvailable());
-    EXPECT_EQ(SharedPen(), SharedPen());  // made once
+    EXPECT_EQ(SharedPen(), SharedPen()); // made once
 }
 
 TEST(GdiPlusGlobals, EncoderLookupIgnoresAsciiCase)
@@ -62,7 +62,7 @@ TEST(GdiPlusGlobals, SharedPenIsSetWhole)
     SetSharedExtPen(0xFF0000FF, 2, edsDash21);
     EXPECT_EQ(SharedExtPen()->Color(), 0xFF0000FFu);
     EXPECT_EQ(SharedExtPen()->GetExtDashStyle(), edsDash21);
-    EXPECT_EQ(SharedExtPen()->DashPattern(), (std::vector<float>{2, 1}));  // pattern of the extended style
+    EXPECT_EQ(SharedExtPen()->DashPattern(), (std::vector<float>{2, 1})); // pattern of the extended style
     EXPECT_EQ(SharedExtPen()->GetDashCap(), DashCapFlat);
     SetSharedExtPen(0xFF0000FF, 2, edsSolid);
 }

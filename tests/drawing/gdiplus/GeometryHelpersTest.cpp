@@ -63,7 +63,7 @@ TEST(GeometryHelpers, CentringAligningAndSquares)
 TEST(GeometryHelpers, FittingKeepsTheAspectRatio)
 {
     EXPECT_EQ(FitRectKeepAspect({0, 0, 200, 100}, {0, 0, 100, 100}), (TGPRect{0, 25, 100, 50}));
-    EXPECT_EQ(FitRectKeepAspect({0, 0, 200, 0}, {0, 0, 100, 60}), (TGPRect{20, 0, 60, 60}));  // height 0: square
+    EXPECT_EQ(FitRectKeepAspect({0, 0, 200, 0}, {0, 0, 100, 60}), (TGPRect{20, 0, 60, 60})); // height 0: square
     EXPECT_EQ(FitRectKeepAspect({0, 0, 50, 50}, {10, 10, 100, 0}), (TGPRect{60, 10, 0, 0}));
     ExpectRect(FitRectFKeepAspect({0, 0, 3, 1}, {0, 0, 10, 10}), 0, 3.3333f, 10, 3.3333f, Tol);
     ExpectRect(FitRectFKeepAspect({0, 0, 1, 2}, {10, 0, 10, 10}), 12.5f, 0, 5, 10);
@@ -106,10 +106,10 @@ TEST(GeometryHelpers, SegmentIntersection)
     EXPECT_NEAR(P.X, 1, Tol);
     EXPECT_NEAR(P.Y, 0, Tol);
     P = GPPointF(-7, -7);
-    EXPECT_FALSE(SegmentIntersection({0, 0}, {2, 0}, {0, 1}, {2, 1}, P));  // parallel
+    EXPECT_FALSE(SegmentIntersection({0, 0}, {2, 0}, {0, 1}, {2, 1}, P)); // parallel
     EXPECT_EQ(P, GPPointF(-7, -7));
-    EXPECT_FALSE(SegmentIntersection({0, 0}, {2, 0}, {3, -1}, {3, 1}, P));  // beyond the end
-    EXPECT_TRUE(SegmentIntersection({0, 0}, {2, 0}, {2, 0}, {2, 5}, P));    // touching at an end
+    EXPECT_FALSE(SegmentIntersection({0, 0}, {2, 0}, {3, -1}, {3, 1}, P)); // beyond the end
+    EXPECT_TRUE(SegmentIntersection({0, 0}, {2, 0}, {2, 0}, {2, 5}, P));   // touching at an end
     EXPECT_EQ(P, GPPointF(2, 0));
 }
 

@@ -31,7 +31,8 @@ std::unique_ptr<TGPBitmap> Quadrants(int W, int H)
     auto B = std::make_unique<TGPBitmap>(W, H);
     for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < W; ++X)
-            B->SetPixel(X, Y, (X < W / 2) ? (Y < H / 2 ? 0xFFFF0000u : 0xFF00FF00u) : (Y < H / 2 ? 0xFF0000FFu : 0xFFFFFFFFu));
+            B->SetPixel(
+                X, Y, (X < W / 2) ? (Y < H / 2 ? 0xFFFF0000u : 0xFF00FF00u) : (Y < H / 2 ? 0xFF0000FFu : 0xFFFFFFFFu));
     return B;
 }
 
@@ -45,7 +46,7 @@ ARGB Pixel(const TGPBitmap& B, int X, int Y)
 uint32_t LE32(const QByteArray& B, int At)
 {
     return uint8_t(B[At]) | (uint32_t(uint8_t(B[At + 1])) << 8) | (uint32_t(uint8_t(B[At + 2])) << 16) |
-           (uint32_t(uint8_t(B[At + 3])) << 24);
+        (uint32_t(uint8_t(B[At + 3])) << 24);
 }
 
 // The bytes of the bitmap encoded in Format, loaded back as a bitmap of that raw format.
@@ -210,8 +211,8 @@ TEST(ImageHelpers, PixelFormatsAndConversionToPlatformBitmaps)
 {
     const std::pair<PixelFormat, TPixelFormat> Cases[] = {
         {PixelFormat16bppRGB555, pf16bit}, {PixelFormat16bppRGB565, pf16bit}, {PixelFormat16bppGrayScale, pf16bit},
-        {PixelFormat24bppRGB, pf24bit},   {PixelFormat1bppIndexed, pf1bit},  {PixelFormat4bppIndexed, pf4bit},
-        {PixelFormat8bppIndexed, pf8bit}, {PixelFormat32bppARGB, pf32bit},   {PixelFormat32bppRGB, pfCustom},
+        {PixelFormat24bppRGB, pf24bit},    {PixelFormat1bppIndexed, pf1bit},  {PixelFormat4bppIndexed, pf4bit},
+        {PixelFormat8bppIndexed, pf8bit},  {PixelFormat32bppARGB, pf32bit},   {PixelFormat32bppRGB, pfCustom},
         {PixelFormat32bppPARGB, pfCustom}, {PixelFormat64bppARGB, pfCustom},
     };
     for (const auto& [Gp, Vcl] : Cases)
@@ -277,8 +278,8 @@ TEST(ImageHelpers, PointAndColourArraysRoundTrip)
 
 TEST(ImageHelpers, ArrayCountsBeyondTheDataAreReadErrors)
 {
-    for (const QByteArray& Data : {QByteArray("\x04\xFF\xFF\xFF\x7F", 5), QByteArray("\x02\xFF", 2),
-                                   QByteArray("\x02\x03\x02\x01", 4)}) {
+    for (const QByteArray& Data :
+         {QByteArray("\x04\xFF\xFF\xFF\x7F", 5), QByteArray("\x02\xFF", 2), QByteArray("\x02\x03\x02\x01", 4)}) {
         {
             TBytesStream S(Data);
             TReader R(&S, 4096);

@@ -28,11 +28,11 @@ TEST(Makers, ColorToARGBMapsSpecialValuesToTransparentAndSwapsChannels)
         {clDefault, 0},
         {clTransparentMarker, 0},
         {0x00000000, 0xFF000000},
-        {0x000000FF, 0xFFFF0000},  // red
-        {0x00FF0000, 0xFF0000FF},  // blue
+        {0x000000FF, 0xFFFF0000}, // red
+        {0x00FF0000, 0xFF0000FF}, // blue
         {0x00123456, 0xFF563412},
-        {0x7F123456, 0xFF563412},  // the top byte is ignored
-        {0x10FFFFFE, 0xFFFEFFFF},  // near the marker, but not it
+        {0x7F123456, 0xFF563412}, // the top byte is ignored
+        {0x10FFFFFE, 0xFFFEFFFF}, // near the marker, but not it
     };
     for (const Case& C : Cases)
         EXPECT_EQ(ColorToARGB(C.In), C.Out) << std::hex << C.In;
@@ -41,8 +41,9 @@ TEST(Makers, ColorToARGBMapsSpecialValuesToTransparentAndSwapsChannels)
 TEST(Makers, ColorToARGBResolvesSystemColours)
 {
     const QColor Face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
-    const ARGB Expected = 0xFF000000u | (uint32_t(Face.red()) << 16) | (uint32_t(Face.green()) << 8) | uint32_t(Face.blue());
-    EXPECT_EQ(ColorToARGB(0x8000000F), Expected);  // button face
+    const ARGB Expected =
+        0xFF000000u | (uint32_t(Face.red()) << 16) | (uint32_t(Face.green()) << 8) | uint32_t(Face.blue());
+    EXPECT_EQ(ColorToARGB(0x8000000F), Expected); // button face
 }
 
 TEST(Makers, RGBAndARGBConversionsHaveNoSpecialValues)

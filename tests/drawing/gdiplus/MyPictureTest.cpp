@@ -78,7 +78,7 @@ TEST(MyPicture, PropertyHoldsTheImageFileBytesAfterTagAndLength)
     const int At = 1 + int(Name.size());
     EXPECT_EQ(uint8_t(Stored[At]), 0x0A);
     const uint32_t Len = uint8_t(Stored[At + 1]) | (uint8_t(Stored[At + 2]) << 8) | (uint8_t(Stored[At + 3]) << 16) |
-                         (uint32_t(uint8_t(Stored[At + 4])) << 24);
+        (uint32_t(uint8_t(Stored[At + 4])) << 24);
     EXPECT_EQ(Len, uint32_t(Stored.size() - At - 5));
     EXPECT_TRUE(Stored.mid(At + 5).startsWith("\x89PNG"));
 
@@ -96,7 +96,7 @@ TEST(MyPicture, BitmapMadeInMemoryIsStoredAsBmp)
     auto B = MakeBitmap();
     TMyPicture P;
     P.SetImage(B.get());
-    B->SetPixel(0, 0, 0xFF00FF00);  // the picture keeps its own copy
+    B->SetPixel(0, 0, 0xFF00FF00); // the picture keeps its own copy
     ARGB C = 0;
     EXPECT_EQ(P.Image()->GetPixel(0, 0, C), Ok);
     EXPECT_EQ(C, 0xFFFF0000u);

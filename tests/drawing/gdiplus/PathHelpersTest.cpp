@@ -45,10 +45,10 @@ TEST(PathHelpers, BalloonBeakSitsOnTheSideFacingTheTip)
     };
     const TCase Cases[] = {
         {TPoint(50, 80), {{60, 50}, {50, 80}, {40, 50}}},
-        {TPoint(5, 80), {{30, 50}, {5, 80}, {10, 50}}},      // base pushed right to X + Radius
-        {TPoint(95, 80), {{90, 50}, {95, 80}, {70, 50}}},    // base pushed left to R - Radius
-        {TPoint(-20, -20), {{10, 0}, {-20, -20}, {30, 0}}},  // above wins over left
-        {TPoint(-30, 25), {{0, 35}, {-30, 25}, {0, 15}}},    // left side, running upwards
+        {TPoint(5, 80), {{30, 50}, {5, 80}, {10, 50}}},     // base pushed right to X + Radius
+        {TPoint(95, 80), {{90, 50}, {95, 80}, {70, 50}}},   // base pushed left to R - Radius
+        {TPoint(-20, -20), {{10, 0}, {-20, -20}, {30, 0}}}, // above wins over left
+        {TPoint(-30, 25), {{0, 35}, {-30, 25}, {0, 15}}},   // left side, running upwards
         {TPoint(130, 25), {{100, 15}, {130, 25}, {100, 35}}},
     };
     for (const TCase& C : Cases) {

@@ -31,7 +31,7 @@ TEST(TextLine, LastBreakPos)
         const char* Text;
         int32_t Pos;
     } Cases[] = {{"Ab-Hof", 3}, {"Hallo Welt", 5}, {"Preis 12 \u20AC", 9}, {"Text", 0}, {"", 0},
-                 {"a(b", 1},    {"50%", 3},        {"x \u00B0", 3},       {"(", 0}};
+                 {"a(b", 1},    {"50%", 3},        {"x \u00B0", 3},        {"(", 0}};
     for (const auto& C : Cases)
         EXPECT_EQ(LastBreakPos(QString::fromUtf8(C.Text)), C.Pos) << C.Text;
 }
@@ -67,8 +67,8 @@ TEST(TextLine, EllipsisDropsTheRestOfTheParagraph)
     ASSERT_EQ(Lines.size(), 1u);
     EXPECT_EQ(Lines[0].tlText, QStringLiteral("Hallo W") + QChar(0x2026));
     EXPECT_EQ(Lines[0].tlWidths.size(), 8u);
-    EXPECT_NEAR(Lines[0].tlLength,
-                P.Width(QStringLiteral("Hallo W")) + P.G.TextWidth(&P.Font, QString(QChar(0x2026))), 1e-3f);
+    EXPECT_NEAR(Lines[0].tlLength, P.Width(QStringLiteral("Hallo W")) + P.G.TextWidth(&P.Font, QString(QChar(0x2026))),
+                1e-3f);
     EXPECT_EQ(Index, 12);
     WrapTextLine(&P.G, &P.Font, nullptr, Text, Index, 1000, false, Lines);
     EXPECT_EQ(Lines[1].tlText, QStringLiteral("Neu"));
@@ -148,14 +148,14 @@ TEST(TextLine, LayoutTextItemsJustifiesRows)
     EXPECT_NEAR(Pos[2].X, Pos[1].X + W, 1e-3f);
 
     // Coloured items get the gap on both sides; a far row ends at the right edge.
-    LayoutTextItems(&P.G, &P.Font, TGPRectF{0, 0, 1000, 50}, QStringList{T, T}, StringAlignmentFar,
-                    StringAlignmentFar, 5, 15, -1, Pos, TGPColors{0xFFFF0000, 0});
+    LayoutTextItems(&P.G, &P.Font, TGPRectF{0, 0, 1000, 50}, QStringList{T, T}, StringAlignmentFar, StringAlignmentFar,
+                    5, 15, -1, Pos, TGPColors{0xFFFF0000, 0});
     EXPECT_NEAR(Pos[1].X - Pos[0].X, W + 10, 1e-3f);
     EXPECT_NEAR(Pos[1].X + W, 1000, 1e-3f);
     EXPECT_NEAR(Pos[0].Y, 35, 1e-3f);
 
     // An item wider than the rectangle leaves the first row empty.
-    LayoutTextItems(&P.G, &P.Font, TGPRectF{0, 0, W / 2, 50}, QStringList{T}, StringAlignmentNear,
-                    StringAlignmentNear, 0, 15, -1, Pos, {});
+    LayoutTextItems(&P.G, &P.Font, TGPRectF{0, 0, W / 2, 50}, QStringList{T}, StringAlignmentNear, StringAlignmentNear,
+                    0, 15, -1, Pos, {});
     EXPECT_FLOAT_EQ(Pos[0].Y, 15);
 }

@@ -44,11 +44,11 @@ TEST(MyGraphicsCircularText, TooLargeFontGivesNothing)
     const TGPSolidBrush Brush(0xFF000000);
     TGPGraphicsPath Path;
     Path.AddRectangle(TGPRectF{0, 0, 5, 5});
-    G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 100, 100}, QStringLiteral("Kreis"), 180, 0,
-                       StringAlignmentCenter, false, true, &Path);
+    G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 100, 100}, QStringLiteral("Kreis"), 180, 0, StringAlignmentCenter,
+                       false, true, &Path);
     EXPECT_EQ(Path.GetPointCount(), 0);
-    G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 100, 100}, QStringLiteral("Kreis"), 180, 0,
-                       StringAlignmentCenter, false, true, nullptr);
+    G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 100, 100}, QStringLiteral("Kreis"), 180, 0, StringAlignmentCenter,
+                       false, true, nullptr);
     EXPECT_EQ(Img, White(100, 100));
 }
 

@@ -37,8 +37,8 @@ TEST(MyGraphicsMultiText, MultiFontTextNeedsOneFontAndColourPerText)
                         StringAlignmentNear, StringAlignmentNear);
     EXPECT_FALSE(HasColor(Img, 0xFF000000) || Img != White(300, 100));
 
-    G.DrawMultiFontText(TGPRectF{0, 0, 300, 100}, Texte, {&Small, &Big, &Small},
-                        {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, StringAlignmentFar, StringAlignmentFar);
+    G.DrawMultiFontText(TGPRectF{0, 0, 300, 100}, Texte, {&Small, &Big, &Small}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
+                        StringAlignmentFar, StringAlignmentFar);
     // All texts share one top edge; the tallest box ends on the bottom edge, the row on the right edge.
     const float Top = 100 - G.TextSize(QStringLiteral("B"), &Big).Height;
     int RedTop = 1000, GreenTop = 1000, RedBottom = -1, GreenBottom = -1, BlueRight = -1;
@@ -48,9 +48,12 @@ TEST(MyGraphicsMultiText, MultiFontTextNeedsOneFontAndColourPerText)
             const bool R = qRed(P) > 200 && qGreen(P) < 100 && qBlue(P) < 100;
             const bool Gr = qGreen(P) > 200 && qRed(P) < 100 && qBlue(P) < 100;
             const bool Bl = qBlue(P) > 200 && qRed(P) < 100 && qGreen(P) < 100;
-            if (R) RedTop = std::min(RedTop, Y), RedBottom = std::max(RedBottom, Y);
-            if (Gr) GreenTop = std::min(GreenTop, Y), GreenBottom = std::max(GreenBottom, Y);
-            if (Bl) BlueRight = std::max(BlueRight, X);
+            if (R)
+                RedTop = std::min(RedTop, Y), RedBottom = std::max(RedBottom, Y);
+            if (Gr)
+                GreenTop = std::min(GreenTop, Y), GreenBottom = std::max(GreenBottom, Y);
+            if (Bl)
+                BlueRight = std::max(BlueRight, X);
         }
     EXPECT_GT(GreenTop, int(Top));
     EXPECT_GT(RedTop, int(Top));
@@ -82,8 +85,8 @@ TEST(MyGraphicsMultiText, GetMultiTextPosRowsAndGaps)
     EXPECT_NEAR(Pos[2].Y, 15, 1e-3f);
 
     // A first text wider than the rectangle starts the second row.
-    G.GetMultiTextPos(&Font, TGPRectF{0, 0, W / 2, 100}, QStringList{T}, StringAlignmentNear, StringAlignmentFar, 0,
-                      10, Pos);
+    G.GetMultiTextPos(&Font, TGPRectF{0, 0, W / 2, 100}, QStringList{T}, StringAlignmentNear, StringAlignmentFar, 0, 10,
+                      Pos);
     EXPECT_NEAR(Pos[0].Y, 10 + (100 - 20), 1e-3f);
 }
 
@@ -94,9 +97,9 @@ TEST(MyGraphicsMultiText, ColourBoxesAndOutlines)
     G.SetSmoothingMode(SmoothingModeNone);
     const TGPFont Font(QStringLiteral("Arial"), 16, 0, UnitPixel);
     TGPGraphicsPath Path;
-    G.DrawMultiColorText(&Font, 0xFF000000, TGPRectF{0, 0, 400, 100}, QStringList{QStringLiteral("Rot"),
-                         QStringLiteral("ohne")}, TGPColors{0xFFFF0000, 0}, StringAlignmentNear, StringAlignmentNear,
-                         true, &Path);
+    G.DrawMultiColorText(&Font, 0xFF000000, TGPRectF{0, 0, 400, 100},
+                         QStringList{QStringLiteral("Rot"), QStringLiteral("ohne")}, TGPColors{0xFFFF0000, 0},
+                         StringAlignmentNear, StringAlignmentNear, true, &Path);
     EXPECT_TRUE(HasColor(Img, 0xFFFF0000));
     const TGPSizeF S = G.TextSize(QStringLiteral("Xmmy"), &Font);
     TGPRectF B{};
@@ -114,10 +117,9 @@ TEST(MyGraphicsMultiText, HatchedBoxesAndForcedBreak)
     G.SetSmoothingMode(SmoothingModeNone);
     const TGPFont Font(QStringLiteral("Arial"), 16, 0, UnitPixel);
     TGPGraphicsPath Path;
-    G.DrawMultiColorText(&Font, 0xFF000000, TGPRectF{0, 0, 400, 100}, QStringList{QStringLiteral("Eins"),
-                         QStringLiteral("Zwei")}, TGPColors{0xFF0000FF, 0xFF00FF00},
-                         {HatchStyleTotal, HatchStyleCross}, StringAlignmentNear, StringAlignmentNear, 0, false,
-                         &Path);
+    G.DrawMultiColorText(&Font, 0xFF000000, TGPRectF{0, 0, 400, 100},
+                         QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}, TGPColors{0xFF0000FF, 0xFF00FF00},
+                         {HatchStyleTotal, HatchStyleCross}, StringAlignmentNear, StringAlignmentNear, 0, false, &Path);
     EXPECT_TRUE(HasColor(Img, 0xFF0000FF)); // the total style is a solid box
     EXPECT_TRUE(HasColor(Img, 0xFF00FF00));
     const float LineH = G.TextSize(QStringLiteral("mm"), &Font).Height;

@@ -38,12 +38,8 @@ void ExpectLook(const TGPBitmap& Target, int Block, TLook Look, const char* What
     const ARGB C = Pixel(Target, Block * 4 + 2, 2);
     const ARGB Src = BlockColors[Block];
     switch (Look) {
-    case lkKeyed:
-        EXPECT_EQ(C, Background) << What << " block " << Block;
-        break;
-    case lkOriginal:
-        EXPECT_EQ(C, Src) << What << " block " << Block;
-        break;
+    case lkKeyed: EXPECT_EQ(C, Background) << What << " block " << Block; break;
+    case lkOriginal: EXPECT_EQ(C, Src) << What << " block " << Block; break;
     case lkGrey: {
         const double Grey = 0.3 * GetRed(Src) + 0.59 * GetGreen(Src) + 0.11 * GetBlue(Src);
         EXPECT_EQ(GetAlpha(C), 255) << What << " block " << Block;
@@ -96,9 +92,8 @@ TEST(MyGraphicsPictures, TransparencyAndGreyInEveryWay)
             G.SetInterpolationMode(InterpolationModeNearestNeighbor);
             const TGPRectF Dest{0, 0, 16, 4};
             const Status S = C.Way == wyWhole
-                                 ? G.DrawImage(Src.get(), Dest, C.Transparent, C.GrayScale, C.WMS)
-                                 : G.DrawImage(Src.get(), Dest, TGPRectF{0, 0, 16, 4}, UnitPixel, C.Transparent,
-                                               C.GrayScale, C.WMS);
+                ? G.DrawImage(Src.get(), Dest, C.Transparent, C.GrayScale, C.WMS)
+                : G.DrawImage(Src.get(), Dest, TGPRectF{0, 0, 16, 4}, UnitPixel, C.Transparent, C.GrayScale, C.WMS);
             EXPECT_EQ(S, Ok) << C.What;
         }
         for (int B = 0; B < 4; ++B) {

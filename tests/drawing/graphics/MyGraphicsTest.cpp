@@ -112,9 +112,9 @@ TEST(MyGraphics, CreateBitmapSizesPerUnitAndResolution)
         uint32_t PxW, PxH;
     };
     const TCase Cases[] = {
-        {UnitMillimeter, 96, 100, 50, 38, 19},  // 37.8 and 18.9 rounded up
+        {UnitMillimeter, 96, 100, 50, 38, 19}, // 37.8 and 18.9 rounded up
         {UnitMillimeter, 300, 100, 50, 119, 60},
-        {UnitPoint, 96, 254, 254, 96, 96},      // any unit but pixel means tenths of a millimetre
+        {UnitPoint, 96, 254, 254, 96, 96}, // any unit but pixel means tenths of a millimetre
         {UnitPixel, 96, 100, 50, 100, 50},
         {UnitPixel, 300, 100.2f, 50, 101, 50},
     };
@@ -318,8 +318,8 @@ TEST(MyGraphics, PrintsOnePageThroughThePdfPrinterWhereItWasDrawn)
     // Read back at 254 dpi: 10 pixels per millimetre.
     QProcess Proc;
     Proc.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                Pdf, Dir.filePath(QStringLiteral("seite"))});
+               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"), QStringLiteral("-singlefile"), Pdf,
+                Dir.filePath(QStringLiteral("seite"))});
     ASSERT_TRUE(Proc.waitForFinished(60000));
     ASSERT_EQ(Proc.exitCode(), 0) << Proc.readAllStandardError().constData();
     QImage Page(Dir.filePath(QStringLiteral("seite.png")));

@@ -134,7 +134,7 @@ TEST(MyGraphicsFonts, FontChangeOrCreateKeepsWhatStillFits)
     EXPECT_NEAR(F->GetSize(), PointsToTenthMM(10) * G.Faktor(), 1e-5f);
     G.FontChangeOrCreate(F, &Info, FontStyleBold);
     EXPECT_NEAR(F->GetSize(), PointsToTenthMM(30) * G.Faktor(), 1e-5f); // replaced
-    EXPECT_EQ(F->GetStyle(), FontStyleRegular); // made with the description's own style
+    EXPECT_EQ(F->GetStyle(), FontStyleRegular);                         // made with the description's own style
     F.reset();
     G.FontChangeOrCreate(F, &Info, QStringLiteral("Times New Roman"));
     ASSERT_TRUE(F);
@@ -313,7 +313,8 @@ TEST(MyGraphicsText, SizesInTheDesignUnits)
     const TGPSizeF Two = G.TextSize(QStringLiteral("Wort Wort"), &Font, One.Width + 1, &Wrap);
     EXPECT_NEAR(Two.Height, 2 * One.Height, 1);
     // Default format pads where the typographic one does not.
-    EXPECT_GT(G.TextRect(QStringLiteral("Abc"), &Font, false).Width, G.TextRect(QStringLiteral("Abc"), &Font, true).Width);
+    EXPECT_GT(G.TextRect(QStringLiteral("Abc"), &Font, false).Width,
+              G.TextRect(QStringLiteral("Abc"), &Font, true).Width);
 }
 
 TEST(MyGraphicsText, CharacterBoxesAroundTheCentre)

@@ -60,9 +60,9 @@ TEST(RoundRects, NegativeSizeIsNormalised)
     TMyGraphics G(&Bmp);
     TGPPen Pen(0xFF000000u, 2);
     EXPECT_EQ(G.DrawRoundedRect(&Pen, 150.0f, 10.0f, -100.0f, 50.0f, 5.0f, 5.0f), Ok);
-    EXPECT_TRUE(Painted(Bmp, 50, 35));   // left edge at X - 100
-    EXPECT_TRUE(Painted(Bmp, 150, 35));  // right edge at X
-    EXPECT_TRUE(Painted(Bmp, 100, 60));  // bottom edge
+    EXPECT_TRUE(Painted(Bmp, 50, 35));  // left edge at X - 100
+    EXPECT_TRUE(Painted(Bmp, 150, 35)); // right edge at X
+    EXPECT_TRUE(Painted(Bmp, 100, 60)); // bottom edge
     EXPECT_FALSE(Painted(Bmp, 100, 35));
     EXPECT_FALSE(Painted(Bmp, 160, 35));
 }

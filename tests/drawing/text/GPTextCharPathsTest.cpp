@@ -21,7 +21,8 @@ std::unique_ptr<TGPGraphicsPath> TextPath(const QString& Text, float Size = 40)
 {
     auto P = std::make_unique<TGPGraphicsPath>();
     const TGPFontFamily F = Arial();
-    P->AddString(Text, int32_t(Text.size()), &F, FontStyleRegular, Size, TGPPointF(0, 0), TGPStringFormat::GenericTypographic());
+    P->AddString(Text, int32_t(Text.size()), &F, FontStyleRegular, Size, TGPPointF(0, 0),
+                 TGPStringFormat::GenericTypographic());
     return P;
 }
 
@@ -60,7 +61,8 @@ TEST(GPTextCharPaths, OneCharacterPerVisibleLetter)
     auto C = Chars("ab cd", &Rot);
     ASSERT_EQ(C->Count(), 4);
     EXPECT_GT(Rot.GetPointCount(), 0);
-    for (int K = 1; K < 4; ++K) EXPECT_GT(C->Items(K)->CharRect().X, C->Items(K - 1)->CharRect().X);
+    for (int K = 1; K < 4; ++K)
+        EXPECT_GT(C->Items(K)->CharRect().X, C->Items(K - 1)->CharRect().X);
     EXPECT_FALSE(C->Items(1)->NewLine());
     TGPGraphicsPath Joined;
     C->GetTextPath(&Joined);
@@ -72,7 +74,8 @@ TEST(GPTextCharPaths, AnglesRepeatOverTheText)
     auto C = Chars("abcdefg", nullptr, {10, 20, 30});
     ASSERT_EQ(C->Count(), 7);
     const float Want[7] = {10, 20, 30, 10, 20, 30, 10};
-    for (int K = 0; K < 7; ++K) EXPECT_FLOAT_EQ(C->Items(K)->Rotate(), Want[K]) << K;
+    for (int K = 0; K < 7; ++K)
+        EXPECT_FLOAT_EQ(C->Items(K)->Rotate(), Want[K]) << K;
     // Twisting adds to the turn and moves path and box.
     const TGPRectF Before = C->Items(0)->CharRect();
     C->TwistChars(true, true, {5}, {TGPPointF(3, 4)});
@@ -115,14 +118,15 @@ TEST(GPTextCharPaths, GlowBridgesLettersOfOneLineOnly)
     ASSERT_TRUE(R);
     const float MidY = A.Y + A.Height / 2;
     EXPECT_TRUE(R->IsVisible((A.X + A.Width + B.X) / 2, MidY)); // the gap between the two H
-    EXPECT_TRUE(R->IsVisible(A.X + A.Width / 2, MidY));        // the letter's inner bay filled
+    EXPECT_TRUE(R->IsVisible(A.X + A.Width / 2, MidY));         // the letter's inner bay filled
     // No bridge from the end of the first line to the start of the second.
     EXPECT_FALSE(R->IsVisible((B.X + B.Width + L2.X) / 2, (B.Y + B.Height + L2.Y) / 2));
     // The glow is drawn and the region of the first call kept.
     int Blue = 0;
     for (int Y = 0; Y < 200; ++Y)
         for (int X = 0; X < 300; ++X)
-            if ((Cv.At(X, Y) >> 24) > 0) ++Blue;
+            if ((Cv.At(X, Y) >> 24) > 0)
+                ++Blue;
     EXPECT_GT(Blue, 100);
     TGPRegion Copy(*R);
     C->DrawGlowChars(&Cv.G, TGPRectF(0, 0, 150, 120), 0xFF0000FF, 10, 0);
@@ -132,8 +136,14 @@ TEST(GPTextCharPaths, GlowBridgesLettersOfOneLineOnly)
 
 TEST(GPTextCharPaths, MultiColoursRepeatOrOscillate)
 {
-    struct Case { bool Osc; int Colours; std::vector<int> Want; };
-    const Case Cases[] = {{true, 2, {0, 1, 0, 1, 0}}, {true, 3, {0, 1, 2, 1, 0}}, {false, 3, {0, 1, 2, 0, 1}},
+    struct Case {
+        bool Osc;
+        int Colours;
+        std::vector<int> Want;
+    };
+    const Case Cases[] = {{true, 2, {0, 1, 0, 1, 0}},
+                          {true, 3, {0, 1, 2, 1, 0}},
+                          {false, 3, {0, 1, 2, 0, 1}},
                           {true, 1, {0, 0, 0, 0, 0}}};
     const ARGB Palette[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     for (const auto& Cs : Cases) {

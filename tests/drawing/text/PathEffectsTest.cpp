@@ -36,7 +36,8 @@ TGPGraphicsPath Letter(const QString& Text, float Size = 120)
 {
     TGPGraphicsPath P;
     const TGPFontFamily F(QStringLiteral("Arial"));
-    P.AddString(Text, int32_t(Text.size()), &F, FontStyleRegular, Size, TGPPointF(10, 10), TGPStringFormat::GenericTypographic());
+    P.AddString(Text, int32_t(Text.size()), &F, FontStyleRegular, Size, TGPPointF(10, 10),
+                TGPStringFormat::GenericTypographic());
     return P;
 }
 
@@ -52,7 +53,7 @@ TEST(PathEffects, ExtrudedCopiesFadeIn)
     EXPECT_NEAR(int(C.Alpha(115, 100)), 64, 2); // only the farthest copy (60 .. 120)
     EXPECT_EQ(C.Alpha(25, 50), 0u);             // the path itself is left to the caller
     EXPECT_EQ(C.Alpha(125, 100), 0u);
-    EXPECT_GT(C.Alpha(70, 70), 200u);           // all four copies overlap
+    EXPECT_GT(C.Alpha(70, 70), 200u); // all four copies overlap
     TCanvas D;
     D.G.ScaleTransform(10, 10);
     const TGPGraphicsPath Q = Square(8, 8, 6); // 80 .. 140
@@ -85,7 +86,7 @@ TEST(PathEffects, HaloStrokesFadeOutwards)
     TGPGraphicsPath P;
     P.AddLine(2, 10, 15, 10);
     DrawPathHalo(&C.G, &P, 0xFF000000, 3);
-    EXPECT_NEAR(int(C.Alpha(80, 112)), 85, 3);  // inside width 3 only
+    EXPECT_NEAR(int(C.Alpha(80, 112)), 85, 3);     // inside width 3 only
     EXPECT_GT(C.Alpha(80, 100), C.Alpha(80, 107)); // more strokes overlap near the path
     EXPECT_EQ(C.Alpha(80, 118), 0u);
     TCanvas D;
@@ -101,7 +102,8 @@ TEST(PathEffects, ShadowNeverCoversTheShape)
         const TGPGraphicsPath P = Square(40, 40, 60);
         DrawPathShadow(&C.G, &P, 0, 10, 0xFF000000, sdBottomRight, Soft);
         for (int Y = 42; Y < 98; Y += 4)
-            for (int X = 42; X < 98; X += 4) EXPECT_EQ(C.Alpha(X, Y), 0u) << Soft << " " << X << "," << Y;
+            for (int X = 42; X < 98; X += 4)
+                EXPECT_EQ(C.Alpha(X, Y), 0u) << Soft << " " << X << "," << Y;
         EXPECT_GT(C.Alpha(105, 80), 100u) << Soft;
         EXPECT_EQ(C.Alpha(30, 30), 0u) << Soft;
     }
@@ -120,7 +122,10 @@ TEST(PathEffects, SolidLettersLoseTheirCounters)
     EXPECT_EQ(D.Alpha(int(B.X + B.Width / 2), int(B.Y + B.Height / 2)), 0u);
 
     // Both counters of a B go, the dots of an umlaut stay.
-    struct Case { QString Text; int Figures; };
+    struct Case {
+        QString Text;
+        int Figures;
+    };
     const Case Cases[] = {{"B", 1}, {"o", 1}, {QString(QChar(0xF6)), 3}, {"ii", 4}};
     for (const auto& Cs : Cases) {
         TGPGraphicsPath Src = Letter(Cs.Text), Dst;

@@ -9,7 +9,8 @@ namespace {
 QStringList RunTexts(const TRtfParagraph& P)
 {
     QStringList L;
-    for (const auto& R : P.Runs) L << R->Text;
+    for (const auto& R : P.Runs)
+        L << R->Text;
     return L;
 }
 
@@ -17,7 +18,8 @@ QString AllText(const TRtfDocument& D)
 {
     QString S;
     for (const auto& P : D.Paragraphs)
-        for (const auto& R : P->Runs) S += R->Text;
+        for (const auto& R : P->Runs)
+            S += R->Text;
     return S;
 }
 
@@ -86,15 +88,17 @@ TEST(RtfReader, SizesColoursAndSpecialCharacters)
     EXPECT_FLOAT_EQ(R.FontSize, 10.5f);
     EXPECT_EQ(R.ColorIndex, 2);
     EXPECT_EQ(R.HighlightIndex, 1);
-    const QString Want = QString("a") + QChar(0x2022) + QChar(0x2018) + QChar(0x2019) + QChar(0x201C) +
-                         QChar(0x201D) + QChar(0x2014) + QChar(0x2013) + QChar(0x20AC) + QChar(0xF020) +
-                         QChar(0xE4) + QChar(0xC4) + " ";
+    const QString Want = QString("a") + QChar(0x2022) + QChar(0x2018) + QChar(0x2019) + QChar(0x201C) + QChar(0x201D) +
+        QChar(0x2014) + QChar(0x2013) + QChar(0x20AC) + QChar(0xF020) + QChar(0xE4) + QChar(0xC4) + " ";
     EXPECT_EQ(R.Text, Want);
 }
 
 TEST(RtfReader, UnicodeFallbackIsSkippedWhateverItsForm)
 {
-    struct Case { const char* Rtf; QString Want; };
+    struct Case {
+        const char* Rtf;
+        QString Want;
+    };
     const Case Cases[] = {
         {"{\\u8364?x}", QString(QChar(0x20AC)) + "x"},
         {"{\\u8364\\'80x}", QString(QChar(0x20AC)) + "x"},
@@ -111,15 +115,18 @@ TEST(RtfReader, UnicodeFallbackIsSkippedWhateverItsForm)
 
 TEST(RtfReader, DestinationsLineBreaksAndControlSymbols)
 {
-    struct Case { const char* Rtf; QString Want; };
+    struct Case {
+        const char* Rtf;
+        QString Want;
+    };
     const Case Cases[] = {
         {"{{\\*\\generator Riched20 {x}{y} 10.0;}a}", "a"},
-        {"{\r\na\tb\r\nc}", "abc"},                 // TAB, CR and LF bytes are never text
+        {"{\r\na\tb\r\nc}", "abc"}, // TAB, CR and LF bytes are never text
         {"{a\\tab b\\line c}", "a\tb\nc"},
         {"{\\{x\\}\\\\y\\~z}", QString("{x}\\y") + QChar(0xA0) + "z"},
-        {"{\\unknownword12 a\\foo-3b}", "ab"},      // parameters of unknown words are not text
+        {"{\\unknownword12 a\\foo-3b}", "ab"}, // parameters of unknown words are not text
         {"{a{\\pict\\wmetafile8 0102abcdef}b}", "ab"},
-        {"{a \\'7b}", "a {"},                        // an escaped brace is text
+        {"{a \\'7b}", "a {"}, // an escaped brace is text
     };
     for (const auto& C : Cases) {
         auto D = Read(C.Rtf);
@@ -189,9 +196,17 @@ TEST(RtfReader, HostileInputEndsSafely)
     auto D = ReadRtfDocument(Deep);
     ASSERT_TRUE(D);
     EXPECT_EQ(AllText(*D), "x");
-    const char* Cases[] = {"{\\fs99999999999999999999 a", "{\\fonttbl{\\f0 Arial", "{\\colortbl\\red",
-                           "{a\\'", "{a\\'4", "{\\pntext\\f", "{\\*\\x{{", "{\\u", "{\\"};
-    for (const char* C : Cases) EXPECT_TRUE(Read(C)) << C;
+    const char* Cases[] = {"{\\fs99999999999999999999 a",
+                           "{\\fonttbl{\\f0 Arial",
+                           "{\\colortbl\\red",
+                           "{a\\'",
+                           "{a\\'4",
+                           "{\\pntext\\f",
+                           "{\\*\\x{{",
+                           "{\\u",
+                           "{\\"};
+    for (const char* C : Cases)
+        EXPECT_TRUE(Read(C)) << C;
     auto F = Read("{\\fs99999999999 a}");
     EXPECT_LE(F->Paragraphs[0]->Runs[0]->FontSize, 1638.0f);
 }
@@ -203,7 +218,8 @@ QStringList ParagraphTexts(const TRtfDocument& d)
     QStringList texts;
     for (const auto& p : d.Paragraphs) {
         QString text;
-        for (const auto& r : p->Runs) text += r->Text;
+        for (const auto& r : p->Runs)
+            text += r->Text;
         texts << text;
     }
     return texts;
@@ -221,20 +237,23 @@ TEST(RtfFromOtherPrograms, ConstructsReadAsTheirMakersMeantThem)
     };
     const TCase cases[] = {
         {"backslash before a line break is a paragraph break",
-         "{\\rtf1 eins\\\r\nzwei\\\n\\{x\\}\\\\\\\rdrei}", {"eins", "zwei", "{x}\\", "drei"}},
-        {"a line break inside a skipped group keeps the nesting",
-         "{\\rtf1{\\*\\x a\\\n}b}", {"b"}},
+         "{\\rtf1 eins\\\r\nzwei\\\n\\{x\\}\\\\\\\rdrei}",
+         {"eins", "zwei", "{x}\\", "drei"}},
+        {"a line break inside a skipped group keeps the nesting", "{\\rtf1{\\*\\x a\\\n}b}", {"b"}},
         {"control words end at a line break, not at the next letters", "{\\rtf1 a\\par\r\nweiter}", {"a", "weiter"}},
         {"capital letters belong to the control word",
-         "{\\rtf1{\\*\\mmathPr\\mdispDef1}\\trftsWidthB3\\ApplyBrkRules Text}", {"Text"}},
+         "{\\rtf1{\\*\\mmathPr\\mdispDef1}\\trftsWidthB3\\ApplyBrkRules Text}",
+         {"Text"}},
         {"binary data is skipped by its count, zero bytes and braces included",
-         QByteArray("{\\rtf1 vor\\bin5 ") + QByteArray("\0}{\\x", 5) + "nach{\\pict\\bin3 }{\\}" + QByteArray("\0", 1)
-             + "}",
+         QByteArray("{\\rtf1 vor\\bin5 ") + QByteArray("\0}{\\x", 5) + "nach{\\pict\\bin3 }{\\}" + QByteArray("\0", 1) +
+             "}",
          {"vornach"}},
         {"table cells end with a tab, rows with a paragraph",
-         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row C}", {"A\tB\t", "C"}},
+         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row C}",
+         {"A\tB\t", "C"}},
         {"headers, footers and footnotes stay out of the body",
-         "{\\rtf1{\\header Kopf}{\\footerr Fuss}Text{\\super\\chftn}{\\footnote\\pard Fussnote}.}", {"Text."}},
+         "{\\rtf1{\\header Kopf}{\\footerr Fuss}Text{\\super\\chftn}{\\footnote\\pard Fussnote}.}",
+         {"Text."}},
         {"a parameter ends at a literal tab", "{\\rtf1\\uc0\\u8364\t5 x}", {"\u20AC5 x"}},
     };
     for (const TCase& c : cases) {

@@ -29,13 +29,15 @@ TGPRectF RectTwips(float W, float H) { return TGPRectF(0, 0, W / TwipsPerTenth, 
 QByteArray Doc(const char* Body)
 {
     return QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Symbol;}}"
-                      "\\viewkind4\\uc1\\pard\\f0\\fs20 ") + Body + "}";
+                      "\\viewkind4\\uc1\\pard\\f0\\fs20 ") +
+        Body + "}";
 }
 
 const TRtfPlacedPiece* Find(const std::vector<TRtfPlacedPiece>& Ps, const QString& Text)
 {
     for (const auto& P : Ps)
-        if (P.Text == Text) return &P;
+        if (P.Text == Text)
+            return &P;
     return nullptr;
 }
 
@@ -43,7 +45,8 @@ std::vector<TRtfPlacedPiece> Texts(const std::vector<TRtfPlacedPiece>& Ps)
 {
     std::vector<TRtfPlacedPiece> R;
     for (const auto& P : Ps)
-        if (!P.Text.isEmpty() && !P.Bullet) R.push_back(P);
+        if (!P.Text.isEmpty() && !P.Bullet)
+            R.push_back(P);
     return R;
 }
 
@@ -66,7 +69,8 @@ TEST(RtfText, WrapsWordsAndCutsWordsLongerThanALine)
 
     // Words move to the next line whole.
     auto Ws = Texts(LayoutRtfText(&C.G, Doc("eins zwei drei vier f\\'fcnf sechs\\par"), RectTwips(1500, 5000), 0));
-    for (const auto& P : Ws) EXPECT_FALSE(P.Text.trimmed().contains(' '));
+    for (const auto& P : Ws)
+        EXPECT_FALSE(P.Text.trimmed().contains(' '));
     EXPECT_GT(Ws.back().Top, Ws.front().Top);
     EXPECT_EQ(Ws.back().Text, "sechs");
 }
@@ -141,7 +145,8 @@ TEST(RtfText, TabStops)
     const auto* Ab = Find(L, "ab");
     const TRtfPlacedPiece* Dots = nullptr;
     for (const auto& P : L)
-        if (P.Text.startsWith("..")) Dots = &P;
+        if (P.Text.startsWith(".."))
+            Dots = &P;
     ASSERT_TRUE(Ab && Dots);
     EXPECT_NEAR(Dots->X + Dots->Width, 2880, 1);
     EXPECT_GE(Dots->X, Ab->X + Ab->Width);
@@ -213,7 +218,8 @@ TEST(RtfText, DrawsInsideTheRectangleAndKeepsTheGraphicsState)
         for (int X = 0; X < 400; ++X) {
             ARGB P = 0;
             EXPECT_EQ(C.Bitmap.GetPixel(X, Y, P), Ok);
-            if (P != 0xFFFFFFFFu) (X < 17 || Y < 17 ? Outside : Ink)++;
+            if (P != 0xFFFFFFFFu)
+                (X < 17 || Y < 17 ? Outside : Ink)++;
         }
     EXPECT_GT(Ink, 20);
     EXPECT_EQ(Outside, 0);

@@ -49,7 +49,7 @@ QImage PaintAround(const TFeldSchatten& Schatten)
     }
     return img;
 }
-}  // namespace
+} // namespace
 
 TEST(FeldSchatten, GlowShowsOutsideTheOutlineOnly)
 {
@@ -57,9 +57,9 @@ TEST(FeldSchatten, GlowShowsOutsideTheOutlineOnly)
     glow.SetArt(saGluehen);
     glow.SetBreite(6);
     const QImage img = PaintAround(glow);
-    EXPECT_GT(qAlpha(img.pixel(50, 18)), 0);  // just above the outline
-    EXPECT_EQ(qAlpha(img.pixel(50, 30)), 0);  // inside
-    EXPECT_EQ(qAlpha(img.pixel(2, 2)), 0);    // beyond the glow
+    EXPECT_GT(qAlpha(img.pixel(50, 18)), 0); // just above the outline
+    EXPECT_EQ(qAlpha(img.pixel(50, 30)), 0); // inside
+    EXPECT_EQ(qAlpha(img.pixel(2, 2)), 0);   // beyond the glow
 
     // Too narrow for one ring; and kind none paints nothing at all.
     glow.SetBreite(0.4f);

@@ -24,10 +24,7 @@ struct TKeyObj : TObject {
     std::vector<int>* Freed;
 };
 
-inline int KeyOf(const TObject* Obj)
-{
-    return static_cast<const TKeyObj*>(Obj)->Key;
-}
+inline int KeyOf(const TObject* Obj) { return static_cast<const TKeyObj*>(Obj)->Key; }
 
 struct FakeStrings {
     void Clear()

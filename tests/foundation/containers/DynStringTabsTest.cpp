@@ -9,12 +9,9 @@
 
 namespace {
 
-int32_t TextHash(const char16_t* Text)
-{
-    return static_cast<int32_t>(HashLittleText(QString::fromUtf16(Text)));
-}
+int32_t TextHash(const char16_t* Text) { return static_cast<int32_t>(HashLittleText(QString::fromUtf16(Text))); }
 
-}  // namespace
+} // namespace
 
 TEST(HashLittle, PublishedReferenceValues)
 {
@@ -26,7 +23,7 @@ TEST(HashLittle, PublishedReferenceValues)
 
 TEST(HashLittle, TextIsHashedAsUtf16LittleEndianBytes)
 {
-    const unsigned char bytes[] = {'A', 0, 0xC4, 0, 0xAC, 0x20};  // "AÄ€"
+    const unsigned char bytes[] = {'A', 0, 0xC4, 0, 0xAC, 0x20}; // "AÄ€"
     EXPECT_EQ(HashLittleText(QString::fromUtf16(u"AÄ€")), HashLittle(bytes, sizeof bytes, 0));
     EXPECT_EQ(HashLittleText(QString()), 0xdeadbeefu);
 }
@@ -57,7 +54,7 @@ TEST(DynStringTabs, RowHashFollowsTheCells)
     row->DeleteCol(0);
     row->DeleteCol(0);
     row->DeleteCol(0);
-    EXPECT_EQ(row->HashID(), static_cast<int32_t>(0xdeadbeefu));  // all cells gone: the empty text
+    EXPECT_EQ(row->HashID(), static_cast<int32_t>(0xdeadbeefu)); // all cells gone: the empty text
 
     TDynStringRow fresh(0);
     EXPECT_EQ(fresh.HashID(), 0);
@@ -105,7 +102,7 @@ TEST(DynStringTabs, BadIndicesChangeNothing)
     tabs.RowAppend();
     tabs.RowAppend();
     tabs.SetValue(1, 1, QStringLiteral("x"));
-    tabs.Rows(1)->SetColCount(1);  // a row cut by hand: a column index fits the first row only
+    tabs.Rows(1)->SetColCount(1); // a row cut by hand: a column index fits the first row only
     struct Case {
         const char* Name;
         std::function<void()> Action;

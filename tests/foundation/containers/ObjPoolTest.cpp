@@ -11,15 +11,9 @@
 
 namespace {
 
-int32_t CompareKeys(TObject* A, TObject* B)
-{
-    return KeyOf(A) - KeyOf(B);
-}
+int32_t CompareKeys(TObject* A, TObject* B) { return KeyOf(A) - KeyOf(B); }
 
-QString NameOf(TObject* Obj)
-{
-    return QStringLiteral("K%1").arg(KeyOf(Obj));
-}
+QString NameOf(TObject* Obj) { return QStringLiteral("K%1").arg(KeyOf(Obj)); }
 
 std::vector<int> Keys(const TObjPool& Pool)
 {
@@ -38,7 +32,7 @@ std::unique_ptr<TObjPool> SortedPool(std::initializer_list<int> KeyList, std::ve
     return pool;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ObjPool, EmptyPoolLookupsGiveTheSentinel)
 {
@@ -125,7 +119,7 @@ TEST(ObjPool, IndexErrorsCarryTheirMessages)
         EXPECT_EQ(ListErrorOf(c.Action), c.Message) << c.Name;
         EXPECT_EQ(Keys(pool), (std::vector<int>{1, 2, 3, 4})) << c.Name;
     }
-    pool.Insert(4, &a);  // Insert at Count appends
+    pool.Insert(4, &a); // Insert at Count appends
     EXPECT_EQ(Keys(pool), (std::vector<int>{1, 2, 3, 4, 1}));
     pool.Insert(0, &d);
     EXPECT_EQ(Keys(pool), (std::vector<int>{4, 1, 2, 3, 4, 1}));
@@ -148,7 +142,7 @@ TEST(ObjPool, OwningPoolFreesOnDeleteClearAndShrink)
         EXPECT_EQ(KeyOf(alive.get()), 2);
         EXPECT_EQ(freed, (std::vector<int>{1}));
 
-        pool.Resize(2);  // 3, 4 stay; 5 and the sentinel are cut, the sentinel survives
+        pool.Resize(2); // 3, 4 stay; 5 and the sentinel are cut, the sentinel survives
         EXPECT_EQ(freed, (std::vector<int>{1, 5}));
         pool.Resize(5);
         EXPECT_EQ(Keys(pool), (std::vector<int>{3, 4, -1, -1, -1}));
@@ -159,7 +153,7 @@ TEST(ObjPool, OwningPoolFreesOnDeleteClearAndShrink)
 
         pool.Add(new TKeyObj(6, &freed));
         pool.Add(&sentinel);
-    }  // the destructor frees 6 but not the sentinel
+    } // the destructor frees 6 but not the sentinel
     EXPECT_EQ(freed, (std::vector<int>{1, 5, 3, 4, 2, 6}));
 }
 
@@ -197,9 +191,9 @@ TEST(ObjPool, ReleaseNeverFreesTwiceNorTheSentinel)
         pool.Add(twice);
         pool.Add(sentinel);
         pool.Add(twice);
-        pool.Resize(2);  // the cut slot holds an object that stays at index 0
+        pool.Resize(2); // the cut slot holds an object that stays at index 0
         EXPECT_TRUE(freed.empty());
-        pool.Delete(1);  // the sentinel's slot
+        pool.Delete(1); // the sentinel's slot
         EXPECT_TRUE(freed.empty());
         EXPECT_EQ(pool.First(), twice);
         pool.Add(twice);
@@ -219,7 +213,7 @@ TEST(ObjPool, SortedFlagFollowsTheOperations)
     pool->SwitchSorted(true);
     EXPECT_TRUE(pool->Sorted());
 
-    pool->MoveUp(&stranger);  // absent: nothing moves, Sorted is cleared anyway
+    pool->MoveUp(&stranger); // absent: nothing moves, Sorted is cleared anyway
     EXPECT_FALSE(pool->Sorted());
     EXPECT_EQ(Keys(*pool), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(ListErrorOf([&] { pool->MoveDown(&stranger); }), "Listenindex außerhalb des gültigen Bereichs (-1)");
@@ -262,8 +256,8 @@ TEST(ObjPool, DataComparerReceivesTheDataValue)
 {
     // Data selects the direction: 0 ascending, 1 descending.
     TObjPool pool(
-        [](TObject* A, TObject* B, uint32_t Data) { return Data ? KeyOf(B) - KeyOf(A) : KeyOf(A) - KeyOf(B); },
-        nullptr, true);
+        [](TObject* A, TObject* B, uint32_t Data) { return Data ? KeyOf(B) - KeyOf(A) : KeyOf(A) - KeyOf(B); }, nullptr,
+        true);
     pool.SetData(1);
     for (int k : {2, 9, 4})
         pool.Add(new TKeyObj(k));
@@ -326,7 +320,7 @@ TEST(ObjPool, AssignCombinesReferencesAndFreesNothing)
         std::vector<int> Expected;
     };
     const Case cases[] = {
-        {TObjPool::laCopy, {2, 3, 4}}, {TObjPool::laAnd, {2, 3}},      {TObjPool::laOr, {1, 2, 3, 4}},
+        {TObjPool::laCopy, {2, 3, 4}}, {TObjPool::laAnd, {2, 3}},    {TObjPool::laOr, {1, 2, 3, 4}},
         {TObjPool::laXor, {1, 4}},     {TObjPool::laSrcUnique, {1}}, {TObjPool::laDestUnique, {4}},
     };
     for (const Case& k : cases) {
@@ -373,7 +367,7 @@ TEST(ObjPool, FillOperationsNeedADisplayText)
     pool.FillStrings(strings, &empty, false);
     EXPECT_EQ(strings.Texts, (QStringList{"keep", "K0", "K1", "K2"}));
     pool.FillStrings(strings, {&before, nullptr}, {nullptr, &behind});
-    EXPECT_EQ(strings.Texts, (QStringList{"K10", "K1", "K20"}));  // the sentinel is left out here
+    EXPECT_EQ(strings.Texts, (QStringList{"K10", "K1", "K20"})); // the sentinel is left out here
     EXPECT_EQ(strings.Objects.front(), &before);
     pool.FillStrings(strings, QStringLiteral("(keine)"), nullptr, true);
     EXPECT_EQ(strings.Texts, (QStringList{"(keine)", "K1", "K2"}));

@@ -12,20 +12,11 @@
 namespace {
 
 // Items of these tests are small integers stored in the pointer itself.
-void* P(intptr_t V)
-{
-    return reinterpret_cast<void*>(V);
-}
+void* P(intptr_t V) { return reinterpret_cast<void*>(V); }
 
-intptr_t V(void* Item)
-{
-    return reinterpret_cast<intptr_t>(Item);
-}
+intptr_t V(void* Item) { return reinterpret_cast<intptr_t>(Item); }
 
-int32_t CompareValues(void* A, void* B, uint32_t)
-{
-    return static_cast<int32_t>(V(A) - V(B));
-}
+int32_t CompareValues(void* A, void* B, uint32_t) { return static_cast<int32_t>(V(A) - V(B)); }
 
 std::vector<intptr_t> Values(const TSortList& List)
 {
@@ -41,7 +32,7 @@ struct TRec {
     QString Name;
 };
 
-}  // namespace
+} // namespace
 
 TEST(SortList, BinarySearchStopsAtTheFirstHitFindFirstGoesBack)
 {
@@ -90,18 +81,19 @@ TEST(SortList, OwnedRecordsAreReleasedByTheirCallbacks)
 {
     std::vector<int> cleared;
     {
-        TSortList list(nullptr, nullptr,
-                       [&cleared](void* Item) {
-                           auto* rec = static_cast<TRec*>(Item);
-                           cleared.push_back(rec->Key);
-                           rec->~TRec();
-                       },
-                       true);
+        TSortList list(
+            nullptr, nullptr,
+            [&cleared](void* Item) {
+                auto* rec = static_cast<TRec*>(Item);
+                cleared.push_back(rec->Key);
+                rec->~TRec();
+            },
+            true);
         list.SetNoItem(P(1));
         list.Add(new TRec{1, QStringLiteral("eins")});
         list.Add(new TRec{2, QStringLiteral("zwei")});
         list.Add(nullptr);
-        list.Add(P(1));  // the no-item value is never released
+        list.Add(P(1)); // the no-item value is never released
         list.Delete(0);
         EXPECT_EQ(cleared, (std::vector<int>{1}));
         EXPECT_EQ(list.Count(), 3);
@@ -115,11 +107,14 @@ TEST(SortList, OwnedRecordsAreReleasedByTheirCallbacks)
 
     // With a FreeItem callback only that callback runs.
     std::vector<void*> released;
-    TSortList list(CompareValues, nullptr, [&released](void*& Item) { released.push_back(Item); Item = nullptr; });
+    TSortList list(CompareValues, nullptr, [&released](void*& Item) {
+        released.push_back(Item);
+        Item = nullptr;
+    });
     EXPECT_TRUE(list.AutoFree());
     list.Add(P(4));
     list.Add(P(8));
-    list.Add(P(8));  // held twice, released once
+    list.Add(P(8)); // held twice, released once
     list.Delete(0);
     EXPECT_EQ(released, std::vector<void*>{P(4)});
     list.Clear();
@@ -209,8 +204,9 @@ TEST(SortList, AssignClonesAndResorts)
 
 TEST(SortList, FillStringsGivesABlankForAnEmptyText)
 {
-    TSortList list(nullptr, [](void* Item) { return V(Item) == 2 ? QString() : QString::number(V(Item)); },
-                   TSortListFreeItem(nullptr));
+    TSortList list(
+        nullptr, [](void* Item) { return V(Item) == 2 ? QString() : QString::number(V(Item)); },
+        TSortListFreeItem(nullptr));
     list.SetNoItem(P(3));
     for (intptr_t v : {1, 2, 3})
         list.Add(P(v));
@@ -233,7 +229,8 @@ TEST(SortList, FillStringsGivesABlankForAnEmptyText)
 // The fill and hand-over operations work on the runtime's own string list and pointer list.
 TEST(SortList, FillsRuntimeListsAndQueueTakesThem)
 {
-    TSortList list(CompareValues, [](void* Item) { return QString::number(V(Item)); }, TSortListFreeItem(nullptr));
+    TSortList list(
+        CompareValues, [](void* Item) { return QString::number(V(Item)); }, TSortListFreeItem(nullptr));
     for (intptr_t v : {3, 1})
         list.Add(P(v));
     TStringList strings;

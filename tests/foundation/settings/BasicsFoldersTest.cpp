@@ -44,7 +44,7 @@ struct StartUpFixture : ::testing::Test {
     QString LogFile() const { return Tmp.path() + "/@DebugProt-" + CurrentUserName() + ".txt"; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(BasicsScaling, ScalesByMonitorResolutionRoundingHalvesAway)
 {
@@ -56,9 +56,7 @@ TEST(BasicsScaling, ScalesByMonitorResolutionRoundingHalvesAway)
         {144, 10, 15, 7},  // 6.67 back
         {144, 15, 23, 10}, // 22.5 rounds up
         {144, 3, 5, 2},    // 4.5 and 2.0
-        {144, -3, -5, -2},
-        {120, 5, 6, 4},
-        {96, 15, 15, 15},
+        {144, -3, -5, -2}, {120, 5, 6, 4}, {96, 15, 15, 15},
     };
     for (const Case& C : Cases) {
         SetScreenPPI(C.PPI);
@@ -91,7 +89,7 @@ TEST_F(StartUpFixture, DebugSwitchCreatesEmptyLogInProgramFolder)
     InitBasics(Program, {QStringLiteral("-DEBUGX")});
     EXPECT_TRUE(DebugMode);
     ASSERT_TRUE(QFile::exists(LogFile()));
-    EXPECT_EQ(QFileInfo(LogFile()).size(), 0);  // emptied
+    EXPECT_EQ(QFileInfo(LogFile()).size(), 0); // emptied
 }
 
 TEST_F(StartUpFixture, FoldersEndWithSlashAndExist)
@@ -106,7 +104,7 @@ TEST_F(StartUpFixture, FoldersEndWithSlashAndExist)
     EXPECT_TRUE(LocalCompanyDataPath().endsWith("/KaltoSoft/"));
     SetUserDataPath(QStringLiteral("Sub"));
     EXPECT_TRUE(UserDataDir.endsWith("/KaltoSoft/Tagora/Sub/"));
-    EXPECT_FALSE(QFileInfo(UserDataDir).exists());  // not created here
+    EXPECT_FALSE(QFileInfo(UserDataDir).exists()); // not created here
     EXPECT_EQ(SpecialFolder(999), QString());
     for (int32_t Id = 98; Id <= 107; ++Id)
         EXPECT_TRUE(HasScreenCursor(Id)) << Id;
@@ -129,7 +127,7 @@ TEST(BasicsBoxes, LastCheckedBoxCannotBeUnchecked)
         QCheckBox* Boxes[] = {&A, &B, &D};
         for (int I = 0; I < 3; ++I) {
             Boxes[I]->setChecked(C.Checked[I]);
-            Boxes[I]->setEnabled(!C.Enabled[I]);  // every box must be set
+            Boxes[I]->setEnabled(!C.Enabled[I]); // every box must be set
         }
         KeepOneBoxChecked({&A, &B, &D});
         for (int I = 0; I < 3; ++I)
@@ -147,13 +145,13 @@ TEST(BasicsForms, CentresOnMainFormOrFallsBackToScreen)
 
     SetMainForm(nullptr);
     Dlg.move(5, 5);
-    PositionForm(&Dlg, poParentCenter);  // no owner, no main form: screen
+    PositionForm(&Dlg, poParentCenter); // no owner, no main form: screen
     EXPECT_EQ(Dlg.pos(), QPoint(S.left() + (S.width() - 200) / 2, S.top() + (S.height() - 100) / 2));
 
     QWidget Main;
     Main.setGeometry(100, 50, 400, 300);
     SetMainForm(&Main);
-    PositionForm(&Dlg, poParentCenter);  // no owner: main form
+    PositionForm(&Dlg, poParentCenter); // no owner: main form
     EXPECT_EQ(Dlg.geometry().topLeft(), QPoint(100 + 100, 50 + 100));
     Dlg.move(1, 1);
     PositionForm(&Dlg, poDefault);
@@ -180,5 +178,5 @@ TEST(BasicsGrid, CellBackgroundFollowsSelectionAndLeavesTextPen)
     P.end();
     EXPECT_EQ(Img.pixelColor(10, 10), Grid.palette().color(QPalette::Base));
     EXPECT_EQ(Img.pixelColor(30, 10), Grid.palette().color(QPalette::Highlight));
-    EXPECT_NE(Img.pixelColor(50, 10).alpha(), 0);  // the header look covers the fixed cell
+    EXPECT_NE(Img.pixelColor(50, 10).alpha(), 0); // the header look covers the fixed cell
 }

@@ -33,7 +33,7 @@ TEST(Basics, CharAtAndDigitTests)
     EXPECT_EQ(CharAt(S, 1), QLatin1Char('a'));
     EXPECT_EQ(CharAt(S, 3), QLatin1Char('c'));
     EXPECT_TRUE(IsDigitChar(QLatin1Char('7')));
-    EXPECT_FALSE(IsDigitChar(QChar(0x0663)));  // Arabic-Indic three is no digit here
+    EXPECT_FALSE(IsDigitChar(QChar(0x0663))); // Arabic-Indic three is no digit here
     EXPECT_TRUE(IsDigitsOnly(QString()));
     EXPECT_TRUE(IsDigitsOnly(QStringLiteral("0123")));
     EXPECT_FALSE(IsDigitsOnly(QStringLiteral("12 3")));
@@ -41,16 +41,23 @@ TEST(Basics, CharAtAndDigitTests)
 
 TEST(Basics, TrailingCharacters)
 {
-    struct Case { const char* S; const char* T; const char* Include; const char* Exclude; };
+    struct Case {
+        const char* S;
+        const char* T;
+        const char* Include;
+        const char* Exclude;
+    };
     const Case Cases[] = {
         {"C:\\Daten", "\\", "C:\\Daten\\", "C:\\Daten"},
         {"C:\\Daten\\", "\\", "C:\\Daten\\", "C:\\Daten"},
         {"", "\\", "\\", ""},
-        {"ab", "ab", "abab", "ab"},  // only the last character is compared
+        {"ab", "ab", "abab", "ab"}, // only the last character is compared
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(IncludeTrailingChar(QString::fromUtf8(C.S), QString::fromUtf8(C.T)), QString::fromUtf8(C.Include)) << C.S;
-        EXPECT_EQ(ExcludeTrailingChar(QString::fromUtf8(C.S), QString::fromUtf8(C.T)), QString::fromUtf8(C.Exclude)) << C.S;
+        EXPECT_EQ(IncludeTrailingChar(QString::fromUtf8(C.S), QString::fromUtf8(C.T)), QString::fromUtf8(C.Include))
+            << C.S;
+        EXPECT_EQ(ExcludeTrailingChar(QString::fromUtf8(C.S), QString::fromUtf8(C.T)), QString::fromUtf8(C.Exclude))
+            << C.S;
     }
 }
 
@@ -115,9 +122,12 @@ TEST(Basics, IntegerHelpers)
 
 TEST(Basics, FormatFileSizeInGermanSettings)
 {
-    struct Case { int32_t Size; const char* Text; };
-    const Case Cases[] = {{0, "0 Bytes"}, {10239, "10.239 Bytes"}, {10240, "10,0 KB"}, {1048575, "1.024,0 KB"},
-                          {1048576, "1,0 MB"}, {1572864, "1,5 MB"}};
+    struct Case {
+        int32_t Size;
+        const char* Text;
+    };
+    const Case Cases[] = {{0, "0 Bytes"},          {10239, "10.239 Bytes"}, {10240, "10,0 KB"},
+                          {1048575, "1.024,0 KB"}, {1048576, "1,0 MB"},     {1572864, "1,5 MB"}};
     for (const Case& C : Cases)
         EXPECT_EQ(FormatFileSize(C.Size), QString::fromUtf8(C.Text)) << C.Size;
 }
@@ -128,10 +138,14 @@ TEST(Basics, LeadingNumbersAndConversions)
     EXPECT_EQ(LeadingNumberText(QStringLiteral("Nr. -42x"), 5), QStringLiteral("-42"));
     EXPECT_EQ(LeadingNumberText(QStringLiteral("12"), 0), QStringLiteral("12"));
     EXPECT_EQ(LeadingNumberText(QStringLiteral("12"), 9), QString());
-    struct Case { const char* S; int32_t Default; int32_t Expected; };
+    struct Case {
+        const char* S;
+        int32_t Default;
+        int32_t Expected;
+    };
     const Case Cases[] = {
-        {"1.234 Stück", 0, 1234}, {"Stück", 5, 5}, {"", 5, 5}, {"-", 5, 5},
-        {"-17 kg", 0, -17}, {"1-2", 9, 9}, {"99999999999", 3, 3},
+        {"1.234 Stück", 0, 1234}, {"Stück", 5, 5}, {"", 5, 5}, {"-", 5, 5}, {"-17 kg", 0, -17}, {"1-2", 9, 9},
+        {"99999999999", 3, 3},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(TextToIntDef(QString::fromUtf8(C.S), C.Default), C.Expected) << C.S;
@@ -144,13 +158,13 @@ TEST(Basics, StreamWordSumAddsWholeWords)
     TMemoryStream Stream;
     EXPECT_EQ(StreamWordSum(&Stream), 0);
     EXPECT_EQ(StreamWordSum(nullptr), 0);
-    const uint8_t Bytes[] = {1, 0, 0, 0, 9, 9, 9};  // 7 bytes: only the first word counts
+    const uint8_t Bytes[] = {1, 0, 0, 0, 9, 9, 9}; // 7 bytes: only the first word counts
     ASSERT_EQ(Stream.Write(Bytes, sizeof(Bytes)), int64_t(sizeof(Bytes)));
     EXPECT_EQ(StreamWordSum(&Stream), 1);
-    const uint8_t More[] = {9, 0xFF, 0xFF, 0xFF, 0x7F};  // completes 0x09090909, then 0x7FFFFFFF
+    const uint8_t More[] = {9, 0xFF, 0xFF, 0xFF, 0x7F}; // completes 0x09090909, then 0x7FFFFFFF
     ASSERT_EQ(Stream.Write(More, sizeof(More)), int64_t(sizeof(More)));
     EXPECT_EQ(Stream.Size(), 12);
-    EXPECT_EQ(StreamWordSum(&Stream), int32_t(1u + 0x09090909u + 0x7FFFFFFFu));  // wraps past the sign
+    EXPECT_EQ(StreamWordSum(&Stream), int32_t(1u + 0x09090909u + 0x7FFFFFFFu)); // wraps past the sign
 }
 
 TEST(Basics, RectangleArithmetic)
@@ -160,14 +174,16 @@ TEST(Basics, RectangleArithmetic)
     EXPECT_TRUE(RectInsideRect(TRect(0, 0, 10, 10), TRect(0, 0, 10, 10)));
     EXPECT_FALSE(RectInsideRect(TRect(0, 0, 11, 10), TRect(0, 0, 10, 10)));
 
-    struct Fit { TRect Source, Target, Expected; };
+    struct Fit {
+        TRect Source, Target, Expected;
+    };
     const Fit Fits[] = {
         {TRect(0, 0, 200, 100), TRect(0, 0, 100, 100), TRect(0, 25, 100, 75)},
         {TRect(0, 0, 100, 200), TRect(0, 0, 100, 100), TRect(25, 0, 75, 100)},
-        {TRect(0, 0, 10, 10), TRect(10, 10, 410, 210), TRect(110, 10, 310, 210)},  // enlarges too
-        {TRect(0, 0, 10, 0), TRect(0, 0, 40, 20), TRect(10, 0, 30, 20)},            // flat source counts as square
-        {TRect(0, 0, 3, 2), TRect(0, 0, 5, 100), TRect(0, 48, 5, 51)},              // 5 / 1.5 = 3.33 → 3
-        {TRect(0, 0, 5, 2), TRect(0, 0, 1, 0), TRect(0, 0, 1, 0)},                  // flat target
+        {TRect(0, 0, 10, 10), TRect(10, 10, 410, 210), TRect(110, 10, 310, 210)}, // enlarges too
+        {TRect(0, 0, 10, 0), TRect(0, 0, 40, 20), TRect(10, 0, 30, 20)},          // flat source counts as square
+        {TRect(0, 0, 3, 2), TRect(0, 0, 5, 100), TRect(0, 48, 5, 51)},            // 5 / 1.5 = 3.33 → 3
+        {TRect(0, 0, 5, 2), TRect(0, 0, 1, 0), TRect(0, 0, 1, 0)},                // flat target
     };
     for (const Fit& F : Fits) {
         const TRect R = FitRectAspect(F.Source, F.Target);
@@ -184,11 +200,14 @@ TEST(Basics, RectangleArithmetic)
 TEST(Basics, RectHitAreaZones)
 {
     const TRect R(0, 0, 100, 50);
-    struct Case { int X, Y; THitArea Area; };
+    struct Case {
+        int X, Y;
+        THitArea Area;
+    };
     const Case Cases[] = {
-        {-2, -2, haTLeft}, {50, 25, haCenter}, {101, 25, haRight}, {102, 25, haNoHit}, {-3, 25, haNoHit},
-        {50, -2, haTop}, {50, 51, haBottom}, {50, 52, haNoHit}, {99, 49, haBRight}, {0, 49, haBLeft},
-        {100, 0, haTRight}, {2, 2, haTLeft}, {2, 3, haLeft}, {3, 25, haCenter},
+        {-2, -2, haTLeft},  {50, 25, haCenter}, {101, 25, haRight}, {102, 25, haNoHit}, {-3, 25, haNoHit},
+        {50, -2, haTop},    {50, 51, haBottom}, {50, 52, haNoHit},  {99, 49, haBRight}, {0, 49, haBLeft},
+        {100, 0, haTRight}, {2, 2, haTLeft},    {2, 3, haLeft},     {3, 25, haCenter},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(RectHitArea(R, C.X, C.Y, 2, 4), C.Area) << C.X << "," << C.Y;
@@ -207,11 +226,11 @@ TEST(Basics, AnglesAndRotation)
     EXPECT_EQ(X, 100);
     EXPECT_EQ(Y, 60);
     X = 3, Y = 0;
-    RotateIntPointSinCos(X, Y, 0, 0, 0.5, 0.5);  // 1.5 and 1.5 round to the even 2
+    RotateIntPointSinCos(X, Y, 0, 0, 0.5, 0.5); // 1.5 and 1.5 round to the even 2
     EXPECT_EQ(X, 2);
     EXPECT_EQ(Y, 2);
     X = 5, Y = 0;
-    RotateIntPointSinCos(X, Y, 0, 0, 0.5, 0.5);  // 2.5 rounds to 2
+    RotateIntPointSinCos(X, Y, 0, 0, 0.5, 0.5); // 2.5 rounds to 2
     EXPECT_EQ(X, 2);
 }
 
@@ -288,7 +307,7 @@ TEST(Basics, RecycleFileMovesToTrash)
     EXPECT_TRUE(RecycleFile(Name));
     EXPECT_FALSE(QFile::exists(Name));
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("data/Trash/files/Alt.tgl"))));
-    EXPECT_FALSE(RecycleFile(Name));  // already gone
+    EXPECT_FALSE(RecycleFile(Name)); // already gone
     EXPECT_FALSE(RecycleFile(QString()));
 
     if (HadData)
@@ -306,7 +325,7 @@ TEST(Basics, SortStringsKeepsObjectsAndDuplicates)
     List.AddObject(QStringLiteral("birne"), &C);
     List.AddObject(QStringLiteral("Apfel"), &D);
     SortStrings(&List);
-    ASSERT_EQ(List.Count(), 4);  // the two spellings of "apfel" both stay
+    ASSERT_EQ(List.Count(), 4); // the two spellings of "apfel" both stay
     EXPECT_EQ(List.Strings(3), QStringLiteral("Zebra"));
     EXPECT_EQ(List.Objects(3), &A);
     EXPECT_EQ(List.Strings(0).toLower(), QStringLiteral("apfel"));

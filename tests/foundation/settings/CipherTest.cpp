@@ -12,7 +12,9 @@ TEST(CryptStuff, KnownPasswordGivesKnownBytes)
     const std::vector<std::pair<QByteArray, const char*>> cases = {
         {"Key", "ea9e2a501cdf414751"},
         {"", "52f91b4b62d2719995"},
-        {QByteArray("Gr\xfc\xdf" "e"), "dd1a5b619c448e351c"},
+        {QByteArray("Gr\xfc\xdf"
+                    "e"),
+         "dd1a5b619c448e351c"},
     };
     for (const auto& [password, hex] : cases) {
         TCryptClass crypt(password);
@@ -39,7 +41,8 @@ TEST(CryptStuff, StreamsRoundTripBetweenObjectsOfOnePassword)
     const QByteArray first = ms.ToBytes();
     EXPECT_NE(first, content);
     // The UTF-16 password hashes its code page 1252 bytes: the same key as the 8-bit form.
-    TCryptClass b(QByteArray("Gr\xfc\xdf" "e"));
+    TCryptClass b(QByteArray("Gr\xfc\xdf"
+                             "e"));
     b.DecryptMemoryStream(&ms);
     EXPECT_EQ(ms.ToBytes(), content);
     // Each call starts the key stream anew.
@@ -63,7 +66,7 @@ TEST(CryptStuff, StringBlocks)
     TCryptClass other(QByteArray("secret"));
     EXPECT_EQ(other.DecryptString(block), QByteArray("Hallo Welt"));
     EXPECT_EQ(block.left(4).toHex(), QByteArray("0a000000"));
-    EXPECT_EQ(block.mid(4), QByteArray("Hallo Welt"));  // deciphered in place
+    EXPECT_EQ(block.mid(4), QByteArray("Hallo Welt")); // deciphered in place
 
     QByteArray emptyBlock = crypt.CryptString(QByteArray());
     EXPECT_EQ(emptyBlock.toHex(), QByteArray("00000000"));
@@ -87,4 +90,4 @@ TEST(CryptStuff, TruncatedOrCorruptStringBlocksAreReadErrors)
     }
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ void PutOnClipboard(const QStringList& Files, bool WithBitmap)
     QGuiApplication::clipboard()->setMimeData(D);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExtClipboard, RegisteredFormatsAreStableAndTravelAsKaltoMime)
 {
@@ -47,7 +47,7 @@ TEST(ExtClipboard, MemoryStreamRoundTripAndAbsentFormat)
     const uint16_t F = RegisterClipboardFormat(QStringLiteral("KLT: FormText"));
     TMemoryStream In;
     In.WriteBytes(QByteArray("\x00\x01TPF0\xFF", 7));
-    In.SetPosition(3);  // the whole stream goes, whatever its position
+    In.SetPosition(3); // the whole stream goes, whatever its position
     ExtClipboard()->SetMemoryStream(F, &In);
 
     TMemoryStream Out;
@@ -68,7 +68,7 @@ TEST(ExtClipboard, AddBufferKeepsOtherFormats)
     EXPECT_EQ(ExtClipboard()->AsText(), "Hallo");
     EXPECT_EQ(ExtClipboard()->GetHtmlText(), "<b>Grüße</b>");
 
-    ExtClipboard()->SetHtmlText(QStringLiteral("neu"));  // replaces
+    ExtClipboard()->SetHtmlText(QStringLiteral("neu")); // replaces
     EXPECT_EQ(ExtClipboard()->AsText(), QString());
     EXPECT_EQ(ExtClipboard()->GetHtmlText(), "neu");
 }
@@ -127,9 +127,8 @@ TEST(ExtClipboard, FileKindsByExtensionWithinList)
         bool Graphic, Meta;
     };
     const Case Cases[] = {
-        {"Bild.JPEG", true, false}, {"Bild.jp", true, false}, {"Bild.tif", true, false},
-        {"Bild.txt", false, false}, {"README", false, false}, {"x.emf", false, true},
-        {"x.WMF", false, true},     {"a.b/c", false, false},
+        {"Bild.JPEG", true, false}, {"Bild.jp", true, false}, {"Bild.tif", true, false}, {"Bild.txt", false, false},
+        {"README", false, false},   {"x.emf", false, true},   {"x.WMF", false, true},    {"a.b/c", false, false},
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(ExtClipboard()->IsGraphicFile(C.Name), C.Graphic) << C.Name;

@@ -32,11 +32,15 @@ struct FileStuffFixture : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(FileStuff, NameParts)
 {
-    struct Case { const char* Name; const char* Base; const char* Bak; };
+    struct Case {
+        const char* Name;
+        const char* Base;
+        const char* Bak;
+    };
     const Case Cases[] = {
         {"C:\\Daten\\Etikett.alt.tgl", "Etikett.alt", "C:\\Daten\\Etikett.alt.bak"},
         {"C:\\Daten\\README", "README", "C:\\Daten\\README.bak"},
@@ -46,7 +50,8 @@ TEST(FileStuff, NameParts)
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(ExtractFileBaseName(QString::fromUtf8(C.Name)), QString::fromUtf8(C.Base)) << C.Name;
-        EXPECT_EQ(ReplaceFileExt(QString::fromUtf8(C.Name), QStringLiteral(".bak")), QString::fromUtf8(C.Bak)) << C.Name;
+        EXPECT_EQ(ReplaceFileExt(QString::fromUtf8(C.Name), QStringLiteral(".bak")), QString::fromUtf8(C.Bak))
+            << C.Name;
     }
 }
 
@@ -70,7 +75,7 @@ TEST_F(FileStuffFixture, CopyFileUniqueAddsTheFirstFreeNumber)
     EXPECT_TRUE(CopyFileUnique(Path(QStringLiteral("quelle/Bild.png")), Path(QStringLiteral("ziel/")), Used));
     EXPECT_EQ(Used, QStringLiteral("Bild2.png"));
     EXPECT_EQ(Read(QStringLiteral("ziel/Bild2.png")), "neu");
-    EXPECT_EQ(Read(QStringLiteral("ziel/Bild.png")), "alt");  // never overwritten
+    EXPECT_EQ(Read(QStringLiteral("ziel/Bild.png")), "alt"); // never overwritten
     EXPECT_EQ(Read(QStringLiteral("ziel/Bild1.png")), "alt1");
 
     // A free name is kept; a folder without trailing separator works as well.
@@ -87,7 +92,7 @@ TEST_F(FileStuffFixture, CopyFileUniqueReportsFailedCopies)
     EXPECT_THROW(CopyFileUnique(Path(QStringLiteral("fehlt.png")), Tmp.path(), Used), EFOpenError);
     EXPECT_THROW(CopyFileUnique(Path(QStringLiteral("Bild.png")), Path(QStringLiteral("gibtsnicht/")), Used),
                  EFCreateError);
-    EXPECT_EQ(Used, QStringLiteral("vorher"));  // no name handed out for a copy that did not happen
+    EXPECT_EQ(Used, QStringLiteral("vorher")); // no name handed out for a copy that did not happen
     try {
         CopyFileUnique(Path(QStringLiteral("Bild.png")), Path(QStringLiteral("gibtsnicht/")), Used);
     } catch (const EFCreateError& E) {
@@ -102,7 +107,7 @@ TEST_F(FileStuffFixture, CopyFolderFilesTakesHiddenFilesAndStepsTheProgressLine)
     Write(QStringLiteral("muster/.versteckt.png"), "h");
     Write(QStringLiteral("muster/B.PNG"), "b");
     Write(QStringLiteral("muster/notiz.txt"), "t");
-    Write(QStringLiteral("muster/unter.png/innen.png"), "u");  // a folder that matches the mask
+    Write(QStringLiteral("muster/unter.png/innen.png"), "u"); // a folder that matches the mask
     Write(QStringLiteral("ziel/a.png"), "alt");
 
     QWidget Host;
@@ -111,9 +116,10 @@ TEST_F(FileStuffFixture, CopyFolderFilesTakesHiddenFilesAndStepsTheProgressLine)
     TProgressLine* Line = GlobalProgressLine();
     Line->InitLine(100, &Host, false);
 
-    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("ziel")), QStringLiteral("*.png")), 0);
+    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("ziel")), QStringLiteral("*.png")),
+              0);
     EXPECT_EQ(Line->AbsPos(), 3);
-    EXPECT_EQ(Read(QStringLiteral("ziel/a.png")), "a");  // overwritten
+    EXPECT_EQ(Read(QStringLiteral("ziel/a.png")), "a"); // overwritten
     EXPECT_EQ(Read(QStringLiteral("ziel/.versteckt.png")), "h");
     EXPECT_EQ(Read(QStringLiteral("ziel/B.PNG")), "b");
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ziel/notiz.txt"))));
@@ -126,16 +132,25 @@ TEST_F(FileStuffFixture, CopyFolderFilesTakesHiddenFilesAndStepsTheProgressLine)
     EXPECT_EQ(Line->AbsPos(), 4);
 
     // Nothing matches: nothing happens; a missing target folder counts the failures.
-    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("ziel")), QStringLiteral("*.gif")), 0);
-    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("fehlt")), QStringLiteral("*.png")), 3);
+    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("ziel")), QStringLiteral("*.gif")),
+              0);
+    EXPECT_EQ(CopyFolderFiles(Path(QStringLiteral("muster")), Path(QStringLiteral("fehlt")), QStringLiteral("*.png")),
+              3);
     Line->RemoveLine();
 }
 
 TEST_F(FileStuffFixture, ReadWideTextFileSkipsTheMark)
 {
-    Write(QStringLiteral("abc.txt"), QByteArray("\xFF\xFE" "a\0b\0c\0", 8));
+    Write(QStringLiteral("abc.txt"),
+          QByteArray("\xFF\xFE"
+                     "a\0b\0c\0",
+                     8));
     EXPECT_EQ(ReadWideTextFile(Path(QStringLiteral("abc.txt"))), QStringLiteral("abc"));
-    Write(QStringLiteral("ungerade.txt"), QByteArray("\xFF\xFE" "\xAC\x20" "x", 5));  // odd last byte dropped
+    Write(QStringLiteral("ungerade.txt"),
+          QByteArray("\xFF\xFE"
+                     "\xAC\x20"
+                     "x",
+                     5)); // odd last byte dropped
     EXPECT_EQ(ReadWideTextFile(Path(QStringLiteral("ungerade.txt"))), QStringLiteral("€"));
     Write(QStringLiteral("kurz.txt"), QByteArray("\xFF\xFE", 2));
     EXPECT_EQ(ReadWideTextFile(Path(QStringLiteral("kurz.txt"))), QString());
@@ -147,10 +162,15 @@ TEST_F(FileStuffFixture, ReadWideTextFileSkipsTheMark)
 TEST_F(FileStuffFixture, SaveTextToFileWritesCrLfInCodePage1252)
 {
     const QString Name = Path(QStringLiteral("text.txt"));
-    struct Case { QString Text; QByteArray Bytes; };
+    struct Case {
+        QString Text;
+        QByteArray Bytes;
+    };
     const Case Cases[] = {
         {QStringLiteral("a\nb\r\nc\rd"), QByteArray("a\r\nb\r\nc\r\nd\r\n")},
-        {QStringLiteral("Größe €\n\n"), QByteArray("Gr\xF6\xDF" "e \x80\r\n\r\n")},
+        {QStringLiteral("Größe €\n\n"),
+         QByteArray("Gr\xF6\xDF"
+                    "e \x80\r\n\r\n")},
         {QString(), QByteArray()},
         {QStringLiteral("x"), QByteArray("x\r\n")},
     };

@@ -10,8 +10,10 @@ TEST(FontStuff, HeightsForMetricMappingModes)
         double Size;
         int32_t Mode;
         int32_t Expected;
-    } cases[] = {{12, MM_HIMETRIC, -423}, {12, MM_LOMETRIC, -42}, {-12, MM_LOMETRIC, -42},
-                 {12, 1, 77},  // other modes keep the height
+    } cases[] = {{12, MM_HIMETRIC, -423},
+                 {12, MM_LOMETRIC, -42},
+                 {-12, MM_LOMETRIC, -42},
+                 {12, 1, 77}, // other modes keep the height
                  {36, MM_LOMETRIC, -127}};
     for (const auto& c : cases)
         EXPECT_EQ(FontHeightForMapping(c.Size, c.Mode, 77), c.Expected) << c.Size << " " << c.Mode;
@@ -25,7 +27,7 @@ TEST(FontStuff, ListsAreSortedUniqueAndClassified)
 {
     TStringList* names = TrueTypeFontList();
     ASSERT_GT(names->Count(), 0);
-    EXPECT_EQ(names, TrueTypeFontList());  // filled once
+    EXPECT_EQ(names, TrueTypeFontList()); // filled once
     for (int i = 1; i < names->Count(); ++i)
         EXPECT_LT(names->Get(i - 1).compare(names->Get(i), Qt::CaseInsensitive), 0) << names->Get(i).toStdString();
     EXPECT_GE(names->IndexOf("Liberation Serif"), 0);
@@ -70,4 +72,4 @@ TEST(FontStuff, StyleNamesCarryBoldAndItalicBits)
     EXPECT_EQ(styles.Count(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -183,7 +183,7 @@ TEST_F(ListViewFixture, SortValuesMissingOrOutOfRange)
     EXPECT_EQ(col, -1);
     EXPECT_FALSE(inv);
 
-    ini.WriteListView(Header(), 3, false);  // equal to the column count
+    ini.WriteListView(Header(), 3, false); // equal to the column count
     ini.ReadListView(Header(), col, inv);
     EXPECT_EQ(col, 0);
 
@@ -200,7 +200,7 @@ TEST(MyMemIniFile, ControlsUseOwnerSectionAndControlName)
     QWidget form;
     form.setObjectName("DlgTest");
     auto* layout = new QVBoxLayout(&form);
-    auto* inner = new QWidget;  // a plain container is no owner
+    auto* inner = new QWidget; // a plain container is no owner
     layout->addWidget(inner);
     auto* check = new QCheckBox(inner);
     check->setObjectName("CBOpt");
@@ -301,4 +301,4 @@ TEST(MyMemIniFile, WideStringFileIsReadOnceAndWrittenBackAsUtf16)
     EXPECT_EQ(again.ReadString("Main", "Name", ""), QStringLiteral("Öl"));
 }
 
-}  // namespace
+} // namespace

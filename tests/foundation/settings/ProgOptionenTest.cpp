@@ -56,10 +56,11 @@ TEST_F(OptionsFixture, EntryLineWithZeroKeyGetsTheComputedHash)
     EXPECT_EQ(info.FilePath(), "/daten/");
     // The name's own case stays, so the file is still found on a case-sensitive file system.
     EXPECT_EQ(info.FullFileName(), name);
-    EXPECT_EQ(info.EntryLine(), QStringLiteral("%1=%2")
-                                    .arg(static_cast<uint32_t>(info.HashValue()), 8, 16, QLatin1Char('0'))
-                                    .toUpper()
-                                    .arg(name));
+    EXPECT_EQ(info.EntryLine(),
+              QStringLiteral("%1=%2")
+                  .arg(static_cast<uint32_t>(info.HashValue()), 8, 16, QLatin1Char('0'))
+                  .toUpper()
+                  .arg(name));
 
     THashFileInfo keyed(nullptr, QStringLiteral("8000000A=/x/a.tgl"));
     EXPECT_EQ(keyed.HashValue(), static_cast<int32_t>(0x8000000Au));
@@ -75,7 +76,7 @@ TEST_F(OptionsFixture, HashOrderHoldsAcrossTheSignedRange)
     THashFileInfos favs(QStringLiteral("Favorites"), &ini);
     ASSERT_TRUE(favs.ReadSection());
     EXPECT_FALSE(favs.Changed());
-    ASSERT_EQ(favs.Count(), 3);  // the second line with the same hash is dropped
+    ASSERT_EQ(favs.Count(), 3); // the second line with the same hash is dropped
     EXPECT_EQ(favs.GetItem(0)->Filename(), "min");
     EXPECT_EQ(favs.GetItem(2)->Filename(), "max");
     for (uint32_t h : {0x7FFFFFF0u, 0x80000010u, 5u})
@@ -96,8 +97,7 @@ TEST_F(OptionsFixture, HistoryKeepsDuplicateLinesAndDropsMissingFiles)
 {
     const QString a = Touch("a.tgl");
     TMyMemIniFile* ini = new TMyMemIniFile(QString{});
-    ini->SetText(QStringLiteral("[History]\r\n00000001=%1\r\n00000001=%1\r\n00000002=%2\r\n")
-                     .arg(a, Path("gone.tgl")));
+    ini->SetText(QStringLiteral("[History]\r\n00000001=%1\r\n00000001=%1\r\n00000002=%2\r\n").arg(a, Path("gone.tgl")));
     THistoryInfos history(&ini);
     ASSERT_TRUE(history.ReadSection());
     EXPECT_EQ(history.Count(), 2);
@@ -120,7 +120,7 @@ TEST_F(OptionsFixture, HistoryAddsToTopMovesAndCapsAtHundred)
     THistoryInfos* h = options.History();
     EXPECT_EQ(h->Count(), 100);
     EXPECT_EQ(options.HistoryLastFile(), "/l/f100.tgl");
-    EXPECT_EQ(options.HistoryFileName(99), "/l/f1.tgl");  // f0 dropped
+    EXPECT_EQ(options.HistoryFileName(99), "/l/f1.tgl"); // f0 dropped
     EXPECT_FALSE(h->HasFile(QStringLiteral("/l/f0.tgl")));
     EXPECT_EQ(options.HistoryFileName(100), "");
     EXPECT_EQ(options.HistoryFileName(-1), "");
@@ -144,7 +144,7 @@ TEST_F(OptionsFixture, HistoryMenuLeavesOutTheOpenLayout)
         bool LayoutOpen;
         int First, Last;
         bool Result;
-    } cases[] = {{5, true, 1, 4, true}, {5, false, 0, 4, true}, {30, false, 0, 9, true},
+    } cases[] = {{5, true, 1, 4, true},   {5, false, 0, 4, true},  {30, false, 0, 9, true},
                  {30, true, 1, 10, true}, {1, true, 0, -1, false}, {0, false, 0, -1, false}};
     for (const auto& c : cases) {
         TProgOptionen options;
@@ -172,16 +172,15 @@ TEST_F(OptionsFixture, HistoryMenuLeavesOutTheOpenLayout)
 TEST_F(OptionsFixture, OldHistoryIsConverted)
 {
     Touch("L/a.tgl");
-    WriteText("old.opt", QStringLiteral("[Status]\r\nHistory=a|/X/b\r\n[Main]\r\nOldLayoutPath=%1\r\n")
-                             .arg(Path("L/"))
-                             .toUtf8());
+    WriteText("old.opt",
+              QStringLiteral("[Status]\r\nHistory=a|/X/b\r\n[Main]\r\nOldLayoutPath=%1\r\n").arg(Path("L/")).toUtf8());
     {
         TProgOptionen options;
         ASSERT_TRUE(options.ReadOptions(Path("old.opt")));
         EXPECT_EQ(options.History()->Count(), 2);
         EXPECT_EQ(options.HistoryFileName(0), "/X/b.tgl");
         EXPECT_EQ(options.HistoryFileName(1), Path("L/a.tgl"));
-        TMyMemIniFile written(Path("old.opt"));  // converted history is on disk already
+        TMyMemIniFile written(Path("old.opt")); // converted history is on disk already
         EXPECT_TRUE(written.SectionExists("History"));
     }
     // /X/b.tgl does not exist: it is gone at the next start.
@@ -202,7 +201,7 @@ TEST_F(OptionsFixture, DefaultsWithoutFileAndRoundTrip)
         EXPECT_TRUE(options.FBackupFile);
         EXPECT_TRUE(options.FInternetConfirm);
         EXPECT_FLOAT_EQ(MoveSizeStep, 10);
-        EXPECT_EQ(RootPath, "/empty/");  // the section with the empty name comes first
+        EXPECT_EQ(RootPath, "/empty/"); // the section with the empty name comes first
         EXPECT_EQ(OldLayoutPath, "/empty/Layouts/");
         EXPECT_EQ(DataPath, DocumentsDir);
         EXPECT_TRUE(DlgAutoUpdate);
@@ -263,7 +262,7 @@ TEST_F(OptionsFixture, PreviewOfAPictureAndOfAnUnreadableFile)
     EXPECT_EQ(layout.FileType(), bfftLayout);
     EXPECT_EQ(layout.FileSize(), 0);
     layout.CreateImage();
-    EXPECT_EQ(layout.ImageState(), bfisNoImage);  // no preview handler set
+    EXPECT_EQ(layout.ImageState(), bfisNoImage); // no preview handler set
 }
 
-}  // namespace
+} // namespace

@@ -81,7 +81,7 @@ TEST_F(RegistryFixture, ProgramFilesFolderFromTheSystemKey)
 TEST_F(RegistryFixture, ReadOnlyKeysRefuseWritesAndMissingKeysStayClosed)
 {
     TRegistry reg(KEY_READ);
-    EXPECT_FALSE(reg.OpenKey("\\Neu", true));  // creating needs write access
+    EXPECT_FALSE(reg.OpenKey("\\Neu", true)); // creating needs write access
     EXPECT_FALSE(reg.KeyExists("\\Neu"));
     reg.SetAccess(KEY_ALL_ACCESS);
     ASSERT_TRUE(reg.OpenKey("\\Neu\\Sub", true));
@@ -96,4 +96,4 @@ TEST_F(RegistryFixture, ReadOnlyKeysRefuseWritesAndMissingKeysStayClosed)
     EXPECT_THROW(reg.WriteInteger("Zahl", 6), ERegistryException);
 }
 
-}  // namespace
+} // namespace

@@ -102,7 +102,7 @@ TEST(ZentralFiles, SharedFilesAreCopiedOnlyOnFirstRun)
 
     QFile(Shared + "Füllmuster/eins.png").copy(Shared + "Füllmuster/zwei.png");
     QDir(StructureFolder).removeRecursively();
-    EnsureUserPatternFolders();  // pattern folder present: nothing happens
+    EnsureUserPatternFolders(); // pattern folder present: nothing happens
     EXPECT_FALSE(QFile::exists(PatternFolder + "zwei.png"));
     EXPECT_FALSE(QDir(StructureFolder).exists());
 }
@@ -127,7 +127,7 @@ TEST(ZentralColors, ContrastBackgroundByWeightedGrey)
     };
     const Case Cases[] = {
         {0xFFC0C0C0, 0xFF808080}, {0xFFBFBFBF, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF808080},
-        {0xFF000000, 0xFFFFFFFF}, {0x00FFFF00, 0xFF808080},  // 0.3*255+0.6*255 = 229.5
+        {0xFF000000, 0xFFFFFFFF}, {0x00FFFF00, 0xFF808080}, // 0.3*255+0.6*255 = 229.5
         {0xFF0000FF, 0xFFFFFFFF},
     };
     for (const Case& C : Cases)
@@ -230,7 +230,7 @@ TEST(ZentralDrawing, ErrorBoxIsRedCrossAndLeavesSharedBrushRed)
         TGPFontInfo Font(QStringLiteral("DejaVu Sans"), 10, 0xFF000000);
         DrawErrorBox(&G, &Font, TGPRectF(40, 30, 120, 60), QStringLiteral("Fehler"));
     }
-    const QColor Corner = Img.pixelColor(30, 60);  // left edge of the grown box
+    const QColor Corner = Img.pixelColor(30, 60); // left edge of the grown box
     EXPECT_GT(Corner.red(), 200);
     EXPECT_LT(Corner.green(), 60);
     EXPECT_EQ(Img.pixelColor(5, 5), QColor(Qt::white));
@@ -250,7 +250,7 @@ TEST(ZentralStartUp, FixesFoldersCopiesSharedFilesAndRegistersResources)
     QFile F(Shared + "muster.txt");
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.close();
-    QDir(CommonAppDataPath() + "Gemeinsame Dateien").removeRecursively();  // a first run
+    QDir(CommonAppDataPath() + "Gemeinsame Dateien").removeRecursively(); // a first run
 
     InitZentral(Tmp.path());
     EXPECT_EQ(LayoutSubVersion, 37);

@@ -16,7 +16,7 @@ public:
     double Ratio = 0;
     QChar Key = QChar(u'a');
     qlonglong Id = 0;
-    QString Note;  // an own property, written by the item itself
+    QString Note; // an own property, written by the item itself
 
     QList<TPropInfo> Properties() const override
     {
@@ -33,25 +33,40 @@ public:
     }
     QVariant GetPropValue(const QString& Name) const override
     {
-        if (Name == u"Width") return Width;
-        if (Name == u"Caption") return Caption;
-        if (Name == u"Visible") return Visible;
-        if (Name == u"Alignment") return Alignment;
-        if (Name == u"Options") return Options;
-        if (Name == u"Font.Ratio") return Ratio;
-        if (Name == u"Key") return Key;
+        if (Name == u"Width")
+            return Width;
+        if (Name == u"Caption")
+            return Caption;
+        if (Name == u"Visible")
+            return Visible;
+        if (Name == u"Alignment")
+            return Alignment;
+        if (Name == u"Options")
+            return Options;
+        if (Name == u"Font.Ratio")
+            return Ratio;
+        if (Name == u"Key")
+            return Key;
         return Id;
     }
     void SetPropValue(const QString& Name, const QVariant& V) override
     {
-        if (Name == u"Width") Width = V.toInt();
-        else if (Name == u"Caption") Caption = V.toString();
-        else if (Name == u"Visible") Visible = V.toBool();
-        else if (Name == u"Alignment") Alignment = V.toInt();
-        else if (Name == u"Options") Options = V.toUInt();
-        else if (Name == u"Font.Ratio") Ratio = V.toDouble();
-        else if (Name == u"Key") Key = V.toChar();
-        else if (Name == u"Id") Id = V.toLongLong();
+        if (Name == u"Width")
+            Width = V.toInt();
+        else if (Name == u"Caption")
+            Caption = V.toString();
+        else if (Name == u"Visible")
+            Visible = V.toBool();
+        else if (Name == u"Alignment")
+            Alignment = V.toInt();
+        else if (Name == u"Options")
+            Options = V.toUInt();
+        else if (Name == u"Font.Ratio")
+            Ratio = V.toDouble();
+        else if (Name == u"Key")
+            Key = V.toChar();
+        else if (Name == u"Id")
+            Id = V.toLongLong();
     }
     void WriteOwnProperties(TWriter* Writer) const override
     {
@@ -74,10 +89,7 @@ TCollection MakeCollection()
     return TCollection([] { return std::make_unique<TTestColumn>(); });
 }
 
-TTestColumn* Column(const TCollection& C, int I)
-{
-    return static_cast<TTestColumn*>(C.Items(I));
-}
+TTestColumn* Column(const TCollection& C, int I) { return static_cast<TTestColumn*>(C.Items(I)); }
 
 QByteArray WriteCollection(const TCollection& C)
 {
@@ -92,7 +104,7 @@ QByteArray WriteCollection(const TCollection& C)
 TEST(CollectionStream, DefaultsAreLeftOutAndTheRestRoundTrips)
 {
     TCollection src = MakeCollection();
-    src.Add();  // all defaults but the always-stored ones
+    src.Add(); // all defaults but the always-stored ones
     auto* c = static_cast<TTestColumn*>(src.Add());
     c->Width = 120;
     c->Caption = QStringLiteral("Größe");
@@ -161,7 +173,7 @@ TEST(CollectionStream, ReadingReplacesItemsUnlessTheStoredCollectionIsEmpty)
     ASSERT_EQ(dst.Count(), 2);
     EXPECT_EQ(Column(dst, 0)->Width, 7);
     EXPECT_EQ(Column(dst, 1)->Width, 50);
-    EXPECT_EQ(changes, 1);  // reported once, after the collection is unlocked
+    EXPECT_EQ(changes, 1); // reported once, after the collection is unlocked
     EXPECT_EQ(dst.UpdateCount(), 0);
 }
 
@@ -178,7 +190,8 @@ TEST(CollectionStream, PropertyErrorsNameTheItemAndProperty)
          QStringLiteral("Fehler beim Lesen von TTestColumn.Width: Ungültiger Eigenschaftswert")},
         {"01 09416c69676e6d656e74 0703626164 00 00",
          QStringLiteral("Fehler beim Lesen von TTestColumn.Alignment: Ungültiger Eigenschaftswert")},
-        {"01 0743617074696f6e 0c10000000 41", QStringLiteral("Fehler beim Lesen von TTestColumn.Caption: Stream-Lesefehler")},
+        {"01 0743617074696f6e 0c10000000 41",
+         QStringLiteral("Fehler beim Lesen von TTestColumn.Caption: Stream-Lesefehler")},
         {"01 0557696474", QStringLiteral("Stream-Lesefehler")},
         {"09", QStringLiteral("Ungültiger Eigenschaftswert")},
     };
@@ -196,4 +209,4 @@ TEST(CollectionStream, PropertyErrorsNameTheItemAndProperty)
     }
 }
 
-}  // namespace
+} // namespace

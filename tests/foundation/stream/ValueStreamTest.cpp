@@ -12,10 +12,7 @@ namespace {
 const QString kReadError = QStringLiteral("Stream-Lesefehler");
 const QString kInvalidValue = QStringLiteral("Ungültiger Eigenschaftswert");
 
-QByteArray Hex(const char* Text)
-{
-    return QByteArray::fromHex(QByteArray(Text));
-}
+QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text)); }
 
 QByteArray Written(const std::function<void(TWriter&)>& Write, int BufSize = 1024)
 {
@@ -79,10 +76,26 @@ TEST(ValueStream, WritesTheDocumentedBytesWhateverTheBufferSize)
         {"string 日本", [](TWriter& w) { w.WriteString(QStringLiteral("日本")); }, "1202000000e5652c67"},
         {"char x", [](TWriter& w) { w.WriteChar(QChar(u'x')); }, "060178"},
         {"date", [](TWriter& w) { w.WriteDate(1.5); }, "11000000000000f83f"},
-        {"list", [](TWriter& w) { w.WriteListBegin(); w.WriteInteger(1); w.WriteListEnd(); }, "01020100"},
-        {"idents", [](TWriter& w) { w.WriteIdent("True"); w.WriteIdent("nil"); w.WriteIdent("Null"); w.WriteIdent("taLeft"); },
+        {"list",
+         [](TWriter& w) {
+             w.WriteListBegin();
+             w.WriteInteger(1);
+             w.WriteListEnd();
+         },
+         "01020100"},
+        {"idents",
+         [](TWriter& w) {
+             w.WriteIdent("True");
+             w.WriteIdent("nil");
+             w.WriteIdent("Null");
+             w.WriteIdent("taLeft");
+         },
          "090d0007067461 4c656674"},
-        {"set", [](TWriter& w) { w.WriteSet({"a", "bc"}); }, "0b0161026263 00"},
+        {"set",
+         [](TWriter& w) {
+             w.WriteSet({"a", "bc"});
+         },
+         "0b0161026263 00"},
     };
     for (const ByteCase& c : cases) {
         for (int bufSize : {1, 3, 1024}) {
@@ -105,9 +118,14 @@ TEST(ValueStream, LongAsciiTextBecomesLString)
 
 TEST(ValueStream, ReadsBackWhatWasWritten)
 {
-    const QStringList texts = {QString(), QStringLiteral("abc"), QStringLiteral("ä"), QStringLiteral("Bär"),
-                               QString(300, QLatin1Char('z')), QStringLiteral("日本語テキスト"),
-                               QStringLiteral("Grüße, 😀!"), QString(QChar(0xD800)) + QStringLiteral("ab"),
+    const QStringList texts = {QString(),
+                               QStringLiteral("abc"),
+                               QStringLiteral("ä"),
+                               QStringLiteral("Bär"),
+                               QString(300, QLatin1Char('z')),
+                               QStringLiteral("日本語テキスト"),
+                               QStringLiteral("Grüße, 😀!"),
+                               QString(QChar(0xD800)) + QStringLiteral("ab"),
                                QString(QChar(0)) + QStringLiteral("x")};
     const QByteArray bytes = Written([&](TWriter& w) {
         for (int32_t v : {0, 127, -128, 128, -129, 32767, -32768, 32768, INT32_MIN, INT32_MAX})
@@ -266,11 +284,28 @@ TEST(ValueStream, CheckValueSkipsTheWrongValueBeforeRaising)
 TEST(ValueStream, SkipValueSkipsEveryTag)
 {
     const std::vector<const char*> values = {
-        "00", "08", "09", "0d", "02ff", "03ffff", "04ffffffff", "05 00000000000000 80ff3f", "0603616263",
-        "0703616263", "0a03000000 010203", "0b 0161 026263 00", "0c02000000 6162", "0e00",
-        "0f0000803f", "10 0000000000000000", "11 0000000000000000", "1202000000 41004200", "13 0000000000000001",
-        "1402000000 c3a4", "15 000000000000f03f",
-        "01 0201 01 0600 00 00",  // nested lists
+        "00",
+        "08",
+        "09",
+        "0d",
+        "02ff",
+        "03ffff",
+        "04ffffffff",
+        "05 00000000000000 80ff3f",
+        "0603616263",
+        "0703616263",
+        "0a03000000 010203",
+        "0b 0161 026263 00",
+        "0c02000000 6162",
+        "0e00",
+        "0f0000803f",
+        "10 0000000000000000",
+        "11 0000000000000000",
+        "1202000000 41004200",
+        "13 0000000000000001",
+        "1402000000 c3a4",
+        "15 000000000000f03f",
+        "01 0201 01 0600 00 00", // nested lists
         // collection: an item with a leading index, a property and a nested list value; then an empty item
         "0e 0205 01 0457696474 0264 0346 6f6f 01 0201 00 00 01 00 00",
     };
@@ -340,8 +375,7 @@ TEST(ValueStream, OversizedLengthsFailBeforeAllocating)
         {"14ffffff7f 41", kReadError},   // UTF-8 likewise
         {"12ffffff7f 4100", kReadError}, // 2^31 UTF-16 units
         {"0c ffffffff", kInvalidValue},  // negative length
-        {"12 feffffff", kInvalidValue},
-        {"06 05 6162", kReadError},
+        {"12 feffffff", kInvalidValue},  {"06 05 6162", kReadError},
     };
     for (const auto& [hex, message] : cases) {
         EXPECT_EQ(ReadFailure(Hex(hex), [](TReader& r) { r.ReadString(); }), message) << hex;
@@ -377,14 +411,13 @@ TEST(ValueStream, GarbageNeverCrashesOrHangs)
     for (int i = 0; i < 3000; ++i) {
         QByteArray junk(static_cast<qsizetype>(rng() % 64), Qt::Uninitialized);
         for (char& c : junk)
-            c = static_cast<char>(rng() % 24);  // mostly valid tags
+            c = static_cast<char>(rng() % 24); // mostly valid tags
         TBytesStream bs(junk);
         TReader r(&bs, 8);
         try {
             while (r.BytesLeft() > 0)
                 r.SkipValue();
-        } catch (const EReadError&) {
-        }
+        } catch (const EReadError&) {}
     }
 }
 
@@ -465,7 +498,7 @@ TEST(ValueStream, StreamFailuresPassThroughFlushButNotTheDestructor)
 {
     TFullStream full;
     auto w = std::make_unique<TWriter>(&full, 8);
-    w->WriteInteger(1);  // buffered: the stream is not touched yet
+    w->WriteInteger(1); // buffered: the stream is not touched yet
     EXPECT_THROW(w->WriteString(QStringLiteral("longer than the buffer")), EWriteError);
     EXPECT_THROW(w->FlushBuffer(), EWriteError);
     EXPECT_NO_THROW(w.reset());
@@ -514,4 +547,4 @@ TEST(ValueStream, SingleArrayRoundTripsInSinglePrecision)
     EXPECT_EQ(back, values);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,9 @@ TEST(BlendInfo, DefaultsAndNames)
     EXPECT_EQ(B.Color1(), 0xFF0000FFu);
     EXPECT_EQ(B.Color2(), 0xFF00FFFFu);
     EXPECT_TRUE(B.IsSolidFill());
-    EXPECT_EQ(BlendFillNames[bfToOuter], QString::fromUtf8("nach au\xC3\x9F" "en"));
+    EXPECT_EQ(BlendFillNames[bfToOuter],
+              QString::fromUtf8("nach au\xC3\x9F"
+                                "en"));
     EXPECT_EQ(BlendFillNames[bfDiagBackw], QStringLiteral(" diag. \\ nach innen"));
     EXPECT_EQ(BlendFillNames[bfRounded], QStringLiteral("Abgr. Rechteck"));
 }
@@ -32,7 +34,10 @@ TEST(BlendInfo, WritesColoursInTheirShortestFormAndReadsThemBack)
     const TBlendInfo Source(bfHorz, 0x7F010203u, 0xFF0000FFu);
     const QByteArray Bytes = WrittenBy([&](TWriter& W) { Source.Write(&W); });
     // int32 tag for the half-transparent colour, int64 tag for the opaque one, then the kind.
-    EXPECT_EQ(Bytes.toHex(), QByteArray("040302017f" "13ff0000ff00000000" "0204"));
+    EXPECT_EQ(Bytes.toHex(),
+              QByteArray("040302017f"
+                         "13ff0000ff00000000"
+                         "0204"));
     TBlendInfo Back(bfColor1, 0, 0);
     ReadFrom(Bytes, [&](TReader& R) { Back.Read(&R); });
     EXPECT_EQ(Back.Color1(), Source.Color1());
@@ -51,19 +56,49 @@ TEST(BlendInfo, OlderRecordForms)
         TBlendFillType Fill;
     };
     const Case Cases[] = {
-        {"v2 code 3", [](TWriter& W) { W.WriteInteger(0x0000FF); W.WriteInteger(0xFF0000); W.WriteInteger(3); },
+        {"v2 code 3",
+         [](TWriter& W) {
+             W.WriteInteger(0x0000FF);
+             W.WriteInteger(0xFF0000);
+             W.WriteInteger(3);
+         },
          [](TBlendInfo& B, TReader& R) { B.ReadV2(&R); }, Red, Blue, bfHorz},
-        {"v2 code 5", [](TWriter& W) { W.WriteInteger(0); W.WriteInteger(0); W.WriteInteger(5); },
+        {"v2 code 5",
+         [](TWriter& W) {
+             W.WriteInteger(0);
+             W.WriteInteger(0);
+             W.WriteInteger(5);
+         },
          [](TBlendInfo& B, TReader& R) { B.ReadV2(&R); }, 0xFF000000u, 0xFF000000u, bfRectM},
-        {"v2 unknown code", [](TWriter& W) { W.WriteInteger(0); W.WriteInteger(0); W.WriteInteger(8); },
+        {"v2 unknown code",
+         [](TWriter& W) {
+             W.WriteInteger(0);
+             W.WriteInteger(0);
+             W.WriteInteger(8);
+         },
          [](TBlendInfo& B, TReader& R) { B.ReadV2(&R); }, 0xFF000000u, 0xFF000000u, bfColor1},
-        {"v3 marker", [](TWriter& W) { W.WriteInteger(0x10FFFFFF); W.WriteInteger(0x0000FF); W.WriteInteger(20); },
+        {"v3 marker",
+         [](TWriter& W) {
+             W.WriteInteger(0x10FFFFFF);
+             W.WriteInteger(0x0000FF);
+             W.WriteInteger(20);
+         },
          [](TBlendInfo& B, TReader& R) { B.ReadV3(&R); }, 0x00FFFFFFu, Red, bfConic},
-        {"v10 order", [](TWriter& W) {
-             W.WriteInteger(0x0000FF); W.WriteInteger(0xFF0000); W.WriteInteger(128); W.WriteInteger(0x17F);
-             W.WriteInteger(26); },
+        {"v10 order",
+         [](TWriter& W) {
+             W.WriteInteger(0x0000FF);
+             W.WriteInteger(0xFF0000);
+             W.WriteInteger(128);
+             W.WriteInteger(0x17F);
+             W.WriteInteger(26);
+         },
          [](TBlendInfo& B, TReader& R) { B.ReadV10(&R); }, 0x80FF0000u, 0x7F0000FFu, bfHorzR},
-        {"kind out of range", [](TWriter& W) { W.WriteInteger(1); W.WriteInteger(2); W.WriteInteger(31); },
+        {"kind out of range",
+         [](TWriter& W) {
+             W.WriteInteger(1);
+             W.WriteInteger(2);
+             W.WriteInteger(31);
+         },
          [](TBlendInfo& B, TReader& R) { B.Read(&R); }, 1, 2, bfInvalid},
     };
     for (const Case& C : Cases) {
@@ -75,7 +110,11 @@ TEST(BlendInfo, OlderRecordForms)
         EXPECT_EQ(B.Fill(), C.Fill);
     }
     TColorInfo Info;
-    ReadFrom(WrittenBy([](TWriter& W) { W.WriteInteger(0x10FFFFFF); W.WriteInteger(5); W.WriteInteger(2); }),
+    ReadFrom(WrittenBy([](TWriter& W) {
+                 W.WriteInteger(0x10FFFFFF);
+                 W.WriteInteger(5);
+                 W.WriteInteger(2);
+             }),
              [&](TReader& R) { ReadColorInfoV3(&R, Info); });
     EXPECT_TRUE(Info.ciUsed);
     EXPECT_EQ(Info.ciColor1, 0xFFFFFFu);
@@ -148,28 +187,28 @@ TEST(BlendInfo, SquareTopLeftSitsInTheGrownRectangle)
     // Rect 300 x 100 at (10, 10): grown to (9, 9, 302, 102), square of side 102 at the left.
     TPaintFixture F(330, 130);
     GPBlendFillRect(F.Graphics.get(), TGPRectF{10, 10, 300, 100}, Red, Blue, bfSquareTL);
-    EXPECT_EQ(F.Pixel(200, 60), Red);        // right of the square: C1
+    EXPECT_EQ(F.Pixel(200, 60), Red); // right of the square: C1
     EXPECT_EQ(F.Pixel(300, 100), Red);
-    EXPECT_LE(ColorDistance(F.Pixel(10, 10), Blue), 16); // centre point: C2
+    EXPECT_LE(ColorDistance(F.Pixel(10, 10), Blue), 16);  // centre point: C2
     EXPECT_LE(ColorDistance(F.Pixel(108, 108), Red), 16); // far corner of the square: C1
-    EXPECT_GT(ColorDistance(F.Pixel(60, 60), Red), 64);  // inside: a blend
+    EXPECT_GT(ColorDistance(F.Pixel(60, 60), Red), 64);   // inside: a blend
 }
 
 TEST(BlendInfo, ShapeKindsCentreAndOutline)
 {
-    {   // bfRectM: the path gradient covers everything, C2 in the middle.
+    { // bfRectM: the path gradient covers everything, C2 in the middle.
         TPaintFixture F(100, 60);
         GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 60}, Red, Blue, bfRectM);
         EXPECT_LE(ColorDistance(F.Pixel(50, 30), Blue), 16);
     }
-    {   // bfOval on a square is a circle: its corners stay C1.
+    { // bfOval on a square is a circle: its corners stay C1.
         TPaintFixture F(100, 100);
         GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 100}, Red, Blue, bfOval);
         EXPECT_EQ(F.Pixel(3, 3), Red);
         EXPECT_EQ(F.Pixel(96, 96), Red);
         EXPECT_LE(ColorDistance(F.Pixel(50, 50), Blue), 16);
     }
-    {   // on a wide rectangle a stadium: straight top edge between the round ends.
+    { // on a wide rectangle a stadium: straight top edge between the round ends.
         TPaintFixture F(200, 60);
         GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 200, 60}, Red, Blue, bfOval);
         EXPECT_EQ(F.Pixel(3, 3), Red);

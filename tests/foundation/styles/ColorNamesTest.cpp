@@ -18,7 +18,7 @@ int Red(TColor C) { return int(C & 0xFF); }
 int Green(TColor C) { return int((C >> 8) & 0xFF); }
 int Blue(TColor C) { return int((C >> 16) & 0xFF); }
 
-}  // namespace
+} // namespace
 
 TEST(ColorNames, TableHoldsEveryRowOnceInListOrder)
 {
@@ -30,10 +30,15 @@ TEST(ColorNames, TableHoldsEveryRowOnceInListOrder)
         EXPECT_FALSE(NamedColorEnglish(I).isEmpty());
         EXPECT_FALSE(NamedColorGerman(I).isEmpty());
     }
-    struct Row { int Index; const char* English; const char* German; TColor Color; };
+    struct Row {
+        int Index;
+        const char* English;
+        const char* German;
+        TColor Color;
+    };
     const Row Rows[] = {
         {0, "Black", "Schwarz", 0x000000},
-        {1, "DarkSlateGray", "Dunkles Schiefergrau", 0x4F4F2F},   // stored with red in the low byte
+        {1, "DarkSlateGray", "Dunkles Schiefergrau", 0x4F4F2F}, // stored with red in the low byte
         {10, "WhiteSmoke", "Weißer Rauch", 0xF5F5F5},
         {28, "DarkSalmon", "Dunkeles Salmrot", 0x7A96E9},
         {127, "Inidigo", "Inidigo", 0x82004B},
@@ -50,7 +55,10 @@ TEST(ColorNames, TableHoldsEveryRowOnceInListOrder)
 
 TEST(ColorNames, ColorToNameGivesGermanNameOrMarker)
 {
-    struct Case { TColor Color; const char* Name; };
+    struct Case {
+        TColor Color;
+        const char* Name;
+    };
     const Case Cases[] = {
         {0x0000FF, "Rot"},
         {0xFFFFFF, "Weiß"},
@@ -59,7 +67,7 @@ TEST(ColorNames, ColorToNameGivesGermanNameOrMarker)
         {clNone, "(keine)"},
         {clDefault, "Automatisch"},
         {RGBToColor(1, 2, 3), "<Ohne Namen>"},
-        {0x010000FF, "<Ohne Namen>"},  // not a system colour and not plain RGB
+        {0x010000FF, "<Ohne Namen>"}, // not a system colour and not plain RGB
     };
     for (const Case& C : Cases)
         EXPECT_EQ(ColorToName(C.Color), QString::fromUtf8(C.Name)) << std::hex << C.Color;
@@ -72,9 +80,9 @@ TEST(ColorNames, SystemColoursAreResolvedThroughThePalette)
     Pal.setColor(QPalette::Active, QPalette::Text, QColor(255, 0, 0));
     Pal.setColor(QPalette::Active, QPalette::Button, QColor(0, 128, 0));
     QApplication::setPalette(Pal);
-    EXPECT_EQ(ColorToRGB(0xFF000008), 0x0000FFu);  // window text
+    EXPECT_EQ(ColorToRGB(0xFF000008), 0x0000FFu); // window text
     EXPECT_EQ(ColorToName(0xFF000008), QStringLiteral("Rot"));
-    EXPECT_EQ(ColorToName(0xFF00000F), QStringLiteral("Grün"));  // button face
+    EXPECT_EQ(ColorToName(0xFF00000F), QStringLiteral("Grün")); // button face
     EXPECT_EQ(ColorGrayLevel(0xFF000008), ColorGrayLevel(0x0000FF));
     EXPECT_EQ(ColorMaxChannel(0xFF00000F), 128);
     QApplication::setPalette(Saved);
@@ -92,15 +100,19 @@ TEST(ColorNames, GrayLevelAndMaxChannel)
 
 TEST(ColorNames, MixColorsStepsInSinglePrecision)
 {
-    struct Case { TColor From, To; int Percent; TColor Expected; };
+    struct Case {
+        TColor From, To;
+        int Percent;
+        TColor Expected;
+    };
     const Case Cases[] = {
-        {0x000000, 0xFFFFFF, 50, 0x7F7F7F},  // 50 × 2.55f = 127.4999…
+        {0x000000, 0xFFFFFF, 50, 0x7F7F7F}, // 50 × 2.55f = 127.4999…
         {0xFFFFFF, 0x000000, 50, 0x808080},
         {0x102030, 0x405060, 0, 0x102030},
         {0x102030, 0x405060, 100, 0x405060},
         {0x0000FF, 0xFF0000, 25, 0x4000BF},
-        {0xFF000000 | 0x0000FF, 0x000000, 0, 0x0000FF},  // system flag dropped, low bytes taken as RGB
-        {0x000000, 0x0000FF, 200, 0x0000FE},             // beyond 100 %: the low byte of 510
+        {0xFF000000 | 0x0000FF, 0x000000, 0, 0x0000FF}, // system flag dropped, low bytes taken as RGB
+        {0x000000, 0x0000FF, 200, 0x0000FE},            // beyond 100 %: the low byte of 510
     };
     for (const Case& C : Cases)
         EXPECT_EQ(MixColors(C.From, C.To, C.Percent), C.Expected) << C.Percent << " " << std::hex << C.From;
@@ -108,9 +120,12 @@ TEST(ColorNames, MixColorsStepsInSinglePrecision)
 
 TEST(ColorNames, RandomColorStaysInItsBand)
 {
-    struct Band { TRandomColorRange Range; int Low, High; };
-    const Band Bands[] = {{rcrAll, 0, 255}, {rcrVeryBright, 192, 255}, {rcrBright, 128, 255},
-                          {rcrMiddle, 64, 192}, {rcrDark, 0, 128}, {rcrVeryDark, 0, 64}};
+    struct Band {
+        TRandomColorRange Range;
+        int Low, High;
+    };
+    const Band Bands[] = {{rcrAll, 0, 255},     {rcrVeryBright, 192, 255}, {rcrBright, 128, 255},
+                          {rcrMiddle, 64, 192}, {rcrDark, 0, 128},         {rcrVeryDark, 0, 64}};
     for (const Band& B : Bands) {
         for (bool AllowGray : {false, true}) {
             for (int I = 0; I < 200; ++I) {
@@ -136,19 +151,24 @@ TEST(ColorNames, RandomColorStaysInItsBand)
 
 TEST(ColorNames, HSVBytesToColorOnTheByteScale)
 {
-    struct Case { int16_t H, S, V; TColor Expected; };
+    struct Case {
+        int16_t H, S, V;
+        TColor Expected;
+    };
     const Case Cases[] = {
-        {0, 255, 255, 0x0000FF},
-        {255, 255, 255, 0x0000FF},  // the hue scale closes at 255
-        {85, 255, 255, 0x00FF00},
-        {170, 255, 255, 0xFF0000},
-        {0, 0, 200, 0xC8C8C8},
+        {0, 255, 255, 0x0000FF},  {255, 255, 255, 0x0000FF}, // the hue scale closes at 255
+        {85, 255, 255, 0x00FF00}, {170, 255, 255, 0xFF0000}, {0, 0, 200, 0xC8C8C8},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(HSVBytesToColor(C.H, C.S, C.V), C.Expected) << C.H;
     // Either side of 60°: the falling and the rising channel.
-    struct Rgb { int16_t H, S, V; int R, G, B; };
-    const Rgb Near[] = {{42, 255, 255, 255, 252, 0}, {43, 255, 255, 252, 255, 0}, {0, 128, 255, 255, 127, 127},
+    struct Rgb {
+        int16_t H, S, V;
+        int R, G, B;
+    };
+    const Rgb Near[] = {{42, 255, 255, 255, 252, 0},
+                        {43, 255, 255, 252, 255, 0},
+                        {0, 128, 255, 255, 127, 127},
                         {300, 255, 255, 240, 255, 0} /* beyond the scale: 423.5° taken round the circle */};
     for (const Rgb& C : Near) {
         uint8_t R = 0, G = 0, B = 0;
@@ -161,18 +181,15 @@ TEST(ColorNames, HSVBytesToColorOnTheByteScale)
 
 TEST(ColorNames, HSVFloatSectors)
 {
-    struct Case { int H, S, V; float R, G, B; };
+    struct Case {
+        int H, S, V;
+        float R, G, B;
+    };
     const Case Cases[] = {
-        {360, 100, 100, 1, 0, 0},
-        {0, 100, 100, 1, 0, 0},
-        {120, 100, 100, 0, 1, 0},
-        {240, 100, 100, 0, 0, 1},
-        {60, 50, 100, 1, 1, 0.5f},
-        {180, 100, 50, 0, 0.5f, 0.5f},
-        {300, 100, 100, 1, 0, 1},
-        {30, 100, 100, 1, 0.5f, 0},
-        {0, 0, 50, 0.5f, 0.5f, 0.5f},
-        {-120, 100, 100, 0, 0, 1},  // a hue outside 0..360 is taken round the circle
+        {360, 100, 100, 1, 0, 0},  {0, 100, 100, 1, 0, 0},     {120, 100, 100, 0, 1, 0},
+        {240, 100, 100, 0, 0, 1},  {60, 50, 100, 1, 1, 0.5f},  {180, 100, 50, 0, 0.5f, 0.5f},
+        {300, 100, 100, 1, 0, 1},  {30, 100, 100, 1, 0.5f, 0}, {0, 0, 50, 0.5f, 0.5f, 0.5f},
+        {-120, 100, 100, 0, 0, 1}, // a hue outside 0..360 is taken round the circle
         {480, 100, 100, 0, 1, 0},
     };
     for (const Case& C : Cases) {
@@ -186,17 +203,17 @@ TEST(ColorNames, HSVFloatSectors)
 
 TEST(ColorNames, RGBToHSVInDegreesAndPercent)
 {
-    struct Case { uint8_t R, G, B; int H, S, V; };
-    const Case Cases[] = {
-        {0, 0, 255, 240, 100, 100},
-        {128, 128, 128, 0, 0, 50},
-        {0, 0, 0, 0, 0, 0},
-        {255, 0, 0, 0, 100, 100},
-        {0, 255, 0, 120, 100, 100},
-        {255, 255, 0, 60, 100, 100},
-        {255, 0, 1, 360, 100, 100},  // just below a full turn rounds up to 360
-        {255, 128, 128, 0, 50, 100},
+    struct Case {
+        uint8_t R, G, B;
+        int H, S, V;
     };
+    const Case Cases[] =
+        {
+            {0, 0, 255, 240, 100, 100},  {128, 128, 128, 0, 0, 50},  {0, 0, 0, 0, 0, 0},
+            {255, 0, 0, 0, 100, 100},    {0, 255, 0, 120, 100, 100}, {255, 255, 0, 60, 100, 100},
+            {255, 0, 1, 360, 100, 100}, // just below a full turn rounds up to 360
+            {255, 128, 128, 0, 50, 100},
+        };
     for (const Case& C : Cases) {
         int32_t H = -1;
         uint8_t S = 255, V = 255;
@@ -235,7 +252,7 @@ TEST(ColorNames, ListsCarryTheColours)
         EXPECT_EQ(ObjectToColor(German->Objects(I)), NamedColorValue(I));
         EXPECT_EQ(ObjectToColor(English->Objects(I)), NamedColorValue(I));
     }
-    EXPECT_EQ(GermanColorNames(), GermanColorNames());  // built once
+    EXPECT_EQ(GermanColorNames(), GermanColorNames()); // built once
 
     TStringList Items;
     Items.Add(QStringLiteral("alt"));

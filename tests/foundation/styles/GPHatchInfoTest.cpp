@@ -95,7 +95,10 @@ TEST(GPHatchInfo, RecordsRoundTripAndOlderFormKeepsAlpha)
 {
     const TGPHatchInfo Source(HatchStyleSolidDiamond, 0xFF112233u, 0xFFAABBCCu);
     const QByteArray Bytes = WrittenBy([&](TWriter& W) { Source.Write(&W); });
-    EXPECT_EQ(Bytes.toHex(), QByteArray("0234" "13332211ff00000000" "13ccbbaaff00000000"));
+    EXPECT_EQ(Bytes.toHex(),
+              QByteArray("0234"
+                         "13332211ff00000000"
+                         "13ccbbaaff00000000"));
     TGPHatchInfo Back(HatchStyleHorizontal, 0, 0);
     ReadFrom(Bytes, [&](TReader& R) { Back.ReadV13(&R); });
     EXPECT_EQ(Back.HatchStyle(), HatchStyleSolidDiamond);

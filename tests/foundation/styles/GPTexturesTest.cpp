@@ -65,10 +65,10 @@ TEST(GPTextures, IdentityOrderIsUnsignedAndBothAreFound)
 {
     TGPTextures lib;
     ReadSection(lib, Stream([](TWriter* w) {
-        EmbeddedRecord(w, 0x90000000u, "hoch", "abcd");
-        EmbeddedRecord(w, 0x10000000u, "tief", "abcd");
-        w->WriteBoolean(false);
-    }));
+                    EmbeddedRecord(w, 0x90000000u, "hoch", "abcd");
+                    EmbeddedRecord(w, 0x10000000u, "tief", "abcd");
+                    w->WriteBoolean(false);
+                }));
     ASSERT_EQ(lib.Count(), 2);
     EXPECT_EQ(lib.GetItem(0x90000000u, 4)->Name(), "hoch");
     EXPECT_EQ(lib.GetItem(0x10000000u, 4)->Name(), "tief");
@@ -96,9 +96,9 @@ TEST(GPTextures, EmbeddedCopyOfAKnownTextureIsDropped)
     TGPTextures lib;
     TGPTexture* own = lib.AddItem(dir.filePath("Holz hell.png"));
     ReadSection(lib, Stream([&](TWriter* w) {
-        EmbeddedRecord(w, own->Hash(), "Fremd", png);
-        w->WriteBoolean(false);
-    }));
+                    EmbeddedRecord(w, own->Hash(), "Fremd", png);
+                    w->WriteBoolean(false);
+                }));
     EXPECT_EQ(lib.Count(), 1);
     EXPECT_EQ(lib.FindTexture("holz HELL"), own);
     EXPECT_EQ(lib.FindTexture("Fremd"), NoTexture);

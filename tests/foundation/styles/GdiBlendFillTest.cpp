@@ -63,10 +63,10 @@ TEST(GdiBlendFill, InvisibleGradientsLeaveTheDcAlone)
         TBlendFillType Kind;
         TColor C1, C2;
     };
-    for (const Case& C : {Case{bfVert, GdiTransparentMarker, GdiTransparentMarker},
-                          Case{bfColor1, GdiTransparentMarker, RedC}, Case{bfColor2, RedC, GdiTransparentMarker},
-                          Case{bfDiagForew, White, Black}, Case{bfDiagBackw, White, Black},
-                          Case{bfDiagForew, GdiTransparentMarker, RedC}, Case{bfInvalid, RedC, GdiTransparentMarker}}) {
+    for (const Case& C :
+         {Case{bfVert, GdiTransparentMarker, GdiTransparentMarker}, Case{bfColor1, GdiTransparentMarker, RedC},
+          Case{bfColor2, RedC, GdiTransparentMarker}, Case{bfDiagForew, White, Black}, Case{bfDiagBackw, White, Black},
+          Case{bfDiagForew, GdiTransparentMarker, RedC}, Case{bfInvalid, RedC, GdiTransparentMarker}}) {
         const QImage After = PaintOn(Start, [&](TDeviceContext* Dc) {
             BlendFillRect(Dc, TRect(0, 0, 40, 40), TRect(0, 0, 40, 40), C.C1, C.C2, C.Kind, 22, 2);
         });
@@ -174,9 +174,9 @@ TEST(GdiBlendFill, ZeroFactorAndInvertedRectanglesAreHarmless)
 TEST(GdiBlendFill, UnreadableBackgroundRaises)
 {
     TDeviceContext Info; // an information context: no pixels to blend with
-    EXPECT_THROW(BlendFillRect(&Info, TRect(0, 0, 10, 10), TRect(0, 0, 10, 10), RedC, GdiTransparentMarker, bfVert,
-                               10, 2),
-                 EOSError);
+    EXPECT_THROW(
+        BlendFillRect(&Info, TRect(0, 0, 10, 10), TRect(0, 0, 10, 10), RedC, GdiTransparentMarker, bfVert, 10, 2),
+        EOSError);
 }
 
 } // namespace

@@ -119,9 +119,9 @@ TEST(LineInfo, BandCountBeyondTheDataIsAReadError)
 TEST(LineInfo, OldPictureFillCodeIsOnButDrawsNothing)
 {
     TBytesStream bs(Bytes([](TWriter* w) {
-        w->WriteInteger(3);          // old fill code: picture
-        w->WriteInteger(6);          // width in whole tenths of a millimetre
-        w->WriteInteger(0x00FF00);   // gradient of versions 3 to 9: two platform colours, then the kind
+        w->WriteInteger(3);        // old fill code: picture
+        w->WriteInteger(6);        // width in whole tenths of a millimetre
+        w->WriteInteger(0x00FF00); // gradient of versions 3 to 9: two platform colours, then the kind
         w->WriteInteger(0x00FF00);
         w->WriteInteger(0);
         w->WriteString("gibt es nicht");

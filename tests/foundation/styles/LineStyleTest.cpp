@@ -12,7 +12,8 @@ TEST(LineStyle, RecordRoundTripsWithTheColourTagByAlpha)
         bool Used;
         uint8_t Tag;
     };
-    for (const Case& c : {Case{0xFF000000u, true, vaInt64}, Case{0x40FF0000u, false, vaInt32}, Case{0x7Fu, false, vaInt8}}) {
+    for (const Case& c :
+         {Case{0xFF000000u, true, vaInt64}, Case{0x40FF0000u, false, vaInt32}, Case{0x7Fu, false, vaInt8}}) {
         TLineStyle style(c.Color, 2.5f, edsDash2Dot, c.Used);
         TMemoryStream ms;
         {

@@ -37,8 +37,7 @@ struct TFontDc {
     HDC Dc;
     HFONT Font;
     HGDIOBJ Old;
-    explicit TFontDc(const LOGFONTW& Lf, int MapMode = MM_TEXT)
-        : Dc(GetDC(nullptr)), Font(CreateFontIndirectW(&Lf))
+    explicit TFontDc(const LOGFONTW& Lf, int MapMode = MM_TEXT) : Dc(GetDC(nullptr)), Font(CreateFontIndirectW(&Lf))
     {
         SetMapMode(Dc, MapMode);
         Old = SelectObject(Dc, Font);
@@ -118,15 +117,16 @@ TEST(GdiTextMetrics, LiberationSansMatchesItsOwnTables)
         double DevicePerLogical;
     };
     // Negative heights are the em; in low metric one unit is 0.1 mm at 96 dpi.
-    for (const TCase& C : {TCase{-100, MM_TEXT, 100, 1.0}, TCase{-13, MM_TEXT, 13, 1.0},
-                           TCase{-100, MM_LOMETRIC, 38, 96.0 / 254.0}}) {
+    for (const TCase& C :
+         {TCase{-100, MM_TEXT, 100, 1.0}, TCase{-13, MM_TEXT, 13, 1.0}, TCase{-100, MM_LOMETRIC, 38, 96.0 / 254.0}}) {
         SCOPED_TRACE(testing::Message() << C.Height << " mode " << C.MapMode);
         TFontDc F(Logical("Liberation Sans", C.Height), C.MapMode);
         TEXTMETRICW Tm;
         ASSERT_TRUE(GetTextMetricsW(F.Dc, &Tm));
         const int A = int(std::lround(double(WinAscent) * C.Ppem / Upem));
         const int D = int(std::lround(double(WinDescent) * C.Ppem / Upem));
-        const int Ext = std::max(0, int(std::lround(double(Gap - ((WinAscent + WinDescent) - (Asc - Desc))) * C.Ppem / Upem)));
+        const int Ext =
+            std::max(0, int(std::lround(double(Gap - ((WinAscent + WinDescent) - (Asc - Desc))) * C.Ppem / Upem)));
         auto L = [&](int Device) { return int(std::lround(Device / C.DevicePerLogical)); };
         EXPECT_EQ(Tm.tmAscent, L(A));
         EXPECT_EQ(Tm.tmDescent, L(D));
@@ -169,7 +169,8 @@ TEST(GdiGlyphOutline, NativeOutlineCoversTheSameAreaAsTheFont)
         ASSERT_NE(Size, GDI_ERROR);
         ASSERT_GT(Size, 0u);
         QByteArray Buf(qsizetype(Size), '\0');
-        ASSERT_EQ(GetGlyphOutlineW(F.Dc, Ch.unicode(), GGO_NATIVE | GGO_UNHINTED, &Gm, Size, Buf.data(), &Identity), Size);
+        ASSERT_EQ(GetGlyphOutlineW(F.Dc, Ch.unicode(), GGO_NATIVE | GGO_UNHINTED, &Gm, Size, Buf.data(), &Identity),
+                  Size);
         EXPECT_EQ(GetGlyphOutlineW(F.Dc, Ch.unicode(), GGO_NATIVE | GGO_UNHINTED, &Gm, Size - 1, Buf.data(), &Identity),
                   GDI_ERROR);
         const QPainterPath Ours = DecodeOutline(Buf);
@@ -204,8 +205,8 @@ TEST(GdiGlyphOutline, FlipMatrixBezierFormAndEmptyGlyphs)
     GLYPHMETRICS Up, Down;
     ASSERT_NE(GetGlyphOutlineW(F.Dc, 'H', GGO_METRICS, &Up, 0, nullptr, &Identity), GDI_ERROR);
     ASSERT_NE(GetGlyphOutlineW(F.Dc, 'H', GGO_METRICS, &Down, 0, nullptr, &Flip), GDI_ERROR);
-    EXPECT_GT(Up.gmptGlyphOrigin.Y, 60);                         // cap height above the baseline
-    EXPECT_EQ(Down.gmptGlyphOrigin.Y, 0);                        // flipped: the box starts on the baseline
+    EXPECT_GT(Up.gmptGlyphOrigin.Y, 60);  // cap height above the baseline
+    EXPECT_EQ(Down.gmptGlyphOrigin.Y, 0); // flipped: the box starts on the baseline
     EXPECT_EQ(Up.gmBlackBoxY, Down.gmBlackBoxY);
 
     // GGO_BEZIER: only lines and cubic records.
@@ -279,7 +280,8 @@ TEST(GdiSymbolFont, SingleByteCodesReachThePrivateUseGlyphs)
     GLYPHMETRICS ByChar, ByPrivate, Missing;
     const DWORD A = GetGlyphOutlineW(F.Dc, 'l', GGO_NATIVE | GGO_UNHINTED, &ByChar, 0, nullptr, &Identity);
     const DWORD B = GetGlyphOutlineW(F.Dc, 0xF06C, GGO_NATIVE | GGO_UNHINTED, &ByPrivate, 0, nullptr, &Identity);
-    const DWORD M = GetGlyphOutlineW(F.Dc, 0, GGO_NATIVE | GGO_UNHINTED | GGO_GLYPH_INDEX, &Missing, 0, nullptr, &Identity);
+    const DWORD M =
+        GetGlyphOutlineW(F.Dc, 0, GGO_NATIVE | GGO_UNHINTED | GGO_GLYPH_INDEX, &Missing, 0, nullptr, &Identity);
     EXPECT_GT(A, 0u);
     EXPECT_EQ(A, B);
     EXPECT_EQ(ByChar.gmCellIncX, ByPrivate.gmCellIncX);

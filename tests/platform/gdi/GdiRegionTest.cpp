@@ -22,9 +22,9 @@ TEST(GdiRegion, CombineModesGiveAreasAndKinds)
     struct TCase {
         int Mode, Area, Kind;
     };
-    for (const TCase& C : {TCase{RGN_AND, 25, SIMPLEREGION}, TCase{RGN_OR, 175, COMPLEXREGION},
-                           TCase{RGN_XOR, 150, COMPLEXREGION}, TCase{RGN_DIFF, 75, COMPLEXREGION},
-                           TCase{RGN_COPY, 100, SIMPLEREGION}}) {
+    for (const TCase& C :
+         {TCase{RGN_AND, 25, SIMPLEREGION}, TCase{RGN_OR, 175, COMPLEXREGION}, TCase{RGN_XOR, 150, COMPLEXREGION},
+          TCase{RGN_DIFF, 75, COMPLEXREGION}, TCase{RGN_COPY, 100, SIMPLEREGION}}) {
         SCOPED_TRACE(C.Mode);
         HRGN A = CreateRectRgn(0, 0, 10, 10), B = CreateRectRgn(5, 5, 15, 15), D = CreateRectRgn(0, 0, 0, 0);
         EXPECT_EQ(CombineRgn(D, A, B, C.Mode), C.Kind);

@@ -117,12 +117,14 @@ TEST(AreaPieces, SmallOutlinesAndOtherDevicesAreFilledWhole)
     QImage image(40, 20, QImage::Format_ARGB32);
     QPainter p(&image);
     int parts = 0;
-    EXPECT_FALSE(FillAreaInPieces(p, small, [&](const QPainterPath&) { ++parts; }, 0xFF000000));
+    EXPECT_FALSE(FillAreaInPieces(
+        p, small, [&](const QPainterPath&) { ++parts; }, 0xFF000000));
 
     // A picture records what it is given: vector output keeps the one path.
     QPicture picture;
     QPainter q(&picture);
-    EXPECT_FALSE(FillAreaInPieces(q, TextOutline(Qt::WindingFill), [&](const QPainterPath&) { ++parts; }, 0xFF000000));
+    EXPECT_FALSE(FillAreaInPieces(
+        q, TextOutline(Qt::WindingFill), [&](const QPainterPath&) { ++parts; }, 0xFF000000));
     EXPECT_EQ(parts, 0);
 }
 

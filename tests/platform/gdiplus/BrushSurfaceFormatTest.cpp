@@ -20,9 +20,9 @@ struct TFormatCase {
 };
 
 const TFormatCase FormatCases[] = {
-    {PixelFormat32bppARGB, true},     {PixelFormat32bppPARGB, true},   {PixelFormat32bppRGB, true},
-    {PixelFormat24bppRGB, true},      {PixelFormat16bppRGB565, true},  {PixelFormat16bppRGB555, true},
-    {PixelFormat8bppIndexed, false},  {PixelFormat1bppIndexed, false},
+    {PixelFormat32bppARGB, true},    {PixelFormat32bppPARGB, true},   {PixelFormat32bppRGB, true},
+    {PixelFormat24bppRGB, true},     {PixelFormat16bppRGB565, true},  {PixelFormat16bppRGB555, true},
+    {PixelFormat8bppIndexed, false}, {PixelFormat1bppIndexed, false},
 };
 
 } // namespace

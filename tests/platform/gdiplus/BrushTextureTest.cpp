@@ -22,10 +22,7 @@ QImage Source()
     return Img;
 }
 
-QRgb SourceAt(int X, int Y)
-{
-    return Source().pixel(X, Y);
-}
+QRgb SourceAt(int X, int Y) { return Source().pixel(X, Y); }
 
 } // namespace
 

@@ -25,7 +25,7 @@ CLSID EncoderFor(const char* Mime)
 bool Near(ARGB A, ARGB B, int Tolerance)
 {
     return std::abs(int(GetAlpha(A)) - GetAlpha(B)) <= Tolerance && std::abs(int(GetRed(A)) - GetRed(B)) <= Tolerance &&
-           std::abs(int(GetGreen(A)) - GetGreen(B)) <= Tolerance && std::abs(int(GetBlue(A)) - GetBlue(B)) <= Tolerance;
+        std::abs(int(GetGreen(A)) - GetGreen(B)) <= Tolerance && std::abs(int(GetBlue(A)) - GetBlue(B)) <= Tolerance;
 }
 
 // An 8 x 6 bitmap with an opaque red, a half-transparent green, a clear pixel and blue elsewhere.
@@ -100,10 +100,8 @@ TEST(CodecRoundTrip, EveryEncoderReadsBack)
         int Tolerance;
     };
     const TCase Cases[] = {
-        {"image/png", ImageFormatPNG, true, 0},
-        {"image/bmp", ImageFormatBMP, false, 0},
-        {"image/tiff", ImageFormatTIFF, true, 0},
-        {"image/gif", ImageFormatGIF, false, 0},
+        {"image/png", ImageFormatPNG, true, 0},     {"image/bmp", ImageFormatBMP, false, 0},
+        {"image/tiff", ImageFormatTIFF, true, 0},   {"image/gif", ImageFormatGIF, false, 0},
         {"image/jpeg", ImageFormatJPEG, false, 40},
     };
     for (const TCase& C : Cases) {

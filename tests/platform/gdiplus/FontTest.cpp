@@ -42,7 +42,8 @@ TEST(FontFamily, MetricsOfLiberationSansAreItsTableValues)
     EXPECT_EQ(Family.GetEmHeight(FontStyleRegular), Upem);
     EXPECT_EQ(Family.GetCellAscent(FontStyleRegular), WinAscent);
     EXPECT_EQ(Family.GetCellDescent(FontStyleRegular), WinDescent);
-    EXPECT_EQ(Family.GetLineSpacing(FontStyleRegular), std::max(WinAscent + WinDescent, HheaAscent - HheaDescent + LineGap));
+    EXPECT_EQ(Family.GetLineSpacing(FontStyleRegular),
+              std::max(WinAscent + WinDescent, HheaAscent - HheaDescent + LineGap));
     // The figures the drawings were made with (the metric twin of Arial).
     EXPECT_EQ(Family.GetEmHeight(FontStyleRegular), 2048);
     EXPECT_EQ(Family.GetCellAscent(FontStyleRegular), 1854);

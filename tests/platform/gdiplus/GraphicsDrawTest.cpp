@@ -60,8 +60,11 @@ TEST(GdiGraphics, PageUnitsMapToDevicePixels)
         int Pixels;
     };
     // 254 dpi: 10 mm, 1 inch / 2.54 * ..., all giving 100 pixels.
-    const TCase Cases[] = {{UnitMillimeter, 10, 100}, {UnitInch, 100.f / 254, 100}, {UnitPoint, 72.f * 100 / 254, 100},
-                           {UnitDocument, 300.f * 100 / 254, 100}, {UnitPixel, 100, 100}};
+    const TCase Cases[] = {{UnitMillimeter, 10, 100},
+                           {UnitInch, 100.f / 254, 100},
+                           {UnitPoint, 72.f * 100 / 254, 100},
+                           {UnitDocument, 300.f * 100 / 254, 100},
+                           {UnitPixel, 100, 100}};
     for (const TCase& C : Cases) {
         QImage Img = White(200, 200, 254);
         {
@@ -262,8 +265,8 @@ TEST(GdiPen, CustomDashesOffsetAndTriangleDashCaps)
         P.SetDashCap(DashCapTriangle);
         G.DrawLine(&P, 0.f, 10.f, 40.f, 10.f);
     }
-    EXPECT_TRUE(Dark(Tri, 25, 10));  // tip of the cap past the first dash (ends at 24)
-    EXPECT_FALSE(Dark(Tri, 27, 7));  // but narrowing to its tip
+    EXPECT_TRUE(Dark(Tri, 25, 10)); // tip of the cap past the first dash (ends at 24)
+    EXPECT_FALSE(Dark(Tri, 27, 7)); // but narrowing to its tip
 }
 
 TEST(GdiPen, WidthZeroIsOneDevicePixelWhateverTheTransform)
@@ -327,8 +330,11 @@ TEST(GdiPen, CapsAndJoins)
         LineCap Cap;
         bool PastEnd; // is (31, 10) covered by a 6 wide line ending at x = 30?
     };
-    const TCase Cases[] = {{LineCapFlat, false}, {LineCapSquare, true}, {LineCapRound, true},
-                           {LineCapTriangle, true}, {LineCapArrowAnchor, true}};
+    const TCase Cases[] = {{LineCapFlat, false},
+                           {LineCapSquare, true},
+                           {LineCapRound, true},
+                           {LineCapTriangle, true},
+                           {LineCapArrowAnchor, true}};
     for (const TCase& C : Cases) {
         QImage Img = White(40, 20);
         {
@@ -366,10 +372,10 @@ TEST(GdiGraphics, AntialiasedCirclesAndArcsLandWhereExpected)
         TGPPen P(aclBlack, 3);
         G.DrawArc(&P, 10.f, 10.f, 80.f, 80.f, 0.f, 90.f); // right to bottom
     }
-    EXPECT_TRUE(Dark(Img, 50, 90));            // bottom
-    EXPECT_TRUE(Dark(Img, 78, 78));            // on the lower right quarter
-    EXPECT_FALSE(Dark(Img, 50, 10));           // top not drawn
-    EXPECT_FALSE(Dark(Img, 22, 78));           // lower left not drawn
+    EXPECT_TRUE(Dark(Img, 50, 90));  // bottom
+    EXPECT_TRUE(Dark(Img, 78, 78));  // on the lower right quarter
+    EXPECT_FALSE(Dark(Img, 50, 10)); // top not drawn
+    EXPECT_FALSE(Dark(Img, 22, 78)); // lower left not drawn
 }
 
 TEST(GdiRegion, BooleanCombinationsAndInfinity)

@@ -46,9 +46,9 @@ TEST(ImageBitmap, CreateByFormatAndBadArguments)
         PixelFormat Format;
         int Bits;
     };
-    const TCase Cases[] = {{PixelFormat32bppARGB, 32}, {PixelFormat32bppPARGB, 32}, {PixelFormat32bppRGB, 32},
-                           {PixelFormat24bppRGB, 24},  {PixelFormat16bppRGB565, 16}, {PixelFormat16bppRGB555, 16},
-                           {PixelFormat8bppIndexed, 8}, {PixelFormat4bppIndexed, 4}, {PixelFormat1bppIndexed, 1}};
+    const TCase Cases[] = {{PixelFormat32bppARGB, 32},  {PixelFormat32bppPARGB, 32},  {PixelFormat32bppRGB, 32},
+                           {PixelFormat24bppRGB, 24},   {PixelFormat16bppRGB565, 16}, {PixelFormat16bppRGB555, 16},
+                           {PixelFormat8bppIndexed, 8}, {PixelFormat4bppIndexed, 4},  {PixelFormat1bppIndexed, 1}};
     for (const TCase& C : Cases) {
         TGPBitmap B(7, 5, C.Format);
         ASSERT_TRUE(B.IsValid()) << std::hex << C.Format;

@@ -117,7 +117,7 @@ inline QByteArray MakeEmf(const TClipRect* Clip = nullptr)
         Put32(B, V); // frame in 0.01 mm
     Put32(B, 0x464D4520);
     Put32(B, 0x10000);
-    Put32(B, 0); // total bytes, set below
+    Put32(B, 0);            // total bytes, set below
     Put32(B, Clip ? 6 : 5); // records
     Put16(B, 2);
     Put16(B, 0);

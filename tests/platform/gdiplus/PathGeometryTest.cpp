@@ -30,11 +30,11 @@ TEST(GdiPath, ArcsSweepClockwiseOnScreenAndEndOnTheEllipse)
     };
     // Ellipse 200 x 100 at the origin: centre (100, 50).
     const TCase Cases[] = {
-        {0, 90, 100, 100},   // right -> bottom: clockwise with y down
-        {0, -90, 100, 0},    // negative sweep runs the other way
-        {180, 90, 100, 0},   // left -> top
-        {0, 450, 200, 50},   // more than a turn is one full turn
-        {45, 90, -1, -1},    // end at 135 degrees measured on the ellipse, checked below
+        {0, 90, 100, 100}, // right -> bottom: clockwise with y down
+        {0, -90, 100, 0},  // negative sweep runs the other way
+        {180, 90, 100, 0}, // left -> top
+        {0, 450, 200, 50}, // more than a turn is one full turn
+        {45, 90, -1, -1},  // end at 135 degrees measured on the ellipse, checked below
     };
     for (const TCase& C : Cases) {
         TGPGraphicsPath P;
@@ -57,7 +57,7 @@ TEST(GdiPath, OpenShapesJoinTheFigureClosedShapesStartTheirOwn)
 {
     TGPGraphicsPath P;
     P.AddLine(0.f, 0.f, 10.f, 0.f);
-    P.AddLine(10.f, 0.f, 10.f, 10.f); // repeats the last point: no duplicate
+    P.AddLine(10.f, 0.f, 10.f, 10.f);  // repeats the last point: no duplicate
     P.AddLine(20.f, 20.f, 30.f, 20.f); // joined by a line from (10, 10)
     EXPECT_EQ(P.GetPointCount(), 5);
     P.AddRectangle(TGPRectF{0, 0, 5, 5});

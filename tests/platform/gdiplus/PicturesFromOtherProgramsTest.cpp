@@ -188,7 +188,10 @@ TEST(PicturesFromOtherPrograms, PlaceableWmfFillsTheFrameItsHeaderDeclares)
         std::initializer_list<int> Rect;
     };
     const TCase cases[] = {
-        {"frame off the origin, window at the frame", {1000, 1000, 2000, 2000}, true, {1000, 1000, 1000, 1000},
+        {"frame off the origin, window at the frame",
+         {1000, 1000, 2000, 2000},
+         true,
+         {1000, 1000, 1000, 1000},
          {1000, 1000, 1500, 2000}},
         {"frame off the origin, no window records", {1000, 1000, 2000, 2000}, false, {}, {1000, 1000, 1500, 2000}},
         {"window twice the frame", {0, 0, 1000, 1000}, true, {0, 0, 2000, 2000}, {0, 0, 1000, 2000}},

@@ -72,7 +72,7 @@ TEST(TextMeasure, MeasuredBoxIsTheDrawnExtent)
         const double Pad = Format->IsTypographic() ? 0 : 5;
         EXPECT_NEAR(Box.X, 20, 1e-3);
         EXPECT_GE(Ink.left(), Box.X + Pad - 1);
-        EXPECT_LE(Ink.right(), std::ceil(Box.GetRight() - Pad)); // antialiased edge pixels count
+        EXPECT_LE(Ink.right(), std::ceil(Box.GetRight() - Pad));   // antialiased edge pixels count
         EXPECT_LT((Box.Width - 2 * Pad) - Ink.width(), 30 * 0.15); // side bearings only
     }
 }
@@ -103,14 +103,18 @@ TEST(TextMeasure, WrapsInTheRectangleAndCountsLines)
     const TGPRectF Rect{10, 10, 160, 200};
     TGPRectF Box;
     int32_t Fitted = 0, Lines = 0;
-    ASSERT_EQ(S.Graphics.MeasureString(Text, -1, &S.Font, Rect, TGPStringFormat::GenericTypographic(), &Box, &Fitted, &Lines), Ok);
+    ASSERT_EQ(
+        S.Graphics.MeasureString(Text, -1, &S.Font, Rect, TGPStringFormat::GenericTypographic(), &Box, &Fitted, &Lines),
+        Ok);
     EXPECT_EQ(Lines, 2);
     EXPECT_EQ(Fitted, Text.size());
     EXPECT_LE(Box.Width, Rect.Width);
     EXPECT_NEAR(Box.Height, 2 * 30.0 * 2355 / 2048, 1e-3);
     // A box of unlimited height wraps the same way.
     const TGPRectF Tall{10, 10, 160, std::numeric_limits<float>::max()};
-    ASSERT_EQ(S.Graphics.MeasureString(Text, -1, &S.Font, Tall, TGPStringFormat::GenericTypographic(), &Box, &Fitted, &Lines), Ok);
+    ASSERT_EQ(
+        S.Graphics.MeasureString(Text, -1, &S.Font, Tall, TGPStringFormat::GenericTypographic(), &Box, &Fitted, &Lines),
+        Ok);
     EXPECT_EQ(Lines, 2);
     S.Graphics.DrawString(Text, -1, &S.Font, Rect, TGPStringFormat::GenericTypographic(), &S.Black);
     S.Graphics.Flush();
@@ -158,8 +162,11 @@ TEST(TextMeasure, LineLimitAndAlignment)
     TGPStringFormat Vertical(*TGPStringFormat::GenericTypographic());
     Vertical.SetFormatFlags(StringFormatFlagsDirectionVertical);
     TGPRectF Across;
-    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Across), Ok);
-    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPRectF{0, 0, 100, 200}, &Vertical, &Box), Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPPointF{},
+                                       TGPStringFormat::GenericTypographic(), &Across),
+              Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Ab"), -1, &S.Font, TGPRectF{0, 0, 100, 200}, &Vertical, &Box),
+              Ok);
     EXPECT_NEAR(Box.GetRight(), 100, 1e-3);
     EXPECT_NEAR(Box.Width, LineH, 1e-3);
     EXPECT_NEAR(Box.Height, Across.Width, 1e-3);
@@ -229,7 +236,9 @@ TEST(TextRanges, CharacterRangesTabsAndHotkeys)
     ASSERT_EQ(Format.SetTabStops(0, 1, Stops), Ok);
     TGPRegion A, B;
     TGPRegion* Regions[2] = {&A, &B};
-    ASSERT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a\tb"), -1, &S.Font, TGPRectF{10, 0, 0, 0}, &Format, 2, Regions), Ok);
+    ASSERT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a\tb"), -1, &S.Font, TGPRectF{10, 0, 0, 0}, &Format, 2,
+                                                Regions),
+              Ok);
     TGPRectF RA, RB;
     A.GetBounds(&RA, &S.Graphics);
     B.GetBounds(&RB, &S.Graphics);
@@ -237,15 +246,19 @@ TEST(TextRanges, CharacterRangesTabsAndHotkeys)
     EXPECT_NEAR(RB.X, 110, 1e-3); // "b" starts at the tab stop
     EXPECT_NEAR(RB.Height, 30.0 * 2355 / 2048, 1e-3);
     // Too few regions, or a range past the text, are refused.
-    EXPECT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a\tb"), -1, &S.Font, TGPRectF{}, &Format, 1, Regions), InvalidParameter);
-    EXPECT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a"), -1, &S.Font, TGPRectF{}, &Format, 2, Regions), InvalidParameter);
+    EXPECT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a\tb"), -1, &S.Font, TGPRectF{}, &Format, 1, Regions),
+              InvalidParameter);
+    EXPECT_EQ(S.Graphics.MeasureCharacterRanges(QStringLiteral("a"), -1, &S.Font, TGPRectF{}, &Format, 2, Regions),
+              InvalidParameter);
 
     // Hidden hotkey prefixes take no room.
     TGPStringFormat Hide(*TGPStringFormat::GenericTypographic());
     Hide.SetHotkeyPrefix(HotkeyPrefixHide);
     TGPRectF With, Without;
     EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("&Datei"), -1, &S.Font, TGPPointF{}, &Hide, &With), Ok);
-    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Datei"), -1, &S.Font, TGPPointF{}, TGPStringFormat::GenericTypographic(), &Without), Ok);
+    EXPECT_EQ(S.Graphics.MeasureString(QStringLiteral("Datei"), -1, &S.Font, TGPPointF{},
+                                       TGPStringFormat::GenericTypographic(), &Without),
+              Ok);
     EXPECT_NEAR(With.Width, Without.Width, 1e-3);
 }
 

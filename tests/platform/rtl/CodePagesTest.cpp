@@ -12,10 +12,8 @@ TEST(CodePages, OwnTablesAgreeWithQtsDecoders)
         const char* Text;
     };
     const TCase words[] = {
-        {1250, "\x8a\x9c\xb9\xbf\xf8", "Šśążř"},
-        {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет"},
-        {1253, "\xe1\xe2\xe3\xd9", "αβγΩ"},
-        {1254, "\xd0\xdd\xde\xfd\xfe", "ĞİŞış"},
+        {1250, "\x8a\x9c\xb9\xbf\xf8", "Šśążř"}, {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет"},
+        {1253, "\xe1\xe2\xe3\xd9", "αβγΩ"},      {1254, "\xd0\xdd\xde\xfd\xfe", "ĞİŞış"},
         {1257, "\xc0\xe0\xd8\xf8\xa8", "ĄąŲųØ"},
     };
     for (const TCase& c : words) {

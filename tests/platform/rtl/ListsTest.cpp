@@ -35,7 +35,7 @@ private:
     int* FCounter;
 };
 
-}  // namespace
+} // namespace
 
 TEST(RtlList, IndexErrorsCarryTheIndex)
 {
@@ -78,8 +78,9 @@ TEST(RtlList, NotificationsForAddExtractDeleteAndClear)
     list.Put(0, &v[1]);
     list.Remove(&v[2]);
     list.Clear();
-    EXPECT_EQ(list.Log, QStringList({"added 10", "added 20", "added 30", "extracted 20", "deleted 10", "added 20",
-                                     "deleted 30", "deleted 20"}));
+    EXPECT_EQ(list.Log,
+              QStringList({"added 10", "added 20", "added 30", "extracted 20", "deleted 10", "added 20", "deleted 30",
+                           "deleted 20"}));
 }
 
 TEST(RtlList, SortOrdersAndSurvivesABrokenComparison)
@@ -241,7 +242,7 @@ TEST(RtlStringList, ChangeEventsAndOwnedObjects)
     list.EndUpdate();
     EXPECT_EQ(changing, 2);
     EXPECT_EQ(changed, 2);
-    list.EndUpdate();  // unbalanced: ignored
+    list.EndUpdate(); // unbalanced: ignored
     EXPECT_EQ(changed, 2);
 
     int freed = 0;
@@ -296,7 +297,9 @@ TEST(RtlStringList, LoadDetectsEncodingAndSaveKeepsIt)
     const Case cases[] = {
         {"\xEF\xBB\xBF" + text.toUtf8(), TTextEncoding::UTF8},
         {text.toUtf8(), TTextEncoding::UTF8},
-        {QByteArray("Gr\xF6\xDF" "e=5 \x80\r\nZeile 2\r\n"), TTextEncoding::Ansi},
+        {QByteArray("Gr\xF6\xDF"
+                    "e=5 \x80\r\nZeile 2\r\n"),
+         TTextEncoding::Ansi},
         {utf16, TTextEncoding::UTF16LE},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ QString ConvertMessage(F&& Call)
     return QStringLiteral("<no exception>");
 }
 
-}  // namespace
+} // namespace
 
 TEST(RtlFormat, DelphiSpecifiers)
 {
@@ -62,9 +62,12 @@ TEST(RtlFormat, MismatchAndMissingArgumentRaiseGermanErrors)
               QString::fromUtf8("Format '%d' ungültig oder nicht kompatibel mit Argument"));
     EXPECT_EQ(ConvertMessage([] { Format("%s %s", {"a"}); }), QString::fromUtf8("Kein Argument für Format '%s %s'"));
     // As in Delphi, integers are no floating-point arguments and numbers no strings.
-    for (const auto& [pattern, arg] : std::initializer_list<std::pair<const char*, QVariant>>{
-             {"%f", QVariant(1)}, {"%s", QVariant(1)}, {"%d", QVariant(1.5)}, {"%k", QVariant(1)}, {"abc %", QVariant(1)},
-             {"%*d", QVariant("x")}})
+    for (const auto& [pattern, arg] : std::initializer_list<std::pair<const char*, QVariant>>{{"%f", QVariant(1)},
+                                                                                              {"%s", QVariant(1)},
+                                                                                              {"%d", QVariant(1.5)},
+                                                                                              {"%k", QVariant(1)},
+                                                                                              {"abc %", QVariant(1)},
+                                                                                              {"%*d", QVariant("x")}})
         EXPECT_THROW(Format(pattern, {arg, arg}), EConvertError) << pattern;
     // A huge width from the pattern is bounded instead of allocating gigabytes.
     EXPECT_LE(Format("%999999999d", {1}).size(), 65536);
@@ -117,7 +120,8 @@ TEST(RtlFormatFloat, SectionsPlaceholdersAndRounding)
         {"#,##0.00", -0.004, "0,00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.Fmt), c.Value), QString::fromUtf8(c.Expected)) << c.Fmt << " " << c.Value;
+        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.Fmt), c.Value), QString::fromUtf8(c.Expected))
+            << c.Fmt << " " << c.Value;
     EXPECT_EQ(FormatFloat("0.00", 2.5, DotFormatSettings()), "2.50");
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5, DotFormatSettings()), "1,234,567.50");
 }
@@ -129,10 +133,19 @@ TEST(RtlFloatToStr, GeneralFifteenDigitsAndOtherForms)
         const char* Expected;
     };
     const Case cases[] = {
-        {1.5, "1,5"},          {0.1, "0,1"},       {0.1 + 0.2, "0,3"},    {100, "100"},
-        {1e20, "1E20"},        {1.5e-5, "1,5E-5"}, {0.0001, "0,0001"},    {1e15, "1E15"},
-        {999999999999999.0, "999999999999999"},    {1.0 / 3, "0,333333333333333"},
-        {-2.5, "-2,5"},        {0, "0"},           {123456789012345678.0, "1,23456789012346E17"},
+        {1.5, "1,5"},
+        {0.1, "0,1"},
+        {0.1 + 0.2, "0,3"},
+        {100, "100"},
+        {1e20, "1E20"},
+        {1.5e-5, "1,5E-5"},
+        {0.0001, "0,0001"},
+        {1e15, "1E15"},
+        {999999999999999.0, "999999999999999"},
+        {1.0 / 3, "0,333333333333333"},
+        {-2.5, "-2,5"},
+        {0, "0"},
+        {123456789012345678.0, "1,23456789012346E17"},
         {9.9999999999999999e-5, "0,0001"},
     };
     for (const Case& c : cases)
@@ -162,8 +175,15 @@ TEST(RtlStrToFloat, AcceptsGermanNumbersOnly)
 TEST(RtlStrToInt, DecimalHexAndBlanksAsTheRuntime)
 {
     const std::pair<const char*, int32_t> good[] = {
-        {"42", 42},       {"  42", 42},  {"-42", -42},  {"+7", 7},          {"$FF", 255},
-        {"0x10", 16},     {"-$10", -16}, {"$FFFFFFFF", -1}, {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"42", 42},
+        {"  42", 42},
+        {"-42", -42},
+        {"+7", 7},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
         {"2147483647", 2147483647},
     };
     for (const auto& [text, value] : good)

@@ -69,7 +69,7 @@ TEST(Crypto, DerivedKeyLengthAndSalt)
         return data;
     };
     const std::vector<std::pair<uint32_t, QByteArray>> cases = {
-        {0, digest.left(5) + QByteArray(11, '\0')},  // 40 bits and 11 zero bytes of salt
+        {0, digest.left(5) + QByteArray(11, '\0')}, // 40 bits and 11 zero bytes of salt
         {CRYPT_NO_SALT, digest.left(5)},
         {128u << 16, digest},
         {(56u << 16) | CRYPT_NO_SALT, digest.left(7)},
@@ -106,10 +106,10 @@ TEST(Crypto, BadHandlesAndArgumentsFailAndLeaveDataAlone)
     EXPECT_EQ(data, QByteArray("unchanged"));
 
     Context c("x");
-    EXPECT_FALSE(CryptHashData(c.Hash, reinterpret_cast<const uint8_t*>("more"), 4, 0));  // used for a key
-    EXPECT_FALSE(CryptDestroyKey(c.Hash));  // a hash is no key
+    EXPECT_FALSE(CryptHashData(c.Hash, reinterpret_cast<const uint8_t*>("more"), 4, 0)); // used for a key
+    EXPECT_FALSE(CryptDestroyKey(c.Hash));                                               // a hash is no key
     EXPECT_FALSE(CryptDeriveKey(c.Prov, CALG_RC4, c.Hash, 32u << 16, &c.Key));
     EXPECT_EQ(c.Key, 0u);
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,8 @@ TEST(MemIniFile, ParsesSectionsCaseInsensitivelyAndSkipsComments)
     const QString path = tmp.filePath("a.ini");
     WriteAll(path, "; comment\r\n  [Main]  \r\nKey=a=b\r\n\r\n  Other = x \r\n[Status]\r\nNoValue\r\n");
     TMemIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("main", "KEY", "-"), "a=b");        // value after the first "="
-    EXPECT_EQ(ini.ReadString("Main", "Other ", "-"), " x");      // line trimmed, parts kept
+    EXPECT_EQ(ini.ReadString("main", "KEY", "-"), "a=b");   // value after the first "="
+    EXPECT_EQ(ini.ReadString("Main", "Other ", "-"), " x"); // line trimmed, parts kept
     EXPECT_EQ(ini.ReadString("Status", "NoValue", "-"), "");
     EXPECT_EQ(ini.ReadString("Nowhere", "Key", "-"), "-");
     EXPECT_TRUE(ini.SectionExists("STATUS"));
@@ -71,9 +71,9 @@ TEST(MemIniFile, WritesInPlaceAppendsAndRoundTrips)
     WriteAll(path, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
     {
         TMemIniFile ini(path);
-        ini.WriteString("a", "X", "9");   // replaced in place, key spelling kept
-        ini.WriteString("A", "w", "4");   // appended to its section
-        ini.WriteString("C", "v", "5");   // new section at the end
+        ini.WriteString("a", "X", "9"); // replaced in place, key spelling kept
+        ini.WriteString("A", "w", "4"); // appended to its section
+        ini.WriteString("C", "v", "5"); // new section at the end
         ini.EraseSection("B");
         ini.UpdateFile();
     }
@@ -106,4 +106,4 @@ TEST(MemIniFile, UpdateFileRaisesWhenTheFolderIsMissing)
     EXPECT_THROW(ini.UpdateFile(), EFCreateError);
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,7 @@ void ShowActive(QWidget* W)
     QApplication::setActiveWindow(W);
     QCoreApplication::processEvents();
 }
-}  // namespace
+} // namespace
 
 TEST(VclControls, ExitRefusalKeepsFocusWithoutSecondEnter)
 {
@@ -81,7 +81,7 @@ TEST(VclControls, KeyPressCanClearOrReplaceAndKeyDownCanSwallow)
         QCoreApplication::sendEvent(&E, &K);
     }
     EXPECT_EQ(E.Text(), QStringLiteral("bc1"));
-    E.SetText(QStringLiteral("longer than three"));  // text set by program is not cut
+    E.SetText(QStringLiteral("longer than three")); // text set by program is not cut
     EXPECT_EQ(E.Text(), QStringLiteral("longer than three"));
 }
 
@@ -121,7 +121,7 @@ protected:
         TCustomEditBase::KeyPress(Key);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(VclControls, CharacterBeyondBasicPlanePassesKeyPressWhole)
 {

@@ -23,7 +23,7 @@ TMaskEditState Fresh(const TEditMask& M)
     return S;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MaskEngine, ParsesFieldsOfBothLanguages)
 {
@@ -96,13 +96,13 @@ TEST(MaskEngine, RefusedCharactersChangeNothing)
     };
     const Case Cases[] = {
         {"0", TMaskDialect::Extended, "x"},
-        {"0", TMaskDialect::Platform, "\u0663"},   // the platform's "0" takes ASCII digits only
+        {"0", TMaskDialect::Platform, "\u0663"}, // the platform's "0" takes ASCII digits only
         {"$", TMaskDialect::Extended, "ä"},
         {"B", TMaskDialect::Extended, "1"},
         {"X", TMaskDialect::Extended, "g"},
         {"*", TMaskDialect::Extended, "\t"},
         {"C", TMaskDialect::Platform, "\x01"},
-        {"C", TMaskDialect::Platform, "\xF0\x9F\x98\x80"},   // beyond the basic plane: no slot holds half a pair
+        {"C", TMaskDialect::Platform, "\xF0\x9F\x98\x80"}, // beyond the basic plane: no slot holds half a pair
         {"L", TMaskDialect::Platform, " "},
     };
     for (const Case& C : Cases) {
@@ -156,15 +156,15 @@ TEST(MaskEngine, DeleteAndBackspaceClearPositions)
     TMaskEditState S = Fresh(M);
     TypeInto(M, S, QStringLiteral("1234"));
     EXPECT_EQ(S.Text, QStringLiteral("12-34"));
-    MaskEditing::DeleteKey(M, S, true);  // from the end: clears the 4
+    MaskEditing::DeleteKey(M, S, true); // from the end: clears the 4
     EXPECT_EQ(S.Text, QStringLiteral("12-3_"));
     EXPECT_EQ(S.SelStart, 4);
     MaskEditing::SetCursor(M, S, 3);
-    MaskEditing::DeleteKey(M, S, true);  // steps back over the literal
+    MaskEditing::DeleteKey(M, S, true); // steps back over the literal
     EXPECT_EQ(S.Text, QStringLiteral("1_-3_"));
     EXPECT_EQ(S.SelStart, 1);
     MaskEditing::SetCursor(M, S, 0);
-    MaskEditing::DeleteKey(M, S, true);  // nothing before the first position
+    MaskEditing::DeleteKey(M, S, true); // nothing before the first position
     EXPECT_EQ(S.Text, QStringLiteral("1_-3_"));
     MaskEditing::DeleteKey(M, S, false);
     EXPECT_EQ(S.Text, QStringLiteral("__-3_"));
@@ -178,7 +178,8 @@ TEST(MaskEngine, DeleteAndBackspaceClearPositions)
 TEST(MaskEngine, PasteFollowsTheMask)
 {
     const TEditMask M(QStringLiteral("!00/00/0000;0;_"), TMaskDialect::Platform, QChar(DefaultMaskBlank), '.');
-    for (const QString& Clip : {QStringLiteral("20.10.2005"), QStringLiteral("20102005"), QStringLiteral("20.10.2005\r\n")}) {
+    for (const QString& Clip :
+         {QStringLiteral("20.10.2005"), QStringLiteral("20102005"), QStringLiteral("20.10.2005\r\n")}) {
         SCOPED_TRACE(Clip.toStdString());
         TMaskEditState S = Fresh(M);
         MaskEditing::Paste(M, S, Clip);
@@ -192,7 +193,9 @@ TEST(MaskEngine, PasteFollowsTheMask)
     // A pair beyond the basic plane fills one position with a blank, not two.
     const TEditMask Any(QStringLiteral("CCC"), TMaskDialect::Platform);
     S = Fresh(Any);
-    MaskEditing::Paste(Any, S, QString::fromUtf8("a\xF0\x9F\x98\x80" "b"));
+    MaskEditing::Paste(Any, S,
+                       QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                         "b"));
     EXPECT_EQ(S.Text, QString(QStringLiteral("a")) + Shelf + QStringLiteral("b"));
 }
 
@@ -218,12 +221,12 @@ TEST(MaskEngine, TextAndEditTextConvert)
 TEST(MaskEngine, ValidationFindsTheFirstEmptyRequiredPosition)
 {
     const TEditMask Ext(QStringLiteral("AA-*00;0;_"), TMaskDialect::Extended);
-    EXPECT_EQ(Ext.Validate(QStringLiteral("AB- 12")), -1);  // a space is a character for "*"
+    EXPECT_EQ(Ext.Validate(QStringLiteral("AB- 12")), -1); // a space is a character for "*"
     EXPECT_EQ(Ext.Validate(QStringLiteral("AB-x_2")), 4);
     EXPECT_EQ(Ext.Validate(QStringLiteral("A -x12")), 1);
-    EXPECT_EQ(Ext.Validate(QStringLiteral("AB")), 3);       // short text: the rest is empty
+    EXPECT_EQ(Ext.Validate(QStringLiteral("AB")), 3); // short text: the rest is empty
     const TEditMask Plat(QStringLiteral("09#;0;_"), TMaskDialect::Platform);
-    EXPECT_EQ(Plat.Validate(QStringLiteral("1__")), -1);    // optional positions may stay empty
+    EXPECT_EQ(Plat.Validate(QStringLiteral("1__")), -1); // optional positions may stay empty
     EXPECT_EQ(Plat.Validate(QStringLiteral("_12")), 0);
     EXPECT_TRUE(Ext.IsBlank(Ext.BlankText()));
     EXPECT_FALSE(Ext.IsBlank(QStringLiteral("A_-___")));

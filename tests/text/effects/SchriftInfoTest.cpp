@@ -94,7 +94,7 @@ TEST(SchriftInfo, OldRecordsTranslateTheirEffectCodes)
                    w.WriteInteger(0x00336699);
                    w.WriteBoolean(Filled);
                }) +
-               fillRecord;
+            fillRecord;
     };
     for (const auto& c : cases) {
         TSchriftInfo s;

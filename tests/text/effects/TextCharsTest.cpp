@@ -23,8 +23,8 @@ struct TTextFixture {
 
     std::unique_ptr<TGPTextCharPaths> Make(const QString& Text, float FldAngle = 0)
     {
-        return Schrift.CreateTextChars(&G, Text, Rect, &Font, &Info, FldAngle, &Path, TGPPointF(0, 0),
-                                       TGPPointF(0, 0), Bounds);
+        return Schrift.CreateTextChars(&G, Text, Rect, &Font, &Info, FldAngle, &Path, TGPPointF(0, 0), TGPPointF(0, 0),
+                                       Bounds);
     }
 };
 
@@ -133,7 +133,7 @@ TEST(TextChars, CircularTextSitsOnTheCircle)
     EXPECT_NEAR(low.X, 0, 15);
     EXPECT_GT(low.Y, 300);
     EXPECT_LT(Mid(bottom->Items(0)).X, Mid(bottom->Items(2)).X); // left to right
-    EXPECT_NEAR(bottom->Items(1)->Rotate(), 0, 3);                        // upright
+    EXPECT_NEAR(bottom->Items(1)->Rotate(), 0, 3);               // upright
 }
 
 TEST(TextChars, CurvedAndFormFillingText)
@@ -151,8 +151,9 @@ TEST(TextChars, CurvedAndFormFillingText)
     TGPGraphicsPath path;
     TGPRectF bounds;
     f.Info.SetTextRichtung(trFormFuellung);
-    const auto filled = f.Schrift.CreateTextChars(&f.G, "Tagora Tagora Tagora Tagora", TGPRectF(-1000, -1000, 2000, 2000),
-                                                  &form, &f.Font, &f.Info, 0, &path, bounds);
+    const auto filled =
+        f.Schrift.CreateTextChars(&f.G, "Tagora Tagora Tagora Tagora", TGPRectF(-1000, -1000, 2000, 2000), &form,
+                                  &f.Font, &f.Info, 0, &path, bounds);
     EXPECT_GT(filled->Count(), 10);
     EXPECT_GT(bounds.X, -1000);
     EXPECT_LT(bounds.X + bounds.Width, 1000);

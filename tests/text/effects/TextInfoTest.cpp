@@ -61,9 +61,9 @@ TEST(TextInfo, LineFeedExchangeOnlyForStraightDirections)
     const struct {
         TTextRichtung Richtung;
         bool Exchanged;
-    } cases[] = {{trNormal, true},        {trNachUnten, true},     {trNachOben, true},
-                 {trGedreht, true},       {trFormFuellung, true},  {trSenkrecht, false},
-                 {trKreisfoermig, false}, {trGeschwungen, false},  {trDeformiert, false}};
+    } cases[] = {{trNormal, true},        {trNachUnten, true},    {trNachOben, true},
+                 {trGedreht, true},       {trFormFuellung, true}, {trSenkrecht, false},
+                 {trKreisfoermig, false}, {trGeschwungen, false}, {trDeformiert, false}};
     for (const auto& c : cases) {
         TTextInfo t;
         t.SetTextRichtung(c.Richtung);
@@ -120,13 +120,13 @@ TEST(TextInfo, RecordRoundTripsByteExact)
 // Old records as the older programs wrote them.
 TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
 {
-    {   // sub-version 20: old alignment codes, angle 90 without flags turns the text upwards
+    { // sub-version 20: old alignment codes, angle 90 without flags turns the text upwards
         const QByteArray b = Record([](TWriter& w) {
-            w.WriteInteger(1), w.WriteInteger(2);          // horizontal Far, vertical Far
-            w.WriteBoolean(false), w.WriteBoolean(true);   // word break, multi lines
+            w.WriteInteger(1), w.WriteInteger(2);        // horizontal Far, vertical Far
+            w.WriteBoolean(false), w.WriteBoolean(true); // word break, multi lines
             w.WriteFloat(90.0);
-            w.WriteBoolean(false);                         // vertical flag
-            w.WriteBoolean(false);                         // circular flag
+            w.WriteBoolean(false); // vertical flag
+            w.WriteBoolean(false); // circular flag
             w.WriteInteger(2), w.WriteFloat(200.0), w.WriteFloat(20.0), w.WriteBoolean(true);
         });
         TTextInfo t;
@@ -138,7 +138,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
         EXPECT_EQ(t.KreisTextArt(), ktaHalbUnten);
         EXPECT_FLOAT_EQ(t.VonWinkel(), 200);
     }
-    {   // sub-version 22: alignments as stored; the vertical flag wins over the angle
+    { // sub-version 22: alignments as stored; the vertical flag wins over the angle
         const QByteArray b = Record([](TWriter& w) {
             w.WriteInteger(0), w.WriteInteger(1);
             w.WriteBoolean(true), w.WriteBoolean(false);
@@ -153,7 +153,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
         EXPECT_EQ(t.AlignmentH(), StringAlignmentNear);
         EXPECT_FALSE(t.NeueAusricht());
     }
-    {   // sub-version 11: integer angle in tenths, no circular values
+    { // sub-version 11: integer angle in tenths, no circular values
         const QByteArray b = Record([](TWriter& w) {
             w.WriteInteger(2), w.WriteInteger(0);
             w.WriteBoolean(false), w.WriteBoolean(false);
@@ -166,7 +166,7 @@ TEST(TextInfo, OlderRecordsReadIntoTheirMeaning)
         EXPECT_EQ(t.AlignmentH(), StringAlignmentCenter);
         EXPECT_EQ(t.AlignmentV(), StringAlignmentNear);
     }
-    {   // sub-version 25: the whole record without the line height, which reads as 0
+    { // sub-version 25: the whole record without the line height, which reads as 0
         const TTextInfo defaults;
         const QByteArray b = Record([&](TWriter& w) {
             w.WriteInteger(0), w.WriteInteger(1), w.WriteInteger(1);

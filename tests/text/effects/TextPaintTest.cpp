@@ -42,15 +42,15 @@ struct TPaintFixture {
             Squares.AddRectangle(TGPRectF((-60 + I * Step) / Scale, -60 / Scale, Size / Scale, Size / Scale));
             Squares.SetMarker();
         }
-        Chars = std::make_unique<TGPTextCharPaths>(&Squares, false, false, TSingleDynArray{}, TPointFDynArray{},
-                                                   &Text, FldRect, Size);
+        Chars = std::make_unique<TGPTextCharPaths>(&Squares, false, false, TSingleDynArray{}, TPointFDynArray{}, &Text,
+                                                   FldRect, Size);
     }
     void Paint(ARGB TextColor = 0)
     {
         TGPRectF Bounds;
         Text.GetBounds(&Bounds);
-        Schrift.PaintTextChars(&G, Chars.get(), &Text, Bounds, FldRect, FldRect, &Font, &Info, 0, 0,
-                               TGPPointF(0, 0), TextColor);
+        Schrift.PaintTextChars(&G, Chars.get(), &Text, Bounds, FldRect, FldRect, &Font, &Info, 0, 0, TGPPointF(0, 0),
+                               TextColor);
     }
     ARGB Pixel(int X, int Y) const
     {
@@ -186,7 +186,7 @@ TEST(TextPaint, MultiColouredOutlineOscillates)
     const ARGB expected[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
                              0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.Pixel(40 + 15 * i, 45), expected[i]) << i;  // on the left edge
+        EXPECT_EQ(f.Pixel(40 + 15 * i, 45), expected[i]) << i; // on the left edge
         EXPECT_EQ(f.Pixel(45 + 15 * i, 45), 0xFF000000u) << i; // empty fill list: font colour
     }
 }
@@ -209,7 +209,8 @@ TEST(TextPaint, EffectsPrintAsVectorPaths)
         const struct {
             TTextEffekt Effekt;
             TTextOutline Outline;
-        } looks[] = {{teSchatten, toNormal}, {teRelief, toOutline}, {teExtruiert, toDblOutline}, {teGluehen, toGlowing}};
+        } looks[] = {
+            {teSchatten, toNormal}, {teRelief, toOutline}, {teExtruiert, toDblOutline}, {teGluehen, toGlowing}};
         float y = 0;
         for (const auto& look : looks) {
             TSchriftInfo s;
@@ -220,8 +221,8 @@ TEST(TextPaint, EffectsPrintAsVectorPaths)
             TGPRectF bounds;
             TGPRectF r = rect;
             r.Y += y;
-            const auto chars = s.CreateTextChars(&g, "Etikett", r, &font, &info, 0, &path, RectCenterF(r),
-                                                 RectCenterF(r), bounds);
+            const auto chars =
+                s.CreateTextChars(&g, "Etikett", r, &font, &info, 0, &path, RectCenterF(r), RectCenterF(r), bounds);
             s.PaintTextChars(&g, chars.get(), &path, bounds, r, r, &font, &info, 0, 0, RectCenterF(r), 0);
             y += 450;
         }

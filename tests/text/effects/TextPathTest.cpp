@@ -59,10 +59,9 @@ TEST(TextPath, EachTypeGivesItsPath)
         TTextPfadTyp Typ;
         TGPRectF Box;
     } arcs[] = {
-        {tptEllipseObenO, {0, 0, 100, 20}},   {tptEllipseUntenO, {0, 20, 100, 20}},
-        {tptKreisObenO, {30, 0, 40, 20}},     {tptKreisUntenO, {30, 20, 40, 20}},
-        {tptEllipseObenU, {0, 20, 100, 20}},  {tptEllipseUntenU, {0, 0, 100, 20}},
-        {tptKreisObenU, {30, 20, 40, 20}},    {tptKreisUntenU, {30, 0, 40, 20}},
+        {tptEllipseObenO, {0, 0, 100, 20}}, {tptEllipseUntenO, {0, 20, 100, 20}}, {tptKreisObenO, {30, 0, 40, 20}},
+        {tptKreisUntenO, {30, 20, 40, 20}}, {tptEllipseObenU, {0, 20, 100, 20}},  {tptEllipseUntenU, {0, 0, 100, 20}},
+        {tptKreisObenU, {30, 20, 40, 20}},  {tptKreisUntenU, {30, 0, 40, 20}},
     };
     for (const auto& c : arcs) {
         TTextInfo t;

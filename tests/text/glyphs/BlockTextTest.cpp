@@ -33,9 +33,8 @@ std::vector<TLineInk> Lines(const TGPGraphicsPath& Path, float Pitch)
         Glyph.GetBounds(&B);
         // Lines differ by at least a pitch; letters of one line by much less.
         const float Base = B.Y + B.Height;
-        auto Line = std::find_if(Out.begin(), Out.end(), [&](const TLineInk& L) {
-            return std::abs(L.Mid - Base) < Pitch / 2;
-        });
+        auto Line =
+            std::find_if(Out.begin(), Out.end(), [&](const TLineInk& L) { return std::abs(L.Mid - Base) < Pitch / 2; });
         if (Line == Out.end()) {
             Out.push_back(TLineInk{1, B, Base});
         } else {
@@ -126,7 +125,7 @@ TEST(BlockText, JustificationsPlaceTheLines)
         const char* Name;
         TBTJustification J;
         bool DoScale;
-    } cases[] = {{"left", btjustLeft, false},   {"center", btjustCenter, false}, {"right", btjustRight, false},
+    } cases[] = {{"left", btjustLeft, false},       {"center", btjustCenter, false},    {"right", btjustRight, false},
                  {"full scaled", btjustFull, true}, {"full spread", btjustFull, false}, {"hard", btjustHard, false}};
     for (const auto& c : cases) {
         const auto lines = l.Run(text, TGPRectF(20, 0, w, 1000), c.J, StringAlignmentNear, c.DoScale);
@@ -227,8 +226,8 @@ TEST(BlockText, FillModeRepeatsTheTextUntilTheBoxIsFull)
     const TEXTMETRICW tm = l.T.TextMetrics();
     const float pitch = float(tm.tmAscent + tm.tmDescent + tm.tmExternalLeading);
     const float h = 3.5f * pitch;
-    const auto lines = l.Run("ab", TGPRectF(0, 0, l.Width("ab - ab - a"), h), btjustLeft, StringAlignmentNear,
-                             false, true, " - ");
+    const auto lines =
+        l.Run("ab", TGPRectF(0, 0, l.Width("ab - ab - a"), h), btjustLeft, StringAlignmentNear, false, true, " - ");
     // Baselines at ascent + k pitch while they lie inside the height.
     const int expected = int(std::floor((h - float(tm.tmAscent)) / pitch)) + 1;
     ASSERT_EQ(int(lines.size()), expected);

@@ -88,9 +88,9 @@ TEST(GlyphText, OutlineRecordsOfAllThreeKindsBecomePathSegments)
     PutRecord(r, TT_PRIM_LINE, {{0, 25}});
     const QByteArray buf = Contour(r);
     TGPGraphicsPath p;
-    ASSERT_EQ(AddOutlineRecords(reinterpret_cast<const uint8_t*>(buf.constData()), size_t(buf.size()),
-                                TGPPointF(100, 0), &p),
-              Ok);
+    ASSERT_EQ(
+        AddOutlineRecords(reinterpret_cast<const uint8_t*>(buf.constData()), size_t(buf.size()), TGPPointF(100, 0), &p),
+        Ok);
     // Start, the cubic's three points, two Béziers of the B-spline (mid point (15, 30)), a line.
     ASSERT_EQ(p.GetPointCount(), 1 + 3 + 6 + 1);
     EXPECT_FLOAT_EQ(p.Points()[1].X, 110); // moved by the offset
@@ -103,13 +103,13 @@ TEST(GlyphText, OutlineRecordsOfAllThreeKindsBecomePathSegments)
 
     TGPGraphicsPath bad;
     const QByteArray other = Contour(r, 7);
-    EXPECT_EQ(AddOutlineRecords(reinterpret_cast<const uint8_t*>(other.constData()), size_t(other.size()),
-                                TGPPointF(), &bad),
-              NotImplemented);
+    EXPECT_EQ(
+        AddOutlineRecords(reinterpret_cast<const uint8_t*>(other.constData()), size_t(other.size()), TGPPointF(), &bad),
+        NotImplemented);
     const QByteArray cut = buf.left(buf.size() - 4); // the last record reaches beyond the buffer
-    EXPECT_EQ(AddOutlineRecords(reinterpret_cast<const uint8_t*>(cut.constData()), size_t(cut.size()), TGPPointF(),
-                                &bad),
-              InvalidParameter);
+    EXPECT_EQ(
+        AddOutlineRecords(reinterpret_cast<const uint8_t*>(cut.constData()), size_t(cut.size()), TGPPointF(), &bad),
+        InvalidParameter);
 }
 
 TEST(GlyphText, KerningPairsAreFoundByBothCharacters)

@@ -34,7 +34,7 @@ TEST(DataComboBox, SelectsByDataWithTheNoDataFallback)
     EXPECT_THROW(box.Items()->Objects(3), EStringListError);
     EXPECT_EQ(box.GetValues(3), -1);
     EXPECT_EQ(box.Items()->Get(7), QString());
-    box.SetValues(7, 5);  // ignored
+    box.SetValues(7, 5); // ignored
     box.SetValues(1, 11);
     EXPECT_EQ(box.GetValues(1), 11);
 }
@@ -167,7 +167,7 @@ struct TNamed : TObject {
     explicit TNamed(QString AName) : Name(std::move(AName)) {}
     QString Name;
 };
-}  // namespace
+} // namespace
 
 TEST(DataComboBox, RefillKeepsTheSelectionByIdentity)
 {

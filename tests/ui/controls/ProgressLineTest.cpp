@@ -37,7 +37,7 @@ struct ProgressLineFixture : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProgressLineFixture, BoundedLineRedrawsOncePerPercent)
 {
@@ -47,7 +47,7 @@ TEST_F(ProgressLineFixture, BoundedLineRedrawsOncePerPercent)
     const int AfterInit = Repaints;
     for (int I = 0; I < 1005; ++I)
         Line.OneStep();
-    EXPECT_EQ(Line.AbsPos(), 1000);  // stops at the maximum
+    EXPECT_EQ(Line.AbsPos(), 1000); // stops at the maximum
     EXPECT_EQ(Line.RelPos(), 100);
     EXPECT_EQ(Repaints - AfterInit, 100);
     EXPECT_EQ(RedPixelsOnTop(), 200);
@@ -57,7 +57,7 @@ TEST_F(ProgressLineFixture, PaintLineShowsPercentageAndErasesWhenMovingBack)
 {
     SetUpHost(200);
     Line.InitLine(0, &Host, false);
-    EXPECT_EQ(Line.Max(), 1);  // 0 and negative maxima become 1
+    EXPECT_EQ(Line.Max(), 1); // 0 and negative maxima become 1
     Line.InitLine(-5, &Host, false);
     EXPECT_EQ(Line.Max(), 1);
 
@@ -95,9 +95,11 @@ TEST_F(ProgressLineFixture, RunningSegmentWrapsAtTheEnd)
     SetUpHost(300);
     Line.InitLine(&Host, false);
     ASSERT_TRUE(Line.Infinite());
-    struct Expect { int Steps, S, E; };
+    struct Expect {
+        int Steps, S, E;
+    };
     // Step 6 pixels, segment 60 pixels on a 300-pixel line.
-    const Expect Table[] = {{1, 0, 6}, {10, 0, 60}, {11, 6, 66}, {50, 240, 300},
+    const Expect Table[] = {{1, 0, 6},    {10, 0, 60},   {11, 6, 66}, {50, 240, 300},
                             {51, 246, 6}, {60, 300, 60}, {61, 6, 66}};
     int Done = 0;
     for (const Expect& X : Table) {
@@ -139,7 +141,7 @@ TEST_F(ProgressLineFixture, RegisteredBarTakesTheSteps)
     EXPECT_EQ(Bar.value(), 50);
     EXPECT_EQ(Repaints, 2);
 
-    Line.InitLine(false, false);  // running mode: the bar runs as a marquee by itself
+    Line.InitLine(false, false); // running mode: the bar runs as a marquee by itself
     EXPECT_EQ(Bar.maximum(), 0);
     Line.OneStep();
     EXPECT_EQ(Line.PosE(), 0);

@@ -56,7 +56,7 @@ public:
     TPrivateCups()
     {
         const QFile::Permissions open755 = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         // The scheduler refuses backends in folders others may write to; the backend writes as user lp.
         QFile::setPermissions(FDir.path(), open755);
         QDir d(FDir.path());
@@ -132,8 +132,9 @@ TEST(CupsPrinting, SheetPrintedToACupsQueueArrivesWithTheLabelsWhereThePdfPrinte
     ASSERT_TRUE(QFileInfo::exists("/usr/sbin/cupsd")) << "scripts/install-deps brings the package cups";
     TPrivateCups cups;
     ASSERT_TRUE(cups.Running()) << cups.Log().toStdString();
-    ASSERT_EQ(cups.Run("lpadmin", {"-p", QueueName, "-E", "-v", "capture:" + cups.Out, "-P",
-                                   QStringLiteral(TAGORA_FIXTURES "/capture.ppd")}),
+    ASSERT_EQ(cups.Run("lpadmin",
+                       {"-p", QueueName, "-E", "-v", "capture:" + cups.Out, "-P",
+                        QStringLiteral(TAGORA_FIXTURES "/capture.ppd")}),
               QString())
         << cups.Log().toStdString();
 

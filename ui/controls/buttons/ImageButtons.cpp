@@ -99,11 +99,11 @@ QImage Silhouette(const QImage& Glyph, const QColor& Color)
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t ImageIndex, const QRect& ClientRect,
-                          QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin,
-                          int32_t Spacing, bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled)
+                          QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin, int32_t Spacing,
+                          bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled)
 {
     QRect client = ClientRect;
     const int32_t a = ScaleToDpi(14);
@@ -115,8 +115,8 @@ QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t Im
     else if (!Images && ImageIndex >= 5)
         glyph = QSize(ImageIndex, ImageIndex);
     QSize caption(0, 0);
-    const int textFlags = Qt::AlignHCenter | Qt::AlignTop | (WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine) |
-                          Qt::TextShowMnemonic;
+    const int textFlags =
+        Qt::AlignHCenter | Qt::AlignTop | (WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextShowMnemonic;
     if (!Caption.isEmpty()) {
         const QFontMetrics fm(Canvas.font());
         const int width = WordWrap ? client.width() - glyph.width() : client.width();
@@ -126,7 +126,8 @@ QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t Im
 
     if (DropDown) {
         const int size = a / 4;
-        const QPoint tip(ClientRect.left() + ClientRect.width() - a / 2 - a / 4, ClientRect.top() + ClientRect.height() / 2);
+        const QPoint tip(ClientRect.left() + ClientRect.width() - a / 2 - a / 4,
+                         ClientRect.top() + ClientRect.height() / 2);
         const QPolygon arrow({QPoint(tip.x() - size, tip.y() - size / 2), QPoint(tip.x() + size, tip.y() - size / 2),
                               QPoint(tip.x(), tip.y() + size / 2 + 1)});
         Canvas.save();
@@ -194,7 +195,7 @@ TCustomImageList* DefaultSizeList(TBtnDefaultSize Size)
     default: return DMStdImages()->StdImages22;
     }
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TCustomSpeedBtn
 
@@ -214,7 +215,7 @@ const QImage& PatternBitmap()
     }
     return pattern;
 }
-}  // namespace
+} // namespace
 
 QTimer* SpeedButtonRepeatTimer()
 {
@@ -628,8 +629,8 @@ void TButtonGlyphs::Assign(bool Default, TCustomImageList* EnabledImgs, TCustomI
 
 TGlyphChoice TButtonGlyphs::Choose(TImgButtonKind Kind, bool Enabled, bool Disabled) const
 {
-    return ChooseGlyph(
-        {Kind, FDefaultImages, FDefaultSize, Enabled, Disabled, FEnabledImages, FDisabledImages, FEnabledIndex, FDisabledIndex});
+    return ChooseGlyph({Kind, FDefaultImages, FDefaultSize, Enabled, Disabled, FEnabledImages, FDisabledImages,
+                        FEnabledIndex, FDisabledIndex});
 }
 
 QSize TButtonGlyphs::CellSize(TImgButtonKind Kind) const
@@ -699,7 +700,7 @@ void TakeActionState(QWidget* Control, const TAction* Action, bool CheckDefaults
     if (!CheckDefaults || !Control->isHidden())
         Control->setVisible(Action->Visible());
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TImgSpeedBtn
 
@@ -744,7 +745,8 @@ QSize TImgSpeedBtn::CalcOptSize() const
     const QSize glyph = FGlyphs.CellSize(FKind);
     QSize caption(0, 0);
     if (!Caption().isEmpty())
-        caption = QFontMetrics(font()).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, Caption()).size();
+        caption =
+            QFontMetrics(font()).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, Caption()).size();
     return ButtonOptSize(glyph, caption, Layout(), Margin(), Spacing());
 }
 
@@ -818,7 +820,7 @@ THelpContextHandler& HelpHandler()
     static THelpContextHandler handler;
     return handler;
 }
-}  // namespace
+} // namespace
 
 void SetHelpContextHandler(THelpContextHandler Handler) { HelpHandler() = std::move(Handler); }
 
@@ -832,8 +834,9 @@ TImgButton::TImgButton(QWidget* AOwner) : TWinControlBase<QPushButton>(AOwner)
 
 TImgButtonKind TImgButton::Kind() const
 {
-    if (FKind != bkCustom && (isDefault() != KindIsDefault(FKind) || FCancel != KindIsCancel(FKind) ||
-                              FModalResult != KindModalResult(FKind)))
+    if (FKind != bkCustom &&
+        (isDefault() != KindIsDefault(FKind) || FCancel != KindIsCancel(FKind) ||
+         FModalResult != KindModalResult(FKind)))
         FKind = bkCustom;
     return FKind;
 }
@@ -902,7 +905,7 @@ void StoreAndRepaint(QWidget* W, T& Field, T Value)
         W->update();
     }
 }
-}  // namespace
+} // namespace
 
 void TImgButton::SetLayout(TButtonLayout Value) { StoreAndRepaint(this, FLayout, Value); }
 void TImgButton::SetSpacing(int32_t Value) { StoreAndRepaint(this, FSpacing, Value); }

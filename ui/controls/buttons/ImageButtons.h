@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 
-
 class QTimer;
 
 enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
@@ -50,8 +49,8 @@ QSize ButtonOptSize(QSize GlyphSize, QSize CaptionSize, TButtonLayout Layout, in
 // Draws glyph, caption and drop-down arrow of a face whose frame is painted; returns the caption
 // rectangle. Without Images an ImageIndex of 5 or more reserves an empty square of that size.
 QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t ImageIndex, const QRect& ClientRect,
-                          QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin,
-                          int32_t Spacing, bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled);
+                          QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin, int32_t Spacing,
+                          bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled);
 
 // ---------------------------------------------------------------- glyph choice
 
@@ -64,8 +63,8 @@ struct TGlyphSource {
     TImgButtonKind Kind = bkCustom;
     bool DefaultImages = false;
     TBtnDefaultSize DefaultSize = dsImages22;
-    bool Enabled = true;    // the control's Enabled
-    bool Disabled = false;  // drawn in the disabled state
+    bool Enabled = true;   // the control's Enabled
+    bool Disabled = false; // drawn in the disabled state
     TCustomImageList* EnabledImages = nullptr;
     TCustomImageList* DisabledImages = nullptr;
     int32_t EnabledIndex = -1;

@@ -18,7 +18,7 @@ bool Store(T& Field, T Value)
     Field = Value;
     return true;
 }
-}  // namespace
+} // namespace
 
 void TInfoLabel::SetCaption(const QString& Value)
 {
@@ -119,7 +119,9 @@ void TInfoLabel::paintEvent(QPaintEvent*)
         r.adjust(1, 1, -1, -1);
     }
     int flags = Qt::TextExpandTabs | (FWordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft : FAlignment == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+    flags |= FAlignment == taLeftJustify ? Qt::AlignLeft
+        : FAlignment == taRightJustify   ? Qt::AlignRight
+                                         : Qt::AlignHCenter;
     flags |= FLayout == tlTop ? Qt::AlignTop : FLayout == tlBottom ? Qt::AlignBottom : Qt::AlignVCenter;
     if (FShowAccelChar)
         flags |= Qt::TextShowMnemonic;

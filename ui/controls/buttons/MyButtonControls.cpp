@@ -46,7 +46,7 @@ void TrackShowOf(QWidget* Form)
     Form->setProperty("kalShowTracked", true);
     Form->installEventFilter(new TShowTracker(Form));
 }
-}  // namespace
+} // namespace
 
 bool FormIsShowing(const QWidget* Form) { return ShowingForms().contains(Form); }
 
@@ -118,10 +118,11 @@ void PaintWrapped(QAbstractButton* Button, QStyle::PrimitiveElement Element, QSt
     opt.rect = QRect(0, (Button->height() - ind) / 2, ind, ind);
     Button->style()->drawPrimitive(Element, &opt, &p, Button);
     const QRect text(ind + 4, 0, Button->width() - ind - 4, Button->height());
-    p.setPen(Button->palette().color(Button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setPen(
+        Button->palette().color(Button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(text, TextFlags, Button->text());
 }
-}  // namespace
+} // namespace
 
 TMultilineCheckBox::TMultilineCheckBox(QWidget* AOwner) : TMyButtonBase<QCheckBox>(AOwner) {}
 
@@ -147,7 +148,10 @@ void TMultilineCheckBox::keyReleaseEvent(QKeyEvent* Event)
     TMyButtonBase<QCheckBox>::keyReleaseEvent(Event);
 }
 
-void TMultilineCheckBox::paintEvent(QPaintEvent*) { PaintWrapped(this, QStyle::PE_IndicatorCheckBox, QStyle::PM_IndicatorWidth); }
+void TMultilineCheckBox::paintEvent(QPaintEvent*)
+{
+    PaintWrapped(this, QStyle::PE_IndicatorCheckBox, QStyle::PM_IndicatorWidth);
+}
 
 TMultilineRadioButton::TMultilineRadioButton(QWidget* AOwner) : TMyButtonBase<QRadioButton>(AOwner) {}
 
@@ -160,10 +164,7 @@ void TMultilineRadioButton::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- radio group
 
-TMyRadioGroup::TMyRadioGroup(QWidget* AOwner) : TWinControlBase<QGroupBox>(AOwner)
-{
-    setLayout(new QGridLayout);
-}
+TMyRadioGroup::TMyRadioGroup(QWidget* AOwner) : TWinControlBase<QGroupBox>(AOwner) { setLayout(new QGridLayout); }
 
 void TMyRadioGroup::SetItems(const QStringList& Value)
 {

@@ -14,7 +14,7 @@ std::unique_ptr<TGPBitmap> FromStream(TStream* Stream)
 }
 
 bool HasPicture(const TGPBitmap* Image) { return Image && !Image->QtImage().isNull(); }
-}  // namespace
+} // namespace
 
 void TMyImageList::SetCount(int32_t Value)
 {

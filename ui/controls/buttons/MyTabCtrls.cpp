@@ -32,7 +32,8 @@ void TKalTabBar::Scroll(int32_t Steps)
 {
     // The row's own scroll arrows; a press moves the row by about one tab (less when a tab is
     // wider than the row), so each step presses until the first visible tab changes.
-    auto* arrow = findChild<QToolButton*>(Steps > 0 ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton"));
+    auto* arrow =
+        findChild<QToolButton*>(Steps > 0 ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton"));
     for (int32_t step = 0; arrow && step < std::abs(Steps); ++step) {
         const int32_t before = LeftTab();
         for (int32_t press = 0; press < 256 && LeftTab() == before; ++press) {
@@ -169,10 +170,7 @@ void TKalTabControl::SetImages(TCustomImageList* Images)
     resizeEvent(nullptr);
 }
 
-void TKalTabControl::resizeEvent(QResizeEvent*)
-{
-    FTabBar->setGeometry(0, 0, width(), FTabBar->sizeHint().height());
-}
+void TKalTabControl::resizeEvent(QResizeEvent*) { FTabBar->setGeometry(0, 0, width(), FTabBar->sizeHint().height()); }
 
 QRect TKalTabControl::DisplayRect() const
 {
@@ -276,7 +274,8 @@ void TMyTabSheet::SetTabVisible(bool Value)
 
 TMyPageControl::TMyPageControl(QWidget* AOwner) : TMyPageControl(AOwner, new TKalTabBar(nullptr)) {}
 
-TMyPageControl::TMyPageControl(QWidget* AOwner, TKalTabBar* TabBar) : TWinControlBase<QTabWidget>(AOwner), FTabBar(TabBar)
+TMyPageControl::TMyPageControl(QWidget* AOwner, TKalTabBar* TabBar)
+    : TWinControlBase<QTabWidget>(AOwner), FTabBar(TabBar)
 {
     setTabBar(TabBar);
     resize(289, 193);
@@ -302,10 +301,7 @@ void TMyPageControl::SetShowBorder(bool Value)
     }
 }
 
-void TMyPageControl::SetImages(TCustomImageList* Images)
-{
-    FTabBar->SetImages(Images);
-}
+void TMyPageControl::SetImages(TCustomImageList* Images) { FTabBar->SetImages(Images); }
 
 // ---------------------------------------------------------------- check box tabs
 
@@ -344,9 +340,9 @@ protected:
         opt.initFrom(this);
         opt.rect = box;
         opt.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_MouseOver);
-        opt.state |= sheet->CheckBoxState() == cbChecked   ? QStyle::State_On
-                     : sheet->CheckBoxState() == cbGrayed ? QStyle::State_NoChange
-                                                          : QStyle::State_Off;
+        opt.state |= sheet->CheckBoxState() == cbChecked ? QStyle::State_On
+            : sheet->CheckBoxState() == cbGrayed         ? QStyle::State_NoChange
+                                                         : QStyle::State_Off;
         if (FPressed == Index)
             opt.state |= QStyle::State_Sunken;
         else if (FHotIndex == Index)
@@ -408,7 +404,7 @@ private:
     int32_t FHotIndex = -1;
     int32_t FPressed = -1;
 };
-}  // namespace
+} // namespace
 
 TCheckPageControl::TCheckPageControl(QWidget* AOwner) : TMyPageControl(AOwner, new TCheckTabBar(nullptr)) {}
 
@@ -476,7 +472,8 @@ void TCheckTabSheet::childEvent(QChildEvent* Event)
 {
     TMyTabSheet::childEvent(Event);
     if (FAutoEnable)
-        CascadeToLateChild(this, Event, [this](QWidget*) { return !(!testAttribute(Qt::WA_ForceDisabled) && Checked()); });
+        CascadeToLateChild(this, Event,
+                           [this](QWidget*) { return !(!testAttribute(Qt::WA_ForceDisabled) && Checked()); });
 }
 
 void TCheckTabSheet::UpdateControls()

@@ -55,10 +55,7 @@ QRect TSeparator::TextRect() const
     return t.adjusted(-2, -2, 2, 2);
 }
 
-int32_t TSeparator::LineY() const
-{
-    return height() / 2 + int32_t(Round(0.1 * QFontMetrics(font()).height()));
-}
+int32_t TSeparator::LineY() const { return height() / 2 + int32_t(Round(0.1 * QFontMetrics(font()).height())); }
 
 void TSeparator::paintEvent(QPaintEvent*)
 {

@@ -15,34 +15,64 @@ using TNames = QStringList;
 TNames ThemeNames(TImgButtonKind Kind)
 {
     switch (Kind) {
-    case bkOK: case bkYes: case bkChkMarkGreen: case bkChkMarkYellow: case bkBlueChkMark:
-        return {"dialog-ok", "object-select", "emblem-ok"};
-    case bkCancel: case bkNo: case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
-    case bkHelp: case bkHelpNew: case bkHelpContext: return {"help-contents", "help-browser", "help-about"};
+    case bkOK:
+    case bkYes:
+    case bkChkMarkGreen:
+    case bkChkMarkYellow:
+    case bkBlueChkMark: return {"dialog-ok", "object-select", "emblem-ok"};
+    case bkCancel:
+    case bkNo:
+    case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
+    case bkHelp:
+    case bkHelpNew:
+    case bkHelpContext: return {"help-contents", "help-browser", "help-about"};
     case bkClose: return {"window-close"};
-    case bkRetry: case bkRefresh: case bkRefresh2: case bkRefresh3: case bkYellowRefresh: return {"view-refresh"};
+    case bkRetry:
+    case bkRefresh:
+    case bkRefresh2:
+    case bkRefresh3:
+    case bkYellowRefresh: return {"view-refresh"};
     case bkIgnore: return {"action-unavailable", "dialog-cancel"};
-    case bkAll: case bkSelectAll: return {"edit-select-all"};
-    case bkBack: case bkGoBack: case bkArrowLeft: return {"go-previous"};
+    case bkAll:
+    case bkSelectAll: return {"edit-select-all"};
+    case bkBack:
+    case bkGoBack:
+    case bkArrowLeft: return {"go-previous"};
     case bkExit: return {"application-exit", "system-log-out"};
-    case bkDelete: case bkImageDel: case bkPictureDel: return {"list-remove", "edit-delete"};
-    case bkErase: case bkEditDelete: return {"edit-delete", "edit-clear"};
-    case bkNew: case bkFileNew: return {"document-new"};
-    case bkEdit: case bkImageEdit: case bkPictureEdit: return {"document-edit", "document-properties"};
+    case bkDelete:
+    case bkImageDel:
+    case bkPictureDel: return {"list-remove", "edit-delete"};
+    case bkErase:
+    case bkEditDelete: return {"edit-delete", "edit-clear"};
+    case bkNew:
+    case bkFileNew: return {"document-new"};
+    case bkEdit:
+    case bkImageEdit:
+    case bkPictureEdit: return {"document-edit", "document-properties"};
     case bkInfo: return {"dialog-information"};
     case bkQuestion: return {"dialog-question", "help-faq"};
     case bkArrowUp: return {"go-up"};
     case bkArrowDown: return {"go-down"};
-    case bkArrowRight: case bkContinueGreen: case bkContinueBlue: case bkContinueLightBlue: return {"go-next"};
-    case bkPrinter: case bkPrntChoise: return {"printer", "document-print"};
+    case bkArrowRight:
+    case bkContinueGreen:
+    case bkContinueBlue:
+    case bkContinueLightBlue: return {"go-next"};
+    case bkPrinter:
+    case bkPrntChoise: return {"printer", "document-print"};
     case bkPrntProp: return {"document-properties", "printer"};
     case bkStartPrint: return {"document-print"};
-    case bkOptions: case bkOptions2: case bkOptions3: case bkTools: case bkTools2:
-        return {"preferences-system", "emblem-system", "applications-system"};
+    case bkOptions:
+    case bkOptions2:
+    case bkOptions3:
+    case bkTools:
+    case bkTools2: return {"preferences-system", "emblem-system", "applications-system"};
     case bkFont: return {"preferences-desktop-font", "format-text-bold"};
-    case bkArrowTop: case bkDblArrowUp: return {"go-top"};
-    case bkArrowBottom: case bkDblArrowDown: return {"go-bottom"};
-    case bkFileOpen: case bkPictureLoad: return {"document-open"};
+    case bkArrowTop:
+    case bkDblArrowUp: return {"go-top"};
+    case bkArrowBottom:
+    case bkDblArrowDown: return {"go-bottom"};
+    case bkFileOpen:
+    case bkPictureLoad: return {"document-open"};
     case bkFileSave: return {"document-save"};
     case bkFileAs: return {"document-save-as"};
     case bkUndo: return {"edit-undo"};
@@ -50,23 +80,28 @@ TNames ThemeNames(TImgButtonKind Kind)
     case bkCut: return {"edit-cut"};
     case bkCopy: return {"edit-copy"};
     case bkPaste: return {"edit-paste"};
-    case bkArrowStart: case bkDblArrowLeft: return {"go-first"};
-    case bkArrowEnd: case bkDblArrowRight: return {"go-last"};
+    case bkArrowStart:
+    case bkDblArrowLeft: return {"go-first"};
+    case bkArrowEnd:
+    case bkDblArrowRight: return {"go-last"};
     case bkAlphaSort: return {"view-sort-ascending"};
     case bkFolderNew: return {"folder-new"};
     case bkFolderFind: return {"folder-open", "folder"};
-    case bkImage: case bkPicture: return {"image-x-generic"};
-    case bkImageAdd: case bkPictureAdd: return {"list-add"};
+    case bkImage:
+    case bkPicture: return {"image-x-generic"};
+    case bkImageAdd:
+    case bkPictureAdd: return {"list-add"};
     case bkScanner: return {"scanner"};
     case bkZoomIn: return {"zoom-in"};
     case bkZoomOut: return {"zoom-out"};
     case bkYellowStar: return {"starred", "emblem-favorite"};
     case bkReplace: return {"edit-find-replace"};
-    case bkDownload1: case bkDownload2: return {"folder-download", "document-save"};
+    case bkDownload1:
+    case bkDownload2: return {"folder-download", "document-save"};
     case bkThumbUp: return {"face-smile"};
     case bkThumbDown: return {"face-sad"};
     case bkAction: return {"system-run", "media-playback-start"};
-    default: return {};  // bkColor: our own palette glyph
+    default: return {}; // bkColor: our own palette glyph
     }
 }
 
@@ -99,13 +134,23 @@ QImage ThemeGlyph(TImgButtonKind Kind, int32_t Size)
 QColor KindColor(TImgButtonKind Kind)
 {
     switch (Kind) {
-    case bkOK: case bkYes: case bkChkMarkGreen: case bkContinueGreen: return QColor(40, 150, 40);
-    case bkCancel: case bkNo: case bkAbort: case bkDelete: case bkErase: case bkEditDelete: return QColor(200, 40, 40);
-    case bkChkMarkYellow: case bkYellowStar: case bkYellowRefresh: return QColor(220, 170, 0);
+    case bkOK:
+    case bkYes:
+    case bkChkMarkGreen:
+    case bkContinueGreen: return QColor(40, 150, 40);
+    case bkCancel:
+    case bkNo:
+    case bkAbort:
+    case bkDelete:
+    case bkErase:
+    case bkEditDelete: return QColor(200, 40, 40);
+    case bkChkMarkYellow:
+    case bkYellowStar:
+    case bkYellowRefresh: return QColor(220, 170, 0);
     default: return QColor(40, 90, 190);
     }
 }
-}  // namespace
+} // namespace
 
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
 {
@@ -141,18 +186,41 @@ QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
         p.fillPath(path, color);
     };
     switch (Kind) {
-    case bkArrowRight: case bkArrowEnd: case bkDblArrowRight: case bkContinueGreen: case bkContinueBlue:
+    case bkArrowRight:
+    case bkArrowEnd:
+    case bkDblArrowRight:
+    case bkContinueGreen:
+    case bkContinueBlue:
     case bkContinueLightBlue: arrow(0); break;
-    case bkArrowDown: case bkArrowBottom: case bkDblArrowDown: arrow(90); break;
-    case bkArrowLeft: case bkArrowStart: case bkDblArrowLeft: case bkBack: case bkGoBack: arrow(180); break;
-    case bkArrowUp: case bkArrowTop: case bkDblArrowUp: arrow(270); break;
-    case bkOK: case bkYes: case bkChkMarkGreen: case bkChkMarkYellow: case bkBlueChkMark: {
+    case bkArrowDown:
+    case bkArrowBottom:
+    case bkDblArrowDown: arrow(90); break;
+    case bkArrowLeft:
+    case bkArrowStart:
+    case bkDblArrowLeft:
+    case bkBack:
+    case bkGoBack: arrow(180); break;
+    case bkArrowUp:
+    case bkArrowTop:
+    case bkDblArrowUp: arrow(270); break;
+    case bkOK:
+    case bkYes:
+    case bkChkMarkGreen:
+    case bkChkMarkYellow:
+    case bkBlueChkMark: {
         QPen pen(color, s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(pen);
-        p.drawPolyline(QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.82, s * 0.25)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.82, s * 0.25)}));
         break;
     }
-    case bkCancel: case bkNo: case bkAbort: case bkClose: case bkDelete: case bkErase: case bkEditDelete: {
+    case bkCancel:
+    case bkNo:
+    case bkAbort:
+    case bkClose:
+    case bkDelete:
+    case bkErase:
+    case bkEditDelete: {
         p.setPen(QPen(color, s / 7, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
         p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
@@ -188,7 +256,8 @@ TDMStdImages::TDMStdImages()
 {
     EnsureIconTheme();
     for (const char* name : {"pan-down", "pan-end"}) {
-        QImage small = QIcon::fromTheme(QString::fromLatin1(name) + QLatin1String("-symbolic")).pixmap(16, 16).toImage();
+        QImage small =
+            QIcon::fromTheme(QString::fromLatin1(name) + QLatin1String("-symbolic")).pixmap(16, 16).toImage();
         FImages16.Add(small.isNull() ? DrawnKindGlyph(bkArrowDown, 16) : small);
     }
     for (int32_t k = bkOK; k < ImgButtonKindCount; ++k) {
@@ -229,7 +298,7 @@ TDefaultGlyphs& DefaultGlyphs()
     static TDefaultGlyphs glyphs;
     return glyphs;
 }
-}  // namespace
+} // namespace
 
 TCustomImageList* DefaultEnabledGlyphs() { return &DefaultGlyphs().Enabled; }
 TCustomImageList* DefaultDisabledGlyphs() { return &DefaultGlyphs().Disabled; }

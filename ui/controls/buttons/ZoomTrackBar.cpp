@@ -89,9 +89,9 @@ void TZoomTrackBar::SetOrientation(TTrackBarOrientation Value)
 void TZoomTrackBar::SetTickMarks(TTickMark Value)
 {
     FTickMarks = Value;
-    FTrackBar->setTickPosition(Value == tmBottomRight ? QSlider::TicksBelow
-                               : Value == tmTopLeft   ? QSlider::TicksAbove
-                                                      : QSlider::TicksBothSides);
+    FTrackBar->setTickPosition(Value == tmBottomRight   ? QSlider::TicksBelow
+                                   : Value == tmTopLeft ? QSlider::TicksAbove
+                                                        : QSlider::TicksBothSides);
     LayoutTrackBar();
 }
 
@@ -166,7 +166,8 @@ void TZoomTrackBar::Paint(QPainter& Canvas)
     opt.orientation = FTrackBar->orientation();
     opt.minimum = Min();
     opt.maximum = Max();
-    const QRect groove = FTrackBar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, FTrackBar);
+    const QRect groove =
+        FTrackBar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, FTrackBar);
     const int32_t span = FOrientation == trHorizontal ? groove.width() : groove.height();
     const QStringList texts = LabelTexts();
     const int32_t b = BorderWidth();
@@ -178,7 +179,7 @@ void TZoomTrackBar::Paint(QPainter& Canvas)
         if (value > Max())
             break;
         const int32_t tick = (FOrientation == trHorizontal ? groove.left() : groove.top()) +
-                             int32_t(int64_t(span) * (value - Min()) / range) - 2;
+            int32_t(int64_t(span) * (value - Min()) / range) - 2;
         if (tick < 0)
             continue;
         const int32_t w = fm.horizontalAdvance(texts[k]);
@@ -186,7 +187,8 @@ void TZoomTrackBar::Paint(QPainter& Canvas)
         if (FOrientation == trHorizontal) {
             int32_t x = FTrackBar->x() + tick + b + 2 - w / 2;
             x = qBound(b + 2, x, FTrackBar->x() + FTrackBar->width() - b - 2 - w);
-            const int32_t y = FTickMarks == tmTopLeft ? FTrackBar->y() - fm.height() : FTrackBar->y() + FTrackBar->height();
+            const int32_t y =
+                FTickMarks == tmTopLeft ? FTrackBar->y() - fm.height() : FTrackBar->y() + FTrackBar->height();
             r = QRect(x, y, w, fm.height());
         } else {
             const int32_t y = FTrackBar->y() + tick + b - fm.height() / 2 + 2;

@@ -12,7 +12,17 @@
 #include <functional>
 #include <memory>
 
-enum TScrollCode : uint8_t { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+enum TScrollCode : uint8_t {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int32_t& ScrollPos)>;
 enum TTrackBarOrientation : uint8_t { trHorizontal, trVertical };
 enum TTickMark : uint8_t { tmBottomRight, tmTopLeft, tmBoth };

@@ -52,7 +52,7 @@ std::optional<TDateEditFormats>& Current()
     return F;
 }
 
-}  // namespace
+} // namespace
 
 TDateEditFormats BuildDateEditFormats(const TFormatSettings& Settings)
 {
@@ -63,11 +63,14 @@ TDateEditFormats BuildDateEditFormats(const TFormatSettings& Settings)
     QList<TDigitGroup> Groups;
     QChar Sep = QLatin1Char('.');
     SplitGroups(FormatDateTime(Settings.ShortDateFormat, EncodeDate(2005, 10, 20), Settings), Groups, Sep);
-    QString Kinds;  // d, m, y (two digits), Y (four)
+    QString Kinds; // d, m, y (two digits), Y (four)
     for (const TDigitGroup& G : Groups)
-        Kinds += G.Value == 20 ? QLatin1Char('d') : G.Value == 10 ? QLatin1Char('m') : G.Value <= 2000 ? QLatin1Char('y') : QLatin1Char('Y');
+        Kinds += G.Value == 20 ? QLatin1Char('d')
+            : G.Value == 10    ? QLatin1Char('m')
+            : G.Value <= 2000  ? QLatin1Char('y')
+                               : QLatin1Char('Y');
     const bool DateOk = Kinds.size() == 3 && Kinds.count(QLatin1Char('d')) == 1 && Kinds.count(QLatin1Char('m')) == 1 &&
-                        Kinds.count(QLatin1Char('y')) + Kinds.count(QLatin1Char('Y')) == 1;
+        Kinds.count(QLatin1Char('y')) + Kinds.count(QLatin1Char('Y')) == 1;
     if (!DateOk) {
         Kinds = QStringLiteral("dmY");
         Sep = QLatin1Char('.');
@@ -184,10 +187,7 @@ TDateTime MyDateToDate(TMyDate D)
     return R;
 }
 
-QString MyDateToText(TMyDate D, bool Short)
-{
-    return MyDateToText(D, Short, DateEditFormats(), FormatSettings());
-}
+QString MyDateToText(TMyDate D, bool Short) { return MyDateToText(D, Short, DateEditFormats(), FormatSettings()); }
 
 QString MyDateToText(TMyDate D, bool Short, const TDateEditFormats& Formats, const TFormatSettings& Settings)
 {
@@ -259,7 +259,8 @@ TCustomDateEdit::TCustomDateEdit(QWidget* Parent) : TDateMaskEdit(Parent)
 QString TCustomDateEdit::DisplayText() const
 {
     if (FUseMyDate)
-        return FMyDate.Int() == 0 ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats()) : MyDateToText(FMyDate, true);
+        return FMyDate.Int() == 0 ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats())
+                                  : MyDateToText(FMyDate, true);
     return DateToDisplayText(FValue, FDateZero);
 }
 
@@ -319,7 +320,7 @@ void TCustomDateEdit::CMEnter()
                 : FDefault != 0    ? DateToDisplayText(FDefault, FDateZero)
                                    : F.DateZeros;
         else
-            T = FValue != 0 ? DateToDisplayText(FValue, FDateZero)
+            T = FValue != 0     ? DateToDisplayText(FValue, FDateZero)
                 : FDefault != 0 ? DateToDisplayText(FDefault, FDateZero)
                                 : F.DateZeros;
         SetEditText(T);
@@ -386,6 +387,7 @@ void TCustomDateEdit::ValidateEdit()
             return;
         }
     }
-    ShowValidated(FUseMyDate ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats()) : DateToDisplayText(FValue, FDateZero),
+    ShowValidated(FUseMyDate ? MyDateToEditText(FMyDate, FDateZero, DateEditFormats())
+                             : DateToDisplayText(FValue, FDateZero),
                   DisplayText());
 }

@@ -11,9 +11,9 @@
 // ---------------------------------------------------------------- partial dates
 
 struct TMyDate {
-    uint8_t Tag = 0;    // day, 0 when none
-    uint8_t Monat = 0;  // month, 0 when none
-    uint16_t Jahr = 0;  // year
+    uint8_t Tag = 0;   // day, 0 when none
+    uint8_t Monat = 0; // month, 0 when none
+    uint16_t Jahr = 0; // year
 
     // The four bytes as one number (day in the low byte); 0 is no date.
     int32_t Int() const { return int32_t(uint32_t(Tag) | uint32_t(Monat) << 8 | uint32_t(Jahr) << 16); }
@@ -40,7 +40,7 @@ struct TDateEditFormats {
     int32_t DayPos = 0, DayLen = 2, MonthPos = 3, MonthLen = 2, YearPos = 6, YearLen = 4;
     QString TimeFormat, TimeBlanks, TimeZeros, TimeMask, TimeMaskNoSec;
     QString DateTimeFormat, DateTimeBlanks, DateTimeZeros, DateTimeMask;
-    QString ShortDateFormat;  // the regional short date format, for MyDateToText
+    QString ShortDateFormat; // the regional short date format, for MyDateToText
 };
 
 TDateEditFormats BuildDateEditFormats(const TFormatSettings& Settings);

@@ -37,9 +37,9 @@ void TCustomDateTimeEdit::CMEnter()
     if (!(FMaskState & msReEnter)) {
         const TDateEditFormats& F = DateEditFormats();
         SetEditMask(F.DateTimeMask);
-        SetEditText(FValue != 0     ? DisplayText()
-                    : FDefault != 0 ? DateTimeToDisplayText(FDefault, FDateTimeZero)
-                                    : F.DateTimeZeros);
+        SetEditText(FValue != 0         ? DisplayText()
+                        : FDefault != 0 ? DateTimeToDisplayText(FDefault, FDateTimeZero)
+                                        : F.DateTimeZeros);
     }
     TCustomMaskEdit::CMEnter();
 }

@@ -8,8 +8,11 @@
 #include <QPainter>
 
 namespace {
-bool IsControlChar(QChar C) { return C.unicode() < 0x20 || C.unicode() == 0x7F || C.category() == QChar::Other_Control; }
-}  // namespace
+bool IsControlChar(QChar C)
+{
+    return C.unicode() < 0x20 || C.unicode() == 0x7F || C.category() == QChar::Other_Control;
+}
+} // namespace
 
 TErrorEdit::TErrorEdit(QWidget* Parent) : TCustomEditBase(Parent), FTimer(std::make_unique<TTimer>())
 {
@@ -32,10 +35,7 @@ void TErrorEdit::ApplyCheckDelay(int32_t Value)
         FTimer->SetInterval(uint32_t(Value));
 }
 
-void TErrorEdit::SetCharCase(TEditCharCase Value)
-{
-    FCharCase = Value;
-}
+void TErrorEdit::SetCharCase(TEditCharCase Value) { FCharCase = Value; }
 
 bool TErrorEdit::FetchErrors()
 {
@@ -71,7 +71,7 @@ void TErrorEdit::Change()
     if (FUpdating)
         return;
     if (FCheckDelay != 0)
-        FTimer->SetEnabled(true);  // the check runs CheckDelay ms after the last change
+        FTimer->SetEnabled(true); // the check runs CheckDelay ms after the last change
     else {
         FetchErrors();
         update();
@@ -212,10 +212,9 @@ bool TErrorEdit::event(QEvent* Event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::FontChange:
-        update();  // selection colours and marks follow at once
+        update(); // selection colours and marks follow at once
         break;
-    default:
-        break;
+    default: break;
     }
     return R;
 }
@@ -226,7 +225,7 @@ int32_t TErrorEdit::XOf(int32_t Index) const
     const QString T = text();
     const QFontMetrics FM(font());
     const int32_t Caret = cursorPosition();
-    const int32_t CaretX = cursorRect().x() + 5;  // the caret rectangle reaches 5 pixels left of the caret
+    const int32_t CaretX = cursorRect().x() + 5; // the caret rectangle reaches 5 pixels left of the caret
     const int32_t I = qBound(0, Index, int32_t(T.size()));
     return CaretX + FM.horizontalAdvance(T.left(I)) - FM.horizontalAdvance(T.left(Caret));
 }
@@ -245,7 +244,8 @@ QList<QRect> TErrorEdit::ErrorMarkRects() const
         if (Start < 0 || Start >= T.size() || Len <= 0)
             continue;
         const int32_t X1 = XOf(int32_t(Start));
-        const int32_t X2 = Start + Len >= T.size() ? X1 + FM.horizontalAdvance(T.mid(Start, Len)) : XOf(int32_t(Start + Len));
+        const int32_t X2 =
+            Start + Len >= T.size() ? X1 + FM.horizontalAdvance(T.mid(Start, Len)) : XOf(int32_t(Start + Len));
         R.append(QRect(QPoint(X1, Bottom - 4), QPoint(X2 - 1, Bottom - 1)));
     }
     return R;

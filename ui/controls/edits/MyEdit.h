@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 
 class TErrorEdit;

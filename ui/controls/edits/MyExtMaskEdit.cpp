@@ -12,15 +12,15 @@ bool IsAsciiDigit(char32_t C) { return C >= '0' && C <= '9'; }
 bool IsControl(char32_t C)
 {
     const QChar::Category Cat = QChar::category(C);
-    return C < 0x20 || Cat == QChar::Other_Control || Cat == QChar::Other_Surrogate || Cat == QChar::Other_NotAssigned ||
-           Cat == QChar::Other_Format;
+    return C < 0x20 || Cat == QChar::Other_Control || Cat == QChar::Other_Surrogate ||
+        Cat == QChar::Other_NotAssigned || Cat == QChar::Other_Format;
 }
 // Upper and lower case of a single code point (a conversion that needs more than one is left out).
 char32_t Upper(char32_t C) { return QChar::toUpper(C); }
 char32_t Lower(char32_t C) { return QChar::toLower(C); }
 
 QString FromCodePoint(char32_t C) { return QString::fromUcs4(&C, 1); }
-}  // namespace
+} // namespace
 
 bool MaskTypeAccepts(TMyExtMaskType Type, char32_t C, bool BlanksAllowed, char32_t& Out)
 {
@@ -40,9 +40,7 @@ bool MaskTypeAccepts(TMyExtMaskType Type, char32_t C, bool BlanksAllowed, char32
     case mtAlphabetGross: Out = Upper(C); return IsAsciiLetter(C);
     case mtAlphabetKlein: Out = Lower(C); return IsAsciiLetter(C);
     case mtZiffern: return QChar::isDigit(C);
-    case mtHexaDezimal:
-        Out = Lower(C);
-        return IsAsciiDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
+    case mtHexaDezimal: Out = Lower(C); return IsAsciiDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
     }
     return false;
 }
@@ -69,18 +67,22 @@ QString MaskTypeHint(TMyExtMaskType Type, bool BlanksAllowed)
 QChar MaskTypeFillChar(TMyExtMaskType Type)
 {
     switch (Type) {
-    case mtAlphaNum: case mtBuchstaben: case mtGrossBst: case mtAlphabet: case mtAlphabetGross: return QLatin1Char('A');
-    case mtKleinBst: case mtAlphabetKlein: return QLatin1Char('a');
-    case mtZiffern: case mtHexaDezimal: return QLatin1Char('0');
+    case mtAlphaNum:
+    case mtBuchstaben:
+    case mtGrossBst:
+    case mtAlphabet:
+    case mtAlphabetGross: return QLatin1Char('A');
+    case mtKleinBst:
+    case mtAlphabetKlein: return QLatin1Char('a');
+    case mtZiffern:
+    case mtHexaDezimal: return QLatin1Char('0');
     default: return QLatin1Char(' ');
     }
 }
 
 // ---------------------------------------------------------------- the edit
 
-TMyExtMaskEdit::TMyExtMaskEdit(QWidget* Parent) : TCustomMaskEdit(Parent, TMaskDialect::Extended)
-{
-}
+TMyExtMaskEdit::TMyExtMaskEdit(QWidget* Parent) : TCustomMaskEdit(Parent, TMaskDialect::Extended) {}
 
 QString TMyExtMaskEdit::PadToMinLength(QString S) const
 {
@@ -339,7 +341,8 @@ void TMyExtMaskEdit::ClassDelete(bool Backspace)
             if (P > 0 && S.Text.at(P).isLowSurrogate() && S.Text.at(P - 1).isHighSurrogate())
                 --P;
         }
-        const int32_t Count = P + 1 < S.Text.size() && S.Text.at(P).isHighSurrogate() && S.Text.at(P + 1).isLowSurrogate() ? 2 : 1;
+        const int32_t Count =
+            P + 1 < S.Text.size() && S.Text.at(P).isHighSurrogate() && S.Text.at(P + 1).isLowSurrogate() ? 2 : 1;
         ClearAt(S.Text, P, Count);
         S.SelStart = P;
         S.SelLength = 0;

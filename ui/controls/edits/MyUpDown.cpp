@@ -25,7 +25,7 @@ TTimer* EnsureRepeatTimer()
 }
 
 QLineEdit* EditOf(QWidget* W) { return qobject_cast<QLineEdit*>(W); }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TSpinBtn
 
@@ -179,10 +179,7 @@ void TSpinBtn::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_
         OnBtnUp(this, true);
 }
 
-void TSpinBtn::CMEnabledChanged()
-{
-    SetState(!isEnabled() ? sbsDisabled : FDown ? sbsPressed : sbsNormal);
-}
+void TSpinBtn::CMEnabledChanged() { SetState(!isEnabled() ? sbsDisabled : FDown ? sbsPressed : sbsNormal); }
 
 void TSpinBtn::paintEvent(QPaintEvent*)
 {
@@ -201,10 +198,10 @@ void TSpinBtn::paintEvent(QPaintEvent*)
         Arrow.rect.translate(1, 1);
     if (FBtnState == sbsDisabled)
         Arrow.state &= ~QStyle::State_Enabled;
-    const QStyle::PrimitiveElement E = FBtnKind == sbkVertUp     ? QStyle::PE_IndicatorArrowUp
-                                       : FBtnKind == sbkVertDown ? QStyle::PE_IndicatorArrowDown
-                                       : FBtnKind == sbkHorzUp   ? QStyle::PE_IndicatorArrowRight
-                                                                 : QStyle::PE_IndicatorArrowLeft;
+    const QStyle::PrimitiveElement E = FBtnKind == sbkVertUp ? QStyle::PE_IndicatorArrowUp
+        : FBtnKind == sbkVertDown                            ? QStyle::PE_IndicatorArrowDown
+        : FBtnKind == sbkHorzUp                              ? QStyle::PE_IndicatorArrowRight
+                                                             : QStyle::PE_IndicatorArrowLeft;
     style()->drawPrimitive(E, &Arrow, &P, this);
 }
 
@@ -351,8 +348,8 @@ void TMyUpDown::ApplyAssociate(QWidget* V)
     if (V && parentWidget()) {
         for (QWidget* W : parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (auto* Other = dynamic_cast<TMyUpDown*>(W); Other && Other != this && Other->FAssociate == V)
-                throw EInvalidOperation(Format(QStringLiteral("%s ist bereits mit %s verknüpft"),
-                                               {V->objectName(), Other->objectName()}));
+                throw EInvalidOperation(
+                    Format(QStringLiteral("%s ist bereits mit %s verknüpft"), {V->objectName(), Other->objectName()}));
     }
     if (FAssociate)
         FAssociate->removeEventFilter(this);

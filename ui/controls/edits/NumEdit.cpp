@@ -11,7 +11,7 @@
 #include <cmath>
 
 namespace {
-constexpr QRgb MarkColor = 0xFFE0FFFF;  // light cyan ($00FFFFE0 as a platform colour)
+constexpr QRgb MarkColor = 0xFFE0FFFF; // light cyan ($00FFFFE0 as a platform colour)
 
 bool IsDigit(ushort C) { return C >= '0' && C <= '9'; }
 
@@ -36,7 +36,7 @@ void RangeCheckOnExit(TEdit* Edit, T Min, T Max, const THandler& OnRangeError, T
     if (!Accept)
         Edit->SetFocus();
 }
-}  // namespace
+} // namespace
 
 void PlaySoundType(TSoundType Sound)
 {
@@ -70,7 +70,7 @@ int32_t FloatBtnDigit(double Increment, TPrecision Precision)
     const QString S = FloatToStr(Increment, FormatSettings());
     if (Increment >= 1)
         return Precision > 0 ? int32_t(S.size()) + Precision + 1 : int32_t(S.size());
-    const qsizetype SepPos = S.indexOf(FormatSettings().DecimalSeparator);  // 0-based
+    const qsizetype SepPos = S.indexOf(FormatSettings().DecimalSeparator); // 0-based
     const int32_t D = SepPos < 0 ? 0 : int32_t(S.size() - (SepPos + 1));
     if (Precision >= D)
         return Precision - D + 1;
@@ -102,7 +102,7 @@ double ReadFloatText(const QString& Text)
         return 0;
     return V;
 }
-}  // namespace NumEditLogic
+} // namespace NumEditLogic
 
 // ---------------------------------------------------------------- TNumInputEdit
 
@@ -149,7 +149,7 @@ void TNumInputEdit::ApplyAlignment(TLeftRight Value)
 bool TNumInputEdit::focusNextPrevChild(bool Next)
 {
     if (WantsTabs())
-        return false;  // Tab reaches the key handling
+        return false; // Tab reaches the key handling
     return TCustomEditBase::focusNextPrevChild(Next);
 }
 
@@ -194,10 +194,7 @@ void TNumInputEdit::PaintText(QPainter& Painter)
 
 // ---------------------------------------------------------------- TNumEdit
 
-TNumEdit::TNumEdit(QWidget* Parent) : TNumInputEdit(Parent)
-{
-    SetText(QStringLiteral("0"));
-}
+TNumEdit::TNumEdit(QWidget* Parent) : TNumInputEdit(Parent) { SetText(QStringLiteral("0")); }
 
 int32_t TNumEdit::QueryValue() const
 {
@@ -398,10 +395,7 @@ void TNumEdit::WMPaste()
 
 // ---------------------------------------------------------------- TFloatEdit
 
-TFloatEdit::TFloatEdit(QWidget* Parent) : TNumInputEdit(Parent)
-{
-    SetText(QStringLiteral("0,00"));
-}
+TFloatEdit::TFloatEdit(QWidget* Parent) : TNumInputEdit(Parent) { SetText(QStringLiteral("0,00")); }
 
 double TFloatEdit::QueryValue() const
 {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-using TPrecision = int32_t;  // 0..7
+using TPrecision = int32_t; // 0..7
 inline constexpr TPrecision MaxPrecision = 7;
 
 enum TSoundType : uint8_t { sndNone, sndWarning, sndError, sndInformation, sndConfirmation };
@@ -38,7 +38,7 @@ QString FloatFormat(TPrecision Precision, bool Thousands);
 double SmallestStep(TPrecision Precision);
 // Reads a float edit's text: thousands separators dropped, "", "-" and bad text give 0.
 double ReadFloatText(const QString& Text);
-}  // namespace NumEditLogic
+} // namespace NumEditLogic
 
 // ---------------------------------------------------------------- TNumInputEdit
 

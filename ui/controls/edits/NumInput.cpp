@@ -64,7 +64,7 @@ int32_t FloatPercent(double Value, double Min, double Max)
         return 0;
     return int32_t(std::clamp<double>(double(Round(std::clamp(P, -1e9, 1e9))), 0, 100));
 }
-}  // namespace NumInputLogic
+} // namespace NumInputLogic
 
 // ---------------------------------------------------------------- TCustomInput
 
@@ -190,10 +190,7 @@ void TCustomInput::DoAfterChanging()
         OnAfterChanging(this);
 }
 
-bool TCustomInput::CancelButtonFocusing() const
-{
-    return FCancelButton && ActiveControlOf(this) == FCancelButton;
-}
+bool TCustomInput::CancelButtonFocusing() const { return FCancelButton && ActiveControlOf(this) == FCancelButton; }
 
 void TCustomInput::MarkCancelButton()
 {
@@ -343,10 +340,7 @@ void TIntInput::ApplyValue(int32_t V)
         FValueEdit->SetText(QString());
 }
 
-int32_t TIntInput::ValueAt(float F) const
-{
-    return int32_t(Min() + Round(double(F) * (int64_t(Max()) - Min())));
-}
+int32_t TIntInput::ValueAt(float F) const { return int32_t(Min() + Round(double(F) * (int64_t(Max()) - Min()))); }
 
 void TIntInput::SetText(const QString& S)
 {
@@ -387,10 +381,7 @@ TFloatInput::TFloatInput(QWidget* Parent) : TValueInput(Parent)
     Associate();
 }
 
-void TFloatInput::ApplyValue(double V)
-{
-    TValueInput::ApplyValue(std::isfinite(V) ? V : 0);
-}
+void TFloatInput::ApplyValue(double V) { TValueInput::ApplyValue(std::isfinite(V) ? V : 0); }
 
 void TFloatInput::SetPrecision(int32_t V)
 {
@@ -448,7 +439,7 @@ TCustomInput* InputOf(QWidget* Control)
 {
     return Control ? dynamic_cast<TCustomInput*>(Control->parentWidget()) : nullptr;
 }
-}  // namespace
+} // namespace
 
 bool CheckInputExit(QWidget* Control)
 {

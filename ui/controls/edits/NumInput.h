@@ -15,8 +15,8 @@ using TInputRangeError =
 namespace NumInputLogic {
 struct TInputLayout {
     TRect Edit;
-    TRect ScrollBar;  // empty without the bar
-    TRect Spin;       // empty without buttons
+    TRect ScrollBar; // empty without the bar
+    TRect Spin;      // empty without buttons
 };
 TInputLayout Arrange(int32_t Width, int32_t Height, int32_t SpinWidth, bool ShowButtons, bool ShowScrollbar,
                      bool Themed);
@@ -24,7 +24,7 @@ TInputLayout Arrange(int32_t Width, int32_t Height, int32_t SpinWidth, bool Show
 float ScrollFraction(int32_t X, const TRect& Bar);
 int32_t IntPercent(int32_t Value, int32_t Min, int32_t Max);
 int32_t FloatPercent(double Value, double Min, double Max);
-}  // namespace NumInputLogic
+} // namespace NumInputLogic
 
 class TCustomInput : public TWinControlBase<QWidget> {
 public:
@@ -93,7 +93,7 @@ public:
     void PerformEditEnter() { FEdit->Perform(CM_ENTER); }
 
 protected:
-    void Wire();  // after the subclass has made FEdit and FUpDown
+    void Wire(); // after the subclass has made FEdit and FUpDown
     virtual void EditEnter() = 0;
     void EditExit();
     virtual void EditKeyDown(uint16_t& Key, TShiftState Shift) = 0;

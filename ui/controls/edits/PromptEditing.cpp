@@ -21,7 +21,7 @@ QString PromptText(const QString& Prompt, bool Designing, const QString& Name)
         return Prompt;
     return Name.isEmpty() ? QStringLiteral("Prompt") : Name;
 }
-}  // namespace PromptDrawing
+} // namespace PromptDrawing
 
 // ---------------------------------------------------------------- single line
 
@@ -43,10 +43,7 @@ void TPromptEdit::ApplyPromptFocused(bool Value)
     update();
 }
 
-bool TPromptEdit::ShowsPrompt() const
-{
-    return (text().isEmpty() || FDesigning) && (!hasFocus() || FPromptFocused);
-}
+bool TPromptEdit::ShowsPrompt() const { return (text().isEmpty() || FDesigning) && (!hasFocus() || FPromptFocused); }
 
 void TPromptEdit::Change()
 {
@@ -112,9 +109,7 @@ void TPromptEdit::paintEvent(QPaintEvent* Event)
 
 TPromptMemo::TPromptMemo(QWidget* Parent) : TWinControlBase<QPlainTextEdit>(Parent)
 {
-    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        Guarded([this] { Change(); });
-    });
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { Change(); }); });
 }
 
 void TPromptMemo::SetText(const QString& Value)
@@ -154,7 +149,9 @@ bool TPromptMemo::ShowsPrompt() const
 
 Qt::Alignment TPromptMemo::PromptAlignment() const
 {
-    const Qt::Alignment H = FAlignment == taRightJustify ? Qt::AlignRight : FAlignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment H = FAlignment == taRightJustify ? Qt::AlignRight
+        : FAlignment == taCenter                         ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
     return H | Qt::AlignTop;
 }
 

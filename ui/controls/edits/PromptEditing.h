@@ -16,7 +16,7 @@ QFont PromptFont();
 QColor PromptColor();
 // The text drawn: the prompt, at design time the name or "Prompt" in place of an empty one.
 QString PromptText(const QString& Prompt, bool Designing, const QString& Name);
-}  // namespace PromptDrawing
+} // namespace PromptDrawing
 
 class TPromptEdit : public TCustomEditBase {
 public:
@@ -29,7 +29,11 @@ public:
     void SetPromptFocused(bool Value) { ApplyPromptFocused(Value); }
     void ApplyPromptFocused(bool Value);
     bool Designing() const { return FDesigning; }
-    void SetDesigning(bool Value) { FDesigning = Value; update(); }
+    void SetDesigning(bool Value)
+    {
+        FDesigning = Value;
+        update();
+    }
 
     bool ShowsPrompt() const;
 
@@ -67,7 +71,11 @@ public:
     void SetPromptFocused(bool Value) { ApplyPromptFocused(Value); }
     void ApplyPromptFocused(bool Value);
     bool Designing() const { return FDesigning; }
-    void SetDesigning(bool Value) { FDesigning = Value; viewport()->update(); }
+    void SetDesigning(bool Value)
+    {
+        FDesigning = Value;
+        viewport()->update();
+    }
 
     bool ShowsPrompt() const;
     // The alignment the prompt is drawn with: word-wrapped, aligned like the memo.

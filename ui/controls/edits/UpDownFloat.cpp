@@ -17,7 +17,7 @@ void TCustomUpDownFloat::ApplyAssociate(QWidget* V)
         throw EInvalidOperation(
             ::Format(QStringLiteral("%s ist bereits mit %s verknüpft"), {V->objectName(), Other->objectName()}));
     const bool Ok = V && V->parentWidget() == parentWidget() && !dynamic_cast<TCustomUpDownFloat*>(V) &&
-                    !qobject_cast<QTreeView*>(V) && !qobject_cast<QListView*>(V);
+        !qobject_cast<QTreeView*>(V) && !qobject_cast<QListView*>(V);
     AssignAssociate(V, Ok);
 }
 
@@ -55,7 +55,7 @@ QString TCustomUpDownFloat::InitialText() const { return FormatFloat(FFormat, FP
 double TCustomUpDownFloat::CtrlStep(double Inc) const
 {
     const bool Divide = (FPrecision == 0 && Inc >= 10) || (FPrecision == 1 && Inc >= 1) ||
-                        (FPrecision == 2 && Inc >= 0.1) || (FPrecision == 3 && Inc >= 0.01);
+        (FPrecision == 2 && Inc >= 0.1) || (FPrecision == 3 && Inc >= 0.01);
     return Divide ? Inc / 10 : Inc;
 }
 

@@ -16,7 +16,7 @@ void TCustomUpDownInt::ApplyAssociate(QWidget* V)
         throw EInvalidOperation(
             Format(QStringLiteral("%s ist bereits mit %s verknüpft"), {V->objectName(), Other->objectName()}));
     const bool Ok = V && V->parentWidget() == parentWidget() && !dynamic_cast<TCustomUpDownInt*>(V) &&
-                    !qobject_cast<QTreeView*>(V) && !qobject_cast<QListView*>(V);
+        !qobject_cast<QTreeView*>(V) && !qobject_cast<QListView*>(V);
     AssignAssociate(V, Ok);
 }
 
@@ -61,7 +61,7 @@ bool TCustomUpDownInt::AssociateExit(TMessage& M)
     if (!N)
         return false;
     if (N->BlankAllowed() && N->Text().isEmpty())
-        return true;  // nothing to commit, and the edit's own exit does not run
+        return true; // nothing to commit, and the edit's own exit does not run
     if (N->CheckRange()) {
         // The edit's exit runs first: without a range handler it pulls the text into its range, and
         // the commit then takes what the edit shows, so the host hears of the value the user sees.

@@ -11,7 +11,7 @@ public:
     explicit TCustomUpDownInt(QWidget* Parent = nullptr);
 
     void SetAssociate(QWidget* V) { ApplyAssociate(V); }
-    void ApplyAssociate(QWidget* V);  // raises when a sibling spin edit already holds V
+    void ApplyAssociate(QWidget* V); // raises when a sibling spin edit already holds V
     int32_t ReadValue() override;
     void UpdateAssociate() override;
     void ValueDec();

@@ -25,7 +25,7 @@ constexpr double DegToRad = std::numbers::pi / 180.0;
 constexpr int32_t EditCrossCursor = 106;
 
 uint8_t Channel(ARGB C, int Shift) { return uint8_t(C >> Shift); }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- wheel geometry
 
@@ -334,8 +334,8 @@ void TColorCircle::BuildBuffer()
     brush.SetSurroundColors(colors, 3);
     g.FillPolygon(&brush, corners, 3);
     // The hue's mark on the ring.
-    const TGPPointF outer = FGeometry.Turn(
-        TGPPointF{FGeometry.Center.X + FGeometry.InnerRadius + 15, FGeometry.Center.Y}, Hue());
+    const TGPPointF outer =
+        FGeometry.Turn(TGPPointF{FGeometry.Center.X + FGeometry.InnerRadius + 15, FGeometry.Center.Y}, Hue());
     SetSharedPen(GrayValue(pure) <= 128 ? aclWhite : aclBlack, 3, DashStyleSolid);
     g.DrawLine(SharedPen(), corners[0], outer);
     // The marker: a ring of 12 and 6 pixels on the colour.

@@ -46,7 +46,7 @@ const QImage& TransparentTile()
     }();
     return tile;
 }
-}  // namespace
+} // namespace
 
 TKalColorBox::TKalColorBox(QWidget* AOwner) : TCustomKalPanel(AOwner), FButton(new TImgSpeedBtn(this))
 {
@@ -155,7 +155,8 @@ void TKalColorBox::Paint(QPainter& Canvas)
         if (B == bvNone)
             return;
         const bool lowered = B == bvLowered;
-        Frame3D(Canvas, r, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BevelWidth());
+        Frame3D(Canvas, r, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow,
+                BevelWidth());
     };
     bevel(BevelOuter());
     Frame3D(Canvas, r, Color(), Color(), BorderWidth());
@@ -195,11 +196,12 @@ void TKalColorBox::Paint(QPainter& Canvas)
 namespace {
 // The gradient kinds in the order the list shows them.
 constexpr std::array<TBlendFillType, BlendFillTypeCount> KindOrder = {
-    bfColor1, bfColor2, bfVert, bfVertR, bfVertM, bfHorz, bfHorzR, bfHorzM, bfToOuter, bfToInner, bfDiagForew,
-    bfDiagBackw, bfSquareM, bfSquareTL, bfSquareTR, bfSquareBL, bfSquareBR, bfRectM, bfRectTL, bfRectTR, bfRectBL,
-    bfRectBR, bfCircular, bfElliptic, bfRounded, bfOval, bfConic, bfDiagTL, bfDiagTR, bfDiagBL, bfDiagBR,
+    bfColor1,   bfColor2,  bfVert,      bfVertR,     bfVertM,   bfHorz,     bfHorzR,    bfHorzM,
+    bfToOuter,  bfToInner, bfDiagForew, bfDiagBackw, bfSquareM, bfSquareTL, bfSquareTR, bfSquareBL,
+    bfSquareBR, bfRectM,   bfRectTL,    bfRectTR,    bfRectBL,  bfRectBR,   bfCircular, bfElliptic,
+    bfRounded,  bfOval,    bfConic,     bfDiagTL,    bfDiagTR,  bfDiagBL,   bfDiagBR,
 };
-}  // namespace
+} // namespace
 
 TColorBlend::TColorBlend(QWidget* AOwner)
     : TCustomKalPanel(AOwner), FColorBox1(new TKalColorBox(this)), FColorBox2(new TKalColorBox(this)),
@@ -223,7 +225,8 @@ TColorBlend::TColorBlend(QWidget* AOwner)
             Changed();
         }
     };
-    FComboBox->OnDrawItem = [this](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState State, QPainter* Canvas) {
+    FComboBox->OnDrawItem = [this](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState State,
+                                   QPainter* Canvas) {
         DrawKind(Canvas, Index, Rect, State.testFlag(odFocused) || State.testFlag(odSelected));
     };
     FColorBox1->OnBtnClick = [this](TObject*, uint32_t& C, uint8_t& A, bool& Ch) { BoxClick(1, C, A, Ch); };

@@ -19,7 +19,7 @@ namespace {
 constexpr char CascadeOffProperty[] = "kalCascadeOff";
 
 bool IsOwnWidget(QObject* Object) { return Object->isWidgetType() && !static_cast<QWidget*>(Object)->isWindow(); }
-}  // namespace
+} // namespace
 
 void CascadeEnabled(QWidget* Control, bool Value)
 {
@@ -137,7 +137,7 @@ bool Store(T& Field, T Value)
     Field = Value;
     return true;
 }
-}  // namespace
+} // namespace
 
 void TCustomKalPanel::SetBevelOuter(TPanelBevel Value)
 {
@@ -308,9 +308,9 @@ void TCustomKalPanel::PaintInner(QPainter& Canvas)
     r.setTop((r.top() + r.top() + r.height() - h) / 2);
     r.setHeight(h);
     const int flags = Qt::AlignVCenter | Qt::TextExpandTabs |
-                      (FAlignment == taLeftJustify  ? Qt::AlignLeft
-                       : FAlignment == taRightJustify ? Qt::AlignRight
-                                                      : Qt::AlignHCenter);
+        (FAlignment == taLeftJustify        ? Qt::AlignLeft
+             : FAlignment == taRightJustify ? Qt::AlignRight
+                                            : Qt::AlignHCenter);
     if (FEnabled)
         DrawCaption(Canvas, r, flags);
     else
@@ -425,7 +425,7 @@ void TKalCheckPanel::ApplyChecked(bool Value)
 {
     if (Value == FCheckBox->Checked())
         return;
-    FCheckBox->SetChecked(Value);  // clicks, as the user's click does
+    FCheckBox->SetChecked(Value); // clicks, as the user's click does
     if (FCheckBox->isEnabled()) {
         FClicked = true;
         const auto done = qScopeGuard([this] { FClicked = false; });

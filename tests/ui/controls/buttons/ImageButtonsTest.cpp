@@ -28,8 +28,8 @@ TEST(ImageButtons, FaceLayoutPlacesGlyphAndCaption)
         {"glyph on top", blGlyphTop, 0, 2, QPoint(39, 0), QRect(30, 24, 40, 15)},
     };
     for (const Case& c : cases) {
-        const TButtonFace face = ButtonFaceLayout(QRect(0, 0, 100, 30), QPoint(), QSize(22, 22), QSize(40, 15), c.layout,
-                                                  c.margin, c.spacing);
+        const TButtonFace face = ButtonFaceLayout(QRect(0, 0, 100, 30), QPoint(), QSize(22, 22), QSize(40, 15),
+                                                  c.layout, c.margin, c.spacing);
         EXPECT_EQ(face.GlyphPos, c.glyph) << c.name;
         EXPECT_EQ(face.CaptionRect, c.caption) << c.name;
     }
@@ -43,7 +43,8 @@ TEST(ImageButtons, OptimalSize)
 {
     EXPECT_EQ(ButtonOptSize(QSize(22, 22), QSize(40, 15), blGlyphLeft, -1, 4), QSize(74, 30));
     EXPECT_EQ(ButtonOptSize(QSize(22, 22), QSize(40, 15), blGlyphTop, -1, 4), QSize(48, 49));
-    EXPECT_EQ(ButtonOptSize(QSize(22, 22), QSize(0, 0), blGlyphLeft, 0, 4), QSize(22, 22)) << "no spacing without caption";
+    EXPECT_EQ(ButtonOptSize(QSize(22, 22), QSize(0, 0), blGlyphLeft, 0, 4), QSize(22, 22))
+        << "no spacing without caption";
 
     // The same through a button with a 22-pixel list and a caption 40 x 15 wide.
     TImgSpeedBtn button;
@@ -93,10 +94,21 @@ TEST(ImageButtons, KindTable)
         int result;
         const char* caption;
     } rows[] = {
-        {bkCancel, 2, "Abbrechen"}, {bkYes, 6, "Ja"},      {bkClose, 8, "Schließen"}, {bkAll, 12, "Alle"},
-        {bkBack, 15, "Zurück"},     {bkDelete, 17, "Entfernen"}, {bkErase, 17, "Löschen"}, {bkNew, 18, "Neu"},
-        {bkInfo, 20, "Infos"},      {bkHelpNew, 9, "Hilfe"}, {bkColor, 21, "Farbe"},  {bkFileOpen, 38, "Öffnen... "},
-        {bkImageAdd, 58, "Bild hizufügen"}, {bkSelectAll, 89, "Alles auswählen"}, {bkArrowUp, 25, ""},
+        {bkCancel, 2, "Abbrechen"},
+        {bkYes, 6, "Ja"},
+        {bkClose, 8, "Schließen"},
+        {bkAll, 12, "Alle"},
+        {bkBack, 15, "Zurück"},
+        {bkDelete, 17, "Entfernen"},
+        {bkErase, 17, "Löschen"},
+        {bkNew, 18, "Neu"},
+        {bkInfo, 20, "Infos"},
+        {bkHelpNew, 9, "Hilfe"},
+        {bkColor, 21, "Farbe"},
+        {bkFileOpen, 38, "Öffnen... "},
+        {bkImageAdd, 58, "Bild hizufügen"},
+        {bkSelectAll, 89, "Alles auswählen"},
+        {bkArrowUp, 25, ""},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(KindModalResult(r.kind), r.result) << int(r.kind);
@@ -148,7 +160,7 @@ struct TGroup {
         parent.show();
     }
 };
-}  // namespace
+} // namespace
 
 TEST(SpeedButton, GroupKeepsOneButtonDown)
 {
@@ -295,7 +307,7 @@ protected:
         return QWidget::event(Event);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(ImageButtons, KindsCloseDialogsAndFormsAndMenusTellTheForm)
 {

@@ -36,11 +36,11 @@ struct TCheckPages {
         inPanel = new QLineEdit(panel);
         form.show();
         QImage image(form.size(), QImage::Format_ARGB32);
-        form.render(&image);  // paints every tab and stores its box
+        form.render(&image); // paints every tab and stores its box
     }
     QPoint BoxCentre(int I) { return sheet[I]->CheckBoxRect().center(); }
 };
-}  // namespace
+} // namespace
 
 TEST(CheckPageControl, TabsShowRoomForTheBox)
 {
@@ -119,8 +119,8 @@ TEST(PageControl, WheelScrollsAnOverflowingRowByOneTab)
     ASSERT_TRUE(pages->TabBar()->Overflows());
     EXPECT_EQ(pages->LeftTab(), 0);
     const QPoint over = pages->TabBar()->tabRect(0).center();
-    QWheelEvent wheel(over, pages->TabBar()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(over, pages->TabBar()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(pages->TabBar(), &wheel);
     EXPECT_EQ(pages->LeftTab(), 1);
     EXPECT_EQ(pages->currentIndex(), 0) << "the wheel scrolls, it does not change the page";

@@ -144,7 +144,7 @@ protected:
         Radio->SetChecked(true);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(CheckBoxes, RadioIgnoresCheckingWhileItsFormIsShown)
 {

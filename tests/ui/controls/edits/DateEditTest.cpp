@@ -21,9 +21,10 @@ TFormatSettings Settings(const char* ShortDate, const char* LongTime, QChar Date
     return S;
 }
 
-const QString Invalid = QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig");
+const QString Invalid =
+    QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig");
 
-}  // namespace
+} // namespace
 
 TEST(DateEditFormats, GermanSettings)
 {
@@ -105,7 +106,7 @@ TEST(MyDate, TextsOfPartialDates)
         {{0, 10, 2005}, false, "Oktober 2005"},
         {{0, 3, 2005}, true, "Mär 2005"},
         {{20, 10, 2005}, true, "20.10.2005"},
-        {{31, 11, 2005}, true, "Nov 2005"},  // November has 30 days
+        {{31, 11, 2005}, true, "Nov 2005"}, // November has 30 days
         {{29, 2, 2004}, true, "29.02.2004"},
         {{29, 2, 2005}, true, "Feb 2005"},
         // A day without a month (or with a month out of range) shows the year alone.
@@ -145,7 +146,7 @@ TEST(MyDate, EditFormRoundTrip)
         {"00.00.2005", false, true, {0, 0, 2005}},
         {"31.02.2005", false, false, {}},
         {"01.13.2005", false, false, {}},
-        {"05.00.2005", false, false, {}},  // a day without a month
+        {"05.00.2005", false, false, {}}, // a day without a month
         {"20/10/05", true, true, {20, 10, 2005}},
         {"20/10/90", true, true, {20, 10, 1990}},
         {"29/02/04", true, true, {29, 2, 2004}},
@@ -274,11 +275,12 @@ TEST(DateEdit, SurvivesAnyTypedOrPastedInput)
 {
     Form<TCustomDateEdit> F;
     F.Enter();
-    QGuiApplication::clipboard()->setText(QString(100000, QChar(0x0416)) + QString::fromUtf8("\xF0\x9F\x98\x80") + "99");
+    QGuiApplication::clipboard()->setText(QString(100000, QChar(0x0416)) + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                                          "99");
     SendKey(F.Edit, Qt::Key_V, Qt::ControlModifier);
     TypeText(F.Edit, QString::fromUtf8("x\xF0\x9F\x98\x80ä\t\r9"));
     EXPECT_EQ(F.Edit->EditText().size(), 10);
     F.Leave();
-    EXPECT_EQ(F.Errors.size(), 1);  // incomplete: reported, no crash
+    EXPECT_EQ(F.Errors.size(), 1); // incomplete: reported, no crash
     EXPECT_TRUE(F.Edit->hasFocus());
 }

@@ -27,7 +27,7 @@ struct Form {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
 {
@@ -54,7 +54,7 @@ TEST(EditErrors, ImmediateCheckAndSetText)
     EXPECT_EQ(F.Checks, 3);
     F.Edit->SetText(QStringLiteral("neu"));
     EXPECT_EQ(F.Checks, 3);
-    EXPECT_EQ(F.Edit->Errors(), (TIntegerDynArray{1, 1}));  // the marks of the previous text stay
+    EXPECT_EQ(F.Edit->Errors(), (TIntegerDynArray{1, 1})); // the marks of the previous text stay
     F.Edit->CheckErrors();
     EXPECT_EQ(F.Checks, 4);
 }
@@ -67,7 +67,7 @@ TEST(EditErrors, MarksUnderlineTheRanges)
     E.OnGetErrors = [](TErrorEdit*, const QString&, TIntegerDynArray& Errors) { Errors = {3, 2, 5, 4, 0, 1, 9, 1}; };
     E.CheckErrors();
     const QList<QRect> R = E.ErrorMarkRects();
-    ASSERT_EQ(R.size(), 2);  // pairs outside the text are left out
+    ASSERT_EQ(R.size(), 2); // pairs outside the text are left out
     const QFontMetrics FM(E.font());
     EXPECT_NEAR(R[0].width(), FM.horizontalAdvance(QStringLiteral("cd")), 1);
     EXPECT_NEAR(R[1].left() - R[0].left(), FM.horizontalAdvance(QStringLiteral("cd")), 1);

@@ -44,7 +44,7 @@ struct TDialogWithEdit {
         After->move(0, 60);
         Setup(Edit);
         if (Arrival == TArrival::FirstControl) {
-            delete Before;  // the edit is first in the tab order now
+            delete Before; // the edit is first in the tab order now
             Before = nullptr;
             ShowActive(&Dialog);
             return;
@@ -81,7 +81,7 @@ struct TDialogWithEdit {
 const TArrival Arrivals[] = {TArrival::SetFocus, TArrival::ActiveControl, TArrival::FirstControl,
                              TArrival::Tab,      TArrival::ShiftTab,      TArrival::Click};
 
-}  // namespace
+} // namespace
 
 TEST(EditFocusArrival, ProgramFocusPutsFirstTypedCharacterInSecondPosition)
 {

@@ -16,7 +16,7 @@ struct Form : TEditForm<TMyExtMaskEdit, QDialog> {
     Form() { ResetBeepLog(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(MaskEdit, MaskModeTypesIntoPositionsAndConvertsCase)
 {
@@ -99,8 +99,9 @@ TEST(MaskEdit, ClickPutsTheCaretOnAnInputPosition)
     F.Edit->SetMaskType(mtMaske);
     F.Edit->SetEditMask(QStringLiteral("00--00;0;_"));
     F.Enter();
-    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(1, 5), QPointF(1, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    F.Edit->setCursorPosition(3);  // as a click between the two hyphens leaves it
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(1, 5), QPointF(1, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    F.Edit->setCursorPosition(3); // as a click between the two hyphens leaves it
     QCoreApplication::sendEvent(F.Edit, &Release);
     EXPECT_EQ(F.Edit->SelStart(), 4);
     EXPECT_EQ(F.Edit->SelLength(), 1);
@@ -146,7 +147,8 @@ TEST(MaskEdit, LeavingIncompleteKeepsFocusAndReports)
     TypeText(F.Edit, QStringLiteral("12"));
     F.Leave();
     ASSERT_EQ(F.Errors.size(), 1);
-    EXPECT_EQ(F.Errors[0], QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig"));
+    EXPECT_EQ(F.Errors[0],
+              QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig"));
     EXPECT_TRUE(F.Edit->hasFocus());
     EXPECT_EQ(F.Edit->SelStart(), 2);
 
@@ -264,7 +266,8 @@ TEST(MaskEdit, HintFollowsTheCaret)
 
 TEST(MaskEdit, SurvivesAnyTypedOrPastedInput)
 {
-    const QString Long = QString(50000, QChar(0x4E2D)) + QString::fromUtf8("\xF0\x9F\x98\x80\n\t\x01") + QString(50000, 'x');
+    const QString Long =
+        QString(50000, QChar(0x4E2D)) + QString::fromUtf8("\xF0\x9F\x98\x80\n\t\x01") + QString(50000, 'x');
     const QString Odd = QString::fromUtf8("ä\xF0\x9F\x98\x80\u0663Ω\x7F\r");
     for (const TMyExtMaskType T : {mtAlleZeichen, mtZiffern, mtGrossBst, mtHexaDezimal, mtMaske}) {
         SCOPED_TRACE(int(T));

@@ -13,8 +13,8 @@ TEST(NumEdit, ReadsTypedTextUnderGermanSettings)
     struct Case {
         const char* Text;
         int32_t Expected;
-    } Cases[] = {{"1.234", 1234}, {"12abc", 12}, {"abc", 7}, {"-", 7}, {"5-5", 7}, {"", 7}, {"-42", -42},
-                 {"99999999999", 7}};
+    } Cases[] = {{"1.234", 1234}, {"12abc", 12}, {"abc", 7},   {"-", 7},
+                 {"5-5", 7},      {"", 7},       {"-42", -42}, {"99999999999", 7}};
     E.SetMinValue(7);
     for (const Case& C : Cases) {
         E.SetText(QString::fromUtf8(C.Text));
@@ -51,7 +51,7 @@ TEST(NumEdit, ReapplyingTheShownValueKeepsTheText)
     }
     E.SetText(QStringLiteral("150"));
     E.SetMaxValue(100);
-    E.SetCheckRange(true);  // does not clamp a non-empty text whose value is unchanged
+    E.SetCheckRange(true); // does not clamp a non-empty text whose value is unchanged
     EXPECT_EQ(E.Text(), QStringLiteral("150"));
 }
 
@@ -194,7 +194,7 @@ TEST(FloatEdit, SpinDigitAndSmallestStep)
 
 TEST(NumInputEdit, MarkedCharacterIndex)
 {
-    EXPECT_EQ(NumEditLogic::MarkedCharIndex(1, 3, false), -1);  // two dots left of "5"
-    EXPECT_EQ(NumEditLogic::MarkedCharIndex(5, 4, true), 1);    // "1.234": the "1"
+    EXPECT_EQ(NumEditLogic::MarkedCharIndex(1, 3, false), -1); // two dots left of "5"
+    EXPECT_EQ(NumEditLogic::MarkedCharIndex(5, 4, true), 1);   // "1.234": the "1"
     EXPECT_EQ(NumEditLogic::MarkedCharIndex(3, 1, false), 3);
 }

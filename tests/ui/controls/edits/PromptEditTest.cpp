@@ -23,7 +23,7 @@ void ShowActive(QWidget* W)
     QCoreApplication::processEvents();
 }
 
-}  // namespace
+} // namespace
 
 TEST(PromptEdit, ShowsWhenEmptyAndUnfocusedOrAsked)
 {
@@ -67,7 +67,8 @@ TEST(PromptEdit, PromptTextAndLayout)
     EXPECT_EQ(PromptDrawing::PromptText(QString(), true, QString()), QStringLiteral("Prompt"));
     EXPECT_EQ(PromptDrawing::PromptText(QString(), true, QStringLiteral("EdName")), QStringLiteral("EdName"));
     EXPECT_EQ(PromptDrawing::PromptText(QString(), false, QStringLiteral("EdName")), QString());
-    EXPECT_EQ(PromptDrawing::PromptText(QStringLiteral("Hallo"), true, QStringLiteral("EdName")), QStringLiteral("Hallo"));
+    EXPECT_EQ(PromptDrawing::PromptText(QStringLiteral("Hallo"), true, QStringLiteral("EdName")),
+              QStringLiteral("Hallo"));
     const QFont F = PromptDrawing::PromptFont();
     EXPECT_EQ(F.family(), QStringLiteral("Arial"));
     EXPECT_EQ(F.pointSize(), 9);
@@ -90,9 +91,11 @@ TEST(PromptEdit, SelChangedFollowsKeyUpAndMouseUp)
     E->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { Order << QStringLiteral("MouseUp"); };
     E->OnSelChanged = [&](TObject*) { Order << QStringLiteral("Sel"); };
     Key(E, Qt::Key_A, QStringLiteral("a"));
-    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(E, &Press);
-    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(E, &Release);
     EXPECT_EQ(Order, QStringList({"KeyUp", "Sel", "MouseUp", "Sel"}));
 }

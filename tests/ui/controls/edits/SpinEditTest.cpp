@@ -14,7 +14,7 @@ void Mouse(QWidget* W, QEvent::Type T, QPoint P, Qt::MouseButtons Held)
     QMouseEvent E(T, P, W->mapToGlobal(P), Qt::LeftButton, Held, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &E);
 }
-}  // namespace
+} // namespace
 
 TEST(SpinBtn, AutoRepeatIntervalsAndPointerLeaving)
 {
@@ -31,13 +31,13 @@ TEST(SpinBtn, AutoRepeatIntervalsAndPointerLeaving)
     T->Tick();
     EXPECT_EQ(Clicks, 2);
     EXPECT_EQ(T->Interval(), SpinRepeatInterval);
-    Mouse(B, QEvent::MouseMove, QPoint(50, 3), Qt::LeftButton);  // off the button: ticks do nothing
+    Mouse(B, QEvent::MouseMove, QPoint(50, 3), Qt::LeftButton); // off the button: ticks do nothing
     T->Tick();
     EXPECT_EQ(Clicks, 2);
     Mouse(B, QEvent::MouseMove, QPoint(3, 3), Qt::LeftButton);
     T->Tick();
     EXPECT_EQ(Clicks, 3);
-    Mouse(B, QEvent::MouseButtonRelease, QPoint(B->width(), 3), Qt::NoButton);  // right edge is outside
+    Mouse(B, QEvent::MouseButtonRelease, QPoint(B->width(), 3), Qt::NoButton); // right edge is outside
     EXPECT_EQ(B->BtnState(), sbsNormal);
     EXPECT_FALSE(T->Enabled());
     Mouse(B, QEvent::MouseButtonDblClick, QPoint(3, 3), Qt::LeftButton);
@@ -231,6 +231,7 @@ TEST(SpinEdit, BareRangeCheckedAssociateCommitsTheClampedValueOnExit)
     EXPECT_EQ(UI->StoredPosition(), 100);
     EXPECT_EQ(F->Text(), QStringLiteral("100,00"));
     EXPECT_DOUBLE_EQ(UF->StoredPosition(), 100.0);
-    EXPECT_EQ(Log, QStringList({QStringLiteral("int ChangeValue"), QStringLiteral("int AfterChanging"),
-                                QStringLiteral("float ChangeValue"), QStringLiteral("float AfterChanging")}));
+    EXPECT_EQ(Log,
+              QStringList({QStringLiteral("int ChangeValue"), QStringLiteral("int AfterChanging"),
+                           QStringLiteral("float ChangeValue"), QStringLiteral("float AfterChanging")}));
 }

@@ -8,7 +8,7 @@ namespace {
 
 using TimeForm = TEditForm<TCustomTimeEdit>;
 
-}  // namespace
+} // namespace
 
 TEST(TimeEdit, NoTimeShowsBlanks)
 {

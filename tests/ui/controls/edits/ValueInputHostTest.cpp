@@ -51,12 +51,11 @@ void Click(QWidget* W)
     const QPoint p(W->width() / 2, W->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, p, W->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, W->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, W->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &release);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ValueInputHost, ValueInputNeverRaisesItsOwnEnterAndExit)
 {
@@ -106,7 +105,7 @@ TEST(ValueInputHost, PressOnCancelSkipsTheExitChecks)
 {
     TInputDialog d;
     d.Input->SetFocus();
-    d.Type(QStringLiteral("150"));  // out of range: leaving anywhere else would report it
+    d.Type(QStringLiteral("150")); // out of range: leaving anywhere else would report it
     d.Log.clear();
     Click(d.Cancel);
     EXPECT_TRUE(d.Cancel->hasFocus());
@@ -199,8 +198,8 @@ TEST(ValueInputHost, ValueBarColoursAreSetByTheHost)
 {
     TIntInput in;
     in.resize(62, 24);
-    in.SetValue(100);  // a full bar has the colour at Max
-    in.SetSBColorMax(0x00FF00);  // TColor is BGR: green
+    in.SetValue(100);           // a full bar has the colour at Max
+    in.SetSBColorMax(0x00FF00); // TColor is BGR: green
     const TRect bar = in.ScrollRect();
     const QImage img = in.grab().toImage();
     EXPECT_EQ(QColor(img.pixel(bar.Left + 2, bar.Top + 1)), QColor(0, 255, 0));

@@ -20,7 +20,7 @@ TEST(ValueInput, DefaultsAndLayout)
     EXPECT_EQ(I.UpDown()->geometry(), QRect(47, 0, 13, 24));
     EXPECT_EQ(I.ScrollRect(), TRect(2, 18, 47, 22));
     const auto Big = NumInputLogic::Arrange(62, 50, 13, true, false, false);
-    EXPECT_EQ(Big.Spin, TRect(47, 8, 60, 41));  // centred, 33 high
+    EXPECT_EQ(Big.Spin, TRect(47, 8, 60, 41)); // centred, 33 high
 }
 
 TEST(ValueInput, ValueClampsButKeepsOrgValue)
@@ -98,7 +98,7 @@ TEST(ValueInput, TextSettersReadLeadingNumbers)
     I.SetText(QStringLiteral("x"));
     EXPECT_EQ(I.Text(), QString());
     TFloatInput F;
-    F.SetText(QStringLiteral("1,5"));  // German decimal comma is understood
+    F.SetText(QStringLiteral("1,5")); // German decimal comma is understood
     EXPECT_DOUBLE_EQ(F.Value(), 1.5);
     F.SetText(QStringLiteral("2.5"));
     EXPECT_DOUBLE_EQ(F.Value(), 2.5);
@@ -122,14 +122,14 @@ TEST(ValueInput, PageKeysEscapeAndValueBar)
     EXPECT_EQ(I->Value(), 40);
     EXPECT_EQ(Changes, 1);
     I->SetMax(1);
-    I->resize(63, 24);  // a bar of even width has an exact middle
+    I->resize(63, 24); // a bar of even width has an exact middle
     const TRect Bar = I->ScrollRect();
     const float Mid = NumInputLogic::ScrollFraction((Bar.Left + Bar.Right) / 2, Bar);
     EXPECT_FLOAT_EQ(Mid, 0.5f);
     QMouseEvent Press(QEvent::MouseButtonPress, QPointF((Bar.Left + Bar.Right) / 2.0, Bar.Top + 1),
                       I->mapToGlobal(QPointF(0, 0)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(I, &Press);
-    EXPECT_EQ(I->Value(), 0);  // halves round to even
+    EXPECT_EQ(I->Value(), 0); // halves round to even
 }
 
 TEST(ValueInput, SurvivesHostileInputAndNegativeMinimum)

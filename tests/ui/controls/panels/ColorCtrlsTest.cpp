@@ -9,7 +9,7 @@
 
 namespace {
 QPoint Rounded(const TGPPointF& P) { return QPoint(int(std::lround(P.X)), int(std::lround(P.Y))); }
-}  // namespace
+} // namespace
 
 TEST(ColorWheelGeometry, MarkerAndPickAgree)
 {
@@ -81,8 +81,9 @@ TEST(ColorCircle, PicksTheColourUnderTheMouse)
     EXPECT_EQ(picked, 1);
 
     // In the triangle: the colour the wheel shows at that point.
-    for (const TGPPointF frame : {TGPPointF{g.Center.X + 10, g.Center.Y + 5}, TGPPointF{g.Center.X - 20, g.Center.Y - 15},
-                                  TGPPointF{g.Center.X - 25, g.Center.Y + 30}}) {
+    for (const TGPPointF frame :
+         {TGPPointF{g.Center.X + 10, g.Center.Y + 5}, TGPPointF{g.Center.X - 20, g.Center.Y - 15},
+          TGPPointF{g.Center.X - 25, g.Center.Y + 30}}) {
         const QPoint at = Rounded(g.Turn(frame, wheel.Hue()));
         const QColor shown = wheel.Buffer().pixelColor(at);
         MousePress(box, at);

@@ -12,7 +12,7 @@ TEST(ColorStuff, HSVConversions)
     EXPECT_EQ(HSVToARGB(0, 100, 100), 0xFFFF0000u);
     EXPECT_EQ(HSVToARGB(120, 100, 100), 0xFF00FF00u);
     EXPECT_EQ(HSVToARGB(360, 100, 100), 0xFFFF0000u);
-    EXPECT_EQ(HSVToARGB(30, 100, 100), 0xFFFF8000u);  // 127.5 rounds to the even 128
+    EXPECT_EQ(HSVToARGB(30, 100, 100), 0xFFFF8000u); // 127.5 rounds to the even 128
     for (int hue : {0, 77, 200, 359})
         EXPECT_EQ(HSVToARGB(hue, 0, 100), 0xFFFFFFFFu) << hue;
     EXPECT_EQ(HSVToARGB(200, 100, 0), 0xFF000000u);
@@ -20,8 +20,11 @@ TEST(ColorStuff, HSVConversions)
     struct Case {
         ARGB color;
         int hue, saturation, value;
-    } cases[] = {{0xFF00FF00, 120, 100, 100}, {0x00FF0000, 0, 100, 100}, {0xFF0000FF, 240, 100, 100},
-                 {0xFF808080, 0, 0, 50},      {0xFF000000, 0, 0, 0}};
+    } cases[] = {{0xFF00FF00, 120, 100, 100},
+                 {0x00FF0000, 0, 100, 100},
+                 {0xFF0000FF, 240, 100, 100},
+                 {0xFF808080, 0, 0, 50},
+                 {0xFF000000, 0, 0, 0}};
     for (const Case& c : cases) {
         int32_t h = -1;
         uint8_t s = 0, v = 0;
@@ -51,7 +54,7 @@ TEST(KalColorBox, ShowsColourAndOpacity)
     box.SetInnerColor(clTransparentColor);
     EXPECT_EQ(box.ShownText(), "Transparent");
     QImage image(box.size(), QImage::Format_ARGB32);
-    box.render(&image);  // every look paints
+    box.render(&image); // every look paints
 }
 
 TEST(KalColorBox, ButtonAsksTheOwner)

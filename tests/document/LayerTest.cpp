@@ -43,7 +43,7 @@ struct LayerTest : ::testing::Test {
         return feld;
     }
 
-    static std::vector<int32_t> Order(const TLayer& Layer) { return Layer.FelderIDs(); }
+    static TIntegerDynArray Order(const TLayer& Layer) { return Layer.FelderIDs(); }
 };
 
 TEST_F(LayerTest, PageLayersRoundTripByteIdenticallyAndKeepTheActiveLayer)
@@ -171,7 +171,7 @@ TEST_F(LayerTest, ReorderingSelectedFields)
         layer.AddFeld(f.back());
     }
     const auto ids = [&](std::initializer_list<int> index) {
-        std::vector<int32_t> r;
+        TIntegerDynArray r;
         for (int i : index)
             r.push_back(f[i]->ID());
         return r;

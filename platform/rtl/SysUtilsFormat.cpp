@@ -560,7 +560,7 @@ QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFo
             putIntDigit(intDigits[k], nInt - 1 - k);
     };
     int intSeen = 0, fracSeen = 0;
-    bool point = false;
+    bool point = false, exponentDone = false;
     QChar quote;
     for (qsizetype i = 0; i < Sec.size(); ++i) {
         const QChar c = Sec[i];
@@ -573,18 +573,22 @@ QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFo
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
+        } else if (exponentDone) {
+            // The layout pass stops at the exponent: later placeholders have no digit, the rest is text.
+            if (c != QLatin1Char('0') && c != QLatin1Char('#') && c != QLatin1Char('.') && c != QLatin1Char(','))
+                out += c;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (!point) {
                 if (intSeen == 0)
                     putExcess();
                 const int position = intPh - 1 - intSeen;
-                if (position < nInt)
+                if (position >= 0 && position < nInt)
                     putIntDigit(intDigits[nInt - 1 - position], position);
                 else if (position < intLen)
                     putIntDigit(QLatin1Char('0'), position);
                 ++intSeen;
             } else {
-                if (fracSeen < fracShown)
+                if (fracSeen < fracShown && fracSeen < fracDigits.size())
                     out += fracDigits[fracSeen];
                 ++fracSeen;
             }
@@ -605,6 +609,7 @@ QString FormatSection(const QString& Sec, double Value, bool WithSign, const TFo
             while (i < Sec.size() && Sec[i] == QLatin1Char('0'))
                 ++i;
             --i;
+            exponentDone = true;
         } else {
             out += c;
         }

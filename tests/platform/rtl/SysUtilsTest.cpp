@@ -126,6 +126,21 @@ TEST(RtlFormatFloat, SectionsPlaceholdersAndRounding)
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5, DotFormatSettings()), "1,234,567.50");
 }
 
+// Placeholders after the exponent once took a digit from before the start of the digit string.
+TEST(RtlFormatFloat, PlaceholdersAfterTheExponentReadNoDigitOutOfRange)
+{
+    EXPECT_EQ(FormatFloat("m#mme+m#mme+#", 12.5), "m1mme+1mmme+");
+    EXPECT_EQ(FormatFloat("0E+0#0", 12345), "1E+4");
+    EXPECT_EQ(FormatFloat("0.0E+00 '#'0", 12345), "1,2E+04 #");
+    const char* garbage[] = {"m#mme+m#mme+#", "#e+#e+#e+#", "E+0.0#,0E-", "0e-##.##e+00;#e+#", ".e+#0", "e+"};
+    for (const char* fmt : garbage)
+        for (double v : {0.0, -1.5, 12.5, 1e300, -1e-300, 4.9e-324}) {
+            const QString text = FormatFloat(QString::fromUtf8(fmt), v);
+            EXPECT_FALSE(text.contains(QChar(0))) << fmt << " " << v;
+            EXPECT_LE(text.size(), 64) << fmt << " " << v;
+        }
+}
+
 TEST(RtlFloatToStr, GeneralFifteenDigitsAndOtherForms)
 {
     struct Case {

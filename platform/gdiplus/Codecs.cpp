@@ -318,7 +318,7 @@ QList<QRgb> HalftonePalette()
 
 bool EncodeGif(const QImage& Source, QByteArray& Out)
 {
-    if (Source.isNull())
+    if (Source.isNull() || Source.width() > GifMaxSide || Source.height() > GifMaxSide)
         return false;
     const QImage Image = Source.convertToFormat(QImage::Format_ARGB32);
     const int W = Image.width(), H = Image.height();

@@ -27,6 +27,8 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out);
 
 // Encoders; the image is any QImage format. False when the image is empty or the encoder fails.
 bool EncodeJpeg(const QImage& Image, int Quality, double DpiX, double DpiY, QByteArray& Out);
+// GIF keeps width and height in 16 bits: larger pictures are refused rather than written truncated.
+constexpr int GifMaxSide = 65535;
 bool EncodeGif(const QImage& Image, QByteArray& Out);
 bool EncodeWithQt(const QImage& Image, const char* Format, double DpiX, double DpiY, QByteArray& Out);
 

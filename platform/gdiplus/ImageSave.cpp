@@ -46,6 +46,8 @@ Status TGPImage::Save(TStream* Stream, const CLSID& ClsidEncoder, const TEncoder
     if (Codec->FormatID == ImageFormatJPEG) {
         Done = EncodeJpeg(Picture, QualityOf(Params), FDpiX, FDpiY, Bytes);
     } else if (Codec->FormatID == ImageFormatGIF) {
+        if (Picture.width() > GifMaxSide || Picture.height() > GifMaxSide)
+            return SetStatus(ValueOverflow);
         Done = EncodeGif(Picture, Bytes);
     } else if (Codec->FormatID == ImageFormatPNG) {
         Done = EncodeWithQt(Picture.format() == QImage::Format_ARGB32_Premultiplied

@@ -293,3 +293,34 @@ TEST(CodecFrames, SingleFrameGifHasOneFrame)
     EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 1), InvalidParameter);
     EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 0), Ok);
 }
+
+// GIF stores its sizes in 16 bits: a taller picture once came back 1 x 63,491 from 1 x 129,027.
+TEST(CodecGif, SizesAbove65535AreRefusedNotTruncated)
+{
+    struct TCase {
+        int32_t Width, Height;
+        Status Expected;
+    };
+    const TCase Cases[] = {{1, 129027, ValueOverflow}, {65536, 1, ValueOverflow}, {1, 65535, Ok}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Width << " x " << C.Height);
+        TGPBitmap Picture(C.Width, C.Height, PixelFormat32bppARGB);
+        ASSERT_TRUE(Picture.IsValid());
+        TMemoryStream Stream;
+        EXPECT_EQ(Picture.Save(&Stream, EncoderFor("image/gif")), C.Expected);
+        if (C.Expected != Ok) {
+            EXPECT_EQ(Stream.Size(), 0);
+            continue;
+        }
+        Stream.SetPosition(0);
+        TGPBitmap Back(&Stream);
+        EXPECT_EQ(Back.GetWidth(), uint32_t(C.Width));
+        EXPECT_EQ(Back.GetHeight(), uint32_t(C.Height));
+    }
+    // Saving to a file leaves no file behind.
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("hoch.gif"));
+    TGPBitmap Tall(1, 129027, PixelFormat32bppARGB);
+    EXPECT_EQ(Tall.Save(Name, EncoderFor("image/gif")), ValueOverflow);
+    EXPECT_FALSE(QFile::exists(Name));
+}

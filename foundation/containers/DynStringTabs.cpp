@@ -137,6 +137,9 @@ void TDynStringTabs::ColAppend()
 
 void TDynStringTabs::ColInsert(int32_t Index)
 {
+    // A table without rows still has columns: the count is the bound, not only the rows.
+    if (Index < 0 || Index > FColCount)
+        RaiseStringListIndexRange(Index);
     for (int32_t r = 0; r < CountRows(); ++r)
         if (Index < 0 || Index > GetRow(r)->ColCount())
             RaiseStringListIndexRange(Index);
@@ -147,6 +150,8 @@ void TDynStringTabs::ColInsert(int32_t Index)
 
 void TDynStringTabs::ColDelete(int32_t Index)
 {
+    if (Index < 0 || Index >= FColCount)
+        RaiseStringListIndexRange(Index);
     for (int32_t r = 0; r < CountRows(); ++r)
         if (Index < 0 || Index >= GetRow(r)->ColCount())
             RaiseStringListIndexRange(Index);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +94,31 @@ TEST(DynStringTabs, ColumnOperationsChangeEveryRow)
     tabs.Clear();
     EXPECT_EQ(tabs.RowCount(), 0);
     EXPECT_EQ(tabs.RowAppend()->ColCount(), 4);
+}
+
+// Without rows there was no row to check the index against, and the column count went to -1.
+TEST(DynStringTabs, ColumnIndicesOnATableWithoutRowsAreCheckedAgainstTheColumnCount)
+{
+    TDynStringTabs tabs;
+    for (const auto& [name, action, index] : std::vector<std::tuple<const char*, std::function<void()>, int>>{
+             {"ColDelete", [&] { tabs.ColDelete(0); }, 0},
+             {"ColDelete", [&] { tabs.ColDelete(-1); }, -1},
+             {"ColInsert", [&] { tabs.ColInsert(1); }, 1},
+             {"ColInsert", [&] { tabs.ColInsert(-1); }, -1},
+         }) {
+        EXPECT_EQ(ListErrorOf(action), QStringLiteral("Listenindex außerhalb des gültigen Bereichs (%1)").arg(index))
+            << name << " " << index;
+        EXPECT_EQ(tabs.ColCount(), 0) << name << " " << index;
+    }
+    tabs.ColInsert(0);
+    tabs.ColInsert(1);
+    EXPECT_EQ(tabs.ColCount(), 2);
+    EXPECT_EQ(ListErrorOf([&] { tabs.ColDelete(2); }),
+              QStringLiteral("Listenindex außerhalb des gültigen Bereichs (2)"));
+    tabs.ColDelete(1);
+    EXPECT_EQ(tabs.ColCount(), 1);
+    tabs.RowAppend();
+    EXPECT_EQ(tabs.Rows(0)->ColCount(), 1);
 }
 
 TEST(DynStringTabs, BadIndicesChangeNothing)

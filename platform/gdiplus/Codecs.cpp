@@ -5,6 +5,8 @@
 #include <QImageWriter>
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,15 @@ namespace {
 
 // Largest picture we decode: 16384 x 16384 pixels of four bytes, well beyond any label picture.
 constexpr int64_t MaxPixels = int64_t(16384) * 16384;
+
+// A stored resolution within 1 to 100,000 dpi; zero, negative or non-finite ones become 96 dpi.
+// Files may claim anything up to 10^8 dpi, which overflows when converted back to dots per metre.
+double SaneDpi(double Dpi)
+{
+    if (!std::isfinite(Dpi) || Dpi <= 0)
+        return 96.0;
+    return std::clamp(Dpi, 1.0, 100000.0);
+}
 
 uint32_t Le32(const QByteArray& D, qsizetype Pos)
 {
@@ -182,6 +193,8 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     // A file cut off shows what arrived: the decoder gives the missing blocks no detail and a mid grey,
     // as image viewers show such files.
     ResolutionFromJfif(Info, Out.DpiX, Out.DpiY);
+    Out.DpiX = SaneDpi(Out.DpiX);
+    Out.DpiY = SaneDpi(Out.DpiY);
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
     Out.Image = Image;
@@ -250,6 +263,8 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
             Out.DpiY = Image.dotsPerMeterY() * 0.0254;
         }
     }
+    Out.DpiX = SaneDpi(Out.DpiX);
+    Out.DpiY = SaneDpi(Out.DpiY);
     Out.Image = Image;
     return true;
 }
@@ -281,8 +296,8 @@ bool EncodeJpeg(const QImage& Source, int Quality, double DpiX, double DpiY, QBy
     jpeg_set_defaults(&Info);
     jpeg_set_quality(&Info, std::clamp(Quality, 0, 100), TRUE);
     Info.density_unit = 1;
-    Info.X_density = UINT16(std::clamp(int(DpiX + 0.5), 1, 65535));
-    Info.Y_density = UINT16(std::clamp(int(DpiY + 0.5), 1, 65535));
+    Info.X_density = UINT16(std::min(std::lround(SaneDpi(DpiX)), 65535L));
+    Info.Y_density = UINT16(std::min(std::lround(SaneDpi(DpiY)), 65535L));
     jpeg_start_compress(&Info, TRUE);
     while (Info.next_scanline < Info.image_height) {
         JSAMPROW Row[1] = {const_cast<JSAMPROW>(Image.constScanLine(int(Info.next_scanline)))};
@@ -404,8 +419,8 @@ bool EncodeWithQt(const QImage& Source, const char* Format, double DpiX, double 
     if (Source.isNull())
         return false;
     QImage Image = Source;
-    Image.setDotsPerMeterX(qRound(DpiX / 0.0254));
-    Image.setDotsPerMeterY(qRound(DpiY / 0.0254));
+    Image.setDotsPerMeterX(qRound(SaneDpi(DpiX) / 0.0254));
+    Image.setDotsPerMeterY(qRound(SaneDpi(DpiY) / 0.0254));
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);

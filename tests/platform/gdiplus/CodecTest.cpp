@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 using namespace ImageTestUtil;
 
 namespace {
@@ -184,6 +186,42 @@ TEST(CodecRoundTrip, SaveToFileAndResolution)
     TGPImage Missing(Dir.filePath(QStringLiteral("missing.png")));
     EXPECT_FALSE(Missing.IsValid());
     EXPECT_EQ(Missing.GetLastStatus(), FileNotFound);
+}
+
+// A stored resolution of up to 10^8 dpi (PNG) or 5 * 10^7 dpi (BMP) read and written again: the
+// resolution is kept within 100,000 dpi so converting it back to dots per metre cannot overflow.
+TEST(CodecResolution, HugeStoredResolutionIsClampedAndSavesAgain)
+{
+    const std::unique_ptr<TGPBitmap> SamplePtr = MakeSample();
+    for (const char* Mime : {"image/png", "image/bmp"}) {
+        SCOPED_TRACE(Mime);
+        TMemoryStream S;
+        ASSERT_EQ(SamplePtr->Save(&S, EncoderFor(Mime)), Ok);
+        QByteArray File = S.ToBytes();
+        if (File.startsWith("BM")) {
+            Set32(File, 38, 0x7FFFFFFF);
+            Set32(File, 42, 0x7FFFFFFF);
+        } else {
+            const qsizetype Phys = File.indexOf("pHYs");
+            ASSERT_GT(Phys, 0);
+            for (int I = 0; I < 8; ++I)
+                File[Phys + 4 + I] = char(0xFF);
+            File[Phys + 12] = 1; // unit metre
+            const uLong Crc = crc32(0, reinterpret_cast<const Bytef*>(File.constData() + Phys), 13);
+            for (int I = 0; I < 4; ++I)
+                File[Phys + 13 + I] = char(Crc >> (24 - 8 * I));
+        }
+        TGPImage Huge(File);
+        ASSERT_TRUE(Huge.IsValid());
+        EXPECT_FLOAT_EQ(Huge.GetHorizontalResolution(), 100000);
+        EXPECT_FLOAT_EQ(Huge.GetVerticalResolution(), 100000);
+        TMemoryStream Again;
+        ASSERT_EQ(Huge.Save(&Again, EncoderFor(Mime)), Ok);
+        TGPImage Back(Again.ToBytes());
+        ASSERT_TRUE(Back.IsValid());
+        EXPECT_NEAR(Back.GetHorizontalResolution(), 100000, 1);
+        EXPECT_NEAR(Back.GetVerticalResolution(), 100000, 1);
+    }
 }
 
 TEST(CodecDamage, TruncatedOrGarbageFilesFailWithoutCrash)

@@ -78,14 +78,15 @@ void TTabSpalte::GetWingdings(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& G
 void TTabSpalte::SetZellenFormat(TGPStringFormat* Format) const
 {
     SetAlignments(Format, FInhHAlignment, FInhVAlignment);
-    if (FWordBreak) {
-        Format->SetTrimming(StringTrimmingWord);
-        Format->SetFormatFlags(Format->GetFormatFlags() & ~StringFormatFlagsNoWrap);
-    } else {
-        Format->SetTrimming(StringTrimmingEllipsisCharacter);
-        Format->SetFormatFlags(Format->GetFormatFlags() | StringFormatFlagsNoWrap);
-    }
+    Format->SetTrimming(FWordBreak ? StringTrimmingWord : StringTrimmingEllipsisCharacter);
+    Format->SetFormatFlags(StringFormatFlagsLineLimit | (FWordBreak ? 0 : StringFormatFlagsNoWrap));
 }
+
+namespace {
+// Texts are drawn as they are measured: without the padding of the default format, which would cut
+// the widest text of an automatic column.
+TGPStringFormat ZellenFormat() { return TGPStringFormat(TGPStringFormat::GenericTypographic()); }
+} // namespace
 
 float TTabSpalte::GetAutoBreite(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
                                 std::unique_ptr<TGPFont>& /*Wingdings*/, const QStringList& Inhalte)
@@ -101,7 +102,7 @@ void TTabSpalte::GetAutoHoehen(const TFontInfo* AktFontInfo, TMyGraphics* Graphi
                                std::unique_ptr<TGPFont>& /*Wingdings*/, const QStringList& Inhalte, float Breite,
                                std::vector<float>& Hoehen)
 {
-    TGPStringFormat format(0);
+    TGPStringFormat format = ZellenFormat();
     SetZellenFormat(&format);
     GetInhFont(Graphics, FontInh, AktFontInfo, nullptr);
     const size_t anzahl = std::min(Hoehen.size(), static_cast<size_t>(Inhalte.size()));
@@ -344,7 +345,7 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegio
 {
     TGPSolidBrush brush(0xFF000000);
     std::unique_ptr<TGPFont> fontInh, wingdings;
-    TGPStringFormat format(0);
+    TGPStringFormat format = ZellenFormat();
     const float y0 = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
     float x = L.TR.X;
     for (int32_t i = 0; i < L.n; ++i) {
@@ -395,7 +396,8 @@ void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, T
 {
     TGPSolidBrush brush(0xFF000000);
     std::unique_ptr<TGPFont> fontSpK;
-    TGPStringFormat format(StringFormatFlagsNoWrap);
+    TGPStringFormat format = ZellenFormat();
+    format.SetFormatFlags(StringFormatFlagsNoWrap | StringFormatFlagsLineLimit);
     format.SetLineAlignment(StringAlignmentCenter);
     format.SetTrimming(StringTrimmingEllipsisCharacter);
     if (FSpKKomplett) {

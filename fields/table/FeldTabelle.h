@@ -127,8 +127,9 @@ public:
                                std::vector<float>& Hoehen);
 
 private:
+    // Name, when given, replaces the family.
     void MakeFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* Eigen,
-                  const TFontInfo* AktFontInfo, TGPSolidBrush* FontBrush) const;
+                  const TFontInfo* AktFontInfo, TGPSolidBrush* FontBrush, const QString& Name = QString()) const;
 
     QString FTitel;
     std::unique_ptr<TFontInfo> FSpKFont;

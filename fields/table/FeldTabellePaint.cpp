@@ -47,13 +47,18 @@ struct TFeldTabelle::TLayout {
 // ---------------------------------------------------------------- column fonts and measures
 
 void TTabSpalte::MakeFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* Eigen,
-                          const TFontInfo* AktFontInfo, TGPSolidBrush* FontBrush) const
+                          const TFontInfo* AktFontInfo, TGPSolidBrush* FontBrush, const QString& Name) const
 {
-    const TFontInfo font(Eigen ? Eigen : AktFontInfo, AktFontInfo);
+    // The column's own values over the table font, without building a whole font description:
+    // looking up the family again for every cell is most of the painting's time.
+    const TFontInfo* e = Eigen ? Eigen : AktFontInfo;
+    const QString& name = !Name.isEmpty() ? Name : e->UseName() ? e->Name() : AktFontInfo->Name();
+    const float size = e->UseSize() ? e->Size() : AktFontInfo->Size();
+    const TFontStyles style = e->UseStyle() ? e->Style() : AktFontInfo->Style();
     // Always a new font: columns differ in size with the same style.
-    GPFont = font.CreateFont(Graphics);
+    GPFont = Graphics->CreateFont(name, size, style);
     if (FontBrush)
-        FontBrush->SetColor(font.Color());
+        FontBrush->SetColor(e->UseColor() ? e->Color() : AktFontInfo->Color());
 }
 
 void TTabSpalte::GetInhFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* AktFontInfo,
@@ -71,8 +76,7 @@ void TTabSpalte::GetSpKFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPF
 void TTabSpalte::GetWingdings(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont,
                               const TFontInfo* AktFontInfo) const
 {
-    const TFontInfo font(FInhFont ? FInhFont.get() : AktFontInfo, AktFontInfo);
-    GPFont = font.CreateFont(Graphics, QStringLiteral("Wingdings"));
+    MakeFont(Graphics, GPFont, FInhFont.get(), AktFontInfo, nullptr, QStringLiteral("Wingdings"));
 }
 
 void TTabSpalte::SetZellenFormat(TGPStringFormat* Format) const
@@ -344,6 +348,7 @@ void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, con
 void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
 {
     TGPSolidBrush brush(0xFF000000);
+    // The symbol font is for the cells of data-source rows, which tables here never have.
     std::unique_ptr<TGPFont> fontInh, wingdings;
     TGPStringFormat format = ZellenFormat();
     const float y0 = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
@@ -351,7 +356,6 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegio
     for (int32_t i = 0; i < L.n; ++i) {
         TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
         const float w = L.W[static_cast<size_t>(i)];
-        sp->GetWingdings(Graphics, wingdings, L.Akt);
         sp->GetInhFont(Graphics, fontInh, L.Akt, &brush);
         sp->SetZellenFormat(&format);
         if (sp->FuellungKomplett()) {

@@ -286,6 +286,24 @@ void TFeldTabelle::PutHeight(float Value) { TFeldFlaeche::PutHeight(std::max(Val
 
 void TFeldTabelle::PutWidth(float Value) { TFeldFlaeche::PutWidth(std::max(Value, 100.0f)); }
 
+void TFeldTabelle::RemoveImagePathInfos()
+{
+    TFeldFlaeche::RemoveImagePathInfos();
+    FZWrFuellung->RemoveImagePathInfos();
+    FSpKFuellung->RemoveImagePathInfos();
+    for (const auto& spalte : FSpalten)
+        spalte->Fuellung()->RemoveImagePathInfos();
+}
+
+void TFeldTabelle::UpdateUsedResources()
+{
+    TFeldFlaeche::UpdateUsedResources();
+    FZWrFuellung->UpdateUsedStruktur();
+    FSpKFuellung->UpdateUsedStruktur();
+    for (const auto& spalte : FSpalten)
+        spalte->Fuellung()->UpdateUsedStruktur();
+}
+
 // ---------------------------------------------------------------- fonts
 
 const TFontInfo* TFeldTabelle::ParentFont() const { return Bereich() ? Bereich()->CurrentFontInfo() : nullptr; }

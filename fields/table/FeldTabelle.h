@@ -262,6 +262,9 @@ public:
     void PaintSchatten(TMyGraphics* Graphics) override;
     void PutHeight(float Value) override;
     void PutWidth(float Value) override;
+    // The header, gap and column fills hold structures and pictures as the area's fill does.
+    void RemoveImagePathInfos() override;
+    void UpdateUsedResources() override;
     void _Read(TReader* Reader) override;
     void _Write(TWriter* Writer) override;
     // Lays out and draws the table into R (the content rectangle in the field's centred frame).

@@ -404,3 +404,27 @@ TEST_F(FeldTabellePaintTest, AreaFollowsTheTableAndTheDraftShowsOnlyTheName)
     EXPECT_TRUE(Ist(image.pixel(310, 150), 0xFFC0C0C0)) << "a draft shows a silver box with the name";
     EXPECT_FALSE(Ist(image.pixel(400, 180), Gelb));
 }
+
+TEST_F(FeldTabellePaintTest, GapFillLeavesEveryCellAlone)
+{
+    // Column 0 fills its header cell with its whole-column fill while the header row has one fill
+    // of its own: the gap fill must still leave that header cell alone.
+    auto t = DreiSpalten(layout.Bereich());
+    *t->HorzTrenn() = *t->VertTrenn() = TTabLinienInfo{};
+    t->SetSpKKomplett(true);
+    t->GetSpalte(0)->SetFuellungKomplett(true);
+    t->GetSpalte(0)->SetFuellungAuchSpK(true);
+    QImage image = Bild(*t, 600, 300);
+    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "header cell of the whole-column fill";
+    EXPECT_TRUE(Ist(At(image, 300, 8), Blau)) << "header cell of the header fill";
+    EXPECT_TRUE(Ist(At(image, 100, 59), Gruen)) << "gap under the header";
+
+    // Without a header row the gaps of the first row are gaps like the others, also when the
+    // header's own band would be left out of the gap fill.
+    t->SetSpKZeigen(false);
+    t->SetZwrSpKoepfe(false);
+    image = Bild(*t, 600, 300);
+    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "first row now at the top";
+    EXPECT_TRUE(Ist(At(image, 209, 8), Gruen)) << "gap between the columns in the first row";
+    EXPECT_TRUE(Ist(At(image, 209, 100), Gruen));
+}

@@ -103,6 +103,10 @@ inline constexpr char16_t MftVarChar = u'\u00A4';    // the one character of var
 inline constexpr char16_t MftSoftHyphen = u'\u00A6'; // the soft hyphen of formatted text
 inline constexpr float MftDefaultSize = std::numeric_limits<float>::infinity();
 
+// One underline of Kind from X1 to X2 whose top edge is at Y; Width is the font's underline width.
+void DrawUnderline(TMyGraphics* Graphics, TMyFormTextUnderline Kind, float Width, float Y, float X1, float X2,
+                   uint32_t Color);
+
 // Caret pixels of the editor, which shows text at 1.5 times its size at the screen's resolution.
 int32_t TenthMMToCaretPixels(float X);
 float CaretPixelsToTenthMM(float P);

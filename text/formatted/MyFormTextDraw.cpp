@@ -248,8 +248,7 @@ void TMyFormText::DrawParagraphs(TMyGraphics* Graphics, bool EditMode) const
         para->DrawText(Graphics, EditMode);
 }
 
-void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment,
-                           bool ShowVarValues)
+void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment, bool ShowVarValues)
 {
     TGPRectF r = OutRect;
     if (IsEmpty()) {

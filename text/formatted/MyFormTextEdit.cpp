@@ -155,8 +155,7 @@ void TMyFormTextParagraph::Append(TMyFormTextParagraph* Paragraph)
     Paragraph->FParts.clear();
 }
 
-void TMyFormTextParagraph::DeleteRange(int32_t& FromPartIdx, int32_t FromTextIdx, int32_t ToPartIdx,
-                                       int32_t ToTextIdx)
+void TMyFormTextParagraph::DeleteRange(int32_t& FromPartIdx, int32_t FromTextIdx, int32_t ToPartIdx, int32_t ToTextIdx)
 {
     if (FParts.empty())
         return;

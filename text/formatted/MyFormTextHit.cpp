@@ -30,10 +30,7 @@ float TMyFormTextSubPart::GetCharWidth(int32_t Index) const
     return FTerminator == mfttSpace ? FSpaceWidth : 0.0f;
 }
 
-TGPPointF TMyFormTextSubPart::StartPos(int32_t Index) const
-{
-    return TGPPointF(GetCharPos(Index).X, FTextRect.Y);
-}
+TGPPointF TMyFormTextSubPart::StartPos(int32_t Index) const { return TGPPointF(GetCharPos(Index).X, FTextRect.Y); }
 
 TGPPointF TMyFormTextSubPart::EndPos(int32_t Index) const
 {

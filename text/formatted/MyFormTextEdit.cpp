@@ -168,8 +168,9 @@ void TMyFormTextParagraph::DeleteRange(int32_t& FromPartIdx, int32_t FromTextIdx
         first->DeleteChars(FromTextIdx, ToTextIdx);
         return;
     }
+    // The range runs on into a later part, so the first part's own terminator lies inside it.
     QString head = first->Text().left(std::max(FromTextIdx - 1, 0));
-    TMFTTerminator firstTerminator = first->Terminator();
+    TMFTTerminator firstTerminator = first->IsVarOrFunc() ? first->Terminator() : mfttNone;
     if (head.endsWith(u' ')) {
         head.chop(1);
         firstTerminator = mfttSpace;

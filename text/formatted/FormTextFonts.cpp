@@ -91,10 +91,12 @@ float TMyFormTextFont::AddGlyph(char16_t LastCh, char16_t Ch, float& RelPosX, TG
         return 0;
     if (g->Path()->GetPointCount() > 0) {
         RelPosX += KerningAmount(LastCh, Ch);
-        TGPGraphicsPath copy(*g->Path());
+        // One scratch path for every glyph: copying into it reuses its storage.
+        static TGPGraphicsPath scratch(FillModeWinding);
+        scratch = *g->Path();
         const TGPMatrix m(1, 0, 0, 1, RelPosX, 0);
-        copy.Transform(&m);
-        TextPath->AddPath(&copy, false);
+        scratch.Transform(&m);
+        TextPath->AddPath(&scratch, false);
     }
     return g->CellInc().X;
 }

@@ -169,6 +169,9 @@ public:
     int32_t GetCharIdx(float PosX, int32_t& CaretWidth) const;
 
     void DrawText(TMyGraphics* Graphics, bool EditMode, bool Outline) const;
+    // What is drawn besides the glyphs: the editor's mark of the terminator, and on a printer the
+    // characters as invisible text over the outlines.
+    void DrawMark(TMyGraphics* Graphics, bool EditMode) const;
 
 private:
     friend class TMyFormTextPart;
@@ -318,6 +321,7 @@ public:
     TGPPointF GetCaretPos(int32_t SubPart, int32_t CharIndex, TMyFormCaretGeometry& Caret) const;
 
     // Drawing.
+    void DrawGlyphs(TMyGraphics* Graphics, bool Outline) const;
     void DrawWordUnderline(TMyGraphics* Graphics, const TGPPointF& OutPos, float Width) const;
 
     // Editing; text indexes are 1-based into Text().

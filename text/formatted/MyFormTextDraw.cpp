@@ -11,6 +11,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
 #include "platform/gdiplus/StringFormat.h"
@@ -142,6 +143,11 @@ void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Out
         Graphics->DrawPath(SharedPen(), FPath.get());
     }
     Graphics->TranslateTransform(-FOutPos.X, -FOutPos.Y);
+    DrawMark(Graphics, EditMode);
+}
+
+void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
+{
     if (!EditMode) {
         if (OnPrinter(Graphics))
             DrawInvisibleText(Graphics, this);
@@ -164,6 +170,29 @@ void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Out
                              &marks.Black);
         break;
     default: break;
+    }
+}
+
+// The glyphs of all pieces of a part in one fill: every fill has a fixed cost that would
+// otherwise be paid once per word.
+void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
+{
+    TGPGraphicsPath all(FillModeWinding);
+    TGPGraphicsPath piece(FillModeWinding);
+    for (const auto& s : FSubParts) {
+        if (s->Path()->GetPointCount() == 0)
+            continue;
+        piece = *s->Path();
+        const TGPMatrix m(1, 0, 0, 1, s->OutPos().X, s->OutPos().Y);
+        piece.Transform(&m);
+        all.AddPath(&piece, false);
+    }
+    if (all.GetPointCount() == 0)
+        return;
+    Graphics->FillPath(SharedBrush(), &all);
+    if (Outline) {
+        SetSharedPen(Silver, 0.1f, DashStyleSolid);
+        Graphics->DrawPath(SharedPen(), &all);
     }
 }
 
@@ -198,6 +227,8 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
         } else {
             outline = EditMode && Grey(fontColor) > 176;
         }
+        SharedBrush()->SetColor(fontColor);
+        p->DrawGlyphs(Graphics, outline);
         for (int32_t i = 0; i < p->SubPartsCount(); ++i) {
             const TMyFormTextSubPart* s = p->GetSubPart(i);
             if (k != mftuNone && !(underline == k && p->AktUnderlineColor() == c && p->UnderWord == uw)) {
@@ -212,8 +243,7 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
                 } else
                     k = mftuNone;
             }
-            SharedBrush()->SetColor(fontColor); // the pen and brush are shared with the marks
-            s->DrawText(Graphics, EditMode, outline);
+            s->DrawMark(Graphics, EditMode);
             if (underline == mftuNone || !p->Font())
                 continue;
             if (p->UnderWord) {

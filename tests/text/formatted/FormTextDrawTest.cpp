@@ -219,3 +219,47 @@ TEST(FormTextDraw, PrintsAsTextThatPdfToTextReadsBack)
     EXPECT_TRUE(text.contains(QStringLiteral("Sehr geehrte Frau Muster,"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("die Lieferung kommt am Montag."))) << text.toStdString();
 }
+
+TEST(FormTextDraw, ContinuousUnderlineTakesTheLowestPositionAndChangesColourInPlace)
+{
+    struct TCase {
+        const char* Name;
+        uint32_t Second; // underline colour of the second word
+    } cases[] = {{"one colour", 0xFFFF0000}, {"colour changes", 0xFF0000FF}};
+    for (const auto& k : cases) {
+        TCanvas c;
+        TMyFormText t(Arial, 10, false, false);
+        t.SetText(QStringLiteral("klein gross"), btjustLeft);
+        TMyFormTextParagraph* p = t.GetPara(0);
+        p->GetPart(0)->SetText(QStringLiteral("klein"), mfttSpace);
+        auto big = std::make_unique<TMyFormTextPart>(p, mfttParaEnd);
+        big->SetText(QStringLiteral("gross"));
+        big->SetFontSize(20);
+        p->AddPart(std::move(big));
+        p->GetPart(0)->Underline = mftuSingle;
+        p->GetPart(0)->UnderColor = 0xFFFF0000;
+        p->GetPart(1)->Underline = mftuSingle;
+        p->GetPart(1)->UnderColor = k.Second;
+        TGPRectF out(0, 0, 600, 300);
+        t.DrawText(&c.G, out, StringAlignmentNear, false);
+        const QImage img = c.Image();
+        const TMyFormTextSubPart* klein = p->GetPart(0)->GetSubPart(0);
+        const TMyFormTextSubPart* gross = p->GetPart(1)->GetSubPart(0);
+        const TMyFormTextFont* f20 = p->GetPart(1)->Font();
+        const TMyFormTextFont* f10 = p->GetPart(0)->Font();
+        const int y = int(gross->OutPos().Y + f20->UnderlinePos() + f20->UnderlineWidth() / 2);
+        // One colour: one line at the large font's position. A new colour ends the first run
+        // before the second word, where it still lies at the small font's position.
+        const int yFirst =
+            k.Second == 0xFFFF0000 ? y : int(klein->OutPos().Y + f10->UnderlinePos() + f10->UnderlineWidth() / 2);
+        const int midKlein = int(klein->TextRect().X + klein->Width() / 2);
+        EXPECT_TRUE(Reddish(img.pixel(midKlein, yFirst))) << k.Name;
+        const int inGap = int(klein->TextRect().X + klein->Width() + klein->SpaceWidth() / 2);
+        EXPECT_TRUE(Reddish(img.pixel(inGap, yFirst))) << k.Name;
+        const QRgb underBig = img.pixel(int(gross->TextRect().X + gross->Width() / 2), y);
+        if (k.Second == 0xFFFF0000)
+            EXPECT_TRUE(Reddish(underBig)) << k.Name;
+        else
+            EXPECT_TRUE(qBlue(underBig) > 180 && qRed(underBig) < 90) << k.Name;
+    }
+}

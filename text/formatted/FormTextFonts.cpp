@@ -92,7 +92,7 @@ float TMyFormTextFont::AddGlyph(char16_t LastCh, char16_t Ch, float& RelPosX, TG
     if (g->Path()->GetPointCount() > 0) {
         RelPosX += KerningAmount(LastCh, Ch);
         // One scratch path for every glyph: copying into it reuses its storage.
-        static TGPGraphicsPath scratch(FillModeWinding);
+        thread_local TGPGraphicsPath scratch(FillModeWinding);
         scratch = *g->Path();
         const TGPMatrix m(1, 0, 0, 1, RelPosX, 0);
         scratch.Transform(&m);

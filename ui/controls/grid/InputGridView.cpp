@@ -415,8 +415,8 @@ void TInputGrid::UpdateScrollRange()
     const auto guard = qScopeGuard([this] { FInScrollRange = false; });
     const TGridCoord old = FTopLeft;
     const int32_t bw = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const bool wantH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-    const bool wantV = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    const bool wantH = FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth;
+    const bool wantV = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
     bool showH = false, showV = false;
     // Two passes: a vertical bar that appears narrows the width the horizontal one is decided on.
     for (int pass = 0; pass < 2; ++pass) {

@@ -42,7 +42,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TInputGridOptions)
 
 enum TInputGridState : uint8_t { igsNormal, igsSelecting, igsColSizing };
 enum TInputGridReason : uint8_t { igrCountSetting, igrInsert, igrDelete };
-enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+// Which scroll bars the grid may show.
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 struct TGridCoord {
     int32_t X = 0;
@@ -452,7 +453,7 @@ private:
     int32_t FMinRowHeight = 0;
     int32_t FGridLineWidth = 1;
     int32_t FRowCount = 0;
-    TScrollStyle FScrollBars = ssBoth;
+    TScrollStyle FScrollBars = TScrollStyle::ssBoth;
     TGridCoord FTopLeft;
     int32_t FSizingIndex = -1;
     int32_t FSizingPos = 0;

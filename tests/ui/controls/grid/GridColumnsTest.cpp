@@ -118,7 +118,7 @@ TEST(GridColumns, AutoSizingColumnsShareTheGap)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TInputGrid grid;
-        grid.ApplyScrollBars(ssNone);
+        grid.ApplyScrollBars(TScrollStyle::ssNone);
         grid.resize(301, 100);
         for (int i = 0; i < 3; ++i)
             grid.Columns()->Add()->ApplyAutoSizing(true);

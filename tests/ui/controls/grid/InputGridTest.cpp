@@ -460,3 +460,73 @@ TEST(InputGrid, ScrollsToTheCurrentRowAndByTheBar)
     const TGridCoord hit = h.Grid->MouseCoord(20, h.Grid->GetRowHeights(-1) / 2);
     EXPECT_EQ(hit.Y, -1) << "the caption row is never a data row";
 }
+
+TEST(InputGrid, PaintsDataLinesAndCellsByKind)
+{
+    TGridHost h(3);
+    h.AddColumn(gctFixText);
+    h.AddColumn(gctColorBox);
+    h.Rows[0].Colour = 0xFFFF0000;
+    h.Rows[1].Colour = 0x80FF0000;
+    h.Rows[2].Colour = 0xFFFF0000;
+    h.Grid->OnShowRow = [](TObject*, int32_t Row, void*, bool& CanShow) { CanShow = Row != 2; };
+    h.Start();
+    const auto paint = [&] {
+        QImage image(h.Grid->size(), QImage::Format_ARGB32);
+        h.Grid->render(&image);
+        return image;
+    };
+    const TRect first = h.Grid->CellRect(0, 0);
+    const QPoint line(first.Right, (first.Top + first.Bottom) / 2);
+    EXPECT_EQ(paint().pixel(line) & 0xFFFFFF, 0xC0C0C0u);
+    h.Grid->SetColor(0xC0C0C0);
+    EXPECT_EQ(paint().pixel(line) & 0xFFFFFF, 0x808080u) << "on a silver grid the lines are grey";
+
+    const QImage image = paint();
+    const TRect opaque = h.Grid->CellRect(1, 0), half = h.Grid->CellRect(1, 1);
+    EXPECT_EQ(image.pixel(opaque.Left + 5, opaque.Top + 5) & 0xFFFFFF, 0xFF0000u);
+    const QRgb a = image.pixel(half.Left + 2, half.Top + 2), b = image.pixel(half.Left + 6, half.Top + 2);
+    EXPECT_NE(a, b) << "a colour that is not opaque shows a checkerboard";
+    const TRect hidden = h.Grid->CellRect(1, 2);
+    EXPECT_EQ(image.pixel(hidden.Left + 5, hidden.Top + 5) & 0xFFFFFF, 0xC0C0C0u) << "a row not shown stays empty";
+}
+
+TEST(InputGrid, NoAutoEditOpensTheEditorOnlyWithF2)
+{
+    TGridHost h;
+    h.AddColumn(gctEditText);
+    h.Grid->ApplyOptions(h.Grid->Options() | igoNoAutoEdit);
+    int states = 0;
+    h.Grid->OnStateChanged = [&](TObject*) { ++states; };
+    h.Start();
+    h.Type("a");
+    EXPECT_FALSE(h.Grid->EditorVisible()) << "typing opens nothing";
+    h.Key(Qt::Key_F2);
+    EXPECT_TRUE(h.Grid->EditorVisible());
+    h.Key(Qt::Key_F2);
+    EXPECT_FALSE(h.Grid->EditorVisible());
+    EXPECT_EQ(states, 2);
+}
+
+TEST(InputGrid, RowExitRefusalKeepsTheCursorAndRowHeaderClickSelectsColumnZero)
+{
+    TGridHost h;
+    h.AddColumn(gctEditText);
+    h.AddColumn(gctEditText);
+    h.Grid->ApplyOptions(h.Grid->Options() | igoRowHeader | igoRowNumbers);
+    h.Start();
+    bool canExit = false;
+    h.Grid->OnRowExit = [&](TObject*, int32_t, void*, bool& CanExit) { CanExit = canExit; };
+    h.Key(Qt::Key_Down);
+    EXPECT_EQ(h.Grid->Row(), 0);
+    h.ClickCell(1, 2);
+    EXPECT_EQ(h.Grid->Row(), 0);
+    canExit = true;
+    h.ClickCell(1, 2);
+    EXPECT_EQ(h.Grid->Row(), 2);
+    const TRect header = h.Grid->CellRect(-1, 1);
+    MouseClick(h.Grid, QPoint((header.Left + header.Right) / 2, (header.Top + header.Bottom) / 2));
+    EXPECT_EQ(h.Grid->Row(), 1);
+    EXPECT_EQ(h.Grid->Col(), 0);
+    EXPECT_FALSE(h.Grid->EditorVisible());
+}

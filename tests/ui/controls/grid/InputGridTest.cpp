@@ -530,3 +530,58 @@ TEST(InputGrid, RowExitRefusalKeepsTheCursorAndRowHeaderClickSelectsColumnZero)
     EXPECT_EQ(h.Grid->Col(), 0);
     EXPECT_FALSE(h.Grid->EditorVisible());
 }
+
+TEST(InputGrid, InvalidDateKeepsTheEditorUntilEscape)
+{
+    TGridHost h;
+    h.AddColumn(gctEditDate, 120);
+    h.AddColumn(gctEditText);
+    h.Rows[0].Date = EncodeDate(2026, 1, 15);
+    int reported = 0;
+    h.Grid->OnDateTimeEditError = [&](TObject*, int32_t, int32_t, void*, const QString&, bool&) { ++reported; };
+    h.Grid->ApplyOptions(h.Grid->Options() | igoTabs);
+    h.Start();
+    h.Grid->ApplyEditorActive(true);
+    h.Grid->EditControl()->Widget()->setFocus();
+    h.Key(Qt::Key_Home);
+    h.Type("31022026");
+    h.Key(Qt::Key_Tab);
+    EXPECT_EQ(h.Grid->Col(), 0) << "the 31st of February cannot be left";
+    EXPECT_EQ(reported, 1);
+    h.Key(Qt::Key_Escape);
+    h.Key(Qt::Key_Tab);
+    EXPECT_EQ(h.Grid->Col(), 1);
+    EXPECT_EQ(h.Rows[0].Date, EncodeDate(2026, 1, 15));
+    EXPECT_EQ(h.Sets["Date"], 0);
+}
+
+TEST(InputGrid, AutoSortResortsAfterACommitAndTheCursorFollows)
+{
+    TGridHost h;
+    h.AddColumn(gctEditValue);
+    h.AddColumn(gctEditText);
+    for (int i = 0; i < 3; ++i)
+        h.Rows[size_t(i)].Value = (i + 1) * 10;
+    // The rows' items are their record numbers (index + 1); sorting orders them by value.
+    const auto rec = [&](void* Item) -> TGridRecord& { return h.Rows[size_t(reinterpret_cast<intptr_t>(Item) - 1)]; };
+    h.Grid->OnCreateItem = [](TObject*, int32_t Row, void*& Item) {
+        Item = reinterpret_cast<void*>(intptr_t(Row + 1));
+    };
+    h.Grid->OnGetValue = [&](TObject*, int32_t, int32_t, void* Item, int32_t& V, bool& OK) {
+        V = rec(Item).Value;
+        OK = true;
+    };
+    h.Grid->OnSetValue = [&](TObject*, int32_t, int32_t, void* Item, const int32_t& V, bool&) { rec(Item).Value = V; };
+    h.Grid->OnSort = [&](TObject*, TList* Data, int32_t&, bool& Done) {
+        Data->Sort([&](void* A, void* B) { return rec(A).Value - rec(B).Value; });
+        Done = true;
+    };
+    h.Grid->AutoSort = true;
+    h.Grid->ApplyOptions(h.Grid->Options() | igoTabs);
+    h.Start();
+    h.Type("25");
+    h.Key(Qt::Key_Tab);
+    EXPECT_EQ(h.Grid->Row(), 1) << "the edited item moved between 20 and 30, and the cursor with it";
+    EXPECT_EQ(h.Grid->QueryCurrentItem(), reinterpret_cast<void*>(intptr_t(1)));
+    EXPECT_EQ(h.Grid->GetCellText(0, 2), "30");
+}

@@ -11,6 +11,7 @@
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "workspace/dialogs/BlattVorschau.h"
+#include "workspace/dialogs/DlgFragen.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -26,13 +26,6 @@
 namespace {
 
 int32_t Zehntel(double mm) { return static_cast<int32_t>(std::nearbyint(mm * 10)); }
-
-TImgButton* Knopf(QWidget* Parent, const QString& Caption)
-{
-    auto* b = new TImgButton(Parent);
-    b->SetCaption(Caption);
-    return b;
-}
 
 } // namespace
 
@@ -143,8 +136,8 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     auto* versLayout = new QGridLayout(PnVersatz);
     FIVersRandL = MassInput(PnVersatz, 0, 200, bmVRandL);
     FIVersRandO = MassInput(PnVersatz, 0, 200, bmVRandO);
-    BtnHorzMittig = Knopf(PnVersatz, QStringLiteral("mittig"));
-    BtnVertMittig = Knopf(PnVersatz, QStringLiteral("mittig"));
+    BtnHorzMittig = DlgKnopf(PnVersatz, QStringLiteral("mittig"));
+    BtnVertMittig = DlgKnopf(PnVersatz, QStringLiteral("mittig"));
     versLayout->addWidget(new QLabel(QStringLiteral("Abstand vom linken Blattrand:"), PnVersatz), 0, 0);
     versLayout->addWidget(FIVersRandL, 0, 1);
     versLayout->addWidget(BtnHorzMittig, 0, 2);
@@ -161,7 +154,7 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     auto* ordner = new QWidget(NBSpezial);
     auto* ordnerLayout = new QGridLayout(ordner);
     FIGriffLoch = MassInput(ordner, 0, 297, bmLochL);
-    BtnLochMittig = Knopf(ordner, QStringLiteral("Griffloch vertikal zentrieren"));
+    BtnLochMittig = DlgKnopf(ordner, QStringLiteral("Griffloch vertikal zentrieren"));
     ordnerLayout->addWidget(new QLabel(QStringLiteral("Lages des Griffloches (vom unteren Rand):"), ordner), 0, 0);
     ordnerLayout->addWidget(FIGriffLoch, 0, 1);
     ordnerLayout->addWidget(BtnLochMittig, 1, 0, 1, 2);
@@ -200,7 +193,7 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
         ++z2;
     }
     links->addWidget(GBEtikett2, zeile++, 0, 1, 3);
-    BtnAutoGroesse = Knopf(this, QStringLiteral("Etiketten-Größe automatisch ermitteln"));
+    BtnAutoGroesse = DlgKnopf(this, QStringLiteral("Etiketten-Größe automatisch ermitteln"));
     links->addWidget(BtnAutoGroesse, zeile++, 0, 1, 3);
 
     auto* rechts = new QVBoxLayout;
@@ -211,14 +204,14 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     rechts->addWidget(Preview, 1);
     auto* knoepfe = new QHBoxLayout;
     rechts->addLayout(knoepfe);
-    BtnTestdruck = Knopf(this, QStringLiteral("&Testdruck"));
+    BtnTestdruck = DlgKnopf(this, QStringLiteral("&Testdruck"));
     BtnTestdruck->setToolTip(QStringLiteral("Gibt ein Testseite auf den gewählten Drucker aus."));
-    BtnUebernehmen = Knopf(this, QStringLiteral("&Übernehmen"));
+    BtnUebernehmen = DlgKnopf(this, QStringLiteral("&Übernehmen"));
     BtnUebernehmen->SetDefault(true);
-    BtnVerwerfen = Knopf(this, QStringLiteral("&Verwerfen"));
+    BtnVerwerfen = DlgKnopf(this, QStringLiteral("&Verwerfen"));
     BtnVerwerfen->SetCancel(true);
     BtnVerwerfen->SetModalResult(mrCancel);
-    BtnHilfe = Knopf(this, QStringLiteral("&Hilfe"));
+    BtnHilfe = DlgKnopf(this, QStringLiteral("&Hilfe"));
     for (TImgButton* b : {BtnTestdruck, BtnUebernehmen, BtnVerwerfen, BtnHilfe})
         knoepfe->addWidget(b);
 
@@ -569,16 +562,11 @@ void TDlgEtikettenLayout::BtnTestdruckClick()
 
 int32_t TDlgEtikettenLayout::FrageDoppelt(QWidget* Parent)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Doppeltes Etiketten-Blatt!"),
-                    QStringLiteral("Es gibt bereits ein Etikettenblatt-Layout mit identischen Angaben!\n\n"
-                                   "Sie müssen Angaben ändern oder die Änderungen verwerfen. "),
-                    QMessageBox::NoButton, Parent);
-    QPushButton* aendern = box.addButton(QStringLiteral("Ändern"), QMessageBox::RejectRole);
-    QPushButton* verwerfen = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* anderes = box.addButton(QStringLiteral("Anderes Blatt verwenden"), QMessageBox::AcceptRole);
-    box.setDefaultButton(aendern);
-    box.exec();
-    return box.clickedButton() == anderes ? 2 : box.clickedButton() == verwerfen ? 1 : 0;
+    return FrageKnopf(
+        Parent, QStringLiteral("Doppeltes Etiketten-Blatt!"),
+        QStringLiteral("Es gibt bereits ein Etikettenblatt-Layout mit identischen Angaben!\n\n"
+                       "Sie müssen Angaben ändern oder die Änderungen verwerfen. "),
+        {QStringLiteral("Ändern"), QStringLiteral("Verwerfen"), QStringLiteral("Anderes Blatt verwenden")}, 0);
 }
 
 void TDlgEtikettenLayout::BtnUebernehmenClick()

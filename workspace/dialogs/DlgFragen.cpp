@@ -1,6 +1,9 @@
 #include "workspace/dialogs/DlgFragen.h"
 
+#include "platform/vcl/VclTypes.h"
 #include "ui/controls/buttons/ImageButtons.h"
+
+#include <QBoxLayout>
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -45,4 +48,17 @@ TImgButton* DlgKnopf(QWidget* Parent, const QString& Caption)
     auto* b = new TImgButton(Parent);
     b->SetCaption(Caption);
     return b;
+}
+
+TDlgKnoepfe DlgSchlussKnoepfe(QWidget* Parent, QBoxLayout* Zeile, int32_t UebernehmenResult)
+{
+    TDlgKnoepfe k{DlgKnopf(Parent, QStringLiteral("&Übernehmen")), DlgKnopf(Parent, QStringLiteral("&Verwerfen")),
+                  DlgKnopf(Parent, QStringLiteral("&Hilfe"))};
+    k.Uebernehmen->SetDefault(true);
+    k.Uebernehmen->SetModalResult(UebernehmenResult);
+    k.Verwerfen->SetCancel(true);
+    k.Verwerfen->SetModalResult(mrNo);
+    for (TImgButton* b : {k.Uebernehmen, k.Verwerfen, k.Hilfe})
+        Zeile->addWidget(b);
+    return k;
 }

@@ -5,11 +5,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
+class QBoxLayout;
 class QWidget;
 class TImgButton;
 
 // A push button of the dialogs with its caption.
 TImgButton* DlgKnopf(QWidget* Parent, const QString& Caption);
+// The closing buttons of the document dialogs: "&Übernehmen" (default; closes with UebernehmenResult
+// unless 0), "&Verwerfen" (cancel; closes with mrNo) and "&Hilfe"; laid out in a row of Parent's.
+struct TDlgKnoepfe {
+    TImgButton* Uebernehmen;
+    TImgButton* Verwerfen;
+    TImgButton* Hilfe;
+};
+TDlgKnoepfe DlgSchlussKnoepfe(QWidget* Parent, QBoxLayout* Zeile, int32_t UebernehmenResult);
 
 // Shows Text under Title with one button per caption and returns the index of the button clicked;
 // Standard is the default button and what closing the window answers.

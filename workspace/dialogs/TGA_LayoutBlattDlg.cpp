@@ -315,14 +315,10 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
 
     auto* knoepfe = new QHBoxLayout;
     haupt->addLayout(knoepfe);
-    BtnUebernehmen = DlgKnopf(this, QStringLiteral("&Übernehmen"));
-    BtnUebernehmen->SetDefault(true);
-    BtnVerwerfen = DlgKnopf(this, QStringLiteral("&Verwerfen"));
-    BtnVerwerfen->SetCancel(true);
-    BtnVerwerfen->SetModalResult(mrNo);
-    BtnHilfe = DlgKnopf(this, QStringLiteral("&Hilfe"));
-    for (TImgButton* b : {BtnUebernehmen, BtnVerwerfen, BtnHilfe})
-        knoepfe->addWidget(b);
+    const TDlgKnoepfe k = DlgSchlussKnoepfe(this, knoepfe, 0);
+    BtnUebernehmen = k.Uebernehmen;
+    BtnVerwerfen = k.Verwerfen;
+    BtnHilfe = k.Hilfe;
 
     LBFavoriten->OnClick = [this](TObject*) { LBFavoritenClick(); };
     LBFavoriten->OnDblClick = [this](TObject*) {
@@ -579,9 +575,9 @@ void TDlgLayoutBlatt::BtnNeuesLayoutClick()
     std::unique_ptr<TEtikettenBlatt> blatt;
     if (FEtiBlatt &&
         FrageKnopf(this, QStringLiteral("Neues Layout ..."),
-                      QStringLiteral("Sollen die Angaben des im Moment angezeigten Etikettenblatt als \n"
-                                     "Vorgabewerte für das neue Etiketten-Layout verwendet werden?"),
-                      {QStringLiteral("Ja"), QStringLiteral("Nein")}, 0) == 0) {
+                   QStringLiteral("Sollen die Angaben des im Moment angezeigten Etikettenblatt als \n"
+                                  "Vorgabewerte für das neue Etiketten-Layout verwendet werden?"),
+                   {QStringLiteral("Ja"), QStringLiteral("Nein")}, 0) == 0) {
         blatt = std::make_unique<TEtikettenBlatt>(FEtiBlatt, false);
     } else {
         blatt = std::make_unique<TEtikettenBlatt>();
@@ -681,8 +677,8 @@ bool TDlgLayoutBlatt::CheckZaehler()
                     .arg(start)
                     .arg(schritt)
                     .arg(ende);
-            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")},
-                              1) != 0) {
+            if (FrageKnopf(this, QStringLiteral("Warnung!"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")}, 1) !=
+                0) {
                 PCSeiten->setCurrentWidget(z.Seite);
                 z.Ende->SetFocus();
                 return false;
@@ -715,7 +711,7 @@ void TDlgLayoutBlatt::FavoritFrage()
                                             "Geben Sie bitte einen anderen Namen an.")
                                  .arg(name);
         if (FrageKnopf(this, QStringLiteral("Zu Favoriten hinzufügen ..."), text,
-                          {QStringLiteral("OK"), QStringLiteral("Abbrechen")}, 0) != 0)
+                       {QStringLiteral("OK"), QStringLiteral("Abbrechen")}, 0) != 0)
             return;
     }
 }

@@ -707,13 +707,59 @@ void TDlgLayoutBlatt::FavoritFrage()
             pool->AddBlatt(new TFavoritenBlatt(pool, name, FEtiBlatt));
             return;
         }
-        const QString text = QStringLiteral("Ein Etiketten-Favorit mit dem Namen\n\"%1\"\ngibt es bereits!\n\n"
-                                            "Geben Sie bitte einen anderen Namen an.")
-                                 .arg(name);
-        if (FrageKnopf(this, QStringLiteral("Zu Favoriten hinzufügen ..."), text,
-                       {QStringLiteral("OK"), QStringLiteral("Abbrechen")}, 0) != 0)
+        if (!NochmalFragen(name))
             return;
     }
+}
+
+bool TDlgLayoutBlatt::NochmalFragen(const QString& Name)
+{
+    const QString text = QStringLiteral("Ein Etiketten-Favorit mit dem Namen\n\"%1\"\ngibt es bereits!\n\n"
+                                        "Geben Sie bitte einen anderen Namen an.")
+                             .arg(Name);
+    return FrageKnopf(this, QStringLiteral("Zu Favoriten hinzufügen ..."), text,
+                      {QStringLiteral("OK"), QStringLiteral("Abbrechen")}, 0) == 0;
+}
+
+void TDlgLayoutBlatt::MIUmbenennenClick()
+{
+    TFavoritenPool* pool = FavoritenPool();
+    if (!pool || !FFavorit)
+        return;
+    QString name = FFavorit->Name();
+    for (;;) {
+        if (!FrageName(this, QStringLiteral("Favorit umbenennen:"),
+                       QStringLiteral("Namen des Favoriten-Etiketts ändern:"), name))
+            return;
+        name = name.trimmed();
+        if (name == FFavorit->Name())
+            return;
+        TFavoritenBlatt* vorhanden = pool->FindName(name);
+        if (!vorhanden || vorhanden == FFavorit) {
+            FFavorit->SetName(name);
+            FillFavoriten();
+            LBFavoriten->SelectByData(reinterpret_cast<intptr_t>(FFavorit));
+            return;
+        }
+        if (!NochmalFragen(name))
+            return;
+    }
+}
+
+void TDlgLayoutBlatt::MIEntfernenClick()
+{
+    TFavoritenPool* pool = FavoritenPool();
+    if (!pool || !FFavorit)
+        return;
+    const QString text = QStringLiteral("Soll das Favoriten-Etikett \"%1\"\n"
+                                        "wirklich aus der Liste der Favoriten entfernt werden`?")
+                             .arg(FFavorit->Name());
+    if (FrageKnopf(this, QStringLiteral("Favorit entfernen?"), text, {QStringLiteral("Ja"), QStringLiteral("Nein")},
+                   1) != 0)
+        return;
+    pool->DelBlatt(FFavorit);
+    FFavorit = nullptr;
+    FillFavoriten();
 }
 
 bool TDlgLayoutBlatt::Uebernehmen(bool& AnderesBlatt)

@@ -53,6 +53,11 @@ public:
     void BtnNeuesLayoutClick();
     void BtnLayoutAendernClick();
     void LBFavoritenClick();
+    // The favourites' pop-up commands "Namen ändern ..." and "Aus Favoriten entfernen" (enabled with
+    // a favourite only); the shown sheet stays.
+    bool FavoritenBefehle() const { return FFavorit != nullptr; }
+    void MIUmbenennenClick();
+    void MIEntfernenClick();
     // The other dialogs the choices open; tests and the application may set them.
     std::function<int32_t(TEtikettenBlatt*& Blatt)> Assistent;
     std::function<bool(TEtikettenBlatt* Blatt, bool Neu, TEtikettenBlatt*& AnderesBlatt)> LayoutDialog;
@@ -109,6 +114,8 @@ private:
     bool CheckEtikett2();
     bool CheckZaehler();
     void FavoritFrage();
+    // The message on a taken favourite name; true when the user will give another.
+    bool NochmalFragen(const QString& Name);
     void ApplyTo(TTGALayout* Layout);
 
     TEtikettenBlatt* FEtiBlatt = nullptr;

@@ -4,6 +4,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
+#include "document/sheets/EtikettenPool.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -153,6 +154,40 @@ TEST_F(LayoutBlattDlgTest, ATakenFavouriteNameCancelledStillAppliesTheLayout)
     // The sheet was a favourite already: it moves to the top, no question is asked.
     EXPECT_EQ(FavoritenPool()->Count(), 1);
     EXPECT_EQ(FavoritenPool()->GetBlatt(0)->Name(), "Büro");
+}
+
+TEST_F(LayoutBlattDlgTest, FavouritesAreRenamedAndRemovedFromTheList)
+{
+    auto* zweites = new TEtikettenBlatt();
+    zweites->Etikett1()->SetSpalten(4);
+    EtikettenPool()->AddEtikett(zweites, false);
+    FavoritenPool()->AddBlatt(new TFavoritenBlatt(FavoritenPool(), "Lager", zweites));
+    FavoritenPool()->AddBlatt(new TFavoritenBlatt(FavoritenPool(), "Büro", blatt));
+    Oeffnen(false);
+    ASSERT_NE(dlg.Favorit(), nullptr);
+    EXPECT_EQ(dlg.Favorit()->Name(), "Büro");
+    EXPECT_TRUE(dlg.FavoritenBefehle());
+
+    QString gesehen;
+    NameEingeben("lager", [&gesehen] { AntworteMit("Abbrechen", &gesehen); });
+    dlg.MIUmbenennenClick();
+    EXPECT_TRUE(gesehen.contains("\"lager\""));
+    EXPECT_EQ(dlg.Favorit()->Name(), "Büro");
+    NameEingeben("  Versand ");
+    dlg.MIUmbenennenClick();
+    EXPECT_EQ(dlg.Favorit()->Name(), "Versand");
+    EXPECT_NE(FavoritenPool()->FindName("versand"), nullptr);
+
+    AntworteMit("Nein");
+    dlg.MIEntfernenClick();
+    EXPECT_EQ(FavoritenPool()->Count(), 2);
+    AntworteMit("Ja", &gesehen);
+    dlg.MIEntfernenClick();
+    EXPECT_TRUE(gesehen.startsWith("Soll das Favoriten-Etikett \"Versand\""));
+    EXPECT_EQ(FavoritenPool()->Count(), 1);
+    EXPECT_EQ(dlg.LBFavoriten->Count(), 1);
+    EXPECT_EQ(dlg.EtiBlatt(), blatt);
+    EXPECT_FALSE(dlg.FavoritenBefehle());
 }
 
 // "Layout ändern" edits a copy; the pool sheet takes the values at its sorted place and is found.

@@ -6,6 +6,7 @@
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
+#include "platform/rtl/Exceptions.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/undo/UndoFeld.h"
 

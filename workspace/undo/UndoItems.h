@@ -72,7 +72,8 @@ protected:
 
 class TUndoField : public TUndoItem {
 public:
-    // Takes ownership of the clone; layer ID and paint position come from the clone's layer.
+    // Takes ownership of the clone; layer ID and paint position come from the clone's layer. Raises
+    // when there is no clone (a field kind that cannot be cloned).
     TUndoField(TUndoAction Aktion, const QString& Text, TFeldBasis* Feld);
     ~TUndoField() override;
 

@@ -1,6 +1,7 @@
 #include "workspace/layoutwindow/LayoutWindow.h"
 
 #include "platform/rtl/Math.h"
+#include "ui/controls/ControlPaint.h"
 #include "platform/vcl/Colors.h"
 
 #include <QFontMetrics>
@@ -9,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor QtColor(TColor Color)
-{
-    const TColor c = ColorToRGB(Color);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 int32_t RulerSize(int32_t Value) { return std::clamp(Value, 12, 64); }
 
@@ -490,7 +485,7 @@ void TLayoutWindow::DrawHorzRuler(QPainter& Canvas, bool Erase)
     Canvas.save();
     Canvas.setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
     if (Erase)
-        Canvas.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtColor(FColor));
+        Canvas.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QColorOf(FColor));
     const int32_t y0 = FClientRect.Top - FBevelWidth - 2;
     Canvas.setPen(QPen(Qt::black, 1));
     const TRulerSteps st = HorzRulerSteps();
@@ -527,7 +522,7 @@ void TLayoutWindow::DrawVertRuler(QPainter& Canvas, bool Erase)
     Canvas.save();
     Canvas.setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
     if (Erase)
-        Canvas.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtColor(FColor));
+        Canvas.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QColorOf(FColor));
     const int32_t x0 = FClientRect.Left - FBevelWidth - 2;
     Canvas.setPen(QPen(Qt::black, 1));
     const TRulerSteps st = VertRulerSteps();
@@ -554,7 +549,7 @@ void TLayoutWindow::paintEvent(QPaintEvent*)
 {
     UpdateScrollBars();
     QPainter canvas(this);
-    canvas.fillRect(rect(), QtColor(FColor));
+    canvas.fillRect(rect(), QColorOf(FColor));
     const auto bevel = [&](const QRect& r, TPanelBevel kind) {
         if (kind == bvNone || kind == bvSpace)
             return;

@@ -4,6 +4,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
+#include "ui/controls/ControlPaint.h"
 #include "platform/vcl/Colors.h"
 
 #include <QDragEnterEvent>
@@ -15,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor QtColor(TColor Color)
-{
-    const TColor c = ColorToRGB(Color);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 int32_t RoundInt(double V) { return static_cast<int32_t>(Round(V)); }
 
@@ -360,7 +355,7 @@ void TPreview::PaintBitmap()
     });
     QPainter p(&FBitmap);
     const int32_t w = width(), h = height();
-    const QColor back = QtColor(FColor);
+    const QColor back = QColorOf(FColor);
     const TRect& pr = FPrintRect;
     const TRect& sr = FSheetRect;
     if (FShowPrintRect) {
@@ -378,7 +373,7 @@ void TPreview::PaintBitmap()
     }
     if (!FTransparent) {
         const TRect& r = FShowPrintRect ? pr : sr;
-        p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtColor(FSheetColor));
+        p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QColorOf(FSheetColor));
     }
     if (OnPaint) {
         p.save();

@@ -107,7 +107,7 @@ std::unique_ptr<TGPBitmap> TPainter::NewSheetBitmap() const
 
 void TPainter::Paint(bool MouseDown)
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Pending events are not processed here: a paint must not start another paint.
     if (WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren)
         PaintTextEdit(MouseDown);
     else if (FMoving)

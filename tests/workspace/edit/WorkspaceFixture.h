@@ -95,6 +95,7 @@ struct WorkspaceFixture : ::testing::Test {
             undo.push_back({s, t, ids});
         };
         LayoutModified = false;
+        MoveSizeStep = 10;
     }
     void TearDown() override
     {

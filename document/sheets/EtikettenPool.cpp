@@ -233,6 +233,17 @@ void TEtikettenPool::AddEtikett(TEtikettenBlatt* Etikett, bool Standard)
     Save(Standard);
 }
 
+void TEtikettenPool::UpdateEtikett(TEtikettenBlatt* Etikett, const TEtikettenBlatt* Werte)
+{
+    // Out before the values change: the sorted lookup finds it only at its old place.
+    const int32_t index = FBlaetter->IndexOf(Etikett);
+    if (index >= 0)
+        FBlaetter->Remove(index);
+    Etikett->Assign(Werte);
+    FBlaetter->Add(Etikett);
+    Save(Etikett->StdEtikett());
+}
+
 // ---------------------------------------------------------------- favourites
 
 TFavoritenBlatt::TFavoritenBlatt(TFavoritenPool* Owner, const QString& Name, TEtikettenBlatt* Blatt)

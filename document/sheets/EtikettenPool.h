@@ -63,6 +63,9 @@ public:
     // The pool takes Etikett (sorted insert) and saves the file of its kind. Callers ask FindBlatt
     // first: an equal sheet is not looked for.
     void AddEtikett(TEtikettenBlatt* Etikett, bool Standard);
+    // Gives a pool sheet the values of Werte (its standard flag stays) and moves it to its place in
+    // the sorted pool, so that lookups keep finding every sheet; saves the file of its kind.
+    void UpdateEtikett(TEtikettenBlatt* Etikett, const TEtikettenBlatt* Werte);
     // The pool's sheet equal to Blatt, or null.
     TEtikettenBlatt* FindBlatt(const TEtikettenBlatt* Blatt) const;
     QString LastError() const { return FLastError; }

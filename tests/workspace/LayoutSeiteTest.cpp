@@ -1,6 +1,7 @@
 #include "document/layout/LayoutSeite.h"
 
 #include "../common/StreamBytes.h"
+#include "TestSeitenLayout.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
@@ -10,29 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A layout whose pages are real label pages, each with one label region.
-class TSeitenLayout : public TLayoutBasis {
-public:
-    explicit TSeitenLayout(int32_t Seiten)
-    {
-        SetDefault();
-        TLayoutBlatt* blatt = AddBlattArt(0);
-        for (int32_t i = 0; i < Seiten; ++i) {
-            auto* seite = new TLayoutSeite(nullptr, this, blatt, i, QStringLiteral("Etikett %1").arg(i + 1));
-            blatt->AddSeite(seite);
-            seite->SetDefaultValues();
-            auto* bereich = new TLayoutBereich(0, seite, 0, QString(), QStringLiteral("Etikett"));
-            bereich->ChangeSize(1000, 500);
-            seite->AddBereich(bereich);
-        }
-        SetDocumentLayout(this);
-    }
-    ~TSeitenLayout() override { SetDocumentLayout(nullptr); }
-    TLayoutBasis* Clone() const override { return nullptr; }
-    TLayoutBereich* GetBereichAlt(int32_t Nr) const override { return GetBereich(0, Nr - 1, 0); }
-    TLayoutSeite* Seite(int32_t I) const { return static_cast<TLayoutSeite*>(GetSeite(I)); }
-};
 
 struct LayoutSeiteTest : ::testing::Test {
     TFelder felder{nullptr};

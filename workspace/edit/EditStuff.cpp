@@ -13,6 +13,7 @@
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
+#include "workspace/undo/UndoRedoStuff.h"
 
 #include <algorithm>
 
@@ -24,8 +25,17 @@ TEditHelperHooks EditHelperHooks;
 
 void AddUndo(TUndoSchritt Schritt, const QString& Text, const std::vector<TFeldBasis*>& Felder)
 {
-    if (EditUndoHook)
+    if (EditUndoHook) {
         EditUndoHook(Schritt, Text, Felder);
+        return;
+    }
+    if (!GlobalUndoRedo)
+        return;
+    switch (Schritt) {
+    case usNeu: GlobalUndoRedo->AddUndoNew(Text, Felder, true); break;
+    case usGeaendert: GlobalUndoRedo->AddUndoChanged(Text, Felder, true); break;
+    case usGeloescht: GlobalUndoRedo->AddUndoDeleted(Text, Felder, true); break;
+    }
 }
 
 TFelder* EditFelder() { return GlobalFelderHook ? GlobalFelderHook() : nullptr; }
@@ -429,3 +439,49 @@ void TEditHelper::ClipboardCopy(uint16_t Format)
 }
 
 void TEditHelper::AddUndoPaste() { AddUndo(usNeu, QStringLiteral("aus Zwischenablage einfügen"), FSelBuffer); }
+
+// ---------------------------------------------------------------- undo and redo of several fields
+
+template <class F>
+void TEditHelper::UndoRedoStep(F&& Step, bool SetAkt)
+{
+    ClearSelBuffer();
+    if (!GlobalUndoRedo)
+        return;
+    Step(FSelBuffer);
+    if (SetAkt)
+        AktFeld = GetAktFeld();
+}
+
+void TEditHelper::UndoGroupNew()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->UndoGroupNew(b); }, false);
+}
+void TEditHelper::UndoGroupChanged()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->UndoGroupChanged(b); }, true);
+}
+void TEditHelper::UndoGroupDeleted()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->UndoGroupDeleted(b); }, true);
+}
+void TEditHelper::UndoFldGroupGrouped()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->GetUndoFldGroupGrouped(b); }, false);
+}
+void TEditHelper::RedoGroupNew()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->RedoGroupNew(b); }, true);
+}
+void TEditHelper::RedoGroupChanged()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->RedoGroupChanged(b); }, true);
+}
+void TEditHelper::RedoGroupDeleted()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->RedoGroupDeleted(b); }, false);
+}
+void TEditHelper::RedoFldGroupRemoved()
+{
+    UndoRedoStep([](TSelBuffer& b) { GlobalUndoRedo->GetRedoFldGroupRemoved(b); }, false);
+}

@@ -29,7 +29,7 @@ extern bool PosUndoRecorded;
 extern bool SizeUndoRecorded;
 
 // How a step is recorded with the undo manager: fields that are new, about to change, or about to
-// be deleted. The undo manager sets the hook where it starts; without it nothing is recorded.
+// be deleted. Steps go to GlobalUndoRedo; a hook set here takes them instead (tests).
 enum TUndoSchritt : uint8_t { usNeu, usGeaendert, usGeloescht };
 using TEditUndoHook = std::function<void(TUndoSchritt Schritt, const QString& Text, const std::vector<TFeldBasis*>&)>;
 extern TEditUndoHook EditUndoHook;
@@ -92,6 +92,16 @@ public:
     void ClipboardCopy(uint16_t Format);
     void AddUndoPaste();
 
+    // ---- undo and redo of steps on several fields (the restored fields become the selection)
+    void UndoGroupNew();
+    void UndoGroupChanged();
+    void UndoGroupDeleted();
+    void UndoFldGroupGrouped();
+    void RedoGroupNew();
+    void RedoGroupChanged();
+    void RedoGroupDeleted();
+    void RedoFldGroupRemoved();
+
     // ---- positioning (EditStuffPos.cpp)
     void GruppeHLeft();
     void GruppeHCenter();
@@ -136,6 +146,10 @@ protected:
     std::unique_ptr<TTimer> FTimer;
 
 private:
+    // Clears the selection, lets the manager restore into it, and optionally makes its first field
+    // the current one.
+    template <class F>
+    void UndoRedoStep(F&& Step, bool SetAkt);
     void DropOtherPageSelection(const TFeldBasis* Feld);
     void CloneOneField(TFeldBasis* Feld, int32_t Kopien, float FeldAbstand, bool Horizontal, int32_t& Kopiert,
                        bool& Result, std::vector<TFeldBasis*>& Kopien2);

@@ -146,3 +146,29 @@ TEST_F(LayoutMouse, KeyboardStepsMakeOneUndoStepPerRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutMouse, UndoOfADragOfThreeFieldsRestoresAllThree)
+{
+    EditUndoHook = nullptr;
+    CreateGlobalUndoRedo();
+    const auto free = qScopeGuard([] { FreeGlobalUndoRedo(); });
+    std::vector<int32_t> ids;
+    for (float x : {0.0f, 200.0f, 400.0f}) {
+        TFeldBasis* f = Flaeche(x, 0);
+        helper->AddSelBuffer(f, ids.empty());
+        ids.push_back(f->ID());
+    }
+    Drag(250, 50, 250, 250, Qt::NoModifier, 8);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "Gruppe verschoben");
+    helper->UndoGroupChanged();
+    for (int32_t id : ids) {
+        ASSERT_NE(felder.Find(id), nullptr);
+        EXPECT_FLOAT_EQ(felder.Find(id)->PosY(), 0);
+    }
+    EXPECT_EQ(helper->SelCount(), 3);
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
+#include "workspace/undo/UndoRedoStuff.h"
 
 #include <QApplication>
 #include <QMouseEvent>

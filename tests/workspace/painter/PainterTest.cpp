@@ -138,3 +138,23 @@ TEST_F(SheetView, RecordsPastTheEndShowNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Painter, OnlyAMouseDragShowsTheMovingStatusAndOnlyOnce)
+{
+    TFeldBasis* a = Flaeche(200, 100);
+    helper->AddSelBuffer(a, true);
+    StatusText.clear();
+    painter->StartMoving(false);
+    EXPECT_TRUE(StatusText.isEmpty());
+    painter->EndMoving();
+    painter->StartMoving(true);
+    EXPECT_TRUE(StatusText.startsWith("~Ein~ Objekt mit der Maus verschieben.")) << StatusText.toStdString();
+    StatusText.clear();
+    painter->StartMoving(true);
+    EXPECT_TRUE(StatusText.isEmpty());
+    painter->EndMoving();
+}
+
+} // namespace

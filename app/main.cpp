@@ -1,6 +1,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/table/TGA_FeldTabelle.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "workspace/Hilfslinien.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
+    RegisterFeldTabelle();
     RegisterSeitenHilfen();
     QMainWindow window;
     // Program name with its grave accent, then the version text.

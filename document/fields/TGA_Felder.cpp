@@ -133,14 +133,16 @@ bool TTGAFelder::ClipboardPaste(TLayoutBereich* Bereich)
         TFeldBasis* feld = eintrag.release();
         // A pasted field is a new field: the list gives it its ID.
         feld->SetID(0);
-        feld->PutBereich(Bereich);
+        // Pasted onto the whole sheet, a field keeps the region its record names.
+        if (Bereich)
+            feld->PutBereich(Bereich);
         // A group names its members by ID only: it takes copies of those members that this
         // document holds, never the originals, and never fields that merely share an ID.
         if (auto* gruppe = dynamic_cast<TFeldGruppe*>(feld))
             for (int32_t id : gruppe->TakeFelderIDs())
                 if (const TFeldBasis* original = Find(id))
                     if (TFeldBasis* kopie = CopyFeld(original, 0, 0)) {
-                        kopie->PutBereich(Bereich);
+                        kopie->PutBereich(feld->Bereich());
                         kopie->SetGruppe(gruppe);
                         Add(kopie);
                         gruppe->AddFeld(kopie);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/settings/Basics.h"
+#include "foundation/styles/StyleTypes.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
@@ -14,9 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TFeldSchatten;
 class TGPBitmap;
+class TGPRegion;
+class QPainter;
+class QTransform;
 class TLayer;
 class TLayoutBasisSeite;
 class TLayoutBereich;
@@ -68,7 +73,33 @@ enum TSnapVPos : uint8_t { svpTop, svpCenter, svpBottom };
 enum TSizeType { stLeft = 0x1, stTop = 0x2, stRight = 0x4, stBottom = 0x8 };
 Q_DECLARE_FLAGS(TSizeTypeSet, TSizeType)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSizeTypeSet)
-enum TMarkPos : uint8_t { mpNone, mpTLeft, mpTop, mpTRight, mpLeft, mpRight, mpBLeft, mpBottom, mpBRight };
+// Clockwise from the top-left corner.
+enum TMarkPos : uint8_t {
+    mpNone,
+    mpTopLeft,
+    mpTopMiddle,
+    mpTopRight,
+    mpMiddleRight,
+    mpBottomRight,
+    mpBottomMiddle,
+    mpBottomLeft,
+    mpMiddleLeft
+};
+// The point of a field's rotated bounds that touches a guide line.
+enum TTouchPos : uint8_t {
+    tpNone,
+    tpTopLeft,
+    tpTopCenter,
+    tpTopRight,
+    tpMiddleLeft,
+    tpMiddleCenter,
+    tpMiddleRight,
+    tpBottomLeft,
+    tpBottomCenter,
+    tpBottomRight
+};
+THitArea MarkHitArea(TMarkPos Pos);
+TMarkPos HitAreaMark(THitArea Area);
 
 // Corners of the rotated rectangle: top-left, top-right, bottom-right, bottom-left.
 using TRotRect = std::array<TPoint, 4>;
@@ -253,6 +284,38 @@ public:
     // The status-bar text of a selected field; "~" switches bold type.
     virtual QString StatusText() const;
 
+    // ---- marks and interactive editing (FeldMarks.cpp)
+    // Sets the mark rectangles for a pixel canvas whose mapping from page units is Mapping, and draws
+    // the marks there (so they keep their size in screen pixels). Drehen: a region shown mirrored is
+    // mirrored here as well.
+    void PaintMarks(QPainter& Canvas, const QTransform& Mapping, bool Drehen);
+    // Asks the field's preview to show the marks anew.
+    void PaintMarks(bool Drehen);
+    TMarkPos OverMarkPos() const { return FOverMarkPos; }
+    // Highlights the mark of a hit area of a rotated field.
+    void MouseOverHitArea(THitArea HitArea);
+    THitArea HitArea(int32_t X, int32_t Y) const;
+    bool IsHit(const TPoint& HitPos) const;
+    bool IsHit(float X, float Y) const;
+    bool IsHit(float X, float Y, const TLayoutBereich* AktBereich) const;
+    bool IsHit(float X, float Y, const TLayoutBereich* AktBereich1, const TLayoutBereich* AktBereich2) const;
+    bool IsInRect(const TGPRectF& SelRect) const;
+    // The field's outline in the preview's focus outline, only while it or its group is selected.
+    virtual void DrawFocusRect(bool Scaling);
+    virtual void DrawMovingRect();
+    void DrawRotFocusRect();
+    virtual void CreateMoveBitmap(TMyGraphics* Graphics, bool LineMoving);
+    virtual void PaintMoveBitmap(TMyGraphics* Graphics, int32_t Zoom);
+    bool HasMoveBitmap() const { return FMoveBitmap != nullptr; }
+    virtual void GetAlignLines(float AktLeft, float AktTop, float AktRight, float AktBottom, float& LeftS, float& LeftE,
+                               float& TopS, float& TopE, float& RightS, float& RightE, float& BottomS,
+                               float& BottomE) const;
+    TTouchPos LineIsTouched(const TGPRegion* LineRgn, TLineType LineType) const;
+    TTouchPos SnapPos() const;
+    void Select(bool Only);
+    void Deselect();
+    void Invalidate();
+
     // ---- virtual operations
     virtual void CreateShowBitmap(TMyGraphics* Graphics) { CreateBitmap(Graphics); }
     virtual float CalcAlignBottom() const;
@@ -290,6 +353,9 @@ public:
     virtual void BeforeDelete() {}
     virtual bool CanEditTextPath() const { return false; }
     virtual bool CanEditTextRect() const { return false; }
+    // The text path or text rectangle being edited, drawn over the faded workspace (text fields).
+    virtual void DrawEditTextPath(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}
+    virtual void DrawEditTextRect(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}
     virtual void ChangeWinRect(float NewX, float NewY, float NewW, float NewH);
     virtual void CopyValues(const TFeldBasis* Source);
     virtual void FreeMoveBitmap();
@@ -412,6 +478,7 @@ private:
 
     bool FSelected = false;
     bool FShowRotMarks = false;
+    TMarkPos FOverMarkPos = mpNone;
     bool FChanging = false;
     bool FSizeChanged = false;
     float FMovePosX = 0;
@@ -430,5 +497,12 @@ struct TFeldHooks {
     std::function<void(TFeldBasis*)> RemoveInspektorNode;
     // The name of a layer, for the status text.
     std::function<QString(TLayer*)> LayerName;
+    // The preview control's outlines in page units: a focus rectangle or polygon (drawing twice
+    // removes it), turned by 180° within RotRect when one is given.
+    std::function<void(TPreview*, const std::vector<TPoint>& Points, const TRect* RotRect)> DrawFocusPolygon;
+    // Repaints the preview (marks are drawn from state at every paint).
+    std::function<void(TPreview*)> InvalidatePreview;
+    // The overview node's selection (Select with Only) and image, and the layer's selection list.
+    std::function<void(TFeldBasis*, bool Selected, bool Only)> SelectNode;
 };
 extern TFeldHooks FeldHooks;

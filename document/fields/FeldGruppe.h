@@ -6,6 +6,7 @@
 #include "document/fields/FeldBasis.h"
 
 #include <variant>
+#include <utility>
 #include <vector>
 
 class TFeldGruppe : public TFeldBasis {
@@ -25,6 +26,8 @@ public:
     const std::vector<TFeldBasis*>& Felder() const { return FFelder; }
     void AddFeld(TFeldBasis* Feld) { FFelder.push_back(Feld); }
     void ClearFelder() { FFelder.clear(); }
+    // The member IDs read from a stream and not yet resolved; the group forgets them.
+    std::vector<int32_t> TakeFelderIDs() { return std::exchange(FFelderIDs, {}); }
     // Puts the members onto the active layer at the group's place and returns the first one.
     TFeldBasis* MoveObjects();
 

@@ -438,3 +438,45 @@ void TLayer::FreeMoveBitmaps()
         for (TFeldBasis* feld : FFelder)
             feld->FreeMoveBitmap();
 }
+
+void TLayer::PaintMarks(QPainter& Canvas, const QTransform& Mapping, const TLayoutBereich* AktBereich,
+                        bool Drehen) const
+{
+    if (!FSichtbar || !AktBereich)
+        return;
+    for (TFeldBasis* feld : FFelder)
+        if (feld->Selected() && feld->Bereich() && feld->Bereich()->InBereich(AktBereich))
+            feld->PaintMarks(Canvas, Mapping, Drehen);
+}
+
+void TLayer::CreateMoveBitmaps(TMyGraphics* Graphics) const
+{
+    if (FSichtbar)
+        for (TFeldBasis* feld : FFelder)
+            feld->CreateMoveBitmap(Graphics, false);
+}
+
+void TLayer::PaintMoveBitmaps(TMyGraphics* Graphics, int32_t Zoom) const
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->PaintMoveBitmap(Graphics, Zoom);
+}
+
+void TLayer::PaintMoveBitmaps(TMyGraphics* Graphics, const TLayoutBereich* AktBereich, int32_t Zoom) const
+{
+    for (TFeldBasis* feld : FFelder)
+        if (ImBereich(feld, AktBereich))
+            feld->PaintMoveBitmap(Graphics, Zoom);
+}
+
+void TLayer::GetAlignLines(const TFeldBasis* AktFeld, float AktLeft, float AktTop, float AktRight, float AktBottom,
+                           float& LeftS, float& LeftE, float& TopS, float& TopE, float& RightS, float& RightE,
+                           float& BottomS, float& BottomE) const
+{
+    if (!FSichtbar)
+        return;
+    for (const TFeldBasis* feld : FFelder)
+        if (feld != AktFeld)
+            feld->GetAlignLines(AktLeft, AktTop, AktRight, AktBottom, LeftS, LeftE, TopS, TopE, RightS, RightE, BottomS,
+                                BottomE);
+}

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QPainter;
+class QTransform;
 class TFeldBasis;
 class TLayoutBereich;
 class TMyGraphics;
@@ -94,6 +96,14 @@ public:
     void PaintBackground(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TFeldBasis* AktFeld) const;
     void PaintForeground(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TFeldBasis* AktFeld) const;
     void FreeMoveBitmaps();
+    // The selection marks of the selected fields of AktBereich, on a pixel canvas mapped from page units.
+    void PaintMarks(QPainter& Canvas, const QTransform& Mapping, const TLayoutBereich* AktBereich, bool Drehen) const;
+    void CreateMoveBitmaps(TMyGraphics* Graphics) const;
+    void PaintMoveBitmaps(TMyGraphics* Graphics, int32_t Zoom) const;
+    void PaintMoveBitmaps(TMyGraphics* Graphics, const TLayoutBereich* AktBereich, int32_t Zoom) const;
+    void GetAlignLines(const TFeldBasis* AktFeld, float AktLeft, float AktTop, float AktRight, float AktBottom,
+                       float& LeftS, float& LeftE, float& TopS, float& TopE, float& RightS, float& RightE,
+                       float& BottomS, float& BottomE) const;
 
 private:
     bool Painted() const;

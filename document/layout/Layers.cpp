@@ -257,3 +257,12 @@ void TLayers::PaintForeground(TMyGraphics* Graphics, TLayoutBereich* Bereich, co
     for (int32_t i = index + 1; i < Count(); ++i)
         GetLayer(i)->Paint(Graphics);
 }
+
+void TLayers::GetAlignLines(const TFeldBasis* AktFeld, float AktLeft, float AktTop, float AktRight, float AktBottom,
+                            float& LeftS, float& LeftE, float& TopS, float& TopE, float& RightS, float& RightE,
+                            float& BottomS, float& BottomE) const
+{
+    for (const auto& layer : FLayers)
+        layer->GetAlignLines(AktFeld, AktLeft, AktTop, AktRight, AktBottom, LeftS, LeftE, TopS, TopE, RightS, RightE,
+                             BottomS, BottomE);
+}

@@ -70,6 +70,11 @@ public:
     virtual void PaintBackground(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TFeldBasis* AktFeld);
     virtual void PaintForeground(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TFeldBasis* AktFeld);
 
+    // Every visible layer narrows the alignment segments of AktFeld's edges.
+    void GetAlignLines(const TFeldBasis* AktFeld, float AktLeft, float AktTop, float AktRight, float AktBottom,
+                       float& LeftS, float& LeftE, float& TopS, float& TopE, float& RightS, float& RightE,
+                       float& BottomS, float& BottomE) const;
+
 private:
     void Move(TLayer* Layer, int32_t To);
 

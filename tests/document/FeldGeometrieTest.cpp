@@ -184,5 +184,5 @@ TEST_F(Geometrie, CachedRenderingIsCentredOnTheField)
     EXPECT_EQ(feld.ShowBitmap()->GetPixel(0, 0, corner), Ok);
     EXPECT_EQ(centre, 0xFFFF0000u);
     EXPECT_EQ(corner >> 24, 0u);
-    EXPECT_EQ(feld.Marks(mpTLeft).Left, -1);
+    EXPECT_EQ(feld.Marks(mpTopLeft).Left, -1);
 }

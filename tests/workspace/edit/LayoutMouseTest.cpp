@@ -1,0 +1,174 @@
+#include "WorkspaceFixture.h"
+
+#include <numbers>
+
+namespace {
+
+using LayoutMouse = WorkspaceFixture;
+
+// Mouse positions come in whole pixels: about 4 sheet units at this zoom.
+constexpr float Pixel = 4.5f;
+
+TEST_F(LayoutMouse, ClickSelectsAndEmptyClickClears)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    Send(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, 150, 150, Qt::NoButton);
+    EXPECT_EQ(AktFeld, a);
+    EXPECT_TRUE(a->Selected());
+    Send(QEvent::MouseButtonPress, 800, 400, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, 800, 400, Qt::NoButton);
+    EXPECT_EQ(helper->SelCount(), 0);
+}
+
+TEST_F(LayoutMouse, DragMovesTheSelectionOnlyBeyondTheThreshold)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    // 4 units are about one pixel at this zoom: no drag.
+    Drag(150, 150, 154, 150, Qt::NoModifier, 1);
+    EXPECT_FLOAT_EQ(a->PosX(), 100);
+    EXPECT_TRUE(undo.empty());
+    Drag(150, 150, 350, 250);
+    EXPECT_NEAR(a->PosX(), 300, Pixel);
+    EXPECT_NEAR(a->PosY(), 200, Pixel);
+    EXPECT_FALSE(painter->Moving());
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_EQ(undo[0].Text, "verschoben");
+}
+
+TEST_F(LayoutMouse, DraggingThreeFieldsIsOneUndoStep)
+{
+    TFeldBasis* a = Flaeche(0, 0);
+    TFeldBasis* b = Flaeche(200, 0);
+    TFeldBasis* c = Flaeche(400, 0);
+    helper->AddSelBuffer(a, true);
+    helper->AddSelBuffer(b, false);
+    helper->AddSelBuffer(c, false);
+    Drag(250, 50, 250, 250, Qt::NoModifier, 8);
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_EQ(undo[0].IDs.size(), 3u);
+    for (TFeldBasis* f : {a, b, c})
+        EXPECT_NEAR(f->PosY(), 200, Pixel);
+}
+
+TEST_F(LayoutMouse, CtrlKeepsTheMoveHorizontal)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    Drag(150, 150, 450, 190, Qt::ControlModifier);
+    EXPECT_NEAR(a->PosX(), 400, Pixel);
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+}
+
+TEST_F(LayoutMouse, DraggingAMarkSizesTheField)
+{
+    TFeldBasis* a = Flaeche(100, 100, 200, 100);
+    helper->AddSelBuffer(a, true);
+    Grab(); // marks are placed when painted
+    const TRect& m = a->Marks(mpBottomRight);
+    ASSERT_GT(m.Width(), 0);
+    const int32_t x = (m.Left + m.Right) / 2, y = (m.Top + m.Bottom) / 2;
+    Drag(x, y, x + 100, y + 50);
+    EXPECT_NEAR(a->Width(), 300, Pixel);
+    EXPECT_NEAR(a->Height(), 150, Pixel);
+    EXPECT_FLOAT_EQ(a->PosX(), 100);
+    EXPECT_FALSE(painter->Sizing());
+    EXPECT_EQ(undo.back().Text, "Größe verändert");
+}
+
+TEST_F(LayoutMouse, SecondClickShowsRotationMarksAndDraggingOneTurnsTheField)
+{
+    TFeldBasis* a = Flaeche(300, 100, 200, 200);
+    Send(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, 400, 200, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, 400, 200, Qt::NoButton);
+    ASSERT_TRUE(a->ShowRotMarks());
+    Grab();
+    const TRect& m = a->Marks(mpTopRight);
+    const int32_t x = (m.Left + m.Right) / 2, y = (m.Top + m.Bottom) / 2;
+    // A quarter turn about the centre (400, 200), clockwise on the screen.
+    const int32_t dx = x - 400, dy = y - 200;
+    Drag(x, y, 400 - dy, 200 + dx, Qt::NoModifier, 6);
+    EXPECT_NEAR(a->Rotate(), std::numbers::pi / 2, 0.02);
+    EXPECT_EQ(undo.back().Text, "Drehung verändert");
+}
+
+TEST_F(LayoutMouse, GridCatchesTheDraggedField)
+{
+    TGitter* gitter = Gitter();
+    gitter->Sichtbar = true;
+    gitter->Einfangen = true;
+    gitter->GitterX = gitter->GitterY = 100;
+    gitter->FangDeltaX = gitter->FangDeltaY = 20;
+    TFeldBasis* a = Flaeche(100, 100);
+    Drag(150, 150, 340, 150);
+    EXPECT_FLOAT_EQ(std::fmod(a->PosX(), 100.0f), 0.0f) << a->PosX();
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+}
+
+TEST_F(LayoutMouse, RubberBandSelectsWhatLiesInside)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    TFeldBasis* b = Flaeche(300, 100);
+    Flaeche(700, 100);
+    Drag(50, 50, 450, 250);
+    EXPECT_EQ(helper->SelBuffer(), (std::vector<TFeldBasis*>{a, b}));
+    EXPECT_TRUE(window->Preview()->Overlays().empty());
+}
+
+TEST_F(LayoutMouse, ReleasingCtrlEndsAKeyboardMoveButNotWhileAButtonIsHeld)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
+    helper->ChangePos(1, 0);
+    EXPECT_FLOAT_EQ(a->PosX(), 110);
+    EXPECT_TRUE(painter->Moving());
+    uint16_t ctrl = 17;
+    painter->KeyUp(ctrl, TShiftState(ssLeft));
+    EXPECT_TRUE(painter->Moving());
+    painter->KeyUp(ctrl, TShiftState());
+    EXPECT_FALSE(painter->Moving());
+}
+
+TEST_F(LayoutMouse, KeyboardStepsMakeOneUndoStepPerRun)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
+    PosUndoRecorded = false;
+    for (int i = 0; i < 3; ++i)
+        helper->ChangePos(1, 0);
+    EXPECT_EQ(undo.size(), 1u);
+    PosUndoRecorded = false;
+    helper->ChangePos(0, 1);
+    EXPECT_EQ(undo.size(), 2u);
+    EXPECT_FLOAT_EQ(a->PosX(), 130);
+    EXPECT_FLOAT_EQ(a->PosY(), 110);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutMouse, UndoOfADragOfThreeFieldsRestoresAllThree)
+{
+    EditUndoHook = nullptr;
+    CreateGlobalUndoRedo();
+    const auto free = qScopeGuard([] { FreeGlobalUndoRedo(); });
+    std::vector<int32_t> ids;
+    for (float x : {0.0f, 200.0f, 400.0f}) {
+        TFeldBasis* f = Flaeche(x, 0);
+        helper->AddSelBuffer(f, ids.empty());
+        ids.push_back(f->ID());
+    }
+    Drag(250, 50, 250, 250, Qt::NoModifier, 8);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "Gruppe verschoben");
+    helper->UndoGroupChanged();
+    for (int32_t id : ids) {
+        ASSERT_NE(felder.Find(id), nullptr);
+        EXPECT_FLOAT_EQ(felder.Find(id)->PosY(), 0);
+    }
+    EXPECT_EQ(helper->SelCount(), 3);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     RegisterFeldGruppe();
     RegisterFeldGrafik();
     RegisterSeitenHilfen();
+    RegisterLayoutDienste();
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));

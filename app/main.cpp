@@ -1,6 +1,8 @@
+#include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     RegisterFeldGrafik();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
+    LayoutPreviewHandler = ReadLayoutThumbnail;
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));

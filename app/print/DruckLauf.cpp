@@ -42,6 +42,8 @@ void ResetTextChars()
 
 TDruckLauf::TDruckLauf(TTGALayout* Layout, TPrinter* Printer) : FLayout(Layout), FPrinter(Printer) {}
 
+TDruckLauf::~TDruckLauf() = default;
+
 void TDruckLauf::PrintIdentical(int32_t StartLabel, int32_t Anzahl)
 {
     PrintSheets(0, StartLabel, [Anzahl](int32_t Index) { return Index < Anzahl; });

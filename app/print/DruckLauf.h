@@ -30,6 +30,9 @@ struct TDruckPlatz {
 class TDruckLauf {
 public:
     TDruckLauf(TTGALayout* Layout, TPrinter* Printer);
+    ~TDruckLauf();
+    TDruckLauf(const TDruckLauf&) = delete;
+    TDruckLauf& operator=(const TDruckLauf&) = delete;
 
     // Print-time prompts (start flag, label number, the label kind's info); False cancels the run.
     std::function<bool(bool Start, int32_t EtikettNr, const TEtikettenInfo* Info)> OnAbfrage;

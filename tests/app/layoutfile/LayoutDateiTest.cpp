@@ -6,6 +6,9 @@
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "../../common/StreamBytes.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
@@ -252,4 +255,173 @@ TEST_F(LayoutDateiTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
         QFile::remove(ziel + QStringLiteral(".ref0"));
         QFile::remove(ziel + QStringLiteral(".ref1"));
     }
+}
+
+namespace {
+
+// Layout files as older programs wrote them: a sheet of one label kind (2 × 7 of 105 × 41 mm), the
+// program layout record of the version, one label page and no fields.
+QByteArray AlteDatei(int32_t Version)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteString(QStringLiteral("@@TGA-TGL@@"));
+        w->WriteInteger(Version);
+        if (Version >= 17)
+            w->WriteInteger(Version);
+        if (Version >= 13) {
+            w->WriteBoolean(false); // no thumbnail
+            w->WriteBoolean(false); // no textures
+        }
+        if (Version >= 21)
+            w->WriteBoolean(false); // no cached pictures
+        // The program layout's own values.
+        if (Version >= 17) {
+            w->WriteInteger(4);
+            TEtikettenBlatt blatt;
+            blatt.Etikett1()->SetRandLinks(77);
+            blatt._Write(w);
+        } else {
+            // Sheet record version 2: four leading values, integer lengths.
+            w->WriteInteger(0);
+            w->WriteInteger(0);
+            w->WriteString(QStringLiteral("alt"));
+            w->WriteString(QString());
+            for (int v : {1, 2970, 2100, 0, 0})
+                w->WriteInteger(v);
+            for (int v : {410, 1050, 50, 77, 2, 0, 7, 0})
+                w->WriteInteger(v);
+            w->WriteBoolean(false);
+            for (int v : {0, 0, 0, 0, 0})
+                w->WriteInteger(v);
+            w->WriteBoolean(false);
+        }
+        w->WriteBoolean(false); // BlattKippen
+        w->WriteBoolean(true);  // LetzteReihe
+        if (Version >= 17)
+            w->WriteFloat(12.5);
+        else
+            w->WriteInteger(12);
+        if (Version >= 18) {
+            for (int i = 0; i < 4; ++i) {
+                for (int v : {10 + i, 1000, 2, 20 + i})
+                    w->WriteInteger(v);
+                w->WriteBoolean(i != 1);
+            }
+        } else {
+            w->WriteInteger(5); // start of counter A
+            w->WriteInteger(3); // its step
+        }
+        if (Version >= 17) {
+            w->WriteFloat(15);
+            w->WriteInteger(4); // copies
+            for (int v : {0, 0, 0, 0, 0})
+                w->WriteInteger(v);
+            w->WriteFloat(45000);
+            w->WriteInteger(0);
+            w->WriteString(QStringLiteral("PDF-Datei"));
+            w->WriteBoolean(true);
+            w->WriteBoolean(false);
+            w->WriteFloat(0.5);
+            w->WriteInteger(int64_t(0xFF808080u));
+        }
+        // The layout base record.
+        if (Version <= 12) {
+            for (int bereich = 0; bereich < 2; ++bereich) {
+                for (double v : {1050.0, 410.0, 0.0, 0.0})
+                    w->WriteFloat(v);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false);
+                for (int32_t m : {10, 20, 30, 40})
+                    w->WriteInteger(m);
+                w->WriteInteger(0); // no fill
+                for (int32_t v : {0x0000FF, 0x00FF00, 255, 128, int32_t(bfHorz)})
+                    w->WriteInteger(v);
+                w->WriteString(QString());
+                w->WriteBoolean(true);
+                for (int32_t v : {1, 0x0000FF, 255, 0xFFFFFF, 255})
+                    w->WriteInteger(v);
+                w->WriteString(QStringLiteral("Arial"));
+                w->WriteInteger(14);
+                w->WriteInteger(0x0000FF);
+                w->WriteBoolean(true);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false); // empty picture
+            }
+        } else {
+            w->WriteFloat(0);
+            w->WriteFloat(0);
+            TFontInfo(QStringLiteral("Arial"), 10, 0xFF000000).Write(w);
+            if (Version >= 20) {
+                w->WriteBoolean(false);
+                for (int i = 0; i < 4; ++i)
+                    w->WriteFloat(0);
+            }
+            if (Version >= 21)
+                w->WriteBoolean(false);
+            TFillInfo(false, frtReadFirst).Write(w);
+            TFontInfo().Write(w);
+            w->WriteBoolean(true);
+            for (double v : {1050.0, 410.0, 0.0, 0.0})
+                w->WriteFloat(v);
+            w->WriteBoolean(false);
+            w->WriteBoolean(false);
+            for (double m : {11.0, 22.0, 33.0, 44.0})
+                w->WriteFloat(m);
+            w->WriteBoolean(true);
+            TFillInfo(false, frtReadFirst).Write(w);
+            TFontInfo().Write(w);
+        }
+        w->WriteInteger(0); // no mail-merge data source
+        w->WriteInteger(0); // no fields
+    });
+}
+
+} // namespace
+
+TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
+{
+    // Old region records carry a picture; these hold an empty one.
+    ReadOldImageFillHook = [](TReader* Reader) {
+        Reader->ReadBoolean();
+        return TFillBasic::NoFill;
+    };
+    struct TCase {
+        int32_t Version;
+        float Unbedruckbar;
+        int32_t Start, Schritt, Kopien;
+        float RandLinks; // of the label region
+    };
+    const TCase cases[] = {
+        {12, 12, 5, 3, 1, 10},
+        {16, 12, 5, 3, 1, 11},
+        {21, 12.5f, 10, 2, 4, 11},
+    };
+    for (const TCase& c : cases) {
+        Meldungen.clear();
+        const QString name = Pfad(QStringLiteral("V%1.tgl").arg(c.Version));
+        Schreibe(name, AlteDatei(c.Version));
+        ASSERT_TRUE(Datei->LoadLayout(name)) << c.Version << Meldungen.join(u'|').toStdString();
+        EXPECT_EQ(Datei->GeladeneVersion, c.Version);
+        EXPECT_FLOAT_EQ(Layout->EtikettenBlatt()->Etikett1()->RandLinks(), 77) << c.Version;
+        EXPECT_FLOAT_EQ(Layout->Unbedruckbar(), c.Unbedruckbar) << c.Version;
+        EXPECT_EQ(Layout->StartWert(0), c.Start) << c.Version;
+        EXPECT_EQ(Layout->Schrittweite(0), c.Schritt) << c.Version;
+        EXPECT_EQ(Layout->AnzKopien(), c.Kopien) << c.Version;
+        EXPECT_EQ(Layout->AnzahlEtiketten(), 1);
+        EXPECT_FLOAT_EQ(Layout->LayoutEtikett1()->RandLinks(), c.RandLinks) << c.Version;
+        EXPECT_EQ(ReadLayoutPreviewImage(name), nullptr);
+    }
+    ReadOldImageFillHook = nullptr;
+    EXPECT_FALSE(Layout->DruSchnittLinien());
+    EXPECT_TRUE(Layout->DruSchnittMarken()) << "print settings from version 17 on";
+    EXPECT_FALSE(Layout->WertSpeichern(1));
+
+    // Saving over a file of version 21 asks once; the saved file is of the current version.
+    int gefragt = 0;
+    Datei->OnAlteVersion = [&](const QString&) { return ++gefragt, 1; };
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(Datei->GeladeneVersion, 25);
+    EXPECT_TRUE(Inhalt(Pfad("V21.tgl")).startsWith(QByteArray("\x06\x0B@@TGX-TGL@@\x02\x19\x02\x25", 17)));
 }

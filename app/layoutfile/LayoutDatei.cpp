@@ -12,6 +12,7 @@
 #include "foundation/styles/Strukturen.h"
 #include "pictures/ImageCache.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "ui/properties/FieldProps.h"
@@ -340,6 +341,11 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
         if (lesung != llNichtGeoeffnet && OnRemoveFromHistory)
             OnRemoveFromHistory(fileName);
     }
+    // The layout's printer, where it is installed, and its orientation.
+    TPrinter* printer = SharedPrinter();
+    if (printer->PrinterFound(FLayout->Drucker()))
+        printer->SetPrinterName(FLayout->Drucker());
+    printer->SetOrientation(TPrinterOrientation(FLayout->GetOrientation()));
     LayoutModified = false;
     Loading = false;
     return gelesen;

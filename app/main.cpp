@@ -5,8 +5,9 @@
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
-#include "foundation/settings/Zentral.h"
+#include "fields/table/TGA_FeldTabelle.h"
 #include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
+    RegisterFeldTabelle();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
     LayoutPreviewHandler = ReadLayoutThumbnail;

@@ -1,8 +1,15 @@
+#include "app/StartParameter.h"
+#include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "document/fields/Felder.h"
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "fields/table/TGA_FeldTabelle.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
 #include <QApplication>
@@ -17,10 +24,19 @@ int main(int argc, char** argv)
     RegisterFeldGrafik();
     RegisterFeldTabelle();
     RegisterSeitenHilfen();
+    RegisterLayoutDienste();
+    LayoutPreviewHandler = ReadLayoutThumbnail;
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));
     window.resize(1024, 768);
     window.show();
+    TFelder felder(nullptr);
+    GlobalFelderHook = [&felder] { return &felder; };
+    TTGALayout layout;
+    TLayoutDatei datei(&layout, &felder);
+    datei.LayoutOrdner = LayoutPath;
+    if (const QString name = FileParameter(app.arguments()); !name.isEmpty())
+        datei.LoadLayout(name);
     return app.exec();
 }

@@ -1,7 +1,7 @@
 // Writing and reading a layout of 500 fields that carry only the field base record: the layout
-// record with its page and region, then the field stream. Target: 5 ms or less each way.
+// record of the program layout with its page and region, then the field stream. Target: 5 ms or less each way.
 #include "document/fields/Felder.h"
-#include "document/layout/LayoutBasis.h"
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
 
@@ -12,37 +12,6 @@
 namespace {
 
 constexpr int32_t FeldCount = 500;
-
-class TBenchSeite : public TLayoutBasisSeite {
-public:
-    using TLayoutBasisSeite::TLayoutBasisSeite;
-    TLayoutBasisSeite* Clone() const override { return nullptr; }
-    void DelFelder() override {}
-    void EmptyLayer() override {}
-    void MoveFelderTo(TLayer*) override {}
-    void ReadLayer(TReader*) override {}
-    void WriteLayer(TWriter*) override {}
-};
-
-class TBenchLayout : public TLayoutBasis {
-public:
-    TBenchLayout()
-    {
-        SetDefault();
-        SetBreite(2100);
-        SetHoehe(2970);
-        TLayoutBlatt* blatt = AddBlattArt(0);
-        auto* seite = new TBenchSeite(this, blatt, 0, QStringLiteral("Etikett"));
-        blatt->AddSeite(seite);
-        seite->SetDefaultValues();
-        auto* bereich = new TLayoutBereich(0, seite, 0, QString(), QStringLiteral("Etikett"));
-        bereich->ChangeSize(700, 370);
-        seite->AddBereich(bereich);
-        SetDocumentLayout(this);
-    }
-    TLayoutBasis* Clone() const override { return nullptr; }
-    TLayoutBereich* GetBereichAlt(int32_t) const override { return GetBereich(0, 0, 0); }
-};
 
 class TBenchFeld : public TFeldBasis {
 public:
@@ -60,7 +29,7 @@ void RegisterBenchFeld()
                        {[](TLayoutBereich*, TPreview*, float, float) { return new TBenchFeld(); }, {}, {}, {}});
 }
 
-void FillLayout(TBenchLayout& Layout, TFelder& Felder)
+void FillLayout(TTGALayout& Layout, TFelder& Felder)
 {
     for (int32_t i = 0; i < FeldCount; ++i) {
         auto* feld = new TBenchFeld();
@@ -73,7 +42,7 @@ void FillLayout(TBenchLayout& Layout, TFelder& Felder)
     }
 }
 
-void WriteAll(TBenchLayout& Layout, TFelder& Felder, TMemoryStream& Stream)
+void WriteAll(TTGALayout& Layout, TFelder& Felder, TMemoryStream& Stream)
 {
     TWriter w(&Stream, 1024);
     Layout._Write(&w);
@@ -83,7 +52,7 @@ void WriteAll(TBenchLayout& Layout, TFelder& Felder, TMemoryStream& Stream)
 void BM_WriteLayout500(benchmark::State& State)
 {
     RegisterBenchFeld();
-    TBenchLayout layout;
+    TTGALayout layout;
     TFelder felder(nullptr);
     FillLayout(layout, felder);
     int64_t bytes = 0;
@@ -99,7 +68,7 @@ void BM_WriteLayout500(benchmark::State& State)
 void BM_ReadLayout500(benchmark::State& State)
 {
     RegisterBenchFeld();
-    TBenchLayout layout;
+    TTGALayout layout;
     TFelder felder(nullptr);
     FillLayout(layout, felder);
     TMemoryStream ms;

@@ -653,6 +653,9 @@ void RegisterSeitenHilfen()
         static_cast<TGitter*>(Gitter)->Clear();
         static_cast<TFuehrungslinien*>(FLinien)->Clear();
     };
+    SeitenHilfen.FitFLinien = [](TObject* FLinien, const TGPRectF& OutRect) {
+        static_cast<TFuehrungslinien*>(FLinien)->UpdatePosition(OutRect);
+    };
     // A new field's position follows the grid of the page shown.
     FeldHooks.KorrigierePos = [](float& X, float& Y) {
         if (AktSeite && AktSeite->Gitter())

@@ -24,6 +24,8 @@ struct TSeitenHilfen {
     std::function<void(TObject* Gitter, TObject* FLinien, TReader* Reader)> Read;
     std::function<void(TObject* Gitter, TObject* FLinien, TWriter* Writer)> Write;
     std::function<void(TObject* Gitter, TObject* FLinien)> Clear;
+    // Fits the guide lines to a region's rectangle (0, 0, width, height).
+    std::function<void(TObject* FLinien, const TGPRectF& OutRect)> FitFLinien;
 };
 extern TSeitenHilfen SeitenHilfen;
 

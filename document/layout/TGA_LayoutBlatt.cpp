@@ -1,6 +1,11 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 
 #include "document/sheets/EtikettenPool.h"
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/stream/ValueStream.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
@@ -14,7 +19,18 @@ namespace {
 
 int32_t RoundInt(double Value) { return int32_t(std::nearbyint(Value)); }
 
+// Fields paint for the printer while the thumbnail is drawn.
+struct TPrintingScope {
+    TPrintingScope() : Alt(AnsichtFlags.Printing) { AnsichtFlags.Printing = true; }
+    ~TPrintingScope() { AnsichtFlags.Printing = Alt; }
+    TPrintingScope(const TPrintingScope&) = delete;
+    TPrintingScope& operator=(const TPrintingScope&) = delete;
+    bool Alt;
+};
+
 } // namespace
+
+TLayoutDienste LayoutDienste;
 
 void TTGABereich::CorrectFieldPos(TGPRectF& WinRect) const
 {
@@ -26,14 +42,25 @@ void TTGABereich::CorrectFieldPos(TGPRectF& WinRect) const
         WinRect.Y -= WinRect.GetBottom() - paint.GetBottom();
 }
 
-TTGALayout::TTGALayout()
+TTGALayout::TTGALayout(TPreview* Preview) : TTGALayout(Preview, TKopie{}) { SetDocumentLayout(this); }
+
+TTGALayout::TTGALayout(TPreview* Preview, TKopie) : FPreview(Preview)
 {
     SetDefault();
     FBlatt = AddBlattArt(0);
     AddEtikettSeite(24, QStringLiteral("ICO_ETIKETT1"), QStringLiteral("Etikett"));
 }
 
-TTGALayout::~TTGALayout() = default;
+TTGALayout::~TTGALayout()
+{
+    // The pages leave the page pool before the sheet kinds go.
+    if (FBlatt)
+        while (!FBlatt->Seiten().empty()) {
+            TLayoutBasisSeite* seite = FBlatt->Seiten().back();
+            FBlatt->DelSeite(seite);
+            delete seite;
+        }
+}
 
 void TTGALayout::SetDefault()
 {
@@ -56,7 +83,7 @@ void TTGALayout::SetDefault()
 
 void TTGALayout::AddEtikettSeite(int32_t ImageIdx, const QString& IconName, const QString& Name)
 {
-    auto* seite = new TTGAEtikett(this, FBlatt, int32_t(FBlatt->Seiten().size()), Name);
+    auto* seite = new TLayoutSeite(FPreview, this, FBlatt, int32_t(FBlatt->Seiten().size()), Name);
     seite->SetDefaultValues();
     seite->AddBereich(new TTGABereich(0, seite, ImageIdx, IconName, Name));
     FBlatt->AddSeite(seite);
@@ -83,6 +110,24 @@ TLayoutBereich* TTGALayout::CalcLayoutEtikett2() const
 
 int32_t TTGALayout::AnzahlEtiketten() const { return FBlatt ? int32_t(FBlatt->Seiten().size()) : 0; }
 
+void TTGALayout::Clear()
+{
+    if (!FBlatt)
+        return;
+    for (TLayoutBasisSeite* seite : FBlatt->Seiten())
+        if (auto* s = dynamic_cast<TLayoutSeite*>(seite))
+            s->Clear();
+}
+
+void TTGALayout::FitFLinien(TLayoutBasisSeite* Seite) const
+{
+    auto* s = dynamic_cast<TLayoutSeite*>(Seite);
+    const TLayoutBereich* bereich = Seite ? Seite->GetBereiche(0) : nullptr;
+    if (!s || !bereich || !s->FLinien() || !SeitenHilfen.FitFLinien)
+        return;
+    SeitenHilfen.FitFLinien(s->FLinien(), TGPRectF{0, 0, bereich->Breite(), bereich->Hoehe()});
+}
+
 void TTGALayout::SetEtikett(bool Neu)
 {
     const TEtikettenBlatt* blatt = FEtikettenBlatt ? FEtikettenBlatt : DefaultBlatt();
@@ -101,6 +146,7 @@ void TTGALayout::SetEtikett(bool Neu)
             bereich->SetDefault(e1->Breite(), e1->Hoehe(), 30, 30, FBlattKippen);
         else
             bereich->ChangeSize(e1->Breite(), e1->Hoehe(), FBlattKippen);
+        FitFLinien(CalcEtikett1());
     }
     if (!zwei) {
         if (TLayoutBasisSeite* seite = CalcEtikett2()) {
@@ -118,6 +164,30 @@ void TTGALayout::SetEtikett(bool Neu)
     } else {
         LayoutEtikett2()->ChangeSize(e2->Breite(), e2->Hoehe(), FBlattKippen);
     }
+    FitFLinien(CalcEtikett2());
+}
+
+// ---------------------------------------------------------------- counters
+
+void TTGALayout::SetAktZaehler()
+{
+    if (!LayoutDienste.SetZaehler)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        int32_t akt = FAktStand[i];
+        const int32_t ende = FEndWert[i], schritt = FSchrittweite[i];
+        if (ende != INT_MAX && ((schritt > 0 && akt > ende) || (schritt < 0 && akt < ende)))
+            akt = FStartWert[i];
+        LayoutDienste.SetZaehler(i, akt, FStartWert[i], ende, FWertSpeichern[i], schritt);
+    }
+}
+
+void TTGALayout::UpdateAktDelta()
+{
+    if (!LayoutDienste.GetSchrittweite)
+        return;
+    for (int i = 0; i < 4; ++i)
+        FSchrittweite[i] = LayoutDienste.GetSchrittweite(i);
 }
 
 // ---------------------------------------------------------------- labels per sheet
@@ -230,7 +300,7 @@ void TTGALayout::FillBereiche(TBereichListe& Strings) const
 
 TLayoutBasis* TTGALayout::Clone() const
 {
-    auto* clone = new TTGALayout;
+    auto* clone = new TTGALayout(FPreview, TKopie{});
     clone->Assign(this);
     return clone;
 }
@@ -271,3 +341,176 @@ void TTGALayout::Assign(const TLayoutBasis* Source)
 TLayoutBereich* TTGALayout::GetBereichAlt(int32_t Nr) const { return Nr == 2 ? LayoutEtikett2() : LayoutEtikett1(); }
 
 bool TTGALayout::IsDefault() const { return FEtikettenBlatt == DefaultBlatt(); }
+
+// ---------------------------------------------------------------- layout record
+
+void TTGALayout::ReadZaehler(TReader* Reader)
+{
+    FStartWert.fill(1);
+    FEndWert.fill(INT_MAX);
+    FSchrittweite.fill(0);
+    FAktStand.fill(1);
+    FWertSpeichern.fill(true);
+    const int32_t v = Reader->SubVersion();
+    if (v >= 18) {
+        for (int i = 0; i < 4; ++i) {
+            FStartWert[i] = Reader->ReadInteger();
+            FEndWert[i] = Reader->ReadInteger();
+            FSchrittweite[i] = Reader->ReadInteger();
+            FAktStand[i] = Reader->ReadInteger();
+            FWertSpeichern[i] = Reader->ReadBoolean();
+        }
+    } else if (v >= 12) {
+        FStartWert[0] = Reader->ReadInteger();
+        FSchrittweite[0] = Reader->ReadInteger();
+        FAktStand[0] = FStartWert[0];
+    }
+}
+
+void TTGALayout::ReadLayout(TReader* Reader)
+{
+    const int32_t v = Reader->SubVersion();
+    BlattVersion = v >= 17 ? Reader->ReadInteger() : 2;
+    auto blatt = std::make_unique<TEtikettenBlatt>();
+    blatt->_Read(Reader);
+    if (TEtikettenPool* pool = EtikettenPool()) {
+        if (TEtikettenBlatt* gleich = pool->FindBlatt(blatt.get())) {
+            FEtikettenBlatt = gleich;
+        } else {
+            FEtikettenBlatt = blatt.get();
+            pool->AddEtikett(blatt.release(), false);
+        }
+    } else {
+        FEigenesBlatt = std::move(blatt);
+        FEtikettenBlatt = FEigenesBlatt.get();
+    }
+    FBlattKippen = Reader->ReadBoolean();
+    FLetzteReihe = Reader->ReadBoolean();
+    FUnbedruckbar = v >= 17 ? float(Reader->ReadFloat()) : float(Reader->ReadInteger());
+    ReadZaehler(Reader);
+    if (v >= 17) {
+        FFuellZugabe = float(Reader->ReadFloat());
+        FAnzKopien = Reader->ReadInteger();
+        const int32_t quelle = Reader->ReadInteger();
+        FDruDatQuelle = quelle >= ddqTagesdatum && quelle <= ddqFestDatum ? TDruckDatumQuelle(quelle) : ddqTagesdatum;
+        FDruDatOffsetT = Reader->ReadInteger();
+        FDruDatOffsetW = Reader->ReadInteger();
+        FDruDatOffsetM = Reader->ReadInteger();
+        FDruDatOffsetJ = Reader->ReadInteger();
+        FDruDatFest = Reader->ReadFloat();
+        FDruckArt = Reader->ReadInteger() == daSeriendruck ? daSeriendruck : daGleich;
+        FDrucker = Reader->ReadString();
+        FDruSchnittMarken = Reader->ReadBoolean();
+        FDruSchnittLinien = Reader->ReadBoolean();
+        FDruLinienDicke = float(Reader->ReadFloat());
+        FDruLinienFarbe = uint32_t(Reader->ReadInt64());
+    } else {
+        FFuellZugabe = 0;
+        FAnzKopien = 1;
+        FDruDatQuelle = ddqTagesdatum;
+        FDruDatOffsetT = FDruDatOffsetW = FDruDatOffsetM = FDruDatOffsetJ = 0;
+        FDruDatFest = Date();
+        FDruckArt = daGleich;
+        FDrucker = CurrentPrinterNameHook ? CurrentPrinterNameHook() : QString();
+        FDruSchnittMarken = FDruSchnittLinien = false;
+        FDruLinienDicke = 0.5f;
+        FDruLinienFarbe = 0xFF808080;
+    }
+    SetEtikett(true);
+    TLayoutBasis::ReadLayout(Reader);
+    if (LayoutDienste.ReadSeriendruck)
+        LayoutDienste.ReadSeriendruck(Reader);
+    if (v >= 28 && LayoutDienste.ReadVariablen)
+        LayoutDienste.ReadVariablen(Reader);
+}
+
+void TTGALayout::WriteLayout(TWriter* Writer)
+{
+    Writer->WriteInteger(AktBlattVersion);
+    const TEtikettenBlatt leer;
+    const TEtikettenBlatt* blatt = FEtikettenBlatt ? FEtikettenBlatt : DefaultBlatt();
+    (blatt ? blatt : &leer)->_Write(Writer);
+    Writer->WriteBoolean(FBlattKippen);
+    Writer->WriteBoolean(FLetzteReihe);
+    Writer->WriteFloat(FUnbedruckbar);
+    for (int i = 0; i < 4; ++i) {
+        Writer->WriteInteger(FStartWert[i]);
+        Writer->WriteInteger(FEndWert[i]);
+        Writer->WriteInteger(FSchrittweite[i]);
+        Writer->WriteInteger(FAktStand[i]);
+        Writer->WriteBoolean(FWertSpeichern[i]);
+    }
+    Writer->WriteFloat(FFuellZugabe);
+    Writer->WriteInteger(FAnzKopien);
+    Writer->WriteInteger(int32_t(FDruDatQuelle));
+    Writer->WriteInteger(FDruDatOffsetT);
+    Writer->WriteInteger(FDruDatOffsetW);
+    Writer->WriteInteger(FDruDatOffsetM);
+    Writer->WriteInteger(FDruDatOffsetJ);
+    Writer->WriteFloat(FDruDatFest);
+    Writer->WriteInteger(int32_t(FDruckArt));
+    Writer->WriteString(FDrucker);
+    Writer->WriteBoolean(FDruSchnittMarken);
+    Writer->WriteBoolean(FDruSchnittLinien);
+    Writer->WriteFloat(FDruLinienDicke);
+    Writer->WriteInteger(int64_t(FDruLinienFarbe));
+    TLayoutBasis::WriteLayout(Writer);
+    if (LayoutDienste.WriteSeriendruck)
+        LayoutDienste.WriteSeriendruck(Writer);
+    if (LayoutDienste.WriteVariablen)
+        LayoutDienste.WriteVariablen(Writer);
+}
+
+void TTGALayout::ReadBlattArten(TReader* Reader)
+{
+    Reader->ReadBoolean();
+    Reader->ReadInteger();
+    FBlatt->_Read(Reader);
+    Reader->ReadBoolean();
+    for (TLayoutBasisSeite* seite : FBlatt->Seiten())
+        FitFLinien(seite);
+}
+
+void TTGALayout::_ReadV12(TReader* Reader)
+{
+    {
+        std::unique_ptr<TLayoutBereich> alt(CreateBereich());
+        alt->_ReadV12(Reader);
+        SetBreite(alt->Breite());
+        SetHoehe(alt->Hoehe());
+        if (alt->DefinedFontInfo())
+            PutFontInfo(alt->DefinedFontInfo());
+    }
+    for (TLayoutBasisSeite* seite : FBlatt->Seiten())
+        if (TLayoutBereich* bereich = seite->GetBereiche(0))
+            bereich->_ReadV12(Reader);
+}
+
+// ---------------------------------------------------------------- thumbnail
+
+void TTGALayout::WriteLayoutThumbnail(TWriter* Writer, const std::function<void(TMyGraphics*)>& PaintProc) const
+{
+    const TLayoutBereich* bereich = LayoutEtikett1();
+    const int32_t breite = std::max(1, bereich ? RoundInt(bereich->Breite() / 2) : 1);
+    const int32_t hoehe = std::max(1, bereich ? RoundInt(bereich->Hoehe() / 2) : 1);
+    TGPBitmap bitmap(breite, hoehe, PixelFormat32bppARGB);
+    {
+        TMyGraphics graphics(&bitmap);
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
+        graphics.Clear(0xFFFFFFFF);
+        // One pixel per two layout units.
+        graphics.ScaleTransform(0.5f, 0.5f);
+        const TPrintingScope printing;
+        if (PaintProc)
+            PaintProc(&graphics);
+    }
+    Writer->WriteBoolean(true);
+    WriteGPBitmapAs(Writer, &bitmap, imfPng, 100);
+}
+
+void TTGALayout::SkipLayoutThumbnail(TReader* Reader)
+{
+    if (Reader->ReadBoolean())
+        Reader->SkipValue();
+}

@@ -1,31 +1,44 @@
 // The program's document root: the one layout the user edits and prints, with the label sheet it is
 // printed on, how the sheet is fed, the rule for a partly unprintable last row, the counters, copies,
 // print date, print kind, printer and cut marks. It has one sheet kind with one page per label kind.
-//
-// Not here yet: the layout record in the layout file, the counters' hand-over to the variables and the
-// thumbnail; the pages are plain label pages until the page pool's pages exist.
+// It reads and writes its own part of the layout file in front of the layout base record, and writes
+// the layout thumbnail.
 #pragma once
 
 #include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
 
 #include <array>
 #include <climits>
+#include <functional>
+#include <memory>
 
 class TEtikettenBlatt;
+class TMyGraphics;
+class TPreview;
+
+// The mail-merge settings, the variables and the program-wide counters A to D belong to the variables
+// service above the document; it sets these at start-up (RegisterLayoutDienste). Unset hooks write
+// and read nothing, so only a layout without them installed loses those records.
+struct TLayoutDienste {
+    std::function<void(TReader* Reader)> ReadSeriendruck;
+    std::function<void(TWriter* Writer)> WriteSeriendruck;
+    std::function<void(TReader* Reader)> ReadVariablen;
+    std::function<void(TWriter* Writer)> WriteVariablen;
+    // Counter 0 to 3: current, start, end, save flag, step.
+    std::function<void(int Index, int32_t Akt, int32_t Start, int32_t Ende, bool Speichern, int32_t Schritt)>
+        SetZaehler;
+    std::function<int32_t(int Index)> GetSchrittweite;
+};
+extern TLayoutDienste LayoutDienste;
 
 enum TDruckDatumQuelle : uint8_t { ddqTagesdatum, ddqOffset, ddqFestDatum };
 enum TDruckArt : uint8_t { daGleich, daSeriendruck };
 
-// The page of a label kind.
-class TTGAEtikett : public TLayoutBasisSeite {
+// The page of a label kind; the pages are made as TLayoutSeite, this type only names them.
+class TTGAEtikett : public TLayoutSeite {
 public:
-    using TLayoutBasisSeite::TLayoutBasisSeite;
-    TLayoutBasisSeite* Clone() const override { return nullptr; }
-    void DelFelder() override {}
-    void EmptyLayer() override {}
-    void MoveFelderTo(TLayer*) override {}
-    void ReadLayer(TReader*) override {}
-    void WriteLayer(TWriter*) override {}
+    using TLayoutSeite::TLayoutSeite;
 };
 
 // The region of a label: fields larger than it end aligned to its right and bottom edges.
@@ -37,8 +50,11 @@ public:
 
 class TTGALayout : public TLayoutBasis {
 public:
-    TTGALayout();
+    // Registers itself as the document's layout.
+    explicit TTGALayout(TPreview* Preview = nullptr);
     ~TTGALayout() override;
+
+    TPreview* Preview() const { return FPreview; }
 
     TEtikettenBlatt* EtikettenBlatt() const { return FEtikettenBlatt; }
     // Takes a pool sheet (or the default sheet) and fits the pages to it; Neu gives the regions their
@@ -100,6 +116,18 @@ public:
     TLayoutBereich* CalcLayoutEtikett2() const;
     int32_t AnzahlEtiketten() const;
     void AddEtikettSeite(int32_t ImageIdx, const QString& IconName, const QString& Name);
+    // Every page's layers, grid and guide lines.
+    void Clear();
+
+    // Loads the counters into the program-wide counters A to D; a current value past its end restarts.
+    void SetAktZaehler();
+    // Takes the program-wide counters' steps back.
+    void UpdateAktDelta();
+
+    // Boolean True and label kind 1 painted by PaintProc as a PNG, one pixel per 0.2 mm; PaintProc
+    // draws in layout units (tenths of a millimetre).
+    void WriteLayoutThumbnail(TWriter* Writer, const std::function<void(TMyGraphics*)>& PaintProc) const;
+    static void SkipLayoutThumbnail(TReader* Reader);
 
     // Labels of each kind that will be printed on one sheet; valid after UpdateDruckEtiketten.
     void UpdateDruckEtiketten();
@@ -115,6 +143,10 @@ public:
     void GetPreviewTabs(TBereichListe& Strings) const;
 
     TLayoutBereich* CreateBereich() override;
+    void _ReadV12(TReader* Reader) override;
+    void ReadBlattArten(TReader* Reader) override;
+    void ReadLayout(TReader* Reader) override;
+    void WriteLayout(TWriter* Writer) override;
     void FillBereiche(TBereichListe& Strings) const override;
     TLayoutBasis* Clone() const override;
     void Assign(const TLayoutBasis* Source) override;
@@ -123,10 +155,18 @@ public:
     void SetDefault() override;
 
 private:
+    struct TKopie {};
+    // A clone: not the document's layout.
+    TTGALayout(TPreview* Preview, TKopie);
     static int Idx(int i) { return i < 0 ? 0 : i > 3 ? 3 : i; }
+    void FitFLinien(TLayoutBasisSeite* Seite) const;
+    void ReadZaehler(TReader* Reader);
 
+    TPreview* FPreview = nullptr;
     TLayoutBlatt* FBlatt = nullptr;
     TEtikettenBlatt* FEtikettenBlatt = nullptr;
+    // A sheet read while no sheet pool exists; otherwise the pool owns what was read.
+    std::unique_ptr<TEtikettenBlatt> FEigenesBlatt;
     bool FBlattKippen = false;
     bool FLetzteReihe = true;
     float FUnbedruckbar = 15;

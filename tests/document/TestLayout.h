@@ -3,19 +3,9 @@
 #pragma once
 
 #include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
 #include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
-
-class TTestSeite : public TLayoutBasisSeite {
-public:
-    using TLayoutBasisSeite::TLayoutBasisSeite;
-    TLayoutBasisSeite* Clone() const override { return nullptr; }
-    void DelFelder() override {}
-    void EmptyLayer() override {}
-    void MoveFelderTo(TLayer*) override {}
-    void ReadLayer(TReader*) override {}
-    void WriteLayer(TWriter*) override {}
-};
 
 class TTestLayout : public TLayoutBasis {
 public:
@@ -24,7 +14,7 @@ public:
         SetDefault();
         TLayoutBlatt* blatt = AddBlattArt(0);
         for (int32_t i = 0; i < Seiten; ++i) {
-            auto* seite = new TTestSeite(this, blatt, i, QStringLiteral("Etikett %1").arg(i + 1));
+            auto* seite = new TLayoutSeite(nullptr, this, blatt, i, QStringLiteral("Etikett %1").arg(i + 1));
             blatt->AddSeite(seite);
             seite->SetDefaultValues();
             auto* bereich = new TLayoutBereich(0, seite, 0, QString(), QStringLiteral("Etikett"));

@@ -1,0 +1,99 @@
+// Layout files (.tgl): reading a file into the open document, writing the document back so that the
+// file on disk is always either the old or the new one whole, and the thumbnail stored near the start
+// for the previews of the open dialog.
+//
+// The file version and sub-version of a file travel with its reader; nothing of a read outlives it
+// but what TLayoutDatei keeps about the open document.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TFelder;
+class TGPBitmap;
+class TImageFileInfo;
+class TMyGraphics;
+class TReader;
+class TTGALayout;
+class TWriter;
+
+inline constexpr const char* SLayoutMagic = "@@TGX-TGL@@";
+inline constexpr const char* SLayoutMagicAlt = "@@TGA-TGL@@";
+
+// The shared colour set of the colour dialogs stands in every layout file. The colour dialog installs
+// its own reader and writer; until then the set read is kept and written back unchanged.
+extern std::function<void(TReader* Reader)> ReadColorSetHook;
+extern std::function<void(TWriter* Writer)> WriteColorSetHook;
+
+enum TLayoutLesung {
+    llGelesen,
+    llNichtGeoeffnet,   // the file could not be opened
+    llKeineLayoutDatei, // foreign magic
+    llNeuereVersion,    // written by a newer program
+    llLeseFehler,       // the layout root refused its record
+    llAusnahme          // the stream failed anywhere else
+};
+
+// The file that a name given to LoadLayout or on the command line stands for: a name with "/" or "\"
+// is a path whose extension becomes ".tgl"; any other is a name in the layout folder.
+QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner);
+
+// Reads a whole layout file into Layout, Felder and the program-wide records it carries. Version and
+// SubVersion are those of the file once its header was read, else 0.
+TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelder* Felder, int32_t& Version,
+                             int32_t& SubVersion);
+// The bytes of the layout file of the current version.
+QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
+                            const std::function<void(TMyGraphics*)>& PaintThumbnail);
+// Writes Bytes to TargetPfad + ".~tgl", flushes it to the disk and only then renames it over ".tgl";
+// with Backup the old file stays as ".tgbak". Raises the file error and leaves Target untouched when
+// anything fails.
+void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool Backup);
+
+// Draws label kind 1 of the layout for the thumbnail, in layout units.
+void PaintLayoutThumbnail(TTGALayout* Layout, TMyGraphics* Graphics);
+// The stored thumbnail of a layout file; null for a foreign or old file or one without a thumbnail.
+// Raises when the file cannot be opened.
+std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName);
+// A 150 × 150 fitted copy of the stored thumbnail into FileInfo, or its state bfisNoImage.
+void ReadLayoutThumbnail(TImageFileInfo* FileInfo);
+
+// The main window's open and save of the one open document.
+class TLayoutDatei {
+public:
+    TLayoutDatei(TTGALayout* Layout, TFelder* Felder);
+
+    // Name empty: asks OnOpenDialog. True when the file was read whole; otherwise the document is the
+    // empty default one and no current name is left.
+    bool LoadLayout(const QString& Name);
+    // False when the user cancelled; a failed write raises and leaves the old file and its backup.
+    bool SaveLayout(bool SaveAs);
+
+    QString AktLayoutName;   // file name without folder and extension; empty for a new layout
+    QString AktLayoutPfad;   // folder and file name without extension
+    QString LayoutOrdner;    // folder of the layout last opened or saved
+    int32_t GeladeneVersion; // file version of the open document (the current one after a save)
+    int32_t GeladeneSubVersion;
+    bool Loading = false;
+
+    // The user-interface steps; unset ones are skipped (no dialog: open and save-as cancel).
+    std::function<QString()> OnOpenDialog;
+    std::function<QString(const QString& Vorschlag)> OnSaveDialog; // empty: cancelled
+    std::function<int(const QString& Target)> OnAlteVersion;       // 1 save, 2 other name, 3 cancel
+    std::function<void(const QString& Titel, const QStringList& Zeilen)> OnMeldung;
+    std::function<void()> OnClearDocument;
+    std::function<void(const QString& FileName)> OnAddToHistory;
+    std::function<void(const QString& FileName)> OnRemoveFromHistory;
+
+private:
+    void SetName(const QString& FileName);
+    void ClearDocument();
+
+    TTGALayout* FLayout;
+    TFelder* FFelder;
+};

@@ -1,0 +1,264 @@
+#include "app/print/DruckLauf.h"
+
+#include "document/fields/Felder.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/SysUtils.h"
+#include "variables/AutoText.h"
+#include "variables/DruckenDlg.h"
+#include "variables/Seriendruck.h"
+
+#include <algorithm>
+
+namespace {
+
+// Fields paint for the printer while the run lasts, and the data source knows it prints.
+struct TPrintingScope {
+    TPrintingScope() : Alt(AnsichtFlags.Printing)
+    {
+        AnsichtFlags.Printing = true;
+        SeriendruckInfo().SetIsPrinting(true);
+    }
+    ~TPrintingScope()
+    {
+        SeriendruckInfo().SetIsPrinting(false);
+        AnsichtFlags.Printing = Alt;
+    }
+    TPrintingScope(const TPrintingScope&) = delete;
+    TPrintingScope& operator=(const TPrintingScope&) = delete;
+    bool Alt;
+};
+
+void ResetTextChars()
+{
+    if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
+        felder->ResetTextChars();
+}
+
+} // namespace
+
+TDruckLauf::TDruckLauf(TTGALayout* Layout, TPrinter* Printer) : FLayout(Layout), FPrinter(Printer) {}
+
+TDruckLauf::~TDruckLauf() = default;
+
+void TDruckLauf::PrintIdentical(int32_t StartLabel, int32_t Anzahl)
+{
+    PrintSheets(0, StartLabel, [Anzahl](int32_t Index) { return Index < Anzahl; });
+}
+
+void TDruckLauf::PrintMailMerge(int32_t StartLabel, int32_t First, int32_t Last)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    const int32_t vorher = sd.FilteredNo();
+    const bool editMode = sd.EditMode();
+    sd.SetEditMode(false);
+    try {
+        PrintSheets(First, StartLabel, [&sd, Last](int32_t Index) {
+            if (Index > Last)
+                return false;
+            sd.SetFilteredNo(Index);
+            return true;
+        });
+    } catch (...) {
+        sd.SetFilteredNo(vorher);
+        sd.SetEditMode(editMode);
+        throw;
+    }
+    sd.SetFilteredNo(vorher);
+    sd.SetEditMode(editMode);
+    if (OnUpdateImages)
+        OnUpdateImages();
+}
+
+void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::function<bool(int32_t)>& ContinueTest)
+{
+    const TEtikettenBlatt* blatt = FLayout->EtikettenBlatt();
+    Kopien = std::max(1, Kopien);
+    FContinue = ContinueTest;
+    FStarting = true;
+    FBlattNr = 1;
+    FEtikettNr = 1;
+    FIndex = FirstIndex;
+    FPosition = 0;
+    FKopienRest = Kopien;
+    FStartLabel = std::max(0, StartLabel);
+    if (OnStatus)
+        OnStatus(QStringLiteral("Druck von Blatt 1 ..."));
+    // A sheet on which no label passes the last-row rule can print nothing: the run would only turn pages.
+    if (!blatt || FLayout->DruckEtiketten() <= 0 || !FContinue(FIndex))
+        return;
+    const bool drehen = FLayout->BlattDrehen();
+    FBereich1 = blatt->Etikett1Bereich(drehen);
+    FBereich2 = blatt->Etikett2Bereich(drehen);
+    const TEtikettenInfo* info = blatt->Etikett1();
+    const bool zweite = blatt->HatZweiEtiArten() && blatt->Etikett2() && !IstVersetzbar(blatt->EtikettenTyp());
+    FGraphics = std::make_unique<TMyGraphics>(FPrinter, false);
+    bool weiter = true;
+    while (weiter && FContinue(FIndex)) {
+        if (FPosition >= FLayout->DruckEtiketten())
+            NextPrintPage(true);
+        FBewegt = false;
+        info->ForEachEtikett(blatt->EtikettenTyp(), [&](int32_t Spalte, int32_t Reihe, float X, float Y) {
+            if (!weiter)
+                return;
+            if (FLayout->BlattKippen()) {
+                const float x = float(blatt->BlattHoehe()) - Y - info->Hoehe();
+                Y = X;
+                X = x;
+            }
+            if (zweite && FContinue(FIndex) && !PrintSecondLabel())
+                weiter = false;
+            else if (weiter && !PrintLabel(X, Y, Spalte, Reihe))
+                weiter = false;
+        });
+        // A walk on which no position passed the last-row rule would repeat itself for ever.
+        if (!FBewegt)
+            break;
+    }
+    NextPrintPage(false);
+    FGraphics.reset();
+}
+
+bool TDruckLauf::PrintLabel(float X, float Y, int32_t Spalte, int32_t Reihe)
+{
+    const TEtikettenInfo* info = FLayout->EtikettenBlatt()->Etikett1();
+    const TGPRectF rect = FLayout->BlattKippen() ? TGPRectF{X, Y, info->Hoehe(), info->Breite()}
+                                                 : TGPRectF{X, Y, info->Breite(), info->Hoehe()};
+    if (!FLayout->CheckLastRow(rect))
+        return true;
+    FBewegt = true;
+    if (FPosition >= FStartLabel) {
+        if (OnUpdateImages)
+            OnUpdateImages();
+        if (FKopienRest == Kopien && OnAbfrage && !OnAbfrage(FStarting, FEtikettNr, info))
+            return false;
+        Draw(1, FLayout->LayoutEtikett1(), info, Spalte, Reihe, FBereich1, rect);
+        FStarting = false;
+        if (--FKopienRest == 0) {
+            ++FIndex;
+            AdvanceAutoTextCounters();
+            FKopienRest = Kopien;
+            ++FEtikettNr;
+        }
+        if (!FContinue(FIndex))
+            return false;
+    }
+    ++FPosition;
+    return true;
+}
+
+bool TDruckLauf::PrintSecondLabel()
+{
+    if (FPosition < FStartLabel)
+        return true;
+    const TEtikettenInfo* info = FLayout->EtikettenBlatt()->Etikett2();
+    const int32_t spalten = std::max(1, info->Spalten());
+    const int32_t spalte = FPosition % spalten;
+    const int32_t reihe = FPosition / spalten;
+    // Kind 2 has a grid of its own: positions of kind 1 beyond it get no kind-2 label.
+    if (reihe >= info->Reihen())
+        return true;
+    if (OnUpdateImages)
+        OnUpdateImages();
+    const float stepX = info->Breite() + info->HorzAbst();
+    const float stepY = info->Hoehe() + info->VertAbst();
+    TGPRectF rect;
+    if (FLayout->BlattKippen())
+        rect = {float(FLayout->EtikettenBlatt()->BlattHoehe()) - info->RandOben() - info->Hoehe() -
+                    stepY * float(reihe),
+                info->RandLinks() + stepX * float(spalte), info->Hoehe(), info->Breite()};
+    else
+        rect = {info->RandLinks() + stepX * float(spalte), info->RandOben() + stepY * float(reihe), info->Breite(),
+                info->Hoehe()};
+    if (!FLayout->CheckLastRow(rect))
+        return true;
+    if (FKopienRest == Kopien && OnAbfrage && !OnAbfrage(FStarting, FEtikettNr, info))
+        return false;
+    Draw(2, FLayout->LayoutEtikett2(), info, spalte + 1, reihe + 1, FBereich2, rect);
+    FStarting = false;
+    ++FEtikettNr;
+    return true;
+}
+
+void TDruckLauf::NextPrintPage(bool NewPage)
+{
+    if (!NewPage)
+        return;
+    FGraphics.reset();
+    FPrinter->NewPage(true);
+    FGraphics = std::make_unique<TMyGraphics>(FPrinter, false);
+    FPosition = 0;
+    FStartLabel = 0;
+    ++FBlattNr;
+    if (OnStatus)
+        OnStatus(QStringLiteral("Druck von Blatt %1 ...").arg(FBlattNr));
+}
+
+void TDruckLauf::Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo* Info, int32_t Spalte, int32_t Reihe,
+                      const TGPRectF& BlattBereich, const TGPRectF& EtiRect)
+{
+    Protokoll.push_back({FBlattNr, Art, Spalte, Reihe, FEtikettNr, EtiRect});
+    if (OnDrawEtikett) {
+        OnDrawEtikett(FGraphics.get(), Bereich, Info, Spalte, Reihe, BlattBereich, EtiRect);
+        return;
+    }
+    const GraphicsState state = FGraphics->Save();
+    Info->PaintFrame(FGraphics.get(), FLayout->EtikettenBlatt()->EtikettenTyp(), EtiRect);
+    if (Bereich) {
+        FGraphics->TranslateTransform(EtiRect.X, EtiRect.Y);
+        if (FLayout->BlattKippen()) {
+            FGraphics->TranslateTransform(EtiRect.Width, 0);
+            FGraphics->RotateTransform(90);
+        }
+        Bereich->PaintHintergrund(FGraphics.get());
+        if (auto* seite = dynamic_cast<TLayoutSeite*>(Bereich->Seite()); seite && seite->Layers())
+            seite->Layers()->Paint(FGraphics.get(), Bereich);
+    }
+    FGraphics->Restore(state);
+}
+
+bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
+              const std::function<void()>& SaveLayout)
+{
+    const TEtikettenBlatt* blatt = Layout->EtikettenBlatt();
+    if (!blatt)
+        return false;
+    MainViewSwitches.MarkSchnittM = PrintCutMarks;
+    MainViewSwitches.MarkSchnittL = PrintCutLines;
+    ResetTextChars();
+    AutoTextZeit = Now();
+    AutoTextDruckDatum = Layout->GetAktDruckDatum();
+    Layout->UpdateDruckEtiketten();
+
+    TPrinter* printer = SharedPrinter();
+    blatt->SetPageSize(printer);
+    printer->SetOrientation(TPrinterOrientation(Layout->GetOrientation()));
+    Lauf.Kopien = Layout->AnzKopien();
+    {
+        const TPrintingScope printing;
+        printer->BeginDoc();
+        try {
+            if (Kind == daSeriendruck)
+                Lauf.PrintMailMerge(StartLabel, PrintFirstRecord, PrintLastRecord);
+            else
+                Lauf.PrintIdentical(StartLabel, Anzahl);
+        } catch (...) {
+            printer->EndDoc();
+            throw;
+        }
+        printer->EndDoc();
+    }
+    bool gespeichert = false;
+    for (int i = 0; i < 4; ++i)
+        if (AutoTextWertSpeichern[i] && AutoTextAktStand[i] != Layout->AktStand(i)) {
+            Layout->SetAktStand(i, AutoTextAktStand[i]);
+            gespeichert = true;
+        }
+    if (gespeichert && SaveLayout)
+        SaveLayout();
+    ResetTextChars();
+    return true;
+}

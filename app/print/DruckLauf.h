@@ -1,0 +1,86 @@
+// The print run: the open layout on paper as copies over whole sheets from a start label, label by
+// label and sheet by sheet, either identical labels or one label per mail-merge record. Pages go to
+// the printer as they are finished; nothing of a finished page is kept.
+//
+// The dialogs and the painter's label drawing are steps the main window hands in; left unset, no
+// prompt is asked and a label is drawn as its frame, region background and fields.
+#pragma once
+
+#include "document/layout/TGA_LayoutBlatt.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TEtikettenInfo;
+class TMyGraphics;
+class TPrinter;
+
+// Where one label was drawn: sheet (from 1), label kind (1 or 2), column and row (from 1), the label
+// number (from 1) and the rectangle on the page in tenths of a millimetre.
+struct TDruckPlatz {
+    int32_t Blatt;
+    int32_t Art;
+    int32_t Spalte;
+    int32_t Reihe;
+    int32_t Etikett;
+    TGPRectF Rect;
+};
+
+class TDruckLauf {
+public:
+    TDruckLauf(TTGALayout* Layout, TPrinter* Printer);
+    ~TDruckLauf();
+    TDruckLauf(const TDruckLauf&) = delete;
+    TDruckLauf& operator=(const TDruckLauf&) = delete;
+
+    // Print-time prompts (start flag, label number, the label kind's info); False cancels the run.
+    std::function<bool(bool Start, int32_t EtikettNr, const TEtikettenInfo* Info)> OnAbfrage;
+    // The painter's label: region, info, column and row (from 1), the kind's sheet area, the label.
+    std::function<void(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TEtikettenInfo* Info, int32_t Spalte,
+                       int32_t Reihe, const TGPRectF& BlattBereich, const TGPRectF& EtiRect)>
+        OnDrawEtikett;
+    std::function<void(const QString& Text)> OnStatus;
+    // Every mail-merge picture reloads for the current record.
+    std::function<void()> OnUpdateImages;
+
+    // Copies per label; less than 1 counts as 1, since a label is done only after its last copy.
+    int32_t Kopien = 1;
+    // What the run drew, in order.
+    std::vector<TDruckPlatz> Protokoll;
+    int32_t Blaetter() const { return FBlattNr; }
+
+    // Count labels from index 0; the printer document must be open.
+    void PrintIdentical(int32_t StartLabel, int32_t Anzahl);
+    // Records First to Last of the filtered list; the record shown before is current again afterwards.
+    void PrintMailMerge(int32_t StartLabel, int32_t First, int32_t Last);
+    void PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::function<bool(int32_t)>& ContinueTest);
+
+private:
+    bool PrintLabel(float X, float Y, int32_t Spalte, int32_t Reihe);
+    bool PrintSecondLabel();
+    void NextPrintPage(bool NewPage);
+    void Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo* Info, int32_t Spalte, int32_t Reihe,
+              const TGPRectF& BlattBereich, const TGPRectF& EtiRect);
+
+    TTGALayout* FLayout;
+    TPrinter* FPrinter;
+    std::unique_ptr<TMyGraphics> FGraphics;
+    std::function<bool(int32_t)> FContinue;
+    int32_t FIndex = 0;
+    int32_t FStartLabel = 0;
+    int32_t FPosition = 0;
+    int32_t FKopienRest = 1;
+    int32_t FEtikettNr = 1;
+    bool FStarting = true;
+    bool FBewegt = false; // a position of the current walk passed the last-row rule
+    int32_t FBlattNr = 0;
+    TGPRectF FBereich1{};
+    TGPRectF FBereich2{};
+};
+
+// The whole job: start label, printer set-up, document, sheets, counter write-back. StartLabel and the
+// number of labels are what the print dialog and the start-label picker left. SaveLayout is called
+// when a counter marked for saving moved. False when nothing was started.
+bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
+              const std::function<void()>& SaveLayout);

@@ -1,0 +1,427 @@
+#include "app/layoutfile/LayoutDatei.h"
+
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
+#include "document/fields/FeldGruppe.h"
+#include "document/fields/Felder.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "../../common/StreamBytes.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/printing/Printer.h"
+#include "variables/LayoutDienste.h"
+#include "workspace/Hilfslinien.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+QByteArray Inhalt(const QString& FileName)
+{
+    QFile f(FileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Schreibe(const QString& FileName, const QByteArray& Bytes)
+{
+    QFile f(FileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Bytes);
+}
+
+class LayoutDateiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+        SharedPrinter()->SetScaling(cscMM10);
+        RegisterLayoutDienste();
+        RegisterSeitenHilfen();
+        RegisterFeldFlaeche();
+        RegisterFeldGruppe();
+        RegisterFeldGrafik();
+        GlobalFelderHook = [this] { return &Felder; };
+        Layout = std::make_unique<TTGALayout>();
+        Datei = std::make_unique<TLayoutDatei>(Layout.get(), &Felder);
+        Datei->OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
+            Meldungen << Titel + u'|' + Zeilen.join(u'|');
+        };
+        Datei->OnSaveDialog = [this](const QString&) { return Pfad(QStringLiteral("Adressen.tgl")); };
+
+        Blatt.SetEtikettenTyp(etRechteck2);
+        Blatt.Etikett1()->SetBreite(700);
+        Layout->SetEtikettenBlatt(&Blatt);
+        Layout->SetEtikett(true);
+        auto* seite = static_cast<TLayoutSeite*>(Layout->Etikett1());
+        auto* feld = new TFeldFlaeche(Layout->LayoutEtikett1(), nullptr, 30, 40);
+        feld->SetWidth(200);
+        feld->SetHeight(100);
+        seite->Layers()->AktLayer()->AddFeld(feld);
+    }
+    void TearDown() override
+    {
+        Datei.reset();
+        Felder.ClearList();
+        Layout.reset();
+        GlobalFelderHook = nullptr;
+        LayoutDienste = {};
+        SeitenHilfen = {};
+        DoneEtikettenModul();
+    }
+    QString Pfad(const QString& Name) const { return Dir.path() + u'/' + Name; }
+
+    QTemporaryDir Dir;
+    TEtikettenBlatt Blatt;
+    TFelder Felder{nullptr};
+    std::unique_ptr<TTGALayout> Layout;
+    std::unique_ptr<TLayoutDatei> Datei;
+    QStringList Meldungen;
+};
+
+} // namespace
+
+TEST_F(LayoutDateiTest, NewLayoutSavedHasTheHeaderAndThumbnailAndReopensByteIdentical)
+{
+    LayoutModified = true;
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_FALSE(LayoutModified);
+    EXPECT_EQ(Datei->AktLayoutName, "Adressen");
+    EXPECT_FALSE(QFile::exists(Pfad("Adressen.~tgl")));
+    const QByteArray bytes = Inhalt(Pfad("Adressen.tgl"));
+    const QByteArray kopf = QByteArray("\x06\x0B@@TGX-TGL@@\x02\x19\x02\x25\x09\x0A", 19);
+    ASSERT_TRUE(bytes.startsWith(kopf));
+    const QByteArray l = bytes.mid(19, 4);
+    const int64_t laenge = uint8_t(l[0]) | uint8_t(l[1]) << 8 | uint8_t(l[2]) << 16 | int64_t(uint8_t(l[3])) << 24;
+    const QImage bild = QImage::fromData(bytes.mid(23, laenge), "PNG");
+    EXPECT_EQ(bild.size(), QSize(350, 205)) << "label kind 1 at 5 pixels per millimetre";
+    auto vorschau = ReadLayoutPreviewImage(Pfad("Adressen.tgl"));
+    ASSERT_NE(vorschau, nullptr);
+
+    Datei->AktLayoutName.clear();
+    ASSERT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl")));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    EXPECT_EQ(Felder.Count(), 1);
+    EXPECT_EQ(Layout->AnzahlEtiketten(), 2);
+    EXPECT_FLOAT_EQ(Layout->LayoutEtikett1()->Breite(), 700);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(Inhalt(Pfad("Adressen.tgl")), bytes);
+
+    // The old magic reads alike.
+    QByteArray alt = bytes;
+    alt.replace(2, 11, "@@TGA-TGL@@");
+    Schreibe(Pfad("Alt.tgl"), alt);
+    EXPECT_TRUE(Datei->LoadLayout(Pfad("Alt.tgl")));
+    EXPECT_EQ(Felder.Count(), 1);
+}
+
+TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
+{
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray gut = Inhalt(Pfad("Adressen.tgl"));
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Meldung; // empty: none
+    };
+    QByteArray v26 = gut, s38 = gut, fremd = gut;
+    v26[14] = 26;
+    s38[16] = 38;
+    fremd[4] = 'Y';
+    const TCase cases[] = {
+        {"version 26", v26, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
+        {"version 25, sub-version 38", s38, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
+        {"foreign magic", fremd, "Die angegeben Datei ist keine Layoutdatei des Tagoras!"},
+        {"cut in the fields", gut.left(gut.size() - 40), "Fehler in Layout-Datei!"},
+        {"cut in the layout root", gut.left(gut.size() / 2), "Allgemeiner Lesefehler!"},
+        {"empty", QByteArray(), "Fehler in Layout-Datei!"},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl"))) << c.Name;
+        Meldungen.clear();
+        Schreibe(Pfad("Kaputt.tgl"), c.Bytes);
+        EXPECT_FALSE(Datei->LoadLayout(Pfad("Kaputt.tgl"))) << c.Name;
+        ASSERT_EQ(Meldungen.size(), 1) << c.Name;
+        EXPECT_TRUE(Meldungen[0].contains(QString::fromUtf8(c.Meldung)))
+            << c.Name << ": " << Meldungen[0].toStdString();
+        EXPECT_TRUE(Datei->AktLayoutName.isEmpty()) << c.Name;
+        EXPECT_EQ(Felder.Count(), 0) << c.Name;
+        EXPECT_TRUE(Layout->IsDefault()) << c.Name;
+        EXPECT_EQ(Datei->GeladeneSubVersion, 37) << c.Name;
+    }
+    Meldungen.clear();
+    EXPECT_FALSE(Datei->LoadLayout(Pfad("Fehlt.tgl")));
+    EXPECT_TRUE(Meldungen.isEmpty()) << "a file that cannot be opened is silent";
+    EXPECT_TRUE(Datei->AktLayoutName.isEmpty()) << "and leaves no name to save to";
+}
+
+TEST_F(LayoutDateiTest, BackupKeepsThePreviousFile)
+{
+    TProgOptionen optionen;
+    optionen.FBackupFile = true;
+    GlobalOptionen = &optionen;
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray erste = Inhalt(Pfad("Adressen.tgl"));
+    Layout->SetAnzKopien(5);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    GlobalOptionen = nullptr;
+    EXPECT_EQ(Inhalt(Pfad("Adressen.tgbak")), erste);
+    EXPECT_NE(Inhalt(Pfad("Adressen.tgl")), erste);
+    EXPECT_FALSE(QFile::exists(Pfad("Adressen.~tgl")));
+}
+
+TEST(LayoutDateiName, PathsTakeTgLAndBareNamesTheLayoutFolder)
+{
+    struct TCase {
+        const char* Name;
+        const char* Datei;
+    };
+    const TCase cases[] = {
+        {"Etiketten", "/home/u/Layouts/Etiketten.tgl"},         {"/tmp/a.b/Flasche.dat", "/tmp/a.b/Flasche.tgl"},
+        {"/tmp/a.b/Flasche", "/tmp/a.b/Flasche.tgl"},           {"Ordner\\Glas.txt", "Ordner/Glas.tgl"},
+        {"Etiketten.alt", "/home/u/Layouts/Etiketten.alt.tgl"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(LayoutDateiName(QString::fromUtf8(c.Name), QStringLiteral("/home/u/Layouts")), c.Datei) << c.Name;
+}
+
+// The child of the kill test: saves two versions of a layout in turn until it is killed.
+TEST_F(LayoutDateiTest, SaveLoopOfTheKillTest)
+{
+    const QString ziel = qEnvironmentVariable("TAGORA_SAVE_CHILD");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "runs only as the child of KillingASaveLeavesTheOldOrTheNewFileWhole";
+    TProgOptionen optionen;
+    optionen.FBackupFile = true;
+    GlobalOptionen = &optionen;
+    Datei->OnSaveDialog = [&](const QString&) { return ziel + QStringLiteral(".tgl"); };
+    for (int i = 0; i < 2; ++i) {
+        Layout->SetAnzKopien(i + 1);
+        ASSERT_TRUE(Datei->SaveLayout(false));
+        ASSERT_TRUE(QFile::copy(ziel + QStringLiteral(".tgl"), ziel + QStringLiteral(".ref%1").arg(i)));
+    }
+    fputs("bereit\n", stdout);
+    fflush(stdout);
+    for (int i = 0;; ++i) {
+        Layout->SetAnzKopien(i % 2 + 1);
+        Datei->SaveLayout(false);
+    }
+}
+
+TEST_F(LayoutDateiTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
+{
+    const QString ziel = Pfad("Kind");
+    const QString programm = QCoreApplication::applicationFilePath();
+    for (int runde = 0; runde < 12; ++runde) {
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAGORA_SAVE_CHILD"), ziel);
+        kind.setProcessEnvironment(env);
+        kind.start(programm, {QStringLiteral("--gtest_filter=LayoutDateiTest.SaveLoopOfTheKillTest")});
+        ASSERT_TRUE(kind.waitForStarted());
+        while (!kind.readAllStandardOutput().contains("bereit"))
+            ASSERT_TRUE(kind.waitForReadyRead(30000)) << "the child never got ready";
+        const QByteArray ref0 = Inhalt(ziel + QStringLiteral(".ref0"));
+        const QByteArray ref1 = Inhalt(ziel + QStringLiteral(".ref1"));
+        ASSERT_FALSE(ref0.isEmpty());
+        ASSERT_NE(ref0, ref1);
+        for (int schuss = 0; schuss < 5 && kind.state() == QProcess::Running; ++schuss) {
+            QThread::usleep(QRandomGenerator::global()->bounded(2000, 40000));
+            ::kill(pid_t(kind.processId()), SIGSTOP);
+            for (const char* endung : {".tgl", ".tgbak"}) {
+                const QByteArray jetzt = Inhalt(ziel + QString::fromLatin1(endung));
+                EXPECT_TRUE(jetzt == ref0 || jetzt == ref1) << endung << " in round " << runde << " is not whole";
+            }
+            ::kill(pid_t(kind.processId()), SIGCONT);
+        }
+        kind.kill();
+        kind.waitForFinished();
+        for (const char* endung : {".tgl", ".tgbak"}) {
+            const QByteArray jetzt = Inhalt(ziel + QString::fromLatin1(endung));
+            EXPECT_TRUE(jetzt == ref0 || jetzt == ref1) << endung << " after the kill in round " << runde;
+        }
+        QFile::remove(ziel + QStringLiteral(".ref0"));
+        QFile::remove(ziel + QStringLiteral(".ref1"));
+    }
+}
+
+namespace {
+
+// Layout files as older programs wrote them: a sheet of one label kind (2 × 7 of 105 × 41 mm), the
+// program layout record of the version, one label page and no fields.
+QByteArray AlteDatei(int32_t Version)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteString(QStringLiteral("@@TGA-TGL@@"));
+        w->WriteInteger(Version);
+        if (Version >= 17)
+            w->WriteInteger(Version);
+        if (Version >= 13) {
+            w->WriteBoolean(false); // no thumbnail
+            w->WriteBoolean(false); // no textures
+        }
+        if (Version >= 21)
+            w->WriteBoolean(false); // no cached pictures
+        // The program layout's own values.
+        if (Version >= 17) {
+            w->WriteInteger(4);
+            TEtikettenBlatt blatt;
+            blatt.Etikett1()->SetRandLinks(77);
+            blatt._Write(w);
+        } else {
+            // Sheet record version 2: four leading values, integer lengths.
+            w->WriteInteger(0);
+            w->WriteInteger(0);
+            w->WriteString(QStringLiteral("alt"));
+            w->WriteString(QString());
+            for (int v : {1, 2970, 2100, 0, 0})
+                w->WriteInteger(v);
+            for (int v : {410, 1050, 50, 77, 2, 0, 7, 0})
+                w->WriteInteger(v);
+            w->WriteBoolean(false);
+            for (int v : {0, 0, 0, 0, 0})
+                w->WriteInteger(v);
+            w->WriteBoolean(false);
+        }
+        w->WriteBoolean(false); // BlattKippen
+        w->WriteBoolean(true);  // LetzteReihe
+        if (Version >= 17)
+            w->WriteFloat(12.5);
+        else
+            w->WriteInteger(12);
+        if (Version >= 18) {
+            for (int i = 0; i < 4; ++i) {
+                for (int v : {10 + i, 1000, 2, 20 + i})
+                    w->WriteInteger(v);
+                w->WriteBoolean(i != 1);
+            }
+        } else {
+            w->WriteInteger(5); // start of counter A
+            w->WriteInteger(3); // its step
+        }
+        if (Version >= 17) {
+            w->WriteFloat(15);
+            w->WriteInteger(4); // copies
+            for (int v : {0, 0, 0, 0, 0})
+                w->WriteInteger(v);
+            w->WriteFloat(45000);
+            w->WriteInteger(0);
+            w->WriteString(QStringLiteral("PDF-Datei"));
+            w->WriteBoolean(true);
+            w->WriteBoolean(false);
+            w->WriteFloat(0.5);
+            w->WriteInteger(int64_t(0xFF808080u));
+        }
+        // The layout base record.
+        if (Version <= 12) {
+            for (int bereich = 0; bereich < 2; ++bereich) {
+                for (double v : {1050.0, 410.0, 0.0, 0.0})
+                    w->WriteFloat(v);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false);
+                for (int32_t m : {10, 20, 30, 40})
+                    w->WriteInteger(m);
+                w->WriteInteger(0); // no fill
+                for (int32_t v : {0x0000FF, 0x00FF00, 255, 128, int32_t(bfHorz)})
+                    w->WriteInteger(v);
+                w->WriteString(QString());
+                w->WriteBoolean(true);
+                for (int32_t v : {1, 0x0000FF, 255, 0xFFFFFF, 255})
+                    w->WriteInteger(v);
+                w->WriteString(QStringLiteral("Arial"));
+                w->WriteInteger(14);
+                w->WriteInteger(0x0000FF);
+                w->WriteBoolean(true);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false); // empty picture
+            }
+        } else {
+            w->WriteFloat(0);
+            w->WriteFloat(0);
+            TFontInfo(QStringLiteral("Arial"), 10, 0xFF000000).Write(w);
+            if (Version >= 20) {
+                w->WriteBoolean(false);
+                for (int i = 0; i < 4; ++i)
+                    w->WriteFloat(0);
+            }
+            if (Version >= 21)
+                w->WriteBoolean(false);
+            TFillInfo(false, frtReadFirst).Write(w);
+            TFontInfo().Write(w);
+            w->WriteBoolean(true);
+            for (double v : {1050.0, 410.0, 0.0, 0.0})
+                w->WriteFloat(v);
+            w->WriteBoolean(false);
+            w->WriteBoolean(false);
+            for (double m : {11.0, 22.0, 33.0, 44.0})
+                w->WriteFloat(m);
+            w->WriteBoolean(true);
+            TFillInfo(false, frtReadFirst).Write(w);
+            TFontInfo().Write(w);
+        }
+        w->WriteInteger(0); // no mail-merge data source
+        w->WriteInteger(0); // no fields
+    });
+}
+
+} // namespace
+
+TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
+{
+    // Old region records carry a picture; these hold an empty one.
+    ReadOldImageFillHook = [](TReader* Reader) {
+        Reader->ReadBoolean();
+        return TFillBasic::NoFill;
+    };
+    struct TCase {
+        int32_t Version;
+        float Unbedruckbar;
+        int32_t Start, Schritt, Kopien;
+        float RandLinks; // of the label region
+    };
+    const TCase cases[] = {
+        {12, 12, 5, 3, 1, 10},
+        {16, 12, 5, 3, 1, 11},
+        {21, 12.5f, 10, 2, 4, 11},
+    };
+    for (const TCase& c : cases) {
+        Meldungen.clear();
+        const QString name = Pfad(QStringLiteral("V%1.tgl").arg(c.Version));
+        Schreibe(name, AlteDatei(c.Version));
+        ASSERT_TRUE(Datei->LoadLayout(name)) << c.Version << Meldungen.join(u'|').toStdString();
+        EXPECT_EQ(Datei->GeladeneVersion, c.Version);
+        EXPECT_FLOAT_EQ(Layout->EtikettenBlatt()->Etikett1()->RandLinks(), 77) << c.Version;
+        EXPECT_FLOAT_EQ(Layout->Unbedruckbar(), c.Unbedruckbar) << c.Version;
+        EXPECT_EQ(Layout->StartWert(0), c.Start) << c.Version;
+        EXPECT_EQ(Layout->Schrittweite(0), c.Schritt) << c.Version;
+        EXPECT_EQ(Layout->AnzKopien(), c.Kopien) << c.Version;
+        EXPECT_EQ(Layout->AnzahlEtiketten(), 1);
+        EXPECT_FLOAT_EQ(Layout->LayoutEtikett1()->RandLinks(), c.RandLinks) << c.Version;
+        EXPECT_EQ(ReadLayoutPreviewImage(name), nullptr);
+    }
+    ReadOldImageFillHook = nullptr;
+    EXPECT_FALSE(Layout->DruSchnittLinien());
+    EXPECT_TRUE(Layout->DruSchnittMarken()) << "print settings from version 17 on";
+    EXPECT_FALSE(Layout->WertSpeichern(1));
+
+    // Saving over a file of version 21 asks once; the saved file is of the current version.
+    int gefragt = 0;
+    Datei->OnAlteVersion = [&](const QString&) { return ++gefragt, 1; };
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(Datei->GeladeneVersion, 25);
+    EXPECT_TRUE(Inhalt(Pfad("V21.tgl")).startsWith(QByteArray("\x06\x0B@@TGX-TGL@@\x02\x19\x02\x25", 17)));
+}

@@ -1,0 +1,174 @@
+#include "app/print/DruckLauf.h"
+
+#include "document/fields/Felder.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "platform/printing/Printer.h"
+#include "variables/AutoText.h"
+#include "variables/LayoutDienste.h"
+#include "workspace/Hilfslinien.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+int PdfPages(const QString& File)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdfinfo"), {File});
+    proc.waitForFinished();
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(proc.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class DruckLaufTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+        RegisterLayoutDienste();
+        RegisterSeitenHilfen();
+        GlobalFelderHook = [this] { return &Felder; };
+        SharedPrinter()->SetPrinterName(PdfPrinterName);
+        SharedPrinter()->SetScaling(cscMM10);
+        SharedPrinter()->SetFileName(Pdf);
+        Layout = std::make_unique<TTGALayout>();
+        Layout->SetLetzteReihe(false);
+        Layout->SetEtikettenBlatt(&Blatt);
+    }
+    void TearDown() override
+    {
+        Layout.reset();
+        GlobalFelderHook = nullptr;
+        LayoutDienste = {};
+        SeitenHilfen = {};
+        DoneEtikettenModul();
+    }
+    // Runs identical labels and counts the labels of each sheet.
+    std::map<int, int> Drucke(int32_t StartLabel, int32_t Anzahl, int32_t Kopien, TDruckLauf& Lauf)
+    {
+        Layout->SetEtikett(true);
+        Layout->SetAnzKopien(Kopien);
+        EXPECT_TRUE(PrintJob(Layout.get(), daGleich, StartLabel, Anzahl, Lauf, {}));
+        std::map<int, int> proBlatt;
+        for (const TDruckPlatz& p : Lauf.Protokoll)
+            ++proBlatt[p.Blatt];
+        return proBlatt;
+    }
+
+    QTemporaryDir Dir;
+    QString Pdf = Dir.filePath(QStringLiteral("lauf.pdf"));
+    TEtikettenBlatt Blatt;
+    TFelder Felder{nullptr};
+    std::unique_ptr<TTGALayout> Layout;
+};
+
+} // namespace
+
+TEST_F(DruckLaufTest, StartLabelLeavesTheFirstPositionsOfTheFirstSheetEmpty)
+{
+    Blatt.Etikett1()->SetSpalten(3);
+    Blatt.Etikett1()->SetReihen(4);
+    Blatt.Etikett1()->SetBreite(600);
+    Blatt.Etikett1()->SetHoehe(600);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    // The picker's label 5 is the 0-based start 4: the first four positions stay empty.
+    const auto proBlatt = Drucke(4, 12, 1, lauf);
+    ASSERT_EQ(lauf.Protokoll.size(), 12u);
+    EXPECT_EQ(lauf.Protokoll.front().Reihe, 2);
+    EXPECT_EQ(lauf.Protokoll.front().Spalte, 2);
+    EXPECT_FLOAT_EQ(lauf.Protokoll.front().Rect.X, Blatt.Etikett1()->RandLinks() + 600);
+    EXPECT_EQ(proBlatt, (std::map<int, int>{{1, 8}, {2, 4}}));
+    EXPECT_EQ(lauf.Protokoll[8].Blatt, 2);
+    EXPECT_EQ(lauf.Protokoll[8].Spalte, 1) << "sheet 2 begins at its first position";
+    EXPECT_EQ(lauf.Protokoll[8].Reihe, 1);
+    EXPECT_EQ(PdfPages(Pdf), 2);
+}
+
+TEST_F(DruckLaufTest, CopiesFillWholeSheetsAndCountersAdvancePerLabel)
+{
+    Blatt.Etikett1()->SetSpalten(2);
+    Blatt.Etikett1()->SetReihen(5);
+    for (int i = 0; i < 4; ++i)
+        AutoTextSchrittweite[i] = 0;
+    AutoTextSchrittweite[0] = 1;
+    AutoTextAktStand[0] = 1;
+    AutoTextEndWert[0] = AutoTextKeinEnde;
+    int prompts = 0;
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    lauf.OnAbfrage = [&](bool, int32_t, const TEtikettenInfo*) { return ++prompts > 0; };
+    const auto proBlatt = Drucke(0, 7, 2, lauf);
+    EXPECT_EQ(lauf.Protokoll.size(), 14u);
+    EXPECT_EQ(proBlatt, (std::map<int, int>{{1, 10}, {2, 4}}));
+    EXPECT_EQ(prompts, 7);
+    EXPECT_EQ(AutoTextAktStand[0], 8);
+    EXPECT_EQ(lauf.Protokoll[1].Etikett, 1) << "the second copy is still label 1";
+    EXPECT_EQ(PdfPages(Pdf), 2);
+}
+
+TEST_F(DruckLaufTest, StaggeredCdSheetWithOneFewerPrintsElevenPerSheet)
+{
+    Blatt.SetEtikettenTyp(etCD);
+    TEtikettenInfo* info = Blatt.Etikett1();
+    info->SetBreite(500);
+    info->SetHoehe(500);
+    info->SetSpalten(3);
+    info->SetReihen(4);
+    info->SetVersatz(etvSpalte);
+    info->SetVersWeniger(true);
+    info->SetVersRandL(300);
+    info->SetVersRandO(400);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    const auto proBlatt = Drucke(0, 22, 1, lauf);
+    EXPECT_EQ(proBlatt, (std::map<int, int>{{1, 11}, {2, 11}}));
+    int mitte = 0;
+    for (const TDruckPlatz& p : lauf.Protokoll)
+        mitte += p.Blatt == 1 && p.Spalte == 2;
+    EXPECT_EQ(mitte, 3) << "the middle column lacks its last row";
+    EXPECT_EQ(PdfPages(Pdf), 2);
+
+    // The same setting on rectangles prints a straight grid.
+    Blatt.SetEtikettenTyp(etRechteck1);
+    TDruckLauf gerade(Layout.get(), SharedPrinter());
+    EXPECT_EQ(Drucke(0, 12, 1, gerade), (std::map<int, int>{{1, 12}}));
+}
+
+TEST_F(DruckLaufTest, RunsThatCouldNeverEndStop)
+{
+    // No position passes the last-row rule: nothing can be printed, so no page is turned.
+    Layout->SetLetzteReihe(true);
+    Layout->SetUnbedruckbar(0);
+    Blatt.Etikett1()->SetRandOben(float(Blatt.BlattHoehe()) + 100);
+    TDruckLauf leer(Layout.get(), SharedPrinter());
+    EXPECT_TRUE(Drucke(0, 5, 1, leer).empty());
+
+    // Copies 0 count as one copy.
+    Layout->SetLetzteReihe(false);
+    Blatt.Etikett1()->SetRandOben(50);
+    TDruckLauf null(Layout.get(), SharedPrinter());
+    EXPECT_EQ(Drucke(0, 3, 0, null), (std::map<int, int>{{1, 3}}));
+}
+
+TEST_F(DruckLaufTest, SecondLabelKindStaysInsideItsOwnGrid)
+{
+    Blatt.SetEtikettenTyp(etRechteck2);
+    Blatt.Etikett1()->SetSpalten(2);
+    Blatt.Etikett1()->SetReihen(7);
+    Blatt.Etikett2()->SetSpalten(1);
+    Blatt.Etikett2()->SetReihen(3);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    Drucke(0, 14, 1, lauf);
+    ASSERT_FALSE(lauf.Protokoll.empty());
+    EXPECT_EQ(lauf.Protokoll.front().Art, 2) << "kind 2 comes before kind 1 at a position";
+    for (const TDruckPlatz& p : lauf.Protokoll)
+        if (p.Art == 2) {
+            EXPECT_LE(p.Reihe, 3);
+            EXPECT_EQ(p.Spalte, 1);
+        }
+}

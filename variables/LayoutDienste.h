@@ -1,0 +1,6 @@
+// Hands the program layout the variables service's parts of a layout: the mail-merge settings, the
+// variables and the program-wide counters A to D.
+#pragma once
+
+// Installs the program layout's hooks; called once at start-up (and by tests that read layouts).
+void RegisterLayoutDienste();

@@ -1,6 +1,9 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/text/FeldNotizen.h"
+#include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "workspace/Hilfslinien.h"
 
@@ -14,6 +17,9 @@ int main(int argc, char** argv)
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
+    RegisterFeldText();
+    RegisterFeldSammel();
+    RegisterFeldNotizen();
     RegisterSeitenHilfen();
     QMainWindow window;
     // Program name with its grave accent, then the version text.

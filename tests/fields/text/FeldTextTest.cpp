@@ -111,11 +111,7 @@ TEST_F(FeldTextTest, RecordRoundTripsByteExactThroughTheFieldStream)
 
     const QByteArray bytes = WrittenBytes([&](TWriter* w) { felder._Write(w); });
     TTextFelder gelesen;
-    TBytesReader r(bytes);
-    gelesen._Read(r.get());
-    EXPECT_EQ(r->BytesLeft(), 0);
-    ASSERT_EQ(gelesen.Count(), 1);
-    auto* back = dynamic_cast<TFeldText*>(gelesen.GetItems(0));
+    auto* back = ReadSingleFeld<TFeldText>(gelesen, bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Text(), "Erste\rZweite");
     EXPECT_FALSE(back->UseParentFont());
@@ -175,16 +171,7 @@ QByteArray RecordV16(int32_t Version, const QString& MengenText)
     return WrittenBytes([&](TWriter* w) {
         w->WriteBoolean(true);
         w->WriteInteger(FeldTypeCode(ftText));
-        // base record of sub-version 13 to 16: no region, place and size, placement, rotation
-        w->WriteInteger(-1);
-        for (double v : {120.0, 60.0, 500.0, 200.0})
-            w->WriteFloat(v);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        w->WriteInteger(0);
-        w->WriteInteger(0);
-        w->WriteFloat(0);
-        w->WriteBoolean(false);
+        WriteAlteBasis(w, 120, 60, 500, 200);
         // surface: no outer line, no fill
         TLineInfo line(bfVert, 0xFF00FFFF, 0xFF0000FF, 5.0f);
         TFillInfo fill(bfVert, 0xFF0000FF, 0xFF00FFFF, false, frtNone);

@@ -8,6 +8,10 @@
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Streams.h"
+
+#include <gtest/gtest.h>
 
 class TTextFelder : public TFelder {
 public:
@@ -26,3 +30,29 @@ public:
         return TFelder::CreateFeld(FldID);
     }
 };
+
+// The base record of sub-versions 13 to 16: no region, place and size, placement, no rotation.
+inline void WriteAlteBasis(TWriter* W, double X, double Y, double Breite, double Hoehe)
+{
+    W->WriteInteger(-1);
+    for (double v : {X, Y, Breite, Hoehe})
+        W->WriteFloat(v);
+    W->WriteBoolean(false);
+    W->WriteBoolean(false);
+    W->WriteInteger(0);
+    W->WriteInteger(0);
+    W->WriteFloat(0);
+    W->WriteBoolean(false);
+}
+
+// Reads the field stream Bytes into Felder; the one field it holds as T, nil when it holds another.
+template <class T>
+T* ReadSingleFeld(TTextFelder& Felder, const QByteArray& Bytes)
+{
+    TBytesStream stream(Bytes);
+    TReader reader(&stream, 1024);
+    Felder._Read(&reader);
+    EXPECT_EQ(reader.BytesLeft(), 0);
+    EXPECT_EQ(Felder.Count(), 1);
+    return Felder.Count() == 1 ? dynamic_cast<T*>(Felder.GetItems(0)) : nullptr;
+}

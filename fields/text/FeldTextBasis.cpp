@@ -1,6 +1,7 @@
 #include "fields/text/FeldTextBasis.h"
 
 #include "document/layout/LayoutBasis.h"
+#include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/GPTextCharPaths.h"
 #include "foundation/stream/ValueStream.h"
@@ -91,6 +92,41 @@ void TFeldTextBasis::SetTextFont(const TFontInfo* Value)
 bool TFeldTextBasis::CanEditTextPath() const { return FTextInfo->CanEditTextPath(); }
 
 void TFeldTextBasis::SetTextChars(std::unique_ptr<TGPTextCharPaths> Value) { FTextChars = std::move(Value); }
+
+void TFeldTextBasis::BuildTextChars(TMyGraphics* Graphics, const TGPGraphicsPath* FormPath)
+{
+    if (FTextChars)
+        return;
+    const QString text = GetText(0, false);
+    if (text.trimmed().isEmpty())
+        return;
+    if (FormPath && FTextInfo->TextRichtung() == trFormFuellung)
+        FTextChars = FSchriftInfo->CreateTextChars(Graphics, text, FTextRect, FormPath, TextFont(), FTextInfo.get(),
+                                                   FldAngle(), FTextPath.get(), FTextBounds);
+    else
+        FTextChars = FSchriftInfo->CreateTextChars(Graphics, text, FTextRect, TextFont(), FTextInfo.get(), FldAngle(),
+                                                   FTextPath.get(), RectCenterF(RelRect()), FTxtRotCenter, FTextBounds);
+}
+
+void TFeldTextBasis::BuildTextCharsRotated(TMyGraphics* Graphics, const TGPGraphicsPath* FormPath, float TxtRotate)
+{
+    if (FTextChars)
+        return;
+    QString text = GetText(0, false);
+    if (text.trimmed().isEmpty())
+        return;
+    if (FormPath && FTextInfo->TextRichtung() == trFormFuellung) {
+        FTextChars = FSchriftInfo->CreateTextChars(Graphics, text, FTextRect, FormPath, TextFont(), FTextInfo.get(),
+                                                   FldAngle(), FTextPath.get(), FTextBounds);
+        return;
+    }
+    // Vertical text of one line stands one character a line.
+    if (FTextInfo->Senkrecht() && FTextInfo->OnlyOneLine(text))
+        text = CharsToLines(text);
+    FTextChars =
+        FSchriftInfo->CreateTextChars(Graphics, text, FTextRect, TextFont(), FTextInfo.get(), FldAngle(), TxtRotate,
+                                      FTextPath.get(), RectCenterF(RelRect()), FTxtRotCenter, FTextBounds);
+}
 
 void TFeldTextBasis::ResetTextChars()
 {

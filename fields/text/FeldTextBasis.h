@@ -49,6 +49,14 @@ public:
     TGPGraphicsPath* TextPath() const { return FTextPath.get(); }
     TGPTextCharPaths* TextChars() const { return FTextChars.get(); }
     const TGPRectF& TextBounds() const { return FTextBounds; }
+    const TGPPointF& TxtRotCenter() const { return FTxtRotCenter; }
+    void SetTxtRotCenter(const TGPPointF& Value) { FTxtRotCenter = Value; }
+
+    // Lays out the display text into TextRect unless characters are laid out already: into
+    // FormPath when the layout fills the form, else along the layout settings.
+    void BuildTextChars(TMyGraphics* Graphics, const TGPGraphicsPath* FormPath);
+    // The same with an extra rotation of the text (degrees).
+    void BuildTextCharsRotated(TMyGraphics* Graphics, const TGPGraphicsPath* FormPath, float TxtRotate);
 
     // ---- virtual operations
     // Paints the text: FieldRect is the field rectangle, ContentRect its inside.
@@ -87,4 +95,5 @@ private:
     std::unique_ptr<TGPGraphicsPath> FTextPath;
     std::unique_ptr<TGPTextCharPaths> FTextChars;
     TGPRectF FTextBounds{};
+    TGPPointF FTxtRotCenter{};
 };

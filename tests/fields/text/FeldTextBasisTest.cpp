@@ -1,5 +1,6 @@
 #include "fields/text/FeldTextBasis.h"
 
+#include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/GPTextCharPaths.h"
@@ -15,8 +16,12 @@ namespace {
 // A field that lays its text out into a rectangle of its own, as form fields do.
 class TFormTextFeld : public TFeldTextBasis {
 public:
+    TFormTextFeld(TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) : TFeldTextBasis(Bereich, Preview, X, Y)
+    {
+        SetFeldType(ftForm);
+    }
+    TFormTextFeld(const TFeldBasis* Source, float X, float Y) : TFeldTextBasis(Source, X, Y) {}
     using TFeldTextBasis::SetTextRect;
-    using TFeldTextBasis::TFeldTextBasis;
 };
 
 TEST(FeldTextBasis, NewFieldAndCopies)
@@ -70,6 +75,21 @@ TEST(FeldTextBasis, BuildsCharactersOnceAndStandsAVerticalLineInAColumn)
     feld.BuildTextCharsRotated(&g, nullptr, 0);
     ASSERT_TRUE(feld.TextChars());
     EXPECT_GT(feld.TextBounds().Height, feld.TextBounds().Width);
+}
+
+TEST(FeldTextBasis, RecordWithoutLineHeightTakesTheFontsOldFactor)
+{
+    TFormTextFeld feld(nullptr, nullptr, 0, 0);
+    feld.SetUseParentFont(false);
+    feld.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld.TextInfo()->SetZeilenhoehe(0);
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { feld._Write(w); });
+    TFormTextFeld back(nullptr, nullptr, 0, 0);
+    TBytesReader r(bytes);
+    back._Read(r.get());
+    EXPECT_EQ(r->BytesLeft(), 0);
+    EXPECT_GT(back.TextInfo()->Zeilenhoehe(), 0);
+    EXPECT_FLOAT_EQ(back.TextInfo()->Zeilenhoehe(), back.DefinedFontInfo()->GetOldLineHeight());
 }
 
 } // namespace

@@ -288,7 +288,8 @@ void TFeldNotizen::_Write(TWriter* Writer)
 
 void TFeldNotizen::_Read(TReader* Reader)
 {
-    auto readSingle = [Reader] { return static_cast<float>(Reader->ReadFloat()); };
+    // Lengths beyond the model's extent or not finite are a broken file.
+    auto readSingle = [Reader] { return static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent)); };
     auto readColor = [Reader] { return static_cast<ARGB>(static_cast<uint64_t>(Reader->ReadInt64()) & 0xFFFFFFFFu); };
     TFeldFlaeche::_Read(Reader);
     FZeigeUeberschrift = Reader->ReadBoolean();

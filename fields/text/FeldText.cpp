@@ -251,7 +251,8 @@ void TFeldText::ReadV16(TReader* Reader)
     PutText(Reader->ReadString());
     if (version >= 9)
         FMengenText = Reader->ReadString();
-    SetAbstand(version >= 13 ? static_cast<float>(Reader->ReadFloat()) : static_cast<float>(Reader->ReadInteger()));
+    SetAbstand(version >= 13 ? static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent))
+                             : static_cast<float>(Reader->ReadInteger()));
     FSDText = Reader->ReadString();
     // Settings of a retired text source.
     Reader->ReadInteger();

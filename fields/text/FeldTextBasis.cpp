@@ -176,7 +176,7 @@ void TFeldTextBasis::_Read(TReader* Reader)
     FUseParentFont = Reader->ReadBoolean();
     FSchriftInfo->Read(Reader);
     PutText(Reader->ReadString());
-    SetAbstand(static_cast<float>(Reader->ReadFloat()));
+    SetAbstand(static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent)));
     FTextInfo->Read(Reader);
     // Records without a line height take the factor the font had in old layouts.
     if (FTextInfo->Zeilenhoehe() == 0)

@@ -6,6 +6,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/LineInfo.h"
+#include "platform/rtl/Exceptions.h"
 #include "text/effects/TextInfo.h"
 
 #include <QImage>
@@ -156,8 +157,18 @@ TEST_F(FeldNotizenTest, RecordRoundTripsByteExactAndCopiesKeepEverything)
     }
     EXPECT_EQ(WrittenBytes([&](TWriter* w) { clone->_Write(w); }), WrittenBytes([&](TWriter* w) { back->_Write(w); }));
 
-    ExpectEveryTruncationRefused(WrittenBytes([&](TWriter* w) { back->_Write(w); }).mid(4), CurrentSubVersion,
-                                 [](TReader* r) { TFeldNotizen(nullptr, nullptr, 0, 0)._Read(r); });
+    // A distance that is no number is a broken file, not a reason to hang.
+    back->SetLinienFest(std::numeric_limits<float>::quiet_NaN());
+    auto lies = [](TReader* r) { TFeldNotizen(nullptr, nullptr, 0, 0)._Read(r); };
+    TBytesReader kaputt(Rumpf(back));
+    EXPECT_THROW(lies(kaputt.get()), EReadError);
+
+    back->SetLinienFest(40);
+    const QByteArray rumpf = Rumpf(back);
+    TBytesReader ganz(rumpf);
+    lies(ganz.get());
+    EXPECT_EQ(ganz->BytesLeft(), 0);
+    ExpectEveryTruncationRefused(rumpf, CurrentSubVersion, lies);
 }
 
 TEST_F(FeldNotizenTest, PaintsSeparatorAndLinesWhereTheGeometrySays)

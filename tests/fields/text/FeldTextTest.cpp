@@ -253,22 +253,27 @@ TEST_F(FeldTextTest, OldRecordsReadFontTextInsetAndQuantityText)
 TEST_F(FeldTextTest, DamagedRecordsRaiseTheReadError)
 {
     std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("Etikett")));
-    const QByteArray bytes = Record(feld.get());
-    ExpectEveryTruncationRefused(bytes.mid(3), CurrentSubVersion, [](TReader* r) {
+    feld->SetSDText(QStringLiteral("»Name«"));
+    const QByteArray rumpf = Rumpf(feld.get());
+    auto lies = [](TReader* r) {
         TFeldText back(nullptr, nullptr, 0, 0);
         back._Read(r);
-    });
+    };
+    TBytesReader ganz(rumpf);
+    lies(ganz.get());
+    EXPECT_EQ(ganz->BytesLeft(), 0);
+    ExpectEveryTruncationRefused(rumpf, CurrentSubVersion, lies);
+
     // A String where the merge flag should stand.
-    QByteArray kaputt = bytes;
-    const qsizetype flag = kaputt.size() - 1 - 1; // Boolean before the empty merge text
-    kaputt[flag] = char(0x06);
-    TBytesReader r(kaputt.mid(3));
-    TFeldText back(nullptr, nullptr, 0, 0);
+    QByteArray kaputt = rumpf;
+    const qsizetype flag = rumpf.size() - WrittenBytes([](TWriter* w) { w->WriteString("»Name«"); }).size() - 1;
+    kaputt[flag] = char(vaString);
+    TBytesReader r(kaputt);
     try {
-        back._Read(r.get());
+        lies(r.get());
         ADD_FAILURE() << "a damaged record was read";
     } catch (const EReadError& e) {
-        EXPECT_FALSE(e.Message().isEmpty());
+        EXPECT_EQ(e.Message(), "Ungültiger Eigenschaftswert");
     }
 }
 

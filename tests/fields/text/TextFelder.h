@@ -3,6 +3,7 @@
 // field kinds registered.
 #pragma once
 
+#include "../../common/StreamBytes.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/Felder.h"
 #include "fields/text/FeldNotizen.h"
@@ -55,4 +56,16 @@ T* ReadSingleFeld(TTextFelder& Felder, const QByteArray& Bytes)
     EXPECT_EQ(reader.BytesLeft(), 0);
     EXPECT_EQ(Felder.Count(), 1);
     return Felder.Count() == 1 ? dynamic_cast<T*>(Felder.GetItems(0)) : nullptr;
+}
+
+// A field's record without the leading True and type code, which the field list reads itself.
+inline QByteArray Rumpf(TFeldBasis* Feld)
+{
+    const QByteArray kopf = WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(FeldTypeCode(Feld->FeldType()));
+    });
+    const QByteArray ganz = WrittenBytes([&](TWriter* w) { Feld->_Write(w); });
+    EXPECT_TRUE(ganz.startsWith(kopf));
+    return ganz.mid(kopf.size());
 }

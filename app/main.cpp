@@ -1,6 +1,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegisterFeldText();
     RegisterFeldSammel();
     RegisterFeldNotizen();
+    RegisterFeldTabelle();
     RegisterSeitenHilfen();
     QMainWindow window;
     // Program name with its grave accent, then the version text.

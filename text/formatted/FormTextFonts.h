@@ -1,0 +1,107 @@
+// The fonts of formatted text: one resolved font (name, size in points, bold, italic) with its
+// metrics, kerning pairs and glyph outlines in tenths of a millimetre, and the program-wide sorted
+// list that hands out one such font per distinct setting. Formatted text never draws with the
+// platform's text functions: it places these glyph outlines itself.
+//
+// User-interface thread only; the list takes no lock. Fonts live until the program ends and are
+// never owned by the texts that use them.
+#pragma once
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/rtl/Object.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TGPFontInfo;
+class TGPGraphicsPath;
+class TGPGraphicsText;
+class TGlyphData;
+
+class TMyFormTextFont : public TObject {
+public:
+    // A search key only: default font info, no GDI font, metrics 0.
+    TMyFormTextFont();
+    // A font of FontInfo's settings (copied), its metrics read at once.
+    explicit TMyFormTextFont(const TGPFontInfo* FontInfo);
+    ~TMyFormTextFont() override;
+    TMyFormTextFont(const TMyFormTextFont&) = delete;
+    TMyFormTextFont& operator=(const TMyFormTextFont&) = delete;
+
+    TGPFontInfo* FontInfo() const { return FFontInfo.get(); }
+    QString Fontname() const;
+    float FontSize() const; // points
+    bool Bold() const;
+    bool Italic() const;
+
+    float Ascent() const { return FAscent; }
+    float Descent() const { return FDescent; }
+    float XHeight() const { return FXHeight; }
+    float IntLeading() const { return FIntLeading; }
+    float ExtLeading() const { return FExtLeading; }
+    float Leading() const { return FLeading; }
+    float LineHeight() const { return FLineHeight; }
+    float SpaceWidth() const { return FSpaceWidth; }
+    float HyphenWidth() const { return FHyphenWidth; }
+    float UnderlinePos() const { return FUnderlinePos; }
+    float UnderlineWidth() const { return FUnderlineWidth; }
+
+    // Re-reads metrics, kerning pairs and the GDI font from the font info; empties the glyph cache.
+    void UpdateMetrics();
+    // The cached glyph of Ch, converted on its first request; null when the font has no GDI font.
+    const TGlyphData* GetGlyphData(char16_t Ch);
+    // The advance of Ch, kerned against LastCh unless LastCh is 0.
+    float GlyphWidth(char16_t LastCh, char16_t Ch);
+    // Adds the outline of Ch at RelPosX (moved first by the kerning against LastCh when Ch has an
+    // outline) to TextPath as a figure of its own; returns the advance. RelPosX is not advanced.
+    float AddGlyph(char16_t LastCh, char16_t Ch, float& RelPosX, TGPGraphicsPath* TextPath);
+    // Kerning of the pair in tenths of a millimetre, 0 when the font does not kern it.
+    float KerningAmount(char16_t LastCh, char16_t Ch) const;
+    // Whether the font's character map has a glyph for Ch (False without a GDI font).
+    bool HasGlyph(char16_t Ch) const;
+    // The GDI font, kerning pairs and glyph cache (shared with the glyph-outline text).
+    TGPGraphicsText* GraphicsText() const { return FText.get(); }
+
+private:
+    std::unique_ptr<TGPFontInfo> FFontInfo;
+    std::unique_ptr<TGPGraphicsText> FText;
+    bool FFlipY = false;
+    float FAscent = 0;
+    float FDescent = 0;
+    float FXHeight = 0;
+    float FIntLeading = 0;
+    float FExtLeading = 0;
+    float FLeading = 0;
+    float FLineHeight = 0;
+    float FSpaceWidth = 0;
+    float FHyphenWidth = 0;
+    float FUnderlinePos = 0;
+    float FUnderlineWidth = 0;
+};
+
+// Order of the shared list: names without regard to ASCII case, sizes within a relative tolerance
+// of 0.0001 (at least 0.0001 points), then not bold before bold, not italic before italic.
+int32_t CompareFormTextFonts(const TMyFormTextFont* A, const TMyFormTextFont* B);
+
+class TMyFormTextFonts : public TObject {
+public:
+    TMyFormTextFonts();
+    ~TMyFormTextFonts() override;
+
+    // The font of FontInfo's name, size, bold and italic; made and added when new. Owned by the list.
+    TMyFormTextFont* GetFont(const TGPFontInfo* FontInfo);
+    TMyFormTextFont* GetFont(const QString& FontName, float FontSize, bool Bold, bool Italic);
+    // The font of small capitals for TextFont: same face, (x-height + leading) in points.
+    TMyFormTextFont* GetSmallFont(const TMyFormTextFont* TextFont);
+    int32_t Count() const { return int32_t(FFonts.size()); }
+
+private:
+    TMyFormTextFont* Find();
+    std::vector<std::unique_ptr<TMyFormTextFont>> FFonts;
+    std::unique_ptr<TMyFormTextFont> FKey;
+};
+
+// The one list of the program, made at its first use.
+TMyFormTextFonts* FormTextFonts();

@@ -1,0 +1,583 @@
+// Formatted text: paragraphs made of parts, each part a run of characters with one set of
+// character attributes. Variable parts stand for a mail-merge field and function parts for a
+// placeholder expression; both count as one character ("¤") and show their value at output.
+//
+// The model (MyFormText.cpp), its stream (MyFormTextStream.cpp), layout into sub-parts and lines
+// (MyFormTextLayout.cpp), hit testing (MyFormTextHit.cpp), drawing (MyFormTextDraw.cpp) and the
+// editing operations (MyFormTextEdit.cpp). Caret, selection range, undo and the editor control
+// stand on top of these and are not part of this unit.
+//
+// Lengths are Single values in tenths of a millimetre, font sizes points, colours ARGB (0 in a
+// font or underline colour: the default; 0 in a back colour: none). Layout results are valid from
+// one FormatText to the next. User-interface thread only.
+#pragma once
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/rtl/Object.h"
+#include "text/effects/TextInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+class TGPFont;
+class TGPFontInfo;
+class TGPGraphicsPath;
+class TGPRegion;
+class TMyGraphics;
+class TMyFormText;
+class TMyFormTextFont;
+class TMyFormTextParagraph;
+class TMyFormTextPart;
+class TMyFormTextSubPart;
+class TReader;
+class TWriter;
+
+enum TMFTTerminator : int32_t {
+    mfttNone,
+    mfttVarBreak,
+    mfttHyphen,
+    mfttSoftHyphen,
+    mfttSpace,
+    mfttLinefeed,
+    mfttHyphenBreak,
+    mfttCharBreak,
+    mfttReturn,
+    mfttParaEnd
+};
+
+enum TMyFormTextUnderline : int32_t {
+    mftuDifferent,
+    mftuNone,
+    mftuSingle,
+    mftuDouble,
+    mftuBoldLine,
+    mftuDotted,
+    mftuBoldDotted,
+    mftuDashed,
+    mftuBoldDashed
+};
+
+enum TMyFormTextLineDistance : int32_t {
+    mftldDifferent,
+    mftldEinzeilig,
+    mftldAnderthalb,
+    mftldZweizeilig,
+    mftldProportional,
+    mftldMindestens,
+    mftldDurchschuss
+};
+
+enum TBoolState : int32_t { bsFalse, bsTrue, bsIndefinite };
+
+// An enumeration as a record stored it: an ordinal outside 0..Last is kept, so that writing the
+// record back loses nothing, but reads as Default, so no table is indexed with it.
+template <class TEnum, TEnum Last, TEnum Default>
+class TStoredOrdinal {
+public:
+    TStoredOrdinal(TEnum Value = Default) : FValue(int32_t(Value)) {}
+    TEnum Get() const { return FValue >= 0 && FValue <= int32_t(Last) ? TEnum(FValue) : Default; }
+    operator TEnum() const { return Get(); }
+    int32_t Raw() const { return FValue; }
+    void SetRaw(int32_t Value) { FValue = Value; }
+
+private:
+    int32_t FValue;
+};
+
+using TStoredTerminator = TStoredOrdinal<TMFTTerminator, mfttParaEnd, mfttNone>;
+using TStoredUnderline = TStoredOrdinal<TMyFormTextUnderline, mftuBoldDashed, mftuNone>;
+using TStoredLineDistance = TStoredOrdinal<TMyFormTextLineDistance, mftldDurchschuss, mftldEinzeilig>;
+using TStoredBoolState = TStoredOrdinal<TBoolState, bsIndefinite, bsIndefinite>;
+using TStoredJustification = TStoredOrdinal<TBTJustification, btjustHard, btjustLeft>;
+
+using TMFTVarRequest = std::function<void(TObject* Sender, const QString& VarName, QString& VarText)>;
+using TMFTFuncRequest = std::function<void(TObject* Sender, const QString& FuncText, QString& FuncValue)>;
+using TMFTFuncTextOK = std::function<void(TObject* Sender, const QString& FuncText, bool& IsFuncText)>;
+
+inline constexpr char16_t MftVarChar = u'\u00A4';    // the one character of variable and function parts
+inline constexpr char16_t MftSoftHyphen = u'\u00A6'; // the soft hyphen of formatted text
+inline constexpr float MftDefaultSize = std::numeric_limits<float>::infinity();
+
+// One underline of Kind from X1 to X2 whose top edge is at Y; Width is the font's underline width.
+void DrawUnderline(TMyGraphics* Graphics, TMyFormTextUnderline Kind, float Width, float Y, float X1, float X2,
+                   uint32_t Color);
+
+// Caret pixels of the editor, which shows text at 1.5 times its size at the screen's resolution.
+int32_t TenthMMToCaretPixels(float X);
+float CaretPixelsToTenthMM(float P);
+
+// What the caret needs to know of and learns from the caret geometry: its size in editor pixels
+// and whether typing inserts. The caret of the editor passes its own values through this.
+struct TMyFormCaretGeometry {
+    int32_t CaretWidth = -1;
+    int32_t CaretHeight = 0;
+    bool InsertMode = true;
+    TMyFormTextPart* Part = nullptr; // the part the caret stands in
+};
+
+// One laid-out piece of a part, between break characters: its glyph outlines, character
+// positions and widths, and what ends it.
+class TMyFormTextSubPart : public TObject {
+public:
+    TMyFormTextSubPart(TMyFormTextPart* Parent, float SpaceWidth);
+    ~TMyFormTextSubPart() override;
+
+    TMyFormTextPart* Parent() const { return FParent; }
+    TGPGraphicsPath* Path() const { return FPath.get(); }
+    int32_t CharCount() const { return int32_t(FCharWidths.size()); }
+    float Width() const { return FWidth; }
+    void SetWidth(float Value) { FWidth = Value; }
+    float SpaceWidth() const { return FSpaceWidth; }
+    float Kerning() const { return FKerning; }
+    void SetKerning(float Value) { FKerning = Value; }
+    const TGPPointF& OutPos() const { return FOutPos; }
+    void SetOutPos(const TGPPointF& Value) { FOutPos = Value; }
+    const TGPRectF& TextRect() const { return FTextRect; }
+    void SetTextRect(const TGPRectF& Value) { FTextRect = Value; }
+    TMFTTerminator Terminator() const { return FTerminator; }
+    // Changes the terminator only while it does not end a line yet.
+    void SetTerminator(TMFTTerminator Value);
+    const QString& PartText() const { return FText; }
+    void SetPartText(const QString& Value) { FText = Value; }
+    const std::vector<float>& CharPositions() const { return FCharPos; }
+    const std::vector<float>& CharWidths() const { return FCharWidths; }
+
+    void AddCharPos(float RelPosX) { FCharPos.push_back(RelPosX); }
+    void AddCharWidth(float CharWidth) { FCharWidths.push_back(CharWidth); }
+    // Adds a "-" at the end (a soft hyphen where the line breaks); the terminator becomes
+    // mfttHyphenBreak.
+    void AppendHyphen();
+    bool IsLineEnd() const { return FTerminator > mfttSpace; }
+    float SubPartWidth() const;
+    TGPRectF SubPartRect() const;
+    int32_t GetTextLength() const;
+    int32_t GetPartIdx() const;
+    int32_t GetSubPartIdx() const;
+    // The line advance of the line that holds this piece, else its rectangle's height.
+    float FullLineHeight() const;
+
+    // Hit testing and caret geometry in text coordinates.
+    TGPPointF GetCharPos(int32_t Index) const;
+    float GetCharWidth(int32_t Index) const;
+    TGPPointF StartPos(int32_t Index) const;
+    TGPPointF EndPos(int32_t Index) const;
+    int32_t GetCharIdx(float PosX, int32_t& CaretWidth) const;
+
+    void DrawText(TMyGraphics* Graphics, bool EditMode, bool Outline) const;
+    // What is drawn besides the glyphs: the editor's mark of the terminator, and on a printer the
+    // characters as invisible text over the outlines.
+    void DrawMark(TMyGraphics* Graphics, bool EditMode) const;
+
+private:
+    friend class TMyFormTextPart;
+    friend struct TPieceBuilder;
+    TMyFormTextPart* FParent;
+    std::unique_ptr<TGPGraphicsPath> FPath;
+    float FWidth = 0;
+    float FSpaceWidth;
+    float FKerning = 0;
+    TGPPointF FOutPos;
+    std::vector<float> FCharPos;
+    std::vector<float> FCharWidths;
+    TGPRectF FTextRect;
+    TMFTTerminator FTerminator = mfttNone;
+    QString FText;
+};
+
+// One laid-out line: the sub-parts it holds (owned by their parts), its rectangle and height.
+class TMyFormTextLine : public TObject {
+public:
+    void AddSubPart(TMyFormTextSubPart* SubPart);
+    void Clear();
+    bool HasSubPart(const TMyFormTextSubPart* SubPart) const;
+    const std::vector<TMyFormTextSubPart*>& SubParts() const { return FSubParts; }
+    const TGPRectF& LineRect() const { return FLineRect; }
+    float LineHeight() const { return FLineHeight; }
+    void SetLineHeight(float Value);
+    float Leading() const { return FLeading; }
+    void SetLeading(float Value) { FLeading = Value; }
+    bool GetClickedPos(float PosX, float PosY, int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx,
+                       int32_t& CaretWidth) const;
+
+private:
+    std::vector<TMyFormTextSubPart*> FSubParts;
+    TGPRectF FLineRect;
+    float FLineHeight = 0;
+    float FLeading = 0;
+};
+
+class TMyFormTextLines : public TObject {
+public:
+    void AddLine(std::unique_ptr<TMyFormTextLine> Line) { FLines.push_back(std::move(Line)); }
+    void Clear() { FLines.clear(); }
+    int32_t Count() const { return int32_t(FLines.size()); }
+    TMyFormTextLine* GetLine(int32_t Index) const { return FLines[size_t(Index)].get(); }
+    TMyFormTextLine* FindLine(const TMyFormTextSubPart* SubPart) const;
+    int32_t GetLineOfSubPart(const TMyFormTextSubPart* SubPart) const;
+    bool GetClickedPos(float PosX, float PosY, int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx,
+                       int32_t& CaretWidth) const;
+
+private:
+    std::vector<std::unique_ptr<TMyFormTextLine>> FLines;
+};
+
+// The state one paragraph's first layout pass passes from part to part.
+struct TMftLayoutState {
+    float LinePosX = 0;
+    TMyFormTextPart* PrevPart = nullptr;
+    TMyFormTextSubPart* PrevSubPart = nullptr;
+};
+
+class TMyFormTextPart : public TObject {
+public:
+    TMyFormTextPart(TMyFormTextParagraph* Parent, TMFTTerminator Terminator);
+    // Source's terminator and character attributes, empty text.
+    TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source);
+    // Splits Source at a layout position: this part takes the text from there on and Source's
+    // terminator; Source keeps the head (a space before the cut becomes its terminator).
+    TMyFormTextPart(TMyFormTextParagraph* Parent, TMyFormTextPart* Source, int32_t SubPartIdx, int32_t CharIdx);
+    // Source's attributes holding Ch (a space: no text and terminator mfttSpace).
+    TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source, QChar Ch);
+    ~TMyFormTextPart() override;
+    TMyFormTextPart(const TMyFormTextPart&) = delete;
+    TMyFormTextPart& operator=(const TMyFormTextPart&) = delete;
+
+    // A copy of this part with text, terminator and attributes, owned by Parent.
+    virtual std::unique_ptr<TMyFormTextPart> Clone(TMyFormTextParagraph* Parent) const;
+    virtual QString AsString() const;
+    virtual bool HasSameAttributes(const TMyFormTextPart* TextPart) const;
+    virtual void PrepareText(const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State, bool EditMode,
+                             bool ShowVarValue);
+    virtual void Write(TWriter* Writer) const;
+    virtual void Write(TWriter* Writer, const QString& Text, TMFTTerminator Terminator) const;
+    // 0 text part, 1 variable part, 2 function part: the kind of the stream.
+    virtual int32_t Kind() const { return 0; }
+    bool IsVarOrFunc() const { return Kind() != 0; }
+
+    TMyFormTextParagraph* Parent() const { return FParent; }
+    void SetParent(TMyFormTextParagraph* Value) { FParent = Value; }
+    TMyFormText* FormText() const;
+    const QString& Text() const { return FText; }
+    TMFTTerminator Terminator() const { return FTerminator; }
+    void SetTerminator(TMFTTerminator Value) { FTerminator = Value; }
+    void SetText(const QString& Text, TMFTTerminator Terminator);
+    void SetText(const QString& Text) { FText = Text; }
+
+    // Stored attributes; the setters store the default in place of a value equal to it.
+    const QString& FontName() const { return FFontName; }
+    void SetFontName(const QString& Value);
+    float FontSize() const { return FFontSize; }
+    void SetFontSize(float Value);
+    TBoolState Bold() const { return FBold; }
+    void SetBold(TBoolState Value);
+    TBoolState Italic() const { return FItalic; }
+    void SetItalic(TBoolState Value);
+    uint32_t FontColor() const { return FFontColor; }
+    void SetFontColor(uint32_t Value);
+    bool Uppercase = false;
+    bool SmallCaps = false;
+    TStoredUnderline Underline = mftuNone;
+    bool UnderWord = false;
+    uint32_t UnderColor = 0;
+    uint32_t BackColor = 0;
+    void SetDefault();
+    void ChangeFont(const TGPFontInfo* FontInfo);
+
+    // Resolved against the text's default font and colour.
+    QString AktFontName() const;
+    float AktFontSize() const;
+    bool AktBold() const;
+    bool AktItalic() const;
+    uint32_t AktFontColor() const;
+    uint32_t AktUnderlineColor() const;
+    void UpdateFont();
+    TMyFormTextFont* Font() const { return FFont; }
+
+    QString GetText() const;
+    int32_t CharCount() const { return int32_t(FText.size()); }
+    int32_t GetTextLength() const;
+    int32_t GetPartIdx() const;
+    int32_t SubPartsCount() const { return int32_t(FSubParts.size()); }
+    TMyFormTextSubPart* GetSubPart(int32_t Index) const { return FSubParts[size_t(Index)].get(); }
+    char16_t GetLastChar() const;
+    bool IsLineEnd() const;
+    // The union of the sub-part rectangles of the last layout.
+    const TGPRegion* Region() const;
+
+    // Layout.
+    void PrepareText();
+    char16_t GetKerningChar(const TMyFormTextPart* NextPart) const;
+    bool HasGlyph(char16_t Ch) const;
+    bool GetLineParts(int32_t& Idx, std::vector<TMyFormTextSubPart*>& SubParts, float& LineWidth, float& LineHeight,
+                      float& LineLeading, float& ULinePos, float& ULineWidth) const;
+    void UpdateRegion();
+
+    // Hit testing.
+    TGPPointF GetCaretPos(int32_t SubPart, int32_t CharIndex, TMyFormCaretGeometry& Caret) const;
+
+    // Drawing.
+    void DrawGlyphs(TMyGraphics* Graphics, bool Outline) const;
+    void DrawWordUnderline(TMyGraphics* Graphics, const TGPPointF& OutPos, float Width) const;
+
+    // Editing; text indexes are 1-based into Text().
+    int32_t CurrentIndex(int32_t SubPartIdx, int32_t CharIdx) const;
+    void InsertChar(int32_t Index, QChar Ch);
+    void DeleteChar(int32_t Index);
+    void DeleteChars(int32_t IdxS, int32_t IdxE);
+    // Joins TextPart's text and terminator onto this part; the caller frees TextPart.
+    void Append(TMyFormTextPart* TextPart);
+    int32_t GetMaxSubPart(int32_t& CharIdx) const;
+
+    // Reads items 3 to 6 of a part record (text, terminator, attributes, name).
+    virtual void ReadItems(TReader* Reader);
+
+protected:
+    // Item 6 of the record: the name of a variable, the text of a function.
+    virtual void WriteName(TWriter*) const {}
+    void WriteAttributes(TWriter* Writer) const;
+    void ReadAttributes(TReader* Reader);
+    void CopyAttributes(const TMyFormTextPart* Source);
+    void ClearSubParts();
+    // Builds the sub-parts of Text (the part's text, a variable's value or a function's value).
+    void BuildSubParts(const QString& Text, const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State,
+                       bool EditMode);
+    // The edit display of a variable or function part: one piece holding Text in one character.
+    void BuildEditDisplay(const QString& Text, bool Guillemets, const TGPRectF& OutRect, TMftLayoutState& State);
+
+    TMyFormTextParagraph* FParent;
+    QString FText;
+    TStoredTerminator FTerminator;
+    TMyFormTextFont* FFont = nullptr;
+    TMyFormTextFont* FSmallFont = nullptr;
+    std::vector<std::unique_ptr<TMyFormTextSubPart>> FSubParts;
+    mutable std::unique_ptr<TGPRegion> FRegion;
+    QString FFontName;
+    float FFontSize = MftDefaultSize;
+    TStoredBoolState FBold = bsIndefinite;
+    TStoredBoolState FItalic = bsIndefinite;
+    uint32_t FFontColor = 0;
+
+    friend class TMyFormTextParagraph;
+    friend class TMyFormText;
+};
+
+class TMyFormTextVariable : public TMyFormTextPart {
+public:
+    TMyFormTextVariable(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source, const QString& VarName);
+    std::unique_ptr<TMyFormTextPart> Clone(TMyFormTextParagraph* Parent) const override;
+    QString AsString() const override;
+    bool HasSameAttributes(const TMyFormTextPart*) const override { return false; }
+    void PrepareText(const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State, bool EditMode,
+                     bool ShowVarValue) override;
+    void ReadItems(TReader* Reader) override;
+    int32_t Kind() const override { return 1; }
+
+    const QString& VarName() const { return FVarName; }
+
+protected:
+    void WriteName(TWriter* Writer) const override;
+
+public:
+    void SetVarName(const QString& Value) { FVarName = Value; }
+    const QString& VarText() const { return FVarText; }
+
+private:
+    QString FVarName;
+    QString FVarText;
+};
+
+class TMyFormTextFunction : public TMyFormTextPart {
+public:
+    TMyFormTextFunction(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source, const QString& FuncText);
+    std::unique_ptr<TMyFormTextPart> Clone(TMyFormTextParagraph* Parent) const override;
+    QString AsString() const override { return FFuncText; }
+    bool HasSameAttributes(const TMyFormTextPart*) const override { return false; }
+    void PrepareText(const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State, bool EditMode,
+                     bool ShowVarValue) override;
+    void ReadItems(TReader* Reader) override;
+    int32_t Kind() const override { return 2; }
+
+    const QString& FuncText() const { return FFuncText; }
+
+protected:
+    void WriteName(TWriter* Writer) const override;
+
+public:
+    void SetFuncText(const QString& Value) { FFuncText = Value; }
+    const QString& FuncValue() const { return FFuncValue; }
+
+private:
+    QString FFuncText;
+    QString FFuncValue;
+};
+
+class TMyFormTextParagraph : public TObject {
+public:
+    // Defaults; with CreatePart one empty text part ending the paragraph.
+    TMyFormTextParagraph(TMyFormText* Parent, bool CreatePart);
+    // Same parent and attributes as Source, no parts.
+    explicit TMyFormTextParagraph(const TMyFormTextParagraph* Source);
+    // Splits Source at a position: this paragraph takes the tail of part PartIdx and the parts
+    // after it; the caller inserts it after Source.
+    TMyFormTextParagraph(TMyFormTextParagraph* Source, int32_t PartIdx, int32_t SubPartIdx, int32_t CharIdx);
+    ~TMyFormTextParagraph() override;
+    TMyFormTextParagraph(const TMyFormTextParagraph&) = delete;
+    TMyFormTextParagraph& operator=(const TMyFormTextParagraph&) = delete;
+
+    static std::unique_ptr<TMyFormTextParagraph> Clone(TMyFormText* Parent, const TMyFormTextParagraph* Source);
+    void CopyAttributes(const TMyFormTextParagraph* Source);
+
+    TMyFormText* Parent() const { return FParent; }
+    QString AsString() const;
+    int32_t CharCount() const;
+    int32_t PartsCount() const { return int32_t(FParts.size()); }
+    TMyFormTextPart* GetPart(int32_t Index) const { return FParts[size_t(Index)].get(); }
+    int32_t IndexOfPart(const TMyFormTextPart* Part) const;
+    void AddPart(std::unique_ptr<TMyFormTextPart> Part);
+    void InsertPart(int32_t Index, std::unique_ptr<TMyFormTextPart> Part);
+    std::unique_ptr<TMyFormTextPart> ExtractPart(int32_t Index);
+    int32_t GetParaIdx() const;
+    const TMyFormTextLines* Lines() const { return FLines.get(); }
+
+    TStoredJustification Justification = btjustLeft;
+    float MarginTop = 0;
+    float MarginBottom = 0;
+    float IndentFirst = 0;
+    float IndentLeft = 0;
+    float IndentRight = 0;
+    TStoredLineDistance LineDistance = mftldEinzeilig;
+    float Proportional = 1;
+    float MinLineHeight = 0;
+    float Leading = 0;
+    uint32_t BackColor = 0;
+    const TGPRectF& ParaRect() const { return FParaRect; }
+    float ParaHeight() const { return FParaHeight; }
+
+    // Layout.
+    TGPRectF IndentedRect(const TGPRectF& OutRect) const;
+    void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues);
+    void FindPrevSpace(int32_t PartIdx, TMyFormTextSubPart* PrevSubPart, float& LinePosX);
+    float CurrentLineHeight(float LineHeight, float LineLeading) const;
+    void FormatText(const TGPRectF& OutRect, TGPPointF& Pos);
+
+    // Hit testing.
+    void GetClickedPos(float PosX, float PosY, int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx,
+                       int32_t& CaretWidth) const;
+    bool IsClicked(float PosY) const;
+    TGPPointF GetCaretPos(int32_t PartIdx, int32_t SubPartIdx, int32_t CharIndex, TMyFormCaretGeometry& Caret) const;
+    TGPPointF StartPos(int32_t PartIdx, int32_t SubPartIdx, int32_t CharIdx) const;
+    float NextCharWidth(int32_t PartIdx, int32_t Index) const;
+
+    void DrawText(TMyGraphics* Graphics, bool EditMode) const;
+
+    // Editing.
+    void Append(TMyFormTextParagraph* Paragraph);
+    void DeleteRange(int32_t& FromPartIdx, int32_t FromTextIdx, int32_t ToPartIdx, int32_t ToTextIdx);
+    void DeleteTextPart(int32_t Index);
+    void InsertAfterPart(int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx);
+    void InsertBeforePart(int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx);
+    void ReduceTextParts();
+
+    void Write(TWriter* Writer) const;
+    void WriteAttributes(TWriter* Writer) const;
+    // Reads a paragraph record after its leading Boolean; Version is the text record's.
+    void Read(TReader* Reader, int32_t Version);
+
+private:
+    TMyFormText* FParent;
+    std::vector<std::unique_ptr<TMyFormTextPart>> FParts;
+    std::unique_ptr<TMyFormTextLines> FLines;
+    TGPRectF FParaRect;
+    float FParaHeight = 0;
+};
+
+class TMyFormText : public TObject {
+public:
+    // No paragraphs and no default font.
+    TMyFormText();
+    explicit TMyFormText(const TGPFontInfo* FontInfo);
+    TMyFormText(const QString& FontName, float FontSize, bool Bold, bool Italic);
+    explicit TMyFormText(const TGPFont* Font);
+    ~TMyFormText() override;
+    TMyFormText(const TMyFormText&) = delete;
+    TMyFormText& operator=(const TMyFormText&) = delete;
+
+    // Default font and colour and clones of Source's paragraphs; events stay.
+    void Assign(const TMyFormText* Source);
+    QString AsString() const;
+    QString FirstLineText() const;
+    bool IsEmpty() const;
+    int32_t ParaCount() const { return int32_t(FParagraphs.size()); }
+    TMyFormTextParagraph* GetPara(int32_t Index) const { return FParagraphs[size_t(Index)].get(); }
+    int32_t IndexOfPara(const TMyFormTextParagraph* Paragraph) const;
+    void AddPara(std::unique_ptr<TMyFormTextParagraph> Paragraph);
+    void InsertPara(int32_t Index, std::unique_ptr<TMyFormTextParagraph> Paragraph);
+    void DeletePara(int32_t Index);
+    void Clear() { FParagraphs.clear(); }
+
+    TMyFormTextFont* DefaultFont() const { return FDefaultFont; }
+    void SetDefaultFont(TMyFormTextFont* Value);
+    uint32_t DefaultColor() const { return FDefaultColor; }
+    void SetDefaultColor(uint32_t Value);
+    void ChangeDefaultFont(const TGPFontInfo* FontInfo);
+    const TGPRectF& OutRect() const { return FOutRect; }
+    TMyFormText* OrgFormText() const { return FOrgFormText; }
+    void SetOrgFormText(TMyFormText* OrgFormText);
+    void UpdateOrgFormText();
+
+    // Replaces the content by a plain text: #13 separates paragraphs, «name» (or »name«) is a
+    // variable, {text} a function when OnFuncTextOK accepts it.
+    void SetText(const QString& Text, TBTJustification Justification);
+
+    QString VarRequest(const QString& VarName);
+    QString FuncRequest(const QString& FuncText);
+    bool FuncTextOK(const QString& FuncText);
+    TMFTVarRequest OnVarRequest;
+    TMFTFuncRequest OnFuncRequest;
+    TMFTFuncTextOK OnFuncTextOK;
+
+    // Layout: OutRect's height becomes the text's full height, margins included.
+    void FormatText(TGPRectF& OutRect, bool EditMode, bool ShowVarValues);
+    void FormatText(float OutWidth, float OutHeight);
+    void FormatText();
+    float TextHeight() const;
+
+    // Lays the text out in OutRect and draws it for output; an empty text draws its placeholder.
+    void DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment, bool ShowVarValues);
+    // Draws the text as laid out last, for editing, with its marks; then OnDrawRange.
+    void DrawEditText(TMyGraphics* Graphics);
+    void DrawParagraphs(TMyGraphics* Graphics, bool EditMode) const;
+    // Set by the selection range to draw itself over the edited text.
+    std::function<void(TMyGraphics* Graphics)> OnDrawRange;
+
+    void Write(TWriter* Writer) const;
+    // Replaces the content by a text record; False for a version above 2 (no paragraphs) and on a
+    // read error (the paragraphs read completely before it stay).
+    [[nodiscard]] bool Read(TReader* Reader);
+
+    // Deletes from text index FromTextIdx (1-based) of part FromPartIdx of paragraph FromParaIdx up
+    // to, not including, ToTextIdx of part ToPartIdx of paragraph ToParaIdx.
+    void DeleteRange(int32_t FromParaIdx, int32_t FromPartIdx, int32_t FromTextIdx, int32_t ToParaIdx,
+                     int32_t ToPartIdx, int32_t ToTextIdx);
+
+private:
+    void DefaultColorChanged();
+    void HookColorHandler();
+    void UnhookColorHandler();
+
+    std::vector<std::unique_ptr<TMyFormTextParagraph>> FParagraphs;
+    TMyFormTextFont* FDefaultFont = nullptr;
+    uint32_t FDefaultColor = 0;
+    TGPRectF FOutRect;
+    TMyFormText* FOrgFormText = nullptr;
+    // Lets the shared font info's colour handler notice that this text is gone.
+    std::shared_ptr<TMyFormText*> FAlive;
+};
+
+// The version of the formatted-text record read last.
+int32_t FormTextReadVersion();

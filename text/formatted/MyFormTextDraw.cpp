@@ -1,0 +1,310 @@
+// Drawing of laid-out formatted text from the glyph outlines stored in its pieces: for output
+// (fields on the label and in print) and for editing, with paragraph and character backgrounds,
+// the underline kinds, a silver outline that keeps light text visible in the editor, and the
+// marks of spaces, returns and paragraph ends. No text is measured while drawing.
+#include "text/formatted/MyFormText.h"
+
+#include "drawing/gdiplus/GPFontInfo.h"
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"
+#include "text/formatted/FormTextFonts.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRawFont>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr ARGB Silver = 0xFFC0C0C0;
+
+int32_t Grey(uint32_t C) { return int32_t((77 * ((C >> 16) & 0xFF) + 151 * ((C >> 8) & 0xFF) + 28 * (C & 0xFF)) >> 8); }
+
+// The marks of the editor, made at their first use. The symbol fonts the marks were designed with
+// are not everywhere, so the marks are characters of common fonts at the same places.
+struct TEditMarks {
+    TGPFont Space{QStringLiteral("Arial"), PointsToTenthMM(8), FontStyleRegular, UnitWorld};
+    TGPFont Return{QStringLiteral("DejaVu Sans"), PointsToTenthMM(8), FontStyleRegular, UnitWorld};
+    TGPFont Para{QStringLiteral("Arial"), PointsToTenthMM(10), FontStyleRegular, UnitWorld};
+    TGPStringFormat Centered{TGPStringFormat::GenericTypographic()};
+    TGPStringFormat Left{TGPStringFormat::GenericTypographic()};
+    TGPSolidBrush Black{0xFF000000};
+    TEditMarks()
+    {
+        Centered.SetAlignment(StringAlignmentCenter);
+        Centered.SetLineAlignment(StringAlignmentFar);
+        Left.SetAlignment(StringAlignmentNear);
+        Left.SetLineAlignment(StringAlignmentFar);
+    }
+};
+
+TEditMarks& EditMarks()
+{
+    static TEditMarks marks;
+    return marks;
+}
+
+bool OnPrinter(TMyGraphics* Graphics)
+{
+    const QPainter* painter = Graphics->Painter();
+    return painter && painter->device() && painter->device()->devType() == QInternal::Printer;
+}
+
+// Print output is glyph outlines; the characters go over them as invisible text, so that a PDF
+// can still be searched, copied from and read back.
+void DrawInvisibleText(TMyGraphics* Graphics, const TMyFormTextSubPart* S)
+{
+    const TMyFormTextFont* font = S->Parent()->Font();
+    const QString& text = S->PartText();
+    if (!font || text.isEmpty())
+        return;
+    QPainter* painter = Graphics->Painter();
+    QFont qf(font->Fontname());
+    qf.setBold(font->Bold());
+    qf.setItalic(font->Italic());
+    QRawFont raw = QRawFont::fromFont(qf);
+    if (!raw.isValid())
+        return;
+    raw.setPixelSize(PointsToTenthMM(font->FontSize()));
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    QList<QPointF> positions;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        positions.append(QPointF(size_t(i) < S->CharPositions().size() ? S->CharPositions()[size_t(i)] : 0, 0));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->save();
+    painter->setPen(QColor(0, 0, 0, 0));
+    painter->drawGlyphRun(QPointF(S->OutPos().X, S->OutPos().Y), run);
+    painter->restore();
+}
+
+} // namespace
+
+void DrawUnderline(TMyGraphics* Graphics, TMyFormTextUnderline Kind, float Width, float Y, float X1, float X2,
+                   ARGB Color)
+{
+    DashStyle dash = DashStyleSolid;
+    float w = Width;
+    switch (Kind) {
+    case mftuSingle: break;
+    case mftuBoldLine: w = 2 * Width; break;
+    case mftuDotted: dash = DashStyleDot; break;
+    case mftuBoldDotted:
+        w = 2 * Width;
+        dash = DashStyleDot;
+        break;
+    case mftuDashed: dash = DashStyleDash; break;
+    case mftuBoldDashed:
+        w = 2 * Width;
+        dash = DashStyleDash;
+        break;
+    case mftuDouble: {
+        TGPPen pen(Color, 2 * Width);
+        const float bands[] = {0, 0.33f, 0.67f, 1};
+        pen.SetCompoundArray(bands, 4);
+        pen.SetLineCap(LineCapFlat, LineCapFlat, DashCapFlat);
+        Graphics->DrawLine(&pen, X1, Y + Width, X2, Y + Width);
+        return;
+    }
+    default: return;
+    }
+    SetSharedPen(Color, w, dash);
+    SharedPen()->SetLineCap(LineCapFlat, LineCapFlat, DashCapFlat);
+    const float y = Y + w / 2;
+    Graphics->DrawLine(SharedPen(), X1, y, X2, y);
+}
+
+void TMyFormTextPart::DrawWordUnderline(TMyGraphics* Graphics, const TGPPointF& OutPos, float Width) const
+{
+    if (!FFont)
+        return;
+    DrawUnderline(Graphics, Underline.Get(), FFont->UnderlineWidth(), OutPos.Y + FFont->UnderlinePos(), OutPos.X,
+                  OutPos.X + Width, AktUnderlineColor());
+}
+
+void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Outline) const
+{
+    Graphics->TranslateTransform(FOutPos.X, FOutPos.Y);
+    Graphics->FillPath(SharedBrush(), FPath.get());
+    if (Outline) {
+        SetSharedPen(Silver, 0.1f, DashStyleSolid);
+        Graphics->DrawPath(SharedPen(), FPath.get());
+    }
+    Graphics->TranslateTransform(-FOutPos.X, -FOutPos.Y);
+    DrawMark(Graphics, EditMode);
+}
+
+void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
+{
+    if (!EditMode) {
+        if (OnPrinter(Graphics))
+            DrawInvisibleText(Graphics, this);
+        return;
+    }
+    TEditMarks& marks = EditMarks();
+    const float right = FTextRect.X + FTextRect.Width;
+    switch (FTerminator) {
+    case mfttSpace:
+    case mfttLinefeed:
+        Graphics->DrawString(QStringLiteral("\u00B7"), -1, &marks.Space, TGPPointF(right + FSpaceWidth / 2, FOutPos.Y),
+                             &marks.Centered, &marks.Black);
+        break;
+    case mfttReturn:
+        Graphics->DrawString(QStringLiteral("\u21B5"), -1, &marks.Return, TGPPointF(right, FOutPos.Y), &marks.Left,
+                             &marks.Black);
+        break;
+    case mfttParaEnd:
+        Graphics->DrawString(QStringLiteral("\u00B6"), -1, &marks.Para, TGPPointF(right, FOutPos.Y), &marks.Left,
+                             &marks.Black);
+        break;
+    default: break;
+    }
+}
+
+// The glyphs of all pieces of a part in one fill: every fill has a fixed cost that would
+// otherwise be paid once per word.
+void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
+{
+    TGPGraphicsPath all(FillModeWinding);
+    TGPGraphicsPath piece(FillModeWinding);
+    for (const auto& s : FSubParts) {
+        if (s->Path()->GetPointCount() == 0)
+            continue;
+        piece = *s->Path();
+        const TGPMatrix m(1, 0, 0, 1, s->OutPos().X, s->OutPos().Y);
+        piece.Transform(&m);
+        all.AddPath(&piece, false);
+    }
+    if (all.GetPointCount() == 0)
+        return;
+    Graphics->FillPath(SharedBrush(), &all);
+    if (Outline) {
+        SetSharedPen(Silver, 0.1f, DashStyleSolid);
+        Graphics->DrawPath(SharedPen(), &all);
+    }
+}
+
+void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
+{
+    if (BackColor != 0) {
+        SharedBrush()->SetColor(BackColor);
+        Graphics->FillRectangle(SharedBrush(), FParaRect);
+    }
+    // The open underline run: kind (mftuNone: none), top, thickness, colour, words only, ends.
+    TMyFormTextUnderline k = mftuNone;
+    float y = 0, w = 0, x1 = 0, x2 = 0;
+    ARGB c = 0;
+    bool uw = false;
+    auto closeRun = [&] {
+        k = mftuNone;
+        y = w = 0;
+        c = 0;
+        uw = false;
+    };
+    for (const auto& part : FParts) {
+        const TMyFormTextPart* p = part.get();
+        const uint32_t fontColor = p->AktFontColor();
+        const TMyFormTextUnderline underline = p->Underline.Get();
+        bool outline;
+        if (p->BackColor != 0) {
+            SharedBrush()->SetColor(p->BackColor);
+            Graphics->FillRegion(SharedBrush(), p->Region());
+            outline = EditMode && std::abs(Grey(fontColor) - Grey(p->BackColor)) < 48;
+        } else if (BackColor != 0) {
+            outline = EditMode && std::abs(Grey(fontColor) - Grey(BackColor)) < 48;
+        } else {
+            outline = EditMode && Grey(fontColor) > 176;
+        }
+        SharedBrush()->SetColor(fontColor);
+        p->DrawGlyphs(Graphics, outline);
+        for (int32_t i = 0; i < p->SubPartsCount(); ++i) {
+            const TMyFormTextSubPart* s = p->GetSubPart(i);
+            if (k != mftuNone && !(underline == k && p->AktUnderlineColor() == c && p->UnderWord == uw)) {
+                if (underline != mftuNone)
+                    x2 = s->TextRect().X; // the run reaches up to this piece, over the gap
+                DrawUnderline(Graphics, k, w, y, x1, x2, c);
+                if (uw != p->UnderWord)
+                    closeRun();
+                else if (underline == k) {
+                    c = p->AktUnderlineColor(); // only the colour changed: go on in the new one
+                    x1 = x2;
+                } else
+                    k = mftuNone;
+            }
+            s->DrawMark(Graphics, EditMode);
+            if (underline == mftuNone || !p->Font())
+                continue;
+            if (p->UnderWord) {
+                p->DrawWordUnderline(Graphics, s->OutPos(), s->Width());
+                continue;
+            }
+            const float top = s->OutPos().Y + p->Font()->UnderlinePos();
+            if (k == mftuNone) {
+                k = underline;
+                y = top;
+                w = p->Font()->UnderlineWidth();
+                c = p->AktUnderlineColor();
+                uw = p->UnderWord;
+                x1 = s->TextRect().X;
+                x2 = x1 + s->Width();
+            } else {
+                y = std::max(y, top);
+                w = std::max(w, p->Font()->UnderlineWidth());
+                x2 = s->TextRect().X + s->Width();
+            }
+            if (s->IsLineEnd()) {
+                DrawUnderline(Graphics, k, w, y, x1, s->TextRect().X + s->SubPartWidth(), c);
+                closeRun();
+            }
+        }
+    }
+}
+
+void TMyFormText::DrawParagraphs(TMyGraphics* Graphics, bool EditMode) const
+{
+    for (const auto& para : FParagraphs)
+        para->DrawText(Graphics, EditMode);
+}
+
+void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment, bool ShowVarValues)
+{
+    TGPRectF r = OutRect;
+    if (IsEmpty()) {
+        if (!FDefaultFont)
+            return;
+        const auto font = FDefaultFont->FontInfo()->CreateFont(Graphics);
+        Graphics->DrawStringCentered(QStringLiteral("<<?VarText?>>"), font.get(), FDefaultColor, r, 0);
+        return;
+    }
+    FormatText(r, false, ShowVarValues);
+    const TGraphicsStateGuard guard(Graphics);
+    switch (VertAlignment) {
+    case StringAlignmentNear: Graphics->TranslateTransform(r.X, r.Y); break;
+    case StringAlignmentCenter: Graphics->TranslateTransform(r.X, r.Y + (FOutRect.Height - TextHeight()) / 2); break;
+    case StringAlignmentFar: Graphics->TranslateTransform(r.X, r.Y + FOutRect.Height - TextHeight()); break;
+    default: break;
+    }
+    DrawParagraphs(Graphics, false);
+}
+
+void TMyFormText::DrawEditText(TMyGraphics* Graphics)
+{
+    SetSharedPen(Silver, 1, DashStyleSolid);
+    Graphics->DrawLine(SharedPen(), FOutRect.X + FOutRect.Width, FOutRect.Y, FOutRect.X + FOutRect.Width,
+                       FOutRect.Y + FOutRect.Height);
+    DrawParagraphs(Graphics, true);
+    if (OnDrawRange)
+        OnDrawRange(Graphics);
+}

@@ -1,0 +1,176 @@
+// The records of formatted text in the value stream: version 2 written, versions 1 and 2 read.
+// The same records serve layout files, the undo snapshots and the clipboard.
+#include "text/formatted/MyFormText.h"
+
+#include "foundation/stream/ValueStream.h"
+
+namespace {
+
+constexpr int32_t FormTextVersion = 2;
+int32_t GReadVersion = FormTextVersion;
+
+void WriteColor(TWriter* Writer, uint32_t Color) { Writer->WriteInteger(int64_t(Color)); }
+uint32_t ReadColor(TReader* Reader) { return uint32_t(Reader->ReadInt64()); }
+
+} // namespace
+
+int32_t FormTextReadVersion() { return GReadVersion; }
+
+// ---------------------------------------------------------------- writing
+
+void TMyFormText::Write(TWriter* Writer) const
+{
+    Writer->WriteInteger(FormTextVersion);
+    for (const auto& para : FParagraphs)
+        para->Write(Writer);
+    Writer->WriteBoolean(false);
+}
+
+void TMyFormTextParagraph::WriteAttributes(TWriter* Writer) const
+{
+    Writer->WriteBoolean(true);
+    Writer->WriteInteger(Justification.Raw());
+    Writer->WriteFloat(MarginTop);
+    Writer->WriteFloat(MarginBottom);
+    Writer->WriteFloat(IndentFirst);
+    Writer->WriteFloat(IndentLeft);
+    Writer->WriteFloat(IndentRight);
+    Writer->WriteInteger(LineDistance.Raw());
+    Writer->WriteFloat(Proportional);
+    Writer->WriteFloat(MinLineHeight);
+    Writer->WriteFloat(Leading);
+    WriteColor(Writer, BackColor);
+}
+
+void TMyFormTextParagraph::Write(TWriter* Writer) const
+{
+    WriteAttributes(Writer);
+    for (const auto& part : FParts)
+        part->Write(Writer);
+    Writer->WriteBoolean(false);
+}
+
+void TMyFormTextPart::WriteAttributes(TWriter* Writer) const
+{
+    Writer->WriteString(FFontName);
+    Writer->WriteFloat(FFontSize);
+    Writer->WriteInteger(FBold.Raw());
+    Writer->WriteInteger(FItalic.Raw());
+    WriteColor(Writer, FFontColor);
+    Writer->WriteBoolean(Uppercase);
+    Writer->WriteBoolean(SmallCaps);
+    Writer->WriteInteger(Underline.Raw());
+    Writer->WriteBoolean(UnderWord);
+    WriteColor(Writer, UnderColor);
+    WriteColor(Writer, BackColor);
+}
+
+void TMyFormTextPart::Write(TWriter* Writer) const
+{
+    Writer->WriteBoolean(true);
+    Writer->WriteInteger(Kind());
+    Writer->WriteString(FText);
+    Writer->WriteInteger(FTerminator.Raw());
+    WriteAttributes(Writer);
+    WriteName(Writer);
+}
+
+// The record of a cut piece: Text and Terminator in place of the part's own.
+void TMyFormTextPart::Write(TWriter* Writer, const QString& Text, TMFTTerminator Terminator) const
+{
+    Writer->WriteBoolean(true);
+    Writer->WriteInteger(Kind());
+    Writer->WriteString(Text);
+    Writer->WriteInteger(int32_t(Terminator));
+    WriteAttributes(Writer);
+    WriteName(Writer);
+}
+
+void TMyFormTextVariable::WriteName(TWriter* Writer) const { Writer->WriteString(FVarName); }
+
+void TMyFormTextFunction::WriteName(TWriter* Writer) const { Writer->WriteString(FFuncText); }
+
+// ---------------------------------------------------------------- reading
+
+bool TMyFormText::Read(TReader* Reader)
+{
+    FParagraphs.clear();
+    try {
+        GReadVersion = Reader->ReadInteger();
+        if (GReadVersion > FormTextVersion)
+            return false;
+        while (Reader->ReadBoolean()) {
+            auto para = std::make_unique<TMyFormTextParagraph>(this, false);
+            para->Read(Reader, GReadVersion);
+            AddPara(std::move(para));
+        }
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
+{
+    Justification.SetRaw(Reader->ReadInteger());
+    MarginTop = float(Reader->ReadFloat());
+    MarginBottom = float(Reader->ReadFloat());
+    IndentFirst = float(Reader->ReadFloat());
+    IndentLeft = float(Reader->ReadFloat());
+    IndentRight = float(Reader->ReadFloat());
+    LineDistance.SetRaw(Reader->ReadInteger());
+    Proportional = float(Reader->ReadFloat());
+    MinLineHeight = float(Reader->ReadFloat());
+    Leading = float(Reader->ReadFloat());
+    BackColor = ReadColor(Reader);
+    while (Reader->ReadBoolean()) {
+        int32_t kind;
+        if (Version <= 1)
+            kind = Reader->ReadBoolean() ? 1 : 0;
+        else
+            kind = Reader->ReadInteger();
+        std::unique_ptr<TMyFormTextPart> part;
+        switch (kind) {
+        case 0: part = std::make_unique<TMyFormTextPart>(this, mfttNone); break;
+        case 1: part = std::make_unique<TMyFormTextVariable>(this, nullptr, QString()); break;
+        case 2: part = std::make_unique<TMyFormTextFunction>(this, nullptr, QString()); break;
+        default: throw EReadError(QStringLiteral("Ungültiger Textteil im formatierten Text"));
+        }
+        part->ReadItems(Reader);
+        AddPart(std::move(part));
+    }
+}
+
+void TMyFormTextPart::ReadAttributes(TReader* Reader)
+{
+    FFontName = Reader->ReadString();
+    FFontSize = float(Reader->ReadFloat());
+    FBold.SetRaw(Reader->ReadInteger());
+    FItalic.SetRaw(Reader->ReadInteger());
+    FFontColor = ReadColor(Reader);
+    Uppercase = Reader->ReadBoolean();
+    SmallCaps = Reader->ReadBoolean();
+    Underline.SetRaw(Reader->ReadInteger());
+    UnderWord = Reader->ReadBoolean();
+    UnderColor = ReadColor(Reader);
+    BackColor = ReadColor(Reader);
+}
+
+void TMyFormTextPart::ReadItems(TReader* Reader)
+{
+    FText = Reader->ReadString();
+    FTerminator.SetRaw(Reader->ReadInteger());
+    ReadAttributes(Reader);
+}
+
+void TMyFormTextVariable::ReadItems(TReader* Reader)
+{
+    TMyFormTextPart::ReadItems(Reader);
+    FVarName = Reader->ReadString();
+}
+
+void TMyFormTextFunction::ReadItems(TReader* Reader)
+{
+    TMyFormTextPart::ReadItems(Reader);
+    FFuncText = Reader->ReadString();
+}

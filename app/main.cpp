@@ -6,6 +6,9 @@
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldNotizen.h"
+#include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -22,6 +25,9 @@ int main(int argc, char** argv)
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
+    RegisterFeldText();
+    RegisterFeldSammel();
+    RegisterFeldNotizen();
     RegisterFeldTabelle();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();

@@ -1,0 +1,433 @@
+#include "fields/text/FeldText.h"
+
+#include "../../common/StreamBytes.h"
+#include "../../document/TestLayout.h"
+#include "TextFelder.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/styles/FontInfo.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/LineInfo.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/Exceptions.h"
+#include "text/effects/SchriftInfo.h"
+#include "text/effects/TextInfo.h"
+#include "variables/AutoText.h"
+#include "variables/Seriendruck.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FeldTextTest : ::testing::Test {
+    TTestLayout layout;
+    TTextFelder felder;
+
+    void SetUp() override
+    {
+        for (int i = 0; i < 4; ++i) {
+            AutoTextAktStand[i] = 1;
+            AutoTextStartWert[i] = 1;
+            AutoTextEndWert[i] = AutoTextKeinEnde;
+            AutoTextSchrittweite[i] = 1;
+        }
+        AutoTextKopien = 1;
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        sd.Trennen();
+        sd.SetDefault();
+        sd.SetEditMode(true);
+        sd.SetIsPrinting(false);
+    }
+    void TearDown() override
+    {
+        SeriendruckInfo().Trennen();
+        AnsichtFlags = {};
+    }
+
+    TFeldText* NeuerText(const QString& Text)
+    {
+        auto* feld = new TFeldText(layout.Bereich(), nullptr, 100, 50);
+        feld->SetWidth(600);
+        feld->SetHeight(150);
+        feld->SetText(Text);
+        return feld;
+    }
+
+    static QByteArray Record(TFeldBasis* Feld)
+    {
+        return WrittenBytes([&](TWriter* w) { Feld->_Write(w); });
+    }
+
+    // Reads one field record of a sub-version through the field list's factory.
+    std::unique_ptr<TFeldBasis> ReadFeld(const QByteArray& Bytes, int32_t Sub, int32_t Version = 0)
+    {
+        TBytesReader r(Bytes, Sub);
+        if (Version)
+            r->SetVersion(Version, Sub);
+        EXPECT_TRUE(r->ReadBoolean());
+        std::unique_ptr<TFeldBasis> feld(felder.CreateFeld(r->ReadInteger()));
+        feld->_Read(r.get());
+        EXPECT_EQ(r->BytesLeft(), 0) << Sub;
+        return feld;
+    }
+};
+
+TEST_F(FeldTextTest, NewFieldStartsWithoutInsetAndWithTheRegionFont)
+{
+    layout.Bereich()->DefinedFontInfo()->SetName(QStringLiteral("Courier New"));
+    std::unique_ptr<TFeldText> feld(NeuerText(QString()));
+    EXPECT_EQ(feld->FeldType(), ftText);
+    EXPECT_EQ(feld->Abstand(), 0);
+    EXPECT_TRUE(feld->UseParentFont());
+    EXPECT_EQ(feld->DefinedFontInfo()->Name(), layout.Bereich()->CurrentFontInfo()->Name());
+    EXPECT_EQ(feld->TextFont(), layout.Bereich()->CurrentFontInfo());
+    EXPECT_EQ(feld->FeldName(), "Textfeld");
+    EXPECT_TRUE(feld->IsSpecial());
+    // Sizes below 10 mm are raised.
+    feld->SetHeight(50);
+    feld->SetWidth(20);
+    EXPECT_EQ(feld->Height(), 100);
+    EXPECT_EQ(feld->Width(), 100);
+}
+
+TEST_F(FeldTextTest, RecordRoundTripsByteExactThroughTheFieldStream)
+{
+    TFeldText* feld = NeuerText(QStringLiteral("Erste\rZweite"));
+    EXPECT_TRUE(feld->TextInfo()->MultiLines());
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetSize(18);
+    feld->SetAbstand(7);
+    feld->SetDoOuterFill(true);
+    feld->OuterFill()->SetLineWidth(4);
+    feld->SchriftInfo()->SetTextEffekt(teSchatten);
+    feld->TextInfo()->SetAlignmentH(StringAlignmentFar);
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("»Name«"));
+    felder.Add(feld);
+
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { felder._Write(w); });
+    TTextFelder gelesen;
+    auto* back = ReadSingleFeld<TFeldText>(gelesen, bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Text(), "Erste\rZweite");
+    EXPECT_FALSE(back->UseParentFont());
+    EXPECT_EQ(back->DefinedFontInfo()->Size(), 18);
+    EXPECT_EQ(back->Abstand(), 7);
+    EXPECT_TRUE(back->Seriendruck());
+    EXPECT_EQ(back->SDText(), "»Name«");
+    EXPECT_EQ(back->SchriftInfo()->TextEffekt(), teSchatten);
+    EXPECT_EQ(back->TextInfo()->AlignmentH(), StringAlignmentFar);
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { gelesen._Write(w); }), bytes);
+
+    // Clones and copies carry the same record.
+    std::unique_ptr<TFeldBasis> clone(felder.CloneFeld(back));
+    EXPECT_EQ(clone->ID(), back->ID());
+    EXPECT_EQ(Record(clone.get()), Record(back));
+    std::unique_ptr<TFeldBasis> copy(felder.CopyFeld(back, 10, 0));
+    EXPECT_EQ(static_cast<TFeldText*>(copy.get())->SDText(), "»Name«");
+    EXPECT_EQ(copy->Abstand(), 7);
+}
+
+// The 17 to 32 form: base record, text source, a retired value, merge text, seven retired settings.
+QByteArray RecordV32(TFeldText* Quelle, int32_t TextQuelle)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(FeldTypeCode(ftText));
+        Quelle->TFeldTextBasis::_Write(w);
+        w->WriteInteger(TextQuelle);
+        w->WriteInteger(5);
+        w->WriteString(QStringLiteral("»Ort«"));
+        w->WriteInteger(1);
+        w->WriteFloat(2.5);
+        w->WriteBoolean(true);
+        w->WriteFloat(1);
+        w->WriteFloat(2);
+        w->WriteInteger(int64_t(0x1FFFFFFFFLL));
+        w->WriteInteger(3);
+    });
+}
+
+TEST_F(FeldTextTest, SubVersionsSeventeenToThirtyTwoReadTheTextSource)
+{
+    std::unique_ptr<TFeldText> quelle(NeuerText(QStringLiteral("fest")));
+    for (const auto& [textQuelle, seriendruck] : {std::pair{2, true}, {0, false}, {1, false}}) {
+        std::unique_ptr<TFeldBasis> feld = ReadFeld(RecordV32(quelle.get(), textQuelle), 32);
+        auto* text = dynamic_cast<TFeldText*>(feld.get());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Seriendruck(), seriendruck) << textQuelle;
+        EXPECT_EQ(text->SDText(), "»Ort«");
+        EXPECT_EQ(text->Text(), "fest");
+    }
+}
+
+// The form up to sub-version 16 (also file version 16, or 8 for the oldest items).
+QByteArray RecordV16(int32_t Version, const QString& MengenText)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(FeldTypeCode(ftText));
+        WriteAlteBasis(w, 120, 60, 500, 200);
+        // surface: no outer line, no fill
+        TLineInfo line(bfVert, 0xFF00FFFF, 0xFF0000FF, 5.0f);
+        TFillInfo fill(bfVert, 0xFF0000FF, 0xFF00FFFF, false, frtNone);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        line.Write(w);
+        fill.Write(w);
+        w->WriteInteger(2); // merge text
+        w->WriteInteger(0);
+        if (Version >= 13) {
+            TFontInfo font(QStringLiteral("Courier New"), 14, 0xFF000000);
+            font.Write(w);
+        } else {
+            w->WriteString(QStringLiteral("Courier New"));
+            w->WriteInteger(14);
+            w->WriteInteger(0);
+            w->WriteBoolean(false); // not bold
+            w->WriteBoolean(false); // not italic
+        }
+        // effects of the old form: no effect, outline off, black, fill off
+        w->WriteInteger(0);
+        w->WriteInteger(0);
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteBoolean(false);
+        fill.Write(w);
+        // text settings of the old form
+        w->WriteInteger(0);
+        w->WriteInteger(0);
+        w->WriteBoolean(true);
+        w->WriteBoolean(false);
+        w->WriteFloat(0);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteFloat(0);
+        w->WriteFloat(180);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false); // UseParentFont
+        w->WriteString(QStringLiteral("Zeile 1\rZeile 2"));
+        if (Version >= 9)
+            w->WriteString(MengenText);
+        if (Version >= 13)
+            w->WriteFloat(12);
+        else
+            w->WriteInteger(12);
+        w->WriteString(QStringLiteral("»Name«"));
+        for (int i = 0; i < 6; ++i)
+            i == 2 ? w->WriteBoolean(false) : w->WriteInteger(i);
+        if (Version >= 9)
+            w->WriteInteger(0);
+    });
+}
+
+TEST_F(FeldTextTest, OldRecordsReadFontTextInsetAndQuantityText)
+{
+    struct Case {
+        int32_t Sub;
+        int32_t Version;
+        const char* Menge;
+    };
+    for (const Case& c : {Case{16, 16, "5 kg"}, Case{13, 13, ""}, Case{13, 8, ""}}) {
+        std::unique_ptr<TFeldBasis> feld = ReadFeld(RecordV16(c.Version, c.Menge), c.Sub, c.Version);
+        auto* text = dynamic_cast<TFeldText*>(feld.get());
+        ASSERT_TRUE(text) << c.Sub;
+        EXPECT_EQ(text->Width(), 500) << c.Sub;
+        EXPECT_TRUE(text->Seriendruck()) << c.Sub;
+        EXPECT_EQ(text->SDText(), "»Name«") << c.Sub;
+        EXPECT_EQ(text->Text(), "Zeile 1\rZeile 2") << c.Sub;
+        EXPECT_TRUE(text->TextInfo()->MultiLines()) << c.Sub;
+        EXPECT_FALSE(text->UseParentFont()) << c.Sub;
+        EXPECT_EQ(text->DefinedFontInfo()->Name(), "Courier New") << c.Sub;
+        EXPECT_EQ(text->Abstand(), 12) << c.Sub;
+        EXPECT_EQ(text->MengenText(), c.Menge) << c.Sub;
+        EXPECT_EQ(text->HatMengenText(), QString(c.Menge).size() > 0) << c.Sub;
+    }
+}
+
+TEST_F(FeldTextTest, DamagedRecordsRaiseTheReadError)
+{
+    std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("Etikett")));
+    feld->SetSDText(QStringLiteral("»Name«"));
+    const QByteArray rumpf = Rumpf(feld.get());
+    auto lies = [](TReader* r) {
+        TFeldText back(nullptr, nullptr, 0, 0);
+        back._Read(r);
+    };
+    TBytesReader ganz(rumpf);
+    lies(ganz.get());
+    EXPECT_EQ(ganz->BytesLeft(), 0);
+    ExpectEveryTruncationRefused(rumpf, CurrentSubVersion, lies);
+
+    // A String where the merge flag should stand.
+    QByteArray kaputt = rumpf;
+    const qsizetype flag = rumpf.size() - WrittenBytes([](TWriter* w) { w->WriteString("»Name«"); }).size() - 1;
+    kaputt[flag] = char(vaString);
+    TBytesReader r(kaputt);
+    try {
+        lies(r.get());
+        ADD_FAILURE() << "a damaged record was read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Ungültiger Eigenschaftswert");
+    }
+}
+
+TEST_F(FeldTextTest, DisplayAndOverviewTexts)
+{
+    std::unique_ptr<TFeldText> feld(NeuerText(QString()));
+    EXPECT_EQ(feld->DisplayText(), "<?\?\?>");
+    feld->SetSeriendruck(true);
+    EXPECT_EQ(feld->DisplayText(), "«?\?\?»");
+    feld->SetSeriendruck(false);
+
+    const struct {
+        const char* Text;
+        const char* Overview;
+    } cases[] = {
+        {"Erste\rZweite", "Erste..."},
+        {"123456789012345678901234567890", "1234567890123456789012345..."},
+        {"\rZweite", "\rZweite"},
+        {"kurz {#A3}", "kurz 001"},
+    };
+    for (const auto& c : cases) {
+        feld->SetText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(feld->GetText(0, false), QString::fromUtf8(c.Overview)) << c.Text;
+    }
+    feld->SetText(QStringLiteral("\rZweite"));
+    EXPECT_EQ(feld->GetFeldName(), "…");
+}
+
+TEST_F(FeldTextTest, MergeTextShowsReferencesWhileEditingAndValuesOtherwise)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Name"});
+    sd.ImportDataBuffer({"Name", "Müller", "Schmidt"});
+    std::unique_ptr<TFeldText> feld(NeuerText(QString()));
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("{#A3} »Name«"));
+    EXPECT_EQ(feld->DisplayText(), "001 »Name«");
+    sd.SetEditMode(false);
+    EXPECT_EQ(feld->DisplayText(), "001 Müller");
+}
+
+TEST_F(FeldTextTest, ShiftPlacementAlsoAlignsTheText)
+{
+    std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("x")));
+    feld->MoveRight(false);
+    EXPECT_EQ(feld->TextInfo()->AlignmentH(), StringAlignmentCenter);
+    EXPECT_EQ(feld->RelXPos(), rxpRahmenRechts);
+    feld->MoveRight(true);
+    EXPECT_EQ(feld->TextInfo()->AlignmentH(), StringAlignmentFar);
+    feld->MoveTop(true);
+    EXPECT_EQ(feld->TextInfo()->AlignmentV(), StringAlignmentNear);
+    feld->MoveHCenter(true);
+    EXPECT_EQ(feld->TextInfo()->AlignmentH(), StringAlignmentCenter);
+}
+
+// Paints the field alone on a white picture of the region, one unit a pixel.
+QImage Bild(TFeldBasis* Feld)
+{
+    QImage image(1000, 500, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        TMyGraphics g(&image, false, true);
+        Feld->Paint(&g);
+    }
+    return image;
+}
+
+bool HatDunklePixel(const QImage& Image, const QRect& Rect)
+{
+    for (int y = Rect.top(); y <= Rect.bottom(); ++y)
+        for (int x = Rect.left(); x <= Rect.right(); ++x)
+            if (qGray(Image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+TEST_F(FeldTextTest, PaintsTheTextInsideItsRectangleAndMaskKindCutsItOut)
+{
+    std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("HHHH")));
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetSize(36);
+    QImage image = Bild(feld.get());
+    const QRect field(int(feld->WinRect().X), int(feld->WinRect().Y), int(feld->WinRect().Width),
+                      int(feld->WinRect().Height));
+    EXPECT_TRUE(HatDunklePixel(image, field));
+    EXPECT_FALSE(HatDunklePixel(image, QRect(0, 0, 1000, field.top() - 2)));
+    ASSERT_TRUE(feld->TextChars());
+
+    // Letters cut out of a black surface show the white below.
+    const TFillInfo schwarz(0xFF000000, true, frtNone);
+    feld->InnerFill()->Copy(&schwarz);
+    feld->SchriftInfo()->SetTextFuellung(tfMaske);
+    feld->ResetTextChars();
+    EXPECT_FALSE(feld->PaintsFlaeche());
+    image = Bild(feld.get());
+    const QPoint mitte = field.center();
+    int hell = 0, dunkel = 0;
+    for (int x = field.left() + 2; x < field.right() - 2; ++x)
+        (qGray(image.pixel(x, mitte.y())) > 200 ? hell : dunkel)++;
+    EXPECT_GT(hell, 0);
+    EXPECT_GT(dunkel, 0);
+}
+
+TEST_F(FeldTextTest, DesignViewShowsOnlyTheTypeName)
+{
+    std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("Inhalt")));
+    AnsichtFlags.DesignView = true;
+    Bild(feld.get());
+    EXPECT_FALSE(feld->TextChars()) << "the text is not laid out in the design view";
+}
+
+// The first merge label: counter A from 1 and two records, printed on the PDF printer.
+TEST_F(FeldTextTest, MergeLabelsPrintCounterAndRecord)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Name"});
+    sd.ImportDataBuffer({"Name", "Müller", "Schmidt"});
+    sd.SetEditMode(false);
+    sd.SetIsPrinting(true);
+    AnsichtFlags.Printing = true;
+    std::unique_ptr<TFeldText> feld(NeuerText(QString()));
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("{#A3} »Name«"));
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(24);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath("etiketten.pdf");
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    for (int32_t record = 0; record < 2; ++record) {
+        sd.SetFilteredNo(record);
+        feld->UpdateSDInfos();
+        {
+            TMyGraphics g(&printer, false);
+            g.TranslateTransform(100, 100 + 400 * record);
+            feld->Paint(&g);
+        }
+        AdvanceAutoTextCounters();
+    }
+    printer.EndDoc();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const qsizetype erstes = out.indexOf(QStringLiteral("001 Müller"));
+    const qsizetype zweites = out.indexOf(QStringLiteral("002 Schmidt"));
+    EXPECT_GE(erstes, 0) << qPrintable(out);
+    EXPECT_GT(zweites, erstes) << qPrintable(out);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "ui/controls/panels/ColorDlg.h"
 #include "workspace/Hilfslinien.h"
 
 #include <QApplication>
@@ -15,10 +16,13 @@ int main(int argc, char** argv)
     RegisterFeldGruppe();
     RegisterFeldGrafik();
     RegisterSeitenHilfen();
+    LoadColorSetFile(ColorSetFileName());
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));
     window.resize(1024, 768);
     window.show();
-    return app.exec();
+    const int exitCode = app.exec();
+    SaveColorSetFile(ColorSetFileName());
+    return exitCode;
 }

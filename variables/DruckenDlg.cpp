@@ -1,14 +1,15 @@
 // The print dialog.
 #include "variables/DruckenDlg.h"
 
+#include "drawing/gdiplus/Makers.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorDlg.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QEvent>
 #include <QGroupBox>
@@ -311,9 +312,10 @@ void TDlgDrucken::BuildForm()
     LbSchnittM->installEventFilter(this);
     LbSchnittL->installEventFilter(this);
     connect(CBFarbe, &QToolButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(QColor::fromRgb(FFarbe), this);
-        if (chosen.isValid())
-            SetFarbe(0xFF000000u | (chosen.rgb() & 0xFFFFFFu));
+        // The cutting lines are always opaque.
+        TColor chosen = ARGBToColor(FFarbe);
+        if (TDlgColors::Execute(chosen, false) && chosen != clNone)
+            SetFarbe(RGBToARGB(255, chosen));
     });
     connect(BtnDrucker, &QToolButton::clicked, this, [this] {
         if (FLayout.PrinterSetup)

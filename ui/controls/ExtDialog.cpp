@@ -3,6 +3,7 @@
 #include "foundation/settings/UiHooks.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 
 #include <QApplication>
@@ -23,24 +24,6 @@
 bool ExtDlgSound = true;
 
 namespace {
-
-// A paint box whose painting is left to a function.
-class TPaintBox : public QWidget {
-public:
-    TPaintBox(QWidget* Parent, std::function<void(QPainter&, const QRect&)> Paint)
-        : QWidget(Parent), FPaint(std::move(Paint))
-    {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        FPaint(painter, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> FPaint;
-};
 
 QRect ScreenOf(const QWidget* Widget)
 {
@@ -543,7 +526,9 @@ void TExtDialog::BuildInto(TExtDlgWindow* Window, const QString& Text)
         } else {
             symbolSize = Icon.size();
         }
-        w.FSymbolBox = new TPaintBox(&w, [this](QPainter& p, const QRect& r) { PaintSymbol(p, r); });
+        auto* box = new TPaintBox(&w);
+        box->OnPaint = [this](QPainter& p, const QRect& r) { PaintSymbol(p, r); };
+        w.FSymbolBox = box;
         w.FSymbolBox->setObjectName(QStringLiteral("PaintBox"));
         w.FSymbolBox->setGeometry(10, 0, symbolSize.width(), symbolSize.height());
     }

@@ -2,6 +2,8 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "ui/controls/dialogs/QVN_ViewerStuff.h"
+#include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "workspace/Hilfslinien.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
     RegisterFeldGrafik();
     RegisterSeitenHilfen();
     LoadColorSetFile(ColorSetFileName());
+    InitHintTexts();
+    InitHelpViewer();
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));

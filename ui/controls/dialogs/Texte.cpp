@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -76,6 +77,9 @@ void InitHintTexts()
     QPalette pal = QToolTip::palette();
     pal.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE0)); // 0xE0FFFF as TColor
     QToolTip::setPalette(pal);
-    if (QCoreApplication* app = QCoreApplication::instance(); app && !app->findChild<THintHook*>())
-        app->installEventFilter(new THintHook(app));
+    static QPointer<THintHook> hook;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !hook) {
+        hook = new THintHook(app);
+        app->installEventFilter(hook);
+    }
 }

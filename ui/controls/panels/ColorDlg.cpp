@@ -982,10 +982,11 @@ void TDlgColors::AddToColorSet()
 
 void TDlgColors::BtnPipetteClick()
 {
-    if (!PipetteAvailable())
+    if (!BtnPipette->isEnabled())
         return;
     FPipetteActive = true;
     setCursor(Qt::CrossCursor);
+    setMouseTracking(true); // every move, with or without a button
     grabMouse();
 }
 
@@ -1002,6 +1003,7 @@ void TDlgColors::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (FPipetteActive && FPipetteClr != clNone) {
         FPipetteActive = false;
+        setMouseTracking(false);
         releaseMouse();
         unsetCursor();
         SetCurrentColor(RGBToARGB(255, FPipetteClr));

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -239,4 +240,49 @@ TEST(InputTextDlg, OkOnlyWithTextAndCancelKeepsTheValue)
     EXPECT_EQ(y->Edit()->selectedText(), QStringLiteral("a"));
     y->BtnOK()->click();
     EXPECT_EQ(y->result(), mrOk);
+}
+
+TEST(ExtDialog, ExecuteBeepsRunsModallyAndReadsTheBoxBack)
+{
+    struct Case {
+        TMsgDlgType Type;
+        uint32_t Beep;
+    };
+    for (const Case c :
+         {Case{mtWarning, MB_ICONEXCLAMATION}, Case{mtError, MB_ICONHAND}, Case{mtInformation, MB_ICONASTERISK},
+          Case{mtConfirmation, MB_ICONQUESTION}, Case{mtCustom, 0xFFFFFFFF}}) {
+        TExtDialog d;
+        d.DialogType = c.Type;
+        d.Info = {QStringLiteral("%d Etiketten gedruckt")};
+        d.CheckBoxCaption = QStringLiteral("nicht mehr anzeigen");
+        ResetBeepLog();
+        bool visibleWhileShown = false;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            visibleWhileShown = d.IsVisible();
+            shown = w->InfoText();
+            w->CheckBox()->click();
+            PressKey(w, Qt::Key_Return, QStringLiteral("\r"));
+        });
+        EXPECT_EQ(d.ExecuteParams({12}), mrOk);
+        EXPECT_TRUE(visibleWhileShown);
+        EXPECT_FALSE(d.IsVisible());
+        EXPECT_EQ(shown, QStringLiteral("12 Etiketten gedruckt"));
+        EXPECT_TRUE(d.CheckBoxChecked);
+        EXPECT_EQ(BeepLog().Count, 1);
+        EXPECT_EQ(BeepLog().LastKind, c.Beep);
+    }
+    // Without the unit's switch the dialog's own Sound decides.
+    TExtDialog quiet;
+    quiet.ModulSound = false;
+    quiet.Sound = false;
+    ResetBeepLog();
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            PressKey(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(quiet.Execute(), mrCancel); // OK alone: Escape closes the window
+    EXPECT_EQ(BeepLog().Count, 0);
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QToolTip>
 
 TEST(TextPool, HintTextsAreLookedUpAndBrokenAtTilde)
 {
@@ -108,4 +110,17 @@ TEST_F(HintFixture, KeyClickOrLeavingTheProgramCancels)
     EXPECT_EQ(Hint.WatchTimer().thread(), QApplication::instance()->thread());
     EXPECT_EQ(Hint.WatchTimer().interval(), 100);
     EXPECT_TRUE(Hint.WatchTimer().isActive());
+}
+
+TEST(TextPool, ControlHintsPassThroughThePool)
+{
+    InitHintTexts();
+    QWidget form;
+    auto* button = new QPushButton(QStringLiteral("?"), &form);
+    button->setToolTip(QStringLiteral("#Zurück"));
+    ShowActive(&form);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Aktuelles Fenster verlassen\nZurück zum vorherigen Fenster"));
+    QToolTip::hideText();
 }

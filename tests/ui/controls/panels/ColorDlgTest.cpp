@@ -316,3 +316,45 @@ TEST_F(ColorDlgFixture, ColourSpacePicksHueSaturationAndValue)
     EXPECT_EQ(d.AktColor(), 0xFFFF0000u);
     EXPECT_EQ(d.InputHue()->Value(), 0);
 }
+
+TEST_F(ColorDlgFixture, PipetteTakesTheColourUnderTheCursorOnRelease)
+{
+    TDlgColors d;
+    d.OpenWith(TColor(0x123456), false);
+    EXPECT_EQ(d.ButtonPipette()->isEnabled(), d.PipetteAvailable()); // off where the screen cannot be read
+    d.ButtonPipette()->setEnabled(true);
+    QPoint asked;
+    d.ReadScreenPixel = [&](QPoint pos) {
+        asked = pos;
+        return TColor(0x2F6B55);
+    };
+    ShowActive(&d);
+    d.ButtonPipette()->click();
+    MouseMove(&d, QPoint(40, 50), Qt::NoButton);
+    EXPECT_EQ(asked, d.mapToGlobal(QPoint(40, 50)));
+    EXPECT_EQ(d.PipetteColor(), TColor(0x2F6B55));
+    EXPECT_NE(d.AktColor(), RGBToARGB(255, 0x2F6B55)); // taken only on release
+    MouseRelease(&d, QPoint(40, 50));
+    EXPECT_EQ(d.AktColor(), RGBToARGB(255, 0x2F6B55));
+    EXPECT_EQ(d.PipetteColor(), clNone);
+}
+
+TEST_F(ColorDlgFixture, HelpFollowsThePageShown)
+{
+    TDlgColors d;
+    d.OpenWith(TColor(0x000000), false);
+    EXPECT_EQ(d.property("HelpContext").toInt(), 17);
+    d.PageControl()->SetActivePage(d.SheetErweitert());
+    EXPECT_EQ(d.property("HelpContext").toInt(), 12);
+    d.PageControl()->SetActivePage(d.SheetFarbkreis());
+    EXPECT_EQ(d.property("HelpContext").toInt(), 206);
+    EXPECT_TRUE(d.ButtonHelp()->isVisibleTo(&d));
+
+    const int32_t saved = HelpCtxColorErweitert;
+    HelpCtxColorErweitert = 0;
+    TDlgColors n;
+    HelpCtxColorErweitert = saved;
+    EXPECT_FALSE(n.ButtonHelp()->isVisibleTo(&n));
+    EXPECT_EQ(n.ButtonOK()->x(), 141);
+    EXPECT_EQ(n.ButtonCancel()->x(), 403);
+}

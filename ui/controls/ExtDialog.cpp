@@ -182,7 +182,7 @@ void TExtDlgWindow::paintEvent(QPaintEvent*)
                                         : Qt::AlignLeft;
     if (d.ShowAccelChar)
         flags |= Qt::TextShowMnemonic;
-    painter.drawText(FInfoRect.adjusted(0, FTitleBand, 0, 0), flags, FText);
+    painter.drawText(FInfoRect, flags, FText);
 }
 
 void TExtDlgWindow::PaintBalloon(QPainter& Canvas)
@@ -587,7 +587,7 @@ void TExtDialog::BuildInto(TExtDlgWindow* Window, const QString& Text)
     // The box goes right under the text (the text rectangle's top moved down while its bottom stayed).
     if (w.FCheckBox)
         w.FCheckBox->move((textLeft + textRight - boxWidth) / 2,
-                          std::max(textBottom - boxHeight - 4, textTop + w.FTitleBand + measured.height() + 4));
+                          std::max(textBottom - boxHeight - 4, textTop + measured.height() + 4));
 
     // Buttons: standard ones first, then the own ones; one OK when there is none.
     w.setFont(FBtnFont);

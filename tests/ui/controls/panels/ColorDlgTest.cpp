@@ -358,3 +358,18 @@ TEST_F(ColorDlgFixture, HelpFollowsThePageShown)
     EXPECT_EQ(n.ButtonOK()->x(), 141);
     EXPECT_EQ(n.ButtonCancel()->x(), 403);
 }
+
+TEST_F(ColorDlgFixture, SwatchOfTheSetBringsItsOpacityAlong)
+{
+    ColorSet() = {0x80123456, 0xFF000000};
+    TDlgColors d;
+    d.OpenWith(TColor(0x0000FF), uint8_t(255));
+    ASSERT_EQ(d.ColorSetPanels().size(), 2);
+    TKalPanel* swatch = d.ColorSetPanels().first();
+    EXPECT_EQ(swatch->size(), QSize(53, 24));
+    MouseClick(swatch, QPoint(10, 10));
+    EXPECT_EQ(d.AktColor(), 0x80123456u);
+    EXPECT_EQ(d.ColorA(), 0x80);
+    EXPECT_EQ(d.DeckungBar()->Position(), 50);
+    EXPECT_EQ(d.IdxX(), -1); // not a grid colour
+}

@@ -82,10 +82,30 @@ void TAnimatedForm::showEvent(QShowEvent* Event)
         Animate(FShowFlags, ShowTime, false);
 }
 
-void TAnimatedForm::Animate(uint32_t Flags, uint32_t Time, bool Hide)
+void TAnimatedForm::done(int Result)
+{
+    if (FHiding || !isVisible() || !AnimatesHide() || HideTime == 0) {
+        QDialog::done(Result);
+        return;
+    }
+    FHiding = true;
+    QPropertyAnimation* animation = Animate(FHideFlags, HideTime, true);
+    QObject::connect(animation, &QAbstractAnimation::finished, this, [this, Result] {
+        QDialog::done(Result);
+        setGeometry(FFullGeometry);
+        FHiding = false;
+    });
+}
+
+QPropertyAnimation* TAnimatedForm::Animate(uint32_t Flags, uint32_t Time, bool Hide)
 {
     // The window grows from (or shrinks to) the edge the flags name, or its centre.
+    if (FAnimation) {
+        FAnimation->stop(); // a showing still rolling in ends at its full bounds
+        setGeometry(FFullGeometry);
+    }
     const QRect full = geometry();
+    FFullGeometry = full;
     QRect start = full;
     if (Flags & AW_CENTER)
         start = QRect(full.center(), QSize(1, 1));
@@ -101,7 +121,9 @@ void TAnimatedForm::Animate(uint32_t Flags, uint32_t Time, bool Hide)
     animation->setDuration(int(Time));
     animation->setStartValue(Hide ? full : start);
     animation->setEndValue(Hide ? start : full);
+    FAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }
 
 // ---------------------------------------------------------------- balloon placement

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+class QPropertyAnimation;
 class TCloseBtn;
 class TKalPanel;
 
@@ -73,11 +74,13 @@ public:
     // Whether showing (hiding) is animated now: the desktop animates tooltips and the flags ask for it.
     bool AnimatesShow() const;
     bool AnimatesHide() const;
+    // Ends the form after its hide animation (closing ends here too).
+    void done(int Result) override;
 
 protected:
     void showEvent(QShowEvent* Event) override;
     // Runs the animation of Flags over Time ms, growing (Hide false) or shrinking the window.
-    void Animate(uint32_t Flags, uint32_t Time, bool Hide);
+    QPropertyAnimation* Animate(uint32_t Flags, uint32_t Time, bool Hide);
 
 private:
     TAnimatedEffects FShowAnimation = Effects({aeCenter});
@@ -86,6 +89,9 @@ private:
     bool FHideSlide = false;
     uint32_t FShowFlags = AW_CENTER;
     uint32_t FHideFlags = AW_CENTER | AW_HIDE;
+    bool FHiding = false;
+    QPointer<QPropertyAnimation> FAnimation; // the one running
+    QRect FFullGeometry;                     // the window's bounds without animation
 };
 
 // Where a balloon of FrameSize (plus its caption bar) goes for a beak point: the window rectangle

@@ -118,3 +118,32 @@ TEST(ExtendedForms, NonModalBalloonClosesByTimerUnlessTheMouseRests)
     EXPECT_EQ(frame->parentWidget(), nullptr); // taken out when hidden
     delete frame;
 }
+
+TEST(ExtendedForms, HidingWaitsForItsAnimationWhereTheDesktopAnimates)
+{
+    const bool savedGeneral = QApplication::isEffectEnabled(Qt::UI_General);
+    const bool saved = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, true);
+    ASSERT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateTooltip));
+    TAnimatedForm form;
+    form.setGeometry(100, 100, 200, 100);
+    form.ApplyHideAnimation(Effects({aeRightToLeft}));
+    form.HideTime = 30;
+    form.show();
+    form.done(3);
+    EXPECT_TRUE(form.isVisible()); // still rolling in
+    QElapsedTimer waited;
+    waited.start();
+    while (form.isVisible() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), 3);
+
+    form.ApplyHideAnimation(0);
+    form.show();
+    form.done(4);
+    EXPECT_FALSE(form.isVisible()); // nothing to animate: at once
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, saved);
+    QApplication::setEffectEnabled(Qt::UI_General, savedGeneral);
+}

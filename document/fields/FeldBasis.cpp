@@ -287,10 +287,10 @@ void TFeldBasis::ReadRecordB(TReader* Reader)
         if (TLayoutBasis* layout = DocumentLayout())
             FBereich = layout->GetBereich(blattArt, seite, bereich);
     }
-    FPosX = static_cast<float>(Reader->ReadFloat());
-    FPosY = static_cast<float>(Reader->ReadFloat());
-    FWidth = static_cast<float>(Reader->ReadFloat());
-    FHeight = static_cast<float>(Reader->ReadFloat());
+    FPosX = static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent));
+    FPosY = static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent));
+    FWidth = static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent));
+    FHeight = static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent));
     FAutoWidth = Reader->ReadBoolean();
     FAutoHeight = Reader->ReadBoolean();
     FRelXPos = static_cast<TRelXPos>(Reader->ReadInteger() & 0x03);

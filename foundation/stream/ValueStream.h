@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -165,6 +166,9 @@ private:
     void WriteShortName(const QByteArray& Utf8);
 };
 
+// The largest length or position a label document holds, in tenths of a millimetre (100 m).
+inline constexpr double MaxModelExtent = 1'000'000.0;
+
 class TReader : public TFiler {
 public:
     TReader(TStream* Stream, int32_t BufSize);
@@ -233,6 +237,15 @@ public:
             return d;
         }
         return ReadFloatSlow();
+    }
+    // A length or position of the model: a value that is not finite or lies beyond Limit in either
+    // direction is a broken file, refused before it reaches geometry and integer conversions.
+    double ReadFloatWithin(double Limit)
+    {
+        const double v = ReadFloat();
+        if (!(std::abs(v) <= Limit))
+            ReadError();
+        return v;
     }
     double ReadDate();
     QString ReadString();

@@ -279,7 +279,7 @@ void TLineInfo::UpdateFillRect(TGPRectF& InnerRect) const
 
 void TLineInfo::Read(TReader* Reader)
 {
-    FLineWidth = static_cast<float>(Reader->ReadFloat());
+    FLineWidth = static_cast<float>(Reader->ReadFloatWithin(MaxModelExtent));
     const int32_t dash = Reader->ReadInteger();
     FDashStyle = dash >= 0 && dash < ExtDashStyleCount ? static_cast<TExtDashStyle>(dash) : edsSolid;
     FDashCap = Reader->ReadInteger();

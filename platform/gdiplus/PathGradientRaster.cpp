@@ -1,5 +1,7 @@
 #include "platform/gdiplus/PathGradientRaster.h"
 
+#include "platform/rtl/Math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -71,8 +73,8 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
     double MinX = std::min({V[0].X, V[1].X, V[2].X}) - Reach, MaxX = std::max({V[0].X, V[1].X, V[2].X}) + Reach;
     if (MinY > RowTo + 1 || MaxY < RowFrom)
         return;
-    const int Y0 = std::max({0, RowFrom, int(std::ceil(MinY - 0.5))});
-    const int Y1 = std::min({H - 1, RowTo, int(std::floor(MaxY - 0.5))});
+    const int Y0 = std::max({0, RowFrom, ClampTo<int>(std::ceil(MinY - 0.5))});
+    const int Y1 = std::min({H - 1, RowTo, ClampTo<int>(std::floor(MaxY - 0.5))});
     if (Y0 > Y1 || MaxX < 0 || MinX > W)
         return;
 
@@ -104,8 +106,8 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
         }
         if (Empty)
             continue;
-        const int X0 = std::max(0, int(std::ceil(XL - 0.5)));
-        const int X1 = std::min(W - 1, int(std::floor(XR - 0.5)));
+        const int X0 = std::max(0, ClampTo<int>(std::ceil(XL - 0.5)));
+        const int X1 = std::min(W - 1, ClampTo<int>(std::floor(XR - 0.5)));
         if (X0 > X1)
             continue;
         auto* Line = reinterpret_cast<uint32_t*>(Target.scanLine(Y));

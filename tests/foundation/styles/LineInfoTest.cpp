@@ -187,3 +187,23 @@ TEST(LineInfo, GapsAreFilledOnlyForDashedLines)
     EXPECT_TRUE(gradient.contains(qRgb(0, 255, 0)));
     EXPECT_TRUE(gradient.contains(qRgb(255, 0, 0)));
 }
+
+// Widths and positions beyond any label (or not numbers at all) are broken files, refused on reading.
+TEST(LineInfo, AbsurdWidthIsAReadError)
+{
+    TLineInfo good;
+    const QByteArray record = Bytes([&](TWriter* w) { good.Write(w); });
+    for (double width : {140737488355328.0, -2e6, double(NAN), double(INFINITY)}) {
+        QByteArray bytes = Bytes([&](TWriter* w) { w->WriteFloat(width); });
+        bytes += record.mid(Bytes([&](TWriter* w) { w->WriteFloat(double(good.LineWidth())); }).size());
+        TBytesStream bs(bytes);
+        TReader r(&bs, 64);
+        TLineInfo line;
+        EXPECT_THROW(line.Read(&r), EReadError) << width;
+    }
+    TBytesStream bs(record);
+    TReader r(&bs, 64);
+    TLineInfo line;
+    line.Read(&r);
+    EXPECT_EQ(line.LineWidth(), good.LineWidth());
+}

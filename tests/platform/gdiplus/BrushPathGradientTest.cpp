@@ -243,3 +243,15 @@ TEST(BrushPathGradient, BadInput)
     EXPECT_EQ(Brush.SetCenterPoint(TGPPointF{NAN, 0}), InvalidParameter);
     EXPECT_EQ(Brush.SetBlendTriangularShape(-0.1f), InvalidParameter);
 }
+
+// A shape near 10^13 units (a hostile line width) once overflowed the row bounds' conversion to int.
+TEST(BrushPathGradient, HugeShapeFillsTheCanvasWithoutOverflow)
+{
+    const TGPPointF Huge[] = {{-1e13f, -1e13f}, {1e13f, -1e13f}, {1e13f, 1e13f}, {-1e13f, 1e13f}};
+    TGPPathGradientBrush Brush(Huge, 4);
+    Brush.SetCenterColor(aclRed);
+    Brush.SetSurroundColors(std::array<ARGB, 1>{aclBlue}.data(), 1);
+    QImage Img = Canvas(10, 10);
+    Fill(Img, Brush, RectArea(0, 0, 10, 10));
+    EXPECT_EQ(Img.pixel(5, 5), QRgb(aclRed));
+}

@@ -1,4 +1,5 @@
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +379,17 @@ TEST(RtlFileNames, FileSystemHelpers)
     EXPECT_TRUE(DeleteFile(sub + "/b.txt"));
     EXPECT_FALSE(DeleteFile(sub + "/b.txt"));
     EXPECT_FALSE(ForceDirectories(""));
+}
+
+TEST(RtlRound, ClampsBeyondTheRangeAndGivesZeroForNaN)
+{
+    EXPECT_EQ(Round(1e29), INT64_MAX);
+    EXPECT_EQ(Round(-1e29), INT64_MIN);
+    EXPECT_EQ(Round(std::nan("")), 0);
+    EXPECT_EQ(Round(2.5), 2);
+    EXPECT_EQ(Round(-3.5), -4);
+    EXPECT_EQ(Trunc(-1e300), INT64_MIN);
+    EXPECT_EQ(ClampTo<int>(3e9), INT32_MAX);
+    EXPECT_EQ(ClampTo<int>(-2147483648.5), INT32_MIN);
+    EXPECT_EQ(ClampTo<int>(-7.9), -7);
 }

@@ -361,8 +361,9 @@ int32_t TExtDialog::ShowDialogAt(const QString& Text, int32_t X, int32_t Y, int3
     std::unique_ptr<TExtDlgWindow> window = BuildWindow(Text);
     if (X >= 0) {
         const QRect work = WorkAreaOfMainForm();
-        const int w = window->width();
-        const int h = window->height();
+        window->winId(); // the frame is known once the window exists
+        const int w = window->frameGeometry().width();
+        const int h = window->frameGeometry().height();
         const int left = X + w > work.right() + 1 ? X - w - 4 : X + 4;
         const int top = Y + h + 4 > work.bottom() + 1 ? Y - OffsetY - h - 4 : Y + 4;
         window->move(left, top);

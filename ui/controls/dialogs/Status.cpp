@@ -1,5 +1,6 @@
 #include "ui/controls/dialogs/Status.h"
 
+#include "foundation/settings/Basics.h"
 #include "ui/controls/ProgressLine.h"
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/dialogs/Progress.h"
@@ -81,8 +82,7 @@ void TFrmStatus::FormHide()
 void TFrmStatus::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
-    if (QWidget* main = QApplication::activeWindow(); main && main != this)
-        move(main->geometry().center() - rect().center());
+    PositionForm(this, poScreenCenter);
     FAnimate = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
     if (FAnimate) {
         auto* roll = new QPropertyAnimation(this, "windowOpacity", this);

@@ -286,3 +286,36 @@ TEST(ExtDialog, ExecuteBeepsRunsModallyAndReadsTheBoxBack)
     EXPECT_EQ(quiet.Execute(), mrCancel); // OK alone: Escape closes the window
     EXPECT_EQ(BeepLog().Count, 0);
 }
+
+TEST(ExtDialog, ShownBesideAScreenPointOrAboveItNearTheBottom)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* Name;
+        QPoint At;
+        bool Left, Above;
+    };
+    const Case cases[] = {{"room right and below", work.topLeft() + QPoint(100, 100), false, false},
+                          {"at the bottom right", work.bottomRight() - QPoint(5, 5), true, true}};
+    for (const Case& c : cases) {
+        TExtDialog d;
+        d.Info = {QStringLiteral("Hinweis")};
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->frameGeometry(); // the window with its frame
+                PressKey(w, Qt::Key_Escape);
+            }
+        });
+        d.ExecuteParams(c.At.x(), c.At.y(), {}, 10);
+        ASSERT_FALSE(shown.isNull()) << c.Name;
+        if (c.Left)
+            EXPECT_EQ(shown.right() + 1, c.At.x() - 4) << c.Name;
+        else
+            EXPECT_EQ(shown.left(), c.At.x() + 4) << c.Name;
+        if (c.Above)
+            EXPECT_EQ(shown.bottom() + 1, c.At.y() - 10 - 4) << c.Name;
+        else
+            EXPECT_EQ(shown.top(), c.At.y() + 4) << c.Name;
+    }
+}

@@ -1,6 +1,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/table/TGA_FeldTabelle.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
+    RegisterFeldTabelle();
     RegisterSeitenHilfen();
     LoadColorSetFile(ColorSetFileName());
     InitHintTexts();

@@ -1,0 +1,564 @@
+// TFeldTabelle painting: column widths and row heights, placement in the field, fills, texts, cell
+// effects, lines and the cell shadow. Everything is in the field's centred frame, in field units.
+#include "fields/table/FeldTabelle.h"
+
+#include "document/layout/LayoutBasis.h"
+#include "drawing/gdiplus/GPExtensions.h"
+#include "drawing/gdiplus/GeometryHelpers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fields/graphic/FeldSchatten.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+bool DesignPaint() { return AnsichtFlags.DesignView && !AnsichtFlags.Printing; }
+
+float Summe(const std::vector<float>& Werte) { return std::accumulate(Werte.begin(), Werte.end(), 0.0f); }
+
+} // namespace
+
+// What one painting lays out: column widths W, row heights H, the table rectangle TR and the
+// header row height hS, with the text distances TA, TV and the gaps GH, GV.
+struct TFeldTabelle::TLayout {
+    std::vector<float> W, H;
+    int32_t n = 0, m = 0;
+    float T = 0, U = 0, hS = 0;
+    float TA = 0, TV = 0, GH = 0, GV = 0;
+    TGPRectF TR{};
+    const TFontInfo* Akt = nullptr;
+    std::unique_ptr<TGPPen> Pen1, Pen2;
+
+    float Breite() const { return n > 0 ? Summe(W) + GH * float(n - 1) : 0; }
+    // The content rows with the gaps between them.
+    float ZeilenHoehe() const { return m > 0 ? Summe(H) + GV * float(m - 1) : 0; }
+};
+
+// ---------------------------------------------------------------- column fonts and measures
+
+void TTabSpalte::MakeFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* Eigen,
+                          const TFontInfo* AktFontInfo, TGPSolidBrush* FontBrush, const QString& Name) const
+{
+    // The column's own values over the table font, without building a whole font description:
+    // looking up the family again for every cell is most of the painting's time.
+    const TFontInfo* e = Eigen ? Eigen : AktFontInfo;
+    const QString& name = !Name.isEmpty() ? Name : e->UseName() ? e->Name() : AktFontInfo->Name();
+    const float size = e->UseSize() ? e->Size() : AktFontInfo->Size();
+    const TFontStyles style = e->UseStyle() ? e->Style() : AktFontInfo->Style();
+    // Always a new font: columns differ in size with the same style.
+    GPFont = Graphics->CreateFont(name, size, style);
+    if (FontBrush)
+        FontBrush->SetColor(e->UseColor() ? e->Color() : AktFontInfo->Color());
+}
+
+void TTabSpalte::GetInhFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* AktFontInfo,
+                            TGPSolidBrush* FontBrush) const
+{
+    MakeFont(Graphics, GPFont, FInhFont.get(), AktFontInfo, FontBrush);
+}
+
+void TTabSpalte::GetSpKFont(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont, const TFontInfo* AktFontInfo,
+                            TGPSolidBrush* FontBrush) const
+{
+    MakeFont(Graphics, GPFont, FSpKFont.get(), AktFontInfo, FontBrush);
+}
+
+void TTabSpalte::GetWingdings(TMyGraphics* Graphics, std::unique_ptr<TGPFont>& GPFont,
+                              const TFontInfo* AktFontInfo) const
+{
+    MakeFont(Graphics, GPFont, FInhFont.get(), AktFontInfo, nullptr, QStringLiteral("Wingdings"));
+}
+
+void TTabSpalte::SetZellenFormat(TGPStringFormat* Format) const
+{
+    SetAlignments(Format, FInhHAlignment, FInhVAlignment);
+    Format->SetTrimming(FWordBreak ? StringTrimmingWord : StringTrimmingEllipsisCharacter);
+    Format->SetFormatFlags(StringFormatFlagsLineLimit | (FWordBreak ? 0 : StringFormatFlagsNoWrap));
+}
+
+namespace {
+// Texts are drawn as they are measured: without the padding of the default format, which would cut
+// the widest text of an automatic column.
+TGPStringFormat ZellenFormat() { return TGPStringFormat(TGPStringFormat::GenericTypographic()); }
+} // namespace
+
+float TTabSpalte::GetAutoBreite(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
+                                std::unique_ptr<TGPFont>& /*Wingdings*/, const QStringList& Inhalte)
+{
+    GetInhFont(Graphics, FontInh, AktFontInfo, nullptr);
+    float breite = 0;
+    for (const QString& text : Inhalte)
+        breite = std::max(breite, Graphics->TextSize(text, FontInh.get()).Width);
+    return std::min(breite, FBreiteMax);
+}
+
+void TTabSpalte::GetAutoHoehen(const TFontInfo* AktFontInfo, TMyGraphics* Graphics, std::unique_ptr<TGPFont>& FontInh,
+                               std::unique_ptr<TGPFont>& /*Wingdings*/, const QStringList& Inhalte, float Breite,
+                               std::vector<float>& Hoehen)
+{
+    TGPStringFormat format = ZellenFormat();
+    SetZellenFormat(&format);
+    GetInhFont(Graphics, FontInh, AktFontInfo, nullptr);
+    const size_t anzahl = std::min(Hoehen.size(), static_cast<size_t>(Inhalte.size()));
+    for (size_t r = 0; r < anzahl; ++r) {
+        const QString& text = Inhalte[static_cast<qsizetype>(r)];
+        if (!text.isEmpty())
+            Hoehen[r] = std::max(Hoehen[r], Graphics->TextSize(text, FontInh.get(), Breite, &format).Height);
+    }
+}
+
+// ---------------------------------------------------------------- paint entries
+
+TGPRectF TFeldTabelle::TabellenRect() const
+{
+    TGPRectF r = RelRect();
+    InsetContentRect(r);
+    return DeflatedRectF(r, FHorzFeldAbst, FVertFeldAbst);
+}
+
+void TFeldTabelle::Paint(TMyGraphics* Graphics)
+{
+    const GraphicsState state = BeginPaintTransform(Graphics);
+    PaintPrologue(Graphics);
+    if (DesignPaint()) {
+        PaintDesignName(Graphics);
+    } else {
+        // The area directly, not from the cached picture: that holds the table as well.
+        if (!FDynBreite && !FDynHoehe)
+            PaintFlaeche(Graphics, RelRect(), Angle());
+        PaintTabelle(Graphics, TabellenRect());
+    }
+    Graphics->Restore(state);
+}
+
+void TFeldTabelle::PaintOnBitmap(TMyGraphics* Graphics)
+{
+    if (!FDynBreite && !FDynHoehe)
+        TFeldFlaeche::PaintOnBitmap(Graphics);
+    PaintTabelle(Graphics, TabellenRect());
+}
+
+void TFeldTabelle::PaintSchatten(TMyGraphics* Graphics)
+{
+    if (!FDynBreite && !FDynHoehe)
+        PaintSchattenRect(Graphics, RelRect());
+}
+
+void TFeldTabelle::PaintSchattenRect(TMyGraphics* Graphics, const TGPRectF& Rect)
+{
+    if (!Schatten() || Schatten()->Art() == saKeine)
+        return;
+    TGPGraphicsPath path;
+    path.AddRectangle(Rect);
+    Schatten()->Paint(Graphics, &path, 0);
+}
+
+// ---------------------------------------------------------------- layout
+
+void TFeldTabelle::MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayout& L)
+{
+    L.n = SpAnzahl();
+    L.m = std::max(FFesterInhalt ? FAnzZeilen : GetRecords(), 0);
+    L.Akt = TextFontInfo();
+    L.TA = FHorzTextAbst;
+    L.TV = FVertTextAbst;
+    L.GH = FHorzAbstand;
+    L.GV = FVertAbstand;
+    L.hS = FSpKHoeheAuto ? 0 : FSpKHoeheFix;
+    const float versatz = FInhSchatten ? FInhVersatz : 0;
+
+    // Widths: fixed and automatic first, the relative ones share what is left.
+    std::unique_ptr<TGPFont> fontSpK, fontInh, wingdings;
+    L.W.assign(static_cast<size_t>(L.n), 0);
+    L.T = L.GH * float(std::max(L.n - 1, 0)) + versatz;
+    for (int32_t i = 0; i < L.n; ++i) {
+        TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+        float titel = 0;
+        if (FSpKZeigen && (sp->Breite() == tsbAuto || FSpKHoeheAuto))
+            sp->GetSpKFont(Graphics, fontSpK, L.Akt, nullptr);
+        if (FSpKZeigen && sp->Breite() == tsbAuto)
+            titel = Graphics->TextSize(sp->Titel(), fontSpK.get()).Width;
+        if (FSpKZeigen && FSpKHoeheAuto)
+            L.hS = std::max(L.hS, Graphics->TextSize(QStringLiteral("Xy"), fontSpK.get()).Height + 2 * L.TV);
+        float& w = L.W[static_cast<size_t>(i)];
+        switch (sp->Breite()) {
+        case tsbAuto: {
+            const float inhalt = FFesterInhalt
+                ? sp->GetAutoBreite(L.Akt, Graphics, fontInh, wingdings, FInhalte[static_cast<size_t>(i)])
+                : sp->GetAutoBreite(L.Akt, Graphics, fontInh, wingdings, L.m);
+            // The header's title is as much the column's content as its cells, within the same bound.
+            w = std::max(inhalt, std::min(titel, sp->BreiteMax())) + 2 * L.TA;
+            break;
+        }
+        case tsbFest: w = sp->BreiteFest(); break;
+        case tsbRelativ: break;
+        }
+        L.T += w;
+    }
+    if (R.Width > L.T) {
+        const float rest = R.Width - L.T;
+        float summe = 0;
+        int32_t k = 0;
+        for (const auto& sp : FSpalten) {
+            if (sp->Breite() != tsbRelativ)
+                continue;
+            if (sp->BreiteRelativ() > 0)
+                summe += sp->BreiteRelativ();
+            else
+                ++k;
+        }
+        const float teiler = summe > 100 ? summe : 100;
+        for (int32_t i = 0; i < L.n; ++i) {
+            const TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+            if (sp->Breite() == tsbRelativ && sp->BreiteRelativ() > 0) {
+                L.W[static_cast<size_t>(i)] = rest * sp->BreiteRelativ() / teiler;
+                L.T += L.W[static_cast<size_t>(i)];
+            }
+        }
+        // Columns without a share split the rest evenly.
+        if (k > 0 && R.Width > L.T) {
+            const float anteil = (R.Width - L.T) / float(k);
+            for (int32_t i = 0; i < L.n; ++i) {
+                const TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+                if (sp->Breite() == tsbRelativ && sp->BreiteRelativ() <= 0) {
+                    L.W[static_cast<size_t>(i)] = anteil;
+                    L.T += anteil;
+                }
+            }
+        }
+    }
+
+    // Heights.
+    L.H.assign(static_cast<size_t>(L.m), FInhHoeheAuto ? FInhHoeheMin : FInhHoeheFix);
+    if (FInhHoeheAuto) {
+        for (int32_t i = 0; i < L.n; ++i) {
+            TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+            // Measured at the width the text is drawn in, so a wrapped text is never cut.
+            const float breite = std::max(L.W[static_cast<size_t>(i)] - 2 * L.TA, 0.0f);
+            if (FFesterInhalt)
+                sp->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, FInhalte[static_cast<size_t>(i)], breite, L.H);
+            else
+                sp->GetAutoHoehen(L.Akt, Graphics, fontInh, wingdings, L.m, breite, L.H);
+        }
+        for (float& h : L.H)
+            h = std::min(FInhHoeheMax, h + 2 * L.TV);
+    }
+    L.U = (FSpKZeigen ? L.hS + (L.m > 0 ? L.GV : 0) : 0) + L.ZeilenHoehe() + versatz;
+
+    // Placement inside R.
+    float dx = 0, dy = 0;
+    if (R.Width > L.T)
+        dx = FHorzFeldAusr == halCenter ? (R.Width - L.T) / 2 : FHorzFeldAusr == halRight ? R.Width - L.T : 0;
+    if (R.Height > L.U)
+        dy = FVertFeldAusr == valCenter ? (R.Height - L.U) / 2 : FVertFeldAusr == valBottom ? R.Height - L.U : 0;
+    L.TR = TGPRectF{R.X + dx, R.Y + dy, std::min(R.Width, L.T), std::min(R.Height, L.U)};
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
+{
+    TGraphicsStateGuard gedreht(Graphics);
+    if (Angle() != 0)
+        Graphics->RotateTransform(-Angle());
+    // The outer lines take their room inside the rectangle.
+    TGPRectF r = Rect;
+    if (FHorzAussen->tliZeige) {
+        r.Y += FHorzAussen->tliDicke;
+        r.Height -= 2 * FHorzAussen->tliDicke;
+    }
+    if (FVertAussen->tliZeige) {
+        r.X += FVertAussen->tliDicke;
+        r.Width -= 2 * FVertAussen->tliDicke;
+    }
+    TLayout L;
+    MessenLayout(Graphics, r, L);
+    FSpKHoeheAkt = L.hS;
+    if (FDynBreite || FDynHoehe)
+        PaintDynFlaeche(Graphics, r, L);
+
+    const float dicke = FInhRahmenDicke;
+    switch (FInhEffekt) {
+    case ieKein: break;
+    case ieRahmen:
+        L.Pen1 = std::make_unique<TGPPen>(FInhRahmenFarbe, dicke);
+        L.Pen1->SetDashStyle(FInhRahmenStil);
+        break;
+    case ieRahmenHoch:
+    case ieErhaben:
+        L.Pen1 = std::make_unique<TGPPen>(0x40FFFFFF, dicke);
+        L.Pen2 = std::make_unique<TGPPen>(0x60000000, dicke);
+        break;
+    case ieRahmenTief:
+    case ieVertieft:
+        L.Pen1 = std::make_unique<TGPPen>(0x40000000, dicke);
+        L.Pen2 = std::make_unique<TGPPen>(0x60FFFFFF, dicke);
+        break;
+    }
+
+    TGPRegion zellen;
+    zellen.MakeEmpty();
+    {
+        // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
+        TGraphicsStateGuard clip(Graphics);
+        Graphics->IntersectClip(r);
+        PaintZellen(Graphics, L, zellen);
+        if (FSpKZeigen)
+            PaintSpaltenKoepfe(Graphics, L, zellen);
+        if (FZWrFuellung->DoFill())
+            PaintZwischenraeume(Graphics, L, zellen);
+    }
+    PaintGitterlinien(Graphics, L);
+    if (FInhSchatten)
+        PaintZellenSchatten(Graphics, L, zellen);
+}
+
+void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, const TLayout& L)
+{
+    TGPRectF a = R;
+    if (FDynBreite) {
+        a.X = L.TR.X;
+        a.Width = L.TR.Width;
+    }
+    if (FDynHoehe) {
+        a.Y = L.TR.Y;
+        a.Height = L.TR.Height;
+    }
+    const float h = FHorzAussen->tliZeige ? FHorzAussen->tliDicke : 0;
+    const float v = FVertAussen->tliZeige ? FVertAussen->tliDicke : 0;
+    a = DeflatedRectF(a, -(v + FHorzFeldAbst), -(h + FVertFeldAbst));
+    // Round the outside of the area's own line, which the content rectangle was inset by.
+    TGPRectF innen{0, 0, 0, 0};
+    InsetContentRect(innen);
+    a = TGPRectF{a.X - innen.X, a.Y - innen.Y, a.Width - innen.Width, a.Height - innen.Height};
+    PaintSchattenRect(Graphics, a);
+    PaintFlaeche(Graphics, a, 0);
+}
+
+void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+{
+    TGPSolidBrush brush(0xFF000000);
+    // The symbol font is for the cells of data-source rows, which tables here never have.
+    std::unique_ptr<TGPFont> fontInh, wingdings;
+    TGPStringFormat format = ZellenFormat();
+    const float y0 = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
+    float x = L.TR.X;
+    for (int32_t i = 0; i < L.n; ++i) {
+        TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+        const float w = L.W[static_cast<size_t>(i)];
+        sp->GetInhFont(Graphics, fontInh, L.Akt, &brush);
+        sp->SetZellenFormat(&format);
+        if (sp->FuellungKomplett()) {
+            // One fill over the whole column, shown in its cells only.
+            const bool mitKopf = FSpKZeigen && sp->FuellungAuchSpK();
+            TGPRegion spalte;
+            spalte.MakeEmpty();
+            if (mitKopf)
+                spalte.Union(TGPRectF{x, L.TR.Y, w, L.hS});
+            float y = y0;
+            for (int32_t r = 0; r < L.m; ++r) {
+                spalte.Union(TGPRectF{x, y, w, L.H[static_cast<size_t>(r)]});
+                y += L.H[static_cast<size_t>(r)] + L.GV;
+            }
+            const TGPRectF fuellung = mitKopf ? TGPRectF{x, L.TR.Y, w, L.hS + (L.m > 0 ? L.GV : 0) + L.ZeilenHoehe()}
+                                              : TGPRectF{x, y0, w, L.ZeilenHoehe()};
+            TGraphicsStateGuard guard(Graphics);
+            Graphics->IntersectClip(&spalte);
+            sp->Fuellung()->Fill(Graphics, fuellung, false);
+        }
+        float y = y0;
+        for (int32_t r = 0; r < L.m; ++r) {
+            const TGPRectF z{x, y, w, L.H[static_cast<size_t>(r)]};
+            if (!sp->FuellungKomplett())
+                sp->Fuellung()->Fill(Graphics, z, false);
+            const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
+            if (FFesterInhalt)
+                sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
+                              FInhalte[static_cast<size_t>(i)].value(r));
+            else
+                sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text, r);
+            if (FInhEffekt != ieKein)
+                PaintZellenEffekt(Graphics, L, z);
+            G.Union(z);
+            y += L.H[static_cast<size_t>(r)] + L.GV;
+        }
+        x += w + L.GH;
+    }
+}
+
+void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+{
+    TGPSolidBrush brush(0xFF000000);
+    std::unique_ptr<TGPFont> fontSpK;
+    TGPStringFormat format = ZellenFormat();
+    format.SetFormatFlags(StringFormatFlagsNoWrap | StringFormatFlagsLineLimit);
+    format.SetLineAlignment(StringAlignmentCenter);
+    format.SetTrimming(StringTrimmingEllipsisCharacter);
+    if (FSpKKomplett) {
+        // One header fill over the row, shown in the header cells that take no column fill.
+        TGPRegion koepfe;
+        koepfe.MakeEmpty();
+        float x = L.TR.X;
+        for (int32_t i = 0; i < L.n; ++i) {
+            if (!FSpalten[static_cast<size_t>(i)]->FuellungAuchSpK())
+                koepfe.Union(TGPRectF{x, L.TR.Y, L.W[static_cast<size_t>(i)], L.hS});
+            x += L.W[static_cast<size_t>(i)] + L.GH;
+        }
+        TGraphicsStateGuard guard(Graphics);
+        Graphics->IntersectClip(&koepfe);
+        FSpKFuellung->Fill(Graphics, TGPRectF{L.TR.X, L.TR.Y, L.Breite(), L.hS}, false);
+    }
+    float x = L.TR.X;
+    for (int32_t i = 0; i < L.n; ++i) {
+        TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+        const TGPRectF z{x, L.TR.Y, L.W[static_cast<size_t>(i)], L.hS};
+        // Every header cell is a cell: the gap fill and the shadow leave it alone.
+        G.Union(z);
+        if (!sp->FuellungAuchSpK()) {
+            if (!FSpKKomplett)
+                FSpKFuellung->Fill(Graphics, z, false);
+        } else if (!sp->FuellungKomplett()) {
+            sp->Fuellung()->Fill(Graphics, z, false);
+        }
+        sp->GetSpKFont(Graphics, fontSpK, L.Akt, &brush);
+        SetAlignments(&format, sp->SpKHAlignment(), sp->SpKVAlignment());
+        if (!sp->Titel().isEmpty())
+            Graphics->DrawString(sp->Titel(), -1, fontSpK.get(), DeflatedRectF(z, L.TA, L.TV), &format, &brush);
+        if (FInhRahmenSpK && FInhEffekt != ieKein)
+            PaintZellenEffekt(Graphics, L, z);
+        x += z.Width + L.GH;
+    }
+}
+
+void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L, const TGPRegion& G)
+{
+    TGPRectF r = L.TR;
+    // Without the header the top band is a row like the others.
+    if (FSpKZeigen && !FZwrSpKoepfe) {
+        r.Y += L.hS + L.GV;
+        r.Height -= L.hS + L.GV;
+    }
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->ExcludeClip(&G);
+    FZWrFuellung->Fill(Graphics, r, false);
+}
+
+void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
+{
+    const bool mitKopf = FSpKZeigen && FAuchSpKoepfe;
+    // No rows and no header in the grid: there is nothing to rule.
+    if (!mitKopf && L.m == 0)
+        return;
+    float left = L.TR.X;
+    float right = L.TR.X + L.Breite();
+    const float zeilen = FSpKZeigen ? L.TR.Y + L.hS + L.GV : L.TR.Y;
+    float top = mitKopf ? L.TR.Y : zeilen;
+    float bottom = zeilen + Summe(L.H) + L.GV * float(L.m - 1);
+    TGPPen pen(0xFF000000, 1);
+    const auto setPen = [&pen](const TTabLinienInfo* Linien) {
+        pen.SetWidth(Linien->tliDicke);
+        pen.SetColor(Linien->tliFarbe);
+        pen.SetDashStyle(Linien->tliStil);
+    };
+
+    if (FHorzTrenn->tliZeige && (mitKopf || L.m > 1)) {
+        setPen(FHorzTrenn.get());
+        float y = top + L.GV / 2;
+        if (mitKopf) {
+            y = top + L.hS + L.GV / 2;
+            // Under the header only when rows follow.
+            if (L.m > 0)
+                Graphics->DrawLine(&pen, left, y, right, y);
+            y += L.GV;
+        }
+        for (int32_t r = 0; r + 1 < L.m; ++r) {
+            y += L.H[static_cast<size_t>(r)];
+            Graphics->DrawLine(&pen, left, y, right, y);
+            y += L.GV;
+        }
+    }
+    if (FVertTrenn->tliZeige && L.n > 1) {
+        setPen(FVertTrenn.get());
+        float x = left + L.GH / 2;
+        for (int32_t i = 0; i + 1 < L.n; ++i) {
+            x += L.W[static_cast<size_t>(i)];
+            Graphics->DrawLine(&pen, x, top, x, bottom);
+            x += L.GH;
+        }
+    }
+
+    const TTabLinienInfo& horz = *FHorzAussen;
+    const TTabLinienInfo& vert = *FVertAussen;
+    const float hh = horz.tliZeige ? horz.tliDicke / 2 : 0;
+    const float hv = vert.tliZeige ? vert.tliDicke / 2 : 0;
+    top -= hh;
+    bottom += hh;
+    left -= hv;
+    right += hv;
+    if (horz.tliZeige && vert.tliZeige && horz == vert) {
+        setPen(&horz);
+        Graphics->DrawRectangle(&pen, left, top, right - left, bottom - top);
+        return;
+    }
+    if (horz.tliZeige) {
+        setPen(&horz);
+        Graphics->DrawLine(&pen, left - hv, top, right + hv, top);
+        Graphics->DrawLine(&pen, left - hv, bottom, right + hv, bottom);
+    }
+    if (vert.tliZeige) {
+        setPen(&vert);
+        Graphics->DrawLine(&pen, left, top - hh, left, bottom + hh);
+        Graphics->DrawLine(&pen, right, top - hh, right, bottom + hh);
+    }
+}
+
+void TFeldTabelle::PaintZellenEffekt(TMyGraphics* Graphics, const TLayout& L, const TGPRectF& Z)
+{
+    // The pens are as wide as the stored line width: the lines lie inside the cell.
+    const float d = FInhRahmenDicke;
+    const float h = d / 2;
+    const float a = d;
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetSmoothingMode(SmoothingModeNone);
+    const TGPRectF r = DeflatedRectF(Z, h, h);
+    switch (FInhEffekt) {
+    case ieKein: break;
+    case ieRahmen: Graphics->DrawRectangle(L.Pen1.get(), r); break;
+    case ieRahmenHoch:
+    case ieRahmenTief:
+        Graphics->DrawRectangle(L.Pen2.get(), TGPRectF{r.X + a, r.Y + a, r.Width - a, r.Height - a});
+        Graphics->DrawRectangle(L.Pen1.get(), TGPRectF{r.X, r.Y, r.Width - a, r.Height - a});
+        break;
+    case ieErhaben:
+    case ieVertieft: {
+        const TGPPointF hell[3] = {{r.X, r.Y + r.Height}, {r.X, r.Y}, {r.X + r.Width, r.Y}};
+        const TGPPointF dunkel[3] = {
+            {r.X + r.Width, r.Y - h}, {r.X + r.Width, r.Y + r.Height}, {r.X - h, r.Y + r.Height}};
+        Graphics->DrawLines(L.Pen1.get(), hell, 3);
+        Graphics->DrawLines(L.Pen2.get(), dunkel, 3);
+        break;
+    }
+    }
+}
+
+void TFeldTabelle::PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+{
+    const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(FInhStaerke, 0.0f, 1.0f) * 255));
+    TGPSolidBrush brush(alpha << 24);
+    if (FSpKZeigen && !FInhRahmenSpK)
+        G.Exclude(TGPRectF{L.TR.X, L.TR.Y, L.TR.Width, L.hS + L.GV});
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->ExcludeClip(&G);
+    G.Translate(FInhVersatz, FInhVersatz);
+    Graphics->FillRegion(&brush, &G);
+}

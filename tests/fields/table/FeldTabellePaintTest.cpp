@@ -1,0 +1,430 @@
+#include "fields/table/TGA_FeldTabelle.h"
+
+#include "../../document/TestLayout.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "foundation/styles/LineInfo.h"
+#include "platform/printing/Printer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr ARGB Gelb = 0xFFFFFF00, Cyan = 0xFF00FFFF, Magenta = 0xFFFF00FF, Gruen = 0xFF00FF00, Blau = 0xFF0000FF;
+constexpr float Rand = 20; // white margin round the content rectangle in the pictures
+
+void Farbe(TFillInfo* Fill, ARGB Color) { Fill->Reset(bfColor1, Color, Color, true); }
+
+// The table of the checks: fixed (20 mm), relative (the rest) and automatic column, header row of
+// 5 mm, two rows of 6 mm, 4-unit black outer lines, 2-unit red separators, gaps of 1 mm, every part
+// filled in its own colour.
+std::unique_ptr<TTGA_FeldTabelle> DreiSpalten(TLayoutBereich* Bereich)
+{
+    auto t = std::make_unique<TTGA_FeldTabelle>(Bereich, nullptr, 0, 0);
+    t->SetUseParentFont(false);
+    t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    t->DefinedFontInfo()->SetSize(10);
+    t->SetSpKHoeheAuto(false);
+    t->SetSpKHoeheFix(50);
+    t->SetInhHoeheAuto(false);
+    t->SetInhHoeheFix(60);
+    *t->HorzAussen() = *t->VertAussen() = {true, 4, 0xFF000000, DashStyleSolid};
+    *t->HorzTrenn() = *t->VertTrenn() = {true, 2, 0xFFFF0000, DashStyleSolid};
+    Farbe(t->ZWrFuellung(), Gruen);
+    Farbe(t->SpKFuellung(), Blau);
+    t->AddSpalte();
+    t->AddSpalte();
+    t->SetInhalte(2, {{"Mehl", "Zucker"}, {"500 g", "20 g"}, {"Deutschland", "Zuckerrübenland"}});
+    const char* titel[3] = {"Zutat", "Menge", "Herkunft"};
+    const ARGB farben[3] = {Gelb, Cyan, Magenta};
+    for (int32_t i = 0; i < 3; ++i) {
+        TTabSpalte* sp = t->GetSpalte(i);
+        sp->SetTitel(QString::fromUtf8(titel[i]));
+        Farbe(sp->Fuellung(), farben[i]);
+    }
+    t->GetSpalte(1)->SetBreite(tsbRelativ);
+    t->GetSpalte(1)->SetBreiteRelativ(0);
+    t->GetSpalte(1)->SetInhHAlignment(taRightJustify);
+    t->GetSpalte(2)->SetBreite(tsbAuto);
+    return t;
+}
+
+// The table laid out into the content rectangle (0, 0, W, H), one pixel per field unit, on white.
+QImage Bild(TFeldTabelle& Tabelle, float W, float H)
+{
+    QImage image(int(W + 2 * Rand), int(H + 2 * Rand), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        TMyGraphics g(&image, false, false);
+        g.TranslateTransform(Rand, Rand);
+        Tabelle.PaintTabelle(&g, TGPRectF{0, 0, W, H});
+    }
+    return image;
+}
+
+// The colour at a point of the content rectangle's frame.
+QRgb At(const QImage& Image, float X, float Y) { return Image.pixel(int(X + Rand), int(Y + Rand)) | 0xFF000000u; }
+
+bool Ist(QRgb P, ARGB Farbe)
+{
+    return std::abs(qRed(P) - int((Farbe >> 16) & 0xFF)) < 40 && std::abs(qGreen(P) - int((Farbe >> 8) & 0xFF)) < 40 &&
+        std::abs(qBlue(P) - int(Farbe & 0xFF)) < 40;
+}
+
+// Where a colour runs along the row at Y, from the first pixel of it: [start, end) in field units.
+std::pair<float, float> Lauf(const QImage& Image, ARGB Farbe, float Y)
+{
+    int x = 0;
+    const int y = int(Y + Rand);
+    while (x < Image.width() && !Ist(Image.pixel(x, y), Farbe))
+        ++x;
+    int e = x;
+    while (e < Image.width() && Ist(Image.pixel(e, y), Farbe))
+        ++e;
+    return {float(x) - Rand, float(e) - Rand};
+}
+
+float TextBreite(const QString& Text)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(1000);
+    return float(QFontMetricsF(font).horizontalAdvance(Text)) * (10 * 254.0f / 72) / 1000;
+}
+
+struct FeldTabellePaintTest : ::testing::Test {
+    TTestLayout layout;
+};
+
+} // namespace
+
+TEST_F(FeldTabellePaintTest, ThreeColumnsWithHeaderPaintWhereTheirWidthsAndHeightsPutThem)
+{
+    auto t = DreiSpalten(layout.Bereich());
+    const QImage image = Bild(*t, 600, 300);
+    // Outer lines of 4 take their room: the cells start at 4; header 4..54, rows 64..124 and 134..194.
+    EXPECT_FLOAT_EQ(t->SpKHoeheAkt(), 50);
+    const auto gelb = Lauf(image, Gelb, 68);
+    EXPECT_NEAR(gelb.first, 4, 1);
+    EXPECT_NEAR(gelb.second, 204, 1) << "fixed column of 20 mm";
+    const auto magenta = Lauf(image, Magenta, 68);
+    const float breite = TextBreite(QStringLiteral("Zuckerrübenland")) + 2;
+    EXPECT_NEAR(magenta.second - magenta.first, breite, 3) << "automatic column: widest text and text distances";
+    EXPECT_NEAR(magenta.second, 596, 1);
+    const auto cyan = Lauf(image, Cyan, 68);
+    EXPECT_NEAR(cyan.first, 214, 1);
+    EXPECT_NEAR(cyan.second, magenta.first - 10, 1) << "the relative column takes the rest";
+
+    struct TProbe {
+        const char* Was;
+        float X, Y;
+        ARGB Farbe;
+    };
+    const TProbe proben[] = {
+        {"header cell", 100, 8, Blau},
+        {"first row", 10, 66, Gelb},
+        {"second row", 10, 192, Gelb},
+        {"gap between the columns", 207, 100, Gruen},
+        {"gap between the rows", 100, 126, Gruen},
+        {"separator under the header", 100, 59, 0xFFFF0000},
+        {"separator between the rows", 100, 129, 0xFFFF0000},
+        {"separator between the columns", 209, 100, 0xFFFF0000},
+        {"top outer line", 300, 1, 0xFF000000},
+        {"bottom outer line", 300, 196, 0xFF000000},
+        {"left outer line", 1, 100, 0xFF000000},
+        {"right outer line", 598, 100, 0xFF000000},
+        {"below the table", 300, 250, 0xFFFFFFFF},
+        {"row text", 20, 94, 0xFF000000},
+    };
+    for (const TProbe& p : proben) {
+        // Text is antialiased: the darkest pixel of a small box stands for it.
+        QRgb farbe = At(image, p.X, p.Y);
+        if (p.Farbe == 0xFF000000 && std::string(p.Was) == "row text")
+            for (int dx = 0; dx < 30; ++dx)
+                if (qGray(At(image, p.X + float(dx), p.Y)) < qGray(farbe))
+                    farbe = At(image, p.X + float(dx), p.Y);
+        EXPECT_TRUE(Ist(farbe, p.Farbe)) << p.Was << ": " << std::hex << farbe;
+    }
+}
+
+TEST_F(FeldTabellePaintTest, ColumnWidthsFromTheirModes)
+{
+    struct TFall {
+        const char* Name;
+        std::vector<std::pair<TTabSpBreite, float>> Spalten; // mode and fixed width or per cent
+        float Breite;                                        // content width
+        std::vector<float> Erwartet;
+    };
+    const TFall faelle[] = {
+        {"30 and 0 per cent share what the fixed column leaves",
+         {{tsbFest, 200}, {tsbRelativ, 30}, {tsbRelativ, 0}},
+         1220,
+         {200, 300, 700}},
+        {"per cents above 100 are scaled to their sum", {{tsbRelativ, 100}, {tsbRelativ, 50}}, 910, {600, 300}},
+        {"per cents below 100 leave the rest free", {{tsbRelativ, 25}, {tsbRelativ, 25}}, 810, {200, 200}},
+        {"two columns without share split the rest",
+         {{tsbRelativ, 0}, {tsbFest, 100}, {tsbRelativ, 0}},
+         920,
+         {400, 100, 400}},
+        {"no room left: relative columns get nothing", {{tsbFest, 500}, {tsbRelativ, 50}}, 400, {400, 0}},
+    };
+    const ARGB farben[3] = {Gelb, Cyan, Magenta};
+    for (const TFall& f : faelle) {
+        TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+        *t.HorzAussen() = *t.VertAussen() = *t.HorzTrenn() = *t.VertTrenn() = TTabLinienInfo{};
+        t.SetSpKZeigen(false);
+        t.ZWrFuellung()->SetDoFill(false);
+        t.SetInhalte(1, {});
+        for (size_t i = 1; i < f.Spalten.size(); ++i)
+            t.AddSpalte();
+        for (size_t i = 0; i < f.Spalten.size(); ++i) {
+            TTabSpalte* sp = t.GetSpalte(int32_t(i));
+            sp->SetBreite(f.Spalten[i].first);
+            sp->SetBreiteFest(f.Spalten[i].second);
+            sp->SetBreiteRelativ(f.Spalten[i].second);
+            Farbe(sp->Fuellung(), farben[i]);
+        }
+        const QImage image = Bild(t, f.Breite, 100);
+        for (size_t i = 0; i < f.Erwartet.size(); ++i) {
+            const auto lauf = Lauf(image, farben[i], 15);
+            const float breite = std::max(lauf.second - lauf.first, 0.0f);
+            EXPECT_NEAR(breite, f.Erwartet[i], 1.5) << f.Name << ", column " << i;
+        }
+    }
+}
+
+TEST_F(FeldTabellePaintTest, AutomaticSizesAreBounded)
+{
+    // A long text in an automatic column stops at its maximum width plus the text distances; a
+    // wrapping text raises its row up to the maximum height.
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+    t.SetUseParentFont(false);
+    t.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    t.DefinedFontInfo()->SetSize(6); // lines of 24 units
+    *t.HorzAussen() = *t.VertAussen() = *t.HorzTrenn() = *t.VertTrenn() = TTabLinienInfo{};
+    t.SetSpKZeigen(false);
+    t.ZWrFuellung()->SetDoFill(false);
+    t.SetHorzTextAbst(5);
+    t.SetVertTextAbst(4);
+    t.SetInhHoeheMin(30);
+    t.SetInhHoeheMax(100);
+    t.SetHorzFeldAusr(halLeft);
+    t.AddSpalte();
+    t.SetInhalte(3,
+                 {{"kurz", "Ein Text, der in dieser schmalen Spalte mehrmals umbricht und dann noch weiter geht", "x"},
+                  {"x", "x", "Das ist viel zu lang"}});
+    TTabSpalte* fest = t.GetSpalte(0);
+    fest->SetBreiteFest(150);
+    fest->SetWordBreak(true);
+    Farbe(fest->Fuellung(), Gelb);
+    TTabSpalte* automatisch = t.GetSpalte(1);
+    automatisch->SetBreite(tsbAuto);
+    automatisch->SetBreiteMax(120);
+    Farbe(automatisch->Fuellung(), Cyan);
+    const QImage image = Bild(t, 800, 400);
+
+    const auto cyan = Lauf(image, Cyan, 5);
+    EXPECT_NEAR(cyan.second - cyan.first, 130, 1);
+    // Rows: the single lines at the minimum plus 2 x 4; the wrapped one three lines up to 100.
+    const auto spalte = [&](float Y) { return Ist(At(image, 2, Y), Gelb); };
+    EXPECT_TRUE(spalte(36));
+    EXPECT_FALSE(spalte(42)) << "gap after the first row of 30 + 8";
+    EXPECT_TRUE(spalte(50));
+    EXPECT_TRUE(spalte(146));
+    EXPECT_FALSE(spalte(152)) << "gap after the second row, at most 100";
+    EXPECT_TRUE(spalte(160));
+    EXPECT_FALSE(spalte(198));
+}
+
+TEST_F(FeldTabellePaintTest, TableWithoutRowsShowsOnlyItsHeader)
+{
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+    Farbe(t.SpKFuellung(), Blau);
+    Farbe(t.ZWrFuellung(), Gruen);
+    t.HorzTrenn()->tliFarbe = 0xFFFF0000;
+    t.HorzTrenn()->tliDicke = 3;
+    const QImage image = Bild(t, 400, 200);
+    const float hS = t.SpKHoeheAkt();
+    EXPECT_GT(hS, 30);
+    // Centred: the one 20 mm column sits at 100..300 under its outer lines of 0.1.
+    const auto blau = Lauf(image, Blau, hS / 2);
+    EXPECT_NEAR(blau.first, 100, 1);
+    EXPECT_NEAR(blau.second, 300, 1);
+    for (float y = hS + 2; y < 200; y += 5)
+        ASSERT_TRUE(Ist(At(image, 200, y), 0xFFFFFFFF)) << "nothing under the header at " << y;
+}
+
+TEST_F(FeldTabellePaintTest, CellEffectAndShadowUseTheStoredWidthAndOffsetInFieldUnits)
+{
+    // Offset 30 and frame width 10 are 3 mm and 1 mm, as the property frames show them.
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+    *t.HorzAussen() = *t.VertAussen() = *t.HorzTrenn() = *t.VertTrenn() = TTabLinienInfo{};
+    t.SetSpKZeigen(false);
+    t.ZWrFuellung()->SetDoFill(false);
+    t.SetHorzFeldAusr(halLeft);
+    t.SetInhHoeheAuto(false);
+    t.SetInhHoeheFix(100);
+    t.SetInhalte(1, {});
+    Farbe(t.GetSpalte(0)->Fuellung(), Gelb);
+    t.SetInhEffekt(ieRahmen);
+    t.SetInhRahmenFarbe(Blau);
+    t.SetInhSchatten(true);
+    t.SetInhStaerke(1);
+    const QImage image = Bild(t, 600, 300);
+    // Cell 0..200 x 0..100: the frame covers its outer 10 units, the shadow lies 30 further on.
+    EXPECT_TRUE(Ist(At(image, 8, 50), Blau));
+    EXPECT_TRUE(Ist(At(image, 100, 8), Blau));
+    EXPECT_TRUE(Ist(At(image, 12, 50), Gelb));
+    EXPECT_TRUE(Ist(At(image, 220, 60), 0xFF000000)) << "shadow right of the cell";
+    EXPECT_TRUE(Ist(At(image, 120, 125), 0xFF000000)) << "shadow under the cell";
+    EXPECT_TRUE(Ist(At(image, 235, 60), 0xFFFFFFFF));
+    EXPECT_TRUE(Ist(At(image, 20, 115), 0xFFFFFFFF)) << "the shadow starts 30 to the right";
+}
+
+namespace {
+
+// The words of the first page of a PDF with their boxes in points.
+std::multimap<QString, QRectF> Woerter(const QString& Pdf)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    std::multimap<QString, QRectF> woerter;
+    if (!proc.waitForFinished(60000))
+        return woerter;
+    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+    static const QRegularExpression wort(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = wort.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        woerter.emplace(m.captured(5), QRectF(a, b));
+    }
+    return woerter;
+}
+
+} // namespace
+
+TEST_F(FeldTabellePaintTest, PrintedTextsStandInTheirCells)
+{
+    auto t = DreiSpalten(layout.Bereich());
+    t->SetWidth(710);
+    t->SetHeight(310);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetScaling(cscMM10);
+    printer.SetFileName(pdf);
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, true);
+        AnsichtFlags.Printing = true;
+        t->Paint(&g);
+        AnsichtFlags.Printing = false;
+    }
+    printer.EndDoc();
+    const auto woerter = Woerter(pdf);
+    ASSERT_FALSE(woerter.empty());
+    const auto box = [&](const char* Text) {
+        const auto it = woerter.find(QString::fromUtf8(Text));
+        return it == woerter.end() ? QRectF() : it->second;
+    };
+    // Field units from points.
+    const auto u = [](double Pt) { return Pt * 254 / 72; };
+    const QRectF zutat = box("Zutat"), mehl = box("Mehl"), zucker = box("Zucker");
+    const QRectF gramm = box("g"), menge = box("Menge"), herkunft = box("Herkunft"), land = box("Deutschland");
+    for (const QRectF& b : {zutat, mehl, zucker, gramm, menge, herkunft, land})
+        ASSERT_FALSE(b.isNull()) << [&] {
+            QString all;
+            for (const auto& [w, r] : woerter)
+                all += w + QStringLiteral(" ");
+            return all.toStdString();
+        }();
+    // Left-aligned texts of a column start together; the next column starts W + GH further on.
+    EXPECT_NEAR(u(mehl.left()), u(zutat.left()), 2);
+    EXPECT_NEAR(u(zucker.left()), u(mehl.left()), 2);
+    EXPECT_NEAR(u(menge.left() - zutat.left()), 210, 2);
+    // The right-aligned column ends its texts TA before the automatic column's cells (GH = 10).
+    EXPECT_NEAR(u(herkunft.left() - gramm.right()), 1 + 10 + 1, 3);
+    EXPECT_NEAR(u(land.left()), u(herkunft.left()), 2);
+    // Rows 70 apart, the first row's middle 65 below the header's.
+    EXPECT_NEAR(u(zucker.center().y() - mehl.center().y()), 70, 2);
+    EXPECT_NEAR(u(mehl.center().y() - zutat.center().y()), 65, 2);
+    // The field's content rectangle is 5 in from its edge; the table fills it, so the header text
+    // sits 5 + 4 + 1 from the field's left edge. The field's left edge is the PDF's origin here.
+    EXPECT_NEAR(u(zutat.left()), 10, 3);
+}
+
+TEST_F(FeldTabellePaintTest, AreaFollowsTheTableAndTheDraftShowsOnlyTheName)
+{
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 100, 100);
+    t.SetWidth(600);
+    t.SetHeight(300);
+    t.SetDoOuterFill(true);
+    t.OuterFill()->SetLineWidth(10);
+    t.InnerFill()->SetDoFill(true);
+    Farbe(t.GetSpalte(0)->Fuellung(), Gelb);
+    t.SetInhalte(1, {});
+    const auto paint = [&] {
+        QImage image(1000, 600, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            TMyGraphics g(&image, false, false);
+            t.Paint(&g);
+        }
+        return image;
+    };
+    const auto weiss = [](QRgb P) { return Ist(P, 0xFFFFFFFF); };
+    // The field spans 100..700; its one column of 200 sits in the middle, 300..500.
+    QImage image = paint();
+    EXPECT_TRUE(Ist(image.pixel(400, 180), Gelb));
+    EXPECT_FALSE(weiss(image.pixel(250, 250))) << "the area fills the whole field";
+
+    t.SetDynBreite(true);
+    image = paint();
+    EXPECT_TRUE(Ist(image.pixel(400, 180), Gelb));
+    EXPECT_TRUE(weiss(image.pixel(250, 250))) << "the area keeps to the table's width";
+    EXPECT_FALSE(weiss(image.pixel(289, 250))) << "its line round the table, past the field distance";
+    EXPECT_TRUE(weiss(image.pixel(280, 250)));
+    EXPECT_FALSE(weiss(image.pixel(400, 380))) << "and the field's height";
+
+    AnsichtFlags.DesignView = true;
+    image = paint();
+    AnsichtFlags.DesignView = false;
+    EXPECT_TRUE(Ist(image.pixel(310, 150), 0xFFC0C0C0)) << "a draft shows a silver box with the name";
+    EXPECT_FALSE(Ist(image.pixel(400, 180), Gelb));
+}
+
+TEST_F(FeldTabellePaintTest, GapFillLeavesEveryCellAlone)
+{
+    // Column 0 fills its header cell with its whole-column fill while the header row has one fill
+    // of its own: the gap fill must still leave that header cell alone.
+    auto t = DreiSpalten(layout.Bereich());
+    *t->HorzTrenn() = *t->VertTrenn() = TTabLinienInfo{};
+    t->SetSpKKomplett(true);
+    t->GetSpalte(0)->SetFuellungKomplett(true);
+    t->GetSpalte(0)->SetFuellungAuchSpK(true);
+    QImage image = Bild(*t, 600, 300);
+    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "header cell of the whole-column fill";
+    EXPECT_TRUE(Ist(At(image, 300, 8), Blau)) << "header cell of the header fill";
+    EXPECT_TRUE(Ist(At(image, 100, 59), Gruen)) << "gap under the header";
+
+    // Without a header row the gaps of the first row are gaps like the others, also when the
+    // header's own band would be left out of the gap fill.
+    t->SetSpKZeigen(false);
+    t->SetZwrSpKoepfe(false);
+    image = Bild(*t, 600, 300);
+    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "first row now at the top";
+    EXPECT_TRUE(Ist(At(image, 209, 8), Gruen)) << "gap between the columns in the first row";
+    EXPECT_TRUE(Ist(At(image, 209, 100), Gruen));
+}

@@ -1,0 +1,434 @@
+#include "fields/table/TGA_FeldTabelle.h"
+
+#include "../../common/StreamBytes.h"
+#include "../../document/TestLayout.h"
+#include "document/fields/Felder.h"
+#include "fields/graphic/FeldSchatten.h"
+#include "fills/FillBasic.h"
+#include "fills/Fuellungen.h"
+#include "foundation/styles/FontInfo.h"
+#include "foundation/styles/LineInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's field list makes the table of its type code from the registered class.
+struct TProgrammFelder : TFelder {
+    TProgrammFelder() : TFelder(nullptr) {}
+    TFeldBasis* CreateFeld(int32_t FldID) override
+    {
+        return FldID == FeldTypeCode(ftTabelle) ? CreateKnownFeld(ftTabelle) : TFelder::CreateFeld(FldID);
+    }
+};
+
+struct FeldTabelleTest : ::testing::Test {
+    TTestLayout layout;
+    void SetUp() override { RegisterFeldTabelle(); }
+};
+
+// Three columns (fixed, relative, automatic) and two rows, every setting away from its default.
+std::unique_ptr<TTGA_FeldTabelle> VolleTabelle(TLayoutBereich* Bereich)
+{
+    auto t = std::make_unique<TTGA_FeldTabelle>(Bereich, nullptr, 120, 80);
+    t->SetWidth(600);
+    t->SetHeight(300);
+    t->SetUseParentFont(false);
+    t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Serif"));
+    t->DefinedFontInfo()->SetSize(12.5f);
+    t->SetHorzAbstand(4.5f);
+    t->SetVertAbstand(3);
+    *t->HorzAussen() = {true, 7, 0xFF102030, DashStyleDot};
+    *t->VertTrenn() = {false, 2.5f, 0x80FFFFFF, DashStyleDashDotDot};
+    t->SetAuchSpKoepfe(false);
+    t->ZWrFuellung()->SetDoFill(false);
+    t->SetSpKKomplett(true);
+    t->SetSpKHoeheAuto(false);
+    t->SetSpKHoeheFix(62);
+    t->SetInhHoeheAuto(false);
+    t->SetInhHoeheMin(11);
+    t->SetInhHoeheMax(150);
+    t->SetInhHoeheFix(44);
+    t->SetHorzTextAbst(2);
+    t->SetVertTextAbst(3);
+    t->SetInhSchatten(true);
+    t->SetInhStaerke(0.25f);
+    t->SetInhVersatz(15);
+    t->SetInhEffekt(ieVertieft);
+    t->SetInhRahmenDicke(6);
+    t->SetInhRahmenFarbe(0xFE00FF00);
+    t->SetInhRahmenStil(DashStyleDashDot);
+    t->SetInhRahmenSpK(false);
+    t->SetMinZeilen(4);
+    t->SetDynHoehe(true);
+    t->SetHorzFeldAbst(8);
+    t->SetVertFeldAbst(9);
+    t->SetHorzFeldAusr(halRight);
+    t->SetVertFeldAusr(valBottom);
+    t->AddSpalte();
+    t->AddSpalte();
+    t->SetInhalte(2, {{QStringLiteral("Mehl"), QString()}, {QStringLiteral("500 g"), QStringLiteral("Öl ¦ Fett")}, {}});
+    TTabSpalte* relativ = t->GetSpalte(1);
+    relativ->SetTitel(QStringLiteral("Menge"));
+    relativ->SetBreite(tsbRelativ);
+    relativ->SetBreiteRelativ(0);
+    relativ->SetWordBreak(true);
+    relativ->SetInhHAlignment(taRightJustify);
+    relativ->SetSpKVAlignment(tlBottom);
+    relativ->InhFont()->SetUseSize(true);
+    relativ->InhFont()->SetSize(7);
+    relativ->SetFuellungKomplett(true);
+    relativ->SetFuellungAuchSpK(true);
+    relativ->SetSGInhColWidth(90);
+    TTabSpalte* automatisch = t->GetSpalte(2);
+    automatisch->SetBreite(tsbAuto);
+    automatisch->SetBreiteMax(333.5f);
+    automatisch->Fuellung()->SetDoFill(false);
+    return t;
+}
+
+QByteArray Record(TFeldBasis* Feld)
+{
+    return WrittenBytes([&](TWriter* w) { Feld->_Write(w); });
+}
+
+// A record read through the field factory, as the layout reader does.
+std::unique_ptr<TFeldBasis> ReadFeld(const QByteArray& Bytes, int32_t SubVersion = CurrentSubVersion)
+{
+    TBytesReader r(Bytes, SubVersion);
+    EXPECT_TRUE(r->ReadBoolean());
+    EXPECT_EQ(r->ReadInteger(), 0xFF0D);
+    std::unique_ptr<TFeldBasis> feld(FindFeldKlasse(ftTabelle)->Create(nullptr, nullptr, 0, 0));
+    feld->_Read(r.get());
+    EXPECT_EQ(r->BytesLeft(), 0);
+    return feld;
+}
+
+} // namespace
+
+TEST_F(FeldTabelleTest, NewTableHasOneColumnNoRowsAndAtLeastTenMillimetres)
+{
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+    EXPECT_EQ(t.FeldType(), ftTabelle);
+    EXPECT_EQ(t.FeldName(), QStringLiteral("Tabelle"));
+    EXPECT_TRUE(t.IsSpecial());
+    ASSERT_EQ(t.SpAnzahl(), 1);
+    EXPECT_EQ(t.AnzZeilen(), 0);
+    EXPECT_TRUE(t.FesterInhalt());
+    EXPECT_TRUE(t.UseParentFont());
+    EXPECT_FALSE(t.HasFilling()) << "the area under a table starts without fill";
+    EXPECT_EQ(*t.HorzAussen(), (TTabLinienInfo{true, 0.1f, 0xFF808080, DashStyleSolid}));
+    EXPECT_EQ(*t.VertTrenn(), (TTabLinienInfo{true, 0.1f, 0xFFC0C0C0, DashStyleDash}));
+    EXPECT_TRUE(t.ZWrFuellung()->DoFill());
+    EXPECT_EQ(t.ZWrFuellung()->DoFillRead(), frtReadFirst);
+    const TTabSpalte* sp = t.GetSpalte(0);
+    EXPECT_EQ(sp->Breite(), tsbFest);
+    EXPECT_FLOAT_EQ(sp->BreiteFest(), 200);
+    EXPECT_EQ(sp->InhVAlignment(), tlCenter);
+    EXPECT_EQ(sp->InhFont()->Name(), layout.Bereich()->CurrentFontInfo()->Name());
+    EXPECT_EQ(sp->SGInhColWidth(), 64);
+
+    t.SetWidth(50);
+    t.SetHeight(99.5f);
+    EXPECT_FLOAT_EQ(t.Width(), 100);
+    EXPECT_FLOAT_EQ(t.Height(), 100);
+    t.SetWidth(250);
+    EXPECT_FLOAT_EQ(t.Width(), 250);
+}
+
+TEST_F(FeldTabelleTest, RecordRoundTripsByteExactThroughTheFieldStream)
+{
+    auto t = VolleTabelle(layout.Bereich());
+    t->GetSpalte(0)->SetData(77);
+    const QByteArray bytes = Record(t.get());
+
+    TProgrammFelder felder;
+    felder.Add(VolleTabelle(layout.Bereich()).release());
+    const QByteArray stream = WrittenBytes([&](TWriter* w) { felder._Write(w); });
+    TProgrammFelder gelesen;
+    TBytesReader r(stream);
+    gelesen._Read(r.get());
+    ASSERT_EQ(gelesen.Count(), 1);
+    auto* back = dynamic_cast<TTGA_FeldTabelle*>(gelesen.GetItems(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { gelesen._Write(w); }), stream);
+
+    const auto feld = ReadFeld(bytes);
+    auto* k = dynamic_cast<TTGA_FeldTabelle*>(feld.get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(Record(k), bytes);
+    EXPECT_EQ(*k->HorzAussen(), (TTabLinienInfo{true, 7, 0xFF102030, DashStyleDot}));
+    EXPECT_EQ(*k->VertTrenn(), (TTabLinienInfo{false, 2.5f, 0x80FFFFFF, DashStyleDashDotDot}));
+    EXPECT_EQ(k->InhRahmenFarbe(), 0xFE00FF00u);
+    EXPECT_EQ(k->InhEffekt(), ieVertieft);
+    EXPECT_EQ(k->VertFeldAusr(), valBottom);
+    EXPECT_FLOAT_EQ(k->DefinedFontInfo()->Size(), 12.5f);
+    ASSERT_EQ(k->SpAnzahl(), 3);
+    EXPECT_EQ(k->AnzZeilen(), 2);
+    EXPECT_EQ(k->Inhalte(0), (QStringList{QStringLiteral("Mehl"), QString()}));
+    EXPECT_EQ(k->Inhalt(1, 1), QStringLiteral("Öl ¦ Fett"));
+    EXPECT_EQ(k->Inhalte(2), (QStringList{QString(), QString()}));
+    EXPECT_EQ(k->GetSpalte(1)->Titel(), QStringLiteral("Menge"));
+    EXPECT_FLOAT_EQ(k->GetSpalte(2)->BreiteMax(), 333.5f);
+    EXPECT_FALSE(k->GetSpalte(2)->Fuellung()->DoFill());
+    EXPECT_EQ(k->GetSpalte(0)->Data(), 0u) << "the source-list data is never kept";
+}
+
+namespace {
+
+void WriteFont(TWriter* W, const QString& Name, int32_t Size, int32_t WinColor)
+{
+    W->WriteString(Name);
+    W->WriteInteger(Size);
+    W->WriteInteger(WinColor);
+    W->WriteBoolean(true);
+    W->WriteBoolean(false);
+}
+
+// The fill record without picture: a plain colour of a Windows colour.
+void WriteFillOhneBild(TWriter* W, int32_t WinColor)
+{
+    for (int32_t v : {1, WinColor, WinColor, 255, 255, 0, 0, 0, 255, 0xFFFFFF, 255})
+        W->WriteInteger(v);
+    W->WriteString(QString());
+}
+
+// A table record of sub-version 25: no field ID, integer gaps and widths, Windows colours, the old
+// font and fill forms. Two columns, one row.
+QByteArray RecordV25()
+{
+    return WrittenBytes([](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(0xFF0D);
+        // area record: base record, then outer line and inner fill
+        w->WriteInteger(-1);
+        for (float v : {30.f, 40.f, 500.f, 250.f})
+            w->WriteFloat(v);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteInteger(0);
+        w->WriteFloat(0);
+        w->WriteBoolean(false);
+        const TFeldSchatten schatten;
+        schatten.Write(w);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        TLineInfo(bfVert, 0xFF000000, 0xFF000000, 5).Write(w);
+        TFillInfo(false, frtNone).Write(w);
+        // table
+        WriteFont(w, QStringLiteral("Liberation Sans"), 9, 0x000000FF);
+        w->WriteBoolean(false);
+        w->WriteInteger(10);
+        w->WriteInteger(12);
+        for (int32_t farbe : {0x00FF0000, 0x00808080, 0x0000FF00, 0x00C0C0C0}) {
+            w->WriteBoolean(true);
+            w->WriteFloat(2);
+            w->WriteInteger(farbe);
+            w->WriteInteger(1);
+        }
+        w->WriteBoolean(true);
+        WriteFillOhneBild(w, 0x00F5F5F5);
+        w->WriteBoolean(true);
+        w->WriteBoolean(true);
+        WriteFillOhneBild(w, 0x00808080);
+        w->WriteBoolean(false);
+        w->WriteBoolean(true);
+        w->WriteFloat(50);
+        w->WriteBoolean(true);
+        for (float v : {30.f, 200.f, 30.f, 1.f, 1.f})
+            w->WriteFloat(v);
+        w->WriteBoolean(false);
+        w->WriteFloat(0.5);
+        w->WriteFloat(30);
+        w->WriteInteger(1);
+        w->WriteFloat(10);
+        w->WriteInteger(0x0000FFFF); // yellow
+        w->WriteInteger(0);
+        w->WriteBoolean(true);
+        w->WriteInteger(0);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteFloat(5);
+        w->WriteFloat(5);
+        w->WriteInteger(1);
+        w->WriteInteger(0);
+        w->WriteInteger(2);
+        for (int32_t i = 0; i < 2; ++i) {
+            w->WriteString(QStringLiteral("Sp%1").arg(i + 1));
+            TFontInfo().Write(w);
+            w->WriteInteger(0);
+            w->WriteInteger(1);
+            TFontInfo().Write(w);
+            w->WriteInteger(2);
+            w->WriteInteger(1);
+            w->WriteBoolean(false);
+            w->WriteInteger(i == 0 ? 0 : 2);
+            w->WriteInteger(150);
+            w->WriteInteger(50);
+            w->WriteInteger(800);
+            WriteFillOhneBild(w, 0x00C0C0C0);
+            w->WriteBoolean(false);
+            w->WriteBoolean(false);
+            w->WriteInteger(64);
+            w->WriteInteger(-1); // TGA column
+        }
+        w->WriteBoolean(true);
+        w->WriteInteger(1);
+        w->WriteString(QStringLiteral("links"));
+        w->WriteString(QStringLiteral("rechts"));
+        w->WriteInteger(0); // closing value of files up to sub-version 32
+    });
+}
+
+} // namespace
+
+TEST_F(FeldTabelleTest, SubVersion25RecordReadsIntoCurrentValues)
+{
+    const auto feld = ReadFeld(RecordV25(), 25);
+    auto* t = dynamic_cast<TTGA_FeldTabelle*>(feld.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->HorzAbstand(), 10);
+    EXPECT_FLOAT_EQ(t->VertAbstand(), 12);
+    EXPECT_EQ(t->DefinedFontInfo()->Name(), QStringLiteral("Liberation Sans"));
+    EXPECT_FLOAT_EQ(t->DefinedFontInfo()->Size(), 9);
+    EXPECT_EQ(t->DefinedFontInfo()->Color(), 0xFFFF0000u) << "Windows red becomes opaque ARGB red";
+    EXPECT_TRUE(t->DefinedFontInfo()->Bold());
+    EXPECT_EQ(t->HorzAussen()->tliFarbe, 0xFF0000FFu);
+    EXPECT_EQ(t->VertAussen()->tliFarbe, 0xFF00FF00u);
+    EXPECT_EQ(t->HorzAussen()->tliStil, DashStyleDash);
+    EXPECT_EQ(t->InhRahmenFarbe(), 0xFFFFFF00u);
+    EXPECT_EQ(t->InhEffekt(), ieRahmen);
+    EXPECT_EQ(t->HorzFeldAusr(), halCenter);
+    EXPECT_TRUE(t->ZWrFuellung()->DoFill());
+    ASSERT_EQ(t->SpAnzahl(), 2);
+    EXPECT_EQ(t->GetSpalte(1)->Breite(), tsbAuto);
+    EXPECT_FLOAT_EQ(t->GetSpalte(1)->BreiteFest(), 150);
+    EXPECT_FLOAT_EQ(t->GetSpalte(1)->BreiteMax(), 800);
+    EXPECT_EQ(t->GetSpalte(1)->InhHAlignment(), taCenter);
+    EXPECT_EQ(t->GetSpalte(0)->Titel(), QStringLiteral("Sp1"));
+    EXPECT_EQ(t->Inhalt(0, 0), QStringLiteral("links"));
+    EXPECT_EQ(t->Inhalt(1, 0), QStringLiteral("rechts"));
+}
+
+TEST_F(FeldTabelleTest, OnlyFilesUpToSubVersion32CloseTheRecordWithAnInteger)
+{
+    TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+    const QByteArray bytes = Record(&t);
+    QByteArray alt = bytes;
+    alt.append(WrittenBytes([](TWriter* w) { w->WriteInteger(12345); }));
+    EXPECT_EQ(Record(ReadFeld(alt, 32).get()), bytes);
+    EXPECT_EQ(Record(ReadFeld(bytes, 33).get()), bytes);
+}
+
+TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
+{
+    const QByteArray bytes = Record(VolleTabelle(layout.Bereich()).get()).mid(6); // markers consumed
+    ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [](TReader* r) {
+        TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+        t._Read(r);
+    });
+
+    // A table without columns ends in: column count 0, fixed contents, row count 0.
+    TTGA_FeldTabelle leer(nullptr, nullptr, 0, 0);
+    leer.DeleteSpalte(0);
+    const QByteArray kopf = Record(&leer).mid(6).chopped(5);
+    struct TFall {
+        const char* Name;
+        int32_t Spalten, Zeilen;
+        const char* Meldung;
+    };
+    const TFall faelle[] = {
+        {"column count beyond any table", 2147483647, 0, "Stream-Lesefehler"},
+        {"column count just above the cap", MaxTabSpalten + 1, 0, "Stream-Lesefehler"},
+        {"negative column count", -1, 0, "Stream-Lesefehler"},
+        {"row count beyond any table", 0, 2147483647, "Stream-Lesefehler"},
+        {"negative row count", 0, -1, "Stream-Lesefehler"},
+    };
+    for (const TFall& f : faelle) {
+        QByteArray kaputt = kopf + WrittenBytes([&](TWriter* w) {
+                                w->WriteInteger(f.Spalten);
+                                w->WriteBoolean(true);
+                                w->WriteInteger(f.Zeilen);
+                            });
+        TBytesReader r(kaputt);
+        TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+        try {
+            t._Read(r.get());
+            ADD_FAILURE() << f.Name << ": accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(f.Meldung)) << f.Name;
+        }
+    }
+
+    // An effect outside its kinds is a damaged value.
+    TTGA_FeldTabelle falsch(nullptr, nullptr, 0, 0);
+    falsch.SetInhEffekt(static_cast<TInhEffekt>(9));
+    TBytesReader r(Record(&falsch).mid(6));
+    TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
+    try {
+        t._Read(r.get());
+        ADD_FAILURE() << "effect 9 accepted";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
+    }
+}
+
+TEST_F(FeldTabelleTest, CopiesAreDeepAndEqual)
+{
+    auto quelle = VolleTabelle(layout.Bereich());
+    const QByteArray vorher = Record(quelle.get());
+    TTGA_FeldTabelle klon(quelle.get());
+    EXPECT_EQ(Record(&klon), vorher);
+    TTGA_FeldTabelle kopie(quelle.get(), 10, 20);
+    EXPECT_FLOAT_EQ(kopie.PosX(), quelle->PosX() + 10);
+    TTGA_FeldTabelle werte(nullptr, nullptr, 0, 0);
+    werte.CopyValues(quelle.get());
+    EXPECT_EQ(Record(&werte), vorher);
+
+    for (TTGA_FeldTabelle* t : {&klon, &kopie, &werte}) {
+        t->SetInhalt(0, 0, QStringLiteral("anders"));
+        t->GetSpalte(1)->InhFont()->SetSize(30);
+        t->GetSpalte(1)->Fuellung()->SetDoFill(false);
+        t->HorzAussen()->tliDicke = 1;
+        t->ZWrFuellung()->SetDoFill(true);
+        t->DefinedFontInfo()->SetSize(3);
+        t->AddSpalte();
+    }
+    EXPECT_EQ(Record(quelle.get()), vorher);
+}
+
+TEST_F(FeldTabelleTest, ColumnOperationsKeepColumnsAndTextsTogether)
+{
+    TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+    t.AddSpalte();
+    t.AddSpalte();
+    t.SetInhalte(3, {{"a0", "a1", "a2"}, {"b0", "b1", "b2"}, {"c0", "c1", "c2"}});
+    for (int32_t i = 0; i < 3; ++i)
+        t.GetSpalte(i)->SetTitel(QStringLiteral("S%1").arg(i));
+
+    t.InsertSpalte(0);
+    ASSERT_EQ(t.SpAnzahl(), 4);
+    EXPECT_EQ(t.Inhalte(0), (QStringList{QString(), QString(), QString()}));
+    EXPECT_TRUE(t.GetSpalte(0)->Titel().isEmpty());
+    EXPECT_NE(dynamic_cast<TTGA_TabSpalte*>(t.GetSpalte(0)), nullptr);
+    t.DeleteSpalte(0);
+    EXPECT_EQ(t.Inhalte(0), (QStringList{"a0", "a1", "a2"}));
+
+    t.MoveSpalte(2, 0);
+    EXPECT_EQ(t.GetSpalte(0)->Titel(), QStringLiteral("S2"));
+    EXPECT_EQ(t.Inhalte(0), (QStringList{"c0", "c1", "c2"}));
+    EXPECT_EQ(t.Inhalte(1), (QStringList{"a0", "a1", "a2"}));
+
+    // Fewer lists than columns leave the others empty; longer lists are cut to the rows.
+    t.SetInhalte(2, {{"x", "y", "z"}});
+    EXPECT_EQ(t.Inhalte(0), (QStringList{"x", "y"}));
+    EXPECT_EQ(t.Inhalte(2), (QStringList{QString(), QString()}));
+
+    EXPECT_THROW(t.GetSpalte(3), EListError);
+    EXPECT_THROW(t.DeleteSpalte(-1), EListError);
+    EXPECT_THROW(t.MoveSpalte(0, 3), EListError);
+    EXPECT_THROW(t.InsertSpalte(4), EListError);
+    EXPECT_THROW(t.SetInhalt(0, 2, QString()), EListError);
+}

@@ -13,6 +13,9 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "variables/LayoutDienste.h"
+#include "ui/controls/dialogs/QVN_ViewerStuff.h"
+#include "ui/controls/dialogs/Texte.h"
+#include "ui/controls/panels/ColorDlg.h"
 #include "workspace/Hilfslinien.h"
 
 #include <QApplication>
@@ -32,6 +35,9 @@ int main(int argc, char** argv)
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
     LayoutPreviewHandler = ReadLayoutThumbnail;
+    LoadColorSetFile(ColorSetFileName());
+    InitHintTexts();
+    InitHelpViewer();
     QMainWindow window;
     // Program name with its grave accent, then the version text.
     window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));
@@ -44,5 +50,7 @@ int main(int argc, char** argv)
     datei.LayoutOrdner = LayoutPath;
     if (const QString name = FileParameter(app.arguments()); !name.isEmpty())
         datei.LoadLayout(name);
-    return app.exec();
+    const int exitCode = app.exec();
+    SaveColorSetFile(ColorSetFileName());
+    return exitCode;
 }

@@ -1,19 +1,20 @@
 // The print dialog.
 #include "variables/DruckenDlg.h"
 
+#include "drawing/gdiplus/Makers.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorDlg.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -288,8 +289,13 @@ void TDlgDrucken::BuildForm()
         const QString text = QStringLiteral("Der eingegeben Wert muss\nzwischen %1 und %2 liegen!").arg(Min, Max);
         if (OnRangeError)
             OnRangeError(text);
-        else
-            QMessageBox::information(this, QStringLiteral("Fehlerhafter Wert!"), text);
+        else {
+            TExtDialog dialog(this);
+            dialog.Title = QStringLiteral("Fehlerhafter Wert!");
+            dialog.DialogType = mtInformation;
+            dialog.Info = text.split(u'\n');
+            dialog.Execute();
+        }
     };
     for (TCustomInput* input : std::initializer_list<TCustomInput*>{IIKopien, IIAnzKopien, FIDicke})
         input->OnRangeError = rangeError;
@@ -306,9 +312,10 @@ void TDlgDrucken::BuildForm()
     LbSchnittM->installEventFilter(this);
     LbSchnittL->installEventFilter(this);
     connect(CBFarbe, &QToolButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(QColor::fromRgb(FFarbe), this);
-        if (chosen.isValid())
-            SetFarbe(0xFF000000u | (chosen.rgb() & 0xFFFFFFu));
+        // The cutting lines are always opaque.
+        TColor chosen = ARGBToColor(FFarbe);
+        if (TDlgColors::Execute(chosen, false) && chosen != clNone)
+            SetFarbe(RGBToARGB(255, chosen));
     });
     connect(BtnDrucker, &QToolButton::clicked, this, [this] {
         if (FLayout.PrinterSetup)
@@ -431,10 +438,12 @@ bool TDlgDrucken::CheckCounters()
         if (OnAskZaehler) {
             answer = OnAskZaehler(text);
         } else {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung!"), text, QMessageBox::Yes | QMessageBox::No,
-                            this);
-            box.setDefaultButton(QMessageBox::No);
-            answer = box.exec() == QMessageBox::Yes ? 6 : 7;
+            TExtDialog dialog(this);
+            dialog.DialogType = mtWarning;
+            dialog.Info = text.split(u'\n');
+            dialog.SetBtnSystem({mbYes, mbNo});
+            dialog.SetBtnDefault(2);
+            answer = dialog.Execute() == mrYes ? 6 : 7;
         }
         if (answer != 6) {
             IIEndwert[i]->SetFocus();

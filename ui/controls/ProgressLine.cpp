@@ -1,6 +1,7 @@
 #include "ui/controls/ProgressLine.h"
 
 #include "foundation/settings/UiHooks.h"
+#include "ui/controls/dialogs/Progress.h"
 
 #include "platform/rtl/Math.h"
 
@@ -58,6 +59,36 @@ private:
     const TProgressLine* FLine;
 };
 
+namespace {
+
+// Starts the registered bar: running (a marquee) or bounded to 0..100.
+void StartBar(QProgressBar* Bar, bool Infinite, bool ResetPosition)
+{
+    if (auto* ext = dynamic_cast<TExtProgressBar*>(Bar)) {
+        if (ResetPosition)
+            ext->SetPosition(0);
+        ext->SetMax(100);
+        ext->SetMarquee(Infinite);
+        ext->SetAnimateMarquee(Infinite);
+    } else {
+        if (ResetPosition)
+            Bar->setValue(0);
+        // A range of 0..0 makes a plain bar run as a marquee.
+        Bar->setRange(0, Infinite ? 0 : 100);
+    }
+    Bar->setVisible(true);
+}
+
+void SetBarPosition(QProgressBar* Bar, int32_t Value)
+{
+    if (auto* ext = dynamic_cast<TExtProgressBar*>(Bar))
+        ext->SetPosition(Value);
+    else
+        Bar->setValue(Value);
+}
+
+} // namespace
+
 TProgressLine::TProgressLine() = default;
 
 TProgressLine::~TProgressLine()
@@ -108,10 +139,7 @@ void TProgressLine::InitLine(int32_t MaxValue, QWidget* Control, bool ProcessMes
 void TProgressLine::InitOnActiveForm(bool OnActiveForm, bool ProcessMessages)
 {
     if (ProgressLineBar) {
-        ProgressLineBar->setValue(0);
-        // A range of 0..0 makes the bar run as a marquee.
-        ProgressLineBar->setRange(0, FInfinite ? 0 : 100);
-        ProgressLineBar->setVisible(true);
+        StartBar(ProgressLineBar, FInfinite, true);
         QCoreApplication::processEvents();
         return;
     }
@@ -125,8 +153,7 @@ void TProgressLine::InitOnActiveForm(bool OnActiveForm, bool ProcessMessages)
 void TProgressLine::InitOnControl(QWidget* Control, bool ProcessMessages)
 {
     if (ProgressLineBar) {
-        ProgressLineBar->setRange(0, FInfinite ? 0 : 100);
-        ProgressLineBar->setVisible(true);
+        StartBar(ProgressLineBar, FInfinite, false);
         QCoreApplication::processEvents();
         return;
     }
@@ -176,7 +203,7 @@ void TProgressLine::PaintLine(int32_t Pos)
     if (Old == New)
         return;
     if (ProgressLineBar) {
-        ProgressLineBar->setValue(New);
+        SetBarPosition(ProgressLineBar, New);
         Repainted();
     } else {
         if (New < Old)
@@ -222,8 +249,14 @@ void TProgressLine::MoveLineBy(int32_t Delta)
 void TProgressLine::RemoveLine()
 {
     if (ProgressLineBar) {
-        ProgressLineBar->setRange(0, 100);
-        ProgressLineBar->setValue(0);
+        if (auto* ext = dynamic_cast<TExtProgressBar*>(ProgressLineBar.data())) {
+            ext->SetPosition(0);
+            ext->SetMarquee(false);
+            ext->SetAnimateMarquee(false);
+        } else {
+            ProgressLineBar->setRange(0, 100);
+            ProgressLineBar->setValue(0);
+        }
     } else {
         DrawLine(true);
         if (FOverlay)
@@ -233,6 +266,18 @@ void TProgressLine::RemoveLine()
         FMaxValue = 0;
     }
     QCoreApplication::processEvents();
+}
+
+QString TProgressLine::QueryText() const
+{
+    auto* ext = dynamic_cast<TExtProgressBar*>(ProgressLineBar.data());
+    return ext ? ext->Text() : QString();
+}
+
+void TProgressLine::ApplyText(const QString& Value)
+{
+    if (auto* ext = dynamic_cast<TExtProgressBar*>(ProgressLineBar.data()))
+        ext->SetText(Value);
 }
 
 void TProgressLine::ApplyColor(TColor Value)

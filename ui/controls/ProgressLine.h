@@ -36,6 +36,11 @@ public:
     int32_t Max() const { return FMaxValue; }
     void SetMax(int32_t Value) { ApplyMax(Value); }
     void ApplyMax(int32_t Value);
+    // The registered bar's text (empty without one); setting it without a bar does nothing.
+    QString Text() const { return QueryText(); }
+    QString QueryText() const;
+    void ApplyText(const QString& Value);
+    void SetText(const QString& Value) { ApplyText(Value); }
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { ApplyColor(Value); }
     void ApplyColor(TColor Value);

@@ -7,6 +7,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QPainterPath>
@@ -135,6 +136,36 @@ void TGitter::DrawGitter(TMyGraphics* Graphics, int32_t Zoom, const TGPRectF& Vi
     if (Hundertstel(GitterY) > 0)
         for (float y = y0; y <= bottom; y += GitterY)
             DrawOnWhite(Graphics, FGitterPen.get(), left, y, right, y);
+}
+
+void TGitter::DrawTouched(TMyGraphics* Graphics, int32_t Zoom, const TGPRectF& VisibleRect,
+                          const TLayoutBereich* Bereich, const TFeldBasis* Feld)
+{
+    if (!Sichtbar || Zoom <= 0 || !Feld)
+        return;
+    const float snapX = Feld->GetSnapPosX(), snapY = Feld->GetSnapPosY();
+    const bool aufX = Hundertstel(GitterX) > 0 && GridRemainder(snapX - GVersatzX, GitterX) == 0;
+    const bool aufY = Hundertstel(GitterY) > 0 && GridRemainder(snapY - GVersatzY, GitterY) == 0;
+    if (!aufX && !aufY)
+        return;
+    const float breite = 200.0f / static_cast<float>(Zoom);
+    FTouchPen->SetWidth(breite);
+    const float left = VisibleRect.X, top = VisibleRect.Y;
+    const float right = left + VisibleRect.Width, bottom = top + VisibleRect.Height;
+    float x0 = left - GridRemainder(left, GitterX) + GVersatzX;
+    float y0 = top - GridRemainder(top, GitterY) + GVersatzY;
+    if (Bereich) {
+        x0 += Bereich->GitterRect().X;
+        y0 += Bereich->GitterRect().Y;
+    }
+    if (aufX)
+        for (float x = x0; x <= right; x += GitterX)
+            if (x == snapX)
+                DrawOnWhite(Graphics, FTouchPen.get(), x, top, x, bottom);
+    if (aufY)
+        for (float y = y0; y <= bottom; y += GitterY)
+            if (y == snapY)
+                DrawOnWhite(Graphics, FTouchPen.get(), left, y, right, y);
 }
 
 void TGitter::Einfangen1(const TAchse& A, float Origin, float& M, float P, float& d) const
@@ -304,6 +335,7 @@ TFuehrungslinie::TFuehrungslinie(const TFuehrungslinie* Source) { Assign(Source)
 
 void TFuehrungslinie::Assign(const TFuehrungslinie* Source)
 {
+    FRgnCatch.reset();
     FOwner = Source->FOwner;
     FID = Source->FID;
     FDrehPosX = Source->FDrehPosX;
@@ -461,6 +493,92 @@ void TFuehrungslinie::MoveLine(float dx, float dy)
         FDrehPosY += dy;
 }
 
+void TFuehrungslinie::CreateRgnCatch(const TGPRectF&, float FangDelta)
+{
+    const double d = FangDelta;
+    if (FLineType == ltHorizontal) {
+        FRgnCatch = std::make_shared<TGPRegion>(TGPRectF{FStartX, FStartY - FangDelta, FEndeX - FStartX, 2 * FangDelta});
+        return;
+    }
+    if (FLineType == ltVertikal) {
+        FRgnCatch = std::make_shared<TGPRegion>(TGPRectF{FStartX - FangDelta, FStartY, 2 * FangDelta, FEndeY - FStartY});
+        return;
+    }
+    const double winkel = static_cast<double>(FDrehung) * 0.017453292519943295;
+    const double laengsX = d / std::abs(std::sin(winkel)), laengsY = d / std::abs(std::cos(winkel));
+    // The end point shifted along its edge onto the parallel at +D; the edge is told by the band's widening.
+    const auto parallele = [&](QPointF Delta, bool Start) {
+        if (Delta.y() == 0) // top (-2, 0) or bottom (2, 0) edge
+            return QPointF((Delta.x() < 0) == Start ? laengsX : -laengsX, 0);
+        return QPointF(0, (Delta.y() > 0) == Start ? -laengsY : laengsY); // left (0, 2) or right (0, -2)
+    };
+    const QPointF s(FStartX, FStartY), e(FEndeX, FEndeY);
+    const QPointF as = parallele(FDelta[0], true), ae = parallele(FDelta[2], false);
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addPolygon(QPolygonF{s, s + as, e + ae, e, e - ae, s - as});
+    band.closeSubpath();
+    FRgnCatch = std::make_shared<TGPRegion>(band);
+}
+
+void TFuehrungslinie::ClearRgnCatch() { FRgnCatch.reset(); }
+
+bool TFuehrungslinie::FeldEinfangen(TFeldBasis* Feld, bool CheckSnapPos, float& dx, float& dy, TTouchPos& TouchPos)
+{
+    if (!FSichtbar || !FEinfangen)
+        return false;
+    if (CheckSnapPos) {
+        const bool gefangen = FRgnCatch && FRgnCatch->IsVisible(Feld->MovePosX() + dx, Feld->MovePosY() + dy);
+        if (gefangen)
+            UpdateMovingPos(Feld, Feld->GetSnapPosX(), Feld->GetSnapPosY(), dx, dy);
+        TouchPos = Feld->SnapPos();
+        return gefangen;
+    }
+    TouchPos = Feld->LineIsTouched(FRgnCatch.get(), FLineType);
+    if (TouchPos == tpNone)
+        return false;
+    const TGPRectF& b = Feld->RotBounds();
+    const int32_t i = TouchPos - 1;
+    UpdateMovingPos(Feld, b.X + b.Width * float(i % 3) / 2, b.Y + b.Height * float(i / 3) / 2, dx, dy);
+    return true;
+}
+
+void TFuehrungslinie::UpdateMovingPos(TFeldBasis* Feld, float X, float Y, float& dx, float& dy)
+{
+    if (AktBereich)
+        AktBereich->UpdateMousePos(X, Y);
+    if (FLineType == ltHorizontal) {
+        Feld->SetMovePosY(Feld->MovePosY() + dy);
+        dy = FDrehPosY - Y;
+        return;
+    }
+    if (FLineType == ltVertikal) {
+        Feld->SetMovePosX(Feld->MovePosX() + dx);
+        dx = FDrehPosX - X;
+        return;
+    }
+    Feld->SetMovePosX(Feld->MovePosX() + dx);
+    Feld->SetMovePosY(Feld->MovePosY() + dy);
+    const double t = FTangenz;
+    if (std::abs(dx) > std::abs(dy))
+        dx = static_cast<float>(FStartX + (Y - FStartY) / t - X);
+    else if (std::abs(dy) > std::abs(dx))
+        dy = static_cast<float>(FStartY + (X - FStartX) * t - Y);
+    if (FOwner)
+        FOwner->SetTouchPunkt(X + dx, Y + dy);
+}
+
+void TFuehrungslinie::MoveOnLine(float& TouchX, float& TouchY, float& dx, float& dy) const
+{
+    const double t = FTangenz;
+    if (FDrehung >= -45 && FDrehung <= 45)
+        dy = static_cast<float>(FDrehPosY + (TouchX + dx - FDrehPosX) * t - TouchY);
+    else
+        dx = static_cast<float>(FDrehPosX + (TouchY + dy - FDrehPosY) / t - TouchX);
+    TouchX += dx;
+    TouchY += dy;
+}
+
 // ---------------------------------------------------------------- guide-line list
 
 TFuehrungslinien::TFuehrungslinien() = default;
@@ -612,13 +730,9 @@ void TFuehrungslinien::UpdatePosition(const TGPRectF& OutRect)
         linie->UpdatePosition(OutRect);
 }
 
-void TFuehrungslinien::DrawLines(TMyGraphics* Graphics, int32_t Zoom, const TLayoutBereich* Bereich, bool DoOffset)
+template <typename F>
+void TFuehrungslinien::ImBereich(TMyGraphics* Graphics, const TLayoutBereich* Bereich, bool DoOffset, F Zeichne)
 {
-    if (!Sichtbar)
-        return;
-    UpdateZoom(Zoom);
-    const float z = static_cast<float>(FAktZoom);
-    TGPPen weiss(0xFFFFFFFF, 5 * 100 / z), linie(Farbe, 3 * 100 / z), aktiv(AktFarbe, 3 * 100 / z);
     std::optional<TGraphicsStateGuard> guard;
     if (Bereich) {
         guard.emplace(Graphics);
@@ -629,12 +743,112 @@ void TFuehrungslinien::DrawLines(TMyGraphics* Graphics, int32_t Zoom, const TLay
                                    Bereich->Breite() + l + static_cast<float>(Bereich->BeschnittR()),
                                    Bereich->Hoehe() + o + static_cast<float>(Bereich->BeschnittU())});
     }
-    for (const auto& l : FLinien)
-        if (l->Sichtbar()) {
-            Graphics->DrawLine(&weiss, l->StartX(), l->StartY(), l->EndeX(), l->EndeY());
-            Graphics->DrawLine(l.get() == FAktLinie ? &aktiv : &linie, l->StartX(), l->StartY(), l->EndeX(),
-                               l->EndeY());
+    Zeichne();
+}
+
+void TFuehrungslinien::DrawLines(TMyGraphics* Graphics, int32_t Zoom, const TLayoutBereich* Bereich, bool DoOffset)
+{
+    if (!Sichtbar)
+        return;
+    UpdateZoom(Zoom);
+    const float z = static_cast<float>(FAktZoom);
+    TGPPen weiss(0xFFFFFFFF, 5 * 100 / z), linie(Farbe, 3 * 100 / z), aktiv(AktFarbe, 3 * 100 / z);
+    ImBereich(Graphics, Bereich, DoOffset, [&] {
+        for (const auto& l : FLinien)
+            if (l->Sichtbar()) {
+                Graphics->DrawLine(&weiss, l->StartX(), l->StartY(), l->EndeX(), l->EndeY());
+                Graphics->DrawLine(l.get() == FAktLinie ? &aktiv : &linie, l->StartX(), l->StartY(), l->EndeX(),
+                                   l->EndeY());
+            }
+    });
+}
+
+void TFuehrungslinien::DrawTouched(TMyGraphics* Graphics, int32_t Zoom, const TLayoutBereich* Bereich, bool DoOffset)
+{
+    if (!Sichtbar)
+        return;
+    UpdateZoom(Zoom);
+    // The touched pen keeps its width at every zoom.
+    TGPPen weiss(0xFFFFFFFF, 5 * 100 / static_cast<float>(FAktZoom)), beruehrt(BerFarbe, 3);
+    ImBereich(Graphics, Bereich, DoOffset, [&] {
+        for (const TFuehrungslinie* l : {FTouchedHLine, FTouchedVLine, FTouchedDLine})
+            if (l && l->Sichtbar()) {
+                Graphics->DrawLine(&weiss, l->StartX(), l->StartY(), l->EndeX(), l->EndeY());
+                Graphics->DrawLine(&beruehrt, l->StartX(), l->StartY(), l->EndeX(), l->EndeY());
+            }
+    });
+}
+
+void TFuehrungslinien::StartObjMoving()
+{
+    if (Sichtbar && Einfangen)
+        for (const auto& l : FLinien)
+            l->CreateRgnCatch(FOutRect, FangDelta);
+    FTouchPos = tpNone;
+    FTouchedDLine = nullptr;
+}
+
+void TFuehrungslinien::EndObjMoving()
+{
+    if (Sichtbar && Einfangen)
+        for (const auto& l : FLinien)
+            l->ClearRgnCatch();
+}
+
+bool TFuehrungslinien::FeldEinfangen(TFeldBasis* Feld, float& dx, float& dy, bool ShiftKey)
+{
+    FTouchedHLine = FTouchedVLine = nullptr;
+    if (!Sichtbar || !Einfangen || FLinien.empty())
+        return false;
+    if (ShiftKey) {
+        FTouchedDLine = nullptr;
+        FTouchPos = tpNone;
+    } else {
+        if (FTouchedDLine) {
+            FTouchedDLine->MoveOnLine(FTouchPosX, FTouchPosY, dx, dy);
+            return true;
         }
+        for (const auto& l : FLinien)
+            if (l->LineType() == ltDiagonal && l->FeldEinfangen(Feld, ObjRastPunkt, dx, dy, FTouchPos)) {
+                FTouchedDLine = l.get();
+                return true;
+            }
+    }
+    TTouchPos v = tpNone, h = tpNone;
+    for (const auto& l : FLinien)
+        if (l->IstVertikal() && l->FeldEinfangen(Feld, ObjRastPunkt, dx, dy, v)) {
+            FTouchedVLine = l.get();
+            break;
+        }
+    for (const auto& l : FLinien)
+        if (l->IstHorizontal() && l->FeldEinfangen(Feld, ObjRastPunkt, dx, dy, h)) {
+            FTouchedHLine = l.get();
+            break;
+        }
+    if (FTouchedVLine && FTouchedHLine) {
+        const bool spalte = v == tpTopLeft || v == tpTopCenter || v == tpTopRight;
+        const bool zeile = h == tpTopLeft || h == tpMiddleLeft || h == tpBottomLeft;
+        if (spalte && zeile)
+            FTouchPos = TTouchPos(v + h - 1);
+    } else if (FTouchedVLine) {
+        FTouchPos = v;
+    } else if (FTouchedHLine) {
+        FTouchPos = h;
+    } else {
+        FTouchPos = tpNone;
+    }
+    TGitter* gitter = AktSeite ? static_cast<TGitter*>(AktSeite->Gitter()) : nullptr;
+    if (!FTouchedVLine) {
+        dx += Feld->MovePosX() - Feld->GetSnapPosX();
+        if (gitter)
+            gitter->FeldEinfangenHorz(Feld, dx);
+    }
+    if (!FTouchedHLine) {
+        dy += Feld->MovePosY() - Feld->GetSnapPosY();
+        if (gitter)
+            gitter->FeldEinfangenVert(Feld, dy);
+    }
+    return true;
 }
 
 void RegisterSeitenHilfen()

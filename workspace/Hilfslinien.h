@@ -17,6 +17,7 @@
 #include <vector>
 
 class TGPPen;
+class TGPRegion;
 class TMyGraphics;
 class TReader;
 class TWriter;
@@ -55,6 +56,9 @@ public:
 
     // Draws the lines over the visible rectangle at the zoom (percent); Bereich: the current region.
     void DrawGitter(TMyGraphics* Graphics, int32_t Zoom, const TGPRectF& VisibleRect, const TLayoutBereich* Bereich);
+    // Draws only the lines through the field's snap point, in the touch pen.
+    void DrawTouched(TMyGraphics* Graphics, int32_t Zoom, const TGPRectF& VisibleRect, const TLayoutBereich* Bereich,
+                     const TFeldBasis* Feld);
     bool FeldEinfangen(TFeldBasis* Feld, float& dx, float& dy);
     bool FeldEinfangen(TFeldBasis* Feld, TSizeTypeSet SizeTypes, float& dx, float& dy);
     void FeldEinfangenHorz(TFeldBasis* Feld, float& dx);
@@ -126,6 +130,14 @@ public:
     void MoveLine(float dx, float dy);
     void SetOwner(TFuehrungslinien* Owner) { FOwner = Owner; }
 
+    // Band of ±FangDelta about the line, in which moving fields are caught.
+    void CreateRgnCatch(const TGPRectF& OutRect, float FangDelta);
+    void ClearRgnCatch();
+    const TGPRegion* RgnCatch() const { return FRgnCatch.get(); }
+    bool FeldEinfangen(TFeldBasis* Feld, bool CheckSnapPos, float& dx, float& dy, TTouchPos& TouchPos);
+    void UpdateMovingPos(TFeldBasis* Feld, float X, float Y, float& dx, float& dy);
+    void MoveOnLine(float& TouchX, float& TouchY, float& dx, float& dy) const;
+
 private:
     TFuehrungslinien* FOwner;
     int32_t FID = 0;
@@ -139,6 +151,7 @@ private:
     float FStartX = 0, FStartY = 0, FEndeX = 0, FEndeY = 0;
     // Directions that widen start and end into the hit band.
     std::array<QPointF, 4> FDelta{};
+    std::shared_ptr<TGPRegion> FRgnCatch;
 };
 
 class TFuehrungslinien : public TObject {
@@ -185,13 +198,35 @@ public:
     void DrawLines(TMyGraphics* Graphics, int32_t Zoom, const TLayoutBereich* Bereich, bool DoOffset);
     void UpdateZoom(int32_t Zoom) { FAktZoom = Zoom > 0 ? Zoom : 100; }
 
+    // Catching of moving fields, between StartObjMoving and EndObjMoving.
+    TTouchPos TouchPos() const { return FTouchPos; }
+    void StartObjMoving();
+    void EndObjMoving();
+    bool FeldEinfangen(TFeldBasis* Feld, float& dx, float& dy, bool ShiftKey);
+    void SetTouchPunkt(float X, float Y)
+    {
+        FTouchPosX = X;
+        FTouchPosY = Y;
+    }
+    // Draws the lines that hold the moving field in the touched colour.
+    void DrawTouched(TMyGraphics* Graphics, int32_t Zoom, const TLayoutBereich* Bereich, bool DoOffset);
+
 private:
+    template <typename F>
+    void ImBereich(TMyGraphics* Graphics, const TLayoutBereich* Bereich, bool DoOffset, F Zeichne);
+
     std::vector<std::unique_ptr<TFuehrungslinie>> FLinien;
     TGPRectF FOutRect{};
     int32_t FAktZoom = 100;
     TFuehrungslinie* FAktLinie = nullptr;
     float FDeltaX = 0;
     float FDeltaY = 0;
+    TTouchPos FTouchPos = tpNone;
+    TFuehrungslinie* FTouchedDLine = nullptr;
+    TFuehrungslinie* FTouchedHLine = nullptr;
+    TFuehrungslinie* FTouchedVLine = nullptr;
+    float FTouchPosX = 0;
+    float FTouchPosY = 0;
 };
 
 // Gives every label page its grid and guide lines.

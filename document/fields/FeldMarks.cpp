@@ -362,7 +362,8 @@ TTouchPos TFeldBasis::LineIsTouched(const TGPRegion* LineRgn, TLineType LineType
 {
     if (!LineRgn)
         return tpNone;
-    float x = 2 * FRotBounds.X - FMovePosX, y = 2 * FRotBounds.Y - FMovePosY;
+    // The corner where the mouse has taken the field, unsnapped: a caught field lets go once that leaves the band.
+    float x = FRotBounds.X + FMovePosX - GetSnapPosX(), y = FRotBounds.Y + FMovePosY - GetSnapPosY();
     if (AktBereich)
         AktBereich->UpdateMousePos(x, y);
     const float w = FRotBounds.Width, h = FRotBounds.Height;

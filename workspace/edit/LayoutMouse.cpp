@@ -4,6 +4,7 @@
 #include "document/layout/Layer.h"
 #include "document/layout/LayoutBasis.h"
 #include "foundation/settings/Basics.h"
+#include "workspace/Hilfslinien.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
@@ -88,6 +89,8 @@ void TLayoutMouse::StartDrag(TShiftState)
     }
     if (FHit == haCenter) {
         PosUndoRecorded = false;
+        if (TFuehrungslinien* linien = AktFLinien())
+            linien->StartObjMoving();
         for (TFeldBasis* feld : FHelper->SelBuffer())
             feld->StartMoving();
         FPainter->StartMoving(true);
@@ -155,6 +158,8 @@ void TLayoutMouse::MouseUp(TMouseButton Button, TShiftState, int32_t X, int32_t 
     FMode = mNone;
     switch (mode) {
     case mMoving:
+        if (TFuehrungslinien* linien = AktFLinien())
+            linien->EndObjMoving();
         FHelper->ChangeEnd();
         FPainter->EndMoving();
         break;

@@ -61,7 +61,10 @@ void TTGAEditHelper::ChangePos(float dx, float dy, bool ShiftKey, bool Undo, boo
         PosUndoRecorded = true;
     }
     bool move = true;
-    if (!ShiftKey && AktFeld)
+    TFuehrungslinien* linien = AktFLinien();
+    // A field held by a guide line moves as the line says; otherwise the grid has its say.
+    const bool gefangen = AktFeld && linien && linien->FeldEinfangen(AktFeld, dx, dy, ShiftKey);
+    if (!gefangen && !ShiftKey && AktFeld)
         if (TGitter* gitter = AktGitter())
             move = gitter->FeldEinfangen(AktFeld, dx, dy);
     if (move)

@@ -442,8 +442,18 @@ void TPainter::PaintGuideLines(TMyGraphics* Graphics)
 void TPainter::PaintGuideMarks(TMyGraphics* Graphics)
 {
     PaintGuideLines(Graphics);
-    if (TGitter* gitter = AktGitter(); gitter && AktFeld && gitter->ZeigeSnapPos())
-        PaintSnapPos(Graphics, Zoom());
+    TFuehrungslinien* linien = AktFLinien();
+    if (linien && linien->TouchPos() != tpNone) {
+        linien->DrawTouched(Graphics, Zoom(), AktBereich, true);
+        PaintTouchPos(Graphics, Zoom(), linien->TouchPos(), nullptr);
+    } else if (TGitter* gitter = AktGitter(); gitter && AktFeld) {
+        const TRect v = FLWPreview->VisibleRect();
+        gitter->DrawTouched(Graphics, Zoom(),
+                            TGPRectF{float(v.Left), float(v.Top), float(v.Width()), float(v.Height())}, AktBereich,
+                            AktFeld);
+        if (gitter->ZeigeSnapPos())
+            PaintSnapPos(Graphics, Zoom());
+    }
     PaintAlignLines(Graphics, Zoom());
 }
 

@@ -172,3 +172,46 @@ TEST_F(LayoutMouse, UndoOfADragOfThreeFieldsRestoresAllThree)
 }
 
 } // namespace
+
+TEST_F(LayoutMouse, GuideLineCatchesTheDraggedFieldAndLetsItGoFarther)
+{
+    auto* linien = static_cast<TFuehrungslinien*>(layout->Seite()->FLinien());
+    linien->Sichtbar = true;
+    linien->UpdatePosition(TGPRectF{0, 0, 1000, 500});
+    linien->CreateNewLine(300, 0, 90);
+    TFeldBasis* a = Flaeche(100, 100);
+    // The right edge comes within 12 units of the line: it lands on it.
+    Send(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+    for (int32_t x : {200, 238, 240})
+        Send(QEvent::MouseMove, x, 150, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(a->PosX(), 200);
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+    EXPECT_EQ(linien->TouchPos(), tpTopRight);
+    (void)Grab(); // paints the touched line and its cross
+    Send(QEvent::MouseButtonRelease, 238, 150, Qt::NoButton);
+    // Dragged on, right edge, centre and left edge each stop on the line; past it the field follows again.
+    Drag(250, 150, 550, 150, Qt::NoModifier, 12);
+    EXPECT_GT(a->PosX(), 400);
+    EXPECT_EQ(linien->TouchPos(), tpNone);
+}
+
+TEST_F(LayoutMouse, GuideLinesCatchOnlyWhenShownAndCatching)
+{
+    auto* linien = static_cast<TFuehrungslinien*>(layout->Seite()->FLinien());
+    linien->UpdatePosition(TGPRectF{0, 0, 1000, 500});
+    linien->CreateNewLine(0, 300, 0);
+    for (auto [sichtbar, einfangen, erwartetY] : {std::tuple{false, true, 190.0f}, {true, false, 190.0f},
+                                                   {true, true, 200.0f}}) {
+        linien->Sichtbar = sichtbar;
+        linien->Einfangen = einfangen;
+        TFeldBasis* a = Flaeche(100, 100);
+        helper->ClearSelBuffer();
+        Send(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+        for (int32_t y : {200, 238, 240})
+            Send(QEvent::MouseMove, 150, y, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, 150, 240, Qt::NoButton);
+        EXPECT_NEAR(a->PosY(), erwartetY, 3) << sichtbar << einfangen;
+        a->SetPosY(-1000); // out of the way of the next case
+        a->RecalcRects();
+    }
+}

@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     RegisterLayoutDienste();
     InitEtikettenModul(ProgrammEtikettenOrdner());
     LayoutPreviewHandler = ReadLayoutThumbnail;
+    // One millimetre per arrow key unless the options say otherwise.
+    MoveSizeStep = 10;
     if (GlobalOptionen && !OptionsFileName.isEmpty())
         GlobalOptionen->ReadOptions(OptionsFileName);
     LoadColorSetFile(ColorSetFileName());

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -111,6 +112,25 @@ TEST_F(FrmMainTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     EXPECT_TRUE(Form->close());
     EXPECT_EQ(gesehen.Titel, QStringLiteral("Änderungen speichern?"));
     EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(LayoutModified);
+}
+
+TEST_F(FrmMainTest, YesSavesBeforeClosingAndACancelledSaveKeepsTheWindow)
+{
+    const QString pfad = Dir.path() + QStringLiteral("/Neu.tgl");
+    QString ziel; // empty: the save dialog is cancelled
+    Form->LayoutDatei()->OnSaveDialog = [&ziel](const QString&) { return ziel; };
+    LayoutModified = true;
+    TGesehen gesehen;
+    Antworte(&gesehen, QStringLiteral("Ja"));
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(LayoutModified);
+
+    ziel = pfad;
+    Antworte(&gesehen, QStringLiteral("Ja"));
+    EXPECT_TRUE(Form->close());
+    EXPECT_TRUE(QFileInfo::exists(pfad));
     EXPECT_FALSE(LayoutModified);
 }
 

@@ -1,10 +1,10 @@
 #include "app/StartParameter.h"
 #include "app/layoutfile/LayoutDatei.h"
+#include "app/mainwindow/FrmMain.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
-#include "document/fields/Felder.h"
-#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -17,13 +17,14 @@
 #include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "workspace/Hilfslinien.h"
+#include "workspace/undo/UndoRedoStuff.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Everything a layout file may hold must be known before the first file is read.
     RegisterProgramFonts();
     RegisterFeldFlaeche();
     RegisterFeldGruppe();
@@ -34,23 +35,25 @@ int main(int argc, char** argv)
     RegisterFeldTabelle();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
+    InitEtikettenModul(ProgrammEtikettenOrdner());
     LayoutPreviewHandler = ReadLayoutThumbnail;
+    // One millimetre per arrow key unless the options say otherwise.
+    MoveSizeStep = 10;
+    if (GlobalOptionen && !OptionsFileName.isEmpty())
+        GlobalOptionen->ReadOptions(OptionsFileName);
     LoadColorSetFile(ColorSetFileName());
     InitHintTexts();
     InitHelpViewer();
-    QMainWindow window;
-    // Program name with its grave accent, then the version text.
-    window.setWindowTitle(QString::fromUtf8("Kalto\u0060s Tagora Pro 5.09"));
-    window.resize(1024, 768);
-    window.show();
-    TFelder felder(nullptr);
-    GlobalFelderHook = [&felder] { return &felder; };
-    TTGALayout layout;
-    TLayoutDatei datei(&layout, &felder);
-    datei.LayoutOrdner = LayoutPath;
-    if (const QString name = FileParameter(app.arguments()); !name.isEmpty())
-        datei.LoadLayout(name);
-    const int exitCode = app.exec();
+    CreateGlobalUndoRedo();
+    int exitCode = 0;
+    {
+        TFrmMain window;
+        window.OpenStartFile(FileParameter(app.arguments()));
+        window.show();
+        exitCode = app.exec();
+    }
+    FreeGlobalUndoRedo();
+    DoneEtikettenModul();
     SaveColorSetFile(ColorSetFileName());
     return exitCode;
 }

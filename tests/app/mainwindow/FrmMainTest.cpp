@@ -1,0 +1,178 @@
+#include "app/mainwindow/FrmMain.h"
+
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/LayoutBasis.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldNotizen.h"
+#include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct TGesehen {
+    QString Titel;
+    QString Text;
+};
+
+// Answers the next modal dialog: Escape, or a click on the button whose caption (without its
+// accelerator) is Knopf.
+void Antworte(TGesehen* Gesehen, const QString& Knopf)
+{
+    QTimer::singleShot(0, [Gesehen, Knopf] {
+        auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        Gesehen->Titel = w->windowTitle();
+        Gesehen->Text = w->InfoText();
+        if (Knopf.isEmpty()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            return;
+        }
+        for (TImgButton* b : w->findChildren<TImgButton*>())
+            if (b->Caption().remove(u'&') == Knopf) {
+                b->click();
+                return;
+            }
+    });
+}
+
+class FrmMainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+        CreateGlobalUndoRedo();
+        Form = std::make_unique<TFrmMain>();
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        LayoutModified = false;
+        Form.reset();
+        FreeGlobalUndoRedo();
+        DoneEtikettenModul();
+    }
+    QTemporaryDir Dir;
+    std::unique_ptr<TFrmMain> Form;
+};
+
+} // namespace
+
+TEST_F(FrmMainTest, ShowsLayoutWindowPanelsAndMenus)
+{
+    EXPECT_EQ(Form->centralWidget(), reinterpret_cast<QWidget*>(Form->LayoutWindow()));
+    // The default sheet's label is the edited region.
+    ASSERT_NE(AktBereich, nullptr);
+    EXPECT_EQ(AktBereich, Form->Layout()->LayoutEtikett1());
+    EXPECT_EQ(AktBereich->Breite(), DefaultBlatt()->Etikett1()->Breite());
+    EXPECT_EQ(Form->EigenschaftenDock()->windowTitle(), QStringLiteral("Eigenschaften"));
+    EXPECT_EQ(Form->ObjekteDock()->windowTitle(), QStringLiteral("Objekt-Übersicht"));
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" Tagora Pro 5.09")));
+    ASSERT_NE(Form->FindAction(QStringLiteral("&Speichern")), nullptr);
+    // Nothing to undo yet: the undo manager keeps its menu entry disabled.
+    ASSERT_NE(Form->FindAction(QStringLiteral("&Rückgängig")), nullptr);
+    EXPECT_FALSE(Form->FindAction(QStringLiteral("&Rückgängig"))->isEnabled());
+}
+
+TEST_F(FrmMainTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    LayoutModified = true;
+    TGesehen gesehen;
+    Antworte(&gesehen, QString());
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(gesehen.Titel, QStringLiteral("Änderungen speichern?"));
+    EXPECT_EQ(gesehen.Text, QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?"));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(LayoutModified);
+
+    // No drops the changes and lets the window go.
+    gesehen = {};
+    Antworte(&gesehen, QStringLiteral("Nein"));
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(gesehen.Titel, QStringLiteral("Änderungen speichern?"));
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(LayoutModified);
+}
+
+TEST_F(FrmMainTest, YesSavesBeforeClosingAndACancelledSaveKeepsTheWindow)
+{
+    const QString pfad = Dir.path() + QStringLiteral("/Neu.tgl");
+    QString ziel; // empty: the save dialog is cancelled
+    Form->LayoutDatei()->OnSaveDialog = [&ziel](const QString&) { return ziel; };
+    LayoutModified = true;
+    TGesehen gesehen;
+    Antworte(&gesehen, QStringLiteral("Ja"));
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(LayoutModified);
+
+    ziel = pfad;
+    Antworte(&gesehen, QStringLiteral("Ja"));
+    EXPECT_TRUE(Form->close());
+    EXPECT_TRUE(QFileInfo::exists(pfad));
+    EXPECT_FALSE(LayoutModified);
+}
+
+TEST_F(FrmMainTest, OpensTheStartFileAndNamesItInTheCaption)
+{
+    const QString pfad = Dir.path() + QStringLiteral("/Adressen.tgl");
+    Form->LayoutDatei()->OnSaveDialog = [pfad](const QString&) { return pfad; };
+    ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+
+    Form->AcDateiNeuExecute();
+    EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Adressen")));
+    // A path keeps its folder; its extension becomes the layout one.
+    EXPECT_TRUE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Adressen.xyz")));
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
+    TGesehen gesehen;
+    Antworte(&gesehen, QString());
+    EXPECT_FALSE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Fehlt")));
+    EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Fehlt")));
+}
+
+TEST_F(FrmMainTest, ClosingWithoutChangesDoesNotAsk)
+{
+    LayoutModified = false;
+    TGesehen gesehen;
+    Antworte(&gesehen, QString());
+    EXPECT_TRUE(Form->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(gesehen.Titel.isEmpty());
+}
+
+// A layout file names its fields by type code; the program's list must make every kind it writes.
+TEST(TGAFelderCreate, MakesTheProgramsTextKinds)
+{
+    RegisterFeldText();
+    RegisterFeldSammel();
+    RegisterFeldNotizen();
+    RegisterFeldTabelle();
+    TTGAFelder felder(nullptr);
+    for (const auto& [code, typ] : {std::pair{0xFF01, ftText}, std::pair{0xFF02, ftSammel},
+                                    std::pair{FeldTypeCode(ftNotizen), ftNotizen}, std::pair{0xFF0D, ftTabelle}}) {
+        std::unique_ptr<TFeldBasis> feld(felder.CreateFeld(code));
+        ASSERT_NE(feld, nullptr) << code;
+        EXPECT_EQ(feld->FeldType(), typ) << code;
+    }
+}

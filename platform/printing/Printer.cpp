@@ -2,9 +2,11 @@
 // geometry and the driver lists are in PrinterPage.cpp.
 #include "platform/printing/Printer.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Math.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -38,11 +40,36 @@ TSystemPrinters EnumerateSystemPrinters()
 
 // ---------------------------------------------------------------- canvas
 
+int32_t TPrinterFont::Size() const
+{
+    return PixelsPerInch > 0 ? -int32_t(Round(double(Height) * 72 / PixelsPerInch)) : 0;
+}
+
+void TPrinterFont::SetSize(int32_t Points) { Height = -int32_t(Round(double(Points) * PixelsPerInch / 72)); }
+
+TPrinterCanvas::TPrinterCanvas(TPrinter* Printer) : FPrinter(Printer) {}
+
+TPrinterCanvas::~TPrinterCanvas() = default;
+
 HDC TPrinterCanvas::Handle()
 {
     if (FPrinter->Printing())
         FPrinter->PendingPageBreak();
-    return FPrinter->HandleDC();
+    HDC dc = FPrinter->HandleDC();
+    FPrinter->UpdateFont();
+    const bool same = FGdiFont && dc->SelectedFont() == FGdiFont.get() &&
+        FGdiFont->LogFont().lfHeight == FFont.Height && FaceNameOf(FGdiFont->LogFont()) == FFont.Name;
+    if (!same) {
+        LOGFONTW lf;
+        lf.lfHeight = FFont.Height;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        SetFaceName(lf, FFont.Name);
+        auto font = std::make_unique<TGdiFont>(lf);
+        dc->Select(font.get());
+        FGdiFont = std::move(font);
+    }
+    return dc;
 }
 
 // ---------------------------------------------------------------- construction
@@ -448,6 +475,8 @@ void TPrinter::BeginDoc()
     FPageIsEmpty = true;
     FWantNewPage = false;
     SetupMapping(FJobDC.get());
+    UpdateFont();
+    SetFontSize(Canvas()->Font().Size());
     PrintRect.Right = PageWidth() - MarginRight;
     PrintRect.Bottom = PageHeight() - MarginBottom;
 }
@@ -474,6 +503,43 @@ void TPrinter::NewPage(bool Allways)
         SetupMapping(FJobDC.get());
     } else {
         FWantNewPage = true;
+    }
+}
+
+void TPrinter::SetFontSize(int32_t FontSize)
+{
+    CheckPrinting();
+    TPrinterFont& font = Canvas()->Font();
+    if (FScaling != cscDot)
+        font.Height = -FontSize * Scale() / 72;
+    else
+        font.SetSize(std::abs(FontSize));
+}
+
+void TPrinter::ChangeFont(const QString& FontName, int32_t FontSize)
+{
+    CheckPrinting();
+    TPrinterFont& font = Canvas()->Font();
+    font.Name = FontName;
+    if (FScaling != cscDot && font.PixelsPerInch > 0)
+        font.SetSize(std::abs(FontSize) * Scale() / font.PixelsPerInch);
+    else
+        font.SetSize(std::abs(FontSize));
+}
+
+int32_t TPrinter::GetFontHeight()
+{
+    CheckPrinting();
+    return std::abs(Canvas()->Font().Height);
+}
+
+void TPrinter::UpdateFont()
+{
+    TPrinterFont& font = Canvas()->Font();
+    if (FLogPixelsY > 0 && font.PixelsPerInch != FLogPixelsY) {
+        const int32_t size = font.Size();
+        font.PixelsPerInch = FLogPixelsY;
+        font.SetSize(size);
     }
 }
 

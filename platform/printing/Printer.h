@@ -103,14 +103,29 @@ public:
 // The printer's canvas: its handle is the running job's page while a job runs, otherwise the
 // printer's information context. Taking the handle during a job is taken as drawing: a pending page
 // break happens first and the page is no longer empty.
+// The canvas font: a face and a height in the canvas's units for a resolution. A negative height is
+// the em height; the size in points follows from the height and the resolution.
+struct TPrinterFont {
+    QString Name = QStringLiteral("Arial");
+    int32_t Height = -13;
+    int32_t PixelsPerInch = 96;
+    int32_t Size() const;
+    void SetSize(int32_t Points);
+};
+
 class TPrinterCanvas : public TObject {
 public:
-    explicit TPrinterCanvas(TPrinter* Printer) : FPrinter(Printer) {}
+    explicit TPrinterCanvas(TPrinter* Printer);
+    ~TPrinterCanvas() override;
+    // Taking the handle brings the font to the printer's resolution and selects it.
     HDC Handle();
     TPrinter* Printer() const { return FPrinter; }
+    TPrinterFont& Font() { return FFont; }
 
 private:
     TPrinter* FPrinter;
+    TPrinterFont FFont;
+    std::unique_ptr<TGdiFont> FGdiFont; // the font as last selected into a device context
 };
 
 class TPrinter : public TObject {
@@ -199,6 +214,15 @@ public:
     void SetCanvasScaling(TCanvasScaling Value) { SetScaling(Value); }
     // Units per inch of the scaling: 1, 1000, 254 or 2540.
     int32_t Scale() const;
+
+    // ------------------------------------------------------------ canvas font (only during a job)
+    // With scaling the font height is FontSize points in canvas units, else the size is FontSize.
+    void SetFontSize(int32_t FontSize);
+    void ChangeFont(const QString& FontName, int32_t FontSize);
+    // The absolute height of the canvas font in canvas units.
+    int32_t GetFontHeight();
+    // Keeps the font's point size and sets its resolution to the printer's vertical one.
+    void UpdateFont();
     double DotValX(double Value) const;
     double DotValY(double Value) const;
     int32_t ScaledValX(int32_t Dots) const;

@@ -2,6 +2,7 @@
 
 #include "platform/printing/Printer.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 
@@ -174,4 +175,39 @@ TEST(Printer, AbortedJobLeavesThePrinterReady)
     P.EndDoc();
     EXPECT_FALSE(P.Aborted());
     EXPECT_TRUE(QFile::exists(Dir.filePath("neu.pdf")));
+}
+
+// The canvas font follows the job's scaling and the printer's resolution, and text drawn with it
+// reaches the page.
+TEST(Printer, CanvasFontOnlyDuringAJobInCanvasUnits)
+{
+    TPrinter P(TPrinterEnumerator{});
+    EXPECT_THROW(P.SetFontSize(12), EPrinter);
+    EXPECT_THROW(P.ChangeFont("Arial", 12), EPrinter);
+    EXPECT_THROW(P.GetFontHeight(), EPrinter);
+
+    QTemporaryDir Dir;
+    P.SetFileName(Dir.filePath("schrift.pdf"));
+    P.SetCanvasScaling(cscMM10);
+    P.BeginDoc();
+    EXPECT_EQ(P.EnsureCanvas()->Font().PixelsPerInch, P.FLogPixelsY);
+    P.SetFontSize(12);
+    EXPECT_EQ(P.GetFontHeight(), 42) << "12 points are 4.2 mm";
+    P.SetFontSize(-12);
+    EXPECT_EQ(P.GetFontHeight(), 42);
+    P.EndDoc();
+
+    P.SetCanvasScaling(cscDot);
+    P.BeginDoc();
+    P.ChangeFont("DejaVu Sans", 12);
+    EXPECT_EQ(P.GetFontHeight(), 12 * P.FLogPixelsY / 72) << "points at the printer's resolution";
+    HDC DC = P.EnsureCanvas()->Handle();
+    EXPECT_EQ(FaceNameOf(DC->CurrentFont().LogFont()), QString("DejaVu Sans"));
+    TextOutW(DC, 300, 300, QString("Druckerschrift"));
+    P.EndDoc();
+
+    QProcess Text;
+    Text.start("pdftotext", {Dir.filePath("schrift.pdf"), "-"});
+    ASSERT_TRUE(Text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(Text.readAllStandardOutput()).contains("Druckerschrift"));
 }

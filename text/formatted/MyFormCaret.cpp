@@ -1,6 +1,9 @@
 // Text positions and the editing caret over the formatted-text model.
 #include "text/formatted/MyFormCaret.h"
 
+#include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Streams.h"
+
 #include <algorithm>
 
 namespace {
@@ -185,7 +188,10 @@ void TMyFormTextPos::SetNewPos(TMyFormTextParagraph* Paragraph, int32_t PartIdx,
 
 // ---------------------------------------------------------------- caret: moves
 
-TMyFormCaretPos::TMyFormCaretPos(TMyFormText* FormText) : TMyFormTextPos(FormText) { UpdateCurrentPos(); }
+TMyFormCaretPos::TMyFormCaretPos(TMyFormText* FormText) : TMyFormTextPos(FormText), FUndoStack(FormText, this)
+{
+    UpdateCurrentPos();
+}
 
 void TMyFormCaretPos::SelChanged()
 {
@@ -454,6 +460,8 @@ void TMyFormCaretPos::ProcessChar(QChar Ch, bool Undo)
     UpdateCurrentPos();
     if (!FParagraph || FParagraph->PartsCount() == 0)
         return;
+    if (Undo)
+        FUndoStack.UndoComplete();
     if (Ch == QChar(8)) {
         DeletePrevChar();
     } else {
@@ -548,6 +556,7 @@ void TMyFormCaretPos::DeleteChar()
     UpdateCurrentPos();
     if (!FParagraph || FParagraph->PartsCount() == 0)
         return;
+    FUndoStack.UndoComplete();
     int32_t k, j, c;
     ResolvePos(k, j, c, false);
     DeleteChar(k, j, c);
@@ -605,6 +614,7 @@ void TMyFormCaretPos::InsertParagraph()
     UpdateCurrentPos();
     if (!FParagraph || FParagraph->PartsCount() == 0)
         return;
+    FUndoStack.UndoComplete();
     int32_t k, j, c;
     ResolvePos(k, j, c, false);
     if (IsBehindPart(k, j, c)) {
@@ -623,7 +633,74 @@ void TMyFormCaretPos::InsertParagraph()
 
 void TMyFormCaretPos::InsertText(const QString& Text)
 {
+    FUndoStack.UndoComplete();
     for (const QChar ch : Text)
         ProcessChar(ch, false);
     Changed();
+}
+
+// ---------------------------------------------------------------- undo
+
+void TMyFormCaretPos::UndoWrite(TWriter* Writer) const
+{
+    Writer->WriteInteger(FParaIdx);
+    Writer->WriteInteger(FCharIdx);
+}
+
+void TMyFormCaretPos::UndoRead(TReader* Reader)
+{
+    FParaIdx = Reader->ReadInteger();
+    FCharIdx = Reader->ReadInteger();
+    UpdateCurrentPos();
+}
+
+bool TMyFormCaretPos::CallUndo()
+{
+    if (!FUndoStack.PullFormStack())
+        return false;
+    FNextPart = false;
+    Relayout();
+    Changed();
+    SelChanged();
+    return true;
+}
+
+TMFTUndoStack::TMFTUndoStack(TMyFormText* FormText, TMyFormCaretPos* CaretPos)
+    : FFormText(FormText), FCaretPos(CaretPos)
+{
+}
+
+void TMFTUndoStack::UndoComplete()
+{
+    if (FStack.size() >= MaxSteps)
+        FStack.pop_front();
+    TMemoryStream ms;
+    {
+        TWriter w(&ms, 1024);
+        FFormText->Write(&w);
+        FCaretPos->UndoWrite(&w);
+    }
+    FStack.push_back(ms.ToBytes());
+}
+
+bool TMFTUndoStack::PullFormStack()
+{
+    if (FStack.empty())
+        return false;
+    TBytesStream stream(FStack.back());
+    TReader r(&stream, 1024);
+    try {
+        // A step that does not read back leaves the text as it is and stays on the stack.
+        TMyFormText restored;
+        if (!restored.Read(&r))
+            return false;
+        FCaretPos->UndoRead(&r);
+        FFormText->Clear();
+        for (int32_t i = 0; i < restored.ParaCount(); ++i)
+            FFormText->AddPara(TMyFormTextParagraph::Clone(FFormText, restored.GetPara(i)));
+    } catch (const std::exception&) {
+        return false;
+    }
+    FStack.pop_back();
+    return true;
 }

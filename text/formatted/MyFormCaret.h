@@ -7,7 +7,30 @@
 
 #include "text/formatted/MyFormText.h"
 
+#include <QByteArray>
+
+#include <deque>
 #include <functional>
+
+class TMyFormCaretPos;
+
+// The undo steps of one caret: each a value stream of the whole text and the caret's place,
+// recorded before an edit; at most 50, the oldest dropped first. No redo.
+class TMFTUndoStack : public TObject {
+public:
+    static constexpr size_t MaxSteps = 50;
+    TMFTUndoStack(TMyFormText* FormText, TMyFormCaretPos* CaretPos);
+    void UndoComplete();
+    // Restores the newest step and drops it; false when there is none or it cannot be read.
+    bool PullFormStack();
+    bool Empty() const { return FStack.empty(); }
+    int32_t Count() const { return int32_t(FStack.size()); }
+
+private:
+    TMyFormText* FFormText;
+    TMyFormCaretPos* FCaretPos;
+    std::deque<QByteArray> FStack;
+};
 
 class TMyFormTextPos : public TObject {
 public:
@@ -90,6 +113,12 @@ public:
     void InsertParagraph();
     void InsertText(const QString& Text);
 
+    bool CallUndo();
+    bool CanUndo() const { return !FUndoStack.Empty(); }
+    TMFTUndoStack* UndoStack() { return &FUndoStack; }
+    void UndoWrite(TWriter* Writer) const;
+    void UndoRead(TReader* Reader);
+
     std::function<void(TObject* Sender)> OnChange;
     std::function<void(TObject* Sender)> OnSelChange;
 
@@ -100,6 +129,7 @@ private:
     void Changed();
     void SelChanged();
 
+    TMFTUndoStack FUndoStack;
     TGPPointF FCurrentPos;
     int32_t FCaretWidth = -1;
     int32_t FCaretHeight = 0;

@@ -215,3 +215,43 @@ TEST(FormTextCaret, RandomKeysKeepTheTextConsistent)
     EXPECT_EQ(WrittenBytes([&](TWriter* w) { back.Write(w); }), bytes);
     EXPECT_EQ(Paras(&back), Paras(t.get()));
 }
+
+TEST(FormTextCaret, UndoRestoresTheBytesBeforeEachEdit)
+{
+    auto t = Text(QStringLiteral("Anfang «Name»\rEnde"));
+    TMyFormCaretPos caret(t.get());
+    caret.MoveTextStart();
+    caret.MoveWordRight();
+    auto bytes = [&] { return WrittenBytes([&](TWriter* w) { t->Write(w); }); };
+    std::vector<QByteArray> before;
+    std::vector<int32_t> places;
+    const auto edit = [&](const std::function<void()>& Do) {
+        before.push_back(bytes());
+        places.push_back(caret.ParaCharIdx());
+        Do();
+    };
+    edit([&] { caret.ProcessChar(u'ä', true); });
+    edit([&] { caret.InsertParagraph(); });
+    edit([&] { caret.ProcessChar(QChar(8), true); });
+    edit([&] { caret.DeleteChar(); });
+    edit([&] { caret.InsertText(QStringLiteral("xy z")); });
+    while (!before.empty()) {
+        ASSERT_TRUE(caret.CallUndo());
+        EXPECT_EQ(bytes().toHex(), before.back().toHex());
+        EXPECT_EQ(caret.ParaCharIdx(), places.back());
+        before.pop_back();
+        places.pop_back();
+    }
+    EXPECT_FALSE(caret.CallUndo());
+
+    // Only the newest fifty steps are kept.
+    const QByteArray start = bytes();
+    for (int i = 0; i < 51; ++i)
+        caret.ProcessChar(u'a', true);
+    int undone = 0;
+    while (caret.CallUndo())
+        ++undone;
+    EXPECT_EQ(undone, 50);
+    EXPECT_NE(bytes(), start); // the first typed character stays
+    EXPECT_EQ(TMyFormTextPos::CountedText(t->GetPara(0)).count(u'a'), 1 + 1); // "Anfang" has one
+}

@@ -1,6 +1,7 @@
 // Text positions and the editing caret over the formatted-text model.
 #include "text/formatted/MyFormCaret.h"
 
+#include "foundation/settings/ExtClipboard.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
 
@@ -188,7 +189,8 @@ void TMyFormTextPos::SetNewPos(TMyFormTextParagraph* Paragraph, int32_t PartIdx,
 
 // ---------------------------------------------------------------- caret: moves
 
-TMyFormCaretPos::TMyFormCaretPos(TMyFormText* FormText) : TMyFormTextPos(FormText), FUndoStack(FormText, this)
+TMyFormCaretPos::TMyFormCaretPos(TMyFormText* FormText)
+    : TMyFormTextPos(FormText), FUndoStack(FormText, this), FSelRange(FormText, this)
 {
     UpdateCurrentPos();
 }
@@ -465,6 +467,8 @@ void TMyFormCaretPos::ProcessChar(QChar Ch, bool Undo)
     if (Ch == QChar(8)) {
         DeletePrevChar();
     } else {
+        if (!FSelRange.IsEmpty())
+            FSelRange.DeleteRange();
         int32_t k, j, c;
         ResolvePos(k, j, c, false);
         TMyFormTextPart* part = FParagraph->GetPart(k);
@@ -512,6 +516,7 @@ void TMyFormCaretPos::ProcessChar(QChar Ch, bool Undo)
         FNextPart = false;
     }
     Relayout();
+    FSelRange.SetStartPos(this);
     if (Undo)
         Changed();
 }
@@ -519,6 +524,10 @@ void TMyFormCaretPos::ProcessChar(QChar Ch, bool Undo)
 void TMyFormCaretPos::DeletePrevChar()
 {
     FUpdateMode = true;
+    if (!FSelRange.IsEmpty()) {
+        FSelRange.DeleteRange();
+        return;
+    }
     int32_t k, j, c;
     ResolvePos(k, j, c, false);
     if (k != 0 || j != 0 || c != 0) {
@@ -567,6 +576,10 @@ void TMyFormCaretPos::DeleteChar()
 void TMyFormCaretPos::DeleteChar(int32_t PartIdx, int32_t SubPartIdx, int32_t CharIdx)
 {
     FUpdateMode = true;
+    if (!FSelRange.IsEmpty()) {
+        FSelRange.DeleteRange();
+        return;
+    }
     int32_t m = PartIdx;
     if (IsBehindPart(PartIdx, SubPartIdx, CharIdx)) {
         ++m;
@@ -607,6 +620,7 @@ void TMyFormCaretPos::DeleteChar(int32_t PartIdx, int32_t SubPartIdx, int32_t Ch
     }
     FParagraph->ReduceTextParts();
     Relayout();
+    FSelRange.SetStartPos(this);
 }
 
 void TMyFormCaretPos::InsertParagraph()
@@ -615,6 +629,16 @@ void TMyFormCaretPos::InsertParagraph()
     if (!FParagraph || FParagraph->PartsCount() == 0)
         return;
     FUndoStack.UndoComplete();
+    if (!FSelRange.IsEmpty())
+        FSelRange.DeleteRange();
+    SplitParagraph();
+    Relayout();
+    FSelRange.SetStartPos(this);
+    Changed();
+}
+
+void TMyFormCaretPos::SplitParagraph()
+{
     int32_t k, j, c;
     ResolvePos(k, j, c, false);
     if (IsBehindPart(k, j, c)) {
@@ -627,8 +651,15 @@ void TMyFormCaretPos::InsertParagraph()
     SetParaIdx(FParaIdx + 1);
     FCharIdx = 0;
     FNextPart = false;
-    Relayout();
-    Changed();
+}
+
+void TMyFormCaretPos::UpdateSelection(bool Shift)
+{
+    if (Shift)
+        FSelRange.SetEndPos(this);
+    else
+        FSelRange.SetStartPos(this);
+    SelChanged();
 }
 
 void TMyFormCaretPos::InsertText(const QString& Text)
@@ -660,6 +691,7 @@ bool TMyFormCaretPos::CallUndo()
         return false;
     FNextPart = false;
     Relayout();
+    FSelRange.SetStartPos(this);
     Changed();
     SelChanged();
     return true;
@@ -702,5 +734,310 @@ bool TMFTUndoStack::PullFormStack()
         return false;
     }
     FStack.pop_back();
+    return true;
+}
+
+// ---------------------------------------------------------------- selection range
+
+namespace {
+
+// Both ends of a range, resolved against the current layout.
+struct TRangeEnds {
+    TRangeEnds(TMyFormText* Text, const TMyFormTextPos* FromPos, const TMyFormTextPos* ToPos, bool FromAtNextPart)
+        : From(Text), To(Text)
+    {
+        From.MoveToPos(FromPos);
+        To.MoveToPos(ToPos);
+        From.UpdateCurrentPos();
+        To.UpdateCurrentPos();
+        From.ResolvePos(A, AJ, AC, FromAtNextPart);
+        To.ResolvePos(B, BJ, BC, false);
+    }
+    TMyFormTextPos From;
+    TMyFormTextPos To;
+    int32_t A = 0, AJ = 0, AC = 0, B = 0, BJ = 0, BC = 0;
+};
+
+uint16_t FormTextClipboardFormat()
+{
+    static const uint16_t format = RegisterClipboardFormat(QStringLiteral("KLT: FormText"));
+    return format;
+}
+
+} // namespace
+
+TMyFormEditRange::TMyFormEditRange(TMyFormText* FormText, TMyFormCaretPos* CaretPos)
+    : FFormText(FormText), FCaretPos(CaretPos), FStartPos(FormText), FEndPos(FormText)
+{
+}
+
+const TMyFormTextPos* TMyFormEditRange::FromPos() const
+{
+    return FStartPos.IsLessThen(&FEndPos) ? &FStartPos : &FEndPos;
+}
+
+const TMyFormTextPos* TMyFormEditRange::ToPos() const
+{
+    return FStartPos.IsLessThen(&FEndPos) ? &FEndPos : &FStartPos;
+}
+
+void TMyFormEditRange::SetStartPos(const TMyFormTextPos* CaretPos)
+{
+    FStartPos.MoveToPos(CaretPos);
+    FEndPos.MoveToPos(CaretPos);
+}
+
+void TMyFormEditRange::SetEndPos(const TMyFormTextPos* CaretPos) { FEndPos.MoveToPos(CaretPos); }
+
+void TMyFormEditRange::DeleteRange()
+{
+    if (IsEmpty())
+        return;
+    TRangeEnds e(FFormText, FromPos(), ToPos(), true);
+    TMyFormTextPos& from = e.From;
+    const TMyFormTextPos& to = e.To;
+    const int32_t a = e.A, aj = e.AJ, ac = e.AC, b = e.B, bj = e.BJ, bc = e.BC;
+    const int32_t iS = from.Paragraph()->GetPart(a)->CurrentIndex(aj, ac);
+    const int32_t iE = to.Paragraph()->GetPart(b)->CurrentIndex(bj, bc);
+    FFormText->DeleteRange(from.ParaIdx(), a, iS, to.ParaIdx(), b, iE);
+    TMyFormTextParagraph* para = FFormText->GetPara(from.ParaIdx());
+    if (para->PartsCount() == 1)
+        para->GetPart(0)->SetTerminator(mfttParaEnd);
+    para->ReduceTextParts();
+    FCaretPos->MoveToPos(&from);
+    FCaretPos->FNextPart = false;
+    FCaretPos->Relayout();
+    SetStartPos(FCaretPos);
+}
+
+QString TMyFormEditRange::SelText() const
+{
+    if (IsEmpty())
+        return QString();
+    const TMyFormTextPos* from = FromPos();
+    const TMyFormTextPos* to = ToPos();
+    auto counted = [&](int32_t Para) {
+        return TMyFormTextPos::CountedText(FFormText->GetPara(Para)).replace(u'\r', u'\n');
+    };
+    if (from->ParaIdx() == to->ParaIdx())
+        return counted(from->ParaIdx()).mid(from->ParaCharIdx(), to->ParaCharIdx() - from->ParaCharIdx());
+    QString s = counted(from->ParaIdx()).mid(from->ParaCharIdx()) + QStringLiteral("\r\n");
+    for (int32_t p = from->ParaIdx() + 1; p < to->ParaIdx(); ++p)
+        s += counted(p) + QStringLiteral("\r\n");
+    return s + counted(to->ParaIdx()).left(to->ParaCharIdx());
+}
+
+void TMyFormEditRange::WriteClipboardData(TWriter* Writer) const
+{
+    const TRangeEnds e(FFormText, FromPos(), ToPos(), false);
+    const TMyFormTextPos& from = e.From;
+    const TMyFormTextPos& to = e.To;
+    const int32_t a = e.A, aj = e.AJ, ac = e.AC, b = e.B, bj = e.BJ, bc = e.BC;
+    const TMyFormTextParagraph* fromPara = from.Paragraph();
+    const TMyFormTextParagraph* toPara = to.Paragraph();
+    const TMyFormTextPart* first = fromPara->GetPart(a);
+    const TMyFormTextPart* last = toPara->GetPart(b);
+    const int32_t iS = first->CurrentIndex(aj, ac);
+    const int32_t iE = last->CurrentIndex(bj, bc);
+    auto writeHead = [&](const TMyFormTextPart* Part, int32_t End) {
+        if (Part->IsVarOrFunc())
+            Part->Write(Writer);
+        else
+            Part->Write(Writer, Part->Text().left(End - 1), mfttNone);
+    };
+    const bool multi = fromPara != toPara || a != b;
+    Writer->WriteBoolean(multi);
+    if (!multi) {
+        if (first->IsVarOrFunc())
+            first->Write(Writer);
+        else
+            first->Write(Writer, first->Text().mid(iS - 1, iE - iS), mfttNone);
+        Writer->WriteBoolean(false);
+        Writer->WriteBoolean(false);
+        return;
+    }
+    if (iS <= first->GetTextLength()) {
+        if (first->IsVarOrFunc())
+            first->Write(Writer);
+        else
+            first->Write(Writer, first->Text().mid(iS - 1), first->Terminator());
+    }
+    const int32_t stop = fromPara == toPara ? b : fromPara->PartsCount();
+    for (int32_t k = a + 1; k < stop; ++k)
+        fromPara->GetPart(k)->Write(Writer);
+    if (fromPara == toPara) {
+        writeHead(last, iE);
+        Writer->WriteBoolean(false);
+        Writer->WriteBoolean(false);
+        return;
+    }
+    Writer->WriteBoolean(false);
+    Writer->WriteBoolean(true);
+    for (int32_t p = from.ParaIdx() + 1; p < to.ParaIdx(); ++p)
+        FFormText->GetPara(p)->Write(Writer);
+    Writer->WriteBoolean(false);
+    toPara->WriteAttributes(Writer);
+    for (int32_t k = 0; k < b; ++k)
+        toPara->GetPart(k)->Write(Writer);
+    writeHead(last, iE);
+    Writer->WriteBoolean(false);
+}
+
+QByteArray TMyFormEditRange::ClipboardData() const
+{
+    TMemoryStream ms;
+    {
+        TWriter w(&ms, 1024);
+        WriteClipboardData(&w);
+    }
+    return ms.ToBytes();
+}
+
+bool TMyFormEditRange::InsertClipboardData(const QByteArray& Data)
+{
+    // Read everything first, so that damaged data changes nothing.
+    TMyFormText scratch;
+    auto group = std::make_unique<TMyFormTextParagraph>(&scratch, false);
+    std::vector<std::unique_ptr<TMyFormTextParagraph>> paras;
+    bool hasEnd = false;
+    bool multi = false;
+    try {
+        TBytesStream stream(Data);
+        TReader r(&stream, 1024);
+        multi = r.ReadBoolean();
+        while (r.ReadBoolean())
+            group->AddPart(group->ReadPart(&r, 2));
+        if (r.ReadBoolean()) {
+            if (!multi)
+                return false;
+            while (r.ReadBoolean()) {
+                paras.push_back(std::make_unique<TMyFormTextParagraph>(FFormText, false));
+                paras.back()->Read(&r, 2);
+            }
+            if (r.ReadBoolean()) {
+                paras.push_back(std::make_unique<TMyFormTextParagraph>(FFormText, false));
+                paras.back()->Read(&r, 2);
+                hasEnd = true;
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (group->PartsCount() == 0 && paras.empty())
+        return false;
+
+    TMyFormCaretPos* caret = FCaretPos;
+    caret->UpdateCurrentPos();
+    int32_t k, j, c;
+    caret->ResolvePos(k, j, c, false);
+    TMyFormTextParagraph* para = caret->Paragraph();
+    if (caret->IsBehindPart(k, j, c)) {
+        ++k;
+    } else {
+        para->InsertAfterPart(k, j, c);
+    }
+    TMyFormTextPart* lastPasted = nullptr;
+    while (group->PartsCount() > 0) {
+        auto part = group->ExtractPart(0);
+        part->SetParent(para);
+        caret->FCharIdx += part->GetTextLength();
+        lastPasted = part.get();
+        para->InsertPart(k++, std::move(part));
+    }
+    if (!paras.empty()) {
+        // The first group ends the caret's paragraph: its own paragraph end goes.
+        if (lastPasted && lastPasted->Terminator() == mfttParaEnd)
+            lastPasted->SetTerminator(mfttNone);
+        auto tail = std::make_unique<TMyFormTextParagraph>(para, k, 0, 0);
+        int32_t index = caret->ParaIdx();
+        para->ReduceTextParts();
+        for (auto& p : paras)
+            FFormText->InsertPara(++index, std::move(p));
+        TMyFormTextParagraph* last = FFormText->GetPara(index);
+        if (hasEnd && last->PartsCount() > 0)
+            last->GetPart(last->PartsCount() - 1)->SetTerminator(mfttParaEnd);
+        caret->SetParaIdx(index);
+        caret->FCharIdx = last->CharCount();
+        if (hasEnd) {
+            // The text behind the paste point continues the pasted end paragraph, as typed.
+            last->Append(tail.get());
+            last->ReduceTextParts();
+        } else {
+            FFormText->InsertPara(index + 1, std::move(tail));
+            caret->SetParaIdx(index + 1);
+            caret->FCharIdx = 0;
+        }
+    } else {
+        para->ReduceTextParts();
+    }
+    caret->FNextPart = false;
+    caret->Relayout();
+    SetStartPos(caret);
+    return true;
+}
+
+void TMyFormEditRange::InsertPlainText(const QString& Text)
+{
+    TMyFormCaretPos* caret = FCaretPos;
+    const bool insertMode = caret->FInsertMode;
+    caret->FInsertMode = true;
+    for (qsizetype n = 0; n < Text.size(); ++n) {
+        const QChar ch = Text[n];
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && n + 1 < Text.size() && Text[n + 1] == u'\n')
+                ++n;
+            caret->SplitParagraph();
+            caret->Relayout();
+        } else {
+            caret->ProcessChar(ch, false);
+        }
+    }
+    caret->FInsertMode = insertMode;
+    SetStartPos(caret);
+}
+
+void TMyFormEditRange::CopyToClipboard()
+{
+    TExtClipboard* clipboard = ExtClipboard();
+    clipboard->Open();
+    clipboard->Clear();
+    clipboard->SetAsText(SelText());
+    clipboard->SetBuffer(FormTextClipboardFormat(), ClipboardData());
+    clipboard->Close();
+}
+
+void TMyFormEditRange::CutToClipboard()
+{
+    CopyToClipboard();
+    if (IsEmpty())
+        return;
+    FCaretPos->FUndoStack.UndoComplete();
+    DeleteRange();
+    FCaretPos->Changed();
+}
+
+bool TMyFormEditRange::PasteFromClipboard()
+{
+    TExtClipboard* clipboard = ExtClipboard();
+    const bool formatted = clipboard->HasFormat(FormTextClipboardFormat());
+    if (!formatted && !clipboard->HasFormat(CF_UNICODETEXT))
+        return false;
+    const QByteArray data = formatted ? clipboard->GetBuffer(FormTextClipboardFormat()) : QByteArray();
+    const QString text = formatted ? QString() : clipboard->AsText();
+    FCaretPos->FUndoStack.UndoComplete();
+    if (!IsEmpty())
+        DeleteRange();
+    if (formatted) {
+        if (!InsertClipboardData(data)) {
+            // Damaged data: the text goes back to how it was before the paste.
+            FCaretPos->FUndoStack.PullFormStack();
+            FCaretPos->Relayout();
+            SetStartPos(FCaretPos);
+            return false;
+        }
+    } else {
+        InsertPlainText(text);
+    }
+    FCaretPos->Changed();
     return true;
 }

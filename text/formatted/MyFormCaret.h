@@ -81,6 +81,41 @@ private:
     bool FindSubPart(int32_t PartIdx, int32_t& SubPartIdx, int32_t& Offset) const;
 };
 
+// The selection: the anchor where it began and the end that follows the caret. It deletes its span,
+// gives its plain text and copies, cuts and pastes through the clipboard, formatted beside plain text.
+class TMyFormEditRange : public TObject {
+public:
+    TMyFormEditRange(TMyFormText* FormText, TMyFormCaretPos* CaretPos);
+
+    const TMyFormTextPos* StartPos() const { return &FStartPos; }
+    const TMyFormTextPos* EndPos() const { return &FEndPos; }
+    const TMyFormTextPos* FromPos() const;
+    const TMyFormTextPos* ToPos() const;
+    bool IsEmpty() const { return FStartPos.IsEqual(&FEndPos); }
+    void SetStartPos(const TMyFormTextPos* CaretPos);
+    void SetEndPos(const TMyFormTextPos* CaretPos);
+
+    void DeleteRange();
+    QString SelText() const;
+    // The formatted data of the range as the clipboard carries it.
+    QByteArray ClipboardData() const;
+    // Inserts formatted clipboard data at the caret; false with no change when it does not read.
+    bool InsertClipboardData(const QByteArray& Data);
+    void InsertPlainText(const QString& Text);
+    void CopyToClipboard();
+    void CutToClipboard();
+    // False when the clipboard holds nothing to paste or its formatted data is damaged.
+    bool PasteFromClipboard();
+
+private:
+    void WriteClipboardData(TWriter* Writer) const;
+
+    TMyFormText* FFormText;
+    TMyFormCaretPos* FCaretPos;
+    TMyFormTextPos FStartPos;
+    TMyFormTextPos FEndPos;
+};
+
 class TMyFormCaretPos : public TMyFormTextPos {
 public:
     explicit TMyFormCaretPos(TMyFormText* FormText);
@@ -116,6 +151,9 @@ public:
     bool CallUndo();
     bool CanUndo() const { return !FUndoStack.Empty(); }
     TMFTUndoStack* UndoStack() { return &FUndoStack; }
+    TMyFormEditRange* SelRange() { return &FSelRange; }
+    // With Shift the selection's end follows the caret, else it collapses there.
+    void UpdateSelection(bool Shift);
     void UndoWrite(TWriter* Writer) const;
     void UndoRead(TReader* Reader);
 
@@ -124,12 +162,15 @@ public:
 
 private:
     void DeletePrevChar();
+    void SplitParagraph();
     void VerticalMove(bool Down);
     void Relayout();
     void Changed();
     void SelChanged();
 
+    friend class TMyFormEditRange;
     TMFTUndoStack FUndoStack;
+    TMyFormEditRange FSelRange;
     TGPPointF FCurrentPos;
     int32_t FCaretWidth = -1;
     int32_t FCaretHeight = 0;

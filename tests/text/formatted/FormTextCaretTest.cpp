@@ -255,3 +255,99 @@ TEST(FormTextCaret, UndoRestoresTheBytesBeforeEachEdit)
     EXPECT_NE(bytes(), start); // the first typed character stays
     EXPECT_EQ(TMyFormTextPos::CountedText(t->GetPara(0)).count(u'a'), 1 + 1); // "Anfang" has one
 }
+
+namespace {
+
+// Selects from character From of paragraph FromPara to To of ToPara.
+void Select(TMyFormCaretPos& Caret, int32_t FromPara, int32_t From, int32_t ToPara, int32_t To)
+{
+    auto place = [&](int32_t Para, int32_t Index) {
+        Caret.MoveTextStart();
+        for (int32_t p = 0; p < Para; ++p) {
+            Caret.MoveLineEnd();
+            Caret.MoveRight();
+        }
+        for (int32_t i = 0; i < Index; ++i)
+            Caret.MoveRight();
+    };
+    place(FromPara, From);
+    Caret.UpdateSelection(false);
+    place(ToPara, To);
+    Caret.UpdateSelection(true);
+}
+
+} // namespace
+
+TEST(FormTextRange, SelectedTextAndDeletion)
+{
+    auto t = Text(QStringLiteral("eins zwei\rmitte\rdrei vier"));
+    TMyFormCaretPos caret(t.get());
+    Select(caret, 0, 5, 2, 4);
+    EXPECT_EQ(caret.SelRange()->SelText(), QStringLiteral("zwei\r\nmitte\r\ndrei"));
+    const QByteArray before = WrittenBytes([&](TWriter* w) { t->Write(w); });
+    Type(caret, QStringLiteral("X")); // typing replaces the selection
+    EXPECT_EQ(Paras(t.get()), QStringLiteral("eins X vier"));
+    EXPECT_TRUE(caret.SelRange()->IsEmpty());
+    caret.CallUndo();
+    caret.CallUndo();
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { t->Write(w); }).toHex(), before.toHex());
+}
+
+TEST(FormTextRange, ClipboardCarriesAttributesAndPlainText)
+{
+    auto source = Text(QStringLiteral("ab «Name» cd\rzweite Zeile"));
+    source->GetPara(0)->GetPart(0)->SetBold(bsTrue);
+    source->FormatText();
+    TMyFormCaretPos from(source.get());
+    Select(from, 0, 1, 1, 6);
+    from.SelRange()->CopyToClipboard();
+
+    auto target = Text(QStringLiteral("x y z"));
+    TMyFormCaretPos to(target.get());
+    to.MoveTextStart();
+    to.MoveWordRight();
+    to.MoveWordRight(); // in front of z
+    ASSERT_TRUE(to.SelRange()->PasteFromClipboard());
+    EXPECT_EQ(Paras(target.get()), QStringLiteral("x y b ¤ cd|zweitez")); // no paragraph break added
+    EXPECT_EQ(to.ParaIdx(), 1);
+    EXPECT_EQ(to.ParaCharIdx(), 6);
+    EXPECT_EQ(target->GetPara(0)->GetPart(1)->Bold(), bsTrue); // the pasted "b" stays bold
+    bool hasVariable = false;
+    for (int32_t k = 0; k < target->GetPara(0)->PartsCount(); ++k)
+        hasVariable = hasVariable || target->GetPara(0)->GetPart(k)->Kind() == 1;
+    EXPECT_TRUE(hasVariable);
+
+    // Parts of one paragraph paste without an added space behind them.
+    auto one = Text(QStringLiteral("ab «Name»cd"));
+    TMyFormCaretPos oneCaret(one.get());
+    Select(oneCaret, 0, 1, 0, 4);
+    EXPECT_EQ(oneCaret.SelRange()->SelText(), QStringLiteral("b ¤"));
+    const QByteArray data = oneCaret.SelRange()->ClipboardData();
+    auto into = Text(QStringLiteral("XY"));
+    TMyFormCaretPos intoCaret(into.get());
+    intoCaret.MoveTextStart();
+    intoCaret.MoveRight();
+    ASSERT_TRUE(intoCaret.SelRange()->InsertClipboardData(data));
+    EXPECT_EQ(Paras(into.get()), QStringLiteral("Xb ¤Y"));
+    EXPECT_EQ(intoCaret.ParaCharIdx(), 4);
+}
+
+TEST(FormTextRange, PlainAndDamagedClipboardData)
+{
+    auto t = Text(QStringLiteral("x y z"));
+    TMyFormCaretPos caret(t.get());
+    caret.MoveTextStart();
+    caret.MoveWordRight();
+    caret.MoveRight(); // between y and z
+    caret.SelRange()->InsertPlainText(QStringLiteral("a b\r\nc d"));
+    EXPECT_EQ(Paras(t.get()), QStringLiteral("x ya b|c d z"));
+    EXPECT_EQ(caret.ParaIdx(), 1);
+    EXPECT_EQ(caret.ParaCharIdx(), 3);
+
+    const QByteArray before = WrittenBytes([&](TWriter* w) { t->Write(w); });
+    Select(caret, 0, 1, 1, 2);
+    QByteArray data = caret.SelRange()->ClipboardData();
+    for (const QByteArray& bad : {data.left(data.size() / 2), QByteArray("\x07garbage"), QByteArray()})
+        EXPECT_FALSE(caret.SelRange()->InsertClipboardData(bad));
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { t->Write(w); }).toHex(), before.toHex());
+}

@@ -487,6 +487,8 @@ public:
     void WriteAttributes(TWriter* Writer) const;
     // Reads a paragraph record after its leading Boolean; Version is the text record's.
     void Read(TReader* Reader, int32_t Version);
+    // One part record after its leading Boolean, made for this paragraph but not added to it.
+    std::unique_ptr<TMyFormTextPart> ReadPart(TReader* Reader, int32_t Version);
 
 private:
     TMyFormText* FParent;

@@ -123,22 +123,26 @@ void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
     MinLineHeight = float(Reader->ReadFloat());
     Leading = float(Reader->ReadFloat());
     BackColor = ReadColor(Reader);
-    while (Reader->ReadBoolean()) {
-        int32_t kind;
-        if (Version <= 1)
-            kind = Reader->ReadBoolean() ? 1 : 0;
-        else
-            kind = Reader->ReadInteger();
-        std::unique_ptr<TMyFormTextPart> part;
-        switch (kind) {
-        case 0: part = std::make_unique<TMyFormTextPart>(this, mfttNone); break;
-        case 1: part = std::make_unique<TMyFormTextVariable>(this, nullptr, QString()); break;
-        case 2: part = std::make_unique<TMyFormTextFunction>(this, nullptr, QString()); break;
-        default: throw EReadError(QStringLiteral("Ungültiger Textteil im formatierten Text"));
-        }
-        part->ReadItems(Reader);
-        AddPart(std::move(part));
+    while (Reader->ReadBoolean())
+        AddPart(ReadPart(Reader, Version));
+}
+
+std::unique_ptr<TMyFormTextPart> TMyFormTextParagraph::ReadPart(TReader* Reader, int32_t Version)
+{
+    int32_t kind;
+    if (Version <= 1)
+        kind = Reader->ReadBoolean() ? 1 : 0;
+    else
+        kind = Reader->ReadInteger();
+    std::unique_ptr<TMyFormTextPart> part;
+    switch (kind) {
+    case 0: part = std::make_unique<TMyFormTextPart>(this, mfttNone); break;
+    case 1: part = std::make_unique<TMyFormTextVariable>(this, nullptr, QString()); break;
+    case 2: part = std::make_unique<TMyFormTextFunction>(this, nullptr, QString()); break;
+    default: throw EReadError(QStringLiteral("Ungültiger Textteil im formatierten Text"));
     }
+    part->ReadItems(Reader);
+    return part;
 }
 
 void TMyFormTextPart::ReadAttributes(TReader* Reader)

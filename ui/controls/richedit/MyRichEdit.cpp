@@ -199,6 +199,12 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
     if (event == QKeySequence::Paste)
         return PasteFromClipboard();
     const QTextCursor cursor = textCursor();
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_Minus) {
+        // Ctrl+"-" places a soft hyphen where a long word may break.
+        if (!ProtectRefuses(cursor.selectionStart(), cursor.selectionEnd()))
+            textCursor().insertText(QString(QChar(0x00AD)));
+        return;
+    }
     int32_t start = cursor.selectionStart();
     int32_t end = cursor.selectionEnd();
     bool edits = true;

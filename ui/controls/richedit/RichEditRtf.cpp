@@ -220,8 +220,7 @@ private:
             }
             out += "\\tx" + QByteArray::number(DocToTwips(tabs[k].position));
         }
-        out += ' ';
-        bool any = false;
+        bool any = false; // each run opens with a control word, so no delimiter is needed here
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) {

@@ -63,6 +63,11 @@ TEST(MyRichEdit, FormatedTextRoundTripsAndEmptiesUndo)
     EXPECT_EQ(other.FormatedText(), saved);
     EXPECT_EQ(other.toPlainText(), "fett normal\nMitte");
 
+    // Ctrl+"-" inserts a soft hyphen instead of the key's character.
+    edit.SetSelStart(2);
+    Key(&edit, Qt::Key_Minus, Qt::ControlModifier, QStringLiteral("-"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("fe\u00ADtt normal\nMitte"));
+
     // Text that is no RTF is taken as plain text.
     edit.SetFormatedText("nur Text");
     EXPECT_EQ(edit.toPlainText(), "nur Text");

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,35 @@ TEST(RichEditRtf, ReadsForeignConstructs)
             atC = it.fragment().charFormat();
     EXPECT_EQ(atC.verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(atC.fontWeight(), QFont::Bold);
+}
+
+TEST(RichEditRtf, ListsKeepTheirKind)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Titel"));
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListDecimal);
+    c.insertBlock();
+    c.createList(numbers);
+    c.insertText(QStringLiteral("eins"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("zwei"));
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    c.insertBlock();
+    c.createList(bullets);
+    c.insertText(QStringLiteral("Punkt"));
+
+    QTextDocument back;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&doc), &back));
+    EXPECT_EQ(back.toPlainText(), "Titel\neins\nzwei\nPunkt") << RichEditRtf::WriteRtf(&doc).constData();
+    QList<int> styles;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        styles << (b.textList() ? int(b.textList()->format().style()) : 0);
+    EXPECT_EQ(styles, (QList<int>{0, QTextListFormat::ListDecimal, QTextListFormat::ListDecimal,
+                                  QTextListFormat::ListDisc}));
+    EXPECT_EQ(back.findBlockByNumber(2).textList(), back.findBlockByNumber(1).textList());
 }
 
 TEST(RichEditRtf, BrokenTextNeverCrashes)

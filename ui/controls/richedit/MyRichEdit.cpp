@@ -2,7 +2,11 @@
 
 #include "ui/controls/richedit/RichEditRtf.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
@@ -249,7 +253,39 @@ void TCustomRichEdit2::SelectionChanged()
         OnSelectionChange(this);
 }
 
-TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent) {}
+TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent), FDefaultPopup(new QMenu(this))
+{
+    FDefaultPopup->setObjectName(QStringLiteral("RichEditDefaultPopup"));
+    FMIUndo = FDefaultPopup->addAction(QStringLiteral("&Rückgängig"), this, [this] { Undo(); });
+    FDefaultPopup->addSeparator();
+    FMICut = FDefaultPopup->addAction(QStringLiteral("&Auschneiden"), this, [this] { CutToClipboard(); });
+    FMICopy = FDefaultPopup->addAction(QStringLiteral("&Kopieren"), this, [this] { copy(); });
+    FMIPaste = FDefaultPopup->addAction(QStringLiteral("&Einfügen"), this, [this] { PasteFromClipboard(); });
+    FMIDelete = FDefaultPopup->addAction(QStringLiteral("&Löschen"), this, [this] { ClearSelection(); });
+    FDefaultPopup->addSeparator();
+    FMISelAll = FDefaultPopup->addAction(QStringLiteral("Alles &markieren"), this, [this] { selectAll(); });
+}
+
+void TMyRichEdit::UpdateDefaultPopup()
+{
+    const bool selected = textCursor().hasSelection();
+    FMIUndo->setEnabled(document()->isUndoAvailable());
+    FMICut->setEnabled(selected);
+    FMICopy->setEnabled(selected);
+    FMIDelete->setEnabled(selected);
+    FMIPaste->setEnabled(QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
+    FMISelAll->setEnabled(!document()->isEmpty());
+}
+
+void TMyRichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (PopupMenu) {
+        PopupMenu->popup(event->globalPos());
+        return;
+    }
+    UpdateDefaultPopup();
+    FDefaultPopup->popup(event->globalPos());
+}
 
 QByteArray TMyRichEdit::FormatedText() const { return RichEditRtf::WriteRtf(document()); }
 

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QTextEdit>
 
+class QMenu;
+class QAction;
+
 #include <functional>
 #include <memory>
 
@@ -86,4 +89,21 @@ public:
 
     // Sizes the control so that its client width is newWidth in Units.
     void ChangeClientWidth(int32_t newWidth);
+
+    // The menu shown when no other is set; its items are enabled for the state when it opens.
+    QMenu* DefaultPopup() const { return FDefaultPopup; }
+    QMenu* PopupMenu = nullptr;
+    void UpdateDefaultPopup();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QMenu* FDefaultPopup;
+    QAction* FMIUndo;
+    QAction* FMICut;
+    QAction* FMICopy;
+    QAction* FMIPaste;
+    QAction* FMIDelete;
+    QAction* FMISelAll;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -152,4 +153,34 @@ TEST(MyRichEdit, UnitsAndClientWidth)
     edit.show();
     edit.ChangeClientWidth(50);
     EXPECT_EQ(edit.viewport()->width(), 191);
+}
+
+TEST(MyRichEdit, DefaultPopupFollowsTheState)
+{
+    TMyRichEdit edit;
+    edit.show();
+    QApplication::clipboard()->clear();
+    edit.UpdateDefaultPopup();
+    QStringList enabled;
+    const auto read = [&] {
+        enabled.clear();
+        for (QAction* a : edit.DefaultPopup()->actions())
+            if (!a->isSeparator())
+                enabled << a->text() + (a->isEnabled() ? "+" : "-");
+    };
+    read();
+    EXPECT_EQ(edit.DefaultPopup()->objectName(), "RichEditDefaultPopup");
+    EXPECT_EQ(enabled, (QStringList{"&Rückgängig-", "&Auschneiden-", "&Kopieren-", "&Einfügen-", "&Löschen-",
+                                    "Alles &markieren-"}));
+    edit.setFocus();
+    Type(&edit, "ab");
+    edit.SetSelStart(0);
+    edit.SetSelLength(1);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    edit.UpdateDefaultPopup();
+    read();
+    EXPECT_EQ(enabled, (QStringList{"&Rückgängig+", "&Auschneiden+", "&Kopieren+", "&Einfügen+", "&Löschen+",
+                                    "Alles &markieren+"}));
+    edit.DefaultPopup()->actions().at(5)->trigger(); // "&Löschen"
+    EXPECT_EQ(edit.toPlainText(), "b");
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -83,6 +84,21 @@ QString TCustomRichEdit2::SelText() const
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QChar('\r'));
     return text;
+}
+
+void TCustomRichEdit2::SetSelText(const QString& value)
+{
+    if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        return;
+    QTextCursor cursor = textCursor();
+    if (value.startsWith(QLatin1String("{\\rtf"))) {
+        QTextDocument fragment;
+        RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
+        cursor.insertFragment(QTextDocumentFragment(&fragment));
+    } else {
+        cursor.insertText(value);
+    }
+    setTextCursor(cursor);
 }
 
 int32_t TCustomRichEdit2::TwipsToUnits(int32_t value) const

@@ -40,6 +40,8 @@ public:
     int32_t SelLength() const;
     void SetSelLength(int32_t value);
     QString SelText() const;
+    // Replaces the selection; a text that starts with "{\rtf" goes in as RTF with its formatting.
+    void SetSelText(const QString& value);
 
     int32_t TwipsToUnits(int32_t value) const;
     int32_t UnitsToTwips(int32_t value) const;

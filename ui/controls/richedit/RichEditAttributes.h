@@ -2,6 +2,8 @@
 // format, the selection's paragraph format. Indents and tab positions are in the control's units.
 #pragma once
 
+#include "platform/gdi/Gdi.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
@@ -43,11 +45,6 @@ struct TRETabInfo {
     TTabJustify Justify = tjLeft;
     TTabFiller Filler = tfNone;
 };
-
-// The character sets the attributes report (as the fonts of stored RTF name them).
-constexpr int32_t ANSI_CHARSET = 0;
-constexpr int32_t DEFAULT_CHARSET = 1;
-constexpr int32_t SYMBOL_CHARSET = 2;
 
 // Colours with a meaning of their own: the automatic text and background colours.
 constexpr uint32_t clWindowTextAuto = 0xFF000008;

@@ -69,6 +69,15 @@ TEST(MyRichEdit, FormatedTextRoundTripsAndEmptiesUndo)
     Key(&edit, Qt::Key_Minus, Qt::ControlModifier, QStringLiteral("-"));
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("fe\u00ADtt normal\nMitte"));
 
+    // A replacement that is RTF keeps its formatting.
+    edit.SetSelStart(0);
+    edit.SetSelLength(2);
+    edit.SetSelText(QStringLiteral(R"({\rtf1 \i kursiv})"));
+    EXPECT_TRUE(edit.toPlainText().startsWith(QStringLiteral("kursiv\u00ADtt"))) << edit.toPlainText().toStdString();
+    edit.SetSelStart(1);
+    edit.SetSelLength(1);
+    EXPECT_EQ(edit.SelAttributes()->Style(), 1 << rfsItalic);
+
     // Text that is no RTF is taken as plain text.
     edit.SetFormatedText("nur Text");
     EXPECT_EQ(edit.toPlainText(), "nur Text");

@@ -24,7 +24,7 @@ TEST(RichEditAttributes, NameKeepsOrdinaryFontsReadable)
     edit.QuerySelAttributes()->ApplyName(QStringLiteral("Times New Roman"));
     TTextAttributes2* a = edit.QuerySelAttributes();
     EXPECT_EQ(a->QueryName(), "Times New Roman");
-    EXPECT_EQ(a->Charset(), DEFAULT_CHARSET) << "an ordinary font must not get the symbol set";
+    EXPECT_EQ(a->Charset(), int32_t(DEFAULT_CHARSET)) << "an ordinary font must not get the symbol set";
     const QByteArray rtf = edit.FormatedText();
     EXPECT_TRUE(rtf.contains("\\fcharset1 Times New Roman;")) << rtf.constData();
     TMyRichEdit back;
@@ -32,7 +32,7 @@ TEST(RichEditAttributes, NameKeepsOrdinaryFontsReadable)
     EXPECT_EQ(back.toPlainText(), "Grüße");
 
     a->ApplyName(QStringLiteral("Symbol"));
-    EXPECT_EQ(edit.QuerySelAttributes()->Charset(), SYMBOL_CHARSET);
+    EXPECT_EQ(edit.QuerySelAttributes()->Charset(), int32_t(SYMBOL_CHARSET));
     a->ApplyName(QString(40, QChar('N')));
     EXPECT_EQ(edit.QuerySelAttributes()->Name().size(), 31);
 }

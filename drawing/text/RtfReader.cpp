@@ -45,6 +45,7 @@ enum class Kw {
     B,
     I,
     Strike,
+    Protect,
     Ul,
     Uld,
     UlNone,
@@ -119,6 +120,7 @@ const QHash<QByteArray, Kw>& RtfKeywords()
         {"b", Kw::B},
         {"i", Kw::I},
         {"strike", Kw::Strike},
+        {"protect", Kw::Protect},
         {"ul", Kw::Ul},
         {"uld", Kw::Uld},
         {"ulnone", Kw::UlNone},
@@ -554,6 +556,7 @@ private:
         case Kw::B: SetFlag(RtfFlag::Bold, ReadRtfNumber() != 0); break;
         case Kw::I: SetFlag(RtfFlag::Italic, ReadRtfNumber() != 0); break;
         case Kw::Strike: SetFlag(RtfFlag::StrikeOut, ReadRtfNumber() != 0); break;
+        case Kw::Protect: SetFlag(RtfFlag::Protected, ReadRtfNumber() != 0); break;
         case Kw::Ul:
             SetFlag(RtfFlag::DottedUnderline, false);
             SetFlag(RtfFlag::Underline, ReadRtfNumber() != 0);

@@ -22,6 +22,7 @@ constexpr uint8_t DottedUnderline = 8;
 constexpr uint8_t StrikeOut = 16;
 constexpr uint8_t Superscript = 32;
 constexpr uint8_t Subscript = 64;
+constexpr uint8_t Protected = 128; // read for the edit control; drawing ignores it
 } // namespace RtfFlag
 
 // Measures are twips (1/1440 inch) unless said otherwise.

@@ -1,0 +1,209 @@
+#include "ui/controls/richedit/RichEditRtf.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    QString Text;
+    QTextCharFormat Format;
+};
+
+QList<TRun> Runs(const QTextDocument& doc)
+{
+    QList<TRun> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            runs.append({it.fragment().text(), it.fragment().charFormat()});
+    return runs;
+}
+
+QString Face(const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }
+
+} // namespace
+
+TEST(RichEditRtf, WrittenTextReadsBackWithItsFormatting)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat para;
+    para.setAlignment(Qt::AlignRight);
+    para.setLeftMargin(RichEditRtf::TwipsToDoc(720));
+    para.setTextIndent(RichEditRtf::TwipsToDoc(-360));
+    para.setRightMargin(RichEditRtf::TwipsToDoc(144));
+    para.setTabPositions({QTextOption::Tab(RichEditRtf::TwipsToDoc(1440), QTextOption::RightTab),
+                          QTextOption::Tab(RichEditRtf::TwipsToDoc(2880), QTextOption::CenterTab)});
+    para.setProperty(RichEditRtf::TabLeadersProperty, QVariant::fromValue(QList<int>{1, 0}));
+    c.setBlockFormat(para);
+    QTextCharFormat bold;
+    bold.setFontFamilies({QStringLiteral("Arial")});
+    bold.setFontPointSize(14);
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor(200, 10, 20));
+    c.insertText(QStringLiteral("Grüße {Ä}\\ 5 €\t"), bold);
+    QTextCharFormat other;
+    other.setFontFamilies({QStringLiteral("Times New Roman")});
+    other.setFontPointSize(9.5);
+    other.setFontItalic(true);
+    other.setUnderlineStyle(QTextCharFormat::DotLine);
+    other.setFontStrikeOut(true);
+    other.setBackground(QColor(255, 255, 0));
+    other.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    other.setProperty(RichEditRtf::ProtectedProperty, true);
+    c.insertText(QString::fromUtf8("漢字 Ωmega") + QChar::LineSeparator + QStringLiteral("x"), other);
+    QTextCharFormat plain;
+    plain.setFontFamilies({QStringLiteral("Arial")});
+    plain.setFontPointSize(10);
+    plain.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    plain.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    c.insertBlock(QTextBlockFormat(), plain);
+    c.insertText(QStringLiteral("2"), plain);
+
+    const QByteArray rtf = RichEditRtf::WriteRtf(&doc);
+    for (const char k : rtf)
+        ASSERT_GE(uint8_t(k), 0) << "7-bit RTF";
+    EXPECT_TRUE(rtf.contains("\\'fc")) << rtf.constData(); // ü in code page 1252
+    EXPECT_TRUE(rtf.contains("\\'80"));                    // €
+    EXPECT_TRUE(rtf.contains("\\u28450?"));                // 漢
+
+    QTextDocument back;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(rtf, &back));
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    const QList<TRun> runs = Runs(back);
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(Face(runs[0].Format), "Arial");
+    EXPECT_EQ(runs[0].Format.fontPointSize(), 14);
+    EXPECT_EQ(runs[0].Format.fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[0].Format.foreground().color(), QColor(200, 10, 20));
+    EXPECT_FALSE(runs[0].Format.boolProperty(RichEditRtf::ProtectedProperty));
+    EXPECT_EQ(Face(runs[1].Format), "Times New Roman");
+    EXPECT_EQ(runs[1].Format.fontPointSize(), 9.5);
+    EXPECT_TRUE(runs[1].Format.fontItalic());
+    EXPECT_NE(runs[1].Format.fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[1].Format.underlineStyle(), QTextCharFormat::DotLine);
+    EXPECT_TRUE(runs[1].Format.fontStrikeOut());
+    EXPECT_EQ(runs[1].Format.background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(runs[1].Format.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_TRUE(runs[1].Format.boolProperty(RichEditRtf::ProtectedProperty));
+    EXPECT_EQ(runs[2].Format.verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(runs[2].Format.underlineStyle(), QTextCharFormat::SingleUnderline);
+    EXPECT_FALSE(runs[2].Format.hasProperty(QTextFormat::ForegroundBrush) &&
+                 runs[2].Format.foreground().style() != Qt::NoBrush)
+        << "the automatic colour comes back after a coloured run";
+
+    const QTextBlockFormat p = back.begin().blockFormat();
+    EXPECT_EQ(p.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(RichEditRtf::DocToTwips(p.leftMargin()), 720);
+    EXPECT_EQ(RichEditRtf::DocToTwips(p.textIndent()), -360);
+    EXPECT_EQ(RichEditRtf::DocToTwips(p.rightMargin()), 144);
+    ASSERT_EQ(p.tabPositions().size(), 2);
+    EXPECT_EQ(p.tabPositions()[0].type, QTextOption::RightTab);
+    EXPECT_EQ(RichEditRtf::DocToTwips(p.tabPositions()[1].position), 2880);
+    EXPECT_EQ(p.property(RichEditRtf::TabLeadersProperty).value<QList<int>>(), (QList<int>{1, 0}));
+    EXPECT_EQ(back.lastBlock().blockFormat().tabPositions().size(), 0);
+
+    EXPECT_EQ(RichEditRtf::WriteRtf(&back), rtf) << "writing is stable";
+}
+
+TEST(RichEditRtf, ReadsForeignConstructs)
+{
+    struct TCase {
+        const char* Rtf;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}}\f0 M\'fcller \'80})", "Müller €"},
+        {R"({\rtf1\uc1 a\u8364?b\u-3913?c})", "a€b\xEF\x82\xB7" "c"},
+        {R"({\rtf1\uc2 x\u937\'3f\'3fy})", "xΩy"},
+        {R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \'cf\'f0\'e8})", "При"},
+        {R"({\rtf1 a\line b\tab c\par d})", "a\xE2\x80\xA8" "b\tc\nd"},
+        {R"({\rtf1 {\*\generator X;}{\info{\title T}}\{x\}\\})", "{x}\\"},
+    };
+    for (const TCase& k : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(RichEditRtf::ReadRtf(k.Rtf, &doc)) << k.Rtf;
+        EXPECT_EQ(doc.toRawText().replace(QChar::ParagraphSeparator, QChar('\n')), QString::fromUtf8(k.Text))
+            << k.Rtf;
+    }
+
+    QTextDocument doc;
+    RichEditRtf::ReadRtf(R"({\rtf1\pard\tqdec\tx720\tlhyph\tqr\tx1440 a\tab b\b\super c\b0\nosupersub d})", &doc);
+    const QList<QTextOption::Tab> tabs = doc.begin().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_EQ(tabs[0].type, QTextOption::DelimiterTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(doc.begin().blockFormat().property(RichEditRtf::TabLeadersProperty).value<QList<int>>(),
+              (QList<int>{0, 2}));
+    const QTextBlock b = doc.begin();
+    QTextCharFormat atC;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text().contains('c'))
+            atC = it.fragment().charFormat();
+    EXPECT_EQ(atC.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(atC.fontWeight(), QFont::Bold);
+}
+
+TEST(RichEditRtf, ListsKeepTheirKind)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Titel"));
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListDecimal);
+    c.insertBlock();
+    c.createList(numbers);
+    c.insertText(QStringLiteral("eins"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("zwei"));
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    c.insertBlock();
+    c.createList(bullets);
+    c.insertText(QStringLiteral("Punkt"));
+
+    QTextDocument back;
+    ASSERT_TRUE(RichEditRtf::ReadRtf(RichEditRtf::WriteRtf(&doc), &back));
+    EXPECT_EQ(back.toPlainText(), "Titel\neins\nzwei\nPunkt") << RichEditRtf::WriteRtf(&doc).constData();
+    QList<int> styles;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        styles << (b.textList() ? int(b.textList()->format().style()) : 0);
+    EXPECT_EQ(styles, (QList<int>{0, QTextListFormat::ListDecimal, QTextListFormat::ListDecimal,
+                                  QTextListFormat::ListDisc}));
+    EXPECT_EQ(back.findBlockByNumber(2).textList(), back.findBlockByNumber(1).textList());
+}
+
+TEST(RichEditRtf, BrokenTextNeverCrashes)
+{
+    const QByteArray deep = QByteArray(100000, '{') + "x";
+    const QByteArray cases[] = {
+        "{\\rtf1 abc",
+        "{\\rtf1 a}}}}}b",
+        "{\\rtf1 \\",
+        "{\\rtf1 \\'",
+        "{\\rtf1 \\'g1x}",
+        "{\\rtf1 \\u",
+        "{\\rtf1 \\u99999999999999999999 x}",
+        "{\\rtf1 \\fs-5 \\f99999 \\cf-3 \\highlight77 x}",
+        "{\\rtf1 {\\fonttbl{\\f0 Arial",
+        "{\\rtf1 {\\colortbl\\red999;",
+        "{\\rtf1 \\bin999999 ab}",
+        "{\\rtf1 \\pntext",
+        QByteArray("{\\rtf1 a\0b}", 11),
+        deep,
+    };
+    for (const QByteArray& rtf : cases) {
+        QTextDocument doc;
+        RichEditRtf::ReadRtf(rtf, &doc);
+        (void)RichEditRtf::WriteRtf(&doc);
+    }
+    QTextDocument doc;
+    EXPECT_TRUE(RichEditRtf::ReadRtf("{\\rtf1 abc", &doc));
+    EXPECT_EQ(doc.toPlainText(), "abc") << "what precedes the cut is kept";
+    EXPECT_FALSE(RichEditRtf::ReadRtf("no rtf at all", &doc));
+    EXPECT_TRUE(doc.isEmpty());
+}

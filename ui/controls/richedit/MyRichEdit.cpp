@@ -1,0 +1,325 @@
+#include "ui/controls/richedit/MyRichEdit.h"
+
+#include "ui/controls/richedit/RichEditRtf.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <cmath>
+
+TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
+    : QTextEdit(parent), FSelAttributes(std::make_unique<TTextAttributes2>(this, atSelected)),
+      FDefAttributes(std::make_unique<TTextAttributes2>(this, atDefaultText)),
+      FParagraph(std::make_unique<TParaAttributes2>(this))
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    resize(185, 89);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        FScreenLogPixels = int32_t(std::lround(screen->logicalDotsPerInchY()));
+    connect(this, &QTextEdit::selectionChanged, this, [this] { SelectionChanged(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (!textCursor().hasSelection())
+            SelectionChanged();
+    });
+}
+
+TCustomRichEdit2::~TCustomRichEdit2() = default;
+
+TTextAttributes2* TCustomRichEdit2::SelAttributes()
+{
+    FSelAttributes->GetAttributes();
+    return FSelAttributes.get();
+}
+
+TTextAttributes2* TCustomRichEdit2::DefAttributes()
+{
+    FDefAttributes->GetAttributes();
+    return FDefAttributes.get();
+}
+
+TParaAttributes2* TCustomRichEdit2::Paragraph()
+{
+    FParagraph->GetAttributes();
+    return FParagraph.get();
+}
+
+int32_t TCustomRichEdit2::SelStart() const { return textCursor().selectionStart(); }
+
+void TCustomRichEdit2::SetSelStart(int32_t value)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(value, 0, int32_t(document()->characterCount() - 1)));
+    setTextCursor(cursor);
+}
+
+int32_t TCustomRichEdit2::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TCustomRichEdit2::SetSelLength(int32_t value)
+{
+    QTextCursor cursor = textCursor();
+    const int32_t start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + value, 0, int32_t(document()->characterCount() - 1)),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString TCustomRichEdit2::SelText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QChar('\r'));
+    return text;
+}
+
+void TCustomRichEdit2::SetSelText(const QString& value)
+{
+    if (ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        return;
+    QTextCursor cursor = textCursor();
+    if (value.startsWith(QLatin1String("{\\rtf"))) {
+        QTextDocument fragment;
+        RichEditRtf::ReadRtf(value.toLatin1(), &fragment);
+        cursor.insertFragment(QTextDocumentFragment(&fragment));
+    } else {
+        cursor.insertText(value);
+    }
+    setTextCursor(cursor);
+}
+
+int32_t TCustomRichEdit2::TwipsToUnits(int32_t value) const
+{
+    switch (Units) {
+    case reuTwips: return value;
+    case reuPixel: return value / 20;
+    case reuMM: break;
+    }
+    return int32_t(std::nearbyint(double(value) / 1440 * FScreenLogPixels));
+}
+
+int32_t TCustomRichEdit2::UnitsToTwips(int32_t value) const
+{
+    switch (Units) {
+    case reuTwips: return value;
+    case reuPixel: return value * 20;
+    case reuMM: break;
+    }
+    return int32_t(std::nearbyint(double(value) / FScreenLogPixels * 1440));
+}
+
+bool TCustomRichEdit2::IsProtectedAt(int32_t pos) const
+{
+    const QTextBlock block = document()->findBlock(pos);
+    if (!block.isValid() || pos >= block.position() + block.length() - 1)
+        return false; // the paragraph end carries no text of its own
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (pos >= fragment.position() && pos < fragment.position() + fragment.length())
+            return fragment.charFormat().boolProperty(RichEditRtf::ProtectedProperty);
+    }
+    return false;
+}
+
+bool TCustomRichEdit2::ProtectRefuses(int32_t start, int32_t end)
+{
+    bool touches = false;
+    if (start == end) {
+        // Typing between two protected characters would land inside the protected text.
+        touches = start > 0 && IsProtectedAt(start - 1) && IsProtectedAt(start);
+    } else {
+        for (int32_t pos = start; pos < end && !touches; ++pos)
+            touches = IsProtectedAt(pos);
+    }
+    if (!touches)
+        return false;
+    bool allow = false;
+    if (OnProtectChange)
+        OnProtectChange(this, start, end, allow);
+    return !allow;
+}
+
+QList<QPair<int32_t, QString>> TCustomRichEdit2::ProtectedSnapshot() const
+{
+    QList<QPair<int32_t, QString>> result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(RichEditRtf::ProtectedProperty))
+                result.append({it.fragment().position(), it.fragment().text()});
+    return result;
+}
+
+void TCustomRichEdit2::GuardedUndoRedo(bool undo)
+{
+    const auto before = ProtectedSnapshot();
+    if (undo ? !document()->isUndoAvailable() : !document()->isRedoAvailable())
+        return;
+    undo ? QTextEdit::undo() : QTextEdit::redo();
+    const auto after = ProtectedSnapshot();
+    // Positions move with any edit before the protected text; only the text itself counts.
+    const auto same = [&](qsizetype k) { return before[k].second == after[k].second; };
+    qsizetype k = 0;
+    while (k < before.size() && k < after.size() && same(k))
+        ++k;
+    if (k == before.size() && k == after.size())
+        return;
+    // The range reported is where the protected text differs first.
+    const auto& changed = k < before.size() ? before[k] : after[k];
+    bool allow = false;
+    if (OnProtectChange)
+        OnProtectChange(this, changed.first, changed.first + int32_t(changed.second.size()), allow);
+    if (!allow)
+        undo ? QTextEdit::redo() : QTextEdit::undo();
+}
+
+void TCustomRichEdit2::Undo() { GuardedUndoRedo(true); }
+void TCustomRichEdit2::Redo() { GuardedUndoRedo(false); }
+
+void TCustomRichEdit2::CutToClipboard()
+{
+    if (!isReadOnly() && !ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        cut();
+}
+
+void TCustomRichEdit2::PasteFromClipboard()
+{
+    if (!isReadOnly() && !ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        paste();
+}
+
+void TCustomRichEdit2::ClearSelection()
+{
+    if (!isReadOnly() && SelLength() > 0 && !ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        textCursor().removeSelectedText();
+}
+
+void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly())
+        return QTextEdit::keyPressEvent(event);
+    if (event == QKeySequence::Undo)
+        return Undo();
+    if (event == QKeySequence::Redo)
+        return Redo();
+    if (event == QKeySequence::Cut)
+        return CutToClipboard();
+    if (event == QKeySequence::Paste)
+        return PasteFromClipboard();
+    const QTextCursor cursor = textCursor();
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_Minus) {
+        // Ctrl+"-" places a soft hyphen where a long word may break.
+        if (!ProtectRefuses(cursor.selectionStart(), cursor.selectionEnd()))
+            textCursor().insertText(QString(QChar(0x00AD)));
+        return;
+    }
+    int32_t start = cursor.selectionStart();
+    int32_t end = cursor.selectionEnd();
+    bool edits = true;
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const bool del = event->key() == Qt::Key_Delete;
+    if (event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord) {
+        QTextCursor word = cursor;
+        word.movePosition(event == QKeySequence::DeleteStartOfWord ? QTextCursor::PreviousWord
+                                                                  : QTextCursor::EndOfWord,
+                          QTextCursor::KeepAnchor);
+        start = std::min(start, word.position());
+        end = std::max(end, word.position());
+    } else if (start == end && backspace) {
+        start = std::max(0, start - 1);
+    } else if (start == end && del) {
+        end = std::min(int32_t(document()->characterCount() - 1), end + 1);
+    } else if (!backspace && !del) {
+        const QString text = event->text();
+        edits = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                event->key() == Qt::Key_Tab || (!text.isEmpty() && text.at(0).isPrint());
+    }
+    if (edits && start <= end && ProtectRefuses(start, end))
+        return;
+    if (edits && start == end && start > 0 && IsProtectedAt(start - 1)) {
+        // Text typed right after protected text is not protected itself.
+        QTextCharFormat format = currentCharFormat();
+        format.clearProperty(RichEditRtf::ProtectedProperty);
+        setCurrentCharFormat(format);
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TCustomRichEdit2::insertFromMimeData(const QMimeData* source)
+{
+    if (!ProtectRefuses(SelStart(), SelStart() + SelLength()))
+        QTextEdit::insertFromMimeData(source);
+}
+
+void TCustomRichEdit2::SelectionChanged()
+{
+    if (OnSelectionChange)
+        OnSelectionChange(this);
+}
+
+TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent), FDefaultPopup(new QMenu(this))
+{
+    FDefaultPopup->setObjectName(QStringLiteral("RichEditDefaultPopup"));
+    FMIUndo = FDefaultPopup->addAction(QStringLiteral("&Rückgängig"), this, [this] { Undo(); });
+    FDefaultPopup->addSeparator();
+    FMICut = FDefaultPopup->addAction(QStringLiteral("&Auschneiden"), this, [this] { CutToClipboard(); });
+    FMICopy = FDefaultPopup->addAction(QStringLiteral("&Kopieren"), this, [this] { copy(); });
+    FMIPaste = FDefaultPopup->addAction(QStringLiteral("&Einfügen"), this, [this] { PasteFromClipboard(); });
+    FMIDelete = FDefaultPopup->addAction(QStringLiteral("&Löschen"), this, [this] { ClearSelection(); });
+    FDefaultPopup->addSeparator();
+    FMISelAll = FDefaultPopup->addAction(QStringLiteral("Alles &markieren"), this, [this] { selectAll(); });
+}
+
+void TMyRichEdit::UpdateDefaultPopup()
+{
+    const bool selected = textCursor().hasSelection();
+    FMIUndo->setEnabled(document()->isUndoAvailable());
+    FMICut->setEnabled(selected);
+    FMICopy->setEnabled(selected);
+    FMIDelete->setEnabled(selected);
+    FMIPaste->setEnabled(QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
+    FMISelAll->setEnabled(!document()->isEmpty());
+}
+
+void TMyRichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (PopupMenu) {
+        PopupMenu->popup(event->globalPos());
+        return;
+    }
+    UpdateDefaultPopup();
+    FDefaultPopup->popup(event->globalPos());
+}
+
+QByteArray TMyRichEdit::FormatedText() const { return RichEditRtf::WriteRtf(document()); }
+
+void TMyRichEdit::SetFormatedText(const QByteArray& value)
+{
+    // Text that is no RTF is taken as plain text, as the control reads a stream it cannot parse.
+    if (!RichEditRtf::ReadRtf(value, document()))
+        setPlainText(QString::fromLocal8Bit(value));
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+}
+
+void TMyRichEdit::ChangeClientWidth(int32_t newWidth)
+{
+    int32_t pixels = newWidth;
+    if (Units == reuTwips)
+        pixels = newWidth / 20;
+    else if (Units == reuMM)
+        pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
+    resize(pixels + (width() - viewport()->width()) + 2, height());
+}

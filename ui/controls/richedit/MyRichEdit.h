@@ -1,0 +1,111 @@
+// The program's rich-text edit control: a text edit whose content is exchanged as RTF (FormatedText),
+// with protected ranges that typing, pasting, cutting, deleting, dropping and undo cannot change unless
+// OnProtectChange allows it, and the selection's character and paragraph attributes.
+#pragma once
+
+#include "ui/controls/richedit/RichEditAttributes.h"
+
+#include <QByteArray>
+#include <QTextEdit>
+
+class QMenu;
+class QAction;
+
+#include <functional>
+#include <memory>
+
+enum TRichEditUnits : uint8_t { reuTwips, reuPixel, reuMM };
+
+class TCustomRichEdit2;
+using TRichEditProtectChange =
+    std::function<void(TCustomRichEdit2* Sender, int32_t StartPos, int32_t EndPos, bool& AllowChange)>;
+using TRichEditNotify = std::function<void(TCustomRichEdit2* Sender)>;
+
+class TCustomRichEdit2 : public QTextEdit {
+public:
+    explicit TCustomRichEdit2(QWidget* parent = nullptr);
+    ~TCustomRichEdit2() override;
+
+    TTextAttributes2* SelAttributes();
+    TTextAttributes2* QuerySelAttributes() { return SelAttributes(); }
+    TTextAttributes2* DefAttributes();
+    TParaAttributes2* Paragraph();
+
+    TRichEditUnits Units = reuMM;
+    int32_t ScreenLogPixels() const { return FScreenLogPixels; }
+    void SetScreenLogPixels(int32_t value) { FScreenLogPixels = value; }
+
+    int32_t SelStart() const;
+    void SetSelStart(int32_t value);
+    int32_t SelLength() const;
+    void SetSelLength(int32_t value);
+    QString SelText() const;
+    // Replaces the selection; a text that starts with "{\rtf" goes in as RTF with its formatting.
+    void SetSelText(const QString& value);
+
+    int32_t TwipsToUnits(int32_t value) const;
+    int32_t UnitsToTwips(int32_t value) const;
+
+    // The edits a user makes, each checked against protected text first.
+    void Undo();
+    void Redo();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    void ClearSelection();
+
+    // True when changing [start, end) (an insertion where start == end) touches protected text and
+    // OnProtectChange does not allow it.
+    bool ProtectRefuses(int32_t start, int32_t end);
+
+    TRichEditProtectChange OnProtectChange;
+    TRichEditNotify OnSelectionChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    // Selection change: the event, then whatever follows it in the derived control.
+    virtual void SelectionChanged();
+
+private:
+    bool IsProtectedAt(int32_t pos) const;
+    // The protected text with its positions: an undo or redo that changes it is taken back.
+    QList<QPair<int32_t, QString>> ProtectedSnapshot() const;
+    void GuardedUndoRedo(bool undo);
+
+    std::unique_ptr<TTextAttributes2> FSelAttributes;
+    std::unique_ptr<TTextAttributes2> FDefAttributes;
+    std::unique_ptr<TParaAttributes2> FParagraph;
+    int32_t FScreenLogPixels = 96;
+};
+
+class TMyRichEdit : public TCustomRichEdit2 {
+public:
+    explicit TMyRichEdit(QWidget* parent = nullptr);
+
+    // The whole content as RTF; writing it empties the undo buffer.
+    QByteArray FormatedText() const;
+    void SetFormatedText(const QByteArray& value);
+    // The names other parts of the program use for the same.
+    void LoadRtfFromString(const QByteArray& value) { SetFormatedText(value); }
+    QByteArray SaveRtfToString() const { return FormatedText(); }
+
+    // Sizes the control so that its client width is newWidth in Units.
+    void ChangeClientWidth(int32_t newWidth);
+
+    // The menu shown when no other is set; its items are enabled for the state when it opens.
+    QMenu* DefaultPopup() const { return FDefaultPopup; }
+    QMenu* PopupMenu = nullptr;
+    void UpdateDefaultPopup();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QMenu* FDefaultPopup;
+    QAction* FMIUndo;
+    QAction* FMICut;
+    QAction* FMICopy;
+    QAction* FMIPaste;
+    QAction* FMIDelete;
+    QAction* FMISelAll;
+};

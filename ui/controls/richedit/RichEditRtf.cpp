@@ -1,0 +1,315 @@
+#include "ui/controls/richedit/RichEditRtf.h"
+
+#include "drawing/text/RtfReader.h"
+#include "platform/rtl/CodePage1252.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RichEditRtf {
+
+qreal TwipsToDoc(int twips) { return twips / 15.0; }
+int DocToTwips(qreal value) { return int(std::lround(value * 15.0)); }
+
+namespace {
+
+QTextCharFormat CharFormatOf(const TRtfDocument& doc, const TRtfRun& run)
+{
+    QTextCharFormat f;
+    if (!doc.FontTable.empty()) {
+        const auto& font = doc.FontTable[run.FontIndex >= 0 && run.FontIndex < int32_t(doc.FontTable.size())
+                                             ? size_t(run.FontIndex)
+                                             : 0];
+        f.setFontFamilies({font.Name});
+        f.setProperty(CharsetProperty, font.Charset);
+    }
+    f.setFontPointSize(run.FontSize);
+    const auto colorAt = [&](int32_t index) {
+        return index >= 0 && index < int32_t(doc.Colors.size()) ? QColor::fromRgb(doc.Colors[size_t(index)])
+                                                                 : QColor(Qt::black);
+    };
+    if (run.ColorIndex > 0)
+        f.setForeground(colorAt(run.ColorIndex));
+    if (run.HighlightIndex > 0)
+        f.setBackground(run.HighlightIndex < int32_t(doc.Colors.size()) ? colorAt(run.HighlightIndex)
+                                                                       : QColor(Qt::white));
+    f.setFontWeight(run.Flags & RtfFlag::Bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(run.Flags & RtfFlag::Italic);
+    f.setFontStrikeOut(run.Flags & RtfFlag::StrikeOut);
+    if (run.Flags & RtfFlag::Underline)
+        f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    else if (run.Flags & RtfFlag::DottedUnderline)
+        f.setUnderlineStyle(QTextCharFormat::DotLine);
+    if (run.Flags & RtfFlag::Superscript)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (run.Flags & RtfFlag::Subscript)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (run.Flags & RtfFlag::Protected)
+        f.setProperty(ProtectedProperty, true);
+    return f;
+}
+
+QTextBlockFormat BlockFormatOf(const TRtfParagraph& para)
+{
+    QTextBlockFormat f;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    f.setAlignment(aligns[para.Align & 3]);
+    f.setTextIndent(TwipsToDoc(para.FirstIndent));
+    f.setLeftMargin(TwipsToDoc(para.LeftIndent));
+    f.setRightMargin(TwipsToDoc(para.RightIndent));
+    QList<QTextOption::Tab> tabs;
+    QList<int> leaders;
+    for (const auto& stop : para.TabStops) {
+        static const QTextOption::TabType types[] = {QTextOption::LeftTab, QTextOption::CenterTab,
+                                                     QTextOption::RightTab, QTextOption::DelimiterTab};
+        tabs << QTextOption::Tab(TwipsToDoc(stop.Position), types[stop.Alignment & 3],
+                                 stop.Alignment == 3 ? QChar(',') : QChar());
+        leaders << stop.Leader;
+    }
+    if (!tabs.isEmpty()) {
+        f.setTabPositions(tabs);
+        f.setProperty(TabLeadersProperty, QVariant::fromValue(leaders));
+    }
+    return f;
+}
+
+bool IsNumbered(const QString& bulletText) { return !bulletText.isEmpty() && bulletText.front().isDigit(); }
+
+} // namespace
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument* document)
+{
+    document->clear();
+    const auto doc = ReadRtfDocument(rtf);
+    if (!doc)
+        return false;
+    // The paragraph mark that ends the text opens no paragraph of its own.
+    auto& paragraphs = doc->Paragraphs;
+    if (paragraphs.size() > 1 && std::all_of(paragraphs.back()->Runs.begin(), paragraphs.back()->Runs.end(),
+                                             [](const auto& run) { return run->Text.isEmpty(); }))
+        paragraphs.pop_back();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextList* list = nullptr;
+    bool first = true;
+    for (const auto& para : doc->Paragraphs) {
+        const QTextBlockFormat blockFormat = BlockFormatOf(*para);
+        const QTextCharFormat startFormat = CharFormatOf(*doc, *para->Runs.front());
+        if (first) {
+            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockCharFormat(startFormat);
+        } else {
+            cursor.insertBlock(blockFormat, startFormat);
+        }
+        first = false;
+        if (para->BulletText.isEmpty()) {
+            list = nullptr;
+        } else if (list && (list->format().style() == QTextListFormat::ListDecimal) == IsNumbered(para->BulletText)) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(IsNumbered(para->BulletText) ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            list = cursor.createList(lf);
+        }
+        for (const auto& run : para->Runs) {
+            if (run->Text.isEmpty())
+                continue;
+            QString text = run->Text;
+            text.replace(QChar('\n'), QChar::LineSeparator);
+            cursor.insertText(text, CharFormatOf(*doc, *run));
+        }
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+namespace {
+
+class TRtfWriter {
+public:
+    explicit TRtfWriter(const QTextDocument* document) : FDocument(document) {}
+
+    QByteArray Write()
+    {
+        QByteArray body;
+        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            if (block != FDocument->begin())
+                body += "\\par\n";
+            WriteBlock(block, body);
+        }
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
+        for (qsizetype k = 0; k < FFonts.size(); ++k)
+            out += "{\\f" + QByteArray::number(k) + "\\fnil\\fcharset" + QByteArray::number(FCharsets[k]) + ' ' +
+                   Encode(FFonts[k]) + ";}";
+        out += "}\n{\\colortbl ;";
+        for (const QRgb rgb : FColors)
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue" +
+                   QByteArray::number(qBlue(rgb)) + ';';
+        out += "}\n\\viewkind4\\uc1" + body + "\\par\n}\n";
+        return out;
+    }
+
+private:
+    int FontIndex(const QTextCharFormat& f)
+    {
+        const QStringList families = f.fontFamilies().toStringList();
+        const QString name = families.isEmpty() ? FDocument->defaultFont().family() : families.front();
+        qsizetype k = FFonts.indexOf(name);
+        if (k < 0) {
+            FFonts << name;
+            FCharsets << f.intProperty(CharsetProperty);
+            k = FFonts.size() - 1;
+        }
+        return int(k);
+    }
+
+    // Position in the colour table; entry 0 is the automatic colour.
+    int ColorIndex(const QColor& color)
+    {
+        const QRgb rgb = color.rgb() & 0xFFFFFF;
+        qsizetype k = FColors.indexOf(rgb);
+        if (k < 0) {
+            FColors << rgb;
+            k = FColors.size() - 1;
+        }
+        return int(k + 1);
+    }
+
+    void WriteBlock(const QTextBlock& block, QByteArray& out)
+    {
+        const QTextBlockFormat f = block.blockFormat();
+        out += "\\pard";
+        if (QTextList* list = block.textList()) {
+            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
+            const QByteArray mark = numbered ? QByteArray::number(list->itemNumber(block) + 1) + '.' : "\\'b7";
+            out += "{\\pntext\\f" + QByteArray::number(FontIndex(block.charFormat())) + ' ' + mark + "\\tab}";
+            out += numbered ? "{\\*\\pn\\pnlvlbody\\pndec}" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}";
+        }
+        const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignRight)
+            out += "\\qr";
+        else if (align & Qt::AlignHCenter)
+            out += "\\qc";
+        else if (align & Qt::AlignJustify)
+            out += "\\qj";
+        const auto measure = [&](const char* word, qreal value) {
+            if (const int twips = DocToTwips(value))
+                out += QByteArray(word) + QByteArray::number(twips);
+        };
+        measure("\\fi", f.textIndent());
+        measure("\\li", f.leftMargin());
+        measure("\\ri", f.rightMargin());
+        const QList<int> leaders = f.property(TabLeadersProperty).value<QList<int>>();
+        const QList<QTextOption::Tab> tabs = f.tabPositions();
+        for (qsizetype k = 0; k < tabs.size(); ++k) {
+            static const char* const leaderWords[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
+            const int leader = k < leaders.size() ? leaders[k] : 0;
+            if (leader > 0 && leader < 6)
+                out += leaderWords[leader];
+            switch (tabs[k].type) {
+            case QTextOption::CenterTab: out += "\\tqc"; break;
+            case QTextOption::RightTab: out += "\\tqr"; break;
+            case QTextOption::DelimiterTab: out += "\\tqdec"; break;
+            default: break;
+            }
+            out += "\\tx" + QByteArray::number(DocToTwips(tabs[k].position));
+        }
+        bool any = false; // each run opens with a control word, so no delimiter is needed here
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid()) {
+                WriteRun(fragment.charFormat(), fragment.text(), out);
+                any = true;
+            }
+        }
+        if (!any) // an empty paragraph keeps its font and size
+            WriteRun(block.charFormat(), QString(), out);
+    }
+
+    void WriteRun(const QTextCharFormat& f, const QString& text, QByteArray& out)
+    {
+        out += "\\plain\\f" + QByteArray::number(FontIndex(f));
+        const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : FDocument->defaultFont().pointSizeF();
+        out += "\\fs" + QByteArray::number(int(std::lround(size * 2)));
+        // The reader keeps colours over \plain, so a run back to the automatic colour says so.
+        const int cf = f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+                           ? ColorIndex(f.foreground().color())
+                           : 0;
+        const int highlight = f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
+                                  ? ColorIndex(f.background().color())
+                                  : 0;
+        if (cf != FLastColor)
+            out += "\\cf" + QByteArray::number(cf);
+        if (highlight != FLastHighlight)
+            out += "\\highlight" + QByteArray::number(highlight);
+        FLastColor = cf;
+        FLastHighlight = highlight;
+        if (f.fontWeight() >= QFont::Bold)
+            out += "\\b";
+        if (f.fontItalic())
+            out += "\\i";
+        if (f.fontStrikeOut())
+            out += "\\strike";
+        if (f.underlineStyle() == QTextCharFormat::DotLine)
+            out += "\\uld";
+        else if (f.fontUnderline())
+            out += "\\ul";
+        if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            out += "\\super";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            out += "\\sub";
+        if (f.boolProperty(ProtectedProperty))
+            out += "\\protect";
+        out += ' ';
+        out += Encode(text);
+    }
+
+    // Text in code page 1252 with RTF's escapes; other characters as \u with a '?' for old readers.
+    static QByteArray Encode(const QString& text)
+    {
+        QByteArray out;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += char(u);
+            } else if (u == '\t') {
+                out += "\\tab ";
+            } else if (u == QChar::LineSeparator || u == '\n') {
+                out += "\\line ";
+            } else if (u >= 0x20 && u < 0x80) {
+                out += char(u);
+            } else if (u < 0x20) {
+                continue; // control characters have no place in the text
+            } else if (IsAnsiRepresentable(QString(c))) {
+                static const char hex[] = "0123456789abcdef";
+                const uint8_t byte = uint8_t(StringToAnsi(QString(c)).at(0));
+                out += "\\'";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            } else {
+                out += "\\u" + QByteArray::number(int16_t(u)) + '?';
+            }
+        }
+        return out;
+    }
+
+    const QTextDocument* FDocument;
+    QStringList FFonts;
+    QList<int> FCharsets;
+    QList<QRgb> FColors;
+    int FLastColor = 0;
+    int FLastHighlight = 0;
+};
+
+} // namespace
+
+QByteArray WriteRtf(const QTextDocument* document) { return TRtfWriter(document).Write(); }
+
+} // namespace RichEditRtf

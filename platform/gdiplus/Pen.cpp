@@ -51,6 +51,42 @@ void AddOriented(QPainterPath& Out, QPolygonF Poly)
         Out.addPolygon(Poly), Out.closeSubpath();
 }
 
+// Sense of turn of the first figure of a path: positive counter-clockwise (y down: clockwise on screen).
+double Turn(const QPainterPath& Path)
+{
+    const QList<QPolygonF> Polys = Path.toSubpathPolygons();
+    if (Polys.isEmpty())
+        return 0;
+    const QPolygonF& Poly = Polys.first();
+    double A = 0;
+    for (qsizetype I = 0, N = Poly.size(); I < N; ++I)
+        A += Poly[I].x() * Poly[(I + 1) % N].y() - Poly[(I + 1) % N].x() * Poly[I].y();
+    return A;
+}
+
+// The stroker winds every outline one way, whatever the line's direction.
+double StrokeTurn()
+{
+    static const double T = [] {
+        QPainterPath Line;
+        Line.moveTo(0, 0);
+        Line.lineTo(10, 0);
+        QPainterPathStroker St;
+        St.setWidth(2);
+        St.setCapStyle(Qt::FlatCap);
+        return Turn(St.createStroke(Line));
+    }();
+    return T;
+}
+
+// Adds a one-figure cap wound like the stroker's outlines, so under the winding rule it adds to the
+// body as a union would, without cutting every dash against every crossing.
+void AddWound(QPainterPath& Body, const QPainterPath& Cap)
+{
+    if (!Cap.isEmpty())
+        Body.addPath(StrokeTurn() * Turn(Cap) < 0 ? Cap.toReversed() : Cap);
+}
+
 // The shape of a line cap at P for a line leaving in the unit direction D (outwards).
 QPainterPath CapShape(LineCap Cap, const QPointF& P, const QPointF& D, double W)
 {
@@ -522,6 +558,15 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         }
         if (Closed)
             return;
+        // Line-width caps at the ends of plain dashes add to the body directly. Compound stripes are
+        // wound either way, and dash caps and anchors can reach over inner loops of a sharp corner's
+        // outline: those still need the union.
+        const auto AddCap = [&](const QPainterPath& C, LineCap LC) {
+            if (FCompound.empty() && FDashCap == DashCapFlat && LC <= LineCapTriangle)
+                AddWound(Body, C);
+            else
+                Caps.addPath(C);
+        };
         const QPointF DStart = Dir(Pts[1], Pts[0]);
         const QPointF DEnd = Dir(Pts[Pts.size() - 2], Pts.last());
         auto CapAt = [&](bool IsTrue, LineCap LC, const std::optional<TGPAdjustableArrowCap>& CC, const QPointF& P,
@@ -530,11 +575,11 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
                 if (LC == LineCapCustom && CC)
                     Caps.addPath(CC->Shape(P, D, W));
                 else
-                    Caps.addPath(CapShape(LC, P, D, W));
+                    AddCap(CapShape(LC, P, D, W), LC);
             } else if (FDashCap == DashCapRound) {
-                Caps.addPath(CapShape(LineCapRound, P, D, W));
+                AddCap(CapShape(LineCapRound, P, D, W), LineCapRound);
             } else if (FDashCap == DashCapTriangle) {
-                Caps.addPath(CapShape(LineCapTriangle, P, D, W));
+                AddCap(CapShape(LineCapTriangle, P, D, W), LineCapTriangle);
             }
         };
         CapAt(TrueStart, FStartCap, FCustomStartCap, Pts[0], DStart);
@@ -566,6 +611,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             K = (K + 1) % Dash.size();
         }
     }
+    // Custom caps may hold several figures wound either way: they need a true union.
     if (Caps.isEmpty())
         return Body;
     return Body.united(Caps);

@@ -1,0 +1,89 @@
+// Dashed outlines with caps on polylines that turn sharply and cross themselves, compared with
+// pictures kept from a known good drawing (only antialiasing may differ).
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Pen.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<TGPPointF> ZigZag()
+{
+    // Steep teeth of varying height, so dashes run round sharp corners and across each other.
+    std::vector<TGPPointF> Pts;
+    for (int I = 0; I < 40; ++I)
+        Pts.push_back({10.f + I * 7.f, I % 2 ? 20.f + float(I % 5) * 6 : 140.f});
+    // Back over the teeth: every tooth crossed again.
+    Pts.push_back({290, 80});
+    Pts.push_back({12, 90});
+    return Pts;
+}
+
+QImage Draw(LineCap Ends, DashCap Dashes, DashStyle Style)
+{
+    QImage Img(300, 160, QImage::Format_ARGB32);
+    Img.fill(Qt::white);
+    {
+        TGPGraphics G(&Img);
+        G.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPPen P(aclBlack, 5);
+        P.SetLineCap(Ends, Ends, Dashes);
+        P.SetDashStyle(Style);
+        const auto Pts = ZigZag();
+        G.DrawLines(&P, Pts.data(), int32_t(Pts.size()));
+    }
+    return Img.convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+TEST(GdiPen, DashedZigZagKeepsItsPicture)
+{
+    struct TCase {
+        const char* Name;
+        LineCap Ends;
+        DashCap Dashes;
+        DashStyle Style;
+    };
+    const TCase Cases[] = {{"round-flat-dash", LineCapRound, DashCapFlat, DashStyleDash},
+                           {"flat-round-dashdot", LineCapFlat, DashCapRound, DashStyleDashDot},
+                           {"square-triangle-dash", LineCapSquare, DashCapTriangle, DashStyleDash},
+                           {"arrow-flat-dot", LineCapArrowAnchor, DashCapFlat, DashStyleDot}};
+    for (const TCase& C : Cases) {
+        const QImage Got = Draw(C.Ends, C.Dashes, C.Style);
+        const QString File = QStringLiteral(TAGORA_FIXTURES "/pens/%1.png").arg(QLatin1String(C.Name));
+        const QImage Want = QImage(File).convertToFormat(QImage::Format_Grayscale8);
+        const auto Keep = [&] {
+            Got.save(QDir::temp().filePath(QStringLiteral("pen-%1.png").arg(QLatin1String(C.Name))));
+        };
+        if (Want.size() != Got.size()) {
+            Keep();
+            ADD_FAILURE() << C.Name << ": no picture to compare with";
+            continue;
+        }
+        // Coverage is compared as ink: a lost or doubled cap changes it by far more than edge shading.
+        long WantInk = 0, Diff = 0;
+        int Worst = 0;
+        for (int Y = 0; Y < Got.height(); ++Y) {
+            const uchar* G = Got.constScanLine(Y);
+            const uchar* W = Want.constScanLine(Y);
+            for (int X = 0; X < Got.width(); ++X) {
+                WantInk += 255 - W[X];
+                const int D = std::abs(int(G[X]) - int(W[X]));
+                Diff += D;
+                Worst = std::max(Worst, D);
+            }
+        }
+        EXPECT_LE(Worst, 96) << C.Name;
+        EXPECT_LE(Diff * 200, WantInk) << C.Name; // within half a percent of the ink
+        if (Worst > 96 || Diff * 200 > WantInk)
+            Keep();
+    }
+}

@@ -1,5 +1,7 @@
 #include "app/layoutfile/LayoutDatei.h"
 
+#include "ui/controls/panels/ColorDlg.h"
+
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
@@ -15,6 +17,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "ui/controls/panels/ColorDlg.h"
 #include "ui/properties/FieldProps.h"
 #include "variables/Seriendruck.h"
 #include "variables/Variablen.h"
@@ -29,40 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint32_t>& GespeicherterFarbSatz()
-{
-    static std::vector<uint32_t> farben;
-    return farben;
-}
-
-void ReadFarbSatz(TReader* Reader)
-{
-    if (ReadColorSetHook) {
-        ReadColorSetHook(Reader);
-        return;
-    }
-    const int32_t count = Reader->ReadInteger();
-    if (count < 0)
-        TReader::ReadError();
-    std::vector<uint32_t> farben;
-    // Each colour takes at least two bytes, so a damaged count ends at the stream's end.
-    for (int32_t i = 0; i < count; ++i)
-        farben.push_back(uint32_t(Reader->ReadInt64()));
-    GespeicherterFarbSatz() = std::move(farben);
-}
-
-void WriteFarbSatz(TWriter* Writer)
-{
-    if (WriteColorSetHook) {
-        WriteColorSetHook(Writer);
-        return;
-    }
-    const auto& farben = GespeicherterFarbSatz();
-    Writer->WriteInteger(int32_t(farben.size()));
-    for (uint32_t farbe : farben)
-        Writer->WriteInteger(int32_t(farbe));
-}
 
 bool IstLayoutMagic(const QString& Magic) { return Magic == SLayoutMagic || Magic == SLayoutMagicAlt; }
 
@@ -105,9 +74,6 @@ void Meldung(const std::function<void(const QString&, const QStringList&)>& OnMe
 
 } // namespace
 
-std::function<void(TReader* Reader)> ReadColorSetHook;
-std::function<void(TWriter* Writer)> WriteColorSetHook;
-
 QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner)
 {
     if (!Name.contains(u'/') && !Name.contains(u'\\')) {
@@ -149,7 +115,7 @@ TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelde
             if (Version >= 13) {
                 TTGALayout::SkipLayoutThumbnail(&reader);
                 if (SubVersion >= 29)
-                    ReadFarbSatz(&reader);
+                    ReadColorSet(&reader);
                 if (SubVersion >= 28)
                     FieldProps().Read(&reader, Version, SubVersion);
                 GlobalTextures->Read(&reader);
@@ -199,7 +165,7 @@ QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
         writer.WriteInteger(CurrentFileVersion);
         writer.WriteInteger(CurrentSubVersion);
         Layout->WriteLayoutThumbnail(&writer, PaintThumbnail);
-        WriteFarbSatz(&writer);
+        WriteColorSet(&writer);
         FieldProps().Write(&writer);
         GlobalTextures->Write(&writer);
         GlobalStrukturen->Write(&writer);

@@ -25,11 +25,6 @@ class TWriter;
 inline constexpr const char* SLayoutMagic = "@@TGX-TGL@@";
 inline constexpr const char* SLayoutMagicAlt = "@@TGA-TGL@@";
 
-// The shared colour set of the colour dialogs stands in every layout file. The colour dialog installs
-// its own reader and writer; until then the set read is kept and written back unchanged.
-extern std::function<void(TReader* Reader)> ReadColorSetHook;
-extern std::function<void(TWriter* Writer)> WriteColorSetHook;
-
 enum TLayoutLesung {
     llGelesen,
     llNichtGeoeffnet,   // the file could not be opened

@@ -461,6 +461,16 @@ void TFrmTextImport::BuildForm()
     connect(EdtFeldname, &QLineEdit::editingFinished, this, [this] { StoreFieldName(); });
 }
 
+QWidget* TFrmTextImport::FixedWidthBox() const
+{
+    return PBFesteBreite;
+}
+
+int32_t TFrmTextImport::BoundaryX(int32_t Pos) const
+{
+    return PBFesteBreite->BoundaryX(Pos);
+}
+
 int32_t TFrmTextImport::Page() const
 {
     return NBSchritte->currentIndex();

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class QCheckBox;
@@ -40,6 +41,9 @@ public:
     QChar Separator() const { return FSeparator; }
     QChar Quote() const { return FQuote; }
     int32_t Page() const;
+    // The fixed-width page's paint box and the x pixel of a character boundary on it.
+    QWidget* FixedWidthBox() const;
+    int32_t BoundaryX(int32_t Pos) const;
     // The names in the preview grid's header row.
     QStringList FieldNames() const;
     // Sets the data source up from the choices (the finish of the last page).

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;

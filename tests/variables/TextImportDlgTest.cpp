@@ -107,9 +107,9 @@ TEST_F(TextImportDlgTest, FixedWidthBreaksAreFoundSetMovedAndDeletedWithTheMouse
     Click(wiz.BtnWeiter);
     ASSERT_EQ(wiz.Page(), 1);
     EXPECT_EQ(wiz.Breaks(), (std::vector<int32_t>{10, 25}));
-    QWidget* box = reinterpret_cast<QWidget*>(wiz.PBFesteBreite);
+    QWidget* box = wiz.FixedWidthBox();
     auto at = [&](int32_t Pos) {
-        return QPoint(wiz.PBFesteBreite->BoundaryX(Pos), 100);
+        return QPoint(wiz.BoundaryX(Pos), 100);
     };
     // A click between breaks sets a new one.
     MouseClick(box, at(18));

@@ -1,4 +1,6 @@
-#include "app/StartParameter.h"
+#include "app/AppException.h"
+#include "app/Willkommen.h"
+#include "app/ZentralDM.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
 #include "document/fields/FeldFlaeche.h"
@@ -23,7 +25,12 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TTagoraApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
+    TFrmWillkommen splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
     // Everything a layout file may hold must be known before the first file is read.
     RegisterProgramFonts();
     RegisterFeldFlaeche();
@@ -48,8 +55,10 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         TFrmMain window;
-        window.OpenStartFile(FileParameter(app.arguments()));
-        window.show();
+        TDMZentral dataModule(&window);
+        window.OnHideSplash = [&splash] { splash.HideAnimated(); };
+        // The window shows itself in the second start-up step, after the command line was read.
+        window.StartIdleSteps(app.arguments());
         exitCode = app.exec();
     }
     FreeGlobalUndoRedo();

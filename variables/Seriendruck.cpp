@@ -8,6 +8,8 @@
 
 #include <QSaveFile>
 
+#include <limits>
+
 namespace {
 
 constexpr size_t kCacheSize = 512;
@@ -203,12 +205,20 @@ QStringList TSeriendruckInfo::SplitDelimitedRecord(const QString& Line) const
     int32_t needed = FieldCount();
     for (int32_t c : FFileColumns)
         needed = std::max(needed, c + 1);
+    return SplitDelimited(Line, FSeparator, FFileQuoted ? QChar(u'"') : FDelimiter, FFileQuoted, needed);
+}
+
+QStringList TSeriendruckInfo::SplitDelimited(const QString& Line, QChar Separator, QChar Quote, bool FieldStart,
+                                             int32_t Needed)
+{
+    const int32_t needed = Needed < 0 ? std::numeric_limits<int32_t>::max() : Needed;
     QStringList columns;
-    columns.reserve(needed);
+    if (Needed >= 0)
+        columns.reserve(needed);
     QString value;
-    const QChar sep = FSeparator;
-    const QChar quote = FFileQuoted ? QChar(u'"') : FDelimiter;
-    const bool fieldStart = FFileQuoted;
+    const QChar sep = Separator;
+    const QChar quote = Quote;
+    const bool fieldStart = FieldStart;
     bool inQuote = false;
     bool atStart = true;
     const int len = Line.size();

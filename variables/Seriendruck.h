@@ -238,6 +238,11 @@ public:
     bool SaveValues();
     void ImportTextBuffer(const QStringList& Buffer);
     void ImportDataBuffer(const QStringList& Buffer);
+    // Splits a delimited line: the quote character toggles quoting and is dropped (with FieldStart only at the
+    // start of a value), a doubled one inside quotes is the character itself, separators inside quotes stay.
+    // At most Needed values (all when Needed < 0).
+    static QStringList SplitDelimited(const QString& Line, QChar Separator, QChar Quote, bool FieldStart,
+                                      int32_t Needed);
     static QString DataSourceFileFilter();
 
     // ---- display ----

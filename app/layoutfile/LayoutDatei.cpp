@@ -314,6 +314,8 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     printer->SetOrientation(TPrinterOrientation(FLayout->GetOrientation()));
     LayoutModified = false;
     Loading = false;
+    if (OnGeladen)
+        OnGeladen(gelesen);
     return gelesen;
 }
 

@@ -84,6 +84,8 @@ public:
     std::function<void()> OnClearDocument;
     std::function<void(const QString& FileName)> OnAddToHistory;
     std::function<void(const QString& FileName)> OnRemoveFromHistory;
+    // After every read that got as far as a file name: whether the file was read whole.
+    std::function<void(bool Gelesen)> OnGeladen;
 
 private:
     void SetName(const QString& FileName);

@@ -1,5 +1,7 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/UndoBefehle.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -7,17 +9,20 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
+#include "variables/Seriendruck.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -91,6 +96,30 @@ TFrmMain::TFrmMain(QWidget* Parent)
         dlg.Execute();
     };
 
+    FDatei.OnAddToHistory = [this](const QString& FileName) { AddToHistory(FileName); };
+    FDatei.OnRemoveFromHistory = [this](const QString& FileName) {
+        if (GlobalOptionen)
+            GlobalOptionen->HistoryDelete(FileName);
+        RefreshHistoryMenu();
+    };
+    FDatei.OnGeladen = [this](bool Gelesen) {
+        if (Gelesen)
+            ReconnectDataSource();
+        else
+            SeriendruckInfo().Trennen();
+        FFelder->ResetSDFelder();
+        UpdateMailMergeActions();
+        FMailMergeBar->UpdateSwitches();
+        UpdateDocumentActions();
+        FLayoutWindow->update();
+    };
+    UndoHooks.ShowPageLayers = [this](TLayoutSeite* Seite) { SendOwnMessage(0x87D4, Seite); };
+    UndoHooks.ShowPage = [this](TLayoutSeite* Seite) { SendOwnMessage(0x87D5, Seite); };
+    // The window's place and size as the options kept them.
+    FOptionsRead = GlobalOptionen && GlobalOptionen->OptFile() && QFileInfo::exists(OptionsFileName);
+    if (FOptionsRead)
+        GlobalOptionen->ReadFormState(this);
+
     if (!GlobalUndoRedo)
         CreateGlobalUndoRedo();
     GlobalUndoRedo->SetUndoAction(&FAcUndo);
@@ -98,8 +127,12 @@ TFrmMain::TFrmMain(QWidget* Parent)
     GlobalUndoRedo->UpdateActions();
 
     SelectLabelRegion();
-    resize(1024, 768);
+    if (!FOptionsRead)
+        resize(1024, 768);
     ShowWindowCaption();
+    UpdateMailMergeActions();
+    UpdateDocumentActions();
+    RefreshHistoryMenu();
 }
 
 void TFrmMain::CreateWorkspace()
@@ -121,6 +154,13 @@ void TFrmMain::CreateWorkspace()
     FLayoutWindow->OnLayoutMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
         FMouse->MouseUp(b, s, x, y);
     };
+    QToolBar* seriendruck = addToolBar(QStringLiteral("Seriendruck"));
+    seriendruck->setObjectName(QStringLiteral("TBSeriendruck"));
+    FMailMergeBar = new TMailMergeBar(seriendruck);
+    seriendruck->addWidget(FMailMergeBar);
+    FMailMergeBar->OnRepaint = [this] { FLayoutWindow->update(); };
+    FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
+    FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
 }
 
 void TFrmMain::SelectLabelRegion()
@@ -139,6 +179,8 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    if (FWasVisible && GlobalOptionen)
+        GlobalOptionen->WriteFormState(this);
     FLayoutWindow->OnPaint = nullptr;
     FLayoutWindow->OnLayoutMouseDown = nullptr;
     FLayoutWindow->OnLayoutMouseMove = nullptr;
@@ -159,6 +201,8 @@ TFrmMain::~TFrmMain()
     }
     FLinks.clear();
     GlobalFelderHook = nullptr;
+    UndoHooks.ShowPageLayers = nullptr;
+    UndoHooks.ShowPage = nullptr;
 }
 
 void TFrmMain::CreateMenus()
@@ -177,25 +221,30 @@ void TFrmMain::CreateMenus()
 
     QMenu* m = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->addAction(add(m, QStringLiteral("&Neu ..."), QKeySequence::New, [this] { AcDateiNeuExecute(); }));
-    datei->addAction(add(m, QStringLiteral("&Öffnen ..."), QKeySequence::Open, [this] { AcDateiOeffnenExecute(); }));
-    datei->addAction(add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); }));
-    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] { AcDateiSpeichernUnterExecute(); });
+    QAction* oeffnen = add(m, QStringLiteral("&Öffnen ..."), QKeySequence::Open, [this] { AcDateiOeffnenExecute(); });
+    datei->addAction(oeffnen);
+    QAction* speichern = add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); });
+    speichern->setObjectName(QStringLiteral("AcDateiSpeichern"));
+    datei->addAction(speichern);
+    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] { AcDateiSpeichernUnterExecute(); })
+        ->setObjectName(QStringLiteral("AcDateiSpeichernUnter"));
+    // The recent layouts, offered by the open button's drop-down.
+    FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
+    FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
+    oeffnen->setMenu(FHistoryMenu);
     m->addSeparator();
-    datei->addAction(add(m, QStringLiteral("&Drucken ..."), QKeySequence::Print, nullptr));
+    QAction* drucken = add(m, QStringLiteral("&Drucken ..."), QKeySequence::Print, nullptr);
+    drucken->setObjectName(QStringLiteral("AcDateiDrucken"));
+    datei->addAction(drucken);
     m->addSeparator();
     add(m, QStringLiteral("&Beenden"), QKeySequence(), [this] { close(); });
 
     m = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction* undo = add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [] {
-        TSelBuffer sel;
-        if (GlobalUndoRedo)
-            GlobalUndoRedo->UndoStep(sel);
-    });
-    QAction* redo = add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo, [] {
-        TSelBuffer sel;
-        if (GlobalUndoRedo)
-            GlobalUndoRedo->RedoStep(sel);
-    });
+    QAction* undo = add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [this] { AcEditUndoExecute(UndoBefehlHooks()); });
+    QAction* redo =
+        add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo, [this] { AcEditRedoExecute(UndoBefehlHooks()); });
+    undo->setObjectName(QStringLiteral("AcEditUndo"));
+    redo->setObjectName(QStringLiteral("AcEditRedo"));
     for (auto [action, target] : {std::pair{&FAcUndo, undo}, std::pair{&FAcRedo, redo}}) {
         auto link = std::make_unique<TQActionLink>(target);
         link->SetAction(action);
@@ -206,8 +255,22 @@ void TFrmMain::CreateMenus()
     for (const char* c : {"&Ausschneiden", "&Kopieren", "E&infügen", "&Löschen"})
         add(m, QString::fromUtf8(c), QKeySequence(), nullptr);
 
-    for (const char* c : {"&Ansicht", "&Felder", "&Seriendruck", "E&xtras", "&Hilfe"})
+    for (const char* c : {"&Ansicht", "&Felder"})
         menuBar()->addMenu(QString::fromUtf8(c))->setEnabled(false);
+    FMailMergeBar->FillMenu(menuBar()->addMenu(QStringLiteral("&Seriendruck")));
+    for (const char* c : {"E&xtras", "&Hilfe"})
+        menuBar()->addMenu(QString::fromUtf8(c))->setEnabled(false);
+}
+
+TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
+{
+    TUndoBefehlHooks hooks;
+    hooks.Repaint = [this] { FLayoutWindow->update(); };
+    hooks.CheckItems = [] {
+        if (EditHelperHooks.CheckItems)
+            EditHelperHooks.CheckItems();
+    };
+    return hooks;
 }
 
 QAction* TFrmMain::FindAction(const QString& Caption) const
@@ -258,19 +321,6 @@ void TFrmMain::ClearDocument()
     FFelder->ClearList();
 }
 
-void TFrmMain::AcDateiNeuExecute()
-{
-    if (!CheckSave())
-        return;
-    if (GlobalUndoRedo)
-        GlobalUndoRedo->Clear();
-    ClearDocument();
-    FDatei.AktLayoutName.clear();
-    FDatei.AktLayoutPfad.clear();
-    LayoutModified = false;
-    ShowWindowCaption();
-}
-
 void TFrmMain::AcDateiOeffnenExecute()
 {
     if (CheckSave())
@@ -292,7 +342,8 @@ void TFrmMain::AcDateiSpeichernUnterExecute()
 
 void TFrmMain::closeEvent(QCloseEvent* Event)
 {
-    if (CheckSave()) {
+    // While a text path or rectangle is edited the window does not close.
+    if (!FTextEditLocked && CheckSave()) {
         ZoomThread().Clear();
         ClearDocument();
         Event->accept();

@@ -8,15 +8,23 @@
 
 #include <QMainWindow>
 
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QDockWidget;
+class QMenu;
+class TLayoutSeite;
+class TMailMergeBar;
 class TLayoutMouse;
 class TLayoutWindow;
 class TTGAFelder;
 class TTGAPainter;
 class TTGALayout;
+struct TUndoBefehlHooks;
 
 class TFrmMain : public QMainWindow {
 public:
@@ -34,6 +42,40 @@ public:
     void AcDateiSpeichernUnterExecute();
     void ShowWindowCaption();
 
+    // ---- document helpers and the mail-merge bar (FrmMainDokument.cpp)
+    // Enables the document commands for a layout on a real sheet.
+    void UpdateDocumentActions();
+    // Locks the window while a text path or text rectangle is edited.
+    void LockForTextEdit(bool Lock);
+    void UpdateMailMergeActions();
+    void RefreshMailMergeRecord();
+    void UpdateRecordNavigation();
+    // Attaches the data source of a layout just read again: its records come from its file.
+    void ReconnectDataSource();
+    // The print run over the data source's filtered records.
+    void PrintMailMergeRecords();
+    void AddToHistory(const QString& FileName);
+    void RefreshHistoryMenu();
+    void HistoryItemClick(QAction* Item);
+    TMailMergeBar* MailMergeBar() const { return FMailMergeBar; }
+    QMenu* HistoryMenu() const { return FHistoryMenu; }
+    bool TextEditLocked() const { return FTextEditLocked; }
+
+    // ---- start-up and own window messages (FrmMainStart.cpp)
+    // Queues the three one-shot start-up steps; Args are the command-line arguments.
+    void StartIdleSteps(const QStringList& Args);
+    void FirstIdleStart();
+    void SecondIdleStart();
+    void ThirdIdleStart();
+    // The main window's own messages (0x87D1 to 0x87D8): posted ones run when the event loop next
+    // turns, sent ones at once. Page is the WParam of 0x87D4 and 0x87D5.
+    void PostOwnMessage(uint32_t Msg, TLayoutSeite* Page = nullptr);
+    void SendOwnMessage(uint32_t Msg, TLayoutSeite* Page = nullptr);
+    // Called when the splash window is to go (second idle step).
+    std::function<void()> OnHideSplash;
+    bool PrinterFound() const { return FPrinterFound; }
+    bool WasVisible() const { return FWasVisible; }
+
     TLayoutDatei* LayoutDatei() { return &FDatei; }
     TTGALayout* Layout() const { return FLayout.get(); }
     TTGAFelder* Felder() const { return FFelder.get(); }
@@ -49,6 +91,8 @@ protected:
 private:
     void CreateMenus();
     void CreateWorkspace();
+    // What the undo and redo commands ask of the window.
+    TUndoBefehlHooks UndoBefehlHooks();
     void ClearDocument();
     // Makes label kind 1 the edited region and fits the layout window to it.
     void SelectLabelRegion();
@@ -66,4 +110,11 @@ private:
     TAction FAcUndo;
     TAction FAcRedo;
     std::vector<std::unique_ptr<TActionLink>> FLinks;
+    TMailMergeBar* FMailMergeBar = nullptr;
+    QMenu* FHistoryMenu = nullptr;
+    QStringList FStartArgs;
+    bool FPrinterFound = false;
+    bool FWasVisible = false;
+    bool FTextEditLocked = false;
+    bool FOptionsRead = false;
 };

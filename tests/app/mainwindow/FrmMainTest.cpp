@@ -1,5 +1,8 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "ModalAnswerer.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,7 +144,19 @@ TEST_F(FrmMainTest, OpensTheStartFileAndNamesItInTheCaption)
     Form->LayoutDatei()->OnSaveDialog = [pfad](const QString&) { return pfad; };
     ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
 
+    // A new layout on the sheet the sheet dialog takes drops the name.
+    auto* blatt = new TEtikettenBlatt();
+    EtikettenPool()->AddEtikett(blatt, false);
+    TModalAnswerer answer([blatt](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(w)) {
+            dlg->SetEtiBlatt(blatt);
+            dlg->BtnUebernehmen->click();
+        } else if (auto* frage = qobject_cast<QInputDialog*>(w)) {
+            frage->reject();
+        }
+    });
     Form->AcDateiNeuExecute();
+    EXPECT_GE(answer.Count, 1);
     EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Adressen")));
     // A path keeps its folder; its extension becomes the layout one.
     EXPECT_TRUE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Adressen.xyz")));

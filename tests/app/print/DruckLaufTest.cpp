@@ -3,8 +3,13 @@
 #include "document/fields/Felder.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "document/layout/LayoutSeite.h"
+#include "fields/text/FeldText.h"
+#include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
+#include "variables/DruckenDlg.h"
+#include "variables/Seriendruck.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -171,4 +176,48 @@ TEST_F(DruckLaufTest, SecondLabelKindStaysInsideItsOwnGrid)
             EXPECT_LE(p.Reihe, 3);
             EXPECT_EQ(p.Spalte, 1);
         }
+}
+
+// One label per record: the range 2 to 4 of five records prints those three names in record order, and the
+// record shown before is current again afterwards.
+TEST_F(DruckLaufTest, MailMergePrintsTheRecordsOfItsRangeInOrder)
+{
+    RegisterFeldText();
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({QStringLiteral("Name")});
+    sd.ImportDataBuffer({QStringLiteral("Name"), QStringLiteral("Adler"), QStringLiteral("Becker"),
+                         QStringLiteral("Claasen"), QStringLiteral("Dorn"), QStringLiteral("Engel")});
+    sd.SetFilteredNo(4);
+    sd.SetEditMode(true);
+    Blatt.Etikett1()->SetSpalten(1);
+    Blatt.Etikett1()->SetReihen(4);
+    Blatt.Etikett1()->SetBreite(900);
+    Blatt.Etikett1()->SetHoehe(600);
+    Layout->SetEtikett(true);
+    auto* seite = static_cast<TLayoutSeite*>(Layout->Etikett1());
+    auto* feld = new TFeldText(Layout->LayoutEtikett1(), nullptr, 50, 50);
+    feld->SetWidth(700);
+    feld->SetHeight(200);
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("»Name«"));
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(20);
+    seite->Layers()->AktLayer()->AddFeld(feld); // also into the field list
+
+    PrintFirstRecord = 1;
+    PrintLastRecord = 3;
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daSeriendruck, 0, 3, lauf, {}));
+    EXPECT_EQ(lauf.Protokoll.size(), 3u);
+    EXPECT_EQ(sd.FilteredNo(), 4);
+    EXPECT_TRUE(sd.EditMode());
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_EQ(out, QStringLiteral("Becker Claasen Dorn")) << qPrintable(out);
+    Felder.ClearList();
+    sd.Trennen();
 }

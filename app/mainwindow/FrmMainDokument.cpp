@@ -1,0 +1,241 @@
+// The main window's document commands and helpers: a new layout through the sheet dialog, the
+// document-level action states, the lock during text editing, the recent files and the mail-merge
+// record helpers with the data source of a layout just read.
+#include "app/mainwindow/FrmMain.h"
+
+#include "app/AppException.h"
+#include "app/mainwindow/MailMergeBar.h"
+#include "app/print/DruckLauf.h"
+#include "document/fields/FeldBasis.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "fields/nutrition/NWKInfos.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
+#include "ui/controls/ExtDialog.h"
+#include "variables/DruckenDlg.h"
+#include "variables/Seriendruck.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "workspace/edit/EditStuff.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+int32_t Ask(QWidget* Owner, const QString& Title, const QStringList& Lines, const QStringList& Buttons,
+            const QVariantList& Args = {})
+{
+    TExtDialog dlg(Owner);
+    dlg.Title = Title;
+    dlg.Info = Lines;
+    dlg.DialogType = mtConfirmation;
+    for (const QString& b : Buttons)
+        dlg.AddButton(b, true, -1, -1);
+    return Args.isEmpty() ? dlg.Execute() : dlg.ExecuteParams(Args);
+}
+
+// The field creation commands, enabled on a real sheet in the label view.
+constexpr const char* kFeldAktionen[] = {
+    "AcLayoutBereich",   "AcFelderText",       "AcFelderVarText",     "AcFelderSammel",    "AcFelderTabelle",
+    "AcFelderStrichcode", "AcFelderBild",      "AcFelderRahmen",      "AcFelderGrafik",    "AcFelderGrafikText",
+    "AcFelderCLPGHS",    "AcFelder2DBarcode",  "AcFelderMengenText",  "AcFelderForm",      "AcFelderShape",
+    "AcFelderFlaeche",   "AcFelderLinie",      "AcFelderObjekt",      "AcFelderPfeil",     "AcFelderNWKTabelle",
+    "AcFelderNWKTonnen", "AcFelderPassepartout"};
+
+} // namespace
+
+void TFrmMain::AcDateiNeuExecute()
+{
+    if (!CheckSave())
+        return;
+    bool anderesBlatt = false;
+    if (TDlgLayoutBlatt::Execute(FLayout.get(), true, anderesBlatt)) {
+        if (GlobalUndoRedo)
+            GlobalUndoRedo->Clear();
+        ClearDocument();
+        FDatei.AktLayoutName.clear();
+        FDatei.AktLayoutPfad.clear();
+        if (NWKInfos().Menge100[0] > 0 &&
+            Ask(this, QStringLiteral("Nährwertangaben weiter verwenden?"),
+                {QStringLiteral("Sollen die aktuellen Nährwertangaben auch für das"),
+                 QStringLiteral("neue Etiketten-Layout weiter verwendet"), QStringLiteral("oder gelöscht werden? ")},
+                {QStringLiteral("Weiter verwenden"), QStringLiteral("Löschen")}) == 2)
+            NWKInfos().Clear();
+        FLayout->Clear();
+        SelectLabelRegion();
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        if (FLayout->DruckArt() != daSeriendruck) {
+            sd.Trennen();
+        } else if (sd.FileType() != sdft_None) {
+            const int32_t antwort =
+                Ask(this, QStringLiteral("Seriendruck-Datenquelle?"),
+                    {QStringLiteral("Soll die aktuelle Seriendruck-Datenquelle weiter verwendet werden"),
+                     QStringLiteral("oder möchten Sie eine andere Datenquelle auswählen?")},
+                    {QStringLiteral("Aktuelle Datenquelle"), QStringLiteral("Andere Datenquelle"),
+                     QStringLiteral("Neue Datenquelle")});
+            if (antwort == 2)
+                FMailMergeBar->AcSDQuelleVorhandenExecute();
+            else if (antwort == 3)
+                FMailMergeBar->AcSDQuelleNeuExecute();
+        } else {
+            const int32_t antwort = Ask(
+                this, QStringLiteral("Seriendruck-Datenquelle?"),
+                {QStringLiteral("Als Etiketteninhalte wurde \"Seriendruck\" ausgewählt es ist aber"),
+                 QStringLiteral("im Moment keine Seriendruck-Datenquelle ausgewählt."), QString(),
+                 QStringLiteral("Damit die Seriendruck-Funktionen verwendet werden können,"),
+                 QStringLiteral("muss eine Datenquelle ausgewählt oder neu erstellt werden.")},
+                {QStringLiteral("Vorhandene Datenquelle"), QStringLiteral("Neue Datenquelle"),
+                 QStringLiteral("Im Moment nicht")});
+            if (antwort == 1)
+                FMailMergeBar->AcSDQuelleVorhandenExecute();
+            else if (antwort == 2)
+                FMailMergeBar->AcSDQuelleNeuExecute();
+        }
+        FFelder->ResetSDFelder();
+        LayoutModified = false;
+        ShowWindowCaption();
+        FLayoutWindow->update();
+    }
+    UpdateMailMergeActions();
+    UpdateDocumentActions();
+}
+
+void TFrmMain::UpdateDocumentActions()
+{
+    const bool standard = FLayout->IsDefault();
+    const bool komplett = AktBereich == nullptr;
+    auto enable = [this](const char* Name, bool On) {
+        if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)))
+            a->setEnabled(On);
+    };
+    FObjekte->setEnabled(!standard);
+    enable("AcDateiSpeichern", !standard);
+    enable("AcDateiSpeichernUnter", !standard);
+    enable("AcDateiDrucken", !standard && FPrinterFound);
+    FMailMergeBar->AcSDDrucken->setEnabled(!standard && FPrinterFound && FMailMergeBar->AcSDDrucken->isEnabled());
+    for (const char* name : kFeldAktionen)
+        enable(name, !standard && !komplett);
+}
+
+void TFrmMain::LockForTextEdit(bool Lock)
+{
+    FTextEditLocked = Lock;
+    for (QAction* menu : menuBar()->actions())
+        menu->setEnabled(!Lock);
+    for (const char* name : {"TBLayout", "GBFelder", "GBPosition", "GBAusrichten"})
+        if (auto* w = findChild<QWidget*>(QString::fromUtf8(name)))
+            w->setEnabled(!Lock);
+    FObjekte->setEnabled(!Lock);
+    FEigenschaften->setEnabled(!Lock && AktFeld && AktFeld->CanEdit());
+}
+
+// ---------------------------------------------------------------- mail merge
+
+void TFrmMain::UpdateMailMergeActions()
+{
+    FMailMergeBar->UpdateMailMergeActions();
+}
+
+void TFrmMain::RefreshMailMergeRecord()
+{
+    FMailMergeBar->RefreshMailMergeRecord();
+}
+
+void TFrmMain::UpdateRecordNavigation()
+{
+    FMailMergeBar->UpdateRecordNavigation();
+}
+
+void TFrmMain::ReconnectDataSource()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    if (sd.FileType() == sdft_None)
+        return;
+    const QString name = sd.FileName();
+    const QString standard = QDir(DataPath).filePath(QFileInfo(name).fileName());
+    if (!QFileInfo::exists(name) && !DataPath.isEmpty() && QFileInfo::exists(standard)) {
+        TExtDialog dlg(this);
+        dlg.Title = QStringLiteral("Seriendruck-Datei nicht gefunden!");
+        dlg.DialogType = mtConfirmation;
+        dlg.Info = {QStringLiteral("Die Seriendruckdatei \"%s\""), QStringLiteral("konnte nicht gefunden werden!"),
+                    QString(), QStringLiteral("Es wurde aber im Standardverzeichnis eine"),
+                    QStringLiteral("Seriendruckdatei mit gleichem Namen (%s) gefunden."), QString(),
+                    QStringLiteral("Soll diese nun mit dem aktuellen Layout verwendet werden?")};
+        dlg.SetBtnSystem({mbYes, mbNo});
+        if (dlg.ExecuteParams({name, QFileInfo(name).fileName()}) == mrYes) {
+            sd.SetFileName(standard);
+            LayoutModified = true;
+        }
+    }
+    if (sd.LoadValues())
+        return;
+    // The source stays attached with its fields and settings, so that saving the layout keeps it; the user
+    // may attach the file again or disconnect it.
+    TExtDialog dlg(this);
+    dlg.DialogType = mtError;
+    dlg.SetBtnSystem({mbOK});
+    if (sd.LastError() == sdeNoWordDS) {
+        dlg.Title = QStringLiteral("Keine Word-Datenquelle!");
+        dlg.Info = {QStringLiteral("Das angegebene Word-Dokument"), QStringLiteral("\"%s\""),
+                    QStringLiteral("ist vermutlich keine Seriendruck-Datenquelle."), QString(),
+                    QStringLiteral("Das Word-Dokument besitzt keine"), QStringLiteral("oder mehr als eine Tabelle und kann"),
+                    QStringLiteral("daher nicht verwendet werden.")};
+    } else {
+        dlg.Title = QStringLiteral("Datenquelle nicht gefunden!");
+        dlg.Info = {QStringLiteral("Die Seriendruck-Datenquelle"), QStringLiteral("\"%s\""),
+                    QStringLiteral("konnte nicht gefunden werden, ist beschädigt"),
+                    QStringLiteral("oder hat nicht das erwartete Format."), QString()};
+    }
+    dlg.ExecuteParams({sd.FileName()});
+}
+
+void TFrmMain::PrintMailMergeRecords()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    PrintFirstRecord = 0;
+    PrintLastRecord = sd.FilteredCount() - 1;
+    TDruckLauf lauf(FLayout.get(), SharedPrinter());
+    lauf.OnUpdateImages = [this] { FFelder->ResetSDFelder(); };
+    PrintJob(FLayout.get(), daSeriendruck, 0, sd.FilteredCount(), lauf, [this] { FDatei.SaveLayout(false); });
+    FFelder->ResetSDFelder();
+    FLayoutWindow->update();
+}
+
+// ---------------------------------------------------------------- recent files
+
+void TFrmMain::AddToHistory(const QString& FileName)
+{
+    if (GlobalOptionen)
+        GlobalOptionen->HistoryAdd(FileName);
+    RefreshHistoryMenu();
+}
+
+void TFrmMain::RefreshHistoryMenu()
+{
+    FHistoryMenu->clear();
+    const bool any = GlobalOptionen && GlobalOptionen->HistoryFillMenu(FHistoryMenu, [this](QAction* Item) {
+        GuardCommand([this, Item] { HistoryItemClick(Item); });
+    });
+    FHistoryMenu->menuAction()->setEnabled(any);
+}
+
+void TFrmMain::HistoryItemClick(QAction* Item)
+{
+    const QString file = GlobalOptionen ? GlobalOptionen->HistoryFileName(Item->data().toInt()) : QString();
+    if (file.isEmpty()) {
+        RefreshHistoryMenu();
+        return;
+    }
+    if (CheckSave())
+        FDatei.LoadLayout(file);
+    ShowWindowCaption();
+}

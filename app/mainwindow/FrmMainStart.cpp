@@ -1,0 +1,135 @@
+// The main window's start-up steps, run one after the other when the event loop first turns, and its
+// own window messages, which other parts of the program post or send as queued or direct calls.
+#include "app/mainwindow/FrmMain.h"
+
+#include "app/StartParameter.h"
+#include "app/mainwindow/MailMergeBar.h"
+#include "document/fields/FeldBasis.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
+#include "ui/controls/ExtDialog.h"
+#include "workspace/edit/EditStuff.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+void TFrmMain::StartIdleSteps(const QStringList& Args)
+{
+    FStartArgs = Args;
+    QTimer::singleShot(0, this, [this] { FirstIdleStart(); });
+}
+
+void TFrmMain::FirstIdleStart()
+{
+    FPrinterFound = SharedPrinter()->Printers() && SharedPrinter()->Printers()->Count() > 0;
+    if (GlobalOptionen) {
+        if (FPrinterFound) {
+            GlobalOptionen->FWarnKeinDru = true;
+        } else if (GlobalOptionen->FWarnKeinDru) {
+            TExtDialog dlg(this);
+            dlg.Title = QStringLiteral("Kein Drucker gefunden!");
+            dlg.DialogType = mtWarning;
+            dlg.Info = {QStringLiteral("Das Programm konnte keinen installierten Drucker"),
+                        QStringLiteral("bzw. Drucker-Treiber finden!"), QString(),
+                        QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
+                        QStringLiteral("vorhanden sein muss, wurden daktiviert."), QString(),
+                        QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
+                        QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
+                        QStringLiteral("Funktionen wieder zur Verfügung.")};
+            dlg.CheckBoxCaption = QStringLiteral("Diese Warnung nicht mehr anzeigen.");
+            dlg.CheckBoxChecked = true;
+            dlg.SetBtnSystem({mbOK});
+            dlg.Execute();
+            if (dlg.CheckBoxChecked)
+                GlobalOptionen->FWarnKeinDru = false;
+        }
+    }
+    RefreshHistoryMenu();
+    FDatei.AktLayoutName.clear();
+    AktFeld = nullptr;
+    FFelder->ClearList();
+    SelectLabelRegion();
+    UpdateDocumentActions();
+    setEnabled(true);
+    QTimer::singleShot(0, this, [this] { SecondIdleStart(); });
+}
+
+void TFrmMain::SecondIdleStart()
+{
+    if (OnHideSplash)
+        OnHideSplash();
+    QApplication::processEvents();
+    UpdateDocumentActions();
+    StartMode = 0;
+    const QString file = FileParameter(FStartArgs);
+    if (!file.isEmpty() && OpenStartFile(file))
+        StartMode = 2;
+    show();
+    // Without a layout from the command line the last one is offered.
+    if (StartMode == 0 && GlobalOptionen && !GlobalOptionen->HistoryLastFile().isEmpty()) {
+        if (FDatei.LoadLayout(QString()))
+            StartMode = 2;
+        ShowWindowCaption();
+    }
+    if (EditHelperHooks.CheckItems)
+        EditHelperHooks.CheckItems();
+    FWasVisible = true;
+    QTimer::singleShot(0, this, [this] { ThirdIdleStart(); });
+}
+
+void TFrmMain::ThirdIdleStart()
+{
+    // The fill-pattern package announcement belongs here once its subsystem exists.
+    QApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- own window messages
+
+void TFrmMain::PostOwnMessage(uint32_t Msg, TLayoutSeite* Page)
+{
+    QTimer::singleShot(0, this, [this, Msg, Page] { SendOwnMessage(Msg, Page); });
+}
+
+void TFrmMain::SendOwnMessage(uint32_t Msg, TLayoutSeite* Page)
+{
+    auto trigger = [this](const char* Name) {
+        if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)); a && a->isEnabled())
+            a->trigger();
+    };
+    auto enable = [this](const char* Name, bool On) {
+        if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)))
+            a->setEnabled(On);
+    };
+    switch (Msg) {
+    case 0x87D1: trigger("AcFelderEigenschaft"); break;
+    case 0x87D2: trigger("AcEditDelete"); break;
+    case 0x87D3:
+        if (EditHelperHooks.CheckItems)
+            EditHelperHooks.CheckItems();
+        break;
+    case 0x87D4:
+        if (Page)
+            SetAktLayers(Page->Layers());
+        break;
+    case 0x87D5:
+        // Undo and redo switch to the page they change; the page shown stays.
+        if (Page && AktSeite != Page && Page == FLayout->Etikett1()) {
+            SelectLabelRegion();
+            UpdateDocumentActions();
+            if (EditHelperHooks.CheckItems)
+                EditHelperHooks.CheckItems();
+        }
+        break;
+    case 0x87D7: enable("AcEditTextRect", AktFeld && AktFeld->CanEditTextRect()); break;
+    case 0x87D8: enable("AcEditTextPath", AktFeld && AktFeld->CanEditTextPath()); break;
+    default: break;
+    }
+}

@@ -1,0 +1,344 @@
+#include "app/mainwindow/MailMergeBar.h"
+
+#include "ModalAnswerer.h"
+#include "app/mainwindow/FrmMain.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/edits/NumInput.h"
+#include "variables/LayoutDienste.h"
+#include "variables/Seriendruck.h"
+#include "variables/TextImportDlg.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include "common/KeySupport.h"
+#include "ui/controls/MouseSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+void WriteFile(const QString& Path, const QByteArray& Bytes)
+{
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+}
+
+class MailMergeBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+        RegisterLayoutDienste();
+        CreateGlobalUndoRedo();
+        SeriendruckInfo().Trennen();
+        Form = std::make_unique<TFrmMain>();
+        Bar = Form->MailMergeBar();
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        LayoutModified = false;
+        Form.reset();
+        SeriendruckInfo().Trennen();
+        SeriendruckInfo().SetFileName(QString());
+        SeriendruckInfo().SetUseFilter(false);
+        FreeGlobalUndoRedo();
+        DoneEtikettenModul();
+    }
+    // Ten records "Nr<TAB>Ort"; the places A of records 2, 3, 6 and 9 pass the filter Ort = A.
+    void AttachTenRecords(bool Filter)
+    {
+        QByteArray text = "Nr\tOrt\r\n";
+        for (int i = 1; i <= 10; ++i)
+            text += QByteArray::number(i) + "\t" + (i == 2 || i == 3 || i == 6 || i == 9 ? "A" : "B") + "\r\n";
+        const QString path = Dir.filePath(QStringLiteral("zehn.txt"));
+        WriteFile(path, text);
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        sd.SetFileName(path);
+        sd.SetNamesFirst(true);
+        sd.SetSeparator(QLatin1Char('\t'));
+        sd.SetDelimiter(QChar());
+        sd.CreateNewFields({QStringLiteral("Nr"), QStringLiteral("Ort")});
+        sd.SetFileKind(sdfk_Var);
+        sd.SetFileType(sdft_Text);
+        ASSERT_TRUE(sd.ImportTextFile());
+        sd.Condition(0).FldIdx = 1;
+        sd.Condition(0).Type = sdct_EQ;
+        sd.Condition(0).Value = QStringLiteral("A");
+        sd.SetUseFilter(Filter);
+        sd.SetFilteredNo(0);
+        Form->UpdateMailMergeActions();
+    }
+    QString CurrentNr()
+    {
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        return sd.GetFieldValue(sd.GetFiltered(sd.FilteredNo()), 0);
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TFrmMain> Form;
+    TMailMergeBar* Bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(MailMergeBarTest, WithoutSourceOnlyTheTwoSourceCommandsAreOpen)
+{
+    EXPECT_EQ(Bar->title(), QStringLiteral("Seriendruck:"));
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
+    EXPECT_EQ(Bar->TxtSerDruckDatei->palette().color(QPalette::WindowText),
+              Bar->palette().color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_TRUE(Bar->IISDRecNo->Text().isEmpty());
+    for (QAction* a : {Bar->AcSDQuelleNeu, Bar->AcSDQuelleVorhanden, Bar->AcSDBearbeiten, Bar->AcSDListe,
+                       Bar->AcSDOptionen, Bar->AcSDDrucken, Bar->AcSDEditModus, Bar->AcSDFirst, Bar->AcSDPrev,
+                       Bar->AcSDNext, Bar->AcSDLast, Bar->AcSDUseFilter, Bar->AcSDUseSelected, Bar->ACSDTrennen})
+        EXPECT_EQ(a->isEnabled(), a == Bar->AcSDQuelleNeu || a == Bar->AcSDQuelleVorhanden)
+            << a->objectName().toStdString() << " " << a->text().toStdString();
+    // The menu "&Seriendruck" offers the bar's commands.
+    ASSERT_NE(Form->FindAction(QStringLiteral("&Vorhandene Datenquelle verwenden")), nullptr);
+    EXPECT_EQ(Form->FindAction(QStringLiteral("&Von Datenquelle trennen")), Bar->ACSDTrennen);
+}
+
+TEST_F(MailMergeBarTest, FilteredRecordsAreCountedAndWalkedByActionsAndByTyping)
+{
+    AttachTenRecords(true);
+    EXPECT_EQ(Bar->IISDRecNo->toolTip(), QStringLiteral("Max: 4 [10]"));
+    EXPECT_EQ(Bar->IISDRecNo->Max(), 4);
+    EXPECT_EQ(Bar->IISDRecNo->Value(), 1);
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), Dir.filePath(QStringLiteral("zehn.txt")));
+    EXPECT_TRUE(Bar->AcSDUseFilter->isEnabled());
+    EXPECT_FALSE(Bar->AcSDBearbeiten->isEnabled()) << "a foreign text file has no record editor";
+    EXPECT_FALSE(Bar->AcSDFirst->isEnabled());
+    EXPECT_FALSE(Bar->AcSDPrev->isEnabled());
+    EXPECT_TRUE(Bar->AcSDNext->isEnabled());
+    EXPECT_EQ(CurrentNr(), QStringLiteral("2"));
+
+    Bar->AcSDNext->trigger();
+    EXPECT_EQ(SeriendruckInfo().FilteredNo(), 1);
+    EXPECT_EQ(Bar->IISDRecNo->Value(), 2);
+    EXPECT_EQ(CurrentNr(), QStringLiteral("3"));
+    Bar->AcSDLast->trigger();
+    EXPECT_EQ(CurrentNr(), QStringLiteral("9"));
+    EXPECT_FALSE(Bar->AcSDNext->isEnabled());
+    EXPECT_FALSE(Bar->AcSDLast->isEnabled());
+    EXPECT_TRUE(Bar->AcSDPrev->isEnabled());
+    Bar->AcSDPrev->trigger();
+    EXPECT_EQ(CurrentNr(), QStringLiteral("6"));
+    Bar->AcSDFirst->trigger();
+    EXPECT_EQ(CurrentNr(), QStringLiteral("2"));
+
+    // A number typed into the box and confirmed with Return becomes the current record.
+    QLineEdit* edit = Bar->IISDRecNo->Edit();
+    MouseClick(edit, (edit)->rect().center());
+    edit->selectAll();
+    KeyClicks(edit, QStringLiteral("3"));
+    KeyClick(edit, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(SeriendruckInfo().FilteredNo(), 2);
+    EXPECT_EQ(CurrentNr(), QStringLiteral("6"));
+    EXPECT_TRUE(Bar->AcSDNext->isEnabled());
+
+    // Without the filter the hint counts all records only.
+    Bar->AcSDUseFilter->trigger();
+    EXPECT_FALSE(SeriendruckInfo().UseFilter());
+    EXPECT_EQ(Bar->IISDRecNo->toolTip(), QStringLiteral("Max: 10"));
+}
+
+TEST_F(MailMergeBarTest, PrintingWithEveryRecordFilteredOutOnlyTellsSo)
+{
+    AttachTenRecords(true);
+    SeriendruckInfo().Condition(0).Value = QStringLiteral("Z");
+    bool printed = false;
+    Bar->OnDrucken = [&printed] { printed = true; };
+    QString title, text;
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, QStringLiteral("OK"), &title, &text); });
+    Bar->AcSDDruckenExecute();
+    EXPECT_EQ(title, QStringLiteral("Hinweis!"));
+    EXPECT_EQ(text, QStringLiteral("Es gibt entweder keine Datensätze oder\nes wurden alle Datensätze ausgefiltert."));
+    EXPECT_FALSE(printed);
+
+    SeriendruckInfo().Condition(0).Value = QStringLiteral("A");
+    Bar->AcSDDruckenExecute();
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(answer.Count, 1);
+}
+
+TEST_F(MailMergeBarTest, DisconnectAsksAndNoKeepsTheSource)
+{
+    AttachTenRecords(false);
+    QString title, text;
+    QString button = QStringLiteral("Nein");
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, button, &title, &text); });
+    Bar->ACSDTrennen->trigger();
+    EXPECT_EQ(title, QStringLiteral("Bestätigung ..."));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"") + Dir.filePath(QStringLiteral("zehn.txt")) + QStringLiteral("\"")));
+    EXPECT_EQ(SeriendruckInfo().FieldCount(), 2);
+    EXPECT_FALSE(LayoutModified);
+
+    button = QStringLiteral("Ja");
+    Bar->ACSDTrennen->trigger();
+    EXPECT_EQ(SeriendruckInfo().FieldCount(), 0);
+    EXPECT_EQ(SeriendruckInfo().FileType(), sdft_None);
+    EXPECT_TRUE(LayoutModified);
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
+    EXPECT_FALSE(Bar->ACSDTrennen->isEnabled());
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("zehn.txt")))) << "the file itself stays";
+}
+
+// The user picks an address file, the wizard guesses commas, the user sets the quote character and renames
+// a field; the source is saved with the layout and attached again when the layout is opened.
+TEST_F(MailMergeBarTest, AnAddressFileIsAttachedThroughTheWizardAndTravelsWithTheLayout)
+{
+    const QString csv = Dir.filePath(QStringLiteral("adressen.csv"));
+    WriteFile(csv, "Vorname,Name,Strasse\n"
+                   "Bernd,Schmidt,Ringweg 2\n"
+                   "Anna,M\xC3\xBCller,\"Hauptstr. 5, Hinterhaus\"\n"
+                   "Clara,Weber,Am Markt 1\n");
+    QString filter;
+    Bar->ODDatenquelle = [&](const QString& Filter, const QString&, const QString&) {
+        filter = Filter;
+        return csv;
+    };
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* wiz = dynamic_cast<TFrmTextImport*>(w);
+        ASSERT_NE(wiz, nullptr);
+        EXPECT_EQ(wiz->windowTitle(), QStringLiteral("Import von Textdateien ..."));
+        EXPECT_TRUE(wiz->RBTrennzeichen->isChecked());
+        EXPECT_TRUE(wiz->RBKomma->isChecked());
+        EXPECT_TRUE(wiz->BtnWeiter->isEnabled());
+        EXPECT_FALSE(wiz->BtnZurueck->isEnabled());
+        MouseClick(wiz->BtnWeiter, (wiz->BtnWeiter)->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(wiz->Page(), 2);
+        // Without a quote character the comma inside quotes splits.
+        EXPECT_EQ(wiz->SGTrenner->item(2, 2)->text(), QStringLiteral("\"Hauptstr. 5"));
+        MouseClick(wiz->RBDoppelte, QPoint(6, wiz->RBDoppelte->height() / 2)); // on the indicator
+        EXPECT_EQ(wiz->SGTrenner->item(2, 2)->text(), QStringLiteral("Hauptstr. 5, Hinterhaus"));
+        EXPECT_EQ(wiz->SGTrenner->item(2, 1)->text(), QStringLiteral("Müller"));
+        MouseClick(wiz->BtnWeiter, (wiz->BtnWeiter)->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(wiz->Page(), 3);
+        EXPECT_EQ(wiz->EdtFeldname->text(), QStringLiteral("Vorname"));
+        const QRect cell = wiz->SGTrenner->visualItemRect(wiz->SGTrenner->item(1, 2));
+        MouseClick(wiz->SGTrenner->viewport(), cell.center());
+        EXPECT_EQ(wiz->EdtFeldname->text(), QStringLiteral("Strasse"));
+        MouseClick(wiz->EdtFeldname, (wiz->EdtFeldname)->rect().center());
+        wiz->EdtFeldname->selectAll();
+        KeyClicks(wiz->EdtFeldname, QStringLiteral("Anschrift"));
+        MouseClick(wiz->BtnWeiter, (wiz->BtnWeiter)->rect().center());
+    });
+    Bar->AcSDQuelleVorhanden->trigger();
+    EXPECT_EQ(answer.Count, 1);
+    EXPECT_EQ(filter, TSeriendruckInfo::DataSourceFileFilter());
+
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    auto expectAddresses = [&sd, &csv] {
+        ASSERT_EQ(sd.FieldCount(), 3);
+        EXPECT_EQ(sd.GetFieldName(0), QStringLiteral("Vorname"));
+        EXPECT_EQ(sd.GetFieldName(2), QStringLiteral("Anschrift"));
+        ASSERT_EQ(sd.RecordCount(), 3);
+        EXPECT_EQ(sd.GetFieldValue(1, 1), QStringLiteral("Müller"));
+        EXPECT_EQ(sd.GetFieldValue(1, 2), QStringLiteral("Hauptstr. 5, Hinterhaus"));
+        EXPECT_EQ(sd.GetFieldValue(2, 2), QStringLiteral("Am Markt 1"));
+        EXPECT_EQ(sd.FileType(), sdft_Text);
+        EXPECT_EQ(sd.FileName(), csv);
+    };
+    expectAddresses();
+    EXPECT_TRUE(LayoutModified);
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), csv);
+    EXPECT_EQ(Bar->IISDRecNo->toolTip(), QStringLiteral("Max: 3"));
+    EXPECT_TRUE(Bar->AcSDDrucken->isEnabled() || !Form->PrinterFound());
+    EXPECT_EQ(OldDataPath, Dir.path());
+
+    const QString layout = Dir.filePath(QStringLiteral("Serienbrief.tgl"));
+    Form->LayoutDatei()->OnSaveDialog = [layout](const QString&) { return layout; };
+    Form->AcDateiSpeichernUnterExecute();
+    ASSERT_TRUE(QFile::exists(layout));
+    sd.Trennen();
+    Form->UpdateMailMergeActions();
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
+
+    ASSERT_TRUE(Form->OpenStartFile(layout));
+    expectAddresses();
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), csv);
+    EXPECT_TRUE(Bar->ACSDTrennen->isEnabled());
+}
+
+TEST_F(MailMergeBarTest, ACancelledWizardKeepsTheAttachedSource)
+{
+    AttachTenRecords(false);
+    const QString other = Dir.filePath(QStringLiteral("andere.csv"));
+    WriteFile(other, "a;b\n1;2\n");
+    Bar->ODDatenquelle = [&](const QString&, const QString&, const QString&) { return other; };
+    TModalAnswerer answer([](QWidget* w) {
+        if (auto* wiz = dynamic_cast<TFrmTextImport*>(w)) {
+            EXPECT_TRUE(wiz->RBSemikolon->isChecked());
+            MouseClick(wiz->BtnAbbrechen, (wiz->BtnAbbrechen)->rect().center());
+        }
+    });
+    Bar->AcSDQuelleVorhanden->trigger();
+    EXPECT_EQ(answer.Count, 1);
+    EXPECT_EQ(SeriendruckInfo().FileName(), Dir.filePath(QStringLiteral("zehn.txt")));
+    EXPECT_EQ(SeriendruckInfo().RecordCount(), 10);
+    EXPECT_FALSE(LayoutModified);
+}
+
+// "Neu ..." asks for the sheet first; a cancelled sheet dialog leaves the document as it was.
+TEST_F(MailMergeBarTest, NewLayoutRunsTheSheetDialog)
+{
+    auto* blatt = new TEtikettenBlatt();
+    blatt->Etikett1()->SetSpalten(3);
+    blatt->Etikett1()->SetReihen(8);
+    EtikettenPool()->AddEtikett(blatt, false);
+    AttachTenRecords(false);
+
+    int sheetDialogs = 0;
+    {
+        TModalAnswerer cancel([&](QWidget* w) {
+            if (auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(w)) {
+                ++sheetDialogs;
+                MouseClick(dlg->BtnVerwerfen, dlg->BtnVerwerfen->rect().center());
+            }
+        });
+        Form->AcDateiNeuExecute();
+    }
+    EXPECT_EQ(sheetDialogs, 1);
+    ASSERT_NE(Form->Layout()->EtikettenBlatt(), nullptr);
+    EXPECT_NE(Form->Layout()->EtikettenBlatt()->Etikett1()->Spalten(), 3);
+    EXPECT_EQ(SeriendruckInfo().FieldCount(), 2) << "nothing changed";
+
+    TModalAnswerer take([&](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgLayoutBlatt*>(w)) {
+            ++sheetDialogs;
+            dlg->SetEtiBlatt(blatt);
+            MouseClick(dlg->BtnUebernehmen, dlg->BtnUebernehmen->rect().center());
+        } else if (auto* frage = qobject_cast<QInputDialog*>(w)) {
+            frage->reject(); // not among the favourites
+        }
+    });
+    Form->AcDateiNeuExecute();
+    EXPECT_EQ(sheetDialogs, 2);
+    ASSERT_NE(Form->Layout()->EtikettenBlatt(), nullptr);
+    EXPECT_EQ(Form->Layout()->EtikettenBlatt()->Etikett1()->Spalten(), 3);
+    EXPECT_EQ(Form->Layout()->EtikettenBlatt()->Etikett1()->Reihen(), 8);
+    EXPECT_FALSE(LayoutModified);
+    // A layout of identical labels has no data source.
+    EXPECT_EQ(SeriendruckInfo().FieldCount(), 0);
+    EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
+}

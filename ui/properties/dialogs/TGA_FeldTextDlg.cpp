@@ -1,0 +1,94 @@
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+
+#include "fields/text/FeldText.h"
+#include "foundation/settings/Basics.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+std::function<void()> TDlgFeldText::UpdateSeriendruckHook;
+
+namespace {
+
+TFeldDialogState& DlgState()
+{
+    static TFeldDialogState state;
+    return state;
+}
+
+} // namespace
+
+TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
+{
+    setWindowTitle(QStringLiteral("Eigenschaften des Textes:"));
+    setProperty("HelpContext", 161);
+    TSTextInfos = AddPage(QStringLiteral("Angezeigte Informationen"), 0, 161);
+    TSText = AddPage(QStringLiteral("Textformatierung"), 1, 62);
+    TSEffekte = AddPage(QStringLiteral("Schrifteffekte"), 2, 98);
+    TSSchrift = AddPage(QStringLiteral("Schrift"), 3, 8);
+    TSRahmenFuellung = AddPage(QStringLiteral("Rahmen + Füllung"), 4, 88);
+    TSSchatten = AddPage(QStringLiteral("Objektschatten"), 5, 0);
+    TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
+    TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
+    // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
+    for (TMyTabSheet* seite : {TSText, TSEffekte, TSSchrift, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
+        seite->SetTabVisible(false);
+
+    auto* textSeite = new QVBoxLayout(TSTextInfos);
+    FraObjText = new TFraObjText(TSTextInfos);
+    textSeite->addWidget(FraObjText);
+    FraObjText->OnTextChanged = [this](TObject*) { Changed(); };
+    FraObjText->OnHelpContext = [this](TObject*, int32_t context) {
+        TSTextInfos->setProperty("HelpContext", context);
+        if (PageControl1->ActivePage() == TSTextInfos)
+            SetHelpContext(context);
+    };
+    FraObjText->OnSDChanged = [](TObject*) {
+        if (UpdateSeriendruckHook)
+            UpdateSeriendruckHook();
+    };
+    resize(720, 470);
+}
+
+TDlgFeldText::~TDlgFeldText() = default;
+
+TDlgFeldText* TDlgFeldText::Instance()
+{
+    static TDlgFeldText* dlg = nullptr;
+    if (!dlg)
+        dlg = new TDlgFeldText(MainForm());
+    return dlg;
+}
+
+bool TDlgFeldText::Execute(TFeldText* Feld, TPreview* Preview, int32_t PageIndex)
+{
+    return Instance()->Run(Feld, Preview, PageIndex);
+}
+
+void TDlgFeldText::FillPageMenu(QMenu* MenuItem)
+{
+    TDlgFeldText* dlg = Instance();
+    TFeldDialogState& state = dlg->State();
+    if (!state.HasPageList) {
+        state.PageList = dlg->PageEntries();
+        state.HasPageList = true;
+    }
+    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
+}
+
+TFeldDialogState& TDlgFeldText::State() { return DlgState(); }
+
+std::unique_ptr<TFeldBasis> TDlgFeldText::CreateOldFeld()
+{
+    return std::make_unique<TFeldText>(nullptr, nullptr, 0.0f, 0.0f);
+}
+
+TFeldText* TDlgFeldText::OrgFeld() const { return static_cast<TFeldText*>(FOrgFeld); }
+
+void TDlgFeldText::ShowFeld() { FraObjText->SetInfos(OrgFeld(), nullptr, nullptr); }
+
+void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }
+
+void TDlgFeldText::PlaceFirst() { PositionForm(this, poAppCenter); }

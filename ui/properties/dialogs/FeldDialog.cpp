@@ -73,6 +73,8 @@ void TFeldDialog::Vorbereiten(TFeldBasis* Feld, TPreview* Preview, int32_t PageI
         index = 0;
     PageControl1->setCurrentIndex(index);
     PageChanged();
+    if (QWidget* erstes = FirstControl())
+        erstes->setFocus(Qt::OtherFocusReason);
     Feld->FreeShowBitmap();
     setResult(0);
 }
@@ -161,6 +163,7 @@ void TFeldDialog::BtnClick(TFraDlgBtnType BtnType)
 
 void TFeldDialog::done(int Result)
 {
+    FlushInput();
     if (Result != mrNo && CheckExitOnClose() && !CheckInputExit(ActiveControlOf(this)))
         return;
     if (Result == mrCancel && !FraDlgButtons->CanClose())

@@ -92,6 +92,10 @@ protected:
     virtual void FeldRestored() {}
     // Where the dialog goes when the user has not placed it yet.
     virtual void PlaceFirst() {}
+    // The control that gets the focus when the dialog opens; nil leaves it to the window.
+    virtual QWidget* FirstControl() const { return nullptr; }
+    // Hands on changes the frames still hold back (typing reported after a pause).
+    virtual void FlushInput() {}
     // Whether closing checks the focused input first.
     virtual bool CheckExitOnClose() const { return true; }
     void RepaintPreview();

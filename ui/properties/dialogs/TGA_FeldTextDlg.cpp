@@ -91,4 +91,11 @@ void TDlgFeldText::ShowFeld() { FraObjText->SetInfos(OrgFeld(), nullptr, nullptr
 
 void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }
 
+QWidget* TDlgFeldText::FirstControl() const
+{
+    return PageControl1->ActivePage() == TSTextInfos ? FraObjText->AktEditor() : nullptr;
+}
+
+void TDlgFeldText::FlushInput() { FraObjText->FlushTyping(); }
+
 void TDlgFeldText::PlaceFirst() { PositionForm(this, poAppCenter); }

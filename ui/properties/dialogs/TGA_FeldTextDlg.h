@@ -38,6 +38,8 @@ protected:
     void FeldRestored() override;
     void PlaceFirst() override;
     bool CheckExitOnClose() const override { return false; }
+    QWidget* FirstControl() const override;
+    void FlushInput() override;
 
 private:
     TFeldText* OrgFeld() const;

@@ -338,6 +338,8 @@ void TFraObjText::UpdateSeriendruck()
     RESDText->setVisible(seriendruck);
     LbKeineDatenquelle->setVisible(!seriendruck);
     LbKeineDatenquelle->setEnabled(true);
+    // The record buttons follow a data source that arrived while the tool bar was off.
+    UpdateSDButtons();
 }
 
 void TFraObjText::UpdateSDButtons()
@@ -367,6 +369,13 @@ void TFraObjText::DoSDChanged()
 }
 
 bool TFraObjText::FixSeite() const { return PCTextQuelle->ActivePage() == TSFixText; }
+
+QWidget* TFraObjText::AktEditor() const
+{
+    if (FixSeite())
+        return MmFixText;
+    return RESDText->isHidden() ? nullptr : RESDText;
+}
 
 void TFraObjText::PlaceSchrift(TMyTabSheet* Seite)
 {
@@ -416,6 +425,12 @@ void TFraObjText::SDTextChanged()
     Timer1->SetEnabled(false);
     FFeld->PutSDText(text);
     Timer1->SetEnabled(true);
+}
+
+void TFraObjText::FlushTyping()
+{
+    if (Timer1->Active())
+        TimerFired();
 }
 
 void TFraObjText::TimerFired()

@@ -64,6 +64,9 @@ public:
     void UpdateSeriendruck();
     TFeldText* Feld() const { return FFeld; }
     int32_t HelpContext() const { return FHelpContext; }
+    // The editor of the active page: the memo, the merge editor, or nil while the merge page has no
+    // data source.
+    QWidget* AktEditor() const;
 
     // Whether the caret of the memo (FT) or of the merge editor (SD) stands in an AutoText
     // placeholder, its 1-based start and its length.
@@ -97,6 +100,8 @@ public:
     TNotifyEvent OnSDChanged;
     THelpContextEvent OnHelpContext;
 
+    // Reports typing that waits for its pause now (a host about to close must not miss it).
+    void FlushTyping();
     // The frame's handling of a key in the merge editor; true when the key was swallowed.
     bool SDKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
     // Inserts the reference of data field FieldIdx at the merge editor's caret.

@@ -4,6 +4,7 @@
 #include "foundation/settings/Basics.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraSchrift.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSText, TSEffekte, TSSchrift, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
+    for (TMyTabSheet* seite : {TSText, TSEffekte, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
         seite->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
@@ -49,6 +50,16 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         if (UpdateSeriendruckHook)
             UpdateSeriendruckHook();
     };
+    auto* schriftSeite = new QVBoxLayout(TSSchrift);
+    FraSchrift = new TFraSchrift(TSSchrift);
+    schriftSeite->addWidget(FraSchrift);
+    schriftSeite->addStretch(1);
+    FraSchrift->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        OrgFeld()->SetUseParentFont(FraSchrift->AktUseParentFont());
+        Changed();
+    };
+    FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
     resize(720, 470);
 }
 
@@ -87,7 +98,13 @@ std::unique_ptr<TFeldBasis> TDlgFeldText::CreateOldFeld()
 
 TFeldText* TDlgFeldText::OrgFeld() const { return static_cast<TFeldText*>(FOrgFeld); }
 
-void TDlgFeldText::ShowFeld() { FraObjText->SetInfos(OrgFeld(), nullptr, nullptr); }
+void TDlgFeldText::ShowFeld()
+{
+    TFeldText* feld = OrgFeld();
+    FraObjText->SetInfos(feld, FraSchrift, nullptr);
+    FraSchrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), QString(),
+                         QString());
+}
 
 void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }
 

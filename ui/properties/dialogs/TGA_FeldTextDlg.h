@@ -10,6 +10,7 @@
 
 class TFeldText;
 class TFraObjText;
+class TFraSchrift;
 
 class TDlgFeldText : public TFeldDialog {
 public:
@@ -30,6 +31,7 @@ public:
     TMyTabSheet *TSTextInfos, *TSText, *TSEffekte, *TSSchrift, *TSRahmenFuellung, *TSSchatten, *TSLageGroesse,
         *TSEinrastpunkt;
     TFraObjText* FraObjText;
+    TFraSchrift* FraSchrift;
 
 protected:
     TFeldDialogState& State() override;

@@ -16,6 +16,7 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/properties/frames/FraSchrift.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 
@@ -455,7 +456,7 @@ void TFraObjText::UpdateStyleButtons()
     BtnFSKursiv->SetDown(font->IsItalic());
     BtnFSUnterstrichen->SetDown(font->IsUnderline());
     BtnFSDurchgestrichen->SetDown(font->IsStrikeOut());
-    BtnFSSchrift->SetEnabled(bool(ObjTextDialogs.Schriften));
+    BtnFSSchrift->SetEnabled(bool(DlgSchriftenExecute));
     BtnFSSonderzeichen->SetEnabled(bool(ObjTextDialogs.Sonderzeichen));
     BtnFSSymbole->SetEnabled(bool(ObjTextDialogs.Sonderzeichen));
 }
@@ -473,7 +474,9 @@ void TFraObjText::UpdateMemoFont()
 
 void TFraObjText::RefreshFraSchrift()
 {
-    // The host's font frame is refreshed by the host through OnTextChanged until it is hosted here.
+    if (FFraSchrift)
+        FFraSchrift->SetInfos(FFeld->DefinedFontInfo(), FFeld->CalcParentFontInfo(), FFeld->UseParentFont(), QString(),
+                              QString());
 }
 
 void TFraObjText::StyleClick(TImgSpeedBtn* Button)
@@ -527,7 +530,7 @@ void TFraObjText::BereichSchriftClick()
 
 void TFraObjText::SelectFont()
 {
-    if (!FFeld || !ObjTextDialogs.Schriften)
+    if (!FFeld || !DlgSchriftenExecute)
         return;
     QString probe;
     if (FixSeite()) {
@@ -542,7 +545,7 @@ void TFraObjText::SelectFont()
     probe.replace(QChar::ParagraphSeparator, u' ');
     TFontInfo kopie;
     kopie.Assign(FFeld->CalcTextFont());
-    if (!ObjTextDialogs.Schriften(QStringLiteral("Feldschrift auswählen:"), &kopie, probe))
+    if (!DlgSchriftenExecute(QStringLiteral("Feldschrift auswählen:"), &kopie, probe))
         return;
     FFeld->SetUseParentFont(false);
     FFeld->DefinedFontInfo()->Assign(&kopie);

@@ -35,10 +35,9 @@ class TPromptMemo;
 class TTimer;
 
 // The dialogs the frame opens belong to other units; each is called through its hook, and the
-// frame's button for it stays disabled while the hook is unset.
+// frame's button for it stays disabled while the hook is unset (the font chooser is the font
+// frame's DlgSchriftenExecute).
 struct TObjTextDialogs {
-    // The font chooser: title, the font to edit in place, the sample text; true for OK.
-    std::function<bool(const QString& Title, TFontInfo* Font, const QString& Sample)> Schriften;
     // The character picker: font name and character in and out; the modal result (2 cancel, 6 with
     // a font change the user agreed to).
     std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> Sonderzeichen;

@@ -1,8 +1,14 @@
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraSchrift.h"
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "workspace/TestSeitenLayout.h"
+#include "workspace/dialogs/DialogTestSupport.h"
+#include "foundation/styles/FontInfo.h"
+#include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/panels/KalPanel.h"
 #include "document/fields/TGA_Felder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/text/FeldText.h"
@@ -426,8 +432,11 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->text(), "&8 Einrastpunkt");
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
-    ASSERT_EQ(dlg->PMTabSheets->actions().size(), 1);
-    EXPECT_EQ(dlg->PMTabSheets->actions()[0]->text(), "Angezeigte Informationen");
+    const QList<QAction*> reiter = dlg->PMTabSheets->actions();
+    ASSERT_EQ(reiter.size(), 2);
+    EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
+    EXPECT_EQ(reiter[1]->text(), "Schrift");
+    EXPECT_EQ(reiter[1]->data().toInt(), 3);
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)
@@ -440,6 +449,69 @@ TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)
         EXPECT_TRUE(dlg->FraDlgButtons->BtnVerwerfen->isEnabled());
     }
     DlgAutoUpdate = vorher;
+}
+
+TEST_F(FeldTextDlgTest, BoldFromTheTextPageSwitchesToTheOwnFontAndTheFontPageFollows)
+{
+    TFeldText* f = Feld(false, QStringLiteral("Text"));
+    f->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    ASSERT_TRUE(f->UseParentFont());
+    Oeffnen(f);
+    TFraSchrift* fra = dlg->FraSchrift;
+    EXPECT_TRUE(fra->RBFontParent->isChecked());
+    EXPECT_FALSE(fra->PnFontInfos->Enabled());
+    Klick(dlg->FraObjText->BtnFSFett);
+    EXPECT_FALSE(f->UseParentFont());
+    EXPECT_TRUE(f->DefinedFontInfo()->IsBold());
+    EXPECT_TRUE(fra->RBFontDefined->isChecked());
+    EXPECT_TRUE(fra->PnFontInfos->Enabled());
+    EXPECT_EQ(fra->CBFontName->Text(), "Liberation Sans");
+    EXPECT_TRUE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
+
+    // Back to the region's font on the font page; the own font stays stored.
+    QTabBar* reiter = dlg->PageControl1->tabBar();
+    Klick(reiter, reiter->tabRect(3).center());
+    EXPECT_EQ(dlg->HelpContext(), 8);
+    Klick(fra->RBFontParent, QPoint(6, fra->RBFontParent->height() / 2));
+    EXPECT_TRUE(f->UseParentFont());
+    EXPECT_TRUE(f->DefinedFontInfo()->IsBold());
+    EXPECT_FALSE(fra->BtnBereich->isEnabled());
+}
+
+TEST_F(FeldTextDlgTest, FontFrameKeepsStylesAcrossFamiliesWhereTheyExist)
+{
+    TFontInfo eigen(QStringLiteral("Liberation Sans"), 12.0f, 0xFF000000u);
+    eigen.SetBold(true);
+    eigen.SetItalic(true);
+    TFontInfo bereich(QStringLiteral("Liberation Mono"), 10.0f, 0xFF000000u);
+    TFraSchrift fra;
+    int aenderungen = 0;
+    fra.OnChange = [&](TObject*) { ++aenderungen; };
+    fra.SetInfos(&eigen, &bereich, false, QString(), QString());
+    ShowActive(&fra);
+    EXPECT_EQ(aenderungen, 0);
+    EXPECT_EQ(fra.CBFontStyle->Data(), 3);
+    // Typing a family's name into the closed list chooses it, as the keyboard does.
+    fra.CBFontName->setFocus();
+    TypeText(fra.CBFontName, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(eigen.Name(), "Liberation Serif");
+    EXPECT_TRUE(eigen.IsBold());
+    EXPECT_TRUE(eigen.IsItalic());
+    EXPECT_GE(aenderungen, 1);
+
+    // A size of 200 points is the font's; the preview keeps 20.
+    Eingeben(fra.FIFontSize, QStringLiteral("200"));
+    EXPECT_EQ(eigen.Size(), 200.0f);
+    EXPECT_EQ(fra.AktFontInfo()->Size(), 20.0f);
+
+    // "wie Bereich" shows the parent font; a new parent font shows, the own one stays.
+    Klick(fra.RBFontParent, QPoint(6, fra.RBFontParent->height() / 2));
+    EXPECT_TRUE(fra.AktUseParentFont());
+    EXPECT_EQ(fra.CBFontName->Text(), "Liberation Mono");
+    TFontInfo neu(QStringLiteral("Liberation Sans"), 10.0f, 0xFF000000u);
+    fra.UpdateParentFont(&neu);
+    EXPECT_EQ(fra.CBFontName->Text(), "Liberation Sans");
+    EXPECT_EQ(eigen.Name(), "Liberation Serif");
 }
 
 TEST(DlgButtons, CornerPositions)

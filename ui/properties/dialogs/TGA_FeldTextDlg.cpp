@@ -5,6 +5,8 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "fields/text/ui/FraTextInfos.h"
+#include "text/effects/TextInfo.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -34,7 +36,7 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSText, TSEffekte, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
+    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
         seite->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
@@ -50,6 +52,15 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         if (UpdateSeriendruckHook)
             UpdateSeriendruckHook();
     };
+    auto* textSeite2 = new QVBoxLayout(TSText);
+    FraTextInfos = new TFraTextInfos(TSText);
+    textSeite2->addWidget(FraTextInfos);
+    FraTextInfos->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        FraObjText->UpdateAlignment();
+        Changed();
+    };
+    FraTextInfos->OnChangeInput = [this](TObject*) { ChangedInput(); };
     auto* schriftSeite = new QVBoxLayout(TSSchrift);
     FraSchrift = new TFraSchrift(TSSchrift);
     schriftSeite->addWidget(FraSchrift);
@@ -101,9 +112,12 @@ TFeldText* TDlgFeldText::OrgFeld() const { return static_cast<TFeldText*>(FOrgFe
 void TDlgFeldText::ShowFeld()
 {
     TFeldText* feld = OrgFeld();
-    FraObjText->SetInfos(feld, FraSchrift, nullptr);
+    FraObjText->SetInfos(feld, FraSchrift, FraTextInfos);
     FraSchrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), QString(),
                          QString());
+    // Circular and curved text, but no form to fill or fit.
+    FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
+    FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
 }
 
 void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }

@@ -11,6 +11,7 @@
 class TFeldText;
 class TFraObjText;
 class TFraSchrift;
+class TFraTextInfos;
 
 class TDlgFeldText : public TFeldDialog {
 public:
@@ -32,6 +33,7 @@ public:
         *TSEinrastpunkt;
     TFraObjText* FraObjText;
     TFraSchrift* FraSchrift;
+    TFraTextInfos* FraTextInfos;
 
 protected:
     TFeldDialogState& State() override;

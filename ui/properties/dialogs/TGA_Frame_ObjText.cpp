@@ -17,6 +17,7 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "fields/text/ui/FraTextInfos.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 
@@ -395,8 +396,9 @@ void TFraObjText::PageChanged()
     const bool fix = FixSeite();
     FFeld->SetSeriendruck(!fix);
     PlaceSchrift(fix ? TSFixText : TSSerText);
-    // The text field offers every text direction whatever its source (the direction frame is told
-    // once it is hosted).
+    // The text field offers every text direction whatever its source.
+    if (FFraTextInfos)
+        FFraTextInfos->FormChanged(0);
     FFeld->ResetTextChars();
     FHelpContext = fix ? HelpFixText : HelpSerText;
     setProperty("HelpContext", FHelpContext);
@@ -440,6 +442,9 @@ void TFraObjText::TimerFired()
     if (!FFeld)
         return;
     FFeld->ResetTextChars();
+    // The one-line directions follow the text.
+    if (FFraTextInfos)
+        FFraTextInfos->TextChanged(FFeld->Seriendruck() ? FFeld->SDText() : FFeld->Text());
     DoTextChanged();
 }
 

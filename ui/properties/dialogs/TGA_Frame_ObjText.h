@@ -99,6 +99,8 @@ public:
     TNotifyEvent OnSDChanged;
     THelpContextEvent OnHelpContext;
 
+    // Aligns both editors as the field's text is aligned.
+    void UpdateAlignment();
     // Reports typing that waits for its pause now (a host about to close must not miss it).
     void FlushTyping();
     // The frame's handling of a key in the merge editor; true when the key was swallowed.
@@ -117,7 +119,6 @@ private:
     void UpdateStyleButtons();
     void UpdateMemoFont();
     void UpdateSDButtons();
-    void UpdateAlignment();
     void RefreshFraSchrift();
     void StyleClick(TImgSpeedBtn* Button);
     void NormalClick();

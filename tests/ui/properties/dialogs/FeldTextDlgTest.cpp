@@ -433,10 +433,11 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
     const QList<QAction*> reiter = dlg->PMTabSheets->actions();
-    ASSERT_EQ(reiter.size(), 2);
+    ASSERT_EQ(reiter.size(), 3);
     EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
-    EXPECT_EQ(reiter[1]->text(), "Schrift");
-    EXPECT_EQ(reiter[1]->data().toInt(), 3);
+    EXPECT_EQ(reiter[1]->text(), "Textformatierung");
+    EXPECT_EQ(reiter[2]->text(), "Schrift");
+    EXPECT_EQ(reiter[2]->data().toInt(), 3);
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)

@@ -4,6 +4,7 @@
 #include "foundation/settings/Basics.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
@@ -36,7 +37,7 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung, TSSchatten, TSLageGroesse, TSEinrastpunkt})
+    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung, TSSchatten, TSEinrastpunkt})
         seite->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
@@ -71,6 +72,32 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         Changed();
     };
     FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    auto* lageSeite = new QVBoxLayout(TSLageGroesse);
+    FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
+    lageSeite->addWidget(FraLageGroesse);
+    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
+        FOrgFeld->ResetTextChars();
+        FOrgFeld->SetAbstand(value);
+        Changed();
+    };
+    FraLageGroesse->OnBereichChanged = [this](TObject*) {
+        FraSchrift->UpdateParentFont(OrgFeld()->CalcParentFontInfo());
+        Changed();
+    };
+    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
+        FOrgFeld->PutFldAngle(value);
+        Changed();
+    };
+    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        FraLageGroesse->GetGroesse(FOrgFeld);
+        Changed();
+    };
+    FraLageGroesse->OnLageChanged = [this](TObject*) {
+        FraLageGroesse->GetLage(FOrgFeld);
+        Changed();
+    };
+    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
     resize(720, 470);
 }
 
@@ -118,6 +145,7 @@ void TDlgFeldText::ShowFeld()
     // Circular and curved text, but no form to fill or fit.
     FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
     FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
+    FraLageGroesse->SetFeld(feld, QString(), false);
 }
 
 void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }

@@ -10,6 +10,7 @@
 
 class TFeldText;
 class TFraObjText;
+class TFraLageGroesse;
 class TFraSchrift;
 class TFraTextInfos;
 
@@ -34,6 +35,7 @@ public:
     TFraObjText* FraObjText;
     TFraSchrift* FraSchrift;
     TFraTextInfos* FraTextInfos;
+    TFraLageGroesse* FraLageGroesse;
 
 protected:
     TFeldDialogState& State() override;

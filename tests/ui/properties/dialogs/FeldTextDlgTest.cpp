@@ -1,6 +1,7 @@
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "fields/text/ui/FraTextInfos.h"
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "workspace/TestSeitenLayout.h"
@@ -162,6 +163,10 @@ TEST_F(FeldTextDlgTest, TypingIsStoredAtOnceAndReportedOncePerPause)
     dlg->FraObjText->OnTextChanged = [&](TObject*) { ++berichte; };
     Oeffnen(f);
     EXPECT_EQ(berichte, 0); // filling reports nothing
+    // The direction page offers circular and curved text, no form to fill or fit.
+    EXPECT_FALSE(dlg->FraTextInfos->RBRichtKreisfoermig->isHidden());
+    EXPECT_TRUE(dlg->FraTextInfos->RBRichtFormFuellung->isHidden());
+    EXPECT_TRUE(dlg->FraTextInfos->RBRichtDeformieren->isHidden());
     EXPECT_FALSE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
     EXPECT_EQ(dlg->FraObjText->MmFixText->Text(), "alt");
     SendKey(dlg->FraObjText->MmFixText, Qt::Key_End, Qt::ControlModifier);
@@ -433,11 +438,13 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
     const QList<QAction*> reiter = dlg->PMTabSheets->actions();
-    ASSERT_EQ(reiter.size(), 3);
+    ASSERT_EQ(reiter.size(), 4);
     EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
     EXPECT_EQ(reiter[1]->text(), "Textformatierung");
     EXPECT_EQ(reiter[2]->text(), "Schrift");
     EXPECT_EQ(reiter[2]->data().toInt(), 3);
+    EXPECT_EQ(reiter[3]->text(), "Lage + Größe des Objektes");
+    EXPECT_EQ(reiter[3]->data().toInt(), 6);
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)

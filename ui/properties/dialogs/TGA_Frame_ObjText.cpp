@@ -29,13 +29,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-TObjTextDialogs ObjTextDialogs;
-
 namespace {
 
 constexpr QChar RefOpen(0x00BB);  // »
 constexpr QChar RefClose(0x00AB); // «
-constexpr QChar Trennstelle(0x00A6);
 constexpr int32_t HelpFixText = 161;
 constexpr int32_t HelpSerText = 146;
 const QString AutoTextEinfuegen = QStringLiteral("AutoText-Feld einfügen ...");
@@ -85,7 +82,7 @@ public:
             return FFrame->SDKeyDown(key->key(), key->modifiers());
         if (key->key() == Qt::Key_Minus && (key->modifiers() & Qt::ControlModifier)) {
             if (auto* memo = qobject_cast<QPlainTextEdit*>(Watched))
-                memo->insertPlainText(QString(Trennstelle));
+                memo->insertPlainText(QString(QChar(Trennstelle)));
             return true;
         }
         return false;
@@ -138,45 +135,11 @@ TFraObjText::TFraObjText(QWidget* Owner) : TCustomControlBase(Owner)
     FSerLayout = new QVBoxLayout(TSSerText);
 
     // The font tool panel; it moves to the page that is active.
-    PnSchrift = new TKalPanel(TSFixText);
-    PnSchrift->SetBevelOuter(bvNone);
-    auto* werkzeuge = new QHBoxLayout(PnSchrift);
-    werkzeuge->setContentsMargins(0, 0, 0, 0);
-    werkzeuge->setSpacing(1);
-    BtnFSSchrift = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("A"), QStringLiteral("Andere Schrift"));
-    BtnFSNormal = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("N"), QStringLiteral("Normal"));
-    BtnFSFett = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("F"), QStringLiteral("Fett"));
-    BtnFSKursiv = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("K"), QStringLiteral("Kursiv"));
-    BtnFSUnterstrichen = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("U"), QStringLiteral("Unterstrichen"));
-    BtnFSDurchgestrichen = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("S"), QStringLiteral("Durchgestrichen"));
-    BtnFSSonderzeichen =
-        SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("Ω"), QStringLiteral("Sonderzeichen auswählen ..."));
-    BtnFSSymbole = SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("♣"), QStringLiteral("Symbol auswählen ..."));
-    BtnFSBereichSchrift =
-        SpeedKnopf(PnSchrift, werkzeuge, QStringLiteral("B"), QStringLiteral("Auf Bereichsschrift zurücksetzten"));
-    BtnTrennstelle = SpeedKnopf(PnSchrift, werkzeuge, QString(Trennstelle),
-                                QStringLiteral("Fügt einen bedingten Trennstrich ein\n(Strg-Bindestrich)"));
-    werkzeuge->addStretch(1);
-    QFont fett = BtnFSFett->font();
-    fett.setBold(true);
-    BtnFSFett->setFont(fett);
-    QFont kursiv = BtnFSKursiv->font();
-    kursiv.setItalic(true);
-    BtnFSKursiv->setFont(kursiv);
-    int32_t gruppe = 1;
-    for (TImgSpeedBtn* b : {BtnFSFett, BtnFSKursiv, BtnFSUnterstrichen, BtnFSDurchgestrichen}) {
-        b->SetGroupIndex(gruppe++);
-        b->SetAllowAllUp(true);
-        b->OnClick = [this, b](TObject*) { StyleClick(b); };
-    }
-    BtnFSUnterstrichen->SetVisible(false);
-    BtnFSDurchgestrichen->SetVisible(false);
-    BtnFSSchrift->OnClick = [this](TObject*) { SelectFont(); };
-    BtnFSNormal->OnClick = [this](TObject*) { NormalClick(); };
-    BtnFSBereichSchrift->OnClick = [this](TObject*) { BereichSchriftClick(); };
-    BtnFSSonderzeichen->OnClick = [this](TObject*) { InsertSpecialChar(false); };
-    BtnFSSymbole->OnClick = [this](TObject*) { InsertSpecialChar(true); };
-    BtnTrennstelle->OnClick = [this](TObject*) { InsertTrennstelle(); };
+    PnSchrift = new TSchriftWerkzeuge(TSFixText);
+    PnSchrift->InsertText = [this](const QString& text) { InsertText(text); };
+    PnSchrift->SampleText = [this] { return SampleText(); };
+    PnSchrift->OnChanged = [this](TObject*) { DoTextChanged(); };
+    PnSchrift->OnMemoFont = [this](TObject*) { UpdateMemoFont(); };
 
     // Fixed text.
     FFixLayout->addWidget(PnSchrift);
@@ -303,7 +266,7 @@ void TFraObjText::SetInfos(TFeldText* Feld, TFraSchrift* FraSchrift, TFraTextInf
     TSeriendruckInfo::ProtectMergeFieldRefs(RESDText);
     RESDText->moveCursor(QTextCursor::Start);
     UpdateSDButtons();
-    UpdateStyleButtons();
+    PnSchrift->SetFeld(Feld, FraSchrift);
     UpdateMemoFont();
 }
 
@@ -450,93 +413,23 @@ void TFraObjText::TimerFired()
 
 // ---------------------------------------------------------------- font tools
 
-void TFraObjText::UpdateStyleButtons()
-{
-    if (!FFeld)
-        return;
-    const TFontInfo* font = FFeld->CalcTextFont();
-    BtnFSFett->SetEnabled(font->HasRegular() && font->HasBold());
-    BtnFSKursiv->SetEnabled(font->HasItalic() || font->HasBoldItalic());
-    BtnFSFett->SetDown(font->IsBold());
-    BtnFSKursiv->SetDown(font->IsItalic());
-    BtnFSUnterstrichen->SetDown(font->IsUnderline());
-    BtnFSDurchgestrichen->SetDown(font->IsStrikeOut());
-    BtnFSSchrift->SetEnabled(bool(DlgSchriftenExecute));
-    BtnFSSonderzeichen->SetEnabled(bool(ObjTextDialogs.Sonderzeichen));
-    BtnFSSymbole->SetEnabled(bool(ObjTextDialogs.Sonderzeichen));
-}
-
 void TFraObjText::UpdateMemoFont()
 {
-    if (!FFeld)
-        return;
-    const TFontInfo* font = FFeld->CalcTextFont();
-    FFontName = font->FontClass() == fcSymbol ? font->Name() : QStringLiteral("Arial");
     QFont f = MmFixText->font();
-    f.setFamily(FFontName);
+    f.setFamily(PnSchrift->MemoFontName());
     MmFixText->setFont(f);
 }
 
-void TFraObjText::RefreshFraSchrift()
+void TFraObjText::InsertText(const QString& Text)
 {
-    if (FFraSchrift)
-        FFraSchrift->SetInfos(FFeld->DefinedFontInfo(), FFeld->CalcParentFontInfo(), FFeld->UseParentFont(), QString(),
-                              QString());
-}
-
-void TFraObjText::StyleClick(TImgSpeedBtn* Button)
-{
-    if (FUpdating || !FFeld)
-        return;
-    FFeld->SetUseParentFont(false);
-    TFontInfo* font = FFeld->DefinedFontInfo();
-    if (Button == BtnFSFett)
-        font->SetBold(Button->Down());
-    else if (Button == BtnFSKursiv)
-        font->SetItalic(Button->Down());
-    else if (Button == BtnFSUnterstrichen)
-        font->SetUnderline(Button->Down());
+    if (FixSeite())
+        MmFixText->insertPlainText(Text);
     else
-        font->SetStrikeOut(Button->Down());
-    RefreshFraSchrift();
-    FFeld->ResetTextChars();
-    DoTextChanged();
-    UpdateStyleButtons();
+        RESDText->textCursor().insertText(Text);
 }
 
-void TFraObjText::NormalClick()
+QString TFraObjText::SampleText() const
 {
-    if (!FFeld)
-        return;
-    FFeld->SetUseParentFont(false);
-    TFontInfo* font = FFeld->DefinedFontInfo();
-    if (BtnFSFett->Enabled())
-        font->SetBold(false);
-    font->SetItalic(false);
-    font->SetUnderline(false);
-    font->SetStrikeOut(false);
-    RefreshFraSchrift();
-    FFeld->ResetTextChars();
-    DoTextChanged();
-    UpdateStyleButtons();
-}
-
-void TFraObjText::BereichSchriftClick()
-{
-    if (!FFeld)
-        return;
-    FFeld->SetUseParentFont(true);
-    RefreshFraSchrift();
-    FFeld->ResetTextChars();
-    DoTextChanged();
-    UpdateStyleButtons();
-    UpdateMemoFont();
-}
-
-void TFraObjText::SelectFont()
-{
-    if (!FFeld || !DlgSchriftenExecute)
-        return;
     QString probe;
     if (FixSeite()) {
         probe = MmFixText->textCursor().selectedText();
@@ -547,50 +440,7 @@ void TFraObjText::SelectFont()
         if (probe.isEmpty())
             probe = RESDText->toPlainText().section(u'\n', 0, 0);
     }
-    probe.replace(QChar::ParagraphSeparator, u' ');
-    TFontInfo kopie;
-    kopie.Assign(FFeld->CalcTextFont());
-    if (!DlgSchriftenExecute(QStringLiteral("Feldschrift auswählen:"), &kopie, probe))
-        return;
-    FFeld->SetUseParentFont(false);
-    FFeld->DefinedFontInfo()->Assign(&kopie);
-    RefreshFraSchrift();
-    FFeld->ResetTextChars();
-    DoTextChanged();
-    UpdateStyleButtons();
-    UpdateMemoFont();
-}
-
-void TFraObjText::InsertSpecialChar(bool Symbole)
-{
-    if (!FFeld || !ObjTextDialogs.Sonderzeichen)
-        return;
-    QString fontName = FFeld->CalcTextFont()->Name();
-    QString zeichen;
-    const int32_t ergebnis = ObjTextDialogs.Sonderzeichen(fontName, zeichen, Symbole, true);
-    if (ergebnis == 2)
-        return;
-    if (FixSeite())
-        MmFixText->insertPlainText(zeichen);
-    else
-        RESDText->textCursor().insertText(zeichen);
-    if (ergebnis == 6) {
-        FFeld->SetUseParentFont(false);
-        FFeld->DefinedFontInfo()->SetName(fontName);
-        RefreshFraSchrift();
-        UpdateStyleButtons();
-        UpdateMemoFont();
-    }
-    FFeld->ResetTextChars();
-    DoTextChanged();
-}
-
-void TFraObjText::InsertTrennstelle()
-{
-    if (FixSeite())
-        MmFixText->insertPlainText(QString(Trennstelle));
-    else
-        RESDText->textCursor().insertText(QString(Trennstelle));
+    return probe.replace(QChar::ParagraphSeparator, u' ');
 }
 
 // ---------------------------------------------------------------- AutoText placeholders
@@ -727,7 +577,7 @@ bool TFraObjText::SDKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
         PlainTyping(RESDText);
     }
     if (ctrlMinus) {
-        RESDText->textCursor().insertText(QString(Trennstelle));
+        RESDText->textCursor().insertText(QString(QChar(Trennstelle)));
         return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "ui/properties/frames/SchriftWerkzeuge.h"
 
 #include <QString>
 
@@ -34,20 +35,6 @@ class TNumEdit;
 class TPromptMemo;
 class TTimer;
 
-// The dialogs the frame opens belong to other units; each is called through its hook, and the
-// frame's button for it stays disabled while the hook is unset (the font chooser is the font
-// frame's DlgSchriftenExecute).
-struct TObjTextDialogs {
-    // The character picker: font name and character in and out; the modal result (2 cancel, 6 with
-    // a font change the user agreed to).
-    std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> Sonderzeichen;
-    // The placeholder editor: the placeholder in and out; true for OK. Unset, a one-line prompt
-    // takes the placeholder.
-    std::function<bool(QString& Text)> AutoText;
-    // The record editor of the program's own data file.
-    std::function<void()> DatenBearbeiten;
-};
-extern TObjTextDialogs ObjTextDialogs;
 
 using THelpContextEvent = std::function<void(TObject* Sender, int32_t HelpContext)>;
 
@@ -81,9 +68,8 @@ public:
     TMyTabSheet* TSSerText;
     TPromptMemo* MmFixText;
     TMyRichEdit* RESDText;
-    TKalPanel* PnSchrift;
-    TImgSpeedBtn *BtnFSSchrift, *BtnFSNormal, *BtnFSFett, *BtnFSKursiv, *BtnFSUnterstrichen, *BtnFSDurchgestrichen;
-    TImgSpeedBtn *BtnFSSonderzeichen, *BtnFSSymbole, *BtnFSBereichSchrift, *BtnTrennstelle;
+    // The font tool panel; it moves to the page that is active.
+    TSchriftWerkzeuge* PnSchrift;
     TImgButton* BtnFTAutoText;
     TKalPanel* PnSerDruck1;
     TImgButton* BtnSerInsert;
@@ -116,16 +102,10 @@ private:
     void MemoChanged();
     void SDTextChanged();
     void TimerFired();
-    void UpdateStyleButtons();
     void UpdateMemoFont();
+    void InsertText(const QString& Text);
+    QString SampleText() const;
     void UpdateSDButtons();
-    void RefreshFraSchrift();
-    void StyleClick(TImgSpeedBtn* Button);
-    void NormalClick();
-    void BereichSchriftClick();
-    void SelectFont();
-    void InsertSpecialChar(bool Symbole);
-    void InsertTrennstelle();
     void FTSelChanged();
     void SDSelChanged();
     void AutoTextClick(bool Fix);
@@ -139,7 +119,6 @@ private:
     TFraSchrift* FFraSchrift = nullptr;
     TFraTextInfos* FFraTextInfos = nullptr;
     bool FUpdating = false;
-    QString FFontName;
     bool FFTAutoText = false;
     int32_t FFTSelStart = 0;
     int32_t FFTSelLength = 0;

@@ -468,7 +468,7 @@ TEST_F(FeldTextDlgTest, BoldFromTheTextPageSwitchesToTheOwnFontAndTheFontPageFol
     TFraSchrift* fra = dlg->FraSchrift;
     EXPECT_TRUE(fra->RBFontParent->isChecked());
     EXPECT_FALSE(fra->PnFontInfos->Enabled());
-    Klick(dlg->FraObjText->BtnFSFett);
+    Klick(dlg->FraObjText->PnSchrift->BtnFSFett);
     EXPECT_FALSE(f->UseParentFont());
     EXPECT_TRUE(f->DefinedFontInfo()->IsBold());
     EXPECT_TRUE(fra->RBFontDefined->isChecked());

@@ -13,6 +13,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Object.h"
+#include "ui/controls/richedit/RichEditRtf.h"
 #include "variables/SDRecordFile.h"
 
 #include <QString>
@@ -268,9 +269,10 @@ public:
     bool TryRecordValue(int32_t RecNo, const QString& Name, QString& Value);
     void CreateFieldMenu(QMenu* PopupMenu, const std::function<void(int32_t FieldIdx)>& OnClick) const;
     // Underlines every reference »name« of a rich edit and marks its characters protected (the character property
-    // MergeFieldProtectedProperty), which the editor refuses to change; text typed next to one stays plain.
+    // MergeFieldProtectedProperty, the rich edit's protection), which the editor refuses to change; text typed next
+    // to one stays plain.
     static void ProtectMergeFieldRefs(QTextEdit* RichEdit);
-    static constexpr int MergeFieldProtectedProperty = 0x100000 + 17;
+    static constexpr int MergeFieldProtectedProperty = RichEditRtf::ProtectedProperty;
     // A picture from the file named in a field; nil when there is none or it cannot be read.
     std::unique_ptr<TGPBitmap> GetBitmap(const QString& FeldName, const QString& DateiVerz);
     bool LoadBitmap(const QString& FeldName, const QString& DateiVerz, std::unique_ptr<TGPBitmap>& Picture);

@@ -1,0 +1,86 @@
+// The text direction frame: edits a text's layout settings (TTextInfo) — its direction (normal,
+// turned either way, rotated by an angle, vertical, circular, along a curve, filling or fitted to a
+// form), the settings of circular and curved text, the line-break replacement of form-filling text,
+// and alignment, line height and overflow in the new and the old alignment model. Every change goes
+// into the settings at once and is reported; the frame keeps no copy.
+//
+// The host says which special directions it offers and tells the frame the current text, because
+// the vertical and curved directions are offered only for one-line texts.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+#include "text/effects/TextInfo.h"
+
+#include <QString>
+
+#include <functional>
+
+class QStackedWidget;
+class TCustomEditBase;
+class TDataComboBox;
+class TFloatInput;
+class TIntInput;
+class TKalCheckPanel;
+class TKalGroupBox;
+class TKalPanel;
+class TMyCheckBox;
+class TMyPageControl;
+class TMyRadioButton;
+class TMyTabSheet;
+
+class TFraTextInfos : public TCustomControlBase {
+public:
+    explicit TFraTextInfos(QWidget* Owner = nullptr);
+    ~TFraTextInfos() override;
+
+    // Shows Info; of the special directions only those in Erlaubt are offered.
+    void SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt);
+    // Keeps the field's current text and re-evaluates the one-line directions.
+    void TextChanged(const QString& Text);
+    // Disables the circular, curved and form-filling directions named in DoDisable, enables the others.
+    void FormChanged(TTextRichtungen DoDisable);
+    void ChangeEnabled(bool Value);
+    bool Changing() const { return FChanging; }
+
+    TKalGroupBox* GBRichtung;
+    TMyRadioButton *RBRichtNormal, *RBRichtNachUnten, *RBRichtNachOben, *RBRichtGedreht, *RBRichtSenkrecht;
+    TMyRadioButton *RBRichtKreisfoermig, *RBRichtGeschwungen, *RBRichtFormFuellung, *RBRichtDeformieren;
+    TKalPanel* PnGedreht;
+    TFloatInput* FIGedreht;
+    QStackedWidget* PCTextRichtung;
+    QWidget *TSLeer, *TSKreis, *TSKurve, *TSTextFuellung;
+    TKalGroupBox* GBKreis;
+    TMyRadioButton *RBVollkreis, *RBHalbOben, *RBHalbUnten;
+    TKalPanel* PnVollkreis;
+    TIntInput *FIVonWinkel, *FIBisWinkel;
+    TMyRadioButton *RBNormal, *RBUmgekehrt;
+    TDataComboBox* CBTextPfadTyp;
+    TMyCheckBox* CBRotateChars;
+    TKalCheckPanel* CPTextFuellung;
+    TCustomEditBase* EdtLFChars;
+    TMyPageControl* PCAusrichtung;
+    TMyTabSheet *TSNeu, *TSAlt;
+    TFloatInput* FIZeilenhoehe;
+    TDataComboBox *CBNHorzAusrichtung, *CBNVertAusrichtung, *CBAHorzAusrichtung, *CBAVertAusrichtung;
+    TMyCheckBox *CBVarCharWidth, *CBTextFill, *CBAddDescent;
+    TKalGroupBox* GBUeberlauf;
+    TMyRadioButton *RBAbschneiden, *RBUmbrechen;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChangeInput;
+    TNotifyEvent OnTextAusrChanged;
+
+private:
+    TMyRadioButton* RichtungButton(TTextRichtung Richtung) const;
+    void UpdateControls();
+    void UpdateOneLineDirections();
+    void Report();
+    void ReportAlignment();
+    void RichtungClick(TTextRichtung Richtung);
+    void FillPfadTypen();
+
+    TTextInfo* FInfo = nullptr;
+    QString FText;
+    bool FChanging = false;
+    TTextRichtungen FDisabled = 0;
+};

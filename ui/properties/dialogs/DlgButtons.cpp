@@ -1,0 +1,104 @@
+#include "ui/properties/dialogs/DlgButtons.h"
+
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/edits/NumInput.h"
+
+#include <QGridLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+QPoint DlgCornerPos(const QRect& WorkArea, QSize Size, TDlgCorner Corner)
+{
+    // As the row has always placed it: the far edges are taken from the work area's size.
+    switch (Corner) {
+    case dcTopLeft: return {WorkArea.left(), WorkArea.top()};
+    case dcTopRight: return {WorkArea.width() - Size.width(), WorkArea.top()};
+    case dcBottomLeft: return {WorkArea.left(), WorkArea.height() - Size.height()};
+    case dcBottomRight: break;
+    }
+    return {WorkArea.width() - Size.width(), WorkArea.height() - Size.height()};
+}
+
+TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)
+{
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(4, 4, 4, 4);
+    auto* ecken = new QGridLayout;
+    const auto ecke = [&](const QString& glyph, int zeile, int sp, TDlgCorner corner) {
+        auto* b = new TImgButton(this);
+        b->SetCaption(glyph);
+        b->setFont(QFont(QStringLiteral("Wingdings"), 10));
+        b->SetHint(QStringLiteral("Verschiebt das Fenster\nin die entsprechende Ecke"));
+        b->setFixedSize(22, 22);
+        b->OnClick = [this, corner](TObject*) { MoveToCorner(corner); };
+        ecken->addWidget(b, zeile, sp);
+        return b;
+    };
+    BtnTopLeft = ecke(QStringLiteral("ë"), 0, 0, dcTopLeft);
+    BtnTopRight = ecke(QStringLiteral("ì"), 0, 1, dcTopRight);
+    BtnButtomLeft = ecke(QStringLiteral("í"), 1, 0, dcBottomLeft);
+    BtnButtonRight = ecke(QStringLiteral("î"), 1, 1, dcBottomRight);
+    spalte->addLayout(ecken);
+    const auto knopf = [&](const QString& caption, TFraDlgBtnType type) {
+        auto* b = new TImgButton(this);
+        b->SetCaption(caption);
+        b->setMinimumHeight(caption.contains(u'\n') ? 44 : 28);
+        b->OnClick = [this, type](TObject*) { BtnClick(type); };
+        spalte->addWidget(b);
+        return b;
+    };
+    BtnVorschau = knopf(QStringLiteral("Vorschau"), fdbPreview);
+    BtnZuweisen = knopf(QStringLiteral("Zuweisen"), fdbOpenChange);
+    BtnReset = knopf(QStringLiteral("Zurücksetzen"), fdbReset);
+    spalte->addStretch(1);
+    BtnUebernehmen = knopf(QStringLiteral("Übernehmen und\nFenster schließen"), fdbCloseChange);
+    BtnUebernehmen->SetModalResult(6);
+    BtnUebernehmen->SetDefault(true);
+    BtnVerwerfen = knopf(QStringLiteral("Verwerfen und\nFenster schließen"), fdbCancel);
+    BtnVerwerfen->SetModalResult(7);
+    BtnHilfe = knopf(QStringLiteral("Hilfe"), fdbHelp);
+
+    DlgDoCancel = std::make_unique<TExtDialog>(this);
+    DlgDoCancel->Title = QStringLiteral("Verwerfen?");
+    DlgDoCancel->Info = {QStringLiteral("Möchten Sie die Änderungen wirklich verwerfen?")};
+    DlgDoCancel->DialogType = mtConfirmation;
+    DlgDoCancel->SetBtnSystem({mbYes, mbNo});
+    DlgDoCancel->SetBtnDefault(2);
+}
+
+TFraDlgButtons::~TFraDlgButtons() = default;
+
+void TFraDlgButtons::SetEnabled(bool Enabled)
+{
+    BtnZuweisen->SetEnabled(Enabled);
+    BtnReset->SetEnabled(Enabled);
+    BtnUebernehmen->SetEnabled(Enabled);
+    BtnVorschau->SetEnabled(Enabled && !DlgAutoUpdate);
+}
+
+bool TFraDlgButtons::CanClose()
+{
+    if (!BtnUebernehmen->Enabled())
+        return true;
+    return DlgDoCancel->Execute() == mrYes;
+}
+
+void TFraDlgButtons::BtnClick(TFraDlgBtnType BtnType)
+{
+    // A value being typed is committed before it is applied.
+    if (BtnType == fdbOpenChange || BtnType == fdbCloseChange)
+        if (QWidget* aktiv = ActiveControlOf(this))
+            CheckInputExit(aktiv);
+    if (OnBtnClick)
+        OnBtnClick(this, BtnType);
+}
+
+void TFraDlgButtons::MoveToCorner(TDlgCorner Corner)
+{
+    QWidget* fenster = window();
+    const QScreen* s = fenster->screen();
+    const QRect arbeit = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    fenster->move(DlgCornerPos(arbeit, fenster->frameGeometry().size(), Corner));
+}

@@ -1,0 +1,160 @@
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+
+#include "fields/text/FeldText.h"
+#include "foundation/settings/Basics.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchrift.h"
+#include "fields/text/ui/FraTextInfos.h"
+#include "text/effects/TextInfo.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+std::function<void()> TDlgFeldText::UpdateSeriendruckHook;
+
+namespace {
+
+TFeldDialogState& DlgState()
+{
+    static TFeldDialogState state;
+    return state;
+}
+
+} // namespace
+
+TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
+{
+    setWindowTitle(QStringLiteral("Eigenschaften des Textes:"));
+    setProperty("HelpContext", 161);
+    TSTextInfos = AddPage(QStringLiteral("Angezeigte Informationen"), 0, 161);
+    TSText = AddPage(QStringLiteral("Textformatierung"), 1, 62);
+    TSEffekte = AddPage(QStringLiteral("Schrifteffekte"), 2, 98);
+    TSSchrift = AddPage(QStringLiteral("Schrift"), 3, 8);
+    TSRahmenFuellung = AddPage(QStringLiteral("Rahmen + Füllung"), 4, 88);
+    TSSchatten = AddPage(QStringLiteral("Objektschatten"), 5, 0);
+    TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
+    TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
+    // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
+    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung, TSSchatten, TSEinrastpunkt})
+        seite->SetTabVisible(false);
+
+    auto* textSeite = new QVBoxLayout(TSTextInfos);
+    FraObjText = new TFraObjText(TSTextInfos);
+    textSeite->addWidget(FraObjText);
+    FraObjText->OnTextChanged = [this](TObject*) { Changed(); };
+    FraObjText->OnHelpContext = [this](TObject*, int32_t context) {
+        TSTextInfos->setProperty("HelpContext", context);
+        if (PageControl1->ActivePage() == TSTextInfos)
+            SetHelpContext(context);
+    };
+    FraObjText->OnSDChanged = [](TObject*) {
+        if (UpdateSeriendruckHook)
+            UpdateSeriendruckHook();
+    };
+    auto* textSeite2 = new QVBoxLayout(TSText);
+    FraTextInfos = new TFraTextInfos(TSText);
+    textSeite2->addWidget(FraTextInfos);
+    FraTextInfos->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        FraObjText->UpdateAlignment();
+        Changed();
+    };
+    FraTextInfos->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    auto* schriftSeite = new QVBoxLayout(TSSchrift);
+    FraSchrift = new TFraSchrift(TSSchrift);
+    schriftSeite->addWidget(FraSchrift);
+    schriftSeite->addStretch(1);
+    FraSchrift->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        OrgFeld()->SetUseParentFont(FraSchrift->AktUseParentFont());
+        Changed();
+    };
+    FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    auto* lageSeite = new QVBoxLayout(TSLageGroesse);
+    FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
+    lageSeite->addWidget(FraLageGroesse);
+    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
+        FOrgFeld->ResetTextChars();
+        FOrgFeld->SetAbstand(value);
+        Changed();
+    };
+    FraLageGroesse->OnBereichChanged = [this](TObject*) {
+        FraSchrift->UpdateParentFont(OrgFeld()->CalcParentFontInfo());
+        Changed();
+    };
+    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
+        FOrgFeld->PutFldAngle(value);
+        Changed();
+    };
+    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        FraLageGroesse->GetGroesse(FOrgFeld);
+        Changed();
+    };
+    FraLageGroesse->OnLageChanged = [this](TObject*) {
+        FraLageGroesse->GetLage(FOrgFeld);
+        Changed();
+    };
+    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    resize(720, 470);
+}
+
+TDlgFeldText::~TDlgFeldText() = default;
+
+TDlgFeldText* TDlgFeldText::Instance()
+{
+    static TDlgFeldText* dlg = nullptr;
+    if (!dlg)
+        dlg = new TDlgFeldText(MainForm());
+    return dlg;
+}
+
+bool TDlgFeldText::Execute(TFeldText* Feld, TPreview* Preview, int32_t PageIndex)
+{
+    return Instance()->Run(Feld, Preview, PageIndex);
+}
+
+void TDlgFeldText::FillPageMenu(QMenu* MenuItem)
+{
+    TDlgFeldText* dlg = Instance();
+    TFeldDialogState& state = dlg->State();
+    if (!state.HasPageList) {
+        state.PageList = dlg->PageEntries();
+        state.HasPageList = true;
+    }
+    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
+}
+
+TFeldDialogState& TDlgFeldText::State() { return DlgState(); }
+
+std::unique_ptr<TFeldBasis> TDlgFeldText::CreateOldFeld()
+{
+    return std::make_unique<TFeldText>(nullptr, nullptr, 0.0f, 0.0f);
+}
+
+TFeldText* TDlgFeldText::OrgFeld() const { return static_cast<TFeldText*>(FOrgFeld); }
+
+void TDlgFeldText::ShowFeld()
+{
+    TFeldText* feld = OrgFeld();
+    FraObjText->SetInfos(feld, FraSchrift, FraTextInfos);
+    FraSchrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), QString(),
+                         QString());
+    // Circular and curved text, but no form to fill or fit.
+    FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
+    FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
+    FraLageGroesse->SetFeld(feld, QString(), false);
+}
+
+void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }
+
+QWidget* TDlgFeldText::FirstControl() const
+{
+    return PageControl1->ActivePage() == TSTextInfos ? FraObjText->AktEditor() : nullptr;
+}
+
+void TDlgFeldText::FlushInput() { FraObjText->FlushTyping(); }
+
+void TDlgFeldText::PlaceFirst() { PositionForm(this, poAppCenter); }

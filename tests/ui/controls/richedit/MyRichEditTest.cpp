@@ -204,14 +204,17 @@ TEST(MyRichEdit, LinesOfTheText)
     lines->Add(QStringLiteral("eins"));
     lines->Add(QStringLiteral("drei"));
     lines->Insert(1, QStringLiteral("zwei"));
-    EXPECT_EQ(edit.toPlainText(), "eins\nzwei\ndrei");
+    EXPECT_EQ(edit.toPlainText(), "eins\nzwei\ndrei\n"); // each line inserted with its break
     EXPECT_EQ(lines->Count(), 3);
     lines->Put(2, QStringLiteral("DREI"));
     lines->Put(7, QStringLiteral("nichts"));
     EXPECT_EQ(lines->Get(2), "DREI");
     lines->Delete(0);
-    lines->Delete(1); // the last line takes its break along
-    EXPECT_EQ(edit.toPlainText(), "zwei");
+    lines->Delete(1);
+    EXPECT_EQ(edit.toPlainText(), "zwei\n");
+    lines->SetText(QStringLiteral("x\ry"));
+    lines->Delete(1); // the last line takes the break before it along
+    EXPECT_EQ(edit.toPlainText(), "x");
     // A text ending in a line break does not count the empty last line.
     lines->SetText(QStringLiteral("a\r\nb\r\n"));
     EXPECT_EQ(lines->Count(), 2);

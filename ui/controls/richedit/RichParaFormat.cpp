@@ -87,7 +87,7 @@ void TRichParaFormat::SetOffset(int32_t Value)
     const int32_t largest = FBuffer.width() - width();
     if (largest <= 0)
         return;
-    Value = std::min(Value, largest);
+    Value = std::clamp(Value, 0, largest);
     if (Value == FOffset)
         return;
     FOffset = Value;

@@ -3,7 +3,11 @@
 #include "document/fields/Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/LayoutBasis.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/MyGraphics.h"
 #include "foundation/stream/ValueStream.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -318,18 +322,22 @@ void TFeldGruppe::EndChanging(bool DoOffset)
         return;
     }
     TFeldBasis::EndChanging(DoOffset);
-    for (TFeldBasis* feld : FFelder) {
-        if (FOldWidth > 0) {
-            feld->SetWidth(RoundEven(feld->Width() / FOldWidth * Width()));
-            feld->SetPosX(PosX() + RoundEven((feld->PosX() - FOldPosX) / FOldWidth * Width()));
-        }
-        if (FOldHeight > 0) {
-            feld->SetHeight(RoundEven(feld->Height() / FOldHeight * Height()));
-            feld->SetPosY(PosY() + RoundEven((feld->PosY() - FOldPosY) / FOldHeight * Height()));
-        }
-    }
+    for (TFeldBasis* feld : FFelder)
+        ScaleMember(feld);
     FOldWidth = 0;
     FOldHeight = 0;
+}
+
+void TFeldGruppe::ScaleMember(TFeldBasis* Feld) const
+{
+    if (FOldWidth > 0) {
+        Feld->SetWidth(RoundEven(Feld->Width() / FOldWidth * Width()));
+        Feld->SetPosX(PosX() + RoundEven((Feld->PosX() - FOldPosX) / FOldWidth * Width()));
+    }
+    if (FOldHeight > 0) {
+        Feld->SetHeight(RoundEven(Feld->Height() / FOldHeight * Height()));
+        Feld->SetPosY(PosY() + RoundEven((Feld->PosY() - FOldPosY) / FOldHeight * Height()));
+    }
 }
 
 bool TFeldGruppe::AnyMember(bool (TFeldBasis::*Query)() const) const
@@ -348,6 +356,41 @@ void TFeldGruppe::Paint(TMyGraphics* Graphics)
     for (TFeldBasis* feld : FFelder)
         feld->Paint(Graphics);
     RecalcRects();
+}
+
+void TFeldGruppe::PaintOnBitmap(TMyGraphics* Graphics)
+{
+    // The renderer puts the origin at the centre of the group; members are placed from its corner.
+    const TGPRectF gruppe = RotBounds();
+    Graphics->TranslateTransform(-gruppe.Width / 2, -gruppe.Height / 2);
+    for (TFeldBasis* feld : FFelder) {
+        TGraphicsStateGuard guard(Graphics);
+        const float x = feld->PosX(), y = feld->PosY(), w = feld->Width(), h = feld->Height();
+        // A pending resize shows the members as they will be once it ends; they are put back after.
+        const auto zurueck = qScopeGuard([&] {
+            feld->SetPosX(x);
+            feld->SetPosY(y);
+            feld->SetWidth(w);
+            feld->SetHeight(h);
+        });
+        ScaleMember(feld);
+        feld->UpdateRelRect();
+        const TGPRectF r = feld->RotBounds();
+        Graphics->TranslateTransform(r.X - gruppe.X + r.Width / 2, r.Y - gruppe.Y + r.Height / 2);
+        feld->PaintOnBitmap(Graphics);
+    }
+}
+
+void TFeldGruppe::CreateMoveBitmap(TMyGraphics* Graphics, bool LineMoving)
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->CreateMoveBitmap(Graphics, LineMoving);
+}
+
+void TFeldGruppe::PaintMoveBitmap(TMyGraphics* Graphics, int32_t Zoom)
+{
+    for (TFeldBasis* feld : FFelder)
+        feld->PaintMoveBitmap(Graphics, Zoom);
 }
 
 void TFeldGruppe::ResetPaths()

@@ -53,6 +53,9 @@ public:
     using TFeldBasis::EndChanging;
     bool IsSpecial() const override;
     void Paint(TMyGraphics* Graphics) override;
+    void PaintOnBitmap(TMyGraphics* Graphics) override;
+    void CreateMoveBitmap(TMyGraphics* Graphics, bool LineMoving) override;
+    void PaintMoveBitmap(TMyGraphics* Graphics, int32_t Zoom) override;
     void ResetPaths() override;
     void ResetTextChars() override;
     void UpdateGruppenFelder() override;
@@ -63,6 +66,8 @@ public:
 private:
     bool AnyMember(bool (TFeldBasis::*Query)() const) const;
     void ReadNested(TReader* Reader);
+    // Scales a member as the end of a pending resize does.
+    void ScaleMember(TFeldBasis* Feld) const;
 
     std::vector<TFeldBasis*> FFelder;
     // Member IDs read from a stream, until the whole field list is there.

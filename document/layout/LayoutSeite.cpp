@@ -154,6 +154,11 @@ void TZoomThread::Queue(const std::vector<TFeldBasis*>& Felder, std::vector<int3
     for (TFeldBasis* feld : Felder) {
         if (!feld->ShowBitmap() || std::ranges::find(Seen, feld->ID()) != Seen.end())
             continue;
+        if (feld->FeldType() == ftGruppe) {
+            // A group's clone has no members to render; its image is made again from them when needed.
+            feld->TakeShowBitmap().reset();
+            continue;
+        }
         std::unique_ptr<TFeldBasis> kopie(list ? list->CloneFeld(feld) : nullptr);
         if (!kopie)
             continue;

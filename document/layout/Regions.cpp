@@ -1,10 +1,13 @@
 #include "document/layout/Regions.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
+// The zoom thread makes and frees regions of its field copies while the main thread does the same.
 struct TRegionListe {
+    std::mutex Lock;
     std::vector<TRegion*> Items;
     ~TRegionListe()
     {
@@ -21,9 +24,19 @@ TRegionListe& RegionListe()
 
 } // namespace
 
-int32_t RegionListeCount() { return static_cast<int32_t>(RegionListe().Items.size()); }
+int32_t RegionListeCount()
+{
+    TRegionListe& liste = RegionListe();
+    const std::lock_guard lock(liste.Lock);
+    return static_cast<int32_t>(liste.Items.size());
+}
 
-TRegion::TRegion(HRGN Handle) : FHandle(Handle) { RegionListe().Items.push_back(this); }
+TRegion::TRegion(HRGN Handle) : FHandle(Handle)
+{
+    TRegionListe& liste = RegionListe();
+    const std::lock_guard lock(liste.Lock);
+    liste.Items.push_back(this);
+}
 
 TRegion::TRegion(const TRect& RgnRect) : TRegion(CreateRectRgnIndirect(&RgnRect)) {}
 
@@ -33,8 +46,12 @@ TRegion::TRegion(const TPoint* Points, int32_t Count, int32_t FillMode)
 
 TRegion::~TRegion()
 {
-    auto& items = RegionListe().Items;
-    items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    {
+        TRegionListe& liste = RegionListe();
+        const std::lock_guard lock(liste.Lock);
+        auto& items = liste.Items;
+        items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    }
     DeleteObject(FHandle);
 }
 

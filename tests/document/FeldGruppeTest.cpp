@@ -6,11 +6,27 @@
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
 #include "fills/Fuellungen.h"
+#include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/LineInfo.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Image.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// An area field that paints its rectangle red, as a member paints its content.
+class TRoteFlaeche : public TFeldFlaeche {
+public:
+    using TFeldFlaeche::TFeldFlaeche;
+    void PaintOnBitmap(TMyGraphics* Graphics) override
+    {
+        TGPSolidBrush rot(0xFFFF0000);
+        Graphics->FillRectangle(&rot, RelRect());
+    }
+};
 
 struct FeldGruppeTest : ::testing::Test {
     TTestLayout layout{2};
@@ -204,6 +220,53 @@ TEST_F(FeldGruppeTest, CopiesCopyMembersAndClonesHaveNone)
     EXPECT_NE(g->GetFeld(0)->ID(), a->ID());
     EXPECT_EQ(g->GetFeld(0)->PosX(), a->PosX() + 5);
     EXPECT_EQ(felder.Count(), 6);
+}
+
+// The group's own image shows each member at its place; dragging it drags the members' images.
+TEST_F(FeldGruppeTest, GroupImageShowsTheMembersAtTheirPlaces)
+{
+    const auto rot = [&](float x, float y, float w, float h) {
+        auto* feld = new TRoteFlaeche(layout.Bereich(0), nullptr, 0, 0);
+        feld->SetPosX(x);
+        feld->SetPosY(y);
+        feld->SetWidth(w);
+        feld->SetHeight(h);
+        Layer()->AddFeld(feld);
+        return feld;
+    };
+    TFeldBasis* a = rot(100, 50, 50, 40);
+    TFeldBasis* b = rot(250, 70, 50, 40);
+    auto* gruppe = new TFeldGruppe(std::vector<TFeldBasis*>{a, b});
+    gruppe->CreateBitmap(1, 1);
+    const TGPBitmap* bild = gruppe->ShowBitmap();
+    ASSERT_NE(bild, nullptr);
+    ASSERT_EQ(bild->GetWidth(), 204u); // 200 × 60 and a margin of 2
+    ASSERT_EQ(bild->GetHeight(), 64u);
+    const auto alpha = [&](int x, int y) {
+        ARGB c = 0;
+        EXPECT_EQ(bild->GetPixel(x, y, c), Ok);
+        return c >> 24;
+    };
+    const struct {
+        int x, y;
+        bool rot;
+    } proben[] = {{2 + 25, 2 + 20, true},  {2 + 25, 2 + 50, false}, {2 + 100, 2 + 30, false},
+                  {2 + 175, 2 + 40, true}, {2 + 175, 2 + 5, false}, {2 + 198, 2 + 58, true}};
+    for (const auto& p : proben)
+        EXPECT_EQ(alpha(p.x, p.y), p.rot ? 255u : 0u) << p.x << ',' << p.y;
+    // Painting the image leaves the members where they were.
+    EXPECT_EQ(a->PosX(), 100);
+    EXPECT_EQ(b->PosY(), 70);
+    EXPECT_EQ(b->Width(), 50);
+
+    QImage flaeche(400, 300, QImage::Format_ARGB32_Premultiplied);
+    TMyGraphics g(&flaeche, false, true);
+    gruppe->PutSelected(true);
+    gruppe->CreateMoveBitmap(&g, false);
+    EXPECT_TRUE(a->HasMoveBitmap());
+    EXPECT_TRUE(b->HasMoveBitmap());
+    gruppe->FreeMoveBitmap();
+    EXPECT_FALSE(a->HasMoveBitmap());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "fills/Fuellungen.h"
 #include "workspace/Hilfslinien.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,9 @@ TEST_F(LayoutSeiteTest, ZoomThreadRendersCopiesAndInstallsOnTheMainThread)
             f->SetPosX(60.0f * i);
             f->SetWidth(50);
             f->SetHeight(40);
+            f->InnerFill()->SetDoFill(true);
+            f->InnerFill()->SetBGColor(0xFF3366CC);
+            f->SetDoOuterFill(true);
             layers->AktLayer()->AddFeld(f);
             if (i != 3) {
                 f->CreateBitmap(1, 1);
@@ -168,10 +172,12 @@ TEST_F(LayoutSeiteTest, ZoomThreadRendersCopiesAndInstallsOnTheMainThread)
     EXPECT_TRUE(ZoomThread().TimerRunning());
     EXPECT_EQ(ZoomThread().QueueCount(), 6);
     ZoomThread().TimerTick();
-    // The main thread goes on painting the originals meanwhile.
+    // The main thread goes on changing and rendering the originals meanwhile.
     for (int i = 0; i < 20; ++i)
-        for (auto* f : mitBild)
+        for (auto* f : mitBild) {
             f->SetPosY(static_cast<float>(i % 3));
+            f->CreateBitmap(1, 1);
+        }
     ZoomThread().WaitIdle();
     EXPECT_EQ(ZoomThread().QueueCount(), 0);
     ZoomThread().InstallResults();

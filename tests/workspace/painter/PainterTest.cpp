@@ -137,6 +137,45 @@ TEST_F(SheetView, RecordsPastTheEndShowNone)
     EXPECT_EQ(records, expected);
 }
 
+// A surface field that counts how often it is painted.
+class TZaehlFeld : public TFeldFlaeche {
+public:
+    using TFeldFlaeche::TFeldFlaeche;
+    void Paint(TMyGraphics* Graphics) override
+    {
+        ++Malen;
+        TFeldFlaeche::Paint(Graphics);
+    }
+    int Malen = 0;
+};
+
+// On a sheet of two label kinds, each kind's labels show the fields of its own page's layers.
+TEST_F(SheetView, SecondLabelKindShowsTheFieldsOfItsOwnPage)
+{
+    blatt->SetEtikettenTyp(etRechteck2);
+    blatt->Etikett2()->SetSpalten(1);
+    blatt->Etikett2()->SetReihen(3);
+    blatt->Etikett2()->SetRandOben(1500);
+    tga->SetEtikett(true);
+    ASSERT_NE(tga->LayoutEtikett2(), nullptr);
+    auto* seite1 = dynamic_cast<TLayoutSeite*>(tga->Etikett1());
+    auto* seite2 = dynamic_cast<TLayoutSeite*>(tga->Etikett2());
+    ASSERT_TRUE(seite1 && seite2 && seite1->Layers() != seite2->Layers());
+    auto* eins = new TZaehlFeld(tga->LayoutEtikett1(), nullptr, 0, 0);
+    auto* zwei = new TZaehlFeld(tga->LayoutEtikett2(), nullptr, 0, 0);
+    seite1->Layers()->AktLayer()->AddFeld(eins);
+    seite2->Layers()->AktLayer()->AddFeld(zwei);
+    // A second layer of the second page is shown too.
+    TLayer* oben = seite2->Layers()->AddNewLayer();
+    auto* drei = new TZaehlFeld(tga->LayoutEtikett2(), nullptr, 0, 0);
+    oben->AddFeld(drei);
+    WorkspaceFlags.SeriendruckVorschau = false;
+    Grab();
+    EXPECT_EQ(eins->Malen, 4);
+    EXPECT_EQ(zwei->Malen, 3);
+    EXPECT_EQ(drei->Malen, 3);
+}
+
 } // namespace
 
 namespace {

@@ -1,6 +1,13 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "foundation/settings/Zentral.h"
+#include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/controls/richedit/RichParaFormat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QSignalBlocker>
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +33,9 @@ TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     resize(185, 89);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         FScreenLogPixels = int32_t(std::lround(screen->logicalDotsPerInchY()));
+    FLines = std::make_unique<TRichEditStrings>(this);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { ContentSizeChanged(size); });
     connect(this, &QTextEdit::selectionChanged, this, [this] { SelectionChanged(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (!textCursor().hasSelection())
@@ -33,7 +43,46 @@ TCustomRichEdit2::TCustomRichEdit2(QWidget* parent)
     });
 }
 
-TCustomRichEdit2::~TCustomRichEdit2() = default;
+TCustomRichEdit2::~TCustomRichEdit2()
+{
+    if (FClipboardText.isEmpty() || !QGuiApplication::instance())
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text() != FClipboardText)
+        return; // someone else's data by now
+    bool save = true;
+    if (OnSaveClipboard)
+        OnSaveClipboard(this, 0, int32_t(FClipboardText.size()), save);
+    if (!save)
+        clipboard->clear();
+}
+
+void TCustomRichEdit2::ContentSizeChanged(const QSizeF& size)
+{
+    const auto height = int32_t(std::ceil(size.height()));
+    if (height == FLastRequestHeight)
+        return;
+    FLastRequestHeight = height;
+    if (OnResizeRequest)
+        OnResizeRequest(this, TRect(0, 0, viewport()->width(), height));
+}
+
+void TCustomRichEdit2::ClipboardTaken()
+{
+    if (QGuiApplication::instance())
+        FClipboardText = QGuiApplication::clipboard()->text();
+}
+
+void TCustomRichEdit2::CopyToClipboard()
+{
+    if (!textCursor().hasSelection())
+        return;
+    copy();
+    ClipboardTaken();
+}
+
+bool TCustomRichEdit2::PlainText() const { return FLines->PlainText; }
+void TCustomRichEdit2::SetPlainText(bool value) { FLines->PlainText = value; }
 
 TTextAttributes2* TCustomRichEdit2::SelAttributes()
 {
@@ -99,6 +148,76 @@ void TCustomRichEdit2::SetSelText(const QString& value)
         cursor.insertText(value);
     }
     setTextCursor(cursor);
+}
+
+TParaFormat2 TCustomRichEdit2::GetParaFormat()
+{
+    const TParaAttributes2* para = Paragraph();
+    const QTextBlockFormat& f = para->BlockFormat();
+    TParaFormat2 result;
+    result.dxStartIndent = RichEditRtf::DocToTwips(f.leftMargin() + f.textIndent());
+    result.dxOffset = RichEditRtf::DocToTwips(-f.textIndent());
+    result.dxRightIndent = RichEditRtf::DocToTwips(f.rightMargin());
+    const QList<QTextOption::Tab> tabs = f.tabPositions();
+    const QList<int> leaders = f.property(RichEditRtf::TabLeadersProperty).value<QList<int>>();
+    for (qsizetype k = 0; k < tabs.size() && k < MAX_TAB_STOPS; ++k) {
+        const TTabJustify justify = tabs[k].type == QTextOption::CenterTab      ? tjCenter
+                                    : tabs[k].type == QTextOption::RightTab     ? tjRight
+                                    : tabs[k].type == QTextOption::DelimiterTab ? tjDecimal
+                                                                                : tjLeft;
+        const int leader = k < leaders.size() && leaders[k] > 0 && leaders[k] <= tfDoubleLine ? leaders[k] : 0;
+        result.rgxTabs[result.cTabCount++] =
+            TabValue(RichEditRtf::DocToTwips(tabs[k].position), justify, TTabFiller(leader));
+    }
+    const TSameParaAttributes same = para->SameParaAttributes();
+    const auto has = [same](TSameParaAttribute a) { return (same & (1 << a)) != 0; };
+    result.dwMask = (has(isFirstIndent) ? PFM_STARTINDENT : 0) | (has(isLeftIndent) ? PFM_OFFSET : 0) |
+                    (has(isRightIndent) ? PFM_RIGHTINDENT : 0) | (has(isTabs) ? PFM_TABSTOPS : 0);
+    return result;
+}
+
+void TCustomRichEdit2::SetParaFormat(const TParaFormat2& format)
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    cursor.beginEditBlock();
+    for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        int32_t start = RichEditRtf::DocToTwips(f.leftMargin() + f.textIndent());
+        int32_t offset = RichEditRtf::DocToTwips(-f.textIndent());
+        if (format.dwMask & PFM_STARTINDENT)
+            start = format.dxStartIndent;
+        if (format.dwMask & PFM_OFFSET)
+            offset = format.dxOffset;
+        if (format.dwMask & (PFM_STARTINDENT | PFM_OFFSET)) {
+            f.setLeftMargin(RichEditRtf::TwipsToDoc(start + offset));
+            f.setTextIndent(RichEditRtf::TwipsToDoc(-offset));
+        }
+        if (format.dwMask & PFM_RIGHTINDENT)
+            f.setRightMargin(RichEditRtf::TwipsToDoc(format.dxRightIndent));
+        if (format.dwMask & PFM_TABSTOPS) {
+            static const QTextOption::TabType types[] = {QTextOption::LeftTab, QTextOption::CenterTab,
+                                                         QTextOption::RightTab, QTextOption::DelimiterTab};
+            QList<QTextOption::Tab> tabs;
+            QList<int> leaders;
+            for (int k = 0; k < std::clamp<int>(format.cTabCount, 0, MAX_TAB_STOPS); ++k) {
+                const uint32_t v = uint32_t(format.rgxTabs[k]);
+                const uint32_t justify = (v >> 24) & 0xF;
+                QTextOption::Tab tab(RichEditRtf::TwipsToDoc(int32_t(v & 0xFFFFFF)),
+                                     types[justify < uint32_t(tjLine) ? justify : 0u],
+                                     justify == tjDecimal ? QChar(',') : QChar());
+                tabs.append(tab);
+                leaders.append(int((v >> 28) & 0xF));
+            }
+            f.setTabPositions(tabs);
+            f.setProperty(RichEditRtf::TabLeadersProperty, QVariant::fromValue(leaders));
+        }
+        QTextCursor block(b);
+        block.setBlockFormat(f);
+        if (b == last)
+            break;
+    }
+    cursor.endEditBlock();
 }
 
 int32_t TCustomRichEdit2::TwipsToUnits(int32_t value) const
@@ -190,8 +309,10 @@ void TCustomRichEdit2::Redo() { GuardedUndoRedo(false); }
 
 void TCustomRichEdit2::CutToClipboard()
 {
-    if (!isReadOnly() && !ProtectRefuses(SelStart(), SelStart() + SelLength()))
+    if (!isReadOnly() && !ProtectRefuses(SelStart(), SelStart() + SelLength())) {
         cut();
+        ClipboardTaken();
+    }
 }
 
 void TCustomRichEdit2::PasteFromClipboard()
@@ -216,6 +337,8 @@ void TCustomRichEdit2::keyPressEvent(QKeyEvent* event)
         return Redo();
     if (event == QKeySequence::Cut)
         return CutToClipboard();
+    if (event == QKeySequence::Copy)
+        return CopyToClipboard();
     if (event == QKeySequence::Paste)
         return PasteFromClipboard();
     const QTextCursor cursor = textCursor();
@@ -275,11 +398,24 @@ TMyRichEdit::TMyRichEdit(QWidget* parent) : TCustomRichEdit2(parent), FDefaultPo
     FMIUndo = FDefaultPopup->addAction(QStringLiteral("&Rückgängig"), this, [this] { Undo(); });
     FDefaultPopup->addSeparator();
     FMICut = FDefaultPopup->addAction(QStringLiteral("&Auschneiden"), this, [this] { CutToClipboard(); });
-    FMICopy = FDefaultPopup->addAction(QStringLiteral("&Kopieren"), this, [this] { copy(); });
+    FMICopy = FDefaultPopup->addAction(QStringLiteral("&Kopieren"), this, [this] { CopyToClipboard(); });
     FMIPaste = FDefaultPopup->addAction(QStringLiteral("&Einfügen"), this, [this] { PasteFromClipboard(); });
     FMIDelete = FDefaultPopup->addAction(QStringLiteral("&Löschen"), this, [this] { ClearSelection(); });
     FDefaultPopup->addSeparator();
     FMISelAll = FDefaultPopup->addAction(QStringLiteral("Alles &markieren"), this, [this] { selectAll(); });
+}
+
+TMyRichEdit::~TMyRichEdit()
+{
+    if (FRichParaFormat)
+        FRichParaFormat->SetAssociate(nullptr);
+}
+
+void TMyRichEdit::SelectionChanged()
+{
+    TCustomRichEdit2::SelectionChanged();
+    if (FRichParaFormat)
+        FRichParaFormat->update();
 }
 
 void TMyRichEdit::UpdateDefaultPopup()
@@ -314,7 +450,7 @@ void TMyRichEdit::SetFormatedText(const QByteArray& value)
     document()->setModified(false);
 }
 
-void TMyRichEdit::ChangeClientWidth(int32_t newWidth)
+int32_t TMyRichEdit::ChangeClientWidth(int32_t newWidth)
 {
     int32_t pixels = newWidth;
     if (Units == reuTwips)
@@ -322,4 +458,130 @@ void TMyRichEdit::ChangeClientWidth(int32_t newWidth)
     else if (Units == reuMM)
         pixels = int32_t(std::ceil(double(newWidth * ScreenLogPixels()) / 25.4));
     resize(pixels + (width() - viewport()->width()) + 2, height());
+    if (FRichParaFormat)
+        FRichParaFormat->SetTextWidth(pixels + 2);
+    return pixels;
+}
+
+// ---------------------------------------------------------------- the lines
+
+int TRichEditStrings::Count() const
+{
+    const QTextDocument* doc = FRichEdit->document();
+    const int blocks = doc->blockCount();
+    return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+QString TRichEditStrings::Get(int index) const
+{
+    const QTextBlock block = FRichEdit->document()->findBlockByNumber(index);
+    if (!block.isValid())
+        return {};
+    QString text = block.text();
+    if (text.endsWith(QChar('\r')))
+        text.chop(1);
+    return text;
+}
+
+void TRichEditStrings::Put(int index, const QString& s)
+{
+    const QTextBlock block = FRichEdit->document()->findBlockByNumber(index);
+    if (index < 0 || !block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(s);
+}
+
+void TRichEditStrings::Insert(int index, const QString& s)
+{
+    QTextDocument* doc = FRichEdit->document();
+    const QTextBlock block = doc->findBlockByNumber(index);
+    QTextCursor cursor(doc);
+    int32_t expected = 0;
+    if (index >= 0 && block.isValid()) {
+        cursor.setPosition(block.position());
+        cursor.insertText(s + QChar('\n'));
+        expected = block.position() + int32_t(s.size()) + 1;
+    } else if (index == doc->blockCount() && doc->lastBlock().length() > 1) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QChar('\n') + s);
+        expected = doc->characterCount() - 1;
+    } else {
+        throw EOutOfResources("Fehler beim Einfügen einer Zeile in RichEdit");
+    }
+    if (cursor.position() != expected)
+        throw EOutOfResources("Fehler beim Einfügen einer Zeile in RichEdit");
+}
+
+void TRichEditStrings::Delete(int index)
+{
+    QTextDocument* doc = FRichEdit->document();
+    const QTextBlock block = doc->findBlockByNumber(index);
+    if (index < 0 || !block.isValid())
+        return;
+    QTextCursor cursor(doc);
+    if (block.next().isValid()) {
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    } else {
+        // The last line takes the break before it along.
+        cursor.setPosition(std::max(0, block.position() - 1));
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+void TRichEditStrings::Clear()
+{
+    FRichEdit->clear();
+    FRichEdit->document()->setModified(false);
+}
+
+void TRichEditStrings::SetText(const QString& value)
+{
+    // No change notification while the whole text is replaced.
+    const QSignalBlocker blocker(FRichEdit);
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QChar('\r'), QChar('\n'));
+    FRichEdit->setPlainText(text);
+}
+
+void TRichEditStrings::SetUpdateState(bool updating)
+{
+    FRichEdit->setUpdatesEnabled(!updating);
+    if (!updating) {
+        FRichEdit->viewport()->update();
+        emit FRichEdit->textChanged();
+    }
+}
+
+void TRichEditStrings::LoadFromStream(TStream* stream)
+{
+    const QByteArray bytes = stream->ReadBytes(stream->Size() - stream->Position());
+    if (PlainText || !RichEditRtf::ReadRtf(bytes, FRichEdit->document()))
+        FRichEdit->setPlainText(DecodeText(bytes));
+}
+
+void TRichEditStrings::SaveToStream(TStream* stream) const
+{
+    if (!PlainText) {
+        stream->WriteBytes(RichEditRtf::WriteRtf(FRichEdit->document()));
+        return;
+    }
+    QString text = FRichEdit->toPlainText();
+    text.replace(QChar('\n'), QLatin1String("\r\n"));
+    stream->WriteBytes(StringToAnsi(text));
+}
+
+void TRichEditStrings::LoadFromFile(const QString& fileName)
+{
+    TFileStream stream(fileName, fmOpenRead);
+    LoadFromStream(&stream);
+}
+
+void TRichEditStrings::SaveToFile(const QString& fileName) const
+{
+    TFileStream stream(fileName, fmCreate);
+    SaveToStream(&stream);
 }

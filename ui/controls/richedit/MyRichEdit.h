@@ -3,6 +3,7 @@
 // OnProtectChange allows it, and the selection's character and paragraph attributes.
 #pragma once
 
+#include "platform/rtl/Lists.h"
 #include "ui/controls/richedit/RichEditAttributes.h"
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 
 class QMenu;
 class QAction;
+class TRichParaFormat;
+class TRichEditStrings;
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,9 @@ class TCustomRichEdit2;
 using TRichEditProtectChange =
     std::function<void(TCustomRichEdit2* Sender, int32_t StartPos, int32_t EndPos, bool& AllowChange)>;
 using TRichEditNotify = std::function<void(TCustomRichEdit2* Sender)>;
+using TRichEditResizeEvent = std::function<void(TCustomRichEdit2* Sender, const TRect& Rect)>;
+using TRichEditSaveClipboardEvent =
+    std::function<void(TCustomRichEdit2* Sender, int32_t NumObjects, int32_t NumChars, bool& SaveClipboard)>;
 
 class TCustomRichEdit2 : public QTextEdit {
 public:
@@ -43,6 +49,11 @@ public:
     // Replaces the selection; a text that starts with "{\rtf" goes in as RTF with its formatting.
     void SetSelText(const QString& value);
 
+    // The selection's paragraph format in twips (mask: what all its paragraphs share), and setting the
+    // members the mask names on every paragraph of the selection, as one undo step.
+    TParaFormat2 GetParaFormat();
+    void SetParaFormat(const TParaFormat2& format);
+
     int32_t TwipsToUnits(int32_t value) const;
     int32_t UnitsToTwips(int32_t value) const;
 
@@ -57,8 +68,18 @@ public:
     // OnProtectChange does not allow it.
     bool ProtectRefuses(int32_t start, int32_t end);
 
+    // The lines of the text; PlainText makes its streams plain text instead of RTF.
+    TRichEditStrings* Lines() const { return FLines.get(); }
+    bool PlainText() const;
+    void SetPlainText(bool value);
+    void CopyToClipboard();
+
     TRichEditProtectChange OnProtectChange;
     TRichEditNotify OnSelectionChange;
+    // The text asks for another size: the rectangle its content needs (the width is the client width).
+    TRichEditResizeEvent OnResizeRequest;
+    // The control goes while the clipboard still holds what it cut or copied; SaveClipboard False clears it.
+    TRichEditSaveClipboardEvent OnSaveClipboard;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,16 +92,23 @@ private:
     // The protected text with its positions: an undo or redo that changes it is taken back.
     QList<QPair<int32_t, QString>> ProtectedSnapshot() const;
     void GuardedUndoRedo(bool undo);
+    void ContentSizeChanged(const QSizeF& size);
+    // Remembers what this control put on the clipboard, so that its going can ask about it.
+    void ClipboardTaken();
 
     std::unique_ptr<TTextAttributes2> FSelAttributes;
     std::unique_ptr<TTextAttributes2> FDefAttributes;
     std::unique_ptr<TParaAttributes2> FParagraph;
     int32_t FScreenLogPixels = 96;
+    std::unique_ptr<TRichEditStrings> FLines;
+    QString FClipboardText;
+    int32_t FLastRequestHeight = -1;
 };
 
 class TMyRichEdit : public TCustomRichEdit2 {
 public:
     explicit TMyRichEdit(QWidget* parent = nullptr);
+    ~TMyRichEdit() override;
 
     // The whole content as RTF; writing it empties the undo buffer.
     QByteArray FormatedText() const;
@@ -89,8 +117,12 @@ public:
     void LoadRtfFromString(const QByteArray& value) { SetFormatedText(value); }
     QByteArray SaveRtfToString() const { return FormatedText(); }
 
-    // Sizes the control so that its client width is newWidth in Units.
-    void ChangeClientWidth(int32_t newWidth);
+    // Sizes the control so that its client width is newWidth in Units; returns the width in pixels.
+    int32_t ChangeClientWidth(int32_t newWidth);
+
+    // The tab ruler kept in step with the selection; the ruler sets it through its Associate.
+    TRichParaFormat* RichParaFormat() const { return FRichParaFormat; }
+    void SetRichParaFormat(TRichParaFormat* value) { FRichParaFormat = value; }
 
     // The menu shown when no other is set; its items are enabled for the state when it opens.
     QMenu* DefaultPopup() const { return FDefaultPopup; }
@@ -99,8 +131,10 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void SelectionChanged() override;
 
 private:
+    TRichParaFormat* FRichParaFormat = nullptr;
     QMenu* FDefaultPopup;
     QAction* FMIUndo;
     QAction* FMICut;
@@ -108,4 +142,31 @@ private:
     QAction* FMIPaste;
     QAction* FMIDelete;
     QAction* FMISelAll;
+};
+
+// The lines of a rich edit's text. Count leaves out an empty last line; streams carry RTF unless the
+// control's PlainText is set (an RTF stream that cannot be read is taken as plain text).
+class TRichEditStrings : public TStrings {
+public:
+    explicit TRichEditStrings(TCustomRichEdit2* richEdit) : FRichEdit(richEdit) {}
+
+    int Count() const override;
+    QString Get(int index) const override;
+    void Put(int index, const QString& s) override;
+    void Insert(int index, const QString& s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    void SetText(const QString& value) override;
+
+    bool PlainText = false;
+    void LoadFromStream(TStream* stream);
+    void SaveToStream(TStream* stream) const;
+    void LoadFromFile(const QString& fileName);
+    void SaveToFile(const QString& fileName) const;
+
+protected:
+    void SetUpdateState(bool updating) override;
+
+private:
+    TCustomRichEdit2* FRichEdit;
 };

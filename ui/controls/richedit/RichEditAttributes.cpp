@@ -3,11 +3,15 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -164,6 +168,14 @@ void TTextAttributes2::SetCharset(int32_t value)
     Apply(change);
 }
 
+TFontPitch TTextAttributes2::Pitch() const
+{
+    const QString face = Name();
+    if (face.isEmpty())
+        return fpDefault;
+    return FFormat.fontFixedPitch() || QFontDatabase::isFixedPitch(face) ? fpFixed : fpVariable;
+}
+
 bool TTextAttributes2::Protected() const { return FFormat.boolProperty(RichEditRtf::ProtectedProperty); }
 
 void TTextAttributes2::SetProtected(bool value)
@@ -221,6 +233,7 @@ void TTextAttributes2::Assign(const TTextAttributes2& source)
     SetName(source.Name());
     SetCharset(source.Charset());
     SetStyle(source.Style());
+    SetPitch(source.Pitch());
     SetSize(source.Size());
 }
 
@@ -228,6 +241,7 @@ void TTextAttributes2::Assign(const QFont& source, uint32_t color)
 {
     SetColor(color);
     SetName(source.family());
+    SetPitch(source.fixedPitch() ? fpFixed : fpVariable);
     SetSize(int32_t(std::lround(source.pointSizeF())));
     TREFontStyles s = 0;
     if (source.bold())
@@ -239,6 +253,20 @@ void TTextAttributes2::Assign(const QFont& source, uint32_t color)
     if (source.underline())
         s |= 1 << rfsUnderline;
     SetStyle(s);
+}
+
+void TTextAttributes2::AssignTo(QFont& dest, uint32_t* color) const
+{
+    if (color)
+        *color = Color();
+    dest.setFamily(Name());
+    dest.setPointSize(std::max(1, Size()));
+    dest.setFixedPitch(Pitch() == fpFixed);
+    const TREFontStyles s = Style();
+    dest.setBold((s & (1 << rfsBold)) != 0);
+    dest.setItalic((s & (1 << rfsItalic)) != 0);
+    dest.setStrikeOut((s & (1 << rfsStrikeOut)) != 0);
+    dest.setUnderline((s & (1 << rfsUnderline)) != 0);
 }
 
 void TParaAttributes2::GetAttributes()

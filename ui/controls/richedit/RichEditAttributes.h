@@ -38,6 +38,8 @@ enum TNumbStyle : uint8_t { nusNone, nusBullet, nusNumbers };
 enum TSameParaAttribute : uint8_t { isAlignment, isFirstIndent, isLeftIndent, isRightIndent, isNumbering, isTabs };
 using TSameParaAttributes = uint8_t; // bits 1 << TSameParaAttribute
 
+enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+
 enum TTabJustify : uint8_t { tjLeft, tjCenter, tjRight, tjDecimal, tjLine };
 enum TTabFiller : uint8_t { tfNone, tfDotted, tfDashed, tfUnderline, tfThickLine, tfDoubleLine };
 struct TRETabInfo {
@@ -45,6 +47,26 @@ struct TRETabInfo {
     TTabJustify Justify = tjLeft;
     TTabFiller Filler = tfNone;
 };
+
+// The paragraph format of the selection in twips, as the tab ruler reads and writes it. Mask bits tell
+// which members the selection's paragraphs share (reading) or which members to set (writing).
+constexpr uint32_t PFM_STARTINDENT = 0x1;
+constexpr uint32_t PFM_RIGHTINDENT = 0x2;
+constexpr uint32_t PFM_OFFSET = 0x4;
+constexpr uint32_t PFM_TABSTOPS = 0x10;
+constexpr int32_t MAX_TAB_STOPS = 32;
+struct TParaFormat2 {
+    uint32_t dwMask = 0;
+    int32_t dxStartIndent = 0; // the first line's indent
+    int32_t dxRightIndent = 0;
+    int32_t dxOffset = 0; // the following lines' indent relative to the first line's
+    int16_t cTabCount = 0;
+    int32_t rgxTabs[MAX_TAB_STOPS] = {}; // bits 0-23 position, 24-27 TTabJustify, 28-31 TTabFiller
+};
+inline int32_t TabValue(int32_t Twips, TTabJustify Justify, TTabFiller Filler)
+{
+    return int32_t(uint32_t(Filler) << 28 | uint32_t(Justify) << 24 | (uint32_t(Twips) & 0xFFFFFF));
+}
 
 // Colours with a meaning of their own: the automatic text and background colours.
 constexpr uint32_t clWindowTextAuto = 0xFF000008;
@@ -72,6 +94,9 @@ public:
     void SetBkColor(uint32_t value);
     int32_t Charset() const;
     void SetCharset(int32_t value);
+    // The pitch of the face; writing it changes nothing, as the control takes the pitch from the face.
+    TFontPitch Pitch() const;
+    void SetPitch(TFontPitch) {}
     bool Protected() const;
     void SetProtected(bool value);
     TREFontStyles Style() const;
@@ -80,6 +105,8 @@ public:
 
     void Assign(const TTextAttributes2& source);
     void Assign(const QFont& source, uint32_t color);
+    // Gives a font the attributes' face, size, pitch and styles, and color (when given) the text colour.
+    void AssignTo(QFont& dest, uint32_t* color = nullptr) const;
 
 private:
     void Apply(const QTextCharFormat& change);
@@ -112,6 +139,7 @@ public:
     int32_t TabCount() const;
     TRETabInfo GetTab(int32_t index) const;
     TSameParaAttributes SameParaAttributes() const { return FSame; }
+    const QTextBlockFormat& BlockFormat() const { return FFormat; }
 
 private:
     void Apply(const QTextBlockFormat& change);

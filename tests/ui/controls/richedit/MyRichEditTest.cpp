@@ -1,5 +1,7 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 
 #include <QApplication>
@@ -160,7 +162,7 @@ TEST(MyRichEdit, UnitsAndClientWidth)
     }
     edit.Units = reuMM;
     edit.show();
-    edit.ChangeClientWidth(50);
+    EXPECT_EQ(edit.ChangeClientWidth(50), 189); // 50 × 96 / 25.4 = 188.98, rounded up
     EXPECT_EQ(edit.viewport()->width(), 191);
 }
 
@@ -192,4 +194,88 @@ TEST(MyRichEdit, DefaultPopupFollowsTheState)
                                     "Alles &markieren+"}));
     edit.DefaultPopup()->actions().at(5)->trigger(); // "&Löschen"
     EXPECT_EQ(edit.toPlainText(), "b");
+}
+
+TEST(MyRichEdit, LinesOfTheText)
+{
+    TMyRichEdit edit;
+    TRichEditStrings* lines = edit.Lines();
+    EXPECT_EQ(lines->Count(), 0);
+    lines->Add(QStringLiteral("eins"));
+    lines->Add(QStringLiteral("drei"));
+    lines->Insert(1, QStringLiteral("zwei"));
+    EXPECT_EQ(edit.toPlainText(), "eins\nzwei\ndrei\n"); // each line inserted with its break
+    EXPECT_EQ(lines->Count(), 3);
+    lines->Put(2, QStringLiteral("DREI"));
+    lines->Put(7, QStringLiteral("nichts"));
+    EXPECT_EQ(lines->Get(2), "DREI");
+    lines->Delete(0);
+    lines->Delete(1);
+    EXPECT_EQ(edit.toPlainText(), "zwei\n");
+    lines->SetText(QStringLiteral("x\ry"));
+    lines->Delete(1); // the last line takes the break before it along
+    EXPECT_EQ(edit.toPlainText(), "x");
+    // A text ending in a line break does not count the empty last line.
+    lines->SetText(QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(lines->Count(), 2);
+    lines->Add(QStringLiteral("c"));
+    EXPECT_EQ(lines->Text(), "a\r\nb\r\nc\r\n");
+    EXPECT_THROW(lines->Insert(9, QStringLiteral("x")), EOutOfMemory);
+
+    // Streams carry RTF, or plain text with PlainText; a stream that is no RTF is read as plain text.
+    edit.SetFormatedText(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 \b fett\b0  Gr\'fc\'dfe})");
+    TBytesStream rtf;
+    lines->SaveToStream(&rtf);
+    EXPECT_TRUE(rtf.Bytes().startsWith("{\\rtf1"));
+    edit.SetPlainText(true);
+    TBytesStream plain;
+    lines->SaveToStream(&plain);
+    EXPECT_EQ(plain.Bytes(), QByteArray("fett Gr\xFC\xDF" "e"));
+    edit.SetPlainText(false);
+    TBytesStream back(rtf.Bytes());
+    edit.clear();
+    lines->LoadFromStream(&back);
+    EXPECT_EQ(edit.toPlainText(), "fett Grüße");
+    TBytesStream kein(QByteArray("nur Text"));
+    lines->LoadFromStream(&kein);
+    EXPECT_EQ(edit.toPlainText(), "nur Text");
+}
+
+TEST(MyRichEdit, ResizeRequestsAndTheClipboardLeftBehind)
+{
+    auto* edit = new TMyRichEdit;
+    edit->show();
+    QList<TRect> requests;
+    edit->OnResizeRequest = [&](TCustomRichEdit2*, const TRect& r) { requests.append(r); };
+    edit->SetFormatedText(R"({\rtf1 eins\par zwei\par drei})");
+    ASSERT_FALSE(requests.isEmpty());
+    const int32_t hoch = requests.back().Bottom;
+    edit->SetFormatedText(R"({\rtf1 eins})");
+    EXPECT_LT(requests.back().Bottom, hoch);
+    EXPECT_EQ(requests.back().Right, edit->viewport()->width());
+
+    // The control goes while the clipboard holds its copy: the handler may keep or clear it.
+    edit->setFocus();
+    edit->selectAll();
+    Key(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "eins");
+    int32_t chars = -1;
+    edit->OnSaveClipboard = [&](TCustomRichEdit2*, int32_t, int32_t n, bool& save) {
+        chars = n;
+        save = false;
+    };
+    delete edit;
+    EXPECT_EQ(chars, 4);
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+
+    // Someone else's data by then is not asked about.
+    TMyRichEdit* other = new TMyRichEdit;
+    other->setPlainText(QStringLiteral("abc"));
+    other->selectAll();
+    other->CopyToClipboard();
+    QApplication::clipboard()->setText(QStringLiteral("fremd"));
+    bool asked = false;
+    other->OnSaveClipboard = [&](TCustomRichEdit2*, int32_t, int32_t, bool&) { asked = true; };
+    delete other;
+    EXPECT_FALSE(asked);
 }

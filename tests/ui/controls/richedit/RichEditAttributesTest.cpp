@@ -2,6 +2,7 @@
 
 #include "ui/controls/richedit/RichEditRtf.h"
 
+#include <QFont>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -114,4 +115,29 @@ TEST(RichEditAttributes, ParagraphIndentsTabsAndNumbering)
     edit.SetSelLength(3);
     EXPECT_TRUE(edit.Paragraph()->SameParaAttributes() & (1 << isRightIndent));
     EXPECT_FALSE(edit.Paragraph()->SameParaAttributes() & (1 << isAlignment));
+}
+
+TEST(RichEditAttributes, PitchAndAssignToAFont)
+{
+    TMyRichEdit edit;
+    edit.SetFormatedText(R"({\rtf1{\fonttbl{\f0 DejaVu Sans Mono;}{\f1 DejaVu Sans;}}\f0\fs28 \b\i mono\b0\i0 \f1 frei})");
+    edit.SetSelStart(0);
+    edit.SetSelLength(4);
+    TTextAttributes2* a = edit.SelAttributes();
+    EXPECT_EQ(a->Pitch(), fpFixed);
+    const QByteArray before = edit.FormatedText();
+    a->SetPitch(fpVariable); // changes nothing
+    EXPECT_EQ(edit.FormatedText(), before);
+    QFont font;
+    uint32_t color = 1;
+    a->AssignTo(font, &color);
+    EXPECT_EQ(font.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(font.pointSize(), 14);
+    EXPECT_TRUE(font.bold() && font.italic());
+    EXPECT_FALSE(font.underline());
+    EXPECT_TRUE(font.fixedPitch());
+    EXPECT_EQ(color, clWindowTextAuto);
+    edit.SetSelStart(5);
+    edit.SetSelLength(4);
+    EXPECT_EQ(edit.SelAttributes()->Pitch(), fpVariable);
 }

@@ -3,14 +3,20 @@
 #include "document/fields/Felder.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/text/FeldText.h"
+#include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
+#include "variables/DruckenDlg.h"
 #include "variables/LayoutDienste.h"
+#include "variables/Seriendruck.h"
+#include "text/effects/TextInfo.h"
 #include "workspace/Hilfslinien.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -171,4 +177,127 @@ TEST_F(DruckLaufTest, SecondLabelKindStaysInsideItsOwnGrid)
             EXPECT_LE(p.Reihe, 3);
             EXPECT_EQ(p.Spalte, 1);
         }
+}
+
+namespace {
+
+// A word of the PDF's text as pdftotext finds it: page (from 0), top-left corner in millimetres.
+struct TPdfWort {
+    int Seite;
+    double X, Y;
+    QString Text;
+};
+
+std::vector<TPdfWort> PdfWoerter(const QString& File)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
+    proc.waitForFinished(60000);
+    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+    static const QRegularExpression marke(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    std::vector<TPdfWort> woerter;
+    int seite = -1;
+    constexpr double mmProPunkt = 25.4 / 72;
+    for (auto it = marke.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            ++seite;
+        else
+            woerter.push_back({seite, m.captured(1).toDouble() * mmProPunkt, m.captured(2).toDouble() * mmProPunkt,
+                               m.captured(3).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+    }
+    return woerter;
+}
+
+} // namespace
+
+// 100 address records of a UTF-8 file on a 3 × 8 sheet: five pages, every name at its own label in record order.
+TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
+{
+    const QStringList familien{QStringLiteral("Müller"), QStringLiteral("Größe"), QStringLiteral("Weiß"),
+                               QStringLiteral("Jäger")};
+    QStringList namen;
+    QByteArray csv = "Name,Ort\r\n";
+    for (int i = 0; i < 100; ++i) {
+        namen << familien[i % 4] + QString::number(i + 1);
+        // One name holds the separator inside quotes.
+        const QString name = i == 41 ? QStringLiteral("\"%1, Anna\"").arg(namen.back()) : namen.back();
+        csv += (name + QStringLiteral(",Köln-Süd ") + QString::number(i) + QStringLiteral("\r\n")).toUtf8();
+    }
+    const QString daten = Dir.filePath(QStringLiteral("adressen.csv"));
+    {
+        QFile f(daten);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+    }
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetDefault();
+    sd.CreateNewFields({"Name", "Ort"});
+    sd.SetFileType(sdft_Text);
+    sd.SetSeparator(QLatin1Char(','));
+    sd.SetDelimiter(QLatin1Char('"'));
+    sd.SetFileName(daten);
+    ASSERT_TRUE(sd.LoadValues());
+    ASSERT_EQ(sd.FilteredCount(), 100);
+    sd.SetFilteredNo(7);
+    sd.SetEditMode(true);
+
+    TEtikettenInfo* info = Blatt.Etikett1();
+    info->SetBreite(700);
+    info->SetHoehe(370);
+    info->SetRandLinks(0);
+    info->SetRandOben(5);
+    info->SetSpalten(3);
+    info->SetReihen(8);
+    Layout->SetEtikett(true);
+    Layout->SetAnzKopien(1);
+    auto* feld = new TFeldText(Layout->LayoutEtikett1(), nullptr, 0, 0);
+    feld->PutRelXPos(rxpAbsolut);
+    feld->PutRelYPos(rypAbsolut);
+    feld->SetWidth(600);
+    feld->SetHeight(200);
+    feld->SetPosX(50);
+    feld->SetPosY(40);
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(11);
+    feld->TextInfo()->SetAlignmentH(StringAlignmentNear);
+    feld->TextInfo()->SetAlignmentV(StringAlignmentNear);
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("»Name«\r»Ort«"));
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+    Felder.Add(feld);
+
+    PrintFirstRecord = 0;
+    PrintLastRecord = 99;
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daSeriendruck, 0, 0, lauf, {}));
+    EXPECT_EQ(sd.FilteredNo(), 7) << "the record shown before is current again";
+    EXPECT_TRUE(sd.EditMode());
+    EXPECT_EQ(PdfPages(Pdf), 5);
+
+    const std::vector<TPdfWort> woerter = PdfWoerter(Pdf);
+    size_t w = 0;
+    for (int i = 0; i < 100; ++i) {
+        // The names come in record order: search on from the word after the last one found.
+        while (w < woerter.size() && woerter[w].Text != namen[i] && woerter[w].Text != namen[i] + u',')
+            ++w;
+        ASSERT_LT(w, woerter.size()) << "record " << i + 1 << " missing or out of order: " << qPrintable(namen[i]);
+        const TPdfWort& wort = woerter[w];
+        const int position = i % 24;
+        EXPECT_EQ(wort.Seite, i / 24) << qPrintable(namen[i]);
+        const double x = (0 + 700 * (position % 3) + 50) / 10.0;
+        const double y = (5 + 370 * (position / 3) + 40) / 10.0;
+        EXPECT_NEAR(wort.X, x, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.Y, y, 0.5) << qPrintable(namen[i]);
+        if (i == 41) {
+            ASSERT_LT(w + 1, woerter.size());
+            EXPECT_EQ(woerter[w + 1].Text, "Anna") << "the quoted comma stays inside the name";
+        }
+        ++w;
+    }
+    sd.Trennen();
+    Felder.ClearList();
 }

@@ -263,7 +263,7 @@ TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
     feld->SetUseParentFont(false);
     feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
     feld->DefinedFontInfo()->SetSize(11);
-    feld->TextInfo()->SetAlignmentH(StringAlignmentNear);
+    feld->TextInfo()->SetJustification(btjustLeft);
     feld->TextInfo()->SetAlignmentV(StringAlignmentNear);
     feld->SetSeriendruck(true);
     feld->SetSDText(QStringLiteral("»Name«\r»Ort«"));
@@ -278,25 +278,23 @@ TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
     EXPECT_TRUE(sd.EditMode());
     EXPECT_EQ(PdfPages(Pdf), 5);
 
+    // Each name once, on its sheet at its label: labels are filled in record order.
     const std::vector<TPdfWort> woerter = PdfWoerter(Pdf);
-    size_t w = 0;
     for (int i = 0; i < 100; ++i) {
-        // The names come in record order: search on from the word after the last one found.
-        while (w < woerter.size() && woerter[w].Text != namen[i] && woerter[w].Text != namen[i] + u',')
-            ++w;
-        ASSERT_LT(w, woerter.size()) << "record " << i + 1 << " missing or out of order: " << qPrintable(namen[i]);
-        const TPdfWort& wort = woerter[w];
+        std::vector<size_t> treffer;
+        for (size_t w = 0; w < woerter.size(); ++w)
+            if (woerter[w].Text == namen[i] || woerter[w].Text == namen[i] + u',')
+                treffer.push_back(w);
+        ASSERT_EQ(treffer.size(), 1u) << qPrintable(namen[i]);
+        const TPdfWort& wort = woerter[treffer[0]];
         const int position = i % 24;
         EXPECT_EQ(wort.Seite, i / 24) << qPrintable(namen[i]);
-        const double x = (0 + 700 * (position % 3) + 50) / 10.0;
-        const double y = (5 + 370 * (position / 3) + 40) / 10.0;
-        EXPECT_NEAR(wort.X, x, 0.5) << qPrintable(namen[i]);
-        EXPECT_NEAR(wort.Y, y, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.X, (0 + 700 * (position % 3) + 50) / 10.0, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.Y, (5 + 370 * (position / 3) + 40) / 10.0, 0.5) << qPrintable(namen[i]);
         if (i == 41) {
-            ASSERT_LT(w + 1, woerter.size());
-            EXPECT_EQ(woerter[w + 1].Text, "Anna") << "the quoted comma stays inside the name";
+            ASSERT_LT(treffer[0] + 1, woerter.size());
+            EXPECT_EQ(woerter[treffer[0] + 1].Text, "Anna") << "the quoted comma stays inside the name";
         }
-        ++w;
     }
     sd.Trennen();
     Felder.ClearList();

@@ -451,10 +451,20 @@ TDlgDQBearbeiten::TDlgDQBearbeiten(QWidget* Parent) : QDialog(Parent)
     }
     main->addLayout(buttons);
 
+    // Storing comes first: a new record it appends becomes the current one the step starts from.
     connect(BtnFirst, &QToolButton::clicked, this, [this] { Navigate(0); });
-    connect(BtnPrev, &QToolButton::clicked, this, [this] { Navigate(SeriendruckInfo().RecordNo() - 1); });
-    connect(BtnNext, &QToolButton::clicked, this, [this] { Navigate(SeriendruckInfo().RecordNo() + 1); });
-    connect(BtnLast, &QToolButton::clicked, this, [this] { Navigate(SeriendruckInfo().RecordCount() - 1); });
+    connect(BtnPrev, &QToolButton::clicked, this, [this] {
+        Store();
+        Navigate(SeriendruckInfo().RecordNo() - 1);
+    });
+    connect(BtnNext, &QToolButton::clicked, this, [this] {
+        Store();
+        Navigate(SeriendruckInfo().RecordNo() + 1);
+    });
+    connect(BtnLast, &QToolButton::clicked, this, [this] {
+        Store();
+        Navigate(SeriendruckInfo().RecordCount() - 1);
+    });
     connect(BtnNeu, &QPushButton::clicked, this, [this] { NewRecordMode(); });
     connect(BtnLoeschen, &QPushButton::clicked, this, [this] { DeleteRecord(); });
     connect(BtnWiederherstellen, &QPushButton::clicked, this, [this] { Restore(); });
@@ -515,7 +525,7 @@ void TDlgDQBearbeiten::ShowRecord()
 void TDlgDQBearbeiten::UpdateButtons()
 {
     const TSeriendruckInfo& sd = SeriendruckInfo();
-    const bool any = sd.RecordCount() > 0 && !FNewRecord;
+    const bool any = sd.RecordCount() > 0;
     BtnFirst->setEnabled(any && !sd.IsFirstRecord());
     BtnPrev->setEnabled(any && !sd.IsFirstRecord());
     BtnNext->setEnabled(any && !sd.IsLastRecord());
@@ -598,8 +608,9 @@ void TDlgDQBearbeiten::DeleteRecord()
     if (FNewRecord || sd.RecordCount() == 0)
         return;
     const int32_t deleted = sd.RecordNo();
+    std::vector<QString> values(FEdits.size());
     for (size_t i = 0; i < FEdits.size(); ++i)
-        FBuffer[i] = sd.StoredValue(deleted, int32_t(i));
+        values[i] = sd.StoredValue(deleted, int32_t(i));
     sd.DeleteRecord(deleted);
     sd.SetMustSave(true);
     FChanged = false;
@@ -610,6 +621,7 @@ void TDlgDQBearbeiten::DeleteRecord()
     } else {
         NewRecordMode();
     }
+    FBuffer = values;
     FDelRecord = deleted;
     FBufferValid = true;
     UpdateTotal();

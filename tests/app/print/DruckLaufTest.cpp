@@ -59,6 +59,7 @@ protected:
     // Runs identical labels and counts the labels of each sheet.
     std::map<int, int> Drucke(int32_t StartLabel, int32_t Anzahl, int32_t Kopien, TDruckLauf& Lauf)
     {
+        Lauf.Protokollieren = true;
         Layout->SetEtikett(true);
         Layout->SetAnzKopien(Kopien);
         EXPECT_TRUE(PrintJob(Layout.get(), daGleich, StartLabel, Anzahl, Lauf, {}));

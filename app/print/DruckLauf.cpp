@@ -200,7 +200,8 @@ void TDruckLauf::NextPrintPage(bool NewPage)
 void TDruckLauf::Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo* Info, int32_t Spalte, int32_t Reihe,
                       const TGPRectF& BlattBereich, const TGPRectF& EtiRect)
 {
-    Protokoll.push_back({FBlattNr, Art, Spalte, Reihe, FEtikettNr, EtiRect});
+    if (Protokollieren)
+        Protokoll.push_back({FBlattNr, Art, Spalte, Reihe, FEtikettNr, EtiRect});
     if (OnDrawEtikett) {
         OnDrawEtikett(FGraphics.get(), Bereich, Info, Spalte, Reihe, BlattBereich, EtiRect);
         return;

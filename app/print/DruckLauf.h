@@ -46,7 +46,8 @@ public:
 
     // Copies per label; less than 1 counts as 1, since a label is done only after its last copy.
     int32_t Kopien = 1;
-    // What the run drew, in order.
+    // What the run drew, in order, kept only when asked for: a run of many records holds nothing per label.
+    bool Protokollieren = false;
     std::vector<TDruckPlatz> Protokoll;
     int32_t Blaetter() const { return FBlattNr; }
 

@@ -15,7 +15,9 @@ void PaintTextLayer(TMyGraphics* Graphics, const QString& Text, const TGPRectF& 
     if (!family->IsAvailable())
         family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
     const TGPFont font(family.get(), FontInfo->SizeMM(), FontInfo->GPStyle(), UnitWorld);
-    TGPStringFormat format;
+    // Without the string padding: the block layout of the outlines has none, and the words must lie on
+    // the letters they stand for.
+    TGPStringFormat format(TGPStringFormat::GenericTypographic());
     TextInfo->ConfigureStringFormat(&format);
     const TGPSolidBrush invisible(0x00000000);
     const TGraphicsStateGuard guard(Graphics);

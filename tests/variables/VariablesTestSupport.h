@@ -33,6 +33,7 @@ protected:
         sd.SetUseSelected(false);
         sd.SetEditMode(true);
         sd.SetIsPrinting(false);
+        sd.SetMustSave(false);
     }
     void TearDown() override
     {

@@ -68,9 +68,15 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics* Gra
         Chars = CreateLinearChars(Graphics, Text, TxtRect, FontInfo, TextInfo, FldAngle, Angle, TextPath, FldCenter,
                                   RotCenter, TextBounds);
     }
-    // The per-character fills and outlines need the glyphs apart; everything else paints the
-    // letters' outline without overlaps.
-    if (FTextFuellung != tfMehrfarbig && FTextOutline != toMultiColor)
+    // The per-character fills and outlines need the glyphs apart. Lines, halos, backgrounds and effects
+    // trace the letters' outline and need it without overlaps. A plain fill needs neither: the winding
+    // rule fills the same area, and the glyphs keep their curves, which print a fraction of the size
+    // of flattened ones and skip the costly overlap removal.
+    const bool plainFill = (FTextFuellung == tfSchriftFarbe || FTextFuellung == tfFuellung) &&
+        FTextOutline == toNormal && FTextEffekt == teOhne && FTextHG == thOhne;
+    if (plainFill)
+        TextPath->SetFillMode(FillModeWinding);
+    else if (FTextFuellung != tfMehrfarbig && FTextOutline != toMultiColor)
         TextPath->Outline(nullptr, 0.1f);
     return Chars;
 }

@@ -9,13 +9,15 @@
 #include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
 #include "variables/DruckenDlg.h"
-#include "variables/Seriendruck.h"
 #include "variables/LayoutDienste.h"
+#include "variables/Seriendruck.h"
+#include "text/effects/TextInfo.h"
 #include "workspace/Hilfslinien.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -58,6 +60,7 @@ protected:
     // Runs identical labels and counts the labels of each sheet.
     std::map<int, int> Drucke(int32_t StartLabel, int32_t Anzahl, int32_t Kopien, TDruckLauf& Lauf)
     {
+        Lauf.Protokollieren = true;
         Layout->SetEtikett(true);
         Layout->SetAnzKopien(Kopien);
         EXPECT_TRUE(PrintJob(Layout.get(), daGleich, StartLabel, Anzahl, Lauf, {}));
@@ -208,6 +211,7 @@ TEST_F(DruckLaufTest, MailMergePrintsTheRecordsOfItsRangeInOrder)
     PrintFirstRecord = 1;
     PrintLastRecord = 3;
     TDruckLauf lauf(Layout.get(), SharedPrinter());
+    lauf.Protokollieren = true;
     ASSERT_TRUE(PrintJob(Layout.get(), daSeriendruck, 0, 3, lauf, {}));
     EXPECT_EQ(lauf.Protokoll.size(), 3u);
     EXPECT_EQ(sd.FilteredNo(), 4);
@@ -220,4 +224,125 @@ TEST_F(DruckLaufTest, MailMergePrintsTheRecordsOfItsRangeInOrder)
     EXPECT_EQ(out, QStringLiteral("Becker Claasen Dorn")) << qPrintable(out);
     Felder.ClearList();
     sd.Trennen();
+}
+
+namespace {
+
+// A word of the PDF's text as pdftotext finds it: page (from 0), top-left corner in millimetres.
+struct TPdfWort {
+    int Seite;
+    double X, Y;
+    QString Text;
+};
+
+std::vector<TPdfWort> PdfWoerter(const QString& File)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
+    proc.waitForFinished(60000);
+    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+    static const QRegularExpression marke(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    std::vector<TPdfWort> woerter;
+    int seite = -1;
+    constexpr double mmProPunkt = 25.4 / 72;
+    for (auto it = marke.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            ++seite;
+        else
+            woerter.push_back({seite, m.captured(1).toDouble() * mmProPunkt, m.captured(2).toDouble() * mmProPunkt,
+                               m.captured(3).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+    }
+    return woerter;
+}
+
+} // namespace
+
+// 100 address records of a UTF-8 file on a 3 × 8 sheet: five pages, every name at its own label in record order.
+TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
+{
+    const QStringList familien{QStringLiteral("Müller"), QStringLiteral("Größe"), QStringLiteral("Weiß"),
+                               QStringLiteral("Jäger")};
+    QStringList namen;
+    QByteArray csv = "Name,Ort\r\n";
+    for (int i = 0; i < 100; ++i) {
+        namen << familien[i % 4] + QString::number(i + 1);
+        // One name holds the separator inside quotes.
+        const QString name = i == 41 ? QStringLiteral("\"%1, Anna\"").arg(namen.back()) : namen.back();
+        csv += (name + QStringLiteral(",Köln-Süd ") + QString::number(i) + QStringLiteral("\r\n")).toUtf8();
+    }
+    const QString daten = Dir.filePath(QStringLiteral("adressen.csv"));
+    {
+        QFile f(daten);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+    }
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetDefault();
+    sd.CreateNewFields({"Name", "Ort"});
+    sd.SetFileType(sdft_Text);
+    sd.SetSeparator(QLatin1Char(','));
+    sd.SetDelimiter(QLatin1Char('"'));
+    sd.SetFileName(daten);
+    ASSERT_TRUE(sd.LoadValues());
+    ASSERT_EQ(sd.FilteredCount(), 100);
+    sd.SetFilteredNo(7);
+    sd.SetEditMode(true);
+
+    TEtikettenInfo* info = Blatt.Etikett1();
+    info->SetBreite(700);
+    info->SetHoehe(370);
+    info->SetRandLinks(0);
+    info->SetRandOben(5);
+    info->SetSpalten(3);
+    info->SetReihen(8);
+    Layout->SetEtikett(true);
+    Layout->SetAnzKopien(1);
+    auto* feld = new TFeldText(Layout->LayoutEtikett1(), nullptr, 0, 0);
+    feld->PutRelXPos(rxpAbsolut);
+    feld->PutRelYPos(rypAbsolut);
+    feld->SetWidth(600);
+    feld->SetHeight(200);
+    feld->SetPosX(50);
+    feld->SetPosY(40);
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(11);
+    feld->TextInfo()->SetJustification(btjustLeft);
+    feld->TextInfo()->SetAlignmentV(StringAlignmentNear);
+    feld->SetSeriendruck(true);
+    feld->SetSDText(QStringLiteral("»Name«\r»Ort«"));
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+    Felder.Add(feld);
+
+    PrintFirstRecord = 0;
+    PrintLastRecord = 99;
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    ASSERT_TRUE(PrintJob(Layout.get(), daSeriendruck, 0, 0, lauf, {}));
+    EXPECT_EQ(sd.FilteredNo(), 7) << "the record shown before is current again";
+    EXPECT_TRUE(sd.EditMode());
+    EXPECT_EQ(PdfPages(Pdf), 5);
+
+    // Each name once, on its sheet at its label: labels are filled in record order.
+    const std::vector<TPdfWort> woerter = PdfWoerter(Pdf);
+    for (int i = 0; i < 100; ++i) {
+        std::vector<size_t> treffer;
+        for (size_t w = 0; w < woerter.size(); ++w)
+            if (woerter[w].Text == namen[i] || woerter[w].Text == namen[i] + u',')
+                treffer.push_back(w);
+        ASSERT_EQ(treffer.size(), 1u) << qPrintable(namen[i]);
+        const TPdfWort& wort = woerter[treffer[0]];
+        const int position = i % 24;
+        EXPECT_EQ(wort.Seite, i / 24) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.X, (0 + 700 * (position % 3) + 50) / 10.0, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.Y, (5 + 370 * (position / 3) + 40) / 10.0, 0.5) << qPrintable(namen[i]);
+        if (i == 41) {
+            ASSERT_LT(treffer[0] + 1, woerter.size());
+            EXPECT_EQ(woerter[treffer[0] + 1].Text, "Anna") << "the quoted comma stays inside the name";
+        }
+    }
+    sd.Trennen();
+    Felder.ClearList();
 }

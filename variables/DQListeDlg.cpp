@@ -1,0 +1,228 @@
+#include "variables/DQListeDlg.h"
+
+#include "ui/controls/grid/InputStuff.h"
+#include "variables/DQOptionenDlg.h"
+#include "variables/Pager.h"
+#include "variables/Seriendruck.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+std::function<void()> DQUpdateSeriendruck;
+std::function<void()> DQLayoutUpdate;
+
+namespace {
+
+// Grid rows carry the record index; 0 is a valid record, so the index is shifted by one.
+void* ItemOf(int32_t Record) { return reinterpret_cast<void*>(intptr_t(Record) + 1); }
+int32_t RecordOf(void* Item) { return int32_t(reinterpret_cast<intptr_t>(Item) - 1); }
+
+} // namespace
+
+TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
+{
+    auto* main = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto tool = [this, bar](const QString& Caption, const QString& Hint) {
+        auto* b = new QToolButton(this);
+        b->setText(Caption);
+        b->setToolTip(Hint);
+        bar->addWidget(b);
+        return b;
+    };
+    BtnOptionen = tool(QStringLiteral("Filter"), QStringLiteral("Filter bearbeiten"));
+    BtnUseFilter = tool(QStringLiteral("Filter an"), QStringLiteral("Filter verwenden"));
+    BtnUseFilter->setCheckable(true);
+    BtnAlleAuswaehlen = tool(QStringLiteral("Alle +"), QStringLiteral("Alle Datensätze auswählen"));
+    BtnListeAuswaehlen = tool(QStringLiteral("Liste +"), QStringLiteral("Nur Datensätze der Liste auswählen"));
+    BtnListeAbwaehlen = tool(QStringLiteral("Liste -"), QStringLiteral("Nur Datensätze der Liste abwählen"));
+    BtnAlleAbwaehlen = tool(QStringLiteral("Alle -"), QStringLiteral("Alle Datensätze abwählen"));
+    bar->addSpacing(20);
+    bar->addWidget(new QLabel(QStringLiteral("Anzahl Sätze: "), this));
+    TxtGesAnzahl = new QLabel(this);
+    bar->addWidget(TxtGesAnzahl);
+    bar->addSpacing(10);
+    bar->addWidget(new QLabel(QStringLiteral("Gefiltert:"), this));
+    TxtGefiltert = new QLabel(this);
+    bar->addWidget(TxtGefiltert);
+    bar->addStretch();
+    BtnClose = tool(QStringLiteral("Schließen"), QString());
+    main->addLayout(bar);
+    IGListe = new TInputGrid(this);
+    IGListe->ApplyOptions(IGListe->Options() | igoFixedVertLine | igoFixedHorzLine | igoVertLine | igoHorzLine |
+                          igoColSizing | igoRowSelect | igoRowHeader | igoRowIndicator | igoRowNumbers |
+                          igoThumbTracking);
+    IGListe->AutoAppend = false;
+    IGListe->AutoSort = false;
+    IGListe->HeaderFont().setBold(true);
+    main->addWidget(IGListe, 1);
+    Pager = new TPager(this);
+    Pager->setMinimumHeight(30);
+    main->addWidget(Pager);
+    setSizeGripEnabled(true);
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.width() * 3 / 4, area.height() * 3 / 4);
+    }
+
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    IGListe->OnGetText = [&sd](TObject*, int32_t ACol, int32_t, void* Item, QString& Value, bool& OK) {
+        Value = ACol >= 1 ? sd.StoredValue(RecordOf(Item), ACol - 1) : QString();
+        OK = true;
+    };
+    IGListe->OnGetCheck = [&sd](TObject*, int32_t, int32_t, void* Item, bool& Value, bool& OK) {
+        Value = sd.IsSelected(RecordOf(Item));
+        OK = true;
+    };
+    IGListe->OnSetCheck = [&sd](TObject*, int32_t, int32_t, void* Item, const bool& Value, bool& Accept) {
+        sd.SetSelected(RecordOf(Item), Value);
+        Accept = true;
+    };
+    IGListe->OnChangeRow = [&sd](TObject*, int32_t, void* Item) {
+        if (Item && sd.MoveTo(RecordOf(Item)) && DQUpdateSeriendruck)
+            DQUpdateSeriendruck();
+    };
+    Pager->OnChange = [this](TObject*) {
+        FCurrentPage = Pager->PageIndex();
+        FillPage();
+    };
+    connect(BtnAlleAuswaehlen, &QToolButton::clicked, this, [this] { SelectAll(true); });
+    connect(BtnAlleAbwaehlen, &QToolButton::clicked, this, [this] { SelectAll(false); });
+    connect(BtnListeAuswaehlen, &QToolButton::clicked, this, [this] { SelectPage(true); });
+    connect(BtnListeAbwaehlen, &QToolButton::clicked, this, [this] { SelectPage(false); });
+    connect(BtnUseFilter, &QToolButton::clicked, this, [this, &sd] {
+        sd.SetUseFilter(BtnUseFilter->isChecked());
+        RecountPages();
+    });
+    connect(BtnOptionen, &QToolButton::clicked, this, [this, &sd] {
+        if (OnOptionen ? OnOptionen() : TDlgDQOptionen::Execute()) {
+            BtnUseFilter->setChecked(sd.UseFilter());
+            RecountPages();
+        }
+    });
+    connect(BtnClose, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+TDlgDQListe* TDlgDQListe::Instance()
+{
+    static std::unique_ptr<TDlgDQListe> instance;
+    if (!instance)
+        instance = std::make_unique<TDlgDQListe>();
+    return instance.get();
+}
+
+void TDlgDQListe::Execute()
+{
+    TDlgDQListe* dlg = Instance();
+    dlg->Open();
+    dlg->exec();
+    dlg->Close();
+}
+
+int32_t TDlgDQListe::RecordOfRow(int32_t Row) const
+{
+    return Row >= 0 && Row < IGListe->ItemCount() ? RecordOf(IGListe->GetItem(Row)) : -1;
+}
+
+void TDlgDQListe::Open()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    FEditMode = sd.EditMode();
+    FUseSelected = sd.UseSelected();
+    sd.SetEditMode(false);
+    // Every record that passes the filter is listed, selected or not.
+    sd.SetUseSelected(false);
+    setWindowTitle(QStringLiteral("Seriendruck: ") + sd.FileName());
+    BtnUseFilter->setChecked(sd.UseFilter());
+    BuildColumns();
+    RecountPages();
+}
+
+void TDlgDQListe::Close()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    if (sd.UseSelected() == FUseSelected)
+        sd.GetFilteredRecords();
+    else
+        sd.SetUseSelected(FUseSelected);
+    sd.SetEditMode(FEditMode);
+    if (DQLayoutUpdate)
+        DQLayoutUpdate();
+}
+
+void TDlgDQListe::BuildColumns()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    IGListe->Clear();
+    IGListe->Columns()->Clear();
+    TGridColumn* check = IGListe->Columns()->Add();
+    check->ApplyGridColType(gctCheckBox);
+    check->ApplyWidth(20);
+    const QFontMetrics header(IGListe->HeaderFont());
+    const QFontMetrics cells(IGListe->font());
+    for (int32_t i = 0; i < sd.FieldCount(); ++i) {
+        TGridColumn* c = IGListe->Columns()->Add();
+        c->ApplyGridColType(gctFixText);
+        c->ApplyCaption(sd.GetField(i));
+        c->ApplyMinWidth(20);
+        const int32_t widest = sd.GetMaxColWidth([&cells](const QString& T) { return cells.horizontalAdvance(T); },
+                                                 i, true);
+        c->ApplyWidth(std::min(200, std::max(header.horizontalAdvance(sd.GetField(i)), widest)));
+    }
+}
+
+void TDlgDQListe::RecountPages()
+{
+    const TSeriendruckInfo& sd = SeriendruckInfo();
+    TxtGesAnzahl->setText(QString::number(sd.RecordCount()));
+    TxtGefiltert->setText(QString::number(sd.FilteredCount()));
+    const int32_t filtered = sd.FilteredCount();
+    FPageCount = filtered / RowsPerPage;
+    FLastPageRows = filtered % RowsPerPage;
+    if (FLastPageRows == 0)
+        FLastPageRows = RowsPerPage;
+    else
+        ++FPageCount;
+    Pager->ApplyPages(FPageCount);
+    FCurrentPage = 0;
+    Pager->ApplyPageIndex(0);
+    FillPage();
+}
+
+void TDlgDQListe::FillPage()
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    IGListe->BeginUpdate();
+    IGListe->Clear();
+    IGListe->ApplyTopRowNo(FCurrentPage * RowsPerPage + 1);
+    if (FPageCount > 0) {
+        const int32_t rows = FCurrentPage == FPageCount - 1 ? FLastPageRows : RowsPerPage;
+        for (int32_t r = 0; r < rows; ++r)
+            IGListe->Add(ItemOf(sd.GetFiltered(FCurrentPage * RowsPerPage + r)));
+    }
+    IGListe->EndUpdate();
+    if (IGListe->ItemCount() > 0)
+        IGListe->ApplyRow(0);
+}
+
+void TDlgDQListe::SelectAll(bool Value)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    for (int32_t r = 0; r < sd.RecordCount(); ++r)
+        sd.SetSelected(r, Value);
+    IGListe->UpdateData();
+}
+
+void TDlgDQListe::SelectPage(bool Value)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    for (int32_t r = 0; r < IGListe->ItemCount(); ++r)
+        sd.SetSelected(RecordOfRow(r), Value);
+    IGListe->UpdateData();
+}

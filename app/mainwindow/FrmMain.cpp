@@ -1,6 +1,8 @@
 #include "app/mainwindow/FrmMain.h"
 
 #include "app/mainwindow/MailMergeBar.h"
+#include "variables/DQListeDlg.h"
+#include "variables/DQStrukturDlg.h"
 #include "app/mainwindow/UndoBefehle.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
@@ -45,7 +47,8 @@ private:
 
 QString LayoutFilter()
 {
-    return QStringLiteral("Etiketten-Layouts (*%1)").arg(LayoutFileExt.isEmpty() ? QStringLiteral(".tgl") : LayoutFileExt);
+    return QStringLiteral("Etiketten-Layouts (*%1)")
+        .arg(LayoutFileExt.isEmpty() ? QStringLiteral(".tgl") : LayoutFileExt);
 }
 
 } // namespace
@@ -65,8 +68,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
             SharedPrinter()->SetScaling(cscMM10);
             SharedPrinter()->SetOrientation(poPortrait);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     CreateWorkspace();
     // Until their subsystems exist the two panels stand empty under their titles.
     FEigenschaften = new QDockWidget(QStringLiteral("Eigenschaften"), this);
@@ -161,6 +163,12 @@ void TFrmMain::CreateWorkspace()
     FMailMergeBar->OnRepaint = [this] { FLayoutWindow->update(); };
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
+    // The data-source dialogs reach the open layout and the bar through these.
+    DQLayoutFileName = [this] {
+        return FDatei.AktLayoutPfad.isEmpty() ? QString() : FDatei.AktLayoutPfad + QStringLiteral(".tgl");
+    };
+    DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
+    DQLayoutUpdate = [this] { FLayoutWindow->update(); };
 }
 
 void TFrmMain::SelectLabelRegion()
@@ -173,7 +181,8 @@ void TFrmMain::SelectLabelRegion()
     AktSeite = seite;
     AktBereich = bereich;
     SetAktLayers(seite->Layers());
-    FLayoutWindow->SetUserSize(static_cast<int32_t>(Round(bereich->Hoehe())), static_cast<int32_t>(Round(bereich->Breite())), 30, 30);
+    FLayoutWindow->SetUserSize(static_cast<int32_t>(Round(bereich->Hoehe())),
+                               static_cast<int32_t>(Round(bereich->Breite())), 30, 30);
     FLayoutWindow->update();
 }
 
@@ -181,6 +190,9 @@ TFrmMain::~TFrmMain()
 {
     if (FWasVisible && GlobalOptionen)
         GlobalOptionen->WriteFormState(this);
+    DQLayoutFileName = nullptr;
+    DQUpdateSeriendruck = nullptr;
+    DQLayoutUpdate = nullptr;
     FLayoutWindow->OnPaint = nullptr;
     FLayoutWindow->OnLayoutMouseDown = nullptr;
     FLayoutWindow->OnLayoutMouseMove = nullptr;
@@ -223,11 +235,13 @@ void TFrmMain::CreateMenus()
     datei->addAction(add(m, QStringLiteral("&Neu ..."), QKeySequence::New, [this] { AcDateiNeuExecute(); }));
     QAction* oeffnen = add(m, QStringLiteral("&Öffnen ..."), QKeySequence::Open, [this] { AcDateiOeffnenExecute(); });
     datei->addAction(oeffnen);
-    QAction* speichern = add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); });
+    QAction* speichern =
+        add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); });
     speichern->setObjectName(QStringLiteral("AcDateiSpeichern"));
     datei->addAction(speichern);
-    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] { AcDateiSpeichernUnterExecute(); })
-        ->setObjectName(QStringLiteral("AcDateiSpeichernUnter"));
+    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] {
+        AcDateiSpeichernUnterExecute();
+    })->setObjectName(QStringLiteral("AcDateiSpeichernUnter"));
     // The recent layouts, offered by the open button's drop-down.
     FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
     FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
@@ -240,9 +254,10 @@ void TFrmMain::CreateMenus()
     add(m, QStringLiteral("&Beenden"), QKeySequence(), [this] { close(); });
 
     m = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction* undo = add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [this] { AcEditUndoExecute(UndoBefehlHooks()); });
-    QAction* redo =
-        add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo, [this] { AcEditRedoExecute(UndoBefehlHooks()); });
+    QAction* undo =
+        add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [this] { AcEditUndoExecute(UndoBefehlHooks()); });
+    QAction* redo = add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo,
+                        [this] { AcEditRedoExecute(UndoBefehlHooks()); });
     undo->setObjectName(QStringLiteral("AcEditUndo"));
     redo->setObjectName(QStringLiteral("AcEditRedo"));
     for (auto [action, target] : {std::pair{&FAcUndo, undo}, std::pair{&FAcRedo, redo}}) {
@@ -291,7 +306,7 @@ bool TFrmMain::OpenStartFile(const QString& Name)
 void TFrmMain::ShowWindowCaption()
 {
     const QString prog = QString::fromUtf8("Kalto\u0060s Tagora Pro ") +
-                         (ProgVersionText.isEmpty() ? QStringLiteral("5.09") : ProgVersionText);
+        (ProgVersionText.isEmpty() ? QStringLiteral("5.09") : ProgVersionText);
     setWindowTitle(FDatei.AktLayoutName.isEmpty() ? prog : prog + QStringLiteral(" - ") + FDatei.AktLayoutName);
 }
 
@@ -316,10 +331,7 @@ bool TFrmMain::CheckSave()
     return true;
 }
 
-void TFrmMain::ClearDocument()
-{
-    FFelder->ClearList();
-}
+void TFrmMain::ClearDocument() { FFelder->ClearList(); }
 
 void TFrmMain::AcDateiOeffnenExecute()
 {
@@ -347,7 +359,6 @@ void TFrmMain::closeEvent(QCloseEvent* Event)
         ZoomThread().Clear();
         ClearDocument();
         Event->accept();
-    }
-    else
+    } else
         Event->ignore();
 }

@@ -5,6 +5,9 @@
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
+#include "variables/DQListeDlg.h"
+#include "variables/DQOptionenDlg.h"
+#include "variables/DQStrukturDlg.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
@@ -45,19 +48,19 @@ bool HasSource()
 TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Seriendruck:"), Parent)
 {
     setObjectName(QStringLiteral("GBSeriendruck"));
-    AcSDQuelleNeu = MakeAction("AcSDQuelleNeu", "&Neue Datenquelle anlegen",
-                               "Neue Seriendruck-Datenquelle anlegen", {}, &TMailMergeBar::AcSDQuelleNeuExecute);
-    AcSDQuelleVorhanden =
-        MakeAction("AcSDQuelleVorhanden", "&Vorhandene Datenquelle verwenden",
-                   "Vorhandene Textdatei als Seriendruck-Datenquelle verwenden", {}, &TMailMergeBar::AcSDQuelleVorhandenExecute);
-    AcSDBearbeiten = MakeAction("AcSDBearbeiten", "&Datenquelle bearbeiten", "Datensätze der Datenquelle bearbeiten", {},
-                                &TMailMergeBar::AcSDBearbeitenExecute);
+    AcSDQuelleNeu = MakeAction("AcSDQuelleNeu", "&Neue Datenquelle anlegen", "Neue Seriendruck-Datenquelle anlegen", {},
+                               &TMailMergeBar::AcSDQuelleNeuExecute);
+    AcSDQuelleVorhanden = MakeAction("AcSDQuelleVorhanden", "&Vorhandene Datenquelle verwenden",
+                                     "Vorhandene Textdatei als Seriendruck-Datenquelle verwenden", {},
+                                     &TMailMergeBar::AcSDQuelleVorhandenExecute);
+    AcSDBearbeiten = MakeAction("AcSDBearbeiten", "&Datenquelle bearbeiten", "Datensätze der Datenquelle bearbeiten",
+                                {}, &TMailMergeBar::AcSDBearbeitenExecute);
     AcSDListe = MakeAction("AcSDListe", "Als Liste anzeigen...", "Datensätze als Liste anzeigen und auswählen", {},
                            &TMailMergeBar::AcSDListeExecute);
     AcSDOptionen = MakeAction("AcSDOptionen", "&Abfrage-Optionen", "Filter, Sortierung und Feldinhalte festlegen", {},
                               &TMailMergeBar::AcSDOptionenExecute);
-    AcSDUseFilter = MakeAction("AcSDUseFilter", "Filter verwenden", "Nur Datensätze verwenden, die den Filter erfüllen", {},
-                               &TMailMergeBar::AcSDUseFilterExecute);
+    AcSDUseFilter = MakeAction("AcSDUseFilter", "Filter verwenden", "Nur Datensätze verwenden, die den Filter erfüllen",
+                               {}, &TMailMergeBar::AcSDUseFilterExecute);
     AcSDUseSelected = MakeAction("AcSDUseSelected", "Nur ausgewählte Datensätze",
                                  "Nur die in der Liste ausgewählten Datensätze verwenden", {},
                                  &TMailMergeBar::AcSDUseSelectedExecute);
@@ -65,9 +68,8 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
                              &TMailMergeBar::AcSDDruckenExecute);
     ACSDTrennen = MakeAction("ACSDTrennen", "&Von Datenquelle trennen", "Datenquelle vom Etiketten-Layout trennen", {},
                              &TMailMergeBar::ACSDTrennenExecute);
-    AcSDEditModus = MakeAction("AcSDEditModus", "&Seriendruck-Vorschau",
-                               "Datensatz-Inhalte statt Feldnamen anzeigen", QKeySequence(Qt::Key_F9),
-                               &TMailMergeBar::AcSDEditModusExecute);
+    AcSDEditModus = MakeAction("AcSDEditModus", "&Seriendruck-Vorschau", "Datensatz-Inhalte statt Feldnamen anzeigen",
+                               QKeySequence(Qt::Key_F9), &TMailMergeBar::AcSDEditModusExecute);
     AcSDFirst = MakeAction("AcSDFirst", "&Erster Datensatz", "Erster Datensatz", QKeySequence(Qt::CTRL | Qt::Key_Home),
                            &TMailMergeBar::AcSDFirstExecute);
     AcSDPrev = MakeAction("AcSDPrev", "&Vorheriger Datensatz", "Vorheriger Datensatz",
@@ -78,8 +80,9 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
                           &TMailMergeBar::AcSDLastExecute);
     for (QAction* a : {AcSDEditModus, AcSDUseFilter, AcSDUseSelected})
         a->setCheckable(true);
-    const QIcon icons[] = {QIcon::fromTheme(QStringLiteral("go-first")), QIcon::fromTheme(QStringLiteral("go-previous")),
-                           QIcon::fromTheme(QStringLiteral("go-next")), QIcon::fromTheme(QStringLiteral("go-last"))};
+    const QIcon icons[] = {QIcon::fromTheme(QStringLiteral("go-first")),
+                           QIcon::fromTheme(QStringLiteral("go-previous")), QIcon::fromTheme(QStringLiteral("go-next")),
+                           QIcon::fromTheme(QStringLiteral("go-last"))};
     int i = 0;
     for (QAction* a : {AcSDFirst, AcSDPrev, AcSDNext, AcSDLast})
         a->setIcon(icons[i++]);
@@ -148,10 +151,7 @@ QAction* TMailMergeBar::MakeAction(const char* Name, const char* Caption, const 
     return action;
 }
 
-void TMailMergeBar::Run(const std::function<void()>& Fn)
-{
-    GuardCommand(Fn);
-}
+void TMailMergeBar::Run(const std::function<void()>& Fn) { GuardCommand(Fn); }
 
 void TMailMergeBar::FillMenu(QMenu* Menu)
 {
@@ -272,19 +272,19 @@ void TMailMergeBar::AfterSourceDialog()
 
 void TMailMergeBar::AcSDQuelleNeuExecute()
 {
-    // DIALOG: the structure dialog for a new own data file, TDlgDQStruktur::Execute(true), goes here.
+    TDlgDQStruktur::Execute(true);
     AfterSourceDialog();
 }
 
 void TMailMergeBar::AcSDBearbeitenExecute()
 {
-    // DIALOG: the record editor TDlgDQBearbeiten::Execute() goes here.
+    TDlgDQBearbeiten::Execute();
     AfterSourceDialog();
 }
 
 void TMailMergeBar::AcSDListeExecute()
 {
-    // DIALOG: the record list TDlgDQListe::Execute() goes here.
+    TDlgDQListe::Execute();
     AcSDUseSelected->setEnabled(SeriendruckInfo().HasUnselected());
     UpdateMailMergeActions();
     UpdateSeriendruck();
@@ -292,7 +292,7 @@ void TMailMergeBar::AcSDListeExecute()
 
 void TMailMergeBar::AcSDOptionenExecute()
 {
-    // DIALOG: the filter, adjustment and sort dialog TDlgDQOptionen::Execute() goes here.
+    TDlgDQOptionen::Execute();
     TSeriendruckInfo& sd = SeriendruckInfo();
     UpdateMailMergeActions();
     AcSDUseFilter->setChecked(sd.UseFilter());
@@ -407,25 +407,13 @@ void TMailMergeBar::GotoRecord(int32_t FilteredNo)
     RefreshMailMergeRecord();
 }
 
-void TMailMergeBar::AcSDFirstExecute()
-{
-    GotoRecord(0);
-}
+void TMailMergeBar::AcSDFirstExecute() { GotoRecord(0); }
 
-void TMailMergeBar::AcSDPrevExecute()
-{
-    GotoRecord(SeriendruckInfo().FilteredNo() - 1);
-}
+void TMailMergeBar::AcSDPrevExecute() { GotoRecord(SeriendruckInfo().FilteredNo() - 1); }
 
-void TMailMergeBar::AcSDNextExecute()
-{
-    GotoRecord(SeriendruckInfo().FilteredNo() + 1);
-}
+void TMailMergeBar::AcSDNextExecute() { GotoRecord(SeriendruckInfo().FilteredNo() + 1); }
 
-void TMailMergeBar::AcSDLastExecute()
-{
-    GotoRecord(SeriendruckInfo().FilteredCount() - 1);
-}
+void TMailMergeBar::AcSDLastExecute() { GotoRecord(SeriendruckInfo().FilteredCount() - 1); }
 
 void TMailMergeBar::IISDRecNoChangeValue()
 {
@@ -434,7 +422,4 @@ void TMailMergeBar::IISDRecNoChangeValue()
     GotoRecord(IISDRecNo->Value() - 1);
 }
 
-void TMailMergeBar::IISDRecNoExit()
-{
-    IISDRecNoChangeValue();
-}
+void TMailMergeBar::IISDRecNoExit() { IISDRecNoChangeValue(); }

@@ -1186,9 +1186,10 @@ void TMyFormEditRange::CopyToClipboard()
 {
     TExtClipboard* clipboard = ExtClipboard();
     clipboard->Open();
-    clipboard->Clear();
     clipboard->SetAsText(SelText());
-    clipboard->SetBuffer(FormTextClipboardFormat(), ClipboardData());
+    // Added beside the text: setting a buffer would replace the text.
+    const QByteArray data = ClipboardData();
+    clipboard->AddBuffer(FormTextClipboardFormat(), data.constData(), int32_t(data.size()));
     clipboard->Close();
 }
 

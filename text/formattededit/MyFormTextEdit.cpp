@@ -627,10 +627,16 @@ void TMyFormTextEdit::PrepareBitmap()
                                               QImage::Format_ARGB32_Premultiplied);
         FRepaint = true;
     }
-    if (FRepaint) {
-        // Only the paragraphs in view are drawn: a key in a long text costs what the view shows.
+    for (int32_t pass = 0; pass < 2; ++pass) {
         const QRect client = ClientArea();
         const int32_t hPos = FHorzScrollBar->ScrollPos(), vPos = FVertScrollBar->ScrollPos();
+        // A change of the text keeps the caret in view; a scroll only draws what came into view.
+        const bool changed = FRepaint;
+        if (vPos < FValidTop || vPos + client.height() > FValidBottom)
+            FRepaint = true;
+        if (!FRepaint)
+            break;
+        // Only the paragraphs in view are drawn: a key in a long text costs what the view shows.
         const TGPRectF visible(CaretPixelsToTenthMM(float(hPos)), CaretPixelsToTenthMM(float(vPos)),
                                CaretPixelsToTenthMM(float(client.width())),
                                CaretPixelsToTenthMM(float(client.height())));
@@ -644,8 +650,10 @@ void TMyFormTextEdit::PrepareBitmap()
         ++FDrawCount;
         FValidTop = vPos;
         FValidBottom = vPos + client.height();
-        FCaretPos->Refresh(false);
         FRepaint = false;
+        FCaretPos->Refresh(false);
+        if (!changed || !ScrollToCaret())
+            break;
     }
 }
 
@@ -676,10 +684,8 @@ void TMyFormTextEdit::paintEvent(QPaintEvent*)
         painter.drawText(client, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
         return;
     }
-    const int32_t vPos = FVertScrollBar->ScrollPos();
-    if (FBmpBuffer && (vPos < FValidTop || vPos + client.height() > FValidBottom))
-        FRepaint = true; // scrolled to paragraphs not drawn yet
     PrepareBitmap();
+    const int32_t vPos = FVertScrollBar->ScrollPos();
     const QRect source(FHorzScrollBar->ScrollPos(), vPos, client.width(), client.height());
     painter.fillRect(all, QColor(qRed(FBrush), qGreen(FBrush), qBlue(FBrush)));
     if (FBmpBuffer) {

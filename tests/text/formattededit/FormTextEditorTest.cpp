@@ -209,9 +209,10 @@ TEST(FormTextEditor, ScriptedEditLeavesTextAttributesAndUndoBytes)
     }
     EXPECT_FALSE(f.Caret()->CanRedo());
     EXPECT_EQ(f.Caret()->ParaCharIdx(), 6);
-    Key(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // the other undo-redo key pair
     Key(e, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Bytes(f.Text()).toHex(), states[states.size() - 3].toHex());
+    Key(e, Qt::Key_Z, Qt::ControlModifier);
+    Key(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // the other redo key
+    EXPECT_EQ(Bytes(f.Text()).toHex(), states[states.size() - 2].toHex());
     Type(e, QStringLiteral("x")); // a new edit ends the redo chain
     EXPECT_FALSE(f.Caret()->CanRedo());
 
@@ -447,19 +448,22 @@ TEST(FormTextEditor, GrowsDownwardsAndKeepsTheCaretInView)
     const QRect view = e->ClientArea();
     EXPECT_GT(e->VertScrollBar()->Position(), 0);
     EXPECT_TRUE(view.contains(caret.topLeft())) << caret.y() << " in " << view.height();
-    EXPECT_LE(caret.bottom(), view.bottom() - 40 + 1 + caret.height());
+    EXPECT_EQ(e->VertScrollBar()->Position(), e->VertScrollBar()->CalcRange()); // as far as the text goes
 
     // Back at the start the view returns to the top.
     Key(e, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(e->VertScrollBar()->Position(), 0);
 
-    // Far to the right in a long line: the caret stands about 100 pixels from the right edge.
+    // Far to the right in a long line: the view jumps to put the caret 100 pixels from the right edge
+    // whenever it comes within 20 pixels of it.
     TEditorForm wide(QString(), 3000, 200);
     Type(wide.Edit, QStringLiteral("ein langer Text ohne Umbruch der weit nach rechts reicht und weiter"));
     const int32_t hPos = wide.Edit->HorzScrollBar()->Position();
     EXPECT_GT(hPos, 0);
     const QRect c = wide.Edit->CaretRect();
-    EXPECT_NEAR(wide.Edit->ClientArea().right() - c.left(), 100, 25);
+    const int32_t fromRight = wide.Edit->ClientArea().right() - c.left();
+    EXPECT_GE(fromRight, 20);
+    EXPECT_LE(fromRight, 100);
 }
 
 TEST(FormTextEditor, NoSourceShowsTheMessageAndDisables)

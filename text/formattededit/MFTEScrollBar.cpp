@@ -36,7 +36,7 @@ private:
 
 TMFTEScrollBar::TMFTEScrollBar(TMyFormTextEdit* AControl, TScrollBarKind Kind)
     : FControl(AControl), FKind(Kind), FColor(clBtnHighlight),
-      FWidget(std::make_unique<TMFTEBarWidget>(this, Kind == sbHorizontal ? Qt::Horizontal : Qt::Vertical, AControl))
+      FWidget(std::make_unique<TMFTEBarWidget>(this, Kind == SB_HORZ ? Qt::Horizontal : Qt::Vertical, AControl))
 {
     FWidget->hide();
 }
@@ -68,9 +68,9 @@ bool TMFTEScrollBar::IsScrollBarVisible() const { return FVisible && FWidget->is
 
 int32_t TMFTEScrollBar::ControlSize(bool Own, bool Assumed) const
 {
-    const TMFTEScrollBar* other = FKind == sbVertical ? FControl->HorzScrollBar() : FControl->VertScrollBar();
+    const TMFTEScrollBar* other = FKind == SB_VERT ? FControl->HorzScrollBar() : FControl->VertScrollBar();
     const QRect client = FControl->ClientArea();
-    int32_t size = FKind == sbVertical ? client.height() : client.width();
+    int32_t size = FKind == SB_VERT ? client.height() : client.width();
     if (!Own) {
         const bool otherShown = other->IsScrollBarVisible();
         const int32_t otherSize = other->FSize > 0
@@ -238,7 +238,7 @@ void TMFTEScrollBar::SmoothMove(int32_t Distance, int32_t Div)
     }
 }
 
-void TMFTEScrollBar::ScrollMessage(TMFTEScrollCode Code, int32_t ThumbPos)
+void TMFTEScrollBar::ScrollMessage(TScrollCode Code, int32_t ThumbPos)
 {
     if (!FVisible)
         return;

@@ -5,29 +5,21 @@
 
 #include "platform/rtl/Object.h"
 #include "platform/vcl/Colors.h"
+#include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/grid/InputStuff.h"
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TMyFormTextEdit;
 class TMFTEBarWidget;
 
-enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 enum class TScrollBarStyle : uint8_t { ssRegular, ssFlat, ssHotTrack };
-enum TMFTEScrollCode : uint8_t {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll
-};
 
 class TMFTEScrollBar : public TObject {
 public:
@@ -83,7 +75,7 @@ public:
     bool NeedsScrollBarVisible() const;
     void Update(bool Own, bool Assumed);
     // A scroll request of the bar; ThumbPos for the thumb codes.
-    void ScrollMessage(TMFTEScrollCode Code, int32_t ThumbPos);
+    void ScrollMessage(TScrollCode Code, int32_t ThumbPos);
     // The steps a smooth move of Distance makes in Div parts: Div steps of Distance div Div and a
     // last one of the remainder.
     static std::vector<int32_t> SmoothSteps(int32_t Distance, int32_t Div);

@@ -52,8 +52,8 @@ TMyFormTextEdit::TMyFormTextEdit(QWidget* AOwner)
         if (OnFuncTextOK)
             OnFuncTextOK(this, FuncText, IsFuncText);
     };
-    FHorzScrollBar = std::make_unique<TMFTEScrollBar>(this, sbHorizontal);
-    FVertScrollBar = std::make_unique<TMFTEScrollBar>(this, sbVertical);
+    FHorzScrollBar = std::make_unique<TMFTEScrollBar>(this, SB_HORZ);
+    FVertScrollBar = std::make_unique<TMFTEScrollBar>(this, SB_VERT);
     FHorzScrollBar->SetTracking(true);
     FVertScrollBar->SetTracking(true);
 

@@ -1,12 +1,14 @@
 #include "text/formatted/MyFormCaret.h"
 
-#include "common/StreamBytes.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
+
+using namespace formtexttest;
 
 std::unique_ptr<TMyFormText> Text(const QString& Plain, float Width = 2000)
 {
@@ -24,19 +26,6 @@ void Select(TMyFormCaretPos& Caret, int32_t FromPara, int32_t From, int32_t ToPa
     Caret.UpdateSelection(true);
 }
 
-// The part that holds character Index of paragraph Para (as positions count).
-const TMyFormTextPart* PartAt(const TMyFormText* T, int32_t Para, int32_t Index)
-{
-    const TMyFormTextParagraph* p = T->GetPara(Para);
-    for (int32_t k = 0; k < p->PartsCount(); ++k) {
-        const int32_t len = p->GetPart(k)->GetTextLength();
-        if (Index < len)
-            return p->GetPart(k);
-        Index -= len;
-    }
-    return p->GetPart(p->PartsCount() - 1);
-}
-
 // "B" for each bold character of paragraph Para, "-" for each regular one.
 QString BoldMap(const TMyFormText* T, int32_t Para)
 {
@@ -44,11 +33,6 @@ QString BoldMap(const TMyFormText* T, int32_t Para)
     for (int32_t i = 0; i < T->GetPara(Para)->CharCount(); ++i)
         s += PartAt(T, Para, i)->AktBold() ? u'B' : u'-';
     return s;
-}
-
-QByteArray Bytes(const TMyFormText* T)
-{
-    return WrittenBytes([&](TWriter* w) { T->Write(w); });
 }
 
 } // namespace

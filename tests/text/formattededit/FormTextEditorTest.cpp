@@ -1,6 +1,6 @@
 #include "text/formattededit/MyFormTextEdit.h"
 
-#include "common/StreamBytes.h"
+#include "text/formatted/FormTextTestSupport.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/ExtClipboard.h"
 
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace formtexttest;
 
 void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = QString())
 {
@@ -46,31 +48,6 @@ void Mouse(QWidget* W, QEvent::Type Type, const QPoint& P, Qt::MouseButton Butto
 {
     QMouseEvent e(Type, QPointF(P), W->mapToGlobal(QPointF(P)), Button, Buttons, Mods);
     QCoreApplication::sendEvent(W, &e);
-}
-
-QByteArray Bytes(const TMyFormText* T)
-{
-    return WrittenBytes([&](TWriter* w) { T->Write(w); });
-}
-
-QString Paras(const TMyFormText* T)
-{
-    QStringList out;
-    for (int32_t p = 0; p < T->ParaCount(); ++p)
-        out << TMyFormTextPos::CountedText(T->GetPara(p));
-    return out.join(u'|');
-}
-
-const TMyFormTextPart* PartAt(const TMyFormText* T, int32_t Para, int32_t Index)
-{
-    const TMyFormTextParagraph* p = T->GetPara(Para);
-    for (int32_t k = 0; k < p->PartsCount(); ++k) {
-        const int32_t len = p->GetPart(k)->GetTextLength();
-        if (Index < len)
-            return p->GetPart(k);
-        Index -= len;
-    }
-    return p->GetPart(p->PartsCount() - 1);
 }
 
 // A shown window holding an editor with the focus, on an empty text in Arial 10.

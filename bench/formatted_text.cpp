@@ -1,18 +1,21 @@
 // Formatted text: laying out and drawing 10 paragraphs of 2,000 characters in an 80 mm box
 // (goal: 1 ms), at the editor's scale (144 dpi) and at 300 dpi, with the layout alone beside it; and
-// laying out again after one character is typed into a text of 5,000 characters (goal: 2 ms). The
-// drawing is set beside the same text as plain glyph-outline block text, one fill of the same glyphs.
+// laying out again after one character is typed into a text of 5,000 characters (goal: 2 ms); and a
+// key typed into the editor control holding 5,000 characters, laid out and painted again (goal: 4 ms).
+// The drawing is set beside the same text as plain glyph-outline block text, one fill of the same glyphs.
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "text/formatted/MyFormText.h"
+#include "text/formattededit/MyFormTextEdit.h"
 #include "text/glyphs/GPEnvelopeText.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -124,13 +127,40 @@ void FormattedTextRelayoutAfterTyping(benchmark::State& State)
 }
 BENCHMARK(FormattedTextRelayoutAfterTyping)->Unit(benchmark::kMillisecond);
 
+// A key typed in the editor control and taken back again by backspace, each laid out and painted
+// as the control paints: the edited text is 5,000 characters, the view 500 x 400 pixels.
+void EditorKeystroke(benchmark::State& State)
+{
+    const auto text = SampleText(5000, 10);
+    TMyFormTextEdit edit;
+    edit.resize(500, 400);
+    edit.SetEditSize(BoxW, BoxH);
+    edit.SetFormText(text.get());
+    QImage screen(edit.size(), QImage::Format_ARGB32_Premultiplied);
+    edit.render(&screen);
+    for (int i = 0; i < 8; ++i)
+        edit.CaretPos()->MoveDown();
+    edit.CaretPos()->MoveWordRight();
+    bool insert = true;
+    for (auto _ : State) {
+        QKeyEvent key(QEvent::KeyPress, insert ? int(Qt::Key_X) : int(Qt::Key_Backspace), Qt::NoModifier,
+                      insert ? QStringLiteral("x") : QStringLiteral("\b"));
+        QCoreApplication::sendEvent(&edit, &key);
+        insert = !insert;
+        edit.render(&screen);
+    }
+    State.counters["chars"] = double(edit.FormText()->AsString().size());
+    State.counters["drawings"] = double(edit.DrawCount());
+}
+BENCHMARK(EditorKeystroke)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     RegisterProgramFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

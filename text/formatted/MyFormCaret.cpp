@@ -164,6 +164,14 @@ void TMyFormTextPos::MoveToPos(const TMyFormTextPos* CaretPos)
     FCharIdx = CaretPos->FCharIdx;
 }
 
+void TMyFormTextPos::SetPos(int32_t ParaIdx, int32_t CharIdx)
+{
+    FParaIdx = ParaIdx;
+    FCharIdx = CharIdx;
+    FNextPart = false;
+    UpdateCurrentPos();
+}
+
 void TMyFormTextPos::SetNewPos(int32_t PartIdx, int32_t SubPartIdx, int32_t CharIdx, bool NextPart)
 {
     int32_t index = 0;
@@ -446,7 +454,17 @@ void TMyFormCaretPos::Refresh(bool UpdatePos)
         FCaretWidth = geometry.CaretWidth;
         FCaretHeight = geometry.CaretHeight;
         FUpdateMode = false;
+        TextPartSelected(geometry.Part);
     }
+}
+
+void TMyFormCaretPos::TextPartSelected(TMyFormTextPart* Part)
+{
+    const bool empty = FSelRange.IsEmpty();
+    if (OnVarSelected)
+        OnVarSelected(this, empty ? dynamic_cast<TMyFormTextVariable*>(Part) : nullptr);
+    if (OnFuncSelected)
+        OnFuncSelected(this, empty ? dynamic_cast<TMyFormTextFunction*>(Part) : nullptr);
 }
 
 QString TMyFormCaretPos::AktFontname() const
@@ -670,16 +688,132 @@ void TMyFormCaretPos::InsertText(const QString& Text)
     Changed();
 }
 
+void TMyFormCaretPos::InsertChar(QChar Ch, const QString& Fontname)
+{
+    UpdateCurrentPos();
+    if (!FParagraph || FParagraph->PartsCount() == 0)
+        return;
+    FUndoStack.UndoComplete();
+    ProcessChar(Ch, false);
+    // The character stands in front of the caret: it becomes a part of its own in the given font.
+    const int32_t end = FCharIdx;
+    TMyFormTextPart* typed = FParagraph->GetPart(PartIdx());
+    if (typed->AktFontName() != Fontname && end > 0) {
+        const int32_t first = FParagraph->SplitAtChar(end - 1);
+        FParagraph->SplitAtChar(end);
+        // Not the font-name setter: a name equal to the default font's is kept as given.
+        FParagraph->GetPart(first)->SetStoredFontName(Fontname);
+        FCharIdx = end;
+        FNextPart = true;
+    }
+    Relayout();
+    FSelRange.SetStartPos(this);
+    Changed();
+}
+
+namespace {
+
+std::unique_ptr<TMyFormTextPart> MakeVariable(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source,
+                                              const QString& Name)
+{
+    return std::make_unique<TMyFormTextVariable>(Parent, Source, Name);
+}
+
+std::unique_ptr<TMyFormTextPart> MakeFunction(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source,
+                                              const QString& Text)
+{
+    return std::make_unique<TMyFormTextFunction>(Parent, Source, Text);
+}
+
+} // namespace
+
+void TMyFormCaretPos::InsertVariable(const QString& VarName) { InsertPlaceholder(MakeVariable, VarName); }
+
+void TMyFormCaretPos::InsertFunction(const QString& FuncText) { InsertPlaceholder(MakeFunction, FuncText); }
+
+void TMyFormCaretPos::InsertPlaceholder(
+    std::unique_ptr<TMyFormTextPart> (*Make)(TMyFormTextParagraph*, const TMyFormTextPart*, const QString&),
+    const QString& Name)
+{
+    UpdateCurrentPos();
+    if (!FParagraph || FParagraph->PartsCount() == 0)
+        return;
+    FUndoStack.UndoComplete();
+    if (!FSelRange.IsEmpty())
+        FSelRange.DeleteRange();
+    int32_t k, j, c;
+    ResolvePos(k, j, c, false);
+    const TMyFormTextPart* source = FParagraph->GetPart(k);
+    auto part = Make(FParagraph, source, Name);
+    part->SetTerminator(mfttVarBreak);
+    int32_t index;
+    if (IsBehindPart(k, j, c)) {
+        index = k + 1;
+    } else {
+        FParagraph->InsertAfterPart(k, j, c);
+        index = k;
+    }
+    FParagraph->InsertPart(index, std::move(part));
+    FParagraph->ReduceTextParts();
+    Relayout();
+    // Behind the placeholder: the character index of the part's end.
+    int32_t chars = 0;
+    for (int32_t i = 0; i <= index && i < FParagraph->PartsCount(); ++i)
+        chars += FParagraph->GetPart(i)->GetTextLength();
+    FCharIdx = chars;
+    FNextPart = false;
+    FSelRange.SetStartPos(this);
+    Refresh(true);
+    Changed();
+}
+
+void TMyFormCaretPos::ChangeVarName(TMyFormTextVariable* VarPart, const QString& VarName)
+{
+    if (!VarPart)
+        return;
+    FUndoStack.UndoComplete();
+    VarPart->SetVarName(VarName);
+    FinishChange();
+}
+
+void TMyFormCaretPos::ChangeFunction(TMyFormTextFunction* FuncPart, const QString& FuncText)
+{
+    if (!FuncPart)
+        return;
+    FUndoStack.UndoComplete();
+    FuncPart->SetFuncText(FuncText);
+    FinishChange();
+}
+
+void TMyFormCaretPos::FinishChange()
+{
+    Relayout();
+    FSelRange.UpdateRange();
+    Refresh(true);
+    Changed();
+}
+
+void TMyFormCaretPos::SelectAll()
+{
+    MoveTextStart();
+    FSelRange.SetStartPos(this);
+    MoveTextEnd();
+    FSelRange.SetEndPos(this);
+    SelChanged();
+}
+
 // ---------------------------------------------------------------- undo
 
 void TMyFormCaretPos::UndoWrite(TWriter* Writer) const
 {
+    FSelRange.UndoWrite(Writer);
     Writer->WriteInteger(FParaIdx);
     Writer->WriteInteger(FCharIdx);
 }
 
 void TMyFormCaretPos::UndoRead(TReader* Reader)
 {
+    FSelRange.UndoRead(Reader);
     FParaIdx = Reader->ReadInteger();
     FCharIdx = Reader->ReadInteger();
     UpdateCurrentPos();
@@ -690,8 +824,20 @@ bool TMyFormCaretPos::CallUndo()
     if (!FUndoStack.PullFormStack())
         return false;
     FNextPart = false;
-    Relayout();
-    FSelRange.SetStartPos(this);
+    FUpdateMode = true;
+    FCaretWidth = -1;
+    Changed();
+    SelChanged();
+    return true;
+}
+
+bool TMyFormCaretPos::CallRedo()
+{
+    if (!FUndoStack.PullRedoStack())
+        return false;
+    FNextPart = false;
+    FUpdateMode = true;
+    FCaretWidth = -1;
     Changed();
     SelChanged();
     return true;
@@ -702,38 +848,68 @@ TMFTUndoStack::TMFTUndoStack(TMyFormText* FormText, TMyFormCaretPos* CaretPos)
 {
 }
 
-void TMFTUndoStack::UndoComplete()
+QByteArray TMFTUndoStack::Snapshot() const
 {
-    if (FStack.size() >= MaxSteps)
-        FStack.pop_front();
     TMemoryStream ms;
     {
         TWriter w(&ms, 1024);
         FFormText->Write(&w);
         FCaretPos->UndoWrite(&w);
     }
-    FStack.push_back(ms.ToBytes());
+    return ms.ToBytes();
+}
+
+void TMFTUndoStack::UndoComplete()
+{
+    if (FStack.size() >= MaxSteps)
+        FStack.pop_front();
+    FStack.push_back(Snapshot());
+    FRedo.clear();
+}
+
+bool TMFTUndoStack::Restore(const QByteArray& Step)
+{
+    TBytesStream stream(Step);
+    TReader r(&stream, 1024);
+    try {
+        // A step that does not read back leaves the text as it is.
+        TMyFormText restored;
+        if (!restored.Read(&r))
+            return false;
+        FFormText->Clear();
+        for (int32_t i = 0; i < restored.ParaCount(); ++i)
+            FFormText->AddPara(TMyFormTextParagraph::Clone(FFormText, restored.GetPara(i)));
+        FFormText->FormatText();
+        FCaretPos->UndoRead(&r);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 bool TMFTUndoStack::PullFormStack()
 {
     if (FStack.empty())
         return false;
-    TBytesStream stream(FStack.back());
-    TReader r(&stream, 1024);
-    try {
-        // A step that does not read back leaves the text as it is and stays on the stack.
-        TMyFormText restored;
-        if (!restored.Read(&r))
-            return false;
-        FCaretPos->UndoRead(&r);
-        FFormText->Clear();
-        for (int32_t i = 0; i < restored.ParaCount(); ++i)
-            FFormText->AddPara(TMyFormTextParagraph::Clone(FFormText, restored.GetPara(i)));
-    } catch (const std::exception&) {
+    QByteArray current = Snapshot();
+    if (!Restore(FStack.back()))
         return false;
-    }
     FStack.pop_back();
+    FRedo.push_back(std::move(current));
+    return true;
+}
+
+bool TMFTUndoStack::PullRedoStack()
+{
+    if (FRedo.empty())
+        return false;
+    QByteArray current = Snapshot();
+    if (!Restore(FRedo.back()))
+        return false;
+    FRedo.pop_back();
+    if (FStack.size() >= MaxSteps)
+        FStack.pop_front();
+    FStack.push_back(std::move(current));
     return true;
 }
 
@@ -767,9 +943,14 @@ uint16_t FormTextClipboardFormat()
 } // namespace
 
 TMyFormEditRange::TMyFormEditRange(TMyFormText* FormText, TMyFormCaretPos* CaretPos)
-    : FFormText(FormText), FCaretPos(CaretPos), FStartPos(FormText), FEndPos(FormText)
+    : FFormText(FormText), FCaretPos(CaretPos), FStartPos(FormText), FEndPos(FormText), FTextAttributes(this),
+      FParaAttributes(this)
 {
+    FMarkedArea.MakeEmpty();
+    FFormText->OnDrawRange = [this](TMyGraphics* Graphics) { DrawRange(Graphics); };
 }
+
+TMyFormEditRange::~TMyFormEditRange() { FFormText->OnDrawRange = nullptr; }
 
 const TMyFormTextPos* TMyFormEditRange::FromPos() const
 {
@@ -785,9 +966,14 @@ void TMyFormEditRange::SetStartPos(const TMyFormTextPos* CaretPos)
 {
     FStartPos.MoveToPos(CaretPos);
     FEndPos.MoveToPos(CaretPos);
+    UpdateRange();
 }
 
-void TMyFormEditRange::SetEndPos(const TMyFormTextPos* CaretPos) { FEndPos.MoveToPos(CaretPos); }
+void TMyFormEditRange::SetEndPos(const TMyFormTextPos* CaretPos)
+{
+    FEndPos.MoveToPos(CaretPos);
+    UpdateRange();
+}
 
 void TMyFormEditRange::DeleteRange()
 {
@@ -1000,9 +1186,10 @@ void TMyFormEditRange::CopyToClipboard()
 {
     TExtClipboard* clipboard = ExtClipboard();
     clipboard->Open();
-    clipboard->Clear();
     clipboard->SetAsText(SelText());
-    clipboard->SetBuffer(FormTextClipboardFormat(), ClipboardData());
+    // Added beside the text: setting a buffer would replace the text.
+    const QByteArray data = ClipboardData();
+    clipboard->AddBuffer(FormTextClipboardFormat(), data.constData(), int32_t(data.size()));
     clipboard->Close();
 }
 
@@ -1014,6 +1201,12 @@ void TMyFormEditRange::CutToClipboard()
     FCaretPos->FUndoStack.UndoComplete();
     DeleteRange();
     FCaretPos->Changed();
+}
+
+bool TMyFormEditRange::CanPaste()
+{
+    TExtClipboard* clipboard = ExtClipboard();
+    return clipboard->HasFormat(FormTextClipboardFormat()) || clipboard->HasFormat(CF_UNICODETEXT);
 }
 
 bool TMyFormEditRange::PasteFromClipboard()
@@ -1031,6 +1224,7 @@ bool TMyFormEditRange::PasteFromClipboard()
         if (!InsertClipboardData(data)) {
             // Damaged data: the text goes back to how it was before the paste.
             FCaretPos->FUndoStack.PullFormStack();
+            FCaretPos->FUndoStack.ClearRedo();
             FCaretPos->Relayout();
             SetStartPos(FCaretPos);
             return false;

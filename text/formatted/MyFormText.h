@@ -31,6 +31,8 @@ class TGPRegion;
 class TMyGraphics;
 class TMyFormText;
 class TMyFormTextFont;
+class TMyFormParaAttributes;
+class TMyFormTextAttributes;
 class TMyFormTextParagraph;
 class TMyFormTextPart;
 class TMyFormTextSubPart;
@@ -287,6 +289,10 @@ public:
     uint32_t BackColor = 0;
     void SetDefault();
     void ChangeFont(const TGPFontInfo* FontInfo);
+    // Takes every value of Attribute that is not marked as mixed.
+    void SetAttribute(const TMyFormTextAttributes* Attribute);
+    // The stored font name as given, even when it is the default font's.
+    void SetStoredFontName(const QString& Value) { FFontName = Value; }
 
     // Resolved against the text's default font and colour.
     QString AktFontName() const;
@@ -431,6 +437,8 @@ public:
 
     static std::unique_ptr<TMyFormTextParagraph> Clone(TMyFormText* Parent, const TMyFormTextParagraph* Source);
     void CopyAttributes(const TMyFormTextParagraph* Source);
+    // Takes every value of Attribute that is not marked as mixed.
+    void SetAttribute(const TMyFormParaAttributes* Attribute);
 
     TMyFormText* Parent() const { return FParent; }
     QString AsString() const;
@@ -481,6 +489,9 @@ public:
     void DeleteTextPart(int32_t Index);
     void InsertAfterPart(int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx);
     void InsertBeforePart(int32_t& PartIdx, int32_t& SubPartIdx, int32_t& CharIdx);
+    // Splits the part that holds character CharIdx (counted as positions count) so that a part starts
+    // there; the index of that part, PartsCount() at the paragraph's end. Needs no layout.
+    int32_t SplitAtChar(int32_t CharIdx);
     void ReduceTextParts();
 
     void Write(TWriter* Writer) const;
@@ -551,9 +562,10 @@ public:
 
     // Lays the text out in OutRect and draws it for output; an empty text draws its placeholder.
     void DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment, bool ShowVarValues);
-    // Draws the text as laid out last, for editing, with its marks; then OnDrawRange.
-    void DrawEditText(TMyGraphics* Graphics);
-    void DrawParagraphs(TMyGraphics* Graphics, bool EditMode) const;
+    // Draws the text as laid out last, for editing, with its marks; then OnDrawRange. With Visible,
+    // only the paragraphs that reach into it.
+    void DrawEditText(TMyGraphics* Graphics, const TGPRectF* Visible = nullptr);
+    void DrawParagraphs(TMyGraphics* Graphics, bool EditMode, const TGPRectF* Visible = nullptr) const;
     // Set by the selection range to draw itself over the edited text.
     std::function<void(TMyGraphics* Graphics)> OnDrawRange;
 
@@ -561,6 +573,8 @@ public:
     // Replaces the content by a text record; False for a version above 2 (no paragraphs) and on a
     // read error (the paragraphs read completely before it stay).
     [[nodiscard]] bool Read(TReader* Reader);
+    // The version of the record this text read last (the current version before any read).
+    int32_t ReadVersion() const { return FReadVersion; }
 
     // Deletes from text index FromTextIdx (1-based) of part FromPartIdx of paragraph FromParaIdx up
     // to, not including, ToTextIdx of part ToPartIdx of paragraph ToParaIdx.
@@ -577,9 +591,7 @@ private:
     uint32_t FDefaultColor = 0;
     TGPRectF FOutRect;
     TMyFormText* FOrgFormText = nullptr;
+    int32_t FReadVersion = 2;
     // Lets the shared font info's colour handler notice that this text is gone.
     std::shared_ptr<TMyFormText*> FAlive;
 };
-
-// The version of the formatted-text record read last.
-int32_t FormTextReadVersion();

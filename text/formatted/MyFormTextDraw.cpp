@@ -272,10 +272,14 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
     }
 }
 
-void TMyFormText::DrawParagraphs(TMyGraphics* Graphics, bool EditMode) const
+void TMyFormText::DrawParagraphs(TMyGraphics* Graphics, bool EditMode, const TGPRectF* Visible) const
 {
-    for (const auto& para : FParagraphs)
+    for (const auto& para : FParagraphs) {
+        const TGPRectF& r = para->ParaRect();
+        if (Visible && (r.Y > Visible->Y + Visible->Height || r.Y + r.Height < Visible->Y))
+            continue;
         para->DrawText(Graphics, EditMode);
+    }
 }
 
 void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlignment VertAlignment, bool ShowVarValues)
@@ -299,12 +303,12 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
     DrawParagraphs(Graphics, false);
 }
 
-void TMyFormText::DrawEditText(TMyGraphics* Graphics)
+void TMyFormText::DrawEditText(TMyGraphics* Graphics, const TGPRectF* Visible)
 {
     SetSharedPen(Silver, 1, DashStyleSolid);
     Graphics->DrawLine(SharedPen(), FOutRect.X + FOutRect.Width, FOutRect.Y, FOutRect.X + FOutRect.Width,
                        FOutRect.Y + FOutRect.Height);
-    DrawParagraphs(Graphics, true);
+    DrawParagraphs(Graphics, true, Visible);
     if (OnDrawRange)
         OnDrawRange(Graphics);
 }

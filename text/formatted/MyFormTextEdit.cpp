@@ -59,8 +59,10 @@ void TMyFormTextPart::DeleteChars(int32_t IdxS, int32_t IdxE)
 {
     IdxS = std::max(IdxS, 1);
     if (IdxE > FText.size()) {
+        // An end right behind the text stops in front of a space terminator; one beyond it takes it.
+        const bool takesSpace = IdxE > FText.size() + 1;
         FText.truncate(IdxS - 1);
-        if (FTerminator.Get() == mfttSpace)
+        if (takesSpace && FTerminator.Get() == mfttSpace)
             FTerminator = mfttNone;
     } else if (IdxE > IdxS) {
         FText.remove(IdxS - 1, IdxE - IdxS);
@@ -236,6 +238,34 @@ void TMyFormTextParagraph::InsertBeforePart(int32_t& PartIdx, int32_t& SubPartId
     InsertAfterPart(PartIdx, SubPartIdx, CharIdx);
     if (FParent)
         FParent->FormatText();
+}
+
+int32_t TMyFormTextParagraph::SplitAtChar(int32_t CharIdx)
+{
+    int32_t pos = 0;
+    for (int32_t k = 0; k < PartsCount(); ++k) {
+        TMyFormTextPart* part = GetPart(k);
+        const int32_t len = part->GetTextLength();
+        if (CharIdx <= pos)
+            return k;
+        if (CharIdx < pos + len && !part->IsVarOrFunc()) {
+            const int32_t offset = CharIdx - pos;
+            auto tail = std::make_unique<TMyFormTextPart>(this, part);
+            tail->SetText(part->Text().mid(offset), part->Terminator());
+            QString head = part->Text().left(offset);
+            TMFTTerminator end = mfttNone;
+            if (head.endsWith(u' ') || head.endsWith(u'\r')) {
+                end = head.endsWith(u' ') ? mfttSpace : mfttReturn;
+                head.chop(1);
+            }
+            part->SetText(head, end);
+            FLines->Clear();
+            InsertPart(k + 1, std::move(tail));
+            return k + 1;
+        }
+        pos += len;
+    }
+    return PartsCount();
 }
 
 void TMyFormTextParagraph::ReduceTextParts()

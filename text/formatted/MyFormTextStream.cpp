@@ -7,14 +7,11 @@
 namespace {
 
 constexpr int32_t FormTextVersion = 2;
-int32_t GReadVersion = FormTextVersion;
 
 void WriteColor(TWriter* Writer, uint32_t Color) { Writer->WriteInteger(int64_t(Color)); }
 uint32_t ReadColor(TReader* Reader) { return uint32_t(Reader->ReadInt64()); }
 
 } // namespace
-
-int32_t FormTextReadVersion() { return GReadVersion; }
 
 // ---------------------------------------------------------------- writing
 
@@ -96,12 +93,12 @@ bool TMyFormText::Read(TReader* Reader)
 {
     FParagraphs.clear();
     try {
-        GReadVersion = Reader->ReadInteger();
-        if (GReadVersion > FormTextVersion)
+        FReadVersion = Reader->ReadInteger();
+        if (FReadVersion > FormTextVersion)
             return false;
         while (Reader->ReadBoolean()) {
             auto para = std::make_unique<TMyFormTextParagraph>(this, false);
-            para->Read(Reader, GReadVersion);
+            para->Read(Reader, FReadVersion);
             AddPara(std::move(para));
         }
         return true;

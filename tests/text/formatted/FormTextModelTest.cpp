@@ -338,7 +338,7 @@ TEST(FormTextStream, EveryKindAndAttributeReadsBackEqual)
     EXPECT_EQ(back.GetPara(1)->LineDistance.Get(), mftldDurchschuss);
     EXPECT_EQ(back.GetPara(0)->GetPart(1)->Kind(), 1);
     EXPECT_EQ(back.GetPara(0)->GetPart(3)->Kind(), 2);
-    EXPECT_EQ(FormTextReadVersion(), 2);
+    EXPECT_EQ(back.ReadVersion(), 2);
 }
 
 TEST(FormTextStream, VersionOneReadsVariablesAndVersionThreeIsRefused)
@@ -366,7 +366,7 @@ TEST(FormTextStream, VersionOneReadsVariablesAndVersionThreeIsRefused)
     TMyFormText t(Arial, 10, false, false);
     TBytesReader v1(record(1));
     ASSERT_TRUE(t.Read(v1.get()));
-    EXPECT_EQ(FormTextReadVersion(), 1);
+    EXPECT_EQ(t.ReadVersion(), 1);
     EXPECT_EQ(t.AsString(), QStringLiteral("«Name»x\r\n"));
     EXPECT_EQ(t.GetPara(0)->GetPart(0)->Kind(), 1);
 

@@ -1,5 +1,8 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainCommands.h"
+
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -24,19 +27,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Carries a platform action's state to the menu and tool-bar entry that shows it.
-class TQActionLink : public TActionLink {
-public:
-    explicit TQActionLink(QAction* Target) : FTarget(Target) {}
-    void SetCaption(const QString& Value) override { FTarget->setText(Value); }
-    void SetEnabled(bool Value) override { FTarget->setEnabled(Value); }
-    void SetHint(const QString& Value) override { FTarget->setStatusTip(Value); }
-    void SetVisible(bool Value) override { FTarget->setVisible(Value); }
-
-private:
-    QAction* FTarget;
-};
 
 QString LayoutFilter()
 {
@@ -139,6 +129,8 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    delete FCommands;
+    FCommands = nullptr;
     FLayoutWindow->OnPaint = nullptr;
     FLayoutWindow->OnLayoutMouseDown = nullptr;
     FLayoutWindow->OnLayoutMouseMove = nullptr;
@@ -163,35 +155,17 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::CreateMenus()
 {
-    auto add = [this](QMenu* Menu, const QString& Caption, const QKeySequence& Keys, std::function<void()> Fn) {
-        QAction* a = Menu->addAction(Caption);
-        a->setShortcut(Keys);
-        if (Fn)
-            connect(a, &QAction::triggered, this, std::move(Fn));
-        else
-            a->setEnabled(false); // its subsystem is not there yet
-        return a;
-    };
-    QToolBar* datei = addToolBar(QStringLiteral("Datei"));
-    datei->setObjectName(QStringLiteral("TBDatei"));
-
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Datei"));
-    datei->addAction(add(m, QStringLiteral("&Neu ..."), QKeySequence::New, [this] { AcDateiNeuExecute(); }));
-    datei->addAction(add(m, QStringLiteral("&Öffnen ..."), QKeySequence::Open, [this] { AcDateiOeffnenExecute(); }));
-    datei->addAction(add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); }));
-    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] { AcDateiSpeichernUnterExecute(); });
-    m->addSeparator();
-    datei->addAction(add(m, QStringLiteral("&Drucken ..."), QKeySequence::Print, nullptr));
-    m->addSeparator();
-    add(m, QStringLiteral("&Beenden"), QKeySequence(), [this] { close(); });
-
-    m = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction* undo = add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [] {
+    FActions = std::make_unique<TMainActions>(this);
+    QAction* undo = new QAction(QStringLiteral("&Rückgängig"), this);
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [] {
         TSelBuffer sel;
         if (GlobalUndoRedo)
             GlobalUndoRedo->UndoStep(sel);
     });
-    QAction* redo = add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo, [] {
+    QAction* redo = new QAction(QStringLiteral("&Wiederherstellen"), this);
+    redo->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+Z")));
+    connect(redo, &QAction::triggered, this, [] {
         TSelBuffer sel;
         if (GlobalUndoRedo)
             GlobalUndoRedo->RedoStep(sel);
@@ -200,14 +174,11 @@ void TFrmMain::CreateMenus()
         auto link = std::make_unique<TQActionLink>(target);
         link->SetAction(action);
         FLinks.push_back(std::move(link));
-        datei->addAction(target);
     }
-    m->addSeparator();
-    for (const char* c : {"&Ausschneiden", "&Kopieren", "E&infügen", "&Löschen"})
-        add(m, QString::fromUtf8(c), QKeySequence(), nullptr);
-
-    for (const char* c : {"&Ansicht", "&Felder", "&Seriendruck", "E&xtras", "&Hilfe"})
-        menuBar()->addMenu(QString::fromUtf8(c))->setEnabled(false);
+    FActions->Adopt(QStringLiteral("AcEditUndo"), undo);
+    FActions->Adopt(QStringLiteral("AcEditRedo"), redo);
+    FActions->BuildMenus();
+    FCommands = new TMainCommands(this, FActions.get(), FMouse.get());
 }
 
 QAction* TFrmMain::FindAction(const QString& Caption) const

@@ -13,6 +13,8 @@
 class QAction;
 class QDockWidget;
 class TLayoutMouse;
+class TMainActions;
+class TMainCommands;
 class TLayoutWindow;
 class TTGAFelder;
 class TTGAPainter;
@@ -42,6 +44,11 @@ public:
     QDockWidget* ObjekteDock() const { return FObjekte; }
     // The menu command with the caption, or null.
     QAction* FindAction(const QString& Caption) const;
+    TMainActions* Actions() const { return FActions.get(); }
+    TMainCommands* Commands() const { return FCommands; }
+    TLayoutMouse* Mouse() const { return FMouse.get(); }
+    // Makes label kind 1 the edited region and fits the layout window to it.
+    void SelectLabelRegion();
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -50,8 +57,6 @@ private:
     void CreateMenus();
     void CreateWorkspace();
     void ClearDocument();
-    // Makes label kind 1 the edited region and fits the layout window to it.
-    void SelectLabelRegion();
 
     // The layout window comes first: the layout draws into its preview.
     TLayoutWindow* FLayoutWindow;
@@ -66,4 +71,6 @@ private:
     TAction FAcUndo;
     TAction FAcRedo;
     std::vector<std::unique_ptr<TActionLink>> FLinks;
+    std::unique_ptr<TMainActions> FActions;
+    TMainCommands* FCommands = nullptr;
 };

@@ -139,6 +139,8 @@ void TLayoutMouse::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
     FPosOrSizeChanged = false;
     FRotateChanged = false;
     FDragStarted = false;
+    // An axis lock lives for one drag only.
+    FOnlyHMove = FOnlyVMove = false;
     TFuehrungslinien* linien = AktFLinien();
     if (NeuesFeld != ftKeins && !doppelt) {
         if (linien)

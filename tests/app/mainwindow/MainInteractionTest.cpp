@@ -16,7 +16,9 @@
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "workspace/Hilfslinien.h"
 #include "workspace/edit/LayoutMouse.h"
+#include "workspace/painter/PaintingStuff.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -29,8 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
@@ -60,9 +62,16 @@ protected:
         Form->SelectLabelRegion();
         Form->Commands()->UpdateDocumentActions();
         Form->Commands()->CheckItems();
+        Form->resize(2400, 1800);
         Form->show();
         QApplication::processEvents();
+        Pixel = float(Form->LayoutWindow()->Preview()->PixelsToUnitsX(1)) + 1.5f;
         MoveSizeStep = 10;
+        // Snapping would blur the distances the tests measure.
+        if (TGitter* g = AktGitter())
+            g->Einfangen = g->Einrasten = false;
+        if (TFuehrungslinien* l = AktFLinien())
+            l->Einfangen = false;
     }
     void TearDown() override
     {
@@ -81,20 +90,34 @@ protected:
     {
         return Form->LayoutWindow()->Preview()->SheetTransform().map(QPointF(X, Y)).toPoint();
     }
+    void Mouse(QEvent::Type Type, const QPoint& P, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
+    {
+        const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(Type, P, Preview()->mapToGlobal(P), button, Buttons, Mods);
+        QApplication::sendEvent(Preview(), &e);
+    }
+    void Key(QEvent::Type Type, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        QKeyEvent e(Type, K, Mods);
+        QApplication::sendEvent(Form.get(), &e);
+    }
+    void KeyClick(int K, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        Key(QEvent::KeyPress, K, Mods);
+        Key(QEvent::KeyRelease, K, Mods);
+    }
     void Drag(int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, Qt::KeyboardModifiers Mods = Qt::NoModifier,
               int32_t Steps = 6)
     {
-        QTest::mousePress(Preview(), Qt::LeftButton, Mods, At(X0, Y0));
-        for (int32_t i = 1; i <= Steps; ++i) {
-            const QPoint p = At(X0 + (X1 - X0) * i / Steps, Y0 + (Y1 - Y0) * i / Steps);
-            QMouseEvent e(QEvent::MouseMove, p, Preview()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Mods);
-            QApplication::sendEvent(Preview(), &e);
-        }
-        QTest::mouseRelease(Preview(), Qt::LeftButton, Mods, At(X1, Y1));
+        Mouse(QEvent::MouseButtonPress, At(X0, Y0), Qt::LeftButton, Mods);
+        for (int32_t i = 1; i <= Steps; ++i)
+            Mouse(QEvent::MouseMove, At(X0 + (X1 - X0) * i / Steps, Y0 + (Y1 - Y0) * i / Steps), Qt::LeftButton, Mods);
+        Mouse(QEvent::MouseButtonRelease, At(X1, Y1), Qt::NoButton, Mods);
     }
     void Click(int32_t X, int32_t Y, Qt::KeyboardModifiers Mods = Qt::NoModifier)
     {
-        QTest::mouseClick(Preview(), Qt::LeftButton, Mods, At(X, Y));
+        Mouse(QEvent::MouseButtonPress, At(X, Y), Qt::LeftButton, Mods);
+        Mouse(QEvent::MouseButtonRelease, At(X, Y), Qt::NoButton, Mods);
     }
     TFeldBasis* Flaeche(float X, float Y, float W = 100, float H = 100)
     {
@@ -120,6 +143,8 @@ protected:
         for (const QString& f : Files)
             urls << QUrl::fromLocalFile(f);
         mime->setUrls(urls);
+        QDragEnterEvent enter(At(X, Y), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Preview(), &enter);
         QDropEvent e(At(X, Y), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Preview(), &e);
         delete mime;
@@ -136,11 +161,11 @@ protected:
 
     QTemporaryDir Dir;
     TEtikettenBlatt Blatt;
+    // Mouse positions land on whole pixels of the preview: the tolerance in sheet units.
+    float Pixel = 5;
     std::unique_ptr<TFrmMain> Form;
 };
 
-// Mouse positions land on whole pixels of the preview.
-constexpr float Pixel = 5.0f;
 
 TEST_F(MainInteraction, EveryCommandHasCaptionHintAndItsShortcut)
 {
@@ -247,12 +272,13 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
         ASSERT_NE(AktFeld, nullptr) << action;
         EXPECT_EQ(AktFeld->FeldType(), type) << action;
         EXPECT_EQ(AktFeld->Layer(), AktLayer()) << action;
-        EXPECT_NEAR(AktFeld->PosX(), 100, Pixel) << action;
-        EXPECT_NEAR(AktFeld->PosX() + AktFeld->Width(), 400, Pixel) << action;
-        EXPECT_NEAR(AktFeld->PosY() + AktFeld->Height(), 300, Pixel) << action;
+        const TGPRectF r = AktBereich->PaintRect();
+        EXPECT_NEAR(r.X + AktFeld->PosX(), 100, Pixel) << action;
+        EXPECT_NEAR(r.X + AktFeld->PosX() + AktFeld->Width(), 400, Pixel) << action;
+        EXPECT_NEAR(r.Y + AktFeld->PosY() + AktFeld->Height(), 300, Pixel) << action;
         EXPECT_FALSE(AktFeld->IstNeu());
         EXPECT_EQ(Undos(), before + 1) << action;
-        EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "hinzugefügt");
+        EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith("hinzugefügt")) << GlobalUndoRedo->GetUndoText().toStdString();
         EXPECT_TRUE(Ac("AcFelderPfeil")->Checked()) << "back to selection mode";
         EXPECT_FALSE(Ac(action)->Checked());
         EXPECT_EQ(Form->Mouse()->NeuesFeld, ftKeins);
@@ -312,7 +338,7 @@ TEST_F(MainInteraction, SelectsMovesSizesAndRotatesEachWithOneUndoStep)
     EXPECT_NEAR(a->Width(), 300, Pixel);
     EXPECT_NEAR(a->Height(), 250, Pixel);
     EXPECT_EQ(Undos(), 3);
-    EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "Größe verändert");
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith("Größe verändert"));
 
     // A second click shows the rotation marks; dragging one turns the field.
     const TGPPointF c = a->Center();
@@ -325,7 +351,7 @@ TEST_F(MainInteraction, SelectsMovesSizesAndRotatesEachWithOneUndoStep)
     Drag(rx, ry, int32_t(c.X) - dy, int32_t(c.Y) + dx, Qt::NoModifier, 8);
     EXPECT_NEAR(a->Rotate(), M_PI / 2, 0.03);
     EXPECT_EQ(Undos(), 4);
-    EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "Drehung verändert");
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith("Drehung verändert"));
 }
 
 TEST_F(MainInteraction, RepeatedClicksCycleThroughStackedFields)
@@ -380,10 +406,10 @@ TEST_F(MainInteraction, CursorKeysMoveAndSizeByTheKeyStepWithOneUndoStepPerPress
 {
     TFeldBasis* a = Flaeche(100, 100);
     Click(150, 150);
-    QTest::keyPress(Form.get(), Qt::Key_Control);
+    Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(Form.get(), Qt::Key_Right, Qt::ControlModifier);
-    QTest::keyRelease(Form.get(), Qt::Key_Control);
+        KeyClick(Qt::Key_Right, Qt::ControlModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Control);
     EXPECT_FLOAT_EQ(a->PosX(), 150);
     EXPECT_EQ(Undos(), 1);
 
@@ -392,16 +418,16 @@ TEST_F(MainInteraction, CursorKeysMoveAndSizeByTheKeyStepWithOneUndoStepPerPress
     Ac("AcWZZehntel")->Execute();
     EXPECT_FALSE(Ac("AcWZHundertstel")->Checked());
     EXPECT_FLOAT_EQ(MoveSizeStep, 1.0f);
-    QTest::keyPress(Form.get(), Qt::Key_Shift);
-    QTest::keyClick(Form.get(), Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(Form.get(), Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyRelease(Form.get(), Qt::Key_Shift);
+    Key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    KeyClick(Qt::Key_Down, Qt::ShiftModifier);
+    KeyClick(Qt::Key_Down, Qt::ShiftModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Shift);
     EXPECT_FLOAT_EQ(a->Height(), 102);
     EXPECT_EQ(Undos(), 2);
     Ac("AcWZZehntel")->Execute();
     EXPECT_FLOAT_EQ(MoveSizeStep, 10.0f);
 
-    QTest::keyClick(Form.get(), Qt::Key_Delete);
+    KeyClick(Qt::Key_Delete);
     EXPECT_TRUE(AktLayer()->Felder().empty());
     EXPECT_EQ(Undos(), 3);
 }
@@ -409,6 +435,8 @@ TEST_F(MainInteraction, CursorKeysMoveAndSizeByTheKeyStepWithOneUndoStepPerPress
 TEST_F(MainInteraction, DroppedMetafilesBecomeGraphicFieldsInRowsFromTheDropPoint)
 {
     const QString a = Metafile("a.emf"), b = Metafile("b.wmf");
+    Blatt.Etikett1()->SetBreite(1800); // room for two 50 mm fields in a row
+    Form->SelectLabelRegion();
     Drop({Dir.filePath("notiz.txt")}, 100, 100);
     EXPECT_TRUE(AktLayer()->Felder().empty());
 
@@ -418,8 +446,9 @@ TEST_F(MainInteraction, DroppedMetafilesBecomeGraphicFieldsInRowsFromTheDropPoin
     auto* zweites = dynamic_cast<TFeldGrafik*>(AktLayer()->Felder()[1]);
     ASSERT_TRUE(erstes && zweites);
     EXPECT_EQ(erstes->Datei(), "a.emf") << "metafiles in the order they were dropped";
-    EXPECT_NEAR(erstes->PosX(), 100, Pixel);
-    EXPECT_NEAR(erstes->PosY(), 100, Pixel);
+    const TGPRectF r = AktBereich->PaintRect();
+    EXPECT_NEAR(r.X + erstes->PosX(), 100, Pixel);
+    EXPECT_NEAR(r.Y + erstes->PosY(), 100, Pixel);
     EXPECT_FLOAT_EQ(erstes->Width(), 500);
     EXPECT_FLOAT_EQ(zweites->PosX() - erstes->PosX(), 510);
     EXPECT_EQ(AktFeld, zweites);

@@ -104,8 +104,11 @@ TEST_F(LayoutMouse, CornersOfAnEqualSidedFieldKeepItSquare)
 TEST_F(LayoutMouse, PressingOnAnUnselectedFieldAndDraggingMovesNothingButSelectsIt)
 {
     TFeldBasis* a = Flaeche(100, 100);
+    TFeldBasis* b = Flaeche(600, 100);
+    helper->AddSelBuffer(b, true);
     Drag(150, 150, 350, 250);
     EXPECT_FLOAT_EQ(a->PosX(), 100);
+    EXPECT_FLOAT_EQ(b->PosX(), 600);
     EXPECT_TRUE(undo.empty());
     EXPECT_EQ(AktFeld, a);
 }

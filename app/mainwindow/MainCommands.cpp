@@ -460,7 +460,7 @@ void TMainCommands::WireActions()
         MoveSizeStep = h->Checked() ? 0.1f : 10.0f;
     });
     FActions->Check(QStringLiteral("AcWZZehntel"), MoveSizeStep == 1.0f);
-    FActions->Check(QStringLiteral("AcWZHundertstel"), MoveSizeStep < 1.0f);
+    FActions->Check(QStringLiteral("AcWZHundertstel"), MoveSizeStep > 0 && MoveSizeStep < 1.0f);
 
     handle("AcGitterAnzeigen", [this] {
         if (TGitter* g = AktGitter()) {

@@ -55,6 +55,7 @@ protected:
     {
         InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
         CreateGlobalUndoRedo();
+        MoveSizeStep = 10;
         Blatt.Etikett1()->SetBreite(1000);
         Blatt.Etikett1()->SetHoehe(600);
         Form = std::make_unique<TFrmMain>();

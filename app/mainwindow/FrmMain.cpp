@@ -3,7 +3,11 @@
 #include "app/mainwindow/MailMergeBar.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQStrukturDlg.h"
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "app/mainwindow/UndoBefehle.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainCommands.h"
+
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -31,19 +35,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Carries a platform action's state to the menu and tool-bar entry that shows it.
-class TQActionLink : public TActionLink {
-public:
-    explicit TQActionLink(QAction* Target) : FTarget(Target) {}
-    void SetCaption(const QString& Value) override { FTarget->setText(Value); }
-    void SetEnabled(bool Value) override { FTarget->setEnabled(Value); }
-    void SetHint(const QString& Value) override { FTarget->setStatusTip(Value); }
-    void SetVisible(bool Value) override { FTarget->setVisible(Value); }
-
-private:
-    QAction* FTarget;
-};
 
 QString LayoutFilter()
 {
@@ -169,6 +160,7 @@ void TFrmMain::CreateWorkspace()
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     DQLayoutUpdate = [this] { FLayoutWindow->update(); };
+    TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
 }
 
 void TFrmMain::SelectLabelRegion()
@@ -193,6 +185,9 @@ TFrmMain::~TFrmMain()
     DQLayoutFileName = nullptr;
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
+    TDlgFeldText::UpdateSeriendruckHook = nullptr;
+    delete FCommands;
+    FCommands = nullptr;
     FLayoutWindow->OnPaint = nullptr;
     FLayoutWindow->OnLayoutMouseDown = nullptr;
     FLayoutWindow->OnLayoutMouseMove = nullptr;
@@ -219,62 +214,30 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::CreateMenus()
 {
-    auto add = [this](QMenu* Menu, const QString& Caption, const QKeySequence& Keys, std::function<void()> Fn) {
-        QAction* a = Menu->addAction(Caption);
-        a->setShortcut(Keys);
-        if (Fn)
-            connect(a, &QAction::triggered, this, std::move(Fn));
-        else
-            a->setEnabled(false); // its subsystem is not there yet
-        return a;
-    };
-    QToolBar* datei = addToolBar(QStringLiteral("Datei"));
-    datei->setObjectName(QStringLiteral("TBDatei"));
-
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Datei"));
-    datei->addAction(add(m, QStringLiteral("&Neu ..."), QKeySequence::New, [this] { AcDateiNeuExecute(); }));
-    QAction* oeffnen = add(m, QStringLiteral("&Öffnen ..."), QKeySequence::Open, [this] { AcDateiOeffnenExecute(); });
-    datei->addAction(oeffnen);
-    QAction* speichern =
-        add(m, QStringLiteral("&Speichern"), QKeySequence::Save, [this] { AcDateiSpeichernExecute(); });
-    speichern->setObjectName(QStringLiteral("AcDateiSpeichern"));
-    datei->addAction(speichern);
-    add(m, QStringLiteral("Speichern &unter ..."), QKeySequence(), [this] {
-        AcDateiSpeichernUnterExecute();
-    })->setObjectName(QStringLiteral("AcDateiSpeichernUnter"));
-    // The recent layouts, offered by the open button's drop-down.
-    FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
-    FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
-    oeffnen->setMenu(FHistoryMenu);
-    m->addSeparator();
-    QAction* drucken = add(m, QStringLiteral("&Drucken ..."), QKeySequence::Print, nullptr);
-    drucken->setObjectName(QStringLiteral("AcDateiDrucken"));
-    datei->addAction(drucken);
-    m->addSeparator();
-    add(m, QStringLiteral("&Beenden"), QKeySequence(), [this] { close(); });
-
-    m = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction* undo =
-        add(m, QStringLiteral("&Rückgängig"), QKeySequence::Undo, [this] { AcEditUndoExecute(UndoBefehlHooks()); });
-    QAction* redo = add(m, QStringLiteral("&Wiederherstellen"), QKeySequence::Redo,
-                        [this] { AcEditRedoExecute(UndoBefehlHooks()); });
+    FActions = std::make_unique<TMainActions>(this);
+    QAction* undo = new QAction(QStringLiteral("&Rückgängig"), this);
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] { AcEditUndoExecute(UndoBefehlHooks()); });
+    QAction* redo = new QAction(QStringLiteral("&Wiederherstellen"), this);
+    redo->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+Z")));
+    connect(redo, &QAction::triggered, this, [this] { AcEditRedoExecute(UndoBefehlHooks()); });
     undo->setObjectName(QStringLiteral("AcEditUndo"));
     redo->setObjectName(QStringLiteral("AcEditRedo"));
     for (auto [action, target] : {std::pair{&FAcUndo, undo}, std::pair{&FAcRedo, redo}}) {
         auto link = std::make_unique<TQActionLink>(target);
         link->SetAction(action);
         FLinks.push_back(std::move(link));
-        datei->addAction(target);
     }
-    m->addSeparator();
-    for (const char* c : {"&Ausschneiden", "&Kopieren", "E&infügen", "&Löschen"})
-        add(m, QString::fromUtf8(c), QKeySequence(), nullptr);
-
-    for (const char* c : {"&Ansicht", "&Felder"})
-        menuBar()->addMenu(QString::fromUtf8(c))->setEnabled(false);
-    FMailMergeBar->FillMenu(menuBar()->addMenu(QStringLiteral("&Seriendruck")));
-    for (const char* c : {"E&xtras", "&Hilfe"})
-        menuBar()->addMenu(QString::fromUtf8(c))->setEnabled(false);
+    FActions->Adopt(QStringLiteral("AcEditUndo"), undo);
+    FActions->Adopt(QStringLiteral("AcEditRedo"), redo);
+    FActions->BuildMenus();
+    FCommands = new TMainCommands(this, FActions.get(), FMouse.get());
+    FMailMergeBar->FillMenu(FActions->Menu(QStringLiteral("&Seriendruck")));
+    // The recent layouts, offered by the open button's drop-down.
+    FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
+    FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
+    if (QAction* oeffnen = FActions->Item(QStringLiteral("AcDateiOeffnen")))
+        oeffnen->setMenu(FHistoryMenu);
 }
 
 TUndoBefehlHooks TFrmMain::UndoBefehlHooks()

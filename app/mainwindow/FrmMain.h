@@ -20,6 +20,8 @@ class QMenu;
 class TLayoutSeite;
 class TMailMergeBar;
 class TLayoutMouse;
+class TMainActions;
+class TMainCommands;
 class TLayoutWindow;
 class TTGAFelder;
 class TTGAPainter;
@@ -84,6 +86,11 @@ public:
     QDockWidget* ObjekteDock() const { return FObjekte; }
     // The menu command with the caption, or null.
     QAction* FindAction(const QString& Caption) const;
+    TMainActions* Actions() const { return FActions.get(); }
+    TMainCommands* Commands() const { return FCommands; }
+    TLayoutMouse* Mouse() const { return FMouse.get(); }
+    // Makes label kind 1 the edited region and fits the layout window to it.
+    void SelectLabelRegion();
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -94,8 +101,6 @@ private:
     // What the undo and redo commands ask of the window.
     TUndoBefehlHooks UndoBefehlHooks();
     void ClearDocument();
-    // Makes label kind 1 the edited region and fits the layout window to it.
-    void SelectLabelRegion();
 
     // The layout window comes first: the layout draws into its preview.
     TLayoutWindow* FLayoutWindow;
@@ -117,4 +122,6 @@ private:
     bool FWasVisible = false;
     bool FTextEditLocked = false;
     bool FOptionsRead = false;
+    std::unique_ptr<TMainActions> FActions;
+    TMainCommands* FCommands = nullptr;
 };

@@ -20,10 +20,12 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSvgRenderer>
 #include <QWidget>
 
 #include <memory>
@@ -389,10 +391,37 @@ QCursor DrawnCursor(const QString& Name)
     return QCursor(QPixmap::fromImage(Img), Hot.x(), Hot.y());
 }
 
+// A cursor picture of the resources (":/cursors/<name>.svg"); its hot spot is the root's
+// "data-hotspot" attribute.
+bool ResourceCursor(const QString& Name, QCursor& Cursor)
+{
+    QFile F(QStringLiteral(":/cursors/") + Name + QStringLiteral(".svg"));
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !F.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Svg = F.readAll();
+    QSvgRenderer Renderer(Svg);
+    if (!Renderer.isValid())
+        return false;
+    QImage Img(32, 32, QImage::Format_ARGB32);
+    Img.fill(Qt::transparent);
+    QPainter P(&Img);
+    Renderer.render(&P);
+    P.end();
+    QPoint Hot(15, 15);
+    static const QRegularExpression HotSpot(QStringLiteral("data-hotspot=\"(\\d+),(\\d+)\""));
+    const QRegularExpressionMatch M = HotSpot.match(QString::fromUtf8(Svg));
+    if (M.hasMatch())
+        Hot = QPoint(M.captured(1).toInt(), M.captured(2).toInt());
+    Cursor = QCursor(QPixmap::fromImage(Img), Hot.x(), Hot.y());
+    return true;
+}
+
 } // namespace
 
 QCursor LoadCursorResource(const QString& ResName)
 {
+    if (QCursor C; ResourceCursor(ResName, C))
+        return C;
     const QString N = ResName.toUpper();
     if (N == "CR_HANDZU")
         return QCursor(Qt::ClosedHandCursor);

@@ -106,14 +106,13 @@ bool SplitPictureFiles(TStrings* Files, TStrings* Pictures, TStrings* Metafiles)
 {
     Pictures->Clear();
     Metafiles->Clear();
-    // The extension is looked up within the list text, so ".jp" counts as well; an empty one never does.
-    static const QString PictureExts = QStringLiteral(".jpg.jpeg.png.tif.tiff.bmp");
-    static const QString MetaExts = QStringLiteral(".wmf.emf");
+    // Whole extensions only: ".jpe" or ".p" are no pictures we can read.
+    static const QStringList PictureExts = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                            QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".bmp")};
+    static const QStringList MetaExts = {QStringLiteral(".wmf"), QStringLiteral(".emf")};
     for (int I = Files->Count() - 1; I >= 0; --I) {
         const QString Name = Files->Strings(I);
         const QString Ext = ExtractFileExt(Name).toLower();
-        if (Ext.isEmpty())
-            continue;
         if (PictureExts.contains(Ext))
             Pictures->Add(Name);
         else if (MetaExts.contains(Ext))

@@ -63,13 +63,14 @@ TEST(ZentralStatus, TextsLoseCarriageReturnsAndHintTakesPrecedence)
 TEST(ZentralFiles, SplitsPictureAndMetafilesInReverseOrder)
 {
     TStringList Files, Pics, Metas;
-    Files.AddStrings(QStringList{"C:/a.PNG", "C:/b.emf", "C:/c.txt", "C:/d.jp", "C:/README", "C:/e.tiff"});
+    // Only whole extensions count: ".jp", ".jpe", ".p" and ".mf" are parts of known ones but no pictures.
+    Files.AddStrings(QStringList{"C:/a.PNG", "C:/b.emf", "C:/c.txt", "C:/d.jp", "C:/README", "C:/e.tiff", "C:/f.jpe",
+                                 "C:/g.p", "C:/h.mf"});
     Pics.Add(QStringLiteral("alt"));
     EXPECT_TRUE(SplitPictureFiles(&Files, &Pics, &Metas));
-    ASSERT_EQ(Pics.Count(), 3);
+    ASSERT_EQ(Pics.Count(), 2);
     EXPECT_EQ(Pics.Strings(0), "C:/e.tiff");
-    EXPECT_EQ(Pics.Strings(1), "C:/d.jp");
-    EXPECT_EQ(Pics.Strings(2), "C:/a.PNG");
+    EXPECT_EQ(Pics.Strings(1), "C:/a.PNG");
     ASSERT_EQ(Metas.Count(), 1);
     EXPECT_EQ(Metas.Strings(0), "C:/b.emf");
 

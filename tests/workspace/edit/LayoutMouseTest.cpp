@@ -24,6 +24,7 @@ TEST_F(LayoutMouse, ClickSelectsAndEmptyClickClears)
 TEST_F(LayoutMouse, DragMovesTheSelectionOnlyBeyondTheThreshold)
 {
     TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
     // 4 units are about one pixel at this zoom: no drag.
     Drag(150, 150, 154, 150, Qt::NoModifier, 1);
     EXPECT_FLOAT_EQ(a->PosX(), 100);
@@ -51,9 +52,71 @@ TEST_F(LayoutMouse, DraggingThreeFieldsIsOneUndoStep)
         EXPECT_NEAR(f->PosY(), 200, Pixel);
 }
 
+// Sheet units straight into the handlers, without the rounding of pixels.
+TEST_F(LayoutMouse, DragThresholdIsHalfAMillimetreAndCtrlDecidesItsAxisAfterOne)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
+    const TShiftState links(ssLeft);
+    mouse->MouseDown(mbLeft, links, 150, 150);
+    mouse->MouseMove(links, 155, 145);
+    EXPECT_FLOAT_EQ(a->PosX(), 100);
+    mouse->MouseMove(links, 156, 150);
+    EXPECT_FLOAT_EQ(a->PosX(), 106);
+    mouse->MouseUp(mbLeft, TShiftState(), 156, 150);
+    // With Ctrl, (8, 8) from the press decides nothing; (12, 3) locks the horizontal axis.
+    const TShiftState strg = links | ssCtrl;
+    mouse->MouseDown(mbLeft, strg, 156, 150);
+    mouse->MouseMove(strg, 164, 158);
+    EXPECT_FLOAT_EQ(a->PosX(), 106);
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+    mouse->MouseMove(strg, 168, 153);
+    EXPECT_FLOAT_EQ(a->PosX(), 118);
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+    mouse->MouseMove(strg, 170, 190);
+    EXPECT_FLOAT_EQ(a->PosY(), 100);
+    mouse->MouseUp(mbLeft, TShiftState(ssCtrl), 170, 190);
+    EXPECT_EQ(undo.size(), 2u);
+}
+
+TEST_F(LayoutMouse, CornersOfAnEqualSidedFieldKeepItSquare)
+{
+    for (auto [mark, dx, dy, w, h] : {std::tuple{mpBottomRight, 30, 10, 230.0f, 230.0f},
+                                      std::tuple{mpTopRight, 30, 10, 230.0f, 230.0f}}) {
+        helper->ClearSelBuffer();
+        TFeldBasis* a = Flaeche(100, 300, 200, 200);
+        a->SetGleichseitig(true);
+        helper->AddSelBuffer(a, true);
+        Grab();
+        const TRect& m = a->Marks(mark);
+        const int32_t x = (m.Left + m.Right) / 2, y = (m.Top + m.Bottom) / 2;
+        mouse->MouseMove(TShiftState(), x, y);
+        mouse->MouseDown(mbLeft, TShiftState(ssLeft), x, y);
+        mouse->MouseMove(TShiftState(ssLeft), x + dx, y + dy);
+        mouse->MouseUp(mbLeft, TShiftState(), x + dx, y + dy);
+        EXPECT_FLOAT_EQ(a->Width(), w) << int(mark);
+        EXPECT_FLOAT_EQ(a->Height(), h) << int(mark);
+        a->SetPosY(-1000);
+        a->RecalcRects();
+    }
+}
+
+TEST_F(LayoutMouse, PressingOnAnUnselectedFieldAndDraggingMovesNothingButSelectsIt)
+{
+    TFeldBasis* a = Flaeche(100, 100);
+    TFeldBasis* b = Flaeche(600, 100);
+    helper->AddSelBuffer(b, true);
+    Drag(150, 150, 350, 250);
+    EXPECT_FLOAT_EQ(a->PosX(), 100);
+    EXPECT_FLOAT_EQ(b->PosX(), 600);
+    EXPECT_TRUE(undo.empty());
+    EXPECT_EQ(AktFeld, a);
+}
+
 TEST_F(LayoutMouse, CtrlKeepsTheMoveHorizontal)
 {
     TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
     Drag(150, 150, 450, 190, Qt::ControlModifier);
     EXPECT_NEAR(a->PosX(), 400, Pixel);
     EXPECT_FLOAT_EQ(a->PosY(), 100);
@@ -101,6 +164,7 @@ TEST_F(LayoutMouse, GridCatchesTheDraggedField)
     gitter->GitterX = gitter->GitterY = 100;
     gitter->FangDeltaX = gitter->FangDeltaY = 20;
     TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
     Drag(150, 150, 340, 150);
     EXPECT_FLOAT_EQ(std::fmod(a->PosX(), 100.0f), 0.0f) << a->PosX();
     EXPECT_FLOAT_EQ(a->PosY(), 100);
@@ -180,6 +244,7 @@ TEST_F(LayoutMouse, GuideLineCatchesTheDraggedFieldAndLetsItGoFarther)
     linien->UpdatePosition(TGPRectF{0, 0, 1000, 500});
     linien->CreateNewLine(300, 0, 90);
     TFeldBasis* a = Flaeche(100, 100);
+    helper->AddSelBuffer(a, true);
     // The right edge comes within 12 units of the line: it lands on it.
     Send(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
     for (int32_t x : {200, 238, 240})
@@ -205,7 +270,7 @@ TEST_F(LayoutMouse, GuideLinesCatchOnlyWhenShownAndCatching)
         linien->Sichtbar = sichtbar;
         linien->Einfangen = einfangen;
         TFeldBasis* a = Flaeche(100, 100);
-        helper->ClearSelBuffer();
+        helper->AddSelBuffer(a, true);
         Send(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
         for (int32_t y : {200, 238, 240})
             Send(QEvent::MouseMove, 150, y, Qt::LeftButton);

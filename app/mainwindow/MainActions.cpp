@@ -1,0 +1,456 @@
+#include "app/mainwindow/MainActions.h"
+
+#include <QAction>
+#include <QImage>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QToolBar>
+
+#include <array>
+
+namespace {
+
+enum TFlag : uint8_t { fNone = 0, fCheck = 1, fChecked = 2, fHidden = 4 };
+
+struct TDef {
+    const char* Name;
+    const char* Category;
+    const char* Caption;
+    const char* Keys;
+    const char* Hint; // "tool tip|status text"
+    const char* Icon;
+    uint8_t Flags;
+};
+
+// Undo, redo and the mail-merge commands are made by their own units and adopted (Adopt).
+const TDef Catalogue[] = {
+    {"AcDateiNeu", "Datei", "&Neu ...", "Ctrl+N", "Neu|Ein neues Etiketten-Layout anlegen", "document-new", fNone},
+    {"AcDateiOeffnen", "Datei", "&Öffnen ...", "Ctrl+O", "Öffnen|Ein gespeichertes Layout laden", "document-open", fNone},
+    {"AcDateiSpeichern", "Datei", "&Speichern", "Ctrl+S", "Speichern|Das aktuelle Layout speichern", "document-save", fNone},
+    {"AcDateiSpeichernUnter", "Datei", "Speichern &unter ...", "", "Speichern unter|Das Layout unter neuem Namen speichern", "document-save-as", fNone},
+    {"AcDateiExport", "Datei", "&Exportieren...", "", "Exportieren|Das Layout exportieren", "document-send", fHidden},
+    {"AcDateiDrucken", "Datei", "&Drucken", "Ctrl+P", "Drucken|Die Etiketten drucken", "document-print", fNone},
+    {"AcDruckerEinrichten", "Datei", "Drucker &einrichten...", "", "Drucker einrichten|Drucker auswählen und einrichten", "printer", fNone},
+    {"AcDateiBeenden", "Datei", "&Beenden", "", "Beenden|Das Programm beenden", "application-exit", fNone},
+
+    {"AcEditCut", "Bearbeiten", "&Ausschneiden", "Ctrl+X", "Ausschneiden|Die ausgewählten Objekte ausschneiden", "edit-cut", fNone},
+    {"AcEditCopy", "Bearbeiten", "&Kopieren", "Ctrl+C", "Kopieren|Die ausgewählten Objekte kopieren", "edit-copy", fNone},
+    {"AcEditPaste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Die kopierten Objekte einfügen", "edit-paste", fNone},
+    {"AcEditDuplicate", "Bearbeiten", "&Duplizieren", "Ctrl+D", "Duplizieren|Die ausgewählten Objekte versetzt verdoppeln", "edit-copy", fNone},
+    {"AcEditClone", "Bearbeiten", "&Klonen", "Ctrl+K", "Klonen|Die ausgewählten Objekte mehrfach nebeneinander kopieren", "edit-select-all", fNone},
+    {"AcEditPasteBild", "Bearbeiten", "Bild aus Zwischenablage einfügen", "", "Bild einfügen|Ein Bild aus der Zwischenablage als Bild-Objekt einfügen", "insert-image", fNone},
+    {"AcEditClipCopy", "Bearbeiten", "In Zwischenablage kopieren", "Ctrl+Alt+C", "In Zwischenablage kopieren|Die ausgewählten Objekte in die Zwischenablage kopieren", "edit-copy", fNone},
+    {"AcEditClipPaste", "Bearbeiten", "Aus Zwischenablage einfügen", "Ctrl+Alt+V", "Aus Zwischenablage einfügen|Objekte aus der Zwischenablage einfügen", "edit-paste", fNone},
+    {"AcEditDelete", "Bearbeiten", "&Löschen", "Ctrl+L", "Löschen|Die ausgewählten Objekte löschen", "edit-delete", fNone},
+    {"AcEditTextPath", "Bearbeiten", "Textpfad bearbeiten", "", "Textpfad bearbeiten|Den Pfad des Textes direkt bearbeiten", "format-text-direction-ltr", fCheck},
+    {"AcEditTextRect", "Bearbeiten", "Text-Rechteck bearbeiten", "", "Text-Rechteck bearbeiten|Das Text-Rechteck des Shapes direkt bearbeiten", "format-justify-fill", fCheck},
+
+    {"AcLayoutBlatt", "Etikett", "&Etikettenblatt", "", "Etikettenblatt|Eigenschaften des kompletten Etikettenblatts", "document-page-setup", fNone},
+    {"AcLayoutBereich", "Etikett", "&Einzelnes Etikett", "", "Einzelnes Etikett|Eigenschaften des einzelnen Etiketts", "document-properties", fNone},
+
+    {"AcFelderPfeil", "Felder", "&Auswahlmodus", "", "Auswahlmodus|Objekte auswählen, verschieben und in der Größe verändern", "edit-select", fCheck | fChecked},
+    {"AcFelderText", "Felder", "Neuer &Text", "", "Neuer Text|Ein neues Textfeld aufziehen", "insert-text", fCheck},
+    {"AcFelderVarText", "Felder", "Neuer Text mit Variablen", "", "Neuer Text mit Variablen|Ein neues Textfeld mit Variablen aufziehen", "insert-text", fCheck},
+    {"AcFelderSammel", "Felder", "Neues &Sammelfeld", "", "Neues Sammelfeld|Ein neues Sammelfeld aufziehen", "insert-object", fCheck},
+    {"AcFelderTabelle", "Felder", "Neue T&abelle", "", "Neue Tabelle|Eine neue Tabelle aufziehen", "x-office-spreadsheet", fCheck},
+    {"AcFelderStrichcode", "Felder", "Neues Strich&codefeld", "", "Neues Strichcodefeld|Ein neues Strichcodefeld aufziehen", "view-barcode", fCheck},
+    {"AcFelder2DBarcode", "Felder", "Neues &2D-Codefeld", "", "Neues 2D-Codefeld|Ein neues 2D-Codefeld aufziehen", "view-barcode-qr", fCheck},
+    {"AcFelderBild", "Felder", "Neues &Bild", "", "Neues Bild|Ein neues Bild-Objekt aufziehen", "insert-image", fCheck},
+    {"AcFelderGrafik", "Felder", "Neue &Grafik", "", "Neue Grafik|Ein neues Grafik-Objekt aufziehen", "image-x-generic", fCheck},
+    {"AcFelderGrafikText", "Felder", "Neuer Grafiktext", "", "Neuer Grafiktext|Ein neues Textfeld mit Grafikschrift aufziehen", "font-x-generic", fCheck},
+    {"AcFelderMengenText", "Felder", "Neuer &Mengentext", "", "Neuer Mengentext|Ein neues Mengentext-Feld aufziehen", "accessories-calculator", fCheck},
+    {"AcFelderForm", "Felder", "Neue For&m", "", "Neue Form|Eine neue Form aufziehen", "draw-ellipse", fCheck},
+    {"AcFelderShape", "Felder", "Neues Shape", "", "Neues Shape|Ein neues Shape aufziehen", "draw-polygon", fCheck},
+    {"AcFelderRahmen", "Felder", "Neuer &Rahmen", "", "Neuer Rahmen|Einen neuen Rahmen aufziehen", "draw-rectangle", fCheck},
+    {"AcFelderFlaeche", "Felder", "Neue &Fläche", "", "Neue Fläche|Eine neue Fläche aufziehen", "color-fill", fCheck},
+    {"AcFelderLinie", "Felder", "Neue &Linie", "", "Neue Linie|Eine neue Linie aufziehen", "draw-line", fCheck},
+    {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Ein neues eingebettetes Objekt aufziehen", "insert-object", fCheck},
+    {"AcFelderCLPGHS", "Felder", "Neues GHS-CLP-Feld", "", "Neues GHS-CLP-Feld|Ein neues Gefahrstoff-Etikett aufziehen", "dialog-warning", fCheck},
+    {"AcFelderNWKTabelle", "Felder", "Neue &NWK-Tabelle", "", "Neue NWK-Tabelle|Eine neue Nährwert-Tabelle aufziehen", "x-office-spreadsheet", fCheck},
+    {"AcFelderNWKTonnen", "Felder", "Neue NWK-&Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", "view-statistics", fCheck},
+    {"AcFelderPassepartout", "Felder", "Neues Passepartout", "", "Neues Passepartout|Ein neues Passepartout aufziehen", "view-fullscreen", fCheck},
+    {"AcFelderEigenschaft", "Felder", "&Eigenschaften", "", "Eigenschaften|Die Eigenschaften des aktuellen Objekts bearbeiten", "document-properties", fNone},
+    {"AcFeldTextZuVarText", "Felder", "Ändern zu \"Variabler Text\"", "", "Ändern zu \"Variabler Text\"|Das Textfeld in einen Text mit Variablen umwandeln", "insert-text", fNone},
+
+    {"AcAnordnenVorne", "Anordnen", "Nach &vorne", "Shift+PgUp", "Nach vorne|Das Objekt ganz nach vorne bringen", "go-top", fNone},
+    {"AcAnordnenHinten", "Anordnen", "Nach &hinten", "Shift+PgDown", "Nach hinten|Das Objekt ganz nach hinten bringen", "go-bottom", fNone},
+    {"AcAnordnen1Vorne", "Anordnen", "&Eins nach vorn", "Ctrl+PgUp", "Eins nach vorn|Das Objekt eine Ebene nach vorne bringen", "go-up", fNone},
+    {"AcAnordnen1Hinten", "Anordnen", "E&ins nach hinten", "Ctrl+PgDown", "Eins nach hinten|Das Objekt eine Ebene nach hinten bringen", "go-down", fNone},
+
+    {"AcPosBereichLeft", "Position", "&Linksbündig", "", "Linksbündig|Objekt an den linken Rand des Etiketts setzen (Umschalt: auch den Inhalt)", "align-horizontal-left", fNone},
+    {"AcPosBereichHCenter", "Position", "&Horizontal zentriert", "", "Horizontal zentriert|Objekt horizontal im Etikett zentrieren (Umschalt: auch den Inhalt)", "align-horizontal-center", fNone},
+    {"AcPosBereichRight", "Position", "&Rechtsbündig", "", "Rechtsbündig|Objekt an den rechten Rand des Etiketts setzen (Umschalt: auch den Inhalt)", "align-horizontal-right", fNone},
+    {"AcPosBereichHAuto", "Position", "Automatische &Breite", "", "Automatische Breite|Objekt auf die volle Breite des Etiketts setzen", "zoom-fit-width", fNone},
+    {"AcPosBereichTop", "Position", "Nach &oben", "", "Nach oben|Objekt an den oberen Rand des Etiketts setzen", "align-vertical-top", fNone},
+    {"AcPosBereichVCenter", "Position", "&Vertikal zentriert", "", "Vertikal zentriert|Objekt vertikal im Etikett zentrieren", "align-vertical-center", fNone},
+    {"AcPosBereichBottom", "Position", "Nach &unten", "", "Nach unten|Objekt an den unteren Rand des Etiketts setzen", "align-vertical-bottom", fNone},
+    {"AcPosBereichVAuto", "Position", "Automatische &Höhe", "", "Automatische Höhe|Objekt auf die volle Höhe des Etiketts setzen", "zoom-fit-height", fNone},
+    {"AcPosEtikett1", "Position", "zum Etikett &1 verschieben", "", "Zum Etikett 1|Objekt auf das erste Etikett verschieben", "go-first", fNone},
+    {"AcPosEtikett2", "Position", "zum Etikett &2 verschieben", "", "Zum Etikett 2|Objekt auf das zweite Etikett verschieben", "go-last", fNone},
+
+    {"AcGruppeHLeft", "Gruppe", "&Linksbündig", "", "Linksbündig|Ausgewählte Objekte links am aktuellen Objekt ausrichten", "align-horizontal-left", fNone},
+    {"AcGruppeHCenter", "Gruppe", "&Zentriert, horizontal", "", "Zentriert, horizontal|Ausgewählte Objekte horizontal am aktuellen Objekt zentrieren", "align-horizontal-center", fNone},
+    {"AcGruppeHCentered", "Gruppe", "&Horizontal im Bereich zentriert", "", "Horizontal im Bereich zentriert|Ausgewählte Objekte gemeinsam horizontal zentrieren", "align-horizontal-center", fNone},
+    {"AcGruppeHSame", "Gruppe", "&Gleicher horizontaler Abstand", "", "Gleicher horizontaler Abstand|Ausgewählte Objekte mit gleichem horizontalem Abstand verteilen", "distribute-horizontal", fNone},
+    {"AcGruppeHRight", "Gruppe", "&Rechtsbündig", "", "Rechtsbündig|Ausgewählte Objekte rechts am aktuellen Objekt ausrichten", "align-horizontal-right", fNone},
+    {"AcGruppeVTop", "Gruppe", "Nach &oben", "", "Nach oben|Ausgewählte Objekte oben am aktuellen Objekt ausrichten", "align-vertical-top", fNone},
+    {"AcGruppeVCenter", "Gruppe", "&Zentriert, vertikal", "", "Zentriert, vertikal|Ausgewählte Objekte vertikal am aktuellen Objekt zentrieren", "align-vertical-center", fNone},
+    {"AcGruppeVCentered", "Gruppe", "&Vertikal im Bereich zentriert", "", "Vertikal im Bereich zentriert|Ausgewählte Objekte gemeinsam vertikal zentrieren", "align-vertical-center", fNone},
+    {"AcGruppeVSame", "Gruppe", "&Gleicher vertikaler Abstand", "", "Gleicher vertikaler Abstand|Ausgewählte Objekte mit gleichem vertikalem Abstand verteilen", "distribute-vertical", fNone},
+    {"AcGruppeVBottom", "Gruppe", "Nach &unten", "", "Nach unten|Ausgewählte Objekte unten am aktuellen Objekt ausrichten", "align-vertical-bottom", fNone},
+    {"ACGruppeBreite", "Gruppe", "Gleiche &Breite", "", "Gleiche Breite|Ausgewählte Objekte auf die Breite des aktuellen Objekts setzen", "zoom-fit-width", fNone},
+    {"AcGruppeHoehe", "Gruppe", "Gleiche H&öhe", "", "Gleiche Höhe|Ausgewählte Objekte auf die Höhe des aktuellen Objekts setzen", "zoom-fit-height", fNone},
+    {"AcGruppeGruppiert", "Gruppe", "&Gruppiert", "", "Gruppieren / Gruppierung aufheben|Ausgewählte Objekte gruppieren oder die Gruppe auflösen", "object-group", fCheck},
+
+    {"AcWZZehntel", "Werkzeuge", "1/10 mm Schritte", "", "1/10 mm Schritte|Pfeiltasten verschieben in Schritten von 1/10 mm", "", fCheck},
+    {"AcWZHundertstel", "Werkzeuge", "1/100 mm Schritte", "", "1/100 mm Schritte|Pfeiltasten verschieben in Schritten von 1/100 mm", "", fCheck},
+    {"AcGitterEinfangen", "Werkzeuge", "Gitterlinien: Objekte einfangen ", "", "Gitterlinien: einfangen|Objekte an den Gitterlinien einfangen", "snap-to-grid", fCheck},
+    {"AcGitterEinrasten", "Werkzeuge", "Gitterlinien: Objekte einrasten", "", "Gitterlinien: einrasten|Objekte im Raster der Gitterlinien einrasten", "snap-to-grid", fCheck},
+    {"AcGitterBearbeiten", "Werkzeuge", "Gitterlinien bearbeiten", "", "Gitterlinien bearbeiten|Abstände und Farbe der Gitterlinien festlegen", "view-grid", fNone},
+    {"AcFLinienEinfangen", "Werkzeuge", "Führungslinien: Objekte einfangen", "", "Führungslinien: einfangen|Objekte an den Führungslinien einfangen", "snap-to-guides", fCheck},
+    {"AcFLinienBearbeiten", "Werkzeuge", "Führungslinien bearbeiten", "", "Führungslinien bearbeiten|Die Führungslinien der Seite bearbeiten", "guides", fNone},
+
+    {"AcAnzeigeVorschau", "Anzeige", "&Vorschau", "", "Vorschau|Die Etiketten wie gedruckt anzeigen", "document-print-preview", fCheck | fChecked},
+    {"AcAnzeigeEntwurf", "Anzeige", "&Entwurf", "", "Entwurf|Die Etiketten schnell im Entwurf anzeigen", "document-edit", fCheck},
+    {"AcAnzeigeMarkB", "Anzeige", "&Unbedruckbarer Bereich", "", "Unbedruckbarer Bereich|Den nicht bedruckbaren Bereich markieren", "", fCheck | fChecked},
+    {"AcAnzeigeMarkI", "Anzeige", "&Innere Markierungen", "", "Innere Markierungen|Die inneren Markierungen des Etiketts zeigen", "", fCheck | fChecked},
+    {"AcAnzeigeLineal", "Anzeige", "Lineal", "", "Lineal|Die Lineale zeigen", "measure", fCheck | fChecked},
+    {"AcAnzeigeSchnittM", "Anzeige", "Schnittmarken", "", "Schnittmarken|Schnittmarken auf dem Blatt zeigen", "", fCheck},
+    {"AcAnzeigeSchnittL", "Anzeige", "Schnittlinien", "", "Schnittlinien|Schnittlinien auf dem Blatt zeigen", "", fCheck},
+    {"AcGitterAnzeigen", "Anzeige", "Gitterlinien anzeigen", "", "Gitterlinien anzeigen|Die Gitterlinien zeigen", "view-grid", fCheck},
+    {"AcFLinienAnzeigen", "Anzeige", "Führungslinien anzeigen", "", "Führungslinien anzeigen|Die Führungslinien zeigen", "guides", fCheck},
+    {"AcAnzeigeSerVariabel", "Anzeige", "Seriendruck: weitere Daten", "", "Seriendruck: weitere Daten|Auf dem Blatt die folgenden Datensätze zeigen", "", fCheck},
+    {"AcAnzeigeFeld", "Anzeige", "zum &aktuellen Objekt verschieben", "", "Zum aktuellen Objekt|Die Ansicht zum aktuellen Objekt verschieben", "zoom-select", fNone},
+    {"AcAnzeigeZoomOpt", "Anzeige", "Zoom: Optimal", "", "Zoom: Optimal|Das Etikett passend in das Fenster zoomen", "zoom-fit-best", fNone},
+    {"AcAnzeigeAktualisieren", "Anzeige", "&Aktualisieren", "Ctrl+A", "Aktualisieren|Die Anzeige neu zeichnen", "view-refresh", fNone},
+
+    {"AcVerwVariablen", "Verwaltung", "Variablen ...", "", "Variablen|Die Variablen des Layouts verwalten", "", fNone},
+    {"AcVerwAbfrReihenfolge", "Verwaltung", "Abfragereihenfolge ...", "", "Abfragereihenfolge|Die Reihenfolge der Abfragen festlegen", "", fNone},
+    {"AcVerwGraphicFonts", "Verwaltung", "Grafikschriften ...", "", "Grafikschriften|Die Grafikschriften verwalten", "preferences-desktop-font", fNone},
+};
+
+// Menu items without action.
+struct TItemDef {
+    const char* Name;
+    const char* Caption;
+    int32_t Tag;
+};
+const TItemDef Items[] = {
+    {"MIZoom100", "&Normal (100% Zoom)", 100},
+    {"MIZoom150", "Zoom: 1&50%", 150},
+    {"MIZoom200", "Zoom: &200%", 200},
+    {"MIZoom300", "Zoom: &300%", 300},
+    {"MIZoom400", "Zoom: &400%", 400},
+    {"MIVerwNWKInfos", "Nährwertkennzeichnung ...", 0},
+    {"MIVerwDwnlTexturen", "Download: Füllmuster ...", 0},
+    {"MIUpdSearch", "Nach Updates suchen ...", 0},
+    {"MIUpdEinstellungen", "Update-Einstellungen ...", 0},
+    {"MIDirekteHilfe", "Direkte &Hilfe", 0},
+    {"MIHilfeInhalt", "&Inhalt der Hilfe", 0},
+    {"MIHilfeInfo", "Inf&o", 0},
+    {"MIHilfeDruckerInfo", "&Drucker-Info", 0},
+};
+
+} // namespace
+
+void TQActionLink::SetCaption(const QString& Value) { FTarget->setText(Value); }
+void TQActionLink::SetEnabled(bool Value) { FTarget->setEnabled(Value); }
+void TQActionLink::SetChecked(bool Value) { FTarget->setChecked(Value); }
+void TQActionLink::SetVisible(bool Value) { FTarget->setVisible(Value); }
+
+void TQActionLink::SetHint(const QString& Value)
+{
+    const qsizetype bar = Value.indexOf(u'|');
+    FTarget->setToolTip(bar < 0 ? Value : Value.left(bar));
+    FTarget->setStatusTip(bar < 0 ? Value : Value.mid(bar + 1));
+}
+
+QImage ActionImage(const QString& ThemeName, const QString& Caption, int32_t Size)
+{
+    if (!ThemeName.isEmpty())
+        for (const QString& variant : {ThemeName, ThemeName + QLatin1String("-symbolic")})
+            if (QIcon::hasThemeIcon(variant)) {
+                const QImage image = QIcon::fromTheme(variant).pixmap(Size, Size).toImage();
+                if (!image.isNull())
+                    return image;
+            }
+    // Our own sign: the first letter of the caption on a rounded plate.
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(QColor(235, 240, 248));
+    p.drawRoundedRect(QRectF(1.5, 1.5, Size - 3, Size - 3), 3, 3);
+    QString letter;
+    for (const QChar c : Caption)
+        if (c.isLetterOrNumber()) {
+            letter = c.toUpper();
+            break;
+        }
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(Size * 3 / 5);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(40, 70, 120));
+    p.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, letter);
+    return image;
+}
+
+struct TMainActions::TEntry {
+    std::unique_ptr<TAction> Action; // nil for plain menu items
+    QAction* Item = nullptr;
+    std::unique_ptr<TQActionLink> Link;
+    QString Category;
+    std::function<void()> Fn;
+};
+
+TMainActions::TMainActions(QMainWindow* Owner) : FOwner(Owner)
+{
+    for (const TDef& d : Catalogue) {
+        auto e = std::make_unique<TEntry>();
+        const QString name = QString::fromLatin1(d.Name);
+        const QString caption = QString::fromUtf8(d.Caption);
+        e->Category = QString::fromLatin1(d.Category);
+        e->Action = std::make_unique<TAction>();
+        e->Item = new QAction(caption, Owner);
+        e->Item->setObjectName(name);
+        e->Item->setShortcut(QKeySequence(QString::fromLatin1(d.Keys)));
+        e->Item->setCheckable((d.Flags & fCheck) != 0);
+        e->Item->setIcon(QIcon(QPixmap::fromImage(ActionImage(QString::fromLatin1(d.Icon), caption, 22))));
+        e->Link = std::make_unique<TQActionLink>(e->Item);
+        e->Link->SetAction(e->Action.get());
+        e->Action->SetCaption(caption);
+        e->Action->SetHint(QString::fromUtf8(d.Hint));
+        e->Action->SetChecked((d.Flags & fChecked) != 0);
+        e->Action->SetVisible((d.Flags & fHidden) == 0);
+        e->Action->SetEnabled(false);
+        TAction* action = e->Action.get();
+        QAction* item = e->Item;
+        QObject::connect(item, &QAction::triggered, item, [action, item] {
+            // The action, not the menu, owns the check mark.
+            item->setChecked(action->Checked());
+            action->Execute();
+        });
+        FOrder.push_back(name);
+        FEntries.emplace(name, std::move(e));
+    }
+    for (const TItemDef& d : Items) {
+        auto e = std::make_unique<TEntry>();
+        const QString name = QString::fromLatin1(d.Name);
+        e->Item = new QAction(QString::fromUtf8(d.Caption), Owner);
+        e->Item->setObjectName(name);
+        e->Item->setData(d.Tag);
+        e->Item->setEnabled(false);
+        TEntry* raw = e.get();
+        QObject::connect(e->Item, &QAction::triggered, e->Item, [raw] {
+            if (raw->Fn)
+                raw->Fn();
+        });
+        FEntries.emplace(name, std::move(e));
+    }
+}
+
+TMainActions::~TMainActions()
+{
+    for (auto& [name, e] : FEntries)
+        if (e->Link)
+            e->Link->SetAction(nullptr);
+}
+
+TMainActions::TEntry* TMainActions::EntryOf(const QString& Name) const
+{
+    const auto it = FEntries.find(Name);
+    return it == FEntries.end() ? nullptr : it->second.get();
+}
+
+TAction* TMainActions::Find(const QString& Name) const
+{
+    const TEntry* e = EntryOf(Name);
+    return e ? e->Action.get() : nullptr;
+}
+
+QAction* TMainActions::Item(const QString& Name) const
+{
+    if (const TEntry* e = EntryOf(Name))
+        return e->Item;
+    const auto it = FAdopted.find(Name);
+    return it == FAdopted.end() ? nullptr : it->second;
+}
+
+std::vector<QString> TMainActions::ActionNames() const { return FOrder; }
+
+QString TMainActions::Category(const QString& Name) const
+{
+    const TEntry* e = EntryOf(Name);
+    return e ? e->Category : QString();
+}
+
+void TMainActions::Handle(const QString& Name, std::function<void()> Fn)
+{
+    TEntry* e = EntryOf(Name);
+    if (!e || !e->Action)
+        return;
+    e->Fn = std::move(Fn);
+    e->Action->OnExecute = [e](TObject*) { e->Fn(); };
+    e->Action->SetEnabled(true);
+}
+
+bool TMainActions::HasHandler(const QString& Name) const
+{
+    const TEntry* e = EntryOf(Name);
+    return e && e->Fn;
+}
+
+void TMainActions::Enable(const QString& Name, bool Value)
+{
+    if (TEntry* e = EntryOf(Name); e && e->Action)
+        e->Action->SetEnabled(Value && e->Fn);
+}
+
+void TMainActions::Check(const QString& Name, bool Value)
+{
+    if (TAction* a = Find(Name))
+        a->SetChecked(Value);
+}
+
+bool TMainActions::Execute(const QString& Name)
+{
+    TAction* a = Find(Name);
+    return a && a->Execute();
+}
+
+void TMainActions::HandleItem(const QString& Name, std::function<void()> Fn)
+{
+    TEntry* e = EntryOf(Name);
+    if (!e || e->Action)
+        return;
+    e->Fn = std::move(Fn);
+    e->Item->setEnabled(true);
+}
+
+void TMainActions::Adopt(const QString& Name, QAction* Entry) { FAdopted[Name] = Entry; }
+
+void TMainActions::AddTo(QMenu* Menu, const char* const* Names)
+{
+    for (; *Names; ++Names) {
+        const QString name = QString::fromLatin1(*Names);
+        if (name == QLatin1String("-"))
+            Menu->addSeparator();
+        else if (QAction* a = Item(name))
+            Menu->addAction(a);
+    }
+}
+
+QMenu* TMainActions::Menu(const QString& Caption) const
+{
+    const auto it = FMenus.find(Caption);
+    return it == FMenus.end() ? nullptr : it->second;
+}
+
+QToolBar* TMainActions::ToolBar(const QString& ObjectName) const
+{
+    return FOwner->findChild<QToolBar*>(ObjectName);
+}
+
+void TMainActions::BuildMenus()
+{
+    QMenuBar* bar = FOwner->menuBar();
+    auto menu = [&](const char* Caption, std::initializer_list<const char*> Names) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(Caption));
+        std::vector<const char*> list(Names);
+        list.push_back(nullptr);
+        AddTo(m, list.data());
+        FMenus[QString::fromUtf8(Caption)] = m;
+        return m;
+    };
+    auto sub = [&](QMenu* Parent, const char* Caption, std::initializer_list<const char*> Names) {
+        QMenu* m = Parent->addMenu(QString::fromUtf8(Caption));
+        std::vector<const char*> list(Names);
+        list.push_back(nullptr);
+        AddTo(m, list.data());
+        FMenus[QString::fromUtf8(Caption)] = m;
+        return m;
+    };
+    menu("&Datei", {"AcDateiNeu", "AcDateiOeffnen", "AcDateiSpeichern", "AcDateiSpeichernUnter", "AcDateiExport", "-",
+                    "AcDateiDrucken", "AcDruckerEinrichten", "-", "AcDateiBeenden"});
+    menu("&Bearbeiten", {"AcEditUndo", "AcEditRedo", "-", "AcEditCut", "AcEditCopy", "AcEditPaste", "AcEditDuplicate",
+                         "AcEditClone", "AcEditDelete", "-", "AcEditPasteBild", "AcEditClipCopy", "AcEditClipPaste"});
+    menu("&Etiketten", {"AcLayoutBlatt", "AcLayoutBereich"});
+    QMenu* objekte =
+        menu("&Objekte", {"AcFelderPfeil", "-", "AcFelderText", "AcFelderVarText", "AcFelderTabelle", "AcFelderStrichcode",
+                          "AcFelder2DBarcode", "AcFelderBild", "AcFelderGrafik", "AcFelderGrafikText",
+                          "AcFelderMengenText", "AcFelderForm", "AcFelderShape", "AcFelderRahmen", "AcFelderFlaeche",
+                          "AcFelderLinie", "AcFelderCLPGHS", "AcFelderNWKTabelle", "AcFelderNWKTonnen",
+                          "AcFelderPassepartout", "-", "AcFelderEigenschaft", "-"});
+    sub(objekte, "&Anordnen", {"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne", "AcAnordnen1Hinten"});
+    menu("&Position", {"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", "AcPosBereichHAuto", "-",
+                       "AcPosBereichTop", "AcPosBereichVCenter", "AcPosBereichBottom", "AcPosBereichVAuto", "-",
+                       "AcPosEtikett1", "AcPosEtikett2"});
+    QMenu* gruppe = menu("&Gruppe", {});
+    sub(gruppe, "&Horizontale Ausrichtung",
+        {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "-", "AcGruppeHCentered", "AcGruppeHSame"});
+    sub(gruppe, "&Vertikale Ausrichtung",
+        {"AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "-", "AcGruppeVCentered", "AcGruppeVSame"});
+    AddTo(gruppe, std::array<const char*, 4>{"-", "ACGruppeBreite", "AcGruppeHoehe", nullptr}.data());
+    menu("&Werkzeuge", {"AcWZZehntel", "AcWZHundertstel", "-", "AcGitterEinfangen", "AcGitterEinrasten",
+                        "AcGitterBearbeiten", "-", "AcFLinienEinfangen", "AcFLinienBearbeiten"});
+    menu("&Anzeige", {"AcAnzeigeVorschau", "AcAnzeigeEntwurf", "-", "AcAnzeigeMarkB", "AcAnzeigeMarkI", "AcAnzeigeLineal",
+                      "AcAnzeigeSchnittM", "AcAnzeigeSchnittL", "AcGitterAnzeigen", "AcFLinienAnzeigen",
+                      "AcAnzeigeSerVariabel", "-", "AcAnzeigeFeld", "-", "MIZoom100", "MIZoom150", "MIZoom200",
+                      "MIZoom300", "MIZoom400", "AcAnzeigeZoomOpt", "-", "AcAnzeigeAktualisieren"});
+    menu("&Seriendruck", {});
+    menu("Verwaltung", {"AcVerwVariablen", "AcVerwAbfrReihenfolge", "MIVerwNWKInfos", "AcVerwGraphicFonts",
+                        "MIVerwDwnlTexturen"});
+    menu("&Extras", {"MIUpdSearch", "MIUpdEinstellungen"});
+    menu("&?", {"MIDirekteHilfe", "MIHilfeInhalt", "-", "MIHilfeInfo", "MIHilfeDruckerInfo"});
+
+    auto tools = [&](const char* ObjectName, const char* Title, std::initializer_list<const char*> Names) {
+        QToolBar* t = FOwner->addToolBar(QString::fromUtf8(Title));
+        t->setObjectName(QString::fromLatin1(ObjectName));
+        for (const char* n : Names) {
+            if (QLatin1String(n) == QLatin1String("-"))
+                t->addSeparator();
+            else if (QAction* a = Item(QString::fromLatin1(n)))
+                t->addAction(a);
+        }
+        return t;
+    };
+    tools("TBLayout", "Layout",
+          {"AcDateiNeu", "AcDateiOeffnen", "AcDateiSpeichern", "AcDateiDrucken", "-", "AcEditUndo", "AcEditRedo", "-",
+           "AcEditCut", "AcEditCopy", "AcEditPaste", "AcEditDelete", "AcEditPasteBild", "-", "AcEditTextPath",
+           "AcEditTextRect", "AcGruppeGruppiert", "-", "AcAnzeigeVorschau", "AcAnzeigeEntwurf", "AcAnzeigeMarkI",
+           "AcGitterAnzeigen", "AcFLinienAnzeigen", "AcAnzeigeSchnittM", "AcAnzeigeSchnittL", "AcAnzeigeSerVariabel"});
+    FOwner->addToolBarBreak();
+    tools("GBFelder", "Objekte: ",
+          {"AcFelderPfeil", "AcFelderText", "AcFelderVarText", "AcFelderSammel", "AcFelderTabelle", "AcFelderStrichcode",
+           "AcFelder2DBarcode", "AcFelderBild", "AcFelderGrafik", "AcFelderGrafikText", "AcFelderMengenText",
+           "AcFelderForm", "AcFelderShape", "AcFelderRahmen", "AcFelderFlaeche", "AcFelderLinie", "AcFelderObjekt",
+           "AcFelderCLPGHS", "AcFelderNWKTabelle", "AcFelderNWKTonnen", "AcFelderPassepartout", "-",
+           "AcFelderEigenschaft"});
+    tools("GBAusrichten", "Ausrichten / Größe: ",
+          {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "AcGruppeHCentered", "AcGruppeHSame", "-",
+           "AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "AcGruppeVCentered", "AcGruppeVSame", "-",
+           "ACGruppeBreite", "AcGruppeHoehe"});
+    tools("GBPosition", "Position: ",
+          {"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", "AcPosBereichHAuto", "AcPosBereichTop",
+           "AcPosBereichVCenter", "AcPosBereichBottom", "AcPosBereichVAuto", "-", "AcPosEtikett1", "AcPosEtikett2"});
+
+    FPMFeld = new QMenu(FOwner);
+    FPMFeld->setObjectName(QStringLiteral("PMFeld"));
+    AddTo(FPMFeld, std::array<const char*, 4>{"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", nullptr}.data());
+    QMenu* anordnen = FPMFeld->addMenu(QStringLiteral("&Anordnen"));
+    AddTo(anordnen, std::array<const char*, 5>{"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne",
+                                               "AcAnordnen1Hinten", nullptr}.data());
+    FPMFeld->addSeparator();
+    AddTo(FPMFeld, std::array<const char*, 3>{"AcPosEtikett1", "AcPosEtikett2", nullptr}.data());
+    FPMFeld->addSeparator();
+    AddTo(FPMFeld, std::array<const char*, 3>{"AcFelderEigenschaft", "AcFeldTextZuVarText", nullptr}.data());
+
+    FPMBlatt = new QMenu(FOwner);
+    FPMBlatt->setObjectName(QStringLiteral("PMBlatt"));
+    AddTo(FPMBlatt, std::array<const char*, 5>{"AcLayoutBlatt", "AcLayoutBereich", "-", "AcEditPasteBild", nullptr}.data());
+}

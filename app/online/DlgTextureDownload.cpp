@@ -124,6 +124,8 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     MsgError = std::make_unique<TExtDialog>(this);
     MsgError->DialogType = mtError;
     MsgError->Title = QStringLiteral("Fehler beim Download!");
+    MsgError->Info = {QStringLiteral("Der Download wurde vorzeitig mit folgender Meldung beendet:"), QString(),
+                      QStringLiteral("%s")};
 
     QObject::connect(CLBTexturen, &QListWidget::currentItemChanged, this, [this] { CLBTexturenClick(); });
     QObject::connect(CLBTexturen, &QListWidget::itemChanged, this, [this] { CLBTexturenClickCheck(); });
@@ -132,6 +134,12 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
 TDlgTextureDownload::~TDlgTextureDownload() = default;
 
 bool TDlgTextureDownload::IsNewItem(const QListWidgetItem* Item) { return Item && Item->data(FlagRole).toInt() != 0; }
+
+void TDlgTextureDownload::ShowError(const std::exception& E)
+{
+    const auto* own = dynamic_cast<const Exception*>(&E);
+    MsgError->ExecuteParams({own ? own->Message() : QString::fromUtf8(E.what())});
+}
 
 int32_t TDlgTextureDownload::SlotOf(const QListWidgetItem* Item) const
 {
@@ -196,7 +204,7 @@ void TDlgTextureDownload::CLBTexturenClick()
         }
         LbInfo->setText(FInfoTexte[slot]);
     } catch (const std::exception& e) {
-        ShowExceptionInDialog(MsgError.get(), e);
+        ShowError(e);
     }
 }
 
@@ -237,7 +245,7 @@ void TDlgTextureDownload::BtnDownloadClick()
         }
     } catch (const std::exception& e) {
         FrmStatus()->Hide(true);
-        ShowExceptionInDialog(MsgError.get(), e);
+        ShowError(e);
         done(2);
         return;
     }

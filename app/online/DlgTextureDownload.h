@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 class QGroupBox;
@@ -48,5 +49,6 @@ public:
     QStringList FInfoTexte;
 
 private:
+    void ShowError(const std::exception& E);
     int32_t SlotOf(const QListWidgetItem* Item) const;
 };

@@ -40,9 +40,10 @@ TEST(ServerProtocol, DescrambleTakesOnlyWholeGroups)
 
 TEST(ServerProtocol, BinaryAnswerDescramblesInPlaceFromPositionOne)
 {
-    const QByteArray plain("\x01\x02Hallo\xff", 8);
+    const QByteArray plain = QByteArray("\x01\x02Hallo\xff", 8).repeated(40); // past entry 511 from 255
     TMemoryStream s;
-    s.WriteBytes(ScrambleBytes(plain, 510));
+    s.WriteBytes(ScrambleBytes(plain, 255));
+    EXPECT_EQ(uint8_t(s.ToBytes()[258]), uint8_t(plain[257]) ^ KeyAt(0));
     DescrambleStream(&s);
     EXPECT_EQ(s.Position(), 1);
     EXPECT_EQ(s.ToBytes().mid(1), plain);
@@ -129,7 +130,9 @@ TEST(ServerClient, DownloadsOfTenBytesOrFewerCountAsFailed)
 TEST(ServerClient, PackageAddressesAreEncodedAndInfoTextIsAnsi)
 {
     TServerScope scope([](const QByteArray& Target) {
-        if (Target == ServerKeys::TexturePath().toLatin1() + "Gro:ße%20A:" + ServerKeys::TextureInfoSuffix().toLatin1())
+        const QString decoded = QUrl::fromPercentEncoding(Target);
+        if (Target.contains("Gro:") && Target.contains("%20A:") &&
+            decoded == ServerKeys::TexturePath() + QStringLiteral("Gro:ße A:") + ServerKeys::TextureInfoSuffix())
             return TTestResponse::Ok(StringToAnsi(QStringLiteral("Holz und Stein, schön")));
         return TTestResponse::NotFound();
     });

@@ -44,13 +44,19 @@ struct TServerScope {
     QString Path(const QString& Rest) const { return dir.filePath(Rest); }
 };
 
-// The plain command query of a request to the command endpoint, or "" for other paths.
+// The plain command query of a request to the command endpoint, or "" for other paths. The query is
+// the percent-encoding of the scrambled bytes; the URL layer may send an encoded unreserved character
+// as itself (an equivalent form of the same URL), so the server decodes the bytes first.
 inline QString CommandQuery(const QByteArray& Target)
 {
     const QByteArray prefix = ServerKeys::CommandPath().toLatin1() + "?";
     if (!Target.startsWith(prefix))
         return QString();
-    return DescrambleAnswer(QString::fromLatin1(Target.mid(prefix.size())));
+    const QByteArray bytes = QByteArray::fromPercentEncoding(Target.mid(prefix.size()));
+    QString groups;
+    for (const char c : bytes)
+        groups += QStringLiteral("%%1").arg(uint8_t(c), 2, 16, QLatin1Char('0')).toUpper();
+    return DescrambleAnswer(groups);
 }
 
 // A text answer as the server sends it.

@@ -6,6 +6,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/GPTextures.h"
 #include "ui/controls/ExtDialog.h"
+#include "platform/rtl/CodePage1252.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -64,13 +66,17 @@ QStringList FilesBelow(const QString& Root)
     return files;
 }
 
-// Answers the next message box with the button of that caption; Seen gets its text.
-void Answer(const QString& Button, QString* Seen)
+// Answers the next message box with the button of that caption; Seen gets its text. Looks again
+// until one opens, since a download's own event loop may run first.
+void Answer(const QString& Button, QString* Seen, int Tries = 100)
 {
-    QTimer::singleShot(0, [Button, Seen] {
+    QTimer::singleShot(20, [Button, Seen, Tries] {
         auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());
-        if (!w)
+        if (!w) {
+            if (Tries > 0)
+                Answer(Button, Seen, Tries - 1);
             return;
+        }
         if (Seen)
             *Seen = w->InfoText();
         for (TImgButton* b : w->Buttons())
@@ -122,7 +128,7 @@ struct TPackageScope : TServerScope {
             if (file.endsWith(QStringLiteral(".zip")) && Zips.contains(file.chopped(4)))
                 return TTestResponse::Ok(Zips[file.chopped(4)]);
             if (file.endsWith(QStringLiteral(".txt")))
-                return TTestResponse::Ok(QStringLiteral("Infos zu %1 …").arg(file.chopped(4)).toUtf8());
+                return TTestResponse::Ok(StringToAnsi(QStringLiteral("Infos zu %1 …").arg(file.chopped(4))));
         }
         return TTestResponse::NotFound();
     }
@@ -187,7 +193,6 @@ TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce
         seen.clear();
         Answer(QStringLiteral("Nein"), &seen);
         EXPECT_FALSE(dlg.Prepare(true));
-        QCoreApplication::processEvents();
         EXPECT_EQ(seen, QString());
     }
     TDlgTextureDownload list; // list mode shows both, as new, checked

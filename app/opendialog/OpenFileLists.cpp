@@ -194,6 +194,15 @@ void TCreateBitmap::Add(TImageFileInfo* Info)
     FWake.notify_all();
 }
 
+void TCreateBitmap::Add(const QVector<TImageFileInfo*>& Infos)
+{
+    {
+        std::lock_guard lock(FLock);
+        FFiles += Infos;
+    }
+    FWake.notify_all();
+}
+
 void TCreateBitmap::Clear()
 {
     std::lock_guard lock(FLock);

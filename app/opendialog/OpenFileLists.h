@@ -56,6 +56,8 @@ public:
     ~TCreateBitmap() override;
 
     void Add(TImageFileInfo* Info);
+    // Queues several entries at once, waking the worker once.
+    void Add(const QVector<TImageFileInfo*>& Infos);
     void Clear();
     void Remove(TImageFileInfo* Info);
     void Scrolled();
@@ -67,7 +69,7 @@ public:
     std::function<void(TImageFileInfo*)> OnCreated;
     // Stops the worker and waits for it.
     void Stop();
-    // The order in which previews were made, for tests.
+    // Entries waiting or in work.
     int32_t QueueCount();
 
 protected:

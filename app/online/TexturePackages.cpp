@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QThread>
 #include <memory>
 #include <zip.h>
@@ -79,6 +80,8 @@ void StartCheckTexture()
         return;
     CheckThread = std::make_unique<TCheckTexture>();
     CheckThread->start();
+    static const bool once = (qAddPostRoutine(DoneCheckTexture), true);
+    (void)once;
 }
 
 void WaitCheckTexture()

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QFlags>
+#include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
 #include <cstdint>

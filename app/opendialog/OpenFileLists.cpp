@@ -302,8 +302,11 @@ void TCreateBitmap::run()
 
 TCreateBitmap* CreateBitmap()
 {
-    if (!Worker)
+    if (!Worker) {
         Worker = std::make_unique<TCreateBitmap>();
+        // Stopped with the application at the latest, while Qt still stands.
+        qAddPostRoutine(DoneOpenFileLists);
+    }
     return Worker.get();
 }
 

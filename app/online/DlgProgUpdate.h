@@ -1,0 +1,102 @@
+// The dialogs of the program update: the offer of a new version with its release notes and the
+// download of the setup program (TDlgProgUpdate), the one-time question how often to search
+// (TDlgProgUpdateStart) and the update settings (TDlgProgUpdateEinst); and the update check that
+// the start-up and the menu run.
+//
+// The setup program is a Windows installer and cannot run here: the dialog downloads it, says so and
+// names its folder, and the program goes on running.
+#pragma once
+
+#include "platform/rtl/Object.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QTextBrowser;
+class TExtDialog;
+class TImgButton;
+
+// The radio items of both dialogs: index i stands for the interval of ordinal i + 1; -1 for none.
+class TUpdIntervallGroup : public QGroupBox {
+public:
+    explicit TUpdIntervallGroup(QWidget* AOwner);
+    int32_t ItemIndex() const;
+    void SetItemIndex(int32_t Index);
+    QRadioButton* Items[4];
+};
+
+class TDlgProgUpdate : public QDialog, public TObject {
+public:
+    explicit TDlgProgUpdate(QWidget* AOwner = nullptr);
+    ~TDlgProgUpdate() override;
+
+    // True when the setup program was started and the program is to end: never here.
+    static bool Execute(const QString& NewVersion, QWidget* AOwner = nullptr);
+
+    // The set-up of Execute; false when the version text is refused.
+    bool Prepare(const QString& NewVersion);
+    // Fills the notes page from the server (the document-complete step).
+    void LoadNotesPage();
+    void BtnUpdateClick();
+    void BtnDownloadPathClick();
+
+    QLabel* FLbText;
+    QTextBrowser* WebBrowser;
+    QLabel* LbDownload;
+    QLabel* TxtDownloadPath;
+    TImgButton* BtnDownloadPath;
+    QCheckBox* CBAutoSetup;
+    TImgButton* BtnUpdate;
+    TImgButton* BtnHilfe;
+    TImgButton* BtnAbbrechen;
+    std::unique_ptr<TExtDialog> MsgDownloadOK;
+    std::unique_ptr<TExtDialog> MsgDownloadError;
+    std::unique_ptr<TExtDialog> MsgNoSetupHere;
+
+    QString FNewVersion;
+    int32_t FNewMajor = -1;
+    int32_t FNewMinor = -1;
+    int64_t FCountMax = 0;
+};
+
+class TDlgProgUpdateStart : public QDialog, public TObject {
+public:
+    explicit TDlgProgUpdateStart(QWidget* AOwner = nullptr);
+    ~TDlgProgUpdateStart() override;
+    static void Execute(QWidget* AOwner = nullptr);
+    // Stores the chosen item as the interval and writes the update settings.
+    void Store();
+    TUpdIntervallGroup* RGIntervall;
+    TImgButton* BtnOK;
+};
+
+class TDlgProgUpdateEinst : public QDialog, public TObject {
+public:
+    explicit TDlgProgUpdateEinst(QWidget* AOwner = nullptr);
+    ~TDlgProgUpdateEinst() override;
+    static void Execute(QWidget* AOwner = nullptr);
+    void Load();
+    void Store();
+    void BtnDownloadPathClick();
+    // "Noch nie", "Heute", "Gestern" or the date.
+    static QString LastSearchText(double LastSearch);
+    QLabel* TxtLastSearch;
+    TUpdIntervallGroup* RGIntervall;
+    QLabel* TxtDownloadPath;
+    TImgButton* BtnDownloadPath;
+    TImgButton* BtnUebernehmen;
+    TImgButton* BtnVerwerfen;
+    TImgButton* BtnHilfe;
+};
+
+// The start-up check (the first idle step): reads the update settings, asks for the interval once,
+// and when a search is due and a newer version exists offers it. True when the program is to end.
+bool RunStartupUpdateCheck(QWidget* Owner);
+// The menu's search on request, without the due test; false when there was no newer version (the
+// menu reports that itself).
+bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr);

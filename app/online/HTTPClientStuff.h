@@ -1,0 +1,81 @@
+// The client of the maker's web server: commands sent as scrambled queries with scrambled answers,
+// downloads into memory, lists of server files, zlib-compressed files, and the status window's
+// progress line while data arrives. The protocol's free routines live here too, so that the server
+// side of the tests speaks exactly what the client sends.
+//
+// One shared instance serves the user-interface thread (HTTPClient()); a worker thread makes a client
+// of its own with progress off, so that the two never share a request or touch the status window
+// from the worker. Every request has the time-outs and size limits of platform/net.
+#pragma once
+
+#include "platform/net/HttpClient.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TMemoryStream;
+
+QString BuildServerCommand(const QString& Command, const QString& Params);
+QString AppendQueryParam(const QString& Query, const QString& Key, const QString& Value);
+// StartIndex -1 draws one from 0 to 255.
+QString ScrambleQuery(const QString& Query, int32_t StartIndex = -1);
+QString DescrambleAnswer(const QString& Answer);
+// Descrambles the stream's bytes in place and leaves its position at 1.
+void DescrambleStream(TMemoryStream* Stream);
+// The byte form of a binary answer, as the server makes it: start index, then the scrambled bytes.
+QByteArray ScrambleBytes(const QByteArray& Plain, int32_t StartIndex);
+TDateTime ParseServerDateTime(const QString& Text);
+QString EncodeServerFileName(const QString& Filename);
+
+class THTTPClient : public TObject {
+public:
+    // ShowProgress: move the status window's progress line (only for the user-interface thread).
+    explicit THTTPClient(bool ShowProgress = true);
+    ~THTTPClient() override;
+    THTTPClient(const THTTPClient&) = delete;
+    THTTPClient& operator=(const THTTPClient&) = delete;
+
+    bool SendCommand(const QString& Command, const QString& Params);
+    bool SendCommandToStream(const QString& Command, const QString& Params, TMemoryStream* Stream);
+    bool CheckConnection();
+    bool DownloadFile(const QString& Filename, TMemoryStream* Stream);
+    bool DownloadTextFile(const QString& Filename, QString& Text);
+    bool DownloadTexturInfo(const QString& Filename, QString& Text);
+    bool DownloadTextur(const QString& Filename, TMemoryStream* Stream);
+    bool DownloadVorlage(const QString& Filename, TMemoryStream* Stream);
+    bool GetDirEntries(const QString& DirName, TMemoryStream* Stream);
+    bool GetTextFiles(const QString& DirName, TStringList* Filenames);
+    bool ReadCompressed(const QString& ServerFile, TMemoryStream* Stream);
+
+    bool AnswerAsBoolean(const QString& Key) const;
+    TDateTime AnswerAsDateTime(const QString& Key) const;
+    int32_t AnswerAsInteger(const QString& Key) const;
+    QString AnswerAsString(const QString& Key) const;
+
+    const TStringList* Answer() const { return FAnswer.get(); }
+    QString ServerURL() const { return FServerURL; }
+    THttpClient* IdHTTP() const { return FIdHTTP.get(); }
+
+    // The largest inflated size ReadCompressed accepts.
+    int64_t MaxInflatedBytes = 256ll * 1024 * 1024;
+
+private:
+    QByteArray Get(const QString& Url);
+    QString DirParams(const QString& DirName) const;
+    std::unique_ptr<THttpClient> FIdHTTP;
+    QString FServerURL;
+    std::unique_ptr<TStringList> FAnswer;
+    int64_t FCountMax = 0;
+    bool FShowProgress;
+};
+
+// The one client of the user-interface thread, made on first use (after the options are read, since
+// the server's address comes from them); DoneHTTPClient frees it at exit.
+THTTPClient* HTTPClient();
+void DoneHTTPClient();

@@ -1,0 +1,160 @@
+#include "app/online/ProgUpdate.h"
+
+#include "app/online/ServerKeys.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/rtl/CodePage1252.h"
+#include "platform/rtl/SysUtils.h"
+#include "ui/controls/dialogs/Status.h"
+
+#include <QDate>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <cmath>
+#include <memory>
+
+QString UpdateIdentName() { return ProgIdent.isEmpty() ? QStringLiteral("KalTagoraPro") : ProgIdent; }
+QString UpdateProductAbbrev() { return ProgAbbrev.isEmpty() ? QStringLiteral("TGX") : ProgAbbrev; }
+
+bool UpdateSearchDue()
+{
+    if (!GlobalOptionen)
+        return false;
+    const TDateTime today = Date();
+    const TDateTime last = GlobalOptionen->FUpdLastSearch;
+    switch (GlobalOptionen->FUpdIntervall) {
+    case uiUnbekannt:
+    case uiImmer: return true;
+    case uiTaeglich: return std::floor(last) != std::floor(today);
+    case uiWoechtlich: {
+        // The ISO year counts too: week 10 of last year is not this week.
+        int32_t lastYear = 0, todayYear = 0;
+        const int32_t lastWeek = DateTimeToQDateTime(last).date().weekNumber(&lastYear);
+        const int32_t todayWeek = DateTimeToQDateTime(today).date().weekNumber(&todayYear);
+        return lastWeek != todayWeek || lastYear != todayYear;
+    }
+    case uiNie: return false;
+    }
+    return false;
+}
+
+QString UpdateServerPath()
+{
+    return ServerKeys::ServerHost() + ServerKeys::UpdatePath() + UpdateProductAbbrev() + QLatin1Char('/');
+}
+
+void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor)
+{
+    auto number = [](const QString& S) {
+        bool ok = false;
+        const int32_t v = S.toInt(&ok);
+        return ok ? v : 0;
+    };
+    const qsizetype dot = Version.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        Major = 0;
+        Minor = number(Version);
+    } else {
+        Major = number(Version.left(dot));
+        Minor = number(Version.mid(dot + 1));
+    }
+}
+
+QByteArray FetchUpdateFile(const QString& Url, const std::function<void(THttpClient*)>& Prepare)
+{
+    QString address = Url;
+    for (int32_t attempt = 1;; ++attempt) {
+        THttpClient client; // a fresh client per attempt, as a redirect asks for
+        if (Prepare)
+            Prepare(&client);
+        try {
+            return client.Get(address);
+        } catch (const EHttpError& e) {
+            if (e.StatusCode < 301 || e.StatusCode > 399 || e.Location.isEmpty())
+                throw;
+            if (attempt >= 10)
+                throw EHttpError(QStringLiteral("Zu viele Weiterleitungen beim Zugriff auf \"%1\".").arg(Url),
+                                 e.StatusCode, e.Location);
+            address = QUrl(address).resolved(QUrl(e.Location)).toString();
+        }
+    }
+}
+
+bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version)
+{
+    try {
+        const QByteArray text = FetchUpdateFile(UpdateServerPath() + UpdateIdentName() + QStringLiteral(".txt"));
+        Version = AnsiToString(text);
+        Version.chop(2);
+        bool newer = false;
+        int32_t newMajor = 0, newMinor = 0;
+        ParseVersionText(Version, newMajor, newMinor);
+        // The version names the setup file: anything but digits and points is no version.
+        static const QRegularExpression plain(QStringLiteral("^[0-9.]*$"));
+        if (plain.match(Version).hasMatch())
+            newer = newMajor > Major || (newMajor == Major && newMinor > Minor);
+        if (GlobalOptionen) {
+            GlobalOptionen->FUpdLastSearch = Date();
+            GlobalOptionen->WriteOptUpdate();
+        }
+        return newer;
+    } catch (...) {
+        // No connection or no version file: no newer version, and nothing to tell.
+        return false;
+    }
+}
+
+QString LoadUpdateNotes(int32_t Major, int32_t Minor)
+{
+    try {
+        return AnsiToString(FetchUpdateFile(
+            UpdateServerPath() + UpdateProductAbbrev() +
+            QStringLiteral("-Updates_%1.%2.txt").arg(Major).arg(Minor, 2, 10, QLatin1Char('0'))));
+    } catch (const EHttpError&) {
+        return QString();
+    }
+}
+
+QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_t Minor)
+{
+    QString html = QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                  "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=\"DE\">");
+    try {
+        if (NewMajor == Major) {
+            for (int32_t minor = NewMinor; minor > Minor; --minor)
+                html += LoadUpdateNotes(NewMajor, minor);
+        } else {
+            for (int32_t major = NewMajor; major > Major; --major)
+                for (int32_t minor = NewMinor; minor >= 0; --minor)
+                    html += LoadUpdateNotes(major, minor);
+        }
+    } catch (...) {
+        // What was built so far is shown.
+    }
+    return html + QStringLiteral("</SPAN></BODY></HTML>");
+}
+
+bool DownloadSetupFile(const QString& Version, QString& FileName, const std::function<void(int64_t)>& OnWorkBegin,
+                       const std::function<void(int64_t)>& OnWork)
+{
+    FileName = UpdateIdentName() + QLatin1Char('_') + Version + QStringLiteral("_Setup_x64.exe");
+    static const QRegularExpression plain(QStringLiteral("^[0-9.]+$"));
+    if (!plain.match(Version).hasMatch())
+        throw EHttpError(QStringLiteral("Die Versionsangabe \"%1\" des Servers ist ungültig.").arg(Version));
+    const QString folder = GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString();
+    FrmStatus()->ShowStatus(QStringLiteral("Download der Datei \"") + FileName + QLatin1Char('"'), 100);
+    struct THide {
+        ~THide() { FrmStatus()->Hide(true); }
+    } hide;
+    QDir().mkpath(folder);
+    const QByteArray data = FetchUpdateFile(UpdateServerPath() + FileName, [&](THttpClient* Client) {
+        Client->OnWorkBegin = OnWorkBegin;
+        Client->OnWork = OnWork;
+    });
+    QSaveFile file(QDir(folder).filePath(FileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw EHttpError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file.fileName()));
+    return true;
+}

@@ -1,0 +1,63 @@
+// The program's HTTP GET over QtNetwork, in place of the platform's HTTP component: one request at a
+// time, the body into memory, the status code and Location header of a failed request, and events
+// at the start of a transfer (announced size) and while data arrives (bytes so far).
+//
+// Unlike the component it replaces, every request has limits: a time-out for the connection and for
+// every pause between data, an overall deadline and a cap on the body size. A request that breaks
+// one of them raises EHttpError with a German message and leaves nothing behind. Redirects are never
+// followed here: a 3xx status raises EHttpError with the Location, and the caller decides.
+//
+// Get waits in a local event loop, so the user interface keeps painting while a request runs on its
+// thread; on a worker thread it works the same (the network objects live in the calling thread).
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// A failed request: no connection, a time-out, a body too large or cut short, or a status other than
+// 200. StatusCode is 0 when no response came.
+class EHttpError : public Exception {
+public:
+    EHttpError(const QString& Msg, int32_t Status = 0, const QString& Loc = QString())
+        : Exception(Msg), StatusCode(Status), Location(Loc)
+    {
+    }
+    int32_t StatusCode;
+    QString Location;
+};
+
+struct THttpLimits {
+    int32_t ConnectTimeoutMs = 15000; // until the response headers arrive
+    int32_t ReadTimeoutMs = 20000;    // longest pause between two pieces of data
+    int32_t TotalTimeoutMs = 600000;  // whole request, however steadily data comes
+    int64_t MaxBytes = 256ll * 1024 * 1024;
+};
+
+// The limits new clients take; tests shorten them.
+THttpLimits& DefaultHttpLimits();
+
+class THttpClient : public TObject {
+public:
+    THttpClient() : Limits(DefaultHttpLimits()) {}
+
+    // GET of Url; the body of a response with status 200. Raises EHttpError otherwise.
+    QByteArray Get(const QString& Url);
+
+    // The status code and Location header of the last response (0 and empty when none came).
+    int32_t ResponseCode() const { return FResponseCode; }
+    QString Location() const { return FLocation; }
+
+    THttpLimits Limits;
+    // Start of a transfer with its announced total size (0 when not announced).
+    std::function<void(int64_t CountMax)> OnWorkBegin;
+    // Data arrived: the bytes received so far.
+    std::function<void(int64_t Count)> OnWork;
+
+private:
+    int32_t FResponseCode = 0;
+    QString FLocation;
+};

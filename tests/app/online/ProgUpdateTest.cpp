@@ -1,0 +1,171 @@
+#include "OnlineTestSupport.h"
+
+#include "app/online/ProgUpdate.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The update folder of the test server: version file, notes and setup files by name.
+struct TUpdateServer {
+    QByteArray Version = "5.10\r\n";
+    QMap<QByteArray, QByteArray> Files;
+    TTestResponse operator()(const QByteArray& Target) const
+    {
+        const QByteArray folder = ServerKeys::UpdatePath().toLatin1() + "TGX/";
+        if (!Target.startsWith(folder))
+            return TTestResponse::NotFound();
+        const QByteArray name = Target.mid(folder.size());
+        if (name == "KalTagoraPro.txt")
+            return TTestResponse::Ok(Version);
+        if (Files.contains(name))
+            return TTestResponse::Ok(Files[name]);
+        if (name.startsWith("umweg/"))
+            return TTestResponse::Redirect(folder + name.mid(6));
+        if (name.startsWith("kreis"))
+            return TTestResponse::Redirect(folder + "kreis");
+        return TTestResponse::NotFound();
+    }
+};
+
+QStringList NotesRequested(const TServerScope& Scope)
+{
+    QStringList notes;
+    for (const QString& r : Scope.server.Requests())
+        if (r.contains(QStringLiteral("-Updates_")))
+            notes << r.section(QLatin1Char('/'), -1);
+    return notes;
+}
+
+} // namespace
+
+TEST(ProgUpdate, VersionCheckComparesMajorAndMinorAndStoresTheDay)
+{
+    struct TCase {
+        const char* Served;
+        bool Newer;
+        const char* Version;
+    };
+    const TCase cases[] = {
+        {"5.10\r\n", true, "5.10"},
+        {"5.09\r\n", false, "5.09"},
+        {"6.02\r\n", true, "6.02"},
+        {"5.10", false, "5."}, // without a line break the last two characters go
+        {"10.00\r\n", true, "10.00"},
+        {"4.99\r\n", false, "4.99"},
+        {"../x\r\n", false, "../x"},
+    };
+    auto server = std::make_shared<TUpdateServer>();
+    TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
+    for (const TCase& c : cases) {
+        server->Version = c.Served;
+        scope.options.FUpdLastSearch = 0;
+        QString version;
+        EXPECT_EQ(CheckForNewVersion(5, 9, version), c.Newer) << c.Served;
+        EXPECT_EQ(version, QString::fromLatin1(c.Version));
+        EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, Date());
+    }
+}
+
+TEST(ProgUpdate, MissingVersionFileIsNoUpdateAndAsksOnce)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse::NotFound(); });
+    scope.options.FUpdLastSearch = 12.0;
+    QString version = QStringLiteral("alt");
+    EXPECT_FALSE(CheckForNewVersion(5, 9, version));
+    EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, 12.0);
+    EXPECT_EQ(scope.server.Requests().size(), 1); // a 404 is an answer, not ten
+}
+
+TEST(ProgUpdate, VersionTextsSplitAtThePoint)
+{
+    struct TCase {
+        const char* Text;
+        int32_t Major, Minor;
+    };
+    const TCase cases[] = {{"5.10", 5, 10}, {"10.02", 10, 2}, {"5.", 5, 0}, {"510", 0, 510}, {"x.y", 0, 0}, {"", 0, 0}};
+    for (const TCase& c : cases) {
+        int32_t major = -1, minor = -1;
+        ParseVersionText(QString::fromLatin1(c.Text), major, minor);
+        EXPECT_EQ(major, c.Major) << c.Text;
+        EXPECT_EQ(minor, c.Minor) << c.Text;
+    }
+}
+
+TEST(ProgUpdate, NotesOfAnotherMajorRunFromTheNewMinorDown)
+{
+    auto server = std::make_shared<TUpdateServer>();
+    server->Files["TGX-Updates_6.02.txt"] = "<p>6.02</p>";
+    server->Files["TGX-Updates_6.00.txt"] = "<p>6.00</p>";
+    server->Files["TGX-Updates_5.10.txt"] = "<p>5.10</p>";
+    TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
+
+    const QString page = BuildNotesPage(6, 2, 5, 9);
+    EXPECT_EQ(NotesRequested(scope),
+              QStringList({"TGX-Updates_6.02.txt", "TGX-Updates_6.01.txt", "TGX-Updates_6.00.txt"}));
+    EXPECT_TRUE(page.contains(QStringLiteral("<p>6.02</p><p>6.00</p></SPAN>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("5.10")));
+
+    const QString same = BuildNotesPage(5, 10, 5, 9);
+    EXPECT_TRUE(same.contains(QStringLiteral("<p>5.10</p>")));
+    EXPECT_EQ(NotesRequested(scope).last(), QStringLiteral("TGX-Updates_5.10.txt"));
+}
+
+TEST(ProgUpdate, SetupDownloadFollowsARedirectAndRefusesALoop)
+{
+    auto server = std::make_shared<TUpdateServer>();
+    server->Files["KalTagoraPro_5.10_Setup_x64.exe"] = QByteArray(3000, 'M');
+    TServerScope scope([server](const QByteArray& T) {
+        const QByteArray folder = ServerKeys::UpdatePath().toLatin1() + "TGX/";
+        if (T == folder + "KalTagoraPro_5.10_Setup_x64.exe" && !T.contains("umweg"))
+            return TTestResponse::Redirect(folder + "umweg/KalTagoraPro_5.10_Setup_x64.exe");
+        if (T == folder + "umweg/KalTagoraPro_5.10_Setup_x64.exe")
+            return TTestResponse::Ok(server->Files["KalTagoraPro_5.10_Setup_x64.exe"]);
+        if (T.contains("_6.00_"))
+            return TTestResponse::Redirect(T); // a loop
+        return (*server)(T);
+    });
+    QString fileName;
+    int64_t announced = 0;
+    EXPECT_TRUE(DownloadSetupFile(QStringLiteral("5.10"), fileName, [&](int64_t M) { announced = M; }, {}));
+    EXPECT_EQ(fileName, QStringLiteral("KalTagoraPro_5.10_Setup_x64.exe"));
+    EXPECT_EQ(announced, 3000);
+    EXPECT_EQ(QFileInfo(scope.options.FUpdDownloadPath + fileName).size(), 3000);
+
+    try {
+        DownloadSetupFile(QStringLiteral("6.00"), fileName, {}, {});
+        FAIL();
+    } catch (const EHttpError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zu viele Weiterleitungen")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(scope.options.FUpdDownloadPath + fileName));
+    EXPECT_THROW(DownloadSetupFile(QStringLiteral("../../x"), fileName, {}, {}), EHttpError);
+    EXPECT_EQ(QDir(scope.options.FUpdDownloadPath).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ProgUpdate, SearchIsDueByInterval)
+{
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    const TDateTime today = Date();
+    struct TCase {
+        TUpdIntervall Interval;
+        TDateTime Last;
+        bool Due;
+    };
+    const TCase cases[] = {
+        {uiUnbekannt, today, true}, {uiImmer, today, true},         {uiTaeglich, today, false},
+        {uiTaeglich, today - 1, true}, {uiWoechtlich, today, false}, {uiWoechtlich, today - 7, true},
+        {uiWoechtlich, today - 364, true}, // the same week number a year ago is another week
+        {uiNie, 0, false},
+    };
+    for (const TCase& c : cases) {
+        options.FUpdIntervall = c.Interval;
+        options.FUpdLastSearch = c.Last;
+        EXPECT_EQ(UpdateSearchDue(), c.Due) << int(c.Interval) << " " << c.Last;
+    }
+    GlobalOptionen = nullptr;
+}

@@ -1,0 +1,241 @@
+#include "OnlineTestSupport.h"
+
+#include "app/online/DlgTextureDownload.h"
+#include "app/online/TexturePackages.h"
+#include "foundation/settings/FileStuff.h"
+#include "foundation/settings/Zentral.h"
+#include "foundation/styles/GPTextures.h"
+#include "ui/controls/ExtDialog.h"
+#include "platform/rtl/CodePage1252.h"
+#include "ui/controls/buttons/ImageButtons.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+// A zip archive of the given entries, names taken as they are.
+QByteArray MakeZip(const QList<QPair<QString, QByteArray>>& Entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.zip"));
+    int err = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const auto& e : Entries) {
+        if (e.first.endsWith(QLatin1Char('/'))) {
+            zip_dir_add(z, e.first.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+            continue;
+        }
+        auto* copy = new QByteArray(e.second); // libzip reads it at zip_close
+        zip_source_t* s = zip_source_buffer(z, copy->constData(), zip_uint64_t(copy->size()), 0);
+        zip_file_add(z, e.first.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        QObject::connect(qApp, &QObject::destroyed, [copy] { delete copy; });
+    }
+    zip_close(z);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray Png()
+{
+    QImage img(4, 4, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+QStringList FilesBelow(const QString& Root)
+{
+    QStringList files;
+    QDirIterator it(Root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(Root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Answers the next message box with the button of that caption; Seen gets its text. Looks again
+// until one opens, since a download's own event loop may run first.
+void Answer(const QString& Button, QString* Seen, int Tries = 100)
+{
+    QTimer::singleShot(20, [Button, Seen, Tries] {
+        auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (Tries > 0)
+                Answer(Button, Seen, Tries - 1);
+            return;
+        }
+        if (Seen)
+            *Seen = w->InfoText();
+        for (TImgButton* b : w->Buttons())
+            if (b->text().remove(QLatin1Char('&')) == Button) {
+                b->click();
+                return;
+            }
+    });
+}
+
+// Folders of the patterns in a temporary folder, a texture library, and a package server.
+struct TPackageScope : TServerScope {
+    QMap<QString, QByteArray> Zips;
+    QStringList Listed;
+    QString OldPattern = PatternFolder, OldTexture = TextureFolder;
+    TGPTextures* OldTextures = GlobalTextures;
+    TGPTextures Textures;
+
+    TPackageScope()
+        : TServerScope([this](const QByteArray& T) { return Serve(T); })
+    {
+        PatternFolder = Path(QStringLiteral("Füllmuster/"));
+        TextureFolder = PatternFolder + QStringLiteral("Texturen/");
+        QDir().mkpath(PatternFolder);
+        GlobalTextures = &Textures;
+        DoneCheckTexture();
+    }
+    ~TPackageScope()
+    {
+        DoneCheckTexture();
+        DoneHTTPClient();
+        PatternFolder = OldPattern;
+        TextureFolder = OldTexture;
+        GlobalTextures = OldTextures;
+    }
+    TTestResponse Serve(const QByteArray& Target)
+    {
+        if (!CommandQuery(Target).isEmpty()) {
+            QStringList strings{ServerKeys::CmdTextFiles()};
+            for (const QString& n : Listed)
+                strings << QStringLiteral("T") << n;
+            strings << QStringLiteral("F");
+            return TTestResponse::Ok(StringsAnswer(strings));
+        }
+        const QString path = QUrl::fromPercentEncoding(Target);
+        const QString base = ServerKeys::TexturePath();
+        if (path.startsWith(base)) {
+            const QString file = path.mid(base.size());
+            if (file.endsWith(QStringLiteral(".zip")) && Zips.contains(file.chopped(4)))
+                return TTestResponse::Ok(Zips[file.chopped(4)]);
+            if (file.endsWith(QStringLiteral(".txt")))
+                return TTestResponse::Ok(StringToAnsi(QStringLiteral("Infos zu %1 …").arg(file.chopped(4))));
+        }
+        return TTestResponse::NotFound();
+    }
+};
+
+} // namespace
+
+TEST(TexturePackages, ExtractRefusesEscapingNamesAndBombsWithoutTouchingAnythingOutside)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Texturen"));
+    struct TCase {
+        const char* Name;
+        QByteArray Zip;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"parent entry", MakeZip({{"gut.png", "x"}, {"../boese.txt", "y"}}), "unzulässigen Dateinamen"},
+        {"nested parent", MakeZip({{"a/../../boese.txt", "y"}}), "unzulässigen Dateinamen"},
+        {"absolute entry", MakeZip({{"/tmp/boese.txt", "y"}}), "unzulässigen Dateinamen"},
+        {"backslash parent", MakeZip({{"..\\boese.txt", "y"}}), "unzulässigen Dateinamen"},
+        {"drive letter", MakeZip({{"C:/boese.txt", "y"}}), "unzulässigen Dateinamen"},
+        {"bomb", MakeZip({{"a.png", "x"}, {"null.bin", QByteArray(3 * 1024 * 1024, '\0')}}), "entpackt zu groß"},
+        {"not a zip", QByteArray(500, 'z'), "beschädigt"},
+    };
+    TPackageLimits limits;
+    limits.MaxTotalBytes = 1024 * 1024;
+    for (const TCase& c : cases) {
+        try {
+            ExtractPackage(c.Zip, target, QStringLiteral("Paket"), limits);
+            ADD_FAILURE() << c.Name;
+        } catch (const EPackageError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << c.Name << ": " << e.what();
+        }
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList()) << c.Name;
+    }
+    EXPECT_EQ(ExtractPackage(MakeZip({{"sub/", {}}, {"sub/b.png", "b"}, {"a.png", "a"}}), target, "P", limits),
+              QStringList({"sub/b.png", "a.png"}));
+    EXPECT_EQ(FilesBelow(dir.path()), QStringList({"Texturen/a.png", "Texturen/sub/b.png"}));
+}
+
+TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt", "Stein.txt", "Glas.txt", "../Boese.txt"};
+    SaveTextToFile(QStringLiteral("schon da"), PatternFolder + QStringLiteral("Glas.txt"));
+    StartCheckTexture();
+    WaitCheckTexture();
+    ASSERT_NE(TexturePackageList(), nullptr);
+    EXPECT_EQ(TexturePackageList()->ToStringList(), QStringList({"Holz", "Stein"}));
+
+    QString seen;
+    {
+        TDlgTextureDownload dlg;
+        Answer(QStringLiteral("Nein"), &seen);
+        EXPECT_FALSE(dlg.Prepare(true));
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("Es wurden 2 neue Füllmusterpakete auf dem Server gefunden.")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Hinweis: Sie können die Pakete auch später unter ")));
+    {
+        TDlgTextureDownload dlg; // a second announcement shows nothing
+        seen.clear();
+        Answer(QStringLiteral("Nein"), &seen);
+        EXPECT_FALSE(dlg.Prepare(true));
+        EXPECT_EQ(seen, QString());
+    }
+    TDlgTextureDownload list; // list mode shows both, as new, checked
+    ASSERT_TRUE(list.Prepare(false));
+    ASSERT_EQ(list.CLBTexturen->count(), 2);
+    EXPECT_TRUE(TDlgTextureDownload::IsNewItem(list.CLBTexturen->item(0)));
+    EXPECT_TRUE(list.BtnDownload->isEnabled());
+    list.CLBTexturen->item(0)->setCheckState(Qt::Unchecked);
+    list.CLBTexturen->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(list.BtnDownload->isEnabled());
+}
+
+TEST(TexturePackages, DownloadUnpacksAddsPicturesAndMarksTheInstalledPackage)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    scope.Zips["Holz"] = MakeZip({{"Holz/", {}}, {"Holz/Eiche.png", Png()}, {"Info.txt", "i"}, {"INFO.TXT", Png()}});
+    TDlgTextureDownload dlg;
+    ASSERT_TRUE(dlg.Prepare(false));
+    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+    dlg.CLBTexturen->setCurrentRow(0);
+    EXPECT_EQ(dlg.LbInfo->text(), QStringLiteral("Infos zu Holz …"));
+    dlg.BtnDownloadClick();
+    EXPECT_EQ(dlg.result(), 6);
+    EXPECT_TRUE(QFileInfo::exists(TextureFolder + QStringLiteral("Holz/Eiche.png")));
+    EXPECT_EQ(scope.Textures.Count(), 2); // Eiche.png and INFO.TXT, not Info.txt
+    QFile marker(PatternFolder + QStringLiteral("Holz.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+}
+
+TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
+{
+    TPackageScope scope;
+    scope.Listed = {"Boese.txt"};
+    scope.Zips["Boese"] = MakeZip({{"ok.png", Png()}, {"../../entkommen.png", Png()}});
+    TDlgTextureDownload dlg;
+    ASSERT_TRUE(dlg.Prepare(false));
+    dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
+    QString seen;
+    Answer(QStringLiteral("OK"), &seen);
+    dlg.BtnDownloadClick();
+    EXPECT_EQ(dlg.result(), 2);
+    EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();
+    EXPECT_EQ(FilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+    EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
+}

@@ -1,0 +1,258 @@
+#include "app/opendialog/DirTreeView.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "app/opendialog/KalScrollBox.h"
+#include "app/opendialog/OpenFileLists.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "ui/controls/buttons/ImageButtons.h"
+
+#include <QCoreApplication>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QMouseEvent>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+void MakePicture(const QString& Path)
+{
+    QImage img(40, 30, QImage::Format_ARGB32);
+    img.fill(Qt::blue);
+    img.save(Path, "PNG");
+}
+
+QStringList ShownNames()
+{
+    QStringList names;
+    for (int32_t i = 0; i < VisibleFiles()->Count(); ++i)
+        names << VisibleFiles()->GetItem(i)->Filename() + VisibleFiles()->GetItem(i)->FileSuffix();
+    names.sort();
+    return names;
+}
+
+template <class F>
+bool WaitFor(F Done, int Ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Done() && t.elapsed() < Ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    return Done();
+}
+
+void Mouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, QPoint At)
+{
+    const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Qt::MouseButtons(Button) : Qt::NoButton;
+    QMouseEvent e(Type, QPointF(At), W->mapToGlobal(QPointF(At)), Button, held, {});
+    QCoreApplication::sendEvent(W, &e);
+}
+
+void Click(QWidget* W, QPoint At)
+{
+    Mouse(W, QEvent::MouseButtonPress, Qt::LeftButton, At);
+    Mouse(W, QEvent::MouseButtonRelease, Qt::LeftButton, At);
+}
+
+} // namespace
+
+TEST(OpenDialog, TileRowsAndGapsFollowTheAreaWidth)
+{
+    struct TCase {
+        int32_t Width, Anz, Gap;
+    };
+    const TCase cases[] = {{700, 4, 6}, {300, 1, 0}, {8, 0, 0}, {0, 0, 0}, {344, 2, 0}, {345, 2, 1}};
+    for (const TCase& c : cases) {
+        int32_t anz = -1, gap = -1;
+        TDlgOpenFile::TileLayout(c.Width, anz, gap);
+        EXPECT_EQ(anz, c.Anz) << c.Width;
+        EXPECT_EQ(gap, c.Gap) << c.Width;
+    }
+}
+
+TEST(OpenDialog, ZoomWindowFitsThePicture)
+{
+    const QSize small = TDlgOpenFileZoom::ZoomWindowSize({100, 60}, {1432, 802});
+    EXPECT_NEAR(small.width(), 484, 1);
+    EXPECT_EQ(small.height(), 300);
+    EXPECT_EQ(TDlgOpenFileZoom::ZoomWindowSize({4000, 3000}, {1432, 802}), QSize(1077, 810));
+    EXPECT_EQ(TDlgOpenFileZoom::ZoomWindowSize({0, 10}, {1432, 802}), QSize());
+}
+
+TEST(OpenDialog, FolderListingTakesTheKindsFilesAndCachesTheirEntries)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.png", "b.JPG", "c.jp", "d.txt", "e", ".f.png"})
+        MakePicture(dir.filePath(QString::fromLatin1(name)));
+    QDir(dir.path()).mkdir(QStringLiteral("sub.png"));
+    const QString folder = dir.path() + QLatin1Char('/');
+    VisibleFiles()->AddDirectory(bfftImage, folder);
+    EXPECT_EQ(ShownNames(), QStringList({"a.png", "b.jpg", "c.jp"}));
+    ASSERT_TRUE(WaitFor([] {
+        for (int32_t i = 0; i < VisibleFiles()->Count(); ++i)
+            if (VisibleFiles()->GetItem(i)->ImageState() == bfisUnknown)
+                return false;
+        return CreateBitmap()->QueueCount() == 0;
+    }));
+    TImageFileInfo* first = VisibleFiles()->GetItem(0);
+    EXPECT_EQ(first->ImageState(), bfisCreated);
+    VisibleFiles()->AddDirectory(bfftImage, folder); // again: the cached entry with its preview
+    EXPECT_EQ(VisibleFiles()->GetItem(0), first);
+    EXPECT_EQ(first->ImageState(), bfisCreated);
+    VisibleFiles()->AddDirectory(bfftGraphic, folder);
+    EXPECT_EQ(VisibleFiles()->Count(), 0);
+}
+
+TEST(OpenDialog, WorkerServesVisibleTilesFirst)
+{
+    QTemporaryDir dir;
+    TLoadedFiles cache;
+    QVector<TImageFileInfo*> entries;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        MakePicture(path);
+        entries << cache.LoadFile(dir.path() + QLatin1Char('/'), QFileInfo(path));
+    }
+    QVector<TImageFileInfo*> order;
+    TCreateBitmap* worker = CreateBitmap();
+    worker->OnCreated = [&](TImageFileInfo* Info) { order << Info; };
+    std::unordered_set<const TImageFileInfo*> hidden(entries.begin(), entries.end());
+    for (int i = 10; i < 13; ++i)
+        hidden.erase(entries[i]); // the tiles on screen, in the middle of the list
+    worker->Clear();
+    worker->SetHidden(hidden);
+    worker->Add(entries);
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 20; }));
+    EXPECT_EQ(order.mid(0, 3), entries.mid(10, 3));
+    EXPECT_EQ(order[3], entries[0]);
+    worker->SetHidden({});
+    worker->OnCreated = nullptr;
+}
+
+TEST(OpenDialog, ChoosingATileAndTheEmptyFolderText)
+{
+    QTemporaryDir dir;
+    MakePicture(dir.filePath(QStringLiteral("eins.png")));
+    MakePicture(dir.filePath(QStringLiteral("zwei.png")));
+    QDir(dir.path()).mkdir(QStringLiteral("leer"));
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    TDlgOpenFile dlg;
+    dlg.resize(900, 600);
+    dlg.show();
+    dlg.PrepareKind(bfftImage, dir.path(), QString(), QString());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bilddatei auswählen:"));
+    ASSERT_EQ(dlg.Frames().size(), 2u);
+    EXPECT_FALSE(dlg.TxtNoFiles->isVisible());
+    TFraOpenFile* tile = dlg.Frames()[0];
+    Click(tile, QPoint(80, 80)); // not highlighted: nothing
+    EXPECT_EQ(dlg.result(), 0);
+    tile->SetHighlight(true);
+    EXPECT_TRUE(dlg.PnFileInfos->isVisibleTo(&dlg));
+    Click(tile, QPoint(80, 80));
+    EXPECT_EQ(dlg.result(), 6);
+    EXPECT_EQ(dlg.Filename(), tile->FileInfo()->FullFileName());
+
+    // Adding to the favourites, then taking it out again, removes the tile even in a folder view.
+    dlg.PopupFor(dlg.Frames()[1]);
+    EXPECT_TRUE(dlg.MIFavoritenAdd->isVisible());
+    dlg.MIFavoritenAddClick();
+    EXPECT_EQ(options.FavImages()->Count(), 1);
+    dlg.PopupFor(dlg.Frames()[1]);
+    EXPECT_TRUE(dlg.MIFavoritenDel->isVisible());
+    dlg.MIFavoritenDelClick();
+    EXPECT_EQ(dlg.Frames().size(), 1u);
+    EXPECT_EQ(options.FavImages()->Count(), 0);
+
+    dlg.ShowDirectory(dir.filePath(QStringLiteral("leer")));
+    EXPECT_TRUE(dlg.Frames().empty());
+    EXPECT_EQ(dlg.TxtNoFiles->text(), QStringLiteral("In dem Ordner\r\n\"%1/\"\r\nwurden keine entsprechenden Dateien gefunden!")
+                                           .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("leer")))));
+    dlg.hide();
+    CreateBitmap()->Clear();
+    GlobalOptionen = nullptr;
+}
+
+TEST(FolderTree, PickerStartsAtTheNearestExistingFolderAndCreatesOnlyPlainNames)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("a/b"));
+    TDlgSelectDirectory dlg;
+    dlg.Prepare(QStringLiteral("Ordner:"), dir.filePath(QStringLiteral("a/weg/tiefer/")), true);
+    EXPECT_EQ(dlg.DirTreeView1->Directory(), dir.filePath(QStringLiteral("a/")));
+    EXPECT_EQ(dlg.DirTreeView1->currentItem()->text(0), QStringLiteral("a"));
+    EXPECT_TRUE(dlg.BtnCreate->isEnabled());
+
+    for (const char* bad : {"..", "x/y", "..\\z", ""}) {
+        EXPECT_FALSE(dlg.CreateFolder(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(dlg.LastError.isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"a"}));
+    ASSERT_TRUE(dlg.CreateFolder(QStringLiteral("neu")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/neu"))).isDir());
+    EXPECT_EQ(dlg.DirTreeView1->Directory(), dir.filePath(QStringLiteral("a/neu/")));
+
+    // The value it already has does not move the selection back.
+    TDirTreeView* tree = dlg.DirTreeView1;
+    const QString neu = tree->Directory();
+    tree->SetDirectory(dir.filePath(QStringLiteral("a/b/")));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("b"));
+    tree->SetDirectory(dir.filePath(QStringLiteral("a/b/")));
+    EXPECT_EQ(tree->Directory(), dir.filePath(QStringLiteral("a/b/")));
+    EXPECT_NE(neu, tree->Directory());
+}
+
+TEST(FolderTree, DriveKindsOfMountedFileSystems)
+{
+    struct TCase {
+        const char* Type;
+        const char* Root;
+        TDriveType Kind;
+    };
+    const TCase cases[] = {{"nfs4", "/srv/daten", dtNetwork}, {"cifs", "/mnt/nas", dtNetwork},
+                           {"iso9660", "/media/u/CD", dtCDROM}, {"tmpfs", "/mnt/ram", dtRAM},
+                           {"vfat", "/media/u/STICK", dtFloppy}, {"ext4", "/mnt/platte", dtFixed}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(DriveTypeOf(c.Type, QString::fromLatin1(c.Root)), c.Kind) << c.Type;
+}
+
+TEST(ScrollBox, RightDragPansAsIfTheContentWereDragged)
+{
+    TKalScrollBox box;
+    auto* content = new QWidget;
+    content->resize(1000, 1000);
+    box.setWidget(content);
+    box.resize(200, 200);
+    box.show();
+    box.horizontalScrollBar()->setValue(300);
+    box.verticalScrollBar()->setValue(300);
+    QWidget* vp = box.viewport();
+    Mouse(vp, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+    EXPECT_TRUE(box.Panning());
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 50), vp->mapToGlobal(QPointF(80, 50)), Qt::NoButton,
+                     Qt::RightButton, {});
+    QCoreApplication::sendEvent(vp, &move);
+    Mouse(vp, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(80, 50));
+    EXPECT_FALSE(box.Panning());
+    EXPECT_EQ(box.horizontalScrollBar()->value(), 320);
+    EXPECT_EQ(box.verticalScrollBar()->value(), 350);
+
+    box.SetCanPan(false);
+    Mouse(vp, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+    EXPECT_FALSE(box.Panning());
+    Mouse(vp, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(100, 100));
+
+    content->resize(50, 50); // fits: no bar, no panning
+    box.SetCanPan(true);
+    QCoreApplication::processEvents();
+    box.StartMoving(nullptr, 10, 10);
+    EXPECT_FALSE(box.Panning());
+}

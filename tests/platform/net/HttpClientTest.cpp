@@ -1,0 +1,101 @@
+#include "common/TestHttpServer.h"
+#include "platform/net/HttpClient.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct THostileCase {
+    const char* Name;
+    TTestResponse Response;
+    const char* Message; // German text the error must hold
+};
+
+} // namespace
+
+TEST(HttpClient, GetsBodyWithProgressAndRaisesStatusAndLocation)
+{
+    TTestHttpServer server([](const QByteArray& Target) {
+        if (Target == "/da")
+            return TTestResponse::Ok(QByteArray(5000, 'a'));
+        if (Target == "/weiter")
+            return TTestResponse::Redirect("/da");
+        return TTestResponse::NotFound();
+    });
+    THttpClient client;
+    int64_t announced = -1, last = 0;
+    client.OnWorkBegin = [&](int64_t Max) { announced = Max; };
+    client.OnWork = [&](int64_t Count) { last = Count; };
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/da").size(), 5000);
+    EXPECT_EQ(announced, 5000);
+    EXPECT_EQ(last, 5000);
+    EXPECT_EQ(client.ResponseCode(), 200);
+
+    try {
+        client.Get(server.BaseUrl() + "/weiter");
+        FAIL() << "a redirect is not followed";
+    } catch (const EHttpError& e) {
+        EXPECT_EQ(e.StatusCode, 302);
+        EXPECT_EQ(e.Location, QStringLiteral("/da"));
+    }
+    try {
+        client.Get(server.BaseUrl() + "/fehlt");
+        FAIL();
+    } catch (const EHttpError& e) {
+        EXPECT_EQ(e.StatusCode, 404);
+        EXPECT_EQ(e.Message(), QStringLiteral("Der Server meldet den Fehler 404."));
+    }
+    EXPECT_THROW(client.Get(QStringLiteral("file:///etc/passwd")), EHttpError);
+}
+
+TEST(HttpClient, HostileServerGivesAGermanErrorWithinTheTimeOut)
+{
+    TTestResponse drip = TTestResponse::Misbehave(TTestResponse::Drip, QByteArray(50, 'd'));
+    drip.DripMs = 700;
+    const THostileCase cases[] = {
+        {"truncated body", TTestResponse::Misbehave(TTestResponse::Truncated, QByteArray(4000, 't')),
+         "vorzeitig beendet"},
+        {"endless body", TTestResponse::Misbehave(TTestResponse::Endless), "zu groß"},
+        {"drip of a byte per interval", drip, "Zeitüberschreitung"},
+        {"Content-Length of 10 GB", TTestResponse::Misbehave(TTestResponse::HugeLength), "zu groß"},
+    };
+    for (const THostileCase& c : cases) {
+        TTestHttpServer server([&](const QByteArray&) { return c.Response; });
+        THttpClient client;
+        client.Limits.MaxBytes = 1024 * 1024;
+        client.Limits.ReadTimeoutMs = 2000;
+        client.Limits.TotalTimeoutMs = 3000; // the drip keeps every pause short, the whole is too long
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            client.Get(server.BaseUrl() + "/x");
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const EHttpError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << c.Name << ": " << e.what();
+        }
+        EXPECT_LT(clock.elapsed(), 6000) << c.Name;
+    }
+}
+
+TEST(HttpClient, SilentServerTimesOutAndClosedPortIsRefused)
+{
+    TTestResponse silent = TTestResponse::Misbehave(TTestResponse::Drip, QByteArray(10, 's'));
+    silent.DripMs = 60000;
+    TTestHttpServer server([&](const QByteArray&) { return silent; });
+    THttpClient client;
+    client.Limits.ReadTimeoutMs = 400;
+    EXPECT_THROW(client.Get(server.BaseUrl() + "/x"), EHttpError);
+
+    const quint16 port = [] {
+        TTestHttpServer gone([](const QByteArray&) { return TTestResponse::NotFound(); });
+        return gone.Port();
+    }();
+    try {
+        client.Get(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+        FAIL();
+    } catch (const EHttpError& e) {
+        EXPECT_EQ(e.StatusCode, 0);
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+}

@@ -561,6 +561,9 @@ public:
     // Replaces the content by a text record; False for a version above 2 (no paragraphs) and on a
     // read error (the paragraphs read completely before it stay).
     [[nodiscard]] bool Read(TReader* Reader);
+    // The same for a record inside a larger one, where nothing after a failure can be read: a
+    // version above 2 raises EReadError "Stream-Lesefehler", a damaged record the reader's error.
+    void ReadRecord(TReader* Reader);
 
     // Deletes from text index FromTextIdx (1-based) of part FromPartIdx of paragraph FromParaIdx up
     // to, not including, ToTextIdx of part ToPartIdx of paragraph ToParaIdx.

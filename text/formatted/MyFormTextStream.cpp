@@ -3,6 +3,7 @@
 #include "text/formatted/MyFormText.h"
 
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -94,19 +95,24 @@ void TMyFormTextFunction::WriteName(TWriter* Writer) const { Writer->WriteString
 
 bool TMyFormText::Read(TReader* Reader)
 {
-    FParagraphs.clear();
     try {
-        GReadVersion = Reader->ReadInteger();
-        if (GReadVersion > FormTextVersion)
-            return false;
-        while (Reader->ReadBoolean()) {
-            auto para = std::make_unique<TMyFormTextParagraph>(this, false);
-            para->Read(Reader, GReadVersion);
-            AddPara(std::move(para));
-        }
+        ReadRecord(Reader);
         return true;
     } catch (const Exception&) {
         return false;
+    }
+}
+
+void TMyFormText::ReadRecord(TReader* Reader)
+{
+    FParagraphs.clear();
+    GReadVersion = Reader->ReadInteger();
+    if (GReadVersion > FormTextVersion)
+        throw EReadError(QString::fromUtf8(RtlMsg::SReadError));
+    while (Reader->ReadBoolean()) {
+        auto para = std::make_unique<TMyFormTextParagraph>(this, false);
+        para->Read(Reader, GReadVersion);
+        AddPara(std::move(para));
     }
 }
 

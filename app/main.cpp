@@ -11,6 +11,7 @@
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     RegisterFeldText();
     RegisterFeldSammel();
     RegisterFeldNotizen();
+    RegisterFeldVarText();
     RegisterFeldTabelle();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();

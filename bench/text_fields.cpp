@@ -1,70 +1,68 @@
-// A sheet of 24 labels (3 × 8 of 70 × 37 mm on A4) painted at 300 dpi, each with a plain text field
-// of three lines. Once with a fixed text, whose laid-out characters are reused from label to label,
-// and once with counter A in the text, which changes on every label and is laid out each time (the
-// merge case). Target: a sheet in 40 ms or less.
-#include "document/layout/LayoutBasis.h"
-#include "drawing/graphics/MyGraphics.h"
-#include "fields/text/FeldText.h"
-#include "foundation/styles/FontInfo.h"
-#include "platform/gdiplus/Image.h"
-#include "variables/AutoText.h"
+// A sheet of 24 labels (3 × 8 of 70 × 37 mm on A4) painted at 300 dpi. A plain text field of three
+// lines alone: with a fixed text, whose laid-out characters are reused from label to label, and
+// with counter A in the text, which changes on every label (the merge case). A formatted text
+// field alone, with counter A, a variable and the date. And the label of the three text-bearing
+// kinds together: a plain text field of three lines with the counter, a formatted text field and
+// a 4 × 3 table. Target: a sheet in 40 ms or less.
+#include "SheetFields.h"
 
-#include <benchmark/benchmark.h>
+#include "platform/gdiplus/FontSetup.h"
 
 #include <QGuiApplication>
 
 namespace {
 
-constexpr float Dpi = 300;
-constexpr int32_t Spalten = 3, Reihen = 8;
-constexpr float EtiBreite = 700, EtiHoehe = 370; // tenths of a millimetre
+using namespace sheet;
 
-int PixelsOf(float TenthMM) { return int(TenthMM / 254.0f * Dpi + 0.5f); }
+const QString Fest = QStringLiteral("Erika Mustermann\rHauptstraße 12\r70173 Stuttgart");
+const QString MitZaehler = QStringLiteral("Muster {#A3}\rHauptstraße 12\r70173 Stuttgart");
 
-void PaintSheet(benchmark::State& State, const QString& Text)
+void PlaceAt(TFeldBasis* Feld, float X, float Y)
 {
-    TGPBitmap bitmap(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
-    TMyGraphics g(&bitmap);
-    g.SetSmoothingMode(SmoothingModeAntiAlias);
-    g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
-    TFeldText feld(nullptr, nullptr, 0, 0);
-    feld.SetWidth(EtiBreite - 40);
-    feld.SetHeight(EtiHoehe - 40);
-    feld.SetUseParentFont(false);
-    feld.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
-    feld.DefinedFontInfo()->SetSize(11);
-    feld.SetText(Text);
-    AnsichtFlags.Printing = true; // painted directly, with the text layer, as on paper
-    for (auto _ : State) {
-        g.Clear(0xFFFFFFFF);
-        AutoTextAktStand[0] = 1;
-        AutoTextSchrittweite[0] = 1;
-        AutoTextEndWert[0] = AutoTextKeinEnde;
-        for (int32_t reihe = 0; reihe < Reihen; ++reihe)
-            for (int32_t spalte = 0; spalte < Spalten; ++spalte) {
-                const GraphicsState state = g.Save();
-                g.TranslateTransform(spalte * EtiBreite + 20, 15 + reihe * EtiHoehe + 20);
-                feld.Paint(&g);
-                g.Restore(state);
-                AdvanceAutoTextCounters();
-            }
-    }
-    AnsichtFlags.Printing = false;
-    if (!feld.TextChars())
-        State.SkipWithError("the text was not laid out");
+    Feld->SetPosX(X);
+    Feld->SetPosY(Y);
 }
 
 void TextFieldSheetFixed(benchmark::State& State)
 {
-    PaintSheet(State, QStringLiteral("Erika Mustermann\rHauptstraße 12\r70173 Stuttgart"));
+    const auto feld = TextFeld(Fest);
+    PlaceAt(feld.get(), 20, 20);
+    PaintSheet(State, {feld.get()});
+    if (!feld->TextChars())
+        State.SkipWithError("the text was not laid out");
 }
 BENCHMARK(TextFieldSheetFixed)->Unit(benchmark::kMillisecond);
 
 void TextFieldSheetCounter(benchmark::State& State)
 {
-    PaintSheet(State, QStringLiteral("Muster {#A3}\rHauptstraße 12\r70173 Stuttgart"));
+    const auto feld = TextFeld(MitZaehler);
+    PlaceAt(feld.get(), 20, 20);
+    PaintSheet(State, {feld.get()});
+    if (!feld->TextChars())
+        State.SkipWithError("the text was not laid out");
 }
 BENCHMARK(TextFieldSheetCounter)->Unit(benchmark::kMillisecond);
+
+void VarTextFieldSheet(benchmark::State& State)
+{
+    const auto feld = VarTextFeld(EtiBreite - 40, 170);
+    PlaceAt(feld.get(), 20, 20);
+    PaintSheet(State, {feld.get()});
+}
+BENCHMARK(VarTextFieldSheet)->Unit(benchmark::kMillisecond);
+
+// Left half: the address above the formatted text; right half: the table.
+void LabelSheetThreeFields(benchmark::State& State)
+{
+    const auto text = TextFeld(MitZaehler, 320, 150);
+    PlaceAt(text.get(), 20, 20);
+    const auto varText = VarTextFeld(320, 170);
+    PlaceAt(varText.get(), 20, 180);
+    const auto tabelle = Tabelle(320, 330);
+    PlaceAt(tabelle.get(), 360, 20);
+    PaintSheet(State, {text.get(), varText.get(), tabelle.get()});
+}
+BENCHMARK(LabelSheetThreeFields)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -73,6 +71,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    RegisterProgramFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Below this an outline is filled whole.
-constexpr int MinElements = 1000;
 // Groups filled as paths are joined up to about this many elements.
 constexpr int BatchElements = 1500;
 // Groups larger than this (device pixels) or with more elements are not cached.
@@ -185,7 +183,8 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints
 } // namespace
 
 bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
-                      const std::function<void(const QPainterPath&)>& FillPart, std::optional<QRgb> Color)
+                      const std::function<void(const QPainterPath&)>& FillPart, std::optional<QRgb> Color,
+                      int MinElements)
 {
     const int count = Area.elementCount();
     if (count < MinElements || !Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster)

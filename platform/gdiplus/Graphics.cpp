@@ -564,11 +564,18 @@ QPainter* TGPGraphics::Painter()
         return nullptr;
     QPainter& P = *FPainter;
     const QTransform ToPainter = DeviceToPainter();
-    P.setTransform(ToPainter);
-    if (FState.Clip)
-        P.setClipPath(*FState.Clip, Qt::ReplaceClip);
-    else
-        P.setClipping(false);
+    // A painter shared with others may have been given another clip since; ours keeps what it was
+    // given, as everything that changes its clip in between restores it.
+    if (!FOwnedPainter || !FClipApplied || FAppliedClipTransform != ToPainter || FAppliedClip != FState.Clip) {
+        P.setTransform(ToPainter);
+        if (FState.Clip)
+            P.setClipPath(*FState.Clip, Qt::ReplaceClip);
+        else
+            P.setClipping(false);
+        FClipApplied = true;
+        FAppliedClip = FState.Clip;
+        FAppliedClipTransform = ToPainter;
+    }
     P.setTransform(WorldToDevice() * ToPainter);
     const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
         FState.Smoothing == SmoothingModeHighQuality;
@@ -593,6 +600,7 @@ HDC TGPGraphics::GetHDC()
     }
     // GDI works on the whole-pixel grid: no pixel offset, no GDI+ clip.
     FPainter->save();
+    FClipApplied = false;
     FPainter->setTransform(FBase);
     FPainter->setClipping(false);
     FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -616,6 +624,7 @@ void TGPGraphics::ReleaseHDC(HDC DC)
     }
     FHdc.reset();
     FPainter->restore();
+    FClipApplied = false;
 }
 
 Status TGPGraphics::Clear(ARGB Color)
@@ -633,7 +642,7 @@ Status TGPGraphics::Clear(ARGB Color)
     return Ok;
 }
 
-Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area)
+Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements)
 {
     // A brush that could not be made is refused, as on the platform.
     if (!Brush || !Brush->IsValid())
@@ -646,7 +655,7 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
     if (!solid ||
         !FillAreaInPieces(
-            *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color()))
+            *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(), MinPieceElements))
         Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
@@ -1013,6 +1022,13 @@ Status TGPGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path)
     if (!Path)
         return SetStatus(InvalidParameter);
     return FillShape(Brush, *Path);
+}
+
+Status TGPGraphics::FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Path)
+{
+    if (!Path)
+        return SetStatus(InvalidParameter);
+    return FillWorldArea(Brush, Path->ToQPainterPath(), 0);
 }
 
 Status TGPGraphics::FillRegion(const TGPBrush* Brush, const TGPRegion* Region)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Matrix.h"
 
 #include <QPainterPath>
@@ -181,6 +182,9 @@ public:
     Status FillClosedCurve(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count,
                            FillMode Mode = FillModeAlternate, float Tension = 0.5f);
     Status FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path);
+    // FillPath for glyph outlines: on a raster device with a plain colour the letters are drawn from
+    // the figure mask cache however few they are (placed to a quarter pixel, see AreaPieces.h).
+    Status FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Path);
     Status FillRegion(const TGPBrush* Brush, const TGPRegion* Region);
 
     // text and image members (bodies in GraphicsText.cpp and GraphicsImage.cpp)
@@ -241,8 +245,9 @@ public:
     const std::optional<QPainterPath>& DeviceClip() const { return FState.Clip; }
     // The device's size in device pixels (empty when unknown).
     QRectF DeviceBounds() const { return FDeviceBounds; }
-    // Fills Area (world coordinates) through Brush, with the clip and transform applied.
-    Status FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area);
+    // Fills Area (world coordinates) through Brush, with the clip and transform applied; a plain
+    // colour on a raster device in pieces from MinPieceElements elements on (AreaPieces.h).
+    Status FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements = PiecesMinElements);
     // Fills Area (world coordinates) in a plain colour.
     Status FillWorldArea(ARGB Color, const QPainterPath& Area);
     // Strokes Path (world coordinates) with Pen.
@@ -275,6 +280,11 @@ private:
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;
+    // The clip last given to a painter of our own, in device pixels, with the painter transform
+    // it was given under: the raster engine builds its clip data anew for every clip it is given.
+    bool FClipApplied = false;
+    std::optional<QPainterPath> FAppliedClip;
+    QTransform FAppliedClipTransform;
     std::unique_ptr<TDeviceContext> FHdc;
     QTransform FBase;
     double FDpiX = 96;

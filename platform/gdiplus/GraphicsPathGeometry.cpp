@@ -3,6 +3,7 @@
 
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/UnitedContours.h"
 
 #include <QPolygonF>
 #include <QTransform>
@@ -236,7 +237,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
     if (Matrix)
         P = Matrix->ToQTransform().map(P);
     P = FlattenQPainterPath(P, Flatness);
-    const QList<QPolygonF> Contours = P.simplified().toSubpathPolygons();
+    const QList<QPolygonF> Contours = UnitedContours(P);
     // Nesting depth of each contour decides the order: outer contours first.
     struct TContour {
         QPolygonF Poly;

@@ -575,6 +575,9 @@ public:
     [[nodiscard]] bool Read(TReader* Reader);
     // The version of the record this text read last (the current version before any read).
     int32_t ReadVersion() const { return FReadVersion; }
+    // The same for a record inside a larger one, where nothing after a failure can be read: a
+    // version above 2 raises EReadError "Stream-Lesefehler", a damaged record the reader's error.
+    void ReadRecord(TReader* Reader);
 
     // Deletes from text index FromTextIdx (1-based) of part FromPartIdx of paragraph FromParaIdx up
     // to, not including, ToTextIdx of part ToPartIdx of paragraph ToParaIdx.

@@ -174,7 +174,7 @@ void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
 }
 
 // The glyphs of all pieces of a part in one fill: every fill has a fixed cost that would
-// otherwise be paid once per word.
+// otherwise be paid once per word. The letters come from the glyph mask cache on raster devices.
 void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
 {
     TGPGraphicsPath all(FillModeWinding);
@@ -189,7 +189,7 @@ void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
     }
     if (all.GetPointCount() == 0)
         return;
-    Graphics->FillPath(SharedBrush(), &all);
+    Graphics->FillGlyphs(SharedBrush(), &all);
     if (Outline) {
         SetSharedPen(Silver, 0.1f, DashStyleSolid);
         Graphics->DrawPath(SharedPen(), &all);

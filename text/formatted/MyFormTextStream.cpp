@@ -3,6 +3,7 @@
 #include "text/formatted/MyFormText.h"
 
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -91,19 +92,24 @@ void TMyFormTextFunction::WriteName(TWriter* Writer) const { Writer->WriteString
 
 bool TMyFormText::Read(TReader* Reader)
 {
-    FParagraphs.clear();
     try {
-        FReadVersion = Reader->ReadInteger();
-        if (FReadVersion > FormTextVersion)
-            return false;
-        while (Reader->ReadBoolean()) {
-            auto para = std::make_unique<TMyFormTextParagraph>(this, false);
-            para->Read(Reader, FReadVersion);
-            AddPara(std::move(para));
-        }
+        ReadRecord(Reader);
         return true;
     } catch (const Exception&) {
         return false;
+    }
+}
+
+void TMyFormText::ReadRecord(TReader* Reader)
+{
+    FParagraphs.clear();
+    FReadVersion = Reader->ReadInteger();
+    if (FReadVersion > FormTextVersion)
+        throw EReadError(QString::fromUtf8(RtlMsg::SReadError));
+    while (Reader->ReadBoolean()) {
+        auto para = std::make_unique<TMyFormTextParagraph>(this, false);
+        para->Read(Reader, FReadVersion);
+        AddPara(std::move(para));
     }
 }
 

@@ -1,6 +1,6 @@
 // Test support of the text fields: the program's field list as far as these fields need it (the list
 // of the whole program makes text and collective fields besides the base kinds), with the text
-// field kinds registered.
+// field kinds registered (the formatted text field among them).
 #pragma once
 
 #include "../../common/StreamBytes.h"
@@ -9,6 +9,7 @@
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
 
@@ -22,11 +23,12 @@ public:
         RegisterFeldText();
         RegisterFeldSammel();
         RegisterFeldNotizen();
+        RegisterFeldVarText();
     }
     TFeldBasis* CreateFeld(int32_t FldID) override
     {
         const int32_t ordinal = FldID - FeldTypeCodeBase;
-        if (ordinal == ftText || ordinal == ftSammel)
+        if (ordinal == ftText || ordinal == ftSammel || ordinal == ftVarText)
             return CreateKnownFeld(static_cast<TFeldType>(ordinal));
         return TFelder::CreateFeld(FldID);
     }

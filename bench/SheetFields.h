@@ -1,0 +1,116 @@
+// The fields the sheet benchmarks paint on each label, and the sheet they paint: 24 labels (3 × 8
+// of 70 × 37 mm on A4) at 300 dpi, as printing paints them, with counter A advancing per label.
+#pragma once
+
+#include "document/layout/LayoutBasis.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Image.h"
+#include "variables/AutoText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace sheet {
+
+constexpr float Dpi = 300;
+constexpr int32_t Spalten = 3, Reihen = 8;
+constexpr float EtiBreite = 700, EtiHoehe = 370; // tenths of a millimetre
+
+inline int PixelsOf(float TenthMM) { return int(TenthMM / 254.0f * Dpi + 0.5f); }
+
+// A plain text field of the label's size less 2 mm on every side.
+inline std::unique_ptr<TFeldText> TextFeld(const QString& Text, float Breite = EtiBreite - 40,
+                                           float Hoehe = EtiHoehe - 40)
+{
+    auto feld = std::make_unique<TFeldText>(nullptr, nullptr, 0, 0);
+    feld->SetWidth(Breite);
+    feld->SetHeight(Hoehe);
+    feld->SetUseParentFont(false);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(11);
+    feld->SetText(Text);
+    return feld;
+}
+
+// A formatted text field of two paragraphs: a bold heading with counter A, then a variable and the date.
+inline std::unique_ptr<TFeldVarText> VarTextFeld(float Breite, float Hoehe)
+{
+    auto feld = std::make_unique<TFeldVarText>(nullptr, nullptr, 0, 0);
+    feld->SetWidth(Breite);
+    feld->SetHeight(Hoehe);
+    feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    feld->DefinedFontInfo()->SetSize(9);
+    feld->VarText()->SetText(QStringLiteral("Lieferschein Nr. {#A4}\rFür »Name«, Los vom {&TT.MM.JJJJ}"),
+                             btjustLeft);
+    TMyFormTextParagraph* kopf = feld->VarText()->GetPara(0);
+    for (int32_t i = 0; i < kopf->PartsCount(); ++i)
+        kopf->GetPart(i)->SetBold(bsTrue);
+    return feld;
+}
+
+// A table of 4 columns (fixed, relative, automatic, fixed), a header row and 3 rows.
+inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(float Breite, float Hoehe)
+{
+    auto t = std::make_unique<TTGA_FeldTabelle>(nullptr, nullptr, 0, 0);
+    t->SetWidth(Breite);
+    t->SetHeight(Hoehe);
+    t->SetUseParentFont(false);
+    t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    t->DefinedFontInfo()->SetSize(8);
+    for (int32_t i = 0; i < 3; ++i)
+        t->AddSpalte();
+    t->SetInhalte(3, {{"Brennwert", "Fett", "Zucker"},
+                      {"1.520 kJ", "12,5 g", "3,1 g"},
+                      {"360 kcal", "davon gesättigt 4 g", "0,2 g"},
+                      {"18 %", "17 %", "3 %"}});
+    const char* titel[4] = {"Nährwert", "je 100 g", "Anmerkung", "RI"};
+    for (int32_t i = 0; i < 4; ++i)
+        t->GetSpalte(i)->SetTitel(QString::fromUtf8(titel[i]));
+    t->GetSpalte(0)->SetBreiteFest(160);
+    t->GetSpalte(1)->SetBreite(tsbRelativ);
+    t->GetSpalte(1)->SetBreiteRelativ(0);
+    t->GetSpalte(2)->SetBreite(tsbAuto);
+    t->GetSpalte(3)->SetBreiteFest(80);
+    t->GetSpalte(3)->SetInhHAlignment(taRightJustify);
+    return t;
+}
+
+// Paints the fields on every label of a cleared sheet, once per benchmark round; each field's
+// position is its place on the label.
+inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder)
+{
+    // One sheet for every run: making and clearing 35 MB is not the fields' work.
+    static TGPBitmap bitmap(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
+    TMyGraphics g(&bitmap);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+    g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    AnsichtFlags.Printing = true; // painted directly, with the text layer, as on paper
+    for (auto _ : State) {
+        State.PauseTiming();
+        g.Clear(0xFFFFFFFF);
+        State.ResumeTiming();
+        AutoTextAktStand[0] = 1;
+        AutoTextSchrittweite[0] = 1;
+        AutoTextEndWert[0] = AutoTextKeinEnde;
+        for (int32_t reihe = 0; reihe < Reihen; ++reihe)
+            for (int32_t spalte = 0; spalte < Spalten; ++spalte) {
+                const GraphicsState state = g.Save();
+                g.TranslateTransform(spalte * EtiBreite, 15 + reihe * EtiHoehe);
+                for (TFeldBasis* feld : Felder)
+                    feld->Paint(&g);
+                g.Restore(state);
+                AdvanceAutoTextCounters();
+            }
+    }
+    AnsichtFlags.Printing = false;
+    State.counters["labels"] = Spalten * Reihen;
+}
+
+} // namespace sheet

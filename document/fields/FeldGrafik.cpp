@@ -6,7 +6,9 @@
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/ExtClipboard.h"
+#include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
+#include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
@@ -16,6 +18,8 @@
 #include <QtEndian>
 
 namespace {
+
+const QString GrafikHinweis = QStringLiteral("Grafik kann nicht\n\rangezeigt werden!");
 
 QByteArray FileBytes(const QString& FileName)
 {
@@ -192,6 +196,14 @@ void TFeldGrafik::PaintGrafik(TMyGraphics* Graphics, const TGPRectF& Rect, float
     TGraphicsStateGuard guard(Graphics);
     if (Angle != 0)
         Graphics->RotateTransform(-Angle);
+    if (bild.GetLastStatus() != Ok) {
+        // Damaged bytes, or a metafile its converter gave up on: the label shows that its graphic is
+        // missing instead of printing without it unnoticed.
+        const TFontInfo standard;
+        const TFontInfo* font = Bereich() && Bereich()->CurrentFontInfo() ? Bereich()->CurrentFontInfo() : &standard;
+        DrawErrorBox(Graphics, font, r, GrafikHinweis);
+        return;
+    }
     if (FStretch)
         Graphics->DrawImage(&bild, r);
     else

@@ -1,5 +1,8 @@
 #include "platform/gdiplus/Codecs.h"
 
+#include "platform/gdiplus/MetafileCheck.h"
+#include "platform/gdiplus/MetafileProcess.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,7 +17,6 @@
 extern "C" {
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <emf2svg.h>
 }
 
 namespace GdipCodecs {
@@ -433,64 +435,32 @@ bool EncodeWithQt(const QImage& Source, const char* Format, double DpiX, double 
 
 namespace {
 
-// Walks the record chain of an enhanced metafile; the converter is handed only well-formed chains.
-bool EmfWellFormed(const QByteArray& D)
+bool MetafileToSvg(bool Emf, const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX,
+                   double& DpiY)
 {
-    const uint32_t HeaderSize = Le32(D, 4);
-    if (HeaderSize < 88 || HeaderSize > uint32_t(D.size()))
+    if (!(Emf ? EmfWellFormed(Data) : WmfWellFormed(Data)))
         return false;
-    qsizetype Pos = 0;
-    for (int Guard = 0; Guard < 10'000'000; ++Guard) {
-        if (Pos + 8 > D.size())
-            return false;
-        const uint32_t Type = Le32(D, Pos), Size = Le32(D, Pos + 4);
-        if (Size < 8 || Size % 4 != 0 || Size > uint32_t(D.size() - Pos))
-            return false;
-        Pos += Size;
-        if (Type == 14) // EOF record
-            return true;
-    }
-    return false;
+    TConvertedMetafile Converted;
+    if (!ConvertMetafile(Emf, Data, Converted))
+        return false;
+    Svg = Converted.Svg;
+    Width = Converted.Width;
+    Height = Converted.Height;
+    DpiX = Converted.DpiX;
+    DpiY = Converted.DpiY;
+    return true;
 }
 
 } // namespace
 
 bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY)
 {
-    if (!EmfWellFormed(Data))
-        return false;
-    // Frame in 0.01 mm, reference device in pixels and millimetres.
-    const int32_t FL = Le32s(Data, 24), FT = Le32s(Data, 28), FR = Le32s(Data, 32), FB = Le32s(Data, 36);
-    const int32_t DevX = Le32s(Data, 72), DevY = Le32s(Data, 76), MmX = Le32s(Data, 80), MmY = Le32s(Data, 84);
-    DpiX = (DevX > 0 && MmX > 0) ? DevX * 25.4 / MmX : 96.0;
-    DpiY = (DevY > 0 && MmY > 0) ? DevY * 25.4 / MmY : 96.0;
-    Width = (double(FR) - FL) / 2540.0 * DpiX;
-    Height = (double(FB) - FT) / 2540.0 * DpiY;
-    if (Width <= 0 || Height <= 0) {
-        const int32_t BL = Le32s(Data, 8), BT = Le32s(Data, 12), BR = Le32s(Data, 16), BB = Le32s(Data, 20);
-        Width = double(BR) - BL + 1;
-        Height = double(BB) - BT + 1;
-    }
-    if (Width <= 0 || Height <= 0)
-        return false;
-    QByteArray Copy = Data;
-    char* Result = nullptr;
-    size_t ResultLen = 0;
-    generatorOptions Options{};
-    // No namespace prefix: with one the converter closes clip paths without it ("</clipPath></defs>"),
-    // and the broken XML is refused.
-    Options.nameSpace = nullptr;
-    Options.verbose = false;
-    Options.emfplus = true;
-    Options.svgDelimiter = true;
-    Options.imgWidth = Width;
-    Options.imgHeight = Height;
-    const int Rc = emf2svg(Copy.data(), size_t(Copy.size()), &Result, &ResultLen, &Options);
-    if (Result) {
-        Svg = QByteArray(Result, qsizetype(ResultLen));
-        std::free(Result);
-    }
-    return Rc != 0 && !Svg.isEmpty();
+    return MetafileToSvg(true, Data, Svg, Width, Height, DpiX, DpiY);
+}
+
+bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY)
+{
+    return MetafileToSvg(false, Data, Svg, Width, Height, DpiX, DpiY);
 }
 
 } // namespace GdipCodecs

@@ -32,9 +32,9 @@ constexpr int GifMaxSide = 65535;
 bool EncodeGif(const QImage& Image, QByteArray& Out);
 bool EncodeWithQt(const QImage& Image, const char* Format, double DpiX, double DpiY, QByteArray& Out);
 
-// Metafiles as SVG documents plus their frame in device pixels at 96 dpi (width, height).
+// Metafiles as SVG documents plus their frame in device pixels at 96 dpi (width, height), converted
+// by the converter program after their records were checked.
 bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY);
 bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY);
-// False when the build lacks libwmf.
 
 } // namespace GdipCodecs

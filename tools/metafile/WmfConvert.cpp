@@ -1,5 +1,7 @@
 // WMF through libwmf's SVG device.
-#include "platform/gdiplus/Codecs.h"
+#include "tools/metafile/Convert.h"
+
+#include "platform/gdiplus/MetafileCheck.h"
 
 #include <QRectF>
 #include <QRegularExpression>
@@ -14,48 +16,10 @@ extern "C" {
 #include <libwmf/svg.h>
 }
 
-namespace GdipCodecs {
-
 namespace {
 
-uint32_t WLe32(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 4 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
-}
-
-uint16_t WLe16(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 2 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint16_t(P[0] | P[1] << 8);
-}
-
-} // namespace
-
-namespace {
-
-[[maybe_unused]] bool WmfWellFormed(const QByteArray& D, qsizetype Start)
-{
-    if (Start + 18 > D.size())
-        return false;
-    qsizetype Pos = Start + qsizetype(WLe16(D, Start + 2)) * 2;
-    for (int Guard = 0; Guard < 10'000'000; ++Guard) {
-        if (Pos + 6 > D.size())
-            return false;
-        const uint32_t Words = WLe32(D, Pos);
-        const uint16_t Function = WLe16(D, Pos + 4);
-        if (Words < 3 || Words > uint32_t((D.size() - Pos) / 2))
-            return false;
-        Pos += qsizetype(Words) * 2;
-        if (Function == 0)
-            return true;
-    }
-    return false;
-}
+uint32_t WLe32(const QByteArray& D, int64_t Pos) { return GdipCodecs::MetaLe32(D, Pos); }
+uint16_t WLe16(const QByteArray& D, int64_t Pos) { return GdipCodecs::MetaLe16(D, Pos); }
 
 // The window a placeable metafile draws in, in its own logical units: the first SetWindowOrg and
 // SetWindowExt records, else the header's frame, as the platform plays such files.
@@ -118,11 +82,14 @@ QByteArray PositiveSizes(const QByteArray& Svg)
 
 } // namespace
 
-bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY)
+bool ConvertWmf(const QByteArray& Data, TMetafileSvg& Out)
 {
     const bool Placeable = WLe32(Data, 0) == 0x9AC6CDD7;
-    if (!WmfWellFormed(Data, Placeable ? 22 : 0))
-        return false;
+    double& Width = Out.Width;
+    double& Height = Out.Height;
+    double& DpiX = Out.DpiX;
+    double& DpiY = Out.DpiY;
+    QByteArray& Svg = Out.Svg;
     DpiX = DpiY = 96.0;
     Width = Height = 0;
     if (Placeable) {
@@ -219,4 +186,3 @@ bool WmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& He
     return Ok && !Svg.isEmpty() && Width > 0 && Height > 0;
 }
 
-} // namespace GdipCodecs

@@ -1,0 +1,22 @@
+// Checks of metafile bytes made before any metafile library reads them: the libraries trust
+// record sizes and the offsets inside records, so a hostile file is refused here first.
+// Shared by the program and the converter program (which links nothing else of ours).
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace GdipCodecs {
+
+// Little-endian reads that give 0 outside the data.
+uint16_t MetaLe16(const QByteArray& Data, int64_t Pos);
+uint32_t MetaLe32(const QByteArray& Data, int64_t Pos);
+
+// An enhanced metafile whose header, record chain, EMF+ records inside comments, and the
+// offsets and counts inside bitmap, text and polygon records all stay within their records.
+bool EmfWellFormed(const QByteArray& Data);
+// A Windows metafile, placeable or not, whose record chain stays within the data and ends.
+bool WmfWellFormed(const QByteArray& Data);
+
+} // namespace GdipCodecs

@@ -241,7 +241,7 @@ TEST_F(FeldVarTextTest, OlderSubVersionsReadIntoTheirValues)
     ASSERT_TRUE(var);
     EXPECT_EQ(var->VarName(), "Name");
     // Written again, it is the current record.
-    EXPECT_EQ(FormTextReadVersion(), 1);
+    EXPECT_EQ(text->VarText()->ReadVersion(), 1);
     TBytesReader again(Record(text));
     ASSERT_TRUE(again->ReadBoolean());
     EXPECT_EQ(again->ReadInteger(), FeldTypeCode(ftVarText));

@@ -25,10 +25,10 @@ struct TCreation {
     int32_t Cursor;
 };
 constexpr TCreation Creations[] = {
-    {ftText, 301},       {ftSammel, 302},     {ftBild, 303},      {ftFlaeche, 304},    {ftForm, 305},
-    {ftLinie, 306},      {ftGrafik, 307},     {ftObjekt, 308},    {ftDynRahmen, 309},  {ftTabelle, 312},
-    {ftStrichCode, 313}, {ftMengenText, 316}, {ftShape, 317},     {ftGrafikText, 318}, {ftCLP_GHS, 319},
-    {ft2DBarcode, 320},  {ftVarText, 321},    {ftNWKTabelle, 322}, {ftNWKTonnen, 323}, {ftPassepartout, 324},
+    {ftText, 301},       {ftSammel, 302},     {ftBild, 303},       {ftFlaeche, 304},    {ftForm, 305},
+    {ftLinie, 306},      {ftGrafik, 307},     {ftObjekt, 308},     {ftDynRahmen, 309},  {ftTabelle, 312},
+    {ftStrichCode, 313}, {ftMengenText, 316}, {ftShape, 317},      {ftGrafikText, 318}, {ftCLP_GHS, 319},
+    {ft2DBarcode, 320},  {ftVarText, 321},    {ftNWKTabelle, 322}, {ftNWKTonnen, 323},  {ftPassepartout, 324},
 };
 
 } // namespace
@@ -343,14 +343,26 @@ void TLayoutMouse::Drag(TShiftState Shift, int32_t X, int32_t Y)
         };
         TSizeTypeSet sides;
         switch (FHitArea) {
-        case haTLeft: sides = TSizeTypeSet(stLeft) | stTop; diagonal(1); break;
+        case haTLeft:
+            sides = TSizeTypeSet(stLeft) | stTop;
+            diagonal(1);
+            break;
         case haTop: sides = TSizeTypeSet(stTop); break;
-        case haTRight: sides = TSizeTypeSet(stTop) | stRight; diagonal(-1); break;
+        case haTRight:
+            sides = TSizeTypeSet(stTop) | stRight;
+            diagonal(-1);
+            break;
         case haLeft: sides = TSizeTypeSet(stLeft); break;
         case haRight: sides = TSizeTypeSet(stRight); break;
-        case haBLeft: sides = TSizeTypeSet(stLeft) | stBottom; diagonal(-1); break;
+        case haBLeft:
+            sides = TSizeTypeSet(stLeft) | stBottom;
+            diagonal(-1);
+            break;
         case haBottom: sides = TSizeTypeSet(stBottom); break;
-        case haBRight: sides = TSizeTypeSet(stRight) | stBottom; diagonal(1); break;
+        case haBRight:
+            sides = TSizeTypeSet(stRight) | stBottom;
+            diagonal(1);
+            break;
         default: break;
         }
         if (FHitArea == haCenter)
@@ -386,7 +398,8 @@ void TLayoutMouse::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
         FPainter->EndSizing();
         FHelper->UpdateStatus();
         if (!changed) {
-            if (AktFeld && Shift.testFlag(ssCtrl) && AktFeldInBereich() && AktFeld->IsHit(float(X), float(Y), AktBereich)) {
+            if (AktFeld && Shift.testFlag(ssCtrl) && AktFeldInBereich() &&
+                AktFeld->IsHit(float(X), float(Y), AktBereich)) {
                 FHitFeld = AktFeld;
                 FIsOldHit = true;
             } else if (TLayer* layer = AktLayer()) {
@@ -479,8 +492,11 @@ void TLayoutMouse::CompleteNewField()
     if (type != ftSammel && Hooks.OpenFieldDialog)
         Hooks.OpenFieldDialog(-1);
     if (AktFeld == feld) {
-        feld->SetIstNeu(false);
-        AddUndo(usNeu, QStringLiteral("hinzugefügt"), {feld});
+        // A field dialog that was taken has recorded the new field itself ("neu") and made it old.
+        if (feld->IstNeu()) {
+            feld->SetIstNeu(false);
+            AddUndo(usNeu, QStringLiteral("hinzugefügt"), {feld});
+        }
         SetStatusText(feld->StatusText());
     }
     Call(Hooks.SelectionMode);

@@ -2,6 +2,7 @@
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "ModalAnswerer.h"
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
@@ -167,7 +168,6 @@ protected:
     std::unique_ptr<TFrmMain> Form;
 };
 
-
 TEST_F(MainInteraction, EveryCommandHasCaptionHintAndItsShortcut)
 {
     const std::vector<QString> names = Actions().ActionNames();
@@ -180,21 +180,32 @@ TEST_F(MainInteraction, EveryCommandHasCaptionHintAndItsShortcut)
         EXPECT_FALSE(Actions().Item(n)->icon().isNull()) << n.toStdString();
     }
     const std::pair<const char*, const char*> keys[] = {
-        {"AcDateiNeu", "Ctrl+N"},          {"AcEditDelete", "Ctrl+L"},           {"AcEditClone", "Ctrl+K"},
-        {"AcEditClipCopy", "Ctrl+Alt+C"},  {"AcAnordnenVorne", "Shift+PgUp"},    {"AcAnordnen1Hinten", "Ctrl+PgDown"},
-        {"AcAnzeigeAktualisieren", "Ctrl+A"}, {"AcDateiDrucken", "Ctrl+P"},
+        {"AcDateiNeu", "Ctrl+N"},
+        {"AcEditDelete", "Ctrl+L"},
+        {"AcEditClone", "Ctrl+K"},
+        {"AcEditClipCopy", "Ctrl+Alt+C"},
+        {"AcAnordnenVorne", "Shift+PgUp"},
+        {"AcAnordnen1Hinten", "Ctrl+PgDown"},
+        {"AcAnzeigeAktualisieren", "Ctrl+A"},
+        {"AcDateiDrucken", "Ctrl+P"},
     };
     for (auto [name, key] : keys)
-        EXPECT_EQ(Actions().Item(QString::fromLatin1(name))->shortcut(), QKeySequence(QString::fromLatin1(key))) << name;
+        EXPECT_EQ(Actions().Item(QString::fromLatin1(name))->shortcut(), QKeySequence(QString::fromLatin1(key)))
+            << name;
     EXPECT_EQ(Actions().Item("AcAnordnenVorne")->statusTip(), "Das Objekt ganz nach vorne bringen");
     EXPECT_EQ(Actions().Item("AcAnordnenVorne")->toolTip(), "Nach vorne");
 
     QStringList menus;
     for (QAction* m : Form->menuBar()->actions())
         menus << m->text();
-    EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten", "&Etiketten", "&Objekte", "&Position", "&Gruppe",
-                                  "&Werkzeuge", "&Anzeige", "&Seriendruck", "Verwaltung", "&Extras", "&?"}));
-    EXPECT_TRUE(Actions().Menu("&Seriendruck")->actions().isEmpty()) << "filled by the mail-merge bar";
+    EXPECT_EQ(menus,
+              (QStringList{"&Datei", "&Bearbeiten", "&Etiketten", "&Objekte", "&Position", "&Gruppe", "&Werkzeuge",
+                           "&Anzeige", "&Seriendruck", "Verwaltung", "&Extras", "&?"}));
+    QStringList seriendruck;
+    for (QAction* a : Actions().Menu("&Seriendruck")->actions())
+        seriendruck << a->text();
+    EXPECT_TRUE(seriendruck.contains("&Druckausgabe")) << "filled by the mail-merge bar";
+    EXPECT_TRUE(seriendruck.contains("&Vorhandene Datenquelle verwenden"));
     EXPECT_TRUE(Actions().Menu("&Bearbeiten")->actions().contains(Form->FindAction("&Rückgängig")));
     EXPECT_TRUE(Actions().ToolBar("TBLayout")->actions().contains(Form->FindAction("&Wiederherstellen")));
 }
@@ -263,6 +274,14 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
                                                        {"AcFelderTabelle", ftTabelle},
                                                        {"AcFelderGrafik", ftGrafik},
                                                        {"AcFelderFlaeche", ftFlaeche}};
+    // The text field's dialog opens on the new field; the user takes it as it is ("Übernehmen und\nFenster schließen").
+    TModalAnswerer answer([](QWidget* w) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->text().startsWith(QStringLiteral("Übernehmen und")) && b->isVisible()) {
+                b->click();
+                return;
+            }
+    });
     for (auto [action, type] : kinds) {
         const int32_t before = Undos();
         Actions().Item(QString::fromLatin1(action))->trigger();
@@ -279,7 +298,8 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
         EXPECT_NEAR(r.Y + AktFeld->PosY() + AktFeld->Height(), 300, Pixel) << action;
         EXPECT_FALSE(AktFeld->IstNeu());
         EXPECT_EQ(Undos(), before + 1) << action;
-        EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith("hinzugefügt")) << GlobalUndoRedo->GetUndoText().toStdString();
+        const QString step = GlobalUndoRedo->GetUndoText();
+        EXPECT_TRUE(step.endsWith(type == ftText ? "neu" : "hinzugefügt")) << step.toStdString();
         EXPECT_TRUE(Ac("AcFelderPfeil")->Checked()) << "back to selection mode";
         EXPECT_FALSE(Ac(action)->Checked());
         EXPECT_EQ(Form->Mouse()->NeuesFeld, ftKeins);

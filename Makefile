@@ -24,12 +24,14 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
 
-# The threaded parts under ThreadSanitizer, in a build tree of their own.
+# The threaded parts under ThreadSanitizer, in a build tree of their own. Qt is not instrumented: its
+# mutexes and semaphores wait on futexes the sanitizer cannot see, so memory handed between Qt's own
+# pooled fill threads would look unsynchronised; calls made from inside Qt's libraries are not judged.
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
 		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target test_workspace
-	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*'
+	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS='halt_on_error=1 ignore_noninstrumented_modules=1' ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*'
 
 clean:
 	rm -rf $(BUILD)

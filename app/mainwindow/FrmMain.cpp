@@ -34,6 +34,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <cmath>
+
 namespace {
 
 QString LayoutFilter()
@@ -173,8 +175,9 @@ void TFrmMain::SelectLabelRegion()
     AktSeite = seite;
     AktBereich = bereich;
     SetAktLayers(seite->Layers());
-    FLayoutWindow->SetUserSize(static_cast<int32_t>(Round(bereich->Hoehe())),
-                               static_cast<int32_t>(Round(bereich->Breite())), 30, 30);
+    // The window's size is in whole millimetres, the region's in tenths.
+    FLayoutWindow->SetUserSize(static_cast<int32_t>(std::ceil(bereich->Hoehe() / 10)),
+                               static_cast<int32_t>(std::ceil(bereich->Breite() / 10)), 30, 30);
     FLayoutWindow->update();
 }
 

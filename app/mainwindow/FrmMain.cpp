@@ -98,6 +98,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
         RefreshHistoryMenu();
     };
     FDatei.OnGeladen = [this](bool Gelesen) {
+        SelectLabelRegion();
         if (Gelesen)
             ReconnectDataSource();
         else

@@ -31,6 +31,7 @@
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
 #include "workspace/edit/EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/layoutwindow/Preview.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include "ui/controls/MouseSupport.h"
@@ -199,6 +200,17 @@ protected:
         ASSERT_TRUE(Command->isEnabled()) << Command->objectName().toStdString();
         MouseClick(menu, menu->actionGeometry(Command).center());
     }
+    // The layout window shows the current label whole and filling the sheet area: its width and height in
+    // pixels as the sheet area has them.
+    void ExpectLabelShown()
+    {
+        TPreview* p = Form->LayoutWindow()->Preview();
+        const TGPRectF r = AktBereich->PaintRect();
+        const QRectF shown = p->SheetTransform().mapRect(QRectF(r.X, r.Y, r.Width, r.Height));
+        const TRect& sheet = p->SheetRect();
+        EXPECT_NEAR(shown.width(), sheet.Width(), 2);
+        EXPECT_NEAR(shown.height(), sheet.Height(), 2);
+    }
     // A mouse drag on the layout window between two points of the sheet (tenths of a millimetre).
     void Drag(QPointF From, QPointF To)
     {
@@ -349,6 +361,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
     EXPECT_FLOAT_EQ(eti->Breite(), 700);
     EXPECT_FLOAT_EQ(eti->Hoehe(), 370);
     EXPECT_EQ(Form->Layout()->DruckArt(), daSeriendruck);
+    ExpectLabelShown();
 
     // The address file through the mail-merge bar and its import wizard.
     fileToGive = adressen;
@@ -425,6 +438,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
 
     Start({QStringLiteral("tagora"), QStringLiteral("-file=") + layoutDatei});
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
+    ExpectLabelShown();
     const TEtikettenBlatt* wieder = Form->Layout()->EtikettenBlatt();
     ASSERT_NE(wieder, nullptr);
     EXPECT_EQ(wieder->Bezeichnung(), blattName);

@@ -71,6 +71,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
+    FObjekte->widget()->setMinimumWidth(160); // its title stays readable beside the layout window
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
@@ -176,9 +177,10 @@ void TFrmMain::SelectLabelRegion()
     AktSeite = seite;
     AktBereich = bereich;
     SetAktLayers(seite->Layers());
-    // The window's size is in whole millimetres, the region's in tenths.
+    // The window's size and borders are whole millimetres, the region's size tenths; the whole label is its
+    // printable area.
     FLayoutWindow->SetUserSize(static_cast<int32_t>(std::ceil(bereich->Hoehe() / 10)),
-                               static_cast<int32_t>(std::ceil(bereich->Breite() / 10)), 30, 30);
+                               static_cast<int32_t>(std::ceil(bereich->Breite() / 10)), 0, 0);
     FLayoutWindow->update();
 }
 

@@ -34,6 +34,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <cmath>
+
 namespace {
 
 QString LayoutFilter()
@@ -69,6 +71,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
+    FObjekte->widget()->setMinimumWidth(160); // its title stays readable beside the layout window
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
@@ -96,6 +99,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
         RefreshHistoryMenu();
     };
     FDatei.OnGeladen = [this](bool Gelesen) {
+        SelectLabelRegion();
         if (Gelesen)
             ReconnectDataSource();
         else
@@ -173,8 +177,10 @@ void TFrmMain::SelectLabelRegion()
     AktSeite = seite;
     AktBereich = bereich;
     SetAktLayers(seite->Layers());
-    FLayoutWindow->SetUserSize(static_cast<int32_t>(Round(bereich->Hoehe())),
-                               static_cast<int32_t>(Round(bereich->Breite())), 30, 30);
+    // The window's size and borders are whole millimetres, the region's size tenths; the whole label is its
+    // printable area.
+    FLayoutWindow->SetUserSize(static_cast<int32_t>(std::ceil(bereich->Hoehe() / 10)),
+                               static_cast<int32_t>(std::ceil(bereich->Breite() / 10)), 0, 0);
     FLayoutWindow->update();
 }
 

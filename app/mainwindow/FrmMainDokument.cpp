@@ -5,6 +5,8 @@
 
 #include "app/AppException.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/print/DruckLauf.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
@@ -42,14 +44,6 @@ int32_t Ask(QWidget* Owner, const QString& Title, const QStringList& Lines, cons
         dlg.AddButton(b, true, -1, -1);
     return Args.isEmpty() ? dlg.Execute() : dlg.ExecuteParams(Args);
 }
-
-// The field creation commands, enabled on a real sheet in the label view.
-constexpr const char* kFeldAktionen[] = {
-    "AcLayoutBereich",   "AcFelderText",       "AcFelderVarText",     "AcFelderSammel",    "AcFelderTabelle",
-    "AcFelderStrichcode", "AcFelderBild",      "AcFelderRahmen",      "AcFelderGrafik",    "AcFelderGrafikText",
-    "AcFelderCLPGHS",    "AcFelder2DBarcode",  "AcFelderMengenText",  "AcFelderForm",      "AcFelderShape",
-    "AcFelderFlaeche",   "AcFelderLinie",      "AcFelderObjekt",      "AcFelderPfeil",     "AcFelderNWKTabelle",
-    "AcFelderNWKTonnen", "AcFelderPassepartout"};
 
 } // namespace
 
@@ -112,18 +106,15 @@ void TFrmMain::AcDateiNeuExecute()
 void TFrmMain::UpdateDocumentActions()
 {
     const bool standard = FLayout->IsDefault();
-    const bool komplett = AktBereich == nullptr;
-    auto enable = [this](const char* Name, bool On) {
-        if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)))
-            a->setEnabled(On);
-    };
     FObjekte->setEnabled(!standard);
-    enable("AcDateiSpeichern", !standard);
-    enable("AcDateiSpeichernUnter", !standard);
-    enable("AcDateiDrucken", !standard && FPrinterFound);
+    // The commands' own states, then what also needs a printer.
+    if (FCommands)
+        FCommands->UpdateDocumentActions();
+    if (FActions) {
+        FActions->Enable(QStringLiteral("AcDateiDrucken"), !standard && FPrinterFound);
+        FActions->Enable(QStringLiteral("AcDruckerEinrichten"), FPrinterFound);
+    }
     FMailMergeBar->AcSDDrucken->setEnabled(!standard && FPrinterFound && FMailMergeBar->AcSDDrucken->isEnabled());
-    for (const char* name : kFeldAktionen)
-        enable(name, !standard && !komplett);
 }
 
 void TFrmMain::LockForTextEdit(bool Lock)

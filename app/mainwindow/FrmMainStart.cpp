@@ -9,6 +9,7 @@
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
@@ -20,6 +21,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+
+namespace {
+
+// The standard, the user's and the favourite label sheets; a file that cannot be read is named with its reason.
+void LoadEtikettenPools(QWidget* Owner)
+{
+    const auto fehler = [Owner](const QString& Was, const QString& Grund) {
+        TExtDialog dlg(Owner);
+        dlg.Title = QStringLiteral("Fehler!");
+        dlg.DialogType = mtError;
+        dlg.Info = {QStringLiteral("Fehler beim Lesen der %s!"), QString(), QStringLiteral("Grund:"),
+                    QStringLiteral("%s")};
+        dlg.SetBtnSystem({mbOK});
+        dlg.ExecuteParams({Was, Grund});
+    };
+    if (TEtikettenPool* pool = EtikettenPool(); pool && !pool->Load())
+        fehler(QStringLiteral("Etiketten-Definitionen"), pool->LastError());
+    if (TFavoritenPool* favoriten = FavoritenPool(); favoriten && !favoriten->Load())
+        fehler(QStringLiteral("Etiketten-Favoriten"), favoriten->LastError());
+}
+
+} // namespace
 
 void TFrmMain::StartIdleSteps(const QStringList& Args)
 {
@@ -56,6 +79,7 @@ void TFrmMain::FirstIdleStart()
     FDatei.AktLayoutName.clear();
     AktFeld = nullptr;
     FFelder->ClearList();
+    LoadEtikettenPools(this);
     SelectLabelRegion();
     UpdateDocumentActions();
     setEnabled(true);

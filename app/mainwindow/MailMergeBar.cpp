@@ -8,6 +8,7 @@
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
+#include "ui/controls/buttons/StdImages.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
@@ -80,6 +81,7 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
                           &TMailMergeBar::AcSDLastExecute);
     for (QAction* a : {AcSDEditModus, AcSDUseFilter, AcSDUseSelected})
         a->setCheckable(true);
+    EnsureIconTheme();
     const QIcon icons[] = {QIcon::fromTheme(QStringLiteral("go-first")),
                            QIcon::fromTheme(QStringLiteral("go-previous")), QIcon::fromTheme(QStringLiteral("go-next")),
                            QIcon::fromTheme(QStringLiteral("go-last"))};

@@ -1,5 +1,7 @@
 #include "app/mainwindow/MainActions.h"
 
+#include "ui/controls/buttons/StdImages.h"
+
 #include <QAction>
 #include <QImage>
 #include <QIcon>
@@ -170,6 +172,7 @@ void TQActionLink::SetHint(const QString& Value)
 
 QImage ActionImage(const QString& ThemeName, const QString& Caption, int32_t Size)
 {
+    EnsureIconTheme();
     if (!ThemeName.isEmpty())
         for (const QString& variant : {ThemeName, ThemeName + QLatin1String("-symbolic")})
             if (QIcon::hasThemeIcon(variant)) {

@@ -309,6 +309,8 @@ void TMainCommands::WireActions()
     handle("AcDateiSpeichern", [this] { FForm->AcDateiSpeichernExecute(); });
     handle("AcDateiSpeichernUnter", [this] { FForm->AcDateiSpeichernUnterExecute(); });
     handle("AcDateiBeenden", [this] { FForm->close(); });
+    handle("AcDateiDrucken", [this] { FForm->AcDateiDruckenExecute(); });
+    handle("AcDruckerEinrichten", [this] { FForm->AcDruckerEinrichtenExecute(); });
 
     handle("AcEditCut", [this] {
         Helper()->EditCut();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -123,4 +124,29 @@ TEST_F(StartTest, IdleStepsOpenTheCommandLineLayoutAndShowTheWindowOnce)
     EXPECT_TRUE(WaitFor([&] { return checks == 1; }));
     Form->SendOwnMessage(0x87D3);
     EXPECT_EQ(checks, 2);
+}
+
+// The first start step reads the sheet definitions: the shipped ones fill the pool, a file that is no sheet list
+// is named with its reason.
+TEST_F(StartTest, FirstStepReadsTheSheetDefinitionsAndNamesAnUnreadableFile)
+{
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    EXPECT_GT(EtikettenPool()->Count(), 0) << "the standard sheets";
+
+    Form.reset();
+    QFile kaputt(Dir.filePath(QStringLiteral("StdEtiketten.tgb")));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kaputt.write("keine Liste");
+    kaputt.close();
+    InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+    Form = std::make_unique<TFrmMain>();
+    QString title, text;
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, QStringLiteral("OK"), &title, &text); });
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    EXPECT_EQ(title, QStringLiteral("Fehler!"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fehler beim Lesen der Etiketten-Definitionen!"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grund:\nLesefehler!"))) << qPrintable(text);
+    EXPECT_EQ(EtikettenPool()->Count(), 0);
 }

@@ -23,6 +23,8 @@ std::unique_ptr<QPrinter> PassSettingsToPlatformPrinter(TPrinter* Shared)
     }
     if (const TDevMode* dm = Shared->DevMode())
         PushDevMode(*printer, *dm);
+    if (name == PdfPrinterName)
+        printer->setOutputFileName(Shared->FileName());
     return printer;
 }
 
@@ -33,6 +35,9 @@ void TakePlatformPrinterSettings(TPrinter* Shared, QPrinter& Platform)
     PullDevMode(Platform, QPrinterInfo::printerInfo(name), settings);
     if (name != Shared->PrinterName())
         Shared->SetPrinterName(name);
+    // The file the user named for the PDF printer is where its jobs go.
+    if (name == PdfPrinterName && !Platform.outputFileName().isEmpty())
+        Shared->SetFileName(Platform.outputFileName());
     QString device, driver, port;
     std::optional<TDevMode> old;
     Shared->GetPrinter(device, driver, port, old);

@@ -25,12 +25,19 @@ TEST(KalPrinterSetup, ConfirmedDialogHandsItsSettingsToTheSharedPrinter)
     EXPECT_FALSE(setup.Execute());
     EXPECT_EQ(shared->Orientation(), poPortrait) << "a cancelled dialog changes nothing";
 
-    setup.RunDialog = [](QPrintDialog& Dialog) {
+    shared->SetFileName(QStringLiteral("/tmp/vorher.pdf"));
+    QString shown;
+    setup.RunDialog = [&shown](QPrintDialog& Dialog) {
+        shown = Dialog.printer()->outputFileName();
         Dialog.printer()->setPageOrientation(QPageLayout::Landscape);
         Dialog.printer()->setPageSize(QPageSize(QPageSize::A5));
+        Dialog.printer()->setOutputFileName(QStringLiteral("/tmp/etiketten.pdf"));
         return int(QDialog::Accepted);
     };
     EXPECT_TRUE(setup.Execute());
+    EXPECT_EQ(shown, QStringLiteral("/tmp/vorher.pdf")) << "the dialog offers the file printed last";
+    EXPECT_EQ(shared->FileName(), QStringLiteral("/tmp/etiketten.pdf")) << "the PDF printer writes the file named";
+    shared->SetFileName(QString());
     EXPECT_EQ(shared->PrinterName(), PdfPrinterName);
     EXPECT_EQ(shared->Orientation(), poLandscape);
     EXPECT_EQ(shared->SheetSize(), ssDIN_A5);

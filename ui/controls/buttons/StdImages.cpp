@@ -105,18 +105,6 @@ TNames ThemeNames(TImgButtonKind Kind)
     }
 }
 
-void EnsureIconTheme()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Without a desktop (tests, bare sessions) Qt names no theme: take the one the program installs.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-}
 
 QImage ThemeGlyph(TImgButtonKind Kind, int32_t Size)
 {
@@ -151,6 +139,19 @@ QColor KindColor(TImgButtonKind Kind)
     }
 }
 } // namespace
+
+void EnsureIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Without a desktop (tests, bare sessions) Qt names no theme: take the one the program installs.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::fallbackThemeName().isEmpty())
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
 
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
 {

@@ -1,0 +1,26 @@
+#include "app/ProgramParts.h"
+
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
+#include "document/fields/FeldGruppe.h"
+#include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldNotizen.h"
+#include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
+#include "variables/LayoutDienste.h"
+#include "workspace/Hilfslinien.h"
+
+void RegisterProgramParts()
+{
+    RegisterFeldFlaeche();
+    RegisterFeldGruppe();
+    RegisterFeldGrafik();
+    RegisterFeldText();
+    RegisterFeldSammel();
+    RegisterFeldNotizen();
+    RegisterFeldVarText();
+    RegisterFeldTabelle();
+    RegisterSeitenHilfen();
+    RegisterLayoutDienste();
+}

@@ -88,6 +88,13 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
         return Ok;
     if (FPoints.empty())
         return Ok;
+    if (!Matrix->ToQTransform().isAffine()) {
+        FGlyphs.clear();
+    } else if (GlyphPlacements()) {
+        const QTransform M = Matrix->ToQTransform();
+        for (TGPGlyphPlacement& G : FGlyphs)
+            G.SetQTransform(G.ToQTransform() * M);
+    }
     return Matrix->TransformPoints(FPoints.data(), GetPointCount());
 }
 
@@ -187,6 +194,7 @@ Status TGPGraphicsPath::Flatten(const TGPMatrix* Matrix, float Flatness)
     if (Matrix && Transform(Matrix) != Ok)
         return SetStatus(InvalidParameter);
     const double Tol = Flatness > 0 ? Flatness : FlatnessDefault;
+    FGlyphs.clear();
     std::vector<TGPPointF> Pts;
     std::vector<uint8_t> Types;
     Pts.reserve(FPoints.size());
@@ -260,6 +268,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
                 ++Cs[I].Depth;
     }
     std::stable_sort(Cs.begin(), Cs.end(), [](const TContour& A, const TContour& B) { return A.Depth < B.Depth; });
+    FGlyphs.clear();
     FPoints.clear();
     FTypes.clear();
     FNewFigure = true;
@@ -352,6 +361,7 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
 
 void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
 {
+    FGlyphs.clear();
     const int N = Path.elementCount();
     int FigureStart = -1;
     auto EndFigure = [&]() {

@@ -258,6 +258,8 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t Glyph)
             AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
     }
     Path.SetMarker();
+    // The painter may draw the glyph from a cached mask where it is filled plainly.
+    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath()));
     return FGlyphCache->AddGlyph(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
                                  TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
 }

@@ -18,6 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // ---------------------------------------------------------------- glyph shapes
 
 namespace {
@@ -182,35 +186,62 @@ inline uint32_t ByteMul(uint32_t X, uint32_t A)
     return X | t;
 }
 
-// Lays Color (premultiplied) through the coverage Buffer (Width x Height, at X0, Y0 of Image),
-// as the raster engine blends a solid fill; Image is ARGB32, premultiplied ARGB32 or RGB32.
-void BlendCoverage(QImage& Image, int X0, int Y0, const std::vector<uint8_t>& Buffer, int Width, int Height,
-                   QRgb Color)
+// Lays Color through the coverage Buffer (Width x Height, at X0, Y0 of Image) as the raster
+// engine blends a solid fill; Image is ARGB32, premultiplied ARGB32 or RGB32.
+void BlendCoverage(QImage& Image, int X0, int Y0, const uint8_t* Buffer, int Width, int Height, QRgb Color)
 {
     const QRgb pm = qPremultiply(Color);
     const bool plain = Image.format() == QImage::Format_ARGB32;
-    const bool rgb = Image.format() == QImage::Format_RGB32;
     for (int y = 0; y < Height; ++y) {
         auto* d = reinterpret_cast<QRgb*>(Image.scanLine(Y0 + y)) + X0;
-        const uint8_t* c = Buffer.data() + size_t(y) * size_t(Width);
-        for (int x = 0; x < Width; ++x) {
-            const uint32_t cov = c[x];
-            if (cov == 0)
-                continue;
-            const QRgb s = cov == 255 ? pm : ByteMul(pm, cov);
-            const uint32_t rest = 255 - qAlpha(s);
-            if (rest == 0) {
-                d[x] = s;
-            } else if (plain) {
-                d[x] = qUnpremultiply(s + ByteMul(qPremultiply(d[x]), rest));
-            } else {
-                d[x] = s + ByteMul(d[x], rest);
-                if (rgb)
-                    d[x] |= 0xff000000;
+        const uint8_t* c = Buffer + size_t(y) * size_t(Width);
+        int x = 0;
+        while (x < Width) {
+            // Most of a line of text is paper: step over it eight pixels at a time.
+            if (x + 8 <= Width) {
+                uint64_t eight;
+                std::memcpy(&eight, c + x, sizeof eight);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
             }
+            const uint32_t cov = c[x];
+            if (cov != 0) {
+                const QRgb s = cov == 255 ? pm : ByteMul(pm, cov);
+                const uint32_t rest = 255 - qAlpha(s);
+                const QRgb dst = d[x];
+                if (rest == 0)
+                    d[x] = s;
+                else if (qAlpha(dst) == 255) // opaque paper: the same in both forms, and stays opaque
+                    d[x] = (s + ByteMul(dst, rest)) | 0xff000000;
+                else if (plain)
+                    d[x] = qUnpremultiply(s + ByteMul(qPremultiply(dst), rest));
+                else
+                    d[x] = s + ByteMul(dst, rest);
+            }
+            ++x;
         }
     }
 }
+
+// D[k] += S[k] for N bytes, at most 255.
+inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 16 <= N; k += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + k));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + k), _mm_adds_epu8(d, s));
+    }
+#endif
+    for (; k < N; ++k)
+        D[k] = uint8_t(std::min(255, int(D[k]) + int(S[k])));
+}
+
+// The coverage buffer of a thread, kept between fills unless it grew large.
+constexpr size_t KeptCoverageBytes = size_t(4) << 20;
 
 struct TPlaced {
     TMaskKey Key;
@@ -321,7 +352,8 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
     by1 = std::min(by1, vy1);
     if (bx1 > bx0 && by1 > by0) {
         const int w = int(bx1 - bx0), h = int(by1 - by0);
-        std::vector<uint8_t> coverage(size_t(w) * size_t(h), 0);
+        thread_local std::vector<uint8_t> coverage;
+        coverage.assign(size_t(w) * size_t(h), 0);
         for (const TPlaced& p : placed) {
             if (!p.Mask)
                 continue;
@@ -332,12 +364,9 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             if (x1 <= x0 || y1 <= y0)
                 continue;
             const int n = int(x1 - x0);
-            for (int64_t y = y0; y < y1; ++y) {
-                uint8_t* d = coverage.data() + size_t(y - by0) * size_t(w) + size_t(x0 - bx0);
-                const uint8_t* s = m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx);
-                for (int k = 0; k < n; ++k)
-                    d[k] = uint8_t(std::min(255, int(d[k]) + int(s[k])));
-            }
+            for (int64_t y = y0; y < y1; ++y)
+                AddSaturated(coverage.data() + size_t(y - by0) * size_t(w) + size_t(x0 - bx0),
+                             m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx), n);
         }
         // Straight into the pixels of a plain image; through the painter where it clips, fades or
         // paints elsewhere.
@@ -347,7 +376,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             (image->format() == QImage::Format_ARGB32 || image->format() == QImage::Format_ARGB32_Premultiplied ||
              image->format() == QImage::Format_RGB32);
         if (direct) {
-            BlendCoverage(*image, int(bx0), int(by0), coverage, w, h, color);
+            BlendCoverage(*image, int(bx0), int(by0), coverage.data(), w, h, color);
         } else {
             QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
             const QRgb pm = qPremultiply(color);
@@ -362,6 +391,8 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             painter->drawImage(QPointF(double(bx0) - view.dx(), double(by0) - view.dy()), layer);
             painter->restore();
         }
+        if (coverage.capacity() > KeptCoverageBytes)
+            std::vector<uint8_t>().swap(coverage);
     }
     if (!large.isEmpty())
         painter->fillPath(large, QColor::fromRgba(color));

@@ -160,10 +160,11 @@ TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
     QImage image(mask->Width, mask->Height, QImage::Format_Alpha8);
     image.fill(0);
     {
+        // The painter maps the outline, as it does when the outline is filled in place.
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-mask->Left, -mask->Top);
-        QPainterPath outline = t.map(Shape.Outline());
+        p.setTransform(t * QTransform::fromTranslate(-mask->Left, -mask->Top));
+        QPainterPath outline = Shape.Outline();
         outline.setFillRule(Key.Rule ? Qt::WindingFill : Qt::OddEvenFill);
         p.fillPath(outline, Qt::black);
     }

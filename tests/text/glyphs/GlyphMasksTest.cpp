@@ -31,6 +31,22 @@ TGPGraphicsPath LaidOut(const QString& Face, LONG Em, float Width)
     return path;
 }
 
+// Sample's words placed glyph by glyph from whole glyph units, a line per word.
+TGPGraphicsPath Placed(const QString& Face, LONG Em)
+{
+    TGPGraphicsText text;
+    text.SetFont(texttest::Font(Face, -Em), true);
+    TGPGraphicsPath path(FillModeWinding);
+    const QStringList words = Sample.split(u' ');
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        TGPPointF pen(float(w % 3) * 20 * float(Em), float(w / 3 + 1) * 1.2f * float(Em));
+        const QString& word = words[w];
+        for (qsizetype i = 0; i < word.size(); ++i)
+            text.PlaceGlyph(word[i].unicode(), i + 1 < word.size() ? word[i + 1].unicode() : u'\0', pen, &path);
+    }
+    return path;
+}
+
 struct TScene {
     QTransform World; // glyph units to device pixels
     QRgb Color = 0xFF000000;
@@ -71,20 +87,21 @@ std::pair<int, double> Difference(const QImage& A, const QImage& B)
 
 } // namespace
 
-// Glyph origins on quarter pixels with an exact scale: each mask is the outline's own coverage,
-// and letters that share a pixel add up to what the one outline gives it.
+// Glyph origins on quarter pixels with an exact scale: each mask is the outline's own coverage
+// (to the rasteriser's rounding, a 64th of a pixel), and letters that share a pixel add up to
+// what the one outline gives it.
 TEST(GlyphMasks, OnQuarterPixelsGiveTheOutlinePixels)
 {
     ClearGlyphMaskCache();
     for (const char* face : {"Liberation Sans", "DejaVu Serif"}) {
         SCOPED_TRACE(face);
-        const TGPGraphicsPath path = LaidOut(QString::fromLatin1(face), 60, 1500);
+        const TGPGraphicsPath path = Placed(QString::fromLatin1(face), 60);
         ASSERT_TRUE(path.GlyphPlacements());
         const TScene s{QTransform(0.25, 0, 0, 0.25, 3.25, 2.75), 0xFF203040};
         const QImage outline = Paint(path, s, false);
         for (int round = 0; round < 2; ++round) { // a cold and a warm cache
             const auto [most, ink] = Difference(Paint(path, s, true), outline);
-            EXPECT_LE(most, 3);
+            EXPECT_LE(most, 8); // the rasteriser's own rounding: no edge moves
             EXPECT_LE(ink, 0.001);
         }
     }
@@ -105,6 +122,8 @@ TEST(GlyphMasks, AtAnyPlaceSizeAndTurnStayWithinAnEighthPixel)
         {"300 dpi, odd offset", "Liberation Sans", 21, {QTransform(dpi300, 0, 0, dpi300, 1.37, 0.61), 0xFF000000}},
         {"144 dpi, serif", "DejaVu Serif", 21, {QTransform(0.567, 0, 0, 0.567, 0.11, 0.93), 0xFF0000C0}},
         {"large, half transparent", "Liberation Serif", 300, {QTransform(0.2, 0, 0, 0.2, 0.3, 0.7), 0x80C02010}},
+        {"some letters too large for a mask", "Liberation Sans", 400,
+         {QTransform(0.9, 0, 0, 0.9, 0.3, 0.2), 0xFF000000}},
         {"mirrored", "Liberation Sans", 40, {QTransform(-0.5, 0, 0, 0.5, 390.2, 5.4), 0xFF000000}},
         {"turned by 30 degrees", "Liberation Sans", 40,
          {QTransform().translate(40.3, 10.1).rotate(30).scale(0.45, 0.45), 0xFF000000}},

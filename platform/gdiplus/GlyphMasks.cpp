@@ -282,21 +282,26 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
     const uint8_t rule = Path.GetFillMode() == FillModeWinding ? 1 : 0;
     std::vector<TPlaced> placed;
     placed.reserve(glyphs->size());
+    const double t11 = toDevice.m11(), t12 = toDevice.m12(), t21 = toDevice.m21(), t22 = toDevice.m22(),
+                 tdx = toDevice.dx(), tdy = toDevice.dy();
     for (const TGPGlyphPlacement& g : *glyphs) {
-        const QTransform m = g.ToQTransform() * toDevice;
-        if (!std::isfinite(m.m11()) || !std::isfinite(m.m12()) || !std::isfinite(m.m21()) ||
-            !std::isfinite(m.m22()) || !std::isfinite(m.dx()) || !std::isfinite(m.dy()) ||
-            std::abs(m.dx()) > 1e9 || std::abs(m.dy()) > 1e9)
+        // The glyph's transform followed by the device's, as QTransform would multiply them.
+        const double m11 = g.M11 * t11 + g.M12 * t21, m12 = g.M11 * t12 + g.M12 * t22;
+        const double m21 = g.M21 * t11 + g.M22 * t21, m22 = g.M21 * t12 + g.M22 * t22;
+        const double dx = g.DX * t11 + g.DY * t21 + tdx, dy = g.DX * t12 + g.DY * t22 + tdy;
+        if (!std::isfinite(m11) || !std::isfinite(m12) || !std::isfinite(m21) || !std::isfinite(m22) ||
+            !std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9 ||
+            std::abs(m11) + std::abs(m12) + std::abs(m21) + std::abs(m22) > 1e5)
             return false;
         TPlaced p;
         p.Glyph = &g;
         p.Key.Shape = g.Shape->Id();
-        p.Key.L[0] = LinearKey(m.m11());
-        p.Key.L[1] = LinearKey(m.m12());
-        p.Key.L[2] = LinearKey(m.m21());
-        p.Key.L[3] = LinearKey(m.m22());
+        p.Key.L[0] = LinearKey(m11);
+        p.Key.L[1] = LinearKey(m12);
+        p.Key.L[2] = LinearKey(m21);
+        p.Key.L[3] = LinearKey(m22);
         p.Key.Rule = rule;
-        const int64_t qx = std::llround(m.dx() * SubPixel), qy = std::llround(m.dy() * SubPixel);
+        const int64_t qx = std::llround(dx * SubPixel), qy = std::llround(dy * SubPixel);
         p.X = qx >= 0 ? qx / SubPixel : -((-qx + SubPixel - 1) / SubPixel);
         p.Y = qy >= 0 ? qy / SubPixel : -((-qy + SubPixel - 1) / SubPixel);
         p.Key.PhaseX = uint8_t(qx - p.X * SubPixel);

@@ -92,8 +92,17 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
         FGlyphs.clear();
     } else if (GlyphPlacements()) {
         const QTransform M = Matrix->ToQTransform();
-        for (TGPGlyphPlacement& G : FGlyphs)
-            G.SetQTransform(G.ToQTransform() * M);
+        const double M11 = M.m11(), M12 = M.m12(), M21 = M.m21(), M22 = M.m22(), Dx = M.dx(), Dy = M.dy();
+        for (TGPGlyphPlacement& G : FGlyphs) {
+            // G followed by M, as QTransform multiplies them.
+            const double A11 = G.M11, A12 = G.M12, A21 = G.M21, A22 = G.M22, ADx = G.DX, ADy = G.DY;
+            G.M11 = A11 * M11 + A12 * M21;
+            G.M12 = A11 * M12 + A12 * M22;
+            G.M21 = A21 * M11 + A22 * M21;
+            G.M22 = A21 * M12 + A22 * M22;
+            G.DX = ADx * M11 + ADy * M21 + Dx;
+            G.DY = ADx * M12 + ADy * M22 + Dy;
+        }
     }
     return Matrix->TransformPoints(FPoints.data(), GetPointCount());
 }

@@ -164,7 +164,12 @@ std::shared_ptr<TGlyphData> TGPGlyphCache::FindShared(char16_t Glyph) const
     return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? *It : nullptr;
 }
 
-TGlyphData* TGPGlyphCache::Find(char16_t Glyph) const { return FindShared(Glyph).get(); }
+TGlyphData* TGPGlyphCache::Find(char16_t Glyph) const
+{
+    const auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
+                                     [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+    return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? It->get() : nullptr;
+}
 
 // ---------------------------------------------------------------- shared fonts
 

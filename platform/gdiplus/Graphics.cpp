@@ -3,6 +3,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GlyphMasks.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
@@ -1021,6 +1022,8 @@ Status TGPGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path)
 {
     if (!Path)
         return SetStatus(InvalidParameter);
+    if (FillGlyphMasks(*this, Brush, *Path))
+        return Ok;
     return FillShape(Brush, *Path);
 }
 
@@ -1028,6 +1031,8 @@ Status TGPGraphics::FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Pat
 {
     if (!Path)
         return SetStatus(InvalidParameter);
+    if (FillGlyphMasks(*this, Brush, *Path))
+        return Ok;
     return FillWorldArea(Brush, Path->ToQPainterPath(), 0);
 }
 

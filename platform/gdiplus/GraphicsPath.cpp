@@ -130,6 +130,7 @@ Status TGPGraphicsPath::Reset()
 {
     FPoints.clear();
     FTypes.clear();
+    FGlyphs.clear();
     FFillMode = FillModeAlternate;
     FNewFigure = true;
     return Ok;
@@ -195,6 +196,7 @@ Status TGPGraphicsPath::Reverse()
     const size_t N = FPoints.size();
     if (N == 0)
         return Ok;
+    FGlyphs.clear();
     // A point's type describes the segment that ends at it, so in reverse order the kind moves
     // to the point before; each figure's close flag stays with its figure.
     std::vector<uint8_t> NewTypes(N);
@@ -534,6 +536,21 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
     const std::vector<TGPPointF>& Pts = Path == this ? SelfPts : Path->FPoints;
     const std::vector<uint8_t>& Types = Path == this ? SelfTypes : Path->FTypes;
     const bool SourceEndsOpen = !Path->FNewFigure;
+    // Glyphs added to glyphs (or to nothing) stay glyphs, unless a figure is joined.
+    if (const std::vector<TGPGlyphPlacement>* Glyphs = Path->GlyphPlacements();
+        Glyphs && (FPoints.empty() || GlyphPlacements()) && !(Connect && LastFigureOpen())) {
+        if (Path == this) {
+            const std::vector<TGPGlyphPlacement> Again = FGlyphs;
+            FGlyphs.insert(FGlyphs.end(), Again.begin(), Again.end());
+        } else {
+            if (FPoints.empty())
+                FGlyphs.clear();
+            FGlyphs.insert(FGlyphs.end(), Glyphs->begin(), Glyphs->end());
+        }
+        FGlyphPoints = FPoints.size() + Pts.size();
+    } else {
+        FGlyphs.clear();
+    }
     size_t I = 0;
     if (Connect && LastFigureOpen()) {
         // The first figure continues the open one: its start becomes a line (or vanishes
@@ -551,4 +568,18 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
     FTypes.insert(FTypes.end(), Types.begin() + long(I), Types.end());
     FNewFigure = !SourceEndsOpen || (FTypes.back() & PathPointTypeCloseSubpath);
     return Ok;
+}
+
+const std::vector<TGPGlyphPlacement>* TGPGraphicsPath::GlyphPlacements() const
+{
+    return !FGlyphs.empty() && FGlyphPoints == FPoints.size() ? &FGlyphs : nullptr;
+}
+
+void TGPGraphicsPath::SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape)
+{
+    FGlyphs.clear();
+    if (!Shape || FPoints.empty())
+        return;
+    FGlyphs.push_back(TGPGlyphPlacement{std::move(Shape)});
+    FGlyphPoints = FPoints.size();
 }

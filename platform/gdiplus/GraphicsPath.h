@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/GlyphRun.h"
 
 #include <QPainterPath>
 #include <QString>
@@ -127,6 +128,13 @@ public:
     void AddQPainterPath(const QPainterPath& Path);
     static TGPGraphicsPath FromQPainterPath(const QPainterPath& Path, FillMode Mode = FillModeAlternate);
 
+    // The glyphs the path is made of (GlyphRun.h), in order, while it holds nothing else: null
+    // otherwise. Transform and AddPath of such paths keep them; every other change forgets them.
+    const std::vector<TGPGlyphPlacement>* GlyphPlacements() const;
+    // Marks the path, as it is now, as Shape's outline at its own place (the path of a loaded
+    // glyph).
+    void SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape);
+
 private:
     // Adds P as the first point of an open shape: a start point on a new figure, otherwise a
     // line from the current last point unless P repeats it.
@@ -143,6 +151,10 @@ private:
     std::vector<uint8_t> FTypes;
     FillMode FFillMode = FillModeAlternate;
     bool FNewFigure = true;
+    // The placed glyphs and the number of points they stand for: they describe the path only
+    // while it still has that many points (whatever is added after them forgets them).
+    std::vector<TGPGlyphPlacement> FGlyphs;
+    size_t FGlyphPoints = 0;
 };
 
 // Walks the figures, markers and runs of one point type of a path.

@@ -88,6 +88,22 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
         return Ok;
     if (FPoints.empty())
         return Ok;
+    if (!Matrix->ToQTransform().isAffine()) {
+        FGlyphs.clear();
+    } else if (GlyphPlacements()) {
+        const QTransform M = Matrix->ToQTransform();
+        const double M11 = M.m11(), M12 = M.m12(), M21 = M.m21(), M22 = M.m22(), Dx = M.dx(), Dy = M.dy();
+        for (TGPGlyphPlacement& G : FGlyphs) {
+            // G followed by M, as QTransform multiplies them.
+            const double A11 = G.M11, A12 = G.M12, A21 = G.M21, A22 = G.M22, ADx = G.DX, ADy = G.DY;
+            G.M11 = A11 * M11 + A12 * M21;
+            G.M12 = A11 * M12 + A12 * M22;
+            G.M21 = A21 * M11 + A22 * M21;
+            G.M22 = A21 * M12 + A22 * M22;
+            G.DX = ADx * M11 + ADy * M21 + Dx;
+            G.DY = ADx * M12 + ADy * M22 + Dy;
+        }
+    }
     return Matrix->TransformPoints(FPoints.data(), GetPointCount());
 }
 
@@ -187,6 +203,7 @@ Status TGPGraphicsPath::Flatten(const TGPMatrix* Matrix, float Flatness)
     if (Matrix && Transform(Matrix) != Ok)
         return SetStatus(InvalidParameter);
     const double Tol = Flatness > 0 ? Flatness : FlatnessDefault;
+    FGlyphs.clear();
     std::vector<TGPPointF> Pts;
     std::vector<uint8_t> Types;
     Pts.reserve(FPoints.size());
@@ -260,6 +277,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
                 ++Cs[I].Depth;
     }
     std::stable_sort(Cs.begin(), Cs.end(), [](const TContour& A, const TContour& B) { return A.Depth < B.Depth; });
+    FGlyphs.clear();
     FPoints.clear();
     FTypes.clear();
     FNewFigure = true;
@@ -352,6 +370,7 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
 
 void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
 {
+    FGlyphs.clear();
     const int N = Path.elementCount();
     int FigureStart = -1;
     auto EndFigure = [&]() {

@@ -440,11 +440,15 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     const float Factor = LineHeight > 0 ? LineHeight : 1.0f;
     const float P = std::max<float>(1, float(Round(double(A + D + E) * Factor)));
     LineHeight = P;
+    // Lines go straight into an empty output: a copy of a long text's outline costs as much as
+    // laying it out.
     TGPGraphicsPath Local(FillModeWinding);
+    const bool Direct = PathOutput->GetPointCount() == 0;
+    TGPGraphicsPath& Out = Direct ? *PathOutput : Local;
     bool Descender = false;
     const int32_t End =
-        LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Local, Descender);
-    TextBounds = BoundsOf(Local);
+        LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out, Descender);
+    TextBounds = BoundsOf(Out);
     float H = TextBounds.Height;
     if (AddDescent && !Descender)
         H += D - E;
@@ -454,11 +458,14 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     case StringAlignmentFar: DY = OutRect.Y - TextBounds.Y + (OutRect.Height - H - E); break;
     default: DY = OutRect.Y; break;
     }
-    const TGPMatrix M(1, 0, 0, 1, OutRect.X, DY);
-    Local.Transform(&M);
+    if (OutRect.X != 0 || DY != 0) {
+        const TGPMatrix M(1, 0, 0, 1, OutRect.X, DY);
+        Out.Transform(&M);
+    }
     TextBounds.X += OutRect.X;
     TextBounds.Y += DY;
-    PathOutput->AddPath(&Local, false);
+    if (!Direct)
+        PathOutput->AddPath(&Local, false);
     return End;
 }
 

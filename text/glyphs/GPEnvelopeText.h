@@ -50,19 +50,26 @@ private:
     TGPPointF FCellInc;
 };
 
-// Glyphs sorted by character; grows until Clear.
+// Glyphs sorted by character; grows until Clear. A glyph may be shared with other caches.
 class TGPGlyphCache : public TObject {
 public:
     // Adds without a duplicate check (callers Find first); the caller keeps its Path.
     TGlyphData* AddGlyph(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox,
                          const TGPPointF& CellInc);
+    TGlyphData* AddGlyph(std::shared_ptr<TGlyphData> Glyph);
     TGlyphData* Find(char16_t Glyph) const;
+    std::shared_ptr<TGlyphData> FindShared(char16_t Glyph) const;
     void Clear() { FGlyphs.clear(); }
     int32_t Count() const { return int32_t(FGlyphs.size()); }
 
 private:
-    std::vector<std::unique_ptr<TGlyphData>> FGlyphs;
+    std::vector<std::shared_ptr<TGlyphData>> FGlyphs;
 };
+
+// The glyphs and kerning pairs of one font, size and flip, loaded once for the whole program and
+// shared by every layouter of that font (layouts are made per call, on the zoom thread too). A
+// glyph once in the store never changes.
+struct TSharedFontGlyphs;
 
 // The kerning pairs of a font, searched by the two characters.
 class TETKernings : public TObject {
@@ -109,6 +116,7 @@ public:
     // The advance of Char1 before Char2, or -1.
     int32_t GlyphAdvance(char16_t Char1, char16_t Char2);
 
+    // Shared with the other layouters of the font: read only.
     TETKernings* KerningPairs() const { return FKerningPairs.get(); }
     TGPGlyphCache* GlyphCache() const { return FGlyphCache.get(); }
     HFONT Font() const { return FFont; }
@@ -117,8 +125,9 @@ public:
     TEXTMETRICW TextMetrics() const;
 
 private:
-    std::unique_ptr<TETKernings> FKerningPairs;
+    std::shared_ptr<TETKernings> FKerningPairs;
     std::unique_ptr<TGPGlyphCache> FGlyphCache;
+    std::shared_ptr<TSharedFontGlyphs> FShared;
     HFONT FFont = nullptr;
     bool FFlipY = true;
 };

@@ -9,9 +9,14 @@
 #include "platform/rtl/Math.h"
 
 #include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -141,18 +146,107 @@ TGlyphData::~TGlyphData() = default;
 TGlyphData* TGPGlyphCache::AddGlyph(char16_t Glyph, const TGPGraphicsPath* Path, const TGPPointF& BlackBox,
                                     const TGPPointF& CellInc)
 {
-    auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
-                               [](const std::unique_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
-    It = FGlyphs.insert(It, std::make_unique<TGlyphData>(Glyph, Path, BlackBox, CellInc));
+    return AddGlyph(std::make_shared<TGlyphData>(Glyph, Path, BlackBox, CellInc));
+}
+
+TGlyphData* TGPGlyphCache::AddGlyph(std::shared_ptr<TGlyphData> Glyph)
+{
+    auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph->Glyph(),
+                               [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+    It = FGlyphs.insert(It, std::move(Glyph));
     return It->get();
+}
+
+std::shared_ptr<TGlyphData> TGPGlyphCache::FindShared(char16_t Glyph) const
+{
+    const auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
+                                     [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+    return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? *It : nullptr;
 }
 
 TGlyphData* TGPGlyphCache::Find(char16_t Glyph) const
 {
     const auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
-                                     [](const std::unique_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
+                                     [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
     return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? It->get() : nullptr;
 }
+
+// ---------------------------------------------------------------- shared fonts
+
+struct TSharedFontGlyphs {
+    QMutex Lock;
+    std::shared_ptr<TETKernings> Kernings = std::make_shared<TETKernings>();
+    TGPGlyphCache Glyphs; // under Lock
+};
+
+namespace {
+
+// Fonts kept at most; beyond, the store starts afresh (layouters keep what they hold).
+constexpr size_t MaxSharedFonts = 128;
+
+using TFontKey =
+    std::tuple<LONG, LONG, LONG, LONG, LONG, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, std::string, bool>;
+
+TFontKey KeyOf(const LOGFONTA& Lf, bool FlipY)
+{
+    return {Lf.lfHeight,       Lf.lfWidth,
+            Lf.lfEscapement,   Lf.lfOrientation,
+            Lf.lfWeight,       Lf.lfItalic,
+            Lf.lfUnderline,    Lf.lfStrikeOut,
+            Lf.lfCharSet,      Lf.lfOutPrecision,
+            Lf.lfClipPrecision, Lf.lfQuality,
+            Lf.lfPitchAndFamily, std::string(Lf.lfFaceName, strnlen(Lf.lfFaceName, LF_FACESIZE)),
+            FlipY};
+}
+
+// The store's entry of the font, made with its kerning pairs read from Dc on the first request.
+std::shared_ptr<TSharedFontGlyphs> SharedFontGlyphs(const LOGFONTA& Lf, bool FlipY, HDC Dc)
+{
+    static QMutex lock;
+    static std::map<TFontKey, std::shared_ptr<TSharedFontGlyphs>> fonts;
+    const TFontKey key = KeyOf(Lf, FlipY);
+    QMutexLocker locker(&lock);
+    if (const auto it = fonts.find(key); it != fonts.end())
+        return it->second;
+    auto font = std::make_shared<TSharedFontGlyphs>();
+    const DWORD n = GetKerningPairs(Dc, 0, nullptr);
+    if (n > 0 && n != GDI_ERROR) {
+        std::vector<KERNINGPAIR> pairs(n);
+        const DWORD got = GetKerningPairs(Dc, n, pairs.data());
+        font->Kernings->Fill(pairs.data(), int32_t(std::min(got, n)));
+    }
+    if (fonts.size() >= MaxSharedFonts)
+        fonts.clear();
+    fonts.emplace(key, font);
+    return font;
+}
+
+// The glyph of Font's character as a path at the pen, or null without a device context.
+std::shared_ptr<TGlyphData> LoadGlyphData(HFONT Font, char16_t Glyph, bool FlipY)
+{
+    const TFontDC Dc(Font);
+    if (!Dc.Dc())
+        return nullptr;
+    const MAT2 Matrix = FlipY ? FlipMat2() : IdentityMat2();
+    GLYPHMETRICS Gm;
+    TGPGraphicsPath Path(FillModeWinding);
+    const DWORD Size = GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, 0, nullptr, &Matrix);
+    if (Size == GDI_ERROR) {
+        Gm = GLYPHMETRICS(); // a failed query counts as a glyph without outline
+        GetGlyphOutlineW(Dc.Dc(), Glyph, GGO_METRICS, &Gm, 0, nullptr, &Matrix);
+    } else if (Size > 0) {
+        QByteArray Buf(qsizetype(Size), '\0');
+        if (GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, Size, Buf.data(), &Matrix) != GDI_ERROR)
+            AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
+    }
+    Path.SetMarker();
+    // The painter may draw the glyph from a cached mask where it is filled plainly.
+    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath()));
+    return std::make_shared<TGlyphData>(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
+                                        TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- kerning pairs
 
@@ -178,7 +272,7 @@ int32_t TETKernings::GetAmount(char16_t Char1, char16_t Char2) const
 // ---------------------------------------------------------------- graphics text
 
 TGPGraphicsText::TGPGraphicsText()
-    : FKerningPairs(std::make_unique<TETKernings>()), FGlyphCache(std::make_unique<TGPGlyphCache>())
+    : FKerningPairs(std::make_shared<TETKernings>()), FGlyphCache(std::make_unique<TGPGlyphCache>())
 {}
 
 TGPGraphicsText::~TGPGraphicsText()
@@ -191,7 +285,8 @@ void TGPGraphicsText::SetFont(const LOGFONTA& LogFont, bool FlipY)
 {
     FFlipY = FlipY;
     FGlyphCache->Clear();
-    FKerningPairs->Clear();
+    FShared.reset();
+    FKerningPairs = std::make_shared<TETKernings>();
     if (FFont) {
         DeleteObject(FFont);
         FFont = nullptr;
@@ -202,12 +297,8 @@ void TGPGraphicsText::SetFont(const LOGFONTA& LogFont, bool FlipY)
     const TFontDC Dc(FFont);
     if (!Dc.Dc())
         return;
-    const DWORD N = GetKerningPairs(Dc.Dc(), 0, nullptr);
-    if (N > 0 && N != GDI_ERROR) {
-        std::vector<KERNINGPAIR> Pairs(N);
-        const DWORD Got = GetKerningPairs(Dc.Dc(), N, Pairs.data());
-        FKerningPairs->Fill(Pairs.data(), int32_t(std::min(Got, N)));
-    }
+    FShared = SharedFontGlyphs(LogFont, FlipY, Dc.Dc());
+    FKerningPairs = FShared->Kernings;
 }
 
 void TGPGraphicsText::SetFont(TMyGraphics* Graphics, const TGPFont* Font, bool FlipY)
@@ -242,24 +333,16 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t Glyph)
 {
     if (TGlyphData* D = FGlyphCache->Find(Glyph))
         return D;
-    const TFontDC Dc(FFont);
-    if (!Dc.Dc())
-        return nullptr;
-    const MAT2 Matrix = FFlipY ? FlipMat2() : IdentityMat2();
-    GLYPHMETRICS Gm;
-    TGPGraphicsPath Path(FillModeWinding);
-    const DWORD Size = GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, 0, nullptr, &Matrix);
-    if (Size == GDI_ERROR) {
-        Gm = GLYPHMETRICS(); // a failed query counts as a glyph without outline
-        GetGlyphOutlineW(Dc.Dc(), Glyph, GGO_METRICS, &Gm, 0, nullptr, &Matrix);
-    } else if (Size > 0) {
-        QByteArray Buf(qsizetype(Size), '\0');
-        if (GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, Size, Buf.data(), &Matrix) != GDI_ERROR)
-            AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
+    std::shared_ptr<TGlyphData> D;
+    if (FShared) {
+        QMutexLocker Locker(&FShared->Lock);
+        D = FShared->Glyphs.FindShared(Glyph);
+        if (!D && (D = LoadGlyphData(FFont, Glyph, FFlipY)))
+            FShared->Glyphs.AddGlyph(D);
+    } else {
+        D = LoadGlyphData(FFont, Glyph, FFlipY);
     }
-    Path.SetMarker();
-    return FGlyphCache->AddGlyph(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
-                                 TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
+    return D ? FGlyphCache->AddGlyph(std::move(D)) : nullptr;
 }
 
 // Without a device context no glyph loads: the character then takes no room.
@@ -275,7 +358,9 @@ float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen
     if (!D)
         return Pen.X;
     if (D->Path()->GetPointCount() > 0) {
-        TGPGraphicsPath Copy(*D->Path());
+        // One scratch path for every glyph: copying into it reuses its storage.
+        thread_local TGPGraphicsPath Copy(FillModeWinding);
+        Copy = *D->Path();
         const TGPMatrix M(1, 0, 0, 1, Pen.X, Pen.Y);
         Copy.Transform(&M);
         Path->AddPath(&Copy, false);

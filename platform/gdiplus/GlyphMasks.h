@@ -1,0 +1,29 @@
+// Plain text on raster devices from cached glyph coverage masks, the way a text engine's glyph
+// cache draws: a path made of glyphs (GlyphRun.h) filled in a solid colour on an image or a
+// widget has each glyph's anti-aliased coverage taken from a cache keyed by the glyph's shape, the
+// linear part of its device transform (to 1/4096) and its place within a pixel (to a quarter
+// pixel, so edges lie within 1/8 pixel of the outline fill). The coverages of one fill are added
+// before the colour is laid down once, so letters sharing a pixel give the pixel the outline fill
+// would give it. Printers, metafiles, pens, gradients, textures and hatches never come here.
+#pragma once
+
+#include <cstddef>
+
+class TGPGraphics;
+class TGPBrush;
+class TGPGraphicsPath;
+
+// Draws Path with Brush from glyph masks and returns true, or returns false without drawing
+// when it cannot (a path not made of glyphs, a brush other than a valid solid colour, a device
+// other than raster, no anti-aliasing, a composition other than source-over, a perspective or
+// scaled view); the caller then fills the outline. Glyphs too large for a mask (over 256 device
+// pixels) are filled as outlines within the call.
+bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraphicsPath& Path);
+
+// The mask cache is shared by all threads, kept under its byte limit by dropping the masks
+// used longest ago.
+size_t GlyphMaskCacheBytes();
+size_t GlyphMaskCacheLimit();
+// The default is 16 MB; a smaller limit drops masks at once.
+void SetGlyphMaskCacheLimit(size_t Bytes);
+void ClearGlyphMaskCache();

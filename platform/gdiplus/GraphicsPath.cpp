@@ -130,6 +130,7 @@ Status TGPGraphicsPath::Reset()
 {
     FPoints.clear();
     FTypes.clear();
+    FGlyphs.clear();
     FFillMode = FillModeAlternate;
     FNewFigure = true;
     return Ok;
@@ -221,6 +222,7 @@ Status TGPGraphicsPath::Reverse()
         Start = End;
     }
     std::reverse(FPoints.begin(), FPoints.end());
+    FGlyphs.clear();
     // Figures were reversed in place; reversing the whole array also reverses their order.
     std::vector<uint8_t> Types(N);
     {
@@ -547,8 +549,37 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
         }
         I = 1;
     }
+    // A joined first figure loses its start point: the glyph marks would no longer match the points.
+    if (I == 0) {
+        const int32_t Base = GetPointCount();
+        const std::vector<TPathGlyph> Marks = Path->FGlyphs;
+        for (TPathGlyph G : Marks) {
+            G.First += Base;
+            FGlyphs.push_back(std::move(G));
+        }
+    }
     FPoints.insert(FPoints.end(), Pts.begin() + long(I), Pts.end());
     FTypes.insert(FTypes.end(), Types.begin() + long(I), Types.end());
     FNewFigure = !SourceEndsOpen || (FTypes.back() & PathPointTypeCloseSubpath);
     return Ok;
+}
+
+void TGPGraphicsPath::SetGlyph(const QRawFont& Font, quint32 Index, const QTransform& Place)
+{
+    FGlyphs.clear();
+    if (!FPoints.empty())
+        FGlyphs.push_back({Font, Index, 0, GetPointCount(), Place});
+}
+
+bool TGPGraphicsPath::AllGlyphs() const
+{
+    if (FGlyphs.empty())
+        return false;
+    int32_t Next = 0;
+    for (const TPathGlyph& G : FGlyphs) {
+        if (G.First != Next || G.Count <= 0)
+            return false;
+        Next += G.Count;
+    }
+    return Next == GetPointCount();
 }

@@ -5,7 +5,9 @@
 #include "platform/gdiplus/GdiPlusTypes.h"
 
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
+#include <QTransform>
 
 #include <vector>
 
@@ -22,6 +24,15 @@ struct TPathData {
     int32_t Count = 0;
     std::vector<TGPPointF> Points;
     std::vector<uint8_t> Types;
+};
+
+// A glyph whose outline a path holds: a device that keeps text (printer, PDF file) draws it as text.
+struct TPathGlyph {
+    QRawFont Font;      // glyph space y down, at the font's pixel size
+    quint32 Index = 0;  // glyph index in Font
+    int32_t First = 0;  // its points in the path
+    int32_t Count = 0;
+    QTransform Place;   // Font's glyph space to the path's coordinates
 };
 
 class TGPGraphicsPath : public TGPBase {
@@ -122,6 +133,13 @@ public:
     bool IsOutlineVisible(float X, float Y, const TGPPen* Pen, const TGPGraphics* Graphics = nullptr) const;
     bool IsOutlineVisible(const TGPPointF& Point, const TGPPen* Pen, const TGPGraphics* Graphics = nullptr) const;
 
+    // Marks every point of the path as the outline of glyph Index of Font placed by Place; the mark
+    // follows transforms, copies and appended paths, and any other change of the points drops it.
+    void SetGlyph(const QRawFont& Font, quint32 Index, const QTransform& Place);
+    const std::vector<TPathGlyph>& Glyphs() const { return FGlyphs; }
+    // Every point belongs to a marked glyph (and there is at least one).
+    bool AllGlyphs() const;
+
     QPainterPath ToQPainterPath() const;
     // Appends the sub-paths of Path as new figures (closed where Qt closes them).
     void AddQPainterPath(const QPainterPath& Path);
@@ -141,8 +159,11 @@ private:
 
     std::vector<TGPPointF> FPoints;
     std::vector<uint8_t> FTypes;
+    std::vector<TPathGlyph> FGlyphs; // in point order
     FillMode FFillMode = FillModeAlternate;
     bool FNewFigure = true;
+
+    friend class TGPGraphicsPathIterator;
 };
 
 // Walks the figures, markers and runs of one point type of a path.
@@ -171,6 +192,7 @@ private:
 
     std::vector<TGPPointF> FPoints;
     std::vector<uint8_t> FTypes;
+    std::vector<TPathGlyph> FGlyphs;
     int32_t FSubpathPos = 0;
     int32_t FMarkerPos = 0;
     int32_t FTypeStart = 0; // range of the current sub-path for NextPathType

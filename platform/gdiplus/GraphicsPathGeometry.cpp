@@ -88,6 +88,9 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
         return Ok;
     if (FPoints.empty())
         return Ok;
+    const QTransform M = Matrix->ToQTransform();
+    for (TPathGlyph& G : FGlyphs)
+        G.Place *= M;
     return Matrix->TransformPoints(FPoints.data(), GetPointCount());
 }
 
@@ -212,6 +215,7 @@ Status TGPGraphicsPath::Flatten(const TGPMatrix* Matrix, float Flatness)
     }
     FPoints = std::move(Pts);
     FTypes = std::move(Types);
+    FGlyphs.clear();
     return Ok;
 }
 
@@ -262,6 +266,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
     std::stable_sort(Cs.begin(), Cs.end(), [](const TContour& A, const TContour& B) { return A.Depth < B.Depth; });
     FPoints.clear();
     FTypes.clear();
+    FGlyphs.clear();
     FNewFigure = true;
     for (const TContour& C : Cs) {
         std::vector<TGPPointF> Pts;

@@ -14,6 +14,7 @@ TGPGraphicsPathIterator::TGPGraphicsPathIterator(const TGPGraphicsPath* Path)
     if (Path) {
         FPoints = Path->Points();
         FTypes = Path->Types();
+        FGlyphs = Path->FGlyphs;
     }
 }
 
@@ -113,6 +114,11 @@ void TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* Path, int32_t Start, in
     std::vector<uint8_t> Types(FTypes.begin() + Start, FTypes.begin() + End + 1);
     Types[0] = uint8_t((Types[0] & ~TypeMask) | PathPointTypeStart);
     TGPGraphicsPath Piece(FPoints.data() + Start, Types.data(), End - Start + 1, Path->GetFillMode());
+    for (const TPathGlyph& G : FGlyphs)
+        if (G.First >= Start && G.First + G.Count - 1 <= End) {
+            Piece.FGlyphs.push_back(G);
+            Piece.FGlyphs.back().First -= Start;
+        }
     (void)Path->AddPath(&Piece, false); // cannot fail: the piece exists
 }
 

@@ -257,6 +257,12 @@ TGlyphData* TGPGraphicsText::LoadGlyph(char16_t Glyph)
         if (GetGlyphOutlineW(Dc.Dc(), Glyph, NativeUnhinted, &Gm, Size, Buf.data(), &Matrix) != GDI_ERROR)
             AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
     }
+    // Which font glyph the outline shows, so that printers and PDF files can take it as text.
+    QRawFont Font;
+    quint32 Index = 0;
+    QTransform Place;
+    if (Path.GetPointCount() > 0 && GetGlyphSource(Dc.Dc(), Glyph, &Matrix, &Font, &Index, &Place))
+        Path.SetGlyph(Font, Index, Place);
     Path.SetMarker();
     return FGlyphCache->AddGlyph(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
                                  TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));

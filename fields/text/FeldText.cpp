@@ -190,7 +190,7 @@ void TFeldText::PaintOutText(TMyGraphics* Graphics, const TGPRectF& FieldRect, c
         return;
     SchriftInfo()->PaintTextChars(Graphics, TextChars(), TextPath(), TextBounds(), ContentRect, TextRect(), font,
                                   TextInfo(), FldAngle(), 0, TGPPointF{0, 0}, 0);
-    if (AnsichtFlags.Printing)
+    if (AnsichtFlags.Printing && !SchriftInfo()->PaintsAsText(Graphics, TextPath()))
         PaintTextLayer(Graphics, Text, TextRect(), font, TextInfo(), FldAngle());
 }
 

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTransform>
 #include <QRegion>
 #include <QString>
 
@@ -424,6 +426,10 @@ inline DWORD GetGlyphOutline(HDC Dc, UINT Char, UINT Format, GLYPHMETRICS* Gm, D
 {
     return GetGlyphOutlineW(Dc, Char, Format, Gm, BufSize, Buffer, Mat);
 }
+// The font glyph behind GetGlyphOutlineW's outline of Char (same Mat): glyph Index of Font (glyph space
+// y down) and Place from that space to the outline's coordinates. False where the outline is no plain
+// image of a font glyph (no font, synthetic bold or slant), so that it cannot be drawn as text.
+bool GetGlyphSource(HDC Dc, UINT Char, const MAT2* Mat, QRawFont* Font, quint32* Index, QTransform* Place);
 
 struct KERNINGPAIR {
     WORD wFirst = 0;

@@ -30,9 +30,9 @@ std::atomic<uint64_t> NextShapeId{1};
 
 } // namespace
 
-TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline)
+TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline, int32_t Points, std::optional<TGPGlyphSource> Source)
     : FId(NextShapeId.fetch_add(1, std::memory_order_relaxed)), FOutline(Outline),
-      FBounds(Outline.controlPointRect())
+      FBounds(Outline.controlPointRect()), FPoints(Points), FSource(std::move(Source))
 {}
 
 // ---------------------------------------------------------------- mask cache

@@ -5,18 +5,31 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRectF>
 #include <QTransform>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+// The font glyph an outline shows: a device that keeps text (printer, PDF file) can draw it as
+// text. Place maps the raw font's glyph space onto the outline's units.
+struct TGPGlyphSource {
+    QRawFont Font;
+    quint32 Index = 0;
+    QTransform Place;
+};
 
 // One glyph's outline in its own units, made once per font, size and character by the text layer
 // and never changed after. Its id tells it apart from every other shape of the process, also
 // after it is freed, so coverage masks can be keyed by it.
 class TGPGlyphShape {
 public:
-    explicit TGPGlyphShape(const QPainterPath& Outline);
+    // Points: the number of path points the outline takes (a path split at its glyphs needs it);
+    // Source: the font glyph, where the font layer can name it.
+    explicit TGPGlyphShape(const QPainterPath& Outline, int32_t Points = 0,
+                           std::optional<TGPGlyphSource> Source = std::nullopt);
     TGPGlyphShape(const TGPGlyphShape&) = delete;
     TGPGlyphShape& operator=(const TGPGlyphShape&) = delete;
 
@@ -24,11 +37,15 @@ public:
     const QPainterPath& Outline() const { return FOutline; }
     // Bounds of the outline's control points (they hold the curves).
     const QRectF& Bounds() const { return FBounds; }
+    int32_t Points() const { return FPoints; }
+    const std::optional<TGPGlyphSource>& Source() const { return FSource; }
 
 private:
     uint64_t FId;
     QPainterPath FOutline;
     QRectF FBounds;
+    int32_t FPoints;
+    std::optional<TGPGlyphSource> FSource;
 };
 
 // A glyph placed in a path: the path's points of this glyph are Shape's outline mapped by

@@ -185,6 +185,12 @@ public:
     // FillPath for glyph outlines: on a raster device with a plain colour the letters are drawn from
     // the figure mask cache however few they are (placed to a quarter pixel, see AreaPieces.h).
     Status FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Path);
+    // On a device that keeps text (printer, PDF file), for a path made wholly of glyphs whose font
+    // glyph is known (GlyphRun.h): the glyphs can go out as text, which also makes them searchable.
+    bool CanDrawGlyphText(const TGPGraphicsPath* Path) const;
+    // Draws the marked glyphs of Path as text in a plain colour, each exactly where its outline lies
+    // (bodies in GraphicsGlyphText.cpp).
+    Status DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color);
     Status FillRegion(const TGPBrush* Brush, const TGPRegion* Region);
 
     // text and image members (bodies in GraphicsText.cpp and GraphicsImage.cpp)

@@ -155,6 +155,8 @@ private:
     // while it still has that many points (whatever is added after them forgets them).
     std::vector<TGPGlyphPlacement> FGlyphs;
     size_t FGlyphPoints = 0;
+
+    friend class TGPGraphicsPathIterator;
 };
 
 // Walks the figures, markers and runs of one point type of a path.
@@ -183,6 +185,7 @@ private:
 
     std::vector<TGPPointF> FPoints;
     std::vector<uint8_t> FTypes;
+    std::vector<TGPGlyphPlacement> FGlyphs; // the path's glyphs, when it is made of glyphs only
     int32_t FSubpathPos = 0;
     int32_t FMarkerPos = 0;
     int32_t FTypeStart = 0; // range of the current sub-path for NextPathType

@@ -14,6 +14,8 @@ TGPGraphicsPathIterator::TGPGraphicsPathIterator(const TGPGraphicsPath* Path)
     if (Path) {
         FPoints = Path->Points();
         FTypes = Path->Types();
+        if (const std::vector<TGPGlyphPlacement>* Glyphs = Path->GlyphPlacements())
+            FGlyphs = *Glyphs;
     }
 }
 
@@ -113,6 +115,26 @@ void TGPGraphicsPathIterator::CopyRange(TGPGraphicsPath* Path, int32_t Start, in
     std::vector<uint8_t> Types(FTypes.begin() + Start, FTypes.begin() + End + 1);
     Types[0] = uint8_t((Types[0] & ~TypeMask) | PathPointTypeStart);
     TGPGraphicsPath Piece(FPoints.data() + Start, Types.data(), End - Start + 1, Path->GetFillMode());
+    // The glyphs lying wholly in the range stay the piece's glyphs when they make all of it (a
+    // text split at its letters keeps them); a glyph of unknown extent leaves every piece without.
+    std::vector<TGPGlyphPlacement> Glyphs;
+    int32_t First = 0, Covered = 0;
+    for (const TGPGlyphPlacement& G : FGlyphs) {
+        const int32_t Count = G.Shape->Points();
+        if (Count <= 0) {
+            Covered = -1;
+            break;
+        }
+        if (First >= Start && First + Count - 1 <= End) {
+            Glyphs.push_back(G);
+            Covered += Count;
+        }
+        First += Count;
+    }
+    if (Covered == End - Start + 1 && First == int32_t(FPoints.size())) {
+        Piece.FGlyphs = std::move(Glyphs);
+        Piece.FGlyphPoints = Piece.FPoints.size();
+    }
     (void)Path->AddPath(&Piece, false); // cannot fail: the piece exists
 }
 

@@ -99,6 +99,9 @@ public:
                         const TGPRectF& TextBounds, const TGPRectF& FldRect, const TGPRectF& TxtRect,
                         const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float TxtRotate,
                         const TGPPointF& TxtRotCenter, ARGB TextColor) const;
+    // PaintTextChars puts the text on Graphics as real text (a printer or PDF file, plain colour, no
+    // effect, outline or background): it is then searchable without a text layer of its own.
+    bool PaintsAsText(const TMyGraphics* Graphics, const TGPGraphicsPath* TextPath) const;
     // The same for a text laid out on the spot by the string layout.
     void PaintText(TMyGraphics* Graphics, const QString& Text, const TGPRectF& FldRect, const TGPRectF& TxtRect,
                    const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float TxtRotate,

@@ -29,6 +29,10 @@ TGPRectF PathBounds(const TGPGraphicsPath* Path)
 
 void FillSolid(TMyGraphics* G, const TGPGraphicsPath* Path, ARGB Color)
 {
+    if (G->CanDrawGlyphText(Path)) {
+        G->DrawGlyphText(Path, Color);
+        return;
+    }
     const TGPSolidBrush Brush(Color);
     G->FillPath(&Brush, Path);
 }
@@ -59,6 +63,12 @@ void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharP
     PaintBackground(Graphics, CharPaths, TextPath, FldRect, TxtRect, FontInfo->Size(), FldAngle, T, TxtRotCenter,
                     FTextFuellung == tfMaske || FTextFuellung == tfHintergrund);
     PaintAfterBackground(Graphics, CharPaths, TextPath, TextBounds, FontInfo, FldAngle, T, TextColor);
+}
+
+bool TSchriftInfo::PaintsAsText(const TMyGraphics* Graphics, const TGPGraphicsPath* TextPath) const
+{
+    return FTextFuellung == tfSchriftFarbe && FTextEffekt == teOhne && FTextOutline == toNormal &&
+        FTextHG == thOhne && Graphics->CanDrawGlyphText(TextPath);
 }
 
 void TSchriftInfo::PaintText(TMyGraphics* Graphics, const QString& Text, const TGPRectF& FldRect,

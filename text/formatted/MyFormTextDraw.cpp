@@ -149,7 +149,8 @@ void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Out
 void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
 {
     if (!EditMode) {
-        if (OnPrinter(Graphics))
+        // Glyphs that went out as text need no second copy.
+        if (OnPrinter(Graphics) && !Graphics->CanDrawGlyphText(FPath.get()))
             DrawInvisibleText(Graphics, this);
         return;
     }
@@ -189,7 +190,11 @@ void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
     }
     if (all.GetPointCount() == 0)
         return;
-    Graphics->FillGlyphs(SharedBrush(), &all);
+    ARGB color = 0;
+    if (!Outline && Graphics->CanDrawGlyphText(&all) && SharedBrush()->GetColor(&color) == Ok)
+        Graphics->DrawGlyphText(&all, color);
+    else
+        Graphics->FillGlyphs(SharedBrush(), &all);
     if (Outline) {
         SetSharedPen(Silver, 0.1f, DashStyleSolid);
         Graphics->DrawPath(SharedPen(), &all);

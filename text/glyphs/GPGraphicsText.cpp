@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -240,8 +241,12 @@ std::shared_ptr<TGlyphData> LoadGlyphData(HFONT Font, char16_t Glyph, bool FlipY
             AddOutlineRecords(reinterpret_cast<const uint8_t*>(Buf.constData()), size_t(Size), TGPPointF(0, 0), &Path);
     }
     Path.SetMarker();
-    // The painter may draw the glyph from a cached mask where it is filled plainly.
-    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath()));
+    // The painter may draw the glyph from a cached mask where it is filled plainly, and printers
+    // and PDF files may take it as text where the font layer names the font glyph.
+    std::optional<TGPGlyphSource> Source;
+    if (TGPGlyphSource S; Path.GetPointCount() > 0 && GetGlyphSource(Dc.Dc(), Glyph, &Matrix, &S.Font, &S.Index, &S.Place))
+        Source = std::move(S);
+    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath(), Path.GetPointCount(), std::move(Source)));
     return std::make_shared<TGlyphData>(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
                                         TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
 }

@@ -17,11 +17,58 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+QByteArray RunTool(const QString& Program, const QStringList& Args)
+{
+    QProcess p;
+    p.start(Program, Args);
+    EXPECT_TRUE(p.waitForFinished()) << qPrintable(Program);
+    return p.readAllStandardOutput();
+}
+
+// A word as pdftotext -bbox reads it, in millimetres from the page's top-left corner.
+struct TWortBox {
+    QString Text;
+    double X0, Y0, X1, Y1;
+};
+
+std::vector<TWortBox> Woerter(const QString& Pdf, int32_t Seite)
+{
+    const QString seite = QString::number(Seite);
+    const QString xml = QString::fromUtf8(
+        RunTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), seite, QStringLiteral("-l"), seite, Pdf,
+                 QStringLiteral("-")}));
+    static const QRegularExpression wort(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    constexpr double mm = 25.4 / 72;
+    std::vector<TWortBox> woerter;
+    for (auto it = wort.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        woerter.push_back({m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                           m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+    }
+    return woerter;
+}
+
+// The pages of Pdf rendered grey at 0.1 mm per pixel.
+QImage Seitenbild(const QTemporaryDir& Dir, const QString& Pdf, int32_t Seite)
+{
+    const QString seite = QString::number(Seite);
+    const QString name = Dir.filePath(QStringLiteral("seite%1").arg(Seite));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                         seite, QStringLiteral("-l"), seite, Pdf, name});
+    return QImage(name + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
 
 struct FeldTextTest : ::testing::Test {
     TTestLayout layout;
@@ -431,3 +478,163 @@ TEST_F(FeldTextTest, MergeLabelsPrintCounterAndRecord)
 }
 
 } // namespace
+
+namespace {
+
+// The field's page with its printed words and, as a second page, the same field once its path no
+// longer holds glyphs (flattened to a thousandth of a millimetre), which prints the outlines.
+struct TDruck {
+    QTemporaryDir Dir;
+    QString Pdf;
+    bool AlsText = false;             // the first page took the letters as text
+    std::vector<QPointF> Urspruenge;  // glyph origins on the page in millimetres
+};
+
+void DruckeTextUndUmriss(TFeldText* Feld, TDruck& Druck)
+{
+    Druck.Pdf = Druck.Dir.filePath(QStringLiteral("text.pdf"));
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(Druck.Pdf);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, false);
+        Feld->Paint(&g);
+        Druck.AlsText = Feld->SchriftInfo()->PaintsAsText(&g, Feld->TextPath());
+    }
+    // The field paints about its centre.
+    if (const std::vector<TGPGlyphPlacement>* glyphs = Feld->TextPath()->GlyphPlacements())
+        for (const TGPGlyphPlacement& glyph : *glyphs) {
+            const QTransform place = glyph.Shape->Source()->Place * glyph.ToQTransform();
+            Druck.Urspruenge.push_back((place.map(QPointF(0, 0)) + QPointF(Feld->Center().X, Feld->Center().Y)) / 10);
+        }
+    Feld->TextPath()->Flatten(nullptr, 0.01f);
+    printer.NewPage(true);
+    {
+        TMyGraphics g(&printer, false);
+        Feld->Paint(&g);
+        EXPECT_FALSE(Feld->SchriftInfo()->PaintsAsText(&g, Feld->TextPath()));
+    }
+    printer.EndDoc();
+    EXPECT_EQ(Feld->TextPath()->GlyphPlacements(), nullptr);
+}
+
+} // namespace
+
+// Plain letters go into the PDF file as text: every word where the layout put its glyphs, there once
+// (no invisible copy besides), and on paper the same as the letters' outlines.
+TEST_F(FeldTextTest, PlainTextPrintsAsTextWhereItsOutlinesLie)
+{
+    struct TFall {
+        const char* Name;
+        const char* Text;
+        TBTJustification Ausrichtung;
+        bool Gedehnt;
+        float Winkel;
+    };
+    const TFall faelle[] = {
+        {"links, Unterschneidung", "AVATAR Tee Tagora", btjustLeft, false, 0},
+        {"Blocksatz gedehnt", "Wälder und Wiesen am Fluss entlang", btjustFull, true, 0},
+        {"Blocksatz gesperrt", "Wälder und Wiesen am Fluss entlang", btjustFull, false, 0},
+        {"gedreht", "Gedrehte Zeile", btjustCenter, false, 30},
+    };
+    AnsichtFlags.Printing = true;
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const QString text = QString::fromUtf8(fall.Text);
+        std::unique_ptr<TFeldText> feld(NeuerText(text));
+        feld->SetWidth(900);
+        feld->SetHeight(300);
+        feld->SetUseParentFont(false);
+        feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        feld->DefinedFontInfo()->SetSize(20);
+        feld->TextInfo()->SetJustification(fall.Ausrichtung);
+        feld->TextInfo()->SetVarCharWidth(fall.Gedehnt);
+        feld->PutFldAngle(fall.Winkel);
+        TDruck druck;
+        ASSERT_TRUE(druck.Dir.isValid());
+        DruckeTextUndUmriss(feld.get(), druck);
+        EXPECT_TRUE(druck.AlsText);
+
+        const QString gelesen = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-raw"), QStringLiteral("-l"), QStringLiteral("1"), druck.Pdf, QStringLiteral("-")}));
+        EXPECT_EQ(gelesen.simplified(), text) << "the words once, in order";
+
+        if (fall.Winkel == 0) {
+            const std::vector<TWortBox> woerter = Woerter(druck.Pdf, 1);
+            ASSERT_EQ(qsizetype(woerter.size()), text.split(QLatin1Char(' ')).size());
+            for (const TWortBox& w : woerter) {
+                // The word's box starts at its first glyph's origin; its baseline lies inside the box.
+                double naechste = 1e9;
+                for (const QPointF& u : druck.Urspruenge)
+                    if (u.y() > w.Y0 && u.y() < w.Y1)
+                        naechste = std::min(naechste, std::abs(u.x() - w.X0));
+                EXPECT_LT(naechste, 0.2) << qPrintable(w.Text);
+            }
+        }
+
+        // On paper the text looks like the outlines: a dark pixel of either page has a dark pixel of the
+        // other next to it (edges are smoothed differently).
+        const QImage text1 = Seitenbild(druck.Dir, druck.Pdf, 1);
+        const QImage umriss = Seitenbild(druck.Dir, druck.Pdf, 2);
+        ASSERT_EQ(text1.size(), umriss.size());
+        const auto dunkel = [](const QImage& Bild, int X, int Y) {
+            return X >= 0 && Y >= 0 && X < Bild.width() && Y < Bild.height() && Bild.constScanLine(Y)[X] < 160;
+        };
+        const auto dunkelDaneben = [&](const QImage& Bild, int X, int Y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dunkel(Bild, X + dx, Y + dy))
+                        return true;
+            return false;
+        };
+        int64_t tinte = 0, anders = 0;
+        for (int y = 0; y < umriss.height(); ++y)
+            for (int x = 0; x < umriss.width(); ++x) {
+                const bool a = text1.constScanLine(y)[x] < 96, b = umriss.constScanLine(y)[x] < 96;
+                tinte += b;
+                anders += (a && !dunkelDaneben(umriss, x, y)) || (b && !dunkelDaneben(text1, x, y));
+            }
+        EXPECT_GT(tinte, 2000);
+        EXPECT_LT(anders, tinte / 100) << anders << " of " << tinte;
+    }
+}
+
+// Letters with an effect, an outline or a pattern fill keep their outlines on paper, with the
+// invisible words over them.
+TEST_F(FeldTextTest, TextWithEffectsPrintsOutlinesUnderAnInvisibleTextLayer)
+{
+    AnsichtFlags.Printing = true;
+    const std::function<void(TSchriftInfo*)> arten[] = {
+        [](TSchriftInfo* s) { s->SetTextEffekt(teSchatten); },
+        [](TSchriftInfo* s) { s->SetTextOutline(toOutline); },
+        [](TSchriftInfo* s) {
+            const TFillInfo gruen(0xFF008000, true, frtNone);
+            s->Fuellung()->Copy(&gruen);
+            s->SetTextFuellung(tfFuellung);
+        },
+    };
+    for (size_t i = 0; i < std::size(arten); ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("Schatten und Umriss")));
+        feld->SetUseParentFont(false);
+        feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        feld->DefinedFontInfo()->SetSize(16);
+        arten[i](feld->SchriftInfo());
+        TDruck druck;
+        ASSERT_TRUE(druck.Dir.isValid());
+        DruckeTextUndUmriss(feld.get(), druck);
+        EXPECT_FALSE(druck.AlsText);
+        const QString gelesen = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-raw"), QStringLiteral("-l"), QStringLiteral("1"), druck.Pdf, QStringLiteral("-")}));
+        EXPECT_EQ(gelesen.simplified(), QStringLiteral("Schatten und Umriss"));
+        const QImage seite = Seitenbild(druck.Dir, druck.Pdf, 1);
+        int64_t tinte = 0;
+        for (int y = 0; y < seite.height(); ++y)
+            for (int x = 0; x < seite.width(); ++x)
+                tinte += seite.constScanLine(y)[x] < 200;
+        EXPECT_GT(tinte, 1000);
+    }
+}

@@ -492,6 +492,8 @@ TEST_F(FeldVarTextTest, PrintedLabelsHoldSearchableValues)
     const qsizetype erstes = out.indexOf(QStringLiteral("Nr. 001 Müller"));
     EXPECT_GE(erstes, 0) << qPrintable(out);
     EXPECT_GT(out.indexOf(QStringLiteral("Nr. 002 Schmidt")), erstes) << qPrintable(out);
+    // The letters are the text: no second, invisible copy of the words lies over them.
+    EXPECT_EQ(out.count(QStringLiteral("Müller")), 1) << qPrintable(out);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+// Glyph outlines drawn as text: a PDF file then holds each font subset once and per glyph only its
+// position, where outlines cost their path commands per letter and page.
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+
+namespace {
+
+bool SameLinear(const QTransform& A, const QTransform& B)
+{
+    return A.m11() == B.m11() && A.m12() == B.m12() && A.m21() == B.m21() && A.m22() == B.m22();
+}
+
+} // namespace
+
+bool TGPGraphics::CanDrawGlyphText(const TGPGraphicsPath* Path) const
+{
+    const std::vector<TGPGlyphPlacement>* Glyphs = Path ? Path->GlyphPlacements() : nullptr;
+    if (!FPainter || !Glyphs)
+        return false;
+    for (const TGPGlyphPlacement& G : *Glyphs)
+        if (!G.Shape->Source())
+            return false;
+    const QPaintEngine* Engine = FPainter->paintEngine();
+    return Engine && Engine->type() == QPaintEngine::Pdf;
+}
+
+Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
+{
+    if (!Path)
+        return SetStatus(InvalidParameter);
+    QPainter* P = Painter();
+    if (!P)
+        return SetStatus(WrongState);
+    const QTransform World = P->transform();
+    P->setPen(QColor::fromRgba(Color));
+    const std::vector<TGPGlyphPlacement>* Placements = Path->GlyphPlacements();
+    if (!Placements)
+        return SetStatus(InvalidParameter);
+    // Each glyph's place from the raw font's glyph space into the path: the font layer's place of
+    // the outline, then the outline's place in the path.
+    struct TPlaced {
+        const QRawFont* Font;
+        quint32 Index;
+        QTransform Place;
+    };
+    std::vector<TPlaced> Glyphs;
+    Glyphs.reserve(Placements->size());
+    for (const TGPGlyphPlacement& G : *Placements) {
+        const std::optional<TGPGlyphSource>& Source = G.Shape->Source();
+        if (!Source)
+            return SetStatus(InvalidParameter);
+        Glyphs.push_back({&Source->Font, Source->Index, Source->Place * G.ToQTransform()});
+    }
+    // Glyphs of one font and one shape of placement (size, slant, turn) share a run: the painter
+    // takes that shape, each glyph keeps its own origin.
+    size_t I = 0;
+    while (I < Glyphs.size()) {
+        const TPlaced& First = Glyphs[I];
+        const QTransform Linear(First.Place.m11(), First.Place.m12(), First.Place.m21(), First.Place.m22(), 0, 0);
+        bool Invertible = false;
+        const QTransform Inverse = Linear.inverted(&Invertible);
+        size_t J = I;
+        QList<quint32> Indexes;
+        QList<QPointF> Positions;
+        while (J < Glyphs.size() && *Glyphs[J].Font == *First.Font && SameLinear(Glyphs[J].Place, Linear)) {
+            Indexes.append(Glyphs[J].Index);
+            Positions.append(Inverse.map(QPointF(Glyphs[J].Place.dx(), Glyphs[J].Place.dy())));
+            ++J;
+        }
+        if (Invertible) {
+            QGlyphRun Run;
+            Run.setRawFont(*First.Font);
+            Run.setGlyphIndexes(Indexes);
+            Run.setPositions(Positions);
+            P->setTransform(Linear * World);
+            P->drawGlyphRun(QPointF(0, 0), Run);
+        }
+        I = J;
+    }
+    P->setTransform(World);
+    return Ok;
+}

@@ -3,6 +3,7 @@
 #include "app/ZentralDM.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/ShellServices.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     MoveSizeStep = 10;
     if (GlobalOptionen && !OptionsFileName.isEmpty())
         GlobalOptionen->ReadOptions(OptionsFileName);
+    StartShellServices();
     LoadColorSetFile(ColorSetFileName());
     InitHintTexts();
     InitHelpViewer();
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
         window.StartIdleSteps(app.arguments());
         exitCode = app.exec();
     }
+    DoneShellServices();
     FreeGlobalUndoRedo();
     DoneEtikettenModul();
     SaveColorSetFile(ColorSetFileName());

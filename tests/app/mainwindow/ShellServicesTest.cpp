@@ -26,6 +26,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,7 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
     std::set<QString> visibleAfterScroll;
     bool thumbnails = false;
     QString chosen, firstTile;
+    int heldAtScroll = 0;
     TModalAnswerer answer([&](QWidget* w) {
         auto* dlg = dynamic_cast<TDlgOpenFile*>(w);
         if (!dlg) {
@@ -165,6 +167,23 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
             return;
         }
         firstTile = dlg->Frames().front()->FileInfo()->FullFileName();
+        // The tiles in sight get their previews, one at a time, until the worker is on to a hidden one.
+        auto passed = [&gate] {
+            QMutexLocker locker(&gate.Lock);
+            return gate.Order;
+        };
+        for (TFraOpenFile* f : dlg->Frames()) {
+            if (!f->IsVisible())
+                continue;
+            while (!passed().contains(f->FileInfo()->FullFileName())) {
+                const int before = int(passed().size());
+                gate.Gate.release(1);
+                if (!WaitFor([&] { return passed().size() > before; }))
+                    break;
+            }
+        }
+        WaitFor([&] { return gate.Entered > passed().size(); });
+        heldAtScroll = int(passed().size());
         // The wheel takes the tile area to its end, far from where the worker began.
         QWidget* viewport = dlg->SBDateien->viewport();
         const QPointF at(100, 100);
@@ -197,9 +216,10 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
     EXPECT_EQ(visibleAfterScroll.count(firstTile), 0u) << "the wheel left the first row";
     {
         QMutexLocker locker(&gate.Lock);
-        ASSERT_GT(gate.Order.size(), int(visibleAfterScroll.size()));
+        ASSERT_GT(heldAtScroll, 0);
+        ASSERT_GT(gate.Order.size(), heldAtScroll + int(visibleAfterScroll.size()));
         // After the one in work when the area scrolled, the tiles then in sight come first.
-        const QStringList next = gate.Order.mid(1, int(visibleAfterScroll.size()));
+        const QStringList next = gate.Order.mid(heldAtScroll + 1, int(visibleAfterScroll.size()));
         EXPECT_EQ(std::set<QString>(next.begin(), next.end()), visibleAfterScroll);
     }
     EXPECT_TRUE(files.contains(chosen));
@@ -270,6 +290,14 @@ TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
     scope.options.FUpdIntervall = uiImmer;
     scope.options.WriteOptUpdate();
     QString text, notes;
+    // The notes come while the dialog shows (a request of its own): looked for without blocking it.
+    std::function<void(TDlgProgUpdate*, int)> awaitNotes = [&](TDlgProgUpdate* Dlg, int Tries) {
+        notes = Dlg->WebBrowser->toHtml();
+        if (notes.contains(QStringLiteral("Neu in 5.10")) || Tries == 0)
+            Dlg->BtnAbbrechen->click();
+        else
+            QTimer::singleShot(20, Dlg, [&, Dlg, Tries] { awaitNotes(Dlg, Tries - 1); });
+    };
     TModalAnswerer answer([&](QWidget* w) {
         auto* dlg = dynamic_cast<TDlgProgUpdate*>(w);
         if (!dlg) {
@@ -277,9 +305,7 @@ TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
             return;
         }
         text = dlg->FLbText->text();
-        WaitFor([&] { return dlg->WebBrowser->toHtml().contains(QStringLiteral("Neu in 5.10")); });
-        notes = dlg->WebBrowser->toHtml();
-        dlg->BtnAbbrechen->click();
+        awaitNotes(dlg, 250);
     });
     Form->StartIdleSteps({QStringLiteral("tagora")});
     ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));

@@ -4,6 +4,7 @@
 #include "app/ZentralDM.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/ShellServices.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     MoveSizeStep = 10;
     if (GlobalOptionen && !OptionsFileName.isEmpty())
         GlobalOptionen->ReadOptions(OptionsFileName);
+    StartShellServices();
     LoadColorSetFile(ColorSetFileName());
     InitHintTexts();
     InitHelpViewer();
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
         window.StartIdleSteps(app.arguments());
         exitCode = app.exec();
     }
+    DoneShellServices();
     FreeGlobalUndoRedo();
     DoneEtikettenModul();
     SaveColorSetFile(ColorSetFileName());

@@ -7,6 +7,7 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/ShellServices.h"
 
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
@@ -77,9 +78,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     CreateMenus();
 
     FDatei.LayoutOrdner = LayoutPath;
-    FDatei.OnOpenDialog = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Layout öffnen"), FDatei.LayoutOrdner, LayoutFilter());
-    };
+    WireShellCommands(this);
     FDatei.OnSaveDialog = [this](const QString& Vorschlag) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Layout speichern unter"), Vorschlag, LayoutFilter());
     };

@@ -16,6 +16,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/dialogs/Status.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
@@ -167,7 +168,10 @@ void TFrmMain::ReconnectDataSource()
             LayoutModified = true;
         }
     }
-    if (sd.LoadValues())
+    FrmStatus()->ShowStatus(QStringLiteral("Laden der Seriendruck-Daten ..."));
+    const bool geladen = sd.LoadValues();
+    FrmStatus()->Hide();
+    if (geladen)
         return;
     // The source stays attached with its fields and settings, so that saving the layout keeps it; the user
     // may attach the file again or disconnect it.
@@ -192,11 +196,17 @@ void TFrmMain::ReconnectDataSource()
 void TFrmMain::PrintMailMergeRecords()
 {
     TSeriendruckInfo& sd = SeriendruckInfo();
+    int32_t startLabel = 0;
+    if (!AskStartLabel(FLayout.get(), startLabel)) {
+        FLayoutWindow->update();
+        return;
+    }
     PrintFirstRecord = 0;
     PrintLastRecord = sd.FilteredCount() - 1;
     TDruckLauf lauf(FLayout.get(), SharedPrinter());
     lauf.OnUpdateImages = [this] { FFelder->ResetSDFelder(); };
-    PrintJob(FLayout.get(), daSeriendruck, 0, sd.FilteredCount(), lauf, [this] { FDatei.SaveLayout(false); });
+    PrintJob(FLayout.get(), daSeriendruck, startLabel, sd.FilteredCount(), lauf,
+             [this] { FDatei.SaveLayout(false); });
     FFelder->ResetSDFelder();
     FLayoutWindow->update();
 }

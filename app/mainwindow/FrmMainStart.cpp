@@ -4,6 +4,7 @@
 
 #include "app/StartParameter.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/ShellServices.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
@@ -52,6 +53,8 @@ void TFrmMain::StartIdleSteps(const QStringList& Args)
 
 void TFrmMain::FirstIdleStart()
 {
+    if (StartupUpdateCheck(this))
+        return;
     FPrinterFound = SharedPrinter()->Printers() && SharedPrinter()->Printers()->Count() > 0;
     if (GlobalOptionen) {
         if (FPrinterFound) {
@@ -97,12 +100,9 @@ void TFrmMain::SecondIdleStart()
     if (!file.isEmpty() && OpenStartFile(file))
         StartMode = 2;
     show();
-    // Without a layout from the command line the last one is offered.
-    if (StartMode == 0 && GlobalOptionen && !GlobalOptionen->HistoryLastFile().isEmpty()) {
-        if (FDatei.LoadLayout(QString()))
-            StartMode = 2;
-        ShowWindowCaption();
-    }
+    // Without a layout from the command line the open dialog offers the recent ones.
+    if (StartMode == 0 && GlobalOptionen && !GlobalOptionen->HistoryLastFile().isEmpty() && StartupOpenDialog(this))
+        return;
     if (EditHelperHooks.CheckItems)
         EditHelperHooks.CheckItems();
     FWasVisible = true;
@@ -111,7 +111,8 @@ void TFrmMain::SecondIdleStart()
 
 void TFrmMain::ThirdIdleStart()
 {
-    // The fill-pattern package announcement belongs here once its subsystem exists.
+    QApplication::processEvents();
+    AnnounceTexturePackages(this);
     QApplication::processEvents();
 }
 

@@ -92,6 +92,9 @@ void WaitCheckTexture()
 
 void DoneCheckTexture()
 {
+    // At exit the fetch is not waited out: its request gives up at once.
+    if (CheckThread)
+        CheckThread->requestInterruption();
     WaitCheckTexture();
     CheckThread.reset();
     PackageList.reset();

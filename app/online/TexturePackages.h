@@ -23,8 +23,8 @@ bool ListNewTexturePackages(TStringList* List, THTTPClient* Client);
 // The package list of the run (null until the start-up fetch or a dialog made it). Its objects are
 // flags: 1 for a package announced as new in this run.
 TStringList* TexturePackageList();
-// Starts the start-up fetch (once); WaitCheckTexture waits for its end; DoneCheckTexture waits and
-// frees the thread and the list.
+// Starts the start-up fetch (once); WaitCheckTexture waits for its end; DoneCheckTexture cuts a running
+// request short, waits and frees the thread and the list.
 void StartCheckTexture();
 void WaitCheckTexture();
 void DoneCheckTexture();

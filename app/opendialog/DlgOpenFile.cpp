@@ -316,11 +316,11 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
     FTileArea = new QWidget;
     FTileArea->setAutoFillBackground(true);
     SBDateien->setWidget(FTileArea);
-    SBDateien->OnScrollVert = [this](TObject*, int32_t, int32_t) {
+    // However the area scrolls (bar, wheel, panning), the tiles now in sight get their previews first.
+    connect(SBDateien->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         PlaceFrames();
         CreateBitmap()->Scrolled();
-    };
-    connect(SBDateien->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceFrames(); });
+    });
     rightLayout->addWidget(SBDateien, 1);
     TxtNoFiles = new QLabel(SBDateien->viewport());
     TxtNoFiles->setAlignment(Qt::AlignCenter);
@@ -411,6 +411,8 @@ void TDlgOpenFile::PlaceFrames()
             hidden.insert(f->FileInfo());
     CreateBitmap()->SetHidden(std::move(hidden));
 }
+
+void TDlgOpenFile::reject() { done(2); }
 
 void TDlgOpenFile::resizeEvent(QResizeEvent* Event)
 {

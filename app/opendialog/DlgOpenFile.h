@@ -117,6 +117,8 @@ public:
     void PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, const QString& DefaultPath, const QString& Title);
     // Runs the modal loop and empties the preview queue afterwards.
     int32_t RunModal();
+    // Closing the window (Escape, the title bar) answers 2, unlike the button's 7.
+    void reject() override;
 
     QString Filename() const { return FFilename; }
     TDOFCurrentView Current() const { return FCurrent; }

@@ -8,6 +8,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
 #include "variables/AutoText.h"
+#include "variables/DruckStartDlg.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 
@@ -262,4 +263,50 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
         SaveLayout();
     ResetTextChars();
     return true;
+}
+
+namespace {
+
+TDruckStartEtikett DruckStartEtikettOf(const TEtikettenInfo* Info)
+{
+    TDruckStartEtikett e;
+    if (!Info)
+        return e;
+    e.Breite = Info->Breite();
+    e.Hoehe = Info->Hoehe();
+    e.RandLinks = Info->RandLinks();
+    e.RandOben = Info->RandOben();
+    e.HorzAbst = Info->HorzAbst();
+    e.VertAbst = Info->VertAbst();
+    e.Spalten = Info->Spalten();
+    e.Reihen = Info->Reihen();
+    e.Versatz = Info->Versatz();
+    e.VersRandL = Info->VersRandL();
+    e.VersRandO = Info->VersRandO();
+    e.VersWeniger = Info->VersWeniger();
+    return e;
+}
+
+} // namespace
+
+TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt)
+{
+    TDruckStartBlatt b;
+    b.BlattBreite = Blatt.BlattBreite();
+    b.BlattHoehe = Blatt.BlattHoehe();
+    b.Ausrichtung = Blatt.Ausrichtung();
+    b.EtikettenTyp = Blatt.EtikettenTyp();
+    b.Etikett1 = DruckStartEtikettOf(Blatt.Etikett1());
+    b.Etikett2 = DruckStartEtikettOf(Blatt.Etikett2());
+    b.HatZweiEtiArten = Blatt.HatZweiEtiArten();
+    return b;
+}
+
+bool AskStartLabel(const TTGALayout* Layout, int32_t& StartLabel)
+{
+    StartLabel = 0;
+    const TEtikettenBlatt* blatt = Layout ? Layout->EtikettenBlatt() : nullptr;
+    if (!blatt)
+        return false;
+    return TDlgDruckStart::Execute(DruckStartBlattOf(*blatt), StartLabel);
 }

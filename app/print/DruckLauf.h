@@ -12,9 +12,11 @@
 #include <functional>
 #include <vector>
 
+class TEtikettenBlatt;
 class TEtikettenInfo;
 class TMyGraphics;
 class TPrinter;
+struct TDruckStartBlatt;
 
 // Where one label was drawn: sheet (from 1), label kind (1 or 2), column and row (from 1), the label
 // number (from 1) and the rectangle on the page in tenths of a millimetre.
@@ -85,3 +87,9 @@ private:
 // when a counter marked for saving moved. False when nothing was started.
 bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
               const std::function<void()>& SaveLayout);
+
+// The sheet as the start-label picker draws it.
+TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt);
+// Asks at which label of the first sheet printing starts; false when cancelled. A sheet of a single
+// label asks nothing and starts at 0.
+bool AskStartLabel(const TTGALayout* Layout, int32_t& StartLabel);

@@ -29,7 +29,7 @@ QString ProgDisplayName;
 QString ProgIdent;
 QString ProgInfoLine;
 QString ProgAbbrev;
-QString LayoutFileExt;
+QString LayoutFileExt = QStringLiteral(".tgl");
 int32_t ProgVersionMajor = 5;
 int32_t ProgVersionMinor = 9;
 QString ProgVersionText = QStringLiteral("5.09");

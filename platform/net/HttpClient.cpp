@@ -1,9 +1,11 @@
 #include "platform/net/HttpClient.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -13,7 +15,20 @@ THttpLimits& DefaultHttpLimits()
     return limits;
 }
 
+bool& HttpLoopbackOnly()
+{
+    static bool only = false;
+    return only;
+}
+
 namespace {
+
+bool IsLoopbackHost(const QString& Host)
+{
+    const QHostAddress address(Host);
+    return Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        (!address.isNull() && address.isLoopback());
+}
 
 QString NetworkErrorText(QNetworkReply::NetworkError Error)
 {
@@ -36,6 +51,11 @@ QByteArray THttpClient::Get(const QString& Url)
     const QUrl url(Url);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         throw EHttpError(QStringLiteral("Ungültige Internet-Adresse: %1").arg(Url));
+    if (HttpLoopbackOnly() && !IsLoopbackHost(url.host()))
+        throw EHttpError(QStringLiteral("Keine Verbindung zu %1 erlaubt.").arg(url.host()));
+    QThread* thread = QThread::currentThread();
+    if (thread->isInterruptionRequested())
+        throw EHttpError(QStringLiteral("Die Übertragung wurde abgebrochen."));
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -98,6 +118,14 @@ QByteArray THttpClient::Get(const QString& Url)
                      [&] { giveUp(QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht.")); });
     QObject::connect(&total, &QTimer::timeout, &loop,
                      [&] { giveUp(QStringLiteral("Zeitüberschreitung: Die Übertragung dauert zu lange.")); });
+
+    // A worker thread asked to end (at program exit) stops waiting for the server.
+    QTimer interruption;
+    QObject::connect(&interruption, &QTimer::timeout, &loop, [&] {
+        if (thread->isInterruptionRequested())
+            giveUp(QStringLiteral("Die Übertragung wurde abgebrochen."));
+    });
+    interruption.start(50);
 
     idle.start(Limits.ConnectTimeoutMs);
     total.start(Limits.TotalTimeoutMs);

@@ -8,7 +8,8 @@
 // followed here: a 3xx status raises EHttpError with the Location, and the caller decides.
 //
 // Get waits in a local event loop, so the user interface keeps painting while a request runs on its
-// thread; on a worker thread it works the same (the network objects live in the calling thread).
+// thread; on a worker thread it works the same (the network objects live in the calling thread), and
+// a request of a worker thread whose interruption was requested gives up at once.
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
@@ -39,6 +40,10 @@ struct THttpLimits {
 
 // The limits new clients take; tests shorten them.
 THttpLimits& DefaultHttpLimits();
+
+// When set, every request to a host other than this machine fails at once without touching the
+// network. The test suite sets it, so that no test can reach the internet.
+bool& HttpLoopbackOnly();
 
 class THttpClient : public TObject {
 public:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdiplus/FontSetup.h"
+#include "platform/net/HttpClient.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     RegisterProgramFonts();
+    // The maker's server and every other outside host stay out of reach; tests talk to 127.0.0.1.
+    HttpLoopbackOnly() = true;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

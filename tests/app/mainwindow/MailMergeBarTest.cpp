@@ -6,9 +6,13 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
+#include "ui/controls/buttons/InfoLabel.h"
+#include "ui/controls/dialogs/Status.h"
 #include "ui/controls/edits/NumInput.h"
 #include "variables/LayoutDienste.h"
 #include "variables/Seriendruck.h"
+#include "variables/DruckStartDlg.h"
 #include "variables/TextImportDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -20,6 +24,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,4 +348,81 @@ TEST_F(MailMergeBarTest, NewLayoutRunsTheSheetDialog)
     // A layout of identical labels has no data source.
     EXPECT_EQ(SeriendruckInfo().FieldCount(), 0);
     EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
+}
+
+// Reading the records shows the status window; a failed read hides it before the message comes.
+TEST_F(MailMergeBarTest, RecordsOfAReadLayoutLoadUnderTheStatusWindow)
+{
+    struct TShowRecorder : QObject {
+        QStringList Shown;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Show)
+                Shown << FrmStatus()->Message()->Caption();
+            return false;
+        }
+    } recorder;
+    FrmStatus()->installEventFilter(&recorder);
+    AttachTenRecords(false);
+    bool statusAtMessage = true;
+    QString title;
+    TModalAnswerer answer([&](QWidget* w) {
+        statusAtMessage = FrmStatus()->isVisible();
+        AnswerMessage(w, QStringLiteral("OK"), &title);
+    });
+    for (const bool missing : {false, true}) {
+        if (missing)
+            QFile::remove(Dir.filePath(QStringLiteral("zehn.txt")));
+        recorder.Shown.clear();
+        Form->ReconnectDataSource();
+        QApplication::processEvents();
+        EXPECT_EQ(recorder.Shown, QStringList({QStringLiteral("Laden der Seriendruck-Daten ...")})) << missing;
+        EXPECT_FALSE(FrmStatus()->isVisible());
+        EXPECT_EQ(answer.Count, missing ? 1 : 0);
+    }
+    EXPECT_EQ(title, QStringLiteral("Datenquelle nicht gefunden!"));
+    EXPECT_FALSE(statusAtMessage);
+    FrmStatus()->removeEventFilter(&recorder);
+}
+
+// "Druckausgabe" asks for the start label: label 5 on a 3 × 4 sheet puts 8 records on the first sheet
+// and 2 on the second; cancelling the picker prints nothing.
+TEST_F(MailMergeBarTest, PrintOutputStartsAtTheLabelThePickerChose)
+{
+    TEtikettenBlatt blatt;
+    blatt.Etikett1()->SetSpalten(3);
+    blatt.Etikett1()->SetReihen(4);
+    blatt.Etikett1()->SetBreite(600);
+    blatt.Etikett1()->SetHoehe(600);
+    TEtikettenBlatt* before = Form->Layout()->EtikettenBlatt();
+    Form->Layout()->SetEtikettenBlatt(&blatt);
+    Form->Layout()->SetLetzteReihe(false);
+    Form->SelectLabelRegion();
+    const QString pdf = Dir.filePath(QStringLiteral("serie.pdf"));
+    SharedPrinter()->SetPrinterName(PdfPrinterName);
+    SharedPrinter()->SetScaling(cscMM10);
+    SharedPrinter()->SetFileName(pdf);
+    AttachTenRecords(false);
+    for (const bool cancel : {true, false}) {
+        QString title;
+        TModalAnswerer answer([&](QWidget* w) {
+            auto* picker = dynamic_cast<TDlgDruckStart*>(w);
+            if (!picker)
+                return;
+            title = picker->windowTitle();
+            MouseClick(picker->PBBlatt, picker->FEtiketten1[4].Rect.center());
+            for (QPushButton* b : picker->findChildren<QPushButton*>())
+                if (b->text() == (cancel ? QStringLiteral("Abbruch") : QStringLiteral("Weiter")))
+                    b->click();
+        });
+        Form->PrintMailMergeRecords();
+        EXPECT_EQ(title, QStringLiteral("Drucken ..."));
+        EXPECT_EQ(QFileInfo::exists(pdf), !cancel);
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+    Form->Layout()->SetEtikettenBlatt(before);
+    Form->SelectLabelRegion();
 }

@@ -1,18 +1,27 @@
 // The maker's server as the tests see it: the test server on 127.0.0.1, the options file pointing
-// the program at it, and the answers of the server's command protocol.
+// the program at it, the answers of the server's command protocol, and a server of fill-pattern packages.
 #pragma once
 
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
+#include "app/online/TexturePackages.h"
 #include "common/TestHttpServer.h"
 #include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "foundation/styles/GPTextures.h"
+#include "platform/rtl/CodePage1252.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <memory>
+#include <zip.h>
 
 // Options whose server is the test server, and short time-outs, while the scope lives.
 struct TServerScope {
@@ -76,3 +85,84 @@ inline QByteArray StringsAnswer(const QStringList& Strings, int32_t Start = 200)
     }
     return ScrambleBytes(plain.ToBytes(), Start);
 }
+
+// A zip archive of the given entries, names taken as they are.
+inline QByteArray MakeZip(const QList<QPair<QString, QByteArray>>& Entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.zip"));
+    int err = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const auto& e : Entries) {
+        if (e.first.endsWith(QLatin1Char('/'))) {
+            zip_dir_add(z, e.first.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+            continue;
+        }
+        auto* copy = new QByteArray(e.second); // libzip reads it at zip_close
+        zip_source_t* s = zip_source_buffer(z, copy->constData(), zip_uint64_t(copy->size()), 0);
+        zip_file_add(z, e.first.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        QObject::connect(qApp, &QObject::destroyed, [copy] { delete copy; });
+    }
+    zip_close(z);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+inline QByteArray Png()
+{
+    QImage img(4, 4, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// Folders of the patterns in a temporary folder, a texture library, and a package server.
+struct TPackageScope : TServerScope {
+    QMap<QString, QByteArray> Zips;
+    QStringList Listed;
+    QString OldPattern = PatternFolder, OldTexture = TextureFolder;
+    TGPTextures* OldTextures = GlobalTextures;
+    TGPTextures Textures;
+
+    TPackageScope()
+        : TServerScope([this](const QByteArray& T) { return Serve(T); })
+    {
+        PatternFolder = Path(QStringLiteral("Füllmuster/"));
+        TextureFolder = PatternFolder + QStringLiteral("Texturen/");
+        QDir().mkpath(PatternFolder);
+        GlobalTextures = &Textures;
+        DoneCheckTexture();
+    }
+    ~TPackageScope()
+    {
+        DoneCheckTexture();
+        DoneHTTPClient();
+        PatternFolder = OldPattern;
+        TextureFolder = OldTexture;
+        GlobalTextures = OldTextures;
+    }
+    TTestResponse Serve(const QByteArray& Target)
+    {
+        if (!CommandQuery(Target).isEmpty()) {
+            QStringList strings{ServerKeys::CmdTextFiles()};
+            for (const QString& n : Listed)
+                strings << QStringLiteral("T") << n;
+            strings << QStringLiteral("F");
+            return TTestResponse::Ok(StringsAnswer(strings));
+        }
+        const QString path = QUrl::fromPercentEncoding(Target);
+        const QString base = ServerKeys::TexturePath();
+        if (path.startsWith(base)) {
+            const QString file = path.mid(base.size());
+            if (file.endsWith(QStringLiteral(".zip")) && Zips.contains(file.chopped(4)))
+                return TTestResponse::Ok(Zips[file.chopped(4)]);
+            if (file.endsWith(QStringLiteral(".txt")))
+                return TTestResponse::Ok(StringToAnsi(QStringLiteral("Infos zu %1 …").arg(file.chopped(4))));
+        }
+        return TTestResponse::NotFound();
+    }
+};

@@ -2,6 +2,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +99,51 @@ TEST(HttpClient, SilentServerTimesOutAndClosedPortIsRefused)
         EXPECT_EQ(e.StatusCode, 0);
         EXPECT_FALSE(e.Message().isEmpty());
     }
+}
+
+// The test suite runs with the loopback guard on: an outside host fails at once, this machine answers.
+TEST(HttpClient, LoopbackGuardKeepsEveryOtherHostOutOfReach)
+{
+    ASSERT_TRUE(HttpLoopbackOnly());
+    TTestHttpServer server([](const QByteArray&) { return TTestResponse::Ok("da"); });
+    THttpClient client;
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/x"), QByteArray("da"));
+    EXPECT_EQ(client.Get(QStringLiteral("http://localhost:%1/x").arg(server.Port())), QByteArray("da"));
+    const int before = int(server.Requests().size());
+    for (const char* url : {"http://example.org/x", "http://10.0.0.1/x", "https://127.0.0.1.example.org/x"}) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            client.Get(QString::fromLatin1(url));
+            ADD_FAILURE() << url;
+        } catch (const EHttpError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Keine Verbindung zu "))) << url;
+        }
+        EXPECT_LT(clock.elapsed(), 1000) << url;
+    }
+    EXPECT_EQ(int(server.Requests().size()), before);
+}
+
+// A worker thread asked to end gives its request up instead of waiting for the server.
+TEST(HttpClient, InterruptedWorkerThreadGivesUpItsRequest)
+{
+    TTestHttpServer server([](const QByteArray&) { return TTestResponse::Misbehave(TTestResponse::Drip); });
+    QString failure;
+    QThread* worker = QThread::create([&] {
+        THttpClient client;
+        try {
+            client.Get(server.BaseUrl() + "/tropfen");
+        } catch (const EHttpError& e) {
+            failure = e.Message();
+        }
+    });
+    worker->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (server.Requests().isEmpty() && clock.elapsed() < 5000)
+        QThread::msleep(10);
+    worker->requestInterruption();
+    EXPECT_TRUE(worker->wait(3000));
+    EXPECT_EQ(failure, QStringLiteral("Die Übertragung wurde abgebrochen."));
+    delete worker;
 }

@@ -1,0 +1,102 @@
+#include "app/mainwindow/ShellServices.h"
+
+#include "app/AppException.h"
+#include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/online/DlgProgUpdate.h"
+#include "app/online/DlgTextureDownload.h"
+#include "app/online/HTTPClientStuff.h"
+#include "app/online/TexturePackages.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "app/opendialog/OpenFileLists.h"
+#include "document/layout/Layers.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/ExtDialog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
+
+void StartShellServices() { StartCheckTexture(); }
+
+QString ChooseLayoutFile(TFrmMain* Form)
+{
+    TDlgOpenFile* dlg = DlgOpenFile();
+    const TLayoutDatei* datei = Form->LayoutDatei();
+    // The dialog starts in the folder of the layout open now (kept in the options at exit).
+    if (!datei->AktLayoutPfad.isEmpty())
+        OldLayoutPath = QFileInfo(datei->AktLayoutPfad).path() + QLatin1Char('/');
+    // With no layout open, the recent list offers the most recent one too.
+    const bool alle = datei->AktLayoutName.isEmpty();
+    return dlg->Execute(alle, false, QString(), nullptr) == 6 ? dlg->Filename() : QString();
+}
+
+void WireShellCommands(TFrmMain* Form)
+{
+    Form->LayoutDatei()->OnOpenDialog = [Form] { return ChooseLayoutFile(Form); };
+    TMainActions* actions = Form->Actions();
+    actions->HandleItem(QStringLiteral("MIVerwDwnlTexturen"),
+                        [Form] { GuardCommand([Form] { TDlgTextureDownload::Execute(false, Form); }); });
+    actions->HandleItem(QStringLiteral("MIUpdEinstellungen"),
+                        [Form] { GuardCommand([Form] { TDlgProgUpdateEinst::Execute(Form); }); });
+    actions->HandleItem(QStringLiteral("MIUpdSearch"), [Form] {
+        GuardCommand([Form] {
+            if (!Form->CheckSave())
+                return;
+            bool found = false;
+            if (RunUpdateSearch(Form, &found)) {
+                TerminateProgram();
+                return;
+            }
+            if (found)
+                return;
+            TExtDialog msg(Form);
+            msg.Title = QStringLiteral("Nach Updates suchen ...");
+            msg.DialogType = mtInformation;
+            msg.Info = {QStringLiteral("Es liegen keine Updates vor."), QString(),
+                        QStringLiteral("Sie benutzen die neuste Version"), QStringLiteral("von %s.")};
+            msg.SetBtnSystem({mbOK});
+            msg.ExecuteParams({QStringLiteral("Kalto\u0060s Tagora Pro")});
+        });
+    });
+}
+
+bool StartupUpdateCheck(TFrmMain* Form)
+{
+    if (!RunStartupUpdateCheck(Form))
+        return false;
+    TerminateProgram();
+    return true;
+}
+
+bool StartupOpenDialog(TFrmMain* Form)
+{
+    TDlgOpenFile* dlg = DlgOpenFile();
+    const int32_t result = dlg->Execute(true, true, QString(), nullptr);
+    if (result == 2) {
+        SetAktLayers(nullptr);
+        TerminateProgram();
+        return true;
+    }
+    if (result == 6)
+        Form->OpenStartFile(dlg->Filename());
+    else
+        Form->AcDateiNeuExecute();
+    return false;
+}
+
+void AnnounceTexturePackages(TFrmMain* Form)
+{
+    GuardCommand([Form] { TDlgTextureDownload::Execute(true, Form); });
+}
+
+void DoneShellServices()
+{
+    // The dialog's tiles point into the file lists, the worker writes into their entries, and the
+    // package fetch uses a client of its own: so dialog, lists, fetch, then the shared client.
+    DoneDlgOpenFile();
+    DoneOpenFileLists();
+    DoneCheckTexture();
+    DoneHTTPClient();
+}

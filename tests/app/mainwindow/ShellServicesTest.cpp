@@ -1,0 +1,386 @@
+// The main window with the server services and its own open dialog: the start-up steps, the open
+// command, the menu items of update and packages, and the exit while worker threads are busy. The
+// server is the test server on 127.0.0.1; modal windows are answered as a user would.
+#include "../online/OnlineTestSupport.h"
+#include "ModalAnswerer.h"
+
+#include "app/layoutfile/LayoutDatei.h"
+#include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/ShellServices.h"
+#include "app/online/DlgProgUpdate.h"
+#include "app/online/DlgTextureDownload.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "app/opendialog/KalScrollBox.h"
+#include "app/opendialog/OpenFileLists.h"
+#include "document/sheets/EtikettenPool.h"
+#include "platform/gdiplus/Image.h"
+#include "foundation/settings/Zentral.h"
+#include "workspace/edit/EditStuff.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& Condition, int Ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!Condition() && clock.elapsed() < Ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Condition();
+}
+
+void Click(QWidget* W, QPoint At)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, QPointF(At), W->mapToGlobal(QPointF(At)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(W, &e);
+    }
+}
+
+// Any other window: a message is confirmed, a dialog closed, so that no test waits for ever.
+void AnswerOther(QWidget* W)
+{
+    if (!AnswerMessage(W, QStringLiteral("OK")))
+        if (auto* dlg = qobject_cast<QDialog*>(W))
+            dlg->reject();
+}
+
+// The mouse comes over a tile (which highlights it) and clicks it.
+void ChooseTile(TFraOpenFile* Tile)
+{
+    const QPointF at(80, 80);
+    QEnterEvent enter(at, Tile->mapTo(Tile->window(), at), Tile->mapToGlobal(at));
+    QApplication::sendEvent(Tile, &enter);
+    Click(Tile, at.toPoint());
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+        CreateGlobalUndoRedo();
+        Form = std::make_unique<TFrmMain>();
+        OldTerminate = TerminateProgram;
+        TerminateProgram = [this] { ++Terminated; };
+    }
+    void TearDown() override
+    {
+        LayoutModified = false;
+        EditHelperHooks.CheckItems = nullptr;
+        Form.reset();
+        DoneShellServices();
+        TerminateProgram = OldTerminate;
+        FreeGlobalUndoRedo();
+        DoneEtikettenModul();
+    }
+    // Count copies of one saved layout in Folder, named L00 … .
+    QStringList MakeLayouts(const QString& Folder, int Count)
+    {
+        QDir().mkpath(Folder);
+        QStringList files;
+        for (int i = 0; i < Count; ++i)
+            files << QStringLiteral("%1/L%2.tgl").arg(Folder).arg(i, 2, 10, QLatin1Char('0'));
+        Form->LayoutDatei()->OnSaveDialog = [&files](const QString&) { return files[0]; };
+        EXPECT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+        Form->LayoutDatei()->OnSaveDialog = nullptr;
+        for (int i = 1; i < Count; ++i)
+            QFile::copy(files[0], files[i]);
+        return files;
+    }
+    QTemporaryDir Dir;
+    std::unique_ptr<TFrmMain> Form;
+    std::function<void()> OldTerminate;
+    int Terminated = 0;
+};
+
+// Holds the preview worker at its first layout until released, and records the order of the rest.
+struct TPreviewGate {
+    QSemaphore Gate;
+    std::atomic<int> Entered{0};
+    QMutex Lock;
+    QStringList Order;
+    TLayoutPreviewHandler Old = LayoutPreviewHandler;
+    TPreviewGate()
+    {
+        LayoutPreviewHandler = [this](TImageFileInfo* Info) {
+            ++Entered;
+            Gate.acquire();
+            {
+                QMutexLocker locker(&Lock);
+                Order << Info->FullFileName();
+            }
+            ReadLayoutThumbnail(Info);
+        };
+    }
+    ~TPreviewGate()
+    {
+        Release();
+        CreateBitmap()->Clear();
+        WaitFor([this] { return CreateBitmap()->QueueCount() == 0; });
+        LayoutPreviewHandler = Old;
+    }
+    void Release() { Gate.release(100000); }
+};
+
+} // namespace
+
+TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpensTheChosenLayout)
+{
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    const QStringList files = MakeLayouts(Dir.filePath(QStringLiteral("Layouts")), 24);
+    TPreviewGate gate;
+
+    QString title;
+    std::set<QString> visibleAfterScroll;
+    bool thumbnails = false;
+    QString chosen, firstTile;
+    int heldAtScroll = 0;
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgOpenFile*>(w);
+        if (!dlg) {
+            AnswerOther(w);
+            return;
+        }
+        title = dlg->windowTitle();
+        dlg->resize(760, 520);
+        if (!WaitFor([&] { return gate.Entered >= 1; }) || dlg->Frames().size() != 24u) {
+            ADD_FAILURE() << "the worker holds the first preview of 24";
+            dlg->reject();
+            return;
+        }
+        firstTile = dlg->Frames().front()->FileInfo()->FullFileName();
+        // The tiles in sight get their previews, one at a time, until the worker is on to a hidden one.
+        auto passed = [&gate] {
+            QMutexLocker locker(&gate.Lock);
+            return gate.Order;
+        };
+        for (TFraOpenFile* f : dlg->Frames()) {
+            if (!f->IsVisible())
+                continue;
+            while (!passed().contains(f->FileInfo()->FullFileName())) {
+                const int before = int(passed().size());
+                gate.Gate.release(1);
+                if (!WaitFor([&] { return passed().size() > before; }))
+                    break;
+            }
+        }
+        WaitFor([&] { return gate.Entered > passed().size(); });
+        heldAtScroll = int(passed().size());
+        // The wheel takes the tile area to its end, far from where the worker began.
+        QWidget* viewport = dlg->SBDateien->viewport();
+        const QPointF at(100, 100);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * 50), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        for (TFraOpenFile* f : dlg->Frames())
+            if (f->IsVisible())
+                visibleAfterScroll.insert(f->FileInfo()->FullFileName());
+        gate.Release();
+        thumbnails = WaitFor([&] {
+            for (TFraOpenFile* f : dlg->Frames())
+                if (f->FileInfo()->ImageState() != bfisCreated)
+                    return false;
+            return true;
+        });
+        for (TFraOpenFile* f : dlg->Frames()) {
+            TGPBitmap* image = f->FileInfo()->Image();
+            thumbnails = thumbnails && image && image->GetWidth() > 0 && image->GetWidth() <= 150 &&
+                image->GetHeight() > 0 && image->GetHeight() <= 150;
+        }
+        chosen = dlg->Frames().back()->FileInfo()->FullFileName();
+        ChooseTile(dlg->Frames().back());
+    });
+    ASSERT_TRUE(Form->Actions()->Execute(QStringLiteral("AcDateiOeffnen")));
+
+    EXPECT_EQ(title, QStringLiteral("Layoutdatei öffnen:"));
+    EXPECT_TRUE(thumbnails);
+    ASSERT_FALSE(visibleAfterScroll.empty());
+    EXPECT_EQ(visibleAfterScroll.count(firstTile), 0u) << "the wheel left the first row";
+    {
+        QMutexLocker locker(&gate.Lock);
+        ASSERT_GT(heldAtScroll, 0);
+        ASSERT_GT(gate.Order.size(), heldAtScroll + int(visibleAfterScroll.size()));
+        // After the one in work when the area scrolled, the tiles then in sight come first.
+        const QStringList next = gate.Order.mid(heldAtScroll + 1, int(visibleAfterScroll.size()));
+        EXPECT_EQ(std::set<QString>(next.begin(), next.end()), visibleAfterScroll);
+    }
+    EXPECT_TRUE(files.contains(chosen));
+    const QString name = QFileInfo(chosen).completeBaseName();
+    EXPECT_EQ(Form->LayoutDatei()->AktLayoutName, name);
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - ") + name));
+    GlobalOptionen = nullptr;
+}
+
+TEST_F(ShellTest, StartUpDialogOpensTheChosenLayoutAndClosingItEndsTheProgram)
+{
+    // Updates are never searched here: that start-up step has a test of its own.
+    const QString ini = Dir.filePath(QStringLiteral("Optionen.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Update]\r\nIntervall=4\r\n");
+    f.close();
+    TProgOptionen options;
+    options.ReadOptions(ini);
+    GlobalOptionen = &options;
+    const QStringList files = MakeLayouts(Dir.filePath(QStringLiteral("Zuletzt")), 2);
+    options.HistoryAdd(files[0]);
+    options.HistoryAdd(files[1]);
+    for (const bool close : {false, true}) {
+        Form.reset(); // one main window at a time: it owns program-wide hooks
+        Form = std::make_unique<TFrmMain>();
+        Terminated = 0;
+        QString title;
+        size_t tiles = 0;
+        TModalAnswerer answer([&](QWidget* w) {
+            auto* dlg = dynamic_cast<TDlgOpenFile*>(w);
+            if (!dlg) {
+                AnswerOther(w);
+                return;
+            }
+            title = dlg->windowTitle();
+            tiles = dlg->Frames().size();
+            if (close) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(dlg, &escape);
+            } else {
+                ChooseTile(dlg->Frames().back());
+            }
+        });
+        Form->StartIdleSteps({QStringLiteral("tagora")});
+        EXPECT_TRUE(WaitFor([&] { return Form->WasVisible() || Terminated > 0; }));
+        EXPECT_EQ(title, QStringLiteral("Layoutdatei öffnen:"));
+        EXPECT_EQ(tiles, 2u) << "the recent layouts, the most recent one too";
+        EXPECT_EQ(Terminated, close ? 1 : 0);
+        EXPECT_EQ(Form->WasVisible(), !close);
+        if (!close) {
+            EXPECT_EQ(Form->LayoutDatei()->AktLayoutName, QStringLiteral("L00"));
+        }
+    }
+    GlobalOptionen = nullptr;
+}
+
+TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
+{
+    TServerScope scope([](const QByteArray& Target) {
+        const QByteArray folder = ServerKeys::UpdatePath().toLatin1() + "TGX/";
+        if (Target == folder + "KalTagoraPro.txt")
+            return TTestResponse::Ok("5.10\r\n");
+        if (Target == folder + "TGX-Updates_5.10.txt")
+            return TTestResponse::Ok("<p>Neu in 5.10</p>");
+        return TTestResponse::NotFound();
+    });
+    scope.options.FUpdIntervall = uiImmer;
+    scope.options.WriteOptUpdate();
+    QString text, notes;
+    // The notes come while the dialog shows (a request of its own): looked for without blocking it.
+    std::function<void(TDlgProgUpdate*, int)> awaitNotes = [&](TDlgProgUpdate* Dlg, int Tries) {
+        notes = Dlg->WebBrowser->toHtml();
+        if (notes.contains(QStringLiteral("Neu in 5.10")) || Tries == 0)
+            Dlg->BtnAbbrechen->click();
+        else
+            QTimer::singleShot(20, Dlg, [&, Dlg, Tries] { awaitNotes(Dlg, Tries - 1); });
+    };
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgProgUpdate*>(w);
+        if (!dlg) {
+            AnswerOther(w);
+            return;
+        }
+        text = dlg->FLbText->text();
+        awaitNotes(dlg, 250);
+    });
+    Form->StartIdleSteps({QStringLiteral("tagora")});
+    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    EXPECT_EQ(text, QStringLiteral("Es ist eine neue Version (5.10) dieses Programms verfügbar!"));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Neu in 5.10")));
+    EXPECT_EQ(Terminated, 0) << "the setup cannot run here, the program goes on";
+    EXPECT_TRUE(scope.server.Requests().contains(ServerKeys::UpdatePath() + QStringLiteral("TGX/KalTagoraPro.txt")));
+}
+
+TEST_F(ShellTest, MenuSearchWithoutNewerVersionSaysSo)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse::Ok("5.09\r\n"); });
+    QString title, text;
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, QStringLiteral("OK"), &title, &text); });
+    QAction* item = Form->Actions()->Item(QStringLiteral("MIUpdSearch"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("Nach Updates suchen ..."));
+    EXPECT_TRUE(text.contains(QStringLiteral("von Kalto\u0060s Tagora Pro."))) << text.toStdString();
+    EXPECT_EQ(Terminated, 0);
+}
+
+TEST_F(ShellTest, PackageDownloadFromTheMenuUnpacksIntoThePackageFolder)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    scope.Zips["Holz"] = MakeZip({{"Holz/", {}}, {"Holz/Eiche.png", Png()}, {"Info.txt", "i"}});
+    QStringList listed;
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgTextureDownload*>(w);
+        if (!dlg) {
+            AnswerOther(w);
+            return;
+        }
+        for (int i = 0; i < dlg->CLBTexturen->count(); ++i)
+            listed << dlg->CLBTexturen->item(i)->text();
+        dlg->CLBTexturen->item(0)->setCheckState(Qt::Checked);
+        dlg->BtnDownload->click();
+    });
+    QAction* item = Form->Actions()->Item(QStringLiteral("MIVerwDwnlTexturen"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Holz")}));
+    EXPECT_TRUE(QFileInfo::exists(TextureFolder + QStringLiteral("Holz/Eiche.png")));
+    EXPECT_TRUE(QFileInfo::exists(PatternFolder + QStringLiteral("Holz.txt"))) << "marked as installed";
+    EXPECT_EQ(scope.Textures.Count(), 1);
+}
+
+TEST_F(ShellTest, ExitWhileThePackageFetchAndThePreviewWorkerAreBusyEndsAtOnce)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse::Misbehave(TTestResponse::Drip); });
+    StartShellServices();
+    ASSERT_TRUE(WaitFor([&] { return !scope.server.Requests().isEmpty(); })) << "the fetch waits for its drip";
+
+    // Large pictures keep the preview worker at work.
+    TLoadedFiles* cache = LoadedFiles(bfftImage);
+    QVector<TImageFileInfo*> entries;
+    QImage big(1600, 1600, QImage::Format_ARGB32);
+    for (int i = 0; i < 30; ++i) {
+        big.fill(QColor(i * 8, 40, 90));
+        const QString path = Dir.filePath(QStringLiteral("b%1.png").arg(i));
+        big.save(path, "PNG");
+        entries << cache->LoadFile(Dir.path() + QLatin1Char('/'), QFileInfo(path));
+    }
+    CreateBitmap()->Add(entries);
+    Form->show();
+    ASSERT_TRUE(Form->Actions()->Execute(QStringLiteral("AcDateiBeenden")));
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_GT(CreateBitmap()->QueueCount(), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    Form.reset();
+    DoneShellServices();
+    // The drip would hold the fetch for the whole request deadline (8 s here).
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(TexturePackageList(), nullptr);
+}

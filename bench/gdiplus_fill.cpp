@@ -1,5 +1,7 @@
 // Filling a 2000 x 2000 area with our path gradient and hatch brushes, next to QPainter's own
 // linear gradient fill of the same area (the yardstick: each brush should stay within 3x of it).
+// Besides the usual benchmark runs, main times the path gradients and the linear gradient on a
+// 1000 x 600 label in one process with interleaved repetitions and prints the medians and ratios.
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
@@ -9,6 +11,12 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -88,6 +96,72 @@ void BM_Hatch(benchmark::State& State)
     FillWith(State, Brush, false);
 }
 
+// One fill of a W x H label per call, for the interleaved comparison.
+struct TLabelFill {
+    const char* Name;
+    std::function<void(QImage&)> Fill;
+};
+
+std::vector<TLabelFill> LabelFills(int W, int H)
+{
+    QPainterPath A;
+    A.addRect(0, 0, W, H);
+    const auto Ours = [A](const TGPBrush& Brush, bool AntiAlias) {
+        return [A, &Brush, AntiAlias](QImage& Img) {
+            QPainter P(&Img);
+            P.setRenderHint(QPainter::Antialiasing, AntiAlias);
+            Brush.FillArea(P, A);
+        };
+    };
+    static TGPGraphicsPath Ellipse;
+    Ellipse.Reset();
+    Ellipse.AddEllipse(0.0f, 0.0f, float(W), float(H));
+    static TGPPathGradientBrush Focus(&Ellipse);
+    Focus.SetCenterColor(0xFFFF0000);
+    Focus.SetSurroundColors(std::array<ARGB, 1>{0xFF0000FF}.data(), 1);
+    Focus.SetFocusScales(0.3f, 0.3f);
+    const TGPPointF Pts[] = {{0, 0}, {float(W), 0}, {float(W), float(H)}, {0, float(H)}};
+    static TGPPathGradientBrush Corners(Pts, 4);
+    const ARGB Colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    Corners.SetSurroundColors(Colors, 4);
+    return {{"linear gradient",
+             [A, W, H](QImage& Img) {
+                 QLinearGradient G(0, 0, W, H);
+                 G.setColorAt(0, Qt::red);
+                 G.setColorAt(1, Qt::blue);
+                 QPainter P(&Img);
+                 P.fillPath(A, QBrush(G));
+             }},
+            {"ellipse, focus scales", Ours(Focus, true)},
+            {"four corner colours", Ours(Corners, false)}};
+}
+
+void Interleaved(int Repetitions)
+{
+    constexpr int W = 1000, H = 600;
+    QImage Img(W, H, QImage::Format_ARGB32);
+    const std::vector<TLabelFill> All = LabelFills(W, H);
+    std::vector<std::vector<double>> Times(All.size());
+    for (int Rep = 0; Rep < Repetitions; ++Rep)
+        for (size_t I = 0; I < All.size(); ++I) {
+            Img.fill(Qt::white);
+            const auto T0 = std::chrono::steady_clock::now();
+            All[I].Fill(Img);
+            Times[I].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
+        }
+    const auto Median = [](std::vector<double> V) {
+        std::sort(V.begin(), V.end());
+        return V[V.size() / 2];
+    };
+    std::printf("\nInterleaved, %d repetitions, medians on %d x %d:\n", Repetitions, W, H);
+    const double Ref = Median(Times[0]);
+    for (size_t I = 0; I < All.size(); ++I) {
+        const double M = Median(Times[I]);
+        std::printf("  %-22s %8.3f ms   %.2f x linear gradient\n", All[I].Name, M, M / Ref);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_QtLinearGradient)->Unit(benchmark::kMillisecond);
@@ -104,5 +178,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Interleaved(15);
     return 0;
 }

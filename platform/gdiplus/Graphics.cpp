@@ -576,19 +576,35 @@ QPainter* TGPGraphics::Painter()
         FAppliedClip = FState.Clip;
         FAppliedClipTransform = ToPainter;
     }
-    P.setTransform(WorldToDevice() * ToPainter);
+    // Each setter marks the painter's state dirty, which its engine then recomputes at the next
+    // draw: only what differs from the painter's present state is set.
+    const QTransform World = WorldToDevice() * ToPainter;
+    if (P.transform() != World)
+        P.setTransform(World);
     const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
         FState.Smoothing == SmoothingModeHighQuality;
-    P.setRenderHint(QPainter::Antialiasing, AA);
-    P.setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
     const bool TextAA = FState.TextHint == TextRenderingHintAntiAlias ||
         FState.TextHint == TextRenderingHintAntiAliasGridFit || FState.TextHint == TextRenderingHintClearTypeGridFit ||
         FState.TextHint == TextRenderingHintSystemDefault;
-    P.setRenderHint(QPainter::TextAntialiasing, TextAA);
-    P.setCompositionMode(FState.Compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
-                                                                         : QPainter::CompositionMode_SourceOver);
-    P.setPen(Qt::NoPen);
-    P.setBrush(Qt::NoBrush);
+    constexpr QPainter::RenderHints Ours =
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    QPainter::RenderHints Hints = P.renderHints() & ~Ours;
+    Hints.setFlag(QPainter::Antialiasing, AA);
+    Hints.setFlag(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
+    Hints.setFlag(QPainter::TextAntialiasing, TextAA);
+    if (P.renderHints() != Hints) {
+        P.setRenderHints(Ours, false);
+        P.setRenderHints(Hints, true);
+    }
+    const QPainter::CompositionMode Mode = FState.Compositing == CompositingModeSourceCopy
+        ? QPainter::CompositionMode_Source
+        : QPainter::CompositionMode_SourceOver;
+    if (P.compositionMode() != Mode)
+        P.setCompositionMode(Mode);
+    if (P.pen().style() != Qt::NoPen)
+        P.setPen(Qt::NoPen);
+    if (P.brush().style() != Qt::NoBrush)
+        P.setBrush(Qt::NoBrush);
     return FPainter;
 }
 

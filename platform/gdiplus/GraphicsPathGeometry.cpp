@@ -322,7 +322,44 @@ bool TGPGraphicsPath::IsOutlineVisible(const TGPPointF& Point, const TGPPen* Pen
     return IsOutlineVisible(Point.X, Point.Y, Pen, Graphics);
 }
 
+TGPGraphicsPath::TQtPathCache::TQtPathCache(const TQtPathCache& Other)
+{
+    *this = Other;
+}
+
+TGPGraphicsPath::TQtPathCache& TGPGraphicsPath::TQtPathCache::operator=(const TQtPathCache& Other)
+{
+    if (this == &Other)
+        return *this;
+    std::scoped_lock Both(Lock, const_cast<std::mutex&>(Other.Lock));
+    Valid = Other.Valid;
+    Mode = Other.Mode;
+    Points = Other.Points;
+    Types = Other.Types;
+    Path = Other.Path;
+    return *this;
+}
+
 QPainterPath TGPGraphicsPath::ToQPainterPath() const
+{
+    constexpr size_t MaxCachedPoints = 4096;
+    if (FPoints.size() > MaxCachedPoints)
+        return BuildQPainterPath();
+    std::lock_guard Guard(FQtCache.Lock);
+    TQtPathCache& C = FQtCache;
+    if (!C.Valid || C.Mode != FFillMode || C.Points.size() != FPoints.size() || C.Types != FTypes ||
+        !std::equal(FPoints.begin(), FPoints.end(), C.Points.begin(),
+                    [](const TGPPointF& A, const TGPPointF& B) { return A.X == B.X && A.Y == B.Y; })) {
+        C.Path = BuildQPainterPath();
+        C.Points = FPoints;
+        C.Types = FTypes;
+        C.Mode = FFillMode;
+        C.Valid = true;
+    }
+    return C.Path;
+}
+
+QPainterPath TGPGraphicsPath::BuildQPainterPath() const
 {
     QPainterPath P;
     P.setFillRule(FFillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);

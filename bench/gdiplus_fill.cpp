@@ -2,6 +2,7 @@
 // linear gradient fill of the same area (the yardstick: each brush should stay within 3x of it).
 // Besides the usual benchmark runs, main times the path gradients and the linear gradient on a
 // 1000 x 600 label in one process with interleaved repetitions and prints the medians and ratios.
+#include "Interleaved.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
@@ -12,10 +13,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -96,23 +93,13 @@ void BM_Hatch(benchmark::State& State)
     FillWith(State, Brush, false);
 }
 
-// One fill of a W x H label per call, for the interleaved comparison.
-struct TLabelFill {
-    const char* Name;
-    std::function<void(QImage&)> Fill;
-};
-
-std::vector<TLabelFill> LabelFills(int W, int H)
+// Fills of a 1000 x 600 label, the linear gradient first.
+std::vector<interleaved::TCase> LabelFills()
 {
+    constexpr int W = 1000, H = 600;
+    static QImage Img(W, H, QImage::Format_ARGB32);
     QPainterPath A;
     A.addRect(0, 0, W, H);
-    const auto Ours = [A](const TGPBrush& Brush, bool AntiAlias) {
-        return [A, &Brush, AntiAlias](QImage& Img) {
-            QPainter P(&Img);
-            P.setRenderHint(QPainter::Antialiasing, AntiAlias);
-            Brush.FillArea(P, A);
-        };
-    };
     static TGPGraphicsPath Ellipse;
     Ellipse.Reset();
     Ellipse.AddEllipse(0.0f, 0.0f, float(W), float(H));
@@ -124,8 +111,17 @@ std::vector<TLabelFill> LabelFills(int W, int H)
     static TGPPathGradientBrush Corners(Pts, 4);
     const ARGB Colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
     Corners.SetSurroundColors(Colors, 4);
+    const auto Ours = [A](const TGPBrush& Brush, bool AntiAlias) {
+        return [A, &Brush, AntiAlias] {
+            Img.fill(Qt::white);
+            QPainter P(&Img);
+            P.setRenderHint(QPainter::Antialiasing, AntiAlias);
+            Brush.FillArea(P, A);
+        };
+    };
     return {{"linear gradient",
-             [A, W, H](QImage& Img) {
+             [A] {
+                 Img.fill(Qt::white);
                  QLinearGradient G(0, 0, W, H);
                  G.setColorAt(0, Qt::red);
                  G.setColorAt(1, Qt::blue);
@@ -134,32 +130,6 @@ std::vector<TLabelFill> LabelFills(int W, int H)
              }},
             {"ellipse, focus scales", Ours(Focus, true)},
             {"four corner colours", Ours(Corners, false)}};
-}
-
-void Interleaved(int Repetitions)
-{
-    constexpr int W = 1000, H = 600;
-    QImage Img(W, H, QImage::Format_ARGB32);
-    const std::vector<TLabelFill> All = LabelFills(W, H);
-    std::vector<std::vector<double>> Times(All.size());
-    for (int Rep = 0; Rep < Repetitions; ++Rep)
-        for (size_t I = 0; I < All.size(); ++I) {
-            Img.fill(Qt::white);
-            const auto T0 = std::chrono::steady_clock::now();
-            All[I].Fill(Img);
-            Times[I].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
-        }
-    const auto Median = [](std::vector<double> V) {
-        std::sort(V.begin(), V.end());
-        return V[V.size() / 2];
-    };
-    std::printf("\nInterleaved, %d repetitions, medians on %d x %d:\n", Repetitions, W, H);
-    const double Ref = Median(Times[0]);
-    for (size_t I = 0; I < All.size(); ++I) {
-        const double M = Median(Times[I]);
-        std::printf("  %-22s %8.3f ms   %.2f x linear gradient\n", All[I].Name, M, M / Ref);
-    }
 }
 
 } // namespace
@@ -178,6 +148,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Interleaved(15);
+    interleaved::Run("Path gradients on 1000 x 600", LabelFills(), 15);
     return 0;
 }

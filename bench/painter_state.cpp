@@ -2,6 +2,7 @@
 // QPainter::drawRoundedRect with the same brush and pen (the yardstick). Each shape is a path built
 // once and then filled and drawn, as the fields do. Besides the usual benchmark runs, main times both
 // in one process with interleaved repetitions and prints the medians and their ratio.
+#include "Interleaved.h"
 #include "drawing/gdiplus/PathHelpers.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
@@ -14,10 +15,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -67,40 +64,10 @@ void Qt()
     }
 }
 
-struct Case {
-    const char* Name;
-    std::function<void()> Run;
-};
-
-const std::vector<Case>& Cases()
+const std::vector<interleaved::TCase>& Cases()
 {
-    static const std::vector<Case> All = {{"drawRoundedRect", Qt}, {"rounded rectangles", Ours}};
+    static const std::vector<interleaved::TCase> All = {{"drawRoundedRect", Qt}, {"rounded rectangles", Ours}};
     return All;
-}
-
-double Median(std::vector<double> V)
-{
-    std::sort(V.begin(), V.end());
-    return V[V.size() / 2];
-}
-
-void Interleaved(int Repetitions)
-{
-    const std::vector<Case>& All = Cases();
-    std::vector<std::vector<double>> Times(All.size());
-    for (int Rep = 0; Rep < Repetitions; ++Rep)
-        for (size_t I = 0; I < All.size(); ++I) {
-            const auto T0 = std::chrono::steady_clock::now();
-            All[I].Run();
-            Times[I].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
-        }
-    std::printf("\nInterleaved, %d repetitions, medians, %d shapes on %d x %d:\n", Repetitions, Shapes, Width, Height);
-    const double Ref = Median(Times[0]);
-    for (size_t I = 0; I < All.size(); ++I) {
-        const double M = Median(Times[I]);
-        std::printf("  %-20s %8.2f ms   %.2f x drawRoundedRect\n", All[I].Name, M, M / Ref);
-    }
 }
 
 } // namespace
@@ -110,7 +77,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);
-    for (const Case& C : Cases())
+    for (const interleaved::TCase& C : Cases())
         benchmark::RegisterBenchmark(C.Name, [&C](benchmark::State& State) {
             for (auto _ : State)
                 C.Run();
@@ -118,6 +85,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Interleaved(15);
+    interleaved::Run("1,000 rounded rectangles on 1000 x 600", Cases(), 15);
     return 0;
 }

@@ -301,7 +301,9 @@ Status TGPGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
 
 // ---------------------------------------------------------------- solid
 
-TGPSolidBrush::TGPSolidBrush(ARGB Color) : TGPBrush(BrushTypeSolidColor), FColor(Color) {}
+TGPSolidBrush::TGPSolidBrush(ARGB Color)
+    : TGPBrush(BrushTypeSolidColor), FColor(Color), FQtBrush(QColor::fromRgba(Color))
+{}
 
 TGPBrush* TGPSolidBrush::Clone() const { return new TGPSolidBrush(*this); }
 
@@ -315,13 +317,15 @@ Status TGPSolidBrush::GetColor(ARGB* Color) const
 
 Status TGPSolidBrush::SetColor(ARGB Color)
 {
+    if (Color != FColor)
+        FQtBrush = QBrush(QColor::fromRgba(Color));
     FColor = Color;
     return Ok;
 }
 
 void TGPSolidBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
-    Painter.fillPath(Area, QColor::fromRgba(FColor));
+    Painter.fillPath(Area, FQtBrush);
 }
 
 // ---------------------------------------------------------------- hatch

@@ -666,13 +666,18 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     QPainter* P = Painter();
     if (!P)
         return SetStatus(WrongState);
-    P->save();
-    // Other brushes may lay their pattern out over the area: they fill it whole.
+    // Other brushes may lay their pattern out over the area: they fill it whole, and may change the
+    // painter's state on the way. A solid fill changes nothing.
     const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
-    if (!solid ||
-        !FillAreaInPieces(
-            *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(), MinPieceElements))
-        Brush->FillArea(*P, Area);
+    if (solid) {
+        if (!FillAreaInPieces(
+                *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(),
+                MinPieceElements))
+            solid->FillArea(*P, Area);
+        return Ok;
+    }
+    P->save();
+    Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
 }
@@ -698,7 +703,9 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);
-        P->strokePath(Path, *QP);
+        if (*QP != FLastQPen)
+            FLastQPen = *QP;
+        P->strokePath(Path, FLastQPen);
         return Ok;
     }
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);

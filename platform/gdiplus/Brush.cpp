@@ -301,9 +301,7 @@ Status TGPGradientBrush::SetBlendTriangularShape(float Focus, float Scale)
 
 // ---------------------------------------------------------------- solid
 
-TGPSolidBrush::TGPSolidBrush(ARGB Color)
-    : TGPBrush(BrushTypeSolidColor), FColor(Color), FQtBrush(QColor::fromRgba(Color))
-{}
+TGPSolidBrush::TGPSolidBrush(ARGB Color) : TGPBrush(BrushTypeSolidColor), FColor(Color) {}
 
 TGPBrush* TGPSolidBrush::Clone() const { return new TGPSolidBrush(*this); }
 
@@ -317,15 +315,18 @@ Status TGPSolidBrush::GetColor(ARGB* Color) const
 
 Status TGPSolidBrush::SetColor(ARGB Color)
 {
-    if (Color != FColor)
-        FQtBrush = QBrush(QColor::fromRgba(Color));
     FColor = Color;
     return Ok;
 }
 
 void TGPSolidBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
-    Painter.fillPath(Area, FQtBrush);
+    // Qt's raster engine sets up a fill only for a brush object other than the last one it filled
+    // with: the same colour is handed over as the same object.
+    thread_local QBrush Last;
+    if (Last.style() != Qt::SolidPattern || Last.color().rgba() != FColor)
+        Last = QBrush(QColor::fromRgba(FColor));
+    Painter.fillPath(Area, Last);
 }
 
 // ---------------------------------------------------------------- hatch

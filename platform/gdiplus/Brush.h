@@ -5,7 +5,6 @@
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/gdiplus/Matrix.h"
 
-#include <QBrush>
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
@@ -105,8 +104,6 @@ public:
 
 private:
     ARGB FColor;
-    // Qt's raster engine sets up its fill only for a brush other than the last one it filled with.
-    QBrush FQtBrush;
 };
 
 class TGPHatchBrush : public TGPBrush {

@@ -703,9 +703,12 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);
-        if (*QP != FLastQPen)
-            FLastQPen = *QP;
-        P->strokePath(Path, FLastQPen);
+        // Qt's raster engine sets up a stroke only for a pen object other than the last one it
+        // stroked with: an equal pen is handed over as that same object.
+        thread_local QPen Last;
+        if (*QP != Last)
+            Last = *QP;
+        P->strokePath(Path, Last);
         return Ok;
     }
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);

@@ -7,7 +7,6 @@
 #include "platform/gdiplus/Matrix.h"
 
 #include <QPainterPath>
-#include <QPen>
 #include <QString>
 #include <QTransform>
 
@@ -286,9 +285,6 @@ private:
     bool FClipApplied = false;
     std::optional<QPainterPath> FAppliedClip;
     QTransform FAppliedClipTransform;
-    // The last pen stroked with: Qt's raster engine sets up a stroke only for a pen object other
-    // than the last one, so an equal pen is handed over as that same object.
-    QPen FLastQPen;
     std::unique_ptr<TDeviceContext> FHdc;
     QTransform FBase;
     double FDpiX = 96;

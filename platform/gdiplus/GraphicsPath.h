@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QString>
 
-#include <mutex>
 #include <vector>
 
 class TGPMatrix;
@@ -144,23 +143,6 @@ private:
     std::vector<uint8_t> FTypes;
     FillMode FFillMode = FillModeAlternate;
     bool FNewFigure = true;
-
-    // The Qt path of the last conversion with the figures it was made from: a shape filled and then
-    // outlined is converted once. Only small paths are kept (their conversion costs about as much
-    // as their painting); a copy takes the cache along, and readers on several threads may share it.
-    struct TQtPathCache {
-        TQtPathCache() = default;
-        TQtPathCache(const TQtPathCache& Other);
-        TQtPathCache& operator=(const TQtPathCache& Other);
-        std::mutex Lock;
-        bool Valid = false;
-        FillMode Mode = FillModeAlternate;
-        std::vector<TGPPointF> Points;
-        std::vector<uint8_t> Types;
-        QPainterPath Path;
-    };
-    mutable TQtPathCache FQtCache;
-    QPainterPath BuildQPainterPath() const;
 };
 
 // Walks the figures, markers and runs of one point type of a path.

@@ -155,9 +155,9 @@ TEST_F(FeldTextTest, ClonesOfReadFieldsWriteTheBytesTheyWereReadFrom)
             quelle->SetSnapMove(true);
             const QByteArray bytes = Record(quelle.get());
             const std::unique_ptr<TFeldBasis> gelesen = ReadFeld(bytes, CurrentSubVersion);
-            ASSERT_EQ(Record(gelesen.get()), bytes) << quelle->FeldName() << " " << Rotation;
+            ASSERT_EQ(Record(gelesen.get()), bytes) << quelle->FeldName().toStdString() << " " << Rotation;
             const std::unique_ptr<TFeldBasis> klon(felder.CloneFeld(gelesen.get()));
-            EXPECT_EQ(Record(klon.get()), bytes) << quelle->FeldName() << " " << Rotation;
+            EXPECT_EQ(Record(klon.get()), bytes) << quelle->FeldName().toStdString() << " " << Rotation;
             EXPECT_EQ(klon->FldAngle(), gelesen->FldAngle());
         }
 }

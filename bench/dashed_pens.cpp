@@ -1,6 +1,7 @@
 // Dashed pens on 2,000-point polylines on a 1000 x 600 label, next to QPainter with a QPen of the same
 // width and dash pattern (the yardstick). Besides the usual benchmark runs, main times all cases in one
 // process with interleaved repetitions and prints the medians and their ratios to QPen.
+#include "Interleaved.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"
 
@@ -11,11 +12,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -74,12 +71,7 @@ void Qt(const std::vector<QPointF>& Pts)
     Painter.drawPolyline(Pts.data(), int(Pts.size()));
 }
 
-struct Case {
-    const char* Name;
-    std::function<void()> Run;
-};
-
-std::vector<Case> Cases()
+std::vector<interleaved::TCase> Cases()
 {
     static const std::vector<QPointF> W = Wave(), Z = ZigZag();
     return {{"QPen wave", [] { Qt(W); }},
@@ -90,35 +82,11 @@ std::vector<Case> Cases()
 
 void Register()
 {
-    for (const Case& C : Cases())
+    for (const interleaved::TCase& C : Cases())
         benchmark::RegisterBenchmark(C.Name, [C](benchmark::State& State) {
             for (auto _ : State)
                 C.Run();
         })->Unit(benchmark::kMillisecond);
-}
-
-double Median(std::vector<double> V)
-{
-    std::sort(V.begin(), V.end());
-    return V[V.size() / 2];
-}
-
-void Interleaved(int Repetitions)
-{
-    const std::vector<Case> All = Cases();
-    std::vector<std::vector<double>> Times(All.size());
-    for (int Rep = 0; Rep < Repetitions; ++Rep)
-        for (size_t I = 0; I < All.size(); ++I) {
-            const auto T0 = std::chrono::steady_clock::now();
-            All[I].Run();
-            Times[I].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
-        }
-    std::printf("\nInterleaved, %d repetitions, medians on %d x %d:\n", Repetitions, Width, Height);
-    for (size_t I = 0; I < All.size(); ++I) {
-        const double M = Median(Times[I]);
-        std::printf("  %-22s %8.2f ms   %.2f x QPen\n", All[I].Name, M, M / Median(Times[I / 2 * 2]));
-    }
 }
 
 } // namespace
@@ -130,6 +98,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Interleaved(5);
+    interleaved::Run("Dashed pens on 1000 x 600", Cases(), 7, 2);
     return 0;
 }

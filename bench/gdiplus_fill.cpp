@@ -1,5 +1,8 @@
 // Filling a 2000 x 2000 area with our path gradient and hatch brushes, next to QPainter's own
 // linear gradient fill of the same area (the yardstick: each brush should stay within 3x of it).
+// Besides the usual benchmark runs, main times the path gradients and the linear gradient on a
+// 1000 x 600 label in one process with interleaved repetitions and prints the medians and ratios.
+#include "Interleaved.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
@@ -9,6 +12,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,45 @@ void BM_Hatch(benchmark::State& State)
     FillWith(State, Brush, false);
 }
 
+// Fills of a 1000 x 600 label, the linear gradient first.
+std::vector<interleaved::TCase> LabelFills()
+{
+    constexpr int W = 1000, H = 600;
+    static QImage Img(W, H, QImage::Format_ARGB32);
+    QPainterPath A;
+    A.addRect(0, 0, W, H);
+    static TGPGraphicsPath Ellipse;
+    Ellipse.Reset();
+    Ellipse.AddEllipse(0.0f, 0.0f, float(W), float(H));
+    static TGPPathGradientBrush Focus(&Ellipse);
+    Focus.SetCenterColor(0xFFFF0000);
+    Focus.SetSurroundColors(std::array<ARGB, 1>{0xFF0000FF}.data(), 1);
+    Focus.SetFocusScales(0.3f, 0.3f);
+    const TGPPointF Pts[] = {{0, 0}, {float(W), 0}, {float(W), float(H)}, {0, float(H)}};
+    static TGPPathGradientBrush Corners(Pts, 4);
+    const ARGB Colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    Corners.SetSurroundColors(Colors, 4);
+    const auto Ours = [A](const TGPBrush& Brush, bool AntiAlias) {
+        return [A, &Brush, AntiAlias] {
+            Img.fill(Qt::white);
+            QPainter P(&Img);
+            P.setRenderHint(QPainter::Antialiasing, AntiAlias);
+            Brush.FillArea(P, A);
+        };
+    };
+    return {{"linear gradient",
+             [A] {
+                 Img.fill(Qt::white);
+                 QLinearGradient G(0, 0, W, H);
+                 G.setColorAt(0, Qt::red);
+                 G.setColorAt(1, Qt::blue);
+                 QPainter P(&Img);
+                 P.fillPath(A, QBrush(G));
+             }},
+            {"ellipse, focus scales", Ours(Focus, true)},
+            {"four corner colours", Ours(Corners, false)}};
+}
+
 } // namespace
 
 BENCHMARK(BM_QtLinearGradient)->Unit(benchmark::kMillisecond);
@@ -104,5 +148,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    interleaved::Run("Path gradients on 1000 x 600", LabelFills(), 15);
     return 0;
 }

@@ -158,7 +158,10 @@ void TFeldBasis::BaseCopy(const TFeldBasis* Source)
     FPreview = Source->FPreview;
     FRotFilling = Source->FRotFilling;
     FCanRotate = Source->FCanRotate;
-    PutFldAngle(Source->CalcFldAngle());
+    // The rotation is taken as stored: through the angle in degrees (a float, folded into one half
+    // turn either way) a clone would write other bytes than its source.
+    FOldAngle = Source->CalcFldAngle();
+    PutRotate(Source->FRotate);
     AssignFeldSchatten(FSchatten.get(), Source->FSchatten.get());
     RecalcRects();
 }

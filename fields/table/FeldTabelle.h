@@ -294,8 +294,9 @@ private:
     void PaintSchattenRect(TMyGraphics* Graphics, const TGPRectF& Rect);
     void MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayout& L);
     void PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, const TLayout& L);
-    void PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G);
-    void PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G);
+    // Each adds the rectangles of the cells it paints to Zellen.
+    void PaintZellen(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen);
+    void PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen);
     void PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L, const TGPRegion& G);
     void PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L);
     void PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G);

@@ -306,15 +306,21 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
         break;
     }
 
+    // The area of the cells is needed by the gap fill and the shadow only; uniting outlines is
+    // costly, so it is made only for them.
+    std::vector<TGPRectF> zellRects;
     TGPRegion zellen;
     zellen.MakeEmpty();
     {
         // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
         TGraphicsStateGuard clip(Graphics);
         Graphics->IntersectClip(r);
-        PaintZellen(Graphics, L, zellen);
+        PaintZellen(Graphics, L, zellRects);
         if (FSpKZeigen)
-            PaintSpaltenKoepfe(Graphics, L, zellen);
+            PaintSpaltenKoepfe(Graphics, L, zellRects);
+        if (FZWrFuellung->DoFill() || FInhSchatten)
+            for (const TGPRectF& z : zellRects)
+                zellen.Union(z);
         if (FZWrFuellung->DoFill())
             PaintZwischenraeume(Graphics, L, zellen);
     }
@@ -345,7 +351,7 @@ void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, con
     PaintFlaeche(Graphics, a, 0);
 }
 
-void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen)
 {
     TGPSolidBrush brush(0xFF000000);
     // The symbol font is for the cells of data-source rows, which tables here never have.
@@ -389,14 +395,14 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, TGPRegio
                 sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text, r);
             if (FInhEffekt != ieKein)
                 PaintZellenEffekt(Graphics, L, z);
-            G.Union(z);
+            Zellen.push_back(z);
             y += L.H[static_cast<size_t>(r)] + L.GV;
         }
         x += w + L.GH;
     }
 }
 
-void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen)
 {
     TGPSolidBrush brush(0xFF000000);
     std::unique_ptr<TGPFont> fontSpK;
@@ -423,7 +429,7 @@ void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, T
         TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
         const TGPRectF z{x, L.TR.Y, L.W[static_cast<size_t>(i)], L.hS};
         // Every header cell is a cell: the gap fill and the shadow leave it alone.
-        G.Union(z);
+        Zellen.push_back(z);
         if (!sp->FuellungAuchSpK()) {
             if (!FSpKKomplett)
                 FSpKFuellung->Fill(Graphics, z, false);

@@ -321,7 +321,12 @@ Status TGPSolidBrush::SetColor(ARGB Color)
 
 void TGPSolidBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
-    Painter.fillPath(Area, QColor::fromRgba(FColor));
+    // Qt's raster engine sets up a fill only for a brush object other than the last one it filled
+    // with: the same colour is handed over as the same object.
+    thread_local QBrush Last;
+    if (Last.style() != Qt::SolidPattern || Last.color().rgba() != FColor)
+        Last = QBrush(QColor::fromRgba(FColor));
+    Painter.fillPath(Area, Last);
 }
 
 // ---------------------------------------------------------------- hatch

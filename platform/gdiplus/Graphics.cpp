@@ -577,19 +577,35 @@ QPainter* TGPGraphics::Painter()
         FAppliedClip = FState.Clip;
         FAppliedClipTransform = ToPainter;
     }
-    P.setTransform(WorldToDevice() * ToPainter);
+    // Each setter marks the painter's state dirty, which its engine then recomputes at the next
+    // draw: only what differs from the painter's present state is set.
+    const QTransform World = WorldToDevice() * ToPainter;
+    if (P.transform() != World)
+        P.setTransform(World);
     const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
         FState.Smoothing == SmoothingModeHighQuality;
-    P.setRenderHint(QPainter::Antialiasing, AA);
-    P.setRenderHint(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
     const bool TextAA = FState.TextHint == TextRenderingHintAntiAlias ||
         FState.TextHint == TextRenderingHintAntiAliasGridFit || FState.TextHint == TextRenderingHintClearTypeGridFit ||
         FState.TextHint == TextRenderingHintSystemDefault;
-    P.setRenderHint(QPainter::TextAntialiasing, TextAA);
-    P.setCompositionMode(FState.Compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
-                                                                         : QPainter::CompositionMode_SourceOver);
-    P.setPen(Qt::NoPen);
-    P.setBrush(Qt::NoBrush);
+    constexpr QPainter::RenderHints Ours =
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    QPainter::RenderHints Hints = P.renderHints() & ~Ours;
+    Hints.setFlag(QPainter::Antialiasing, AA);
+    Hints.setFlag(QPainter::SmoothPixmapTransform, FState.Interpolation != InterpolationModeNearestNeighbor);
+    Hints.setFlag(QPainter::TextAntialiasing, TextAA);
+    if (P.renderHints() != Hints) {
+        P.setRenderHints(Ours, false);
+        P.setRenderHints(Hints, true);
+    }
+    const QPainter::CompositionMode Mode = FState.Compositing == CompositingModeSourceCopy
+        ? QPainter::CompositionMode_Source
+        : QPainter::CompositionMode_SourceOver;
+    if (P.compositionMode() != Mode)
+        P.setCompositionMode(Mode);
+    if (P.pen().style() != Qt::NoPen)
+        P.setPen(Qt::NoPen);
+    if (P.brush().style() != Qt::NoBrush)
+        P.setBrush(Qt::NoBrush);
     return FPainter;
 }
 
@@ -651,13 +667,18 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     QPainter* P = Painter();
     if (!P)
         return SetStatus(WrongState);
-    P->save();
-    // Other brushes may lay their pattern out over the area: they fill it whole.
+    // Other brushes may lay their pattern out over the area: they fill it whole, and may change the
+    // painter's state on the way. A solid fill changes nothing.
     const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
-    if (!solid ||
-        !FillAreaInPieces(
-            *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(), MinPieceElements))
-        Brush->FillArea(*P, Area);
+    if (solid) {
+        if (!FillAreaInPieces(
+                *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(),
+                MinPieceElements))
+            solid->FillArea(*P, Area);
+        return Ok;
+    }
+    P->save();
+    Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
 }
@@ -683,7 +704,12 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);
-        P->strokePath(Path, *QP);
+        // Qt's raster engine sets up a stroke only for a pen object other than the last one it
+        // stroked with: an equal pen is handed over as that same object.
+        thread_local QPen Last;
+        if (*QP != Last)
+            Last = *QP;
+        P->strokePath(Path, Last);
         return Ok;
     }
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);

@@ -340,32 +340,66 @@ bool TGPGraphicsPath::IsOutlineVisible(const TGPPointF& Point, const TGPPen* Pen
     return IsOutlineVisible(Point.X, Point.Y, Pen, Graphics);
 }
 
-QPainterPath TGPGraphicsPath::ToQPainterPath() const
+namespace {
+
+// The last small path converted on this thread, with the figures it was made from: a shape filled
+// and then outlined is converted once. Large paths are not kept (their conversion costs little
+// beside their painting).
+struct TLastQtPath {
+    bool Valid = false;
+    FillMode Mode = FillModeAlternate;
+    std::vector<TGPPointF> Points;
+    std::vector<uint8_t> Types;
+    QPainterPath Path;
+};
+
+QPainterPath BuildQPainterPath(const std::vector<TGPPointF>& Points, const std::vector<uint8_t>& Types,
+                              FillMode Mode)
 {
     QPainterPath P;
-    P.setFillRule(FFillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    const size_t N = FPoints.size();
+    P.setFillRule(Mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    const size_t N = Points.size();
     // Room for the points and a closing line per figure, so that long outlines grow only once.
     P.reserve(int(N + N / 8 + 1));
     for (size_t I = 0; I < N;) {
-        const uint8_t Kind = FTypes[I] & TypeMask;
-        const TGPPointF& Pt = FPoints[I];
+        const uint8_t Kind = Types[I] & TypeMask;
+        const TGPPointF& Pt = Points[I];
         size_t Last = I;
         if (Kind == PathPointTypeStart) {
             P.moveTo(Pt.X, Pt.Y);
             ++I;
         } else if (Kind == PathPointTypeBezier && I + 2 < N) {
-            P.cubicTo(Pt.X, Pt.Y, FPoints[I + 1].X, FPoints[I + 1].Y, FPoints[I + 2].X, FPoints[I + 2].Y);
+            P.cubicTo(Pt.X, Pt.Y, Points[I + 1].X, Points[I + 1].Y, Points[I + 2].X, Points[I + 2].Y);
             Last = I + 2;
             I += 3;
         } else {
             P.lineTo(Pt.X, Pt.Y);
             ++I;
         }
-        if (FTypes[Last] & PathPointTypeCloseSubpath)
+        if (Types[Last] & PathPointTypeCloseSubpath)
             P.closeSubpath();
     }
     return P;
+}
+
+} // namespace
+
+QPainterPath TGPGraphicsPath::ToQPainterPath() const
+{
+    constexpr size_t MaxKeptPoints = 4096;
+    if (FPoints.size() > MaxKeptPoints)
+        return BuildQPainterPath(FPoints, FTypes, FFillMode);
+    thread_local TLastQtPath C;
+    if (!C.Valid || C.Mode != FFillMode || C.Points.size() != FPoints.size() || C.Types != FTypes ||
+        !std::equal(FPoints.begin(), FPoints.end(), C.Points.begin(),
+                    [](const TGPPointF& A, const TGPPointF& B) { return A.X == B.X && A.Y == B.Y; })) {
+        C.Path = BuildQPainterPath(FPoints, FTypes, FFillMode);
+        C.Points = FPoints;
+        C.Types = FTypes;
+        C.Mode = FFillMode;
+        C.Valid = true;
+    }
+    return C.Path;
 }
 
 void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)

@@ -7,6 +7,10 @@
 #include <functional>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PathGradientRaster {
 
 namespace {
@@ -43,6 +47,71 @@ inline int RampIndex(double T)
     if (T >= 1)
         return RampSize - 1;
     return int(T * (RampSize - 1) + 0.5);
+}
+
+// Pixels of a run from the gradient position T, the surround weight W and the weighted surround
+// channels C (alpha, red, green, blue) of each pixel: the surround colour S = C / W blends towards
+// the centre colour by the blend factor of T.
+inline uint32_t ShadePixel(float T, float W, const float* C, const float* Cen, const float* Factor)
+{
+    const float TI = (T > 0 ? (T < 1 ? T : 1.0f) : 0.0f) * float(RampSize - 1) + 0.5f;
+    const float F = Factor[size_t(TI)];
+    float Ch[4];
+    if (W > 1e-6f) {
+        const float Inv = 1.0f / W;
+        for (int K = 0; K < 4; ++K) {
+            const float S = C[K] * Inv;
+            Ch[K] = S + (Cen[K] - S) * F;
+        }
+    } else {
+        for (int K = 0; K < 4; ++K)
+            Ch[K] = Cen[K];
+    }
+    const float A = std::clamp(Ch[0], 0.0f, 255.0f);
+    const float Ka = A * (1.0f / 255.0f);
+    auto Chan = [&](float V) { return uint32_t(std::clamp(V * Ka, 0.0f, A) + 0.5f); };
+    return (uint32_t(A + 0.5f) << 24) | (Chan(Ch[1]) << 16) | (Chan(Ch[2]) << 8) | Chan(Ch[3]);
+}
+
+void ShadeRun(uint32_t* Out, int N, const float* T, const float* W, const float (*C)[64], const float* Cen,
+              const float* Factor)
+{
+    int X = 0;
+#if defined(__SSE2__)
+    const __m128 Zero = _mm_setzero_ps(), One = _mm_set1_ps(1.0f), Half = _mm_set1_ps(0.5f);
+    const __m128 Scale = _mm_set1_ps(float(RampSize - 1)), Max = _mm_set1_ps(255.0f);
+    const __m128 Inv255 = _mm_set1_ps(1.0f / 255.0f), Tiny = _mm_set1_ps(1e-6f);
+    const __m128 CenV[4] = {_mm_set1_ps(Cen[0]), _mm_set1_ps(Cen[1]), _mm_set1_ps(Cen[2]), _mm_set1_ps(Cen[3])};
+    for (; X + 4 <= N; X += 4) {
+        const __m128 Tc = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(T + X), Zero), One);
+        alignas(16) int32_t Idx[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(Idx), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Tc, Scale), Half)));
+        const __m128 F = _mm_setr_ps(Factor[Idx[0]], Factor[Idx[1]], Factor[Idx[2]], Factor[Idx[3]]);
+        const __m128 Wv = _mm_loadu_ps(W + X);
+        const __m128 Has = _mm_cmpgt_ps(Wv, Tiny);
+        const __m128 Inv = _mm_div_ps(One, Wv);
+        __m128 Ch[4];
+        for (int K = 0; K < 4; ++K) {
+            const __m128 S = _mm_mul_ps(_mm_loadu_ps(C[K] + X), Inv);
+            const __m128 V = _mm_add_ps(S, _mm_mul_ps(_mm_sub_ps(CenV[K], S), F));
+            Ch[K] = _mm_or_ps(_mm_and_ps(Has, V), _mm_andnot_ps(Has, CenV[K]));
+        }
+        const __m128 A = _mm_min_ps(_mm_max_ps(Ch[0], Zero), Max);
+        const __m128 Ka = _mm_mul_ps(A, Inv255);
+        auto Chan = [&](__m128 V) {
+            return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(V, Ka), Zero), A), Half));
+        };
+        __m128i P = _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(A, Half)), 24);
+        P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[1]), 16));
+        P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[2]), 8));
+        P = _mm_or_si128(P, Chan(Ch[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + X), P);
+    }
+#endif
+    for (; X < N; ++X) {
+        const float Ch[4] = {C[0][X], C[1][X], C[2][X], C[3][X]};
+        Out[X] = ShadePixel(T[X], W[X], Ch, Cen, Factor);
+    }
 }
 
 void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
@@ -131,7 +200,9 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
             }
             continue;
         }
-        // Every quantity is linear along the row: step it instead of evaluating the planes.
+        // Every quantity is linear along the row: step it instead of evaluating the planes. The steps
+        // are summed in order into a short run of values, which is then turned into pixels four at
+        // a time where the processor allows, with the same operations as one at a time.
         float T = float(TP.At(PX0, PY)), Wt = float(WP.At(PX0, PY));
         float CW[4];
         for (int C = 0; C < 4; ++C)
@@ -139,28 +210,21 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
         const float DT = float(TP.A), DW = float(WP.A);
         const float DC[4] = {float(CP[0].A), float(CP[1].A), float(CP[2].A), float(CP[3].A)};
         const float Cen[4] = {float(CenterCh[0]), float(CenterCh[1]), float(CenterCh[2]), float(CenterCh[3])};
-        for (int X = X0; X <= X1; ++X) {
-            const float TI = (T > 0 ? (T < 1 ? T : 1.0f) : 0.0f) * float(RampSize - 1) + 0.5f;
-            const float F = Scene.Factor[size_t(TI)];
-            float Ch[4];
-            if (Wt > 1e-6f) {
-                const float Inv = 1.0f / Wt;
-                for (int C = 0; C < 4; ++C) {
-                    const float S = CW[C] * Inv;
-                    Ch[C] = S + (Cen[C] - S) * F;
-                }
-            } else {
+        constexpr int Run = 64;
+        float RT[Run], RW[Run], RC[4][Run];
+        for (int XR = X0; XR <= X1; XR += Run) {
+            const int N = std::min(Run, X1 - XR + 1);
+            for (int K = 0; K < N; ++K) {
+                RT[K] = T;
+                RW[K] = Wt;
                 for (int C = 0; C < 4; ++C)
-                    Ch[C] = Cen[C];
+                    RC[C][K] = CW[C];
+                T += DT;
+                Wt += DW;
+                for (int C = 0; C < 4; ++C)
+                    CW[C] += DC[C];
             }
-            const float A = std::clamp(Ch[0], 0.0f, 255.0f);
-            const float K = A * (1.0f / 255.0f);
-            auto Chan = [&](float V) { return uint32_t(std::clamp(V * K, 0.0f, A) + 0.5f); };
-            Line[X] = (uint32_t(A + 0.5f) << 24) | (Chan(Ch[1]) << 16) | (Chan(Ch[2]) << 8) | Chan(Ch[3]);
-            T += DT;
-            Wt += DW;
-            for (int C = 0; C < 4; ++C)
-                CW[C] += DC[C];
+            ShadeRun(Line + XR, N, RT, RW, RC, Cen, Scene.Factor.data());
         }
     }
 }

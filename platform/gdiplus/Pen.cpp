@@ -145,29 +145,47 @@ double PolylineLength(const TPolyline& L)
     return S;
 }
 
-// The piece of L between arc lengths A and B.
-QPolygonF SubPolyline(const TPolyline& L, double A, double B)
-{
-    QPolygonF R;
-    QPolygonF Pts = L.Pts;
-    if (L.Closed)
-        Pts.push_back(Pts.first());
-    double S = 0;
-    for (qsizetype I = 1; I < Pts.size() && S < B; ++I) {
-        const QPointF P = Pts[I - 1], Q = Pts[I];
-        const double SegL = Len(Q - P);
-        const double E = S + SegL;
-        if (E > A && SegL > 0) {
-            const double T0 = std::max(0.0, (A - S) / SegL), T1 = std::min(1.0, (B - S) / SegL);
-            const QPointF P0 = P + (Q - P) * T0, P1 = P + (Q - P) * T1;
-            if (R.isEmpty())
-                R.push_back(P0);
-            R.push_back(P1);
-        }
-        S = E;
+// Pieces of a polyline in the order of their arc lengths: each piece starts its search where the
+// previous one left off, so dashing a long line takes one pass over its points.
+class TPieceWalker {
+public:
+    explicit TPieceWalker(const TPolyline& L) : FPts(L.Pts)
+    {
+        if (L.Closed && !FPts.isEmpty())
+            FPts.push_back(FPts.first());
     }
-    return R;
-}
+
+    // The piece between arc lengths A and B, with A not below the previous call's A.
+    QPolygonF Piece(double A, double B)
+    {
+        QPolygonF R;
+        // Skip the segments that end before A.
+        while (FI < FPts.size() && FS + Len(FPts[FI] - FPts[FI - 1]) <= A) {
+            FS += Len(FPts[FI] - FPts[FI - 1]);
+            ++FI;
+        }
+        double S = FS;
+        for (qsizetype I = FI; I < FPts.size() && S < B; ++I) {
+            const QPointF P = FPts[I - 1], Q = FPts[I];
+            const double SegL = Len(Q - P);
+            const double E = S + SegL;
+            if (E > A && SegL > 0) {
+                const double T0 = std::max(0.0, (A - S) / SegL), T1 = std::min(1.0, (B - S) / SegL);
+                const QPointF P0 = P + (Q - P) * T0, P1 = P + (Q - P) * T1;
+                if (R.isEmpty())
+                    R.push_back(P0);
+                R.push_back(P1);
+            }
+            S = E;
+        }
+        return R;
+    }
+
+private:
+    QPolygonF FPts;
+    qsizetype FI = 1; // the first segment not wholly before the last A
+    double FS = 0;    // arc length at the start of that segment
+};
 
 QPointF Dir(const QPointF& From, const QPointF& To)
 {
@@ -542,6 +560,62 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
     Body.setFillRule(Qt::WindingFill);
     QPainterPath Caps;
     Caps.setFillRule(Qt::WindingFill);
+    const std::vector<TPolyline> Lines = Polylines(Path, Tol);
+
+    // Flat dash caps on plain lines: Qt's dasher lays the dashes out as the walk below does (the
+    // pattern restarts on every figure, lengths and offset in pen widths, an even count of at most
+    // 32 entries), so one stroke gives every dash; only a figure's own ends get their caps.
+    const bool QtDashes = FCompound.empty() && FDashCap == DashCapFlat && !Dash.empty() && Dash.size() % 2 == 0 &&
+        Dash.size() <= 32 && PatternLen > 0 && std::all_of(Lines.begin(), Lines.end(), [&](const TPolyline& L) {
+            return PolylineLength(L) / PatternLen * double(Dash.size()) <= MaxDashes;
+        });
+    if (QtDashes) {
+        QPainterPath Flat;
+        for (const TPolyline& L : Lines) {
+            Flat.addPolygon(L.Pts);
+            if (L.Closed)
+                Flat.closeSubpath();
+        }
+        St.setDashPattern(QList<qreal>(Dash.begin(), Dash.end()));
+        St.setDashOffset(FDashOffset);
+        Body = St.createStroke(Flat);
+        Body.setFillRule(Qt::WindingFill);
+        const double Start = -std::fmod(double(FDashOffset) * W, PatternLen);
+        const double First = Start > 0 ? Start - PatternLen : Start;
+        // Whether the dash that holds arc length S is drawn; at a figure's end the dash that ends
+        // there counts, at its start the one that begins there.
+        const auto Drawn = [&](double S, bool AtEnd) {
+            double Rel = std::fmod(S - First, PatternLen);
+            if (AtEnd && Rel <= 0)
+                Rel = PatternLen;
+            double Sum = 0;
+            for (size_t K = 0; K < Dash.size(); ++K) {
+                Sum += Dash[K] * W;
+                if (AtEnd ? Sum >= Rel : Sum > Rel)
+                    return K % 2 == 0;
+            }
+            return false;
+        };
+        for (const TPolyline& L : Lines) {
+            if (L.Closed || L.Pts.size() < 2)
+                continue;
+            const qsizetype N = L.Pts.size();
+            const auto CapAt = [&](LineCap LC, const std::optional<TGPAdjustableArrowCap>& CC, const QPointF& P,
+                                   const QPointF& D) {
+                if (LC == LineCapCustom && CC)
+                    Caps.addPath(CC->Shape(P, D, W));
+                else if (LC <= LineCapTriangle)
+                    AddWound(Body, CapShape(LC, P, D, W));
+                else
+                    Caps.addPath(CapShape(LC, P, D, W));
+            };
+            if (Drawn(0, false))
+                CapAt(FStartCap, FCustomStartCap, L.Pts[0], Dir(L.Pts[1], L.Pts[0]));
+            if (Drawn(PolylineLength(L), true))
+                CapAt(FEndCap, FCustomEndCap, L.Pts[N - 1], Dir(L.Pts[N - 2], L.Pts[N - 1]));
+        }
+        return Caps.isEmpty() ? Body : Body.united(Caps);
+    }
 
     auto AddPiece = [&](const QPolygonF& Pts, bool Closed, bool TrueStart, bool TrueEnd) {
         if (Pts.size() < 2)
@@ -586,7 +660,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         CapAt(TrueEnd, FEndCap, FCustomEndCap, Pts.last(), DEnd);
     };
 
-    for (const TPolyline& L : Polylines(Path, Tol)) {
+    for (const TPolyline& L : Lines) {
         if (L.Pts.size() < 2)
             continue;
         const double Total = PolylineLength(L);
@@ -599,13 +673,14 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         if (Pos > 0)
             Pos -= PatternLen;
         size_t K = 0;
+        TPieceWalker Walker(L);
         while (Pos < Total) {
             const double Seg = Dash[K] * W;
             const bool On = K % 2 == 0;
             if (On) {
                 const double A = std::max(Pos, 0.0), B = std::min(Pos + Seg, Total);
                 if (B > A)
-                    AddPiece(SubPolyline(L, A, B), false, !L.Closed && A <= 0, !L.Closed && B >= Total);
+                    AddPiece(Walker.Piece(A, B), false, !L.Closed && A <= 0, !L.Closed && B >= Total);
             }
             Pos += Seg;
             K = (K + 1) % Dash.size();

@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -177,6 +179,34 @@ TEST_F(FeldTextTest, RecordRoundTripsByteExactThroughTheFieldStream)
     std::unique_ptr<TFeldBasis> copy(felder.CopyFeld(back, 10, 0));
     EXPECT_EQ(static_cast<TFeldText*>(copy.get())->SDText(), "»Name«");
     EXPECT_EQ(copy->Abstand(), 7);
+}
+
+// Undo snapshots are clones of fields read from a file: each must write the record it was read
+// from. A stored rotation beyond half a turn and one that is no whole number of float degrees
+// are kept as they are, not folded or rounded through the angle in degrees.
+TEST_F(FeldTextTest, ClonesOfReadFieldsWriteTheBytesTheyWereReadFrom)
+{
+    const std::function<TFeldBasis*()> Kinds[] = {
+        [&] { return new TFeldFlaeche(layout.Bereich(), nullptr, 100, 50); },
+        [&] { return NeuerText(QStringLiteral("Erste\rZweite")); },
+        [&] { return new TFeldVarText(layout.Bereich(), nullptr, 100, 50); },
+        [&] { return new TFeldNotizen(layout.Bereich(), nullptr, 100, 50); }};
+    for (const auto& Neu : Kinds)
+        for (double Rotation : {0.3, 4.0, -2.5}) {
+            std::unique_ptr<TFeldBasis> quelle(Neu());
+            quelle->SetWidth(400);
+            quelle->SetHeight(200);
+            quelle->PutRotate(Rotation);
+            quelle->SetFixiert(true);
+            quelle->SetSnapHPos(shpCenter);
+            quelle->SetSnapMove(true);
+            const QByteArray bytes = Record(quelle.get());
+            const std::unique_ptr<TFeldBasis> gelesen = ReadFeld(bytes, CurrentSubVersion);
+            ASSERT_EQ(Record(gelesen.get()), bytes) << quelle->FeldName().toStdString() << " " << Rotation;
+            const std::unique_ptr<TFeldBasis> klon(felder.CloneFeld(gelesen.get()));
+            EXPECT_EQ(Record(klon.get()), bytes) << quelle->FeldName().toStdString() << " " << Rotation;
+            EXPECT_EQ(klon->FldAngle(), gelesen->FldAngle());
+        }
 }
 
 // The 17 to 32 form: base record, text source, a retired value, merge text, seven retired settings.

@@ -6,42 +6,14 @@
 #include "app/print/DruckLauf.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
-#include "document/sheets/EtikettenBlatt.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
-#include "variables/DruckStartDlg.h"
 #include "variables/DruckenDlg.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/printing/KalPrinters.h"
 
 #include <QAction>
-
-namespace {
-
-TDruckStartEtikett StartEtikett(const TEtikettenInfo* Info)
-{
-    return {Info->Breite(),   Info->Hoehe(),    Info->RandLinks(), Info->RandOben(),
-            Info->HorzAbst(), Info->VertAbst(), Info->Spalten(),   Info->Reihen(),
-            Info->Versatz(),  Info->VersRandL(), Info->VersRandO(), Info->VersWeniger()};
-}
-
-// What the start-label picker draws of a sheet.
-TDruckStartBlatt DruckStartBlatt(const TEtikettenBlatt* Blatt)
-{
-    TDruckStartBlatt b;
-    b.BlattBreite = Blatt->BlattBreite();
-    b.BlattHoehe = Blatt->BlattHoehe();
-    b.Ausrichtung = Blatt->Ausrichtung();
-    b.EtikettenTyp = Blatt->EtikettenTyp();
-    b.Etikett1 = StartEtikett(Blatt->Etikett1());
-    b.HatZweiEtiArten = Blatt->HatZweiEtiArten();
-    if (b.HatZweiEtiArten)
-        b.Etikett2 = StartEtikett(Blatt->Etikett2());
-    return b;
-}
-
-} // namespace
 
 void TFrmMain::AcDateiDruckenExecute()
 {
@@ -78,7 +50,7 @@ void TFrmMain::PrintLayout()
     }
 
     int32_t start = 0;
-    if (!TDlgDruckStart::Execute(DruckStartBlatt(layout->EtikettenBlatt()), start))
+    if (!AskStartLabel(layout, start))
         return;
     TDruckLauf lauf(layout, SharedPrinter());
     lauf.OnUpdateImages = [this] { FFelder->ResetSDFelder(); };

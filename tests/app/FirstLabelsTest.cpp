@@ -6,6 +6,7 @@
 #include "app/mainwindow/MailMergeBar.h"
 #include "app/mainwindow/MainActions.h"
 #include "mainwindow/ModalAnswerer.h"
+#include "print/AddressPrint.h"
 
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layer.h"
@@ -114,35 +115,6 @@ void AnswerFileDialog(QFileDialog* Dialog, const QString& Path)
     SendKey(edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
-// A word of the PDF's text: page (from 0), bounding box in millimetres.
-struct TPdfWort {
-    int Seite;
-    double X0, Y0, X1, Y1;
-    QString Text;
-};
-
-std::vector<TPdfWort> PdfWoerter(const QString& File)
-{
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
-    proc.waitForFinished(60000);
-    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-    static const QRegularExpression marke(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    std::vector<TPdfWort> woerter;
-    int seite = -1;
-    constexpr double mm = 25.4 / 72;
-    for (auto it = marke.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page")))
-            ++seite;
-        else
-            woerter.push_back({seite, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                               m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm, m.captured(5)});
-    }
-    return woerter;
-}
-
 class FirstLabels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterProgramParts(); }
@@ -230,22 +202,9 @@ protected:
 
 TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
 {
-    // 100 addresses, UTF-8 with umlauts; one name holds the separator inside quotes.
-    const QStringList familien{QStringLiteral("Müller"), QStringLiteral("Größe"), QStringLiteral("Weiß"),
-                               QStringLiteral("Jäger")};
-    QStringList namen;
-    QByteArray csv = "Name,Ort\r\n";
-    for (int i = 0; i < 100; ++i) {
-        namen << familien[i % 4] + QString::number(i + 1);
-        const QString name = i == 41 ? QStringLiteral("\"%1, Anna\"").arg(namen.back()) : namen.back();
-        csv += (name + QStringLiteral(",Köln-Süd ") + QString::number(i) + QStringLiteral("\r\n")).toUtf8();
-    }
     const QString adressen = Dir.filePath(QStringLiteral("adressen.csv"));
-    {
-        QFile f(adressen);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv);
-    }
+    QStringList namen;
+    ASSERT_TRUE(WriteHundredAddresses(adressen, namen));
     const QString pdf = Dir.filePath(QStringLiteral("etiketten.pdf"));
     const QString layoutDatei = Dir.filePath(QStringLiteral("Adressen.tgl"));
 

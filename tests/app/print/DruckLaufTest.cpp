@@ -1,4 +1,5 @@
 #include "app/print/DruckLauf.h"
+#include "AddressPrint.h"
 
 #include "document/fields/Felder.h"
 #include "document/sheets/EtikettenBlatt.h"
@@ -226,58 +227,12 @@ TEST_F(DruckLaufTest, MailMergePrintsTheRecordsOfItsRangeInOrder)
     sd.Trennen();
 }
 
-namespace {
-
-// A word of the PDF's text as pdftotext finds it: page (from 0), top-left corner in millimetres.
-struct TPdfWort {
-    int Seite;
-    double X, Y;
-    QString Text;
-};
-
-std::vector<TPdfWort> PdfWoerter(const QString& File)
-{
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
-    proc.waitForFinished(60000);
-    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-    static const QRegularExpression marke(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    std::vector<TPdfWort> woerter;
-    int seite = -1;
-    constexpr double mmProPunkt = 25.4 / 72;
-    for (auto it = marke.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page")))
-            ++seite;
-        else
-            woerter.push_back({seite, m.captured(1).toDouble() * mmProPunkt, m.captured(2).toDouble() * mmProPunkt,
-                               m.captured(3).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
-    }
-    return woerter;
-}
-
-} // namespace
-
 // 100 address records of a UTF-8 file on a 3 × 8 sheet: five pages, every name at its own label in record order.
 TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
 {
-    const QStringList familien{QStringLiteral("Müller"), QStringLiteral("Größe"), QStringLiteral("Weiß"),
-                               QStringLiteral("Jäger")};
-    QStringList namen;
-    QByteArray csv = "Name,Ort\r\n";
-    for (int i = 0; i < 100; ++i) {
-        namen << familien[i % 4] + QString::number(i + 1);
-        // One name holds the separator inside quotes.
-        const QString name = i == 41 ? QStringLiteral("\"%1, Anna\"").arg(namen.back()) : namen.back();
-        csv += (name + QStringLiteral(",Köln-Süd ") + QString::number(i) + QStringLiteral("\r\n")).toUtf8();
-    }
     const QString daten = Dir.filePath(QStringLiteral("adressen.csv"));
-    {
-        QFile f(daten);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv);
-    }
+    QStringList namen;
+    ASSERT_TRUE(WriteHundredAddresses(daten, namen));
     TSeriendruckInfo& sd = SeriendruckInfo();
     sd.Trennen();
     sd.SetDefault();
@@ -336,8 +291,8 @@ TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
         const TPdfWort& wort = woerter[treffer[0]];
         const int position = i % 24;
         EXPECT_EQ(wort.Seite, i / 24) << qPrintable(namen[i]);
-        EXPECT_NEAR(wort.X, (0 + 700 * (position % 3) + 50) / 10.0, 0.5) << qPrintable(namen[i]);
-        EXPECT_NEAR(wort.Y, (5 + 370 * (position / 3) + 40) / 10.0, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.X0, (0 + 700 * (position % 3) + 50) / 10.0, 0.5) << qPrintable(namen[i]);
+        EXPECT_NEAR(wort.Y0, (5 + 370 * (position / 3) + 40) / 10.0, 0.5) << qPrintable(namen[i]);
         if (i == 41) {
             ASSERT_LT(treffer[0] + 1, woerter.size());
             EXPECT_EQ(woerter[treffer[0] + 1].Text, "Anna") << "the quoted comma stays inside the name";

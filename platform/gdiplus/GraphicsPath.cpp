@@ -570,6 +570,25 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
     return Ok;
 }
 
+Status TGPGraphicsPath::AddPathMoved(const TGPGraphicsPath* Path, float Dx, float Dy)
+{
+    const size_t PointsBefore = FPoints.size();
+    const size_t GlyphsBefore = GlyphPlacements() ? FGlyphs.size() : 0;
+    const Status S = AddPath(Path, false);
+    if (S != Ok)
+        return S;
+    for (size_t I = PointsBefore; I < FPoints.size(); ++I) {
+        FPoints[I].X += Dx;
+        FPoints[I].Y += Dy;
+    }
+    if (GlyphPlacements())
+        for (size_t I = GlyphsBefore; I < FGlyphs.size(); ++I) {
+            FGlyphs[I].DX += Dx;
+            FGlyphs[I].DY += Dy;
+        }
+    return Ok;
+}
+
 const std::vector<TGPGlyphPlacement>* TGPGraphicsPath::GlyphPlacements() const
 {
     return !FGlyphs.empty() && FGlyphPoints == FPoints.size() ? &FGlyphs : nullptr;

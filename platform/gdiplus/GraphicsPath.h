@@ -87,6 +87,9 @@ public:
     Status AddPolygon(const TGPPoint* Points, int32_t Count);
     // With Connect the first figure of Path continues the current open figure.
     Status AddPath(const TGPGraphicsPath* Path, bool Connect);
+    // AddPath(Path, false) with Path's points moved by (Dx, Dy): a text set glyph by glyph takes
+    // no copy of each glyph.
+    Status AddPathMoved(const TGPGraphicsPath* Path, float Dx, float Dy);
 
     // text and image members (bodies in PathString.cpp)
     Status AddString(const QString& Text, int32_t Length, const TGPFontFamily* Family, int32_t Style, float EmSize,

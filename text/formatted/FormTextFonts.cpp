@@ -5,7 +5,6 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdi/FontFace.h"
 #include "platform/gdiplus/GraphicsPath.h"
-#include "platform/gdiplus/Matrix.h"
 #include "text/glyphs/GPEnvelopeText.h"
 
 #include <algorithm>
@@ -91,12 +90,7 @@ float TMyFormTextFont::AddGlyph(char16_t LastCh, char16_t Ch, float& RelPosX, TG
         return 0;
     if (g->Path()->GetPointCount() > 0) {
         RelPosX += KerningAmount(LastCh, Ch);
-        // One scratch path for every glyph: copying into it reuses its storage.
-        thread_local TGPGraphicsPath scratch(FillModeWinding);
-        scratch = *g->Path();
-        const TGPMatrix m(1, 0, 0, 1, RelPosX, 0);
-        scratch.Transform(&m);
-        TextPath->AddPath(&scratch, false);
+        TextPath->AddPathMoved(g->Path(), RelPosX, 0);
     }
     return g->CellInc().X;
 }

@@ -11,7 +11,6 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
-#include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
 #include "platform/gdiplus/StringFormat.h"
@@ -179,15 +178,8 @@ void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
 void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
 {
     TGPGraphicsPath all(FillModeWinding);
-    TGPGraphicsPath piece(FillModeWinding);
-    for (const auto& s : FSubParts) {
-        if (s->Path()->GetPointCount() == 0)
-            continue;
-        piece = *s->Path();
-        const TGPMatrix m(1, 0, 0, 1, s->OutPos().X, s->OutPos().Y);
-        piece.Transform(&m);
-        all.AddPath(&piece, false);
-    }
+    for (const auto& s : FSubParts)
+        all.AddPathMoved(s->Path(), s->OutPos().X, s->OutPos().Y);
     if (all.GetPointCount() == 0)
         return;
     ARGB color = 0;

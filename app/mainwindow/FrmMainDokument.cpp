@@ -5,6 +5,8 @@
 
 #include "app/AppException.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/print/DruckLauf.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
@@ -113,8 +115,11 @@ void TFrmMain::UpdateDocumentActions()
 {
     const bool standard = FLayout->IsDefault();
     const bool komplett = AktBereich == nullptr;
+    // Through the catalogue, which keeps a command without handler disabled and its entries in step.
     auto enable = [this](const char* Name, bool On) {
-        if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)))
+        if (FActions && FActions->Find(QString::fromUtf8(Name)))
+            FActions->Enable(QString::fromUtf8(Name), On);
+        else if (auto* a = findChild<QAction*>(QString::fromUtf8(Name)))
             a->setEnabled(On);
     };
     FObjekte->setEnabled(!standard);
@@ -124,6 +129,8 @@ void TFrmMain::UpdateDocumentActions()
     FMailMergeBar->AcSDDrucken->setEnabled(!standard && FPrinterFound && FMailMergeBar->AcSDDrucken->isEnabled());
     for (const char* name : kFeldAktionen)
         enable(name, !standard && !komplett);
+    if (FCommands)
+        FCommands->UpdateDocumentActions();
 }
 
 void TFrmMain::LockForTextEdit(bool Lock)

@@ -93,7 +93,7 @@ TMainPopups::TMainPopups(TFrmMain* Form, TMainActions* Actions, TMainCommands* C
         if (FForm->Layout() && FForm->Layout()->IsDefault())
             PaintEmptySheet();
     };
-    lw->Preview()->installEventFilter(this);
+    // One filter for the application's status texts and the work area's clicks.
     qApp->installEventFilter(this);
 }
 

@@ -66,6 +66,7 @@ protected:
         RegisterFeldText();
         RegisterFeldSammel();
         RegisterFeldTabelle();
+        RegisterSeitenHilfen();
     }
     void SetUp() override
     {
@@ -656,13 +657,18 @@ TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)
     const TPfadText pfad{feld};
     const auto& pts = feld->TextInfo()->CurvePts();
     ASSERT_EQ(pts.size(), 3u);
-    // The middle of the first segment lies near the curve.
+    // Above the middle of the first two points the mouse finds the curve: the cursor offers a new point.
     const TGPPointF a = pfad.SheetPoint(pts[0]), b = pfad.SheetPoint(pts[1]);
-    const int32_t x = int32_t((a.X + b.X) / 2), y = int32_t((a.Y + b.Y) / 2);
-
+    const int32_t x = int32_t((a.X + b.X) / 2);
     editor->BtnPointAdd()->click();
     ASSERT_TRUE(editor->BtnPointAdd()->isChecked());
-    Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoModifier);
+    int32_t y = int32_t(b.Y) - 20;
+    for (; y < int32_t(a.Y); ++y) {
+        Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoModifier);
+        if (Form->Mouse()->Cursor() == CR_ADDCTRLPTR)
+            break;
+    }
+    ASSERT_EQ(Form->Mouse()->Cursor(), CR_ADDCTRLPTR);
     Click(x, y);
     EXPECT_EQ(feld->TextInfo()->CurvePts().size(), 4u);
     EXPECT_FALSE(editor->BtnPointAdd()->isChecked()) << "one point per press of the button";

@@ -22,6 +22,7 @@
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
+#include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
@@ -353,6 +354,29 @@ void TMainCommands::WireActions()
         FMouse->SetWorkCursor(crDefault);
         CheckItems();
         Repaint();
+    });
+    handle("AcEditClone", [this] {
+        TDlgKlonen dlg(FForm);
+        if (!dlg.Execute())
+            return;
+        int32_t kopiert = 0;
+        const bool einzeln = Helper()->SelCount() == 1;
+        const bool weniger = Helper()->EditClone(dlg.Kopien, float(dlg.Abstand), dlg.Horizontal, kopiert);
+        CheckItems();
+        Repaint();
+        if (!weniger)
+            return;
+        TExtDialog msg(FForm);
+        msg.Title = QStringLiteral("Hinweis zum Klonen:");
+        msg.DialogType = mtInformation;
+        msg.Info = einzeln
+            ? QStringList{QStringLiteral("Es wurden nur %d Kopien erstellt,"), QStringLiteral("da alle weiteren Kopien außerhalb"),
+                          QStringLiteral("des Etikettes liegen würden.")}
+            : QStringList{QStringLiteral("Es wurden von mind. einem Feld der"), QStringLiteral("Gruppe nur %d Kopien erstellt,"),
+                          QStringLiteral("da alle weiteren Kopien dieses Feldes"),
+                          QStringLiteral("außerhalb des Etikettes liegen würden.")};
+        msg.SetBtnSystem({mbOK});
+        msg.ExecuteParams({kopiert});
     });
     handle("AcEditClipCopy", [] { Helper()->ClipboardCopy(TGAFieldClipboardFormat()); });
     handle("AcEditClipPaste", [this] {

@@ -23,7 +23,9 @@
 #include "platform/printing/Printer.h"
 #include "text/effects/TextInfo.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/LayoutMouse.h"
@@ -550,6 +552,40 @@ TEST_F(MainInteraction, EachViewTabKeepsItsOwnZoom)
     EXPECT_EQ(tabs->TabIndex(), 1);
     EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
     EXPECT_EQ(Undos(), 0);
+}
+
+TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
+{
+    TFeldBasis* a = Flaeche(100, 100, 100, 100);
+    Click(150, 150);
+    ASSERT_EQ(AktFeld, a);
+    ASSERT_TRUE(Ac("AcEditClone")->Enabled());
+    int32_t kopien = 3;
+    QString hinweis;
+    TModalAnswerer answer([&](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgKlonen*>(w)) {
+            dlg->IIKopien->ApplyValue(kopien);
+            dlg->FIAbstand->ApplyValue(1.0);
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+            return;
+        }
+        AnswerMessage(w, "OK", &hinweis);
+    });
+    Actions().Item("AcEditClone")->trigger();
+    ASSERT_EQ(AktLayer()->Felder().size(), 4u);
+    EXPECT_NEAR(AktLayer()->Felder()[1]->PosX() - a->PosX(), 110, 1) << "a field and a millimetre apart";
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_TRUE(hinweis.isEmpty()) << "all copies fitted";
+
+    // Nine more copies of the first field do not fit into the 100 mm label.
+    Helper()->AddSelBuffer(a, true);
+    AktFeld = a;
+    kopien = 9;
+    Actions().Item("AcEditClone")->trigger();
+    EXPECT_EQ(hinweis, "Hinweis zum Klonen:");
+    EXPECT_EQ(Undos(), 2);
 }
 
 TEST_F(MainInteraction, CommandsWithoutTheirPartStayDisabledAfterANewSheet)

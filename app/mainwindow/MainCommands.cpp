@@ -22,6 +22,7 @@
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
+#include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "workspace/Hilfslinien.h"
@@ -551,6 +552,13 @@ void TMainCommands::WireActions()
             Repaint();
         }
     });
+    handle("AcGitterBearbeiten", [this] {
+        if (TDlgGitterlinien::Execute(AktGitter(), FForm)) {
+            Repaint();
+            UpdateGridActions();
+            LayoutModified = true;
+        }
+    });
     handle("AcFLinienAnzeigen", [this] {
         if (TFuehrungslinien* l = AktFLinien()) {
             l->Sichtbar = !l->Sichtbar;
@@ -746,6 +754,7 @@ void TMainCommands::UpdateGridActions()
     a.Check(QStringLiteral("AcGitterEinrasten"), g && g->Einrasten);
     a.Enable(QStringLiteral("AcGitterEinfangen"), sichtbar);
     a.Enable(QStringLiteral("AcGitterEinrasten"), sichtbar);
+    a.Enable(QStringLiteral("AcGitterBearbeiten"), g != nullptr && !FMouse->Komplett);
 }
 
 void TMainCommands::UpdateDocumentActions()

@@ -7,6 +7,7 @@
 #include "app/mainwindow/TextPathMode.h"
 #include "app/mainwindow/ViewTabs.h"
 #include "ModalAnswerer.h"
+#include "ui/controls/edits/EditTestSupport.h"
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
@@ -25,6 +26,7 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "workspace/Hilfslinien.h"
@@ -38,6 +40,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -586,6 +589,46 @@ TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
     Actions().Item("AcEditClone")->trigger();
     EXPECT_EQ(hinweis, "Hinweis zum Klonen:");
     EXPECT_EQ(Undos(), 2);
+}
+
+TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)
+{
+    TGitter* g = AktGitter();
+    ASSERT_NE(g, nullptr);
+    g->GVersatzX = 40;
+    ASSERT_TRUE(Ac("AcGitterBearbeiten")->Enabled());
+    bool verwerfen = false;
+    double versatz = 0;
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgGitterlinien*>(w);
+        if (!dlg)
+            return;
+        if (verwerfen) {
+            dlg->CBSichtbar->setChecked(true);
+            dlg->BtnCancel->click();
+            return;
+        }
+        EXPECT_DOUBLE_EQ(dlg->FIGVersatzX->Value(), 4.0);
+        // Typed as the user does: the offset may then reach 2 mm at most.
+        dlg->FIGitterX->SetFocus();
+        dlg->FIGitterX->SelectAll();
+        TypeText(dlg->FIGitterX->Edit(), "3");
+        SendKey(dlg->FIGitterX->Edit(), Qt::Key_Tab);
+        versatz = dlg->FIGVersatzX->Value();
+        dlg->CBSichtbar->setChecked(true);
+        dlg->BtnOK->click();
+    });
+    Actions().Item("AcGitterBearbeiten")->trigger();
+    EXPECT_DOUBLE_EQ(versatz, 2.0);
+    EXPECT_FLOAT_EQ(g->GitterX, 30);
+    EXPECT_FLOAT_EQ(g->GVersatzX, 20);
+    EXPECT_TRUE(g->Sichtbar);
+    EXPECT_TRUE(Ac("AcGitterAnzeigen")->Checked());
+    EXPECT_TRUE(LayoutModified);
+    verwerfen = true;
+    g->Sichtbar = false;
+    Actions().Item("AcGitterBearbeiten")->trigger();
+    EXPECT_FALSE(g->Sichtbar) << "discarded";
 }
 
 TEST_F(MainInteraction, CommandsWithoutTheirPartStayDisabledAfterANewSheet)

@@ -188,6 +188,8 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     lw->OnDropFiles = [this](TObject*, const QStringList& Files, const TPoint& Pos) {
         DropFiles(Files, QPoint(Pos.X, Pos.Y));
     };
+    lw->OnHorzScroll = [](TObject*, TScrollCode, int32_t&) { TPainter::AfterScrolling(GlobalPainter()); };
+    lw->OnVertScroll = [](TObject*, TScrollCode, int32_t&) { TPainter::AfterScrolling(GlobalPainter()); };
     qApp->installEventFilter(this);
     Helper()->ChangeFeldHook = [this](TFeldBasis* Feld, bool Clear, bool Mark, bool Edit) {
         ChangeFeld(Feld, Clear, Mark, Edit);
@@ -219,6 +221,8 @@ TMainCommands::~TMainCommands()
     lw->OnLayoutMouseLeaving = nullptr;
     lw->OnAcceptFiles = nullptr;
     lw->OnDropFiles = nullptr;
+    lw->OnHorzScroll = nullptr;
+    lw->OnVertScroll = nullptr;
     lw->Preview()->setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -938,6 +942,14 @@ void TMainCommands::SelectNextField(bool Previous)
 bool TMainCommands::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::Resize && Watched == FForm->LayoutWindow()) {
+        // The zoom is applied again for the new size: first 100, then the old value.
+        TPainter::AfterZooming(GlobalPainter());
+        const int32_t zoom = FZoomBar->Position();
+        FZoomBar->SetPosition(100);
+        FZoomBar->SetPosition(zoom);
+        return false;
+    }
     if (type == QEvent::Wheel) {
         TLayoutWindow* lw = FForm->LayoutWindow();
         if (Watched != lw && Watched != lw->Preview())

@@ -550,6 +550,10 @@ TEST_F(MainInteraction, EachViewTabKeepsItsOwnZoom)
     EXPECT_TRUE(Ac("AcFelderText")->Enabled());
     ClickTab(1);
     EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
+    // A new window size keeps the zoom.
+    Form->resize(2000, 1500);
+    QApplication::processEvents();
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
     // Refreshing the document keeps the view and its zoom.
     Form->UpdateDocumentActions();
     EXPECT_EQ(tabs->TabIndex(), 1);

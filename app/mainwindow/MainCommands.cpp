@@ -557,7 +557,7 @@ void TMainCommands::WireActions()
         }
     });
     handle("AcGitterBearbeiten", [this] {
-        if (TDlgGitterlinien::Execute(AktGitter(), FForm)) {
+        if (AktSeite && TDlgGitterlinien::Execute(AktGitter(), AktSeite->SeitenID(), FForm)) {
             Repaint();
             UpdateGridActions();
             LayoutModified = true;
@@ -765,6 +765,9 @@ void TMainCommands::UpdateDocumentActions()
 {
     FViewTabs->FillTabs();
     UpdateDocumentStates();
+    // A new or opened layout or another sheet may come with another printer.
+    if (FPrint)
+        FPrint->MakeDruckerPopup();
 }
 
 void TMainCommands::UpdateDocumentStates()

@@ -629,10 +629,12 @@ TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)
     EXPECT_TRUE(g->Sichtbar);
     EXPECT_TRUE(Ac("AcGitterAnzeigen")->Checked());
     EXPECT_TRUE(LayoutModified);
+    EXPECT_EQ(Undos(), 1);
     verwerfen = true;
     g->Sichtbar = false;
     Actions().Item("AcGitterBearbeiten")->trigger();
     EXPECT_FALSE(g->Sichtbar) << "discarded";
+    EXPECT_EQ(Undos(), 1);
 }
 
 TEST_F(MainInteraction, CommandsWithoutTheirPartStayDisabledAfterANewSheet)

@@ -3,6 +3,7 @@
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/edits/NumInput.h"
 #include "workspace/Hilfslinien.h"
+#include "workspace/undo/UndoRedoStuff.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -153,7 +154,7 @@ void TDlgGitterlinien::Store(TGitter* Gitter) const
     Gitter->Einrasten = CBeinrasten->isChecked();
 }
 
-bool TDlgGitterlinien::Execute(TGitter* Gitter, QWidget* Parent)
+bool TDlgGitterlinien::Execute(TGitter* Gitter, int32_t SeitenID, QWidget* Parent)
 {
     if (!Gitter)
         return false;
@@ -161,6 +162,8 @@ bool TDlgGitterlinien::Execute(TGitter* Gitter, QWidget* Parent)
     dlg.Show(Gitter);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    if (GlobalUndoRedo)
+        GlobalUndoRedo->AddUndoGrid(SeitenID, Gitter, true);
     dlg.Store(Gitter);
     return true;
 }

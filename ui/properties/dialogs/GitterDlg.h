@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -14,8 +16,9 @@ class TDlgGitterlinien : public QDialog {
 public:
     explicit TDlgGitterlinien(QWidget* Parent = nullptr);
 
-    // True when the user took the values over ("Übernehmen"); Gitter then holds them.
-    static bool Execute(TGitter* Gitter, QWidget* Parent = nullptr);
+    // True when the user took the values over ("Übernehmen"); Gitter then holds them, and the grid as
+    // it was is one undo step of the page SeitenID.
+    static bool Execute(TGitter* Gitter, int32_t SeitenID, QWidget* Parent = nullptr);
     void Show(const TGitter* Gitter);
     void Store(TGitter* Gitter) const;
 

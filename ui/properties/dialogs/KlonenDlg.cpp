@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+int32_t TDlgKlonen::LastKopien = 1;
+int32_t TDlgKlonen::LastAbstand = 30;
+bool TDlgKlonen::LastHorizontal = true;
+
 TDlgKlonen::TDlgKlonen(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DlgKlonen"));
@@ -40,7 +44,7 @@ TDlgKlonen::TDlgKlonen(QWidget* Parent) : QDialog(Parent)
     FIAbstand->SetMax(50);
     FIAbstand->SetIncrement(1);
     FIAbstand->SetPrecision(1);
-    FIAbstand->ApplyValue(0);
+    FIAbstand->ApplyValue(Abstand / 10.0);
     zeile2->addWidget(FIAbstand);
     zeile2->addWidget(new QLabel(QStringLiteral("mm einhalten."), this));
     box->addLayout(zeile2);
@@ -64,10 +68,14 @@ TDlgKlonen::TDlgKlonen(QWidget* Parent) : QDialog(Parent)
 
 bool TDlgKlonen::Execute()
 {
+    // The answers of the last call are offered again.
+    IIKopien->ApplyValue(LastKopien);
+    FIAbstand->ApplyValue(LastAbstand / 10.0);
+    (LastHorizontal ? RBHorizontal : RBVertikal)->setChecked(true);
     if (exec() != QDialog::Accepted)
         return false;
-    Kopien = IIKopien->Value();
-    Abstand = int32_t(std::lround(FIAbstand->Value() * 10));
-    Horizontal = RBHorizontal->isChecked();
+    Kopien = LastKopien = IIKopien->Value();
+    Abstand = LastAbstand = int32_t(std::lround(FIAbstand->Value() * 10));
+    Horizontal = LastHorizontal = RBHorizontal->isChecked();
     return true;
 }

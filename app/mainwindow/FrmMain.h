@@ -56,11 +56,6 @@ public:
     void ReconnectDataSource();
     // The print run over the data source's filtered records.
     void PrintMailMergeRecords();
-    // ---- print command and printer set-up (FrmMainDrucken.cpp)
-    void AcDateiDruckenExecute();
-    // The print dialog, the start-label picker and the run.
-    void PrintLayout();
-    void AcDruckerEinrichtenExecute();
     void AddToHistory(const QString& FileName);
     void RefreshHistoryMenu();
     void HistoryItemClick(QAction* Item);

@@ -154,6 +154,16 @@ const TItemDef Items[] = {
     {"MIHilfeInhalt", "&Inhalt der Hilfe", 0},
     {"MIHilfeInfo", "Inf&o", 0},
     {"MIHilfeDruckerInfo", "&Drucker-Info", 0},
+    {"MITxtLinks", "Text linksbündig", 0},
+    {"MITxtMitte", "Text zentriert", 0},
+    {"MITxtRechts", "Text rechtbündig", 0},
+    {"MITxtBlock", "Blocksatz", 0},
+    {"MIEigenDefault", "Zuletzt ausgewählte &Eigenschaft", -1},
+    {"MIBildEigenschaften", "&Bild-Eigenschaften", 0},
+    {"PMNeueFLinineH", "Neue horizontale Führungslinie", 0},
+    {"PMNeueFLinieV", "Neue vertikale Führungslinie", 0},
+    {"PMNeueFLinie45", "Neue um 45° gedrehte Führungslinie", 0},
+    {"PMNeueFLinie315", "Neue um -45° gedrehte Führungslinie", 0},
 };
 
 } // namespace
@@ -280,6 +290,8 @@ QAction* TMainActions::Item(const QString& Name) const
 {
     if (const TEntry* e = EntryOf(Name))
         return e->Item;
+    if (const auto p = FProxies.find(Name); p != FProxies.end())
+        return p->second;
     const auto it = FAdopted.find(Name);
     return it == FAdopted.end() ? nullptr : it->second;
 }
@@ -346,6 +358,28 @@ void TMainActions::AddTo(QMenu* Menu, const char* const* Names)
         else if (QAction* a = Item(name))
             Menu->addAction(a);
     }
+}
+
+QAction* TMainActions::AddProxy(QMenu* Menu, const char* Name, const char* ItemName)
+{
+    QAction* original = Item(QString::fromLatin1(Name));
+    if (!original)
+        return nullptr;
+    // A pop-up entry of its own, so that the pop-up can hide it while the menus keep the command.
+    auto* proxy = new QAction(original->icon(), original->text(), Menu);
+    proxy->setObjectName(QString::fromLatin1(ItemName));
+    const auto follow = [original, proxy] {
+        proxy->setText(original->text());
+        proxy->setEnabled(original->isEnabled());
+        proxy->setToolTip(original->toolTip());
+        proxy->setStatusTip(original->statusTip());
+    };
+    follow();
+    QObject::connect(original, &QAction::changed, proxy, follow);
+    QObject::connect(proxy, &QAction::triggered, original, [original] { original->trigger(); });
+    Menu->addAction(proxy);
+    FProxies[QString::fromLatin1(ItemName)] = proxy;
+    return proxy;
 }
 
 QMenu* TMainActions::Menu(const QString& Caption) const
@@ -442,18 +476,32 @@ void TMainActions::BuildMenus()
           {"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", "AcPosBereichHAuto", "AcPosBereichTop",
            "AcPosBereichVCenter", "AcPosBereichBottom", "AcPosBereichVAuto", "-", "AcPosEtikett1", "AcPosEtikett2"});
 
+    // The field pop-up: its text-alignment items show for plain text fields only (MainPopups).
     FPMFeld = new QMenu(FOwner);
     FPMFeld->setObjectName(QStringLiteral("PMFeld"));
+    AddTo(FPMFeld, std::array<const char*, 5>{"MITxtLinks", "MITxtMitte", "MITxtRechts", "MITxtBlock", nullptr}.data());
+    FPMFeld->addSeparator()->setObjectName(QStringLiteral("MILine1"));
     AddTo(FPMFeld, std::array<const char*, 4>{"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", nullptr}.data());
     QMenu* anordnen = FPMFeld->addMenu(QStringLiteral("&Anordnen"));
+    anordnen->setObjectName(QStringLiteral("MIFldAnordnen"));
     AddTo(anordnen, std::array<const char*, 5>{"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne",
                                                "AcAnordnen1Hinten", nullptr}.data());
     FPMFeld->addSeparator();
-    AddTo(FPMFeld, std::array<const char*, 3>{"AcPosEtikett1", "AcPosEtikett2", nullptr}.data());
+    AddProxy(FPMFeld, "AcPosEtikett1", "PUPosEtikett1");
+    AddProxy(FPMFeld, "AcPosEtikett2", "PUPosEtikett2");
     FPMFeld->addSeparator();
-    AddTo(FPMFeld, std::array<const char*, 3>{"AcFelderEigenschaft", "AcFeldTextZuVarText", nullptr}.data());
+    QMenu* eigenschaften = FPMFeld->addMenu(QStringLiteral("&Eigenschaften"));
+    eigenschaften->setObjectName(QStringLiteral("MIEigenschaften"));
+    AddTo(eigenschaften, std::array<const char*, 2>{"MIEigenDefault", nullptr}.data());
+    AddTo(FPMFeld, std::array<const char*, 2>{"MIBildEigenschaften", nullptr}.data());
+    AddProxy(FPMFeld, "AcFeldTextZuVarText", "PUFeldTextZuVarText");
 
     FPMBlatt = new QMenu(FOwner);
     FPMBlatt->setObjectName(QStringLiteral("PMBlatt"));
-    AddTo(FPMBlatt, std::array<const char*, 5>{"AcLayoutBlatt", "AcLayoutBereich", "-", "AcEditPasteBild", nullptr}.data());
+    AddProxy(FPMBlatt, "AcLayoutBlatt", "PMLayoutBlatt");
+    AddProxy(FPMBlatt, "AcLayoutBereich", "PMLayoutBereich");
+    FPMBlatt->addSeparator();
+    AddProxy(FPMBlatt, "AcEditPasteBild", "PMEditPasteBild");
+    AddTo(FPMBlatt, std::array<const char*, 6>{"-", "PMNeueFLinineH", "PMNeueFLinieV", "PMNeueFLinie45", "PMNeueFLinie315",
+                                               nullptr}.data());
 }

@@ -45,7 +45,8 @@ public:
     // The action of a name ("AcEditCut"); nil for names the catalogue does not hold.
     TAction* Find(const QString& Name) const;
     TAction* operator[](const QString& Name) const { return Find(Name); }
-    // The entry shown in menus and tool bars for an action or a plain menu item ("MIZoom100").
+    // The entry shown in menus and tool bars for an action, a plain menu item ("MIZoom100") or a pop-up's
+    // own entry of an action ("PUPosEtikett1").
     QAction* Item(const QString& Name) const;
     // Names of the catalogue's actions in their order (plain menu items not included).
     std::vector<QString> ActionNames() const;
@@ -79,10 +80,12 @@ private:
     struct TEntry;
     TEntry* EntryOf(const QString& Name) const;
     void AddTo(QMenu* Menu, const char* const* Names);
+    QAction* AddProxy(QMenu* Menu, const char* Name, const char* ItemName);
     QMainWindow* FOwner;
     std::map<QString, std::unique_ptr<TEntry>> FEntries;
     std::vector<QString> FOrder;
     std::map<QString, QAction*> FAdopted;
+    std::map<QString, QAction*> FProxies;
     std::map<QString, QMenu*> FMenus;
     QMenu* FPMFeld = nullptr;
     QMenu* FPMBlatt = nullptr;

@@ -2,6 +2,10 @@
 
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainPopups.h"
+#include "app/mainwindow/PrintCommands.h"
+#include "app/mainwindow/TextPathMode.h"
+#include "app/mainwindow/ViewTabs.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/TGA_Felder.h"
@@ -10,6 +14,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Lists.h"
@@ -17,6 +22,8 @@
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
+#include "ui/properties/dialogs/GitterDlg.h"
+#include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
@@ -99,6 +106,9 @@ const char* const MultiActions[] = {
 
 TTGAEditHelper* Helper() { return GlobalTGAEditHelper(); }
 
+// A text path or rectangle is edited on the work area: the rest of the window waits.
+bool TextEditingOn() { return WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren; }
+
 bool ShiftHeld() { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); }
 
 // Keys typed into a text input belong to it, not to the fields.
@@ -166,24 +176,35 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
         FTxtPosX->clear();
         FTxtPosY->clear();
     };
-    h.TextEditing = [] { return WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren; };
+    h.TextEditing = TextEditingOn;
 
     TLayoutWindow* lw = FForm->LayoutWindow();
     lw->OnLayoutDblClick = [this](TObject*) { FMouse->DblClick(); };
     lw->OnLayoutMouseLeaving = [this](TObject*) { FMouse->MouseLeaving(); };
     lw->SetAcceptFiles(true);
     lw->OnAcceptFiles = [](TObject*, const QStringList&, bool& Accept) {
-        Accept = !(WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren);
+        Accept = !TextEditingOn();
     };
     lw->OnDropFiles = [this](TObject*, const QStringList& Files, const TPoint& Pos) {
         DropFiles(Files, QPoint(Pos.X, Pos.Y));
     };
+    lw->OnHorzScroll = [](TObject*, TScrollCode, int32_t&) { TPainter::AfterScrolling(GlobalPainter()); };
+    lw->OnVertScroll = [](TObject*, TScrollCode, int32_t&) { TPainter::AfterScrolling(GlobalPainter()); };
     qApp->installEventFilter(this);
     Helper()->ChangeFeldHook = [this](TFeldBasis* Feld, bool Clear, bool Mark, bool Edit) {
         ChangeFeld(Feld, Clear, Mark, Edit);
     };
 
     WireStatusWidgets();
+    FViewTabs = new TViewTabs(FForm, FMouse, FZoomBar, this);
+    FViewTabs->ChangeAllowed = [] { return !TextEditingOn(); };
+    FViewTabs->OnViewChanged = [this] {
+        UpdateDocumentStates();
+        CheckItems();
+    };
+    FTextPath = new TTextPathMode(FForm, FActions, FMouse, this);
+    FPrint = new TPrintCommands(FForm, FActions, this);
+    FPopups = new TMainPopups(FForm, FActions, this, FMouse);
     WireActions();
     WireViewActions();
     UpdateDocumentActions();
@@ -200,6 +221,8 @@ TMainCommands::~TMainCommands()
     lw->OnLayoutMouseLeaving = nullptr;
     lw->OnAcceptFiles = nullptr;
     lw->OnDropFiles = nullptr;
+    lw->OnHorzScroll = nullptr;
+    lw->OnVertScroll = nullptr;
     lw->Preview()->setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -245,7 +268,8 @@ void TMainCommands::WireStatusWidgets()
             sichtbar = r.X < v.Right && r.X + r.Width > v.Left && r.Y < v.Bottom && r.Y + r.Height > v.Top;
         }
         lw->SetZoom(Pos);
-        Q_UNUSED(sichtbar); // centring on the field waits for the scrolling helpers of the view
+        if (sichtbar)
+            ScrollToCurrentField();
         if (TFuehrungslinien* linien = AktFLinien())
             linien->UpdateZoom(Pos);
     };
@@ -285,7 +309,7 @@ void TMainCommands::WireStatusWidgets()
     connect(preview, &QWidget::customContextMenuRequested, this, [this, preview](const QPoint& At) {
         QMenu* menu = preview->property("tagoraPopup").toString() == QLatin1String("PMFeld") ? FActions->PMFeld()
                                                                                              : FActions->PMBlatt();
-        if (menu && !(WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren))
+        if (menu && !TextEditingOn())
             menu->popup(preview->mapToGlobal(At));
     });
 }
@@ -309,8 +333,6 @@ void TMainCommands::WireActions()
     handle("AcDateiSpeichern", [this] { FForm->AcDateiSpeichernExecute(); });
     handle("AcDateiSpeichernUnter", [this] { FForm->AcDateiSpeichernUnterExecute(); });
     handle("AcDateiBeenden", [this] { FForm->close(); });
-    handle("AcDateiDrucken", [this] { FForm->AcDateiDruckenExecute(); });
-    handle("AcDruckerEinrichten", [this] { FForm->AcDruckerEinrichtenExecute(); });
 
     handle("AcEditCut", [this] {
         Helper()->EditCut();
@@ -337,6 +359,29 @@ void TMainCommands::WireActions()
         FMouse->SetWorkCursor(crDefault);
         CheckItems();
         Repaint();
+    });
+    handle("AcEditClone", [this] {
+        TDlgKlonen dlg(FForm);
+        if (!dlg.Execute())
+            return;
+        int32_t kopiert = 0;
+        const bool einzeln = Helper()->SelCount() == 1;
+        const bool weniger = Helper()->EditClone(dlg.Kopien, float(dlg.Abstand), dlg.Horizontal, kopiert);
+        CheckItems();
+        Repaint();
+        if (!weniger)
+            return;
+        TExtDialog msg(FForm);
+        msg.Title = QStringLiteral("Hinweis zum Klonen:");
+        msg.DialogType = mtInformation;
+        msg.Info = einzeln
+            ? QStringList{QStringLiteral("Es wurden nur %d Kopien erstellt,"), QStringLiteral("da alle weiteren Kopien außerhalb"),
+                          QStringLiteral("des Etikettes liegen würden.")}
+            : QStringList{QStringLiteral("Es wurden von mind. einem Feld der"), QStringLiteral("Gruppe nur %d Kopien erstellt,"),
+                          QStringLiteral("da alle weiteren Kopien dieses Feldes"),
+                          QStringLiteral("außerhalb des Etikettes liegen würden.")};
+        msg.SetBtnSystem({mbOK});
+        msg.ExecuteParams({kopiert});
     });
     handle("AcEditClipCopy", [] { Helper()->ClipboardCopy(TGAFieldClipboardFormat()); });
     handle("AcEditClipPaste", [this] {
@@ -375,6 +420,8 @@ void TMainCommands::WireActions()
         if (FindFeldKlasse(c.Type))
             handle(c.Name, [this, t = c.Type] { ArmFieldCreation(t); });
     handle("AcFelderPfeil", [this] { SelectionMode(); });
+    handle("AcEditTextPath", [this] { FTextPath->Execute(); });
+    handle("AcFeldTextZuVarText", [this] { ConvertToVarText(); });
     handle("AcFelderEigenschaft", [this] {
         if (!AktFeld)
             return;
@@ -509,6 +556,13 @@ void TMainCommands::WireActions()
             Repaint();
         }
     });
+    handle("AcGitterBearbeiten", [this] {
+        if (AktSeite && TDlgGitterlinien::Execute(AktGitter(), AktSeite->SeitenID(), FForm)) {
+            Repaint();
+            UpdateGridActions();
+            LayoutModified = true;
+        }
+    });
     handle("AcFLinienAnzeigen", [this] {
         if (TFuehrungslinien* l = AktFLinien()) {
             l->Sichtbar = !l->Sichtbar;
@@ -584,6 +638,13 @@ void TMainCommands::WireViewActions()
         Repaint();
     });
     a.Handle(QStringLiteral("AcAnzeigeAktualisieren"), [this] { Repaint(); });
+    a.Handle(QStringLiteral("AcAnzeigeFeld"), [this] {
+        if (!AktFeld)
+            return;
+        if (AktFeld->Bereich() && AktFeld->Bereich() != AktBereich)
+            FViewTabs->ShowRegionTab(AktFeld->Bereich());
+        ScrollToCurrentField();
+    });
     a.Handle(QStringLiteral("AcAnzeigeZoomOpt"), [this] {
         TLayoutWindow* lw = FForm->LayoutWindow();
         if (AktBereich && !FMouse->Komplett)
@@ -596,6 +657,24 @@ void TMainCommands::WireViewActions()
         QAction* entry = a.Item(QString::fromLatin1(item));
         a.HandleItem(QString::fromLatin1(item), [this, entry] { SetZoom(entry->data().toInt()); });
     }
+}
+
+void TMainCommands::ScrollToCurrentField()
+{
+    if (!AktFeld)
+        return;
+    TLayoutWindow* lw = FForm->LayoutWindow();
+    const TGPRectF& w = AktFeld->WinRect();
+    const TRect r = lw->Preview()->SheetRectToWinRect(
+        TRect(int32_t(w.X), int32_t(w.Y), int32_t(w.X + w.Width), int32_t(w.Y + w.Height)));
+    // Window pixels count from the offsets shown now.
+    TScrollBar95* h = lw->HorzScrollBar();
+    TScrollBar95* v = lw->VertScrollBar();
+    h->SetPosition(h->Position() + (r.Left + r.Right - h->PageSize()) / 2);
+    v->SetPosition(v->Position() + (r.Top + r.Bottom - v->PageSize()) / 2);
+    lw->Preview()->SetOffsetH(h->Position());
+    lw->Preview()->SetOffsetV(v->Position());
+    Repaint();
 }
 
 void TMainCommands::SetZoom(int32_t Percent) { FZoomBar->SetPosition(std::clamp(Percent, 100, 400)); }
@@ -631,6 +710,7 @@ void TMainCommands::CheckItems()
     a.Enable(QStringLiteral("AcEditTextPath"), sel && !multi && !grp && AktFeld->CanEditTextPath());
     a.Enable(QStringLiteral("AcEditTextRect"), sel && !multi && !grp && AktFeld->CanEditTextRect());
     a.Enable(QStringLiteral("AcFelderEigenschaft"), sel && !grp && AktFeld->CanEdit());
+    a.Enable(QStringLiteral("AcFeldTextZuVarText"), sel && !multi && dynamic_cast<TFeldText*>(AktFeld));
     a.Enable(QStringLiteral("AcGruppeGruppiert"), multi || (sel && grp));
     a.Check(QStringLiteral("AcGruppeGruppiert"), sel && grp && !multi);
     UpdateLabelMoveActions();
@@ -678,15 +758,25 @@ void TMainCommands::UpdateGridActions()
     a.Check(QStringLiteral("AcGitterEinrasten"), g && g->Einrasten);
     a.Enable(QStringLiteral("AcGitterEinfangen"), sichtbar);
     a.Enable(QStringLiteral("AcGitterEinrasten"), sichtbar);
+    a.Enable(QStringLiteral("AcGitterBearbeiten"), g != nullptr && !FMouse->Komplett);
 }
 
 void TMainCommands::UpdateDocumentActions()
+{
+    FViewTabs->FillTabs();
+    UpdateDocumentStates();
+    // A new or opened layout or another sheet may come with another printer.
+    if (FPrint)
+        FPrint->MakeDruckerPopup();
+}
+
+void TMainCommands::UpdateDocumentStates()
 {
     TMainActions& a = *FActions;
     const bool d = !FForm->Layout() || FForm->Layout()->IsDefault();
     a.Enable(QStringLiteral("AcDateiSpeichern"), !d);
     a.Enable(QStringLiteral("AcDateiSpeichernUnter"), !d);
-    a.Enable(QStringLiteral("AcDateiDrucken"), !d);
+    a.Enable(QStringLiteral("AcDateiDrucken"), !d && FForm->PrinterFound());
     a.Enable(QStringLiteral("AcLayoutBereich"), !d && !FMouse->Komplett);
     for (const TCreationAction& c : CreationActions)
         a.Enable(QString::fromLatin1(c.Name), !d && !FMouse->Komplett);
@@ -790,6 +880,30 @@ void TMainCommands::OpenFieldDialog(int32_t PageIndex)
     Repaint();
 }
 
+void TMainCommands::ConvertToVarText()
+{
+    auto* text = dynamic_cast<TFeldText*>(AktFeld);
+    TLayer* layer = text ? text->Layer() : nullptr;
+    if (!layer)
+        return;
+    // The new field keeps the text field's ID and its place in the paint order.
+    TFeldVarText* neu = TFeldVarText::ConvertFrom(text).release();
+    layer->AddFeld(neu, text);
+    TTGAEditHelper* helper = Helper();
+    helper->ClearSelBuffer();
+    AktFeld = nullptr;
+    layer->DelFeld(text);
+    FForm->Felder()->Delete(text);
+    FForm->Felder()->Add(neu);
+    helper->AddSelBuffer(neu, true);
+    AktFeld = neu;
+    FMouse->SetPreviewUpdate(true);
+    ShowFeldInfos();
+    FForm->LayoutWindow()->Preview()->Invalidate();
+    LayoutModified = true;
+    CheckItems();
+}
+
 void TMainCommands::ArmFieldCreation(TFeldType Type)
 {
     FMouse->SetWorkCursor(CreationCursorOf(Type));
@@ -831,6 +945,14 @@ void TMainCommands::SelectNextField(bool Previous)
 bool TMainCommands::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::Resize && Watched == FForm->LayoutWindow()) {
+        // The zoom is applied again for the new size: first 100, then the old value.
+        TPainter::AfterZooming(GlobalPainter());
+        const int32_t zoom = FZoomBar->Position();
+        FZoomBar->SetPosition(100);
+        FZoomBar->SetPosition(zoom);
+        return false;
+    }
     if (type == QEvent::Wheel) {
         TLayoutWindow* lw = FForm->LayoutWindow();
         if (Watched != lw && Watched != lw->Preview())
@@ -852,6 +974,8 @@ bool TMainCommands::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TMainCommands::KeyDown(int Key, TShiftState Shift)
 {
+    if (TextEditingOn())
+        return false; // the fields stay as they are while a text path or rectangle is edited
     TTGAEditHelper* helper = Helper();
     if (Key == Qt::Key_Control && !FCtrlDown) {
         if (FMouse->Cursor() == crSizeAll)
@@ -910,6 +1034,8 @@ bool TMainCommands::KeyUp(int Key, TShiftState Shift)
         FKeyPosChange = false;
         FCtrlDown = false;
     }
+    if (TextEditingOn())
+        return false;
     uint16_t vk = Key == Qt::Key_Control ? 17 : Key == Qt::Key_Shift ? 16 : 0;
     if (vk && GlobalPainter())
         GlobalPainter()->KeyUp(vk, Shift);
@@ -929,6 +1055,8 @@ bool TMainCommands::KeyUp(int Key, TShiftState Shift)
     if (Key == Qt::Key_Delete) {
         TFuehrungslinien* l = AktFLinien();
         if (l && l->AktLinie()) {
+            if (GlobalUndoRedo && AktSeite)
+                GlobalUndoRedo->AddUndoGuidelineDeleted(AktSeite->SeitenID(), l->AktLinie()->ID(), l->AktLinie(), true);
             l->DeleteAktLinie();
             SetStatusText(QStringLiteral("Keine Objekte ausgewählt. Klicken oder Ziehen um Objekte auszuwählen."));
             Repaint();
@@ -954,7 +1082,7 @@ bool TMainCommands::KeyUp(int Key, TShiftState Shift)
 
 void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
 {
-    if (WorkspaceFlags.TextPfadEditieren || WorkspaceFlags.TextRechteckEditieren || FMouse->Komplett || !AktBereich)
+    if (TextEditingOn() || FMouse->Komplett || !AktBereich)
         return;
     TStringList liste, bilder, grafiken;
     liste.AddStrings(Files);

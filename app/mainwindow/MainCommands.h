@@ -23,6 +23,10 @@ class TLayoutBereich;
 class TLayoutMouse;
 class TMainActions;
 class TPreview;
+class TMainPopups;
+class TPrintCommands;
+class TTextPathMode;
+class TViewTabs;
 class TZoomTrackBar;
 
 // The property dialog of one field type: runs for the current field at a page; false when cancelled.
@@ -50,6 +54,7 @@ public:
     void UpdateGridActions();
     void ShowFeldInfos();
     void UpdateLabelMoveActions();
+    // Refills the view tabs, then the document states.
     void UpdateDocumentActions();
     void ChangeFeld(TFeldBasis* NewFeld, bool ClearSelBuffer, bool DoMark, bool DoEdit);
     void DoEigenschaften(int32_t PageIndex);
@@ -61,6 +66,14 @@ public:
     // Zoom through the track bar, clamped to 100 … 400.
     TZoomTrackBar* ZoomBar() const { return FZoomBar; }
     void SetZoom(int32_t Percent);
+    TViewTabs* ViewTabs() const { return FViewTabs; }
+    TTextPathMode* TextPathMode() const { return FTextPath; }
+    TPrintCommands* PrintCommands() const { return FPrint; }
+    TMainPopups* Popups() const { return FPopups; }
+    // The current plain text field becomes a formatted text field in its place.
+    void ConvertToVarText();
+    // Scrolls the view so that the current field lies in its middle.
+    void ScrollToCurrentField();
     void WheelZoom(bool Up, TShiftState Shift);
 
     void DropFiles(const QStringList& Files, const QPoint& DropPos);
@@ -81,6 +94,7 @@ private:
     bool KeyUp(int Key, TShiftState Shift);
     void Repaint();
     bool MayEditFields() const;
+    void UpdateDocumentStates();
 
     TFrmMain* FForm;
     TMainActions* FActions;
@@ -92,6 +106,10 @@ private:
     QStackedWidget* FInfo = nullptr;
     std::map<QString, QLabel*> FInfoLabels;
     QListWidget* FAuswahl = nullptr;
+    TViewTabs* FViewTabs = nullptr;
+    TTextPathMode* FTextPath = nullptr;
+    TPrintCommands* FPrint = nullptr;
+    TMainPopups* FPopups = nullptr;
     bool FCtrlDown = false;
     bool FShiftDown = false;
     bool FKeyPosChange = false;

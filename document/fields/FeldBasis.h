@@ -356,6 +356,14 @@ public:
     // The text path or text rectangle being edited, drawn over the faded workspace (text fields).
     virtual void DrawEditTextPath(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}
     virtual void DrawEditTextRect(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}
+    // Editing on the work area; positions are sheet units. The path operations answer the cursor to
+    // show, and whether a point was added or deleted; AddPoint and DelPoint are the tool window's modes.
+    virtual int32_t EditTextPathMouseMove(const TGPPointF& /*MousePos*/, bool /*AddPoint*/, bool /*DelPoint*/) { return 0; }
+    virtual bool EditTextPathMouseDown(const TGPPointF& /*MousePos*/, bool /*AddPoint*/, bool /*DelPoint*/) { return false; }
+    virtual void EditTextPathPointMove(const TGPPointF& /*MousePos*/) {}
+    virtual int32_t EditTextRectMouseMove(const TGPPointF& /*MousePos*/) { return 0; }
+    virtual void EditTextRectMouseDown(const TGPPointF& /*MousePos*/) {}
+    virtual void EditTextRectLineMove(const TGPPointF& /*MousePos*/) {}
     virtual void ChangeWinRect(float NewX, float NewY, float NewW, float NewH);
     virtual void CopyValues(const TFeldBasis* Source);
     virtual void FreeMoveBitmap();

@@ -91,6 +91,38 @@ void TFeldTextBasis::SetTextFont(const TFontInfo* Value)
 
 bool TFeldTextBasis::CanEditTextPath() const { return FTextInfo->CanEditTextPath(); }
 
+void TFeldTextBasis::DrawEditTextPath(TMyGraphics* Graphics, float Scale, bool ShowText)
+{
+    if (ShowText)
+        Paint(Graphics);
+    FEditScale = Scale > 0 ? Scale : 1.0f;
+    const GraphicsState state = BeginPaintTransform(Graphics);
+    Graphics->RotateTransform(-Angle());
+    // Before the first layout the text goes into the inside of the field.
+    FPathEdit.FTextRect = FTextRect.Width > 0 && FTextRect.Height > 0 ? FTextRect : ContentRect();
+    FTextInfo->DrawPath(Graphics, FPathEdit.FTextRect, 50.0f / FEditScale);
+    Graphics->Restore(state);
+}
+
+int32_t TFeldTextBasis::EditTextPathMouseMove(const TGPPointF& MousePos, bool AddPoint, bool DelPoint)
+{
+    return FPathEdit.MouseMove(FTextInfo.get(), ToFieldCoords(MousePos), 50.0f / FEditScale, AddPoint, DelPoint);
+}
+
+bool TFeldTextBasis::EditTextPathMouseDown(const TGPPointF& MousePos, bool AddPoint, bool DelPoint)
+{
+    if (!FPathEdit.MouseDown(FTextInfo.get(), ToFieldCoords(MousePos), AddPoint, DelPoint))
+        return false;
+    ResetTextChars();
+    return true;
+}
+
+void TFeldTextBasis::EditTextPathPointMove(const TGPPointF& MousePos)
+{
+    if (FPathEdit.PointMove(FTextInfo.get(), ToFieldCoords(MousePos)))
+        ResetTextChars();
+}
+
 void TFeldTextBasis::SetTextChars(std::unique_ptr<TGPTextCharPaths> Value) { FTextChars = std::move(Value); }
 
 void TFeldTextBasis::BuildTextChars(TMyGraphics* Graphics, const TGPGraphicsPath* FormPath)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/fields/FeldFlaeche.h"
+#include "text/effects/TextInfo.h"
 
 #include <QString>
 
@@ -62,6 +63,10 @@ public:
     // Paints the text: FieldRect is the field rectangle, ContentRect its inside.
     virtual void PaintText(TMyGraphics* /*Graphics*/, const TGPRectF& /*FieldRect*/, const TGPRectF& /*ContentRect*/) {}
     bool CanEditTextPath() const override;
+    void DrawEditTextPath(TMyGraphics* Graphics, float Scale, bool ShowText) override;
+    int32_t EditTextPathMouseMove(const TGPPointF& MousePos, bool AddPoint, bool DelPoint) override;
+    bool EditTextPathMouseDown(const TGPPointF& MousePos, bool AddPoint, bool DelPoint) override;
+    void EditTextPathPointMove(const TGPPointF& MousePos) override;
     void CopyValues(const TFeldBasis* Source) override;
     QString GetText(int32_t /*AufnNr*/, bool /*Edit*/) const override { return FText; }
     void Paint(TMyGraphics* Graphics) override;
@@ -96,4 +101,7 @@ private:
     std::unique_ptr<TGPTextCharPaths> FTextChars;
     TGPRectF FTextBounds{};
     TGPPointF FTxtRotCenter{};
+    // The path being edited on the work area; handle size from the scale of the last edit drawing.
+    TTextPathEditState FPathEdit;
+    float FEditScale = 1.0f;
 };

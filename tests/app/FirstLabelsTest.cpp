@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -172,16 +174,16 @@ protected:
         ASSERT_TRUE(Command->isEnabled()) << Command->objectName().toStdString();
         MouseClick(menu, menu->actionGeometry(Command).center());
     }
-    // The layout window shows the current label whole and filling the sheet area: its width and height in
-    // pixels as the sheet area has them.
+    // The layout window shows the current label whole at its true size in the label view, which spans at
+    // least 210 × 140 mm: its share of the sheet area is its share of the view.
     void ExpectLabelShown()
     {
         TPreview* p = Form->LayoutWindow()->Preview();
         const TGPRectF r = AktBereich->PaintRect();
         const QRectF shown = p->SheetTransform().mapRect(QRectF(r.X, r.Y, r.Width, r.Height));
         const TRect& sheet = p->SheetRect();
-        EXPECT_NEAR(shown.width(), sheet.Width(), 2);
-        EXPECT_NEAR(shown.height(), sheet.Height(), 2);
+        EXPECT_NEAR(shown.width(), sheet.Width() * r.Width / std::max(2100.0f, r.Width), 2);
+        EXPECT_NEAR(shown.height(), sheet.Height() * r.Height / std::max(1400.0f, r.Height), 2);
     }
     // A mouse drag on the layout window between two points of the sheet (tenths of a millimetre).
     void Drag(QPointF From, QPointF To)

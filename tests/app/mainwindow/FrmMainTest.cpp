@@ -85,7 +85,8 @@ protected:
 
 TEST_F(FrmMainTest, ShowsLayoutWindowPanelsAndMenus)
 {
-    EXPECT_EQ(Form->centralWidget(), reinterpret_cast<QWidget*>(Form->LayoutWindow()));
+    // The view tabs and the layout window below them make the work area.
+    EXPECT_TRUE(Form->centralWidget()->isAncestorOf(reinterpret_cast<QWidget*>(Form->LayoutWindow())));
     // The default sheet's label is the edited region.
     ASSERT_NE(AktBereich, nullptr);
     EXPECT_EQ(AktBereich, Form->Layout()->LayoutEtikett1());

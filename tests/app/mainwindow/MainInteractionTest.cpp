@@ -2,7 +2,12 @@
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/MainPopups.h"
+#include "app/mainwindow/PrintCommands.h"
+#include "app/mainwindow/TextPathMode.h"
+#include "app/mainwindow/ViewTabs.h"
 #include "ModalAnswerer.h"
+#include "ui/controls/edits/EditTestSupport.h"
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
@@ -16,6 +21,13 @@
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
+#include "text/effects/TextInfo.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/GitterDlg.h"
+#include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/LayoutMouse.h"
@@ -28,10 +40,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -51,6 +71,7 @@ protected:
         RegisterFeldText();
         RegisterFeldSammel();
         RegisterFeldTabelle();
+        RegisterSeitenHilfen();
     }
     void SetUp() override
     {
@@ -137,6 +158,17 @@ protected:
         QWheelEvent e(p, Preview()->mapToGlobal(p), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods, Qt::NoScrollPhase,
                       false);
         QApplication::sendEvent(Preview(), &e);
+    }
+    // A click on a view tab, as the user gives it.
+    void ClickTab(int Index)
+    {
+        QTabBar* bar = Form->Commands()->ViewTabs()->TabControl()->TabBar();
+        const QPoint p = bar->tabRect(Index).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, p, bar->mapToGlobal(p), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &e);
+        }
     }
     void Drop(const QStringList& Files, int32_t X, int32_t Y)
     {
@@ -485,6 +517,431 @@ TEST_F(MainInteraction, DroppedMetafilesBecomeGraphicFieldsInRowsFromTheDropPoin
     Drop({b}, 20, 570);
     EXPECT_EQ(leer->Datei(), "b.wmf");
     EXPECT_EQ(AktLayer()->Felder().size(), 3u);
+}
+
+TEST_F(MainInteraction, EachViewTabKeepsItsOwnZoom)
+{
+    TKalTabControl* tabs = Form->Commands()->ViewTabs()->TabControl();
+    ASSERT_EQ(tabs->Tabs().size(), 2);
+    EXPECT_EQ(tabs->Tabs().back(), "Komplettes Blatt");
+    EXPECT_EQ(Form->Commands()->ViewTabs()->TabImage(0), 104);
+    EXPECT_EQ(Form->Commands()->ViewTabs()->TabImage(1), 106);
+    TLayoutBereich* etikett = AktBereich;
+    ASSERT_NE(etikett, nullptr);
+    Wheel(120);
+    Wheel(120);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 200);
+
+    ClickTab(1);
+    EXPECT_EQ(AktBereich, nullptr);
+    EXPECT_TRUE(Form->Mouse()->Komplett);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 100) << "the sheet view starts at its own zoom";
+    EXPECT_EQ(Form->Commands()->ZoomBar()->Position(), 100);
+    EXPECT_EQ(Form->LayoutWindow()->UserWidth(), 210) << "the sheet in millimetres";
+    EXPECT_FALSE(Ac("AcFelderText")->Enabled()) << "nothing is drawn on the whole sheet";
+    Wheel(120);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
+
+    ClickTab(0);
+    EXPECT_EQ(AktBereich, etikett);
+    EXPECT_FALSE(Form->Mouse()->Komplett);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 200);
+    EXPECT_EQ(Form->Commands()->ZoomBar()->Position(), 200);
+    EXPECT_TRUE(Ac("AcFelderText")->Enabled());
+    ClickTab(1);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
+    // A new window size keeps the zoom.
+    Form->resize(2000, 1500);
+    QApplication::processEvents();
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
+    // Refreshing the document keeps the view and its zoom.
+    Form->UpdateDocumentActions();
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(Form->LayoutWindow()->Zoom(), 150);
+    EXPECT_EQ(Undos(), 0);
+}
+
+TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
+{
+    TFeldBasis* a = Flaeche(100, 100, 100, 100);
+    Click(150, 150);
+    ASSERT_EQ(AktFeld, a);
+    ASSERT_TRUE(Ac("AcEditClone")->Enabled());
+    int32_t kopien = 3;
+    QString hinweis;
+    TModalAnswerer answer([&](QWidget* w) {
+        if (auto* dlg = dynamic_cast<TDlgKlonen*>(w)) {
+            dlg->IIKopien->ApplyValue(kopien);
+            dlg->FIAbstand->ApplyValue(1.0);
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+            return;
+        }
+        AnswerMessage(w, "OK", &hinweis);
+    });
+    Actions().Item("AcEditClone")->trigger();
+    ASSERT_EQ(AktLayer()->Felder().size(), 4u);
+    EXPECT_NEAR(AktLayer()->Felder()[1]->PosX() - a->PosX(), 110, 1) << "a field and a millimetre apart";
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_TRUE(hinweis.isEmpty()) << "all copies fitted";
+
+    // Nine more copies of the first field do not fit into the 100 mm label.
+    Helper()->AddSelBuffer(a, true);
+    AktFeld = a;
+    kopien = 9;
+    Actions().Item("AcEditClone")->trigger();
+    EXPECT_EQ(hinweis, "Hinweis zum Klonen:");
+    EXPECT_EQ(Undos(), 2);
+}
+
+TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)
+{
+    TGitter* g = AktGitter();
+    ASSERT_NE(g, nullptr);
+    g->GVersatzX = 40;
+    ASSERT_TRUE(Ac("AcGitterBearbeiten")->Enabled());
+    bool verwerfen = false;
+    double versatz = 0;
+    TModalAnswerer answer([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TDlgGitterlinien*>(w);
+        if (!dlg)
+            return;
+        if (verwerfen) {
+            dlg->CBSichtbar->setChecked(true);
+            dlg->BtnCancel->click();
+            return;
+        }
+        EXPECT_DOUBLE_EQ(dlg->FIGVersatzX->Value(), 4.0);
+        // Typed as the user does: the offset may then reach 2 mm at most.
+        dlg->FIGitterX->SetFocus();
+        dlg->FIGitterX->SelectAll();
+        TypeText(dlg->FIGitterX->Edit(), "3");
+        SendKey(dlg->FIGitterX->Edit(), Qt::Key_Tab);
+        versatz = dlg->FIGVersatzX->Value();
+        dlg->CBSichtbar->setChecked(true);
+        dlg->BtnOK->click();
+    });
+    Actions().Item("AcGitterBearbeiten")->trigger();
+    EXPECT_DOUBLE_EQ(versatz, 2.0);
+    EXPECT_FLOAT_EQ(g->GitterX, 30);
+    EXPECT_FLOAT_EQ(g->GVersatzX, 20);
+    EXPECT_TRUE(g->Sichtbar);
+    EXPECT_TRUE(Ac("AcGitterAnzeigen")->Checked());
+    EXPECT_TRUE(LayoutModified);
+    EXPECT_EQ(Undos(), 1);
+    verwerfen = true;
+    g->Sichtbar = false;
+    Actions().Item("AcGitterBearbeiten")->trigger();
+    EXPECT_FALSE(g->Sichtbar) << "discarded";
+    EXPECT_EQ(Undos(), 1);
+}
+
+TEST_F(MainInteraction, CommandsWithoutTheirPartStayDisabledAfterANewSheet)
+{
+    // The document refresh of the window itself goes through the catalogue too.
+    Form->UpdateDocumentActions();
+    EXPECT_FALSE(Actions().Item("AcFelderStrichcode")->isEnabled());
+    EXPECT_FALSE(Actions().Item("AcFelderBild")->isEnabled());
+    EXPECT_TRUE(Actions().Item("AcFelderText")->isEnabled());
+}
+
+// A text along a Bézier path, its support point and the sheet position of a point of the path.
+struct TPfadText {
+    TFeldText* Feld;
+    TGPPointF SheetPoint(const TGPPointF& Rel) const
+    {
+        const TGPRectF& r = Feld->TextRect();
+        const TGPPointF c = Feld->Center();
+        return TGPPointF{c.X + r.X + r.Width * Rel.X, c.Y + r.Y + r.Height * Rel.Y};
+    }
+};
+
+TEST_F(MainInteraction, ATextPathEditIsOneUndoStepAndCanBeDiscarded)
+{
+    auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+    feld->SetWidth(500);
+    feld->SetHeight(300);
+    feld->SetIstNeu(false);
+    feld->SetText("Geschwungen");
+    feld->TextInfo()->SetTextRichtung(trGeschwungen);
+    feld->TextInfo()->SetTextPfadTyp(tptBezier3);
+    AktLayer()->AddFeld(feld);
+    feld->RecalcRects();
+    const TGPRectF r = AktBereich->PaintRect();
+    Click(int32_t(r.X + 350), int32_t(r.Y + 250));
+    ASSERT_EQ(AktFeld, feld);
+    ASSERT_TRUE(Ac("AcEditTextPath")->Enabled());
+    const TPfadText pfad{feld};
+    const TGPPointF vorher = feld->TextInfo()->Bezier3Pts()[1];
+
+    auto dragSupportPoint = [&](int32_t Dx, int32_t Dy) {
+        (void)Form->LayoutWindow()->grab(); // the edit drawing places the text rectangle
+        const TGPPointF p = pfad.SheetPoint(feld->TextInfo()->Bezier3Pts()[1]);
+        const int32_t x = int32_t(std::lround(p.X)), y = int32_t(std::lround(p.Y));
+        Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(Form->Mouse()->Cursor(), CR_MOVECTRLPTR);
+        Drag(x, y, x + Dx, y + Dy);
+    };
+
+    Actions().Item("AcEditTextPath")->trigger();
+    TFrmEditTextPath* editor = Form->Commands()->TextPathMode()->Editor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(Ac("AcEditTextPath")->Checked());
+    EXPECT_FALSE(Form->menuBar()->actions().front()->isEnabled()) << "the window is locked";
+    EXPECT_FALSE(editor->PnAnkerpunkte()->isEnabled()) << "points are added to free curves only";
+    // The view stays while the path is edited.
+    TKalTabControl* tabs = Form->Commands()->ViewTabs()->TabControl();
+    ClickTab(1);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_FALSE(Form->Mouse()->Komplett);
+
+    dragSupportPoint(100, 60);
+    const TGPPointF nachher = feld->TextInfo()->Bezier3Pts()[1];
+    EXPECT_NEAR((nachher.X - vorher.X) * feld->TextRect().Width, 100, Pixel);
+    EXPECT_NEAR((nachher.Y - vorher.Y) * feld->TextRect().Height, 60, Pixel);
+    EXPECT_EQ(Undos(), 0) << "the step is recorded when the editing ends";
+    editor->BtnUebernehmen()->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(Ac("AcEditTextPath")->Checked());
+    EXPECT_TRUE(Form->menuBar()->actions().front()->isEnabled());
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith("Textpfad verändert"));
+    EXPECT_TRUE(LayoutModified);
+
+    // Discarding restores the path and records nothing.
+    Actions().Item("AcEditTextPath")->trigger();
+    dragSupportPoint(-200, 0);
+    editor->BtnVerwerfen()->click();
+    EXPECT_FLOAT_EQ(feld->TextInfo()->Bezier3Pts()[1].X, nachher.X);
+    EXPECT_EQ(Undos(), 1);
+
+    Form->FindAction("&Rückgängig")->trigger();
+    auto* zurueck = dynamic_cast<TFeldText*>(AktLayer()->Felder().front());
+    ASSERT_NE(zurueck, nullptr);
+    EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].X, vorher.X);
+    EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].Y, vorher.Y);
+}
+
+TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)
+{
+    auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+    feld->SetWidth(600);
+    feld->SetHeight(300);
+    feld->SetIstNeu(false);
+    feld->SetText("Kurve");
+    feld->TextInfo()->SetTextRichtung(trGeschwungen);
+    feld->TextInfo()->SetTextPfadTyp(tptKurve);
+    AktLayer()->AddFeld(feld);
+    feld->RecalcRects();
+    Form->Commands()->ChangeFeld(feld, true, true, false);
+    Actions().Item("AcEditTextPath")->trigger();
+    TFrmEditTextPath* editor = Form->Commands()->TextPathMode()->Editor();
+    ASSERT_TRUE(editor->PnAnkerpunkte()->isEnabled());
+    (void)Form->LayoutWindow()->grab();
+    const TPfadText pfad{feld};
+    const auto& pts = feld->TextInfo()->CurvePts();
+    ASSERT_EQ(pts.size(), 3u);
+    // Above the middle of the first two points the mouse finds the curve: the cursor offers a new point.
+    const TGPPointF a = pfad.SheetPoint(pts[0]), b = pfad.SheetPoint(pts[1]);
+    const int32_t x = int32_t((a.X + b.X) / 2);
+    editor->BtnPointAdd()->click();
+    ASSERT_TRUE(editor->BtnPointAdd()->isChecked());
+    int32_t y = int32_t(b.Y) - 20;
+    for (; y < int32_t(a.Y); ++y) {
+        Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoModifier);
+        if (Form->Mouse()->Cursor() == CR_ADDCTRLPTR)
+            break;
+    }
+    ASSERT_EQ(Form->Mouse()->Cursor(), CR_ADDCTRLPTR);
+    Click(x, y);
+    EXPECT_EQ(feld->TextInfo()->CurvePts().size(), 4u);
+    EXPECT_FALSE(editor->BtnPointAdd()->isChecked()) << "one point per press of the button";
+    EXPECT_EQ(Form->Mouse()->Cursor(), CR_MOVECTRLPTR);
+    EXPECT_TRUE(editor->CBTextPfadTyp()->itemText(0).contains("4"));
+    Click(x + 20, y);
+    EXPECT_EQ(feld->TextInfo()->CurvePts().size(), 4u);
+    editor->BtnUebernehmen()->click();
+    EXPECT_EQ(Undos(), 1);
+}
+
+TEST_F(MainInteraction, TheFieldPopUpOffersTheTextAlignmentOfPlainTexts)
+{
+    auto* text = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+    text->SetWidth(300);
+    text->SetHeight(100);
+    text->SetIstNeu(false);
+    text->SetText("Mitte");
+    AktLayer()->AddFeld(text);
+    text->RecalcRects();
+    TFeldBasis* flaeche = Flaeche(500, 100);
+    TMainPopups* popups = Form->Commands()->Popups();
+    auto shown = [&](const char* Name) { return Actions().Item(QString::fromLatin1(Name))->isVisible(); };
+    auto checked = [&](const char* Name) { return Actions().Item(QString::fromLatin1(Name))->isChecked(); };
+
+    Form->Commands()->ChangeFeld(text, true, true, false);
+    text->TextInfo()->SetNeueAusricht(false);
+    text->TextInfo()->SetAlignmentH(StringAlignmentCenter);
+    popups->PrepareFieldMenu();
+    EXPECT_TRUE(shown("MITxtLinks") && shown("MITxtMitte") && shown("MITxtRechts"));
+    EXPECT_FALSE(shown("MITxtBlock"));
+    EXPECT_TRUE(checked("MITxtMitte"));
+    EXPECT_FALSE(shown("PUFeldTextZuVarText")) << "only with mail merge";
+
+    // Centring a centred text changes nothing.
+    Actions().Item("MITxtMitte")->trigger();
+    EXPECT_EQ(Undos(), 0);
+    Actions().Item("MITxtRechts")->trigger();
+    EXPECT_EQ(text->TextInfo()->AktAlignmentH(), StringAlignmentFar);
+    EXPECT_EQ(Undos(), 1);
+
+    text->TextInfo()->SetNeueAusricht(true);
+    text->TextInfo()->SetJustification(btjustFull);
+    popups->PrepareFieldMenu();
+    EXPECT_TRUE(shown("MITxtBlock"));
+    EXPECT_TRUE(checked("MITxtBlock"));
+    EXPECT_FALSE(checked("MITxtLinks"));
+    // Left on a justified text leaves the justification.
+    Actions().Item("MITxtLinks")->trigger();
+    EXPECT_EQ(text->TextInfo()->Justification(), btjustLeft);
+    EXPECT_EQ(Undos(), 2);
+
+    Form->Commands()->ChangeFeld(flaeche, true, true, false);
+    popups->PrepareFieldMenu();
+    EXPECT_FALSE(shown("MITxtLinks") || shown("MITxtBlock"));
+}
+
+TEST_F(MainInteraction, ATextFieldBecomesAFormattedTextInItsPlace)
+{
+    auto* text = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+    text->SetWidth(300);
+    text->SetHeight(100);
+    text->SetIstNeu(false);
+    text->SetSeriendruck(true);
+    text->SetSDText("Hallo");
+    AktLayer()->AddFeld(text);
+    TFeldBasis* oben = Flaeche(100, 100);
+    const int32_t id = text->ID();
+    Form->Layout()->SetDruckArt(daSeriendruck);
+    Form->Commands()->ChangeFeld(text, true, true, false);
+    Form->Commands()->Popups()->PrepareFieldMenu();
+    ASSERT_TRUE(Actions().Item("PUFeldTextZuVarText")->isVisible());
+    Actions().Item("PUFeldTextZuVarText")->trigger();
+    ASSERT_EQ(AktLayer()->Felder().size(), 2u);
+    EXPECT_EQ(AktLayer()->Felder()[0]->FeldType(), ftVarText) << "in the text field's paint position";
+    EXPECT_EQ(AktLayer()->Felder()[1], oben);
+    EXPECT_EQ(AktFeld, AktLayer()->Felder()[0]);
+    EXPECT_EQ(AktFeld->ID(), id);
+    EXPECT_EQ(Form->Felder()->Find(id), AktFeld);
+    EXPECT_EQ(Helper()->SelCount(), 1);
+    EXPECT_TRUE(LayoutModified);
+}
+
+TEST_F(MainInteraction, TheSheetPopUpOffersGuideLinesInsideTheRegionOnly)
+{
+    TFuehrungslinien* linien = AktFLinien();
+    ASSERT_NE(linien, nullptr);
+    linien->Sichtbar = true;
+    TMainPopups* popups = Form->Commands()->Popups();
+    auto shown = [&](const char* Name) { return Actions().Item(QString::fromLatin1(Name))->isVisible(); };
+    const TGPRectF r = AktBereich->PaintRect();
+
+    Click(int32_t(r.X + r.Width + 50), int32_t(r.Y + 50)); // beside the label
+    popups->PrepareSheetMenu();
+    EXPECT_TRUE(shown("PMLayoutBereich"));
+    EXPECT_FALSE(shown("PMEditPasteBild"));
+    EXPECT_FALSE(shown("PMNeueFLinieV"));
+
+    Click(int32_t(r.X + 300), int32_t(r.Y + 200));
+    popups->PrepareSheetMenu();
+    EXPECT_TRUE(shown("PMEditPasteBild"));
+    EXPECT_TRUE(shown("PMNeueFLinieV") && shown("PMNeueFLinie315"));
+    Actions().Item("PMNeueFLinieV")->trigger();
+    ASSERT_TRUE(linien->AktLinie());
+    EXPECT_EQ(Undos(), 1);
+    EXPECT_TRUE(Ac("AcFLinienAnzeigen")->Enabled());
+    // Delete takes the active line, not the fields.
+    TFeldBasis* feld = Flaeche(600, 400);
+    Helper()->AddSelBuffer(feld, true);
+    AktFeld = feld;
+    KeyClick(Qt::Key_Delete);
+    EXPECT_FALSE(linien->HatLinien());
+    EXPECT_EQ(AktLayer()->Felder().size(), 1u);
+    EXPECT_EQ(Undos(), 2);
+}
+
+TEST_F(MainInteraction, StatusHintsNameWhatTheEntryDoes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"/home/anna/Etiketten/Adressen.tgl", "Layout laden: /home/anna/Etiketten/Adressen.tgl"},
+        {"Ein neues Etiketten-Layout anlegen", "Aktion: Ein neues Etiketten-Layout anlegen"},
+        {"Max: 4 [10]", "Anzahl der gesamt Datensätze: 0"},
+    };
+    for (const auto& [tip, hint] : cases)
+        EXPECT_EQ(TMainPopups::HintText(tip), hint) << tip.toStdString();
+    // Hovering a recent file: the entry sends its status text to the window.
+    QStatusTipEvent e(QStringLiteral("/tmp/Preise.tgl"));
+    QApplication::sendEvent(Form.get(), &e);
+    EXPECT_EQ(StatusHint, "Layout laden: /tmp/Preise.tgl");
+}
+
+TEST_F(MainInteraction, TheEmptyWorkAreaAsksForASheetAndAClickStartsANewLayout)
+{
+    Form->Layout()->SetEtikettenBlatt(DefaultBlatt());
+    Form->UpdateDocumentActions();
+    EXPECT_TRUE(Form->Commands()->ViewTabs()->TabControl()->Tabs().isEmpty());
+    const QImage bild = Form->LayoutWindow()->Preview()->grab().toImage();
+    int grau = 0;
+    for (int y = 0; y < bild.height(); y += 2)
+        for (int x = 0; x < bild.width(); x += 2)
+            grau += bild.pixel(x, y) == qRgb(0x80, 0x80, 0x80);
+    EXPECT_GT(grau, 20) << "the grey line of text";
+
+    QString titel;
+    TModalAnswerer answer([&](QWidget* w) {
+        titel = w->windowTitle();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    Click(300, 300);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (answer.Count == 0 && uhr.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(answer.Count, 1) << "the sheet dialog of a new layout";
+}
+
+TEST_F(MainInteraction, ThePrintButtonOffersTheOtherPrintersAndPrintsThroughTheDialogs)
+{
+    TPrinter* printer = SharedPrinter();
+    ASSERT_GT(printer->Printers()->Count(), 0);
+    printer->SetPrinterName(PdfPrinterName);
+    const QString pdf = Dir.filePath("druck.pdf");
+    printer->SetFileName(pdf);
+    TPrintCommands* druck = Form->Commands()->PrintCommands();
+    druck->MakeDruckerPopup();
+    QStringList items;
+    for (QAction* a : druck->PMDrucken()->actions())
+        if (a->data().toInt() >= 0 && !a->isSeparator() && a != Actions().Item("AcDruckerEinrichten"))
+            items << a->text();
+    EXPECT_EQ(items.size(), printer->Printers()->Count() - 1);
+    EXPECT_FALSE(items.contains("Drucken auf " + PdfPrinterName)) << "the selected printer has no item";
+    EXPECT_EQ(druck->PMDrucken()->actions().last(), Actions().Item("AcDruckerEinrichten"));
+
+    QStringList dialoge;
+    TModalAnswerer answer([&](QWidget* w) {
+        dialoge << w->windowTitle();
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "Druck starten" || b->text() == "Weiter") {
+                b->click();
+                return;
+            }
+    });
+    EXPECT_TRUE(druck->PrintLayout());
+    EXPECT_FALSE(dialoge.isEmpty());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(printer->PrinterName(), PdfPrinterName);
 }
 
 TEST(NextFieldPosition, WrapsRowsByTheFieldHeight)

@@ -1,0 +1,256 @@
+#include "app/mainwindow/MainPopups.h"
+
+#include "app/ZentralDM.h"
+#include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainCommands.h"
+#include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "fields/text/FeldText.h"
+#include "foundation/settings/Zentral.h"
+#include "text/effects/TextInfo.h"
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "variables/Seriendruck.h"
+#include "workspace/Hilfslinien.h"
+#include "workspace/edit/EditStuff.h"
+#include "workspace/edit/LayoutMouse.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/PaintingStuff.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+namespace {
+
+// The status line: the hint over the default text, "~" switching bold print.
+class TStatusPanel : public QWidget {
+public:
+    explicit TStatusPanel(QWidget* Parent) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("PnStatus"));
+        setMinimumHeight(fontMetrics().height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        PaintStatusPanel(this, p);
+    }
+};
+
+TFeldText* PlainText(TFeldBasis* Feld) { return dynamic_cast<TFeldText*>(Feld); }
+
+} // namespace
+
+TMainPopups::TMainPopups(TFrmMain* Form, TMainActions* Actions, TMainCommands* Commands, TLayoutMouse* Mouse)
+    : QObject(Commands), FForm(Form), FActions(Actions), FCommands(Commands), FMouse(Mouse)
+{
+    FPnStatus = new TStatusPanel(Form->statusBar());
+    Form->statusBar()->insertWidget(0, FPnStatus, 1);
+    StatusPanel = FPnStatus;
+
+    for (QAction* a : {Actions->Item(QStringLiteral("MITxtLinks")), Actions->Item(QStringLiteral("MITxtMitte")),
+                       Actions->Item(QStringLiteral("MITxtRechts")), Actions->Item(QStringLiteral("MITxtBlock"))})
+        a->setCheckable(true);
+    Actions->HandleItem(QStringLiteral("MITxtLinks"), [this] { AlignText(StringAlignmentNear, false); });
+    Actions->HandleItem(QStringLiteral("MITxtMitte"), [this] { AlignText(StringAlignmentCenter, false); });
+    Actions->HandleItem(QStringLiteral("MITxtRechts"), [this] { AlignText(StringAlignmentFar, false); });
+    Actions->HandleItem(QStringLiteral("MITxtBlock"), [this] { AlignText(StringAlignmentNear, true); });
+    Actions->HandleItem(QStringLiteral("MIEigenDefault"), [this] { FCommands->DoEigenschaften(-1); });
+    Actions->HandleItem(QStringLiteral("PMNeueFLinineH"), [this] { NewGuideLine(0); });
+    Actions->HandleItem(QStringLiteral("PMNeueFLinieV"), [this] { NewGuideLine(90); });
+    Actions->HandleItem(QStringLiteral("PMNeueFLinie45"), [this] { NewGuideLine(45); });
+    Actions->HandleItem(QStringLiteral("PMNeueFLinie315"), [this] { NewGuideLine(-45); });
+
+    connect(Actions->PMFeld(), &QMenu::aboutToShow, this, [this] { PrepareFieldMenu(); });
+    connect(Actions->PMBlatt(), &QMenu::aboutToShow, this, [this] { PrepareSheetMenu(); });
+    // The pages of the field's dialog, each opening the dialog at its page.
+    if (QMenu* seiten = Actions->PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+        connect(seiten, &QMenu::triggered, this, [this](QAction* Item) {
+            if (Item != FActions->Item(QStringLiteral("MIEigenDefault")))
+                FCommands->DoEigenschaften(Item->data().toInt());
+        });
+
+    // No sheet chosen yet: the work area asks for a click, and the click starts a new layout.
+    TLayoutWindow* lw = Form->LayoutWindow();
+    FPaint = lw->OnPaint;
+    lw->OnPaint = [this, malen = FPaint](TObject* Sender) {
+        if (AnsichtFlags.Printing)
+            return;
+        if (malen)
+            malen(Sender);
+        if (FForm->Layout() && FForm->Layout()->IsDefault())
+            PaintEmptySheet();
+    };
+    // One filter for the application's status texts and the work area's clicks.
+    qApp->installEventFilter(this);
+}
+
+TMainPopups::~TMainPopups()
+{
+    qApp->removeEventFilter(this);
+    FForm->LayoutWindow()->OnPaint = FPaint;
+    if (StatusPanel == FPnStatus)
+        StatusPanel = nullptr;
+}
+
+QString TMainPopups::HintText(const QString& Tip)
+{
+    if (Tip.isEmpty())
+        return QString();
+    // The recent-file entries carry their paths.
+    if (Tip.contains(u'/') || Tip.contains(u'\\'))
+        return QStringLiteral("Layout laden: ") + Tip;
+    if (Tip.contains(QLatin1String("Max:"))) {
+        const TSeriendruckInfo& sd = SeriendruckInfo();
+        return sd.UseFilter() ? QString::asprintf("Anzahl der gefilterten Datensätze: %d [Gesamt: %d]",
+                                                  sd.FilteredCount(), sd.RecordCount())
+                              : QString::asprintf("Anzahl der gesamt Datensätze: %d", sd.FilteredCount());
+    }
+    return QStringLiteral("Aktion: ") + Tip;
+}
+
+bool TMainPopups::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::StatusTip) {
+        auto* w = qobject_cast<QWidget*>(Watched);
+        if (!w || (w->window() != FForm && !qobject_cast<QMenu*>(w)))
+            return false;
+        const QString tip = static_cast<QStatusTipEvent*>(Event)->tip();
+        SetStatusHint(HintText(tip));
+        // The central data module has its word on hints over the window itself.
+        if (TDMZentral* dm = DMZentral(); dm && Watched == FForm)
+            dm->ApplicationEvents1Hint(tip, QApplication::widgetAt(QCursor::pos()));
+        return true;
+    }
+    if (Watched == FForm->LayoutWindow()->Preview() && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton && FForm->Layout() &&
+        FForm->Layout()->IsDefault())
+        // After the click has ended: the sheet dialog is modal.
+        QTimer::singleShot(0, this, [this] { FActions->Execute(QStringLiteral("AcDateiNeu")); });
+    return false;
+}
+
+void TMainPopups::PaintEmptySheet()
+{
+    TLayoutWindow* lw = FForm->LayoutWindow();
+    QPainter* canvas = lw->LayoutCanvas();
+    if (!canvas)
+        return;
+    canvas->save();
+    canvas->resetTransform();
+    QFont f = canvas->font();
+    f.setPointSizeF(24.0 * lw->logicalDpiY() / 96.0);
+    f.setBold(true);
+    f.setItalic(true);
+    canvas->setFont(f);
+    canvas->setPen(QColor(0x80, 0x80, 0x80));
+    const TRect r = lw->Preview()->SheetRect();
+    canvas->drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::AlignCenter | Qt::TextSingleLine,
+                     QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen."));
+    canvas->restore();
+}
+
+void TMainPopups::PrepareFieldMenu()
+{
+    TMainActions& a = *FActions;
+    TFeldText* text = PlainText(AktFeld);
+    QAction* block = a.Item(QStringLiteral("MITxtBlock"));
+    for (const char* n : {"MITxtLinks", "MITxtMitte", "MITxtRechts"})
+        a.Item(QString::fromLatin1(n))->setVisible(text != nullptr);
+    if (QAction* linie = a.PMFeld()->findChild<QAction*>(QStringLiteral("MILine1")))
+        linie->setVisible(text != nullptr);
+    block->setVisible(text && text->TextInfo()->NeueAusricht());
+    if (text) {
+        TTextInfo* info = text->TextInfo();
+        int32_t which = 0; // 0 left, 1 centre, 2 right, 3 full
+        if (info->NeueAusricht()) {
+            switch (info->Justification()) {
+            case btjustCenter: which = 1; break;
+            case btjustRight: which = 2; break;
+            case btjustFull: which = 3; break;
+            case btjustLeft: which = 0; break;
+            default: which = -1; break;
+            }
+        } else {
+            which = info->AlignmentH() == StringAlignmentCenter ? 1 : info->AlignmentH() == StringAlignmentFar ? 2 : 0;
+        }
+        int32_t i = 0;
+        for (const char* n : {"MITxtLinks", "MITxtMitte", "MITxtRechts", "MITxtBlock"})
+            a.Item(QString::fromLatin1(n))->setChecked(i++ == which);
+    }
+    TTGALayout* layout = FForm->Layout();
+    a.Item(QStringLiteral("PUFeldTextZuVarText"))->setVisible(text && layout && layout->DruckArt() == daSeriendruck);
+    const bool zweiArten = layout && layout->AnzahlEtiketten() > 1;
+    a.Item(QStringLiteral("PUPosEtikett1"))->setVisible(zweiArten);
+    a.Item(QStringLiteral("PUPosEtikett2"))->setVisible(zweiArten);
+    // Picture fields are not part of the program yet: their source item never shows.
+    a.Item(QStringLiteral("MIBildEigenschaften"))->setVisible(AktFeld && AktFeld->FeldType() == ftBild);
+    if (text)
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeldText::FillPageMenu(seiten);
+}
+
+void TMainPopups::PrepareSheetMenu()
+{
+    TMainActions& a = *FActions;
+    a.Item(QStringLiteral("PMLayoutBereich"))->setVisible(AktBereich != nullptr && !FMouse->Komplett);
+    bool inside = false;
+    if (AktBereich && !FMouse->Komplett) {
+        const TGPRectF r = AktBereich->PaintRect();
+        const float x = float(FMouse->LastMouseX()), y = float(FMouse->LastMouseY());
+        inside = x >= r.X && x <= r.X + r.Width && y >= r.Y && y <= r.Y + r.Height;
+    }
+    a.Item(QStringLiteral("PMEditPasteBild"))->setVisible(inside);
+    TFuehrungslinien* linien = AktFLinien();
+    const bool neueLinien = inside && linien && linien->Sichtbar;
+    for (const char* n : {"PMNeueFLinineH", "PMNeueFLinieV", "PMNeueFLinie45", "PMNeueFLinie315"})
+        a.Item(QString::fromLatin1(n))->setVisible(neueLinien);
+}
+
+void TMainPopups::AlignText(int32_t Alignment, bool Block)
+{
+    TFeldText* text = PlainText(AktFeld);
+    if (text) {
+        TTextInfo* info = text->TextInfo();
+        const bool aendern = Block ? info->AktJustification() != btjustFull
+                                   : info->AktAlignmentH() != StringAlignment(Alignment) ||
+                                         (info->NeueAusricht() && info->Justification() == btjustFull);
+        if (aendern) {
+            AddUndo(usGeaendert, QStringLiteral(" - Text-Ausrichtung"), {text});
+            if (Block)
+                info->SetJustification(btjustFull);
+            else
+                info->SetHorzAlignment(Alignment);
+            text->ResetTextChars();
+            LayoutModified = true;
+        }
+    }
+    FForm->LayoutWindow()->LayoutUpdate();
+}
+
+void TMainPopups::NewGuideLine(float Winkel)
+{
+    TFuehrungslinien* linien = AktFLinien();
+    if (!linien || !AktSeite)
+        return;
+    const int32_t alteID = linien->AktLinie() ? linien->AktLinie()->ID() : -1;
+    TFuehrungslinie* linie =
+        linien->CreateNewLine(float(FMouse->LastMouseX()), float(FMouse->LastMouseY()), Winkel);
+    if (GlobalUndoRedo)
+        GlobalUndoRedo->AddUndoGuidelineNew(AktSeite->SeitenID(), alteID, linie, true);
+    LayoutModified = true;
+    FCommands->UpdateGuideLineActions();
+    FForm->LayoutWindow()->LayoutUpdate();
+}

@@ -1,0 +1,168 @@
+#include "app/mainwindow/PrintCommands.h"
+
+#include "app/mainwindow/FrmMain.h"
+#include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/print/DruckLauf.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/Lists.h"
+#include "ui/controls/ExtDialog.h"
+#include "variables/AutoText.h"
+#include "variables/DruckenDlg.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/PaintingStuff.h"
+#include "workspace/printing/KalPrinters.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+void WarnPrinter(QWidget* Owner, bool Auto)
+{
+    TExtDialog dlg(Owner);
+    dlg.DialogType = mtWarning;
+    dlg.SetBtnSystem({mbOK});
+    ShowPrinterWarning(&dlg, Auto);
+}
+
+} // namespace
+
+TPrintCommands::TPrintCommands(TFrmMain* Form, TMainActions* Actions, QObject* Owner)
+    : QObject(Owner), FForm(Form), FActions(Actions), FPMDrucken(new QMenu(Form))
+{
+    FPMDrucken->setObjectName(QStringLiteral("PMDrucken"));
+    QAction* linie = FPMDrucken->addSeparator();
+    linie->setObjectName(QStringLiteral("MIDruLine"));
+    linie->setData(-1);
+    if (QAction* einrichten = FActions->Item(QStringLiteral("AcDruckerEinrichten")))
+        FPMDrucken->addAction(einrichten);
+    // The print tool button drops the printers down; the menu entry stays a plain command.
+    if (QToolBar* bar = FActions->ToolBar(QStringLiteral("TBLayout")))
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(FActions->Item(QStringLiteral("AcDateiDrucken"))))) {
+            button->setMenu(FPMDrucken);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    FActions->Handle(QStringLiteral("AcDateiDrucken"), [this] {
+        PrintLayout();
+        FForm->LayoutWindow()->LayoutUpdate();
+    });
+    FActions->Handle(QStringLiteral("AcDruckerEinrichten"), [this] { PrinterSetup(); });
+    MakeDruckerPopup();
+}
+
+bool TPrintCommands::PrintLayout()
+{
+    TTGALayout* layout = FForm->Layout();
+    const TEtikettenBlatt* blatt = layout ? layout->EtikettenBlatt() : nullptr;
+    if (!blatt || layout->IsDefault())
+        return false;
+    TDruckLayoutInfo info;
+    info.DruckArt = layout->DruckArt();
+    info.DruSchnittMarken = layout->DruSchnittMarken();
+    info.DruSchnittLinien = layout->DruSchnittLinien();
+    info.DruLinienDicke = layout->DruLinienDicke();
+    info.DruLinienFarbe = layout->DruLinienFarbe();
+    info.AnzKopien = layout->AnzKopien();
+    info.UpdateDruckEtiketten = [layout] {
+        layout->UpdateDruckEtiketten();
+        return layout->DruckEtiketten();
+    };
+    info.DruckEtiketten = info.UpdateDruckEtiketten();
+    info.PrinterName = [] { return SharedPrinter()->PrinterName(); };
+    info.PrinterSetup = [this] { PrinterSetup(); };
+    info.Optionen = [this] { FForm->MailMergeBar()->AcSDOptionenExecute(); };
+    if (!TDlgDrucken::Execute(info, FForm->MailMergeBar()->AcSDOptionen->isEnabled()))
+        return false;
+    // The dialog's choices belong to the layout from now on; a changed kind or count of copies is a
+    // change of the layout.
+    if (layout->DruckArt() != info.DruckArt || layout->AnzKopien() != AutoTextKopien)
+        LayoutModified = true;
+    layout->SetDruckArt(info.DruckArt);
+    layout->SetAnzKopien(AutoTextKopien);
+    layout->SetDruSchnittMarken(PrintCutMarks);
+    layout->SetDruSchnittLinien(PrintCutLines);
+    layout->SetDruLinienDicke(PrintCutLineWidth);
+    layout->SetDruLinienFarbe(PrintCutLineColor);
+    WorkspaceFlags.Schnittmarken = PrintCutMarks;
+    WorkspaceFlags.Schnittlinien = PrintCutLines && !PrintCutMarks;
+    FActions->Check(QStringLiteral("AcAnzeigeSchnittM"), WorkspaceFlags.Schnittmarken);
+    FActions->Check(QStringLiteral("AcAnzeigeSchnittL"), WorkspaceFlags.Schnittlinien);
+
+    int32_t start = 0;
+    if (!AskStartLabel(layout, start))
+        return false;
+    TDruckLauf lauf(layout, SharedPrinter());
+    lauf.OnUpdateImages = [this] { FForm->Felder()->ResetSDFelder(); };
+    const bool gedruckt = PrintJob(layout, info.DruckArt, start, PrintCount, lauf,
+                                   [this] { FForm->LayoutDatei()->SaveLayout(false); });
+    FForm->Felder()->ResetSDFelder();
+    return gedruckt;
+}
+
+void TPrintCommands::PrinterSetup()
+{
+    WarnPrinter(FForm, true);
+    TKalPrinterSetup setup;
+    setup.Execute(FForm);
+    WarnPrinter(FForm, false);
+    MakeDruckerPopup();
+    if (TTGALayout* layout = FForm->Layout(); layout && SharedPrinter()->Printers()->Count() > 0)
+        SharedPrinter()->SetOrientation(TPrinterOrientation(layout->GetOrientation()));
+    FForm->LayoutWindow()->LayoutUpdate();
+}
+
+void TPrintCommands::MakeDruckerPopup()
+{
+    for (QAction* a : FPMDrucken->actions())
+        if (a->parent() == FPMDrucken && a->data().toInt() >= 0) {
+            FPMDrucken->removeAction(a);
+            a->deleteLater();
+        }
+    TPrinter* printer = SharedPrinter();
+    TStrings* printers = printer->Printers();
+    const int32_t count = printers ? printers->Count() : 0;
+    const int32_t selected = count > 0 ? printer->PrinterIndex() : -1;
+    QAction* vor = FPMDrucken->actions().value(0);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i == selected)
+            continue;
+        auto* item = new QAction(QStringLiteral("Drucken auf ") + printers->Strings(i), FPMDrucken);
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [this, i] { PrintOn(i); });
+        FPMDrucken->insertAction(vor, item);
+    }
+    if (TAction* drucken = FActions->Find(QStringLiteral("AcDateiDrucken")); drucken && FForm->PrinterFound()) {
+        const QString hint = QStringLiteral("Drucken: ") + printer->PrinterName();
+        drucken->SetHint(hint + u'|' + hint);
+    }
+}
+
+void TPrintCommands::PrintOn(int32_t Index)
+{
+    TPrinter* printer = SharedPrinter();
+    const int32_t vorher = printer->PrinterIndex();
+    printer->SetPrinterIndex(Index);
+    // The printer chosen before is selected again, also when the run fails.
+    const auto zurueck = [this, printer, vorher] {
+        printer->SetPrinterIndex(vorher);
+        if (TTGALayout* layout = FForm->Layout())
+            printer->SetOrientation(TPrinterOrientation(layout->GetOrientation()));
+        FForm->LayoutWindow()->LayoutUpdate();
+    };
+    try {
+        PrintLayout();
+    } catch (...) {
+        zurueck();
+        throw;
+    }
+    zurueck();
+}

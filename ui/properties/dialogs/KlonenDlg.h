@@ -1,0 +1,35 @@
+// "Klonen ...": how many copies of the selected fields the clone command makes, in which direction
+// and with which gap. The answers stay in the dialog for the caller to read.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QRadioButton;
+class TFloatInput;
+class TIntInput;
+
+class TDlgKlonen : public QDialog {
+public:
+    explicit TDlgKlonen(QWidget* Parent = nullptr);
+
+    // True on OK; Kopien, Abstand and Horizontal then hold the answers, which Cancel leaves alone.
+    bool Execute();
+
+    int32_t Kopien = 1;
+    // Gap between the copies in tenths of a millimetre.
+    int32_t Abstand = 30;
+    bool Horizontal = true;
+
+    TIntInput* IIKopien;
+    QRadioButton* RBHorizontal;
+    QRadioButton* RBVertikal;
+    TFloatInput* FIAbstand;
+
+private:
+    // The last answers, offered again by the next call (at first a gap of 3 mm).
+    static int32_t LastKopien;
+    static int32_t LastAbstand;
+    static bool LastHorizontal;
+};

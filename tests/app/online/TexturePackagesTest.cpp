@@ -34,13 +34,15 @@ QStringList FilesBelow(const QString& Root)
 
 // Answers the next message box with the button of that caption; Seen gets its text. Looks again
 // until one opens, since a download's own event loop may run first.
-void Answer(const QString& Button, QString* Seen, int Tries = 100)
+// Answers the next message box with Button while Context lives: a box that never comes must not
+// leave an answer behind for a later test (Seen would be gone by then).
+void Answer(QObject* Context, const QString& Button, QString* Seen, int Tries = 100)
 {
-    QTimer::singleShot(20, [Button, Seen, Tries] {
+    QTimer::singleShot(20, Context, [Context, Button, Seen, Tries] {
         auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget());
         if (!w) {
             if (Tries > 0)
-                Answer(Button, Seen, Tries - 1);
+                Answer(Context, Button, Seen, Tries - 1);
             return;
         }
         if (Seen)
@@ -102,7 +104,7 @@ TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce
     QString seen;
     {
         TDlgTextureDownload dlg;
-        Answer(QStringLiteral("Nein"), &seen);
+        Answer(&dlg, QStringLiteral("Nein"), &seen);
         EXPECT_FALSE(dlg.Prepare(true));
     }
     EXPECT_TRUE(seen.contains(QStringLiteral("Es wurden 2 neue Füllmusterpakete auf dem Server gefunden.")));
@@ -110,7 +112,7 @@ TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce
     {
         TDlgTextureDownload dlg; // a second announcement shows nothing
         seen.clear();
-        Answer(QStringLiteral("Nein"), &seen);
+        Answer(&dlg, QStringLiteral("Nein"), &seen);
         EXPECT_FALSE(dlg.Prepare(true));
         EXPECT_EQ(seen, QString());
     }
@@ -151,7 +153,7 @@ TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
     ASSERT_TRUE(dlg.Prepare(false));
     dlg.CLBTexturen->item(0)->setCheckState(Qt::Checked);
     QString seen;
-    Answer(QStringLiteral("OK"), &seen);
+    Answer(&dlg, QStringLiteral("OK"), &seen);
     dlg.BtnDownloadClick();
     EXPECT_EQ(dlg.result(), 2);
     EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();

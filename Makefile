@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench tsan clean
+.PHONY: all deps configure build run test bench tsan sanitize-configure test-sanitize fuzz-build fuzz clean
 
 all: build
 
@@ -33,5 +33,40 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target test_workspace
 	@cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS='halt_on_error=1 ignore_noninstrumented_modules=1' ./test_workspace --gtest_filter='LayoutSeiteTest.ZoomThread*'
 
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets, in
+# one clang tree of their own (only the library, the tests, the fuzz targets and what they run).
+SAN_BUILD ?= build-asan
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= $(sort $(patsubst fuzz/Fuzz%.cpp,%,$(filter-out fuzz/FuzzSetup.cpp fuzz/FuzzDocument.cpp,$(wildcard fuzz/Fuzz*.cpp))))
+FUZZ_DIR = $(SAN_BUILD)/fuzz-run
+
+sanitize-configure: deps
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
+		-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON >/dev/null
+
+test-sanitize: sanitize-configure
+	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests
+	@cd $(SAN_BUILD) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz-build: sanitize-configure
+	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_all
+	@rm -rf $(FUZZ_DIR)/seeds && $(SAN_ENV) $(SAN_BUILD)/fuzz/fuzz_seeds $(FUZZ_DIR)/seeds
+
+# Each target runs FUZZ_SECONDS from its seeds and its corpus of earlier runs; a crashing input is left
+# in $(FUZZ_DIR)/crashes, to become a regression test with its fix.
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_DIR)/crashes
+	@set -e; for t in $(shell echo $(FUZZ_TARGETS) | tr A-Z a-z); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$t; echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		$(SAN_ENV) QT_QPA_PLATFORM=offscreen $(SAN_BUILD)/fuzz/fuzz_$$t $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/seeds/$$t \
+			-max_total_time=$(FUZZ_SECONDS) -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+			-artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/crashes/$$t- 2>$(FUZZ_DIR)/$$t.log \
+			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
+		grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$$t.log; \
+	done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

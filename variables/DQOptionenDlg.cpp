@@ -98,7 +98,7 @@ void TDlgDQOptionen::BuildForm()
     QStringList felder{QString()};
     for (int32_t i = 0; i < sd.FieldCount(); ++i)
         felder << sd.GetFieldName(i);
-    auto feldBox = [this, &felder](QWidget* Parent) {
+    auto feldBox = [&felder](QWidget* Parent) {
         auto* box = new TDQFeldBox(Parent);
         box->addItems(felder);
         box->setItemText(0, QStringLiteral("(ohne)"));

@@ -65,5 +65,5 @@ public:
     void PaintSheet(QPainter& Painter);
 
 private:
-    const TDruckStartBlatt& FBlatt;
+    [[maybe_unused]] const TDruckStartBlatt& FBlatt; // the constructor lays the labels out from it
 };

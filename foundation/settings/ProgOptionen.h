@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QString>
+#include <QWidget> // QPointer<QWidget> needs the whole class
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -52,7 +52,7 @@ public:
 
 private:
     int32_t FFlags = 0;
-    uint16_t FLanguage = 0;
+    [[maybe_unused]] uint16_t FLanguage = 0; // kept as given; no layout rule depends on it
     StringAlignment FAlign = StringAlignmentNear;
     StringAlignment FLineAlign = StringAlignmentNear;
     HotkeyPrefix FHotkey = HotkeyPrefixNone;

@@ -20,9 +20,10 @@
 
 #include <gtest/gtest.h>
 
-class TSeitenLayout : public TLayoutBasis {
+// One label page; named apart from TestSeitenLayout.h's layout, which shares this test program.
+class TFixtureLayout : public TLayoutBasis {
 public:
-    TSeitenLayout()
+    TFixtureLayout()
     {
         SetDefault();
         TLayoutBlatt* blatt = AddBlattArt(0);
@@ -34,7 +35,7 @@ public:
         seite->AddBereich(bereich);
         SetDocumentLayout(this);
     }
-    ~TSeitenLayout() override { SetDocumentLayout(nullptr); }
+    ~TFixtureLayout() override { SetDocumentLayout(nullptr); }
     TLayoutBasis* Clone() const override { return nullptr; }
     TLayoutBereich* GetBereichAlt(int32_t Nr) const override { return GetBereich(0, Nr - 1, 0); }
     TLayoutSeite* Seite() const { return static_cast<TLayoutSeite*>(GetSeite(0)); }
@@ -48,7 +49,7 @@ struct TUndoStep {
 
 struct WorkspaceFixture : ::testing::Test {
     TTGAFelder felder{nullptr};
-    std::unique_ptr<TSeitenLayout> layout;
+    std::unique_ptr<TFixtureLayout> layout;
     std::unique_ptr<TLayoutWindow> window;
     std::unique_ptr<TTGAPainter> painter;
     std::unique_ptr<TLayoutMouse> mouse;
@@ -62,7 +63,7 @@ struct WorkspaceFixture : ::testing::Test {
         RegisterFeldGruppe();
         RegisterSeitenHilfen();
         GlobalFelderHook = [this] { return &felder; };
-        layout = std::make_unique<TSeitenLayout>();
+        layout = std::make_unique<TFixtureLayout>();
         bereich = layout->GetBereich(0, 0, 0);
         SetAktLayers(layout->Seite()->Layers());
         AktSeite = layout->Seite();

@@ -120,6 +120,7 @@ public:
 
 protected:
     virtual bool CanChange();
+    using TWinControlBase<QWidget>::Click;
     virtual void Click(TUDBtnType Button);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;

@@ -167,6 +167,7 @@ public:
             OnBeforeChanging(this, Allow, NewValue);
         return Allow;
     }
+    using TWinControlBase<QWidget>::Click;
     virtual void Click(TUDBtnType Button)
     {
         QPointer<QWidget> Self(this);
@@ -212,7 +213,7 @@ protected:
     {
         if (!V || !parentWidget())
             return nullptr;
-        for (QWidget* W : parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget* W : parentWidget()->template findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (auto* Other = dynamic_cast<Family*>(W); Other && W != this && Other->Associate() == V)
                 return W;
         return nullptr;

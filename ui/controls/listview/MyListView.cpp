@@ -1178,7 +1178,10 @@ void TMyCustomListView::FinishEdit(bool Accept)
         return;
     QLineEdit* editor = FEditor;
     FEditor = nullptr;
-    editor->removeEventFilter(editor->findChild<TEditFilter*>());
+    // TEditFilter has no meta-object of its own, so findChild would take any child for it.
+    for (QObject* child : editor->children())
+        if (auto* filter = dynamic_cast<TEditFilter*>(child))
+            editor->removeEventFilter(filter);
     editor->hide();
     editor->deleteLater();
     TMyListItem* item = FEditItem;

@@ -49,7 +49,7 @@ public:
     void Clear() override;
 
 private:
-    void Changed();
+    void Changed() override;
     TMyListItem* FOwner;
     std::vector<int32_t> FImageIndices;
 };

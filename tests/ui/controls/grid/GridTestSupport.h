@@ -37,31 +37,31 @@ struct TGridHost {
         Rows.resize(size_t(RowCount));
         SetControlExceptionHandler([this](const QString& M) { Errors << M; });
         auto rec = [this](int32_t Row) -> TGridRecord& { return Rows[size_t(Row)]; };
-        Grid->OnGetText = [=, this](TObject*, int32_t, int32_t R, void*, QString& V, bool& OK) {
+        Grid->OnGetText = [=](TObject*, int32_t, int32_t R, void*, QString& V, bool& OK) {
             V = rec(R).Text;
             OK = true;
         };
-        Grid->OnGetValue = [=, this](TObject*, int32_t, int32_t R, void*, int32_t& V, bool& OK) {
+        Grid->OnGetValue = [=](TObject*, int32_t, int32_t R, void*, int32_t& V, bool& OK) {
             V = rec(R).Value;
             OK = true;
         };
-        Grid->OnGetFloat = [=, this](TObject*, int32_t, int32_t R, void*, double& V, bool& OK) {
+        Grid->OnGetFloat = [=](TObject*, int32_t, int32_t R, void*, double& V, bool& OK) {
             V = rec(R).Float;
             OK = true;
         };
-        Grid->OnGetDateTime = [=, this](TObject*, int32_t, int32_t R, void*, double& V, bool& OK) {
+        Grid->OnGetDateTime = [=](TObject*, int32_t, int32_t R, void*, double& V, bool& OK) {
             V = rec(R).Date;
             OK = true;
         };
-        Grid->OnGetCheck = [=, this](TObject*, int32_t, int32_t R, void*, bool& V, bool& OK) {
+        Grid->OnGetCheck = [=](TObject*, int32_t, int32_t R, void*, bool& V, bool& OK) {
             V = rec(R).Check;
             OK = true;
         };
-        Grid->OnGetListData = [=, this](TObject*, int32_t, int32_t R, void*, void*& V, bool& OK) {
+        Grid->OnGetListData = [=](TObject*, int32_t, int32_t R, void*, void*& V, bool& OK) {
             V = rec(R).Data;
             OK = true;
         };
-        Grid->OnGetColor = [=, this](TObject*, int32_t, int32_t R, void*, uint32_t& V) { V = rec(R).Colour; };
+        Grid->OnGetColor = [=](TObject*, int32_t, int32_t R, void*, uint32_t& V) { V = rec(R).Colour; };
         Grid->OnSetText = [=, this](TObject*, int32_t, int32_t R, void*, const QString& V, bool& A) {
             Store("Text", A);
             if (A)
@@ -92,7 +92,7 @@ struct TGridHost {
             if (A)
                 rec(R).Data = V;
         };
-        Grid->OnChangeColor = [=, this](TObject*, int32_t, int32_t R, void*, const uint32_t& V) { rec(R).Colour = V; };
+        Grid->OnChangeColor = [=](TObject*, int32_t, int32_t R, void*, const uint32_t& V) { rec(R).Colour = V; };
     }
     void Store(const QString& Kind, bool& Accept)
     {

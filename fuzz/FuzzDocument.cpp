@@ -1,0 +1,83 @@
+#include "FuzzDocument.h"
+
+#include "FuzzSetup.h"
+
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
+#include "document/fields/FeldGruppe.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldNotizen.h"
+#include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
+#include "platform/printing/Printer.h"
+#include "variables/LayoutDienste.h"
+#include "workspace/Hilfslinien.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+void StartDocumentModule()
+{
+    static const bool started = [] {
+        StartFuzzApplication();
+        RegisterFeldFlaeche();
+        RegisterFeldGruppe();
+        RegisterFeldGrafik();
+        RegisterFeldText();
+        RegisterFeldSammel();
+        RegisterFeldNotizen();
+        RegisterFeldVarText();
+        RegisterFeldTabelle();
+        RegisterSeitenHilfen();
+        RegisterLayoutDienste();
+        const QString sheets = Folder().filePath(QStringLiteral("sheets"));
+        QDir().mkpath(sheets);
+        InitEtikettenModul({sheets, sheets, sheets, sheets});
+        SharedPrinter()->SetScaling(cscMM10);
+        return true;
+    }();
+    (void)started;
+}
+
+QString TFuzzDocument::Path(const QString& Name) { return Folder().filePath(Name); }
+
+QString TFuzzDocument::WriteFile(const QString& Name, const QByteArray& Bytes)
+{
+    const QString path = Path(Name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(Bytes);
+    return path;
+}
+
+TFuzzDocument::TFuzzDocument()
+{
+    StartDocumentModule();
+    GlobalFelderHook = [this] { return &Felder; };
+    Layout = std::make_unique<TTGALayout>();
+    Blatt.SetEtikettenTyp(etRechteck2);
+    Blatt.Etikett1()->SetBreite(700);
+    Layout->SetEtikettenBlatt(&Blatt);
+    Layout->SetEtikett(true);
+}
+
+TFuzzDocument::~TFuzzDocument()
+{
+    Felder.ClearList();
+    Layout.reset();
+    GlobalFelderHook = nullptr;
+}

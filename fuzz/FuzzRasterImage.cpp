@@ -1,0 +1,42 @@
+// Raster pictures (BMP, PNG, GIF, JPEG, TIFF, icons) decoded, then encoded again as the program saves
+// them; and the TIFF picture class over the same bytes. Metafiles have a target of their own.
+#include "FuzzSetup.h"
+
+#include "drawing/graphics/TiffImage.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Image.h"
+
+namespace {
+
+CLSID EncoderFor(const char* Mime)
+{
+    for (const TImageCodecInfo& E : ImageEncoderList())
+        if (E.MimeType.compare(QLatin1String(Mime), Qt::CaseInsensitive) == 0)
+            return E.Clsid;
+    return CLSID();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const QByteArray bytes = FuzzBytes(Data, Size);
+    const GdipCodecs::TImageKind kind = GdipCodecs::SniffKind(bytes);
+    if (kind == GdipCodecs::TImageKind::Emf || kind == GdipCodecs::TImageKind::Wmf)
+        return 0;
+    Refusable([&] {
+        TGPImage image(bytes);
+        if (!image.IsValid() || int64_t(image.GetWidth()) * image.GetHeight() > 4'000'000)
+            return;
+        for (const char* mime : {"image/png", "image/bmp", "image/gif", "image/jpeg", "image/tiff"}) {
+            TMemoryStream out;
+            (void)image.Save(&out, EncoderFor(mime));
+        }
+    });
+    Refusable([&] {
+        TBytesStream s(bytes);
+        TTiffImage tiff;
+        tiff.LoadFromStream(&s);
+    });
+    return 0;
+}

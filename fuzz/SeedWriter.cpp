@@ -1,0 +1,433 @@
+// Writes the starting corpus of every fuzz target with the program's own writers (and, for metafiles,
+// which the program never writes, with the record builders of the tests):
+// fuzz_seeds <folder> makes <folder>/<target>/<n> for each target.
+#include "FuzzDocument.h"
+#include "FuzzSetup.h"
+
+#include "../tests/platform/gdiplus/ImageTestUtil.h"
+#include "app/layoutfile/LayoutDatei.h"
+#include "document/fields/FeldBasis.h"
+#include "document/fields/Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/sheets/EtikettenPool.h"
+#include "drawing/graphics/TiffImage.h"
+#include "foundation/settings/CryptStuff.h"
+#include "foundation/settings/MyMemIniFile.h"
+#include "foundation/settings/TGAOptionen.h"
+#include "foundation/styles/BlendInfo.h"
+#include "foundation/styles/FontInfo.h"
+#include "foundation/styles/GPHatchInfo.h"
+#include "foundation/styles/LineInfo.h"
+#include "foundation/styles/LineStyle.h"
+#include "foundation/styles/StyleTypes.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Image.h"
+#include "text/formatted/MyFormCaret.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/richedit/RichEditRtf.h"
+#include "variables/Seriendruck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+using TSeeds = QList<QByteArray>;
+
+QByteArray FileBytes(const QString& Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+CLSID EncoderFor(const char* Mime)
+{
+    for (const TImageCodecInfo& E : ImageEncoderList())
+        if (E.MimeType.compare(QLatin1String(Mime), Qt::CaseInsensitive) == 0)
+            return E.Clsid;
+    return CLSID();
+}
+
+TSeeds ValueStreamSeeds()
+{
+    return {Written([](TWriter* w) {
+        w->WriteListBegin();
+        w->WriteInteger(int32_t(7));
+        w->WriteInteger(int32_t(-300));
+        w->WriteInteger(int32_t(100000));
+        w->WriteInteger(int64_t(1) << 40);
+        w->WriteFloat(3.25);
+        w->WriteDate(45000.5);
+        w->WriteBoolean(true);
+        w->WriteString(QStringLiteral("Grüße"));
+        w->WriteString(QString(QChar(0xD800)));
+        w->WriteIdent(QStringLiteral("clRed"));
+        w->WriteSet({QStringLiteral("fsBold"), QStringLiteral("fsItalic")});
+        w->WriteListEnd();
+    })};
+}
+
+// A 7 x 5 picture with transparent, half-transparent and opaque pixels.
+std::unique_ptr<TGPBitmap> SampleBitmap()
+{
+    auto b = std::make_unique<TGPBitmap>(7, 5, PixelFormat32bppARGB);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            b->SetPixel(x, y, ARGB(((x * 40) << 24) | (y * 50 << 16) | 0x80FF));
+    return b;
+}
+
+TSeeds RasterSeeds()
+{
+    TSeeds seeds;
+    const auto b = SampleBitmap();
+    for (const char* mime : {"image/png", "image/bmp", "image/gif", "image/jpeg", "image/tiff"}) {
+        TMemoryStream s;
+        if (b->Save(&s, EncoderFor(mime)) == Ok)
+            seeds << s.ToBytes();
+    }
+    seeds << ImageTestUtil::MakeJpeg(9, 9, qRgb(10, 200, 30), ImageTestUtil::TJpegKind::Cmyk);
+    seeds << ImageTestUtil::MakeJpeg(9, 9, qRgb(10, 200, 30), ImageTestUtil::TJpegKind::Progressive);
+    return seeds;
+}
+
+TSeeds MetafileSeeds()
+{
+    const ImageTestUtil::TClipRect clip{10, 10, 50, 50};
+    return {ImageTestUtil::MakeEmf(), ImageTestUtil::MakeEmf(&clip), ImageTestUtil::MakeWmf()};
+}
+
+TSeeds StoredPictureSeeds()
+{
+    TSeeds seeds;
+    const auto b = SampleBitmap();
+    for (const char* mime : {"image/png", "image/bmp", "image/jpeg"}) {
+        TMemoryStream s;
+        if (b->Save(&s, EncoderFor(mime)) != Ok)
+            continue;
+        const QByteArray file = s.ToBytes();
+        QByteArray seed(1, char(vaBinary));
+        const uint32_t n = uint32_t(file.size());
+        for (int i = 0; i < 4; ++i)
+            seed += char(n >> (8 * i));
+        seeds << seed + file;
+    }
+    return seeds;
+}
+
+TSeeds RtfSeeds()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(14);
+    bold.setForeground(QColor(200, 0, 0));
+    c.insertText(QStringLiteral("Grüße aus Köln "));
+    c.insertText(QStringLiteral("fett\tund rot"), bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLeftMargin(20);
+    c.insertBlock(centred);
+    QTextCharFormat family;
+    family.setFontFamilies({QStringLiteral("Liberation Serif")});
+    family.setFontItalic(true);
+    c.insertText(QStringLiteral("Zweite Zeile € ß"), family);
+    return {RichEditRtf::WriteRtf(&doc)};
+}
+
+TSeeds StringTableSeeds()
+{
+    // append rows and columns, insert and delete at the ends and in between, set and get values
+    return {QByteArray::fromHex("0000000003000300070107110800040005010201020006050400"),
+            QByteArray::fromHex("0300030005ff04ff0000050004000200")};
+}
+
+TSeeds CipherSeeds()
+{
+    TCryptClass cipher(QByteArrayLiteral("Kennwort"));
+    const QByteArray block = cipher.CryptString(QByteArrayLiteral("Geheimer Text mit Umlauten: äöü"));
+    return {char(8) + QByteArrayLiteral("Kennwort") + block, char(0) + cipher.CryptString(QByteArray())};
+}
+
+TSeeds IniOptionSeeds()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o.opt"));
+    {
+        TTGAOptionen options;
+        (void)options.ReadOptions(file);
+        options.WriteOptions();
+        options.UpdateFile();
+    }
+    TMyMemIniFile ini(file);
+    QFont font(QStringLiteral("Liberation Sans"), 12);
+    font.setBold(true);
+    ini.WriteFont(QStringLiteral("Schrift"), font, 0xFF0000);
+    ini.WriteListAsIntegers(QStringLiteral("Listen"), QStringLiteral("Breiten"), {10, -20, 300});
+    const uint8_t data[] = {0, 1, 0xAB, 0xFF};
+    ini.WriteData(QStringLiteral("Listen"), QStringLiteral("Daten"), data, 4);
+    ini.WriteDateTime(QStringLiteral("Listen"), QStringLiteral("Zeit"), 45000.25);
+    ini.WriteFloat(QStringLiteral("Listen"), QStringLiteral("Zahl"), -1.5);
+    ini.UpdateFile();
+    return {FileBytes(file)};
+}
+
+// One field of every kind the program registers, made at a place of the first label.
+std::vector<TFeldBasis*> FieldsOfEveryKind(TFuzzDocument& Doc)
+{
+    std::vector<TFeldBasis*> fields;
+    for (int32_t t = 0; t < FeldTypeCount; ++t)
+        if (const TFeldKlasse* k = FindFeldKlasse(TFeldType(t)); k && k->Create)
+            if (TFeldBasis* f = k->Create(Doc.Layout->LayoutEtikett1(), nullptr, 20 + 10 * t, 30)) {
+                f->SetWidth(300);
+                f->SetHeight(120);
+                fields.push_back(f);
+            }
+    return fields;
+}
+
+TSeeds FieldRecordSeeds()
+{
+    TSeeds seeds;
+    TFuzzDocument doc;
+    for (TFeldBasis* f : FieldsOfEveryKind(doc)) {
+        TTGAFelder one(nullptr);
+        one.Add(f);
+        seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+        one.Remove(f);
+        doc.Felder.Add(f);
+    }
+    seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
+    return seeds;
+}
+
+TSeeds LayoutFileSeeds()
+{
+    TFuzzDocument doc;
+    auto* seite = static_cast<TLayoutSeite*>(doc.Layout->Etikett1());
+    for (TFeldBasis* f : FieldsOfEveryKind(doc))
+        seite->Layers()->AktLayer()->AddFeld(f);
+    return {WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
+            WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
+                             [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
+}
+
+TSeeds ClipboardSeeds()
+{
+    TSeeds seeds;
+    TFuzzDocument doc;
+    const std::vector<TFeldBasis*> fields = FieldsOfEveryKind(doc);
+    seeds << char(0) + Written([&](TWriter* w) {
+        for (TFeldBasis* f : fields)
+            f->_Write(w);
+        w->WriteBoolean(false);
+    });
+    for (TFeldBasis* f : fields)
+        delete f;
+    auto text = std::make_unique<TMyFormText>(QStringLiteral("Arial"), 10, false, false);
+    text->SetText(QStringLiteral("eins «Name» zwei\rdrei"), btjustLeft);
+    text->FormatText(2000, 500);
+    TMyFormCaretPos caret(text.get());
+    caret.MoveTextStart();
+    caret.MoveWordRight();
+    caret.SelectAll();
+    seeds << char(2) + caret.SelRange()->ClipboardData();
+    QByteArray html;
+    for (const QChar c : QStringLiteral("<b>fett</b> äöü"))
+        html += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+    seeds << char(3) + html;
+    seeds << char(3) + QByteArrayLiteral("file:///tmp/a.png\r\nfile:///tmp/b.emf\r\n");
+    return seeds;
+}
+
+TSeeds ColorSetSeeds()
+{
+    QList<ARGB> saved = ColorSet();
+    ColorSet() = DefaultColorSet();
+    const QByteArray seed = RecordSeed([](TWriter* w) { WriteColorSet(w); });
+    ColorSet() = saved;
+    return {seed};
+}
+
+TSeeds MaskSeeds()
+{
+    return {QByteArrayLiteral("!99/99/0000;1;_\n24121990\n1234x\x7f\x03"),
+            QByteArrayLiteral(">LL<ll-000;0; \nAbcd123\nzz9"),
+            QByteArrayLiteral("\\(999\\) 000-0000;1;*\n0301234567\n5551"),
+            QByteArrayLiteral("#####.##;0;0\n-12,5\n\x01\x02\x05")};
+}
+
+QByteArray NumberSeed(double Value, uint8_t PrecisionDigits, const char* Pattern)
+{
+    QByteArray seed(8, 0);
+    std::memcpy(seed.data(), &Value, 8);
+    return seed + char(PrecisionDigits) + QByteArray(Pattern);
+}
+
+TSeeds NumberDateSeeds()
+{
+    return {NumberSeed(1234.5678, 0x4F, "#,##0.00;-#,##0.00;Null"), NumberSeed(-0.000123, 0x27, "0.###E+00"),
+            NumberSeed(45000.75, 0x2A, "dddd, d. mmmm yyyy hh:nn:ss.zzz ampm"),
+            NumberSeed(7, 0x22, "%d %5.2f %s %x %-8s"), NumberSeed(3.5e300, 0x3F, "12,5")};
+}
+
+TSeeds MergeDataSeeds()
+{
+    // The program's own data-file writer and the CSV the import takes; the mode byte in front.
+    QTemporaryDir dir;
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetDefault();
+    sd.CreateNewFields({QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Nr")});
+    sd.SetFileType(sdft_Data);
+    sd.SetFileName(dir.filePath(QStringLiteral("eigene.txt")));
+    for (const char* row : {"Müller;Köln;1", "Schmidt, \"Hans\";Berlin\r\nMitte;2"}) {
+        sd.Append();
+        const QStringList values = QString::fromUtf8(row).split(u';');
+        for (int32_t i = 0; i < 3; ++i)
+            sd.SetFieldValue(sd.RecordCount() - 1, i, values.value(i));
+    }
+    TSeeds seeds;
+    if (sd.SaveValues())
+        seeds << char(1 | 32) + FileBytes(sd.FileName());
+    sd.Trennen();
+    seeds << char(32) + QByteArrayLiteral("Name;Ort;Nr\r\nMüller;Köln;1\r\n\"Schmidt; Hans\";\"Ber\r\nlin\";2\r\n");
+    seeds << char(2) + QByteArrayLiteral("Anna Bonn 1    \nBerndKiel 22\n");
+    seeds << char(4 | 32) + QByteArrayLiteral("\xEF\xBB\xBFName,Ort,Nr\nJosé,Málaga,3\n");
+    return seeds;
+}
+
+QByteArray Zip(const std::vector<std::pair<const char*, QByteArray>>& Entries)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("p.zip"));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(name).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return {};
+    std::vector<QByteArray> keep;
+    for (const auto& [entry, bytes] : Entries) {
+        keep.push_back(bytes);
+        zip_source_t* src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        if (!src || zip_file_add(z, entry, src, ZIP_FL_ENC_UTF_8) < 0)
+            zip_source_free(src);
+    }
+    zip_close(z);
+    return FileBytes(name);
+}
+
+TSeeds PackageSeeds()
+{
+    TMemoryStream png;
+    const auto b = SampleBitmap();
+    (void)b->Save(&png, EncoderFor("image/png"));
+    return {Zip({{"Holz/Eiche.png", png.ToBytes()}, {"Holz/info.txt", QByteArray(5000, 'x')}}),
+            Zip({{"../oben.txt", "x"}}), Zip({{"a/b/c/tief.png", png.ToBytes()}})};
+}
+
+TSeeds SheetSeeds()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const TEtikettenDateien files = EtikettenDateienIn({folder, folder, folder, folder});
+    TSeeds seeds;
+    {
+        TEtikettenPool pool(files);
+        auto* standard = new TEtikettenBlatt();
+        standard->SetEtikettenTyp(etRechteck2);
+        pool.AddEtikett(standard, true);
+        auto* own = new TEtikettenBlatt();
+        own->SetEtikettenTyp(etRechteck1);
+        own->Etikett1()->SetBreite(555);
+        pool.AddEtikett(own, false);
+        TFavoritenPool favourites(&pool, files.Fav);
+        favourites.AddBlatt(new TFavoritenBlatt(&favourites, QStringLiteral("Lieblingsbogen"), own));
+        favourites.Save();
+    }
+    seeds << char(0) + FileBytes(files.Std) << char(1) + FileBytes(files.Anw) << char(3) + FileBytes(files.Fav);
+    return seeds;
+}
+
+TSeeds StyleSeeds()
+{
+    TSeeds seeds;
+    auto add = [&](int Kind, const std::function<void(TWriter*)>& Fill) { seeds << char(Kind) + RecordSeed(Fill); };
+    TLineInfo line;
+    line.SetLineWidth(5);
+    line.SetDoMultiLines(true);
+    add(0, [&](TWriter* w) { line.Write(w); });
+    TMultiLineInfos multi;
+    add(3, [&](TWriter* w) { multi.Write(w); });
+    TLineStyle style(0xFF112233, 2.5f, edsSolid, true);
+    add(4, [&](TWriter* w) { style.Write(w); });
+    TFontInfo font(QStringLiteral("Liberation Sans"), 12, 0xFF000080);
+    add(5, [&](TWriter* w) { font.Write(w); });
+    TBlendInfo blend;
+    add(7, [&](TWriter* w) { blend.Write(w); });
+    TGPHatchInfo hatch;
+    add(9, [&](TWriter* w) { hatch.Write(w); });
+    TPolygonInfos polygons(nullptr);
+    TRundungenInfos rounding(nullptr);
+    TBuchtungenInfos bays(nullptr);
+    // the shape styles share kind 11; the sub-version byte picks which one
+    seeds << char(11) + char(36) + Written([&](TWriter* w) { polygons.Write(w); });
+    seeds << char(11) + char(37) + Written([&](TWriter* w) { rounding.Write(w); });
+    seeds << char(11) + char(35) + Written([&](TWriter* w) { bays.Write(w); });
+    return seeds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    StartDocumentModule();
+    const std::map<QString, TSeeds (*)()> targets = {
+        {QStringLiteral("valuestream"), ValueStreamSeeds},
+        {QStringLiteral("rasterimage"), RasterSeeds},
+        {QStringLiteral("metafilecheck"), MetafileSeeds},
+        {QStringLiteral("storedpicture"), StoredPictureSeeds},
+        {QStringLiteral("rtf"), RtfSeeds},
+        {QStringLiteral("stringtables"), StringTableSeeds},
+        {QStringLiteral("cipher"), CipherSeeds},
+        {QStringLiteral("inioptions"), IniOptionSeeds},
+        {QStringLiteral("fieldrecords"), FieldRecordSeeds},
+        {QStringLiteral("layoutfile"), LayoutFileSeeds},
+        {QStringLiteral("clipboard"), ClipboardSeeds},
+        {QStringLiteral("colorset"), ColorSetSeeds},
+        {QStringLiteral("mask"), MaskSeeds},
+        {QStringLiteral("numberdateformat"), NumberDateSeeds},
+        {QStringLiteral("mergedata"), MergeDataSeeds},
+        {QStringLiteral("package"), PackageSeeds},
+        {QStringLiteral("sheetfile"), SheetSeeds},
+        {QStringLiteral("styles"), StyleSeeds},
+    };
+    for (const auto& [name, seeds] : targets) {
+        const QString dir = QString::fromLocal8Bit(argv[1]) + u'/' + name;
+        QDir().mkpath(dir);
+        int n = 0;
+        for (const QByteArray& seed : seeds()) {
+            QFile f(dir + u'/' + QString::number(n++));
+            if (seed.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(seed) != seed.size()) {
+                std::fprintf(stderr, "fuzz_seeds: no seed %s\n", qPrintable(f.fileName()));
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -2,19 +2,11 @@
 
 #include "FuzzSetup.h"
 
-#include "document/fields/FeldFlaeche.h"
-#include "document/fields/FeldGrafik.h"
-#include "document/fields/FeldGruppe.h"
+#include "app/ProgramParts.h"
+
 #include "document/layout/LayoutSeite.h"
 #include "document/sheets/EtikettenPool.h"
-#include "fields/table/TGA_FeldTabelle.h"
-#include "fields/text/FeldNotizen.h"
-#include "fields/text/FeldSammel.h"
-#include "fields/text/FeldText.h"
-#include "fields/text/FeldVarText.h"
 #include "platform/printing/Printer.h"
-#include "variables/LayoutDienste.h"
-#include "workspace/Hilfslinien.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,16 +26,7 @@ void StartDocumentModule()
 {
     static const bool started = [] {
         StartFuzzApplication();
-        RegisterFeldFlaeche();
-        RegisterFeldGruppe();
-        RegisterFeldGrafik();
-        RegisterFeldText();
-        RegisterFeldSammel();
-        RegisterFeldNotizen();
-        RegisterFeldVarText();
-        RegisterFeldTabelle();
-        RegisterSeitenHilfen();
-        RegisterLayoutDienste();
+        RegisterProgramParts(); // what the program knows before its first file
         const QString sheets = Folder().filePath(QStringLiteral("sheets"));
         QDir().mkpath(sheets);
         InitEtikettenModul({sheets, sheets, sheets, sheets});

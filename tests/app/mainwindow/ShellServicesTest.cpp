@@ -133,7 +133,7 @@ struct TPreviewGate {
     {
         Release();
         CreateBitmap()->Clear();
-        WaitFor([this] { return CreateBitmap()->QueueCount() == 0; });
+        WaitFor([] { return CreateBitmap()->QueueCount() == 0; });
         LayoutPreviewHandler = Old;
     }
     void Release() { Gate.release(100000); }

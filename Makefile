@@ -39,6 +39,8 @@ SAN_BUILD ?= build-asan
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt
 FUZZ_SECONDS ?= 60
+# A fixed FUZZ_SEED makes a short run repeatable (CI); without it every run explores anew.
+FUZZ_SEED ?=
 FUZZ_TARGETS ?= $(sort $(patsubst fuzz/Fuzz%.cpp,%,$(filter-out fuzz/FuzzSetup.cpp fuzz/FuzzDocument.cpp,$(wildcard fuzz/Fuzz*.cpp))))
 FUZZ_DIR = $(SAN_BUILD)/fuzz-run
 
@@ -62,7 +64,7 @@ fuzz: fuzz-build
 	@set -e; for t in $(shell echo $(FUZZ_TARGETS) | tr A-Z a-z); do \
 		mkdir -p $(FUZZ_DIR)/corpus/$$t; echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
 		$(SAN_ENV) QT_QPA_PLATFORM=offscreen $(SAN_BUILD)/fuzz/fuzz_$$t $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/seeds/$$t \
-			-max_total_time=$(FUZZ_SECONDS) -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+			-max_total_time=$(FUZZ_SECONDS) $(if $(FUZZ_SEED),-seed=$(FUZZ_SEED)) -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
 			-artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/crashes/$$t- 2>$(FUZZ_DIR)/$$t.log \
 			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
 		grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$$t.log; \

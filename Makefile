@@ -35,6 +35,8 @@ tsan: deps
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets, in
 # one clang tree of their own (only the library, the tests, the fuzz targets and what they run).
+# No precompiled headers there: clang's embed absolute paths, so a fresh clone would miss the compiler
+# cache on every file.
 SAN_BUILD ?= build-asan
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt
@@ -47,7 +49,7 @@ FUZZ_DIR = $(SAN_BUILD)/fuzz-run
 sanitize-configure: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
 		-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON >/dev/null
+		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 
 test-sanitize: sanitize-configure
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests

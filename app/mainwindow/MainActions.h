@@ -8,6 +8,7 @@
 
 #include "platform/vcl/ActnList.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>

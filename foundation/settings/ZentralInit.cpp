@@ -19,6 +19,7 @@
 #include "platform/rtl/Math.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>

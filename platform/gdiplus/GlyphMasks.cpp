@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -71,11 +72,19 @@ struct TMaskKeyHash {
 };
 
 // A glyph's coverage (0..255) at one place; Left and Top are its first pixel relative to the
-// whole pixel the glyph's origin lies in.
+// whole pixel the glyph's origin lies in. Rows holds per row the columns [From, To) that have any
+// coverage (To 0: none), so that adding and blending skip the empty margins.
+struct TMaskRow {
+    uint16_t From = 0, To = 0;
+};
 struct TGlyphMask {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::vector<uint8_t> Alpha;
-    size_t Bytes() const { return Alpha.size() + sizeof(TGlyphMask) + sizeof(TMaskKey); }
+    std::vector<TMaskRow> Rows;
+    size_t Bytes() const
+    {
+        return Alpha.size() + Rows.size() * sizeof(TMaskRow) + sizeof(TGlyphMask) + sizeof(TMaskKey);
+    }
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
@@ -169,9 +178,18 @@ TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
         p.fillPath(outline, Qt::black);
     }
     mask->Alpha.resize(size_t(mask->Width) * size_t(mask->Height));
-    for (int y = 0; y < mask->Height; ++y)
-        std::memcpy(mask->Alpha.data() + size_t(y) * size_t(mask->Width), image.constScanLine(y),
-                    size_t(mask->Width));
+    mask->Rows.resize(size_t(mask->Height));
+    for (int y = 0; y < mask->Height; ++y) {
+        uint8_t* row = mask->Alpha.data() + size_t(y) * size_t(mask->Width);
+        std::memcpy(row, image.constScanLine(y), size_t(mask->Width));
+        int from = 0, to = mask->Width;
+        while (from < to && row[from] == 0)
+            ++from;
+        while (to > from && row[to - 1] == 0)
+            --to;
+        if (to > from)
+            mask->Rows[size_t(y)] = {uint16_t(from), uint16_t(to)};
+    }
     return mask;
 }
 
@@ -187,43 +205,107 @@ inline uint32_t ByteMul(uint32_t X, uint32_t A)
     return X | t;
 }
 
-// Lays Color through the coverage Buffer (Width x Height, at X0, Y0 of Image) as the raster
-// engine blends a solid fill; Image is ARGB32, premultiplied ARGB32 or RGB32.
-void BlendCoverage(QImage& Image, int X0, int Y0, const uint8_t* Buffer, int Width, int Height, QRgb Color)
+// One pixel of a solid fill with coverage Cov laid over Dst as the raster engine blends it; Pm is
+// the colour premultiplied. Plain: Dst is ARGB32, not premultiplied.
+inline QRgb BlendPixel(QRgb Dst, QRgb Pm, uint32_t Cov, bool Plain)
+{
+    const QRgb s = Cov == 255 ? Pm : ByteMul(Pm, Cov);
+    const uint32_t rest = 255 - qAlpha(s);
+    if (rest == 0)
+        return s;
+    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
+        return (s + ByteMul(Dst, rest)) | 0xff000000;
+    if (Plain)
+        return qUnpremultiply(s + ByteMul(qPremultiply(Dst), rest));
+    return s + ByteMul(Dst, rest);
+}
+
+#if defined(__SSE2__)
+// ByteMul on 16-bit channels (two pixels a register), with the same rounding.
+inline __m128i ByteMul16(__m128i X, __m128i A)
+{
+    __m128i t = _mm_mullo_epi16(X, A);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(t, 8);
+}
+
+// BlendPixel for four pixels of premultiplied or opaque paper at once: Cov4 holds their four
+// coverages, Pm16 the colour's channels twice.
+inline void BlendFour(QRgb* D, uint32_t Cov4, __m128i Pm16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Cov4)), zero);
+    const __m128i cc = _mm_unpacklo_epi16(c, c);
+    const __m128i sLo = ByteMul16(Pm16, _mm_unpacklo_epi32(cc, cc));
+    const __m128i sHi = ByteMul16(Pm16, _mm_unpackhi_epi32(cc, cc));
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i restLo =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xff), 0xff));
+    const __m128i restHi =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xff), 0xff));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D));
+    const __m128i rLo = _mm_add_epi16(sLo, ByteMul16(_mm_unpacklo_epi8(d, zero), restLo));
+    const __m128i rHi = _mm_add_epi16(sHi, ByteMul16(_mm_unpackhi_epi8(d, zero), restHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_packus_epi16(rLo, rHi));
+}
+#endif
+
+// Lays Color through the coverage Cov onto the N pixels D as the raster engine blends a solid
+// fill; Plain: D is ARGB32, not premultiplied.
+void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
 {
     const QRgb pm = qPremultiply(Color);
-    const bool plain = Image.format() == QImage::Format_ARGB32;
-    for (int y = 0; y < Height; ++y) {
-        auto* d = reinterpret_cast<QRgb*>(Image.scanLine(Y0 + y)) + X0;
-        const uint8_t* c = Buffer + size_t(y) * size_t(Width);
-        int x = 0;
-        while (x < Width) {
-            // Most of a line of text is paper: step over it eight pixels at a time.
-            if (x + 8 <= Width) {
-                uint64_t eight;
-                std::memcpy(&eight, c + x, sizeof eight);
-                if (eight == 0) {
-                    x += 8;
-                    continue;
-                }
-            }
-            const uint32_t cov = c[x];
-            if (cov != 0) {
-                const QRgb s = cov == 255 ? pm : ByteMul(pm, cov);
-                const uint32_t rest = 255 - qAlpha(s);
-                const QRgb dst = d[x];
-                if (rest == 0)
-                    d[x] = s;
-                else if (qAlpha(dst) == 255) // opaque paper: the same in both forms, and stays opaque
-                    d[x] = (s + ByteMul(dst, rest)) | 0xff000000;
-                else if (plain)
-                    d[x] = qUnpremultiply(s + ByteMul(qPremultiply(dst), rest));
-                else
-                    d[x] = s + ByteMul(dst, rest);
-            }
-            ++x;
+    int x = 0;
+#if defined(__SSE2__)
+    const bool opaque = qAlpha(Color) == 255;
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(char(0xff));
+    const __m128i pm32 = _mm_set1_epi32(int(pm));
+    const __m128i pm16 = _mm_unpacklo_epi8(pm32, zero);
+    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000));
+    // Four pixels whose paper the vector blend may take: any paper but translucent plain ARGB32.
+    auto vectorPaper = [&](const QRgb* P) {
+        if (!Plain)
+            return true;
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)), alphaBits);
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff;
+    };
+    auto four = [&](int X, uint32_t Cov4) {
+        if (Cov4 == 0)
+            return;
+        if (vectorPaper(D + X)) {
+            BlendFour(D + X, Cov4, pm16);
+            return;
+        }
+        for (int k = X; k < X + 4; ++k)
+            if (Cov[k] != 0)
+                D[k] = BlendPixel(D[k], pm, Cov[k], Plain);
+    };
+    for (; x + 16 <= N; x += 16) {
+        // Most of a line of text is paper or the full colour of the stems.
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cov + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xffff)
+            continue;
+        if (opaque && _mm_movemask_epi8(_mm_cmpeq_epi8(c, ones)) == 0xffff) {
+            for (int k = 0; k < 16; k += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + x + k), pm32);
+            continue;
+        }
+        for (int k = 0; k < 16; k += 4) {
+            uint32_t cov4;
+            std::memcpy(&cov4, Cov + x + k, sizeof cov4);
+            four(x + k, cov4);
         }
     }
+    for (; x + 4 <= N; x += 4) {
+        uint32_t cov4;
+        std::memcpy(&cov4, Cov + x, sizeof cov4);
+        four(x, cov4);
+    }
+#endif
+    for (; x < N; ++x)
+        if (Cov[x] != 0)
+            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
 }
 
 // D[k] += S[k] for N bytes, at most 255.
@@ -241,8 +323,60 @@ inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
         D[k] = uint8_t(std::min(255, int(D[k]) + int(S[k])));
 }
 
-// The coverage buffer of a thread, kept between fills unless it grew large.
-constexpr size_t KeptCoverageBytes = size_t(4) << 20;
+// The coverage of one fill, added up over Width x Height pixels. The buffer belongs to the thread
+// and is kept between fills unless it grew large; it is all zero outside a fill, so a fill clears
+// only the columns it touched in each row.
+class TCoverage {
+public:
+    struct TSpan {
+        int From = INT_MAX, To = 0;
+    };
+
+    TCoverage(int Width, int Height) : FBuf(Buffer()), FWidth(size_t(Width))
+    {
+        const size_t n = FWidth * size_t(Height);
+        if (FBuf.Alpha.size() < n)
+            FBuf.Alpha.resize(n);
+        FBuf.Rows.assign(size_t(Height), TSpan{});
+    }
+    ~TCoverage()
+    {
+        for (size_t y = 0; y < FBuf.Rows.size(); ++y) {
+            const TSpan& s = FBuf.Rows[y];
+            if (s.To > s.From)
+                std::memset(Row(int(y)) + s.From, 0, size_t(s.To - s.From));
+        }
+        if (FBuf.Alpha.capacity() > KeptBytes)
+            std::vector<uint8_t>().swap(FBuf.Alpha);
+    }
+    TCoverage(const TCoverage&) = delete;
+    TCoverage& operator=(const TCoverage&) = delete;
+
+    // Adds the N coverages Src at column X of row Y.
+    void Add(int X, int Y, const uint8_t* Src, int N)
+    {
+        AddSaturated(Row(Y) + X, Src, N);
+        TSpan& s = FBuf.Rows[size_t(Y)];
+        s.From = std::min(s.From, X);
+        s.To = std::max(s.To, X + N);
+    }
+    uint8_t* Row(int Y) { return FBuf.Alpha.data() + size_t(Y) * FWidth; }
+    const TSpan& Span(int Y) const { return FBuf.Rows[size_t(Y)]; }
+
+private:
+    static constexpr size_t KeptBytes = size_t(4) << 20;
+    struct TBuffer {
+        std::vector<uint8_t> Alpha;
+        std::vector<TSpan> Rows;
+    };
+    static TBuffer& Buffer()
+    {
+        thread_local TBuffer buffer;
+        return buffer;
+    }
+    TBuffer& FBuf;
+    size_t FWidth;
+};
 
 struct TPlaced {
     TMaskKey Key;
@@ -358,21 +492,20 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
     by1 = std::min(by1, vy1);
     if (bx1 > bx0 && by1 > by0) {
         const int w = int(bx1 - bx0), h = int(by1 - by0);
-        thread_local std::vector<uint8_t> coverage;
-        coverage.assign(size_t(w) * size_t(h), 0);
+        TCoverage coverage(w, h);
         for (const TPlaced& p : placed) {
             if (!p.Mask)
                 continue;
             const TGlyphMask& m = *p.Mask;
             const int64_t mx = p.X + m.Left, my = p.Y + m.Top;
-            const int64_t x0 = std::max(mx, bx0), x1 = std::min(mx + m.Width, bx1);
             const int64_t y0 = std::max(my, by0), y1 = std::min(my + m.Height, by1);
-            if (x1 <= x0 || y1 <= y0)
-                continue;
-            const int n = int(x1 - x0);
-            for (int64_t y = y0; y < y1; ++y)
-                AddSaturated(coverage.data() + size_t(y - by0) * size_t(w) + size_t(x0 - bx0),
-                             m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx), n);
+            for (int64_t y = y0; y < y1; ++y) {
+                const TMaskRow r = m.Rows[size_t(y - my)];
+                const int64_t x0 = std::max(mx + r.From, bx0), x1 = std::min(mx + r.To, bx1);
+                if (x1 > x0)
+                    coverage.Add(int(x0 - bx0), int(y - by0),
+                                 m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx), int(x1 - x0));
+            }
         }
         // Straight into the pixels of a plain image; through the painter where it clips, fades or
         // paints elsewhere.
@@ -382,14 +515,24 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             (image->format() == QImage::Format_ARGB32 || image->format() == QImage::Format_ARGB32_Premultiplied ||
              image->format() == QImage::Format_RGB32);
         if (direct) {
-            BlendCoverage(*image, int(bx0), int(by0), coverage.data(), w, h, color);
+            const bool plain = image->format() == QImage::Format_ARGB32;
+            uchar* bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            for (int y = 0; y < h; ++y) {
+                const TCoverage::TSpan& s = coverage.Span(y);
+                if (s.To > s.From)
+                    BlendSpan(reinterpret_cast<QRgb*>(bits + (by0 + y) * stride) + bx0 + s.From,
+                              coverage.Row(y) + s.From, s.To - s.From, color, plain);
+            }
         } else {
             QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
             const QRgb pm = qPremultiply(color);
             for (int y = 0; y < h; ++y) {
+                const TCoverage::TSpan& s = coverage.Span(y);
                 auto* d = reinterpret_cast<QRgb*>(layer.scanLine(y));
-                const uint8_t* c = coverage.data() + size_t(y) * size_t(w);
-                for (int x = 0; x < w; ++x)
+                const uint8_t* c = coverage.Row(y);
+                for (int x = s.From; x < s.To; ++x)
                     d[x] = c[x] == 255 ? pm : ByteMul(pm, c[x]);
             }
             painter->save();
@@ -397,8 +540,6 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             painter->drawImage(QPointF(double(bx0) - view.dx(), double(by0) - view.dy()), layer);
             painter->restore();
         }
-        if (coverage.capacity() > KeptCoverageBytes)
-            std::vector<uint8_t>().swap(coverage);
     }
     if (!large.isEmpty())
         painter->fillPath(large, QColor::fromRgba(color));

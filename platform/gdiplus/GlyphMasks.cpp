@@ -150,7 +150,10 @@ TMaskCache& Cache()
     return cache;
 }
 
-int32_t LinearKey(double V) { return int32_t(std::lround(V * LinearSteps)); }
+// Rounded half away from zero, without the library call of std::lround.
+inline int64_t Round(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0.5); }
+
+int32_t LinearKey(double V) { return int32_t(Round(V * LinearSteps)); }
 
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
 TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
@@ -308,7 +311,8 @@ void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
             D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
 }
 
-// D[k] += S[k] for N bytes, at most 255.
+// D[k] += S[k] for N bytes, at most 255. A glyph's row is mostly shorter than 16 pixels, so the
+// rest is taken in eights and fours too.
 inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
 {
     int k = 0;
@@ -317,6 +321,20 @@ inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + k));
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(D + k), _mm_adds_epu8(d, s));
+    }
+    if (k + 8 <= N) {
+        const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + k));
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S + k));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(D + k), _mm_adds_epu8(d, s));
+        k += 8;
+    }
+    if (k + 4 <= N) {
+        uint32_t d, s;
+        std::memcpy(&d, D + k, 4);
+        std::memcpy(&s, S + k, 4);
+        d = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(d)), _mm_cvtsi32_si128(int(s)))));
+        std::memcpy(D + k, &d, 4);
+        k += 4;
     }
 #endif
     for (; k < N; ++k)
@@ -332,17 +350,20 @@ public:
         int From = INT_MAX, To = 0;
     };
 
-    TCoverage(int Width, int Height) : FBuf(Buffer()), FWidth(size_t(Width))
+    TCoverage(int Width, int Height) : FBuf(Buffer()), FWidth(size_t(Width)), FHeight(size_t(Height))
     {
-        const size_t n = FWidth * size_t(Height);
+        const size_t n = FWidth * FHeight;
         if (FBuf.Alpha.size() < n)
             FBuf.Alpha.resize(n);
-        FBuf.Rows.assign(size_t(Height), TSpan{});
+        FBuf.Rows.assign(FHeight, TSpan{});
+        // Held apart from the thread's buffer, whose address would be looked up at every use.
+        FAlpha = FBuf.Alpha.data();
+        FRows = FBuf.Rows.data();
     }
     ~TCoverage()
     {
-        for (size_t y = 0; y < FBuf.Rows.size(); ++y) {
-            const TSpan& s = FBuf.Rows[y];
+        for (size_t y = 0; y < FHeight; ++y) {
+            const TSpan& s = FRows[y];
             if (s.To > s.From)
                 std::memset(Row(int(y)) + s.From, 0, size_t(s.To - s.From));
         }
@@ -356,12 +377,12 @@ public:
     void Add(int X, int Y, const uint8_t* Src, int N)
     {
         AddSaturated(Row(Y) + X, Src, N);
-        TSpan& s = FBuf.Rows[size_t(Y)];
+        TSpan& s = FRows[Y];
         s.From = std::min(s.From, X);
         s.To = std::max(s.To, X + N);
     }
-    uint8_t* Row(int Y) { return FBuf.Alpha.data() + size_t(Y) * FWidth; }
-    const TSpan& Span(int Y) const { return FBuf.Rows[size_t(Y)]; }
+    uint8_t* Row(int Y) { return FAlpha + size_t(Y) * FWidth; }
+    const TSpan& Span(int Y) const { return FRows[Y]; }
 
 private:
     static constexpr size_t KeptBytes = size_t(4) << 20;
@@ -375,7 +396,9 @@ private:
         return buffer;
     }
     TBuffer& FBuf;
-    size_t FWidth;
+    size_t FWidth, FHeight;
+    uint8_t* FAlpha;
+    TSpan* FRows;
 };
 
 struct TPlaced {
@@ -435,7 +458,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         p.Key.L[2] = LinearKey(m21);
         p.Key.L[3] = LinearKey(m22);
         p.Key.Rule = rule;
-        const int64_t qx = std::llround(dx * SubPixel), qy = std::llround(dy * SubPixel);
+        const int64_t qx = Round(dx * SubPixel), qy = Round(dy * SubPixel);
         p.X = qx >= 0 ? qx / SubPixel : -((-qx + SubPixel - 1) / SubPixel);
         p.Y = qy >= 0 ? qy / SubPixel : -((-qy + SubPixel - 1) / SubPixel);
         p.Key.PhaseX = uint8_t(qx - p.X * SubPixel);

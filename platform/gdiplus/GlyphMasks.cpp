@@ -20,7 +20,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // ---------------------------------------------------------------- glyph shapes
@@ -32,8 +32,8 @@ std::atomic<uint64_t> NextShapeId{1};
 } // namespace
 
 TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline, int32_t Points, std::optional<TGPGlyphSource> Source)
-    : FId(NextShapeId.fetch_add(1, std::memory_order_relaxed)), FOutline(Outline),
-      FBounds(Outline.controlPointRect()), FPoints(Points), FSource(std::move(Source))
+    : FId(NextShapeId.fetch_add(1, std::memory_order_relaxed)), FOutline(Outline), FBounds(Outline.controlPointRect()),
+      FPoints(Points), FSource(std::move(Source))
 {}
 
 // ---------------------------------------------------------------- mask cache
@@ -158,8 +158,8 @@ int32_t LinearKey(double V) { return int32_t(Round(V * LinearSteps)); }
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
 TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
 {
-    const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps,
-                       Key.L[3] / LinearSteps, double(Key.PhaseX) / SubPixel, double(Key.PhaseY) / SubPixel);
+    const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps, Key.L[3] / LinearSteps,
+                       double(Key.PhaseX) / SubPixel, double(Key.PhaseY) / SubPixel);
     const QRectF b = t.mapRect(Shape.Bounds());
     if (b.width() > MaxMaskSide || b.height() > MaxMaskSide)
         return nullptr;
@@ -233,51 +233,74 @@ inline __m128i ByteMul16(__m128i X, __m128i A)
     return _mm_srli_epi16(t, 8);
 }
 
-// BlendPixel for four pixels of premultiplied or opaque paper at once: Cov4 holds their four
-// coverages, Pm16 the colour's channels twice.
-inline void BlendFour(QRgb* D, uint32_t Cov4, __m128i Pm16)
+// BlendPixel for four pixels of premultiplied or opaque paper at once; Cov4 holds their four
+// coverages. An opaque colour's coverage is its own alpha.
+inline void BlendFourSse2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i pm16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Pm)), zero);
     const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Cov4)), zero);
     const __m128i cc = _mm_unpacklo_epi16(c, c);
-    const __m128i sLo = ByteMul16(Pm16, _mm_unpacklo_epi32(cc, cc));
-    const __m128i sHi = ByteMul16(Pm16, _mm_unpackhi_epi32(cc, cc));
+    const __m128i cLo = _mm_unpacklo_epi32(cc, cc), cHi = _mm_unpackhi_epi32(cc, cc);
+    const __m128i sLo = ByteMul16(pm16, cLo), sHi = ByteMul16(pm16, cHi);
     const __m128i full = _mm_set1_epi16(255);
     const __m128i restLo =
-        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xff), 0xff));
+        _mm_sub_epi16(full, Opaque ? cLo : _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xff), 0xff));
     const __m128i restHi =
-        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xff), 0xff));
+        _mm_sub_epi16(full, Opaque ? cHi : _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xff), 0xff));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D));
     const __m128i rLo = _mm_add_epi16(sLo, ByteMul16(_mm_unpacklo_epi8(d, zero), restLo));
     const __m128i rHi = _mm_add_epi16(sHi, ByteMul16(_mm_unpackhi_epi8(d, zero), restHi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_packus_epi16(rLo, rHi));
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLYPH_MASKS_AVX2 1
+[[gnu::target("avx2")]] inline __m256i ByteMul256(__m256i X, __m256i A)
+{
+    __m256i t = _mm256_mullo_epi16(X, A);
+    t = _mm256_add_epi16(t, _mm256_srli_epi16(t, 8));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(t, 8);
+}
+
+// BlendFourSse2 with the four pixels widened into one register, which saves most unpacking.
+[[gnu::target("avx2")]] inline void BlendFourAvx2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
+{
+    const __m256i pm16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(Pm)));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i c = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(int(Cov4)), spread));
+    const __m256i s = ByteMul256(pm16, c);
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255),
+                                          Opaque ? c : _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff));
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(D)));
+    const __m256i r = _mm256_add_epi16(s, ByteMul256(d, rest));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D),
+                     _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+}
 #endif
 
 // Lays Color through the coverage Cov onto the N pixels D as the raster engine blends a solid
-// fill; Plain: D is ARGB32, not premultiplied.
-void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+// fill, four pixels at a time by Four where the paper allows; Plain: D is ARGB32, not
+// premultiplied.
+template <void (*Four)(QRgb*, uint32_t, QRgb, bool)>
+inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
 {
     const QRgb pm = qPremultiply(Color);
-    int x = 0;
-#if defined(__SSE2__)
     const bool opaque = qAlpha(Color) == 255;
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(char(0xff));
     const __m128i pm32 = _mm_set1_epi32(int(pm));
-    const __m128i pm16 = _mm_unpacklo_epi8(pm32, zero);
     const __m128i alphaBits = _mm_set1_epi32(int(0xff000000));
-    // Four pixels whose paper the vector blend may take: any paper but translucent plain ARGB32.
-    auto vectorPaper = [&](const QRgb* P) {
-        if (!Plain)
-            return true;
-        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)), alphaBits);
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff;
-    };
-    auto four = [&](int X, uint32_t Cov4) {
-        if (Cov4 == 0)
+    int x = 0;
+    auto four = [&](int X) {
+        uint32_t cov4;
+        std::memcpy(&cov4, Cov + X, sizeof cov4);
+        if (cov4 == 0)
             return;
-        if (vectorPaper(D + X)) {
-            BlendFour(D + X, Cov4, pm16);
+        // Any paper but translucent plain ARGB32 is blended as premultiplied.
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(D + X)), alphaBits);
+        if (!Plain || _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff) {
+            Four(D + X, cov4, pm, opaque);
             return;
         }
         for (int k = X; k < X + 4; ++k)
@@ -294,21 +317,43 @@ void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(D + x + k), pm32);
             continue;
         }
-        for (int k = 0; k < 16; k += 4) {
-            uint32_t cov4;
-            std::memcpy(&cov4, Cov + x + k, sizeof cov4);
-            four(x + k, cov4);
-        }
+        for (int k = 0; k < 16; k += 4)
+            four(x + k);
     }
-    for (; x + 4 <= N; x += 4) {
-        uint32_t cov4;
-        std::memcpy(&cov4, Cov + x, sizeof cov4);
-        four(x, cov4);
-    }
-#endif
+    for (; x + 4 <= N; x += 4)
+        four(x);
     for (; x < N; ++x)
         if (Cov[x] != 0)
             D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+}
+
+#if defined(GLYPH_MASKS_AVX2)
+[[gnu::target("avx2"), gnu::flatten]] void BlendSpanAvx2(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+    BlendSpanWith<BlendFourAvx2>(D, Cov, N, Color, Plain);
+}
+#endif
+#endif
+
+std::atomic<bool> WideBlendAllowed{true};
+
+void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+#if defined(GLYPH_MASKS_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && WideBlendAllowed.load(std::memory_order_relaxed)) {
+        BlendSpanAvx2(D, Cov, N, Color, Plain);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    BlendSpanWith<BlendFourSse2>(D, Cov, N, Color, Plain);
+#else
+    const QRgb pm = qPremultiply(Color);
+    for (int x = 0; x < N; ++x)
+        if (Cov[x] != 0)
+            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+#endif
 }
 
 // D[k] += S[k] for N bytes, at most 255. A glyph's row is mostly shorter than 16 pixels, so the
@@ -532,8 +577,8 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         }
         // Straight into the pixels of a plain image; through the painter where it clips, fades or
         // paints elsewhere.
-        QImage* image = painter->device()->devType() == QInternal::Image ? static_cast<QImage*>(painter->device())
-                                                                          : nullptr;
+        QImage* image =
+            painter->device()->devType() == QInternal::Image ? static_cast<QImage*>(painter->device()) : nullptr;
         const bool direct = image && image->isDetached() && !painter->hasClipping() && painter->opacity() >= 1.0 &&
             (image->format() == QImage::Format_ARGB32 || image->format() == QImage::Format_ARGB32_Premultiplied ||
              image->format() == QImage::Format_RGB32);
@@ -592,3 +637,5 @@ void ClearGlyphMaskCache()
     QMutexLocker locker(&Cache().Lock);
     Cache().Clear();
 }
+
+void SetGlyphMaskWideBlend(bool Allowed) { WideBlendAllowed.store(Allowed, std::memory_order_relaxed); }

@@ -122,26 +122,29 @@ TEST(GlyphMasks, BlendLikeTheOutlineOnEachImageFormat)
         {"ARGB32, translucent paper", QImage::Format_ARGB32, qRgba(250, 240, 200, 90), 0xFF203040},
         {"ARGB32, clear paper, translucent colour", QImage::Format_ARGB32, 0, 0x80C02010},
         {"premultiplied, opaque", QImage::Format_ARGB32_Premultiplied, qRgb(250, 240, 200), 0xFF203040},
-        {"premultiplied, translucent both", QImage::Format_ARGB32_Premultiplied, qRgba(250, 240, 200, 90),
-         0x80C02010},
+        {"premultiplied, translucent both", QImage::Format_ARGB32_Premultiplied, qRgba(250, 240, 200, 90), 0x80C02010},
         {"RGB32, translucent colour", QImage::Format_RGB32, qRgb(20, 240, 200), 0xB0C02010},
     };
     const TGPGraphicsPath path = Placed(QStringLiteral("Liberation Sans"), 60);
     const TScene base{QTransform(0.25, 0, 0, 0.25, 3.25, 2.75), 0};
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TScene s = base;
-        s.Color = c.Color;
-        // Compared premultiplied, as they show: where hardly any ink lies on clear paper, the
-        // rasteriser's rounding swings the colour of a plain ARGB32 pixel widely.
-        auto paint = [&](bool Masked) {
-            return Paint(path, s, Masked, QSize(400, 300), c.Format, c.Paper)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        };
-        const auto [most, ink] = Difference(paint(true), paint(false));
-        EXPECT_LE(most, 8);
-        EXPECT_LE(ink, 0.001);
+    for (const bool wide : {true, false}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (wide ? "" : ", narrow vectors"));
+            SetGlyphMaskWideBlend(wide);
+            TScene s = base;
+            s.Color = c.Color;
+            // Compared premultiplied, as they show: where hardly any ink lies on clear paper, the
+            // rasteriser's rounding swings the colour of a plain ARGB32 pixel widely.
+            auto paint = [&](bool Masked) {
+                return Paint(path, s, Masked, QSize(400, 300), c.Format, c.Paper)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            };
+            const auto [most, ink] = Difference(paint(true), paint(false));
+            EXPECT_LE(most, 8);
+            EXPECT_LE(ink, 0.001);
+        }
     }
+    SetGlyphMaskWideBlend(true);
 }
 
 // A fill leaves nothing behind for the next one, whatever size and place that has.
@@ -173,10 +176,14 @@ TEST(GlyphMasks, AtAnyPlaceSizeAndTurnStayWithinAnEighthPixel)
         {"300 dpi, odd offset", "Liberation Sans", 21, {QTransform(dpi300, 0, 0, dpi300, 1.37, 0.61), 0xFF000000}},
         {"144 dpi, serif", "DejaVu Serif", 21, {QTransform(0.567, 0, 0, 0.567, 0.11, 0.93), 0xFF0000C0}},
         {"large, half transparent", "Liberation Serif", 300, {QTransform(0.2, 0, 0, 0.2, 0.3, 0.7), 0x80C02010}},
-        {"some letters too large for a mask", "Liberation Sans", 400,
+        {"some letters too large for a mask",
+         "Liberation Sans",
+         400,
          {QTransform(0.9, 0, 0, 0.9, 0.3, 0.2), 0xFF000000}},
         {"mirrored", "Liberation Sans", 40, {QTransform(-0.5, 0, 0, 0.5, 390.2, 5.4), 0xFF000000}},
-        {"turned by 30 degrees", "Liberation Sans", 40,
+        {"turned by 30 degrees",
+         "Liberation Sans",
+         40,
          {QTransform().translate(40.3, 10.1).rotate(30).scale(0.45, 0.45), 0xFF000000}},
     };
     for (const TCase& c : cases) {

@@ -292,14 +292,19 @@ inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool P
     const __m128i pm32 = _mm_set1_epi32(int(pm));
     const __m128i alphaBits = _mm_set1_epi32(int(0xff000000));
     int x = 0;
-    auto four = [&](int X) {
+    // Any paper but translucent plain ARGB32 is blended as premultiplied.
+    auto opaquePaper = [&](int X, int Count) {
+        __m128i a = alphaBits;
+        for (int k = 0; k < Count; k += 4)
+            a = _mm_and_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + X + k)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff;
+    };
+    auto four = [&](int X, bool Premultiplied) {
         uint32_t cov4;
         std::memcpy(&cov4, Cov + X, sizeof cov4);
         if (cov4 == 0)
             return;
-        // Any paper but translucent plain ARGB32 is blended as premultiplied.
-        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(D + X)), alphaBits);
-        if (!Plain || _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff) {
+        if (Premultiplied || opaquePaper(X, 4)) {
             Four(D + X, cov4, pm, opaque);
             return;
         }
@@ -317,11 +322,12 @@ inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool P
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(D + x + k), pm32);
             continue;
         }
+        const bool premultiplied = !Plain || opaquePaper(x, 16);
         for (int k = 0; k < 16; k += 4)
-            four(x + k);
+            four(x + k, premultiplied);
     }
     for (; x + 4 <= N; x += 4)
-        four(x);
+        four(x, !Plain);
     for (; x < N; ++x)
         if (Cov[x] != 0)
             D[x] = BlendPixel(D[x], pm, Cov[x], Plain);

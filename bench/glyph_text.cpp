@@ -99,6 +99,18 @@ void GlyphOutlineFillOnly(benchmark::State& State)
 }
 BENCHMARK(GlyphOutlineFillOnly)->Unit(benchmark::kMillisecond);
 
+// What clearing the bitmap alone costs of the two above.
+void GlyphOutlineClearOnly(benchmark::State& State)
+{
+    TGPBitmap Bitmap(PixelsOf(BoxW), PixelsOf(BoxH), PixelFormat32bppARGB);
+    TMyGraphics G(&Bitmap);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    G.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    for (auto _ : State)
+        G.Clear(0xFFFFFFFF);
+}
+BENCHMARK(GlyphOutlineClearOnly)->Unit(benchmark::kMillisecond);
+
 // QPainter filling the same outline path directly (premultiplied image): what the rasteriser alone
 // costs for an outline of this size.
 void QtFillOutlinePath(benchmark::State& State)

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -19,7 +20,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // ---------------------------------------------------------------- glyph shapes
@@ -31,8 +32,8 @@ std::atomic<uint64_t> NextShapeId{1};
 } // namespace
 
 TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline, int32_t Points, std::optional<TGPGlyphSource> Source)
-    : FId(NextShapeId.fetch_add(1, std::memory_order_relaxed)), FOutline(Outline),
-      FBounds(Outline.controlPointRect()), FPoints(Points), FSource(std::move(Source))
+    : FId(NextShapeId.fetch_add(1, std::memory_order_relaxed)), FOutline(Outline), FBounds(Outline.controlPointRect()),
+      FPoints(Points), FSource(std::move(Source))
 {}
 
 // ---------------------------------------------------------------- mask cache
@@ -71,11 +72,19 @@ struct TMaskKeyHash {
 };
 
 // A glyph's coverage (0..255) at one place; Left and Top are its first pixel relative to the
-// whole pixel the glyph's origin lies in.
+// whole pixel the glyph's origin lies in. Rows holds per row the columns [From, To) that have any
+// coverage (To 0: none), so that adding and blending skip the empty margins.
+struct TMaskRow {
+    uint16_t From = 0, To = 0;
+};
 struct TGlyphMask {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::vector<uint8_t> Alpha;
-    size_t Bytes() const { return Alpha.size() + sizeof(TGlyphMask) + sizeof(TMaskKey); }
+    std::vector<TMaskRow> Rows;
+    size_t Bytes() const
+    {
+        return Alpha.size() + Rows.size() * sizeof(TMaskRow) + sizeof(TGlyphMask) + sizeof(TMaskKey);
+    }
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
@@ -141,13 +150,16 @@ TMaskCache& Cache()
     return cache;
 }
 
-int32_t LinearKey(double V) { return int32_t(std::lround(V * LinearSteps)); }
+// Rounded half away from zero, without the library call of std::lround.
+inline int64_t Round(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0.5); }
+
+int32_t LinearKey(double V) { return int32_t(Round(V * LinearSteps)); }
 
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
 TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
 {
-    const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps,
-                       Key.L[3] / LinearSteps, double(Key.PhaseX) / SubPixel, double(Key.PhaseY) / SubPixel);
+    const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps, Key.L[3] / LinearSteps,
+                       double(Key.PhaseX) / SubPixel, double(Key.PhaseY) / SubPixel);
     const QRectF b = t.mapRect(Shape.Bounds());
     if (b.width() > MaxMaskSide || b.height() > MaxMaskSide)
         return nullptr;
@@ -169,9 +181,18 @@ TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
         p.fillPath(outline, Qt::black);
     }
     mask->Alpha.resize(size_t(mask->Width) * size_t(mask->Height));
-    for (int y = 0; y < mask->Height; ++y)
-        std::memcpy(mask->Alpha.data() + size_t(y) * size_t(mask->Width), image.constScanLine(y),
-                    size_t(mask->Width));
+    mask->Rows.resize(size_t(mask->Height));
+    for (int y = 0; y < mask->Height; ++y) {
+        uint8_t* row = mask->Alpha.data() + size_t(y) * size_t(mask->Width);
+        std::memcpy(row, image.constScanLine(y), size_t(mask->Width));
+        int from = 0, to = mask->Width;
+        while (from < to && row[from] == 0)
+            ++from;
+        while (to > from && row[to - 1] == 0)
+            --to;
+        if (to > from)
+            mask->Rows[size_t(y)] = {uint16_t(from), uint16_t(to)};
+    }
     return mask;
 }
 
@@ -187,46 +208,162 @@ inline uint32_t ByteMul(uint32_t X, uint32_t A)
     return X | t;
 }
 
-// Lays Color through the coverage Buffer (Width x Height, at X0, Y0 of Image) as the raster
-// engine blends a solid fill; Image is ARGB32, premultiplied ARGB32 or RGB32.
-void BlendCoverage(QImage& Image, int X0, int Y0, const uint8_t* Buffer, int Width, int Height, QRgb Color)
+// One pixel of a solid fill with coverage Cov laid over Dst as the raster engine blends it; Pm is
+// the colour premultiplied. Plain: Dst is ARGB32, not premultiplied.
+inline QRgb BlendPixel(QRgb Dst, QRgb Pm, uint32_t Cov, bool Plain)
 {
-    const QRgb pm = qPremultiply(Color);
-    const bool plain = Image.format() == QImage::Format_ARGB32;
-    for (int y = 0; y < Height; ++y) {
-        auto* d = reinterpret_cast<QRgb*>(Image.scanLine(Y0 + y)) + X0;
-        const uint8_t* c = Buffer + size_t(y) * size_t(Width);
-        int x = 0;
-        while (x < Width) {
-            // Most of a line of text is paper: step over it eight pixels at a time.
-            if (x + 8 <= Width) {
-                uint64_t eight;
-                std::memcpy(&eight, c + x, sizeof eight);
-                if (eight == 0) {
-                    x += 8;
-                    continue;
-                }
-            }
-            const uint32_t cov = c[x];
-            if (cov != 0) {
-                const QRgb s = cov == 255 ? pm : ByteMul(pm, cov);
-                const uint32_t rest = 255 - qAlpha(s);
-                const QRgb dst = d[x];
-                if (rest == 0)
-                    d[x] = s;
-                else if (qAlpha(dst) == 255) // opaque paper: the same in both forms, and stays opaque
-                    d[x] = (s + ByteMul(dst, rest)) | 0xff000000;
-                else if (plain)
-                    d[x] = qUnpremultiply(s + ByteMul(qPremultiply(dst), rest));
-                else
-                    d[x] = s + ByteMul(dst, rest);
-            }
-            ++x;
-        }
-    }
+    const QRgb s = Cov == 255 ? Pm : ByteMul(Pm, Cov);
+    const uint32_t rest = 255 - qAlpha(s);
+    if (rest == 0)
+        return s;
+    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
+        return (s + ByteMul(Dst, rest)) | 0xff000000;
+    if (Plain)
+        return qUnpremultiply(s + ByteMul(qPremultiply(Dst), rest));
+    return s + ByteMul(Dst, rest);
 }
 
-// D[k] += S[k] for N bytes, at most 255.
+#if defined(__SSE2__)
+// ByteMul on 16-bit channels (two pixels a register), with the same rounding.
+inline __m128i ByteMul16(__m128i X, __m128i A)
+{
+    __m128i t = _mm_mullo_epi16(X, A);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(t, 8);
+}
+
+// BlendPixel for four pixels of premultiplied or opaque paper at once; Cov4 holds their four
+// coverages. An opaque colour's coverage is its own alpha.
+inline void BlendFourSse2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pm16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Pm)), zero);
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Cov4)), zero);
+    const __m128i cc = _mm_unpacklo_epi16(c, c);
+    const __m128i cLo = _mm_unpacklo_epi32(cc, cc), cHi = _mm_unpackhi_epi32(cc, cc);
+    const __m128i sLo = ByteMul16(pm16, cLo), sHi = ByteMul16(pm16, cHi);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i restLo =
+        _mm_sub_epi16(full, Opaque ? cLo : _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xff), 0xff));
+    const __m128i restHi =
+        _mm_sub_epi16(full, Opaque ? cHi : _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xff), 0xff));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D));
+    const __m128i rLo = _mm_add_epi16(sLo, ByteMul16(_mm_unpacklo_epi8(d, zero), restLo));
+    const __m128i rHi = _mm_add_epi16(sHi, ByteMul16(_mm_unpackhi_epi8(d, zero), restHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_packus_epi16(rLo, rHi));
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLYPH_MASKS_AVX2 1
+[[gnu::target("avx2")]] inline __m256i ByteMul256(__m256i X, __m256i A)
+{
+    __m256i t = _mm256_mullo_epi16(X, A);
+    t = _mm256_add_epi16(t, _mm256_srli_epi16(t, 8));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(t, 8);
+}
+
+// BlendFourSse2 with the four pixels widened into one register, which saves most unpacking.
+[[gnu::target("avx2")]] inline void BlendFourAvx2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
+{
+    const __m256i pm16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(Pm)));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i c = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(int(Cov4)), spread));
+    const __m256i s = ByteMul256(pm16, c);
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255),
+                                          Opaque ? c : _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff));
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(D)));
+    const __m256i r = _mm256_add_epi16(s, ByteMul256(d, rest));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D),
+                     _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+}
+#endif
+
+// Lays Color through the coverage Cov onto the N pixels D as the raster engine blends a solid
+// fill, four pixels at a time by Four where the paper allows; Plain: D is ARGB32, not
+// premultiplied.
+template <void (*Four)(QRgb*, uint32_t, QRgb, bool)>
+inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+    const QRgb pm = qPremultiply(Color);
+    const bool opaque = qAlpha(Color) == 255;
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(char(0xff));
+    const __m128i pm32 = _mm_set1_epi32(int(pm));
+    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000));
+    int x = 0;
+    // Any paper but translucent plain ARGB32 is blended as premultiplied.
+    auto opaquePaper = [&](int X, int Count) {
+        __m128i a = alphaBits;
+        for (int k = 0; k < Count; k += 4)
+            a = _mm_and_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + X + k)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xffff;
+    };
+    auto four = [&](int X, bool Premultiplied) {
+        uint32_t cov4;
+        std::memcpy(&cov4, Cov + X, sizeof cov4);
+        if (cov4 == 0)
+            return;
+        if (Premultiplied || opaquePaper(X, 4)) {
+            Four(D + X, cov4, pm, opaque);
+            return;
+        }
+        for (int k = X; k < X + 4; ++k)
+            if (Cov[k] != 0)
+                D[k] = BlendPixel(D[k], pm, Cov[k], Plain);
+    };
+    for (; x + 16 <= N; x += 16) {
+        // Most of a line of text is paper or the full colour of the stems.
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cov + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xffff)
+            continue;
+        if (opaque && _mm_movemask_epi8(_mm_cmpeq_epi8(c, ones)) == 0xffff) {
+            for (int k = 0; k < 16; k += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + x + k), pm32);
+            continue;
+        }
+        const bool premultiplied = !Plain || opaquePaper(x, 16);
+        for (int k = 0; k < 16; k += 4)
+            four(x + k, premultiplied);
+    }
+    for (; x + 4 <= N; x += 4)
+        four(x, !Plain);
+    for (; x < N; ++x)
+        if (Cov[x] != 0)
+            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+}
+
+#if defined(GLYPH_MASKS_AVX2)
+[[gnu::target("avx2"), gnu::flatten]] void BlendSpanAvx2(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+    BlendSpanWith<BlendFourAvx2>(D, Cov, N, Color, Plain);
+}
+#endif
+#endif
+
+std::atomic<bool> WideBlendAllowed{true};
+
+void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+#if defined(GLYPH_MASKS_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && WideBlendAllowed.load(std::memory_order_relaxed)) {
+        BlendSpanAvx2(D, Cov, N, Color, Plain);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    BlendSpanWith<BlendFourSse2>(D, Cov, N, Color, Plain);
+#else
+    const QRgb pm = qPremultiply(Color);
+    for (int x = 0; x < N; ++x)
+        if (Cov[x] != 0)
+            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+#endif
+}
+
+// D[k] += S[k] for N bytes, at most 255. A glyph's row is mostly shorter than 16 pixels, so the
+// rest is taken in eights and fours too.
 inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
 {
     int k = 0;
@@ -236,13 +373,84 @@ inline void AddSaturated(uint8_t* D, const uint8_t* S, int N)
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(D + k), _mm_adds_epu8(d, s));
     }
+    if (k + 8 <= N) {
+        const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + k));
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S + k));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(D + k), _mm_adds_epu8(d, s));
+        k += 8;
+    }
+    if (k + 4 <= N) {
+        uint32_t d, s;
+        std::memcpy(&d, D + k, 4);
+        std::memcpy(&s, S + k, 4);
+        d = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(d)), _mm_cvtsi32_si128(int(s)))));
+        std::memcpy(D + k, &d, 4);
+        k += 4;
+    }
 #endif
     for (; k < N; ++k)
         D[k] = uint8_t(std::min(255, int(D[k]) + int(S[k])));
 }
 
-// The coverage buffer of a thread, kept between fills unless it grew large.
-constexpr size_t KeptCoverageBytes = size_t(4) << 20;
+// The coverage of one fill, added up over Width x Height pixels. The buffer belongs to the thread
+// and is kept between fills unless it grew large; it is all zero outside a fill, so a fill clears
+// only the columns it touched in each row.
+class TCoverage {
+public:
+    struct TSpan {
+        int From = INT_MAX, To = 0;
+    };
+
+    TCoverage(int Width, int Height) : FBuf(Buffer()), FWidth(size_t(Width)), FHeight(size_t(Height))
+    {
+        const size_t n = FWidth * FHeight;
+        if (FBuf.Alpha.size() < n)
+            FBuf.Alpha.resize(n);
+        FBuf.Rows.assign(FHeight, TSpan{});
+        // Held apart from the thread's buffer, whose address would be looked up at every use.
+        FAlpha = FBuf.Alpha.data();
+        FRows = FBuf.Rows.data();
+    }
+    ~TCoverage()
+    {
+        for (size_t y = 0; y < FHeight; ++y) {
+            const TSpan& s = FRows[y];
+            if (s.To > s.From)
+                std::memset(Row(int(y)) + s.From, 0, size_t(s.To - s.From));
+        }
+        if (FBuf.Alpha.capacity() > KeptBytes)
+            std::vector<uint8_t>().swap(FBuf.Alpha);
+    }
+    TCoverage(const TCoverage&) = delete;
+    TCoverage& operator=(const TCoverage&) = delete;
+
+    // Adds the N coverages Src at column X of row Y.
+    void Add(int X, int Y, const uint8_t* Src, int N)
+    {
+        AddSaturated(Row(Y) + X, Src, N);
+        TSpan& s = FRows[Y];
+        s.From = std::min(s.From, X);
+        s.To = std::max(s.To, X + N);
+    }
+    uint8_t* Row(int Y) { return FAlpha + size_t(Y) * FWidth; }
+    const TSpan& Span(int Y) const { return FRows[Y]; }
+
+private:
+    static constexpr size_t KeptBytes = size_t(4) << 20;
+    struct TBuffer {
+        std::vector<uint8_t> Alpha;
+        std::vector<TSpan> Rows;
+    };
+    static TBuffer& Buffer()
+    {
+        thread_local TBuffer buffer;
+        return buffer;
+    }
+    TBuffer& FBuf;
+    size_t FWidth, FHeight;
+    uint8_t* FAlpha;
+    TSpan* FRows;
+};
 
 struct TPlaced {
     TMaskKey Key;
@@ -301,7 +509,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         p.Key.L[2] = LinearKey(m21);
         p.Key.L[3] = LinearKey(m22);
         p.Key.Rule = rule;
-        const int64_t qx = std::llround(dx * SubPixel), qy = std::llround(dy * SubPixel);
+        const int64_t qx = Round(dx * SubPixel), qy = Round(dy * SubPixel);
         p.X = qx >= 0 ? qx / SubPixel : -((-qx + SubPixel - 1) / SubPixel);
         p.Y = qy >= 0 ? qy / SubPixel : -((-qy + SubPixel - 1) / SubPixel);
         p.Key.PhaseX = uint8_t(qx - p.X * SubPixel);
@@ -358,38 +566,47 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
     by1 = std::min(by1, vy1);
     if (bx1 > bx0 && by1 > by0) {
         const int w = int(bx1 - bx0), h = int(by1 - by0);
-        thread_local std::vector<uint8_t> coverage;
-        coverage.assign(size_t(w) * size_t(h), 0);
+        TCoverage coverage(w, h);
         for (const TPlaced& p : placed) {
             if (!p.Mask)
                 continue;
             const TGlyphMask& m = *p.Mask;
             const int64_t mx = p.X + m.Left, my = p.Y + m.Top;
-            const int64_t x0 = std::max(mx, bx0), x1 = std::min(mx + m.Width, bx1);
             const int64_t y0 = std::max(my, by0), y1 = std::min(my + m.Height, by1);
-            if (x1 <= x0 || y1 <= y0)
-                continue;
-            const int n = int(x1 - x0);
-            for (int64_t y = y0; y < y1; ++y)
-                AddSaturated(coverage.data() + size_t(y - by0) * size_t(w) + size_t(x0 - bx0),
-                             m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx), n);
+            for (int64_t y = y0; y < y1; ++y) {
+                const TMaskRow r = m.Rows[size_t(y - my)];
+                const int64_t x0 = std::max(mx + r.From, bx0), x1 = std::min(mx + r.To, bx1);
+                if (x1 > x0)
+                    coverage.Add(int(x0 - bx0), int(y - by0),
+                                 m.Alpha.data() + size_t(y - my) * size_t(m.Width) + size_t(x0 - mx), int(x1 - x0));
+            }
         }
         // Straight into the pixels of a plain image; through the painter where it clips, fades or
         // paints elsewhere.
-        QImage* image = painter->device()->devType() == QInternal::Image ? static_cast<QImage*>(painter->device())
-                                                                          : nullptr;
+        QImage* image =
+            painter->device()->devType() == QInternal::Image ? static_cast<QImage*>(painter->device()) : nullptr;
         const bool direct = image && image->isDetached() && !painter->hasClipping() && painter->opacity() >= 1.0 &&
             (image->format() == QImage::Format_ARGB32 || image->format() == QImage::Format_ARGB32_Premultiplied ||
              image->format() == QImage::Format_RGB32);
         if (direct) {
-            BlendCoverage(*image, int(bx0), int(by0), coverage.data(), w, h, color);
+            const bool plain = image->format() == QImage::Format_ARGB32;
+            uchar* bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            for (int y = 0; y < h; ++y) {
+                const TCoverage::TSpan& s = coverage.Span(y);
+                if (s.To > s.From)
+                    BlendSpan(reinterpret_cast<QRgb*>(bits + (by0 + y) * stride) + bx0 + s.From,
+                              coverage.Row(y) + s.From, s.To - s.From, color, plain);
+            }
         } else {
             QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
             const QRgb pm = qPremultiply(color);
             for (int y = 0; y < h; ++y) {
+                const TCoverage::TSpan& s = coverage.Span(y);
                 auto* d = reinterpret_cast<QRgb*>(layer.scanLine(y));
-                const uint8_t* c = coverage.data() + size_t(y) * size_t(w);
-                for (int x = 0; x < w; ++x)
+                const uint8_t* c = coverage.Row(y);
+                for (int x = s.From; x < s.To; ++x)
                     d[x] = c[x] == 255 ? pm : ByteMul(pm, c[x]);
             }
             painter->save();
@@ -397,8 +614,6 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
             painter->drawImage(QPointF(double(bx0) - view.dx(), double(by0) - view.dy()), layer);
             painter->restore();
         }
-        if (coverage.capacity() > KeptCoverageBytes)
-            std::vector<uint8_t>().swap(coverage);
     }
     if (!large.isEmpty())
         painter->fillPath(large, QColor::fromRgba(color));
@@ -428,3 +643,5 @@ void ClearGlyphMaskCache()
     QMutexLocker locker(&Cache().Lock);
     Cache().Clear();
 }
+
+void SetGlyphMaskWideBlend(bool Allowed) { WideBlendAllowed.store(Allowed, std::memory_order_relaxed); }

@@ -27,3 +27,6 @@ size_t GlyphMaskCacheLimit();
 // The default is 16 MB; a smaller limit drops masks at once.
 void SetGlyphMaskCacheLimit(size_t Bytes);
 void ClearGlyphMaskCache();
+// Whether fills may blend with the processor's widest vectors where it has them; off, they take
+// the narrower ones every x86-64 processor has (for tests that compare the two).
+void SetGlyphMaskWideBlend(bool Allowed);

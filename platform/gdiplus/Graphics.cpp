@@ -649,6 +649,19 @@ Status TGPGraphics::Clear(ARGB Color)
     QPainter* P = Painter();
     if (!P)
         return SetStatus(WrongState);
+    // A whole image in one pass over its memory: the painter would split a label-sized fill over
+    // threads that take longer to wake than to fill.
+    if (P->device()->devType() == QInternal::Image && !P->hasClipping() && P->opacity() >= 1.0) {
+        auto* Image = static_cast<QImage*>(P->device());
+        const QImage::Format F = Image->format();
+        if (Image->isDetached() && FDeviceBounds == QRectF(Image->rect()) &&
+            (F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied || F == QImage::Format_RGB32)) {
+            // As the painter's source fill stores it: RGB32 takes the colour over black.
+            const QRgb Pm = qPremultiply(Color);
+            Image->fill(F == QImage::Format_ARGB32 ? Color : F == QImage::Format_RGB32 ? Pm | 0xff000000 : Pm);
+            return Ok;
+        }
+    }
     P->setTransform(DeviceToPainter());
     P->setCompositionMode(QPainter::CompositionMode_Source);
     QRectF R = FDeviceBounds;

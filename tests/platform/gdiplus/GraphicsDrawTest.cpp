@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -171,6 +172,39 @@ TEST(GdiGraphics, ClipCombinationsKeepExactlyTheRightArea)
         if (C.Mode == CombineModeExclude) {
             EXPECT_TRUE(Dark(Img, 9, 5));
             EXPECT_FALSE(Dark(Img, 10, 5));
+        }
+    }
+}
+
+// Clear replaces every pixel, translucent colours included, on each kind of image; a clip keeps
+// what lies outside it.
+TEST(GdiGraphics, ClearReplacesThePixelsWithinTheClip)
+{
+    for (const QImage::Format F :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGB888}) {
+        for (const ARGB Color : {ARGB(0xFF204060), ARGB(0x80C02010)}) {
+            for (const bool Clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "format " << int(F) << ", colour " << std::hex << Color
+                                                << (Clipped ? ", clipped" : ""));
+                QImage Img(40, 30, F);
+                Img.fill(QColor(10, 200, 30));
+                QImage Expected = Img;
+                {
+                    QPainter P(&Expected);
+                    P.setCompositionMode(QPainter::CompositionMode_Source);
+                    P.fillRect(Clipped ? QRect(5, 5, 10, 10) : Expected.rect(), QColor::fromRgba(Color));
+                }
+                {
+                    TGPGraphics G(&Img);
+                    G.TranslateTransform(3, 2); // moves neither the cleared area nor the clip
+                    if (Clipped)
+                        G.SetClip(TGPRectF{2, 3, 10, 10});
+                    EXPECT_EQ(G.Clear(Color), Ok);
+                }
+                for (int Y = 0; Y < Img.height(); ++Y)
+                    for (int X = 0; X < Img.width(); ++X)
+                        ASSERT_EQ(Img.pixel(X, Y), Expected.pixel(X, Y)) << X << ", " << Y;
+            }
         }
     }
 }

@@ -53,10 +53,11 @@ struct TScene {
 };
 
 // The path filled through the glyph masks (Masked) or as one outline.
-QImage Paint(const TGPGraphicsPath& Path, const TScene& S, bool Masked, const QSize& Size = QSize(400, 300))
+QImage Paint(const TGPGraphicsPath& Path, const TScene& S, bool Masked, const QSize& Size = QSize(400, 300),
+             QImage::Format Format = QImage::Format_ARGB32, QRgb Paper = qRgb(250, 240, 200))
 {
-    QImage image(Size, QImage::Format_ARGB32);
-    image.fill(qRgb(250, 240, 200));
+    QImage image(Size, Format);
+    image.fill(QColor::fromRgba(Paper));
     TGPGraphics g(&image);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     const TGPMatrix m(S.World);
@@ -107,6 +108,59 @@ TEST(GlyphMasks, OnQuarterPixelsGiveTheOutlinePixels)
     }
 }
 
+// The colour is laid down as the raster engine lays it on every kind of image and paper, also
+// where paper shows through.
+TEST(GlyphMasks, BlendLikeTheOutlineOnEachImageFormat)
+{
+    struct TCase {
+        const char* Name;
+        QImage::Format Format;
+        QRgb Paper, Color;
+    };
+    const TCase cases[] = {
+        {"ARGB32, opaque", QImage::Format_ARGB32, qRgb(250, 240, 200), 0xFF203040},
+        {"ARGB32, translucent paper", QImage::Format_ARGB32, qRgba(250, 240, 200, 90), 0xFF203040},
+        {"ARGB32, clear paper, translucent colour", QImage::Format_ARGB32, 0, 0x80C02010},
+        {"premultiplied, opaque", QImage::Format_ARGB32_Premultiplied, qRgb(250, 240, 200), 0xFF203040},
+        {"premultiplied, translucent both", QImage::Format_ARGB32_Premultiplied, qRgba(250, 240, 200, 90), 0x80C02010},
+        {"RGB32, translucent colour", QImage::Format_RGB32, qRgb(20, 240, 200), 0xB0C02010},
+    };
+    const TGPGraphicsPath path = Placed(QStringLiteral("Liberation Sans"), 60);
+    const TScene base{QTransform(0.25, 0, 0, 0.25, 3.25, 2.75), 0};
+    for (const bool wide : {true, false}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << (wide ? "" : ", narrow vectors"));
+            SetGlyphMaskWideBlend(wide);
+            TScene s = base;
+            s.Color = c.Color;
+            // Compared premultiplied, as they show: where hardly any ink lies on clear paper, the
+            // rasteriser's rounding swings the colour of a plain ARGB32 pixel widely.
+            auto paint = [&](bool Masked) {
+                return Paint(path, s, Masked, QSize(400, 300), c.Format, c.Paper)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            };
+            const auto [most, ink] = Difference(paint(true), paint(false));
+            EXPECT_LE(most, 8);
+            EXPECT_LE(ink, 0.001);
+        }
+    }
+    SetGlyphMaskWideBlend(true);
+}
+
+// A fill leaves nothing behind for the next one, whatever size and place that has.
+TEST(GlyphMasks, EachFillStartsFromNoCoverage)
+{
+    const TGPGraphicsPath large = Placed(QStringLiteral("DejaVu Serif"), 60);
+    const TGPGraphicsPath small = LaidOut(QStringLiteral("Liberation Sans"), 40, 700);
+    const TScene s1{QTransform(0.25, 0, 0, 0.25, 3.25, 2.75), 0xFF000000};
+    const TScene s2{QTransform(0.5, 0, 0, 0.5, 41.5, 17.25), 0xFF000000};
+    Paint(large, s1, true);
+    const QImage outline = Paint(small, s2, false, QSize(300, 200));
+    const auto [most, ink] = Difference(Paint(small, s2, true, QSize(300, 200)), outline);
+    EXPECT_LE(most, 80);
+    EXPECT_LE(ink, 0.01);
+}
+
 // Anywhere else edges move by up to an eighth of a pixel, which on a slanted edge changes a
 // pixel's coverage by up to about a quarter, and the ink overall stays what it was.
 TEST(GlyphMasks, AtAnyPlaceSizeAndTurnStayWithinAnEighthPixel)
@@ -122,10 +176,14 @@ TEST(GlyphMasks, AtAnyPlaceSizeAndTurnStayWithinAnEighthPixel)
         {"300 dpi, odd offset", "Liberation Sans", 21, {QTransform(dpi300, 0, 0, dpi300, 1.37, 0.61), 0xFF000000}},
         {"144 dpi, serif", "DejaVu Serif", 21, {QTransform(0.567, 0, 0, 0.567, 0.11, 0.93), 0xFF0000C0}},
         {"large, half transparent", "Liberation Serif", 300, {QTransform(0.2, 0, 0, 0.2, 0.3, 0.7), 0x80C02010}},
-        {"some letters too large for a mask", "Liberation Sans", 400,
+        {"some letters too large for a mask",
+         "Liberation Sans",
+         400,
          {QTransform(0.9, 0, 0, 0.9, 0.3, 0.2), 0xFF000000}},
         {"mirrored", "Liberation Sans", 40, {QTransform(-0.5, 0, 0, 0.5, 390.2, 5.4), 0xFF000000}},
-        {"turned by 30 degrees", "Liberation Sans", 40,
+        {"turned by 30 degrees",
+         "Liberation Sans",
+         40,
          {QTransform().translate(40.3, 10.1).rotate(30).scale(0.45, 0.45), 0xFF000000}},
     };
     for (const TCase& c : cases) {

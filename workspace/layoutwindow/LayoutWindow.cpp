@@ -506,8 +506,10 @@ void TLayoutWindow::DrawHorzRuler(QPainter& Canvas, bool Erase)
                 const QString text = QString::number(v / 10);
                 const int32_t tw = fm.horizontalAdvance(text);
                 const int32_t left = x + (-tw) / 2;
-                const QRect box(left, y0 - 7 - fm.height(), tw, fm.height());
-                if (box.left() >= r.Left && box.right() < r.Right && box.top() >= r.Top)
+                // Fonts taller than the ruler leaves room for sit on its top edge; their descent
+                // may reach the long ticks, the digits do not.
+                const QRect box(left, std::max(r.Top, y0 - 7 - fm.height()), tw, fm.height());
+                if (box.left() >= r.Left && box.right() < r.Right)
                     Canvas.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
             }
             Canvas.drawLine(x, y0 - 6, x, y0);

@@ -38,6 +38,12 @@ TEST_F(Painter, RegionViewPaintsRulersAndTheMarksOfTheSelection)
     for (int x = r.Left; x < r.Right; ++x)
         dark += Dark(image.pixelColor(x, r.Bottom - 2)) ? 1 : 0;
     EXPECT_GT(dark, 10);
+    // ... and the centimetre numbers above them, whatever the height of the window's font.
+    int digits = 0;
+    for (int y = r.Top; y < r.Bottom - 8; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            digits += Dark(image.pixelColor(x, y)) ? 1 : 0;
+    EXPECT_GT(digits, 10);
     // Deselected, the marks are gone from the next frame.
     helper->ClearSelBuffer();
     EXPECT_EQ(darkIn(Grab()), 0);

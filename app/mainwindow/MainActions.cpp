@@ -198,8 +198,13 @@ QImage ActionImage(const QString& ThemeName, const QString& Caption, int32_t Siz
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(QColor(235, 240, 248));
     p.drawRoundedRect(QRectF(1.5, 1.5, Size - 3, Size - 3), 3, 3);
+    // "Neuer Rahmen", "Neue Linie": the object's letter, not a row of N.
+    QString name = Caption;
+    name.remove(u'&');
+    if (name.startsWith(QLatin1String("Neu")) && name.indexOf(u' ') > 3)
+        name = name.mid(name.indexOf(u' ') + 1);
     QString letter;
-    for (const QChar c : Caption)
+    for (const QChar c : name)
         if (c.isLetterOrNumber()) {
             letter = c.toUpper();
             break;

@@ -246,7 +246,15 @@ std::shared_ptr<TGlyphData> LoadGlyphData(HFONT Font, char16_t Glyph, bool FlipY
     std::optional<TGPGlyphSource> Source;
     if (TGPGlyphSource S; Path.GetPointCount() > 0 && GetGlyphSource(Dc.Dc(), Glyph, &Matrix, &S.Font, &S.Index, &S.Place))
         Source = std::move(S);
-    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath(), Path.GetPointCount(), std::move(Source)));
+    auto Shape = std::make_shared<TGPGlyphShape>(Path.ToQPainterPath(), Path.GetPointCount(), std::move(Source));
+    // Its points too: a text path then holds the glyph by its place until its points are needed.
+    auto Own = std::make_unique<TGPGlyphPoints>();
+    Own->Points = Path.Points();
+    Own->Types = Path.Types();
+    if (!Own->Points.empty())
+        Path.GetBounds(&Own->Bounds);
+    Shape->SetPathPoints(std::move(Own));
+    Path.SetGlyphShape(std::move(Shape));
     return std::make_shared<TGlyphData>(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
                                         TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
 }
@@ -362,14 +370,8 @@ float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen
     const TGlyphData* D = LoadGlyph(Char1);
     if (!D)
         return Pen.X;
-    if (D->Path()->GetPointCount() > 0) {
-        // One scratch path for every glyph: copying into it reuses its storage.
-        thread_local TGPGraphicsPath Copy(FillModeWinding);
-        Copy = *D->Path();
-        const TGPMatrix M(1, 0, 0, 1, Pen.X, Pen.Y);
-        Copy.Transform(&M);
-        Path->AddPath(&Copy, false);
-    }
+    if (D->Path()->GetPointCount() > 0)
+        Path->AddPathMoved(D->Path(), Pen.X, Pen.Y);
     Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));
     Pen.Y += D->CellInc().Y;
     return Pen.X;

@@ -600,9 +600,15 @@ bool TGPGraphicsPath::AddGlyphsPending(const TGPGraphicsPath* Path)
             return false;
         Points += Own->Points.size();
     }
-    if (!Pending())
+    if (!Pending()) {
         FGlyphs.clear();
-    FGlyphs.insert(FGlyphs.end(), Glyphs->begin(), Glyphs->end());
+        // Text is set a glyph at a time: room for a word from the start.
+        FGlyphs.reserve(std::max<size_t>(Glyphs->size(), 8));
+    }
+    if (Glyphs->size() == 1)
+        FGlyphs.push_back(Glyphs->front());
+    else
+        FGlyphs.insert(FGlyphs.end(), Glyphs->begin(), Glyphs->end());
     FGlyphPoints = (Pending() ? FGlyphPoints : 0) + Points;
     FNewFigure = true;
     FPending.store(true, std::memory_order_release);

@@ -125,6 +125,9 @@ public:
     // Adds the glyph of Char1 at Pen to Path as figures of their own and moves Pen on for a
     // following Char2; returns the new Pen x.
     float PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGPGraphicsPath* Path);
+    // PlaceGlyph without a path: widens [Left, Right] (empty while Left > Right) by the glyph's
+    // ink where PlaceGlyph would put it, as the path's bounds would give it.
+    float MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right);
     // Uncached conversion of one outline, moved by Offset; a GDI+ status.
     Status AddGlyphOutline(char16_t Glyph, const TGPPointF& Offset, const MAT2& Matrix, TGPGraphicsPath* Path);
     // The advance of Char1 before Char2, or -1.

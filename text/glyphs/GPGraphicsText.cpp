@@ -392,6 +392,32 @@ float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen
     return Pen.X;
 }
 
+float TGPGraphicsText::MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right)
+{
+    const TGlyphData* D = LoadGlyph(Char1);
+    if (!D)
+        return Pen.X;
+    if (D->Path()->GetPointCount() > 0) {
+        const std::vector<TGPGlyphPlacement>* Own = D->Path()->GlyphPlacements();
+        TGPRectF B;
+        if (Own && Own->front().Shape->PathPoints())
+            B = Own->front().Shape->PathPoints()->Bounds;
+        else
+            D->Path()->GetBounds(&B);
+        const double L = double(B.X) + Pen.X, R = double(B.X) + double(B.Width) + Pen.X;
+        if (Left > Right) {
+            Left = L;
+            Right = R;
+        } else {
+            Left = std::min(Left, L);
+            Right = std::max(Right, R);
+        }
+    }
+    Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));
+    Pen.Y += D->CellInc().Y;
+    return Pen.X;
+}
+
 Status TGPGraphicsText::AddGlyphOutline(char16_t Glyph, const TGPPointF& Offset, const MAT2& Matrix,
                                         TGPGraphicsPath* Path)
 {

@@ -146,6 +146,8 @@ public:
     // alone: their points are made at the first call that needs them, so that text drawn from
     // glyph masks never builds its outline.
     const std::vector<TGPGlyphPlacement>* GlyphPlacements() const;
+    // Room for Count glyph placements: a layout that knows its length grows the list once.
+    void ReserveGlyphs(size_t Count) { FGlyphs.reserve(Count); }
     // Marks the path, as it is now, as Shape's outline at its own place (the path of a loaded
     // glyph).
     void SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape);

@@ -448,6 +448,7 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     TGPGraphicsPath Local(FillModeWinding);
     const bool Direct = PathOutput->GetPointCount() == 0;
     TGPGraphicsPath& Out = Direct ? *PathOutput : Local;
+    Out.ReserveGlyphs(size_t(Text.size()));
     bool Descender = false;
     const int32_t End =
         LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out, Descender);

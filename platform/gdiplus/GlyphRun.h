@@ -4,6 +4,8 @@
 // again. The points stay the whole truth: anything that cannot use the glyphs fills the points.
 #pragma once
 
+#include "platform/gdiplus/GdiPlusTypes.h"
+
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRectF>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The font glyph an outline shows: a device that keeps text (printer, PDF file) can draw it as
 // text. Place maps the raw font's glyph space onto the outline's units.
@@ -19,6 +22,14 @@ struct TGPGlyphSource {
     QRawFont Font;
     quint32 Index = 0;
     QTransform Place;
+};
+
+// A glyph outline as a path holds it: points, point types and the tight bounds of its curves. A
+// path can then keep the glyph by its placement alone and make the points when they are asked for.
+struct TGPGlyphPoints {
+    std::vector<TGPPointF> Points;
+    std::vector<uint8_t> Types;
+    TGPRectF Bounds;
 };
 
 // One glyph's outline in its own units, made once per font, size and character by the text layer
@@ -39,6 +50,9 @@ public:
     const QRectF& Bounds() const { return FBounds; }
     int32_t Points() const { return FPoints; }
     const std::optional<TGPGlyphSource>& Source() const { return FSource; }
+    // The outline's path points, where its maker gave them; set before the shape is shared.
+    const TGPGlyphPoints* PathPoints() const { return FPathPoints.get(); }
+    void SetPathPoints(std::unique_ptr<const TGPGlyphPoints> Points) { FPathPoints = std::move(Points); }
 
 private:
     uint64_t FId;
@@ -46,6 +60,7 @@ private:
     QRectF FBounds;
     int32_t FPoints;
     std::optional<TGPGlyphSource> FSource;
+    std::unique_ptr<const TGPGlyphPoints> FPathPoints;
 };
 
 // A glyph placed in a path: the path's points of this glyph are Shape's outline mapped by

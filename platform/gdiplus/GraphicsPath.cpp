@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -36,6 +37,14 @@ double EllipseParameter(double Angle, double A, double B)
 {
     const double T = std::atan2(A * std::sin(Angle), B * std::cos(Angle));
     return T + 2 * Pi * std::round((Angle - T) / (2 * Pi));
+}
+
+// Guards the points of glyph paths made on first use (one lock for all paths: it is taken only
+// while a path's points are made or such a path is copied).
+std::mutex& PendingLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 bool ValidTypes(const uint8_t* Types, int32_t Count)
@@ -124,6 +133,53 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPoint* Points, const uint8_t* Types, i
     FNewFigure = Count == 0 || (FTypes.back() & PathPointTypeCloseSubpath);
 }
 
+TGPGraphicsPath::TGPGraphicsPath(const TGPGraphicsPath& Other) : TGPBase(Other) { CopyFrom(Other); }
+
+TGPGraphicsPath& TGPGraphicsPath::operator=(const TGPGraphicsPath& Other)
+{
+    if (this != &Other) {
+        TGPBase::operator=(Other);
+        CopyFrom(Other);
+    }
+    return *this;
+}
+
+void TGPGraphicsPath::CopyFrom(const TGPGraphicsPath& Other)
+{
+    // A pending path may get its points on another thread meanwhile: copy it under the lock.
+    std::unique_lock<std::mutex> Locker;
+    if (Other.Pending())
+        Locker = std::unique_lock<std::mutex>(PendingLock());
+    FPoints = Other.FPoints;
+    FTypes = Other.FTypes;
+    FFillMode = Other.FFillMode;
+    FNewFigure = Other.FNewFigure;
+    FGlyphs = Other.FGlyphs;
+    FGlyphPoints = Other.FGlyphPoints;
+    FPending.store(Other.FPending.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+void TGPGraphicsPath::MakePoints() const
+{
+    if (!Pending())
+        return;
+    const std::lock_guard<std::mutex> Locker(PendingLock());
+    if (!FPending.load(std::memory_order_relaxed))
+        return;
+    FPoints.clear();
+    FTypes.clear();
+    FPoints.reserve(FGlyphPoints);
+    FTypes.reserve(FGlyphPoints);
+    for (const TGPGlyphPlacement& G : FGlyphs) {
+        const TGPGlyphPoints* Own = G.Shape->PathPoints();
+        for (const TGPPointF& P : Own->Points)
+            FPoints.push_back(
+                {float(G.M11 * P.X + G.M21 * P.Y + G.DX), float(G.M12 * P.X + G.M22 * P.Y + G.DY)});
+        FTypes.insert(FTypes.end(), Own->Types.begin(), Own->Types.end());
+    }
+    FPending.store(false, std::memory_order_release);
+}
+
 TGPGraphicsPath* TGPGraphicsPath::Clone() const { return new TGPGraphicsPath(*this); }
 
 Status TGPGraphicsPath::Reset()
@@ -131,6 +187,8 @@ Status TGPGraphicsPath::Reset()
     FPoints.clear();
     FTypes.clear();
     FGlyphs.clear();
+    FGlyphPoints = 0;
+    FPending.store(false, std::memory_order_release);
     FFillMode = FillModeAlternate;
     FNewFigure = true;
     return Ok;
@@ -148,6 +206,7 @@ Status TGPGraphicsPath::GetPathData(TPathData* Data) const
 {
     if (!Data)
         return SetStatus(InvalidParameter);
+    MakePoints();
     Data->Count = GetPointCount();
     Data->Points = FPoints;
     Data->Types = FTypes;
@@ -170,6 +229,7 @@ Status TGPGraphicsPath::CloseFigure()
 
 Status TGPGraphicsPath::CloseAllFigures()
 {
+    MakePoints();
     for (size_t I = 1; I <= FTypes.size(); ++I)
         if (I == FTypes.size() || (FTypes[I] & TypeMask) == PathPointTypeStart)
             FTypes[I - 1] |= PathPointTypeCloseSubpath;
@@ -179,6 +239,7 @@ Status TGPGraphicsPath::CloseAllFigures()
 
 Status TGPGraphicsPath::SetMarker()
 {
+    MakePoints();
     if (!FTypes.empty())
         FTypes.back() |= PathPointTypePathMarker;
     return Ok;
@@ -186,6 +247,7 @@ Status TGPGraphicsPath::SetMarker()
 
 Status TGPGraphicsPath::ClearMarkers()
 {
+    MakePoints();
     for (uint8_t& T : FTypes)
         T &= uint8_t(~PathPointTypePathMarker);
     return Ok;
@@ -193,6 +255,7 @@ Status TGPGraphicsPath::ClearMarkers()
 
 Status TGPGraphicsPath::Reverse()
 {
+    MakePoints();
     const size_t N = FPoints.size();
     if (N == 0)
         return Ok;
@@ -250,6 +313,7 @@ Status TGPGraphicsPath::GetLastPoint(TGPPointF* LastPoint) const
 {
     if (!LastPoint)
         return SetStatus(InvalidParameter);
+    MakePoints();
     if (FPoints.empty())
         return SetStatus(InvalidParameter);
     *LastPoint = FPoints.back();
@@ -260,6 +324,7 @@ bool TGPGraphicsPath::LastFigureOpen() const { return !FNewFigure && !FPoints.em
 
 void TGPGraphicsPath::BeginOpen(const TGPPointF& P)
 {
+    MakePoints();
     if (!LastFigureOpen()) {
         FPoints.push_back(P);
         FTypes.push_back(PathPointTypeStart);
@@ -520,12 +585,46 @@ Status TGPGraphicsPath::AddPolygon(const TGPPoint* Points, int32_t Count)
     return Ok;
 }
 
+bool TGPGraphicsPath::AddGlyphsPending(const TGPGraphicsPath* Path)
+{
+    if (Path == this || (!Pending() && !FPoints.empty()))
+        return false;
+    const std::vector<TGPGlyphPlacement>* Glyphs = Path->GlyphPlacements();
+    if (!Glyphs)
+        return false;
+    size_t Points = 0;
+    for (const TGPGlyphPlacement& G : *Glyphs) {
+        const TGPGlyphPoints* Own = G.Shape->PathPoints();
+        // Only glyphs of closed figures: an open one would join what comes after it.
+        if (!Own || Own->Types.empty() || !(Own->Types.back() & PathPointTypeCloseSubpath))
+            return false;
+        Points += Own->Points.size();
+    }
+    if (!Pending()) {
+        FGlyphs.clear();
+        // Text is set a glyph at a time: room for a word from the start.
+        FGlyphs.reserve(std::max<size_t>(Glyphs->size(), 8));
+    }
+    if (Glyphs->size() == 1)
+        FGlyphs.push_back(Glyphs->front());
+    else
+        FGlyphs.insert(FGlyphs.end(), Glyphs->begin(), Glyphs->end());
+    FGlyphPoints = (Pending() ? FGlyphPoints : 0) + Points;
+    FNewFigure = true;
+    FPending.store(true, std::memory_order_release);
+    return true;
+}
+
 Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    if (Path->FPoints.empty())
+    if (Path->GetPointCount() == 0)
         return Ok;
+    if (AddGlyphsPending(Path))
+        return Ok;
+    MakePoints();
+    Path->MakePoints();
     // Path may be this path: then it is copied first.
     std::vector<TGPPointF> SelfPts;
     std::vector<uint8_t> SelfTypes;
@@ -572,15 +671,17 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
 
 Status TGPGraphicsPath::AddPathMoved(const TGPGraphicsPath* Path, float Dx, float Dy)
 {
-    const size_t PointsBefore = FPoints.size();
+    const size_t PointsBefore = size_t(GetPointCount());
     const size_t GlyphsBefore = GlyphPlacements() ? FGlyphs.size() : 0;
     const Status S = AddPath(Path, false);
     if (S != Ok)
         return S;
-    for (size_t I = PointsBefore; I < FPoints.size(); ++I) {
-        FPoints[I].X += Dx;
-        FPoints[I].Y += Dy;
-    }
+    // A pending path has no points yet: they are made from the moved placements.
+    if (!Pending())
+        for (size_t I = PointsBefore; I < FPoints.size(); ++I) {
+            FPoints[I].X += Dx;
+            FPoints[I].Y += Dy;
+        }
     if (GlyphPlacements())
         for (size_t I = GlyphsBefore; I < FGlyphs.size(); ++I) {
             FGlyphs[I].DX += Dx;
@@ -591,11 +692,12 @@ Status TGPGraphicsPath::AddPathMoved(const TGPGraphicsPath* Path, float Dx, floa
 
 const std::vector<TGPGlyphPlacement>* TGPGraphicsPath::GlyphPlacements() const
 {
-    return !FGlyphs.empty() && FGlyphPoints == FPoints.size() ? &FGlyphs : nullptr;
+    return !FGlyphs.empty() && (Pending() || FGlyphPoints == FPoints.size()) ? &FGlyphs : nullptr;
 }
 
 void TGPGraphicsPath::SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape)
 {
+    MakePoints();
     FGlyphs.clear();
     if (!Shape || FPoints.empty())
         return;

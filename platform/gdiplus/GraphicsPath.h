@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 class TGPMatrix;
@@ -31,8 +32,8 @@ public:
     // Types use the PathPointType values; InvalidParameter when they do not form a path.
     TGPGraphicsPath(const TGPPointF* Points, const uint8_t* Types, int32_t Count, FillMode Mode = FillModeAlternate);
     TGPGraphicsPath(const TGPPoint* Points, const uint8_t* Types, int32_t Count, FillMode Mode = FillModeAlternate);
-    TGPGraphicsPath(const TGPGraphicsPath&) = default;
-    TGPGraphicsPath& operator=(const TGPGraphicsPath&) = default;
+    TGPGraphicsPath(const TGPGraphicsPath& Other);
+    TGPGraphicsPath& operator=(const TGPGraphicsPath& Other);
 
     [[nodiscard]] TGPGraphicsPath* Clone() const;
 
@@ -114,12 +115,20 @@ public:
     // outer contours come before the contours nested in them.
     Status Outline(const TGPMatrix* Matrix = nullptr, float Flatness = FlatnessDefault);
 
-    int32_t GetPointCount() const { return int32_t(FPoints.size()); }
+    int32_t GetPointCount() const { return int32_t(Pending() ? FGlyphPoints : FPoints.size()); }
     [[nodiscard]] Status GetPathTypes(uint8_t* Types, int32_t Count) const;
     [[nodiscard]] Status GetPathPoints(TGPPointF* Points, int32_t Count) const;
     [[nodiscard]] Status GetPathPoints(TGPPoint* Points, int32_t Count) const;
-    const std::vector<TGPPointF>& Points() const { return FPoints; }
-    const std::vector<uint8_t>& Types() const { return FTypes; }
+    const std::vector<TGPPointF>& Points() const
+    {
+        MakePoints();
+        return FPoints;
+    }
+    const std::vector<uint8_t>& Types() const
+    {
+        MakePoints();
+        return FTypes;
+    }
 
     bool IsVisible(float X, float Y, const TGPGraphics* Graphics = nullptr) const;
     bool IsVisible(const TGPPointF& Point, const TGPGraphics* Graphics = nullptr) const;
@@ -133,12 +142,25 @@ public:
 
     // The glyphs the path is made of (GlyphRun.h), in order, while it holds nothing else: null
     // otherwise. Transform and AddPath of such paths keep them; every other change forgets them.
+    // Glyphs whose shapes carry their path points are appended to an empty path by placement
+    // alone: their points are made at the first call that needs them, so that text drawn from
+    // glyph masks never builds its outline.
     const std::vector<TGPGlyphPlacement>* GlyphPlacements() const;
+    // Room for Count glyph placements: a layout that knows its length grows the list once.
+    void ReserveGlyphs(size_t Count) { FGlyphs.reserve(Count); }
     // Marks the path, as it is now, as Shape's outline at its own place (the path of a loaded
     // glyph).
     void SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape);
 
 private:
+    bool Pending() const { return FPending.load(std::memory_order_acquire); }
+    // Makes the points of the glyphs held by placement alone (a no-op otherwise). Under a lock:
+    // a path may be read by two threads at once.
+    void MakePoints() const;
+    // AddPath of a path made of glyphs that all carry their points into an empty or pending path:
+    // appends the placements only. False where the points have to be copied.
+    bool AddGlyphsPending(const TGPGraphicsPath* Path);
+    void CopyFrom(const TGPGraphicsPath& Other);
     // Adds P as the first point of an open shape: a start point on a new figure, otherwise a
     // line from the current last point unless P repeats it.
     void BeginOpen(const TGPPointF& P);
@@ -150,14 +172,17 @@ private:
     void AppendPolygonFigure(const std::vector<TGPPointF>& Pts);
     bool LastFigureOpen() const;
 
-    std::vector<TGPPointF> FPoints;
-    std::vector<uint8_t> FTypes;
+    // Mutable for MakePoints only.
+    mutable std::vector<TGPPointF> FPoints;
+    mutable std::vector<uint8_t> FTypes;
     FillMode FFillMode = FillModeAlternate;
     bool FNewFigure = true;
     // The placed glyphs and the number of points they stand for: they describe the path only
     // while it still has that many points (whatever is added after them forgets them).
     std::vector<TGPGlyphPlacement> FGlyphs;
     size_t FGlyphPoints = 0;
+    // Set while FGlyphs alone describe the path: FPoints and FTypes are empty until MakePoints.
+    mutable std::atomic<bool> FPending{false};
 
     friend class TGPGraphicsPathIterator;
 };

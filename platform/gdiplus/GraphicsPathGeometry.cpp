@@ -86,9 +86,12 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
 {
     if (!Matrix)
         return Ok;
-    if (FPoints.empty())
+    if (GetPointCount() == 0)
         return Ok;
-    if (!Matrix->ToQTransform().isAffine()) {
+    const bool Affine = Matrix->ToQTransform().isAffine();
+    if (!Affine)
+        MakePoints();
+    if (!Affine) {
         FGlyphs.clear();
     } else if (GlyphPlacements()) {
         const QTransform M = Matrix->ToQTransform();
@@ -103,6 +106,8 @@ Status TGPGraphicsPath::Transform(const TGPMatrix* Matrix)
             G.DX = ADx * M11 + ADy * M21 + Dx;
             G.DY = ADx * M12 + ADy * M22 + Dy;
         }
+        if (Pending())
+            return Ok; // the points are made from the placements
     }
     return Matrix->TransformPoints(FPoints.data(), GetPointCount());
 }
@@ -111,6 +116,26 @@ Status TGPGraphicsPath::GetBounds(TGPRectF* Bounds, const TGPMatrix* Matrix, con
 {
     if (!Bounds)
         return SetStatus(InvalidParameter);
+    // Glyphs held by placement, none of them turned or slanted: their own bounds, moved and scaled.
+    if (!Matrix && !Pen && Pending() &&
+        std::all_of(FGlyphs.begin(), FGlyphs.end(), [](const TGPGlyphPlacement& G) { return G.M12 == 0 && G.M21 == 0; })) {
+        double X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+        bool First = true;
+        for (const TGPGlyphPlacement& G : FGlyphs) {
+            const TGPRectF& B = G.Shape->PathPoints()->Bounds;
+            const double Ax = G.M11 * B.X + G.DX, Bx = G.M11 * (double(B.X) + B.Width) + G.DX;
+            const double Ay = G.M22 * B.Y + G.DY, By = G.M22 * (double(B.Y) + B.Height) + G.DY;
+            const double L = std::min(Ax, Bx), R = std::max(Ax, Bx), T = std::min(Ay, By), D = std::max(Ay, By);
+            X0 = First ? L : std::min(X0, L);
+            X1 = First ? R : std::max(X1, R);
+            Y0 = First ? T : std::min(Y0, T);
+            Y1 = First ? D : std::max(Y1, D);
+            First = false;
+        }
+        *Bounds = {float(X0), float(Y0), float(X1 - X0), float(Y1 - Y0)};
+        return Ok;
+    }
+    MakePoints();
     // The plain bounds straight from the points (layout asks for them line by line).
     if (!Matrix && !Pen && !FPoints.empty() && (FTypes[0] & TypeMask) == PathPointTypeStart) {
         double X0 = FPoints[0].X, X1 = X0, Y0 = FPoints[0].Y, Y1 = Y0;
@@ -203,6 +228,7 @@ Status TGPGraphicsPath::Flatten(const TGPMatrix* Matrix, float Flatness)
     if (Matrix && Transform(Matrix) != Ok)
         return SetStatus(InvalidParameter);
     const double Tol = Flatness > 0 ? Flatness : FlatnessDefault;
+    MakePoints();
     FGlyphs.clear();
     std::vector<TGPPointF> Pts;
     std::vector<uint8_t> Types;
@@ -297,6 +323,7 @@ Status TGPGraphicsPath::GetPathTypes(uint8_t* Types, int32_t Count) const
 {
     if (!Types || Count < GetPointCount())
         return SetStatus(InsufficientBuffer);
+    MakePoints();
     std::copy(FTypes.begin(), FTypes.end(), Types);
     return Ok;
 }
@@ -305,6 +332,7 @@ Status TGPGraphicsPath::GetPathPoints(TGPPointF* Points, int32_t Count) const
 {
     if (!Points || Count < GetPointCount())
         return SetStatus(InsufficientBuffer);
+    MakePoints();
     std::copy(FPoints.begin(), FPoints.end(), Points);
     return Ok;
 }
@@ -313,6 +341,7 @@ Status TGPGraphicsPath::GetPathPoints(TGPPoint* Points, int32_t Count) const
 {
     if (!Points || Count < GetPointCount())
         return SetStatus(InsufficientBuffer);
+    MakePoints();
     for (size_t I = 0; I < FPoints.size(); ++I)
         Points[I] = {int32_t(std::lround(FPoints[I].X)), int32_t(std::lround(FPoints[I].Y))};
     return Ok;
@@ -387,6 +416,7 @@ QPainterPath BuildQPainterPath(const std::vector<TGPPointF>& Points, const std::
 QPainterPath TGPGraphicsPath::ToQPainterPath() const
 {
     constexpr size_t MaxKeptPoints = 4096;
+    MakePoints();
     if (FPoints.size() > MaxKeptPoints)
         return BuildQPainterPath(FPoints, FTypes, FFillMode);
     thread_local TLastQtPath C;
@@ -404,6 +434,7 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
 
 void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
 {
+    MakePoints();
     FGlyphs.clear();
     const int N = Path.elementCount();
     int FigureStart = -1;

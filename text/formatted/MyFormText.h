@@ -151,6 +151,13 @@ public:
 
     void AddCharPos(float RelPosX) { FCharPos.push_back(RelPosX); }
     void AddCharWidth(float CharWidth) { FCharWidths.push_back(CharWidth); }
+    // Room for a word of Count characters before it is set, one allocation per list.
+    void ReserveChars(size_t Count)
+    {
+        FCharPos.reserve(Count);
+        FCharWidths.reserve(Count);
+        FText.reserve(qsizetype(Count));
+    }
     // Adds a "-" at the end (a soft hyphen where the line breaks); the terminator becomes
     // mfttHyphenBreak.
     void AppendHyphen();

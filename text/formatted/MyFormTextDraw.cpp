@@ -119,6 +119,13 @@ void DrawUnderline(TMyGraphics* Graphics, TMyFormTextUnderline Kind, float Width
     }
     default: return;
     }
+    // A solid line with flat ends is its rectangle: a thin line stroked is rasterised pixel by
+    // pixel, the rectangle filled costs a tenth of that.
+    if (dash == DashStyleSolid && w > 0) {
+        const TGPSolidBrush brush(Color);
+        Graphics->FillRectangle(&brush, X1, Y, X2 - X1, w);
+        return;
+    }
     SetSharedPen(Color, w, dash);
     SharedPen()->SetLineCap(LineCapFlat, LineCapFlat, DashCapFlat);
     const float y = Y + w / 2;

@@ -208,6 +208,7 @@ struct TPieceBuilder {
     void NewPiece(TMyFormTextFont* F)
     {
         Cur = std::make_unique<TMyFormTextSubPart>(Part, F ? F->SpaceWidth() : 0.0f);
+        Cur->ReserveChars(12); // most words fit: no growing letter by letter
         CurWidth = 0;
     }
     TMyFormTextSubPart* Close(TMFTTerminator Terminator, TMyFormTextFont* F)

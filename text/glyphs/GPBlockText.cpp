@@ -266,25 +266,28 @@ void TGPBlockText::BuildLinePath(const TLine& Line, float W, const TGPPointF& Pe
 {
     const bool Hyphen = (Line.Class & 8) != 0;
     const int32_t N = int32_t(Line.Text.size());
-    auto Place = [&](float Gap) {
+    // Each glyph goes through Step: placed into the path, or only measured.
+    auto Walk = [&](float Gap, auto Step) {
         TGPPointF P = Pen;
         for (int32_t I = 0; I < N; ++I) {
             const char16_t Next = I + 1 < N ? Line.Text.at(I + 1).unicode() : u'\0';
-            PlaceGlyph(Line.Text.at(I).unicode(), Next, P, LinePath);
+            Step(Line.Text.at(I).unicode(), Next, P);
             if (I + 1 < N || Hyphen)
                 P.X += Gap;
         }
         if (Hyphen)
-            PlaceGlyph(FHyphen, u'\0', P, LinePath);
+            Step(FHyphen, u'\0', P);
     };
-    Place(0);
-    if (!DoScale && Justified(FJustification) && (Line.Class & 2)) {
-        const float Ink = BoundsOf(*LinePath).Width;
-        const int32_t Glyphs = N + (Hyphen ? 1 : 0);
-        if (Glyphs > 0) {
-            LinePath->Reset();
-            Place((W - Ink) / float(Glyphs));
-        }
+    auto Place = [&](char16_t C, char16_t Next, TGPPointF& P) { PlaceGlyph(C, Next, P, LinePath); };
+    const int32_t Glyphs = N + (Hyphen ? 1 : 0);
+    if (!DoScale && Justified(FJustification) && (Line.Class & 2) && Glyphs > 0) {
+        // The spread needs the ink's width first: measured, so that the glyphs are placed once.
+        double Left = 1, Right = 0;
+        Walk(0, [&](char16_t C, char16_t Next, TGPPointF& P) { MeasureGlyph(C, Next, P, Left, Right); });
+        const float Ink = Left > Right ? 0.0f : float(Right - Left);
+        Walk((W - Ink) / float(Glyphs), Place);
+    } else {
+        Walk(0, Place);
     }
 }
 
@@ -445,6 +448,7 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     TGPGraphicsPath Local(FillModeWinding);
     const bool Direct = PathOutput->GetPointCount() == 0;
     TGPGraphicsPath& Out = Direct ? *PathOutput : Local;
+    Out.ReserveGlyphs(size_t(Text.size()));
     bool Descender = false;
     const int32_t End =
         LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out, Descender);

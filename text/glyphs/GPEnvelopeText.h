@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -59,11 +60,17 @@ public:
     TGlyphData* AddGlyph(std::shared_ptr<TGlyphData> Glyph);
     TGlyphData* Find(char16_t Glyph) const;
     std::shared_ptr<TGlyphData> FindShared(char16_t Glyph) const;
-    void Clear() { FGlyphs.clear(); }
+    void Clear()
+    {
+        FGlyphs.clear();
+        FLow.fill(nullptr);
+    }
     int32_t Count() const { return int32_t(FGlyphs.size()); }
 
 private:
     std::vector<std::shared_ptr<TGlyphData>> FGlyphs;
+    // The glyphs of the first 256 characters straight by their code: layouts ask per letter.
+    std::array<TGlyphData*, 256> FLow{};
 };
 
 // The glyphs and kerning pairs of one font, size and flip, loaded once for the whole program and
@@ -74,7 +81,11 @@ struct TSharedFontGlyphs;
 // The kerning pairs of a font, searched by the two characters.
 class TETKernings : public TObject {
 public:
-    void Clear() { FPairs.clear(); }
+    void Clear()
+    {
+        FPairs.clear();
+        FFrom.fill(0);
+    }
     void Fill(const KERNINGPAIR* KerningPairs, int32_t Cnt);
     // The amount for Char1 followed by Char2, 0 when the font does not kern them.
     int32_t GetAmount(char16_t Char1, char16_t Char2) const;
@@ -84,6 +95,9 @@ private:
     // First character in the low half, second in the high half, compared unsigned.
     static uint32_t Key(char16_t Char1, char16_t Char2) { return uint32_t(Char1) | (uint32_t(Char2) << 16); }
     std::vector<KERNINGPAIR> FPairs;
+    // Where the pairs of each second character below 256 begin in FPairs (the key sorts them by
+    // that character first): a lookup searches only them.
+    std::array<uint32_t, 257> FFrom{};
 };
 
 class TGPGraphicsText : public TObject {
@@ -111,6 +125,9 @@ public:
     // Adds the glyph of Char1 at Pen to Path as figures of their own and moves Pen on for a
     // following Char2; returns the new Pen x.
     float PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGPGraphicsPath* Path);
+    // PlaceGlyph without a path: widens [Left, Right] (empty while Left > Right) by the glyph's
+    // ink where PlaceGlyph would put it, as the path's bounds would give it.
+    float MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right);
     // Uncached conversion of one outline, moved by Offset; a GDI+ status.
     Status AddGlyphOutline(char16_t Glyph, const TGPPointF& Offset, const MAT2& Matrix, TGPGraphicsPath* Path);
     // The advance of Char1 before Char2, or -1.

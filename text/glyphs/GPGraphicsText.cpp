@@ -155,6 +155,8 @@ TGlyphData* TGPGlyphCache::AddGlyph(std::shared_ptr<TGlyphData> Glyph)
     auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph->Glyph(),
                                [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
     It = FGlyphs.insert(It, std::move(Glyph));
+    if ((*It)->Glyph() < FLow.size())
+        FLow[(*It)->Glyph()] = It->get();
     return It->get();
 }
 
@@ -167,6 +169,8 @@ std::shared_ptr<TGlyphData> TGPGlyphCache::FindShared(char16_t Glyph) const
 
 TGlyphData* TGPGlyphCache::Find(char16_t Glyph) const
 {
+    if (Glyph < FLow.size())
+        return FLow[Glyph];
     const auto It = std::lower_bound(FGlyphs.begin(), FGlyphs.end(), Glyph,
                                      [](const std::shared_ptr<TGlyphData>& D, char16_t G) { return D->Glyph() < G; });
     return It != FGlyphs.end() && (*It)->Glyph() == Glyph ? It->get() : nullptr;
@@ -246,7 +250,15 @@ std::shared_ptr<TGlyphData> LoadGlyphData(HFONT Font, char16_t Glyph, bool FlipY
     std::optional<TGPGlyphSource> Source;
     if (TGPGlyphSource S; Path.GetPointCount() > 0 && GetGlyphSource(Dc.Dc(), Glyph, &Matrix, &S.Font, &S.Index, &S.Place))
         Source = std::move(S);
-    Path.SetGlyphShape(std::make_shared<TGPGlyphShape>(Path.ToQPainterPath(), Path.GetPointCount(), std::move(Source)));
+    auto Shape = std::make_shared<TGPGlyphShape>(Path.ToQPainterPath(), Path.GetPointCount(), std::move(Source));
+    // Its points too: a text path then holds the glyph by its place until its points are needed.
+    auto Own = std::make_unique<TGPGlyphPoints>();
+    Own->Points = Path.Points();
+    Own->Types = Path.Types();
+    if (!Own->Points.empty())
+        Path.GetBounds(&Own->Bounds);
+    Shape->SetPathPoints(std::move(Own));
+    Path.SetGlyphShape(std::move(Shape));
     return std::make_shared<TGlyphData>(Glyph, &Path, TGPPointF(float(Gm.gmBlackBoxX), float(Gm.gmBlackBoxY)),
                                         TGPPointF(float(Gm.gmCellIncX), float(Gm.gmCellIncY)));
 }
@@ -257,21 +269,32 @@ std::shared_ptr<TGlyphData> LoadGlyphData(HFONT Font, char16_t Glyph, bool FlipY
 
 void TETKernings::Fill(const KERNINGPAIR* KerningPairs, int32_t Cnt)
 {
-    FPairs.clear();
+    Clear();
     if (!KerningPairs || Cnt <= 0)
         return;
     FPairs.assign(KerningPairs, KerningPairs + Cnt);
     std::stable_sort(FPairs.begin(), FPairs.end(), [](const KERNINGPAIR& A, const KERNINGPAIR& B) {
         return Key(A.wFirst, A.wSecond) < Key(B.wFirst, B.wSecond);
     });
+    size_t I = 0;
+    for (uint32_t C = 0; C < FFrom.size(); ++C) {
+        while (I < FPairs.size() && FPairs[I].wSecond < C)
+            ++I;
+        FFrom[C] = uint32_t(I);
+    }
 }
 
 int32_t TETKernings::GetAmount(char16_t Char1, char16_t Char2) const
 {
     const uint32_t K = Key(Char1, Char2);
-    const auto It = std::lower_bound(FPairs.begin(), FPairs.end(), K,
+    auto From = FPairs.begin(), To = FPairs.end();
+    if (Char2 + 1u < FFrom.size()) {
+        From = FPairs.begin() + FFrom[Char2];
+        To = FPairs.begin() + FFrom[Char2 + 1];
+    }
+    const auto It = std::lower_bound(From, To, K,
                                      [](const KERNINGPAIR& P, uint32_t V) { return Key(P.wFirst, P.wSecond) < V; });
-    return It != FPairs.end() && Key(It->wFirst, It->wSecond) == K ? It->iKernAmount : 0;
+    return It != To && Key(It->wFirst, It->wSecond) == K ? It->iKernAmount : 0;
 }
 
 // ---------------------------------------------------------------- graphics text
@@ -362,13 +385,33 @@ float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen
     const TGlyphData* D = LoadGlyph(Char1);
     if (!D)
         return Pen.X;
+    if (D->Path()->GetPointCount() > 0)
+        Path->AddPathMoved(D->Path(), Pen.X, Pen.Y);
+    Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));
+    Pen.Y += D->CellInc().Y;
+    return Pen.X;
+}
+
+float TGPGraphicsText::MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right)
+{
+    const TGlyphData* D = LoadGlyph(Char1);
+    if (!D)
+        return Pen.X;
     if (D->Path()->GetPointCount() > 0) {
-        // One scratch path for every glyph: copying into it reuses its storage.
-        thread_local TGPGraphicsPath Copy(FillModeWinding);
-        Copy = *D->Path();
-        const TGPMatrix M(1, 0, 0, 1, Pen.X, Pen.Y);
-        Copy.Transform(&M);
-        Path->AddPath(&Copy, false);
+        const std::vector<TGPGlyphPlacement>* Own = D->Path()->GlyphPlacements();
+        TGPRectF B;
+        if (Own && Own->front().Shape->PathPoints())
+            B = Own->front().Shape->PathPoints()->Bounds;
+        else
+            D->Path()->GetBounds(&B);
+        const double L = double(B.X) + Pen.X, R = double(B.X) + double(B.Width) + Pen.X;
+        if (Left > Right) {
+            Left = L;
+            Right = R;
+        } else {
+            Left = std::min(Left, L);
+            Right = std::max(Right, R);
+        }
     }
     Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));
     Pen.Y += D->CellInc().Y;

@@ -266,3 +266,26 @@ TEST(BlockText, TextWiderThanItsBoxNeverHangs)
         }
     }
 }
+
+// A spread line moves every glyph but the first by one gap more than the one before, the gap
+// sharing out what the line's ink leaves of the width: its ink then ends one gap short of the
+// width, also where the line ends in a drawn hyphen.
+TEST(BlockText, SpreadLinesShareTheWidthLeftByTheirInk)
+{
+    TLayout l;
+    const struct {
+        QString Text;
+        QString FirstLine;
+        int Glyphs; // characters of the first line, spaces and a drawn hyphen included
+    } cases[] = {{"aaa bbb ccc ddd eee", "aaa bbb c", 7}, {QStringLiteral("Wabcdef\u00A6ghijkl mn"), "Wabcdefgh", 8}};
+    for (const auto& c : cases) {
+        const float w = l.Width(c.FirstLine) + 2;
+        const auto left = l.Run(c.Text, TGPRectF(0, 0, w, 1000), btjustLeft);
+        const auto spread = l.Run(c.Text, TGPRectF(0, 0, w, 1000), btjustFull);
+        ASSERT_GE(spread.size(), 2u) << c.FirstLine.toStdString();
+        ASSERT_EQ(spread[0].Glyphs, left[0].Glyphs) << c.FirstLine.toStdString();
+        const float gap = (w - left[0].Ink.Width) / float(c.Glyphs);
+        EXPECT_NEAR(spread[0].Ink.X, left[0].Ink.X, 1e-3) << c.FirstLine.toStdString();
+        EXPECT_NEAR(spread[0].Ink.Width, w - gap, 1e-3) << c.FirstLine.toStdString();
+    }
+}

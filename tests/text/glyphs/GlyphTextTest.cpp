@@ -138,6 +138,29 @@ TEST(GlyphText, KerningPairsAreFoundByBothCharacters)
     EXPECT_FLOAT_EQ(pen.X, t.LoadGlyph(u'A')->CellInc().X + float(amount));
 }
 
+// Pairs are looked up among those of their second character: second characters on both sides of
+// 256 and at the ends of the range, and a refill that forgets the earlier pairs.
+TEST(GlyphText, KerningPairsOfEverySecondCharacterAreFound)
+{
+    const KERNINGPAIR pairs[] = {{u'b', 0, 1},      {u'a', 1, 2},         {u'z', 0xFE, 3}, {u'a', 0xFF, 4},
+                                 {u'b', 0xFF, 5},   {0xFFFF, 0x100, 6},   {u'a', 0x100, 7}, {u'a', 0xFFFF, 8},
+                                 {0x100, u'a', 9},  {0xFFFF, 0xFFFF, 10}};
+    TETKernings k;
+    k.Fill(pairs, int32_t(std::size(pairs)));
+    for (const KERNINGPAIR& p : pairs)
+        EXPECT_EQ(k.GetAmount(p.wFirst, p.wSecond), p.iKernAmount) << p.wFirst << " " << p.wSecond;
+    const char16_t misses[][2] = {{u'a', 0}, {u'c', 0xFF}, {u'b', 0x100}, {u'b', 0xFFFE}, {u'a', u'a'}, {0, 0}};
+    for (const auto& m : misses)
+        EXPECT_EQ(k.GetAmount(m[0], m[1]), 0) << int(m[0]) << " " << int(m[1]);
+
+    k.Fill(pairs + 5, 1);
+    EXPECT_EQ(k.GetAmount(0xFFFF, 0x100), 6);
+    EXPECT_EQ(k.GetAmount(u'a', 0xFF), 0);
+    EXPECT_EQ(k.GetAmount(u'a', 0x100), 0);
+    k.Clear();
+    EXPECT_EQ(k.GetAmount(0xFFFF, 0x100), 0);
+}
+
 TEST(GlyphText, OneLineOfOutlines)
 {
     TGPGraphicsText t;

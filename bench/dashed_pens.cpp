@@ -1,5 +1,5 @@
 // Dashed pens on 2,000-point polylines on a 1000 x 600 label, next to QPainter with a QPen of the same
-// width and dash pattern (the yardstick). Besides the usual benchmark runs, main times all cases in one
+// width and dash pattern (the yardstick); flat dash caps, then round and triangle ones. Besides the usual benchmark runs, main times all cases in one
 // process with interleaved repetitions and prints the medians and their ratios to QPen.
 #include "Interleaved.h"
 #include "platform/gdiplus/Graphics.h"
@@ -13,6 +13,8 @@
 #include <QPen>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,7 +45,7 @@ QImage& Canvas()
     return Img;
 }
 
-void Ours(const std::vector<QPointF>& Pts)
+void Ours(const std::vector<QPointF>& Pts, DashCap Caps = DashCapFlat)
 {
     QImage& Img = Canvas();
     Img.fill(Qt::white);
@@ -54,18 +56,21 @@ void Ours(const std::vector<QPointF>& Pts)
     TGPGraphics G(&Img);
     G.SetSmoothingMode(SmoothingModeAntiAlias);
     TGPPen Pen(aclBlack, PenWidth);
-    Pen.SetLineCap(LineCapRound, LineCapRound, DashCapFlat);
+    // Round line ends; round or triangle dash caps differ from them, so Qt cannot draw those alone.
+    Pen.SetLineCap(Caps == DashCapFlat ? LineCapRound : LineCapFlat, Caps == DashCapFlat ? LineCapRound : LineCapFlat,
+                   Caps);
     Pen.SetDashStyle(DashStyleDash);
     G.DrawLines(&Pen, P.data(), int32_t(P.size()));
 }
 
-void Qt(const std::vector<QPointF>& Pts)
+// Qt's dashes with flat or round caps (it has no triangle caps: round ones stand in for them).
+void Qt(const std::vector<QPointF>& Pts, Qt::PenCapStyle Cap = Qt::FlatCap)
 {
     QImage& Img = Canvas();
     Img.fill(Qt::white);
     QPainter Painter(&Img);
     Painter.setRenderHint(QPainter::Antialiasing);
-    QPen Pen(Qt::black, PenWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen Pen(Qt::black, PenWidth, Qt::CustomDashLine, Cap, Qt::MiterJoin);
     Pen.setDashPattern({3, 1}); // the dash style's pattern in pen widths
     Painter.setPen(Pen);
     Painter.drawPolyline(Pts.data(), int(Pts.size()));
@@ -77,13 +82,23 @@ std::vector<interleaved::TCase> Cases()
     return {{"QPen wave", [] { Qt(W); }},
             {"dashed pen wave", [] { Ours(W); }},
             {"QPen zig-zag", [] { Qt(Z); }},
-            {"dashed pen zig-zag", [] { Ours(Z); }}};
+            {"dashed pen zig-zag", [] { Ours(Z); }},
+            {"QPen round caps wave", [] { Qt(W, Qt::RoundCap); }},
+            {"round dash caps wave", [] { Ours(W, DashCapRound); }},
+            {"QPen round caps zig-zag", [] { Qt(Z, Qt::RoundCap); }},
+            {"round dash caps zig-zag", [] { Ours(Z, DashCapRound); }},
+            {"QPen round caps wave", [] { Qt(W, Qt::RoundCap); }},
+            {"triangle dash caps wave", [] { Ours(W, DashCapTriangle); }},
+            {"QPen round caps zig-zag", [] { Qt(Z, Qt::RoundCap); }},
+            {"triangle caps zig-zag", [] { Ours(Z, DashCapTriangle); }}};
 }
 
 void Register()
 {
+    std::set<std::string> Named; // each yardstick once
     for (const interleaved::TCase& C : Cases())
-        benchmark::RegisterBenchmark(C.Name, [C](benchmark::State& State) {
+        if (Named.insert(C.Name).second)
+            benchmark::RegisterBenchmark(C.Name, [C](benchmark::State& State) {
             for (auto _ : State)
                 C.Run();
         })->Unit(benchmark::kMillisecond);

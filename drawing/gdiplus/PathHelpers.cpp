@@ -97,6 +97,7 @@ Status AddRoundRectOutlineF(TGPGraphicsPath* Path, const TGPRectF& Rect, float R
     const float X = Rect.X, Y = Rect.Y, R = X + Rect.Width, B = Y + Rect.Height;
     const float W2 = 2 * RoundW, H2 = 2 * RoundH;
     Path->StartFigure();
+    Path->Reserve(18); // four lines and four quarter arcs
     Path->AddLine((R + X) / 2, B, X + RoundW, B);
     Path->AddArc(X, B - H2, W2, H2, 90, 90);
     Path->AddLine(X, B - RoundH, X, Y + RoundH);

@@ -19,6 +19,8 @@ namespace {
 constexpr double MaxGradientPixels = 16.0 * 1024 * 1024;
 // Most tiles of a tiled path gradient rendered in one fill.
 constexpr int MaxGradientTiles = 4096;
+// Largest gradient picture kept from one fill to the next (8 MB).
+constexpr double MaxKeptGradientPixels = 2.0 * 1024 * 1024;
 
 ARGB LerpColor(ARGB A, ARGB B, double F)
 {
@@ -939,6 +941,9 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     const bool OneSurround =
         std::all_of(FSurround.begin(), FSurround.end(), [&](ARGB C) { return C == FSurround.front(); });
     Scene.RampOnly = !FBlend.Colors.empty() || OneSurround;
+    Scene.LinearFactor = FBlend.Factors.empty();
+    Scene.Opaque = GetAlpha(FCenterColor) == 255 &&
+        std::all_of(FSurround.begin(), FSurround.end(), [](ARGB C) { return GetAlpha(C) == 255; });
     for (int I = 0; I < PathGradientRaster::RampSize; ++I) {
         const double T = double(I) / (PathGradientRaster::RampSize - 1);
         if (Scene.RampOnly)
@@ -1024,7 +1029,14 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
             CloseFigure();
         }
 
-    QImage Image(IW, IH, QImage::Format_ARGB32_Premultiplied);
+    // Labels and previews repaint at one size: their picture is kept for the next fill, which saves
+    // mapping fresh pages for every fill. Anything still holding it makes the next fill copy it.
+    thread_local QImage Kept;
+    QImage Fresh;
+    const bool Keep = double(IW) * IH <= MaxKeptGradientPixels;
+    QImage& Image = Keep ? Kept : Fresh;
+    if (Image.width() != IW || Image.height() != IH)
+        Image = QImage(IW, IH, QImage::Format_ARGB32_Premultiplied);
     if (Image.isNull())
         return;
     Image.fill(Qt::transparent);

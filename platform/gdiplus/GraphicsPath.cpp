@@ -322,6 +322,12 @@ Status TGPGraphicsPath::GetLastPoint(TGPPointF* LastPoint) const
 
 bool TGPGraphicsPath::LastFigureOpen() const { return !FNewFigure && !FPoints.empty(); }
 
+void TGPGraphicsPath::Reserve(size_t Count)
+{
+    FPoints.reserve(FPoints.size() + Count);
+    FTypes.reserve(FTypes.size() + Count);
+}
+
 void TGPGraphicsPath::BeginOpen(const TGPPointF& P)
 {
     MakePoints();
@@ -375,6 +381,29 @@ void TGPGraphicsPath::AppendArc(double X, double Y, double W, double H, double S
 {
     Sweep = std::clamp(Sweep, -360.0, 360.0);
     const double A = W / 2, B = H / 2, Cx = X + A, Cy = Y + B;
+    // Whole quarters from an axis (ellipses, rounded corners): the same curves from exact unit
+    // points, without trigonometry.
+    if (const double Q0 = Start / 90, QN = Sweep / 90;
+        Q0 == std::floor(Q0) && std::abs(Q0) < 1e6 && QN == std::floor(QN) && QN != 0) {
+        static const double Kq = 4.0 / 3.0 * std::tan(Pi / 8);
+        static constexpr int Cos[4] = {1, 0, -1, 0}, Sin[4] = {0, 1, 0, -1};
+        const int Dir = QN > 0 ? 1 : -1, N = int(std::abs(QN));
+        const double K = Kq * Dir;
+        int Q = int(std::fmod(Q0, 4.0));
+        if (Q < 0)
+            Q += 4;
+        BeginOpen({float(Cx + A * Cos[Q]), float(Cy + B * Sin[Q])});
+        for (int I = 0; I < N; ++I) {
+            const int Qb = (Q + 4 + Dir) % 4;
+            const double Ca = Cos[Q], Sa = Sin[Q], Cb = Cos[Qb], Sb = Sin[Qb];
+            FPoints.push_back({float(Cx + A * (Ca - K * Sa)), float(Cy + B * (Sa + K * Ca))});
+            FPoints.push_back({float(Cx + A * (Cb + K * Sb)), float(Cy + B * (Sb - K * Cb))});
+            FPoints.push_back({float(Cx + A * Cb), float(Cy + B * Sb)});
+            FTypes.insert(FTypes.end(), 3, uint8_t(PathPointTypeBezier));
+            Q = Qb;
+        }
+        return;
+    }
     const double S = Start * Pi / 180, E = (Start + Sweep) * Pi / 180;
     double T0 = EllipseParameter(S, std::abs(A), std::abs(B));
     double T1 = EllipseParameter(E, std::abs(A), std::abs(B));

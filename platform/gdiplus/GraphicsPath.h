@@ -43,6 +43,8 @@ public:
     [[nodiscard]] Status GetPathData(TPathData* Data) const;
 
     Status StartFigure();
+    // Room for Count more points: a shape built piece by piece then allocates once.
+    void Reserve(size_t Count);
     Status CloseFigure();
     Status CloseAllFigures();
     Status SetMarker();

@@ -382,10 +382,10 @@ struct TLastQtPath {
     QPainterPath Path;
 };
 
-QPainterPath BuildQPainterPath(const std::vector<TGPPointF>& Points, const std::vector<uint8_t>& Types,
-                              FillMode Mode)
+// Builds the Qt path into P, which is empty: a path kept for reuse brings its memory along.
+void BuildQPainterPath(QPainterPath& P, const std::vector<TGPPointF>& Points, const std::vector<uint8_t>& Types,
+                       FillMode Mode)
 {
-    QPainterPath P;
     P.setFillRule(Mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     const size_t N = Points.size();
     // Room for the points and a closing line per figure, so that long outlines grow only once.
@@ -408,6 +408,13 @@ QPainterPath BuildQPainterPath(const std::vector<TGPPointF>& Points, const std::
         if (Types[Last] & PathPointTypeCloseSubpath)
             P.closeSubpath();
     }
+}
+
+QPainterPath BuildQPainterPath(const std::vector<TGPPointF>& Points, const std::vector<uint8_t>& Types,
+                              FillMode Mode)
+{
+    QPainterPath P;
+    BuildQPainterPath(P, Points, Types, Mode);
     return P;
 }
 
@@ -423,7 +430,9 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
     if (!C.Valid || C.Mode != FFillMode || C.Points.size() != FPoints.size() || C.Types != FTypes ||
         !std::equal(FPoints.begin(), FPoints.end(), C.Points.begin(),
                     [](const TGPPointF& A, const TGPPointF& B) { return A.X == B.X && A.Y == B.Y; })) {
-        C.Path = BuildQPainterPath(FPoints, FTypes, FFillMode);
+        // Cleared rather than replaced: once the last caller let go of it, its storage is reused.
+        C.Path.clear();
+        BuildQPainterPath(C.Path, FPoints, FTypes, FFillMode);
         C.Points = FPoints;
         C.Types = FTypes;
         C.Mode = FFillMode;

@@ -49,13 +49,14 @@ inline int RampIndex(double T)
     return int(T * (RampSize - 1) + 0.5);
 }
 
-// Pixels of a run from the gradient position T, the surround weight W and the weighted surround
-// channels C (alpha, red, green, blue) of each pixel: the surround colour S = C / W blends towards
-// the centre colour by the blend factor of T.
-inline uint32_t ShadePixel(float T, float W, const float* C, const float* Cen, const float* Factor)
+// A pixel from the gradient position T, the surround weight W and the weighted surround channels C
+// (alpha, red, green, blue): the surround colour S = C / W blends towards the centre colour by the
+// blend factor of T.
+template <bool Linear, bool Opaque>
+uint32_t ShadePixel(float T, float W, const float* C, const float* Cen, const float* Factor)
 {
-    const float TI = (T > 0 ? (T < 1 ? T : 1.0f) : 0.0f) * float(RampSize - 1) + 0.5f;
-    const float F = Factor[size_t(TI)];
+    const float Tc = T > 0 ? (T < 1 ? T : 1.0f) : 0.0f;
+    const float F = Linear ? Tc : Factor[size_t(Tc * float(RampSize - 1) + 0.5f)];
     float Ch[4];
     if (W > 1e-6f) {
         const float Inv = 1.0f / W;
@@ -67,14 +68,28 @@ inline uint32_t ShadePixel(float T, float W, const float* C, const float* Cen, c
         for (int K = 0; K < 4; ++K)
             Ch[K] = Cen[K];
     }
+    if constexpr (Opaque) {
+        auto Chan = [&](float V) { return uint32_t(std::clamp(V, 0.0f, 255.0f) + 0.5f); };
+        return 0xFF000000u | (Chan(Ch[1]) << 16) | (Chan(Ch[2]) << 8) | Chan(Ch[3]);
+    }
     const float A = std::clamp(Ch[0], 0.0f, 255.0f);
     const float Ka = A * (1.0f / 255.0f);
     auto Chan = [&](float V) { return uint32_t(std::clamp(V * Ka, 0.0f, A) + 0.5f); };
     return (uint32_t(A + 0.5f) << 24) | (Chan(Ch[1]) << 16) | (Chan(Ch[2]) << 8) | Chan(Ch[3]);
 }
 
-void ShadeRun(uint32_t* Out, int N, const float* T, const float* W, const float (*C)[64], const float* Cen,
-              const float* Factor)
+// Values that change linearly along a row of pixels: at pixel K of the row, V0 + K * D.
+struct TRowValues {
+    float T0, DT;       // gradient position
+    float W0, DW;       // surround weight
+    float C0[4], DC[4]; // weighted surround channels (alpha, red, green, blue)
+};
+
+// The pixels of a row from its linear values, four at a time where the processor allows: each
+// value is computed from the row start (no running sums), so the lanes and the rest agree.
+// Linear: the share of the centre colour is T itself; Opaque: every colour has alpha 255.
+template <bool Linear, bool Opaque>
+void ShadeRow(uint32_t* Out, int N, const TRowValues& R, const float* Cen, const float* Factor)
 {
     int X = 0;
 #if defined(__SSE2__)
@@ -82,39 +97,78 @@ void ShadeRun(uint32_t* Out, int N, const float* T, const float* W, const float 
     const __m128 Scale = _mm_set1_ps(float(RampSize - 1)), Max = _mm_set1_ps(255.0f);
     const __m128 Inv255 = _mm_set1_ps(1.0f / 255.0f), Tiny = _mm_set1_ps(1e-6f);
     const __m128 CenV[4] = {_mm_set1_ps(Cen[0]), _mm_set1_ps(Cen[1]), _mm_set1_ps(Cen[2]), _mm_set1_ps(Cen[3])};
-    for (; X + 4 <= N; X += 4) {
-        const __m128 Tc = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(T + X), Zero), One);
-        alignas(16) int32_t Idx[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(Idx), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Tc, Scale), Half)));
-        const __m128 F = _mm_setr_ps(Factor[Idx[0]], Factor[Idx[1]], Factor[Idx[2]], Factor[Idx[3]]);
-        const __m128 Wv = _mm_loadu_ps(W + X);
+    const __m128 T0 = _mm_set1_ps(R.T0), DT = _mm_set1_ps(R.DT), W0 = _mm_set1_ps(R.W0), DW = _mm_set1_ps(R.DW);
+    const __m128 C0[4] = {_mm_set1_ps(R.C0[0]), _mm_set1_ps(R.C0[1]), _mm_set1_ps(R.C0[2]), _mm_set1_ps(R.C0[3])};
+    const __m128 DC[4] = {_mm_set1_ps(R.DC[0]), _mm_set1_ps(R.DC[1]), _mm_set1_ps(R.DC[2]), _mm_set1_ps(R.DC[3])};
+    constexpr int First = Opaque ? 1 : 0;
+    __m128 K = _mm_setr_ps(0, 1, 2, 3);
+    const __m128 Four = _mm_set1_ps(4.0f);
+    for (; X + 4 <= N; X += 4, K = _mm_add_ps(K, Four)) {
+        const __m128 Tc = _mm_min_ps(_mm_max_ps(_mm_add_ps(T0, _mm_mul_ps(K, DT)), Zero), One);
+        __m128 F;
+        if constexpr (Linear) {
+            F = Tc;
+        } else {
+            alignas(16) int32_t Idx[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(Idx),
+                            _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Tc, Scale), Half)));
+            F = _mm_setr_ps(Factor[Idx[0]], Factor[Idx[1]], Factor[Idx[2]], Factor[Idx[3]]);
+        }
+        const __m128 Wv = _mm_add_ps(W0, _mm_mul_ps(K, DW));
         const __m128 Has = _mm_cmpgt_ps(Wv, Tiny);
         const __m128 Inv = _mm_div_ps(One, Wv);
         __m128 Ch[4];
-        for (int K = 0; K < 4; ++K) {
-            const __m128 S = _mm_mul_ps(_mm_loadu_ps(C[K] + X), Inv);
-            const __m128 V = _mm_add_ps(S, _mm_mul_ps(_mm_sub_ps(CenV[K], S), F));
-            Ch[K] = _mm_or_ps(_mm_and_ps(Has, V), _mm_andnot_ps(Has, CenV[K]));
+        for (int C = First; C < 4; ++C) {
+            const __m128 S = _mm_mul_ps(_mm_add_ps(C0[C], _mm_mul_ps(K, DC[C])), Inv);
+            const __m128 V = _mm_add_ps(S, _mm_mul_ps(_mm_sub_ps(CenV[C], S), F));
+            Ch[C] = _mm_or_ps(_mm_and_ps(Has, V), _mm_andnot_ps(Has, CenV[C]));
         }
-        const __m128 A = _mm_min_ps(_mm_max_ps(Ch[0], Zero), Max);
-        const __m128 Ka = _mm_mul_ps(A, Inv255);
-        auto Chan = [&](__m128 V) {
-            return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(V, Ka), Zero), A), Half));
-        };
-        __m128i P = _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(A, Half)), 24);
-        P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[1]), 16));
-        P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[2]), 8));
-        P = _mm_or_si128(P, Chan(Ch[3]));
+        __m128i P;
+        if constexpr (Opaque) {
+            auto Chan = [&](__m128 V) { return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(V, Zero), Max), Half)); };
+            P = _mm_set1_epi32(int32_t(0xFF000000u));
+            P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[1]), 16));
+            P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[2]), 8));
+            P = _mm_or_si128(P, Chan(Ch[3]));
+        } else {
+            const __m128 A = _mm_min_ps(_mm_max_ps(Ch[0], Zero), Max);
+            const __m128 Ka = _mm_mul_ps(A, Inv255);
+            auto Chan = [&](__m128 V) {
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(V, Ka), Zero), A), Half));
+            };
+            P = _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(A, Half)), 24);
+            P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[1]), 16));
+            P = _mm_or_si128(P, _mm_slli_epi32(Chan(Ch[2]), 8));
+            P = _mm_or_si128(P, Chan(Ch[3]));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + X), P);
     }
 #endif
     for (; X < N; ++X) {
-        const float Ch[4] = {C[0][X], C[1][X], C[2][X], C[3][X]};
-        Out[X] = ShadePixel(T[X], W[X], Ch, Cen, Factor);
+        const float K = float(X);
+        const float Ch[4] = {R.C0[0] + K * R.DC[0], R.C0[1] + K * R.DC[1], R.C0[2] + K * R.DC[2],
+                             R.C0[3] + K * R.DC[3]};
+        Out[X] = ShadePixel<Linear, Opaque>(R.T0 + K * R.DT, R.W0 + K * R.DW, Ch, Cen, Factor);
     }
 }
 
-void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
+using TShadeRow = void (*)(uint32_t*, int, const TRowValues&, const float*, const float*);
+
+TShadeRow ShadeRowFor(const TScene& Scene)
+{
+    if (Scene.LinearFactor)
+        return Scene.Opaque ? ShadeRow<true, true> : ShadeRow<true, false>;
+    return Scene.Opaque ? ShadeRow<false, true> : ShadeRow<false, false>;
+}
+
+// The target's pixels, taken once: a QImage hands out a row only after checking it is not shared.
+struct TPixels {
+    uint32_t* Bits;
+    qsizetype Stride; // in pixels
+    int W, H;
+};
+
+void FillTriangle(const TPixels& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
 {
     const double Det = (V[1].X - V[0].X) * (V[2].Y - V[0].Y) - (V[2].X - V[0].X) * (V[1].Y - V[0].Y);
     if (!(std::abs(Det) > 1e-9))
@@ -137,7 +191,7 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
     }
 
     const double Reach = Scene.Reach;
-    const int W = Target.width(), H = Target.height();
+    const int W = Target.W, H = Target.H;
     double MinY = std::min({V[0].Y, V[1].Y, V[2].Y}) - Reach, MaxY = std::max({V[0].Y, V[1].Y, V[2].Y}) + Reach;
     double MinX = std::min({V[0].X, V[1].X, V[2].X}) - Reach, MaxX = std::max({V[0].X, V[1].X, V[2].X}) + Reach;
     if (MinY > RowTo + 1 || MaxY < RowFrom)
@@ -157,20 +211,36 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
             CP[Ch] = PlaneOf(V, Val(0), Val(1), Val(2), InvDet);
         }
     }
-    const double CenterCh[4] = {double(GetAlpha(Scene.CenterColor)), double(GetRed(Scene.CenterColor)),
-                                double(GetGreen(Scene.CenterColor)), double(GetBlue(Scene.CenterColor))};
+    const TShadeRow Shade = ShadeRowFor(Scene);
+    const float Cen[4] = {float(GetAlpha(Scene.CenterColor)), float(GetRed(Scene.CenterColor)),
+                          float(GetGreen(Scene.CenterColor)), float(GetBlue(Scene.CenterColor))};
+
+    // Where each edge line (moved out by the reach) crosses a row: x = Slope * y + Offset, a bound
+    // on the left or on the right; a level edge bounds the rows instead.
+    struct TSide {
+        int Kind; // 1 left bound, -1 right bound, 0 level
+        double Slope, Offset;
+    };
+    TSide Sides[3];
+    for (int I = 0; I < 3; ++I) {
+        const TPlane& E = Edge[I];
+        if (std::abs(E.A) > 1e-12)
+            Sides[I] = {E.A > 0 ? 1 : -1, -E.B / E.A, -(E.C + Reach) / E.A};
+        else
+            Sides[I] = {0, E.B, E.C + Reach};
+    }
 
     for (int Y = Y0; Y <= Y1; ++Y) {
         const double PY = Y + 0.5;
         double XL = MinX, XR = MaxX;
         bool Empty = false;
-        for (const TPlane& E : Edge) {
-            const double Rest = E.B * PY + E.C + Reach; // A * x + Rest >= 0
-            if (E.A > 1e-12)
-                XL = std::max(XL, -Rest / E.A);
-            else if (E.A < -1e-12)
-                XR = std::min(XR, -Rest / E.A);
-            else if (Rest < 0)
+        for (const TSide& S : Sides) {
+            const double X = S.Slope * PY + S.Offset;
+            if (S.Kind > 0)
+                XL = std::max(XL, X);
+            else if (S.Kind < 0)
+                XR = std::min(XR, X);
+            else if (X < 0)
                 Empty = true;
         }
         if (Empty)
@@ -179,7 +249,7 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
         const int X1 = std::min(W - 1, ClampTo<int>(std::floor(XR - 0.5)));
         if (X0 > X1)
             continue;
-        auto* Line = reinterpret_cast<uint32_t*>(Target.scanLine(Y));
+        uint32_t* Line = Target.Bits + Y * Target.Stride;
         const double PX0 = X0 + 0.5;
         if (Scene.RampOnly) {
             // Fixed-point steps of T along the row: the inner loop of nearly every fill.
@@ -200,32 +270,16 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
             }
             continue;
         }
-        // Every quantity is linear along the row: step it instead of evaluating the planes. The steps
-        // are summed in order into a short run of values, which is then turned into pixels four at
-        // a time where the processor allows, with the same operations as one at a time.
-        float T = float(TP.At(PX0, PY)), Wt = float(WP.At(PX0, PY));
-        float CW[4];
-        for (int C = 0; C < 4; ++C)
-            CW[C] = float(CP[C].At(PX0, PY));
-        const float DT = float(TP.A), DW = float(WP.A);
-        const float DC[4] = {float(CP[0].A), float(CP[1].A), float(CP[2].A), float(CP[3].A)};
-        const float Cen[4] = {float(CenterCh[0]), float(CenterCh[1]), float(CenterCh[2]), float(CenterCh[3])};
-        constexpr int Run = 64;
-        float RT[Run], RW[Run], RC[4][Run];
-        for (int XR = X0; XR <= X1; XR += Run) {
-            const int N = std::min(Run, X1 - XR + 1);
-            for (int K = 0; K < N; ++K) {
-                RT[K] = T;
-                RW[K] = Wt;
-                for (int C = 0; C < 4; ++C)
-                    RC[C][K] = CW[C];
-                T += DT;
-                Wt += DW;
-                for (int C = 0; C < 4; ++C)
-                    CW[C] += DC[C];
-            }
-            ShadeRun(Line + XR, N, RT, RW, RC, Cen, Scene.Factor.data());
+        TRowValues R;
+        R.T0 = float(TP.At(PX0, PY));
+        R.DT = float(TP.A);
+        R.W0 = float(WP.At(PX0, PY));
+        R.DW = float(WP.A);
+        for (int C = 0; C < 4; ++C) {
+            R.C0[C] = float(CP[C].At(PX0, PY));
+            R.DC[C] = float(CP[C].A);
         }
+        Shade(Line + X0, X1 - X0 + 1, R, Cen, Scene.Factor.data());
     }
 }
 
@@ -233,7 +287,7 @@ void FillTriangle(QImage& Target, const TScene& Scene, const TVertex* V, int Row
 
 namespace {
 
-void RenderRows(QImage& Target, const TScene& Scene, int RowFrom, int RowTo)
+void RenderRows(const TPixels& Target, const TScene& Scene, int RowFrom, int RowTo)
 {
     // Inner parts first: the reach of the ring triangles must win over them near the focus edge.
     for (const TFigure& F : Scene.Figures) {
@@ -276,21 +330,23 @@ void Render(QImage& Target, const TScene& Scene)
 {
     if (Target.isNull() || Target.format() != QImage::Format_ARGB32_Premultiplied)
         return;
+    const TPixels Pixels{reinterpret_cast<uint32_t*>(Target.bits()), Target.bytesPerLine() / 4, Target.width(),
+                         Target.height()};
     // Large pictures are split into bands of rows, each painted by its own thread; every band
     // walks all triangles, so the bands share nothing but the read-only scene.
-    const int H = Target.height();
-    const double Pixels = double(Target.width()) * H;
-    const int Bands =
-        std::clamp(int(std::min<double>(std::thread::hardware_concurrency(), Pixels / 262144.0)), 1, std::min(H, 16));
+    const int H = Pixels.H;
+    const int Bands = std::clamp(
+        int(std::min<double>(std::thread::hardware_concurrency(), double(Pixels.W) * H / 262144.0)), 1,
+        std::min(H, 16));
     if (Bands <= 1) {
-        RenderRows(Target, Scene, 0, H - 1);
+        RenderRows(Pixels, Scene, 0, H - 1);
         return;
     }
     std::vector<std::thread> Workers;
     Workers.reserve(size_t(Bands - 1));
     for (int B = 1; B < Bands; ++B)
-        Workers.emplace_back(RenderRows, std::ref(Target), std::cref(Scene), B * H / Bands, (B + 1) * H / Bands - 1);
-    RenderRows(Target, Scene, 0, H / Bands - 1);
+        Workers.emplace_back(RenderRows, std::cref(Pixels), std::cref(Scene), B * H / Bands, (B + 1) * H / Bands - 1);
+    RenderRows(Pixels, Scene, 0, H / Bands - 1);
     for (std::thread& W : Workers)
         W.join();
 }

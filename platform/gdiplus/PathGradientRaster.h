@@ -36,6 +36,10 @@ struct TScene {
     std::array<uint32_t, RampSize> Ramp{};
     // Otherwise: Factor[i] is the share of the centre colour at T = i / (RampSize - 1).
     std::array<float, RampSize> Factor{};
+    // The share of the centre colour is T itself (no blend set): no table look-up per pixel.
+    bool LinearFactor = false;
+    // Every colour of the scene is opaque: no alpha to compute or multiply in.
+    bool Opaque = false;
 };
 
 // Paints Scene into Target (Format_ARGB32_Premultiplied); pixels no triangle reaches are

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -40,11 +42,18 @@ Qt::PenCapStyle QtCap(LineCap C)
     return C == LineCapSquare ? Qt::SquareCap : C == LineCapRound ? Qt::RoundCap : Qt::FlatCap;
 }
 
-void AddOriented(QPainterPath& Out, QPolygonF Poly)
+// Twice the signed area of a closed polygon: positive counter-clockwise (y down: clockwise on screen).
+double SignedArea(const QPolygonF& Poly)
 {
     double A = 0;
     for (qsizetype I = 0, N = Poly.size(); I < N; ++I)
         A += Poly[I].x() * Poly[(I + 1) % N].y() - Poly[(I + 1) % N].x() * Poly[I].y();
+    return A;
+}
+
+void AddOriented(QPainterPath& Out, QPolygonF Poly)
+{
+    const double A = SignedArea(Poly);
     if (A < 0)
         std::reverse(Poly.begin(), Poly.end());
     if (A != 0)
@@ -57,11 +66,7 @@ double Turn(const QPainterPath& Path)
     const QList<QPolygonF> Polys = Path.toSubpathPolygons();
     if (Polys.isEmpty())
         return 0;
-    const QPolygonF& Poly = Polys.first();
-    double A = 0;
-    for (qsizetype I = 0, N = Poly.size(); I < N; ++I)
-        A += Poly[I].x() * Poly[(I + 1) % N].y() - Poly[(I + 1) % N].x() * Poly[I].y();
-    return A;
+    return SignedArea(Polys.first());
 }
 
 // The stroker winds every outline one way, whatever the line's direction.
@@ -85,6 +90,30 @@ void AddWound(QPainterPath& Body, const QPainterPath& Cap)
 {
     if (!Cap.isEmpty())
         Body.addPath(StrokeTurn() * Turn(Cap) < 0 ? Cap.toReversed() : Cap);
+}
+
+// Adds the outcome of a union (whose holes may run either way) wound like the stroker's outlines:
+// outer borders one way, the holes in them the other, so that it adds to the body as a union would.
+void AddUnited(QPainterPath& Body, const QPainterPath& United)
+{
+    const QList<QPolygonF> Polys = United.toSubpathPolygons();
+    for (qsizetype I = 0; I < Polys.size(); ++I) {
+        const QPolygonF& Poly = Polys[I];
+        if (Poly.size() < 3)
+            continue;
+        int Depth = 0;
+        for (qsizetype J = 0; J < Polys.size(); ++J)
+            if (J != I && Polys[J].containsPoint(Poly.first(), Qt::OddEvenFill))
+                ++Depth;
+        const bool Outer = Depth % 2 == 0;
+        if ((StrokeTurn() * SignedArea(Poly) > 0) == Outer) {
+            Body.addPolygon(Poly);
+        } else {
+            QPolygonF R(Poly.rbegin(), Poly.rend());
+            Body.addPolygon(R);
+        }
+        Body.closeSubpath();
+    }
 }
 
 // The shape of a line cap at P for a line leaving in the unit direction D (outwards).
@@ -192,6 +221,32 @@ QPointF Dir(const QPointF& From, const QPointF& To)
     const QPointF D = To - From;
     const double L = Len(D);
     return L > 0 ? D / L : QPointF(1, 0);
+}
+
+double PointSegmentDistance(const QPointF& P, const QPointF& A, const QPointF& B)
+{
+    const QPointF D = B - A;
+    const double L2 = D.x() * D.x() + D.y() * D.y();
+    const double T = L2 > 0 ? std::clamp(QPointF::dotProduct(P - A, D) / L2, 0.0, 1.0) : 0.0;
+    return Len(P - (A + D * T));
+}
+
+// The least distance between two polylines (0 where they cross).
+double PolylineDistance(const QPolygonF& P, const QPolygonF& Q)
+{
+    double Best = std::numeric_limits<double>::max();
+    for (qsizetype I = 0; I + 1 < P.size(); ++I)
+        for (qsizetype J = 0; J + 1 < Q.size(); ++J) {
+            const QPointF A = P[I], B = P[I + 1], C = Q[J], D = Q[J + 1];
+            const auto Side = [](const QPointF& O, const QPointF& U, const QPointF& V) {
+                return (U.x() - O.x()) * (V.y() - O.y()) - (U.y() - O.y()) * (V.x() - O.x());
+            };
+            if (Side(A, B, C) * Side(A, B, D) < 0 && Side(C, D, A) * Side(C, D, B) < 0)
+                return 0;
+            Best = std::min({Best, PointSegmentDistance(A, C, D), PointSegmentDistance(B, C, D),
+                             PointSegmentDistance(C, A, B), PointSegmentDistance(D, A, B)});
+        }
+    return Best;
 }
 
 // Stripes between offsets O1 < O2 (left of the direction of travel) along a polyline.
@@ -617,29 +672,57 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         return Caps.isEmpty() ? Body : Body.united(Caps);
     }
 
+    // Each piece with the caps it needs united to it; the figure it belongs to.
+    struct TPiece {
+        QPainterPath Shape;
+        QRectF Box;
+        QPolygonF Pts;
+        size_t Figure;
+    };
+    std::vector<TPiece> Pieces;
+    bool AnyUnited = false;
+    size_t Figure = 0;
     auto AddPiece = [&](const QPolygonF& Pts, bool Closed, bool TrueStart, bool TrueEnd) {
         if (Pts.size() < 2)
             return;
+        QPainterPath Piece;
+        Piece.setFillRule(Qt::WindingFill);
         if (FCompound.empty()) {
             QPainterPath P;
             P.addPolygon(Pts);
             if (Closed)
                 P.closeSubpath();
-            Body.addPath(St.createStroke(P));
+            Piece = St.createStroke(P);
         } else {
             for (size_t I = 0; I + 1 < FCompound.size(); I += 2)
-                AddStripe(Body, Pts, Closed, (FCompound[I] - 0.5) * W, (FCompound[I + 1] - 0.5) * W);
+                AddStripe(Piece, Pts, Closed, (FCompound[I] - 0.5) * W, (FCompound[I + 1] - 0.5) * W);
         }
-        if (Closed)
-            return;
-        // Line-width caps at the ends of plain dashes add to the body directly. Compound stripes are
+        // Line-width caps at the ends of plain dashes add to the piece directly. Compound stripes are
         // wound either way, and dash caps and anchors can reach over inner loops of a sharp corner's
-        // outline: those still need the union.
+        // outline: those are united with the piece they touch alone.
+        QPainterPath PieceCaps;
+        PieceCaps.setFillRule(Qt::WindingFill);
+        const auto Finish = [&] {
+            TPiece P{{}, {}, Pts, Figure};
+            if (PieceCaps.isEmpty()) {
+                P.Shape = Piece;
+            } else {
+                P.Shape.setFillRule(Qt::WindingFill);
+                AddUnited(P.Shape, Piece.united(PieceCaps));
+                AnyUnited = true;
+            }
+            P.Box = P.Shape.controlPointRect();
+            Pieces.push_back(std::move(P));
+        };
+        if (Closed) {
+            Finish();
+            return;
+        }
         const auto AddCap = [&](const QPainterPath& C, LineCap LC) {
             if (FCompound.empty() && FDashCap == DashCapFlat && LC <= LineCapTriangle)
-                AddWound(Body, C);
+                AddWound(Piece, C);
             else
-                Caps.addPath(C);
+                PieceCaps.addPath(C);
         };
         const QPointF DStart = Dir(Pts[1], Pts[0]);
         const QPointF DEnd = Dir(Pts[Pts.size() - 2], Pts.last());
@@ -647,7 +730,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
                          const QPointF& D) {
             if (IsTrue) {
                 if (LC == LineCapCustom && CC)
-                    Caps.addPath(CC->Shape(P, D, W));
+                    PieceCaps.addPath(CC->Shape(P, D, W));
                 else
                     AddCap(CapShape(LC, P, D, W), LC);
             } else if (FDashCap == DashCapRound) {
@@ -658,9 +741,11 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         };
         CapAt(TrueStart, FStartCap, FCustomStartCap, Pts[0], DStart);
         CapAt(TrueEnd, FEndCap, FCustomEndCap, Pts.last(), DEnd);
+        Finish();
     };
 
     for (const TPolyline& L : Lines) {
+        ++Figure;
         if (L.Pts.size() < 2)
             continue;
         const double Total = PolylineLength(L);
@@ -686,10 +771,54 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             K = (K + 1) % Dash.size();
         }
     }
-    // Custom caps may hold several figures wound either way: they need a true union.
-    if (Caps.isEmpty())
+    if (!AnyUnited) {
+        for (const TPiece& P : Pieces)
+            Body.addPath(P.Shape);
         return Body;
-    return Body.united(Caps);
+    }
+    // Pieces that overlap are united, so that no edge pixel is inked twice; the others are added
+    // as they are. Whether two boxes meet decides, except for two dashes in a row: those whose
+    // lines stay a pen width apart meet at most where their caps touch across the gap.
+    std::vector<size_t> Parent(Pieces.size());
+    std::iota(Parent.begin(), Parent.end(), size_t(0));
+    const auto Find = [&](size_t I) {
+        while (Parent[I] != I)
+            I = Parent[I] = Parent[Parent[I]];
+        return I;
+    };
+    std::vector<size_t> Order(Pieces.size());
+    std::iota(Order.begin(), Order.end(), size_t(0));
+    std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Pieces[A].Box.left() < Pieces[B].Box.left(); });
+    for (size_t OI = 0; OI < Order.size(); ++OI) {
+        const size_t I = Order[OI];
+        const QRectF& BI = Pieces[I].Box;
+        for (size_t OJ = OI + 1; OJ < Order.size() && Pieces[Order[OJ]].Box.left() <= BI.right(); ++OJ) {
+            const size_t J = Order[OJ];
+            const QRectF& BJ = Pieces[J].Box;
+            if (BJ.top() > BI.bottom() || BJ.bottom() < BI.top() || Find(I) == Find(J))
+                continue;
+            const size_t A = std::min(I, J), B = std::max(I, J);
+            if (B == A + 1 && Pieces[A].Figure == Pieces[B].Figure &&
+                PolylineDistance(Pieces[A].Pts, Pieces[B].Pts) >= W - Tol / 5)
+                continue;
+            Parent[Find(I)] = Find(J);
+        }
+    }
+    std::vector<QPainterPath> Groups(Pieces.size());
+    std::vector<size_t> Members(Pieces.size(), 0);
+    for (size_t I = 0; I < Pieces.size(); ++I) {
+        const size_t G = Find(I);
+        Groups[G].setFillRule(Qt::WindingFill);
+        Groups[G].addPath(Pieces[I].Shape);
+        ++Members[G];
+    }
+    for (size_t G = 0; G < Groups.size(); ++G) {
+        if (Members[G] == 1)
+            Body.addPath(Groups[G]);
+        else if (Members[G] > 1)
+            AddUnited(Body, Groups[G].simplified());
+    }
+    return Body;
 }
 
 QPainterPath TGPPen::StrokeArea(const QPainterPath& Path, const QTransform& WorldToDevice) const

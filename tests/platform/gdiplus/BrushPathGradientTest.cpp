@@ -86,6 +86,43 @@ TEST(BrushPathGradient, SurroundColourPerPoint)
     EXPECT_LE(ColorDistance(Img.pixel(50, 50), aclWhite), 6);
 }
 
+// Corner colours are shaded per pixel; the common cases (no blend set, opaque colours) take their
+// own shortcuts, which must paint what the general way paints.
+TEST(BrushPathGradient, CornerColourShortcutsPaintLikeTheGeneralWay)
+{
+    const ARGB Corners[] = {aclRed, aclLime, aclBlue, aclYellow};
+    const auto Draw = [&](uint8_t Alpha, bool IdentityBlend, const TGPPointF* Focus) {
+        TGPPathGradientBrush Brush(Square, 4);
+        ARGB C[4];
+        for (int I = 0; I < 4; ++I)
+            C[I] = (Corners[I] & 0xFFFFFF) | (ARGB(Alpha) << 24);
+        Brush.SetSurroundColors(C, 4);
+        Brush.SetCenterColor((aclWhite & 0xFFFFFF) | (ARGB(Alpha) << 24));
+        if (IdentityBlend) {
+            const float Factors[] = {0, 1}, Positions[] = {0, 1};
+            Brush.SetBlend(Factors, Positions, 2);
+        }
+        if (Focus)
+            Brush.SetFocusScales(Focus->X, Focus->Y);
+        QImage Img = Canvas(100, 100, 0xFFFFFFFF);
+        Fill(Img, Brush, RectArea(0, 0, 100, 100));
+        return Img;
+    };
+    const TGPPointF Focus{0.4f, 0.2f};
+    for (const TGPPointF* F : {static_cast<const TGPPointF*>(nullptr), &Focus}) {
+        const QImage Plain = Draw(255, false, F), Table = Draw(255, true, F), Half = Draw(128, false, F);
+        int Worst = 0, WorstHalf = 0;
+        for (int Y = 0; Y < 100; ++Y)
+            for (int X = 0; X < 100; ++X) {
+                Worst = std::max(Worst, ColorDistance(Plain.pixel(X, Y), Table.pixel(X, Y)));
+                // Half-transparent colours over white: halfway between white and the opaque picture.
+                WorstHalf = std::max(WorstHalf, ColorDistance(Half.pixel(X, Y), Mix(0xFFFFFFFF, Plain.pixel(X, Y), 128.0 / 255)));
+            }
+        EXPECT_LE(Worst, 1) << (F ? "focus" : "no focus");
+        EXPECT_LE(WorstHalf, 2) << (F ? "focus" : "no focus");
+    }
+}
+
 TEST(BrushPathGradient, SurroundColourCountRules)
 {
     TGPPathGradientBrush Brush(Square, 4);

@@ -53,6 +53,24 @@ TEST(GdiPath, ArcsSweepClockwiseOnScreenAndEndOnTheEllipse)
     }
 }
 
+// Arcs in whole quarters from an axis are built without trigonometry: they must be the curves
+// an arc a hair's breadth off the axis gets (on a circle, where both take the same number of pieces).
+TEST(GdiPath, QuarterArcsMatchTheGeneralArc)
+{
+    const float Quarters[][2] = {{0, 90}, {90, 90}, {-90, 180}, {270, -90}, {450, -270}, {180, 360}, {0, -360}};
+    for (const auto& Q : Quarters) {
+        TGPGraphicsPath Exact, Near;
+        ASSERT_EQ(Exact.AddArc(10.f, 20.f, 200.f, 200.f, Q[0], Q[1]), Ok);
+        ASSERT_EQ(Near.AddArc(10.f, 20.f, 200.f, 200.f, Q[0] + 1e-4f, Q[1]), Ok);
+        ASSERT_EQ(Exact.GetPointCount(), Near.GetPointCount()) << Q[0] << " " << Q[1];
+        EXPECT_EQ(Exact.Types(), Near.Types());
+        for (size_t I = 0; I < Exact.Points().size(); ++I) {
+            EXPECT_NEAR(Exact.Points()[I].X, Near.Points()[I].X, 0.01) << Q[0] << " " << Q[1] << " point " << I;
+            EXPECT_NEAR(Exact.Points()[I].Y, Near.Points()[I].Y, 0.01) << Q[0] << " " << Q[1] << " point " << I;
+        }
+    }
+}
+
 TEST(GdiPath, OpenShapesJoinTheFigureClosedShapesStartTheirOwn)
 {
     TGPGraphicsPath P;

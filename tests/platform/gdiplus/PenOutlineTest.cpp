@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <cstdlib>
@@ -86,4 +88,44 @@ TEST(GdiPen, DashedZigZagKeepsItsPicture)
         if (Worst > 96 || Diff * 200 > WantInk)
             Keep();
     }
+}
+
+// Round and triangle dash caps are united only with what they overlap: wherever dashes meet (a
+// turn inside a gap, a crossing, a hairpin), the area must still paint as its own union, with no
+// edge pixel inked twice.
+TEST(GdiPen, DashCapsPaintAsTheUnionOfTheStroke)
+{
+    // A hairpin whose turn falls inside a gap, then a line back across both legs.
+    QPainterPath Line;
+    Line.moveTo(10, 10);
+    Line.lineTo(150, 12);
+    Line.lineTo(12, 22);
+    Line.lineTo(80, 0);
+    Line.lineTo(85, 40);
+    const auto Paint = [](const QPainterPath& Area) {
+        QImage Img(170, 50, QImage::Format_Grayscale8);
+        Img.fill(Qt::white);
+        QPainter P(&Img);
+        P.setRenderHint(QPainter::Antialiasing);
+        P.fillPath(Area, Qt::black);
+        return Img;
+    };
+    for (DashCap Cap : {DashCapRound, DashCapTriangle})
+        for (float Offset : {0.0f, 0.7f, 1.9f}) {
+            TGPPen Pen(aclBlack, 4);
+            Pen.SetLineCap(LineCapFlat, LineCapFlat, Cap);
+            Pen.SetDashStyle(DashStyleDash);
+            Pen.SetDashOffset(Offset);
+            const QPainterPath Area = Pen.StrokeArea(Line, QTransform());
+            const QImage Got = Paint(Area), Want = Paint(Area.simplified());
+            int Worst = 0;
+            long Ink = 0;
+            for (int Y = 0; Y < Got.height(); ++Y)
+                for (int X = 0; X < Got.width(); ++X) {
+                    Worst = std::max(Worst, std::abs(int(Got.constScanLine(Y)[X]) - int(Want.constScanLine(Y)[X])));
+                    Ink += 255 - Want.constScanLine(Y)[X];
+                }
+            EXPECT_GT(Ink, 255 * 300) << Cap << " " << Offset;
+            EXPECT_LE(Worst, 4) << Cap << " " << Offset;
+        }
 }

@@ -336,7 +336,7 @@ void Render(QImage& Target, const TScene& Scene)
     // walks all triangles, so the bands share nothing but the read-only scene.
     const int H = Pixels.H;
     const int Bands = std::clamp(
-        int(std::min<double>(std::thread::hardware_concurrency(), double(Pixels.W) * H / 262144.0)), 1,
+        int(std::min<double>(std::thread::hardware_concurrency(), double(Pixels.W) * H / 131072.0)), 1,
         std::min(H, 16));
     if (Bands <= 1) {
         RenderRows(Pixels, Scene, 0, H - 1);

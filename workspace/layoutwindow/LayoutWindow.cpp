@@ -530,6 +530,17 @@ void TLayoutWindow::DrawVertRuler(QPainter& Canvas, bool Erase)
     const TRulerSteps st = VertRulerSteps();
     const int32_t s = MMToPixelY(st.Step) - MMToPixelY(0);
     const int32_t sheetTop = std::max(0, FPreview->SheetRect().Top);
+    // The numbers get a smaller font where the window's does not fit the ruler's width.
+    const int32_t room = x0 - 8 - r.Left - 1;
+    const QString ends[] = {QString::number(-OriginY / 10), QString::number((FPreview->PrintHeight() - OriginY) / 10)};
+    QFont numbers = font();
+    for (int32_t px = QFontInfo(numbers).pixelSize(); px > 6; --px) {
+        const QFontMetrics fm(numbers);
+        if (std::max(fm.horizontalAdvance(ends[0]), fm.horizontalAdvance(ends[1])) <= room)
+            break;
+        numbers.setPixelSize(px - 1);
+    }
+    Canvas.setFont(numbers);
     for (int32_t v = -OriginY; v <= FPreview->PrintHeight() - OriginY; v += st.Step) {
         const int32_t y = MMToPixelY(v + OriginY) + FClientRect.Top + 1 + sheetTop;
         if (v % st.Middle != 0) {

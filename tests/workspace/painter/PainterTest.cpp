@@ -44,6 +44,16 @@ TEST_F(Painter, RegionViewPaintsRulersAndTheMarksOfTheSelection)
         for (int x = r.Left; x < r.Right; ++x)
             digits += Dark(image.pixelColor(x, y)) ? 1 : 0;
     EXPECT_GT(digits, 10);
+    // The vertical ruler's numbers fit its width: none is cut at its left edge.
+    const TRect v = window->VertRulerRect();
+    int cut = 0, vertical = 0;
+    for (int y = v.Top; y < v.Bottom; ++y) {
+        cut += Dark(image.pixelColor(v.Left, y)) ? 1 : 0;
+        for (int x = v.Left; x < v.Right; ++x)
+            vertical += Dark(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(vertical, 10);
+    EXPECT_EQ(cut, 0);
     // Deselected, the marks are gone from the next frame.
     helper->ClearSelBuffer();
     EXPECT_EQ(darkIn(Grab()), 0);

@@ -150,10 +150,11 @@ TMaskCache& Cache()
     return cache;
 }
 
-// Rounded half away from zero, without the library call of std::lround.
-inline int64_t Round(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0.5); }
+// Rounded half away from zero, without the library call of std::lround (Round of the rtl rounds
+// halves to even).
+inline int64_t RoundHalfAway(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0.5); }
 
-int32_t LinearKey(double V) { return int32_t(Round(V * LinearSteps)); }
+int32_t LinearKey(double V) { return int32_t(RoundHalfAway(V * LinearSteps)); }
 
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
 TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
@@ -509,7 +510,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         p.Key.L[2] = LinearKey(m21);
         p.Key.L[3] = LinearKey(m22);
         p.Key.Rule = rule;
-        const int64_t qx = Round(dx * SubPixel), qy = Round(dy * SubPixel);
+        const int64_t qx = RoundHalfAway(dx * SubPixel), qy = RoundHalfAway(dy * SubPixel);
         p.X = qx >= 0 ? qx / SubPixel : -((-qx + SubPixel - 1) / SubPixel);
         p.Y = qy >= 0 ? qy / SubPixel : -((-qy + SubPixel - 1) / SubPixel);
         p.Key.PhaseX = uint8_t(qx - p.X * SubPixel);

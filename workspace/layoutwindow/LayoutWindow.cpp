@@ -8,10 +8,20 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 int32_t RulerSize(int32_t Value) { return std::clamp(Value, 12, 64); }
+
+// The window's font for a ruler's numbers, a pixel smaller at a time until Fits says they fit
+// (Linux fonts are often larger than the rulers leave room for); never below 6 pixels.
+QFont RulerFont(QFont Font, const std::function<bool(const QFontMetrics&)>& Fits)
+{
+    for (int32_t px = QFontInfo(Font).pixelSize(); px > 6 && !Fits(QFontMetrics(Font)); --px)
+        Font.setPixelSize(px - 1);
+    return Font;
+}
 
 } // namespace
 
@@ -490,7 +500,9 @@ void TLayoutWindow::DrawHorzRuler(QPainter& Canvas, bool Erase)
     Canvas.setPen(QPen(Qt::black, 1));
     const TRulerSteps st = HorzRulerSteps();
     const int32_t s = MMToPixelX(st.Step) + FPreview->OffsetH() - (MMToPixelX(0) + FPreview->OffsetH());
-    const QFontMetrics fm(font());
+    const QFont numbers = RulerFont(font(), [&](const QFontMetrics& M) { return M.height() <= y0 - 7 - r.Top; });
+    Canvas.setFont(numbers);
+    const QFontMetrics fm(numbers);
     const int32_t sheetLeft = std::max(0, FPreview->SheetRect().Left);
     for (int32_t v = -OriginX; v <= FPreview->PrintWidth() - OriginX; v += st.Step) {
         const int32_t x = MMToPixelX(v + OriginX) + FClientRect.Left + 1 + sheetLeft;
@@ -506,10 +518,8 @@ void TLayoutWindow::DrawHorzRuler(QPainter& Canvas, bool Erase)
                 const QString text = QString::number(v / 10);
                 const int32_t tw = fm.horizontalAdvance(text);
                 const int32_t left = x + (-tw) / 2;
-                // Fonts taller than the ruler leaves room for sit on its top edge; their descent
-                // may reach the long ticks, the digits do not.
-                const QRect box(left, std::max(r.Top, y0 - 7 - fm.height()), tw, fm.height());
-                if (box.left() >= r.Left && box.right() < r.Right)
+                const QRect box(left, y0 - 7 - fm.height(), tw, fm.height());
+                if (box.left() >= r.Left && box.right() < r.Right && box.top() >= r.Top)
                     Canvas.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
             }
             Canvas.drawLine(x, y0 - 6, x, y0);
@@ -530,16 +540,11 @@ void TLayoutWindow::DrawVertRuler(QPainter& Canvas, bool Erase)
     const TRulerSteps st = VertRulerSteps();
     const int32_t s = MMToPixelY(st.Step) - MMToPixelY(0);
     const int32_t sheetTop = std::max(0, FPreview->SheetRect().Top);
-    // The numbers get a smaller font where the window's does not fit the ruler's width.
     const int32_t room = x0 - 8 - r.Left - 1;
     const QString ends[] = {QString::number(-OriginY / 10), QString::number((FPreview->PrintHeight() - OriginY) / 10)};
-    QFont numbers = font();
-    for (int32_t px = QFontInfo(numbers).pixelSize(); px > 6; --px) {
-        const QFontMetrics fm(numbers);
-        if (std::max(fm.horizontalAdvance(ends[0]), fm.horizontalAdvance(ends[1])) <= room)
-            break;
-        numbers.setPixelSize(px - 1);
-    }
+    const QFont numbers = RulerFont(font(), [&](const QFontMetrics& M) {
+        return std::max(M.horizontalAdvance(ends[0]), M.horizontalAdvance(ends[1])) <= room;
+    });
     Canvas.setFont(numbers);
     for (int32_t v = -OriginY; v <= FPreview->PrintHeight() - OriginY; v += st.Step) {
         const int32_t y = MMToPixelY(v + OriginY) + FClientRect.Top + 1 + sheetTop;

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench tsan sanitize-configure test-sanitize fuzz-build fuzz clean
+.PHONY: all deps configure build run test bench tsan sanitize-configure sanitize-build test-sanitize fuzz-build fuzz clean
 
 all: build
 
@@ -50,6 +50,10 @@ sanitize-configure: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
 		-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
 		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+
+# Everything the sanitizer suite and the fuzz targets need, in one go.
+sanitize-build: sanitize-configure
+	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests fuzz_all
 
 test-sanitize: sanitize-configure
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target sanitize_tests

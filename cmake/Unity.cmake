@@ -1,0 +1,87 @@
+# Unity builds: the sources of a target are compiled in batches, each batch one translation unit that
+# includes its sources in turn, so the headers they share are parsed once per batch instead of once
+# per file. A batch holds up to TAGORA_UNITY_BATCH sources of one folder, in name order: a file added
+# to a folder changes only that folder's batches.
+#
+# Sources in one batch share one namespace scope: two file-local helpers of the same name (in
+# anonymous namespaces or static) clash there. Rename one of them; or, where a file must stay apart
+# (macros it defines for itself, say), list it in TAGORA_UNITY_APART (paths relative to the tree) and
+# it is compiled alone. A source with compile definitions of its own is compiled alone as well.
+option(TAGORA_UNITY "Compile the library and the tests in batches (unity build)" ON)
+set(TAGORA_UNITY_BATCH 8 CACHE STRING "Sources of one folder per unity batch")
+# Files whose file-local helpers share a name with another file's of the same folder.
+set(TAGORA_UNITY_APART
+  app/opendialog/DirTreeView.cpp
+  drawing/filters/GPBmpStuff.cpp
+  drawing/filters/GPBmpStuffEdges.cpp
+  platform/gdi/GdiObjects.cpp
+  platform/gdi/GdiText.cpp
+  platform/gdiplus/AreaPieces.cpp
+  platform/gdiplus/GlyphMasks.cpp
+  platform/gdiplus/Graphics.cpp
+  platform/gdiplus/GraphicsPath.cpp
+  platform/gdiplus/GraphicsPathGeometry.cpp
+  text/effects/SchriftInfoChars.cpp
+  variables/AutoText.cpp
+  variables/ExprEval.cpp
+  workspace/undo/UndoRedoFields.cpp
+  tests/app/FirstLabelsTest.cpp
+  tests/document/FeldGeometrieTest.cpp
+  tests/drawing/gdiplus/GPGraphicsPath2Test.cpp
+  tests/drawing/gdiplus/GeometryHelpersTest.cpp
+  tests/drawing/gdiplus/MakersTest.cpp
+  tests/drawing/graphics/MyGraphicsCircularTextTest.cpp
+  tests/drawing/graphics/MyGraphicsTextTest.cpp
+  tests/drawing/text/GPTextCharPathsTest.cpp
+  tests/fields/text/FeldTextTest.cpp
+  tests/foundation/styles/BlendInfoTest.cpp
+  tests/foundation/styles/ColorStripesTest.cpp
+  tests/foundation/styles/GPHatchInfoTest.cpp
+  tests/platform/gdiplus/BrushLinearGradientTest.cpp
+  tests/platform/gdiplus/BrushSurfaceFormatTest.cpp
+  tests/text/formatted/FormTextAttributesTest.cpp
+  tests/text/formatted/FormTextDrawTest.cpp
+  tests/text/formatted/FormTextEditTest.cpp
+  tests/text/formatted/FormTextHitTest.cpp
+  tests/text/formatted/FormTextLayoutTest.cpp
+  tests/text/glyphs/GlyphMasksTest.cpp
+  tests/ui/controls/edits/DateEditTest.cpp
+  tests/ui/controls/edits/EditErrorTest.cpp
+  tests/ui/properties/frames/FraLageGroesseTest.cpp
+)
+
+function(tagora_unity target)
+  if(NOT TAGORA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  # First the sources of each folder, then each folder's sources spread evenly over its batches.
+  set(folders)
+  foreach(src ${sources})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    get_source_file_property(own_definitions ${src} COMPILE_DEFINITIONS)
+    if(rel IN_LIST TAGORA_UNITY_APART OR own_definitions)
+      continue()
+    endif()
+    get_filename_component(folder ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "u_${folder}" key)
+    list(APPEND folders ${key})
+    list(APPEND ${key} ${src})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(key ${folders})
+    list(LENGTH ${key} count)
+    math(EXPR batches "(${count} + ${TAGORA_UNITY_BATCH} - 1) / ${TAGORA_UNITY_BATCH}")
+    set(index 0)
+    foreach(src ${${key}})
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      math(EXPR index "${index} + 1")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    endforeach()
+  endforeach()
+endfunction()

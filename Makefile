@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and what it runs: the tests, benchmarks and header check wait for make build.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tagora
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then xvfb-run -a $(BUILD)/tagora; else $(BUILD)/tagora; fi
 
 test: build

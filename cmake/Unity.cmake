@@ -55,6 +55,9 @@ function(tagora_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes every source of a batch for a header, and warns of a class there that derives from one
+  # in an anonymous namespace (as a test fixture does); in a source of its own that is fine.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
   # First the sources of each folder, then each folder's sources spread evenly over its batches.

@@ -47,6 +47,7 @@ set(TAGORA_UNITY_APART
   tests/text/glyphs/GlyphMasksTest.cpp
   tests/ui/controls/edits/DateEditTest.cpp
   tests/ui/controls/edits/EditErrorTest.cpp
+  tests/ui/controls/edits/PromptEditTest.cpp
   tests/ui/properties/frames/FraLageGroesseTest.cpp
 )
 

@@ -9,7 +9,8 @@
 # it is compiled alone. A source with compile definitions of its own is compiled alone as well.
 option(TAGORA_UNITY "Compile the library and the tests in batches (unity build)" ON)
 set(TAGORA_UNITY_BATCH 8 CACHE STRING "Sources of one folder per unity batch")
-# Files whose file-local helpers share a name with another file's of the same folder.
+# Files whose file-local helpers share a name with another file's of the same folder, or with a name
+# that a `using namespace` of another file brings in.
 set(TAGORA_UNITY_APART
   app/opendialog/DirTreeView.cpp
   drawing/filters/GPBmpStuff.cpp

@@ -2,6 +2,7 @@
 
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Basics.h"
+#include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/RegistryValues.h"
 #include "foundation/settings/TGAOptionen.h"
@@ -26,6 +27,7 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     InitRegistryValues();
     InitBasics(ProgramFile, Params);
     InitZentral(ProgramFilesDir);
+    QDir().mkpath(TextureFolder);
     InitProgOptionen();
     InitTGAOptionen();
     // One millimetre per arrow key unless the options say otherwise.
@@ -36,6 +38,10 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     if (!LayoutPath.endsWith(QLatin1Char('/')))
         LayoutPath += QLatin1Char('/');
     QDir().mkpath(LayoutPath);
+    // Until the user opened a layout elsewhere, the open dialog shows the layout folder too.
+    if (GlobalOptionen->OptFile() &&
+        GlobalOptionen->OptFile()->ReadString(QStringLiteral("Main"), QStringLiteral("OldLayoutPath"), QString()).isEmpty())
+        OldLayoutPath = LayoutPath;
     // File dialogs that are given no folder start in the working folder: that is the layout folder,
     // never the folder the program happened to be started from.
     QDir::setCurrent(LayoutPath);

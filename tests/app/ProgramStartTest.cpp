@@ -58,6 +58,7 @@ public:
         SymbolFolder = FFolders[7];
         OptionsFileName = FFolders[8];
         LayoutPath = FFolders[9];
+        OldLayoutPath = FFolders[10];
         MoveSizeStep = FStep;
         QDir::setCurrent(FWorkingFolder);
     }
@@ -74,9 +75,9 @@ private:
     QTemporaryDir FDir;
     std::vector<TSaved> FSaved;
     QString FNames[6] = {ProgramName, ProgramFolder, UserDataDir, LocalAppDataDir, DocumentsDir, TempDir};
-    QString FFolders[10] = {SharedFilesFolder, LocalDataFolder, CommonDocFilesFolder, CommonFilesFolder,
+    QString FFolders[11] = {SharedFilesFolder, LocalDataFolder, CommonDocFilesFolder, CommonFilesFolder,
                             PatternFolder,     TextureFolder,   StructureFolder,      SymbolFolder,
-                            OptionsFileName,   LayoutPath};
+                            OptionsFileName,   LayoutPath,      OldLayoutPath};
     float FStep = MoveSizeStep;
     QString FWorkingFolder = QDir::currentPath();
 };
@@ -109,12 +110,15 @@ TEST(ProgramStart, FirstStartKeepsEveryFileInTheUsersHome)
     InitProgramGlobals(program, {QStringLiteral("-Debug")});
     ASSERT_NE(GlobalOptionen, nullptr);
     EXPECT_EQ(LayoutPath, DocumentsFolder() + QStringLiteral("Layouts/"));
-    // Dialogs without a folder of their own start in the layout folder.
+    // Dialogs without a folder of their own start in the layout folder, and so does the open dialog.
     EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), LayoutPath);
+    EXPECT_EQ(OldLayoutPath, LayoutPath);
     EXPECT_TRUE(Inside(DocumentsFolder(), home.Home())) << DocumentsFolder().toStdString();
 
+    const QStringList folders = ProgramWriteFolders();
     const QString download = GlobalOptionen->FUpdDownloadPath;
-    for (const QString& folder : ProgramWriteFolders()) {
+    EXPECT_FALSE(download.isEmpty());
+    for (const QString& folder : folders) {
         EXPECT_TRUE(Inside(folder, home.Home())) << folder.toStdString();
         // The download folder is made when the first update is fetched.
         if (folder != download) {

@@ -1,5 +1,6 @@
 #include "app/mainwindow/FrmMain.h"
 
+#include "app/ProgramStart.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -80,7 +82,8 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FDatei.LayoutOrdner = LayoutPath;
     WireShellCommands(this);
     FDatei.OnSaveDialog = [this](const QString& Vorschlag) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Layout speichern unter"), Vorschlag, LayoutFilter());
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Layout speichern unter"), SaveDialogStart(Vorschlag),
+                                            LayoutFilter());
     };
     FDatei.OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
         TExtDialog dlg(this);
@@ -187,6 +190,10 @@ TFrmMain::~TFrmMain()
 {
     if (FWasVisible && GlobalOptionen)
         GlobalOptionen->WriteFormState(this);
+    // The folder of the layout last opened or saved is the next start's layout folder.
+    if (!FDatei.LayoutOrdner.isEmpty())
+        LayoutPath = FDatei.LayoutOrdner.endsWith(QLatin1Char('/')) ? FDatei.LayoutOrdner
+                                                                     : FDatei.LayoutOrdner + QLatin1Char('/');
     DQLayoutFileName = nullptr;
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
@@ -241,8 +248,17 @@ void TFrmMain::CreateMenus()
     // The recent layouts, offered by the open button's drop-down.
     FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
     FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
-    if (QAction* oeffnen = FActions->Item(QStringLiteral("AcDateiOeffnen")))
-        oeffnen->setMenu(FHistoryMenu);
+}
+
+QToolButton* TFrmMain::OpenButton() const
+{
+    QAction* oeffnen = FActions->Item(QStringLiteral("AcDateiOeffnen"));
+    if (!oeffnen)
+        return nullptr;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(oeffnen)))
+            return button;
+    return nullptr;
 }
 
 TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
@@ -264,9 +280,32 @@ QAction* TFrmMain::FindAction(const QString& Caption) const
     return nullptr;
 }
 
+QString TFrmMain::SaveDialogStart(const QString& Vorschlag) const
+{
+    if (!Vorschlag.isEmpty() && QFileInfo(QFileInfo(Vorschlag).absolutePath()).isDir())
+        return Vorschlag;
+    for (const QString& ordner : {FDatei.LayoutOrdner, LayoutPath})
+        if (!ordner.isEmpty() && QFileInfo(ordner).isDir())
+            return ordner;
+    return DefaultLayoutFolder();
+}
+
 bool TFrmMain::OpenStartFile(const QString& Name)
 {
-    const bool ok = !Name.isEmpty() && FDatei.LoadLayout(Name);
+    if (Name.isEmpty())
+        return false;
+    // A name that stands for no file is said, not passed over: the window would open empty without a word.
+    const QString datei = LayoutDateiName(Name, FDatei.LayoutOrdner);
+    if (!QFileInfo(datei).isFile()) {
+        if (FDatei.OnMeldung)
+            FDatei.OnMeldung(QStringLiteral("Layout nicht gefunden"),
+                             {QStringLiteral("Die beim Programmstart angegebene Layoutdatei"), datei,
+                              QStringLiteral("gibt es nicht."), QString(),
+                              QStringLiteral("Bitte prüfen Sie den Namen hinter \"-file=\" oder öffnen Sie das "
+                                             "Layout mit \"Datei → Öffnen ...\".")});
+        return false;
+    }
+    const bool ok = FDatei.LoadLayout(Name);
     ShowWindowCaption();
     return ok;
 }

@@ -17,6 +17,7 @@
 class QAction;
 class QDockWidget;
 class QMenu;
+class QToolButton;
 class TLayoutSeite;
 class TMailMergeBar;
 class TLayoutMouse;
@@ -35,6 +36,9 @@ public:
 
     // Opens the layout the command line names; true when it was read.
     bool OpenStartFile(const QString& Name);
+    // Where the save dialog starts: the proposed file when its folder exists, else the layout folder,
+    // never the working folder.
+    QString SaveDialogStart(const QString& Vorschlag) const;
 
     // True when the caller may discard the open document.
     bool CheckSave();
@@ -61,6 +65,8 @@ public:
     void HistoryItemClick(QAction* Item);
     TMailMergeBar* MailMergeBar() const { return FMailMergeBar; }
     QMenu* HistoryMenu() const { return FHistoryMenu; }
+    // The open command's tool-bar button, which offers the recent files as its drop-down.
+    QToolButton* OpenButton() const;
     bool TextEditLocked() const { return FTextEditLocked; }
 
     // ---- start-up and own window messages (FrmMainStart.cpp)

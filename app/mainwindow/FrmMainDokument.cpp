@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -226,7 +227,13 @@ void TFrmMain::RefreshHistoryMenu()
     const bool any = GlobalOptionen && GlobalOptionen->HistoryFillMenu(FHistoryMenu, [this](QAction* Item) {
         GuardCommand([this, Item] { HistoryItemClick(Item); });
     });
-    FHistoryMenu->menuAction()->setEnabled(any);
+    // The recent files hang on the open button, never on the open command: the command itself stays
+    // available whether or not there are recent files.
+    if (QToolButton* button = OpenButton()) {
+        button->setObjectName(QStringLiteral("TBDateiOeffnen"));
+        button->setMenu(any ? FHistoryMenu : nullptr);
+        button->setPopupMode(any ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
 }
 
 void TFrmMain::HistoryItemClick(QAction* Item)

@@ -6,6 +6,7 @@
 #include "app/online/DlgProgUpdate.h"
 #include "app/online/DlgTextureDownload.h"
 #include "app/online/HTTPClientStuff.h"
+#include "app/online/ServerFailure.h"
 #include "app/online/TexturePackages.h"
 #include "app/opendialog/DlgOpenFile.h"
 #include "app/opendialog/OpenFileLists.h"
@@ -45,12 +46,18 @@ void WireShellCommands(TFrmMain* Form)
             if (!Form->CheckSave())
                 return;
             bool found = false;
-            if (RunUpdateSearch(Form, &found)) {
+            TServerFailure failure;
+            if (RunUpdateSearch(Form, &found, &failure)) {
                 TerminateProgram();
                 return;
             }
             if (found)
                 return;
+            // Without an answer there is nothing to say about updates: the user hears why.
+            if (failure) {
+                ShowServerFailure(Form, *failure);
+                return;
+            }
             TExtDialog msg(Form);
             msg.Title = QStringLiteral("Nach Updates suchen ...");
             msg.DialogType = mtInformation;

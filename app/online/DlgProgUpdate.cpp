@@ -348,10 +348,10 @@ void TDlgProgUpdateEinst::Execute(QWidget* AOwner)
 
 // ---------------------------------------------------------------- the check
 
-bool RunUpdateSearch(QWidget* Owner, bool* Found)
+bool RunUpdateSearch(QWidget* Owner, bool* Found, std::optional<EHttpError>* Failure)
 {
     QString version;
-    const bool newer = CheckForNewVersion(ProgVersionMajor, ProgVersionMinor, version);
+    const bool newer = CheckForNewVersion(ProgVersionMajor, ProgVersionMinor, version, Failure);
     if (Found)
         *Found = newer;
     return newer && TDlgProgUpdate::Execute(version, Owner);

@@ -7,12 +7,14 @@
 // names its folder, and the program goes on running.
 #pragma once
 
+#include "platform/net/HttpClient.h"
 #include "platform/rtl/Object.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -98,5 +100,5 @@ public:
 // and when a search is due and a newer version exists offers it. True when the program is to end.
 bool RunStartupUpdateCheck(QWidget* Owner);
 // The menu's search on request, without the due test; false when there was no newer version (the
-// menu reports that itself).
-bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr);
+// menu reports that itself). Failure receives why the server could not be asked, if it could not.
+bool RunUpdateSearch(QWidget* Owner, bool* Found = nullptr, std::optional<EHttpError>* Failure = nullptr);

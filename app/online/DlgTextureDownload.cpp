@@ -1,6 +1,7 @@
 #include "app/online/DlgTextureDownload.h"
 
 #include "app/online/HTTPClientStuff.h"
+#include "app/online/ServerFailure.h"
 #include "app/online/TexturePackages.h"
 #include "foundation/settings/FileStuff.h"
 #include "foundation/settings/Zentral.h"
@@ -148,10 +149,16 @@ int32_t TDlgTextureDownload::SlotOf(const QListWidgetItem* Item) const
 
 bool TDlgTextureDownload::Prepare(bool Check)
 {
-    const bool any = EnsureTexturePackageList();
+    // The announcement stays silent without a server; the user's request hears why there is no list.
+    TServerFailure failure;
+    const bool any = EnsureTexturePackageList(Check ? nullptr : &failure);
     if (!any) {
-        if (!Check)
-            MsgNoDownloads->Execute();
+        if (!Check) {
+            if (failure)
+                ShowServerFailure(this, *failure);
+            else
+                MsgNoDownloads->Execute();
+        }
         return false;
     }
     if (Check) {

@@ -82,7 +82,7 @@ QByteArray FetchUpdateFile(const QString& Url, const std::function<void(THttpCli
     }
 }
 
-bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version)
+bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::optional<EHttpError>* Failure)
 {
     try {
         const QByteArray text = FetchUpdateFile(UpdateServerPath() + UpdateIdentName() + QStringLiteral(".txt"));
@@ -100,8 +100,12 @@ bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version)
             GlobalOptionen->WriteOptUpdate();
         }
         return newer;
+    } catch (const EHttpError& e) {
+        // A missing version file is an answer: no newer version. Anything else the caller may tell.
+        if (Failure && e.StatusCode != 404)
+            Failure->emplace(e);
+        return false;
     } catch (...) {
-        // No connection or no version file: no newer version, and nothing to tell.
         return false;
     }
 }
@@ -121,13 +125,16 @@ QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_
 {
     QString html = QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                   "charset=iso-8859-1\"></HEAD><BODY><SPAN LANG=\"DE\">");
+    // The server's version text sets the range; however large it claims to be, only the newest
+    // MaxUpdateNotePages notes are fetched.
+    int32_t left = MaxUpdateNotePages;
     try {
         if (NewMajor == Major) {
-            for (int32_t minor = NewMinor; minor > Minor; --minor)
+            for (int32_t minor = NewMinor; minor > Minor && left > 0; --minor, --left)
                 html += LoadUpdateNotes(NewMajor, minor);
         } else {
-            for (int32_t major = NewMajor; major > Major; --major)
-                for (int32_t minor = NewMinor; minor >= 0; --minor)
+            for (int32_t major = NewMajor; major > Major && left > 0; --major)
+                for (int32_t minor = NewMinor; minor >= 0 && left > 0; --minor, --left)
                     html += LoadUpdateNotes(major, minor);
         }
     } catch (...) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The program's identity name and product abbreviation as the update folder names them.
 QString UpdateIdentName();
@@ -25,10 +26,15 @@ QString UpdateServerPath();
 void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor);
 // Version receives the server's text without its last two characters. True when that version is
 // newer; a successful fetch stores today as the last search and writes the update settings.
-bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version);
+// Failure, when given, receives why the server could not be asked (no connection, or an error
+// answer other than a missing version file).
+bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version,
+                        std::optional<EHttpError>* Failure = nullptr);
 // "" when the notes cannot be fetched.
 QString LoadUpdateNotes(int32_t Major, int32_t Minor);
-// The notes page of the versions after Major.Minor up to NewMajor.NewMinor, newest first.
+// The notes page of the versions after Major.Minor up to NewMajor.NewMinor, newest first, at most
+// MaxUpdateNotePages notes.
+inline constexpr int32_t MaxUpdateNotePages = 50;
 QString BuildNotesPage(int32_t NewMajor, int32_t NewMinor, int32_t Major, int32_t Minor);
 // Downloads the setup program of Version into the download folder; FileName receives its name in
 // any case. Raises EHttpError with the German reason when the download fails, and leaves no partial

@@ -16,18 +16,22 @@
 namespace {
 
 std::unique_ptr<TStringList> PackageList;
+// Why the list of the run is empty, when the server gave none.
+std::optional<EHttpError> PackageFailure;
 
 class TCheckTexture : public QThread {
 protected:
     void run() override
     {
         auto list = std::make_unique<TStringList>();
+        std::optional<EHttpError> failure;
         {
             // A client of its own: the shared one belongs to the user-interface thread.
             THTTPClient client(false);
-            ListNewTexturePackages(list.get(), &client);
+            ListNewTexturePackages(list.get(), &client, &failure);
         }
         PackageList = std::move(list);
+        PackageFailure = std::move(failure);
     }
 };
 
@@ -52,7 +56,7 @@ struct TZipCloser {
 
 } // namespace
 
-bool ListNewTexturePackages(TStringList* List, THTTPClient* Client)
+bool ListNewTexturePackages(TStringList* List, THTTPClient* Client, std::optional<EHttpError>* Failure)
 {
     try {
         TStringList names;
@@ -66,8 +70,13 @@ bool ListNewTexturePackages(TStringList* List, THTTPClient* Client)
                 continue;
             List->Add(QFileInfo(file).completeBaseName());
         }
-    } catch (...) {
-        // No server, no list: counted as no packages.
+    } catch (const EHttpError& e) {
+        // No server, no list: counted as no packages, and the caller may say why.
+        if (Failure)
+            Failure->emplace(e);
+    } catch (const std::exception&) {
+        if (Failure)
+            Failure->emplace(QStringLiteral("Der Server hat keine gültige Liste der Pakete gesendet."), 200);
     }
     return List->Count() > 0;
 }
@@ -98,15 +107,20 @@ void DoneCheckTexture()
     WaitCheckTexture();
     CheckThread.reset();
     PackageList.reset();
+    PackageFailure.reset();
 }
 
-bool EnsureTexturePackageList()
+bool EnsureTexturePackageList(std::optional<EHttpError>* Failure)
 {
     WaitCheckTexture();
-    if (PackageList)
+    if (PackageList && !(Failure && PackageFailure))
         return PackageList->Count() > 0;
     PackageList = std::make_unique<TStringList>();
-    return ListNewTexturePackages(PackageList.get(), HTTPClient());
+    PackageFailure.reset();
+    const bool any = ListNewTexturePackages(PackageList.get(), HTTPClient(), &PackageFailure);
+    if (Failure)
+        *Failure = PackageFailure;
+    return any;
 }
 
 int32_t MarkNewTexturePackages()

@@ -3,6 +3,7 @@
 // the safe unpacking of a package archive into the texture folder. The dialog is DlgTextureDownload.h.
 #pragma once
 
+#include "platform/net/HttpClient.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 class THTTPClient;
 
@@ -17,8 +19,9 @@ class THTTPClient;
 TAGORA_EXCEPTION(EPackageError, Exception);
 
 // The packages on the server whose information file is missing in PatternFolder, as names without
-// extension. Every error is swallowed: the list keeps what it has. True when the list is not empty.
-bool ListNewTexturePackages(TStringList* List, THTTPClient* Client);
+// extension. No error leaves: the list keeps what it has, and Failure, when given, receives why the
+// server gave no list. True when the list is not empty.
+bool ListNewTexturePackages(TStringList* List, THTTPClient* Client, std::optional<EHttpError>* Failure = nullptr);
 
 // The package list of the run (null until the start-up fetch or a dialog made it). Its objects are
 // flags: 1 for a package announced as new in this run.
@@ -28,8 +31,10 @@ TStringList* TexturePackageList();
 void StartCheckTexture();
 void WaitCheckTexture();
 void DoneCheckTexture();
-// Makes the list now, on the calling thread, when no fetch made one; true when it is not empty.
-bool EnsureTexturePackageList();
+// Makes the list now, on the calling thread, when no fetch made one; true when it is not empty. With
+// Failure given (the user asked for the list), a fetch that failed before is tried again, and Failure
+// receives why the server gave no list, if it gave none.
+bool EnsureTexturePackageList(std::optional<EHttpError>* Failure = nullptr);
 
 int32_t MarkNewTexturePackages();
 

@@ -3,6 +3,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FileStuff.h"
+#include "foundation/settings/Zentral.h"
 #include "foundation/styles/GPTextures.h"
 
 #include <QDir>
@@ -140,6 +141,8 @@ void TGPMusterBox::RunAddFileDialog()
     dialog.setOption(QFileDialog::ReadOnly);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The folder of the user's pictures for patterns, never the working folder.
+    dialog.setDirectory(!TexturePath.isEmpty() ? TexturePath : !DocumentsDir.isEmpty() ? DocumentsDir : QDir::homePath());
     const QStringList filters{
         QStringLiteral(
             "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) (*.bmp *.png *.jpg *.jpeg *.gif *.tif *.tiff)"),

@@ -2,12 +2,13 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 THttpLimits& DefaultHttpLimits()
 {
@@ -30,17 +31,191 @@ bool IsLoopbackHost(const QString& Host)
         (!address.isNull() && address.isLoopback());
 }
 
-QString NetworkErrorText(QNetworkReply::NetworkError Error)
+QString SocketErrorText(QAbstractSocket::SocketError Error)
 {
     switch (Error) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Der Server hat die Verbindung abgelehnt.");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("Der Server wurde nicht gefunden.");
-    case QNetworkReply::RemoteHostClosedError:
+    case QAbstractSocket::ConnectionRefusedError: return QStringLiteral("Der Server hat die Verbindung abgelehnt.");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("Der Server wurde nicht gefunden.");
+    case QAbstractSocket::RemoteHostClosedError:
         return QStringLiteral("Der Server hat die Verbindung vorzeitig beendet.");
-    case QNetworkReply::TimeoutError: return QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht.");
+    case QAbstractSocket::SocketTimeoutError: return QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht.");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("Das Netzwerk ist nicht erreichbar. Bitte prüfen Sie die Internet-Verbindung.");
     default: return QStringLiteral("Fehler bei der Verbindung zum Server (Code %1).").arg(int(Error));
     }
 }
+
+// The request target as the caller built it: the path and query of Url, byte for byte. Percent
+// groups stay as they are (a URL class would decode those of unreserved characters, and servers
+// that read the query in fixed groups would get another command); only bytes that may not stand
+// in a request line are encoded.
+QByteArray RequestTarget(const QString& Url)
+{
+    const qsizetype scheme = Url.indexOf(QLatin1String("://"));
+    qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    while (start < Url.size() && Url[start] != u'/' && Url[start] != u'?' && Url[start] != u'#')
+        ++start;
+    QString rest = Url.mid(start);
+    if (const qsizetype hash = rest.indexOf(u'#'); hash >= 0)
+        rest.truncate(hash);
+    if (!rest.startsWith(u'/'))
+        rest.prepend(u'/');
+    static const QByteArray unsafe = "\"<>\\^`{|} ";
+    QByteArray target;
+    for (const char c : rest.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7F || unsafe.contains(c))
+            target += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        else
+            target += c;
+    }
+    return target;
+}
+
+// Reads one HTTP/1.x response from the bytes as they come: the head, then a body by length, in
+// chunks, or up to the end of the connection.
+class TResponseReader {
+public:
+    enum TState { InHead, InBody, InChunks, Done, Bad };
+
+    // Takes the next bytes of the connection; the body's bytes go to Body. State() becomes Bad when
+    // the data breaks the protocol.
+    void Feed(const QByteArray& Data, QByteArray& Body)
+    {
+        FBuffer += Data;
+        for (;;) {
+            if (FState == InHead) {
+                const qsizetype end = FBuffer.indexOf("\r\n\r\n");
+                if (end < 0) {
+                    if (FBuffer.size() > 65536)
+                        FState = Bad;
+                    return;
+                }
+                ParseHead(FBuffer.left(end));
+                FBuffer.remove(0, end + 4);
+                if (FState == InHead) // an interim answer ("100 Continue"): the real head follows
+                    continue;
+            } else if (FState == InBody) {
+                qsizetype take = FBuffer.size();
+                if (Length >= 0)
+                    take = qsizetype(std::min<int64_t>(take, Length - FReceived));
+                Body += FBuffer.left(take);
+                FReceived += take;
+                FBuffer.remove(0, take);
+                if (Length >= 0 && FReceived >= Length)
+                    FState = Done;
+                return;
+            } else if (FState == InChunks) {
+                if (FChunkLeft > 0) {
+                    const qsizetype take = qsizetype(std::min<int64_t>(FBuffer.size(), FChunkLeft));
+                    Body += FBuffer.left(take);
+                    FReceived += take;
+                    FChunkLeft -= take;
+                    FBuffer.remove(0, take);
+                    if (FChunkLeft > 0)
+                        return;
+                    FChunkLeft = -2; // the line end after the data
+                }
+                const qsizetype eol = FBuffer.indexOf("\r\n");
+                if (eol < 0) {
+                    if (FBuffer.size() > 1024)
+                        FState = Bad;
+                    return;
+                }
+                const QByteArray line = FBuffer.left(eol);
+                FBuffer.remove(0, eol + 2);
+                if (FChunkLeft == -2) {
+                    if (!line.isEmpty())
+                        FState = Bad;
+                    FChunkLeft = 0;
+                    continue;
+                }
+                if (FLastChunk) {
+                    if (line.isEmpty()) // the end of the trailer
+                        FState = Done;
+                    continue;
+                }
+                bool ok = false;
+                const int64_t size = line.split(';').first().trimmed().toLongLong(&ok, 16);
+                if (!ok || size < 0) {
+                    FState = Bad;
+                    return;
+                }
+                FChunkLeft = size;
+                FLastChunk = size == 0;
+            } else {
+                return;
+            }
+        }
+    }
+    // The connection ended: a body up to the end is complete, anything else was cut short.
+    void Closed()
+    {
+        if (FState == InBody && Length < 0)
+            FState = Done;
+    }
+
+    TState State() const { return FState; }
+    bool HeadRead() const { return FHeadRead; }
+    int32_t Status = 0;
+    QString Location;
+    int64_t Length = -1; // announced length, -1 when none
+
+private:
+    void ParseHead(const QByteArray& Text)
+    {
+        const QList<QByteArray> lines = Text.split('\n');
+        const QList<QByteArray> status = lines.first().trimmed().split(' ');
+        bool ok = false;
+        const int code = status.size() >= 2 && status[0].startsWith("HTTP/1.") ? status[1].toInt(&ok) : 0;
+        if (!ok || code < 100 || code > 999) {
+            FState = Bad;
+            return;
+        }
+        if (code < 200)
+            return;
+        Status = code;
+        FHeadRead = true;
+        bool chunked = false;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-length") {
+                bool okLength = false;
+                const int64_t length = value.toLongLong(&okLength);
+                if (!okLength || length < 0) {
+                    FState = Bad;
+                    return;
+                }
+                Length = length;
+            } else if (name == "transfer-encoding") {
+                chunked = value.toLower().contains("chunked");
+            } else if (name == "location") {
+                Location = QString::fromLatin1(value);
+            }
+        }
+        if (chunked) {
+            Length = -1;
+            FState = InChunks;
+        } else if (code == 204 || code == 304 || Length == 0) {
+            Length = 0;
+            FState = Done;
+        } else {
+            FState = InBody;
+        }
+    }
+
+    TState FState = InHead;
+    QByteArray FBuffer;
+    bool FHeadRead = false;
+    int64_t FReceived = 0;
+    int64_t FChunkLeft = 0;
+    bool FLastChunk = false;
+};
 
 } // namespace
 
@@ -49,7 +224,8 @@ QByteArray THttpClient::Get(const QString& Url)
     FResponseCode = 0;
     FLocation.clear();
     const QUrl url(Url);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    const bool https = url.scheme() == QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && !https))
         throw EHttpError(QStringLiteral("Ungültige Internet-Adresse: %1").arg(Url));
     if (HttpLoopbackOnly() && !IsLoopbackHost(url.host()))
         throw EHttpError(QStringLiteral("Keine Verbindung zu %1 erlaubt.").arg(url.host()));
@@ -57,63 +233,112 @@ QByteArray THttpClient::Get(const QString& Url)
     if (thread->isInterruptionRequested())
         throw EHttpError(QStringLiteral("Die Übertragung wurde abgebrochen."));
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tagora"));
-    QNetworkReply* reply = manager.get(request);
+    const int port = url.port(https ? 443 : 80);
+    const bool defaultPort = port == (https ? 443 : 80);
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const QByteArray request = "GET " + RequestTarget(Url) + " HTTP/1.1\r\nHost: " + host +
+        (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) +
+        "\r\nUser-Agent: Tagora\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
 
+    std::unique_ptr<QTcpSocket> socket;
+    if (https) {
+        if (!QSslSocket::supportsSsl())
+            throw EHttpError(QStringLiteral("Verschlüsselte Verbindungen werden auf diesem Rechner nicht unterstützt."));
+        socket = std::make_unique<QSslSocket>();
+    } else {
+        socket = std::make_unique<QTcpSocket>();
+    }
+
+    TResponseReader reader;
     QByteArray body;
     QString failure; // set once the request is given up
     bool started = false;
-    int64_t announced = -1;
+    bool finished = false;
+    QAbstractSocket::SocketError socketError = QAbstractSocket::UnknownSocketError;
+    bool hadSocketError = false;
     QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
     QTimer total;
     total.setSingleShot(true);
 
+    auto finish = [&] {
+        finished = true;
+        loop.quit();
+    };
     auto giveUp = [&](const QString& Msg) {
         if (failure.isEmpty())
             failure = Msg;
-        reply->abort();
-        loop.quit();
+        finish();
+        socket->abort();
     };
     auto begin = [&] {
-        if (started)
+        if (started || !reader.HeadRead())
             return;
         started = true;
-        FResponseCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        FLocation = QString::fromLatin1(reply->rawHeader("Location"));
-        const QVariant len = reply->header(QNetworkRequest::ContentLengthHeader);
-        announced = len.isValid() ? len.toLongLong() : -1;
-        if (announced > Limits.MaxBytes) {
-            giveUp(QStringLiteral("Die Datei auf dem Server ist zu groß (%1 Bytes).").arg(announced));
+        FResponseCode = reader.Status;
+        FLocation = reader.Location;
+        if (reader.Length > Limits.MaxBytes) {
+            giveUp(QStringLiteral("Die Datei auf dem Server ist zu groß (%1 Bytes).").arg(reader.Length));
             return;
         }
         if (OnWorkBegin)
-            OnWorkBegin(announced > 0 ? announced : 0);
+            OnWorkBegin(reader.Length > 0 ? reader.Length : 0);
     };
-
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        begin();
-        idle.start(Limits.ReadTimeoutMs);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        begin();
-        if (!failure.isEmpty())
+    auto receive = [&] {
+        if (finished || !socket->isOpen())
             return;
-        const QByteArray piece = reply->readAll();
-        if (body.size() + piece.size() > Limits.MaxBytes) {
+        const int64_t before = body.size();
+        reader.Feed(socket->readAll(), body);
+        begin();
+        if (finished)
+            return;
+        if (reader.State() == TResponseReader::Bad) {
+            giveUp(QStringLiteral("Der Server hat keine gültige Antwort gesendet."));
+            return;
+        }
+        if (body.size() > Limits.MaxBytes) {
             giveUp(QStringLiteral("Die Antwort des Servers ist zu groß (mehr als %1 Bytes).").arg(Limits.MaxBytes));
             return;
         }
-        body.append(piece);
-        idle.start(Limits.ReadTimeoutMs);
-        if (OnWork)
+        idle.start(started ? Limits.ReadTimeoutMs : Limits.ConnectTimeoutMs);
+        if (body.size() != before && OnWork)
             OnWork(body.size());
+        if (reader.State() == TResponseReader::Done)
+            finish();
+    };
+
+    QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, [&] {
+        if (!https)
+            socket->write(request);
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (https)
+        QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop,
+                         [&] { socket->write(request); });
+    QObject::connect(socket.get(), &QIODevice::readyRead, &loop, receive);
+    QObject::connect(socket.get(), &QAbstractSocket::disconnected, &loop, [&] {
+        receive();
+        if (!finished) {
+            reader.Closed();
+            finish();
+        }
+    });
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError Error) {
+        if (finished)
+            return;
+        receive();
+        if (finished)
+            return;
+        if (Error == QAbstractSocket::RemoteHostClosedError) {
+            reader.Closed();
+        } else {
+            hadSocketError = true;
+            socketError = Error;
+        }
+        finish();
+    });
     QObject::connect(&idle, &QTimer::timeout, &loop,
                      [&] { giveUp(QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht.")); });
     QObject::connect(&total, &QTimer::timeout, &loop,
@@ -129,23 +354,18 @@ QByteArray THttpClient::Get(const QString& Url)
 
     idle.start(Limits.ConnectTimeoutMs);
     total.start(Limits.TotalTimeoutMs);
-    if (!reply->isFinished())
+    if (https)
+        static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), quint16(port));
+    else
+        socket->connectToHost(url.host(), quint16(port));
+    if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     idle.stop();
     total.stop();
+    interruption.stop();
+    QObject::disconnect(socket.get(), nullptr, &loop, nullptr);
+    socket->abort();
 
-    if (failure.isEmpty()) {
-        begin();
-        if (failure.isEmpty() && reply->bytesAvailable() > 0) {
-            const QByteArray rest = reply->readAll();
-            if (body.size() + rest.size() > Limits.MaxBytes)
-                failure = QStringLiteral("Die Antwort des Servers ist zu groß (mehr als %1 Bytes).").arg(Limits.MaxBytes);
-            else
-                body.append(rest);
-        }
-    }
-    const QNetworkReply::NetworkError error = reply->error();
-    reply->deleteLater();
     if (!failure.isEmpty())
         throw EHttpError(failure, FResponseCode, FLocation);
     if (FResponseCode >= 300 && FResponseCode <= 399)
@@ -154,12 +374,12 @@ QByteArray THttpClient::Get(const QString& Url)
     if (FResponseCode != 0 && FResponseCode != 200)
         throw EHttpError(QStringLiteral("Der Server meldet den Fehler %1.").arg(FResponseCode), FResponseCode,
                          FLocation);
-    if (error != QNetworkReply::NoError)
-        throw EHttpError(NetworkErrorText(error), FResponseCode, FLocation);
+    if (hadSocketError)
+        throw EHttpError(SocketErrorText(socketError), FResponseCode, FLocation);
     if (FResponseCode == 0)
         throw EHttpError(QStringLiteral("Der Server hat keine gültige Antwort gesendet."));
-    // A body shorter than announced is a connection that broke off, whatever the transport says.
-    if (announced >= 0 && body.size() != announced)
+    // A body shorter than announced, or chunks that stopped, is a connection that broke off.
+    if (reader.State() != TResponseReader::Done)
         throw EHttpError(QStringLiteral("Der Server hat die Verbindung vorzeitig beendet."), FResponseCode, FLocation);
     return body;
 }

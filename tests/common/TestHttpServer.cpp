@@ -39,12 +39,21 @@ void TTestHttpServer::SetHandler(THandler Handler)
     FHandler = std::move(Handler);
 }
 
-TTestResponse TTestHttpServer::Answer(const QByteArray& Target)
+QList<QByteArray> TTestHttpServer::RequestLines() const
 {
+    QMutexLocker lock(&FMutex);
+    return FRequestLines;
+}
+
+TTestResponse TTestHttpServer::Answer(const QByteArray& Line)
+{
+    const QList<QByteArray> parts = Line.split(' ');
+    const QByteArray Target = parts.size() > 1 ? parts[1] : QByteArray("/");
     THandler handler;
     {
         QMutexLocker lock(&FMutex);
         FRequests << QString::fromLatin1(Target);
+        FRequestLines << Line;
         handler = FHandler;
     }
     return handler ? handler(Target) : TTestResponse::NotFound();
@@ -74,6 +83,18 @@ void Serve(QTcpSocket* Socket, const TTestResponse& R)
         Socket->flush();
         Socket->disconnectFromHost();
         break;
+    case TTestResponse::Chunked: {
+        QByteArray head = Head(R, -1);
+        head.insert(head.size() - 2, "Transfer-Encoding: chunked\r\n");
+        QByteArray chunks;
+        for (qsizetype at = 0; at < R.Body.size(); at += 7) {
+            const QByteArray piece = R.Body.mid(at, 7);
+            chunks += QByteArray::number(piece.size(), 16) + ";x=1\r\n" + piece + "\r\n";
+        }
+        Socket->write(head + chunks + "0\r\nX-Ende: 1\r\n\r\n");
+        Socket->flush();
+        break; // the connection stays open: the last chunk ends the body
+    }
     case TTestResponse::HugeLength:
         Socket->write(Head(R, 10737418240ll) + R.Body);
         break; // and then silence
@@ -124,8 +145,7 @@ void TTestHttpServer::run()
                 if (*done || !buffer->contains("\r\n\r\n"))
                     return;
                 *done = true;
-                const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
-                Serve(socket, Answer(first.size() > 1 ? first[1] : QByteArray("/")));
+                Serve(socket, Answer(buffer->left(buffer->indexOf("\r\n"))));
             });
         }
     });

@@ -12,6 +12,7 @@
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -162,10 +164,75 @@ TEST_F(FrmMainTest, OpensTheStartFileAndNamesItInTheCaption)
     // A path keeps its folder; its extension becomes the layout one.
     EXPECT_TRUE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Adressen.xyz")));
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
-    TGesehen gesehen;
-    Antworte(&gesehen, QString());
-    EXPECT_FALSE(Form->OpenStartFile(Dir.path() + QStringLiteral("/Fehlt")));
-    EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Fehlt")));
+    // A start file that is not there is named to the user with what to do, and the window stays as it was.
+    for (const QString& name : {Dir.path() + QStringLiteral("/Fehlt"), QStringLiteral("Fehlt")}) {
+        TGesehen gesehen;
+        Antworte(&gesehen, QString());
+        EXPECT_FALSE(Form->OpenStartFile(name));
+        EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("Fehlt")));
+        EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" - Adressen")));
+        EXPECT_EQ(gesehen.Titel, QStringLiteral("Layout nicht gefunden"));
+        EXPECT_TRUE(gesehen.Text.contains(Dir.path() + QStringLiteral("/Fehlt.tgl"))) << gesehen.Text.toStdString();
+        EXPECT_TRUE(gesehen.Text.contains(QStringLiteral("\"-file=\""))) << gesehen.Text.toStdString();
+        EXPECT_TRUE(gesehen.Text.contains(QStringLiteral("Datei → Öffnen"))) << gesehen.Text.toStdString();
+    }
+}
+
+// The save dialog starts where the layouts are: the proposed file's folder, else the layout folder.
+TEST_F(FrmMainTest, SaveDialogStartsInTheLayoutFolder)
+{
+    const QString savedLayoutPath = LayoutPath;
+    TLayoutDatei* datei = Form->LayoutDatei();
+    datei->LayoutOrdner = Dir.path();
+    EXPECT_EQ(Form->SaveDialogStart(QString()), Dir.path());
+    EXPECT_EQ(Form->SaveDialogStart(Dir.path() + QStringLiteral("/X.tgl")), Dir.path() + QStringLiteral("/X.tgl"));
+    EXPECT_EQ(Form->SaveDialogStart(QStringLiteral("/gibt/es/nicht/X.tgl")), Dir.path());
+    datei->LayoutOrdner.clear();
+    LayoutPath = Dir.path() + QLatin1Char('/');
+    EXPECT_EQ(Form->SaveDialogStart(QString()), LayoutPath);
+    LayoutPath.clear();
+    EXPECT_TRUE(Form->SaveDialogStart(QString()).endsWith(QStringLiteral("/Layouts/")));
+    EXPECT_NE(Form->SaveDialogStart(QString()), QString());
+    LayoutPath = savedLayoutPath;
+}
+
+// Open is a command of its own in the menu, on Ctrl+O and on the tool bar, with or without recent files;
+// the recent files are the tool button's drop-down.
+TEST_F(FrmMainTest, OpenIsAvailableWithAndWithoutRecentFiles)
+{
+    auto* oeffnen = Form->findChild<QAction*>(QStringLiteral("AcDateiOeffnen"));
+    ASSERT_NE(oeffnen, nullptr);
+    int dialoge = 0;
+    Form->LayoutDatei()->OnOpenDialog = [&dialoge] {
+        ++dialoge;
+        return QString();
+    };
+    TProgOptionen options;
+    options.ReadOptions(Dir.path() + QStringLiteral("/TGA.opt"));
+    GlobalOptionen = &options;
+    for (const bool recent : {false, true}) {
+        if (recent) {
+            // Two files, since the list leaves out the one that is open.
+            for (const char* name : {"/Erstes.tgl", "/Zweites.tgl"}) {
+                const QString pfad = Dir.path() + QString::fromLatin1(name);
+                Form->LayoutDatei()->OnSaveDialog = [pfad](const QString&) { return pfad; };
+                ASSERT_TRUE(Form->LayoutDatei()->SaveLayout(true));
+                options.HistoryAdd(pfad);
+            }
+        }
+        Form->RefreshHistoryMenu();
+        EXPECT_TRUE(oeffnen->isEnabled()) << recent;
+        EXPECT_EQ(oeffnen->menu(), nullptr) << "a command with a menu is a submenu in the menu bar";
+        EXPECT_EQ(oeffnen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QToolButton* button = Form->OpenButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->menu() == Form->HistoryMenu(), recent);
+        const int vorher = dialoge;
+        oeffnen->trigger();
+        EXPECT_EQ(dialoge, vorher + 1) << recent;
+    }
+    GlobalOptionen = nullptr;
 }
 
 TEST_F(FrmMainTest, ClosingWithoutChangesDoesNotAsk)

@@ -328,6 +328,35 @@ TEST_F(ShellTest, MenuSearchWithoutNewerVersionSaysSo)
     EXPECT_EQ(Terminated, 0);
 }
 
+// Offline or with a failing server the search has no answer about updates, and says why instead.
+TEST_F(ShellTest, MenuSearchWithoutAnAnswerSaysWhy)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse{500, "kaputt", {}, TTestResponse::Normal, 0}; });
+    const quint16 closedPort = [] {
+        TTestHttpServer gone([](const QByteArray&) { return TTestResponse::NotFound(); });
+        return gone.Port();
+    }();
+    const struct {
+        QString Server;
+        const char* Title;
+        const char* Line;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "Keine Verbindung!",
+         "Es kann z.Z. keine Verbindung zum Server \"127.0.0.1\" hergestellt werden!"},
+        {scope.server.BaseUrl(), "Fehler beim Server!", "Der Server meldet den Fehler 500."},
+    };
+    for (const auto& c : cases) {
+        scope.options.OptFile()->WriteString(QStringLiteral("Internet"), QStringLiteral("Server"), c.Server);
+        QString title, text;
+        TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, QStringLiteral("OK"), &title, &text); });
+        Form->Actions()->Item(QStringLiteral("MIUpdSearch"))->trigger();
+        EXPECT_EQ(title, QString::fromUtf8(c.Title)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Line))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("keine Updates")));
+    }
+    EXPECT_EQ(Terminated, 0);
+}
+
 TEST_F(ShellTest, PackageDownloadFromTheMenuUnpacksIntoThePackageFolder)
 {
     TPackageScope scope;

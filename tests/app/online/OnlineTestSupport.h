@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QUrlQuery>
+#include <gtest/gtest.h>
 #include <memory>
 #include <zip.h>
 
@@ -53,19 +55,21 @@ struct TServerScope {
     QString Path(const QString& Rest) const { return dir.filePath(Rest); }
 };
 
-// The plain command query of a request to the command endpoint, or "" for other paths. The query is
-// the percent-encoding of the scrambled bytes; the URL layer may send an encoded unreserved character
-// as itself (an equivalent form of the same URL), so the server decodes the bytes first.
+// The plain command query of a request to the command endpoint, or "" for other paths. The server
+// reads the query as it came, in groups of "%" and two hexadecimal digits; a query in any other form
+// (a group sent as its bare character, say) is a garbled command and fails the test.
 inline QString CommandQuery(const QByteArray& Target)
 {
     const QByteArray prefix = ServerKeys::CommandPath().toLatin1() + "?";
     if (!Target.startsWith(prefix))
         return QString();
-    const QByteArray bytes = QByteArray::fromPercentEncoding(Target.mid(prefix.size()));
-    QString groups;
-    for (const char c : bytes)
-        groups += QStringLiteral("%%1").arg(uint8_t(c), 2, 16, QLatin1Char('0')).toUpper();
-    return DescrambleAnswer(groups);
+    const QByteArray query = Target.mid(prefix.size());
+    static const QRegularExpression groups(QStringLiteral("^(%[0-9A-F]{2})+$"));
+    if (!groups.match(QString::fromLatin1(query)).hasMatch()) {
+        ADD_FAILURE() << "the query is not in %XX groups: " << query.constData();
+        return QString();
+    }
+    return DescrambleAnswer(QString::fromLatin1(query));
 }
 
 // A text answer as the server sends it.

@@ -1,6 +1,7 @@
 #include "OnlineTestSupport.h"
 
 #include "app/online/ProgUpdate.h"
+#include "app/online/ServerFailure.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -75,9 +76,65 @@ TEST(ProgUpdate, MissingVersionFileIsNoUpdateAndAsksOnce)
     TServerScope scope([](const QByteArray&) { return TTestResponse::NotFound(); });
     scope.options.FUpdLastSearch = 12.0;
     QString version = QStringLiteral("alt");
-    EXPECT_FALSE(CheckForNewVersion(5, 9, version));
+    std::optional<EHttpError> failure;
+    EXPECT_FALSE(CheckForNewVersion(5, 9, version, &failure));
+    EXPECT_FALSE(failure.has_value()) << "a missing version file means no update";
     EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, 12.0);
     EXPECT_EQ(scope.server.Requests().size(), 1); // a 404 is an answer, not ten
+}
+
+// A server that cannot be reached or answers with an error is no answer about updates: the caller
+// learns why, and the day is not stored as searched.
+TEST(ProgUpdate, UnreachableOrFailingServerIsReportedNotTakenForNoUpdate)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse{500, "kaputt", {}, TTestResponse::Normal, 0}; });
+    scope.options.FUpdLastSearch = 12.0;
+    QString version;
+    std::optional<EHttpError> failure;
+    EXPECT_FALSE(CheckForNewVersion(5, 9, version, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->StatusCode, 500);
+    EXPECT_FALSE(IsNoConnection(*failure));
+    EXPECT_EQ(ServerFailureTitle(*failure), QStringLiteral("Fehler beim Server!"));
+    EXPECT_TRUE(ServerFailureLines(*failure).contains(QStringLiteral("Der Server meldet den Fehler 500.")));
+
+    // A port on this machine where nothing listens.
+    const quint16 port = [] {
+        TTestHttpServer gone([](const QByteArray&) { return TTestResponse::NotFound(); });
+        return gone.Port();
+    }();
+    scope.options.OptFile()->WriteString(QStringLiteral("Internet"), QStringLiteral("Server"),
+                                         QStringLiteral("http://127.0.0.1:%1").arg(port));
+    failure.reset();
+    EXPECT_FALSE(CheckForNewVersion(5, 9, version, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(IsNoConnection(*failure));
+    EXPECT_EQ(ServerFailureTitle(*failure), QStringLiteral("Keine Verbindung!"));
+    EXPECT_EQ(ServerFailureLines(*failure).first(),
+              QStringLiteral("Es kann z.Z. keine Verbindung zum Server \"127.0.0.1\" hergestellt werden!"));
+    EXPECT_DOUBLE_EQ(scope.options.FUpdLastSearch, 12.0);
+}
+
+// However large the server's version claims to be, the notes page asks for a bounded number of notes.
+TEST(ProgUpdate, HugeVersionFetchesABoundedNumberOfNotes)
+{
+    auto server = std::make_shared<TUpdateServer>();
+    server->Version = "999999999.999999999\r\n";
+    TServerScope scope([server](const QByteArray& T) { return (*server)(T); });
+    QString version;
+    ASSERT_TRUE(CheckForNewVersion(5, 9, version));
+    int32_t major = 0, minor = 0;
+    ParseVersionText(version, major, minor);
+    EXPECT_EQ(minor, 999999999);
+    for (const auto& [newMajor, newMinor] : {std::pair{5, minor}, std::pair{major, minor}}) {
+        const qsizetype before = NotesRequested(scope).size();
+        const QString page = BuildNotesPage(newMajor, newMinor, 5, 9);
+        const QStringList notes = NotesRequested(scope);
+        EXPECT_EQ(notes.size() - before, MaxUpdateNotePages) << newMajor;
+        ASSERT_GT(notes.size(), before);
+        EXPECT_EQ(notes[before], QStringLiteral("TGX-Updates_%1.%2.txt").arg(newMajor).arg(newMinor)) << "newest first";
+        EXPECT_TRUE(page.endsWith(QStringLiteral("</SPAN></BODY></HTML>")));
+    }
 }
 
 TEST(ProgUpdate, VersionTextsSplitAtThePoint)

@@ -126,6 +126,58 @@ TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce
     EXPECT_FALSE(list.BtnDownload->isEnabled());
 }
 
+// Without an answer from the server the list is not "no new packages": asked for the list, the user
+// hears that there is no connection or what the server answered; the announcement at start stays silent.
+TEST(TexturePackages, ListModeSaysWhyTheServerGaveNoList)
+{
+    TPackageScope scope;
+    scope.Listed = {"Holz.txt"};
+    const quint16 closedPort = [] {
+        TTestHttpServer gone([](const QByteArray&) { return TTestResponse::NotFound(); });
+        return gone.Port();
+    }();
+    const auto pointAt = [&](const QString& Url) {
+        DoneHTTPClient(); // the shared client keeps the address it was made with
+        scope.options.OptFile()->WriteString(QStringLiteral("Internet"), QStringLiteral("Server"), Url);
+    };
+    pointAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    StartCheckTexture();
+    WaitCheckTexture();
+    ASSERT_NE(TexturePackageList(), nullptr);
+    EXPECT_EQ(TexturePackageList()->Count(), 0);
+    QString seen;
+    {
+        TDlgTextureDownload dlg;
+        Answer(&dlg, QStringLiteral("OK"), &seen, 10);
+        EXPECT_FALSE(dlg.Prepare(true));
+        EXPECT_EQ(seen, QString()) << seen.toStdString();
+    }
+    {
+        TDlgTextureDownload dlg;
+        Answer(&dlg, QStringLiteral("OK"), &seen);
+        EXPECT_FALSE(dlg.Prepare(false));
+        EXPECT_TRUE(seen.contains(QStringLiteral("Es kann z.Z. keine Verbindung zum Server \"127.0.0.1\" hergestellt "
+                                                 "werden!")))
+            << seen.toStdString();
+        EXPECT_FALSE(seen.contains(QStringLiteral("keine neuen")));
+    }
+
+    pointAt(scope.server.BaseUrl());
+    scope.server.SetHandler([](const QByteArray&) { return TTestResponse{500, "kaputt", {}, TTestResponse::Normal, 0}; });
+    {
+        TDlgTextureDownload dlg;
+        seen.clear();
+        Answer(&dlg, QStringLiteral("OK"), &seen);
+        EXPECT_FALSE(dlg.Prepare(false));
+        EXPECT_TRUE(seen.contains(QStringLiteral("Der Server meldet den Fehler 500."))) << seen.toStdString();
+    }
+    // Once the server answers again, the list is fetched anew.
+    scope.server.SetHandler([&scope](const QByteArray& T) { return scope.Serve(T); });
+    TDlgTextureDownload list;
+    ASSERT_TRUE(list.Prepare(false));
+    EXPECT_EQ(list.CLBTexturen->count(), 1);
+}
+
 TEST(TexturePackages, DownloadUnpacksAddsPicturesAndMarksTheInstalledPackage)
 {
     TPackageScope scope;

@@ -101,6 +101,47 @@ TEST(HttpClient, SilentServerTimesOutAndClosedPortIsRefused)
     }
 }
 
+// The request goes out as the caller built it: percent groups of unreserved characters are not decoded
+// (a server reading the query in fixed groups would get another command), and only bytes that cannot
+// stand in a request line are encoded.
+TEST(HttpClient, SendsThePathAndQueryByteForByte)
+{
+    TTestHttpServer server([](const QByteArray&) { return TTestResponse::Ok("ok"); });
+    THttpClient client;
+    const struct {
+        const char* Sent;
+        const char* Line;
+    } cases[] = {
+        {"/cmd?%1A%EC%8D%05%74%39%4B%7F", "GET /cmd?%1A%EC%8D%05%74%39%4B%7F HTTP/1.1"},
+        {"/a%41b/%2D%2E%5F%7E?x=%41&y=%7e", "GET /a%41b/%2D%2E%5F%7E?x=%41&y=%7e HTTP/1.1"},
+        {"/Gr\u00fcn Blatt.zip", "GET /Gr%C3%BCn%20Blatt.zip HTTP/1.1"},
+        {"?%41", "GET /?%41 HTTP/1.1"},
+        {"/x#teil", "GET /x HTTP/1.1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(client.Get(server.BaseUrl() + QString::fromUtf8(c.Sent)), QByteArray("ok")) << c.Sent;
+        ASSERT_FALSE(server.RequestLines().isEmpty());
+        EXPECT_EQ(server.RequestLines().last(), QByteArray(c.Line)) << c.Sent;
+    }
+}
+
+TEST(HttpClient, ReadsAChunkedBody)
+{
+    QByteArray body;
+    for (int i = 0; i < 300; ++i)
+        body += char('a' + i % 26);
+    TTestHttpServer server([&](const QByteArray&) {
+        TTestResponse r = TTestResponse::Ok(body);
+        r.Mode = TTestResponse::Chunked;
+        return r;
+    });
+    THttpClient client;
+    int64_t last = 0;
+    client.OnWork = [&](int64_t Count) { last = Count; };
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/stuecke"), body);
+    EXPECT_EQ(last, body.size());
+}
+
 // The test suite runs with the loopback guard on: an outside host fails at once, this machine answers.
 TEST(HttpClient, LoopbackGuardKeepsEveryOtherHostOutOfReach)
 {

@@ -1,0 +1,140 @@
+// The real program, started the way a person on a fresh machine starts it: as an ordinary user (when
+// the tests run as root, the user "nobody"), with an empty home folder of its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList FilesBelow(const QString& Folder)
+{
+    QStringList files;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// Entries of a folder that everybody may write to, owned by Uid and changed since Since.
+QStringList NewEntriesOf(const QString& Folder, uint Uid, const QDateTime& Since)
+{
+    QStringList found;
+    for (const QFileInfo& info :
+         QDir(Folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (info.ownerId() == Uid && info.lastModified() >= Since)
+            found << info.absoluteFilePath();
+    return found;
+}
+
+void GiveTo(const QString& Path, const passwd* User)
+{
+    if (User) {
+        ASSERT_EQ(::chown(Path.toLocal8Bit().constData(), User->pw_uid, User->pw_gid), 0) << Path.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(FirstStart, RealProgramAsAnOrdinaryUserWritesOnlyIntoItsHome)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tagora");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "no program beside the tests";
+    const bool asRoot = ::geteuid() == 0;
+    const passwd* nobody = asRoot ? ::getpwnam("nobody") : nullptr;
+    if (asRoot && !nobody)
+        GTEST_SKIP() << "no user to start the program as";
+    const uint uid = nobody ? nobody->pw_uid : ::geteuid();
+
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ::chmod(base.path().toLocal8Bit().constData(), 0755);
+    const QString home = base.filePath(QStringLiteral("home"));
+    const QString start = base.filePath(QStringLiteral("start")); // the folder the program is started in
+    const QString options = home + QStringLiteral("/.local/share/KaltoSoft");
+    ASSERT_TRUE(QDir().mkpath(options));
+    ASSERT_TRUE(QDir().mkpath(start));
+    // No question about updates, no printer warning, and a server on this machine where nothing listens:
+    // the start runs through without a window that waits for an answer, and nothing leaves the machine.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    QFile opt(options + QStringLiteral("/TGA.opt"));
+    ASSERT_TRUE(opt.open(QIODevice::WriteOnly));
+    opt.write("[Status]\r\nWarnKeinDrucker=0\r\n[Update]\r\nIntervall=4\r\n[Internet]\r\nServer=http://127.0.0.1:" +
+              QByteArray::number(closedPort) + "\r\n");
+    opt.close();
+    const QString runtime = base.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(runtime.toLocal8Bit().constData(), 0700);
+    for (const QString& path : {home, home + QStringLiteral("/.local"), home + QStringLiteral("/.local/share"), options,
+                                opt.fileName(), start, runtime})
+        GiveTo(path, nobody);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(start);
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    if (asRoot)
+        process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                 QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+    else
+        process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+
+    // The first start writes the label-sheet files in its first steps; then it waits for the user.
+    const auto sheetFiles = [&] {
+        QStringList names;
+        for (const QString& f : FilesBelow(home))
+            if (f.endsWith(QStringLiteral("Etiketten.tgb")))
+                names << QFileInfo(f).fileName();
+        return names;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!sheetFiles().contains(QStringLiteral("AnwEtiketten.tgb")) && clock.elapsed() < 60000 &&
+           process.state() == QProcess::Running)
+        QThread::msleep(100);
+    QThread::msleep(500);
+    const bool stillRunning = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished(10000);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+
+    EXPECT_TRUE(stillRunning) << "the program ended: " << errors.toStdString();
+    for (const char* name : {"StdEtiketten.tgb", "AnwEtiketten.tgb"})
+        EXPECT_TRUE(sheetFiles().contains(QString::fromLatin1(name)))
+            << name << " not in the home folder; files: " << FilesBelow(home).join(u' ').toStdString() << "\n"
+            << errors.toStdString();
+    EXPECT_TRUE(FilesBelow(start).isEmpty()) << FilesBelow(start).join(u' ').toStdString();
+    // Outside its home an ordinary user can write only where everybody may.
+    QStringList outside;
+    if (asRoot) {
+        for (const char* folder : {"/tmp", "/var/tmp", "/dev/shm"})
+            outside << NewEntriesOf(QString::fromLatin1(folder), uid, since);
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+}

@@ -51,6 +51,8 @@ class Program:
     def app(self, timeout=20):
         """The program's accessible application object."""
         def find():
+            if not self.running():
+                raise StepFailed("the program ended (exit code %s)" % self.proc.returncode)
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 a = desktop.getChildAtIndex(i)
@@ -99,6 +101,8 @@ def wait_until(check, what, timeout=WAIT):
             r = check()
             if r:
                 return r
+        except StepFailed:
+            raise
         except Exception as e:  # objects vanish while windows close
             last = e
         if time.time() > deadline:
@@ -327,7 +331,7 @@ class Scenario:
     def step(self, title, fn, *args, optional=False):
         log("step: " + title)
         try:
-            fn(*args)
+            fn(self, *args)
             return True
         except Exception as e:
             shot = screenshot("failed-" + title)

@@ -82,50 +82,91 @@ def merge_print_contents(s):
     click(find(s.program, ["list item", "menu item"], "Seriendruck"))
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     gone(s.program, SHEET_DIALOG)
+    # Not among the favourites; the data source comes from the mail-merge bar.
+    answer_questions(s, ["Nein", "Im Moment nicht"])
+
+
+def answer_questions(s, answers, wait=3.0):
+    """Clicks the first of answers on each question window that opens within wait seconds."""
+    deadline = desktop.time.time() + wait
+    main = main_window(s)
+    while desktop.time.time() < deadline:
+        for w in windows(s.program.app()):
+            if desktop.name(w) == desktop.name(main) and desktop.role(w) == "frame":
+                continue
+            for a in answers:
+                b = find_all(w, BUTTON, a)
+                if b:
+                    click(b[0])
+                    deadline = desktop.time.time() + wait
+                    break
+        desktop.time.sleep(0.2)
 
 
 def label_area(s):
     """The rectangle of the work area that shows the label."""
     w = main_window(s)
-    view = find(w, ["canvas", "filler", "panel", "drawing area"], re.compile("^(Etikett|Arbeitsfläche|Layout)"),
-                timeout=5)
-    return extents(view)
+    # The work area is the largest plain widget of the main window that holds no others.
+    best = None
+    for a in desktop.walk(w):
+        if desktop.role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
+            e = extents(a)
+            if best is None or e[2] * e[3] > best[2] * best[3]:
+                best = e
+    if best is None or best[2] < 100:
+        raise StepFailed("no work area in the main window")
+    return best
 
 
 def draw_text_field(s):
     w = main_window(s)
-    click(find(w, BUTTON, "Neuer Text"))
+    click(find(w, None, "Neuer Text"))
     x, y, wd, ht = label_area(s)
     cx, cy = x + wd // 2, y + ht // 2
     drag(cx - wd // 6, cy - ht // 6, cx + wd // 6, cy + ht // 6)
-    d = window(s.program, re.compile("Text"))
-    click(find(d, "page tab", "Seriendruck"))
-    click(find(d, ["text", "paragraph", "document text"], re.compile("Seriendruck|Text"), timeout=5))
+    d = window(s.program, "Eigenschaften des Textes:")
+    click(find(d, "page tab", re.compile("^Seriendruck")))
+    fields = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not fields:
+        raise StepFailed("no text box on the merge page")
+    click(fields[0])
     type_text("»Name«")
     key("Return")
     type_text("»Ort«")
-    click(find(d, BUTTON, "Übernehmen und Fenster schließen"))
-    gone(s.program, d.name)
+    click(find(d, BUTTON, re.compile(r"^Übernehmen und\s+Fenster schließen")))
+    gone(s.program, "Eigenschaften des Textes:")
 
 
 def attach_csv(s):
     w = main_window(s)
     click(find(w, BUTTON, "Vorhandene Datenquelle verwenden"))
-    fd = window(s.program, re.compile("Datenquelle|Öffnen"), roles=("dialog", "file chooser"))
-    name = find(fd, "text", re.compile("Dateiname|File name|Name"), timeout=5)
-    click(name)
+    fd = window(s.program, re.compile("Datenquelle|Öffnen|Open"), roles=("dialog", "file chooser"))
+    type_file_name(fd)
     key("ctrl+a")
     type_text(CSV)
     key("Return")
-    wiz = window(s.program, re.compile("Import|Textdatei"))
+    wiz = window(s.program, re.compile("^Import von Textdateien"))
     # The wizard guessed the separator.
     comma = find(wiz, "radio button", re.compile("^Komma"))
     if not comma.getState().contains(desktop.pyatspi.STATE_CHECKED):
         raise StepFailed("the import wizard did not guess the comma")
     click(find(wiz, BUTTON, "Weiter"))
+    click(find(wiz, "radio button", re.compile("^Anführungszeichen")))
     click(find(wiz, BUTTON, "Weiter"))
-    click(find(wiz, BUTTON, re.compile("^(Weiter|Fertig|Übernehmen)")))
-    gone(s.program, wiz.name)
+    click(find(wiz, BUTTON, re.compile("^(Weiter|Fertig)")))
+    gone(s.program, re.compile("^Import von Textdateien"))
+
+
+def type_file_name(dialog, path=CSV):
+    """Types the whole path into the file dialog's name box and confirms it."""
+    boxes = [t for t in find_all(dialog, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the file dialog has no name box")
+    # The name box is the lowest of the dialog's text boxes.
+    click(max(boxes, key=lambda t: extents(t)[1]))
+    key("ctrl+a")
+    type_text(path)
+    key("Return")
 
 
 def crop(label, rect):
@@ -158,23 +199,28 @@ def step_records(s):
 
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
-    d = window(s.program, re.compile("Drucken"))
-    click(find(d, BUTTON, re.compile("^Drucker")))
-    pd = window(s.program, re.compile("Drucken|Print"), roles=("dialog",))
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
+                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
     combo = find(pd, "combo box", None)
     click(combo)
     key("End", "Return")
-    name = find(pd, "text", None)
-    click(name)
+    desktop.time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
+             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
     key("ctrl+a")
     type_text(PDF)
-    click(find(pd, BUTTON, re.compile("^(Drucken|Print|OK)$")))
-    d = window(s.program, re.compile("Drucken"))
-    click(find(d, "radio button", "Seriendruck"))
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    d = window(s.program, "Drucken ...")
+    click(find(d, "radio button", re.compile("^Seriendruck")))
     click(find(d, "radio button", re.compile("^Alle")))
-    click(find(d, BUTTON, re.compile("^(OK|Drucken)$")))
-    start_label = window(s.program, re.compile("Start|Etikett"))
-    click(find(start_label, BUTTON, re.compile("^(OK|Drucken)$")))
+    click(find(d, BUTTON, "Druck starten"))
+    start_label = window(s.program, "Drucken ...")
+    click(find(start_label, BUTTON, "Weiter"))
     wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
 
 
@@ -203,11 +249,8 @@ def check_pdf(s):
 
 def save_as(s):
     menu(s.program, "Datei", re.compile("^Speichern unter"))
-    fd = window(s.program, re.compile("Speichern"), roles=("dialog", "file chooser"))
-    click(find(fd, "text", None))
-    key("ctrl+a")
-    type_text(LAYOUT)
-    key("Return")
+    fd = window(s.program, re.compile("Speichern|Save"), roles=("dialog", "file chooser"))
+    type_file_name(fd, LAYOUT)
     wait_until(lambda: os.path.exists(LAYOUT), "the layout file")
 
 
@@ -221,11 +264,8 @@ def quit_program(s):
 def reopen(s):
     start(s)
     menu(s.program, "Datei", re.compile("^Öffnen"))
-    fd = window(s.program, re.compile("Öffnen"))
-    click(find(fd, "text", None))
-    key("ctrl+a")
-    type_text(LAYOUT)
-    key("Return")
+    fd = window(s.program, re.compile("Öffnen|Open"))
+    type_file_name(fd, LAYOUT)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
     desktop.time.sleep(1)
     if differ(SAVED_LABEL, crop("reopened-label", label_area(s))) > 200:

@@ -1,5 +1,6 @@
 #include "app/AppException.h"
 #include "app/ProgramParts.h"
+#include "app/QtTranslations.h"
 #include "app/Willkommen.h"
 #include "app/ZentralDM.h"
 #include "app/layoutfile/LayoutDatei.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
 {
     TTagoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
+    InstallQtTranslations();
     TFrmWillkommen splash;
     splash.show();
     splash.repaint();

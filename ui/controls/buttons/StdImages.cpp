@@ -19,7 +19,7 @@ TNames ThemeNames(TImgButtonKind Kind)
     case bkYes:
     case bkChkMarkGreen:
     case bkChkMarkYellow:
-    case bkBlueChkMark: return {"dialog-ok", "object-select", "emblem-ok"};
+    case bkBlueChkMark: return {"dialog-ok", "tagora-dialog-ok"};
     case bkCancel:
     case bkNo:
     case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
@@ -139,19 +139,6 @@ QColor KindColor(TImgButtonKind Kind)
     }
 }
 } // namespace
-
-void EnsureIconTheme()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Without a desktop (tests, bare sessions) Qt names no theme: take the one the program installs.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-}
 
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
 {

@@ -393,15 +393,18 @@ void TMainActions::BuildMenus()
                           "AcFelderMengenText", "AcFelderForm", "AcFelderShape", "AcFelderRahmen", "AcFelderFlaeche",
                           "AcFelderLinie", "AcFelderCLPGHS", "AcFelderNWKTabelle", "AcFelderNWKTonnen",
                           "AcFelderPassepartout", "-", "AcFelderEigenschaft", "-"});
-    sub(objekte, "&Anordnen", {"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne", "AcAnordnen1Hinten"});
+    sub(objekte, "&Anordnen", {"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne", "AcAnordnen1Hinten"})
+        ->setIcon(CommandIcon(QStringLiteral("AcAnordnenVorne")));
     menu("&Position", {"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", "AcPosBereichHAuto", "-",
                        "AcPosBereichTop", "AcPosBereichVCenter", "AcPosBereichBottom", "AcPosBereichVAuto", "-",
                        "AcPosEtikett1", "AcPosEtikett2"});
     QMenu* gruppe = menu("&Gruppe", {});
     sub(gruppe, "&Horizontale Ausrichtung",
-        {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "-", "AcGruppeHCentered", "AcGruppeHSame"});
+        {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "-", "AcGruppeHCentered", "AcGruppeHSame"})
+        ->setIcon(CommandIcon(QStringLiteral("AcGruppeHLeft")));
     sub(gruppe, "&Vertikale Ausrichtung",
-        {"AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "-", "AcGruppeVCentered", "AcGruppeVSame"});
+        {"AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "-", "AcGruppeVCentered", "AcGruppeVSame"})
+        ->setIcon(CommandIcon(QStringLiteral("AcGruppeVTop")));
     AddTo(gruppe, std::array<const char*, 4>{"-", "ACGruppeBreite", "AcGruppeHoehe", nullptr}.data());
     menu("&Werkzeuge", {"AcWZZehntel", "AcWZHundertstel", "-", "AcGitterEinfangen", "AcGitterEinrasten",
                         "AcGitterBearbeiten", "-", "AcFLinienEinfangen", "AcFLinienBearbeiten"});
@@ -454,6 +457,7 @@ void TMainActions::BuildMenus()
     AddTo(FPMFeld, std::array<const char*, 4>{"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", nullptr}.data());
     QMenu* anordnen = FPMFeld->addMenu(QStringLiteral("&Anordnen"));
     anordnen->setObjectName(QStringLiteral("MIFldAnordnen"));
+    anordnen->setIcon(CommandIcon(QStringLiteral("AcAnordnenVorne")));
     AddTo(anordnen, std::array<const char*, 5>{"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne",
                                                "AcAnordnen1Hinten", nullptr}.data());
     FPMFeld->addSeparator();
@@ -462,6 +466,7 @@ void TMainActions::BuildMenus()
     FPMFeld->addSeparator();
     QMenu* eigenschaften = FPMFeld->addMenu(QStringLiteral("&Eigenschaften"));
     eigenschaften->setObjectName(QStringLiteral("MIEigenschaften"));
+    eigenschaften->setIcon(CommandIcon(QStringLiteral("AcFelderEigenschaft")));
     AddTo(eigenschaften, std::array<const char*, 2>{"MIEigenDefault", nullptr}.data());
     AddTo(FPMFeld, std::array<const char*, 2>{"MIBildEigenschaften", nullptr}.data());
     AddProxy(FPMFeld, "AcFeldTextZuVarText", "PUFeldTextZuVarText");

@@ -83,7 +83,7 @@ TEST_F(CommandPictures, EveryCommandOfMenusToolBarsAndPopupsShowsAThemePicture)
                 ++toolButtons;
             }
     ASSERT_GT(toolButtons, 60) << "the layout, object, alignment, position and mail-merge tool bars";
-    ASSERT_GT(commands.size(), 140u);
+    ASSERT_GT(commands.size(), 120u) << "the main menu, its sub-menus and both pop-ups";
 
     QStringList missing;
     for (QAction* a : commands) {

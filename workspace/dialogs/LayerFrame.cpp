@@ -35,7 +35,8 @@ int32_t SchalterBild(bool Sichtbar, bool Wert)
 }
 void FaltBild(TImgButton* Btn, bool Closed)
 {
-    const int32_t bild = ThemeImageIndex(Closed ? QStringLiteral("pan-down-symbolic") : QStringLiteral("pan-up-symbolic"), 16);
+    const int32_t bild =
+        ThemeImageIndex(Closed ? QStringLiteral("pan-down-symbolic") : QStringLiteral("pan-up-symbolic"), 16);
     Btn->SetImages(false, ThemeImages(16), nullptr, bild, bild);
     Btn->SetHint(Closed ? QStringLiteral("Aufklappen") : QStringLiteral("Zuklappen"));
     Btn->update();

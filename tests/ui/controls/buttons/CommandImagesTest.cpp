@@ -31,7 +31,8 @@ TEST(CommandImages, PicturesResolveWithoutADesktopAndUnderAForeignTheme)
         QIcon::setThemeName(QString::fromLatin1(session));
         QIcon::setFallbackThemeName(QString());
         EnsureIconTheme();
-        for (const char* command : {"AcDateiNeu", "AcEditCut", "AcFelderText", "AcGruppeVSame", "AcSDFirst", "MITxtBlock"}) {
+        for (const char* command :
+             {"AcDateiNeu", "AcEditCut", "AcFelderText", "AcGruppeVSame", "AcSDFirst", "MITxtBlock"}) {
             const QIcon icon = CommandIcon(QString::fromLatin1(command));
             EXPECT_TRUE(IsThemePicture(icon)) << command << " under \"" << session << "\"";
             EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << command << " under \"" << session << "\"";

@@ -1,6 +1,7 @@
 #include "app/AppException.h"
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
+#include "app/QtTranslations.h"
 #include "app/StartParameter.h"
 #include "app/Willkommen.h"
 #include "app/ZentralDM.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 {
     TTagoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
+    InstallQtTranslations();
     TFrmWillkommen splash;
     splash.show();
     splash.repaint();

@@ -8,7 +8,7 @@
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
-#include "ui/controls/buttons/StdImages.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
@@ -81,13 +81,6 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
                           &TMailMergeBar::AcSDLastExecute);
     for (QAction* a : {AcSDEditModus, AcSDUseFilter, AcSDUseSelected})
         a->setCheckable(true);
-    EnsureIconTheme();
-    const QIcon icons[] = {QIcon::fromTheme(QStringLiteral("go-first")),
-                           QIcon::fromTheme(QStringLiteral("go-previous")), QIcon::fromTheme(QStringLiteral("go-next")),
-                           QIcon::fromTheme(QStringLiteral("go-last"))};
-    int i = 0;
-    for (QAction* a : {AcSDFirst, AcSDPrev, AcSDNext, AcSDLast})
-        a->setIcon(icons[i++]);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -149,6 +142,7 @@ QAction* TMailMergeBar::MakeAction(const char* Name, const char* Caption, const 
     action->setToolTip(QString::fromUtf8(Hint));
     action->setStatusTip(QString::fromUtf8(Hint));
     action->setShortcut(Keys);
+    action->setIcon(CommandIcon(action->objectName()));
     connect(action, &QAction::triggered, this, [this, Handler] { Run([this, Handler] { (this->*Handler)(); }); });
     return action;
 }

@@ -1,14 +1,12 @@
 #include "app/mainwindow/MainActions.h"
 
-#include "ui/controls/buttons/StdImages.h"
+#include "ui/controls/buttons/CommandImages.h"
 
 #include <QAction>
-#include <QImage>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QToolBar>
 
 #include <array>
@@ -23,115 +21,114 @@ struct TDef {
     const char* Caption;
     const char* Keys;
     const char* Hint; // "tool tip|status text"
-    const char* Icon;
     uint8_t Flags;
 };
 
 // Undo, redo and the mail-merge commands are made by their own units and adopted (Adopt).
 const TDef Catalogue[] = {
-    {"AcDateiNeu", "Datei", "&Neu ...", "Ctrl+N", "Neu|Ein neues Etiketten-Layout anlegen", "document-new", fNone},
-    {"AcDateiOeffnen", "Datei", "&Öffnen ...", "Ctrl+O", "Öffnen|Ein gespeichertes Layout laden", "document-open", fNone},
-    {"AcDateiSpeichern", "Datei", "&Speichern", "Ctrl+S", "Speichern|Das aktuelle Layout speichern", "document-save", fNone},
-    {"AcDateiSpeichernUnter", "Datei", "Speichern &unter ...", "", "Speichern unter|Das Layout unter neuem Namen speichern", "document-save-as", fNone},
-    {"AcDateiExport", "Datei", "&Exportieren...", "", "Exportieren|Das Layout exportieren", "document-send", fHidden},
-    {"AcDateiDrucken", "Datei", "&Drucken", "Ctrl+P", "Drucken|Die Etiketten drucken", "document-print", fNone},
-    {"AcDruckerEinrichten", "Datei", "Drucker &einrichten...", "", "Drucker einrichten|Drucker auswählen und einrichten", "printer", fNone},
-    {"AcDateiBeenden", "Datei", "&Beenden", "", "Beenden|Das Programm beenden", "application-exit", fNone},
+    {"AcDateiNeu", "Datei", "&Neu ...", "Ctrl+N", "Neu|Ein neues Etiketten-Layout anlegen", fNone},
+    {"AcDateiOeffnen", "Datei", "&Öffnen ...", "Ctrl+O", "Öffnen|Ein gespeichertes Layout laden", fNone},
+    {"AcDateiSpeichern", "Datei", "&Speichern", "Ctrl+S", "Speichern|Das aktuelle Layout speichern", fNone},
+    {"AcDateiSpeichernUnter", "Datei", "Speichern &unter ...", "", "Speichern unter|Das Layout unter neuem Namen speichern", fNone},
+    {"AcDateiExport", "Datei", "&Exportieren...", "", "Exportieren|Das Layout exportieren", fHidden},
+    {"AcDateiDrucken", "Datei", "&Drucken", "Ctrl+P", "Drucken|Die Etiketten drucken", fNone},
+    {"AcDruckerEinrichten", "Datei", "Drucker &einrichten...", "", "Drucker einrichten|Drucker auswählen und einrichten", fNone},
+    {"AcDateiBeenden", "Datei", "&Beenden", "", "Beenden|Das Programm beenden", fNone},
 
-    {"AcEditCut", "Bearbeiten", "&Ausschneiden", "Ctrl+X", "Ausschneiden|Die ausgewählten Objekte ausschneiden", "edit-cut", fNone},
-    {"AcEditCopy", "Bearbeiten", "&Kopieren", "Ctrl+C", "Kopieren|Die ausgewählten Objekte kopieren", "edit-copy", fNone},
-    {"AcEditPaste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Die kopierten Objekte einfügen", "edit-paste", fNone},
-    {"AcEditDuplicate", "Bearbeiten", "&Duplizieren", "Ctrl+D", "Duplizieren|Die ausgewählten Objekte versetzt verdoppeln", "edit-copy", fNone},
-    {"AcEditClone", "Bearbeiten", "&Klonen", "Ctrl+K", "Klonen|Die ausgewählten Objekte mehrfach nebeneinander kopieren", "edit-select-all", fNone},
-    {"AcEditPasteBild", "Bearbeiten", "Bild aus Zwischenablage einfügen", "", "Bild einfügen|Ein Bild aus der Zwischenablage als Bild-Objekt einfügen", "insert-image", fNone},
-    {"AcEditClipCopy", "Bearbeiten", "In Zwischenablage kopieren", "Ctrl+Alt+C", "In Zwischenablage kopieren|Die ausgewählten Objekte in die Zwischenablage kopieren", "edit-copy", fNone},
-    {"AcEditClipPaste", "Bearbeiten", "Aus Zwischenablage einfügen", "Ctrl+Alt+V", "Aus Zwischenablage einfügen|Objekte aus der Zwischenablage einfügen", "edit-paste", fNone},
-    {"AcEditDelete", "Bearbeiten", "&Löschen", "Ctrl+L", "Löschen|Die ausgewählten Objekte löschen", "edit-delete", fNone},
-    {"AcEditTextPath", "Bearbeiten", "Textpfad bearbeiten", "", "Textpfad bearbeiten|Den Pfad des Textes direkt bearbeiten", "format-text-direction-ltr", fCheck},
-    {"AcEditTextRect", "Bearbeiten", "Text-Rechteck bearbeiten", "", "Text-Rechteck bearbeiten|Das Text-Rechteck des Shapes direkt bearbeiten", "format-justify-fill", fCheck},
+    {"AcEditCut", "Bearbeiten", "&Ausschneiden", "Ctrl+X", "Ausschneiden|Die ausgewählten Objekte ausschneiden", fNone},
+    {"AcEditCopy", "Bearbeiten", "&Kopieren", "Ctrl+C", "Kopieren|Die ausgewählten Objekte kopieren", fNone},
+    {"AcEditPaste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Die kopierten Objekte einfügen", fNone},
+    {"AcEditDuplicate", "Bearbeiten", "&Duplizieren", "Ctrl+D", "Duplizieren|Die ausgewählten Objekte versetzt verdoppeln", fNone},
+    {"AcEditClone", "Bearbeiten", "&Klonen", "Ctrl+K", "Klonen|Die ausgewählten Objekte mehrfach nebeneinander kopieren", fNone},
+    {"AcEditPasteBild", "Bearbeiten", "Bild aus Zwischenablage einfügen", "", "Bild einfügen|Ein Bild aus der Zwischenablage als Bild-Objekt einfügen", fNone},
+    {"AcEditClipCopy", "Bearbeiten", "In Zwischenablage kopieren", "Ctrl+Alt+C", "In Zwischenablage kopieren|Die ausgewählten Objekte in die Zwischenablage kopieren", fNone},
+    {"AcEditClipPaste", "Bearbeiten", "Aus Zwischenablage einfügen", "Ctrl+Alt+V", "Aus Zwischenablage einfügen|Objekte aus der Zwischenablage einfügen", fNone},
+    {"AcEditDelete", "Bearbeiten", "&Löschen", "Ctrl+L", "Löschen|Die ausgewählten Objekte löschen", fNone},
+    {"AcEditTextPath", "Bearbeiten", "Textpfad bearbeiten", "", "Textpfad bearbeiten|Den Pfad des Textes direkt bearbeiten", fCheck},
+    {"AcEditTextRect", "Bearbeiten", "Text-Rechteck bearbeiten", "", "Text-Rechteck bearbeiten|Das Text-Rechteck des Shapes direkt bearbeiten", fCheck},
 
-    {"AcLayoutBlatt", "Etikett", "&Etikettenblatt", "", "Etikettenblatt|Eigenschaften des kompletten Etikettenblatts", "document-page-setup", fNone},
-    {"AcLayoutBereich", "Etikett", "&Einzelnes Etikett", "", "Einzelnes Etikett|Eigenschaften des einzelnen Etiketts", "document-properties", fNone},
+    {"AcLayoutBlatt", "Etikett", "&Etikettenblatt", "", "Etikettenblatt|Eigenschaften des kompletten Etikettenblatts", fNone},
+    {"AcLayoutBereich", "Etikett", "&Einzelnes Etikett", "", "Einzelnes Etikett|Eigenschaften des einzelnen Etiketts", fNone},
 
-    {"AcFelderPfeil", "Felder", "&Auswahlmodus", "", "Auswahlmodus|Objekte auswählen, verschieben und in der Größe verändern", "edit-select", fCheck | fChecked},
-    {"AcFelderText", "Felder", "Neuer &Text", "", "Neuer Text|Ein neues Textfeld aufziehen", "insert-text", fCheck},
-    {"AcFelderVarText", "Felder", "Neuer Text mit Variablen", "", "Neuer Text mit Variablen|Ein neues Textfeld mit Variablen aufziehen", "insert-text", fCheck},
-    {"AcFelderSammel", "Felder", "Neues &Sammelfeld", "", "Neues Sammelfeld|Ein neues Sammelfeld aufziehen", "insert-object", fCheck},
-    {"AcFelderTabelle", "Felder", "Neue T&abelle", "", "Neue Tabelle|Eine neue Tabelle aufziehen", "x-office-spreadsheet", fCheck},
-    {"AcFelderStrichcode", "Felder", "Neues Strich&codefeld", "", "Neues Strichcodefeld|Ein neues Strichcodefeld aufziehen", "view-barcode", fCheck},
-    {"AcFelder2DBarcode", "Felder", "Neues &2D-Codefeld", "", "Neues 2D-Codefeld|Ein neues 2D-Codefeld aufziehen", "view-barcode-qr", fCheck},
-    {"AcFelderBild", "Felder", "Neues &Bild", "", "Neues Bild|Ein neues Bild-Objekt aufziehen", "insert-image", fCheck},
-    {"AcFelderGrafik", "Felder", "Neue &Grafik", "", "Neue Grafik|Ein neues Grafik-Objekt aufziehen", "image-x-generic", fCheck},
-    {"AcFelderGrafikText", "Felder", "Neuer Grafiktext", "", "Neuer Grafiktext|Ein neues Textfeld mit Grafikschrift aufziehen", "font-x-generic", fCheck},
-    {"AcFelderMengenText", "Felder", "Neuer &Mengentext", "", "Neuer Mengentext|Ein neues Mengentext-Feld aufziehen", "accessories-calculator", fCheck},
-    {"AcFelderForm", "Felder", "Neue For&m", "", "Neue Form|Eine neue Form aufziehen", "draw-ellipse", fCheck},
-    {"AcFelderShape", "Felder", "Neues Shape", "", "Neues Shape|Ein neues Shape aufziehen", "draw-polygon", fCheck},
-    {"AcFelderRahmen", "Felder", "Neuer &Rahmen", "", "Neuer Rahmen|Einen neuen Rahmen aufziehen", "draw-rectangle", fCheck},
-    {"AcFelderFlaeche", "Felder", "Neue &Fläche", "", "Neue Fläche|Eine neue Fläche aufziehen", "color-fill", fCheck},
-    {"AcFelderLinie", "Felder", "Neue &Linie", "", "Neue Linie|Eine neue Linie aufziehen", "draw-line", fCheck},
-    {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Ein neues eingebettetes Objekt aufziehen", "insert-object", fCheck},
-    {"AcFelderCLPGHS", "Felder", "Neues GHS-CLP-Feld", "", "Neues GHS-CLP-Feld|Ein neues Gefahrstoff-Etikett aufziehen", "dialog-warning", fCheck},
-    {"AcFelderNWKTabelle", "Felder", "Neue &NWK-Tabelle", "", "Neue NWK-Tabelle|Eine neue Nährwert-Tabelle aufziehen", "x-office-spreadsheet", fCheck},
-    {"AcFelderNWKTonnen", "Felder", "Neue NWK-&Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", "view-statistics", fCheck},
-    {"AcFelderPassepartout", "Felder", "Neues Passepartout", "", "Neues Passepartout|Ein neues Passepartout aufziehen", "view-fullscreen", fCheck},
-    {"AcFelderEigenschaft", "Felder", "&Eigenschaften", "", "Eigenschaften|Die Eigenschaften des aktuellen Objekts bearbeiten", "document-properties", fNone},
-    {"AcFeldTextZuVarText", "Felder", "Ändern zu \"Variabler Text\"", "", "Ändern zu \"Variabler Text\"|Das Textfeld in einen Text mit Variablen umwandeln", "insert-text", fNone},
+    {"AcFelderPfeil", "Felder", "&Auswahlmodus", "", "Auswahlmodus|Objekte auswählen, verschieben und in der Größe verändern", fCheck | fChecked},
+    {"AcFelderText", "Felder", "Neuer &Text", "", "Neuer Text|Ein neues Textfeld aufziehen", fCheck},
+    {"AcFelderVarText", "Felder", "Neuer Text mit Variablen", "", "Neuer Text mit Variablen|Ein neues Textfeld mit Variablen aufziehen", fCheck},
+    {"AcFelderSammel", "Felder", "Neues &Sammelfeld", "", "Neues Sammelfeld|Ein neues Sammelfeld aufziehen", fCheck},
+    {"AcFelderTabelle", "Felder", "Neue T&abelle", "", "Neue Tabelle|Eine neue Tabelle aufziehen", fCheck},
+    {"AcFelderStrichcode", "Felder", "Neues Strich&codefeld", "", "Neues Strichcodefeld|Ein neues Strichcodefeld aufziehen", fCheck},
+    {"AcFelder2DBarcode", "Felder", "Neues &2D-Codefeld", "", "Neues 2D-Codefeld|Ein neues 2D-Codefeld aufziehen", fCheck},
+    {"AcFelderBild", "Felder", "Neues &Bild", "", "Neues Bild|Ein neues Bild-Objekt aufziehen", fCheck},
+    {"AcFelderGrafik", "Felder", "Neue &Grafik", "", "Neue Grafik|Ein neues Grafik-Objekt aufziehen", fCheck},
+    {"AcFelderGrafikText", "Felder", "Neuer Grafiktext", "", "Neuer Grafiktext|Ein neues Textfeld mit Grafikschrift aufziehen", fCheck},
+    {"AcFelderMengenText", "Felder", "Neuer &Mengentext", "", "Neuer Mengentext|Ein neues Mengentext-Feld aufziehen", fCheck},
+    {"AcFelderForm", "Felder", "Neue For&m", "", "Neue Form|Eine neue Form aufziehen", fCheck},
+    {"AcFelderShape", "Felder", "Neues Shape", "", "Neues Shape|Ein neues Shape aufziehen", fCheck},
+    {"AcFelderRahmen", "Felder", "Neuer &Rahmen", "", "Neuer Rahmen|Einen neuen Rahmen aufziehen", fCheck},
+    {"AcFelderFlaeche", "Felder", "Neue &Fläche", "", "Neue Fläche|Eine neue Fläche aufziehen", fCheck},
+    {"AcFelderLinie", "Felder", "Neue &Linie", "", "Neue Linie|Eine neue Linie aufziehen", fCheck},
+    {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Ein neues eingebettetes Objekt aufziehen", fCheck},
+    {"AcFelderCLPGHS", "Felder", "Neues GHS-CLP-Feld", "", "Neues GHS-CLP-Feld|Ein neues Gefahrstoff-Etikett aufziehen", fCheck},
+    {"AcFelderNWKTabelle", "Felder", "Neue &NWK-Tabelle", "", "Neue NWK-Tabelle|Eine neue Nährwert-Tabelle aufziehen", fCheck},
+    {"AcFelderNWKTonnen", "Felder", "Neue NWK-&Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", fCheck},
+    {"AcFelderPassepartout", "Felder", "Neues Passepartout", "", "Neues Passepartout|Ein neues Passepartout aufziehen", fCheck},
+    {"AcFelderEigenschaft", "Felder", "&Eigenschaften", "", "Eigenschaften|Die Eigenschaften des aktuellen Objekts bearbeiten", fNone},
+    {"AcFeldTextZuVarText", "Felder", "Ändern zu \"Variabler Text\"", "", "Ändern zu \"Variabler Text\"|Das Textfeld in einen Text mit Variablen umwandeln", fNone},
 
-    {"AcAnordnenVorne", "Anordnen", "Nach &vorne", "Shift+PgUp", "Nach vorne|Das Objekt ganz nach vorne bringen", "go-top", fNone},
-    {"AcAnordnenHinten", "Anordnen", "Nach &hinten", "Shift+PgDown", "Nach hinten|Das Objekt ganz nach hinten bringen", "go-bottom", fNone},
-    {"AcAnordnen1Vorne", "Anordnen", "&Eins nach vorn", "Ctrl+PgUp", "Eins nach vorn|Das Objekt eine Ebene nach vorne bringen", "go-up", fNone},
-    {"AcAnordnen1Hinten", "Anordnen", "E&ins nach hinten", "Ctrl+PgDown", "Eins nach hinten|Das Objekt eine Ebene nach hinten bringen", "go-down", fNone},
+    {"AcAnordnenVorne", "Anordnen", "Nach &vorne", "Shift+PgUp", "Nach vorne|Das Objekt ganz nach vorne bringen", fNone},
+    {"AcAnordnenHinten", "Anordnen", "Nach &hinten", "Shift+PgDown", "Nach hinten|Das Objekt ganz nach hinten bringen", fNone},
+    {"AcAnordnen1Vorne", "Anordnen", "&Eins nach vorn", "Ctrl+PgUp", "Eins nach vorn|Das Objekt eine Ebene nach vorne bringen", fNone},
+    {"AcAnordnen1Hinten", "Anordnen", "E&ins nach hinten", "Ctrl+PgDown", "Eins nach hinten|Das Objekt eine Ebene nach hinten bringen", fNone},
 
-    {"AcPosBereichLeft", "Position", "&Linksbündig", "", "Linksbündig|Objekt an den linken Rand des Etiketts setzen (Umschalt: auch den Inhalt)", "align-horizontal-left", fNone},
-    {"AcPosBereichHCenter", "Position", "&Horizontal zentriert", "", "Horizontal zentriert|Objekt horizontal im Etikett zentrieren (Umschalt: auch den Inhalt)", "align-horizontal-center", fNone},
-    {"AcPosBereichRight", "Position", "&Rechtsbündig", "", "Rechtsbündig|Objekt an den rechten Rand des Etiketts setzen (Umschalt: auch den Inhalt)", "align-horizontal-right", fNone},
-    {"AcPosBereichHAuto", "Position", "Automatische &Breite", "", "Automatische Breite|Objekt auf die volle Breite des Etiketts setzen", "zoom-fit-width", fNone},
-    {"AcPosBereichTop", "Position", "Nach &oben", "", "Nach oben|Objekt an den oberen Rand des Etiketts setzen", "align-vertical-top", fNone},
-    {"AcPosBereichVCenter", "Position", "&Vertikal zentriert", "", "Vertikal zentriert|Objekt vertikal im Etikett zentrieren", "align-vertical-center", fNone},
-    {"AcPosBereichBottom", "Position", "Nach &unten", "", "Nach unten|Objekt an den unteren Rand des Etiketts setzen", "align-vertical-bottom", fNone},
-    {"AcPosBereichVAuto", "Position", "Automatische &Höhe", "", "Automatische Höhe|Objekt auf die volle Höhe des Etiketts setzen", "zoom-fit-height", fNone},
-    {"AcPosEtikett1", "Position", "zum Etikett &1 verschieben", "", "Zum Etikett 1|Objekt auf das erste Etikett verschieben", "go-first", fNone},
-    {"AcPosEtikett2", "Position", "zum Etikett &2 verschieben", "", "Zum Etikett 2|Objekt auf das zweite Etikett verschieben", "go-last", fNone},
+    {"AcPosBereichLeft", "Position", "&Linksbündig", "", "Linksbündig|Objekt an den linken Rand des Etiketts setzen (Umschalt: auch den Inhalt)", fNone},
+    {"AcPosBereichHCenter", "Position", "&Horizontal zentriert", "", "Horizontal zentriert|Objekt horizontal im Etikett zentrieren (Umschalt: auch den Inhalt)", fNone},
+    {"AcPosBereichRight", "Position", "&Rechtsbündig", "", "Rechtsbündig|Objekt an den rechten Rand des Etiketts setzen (Umschalt: auch den Inhalt)", fNone},
+    {"AcPosBereichHAuto", "Position", "Automatische &Breite", "", "Automatische Breite|Objekt auf die volle Breite des Etiketts setzen", fNone},
+    {"AcPosBereichTop", "Position", "Nach &oben", "", "Nach oben|Objekt an den oberen Rand des Etiketts setzen", fNone},
+    {"AcPosBereichVCenter", "Position", "&Vertikal zentriert", "", "Vertikal zentriert|Objekt vertikal im Etikett zentrieren", fNone},
+    {"AcPosBereichBottom", "Position", "Nach &unten", "", "Nach unten|Objekt an den unteren Rand des Etiketts setzen", fNone},
+    {"AcPosBereichVAuto", "Position", "Automatische &Höhe", "", "Automatische Höhe|Objekt auf die volle Höhe des Etiketts setzen", fNone},
+    {"AcPosEtikett1", "Position", "zum Etikett &1 verschieben", "", "Zum Etikett 1|Objekt auf das erste Etikett verschieben", fNone},
+    {"AcPosEtikett2", "Position", "zum Etikett &2 verschieben", "", "Zum Etikett 2|Objekt auf das zweite Etikett verschieben", fNone},
 
-    {"AcGruppeHLeft", "Gruppe", "&Linksbündig", "", "Linksbündig|Ausgewählte Objekte links am aktuellen Objekt ausrichten", "align-horizontal-left", fNone},
-    {"AcGruppeHCenter", "Gruppe", "&Zentriert, horizontal", "", "Zentriert, horizontal|Ausgewählte Objekte horizontal am aktuellen Objekt zentrieren", "align-horizontal-center", fNone},
-    {"AcGruppeHCentered", "Gruppe", "&Horizontal im Bereich zentriert", "", "Horizontal im Bereich zentriert|Ausgewählte Objekte gemeinsam horizontal zentrieren", "align-horizontal-center", fNone},
-    {"AcGruppeHSame", "Gruppe", "&Gleicher horizontaler Abstand", "", "Gleicher horizontaler Abstand|Ausgewählte Objekte mit gleichem horizontalem Abstand verteilen", "distribute-horizontal", fNone},
-    {"AcGruppeHRight", "Gruppe", "&Rechtsbündig", "", "Rechtsbündig|Ausgewählte Objekte rechts am aktuellen Objekt ausrichten", "align-horizontal-right", fNone},
-    {"AcGruppeVTop", "Gruppe", "Nach &oben", "", "Nach oben|Ausgewählte Objekte oben am aktuellen Objekt ausrichten", "align-vertical-top", fNone},
-    {"AcGruppeVCenter", "Gruppe", "&Zentriert, vertikal", "", "Zentriert, vertikal|Ausgewählte Objekte vertikal am aktuellen Objekt zentrieren", "align-vertical-center", fNone},
-    {"AcGruppeVCentered", "Gruppe", "&Vertikal im Bereich zentriert", "", "Vertikal im Bereich zentriert|Ausgewählte Objekte gemeinsam vertikal zentrieren", "align-vertical-center", fNone},
-    {"AcGruppeVSame", "Gruppe", "&Gleicher vertikaler Abstand", "", "Gleicher vertikaler Abstand|Ausgewählte Objekte mit gleichem vertikalem Abstand verteilen", "distribute-vertical", fNone},
-    {"AcGruppeVBottom", "Gruppe", "Nach &unten", "", "Nach unten|Ausgewählte Objekte unten am aktuellen Objekt ausrichten", "align-vertical-bottom", fNone},
-    {"ACGruppeBreite", "Gruppe", "Gleiche &Breite", "", "Gleiche Breite|Ausgewählte Objekte auf die Breite des aktuellen Objekts setzen", "zoom-fit-width", fNone},
-    {"AcGruppeHoehe", "Gruppe", "Gleiche H&öhe", "", "Gleiche Höhe|Ausgewählte Objekte auf die Höhe des aktuellen Objekts setzen", "zoom-fit-height", fNone},
-    {"AcGruppeGruppiert", "Gruppe", "&Gruppiert", "", "Gruppieren / Gruppierung aufheben|Ausgewählte Objekte gruppieren oder die Gruppe auflösen", "object-group", fCheck},
+    {"AcGruppeHLeft", "Gruppe", "&Linksbündig", "", "Linksbündig|Ausgewählte Objekte links am aktuellen Objekt ausrichten", fNone},
+    {"AcGruppeHCenter", "Gruppe", "&Zentriert, horizontal", "", "Zentriert, horizontal|Ausgewählte Objekte horizontal am aktuellen Objekt zentrieren", fNone},
+    {"AcGruppeHCentered", "Gruppe", "&Horizontal im Bereich zentriert", "", "Horizontal im Bereich zentriert|Ausgewählte Objekte gemeinsam horizontal zentrieren", fNone},
+    {"AcGruppeHSame", "Gruppe", "&Gleicher horizontaler Abstand", "", "Gleicher horizontaler Abstand|Ausgewählte Objekte mit gleichem horizontalem Abstand verteilen", fNone},
+    {"AcGruppeHRight", "Gruppe", "&Rechtsbündig", "", "Rechtsbündig|Ausgewählte Objekte rechts am aktuellen Objekt ausrichten", fNone},
+    {"AcGruppeVTop", "Gruppe", "Nach &oben", "", "Nach oben|Ausgewählte Objekte oben am aktuellen Objekt ausrichten", fNone},
+    {"AcGruppeVCenter", "Gruppe", "&Zentriert, vertikal", "", "Zentriert, vertikal|Ausgewählte Objekte vertikal am aktuellen Objekt zentrieren", fNone},
+    {"AcGruppeVCentered", "Gruppe", "&Vertikal im Bereich zentriert", "", "Vertikal im Bereich zentriert|Ausgewählte Objekte gemeinsam vertikal zentrieren", fNone},
+    {"AcGruppeVSame", "Gruppe", "&Gleicher vertikaler Abstand", "", "Gleicher vertikaler Abstand|Ausgewählte Objekte mit gleichem vertikalem Abstand verteilen", fNone},
+    {"AcGruppeVBottom", "Gruppe", "Nach &unten", "", "Nach unten|Ausgewählte Objekte unten am aktuellen Objekt ausrichten", fNone},
+    {"ACGruppeBreite", "Gruppe", "Gleiche &Breite", "", "Gleiche Breite|Ausgewählte Objekte auf die Breite des aktuellen Objekts setzen", fNone},
+    {"AcGruppeHoehe", "Gruppe", "Gleiche H&öhe", "", "Gleiche Höhe|Ausgewählte Objekte auf die Höhe des aktuellen Objekts setzen", fNone},
+    {"AcGruppeGruppiert", "Gruppe", "&Gruppiert", "", "Gruppieren / Gruppierung aufheben|Ausgewählte Objekte gruppieren oder die Gruppe auflösen", fCheck},
 
-    {"AcWZZehntel", "Werkzeuge", "1/10 mm Schritte", "", "1/10 mm Schritte|Pfeiltasten verschieben in Schritten von 1/10 mm", "", fCheck},
-    {"AcWZHundertstel", "Werkzeuge", "1/100 mm Schritte", "", "1/100 mm Schritte|Pfeiltasten verschieben in Schritten von 1/100 mm", "", fCheck},
-    {"AcGitterEinfangen", "Werkzeuge", "Gitterlinien: Objekte einfangen ", "", "Gitterlinien: einfangen|Objekte an den Gitterlinien einfangen", "snap-to-grid", fCheck},
-    {"AcGitterEinrasten", "Werkzeuge", "Gitterlinien: Objekte einrasten", "", "Gitterlinien: einrasten|Objekte im Raster der Gitterlinien einrasten", "snap-to-grid", fCheck},
-    {"AcGitterBearbeiten", "Werkzeuge", "Gitterlinien bearbeiten", "", "Gitterlinien bearbeiten|Abstände und Farbe der Gitterlinien festlegen", "view-grid", fNone},
-    {"AcFLinienEinfangen", "Werkzeuge", "Führungslinien: Objekte einfangen", "", "Führungslinien: einfangen|Objekte an den Führungslinien einfangen", "snap-to-guides", fCheck},
-    {"AcFLinienBearbeiten", "Werkzeuge", "Führungslinien bearbeiten", "", "Führungslinien bearbeiten|Die Führungslinien der Seite bearbeiten", "guides", fNone},
+    {"AcWZZehntel", "Werkzeuge", "1/10 mm Schritte", "", "1/10 mm Schritte|Pfeiltasten verschieben in Schritten von 1/10 mm", fCheck},
+    {"AcWZHundertstel", "Werkzeuge", "1/100 mm Schritte", "", "1/100 mm Schritte|Pfeiltasten verschieben in Schritten von 1/100 mm", fCheck},
+    {"AcGitterEinfangen", "Werkzeuge", "Gitterlinien: Objekte einfangen ", "", "Gitterlinien: einfangen|Objekte an den Gitterlinien einfangen", fCheck},
+    {"AcGitterEinrasten", "Werkzeuge", "Gitterlinien: Objekte einrasten", "", "Gitterlinien: einrasten|Objekte im Raster der Gitterlinien einrasten", fCheck},
+    {"AcGitterBearbeiten", "Werkzeuge", "Gitterlinien bearbeiten", "", "Gitterlinien bearbeiten|Abstände und Farbe der Gitterlinien festlegen", fNone},
+    {"AcFLinienEinfangen", "Werkzeuge", "Führungslinien: Objekte einfangen", "", "Führungslinien: einfangen|Objekte an den Führungslinien einfangen", fCheck},
+    {"AcFLinienBearbeiten", "Werkzeuge", "Führungslinien bearbeiten", "", "Führungslinien bearbeiten|Die Führungslinien der Seite bearbeiten", fNone},
 
-    {"AcAnzeigeVorschau", "Anzeige", "&Vorschau", "", "Vorschau|Die Etiketten wie gedruckt anzeigen", "document-print-preview", fCheck | fChecked},
-    {"AcAnzeigeEntwurf", "Anzeige", "&Entwurf", "", "Entwurf|Die Etiketten schnell im Entwurf anzeigen", "document-edit", fCheck},
-    {"AcAnzeigeMarkB", "Anzeige", "&Unbedruckbarer Bereich", "", "Unbedruckbarer Bereich|Den nicht bedruckbaren Bereich markieren", "", fCheck | fChecked},
-    {"AcAnzeigeMarkI", "Anzeige", "&Innere Markierungen", "", "Innere Markierungen|Die inneren Markierungen des Etiketts zeigen", "", fCheck | fChecked},
-    {"AcAnzeigeLineal", "Anzeige", "Lineal", "", "Lineal|Die Lineale zeigen", "measure", fCheck | fChecked},
-    {"AcAnzeigeSchnittM", "Anzeige", "Schnittmarken", "", "Schnittmarken|Schnittmarken auf dem Blatt zeigen", "", fCheck},
-    {"AcAnzeigeSchnittL", "Anzeige", "Schnittlinien", "", "Schnittlinien|Schnittlinien auf dem Blatt zeigen", "", fCheck},
-    {"AcGitterAnzeigen", "Anzeige", "Gitterlinien anzeigen", "", "Gitterlinien anzeigen|Die Gitterlinien zeigen", "view-grid", fCheck},
-    {"AcFLinienAnzeigen", "Anzeige", "Führungslinien anzeigen", "", "Führungslinien anzeigen|Die Führungslinien zeigen", "guides", fCheck},
-    {"AcAnzeigeSerVariabel", "Anzeige", "Seriendruck: weitere Daten", "", "Seriendruck: weitere Daten|Auf dem Blatt die folgenden Datensätze zeigen", "", fCheck},
-    {"AcAnzeigeFeld", "Anzeige", "zum &aktuellen Objekt verschieben", "", "Zum aktuellen Objekt|Die Ansicht zum aktuellen Objekt verschieben", "zoom-select", fNone},
-    {"AcAnzeigeZoomOpt", "Anzeige", "Zoom: Optimal", "", "Zoom: Optimal|Das Etikett passend in das Fenster zoomen", "zoom-fit-best", fNone},
-    {"AcAnzeigeAktualisieren", "Anzeige", "&Aktualisieren", "Ctrl+A", "Aktualisieren|Die Anzeige neu zeichnen", "view-refresh", fNone},
+    {"AcAnzeigeVorschau", "Anzeige", "&Vorschau", "", "Vorschau|Die Etiketten wie gedruckt anzeigen", fCheck | fChecked},
+    {"AcAnzeigeEntwurf", "Anzeige", "&Entwurf", "", "Entwurf|Die Etiketten schnell im Entwurf anzeigen", fCheck},
+    {"AcAnzeigeMarkB", "Anzeige", "&Unbedruckbarer Bereich", "", "Unbedruckbarer Bereich|Den nicht bedruckbaren Bereich markieren", fCheck | fChecked},
+    {"AcAnzeigeMarkI", "Anzeige", "&Innere Markierungen", "", "Innere Markierungen|Die inneren Markierungen des Etiketts zeigen", fCheck | fChecked},
+    {"AcAnzeigeLineal", "Anzeige", "Lineal", "", "Lineal|Die Lineale zeigen", fCheck | fChecked},
+    {"AcAnzeigeSchnittM", "Anzeige", "Schnittmarken", "", "Schnittmarken|Schnittmarken auf dem Blatt zeigen", fCheck},
+    {"AcAnzeigeSchnittL", "Anzeige", "Schnittlinien", "", "Schnittlinien|Schnittlinien auf dem Blatt zeigen", fCheck},
+    {"AcGitterAnzeigen", "Anzeige", "Gitterlinien anzeigen", "", "Gitterlinien anzeigen|Die Gitterlinien zeigen", fCheck},
+    {"AcFLinienAnzeigen", "Anzeige", "Führungslinien anzeigen", "", "Führungslinien anzeigen|Die Führungslinien zeigen", fCheck},
+    {"AcAnzeigeSerVariabel", "Anzeige", "Seriendruck: weitere Daten", "", "Seriendruck: weitere Daten|Auf dem Blatt die folgenden Datensätze zeigen", fCheck},
+    {"AcAnzeigeFeld", "Anzeige", "zum &aktuellen Objekt verschieben", "", "Zum aktuellen Objekt|Die Ansicht zum aktuellen Objekt verschieben", fNone},
+    {"AcAnzeigeZoomOpt", "Anzeige", "Zoom: Optimal", "", "Zoom: Optimal|Das Etikett passend in das Fenster zoomen", fNone},
+    {"AcAnzeigeAktualisieren", "Anzeige", "&Aktualisieren", "Ctrl+A", "Aktualisieren|Die Anzeige neu zeichnen", fNone},
 
-    {"AcVerwVariablen", "Verwaltung", "Variablen ...", "", "Variablen|Die Variablen des Layouts verwalten", "", fNone},
-    {"AcVerwAbfrReihenfolge", "Verwaltung", "Abfragereihenfolge ...", "", "Abfragereihenfolge|Die Reihenfolge der Abfragen festlegen", "", fNone},
-    {"AcVerwGraphicFonts", "Verwaltung", "Grafikschriften ...", "", "Grafikschriften|Die Grafikschriften verwalten", "preferences-desktop-font", fNone},
+    {"AcVerwVariablen", "Verwaltung", "Variablen ...", "", "Variablen|Die Variablen des Layouts verwalten", fNone},
+    {"AcVerwAbfrReihenfolge", "Verwaltung", "Abfragereihenfolge ...", "", "Abfragereihenfolge|Die Reihenfolge der Abfragen festlegen", fNone},
+    {"AcVerwGraphicFonts", "Verwaltung", "Grafikschriften ...", "", "Grafikschriften|Die Grafikschriften verwalten", fNone},
 };
 
 // Menu items without action.
@@ -180,44 +177,6 @@ void TQActionLink::SetHint(const QString& Value)
     FTarget->setStatusTip(bar < 0 ? Value : Value.mid(bar + 1));
 }
 
-QImage ActionImage(const QString& ThemeName, const QString& Caption, int32_t Size)
-{
-    EnsureIconTheme();
-    if (!ThemeName.isEmpty())
-        for (const QString& variant : {ThemeName, ThemeName + QLatin1String("-symbolic")})
-            if (QIcon::hasThemeIcon(variant)) {
-                const QImage image = QIcon::fromTheme(variant).pixmap(Size, Size).toImage();
-                if (!image.isNull())
-                    return image;
-            }
-    // Our own sign: the first letter of the caption on a rounded plate.
-    QImage image(Size, Size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(QColor(235, 240, 248));
-    p.drawRoundedRect(QRectF(1.5, 1.5, Size - 3, Size - 3), 3, 3);
-    // "Neuer Rahmen", "Neue Linie": the object's letter, not a row of N.
-    QString name = Caption;
-    name.remove(u'&');
-    if (name.startsWith(QLatin1String("Neu")) && name.indexOf(u' ') > 3)
-        name = name.mid(name.indexOf(u' ') + 1);
-    QString letter;
-    for (const QChar c : name)
-        if (c.isLetterOrNumber()) {
-            letter = c.toUpper();
-            break;
-        }
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(Size * 3 / 5);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(40, 70, 120));
-    p.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, letter);
-    return image;
-}
-
 struct TMainActions::TEntry {
     std::unique_ptr<TAction> Action; // nil for plain menu items
     QAction* Item = nullptr;
@@ -238,7 +197,7 @@ TMainActions::TMainActions(QMainWindow* Owner) : FOwner(Owner)
         e->Item->setObjectName(name);
         e->Item->setShortcut(QKeySequence(QString::fromLatin1(d.Keys)));
         e->Item->setCheckable((d.Flags & fCheck) != 0);
-        e->Item->setIcon(QIcon(QPixmap::fromImage(ActionImage(QString::fromLatin1(d.Icon), caption, 22))));
+        e->Item->setIcon(CommandIcon(name));
         e->Link = std::make_unique<TQActionLink>(e->Item);
         e->Link->SetAction(e->Action.get());
         e->Action->SetCaption(caption);
@@ -262,6 +221,7 @@ TMainActions::TMainActions(QMainWindow* Owner) : FOwner(Owner)
         e->Item = new QAction(QString::fromUtf8(d.Caption), Owner);
         e->Item->setObjectName(name);
         e->Item->setData(d.Tag);
+        e->Item->setIcon(CommandIcon(name));
         e->Item->setEnabled(false);
         TEntry* raw = e.get();
         QObject::connect(e->Item, &QAction::triggered, e->Item, [raw] {
@@ -352,7 +312,12 @@ void TMainActions::HandleItem(const QString& Name, std::function<void()> Fn)
     e->Item->setEnabled(true);
 }
 
-void TMainActions::Adopt(const QString& Name, QAction* Entry) { FAdopted[Name] = Entry; }
+void TMainActions::Adopt(const QString& Name, QAction* Entry)
+{
+    if (Entry->icon().isNull())
+        Entry->setIcon(CommandIcon(Name));
+    FAdopted[Name] = Entry;
+}
 
 void TMainActions::AddTo(QMenu* Menu, const char* const* Names)
 {
@@ -428,15 +393,18 @@ void TMainActions::BuildMenus()
                           "AcFelderMengenText", "AcFelderForm", "AcFelderShape", "AcFelderRahmen", "AcFelderFlaeche",
                           "AcFelderLinie", "AcFelderCLPGHS", "AcFelderNWKTabelle", "AcFelderNWKTonnen",
                           "AcFelderPassepartout", "-", "AcFelderEigenschaft", "-"});
-    sub(objekte, "&Anordnen", {"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne", "AcAnordnen1Hinten"});
+    sub(objekte, "&Anordnen", {"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne", "AcAnordnen1Hinten"})
+        ->setIcon(CommandIcon(QStringLiteral("AcAnordnenVorne")));
     menu("&Position", {"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", "AcPosBereichHAuto", "-",
                        "AcPosBereichTop", "AcPosBereichVCenter", "AcPosBereichBottom", "AcPosBereichVAuto", "-",
                        "AcPosEtikett1", "AcPosEtikett2"});
     QMenu* gruppe = menu("&Gruppe", {});
     sub(gruppe, "&Horizontale Ausrichtung",
-        {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "-", "AcGruppeHCentered", "AcGruppeHSame"});
+        {"AcGruppeHLeft", "AcGruppeHCenter", "AcGruppeHRight", "-", "AcGruppeHCentered", "AcGruppeHSame"})
+        ->setIcon(CommandIcon(QStringLiteral("AcGruppeHLeft")));
     sub(gruppe, "&Vertikale Ausrichtung",
-        {"AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "-", "AcGruppeVCentered", "AcGruppeVSame"});
+        {"AcGruppeVTop", "AcGruppeVCenter", "AcGruppeVBottom", "-", "AcGruppeVCentered", "AcGruppeVSame"})
+        ->setIcon(CommandIcon(QStringLiteral("AcGruppeVTop")));
     AddTo(gruppe, std::array<const char*, 4>{"-", "ACGruppeBreite", "AcGruppeHoehe", nullptr}.data());
     menu("&Werkzeuge", {"AcWZZehntel", "AcWZHundertstel", "-", "AcGitterEinfangen", "AcGitterEinrasten",
                         "AcGitterBearbeiten", "-", "AcFLinienEinfangen", "AcFLinienBearbeiten"});
@@ -489,6 +457,7 @@ void TMainActions::BuildMenus()
     AddTo(FPMFeld, std::array<const char*, 4>{"AcPosBereichLeft", "AcPosBereichHCenter", "AcPosBereichRight", nullptr}.data());
     QMenu* anordnen = FPMFeld->addMenu(QStringLiteral("&Anordnen"));
     anordnen->setObjectName(QStringLiteral("MIFldAnordnen"));
+    anordnen->setIcon(CommandIcon(QStringLiteral("AcAnordnenVorne")));
     AddTo(anordnen, std::array<const char*, 5>{"AcAnordnenVorne", "AcAnordnenHinten", "AcAnordnen1Vorne",
                                                "AcAnordnen1Hinten", nullptr}.data());
     FPMFeld->addSeparator();
@@ -497,6 +466,7 @@ void TMainActions::BuildMenus()
     FPMFeld->addSeparator();
     QMenu* eigenschaften = FPMFeld->addMenu(QStringLiteral("&Eigenschaften"));
     eigenschaften->setObjectName(QStringLiteral("MIEigenschaften"));
+    eigenschaften->setIcon(CommandIcon(QStringLiteral("AcFelderEigenschaft")));
     AddTo(eigenschaften, std::array<const char*, 2>{"MIEigenDefault", nullptr}.data());
     AddTo(FPMFeld, std::array<const char*, 2>{"MIBildEigenschaften", nullptr}.data());
     AddProxy(FPMFeld, "AcFeldTextZuVarText", "PUFeldTextZuVarText");

@@ -1,5 +1,5 @@
 // The main window's commands: one action per command with caption, hint ("tool tip|status text"),
-// shortcut, category and picture, shown by the menu items, pop-up items and tool buttons bound to it.
+// shortcut, category and picture (CommandImages), shown by the menu items, pop-up items and tool buttons bound to it.
 // The catalogue builds the main menu, the tool bars and the two pop-up menus of the layout window.
 //
 // An action without an execute handler stays disabled whatever the state rules say: its command
@@ -8,7 +8,6 @@
 
 #include "platform/vcl/ActnList.h"
 
-#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -91,6 +90,3 @@ private:
     QMenu* FPMFeld = nullptr;
     QMenu* FPMBlatt = nullptr;
 };
-
-// The picture of an action: the desktop theme's icon of that name, else a small drawn sign.
-QImage ActionImage(const QString& ThemeName, const QString& Caption, int32_t Size);

@@ -4,6 +4,7 @@
 #include "document/layout/Layers.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -24,6 +25,22 @@ namespace {
 
 constexpr int32_t KopfHoehe = 32;
 constexpr int32_t MinHoehe = 80;
+
+// The pictures of the switches and of the fold button.
+int32_t SchalterBild(bool Sichtbar, bool Wert)
+{
+    static const char* const namen[2][2] = {{"tagora-layer-not-printable", "tagora-layer-printable"},
+                                            {"tagora-layer-hidden", "tagora-layer-visible"}};
+    return ThemeImageIndex(QString::fromLatin1(namen[Sichtbar][Wert]), 22);
+}
+void FaltBild(TImgButton* Btn, bool Closed)
+{
+    const int32_t bild =
+        ThemeImageIndex(Closed ? QStringLiteral("pan-down-symbolic") : QStringLiteral("pan-up-symbolic"), 16);
+    Btn->SetImages(false, ThemeImages(16), nullptr, bild, bild);
+    Btn->SetHint(Closed ? QStringLiteral("Aufklappen") : QStringLiteral("Zuklappen"));
+    Btn->update();
+}
 
 void Record(const QString& Text, int32_t SeitenID, TLayer* Layer)
 {
@@ -47,15 +64,17 @@ TFraLayer::TFraLayer(QWidget* Parent) : QWidget(Parent)
     BtnSichtbar->SetGroupIndex(1);
     BtnSichtbar->SetAllowAllUp(true);
     BtnSichtbar->SetFlat(true);
-    BtnSichtbar->SetEnabledIndex(144);
+    BtnSichtbar->SetEnabledImages(ThemeImages(22));
+    BtnSichtbar->SetEnabledIndex(SchalterBild(true, true));
     BtnDruckbar = new TImgSpeedBtn(PnLayer);
     BtnDruckbar->SetGroupIndex(2);
     BtnDruckbar->SetAllowAllUp(true);
     BtnDruckbar->SetFlat(true);
-    BtnDruckbar->SetEnabledIndex(142);
+    BtnDruckbar->SetEnabledImages(ThemeImages(22));
+    BtnDruckbar->SetEnabledIndex(SchalterBild(false, true));
     TxtName = new QLabel(PnLayer);
-    BtnOpenClose = DlgKnopf(PnLayer, QStringLiteral("t"));
-    BtnOpenClose->setFont(QFont(QStringLiteral("Marlett")));
+    BtnOpenClose = DlgKnopf(PnLayer, QString());
+    FaltBild(BtnOpenClose, false);
     BtnOpenClose->setFixedWidth(18);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSichtbar, BtnDruckbar})
         w->setFixedSize(30, 30);
@@ -84,7 +103,7 @@ TFraLayer::TFraLayer(QWidget* Parent) : QWidget(Parent)
                     FLayer->PutSichtbar(wert);
                 else
                     FLayer->PutDruckbar(wert);
-                btn->SetEnabledIndex((sichtbar ? 144 : 142) + (wert ? 0 : 1));
+                btn->SetEnabledIndex(SchalterBild(sichtbar, wert));
             };
     };
     for (bool wert : {false, true}) {
@@ -124,13 +143,13 @@ void TFraLayer::SetLayer(TLayer* Layer)
 void TFraLayer::SetSichtbar(bool Sichtbar)
 {
     BtnSichtbar->SetDown(!Sichtbar);
-    BtnSichtbar->SetEnabledIndex(Sichtbar ? 144 : 145);
+    BtnSichtbar->SetEnabledIndex(SchalterBild(true, Sichtbar));
 }
 
 void TFraLayer::SetDruckbar(bool Druckbar)
 {
     BtnDruckbar->SetDown(!Druckbar);
-    BtnDruckbar->SetEnabledIndex(Druckbar ? 142 : 143);
+    BtnDruckbar->SetEnabledIndex(SchalterBild(false, Druckbar));
 }
 
 void TFraLayer::SetClosed(bool Closed)
@@ -143,7 +162,7 @@ void TFraLayer::SetClosed(bool Closed)
         FLayer->SetFrameClosed(Closed);
     LBFelder->setVisible(!Closed);
     PnSizing->setVisible(!Closed);
-    BtnOpenClose->SetCaption(Closed ? QStringLiteral("u") : QStringLiteral("t"));
+    FaltBild(BtnOpenClose, Closed);
     const int32_t hoehe = Closed ? KopfHoehe : (FLayer ? FLayer->FrameHeight() : 160);
     setFixedHeight(hoehe);
     setUpdatesEnabled(true);

@@ -763,16 +763,19 @@ TCloseBtn::TCloseBtn(QWidget* AOwner) : TCustomSpeedBtn(AOwner) { resize(17, 17)
 
 void TCloseBtn::PaintContent(QPainter& Canvas, const QRect& Rect, QPoint Offset)
 {
-    const int32_t size = qMin(width(), height());
-    QFont marlett(QStringLiteral("Marlett"));
-    marlett.setPointSize(qMax(1, size - 8));
-    Canvas.setFont(marlett);
-    const QRect r = Rect.translated(Offset);
-    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
-    if (State() == bsDisabled)
-        DrawDisabledText(Canvas, QStringLiteral("r"), r, flags);
-    else
-        Canvas.drawText(r, flags, QStringLiteral("r"));
+    // The close cross, drawn: a symbol font's letter would show as a plain letter where the font is
+    // missing.
+    const QRectF r = QRectF(Rect.translated(Offset));
+    const double arm = qMax(2.0, (qMin(r.width(), r.height()) - 8) / 2);
+    const QPointF c = r.center();
+    Canvas.save();
+    Canvas.setRenderHint(QPainter::Antialiasing);
+    Canvas.setPen(QPen(State() == bsDisabled ? palette().color(QPalette::Disabled, QPalette::ButtonText)
+                                              : palette().color(QPalette::ButtonText),
+                       1.6, Qt::SolidLine, Qt::RoundCap));
+    Canvas.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+    Canvas.drawLine(c + QPointF(arm, -arm), c + QPointF(-arm, arm));
+    Canvas.restore();
 }
 
 // ---------------------------------------------------------------- popup menu notifications

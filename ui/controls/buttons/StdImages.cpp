@@ -19,7 +19,7 @@ TNames ThemeNames(TImgButtonKind Kind)
     case bkYes:
     case bkChkMarkGreen:
     case bkChkMarkYellow:
-    case bkBlueChkMark: return {"dialog-ok", "object-select", "emblem-ok"};
+    case bkBlueChkMark: return {"dialog-ok", "tagora-dialog-ok"};
     case bkCancel:
     case bkNo:
     case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
@@ -140,19 +140,6 @@ QColor KindColor(TImgButtonKind Kind)
 }
 } // namespace
 
-void EnsureIconTheme()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Without a desktop (tests, bare sessions) Qt names no theme: take the one the program installs.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-}
-
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
 {
     QImage image(Size, Size, QImage::Format_ARGB32);
@@ -228,19 +215,14 @@ QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size)
         break;
     }
     default: {
-        // A round badge with the first letter of the kind's caption (or its name's initial).
-        p.setPen(Qt::NoPen);
+        // A plain round badge in the kind's colour: the installed theme has a picture for every
+        // other kind, so this shows only on a machine without it.
+        p.setPen(QPen(color.darker(130), 1));
         p.setBrush(color);
-        p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
-        QString letter = KindCaption(Kind).left(1);
-        if (letter.isEmpty())
-            letter = QStringLiteral("•");
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(qMax(6, int(s * 0.6)));
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, letter);
+        p.drawEllipse(QRectF(1.5, 1.5, s - 3, s - 3));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(s / 2, s / 2), s / 7, s / 7);
         break;
     }
     }

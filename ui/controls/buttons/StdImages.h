@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/controls/buttons/ButtonKinds.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/MyImgList.h"
 
 class TDMStdImages : public TObject {
@@ -27,8 +28,6 @@ TDMStdImages* DMStdImages();
 TCustomImageList* DefaultEnabledGlyphs();
 TCustomImageList* DefaultDisabledGlyphs();
 
-// Names the icon theme the program installs where the session names none (tests, bare X sessions).
-void EnsureIconTheme();
 // The glyph of a kind at Size pixels: the theme's picture, or the drawn one.
 QImage KindGlyph(TImgButtonKind Kind, int32_t Size);
 // The glyph this unit draws for a kind (used where the theme has none).

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/edits/NumInput.h"
 
@@ -26,20 +27,20 @@ TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(4, 4, 4, 4);
     auto* ecken = new QGridLayout;
-    const auto ecke = [&](const QString& glyph, int zeile, int sp, TDlgCorner corner) {
+    const auto ecke = [&](const char* bild, int zeile, int sp, TDlgCorner corner) {
         auto* b = new TImgButton(this);
-        b->SetCaption(glyph);
-        b->setFont(QFont(QStringLiteral("Wingdings"), 10));
+        const int32_t index = ThemeImageIndex(QString::fromLatin1(bild), 16);
+        b->SetImages(false, ThemeImages(16), nullptr, index, index);
         b->SetHint(QStringLiteral("Verschiebt das Fenster\nin die entsprechende Ecke"));
         b->setFixedSize(22, 22);
         b->OnClick = [this, corner](TObject*) { MoveToCorner(corner); };
         ecken->addWidget(b, zeile, sp);
         return b;
     };
-    BtnTopLeft = ecke(QStringLiteral("ë"), 0, 0, dcTopLeft);
-    BtnTopRight = ecke(QStringLiteral("ì"), 0, 1, dcTopRight);
-    BtnButtomLeft = ecke(QStringLiteral("í"), 1, 0, dcBottomLeft);
-    BtnButtonRight = ecke(QStringLiteral("î"), 1, 1, dcBottomRight);
+    BtnTopLeft = ecke("tagora-corner-top-left", 0, 0, dcTopLeft);
+    BtnTopRight = ecke("tagora-corner-top-right", 0, 1, dcTopRight);
+    BtnButtomLeft = ecke("tagora-corner-bottom-left", 1, 0, dcBottomLeft);
+    BtnButtonRight = ecke("tagora-corner-bottom-right", 1, 1, dcBottomRight);
     spalte->addLayout(ecken);
     const auto knopf = [&](const QString& caption, TFraDlgBtnType type) {
         auto* b = new TImgButton(this);

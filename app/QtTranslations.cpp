@@ -1,0 +1,23 @@
+#include "app/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QtDebug>
+
+QTranslator* InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // The program speaks German whatever the session's language, so Qt's dialogs do too.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)
+        || !QCoreApplication::installTranslator(translator)) {
+        qWarning().noquote() << "Qt's German translations (qtbase_de.qm) not found in" << folder
+                             << "- install the package qt6-translations-l10n.";
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}

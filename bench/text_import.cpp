@@ -1,4 +1,4 @@
-// The text import wizard opening a 100 MB CSV file (1,000,000 records, generated into a temporary folder): it reads
+// The text import wizard opening a 100 MB CSV file (1,050,000 records, generated into a temporary folder): it reads
 // only the lines it shows, so time and memory do not grow with the file. Memory is the process's peak resident size
 // while the wizard opens and shows, above the resident size before (the wizard itself warmed up once on a small
 // file, so that fonts and styles loaded on first use are part of the base).
@@ -50,7 +50,7 @@ QString BigFile()
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QByteArray chunk = "Name;Vorname;Strasse;PLZ;Ort;Telefon\r\n";
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < 1050000; ++i) {
         chunk += QStringLiteral("M\u00FCller-%1;\"Eva %1\";Hauptstra\u00DFe %2;%3;Stuttgart-Bad Cannstatt;0711 / "
                                 "%1-%2-%3\r\n")
                      .arg(i, 7, 10, QLatin1Char('0'))

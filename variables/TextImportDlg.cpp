@@ -3,8 +3,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "variables/SDRecordFile.h"
-#include "variables/TextFormat.h"
 #include "variables/Seriendruck.h"
+#include "variables/TextFormat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -715,7 +715,5 @@ void TFrmTextImport::SetupSource()
         return;
     if (!FComplete)
         throw EFOpenError(sd.LastErrorText());
-    const QChar quote = delimited ? FQuote : QChar();
-    QStringList records = delimited ? TextRecords(FText, FSeparator, quote) : FLines;
-    sd.ImportTextBuffer(records);
+    sd.ImportTextBuffer(delimited ? TextRecords(FText, FSeparator, FQuote) : FLines);
 }

@@ -236,3 +236,30 @@ TEST_F(TextImportDlgTest, ATabFileWithoutQuotesBecomesAnOwnDataFile)
         EXPECT_EQ(SeriendruckInfo().GetFieldValue(1, 1), QStringLiteral("Köln"));
     }
 }
+
+// A file removed while the wizard is open: a file read whole still gives its records; of a longer one only the
+// start was read, which must not pass for the whole file.
+TEST_F(TextImportDlgTest, AFileGoneBeforeFinishingLoadsWhatWasReadOnlyIfThatIsAll)
+{
+    QByteArray longText = "Name;Nr\n";
+    for (int i = 1; i <= 1500; ++i)
+        longText += "P;" + QByteArray::number(i) + "\n";
+    for (const bool whole : {true, false}) {
+        const QString path = File(whole ? QByteArray("Name;Ort\n\"Berg\nAnna\";Bonn\nZoe;Kiel\n") : longText);
+        TFrmTextImport wiz(path);
+        wiz.show();
+        Click(wiz.BtnWeiter);
+        Click(wiz.BtnWeiter);
+        ASSERT_EQ(wiz.Page(), 3);
+        ASSERT_TRUE(QFile::remove(path));
+        if (!whole) {
+            EXPECT_THROW(wiz.SetupSource(), EFOpenError);
+            continue;
+        }
+        wiz.SetupSource();
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        ASSERT_EQ(sd.RecordCount(), 2);
+        EXPECT_EQ(sd.GetFieldValue(0, 0), QStringLiteral("Berg\nAnna"));
+        EXPECT_EQ(sd.GetFieldValue(1, 1), QStringLiteral("Kiel"));
+    }
+}

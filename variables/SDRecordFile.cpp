@@ -3,6 +3,8 @@
 
 #include "platform/rtl/CodePage1252.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +66,72 @@ bool IsValidUtf8(const char* Bytes, int64_t Length)
     return true;
 }
 
+// ---- UTF-8 tally ----
+
+void TUtf8Tally::Feed(const char* Bytes, int64_t Length)
+{
+    int64_t i = 0;
+    while (i < Length) {
+        // Runs of ASCII outside a sequence are skipped eight bytes at a time.
+        if (FNeed == 0) {
+            while (i + 8 <= Length) {
+                uint64_t word;
+                std::memcpy(&word, Bytes + i, 8);
+                if (word & 0x8080808080808080ull)
+                    break;
+                i += 8;
+            }
+            while (i < Length && uint8_t(Bytes[i]) < 0x80)
+                ++i;
+            if (i == Length)
+                break;
+        }
+        Step(uint8_t(Bytes[i++]));
+    }
+}
+
+void TUtf8Tally::Step(uint8_t C)
+{
+    if (FNeed > 0) {
+        if ((C & 0xC0) == 0x80) {
+            FCode = FCode << 6 | (C & 0x3F);
+            if (++FPendingLength <= FNeed)
+                return;
+            const bool ok = FNeed == 1 || (FNeed == 2 && FCode >= 0x800 && (FCode < 0xD800 || FCode > 0xDFFF)) ||
+                (FNeed == 3 && FCode >= 0x10000 && FCode <= 0x10FFFF);
+            if (ok)
+                ++FValid;
+            else
+                FInvalid += FPendingLength;
+            FNeed = 0;
+            FPendingLength = 0;
+            return;
+        }
+        // The sequence broke off; this byte starts afresh.
+        FInvalid += FPendingLength;
+        FNeed = 0;
+        FPendingLength = 0;
+    }
+    if (C < 0x80)
+        return;
+    if (C >= 0xC2 && C <= 0xDF) {
+        FNeed = 1;
+        FCode = C & 0x1F;
+    } else if (C >= 0xE0 && C <= 0xEF) {
+        FNeed = 2;
+        FCode = C & 0x0F;
+    } else if (C >= 0xF0 && C <= 0xF4) {
+        FNeed = 3;
+        FCode = C & 0x07;
+    } else {
+        ++FInvalid;
+        return;
+    }
+    FPendingLength = 1;
+}
+
+// ---- the record file ----
+
 bool TSDRecordFile::HasUtf8Bom(const QString& FileName)
 {
     QFile file(FileName);
@@ -71,6 +139,25 @@ bool TSDRecordFile::HasUtf8Bom(const QString& FileName)
         return false;
     const QByteArray head = file.read(3);
     return head == QByteArray("\xEF\xBB\xBF");
+}
+
+TSDRecordFile::TEncoding TSDRecordFile::BomEncoding(QByteArrayView Bytes, int& BomLength)
+{
+    auto at = [&](qsizetype i) { return i < Bytes.size() ? uint8_t(Bytes[i]) : 0; };
+    BomLength = 0;
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF && Bytes.size() >= 3) {
+        BomLength = 3;
+        return encUtf8;
+    }
+    if (Bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
+        BomLength = 2;
+        return encUtf16LE;
+    }
+    if (Bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
+        BomLength = 2;
+        return encUtf16BE;
+    }
+    return encAnsi;
 }
 
 void TSDRecordFile::Close()
@@ -82,8 +169,8 @@ void TSDRecordFile::Close()
     FWindowPos = -1;
 }
 
-bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, TQuoteMode Mode, bool SkipFirst,
-                         QString& Error, bool& NotFound)
+bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, bool SkipFirst, QString& Error,
+                         bool& NotFound)
 {
     Close();
     NotFound = false;
@@ -94,25 +181,13 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
             QStringLiteral("Die Datenquelle \"%1\" wurde nicht gefunden oder kann nicht gelesen werden.").arg(FileName);
         return false;
     }
-    char bom[3] = {0, 0, 0};
-    const qint64 got = FFile.read(bom, 3);
-    FEncoding = encAnsi;
-    FDataStart = 0;
-    if (got >= 3 && uint8_t(bom[0]) == 0xEF && uint8_t(bom[1]) == 0xBB && uint8_t(bom[2]) == 0xBF) {
-        FEncoding = encUtf8;
-        FDataStart = 3;
-    } else if (got >= 2 && uint8_t(bom[0]) == 0xFF && uint8_t(bom[1]) == 0xFE) {
-        FEncoding = encUtf16LE;
-        FDataStart = 2;
-    } else if (got >= 2 && uint8_t(bom[0]) == 0xFE && uint8_t(bom[1]) == 0xFF) {
-        FEncoding = encUtf16BE;
-        FDataStart = 2;
-    }
-    if (Mode == qmNone || Quote.isNull())
-        Mode = qmNone;
+    const QByteArray head = FFile.read(3);
+    int bomLength = 0;
+    FEncoding = BomEncoding(head, bomLength);
+    FDataStart = bomLength;
     const bool ok = FEncoding == encUtf16LE || FEncoding == encUtf16BE
-        ? Scan<char16_t>(Separator, Quote, Mode, SkipFirst, Error)
-        : Scan<uint8_t>(Separator, Quote, Mode, SkipFirst, Error);
+        ? Scan<char16_t>(Separator, Quote, SkipFirst, Error)
+        : Scan<uint8_t>(Separator, Quote, SkipFirst, Error);
     if (!ok) {
         Close();
         return false;
@@ -121,7 +196,7 @@ bool TSDRecordFile::Open(const QString& FileName, QChar Separator, QChar Quote, 
 }
 
 template <class Unit>
-bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool SkipFirst, QString& Error)
+bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& Error)
 {
     constexpr int64_t unitSize = sizeof(Unit);
     const bool bigEndian = FEncoding == encUtf16BE;
@@ -135,8 +210,11 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool Ski
         }
     };
     const Unit sep = asUnit(Separator);
-    const Unit quote = asUnit(Quote);
-    const bool quoting = Mode != qmNone && quote != 0;
+    const Unit quote = Quote.isNull() ? Unit(0) : asUnit(Quote);
+    const bool quoting = quote != 0;
+    // Without a byte-order mark the bytes tell whether the file is UTF-8.
+    const bool tally = sizeof(Unit) == 1 && FEncoding == encAnsi;
+    TUtf8Tally utf8;
 
     const int64_t fileSize = FFile.size();
     FStarts.clear();
@@ -149,20 +227,21 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool Ski
 
     int64_t pos = FDataStart;
     int64_t recordStart = FDataStart;
-    int64_t lineNo = 1;
+    // Physical lines, counted from 1, for the error message; a record may span several of them.
+    int64_t line = 1, recordLine = 1;
     bool inQuote = false, atFieldStart = true, justClosed = false, pendingCR = false, anyData = false;
     auto tooLong = [&] {
-        Error = QStringLiteral("Die Zeile %1 der Datenquelle \"%2\" ist länger als %3 Zeichen und kann nicht gelesen "
-                               "werden.")
-                    .arg(lineNo)
+        Error = QStringLiteral("Die Zeile %1 der Datenquelle \"%2\" ist länger als %3 Bytes und kann nicht gelesen "
+                               "werden. Prüfen Sie, ob die Datei eine Textdatei mit Zeilenumbrüchen ist.")
+                    .arg(recordLine)
                     .arg(FFile.fileName())
-                    .arg(MaxRecordBytes / unitSize);
+                    .arg(QLocale(QLocale::German).toString(qlonglong(MaxRecordBytes)));
         return false;
     };
     auto endRecord = [&](int64_t next) {
         FStarts.push_back(recordStart);
         recordStart = next;
-        ++lineNo;
+        recordLine = line;
         inQuote = false;
         atFieldStart = true;
         justClosed = false;
@@ -175,22 +254,34 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool Ski
             return false;
         }
         const int64_t usable = n - n % unitSize;
+        // A UTF-16 file with an odd number of bytes: the last byte is a damaged last character, not a unit.
+        if (usable == 0) {
+            anyData = true;
+            break;
+        }
         const char* data = chunk.constData();
+        if (tally)
+            utf8.Feed(data, usable);
         for (int64_t i = 0; i < usable; i += unitSize) {
             const Unit u = UnitAt<Unit>(data + i, bigEndian);
             const int64_t at = pos + i;
             if (pendingCR) {
                 pendingCR = false;
                 if (u == Unit('\n')) {
-                    recordStart = at + unitSize;
+                    if (recordStart == at)
+                        recordStart = at + unitSize;
                     continue;
                 }
             }
+            if (u == Unit('\n') || u == Unit('\r')) {
+                ++line;
+                pendingCR = u == Unit('\r');
+            }
             if (quoting) {
                 if (u == quote) {
-                    if (Mode == qmAnywhere) {
-                        inQuote = !inQuote;
-                    } else if (inQuote) {
+                    // A quote opens a quoted value only at the start of a value; a second one right after the
+                    // closing quote is a doubled quote and reopens it. Elsewhere it is an ordinary character.
+                    if (inQuote) {
                         inQuote = false;
                         justClosed = true;
                     } else if (atFieldStart || justClosed) {
@@ -215,25 +306,26 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool Ski
                                 .arg(MaxRecords);
                     return false;
                 }
-                pendingCR = u == Unit('\r');
                 anyData = false;
                 continue;
             }
             anyData = true;
         }
         pos += usable;
-        if (usable < n)
-            FFile.seek(pos);
+        if (usable < n && !FFile.seek(pos)) {
+            Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFile.fileName());
+            return false;
+        }
         if (pos - recordStart > MaxRecordBytes)
             return tooLong();
     }
-    if (anyData && recordStart < fileSize - (fileSize - FDataStart) % unitSize)
+    if (tally && utf8.IsUtf8())
+        FEncoding = encUtf8;
+    if (anyData && recordStart < fileSize)
         FStarts.push_back(recordStart);
-    const int64_t end = fileSize - (fileSize - FDataStart) % unitSize;
-    if (FStarts.empty()) {
+    if (FStarts.empty())
         return true;
-    }
-    FStarts.push_back(end);
+    FStarts.push_back(fileSize);
     if (SkipFirst)
         FStarts.erase(FStarts.begin());
     if (FStarts.size() < 2)
@@ -264,29 +356,32 @@ QByteArrayView TSDRecordFile::Bytes(int64_t From, int64_t Length)
     return QByteArrayView(FWindow.constData() + (From - FWindowPos), qsizetype(Length));
 }
 
-QString TSDRecordFile::Decode(QByteArrayView Raw) const
+QString TSDRecordFile::Decode(QByteArrayView Raw, TEncoding Encoding)
 {
-    switch (FEncoding) {
+    switch (Encoding) {
     case encUtf8: return QString::fromUtf8(Raw);
     case encUtf16LE:
     case encUtf16BE: {
-        QString out(Raw.size() / 2, Qt::Uninitialized);
+        const bool big = Encoding == encUtf16BE;
+        const qsizetype units = Raw.size() / 2;
+        QString out(units, Qt::Uninitialized);
         const char* p = Raw.constData();
-        for (int i = 0; i < out.size(); ++i)
-            out[i] = QChar(UnitAt<char16_t>(p + 2 * i, FEncoding == encUtf16BE));
+        for (qsizetype i = 0; i < units; ++i)
+            out[i] = QChar(UnitAt<char16_t>(p + 2 * i, big));
+        // Surrogates without their partner are damaged characters as well.
+        for (qsizetype i = 0; i < units; ++i) {
+            const QChar c = out[i];
+            if (c.isHighSurrogate() && i + 1 < units && out[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                out[i] = QChar::ReplacementCharacter;
+        }
+        if (Raw.size() % 2)
+            out += QChar::ReplacementCharacter;
         return out;
     }
     case encAnsi: break;
     }
-    // A UTF-8 file without byte-order mark: lines that are well-formed UTF-8 with a byte above 127 are UTF-8.
-    bool high = false;
-    for (char c : Raw)
-        if (uint8_t(c) > 127) {
-            high = true;
-            break;
-        }
-    if (high && IsValidUtf8(Raw.constData(), Raw.size()))
-        return QString::fromUtf8(Raw);
     return AnsiToString(Raw.data(), Raw.size());
 }
 
@@ -304,7 +399,8 @@ QString TSDRecordFile::Record(int32_t Index)
             raw.chop(1);
         if (!raw.isEmpty() && raw.back() == '\r')
             raw.chop(1);
-    } else {
+    } else if (raw.size() % 2 == 0) {
+        // An odd length means the record ends in a damaged last byte, not in a line break.
         auto endsWith = [&](char16_t c) {
             return raw.size() >= 2 && UnitAt<char16_t>(raw.constData() + raw.size() - 2, FEncoding == encUtf16BE) == c;
         };
@@ -313,5 +409,5 @@ QString TSDRecordFile::Record(int32_t Index)
         if (endsWith(u'\r'))
             raw.chop(2);
     }
-    return Decode(raw);
+    return Decode(raw, FEncoding);
 }

@@ -2,6 +2,10 @@
 // (8 bytes per record) and keeps no record text; a record is read back from the file when it is asked for, through
 // a small read window, so that a file of millions of records costs little memory. Record length is bounded, so a
 // hostile file (one endless line, binary bytes) ends with a German error instead of unbounded memory.
+//
+// The text encoding is decided once per file: a byte-order mark selects UTF-8 or UTF-16; without one the file is
+// UTF-8 when its bytes read mostly as well-formed UTF-8 (see TUtf8Tally), else Windows-1252. Damaged bytes of a
+// UTF-8 or UTF-16 file become U+FFFD; they never switch the encoding of the record they stand in.
 #pragma once
 
 #include <QByteArray>
@@ -12,24 +16,49 @@
 #include <cstdint>
 #include <vector>
 
+// Counts how UTF-8-like a byte stream is, fed in pieces of any size (a sequence may straddle two pieces).
+class TUtf8Tally {
+public:
+    void Feed(const char* Bytes, int64_t Length);
+    // Well-formed sequences of two to four bytes seen so far.
+    int64_t Valid() const { return FValid; }
+    // Bytes above 127 that belong to no well-formed sequence; a sequence cut off by the end of the input counts
+    // only when Finished says the input is complete.
+    int64_t Invalid(bool Finished = true) const { return FInvalid + (Finished ? FPendingLength : 0); }
+    // The bytes read as UTF-8: at least one well-formed sequence, and at least as many of them as damaged bytes.
+    // A file without any byte above 127 is plain ASCII and not UTF-8 by this rule.
+    bool IsUtf8(bool Finished = true) const { return FValid > 0 && Invalid(Finished) <= FValid; }
+
+private:
+    void Step(uint8_t C);
+    int64_t FValid = 0;
+    int64_t FInvalid = 0;
+    // The sequence being read: its lead byte's expected length, the bytes seen and the code point so far.
+    int FNeed = 0;
+    int FPendingLength = 0;
+    uint32_t FCode = 0;
+};
+
 class TSDRecordFile {
 public:
     enum TEncoding { encAnsi, encUtf8, encUtf16LE, encUtf16BE };
-    // How quote characters are recognised when the record ends are found: anywhere in a value (foreign text files)
-    // or only at the start of a value (own data files written with quoting).
-    enum TQuoteMode { qmNone, qmAnywhere, qmFieldStart };
 
     // Limits; tests lower them to show the errors with small files.
     static int64_t MaxRecordBytes;
     static int64_t MaxRecords;
 
-    // Indexes the file. Separator and Quote are the characters of a delimited file; line breaks inside quotes then
-    // belong to the value. SkipFirst leaves the names line out. On failure the index is empty, Error holds the
-    // German message and NotFound tells a missing or unreadable file from a bad one.
-    bool Open(const QString& FileName, QChar Separator, QChar Quote, TQuoteMode Mode, bool SkipFirst, QString& Error,
-              bool& NotFound);
+    // Indexes the file. Separator and Quote are the characters of a delimited file (Quote null: none); a quote
+    // character opens a quoted value only at the start of a value, and line breaks inside quotes belong to the
+    // value. SkipFirst leaves the names line out. On failure the index is empty, Error holds the German message and
+    // NotFound tells a missing or unreadable file from a bad one.
+    bool Open(const QString& FileName, QChar Separator, QChar Quote, bool SkipFirst, QString& Error, bool& NotFound);
     void Close();
     static bool HasUtf8Bom(const QString& FileName);
+    // The encoding a byte-order mark at the start of Bytes selects, and the mark's length (0 when none, and then
+    // encAnsi).
+    static TEncoding BomEncoding(QByteArrayView Bytes, int& BomLength);
+    // Bytes decoded in Encoding; damaged UTF-8 or UTF-16 becomes U+FFFD, an odd last byte of UTF-16 included.
+    static QString Decode(QByteArrayView Bytes, TEncoding Encoding);
 
     int32_t Count() const { return FStarts.empty() ? 0 : int32_t(FStarts.size() - 1); }
     TEncoding Encoding() const { return FEncoding; }
@@ -38,10 +67,9 @@ public:
 
 private:
     template <class Unit>
-    bool Scan(QChar Separator, QChar Quote, TQuoteMode Mode, bool SkipFirst, QString& Error);
+    bool Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& Error);
     // A view into the read window, valid until the next call.
     QByteArrayView Bytes(int64_t From, int64_t Length);
-    QString Decode(QByteArrayView Bytes) const;
 
     QFile FFile;
     TEncoding FEncoding = encAnsi;

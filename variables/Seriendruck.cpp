@@ -205,11 +205,10 @@ QStringList TSeriendruckInfo::SplitDelimitedRecord(const QString& Line) const
     int32_t needed = FieldCount();
     for (int32_t c : FFileColumns)
         needed = std::max(needed, c + 1);
-    return SplitDelimited(Line, FSeparator, FFileQuoted ? QChar(u'"') : FDelimiter, FFileQuoted, needed);
+    return SplitDelimited(Line, FSeparator, FFileQuote, needed);
 }
 
-QStringList TSeriendruckInfo::SplitDelimited(const QString& Line, QChar Separator, QChar Quote, bool FieldStart,
-                                             int32_t Needed)
+QStringList TSeriendruckInfo::SplitDelimited(const QString& Line, QChar Separator, QChar Quote, int32_t Needed)
 {
     const int32_t needed = Needed < 0 ? std::numeric_limits<int32_t>::max() : Needed;
     QStringList columns;
@@ -218,7 +217,6 @@ QStringList TSeriendruckInfo::SplitDelimited(const QString& Line, QChar Separato
     QString value;
     const QChar sep = Separator;
     const QChar quote = Quote;
-    const bool fieldStart = FieldStart;
     bool inQuote = false;
     bool atStart = true;
     const int len = Line.size();
@@ -231,7 +229,7 @@ QStringList TSeriendruckInfo::SplitDelimited(const QString& Line, QChar Separato
     int i = 0;
     for (; i < len && columns.size() < needed; ++i) {
         const QChar c = Line[i];
-        if (!quote.isNull() && c == quote && (!fieldStart || atStart || inQuote)) {
+        if (!quote.isNull() && c == quote && (atStart || inQuote)) {
             takeRun(i);
             if (inQuote && i + 1 < len && Line[i + 1] == quote) {
                 value += quote; // a doubled quote inside quotes stands for the character itself
@@ -484,27 +482,23 @@ bool TSeriendruckInfo::ImportTextFile()
     auto file = std::make_unique<TSDRecordFile>();
     bool notFound = false;
     QString error;
-    // Own data files written by this program start with a UTF-8 byte-order mark and quote values that need it.
-    const bool own = FFileType == sdft_Data && FDelimiter.isNull();
-    TSDRecordFile::TQuoteMode mode = TSDRecordFile::qmNone;
-    QChar quote = FDelimiter;
-    if (FFileKind == sdfk_Var && !FDelimiter.isNull())
-        mode = TSDRecordFile::qmAnywhere;
-    if (FFileKind == sdfk_Var && own) {
-        mode = TSDRecordFile::qmFieldStart;
-        quote = QChar(u'"');
+    // Own data files written by this program start with a UTF-8 byte-order mark and quote values that need it;
+    // older ones, without the mark, were written without quoting.
+    QChar quote;
+    if (FFileKind == sdfk_Var) {
+        if (FFileType == sdft_Data && FDelimiter.isNull())
+            quote = TSDRecordFile::HasUtf8Bom(FFileName) ? QChar(u'"') : QChar();
+        else
+            quote = FDelimiter;
     }
-    // Only an own file that starts with a UTF-8 byte-order mark was written with quoting.
-    if (mode == TSDRecordFile::qmFieldStart && !TSDRecordFile::HasUtf8Bom(FFileName))
-        mode = TSDRecordFile::qmNone;
-    if (!file->Open(FFileName, FSeparator, quote, mode, FNamesFirst, error, notFound)) {
+    if (!file->Open(FFileName, FSeparator, quote, FNamesFirst, error, notFound)) {
         FLastError = notFound ? sdeNoFile : sdeBadFile;
         FLastErrorText = error;
         return false;
     }
     ClearValues();
     FFile = std::move(file);
-    FFileQuoted = mode == TSDRecordFile::qmFieldStart;
+    FFileQuote = quote;
     FFileColumns.clear();
     for (int32_t i = 0; i < FieldCount(); ++i)
         FFileColumns.push_back(i);
@@ -529,19 +523,23 @@ void TSeriendruckInfo::FinishImport()
 void TSeriendruckInfo::ImportLines(const QStringList& Lines)
 {
     ClearValues();
-    FFileQuoted = false;
+    FFileQuote = FFileKind == sdfk_Var ? FDelimiter : QChar();
     FFileColumns.clear();
     FOrderMaterialised = true;
-    for (int i = FNamesFirst ? 1 : 0; i < Lines.size(); ++i) {
-        QString line = Lines[i];
-        if (IsAnsiRepresentable(line)) {
-            const QByteArray bytes = StringToAnsi(line);
-            bool high = false;
-            for (char c : bytes)
-                high = high || uint8_t(c) > 127;
-            if (high && IsValidUtf8(bytes.constData(), bytes.size()))
-                line = QString::fromUtf8(bytes);
+    const int first = FNamesFirst ? 1 : 0;
+    // Lines read in the code page may be UTF-8 bytes: decided for the buffer as a whole, as for a file, so that a
+    // damaged line does not change how its neighbours read.
+    TUtf8Tally tally;
+    for (int i = first; i < Lines.size(); ++i)
+        if (IsAnsiRepresentable(Lines[i])) {
+            const QByteArray bytes = StringToAnsi(Lines[i]);
+            tally.Feed(bytes.constData(), bytes.size());
         }
+    const bool utf8 = tally.IsUtf8();
+    for (int i = first; i < Lines.size(); ++i) {
+        QString line = Lines[i];
+        if (utf8 && IsAnsiRepresentable(line))
+            line = QString::fromUtf8(StringToAnsi(line));
         auto row = std::make_unique<TDynStringRow>(FieldCount());
         const QStringList values = SplitLine(line);
         for (int k = 0; k < values.size(); ++k)

@@ -239,11 +239,11 @@ public:
     bool SaveValues();
     void ImportTextBuffer(const QStringList& Buffer);
     void ImportDataBuffer(const QStringList& Buffer);
-    // Splits a delimited line: the quote character toggles quoting and is dropped (with FieldStart only at the
-    // start of a value), a doubled one inside quotes is the character itself, separators inside quotes stay.
-    // At most Needed values (all when Needed < 0).
-    static QStringList SplitDelimited(const QString& Line, QChar Separator, QChar Quote, bool FieldStart,
-                                      int32_t Needed);
+    // Splits a delimited record: a quote character at the start of a value opens a quoted value, which ends at the
+    // next single quote character (a doubled one inside is the character itself) and keeps its separators and line
+    // breaks; the quotes are dropped. Anywhere else a quote character is an ordinary character, so an inch mark in
+    // an unquoted value stays. A null Quote: every separator splits. At most Needed values (all when Needed < 0).
+    static QStringList SplitDelimited(const QString& Line, QChar Separator, QChar Quote, int32_t Needed);
     static QString DataSourceFileFilter();
 
     // ---- display ----
@@ -342,7 +342,8 @@ private:
     std::vector<int32_t> FFileColumns;
     std::vector<std::unique_ptr<TDynStringRow>> FMemRows;
     std::vector<bool> FDeselected;
-    bool FFileQuoted = false;
+    // The quote character the records in use were read with (null: none).
+    QChar FFileQuote;
     struct TCachedRow {
         int32_t Source = -1;
         std::unique_ptr<TDynStringRow> Row;

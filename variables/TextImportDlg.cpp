@@ -1,10 +1,10 @@
 #include "variables/TextImportDlg.h"
 
-#include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Exceptions.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "variables/SDRecordFile.h"
 #include "variables/Seriendruck.h"
+#include "variables/TextFormat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +31,10 @@ namespace {
 
 // Help topics of the four pages.
 constexpr int32_t kHelpTopics[4] = {306, 304, 305, 303};
-// The memo and the preview grids show the start of a long file; the source reads all of it.
+// The memo and the preview grids show the start of a long file, and only that start is read; the source reads all
+// of it when the wizard is finished.
 constexpr int kPreviewLines = 1000;
+constexpr int64_t kPreviewBytes = 2 * 1024 * 1024;
 constexpr int kRulerHeight = 25;
 constexpr int kTextLeft = 2;
 
@@ -42,44 +44,6 @@ QFont FixedFont()
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
-}
-
-QStringList SplitRawLines(const QByteArray& Bytes, int From)
-{
-    QList<QByteArray> raw;
-    int start = From;
-    const int n = Bytes.size();
-    for (int i = From; i < n; ++i) {
-        const char c = Bytes[i];
-        if (c == '\r' || c == '\n') {
-            raw << Bytes.mid(start, i - start);
-            if (c == '\r' && i + 1 < n && Bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        raw << Bytes.mid(start);
-    QStringList lines;
-    lines.reserve(raw.size());
-    for (const QByteArray& line : raw) {
-        bool high = false;
-        for (char c : line)
-            high = high || uint8_t(c) > 127;
-        lines << (high && IsValidUtf8(line.constData(), line.size()) ? QString::fromUtf8(line) : AnsiToString(line));
-    }
-    return lines;
-}
-
-QStringList SplitTextLines(const QString& Text)
-{
-    QString t = Text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -226,32 +190,25 @@ private:
 
 QStringList TFrmTextImport::ReadLines(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(FileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return SplitTextLines(QString::fromUtf8(bytes.mid(3)));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const bool le = bytes.startsWith("\xFF\xFE");
-        QString text;
-        text.reserve((bytes.size() - 2) / 2);
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
-            const auto a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
-            text += QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
-        }
-        return SplitTextLines(text);
-    }
-    return SplitRawLines(bytes, 0);
+    const TTextHead head = ReadTextHead(FileName, kPreviewLines + 1, kPreviewBytes);
+    return TextLines(DecodeTextHead(head, DetectTextEncoding(head))).mid(0, kPreviewLines);
 }
 
-TFrmTextImport::TFrmTextImport(const QString& TextFileName, QWidget* Parent)
-    : QDialog(Parent), FFileName(TextFileName), FLines(ReadLines(TextFileName))
+TFrmTextImport::TFrmTextImport(const QString& TextFileName, QWidget* Parent) : QDialog(Parent), FFileName(TextFileName)
 {
+    const TTextHead head = ReadTextHead(TextFileName, kPreviewLines + 1, kPreviewBytes);
+    FGuess = GuessTextFormat(head);
+    FText = DecodeTextHead(head, FGuess.Encoding);
+    FComplete = head.Complete;
+    FLines = TextLines(FText);
+    if (FLines.size() > kPreviewLines) {
+        FLines = FLines.mid(0, kPreviewLines);
+        FComplete = false;
+    }
     setObjectName(QStringLiteral("FrmTextImport"));
     setWindowTitle(QStringLiteral("Import von Textdateien ..."));
     BuildForm();
-    MMInhalt->setPlainText(FLines.mid(0, kPreviewLines).join(QLatin1Char('\n')));
+    MMInhalt->setPlainText(FLines.join(QLatin1Char('\n')));
     DetectFileFormat();
     PBFesteBreite->HOffset = 0;
     PBFesteBreite->VOffset = 0;
@@ -478,67 +435,52 @@ int32_t TFrmTextImport::Page() const
 
 void TFrmTextImport::DetectFileFormat()
 {
-    const int n = FLines.size();
-    if (n > 2) {
-        bool same = true;
-        const qsizetype len = FLines[1].size();
-        for (int i = 2; i < n && same; ++i)
-            same = FLines[i].size() == len;
-        if (same) {
-            RBFesteBreite->setChecked(true);
-            return;
-        }
-    }
-    if (n < 2)
+    const TTextLayoutGuess& guess = FGuess.Layout;
+    if (guess.Kind == TTextLayoutGuess::gkFixed) {
+        RBFesteBreite->setChecked(true);
         return;
-    const std::pair<QChar, QRadioButton*> kinds[] = {{QLatin1Char('\t'), RBTab},
-                                                      {QLatin1Char(';'), RBSemikolon},
-                                                      {QLatin1Char(','), RBKomma},
-                                                      {QLatin1Char(' '), RBLeerzeichen}};
-    for (const auto& [c, rb] : kinds) {
-        const qsizetype count = FLines[0].count(c);
-        if (count > 0 && FLines[1].count(c) == count) {
-            RBTrennzeichen->setChecked(true);
-            rb->setChecked(true);
-            SeparatorChosen();
-            return;
-        }
+    }
+    if (guess.Kind != TTextLayoutGuess::gkDelimited)
+        return;
+    RBTrennzeichen->setChecked(true);
+    const std::pair<QChar, QRadioButton*> separators[] = {{QLatin1Char('\t'), RBTab},
+                                                           {QLatin1Char(';'), RBSemikolon},
+                                                           {QLatin1Char(','), RBKomma},
+                                                           {QLatin1Char(' '), RBLeerzeichen}};
+    QRadioButton* separator = RBAnderes;
+    for (const auto& [c, rb] : separators)
+        if (c == guess.Separator)
+            separator = rb;
+    if (separator == RBAnderes)
+        EdtAnderes->setText(QString(guess.Separator));
+    separator->setChecked(true);
+    SeparatorChosen();
+    if (guess.Quote == QLatin1Char('"'))
+        RBDoppelte->setChecked(true);
+    else if (guess.Quote == QLatin1Char('\''))
+        RBEinfach->setChecked(true);
+    else if (!guess.Quote.isNull()) {
+        EdtAndereTB->setText(QString(guess.Quote));
+        RBAndereTB->setChecked(true);
     }
 }
 
 void TFrmTextImport::DetectColumnBreaks()
 {
-    FBreaks.clear();
     const bool names = CBFeldNamen->isChecked();
     const int from = names ? 1 : 0;
-    if (FLines.size() < from + 1 || (names && FLines.size() < 2)) {
+    if (FLines.size() < from + 1) {
+        FBreaks.clear();
         SBHorz->setMaximum(0);
         return;
     }
-    std::vector<bool> marked;
-    for (int i = from; i < FLines.size(); ++i) {
-        const QString& line = FLines[i];
-        if (size_t(line.size()) > marked.size())
-            marked.resize(size_t(line.size()), false);
-        for (int p = 0; p < line.size(); ++p)
-            if (line[p] != QLatin1Char(' '))
-                marked[size_t(p)] = true;
-    }
-    bool blank = false;
-    for (size_t p = 1; p < marked.size(); ++p) {
-        if (!marked[p])
-            blank = true;
-        else if (blank) {
-            FBreaks.push_back(int32_t(p));
-            blank = false;
-        }
-    }
-    SBHorz->setMaximum(int(marked.size()));
+    FBreaks = TextColumnBreaks(FLines, from);
+    SBHorz->setMaximum(TextProfileLength(FLines, from));
 }
 
 QStringList TFrmTextImport::SplitDelimited(const QString& Line) const
 {
-    return TSeriendruckInfo::SplitDelimited(Line, FSeparator, FQuote, false, -1);
+    return TSeriendruckInfo::SplitDelimited(Line, FSeparator, FQuote, -1);
 }
 
 QStringList TFrmTextImport::SplitFixed(const QString& Line) const
@@ -584,8 +526,10 @@ void TFrmTextImport::FillGrid(const std::vector<QStringList>& Rows)
 
 void TFrmTextImport::BuildDelimitedPreview()
 {
+    // Records, not lines: a quoted value may hold line breaks, the names line's as well.
+    const QStringList records = TextRecords(FText, FSeparator, FQuote, kPreviewLines);
     std::vector<QStringList> rows;
-    const int cols = FLines.isEmpty() ? 0 : int(SplitDelimited(FLines[0]).size());
+    const int cols = records.isEmpty() ? 0 : int(SplitDelimited(records[0]).size());
     const bool names = CBFeldNamen->isChecked();
     if (!names) {
         QStringList header;
@@ -593,8 +537,8 @@ void TFrmTextImport::BuildDelimitedPreview()
             header << QStringLiteral("Feld-%1").arg(c + 1);
         rows.push_back(header);
     }
-    for (int i = 0; i < FLines.size() && i < kPreviewLines; ++i) {
-        QStringList values = SplitDelimited(FLines[i]);
+    for (const QString& record : records) {
+        QStringList values = SplitDelimited(record);
         while (values.size() > cols)
             values.removeLast();
         while (values.size() < cols)
@@ -765,7 +709,11 @@ void TFrmTextImport::SetupSource()
     }
     sd.SetFileType(delimited && FSeparator == QLatin1Char('\t') && FQuote.isNull() ? sdft_Data : sdft_Text);
     // The records are read the way a reopened layout reads them, so that values spanning lines inside quotes
-    // come back alike; the lines read here serve when the file went away meanwhile.
-    if (!sd.ImportTextFile())
-        sd.ImportTextBuffer(FLines);
+    // come back alike. When the file went away meanwhile, the text read here serves if it is the whole file;
+    // the start of a longer file would pass for all of it, so then the reason is raised instead.
+    if (sd.ImportTextFile())
+        return;
+    if (!FComplete)
+        throw EFOpenError(sd.LastErrorText());
+    sd.ImportTextBuffer(delimited ? TextRecords(FText, FSeparator, FQuote) : FLines);
 }

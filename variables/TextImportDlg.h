@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/rtl/Object.h"
+#include "variables/TextFormat.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -33,8 +34,11 @@ public:
     // Runs the wizard modally; true when the user finished it and the data source was set up.
     static bool Execute(const QString& TextFileName);
 
-    // The file's lines, each decoded as UTF-8 where its bytes are UTF-8, else in the ANSI code page.
+    // The first lines of the file as the wizard shows them (at most 1,000), decoded in the file's encoding; the
+    // rest of the file is not read.
     static QStringList ReadLines(const QString& FileName);
+    // What was guessed from the first lines when the wizard opened.
+    const TTextFormatGuess& Guess() const { return FGuess; }
 
     // Where a field starts on a line: after the first b characters, for every break b.
     const std::vector<int32_t>& Breaks() const { return FBreaks; }
@@ -82,7 +86,11 @@ private:
     QStringList SplitFixed(const QString& Line) const;
 
     QString FFileName;
+    TTextFormatGuess FGuess;
+    // The decoded start of the file, its physical lines, and whether that is the whole file.
+    QString FText;
     QStringList FLines;
+    bool FComplete = false;
     QChar FSeparator = QLatin1Char('\t');
     QChar FQuote;
     std::vector<int32_t> FBreaks;

@@ -1,8 +1,10 @@
 #include "VariablesTestSupport.h"
 
 #include "foundation/stream/ValueStream.h"
+#include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Streams.h"
 #include "variables/SDRecordFile.h"
+#include "variables/TextFormat.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,6 +13,13 @@
 #include <QTemporaryDir>
 
 namespace {
+
+QByteArray Fixture(const QString& Name)
+{
+    QFile f(QStringLiteral(TAGORA_FIXTURES "/csv/") + Name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(Name);
+    return f.readAll();
+}
 
 class SeriendruckTest : public VariablesTest {
 protected:
@@ -91,6 +100,99 @@ TEST_F(SeriendruckTest, DecodesUtf8AndKeepsAnsi)
     EXPECT_EQ(Records(sd), QStringList({QString::fromUtf8("März")}));
 }
 
+// A quote character opens a quoted value only at the start of a value: inch and minute marks inside a value stay,
+// and a separator between two of them still splits.
+TEST_F(SeriendruckTest, QuotesInsideUnquotedValuesAreOrdinaryCharacters)
+{
+    TSeriendruckInfo& sd = Attach(Fixture("inch_marks.csv"), {"Ort", "Koordinaten", "Artikel"});
+    EXPECT_EQ(Records(sd), QStringList({"Modesto|37°36'37.8\"N 121°2'17.9\"W|12\" Pizza", "Kiel|54°19'N|Brett 2\" x 4\""}));
+    Attach(Fixture("quote_mid_value.csv"), {"Artikel", "Maß", "Preis"});
+    EXPECT_EQ(Records(sd), QStringList({"Rohr 1\" lang|Muffe 2\" weit|3,50"}));
+    // lines handed over by a dialog split alike
+    sd.ImportTextBuffer({"Artikel;Maß;Preis", "Rohr 1\" lang;Muffe 2\" weit;3,50"});
+    EXPECT_EQ(Records(sd), QStringList({"Rohr 1\" lang|Muffe 2\" weit|3,50"}));
+}
+
+// One ill-formed byte in a UTF-8 file becomes U+FFFD; the rest of its record and the file stay UTF-8.
+TEST_F(SeriendruckTest, ADamagedByteKeepsAUtf8FileUtf8)
+{
+    const QStringList expected = {"Jürgen|München", "M\uFFFDrz|Köln", "Zoe|Säckingen"};
+    const QByteArray bytes = Fixture("utf8_damaged.csv");
+    TSeriendruckInfo& sd = Attach(bytes, {"Name", "Ort"});
+    EXPECT_EQ(Records(sd), expected);
+    // the same lines read in the code page and handed over as a buffer
+    sd.ImportTextBuffer(AnsiToString(bytes).split('\n', Qt::SkipEmptyParts));
+    EXPECT_EQ(Records(sd), expected);
+}
+
+// A UTF-16 file with an odd number of bytes after its byte-order mark: the last byte is a damaged last character,
+// and reading ends.
+TEST_F(SeriendruckTest, AnOddLastByteOfAUtf16FileIsADamagedCharacter)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Records;
+    } cases[] = {
+        {"FE FF 20", Fixture("utf16_odd_byte.txt"), {"\uFFFD"}},
+        {"little-endian, after a record", QByteArray("\xFF\xFE" "A\0\n\0B", 7), {"A", "\uFFFD"}},
+        {"big-endian, after a line break", QByteArray("\xFE\xFF\0A\0\n\0", 7), {"A", "\uFFFD"}},
+    };
+    for (const auto& c : cases) {
+        TSeriendruckInfo& sd = Attach(c.Bytes, {"A"}, QLatin1Char(';'), QChar(), false);
+        EXPECT_EQ(Records(sd), c.Records) << c.Name;
+    }
+}
+
+// Files of a public CSV test corpus, each with LF, CR LF and CR line ends and with and without a UTF-8 byte-order
+// mark, read into the records a standard CSV reader gives (line breaks inside quotes kept as they stand); the
+// wizard's guess finds the comma and, where values are enclosed, the double quote.
+TEST_F(SeriendruckTest, ReadsTheCsvCorpusLikeAStandardReader)
+{
+    const struct {
+        const char* File;
+        QStringList Records;
+        bool Quoted;
+    } cases[] = {
+        {"comma_in_quotes", {"first|last|address|city|zip", "John|Doe|120 any st.|Anytown, WW|08123"}, true},
+        {"empty", {"a|b|c", "1||", "2|3|4"}, true},
+        {"escaped_quotes", {"a|b", "1|ha \"ha\" ha", "3|4"}, true},
+        {"json", {"key|val", "1|{\"type\": \"Point\", \"coordinates\": [102.0, 0.5]}"}, true},
+        {"location_coordinates",
+         {"Contact Phone Number|Location Coordinates|Cities|Counties",
+          "2095257564|37\uFFFD36'37.8\"N 121\uFFFD2'17.9\"W|Modesto|Stanislaus"},
+         false},
+        {"newlines", {"a|b|c", "1|2|3", "Once upon \na time|5|6", "7|8|9"}, true},
+        {"quotes_and_newlines", {"a|b", "1|ha \n\"ha\" \nha", "3|4"}, true},
+        {"simple", {"a|b|c", "1|2|3"}, false},
+        {"utf8", {"a|b|c", "1|2|3", "4|5|ʤ"}, false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray lf = Fixture(QStringLiteral("spectrum/%1.csv").arg(QLatin1String(c.File)));
+        ASSERT_FALSE(lf.isEmpty()) << c.File;
+        QStringList fields;
+        for (int i = 0; i < c.Records[0].count('|') + 1; ++i)
+            fields << QString::number(i);
+        for (const char* end : {"\n", "\r\n", "\r"})
+            for (const bool bom : {false, true}) {
+                QByteArray bytes = lf;
+                bytes.replace("\n", end);
+                if (bom)
+                    bytes.prepend("\xEF\xBB\xBF");
+                QStringList expected = c.Records;
+                expected.replaceInStrings(QStringLiteral("\n"), QString::fromLatin1(end));
+                const std::string name = std::string(c.File) + (bom ? " with BOM, " : ", ") +
+                    (end[1] ? "CR LF" : end[0] == '\n' ? "LF" : "CR");
+                TSeriendruckInfo& sd = Attach(bytes, fields, QLatin1Char(','), QLatin1Char('"'), false);
+                EXPECT_EQ(Records(sd), expected) << name;
+                const TTextFormatGuess guess = GuessTextFormat({bytes, true});
+                EXPECT_EQ(guess.Layout.Kind, TTextLayoutGuess::gkDelimited) << name;
+                EXPECT_EQ(guess.Layout.Separator, QLatin1Char(',')) << name;
+                EXPECT_EQ(guess.Layout.Quote, c.Quoted ? QChar(u'"') : QChar()) << name;
+            }
+    }
+}
+
 TEST_F(SeriendruckTest, SplitsFixedWidthLines)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();
@@ -118,6 +220,8 @@ TEST_F(SeriendruckTest, HostileFilesGiveAnErrorOrABoundedResult)
     EXPECT_FALSE(sd.LoadValues());
     EXPECT_EQ(sd.LastError(), sdeBadFile);
     EXPECT_TRUE(sd.LastErrorText().contains("Zeile 2")) << qPrintable(sd.LastErrorText());
+    // the limit is counted in bytes, and the message says so
+    EXPECT_TRUE(sd.LastErrorText().contains("1.048.576 Bytes")) << qPrintable(sd.LastErrorText());
     EXPECT_EQ(sd.FieldCount(), 1);
 
     // binary bytes, invalid UTF-8 and a million columns stay bounded

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -43,28 +44,100 @@ protected:
 
 } // namespace
 
-TEST_F(TextImportDlgTest, GuessesTheFormatFromTheFirstLines)
+// The guess is preselected: kind, separator and quote character, and "&Weiter" is enabled at once.
+TEST_F(TextImportDlgTest, PreselectsTheGuessedFormat)
 {
     const struct {
         QByteArray Text;
-        bool Delimited, Fixed;
-        QChar Separator;
+        QRadioButton* TFrmTextImport::*Kind;
+        QRadioButton* TFrmTextImport::*Separator;
+        QRadioButton* TFrmTextImport::*Quote;
+        QChar SeparatorChar;
     } cases[] = {
-        {"a;b;c\n1;2;3\n44;5;6666\n", true, false, QLatin1Char(';')},
-        {"a,b\n1,2\n333,4\n", true, false, QLatin1Char(',')},
-        {"a\tb\n1\t2\n", true, false, QLatin1Char('\t')},
-        // Second and third lines of equal length: fixed width, separators or not.
-        {"Kopf;Zeile\nab;cd\nef;gh\n", false, true, QLatin1Char('\t')},
+        {"a;b;c\n1;2;3\n44;5;6666\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBSemikolon,
+         &TFrmTextImport::RBNichts, u';'},
+        {"a,b\n1,2\n333,4\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBKomma, &TFrmTextImport::RBNichts,
+         u','},
+        {"a\tb\n1\t2\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBTab, &TFrmTextImport::RBNichts, u'\t'},
+        {"Name|Ort\nAnna|Bonn\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBAnderes,
+         &TFrmTextImport::RBNichts, u'|'},
+        {"Name,Ort\n\"Berg, Anna\",Bonn\nBernd,Kiel\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBKomma,
+         &TFrmTextImport::RBDoppelte, u','},
+        // Data lines of equal length with a separator in each are delimited, not fixed width.
+        {"Kopf;Zeile\nab;cd\nef;gh\n", &TFrmTextImport::RBTrennzeichen, &TFrmTextImport::RBSemikolon,
+         &TFrmTextImport::RBNichts, u';'},
+        {"Name      Ort\nAnna      Bonn\nBernd     Kiel\n", &TFrmTextImport::RBFesteBreite, &TFrmTextImport::RBTab,
+         &TFrmTextImport::RBNichts, u'\t'},
         // One line: nothing is guessed.
-        {"a;b;c\n", false, false, QLatin1Char('\t')},
+        {"a;b;c\n", nullptr, &TFrmTextImport::RBTab, &TFrmTextImport::RBNichts, u'\t'},
     };
     for (const auto& c : cases) {
         TFrmTextImport wiz(File(c.Text));
-        EXPECT_EQ(wiz.RBTrennzeichen->isChecked(), c.Delimited) << c.Text.constData();
-        EXPECT_EQ(wiz.RBFesteBreite->isChecked(), c.Fixed) << c.Text.constData();
-        EXPECT_EQ(wiz.BtnWeiter->isEnabled(), c.Delimited || c.Fixed) << c.Text.constData();
-        EXPECT_EQ(wiz.Separator(), c.Separator) << c.Text.constData();
+        const char* name = c.Text.constData();
+        EXPECT_EQ(wiz.RBTrennzeichen->isChecked(), c.Kind == &TFrmTextImport::RBTrennzeichen) << name;
+        EXPECT_EQ(wiz.RBFesteBreite->isChecked(), c.Kind == &TFrmTextImport::RBFesteBreite) << name;
+        EXPECT_EQ(wiz.BtnWeiter->isEnabled(), c.Kind != nullptr) << name;
+        EXPECT_TRUE((wiz.*c.Separator)->isChecked()) << name;
+        EXPECT_TRUE((wiz.*c.Quote)->isChecked()) << name;
+        EXPECT_EQ(wiz.Separator(), c.SeparatorChar) << name;
+        EXPECT_EQ(wiz.Quote(), c.Quote == &TFrmTextImport::RBDoppelte ? QChar(u'"') : QChar()) << name;
     }
+}
+
+// Field names in quotes that hold line breaks: the names line is one record, as the data source reads it.
+TEST_F(TextImportDlgTest, ReadsAQuotedNamesLineOverSeveralLinesAsOneRecord)
+{
+    QFile fixture(QStringLiteral(TAGORA_FIXTURES "/csv/names_three_lines.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    TFrmTextImport wiz(File(fixture.readAll()));
+    wiz.show();
+    EXPECT_TRUE(wiz.RBSemikolon->isChecked());
+    EXPECT_TRUE(wiz.RBDoppelte->isChecked());
+    Click(wiz.BtnWeiter);
+    ASSERT_EQ(wiz.Page(), 2);
+    const QStringList names = {QStringLiteral("Name\nund\nVorname"), QStringLiteral("Ort"),
+                               QStringLiteral("Post-\nleitzahl")};
+    EXPECT_EQ(wiz.FieldNames(), names);
+    ASSERT_EQ(wiz.SGTrenner->rowCount(), 3);
+    EXPECT_EQ(wiz.SGTrenner->item(1, 0)->text(), QStringLiteral("Berg, Anna"));
+    EXPECT_EQ(wiz.SGTrenner->item(2, 1)->text(), QStringLiteral("Köln"));
+    Click(wiz.BtnWeiter);
+    ASSERT_EQ(wiz.Page(), 3);
+    wiz.SetupSource();
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    ASSERT_EQ(sd.FieldCount(), 3);
+    EXPECT_EQ(sd.GetFieldName(2), names[2]);
+    ASSERT_EQ(sd.RecordCount(), 2);
+    EXPECT_EQ(sd.GetFieldValue(1, 0), QStringLiteral("Ceylan, Deniz"));
+    EXPECT_EQ(sd.GetFieldValue(1, 2), QStringLiteral("50667"));
+}
+
+// The preview decodes the file as a whole: a damaged byte does not turn its line into Windows-1252.
+TEST_F(TextImportDlgTest, ShowsADamagedUtf8LineAsUtf8)
+{
+    QFile fixture(QStringLiteral(TAGORA_FIXTURES "/csv/utf8_damaged.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    TFrmTextImport wiz(File(fixture.readAll()));
+    EXPECT_EQ(wiz.MMInhalt->toPlainText(), QStringLiteral("Name;Ort\nJürgen;München\nM\uFFFDrz;Köln\nZoe;Säckingen"));
+}
+
+// A long file: the wizard shows its first 1,000 lines; finishing loads every record.
+TEST_F(TextImportDlgTest, ShowsTheStartOfALongFileAndLoadsAllOfIt)
+{
+    QByteArray text = "Name;Nr\n";
+    for (int i = 1; i <= 1500; ++i)
+        text += "Person " + QByteArray::number(i) + ";" + QByteArray::number(i) + "\n";
+    TFrmTextImport wiz(File(text));
+    wiz.show();
+    EXPECT_EQ(wiz.MMInhalt->blockCount(), 1000);
+    ASSERT_TRUE(wiz.RBSemikolon->isChecked());
+    Click(wiz.BtnWeiter);
+    EXPECT_EQ(wiz.SGTrenner->rowCount(), 1000);
+    Click(wiz.BtnWeiter);
+    wiz.SetupSource();
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    ASSERT_EQ(sd.RecordCount(), 1500);
+    EXPECT_EQ(sd.GetFieldValue(1499, 1), QStringLiteral("1500"));
 }
 
 TEST_F(TextImportDlgTest, AnUnreadableFileRaisesBeforeTheWizardOpens)
@@ -161,5 +234,32 @@ TEST_F(TextImportDlgTest, ATabFileWithoutQuotesBecomesAnOwnDataFile)
         wiz.SetupSource();
         EXPECT_EQ(SeriendruckInfo().FileType(), quote ? sdft_Text : sdft_Data);
         EXPECT_EQ(SeriendruckInfo().GetFieldValue(1, 1), QStringLiteral("Köln"));
+    }
+}
+
+// A file removed while the wizard is open: a file read whole still gives its records; of a longer one only the
+// start was read, which must not pass for the whole file.
+TEST_F(TextImportDlgTest, AFileGoneBeforeFinishingLoadsWhatWasReadOnlyIfThatIsAll)
+{
+    QByteArray longText = "Name;Nr\n";
+    for (int i = 1; i <= 1500; ++i)
+        longText += "P;" + QByteArray::number(i) + "\n";
+    for (const bool whole : {true, false}) {
+        const QString path = File(whole ? QByteArray("Name;Ort\n\"Berg\nAnna\";Bonn\nZoe;Kiel\n") : longText);
+        TFrmTextImport wiz(path);
+        wiz.show();
+        Click(wiz.BtnWeiter);
+        Click(wiz.BtnWeiter);
+        ASSERT_EQ(wiz.Page(), 3);
+        ASSERT_TRUE(QFile::remove(path));
+        if (!whole) {
+            EXPECT_THROW(wiz.SetupSource(), EFOpenError);
+            continue;
+        }
+        wiz.SetupSource();
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        ASSERT_EQ(sd.RecordCount(), 2);
+        EXPECT_EQ(sd.GetFieldValue(0, 0), QStringLiteral("Berg\nAnna"));
+        EXPECT_EQ(sd.GetFieldValue(1, 1), QStringLiteral("Kiel"));
     }
 }

@@ -233,9 +233,13 @@ TEST_F(MailMergeBarTest, AnAddressFileIsAttachedThroughTheWizardAndTravelsWithTh
         MouseClick(wiz->BtnWeiter, (wiz->BtnWeiter)->rect().center());
         QApplication::processEvents();
         ASSERT_EQ(wiz->Page(), 2);
-        // Without a quote character the comma inside quotes splits.
+        // The enclosed value made the wizard choose the double quote; without a quote character the comma inside
+        // quotes splits.
+        EXPECT_TRUE(wiz->RBDoppelte->isChecked());
+        EXPECT_EQ(wiz->SGTrenner->item(2, 2)->text(), QStringLiteral("Hauptstr. 5, Hinterhaus"));
+        MouseClick(wiz->RBNichts, QPoint(6, wiz->RBNichts->height() / 2)); // on the indicator
         EXPECT_EQ(wiz->SGTrenner->item(2, 2)->text(), QStringLiteral("\"Hauptstr. 5"));
-        MouseClick(wiz->RBDoppelte, QPoint(6, wiz->RBDoppelte->height() / 2)); // on the indicator
+        MouseClick(wiz->RBDoppelte, QPoint(6, wiz->RBDoppelte->height() / 2));
         EXPECT_EQ(wiz->SGTrenner->item(2, 2)->text(), QStringLiteral("Hauptstr. 5, Hinterhaus"));
         EXPECT_EQ(wiz->SGTrenner->item(2, 1)->text(), QStringLiteral("Müller"));
         MouseClick(wiz->BtnWeiter, (wiz->BtnWeiter)->rect().center());

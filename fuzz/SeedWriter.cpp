@@ -6,6 +6,10 @@
 
 #include "../tests/platform/gdiplus/ImageTestUtil.h"
 #include "app/layoutfile/LayoutDatei.h"
+#include "app/online/HTTPClientStuff.h"
+#include "app/online/ServerKeys.h"
+#include "fields/text/FeldSammel.h"
+#include "fills/Fuellungen.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
@@ -14,6 +18,7 @@
 #include "drawing/graphics/TiffImage.h"
 #include "foundation/settings/CryptStuff.h"
 #include "foundation/settings/MyMemIniFile.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/TGAOptionen.h"
 #include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/FontInfo.h"
@@ -34,11 +39,14 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -222,6 +230,148 @@ TSeeds LayoutFileSeeds()
     return {WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
             WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
                              [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
+}
+
+// The collective field is only read, from old layouts, and never written again: this one writes the
+// record its reader takes, so that a layout seed can hold one.
+class TSammelSeed : public TFeldSammel {
+public:
+    using TFeldSammel::TFeldSammel;
+    void _Write(TWriter* w) override
+    {
+        SetCanEdit(true);
+        WriteFeldKopf(w);
+        TFeldBasis::_Write(w);
+        SetCanEdit(false);
+        w->WriteBoolean(true);
+        w->WriteInteger(1);
+        w->WriteFloat(2);
+        w->WriteBoolean(false);
+        w->WriteFloat(1);
+        w->WriteFloat(2);
+        w->WriteInteger(int64_t(0xFF112233));
+        w->WriteInteger(4);
+        w->WriteInteger(5);
+        w->WriteInteger(6);
+        w->WriteFloat(7);
+        w->WriteInteger(int64_t(0xFF445566));
+        w->WriteInteger(8);
+        TFillInfo(false, frtNone).Write(w);
+        w->WriteBoolean(true);
+        w->WriteFloat(9);
+        TFontInfo(QStringLiteral("Liberation Sans"), 10, 0xFF000000).Write(w);
+        w->WriteInteger(2);
+        for (int32_t i = 0; i < 2; ++i) {
+            w->WriteInteger(i);
+            w->WriteInteger(i);
+            w->WriteString(QStringLiteral("Name"));
+            w->WriteInteger(i);
+            w->WriteString(QStringLiteral("Wert"));
+            w->WriteInteger(i);
+        }
+    }
+};
+
+// Layouts as the main window opens them: every field kind, the collective field among them, with a
+// mail-merge data source attached, without and with the thumbnail.
+TSeeds OpenLayoutSeeds()
+{
+    TFuzzDocument doc;
+    auto* seite = static_cast<TLayoutSeite*>(doc.Layout->Etikett1());
+    for (TFeldBasis* f : FieldsOfEveryKind(doc))
+        if (f->FeldType() != ftSammel)
+            seite->Layers()->AktLayer()->AddFeld(f);
+        else
+            delete f;
+    seite->Layers()->AktLayer()->AddFeld(new TSammelSeed(doc.Layout->LayoutEtikett1(), nullptr, 40, 40));
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetDefault();
+    sd.CreateNewFields({QStringLiteral("Name"), QStringLiteral("Ort")});
+    sd.SetFileType(sdft_Data);
+    sd.SetFileName(QStringLiteral("/tmp/daten.txt"));
+    TSeeds seeds{WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
+                 WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
+                                  [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
+    sd.Trennen();
+    return seeds;
+}
+
+QByteArray Deflated(const QByteArray& Plain)
+{
+    uLongf size = compressBound(uLong(Plain.size()));
+    QByteArray packed(qsizetype(size), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(Plain.constData()),
+                  uLong(Plain.size()), 9) != Z_OK)
+        return {};
+    packed.resize(qsizetype(size));
+    return packed;
+}
+
+// The server's answers as its protocol makes them; the first byte asks for a plain answer.
+TSeeds ServerAnswerSeeds()
+{
+    const QString echo = ServerKeys::KeyEcho() + u'=' + ServerKeys::CmdCheck();
+    const QByteArray lines =
+        ScrambleQuery(echo + QStringLiteral("\r\nZahl=42\r\nDatum=2026-12-13 01:02:03\r\nOk=T\r\n"), 77).toLatin1();
+    const QByteArray strings = ScrambleBytes(Written([](TWriter* w) {
+        w->WriteString(ServerKeys::CmdTextFiles());
+        w->WriteString(QStringLiteral("T"));
+        w->WriteString(QStringLiteral("Holz.txt"));
+        w->WriteString(QStringLiteral("F"));
+    }), 200);
+    return {char(0) + lines,
+            char(0) + strings,
+            char(0) + Deflated(QByteArray("Vorlagen und Füllmuster ").repeated(40)),
+            char(0) + QByteArrayLiteral("5.10\r\n"),
+            char(0) + QByteArrayLiteral("6.02\r\n"),
+            char(0) + QByteArrayLiteral("<P><B>Neu in 5.10</B><BR>Etiketten \xFC\xE4\xF6</P>\r\n"),
+            char(1) + QByteArrayLiteral("/update/TGX/KalTagoraPro.txt")};
+}
+
+// The open dialog's tiles: the kind byte picks the file name's extension (layout, PNG, JPEG, BMP,
+// TIFF, GIF), then the file.
+TSeeds ThumbnailSeeds()
+{
+    TSeeds seeds;
+    const TSeeds layouts = LayoutFileSeeds();
+    seeds << char(0) + layouts.back();
+    const TSeeds pictures = RasterSeeds();
+    const char kinds[] = {1, 3, 5, 2, 4}; // the order RasterSeeds makes them: PNG, BMP, GIF, JPEG, TIFF
+    for (size_t i = 0; i < std::size(kinds) && i < size_t(pictures.size()); ++i)
+        seeds << kinds[i] + pictures[qsizetype(i)];
+    return seeds;
+}
+
+// The options file's update, window and server sections as the program writes them.
+TSeeds OptionSectionSeeds()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o.opt"));
+    {
+        TTGAOptionen options;
+        (void)options.ReadOptions(file);
+        options.FUpdIntervall = uiWoechtlich;
+        options.FUpdLastSearch = 46000.5;
+        options.FUpdDownloadPath = QStringLiteral("/home/nutzer/Downloads/");
+        options.WriteOptUpdate();
+        options.WriteNewFunc(3);
+        QWidget form;
+        form.setGeometry(40, 50, 800, 600);
+        options.WriteFormState(&form);
+        options.WriteOptions();
+        options.OptFile()->WriteString(QStringLiteral("Internet"), QStringLiteral("Server"),
+                                       QStringLiteral("http://127.0.0.1:8080/"));
+        options.UpdateFile();
+    }
+    return {FileBytes(file)};
+}
+
+TSeeds DroppedUrlSeeds()
+{
+    return {QByteArrayLiteral("file:///tmp/a.png\r\nfile:///tmp/Bilder/b%20c.EMF\r\n"),
+            QByteArrayLiteral("# eine Liste\r\nfile:///home/n/Layout.tgl\r\nhttps://example.org/x.jpg\r\n"),
+            QByteArrayLiteral("file://rechner/freigabe/d.jpeg\nfile:///tmp/%C3%BC.tif\n")};
 }
 
 TSeeds ClipboardSeeds()
@@ -416,6 +566,12 @@ int main(int argc, char** argv)
         {QStringLiteral("package"), PackageSeeds},
         {QStringLiteral("sheetfile"), SheetSeeds},
         {QStringLiteral("styles"), StyleSeeds},
+        {QStringLiteral("openlayout"), OpenLayoutSeeds},
+        {QStringLiteral("serveranswers"), ServerAnswerSeeds},
+        {QStringLiteral("thumbnails"), ThumbnailSeeds},
+        {QStringLiteral("richedit"), RtfSeeds},
+        {QStringLiteral("optionsections"), OptionSectionSeeds},
+        {QStringLiteral("droppedurls"), DroppedUrlSeeds},
     };
     for (const auto& [name, seeds] : targets) {
         const QString dir = QString::fromLocal8Bit(argv[1]) + u'/' + name;

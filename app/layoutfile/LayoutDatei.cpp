@@ -13,6 +13,7 @@
 #include "foundation/styles/GPTextures.h"
 #include "foundation/styles/Strukturen.h"
 #include "pictures/ImageCache.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
@@ -51,8 +52,11 @@ QByteArray ReadThumbnailBytes(const QString& FileName)
         reader.ReadValue();
         uint8_t laenge[4];
         reader.Read(laenge, 4);
-        return reader.ReadBytes(int64_t(laenge[0]) | int64_t(laenge[1]) << 8 | int64_t(laenge[2]) << 16 |
-                                int64_t(laenge[3]) << 24);
+        const QByteArray png = reader.ReadBytes(int64_t(laenge[0]) | int64_t(laenge[1]) << 8 |
+                                                int64_t(laenge[2]) << 16 | int64_t(laenge[3]) << 24);
+        // A thumbnail whose chunks claim more than it holds would keep Qt's reader busy for seconds.
+        GdipCodecs::LimitQtReaders();
+        return GdipCodecs::PngChunksWithinFile(png) ? png : QByteArray();
     } catch (const EReadError&) {
         return {};
     }

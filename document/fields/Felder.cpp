@@ -289,10 +289,11 @@ TFeldBasis* TFelder::CreateKnownFeld(TFeldType Type)
 
 TFeldBasis* TFelder::CreateFeld(int32_t FldID)
 {
-    const int32_t ordinal = FldID - FeldTypeCodeBase;
-    if (ordinal < 0 || ordinal >= FeldTypeCount || !IsBaseListType(static_cast<TFeldType>(ordinal)))
+    // The code comes from a file or the clipboard: range first, so that no code can overflow.
+    if (FldID < FeldTypeCodeBase || FldID - FeldTypeCodeBase >= FeldTypeCount ||
+        !IsBaseListType(static_cast<TFeldType>(FldID - FeldTypeCodeBase)))
         throw EReadError(QStringLiteral("Unbekannter Feldtyp!"));
-    return CreateKnownFeld(static_cast<TFeldType>(ordinal));
+    return CreateKnownFeld(static_cast<TFeldType>(FldID - FeldTypeCodeBase));
 }
 
 TFeldBasis* TFelder::CloneFeld(const TFeldBasis* Feld)

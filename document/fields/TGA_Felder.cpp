@@ -74,9 +74,10 @@ void TTGAFelder::ConvertOldText(TFeldBasis*& Feld)
 
 TFeldBasis* TTGAFelder::CreateFeld(int32_t FldID)
 {
-    const int32_t ordinal = FldID - FeldTypeCodeBase;
-    if (ordinal >= 0 && ordinal < FeldTypeCount && IsProgramKind(static_cast<TFeldType>(ordinal)))
-        return CreateKnownFeld(static_cast<TFeldType>(ordinal));
+    // Range first: a stored code near the lowest integer must not overflow the subtraction.
+    if (FldID >= FeldTypeCodeBase && FldID - FeldTypeCodeBase < FeldTypeCount &&
+        IsProgramKind(static_cast<TFeldType>(FldID - FeldTypeCodeBase)))
+        return CreateKnownFeld(static_cast<TFeldType>(FldID - FeldTypeCodeBase));
     return TFelder::CreateFeld(FldID);
 }
 

@@ -2,12 +2,15 @@
 
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
 
 const char* const SNoPicture = "Die Bilddaten sind ungültig oder unvollständig";
+const char* const SPictureTooLarge = "Das Bild ist zu groß: Es bräuchte mehr als %1 MB Speicher. Bitte verkleinern "
+                                     "Sie es mit einem Bildprogramm und fügen Sie es neu ein.";
 
 } // namespace
 
@@ -63,6 +66,8 @@ void TMyPicture::ReadData(TStream* Stream)
     }
     auto Bitmap = std::make_unique<TGPBitmap>(Bytes);
     // A picture that does not decode is not kept as a half-made bitmap.
+    if (Bitmap->TooLarge())
+        throw EReadError(QString::fromUtf8(SPictureTooLarge).arg(GdipCodecs::MaxPictureMegabytes));
     if (!Bitmap->IsValid() || Bitmap->GetWidth() == 0 || Bitmap->GetHeight() == 0)
         throw EReadError(QString::fromUtf8(SNoPicture));
     FHeight = int32_t(Bitmap->GetHeight());

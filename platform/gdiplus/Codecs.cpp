@@ -23,8 +23,13 @@ namespace GdipCodecs {
 
 namespace {
 
-// Largest picture we decode: 16384 x 16384 pixels of four bytes, well beyond any label picture.
+// Largest picture whose header we believe at all: 16384 x 16384 pixels, well beyond any label picture.
 constexpr int64_t MaxPixels = int64_t(16384) * 16384;
+constexpr int64_t MaxPictureBytes = int64_t(MaxPictureMegabytes) << 20;
+
+// True when a decoded picture of W x H pixels stays within the memory a picture may take.
+bool Affordable(int64_t W, int64_t H) { return W > 0 && H > 0 && W * H <= MaxPixels && W * H * 4 <= MaxPictureBytes; }
+
 
 // A stored resolution within 1 to 100,000 dpi; zero, negative or non-finite ones become 96 dpi.
 // Files may claim anything up to 10^8 dpi, which overflows when converted back to dots per metre.
@@ -106,6 +111,33 @@ void ResolutionFromJfif(const jpeg_decompress_struct& Info, double& DpiX, double
 
 } // namespace
 
+void LimitQtReaders()
+{
+    static const bool Limited = [] {
+        QImageReader::setAllocationLimit(MaxPictureMegabytes);
+        return true;
+    }();
+    (void)Limited;
+}
+
+bool PngChunksWithinFile(const QByteArray& D)
+{
+    if (!D.startsWith("\x89PNG\r\n\x1A\n"))
+        return false;
+    qsizetype Pos = 8;
+    // Every chunk takes at least twelve bytes, so the walk ends within the file's size.
+    while (Pos + 8 <= D.size()) {
+        const uint32_t Len = Be32(D, Pos);
+        // The end chunk is the last thing read; a file that stops in its checksum still ends there.
+        if (D.mid(Pos + 4, 4) == "IEND")
+            return true;
+        if (Len > 0x7FFFFFFFu || qsizetype(Len) > D.size() - Pos - 12)
+            return false;
+        Pos += 12 + qsizetype(Len);
+    }
+    return false;
+}
+
 TImageKind SniffKind(const QByteArray& D)
 {
     if (D.size() < 4)
@@ -150,13 +182,30 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
                  static_cast<unsigned long>(Data.size()));
     jpeg_save_markers(&Info, JPEG_APP0 + 14, 0xFFFF);
     jpeg_read_header(&Info, TRUE);
-    if (int64_t(Info.image_width) * Info.image_height > MaxPixels || Info.image_width == 0 || Info.image_height == 0) {
+    if (Info.image_width == 0 || Info.image_height == 0 || int64_t(Info.image_width) * Info.image_height > MaxPixels) {
+        Out.TooLarge = Info.image_width != 0 && Info.image_height != 0;
         jpeg_destroy_decompress(&Info);
         return false;
     }
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     const bool Grey = Info.jpeg_color_space == JCS_GRAYSCALE;
     Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : JCS_RGB;
+    // A label shows no more than JpegMaxPixels: larger pictures are decoded at the largest n/8 scale
+    // that fits, which also spares the decoder the work of the full size.
+    Info.scale_denom = 8;
+    for (int Num = 8; Num >= 1; --Num) {
+        Info.scale_num = unsigned(Num);
+        jpeg_calc_output_dimensions(&Info);
+        if (int64_t(Info.output_width) * Info.output_height <= JpegMaxPixels)
+            break;
+    }
+    if (!Affordable(Info.output_width, Info.output_height)) {
+        Out.TooLarge = true;
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    const double ScaleX = double(Info.output_width) / Info.image_width;
+    const double ScaleY = double(Info.output_height) / Info.image_height;
     jpeg_start_decompress(&Info);
     const int W = int(Info.output_width), H = int(Info.output_height), N = Info.output_components;
     Image = QImage(W, H, Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
@@ -195,8 +244,9 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     // A file cut off shows what arrived: the decoder gives the missing blocks no detail and a mid grey,
     // as image viewers show such files.
     ResolutionFromJfif(Info, Out.DpiX, Out.DpiY);
-    Out.DpiX = SaneDpi(Out.DpiX);
-    Out.DpiY = SaneDpi(Out.DpiY);
+    // A picture decoded scaled down keeps its size on the label.
+    Out.DpiX = SaneDpi(SaneDpi(Out.DpiX) * ScaleX);
+    Out.DpiY = SaneDpi(SaneDpi(Out.DpiY) * ScaleY);
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
     Out.Image = Image;
@@ -222,22 +272,32 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         const int64_t W = Le32s(Data, 18), H = std::abs(int64_t(Le32s(Data, 22)));
         const int Bits = Le16(Data, 28);
         const uint32_t Compression = Le32(Data, 30);
-        if (W <= 0 || H == 0 || W * H > MaxPixels)
+        if (W <= 0 || H == 0)
             return false;
+        if (!Affordable(W, H)) {
+            Out.TooLarge = true;
+            return false;
+        }
         if ((Compression == 0 || Compression == 3) && Bits > 0) {
             const int64_t Stride = (W * Bits + 31) / 32 * 4;
             if (int64_t(Le32(Data, 10)) + Stride * H > Data.size())
                 return false;
         }
     }
+    // A chunk that claims more than the file holds would keep Qt's PNG reader busy for seconds.
+    if (Kind == TImageKind::Png && !PngChunksWithinFile(Data))
+        return false;
+    LimitQtReaders();
     QByteArray Copy = Data;
     QBuffer Buffer(&Copy);
     Buffer.open(QIODevice::ReadOnly);
     QImageReader Reader(&Buffer, Format);
     Reader.setAutoTransform(false);
     const QSize Size = Reader.size();
-    if (Size.isValid() && int64_t(Size.width()) * Size.height() > MaxPixels)
+    if (Size.width() > 0 && Size.height() > 0 && !Affordable(Size.width(), Size.height())) {
+        Out.TooLarge = true;
         return false;
+    }
     const int Count = Reader.imageCount();
     Out.FrameCount = Count > 0 ? Count : 1;
     if (Frame > 0 && !Reader.jumpToImage(Frame))
@@ -247,8 +307,6 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         return false;
     // Qt's GIF reader fills the missing rest of a cut-off file; the platform refuses such files.
     if (Kind == TImageKind::Gif && !Data.endsWith(';'))
-        return false;
-    if (Kind == TImageKind::Png && !Data.contains("IEND"))
         return false;
     Out.DpiX = Out.DpiY = 96.0;
     if (Kind == TImageKind::Png) {

@@ -13,12 +13,30 @@ enum class TImageKind { Unknown, Bmp, Png, Gif, Tiff, Jpeg, Emf, Wmf, Icon };
 // The kind of image file the bytes start with; Unknown for anything else.
 TImageKind SniffKind(const QByteArray& Data);
 
+// What one decoded picture may take in memory, in megabytes at four bytes a pixel: a label sheet of
+// A3 printed at 600 dpi needs about a quarter of it. Pictures that would need more are refused
+// (TDecoded::TooLarge), except JPEGs, which are decoded scaled down (JpegMaxPixels).
+constexpr int MaxPictureMegabytes = 256;
+// JPEGs beyond this many pixels are decoded at the largest of libjpeg's n/8 scales that fits, their
+// resolution scaled with them so that they keep their size on the label (A3 at 400 dpi fits whole).
+constexpr int64_t JpegMaxPixels = int64_t(24) * 1000 * 1000;
+
 struct TDecoded {
     QImage Image; // Format_ARGB32, Format_RGB32 or an indexed/grey format
     double DpiX = 96.0;
     double DpiY = 96.0;
     int FrameCount = 1;
+    // Set when decoding failed because the picture would need more than MaxPictureMegabytes.
+    bool TooLarge = false;
 };
+
+// Sets Qt's image readers (every QImageReader and QImage::fromData of the process) to allocate no
+// more than MaxPictureMegabytes; their own default is larger. Done once, safe to call again.
+void LimitQtReaders();
+
+// A PNG's chunk list walked from the signature to IEND: false when a chunk claims more bytes than
+// the file holds or the list ends before IEND. Qt's reader would otherwise spin over such claims.
+bool PngChunksWithinFile(const QByteArray& Data);
 
 // Raster decoding (every kind except metafiles). Returns false for truncated or garbage data.
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame = 0);

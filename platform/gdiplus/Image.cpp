@@ -88,6 +88,7 @@ TGPImage* TGPImage::FromStream(TStream* Stream, bool Icm) { return new TGPImage(
 Status TGPImage::Fail(Status S)
 {
     FKind = TKind::None;
+    FTooLarge = false;
     FImage = QImage();
     FSvg.reset();
     return SetStatus(S);
@@ -132,8 +133,11 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
         return Ok;
     }
     TDecoded Decoded;
-    if (!DecodeRaster(Data, Kind, Decoded, 0))
-        return Fail(OutOfMemory);
+    if (!DecodeRaster(Data, Kind, Decoded, 0)) {
+        const Status S = Fail(OutOfMemory);
+        FTooLarge = Decoded.TooLarge;
+        return S;
+    }
     const ::PixelFormat Format = DecodedPixelFormat(Decoded.Image, Kind, Data);
     SetBitmap(ConvertForFormat(Decoded.Image, Format), Format);
     if (FImage.isNull())

@@ -178,6 +178,9 @@ public:
     // True while the image holds a picture (bitmap or metafile).
     bool IsValid() const { return FKind != TKind::None; }
     bool IsMetafile() const { return FKind == TKind::Metafile; }
+    // True after a load refused because the picture would take more than a picture may take in memory
+    // (GdipCodecs::MaxPictureMegabytes); the status is OutOfMemory then.
+    bool TooLarge() const { return FTooLarge; }
     // The picture as Format_ARGB32 (metafiles rendered at their pixel size).
     QImage ToQImage() const;
     // Draws the source rectangle (pixels of the image) into Dest of the painter's current coordinates;
@@ -209,6 +212,7 @@ protected:
     QByteArray FEncoded; // the decoded file, kept for selecting other frames
     int FFrameCount = 1;
     int FActiveFrame = 0;
+    bool FTooLarge = false;
     // Metafiles: the picture as SVG with its size in pixels at its own resolution.
     std::shared_ptr<const TSvgPicture> FSvg;
     QSizeF FMetaSize;

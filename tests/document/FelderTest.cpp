@@ -1,4 +1,5 @@
 #include "document/fields/Felder.h"
+#include "document/fields/TGA_Felder.h"
 
 #include "../common/StreamBytes.h"
 #include "TestFeld.h"
@@ -6,6 +7,8 @@
 #include "fields/graphic/FeldSchatten.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <limits>
 
@@ -185,6 +188,24 @@ TEST_F(FelderTest, DamagedStreamsAreRefusedWithoutReadingOn)
     TBytesReader r(WrittenBytes([](TWriter* w) { w->WriteInteger(std::numeric_limits<int32_t>::max()); }), 30);
     EXPECT_THROW(felder._Read(r.get()), EReadError);
     EXPECT_EQ(felder.Count(), 0);
+}
+
+// A stored field code near the lowest integer is an unknown kind, for both lists, without overflowing.
+TEST_F(FelderTest, FieldCodeNearLowestIntegerIsUnknown)
+{
+    QFile file(QStringLiteral(TAGORA_FIXTURES "/fields/code-near-int-min.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    TFelder felder(nullptr);
+    TTGAFelder programm(nullptr);
+    for (TFelder* liste : {&felder, static_cast<TFelder*>(&programm)}) {
+        TBytesReader r(bytes);
+        EXPECT_THROW(liste->_Read(r.get()), EReadError);
+        EXPECT_EQ(liste->Count(), 0);
+        for (int32_t code : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min() + 1,
+                             std::numeric_limits<int32_t>::max(), FeldTypeCodeBase - 1})
+            EXPECT_THROW(delete liste->CreateFeld(code), EReadError) << code;
+    }
 }
 
 TEST_F(FelderTest, DeleteRemoveAndRegionQueries)

@@ -425,3 +425,25 @@ TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
     EXPECT_EQ(Datei->GeladeneVersion, 25);
     EXPECT_TRUE(Inhalt(Pfad("V21.tgl")).startsWith(QByteArray("\x06\x0B@@TGX-TGL@@\x02\x19\x02\x25", 17)));
 }
+
+// A thumbnail whose PNG has a chunk claiming almost two gigabytes is no thumbnail: refused before Qt's
+// reader, which would spin over the claim for seconds.
+TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)
+{
+    QFile png(QStringLiteral(TAGORA_FIXTURES "/pictures/huge-zTXt.png"));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bild = png.readAll();
+    const QString name = Pfad(QStringLiteral("Riesenchunk.tgl"));
+    Schreibe(name, WrittenBytes([&](TWriter* w) {
+                 w->WriteString(QString::fromLatin1(SLayoutMagic));
+                 w->WriteInteger(CurrentFileVersion);
+                 w->WriteInteger(CurrentSubVersion);
+                 w->WriteBoolean(true);
+                 w->WriteValue(vaBinary);
+                 const uint32_t n = uint32_t(bild.size());
+                 const uint8_t laenge[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+                 w->Write(laenge, 4);
+                 w->Write(bild.constData(), bild.size());
+             }));
+    EXPECT_EQ(ReadLayoutPreviewImage(name), nullptr);
+}

@@ -201,3 +201,29 @@ TEST(MyPicture, BadOrTruncatedDataRaiseAndLeaveThePictureEmpty)
     EXPECT_THROW(ReadProperty(P, Stored), EReadError);
     EXPECT_TRUE(P.Empty());
 }
+
+TEST(MyPicture, PictureTooLargeForMemoryRaisesItsOwnError)
+{
+    // A BMP header of 60,000 x 60,000 pixels of 32 bits: gigabytes once decoded.
+    QByteArray Huge("BM");
+    Huge.append(QByteArray(52, '\0'));
+    const auto Set32 = [&](int Pos, uint32_t V) {
+        for (int I = 0; I < 4; ++I)
+            Huge[Pos + I] = char(V >> (8 * I));
+    };
+    Set32(14, 40);
+    Set32(18, 60000);
+    Set32(22, 60000);
+    Huge[26] = 1;
+    Huge[28] = 32;
+    TMyPicture P;
+    TBytesStream In(Huge);
+    try {
+        P.ReadData(&In);
+        FAIL() << "accepted";
+    } catch (const EReadError& E) {
+        EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Das Bild ist zu groß"))) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("256 MB"))) << E.Message().toStdString();
+    }
+    EXPECT_TRUE(P.Empty());
+}

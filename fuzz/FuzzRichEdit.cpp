@@ -1,0 +1,27 @@
+// RTF into the rich edit of the text dialogs: the whole content set from the input and written back,
+// the selection's character and paragraph formats read, and the input pasted as RTF at a caret.
+#include "FuzzSetup.h"
+
+#include "ui/controls/richedit/MyRichEdit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    if (Size > 65536)
+        return 0; // layout time grows with the text; the RTF target takes longer inputs
+    static TMyRichEdit* edit = new TMyRichEdit(); // lives until the process ends, with the application
+    const QByteArray bytes = FuzzBytes(Data, Size);
+    Refusable([&] {
+        edit->SetFormatedText(bytes);
+        (void)edit->FormatedText();
+        edit->selectAll();
+        (void)edit->GetParaFormat();
+        (void)edit->SelAttributes();
+        (void)edit->Lines()->Count();
+        edit->SetSelStart(1);
+        edit->SetSelLength(2);
+        edit->SetSelText(QString::fromLatin1(bytes.startsWith("{\\rtf") ? bytes : "{\\rtf1 " + bytes + "}"));
+        (void)edit->FormatedText();
+    });
+    edit->SetFormatedText(QByteArray());
+    return 0;
+}

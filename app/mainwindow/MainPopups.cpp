@@ -142,6 +142,19 @@ bool TMainPopups::eventFilter(QObject* Watched, QEvent* Event)
     return false;
 }
 
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints)
+{
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    for (qreal points = LargestPoints; points > 6; points -= 1) {
+        Font.setPointSizeF(points);
+        const QRect needed = QFontMetrics(Font).boundingRect(Area, flags, Text);
+        if (needed.width() <= Area.width() && needed.height() <= Area.height())
+            return Font;
+    }
+    Font.setPointSizeF(6);
+    return Font;
+}
+
 void TMainPopups::PaintEmptySheet()
 {
     TLayoutWindow* lw = FForm->LayoutWindow();
@@ -151,14 +164,16 @@ void TMainPopups::PaintEmptySheet()
     canvas->save();
     canvas->resetTransform();
     QFont f = canvas->font();
-    f.setPointSizeF(24.0 * lw->logicalDpiY() / 96.0);
     f.setBold(true);
     f.setItalic(true);
-    canvas->setFont(f);
     canvas->setPen(QColor(0x80, 0x80, 0x80));
     const TRect r = lw->Preview()->SheetRect();
-    canvas->drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::AlignCenter | Qt::TextSingleLine,
-                     QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen."));
+    // Inside the sheet with a margin, wrapped and made smaller until it fits.
+    const QRect sheet(r.Left, r.Top, r.Width(), r.Height());
+    const QRect area = sheet.adjusted(sheet.width() / 20, sheet.height() / 20, -sheet.width() / 20, -sheet.height() / 20);
+    const QString hint = QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen.");
+    canvas->setFont(FitHintFont(f, area, hint, 24.0 * lw->logicalDpiY() / 96.0));
+    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
     canvas->restore();
 }
 

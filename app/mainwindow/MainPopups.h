@@ -6,7 +6,9 @@
 
 #include "platform/rtl/Object.h"
 
+#include <QFont>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QMenu;
@@ -14,6 +16,10 @@ class TFrmMain;
 class TLayoutMouse;
 class TMainActions;
 class TMainCommands;
+
+// The font for a hint over an area: Font at LargestPoints, a point smaller at a time (down to 6)
+// until Text, wrapped at its words and centred, fits Area.
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints);
 
 class TMainPopups : public QObject {
 public:

@@ -7,6 +7,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
 #include <QApplication>
@@ -326,6 +327,7 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
     TxtNoFiles->setAlignment(Qt::AlignCenter);
     TxtNoFiles->setWordWrap(true);
     TxtNoFiles->hide();
+    MarkOverlay(TxtNoFiles); // the note lies over the empty list
     PnFileInfos = new QWidget(right);
     auto* infoLayout = new QVBoxLayout(PnFileInfos);
     TxtFullname = new QLabel(PnFileInfos);

@@ -101,6 +101,13 @@ QImage Silhouette(const QImage& Glyph, const QColor& Color)
 }
 } // namespace
 
+int CaptionLineFlags(const QString& Caption, bool WordWrap)
+{
+    if (WordWrap)
+        return Qt::TextWordWrap;
+    return Caption.contains(u'\n') ? 0 : Qt::TextSingleLine;
+}
+
 QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t ImageIndex, const QRect& ClientRect,
                           QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin, int32_t Spacing,
                           bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled)
@@ -115,8 +122,7 @@ QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t Im
     else if (!Images && ImageIndex >= 5)
         glyph = QSize(ImageIndex, ImageIndex);
     QSize caption(0, 0);
-    const int textFlags =
-        Qt::AlignHCenter | Qt::AlignTop | (WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::TextShowMnemonic;
+    const int textFlags = Qt::AlignHCenter | Qt::AlignTop | CaptionLineFlags(Caption, WordWrap) | Qt::TextShowMnemonic;
     if (!Caption.isEmpty()) {
         const QFontMetrics fm(Canvas.font());
         const int width = WordWrap ? client.width() - glyph.width() : client.width();
@@ -833,6 +839,29 @@ TImgButton::TImgButton(QWidget* AOwner) : TWinControlBase<QPushButton>(AOwner)
     setAutoDefault(false);
     InstallPopupListEx();
     connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { Click(); }); });
+}
+
+QSize TImgButton::CalcOptSize() const
+{
+    const QSize glyph = FGlyphs.CellSize(Kind());
+    QSize caption(0, 0);
+    if (!text().isEmpty())
+        caption = fontMetrics()
+                      .boundingRect(QRect(), CaptionLineFlags(text(), false) | Qt::TextShowMnemonic, text())
+                      .size();
+    QSize size = ButtonOptSize(glyph, caption, FLayout, FMargin, FSpacing);
+    if (FDropDownMenu)
+        size.rwidth() += ScaleToDpi(14);
+    return size;
+}
+
+QSize TImgButton::sizeHint() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    return style()->sizeFromContents(QStyle::CT_PushButton, &opt, CalcOptSize(), this);
 }
 
 TImgButtonKind TImgButton::Kind() const

@@ -48,6 +48,8 @@ QSize ButtonOptSize(QSize GlyphSize, QSize CaptionSize, TButtonLayout Layout, in
 
 // Draws glyph, caption and drop-down arrow of a face whose frame is painted; returns the caption
 // rectangle. Without Images an ImageIndex of 5 or more reserves an empty square of that size.
+// The line flag of a caption: word wrap when asked, its own line breaks kept, else one line.
+int CaptionLineFlags(const QString& Caption, bool WordWrap);
 QRect DrawGlyphButtonFace(QPainter& Canvas, TCustomImageList* Images, int32_t ImageIndex, const QRect& ClientRect,
                           QPoint Offset, const QString& Caption, TButtonLayout Layout, int32_t Margin, int32_t Spacing,
                           bool WordWrap, bool DropDown, TButtonState State, bool GlyphEnabled);
@@ -352,6 +354,12 @@ public:
     TGlyphChoice Glyph() const { return FGlyphs.Choose(Kind(), isEnabled(), !isEnabled()); }
     TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
     void SetAction(TAction* Value);
+
+    // The smallest face showing glyph, caption (its own line breaks kept), spacing, margins and the
+    // drop-down arrow; sizeHint is that face inside the style's button frame.
+    QSize CalcOptSize() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // Help and close kinds act by themselves; otherwise OnClick fires and a dialog closes with
     // ModalResult (when not 0).

@@ -51,18 +51,21 @@ void TZoomTrackBar::Scroll(TScrollCode ScrollCode, int32_t& ScrollPos)
 void TZoomTrackBar::SetMin(int32_t Value)
 {
     FTrackBar->setMinimum(Value);
+    updateGeometry();
     update();
 }
 
 void TZoomTrackBar::SetMax(int32_t Value)
 {
     FTrackBar->setMaximum(Value);
+    updateGeometry();
     update();
 }
 
 void TZoomTrackBar::SetFrequency(int32_t Value)
 {
     FTrackBar->setTickInterval(Value);
+    updateGeometry();
     update();
 }
 
@@ -83,6 +86,7 @@ void TZoomTrackBar::SetOrientation(TTrackBarOrientation Value)
 {
     FOrientation = Value;
     FTrackBar->setOrientation(Value == trHorizontal ? Qt::Horizontal : Qt::Vertical);
+    updateGeometry();
     LayoutTrackBar();
 }
 
@@ -92,18 +96,21 @@ void TZoomTrackBar::SetTickMarks(TTickMark Value)
     FTrackBar->setTickPosition(Value == tmBottomRight   ? QSlider::TicksBelow
                                    : Value == tmTopLeft ? QSlider::TicksAbove
                                                         : QSlider::TicksBothSides);
+    updateGeometry();
     LayoutTrackBar();
 }
 
 void TZoomTrackBar::SetThumbLength(int32_t Value)
 {
     FThumbLength = Value;
+    updateGeometry();
     LayoutTrackBar();
 }
 
 void TZoomTrackBar::SetLabels(const QStringList& Value)
 {
     FLabels = Value;
+    updateGeometry();
     update();
 }
 
@@ -111,6 +118,7 @@ void TZoomTrackBar::SetLabelsVisible(bool Value)
 {
     if (FLabelsVisible != Value) {
         FLabelsVisible = Value;
+        updateGeometry();
         update();
     }
 }
@@ -141,6 +149,30 @@ void TZoomTrackBar::LayoutTrackBar()
         FTrackBar->setGeometry(left, inner.top(), w, inner.height());
     }
     update();
+}
+
+QSize TZoomTrackBar::sizeHint() const
+{
+    const QRect inner = InnerRect().ToQRect();
+    const int32_t frameW = width() - inner.width();
+    const int32_t frameH = height() - inner.height();
+    const QFontMetrics fm(font());
+    int32_t widest = 0;
+    int32_t shown = 0;
+    if (FLabelsVisible)
+        for (const QString& text : LabelTexts())
+            if (!text.isEmpty()) {
+                widest = qMax(widest, fm.horizontalAdvance(text));
+                ++shown;
+            }
+    const int32_t labelLine = shown > 0 ? fm.height() : 0;
+    if (FOrientation == trHorizontal) {
+        const int32_t bar = FThumbLength + (FTickMarks == tmBottomRight ? 7 : FTickMarks == tmTopLeft ? 10 : 15);
+        // Room for every label side by side under its tick, a gap between two.
+        return {frameW + qMax(100, shown * (widest + 8)), frameH + bar + labelLine + 1};
+    }
+    const int32_t bar = FThumbLength + (FTickMarks == tmBottomRight ? 9 : FTickMarks == tmTopLeft ? 12 : 15);
+    return {frameW + bar + widest + 2, frameH + qMax(100, shown * (labelLine + 2))};
 }
 
 QStringList TZoomTrackBar::LabelTexts() const

@@ -58,6 +58,10 @@ public:
     QSlider* TrackBar() const { return FTrackBar; }
     // The texts under the ticks: the Labels, or the numbers Min, Min + Frequency ... Max.
     QStringList LabelTexts() const;
+    // The bar with its labels in full: a label line under (or beside) the track, every label with
+    // room of its own.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     TScrollEvent OnScroll;
 

@@ -3,11 +3,13 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/PaintBox.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QResizeEvent>
 
 QImage InfoboxPicture()
@@ -42,7 +44,9 @@ QImage InfoboxPicture()
 TFrmInfobox::TFrmInfobox(QWidget* AOwner) : QDialog(AOwner)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(600, 420);
+    // A dialog border: the window keeps its size (a sizeable window would be stretched over the
+    // whole screen when it is centred there).
+    setFixedSize(600, 420);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
@@ -52,21 +56,37 @@ TFrmInfobox::TFrmInfobox(QWidget* AOwner) : QDialog(AOwner)
         canvas.setRenderHint(QPainter::SmoothPixmapTransform);
         canvas.drawImage(PictureRect(), FGraphic);
     };
+    // The texts lie over the picture, each as wide as it needs from its place on.
     LbVersion = new QLabel(QStringLiteral("Version ") + ProgVersionText, this);
-    LbVersion->setGeometry(491, 158, 101, 19);
     QFont versionFont(QStringLiteral("Tahoma"));
     versionFont.setPixelSize(16);
     versionFont.setBold(true);
     LbVersion->setFont(versionFont);
     LbVersion->setStyleSheet(QStringLiteral("color: #008000; background: transparent;"));
+    LbVersion->move(491, 158);
+    LbVersion->adjustSize();
+    if (LbVersion->geometry().right() > width() - 8)
+        LbVersion->move(width() - 8 - LbVersion->width(), 158);
+    MarkOverlay(LbVersion);
     LbCopyright = new QLabel(ProgInfoLine, this);
     LbCopyright->setTextFormat(Qt::PlainText);
-    LbCopyright->setGeometry(8, 396, 350, 16);
     QFont noticeFont(QStringLiteral("Tahoma"));
     noticeFont.setPixelSize(13);
     noticeFont.setBold(true);
     LbCopyright->setFont(noticeFont);
     LbCopyright->setStyleSheet(QStringLiteral("color: #800000; background: transparent;"));
+    MarkOverlay(LbCopyright);
+    BtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BtnOK->setDefault(true);
+    BtnOK->resize(BtnOK->sizeHint().expandedTo(QSize(75, 25)));
+    BtnOK->move(width() - 8 - BtnOK->width(), height() - 8 - BtnOK->height());
+    MarkOverlay(BtnOK);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The notice runs from the left edge up to the button.
+    LbCopyright->setGeometry(8, BtnOK->geometry().center().y() - 8, BtnOK->x() - 16, 16);
+    LbCopyright->setMinimumHeight(LbCopyright->sizeHint().height());
+    LbCopyright->resize(LbCopyright->width(), qMax(16, LbCopyright->sizeHint().height()));
+    PaintBox1->setGeometry(rect());
     PaintBox1->lower();
 }
 

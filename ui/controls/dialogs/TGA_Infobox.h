@@ -1,11 +1,13 @@
-// The program's about window: the program picture over the whole window with the version and the
-// legal notice laid over it. Opened from the help menu through Execute.
+// The program's about window: the program picture over the whole window with the version, the
+// legal notice and the OK button laid over it; 600 x 420, not sizeable. Opened from the help menu
+// through Execute.
 #pragma once
 
 #include <QDialog>
 #include <QImage>
 
 class QLabel;
+class QPushButton;
 class TPaintBox;
 
 class TFrmInfobox : public QDialog {
@@ -17,6 +19,7 @@ public:
 
     QLabel* Version() const { return LbVersion; }
     QLabel* Copyright() const { return LbCopyright; }
+    QPushButton* OK() const { return BtnOK; }
     // Where the picture is drawn: the largest rectangle of its aspect ratio in the window, centred.
     QRect PictureRect() const;
     const QImage& Graphic() const { return FGraphic; }
@@ -28,6 +31,7 @@ private:
     TPaintBox* PaintBox1;
     QLabel* LbVersion;
     QLabel* LbCopyright;
+    QPushButton* BtnOK;
     QImage FGraphic;
 };
 

@@ -225,12 +225,31 @@ void TNumEdit::ValueToText(int32_t Value, bool ChangeToRange)
         else if (Value > FMaxValue)
             Value = FMaxValue;
     }
+    SetText(FormatValue(Value));
+}
+
+QString TNumEdit::FormatValue(int32_t Value) const
+{
     if (FThousands)
-        SetText(FormatThousands(Value));
-    else if (FLeadingZeros)
-        SetText(IntToStrZero(Value, MaxLength()));
-    else
-        SetText(IntToStr(Value));
+        return FormatThousands(Value);
+    if (FLeadingZeros)
+        return IntToStrZero(Value, MaxLength());
+    return IntToStr(Value);
+}
+
+namespace {
+// Of two texts the one that takes more room in the font.
+QString Wider(const QFontMetrics& Metrics, const QString& A, const QString& B)
+{
+    return Metrics.horizontalAdvance(B) > Metrics.horizontalAdvance(A) ? B : A;
+}
+} // namespace
+
+QString TNumEdit::WidestText() const
+{
+    // The blank that stands for the largest integer is never written as a number.
+    const int32_t largest = FBlankAllowed && FBlankIsMaxInt && FMaxValue == INT32_MAX ? 0 : FMaxValue;
+    return Wider(fontMetrics(), FormatValue(FMinValue), FormatValue(largest));
 }
 
 void TNumEdit::UpdateEditRect()
@@ -407,6 +426,16 @@ double TFloatEdit::QueryValue() const
 QString TFloatEdit::ValToString(double Value) const
 {
     return FFloating ? FloatToStr(Value, FormatSettings()) : FormatFloat(FFormat, Value, FormatSettings());
+}
+
+QString TFloatEdit::WidestText() const
+{
+    // A free display shows the range's ends with the edit's decimals at most.
+    const auto text = [this](double value) {
+        return FFloating ? FormatFloat(NumEditLogic::FloatFormat(FPrecision, FThousands), value, FormatSettings())
+                         : ValToString(value);
+    };
+    return Wider(fontMetrics(), text(FMinValue), text(FMaxValue));
 }
 
 void TFloatEdit::ApplyValue(double V)

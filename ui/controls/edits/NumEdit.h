@@ -54,6 +54,10 @@ public:
     void SetAlignment(TLeftRight V) { ApplyAlignment(V); }
     void ApplyAlignment(TLeftRight V);
 
+    // The widest text the edit shows for a value of its range (its smallest or its largest value as
+    // it writes them); what a box sized for the edit must hold.
+    virtual QString WidestText() const { return text(); }
+
     // Component loading: change notifications are silent while it runs.
     bool Loading() const { return FLoading; }
     void SetLoading(bool Value) { FLoading = Value; }
@@ -85,6 +89,9 @@ public:
     void ApplyValue(int32_t V);
     void ValueToText(int32_t Value, bool ChangeToRange);
     void UpdateEditRect();
+    // The text of a value as the edit writes it (thousands separators or leading zeros).
+    QString FormatValue(int32_t Value) const;
+    QString WidestText() const override;
 
     bool AcceptReturn() const { return FAcceptReturn; }
     void SetAcceptReturn(bool V) { FAcceptReturn = V; }
@@ -156,6 +163,7 @@ public:
     double QueryValue() const;
     void ApplyValue(double V);
     QString ValToString(double Value) const;
+    QString WidestText() const override;
 
     bool BlankAllowed() const { return FBlankAllowed; }
     void SetBlankAllowed(bool V) { ApplyBlankAllowed(V); }

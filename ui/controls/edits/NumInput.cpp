@@ -71,7 +71,25 @@ int32_t FloatPercent(double Value, double Min, double Max)
 TCustomInput::TCustomInput(QWidget* Parent) : TWinControlBase<QWidget>(Parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(62, 24);
+}
+
+QSize TCustomInput::sizeHint() const
+{
+    if (!FEdit || !FUpDown)
+        return {62, 24};
+    // The text area: the edit's text margins and the line edit's own 2 pixels on each side, 2 more
+    // for the caret; around the edit the 2 pixel border of the input, then the spin buttons.
+    const QMargins margins = FEdit->textMargins();
+    const int32_t text = FEdit->fontMetrics().horizontalAdvance(WidestValueText());
+    const int32_t textMargins = qMax(3, margins.left()) + qMax(3, margins.right());
+    int32_t width = text + textMargins + 4 + 2 + 4;
+    if (FShowButtons)
+        width += FUpDown->width() + 2;
+    const int32_t line = FEdit->fontMetrics().height() + 4;
+    const int32_t height = qMax(24, line + 4 + (FShowScrollbar ? 4 : 0));
+    return {qMax(width, 40), height};
 }
 
 void TCustomInput::Wire()
@@ -110,6 +128,7 @@ void TCustomInput::SetShowScrollbar(bool V)
     if (V == FShowScrollbar)
         return;
     FShowScrollbar = V;
+    updateGeometry();
     ArrangeControls();
 }
 
@@ -119,6 +138,7 @@ void TCustomInput::SetShowButtons(bool V)
         return;
     FShowButtons = V;
     FUpDown->setVisible(V);
+    updateGeometry();
     ArrangeControls();
     FEdit->SetBtnDigit(V ? 1 : 0);
 }
@@ -387,6 +407,7 @@ void TFloatInput::SetPrecision(int32_t V)
 {
     FValueEdit->SetPrecision(V);
     FSpin->SetPrecision(V);
+    updateGeometry();
 }
 
 void TFloatInput::SetText(const QString& S)

@@ -78,6 +78,12 @@ public:
     virtual bool ValueChanged() const = 0;
     virtual bool Changed() const = 0;
     void ArrangeControls();
+    // The widest value text of the range, as the edit writes it.
+    QString WidestValueText() const { return FEdit ? FEdit->WidestText() : QString(); }
+    // Wide enough for the widest value of the range beside the spin buttons, one text line high
+    // (plus the value bar); layouts neither squeeze the input below that nor stretch it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     TNotifyEvent OnAfterChanging;
     TUDClickEvent OnBtnClick;
@@ -265,6 +271,7 @@ protected:
             FValueEdit->SetMaxValue(V);
         else
             FValueEdit->SetMinValue(V);
+        updateGeometry(); // the widest value may have changed
         update();
     }
     bool DoBeforeChanging(T& V)

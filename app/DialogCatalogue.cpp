@@ -1,0 +1,285 @@
+#include "app/DialogCatalogue.h"
+
+#include "app/ProgramParts.h"
+#include "app/Willkommen.h"
+#include "app/mainwindow/FrmMain.h"
+#include "app/online/DlgProgUpdate.h"
+#include "app/online/DlgTextureDownload.h"
+#include "app/opendialog/DirTreeView.h"
+#include "app/opendialog/DlgOpenFile.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fields/text/FeldText.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
+#include "ui/controls/dialogs/Status.h"
+#include "ui/controls/dialogs/TGA_Infobox.h"
+#include "ui/controls/edits/DatumMonatDlg.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/GitterDlg.h"
+#include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "variables/DQListeDlg.h"
+#include "variables/DQOptionenDlg.h"
+#include "variables/DQStrukturDlg.h"
+#include "variables/DruckStartDlg.h"
+#include "variables/DruckenDlg.h"
+#include "variables/Seriendruck.h"
+#include "variables/TextImportDlg.h"
+#include "workspace/Hilfslinien.h"
+#include "workspace/dialogs/BereichLayoutDlg.h"
+#include "workspace/dialogs/EtikettenAssistentDlg.h"
+#include "workspace/dialogs/EtikettenLayoutDlg.h"
+#include "workspace/dialogs/LayerFrame.h"
+#include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// What start-up prepares before the main window: the field kinds, a sheet pool of its own in a
+// temporary folder and the undo manager.
+struct TStartContext {
+    QTemporaryDir Dir;
+
+    TStartContext()
+    {
+        RegisterProgramParts();
+        const QString p = Dir.path();
+        InitEtikettenModul({p, p, p, p});
+        CreateGlobalUndoRedo();
+    }
+    ~TStartContext()
+    {
+        LayoutModified = false;
+        FreeGlobalUndoRedo();
+        DoneEtikettenModul();
+    }
+    TStartContext(const TStartContext&) = delete;
+    TStartContext& operator=(const TStartContext&) = delete;
+};
+
+// The program as it stands after start-up: the main window with its default layout (not shown).
+struct TProgramContext : TStartContext {
+    std::unique_ptr<TFrmMain> Main = std::make_unique<TFrmMain>();
+};
+
+// A mail-merge source of a few addresses, as after an import; gone again with the context.
+struct TSourceContext : TProgramContext {
+    TSourceContext()
+    {
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        sd.Trennen();
+        sd.SetDefault();
+        sd.SetFileType(sdft_Data);
+        sd.CreateNewFields({QStringLiteral("Name"), QStringLiteral("Straße"), QStringLiteral("Ort")});
+        sd.ImportDataBuffer({QStringLiteral("Name\tStraße\tOrt"), QStringLiteral("Müller\tHauptstraße 1\tKöln"),
+                             QStringLiteral("Schmidt\tBahnhofweg 22\tBerlin"),
+                             QStringLiteral("Öztürk\tAm Markt 3\tMünchen")});
+        sd.GetFilteredRecords();
+        sd.SetFilteredNo(0);
+    }
+    ~TSourceContext() { SeriendruckInfo().Trennen(); }
+};
+
+// The print dialog's view of the layout.
+struct TPrintContext : TSourceContext {
+    TDruckLayoutInfo Info;
+    TPrintContext()
+    {
+        Info.DruckEtiketten = 24;
+        Info.PrinterName = [] { return QStringLiteral("PDF-Datei"); };
+    }
+};
+
+template <class TContext, class TMake>
+TDialogFactory WithContext(TMake Make)
+{
+    return [Make] {
+        auto context = std::make_shared<TContext>();
+        TBuiltDialog built;
+        built.Window = Make(*context);
+        built.Context = std::move(context);
+        return built;
+    };
+}
+
+template <class TWindow>
+TDialogFactory Plain()
+{
+    return [] { return BuildDialog<TWindow>(); };
+}
+
+} // namespace
+
+void RegisterProgramDialogs()
+{
+    // ---- app
+    RegisterDialog(QStringLiteral("FrmMain"),
+                   WithContext<TStartContext>([](TStartContext&) { return std::make_unique<TFrmMain>(); }),
+                   QSize(1920, 1200));
+    RegisterDialog(QStringLiteral("Willkommen"), Plain<TFrmWillkommen>());
+    RegisterDialog(QStringLiteral("DlgOpenFile"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgOpenFile>(c.Main.get());
+                       dlg->PrepareLayouts(true, false, c.Dir.path(), nullptr);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgSelectDirectory"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgSelectDirectory>(c.Main.get());
+                       dlg->Prepare(QStringLiteral("Bitte wählen Sie den Ordner für die Downloads aus:"),
+                                    c.Dir.path(), true);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgProgUpdate"), [] {
+        auto dlg = std::make_unique<TDlgProgUpdate>();
+        dlg->Prepare(QStringLiteral("12.34"));
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgProgUpdateStart"), Plain<TDlgProgUpdateStart>());
+    RegisterDialog(QStringLiteral("DlgProgUpdateEinst"), [] {
+        auto dlg = std::make_unique<TDlgProgUpdateEinst>();
+        dlg->Load();
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgTextureDownload"), Plain<TDlgTextureDownload>());
+
+    // ---- controls
+    RegisterDialog(QStringLiteral("Infobox"), Plain<TFrmInfobox>());
+    RegisterDialog(QStringLiteral("FrmStatus"), [] {
+        auto status = std::make_unique<TFrmStatus>();
+        status->ChangeText(QStringLiteral("Layout wird gelesen ..."));
+        TBuiltDialog built;
+        built.Window = std::move(status);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgColors"), [] {
+        auto dlg = std::make_unique<TDlgColors>();
+        dlg->OpenWith(TColor(0x0080FF), true);
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgDatumMonat"), Plain<TDlgDatumMonat>());
+    RegisterDialog(QStringLiteral("ExtDialog"), [] {
+        auto owner = std::make_shared<TExtDialog>();
+        owner->Title = QStringLiteral("Änderungen speichern?");
+        owner->Info = {QStringLiteral("Möchten Sie die Änderungen in \"<ohne Namen>\" speichern?")};
+        owner->DialogType = mtConfirmation;
+        owner->SetBtnSystem({mbYes, mbNo, mbCancel});
+        TBuiltDialog built;
+        built.Window = owner->BuildWindow(owner->Info.join(QLatin1Char('\n')));
+        built.Context = std::move(owner);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgForm"), [] {
+        auto dlg = std::make_unique<TDlgForm>();
+        dlg->InitDialog(QStringLiteral("Neue Ebene"), QStringLiteral("Name der neuen Ebene:"), 250, 75);
+        dlg->CreateEdit(QStringLiteral("Ebene 2"), 40);
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+
+    // ---- field dialogs and tools
+    RegisterDialog(QStringLiteral("DlgFeldText"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeldText(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(600);
+                       feld->SetHeight(200);
+                       feld->SetText(QStringLiteral("Name"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeldText>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgGitterlinien"), [] {
+        auto gitter = std::make_shared<TGitter>(true);
+        auto dlg = std::make_unique<TDlgGitterlinien>();
+        dlg->Show(gitter.get());
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(gitter);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgKlonen"), Plain<TDlgKlonen>());
+    RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
+
+    // ---- sheets, regions, layers
+    RegisterDialog(QStringLiteral("DlgLayoutBlatt"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgLayoutBlatt>(c.Main.get());
+                       dlg->Fill(c.Main->Layout(), false);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgEtikettenLayout"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgEtikettenLayout>(c.Main.get());
+                       dlg->Fill(DefaultBlatt(), true);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgEtiAssistent"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgEtiAssistent>(c.Main.get());
+                       dlg->Start(DefaultBlatt());
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgBereichLayout"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto dlg = std::make_unique<TDlgBereichLayout>(c.Main.get());
+                       const auto texte = [](TDlgBereichLayout* Dialog, TLayoutBereich* Bereich) {
+                           Dialog->setWindowTitle(QStringLiteral("Layout: ") + Bereich->Name());
+                       };
+                       dlg->Vorbereiten(AktBereich, texte, false, AktBereich);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgLayerLoeschen"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       TLayers* layers = AktSeite->Layers();
+                       TLayer* loeschen = layers->AktLayer();
+                       layers->AddNewLayer();
+                       return std::make_unique<TDlgLayerLoeschen>(loeschen, c.Main.get());
+                   }));
+
+    // ---- printing and mail merge
+    RegisterDialog(QStringLiteral("DlgDrucken"), WithContext<TPrintContext>([](TPrintContext& c) {
+                       return std::make_unique<TDlgDrucken>(c.Info, true, c.Main.get());
+                   }));
+    RegisterDialog(QStringLiteral("DlgDruckStart"), [] {
+        TDruckStartBlatt blatt;
+        blatt.Etikett1.Breite = 700;
+        blatt.Etikett1.Hoehe = 370;
+        blatt.Etikett1.Spalten = 3;
+        blatt.Etikett1.Reihen = 8;
+        return BuildDialog<TDlgDruckStart>(blatt);
+    });
+    RegisterDialog(QStringLiteral("DlgDQListe"), WithContext<TSourceContext>([](TSourceContext& c) {
+                       auto dlg = std::make_unique<TDlgDQListe>(c.Main.get());
+                       dlg->Open();
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgDQOptionen"), WithContext<TSourceContext>([](TSourceContext& c) {
+                       return std::make_unique<TDlgDQOptionen>(c.Main.get());
+                   }));
+    RegisterDialog(QStringLiteral("DlgDQStruktur"), WithContext<TSourceContext>([](TSourceContext& c) {
+                       return std::make_unique<TDlgDQStruktur>(false, c.Main.get());
+                   }));
+    RegisterDialog(QStringLiteral("DlgDQBearbeiten"), WithContext<TSourceContext>([](TSourceContext& c) {
+                       return std::make_unique<TDlgDQBearbeiten>(c.Main.get());
+                   }));
+    RegisterDialog(QStringLiteral("FrmTextImport"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       const QString path = c.Dir.filePath(QStringLiteral("Adressen.csv"));
+                       QFile file(path);
+                       if (file.open(QIODevice::WriteOnly))
+                           file.write("Name;Stra\xC3\x9F" "e;PLZ;Ort\nM\xC3\xBCller;Hauptstra\xC3\x9F" "e 1;50667;K\xC3\xB6ln\n"
+                                      "Schmidt;Bahnhofweg 22;10115;Berlin\n");
+                       file.close();
+                       return std::make_unique<TFrmTextImport>(path, c.Main.get());
+                   }));
+}

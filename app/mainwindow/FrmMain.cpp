@@ -154,7 +154,7 @@ void TFrmMain::CreateWorkspace()
     seriendruck->setObjectName(QStringLiteral("TBSeriendruck"));
     FMailMergeBar = new TMailMergeBar(seriendruck);
     seriendruck->addWidget(FMailMergeBar);
-    FMailMergeBar->OnRepaint = [this] { FLayoutWindow->update(); };
+    FMailMergeBar->OnRepaint = [this] { FLayoutWindow->LayoutUpdate(); };
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
     // The data-source dialogs reach the open layout and the bar through these.

@@ -162,7 +162,7 @@ void TFrmMain::CreateWorkspace()
         return FDatei.AktLayoutPfad.isEmpty() ? QString() : FDatei.AktLayoutPfad + QStringLiteral(".tgl");
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
-    DQLayoutUpdate = [this] { FLayoutWindow->update(); };
+    DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };
     TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
 }
 

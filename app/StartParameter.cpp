@@ -1,5 +1,7 @@
 #include "app/StartParameter.h"
 
+#include <QDir>
+
 QString FileParameter(const QStringList& Arguments)
 {
     static const QString schalter = QStringLiteral("-file=");
@@ -7,4 +9,23 @@ QString FileParameter(const QStringList& Arguments)
         if (parameter.startsWith(schalter, Qt::CaseInsensitive))
             return parameter.mid(schalter.size());
     return {};
+}
+
+QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QString& Folder)
+{
+    static const QString schalter = QStringLiteral("-file=");
+    QStringList result = Arguments;
+    for (QString& parameter : result) {
+        if (!parameter.startsWith(schalter, Qt::CaseInsensitive))
+            continue;
+        QString wert = parameter.mid(schalter.size());
+        if (!wert.contains(u'/') && !wert.contains(u'\\'))
+            break;
+        wert.replace(u'\\', u'/');
+        const bool laufwerk = wert.size() > 1 && wert[1] == u':';
+        if (QDir::isRelativePath(wert) && !laufwerk)
+            parameter = parameter.left(schalter.size()) + QDir::cleanPath(QDir(Folder).absoluteFilePath(wert));
+        break;
+    }
+    return result;
 }

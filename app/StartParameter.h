@@ -7,3 +7,7 @@
 // The rest of the first parameter that begins with "-file=" (in any case); empty when there is none.
 // LayoutDateiName turns it into the file to open.
 QString FileParameter(const QStringList& Arguments);
+// Arguments with a relative path after "-file=" made absolute against Folder (the folder the program
+// was started in), so that it names the same file once the program works in another folder. A bare
+// name (no "/" or "\\") stays a name in the layout folder.
+QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QString& Folder);

@@ -72,6 +72,18 @@ TFrmWillkommen::TFrmWillkommen(QWidget* Parent)
     LbCopyright->setText(ProgCopyright());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // A message or question of the start-up must not open behind the splash, which stays on top.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TFrmWillkommen::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Show && Watched != this && Watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(Watched);
+        if (w->isWindow() && w->isModal() && isVisible())
+            hide();
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TFrmWillkommen::paintEvent(QPaintEvent*)

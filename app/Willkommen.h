@@ -1,5 +1,6 @@
 // The splash window: the program's picture with its version and copyright notice while the program
-// starts. The second start-up step hides it, fading out when the desktop animates tool tips.
+// starts. The second start-up step hides it, fading out when the desktop animates tool tips; a modal
+// window opening during the start-up hides it at once.
 #pragma once
 
 #include <QImage>
@@ -22,6 +23,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    // Steps aside for a modal window that opens while the splash is shown.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QImage FGraphic;

@@ -1,5 +1,7 @@
 #include "app/AppException.h"
 #include "app/ProgramParts.h"
+#include "app/ProgramStart.h"
+#include "app/StartParameter.h"
 #include "app/Willkommen.h"
 #include "app/ZentralDM.h"
 #include "app/layoutfile/LayoutDatei.h"
@@ -16,6 +18,7 @@
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -28,12 +31,9 @@ int main(int argc, char** argv)
     // Everything a layout file may hold must be known before the first file is read.
     RegisterProgramFonts();
     RegisterProgramParts();
-    InitEtikettenModul(ProgrammEtikettenOrdner());
+    const QStringList arguments = WithAbsoluteFileParameter(app.arguments(), QDir::currentPath());
+    InitProgramGlobals(QCoreApplication::applicationFilePath(), arguments.mid(1));
     LayoutPreviewHandler = ReadLayoutThumbnail;
-    // One millimetre per arrow key unless the options say otherwise.
-    MoveSizeStep = 10;
-    if (GlobalOptionen && !OptionsFileName.isEmpty())
-        GlobalOptionen->ReadOptions(OptionsFileName);
     StartShellServices();
     LoadColorSetFile(ColorSetFileName());
     InitHintTexts();
@@ -45,12 +45,12 @@ int main(int argc, char** argv)
         TDMZentral dataModule(&window);
         window.OnHideSplash = [&splash] { splash.HideAnimated(); };
         // The window shows itself in the second start-up step, after the command line was read.
-        window.StartIdleSteps(app.arguments());
+        window.StartIdleSteps(arguments);
         exitCode = app.exec();
     }
     DoneShellServices();
     FreeGlobalUndoRedo();
-    DoneEtikettenModul();
     SaveColorSetFile(ColorSetFileName());
+    DoneProgramGlobals();
     return exitCode;
 }

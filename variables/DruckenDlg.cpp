@@ -129,6 +129,7 @@ void TDlgDrucken::BuildForm()
     printerRow->addWidget(TxtDrucker, 1);
     BtnDrucker = new QToolButton(this);
     BtnDrucker->setText(QStringLiteral("..."));
+    BtnDrucker->setToolTip(QStringLiteral("Drucker auswählen"));
     printerRow->addWidget(BtnDrucker);
     main->addLayout(printerRow);
 

@@ -99,8 +99,7 @@ QString SpecialFolder(int32_t Csidl)
 QString UserDataFolder()
 {
     const QString Base = SpecialFolder(26);
-    const QString Dir =
-        Base.isEmpty() ? ProgramFolder + "Data/" + ProgramName + u'/' : Base + CompanyFolder + ProgramName + u'/';
+    const QString Dir = (Base.isEmpty() ? QDir::homePath() + "/.config/" : Base) + CompanyFolder + ProgramName + u'/';
     return Created(Dir);
 }
 
@@ -438,7 +437,8 @@ QCursor LoadCursorResource(const QString& ResName)
 
 // ---------------------------------------------------------------- debug log and start-up
 
-QString DebugLogFileName() { return ProgramFolder + "@DebugProt-" + CurrentUserName() + ".txt"; }
+// Beside the program's other data of this user: the program's own folder is not the user's to write.
+QString DebugLogFileName() { return LocalCompanyDataPath() + "@DebugProt-" + CurrentUserName() + ".txt"; }
 
 void OpenDebugLog()
 {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QRect>
@@ -505,7 +506,9 @@ void TProgOptionen::ReadOptUpdate()
     qsizetype cut = docs.size() - 1;
     while (cut >= 0 && !IsPathDelim(docs[cut]))
         --cut;
-    const QString downloads = (cut >= 0 ? docs.left(cut + 1) : QString()) + QStringLiteral("Downloads/");
+    // Without a documents folder the downloads go to the home folder's, never to the working folder.
+    const QString downloads =
+        (cut >= 0 ? docs.left(cut + 1) : QDir::homePath() + QLatin1Char('/')) + QStringLiteral("Downloads/");
     FUpdDownloadPath = ini->ReadString(SUpdate, QStringLiteral("DownloadPath"), downloads);
     const int32_t iv = ini->ReadInteger(SUpdate, QStringLiteral("Intervall"), 0);
     FUpdIntervall = iv >= uiUnbekannt && iv <= uiNie ? static_cast<TUpdIntervall>(iv) : uiUnbekannt;

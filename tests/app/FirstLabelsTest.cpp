@@ -213,7 +213,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
     // Every window the commands open is answered here, by clicks and keys on its own controls.
     QString fileToGive;
     QStringList seen;
-    bool sheetChosen = false, printerChosen = false;
+    bool sheetChosen = false, sheetConfirmed = false, printerChosen = false;
     TModalAnswerer answer([&](QWidget* w) {
         if (!w->isVisible())
             return;
@@ -221,10 +221,15 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
         QApplication::setActiveWindow(w);
         seen << QString::fromLatin1(w->metaObject()->className());
         if (auto* d = dynamic_cast<TDlgLayoutBlatt*>(w)) {
-            if (sheetChosen)
+            if (!sheetChosen) {
+                sheetChosen = true;
+                // The assistant, answered below; the sheet dialog is answered again once it is back.
+                Click(d->BtnAuswaehlen);
                 return;
-            sheetChosen = true;
-            Click(d->BtnAuswaehlen); // the assistant, answered below
+            }
+            if (sheetConfirmed)
+                return;
+            sheetConfirmed = true;
             EXPECT_EQ(d->EtiBlatt()->Etikett1()->Spalten(), 3);
             // Labels with a mail-merge source, on the page of how the sheet is printed.
             QTabBar* tabs = d->PCSeiten->tabBar();

@@ -23,3 +23,29 @@ TEST(StartParameter, FileSwitchNamesALayoutOrAPath)
         EXPECT_EQ(datei, QString::fromUtf8(c.Datei)) << c.Arguments.join(u' ').toStdString();
     }
 }
+
+// The program works in its layout folder; a relative path given at start keeps naming the file it named
+// in the folder the program was started from.
+TEST(StartParameter, RelativePathBecomesAbsoluteAgainstTheStartFolder)
+{
+    struct TCase {
+        const char* Argument;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        {"-file=Kiste/Muster.tgl", "-file=/home/u/start/Kiste/Muster.tgl"},
+        {"-FILE=../Muster", "-FILE=/home/u/Muster"},
+        {"-file=Kiste\\Glas", "-file=/home/u/start/Kiste/Glas"},
+        {"-file=/tmp/Muster.tgl", "-file=/tmp/Muster.tgl"},
+        {"-file=C:\\Etiketten\\Glas", "-file=C:\\Etiketten\\Glas"},
+        {"-file=Muster", "-file=Muster"},
+        {"Kiste/Muster", "Kiste/Muster"},
+    };
+    for (const TCase& c : cases) {
+        const QStringList args = {QStringLiteral("tagora"), QString::fromUtf8(c.Argument)};
+        const QStringList result = WithAbsoluteFileParameter(args, QStringLiteral("/home/u/start"));
+        ASSERT_EQ(result.size(), 2);
+        EXPECT_EQ(result[0], QStringLiteral("tagora"));
+        EXPECT_EQ(result[1], QString::fromUtf8(c.Result)) << c.Argument;
+    }
+}

@@ -146,14 +146,12 @@ TDlgEtiAssistent::~TDlgEtiAssistent() = default;
 
 int32_t TDlgEtiAssistent::Execute(TEtikettenBlatt*& EtikettenBlatt, QWidget* Parent)
 {
-    static TDlgEtiAssistent* dlg = nullptr;
-    if (!dlg) {
-        dlg = new TDlgEtiAssistent(Parent);
-        dlg->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    dlg->Start(EtikettenBlatt);
-    const int32_t r = dlg->exec();
-    if (TEtikettenBlatt* b = dlg->Ergebnis(r, EtikettenBlatt))
+    // Made for each run: a kept window would belong to the parent of its first run and go with it
+    // (the sheet dialog lives only as long as its own run), and Start sets every step anew anyway.
+    TDlgEtiAssistent dlg(Parent);
+    dlg.Start(EtikettenBlatt);
+    const int32_t r = dlg.exec();
+    if (TEtikettenBlatt* b = dlg.Ergebnis(r, EtikettenBlatt))
         EtikettenBlatt = b;
     return r;
 }

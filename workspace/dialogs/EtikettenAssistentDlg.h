@@ -28,7 +28,7 @@ public:
     ~TDlgEtiAssistent() override;
 
     // The modal result: 6 (Yes): EtikettenBlatt is the chosen pool sheet; 1 (OK): a new sheet the
-    // caller owns; otherwise it is unchanged. The dialog is made once and kept.
+    // caller owns; otherwise it is unchanged. Each run has a window of its own over Parent.
     static int32_t Execute(TEtikettenBlatt*& EtikettenBlatt, QWidget* Parent = nullptr);
 
     // Prepares a run (start of Execute without showing).

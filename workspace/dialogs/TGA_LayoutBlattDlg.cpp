@@ -557,21 +557,20 @@ void TDlgLayoutBlatt::NeuesBlatt(std::unique_ptr<TEtikettenBlatt> Blatt)
     SetEtiBlatt(neu);
 }
 
+// The assistant and the layout dialog open over this dialog, which stays shown: hiding a dialog ends
+// its modal loop, and the choice made in the second window would arrive at a dialog already closed.
 void TDlgLayoutBlatt::BtnAuswaehlenClick()
 {
-    hide();
     TEtikettenBlatt* blatt = FEtiBlatt;
     const int32_t r = Assistent(blatt);
     if (r == mrYes && blatt)
         SetEtiBlatt(blatt);
     else if (r == mrOk && blatt)
         NeuesBlatt(std::unique_ptr<TEtikettenBlatt>(blatt));
-    show();
 }
 
 void TDlgLayoutBlatt::BtnNeuesLayoutClick()
 {
-    hide();
     std::unique_ptr<TEtikettenBlatt> blatt;
     if (FEtiBlatt &&
         FrageKnopf(this, QStringLiteral("Neues Layout ..."),
@@ -585,7 +584,6 @@ void TDlgLayoutBlatt::BtnNeuesLayoutClick()
             blatt->SetEtikettenTyp(FEtiBlatt->EtikettenTyp());
     }
     NeuesBlatt(std::move(blatt));
-    show();
 }
 
 // The layout dialog works on a copy: the pool sheet takes the new values through the pool, which
@@ -594,7 +592,6 @@ void TDlgLayoutBlatt::BtnLayoutAendernClick()
 {
     if (!FEtiBlatt || FEtiBlatt->StdEtikett())
         return;
-    hide();
     TEtikettenBlatt kopie(FEtiBlatt, false);
     TEtikettenBlatt* anderes = nullptr;
     if (LayoutDialog(&kopie, false, anderes)) {
@@ -606,7 +603,6 @@ void TDlgLayoutBlatt::BtnLayoutAendernClick()
         }
         SetEtiBlatt(anderes ? anderes : FEtiBlatt);
     }
-    show();
 }
 
 // ---------------------------------------------------------------- confirming

@@ -41,7 +41,7 @@ struct StartUpFixture : ::testing::Test {
         TempDir = Saved[5];
         DebugMode = SavedDebug;
     }
-    QString LogFile() const { return Tmp.path() + "/@DebugProt-" + CurrentUserName() + ".txt"; }
+    QString LogFile() const { return LocalCompanyDataPath() + "@DebugProt-" + CurrentUserName() + ".txt"; }
 };
 
 } // namespace
@@ -73,9 +73,10 @@ TEST(BasicsScaling, ScalesByMonitorResolutionRoundingHalvesAway)
     EXPECT_EQ(R.Bottom, 30);
 }
 
-TEST_F(StartUpFixture, DebugSwitchCreatesEmptyLogInProgramFolder)
+TEST_F(StartUpFixture, DebugSwitchCreatesEmptyLogInTheUsersDataFolder)
 {
     const QString Program = Tmp.path() + "/Tagora.bin";
+    QFile::remove(LogFile());
     InitBasics(Program, {QStringLiteral("Etikett.tgl")});
     EXPECT_FALSE(DebugMode);
     EXPECT_FALSE(QFile::exists(LogFile()));
@@ -90,6 +91,7 @@ TEST_F(StartUpFixture, DebugSwitchCreatesEmptyLogInProgramFolder)
     EXPECT_TRUE(DebugMode);
     ASSERT_TRUE(QFile::exists(LogFile()));
     EXPECT_EQ(QFileInfo(LogFile()).size(), 0); // emptied
+    EXPECT_FALSE(QFile::exists(Tmp.path() + "/@DebugProt-" + CurrentUserName() + ".txt"));
 }
 
 TEST_F(StartUpFixture, FoldersEndWithSlashAndExist)

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,29 @@ TEST_F(EtikettenAssistentDlgTest, NewLayoutBuildsASheetFromTheChoices)
     dlg.RBEndlos->click();
     EXPECT_FALSE(dlg.CBAusrichtung->Enabled());
     EXPECT_EQ(dlg.AuswInfo()->Ausrichtung(), ba_Hoch);
+}
+
+// Every run has a window of its own: the parent of an earlier run (a sheet dialog lives only for its
+// own run) may be gone, and a later run must neither use its window nor lose the choice.
+TEST(EtikettenAssistentRunTest, RunsAfterTheFirstParentIsGone)
+{
+    TPoolScope pool;
+    auto* gesucht = new TEtikettenBlatt();
+    gesucht->Etikett1()->SetSpalten(3);
+    EtikettenPool()->AddEtikett(gesucht, true);
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        SCOPED_TRACE(lauf);
+        auto eltern = std::make_unique<QWidget>();
+        ShowActive(eltern.get());
+        QTimer::singleShot(0, [] {
+            auto* d = dynamic_cast<TDlgEtiAssistent*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            for (int schritt = 0; schritt < 3 && d->Status() != TDlgEtiAssistent::sEtiMasse; ++schritt)
+                d->BtnWeiter->click();
+            d->BtnWeiter->click(); // "Verwenden"
+        });
+        TEtikettenBlatt* blatt = lauf == 0 ? nullptr : gesucht;
+        EXPECT_EQ(TDlgEtiAssistent::Execute(blatt, eltern.get()), mrYes);
+        EXPECT_EQ(blatt, gesucht);
+    }
 }

@@ -9,6 +9,7 @@
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
+#include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTabWidget>
@@ -215,6 +216,61 @@ TEST_F(LayoutBlattDlgTest, ChangingAUserSheetKeepsThePoolSorted)
     for (int i = 1; i < EtikettenPool()->Count(); ++i)
         EXPECT_LE(CompareBlatt(EtikettenPool()->Blatt(i - 1), EtikettenPool()->Blatt(i)), 0);
     EXPECT_EQ(dlg.TxtSpalten->text(), "9");
+}
+
+
+// The assistant and the layout dialog are windows of their own over the sheet dialog: once they are
+// closed the sheet dialog still runs, shows the sheet chosen there and applies it on confirmation.
+TEST_F(LayoutBlattDlgTest, ASecondWindowLeavesTheDialogRunning)
+{
+    auto* anderes = new TEtikettenBlatt();
+    anderes->Etikett1()->SetSpalten(7);
+    EtikettenPool()->AddEtikett(anderes, false);
+    // A real modal window of the second kind, closed from its own loop.
+    auto zweitesFenster = [this] {
+        QDialog zweites(&dlg);
+        QTimer::singleShot(0, &zweites, [&zweites] { zweites.accept(); });
+        return zweites.exec() == QDialog::Accepted;
+    };
+    dlg.Assistent = [&](TEtikettenBlatt*& b) {
+        if (!zweitesFenster())
+            return 0;
+        b = anderes;
+        return 6; // a sheet of the pool
+    };
+    dlg.LayoutDialog = [&](TEtikettenBlatt* b, bool, TEtikettenBlatt*&) {
+        b->Etikett1()->SetSpalten(7);
+        return zweitesFenster();
+    };
+    struct TFall {
+        const char* knopf;
+        TImgButton* TDlgLayoutBlatt::*button;
+    };
+    for (const TFall& f : {TFall{"Auswählen", &TDlgLayoutBlatt::BtnAuswaehlen},
+                           TFall{"Neues Layout", &TDlgLayoutBlatt::BtnNeuesLayout},
+                           TFall{"Layout ändern", &TDlgLayoutBlatt::BtnLayoutAendern}}) {
+        SCOPED_TRACE(f.knopf);
+        layout.SetEtikettenBlatt(blatt);
+        dlg.Fill(&layout, false);
+        dlg.setResult(0);
+        bool nochOffen = false;
+        QString spalten;
+        // Each step from the event loop, as a person's clicks arrive.
+        QTimer::singleShot(0, &dlg, [&] {
+            AntworteMit("Nein"); // "Neues Layout": not from the shown sheet
+            (dlg.*f.button)->click();
+            QTimer::singleShot(0, &dlg, [&] {
+                nochOffen = dlg.isVisible();
+                spalten = dlg.TxtSpalten->text();
+                dlg.BtnUebernehmen->click();
+            });
+        });
+        QTimer::singleShot(5000, &dlg, [&] { dlg.reject(); }); // no hang when the loop was lost
+        EXPECT_EQ(dlg.exec(), mrYes);
+        EXPECT_TRUE(nochOffen);
+        EXPECT_EQ(spalten, "7");
+        EXPECT_EQ(layout.EtikettenBlatt()->Etikett1()->Spalten(), 7);
+    }
 }
 
 } // namespace

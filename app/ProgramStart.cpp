@@ -1,0 +1,88 @@
+#include "app/ProgramStart.h"
+
+#include "document/sheets/EtikettenPool.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/RegistryValues.h"
+#include "foundation/settings/TGAOptionen.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/system/Registry.h"
+#include "ui/controls/panels/ColorDlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString FolderOf(const QString& FileName) { return QFileInfo(FileName).absolutePath() + QLatin1Char('/'); }
+
+} // namespace
+
+QString DefaultLayoutFolder() { return DocumentsFolder() + QStringLiteral("Layouts/"); }
+
+void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
+{
+    ResetCachedFolders();
+    InitRegistryValues();
+    InitBasics(ProgramFile, Params);
+    InitZentral(ProgramFilesDir);
+    InitProgOptionen();
+    InitTGAOptionen();
+    // One millimetre per arrow key unless the options say otherwise.
+    MoveSizeStep = 10;
+    GlobalOptionen->ReadOptions(OptionsFileName);
+    if (LayoutPath.isEmpty())
+        LayoutPath = DefaultLayoutFolder();
+    if (!LayoutPath.endsWith(QLatin1Char('/')))
+        LayoutPath += QLatin1Char('/');
+    QDir().mkpath(LayoutPath);
+    // File dialogs that are given no folder start in the working folder: that is the layout folder,
+    // never the folder the program happened to be started from.
+    QDir::setCurrent(LayoutPath);
+    InitEtikettenModul(ProgrammEtikettenOrdner());
+}
+
+void DoneProgramGlobals()
+{
+    DoneEtikettenModul();
+    if (GlobalOptionen) {
+        // A full disk or a folder taken away must not keep the program from ending.
+        try {
+            GlobalOptionen->WriteOptions();
+            DoneProgOptionen();
+        } catch (const std::exception&) {
+            delete GlobalOptionen;
+            GlobalOptionen = nullptr;
+        }
+    }
+    DoneZentral();
+    DoneBasics();
+    DoneRegistryValues();
+}
+
+QStringList ProgramWriteFolders()
+{
+    const TEtikettenDateien sheets = EtikettenDateienIn(ProgrammEtikettenOrdner());
+    QStringList folders = {UserDataDir,
+                           LocalAppDataDir,
+                           LocalDataFolder,
+                           CommonDocFilesFolder,
+                           CommonFilesFolder,
+                           PatternFolder,
+                           TextureFolder,
+                           StructureFolder,
+                           SymbolFolder,
+                           LayoutPath,
+                           FolderOf(OptionsFileName),
+                           FolderOf(RegistryFileName()),
+                           FolderOf(DebugLogFileName()),
+                           FolderOf(ColorSetFileName()),
+                           FolderOf(sheets.Std),
+                           FolderOf(sheets.Anw),
+                           FolderOf(sheets.Fav)};
+    if (GlobalOptionen) {
+        GlobalOptionen->ReadOptUpdate();
+        folders << GlobalOptionen->FUpdDownloadPath;
+    }
+    return folders;
+}

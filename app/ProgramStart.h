@@ -1,0 +1,22 @@
+// The program-wide state that exists before the first window and is put away after the last one:
+// the system's folder values, the program's own folders, cursors, the program globals, the options
+// with their file, the layout folder and the label-sheet files.
+//
+// Every folder the program writes to by itself lies in the user's home, in the folders the desktop
+// names for configuration, data and documents (XDG), and is made on the first start.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Sets everything up for the program file and its parameters and reads the options file. The
+// program then works in the layout folder (see WithAbsoluteFileParameter for the command line).
+void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params);
+// Writes the options file and frees what InitProgramGlobals made.
+void DoneProgramGlobals();
+
+// The layout folder of a first start: "Layouts" in the user's documents folder.
+QString DefaultLayoutFolder();
+
+// The folders the program writes files into without the user choosing them, as set up now.
+QStringList ProgramWriteFolders();

@@ -1,0 +1,157 @@
+#include "app/ProgramStart.h"
+
+#include "document/sheets/EtikettenPool.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "foundation/settings/Zentral.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// A fresh home folder with the desktop's folders inside it, for the lifetime of the scope; the
+// program-wide values the start-up sets are given back afterwards.
+class FreshHome {
+public:
+    FreshHome()
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        for (const char* name : Names)
+            FSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("HOME", Home().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (Home() + "/.config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (Home() + "/.local/share").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (Home() + "/.cache").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (Home() + "/.local/state").toLocal8Bit());
+        qunsetenv("XDG_DATA_DIRS");
+        ResetCachedFolders();
+    }
+    ~FreshHome()
+    {
+        for (const TSaved& s : FSaved) {
+            if (s.Set)
+                qputenv(s.Name, s.Value);
+            else
+                qunsetenv(s.Name);
+        }
+        ResetCachedFolders();
+        ProgramName = FNames[0];
+        ProgramFolder = FNames[1];
+        UserDataDir = FNames[2];
+        LocalAppDataDir = FNames[3];
+        DocumentsDir = FNames[4];
+        TempDir = FNames[5];
+        SharedFilesFolder = FFolders[0];
+        LocalDataFolder = FFolders[1];
+        CommonDocFilesFolder = FFolders[2];
+        CommonFilesFolder = FFolders[3];
+        PatternFolder = FFolders[4];
+        TextureFolder = FFolders[5];
+        StructureFolder = FFolders[6];
+        SymbolFolder = FFolders[7];
+        OptionsFileName = FFolders[8];
+        LayoutPath = FFolders[9];
+        MoveSizeStep = FStep;
+        QDir::setCurrent(FWorkingFolder);
+    }
+    QString Home() const { return FDir.path(); }
+
+private:
+    static constexpr const char* Names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                            "XDG_STATE_HOME", "XDG_DATA_DIRS"};
+    struct TSaved {
+        const char* Name;
+        QByteArray Value;
+        bool Set;
+    };
+    QTemporaryDir FDir;
+    std::vector<TSaved> FSaved;
+    QString FNames[6] = {ProgramName, ProgramFolder, UserDataDir, LocalAppDataDir, DocumentsDir, TempDir};
+    QString FFolders[10] = {SharedFilesFolder, LocalDataFolder, CommonDocFilesFolder, CommonFilesFolder,
+                            PatternFolder,     TextureFolder,   StructureFolder,      SymbolFolder,
+                            OptionsFileName,   LayoutPath};
+    float FStep = MoveSizeStep;
+    QString FWorkingFolder = QDir::currentPath();
+};
+
+bool Inside(const QString& Path, const QString& Folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+    return clean == Folder || clean.startsWith(Folder + QLatin1Char('/'));
+}
+
+QStringList FilesBelow(const QString& Folder)
+{
+    QStringList files;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+// A first start in an empty home folder: every folder the program writes to lies in that home and
+// exists, the first load of the label sheets writes its files there, and so does the exit.
+TEST(ProgramStart, FirstStartKeepsEveryFileInTheUsersHome)
+{
+    FreshHome home;
+    // The program started from a folder of the system, which is never written to.
+    QTemporaryDir programDir;
+    const QString program = programDir.filePath(QStringLiteral("tagora"));
+    InitProgramGlobals(program, {QStringLiteral("-Debug")});
+    ASSERT_NE(GlobalOptionen, nullptr);
+    EXPECT_EQ(LayoutPath, DocumentsFolder() + QStringLiteral("Layouts/"));
+    // Dialogs without a folder of their own start in the layout folder.
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), LayoutPath);
+    EXPECT_TRUE(Inside(DocumentsFolder(), home.Home())) << DocumentsFolder().toStdString();
+
+    const QString download = GlobalOptionen->FUpdDownloadPath;
+    for (const QString& folder : ProgramWriteFolders()) {
+        EXPECT_TRUE(Inside(folder, home.Home())) << folder.toStdString();
+        // The download folder is made when the first update is fetched.
+        if (folder != download) {
+            EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        }
+    }
+
+    ASSERT_NE(EtikettenPool(), nullptr);
+    EXPECT_TRUE(EtikettenPool()->Load()) << EtikettenPool()->LastError().toStdString();
+    ASSERT_NE(FavoritenPool(), nullptr);
+    EXPECT_TRUE(FavoritenPool()->Load()) << FavoritenPool()->LastError().toStdString();
+    EtikettenPool()->Save(false);
+    const QString userSheets = EtikettenPool()->Dateien().Anw;
+    const QString debugLog = DebugLogFileName();
+    DoneProgramGlobals();
+
+    EXPECT_EQ(GlobalOptionen, nullptr);
+    EXPECT_TRUE(QFileInfo(OptionsFileName).isFile()) << OptionsFileName.toStdString();
+    EXPECT_TRUE(QFileInfo(userSheets).isFile()) << userSheets.toStdString();
+    EXPECT_TRUE(QFileInfo(debugLog).isFile()) << debugLog.toStdString();
+    EXPECT_TRUE(FilesBelow(programDir.path()).isEmpty()) << FilesBelow(programDir.path()).join(' ').toStdString();
+    for (const QString& file : {OptionsFileName, userSheets, debugLog})
+        EXPECT_TRUE(Inside(file, home.Home())) << file.toStdString();
+}
+
+// The options keep the layout folder of the last run; an options file without one gets the default.
+TEST(ProgramStart, LayoutFolderComesBackFromTheOptionsFile)
+{
+    FreshHome home;
+    const QString program = home.Home() + QStringLiteral("/bin/tagora");
+    InitProgramGlobals(program, {});
+    const QString chosen = home.Home() + QStringLiteral("/Etiketten");
+    LayoutPath = chosen; // as the main window leaves it, without a trailing separator
+    DoneProgramGlobals();
+
+    InitProgramGlobals(program, {});
+    EXPECT_EQ(LayoutPath, chosen + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    DoneProgramGlobals();
+}

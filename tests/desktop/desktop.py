@@ -1,0 +1,358 @@
+"""A small driver for desktop scenarios: finds the program's widgets through the accessibility tree and
+acts on them only with real X input (xdotool's XTest events), as a person at the screen would.
+
+A scenario is a list of steps; a failing step leaves a screenshot and the program's error output in the
+session's work folder, which the session copies beside the test log.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+import traceback
+
+import pyatspi
+
+BINARY = os.environ.get("TAGORA_BINARY", "tagora")
+WORK = os.environ.get("TAGORA_WORK", os.getcwd())
+WAIT = 10.0  # seconds a widget may take to appear
+
+
+class StepFailed(Exception):
+    pass
+
+
+def log(text):
+    print("[%6.1f] %s" % (time.time() - START, text), flush=True)
+
+
+START = time.time()
+
+
+# ------------------------------------------------------------------ the program
+
+class Program:
+    """The program under test, started and stopped by its process id."""
+
+    def __init__(self):
+        self.proc = None
+        self.runs = 0
+
+    def start(self, *args):
+        self.runs += 1
+        err = open(os.path.join(WORK, "tagora-stderr-%d.log" % self.runs), "wb")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   QT_ACCESSIBILITY="1")
+        self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
+                                     stdin=subprocess.DEVNULL, cwd=WORK)
+        log("started the program (pid %d)" % self.proc.pid)
+        return self.proc
+
+    def app(self, timeout=20):
+        """The program's accessible application object."""
+        def find():
+            if not self.running():
+                raise StepFailed("the program ended (exit code %s)" % self.proc.returncode)
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                try:
+                    if a is not None and a.get_process_id() == self.proc.pid:
+                        return a
+                except Exception:
+                    pass
+            return None
+        return wait_until(find, "the program on the accessibility bus", timeout)
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=15):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("the program did not end within %d s" % timeout)
+
+    def stop(self):
+        if self.running():
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def stderr(self):
+        path = os.path.join(WORK, "tagora-stderr-%d.log" % self.runs)
+        try:
+            with open(path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+
+# ------------------------------------------------------------------ finding
+
+def wait_until(check, what, timeout=WAIT):
+    deadline = time.time() + timeout
+    last = None
+    while True:
+        try:
+            r = check()
+            if r:
+                return r
+        except StepFailed:
+            raise
+        except Exception as e:  # objects vanish while windows close
+            last = e
+        if time.time() > deadline:
+            raise StepFailed("timed out after %.0f s waiting for %s%s" % (timeout, what,
+                             " (%s)" % last if last else ""))
+        time.sleep(0.1)
+
+
+def role(acc):
+    return acc.getRoleName()
+
+
+def name(acc):
+    return acc.name or ""
+
+
+def showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def walk(acc, depth=0, limit=40):
+    """Every showing descendant of acc, breadth first."""
+    todo = [acc]
+    while todo:
+        nxt = []
+        for a in todo:
+            yield a
+            try:
+                n = a.childCount
+            except Exception:
+                continue
+            for i in range(n):
+                try:
+                    c = a.getChildAtIndex(i)
+                except Exception:
+                    continue
+                if c is not None and showing(c):
+                    nxt.append(c)
+        todo = nxt
+
+
+def matches(acc, roles, pattern):
+    if roles and role(acc) not in roles:
+        return False
+    if pattern is None:
+        return True
+    n = name(acc)
+    if isinstance(pattern, str):
+        return n == pattern
+    return pattern.search(n) is not None
+
+
+def windows(app):
+    """The program's showing top-level windows, the active one first."""
+    ws = []
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is not None and showing(w):
+            ws.append(w)
+    ws.sort(key=lambda w: 0 if w.getState().contains(pyatspi.STATE_ACTIVE) else 1)
+    return ws
+
+
+def find_all(within, roles=None, pattern=None):
+    roles = [roles] if isinstance(roles, str) else roles
+    return [a for a in walk(within) if matches(a, roles, pattern)]
+
+
+def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
+    """The index-th showing widget of one of roles whose name is pattern (a text or a compiled
+    expression), below within (an accessible or a Program: then in every window, the active first)."""
+    what = "%s %r" % ("/".join([roles] if isinstance(roles, str) else roles or ["widget"]),
+                      pattern.pattern if hasattr(pattern, "pattern") else pattern)
+
+    def look():
+        tops = windows(within.app()) if isinstance(within, Program) else [within]
+        found = []
+        for t in tops:
+            found += find_all(t, roles, pattern)
+            if len(found) > index:
+                return found[index]
+        return None
+    return wait_until(look, what, timeout)
+
+
+def window(program, pattern, timeout=WAIT, roles=("dialog", "frame", "window", "file chooser", "alert")):
+    """A showing top-level window of the program with that title."""
+    def look():
+        for w in windows(program.app()):
+            if matches(w, list(roles), pattern):
+                return w
+        return None
+    return wait_until(look, "the window %r" % (pattern.pattern if hasattr(pattern, "pattern") else pattern),
+                      timeout)
+
+
+def gone(program, pattern, timeout=WAIT):
+    def look():
+        return not any(matches(w, None, pattern) for w in windows(program.app()))
+    wait_until(look, "the window %r to close" % pattern, timeout)
+
+
+def extents(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def centre(acc):
+    x, y, w, h = extents(acc)
+    if w <= 0 or h <= 0:
+        raise StepFailed("%s %r has no area on the screen" % (role(acc), name(acc)))
+    return x + w // 2, y + h // 2
+
+
+def text_of(acc):
+    try:
+        t = acc.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return name(acc)
+
+
+def value_of(acc):
+    return acc.queryValue().currentValue
+
+
+# ------------------------------------------------------------------ acting
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def move(x, y):
+    xdo("mousemove", "--sync", x, y)
+
+
+def click_at(x, y, button=1, double=False):
+    move(x, y)
+    time.sleep(0.05)
+    xdo("click", "--repeat", 2 if double else 1, "--delay", 60, button)
+    time.sleep(0.15)
+
+
+def click(acc, dx=None, dy=None, double=False):
+    """A click at the widget's centre, or at dx, dy from its top left corner."""
+    if dx is None:
+        x, y = centre(acc)
+    else:
+        ex, ey, _, _ = extents(acc)
+        x, y = ex + dx, ey + dy
+    log("click %s %r at %d,%d" % (role(acc), name(acc), x, y))
+    click_at(x, y, double=double)
+
+
+def drag(x1, y1, x2, y2, steps=12):
+    log("drag %d,%d -> %d,%d" % (x1, y1, x2, y2))
+    move(x1, y1)
+    xdo("mousedown", 1)
+    for i in range(1, steps + 1):
+        move(x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps)
+        time.sleep(0.02)
+    xdo("mouseup", 1)
+    time.sleep(0.2)
+
+
+def type_text(text):
+    log("type %r" % text)
+    xdo("type", "--delay", 30, text)
+    time.sleep(0.1)
+
+
+def key(*combos):
+    log("key " + " ".join(combos))
+    xdo("key", "--delay", 40, *combos)
+    time.sleep(0.15)
+
+
+def menu(program, *path):
+    """Clicks a menu bar entry and the items of the menus it opens, by their names."""
+    bar = find(program, "menu", path[0])
+    click(bar)
+    for item in path[1:]:
+        click(find(program, ["menu item", "menu"], item))
+
+
+def screenshot(label):
+    path = os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png")
+    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
+    return path
+
+
+# ------------------------------------------------------------------ PDF
+
+def pdf_words(path):
+    """The words of the PDF's pages with their boxes in millimetres: [(page, text, x0, y0, x1, y1)]."""
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True, check=True).stdout
+    words = []
+    page = 0
+    for line in html.split("\n"):
+        if "<page " in line:
+            page += 1
+        m = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>',
+                      line)
+        if m:
+            mm = [float(v) * 25.4 / 72 for v in m.groups()[:4]]
+            words.append((page, unescape(m.group(5)), *mm))
+    return words
+
+
+def unescape(s):
+    return s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&amp;", "&")
+
+
+# ------------------------------------------------------------------ scenario
+
+class Scenario:
+    """Runs named steps in order; the first failing one ends the run with a screenshot."""
+
+    def __init__(self):
+        self.program = Program()
+        self.failed = []
+
+    def step(self, title, fn, *args, optional=False):
+        log("step: " + title)
+        try:
+            fn(self, *args)
+            return True
+        except Exception as e:
+            shot = screenshot("failed-" + title)
+            log("FAILED: %s: %s\n%s  screenshot: %s" % (title, e, traceback.format_exc(), shot))
+            self.failed.append(title)
+            if not optional:
+                raise
+            return False
+
+    def run(self, body):
+        rc = 0
+        try:
+            body(self)
+        except Exception:
+            rc = 1
+        finally:
+            self.program.stop()
+            err = self.program.stderr().strip()
+            if err:
+                log("program's error output (last run):\n" + err[-4000:])
+        if self.failed:
+            log("failed steps: " + "; ".join(self.failed))
+            rc = 1
+        sys.exit(rc)

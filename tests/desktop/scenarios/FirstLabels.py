@@ -1,0 +1,312 @@
+"""The first labels of a new user, end to end: a 3 x 8 sheet chosen through the assistant, a text field
+drawn with the mouse, a mail-merge file of 100 addresses, a merge print into a PDF file, the layout
+saved, the program ended and started again, the layout opened again; then the assistant twice more."""
+import os
+import re
+
+from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents, find, find_all, gone, key, log,
+                     menu, pdf_words, screenshot, type_text, wait_until, window, windows)
+import desktop
+
+CSV = os.path.join(WORK, "adressen.csv")
+PDF = os.path.join(WORK, "etiketten.pdf")
+LAYOUT = os.path.join(WORK, "erstes.tgl")
+RECORDS = 100
+
+SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
+ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
+BUTTON = ["push button", "toggle button"]
+
+
+def write_csv():
+    with open(CSV, "w", encoding="utf-8") as f:
+        f.write('"Name","Ort"\n')
+        for i in range(1, RECORDS + 1):
+            f.write('"Name%d","Ort%d"\n' % (i, i))
+
+
+def main_window(s):
+    return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
+
+
+def start(s):
+    s.program.start()
+    main_window(s)
+    # The first start must not end in an error message.
+    for w in windows(s.program.app()):
+        if desktop.role(w) in ("dialog", "alert") and find_all(w, "label", re.compile("Fehler|kann nicht")):
+            text = " / ".join(desktop.name(l) for l in find_all(w, "label"))
+            raise StepFailed("the start shows an error: " + text)
+
+
+def dismiss_errors(s):
+    for w in windows(s.program.app()):
+        if desktop.role(w) in ("dialog", "alert"):
+            ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
+            if ok:
+                click(ok[0])
+
+
+def choose_sheet_in_assistant(s):
+    a = window(s.program, ASSISTANT)
+    click(find(a, "radio button", "DIN A4"))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile("^rechteckig")))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", "3", index=0))
+    click(find(a, "list item", "8", index=0))
+    # The columns and rows lists both hold numbers: the second list's "8".
+    rows = [i for i in find_all(a, "list item", "8")]
+    click(rows[-1])
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
+    click(find(a, BUTTON, "Verwenden"))
+    gone(s.program, ASSISTANT)
+
+
+def new_layout_through_assistant(s):
+    menu(s.program, "Datei", re.compile("^Neu"))
+    d = window(s.program, SHEET_DIALOG)
+    click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
+    choose_sheet_in_assistant(s)
+    # The sheet dialog is still open and shows the sheet chosen.
+    d = window(s.program, SHEET_DIALOG, timeout=5)
+    find(d, "label", re.compile(r"70([,.]0+)?\s*mm"), timeout=5)
+
+
+def merge_print_contents(s):
+    d = window(s.program, SHEET_DIALOG)
+    click(find(d, "page tab", re.compile("^Druckausgabe")))
+    combo = find(d, "combo box", re.compile("^Etiketteninhalte"))
+    click(combo)
+    click(find(s.program, ["list item", "menu item"], "Seriendruck"))
+    click(find(d, BUTTON, re.compile("^Übernehmen")))
+    gone(s.program, SHEET_DIALOG)
+    # Not among the favourites; the data source comes from the mail-merge bar.
+    answer_questions(s, ["Nein", "Im Moment nicht"])
+
+
+def answer_questions(s, answers, wait=3.0):
+    """Clicks the first of answers on each question window that opens within wait seconds."""
+    deadline = desktop.time.time() + wait
+    main = main_window(s)
+    while desktop.time.time() < deadline:
+        for w in windows(s.program.app()):
+            if desktop.name(w) == desktop.name(main) and desktop.role(w) == "frame":
+                continue
+            for a in answers:
+                b = find_all(w, BUTTON, a)
+                if b:
+                    click(b[0])
+                    deadline = desktop.time.time() + wait
+                    break
+        desktop.time.sleep(0.2)
+
+
+def label_area(s):
+    """The rectangle of the work area that shows the label."""
+    w = main_window(s)
+    # The work area is the largest plain widget of the main window that holds no others.
+    best = None
+    for a in desktop.walk(w):
+        if desktop.role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
+            e = extents(a)
+            if best is None or e[2] * e[3] > best[2] * best[3]:
+                best = e
+    if best is None or best[2] < 100:
+        raise StepFailed("no work area in the main window")
+    return best
+
+
+def draw_text_field(s):
+    w = main_window(s)
+    click(find(w, None, "Neuer Text"))
+    x, y, wd, ht = label_area(s)
+    cx, cy = x + wd // 2, y + ht // 2
+    drag(cx - wd // 6, cy - ht // 6, cx + wd // 6, cy + ht // 6)
+    d = window(s.program, "Eigenschaften des Textes:")
+    click(find(d, "page tab", re.compile("^Seriendruck")))
+    fields = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not fields:
+        raise StepFailed("no text box on the merge page")
+    click(fields[0])
+    type_text("»Name«")
+    key("Return")
+    type_text("»Ort«")
+    click(find(d, BUTTON, re.compile(r"^Übernehmen und\s+Fenster schließen")))
+    gone(s.program, "Eigenschaften des Textes:")
+
+
+def attach_csv(s):
+    w = main_window(s)
+    click(find(w, BUTTON, "Vorhandene Datenquelle verwenden"))
+    fd = window(s.program, re.compile("Datenquelle|Öffnen|Open"), roles=("dialog", "file chooser"))
+    type_file_name(fd)
+    key("ctrl+a")
+    type_text(CSV)
+    key("Return")
+    wiz = window(s.program, re.compile("^Import von Textdateien"))
+    # The wizard guessed the separator.
+    comma = find(wiz, "radio button", re.compile("^Komma"))
+    if not comma.getState().contains(desktop.pyatspi.STATE_CHECKED):
+        raise StepFailed("the import wizard did not guess the comma")
+    click(find(wiz, BUTTON, "Weiter"))
+    click(find(wiz, "radio button", re.compile("^Anführungszeichen")))
+    click(find(wiz, BUTTON, "Weiter"))
+    click(find(wiz, BUTTON, re.compile("^(Weiter|Fertig)")))
+    gone(s.program, re.compile("^Import von Textdateien"))
+
+
+def type_file_name(dialog, path=CSV):
+    """Types the whole path into the file dialog's name box and confirms it."""
+    boxes = [t for t in find_all(dialog, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the file dialog has no name box")
+    # The name box is the lowest of the dialog's text boxes.
+    click(max(boxes, key=lambda t: extents(t)[1]))
+    key("ctrl+a")
+    type_text(path)
+    key("Return")
+
+
+def crop(label, rect):
+    x, y, w, h = rect
+    path = os.path.join(WORK, label + ".png")
+    desktop.subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                           check=True, capture_output=True)
+    return path
+
+
+def differ(a, b):
+    r = desktop.subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    return int(float(r.stderr.split()[0] or 0))
+
+
+def step_records(s):
+    w = main_window(s)
+    area = label_area(s)
+    before = crop("record-1", area)
+    click(find(w, BUTTON, "Nächster Datensatz"))
+    desktop.time.sleep(0.5)
+    after = crop("record-2", area)
+    if differ(before, after) < 20:
+        raise StepFailed("the label still shows the first record after stepping to the next")
+    click(find(w, BUTTON, "Vorheriger Datensatz"))
+    desktop.time.sleep(0.5)
+    if differ(before, crop("record-1-again", area)) > 50:
+        raise StepFailed("the label does not show the first record again")
+
+
+def print_pdf(s):
+    menu(s.program, "Datei", "Drucken")
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
+                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
+    combo = find(pd, "combo box", None)
+    click(combo)
+    key("End", "Return")
+    desktop.time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
+             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
+    key("ctrl+a")
+    type_text(PDF)
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    d = window(s.program, "Drucken ...")
+    click(find(d, "radio button", re.compile("^Seriendruck")))
+    click(find(d, "radio button", re.compile("^Alle")))
+    click(find(d, BUTTON, "Druck starten"))
+    start_label = window(s.program, "Drucken ...")
+    click(find(start_label, BUTTON, "Weiter"))
+    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+
+
+def check_pdf(s):
+    words = pdf_words(PDF)
+    pos = {}
+    for page, text, x0, y0, x1, y1 in words:
+        pos.setdefault(text, (page, x0, y0))
+    for i in range(1, RECORDS + 1):
+        for t in ("Name%d" % i, "Ort%d" % i):
+            if t not in pos:
+                raise StepFailed("the PDF lacks %s" % t)
+    p1, nx, ny = pos["Name1"]
+    _, ox, oy = pos["Ort1"]
+    if not (abs(ox - nx) <= 0.5 and 0 < oy - ny < 15 and nx < 70 and ny < 37 + 5):
+        raise StepFailed("the first label's texts are out of place: Name at %.1f,%.1f, Ort at %.1f,%.1f" %
+                         (nx, ny, ox, oy))
+    for i in range(2, RECORDS + 1):
+        slot = (i - 1) % 24
+        page, x, y = pos["Name%d" % i]
+        want = (1 + (i - 1) // 24, nx + (slot % 3) * 70, ny + (slot // 3) * 37)
+        if page != want[0] or abs(x - want[1]) > 0.5 or abs(y - want[2]) > 0.5:
+            raise StepFailed("record %d printed on page %d at %.1f,%.1f instead of page %d at %.1f,%.1f" %
+                             (i, page, x, y, *want))
+
+
+def save_as(s):
+    menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("Speichern|Save"), roles=("dialog", "file chooser"))
+    type_file_name(fd, LAYOUT)
+    wait_until(lambda: os.path.exists(LAYOUT), "the layout file")
+
+
+def quit_program(s):
+    global SAVED_LABEL
+    SAVED_LABEL = crop("saved-label", label_area(s))
+    menu(s.program, "Datei", "Beenden")
+    s.program.wait_exit()
+
+
+def reopen(s):
+    start(s)
+    menu(s.program, "Datei", re.compile("^Öffnen"))
+    fd = window(s.program, re.compile("Öffnen|Open"))
+    type_file_name(fd, LAYOUT)
+    wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
+    desktop.time.sleep(1)
+    if differ(SAVED_LABEL, crop("reopened-label", label_area(s))) > 200:
+        raise StepFailed("the opened layout looks different from the saved one")
+
+
+def assistant_twice_more(s):
+    for run in range(2):
+        menu(s.program, "Datei", re.compile("^Neu"))
+        d = window(s.program, SHEET_DIALOG)
+        click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
+        if run == 0:
+            a = window(s.program, ASSISTANT)
+            click(find(a, BUTTON, "Abbrechen"))
+            gone(s.program, ASSISTANT)
+            click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
+        choose_sheet_in_assistant(s)
+        d = window(s.program, SHEET_DIALOG, timeout=5)
+        click(find(d, BUTTON, re.compile("^(Abbrechen|Verwerfen)")))
+        gone(s.program, SHEET_DIALOG)
+    # The main window still takes mouse clicks: its menu opens.
+    menu(s.program, "Datei")
+    find(s.program, "menu item", re.compile("^Neu"), timeout=5)
+    key("Escape")
+
+
+def body(s):
+    write_csv()
+    if not s.step("start without error", start, optional=True):
+        dismiss_errors(s)
+    s.step("new layout through the assistant", new_layout_through_assistant)
+    s.step("labels with merge contents", merge_print_contents)
+    s.step("attach the CSV through the import wizard", attach_csv, optional=True)
+    s.step("draw a text field and type the references", draw_text_field)
+    s.step("step records on the mail-merge bar", step_records, optional=True)
+    if s.step("print all records into a PDF file", print_pdf, optional=True):
+        s.step("the PDF's texts in place", check_pdf, optional=True)
+    s.step("save as", save_as)
+    s.step("quit", quit_program)
+    s.step("start again and open the layout", reopen, optional=True)
+    s.step("the assistant twice more", assistant_twice_more)
+
+
+Scenario().run(body)

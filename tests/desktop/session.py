@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Runs one desktop scenario in a session of its own.
+
+Starts Xvfb on a free display, a D-Bus session bus, the accessibility bus and openbox, all as an
+unprivileged user with a fresh home and XDG folders, then the scenario's driver (scenarios/<Name>.py) as
+that user. Every process started here is stopped by its id, also on failure or time-out. Afterwards the
+file systems outside the session's own folders are searched for files that user made. Screenshots, the
+program's error output and the driver's log land in <artifacts>/<Name>/.
+
+usage: session.py <Scenario> --binary <tagora> --artifacts <folder> [--timeout seconds]
+"""
+import argparse
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Where a program run by the session could leave files behind it.
+WATCHED = ["/tmp", "/var/tmp", "/dev/shm", "/"]
+
+
+class Session:
+    def __init__(self, name, artifacts):
+        self.name = name
+        self.procs = []  # (name, Popen)
+        self.token = "tagora-desktop-%d-%s" % (os.getpid(), name)
+        self.root = tempfile.mkdtemp(prefix="tagora-desktop-")
+        os.chmod(self.root, 0o755)
+        self.artifacts = artifacts
+        if os.geteuid() == 0:
+            pw = pwd.getpwnam("nobody")
+            self.uid, self.gid = pw.pw_uid, pw.pw_gid
+            self.drop = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
+                         "--inh-caps=-all", "--"]
+        else:
+            self.uid, self.gid = os.getuid(), os.getgid()
+            self.drop = []
+        self.home = self.folder("home")
+        self.work = self.folder("work")  # files the scenario chooses, its screenshots and logs
+        self.env = {
+            "PATH": "/usr/local/bin:/usr/bin:/bin",
+            "HOME": self.home,
+            "USER": pwd.getpwuid(self.uid).pw_name,
+            "LANG": "de_DE.UTF-8" if os.path.exists("/usr/lib/locale/de_DE.utf8") else "C.UTF-8",
+            "XDG_CONFIG_HOME": self.folder("home/.config"),
+            "XDG_DATA_HOME": self.folder("home/.local/share"),
+            "XDG_CACHE_HOME": self.folder("home/.cache"),
+            "XDG_STATE_HOME": self.folder("home/.local/state"),
+            "XDG_RUNTIME_DIR": self.folder("runtime", 0o700),
+            "TMPDIR": self.folder("tmp"),
+            "TAGORA_DESKTOP_SESSION": self.token,
+            "NO_AT_BRIDGE": "0",
+        }
+        self.started = time.time()
+
+    def folder(self, rel, mode=0o755):
+        path = os.path.join(self.root, rel)
+        os.makedirs(path, exist_ok=True)
+        os.chmod(path, mode)
+        os.chown(path, self.uid, self.gid)
+        return path
+
+    def start(self, name, argv, as_user=True, **kw):
+        log = open(os.path.join(self.work, name + ".log"), "wb")
+        os.chown(log.name, self.uid, self.gid)
+        p = subprocess.Popen((self.drop if as_user else []) + argv, env=kw.pop("env", self.env), stdout=kw.pop("stdout", log),
+                             stderr=log, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        self.procs.append((name, p))
+        return p
+
+    def start_infrastructure(self):
+        r, w = os.pipe()
+        self.start("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                            "-noreset"], as_user=False, pass_fds=(w,))
+        os.close(w)
+        display = b""
+        deadline = time.time() + 20
+        while not display.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            display += chunk
+        os.close(r)
+        if not display.strip():
+            raise RuntimeError("Xvfb reported no display")
+        self.env["DISPLAY"] = ":" + display.decode().strip()
+        bus = "unix:path=" + os.path.join(self.env["XDG_RUNTIME_DIR"], "bus")
+        self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus])
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus
+        self.wait_for(lambda: os.path.exists(bus[len("unix:path="):]), "the session bus")
+        self.start("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.start("openbox", ["openbox", "--sm-disable"])
+        time.sleep(0.5)
+
+    def wait_for(self, check, what, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if check():
+                return
+            time.sleep(0.05)
+        raise RuntimeError("timed out waiting for " + what)
+
+    def stop_all(self):
+        # The driver and what it started first, then the session's services, each by its id.
+        for name, p in reversed(self.procs):
+            stop(p.pid)
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                kill(p.pid, signal.SIGKILL)
+                p.wait(timeout=5)
+        # Processes the buses started on demand carry the session's mark in their environment.
+        for pid in marked_processes(self.token):
+            kill(pid, signal.SIGKILL)
+
+    def stray_files(self):
+        """Files the session's user made outside the session's own folders since it started."""
+        found = []
+        for top in WATCHED:
+            args = ["find", top, "-xdev"]
+            if top == "/":
+                args += ["-maxdepth", "1"]
+            args += ["-newermt", "@%d" % int(self.started - 1), "(", "-user", str(self.uid), "-o", "-group",
+                     str(self.gid), ")", "-print"]
+            out = subprocess.run(args, capture_output=True, text=True).stdout
+            for path in out.split("\n"):
+                if path and not path.startswith(self.root + "/") and path != self.root and path != top:
+                    found.append(path)
+        if self.uid == os.getuid():  # no separate user: only what carries the program's names
+            found = [f for f in found if "tagora" in f.lower() or f.lower().endswith((".tgb", ".tgl"))]
+        return found
+
+
+def stop(pid):
+    kill(pid, signal.SIGTERM)
+
+
+def kill(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def marked_processes(token):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if ("TAGORA_DESKTOP_SESSION=" + token).encode() in f.read().split(b"\0"):
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    return pids
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("scenario")
+    ap.add_argument("--binary", required=True)
+    ap.add_argument("--artifacts", required=True)
+    ap.add_argument("--timeout", type=float, default=170)
+    a = ap.parse_args()
+    artifacts = os.path.join(os.path.abspath(a.artifacts), a.scenario)
+    shutil.rmtree(artifacts, ignore_errors=True)
+    os.makedirs(artifacts)
+    s = Session(a.scenario, artifacts)
+    rc = 1
+    try:
+        s.start_infrastructure()
+        env = dict(s.env, TAGORA_BINARY=os.path.abspath(a.binary), TAGORA_WORK=s.work,
+                   PYTHONPATH=HERE, PYTHONDONTWRITEBYTECODE="1")
+        driver = s.start("driver", [sys.executable, "-u", os.path.join(HERE, "scenarios", a.scenario + ".py")],
+                         env=env)
+        try:
+            rc = driver.wait(timeout=a.timeout)
+        except subprocess.TimeoutExpired:
+            print("desktop: %s did not finish within %d s" % (a.scenario, a.timeout))
+            subprocess.run(["import", "-display", s.env["DISPLAY"], "-window", "root",
+                            os.path.join(artifacts, "timeout.png")], capture_output=True)
+            rc = 1
+    except Exception as e:  # the session itself could not start
+        print("desktop: " + str(e))
+        rc = 1
+    finally:
+        s.stop_all()
+        stray = s.stray_files()
+        for f in os.listdir(s.work):
+            src = os.path.join(s.work, f)
+            if os.path.isfile(src) and (rc != 0 or f.endswith(".log")):
+                shutil.copy(src, artifacts)
+        shutil.rmtree(s.root, ignore_errors=True)
+    if stray:
+        print("desktop: the program wrote outside its folders:\n  " + "\n  ".join(sorted(stray)))
+        rc = rc or 1
+    with open(os.path.join(artifacts, "driver.log"), "rb") as f:
+        sys.stdout.write(f.read().decode("utf-8", "replace"))
+    print("desktop: %s %s in %.1f s" % (a.scenario, "passed" if rc == 0 else "FAILED", time.time() - s.started))
+    return rc
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,78 @@
+#include "ui/controls/AccessibleNames.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T, class... A>
+T* Place(QWidget* Parent, QRect Rect, A&&... Args)
+{
+    auto* w = new T(std::forward<A>(Args)..., Parent);
+    w->setGeometry(Rect);
+    return w;
+}
+
+} // namespace
+
+// A dialog laid out by hand, as the program's are: captions left of or above their fields, values and
+// units beside them, picture and symbol buttons. Showing it is enough: the watcher names it.
+TEST(AccessibleNames, CaptionsBecomeBuddiesAndButtonsGetNames)
+{
+    QWidget dlg;
+    dlg.resize(400, 300);
+    auto* breiteText = Place<QLabel>(&dlg, {10, 10, 60, 20}, QStringLiteral("&Breite:"));
+    auto* breite = Place<QLineEdit>(&dlg, {80, 10, 100, 20});
+    auto* mm = Place<QLabel>(&dlg, {185, 10, 20, 20}, QStringLiteral("mm"));
+    auto* waehlen = Place<QPushButton>(&dlg, {210, 10, 20, 20}, QStringLiteral("..."));
+    // A caption with its value beside it captions the value, not the field under it.
+    auto* spaltenText = Place<QLabel>(&dlg, {10, 40, 60, 20}, QStringLiteral("Spalten:"));
+    Place<QLabel>(&dlg, {80, 40, 30, 20}, QStringLiteral("3"));
+    auto* frei = Place<QLineEdit>(&dlg, {10, 64, 100, 20});
+    frei->setAccessibleName(QStringLiteral("Freier Wert"));
+    auto* typenText = Place<QLabel>(&dlg, {10, 100, 120, 20}, QStringLiteral("Etikettentypen:"));
+    auto* typen = Place<QListWidget>(&dlg, {10, 122, 150, 80});
+    // A composite input: the caption names the control and the edit that takes its focus.
+    auto* hoeheText = Place<QLabel>(&dlg, {200, 100, 50, 20}, QStringLiteral("Höhe:"));
+    auto* hoehe = Place<QWidget>(&dlg, {255, 100, 90, 20});
+    auto* hoeheEdit = Place<QLineEdit>(hoehe, {0, 0, 90, 20});
+    hoehe->setFocusProxy(hoeheEdit);
+    auto* symbol = Place<QPushButton>(&dlg, {200, 220, 20, 20}, QStringLiteral("6"));
+    symbol->setFont(QFont(QStringLiteral("Marlett")));
+    symbol->setToolTip(QStringLiteral("<b>Nach unten</b>\nverschiebt die Ebene"));
+    auto* bild = Place<QToolButton>(&dlg, {230, 220, 20, 20});
+    bild->setToolTip(QStringLiteral("Neuer Text"));
+    auto* ok = Place<QPushButton>(&dlg, {300, 260, 80, 24}, QStringLiteral("OK"));
+    dlg.show();
+
+    struct TFall {
+        QLabel* Caption;
+        QWidget* Field;
+    };
+    for (const TFall& f : {TFall{breiteText, breite}, TFall{spaltenText, nullptr}, TFall{typenText, typen},
+                           TFall{hoeheText, hoehe}, TFall{mm, nullptr}}) {
+        SCOPED_TRACE(f.Caption->text().toStdString());
+        EXPECT_EQ(f.Caption->buddy(), f.Field);
+    }
+    EXPECT_EQ(breite->accessibleName(), QStringLiteral("Breite"));
+    EXPECT_EQ(typen->accessibleName(), QStringLiteral("Etikettentypen"));
+    EXPECT_EQ(hoeheEdit->accessibleName(), QStringLiteral("Höhe"));
+    EXPECT_EQ(frei->accessibleName(), QStringLiteral("Freier Wert"));
+    EXPECT_EQ(waehlen->accessibleName(), QStringLiteral("Breite auswählen"));
+    EXPECT_EQ(symbol->accessibleName(), QStringLiteral("Nach unten"));
+    EXPECT_EQ(bild->accessibleName(), QStringLiteral("Neuer Text"));
+    EXPECT_TRUE(ok->accessibleName().isEmpty()) << "a worded caption is read as it is";
+
+    // A second showing changes nothing that is set.
+    dlg.hide();
+    breite->setAccessibleName(QStringLiteral("Etikettenbreite"));
+    dlg.show();
+    EXPECT_EQ(breite->accessibleName(), QStringLiteral("Etikettenbreite"));
+    EXPECT_EQ(breiteText->buddy(), breite);
+}

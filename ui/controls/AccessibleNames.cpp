@@ -1,0 +1,321 @@
+#include "ui/controls/AccessibleNames.h"
+
+#include "ui/controls/buttons/ImageButtons.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// How far a field may stand from its caption: to the right on the same row, or below it.
+constexpr int MaxGapRight = 260;
+constexpr int MaxGapBelow = 40;
+
+const char* const CaptionedProperty = "tagoraCaptioned";
+
+QString Plain(QString Text)
+{
+    // The first line only; a hint "short|long" gives its short part.
+    Text.replace(QStringLiteral("<br>"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    Text = Text.section(u'\n', 0, 0).section(u'|', 0, 0);
+    if (Text.contains(u'<'))
+        Text = QTextDocumentFragment::fromHtml(Text).toPlainText();
+    // "&&" is a literal ampersand, a single one marks the accelerator.
+    Text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    Text.remove(u'&');
+    Text.replace(u'\x01', u'&');
+    Text = Text.section(u'\n', 0, 0).simplified();
+    while (Text.endsWith(u':'))
+        Text.chop(1);
+    return Text.trimmed();
+}
+
+bool IsSymbolFont(const QFont& Font)
+{
+    static const QStringList symbolFamilies = {QStringLiteral("Marlett"), QStringLiteral("Wingdings"),
+                                               QStringLiteral("Webdings"), QStringLiteral("Symbol")};
+    const QString family = Font.family();
+    for (const QString& s : symbolFamilies)
+        if (family.startsWith(s, Qt::CaseInsensitive))
+            return true;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    return systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+}
+
+// A caption that says nothing: empty, only dots, or a single sign that is no letter.
+bool Meaningless(const QString& Text)
+{
+    static const QRegularExpression dots(QStringLiteral("^[.…\\s]*$"));
+    if (dots.match(Text).hasMatch())
+        return true;
+    return Text.size() <= 2 && std::none_of(Text.begin(), Text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+bool IsInput(const QWidget* W)
+{
+    if (qobject_cast<const QLabel*>(W) || qobject_cast<const QGroupBox*>(W) || qobject_cast<const QTabBar*>(W) ||
+        qobject_cast<const QTabWidget*>(W) || W->isWindow())
+        return false;
+    if (qobject_cast<const QLineEdit*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+        qobject_cast<const QComboBox*>(W) || qobject_cast<const QTextEdit*>(W) ||
+        qobject_cast<const QPlainTextEdit*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
+        qobject_cast<const QAbstractSlider*>(W))
+        return true;
+    // Buttons carry their own caption; a composite control hands its focus to an inner edit.
+    if (qobject_cast<const QAbstractButton*>(W) || dynamic_cast<const TCustomSpeedBtn*>(W))
+        return false;
+    return W->focusProxy() != nullptr;
+}
+
+// The inner edit of a composite control is not one more field of its own.
+bool InsideInput(const QWidget* W, const QWidget* Top)
+{
+    for (const QWidget* p = W->parentWidget(); p && p != Top; p = p->parentWidget())
+        if (IsInput(p))
+            return true;
+    return false;
+}
+
+struct TPlaced {
+    QWidget* Widget;
+    QRect Rect; // in the coordinates of the caption's parent
+};
+
+bool Overlaps(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
+
+// The field a caption stands for: the nearest input to its right on its row, else the nearest below
+// it, with no other label between them.
+QWidget* CaptionedField(QLabel* Label, const std::vector<TPlaced>& Inputs, const std::vector<TPlaced>& Labels)
+{
+    const QRect l = Label->geometry();
+    auto between = [&](const QRect& gap) {
+        return std::any_of(Labels.begin(), Labels.end(),
+                           [&](const TPlaced& o) { return o.Widget != Label && o.Rect.intersects(gap); });
+    };
+    const TPlaced* best = nullptr;
+    int bestGap = MaxGapRight + 1;
+    for (const TPlaced& c : Inputs) {
+        const int gap = c.Rect.left() - l.right();
+        if (gap < -2 || gap > MaxGapRight || !Overlaps(c.Rect.top(), c.Rect.bottom(), l.center().y() - 1,
+                                                       l.center().y() + 1))
+            continue;
+        if (gap < bestGap && !between(QRect(QPoint(l.right() + 1, l.top()), QPoint(c.Rect.left() - 1, l.bottom()))
+                                          .normalized()
+                                          .adjusted(1, 1, -1, -1))) {
+            best = &c;
+            bestGap = gap;
+        }
+    }
+    if (best)
+        return best->Widget;
+    // A caption with a value shown to its right captions that value, not the field below.
+    if (std::any_of(Labels.begin(), Labels.end(), [&](const TPlaced& o) {
+            const int gap = o.Rect.left() - l.right();
+            return o.Widget != Label && gap >= -2 && gap <= MaxGapRight &&
+                   !static_cast<QLabel*>(o.Widget)->text().trimmed().endsWith(u':') &&
+                   Overlaps(o.Rect.top(), o.Rect.bottom(), l.center().y() - 1, l.center().y() + 1);
+        }))
+        return nullptr;
+    bestGap = MaxGapBelow + 1;
+    for (const TPlaced& c : Inputs) {
+        const int gap = c.Rect.top() - l.bottom();
+        if (gap < -2 || gap > MaxGapBelow || !Overlaps(c.Rect.left(), c.Rect.right(), l.left(), l.right()) ||
+            c.Rect.left() < l.left() - 20)
+            continue;
+        if (gap < bestGap && !between(QRect(QPoint(l.left(), l.bottom() + 1), QPoint(l.right(), c.Rect.top() - 1))
+                                          .normalized()
+                                          .adjusted(1, 1, -1, -1))) {
+            best = &c;
+            bestGap = gap;
+        }
+    }
+    return best ? best->Widget : nullptr;
+}
+
+void NameIfUnnamed(QWidget* W, const QString& Name)
+{
+    if (Name.isEmpty())
+        return;
+    if (W->accessibleName().isEmpty())
+        W->setAccessibleName(Name);
+    if (QWidget* proxy = W->focusProxy(); proxy && proxy->accessibleName().isEmpty())
+        proxy->setAccessibleName(Name);
+}
+
+void PairCaptions(QWidget* Window)
+{
+    // Labels in reading order, so that the first caption of a field wins.
+    QList<QLabel*> labels = Window->findChildren<QLabel*>();
+    std::stable_sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) {
+        const QPoint pa = a->mapTo(a->window(), QPoint()), pb = b->mapTo(b->window(), QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (QLabel* label : labels) {
+        QWidget* parent = label->parentWidget();
+        if (!parent || label->window() != Window || label->buddy() || label->isHidden())
+            continue;
+        const QString caption = Plain(label->text());
+        if (caption.isEmpty() || Meaningless(caption))
+            continue;
+        std::vector<TPlaced> inputs, others;
+        for (QWidget* w : parent->findChildren<QWidget*>()) {
+            if (w->isHidden() || w->window() != Window)
+                continue;
+            const QRect r(w->mapTo(parent, QPoint()), w->size());
+            if (qobject_cast<QLabel*>(w))
+                others.push_back({w, r});
+            else if (IsInput(w) && !InsideInput(w, parent) && !w->property(CaptionedProperty).toBool())
+                inputs.push_back({w, r});
+        }
+        QWidget* field = CaptionedField(label, inputs, others);
+        if (!field)
+            continue;
+        label->setBuddy(field);
+        field->setProperty(CaptionedProperty, true);
+        NameIfUnnamed(field, caption);
+    }
+}
+
+// The caption of the field a button stands right beside, as in a "..." button that picks a value.
+QString NeighbourCaption(QWidget* Button)
+{
+    QWidget* parent = Button->parentWidget();
+    if (!parent)
+        return {};
+    const QRect b = Button->geometry();
+    QWidget* nearest = nullptr;
+    int nearestGap = 30;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == Button || w->isHidden() || !IsInput(w) || w->accessibleName().isEmpty())
+            continue;
+        const int gap = b.left() - w->geometry().right();
+        if (gap >= -2 && gap < nearestGap && Overlaps(w->y(), w->geometry().bottom(), b.center().y() - 1,
+                                                      b.center().y() + 1)) {
+            nearest = w;
+            nearestGap = gap;
+        }
+    }
+    return nearest ? nearest->accessibleName() + QStringLiteral(" auswählen") : QString();
+}
+
+void NameButtons(QWidget* Window)
+{
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (w->window() != Window || !w->accessibleName().isEmpty())
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !dynamic_cast<TCustomSpeedBtn*>(w))
+            continue;
+        const QString name = AccessibleButtonName(w);
+        if (!name.isEmpty())
+            w->setAccessibleName(name);
+    }
+}
+
+class TAccessibleNamer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(Watched);
+            if (w->isWindow())
+                NameAccessibly(w);
+        }
+        return false;
+    }
+};
+
+// Speed buttons draw themselves on a plain widget: they are read as buttons, pressed when down.
+class TAccessibleSpeedBtn : public QAccessibleWidget {
+public:
+    explicit TAccessibleSpeedBtn(TCustomSpeedBtn* Button) : QAccessibleWidget(Button, QAccessible::Button) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = static_cast<TCustomSpeedBtn*>(widget())->Down();
+        return s;
+    }
+    QString text(QAccessible::Text T) const override
+    {
+        QString t = QAccessibleWidget::text(T);
+        if (T == QAccessible::Name && t.isEmpty())
+            t = AccessibleButtonName(widget());
+        return t;
+    }
+};
+
+QAccessibleInterface* SpeedBtnFactory(const QString&, QObject* Object)
+{
+    if (auto* b = dynamic_cast<TCustomSpeedBtn*>(Object))
+        return new TAccessibleSpeedBtn(b);
+    return nullptr;
+}
+
+} // namespace
+
+QString AccessibleButtonName(QWidget* Button)
+{
+    QString caption;
+    bool symbol = IsSymbolFont(Button->font());
+    if (auto* b = qobject_cast<QAbstractButton*>(Button))
+        caption = Plain(b->text());
+    else if (auto* s = dynamic_cast<TCustomSpeedBtn*>(Button)) {
+        caption = Plain(s->Caption());
+    }
+    if (!symbol && !Meaningless(caption))
+        return caption;
+    QString name = Plain(Button->toolTip());
+    if (name.isEmpty())
+        if (auto* t = qobject_cast<QToolButton*>(Button); t && t->defaultAction())
+            name = Plain(t->defaultAction()->text());
+    if (name.isEmpty())
+        name = Plain(Button->statusTip());
+    if (name.isEmpty())
+        name = Plain(Button->whatsThis());
+    if (name.isEmpty())
+        name = NeighbourCaption(Button);
+    return name;
+}
+
+void NameAccessibly(QWidget* Window)
+{
+    if (!Window)
+        return;
+    PairCaptions(Window);
+    NameButtons(Window);
+}
+
+void InstallAccessibleNames()
+{
+    static TAccessibleNamer* namer = nullptr;
+    if (!namer && QCoreApplication::instance()) {
+        namer = new TAccessibleNamer(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(namer);
+        QAccessible::installFactory(SpeedBtnFactory);
+    }
+}
+
+// Every application object of the program and its tests gets the watcher as it is made.
+Q_COREAPP_STARTUP_FUNCTION(InstallAccessibleNames)

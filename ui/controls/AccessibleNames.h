@@ -1,0 +1,19 @@
+// Names for screen readers and other assistive tools: every caption label becomes the buddy of the
+// field it captions, and buttons that show only a picture, a symbol-font letter or "..." get a German
+// name from their hint or command. The program-wide watcher does this for each window when it is shown,
+// so a new dialog needs nothing of its own; a name set explicitly is never replaced.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Pairs the window's caption labels with their fields and names its unnamed buttons (idempotent).
+void NameAccessibly(QWidget* Window);
+
+// The name a button is read by: its caption when that is a word, else its hint, its command's text or
+// a name made from the field it stands beside; empty when nothing tells.
+QString AccessibleButtonName(QWidget* Button);
+
+// Installs the watcher on the application (done once when the application object is made).
+void InstallAccessibleNames();

@@ -157,7 +157,7 @@ void TFrmMain::CreateWorkspace()
     seriendruck->setObjectName(QStringLiteral("TBSeriendruck"));
     FMailMergeBar = new TMailMergeBar(seriendruck);
     seriendruck->addWidget(FMailMergeBar);
-    FMailMergeBar->OnRepaint = [this] { FLayoutWindow->update(); };
+    FMailMergeBar->OnRepaint = [this] { FLayoutWindow->LayoutUpdate(); };
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
     // The data-source dialogs reach the open layout and the bar through these.
@@ -165,7 +165,7 @@ void TFrmMain::CreateWorkspace()
         return FDatei.AktLayoutPfad.isEmpty() ? QString() : FDatei.AktLayoutPfad + QStringLiteral(".tgl");
     };
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
-    DQLayoutUpdate = [this] { FLayoutWindow->update(); };
+    DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };
     TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
 }
 

@@ -359,6 +359,10 @@ void TMailMergeBar::AcSDDruckenExecute()
     PrintCutLines = MainViewSwitches.MarkSchnittL;
     if (OnDrucken)
         OnDrucken();
+    // The run went through the records and the dialogs may have changed the filter: the box and the
+    // label show the record current after it.
+    UpdateMailMergeActions();
+    RefreshMailMergeRecord();
 }
 
 void TMailMergeBar::AcSDEditModusExecute()
@@ -397,6 +401,10 @@ void TMailMergeBar::GotoRecord(int32_t FilteredNo)
     if (count > 0)
         FilteredNo = std::clamp(FilteredNo, 0, count - 1);
     sd.SetFilteredNo(FilteredNo);
+    // The record itself becomes current too: rebuilding the filtered list (the print dialogs do) finds
+    // the position again by it instead of going back to the record current before the steps.
+    if (const int32_t record = sd.GetFiltered(sd.FilteredNo()); record >= 0)
+        sd.SetRecordNo(record);
     FUpdating = true;
     IISDRecNo->ApplyValue(sd.FilteredNo() + 1);
     FUpdating = false;

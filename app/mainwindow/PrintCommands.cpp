@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -80,6 +81,12 @@ bool TPrintCommands::PrintLayout()
     info.PrinterName = [] { return SharedPrinter()->PrinterName(); };
     info.PrinterSetup = [this] { PrinterSetup(); };
     info.Optionen = [this] { FForm->MailMergeBar()->AcSDOptionenExecute(); };
+    // The dialog rebuilds the filtered records and the run goes through them: afterwards, printed or not,
+    // the bar and the label show the record current then.
+    const auto refresh = qScopeGuard([this] {
+        FForm->MailMergeBar()->UpdateMailMergeActions();
+        FForm->MailMergeBar()->RefreshMailMergeRecord();
+    });
     if (!TDlgDrucken::Execute(info, FForm->MailMergeBar()->AcSDOptionen->isEnabled()))
         return false;
     // The dialog's choices belong to the layout from now on; a changed kind or count of copies is a
@@ -102,9 +109,8 @@ bool TPrintCommands::PrintLayout()
         return false;
     TDruckLauf lauf(layout, SharedPrinter());
     lauf.OnUpdateImages = [this] { FForm->Felder()->ResetSDFelder(); };
-    const bool gedruckt = PrintJob(layout, info.DruckArt, start, PrintCount, lauf,
-                                   [this] { FForm->LayoutDatei()->SaveLayout(false); });
-    FForm->Felder()->ResetSDFelder();
+    const bool gedruckt =
+        PrintJob(layout, info.DruckArt, start, PrintCount, lauf, [this] { FForm->LayoutDatei()->SaveLayout(false); });
     return gedruckt;
 }
 

@@ -4,11 +4,14 @@
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
+#include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "platform/rtl/Math.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "variables/AutoText.h"
+#include "variables/Seriendruck.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/PaintingStuff.h"
@@ -19,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -50,12 +54,44 @@ TViewTabs::TViewTabs(TFrmMain* Form, TLayoutMouse* Mouse, TZoomTrackBar* ZoomBar
     Form->setCentralWidget(box);
     FTabs->setFixedHeight(30);
     FTabs->OnChange = [this](TObject*) { TabChanged(); };
+    WireSheetPainter();
 }
 
 TViewTabs::~TViewTabs()
 {
     FTabs->OnChange = nullptr;
     FTabs->TabBar()->ImageIndex = nullptr;
+    PainterHooks = {};
+    GlobalLayout = nullptr;
+}
+
+void TViewTabs::WireSheetPainter()
+{
+    // The sheet view paints the form's layout with every label as a print started now would print it:
+    // the merge record of each label (the fields re-read it), the AutoText counters and the copies.
+    GlobalLayout = FForm->Layout();
+    TFrmMain* form = FForm;
+    PainterHooks.CountFiltered = [] { return SeriendruckInfo().FilteredCount(); };
+    PainterHooks.CurrentFilteredNo = [] { return SeriendruckInfo().FilteredNo(); };
+    PainterHooks.StoreFilteredNo = [form](int32_t No) {
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        if (No == sd.FilteredNo())
+            return;
+        sd.SetFilteredNo(No);
+        if (form->Felder())
+            form->Felder()->ResetSDFelder();
+    };
+    PainterHooks.ResetCounters = [] {
+        std::copy(std::begin(AutoTextStartWert), std::end(AutoTextStartWert), AutoTextAktStand);
+    };
+    PainterHooks.AdvanceCounters = [] { AdvanceAutoTextCounters(); };
+    PainterHooks.SetPrintValues = [](TTGALayout* Layout) {
+        AutoTextZeit = AutoTextNow();
+        if (!Layout)
+            return;
+        KopienProEtikett = std::max(1, Layout->AnzKopien());
+        AutoTextDruckDatum = Layout->GetAktDruckDatum();
+    };
 }
 
 bool TViewTabs::Komplett() const { return FMouse->Komplett; }

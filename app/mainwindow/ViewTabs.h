@@ -47,6 +47,8 @@ private:
         int32_t Zoom = 100;
     };
     void TabChanged();
+    // The program painter's view of the document: the layout, the merge record and the counters.
+    void WireSheetPainter();
     // The sizes of both views for the current sheet, in millimetres; zoom back to 100.
     void SetupViews();
     QString SheetSignature() const;

@@ -130,6 +130,7 @@ void TLayoutMouse::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
         return;
     }
     FGroupSelect = false;
+    FBandShown = false;
     FLastMouseX = X;
     FLastMouseY = Y;
     FHitFeld = nullptr;
@@ -200,7 +201,6 @@ void TLayoutMouse::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
                         FGroupSelect = true;
                         FSelStartX = X;
                         FSelStartY = Y;
-                        FWindow->DrawSelectRect(X, Y, X, Y);
                     }
                 }
             } else if (FHitArea == haRotate && !doppelt && AktFeld) {
@@ -213,6 +213,30 @@ void TLayoutMouse::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
         Hooks.ChoosePopup(FHitFeld != nullptr);
     Call(Hooks.CheckItems);
     FWindow->LayoutUpdate();
+    // After the repaint request, which takes every outline off.
+    if (FGroupSelect)
+        DrawBand(X, Y);
+}
+
+void TLayoutMouse::DrawBand(int32_t X, int32_t Y)
+{
+    TPreview* preview = FWindow->Preview();
+    // A band still on the screen goes first; one a repaint took off meanwhile is not drawn again.
+    if (FBandShown && preview->InvalidateCount() == FBandAt)
+        FWindow->DrawSelectRect(FSelStartX, FSelStartY, FLastMouseX, FLastMouseY);
+    FWindow->DrawSelectRect(FSelStartX, FSelStartY, X, Y);
+    FBandShown = true;
+    FBandAt = preview->InvalidateCount();
+    FLastMouseX = X;
+    FLastMouseY = Y;
+}
+
+void TLayoutMouse::EndBand()
+{
+    if (FBandShown && FWindow->Preview()->InvalidateCount() == FBandAt)
+        FWindow->DrawSelectRect(FSelStartX, FSelStartY, FLastMouseX, FLastMouseY);
+    FBandShown = false;
+    FGroupSelect = false;
 }
 
 void TLayoutMouse::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
@@ -225,11 +249,7 @@ void TLayoutMouse::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     }
     if (FGroupSelect) {
-        // Drawing a band twice takes it off again.
-        FWindow->DrawSelectRect(FSelStartX, FSelStartY, FLastMouseX, FLastMouseY);
-        FWindow->DrawSelectRect(FSelStartX, FSelStartY, X, Y);
-        FLastMouseX = X;
-        FLastMouseY = Y;
+        DrawBand(X, Y);
         return;
     }
     if (Hooks.ShowPosition) {
@@ -385,8 +405,14 @@ void TLayoutMouse::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
         FWindow->LayoutUpdate();
         return;
     }
-    if (Komplett || Button == mbRight || Shift.testFlag(ssDouble))
+    if (Komplett || Button == mbRight || Shift.testFlag(ssDouble)) {
+        // A band that this release does not finish is taken off all the same.
+        if (FGroupSelect && Button == mbLeft) {
+            EndBand();
+            FWindow->LayoutUpdate();
+        }
         return;
+    }
     const bool changed = FPosOrSizeChanged || FRotateChanged;
     if (NeuesFeld == ftKeins) {
         TFuehrungslinien* linien = AktFLinien();
@@ -435,7 +461,7 @@ void TLayoutMouse::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
             UpdateHitCursor(false);
         }
         if (FGroupSelect) {
-            FWindow->DrawSelectRect(FSelStartX, FSelStartY, FLastMouseX, FLastMouseY);
+            EndBand();
             const TGPRectF band{float(std::min(FSelStartX, FLastMouseX)), float(std::min(FSelStartY, FLastMouseY)),
                                 float(std::abs(FLastMouseX - FSelStartX)), float(std::abs(FLastMouseY - FSelStartY))};
             if (TFelder* felder = EditFelder())
@@ -448,7 +474,6 @@ void TLayoutMouse::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
             if (FHelper->SelCount() > 0)
                 AktFeld = FHelper->GetSelItem(0);
             FHelper->ShowMarks();
-            FGroupSelect = false;
             Call(Hooks.CheckItems);
         }
     }

@@ -13,6 +13,7 @@
 #include "document/fields/FeldBasis.h"
 #include "platform/vcl/VclTypes.h"
 
+#include <cstdint>
 #include <functional>
 
 class TLayoutWindow;
@@ -101,6 +102,9 @@ private:
     void Hover(TShiftState Shift, int32_t X, int32_t Y);
     void Drag(TShiftState Shift, int32_t X, int32_t Y);
     void CompleteNewField();
+    // The rubber band from the press to (X, Y), in place of the one shown; EndBand takes it off.
+    void DrawBand(int32_t X, int32_t Y);
+    void EndBand();
     bool AktFeldInBereich() const;
     void Call(const std::function<void()>& Fn) const
     {
@@ -125,4 +129,6 @@ private:
     bool FOnlyHMove = false, FOnlyVMove = false;
     bool FPreviewUpdate = false;
     bool FDragStarted = false;
+    bool FBandShown = false;
+    uint64_t FBandAt = 0; // the preview's repaint count when the band was drawn
 };

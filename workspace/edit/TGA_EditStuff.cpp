@@ -16,16 +16,29 @@ void TTGAEditHelper::LayoutUpdate() const
 
 bool TTGAEditHelper::TimerRunning() const { return FTimer->Enabled(); }
 
+bool TTGAEditHelper::OutlinesShown() const
+{
+    return FOutlines && LWPreview && LWPreview->Preview()->InvalidateCount() == FOutlinesAt;
+}
+
+void TTGAEditHelper::OutlinesDrawn()
+{
+    FOutlines = LWPreview != nullptr;
+    if (LWPreview)
+        FOutlinesAt = LWPreview->Preview()->InvalidateCount();
+}
+
 void TTGAEditHelper::ChangeAngle(double NewRotate)
 {
     if (!AktFeld)
         return;
-    if (!PreviewUpdate)
-        ShowMarks();
-    else
+    if (OutlinesShown())
         AktFeld->DrawFocusRect(false);
+    else
+        ShowMarks();
     AktFeld->PutRotate(NewRotate);
     AktFeld->DrawFocusRect(false);
+    OutlinesDrawn();
     LayoutModified = true;
     LayoutUpdate();
 }
@@ -78,20 +91,22 @@ void TTGAEditHelper::ChangePos(float dx, float dy, bool ShiftKey, bool Undo, boo
 void TTGAEditHelper::ChangeSize(float dx, float dy, bool Undo)
 {
     FTimer->SetEnabled(false);
-    if (!PreviewUpdate && AktFeld && !AktFeld->IstNeu())
+    const bool shown = OutlinesShown();
+    if (!shown && AktFeld && !AktFeld->IstNeu())
         ShowMarks();
     if (Undo && !SizeUndoRecorded && !FSelBuffer.empty()) {
         AddUndo(usGeaendert, QStringLiteral("Größe verändert"), FSelBuffer);
         SizeUndoRecorded = true;
     }
     for (TFeldBasis* feld : FSelBuffer) {
-        if (PreviewUpdate)
+        if (shown)
             feld->DrawFocusRect(false);
         feld->SetWidth(feld->Width() + dx);
         feld->SetHeight(feld->Height() + dy);
         feld->ResetTextChars();
         feld->DrawFocusRect(true);
     }
+    OutlinesDrawn();
     LayoutModified = true;
     FTimer->SetEnabled(true);
 }
@@ -107,13 +122,16 @@ void TTGAEditHelper::ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bo
     if (!ShiftKey && AktFeld)
         if (TGitter* gitter = AktGitter())
             size = gitter->FeldEinfangen(AktFeld, SizeTypeSet, dx, dy);
-    if (size)
+    if (size) {
+        const bool shown = OutlinesShown();
         for (TFeldBasis* feld : FSelBuffer) {
-            if (PreviewUpdate)
+            if (shown)
                 feld->DrawFocusRect(false);
             feld->ChangeSize(dx, dy, SizeTypeSet, CanFlip);
             feld->DrawFocusRect(true);
         }
+        OutlinesDrawn();
+    }
     LayoutModified = true;
     FTimer->SetEnabled(true);
 }

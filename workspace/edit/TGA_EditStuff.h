@@ -4,6 +4,8 @@
 
 #include "workspace/edit/EditStuff.h"
 
+#include <cstdint>
+
 class TLayoutWindow;
 
 class TTGAEditHelper : public TEditHelper {
@@ -12,8 +14,6 @@ public:
 
     // The main window's layout window, whose preview shows the marks.
     TLayoutWindow* LWPreview = nullptr;
-    // The main window's flag: a field was created, moved or resized since the last paint.
-    bool PreviewUpdate = false;
     // The main window's ChangeFeld (field, clear selection, mark, edit); without it the selection
     // is changed here.
     std::function<void(TFeldBasis* Feld, bool ClearSelBuffer, bool DoMark, bool DoEdit)> ChangeFeldHook;
@@ -34,6 +34,13 @@ public:
 
 private:
     void LayoutUpdate() const;
+    // The focus outlines of the last size or turn step are still on the screen: no repaint of the
+    // layout window took them off since. Such outlines are taken off before the next ones are drawn.
+    bool OutlinesShown() const;
+    void OutlinesDrawn();
+
+    uint64_t FOutlinesAt = 0;
+    bool FOutlines = false;
 };
 
 TTGAEditHelper* GlobalTGAEditHelper();

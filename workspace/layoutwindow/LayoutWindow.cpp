@@ -298,21 +298,25 @@ TRect TLayoutWindow::VisibleRect() const
 
 // ---------------------------------------------------------------- operations
 
+// A new paper size is a new scale: the rulers are drawn again with it.
 void TLayoutWindow::SetUserSize(int32_t Height, int32_t Width, int32_t BorderX, int32_t BorderY)
 {
     FPreview->SetUserSize(Height, Width, BorderX, BorderY);
     UpdateScrollBars();
+    RepaintRulers();
 }
 
 void TLayoutWindow::UpdateUserSize()
 {
     FPreview->SetUserSize(FClientRect.Height() / 10, FClientRect.Width() / 10);
     UpdateScrollBars();
+    RepaintRulers();
 }
 
 void TLayoutWindow::SetViewport(double Width, double Height, double OffsetX, double OffsetY)
 {
     FPreview->SetViewport(Width, Height, OffsetX, OffsetY);
+    RepaintRulers();
 }
 
 int32_t TLayoutWindow::OptimalZoom(double Breite, double Hoehe) const
@@ -449,8 +453,11 @@ void TLayoutWindow::VertScroll(TObject*, TScrollCode Code, int32_t& Pos)
 
 void TLayoutWindow::RepaintRulers()
 {
-    if (FShowRuler)
-        update();
+    // Only the two ruler strips: the sheet beside them keeps its picture.
+    if (!FShowRuler)
+        return;
+    update(QRect(0, 0, width(), FHorzRuler.Bottom + 2));
+    update(QRect(0, 0, FVertRuler.Right + 2, height()));
 }
 
 // ---------------------------------------------------------------- rulers
@@ -616,8 +623,8 @@ void TLayoutWindow::PreviewMouseMove(TShiftState Shift, int32_t X, int32_t Y)
         FVertMark = MMToPixelY(double(Y) / s) + FClientRect.Top + std::max(0, FPreview->SheetRect().Top);
         FPreview->SetMouseCapture(true);
     }
-    if (FShowRuler && (oldH != FHorzMark || oldV != FVertMark))
-        update();
+    if (oldH != FHorzMark || oldV != FVertMark)
+        RepaintRulers();
     if (OnLayoutMouseMove)
         OnLayoutMouseMove(this, Shift, X - OriginX * 10, Y - OriginY * 10);
 }
@@ -627,8 +634,7 @@ void TLayoutWindow::PreviewMouseLeaving()
     if (FHorzMark || FVertMark) {
         FHorzMark.reset();
         FVertMark.reset();
-        if (FShowRuler)
-            update();
+        RepaintRulers();
     }
     if (OnLayoutMouseLeaving)
         OnLayoutMouseLeaving(this);

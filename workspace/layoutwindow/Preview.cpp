@@ -338,6 +338,12 @@ void TPreview::ClearOverlays()
     update();
 }
 
+void TPreview::Invalidate()
+{
+    ++FInvalidateCount;
+    ClearOverlays();
+}
+
 // ---------------------------------------------------------------- painting
 
 void TPreview::PaintBitmap()

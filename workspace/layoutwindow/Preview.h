@@ -4,7 +4,9 @@
 // mouse and drop positions are reported in sheet units.
 //
 // Rubber bands and focus outlines are not drawn inverted onto the screen: they are kept as state
-// (toggled like an inverting pen) and drawn over the cached picture at every paint.
+// (toggled like an inverting pen) and drawn over the picture at every paint. A requested repaint of the
+// picture (Invalidate) takes them all off, as repainting the window wiped inverted drawings, so no
+// outline outlives the gesture that drew it.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -123,7 +126,10 @@ public:
     bool MouseCapture() const { return FMouseCapture; }
     // Paints now into the off-screen image (the paint event does this and copies it).
     void PaintBitmap();
-    void Invalidate() { update(); }
+    // Repaints the picture; the outlines drawn so far are gone.
+    void Invalidate();
+    // Counts the repaints Invalidate requested: outlines drawn at one count are still shown while it holds.
+    uint64_t InvalidateCount() const { return FInvalidateCount; }
 
     TNotifyEvent OnPaint;
     TNotifyEvent OnMouseLeaving;
@@ -186,4 +192,5 @@ private:
     bool FRefreshPending = false;
     bool FMouseCapture = false;
     std::vector<TOverlay> FOverlays;
+    uint64_t FInvalidateCount = 0;
 };

@@ -2,10 +2,15 @@
 
 #include "ModalAnswerer.h"
 #include "app/mainwindow/FrmMain.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
+#include "fields/text/FeldText.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Zentral.h"
+#include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/dialogs/Status.h"
@@ -15,6 +20,13 @@
 #include "variables/DruckStartDlg.h"
 #include "variables/TextImportDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
+#include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/ViewTabs.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/PaintingStuff.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include "common/KeySupport.h"
@@ -32,6 +44,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -61,6 +74,13 @@ protected:
     }
     void TearDown() override
     {
+        if (NrField) {
+            NrField->Layer()->DelFeld(NrField);
+            Form->Felder()->ClearList();
+            Form->Layout()->SetEtikettenBlatt(FormerSheet);
+            Form->SelectLabelRegion();
+        }
+        WorkspaceFlags.SeriendruckVorschau = false;
         LayoutModified = false;
         Form.reset();
         SeriendruckInfo().Trennen();
@@ -93,6 +113,38 @@ protected:
         sd.SetFilteredNo(0);
         Form->UpdateMailMergeActions();
     }
+    // A sheet of 3 × 4 labels of 60 × 40 mm whose label shows the record's "Nr" in large letters.
+    void LabelWithRecordNumber()
+    {
+        TEtikettenInfo* info = LabelSheet.Etikett1();
+        info->SetSpalten(3);
+        info->SetReihen(4);
+        info->SetBreite(600);
+        info->SetHoehe(400);
+        info->SetRandLinks(100);
+        info->SetRandOben(100);
+        info->SetHorzAbst(50);
+        info->SetVertAbst(50);
+        FormerSheet = Form->Layout()->EtikettenBlatt();
+        Form->Layout()->SetEtikettenBlatt(&LabelSheet);
+        Form->Layout()->SetLetzteReihe(false);
+        Form->SelectLabelRegion();
+        Form->UpdateDocumentActions();
+        NrField = new TFeldText(Form->Layout()->LayoutEtikett1(), Form->LayoutWindow()->Preview(), 50, 50);
+        NrField->SetIstNeu(false);
+        NrField->SetWidth(500);
+        NrField->SetHeight(250);
+        NrField->SetUseParentFont(false);
+        NrField->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+        NrField->DefinedFontInfo()->SetSize(48);
+        NrField->SetSeriendruck(true);
+        NrField->SetSDText(QStringLiteral("»Nr«"));
+        Form->Felder()->Add(NrField);
+        static_cast<TLayoutSeite*>(Form->Layout()->Etikett1())->Layers()->AktLayer()->AddFeld(NrField);
+        AttachTenRecords(false);
+        SeriendruckInfo().SetEditMode(false);
+        Form->Felder()->ResetSDFelder();
+    }
     QString CurrentNr()
     {
         TSeriendruckInfo& sd = SeriendruckInfo();
@@ -102,6 +154,9 @@ protected:
     QTemporaryDir Dir;
     std::unique_ptr<TFrmMain> Form;
     TMailMergeBar* Bar = nullptr;
+    TEtikettenBlatt LabelSheet;
+    TEtikettenBlatt* FormerSheet = nullptr;
+    TFeldText* NrField = nullptr;
 };
 
 } // namespace
@@ -429,4 +484,168 @@ TEST_F(MailMergeBarTest, PrintOutputStartsAtTheLabelThePickerChose)
     EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
     Form->Layout()->SetEtikettenBlatt(before);
     Form->SelectLabelRegion();
+}
+
+namespace {
+
+// What the screen shows of a widget: its part of the window's backing store after pending paints.
+QImage OnScreen(QWidget* W)
+{
+    QApplication::processEvents();
+    const QPoint at = W->mapTo(W->window(), QPoint(0, 0));
+    return W->screen()
+        ->grabWindow(W->window()->winId(), at.x(), at.y(), W->width(), W->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The label in the work area follows every step on the bar at once, and after a print run the box and the
+// label name the same record, the one stepped to.
+TEST_F(MailMergeBarTest, TheLabelShowsTheCurrentRecordAtOnceAfterStepsAndAfterPrinting)
+{
+    LabelWithRecordNumber();
+    TPreview* preview = Form->LayoutWindow()->Preview();
+    // The label of the current record rendered afresh, every field re-reading its data first.
+    const auto direct = [&] {
+        Form->Felder()->ResetSDFelder();
+        return preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage shown = OnScreen(preview);
+    ASSERT_EQ(shown, direct());
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Do;
+        const char* Nr;
+    };
+    QLineEdit* edit = Bar->IISDRecNo->Edit();
+    const TStep steps[] = {
+        {"next", [&] { Bar->AcSDNext->trigger(); }, "2"},
+        {"next again", [&] { Bar->AcSDNext->trigger(); }, "3"},
+        {"last", [&] { Bar->AcSDLast->trigger(); }, "10"},
+        {"previous", [&] { Bar->AcSDPrev->trigger(); }, "9"},
+        {"first", [&] { Bar->AcSDFirst->trigger(); }, "1"},
+        {"typed 6",
+         [&] {
+             MouseClick(edit, edit->rect().center());
+             edit->selectAll();
+             KeyClicks(edit, QStringLiteral("6"));
+             KeyClick(edit, Qt::Key_Return, QStringLiteral("\r"));
+         },
+         "6"},
+    };
+    for (const TStep& step : steps) {
+        step.Do();
+        ASSERT_EQ(CurrentNr(), QString::fromLatin1(step.Nr)) << step.What;
+        const QImage now = OnScreen(preview);
+        EXPECT_NE(now, shown) << step.What << ": another record, another label";
+        EXPECT_EQ(now, direct()) << step.What;
+        shown = now;
+    }
+
+    // Printing every record through the PDF printer, then: record 6 is still the current one.
+    SharedPrinter()->SetPrinterName(PdfPrinterName);
+    SharedPrinter()->SetScaling(cscMM10);
+    SharedPrinter()->SetFileName(Dir.filePath(QStringLiteral("serie.pdf")));
+    Bar->OnDrucken = [this] { Form->PrintMailMergeRecords(); };
+    TModalAnswerer answer([](QWidget* w) {
+        if (auto* picker = dynamic_cast<TDlgDruckStart*>(w))
+            for (QPushButton* b : picker->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Weiter"))
+                    b->click();
+    });
+    Bar->AcSDDrucken->trigger();
+    EXPECT_EQ(answer.Count, 1);
+    ASSERT_TRUE(QFileInfo::exists(Dir.filePath(QStringLiteral("serie.pdf"))));
+    EXPECT_EQ(CurrentNr(), QStringLiteral("6"));
+    EXPECT_EQ(Bar->IISDRecNo->Value(), SeriendruckInfo().FilteredNo() + 1);
+    EXPECT_EQ(OnScreen(preview), shown);
+    EXPECT_EQ(OnScreen(preview), direct());
+}
+
+// "Komplettes Blatt" shows every label of the sheet as the print would: its outline and, with "Seriendruck:
+// weitere Daten", the next record on each label; without it the current record on all. Each label on the
+// screen is what the label painted directly with its record looks like. The rulers follow the sheet's scale.
+TEST_F(MailMergeBarTest, TheWholeSheetShowsEveryLabelWithItsRecord)
+{
+    LabelWithRecordNumber();
+    Bar->AcSDNext->trigger(); // record 2 is current
+    TLayoutWindow* lw = Form->LayoutWindow();
+    TPreview* preview = lw->Preview();
+    TKalTabControl* tabs = Form->Commands()->ViewTabs()->TabControl();
+    ASSERT_EQ(tabs->Tabs().back(), QStringLiteral("Komplettes Blatt"));
+    tabs->SetTabIndex(int32_t(tabs->Tabs().size()) - 1);
+    ASSERT_EQ(AktBereich, nullptr);
+
+    // The labels of rows 1 to 3 (records current + 0 .. 8), each drawn on its own with its record.
+    const TEtikettenInfo* info = LabelSheet.Etikett1();
+    const auto labelRect = [&](int32_t I) {
+        const float x = info->RandLinks() + float(I % 3) * (info->Breite() + info->HorzAbst());
+        const float y = info->RandOben() + float(I / 3) * (info->Hoehe() + info->VertAbst());
+        return TGPRectF{x, y, info->Breite(), info->Hoehe()};
+    };
+    const auto pixels = [&](const TGPRectF& R) {
+        const QTransform t = preview->SheetTransform();
+        return t.mapRect(QRectF(R.X, R.Y, R.Width, R.Height)).toAlignedRect().adjusted(3, 3, -3, -3);
+    };
+    const auto direct = [&](bool Following) {
+        QImage image(preview->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        const int32_t current = sd.FilteredNo();
+        {
+            QPainter p(&image);
+            p.setTransform(preview->SheetTransform());
+            TMyGraphics g(&p, false, false);
+            for (int32_t i = 0; i < 9; ++i) {
+                sd.SetFilteredNo(Following ? current + i : current);
+                Form->Felder()->ResetSDFelder();
+                GlobalPainter()->DrawEtikett(&g, Form->Layout()->LayoutEtikett1(), LabelSheet.EtikettenTyp(), info,
+                                             i % 3 + 1, i / 3 + 1, LabelSheet.Etikett1Bereich(false), labelRect(i));
+            }
+        }
+        sd.SetFilteredNo(current);
+        Form->Felder()->ResetSDFelder();
+        return image;
+    };
+    const auto dark = [](const QImage& Image, const QRect& R) {
+        int32_t n = 0;
+        for (int32_t y = R.top(); y <= R.bottom(); ++y)
+            for (int32_t x = R.left(); x <= R.right(); ++x)
+                n += qGray(Image.pixel(x, y)) < 96;
+        return n;
+    };
+    for (const bool following : {true, false}) {
+        WorkspaceFlags.SeriendruckVorschau = following;
+        lw->LayoutUpdate();
+        const QImage screen = OnScreen(preview);
+        const QImage expected = direct(following);
+        for (int32_t i = 0; i < 9; ++i) {
+            const QRect r = pixels(labelRect(i));
+            EXPECT_GT(dark(screen, r), 20) << "label " << i << ": its record's number shows";
+            EXPECT_EQ(screen.copy(r), expected.copy(r)) << "label " << i << (following ? " following" : " current");
+        }
+        // Every label's outline: its left edge is drawn along most of its height.
+        for (int32_t i = 0; i < 9; ++i) {
+            const QRect outer = pixels(labelRect(i)).adjusted(-3, -3, 3, 3);
+            int32_t edge = 0;
+            for (int32_t y = outer.top() + 4; y <= outer.bottom() - 4; ++y) {
+                bool drawn = false;
+                for (int32_t x = outer.left() - 1; x <= outer.left() + 1; ++x)
+                    drawn = drawn || screen.pixel(x, y) != qRgb(255, 255, 255);
+                edge += drawn;
+            }
+            EXPECT_GT(edge, (outer.height() - 8) * 3 / 4) << "outline of label " << i;
+        }
+        EXPECT_EQ(SeriendruckInfo().FilteredNo(), 1) << "painting leaves the current record alone";
+    }
+
+    // The rulers count the sheet's millimetres at the sheet's scale, on the screen too.
+    const double perMm = double(preview->SheetRect().Width()) / (LabelSheet.BlattBreite() / 10.0);
+    EXPECT_NEAR(lw->MMToPixelX(100) - lw->MMToPixelX(0), 100 * perMm, 1.5);
+    const QRect ruler(lw->HorzRulerRect().Left, lw->HorzRulerRect().Top, lw->HorzRulerRect().Width(),
+                      lw->HorzRulerRect().Height());
+    EXPECT_EQ(OnScreen(lw).copy(ruler), lw->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(ruler));
 }

@@ -1,5 +1,7 @@
 #include "WorkspaceFixture.h"
 
+#include <QScreen>
+
 #include <numbers>
 
 namespace {
@@ -280,3 +282,91 @@ TEST_F(LayoutMouse, GuideLinesCatchOnlyWhenShownAndCatching)
         a->RecalcRects();
     }
 }
+
+namespace {
+
+// What the screen shows of the preview: the window's backing store after pending paints.
+QImage OnScreen(TPreview* P)
+{
+    QApplication::processEvents();
+    const QPoint at = P->mapTo(P->window(), QPoint(0, 0));
+    return P->screen()
+        ->grabWindow(P->window()->winId(), at.x(), at.y(), P->width(), P->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int32_t OutlinePixels(const QImage& Image)
+{
+    int32_t n = 0;
+    for (int32_t y = 0; y < Image.height(); ++y)
+        for (int32_t x = 0; x < Image.width(); ++x)
+            n += Image.pixel(x, y) == qRgb(0, 0, 255);
+    return n;
+}
+
+// Drawing, moving and sizing a field and a rubber band leave no dotted outline once the button is up: the
+// screen shows what a fresh paint of the same state shows.
+TEST_F(LayoutMouse, NoOutlineOutlivesItsGesture)
+{
+    struct TGesture {
+        const char* What;
+        std::function<void()> Run;
+    };
+    const TGesture gestures[] = {
+        {"drawing a new field",
+         [&] {
+             mouse->NeuesFeld = ftFlaeche;
+             Drag(100, 100, 400, 300, Qt::NoModifier, 6);
+             mouse->NeuesFeld = ftKeins;
+         }},
+        {"moving a field",
+         [&] {
+             TFeldBasis* a = Flaeche(100, 100, 200, 150);
+             helper->ClearSelBuffer();
+             helper->AddSelBuffer(a, true);
+             Drag(200, 170, 420, 260);
+         }},
+        {"sizing a field",
+         [&] {
+             TFeldBasis* a = Flaeche(100, 100, 200, 150);
+             helper->ClearSelBuffer();
+             helper->AddSelBuffer(a, true);
+             Grab(); // the marks are placed by the paint
+             const TRect& m = a->Marks(mpBottomRight);
+             const int32_t x = (m.Left + m.Right) / 2, y = (m.Top + m.Bottom) / 2;
+             Send(QEvent::MouseMove, x, y, Qt::NoButton);
+             Drag(x, y, x + 250, y + 120, Qt::NoModifier, 6);
+             EXPECT_NEAR(a->Width(), 450, 3 * Pixel);
+         }},
+        {"a rubber band", [&] { Drag(50, 50, 800, 450, Qt::NoModifier, 6); }},
+    };
+    TPreview* p = window->Preview();
+    for (const TGesture& g : gestures) {
+        g.Run();
+        const QImage screen = OnScreen(p);
+        EXPECT_TRUE(p->Overlays().empty()) << g.What;
+        EXPECT_EQ(OutlinePixels(screen), 0) << g.What;
+        p->ClearOverlays();
+        EXPECT_EQ(screen, p->grab().toImage().convertToFormat(QImage::Format_RGB32)) << g.What;
+    }
+}
+
+// While the band is dragged exactly one band shows, also when the picture is repainted meanwhile.
+TEST_F(LayoutMouse, OneRubberBandWhileDragging)
+{
+    TPreview* p = window->Preview();
+    Send(QEvent::MouseButtonPress, 50, 50, Qt::LeftButton);
+    for (int32_t x : {200, 300, 400}) {
+        Send(QEvent::MouseMove, x, 250, Qt::LeftButton);
+        ASSERT_EQ(p->Overlays().size(), 1u) << x;
+        EXPECT_TRUE(p->Overlays()[0].Select);
+        window->LayoutUpdate(); // a repaint takes the band off; the next move draws it anew
+    }
+    Send(QEvent::MouseMove, 500, 250, Qt::LeftButton);
+    EXPECT_EQ(p->Overlays().size(), 1u);
+    Send(QEvent::MouseButtonRelease, 500, 250, Qt::NoButton);
+    EXPECT_TRUE(p->Overlays().empty());
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+"""The work area as a person sees it: drawing, moving and sizing a field and dragging a rubber band leave no
+dotted outline behind, and the "Komplettes Blatt" tab shows the whole sheet with every label and its text."""
+import os
+import re
+
+from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, type_text, window,
+                     windows)
+import desktop
+
+SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
+ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
+BUTTON = ["push button", "toggle button"]
+# The dotted outlines of fields being drawn, moved or sized are pure blue.
+OUTLINE = "rgb(0,0,255)"
+
+
+def main_window(s):
+    return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
+
+
+def answer_questions(s, answers, wait=3.0):
+    """Clicks the first of answers on each question window that opens within wait seconds."""
+    deadline = desktop.time.time() + wait
+    main = main_window(s)
+    while desktop.time.time() < deadline:
+        try:
+            for w in windows(s.program.app()):
+                if desktop.name(w) == desktop.name(main) and desktop.role(w) == "frame":
+                    continue
+                for a in answers:
+                    b = find_all(w, BUTTON, a)
+                    if b:
+                        click(b[0])
+                        deadline = desktop.time.time() + wait
+                        break
+        except Exception:  # a window closed while it was looked at
+            pass
+        desktop.time.sleep(0.2)
+
+
+def start(s):
+    s.program.start()
+
+    # The first start may ask how often to look for updates before the main window shows.
+    def ready():
+        for w in windows(s.program.app()):
+            if desktop.role(w) == "frame" and re.search("Tagora", desktop.name(w)):
+                return w
+            if desktop.role(w) in ("dialog", "alert"):
+                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
+                if ok:
+                    click(ok[0])
+        return None
+
+    desktop.wait_until(ready, "the main window", 40)
+    answer_questions(s, ["OK", "Ok"], wait=2.0)
+
+
+def new_layout(s):
+    main_window(s)
+    key("ctrl+n")
+    d = window(s.program, SHEET_DIALOG)
+    click(find(d, "page tab", re.compile("^Etikettenblatt")))
+    click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
+    a = window(s.program, ASSISTANT)
+    click(find(a, "radio button", "DIN A4"))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile("^rechteckig")))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", "3", index=0))
+    click(find_all(a, "list item", "8")[-1])
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
+    # The last page's "Verwenden" is the button that read "Weiter" before; the tree may still name it so.
+    click(find(a, BUTTON, re.compile("^(Verwenden|Weiter)$")))
+    gone(s.program, ASSISTANT)
+    d = window(s.program, SHEET_DIALOG, timeout=5)
+    click(find(d, BUTTON, re.compile("^Übernehmen")))
+    # Not among the favourites.
+    answer_questions(s, ["Nein", "Im Moment nicht"])
+    gone(s.program, SHEET_DIALOG)
+
+
+def label_area(s):
+    """The rectangle of the work area: the largest plain widget of the main window that holds no others."""
+    best = None
+    for a in desktop.walk(main_window(s)):
+        if desktop.role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
+            e = extents(a)
+            if best is None or e[2] * e[3] > best[2] * best[3]:
+                best = e
+    if best is None or best[2] < 100:
+        raise StepFailed("no work area in the main window")
+    return best
+
+
+def crop(label, rect):
+    x, y, w, h = rect
+    path = os.path.join(WORK, label + ".png")
+    desktop.subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                           check=True, capture_output=True)
+    return path
+
+
+def count_colour(path, colour):
+    """Pixels of exactly that colour."""
+    r = desktop.subprocess.run(["convert", path, "-fill", "black", "+opaque", colour, "-fill", "white", "-opaque",
+                                colour, "-format", "%[fx:mean*w*h]", "info:"], capture_output=True, text=True)
+    return int(round(float(r.stdout.strip() or 0)))
+
+
+def count_ink(path):
+    """Pixels darker than the work area's light grey."""
+    r = desktop.subprocess.run(["convert", path, "-colorspace", "Gray", "-threshold", "90%", "-negate", "-format",
+                                "%[fx:mean*w*h]", "info:"], capture_output=True, text=True)
+    return int(round(float(r.stdout.strip() or 0)))
+
+
+def no_outline(s, what):
+    desktop.time.sleep(0.5)
+    n = count_colour(crop(re.sub(r"\W+", "-", what), label_area(s)), OUTLINE)
+    if n > 0:
+        raise StepFailed("%s left %d pixels of dotted outline on the screen" % (what, n))
+
+
+FIELD = {}
+
+
+def page_point(s, mm_x, mm_y):
+    """The screen point of a sheet position in millimetres: the label view shows a page of 210 x 140 mm fitted
+    into the work area with a margin of 4 pixels, centred."""
+    x, y, wd, ht = label_area(s)
+    scale = min((wd - 8) / 210.0, (ht - 8) / 140.0)
+    left = x + (wd - 210 * scale) / 2
+    top = y + (ht - 140 * scale) / 2
+    return int(round(left + mm_x * scale)), int(round(top + mm_y * scale))
+
+
+def draw_field(s):
+    w = main_window(s)
+    click(find(w, None, "Neuer Text"))
+    # On the 70 x 37 mm label, from (10, 8) to (50, 28) mm.
+    drag(*page_point(s, 10, 8), *page_point(s, 50, 28))
+    d = window(s.program, "Eigenschaften des Textes:")
+    fields = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not fields:
+        raise StepFailed("no text box in the text dialog")
+    click(fields[0])
+    type_text("Probe")
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, "Eigenschaften des Textes:")
+    no_outline(s, "drawing a field")
+
+
+def field_rect(s):
+    """Position and size of the current field in millimetres, as the panel "Aktuelles Objekt" shows them."""
+    names = [desktop.name(l) for l in find_all(main_window(s), "label")]
+    number = r"(-?\d+[.,]\d+)"
+    pos = [re.match("^%s / %s$" % (number, number), n) for n in names]
+    size = [re.match("^%s × %s$" % (number, number), n) for n in names]
+    pos, size = [m for m in pos if m], [m for m in size if m]
+    if not pos or not size:
+        raise StepFailed("the panel shows no position and size of the field")
+    f = lambda t: float(t.replace(",", "."))
+    return f(pos[0].group(1)), f(pos[0].group(2)), f(size[0].group(1)), f(size[0].group(2))
+
+
+def move_field(s):
+    x, y, w, h = field_rect(s)
+    # The body of the field by 8 mm to the right.
+    drag(*page_point(s, x + w / 2, y + h / 2), *page_point(s, x + w / 2 + 8, y + h / 2))
+    desktop.time.sleep(0.3)
+    if abs(field_rect(s)[0] - (x + 8)) > 1.5:
+        raise StepFailed("the field did not move")
+    no_outline(s, "moving the field")
+
+
+def size_field(s):
+    x, y, w, h = field_rect(s)
+    # The bottom-right handle, a square just outside the corner, 8 mm farther out.
+    hx, hy = page_point(s, x + w, y + h)
+    hx, hy = hx + 7, hy + 7
+    desktop.move(hx, hy)
+    desktop.time.sleep(0.3)
+    drag(hx, hy, *page_point(s, x + w + 8, y + h + 4))
+    desktop.time.sleep(0.3)
+    if field_rect(s)[2] < w + 4:
+        raise StepFailed("the field did not grow")
+    no_outline(s, "sizing the field")
+
+
+def rubber_band(s):
+    # On the empty page beside the label, where the band selects nothing.
+    desktop.click_at(*page_point(s, 120, 60))
+    area = label_area(s)
+    before = crop("before-band", area)
+    drag(*page_point(s, 120, 60), *page_point(s, 190, 130))
+    desktop.time.sleep(0.5)
+    after = crop("after-band", area)
+    r = desktop.subprocess.run(["compare", "-metric", "AE", before, after, "null:"], capture_output=True, text=True)
+    if int(float(r.stderr.split()[0] or 0)) > 0:
+        raise StepFailed("the rubber band stays on the screen after the button is up")
+
+
+def whole_sheet(s):
+    w = main_window(s)
+    label = crop("label-view", label_area(s))
+    click(find(w, "page tab", "Komplettes Blatt"))
+    desktop.time.sleep(1.5)
+    sheet = crop("sheet-view", label_area(s))
+    # 24 labels with their outlines and their text: far more ink than a blank page, which has none.
+    ink = count_ink(sheet)
+    if ink < 24 * 20:
+        raise StepFailed("the whole sheet shows almost nothing (%d dark pixels)" % ink)
+    r = desktop.subprocess.run(["compare", "-metric", "AE", label, sheet, "null:"], capture_output=True, text=True)
+    if int(float(r.stderr.split()[0] or 0)) == 0:
+        raise StepFailed("the whole-sheet tab shows the label view")
+
+
+def body(s):
+    s.step("start", start)
+    s.step("new layout of 3 x 8 labels", new_layout)
+    s.step("draw a text field: no outline stays", draw_field)
+    s.step("move it: no outline stays", move_field)
+    s.step("size it: no outline stays", size_field)
+    s.step("a rubber band: it goes with the button", rubber_band)
+    s.step("the whole sheet shows every label", whole_sheet)
+
+
+Scenario().run(body)

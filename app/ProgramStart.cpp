@@ -40,7 +40,9 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     QDir().mkpath(LayoutPath);
     // Until the user opened a layout elsewhere, the open dialog shows the layout folder too.
     if (GlobalOptionen->OptFile() &&
-        GlobalOptionen->OptFile()->ReadString(QStringLiteral("Main"), QStringLiteral("OldLayoutPath"), QString()).isEmpty())
+        GlobalOptionen->OptFile()
+            ->ReadString(QStringLiteral("Main"), QStringLiteral("OldLayoutPath"), QString())
+            .isEmpty())
         OldLayoutPath = LayoutPath;
     // File dialogs that are given no folder start in the working folder: that is the layout folder,
     // never the folder the program happened to be started from.

@@ -193,7 +193,7 @@ TFrmMain::~TFrmMain()
     // The folder of the layout last opened or saved is the next start's layout folder.
     if (!FDatei.LayoutOrdner.isEmpty())
         LayoutPath = FDatei.LayoutOrdner.endsWith(QLatin1Char('/')) ? FDatei.LayoutOrdner
-                                                                     : FDatei.LayoutOrdner + QLatin1Char('/');
+                                                                    : FDatei.LayoutOrdner + QLatin1Char('/');
     DQLayoutFileName = nullptr;
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;

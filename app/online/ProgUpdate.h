@@ -28,8 +28,7 @@ void ParseVersionText(const QString& Version, int32_t& Major, int32_t& Minor);
 // newer; a successful fetch stores today as the last search and writes the update settings.
 // Failure, when given, receives why the server could not be asked (no connection, or an error
 // answer other than a missing version file).
-bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version,
-                        std::optional<EHttpError>* Failure = nullptr);
+bool CheckForNewVersion(int32_t Major, int32_t Minor, QString& Version, std::optional<EHttpError>* Failure = nullptr);
 // "" when the notes cannot be fetched.
 QString LoadUpdateNotes(int32_t Major, int32_t Minor);
 // The notes page of the versions after Major.Minor up to NewMajor.NewMinor, newest first, at most

@@ -142,7 +142,9 @@ void TGPMusterBox::RunAddFileDialog()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The folder of the user's pictures for patterns, never the working folder.
-    dialog.setDirectory(!TexturePath.isEmpty() ? TexturePath : !DocumentsDir.isEmpty() ? DocumentsDir : QDir::homePath());
+    dialog.setDirectory(!TexturePath.isEmpty()        ? TexturePath
+                            : !DocumentsDir.isEmpty() ? DocumentsDir
+                                                      : QDir::homePath());
     const QStringList filters{
         QStringLiteral(
             "Alle Dateien (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff) (*.bmp *.png *.jpg *.jpeg *.gif *.tif *.tiff)"),

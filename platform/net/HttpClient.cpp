@@ -245,7 +245,8 @@ QByteArray THttpClient::Get(const QString& Url)
     std::unique_ptr<QTcpSocket> socket;
     if (https) {
         if (!QSslSocket::supportsSsl())
-            throw EHttpError(QStringLiteral("Verschlüsselte Verbindungen werden auf diesem Rechner nicht unterstützt."));
+            throw EHttpError(
+                QStringLiteral("Verschlüsselte Verbindungen werden auf diesem Rechner nicht unterstützt."));
         socket = std::make_unique<QSslSocket>();
     } else {
         socket = std::make_unique<QTcpSocket>();

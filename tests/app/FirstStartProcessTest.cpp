@@ -99,8 +99,9 @@ TEST(FirstStart, RealProgramAsAnOrdinaryUserWritesOnlyIntoItsHome)
     process.setWorkingDirectory(start);
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     if (asRoot)
-        process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                                 QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+        process.start(QStringLiteral("setpriv"),
+                      {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
     else
         process.start(program, {});
     ASSERT_TRUE(process.waitForStarted(10000));

@@ -32,6 +32,9 @@ public:
         qputenv("XDG_STATE_HOME", (Home() + "/.local/state").toLocal8Bit());
         qunsetenv("XDG_DATA_DIRS");
         ResetCachedFolders();
+        // A fresh process knows no folders yet (earlier tests of this one may have set them).
+        LayoutPath.clear();
+        OldLayoutPath.clear();
     }
     ~FreshHome()
     {
@@ -65,8 +68,8 @@ public:
     QString Home() const { return FDir.path(); }
 
 private:
-    static constexpr const char* Names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                            "XDG_STATE_HOME", "XDG_DATA_DIRS"};
+    static constexpr const char* Names[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                            "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_DATA_DIRS"};
     struct TSaved {
         const char* Name;
         QByteArray Value;

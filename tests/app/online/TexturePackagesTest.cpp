@@ -163,7 +163,9 @@ TEST(TexturePackages, ListModeSaysWhyTheServerGaveNoList)
     }
 
     pointAt(scope.server.BaseUrl());
-    scope.server.SetHandler([](const QByteArray&) { return TTestResponse{500, "kaputt", {}, TTestResponse::Normal, 0}; });
+    scope.server.SetHandler([](const QByteArray&) {
+        return TTestResponse{500, "kaputt", {}, TTestResponse::Normal, 0};
+    });
     {
         TDlgTextureDownload dlg;
         seen.clear();

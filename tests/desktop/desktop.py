@@ -317,7 +317,20 @@ def drag(x1, y1, x2, y2, steps=12):
 
 def type_text(text):
     log("type %r" % text)
-    xdo("type", "--delay", 30, text)
+    # Characters outside the keyboard map get a key of their own first; typed alone, none is lost.
+    run = ""
+    for c in text + "\0":
+        if c != "\0" and ord(c) < 128:
+            run += c
+            continue
+        if run:
+            xdo("type", "--delay", 30, run)
+            run = ""
+        if c != "\0":
+            time.sleep(0.15)
+            xdo("type", "--delay", 120, c + c)
+            xdo("key", "BackSpace")
+            time.sleep(0.15)
     time.sleep(0.1)
 
 
@@ -396,6 +409,10 @@ class Scenario:
                 pass
             log("FAILED: %s: %s\n%s  screenshot: %s" % (title, e, traceback.format_exc(), shot))
             self.failed.append(title)
+            try:  # menus and pop-ups the step left open
+                key("Escape")
+            except Exception:
+                pass
             if not optional:
                 raise
             return False

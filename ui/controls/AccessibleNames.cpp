@@ -222,7 +222,7 @@ QString NeighbourCaption(QWidget* Button)
         return {};
     const QRect b = Button->geometry();
     QWidget* nearest = nullptr;
-    int nearestGap = 30;
+    int nearestGap = 40;
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w == Button || w->isHidden() || !IsInput(w) || w->accessibleName().isEmpty())
             continue;

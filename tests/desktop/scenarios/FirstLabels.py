@@ -161,8 +161,8 @@ def attach_csv(s):
     for page in range(5):
         desktop.time.sleep(0.3)
         # The wizard guessed the separator and the quote character from the file.
-        for caption in ("Komma", "Anführungszeichen"):
-            for r in find_all(wiz, "radio button", re.compile("^" + caption)):
+        for caption in ("Komma", 'Anführungszeichen (")'):
+            for r in find_all(wiz, "radio button", caption):
                 if not checked(r):
                     unguessed.append(caption)
                     click(r)
@@ -274,7 +274,7 @@ def check_pdf(s):
 
 def save_as(s):
     menu(s.program, "Datei", re.compile("^Speichern unter"))
-    fd = window(s.program, re.compile("Speichern|Save"), roles=("dialog", "file chooser"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
     type_file_name(fd, LAYOUT)
     wait_until(lambda: os.path.exists(LAYOUT), "the layout file")
 
@@ -289,7 +289,7 @@ def quit_program(s):
 def reopen(s):
     start(s)
     menu(s.program, "Datei", re.compile("^Öffnen"))
-    fd = window(s.program, re.compile("Öffnen|Open"))
+    fd = window(s.program, re.compile("(?i)öffnen|open"))
     type_file_name(fd, LAYOUT)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
     desktop.time.sleep(1)

@@ -148,6 +148,13 @@ def walk(acc, depth=0, limit=40):
 
 
 def matches(acc, roles, pattern):
+    try:
+        return matches_now(acc, roles, pattern)
+    except Exception:  # the object went away meanwhile
+        return False
+
+
+def matches_now(acc, roles, pattern):
     if roles and role(acc) not in roles:
         return False
     if pattern is None:
@@ -191,6 +198,27 @@ def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
     return wait_until(look, what, timeout)
 
 
+def labelled(within, roles, caption, timeout=WAIT):
+    """The field a caption label stands for: the label's "label for" relation (a buddy)."""
+    def look():
+        for l in find_all(within, "label", caption):
+            for r in l.getRelationSet():
+                if r.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+                    for i in range(r.getNTargets()):
+                        t = r.getTarget(i)
+                        if not roles or role(t) in ([roles] if isinstance(roles, str) else roles):
+                            return t
+            # No buddy: the nearest field of that kind to the right on the caption's row.
+            x, y, w, h = extents(l)
+            row = [f for f in find_all(within, roles) if abs(extents(f)[1] + extents(f)[3] // 2 - (y + h // 2)) < h
+                   and extents(f)[0] >= x + w - 2]
+            if row:
+                log("the caption %r has no buddy" % caption)
+                return min(row, key=lambda f: extents(f)[0])
+        return None
+    return wait_until(look, "the field captioned %r" % caption, timeout)
+
+
 def window(program, pattern, timeout=WAIT, roles=("dialog", "frame", "window", "file chooser", "alert")):
     """A showing top-level window of the program with that title."""
     def look():
@@ -230,6 +258,22 @@ def text_of(acc):
 
 def value_of(acc):
     return acc.queryValue().currentValue
+
+
+def dump(acc, depth=0, limit=6, out=None):
+    """The tree below acc as indented lines of role, name and extents (for the log of a failed step)."""
+    out = [] if out is None else out
+    try:
+        x, y, w, h = extents(acc)
+        out.append("%s%s %r [%d,%d %dx%d]" % ("  " * depth, role(acc), name(acc), x, y, w, h))
+        if depth < limit:
+            for i in range(acc.childCount):
+                c = acc.getChildAtIndex(i)
+                if c is not None and showing(c):
+                    dump(c, depth + 1, limit, out)
+    except Exception as e:
+        out.append("%s(%s)" % ("  " * depth, e))
+    return out
 
 
 # ------------------------------------------------------------------ acting
@@ -273,7 +317,20 @@ def drag(x1, y1, x2, y2, steps=12):
 
 def type_text(text):
     log("type %r" % text)
-    xdo("type", "--delay", 30, text)
+    # Characters outside the keyboard map get a key of their own first; typed alone, none is lost.
+    run = ""
+    for c in text + "\0":
+        if c != "\0" and ord(c) < 128:
+            run += c
+            continue
+        if run:
+            xdo("type", "--delay", 30, run)
+            run = ""
+        if c != "\0":
+            time.sleep(0.15)
+            xdo("type", "--delay", 120, c + c)
+            xdo("key", "BackSpace")
+            time.sleep(0.15)
     time.sleep(0.1)
 
 
@@ -285,10 +342,18 @@ def key(*combos):
 
 def menu(program, *path):
     """Clicks a menu bar entry and the items of the menus it opens, by their names."""
-    bar = find(program, "menu", path[0])
+    bar = wait_until(lambda: [i for w in windows(program.app()) for m in find_all(w, "menu bar")
+                              for i in find_all(m, "menu item", path[0])], "the menu %r" % path[0])[0]
     click(bar)
     for item in path[1:]:
-        click(find(program, ["menu item", "menu"], item))
+        def entry():
+            for w in windows(program.app()):
+                for p in find_all(w, "popup menu"):
+                    for i in find_all(p, ["menu item", "menu"], item):
+                        if i.getState().contains(pyatspi.STATE_ENABLED):
+                            return i
+            return None
+        click(wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item)))
 
 
 def screenshot(label):
@@ -335,8 +400,19 @@ class Scenario:
             return True
         except Exception as e:
             shot = screenshot("failed-" + title)
+            try:
+                if self.program.running():
+                    with open(os.path.join(WORK, "failed-%s-tree.txt" % re.sub(r"[^\w.-]+", "_", title)), "w") as f:
+                        for w in windows(self.program.app(timeout=2)):
+                            f.write("\n".join(dump(w, limit=12)) + "\n")
+            except Exception:
+                pass
             log("FAILED: %s: %s\n%s  screenshot: %s" % (title, e, traceback.format_exc(), shot))
             self.failed.append(title)
+            try:  # menus and pop-ups the step left open
+                key("Escape")
+            except Exception:
+                pass
             if not optional:
                 raise
             return False

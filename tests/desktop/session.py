@@ -129,7 +129,8 @@ class Session:
                      str(self.gid), ")", "-print"]
             out = subprocess.run(args, capture_output=True, text=True).stdout
             for path in out.split("\n"):
-                if path and not path.startswith(self.root + "/") and path != self.root and path != top:
+                # Other sessions of the suite may run at the same time.
+                if path and not path.startswith("/tmp/tagora-desktop-") and path != top:
                     found.append(path)
         if self.uid == os.getuid():  # no separate user: only what carries the program's names
             found = [f for f in found if "tagora" in f.lower() or f.lower().endswith((".tgb", ".tgl"))]

@@ -18,10 +18,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -107,7 +109,8 @@ bool Overlaps(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
 
 // The field a caption stands for: the nearest input to its right on its row, else the nearest below
 // it, with no other label between them.
-QWidget* CaptionedField(QLabel* Label, const std::vector<TPlaced>& Inputs, const std::vector<TPlaced>& Labels)
+QWidget* CaptionedField(QLabel* Label, const std::vector<TPlaced>& Inputs, const std::vector<TPlaced>& Labels,
+                        bool Below)
 {
     const QRect l = Label->geometry();
     auto between = [&](const QRect& gap) {
@@ -117,6 +120,8 @@ QWidget* CaptionedField(QLabel* Label, const std::vector<TPlaced>& Inputs, const
     const TPlaced* best = nullptr;
     int bestGap = MaxGapRight + 1;
     for (const TPlaced& c : Inputs) {
+        if (Below)
+            break;
         const int gap = c.Rect.left() - l.right();
         if (gap < -2 || gap > MaxGapRight || !Overlaps(c.Rect.top(), c.Rect.bottom(), l.center().y() - 1,
                                                        l.center().y() + 1))
@@ -128,8 +133,8 @@ QWidget* CaptionedField(QLabel* Label, const std::vector<TPlaced>& Inputs, const
             bestGap = gap;
         }
     }
-    if (best)
-        return best->Widget;
+    if (best || !Below)
+        return best ? best->Widget : nullptr;
     // A caption with a value shown to its right captions that value, not the field below.
     if (std::any_of(Labels.begin(), Labels.end(), [&](const TPlaced& o) {
             const int gap = o.Rect.left() - l.right();
@@ -164,6 +169,8 @@ void NameIfUnnamed(QWidget* W, const QString& Name)
         proxy->setAccessibleName(Name);
 }
 
+void PairCaption(QWidget* Window, QLabel* label, bool below);
+
 void PairCaptions(QWidget* Window)
 {
     // Labels in reading order, so that the first caption of a field wins.
@@ -172,13 +179,22 @@ void PairCaptions(QWidget* Window)
         const QPoint pa = a->mapTo(a->window(), QPoint()), pb = b->mapTo(b->window(), QPoint());
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
-    for (QLabel* label : labels) {
+    // Fields beside their captions first, so that a text above a captioned row does not take its field.
+    for (bool below : {false, true}) {
+        for (QLabel* label : labels)
+            PairCaption(Window, label, below);
+    }
+}
+
+void PairCaption(QWidget* Window, QLabel* label, bool below)
+{
+    {
         QWidget* parent = label->parentWidget();
         if (!parent || label->window() != Window || label->buddy() || label->isHidden())
-            continue;
+            return;
         const QString caption = Plain(label->text());
         if (caption.isEmpty() || Meaningless(caption))
-            continue;
+            return;
         std::vector<TPlaced> inputs, others;
         for (QWidget* w : parent->findChildren<QWidget*>()) {
             if (w->isHidden() || w->window() != Window)
@@ -189,9 +205,9 @@ void PairCaptions(QWidget* Window)
             else if (IsInput(w) && !InsideInput(w, parent) && !w->property(CaptionedProperty).toBool())
                 inputs.push_back({w, r});
         }
-        QWidget* field = CaptionedField(label, inputs, others);
+        QWidget* field = CaptionedField(label, inputs, others, below);
         if (!field)
-            continue;
+            return;
         label->setBuddy(field);
         field->setProperty(CaptionedProperty, true);
         NameIfUnnamed(field, caption);
@@ -206,7 +222,7 @@ QString NeighbourCaption(QWidget* Button)
         return {};
     const QRect b = Button->geometry();
     QWidget* nearest = nullptr;
-    int nearestGap = 30;
+    int nearestGap = 40;
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w == Button || w->isHidden() || !IsInput(w) || w->accessibleName().isEmpty())
             continue;
@@ -223,12 +239,13 @@ QString NeighbourCaption(QWidget* Button)
 void NameButtons(QWidget* Window)
 {
     for (QWidget* w : Window->findChildren<QWidget*>()) {
-        if (w->window() != Window || !w->accessibleName().isEmpty())
-            continue;
-        if (!qobject_cast<QAbstractButton*>(w) && !dynamic_cast<TCustomSpeedBtn*>(w))
+        // A worded caption is read as it is, also after it changes; speed buttons are named as they are
+        // read.
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || w->window() != Window || !w->accessibleName().isEmpty())
             continue;
         const QString name = AccessibleButtonName(w);
-        if (!name.isEmpty())
+        if (!name.isEmpty() && name != Plain(button->text()))
             w->setAccessibleName(name);
     }
 }
@@ -240,8 +257,13 @@ public:
     {
         if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(Watched);
-            if (w->isWindow())
+            if (w->isWindow()) {
                 NameAccessibly(w);
+            } else if (qobject_cast<QStackedWidget*>(w->parentWidget())) {
+                // A page that comes to the front is laid out by the layout request its showing posted.
+                QWidget* window = w->window();
+                QTimer::singleShot(0, window, [window] { NameAccessibly(window); });
+            }
         }
         return false;
     }

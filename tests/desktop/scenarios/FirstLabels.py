@@ -4,7 +4,7 @@ saved, the program ended and started again, the layout opened again; then the as
 import os
 import re
 
-from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents, find, find_all, gone, key, log,
+from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents, find, find_all, gone, key, labelled, log,
                      menu, pdf_words, screenshot, type_text, wait_until, window, windows)
 import desktop
 
@@ -31,6 +31,17 @@ def main_window(s):
 
 def start(s):
     s.program.start()
+    # The first start asks how often to look for updates: never, the session is offline.
+    def question_or_main():
+        for w in windows(s.program.app()):
+            if desktop.name(w).startswith("Automatisches Programm-Update"):
+                click(find(w, "radio button", "Keine Suche nach Programm-Updates"))
+                click(find(w, BUTTON, "OK"))
+                return True
+            if desktop.role(w) == "frame" and "Tagora" in desktop.name(w):
+                return True
+        return False
+    wait_until(question_or_main, "the main window or the update question", 30)
     main_window(s)
     # The first start must not end in an error message.
     for w in windows(s.program.app()):
@@ -45,6 +56,7 @@ def dismiss_errors(s):
             ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
             if ok:
                 click(ok[0])
+    main_window(s)
 
 
 def choose_sheet_in_assistant(s):
@@ -54,10 +66,7 @@ def choose_sheet_in_assistant(s):
     click(find(a, "list item", re.compile("^rechteckig")))
     click(find(a, BUTTON, "Weiter"))
     click(find(a, "list item", "3", index=0))
-    click(find(a, "list item", "8", index=0))
-    # The columns and rows lists both hold numbers: the second list's "8".
-    rows = [i for i in find_all(a, "list item", "8")]
-    click(rows[-1])
+    click(find(a, "list item", "8", index=0))  # the columns list has no 8
     click(find(a, BUTTON, "Weiter"))
     click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
     click(find(a, BUTTON, "Verwenden"))
@@ -67,39 +76,43 @@ def choose_sheet_in_assistant(s):
 def new_layout_through_assistant(s):
     menu(s.program, "Datei", re.compile("^Neu"))
     d = window(s.program, SHEET_DIALOG)
+    click(find(d, "page tab", "Etikettenblatt:"))
     click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
     choose_sheet_in_assistant(s)
     # The sheet dialog is still open and shows the sheet chosen.
     d = window(s.program, SHEET_DIALOG, timeout=5)
-    find(d, "label", re.compile(r"70([,.]0+)?\s*mm"), timeout=5)
+    find(d, "label", "3 Spalten + 8 Reihen", timeout=5)
+    find(d, "label", re.compile(r"70,00 × 37,00 mm"), timeout=5)
 
 
 def merge_print_contents(s):
     d = window(s.program, SHEET_DIALOG)
     click(find(d, "page tab", re.compile("^Druckausgabe")))
-    combo = find(d, "combo box", re.compile("^Etiketteninhalte"))
+    combo = labelled(d, "combo box", "Etiketteninhalte:")
     click(combo)
     click(find(s.program, ["list item", "menu item"], "Seriendruck"))
     click(find(d, BUTTON, re.compile("^Übernehmen")))
-    gone(s.program, SHEET_DIALOG)
     # Not among the favourites; the data source comes from the mail-merge bar.
-    answer_questions(s, ["Nein", "Im Moment nicht"])
+    answer_questions(s, ["Nein", "Im Moment nicht"], wait=2.0)
+    gone(s.program, SHEET_DIALOG)
 
 
 def answer_questions(s, answers, wait=3.0):
     """Clicks the first of answers on each question window that opens within wait seconds."""
     deadline = desktop.time.time() + wait
-    main = main_window(s)
     while desktop.time.time() < deadline:
-        for w in windows(s.program.app()):
-            if desktop.name(w) == desktop.name(main) and desktop.role(w) == "frame":
-                continue
-            for a in answers:
-                b = find_all(w, BUTTON, a)
-                if b:
-                    click(b[0])
-                    deadline = desktop.time.time() + wait
-                    break
+        try:
+            for w in windows(s.program.app()):
+                if desktop.role(w) == "frame":
+                    continue
+                for a in answers:
+                    b = find_all(w, BUTTON, a)
+                    if b:
+                        click(b[0])
+                        deadline = desktop.time.time() + wait
+                        break
+        except Exception:  # a window closed while it was looked at
+            pass
         desktop.time.sleep(0.2)
 
 
@@ -142,19 +155,31 @@ def attach_csv(s):
     click(find(w, BUTTON, "Vorhandene Datenquelle verwenden"))
     fd = window(s.program, re.compile("Datenquelle|Öffnen|Open"), roles=("dialog", "file chooser"))
     type_file_name(fd)
-    key("ctrl+a")
-    type_text(CSV)
-    key("Return")
     wiz = window(s.program, re.compile("^Import von Textdateien"))
-    # The wizard guessed the separator.
-    comma = find(wiz, "radio button", re.compile("^Komma"))
-    if not comma.getState().contains(desktop.pyatspi.STATE_CHECKED):
-        raise StepFailed("the import wizard did not guess the comma")
-    click(find(wiz, BUTTON, "Weiter"))
-    click(find(wiz, "radio button", re.compile("^Anführungszeichen")))
-    click(find(wiz, BUTTON, "Weiter"))
-    click(find(wiz, BUTTON, re.compile("^(Weiter|Fertig)")))
+    checked = lambda r: r.getState().contains(desktop.pyatspi.STATE_CHECKED)
+    unguessed = []
+    for page in range(5):
+        desktop.time.sleep(0.3)
+        # The wizard guessed the separator and the quote character from the file.
+        for caption in ("Komma", 'Anführungszeichen (")'):
+            for r in find_all(wiz, "radio button", caption):
+                if not checked(r):
+                    unguessed.append(caption)
+                    click(r)
+        buttons = find_all(wiz, BUTTON, re.compile("^(Weiter|Fertig|Fertigstellen)$"))
+        if not buttons:
+            break
+        click(buttons[0])
+        try:
+            gone(s.program, re.compile("^Import von Textdateien"), timeout=0.5)
+            break
+        except StepFailed:
+            pass
     gone(s.program, re.compile("^Import von Textdateien"))
+    main = main_window(s)
+    find(main, "label", CSV, timeout=5)
+    if unguessed:
+        raise StepFailed("the import wizard did not guess: " + ", ".join(unguessed))
 
 
 def type_file_name(dialog, path=CSV):
@@ -249,7 +274,7 @@ def check_pdf(s):
 
 def save_as(s):
     menu(s.program, "Datei", re.compile("^Speichern unter"))
-    fd = window(s.program, re.compile("Speichern|Save"), roles=("dialog", "file chooser"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
     type_file_name(fd, LAYOUT)
     wait_until(lambda: os.path.exists(LAYOUT), "the layout file")
 
@@ -264,7 +289,7 @@ def quit_program(s):
 def reopen(s):
     start(s)
     menu(s.program, "Datei", re.compile("^Öffnen"))
-    fd = window(s.program, re.compile("Öffnen|Open"))
+    fd = window(s.program, re.compile("(?i)öffnen|open"))
     type_file_name(fd, LAYOUT)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
     desktop.time.sleep(1)
@@ -276,6 +301,7 @@ def assistant_twice_more(s):
     for run in range(2):
         menu(s.program, "Datei", re.compile("^Neu"))
         d = window(s.program, SHEET_DIALOG)
+        click(find(d, "page tab", "Etikettenblatt:"))
         click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
         if run == 0:
             a = window(s.program, ASSISTANT)
@@ -299,6 +325,7 @@ def body(s):
     s.step("new layout through the assistant", new_layout_through_assistant)
     s.step("labels with merge contents", merge_print_contents)
     s.step("attach the CSV through the import wizard", attach_csv, optional=True)
+    screenshot("the-label")
     s.step("draw a text field and type the references", draw_text_field)
     s.step("step records on the mail-merge bar", step_records, optional=True)
     if s.step("print all records into a PDF file", print_pdf, optional=True):

@@ -262,6 +262,11 @@ TEST_F(LayoutBlattDlgTest, ASecondWindowLeavesTheDialogRunning)
             QTimer::singleShot(0, &dlg, [&] {
                 nochOffen = dlg.isVisible();
                 spalten = dlg.TxtSpalten->text();
+                // Not among the favourites.
+                QTimer::singleShot(0, [] {
+                    if (auto* frage = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+                        frage->reject();
+                });
                 dlg.BtnUebernehmen->click();
             });
         });

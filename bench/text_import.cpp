@@ -1,12 +1,14 @@
 // The text import wizard opening a 100 MB CSV file (1,050,000 records, generated into a temporary folder): it reads
 // only the lines it shows, so time and memory do not grow with the file. Memory is the process's peak resident size
 // while the wizard opens and shows, above the resident size before (the wizard itself warmed up once on a small
-// file, so that fonts and styles loaded on first use are part of the base).
+// file, so that fonts and styles loaded on first use are part of the base); the very first open, with those loads,
+// is reported beside it.
 #include "variables/TextImportDlg.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -79,10 +81,36 @@ void WarmUp()
     QApplication::processEvents();
 }
 
+// The very first open in the process, before anything of the wizard was loaded: time and peak memory.
+struct TColdOpen {
+    double Milliseconds = 0;
+    int64_t PeakAboveBase = 0;
+};
+
+const TColdOpen& ColdOpen(const QString& Path)
+{
+    static const TColdOpen cold = [&] {
+        TColdOpen result;
+        QApplication::processEvents();
+        const int64_t base = StatusBytes("VmRSS");
+        ResetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        TFrmTextImport wizard(Path);
+        wizard.show();
+        QApplication::processEvents();
+        result.Milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        result.PeakAboveBase = StatusBytes("VmHWM") - base;
+        return result;
+    }();
+    return cold;
+}
+
 // Opens the wizard on the file and shows its first page; with Preview also its preview page.
 void OpenWizard(benchmark::State& State, bool Preview)
 {
     const QString path = BigFile();
+    const TColdOpen& cold = ColdOpen(path);
     WarmUp();
     int64_t peak = 0;
     bool guessed = true;
@@ -107,6 +135,8 @@ void OpenWizard(benchmark::State& State, bool Preview)
     State.counters["MB_file"] = double(QFile(path).size()) / (1 << 20);
     State.counters["MB_peak_above_base"] = double(peak) / (1 << 20);
     State.counters["guessed"] = guessed;
+    State.counters["first_open_ms"] = cold.Milliseconds;
+    State.counters["first_open_MB_peak_above_base"] = double(cold.PeakAboveBase) / (1 << 20);
 }
 
 void BM_TextImportOpen100MB(benchmark::State& State) { OpenWizard(State, false); }

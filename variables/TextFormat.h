@@ -55,7 +55,7 @@ struct TTextLayoutGuess {
 // 1. Delimited by TAB, ";", "," or "|" when the first record splits into at least two values and the second into
 //    as many. Each separator is tried without quote character and with '"' and "'"; a quote character is chosen
 //    only when values are enclosed in it. Of several that fit, the one whose value count holds for the most
-//    records wins; ties go in the order above, without quote character first.
+//    records wins, then one with enclosed values; remaining ties go in the order above.
 // 2. Fixed width when there are more than two lines, every line from the second on is as long as the second, and
 //    blank columns separate at least two fields there.
 // 3. Delimited by blanks by the rule of 1.

@@ -93,7 +93,7 @@ TEST(HostilePicture, PicturesBeyondTheMemoryCapAreRefusedAsTooLarge)
 {
     // 9000 x 8000 pixels need 275 MB at four bytes a pixel.
     static_assert(int64_t(9000) * 8000 * 4 > int64_t(MaxPictureMegabytes) << 20);
-    for (const auto& [w, h] : {std::pair{9000u, 8000u}, std::pair{60000u, 60000u}, std::pair{1u, 80000000u}}) {
+    for (const auto& [w, h] : {std::pair{9000u, 8000u}, std::pair{60000u, 60000u}, std::pair{100000u, 1000u}}) {
         TGPImage image(PngDeclaring(w, h));
         EXPECT_FALSE(image.IsValid()) << w << " x " << h;
         EXPECT_TRUE(image.TooLarge()) << w << " x " << h;

@@ -64,6 +64,14 @@ TFloatInput* FloatInput(QWidget* Parent, double Min, double Max, double Step)
     return f;
 }
 
+// A page's rows and columns keep their natural size; what room is left stays empty at the right and
+// at the bottom, so no input or panel is stretched over the page.
+void Kompakt(QGridLayout* Layout)
+{
+    Layout->setRowStretch(Layout->rowCount(), 1);
+    Layout->setColumnStretch(Layout->columnCount(), 1);
+}
+
 const char* const ZaehlerNamen[] = {"Zähler A", "Zähler B", "Zähler C", "Zähler D"};
 
 } // namespace
@@ -166,6 +174,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     IIAnzKopien = IntInput(druck, 1, 100);
     druckLayout->addWidget(new QLabel(QStringLiteral("Anzahl inhaltsgleicher Etiketten:"), druck), 4, 0);
     druckLayout->addWidget(IIAnzKopien, 4, 1);
+    Kompakt(druckLayout);
     PCSeiten->addTab(druck, QStringLiteral("Druckausgabe:"));
     // At most one of the two cut toggles is down; the line settings belong to the one that is.
     const auto schnitt = [this](TMyCheckBox* andere) {
@@ -195,6 +204,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     FIZugabe = FloatInput(optionen, 0, 10, 1);
     optLayout->addWidget(new QLabel(QStringLiteral("Füllung über den Etikettenrand hinaus:"), optionen), 3, 0);
     optLayout->addWidget(FIZugabe, 3, 1);
+    Kompakt(optLayout);
     PCSeiten->insertTab(0, optionen, QStringLiteral("Optionen"));
 
     // ---- Druckdatum
@@ -237,6 +247,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         rb->OnClick = [this](TObject*) { UpdateDruckDatum(); };
     // The date edit is Qt's own: the display follows it when it is left or typed in.
     DEFestDatum->installEventFilter(this);
+    Kompakt(datumLayout);
     PCSeiten->addTab(datum, QStringLiteral("Druckdatum"));
 
     // ---- Generelle Schrift
@@ -310,6 +321,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
         l->addWidget(new QLabel(QStringLiteral("Akt. Stand:"), seite), 4, 0);
         l->addWidget(z.AktStand, 4, 1);
         l->addWidget(z.Speichern, 5, 0, 1, 2);
+        Kompakt(l);
         PCSeiten->addTab(seite, QString::fromUtf8(ZaehlerNamen[i]));
     }
 

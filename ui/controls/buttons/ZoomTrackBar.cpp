@@ -212,8 +212,6 @@ void TZoomTrackBar::Paint(QPainter& Canvas)
             break;
         const int32_t tick = (FOrientation == trHorizontal ? groove.left() : groove.top()) +
             int32_t(int64_t(span) * (value - Min()) / range) - 2;
-        if (tick < 0)
-            continue;
         const int32_t w = fm.horizontalAdvance(texts[k]);
         QRect r;
         if (FOrientation == trHorizontal) {
@@ -223,7 +221,8 @@ void TZoomTrackBar::Paint(QPainter& Canvas)
                 FTickMarks == tmTopLeft ? FTrackBar->y() - fm.height() : FTrackBar->y() + FTrackBar->height();
             r = QRect(x, y, w, fm.height());
         } else {
-            const int32_t y = FTrackBar->y() + tick + b - fm.height() / 2 + 2;
+            int32_t y = FTrackBar->y() + tick + b - fm.height() / 2 + 2;
+            y = qBound(b, y, FTrackBar->y() + FTrackBar->height() - b - fm.height());
             const int32_t x = FTickMarks == tmTopLeft ? FTrackBar->x() - w : FTrackBar->x() + FTrackBar->width();
             r = QRect(x, y, w, fm.height());
         }

@@ -28,8 +28,17 @@ QImage InfoboxPicture()
     painter.setPen(QPen(QColor(0x90, 0xA8, 0xC0), 3));
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 2; ++col) {
+            const QRectF label(80 + col * 200, 120 + row * 130, 180, 110);
+            painter.setPen(QPen(QColor(0x90, 0xA8, 0xC0), 3));
             painter.setBrush(Qt::white);
-            painter.drawRoundedRect(QRectF(80 + col * 200, 120 + row * 130, 180, 110), 12, 12);
+            painter.drawRoundedRect(label, 12, 12);
+            // An address on every label: a bold first line, two thinner ones.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0x40, 0x58, 0x78));
+            painter.drawRoundedRect(QRectF(label.left() + 20, label.top() + 24, 110, 14), 4, 4);
+            painter.setBrush(QColor(0x90, 0xA0, 0xB4));
+            painter.drawRoundedRect(QRectF(label.left() + 20, label.top() + 50, 130, 10), 3, 3);
+            painter.drawRoundedRect(QRectF(label.left() + 20, label.top() + 70, 90, 10), 3, 3);
         }
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(72);

@@ -393,8 +393,13 @@ void TKalGroupBox::paintEvent(QPaintEvent*)
     p.drawComplexControl(QStyle::CC_GroupBox, opt);
     if (title().isEmpty())
         return;
-    const QRect text = style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
-    const QRect r(text.left(), text.top(), fontMetrics().horizontalAdvance(title()) + 4, text.height());
+    // The style places the label by the title it is given: measured with the title, not without
+    // (an empty one puts it half above the box).
+    QStyleOptionGroupBox withTitle = opt;
+    withTitle.text = title();
+    const QRect text = style()->subControlRect(QStyle::CC_GroupBox, &withTitle, QStyle::SC_GroupBoxLabel, this);
+    const QRect r(text.left(), text.top(), fontMetrics().horizontalAdvance(title()) + 4,
+                  qMax(text.height(), fontMetrics().height()));
     p.fillRect(r, palette().window());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     if (FEnabled) {

@@ -151,3 +151,32 @@ TEST(KalPanel, DropPanelKeepsOnlyAllowedFiles)
     ASSERT_EQ(panel.DropedFiles()->Count(), 2);
     EXPECT_EQ(panel.DropedFiles()->Get(0), "/tmp/A.PNG");
 }
+
+// The caption sits in the box: its letters start below the top edge, not half above it.
+TEST(KalGroupBox, CaptionIsDrawnWhollyInsideTheBox)
+{
+    TKalGroupBox group;
+    group.SetCaption(QStringLiteral("Ränder:"));
+    group.resize(200, 80);
+    QPalette palette = group.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    group.setPalette(palette);
+    const QImage image = group.grab().toImage();
+    // The rows with dark ink in the caption's columns.
+    const int captionRight = 8 + group.fontMetrics().horizontalAdvance(group.Caption());
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height() / 2; ++y)
+        for (int x = 8; x < captionRight && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(first, 0) << "no caption drawn";
+    EXPECT_GT(first, 0) << "caption cut at the top edge";
+    // Capital letters and the umlaut's dots stand about as tall as the font's cap height.
+    EXPECT_GE(last - first + 1, group.fontMetrics().capHeight());
+}

@@ -110,7 +110,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
         UpdateMailMergeActions();
         FMailMergeBar->UpdateSwitches();
         UpdateDocumentActions();
-        FLayoutWindow->update();
+        FLayoutWindow->LayoutUpdate();
     };
     UndoHooks.ShowPageLayers = [this](TLayoutSeite* Seite) { SendOwnMessage(0x87D4, Seite); };
     UndoHooks.ShowPage = [this](TLayoutSeite* Seite) { SendOwnMessage(0x87D5, Seite); };
@@ -183,7 +183,7 @@ void TFrmMain::SelectLabelRegion()
     // printable area.
     FLayoutWindow->SetUserSize(static_cast<int32_t>(std::ceil(bereich->Hoehe() / 10)),
                                static_cast<int32_t>(std::ceil(bereich->Breite() / 10)), 0, 0);
-    FLayoutWindow->update();
+    FLayoutWindow->LayoutUpdate();
 }
 
 TFrmMain::~TFrmMain()
@@ -264,7 +264,7 @@ QToolButton* TFrmMain::OpenButton() const
 TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 {
     TUndoBefehlHooks hooks;
-    hooks.Repaint = [this] { FLayoutWindow->update(); };
+    hooks.Repaint = [this] { FLayoutWindow->LayoutUpdate(); };
     hooks.CheckItems = [] {
         if (EditHelperHooks.CheckItems)
             EditHelperHooks.CheckItems();

@@ -99,7 +99,7 @@ void TFrmMain::AcDateiNeuExecute()
         FFelder->ResetSDFelder();
         LayoutModified = false;
         ShowWindowCaption();
-        FLayoutWindow->update();
+        FLayoutWindow->LayoutUpdate();
     }
     UpdateMailMergeActions();
     UpdateDocumentActions();
@@ -199,7 +199,7 @@ void TFrmMain::PrintMailMergeRecords()
     TSeriendruckInfo& sd = SeriendruckInfo();
     int32_t startLabel = 0;
     if (!AskStartLabel(FLayout.get(), startLabel)) {
-        FLayoutWindow->update();
+        FLayoutWindow->LayoutUpdate();
         return;
     }
     PrintFirstRecord = 0;
@@ -209,7 +209,7 @@ void TFrmMain::PrintMailMergeRecords()
     PrintJob(FLayout.get(), daSeriendruck, startLabel, sd.FilteredCount(), lauf,
              [this] { FDatei.SaveLayout(false); });
     FFelder->ResetSDFelder();
-    FLayoutWindow->update();
+    FLayoutWindow->LayoutUpdate();
 }
 
 // ---------------------------------------------------------------- recent files

@@ -99,7 +99,11 @@ void TFrmMain::SecondIdleStart()
     const QString file = FileParameter(FStartArgs);
     if (!file.isEmpty() && OpenStartFile(file))
         StartMode = 2;
-    show();
+    // A first start, with no window state kept yet, fills the screen.
+    if (FOptionsRead)
+        show();
+    else
+        showMaximized();
     // Without a layout from the command line the open dialog offers the recent ones.
     if (StartMode == 0 && GlobalOptionen && !GlobalOptionen->HistoryLastFile().isEmpty() && StartupOpenDialog(this))
         return;

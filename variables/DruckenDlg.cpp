@@ -9,6 +9,7 @@
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QEvent>
@@ -135,7 +136,7 @@ void TDlgDrucken::BuildForm()
 
     auto* content = new QGridLayout;
     RBGleich = new QRadioButton(QStringLiteral("Gleicher Inhalt: "), this);
-    content->addWidget(RBGleich, 0, 0);
+    content->addWidget(RBGleich, 0, 0, Qt::AlignLeft);
     PnGleich = new QWidget(this);
     auto* gleich = new QHBoxLayout(PnGleich);
     gleich->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +150,7 @@ void TDlgDrucken::BuildForm()
     content->addWidget(PnGleich, 0, 1);
 
     RBSeriendruck = new QRadioButton(QStringLiteral("Seriendruck:"), this);
-    content->addWidget(RBSeriendruck, 1, 0, Qt::AlignTop);
+    content->addWidget(RBSeriendruck, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     PnSeriendruck = new QWidget(this);
     auto* serien = new QGridLayout(PnSeriendruck);
     serien->setContentsMargins(0, 0, 0, 0);
@@ -170,9 +171,20 @@ void TDlgDrucken::BuildForm()
     IISDBisSatz->SetAutoRange(true);
     range->addWidget(IISDBisSatz);
     serien->addWidget(PnSDVonBis, 1, 1);
+    // Each pair is a group of its own: Qt's automatic exclusivity spans nested panels, so the choice of
+    // records would otherwise take back the choice of the mail merge.
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(RBGleich);
+    kinds->addButton(RBSeriendruck);
+    auto* records = new QButtonGroup(this);
+    records->addButton(RBSDAlles);
+    records->addButton(RBSDVonBis);
     BtnSROptionen = new QPushButton(QStringLiteral("Optionen ..."), PnSeriendruck);
     serien->addWidget(BtnSROptionen, 0, 2);
     content->addWidget(PnSeriendruck, 1, 1);
+    // Spare width goes to the settings, so the two kinds keep the size of their captions and a click on
+    // either caption lands on it.
+    content->setColumnStretch(1, 1);
     main->addLayout(content);
 
     auto* copies = new QHBoxLayout;

@@ -287,7 +287,9 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
             }
             EXPECT_EQ(d->TxtDrucker->text(), PdfPrinterName);
             Click(d->RBSeriendruck);
+            EXPECT_TRUE(d->RBSeriendruck->isChecked());
             Click(d->RBSDAlles);
+            EXPECT_TRUE(d->RBSDAlles->isChecked());
             EXPECT_EQ(d->TxtAnzEtiketten->text(), QStringLiteral("100"));
             Click(d->BtnOK);
         } else if (auto* d = qobject_cast<QPrintDialog*>(w)) {

@@ -1,5 +1,6 @@
 // The real program, started the way a person on a fresh machine starts it: as an ordinary user (when
 // the tests run as root, the user "nobody"), with an empty home folder of its own.
+#include "common/FilesBelow.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,15 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList FilesBelow(const QString& Folder)
-{
-    QStringList files;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
-}
 
 // Entries of a folder that everybody may write to, owned by Uid and changed since Since.
 QStringList NewEntriesOf(const QString& Folder, uint Uid, const QDateTime& Since)

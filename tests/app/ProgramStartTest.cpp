@@ -1,4 +1,5 @@
 #include "app/ProgramStart.h"
+#include "common/FilesBelow.h"
 
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Basics.h"
@@ -89,15 +90,6 @@ bool Inside(const QString& Path, const QString& Folder)
 {
     const QString clean = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
     return clean == Folder || clean.startsWith(Folder + QLatin1Char('/'));
-}
-
-QStringList FilesBelow(const QString& Folder)
-{
-    QStringList files;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
 }
 
 } // namespace

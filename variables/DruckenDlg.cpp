@@ -84,7 +84,7 @@ TIntInput* MakeIntInput(QWidget* Parent, int32_t Min, int32_t Max, bool Thousand
 } // namespace
 
 TDlgDrucken::TDlgDrucken(TDruckLayoutInfo& Layout, bool Seriendruck, QWidget* Parent)
-    : QDialog(Parent), FLayout(Layout), FSeriendruck(Seriendruck)
+    : QDialog(Parent), FLayout(Layout)
 {
     setWindowTitle(QStringLiteral("Drucken ..."));
     BuildForm();

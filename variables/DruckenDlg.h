@@ -137,7 +137,6 @@ private:
     void StoreResults();
 
     TDruckLayoutInfo& FLayout;
-    bool FSeriendruck;
     uint32_t FFarbe = 0xFF000000;
     bool FFilling = false;
 };

@@ -211,6 +211,13 @@ def step_records(s):
     w = main_window(s)
     area = label_area(s)
     before = crop("record-1", area)
+    # The preview switch shows the records' values instead of the field names.
+    names = crop("record-names", area)
+    click(find(w, ("check box", "toggle button", "push button"), "Seriendruck-Vorschau"))
+    desktop.time.sleep(0.5)
+    before = crop("record-1", area)
+    if differ(names, before) < 20:
+        raise StepFailed("the preview switch does not show the first record's values")
     click(find(w, BUTTON, "Nächster Datensatz"))
     desktop.time.sleep(0.5)
     after = crop("record-2", area)
@@ -220,6 +227,9 @@ def step_records(s):
     desktop.time.sleep(0.5)
     if differ(before, crop("record-1-again", area)) > 50:
         raise StepFailed("the label does not show the first record again")
+    # Back to the field names, the view a reopened layout starts in.
+    click(find(w, ("check box", "toggle button", "push button"), "Seriendruck-Vorschau"))
+    desktop.time.sleep(0.5)
 
 
 def print_pdf(s):
@@ -258,15 +268,20 @@ def check_pdf(s):
         for t in ("Name%d" % i, "Ort%d" % i):
             if t not in pos:
                 raise StepFailed("the PDF lacks %s" % t)
+    # The two lines are centred in the field: their middles lie one above the other.
+    mid = {}
+    for page, text, x0, y0, x1, y1 in words:
+        mid.setdefault(text, (x0 + x1) / 2)
     p1, nx, ny = pos["Name1"]
     _, ox, oy = pos["Ort1"]
-    if not (abs(ox - nx) <= 0.5 and 0 < oy - ny < 15 and nx < 70 and ny < 37 + 5):
+    if not (abs(mid["Ort1"] - mid["Name1"]) <= 0.5 and 0 < oy - ny < 15 and nx < 70 and ny < 37 + 5):
         raise StepFailed("the first label's texts are out of place: Name at %.1f,%.1f, Ort at %.1f,%.1f" %
                          (nx, ny, ox, oy))
     for i in range(2, RECORDS + 1):
         slot = (i - 1) % 24
-        page, x, y = pos["Name%d" % i]
-        want = (1 + (i - 1) // 24, nx + (slot % 3) * 70, ny + (slot // 3) * 37)
+        page, _, y = pos["Name%d" % i]
+        x = mid["Name%d" % i]
+        want = (1 + (i - 1) // 24, mid["Name1"] + (slot % 3) * 70, ny + (slot // 3) * 37)
         if page != want[0] or abs(x - want[1]) > 0.5 or abs(y - want[2]) > 0.5:
             raise StepFailed("record %d printed on page %d at %.1f,%.1f instead of page %d at %.1f,%.1f" %
                              (i, page, x, y, *want))
@@ -281,20 +296,31 @@ def save_as(s):
 
 def quit_program(s):
     global SAVED_LABEL
-    SAVED_LABEL = crop("saved-label", label_area(s))
+    # A click beside the label takes the selection off, so the picture holds the label alone.
+    area = label_area(s)
+    desktop.click_at(area[0] + area[2] - 30, area[1] + area[3] - 30)
+    desktop.time.sleep(0.5)
+    SAVED_LABEL = crop("saved-label", area)
     menu(s.program, "Datei", "Beenden")
     s.program.wait_exit()
 
 
 def reopen(s):
     start(s)
-    menu(s.program, "Datei", re.compile("^Öffnen"))
-    fd = window(s.program, re.compile("(?i)öffnen|open"))
-    type_file_name(fd, LAYOUT)
+    # With a recent layout the program opens on its open dialog; the saved layout is its first tile.
+    fd = window(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
+    tile = find(fd, None, re.compile("^erstes"), timeout=15)
+    click(tile, double=True)
+    gone(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
     desktop.time.sleep(1)
     if differ(SAVED_LABEL, crop("reopened-label", label_area(s))) > 200:
         raise StepFailed("the opened layout looks different from the saved one")
+    # "Datei → Öffnen ..." is there and opens the same dialog; Escape leaves the layout open.
+    menu(s.program, "Datei", re.compile("^Öffnen"))
+    window(s.program, re.compile("^Layoutdatei öffnen"))
+    key("Escape")
+    gone(s.program, re.compile("^Layoutdatei öffnen"))
 
 
 def assistant_twice_more(s):

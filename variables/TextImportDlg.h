@@ -95,7 +95,6 @@ private:
     QChar FQuote;
     std::vector<int32_t> FBreaks;
     int32_t FSelectedCol = -1;
-    bool FUpdating = false;
     QVBoxLayout* FGridHost2 = nullptr;
     QVBoxLayout* FGridHost3 = nullptr;
 };

@@ -223,7 +223,6 @@ private:
     int32_t FMaxWidth = 0;
     int32_t FMinWidth = 0;
     int32_t FImageIndex = -1;
-    int32_t FPrivateWidth = 0;
     int32_t FWidth = 50;
     int32_t FOldWidth = 0;
     int32_t FOrderTag = 0;

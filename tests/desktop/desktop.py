@@ -362,6 +362,56 @@ def screenshot(label):
     return path
 
 
+# ------------------------------------------------------------------ the program's main window
+
+BUTTON = ["push button", "toggle button"]
+
+
+def main_window(s):
+    return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
+
+
+def answer_questions(s, answers, wait=3.0):
+    """Clicks the first of answers on each question window that opens within wait seconds."""
+    deadline = time.time() + wait
+    while time.time() < deadline:
+        try:
+            for w in windows(s.program.app()):
+                if role(w) == "frame":
+                    continue
+                for a in answers:
+                    b = find_all(w, BUTTON, a)
+                    if b:
+                        click(b[0])
+                        deadline = time.time() + wait
+                        break
+        except Exception:  # a window closed while it was looked at
+            pass
+        time.sleep(0.2)
+
+
+def label_area(s):
+    """The rectangle of the work area: the largest plain widget of the main window that holds no others."""
+    best = None
+    for a in walk(main_window(s)):
+        if role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
+            e = extents(a)
+            if best is None or e[2] * e[3] > best[2] * best[3]:
+                best = e
+    if best is None or best[2] < 100:
+        raise StepFailed("no work area in the main window")
+    return best
+
+
+def crop(label, rect):
+    """A screenshot of rect (x, y, width, height) in the work folder."""
+    x, y, w, h = rect
+    path = os.path.join(WORK, label + ".png")
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                   check=True, capture_output=True)
+    return path
+
+
 # ------------------------------------------------------------------ PDF
 
 def pdf_words(path):

@@ -195,7 +195,7 @@ def main():
         stray = s.stray_files()
         for f in os.listdir(s.work):
             src = os.path.join(s.work, f)
-            if os.path.isfile(src) and (rc != 0 or f.endswith(".log")):
+            if os.path.isfile(src) and (rc != 0 or f.endswith((".log", ".png"))):
                 shutil.copy(src, artifacts)
         shutil.rmtree(s.root, ignore_errors=True)
     if stray:

@@ -7,6 +7,7 @@ import re
 from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents, find, find_all, gone, key, labelled, log,
                      menu, pdf_words, screenshot, type_text, wait_until, window, windows)
 import desktop
+from desktop import BUTTON, answer_questions, crop, label_area, main_window
 
 CSV = os.path.join(WORK, "adressen.csv")
 PDF = os.path.join(WORK, "etiketten.pdf")
@@ -15,7 +16,6 @@ RECORDS = 100
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
 ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
-BUTTON = ["push button", "toggle button"]
 
 
 def write_csv():
@@ -23,10 +23,6 @@ def write_csv():
         f.write('"Name","Ort"\n')
         for i in range(1, RECORDS + 1):
             f.write('"Name%d","Ort%d"\n' % (i, i))
-
-
-def main_window(s):
-    return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
 
 
 def start(s):
@@ -97,40 +93,6 @@ def merge_print_contents(s):
     gone(s.program, SHEET_DIALOG)
 
 
-def answer_questions(s, answers, wait=3.0):
-    """Clicks the first of answers on each question window that opens within wait seconds."""
-    deadline = desktop.time.time() + wait
-    while desktop.time.time() < deadline:
-        try:
-            for w in windows(s.program.app()):
-                if desktop.role(w) == "frame":
-                    continue
-                for a in answers:
-                    b = find_all(w, BUTTON, a)
-                    if b:
-                        click(b[0])
-                        deadline = desktop.time.time() + wait
-                        break
-        except Exception:  # a window closed while it was looked at
-            pass
-        desktop.time.sleep(0.2)
-
-
-def label_area(s):
-    """The rectangle of the work area that shows the label."""
-    w = main_window(s)
-    # The work area is the largest plain widget of the main window that holds no others.
-    best = None
-    for a in desktop.walk(w):
-        if desktop.role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
-            e = extents(a)
-            if best is None or e[2] * e[3] > best[2] * best[3]:
-                best = e
-    if best is None or best[2] < 100:
-        raise StepFailed("no work area in the main window")
-    return best
-
-
 def draw_text_field(s):
     w = main_window(s)
     click(find(w, None, "Neuer Text"))
@@ -194,14 +156,6 @@ def type_file_name(dialog, path=CSV):
     key("Return")
 
 
-def crop(label, rect):
-    x, y, w, h = rect
-    path = os.path.join(WORK, label + ".png")
-    desktop.subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
-                           check=True, capture_output=True)
-    return path
-
-
 def differ(a, b):
     r = desktop.subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
     return int(float(r.stderr.split()[0] or 0))
@@ -227,6 +181,7 @@ def step_records(s):
     desktop.time.sleep(0.5)
     if differ(before, crop("record-1-again", area)) > 50:
         raise StepFailed("the label does not show the first record again")
+    screenshot("main-window")  # the picture of the README
     # Back to the field names, the view a reopened layout starts in.
     click(find(w, ("check box", "toggle button", "push button"), "Seriendruck-Vorschau"))
     desktop.time.sleep(0.5)
@@ -290,6 +245,9 @@ def check_pdf(s):
 def save_as(s):
     menu(s.program, "Datei", re.compile("^Speichern unter"))
     fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    # Qt's own dialogs speak German.
+    if find_all(fd, BUTTON, "Cancel") or not find_all(fd, BUTTON, "Abbrechen"):
+        raise StepFailed("the save dialog is not German: no button \"Abbrechen\"")
     type_file_name(fd, LAYOUT)
     wait_until(lambda: os.path.exists(LAYOUT), "the layout file")
 
@@ -344,6 +302,31 @@ def assistant_twice_more(s):
     key("Escape")
 
 
+def offline_update_search(s):
+    # The session has no network: the search says that the server cannot be reached.
+    menu(s.program, "Extras", re.compile("^Nach Updates suchen"))
+    def message():
+        for w in windows(s.program.app()):
+            if desktop.role(w) in ("dialog", "alert") and find_all(w, None, re.compile("Keine Verbindung")):
+                return w
+            if desktop.role(w) in ("dialog", "alert") and find_all(w, None, re.compile("keine.*Updates|aktuell")):
+                raise StepFailed("offline, the update search says there are no updates")
+        return None
+    w = wait_until(message, "the message that the server cannot be reached", 60)
+    key("Return")
+    gone(s.program, desktop.name(w))
+
+
+def info_window(s):
+    menu(s.program, "?", re.compile("^Info"))
+    d = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) in ("dialog", "frame")
+                            and find_all(w, BUTTON, re.compile("^(OK|Ok|Schließen)$"))], "the Info window")[0]
+    x, y, w, h = extents(d)
+    if w > 1024 or h > 768:
+        raise StepFailed("the Info window is %d x %d" % (w, h))
+    click(find(d, BUTTON, re.compile("^(OK|Ok|Schließen)$")))
+
+
 def body(s):
     write_csv()
     if not s.step("start without error", start, optional=True):
@@ -360,6 +343,8 @@ def body(s):
     s.step("quit", quit_program)
     s.step("start again and open the layout", reopen, optional=True)
     s.step("the assistant twice more", assistant_twice_more)
+    s.step("offline, the update search says so", offline_update_search, optional=True)
+    s.step("the Info window", info_window, optional=True)
 
 
 Scenario().run(body)

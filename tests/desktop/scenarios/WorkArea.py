@@ -6,36 +6,12 @@ import re
 from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, type_text, window,
                      windows)
 import desktop
+from desktop import BUTTON, answer_questions, crop, label_area, main_window
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
 ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
-BUTTON = ["push button", "toggle button"]
 # The dotted outlines of fields being drawn, moved or sized are pure blue.
 OUTLINE = "rgb(0,0,255)"
-
-
-def main_window(s):
-    return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
-
-
-def answer_questions(s, answers, wait=3.0):
-    """Clicks the first of answers on each question window that opens within wait seconds."""
-    deadline = desktop.time.time() + wait
-    main = main_window(s)
-    while desktop.time.time() < deadline:
-        try:
-            for w in windows(s.program.app()):
-                if desktop.name(w) == desktop.name(main) and desktop.role(w) == "frame":
-                    continue
-                for a in answers:
-                    b = find_all(w, BUTTON, a)
-                    if b:
-                        click(b[0])
-                        deadline = desktop.time.time() + wait
-                        break
-        except Exception:  # a window closed while it was looked at
-            pass
-        desktop.time.sleep(0.2)
 
 
 def start(s):
@@ -79,27 +55,6 @@ def new_layout(s):
     # Not among the favourites.
     answer_questions(s, ["Nein", "Im Moment nicht"])
     gone(s.program, SHEET_DIALOG)
-
-
-def label_area(s):
-    """The rectangle of the work area: the largest plain widget of the main window that holds no others."""
-    best = None
-    for a in desktop.walk(main_window(s)):
-        if desktop.role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
-            e = extents(a)
-            if best is None or e[2] * e[3] > best[2] * best[3]:
-                best = e
-    if best is None or best[2] < 100:
-        raise StepFailed("no work area in the main window")
-    return best
-
-
-def crop(label, rect):
-    x, y, w, h = rect
-    path = os.path.join(WORK, label + ".png")
-    desktop.subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
-                           check=True, capture_output=True)
-    return path
 
 
 def count_colour(path, colour):

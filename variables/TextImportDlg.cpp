@@ -215,7 +215,12 @@ TFrmTextImport::TFrmTextImport(const QString& TextFileName, QWidget* Parent) : Q
     ShowPage(0);
 }
 
-TFrmTextImport::~TFrmTextImport() = default;
+TFrmTextImport::~TFrmTextImport()
+{
+    // The name box loses its focus while the children are destroyed, after this object has ceased to be one:
+    // its end of editing must not reach the wizard any more.
+    disconnect(EdtFeldname, nullptr, this, nullptr);
+}
 
 bool TFrmTextImport::Execute(const QString& TextFileName)
 {

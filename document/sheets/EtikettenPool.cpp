@@ -83,8 +83,10 @@ int32_t CompareFavoritenNamen(TObject* A, TObject* B)
 
 TEtikettenDateien EtikettenDateienIn(const TEtikettenOrdner& Ordner)
 {
+    // A folder that is not set names no file: with a bare delimiter in front, the name would lie in the
+    // file system's root, and the first start would write the sheet files there.
     const auto in = [](const QString& Folder, const char* Name) {
-        return IncludeTrailingPathDelimiter(Folder) + QString::fromUtf8(Name);
+        return Folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(Folder) + QString::fromUtf8(Name);
     };
     TEtikettenDateien d;
     d.Std = in(Ordner.SharedData, "StdEtiketten.tgb");
@@ -92,7 +94,7 @@ TEtikettenDateien EtikettenDateienIn(const TEtikettenOrdner& Ordner)
     d.Fav = in(Ordner.UserData, "FavEtiketten.tgb");
     d.Alt = in(Ordner.SharedData, "Etiketten-Layout.tgm");
     d.AltFrueher = in(Ordner.LegacyShared, "Etiketten-Layout.tgm");
-    d.Ausgeliefert = IncludeTrailingPathDelimiter(Ordner.SharedData);
+    d.Ausgeliefert = Ordner.SharedData.isEmpty() ? QString() : IncludeTrailingPathDelimiter(Ordner.SharedData);
     return d;
 }
 
@@ -417,7 +419,7 @@ TEtikettenModul& Modul()
 // Copies a shipped file into place unless a file is there already.
 void Ausliefern(const QString& Quelle, const QString& Ziel)
 {
-    if (!QFileInfo::exists(Ziel) && QFileInfo::exists(Quelle))
+    if (!Ziel.isEmpty() && !QFileInfo::exists(Ziel) && QFileInfo::exists(Quelle))
         QFile::copy(Quelle, Ziel);
 }
 

@@ -30,7 +30,8 @@ struct TEtikettenOrdner {
     QString LegacyShared;    // the old list of older installations
 };
 
-// The file names, fixed at module start.
+// The file names, fixed at module start; a file whose folder is not set has no name, so nothing is read
+// from or written to the file system's root.
 struct TEtikettenDateien {
     QString Std;          // StdEtiketten.tgb
     QString Anw;          // AnwEtiketten.tgb

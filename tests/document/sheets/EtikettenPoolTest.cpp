@@ -260,6 +260,23 @@ TEST_F(SheetFiles, UnreadableOrShortStandardFileIsAFailedRead)
     EXPECT_FALSE(gesperrt.Load()) << "not read, so not a success";
 }
 
+// Started before its folders were set, the program wrote its sheet files into the file system's root.
+TEST_F(SheetFiles, FoldersNotSetNameNoFilesAndLoadingWritesNothing)
+{
+    const TEtikettenDateien keine = EtikettenDateienIn({});
+    for (const QString& name : {keine.Std, keine.Anw, keine.Fav, keine.Alt, keine.AltFrueher, keine.Ausgeliefert})
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    InitEtikettenModul({});
+    EXPECT_FALSE(EtikettenPool()->Load()) << "no standard sheets to read";
+    EXPECT_THROW(FavoritenPool()->Save(), Exception) << "no file to write the favourites to";
+    DoneEtikettenModul();
+    QDir::setCurrent(vorher);
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(SheetFiles, Favourites)
 {
     TEtikettenPool pool(Dateien);

@@ -270,7 +270,7 @@ TEST_F(SheetFiles, FoldersNotSetNameNoFilesAndLoadingWritesNothing)
     const QString vorher = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
     InitEtikettenModul({});
-    EXPECT_FALSE(EtikettenPool()->Load()) << "no standard sheets to read";
+    EXPECT_THROW(EtikettenPool()->Load(), Exception) << "no file to write the user's sheets to";
     EXPECT_THROW(FavoritenPool()->Save(), Exception) << "no file to write the favourites to";
     DoneEtikettenModul();
     QDir::setCurrent(vorher);

@@ -30,42 +30,6 @@ Unit UnitAt(const char* P, bool BigEndian)
 
 } // namespace
 
-bool IsValidUtf8(const char* Bytes, int64_t Length)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(Bytes);
-    int64_t i = 0;
-    while (i < Length) {
-        const uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int n = 0;
-        uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= n; ++k) {
-            if (i + k >= Length || (p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (p[i + k] & 0x3F);
-        }
-        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 // ---- UTF-8 tally ----
 
 void TUtf8Tally::Feed(const char* Bytes, int64_t Length)

@@ -79,6 +79,3 @@ private:
     QByteArray FWindow;
     int64_t FWindowPos = -1;
 };
-
-// True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(const char* Bytes, int64_t Length);

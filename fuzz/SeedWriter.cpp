@@ -28,6 +28,8 @@
 #include "foundation/styles/StyleTypes.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
+#include "shapes/CurvePart.h"
+#include "shapes/ExtPolygons.h"
 #include "text/formatted/MyFormCaret.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/richedit/RichEditRtf.h"
@@ -402,6 +404,31 @@ TSeeds ClipboardSeeds()
     return seeds;
 }
 
+// Shapes with every part kind, a moved text rectangle, edge lists and several outlines.
+TSeeds ShapeRecordSeeds()
+{
+    TSeeds seeds;
+    TGPExtPolygons one(esfRoundRect);
+    one.PolygonInfos()->SetAltValue(35);
+    seeds << RecordSeed([&](TWriter* w) { one.Write(w); });
+    TGPExtPolygons every(esfRectangle);
+    TGPExtPolygon* o = every.Current();
+    o->AddPart(std::make_unique<TGPPolyBezier3Part>(TGPPointF{0, 0}, TGPPointF{0.5f, 0.3f}, TGPPointF{1, 0}, nullptr));
+    o->AddPart(std::make_unique<TGPPolyBezier4Part>(TGPPointF{1, 0}, TGPPointF{0.9f, 0.4f}, TGPPointF{0.9f, 0.6f},
+                                                    TGPPointF{1, 1}, nullptr));
+    o->AddPart(std::make_unique<TGPPolyCurvePart>(TPointFDynArray{{1, 1}, {0.5f, 0.8f}, {0, 1}}, nullptr));
+    o->SetDeformKind(edkBoth);
+    o->SetTLParts({4});
+    o->SetRLParts({5});
+    o->SetBLParts({6});
+    o->SetLLParts({3});
+    o->RebuildPath();
+    every.Add(TGPRectF{0.2f, 0.2f, 0.3f, 0.3f});
+    every.TextRectOuter();
+    seeds << RecordSeed([&](TWriter* w) { every.Write(w); });
+    return seeds;
+}
+
 TSeeds ColorSetSeeds()
 {
     QList<ARGB> saved = ColorSet();
@@ -560,6 +587,7 @@ int main(int argc, char** argv)
         {QStringLiteral("layoutfile"), LayoutFileSeeds},
         {QStringLiteral("clipboard"), ClipboardSeeds},
         {QStringLiteral("colorset"), ColorSetSeeds},
+        {QStringLiteral("shaperecord"), ShapeRecordSeeds},
         {QStringLiteral("mask"), MaskSeeds},
         {QStringLiteral("numberdateformat"), NumberDateSeeds},
         {QStringLiteral("mergedata"), MergeDataSeeds},

@@ -1,0 +1,347 @@
+#include "shapes/CurvePart.h"
+#include "shapes/ExtPolygons.h"
+#include "shapes/PolygonBitmaps.h"
+#include "shapes/ShapeBuilders.h"
+
+#include "common/StreamBytes.h"
+#include "shapes/ShapeExpect.h"
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool IsUnitRectangle(const TGPExtPolygon& O)
+{
+    const TGPPointF corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (O.PartCount() != 4)
+        return false;
+    for (int32_t i = 0; i < 4; ++i)
+        if (O.Part(i)->PartType() != pptLine || !(O.Part(i)->Ps() == corners[i]) ||
+            !(O.Part(i)->Pe() == corners[(i + 1) % 4]))
+            return false;
+    return true;
+}
+
+// A builder the tests register for one catalogue identifier: a triangle with a flag of its calls.
+int GTriangleCalls = 0;
+void BuildTestTriangle(TGPExtPolygon* O)
+{
+    ++GTriangleCalls;
+    const TGPPointF pts[] = {{0.5f, 0}, {1, 1}, {0, 1}};
+    O->AddLines(pts, 3, true);
+    O->SetInnerRect(TGPRectF{0.25f, 0.5f, 0.5f, 0.5f});
+}
+const bool GTriangleRegistered = RegisterOutlineBuilders({{esfSchild20, BuildTestTriangle}});
+
+TEST(ShapeDispatch, IdentifiersWithoutBuilderBuildTheRectangleAndKeepTheirValue)
+{
+    for (const int32_t form : {0, 439, 126, 1000, -3}) {
+        TGPExtPolygon o(form);
+        EXPECT_TRUE(IsUnitRectangle(o)) << form;
+        EXPECT_EQ(o.ClipForm(), uint16_t(form)) << form;
+        ExpectRect(o.InnerRect(), 0, 0, 1, 1);
+        EXPECT_EQ(o.Path(), nullptr) << "a stand-alone outline has no path";
+    }
+    EXPECT_FALSE(RegisterOutlineBuilders({{esfSternSymbol1, BuildTestTriangle}})) << "126 is a compound form";
+    EXPECT_EQ(OutlineBuilder(esfSternSymbol1), nullptr);
+
+    ASSERT_TRUE(GTriangleRegistered);
+    const TGPExtPolygons shape(esfSchild20);
+    ASSERT_EQ(shape.Count(), 1);
+    EXPECT_EQ(shape.Polygon(0)->PartCount(), 3);
+    EXPECT_TRUE(shape.TextAllowed());
+    ExpectRect(shape.TextRect(), 0.25f, 0.5f, 0.5f, 0.5f);
+}
+
+TEST(ShapeDispatch, AddingToAShapeMakesItAUserForm)
+{
+    TGPExtPolygons shape(esfRoundRect);
+    EXPECT_EQ(shape.ClipForm(), esfRoundRect);
+    EXPECT_TRUE(shape.TextAllowed());
+    EXPECT_TRUE(shape.StandardTR());
+    int fired = 0;
+    shape.OnClipFormChanged = [&](TGPExtPolygons*, TGPExtShapeForm Form) {
+        ++fired;
+        EXPECT_EQ(Form, esfUserForm);
+    };
+    shape.Add(esfRectangle);
+    shape.Add(esfRectangle);
+    EXPECT_EQ(shape.Count(), 3);
+    EXPECT_EQ(shape.ClipForm(), esfUserForm);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(shape.Current(), shape.Polygon(2));
+    EXPECT_EQ(shape.PolygonInfos()->Parent(), shape.Current());
+
+    shape.SetClipForm(esfRectangle);
+    EXPECT_EQ(shape.Count(), 1);
+    EXPECT_EQ(shape.ClipForm(), esfRectangle);
+    shape.SetClipForm(esfRectangle);
+    EXPECT_EQ(shape.Count(), 1);
+
+    const TGPExtPolygons compound(esfSternSymbol1);
+    EXPECT_EQ(compound.ClipForm(), esfSternSymbol1);
+    EXPECT_EQ(compound.Count(), 1) << "until its builder lands it is the rectangle";
+}
+
+TEST(ShapeValues, SeparateAndSymmetricValues)
+{
+    TGPExtPolygons shape;
+    TGPExtPolygonInfos* v = shape.PolygonInfos();
+    v->SetAltValue1(10);
+    v->SetAltValue2(20);
+    v->SetAltValue3(30);
+    v->SetAltValue4(40);
+    v->SetSymetrisch(false);
+    shape.Add(esfRoundRect);
+    const TGPExtPolygon* o = shape.Current();
+    EXPECT_FLOAT_EQ(o->Value1(), 0.1f);
+    EXPECT_FLOAT_EQ(o->Value2(), 0.2f);
+    EXPECT_FLOAT_EQ(o->Value3(), 0.3f);
+    EXPECT_FLOAT_EQ(o->Value4(), 0.4f);
+    EXPECT_EQ(shape.GetAlterValues(), eavCorners);
+
+    v->SetAltValue(50); // separate mode: stored only
+    EXPECT_FLOAT_EQ(o->Value1(), 0.1f);
+    v->SetSymetrisch(true);
+    for (const float value : {o->Value1(), o->Value2(), o->Value3(), o->Value4()})
+        EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(o->PartCount(), 8);
+    v->SetAltValue2(70); // symmetric mode: stored only
+    EXPECT_FLOAT_EQ(o->Value2(), 0.5f);
+    v->SetSymetrisch(false);
+    EXPECT_FLOAT_EQ(o->Value2(), 0.7f);
+
+    TGPExtPolygonInfos loose;
+    loose.SetAltValue(33);
+    loose.UpdatePolygon();
+    EXPECT_EQ(loose.AltValue(), 33.0f);
+
+    struct Case {
+        int32_t Form;
+        TGPExtAlterValues Expected;
+    };
+    for (const Case c : {Case{1, eavNone}, Case{115, eavNone}, Case{3, eavTL_BR}, Case{4, eavTR_BL}, Case{6, eavLeftRight},
+                         Case{10, eavTopBottom}, Case{11, eavSides}}) {
+        EXPECT_EQ(TGPExtPolygons(c.Form).GetAlterValues(), c.Expected) << c.Form;
+    }
+}
+
+// A shape with a part of every kind, a moved text rectangle and separate values.
+std::unique_ptr<TGPExtPolygons> EveryKindShape()
+{
+    auto shape = std::make_unique<TGPExtPolygons>(esfRoundRect);
+    TGPExtPolygon* o = shape->Current();
+    o->AddPart(std::make_unique<TGPPolyBezier3Part>(TGPPointF{0.1f, 0}, TGPPointF{0.2f, 0.3f}, TGPPointF{0.3f, 0}, nullptr));
+    o->AddPart(std::make_unique<TGPPolyCurvePart>(TPointFDynArray{{0.3f, 0}, {0.4f, 0.2f}, {0.1f, 0}}, nullptr));
+    o->RebuildPath();
+    shape->Add(TGPRectF{0.2f, 0.2f, 0.5f, 0.5f});
+    shape->PolygonInfos()->SetSymetrisch(false);
+    shape->PolygonInfos()->SetAltValue3(35);
+    shape->TextRectOuter();
+    return shape;
+}
+
+TEST(ShapeRecord, RoundTripIsByteExactAndKeepsAMovedTextRectangle)
+{
+    const auto shape = EveryKindShape();
+    ASSERT_FALSE(shape->StandardTR());
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { shape->Write(w); });
+
+    const int callsBefore = GTriangleCalls;
+    TBytesReader r(bytes);
+    const TGPExtPolygons back(r.get(), CurrentSubVersion);
+    EXPECT_EQ(r->BytesLeft(), 0);
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { back.Write(w); }), bytes);
+    EXPECT_FALSE(back.StandardTR());
+    ExpectRect(back.TextRect(), 0, 0, 1, 1);
+    EXPECT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Polygon(0)->PartCount(), 6);
+    EXPECT_EQ(back.PolygonInfos()->AltValue3(), 35.0f);
+
+    // Reading never builds: a stored form of a registered builder keeps its stored parts.
+    TGPExtPolygons triangle(esfSchild20);
+    triangle.Current()->AddLine({0, 0}, {0.5f, 0});
+    const QByteArray triangleBytes = WrittenBytes([&](TWriter* w) { triangle.Write(w); });
+    const int callsAfterBuild = GTriangleCalls;
+    TBytesReader tr(triangleBytes);
+    const TGPExtPolygons triangleBack(tr.get(), CurrentSubVersion);
+    EXPECT_EQ(GTriangleCalls, callsAfterBuild);
+    EXPECT_EQ(triangleBack.Polygon(0)->PartCount(), 4);
+    EXPECT_EQ(callsBefore + 1, callsAfterBuild);
+
+    // The standard text rectangle is the first outline's text area.
+    const TGPExtPolygons plain(esfRoundRect);
+    TBytesReader pr(WrittenBytes([&](TWriter* w) { plain.Write(w); }));
+    const TGPExtPolygons plainBack(pr.get(), CurrentSubVersion);
+    EXPECT_TRUE(plainBack.StandardTR());
+    EXPECT_EQ(plainBack.TextRect(), plainBack.Polygon(0)->InnerRect());
+}
+
+TEST(ShapeRecord, OldRecordsWithoutFlags)
+{
+    const TGPExtPolygons source(esfRectangle);
+    // The record of sub-version 24: no TextAllowed, no StandardTR, the outline count next.
+    const QByteArray old = WrittenBytes([&](TWriter* w) {
+        w->WriteInteger(1);
+        source.PolygonInfos()->Write(w);
+        for (const float f : {0.1f, 0.2f, 0.3f, 0.4f})
+            w->WriteFloat(f);
+        w->WriteInteger(1);
+        source.Polygon(0)->Write(w);
+    });
+    TGPExtPolygons shape;
+    shape.SetStandardTR(false);
+    shape.SetTextAllowed(true);
+    TBytesReader r(old, 24);
+    shape.Read(r.get(), 24);
+    EXPECT_FALSE(shape.StandardTR());
+    EXPECT_TRUE(shape.TextAllowed());
+    EXPECT_EQ(shape.Count(), 1);
+    EXPECT_EQ(r->BytesLeft(), 0);
+}
+
+TEST(ShapeRecord, HostileRecordsGiveTheReadError)
+{
+    const QByteArray good = WrittenBytes([&](TWriter* w) { EveryKindShape()->Write(w); });
+    ExpectEveryTruncationRefused(good, CurrentSubVersion, [](TReader* r) { TGPExtPolygons s(r, CurrentSubVersion); });
+
+    const auto header = [](int32_t OutlineCount) {
+        return WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(1);
+            TGPExtPolygonInfos().Write(w);
+            w->WriteBoolean(true);
+            for (int i = 0; i < 4; ++i)
+                w->WriteFloat(0.5);
+            w->WriteBoolean(true);
+            w->WriteInteger(OutlineCount);
+        });
+    };
+    for (const int32_t count : {0, -1, 0x7FFFFFFF}) {
+        TBytesReader r(header(count));
+        try {
+            TGPExtPolygons s(r.get(), CurrentSubVersion);
+            ADD_FAILURE() << "outline count " << count << " was accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Stream-Lesefehler")) << count;
+        }
+    }
+}
+
+TEST(ShapeCopy, KeepsAMovedTextRectangleAndSelectsNothing)
+{
+    const auto shape = EveryKindShape();
+    const TGPExtPolygons copy(*shape);
+    EXPECT_FALSE(copy.StandardTR());
+    EXPECT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.Current(), nullptr);
+    EXPECT_EQ(copy.PolygonInfos()->Parent(), nullptr);
+    EXPECT_EQ(copy.ClipForm(), shape->ClipForm());
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { copy.Write(w); }), WrittenBytes([&](TWriter* w) { shape->Write(w); }));
+}
+
+TEST(ShapeTextRect, CommandsAndFrameDragging)
+{
+    TGPExtPolygons shape(esfRoundRect);
+    const TGPRectF area = shape.GetInnerRect();
+    shape.TextRectOuter();
+    ExpectRect(shape.TextRect(), 0, 0, 1, 1);
+    EXPECT_FALSE(shape.StandardTR());
+    shape.TextRectStandard();
+    EXPECT_EQ(shape.TextRect(), area);
+    EXPECT_TRUE(shape.StandardTR());
+
+    shape.SetTextRect(TGPRectF{0.2f, 0.2f, 0.4f, 0.2f});
+    shape.TextRectToRight();
+    EXPECT_NEAR(shape.TextRect().GetRight(), area.GetRight(), 1e-5f);
+    EXPECT_NEAR(shape.TextRect().X, 0.2f, 1e-5f);
+    shape.TextRectCenterV();
+    EXPECT_NEAR(shape.TextRect().Y + shape.TextRect().Height / 2, area.Y + area.Height / 2, 1e-5f);
+
+    // The frame of the text rectangle (0.2, 0.2, 0.5, 0.5) in a field box of 100 by 100.
+    const TGPRectF box{0, 0, 100, 100};
+    shape.SetTextRect(TGPRectF{0.2f, 0.2f, 0.5f, 0.5f});
+    TGPBitmap bmp(100, 100);
+    TGPGraphics g(&bmp);
+    shape.DrawEditTextRect(&g, box);
+    EXPECT_EQ(shape.EditTextRectMouseMove(22, 50), crShapeHSplit);
+    EXPECT_EQ(shape.EditTextRectMouseMove(50, 68), crShapeVSplit);
+    EXPECT_EQ(shape.EditTextRectMouseMove(50, 50), 0);
+    ASSERT_TRUE(shape.EditTextRectMouseDown(21, 40));
+    EXPECT_EQ(shape.FrameHit(), efhLeft);
+    shape.EditTextRectLineMove(95, 40, box);
+    EXPECT_NEAR(shape.TextRect().X, 0.6f, 1e-5f) << "stops 0.1 before the right side";
+    EXPECT_NEAR(shape.TextRect().Width, 0.1f, 1e-5f);
+    EXPECT_FALSE(shape.StandardTR());
+
+    shape.SetTextRect(TGPRectF{0.2f, 0.2f, 0.5f, 0.5f});
+    shape.DrawEditTextRect(&g, box);
+    ASSERT_TRUE(shape.EditTextRectMouseDown(70, 40));
+    EXPECT_EQ(shape.FrameHit(), efhRight);
+    shape.EditTextRectLineMove(130, 40, box);
+    EXPECT_NEAR(shape.TextRect().Width, 0.8f, 1e-5f) << "the right side stops at the box";
+    ASSERT_TRUE(shape.EditTextRectMouseDown(20.5f, 20)) << "a corner takes the top side";
+    EXPECT_EQ(shape.FrameHit(), efhTop);
+}
+
+TEST(ShapePaint, PathsClipsAndContours)
+{
+    const TGPExtPolygons shape(esfRectangle);
+    TGPGraphicsPath path;
+    shape.GetPath(&path, TGPRectF{10, 20, 100, 50});
+    TGPRectF b;
+    ASSERT_EQ(path.GetBounds(&b), Ok);
+    ExpectRect(b, 10, 20, 100, 50, 1e-3f);
+
+    TGPGraphicsPath inner, outer;
+    shape.GetInnerPath(&path, &inner, TGPRectF{10, 20, 100, 50}, 4);
+    shape.GetOuterPath(&path, &outer, TGPRectF{10, 20, 100, 50}, 4);
+    ASSERT_EQ(inner.GetBounds(&b), Ok);
+    ExpectRect(b, 12, 22, 96, 46, 0.05f);
+    ASSERT_EQ(outer.GetBounds(&b), Ok);
+    ExpectRect(b, 8, 18, 104, 54, 0.05f);
+
+    SharedBrush()->SetColor(0xFF000000);
+    const auto bmp = shape.CreateBitmap(8, 8);
+    EXPECT_EQ(bmp->GetPixelFormat(), PixelFormat24bppRGB);
+    ARGB c = 0;
+    ASSERT_EQ(bmp->GetPixel(4, 4, c), Ok);
+    EXPECT_EQ(c & 0xFFFFFF, 0u);
+}
+
+TEST(ShapeThumbnails, PickerOrderAndDrawing)
+{
+    TGPPolygonBitmaps bitmaps;
+    TIntegerDynArray got;
+    bitmaps.FillClipForms([&](const TIntegerDynArray& Values) { got = Values; });
+    ASSERT_EQ(got.size(), 438);
+    EXPECT_EQ(got.mid(0, 13), (TIntegerDynArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 92, 93}));
+    EXPECT_EQ(got.mid(436), (TIntegerDynArray{376, 377}));
+    TGPExtPolygon user(nullptr);
+    bitmaps.UserClipForm = &user;
+    bitmaps.FillClipForms([&](const TIntegerDynArray& Values) { got = Values; });
+    ASSERT_EQ(got.size(), 439);
+    EXPECT_EQ(got.front(), 0);
+    bitmaps.FillClipForms(nullptr);
+
+    ASSERT_NE(bitmaps.Bitmap(438), nullptr);
+    EXPECT_EQ(bitmaps.Bitmap(438)->GetWidth(), 64u);
+    ARGB c = 0;
+    ASSERT_EQ(bitmaps.Bitmap(1)->GetPixel(32, 32, c), Ok);
+    EXPECT_EQ(c & 0xFFFFFF, ShapeThumbnailColor & 0xFFFFFF);
+
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    for (const int32_t form : {0, 439, -1, 1}) {
+        canvas.fill(Qt::black);
+        QPainter p(&canvas);
+        bitmaps.DrawClipForm(&p, TRect(0, 0, 16, 16), form);
+        p.end();
+        EXPECT_EQ(canvas.pixel(8, 8) == qRgb(0, 0, 0), form != 1) << form;
+    }
+}
+
+} // namespace

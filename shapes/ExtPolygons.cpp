@@ -429,34 +429,37 @@ void TGPExtPolygons::EditTextRectLineMove(float MouseX, float MouseY, const TGPR
 
 // ---------------------------------------------------------------- whole-shape changes
 
-void TGPExtPolygons::Rotate(float Angle)
+namespace {
+
+// Applies Change to every part of every outline with the outline's bounds, then rebuilds its path.
+template <class F>
+void ChangeEachOutline(const std::vector<std::unique_ptr<TGPExtPolygon>>& Outlines, F Change)
 {
-    for (const auto& p : FPolygons) {
+    for (const auto& p : Outlines) {
         const TGPRectF b = p->Bounds();
         for (const auto& part : p->Parts())
-            part->Rotate(Angle, b.X + b.Width / 2, b.Y + b.Height / 2);
+            Change(part.get(), b);
         p->RebuildPath();
     }
+}
+
+} // namespace
+
+void TGPExtPolygons::Rotate(float Angle)
+{
+    ChangeEachOutline(FPolygons, [&](TGPPolyBasisPart* Part, const TGPRectF& B) {
+        Part->Rotate(Angle, B.X + B.Width / 2, B.Y + B.Height / 2);
+    });
 }
 
 void TGPExtPolygons::SpiegelnHorz()
 {
-    for (const auto& p : FPolygons) {
-        const TGPRectF b = p->Bounds();
-        for (const auto& part : p->Parts())
-            part->SpiegelnHorz(b);
-        p->RebuildPath();
-    }
+    ChangeEachOutline(FPolygons, [](TGPPolyBasisPart* Part, const TGPRectF& B) { Part->SpiegelnHorz(B); });
 }
 
 void TGPExtPolygons::SpiegelnVert()
 {
-    for (const auto& p : FPolygons) {
-        const TGPRectF b = p->Bounds();
-        for (const auto& part : p->Parts())
-            part->SpiegelnVert(b);
-        p->RebuildPath();
-    }
+    ChangeEachOutline(FPolygons, [](TGPPolyBasisPart* Part, const TGPRectF& B) { Part->SpiegelnVert(B); });
 }
 
 void TGPExtPolygons::ZoomChanged(float Scale)

@@ -49,38 +49,34 @@ void CopyPathWithClosingLines(const TGPGraphicsPath* Source, TGPGraphicsPath* De
 
 double Quotient(double A, double B) { return B != 0 ? A / B : 0.0; }
 
-// The value of an edge at fraction T of its extent along one axis. Along and Across pick the
-// coordinates: for the top and bottom edges along x giving y, for the left and right edges along y
-// giving x. Beyond the edge's end, and where a division would fail, the value is 0.
-template <class AlongF, class AcrossF>
-double EdgeValue(const TPointFDynArray& P, double T, AlongF Along, AcrossF Across)
+// The height (y) of an edge at fraction T of its horizontal extent. Beyond the edge's end, and where
+// a division would fail, the height is 0; an edge of two points is extended as a straight line.
+double EdgeHeight(const TPointFDynArray& P, double T)
 {
     const size_t k = P.size();
     if (k == 0)
         return 0;
     if (k == 1)
-        return Across(P[0]);
+        return P[0].Y;
     if (k == 2)
-        return Across(P[0]) + T * (double(Across(P[1])) - Across(P[0]));
-    const double w = double(Along(P[k - 1])) - Along(P[0]);
+        return P[0].Y + T * (double(P[1].Y) - P[0].Y);
+    const double w = double(P[k - 1].X) - P[0].X;
     if (w == 0)
         return 0;
     for (size_t i = 1; i < k; ++i) {
-        if ((double(Along(P[i])) - Along(P[0])) / w >= T) {
+        if ((double(P[i].X) - P[0].X) / w >= T) {
             const TGPPointF& q = P[i - 1];
-            const double seg = (double(Along(P[i])) - Along(q)) / w;
+            const double seg = (double(P[i].X) - q.X) / w;
             if (seg == 0)
                 return 0;
-            const double d = (T - (double(Along(q)) - Along(P[0])) / w) / seg;
-            return Across(q) + d * (double(Across(P[i])) - Across(q));
+            const double d = (T - (double(q.X) - P[0].X) / w) / seg;
+            return q.Y + d * (double(P[i].Y) - q.Y);
         }
     }
     return 0;
 }
 
-float AxisX(const TGPPointF& P) { return P.X; }
-float AxisY(const TGPPointF& P) { return P.Y; }
-
+// The point warp between a top edge T and a bottom edge B, both running left to right.
 TGPPointF WarpPointHorizontal(const TGPRectF& R, const TGPPointF& P, const TPointFDynArray& T,
                               const TPointFDynArray& B)
 {
@@ -88,20 +84,23 @@ TGPPointF WarpPointHorizontal(const TGPRectF& R, const TGPPointF& P, const TPoin
     const double v = Quotient(double(P.Y) - R.Y, R.Height);
     const double xL = T.front().X + v * (double(B.front().X) - T.front().X);
     const double xR = T.back().X + v * (double(B.back().X) - T.back().X);
-    const double yT = EdgeValue(T, u, AxisX, AxisY);
-    const double yB = EdgeValue(B, u, AxisX, AxisY);
+    const double yT = EdgeHeight(T, u);
+    const double yB = EdgeHeight(B, u);
     return TGPPointF{float(xL + u * (xR - xL)), float(yT + v * (yB - yT))};
 }
 
-TGPPointF WarpPointVertical(const TGPRectF& R, const TGPPointF& P, const TPointFDynArray& L, const TPointFDynArray& Rt)
+// The vertical warp is the horizontal one with the axes exchanged.
+TGPPointF Transposed(const TGPPointF& P) { return TGPPointF{P.Y, P.X}; }
+
+TGPRectF Transposed(const TGPRectF& R) { return TGPRectF{R.Y, R.X, R.Height, R.Width}; }
+
+TPointFDynArray Transposed(const TPointFDynArray& Points)
 {
-    const double u = Quotient(double(P.X) - R.X, R.Width);
-    const double v = Quotient(double(P.Y) - R.Y, R.Height);
-    const double yTop = L.front().Y + u * (double(Rt.front().Y) - L.front().Y);
-    const double yBottom = L.back().Y + u * (double(Rt.back().Y) - L.back().Y);
-    const double xL = EdgeValue(L, v, AxisY, AxisX);
-    const double xR = EdgeValue(Rt, v, AxisY, AxisX);
-    return TGPPointF{float(xL + u * (xR - xL)), float(yTop + v * (yBottom - yTop))};
+    TPointFDynArray t;
+    t.reserve(Points.size());
+    for (const TGPPointF& p : Points)
+        t.push_back(Transposed(p));
+    return t;
 }
 
 // Out receives Source, section by marker section, flattened and with every point moved by Warp;
@@ -136,10 +135,15 @@ void WarpHorizontal(const TGPRectF& Rect, const TGPGraphicsPath* Source, TGPGrap
     WarpPath(Source, Out, [&](const TGPPointF& P) { return WarpPointHorizontal(Rect, P, T, B); });
 }
 
+// L and R run top to bottom.
 void WarpVertical(const TGPRectF& Rect, const TGPGraphicsPath* Source, TGPGraphicsPath* Out,
                   const TPointFDynArray& L, const TPointFDynArray& R)
 {
-    WarpPath(Source, Out, [&](const TGPPointF& P) { return WarpPointVertical(Rect, P, L, R); });
+    const TGPRectF rect = Transposed(Rect);
+    const TPointFDynArray left = Transposed(L);
+    const TPointFDynArray right = Transposed(R);
+    WarpPath(Source, Out,
+             [&](const TGPPointF& P) { return Transposed(WarpPointHorizontal(rect, Transposed(P), left, right)); });
 }
 
 void CopyUnwarped(const TGPGraphicsPath* Source, TGPGraphicsPath* Out)

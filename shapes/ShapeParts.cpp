@@ -17,6 +17,9 @@ constexpr float PointHitTolerance = 3.0f;
 constexpr float CtrlHitTolerance = 4.0f;
 constexpr ARGB GuideGrey = 0xFF808080;
 constexpr ARGB GuideBlue = 0xFF0000FF;
+// Stored coordinates are fractions of the shape's box and alter values percentages: anything ten
+// thousand times beyond is a broken record, not a shape.
+constexpr double MaxStoredShapeValue = 1e4;
 
 struct TPartPens {
     TGPPen Hit{0xFF000000, 5.0f};
@@ -54,7 +57,7 @@ float ReadShapeFloat(TReader* Reader, float NanValue)
     const double v = Reader->ReadFloat();
     if (std::isnan(v))
         return NanValue;
-    if (!(std::abs(v) <= 1e6))
+    if (!(std::abs(v) <= MaxStoredShapeValue))
         TReader::ReadError();
     return float(v);
 }

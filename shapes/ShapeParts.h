@@ -37,7 +37,7 @@ TGPPen* GuidePen();
 void FreePartPens();
 
 // Reads one stored coordinate or fraction: a value lost to an old fault (not a number) comes back
-// as NanValue, a value beyond a million or infinite is a broken record (the stream's read error).
+// as NanValue, a value beyond ten thousand or infinite is a broken record (the stream's read error).
 float ReadShapeFloat(TReader* Reader, float NanValue = 0.5f);
 
 class TGPPolyBasisPart : public TObject {

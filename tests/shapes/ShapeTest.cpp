@@ -88,6 +88,33 @@ TEST(ShapeDispatch, AddingToAShapeMakesItAUserForm)
     EXPECT_EQ(compound.Count(), 1) << "until its builder lands it is the rectangle";
 }
 
+TEST(ShapeDispatch, ShapesFromPathsFillTheUnitSquare)
+{
+    TGPGraphicsPath source;
+    source.AddRectangle(TGPRectF{10, 10, 40, 20});
+    // An open figure still becomes a closed outline.
+    source.StartFigure();
+    source.AddBezier(TGPPointF{50, 30}, TGPPointF{60, 40}, TGPPointF{70, 40}, TGPPointF{90, 50});
+    TGPExtPolygons shape(esfRectangle);
+    shape.Clear();
+    shape.AddFromPath(&source);
+    EXPECT_EQ(shape.ClipForm(), esfUserForm);
+    ASSERT_EQ(shape.Count(), 2);
+    EXPECT_EQ(shape.Polygon(0)->PartCount(), 4);
+    ASSERT_EQ(shape.Polygon(1)->PartCount(), 2);
+    EXPECT_EQ(shape.Polygon(1)->Part(0)->PartType(), pptBezier4);
+    ExpectPoint(shape.Polygon(0)->Part(0)->Ps(), 0, 0);
+    ExpectPoint(shape.Polygon(1)->Part(0)->Pe(), 1, 1);
+    ExpectPoint(shape.Polygon(1)->Part(1)->Pe(), 0.5f, 0.5f);
+    EXPECT_EQ(shape.Current(), shape.Polygon(1));
+
+    TGPExtPolygons small;
+    small.Add(TGPRectF{0.2f, 0.4f, 0.4f, 0.2f});
+    small.BlowUp();
+    ExpectPoint(small.Polygon(0)->Part(0)->Ps(), 0, 0);
+    ExpectPoint(small.Polygon(0)->Part(1)->Pe(), 1, 1);
+}
+
 TEST(ShapeValues, SeparateAndSymmetricValues)
 {
     TGPExtPolygons shape;

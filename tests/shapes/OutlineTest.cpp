@@ -232,6 +232,13 @@ TEST(Outline, HostileRecordsGiveTheReadError)
              LinePart(w);
          })},
         {"part count 2^31 - 1", OutlineRecord(EmptyEdges, 0x7FFFFFFF, [](TWriter* w) { LinePart(w); })},
+        {"part count 2^31", WrittenBytes([](TWriter* w) {
+             for (int i = 0; i < 5; ++i)
+                 w->WriteFloat(0);
+             w->WriteInteger(int32_t(edkNone));
+             EmptyEdges(w);
+             w->WriteInteger(int64_t(1) << 31);
+         })},
         {"negative part count", OutlineRecord(EmptyEdges, -1, [](TWriter*) {})},
         {"edge index 500", OutlineRecord([](TWriter* w) {
              w->WriteInteger(1);
@@ -258,7 +265,10 @@ TEST(Outline, HostileRecordsGiveTheReadError)
             TGPExtPolygon o(nullptr, r.get());
             ADD_FAILURE() << c.Name << " was accepted";
         } catch (const EReadError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Stream-Lesefehler")) << c.Name;
+            // The stream's read error, or its error for a value of the wrong kind (a 64-bit count).
+            EXPECT_TRUE(e.Message() == QStringLiteral("Stream-Lesefehler") ||
+                        e.Message() == QStringLiteral("Ungültiger Eigenschaftswert"))
+                << c.Name << ": " << e.Message().toStdString();
         }
     }
 

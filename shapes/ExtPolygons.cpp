@@ -290,63 +290,55 @@ void TGPExtPolygons::TextRectStandard() { ApplyTextRectCommand(GetInnerRect(), t
 
 void TGPExtPolygons::TextRectOuter() { ApplyTextRectCommand(TGPRectF{0, 0, 1, 1}, false); }
 
+void TGPExtPolygons::ChangeTextRect(const std::function<void(TGPRectF& Rect, const TGPRectF& Area)>& Change)
+{
+    TGPRectF r = FTextRect;
+    Change(r, GetInnerRect());
+    ApplyTextRectCommand(r, false);
+}
+
 void TGPExtPolygons::TextRectCenter()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.X = a.X + (a.Width - r.Width) / 2;
-    r.Y = a.Y + (a.Height - r.Height) / 2;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) {
+        R.X = A.X + (A.Width - R.Width) / 2;
+        R.Y = A.Y + (A.Height - R.Height) / 2;
+    });
 }
 
 void TGPExtPolygons::TextRectCenterH()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.X = a.X + (a.Width - r.Width) / 2;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) { R.X = A.X + (A.Width - R.Width) / 2; });
 }
 
 void TGPExtPolygons::TextRectCenterV()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.Y = a.Y + (a.Height - r.Height) / 2;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) { R.Y = A.Y + (A.Height - R.Height) / 2; });
 }
 
 void TGPExtPolygons::TextRectToLeft()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.Width = r.X + r.Width - a.X;
-    r.X = a.X;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) {
+        R.Width = R.X + R.Width - A.X;
+        R.X = A.X;
+    });
 }
 
 void TGPExtPolygons::TextRectToRight()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.Width = a.X + a.Width - r.X;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) { R.Width = A.X + A.Width - R.X; });
 }
 
 void TGPExtPolygons::TextRectToTop()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.Height = r.Y + r.Height - a.Y;
-    r.Y = a.Y;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) {
+        R.Height = R.Y + R.Height - A.Y;
+        R.Y = A.Y;
+    });
 }
 
 void TGPExtPolygons::TextRectToBottom()
 {
-    const TGPRectF a = GetInnerRect();
-    TGPRectF r = FTextRect;
-    r.Height = a.Y + a.Height - r.Y;
-    ApplyTextRectCommand(r, false);
+    ChangeTextRect([](TGPRectF& R, const TGPRectF& A) { R.Height = A.Y + A.Height - R.Y; });
 }
 
 void TGPExtPolygons::DrawEditTextRect(TGPGraphics* Graphics, const TGPRectF& InnerRect)

@@ -144,6 +144,8 @@ public:
 
 private:
     void ApplyTextRectCommand(const TGPRectF& Rect, bool Standard);
+    // Change gets a copy of the text rectangle and the text area; the result is not standard.
+    void ChangeTextRect(const std::function<void(TGPRectF& Rect, const TGPRectF& Area)>& Change);
 
     uint16_t FClipForm = 0;
     std::unique_ptr<TGPExtPolygonInfos> FPolygonInfos;

@@ -9,9 +9,10 @@ from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents,
 import desktop
 from desktop import BUTTON, answer_questions, crop, label_area, main_window
 
-CSV = os.path.join(WORK, "adressen.csv")
-PDF = os.path.join(WORK, "etiketten.pdf")
-LAYOUT = os.path.join(WORK, "erstes.tgl")
+# The files this scenario chooses: the program may write only these besides its own folders.
+CSV = desktop.made(os.path.join(WORK, "adressen.csv"))
+PDF = desktop.made(os.path.join(WORK, "etiketten.pdf"))
+LAYOUT = desktop.made(os.path.join(WORK, "erstes.tgl"))
 RECORDS = 100
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
@@ -263,11 +264,26 @@ def quit_program(s):
     s.program.wait_exit()
 
 
+def tile_in_sight(dialog, name_label):
+    """The tile of a file (the frame around its picture and its name) lies wholly in the list's visible
+    part."""
+    tile = name_label.parent
+    areas = [a for a in find_all(dialog, "scroll pane") if desktop.role(a) == "scroll pane"]
+    if not areas:
+        raise StepFailed("the open dialog shows no list of files")
+    tx, ty, tw, th = extents(tile)
+    ax, ay, aw, ah = max((extents(a) for a in areas), key=lambda e: e[2] * e[3])
+    if tx < ax or tx + tw > ax + aw:
+        screenshot("open-dialog")
+        raise StepFailed("the tile at %d..%d sticks out of the list's column at %d..%d" % (tx, tx + tw, ax, ax + aw))
+
+
 def reopen(s):
     start(s)
     # With a recent layout the program opens on its open dialog; the saved layout is its first tile.
     fd = window(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     tile = find(fd, None, re.compile("^erstes"), timeout=15)
+    tile_in_sight(fd, tile)
     click(tile, double=True)
     gone(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)

@@ -424,6 +424,14 @@ void SetAccessibleFieldName(QWidget* Field, const QString& Name)
 
 void SetAccessibleCaption(QWidget* Field, const QString& Caption, std::function<QString()> Value)
 {
+    // The widgets' own factory, installed after the application's start-up functions, answers for plain
+    // labels and widgets: ours goes before it once read-outs exist.
+    static bool first = false;
+    if (!first) {
+        QAccessible::removeFactory(ProgramWidgetFactory);
+        QAccessible::installFactory(ProgramWidgetFactory);
+        first = true;
+    }
     delete ReadoutOf(Field);
     new TReadoutSource(Field, Caption, std::move(Value));
 }

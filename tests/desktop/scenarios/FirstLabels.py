@@ -265,17 +265,18 @@ def quit_program(s):
 
 
 def tile_in_sight(dialog, name_label):
-    """The tile of a file (the frame around its picture and its name) lies wholly in the list's visible
-    part."""
+    """The tile of a file (the frame around its picture and its name) lies across wholly inside the column
+    that holds it and the list's visible part."""
+    screenshot("open-dialog")
     tile = name_label.parent
-    areas = [a for a in find_all(dialog, "scroll pane") if desktop.role(a) == "scroll pane"]
-    if not areas:
-        raise StepFailed("the open dialog shows no list of files")
-    tx, ty, tw, th = extents(tile)
-    ax, ay, aw, ah = max((extents(a) for a in areas), key=lambda e: e[2] * e[3])
-    if tx < ax or tx + tw > ax + aw:
-        screenshot("open-dialog")
-        raise StepFailed("the tile at %d..%d sticks out of the list's column at %d..%d" % (tx, tx + tw, ax, ax + aw))
+    tx, _, tw, _ = extents(tile)
+    holder = tile.parent
+    while holder is not None and desktop.role(holder) != "dialog":
+        hx, _, hw, _ = extents(holder)
+        if tx < hx or tx + tw > hx + hw:
+            raise StepFailed("the tile at %d..%d sticks out of its %s at %d..%d" % (tx, tx + tw, desktop.role(holder),
+                                                                                  hx, hx + hw))
+        holder = holder.parent
 
 
 def reopen(s):

@@ -1,6 +1,6 @@
 """The main window as a person meets it on a 1280 x 1024 screen: every command of the tool bars is in sight
 without the "»" button, every tool button shows a picture, and a screen reader finds a name for every
-button, slider, number box, list box and text box."""
+button, slider, number box, list box, text box and status bar field."""
 import re
 
 import desktop
@@ -70,6 +70,12 @@ def every_input_named(s):
                 unnamed.append("%s at %d,%d %dx%d" % (role(a), x, y, w, h))
         except Exception:  # gone meanwhile
             pass
+    # The status bar's fields too: a screen reader says what each one shows.
+    for bar in find_all(main_window(s), "status bar"):
+        for i in range(bar.childCount):
+            f = bar.getChildAtIndex(i)
+            if f is not None and desktop.showing(f) and not name(f).strip():
+                unnamed.append("status bar field %s at %d,%d" % (role(f), *extents(f)[:2]))
     if unnamed:
         raise StepFailed("controls without an accessible name: " + "; ".join(unnamed))
 

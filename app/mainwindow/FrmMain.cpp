@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
+    ArrangeToolBars();
 
     FDatei.LayoutOrdner = LayoutPath;
     WireShellCommands(this);
@@ -248,6 +250,31 @@ void TFrmMain::CreateMenus()
     // The recent layouts, offered by the open button's drop-down.
     FHistoryMenu = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
     FHistoryMenu->setObjectName(QStringLiteral("PMHistory"));
+}
+
+void TFrmMain::ArrangeToolBars()
+{
+    // Three rows, so that on a screen 1280 pixels wide no bar folds commands away: the mail-merge bar,
+    // whose file name makes it wide, shares its high row with the position commands only.
+    const std::vector<std::vector<const char*>> rows = {
+        {"TBSeriendruck", "GBPosition"}, {"TBLayout", "GBZoom"}, {"GBFelder", "GBAusrichten"}};
+    std::vector<std::vector<QToolBar*>> bars;
+    for (const auto& row : rows) {
+        bars.emplace_back();
+        for (const char* name : row)
+            if (auto* bar = findChild<QToolBar*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+                removeToolBar(bar);
+                bars.back().push_back(bar);
+            }
+    }
+    for (size_t row = 0; row < bars.size(); ++row) {
+        if (row > 0)
+            addToolBarBreak();
+        for (QToolBar* bar : bars[row]) {
+            addToolBar(bar);
+            bar->show();
+        }
+    }
 }
 
 QToolButton* TFrmMain::OpenButton() const

@@ -103,6 +103,7 @@ protected:
 
 private:
     void CreateMenus();
+    void ArrangeToolBars();
     void CreateWorkspace();
     // What the undo and redo commands ask of the window.
     TUndoBefehlHooks UndoBefehlHooks();

@@ -3,6 +3,7 @@
 #include "app/AppException.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
 #include "variables/DQListeDlg.h"
@@ -97,6 +98,7 @@ TMailMergeBar::TMailMergeBar(QWidget* Parent) : QGroupBox(QStringLiteral("Serien
     TBSerDruck2->addAction(AcSDPrev);
     IISDRecNo = new TIntInput(TBSerDruck2);
     IISDRecNo->setObjectName(QStringLiteral("IISDRecNo"));
+    SetAccessibleFieldName(IISDRecNo, QStringLiteral("Datensatznummer"));
     IISDRecNo->SetShowButtons(false);
     IISDRecNo->SetShowScrollbar(false);
     IISDRecNo->SetArrowKeys(false);

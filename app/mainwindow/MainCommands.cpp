@@ -18,6 +18,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Lists.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
@@ -231,8 +232,10 @@ void TMainCommands::WireStatusWidgets()
     QStatusBar* bar = FForm->statusBar();
     FTxtPosX = new QLabel(bar);
     FTxtPosX->setObjectName(QStringLiteral("TxtPosX"));
+    SetAccessibleCaption(FTxtPosX, QStringLiteral("Mausposition waagerecht in mm"));
     FTxtPosY = new QLabel(bar);
     FTxtPosY->setObjectName(QStringLiteral("TxtPosY"));
+    SetAccessibleCaption(FTxtPosY, QStringLiteral("Mausposition senkrecht in mm"));
     for (QLabel* l : {FTxtPosX, FTxtPosY}) {
         l->setMinimumWidth(60);
         bar->addPermanentWidget(l);

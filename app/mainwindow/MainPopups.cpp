@@ -10,6 +10,7 @@
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -57,6 +58,8 @@ TMainPopups::TMainPopups(TFrmMain* Form, TMainActions* Actions, TMainCommands* C
     : QObject(Commands), FForm(Form), FActions(Actions), FCommands(Commands), FMouse(Mouse)
 {
     FPnStatus = new TStatusPanel(Form->statusBar());
+    SetAccessibleCaption(FPnStatus, QStringLiteral("Statuszeile"),
+                         [] { return StatusHint.isEmpty() ? StatusText : StatusHint; });
     Form->statusBar()->insertWidget(0, FPnStatus, 1);
     StatusPanel = FPnStatus;
 

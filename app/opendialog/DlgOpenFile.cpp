@@ -323,6 +323,11 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
         CreateBitmap()->Scrolled();
     });
     rightLayout->addWidget(SBDateien, 1);
+    // The tiles follow the list's own width, which the splitter settles after the dialog's; one column of
+    // tiles always fits beside the folders.
+    SBDateien->viewport()->installEventFilter(this);
+    SBDateien->setMinimumWidth(8 + FFraWidth + SBDateien->verticalScrollBar()->sizeHint().width() +
+                               2 * SBDateien->frameWidth());
     TxtNoFiles = new QLabel(SBDateien->viewport());
     TxtNoFiles->setAlignment(Qt::AlignCenter);
     TxtNoFiles->setWordWrap(true);
@@ -415,6 +420,13 @@ void TDlgOpenFile::PlaceFrames()
 }
 
 void TDlgOpenFile::reject() { done(2); }
+
+bool TDlgOpenFile::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Resize && Watched == SBDateien->viewport() && !FSBUpdating)
+        PlaceFrames();
+    return QDialog::eventFilter(Watched, Event);
+}
 
 void TDlgOpenFile::resizeEvent(QResizeEvent* Event)
 {

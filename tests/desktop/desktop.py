@@ -16,6 +16,16 @@ import pyatspi
 BINARY = os.environ.get("TAGORA_BINARY", "tagora")
 WORK = os.environ.get("TAGORA_WORK", os.getcwd())
 WAIT = 10.0  # seconds a widget may take to appear
+# Files of the work folder that the driver wrote or chose for the program to read or write; the session
+# counts anything else there as written by the program on its own.
+MADE = set()
+MADE_LIST = os.path.join(WORK, "made-files.txt")
+
+
+def made(path):
+    """Notes a file of the work folder as the driver's own or as one the scenario chose; returns the path."""
+    MADE.add(os.path.abspath(path))
+    return path
 
 
 class StepFailed(Exception):
@@ -40,7 +50,7 @@ class Program:
 
     def start(self, *args):
         self.runs += 1
-        err = open(os.path.join(WORK, "tagora-stderr-%d.log" % self.runs), "wb")
+        err = open(made(os.path.join(WORK, "tagora-stderr-%d.log" % self.runs)), "wb")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    QT_ACCESSIBILITY="1")
         self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
@@ -357,7 +367,7 @@ def menu(program, *path):
 
 
 def screenshot(label):
-    path = os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png")
+    path = made(os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png"))
     subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
     return path
 
@@ -369,6 +379,25 @@ BUTTON = ["push button", "toggle button"]
 
 def main_window(s):
     return window(s.program, re.compile("Tagora"), timeout=30, roles=("frame",))
+
+
+def start_program(s, *args):
+    """Starts the program and waits for its main window; the first start may ask how often to look for
+    updates before the main window shows, and that question is answered with OK."""
+    s.program.start(*args)
+
+    def ready():
+        for w in windows(s.program.app()):
+            if role(w) == "frame" and re.search("Tagora", name(w)):
+                return w
+            if role(w) in ("dialog", "alert"):
+                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
+                if ok:
+                    click(ok[0])
+        return None
+
+    wait_until(ready, "the main window", 40)
+    answer_questions(s, ["OK", "Ok"], wait=2.0)
 
 
 def answer_questions(s, answers, wait=3.0):
@@ -406,10 +435,82 @@ def label_area(s):
 def crop(label, rect):
     """A screenshot of rect (x, y, width, height) in the work folder."""
     x, y, w, h = rect
-    path = os.path.join(WORK, label + ".png")
+    path = made(os.path.join(WORK, label + ".png"))
     subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
                    check=True, capture_output=True)
     return path
+
+
+class Picture:
+    """The pixels of a picture file (a screenshot), read once."""
+
+    def __init__(self, path):
+        self.path = path
+        data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:  # P6, width, height, 255, each after white space
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            begin = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[begin:pos])
+        self.w, self.h = int(fields[1]), int(fields[2])
+        self.data, self.start = data, pos + 1
+
+    def at(self, x, y):
+        i = self.start + 3 * (y * self.w + x)
+        return tuple(self.data[i:i + 3])
+
+    def ink(self, rect, inset=3, threshold=16):
+        """The pixels of rect (x, y, width, height) less an inset border (a button's frame) that stand out
+        from the rest, the commonest colour there: a list of (x, y, (r, g, b)) from rect's corner."""
+        x0, y0, w, h = rect
+        inner = [(x, y, self.at(x0 + x, y0 + y)) for y in range(inset, h - inset) for x in range(inset, w - inset)
+                 if 0 <= x0 + x < self.w and 0 <= y0 + y < self.h]
+        counts = {}
+        for _, _, c in inner:
+            counts[c] = counts.get(c, 0) + 1
+        if not counts:
+            return []
+        bg = max(counts, key=counts.get)
+        return [(x, y, c) for x, y, c in inner if max(abs(c[i] - bg[i]) for i in range(3)) > threshold]
+
+
+def shows_picture(picture, rect):
+    """Whether a button shows a picture rather than a caption alone: coloured pixels, or ink about as high as
+    it is wide and taller than a line of text. A letter or a word in the text colour is neither."""
+    found = picture.ink(rect)
+    if not found:
+        return False
+    if sum(1 for _, _, c in found if max(c) - min(c) > 40) >= 6:
+        return True
+    xs = [x for x, _, _ in found]
+    ys = [y for _, y, _ in found]
+    w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+    return h >= 15 or (h >= 12 and w >= 12 and w <= 2.2 * h)
+
+
+def caption_cut(picture, rect, inset=3, room=2):
+    """Whether a button's caption runs into its frame: a caption that fits leaves blank columns between the
+    frame and its first and last letters."""
+    xs = [x for x, _, _ in picture.ink(rect, inset, threshold=48)]
+    return bool(xs) and (min(xs) < inset + room or max(xs) > rect[2] - 1 - inset - room)
+
+
+def buttons_whole(dialog, label):
+    """Every button of the dialog lies wholly inside it, and no worded caption is cut: a list of faults."""
+    dx, dy, dw, dh = extents(dialog)
+    faults = []
+    shot = Picture(screenshot(label))
+    for b in find_all(dialog, BUTTON):
+        x, y, w, h = extents(b)
+        if x < dx or y < dy or x + w > dx + dw or y + h > dy + dh:
+            faults.append("%r at %d,%d %dx%d lies outside the dialog at %d,%d %dx%d" % (name(b), x, y, w, h, dx, dy,
+                                                                                        dw, dh))
+        elif re.match(r"^\w+(\s+\w+)*$", name(b)) and w >= 40 and caption_cut(shot, (x, y, w, h)):
+            faults.append("the caption of %r is cut (%dx%d)" % (name(b), w, h))
+    return faults
 
 
 # ------------------------------------------------------------------ PDF
@@ -452,7 +553,8 @@ class Scenario:
             shot = screenshot("failed-" + title)
             try:
                 if self.program.running():
-                    with open(os.path.join(WORK, "failed-%s-tree.txt" % re.sub(r"[^\w.-]+", "_", title)), "w") as f:
+                    tree = made(os.path.join(WORK, "failed-%s-tree.txt" % re.sub(r"[^\w.-]+", "_", title)))
+                    with open(tree, "w") as f:
                         for w in windows(self.program.app(timeout=2)):
                             f.write("\n".join(dump(w, limit=12)) + "\n")
             except Exception:
@@ -481,4 +583,6 @@ class Scenario:
         if self.failed:
             log("failed steps: " + "; ".join(self.failed))
             rc = 1
+        with open(MADE_LIST, "w") as f:
+            f.write("".join(p + "\n" for p in sorted(MADE)))
         sys.exit(rc)

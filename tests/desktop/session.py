@@ -20,8 +20,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Where a program run by the session could leave files behind it.
-WATCHED = ["/tmp", "/var/tmp", "/dev/shm", "/"]
+# Where a program run by the session could leave files behind it: the folders everyone may write to, and
+# the root folder for a run as root.
+WATCHED = ["/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/"]
 
 
 class Session:
@@ -119,7 +120,9 @@ class Session:
             kill(pid, signal.SIGKILL)
 
     def stray_files(self):
-        """Files the session's user made outside the session's own folders since it started."""
+        """Files the session's user made outside the session's own folders since it started, and files in the
+        session's folders other than its home with the XDG folders in it, its runtime folder, the driver's
+        own files and the files the scenario chose."""
         found = []
         for top in WATCHED:
             args = ["find", top, "-xdev"]
@@ -134,6 +137,26 @@ class Session:
                     found.append(path)
         if self.uid == os.getuid():  # no separate user: only what carries the program's names
             found = [f for f in found if "tagora" in f.lower() or f.lower().endswith((".tgb", ".tgl"))]
+        return self.stray_in_session() + found
+
+    def stray_in_session(self):
+        own = {os.path.join(self.work, name + ".log") for name, _ in self.procs}
+        listed = os.path.join(self.work, "made-files.txt")
+        own.add(listed)
+        try:
+            with open(listed) as f:
+                own.update(line.strip() for line in f if line.strip())
+        except OSError:
+            pass  # the driver did not get that far: every file of the work folder is reported
+        free = [self.home, self.env["XDG_RUNTIME_DIR"]]
+        ours = {self.home, self.work, self.env["XDG_RUNTIME_DIR"], self.env["TMPDIR"]}
+        found = []
+        for top, dirs, files in os.walk(self.root):
+            if any(top == f or top.startswith(f + os.sep) for f in free):
+                continue
+            found += [os.path.join(top, d) + "/" for d in dirs if os.path.join(top, d) not in ours]
+            dirs[:] = [d for d in dirs if os.path.join(top, d) in ours]
+            found += [os.path.join(top, f) for f in files if os.path.join(top, f) not in own]
         return found
 
 

@@ -24,6 +24,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr int MaxGapRight = 260;
 constexpr int MaxGapBelow = 40;
 
 const char* const CaptionedProperty = "tagoraCaptioned";
+// Qt's name for the button a tool bar shows when its commands do not fit.
+const char* const ExtensionButtonName = "qt_toolbar_ext_button";
 
 QString Plain(QString Text)
 {
@@ -250,6 +253,86 @@ void NameButtons(QWidget* Window)
     }
 }
 
+// The title of the nearest tool bar around W that has one.
+QString ToolBarTitle(const QWidget* W)
+{
+    for (const QWidget* p = W; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* bar = qobject_cast<const QToolBar*>(p))
+            if (const QString title = Plain(bar->windowTitle()); !title.isEmpty())
+                return title;
+    return {};
+}
+
+// A tool bar's inputs stand without captions: they are read by their hint, else by the bar's title.
+// The button that opens the commands that do not fit is read as what it offers.
+void NameToolBars(QWidget* Window)
+{
+    for (QToolBar* bar : Window->findChildren<QToolBar*>()) {
+        if (bar->window() != Window)
+            continue;
+        const QString title = ToolBarTitle(bar);
+        if (auto* more = bar->findChild<QToolButton*>(QLatin1String(ExtensionButtonName), Qt::FindDirectChildrenOnly);
+            more && more->accessibleName().isEmpty())
+            more->setAccessibleName(title.isEmpty() ? QStringLiteral("Weitere Befehle")
+                                                    : QStringLiteral("Weitere Befehle: ") + title);
+        for (QWidget* w : bar->findChildren<QWidget*>()) {
+            if (!IsInput(w) || InsideInput(w, bar) || w->property(CaptionedProperty).toBool())
+                continue;
+            const QString hint = Plain(w->toolTip());
+            NameIfUnnamed(w, hint.isEmpty() ? ToolBarTitle(w) : hint);
+        }
+    }
+}
+
+// What a read-out field says: its caption and the value it shows.
+class TReadoutSource : public QObject {
+public:
+    TReadoutSource(QWidget* Field, const QString& Caption, std::function<QString()> Value)
+        : QObject(Field), FCaption(Caption), FValue(std::move(Value))
+    {
+    }
+    QString Value() const
+    {
+        QString v;
+        if (FValue)
+            v = FValue();
+        else if (auto* label = qobject_cast<QLabel*>(parent()))
+            v = label->text();
+        // Emphasis marks of status texts are not read.
+        return Plain(v.remove(u'~'));
+    }
+    QString Name() const
+    {
+        const QString v = Value();
+        return v.isEmpty() ? FCaption : FCaption + QStringLiteral(": ") + v;
+    }
+
+private:
+    QString FCaption;
+    std::function<QString()> FValue;
+};
+
+TReadoutSource* ReadoutOf(QObject* Object)
+{
+    // No meta object of its own: found by its type, not through findChild.
+    for (QObject* c : Object->children())
+        if (auto* source = dynamic_cast<TReadoutSource*>(c))
+            return source;
+    return nullptr;
+}
+
+class TAccessibleReadout : public QAccessibleWidget {
+public:
+    explicit TAccessibleReadout(QWidget* Field) : QAccessibleWidget(Field, QAccessible::StaticText) {}
+    QString text(QAccessible::Text T) const override
+    {
+        TReadoutSource* source = ReadoutOf(widget());
+        if (!source || !widget()->accessibleName().isEmpty() || (T != QAccessible::Name && T != QAccessible::Value))
+            return QAccessibleWidget::text(T);
+        return T == QAccessible::Name ? source->Name() : source->Value();
+    }
+};
+
 class TAccessibleNamer : public QObject {
 public:
     using QObject::QObject;
@@ -288,10 +371,12 @@ public:
     }
 };
 
-QAccessibleInterface* SpeedBtnFactory(const QString&, QObject* Object)
+QAccessibleInterface* ProgramWidgetFactory(const QString&, QObject* Object)
 {
     if (auto* b = dynamic_cast<TCustomSpeedBtn*>(Object))
         return new TAccessibleSpeedBtn(b);
+    if (Object->isWidgetType() && ReadoutOf(Object))
+        return new TAccessibleReadout(static_cast<QWidget*>(Object));
     return nullptr;
 }
 
@@ -327,6 +412,28 @@ void NameAccessibly(QWidget* Window)
         return;
     PairCaptions(Window);
     NameButtons(Window);
+    NameToolBars(Window);
+}
+
+void SetAccessibleFieldName(QWidget* Field, const QString& Name)
+{
+    Field->setAccessibleName(Name);
+    if (QWidget* proxy = Field->focusProxy())
+        proxy->setAccessibleName(Name);
+}
+
+void SetAccessibleCaption(QWidget* Field, const QString& Caption, std::function<QString()> Value)
+{
+    // The widgets' own factory, installed after the application's start-up functions, answers for plain
+    // labels and widgets: ours goes before it once read-outs exist.
+    static bool first = false;
+    if (!first) {
+        QAccessible::removeFactory(ProgramWidgetFactory);
+        QAccessible::installFactory(ProgramWidgetFactory);
+        first = true;
+    }
+    delete ReadoutOf(Field);
+    new TReadoutSource(Field, Caption, std::move(Value));
 }
 
 void InstallAccessibleNames()
@@ -335,7 +442,7 @@ void InstallAccessibleNames()
     if (!namer && QCoreApplication::instance()) {
         namer = new TAccessibleNamer(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(namer);
-        QAccessible::installFactory(SpeedBtnFactory);
+        QAccessible::installFactory(ProgramWidgetFactory);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <QDir>
@@ -176,6 +177,40 @@ TEST(OpenDialog, ChoosingATileAndTheEmptyFolderText)
     EXPECT_TRUE(dlg.Frames().empty());
     EXPECT_EQ(dlg.TxtNoFiles->text(), QStringLiteral("In dem Ordner\r\n\"%1/\"\r\nwurden keine entsprechenden Dateien gefunden!")
                                            .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("leer")))));
+    dlg.hide();
+    CreateBitmap()->Clear();
+    GlobalOptionen = nullptr;
+}
+
+// Filled before it shows, as at the program's start: the tiles are placed again once the list has its
+// width, and none sticks out of the column that holds it.
+TEST(OpenDialog, TilesFitTheListWhenFilledBeforeShowing)
+{
+    QTemporaryDir dir;
+    MakePicture(dir.filePath(QStringLiteral("eins.png")));
+    MakePicture(dir.filePath(QStringLiteral("zwei.png")));
+    TProgOptionen options;
+    GlobalOptionen = &options;
+    TDlgOpenFile dlg;
+    dlg.resize(900, 600);
+    dlg.PrepareKind(bfftImage, dir.path(), QString(), QString());
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.Frames().size(), 2u);
+    const QWidget* viewport = dlg.SBDateien->viewport();
+    for (TFraOpenFile* tile : dlg.Frames()) {
+        EXPECT_TRUE(dlg.FTileArea->rect().contains(tile->geometry()))
+            << "tile at " << tile->x() << ", area " << dlg.FTileArea->width() << " px wide";
+        const QRect seen(tile->mapTo(viewport, QPoint()), tile->size());
+        EXPECT_GE(seen.left(), 0);
+        EXPECT_LE(seen.right(), viewport->width() - 1);
+    }
+    EXPECT_EQ(dlg.Frames()[1]->y(), dlg.Frames()[0]->y()) << "two tiles side by side in a list 600 px wide";
+    // However narrow the dialog, one column of tiles fits.
+    dlg.resize(300, 600);
+    QApplication::processEvents();
+    EXPECT_GE(viewport->width(), dlg.Frames()[0]->width() + 8);
+    EXPECT_TRUE(dlg.FTileArea->rect().contains(dlg.Frames()[0]->geometry()));
     dlg.hide();
     CreateBitmap()->Clear();
     GlobalOptionen = nullptr;

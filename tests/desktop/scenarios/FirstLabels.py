@@ -9,9 +9,10 @@ from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents,
 import desktop
 from desktop import BUTTON, answer_questions, crop, label_area, main_window
 
-CSV = os.path.join(WORK, "adressen.csv")
-PDF = os.path.join(WORK, "etiketten.pdf")
-LAYOUT = os.path.join(WORK, "erstes.tgl")
+# The files this scenario chooses: the program may write only these besides its own folders.
+CSV = desktop.made(os.path.join(WORK, "adressen.csv"))
+PDF = desktop.made(os.path.join(WORK, "etiketten.pdf"))
+LAYOUT = desktop.made(os.path.join(WORK, "erstes.tgl"))
 RECORDS = 100
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
@@ -263,11 +264,27 @@ def quit_program(s):
     s.program.wait_exit()
 
 
+def tile_in_sight(dialog, name_label):
+    """The tile of a file (the frame around its picture and its name) lies across wholly inside the column
+    that holds it and the list's visible part."""
+    screenshot("open-dialog")
+    tile = name_label.parent
+    tx, _, tw, _ = extents(tile)
+    holder = tile.parent
+    while holder is not None and desktop.role(holder) != "dialog":
+        hx, _, hw, _ = extents(holder)
+        if tx < hx or tx + tw > hx + hw:
+            raise StepFailed("the tile at %d..%d sticks out of its %s at %d..%d" % (tx, tx + tw, desktop.role(holder),
+                                                                                  hx, hx + hw))
+        holder = holder.parent
+
+
 def reopen(s):
     start(s)
     # With a recent layout the program opens on its open dialog; the saved layout is its first tile.
     fd = window(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     tile = find(fd, None, re.compile("^erstes"), timeout=15)
+    tile_in_sight(fd, tile)
     click(tile, double=True)
     gone(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)

@@ -6,30 +6,12 @@ import re
 from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, type_text, window,
                      windows)
 import desktop
-from desktop import BUTTON, answer_questions, crop, label_area, main_window
+from desktop import BUTTON, answer_questions, crop, label_area, main_window, start_program
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
 ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 # The dotted outlines of fields being drawn, moved or sized are pure blue.
 OUTLINE = "rgb(0,0,255)"
-
-
-def start(s):
-    s.program.start()
-
-    # The first start may ask how often to look for updates before the main window shows.
-    def ready():
-        for w in windows(s.program.app()):
-            if desktop.role(w) == "frame" and re.search("Tagora", desktop.name(w)):
-                return w
-            if desktop.role(w) in ("dialog", "alert"):
-                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
-                if ok:
-                    click(ok[0])
-        return None
-
-    desktop.wait_until(ready, "the main window", 40)
-    answer_questions(s, ["OK", "Ok"], wait=2.0)
 
 
 def new_layout(s):
@@ -97,6 +79,9 @@ def draw_field(s):
     # On the 70 x 37 mm label, from (10, 8) to (50, 28) mm.
     drag(*page_point(s, 10, 8), *page_point(s, 50, 28))
     d = window(s.program, "Eigenschaften des Textes:")
+    faults = desktop.buttons_whole(d, "text-dialog")
+    if faults:
+        raise StepFailed("the text dialog's buttons: " + "; ".join(faults))
     fields = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
     if not fields:
         raise StepFailed("no text box in the text dialog")
@@ -173,9 +158,9 @@ def whole_sheet(s):
 
 
 def body(s):
-    s.step("start", start)
+    s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
-    s.step("draw a text field: no outline stays", draw_field)
+    s.step("draw a text field: its dialog's buttons whole, no outline stays", draw_field)
     s.step("move it: no outline stays", move_field)
     s.step("size it: no outline stays", size_field)
     s.step("a rubber band: it goes with the button", rubber_band)

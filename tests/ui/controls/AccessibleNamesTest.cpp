@@ -1,10 +1,15 @@
 #include "ui/controls/AccessibleNames.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -75,4 +80,46 @@ TEST(AccessibleNames, CaptionsBecomeBuddiesAndButtonsGetNames)
     dlg.show();
     EXPECT_EQ(breite->accessibleName(), QStringLiteral("Etikettenbreite"));
     EXPECT_EQ(breiteText->buddy(), breite);
+}
+
+// A tool bar's uncaptioned slider is read by the bar's title and its "»" button by what it offers; a
+// read-out is read as its caption with the value it shows at the time, and a field named by hand keeps
+// its name on its inner edit too.
+TEST(AccessibleNames, ToolBarsAndReadOuts)
+{
+    QMainWindow main;
+    QToolBar* bar = main.addToolBar(QStringLiteral("Zoom: "));
+    auto* slider = new QSlider(Qt::Horizontal);
+    bar->addWidget(slider);
+    auto* hinted = new QSlider(Qt::Horizontal);
+    hinted->setToolTip(QStringLiteral("Deckkraft|Wie stark die Farbe deckt"));
+    bar->addWidget(hinted);
+    auto* posX = new QLabel(main.statusBar());
+    SetAccessibleCaption(posX, QStringLiteral("Mausposition waagerecht"));
+    main.statusBar()->addPermanentWidget(posX);
+    QString status = QStringLiteral("Aktion: ~Neuer Text~");
+    auto* panel = new QWidget(main.statusBar());
+    SetAccessibleCaption(panel, QStringLiteral("Statuszeile"), [&status] { return status; });
+    auto* box = new QWidget(&main);
+    auto* edit = new QLineEdit(box);
+    box->setFocusProxy(edit);
+    SetAccessibleFieldName(box, QStringLiteral("Datensatznummer"));
+    main.show();
+
+    EXPECT_EQ(slider->accessibleName(), QStringLiteral("Zoom"));
+    EXPECT_EQ(hinted->accessibleName(), QStringLiteral("Deckkraft"));
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->accessibleName(), QStringLiteral("Weitere Befehle: Zoom"));
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Datensatznummer"));
+
+    const auto said = [](QWidget* W) { return QAccessible::queryAccessibleInterface(W)->text(QAccessible::Name); };
+    EXPECT_EQ(said(posX), QStringLiteral("Mausposition waagerecht"));
+    posX->setText(QStringLiteral("12.50"));
+    EXPECT_EQ(said(posX), QStringLiteral("Mausposition waagerecht: 12.50"));
+    EXPECT_EQ(said(panel), QStringLiteral("Statuszeile: Aktion: Neuer Text"));
+    status.clear();
+    EXPECT_EQ(said(panel), QStringLiteral("Statuszeile"));
+    // Other widgets keep Qt's own reading.
+    EXPECT_EQ(said(edit), QStringLiteral("Datensatznummer"));
 }

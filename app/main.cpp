@@ -12,6 +12,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/FontSetup.h"
+#include "shapes/PolygonBitmaps.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     InitHintTexts();
     InitHelpViewer();
     CreateGlobalUndoRedo();
+    InitShapeEngine();
     int exitCode = 0;
     {
         TFrmMain window;
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
         window.StartIdleSteps(arguments);
         exitCode = app.exec();
     }
+    DoneShapeEngine();
     DoneShellServices();
     FreeGlobalUndoRedo();
     SaveColorSetFile(ColorSetFileName());

@@ -152,14 +152,15 @@ std::unique_ptr<TGPBitmap> TBF_Transparenz::Apply(std::unique_ptr<TGPBitmap> Sou
         ARGB high = 0;
         ColorToleranceRange(key, P.TransSchwelle, low, high);
         (void)MakeColorRangeTransparent(bitmap, low, high); // a bitmap that cannot be locked stays as it is
-    });
+    }, true);
 }
 
 std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::Apply(std::unique_ptr<TGPBitmap> Source)
 {
     if (P.Deckungsgrad >= 255)
         return Source;
-    return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(P.Deckungsgrad)); });
+    return InPlace(
+        std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(P.Deckungsgrad)); }, true);
 }
 
 // ---------------------------------------------------------------- pixel effects

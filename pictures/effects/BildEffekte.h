@@ -112,12 +112,14 @@ private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };
 
-// An in-place routine Fn(TGPBitmap*) on Source made 32-bit ARGB first (a decoded JPEG is 32-bit RGB:
-// alpha set on it would be lost, and every lock would convert it twice); returns the bitmap worked on.
+// Runs an in-place routine Fn(TGPBitmap*) on Source and returns the bitmap worked on. With SetsAlpha
+// a bitmap without alpha (a decoded JPEG is 24-bit RGB) is first replaced by its 32-bit ARGB copy,
+// else the alpha the routine sets would be lost.
 template <class F>
-std::unique_ptr<TGPBitmap> InPlace(std::unique_ptr<TGPBitmap> Source, F&& Fn)
+std::unique_ptr<TGPBitmap> InPlace(std::unique_ptr<TGPBitmap> Source, F&& Fn, bool SetsAlpha = false)
 {
-    Source = ToARGBBitmap(std::move(Source));
+    if (SetsAlpha)
+        Source = ToARGBBitmap(std::move(Source));
     if (Source)
         Fn(Source.get());
     return Source;

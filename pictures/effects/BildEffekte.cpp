@@ -8,7 +8,6 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
 
-#include <cstring>
 #include <utility>
 
 // ---------------------------------------------------------------- record visitors

@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QSet>

@@ -8,6 +8,8 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PanelDock.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "app/mainwindow/ShellServices.h"
 
 #include "document/fields/TGA_Felder.h"
@@ -69,8 +71,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     // Until their subsystems exist the two panels stand empty under their titles.
     FEigenschaften = new QDockWidget(QStringLiteral("Eigenschaften"), this);
     FEigenschaften->setObjectName(QStringLiteral("DockEigenschaften"));
-    FEigenschaften->setWidget(new QWidget(FEigenschaften));
-    addDockWidget(Qt::LeftDockWidgetArea, FEigenschaften);
+    addDockWidget(Qt::RightDockWidgetArea, FEigenschaften);
     FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
@@ -78,6 +79,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
+    DockPropertyPanel(this, FEigenschaften);
 
     FDatei.LayoutOrdner = LayoutPath;
     WireShellCommands(this);
@@ -188,6 +190,7 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    UndockPropertyPanel();
     if (FWasVisible && GlobalOptionen)
         GlobalOptionen->WriteFormState(this);
     // The folder of the layout last opened or saved is the next start's layout folder.
@@ -265,6 +268,7 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 {
     TUndoBefehlHooks hooks;
     hooks.Repaint = [this] { FLayoutWindow->LayoutUpdate(); };
+    hooks.UpdateProps = [] { FieldProps().UpdateProps(); };
     hooks.CheckItems = [] {
         if (EditHelperHooks.CheckItems)
             EditHelperHooks.CheckItems();

@@ -136,7 +136,15 @@ void TFeldDialog::BtnClick(TFraDlgBtnType BtnType)
         QWidget* aktiv = ActiveControlOf(this);
         if (!CheckInputExit(aktiv))
             return;
-        FOrgFeld->SetIstNeu(false);
+        // What is applied can be undone: a field drawn in this dialog is recorded as new, any other
+        // against the state it had before; taking over later records only what changed after this.
+        if (FOrgFeld->IstNeu()) {
+            if (GlobalUndoRedo)
+                GlobalUndoRedo->AddUndoNew(QStringLiteral("neu"), FOrgFeld, true);
+            FOrgFeld->SetIstNeu(false);
+        } else if (GlobalUndoRedo) {
+            GlobalUndoRedo->AddUndoChanged(QStringLiteral("geändert"), FOldFeld.get(), true);
+        }
         FOrgFeld->UpdateInspektorNode();
         FOldFeld->CopyValues(FOrgFeld);
         LayoutModified = true;

@@ -54,7 +54,6 @@ TFraEigenschaften::TFraEigenschaften(QWidget* Owner) : QWidget(Owner)
     bar->addWidget(PBFeldTyp, 0, 1);
     TxtFeldtyp = new QLabel(PnCaption);
     TxtFeldtyp->setObjectName(QStringLiteral("TxtFeldtyp"));
-    TxtFeldtyp->setAccessibleName(QStringLiteral("Aktuelles Objekt"));
     bar->addWidget(TxtFeldtyp, 0, 2);
     bar->setColumnStretch(2, 1);
     BtnClose = new TImgSpeedBtn(PnCaption);

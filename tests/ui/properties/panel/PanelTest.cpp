@@ -150,6 +150,33 @@ struct PanelTest : ::testing::Test {
     TFraLageGroesse* Lage() { return FieldProps().FrameAs<TFraLageGroesse>("TFraLageGroesse"); }
 };
 
+TEST(PropertyGroups, LookupIsExactAndEveryFrameIsMadeOnce)
+{
+    int gemacht = 0;
+    PropertyGroups()->Add(QStringLiteral("TFraLageGroesse"), [&] {
+        ++gemacht;
+        return new QWidget;
+    });
+    PropertyGroups()->Add(QStringLiteral("TFraA"), [] { return new QWidget; });
+    EXPECT_TRUE(PropertyGroups()->Find(QStringLiteral("TFraLageGroesse")));
+    EXPECT_EQ(PropertyGroups()->Find(QStringLiteral("tfralagegroesse")), nullptr);
+    EXPECT_EQ(PropertyGroups()->Find(QStringLiteral("TFraB")), nullptr);
+
+    TFieldPropGroups eins, zwei;
+    EXPECT_EQ(eins.AddGroup(QStringLiteral("Lage"), QStringLiteral("TFraLageGroesse"), true)->ImgIndex(), -1);
+    zwei.AddGroup(QStringLiteral("Lage"), 267, QStringLiteral("TFraLageGroesse"), false);
+    // A group whose frame class is not registered is kept (and written) but never made.
+    zwei.AddGroup(QStringLiteral("Fehlt"), 1, QStringLiteral("TFraFehlt"), true);
+    eins.CreateFrames();
+    eins.CreateFrames();
+    zwei.CreateFrames();
+    EXPECT_EQ(gemacht, 1);
+    EXPECT_EQ(zwei.IndexOfName(QStringLiteral("TFraFehlt")), 1);
+    EXPECT_EQ(zwei.Items(1)->Group(), nullptr);
+    // Lists freed before the registry, then the registry: nothing is touched twice.
+    FreePropertyGroups();
+}
+
 TEST_F(PanelTest, ATextFieldShowsItsKindNameAndTheGroupsWhoseFramesExist)
 {
     TFeldText* f = Feld();

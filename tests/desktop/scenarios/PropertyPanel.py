@@ -1,0 +1,212 @@
+"""The property panel beside the work area, as a person uses it: a field dialog collapses it, "Ausklappen"
+brings it back with the current field's kind and name; typing X in "Lage + Größe" moves the field and is one
+undo step "(Lage geändert)" that undo and redo take back and forth; two fields and none show their empty
+texts; a collapsed panel ignores selections and shows the current field when it is expanded again."""
+import re
+
+from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, labelled, type_text,
+                     wait_until, window, windows)
+import desktop
+from desktop import BUTTON, answer_questions, label_area, main_window
+
+SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
+ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
+TEXT_DIALOG = "Eigenschaften des Textes:"
+INPUTS = ["text", "spin button", "entry"]
+DATA = {}
+
+
+def start(s):
+    s.program.start()
+
+    def ready():
+        for w in windows(s.program.app()):
+            if desktop.role(w) == "frame" and re.search("Tagora", desktop.name(w)):
+                return w
+            if desktop.role(w) in ("dialog", "alert"):
+                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
+                if ok:
+                    click(ok[0])
+        return None
+
+    wait_until(ready, "the main window", 40)
+    answer_questions(s, ["OK", "Ok"], wait=2.0)
+
+
+def new_layout(s):
+    main_window(s)
+    key("ctrl+n")
+    d = window(s.program, SHEET_DIALOG)
+    click(find(d, "page tab", re.compile("^Etikettenblatt")))
+    click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
+    a = window(s.program, ASSISTANT)
+    click(find(a, "radio button", "DIN A4"))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile("^rechteckig")))
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", "3", index=0))
+    click(find_all(a, "list item", "8")[-1])
+    click(find(a, BUTTON, "Weiter"))
+    click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
+    click(find(a, BUTTON, re.compile("^(Verwenden|Weiter)$")))
+    gone(s.program, ASSISTANT)
+    d = window(s.program, SHEET_DIALOG, timeout=5)
+    click(find(d, BUTTON, re.compile("^Übernehmen")))
+    answer_questions(s, ["Nein", "Im Moment nicht"])
+    gone(s.program, SHEET_DIALOG)
+
+
+def page_point(s, mm_x, mm_y):
+    """The screen point of a label position in millimetres (a page of 210 x 140 mm fitted into the work
+    area with a margin of 4 pixels, centred)."""
+    x, y, wd, ht = label_area(s)
+    scale = min((wd - 8) / 210.0, (ht - 8) / 140.0)
+    left = x + (wd - 210 * scale) / 2
+    top = y + (ht - 140 * scale) / 2
+    return int(round(left + mm_x * scale)), int(round(top + mm_y * scale))
+
+
+def panel_caption(s):
+    """The panel's caption of the current field, or its empty text."""
+    names = [desktop.name(l) for l in find_all(main_window(s), "label")]
+    for n in names:
+        if re.match(r"^(Text \(.*\)|\((Mehrere|Kein) Objekt.*\))$", n):
+            return n
+    return None
+
+
+def expect_caption(s, pattern, what):
+    def look():
+        c = panel_caption(s)
+        return c if c and re.match(pattern, c) else None
+    try:
+        return wait_until(look, what, 5)
+    except StepFailed:
+        raise StepFailed("%s: the panel shows %r" % (what, panel_caption(s)))
+
+
+def collapsed(s):
+    return any(desktop.showing(b) for b in find_all(main_window(s), BUTTON, "Ausklappen"))
+
+
+def draw_text(s, x1, y1, x2, y2, text):
+    w = main_window(s)
+    click(find(w, None, "Neuer Text"))
+    drag(*page_point(s, x1, y1), *page_point(s, x2, y2))
+    d = window(s.program, TEXT_DIALOG)
+    # The field's dialog collapses the panel to its strip.
+    if not collapsed(s):
+        raise StepFailed("the panel stays open while the field's dialog shows")
+    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not boxes:
+        raise StepFailed("no text box in the text dialog")
+    click(boxes[0])
+    type_text(text)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, TEXT_DIALOG)
+
+
+def first_field(s):
+    draw_text(s, 10, 8, 50, 20, "Erstes")
+    click(find(main_window(s), BUTTON, "Ausklappen"))
+    expect_caption(s, r"^Text \(", "the expanded panel shows the text field")
+    for group in ("Angezeigte Informationen", "Lage + Größe", "Einrastpunkt"):
+        if not find_all(main_window(s), None, group):
+            raise StepFailed("the panel lacks the group %r" % group)
+
+
+def x_input(s):
+    w = main_window(s)
+    opener = find_all(w, BUTTON, "Lage + Größe öffnen")
+    if opener:
+        click(opener[0])
+    return labelled(w, INPUTS, re.compile(r"^Horiz\. Position"))
+
+
+def undo_text(s):
+    """The caption of the undo command as the menu shows it."""
+    for m in find_all(main_window(s), ["menu item"], re.compile("Rückgängig")):
+        return desktop.name(m)
+    return ""
+
+
+def type_x(s):
+    before = desktop.text_of(x_input(s))
+    click(x_input(s))
+    key("ctrl+a")
+    type_text("3")
+    key("Tab")
+    desktop.time.sleep(0.3)
+    if not re.search(r"\(Lage geändert\)$", undo_text(s)):
+        # The menu entry may carry its caption only while the menu is open.
+        desktop.menu(s.program, re.compile("^Bearbeiten"))
+        desktop.time.sleep(0.3)
+        text = undo_text(s)
+        key("Escape")
+        if not re.search(r"\(Lage geändert\)", text):
+            raise StepFailed("the undo command reads %r after typing X" % text)
+    after = desktop.text_of(x_input(s))
+    if after == before:
+        raise StepFailed("X still reads %r" % after)
+    DATA["x_before"], DATA["x_after"] = before, after
+
+
+def undo_redo(s):
+    click_field(s, 150, 100)
+    key("ctrl+z")
+    desktop.time.sleep(0.5)
+    # The field back where it was: selected again, the panel shows its old X.
+    click_field(s, 25, 14)
+    expect_caption(s, r"^Text \(", "the field after undo")
+    if desktop.text_of(x_input(s)) != DATA["x_before"]:
+        raise StepFailed("undo left X at %r" % desktop.text_of(x_input(s)))
+    key("shift+ctrl+z")
+    desktop.time.sleep(0.5)
+    click_field(s, 25, 14)
+    if desktop.text_of(x_input(s)) != DATA["x_after"]:
+        raise StepFailed("redo left X at %r" % desktop.text_of(x_input(s)))
+
+
+def click_field(s, mm_x, mm_y):
+    desktop.click_at(*page_point(s, mm_x, mm_y))
+    desktop.time.sleep(0.4)
+
+
+def selections(s):
+    draw_text(s, 10, 24, 50, 34, "Zweites")
+    click(find(main_window(s), BUTTON, "Ausklappen"))
+    expect_caption(s, r"^Text \(", "the second field")
+    # Both: the shift key adds the first field.
+    desktop.xdo("keydown", "shift")
+    click_field(s, 25, 14)
+    desktop.xdo("keyup", "shift")
+    expect_caption(s, r"^\(Mehrere Objekte ausgewählt\)$", "two fields selected")
+    click_field(s, 150, 100)
+    expect_caption(s, r"^\(Kein Objekt ausgewählt\)$", "nothing selected")
+
+
+def collapsed_panel(s):
+    click_field(s, 25, 14)
+    expect_caption(s, r"^Text \(", "the first field")
+    first = panel_caption(s)
+    click(find(main_window(s), BUTTON, "Einklappen"))
+    click_field(s, 25, 29)
+    if not collapsed(s):
+        raise StepFailed("the panel did not collapse")
+    click(find(main_window(s), BUTTON, "Ausklappen"))
+    second = expect_caption(s, r"^Text \(", "the expanded panel")
+    if second == first:
+        raise StepFailed("the expanded panel still shows %r" % first)
+
+
+def body(s):
+    s.step("start", start)
+    s.step("new layout of 3 x 8 labels", new_layout)
+    s.step("a text field: its dialog collapses the panel, expanding shows the field", first_field)
+    s.step("typing X in \"Lage + Größe\" is one undo step", type_x)
+    s.step("undo and redo move the field back and forth", undo_redo)
+    s.step("two fields and none show their empty texts", selections)
+    s.step("a collapsed panel ignores selections and shows the current field on expanding", collapsed_panel)
+
+
+Scenario().run(body)

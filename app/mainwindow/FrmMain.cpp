@@ -278,10 +278,17 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 
 QAction* TFrmMain::FindAction(const QString& Caption) const
 {
+    // The window's own commands first: editors in the docked panels have pop-up entries of the
+    // same captions ("&Rückgängig" of a text box).
+    QAction* weitere = nullptr;
     for (QAction* a : findChildren<QAction*>())
-        if (a->text() == Caption)
-            return a;
-    return nullptr;
+        if (a->text() == Caption) {
+            if (a->parent() == this)
+                return a;
+            if (!weitere)
+                weitere = a;
+        }
+    return weitere;
 }
 
 QString TFrmMain::SaveDialogStart(const QString& Vorschlag) const

@@ -12,6 +12,7 @@
 #include "text/effects/TextInfo.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 std::function<void()> TDlgFeldText::UpdateSeriendruckHook;
@@ -109,6 +110,8 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     einrastSeite->addWidget(FraEinrastpunkt);
     einrastSeite->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
+    // Every visible tab in one row.
+    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(720, 470);
 }
 

@@ -305,11 +305,11 @@ void TFieldPropGroups::Write(TWriter* Writer) const
     Writer->WriteBoolean(false);
 }
 
-void TFieldPropGroups::Flush()
+void TFieldPropGroups::Flush(bool Deliver)
 {
     for (const auto& g : FGroups)
         if (TPropertyGroup* e = g->Group(); e && e->Flush && e->GrpFrame() && e->GrpFrame()->FieldProp() == g.get())
-            e->Flush();
+            e->Flush(Deliver);
 }
 
 // ---------------------------------------------------------------- the catalogue
@@ -545,15 +545,16 @@ void TFieldProps::AddCatalogue(TPropList Which)
 
 void TFieldProps::RegisterBinding(int32_t FeldType, TBinding Binding) { FBindings[FeldType] = std::move(Binding); }
 
-void TFieldProps::RegisterFrame(const QString& Name, TCreateFrame FrameCreate, std::function<void(QWidget*)> Flush)
+void TFieldProps::RegisterFrame(const QString& Name, TCreateFrame FrameCreate,
+                                std::function<void(QWidget*, bool Deliver)> Flush)
 {
     if (PropertyGroups()->Find(Name))
         return;
     TPropertyGroup* g = PropertyGroups()->Add(Name, std::move(FrameCreate));
     if (Flush)
-        g->Flush = [g, Flush] {
+        g->Flush = [g, Flush](bool deliver) {
             if (g->PropFrame())
-                Flush(g->PropFrame());
+                Flush(g->PropFrame(), deliver);
         };
 }
 
@@ -592,9 +593,9 @@ void TFieldProps::HideAktuell()
 {
     if (!FPropGrp_Aktuell)
         return;
-    // A report a frame still holds back belongs to the field it was bound to: hand it on now.
-    if (AktFeldAlive())
-        FPropGrp_Aktuell->Flush();
+    // A report a frame still holds back belongs to the field it was bound to: hand it on now, or
+    // drop it when that field is gone.
+    FPropGrp_Aktuell->Flush(AktFeldAlive());
     FPropGrp_Aktuell->Hide();
 }
 
@@ -620,9 +621,10 @@ void TFieldProps::ShowProps(TFeldBasis* Feld)
         if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
             FOldFeld.reset(felder->CloneFeld(Feld));
     } else {
-        // Undo and redo put a new object under the same ID: the given one is the field now.
-        if (FPropGrp_Aktuell && FAktFeld == Feld)
-            FPropGrp_Aktuell->Flush();
+        // Undo and redo put a new object under the same ID: the given one is the field now, and
+        // what the frames held back for the object replaced is dropped.
+        if (FPropGrp_Aktuell)
+            FPropGrp_Aktuell->Flush(FAktFeld == Feld);
         if (FOldFeld)
             FOldFeld->CopyValues(Feld);
     }

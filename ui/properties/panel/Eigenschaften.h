@@ -43,8 +43,9 @@ public:
     void SetName(const QString& Value) { FName = Value; }
     TFraEigenschaft* GrpFrame() const;
     QWidget* PropFrame() const { return FPropFrame; }
-    // Hands on a change the frame still holds back (typing reported after a pause); may stay unset.
-    std::function<void()> Flush;
+    // Hands on a change the frame still holds back (typing reported after a pause), or, without
+    // Deliver, drops it (its field is gone); may stay unset.
+    std::function<void(bool Deliver)> Flush;
 
     void CreateFrame();
     // Places the group frame below the groups shown so far in Parent; Top advances by its height.
@@ -137,8 +138,8 @@ public:
     // One list record of the panel state: names a list does not hold are skipped with their state.
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
-    // Hands on what the shown frames still hold back.
-    void Flush();
+    // Hands on what the shown frames still hold back, or drops it without Deliver.
+    void Flush(bool Deliver = true);
 
 private:
     std::vector<std::unique_ptr<TFieldPropGroup>> FGroups;
@@ -219,7 +220,8 @@ public:
     using TBinding = std::function<void(TFeldBasis* Feld)>;
     void RegisterBinding(int32_t FeldType, TBinding Binding);
     // A frame class with its factory; the factory runs once, on first use.
-    void RegisterFrame(const QString& Name, TCreateFrame FrameCreate, std::function<void(QWidget*)> Flush = {});
+    void RegisterFrame(const QString& Name, TCreateFrame FrameCreate,
+                       std::function<void(QWidget*, bool Deliver)> Flush = {});
 
     // The current-selection source; the main window's edit helper by default (tests set their own).
     std::function<int32_t()> SelCountHook;

@@ -7,6 +7,7 @@
 #include "fields/text/FeldVarText.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
+#include "platform/vcl/Timer.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
@@ -157,7 +158,13 @@ void RegisterPanelFrames(TFieldProps& P)
             f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
             return f;
         },
-        [](QWidget* f) { static_cast<TFraObjText*>(f)->FlushTyping(); });
+        [](QWidget* f, bool deliver) {
+            auto* objText = static_cast<TFraObjText*>(f);
+            if (deliver)
+                objText->FlushTyping();
+            else
+                objText->Timer1->SetEnabled(false);
+        });
 
     // ---- the kinds whose frames all exist
     const auto shadow = [&P](TFeldBasis* F) {

@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,8 @@ struct PanelTest : ::testing::Test {
     void TearDown() override
     {
         FieldProps().FreeFrames();
+        FieldProps().SelCountHook = [] { return 0; };
+        FieldProps().AktFeldHook = [] { return nullptr; };
         owner.reset();
         SetAktLayers(nullptr);
         felder.ClearList();
@@ -363,8 +367,20 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Schrift geändert)")));
 }
 
-TEST_F(PanelTest, DockWidthsFollowTheScreenDpi)
+TEST_F(PanelTest, DockWidthsFollowTheScreenDpiAndTheScrollBar)
 {
+    // Every group of the text list open: the scroll bar shows and the dock widens by its width.
+    TFeldText* f = Feld();
+    Waehle({f});
+    EXPECT_EQ(dock->minimumWidth(), 412);
+    for (const char* frame : {"TFraTextInfos", "TFraSchrift", "TFraSchatten", "TFraLageGroesse", "TFraEinrastpunkt"})
+        if (!Gruppe(frame)->IsOpen())
+            KlickMitte(Gruppe(frame)->BtnOpenClose);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->SBEigenschaften->verticalScrollBar()->isVisible());
+    EXPECT_EQ(dock->minimumWidth(), 412 + host->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+
+    Waehle({});
     SetScreenPPI(144);
     host->Collapse();
     EXPECT_EQ(dock->width(), 30);

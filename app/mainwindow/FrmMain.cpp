@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -246,6 +247,14 @@ void TFrmMain::CreateMenus()
     FActions->Adopt(QStringLiteral("AcEditUndo"), undo);
     FActions->Adopt(QStringLiteral("AcEditRedo"), redo);
     FActions->BuildMenus();
+    // The two commands name the step they take back or bring again.
+    if (QMenu* bearbeiten = FActions->Menu(QStringLiteral("&Bearbeiten")))
+        connect(bearbeiten, &QMenu::aboutToShow, this, [undo, redo] {
+            undo->setStatusTip(AcEditUndoHint());
+            undo->setToolTip(AcEditUndoHint());
+            redo->setStatusTip(AcEditRedoHint());
+            redo->setToolTip(AcEditRedoHint());
+        });
     FCommands = new TMainCommands(this, FActions.get(), FMouse.get());
     FMailMergeBar->FillMenu(FActions->Menu(QStringLiteral("&Seriendruck")));
     // The recent layouts, offered by the open button's drop-down.

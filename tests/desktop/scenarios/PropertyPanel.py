@@ -35,7 +35,7 @@ def expect_caption(s, pattern, what):
 
 
 def collapsed(s):
-    return any(desktop.showing(b) for b in find_all(main_window(s), BUTTON, "Ausklappen"))
+    return any(desktop.showing(b) for b in find_all(main_window(s), None, "Ausklappen"))
 
 
 def draw_text(s, x1, y1, x2, y2, text):
@@ -57,7 +57,7 @@ def draw_text(s, x1, y1, x2, y2, text):
 
 def first_field(s):
     draw_text(s, 10, 8, 50, 20, "Erstes")
-    click(find(main_window(s), BUTTON, "Ausklappen"))
+    click(find(main_window(s), None, "Ausklappen"))
     expect_caption(s, r"^Text \(", "the expanded panel shows the text field")
     for group in ("Angezeigte Informationen", "Lage + Größe", "Einrastpunkt"):
         if not find_all(main_window(s), None, group):
@@ -66,17 +66,22 @@ def first_field(s):
 
 def x_input(s):
     w = main_window(s)
-    opener = find_all(w, BUTTON, "Lage + Größe öffnen")
+    opener = find_all(w, None, "Lage + Größe öffnen")
     if opener:
         click(opener[0])
     return labelled(w, INPUTS, re.compile(r"^Horiz\. Position"))
 
 
 def undo_text(s):
-    """The caption of the undo command as the menu shows it."""
-    for m in find_all(main_window(s), ["menu item"], re.compile("Rückgängig")):
-        return desktop.name(m)
-    return ""
+    """What the undo command names, the step it takes back: the menu "Bearbeiten" brings it up to date,
+    the tool bar's button carries it as its hint."""
+    desktop.menu(s.program, re.compile("^Bearbeiten"))
+    desktop.time.sleep(0.3)
+    key("Escape")
+    desktop.time.sleep(0.2)
+    texts = [b.description for b in find_all(main_window(s), BUTTON, "Rückgängig")]
+    desktop.log("undo hints: %r" % texts)
+    return next((t for t in texts if t), "")
 
 
 def type_x(s):
@@ -86,14 +91,9 @@ def type_x(s):
     type_text("3")
     key("Tab")
     desktop.time.sleep(0.3)
-    if not re.search(r"\(Lage geändert\)$", undo_text(s)):
-        # The menu entry may carry its caption only while the menu is open.
-        desktop.menu(s.program, re.compile("^Bearbeiten"))
-        desktop.time.sleep(0.3)
-        text = undo_text(s)
-        key("Escape")
-        if not re.search(r"\(Lage geändert\)", text):
-            raise StepFailed("the undo command reads %r after typing X" % text)
+    text = undo_text(s)
+    if not re.search(r"\(Lage geändert\)$", text):
+        raise StepFailed("the undo command names %r after typing X" % text)
     after = desktop.text_of(x_input(s))
     if after == before:
         raise StepFailed("X still reads %r" % after)
@@ -123,7 +123,7 @@ def click_field(s, mm_x, mm_y):
 
 def selections(s):
     draw_text(s, 10, 24, 50, 34, "Zweites")
-    click(find(main_window(s), BUTTON, "Ausklappen"))
+    click(find(main_window(s), None, "Ausklappen"))
     expect_caption(s, r"^Text \(", "the second field")
     # Both: the shift key adds the first field.
     desktop.xdo("keydown", "shift")
@@ -138,11 +138,11 @@ def collapsed_panel(s):
     click_field(s, 25, 14)
     expect_caption(s, r"^Text \(", "the first field")
     first = panel_caption(s)
-    click(find(main_window(s), BUTTON, "Einklappen"))
+    click(find(main_window(s), None, "Einklappen"))
     click_field(s, 25, 29)
     if not collapsed(s):
         raise StepFailed("the panel did not collapse")
-    click(find(main_window(s), BUTTON, "Ausklappen"))
+    click(find(main_window(s), None, "Ausklappen"))
     second = expect_caption(s, r"^Text \(", "the expanded panel")
     if second == first:
         raise StepFailed("the expanded panel still shows %r" % first)

@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<TFraEigenschaften>& HostRef()
@@ -136,7 +138,8 @@ void TFraEigenschaften::FitDockWidth()
 {
     if (!FDockPanel || isHidden())
         return;
-    int32_t breite = ScaleToDpi(DockWidth);
+    // A frame wider than the panel's standard width widens it: nothing of a group is cut off.
+    int32_t breite = std::max(ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4);
     if (SBEigenschaften->verticalScrollBar()->isVisible())
         breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FDockPanel->setFixedWidth(breite);

@@ -372,13 +372,16 @@ TEST_F(PanelTest, DockWidthsFollowTheScreenDpiAndTheScrollBar)
     // Every group of the text list open: the scroll bar shows and the dock widens by its width.
     TFeldText* f = Feld();
     Waehle({f});
-    EXPECT_EQ(dock->minimumWidth(), 412);
+    // 412 pixels, or what the widest frame needs.
+    const int32_t breite = std::max(412, host->Stack()->minimumSizeHint().width() + 4);
+    EXPECT_EQ(dock->minimumWidth(), breite);
     for (const char* frame : {"TFraTextInfos", "TFraSchrift", "TFraSchatten", "TFraLageGroesse", "TFraEinrastpunkt"})
         if (!Gruppe(frame)->IsOpen())
             KlickMitte(Gruppe(frame)->BtnOpenClose);
     QCoreApplication::processEvents();
     ASSERT_TRUE(host->SBEigenschaften->verticalScrollBar()->isVisible());
-    EXPECT_EQ(dock->minimumWidth(), 412 + host->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int32_t offen = std::max(412, host->Stack()->minimumSizeHint().width() + 4);
+    EXPECT_EQ(dock->minimumWidth(), offen + host->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     Waehle({});
     SetScreenPPI(144);

@@ -1,6 +1,8 @@
 #include "app/mainwindow/PanelDock.h"
 
 #include "app/mainwindow/FrmMain.h"
+#include "foundation/settings/MyMemIniFile.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/panel/EigenschaftFra.h"
@@ -12,6 +14,13 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString PanelSection = QStringLiteral("FrmMain");
+const QString PanelCollapsed = QStringLiteral("EigenschaftenEingeklappt");
+
+} // namespace
 
 void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock)
 {
@@ -56,11 +65,19 @@ void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock)
             alt(sender, b, s, x, y);
         FieldProps().UpdateLageGroesse();
     };
-    host->Expand();
+    // The panel opens as the user left it.
+    TMyMemIniFile* ini = GlobalOptionen ? GlobalOptionen->OptFile() : nullptr;
+    if (ini && ini->ReadBoolean(PanelSection, PanelCollapsed, false))
+        host->Collapse();
+    else
+        host->Expand();
 }
 
 void UndockPropertyPanel()
 {
+    if (TFraEigenschaften* host = TFraEigenschaften::Instance())
+        if (TMyMemIniFile* ini = GlobalOptionen ? GlobalOptionen->OptFile() : nullptr)
+            ini->WriteBoolean(PanelSection, PanelCollapsed, host->Collapsed());
     EditHelperHooks.ShowProps = nullptr;
     EditHelperHooks.ShowPropsClear = nullptr;
     TFieldProps& props = FieldProps();

@@ -104,5 +104,7 @@ protected:
 
 private:
     void PageChanged();
+    // The undo step of an applied or taken-over state, the overview node and the modified flag.
+    void RecordApplied();
     int32_t FHelpContext = 0;
 };

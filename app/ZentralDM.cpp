@@ -1,5 +1,7 @@
 #include "app/ZentralDM.h"
 
+#include "ui/properties/panel/MenuImages22.h"
+
 #include "foundation/settings/Zentral.h"
 #include "workspace/edit/TGA_EditStuff.h"
 
@@ -34,7 +36,7 @@ TDMZentral* DMZentral()
 
 TDMZentral::TDMZentral(QMainWindow* MainWindow)
     : DlgVorlagenInternet(MainWindow), MsgNoConnect(MainWindow), DlgGalerieInternet(MainWindow),
-      MsgVZRReadError(MainWindow), MsgVZRWrongVers(MainWindow), MsgRangeError(MainWindow), FMainWindow(MainWindow)
+      MsgVZRReadError(MainWindow), MsgVZRWrongVers(MainWindow), MsgRangeError(MainWindow), ILMenue22(MenuImages22()), FMainWindow(MainWindow)
 {
     const QString confirm = QStringLiteral("Dieses Meldungsfenster in Zukunft nicht mehr anzeigen.");
     Setup(DlgVorlagenInternet, QStringLiteral("Vorlage auswählen ..."), mtConfirmation,

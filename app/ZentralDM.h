@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QMainWindow;
+class TCustomImageList;
 
 class TDMZentral : public QObject {
 public:
@@ -20,6 +21,8 @@ public:
     TExtDialog MsgVZRReadError;
     TExtDialog MsgVZRWrongVers;
     TExtDialog MsgRangeError;
+    // The 22-pixel menu images (field kinds, panel groups, dialog pages) by their indices.
+    TCustomImageList* ILMenue22;
 
     // A hint that reached the main window: over the window itself a non-empty one is the status text,
     // line breaks as blanks; an empty one lets the selection status show again. Over Control (a child)

@@ -19,7 +19,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "ui/controls/panels/ColorDlg.h"
-#include "ui/properties/FieldProps.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "variables/Seriendruck.h"
 #include "variables/Variablen.h"
 

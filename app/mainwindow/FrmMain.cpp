@@ -8,6 +8,8 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PanelDock.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "app/mainwindow/ShellServices.h"
 
 #include "document/fields/TGA_Felder.h"
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,8 +73,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
     // Until their subsystems exist the two panels stand empty under their titles.
     FEigenschaften = new QDockWidget(QStringLiteral("Eigenschaften"), this);
     FEigenschaften->setObjectName(QStringLiteral("DockEigenschaften"));
-    FEigenschaften->setWidget(new QWidget(FEigenschaften));
-    addDockWidget(Qt::LeftDockWidgetArea, FEigenschaften);
+    addDockWidget(Qt::RightDockWidgetArea, FEigenschaften);
     FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
@@ -80,6 +82,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
 
     CreateMenus();
     ArrangeToolBars();
+    DockPropertyPanel(this, FEigenschaften);
 
     FDatei.LayoutOrdner = LayoutPath;
     WireShellCommands(this);
@@ -190,6 +193,7 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    UndockPropertyPanel();
     if (FWasVisible && GlobalOptionen)
         GlobalOptionen->WriteFormState(this);
     // The folder of the layout last opened or saved is the next start's layout folder.
@@ -245,6 +249,14 @@ void TFrmMain::CreateMenus()
     FActions->Adopt(QStringLiteral("AcEditUndo"), undo);
     FActions->Adopt(QStringLiteral("AcEditRedo"), redo);
     FActions->BuildMenus();
+    // The two commands name the step they take back or bring again.
+    if (QMenu* bearbeiten = FActions->Menu(QStringLiteral("&Bearbeiten")))
+        connect(bearbeiten, &QMenu::aboutToShow, this, [undo, redo] {
+            undo->setStatusTip(AcEditUndoHint());
+            undo->setToolTip(AcEditUndoHint());
+            redo->setStatusTip(AcEditRedoHint());
+            redo->setToolTip(AcEditRedoHint());
+        });
     FCommands = new TMainCommands(this, FActions.get(), FMouse.get());
     FMailMergeBar->FillMenu(FActions->Menu(QStringLiteral("&Seriendruck")));
     // The recent layouts, offered by the open button's drop-down.
@@ -292,6 +304,7 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 {
     TUndoBefehlHooks hooks;
     hooks.Repaint = [this] { FLayoutWindow->LayoutUpdate(); };
+    hooks.UpdateProps = [] { FieldProps().UpdateProps(); };
     hooks.CheckItems = [] {
         if (EditHelperHooks.CheckItems)
             EditHelperHooks.CheckItems();
@@ -301,10 +314,17 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 
 QAction* TFrmMain::FindAction(const QString& Caption) const
 {
+    // The window's own commands first: editors in the docked panels have pop-up entries of the
+    // same captions ("&Rückgängig" of a text box).
+    QAction* weitere = nullptr;
     for (QAction* a : findChildren<QAction*>())
-        if (a->text() == Caption)
-            return a;
-    return nullptr;
+        if (a->text() == Caption) {
+            if (a->parent() == this)
+                return a;
+            if (!weitere)
+                weitere = a;
+        }
+    return weitere;
 }
 
 QString TFrmMain::SaveDialogStart(const QString& Vorschlag) const

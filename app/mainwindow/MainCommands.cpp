@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PanelDock.h"
 
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
@@ -874,6 +875,7 @@ void TMainCommands::OpenFieldDialog(int32_t PageIndex)
     if (!dialog)
         return; // the type's dialog is not there yet
     FMouse->SetWorkCursor(crDefault);
+    CollapsePropertyPanel();
     if ((*dialog)(AktFeld, FForm->LayoutWindow()->Preview(), PageIndex)) {
         UpdateLabelMoveActions();
     } else if (AktFeld->IstNeu()) {

@@ -137,6 +137,12 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
         const char* Meldung; // empty: none
     };
     QByteArray v26 = gut, s38 = gut, fremd = gut;
+    // The middle of the file as it was with twenty empty group lists: inside the layout root. The
+    // panel's group states (from the first list's first name to the last list's end) add the rest.
+    const qsizetype panelAnfang = gut.indexOf("TFraLageGroesse") - 3;
+    const qsizetype panelEnde = gut.lastIndexOf("TFraEinrastpunkt") + 16 + 2;
+    const qsizetype mehr = panelEnde - panelAnfang - 20;
+    const qsizetype mitteWurzel = (gut.size() - mehr) / 2 + mehr;
     v26[14] = 26;
     s38[16] = 38;
     fremd[4] = 'Y';
@@ -145,7 +151,7 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
         {"version 25, sub-version 38", s38, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
         {"foreign magic", fremd, "Die angegeben Datei ist keine Layoutdatei des Tagoras!"},
         {"cut in the fields", gut.left(gut.size() - 40), "Fehler in Layout-Datei!"},
-        {"cut in the layout root", gut.left(gut.size() / 2), "Allgemeiner Lesefehler!"},
+        {"cut in the layout root", gut.left(mitteWurzel), "Allgemeiner Lesefehler!"},
         {"empty", QByteArray(), "Fehler in Layout-Datei!"},
     };
     for (const TCase& c : cases) {

@@ -12,14 +12,17 @@
 
 QPoint DlgCornerPos(const QRect& WorkArea, QSize Size, TDlgCorner Corner)
 {
-    // As the row has always placed it: the far edges are taken from the work area's size.
+    // The far edges are the work area's right and bottom: a work area that does not start at the
+    // screen's origin (a panel at the left or top, a second screen) keeps the window inside it.
+    const int32_t rechts = WorkArea.left() + WorkArea.width() - Size.width();
+    const int32_t unten = WorkArea.top() + WorkArea.height() - Size.height();
     switch (Corner) {
     case dcTopLeft: return {WorkArea.left(), WorkArea.top()};
-    case dcTopRight: return {WorkArea.width() - Size.width(), WorkArea.top()};
-    case dcBottomLeft: return {WorkArea.left(), WorkArea.height() - Size.height()};
+    case dcTopRight: return {rechts, WorkArea.top()};
+    case dcBottomLeft: return {WorkArea.left(), unten};
     case dcBottomRight: break;
     }
-    return {WorkArea.width() - Size.width(), WorkArea.height() - Size.height()};
+    return {rechts, unten};
 }
 
 TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)

@@ -79,21 +79,27 @@ void TFeldDialog::Vorbereiten(TFeldBasis* Feld, TPreview* Preview, int32_t PageI
     setResult(0);
 }
 
+void TFeldDialog::RecordApplied()
+{
+    // A field drawn in this dialog is recorded as new, any other against the state it had before.
+    if (FOrgFeld->IstNeu()) {
+        if (GlobalUndoRedo)
+            GlobalUndoRedo->AddUndoNew(QStringLiteral("neu"), FOrgFeld, true);
+        FOrgFeld->SetIstNeu(false);
+    } else if (GlobalUndoRedo) {
+        GlobalUndoRedo->AddUndoChanged(QStringLiteral("geändert"), FOldFeld.get(), true);
+    }
+    FOrgFeld->UpdateInspektorNode();
+    LayoutModified = true;
+}
+
 bool TFeldDialog::Abschluss(int32_t ModalResult)
 {
     TFeldDialogState& state = State();
     state.PageIndex = PageControl1->currentIndex();
     const bool ok = ModalResult == mrYes;
     if (ok) {
-        if (FOrgFeld->IstNeu()) {
-            if (GlobalUndoRedo)
-                GlobalUndoRedo->AddUndoNew(QStringLiteral("neu"), FOrgFeld, true);
-            FOrgFeld->SetIstNeu(false);
-        } else if (GlobalUndoRedo) {
-            GlobalUndoRedo->AddUndoChanged(QStringLiteral("geändert"), FOldFeld.get(), true);
-        }
-        FOrgFeld->UpdateInspektorNode();
-        LayoutModified = true;
+        RecordApplied();
     } else {
         FOrgFeld->CopyValues(FOldFeld.get());
         FeldRestored();
@@ -136,10 +142,9 @@ void TFeldDialog::BtnClick(TFraDlgBtnType BtnType)
         QWidget* aktiv = ActiveControlOf(this);
         if (!CheckInputExit(aktiv))
             return;
-        FOrgFeld->SetIstNeu(false);
-        FOrgFeld->UpdateInspektorNode();
+        // What is applied can be undone; taking over later records only what changed after this.
+        RecordApplied();
         FOldFeld->CopyValues(FOrgFeld);
-        LayoutModified = true;
         FraDlgButtons->SetEnabled(false);
         ReenterInput(aktiv);
         break;

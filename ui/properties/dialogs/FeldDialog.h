@@ -1,8 +1,9 @@
 // What every modal field dialog shares: the pages with their tab pop-up, the button row, the live
 // field with its working copy, and the protocol around them. Frames write into the live field at
 // once, so the layout window shows every change; the working copy is what "Zurücksetzen",
-// "Verwerfen" and the close box return to. Taking the changes over records one undo step ("neu"
-// for a field just drawn, else "geändert" with the working copy as the state before).
+// "Verwerfen" and the close box return to. Applying ("Zuweisen") and taking the changes over each
+// record one undo step ("neu" for a field just drawn, else "geändert" with the working copy as the
+// state before), so that every applied state can be undone.
 //
 // A dialog runs in three steps, so that its logic can be driven without a modal loop:
 // Vorbereiten (bind and show the field), the modal run, Abschluss (undo record or restore).
@@ -103,5 +104,7 @@ protected:
 
 private:
     void PageChanged();
+    // The undo step of an applied or taken-over state, the overview node and the modified flag.
+    void RecordApplied();
     int32_t FHelpContext = 0;
 };

@@ -4,12 +4,15 @@
 #include "foundation/settings/Basics.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 std::function<void()> TDlgFeldText::UpdateSeriendruckHook;
@@ -33,11 +36,11 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSEffekte = AddPage(QStringLiteral("Schrifteffekte"), 2, 98);
     TSSchrift = AddPage(QStringLiteral("Schrift"), 3, 8);
     TSRahmenFuellung = AddPage(QStringLiteral("Rahmen + Füllung"), 4, 88);
-    TSSchatten = AddPage(QStringLiteral("Objektschatten"), 5, 0);
+    TSSchatten = AddPage(QStringLiteral("Objektschatten"), 5, 255);
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung, TSSchatten, TSEinrastpunkt})
+    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung})
         seite->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
@@ -98,6 +101,17 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         Changed();
     };
     FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    auto* schattenSeite = new QVBoxLayout(TSSchatten);
+    FraSchatten = new TFraSchatten(TSSchatten);
+    schattenSeite->addWidget(FraSchatten);
+    FraSchatten->OnChange = [this](TObject*) { Changed(); };
+    auto* einrastSeite = new QVBoxLayout(TSEinrastpunkt);
+    FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
+    einrastSeite->addWidget(FraEinrastpunkt);
+    einrastSeite->addStretch(1);
+    FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
+    // Every visible tab in one row.
+    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(720, 470);
 }
 
@@ -146,6 +160,8 @@ void TDlgFeldText::ShowFeld()
     FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
     FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
     FraLageGroesse->SetFeld(feld, QString(), false);
+    FraSchatten->SetInfos(feld->Schatten());
+    FraEinrastpunkt->SetFeld(feld);
 }
 
 void TDlgFeldText::FeldRestored() { FOrgFeld->ResetTextChars(); }

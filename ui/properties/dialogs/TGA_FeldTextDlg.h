@@ -10,7 +10,9 @@
 
 class TFeldText;
 class TFraObjText;
+class TFraEinrastpunkt;
 class TFraLageGroesse;
+class TFraSchatten;
 class TFraSchrift;
 class TFraTextInfos;
 
@@ -36,6 +38,8 @@ public:
     TFraSchrift* FraSchrift;
     TFraTextInfos* FraTextInfos;
     TFraLageGroesse* FraLageGroesse;
+    TFraSchatten* FraSchatten;
+    TFraEinrastpunkt* FraEinrastpunkt;
 
 protected:
     TFeldDialogState& State() override;

@@ -243,7 +243,7 @@ TEST_F(FeldTextDlgTest, CancelOnANewFieldAsksAndReportsCancel)
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
 }
 
-TEST_F(FeldTextDlgTest, ApplyThenResetReturnsToTheAppliedText)
+TEST_F(FeldTextDlgTest, ApplyRecordsTheFieldAsNewAndResetReturnsToTheAppliedText)
 {
     TFeldText* f = Feld(true);
     Oeffnen(f);
@@ -251,7 +251,9 @@ TEST_F(FeldTextDlgTest, ApplyThenResetReturnsToTheAppliedText)
     Klick(dlg->FraDlgButtons->BtnZuweisen);
     EXPECT_FALSE(f->IstNeu());
     EXPECT_FALSE(dlg->FraDlgButtons->BtnReset->isEnabled());
-    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    // What is applied can be undone: the field drawn here is recorded as new.
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_EQ(GlobalUndoRedo->GetUndoText(), "Textfeld neu");
     dlg->FraObjText->MmFixText->setFocus();
     Tippe(QStringLiteral("B"));
     EXPECT_EQ(f->Text(), "AB");
@@ -260,12 +262,39 @@ TEST_F(FeldTextDlgTest, ApplyThenResetReturnsToTheAppliedText)
     EXPECT_EQ(f->Text(), "A");
     EXPECT_EQ(dlg->FraObjText->MmFixText->Text(), "A");
     EXPECT_FALSE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
-    // Discarding now keeps the applied state; the field is no longer new.
+    // Discarding now keeps the applied state; the field is no longer new, so the caller keeps it,
+    // and one undo takes it away again.
     Klick(dlg->FraDlgButtons->BtnVerwerfen);
     EXPECT_FALSE(dlg->Abschluss(dlg->result()));
     EXPECT_EQ(f->Text(), "A");
     EXPECT_FALSE(f->IstNeu());
-    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(felder.Find(f->ID()), nullptr);
+}
+
+TEST_F(FeldTextDlgTest, ApplyThenTakeOverRecordsEachAgainstTheStateBefore)
+{
+    TFeldText* f = Feld(false, QStringLiteral("eins"));
+    Oeffnen(f);
+    dlg->FraObjText->MmFixText->selectAll();
+    Tippe(QStringLiteral("zwei"));
+    dlg->FraObjText->Timer1->Tick();
+    Klick(dlg->FraDlgButtons->BtnZuweisen);
+    dlg->FraObjText->MmFixText->setFocus();
+    dlg->FraObjText->MmFixText->selectAll();
+    Tippe(QStringLiteral("drei"));
+    dlg->FraObjText->Timer1->Tick();
+    Klick(dlg->FraDlgButtons->BtnUebernehmen);
+    EXPECT_TRUE(dlg->Abschluss(dlg->result()));
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    TSelBuffer sel;
+    TFeldBasis* zurueck = GlobalUndoRedo->UndoStep(sel);
+    ASSERT_TRUE(zurueck);
+    EXPECT_EQ(static_cast<TFeldText*>(felder.Find(f->ID()))->Text(), "zwei");
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(static_cast<TFeldText*>(felder.Find(f->ID()))->Text(), "eins");
 }
 
 TEST_F(FeldTextDlgTest, MergeFieldsFromTheInserterPrintTheRecords)
@@ -438,13 +467,15 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
     const QList<QAction*> reiter = dlg->PMTabSheets->actions();
-    ASSERT_EQ(reiter.size(), 4);
+    ASSERT_EQ(reiter.size(), 6);
     EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
     EXPECT_EQ(reiter[1]->text(), "Textformatierung");
     EXPECT_EQ(reiter[2]->text(), "Schrift");
     EXPECT_EQ(reiter[2]->data().toInt(), 3);
-    EXPECT_EQ(reiter[3]->text(), "Lage + Größe des Objektes");
-    EXPECT_EQ(reiter[3]->data().toInt(), 6);
+    EXPECT_EQ(reiter[3]->text(), "Objektschatten");
+    EXPECT_EQ(reiter[4]->text(), "Lage + Größe des Objektes");
+    EXPECT_EQ(reiter[4]->data().toInt(), 6);
+    EXPECT_EQ(reiter[5]->text(), "Einrastpunkt");
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)
@@ -530,6 +561,12 @@ TEST(DlgButtons, CornerPositions)
     EXPECT_EQ(DlgCornerPos(arbeit, groesse, dcTopRight), QPoint(1220, 0));
     EXPECT_EQ(DlgCornerPos(arbeit, groesse, dcBottomLeft), QPoint(0, 590));
     EXPECT_EQ(DlgCornerPos(arbeit, groesse, dcBottomRight), QPoint(1220, 590));
+    // A work area beside a panel at the left and top: the far corners stay inside it.
+    const QRect versetzt(64, 32, 1856, 1008);
+    EXPECT_EQ(DlgCornerPos(versetzt, groesse, dcTopLeft), QPoint(64, 32));
+    EXPECT_EQ(DlgCornerPos(versetzt, groesse, dcBottomRight), QPoint(1220, 590));
+    EXPECT_EQ(DlgCornerPos(versetzt, groesse, dcTopRight), QPoint(1220, 32));
+    EXPECT_EQ(DlgCornerPos(versetzt, groesse, dcBottomLeft), QPoint(64, 590));
 }
 
 } // namespace

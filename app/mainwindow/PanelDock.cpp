@@ -1,0 +1,93 @@
+#include "app/mainwindow/PanelDock.h"
+
+#include "app/mainwindow/FrmMain.h"
+#include "foundation/settings/MyMemIniFile.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/panels/KalPanel.h"
+#include "ui/properties/panel/EigenschaftFra.h"
+#include "ui/properties/panel/Eigenschaften.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
+#include "workspace/edit/EditStuff.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString PanelSection = QStringLiteral("FrmMain");
+const QString PanelCollapsed = QStringLiteral("EigenschaftenEingeklappt");
+
+} // namespace
+
+void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock)
+{
+    auto* pn = new TKalPanel(Dock);
+    pn->setObjectName(QStringLiteral("PnEigenschaften"));
+    pn->SetBevelOuter(bvNone);
+    auto* zeile = new QHBoxLayout(pn);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    auto* strip = new QWidget(pn);
+    auto* stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 2, 0, 0);
+    auto* btn = new TImgSpeedBtn(strip);
+    btn->setObjectName(QStringLiteral("BtnAusklappen"));
+    btn->SetCaption(QString(GlyphExpand));
+    btn->setToolTip(QStringLiteral("Ausklappen"));
+    btn->setAccessibleName(QStringLiteral("Ausklappen"));
+    btn->setFixedSize(18, 22);
+    btn->SetFlat(true);
+    stripLayout->addWidget(btn);
+    stripLayout->addStretch(1);
+    zeile->addWidget(strip);
+    Dock->setWidget(pn);
+    Dock->setTitleBarWidget(new QWidget(Dock));
+    Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+
+    TFraEigenschaften* host = TFraEigenschaften::DockTo(pn);
+    host->OnCollapsedChanged = [strip](bool collapsed) { strip->setVisible(collapsed); };
+    btn->OnClick = [host](TObject*) { host->Expand(); };
+
+    TFieldProps& props = FieldProps();
+    props.CreateGroups(Form);
+    props.PostMainMessage = [Form](uint32_t msg) { Form->PostOwnMessage(msg); };
+    props.OnSerTextChanged = [Form](TObject*) { Form->UpdateMailMergeActions(); };
+    EditHelperHooks.ShowProps = [](TFeldBasis* feld) { FieldProps().ShowProps(feld); };
+    EditHelperHooks.ShowPropsClear = [](bool editable, bool grouped) { FieldProps().ShowPropsClear(editable, grouped); };
+    // A field moved, sized or turned with the mouse shows its new place in the panel.
+    TLayoutWindow* lw = Form->LayoutWindow();
+    auto alt = lw->OnLayoutMouseUp;
+    lw->OnLayoutMouseUp = [alt](TObject* sender, TMouseButton b, TShiftState s, int32_t x, int32_t y) {
+        if (alt)
+            alt(sender, b, s, x, y);
+        FieldProps().UpdateLageGroesse();
+    };
+    // The panel opens as the user left it.
+    TMyMemIniFile* ini = GlobalOptionen ? GlobalOptionen->OptFile() : nullptr;
+    if (ini && ini->ReadBoolean(PanelSection, PanelCollapsed, false))
+        host->Collapse();
+    else
+        host->Expand();
+}
+
+void UndockPropertyPanel()
+{
+    if (TFraEigenschaften* host = TFraEigenschaften::Instance())
+        if (TMyMemIniFile* ini = GlobalOptionen ? GlobalOptionen->OptFile() : nullptr)
+            ini->WriteBoolean(PanelSection, PanelCollapsed, host->Collapsed());
+    EditHelperHooks.ShowProps = nullptr;
+    EditHelperHooks.ShowPropsClear = nullptr;
+    TFieldProps& props = FieldProps();
+    props.PostMainMessage = nullptr;
+    props.OnSerTextChanged = nullptr;
+    props.FreeFrames();
+}
+
+void CollapsePropertyPanel()
+{
+    if (TFraEigenschaften* host = TFraEigenschaften::Instance())
+        host->Collapse();
+}

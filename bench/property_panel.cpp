@@ -1,0 +1,154 @@
+// The property panel. Showing a text field in it, its frames already made: the host's caption, the
+// before-image, binding the six frames and stacking their groups (two text fields shown in turn, so
+// every round makes a field current). Target: 10 ms or less. One recorded edit: the field moved,
+// the undo step against the before-image, the new before-image, and the repaint of the label of a
+// 3 × 8 sheet (70 × 37.1 mm) in the layout window. Target: 15 ms or less.
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "fields/text/FeldText.h"
+#include "foundation/styles/FontInfo.h"
+#include "ui/properties/panel/Eigenschaften.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/layoutwindow/Preview.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// A label of a 3 × 8 sheet in the layout window, two text fields on it, the panel beside it.
+struct TPanelScene {
+    QTemporaryDir dir;
+    TTGAFelder felder{nullptr};
+    TTGALayout layout;
+    TEtikettenBlatt blatt;
+    TLayers layers{nullptr, 1, nullptr};
+    TLayoutWindow window;
+    std::unique_ptr<TTGAPainter> painter;
+    QWidget owner;
+    TFraEigenschaften* host = nullptr;
+    TFeldText* a = nullptr;
+    TFeldText* b = nullptr;
+
+    TPanelScene()
+    {
+        InitEtikettenModul({dir.path(), dir.path(), dir.path(), dir.path()});
+        GlobalFelderHook = [this] { return &felder; };
+        RegisterFeldText();
+        CreateGlobalUndoRedo();
+        TEtikettenInfo* e = blatt.Etikett1();
+        e->SetBreite(700);
+        e->SetHoehe(371);
+        e->SetSpalten(3);
+        e->SetReihen(8);
+        layout.SetEtikettenBlatt(&blatt);
+        layout.SetEtikett(true);
+        GlobalLayout = &layout;
+        TLayer* layer = layers.AddNewLayer();
+        layers.ActivateLayer(layer);
+        SetAktLayers(&layers);
+        window.SetPrinterPage(false);
+        window.SetPrintScale(10);
+        window.resize(900, 600);
+        window.SetUserSize(70, 37.1f, 0, 0);
+        window.SetZoom(200);
+        window.show();
+        painter = std::make_unique<TTGAPainter>(&window);
+        SetGlobalPainter(painter.get());
+        window.OnPaint = [this](TObject*) { painter->Paint(false); };
+        const auto text = [&](float y, const QString& t) {
+            auto* f = new TFeldText(layout.LayoutEtikett1(), window.Preview(), 40, y);
+            f->SetIstNeu(false);
+            f->SetWidth(600);
+            f->SetHeight(120);
+            f->SetText(t);
+            felder.Add(f);
+            layer->AddFeld(f);
+            return f;
+        };
+        a = text(30, QStringLiteral("Erika Mustermann\r\nHauptstraße 12"));
+        b = text(200, QStringLiteral("70173 Stuttgart"));
+
+        auto* zeile = new QHBoxLayout(&owner);
+        auto* dock = new QWidget(&owner);
+        dock->setLayout(new QHBoxLayout);
+        zeile->addWidget(dock);
+        host = TFraEigenschaften::DockTo(dock);
+        TFieldProps& p = FieldProps();
+        p.CreateGroups(&owner);
+        owner.resize(480, 800);
+        owner.show();
+        host->Expand();
+        // The frames are made by the first show of each kind.
+        p.ShowProps(a);
+        p.ShowProps(b);
+        QCoreApplication::processEvents();
+    }
+    ~TPanelScene()
+    {
+        FieldProps().FreeFrames();
+        SetGlobalPainter(nullptr);
+        SetAktLayers(nullptr);
+        felder.ClearList();
+        FreeGlobalUndoRedo();
+        GlobalFelderHook = nullptr;
+        GlobalLayout = nullptr;
+        DoneEtikettenModul();
+    }
+};
+
+void BM_ShowTextFieldInPanel(benchmark::State& State)
+{
+    TPanelScene scene;
+    TFieldProps& p = FieldProps();
+    bool erstes = true;
+    for (auto _ : State) {
+        p.ShowProps(erstes ? scene.a : scene.b);
+        scene.host->Stack()->layout()->activate();
+        erstes = !erstes;
+    }
+    if (p.AktFeldProps() != (erstes ? scene.b : scene.a))
+        State.SkipWithError("the panel does not show the field");
+}
+BENCHMARK(BM_ShowTextFieldInPanel)->Unit(benchmark::kMillisecond);
+
+void BM_RecordedEdit(benchmark::State& State)
+{
+    TPanelScene scene;
+    TFieldProps& p = FieldProps();
+    p.ShowProps(scene.a);
+    const int32_t vorher = GlobalUndoRedo->UndoCount();
+    float x = 40;
+    for (auto _ : State) {
+        x = x == 40 ? 50 : 40;
+        scene.a->SetPosX(x);
+        p.DoFieldChanged(QStringLiteral("(Lage geändert)"));
+        scene.window.Preview()->PaintBitmap();
+    }
+    if (GlobalUndoRedo->UndoCount() == vorher)
+        State.SkipWithError("no undo step was recorded");
+}
+BENCHMARK(BM_RecordedEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

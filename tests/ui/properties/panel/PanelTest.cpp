@@ -1,0 +1,396 @@
+// The property panel: the current field's groups beside the work area, one undo step per edit.
+#include "ui/properties/panel/EigenschaftFra.h"
+#include "ui/properties/panel/Eigenschaften.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
+
+#include "../../controls/edits/EditTestSupport.h"
+#include "common/StreamBytes.h"
+#include "workspace/TestSeitenLayout.h"
+#include "workspace/dialogs/DialogTestSupport.h"
+
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/TGA_Felder.h"
+#include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/settings/Zentral.h"
+#include "platform/vcl/Timer.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/edits/PromptEditing.h"
+#include "ui/controls/panels/KalPanel.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchrift.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void KlickMitte(QWidget* W)
+{
+    const QPoint pos = W->rect().center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, pos, W->mapToGlobal(pos), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(W, &e);
+    }
+    QCoreApplication::processEvents();
+}
+
+void DoppelKlick(QWidget* W)
+{
+    const QPoint pos(W->width() / 3, W->height() / 2);
+    QMouseEvent e(QEvent::MouseButtonDblClick, pos, W->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(W, &e);
+}
+
+// A text field the user cannot edit.
+struct TGesperrt : TFeldText {
+    using TFeldText::TFeldText;
+    using TFeldBasis::SetCanEdit;
+};
+
+// Types over the input's whole text, as a user who selected it does, and leaves it with Tab.
+void Ueberschreibe(TFloatInput* Input, const QString& Text)
+{
+    Input->SetFocus();
+    Input->SelectAll();
+    TypeText(Input->Edit(), Text);
+    SendKey(Input->Edit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+struct PanelTest : ::testing::Test {
+    TTGAFelder felder{nullptr};
+    std::unique_ptr<TSeitenLayout> layout;
+    std::unique_ptr<QWidget> owner;
+    QWidget* dock = nullptr;
+    TFraEigenschaften* host = nullptr;
+    std::vector<TFeldBasis*> auswahl;
+
+    void SetUp() override
+    {
+        RegisterFeldText();
+        RegisterFeldVarText();
+        GlobalFelderHook = [this] { return &felder; };
+        CreateGlobalUndoRedo();
+        layout = std::make_unique<TSeitenLayout>(1);
+        SetAktLayers(layout->Seite(0)->Layers());
+        LayoutModified = false;
+        // Every test starts from the catalogue's open states.
+        const QByteArray anfang = WrittenBytes([](TWriter* w) { TFieldProps().Write(w); });
+        TBytesReader r(anfang);
+        FieldProps().Read(r.get(), CurrentFileVersion, CurrentSubVersion);
+        owner = std::make_unique<QWidget>();
+        auto* zeile = new QHBoxLayout(owner.get());
+        dock = new QWidget(owner.get());
+        dock->setLayout(new QHBoxLayout);
+        dock->layout()->setContentsMargins(0, 0, 0, 0);
+        zeile->addWidget(dock);
+        host = TFraEigenschaften::DockTo(dock);
+        TFieldProps& p = FieldProps();
+        p.SelCountHook = [this] { return int32_t(auswahl.size()); };
+        p.AktFeldHook = [this] { return auswahl.empty() ? nullptr : auswahl.front(); };
+        p.CreateGroups(owner.get());
+        owner->resize(500, 700);
+        owner->show();
+        host->Expand();
+    }
+    void TearDown() override
+    {
+        FieldProps().FreeFrames();
+        FieldProps().SelCountHook = [] { return 0; };
+        FieldProps().AktFeldHook = [] { return nullptr; };
+        owner.reset();
+        SetAktLayers(nullptr);
+        felder.ClearList();
+        layout.reset();
+        FreeGlobalUndoRedo();
+        GlobalFelderHook = nullptr;
+        SetScreenPPI(96);
+    }
+    template <class T = TFeldText>
+    T* Feld(float X = 100)
+    {
+        auto* f = new T(layout->GetBereich(0, 0, 0), nullptr, X, 50);
+        f->SetWidth(300);
+        f->SetHeight(100);
+        f->SetAutoWidth(false);
+        f->SetAutoHeight(false);
+        felder.Add(f);
+        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
+        return f;
+    }
+    void Waehle(std::vector<TFeldBasis*> Felder)
+    {
+        auswahl = std::move(Felder);
+        FieldProps().UpdateProps();
+    }
+    // The captions of the groups shown, top to bottom.
+    QStringList Gruppen() const
+    {
+        QStringList c;
+        QWidget* stack = host->Stack();
+        for (int32_t i = 0; i < stack->layout()->count(); ++i)
+            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
+                c << g->Caption();
+        return c;
+    }
+    TFraEigenschaft* Gruppe(const char* Frame) const
+    {
+        TPropertyGroup* g = PropertyGroups()->Find(QString::fromLatin1(Frame));
+        return g ? g->GrpFrame() : nullptr;
+    }
+    TFraLageGroesse* Lage() { return FieldProps().FrameAs<TFraLageGroesse>("TFraLageGroesse"); }
+};
+
+TEST(PropertyGroups, LookupIsExactAndEveryFrameIsMadeOnce)
+{
+    int gemacht = 0;
+    PropertyGroups()->Add(QStringLiteral("TFraLageGroesse"), [&] {
+        ++gemacht;
+        return new QWidget;
+    });
+    PropertyGroups()->Add(QStringLiteral("TFraA"), [] { return new QWidget; });
+    EXPECT_TRUE(PropertyGroups()->Find(QStringLiteral("TFraLageGroesse")));
+    EXPECT_EQ(PropertyGroups()->Find(QStringLiteral("tfralagegroesse")), nullptr);
+    EXPECT_EQ(PropertyGroups()->Find(QStringLiteral("TFraB")), nullptr);
+
+    TFieldPropGroups eins, zwei;
+    EXPECT_EQ(eins.AddGroup(QStringLiteral("Lage"), QStringLiteral("TFraLageGroesse"), true)->ImgIndex(), -1);
+    zwei.AddGroup(QStringLiteral("Lage"), 267, QStringLiteral("TFraLageGroesse"), false);
+    // A group whose frame class is not registered is kept (and written) but never made.
+    zwei.AddGroup(QStringLiteral("Fehlt"), 1, QStringLiteral("TFraFehlt"), true);
+    eins.CreateFrames();
+    eins.CreateFrames();
+    zwei.CreateFrames();
+    EXPECT_EQ(gemacht, 1);
+    EXPECT_EQ(zwei.IndexOfName(QStringLiteral("TFraFehlt")), 1);
+    EXPECT_EQ(zwei.Items(1)->Group(), nullptr);
+    // Lists freed before the registry, then the registry: nothing is touched twice.
+    FreePropertyGroups();
+}
+
+TEST_F(PanelTest, ATextFieldShowsItsKindNameAndTheGroupsWhoseFramesExist)
+{
+    TFeldText* f = Feld();
+    Waehle({f});
+    EXPECT_EQ(host->TxtFeldtyp->text(), QStringLiteral("Text (") + f->GetFeldName() + u')');
+    EXPECT_EQ(host->Feld(), f);
+    EXPECT_EQ(f->TypImg22Idx(), 20);
+    // The catalogue's order; effects and outline follow once their frames exist.
+    EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Textformatierung", "Schrift", "Objektschatten",
+                                      "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_TRUE(Gruppe("TFraObjText")->IsOpen());
+    EXPECT_FALSE(Gruppe("TFraLageGroesse")->IsOpen());
+    EXPECT_EQ(LayoutModified, false);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+}
+
+TEST_F(PanelTest, EachEditIsOneUndoStepAgainstTheStateAfterTheLastOne)
+{
+    TFeldText* f = Feld();
+    Waehle({f});
+    const TFeldBasis* vorher = FieldProps().OldFeld();
+    Waehle({f}); // the same field again keeps its before-image
+    EXPECT_EQ(FieldProps().OldFeld(), vorher);
+    KlickMitte(Gruppe("TFraLageGroesse")->BtnOpenClose);
+    ASSERT_TRUE(Lage()->isVisible());
+
+    // Every value the input takes is one edit: a one-digit X is one step.
+    Ueberschreibe(Lage()->FIPosX, QStringLiteral("3"));
+    EXPECT_FLOAT_EQ(f->PosX(), 30);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Lage geändert)")));
+    EXPECT_TRUE(LayoutModified);
+    // A report that changed nothing is no step.
+    FieldProps().DoFieldChanged(QStringLiteral("(Lage geändert)"));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    Ueberschreibe(Lage()->FIPosX, QStringLiteral("4"));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+
+    // Undo puts another object under the field's ID: the panel takes it and edits that one.
+    TSelBuffer sel;
+    TFeldBasis* zurueck = GlobalUndoRedo->UndoStep(sel);
+    ASSERT_TRUE(zurueck);
+    EXPECT_FLOAT_EQ(zurueck->PosX(), 30);
+    Waehle({zurueck});
+    EXPECT_EQ(FieldProps().AktFeldProps(), zurueck);
+    EXPECT_EQ(Lage()->FIPosX->Value(), 3.0);
+    Ueberschreibe(Lage()->FIPosX, QStringLiteral("6"));
+    EXPECT_FLOAT_EQ(zurueck->PosX(), 60);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_FLOAT_EQ(felder.Find(zurueck->ID())->PosX(), 30);
+}
+
+TEST_F(PanelTest, EmptyStatesForSeveralNoneNotesAndFieldsThatCannotBeEdited)
+{
+    TFeldText* a = Feld();
+    TFeldText* b = Feld(500);
+    Waehle({a, b});
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Mehrere Objekte ausgewählt)");
+    EXPECT_TRUE(host->Grouped());
+    EXPECT_TRUE(Gruppen().isEmpty());
+    Waehle({});
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Kein Objekt ausgewählt)");
+    EXPECT_FALSE(host->Grouped());
+
+    // A kind without groups never shows the previous field's.
+    Waehle({a});
+    TFeldFlaeche* notiz = Feld<TFeldFlaeche>(700);
+    notiz->SetFeldType(ftNotizen);
+    Waehle({notiz});
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Kein Objekt ausgewählt)");
+    EXPECT_TRUE(Gruppen().isEmpty());
+    EXPECT_EQ(FieldProps().AktFeldProps(), nullptr);
+
+    auto* gesperrt = Feld<TGesperrt>(900);
+    gesperrt->SetCanEdit(false);
+    Waehle({gesperrt});
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Objekt nicht beareitbar)");
+}
+
+TEST_F(PanelTest, ACollapsedPanelIgnoresSelectionsAndShowsTheCurrentFieldOnExpanding)
+{
+    TFeldText* a = Feld();
+    TFeldFlaeche* b = Feld<TFeldFlaeche>(500);
+    b->SetFeldType(ftFlaeche);
+    Waehle({a});
+    host->Collapse();
+    EXPECT_TRUE(host->Collapsed());
+    Waehle({b});
+    EXPECT_EQ(FieldProps().AktFeldProps(), a);
+    host->Expand();
+    EXPECT_EQ(FieldProps().AktFeldProps(), b);
+    EXPECT_EQ(Gruppen(), QStringList({"Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+}
+
+TEST_F(PanelTest, TypingPendingWhenAnotherFieldIsShownIsRecordedAgainstItsOwnField)
+{
+    TFeldText* a = Feld();
+    a->SetText(QStringLiteral("alt"));
+    TFeldText* b = Feld(500);
+    b->SetText(QStringLiteral("andere"));
+    Waehle({a});
+    auto* objText = FieldProps().FrameAs<TFraObjText>("TFraObjText");
+    objText->MmFixText->setFocus();
+    SendKey(objText->MmFixText, Qt::Key_End, Qt::ControlModifier);
+    TypeText(objText->MmFixText, QStringLiteral("X"));
+    EXPECT_EQ(a->Text(), "altX");
+    ASSERT_TRUE(objText->Timer1->Active());
+    Waehle({b});
+    EXPECT_FALSE(objText->Timer1->Active());
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    TSelBuffer sel;
+    TFeldBasis* zurueck = GlobalUndoRedo->UndoStep(sel);
+    ASSERT_TRUE(zurueck);
+    EXPECT_EQ(zurueck->ID(), a->ID());
+    EXPECT_EQ(static_cast<TFeldText*>(zurueck)->Text(), "alt");
+    EXPECT_EQ(b->Text(), "andere");
+}
+
+TEST_F(PanelTest, AReportForAFieldThatLeftTheDocumentRecordsNothing)
+{
+    TFeldText* a = Feld();
+    Waehle({a});
+    const int32_t id = a->ID();
+    layout->Seite(0)->Layers()->AktLayer()->DelFeld(a);
+    felder.Delete(a);
+    ASSERT_EQ(felder.Find(id), nullptr);
+    FieldProps().DoFieldChanged(QStringLiteral("(Lage geändert)"));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    Waehle({});
+    EXPECT_EQ(FieldProps().AktFeldProps(), nullptr);
+}
+
+TEST_F(PanelTest, GroupsOpenAndCloseByButtonAndDoubleClickAndFollowTheirEnabling)
+{
+    TFeldText* f = Feld();
+    Waehle({f});
+    TFraEigenschaft* lage = Gruppe("TFraLageGroesse");
+    TFieldPropGroups* liste = FieldProps().List(plText);
+    TFieldPropGroup* eintrag = liste->Items(liste->IndexOfName(QStringLiteral("TFraLageGroesse")));
+    const int32_t zu = lage->height();
+    KlickMitte(lage->BtnOpenClose);
+    EXPECT_TRUE(lage->IsOpen());
+    EXPECT_GT(lage->height(), zu);
+    EXPECT_TRUE(eintrag->Open());
+    DoppelKlick(lage->PnCaption);
+    EXPECT_FALSE(lage->IsOpen());
+    EXPECT_FALSE(eintrag->Open());
+    DoppelKlick(lage->PnCaption);
+    EXPECT_TRUE(lage->IsOpen());
+
+    // Disabling closes an open group and enabling reopens it; a closed one stays closed.
+    eintrag->SetEnabled(false);
+    EXPECT_FALSE(lage->IsOpen());
+    KlickMitte(lage->BtnOpenClose);
+    EXPECT_FALSE(lage->IsOpen());
+    eintrag->SetEnabled(true);
+    EXPECT_TRUE(lage->IsOpen());
+    TFraEigenschaft* schatten = Gruppe("TFraSchatten");
+    TFieldPropGroup* schattenEintrag = liste->Items(liste->IndexOfName(QStringLiteral("TFraSchatten")));
+    schattenEintrag->SetEnabled(false);
+    schattenEintrag->SetEnabled(true);
+    EXPECT_FALSE(schatten->IsOpen());
+}
+
+TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
+{
+    TFeldText* text = Feld();
+    auto* var = Feld<TFeldVarText>(500);
+    TFieldPropGroups* varListe = FieldProps().List(plVarText);
+    varListe->Items(varListe->IndexOfName(QStringLiteral("TFraSchrift")))->PutOpen(true);
+    Waehle({text});
+    auto* schrift = FieldProps().FrameAs<TFraSchrift>("TFraSchrift");
+    TFraEigenschaft* gruppe = Gruppe("TFraSchrift");
+    EXPECT_FALSE(gruppe->IsOpen());
+    EXPECT_EQ(Gruppen().indexOf("Schrift"), 2);
+    Waehle({var});
+    EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
+    EXPECT_TRUE(gruppe->IsOpen());
+    EXPECT_EQ(Gruppen(), QStringList({"Schrift", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    // "wie Bereich" is the variable text's choice now.
+    schrift->RBFontParent->click();
+    EXPECT_TRUE(var->UseParentFont());
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Schrift geändert)")));
+}
+
+TEST_F(PanelTest, DockWidthsFollowTheScreenDpiAndTheScrollBar)
+{
+    // Every group of the text list open: the scroll bar shows and the dock widens by its width.
+    TFeldText* f = Feld();
+    Waehle({f});
+    // 412 pixels, or what the widest frame needs.
+    const int32_t breite = std::max(412, host->Stack()->minimumSizeHint().width() + 4);
+    EXPECT_EQ(dock->minimumWidth(), breite);
+    for (const char* frame : {"TFraTextInfos", "TFraSchrift", "TFraSchatten", "TFraLageGroesse", "TFraEinrastpunkt"})
+        if (!Gruppe(frame)->IsOpen())
+            KlickMitte(Gruppe(frame)->BtnOpenClose);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->SBEigenschaften->verticalScrollBar()->isVisible());
+    const int32_t offen = std::max(412, host->Stack()->minimumSizeHint().width() + 4);
+    EXPECT_EQ(dock->minimumWidth(), offen + host->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+
+    Waehle({});
+    SetScreenPPI(144);
+    host->Collapse();
+    EXPECT_EQ(dock->width(), 30);
+    Waehle({});
+    host->Expand();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dock->minimumWidth(), 618);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The frames the panel hosts so far, their edit handlers (each records one undo step with its text)
+// and the bindings of the field kinds whose frames all exist.
+#include "ui/properties/panel/Eigenschaften.h"
+
+#include "document/fields/FeldBasis.h"
+#include "fields/text/FeldText.h"
+#include "fields/text/FeldVarText.h"
+#include "fields/text/ui/FraTextInfos.h"
+#include "text/effects/TextInfo.h"
+#include "platform/vcl/Timer.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/frames/FraEinrastpunkt.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
+
+namespace {
+
+// The main window's own messages the panel posts after an edit.
+constexpr uint32_t MsgTextRectChanged = 34775;
+
+// The font of a text-like field as the font frame binds it.
+struct TFontBinding {
+    TFontInfo* Defined = nullptr;
+    TFontInfo* Parent = nullptr;
+    bool UseParent = false;
+};
+
+TFontBinding FontOf(TFeldBasis* F)
+{
+    if (auto* t = dynamic_cast<TFeldTextBasis*>(F))
+        return {t->DefinedFontInfo(), t->CalcParentFontInfo(), t->UseParentFont()};
+    if (auto* v = dynamic_cast<TFeldVarText*>(F))
+        return {v->DefinedFontInfo(), v->ParentFontInfo(), v->UseParentFont()};
+    return {};
+}
+
+void SetUseParentFont(TFeldBasis* F, bool Value)
+{
+    if (auto* t = dynamic_cast<TFeldTextBasis*>(F))
+        t->SetUseParentFont(Value);
+    else if (auto* v = dynamic_cast<TFeldVarText*>(F))
+        v->SetUseParentFont(Value);
+}
+
+} // namespace
+
+void RegisterPanelFrames(TFieldProps& P)
+{
+    QWidget* owner = P.Owner();
+    // Every handler edits the current field; without one (or for a frame bound elsewhere) it
+    // records nothing.
+    const auto akt = [&P] { return P.AktFeldProps(); };
+
+    P.RegisterFrame(QStringLiteral("TFraLageGroesse"), [&P, owner, akt] {
+        auto* f = new TFraLageGroesse(owner);
+        f->OnAbstandChanged = [&P, akt](TObject*, float value) {
+            if (TFeldBasis* feld = akt()) {
+                feld->SetAbstand(value);
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Textabstand geändert)"));
+            }
+        };
+        f->OnBereichChanged = [&P, akt](TObject*) {
+            TFeldBasis* feld = akt();
+            if (!feld)
+                return;
+            // The region's font shows where the field takes it.
+            if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
+                if (TFontInfo* parent = FontOf(feld).Parent)
+                    schrift->UpdateParentFont(parent);
+            P.DoFieldChanged(QStringLiteral("(Bereich geändert)"));
+        };
+        f->OnDrehungChanged = [&P, akt](TObject*, float value) {
+            if (TFeldBasis* feld = akt()) {
+                feld->PutFldAngle(value);
+                P.DoFieldChanged(QStringLiteral("(Drehung geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        f->OnGroesseChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt()) {
+                f->GetInfos(feld);
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Größe geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        f->OnLageChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt()) {
+                f->GetLage(feld);
+                P.DoFieldChanged(QStringLiteral("(Lage geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraSchatten"), [&P, owner, akt] {
+        auto* f = new TFraSchatten(owner);
+        f->OnChange = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld->Schatten() == f->Info())
+                P.DoFieldChanged(QStringLiteral("(Objektschatten geändert)"));
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraSchrift"), [&P, owner, akt] {
+        auto* f = new TFraSchrift(owner);
+        f->setObjectName(QStringLiteral("FFraSchrift"));
+        f->OnChange = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt()) {
+                SetUseParentFont(feld, f->AktUseParentFont());
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Schrift geändert)"));
+            }
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraTextInfos"), [&P, owner, akt] {
+        auto* f = new TFraTextInfos(owner);
+        f->OnChange = [&P, akt](TObject*) {
+            TFeldBasis* feld = akt();
+            if (!feld)
+                return;
+            feld->ResetTextChars();
+            P.DoFieldChanged(QStringLiteral("(Textformatierung geändert)"));
+            if (P.PostMainMessage)
+                P.PostMainMessage(MsgTextRectChanged);
+        };
+        f->OnTextAusrChanged = [&P, akt](TObject*) {
+            // The text's memo follows the horizontal alignment.
+            if (TFeldBasis* feld = akt(); feld && feld->FeldType() == ftText)
+                if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
+                    objText->UpdateAlignment();
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraEinrastpunkt"), [&P, owner, akt] {
+        auto* f = new TFraEinrastpunkt(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                P.DoFieldChanged(QStringLiteral("(Einrastpunkt geändert)"));
+        };
+        return f;
+    });
+    P.RegisterFrame(
+        QStringLiteral("TFraObjText"),
+        [&P, owner, akt] {
+            auto* f = new TFraObjText(owner);
+            f->OnTextChanged = [&P, akt, f](TObject*) {
+                // Typing is reported after a pause: only for the field the frame still shows.
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                    P.DoFieldChanged(QStringLiteral("(Angezeigte Infos geändert)"));
+            };
+            f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
+            return f;
+        },
+        [](QWidget* f, bool deliver) {
+            auto* objText = static_cast<TFraObjText*>(f);
+            if (deliver)
+                objText->FlushTyping();
+            else
+                objText->Timer1->SetEnabled(false);
+        });
+
+    // ---- the kinds whose frames all exist
+    const auto shadow = [&P](TFeldBasis* F) {
+        if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
+            s->SetInfos(F->Schatten());
+    };
+    P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
+    P.RegisterBinding(ftFlaeche, shadow);
+    P.RegisterBinding(ftGrafik, shadow);
+    P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {
+        auto* feld = static_cast<TFeldText*>(F);
+        auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");
+        auto* infos = P.FrameAs<TFraTextInfos>("TFraTextInfos");
+        if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
+            objText->SetInfos(feld, schrift, infos);
+        shadow(F);
+        if (schrift)
+            schrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), feld->Text(),
+                              QStringLiteral("Objektschrift auswählen:"));
+        if (infos) {
+            infos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) |
+                                                  TextRichtungBit(trFormFuellung));
+            infos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
+        }
+    });
+    P.RegisterBinding(ftVarText, [&P, shadow](TFeldBasis* F) {
+        shadow(F);
+        const TFontBinding font = FontOf(F);
+        if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
+            schrift->SetInfos(font.Defined, font.Parent, font.UseParent, QString(),
+                              QStringLiteral("Objektschrift auswählen:"));
+    });
+}

@@ -1,6 +1,10 @@
 #include "pictures/BilderPool.h"
 
+#include "drawing/filters/GPBmpStuff.h"
+#include "drawing/filters/GPColorMatrix.h"
+#include "drawing/gdiplus/ImageHelpers.h"
 #include "foundation/stream/ValueStream.h"
+#include "pictures/effects/EffektServices.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -211,4 +215,143 @@ TMemBilder& MemBilder()
 {
     static TMemBilder pool;
     return pool;
+}
+
+// ---------------------------------------------------------------- display variants
+
+void TImageInfo::CopySettings(const TImageInfo& Source)
+{
+    MemBild = Source.MemBild;
+    Transparent = Source.Transparent;
+    TransAuto = Source.TransAuto;
+    TransColor = Source.TransColor;
+    TransSchwelle = Source.TransSchwelle;
+    Graustufen = Source.Graustufen;
+    AnteilRot = Source.AnteilRot;
+    AnteilGruen = Source.AnteilGruen;
+    AnteilBlau = Source.AnteilBlau;
+    Kontrast = Source.Kontrast;
+    Helligkeit = Source.Helligkeit;
+    Saettigung = Source.Saettigung;
+    Deckungsgrad = Source.Deckungsgrad;
+    BildEffekt = Source.BildEffekt;
+    EffektStaerke = Source.EffektStaerke;
+    PicFull = Source.PicFull;
+    PicPart = Source.PicPart;
+}
+
+int32_t TImageInfo::CompareKey(const TImageInfo& A, const TImageInfo& B)
+{
+    auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+    int32_t r = cmp(reinterpret_cast<uintptr_t>(A.MemBild), reinterpret_cast<uintptr_t>(B.MemBild));
+    if (!r)
+        r = cmp(A.PicFull, B.PicFull);
+    if (!r)
+        r = cmp(A.BildEffekt, B.BildEffekt);
+    if (!r)
+        r = cmp(A.Transparent, B.Transparent);
+    if (!r && A.Transparent && B.Transparent) {
+        r = cmp(A.TransAuto, B.TransAuto);
+        if (!r)
+            r = cmp(A.TransColor, B.TransColor);
+        if (!r)
+            r = cmp(A.TransSchwelle, B.TransSchwelle);
+    }
+    for (auto [a, b] : {std::pair(int32_t(A.Graustufen), int32_t(B.Graustufen)), std::pair(A.AnteilRot, B.AnteilRot),
+                        std::pair(A.AnteilGruen, B.AnteilGruen), std::pair(A.AnteilBlau, B.AnteilBlau),
+                        std::pair(A.Kontrast, B.Kontrast), std::pair(A.Helligkeit, B.Helligkeit),
+                        std::pair(A.Saettigung, B.Saettigung), std::pair(A.Deckungsgrad, B.Deckungsgrad),
+                        std::pair(A.EffektStaerke, B.EffektStaerke)})
+        if (!r)
+            r = cmp(a, b);
+    if (!r && !A.PicFull)
+        for (auto [a, b] : {std::pair(A.PicPart.Left, B.PicPart.Left), std::pair(A.PicPart.Top, B.PicPart.Top),
+                            std::pair(A.PicPart.Right, B.PicPart.Right), std::pair(A.PicPart.Bottom, B.PicPart.Bottom)})
+            if (!r)
+                r = cmp(a, b);
+    return r;
+}
+
+int32_t TMemImage::Release()
+{
+    if (FRefCount <= 0)
+        return -1;
+    const int32_t count = --FRefCount;
+    if (count == 0 && FOwner)
+        FOwner->Remove(this); // frees this variant
+    return count;
+}
+
+TGPBitmap* TMemImage::OutBitmap()
+{
+    if (!FOutBitmap)
+        CreateBitmap();
+    return FOutBitmap.get();
+}
+
+void TMemImage::CreateBitmap()
+{
+    FOutBitmap.reset();
+    if (!MemBild)
+        return;
+    const bool alpha = Transparent || Deckungsgrad < 255;
+    std::unique_ptr<TGPBitmap> bitmap = MemBild->CreateBitmap();
+    if (!bitmap->IsValid())
+        return;
+    if (!PicFull || Graustufen || Transparent || AnteilRot || AnteilGruen || AnteilBlau || Helligkeit ||
+        Saettigung != 256 || Deckungsgrad < 255) {
+        TGPColorMatrix matrix;
+        matrix.GrayScale(Graustufen);
+        if (!Graustufen)
+            matrix.SetColors(AnteilRot / 255.0f, AnteilGruen / 255.0f, AnteilBlau / 255.0f);
+        matrix.Brightness(Helligkeit / 255.0f);
+        matrix.Saturation(Saettigung / 255.0f);
+        const ::PixelFormat format = alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+        const TGPRect part{PicPart.Left, PicPart.Top, PicPart.Width(), PicPart.Height()};
+        bitmap.reset(PicFull ? matrix.CreateBitmap(bitmap.get(), format)
+                             : matrix.CreateBitmap(bitmap.get(), part, format));
+        if (!bitmap || !bitmap->IsValid())
+            return;
+    }
+    if (Kontrast != 0)
+        BmpContrast(bitmap.get(), Kontrast);
+    if (BildEffekt != beKein)
+        ApplyStrengthFilter(uint8_t(BildEffekt), bitmap.get(), EffektStaerke);
+    if (Deckungsgrad < 255)
+        BmpLimitAlpha(bitmap.get(), uint8_t(std::max(Deckungsgrad, 0)));
+    if (Transparent) {
+        ARGB key = TransColor;
+        if (TransAuto)
+            (void)bitmap->GetPixel(0, int32_t(bitmap->GetHeight()) - 1, key);
+        ARGB low = key, high = key;
+        ColorToleranceRange(key, TransSchwelle, low, high);
+        (void)MakeColorRangeTransparent(bitmap.get(), low, high);
+    }
+    FOutBitmap = std::move(bitmap);
+}
+
+TMemImage* TMemImages::GetImage(const TImageInfo& Image)
+{
+    auto it = std::lower_bound(FImages.begin(), FImages.end(), &Image, [](const auto& variant, const TImageInfo* key) {
+        return TImageInfo::CompareKey(*variant, *key) < 0;
+    });
+    if (it != FImages.end() && TImageInfo::CompareKey(**it, Image) == 0) {
+        (*it)->AddRef();
+        return it->get();
+    }
+    auto variant = std::make_unique<TMemImage>(this);
+    variant->CopySettings(Image);
+    variant->AddRef();
+    return FImages.insert(it, std::move(variant))->get();
+}
+
+void TMemImages::Remove(TMemImage* Image)
+{
+    std::erase_if(FImages, [Image](const auto& p) { return p.get() == Image; });
+}
+
+TMemImages& MemImages()
+{
+    static TMemImages images;
+    return images;
 }

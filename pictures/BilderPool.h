@@ -5,10 +5,14 @@
 //
 // Equal size and identity narrow the search; the bytes decide, so two different pictures never become
 // one. The identity is the 8 bytes at offset 128 read little-endian, zero-padded for shorter pictures.
-// The pool and its stream are on their own: no layout record refers to them.
+// The image pool beside it keeps display variants of pooled pictures (cut-out, transparency, colours,
+// one effect) with their output bitmaps. The pools and the pool stream are on their own: no layout
+// record refers to them.
 #pragma once
 
 #include "pictures/PictureBytes.h"
+#include "platform/gdi/WinTypes.h"
+#include "platform/gdiplus/GdiPlusColors.h"
 #include "platform/rtl/Object.h"
 
 #include <QByteArray>
@@ -106,3 +110,74 @@ private:
 };
 
 TMemBilder& MemBilder();
+
+// ---------------------------------------------------------------- display variants
+
+// The one effect of a display variant (the old single-effect codes 0 to 14).
+enum TMemBildEffekt : uint8_t {
+    beKein, beSepiaMono, beSepiaColor, beEmboss, beSplitBlur, beGaussianBlur, beNoiseMono, beNoiseColor,
+    beMosaik, beTriangle, beRippleTri, beRippleTooth, beRippleRandom, bePosterize, beSolarise
+};
+
+// Display settings of a pooled picture; the picture is not owned.
+class TImageInfo : public TObject {
+public:
+    TMemBild* MemBild = nullptr;
+    bool Transparent = false;
+    bool TransAuto = true;
+    ARGB TransColor = 0xFFFFFFFF;
+    int32_t TransSchwelle = 4;
+    bool Graustufen = false;
+    int32_t AnteilRot = 0, AnteilGruen = 0, AnteilBlau = 0;
+    int32_t Kontrast = 0;
+    int32_t Helligkeit = 0;
+    int32_t Saettigung = 256;
+    int32_t Deckungsgrad = 255;
+    TMemBildEffekt BildEffekt = beKein;
+    int32_t EffektStaerke = 50;
+    bool PicFull = true;
+    TRect PicPart;
+
+    // The output bitmap; a variant of the image pool makes it on first use.
+    virtual TGPBitmap* OutBitmap() { return FOutBitmap.get(); }
+    void CopySettings(const TImageInfo& Source);
+    // Order of the variant key: picture, whole, effect, transparency (its details only when both are
+    // transparent), grey, shares, contrast, brightness, saturation, opacity, strength, cut-out.
+    static int32_t CompareKey(const TImageInfo& A, const TImageInfo& B);
+
+protected:
+    std::unique_ptr<TGPBitmap> FOutBitmap;
+};
+
+class TMemImages;
+
+// A display variant in the image pool, shared by reference count.
+class TMemImage : public TImageInfo {
+public:
+    explicit TMemImage(TMemImages* Owner) : FOwner(Owner) {}
+    int32_t RefCount() const { return FRefCount; }
+    int32_t AddRef() { return ++FRefCount; }
+    // The last user's release removes the variant from its pool and frees it.
+    int32_t Release();
+    void ClearBitmap() { FOutBitmap.reset(); }
+    // Makes the output bitmap anew from the picture and the settings; nothing without a picture.
+    void CreateBitmap();
+    TGPBitmap* OutBitmap() override;
+
+private:
+    TMemImages* FOwner;
+    int32_t FRefCount = 0;
+};
+
+class TMemImages : public TObject {
+public:
+    // The variant with Image's key gets one more user; else a new one with a copy of its settings.
+    TMemImage* GetImage(const TImageInfo& Image);
+    int32_t Count() const { return int32_t(FImages.size()); }
+    void Remove(TMemImage* Image);
+
+private:
+    std::vector<std::unique_ptr<TMemImage>> FImages; // by the variant key
+};
+
+TMemImages& MemImages();

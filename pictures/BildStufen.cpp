@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 void ReadRect(TReader* Reader, TRect& R)
@@ -66,27 +68,19 @@ void TBF_OriginalBild::SetSerDruckBitmap(std::unique_ptr<TGPBitmap> Value)
     FSerDruckBitmap = std::move(Value);
 }
 
-int32_t TBF_OriginalBild::OutWidth() const
+TSize TBF_OriginalBild::WholeSize() const
 {
-    if (!FKomplett)
-        return FAusschnitt.Width();
+    auto sizeOf = [](const TGPBitmap* b) { return TSize(int32_t(b->GetWidth()), int32_t(b->GetHeight())); };
     if (FEditBitmap)
-        return int32_t(FEditBitmap->GetWidth());
+        return sizeOf(FEditBitmap.get());
     if (FBildQuelle == bqSerDru && FSerDruckBitmap)
-        return int32_t(FSerDruckBitmap->GetWidth());
-    return FMemImage ? FMemImage->Width() : 0;
+        return sizeOf(FSerDruckBitmap.get());
+    return FMemImage ? TSize(FMemImage->Width(), FMemImage->Height()) : TSize();
 }
 
-int32_t TBF_OriginalBild::OutHeight() const
-{
-    if (!FKomplett)
-        return FAusschnitt.Height();
-    if (FEditBitmap)
-        return int32_t(FEditBitmap->GetHeight());
-    if (FBildQuelle == bqSerDru && FSerDruckBitmap)
-        return int32_t(FSerDruckBitmap->GetHeight());
-    return FMemImage ? FMemImage->Height() : 0;
-}
+int32_t TBF_OriginalBild::OutWidth() const { return FKomplett ? WholeSize().cx : FAusschnitt.Width(); }
+
+int32_t TBF_OriginalBild::OutHeight() const { return FKomplett ? WholeSize().cy : FAusschnitt.Height(); }
 
 QString TBF_OriginalBild::AktVerz() const { return FSDVerz.isEmpty() ? OldPicturePath : FSDVerz; }
 
@@ -101,20 +95,26 @@ std::unique_ptr<TGPBitmap> TBF_OriginalBild::GetOrgBitmap()
         bitmap = FMemImage->CreateBitmap();
     if (!bitmap || !bitmap->IsValid())
         return nullptr;
-    if (FAusschnitt.IsEmpty() && FAusschnitt == TRect())
+    if (FAusschnitt.IsEmpty())
         FAusschnitt = TRect(0, 0, int32_t(bitmap->GetWidth()), int32_t(bitmap->GetHeight()));
     return bitmap;
 }
 
 std::unique_ptr<TGPBitmap> TBF_OriginalBild::CutOut(std::unique_ptr<TGPBitmap> Bitmap, const TRect& Rect) const
 {
-    if (!Bitmap || Rect.Width() <= 0 || Rect.Height() <= 0)
+    if (!Bitmap)
         return nullptr;
-    auto result = std::make_unique<TGPBitmap>(Rect.Width(), Rect.Height(), PixelFormat32bppARGB);
+    // Only the part inside the picture: a cut-out from a damaged file must not claim a huge bitmap.
+    const TRect inside(std::max(Rect.Left, 0), std::max(Rect.Top, 0),
+                       int32_t(std::min<int64_t>(Rect.Right, Bitmap->GetWidth())),
+                       int32_t(std::min<int64_t>(Rect.Bottom, Bitmap->GetHeight())));
+    if (inside.IsEmpty())
+        return nullptr;
+    auto result = std::make_unique<TGPBitmap>(inside.Width(), inside.Height(), PixelFormat32bppARGB);
     TGPGraphics graphics(result.get());
     graphics.SetPageUnit(UnitPixel);
-    (void)graphics.DrawImage(Bitmap.get(), 0.0f, 0.0f, float(Rect.Left), float(Rect.Top), float(Rect.Width()),
-                             float(Rect.Height()), UnitPixel);
+    (void)graphics.DrawImage(Bitmap.get(), 0.0f, 0.0f, float(inside.Left), float(inside.Top), float(inside.Width()),
+                             float(inside.Height()), UnitPixel);
     return result;
 }
 
@@ -232,12 +232,8 @@ void TBF_OriginalBild::ReadBis35A(TReader* Reader, int32_t FileVers, bool /*PicO
         embedded = Reader->ReadBoolean();
         if (embedded && FileVers < 20) {
             const int32_t n = Reader->ReadInteger();
-            if (n > 0) {
-                if (n > Reader->BytesLeft())
-                    throw EReadError(QStringLiteral("Die Bilddaten sind länger als die Datei (%1 Bytes angekündigt).")
-                                         .arg(n));
-                SetMemImage(Reader->ReadBytes(n));
-            }
+            if (n > 0)
+                SetMemImage(ReadPictureData(Reader, n));
         } else if (embedded)
             TakeMemImage(ImageCache().GetBild(Reader, FileVers));
     }

@@ -89,6 +89,8 @@ public:
     void ReadBis35B(TReader* Reader, int32_t FileVers);
 
 private:
+    // Width and height of the whole source picture (0 x 0 without data).
+    TSize WholeSize() const;
     void DropOut();
     std::unique_ptr<TGPBitmap> CutOut(std::unique_ptr<TGPBitmap> Bitmap, const TRect& Rect) const;
 

@@ -65,8 +65,7 @@ void TMemBild::TakeBytes(const QByteArray& Data)
 
 int32_t TMemBild::AddRef()
 {
-    if (FRefCount == 0 && Swapped() && FSize <= int64_t(MemBilderThreshold))
-        FBytes.SwapIn();
+    FBytes.TakeBackForUse(FRefCount, MemBilderThreshold);
     return ++FRefCount;
 }
 
@@ -97,10 +96,7 @@ void TMemBild::Read(TReader* Reader)
 {
     const int64_t size = Reader->ReadInt64();
     const int64_t hash = Reader->ReadInt64();
-    const int64_t count = Reader->ReadInt64();
-    if (count < 0 || count > Reader->BytesLeft())
-        throw EReadError(QStringLiteral("Die Bilddaten sind länger als die Datei (%1 Bytes angekündigt).").arg(count));
-    TakeBytes(Reader->ReadBytes(count));
+    TakeBytes(ReadPictureData(Reader, Reader->ReadInt64()));
     // The stored values are kept so that the record is written back as it was read.
     FSize = size;
     FHashCode = hash;

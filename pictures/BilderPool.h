@@ -13,6 +13,7 @@
 #include "pictures/PictureBytes.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/gdiplus/GdiPlusColors.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/rtl/Object.h"
 
 #include <QByteArray>
@@ -22,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-class TGPBitmap;
 class TReader;
 class TWriter;
 

@@ -60,8 +60,7 @@ void TMemoryImage::KeepWithinLimit()
 
 int32_t TMemoryImage::AddRef()
 {
-    if (FRefCount == 0 && Swapped() && FSize <= int64_t(ImageMemoryLimit))
-        FData.SwapIn();
+    FData.TakeBackForUse(FRefCount, ImageMemoryLimit);
     return ++FRefCount;
 }
 
@@ -105,11 +104,7 @@ void TMemoryImage::Read(TReader* Reader, int32_t FileVers)
         FHashCode = Reader->ReadString();
     else
         FOldHash = Reader->ReadInt64();
-    const int64_t length = Reader->ReadInt64();
-    if (length < 0 || length > Reader->BytesLeft())
-        throw EReadError(QStringLiteral("Die Bilddaten sind länger als die Datei (%1 Bytes angekündigt).")
-                             .arg(length));
-    FData.Set(Reader->ReadBytes(length));
+    FData.Set(ReadPictureData(Reader, Reader->ReadInt64()));
     if (FileVers < 36)
         FHashCode = ImageHashCode(FData.Memory());
     if (FileVers < 36)

@@ -267,27 +267,26 @@ TGPRectF TImageInfos::CalcPicRect(const TGPRectF& OutRect)
     return fitted;
 }
 
+namespace {
+
+// One axis of AlignOutRect: Pos and Extent of the output shrink to the picture's PicPos and PicExtent
+// plus a border of Delta on both sides, kept at the near edge, centred on the picture or at the far edge.
+void AlignAxis(float& Pos, float& Extent, float PicPos, float PicExtent, float Delta, int Align)
+{
+    if (PicExtent >= Extent)
+        return;
+    if (Align == 1)
+        Pos = PicPos - Delta;
+    else if (Align == 2)
+        Pos = Pos + Extent - PicExtent - 2 * Delta;
+    Extent = PicExtent + 2 * Delta;
+}
+
+} // namespace
+
 TGPRectF TImageInfos::AlignOutRect(const TGPRectF& OutRect, THAlignment PicHAlign, TVAlignment PicVAlign)
 {
-    const TGPRectF p = CalcPicRect(OutRect);
-    TGPRectF r = OutRect;
-    if (p.Width == 0)
-        return r;
-    if (p.Width < OutRect.Width) {
-        if (PicHAlign == halCenter)
-            r.X = p.X;
-        else if (PicHAlign == halRight)
-            r.X = OutRect.X + OutRect.Width - p.Width;
-        r.Width = p.Width;
-    }
-    if (p.Height < OutRect.Height) {
-        if (PicVAlign == valCenter)
-            r.Y = p.Y;
-        else if (PicVAlign == valBottom)
-            r.Y = OutRect.Y + OutRect.Height - p.Height;
-        r.Height = p.Height;
-    }
-    return r;
+    return AlignOutRect(OutRect, 0.0f, PicHAlign, PicVAlign);
 }
 
 TGPRectF TImageInfos::AlignOutRect(const TGPRectF& OutRect, float Delta, THAlignment PicHAlign, TVAlignment PicVAlign)
@@ -297,20 +296,8 @@ TGPRectF TImageInfos::AlignOutRect(const TGPRectF& OutRect, float Delta, THAlign
     TGPRectF r = OutRect;
     if (p.Width == 0)
         return r;
-    if (p.Width < OutRect.Width) {
-        if (PicHAlign == halCenter)
-            r.X = p.X - Delta;
-        else if (PicHAlign == halRight)
-            r.X = OutRect.X + OutRect.Width - p.Width - 2 * Delta;
-        r.Width = p.Width + 2 * Delta;
-    }
-    if (p.Height < OutRect.Height) {
-        if (PicVAlign == valCenter)
-            r.Y = p.Y - Delta;
-        else if (PicVAlign == valBottom)
-            r.Y = OutRect.Y + OutRect.Height - p.Height - 2 * Delta;
-        r.Height = p.Height + 2 * Delta;
-    }
+    AlignAxis(r.X, r.Width, p.X, p.Width, Delta, int(PicHAlign));
+    AlignAxis(r.Y, r.Height, p.Y, p.Height, Delta, int(PicVAlign));
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
+#include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -72,6 +73,15 @@ QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32
     Width = int32_t(bitmap.GetWidth());
     Height = int32_t(bitmap.GetHeight());
     return PngBytes(&bitmap);
+}
+
+QByteArray ReadPictureData(TReader* Reader, int64_t Count)
+{
+    if (Count < 0 || Count > Reader->BytesLeft())
+        throw EReadError(QStringLiteral("Die Bilddaten sind länger als die Datei (%1 Bytes angekündigt). Die Datei "
+                                        "ist beschädigt.")
+                             .arg(Count));
+    return Reader->ReadBytes(Count);
 }
 
 TPictureBytes::TPictureBytes() = default;

@@ -33,6 +33,12 @@ QByteArray PngBytes(TGPBitmap* Bitmap);
 // set for BMP files only (-1 otherwise).
 QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32_t& Height);
 
+class TReader;
+
+// Count raw bytes of picture data from the stream; EReadError when the count is negative or more than
+// the stream still holds (a damaged length never allocates).
+QByteArray ReadPictureData(TReader* Reader, int64_t Count);
+
 class TPictureBytes {
 public:
     TPictureBytes();
@@ -54,6 +60,12 @@ public:
     void SwapOut();
     // Reads the bytes back into memory; the swap file stays until the holder goes.
     void SwapIn();
+    // The first user of unused bytes takes them back into memory when they are not above Limit.
+    void TakeBackForUse(int32_t RefCount, uint32_t Limit)
+    {
+        if (RefCount == 0 && FSwapped && FSize <= int64_t(Limit))
+            SwapIn();
+    }
     // Copies the bytes of Source; a swapped-out source's swap file is copied to this one's.
     void CopyFrom(const TPictureBytes& Source);
 

@@ -114,8 +114,9 @@ TEST_F(ImageInfosTest, LaysThePictureOutBySizeModeAndAlignment)
         picture.UpdatePicFrame(nullptr, out, c.Out, c.HAlign, c.VAlign, false, false);
         ExpectRect(picture.PicFrame(), c.Frame.X, c.Frame.Y, c.Frame.Width, c.Frame.Height, c.Name);
         ExpectRect(picture.PicRect(), c.Src.X, c.Src.Y, c.Src.Width, c.Src.Height, c.Name);
-        if (c.Mode != iosOrgSize)
+        if (c.Mode != iosOrgSize) {
             EXPECT_EQ(picture.PicLandscape(), c.Landscape) << c.Name;
+        }
     }
 }
 
@@ -544,4 +545,26 @@ TEST_F(ImageInfosTest, MergeFieldPictureFollowsTheCurrentRecord)
     EXPECT_EQ(picture.GetOutBitmap(nullptr, {0, 0, 10, 10}, false, false), nullptr) << "a missing file draws nothing";
     EXPECT_EQ(ImageCache().Count(), 0) << "merge pictures are not stored with the layout";
     sd.Trennen();
+}
+
+TEST_F(ImageInfosTest, CutOutStaysInsideThePicture)
+{
+    TImageInfos picture;
+    picture.SetMemImage(PngOf(8, 6));
+    picture.OriginalBild()->SetKomplett(false);
+    picture.OriginalBild()->SetAusschnitt(TRect(1, 1, 5, 4));
+    EXPECT_EQ(picture.OutWidth(), 4);
+    TGPBitmap* out = picture.GetOutBitmap();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetWidth(), 4u);
+    EXPECT_EQ(out->GetHeight(), 3u);
+    // A cut-out from a damaged file claims no more than the picture holds.
+    picture.OriginalBild()->SetAusschnitt(TRect(-10, -10, 1'000'000'000, 1'000'000'000));
+    picture.Invalidate();
+    out = picture.GetOutBitmap();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetWidth(), 8u);
+    EXPECT_EQ(out->GetHeight(), 6u);
+    picture.OriginalBild()->SetAusschnitt(TRect(20, 20, 30, 30));
+    EXPECT_EQ(picture.GetOutBitmap(), nullptr);
 }

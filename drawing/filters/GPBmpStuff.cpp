@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 // ---------------------------------------------------------------- generator
 
@@ -58,6 +59,33 @@ TBmpLock::~TBmpLock()
 std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source)
 {
     return std::make_unique<TGPBitmap>(int32_t(Source->GetWidth()), int32_t(Source->GetHeight()), PixelFormat32bppARGB);
+}
+
+std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source || Source->GetPixelFormat() == PixelFormat32bppARGB || Source->GetWidth() == 0 ||
+        Source->GetHeight() == 0)
+        return Source;
+    std::unique_ptr<TGPBitmap> converted;
+    if (Source->GetPixelFormat() == PixelFormat32bppRGB) {
+        // The same bytes with an opaque top byte: one copy, no conversion.
+        const int32_t w = int32_t(Source->GetWidth()), h = int32_t(Source->GetHeight());
+        TBitmapData data;
+        if (Source->LockBits(TGPRect(0, 0, w, h), ImageLockModeRead, PixelFormat32bppRGB, data) == ::Ok) {
+            converted = std::make_unique<TGPBitmap>(w, h, PixelFormat32bppARGB);
+            TBmpLock target(converted.get(), ImageLockModeWrite);
+            if (target.Ok())
+                for (int32_t y = 0; y < h; ++y)
+                    std::memcpy(target.Row(y), static_cast<const uint8_t*>(data.Scan0) + int64_t(y) * data.Stride,
+                                size_t(w) * 4);
+            else
+                converted.reset();
+            (void)Source->UnlockBits(data);
+        }
+    }
+    if (!converted)
+        converted = std::make_unique<TGPBitmap>(Source.get(), PixelFormat32bppARGB);
+    return converted->IsValid() ? std::move(converted) : std::move(Source);
 }
 
 // ---------------------------------------------------------------- helpers

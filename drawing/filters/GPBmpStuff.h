@@ -58,6 +58,12 @@ private:
 // A new fully transparent 32-bit ARGB bitmap of the source's size.
 std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source);
 
+// Source itself when it is 32-bit ARGB already, else a 32-bit ARGB copy in its place (Source freed);
+// a bitmap that cannot be converted comes back as it is. Locks of any other format copy and convert
+// every pixel twice, and lose on the way back the alpha an in-place routine set (a decoded JPEG is
+// 32-bit RGB), so a chain of in-place effects converts once at its start.
+std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source);
+
 // ---------------------------------------------------------------- in-place pixel effects
 
 enum TColorSwapType : int32_t {

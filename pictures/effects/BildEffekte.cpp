@@ -1,6 +1,267 @@
-// The picture effects: their defaults, records, copies and what each does to a bitmap.
-#include "pictures/effects/BildFilterBasis.h"
+// The picture effects: the record visitors, the factory by code and Apply of every effect that is
+// not a strength or kernel effect.
+#include "pictures/effects/BildEffekte.h"
 
-std::unique_ptr<TBildFilterBasis> CreateBildFilter(int32_t, TImageInfos*) { return nullptr; }
+#include "drawing/filters/GPColorMatrix.h"
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/gdiplus/Makers.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Image.h"
 
-std::unique_ptr<TBildFilterBasis> CreateOldStrengthFilter(int32_t, TImageInfos*, int32_t) { return nullptr; }
+#include <cstring>
+#include <utility>
+
+// ---------------------------------------------------------------- record visitors
+
+void TEffektReadVisitor::operator()(int32_t& Value) { Value = FReader->ReadInteger(); }
+void TEffektReadVisitor::operator()(uint8_t& Value) { Value = ReadByteValue(); }
+void TEffektReadVisitor::operator()(bool& Value) { Value = FReader->ReadBoolean(); }
+void TEffektReadVisitor::operator()(double& Value) { Value = FReader->ReadFloat(); }
+void TEffektReadVisitor::operator()(uint32_t& Value) { Value = static_cast<uint32_t>(FReader->ReadInt64()); }
+uint8_t TEffektReadVisitor::ReadByteValue() { return static_cast<uint8_t>(FReader->ReadInteger()); }
+
+void TEffektWriteVisitor::operator()(const int32_t& Value) { FWriter->WriteInteger(Value); }
+void TEffektWriteVisitor::operator()(const uint8_t& Value) { FWriter->WriteInteger(int32_t(Value)); }
+void TEffektWriteVisitor::operator()(const bool& Value) { FWriter->WriteBoolean(Value); }
+void TEffektWriteVisitor::operator()(const double& Value) { FWriter->WriteFloat(Value); }
+// Colours from alpha 128 up take the 64-bit form; smaller values the ordinary integer.
+void TEffektWriteVisitor::operator()(const uint32_t& Value) { FWriter->WriteInteger(int64_t(Value)); }
+void TEffektWriteVisitor::WriteEnum(int32_t Value) { FWriter->WriteInteger(Value); }
+
+// ---------------------------------------------------------------- factory
+
+namespace {
+
+template <class T>
+std::unique_ptr<TBildFilterBasis> Make(TImageInfos* Parent)
+{
+    return std::make_unique<T>(Parent);
+}
+
+} // namespace
+
+std::unique_ptr<TBildFilterBasis> CreateBildFilter(int32_t Code, TImageInfos* Parent)
+{
+    switch (Code) {
+    case bft_Helligkeit: return Make<TBF_Helligkeit>(Parent);
+    case bft_Farben: return Make<TBF_Farben>(Parent);
+    case bft_Transparenz: return Make<TBF_Transparenz>(Parent);
+    case bft_Deckungsgrad: return Make<TBF_Deckungsgrad>(Parent);
+    case bft_SepiaMono: return Make<TBF_SepiaMono>(Parent);
+    case bft_SepiaColor: return Make<TBF_SepiaColor>(Parent);
+    case bft_Emboss: return Make<TBF_Emboss>(Parent);
+    case bft_SplitBlur: return Make<TBF_SplitBlur>(Parent);
+    case bft_GaussianBlur: return Make<TBF_GaussianBlur>(Parent);
+    case bft_NoiseMono: return Make<TBF_NoiseMono>(Parent);
+    case bft_NoiseColor: return Make<TBF_NoiseColor>(Parent);
+    case bft_Mosaik: return Make<TBF_Mosaik>(Parent);
+    case bft_Triangle: return Make<TBF_Triangle>(Parent);
+    case bft_RippleTri: return Make<TBF_RippleTri>(Parent);
+    case bft_RippleTooth: return Make<TBF_RippleTooth>(Parent);
+    case bft_RippleRandom: return Make<TBF_RippleRandom>(Parent);
+    case bft_Posterize: return Make<TBF_Posterize>(Parent);
+    case bft_Solarise: return Make<TBF_Solarise>(Parent);
+    case bft_Solarise3: return Make<TBF_Solarise3>(Parent);
+    case bft_Inverse: return Make<TBF_Inverse>(Parent);
+    case bft_EdgeDetection: return Make<TBF_EdgeDetection>(Parent);
+    case bft_Cartoon: return Make<TBF_Cartoon>(Parent);
+    case bft_OilPainting: return Make<TBF_OilPainting>(Parent);
+    case bft_ColorAverage: return Make<TBF_ColorAverage>(Parent);
+    case bft_ColorSubstitution: return Make<TBF_ColorSubstitution>(Parent);
+    case bft_SwapColors: return Make<TBF_SwapColors>(Parent);
+    case bft_Bitonal: return Make<TBF_Bitonal>(Parent);
+    case bft_Distortion: return Make<TBF_Distortion>(Parent);
+    case bft_Blur: return Make<TBF_Blur>(Parent);
+    case bft_Motion: return Make<TBF_Motion>(Parent);
+    case bft_HighPass: return Make<TBF_HighPass>(Parent);
+    case bft_Sharpen: return Make<TBF_Sharpen>(Parent);
+    case bft_Soften: return Make<TBF_Soften>(Parent);
+    case bft_DilateAndErode: return Make<TBF_DilateAndErode>(Parent);
+    case bft_StainedGlass: return Make<TBF_StainedGlass>(Parent);
+    case bft_FuzzyBlur: return Make<TBF_FuzzyBlur>(Parent);
+    case bft_AbstractColors: return Make<TBF_AbstractColors>(Parent);
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<TBildFilterBasis> CreateOldStrengthFilter(int32_t OldCode, TImageInfos* Parent, int32_t Staerke)
+{
+    switch (OldCode) {
+    case 1: return std::make_unique<TBF_SepiaMono>(Parent, Staerke);
+    case 2: return std::make_unique<TBF_SepiaColor>(Parent, Staerke);
+    case 3: return std::make_unique<TBF_Emboss>(Parent);
+    case 4: return std::make_unique<TBF_SplitBlur>(Parent, Staerke);
+    case 5: return std::make_unique<TBF_GaussianBlur>(Parent, Staerke);
+    case 6: return std::make_unique<TBF_NoiseMono>(Parent, Staerke);
+    case 7: return std::make_unique<TBF_NoiseColor>(Parent, Staerke);
+    case 8: return std::make_unique<TBF_Mosaik>(Parent, Staerke);
+    case 9: return std::make_unique<TBF_Triangle>(Parent, Staerke);
+    case 10: return std::make_unique<TBF_RippleTri>(Parent, Staerke);
+    case 11: return std::make_unique<TBF_RippleTooth>(Parent, Staerke);
+    case 12: return std::make_unique<TBF_RippleRandom>(Parent, Staerke);
+    case 13: return std::make_unique<TBF_Posterize>(Parent, Staerke);
+    case 14: return std::make_unique<TBF_Solarise>(Parent, Staerke);
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- colour and alpha effects
+
+std::unique_ptr<TGPBitmap> TBF_Helligkeit::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source || (P.Helligkeit == 0 && P.Kontrast == 0))
+        return Source;
+    Source = ToARGBBitmap(std::move(Source));
+    BmpBrightnessContrast(Source.get(), P.Helligkeit, P.Kontrast);
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Farben::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source || (!P.Graustufen && P.Saettigung == 256 && P.AnteilRot == 0 && P.AnteilGruen == 0 && P.AnteilBlau == 0))
+        return Source;
+    TGPColorMatrix matrix;
+    matrix.GrayScale(P.Graustufen);
+    if (!P.Graustufen)
+        matrix.SetColors(float(P.AnteilRot) / 255.0f, float(P.AnteilGruen) / 255.0f, float(P.AnteilBlau) / 255.0f);
+    // 255, not 256: the neutral 256 gives a factor of 256/255.
+    matrix.Saturation(float(P.Saettigung) / 255.0f);
+    std::unique_ptr<TGPBitmap> result(matrix.CreateBitmap(Source.get(), PixelFormat32bppARGB));
+    return result ? std::move(result) : std::move(Source);
+}
+
+void TBF_Transparenz::ReadBis35(TReader* Reader, int32_t FileVers)
+{
+    P.TransAuto = Reader->ReadBoolean();
+    if (FileVers <= 16) {
+        P.TransColor = ColorToARGB(TColor(Reader->ReadInteger()));
+        P.TransSchwelle = 4;
+    } else {
+        P.TransColor = static_cast<ARGB>(Reader->ReadInt64());
+        P.TransSchwelle = Reader->ReadInteger();
+    }
+}
+
+std::unique_ptr<TGPBitmap> TBF_Transparenz::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source)
+        return Source;
+    Source = ToARGBBitmap(std::move(Source));
+    ARGB key = P.TransColor;
+    if (P.TransAuto) {
+        // The lower left pixel as the earlier effects left it; a bitmap without pixels has none.
+        TBmpLock lock(Source.get(), ImageLockModeRead);
+        if (!lock.Ok() || lock.Width() <= 0 || lock.Height() <= 0)
+            return Source;
+        const uint8_t* pixel = lock.Pixel(0, lock.Height() - 1);
+        key = ARGB(pixel[0]) | ARGB(pixel[1]) << 8 | ARGB(pixel[2]) << 16 | ARGB(pixel[3]) << 24;
+    }
+    ARGB low = 0;
+    ARGB high = 0;
+    ColorToleranceRange(key, P.TransSchwelle, low, high);
+    (void)MakeColorRangeTransparent(Source.get(), low, high); // an unlocked bitmap stays as it is
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source || P.Deckungsgrad >= 255)
+        return Source;
+    Source = ToARGBBitmap(std::move(Source));
+    BmpLimitAlpha(Source.get(), static_cast<uint8_t>(P.Deckungsgrad));
+    return Source;
+}
+
+// ---------------------------------------------------------------- pixel effects
+
+std::unique_ptr<TGPBitmap> TBF_Solarise3::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    Source = ToARGBBitmap(std::move(Source));
+    if (Source)
+        BmpSolarizeChannels(Source.get(), P.Blue, P.Green, P.Red);
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Inverse::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    Source = ToARGBBitmap(std::move(Source));
+    if (Source)
+        BmpInvert(Source.get());
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Cartoon::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpCartoon(std::move(Source), P.Schwellwert, P.SmoothFilter);
+}
+
+std::unique_ptr<TGPBitmap> TBF_OilPainting::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpOilPainting(std::move(Source), P.Cartoon, P.Intensitaet, P.FilterSize, P.Schwellwert);
+}
+
+std::unique_ptr<TGPBitmap> TBF_ColorAverage::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpColorAverage(std::move(Source), P.MatrixSize, P.ApplyBlue, P.ApplyGreen, P.ApplyRed, P.ShiftType);
+}
+
+std::unique_ptr<TGPBitmap> TBF_ColorSubstitution::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    if (!Source || P.NewColor == P.SourceColor)
+        return Source;
+    Source = ToARGBBitmap(std::move(Source));
+    BmpColorSubstitution(Source.get(), P.SourceColor, P.NewColor, P.Schwellwert);
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_SwapColors::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    Source = ToARGBBitmap(std::move(Source));
+    if (Source)
+        BmpSwapColors(Source.get(), P.ColorSwap, P.InvertColors, P.HalfColor);
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Bitonal::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    Source = ToARGBBitmap(std::move(Source));
+    if (Source)
+        BmpBitonal(Source.get(), P.DarkColor, P.LightColor, P.Schwellwert, P.Grayscale);
+    return Source;
+}
+
+std::unique_ptr<TGPBitmap> TBF_Distortion::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpDistortion(std::move(Source), P.Faktor);
+}
+
+std::unique_ptr<TGPBitmap> TBF_DilateAndErode::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    auto pass = [this](std::unique_ptr<TGPBitmap> bitmap, bool erode) {
+        return BmpDilateErode(std::move(bitmap), P.MatrixSize, erode, P.ApplyBlue, P.ApplyGreen, P.ApplyRed);
+    };
+    switch (P.Morphology) {
+    case Dilatation: return pass(std::move(Source), false);
+    case Erosion: return pass(std::move(Source), true);
+    case Open: return pass(pass(std::move(Source), true), false);
+    case Closed: return pass(pass(std::move(Source), false), true);
+    default: return Source;
+    }
+}
+
+std::unique_ptr<TGPBitmap> TBF_StainedGlass::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpStainedGlass(std::move(Source), P.BlockSize, P.BlockFactor, P.DistanceType, P.HighlightEdges,
+                           P.EdgeThreshold, P.EdgeColor);
+}
+
+std::unique_ptr<TGPBitmap> TBF_FuzzyBlur::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpFuzzyBlur(std::move(Source), P.FilterSize, P.EdgeFactor1, P.EdgeFactor2);
+}
+
+std::unique_ptr<TGPBitmap> TBF_AbstractColors::Apply(std::unique_ptr<TGPBitmap> Source)
+{
+    return BmpAbstractColors(std::move(Source), P.FilterSize, P.Schwellwert, P.ApplyBlue, P.ApplyGreen, P.ApplyRed,
+                             P.EdgeType, P.ShiftType);
+}

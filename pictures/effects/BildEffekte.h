@@ -188,6 +188,8 @@ public:
 // ---------------------------------------------------------------- strength effects
 
 // An effect of one strength in percent, run by ApplyStrengthFilter with its own routine code.
+// In-place effects work on 32-bit ARGB: a bitmap of another format (a decoded JPEG) is replaced by
+// its 32-bit ARGB copy first, so alpha they set stays and later effects lock it directly.
 template <class Derived, TBildFilterTyp Code, uint8_t StrengthCode, int32_t DefaultStaerke>
 class TStaerkeEffekt : public TBildEffekt<Derived, Code> {
 public:
@@ -195,9 +197,10 @@ public:
     // The form used when old pictures are converted.
     TStaerkeEffekt(TImageInfos* Parent, int32_t Staerke) : TBildEffekt<Derived, Code>(Parent) { P.Staerke = Staerke; }
     TAGORA_EFFEKT_PROPERTY(int32_t, Staerke)
-    // In place.
+    // In place, on a 32-bit ARGB bitmap.
     std::unique_ptr<TGPBitmap> Apply(std::unique_ptr<TGPBitmap> Source) override
     {
+        Source = ToARGBBitmap(std::move(Source));
         ApplyStrengthFilter(StrengthCode, Source.get(), P.Staerke);
         return Source;
     }
@@ -258,6 +261,7 @@ public:
     {
         if (ChoiceNone && P.FilterType == cftNone) {
             // The relief takes no strength; the Gaussian blur its own.
+            Source = ToARGBBitmap(std::move(Source));
             ApplyStrengthFilter(Code == bft_Emboss ? 3 : 5, Source.get(), Code == bft_Emboss ? 0 : P.Staerke);
             return Source;
         }

@@ -566,5 +566,6 @@ TEST_F(ImageInfosTest, CutOutStaysInsideThePicture)
     EXPECT_EQ(out->GetWidth(), 8u);
     EXPECT_EQ(out->GetHeight(), 6u);
     picture.OriginalBild()->SetAusschnitt(TRect(20, 20, 30, 30));
+    picture.Invalidate();
     EXPECT_EQ(picture.GetOutBitmap(), nullptr);
 }

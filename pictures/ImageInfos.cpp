@@ -238,22 +238,14 @@ TGPRectF TImageInfos::CalcPicRect(const TGPRectF& OutRect)
     const int32_t w = int32_t(bitmap->GetWidth()), h = int32_t(bitmap->GetHeight());
     TImgOutSize mode = FAusgabeBild->ImgOutSize();
     if (mode == iosOrgSize) {
-        const double ow = OrgPixelUnits * w, oh = OrgPixelUnits * h;
+        // Per axis: an overflowing picture takes the output's extent, a smaller one is centred.
+        auto axis = [](float pos, float extent, double own, float& outPos, float& outExtent) {
+            outPos = extent < own ? pos : float(pos + (extent - own) / 2);
+            outExtent = extent < own ? extent : float(own);
+        };
         TGPRectF r;
-        if (OutRect.Width < ow) {
-            r.X = OutRect.X;
-            r.Width = OutRect.Width;
-        } else {
-            r.X = float(OutRect.X + (OutRect.Width - ow) / 2);
-            r.Width = float(ow);
-        }
-        if (OutRect.Height < oh) {
-            r.Y = OutRect.Y;
-            r.Height = OutRect.Height;
-        } else {
-            r.Y = float(OutRect.Y + (OutRect.Height - oh) / 2);
-            r.Height = float(oh);
-        }
+        axis(OutRect.X, OutRect.Width, OrgPixelUnits * w, r.X, r.Width);
+        axis(OutRect.Y, OutRect.Height, OrgPixelUnits * h, r.Y, r.Height);
         return r;
     }
     if (OutRect.Width <= 0 || OutRect.Height <= 0)

@@ -187,15 +187,21 @@ TMemBild* TMemBilder::GetBild(TReader* Reader)
     return bild;
 }
 
+void TMemBilder::DropUnused()
+{
+    // Pictures with users stay, as in the picture cache: their users would point at freed bytes.
+    std::erase_if(FBilder, [](const auto& p) { return p->RefCount() <= 0; });
+}
+
 void TMemBilder::Clear()
 {
-    FBilder.clear();
+    DropUnused();
     MemBilderThreshold = CurrentPictureMemoryLimit();
 }
 
 void TMemBilder::Read(TReader* Reader)
 {
-    FBilder.clear();
+    DropUnused();
     while (Reader->ReadBoolean())
         Insert(std::make_unique<TMemBild>(Reader));
 }

@@ -95,14 +95,17 @@ public:
     TMemBild* GetBild(TReader* Reader);
     TMemBild* FindBild(const QByteArray& Data) const;
 
+    // Frees the pictures without users and computes the threshold anew.
     void Clear();
     int32_t Count() const { return int32_t(FBilder.size()); }
     TMemBild* Bild(int32_t Index) const { return FBilder.at(size_t(Index)).get(); }
-    // The pool stream: pictures while a Boolean True precedes them; Boolean False at the end.
+    // The pool stream: pictures while a Boolean True precedes them (after dropping what Clear drops);
+    // Boolean False at the end.
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
 
 private:
+    void DropUnused();
     TMemBild* Insert(std::unique_ptr<TMemBild> Bild);
     TMemBild* FindKey(int64_t Size, int64_t HashCode, const QByteArray* Data) const;
 

@@ -184,10 +184,17 @@ void TImageCache::RemoveImage(TMemoryImage* Image)
     std::erase_if(FImages, [Image](const auto& p) { return p.get() == Image; });
 }
 
+void TImageCache::DropUnused()
+{
+    // A picture that still holds a reference keeps its entry: freeing it would leave the picture
+    // pointing at freed data. It goes with the picture's last reference.
+    FOldHashes.clear();
+    std::erase_if(FImages, [](const auto& p) { return p->RefCount() <= 0; });
+}
+
 void TImageCache::Clear()
 {
-    FOldHashes.clear();
-    FImages.clear();
+    DropUnused();
     ImageMemoryLimit = CurrentPictureMemoryLimit();
 }
 
@@ -200,8 +207,7 @@ void TImageCache::Insert(std::unique_ptr<TMemoryImage> Image)
 
 void TImageCache::Read(TReader* Reader, int32_t FileVers)
 {
-    FOldHashes.clear();
-    FImages.clear();
+    DropUnused();
     while (Reader->ReadBoolean()) {
         auto image = std::make_unique<TMemoryImage>(Reader, FileVers);
         if (FileVers <= 35) {

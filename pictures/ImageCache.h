@@ -98,15 +98,18 @@ public:
     TMemoryImage* GetBild(TReader* Reader, int32_t FileVers);
     // Gives a reference back; the entry and its swap file go when none is left.
     void RemoveImage(TMemoryImage* Image);
-    // Frees every entry, empties the old-key list and computes the memory limit again.
+    // Frees every entry no picture refers to any more, empties the old-key list and computes the
+    // memory limit again.
     void Clear();
     int32_t Count() const { return int32_t(FImages.size()); }
     TMemoryImage* Image(int32_t Index) const { return FImages.at(size_t(Index)).get(); }
-    // The cache record: entries no record refers to are not written.
+    // The cache record: entries no record refers to are not written. Reading first drops what Clear
+    // drops.
     void Read(TReader* Reader, int32_t FileVers);
     void Write(TWriter* Writer) const;
 
 private:
+    void DropUnused();
     void Insert(std::unique_ptr<TMemoryImage> Image);
     TMemoryImage* Find(int32_t Width, int32_t Height, const QString& Hash, int64_t Size) const;
 

@@ -131,6 +131,11 @@ TEST(MemBilder, UnusedAndLargePicturesLiveInTheirSwapFiles)
     EXPECT_TRUE(copy.Swapped());
     EXPECT_EQ(copy.Data(), QByteArray(300, 'w'));
     pool.Clear();
+    EXPECT_EQ(pool.Count(), 2) << "pictures with users stay";
+    bild->Release();
+    big->Release();
+    pool.Clear();
+    EXPECT_EQ(pool.Count(), 0);
     EXPECT_FALSE(QFile::exists(file)) << "swap files go with their pictures";
 }
 

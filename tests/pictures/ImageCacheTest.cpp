@@ -1,6 +1,7 @@
 #include "pictures/ImageCache.h"
 
 #include "../common/StreamBytes.h"
+#include "CacheReset.h"
 #include "platform/gdiplus/Image.h"
 
 #include <QFile>
@@ -21,11 +22,8 @@ QByteArray Png(int W, int H, ARGB Color)
 // Restores the cache and its limit after each test.
 class ImageCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { ImageCache().Clear(); }
-    void TearDown() override
-    {
-        ImageCache().Clear();
-    }
+    void SetUp() override { ResetImageCache(); }
+    void TearDown() override { ResetImageCache(); }
 };
 
 } // namespace cachetest
@@ -60,8 +58,15 @@ TEST_F(ImageCacheTest, OneFileInTwoPicturesIsOneEntryWrittenOnce)
     EXPECT_EQ(ImageCache().Count(), 1);
 
     const QByteArray record = WrittenBytes([](TWriter* w) { ImageCache().Write(w); });
+    // While a picture still refers to it, reading a layout does not free the entry.
     TBytesReader r(record);
     ImageCache().Read(r.get(), CurrentSubVersion);
+    EXPECT_EQ(ImageCache().Count(), 2);
+    EXPECT_EQ(first->RefCount(), 2);
+    ImageCache().RemoveImage(first);
+    ImageCache().RemoveImage(second);
+    TBytesReader again(record);
+    ImageCache().Read(again.get(), CurrentSubVersion);
     EXPECT_EQ(ImageCache().Count(), 1);
     EXPECT_EQ(ImageCache().Image(0)->RefCount(), 0) << "entries read from a file start unreferenced";
     EXPECT_EQ(ImageCache().Image(0)->Data(), png);
@@ -140,6 +145,7 @@ TEST_F(ImageCacheTest, OldReferenceFindsItsDataBySizeAndOldKey)
         ImageCache().Write(w);
         TMemoryImage::WriteID(image, w);
     });
+    ImageCache().RemoveImage(image);
     TBytesReader again(current);
     ImageCache().Read(again.get(), CurrentSubVersion);
     TMemoryImage* back = ImageCache().GetBild(again.get(), CurrentSubVersion);

@@ -1,6 +1,7 @@
 #include "pictures/ImageInfos.h"
 
 #include "../common/StreamBytes.h"
+#include "CacheReset.h"
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "pictures/ImageCache.h"
 #include "pictures/effects/BildEffekte.h"
@@ -55,12 +56,12 @@ void ExpectRect(const TGPRectF& R, float X, float Y, float W, float H, const cha
 
 class ImageInfosTest : public ::testing::Test {
 protected:
-    void SetUp() override { ImageCache().Clear(); }
+    void SetUp() override { ResetImageCache(); }
     void TearDown() override
     {
         MergePictureHook = nullptr;
         SerDruckImages().Clear();
-        ImageCache().Clear();
+        ResetImageCache();
     }
 };
 
@@ -269,21 +270,23 @@ TEST_F(ImageInfosTest, ChainChangesDropTheOutputAndKeepTheirOrder)
 
 TEST_F(ImageInfosTest, RecordRoundTripsByteExact)
 {
-    TImageInfos picture;
-    picture.SetMemImage(PngOf(8, 6));
-    picture.AusgabeBild()->SetRahmenFarbe(0x7FFFFFFF);
-    picture.AusgabeBild()->SetFuellFarbe(0xFFFFFFFF);
-    picture.AusgabeBild()->SetImgOutSize(iosFullSize);
-    picture.OriginalBild()->SetKomplett(false);
-    picture.OriginalBild()->SetAusschnitt(TRect(1, 1, 5, 4));
-    picture.AddHelligkeit()->SetKontrast(12);
-    picture.AddTransparenz()->SetTransColor(0x7FFFFFFF);
-    picture.AddEffekt(bft_StainedGlass);
-
-    const QByteArray record = WrittenBytes([&](TWriter* w) {
-        ImageCache().Write(w);
-        picture.Write(w);
-    });
+    QByteArray record;
+    {
+        TImageInfos picture;
+        picture.SetMemImage(PngOf(8, 6));
+        picture.AusgabeBild()->SetRahmenFarbe(0x7FFFFFFF);
+        picture.AusgabeBild()->SetFuellFarbe(0xFFFFFFFF);
+        picture.AusgabeBild()->SetImgOutSize(iosFullSize);
+        picture.OriginalBild()->SetKomplett(false);
+        picture.OriginalBild()->SetAusschnitt(TRect(1, 1, 5, 4));
+        picture.AddHelligkeit()->SetKontrast(12);
+        picture.AddTransparenz()->SetTransColor(0x7FFFFFFF);
+        picture.AddEffekt(bft_StainedGlass);
+        record = WrittenBytes([&](TWriter* w) {
+            ImageCache().Write(w);
+            picture.Write(w);
+        });
+    }
     // The output stage's colours: below 2^31 a 32-bit integer, above it the 64-bit form.
     EXPECT_TRUE(record.contains(QByteArray("\x04\xFF\xFF\xFF\x7F", 5)));
     EXPECT_TRUE(record.contains(QByteArray("\x13\xFF\xFF\xFF\xFF\x00\x00\x00\x00", 9)));
@@ -351,10 +354,12 @@ TEST_F(ImageInfosTest, DamagedRecordsRaiseTheReadError)
     TImageInfos back;
     EXPECT_THROW(back.Read(r.get(), CurrentSubVersion, false, false), EReadError);
     // A reference to data the cache does not hold gives a picture without data.
-    TImageInfos stranger;
-    stranger.SetMemImage(PngOf(2, 2));
-    const QByteArray orphan = WrittenBytes([&](TWriter* w) { stranger.Write(w); });
-    ImageCache().Clear();
+    QByteArray orphan;
+    {
+        TImageInfos stranger;
+        stranger.SetMemImage(PngOf(2, 2));
+        orphan = WrittenBytes([&](TWriter* w) { stranger.Write(w); });
+    }
     TBytesReader o(orphan);
     TImageInfos lost;
     lost.Read(o.get(), CurrentSubVersion, false, false);

@@ -32,6 +32,12 @@ void Randomize()
 
 // ---------------------------------------------------------------- locking
 
+bool IsOpaqueRGB(const TGPBitmap* Bitmap)
+{
+    const ::PixelFormat format = Bitmap->GetPixelFormat();
+    return format == PixelFormat24bppRGB || format == PixelFormat32bppRGB;
+}
+
 TBmpLock::TBmpLock(TGPBitmap* Bitmap, ImageLockMode Mode) : FBitmap(Bitmap)
 {
     if (!Bitmap)
@@ -40,7 +46,10 @@ TBmpLock::TBmpLock(TGPBitmap* Bitmap, ImageLockMode Mode) : FBitmap(Bitmap)
     const int32_t H = int32_t(Bitmap->GetHeight());
     if (W <= 0 || H <= 0)
         return;
-    if (Bitmap->LockBits(TGPRect(0, 0, W, H), Mode, PixelFormat32bppARGB, FData) != ::Ok)
+    // A bitmap without alpha (a decoded JPEG is 24-bit RGB) locked as 32-bit RGB gives the same bytes
+    // with an opaque top byte, without copying and converting the pixels either way.
+    const ::PixelFormat format = IsOpaqueRGB(Bitmap) ? PixelFormat32bppRGB : PixelFormat32bppARGB;
+    if (Bitmap->LockBits(TGPRect(0, 0, W, H), Mode, format, FData) != ::Ok)
         return;
     FScan0 = static_cast<uint8_t*>(FData.Scan0);
     FStride = FData.Stride;
@@ -67,7 +76,7 @@ std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source)
         Source->GetHeight() == 0)
         return Source;
     std::unique_ptr<TGPBitmap> converted;
-    if (Source->GetPixelFormat() == PixelFormat32bppRGB) {
+    if (IsOpaqueRGB(Source.get())) {
         // The same bytes with an opaque top byte: one copy, no conversion.
         const int32_t w = int32_t(Source->GetWidth()), h = int32_t(Source->GetHeight());
         TBitmapData data;

@@ -2,7 +2,8 @@
 // shared convolution kernels, the window filters and the edge and painting effects.
 //
 // Conventions of every routine: the whole bitmap is locked as PixelFormat32bppARGB (bytes blue,
-// green, red, alpha); a failed lock leaves an in-place bitmap unchanged and gives a window filter
+// green, red, alpha), a 24-bit or 32-bit RGB bitmap as 32-bit RGB (the same bytes, alpha 255; alpha
+// written into it does not stay); a failed lock leaves an in-place bitmap unchanged and gives a window filter
 // its still blank (fully transparent) result. Routines that take a std::unique_ptr consume their
 // source; routines that take a plain pointer leave it with the caller.
 #pragma once
@@ -29,7 +30,10 @@ void Randomize();
 
 // ---------------------------------------------------------------- locking
 
-// The whole bitmap locked as 32-bit ARGB for the lifetime of the object.
+// 24-bit or 32-bit RGB: pixels without alpha, locked as 32-bit RGB.
+bool IsOpaqueRGB(const TGPBitmap* Bitmap);
+
+// The whole bitmap locked as 32-bit ARGB (32-bit RGB for IsOpaqueRGB) for the lifetime of the object.
 class TBmpLock {
 public:
     TBmpLock(TGPBitmap* Bitmap, ImageLockMode Mode);
@@ -59,9 +63,8 @@ private:
 std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source);
 
 // Source itself when it is 32-bit ARGB already, else a 32-bit ARGB copy in its place (Source freed);
-// a bitmap that cannot be converted comes back as it is. Locks of any other format copy and convert
-// every pixel twice, and lose on the way back the alpha an in-place routine set (a decoded JPEG is
-// 32-bit RGB), so a chain of in-place effects converts once at its start.
+// a bitmap that cannot be converted comes back as it is. For routines that set alpha: a bitmap
+// without alpha (a decoded JPEG is 24-bit RGB) would lose it.
 std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source);
 
 // ---------------------------------------------------------------- in-place pixel effects

@@ -8,7 +8,6 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
 
-#include <cstring>
 #include <utility>
 
 // ---------------------------------------------------------------- record visitors
@@ -33,7 +32,7 @@ void TEffektWriteVisitor::WriteEnum(int32_t Value) { FWriter->WriteInteger(Value
 namespace {
 
 template <class T>
-std::unique_ptr<TBildFilterBasis> Make(TImageInfos* Parent)
+std::unique_ptr<TBildFilterBasis> MakeEffekt(TImageInfos* Parent)
 {
     return std::make_unique<T>(Parent);
 }
@@ -43,43 +42,43 @@ std::unique_ptr<TBildFilterBasis> Make(TImageInfos* Parent)
 std::unique_ptr<TBildFilterBasis> CreateBildFilter(int32_t Code, TImageInfos* Parent)
 {
     switch (Code) {
-    case bft_Helligkeit: return Make<TBF_Helligkeit>(Parent);
-    case bft_Farben: return Make<TBF_Farben>(Parent);
-    case bft_Transparenz: return Make<TBF_Transparenz>(Parent);
-    case bft_Deckungsgrad: return Make<TBF_Deckungsgrad>(Parent);
-    case bft_SepiaMono: return Make<TBF_SepiaMono>(Parent);
-    case bft_SepiaColor: return Make<TBF_SepiaColor>(Parent);
-    case bft_Emboss: return Make<TBF_Emboss>(Parent);
-    case bft_SplitBlur: return Make<TBF_SplitBlur>(Parent);
-    case bft_GaussianBlur: return Make<TBF_GaussianBlur>(Parent);
-    case bft_NoiseMono: return Make<TBF_NoiseMono>(Parent);
-    case bft_NoiseColor: return Make<TBF_NoiseColor>(Parent);
-    case bft_Mosaik: return Make<TBF_Mosaik>(Parent);
-    case bft_Triangle: return Make<TBF_Triangle>(Parent);
-    case bft_RippleTri: return Make<TBF_RippleTri>(Parent);
-    case bft_RippleTooth: return Make<TBF_RippleTooth>(Parent);
-    case bft_RippleRandom: return Make<TBF_RippleRandom>(Parent);
-    case bft_Posterize: return Make<TBF_Posterize>(Parent);
-    case bft_Solarise: return Make<TBF_Solarise>(Parent);
-    case bft_Solarise3: return Make<TBF_Solarise3>(Parent);
-    case bft_Inverse: return Make<TBF_Inverse>(Parent);
-    case bft_EdgeDetection: return Make<TBF_EdgeDetection>(Parent);
-    case bft_Cartoon: return Make<TBF_Cartoon>(Parent);
-    case bft_OilPainting: return Make<TBF_OilPainting>(Parent);
-    case bft_ColorAverage: return Make<TBF_ColorAverage>(Parent);
-    case bft_ColorSubstitution: return Make<TBF_ColorSubstitution>(Parent);
-    case bft_SwapColors: return Make<TBF_SwapColors>(Parent);
-    case bft_Bitonal: return Make<TBF_Bitonal>(Parent);
-    case bft_Distortion: return Make<TBF_Distortion>(Parent);
-    case bft_Blur: return Make<TBF_Blur>(Parent);
-    case bft_Motion: return Make<TBF_Motion>(Parent);
-    case bft_HighPass: return Make<TBF_HighPass>(Parent);
-    case bft_Sharpen: return Make<TBF_Sharpen>(Parent);
-    case bft_Soften: return Make<TBF_Soften>(Parent);
-    case bft_DilateAndErode: return Make<TBF_DilateAndErode>(Parent);
-    case bft_StainedGlass: return Make<TBF_StainedGlass>(Parent);
-    case bft_FuzzyBlur: return Make<TBF_FuzzyBlur>(Parent);
-    case bft_AbstractColors: return Make<TBF_AbstractColors>(Parent);
+    case bft_Helligkeit: return MakeEffekt<TBF_Helligkeit>(Parent);
+    case bft_Farben: return MakeEffekt<TBF_Farben>(Parent);
+    case bft_Transparenz: return MakeEffekt<TBF_Transparenz>(Parent);
+    case bft_Deckungsgrad: return MakeEffekt<TBF_Deckungsgrad>(Parent);
+    case bft_SepiaMono: return MakeEffekt<TBF_SepiaMono>(Parent);
+    case bft_SepiaColor: return MakeEffekt<TBF_SepiaColor>(Parent);
+    case bft_Emboss: return MakeEffekt<TBF_Emboss>(Parent);
+    case bft_SplitBlur: return MakeEffekt<TBF_SplitBlur>(Parent);
+    case bft_GaussianBlur: return MakeEffekt<TBF_GaussianBlur>(Parent);
+    case bft_NoiseMono: return MakeEffekt<TBF_NoiseMono>(Parent);
+    case bft_NoiseColor: return MakeEffekt<TBF_NoiseColor>(Parent);
+    case bft_Mosaik: return MakeEffekt<TBF_Mosaik>(Parent);
+    case bft_Triangle: return MakeEffekt<TBF_Triangle>(Parent);
+    case bft_RippleTri: return MakeEffekt<TBF_RippleTri>(Parent);
+    case bft_RippleTooth: return MakeEffekt<TBF_RippleTooth>(Parent);
+    case bft_RippleRandom: return MakeEffekt<TBF_RippleRandom>(Parent);
+    case bft_Posterize: return MakeEffekt<TBF_Posterize>(Parent);
+    case bft_Solarise: return MakeEffekt<TBF_Solarise>(Parent);
+    case bft_Solarise3: return MakeEffekt<TBF_Solarise3>(Parent);
+    case bft_Inverse: return MakeEffekt<TBF_Inverse>(Parent);
+    case bft_EdgeDetection: return MakeEffekt<TBF_EdgeDetection>(Parent);
+    case bft_Cartoon: return MakeEffekt<TBF_Cartoon>(Parent);
+    case bft_OilPainting: return MakeEffekt<TBF_OilPainting>(Parent);
+    case bft_ColorAverage: return MakeEffekt<TBF_ColorAverage>(Parent);
+    case bft_ColorSubstitution: return MakeEffekt<TBF_ColorSubstitution>(Parent);
+    case bft_SwapColors: return MakeEffekt<TBF_SwapColors>(Parent);
+    case bft_Bitonal: return MakeEffekt<TBF_Bitonal>(Parent);
+    case bft_Distortion: return MakeEffekt<TBF_Distortion>(Parent);
+    case bft_Blur: return MakeEffekt<TBF_Blur>(Parent);
+    case bft_Motion: return MakeEffekt<TBF_Motion>(Parent);
+    case bft_HighPass: return MakeEffekt<TBF_HighPass>(Parent);
+    case bft_Sharpen: return MakeEffekt<TBF_Sharpen>(Parent);
+    case bft_Soften: return MakeEffekt<TBF_Soften>(Parent);
+    case bft_DilateAndErode: return MakeEffekt<TBF_DilateAndErode>(Parent);
+    case bft_StainedGlass: return MakeEffekt<TBF_StainedGlass>(Parent);
+    case bft_FuzzyBlur: return MakeEffekt<TBF_FuzzyBlur>(Parent);
+    case bft_AbstractColors: return MakeEffekt<TBF_AbstractColors>(Parent);
     default: return nullptr;
     }
 }
@@ -109,11 +108,9 @@ std::unique_ptr<TBildFilterBasis> CreateOldStrengthFilter(int32_t OldCode, TImag
 
 std::unique_ptr<TGPBitmap> TBF_Helligkeit::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    if (!Source || (P.Helligkeit == 0 && P.Kontrast == 0))
+    if (P.Helligkeit == 0 && P.Kontrast == 0)
         return Source;
-    Source = ToARGBBitmap(std::move(Source));
-    BmpBrightnessContrast(Source.get(), P.Helligkeit, P.Kontrast);
-    return Source;
+    return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpBrightnessContrast(b, P.Helligkeit, P.Kontrast); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Farben::Apply(std::unique_ptr<TGPBitmap> Source)
@@ -144,50 +141,37 @@ void TBF_Transparenz::ReadBis35(TReader* Reader, int32_t FileVers)
 
 std::unique_ptr<TGPBitmap> TBF_Transparenz::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    if (!Source)
-        return Source;
-    Source = ToARGBBitmap(std::move(Source));
-    ARGB key = P.TransColor;
-    if (P.TransAuto) {
+    return InPlace(std::move(Source), [this](TGPBitmap* bitmap) {
+        ARGB key = P.TransColor;
         // The lower left pixel as the earlier effects left it; a bitmap without pixels has none.
-        TBmpLock lock(Source.get(), ImageLockModeRead);
-        if (!lock.Ok() || lock.Width() <= 0 || lock.Height() <= 0)
-            return Source;
-        const uint8_t* pixel = lock.Pixel(0, lock.Height() - 1);
-        key = ARGB(pixel[0]) | ARGB(pixel[1]) << 8 | ARGB(pixel[2]) << 16 | ARGB(pixel[3]) << 24;
-    }
-    ARGB low = 0;
-    ARGB high = 0;
-    ColorToleranceRange(key, P.TransSchwelle, low, high);
-    (void)MakeColorRangeTransparent(Source.get(), low, high); // an unlocked bitmap stays as it is
-    return Source;
+        if (P.TransAuto && (bitmap->GetHeight() == 0 ||
+                            bitmap->GetPixel(0, int32_t(bitmap->GetHeight()) - 1, key) != ::Ok))
+            return;
+        ARGB low = 0;
+        ARGB high = 0;
+        ColorToleranceRange(key, P.TransSchwelle, low, high);
+        (void)MakeColorRangeTransparent(bitmap, low, high); // a bitmap that cannot be locked stays as it is
+    }, true);
 }
 
 std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    if (!Source || P.Deckungsgrad >= 255)
+    if (P.Deckungsgrad >= 255)
         return Source;
-    Source = ToARGBBitmap(std::move(Source));
-    BmpLimitAlpha(Source.get(), static_cast<uint8_t>(P.Deckungsgrad));
-    return Source;
+    return InPlace(
+        std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(P.Deckungsgrad)); }, true);
 }
 
 // ---------------------------------------------------------------- pixel effects
 
 std::unique_ptr<TGPBitmap> TBF_Solarise3::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    Source = ToARGBBitmap(std::move(Source));
-    if (Source)
-        BmpSolarizeChannels(Source.get(), P.Blue, P.Green, P.Red);
-    return Source;
+    return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpSolarizeChannels(b, P.Blue, P.Green, P.Red); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Inverse::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    Source = ToARGBBitmap(std::move(Source));
-    if (Source)
-        BmpInvert(Source.get());
-    return Source;
+    return InPlace(std::move(Source), BmpInvert);
 }
 
 std::unique_ptr<TGPBitmap> TBF_Cartoon::Apply(std::unique_ptr<TGPBitmap> Source)
@@ -207,27 +191,21 @@ std::unique_ptr<TGPBitmap> TBF_ColorAverage::Apply(std::unique_ptr<TGPBitmap> So
 
 std::unique_ptr<TGPBitmap> TBF_ColorSubstitution::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    if (!Source || P.NewColor == P.SourceColor)
+    if (P.NewColor == P.SourceColor)
         return Source;
-    Source = ToARGBBitmap(std::move(Source));
-    BmpColorSubstitution(Source.get(), P.SourceColor, P.NewColor, P.Schwellwert);
-    return Source;
+    return InPlace(std::move(Source),
+                   [this](TGPBitmap* b) { BmpColorSubstitution(b, P.SourceColor, P.NewColor, P.Schwellwert); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_SwapColors::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    Source = ToARGBBitmap(std::move(Source));
-    if (Source)
-        BmpSwapColors(Source.get(), P.ColorSwap, P.InvertColors, P.HalfColor);
-    return Source;
+    return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpSwapColors(b, P.ColorSwap, P.InvertColors, P.HalfColor); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Bitonal::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    Source = ToARGBBitmap(std::move(Source));
-    if (Source)
-        BmpBitonal(Source.get(), P.DarkColor, P.LightColor, P.Schwellwert, P.Grayscale);
-    return Source;
+    return InPlace(std::move(Source),
+                   [this](TGPBitmap* b) { BmpBitonal(b, P.DarkColor, P.LightColor, P.Schwellwert, P.Grayscale); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Distortion::Apply(std::unique_ptr<TGPBitmap> Source)

@@ -2,7 +2,8 @@
 // copies, and what each does to the bitmap that reaches it in a picture's chain.
 //
 // Every effect keeps its parameters in one plain struct P, listed in record order by its Fields
-// visitor; the record is the header of TBildFilterBasis followed by those fields. Integers, bytes and
+// visitor; the record is the header of TBildFilterBasis followed by those fields. P is public for the
+// shared record, copy and Apply code; callers use the properties. Integers, bytes and
 // enumerations are written as value-stream integers (bytes and enumerations read back as their low
 // byte), Booleans as Booleans, floats as extended floats and colours through the 64-bit integer
 // writer. Kernel effects keep a pointer into the shared convolution catalogue that is never stored
@@ -111,6 +112,19 @@ private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };
 
+// Runs an in-place routine Fn(TGPBitmap*) on Source and returns the bitmap worked on. With SetsAlpha
+// a bitmap without alpha (a decoded JPEG is 24-bit RGB) is first replaced by its 32-bit ARGB copy,
+// else the alpha the routine sets would be lost.
+template <class F>
+std::unique_ptr<TGPBitmap> InPlace(std::unique_ptr<TGPBitmap> Source, F&& Fn, bool SetsAlpha = false)
+{
+    if (SetsAlpha)
+        Source = ToARGBBitmap(std::move(Source));
+    if (Source)
+        Fn(Source.get());
+    return Source;
+}
+
 // A read/write property over the parameter struct.
 #define TAGORA_EFFEKT_PROPERTY(Type, Name)                                                                             \
     Type Name() const { return P.Name; }                                                                               \
@@ -188,8 +202,6 @@ public:
 // ---------------------------------------------------------------- strength effects
 
 // An effect of one strength in percent, run by ApplyStrengthFilter with its own routine code.
-// In-place effects work on 32-bit ARGB: a bitmap of another format (a decoded JPEG) is replaced by
-// its 32-bit ARGB copy first, so alpha they set stays and later effects lock it directly.
 template <class Derived, TBildFilterTyp Code, uint8_t StrengthCode, int32_t DefaultStaerke>
 class TStaerkeEffekt : public TBildEffekt<Derived, Code> {
 public:
@@ -197,12 +209,9 @@ public:
     // The form used when old pictures are converted.
     TStaerkeEffekt(TImageInfos* Parent, int32_t Staerke) : TBildEffekt<Derived, Code>(Parent) { P.Staerke = Staerke; }
     TAGORA_EFFEKT_PROPERTY(int32_t, Staerke)
-    // In place, on a 32-bit ARGB bitmap.
     std::unique_ptr<TGPBitmap> Apply(std::unique_ptr<TGPBitmap> Source) override
     {
-        Source = ToARGBBitmap(std::move(Source));
-        ApplyStrengthFilter(StrengthCode, Source.get(), P.Staerke);
-        return Source;
+        return InPlace(std::move(Source), [this](TGPBitmap* b) { ApplyStrengthFilter(StrengthCode, b, P.Staerke); });
     }
 
     struct TParams {
@@ -261,9 +270,9 @@ public:
     {
         if (ChoiceNone && P.FilterType == cftNone) {
             // The relief takes no strength; the Gaussian blur its own.
-            Source = ToARGBBitmap(std::move(Source));
-            ApplyStrengthFilter(Code == bft_Emboss ? 3 : 5, Source.get(), Code == bft_Emboss ? 0 : P.Staerke);
-            return Source;
+            return InPlace(std::move(Source), [this](TGPBitmap* b) {
+                ApplyStrengthFilter(Code == bft_Emboss ? 3 : 5, b, Code == bft_Emboss ? 0 : P.Staerke);
+            });
         }
         return ApplyConvolutionFilter(std::move(Source), P.FKernel);
     }

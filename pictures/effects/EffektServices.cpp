@@ -19,7 +19,7 @@ namespace {
 // repeats its pass once per unit of its argument.
 constexpr int32_t MaxStrength = 200;
 
-int32_t Scaled(int32_t Range, int32_t Strength)
+int32_t ScaledStrength(int32_t Range, int32_t Strength)
 {
     return std::max(0, Range * std::min(Strength, MaxStrength) / 100);
 }
@@ -30,18 +30,18 @@ int32_t StrengthFilterArgument(uint8_t Code, int32_t Strength)
 {
     switch (Code) {
     case 1:
-    case 2: return Scaled(127, Strength);
+    case 2: return ScaledStrength(127, Strength);
     case 4:
     case 5:
-    case 8: return Scaled(30, Strength);
+    case 8: return ScaledStrength(30, Strength);
     case 6:
     case 7:
-    case 12: return Scaled(511, Strength);
+    case 12: return ScaledStrength(511, Strength);
     case 9:
     case 10:
-    case 11: return Scaled(30, Strength) + 1;
-    case 13: return Scaled(255, Strength) + 1;
-    case 14: return 255 - Scaled(255, Strength);
+    case 11: return ScaledStrength(30, Strength) + 1;
+    case 13: return ScaledStrength(255, Strength) + 1;
+    case 14: return 255 - ScaledStrength(255, Strength);
     default: return 0; // 3, the relief, takes no argument
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
@@ -568,26 +569,34 @@ TEST(Effects, ParametersFarOutsideTheEditorsRangesAreHarmless)
 
 TEST(Effects, AlphaSetOnAPictureWithoutAlphaIsKept)
 {
-    // A decoded JPEG is 32-bit RGB: the effects that set alpha must not lose it on the way back.
-    auto rgb = [] {
-        auto bitmap = std::make_unique<TGPBitmap>(4, 3, PixelFormat32bppRGB);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(bitmap->SetPixel(x, y, x == 3 ? 0xFF204060u : 0xFFFFFFFFu), Ok);
-        return bitmap;
-    };
-    TBF_Transparenz transparency(nullptr);
-    Bmp keyed = transparency.Apply(rgb());
-    EXPECT_EQ(keyed->GetPixelFormat(), PixelFormat32bppARGB);
-    EXPECT_EQ(Px(keyed.get(), 0, 0) >> 24, 0u);
-    EXPECT_EQ(Px(keyed.get(), 3, 0), 0xFF204060u);
+    // A decoded JPEG has no alpha: the effects that set alpha must not lose it on the way back.
+    for (::PixelFormat format : {PixelFormat24bppRGB, PixelFormat32bppRGB}) {
+        SCOPED_TRACE(format);
+        auto rgb = [format] {
+            auto bitmap = std::make_unique<TGPBitmap>(4, 3, format);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(bitmap->SetPixel(x, y, x == 3 ? 0xFF204060u : 0xFFFFFFFFu), Ok);
+            return bitmap;
+        };
+        TBF_Transparenz transparency(nullptr);
+        Bmp keyed = transparency.Apply(rgb());
+        EXPECT_EQ(keyed->GetPixelFormat(), PixelFormat32bppARGB);
+        EXPECT_EQ(Px(keyed.get(), 0, 0) >> 24, 0u);
+        EXPECT_EQ(Px(keyed.get(), 3, 0), 0xFF204060u);
 
-    TBF_Deckungsgrad opacity(nullptr);
-    opacity.SetDeckungsgrad(64);
-    Bmp faded = opacity.Apply(rgb());
-    EXPECT_EQ(Px(faded.get(), 3, 2), 0x40204060u);
+        TBF_Deckungsgrad opacity(nullptr);
+        opacity.SetDeckungsgrad(64);
+        Bmp faded = opacity.Apply(rgb());
+        EXPECT_EQ(Px(faded.get(), 3, 2), 0x40204060u);
 
-    TBF_Inverse inverse(nullptr);
-    Bmp inverted = inverse.Apply(rgb());
-    EXPECT_EQ(Px(inverted.get(), 3, 2), 0xFFDFBF9Fu);
+        // Effects that keep alpha work on the bitmap as it is.
+        TBF_Inverse inverse(nullptr);
+        Bmp given = rgb();
+        TGPBitmap* pointer = given.get();
+        Bmp inverted = inverse.Apply(std::move(given));
+        EXPECT_EQ(inverted.get(), pointer);
+        EXPECT_EQ(Px(inverted.get(), 3, 2), 0xFFDFBF9Fu);
+        EXPECT_EQ(Px(inverted.get(), 0, 0), 0xFF000000u);
+    }
 }

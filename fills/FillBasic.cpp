@@ -6,6 +6,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/GPTextures.h"
+#include "pictures/ImageInfos.h"
 
 namespace {
 TFillBasic NoFillInstance(ftNone);
@@ -37,9 +38,9 @@ TFillBasic* TFillBasic::Load(TReader* Reader)
     // Old writers stored the code in a byte; only the low byte counts.
     switch (static_cast<uint8_t>(Reader->ReadInteger())) {
     case ftImage:
-        if (!LoadImageFillHook)
-            throw EReadError(QStringLiteral("Bildfüllungen werden von dieser Programmversion nicht unterstützt!"));
-        return LoadImageFillHook(Reader);
+        if (LoadImageFillHook)
+            return LoadImageFillHook(Reader);
+        return new TFillImage(Reader);
     case ftBlending: {
         auto fill = std::make_unique<TFillBlending>();
         fill->ReadBody(Reader);
@@ -123,12 +124,19 @@ void TFillTexture::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
     FTexture->Fill(Graphics, FillRect, false);
 }
 
-void TFillTexture::ReadBody(TReader* Reader) { FTexture = GlobalTextures->GetItem(Reader); }
+void TFillTexture::Take(TGPTexture* Texture)
+{
+    FTexture = Texture;
+    if (FTexture && FTexture != NoTexture)
+        FTexture->SetUsed(true);
+}
+
+void TFillTexture::ReadBody(TReader* Reader) { Take(GlobalTextures->GetItem(Reader)); }
 
 void TFillTexture::Copy(const TFillBasic* Source)
 {
     if (Source && Source->FillType() == ftTexture)
-        FTexture = static_cast<const TFillTexture*>(Source)->FTexture;
+        Take(static_cast<const TFillTexture*>(Source)->FTexture);
 }
 
 void TFillTexture::Write(TWriter* Writer) const
@@ -142,7 +150,65 @@ QString TFillTexture::MusterName() const { return FTexture->Name(); }
 void TFillTexture::SetMusterName(const QString& Value)
 {
     if (Value != FTexture->Name())
-        FTexture = GlobalTextures->FindTexture(Value);
+        Take(GlobalTextures->FindTexture(Value));
+}
+
+// ---------------------------------------------------------------- picture
+
+TFillImage::TFillImage() : TFillBasic(ftImage), FBild(std::make_unique<TImageInfos>()) {}
+
+TFillImage::TFillImage(TReader* Reader) : TFillImage() { ReadBody(Reader); }
+
+TFillImage::TFillImage(const TImageInfos* Bild) : TFillImage() { FBild->Assign(Bild); }
+
+TFillImage::TFillImage(const TFillBasic* Source) : TFillImage() { Copy(Source); }
+
+TFillImage::TFillImage(const QString& Filename) : TFillImage() { LoadFromFile(Filename); }
+
+TFillImage::~TFillImage() = default;
+
+void TFillImage::LoadFromFile(const QString& Filename)
+{
+    FBild->LoadFromFile(Filename);
+    FBild->Invalidate();
+}
+
+void TFillImage::ReadBody(TReader* Reader)
+{
+    const int32_t fileVers = Reader->SubVersion();
+    if (fileVers >= 36)
+        FBild->Read(Reader, fileVers, false, false);
+    else
+        FBild->ReadBis35(Reader, fileVers, false, false);
+}
+
+void TFillImage::Copy(const TFillBasic* Source)
+{
+    if (Source && Source->FillType() == ftImage)
+        FBild->Assign(static_cast<const TFillImage*>(Source)->FBild.get());
+}
+
+void TFillImage::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
+{
+    FBild->Paint(Graphics, FillRect, false);
+}
+
+void TFillImage::RemoveImagePathInfos() { FBild->RemovePathInfo(); }
+
+void TFillImage::Write(TWriter* Writer) const
+{
+    TFillBasic::Write(Writer);
+    FBild->Write(Writer);
+}
+
+TFillBasic* ReadOldPictureFill(TReader* Reader)
+{
+    auto fill = std::make_unique<TFillImage>();
+    fill->Bild()->ReadBis35(Reader, Reader->SubVersion(), false, false);
+    // A record that names no picture at all is no picture fill; a named file that is missing is kept.
+    if (fill->Bild()->Empty() && fill->Bild()->Datei().isEmpty() && !fill->Bild()->IsSerDruckImage())
+        return TFillBasic::NoFill;
+    return fill.release();
 }
 
 // ---------------------------------------------------------------- hatch

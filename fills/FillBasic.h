@@ -16,6 +16,7 @@
 
 class TGPGraphicsPath;
 class TGPTexture;
+class TImageInfos;
 class TMyGraphics;
 class TReader;
 class TWriter;
@@ -60,9 +61,43 @@ protected:
 // Frees a fill unless it is the shared NoFill.
 void FreeFill(TFillBasic* Fill);
 
-// Reads the body of a picture fill; set by the picture subsystem. Without it a picture fill in a
-// record cannot be read and raises a read error.
+// When set, reads the body of a picture fill in place of TFillImage's own reader (tests of records
+// that carry pictures of their own).
 extern std::function<TFillBasic*(TReader*)> LoadImageFillHook;
+
+// A picture fill from the old picture record of a layout file of sub-version 35 or older, its fixed
+// settings turned into effects (the readers of old fill descriptions and regions call it); NoFill when
+// the record names no picture.
+TFillBasic* ReadOldPictureFill(TReader* Reader);
+
+// A picture: the picture model's record, painted into the fill rectangle.
+class TFillImage : public TFillBasic {
+public:
+    // An empty picture.
+    TFillImage();
+    // The record body, in the form of the reader's sub-version.
+    explicit TFillImage(TReader* Reader);
+    // A copy of Bild; the argument stays the caller's.
+    explicit TFillImage(const TImageInfos* Bild);
+    explicit TFillImage(const TFillBasic* Source);
+    // EFOpenError naming the file when it cannot be read.
+    explicit TFillImage(const QString& Filename);
+    ~TFillImage() override;
+
+    void LoadFromFile(const QString& Filename);
+    TImageInfos* Bild() const { return FBild.get(); }
+
+    void ReadBody(TReader* Reader) override;
+    TFillBasic* Clone() const override { return new TFillImage(this); }
+    void Copy(const TFillBasic* Source) override;
+    using TFillBasic::Fill;
+    void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
+    void RemoveImagePathInfos() override;
+    void Write(TWriter* Writer) const override;
+
+private:
+    std::unique_ptr<TImageInfos> FBild;
+};
 
 class TFillBlending : public TFillBasic {
 public:
@@ -104,11 +139,14 @@ public:
     void Copy(const TFillBasic* Source) override;
     void Write(TWriter* Writer) const override;
     TGPTexture* Texture() const { return FTexture; }
-    void SetTexture(TGPTexture* Value) { FTexture = Value; }
+    void SetTexture(TGPTexture* Value) { Take(Value); }
     QString MusterName() const;
     void SetMusterName(const QString& Value);
 
 private:
+    // Every texture a fill takes is marked used, so that the layout's resources (written before the
+    // fields) carry it.
+    void Take(TGPTexture* Texture);
     // Belongs to the texture library.
     TGPTexture* FTexture;
 };

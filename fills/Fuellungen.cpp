@@ -11,10 +11,7 @@ std::function<TFillBasic*(TReader*)> ReadOldImageFillHook;
 
 TFillBasic* ReadOldImageFill(TReader* Reader)
 {
-    if (!ReadOldImageFillHook)
-        throw EReadError(
-            QStringLiteral("Bilder älterer Layout-Dateien werden von dieser Programmversion nicht unterstützt!"));
-    return ReadOldImageFillHook(Reader);
+    return ReadOldImageFillHook ? ReadOldImageFillHook(Reader) : ReadOldPictureFill(Reader);
 }
 
 TFillInfo::TFillInfo(bool Fill, TFillReadType ReadType)

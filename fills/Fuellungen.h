@@ -91,8 +91,8 @@ private:
     TFillReadType FDoFillRead;
 };
 
-// Reads the picture record of old layout records and makes a picture fill of it (NoFill for an empty
-// picture); set by the picture subsystem. Without it old records with a picture raise a read error.
+// When set, reads the picture record of old layout records in place of ReadOldPictureFill (tests of
+// records that carry pictures of their own).
 extern std::function<TFillBasic*(TReader*)> ReadOldImageFillHook;
 // The picture fill of an old record, or the read error when pictures cannot be read yet.
 TFillBasic* ReadOldImageFill(TReader* Reader);

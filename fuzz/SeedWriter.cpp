@@ -26,6 +26,10 @@
 #include "foundation/styles/LineInfo.h"
 #include "foundation/styles/LineStyle.h"
 #include "foundation/styles/StyleTypes.h"
+#include "pictures/BilderPool.h"
+#include "pictures/ImageCache.h"
+#include "pictures/ImageInfos.h"
+#include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "shapes/CurvePart.h"
@@ -96,6 +100,55 @@ std::unique_ptr<TGPBitmap> SampleBitmap()
         for (int x = 0; x < 7; ++x)
             b->SetPixel(x, y, ARGB(((x * 40) << 24) | (y * 50 << 16) | 0x80FF));
     return b;
+}
+
+QByteArray SamplePng()
+{
+    TMemoryStream s;
+    const auto b = SampleBitmap();
+    (void)b->Save(&s, EncoderFor("image/png"));
+    return s.ToBytes();
+}
+
+// The cache record and a picture with a few effects that refers to it.
+TSeeds PictureRecordSeeds()
+{
+    TSeeds seeds;
+    ImageCache().Clear();
+    {
+        TImageInfos picture;
+        picture.SetMemImage(SamplePng());
+        picture.AddHelligkeit()->SetHelligkeit(40);
+        picture.AddTransparenz();
+        picture.AddEffekt(bft_Mosaik);
+        picture.AusgabeBild()->SetImgOutSize(iosOrgSize);
+        seeds.push_back(RecordSeed([&](TWriter* w) {
+            ImageCache().Write(w);
+            picture.Write(w);
+        }));
+        TImageInfos merge;
+        merge.OriginalBild()->SetBildQuelle(bqSerDru);
+        merge.OriginalBild()->SetSDFeld(QStringLiteral("Bild"));
+        seeds.push_back(RecordSeed([&](TWriter* w) {
+            ImageCache().Write(w);
+            merge.Write(w);
+        }));
+    }
+    ImageCache().Clear();
+    return seeds;
+}
+
+TSeeds PicturePoolSeeds()
+{
+    TSeeds seeds;
+    TMemBilder pool;
+    TMemBild* bild = pool.AddBild(SamplePng());
+    seeds.push_back(RecordSeed([&](TWriter* w) {
+        pool.Write(w);
+        TMemBild::WriteID(bild, w);
+        TMemBild::WriteID(nullptr, w);
+    }));
+    return seeds;
 }
 
 TSeeds RasterSeeds()
@@ -579,6 +632,8 @@ int main(int argc, char** argv)
         {QStringLiteral("rasterimage"), RasterSeeds},
         {QStringLiteral("metafilecheck"), MetafileSeeds},
         {QStringLiteral("storedpicture"), StoredPictureSeeds},
+        {QStringLiteral("picturerecord"), PictureRecordSeeds},
+        {QStringLiteral("picturepool"), PicturePoolSeeds},
         {QStringLiteral("rtf"), RtfSeeds},
         {QStringLiteral("stringtables"), StringTableSeeds},
         {QStringLiteral("cipher"), CipherSeeds},

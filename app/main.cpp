@@ -11,11 +11,13 @@
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "pictures/ImageInfos.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "shapes/PolygonBitmaps.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
     InitHelpViewer();
     CreateGlobalUndoRedo();
     InitShapeEngine();
+    // A picture taken from a mail-merge field loads the file its field names in the current record.
+    MergePictureHook = [](const QString& Feld, const QString& Verz) { return SeriendruckInfo().GetBitmap(Feld, Verz); };
     int exitCode = 0;
     {
         TFrmMain window;

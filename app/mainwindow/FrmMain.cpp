@@ -2,6 +2,7 @@
 
 #include "app/ProgramStart.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "pictures/ImageInfos.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQStrukturDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
@@ -164,6 +165,7 @@ void TFrmMain::CreateWorkspace()
     seriendruck->addWidget(FMailMergeBar);
     FMailMergeBar->OnRepaint = [this] { FLayoutWindow->LayoutUpdate(); };
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
+    FMailMergeBar->OnUpdateImages = [] { SerDruckImages().UpdateImages(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
     // The data-source dialogs reach the open layout and the bar through these.
     DQLayoutFileName = [this] {

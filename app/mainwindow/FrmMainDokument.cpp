@@ -14,6 +14,7 @@
 #include "fields/nutrition/NWKInfos.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
+#include "pictures/ImageInfos.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/Status.h"
@@ -205,7 +206,10 @@ void TFrmMain::PrintMailMergeRecords()
     PrintFirstRecord = 0;
     PrintLastRecord = sd.FilteredCount() - 1;
     TDruckLauf lauf(FLayout.get(), SharedPrinter());
-    lauf.OnUpdateImages = [this] { FFelder->ResetSDFelder(); };
+    lauf.OnUpdateImages = [this] {
+        FFelder->ResetSDFelder();
+        SerDruckImages().UpdateImages();
+    };
     PrintJob(FLayout.get(), daSeriendruck, startLabel, sd.FilteredCount(), lauf,
              [this] { FDatei.SaveLayout(false); });
     FFelder->ResetSDFelder();

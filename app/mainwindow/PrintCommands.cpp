@@ -8,6 +8,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "foundation/settings/Zentral.h"
+#include "pictures/ImageInfos.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/ExtDialog.h"
@@ -108,7 +109,10 @@ bool TPrintCommands::PrintLayout()
     if (!AskStartLabel(layout, start))
         return false;
     TDruckLauf lauf(layout, SharedPrinter());
-    lauf.OnUpdateImages = [this] { FForm->Felder()->ResetSDFelder(); };
+    lauf.OnUpdateImages = [this] {
+        FForm->Felder()->ResetSDFelder();
+        SerDruckImages().UpdateImages();
+    };
     const bool gedruckt =
         PrintJob(layout, info.DruckArt, start, PrintCount, lauf, [this] { FForm->LayoutDatei()->SaveLayout(false); });
     return gedruckt;

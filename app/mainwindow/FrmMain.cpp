@@ -8,6 +8,7 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/ObjectOverview.h"
 #include "app/mainwindow/ShellServices.h"
 
 #include "document/fields/TGA_Felder.h"
@@ -26,6 +27,7 @@
 #include "workspace/painter/TGA_PaintingStuff.h"
 #include "variables/Seriendruck.h"
 #include "workspace/undo/UndoRedoStuff.h"
+#include "ui/properties/tools/FeldInspektor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -71,10 +73,11 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FEigenschaften->setObjectName(QStringLiteral("DockEigenschaften"));
     FEigenschaften->setWidget(new QWidget(FEigenschaften));
     addDockWidget(Qt::LeftDockWidgetArea, FEigenschaften);
-    FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
+    // The object overview moves in with the first idle step.
+    FObjekte = new QDockWidget(QStringLiteral("Ebenen"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
-    FObjekte->widget()->setMinimumWidth(160); // its title stays readable beside the layout window
+    FObjekte->widget()->setMinimumWidth(235);
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
@@ -198,6 +201,7 @@ TFrmMain::~TFrmMain()
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
+    DestroyObjectOverview(FInspektor);
     delete FCommands;
     FCommands = nullptr;
     FLayoutWindow->OnPaint = nullptr;
@@ -265,6 +269,10 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
 {
     TUndoBefehlHooks hooks;
     hooks.Repaint = [this] { FLayoutWindow->LayoutUpdate(); };
+    hooks.FillInspektorTree = [this] {
+        if (FInspektor)
+            FInspektor->Sync();
+    };
     hooks.CheckItems = [] {
         if (EditHelperHooks.CheckItems)
             EditHelperHooks.CheckItems();

@@ -434,7 +434,7 @@ QString TFrmFeldInspektor::NodeHint(const TTreeNode* Node)
     if (!Node)
         return QString();
     const QString text = Node->text(0);
-    if (Node->Level() == 1 && text.contains(QStringLiteral("…")))
+    if (Node->Level() == 1 && (text.contains(QStringLiteral("…")) || text.endsWith(QStringLiteral("..."))))
         return Node->Data()->GetText(0, false);
     return text;
 }

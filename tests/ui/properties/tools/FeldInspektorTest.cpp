@@ -7,12 +7,14 @@
 #include "document/layout/Layers.h"
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
+#include "ui/controls/DataComboBox.h"
 #include "workspace/dialogs/LayerFrame.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -95,8 +97,8 @@ TEST_F(FeldInspektorTest, TreeGroupsThePageFieldsByKindAndGreysOtherLayers)
     EXPECT_EQ(gruppe->Level(), 0);
     ASSERT_EQ(gruppe->childCount(), 2);
     EXPECT_EQ(a->InspektorNode()->text(0), a->GetFeldName());
-    EXPECT_EQ(b->InspektorNode()->text(0), QStringLiteral("Beta…"));
-    // A shortened caption hints the whole text, a full one itself.
+    EXPECT_EQ(b->InspektorNode()->text(0), b->GetFeldName());
+    // A shortened caption hints the field's text, a full one itself.
     EXPECT_EQ(TFrmFeldInspektor::NodeHint(b->InspektorNode()), b->GetText(0, false));
     EXPECT_EQ(TFrmFeldInspektor::NodeHint(a->InspektorNode()), QStringLiteral("Alpha"));
     EXPECT_FALSE(TFrmFeldInspektor::IsGrey(a->InspektorNode()));
@@ -119,7 +121,7 @@ TEST_F(FeldInspektorTest, AFieldFreedOutsideTheListTakesItsNodeAlong)
 {
     TFeldText* a = Text(unten, "Alpha");
     fenster->Sync();
-    felder.Remove(a);
+    felder.FindAndRemove(a->ID());
     unten->DelFeld(a);
     ASSERT_NE(a->InspektorNode(), nullptr);
     delete a;

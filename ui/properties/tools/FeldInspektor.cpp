@@ -514,10 +514,12 @@ TFraLayer* TFrmFeldInspektor::Row(const TLayer* Layer) const
 
 void TFrmFeldInspektor::ShowLayers()
 {
-    // The active row's selection is kept with its layer, so that the new row brings the same back.
-    for (TFraLayer* row : FRows)
-        if (row->Active() && row->Layer() && row->Layer()->Active() && LayerFrameHooks.SaveSelection)
-            LayerFrameHooks.SaveSelection(row->Layer());
+    // The active row's selection is kept with its layer, so that the new row brings the same back. Rows
+    // of another set are only dropped: that set may be gone with its layers.
+    if (FShownLayers && FShownLayers == AktLayers)
+        for (TFraLayer* row : FRows)
+            if (row->Active() && row->Layer() && row->Layer()->Active() && LayerFrameHooks.SaveSelection)
+                LayerFrameHooks.SaveSelection(row->Layer());
     FRowHost->setUpdatesEnabled(false);
     for (TFraLayer* row : FRows)
         delete row;

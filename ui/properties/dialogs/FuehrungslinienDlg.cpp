@@ -38,6 +38,7 @@ TFloatInput* LinienEingabe(QWidget* Parent, double Min, double Max, int32_t Prec
 TKalColorBox* FarbBox(QWidget* Parent)
 {
     auto* box = new TKalColorBox(Parent);
+    box->setMinimumSize(90, 30);
     box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
         TColor c = color;
         changed = TDlgColors::Execute(c, alpha);
@@ -169,6 +170,10 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
     DlgVerwerfen->DialogType = mtConfirmation;
     DlgVerwerfen->Info = {QStringLiteral("Wollen Sie alle Änderungen wirklich verwerfen?")};
     DlgVerwerfen->SetBtnSystem({mbYes, mbNo});
+    for (auto [w, name] : {std::pair<QWidget*, const char*>{CBFarbe, "CBFarbe"}, {CBAktFarbe, "CBAktFarbe"},
+                           {CBBerFarbe, "CBBerFarbe"}, {FIFangDelta, "FIFangDelta"}, {FIDrehPosX, "FIDrehPosX"},
+                           {FIDrehPosY, "FIDrehPosY"}, {FIDrehung, "FIDrehung"}, {LBLinien, "LBLinien"}})
+        w->setObjectName(QString::fromLatin1(name));
     MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
     for (TFloatInput* input : {FIFangDelta, FIDrehPosX, FIDrehPosY, FIDrehung})
         input->OnRangeError = RangeErrorHandler(MsgRangeError.get());
@@ -189,7 +194,7 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
                 FAktFLinien->Sichtbar = CBSichtbar->isChecked();
                 Repaint();
             }));
-    FIFangDelta->OnChangeValue = [this, apply = allgemein([this] {
+    FIFangDelta->OnChangeValue = [apply = allgemein([this] {
                                       FAktFLinien->FangDelta = float(std::lround(FIFangDelta->Value() * 10));
                                   })](TObject*) { apply(); };
     for (auto [box, ziel] : {std::pair{CBFarbe, &TFuehrungslinien::Farbe}, std::pair{CBAktFarbe, &TFuehrungslinien::AktFarbe},

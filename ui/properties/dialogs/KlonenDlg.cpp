@@ -75,4 +75,14 @@ bool TDlgKlonen::Execute()
     return true;
 }
 
+void TDlgKlonen::accept()
+{
+    for (TCustomInput* input : {static_cast<TCustomInput*>(IIKopien), static_cast<TCustomInput*>(FIAbstand)})
+        if (!input->ValidateValue()) {
+            input->SetFocus();
+            return;
+        }
+    QDialog::accept();
+}
+
 TDlgKlonen::~TDlgKlonen() = default;

@@ -31,6 +31,9 @@ public:
     TFloatInput* FIAbstand;
     std::unique_ptr<TExtDialog> MsgRangeError;
 
+    // OK with a value outside its input's range shows the range message and keeps the dialog open.
+    void accept() override;
+
 private:
     // The last answers, offered again by the next call (at first a gap of 3 mm).
     static int32_t LastKopien;

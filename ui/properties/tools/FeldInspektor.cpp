@@ -272,6 +272,13 @@ void TFrmFeldInspektor::InstallHooks()
         }
         Sync();
     };
+    // A layer or set freed behind the overview's back (a new or reopened layout, a reread page) takes
+    // its row along at once; the next Sync builds the rows anew.
+    LayerFreedHook = [this](TLayer* Layer) { DropRow(Layer); };
+    LayersFreedHook = [this](TLayers* Layers) {
+        if (Layers == FShownLayers)
+            FShownLayers = nullptr;
+    };
     UndoHooks.LayerRowChanged = [this](TLayer* Layer) {
         if (TFraLayer* row = Row(Layer)) {
             row->TxtName->setText(Layer->Name());
@@ -292,6 +299,21 @@ void TFrmFeldInspektor::RemoveHooks()
     UndoHooks.DeleteLayer = nullptr;
     UndoHooks.FillListBox = nullptr;
     UndoHooks.LayerRowChanged = nullptr;
+    LayerFreedHook = nullptr;
+    LayersFreedHook = nullptr;
+}
+
+void TFrmFeldInspektor::DropRow(TLayer* Layer)
+{
+    TFraLayer* row = Row(Layer);
+    if (!row)
+        return;
+    row->ForgetLayer();
+    FRowFelder.erase(row);
+    std::erase(FRows, row);
+    // The row may be the sender of what freed its layer.
+    row->hide();
+    row->deleteLater();
 }
 
 void TFrmFeldInspektor::DockToMain(QDockWidget* DockPanel)
@@ -514,18 +536,23 @@ TFraLayer* TFrmFeldInspektor::Row(const TLayer* Layer) const
 
 void TFrmFeldInspektor::ShowLayers()
 {
-    // The active row's selection is kept with its layer, so that the new row brings the same back. Rows
-    // of another set are only dropped: that set may be gone with its layers.
-    if (FShownLayers && FShownLayers == AktLayers)
-        for (TFraLayer* row : FRows)
-            if (row->Active() && row->Layer() && row->Layer()->Active() && LayerFrameHooks.SaveSelection)
-                LayerFrameHooks.SaveSelection(row->Layer());
     FRowHost->setUpdatesEnabled(false);
     for (TFraLayer* row : FRows)
         delete row;
     FRows.clear();
     FRowFelder.clear();
+    // A set freed meanwhile was let go by its hook, so the same pointer means the same live set.
+    const bool gleicherSatz = FShownLayers && FShownLayers == AktLayers;
     FShownLayers = AktLayers;
+    // The active layer's new row brings back the selection its layer keeps. The workspace's selection
+    // on that layer is the newer one: a rebuilt row keeps it, even an empty one, and a set shown anew
+    // keeps the fields selected on it meanwhile (one just drawn on a new layout, say).
+    if (TLayer* akt = FShownLayers ? FShownLayers->AktLayer() : nullptr; akt && LayerFrameHooks.SaveSelection) {
+        const std::vector<TFeldBasis*>& auswahl = GlobalEditHelper()->SelBuffer();
+        if ((gleicherSatz || !auswahl.empty()) &&
+            std::ranges::all_of(auswahl, [akt](const TFeldBasis* Feld) { return Feld->Layer() == akt; }))
+            LayerFrameHooks.SaveSelection(akt);
+    }
     if (FShownLayers)
         for (int32_t i = FShownLayers->Count() - 1; i >= 0; --i) {
             TLayer* layer = FShownLayers->GetLayer(i);

@@ -151,6 +151,7 @@ protected:
 private:
     void InstallHooks();
     void RemoveHooks();
+    void DropRow(TLayer* Layer);
     void MoveLayer(void (TLayers::*Move)(TLayer*));
     void SyncRows();
     void ScrollToActive();

@@ -4,11 +4,13 @@
 
 #include "../../../app/mainwindow/ModalAnswerer.h"
 #include "foundation/settings/Zentral.h"
+#include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,12 +33,17 @@ TEST(KlonenDlg, GapInTenthsRefusedCountsAndCancelKeepsTheLastAnswers)
 {
     TDlgKlonen dlg;
     QStringList gesehen;
+    // OK with 0, then 10 copies is refused with the range message; 4 copies go through.
+    const QStringList kopien{QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("4")};
+    int runde = 0;
     TModalAnswerer antworter([&](QWidget* w) {
         if (w == &dlg) {
-            dlg.IIKopien->ApplyValue(4);
+            ASSERT_LT(runde, kopien.size());
+            // Typed into the edit: the input's own setter would pull the number into range.
+            dlg.IIKopien->findChild<TNumEdit*>()->SetText(kopien[runde++]);
             dlg.FIAbstand->SetText(QStringLiteral("2,5"));
             dlg.RBVertikal->setChecked(true);
-            dlg.done(QDialog::Accepted);
+            dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             return;
         }
         QString text;
@@ -44,20 +51,13 @@ TEST(KlonenDlg, GapInTenthsRefusedCountsAndCancelKeepsTheLastAnswers)
         gesehen << text;
     });
     ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(runde, 3);
+    ASSERT_EQ(gesehen.size(), 2) << gesehen.join('|').toStdString();
+    for (const QString& text : gesehen)
+        EXPECT_TRUE(text.contains(QStringLiteral("zwischen 1 und 9 liegen!"))) << text.toStdString();
     EXPECT_EQ(dlg.Kopien, 4);
     EXPECT_EQ(dlg.Abstand, 25);
     EXPECT_FALSE(dlg.Horizontal);
-
-    // 0 and 10 copies lie outside 1 to 9: the input never takes them.
-    EXPECT_EQ(dlg.IIKopien->Min(), 1);
-    EXPECT_EQ(dlg.IIKopien->Max(), 9);
-    for (const char* zahl : {"0", "10"}) {
-        dlg.IIKopien->SetText(QString::fromLatin1(zahl));
-        dlg.IIKopien->ValidateValue();
-        QCoreApplication::processEvents();
-        EXPECT_GE(dlg.IIKopien->Value(), 1) << zahl;
-        EXPECT_LE(dlg.IIKopien->Value(), 9) << zahl;
-    }
 
     // A cancelled call leaves the answers, and offers them again next time.
     TDlgKlonen zweiter;

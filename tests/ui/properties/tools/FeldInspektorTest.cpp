@@ -129,6 +129,40 @@ TEST_F(FeldInspektorTest, AFieldFreedOutsideTheListTakesItsNodeAlong)
     fenster->TVFelder->viewport()->repaint(); // no node reaches the freed field
 }
 
+TEST_F(FeldInspektorTest, ANewLayoutsLayersReplaceTheRowsAndKeepTheFieldSelectedOnThem)
+{
+    LayerFrameHooks.SaveSelection = [](TLayer* Layer) { GlobalTGAEditHelper()->SaveSelection(Layer); };
+    LayerFrameHooks.RestoreSelection = [](TLayer* Layer) { GlobalTGAEditHelper()->RestoreSelection(Layer); };
+    Text(unten, "Alt");
+    fenster->Sync();
+    ASSERT_NE(fenster->Row(unten), nullptr);
+
+    // The layout goes with its layers; the rows let go of them at once.
+    GlobalTGAEditHelper()->ClearSelBuffer();
+    felder.ClearList();
+    layout.reset();
+    EXPECT_EQ(fenster->Row(unten), nullptr);
+    EXPECT_EQ(fenster->ShownLayers(), nullptr);
+
+    // A new one, with a field drawn and selected before the overview hears of it.
+    layout = std::make_unique<TSeitenLayout>(1);
+    layers = layout->Seite(0)->Layers();
+    SetAktLayers(layers);
+    TFeldText* neu = Text(layers->AktLayer(), "Neu");
+    GlobalTGAEditHelper()->AddSelBuffer(neu, true);
+    fenster->Sync();
+    EXPECT_EQ(fenster->ShownLayers(), layers);
+    ASSERT_NE(fenster->Row(layers->AktLayer()), nullptr);
+    EXPECT_TRUE(fenster->Row(layers->AktLayer())->Active());
+    EXPECT_EQ(GlobalTGAEditHelper()->SelBuffer(), std::vector<TFeldBasis*>{neu});
+
+    // Rebuilding the rows of the same set keeps an emptied selection empty.
+    layers->AktLayer()->SetSelFelder({neu});
+    GlobalTGAEditHelper()->ClearSelBuffer();
+    fenster->ShowLayers();
+    EXPECT_TRUE(GlobalTGAEditHelper()->SelBuffer().empty());
+}
+
 TEST_F(FeldInspektorTest, ClicksSelectFieldsAndFollowLayers)
 {
     TFeldText* a = Text(unten, "Alpha");

@@ -194,9 +194,13 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
                 FAktFLinien->Sichtbar = CBSichtbar->isChecked();
                 Repaint();
             }));
-    FIFangDelta->OnChangeValue = [apply = allgemein([this] {
+    // Leaving the input reports its value again: only a different one is a change.
+    FIFangDelta->OnChangeValue = [this, apply = allgemein([this] {
                                       FAktFLinien->FangDelta = float(std::lround(FIFangDelta->Value() * 10));
-                                  })](TObject*) { apply(); };
+                                  })](TObject*) {
+        if (FAktFLinien && float(std::lround(FIFangDelta->Value() * 10)) != FAktFLinien->FangDelta)
+            apply();
+    };
     for (auto [box, ziel] : {std::pair{CBFarbe, &TFuehrungslinien::Farbe}, std::pair{CBAktFarbe, &TFuehrungslinien::AktFarbe},
                              std::pair{CBBerFarbe, &TFuehrungslinien::BerFarbe}})
         box->OnChanged = [this, box, ziel, apply = allgemein([] {})](TObject*) {

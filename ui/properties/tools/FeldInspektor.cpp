@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -134,6 +135,17 @@ bool TInspektorTree::viewportEvent(QEvent* Event)
 // ---------------------------------------------------------------- the window
 
 namespace {
+
+// A screen reader hears each row's layer and which of them is the active one.
+void NameRow(TFraLayer* Row)
+{
+    const QString name = QStringLiteral("Ebene ") + Row->TxtName->text();
+    const QString description = Row->Active() ? QStringLiteral("aktive Ebene") : QString();
+    if (Row->TxtName->accessibleName() != name)
+        Row->TxtName->setAccessibleName(name);
+    if (Row->TxtName->accessibleDescription() != description)
+        Row->TxtName->setAccessibleDescription(description);
+}
 
 QToolButton* LayerButton(QWidget* Parent, const char* Name, const QString& Glyph, const QString& Hint)
 {
@@ -276,12 +288,15 @@ void TFrmFeldInspektor::InstallHooks()
     // its row along at once; the next Sync builds the rows anew.
     LayerFreedHook = [this](TLayer* Layer) { DropRow(Layer); };
     LayersFreedHook = [this](TLayers* Layers) {
-        if (Layers == FShownLayers)
+        if (Layers == FShownLayers) {
             FShownLayers = nullptr;
+            SyncLater();
+        }
     };
     UndoHooks.LayerRowChanged = [this](TLayer* Layer) {
         if (TFraLayer* row = Row(Layer)) {
             row->TxtName->setText(Layer->Name());
+            NameRow(row);
             row->SetSichtbar(Layer->Sichtbar());
             row->SetDruckbar(Layer->Druckbar());
         }
@@ -314,6 +329,19 @@ void TFrmFeldInspektor::DropRow(TLayer* Layer)
     // The row may be the sender of what freed its layer.
     row->hide();
     row->deleteLater();
+    SyncLater();
+}
+
+void TFrmFeldInspektor::SyncLater()
+{
+    // Once the loop turns, whatever replaced the layers is in place.
+    if (FSyncPending)
+        return;
+    FSyncPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FSyncPending = false;
+        Sync();
+    });
 }
 
 void TFrmFeldInspektor::DockToMain(QDockWidget* DockPanel)
@@ -559,7 +587,6 @@ void TFrmFeldInspektor::ShowLayers()
             auto* row = new TFraLayer(FRowHost);
             row->setObjectName(QStringLiteral("FraLayer_%1").arg(layer->LayerID()));
             row->SetLayer(layer);
-            row->TxtName->setAccessibleName(QStringLiteral("Ebene ") + layer->Name());
             FRowLayout->insertWidget(FRowLayout->count() - 1, row);
             FRows.push_back(row);
             FRowFelder[row] = layer->Felder();
@@ -584,6 +611,7 @@ void TFrmFeldInspektor::SyncRows()
             row->PutActive(true);
         if (row->TxtName->text() != layer->Name())
             row->TxtName->setText(layer->Name());
+        NameRow(row);
         std::vector<TFeldBasis*>& gezeigt = FRowFelder[row];
         if (gezeigt != layer->Felder()) {
             row->FillListBox();
@@ -711,7 +739,7 @@ void TFrmFeldInspektor::BtnLayerEditClick()
     layer->SetName(name);
     if (TFraLayer* row = Row(layer)) {
         row->TxtName->setText(name);
-        row->TxtName->setAccessibleName(QStringLiteral("Ebene ") + name);
+        NameRow(row);
     }
     LayoutModified = true;
 }

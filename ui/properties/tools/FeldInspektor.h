@@ -152,6 +152,7 @@ private:
     void InstallHooks();
     void RemoveHooks();
     void DropRow(TLayer* Layer);
+    void SyncLater();
     void MoveLayer(void (TLayers::*Move)(TLayer*));
     void SyncRows();
     void ScrollToActive();
@@ -169,6 +170,7 @@ private:
     bool FOldFloating = false;
     Qt::KeyboardModifiers FMouseShift;
     bool FMouseDouble = false;
+    bool FSyncPending = false;
 };
 
 // The program's one overview, nil while there is none; the document model reaches the tree through it.

@@ -176,6 +176,15 @@ TEST_F(FuehrungslinienDlgTest, NewLineBesideAVerticalOneAndDiscardingItKeepsTheS
     dlg.hide();
 }
 
+TEST_F(FuehrungslinienDlgTest, LeavingTheCatchDistanceUnchangedIsNoChange)
+{
+    // Leaving the input reports its value again, as focus moves to "Verwerfen".
+    dlg.FIFangDelta->DoChangeValue();
+    EXPECT_FALSE(dlg.BtnOK->isEnabled());
+    Setze(dlg.FIFangDelta, dlg.FIFangDelta->Value() + 1);
+    EXPECT_TRUE(dlg.BtnOK->isEnabled());
+}
+
 TEST_F(FuehrungslinienDlgTest, NewLineTakenOverIsListedAndShowsTheLines)
 {
     linien.Sichtbar = false;

@@ -144,13 +144,14 @@ TEST_F(FeldInspektorTest, ANewLayoutsLayersReplaceTheRowsAndKeepTheFieldSelected
     EXPECT_EQ(fenster->Row(unten), nullptr);
     EXPECT_EQ(fenster->ShownLayers(), nullptr);
 
-    // A new one, with a field drawn and selected before the overview hears of it.
+    // A new one, with a field drawn and selected before the overview catches up.
     layout = std::make_unique<TSeitenLayout>(1);
     layers = layout->Seite(0)->Layers();
     SetAktLayers(layers);
     TFeldText* neu = Text(layers->AktLayer(), "Neu");
     GlobalTGAEditHelper()->AddSelBuffer(neu, true);
-    fenster->Sync();
+    // The overview catches up by itself once the loop turns.
+    QCoreApplication::processEvents();
     EXPECT_EQ(fenster->ShownLayers(), layers);
     ASSERT_NE(fenster->Row(layers->AktLayer()), nullptr);
     EXPECT_TRUE(fenster->Row(layers->AktLayer())->Active());

@@ -116,6 +116,7 @@ def fields_on_two_layers(s):
         raise StepFailed("the new layer is not the active one: %r, active %r" % (names, active))
     s.layers = (first, active)
     draw_text(s, "Beta", 30, 22)
+    desktop.screenshot("two-layers")
 
 
 def node(s, caption):

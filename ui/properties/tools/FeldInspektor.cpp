@@ -5,6 +5,7 @@
 #include "document/layout/Layers.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/properties/tools/MyDockTree.h"
 #include "workspace/dialogs/LayerFrame.h"
 #include "workspace/edit/EditStuff.h"
@@ -45,6 +46,24 @@ TTreeNode::TTreeNode(TFeldBasis* Feld) : FFeld(Feld), FFeldType(Feld->FeldType()
 namespace {
 
 TTreeNode* NodeOf(QTreeWidgetItem* Item) { return static_cast<TTreeNode*>(Item); }
+
+// A kind's picture is the one of the command that draws its fields; empty for kinds without one.
+QString KindCommand(TFeldType Type)
+{
+    static const std::map<TFeldType, const char*> commands{
+        {ftText, "AcFelderText"},          {ftVarText, "AcFelderVarText"},
+        {ftSammel, "AcFelderSammel"},      {ftTabelle, "AcFelderTabelle"},
+        {ftStrichCode, "AcFelderStrichcode"}, {ft2DBarcode, "AcFelder2DBarcode"},
+        {ftBild, "AcFelderBild"},          {ftGrafik, "AcFelderGrafik"},
+        {ftGrafikText, "AcFelderGrafikText"}, {ftMengenText, "AcFelderMengenText"},
+        {ftForm, "AcFelderForm"},          {ftShape, "AcFelderShape"},
+        {ftDynRahmen, "AcFelderRahmen"},   {ftFlaeche, "AcFelderFlaeche"},
+        {ftLinie, "AcFelderLinie"},        {ftObjekt, "AcFelderObjekt"},
+        {ftCLP_GHS, "AcFelderCLPGHS"},     {ftNWKTabelle, "AcFelderNWKTabelle"},
+        {ftNWKTonnen, "AcFelderNWKTonnen"}, {ftPassepartout, "AcFelderPassepartout"}};
+    const auto command = commands.find(Type);
+    return command == commands.end() ? QString() : QString::fromLatin1(command->second);
+}
 
 // Nodes of fields off the active layer are drawn grey.
 class TInspektorDelegate : public QStyledItemDelegate {
@@ -151,7 +170,10 @@ QToolButton* LayerButton(QWidget* Parent, const char* Name, const QString& Glyph
 {
     auto* b = new QToolButton(Parent);
     b->setObjectName(QString::fromLatin1(Name));
+    // The symbol stands in where the themes lack the picture.
     b->setText(Glyph);
+    b->setIcon(CommandIcon(b->objectName()));
+    b->setIconSize(QSize(16, 16));
     b->setToolTip(Hint);
     b->setAccessibleName(QString(Hint).replace(u'\n', u' '));
     b->setAutoRaise(true);
@@ -384,6 +406,14 @@ int32_t TFrmFeldInspektor::SeitenID() const { return FShownLayers ? FShownLayers
 
 // ---------------------------------------------------------------- tree
 
+QIcon TFrmFeldInspektor::KindIcon(TFeldType FeldType)
+{
+    auto icon = FKindIcons.find(FeldType);
+    if (icon == FKindIcons.end())
+        icon = FKindIcons.emplace(FeldType, CommandIcon(KindCommand(FeldType))).first;
+    return icon->second;
+}
+
 void TFrmFeldInspektor::ClearAll()
 {
     for (int i = 0; i < TVFelder->topLevelItemCount(); ++i) {
@@ -420,6 +450,7 @@ TTreeNode* TFrmFeldInspektor::GetTypeNode(TFeldType FeldType, const TTypeNodeInf
     }
     auto* node = new TTreeNode(FeldType, Info.SortKey);
     node->setText(0, QString::fromUtf8(Info.Caption));
+    node->setIcon(0, KindIcon(FeldType));
     TVFelder->insertTopLevelItem(insertAt, node);
     node->setExpanded(true);
     return node;
@@ -434,6 +465,7 @@ TTreeNode* TFrmFeldInspektor::AddFeldNode(TFeldBasis* Feld)
     if (!gruppe)
         return nullptr;
     auto* node = new TTreeNode(Feld);
+    node->setIcon(0, KindIcon(Feld->FeldType()));
     gruppe->addChild(node);
     Feld->SetInspektorNode(node);
     UpdateNode(Feld);

@@ -11,6 +11,7 @@
 #include "document/fields/FeldBasis.h"
 #include "platform/rtl/Object.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -153,6 +154,8 @@ private:
     void RemoveHooks();
     void DropRow(TLayer* Layer);
     void SyncLater();
+    // The 16-pixel picture of a field kind, null for kinds without one.
+    QIcon KindIcon(TFeldType FeldType);
     void MoveLayer(void (TLayers::*Move)(TLayer*));
     void SyncRows();
     void ScrollToActive();
@@ -171,6 +174,7 @@ private:
     Qt::KeyboardModifiers FMouseShift;
     bool FMouseDouble = false;
     bool FSyncPending = false;
+    std::map<TFeldType, QIcon> FKindIcons;
 };
 
 // The program's one overview, nil while there is none; the document model reaches the tree through it.

@@ -103,6 +103,11 @@ TEST_F(FeldInspektorTest, TreeGroupsThePageFieldsByKindAndGreysOtherLayers)
     EXPECT_EQ(TFrmFeldInspektor::NodeHint(a->InspektorNode()), QStringLiteral("Alpha"));
     EXPECT_FALSE(TFrmFeldInspektor::IsGrey(a->InspektorNode()));
     EXPECT_TRUE(TFrmFeldInspektor::IsGrey(b->InspektorNode()));
+    // The kind's picture on its group and its fields, and a picture on every layer button.
+    EXPECT_FALSE(gruppe->icon(0).isNull());
+    EXPECT_FALSE(a->InspektorNode()->icon(0).isNull());
+    for (QToolButton* knopf : fenster->PnEbenenBtns->findChildren<QToolButton*>())
+        EXPECT_FALSE(knopf->icon().isNull()) << knopf->objectName().toStdString();
 
     // A field drawn later gets its node on the next refresh; a deleted one loses it first.
     TFeldText* c = Text(unten, "Gamma");

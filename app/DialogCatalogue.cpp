@@ -22,6 +22,7 @@
 #include "ui/controls/edits/DatumMonatDlg.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
@@ -214,6 +215,17 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("DlgKlonen"), Plain<TDlgKlonen>());
+    RegisterDialog(QStringLiteral("DlgFuehrungslinien"), [] {
+        auto linien = std::make_shared<TFuehrungslinien>();
+        linien->UpdatePosition(TGPRectF(0, 0, 700, 370));
+        linien->CreateNewLine(350, 185, 90);
+        auto dlg = std::make_unique<TDlgFuehrungslinien>();
+        dlg->Start(linien.get());
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(linien);
+        return built;
+    });
     RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
 
     // ---- sheets, regions, layers

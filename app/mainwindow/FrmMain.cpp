@@ -9,6 +9,7 @@
 #include "app/mainwindow/UndoBefehle.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/ObjectOverview.h"
 #include "app/mainwindow/PanelDock.h"
 #include "ui/properties/panel/Eigenschaften.h"
 #include "app/mainwindow/ShellServices.h"
@@ -29,6 +30,7 @@
 #include "workspace/painter/TGA_PaintingStuff.h"
 #include "variables/Seriendruck.h"
 #include "workspace/undo/UndoRedoStuff.h"
+#include "ui/properties/tools/FeldInspektor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,10 +77,11 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FEigenschaften = new QDockWidget(QStringLiteral("Eigenschaften"), this);
     FEigenschaften->setObjectName(QStringLiteral("DockEigenschaften"));
     addDockWidget(Qt::RightDockWidgetArea, FEigenschaften);
-    FObjekte = new QDockWidget(QStringLiteral("Objekt-Übersicht"), this);
+    // The object overview moves in with the first idle step.
+    FObjekte = new QDockWidget(QStringLiteral("Ebenen"), this);
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
-    FObjekte->widget()->setMinimumWidth(160); // its title stays readable beside the layout window
+    FObjekte->widget()->setMinimumWidth(235);
     addDockWidget(Qt::RightDockWidgetArea, FObjekte);
 
     CreateMenus();
@@ -206,6 +209,7 @@ TFrmMain::~TFrmMain()
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
+    DestroyObjectOverview(FInspektor);
     delete FCommands;
     FCommands = nullptr;
     FLayoutWindow->OnPaint = nullptr;
@@ -307,6 +311,10 @@ TUndoBefehlHooks TFrmMain::UndoBefehlHooks()
     TUndoBefehlHooks hooks;
     hooks.Repaint = [this] { FLayoutWindow->LayoutUpdate(); };
     hooks.UpdateProps = [] { FieldProps().UpdateProps(); };
+    hooks.FillInspektorTree = [this] {
+        if (FInspektor)
+            FInspektor->Sync();
+    };
     hooks.CheckItems = [] {
         if (EditHelperHooks.CheckItems)
             EditHelperHooks.CheckItems();

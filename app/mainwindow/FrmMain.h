@@ -18,6 +18,7 @@ class QAction;
 class QDockWidget;
 class QMenu;
 class QToolButton;
+class TFrmFeldInspektor;
 class TLayoutSeite;
 class TMailMergeBar;
 class TLayoutMouse;
@@ -90,6 +91,8 @@ public:
     TLayoutWindow* LayoutWindow() const { return FLayoutWindow; }
     QDockWidget* EigenschaftenDock() const { return FEigenschaften; }
     QDockWidget* ObjekteDock() const { return FObjekte; }
+    // The object overview, made in the first idle step; nil before.
+    TFrmFeldInspektor* Inspektor() const { return FInspektor; }
     // The menu command with the caption, or null.
     QAction* FindAction(const QString& Caption) const;
     TMainActions* Actions() const { return FActions.get(); }
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<TLayoutMouse> FMouse;
     QDockWidget* FEigenschaften = nullptr;
     QDockWidget* FObjekte = nullptr;
+    TFrmFeldInspektor* FInspektor = nullptr;
     // Undo and redo as the undo manager knows them; their links carry state and caption to the menu.
     TAction FAcUndo;
     TAction FAcRedo;

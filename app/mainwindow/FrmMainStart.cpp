@@ -4,6 +4,7 @@
 
 #include "app/StartParameter.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/ObjectOverview.h"
 #include "app/mainwindow/ShellServices.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
@@ -84,6 +85,8 @@ void TFrmMain::FirstIdleStart()
     FFelder->ClearList();
     LoadEtikettenPools(this);
     SelectLabelRegion();
+    if (!FInspektor)
+        FInspektor = CreateObjectOverview(this);
     UpdateDocumentActions();
     setEnabled(true);
     QTimer::singleShot(0, this, [this] { SecondIdleStart(); });

@@ -25,7 +25,9 @@
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/properties/dialogs/GitterDlg.h"
+#include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/tools/FeldInspektor.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
@@ -567,6 +569,25 @@ void TMainCommands::WireActions()
             LayoutModified = true;
         }
     });
+    handle("AcFLinienBearbeiten", [this] {
+        TFuehrungslinien* linien = AktFLinien();
+        if (!AktSeite || !linien)
+            return;
+        TDlgFuehrungslinien dlg(FForm);
+        dlg.OnRepaint = [this] { Repaint(); };
+        dlg.RegionCentre = [](float& X, float& Y) {
+            if (!AktBereich)
+                return false;
+            X = AktBereich->Breite() / 2;
+            Y = AktBereich->Hoehe() / 2;
+            return true;
+        };
+        dlg.Start(linien);
+        if (dlg.Finish(dlg.exec(), AktSeite->SeitenID())) {
+            Repaint();
+            UpdateGuideLineActions();
+        }
+    });
     handle("AcFLinienAnzeigen", [this] {
         if (TFuehrungslinien* l = AktFLinien()) {
             l->Sichtbar = !l->Sichtbar;
@@ -718,6 +739,8 @@ void TMainCommands::CheckItems()
     a.Enable(QStringLiteral("AcGruppeGruppiert"), multi || (sel && grp));
     a.Check(QStringLiteral("AcGruppeGruppiert"), sel && grp && !multi);
     UpdateLabelMoveActions();
+    if (FeldInspektor)
+        FeldInspektor->Sync();
 }
 
 void TMainCommands::UpdateLabelMoveActions()

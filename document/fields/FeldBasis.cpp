@@ -130,7 +130,12 @@ TFeldBasis::TFeldBasis(const TFeldBasis* Source, float OffsetX, float OffsetY) :
     FPosY += OffsetY;
 }
 
-TFeldBasis::~TFeldBasis() = default;
+TFeldBasis::~TFeldBasis()
+{
+    // The overview's node never outlives its field.
+    if (FInspektorNode && FeldHooks.RemoveInspektorNode)
+        FeldHooks.RemoveInspektorNode(this);
+}
 
 void TFeldBasis::BaseCopy(const TFeldBasis* Source)
 {

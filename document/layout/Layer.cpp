@@ -11,6 +11,7 @@
 TFeldBasis* HitAktFeld = nullptr;
 std::function<void(TLayer*)> AddUndoLayerFieldsHook;
 std::function<void(TPreview*)> InvalidatePreviewHook;
+std::function<void(TLayer*)> LayerFreedHook;
 
 namespace {
 
@@ -60,7 +61,11 @@ TLayer::TLayer(TPreview* Preview, TReader* Reader) : FPreview(Preview)
 }
 
 // The document's field list may have freed the fields already; they are not touched.
-TLayer::~TLayer() = default;
+TLayer::~TLayer()
+{
+    if (LayerFreedHook)
+        LayerFreedHook(this);
+}
 
 void TLayer::Write(TWriter* Writer) const
 {

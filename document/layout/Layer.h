@@ -126,6 +126,8 @@ private:
 extern std::function<void(TLayer*)> AddUndoLayerFieldsHook;
 // Repaints the sheet view after a layer changed.
 extern std::function<void(TPreview*)> InvalidatePreviewHook;
+// Told as a layer is freed, so that a view showing it lets go of it first.
+extern std::function<void(TLayer*)> LayerFreedHook;
 
 // The field last found current under the mouse by a hit test; nil when the current field was missed.
 extern TFeldBasis* HitAktFeld;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 TLayers* AktLayers = nullptr;
+std::function<void(TLayers*)> LayersFreedHook;
 
 namespace {
 
@@ -32,6 +33,8 @@ TLayers::TLayers(TObject* Parent, int32_t SeitenID, TPreview* Preview)
 
 TLayers::~TLayers()
 {
+    if (LayersFreedHook)
+        LayersFreedHook(this);
     if (AktLayers == this)
         AktLayers = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "document/layout/Layer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,3 +89,5 @@ private:
 // The layer set of the page shown; nil when none is shown.
 extern TLayers* AktLayers;
 void SetAktLayers(TLayers* Layers);
+// Told as a layer set is freed, before its layers go.
+extern std::function<void(TLayers*)> LayersFreedHook;

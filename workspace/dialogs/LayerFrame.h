@@ -47,6 +47,8 @@ public:
 
     TLayer* Layer() const { return FLayer; }
     void SetLayer(TLayer* Layer);
+    // Lets go of a layer that is being freed; the row then does nothing until it goes.
+    void ForgetLayer() { FLayer = nullptr; }
     void SetSichtbar(bool Sichtbar);
     void SetDruckbar(bool Druckbar);
     bool Closed() const { return FClosed; }

@@ -243,6 +243,13 @@ void TUndoLayerDeleted::AddField(TFeldBasis* Feld)
     FFelder.push_back(MakeUndoField(uaLayerDeleted, QString(), Feld));
 }
 
+TUndoLayerDuplicated::TUndoLayerDuplicated(const TLayers* Layers, const TLayer* Layer, int32_t FromLayerID)
+    : TUndoLayerDeleted(Layers, Layer), FFromLayerID(FromLayerID)
+{
+    FAction = uaLayerDuplicated;
+    FText = QStringLiteral("Ebene ") + Quoted(Layer) + QStringLiteral(" dupliziert");
+}
+
 TUndoLayerDelMoved::TUndoLayerDelMoved(const TLayers* Layers, const TLayer* DelLayer, const TLayer* ToLayer)
     : TUndoLayer(uaLayerDelMoved,
                  QStringLiteral("Layer ") + Quoted(DelLayer) + QStringLiteral(" gelöscht (Objekte verschoben)"),

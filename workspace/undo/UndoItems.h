@@ -51,7 +51,8 @@ enum TUndoAction : uint8_t {
     uaGuidelinesChanged,
     uaGuidelineNew,
     uaGuidelineChanged,
-    uaGuidelineDeleted
+    uaGuidelineDeleted,
+    uaLayerDuplicated
 };
 
 class TUndoItem : public TObject {
@@ -262,6 +263,17 @@ private:
     int32_t FLayerIdx = -1;
     std::vector<std::unique_ptr<TUndoField>> FFelder;
     TIntegerDynArray FSelFelder;
+};
+
+// A layer made as a copy of another, with its copied fields (a full snapshot as for a deleted layer):
+// undoing deletes the layer and its fields, redoing brings both back.
+class TUndoLayerDuplicated : public TUndoLayerDeleted {
+public:
+    TUndoLayerDuplicated(const TLayers* Layers, const TLayer* Layer, int32_t FromLayerID);
+    int32_t FromLayerID() const { return FFromLayerID; }
+
+private:
+    int32_t FFromLayerID;
 };
 
 class TUndoLayerDelMoved : public TUndoLayer {

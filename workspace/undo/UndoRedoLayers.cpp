@@ -194,34 +194,50 @@ void TUndoRedo::LayerMoved(bool Undo)
 void TUndoRedo::UndoLayerMoved() { LayerMoved(true); }
 void TUndoRedo::RedoLayerMoved() { LayerMoved(false); }
 
-void TUndoRedo::UndoLayerDeleted()
+// A deleted layer comes back, and a duplicated one goes again, with a full snapshot of its fields.
+TLayer* TUndoRedo::LayerInsert(bool Undo)
 {
-    auto* p = Newest<TUndoLayerDeleted>(true);
+    auto* p = Newest<TUndoLayerDeleted>(Undo);
     TLayers* layers = ShowSeite(p->SeitenID(), true)->Layers();
     TLayer* layer = layers->InsertNewLayer(p->LayerID(), p->LayerIdx(), p->LayerName());
     layer->PutSichtbar(p->LayerSichtbar());
     layer->PutDruckbar(p->LayerDruckbar());
-    // The redo takes a full snapshot again; it needs only the IDs.
-    AddRedo(new TUndoLayerDeleted(p->Text(), layers, layer));
     for (const auto& item : p->Felder())
         if (TFeldBasis* feld = item->CloneField())
             layer->InsertFeld(feld, item->LayerIdx());
     layer->UpdateSelFelder(p->SelFelder());
+    if (p->Action() == uaLayerDuplicated)
+        Keep(Undo, new TUndoLayerDuplicated(layers, layer, static_cast<TUndoLayerDuplicated*>(p)->FromLayerID()));
+    else
+        // The redo takes a full snapshot again; it needs only the IDs.
+        Keep(Undo, new TUndoLayerDeleted(p->Text(), layers, layer));
     FillListBox(layer);
     ShowLayer(layers, layer);
-    Finish(true);
+    Finish(Undo);
+    return layer;
 }
 
-void TUndoRedo::RedoLayerDeleted()
+void TUndoRedo::LayerRemove(bool Undo)
 {
-    auto* p = Newest<TUndoLayerDeleted>(false);
+    auto* p = Newest<TUndoLayerDeleted>(Undo);
     TLayers* layers = ShowSeite(p->SeitenID(), true)->Layers();
     TLayer* layer = Need(layers->Find(p->LayerID()));
-    AddUndoLayerDeleted(layers, layer, false);
+    TLayer* danach = nullptr;
+    if (p->Action() == uaLayerDuplicated) {
+        danach = layers->Find(static_cast<TUndoLayerDuplicated*>(p)->FromLayerID());
+        Keep(Undo, new TUndoLayerDuplicated(layers, layer, danach ? danach->LayerID() : 0));
+    } else {
+        Keep(Undo, new TUndoLayerDeleted(layers, layer));
+    }
     layer->DelFelder();
-    DeleteLayer(layers, layer, nullptr);
-    Finish(false);
+    DeleteLayer(layers, layer, danach);
+    Finish(Undo);
 }
+
+void TUndoRedo::UndoLayerDeleted() { LayerInsert(true); }
+void TUndoRedo::RedoLayerDeleted() { LayerRemove(false); }
+void TUndoRedo::UndoLayerDuplicated() { LayerRemove(true); }
+void TUndoRedo::RedoLayerDuplicated() { LayerInsert(false); }
 
 void TUndoRedo::UndoLayerDelMoved()
 {

@@ -175,6 +175,7 @@ TFeldBasis* TUndoRedo::UndoStep(TSelBuffer& SelBuffer)
     case uaLayerFldCopied: UndoLayerFldCopied(); break;
     case uaLayerMoved: UndoLayerMoved(); break;
     case uaLayerDeleted: UndoLayerDeleted(); break;
+    case uaLayerDuplicated: UndoLayerDuplicated(); break;
     case uaLayerDelMoved: UndoLayerDelMoved(); break;
     case uaLayoutChanged: UndoLayout(); break;
     case uaRegionChanged: UndoRegion(); break;
@@ -211,6 +212,7 @@ TFeldBasis* TUndoRedo::RedoStep(TSelBuffer& SelBuffer)
     case uaLayerFldCopied: RedoLayerFldCopied(); break;
     case uaLayerMoved: RedoLayerMoved(); break;
     case uaLayerDeleted: RedoLayerDeleted(); break;
+    case uaLayerDuplicated: RedoLayerDuplicated(); break;
     case uaLayerDelMoved: RedoLayerDelMoved(); break;
     case uaLayoutChanged: RedoLayout(); break;
     case uaRegionChanged: RedoRegion(); break;
@@ -339,6 +341,11 @@ void TUndoRedo::AddUndoLayerFldCopied(int32_t SeitenID, TLayer* FromLayer, TLaye
 void TUndoRedo::AddUndoLayerMoved(TLayers* Layers, TLayer* MovedLayer, bool ClearRedo)
 {
     AddUndo(new TUndoLayerMoved(Layers, MovedLayer), ClearRedo);
+}
+
+void TUndoRedo::AddUndoLayerDuplicated(TLayers* Layers, TLayer* Layer, TLayer* FromLayer, bool ClearRedo)
+{
+    AddUndo(new TUndoLayerDuplicated(Layers, Layer, FromLayer ? FromLayer->LayerID() : 0), ClearRedo);
 }
 
 void TUndoRedo::AddUndoLayerDeleted(TLayers* Layers, TLayer* Layer, bool ClearRedo)

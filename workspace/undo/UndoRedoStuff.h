@@ -90,6 +90,8 @@ public:
     void AddUndoLayerMoved(TLayers* Layers, TLayer* MovedLayer, bool ClearRedo);
     void AddUndoLayerDeleted(TLayers* Layers, TLayer* Layer, bool ClearRedo);
     void AddUndoLayerDelMoved(TLayers* Layers, TLayer* DelLayer, TLayer* ToLayer, bool ClearRedo);
+    // Right after Layer was made as a copy of FromLayer with all its fields.
+    void AddUndoLayerDuplicated(TLayers* Layers, TLayer* Layer, TLayer* FromLayer, bool ClearRedo);
 
     // ---- recording the layout, regions, grid and guide lines
     void AddUndoLayout(const QString& Text, TLayoutBasis* Layout, bool ClearRedo);
@@ -143,6 +145,8 @@ public:
     void RedoLayerDeleted();
     void UndoLayerDelMoved();
     void RedoLayerDelMoved();
+    void UndoLayerDuplicated();
+    void RedoLayerDuplicated();
 
     // ---- restoring the layout, regions, grid and guide lines
     void UndoLayout();
@@ -190,6 +194,8 @@ private:
     void LayerFields(bool Undo);
     void LayerFldMoved(bool Undo);
     void LayerMoved(bool Undo);
+    TLayer* LayerInsert(bool Undo);
+    void LayerRemove(bool Undo);
     void Layout(bool Undo);
     void Region(bool Undo);
     void Grid(bool Undo);

@@ -4,6 +4,8 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "fills/Fuellungen.h"
@@ -13,6 +15,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
+#include "ui/properties/tools/FeldInspektor.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -125,6 +128,44 @@ TEST_F(LayoutDateiTest, NewLayoutSavedHasTheHeaderAndThumbnailAndReopensByteIden
     Schreibe(Pfad("Alt.tgl"), alt);
     EXPECT_TRUE(Datei->LoadLayout(Pfad("Alt.tgl")));
     EXPECT_EQ(Felder.Count(), 1);
+}
+
+TEST_F(LayoutDateiTest, RenamedReorderedAndDuplicatedLayersReopenByteIdentical)
+{
+    const auto namen = [this] {
+        QStringList n;
+        TLayers* layers = static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers();
+        for (int32_t i = 0; i < layers->Count(); ++i)
+            n << layers->GetLayer(i)->Name() + u':' + QString::number(layers->GetLayer(i)->Count());
+        return n.join(u' ') + QStringLiteral(" / ") + layers->AktLayer()->Name();
+    };
+    SetAktLayers(static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers());
+    {
+        // The layers changed as the overview's buttons change them.
+        TFrmFeldInspektor uebersicht;
+        uebersicht.AskLayerName = [](QString& Name) {
+            Name = QStringLiteral("Rückseite");
+            return true;
+        };
+        uebersicht.Sync();
+        uebersicht.BtnLayerDupClick();
+        uebersicht.BtnLayerEditClick();
+        uebersicht.BtnLayerNewClick();
+        uebersicht.BtnLayerBottomClick();
+    }
+    SetAktLayers(nullptr);
+    const QString vorher = namen();
+    EXPECT_EQ(vorher.toStdString(), "Ebene 1:0 Standard:1 Rückseite:1 / Ebene 1");
+    EXPECT_EQ(Felder.Count(), 2);
+
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray bytes = Inhalt(Pfad("Adressen.tgl"));
+    ASSERT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl")));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    EXPECT_EQ(namen().toStdString(), vorher.toStdString());
+    EXPECT_EQ(Felder.Count(), 2);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(Inhalt(Pfad("Adressen.tgl")), bytes);
 }
 
 TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)

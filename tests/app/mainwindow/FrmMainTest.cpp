@@ -94,7 +94,7 @@ TEST_F(FrmMainTest, ShowsLayoutWindowPanelsAndMenus)
     EXPECT_EQ(AktBereich, Form->Layout()->LayoutEtikett1());
     EXPECT_EQ(AktBereich->Breite(), DefaultBlatt()->Etikett1()->Breite());
     EXPECT_EQ(Form->EigenschaftenDock()->windowTitle(), QStringLiteral("Eigenschaften"));
-    EXPECT_EQ(Form->ObjekteDock()->windowTitle(), QStringLiteral("Objekt-Übersicht"));
+    EXPECT_EQ(Form->ObjekteDock()->windowTitle(), QStringLiteral("Ebenen"));
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral(" Tagora Pro 5.09")));
     ASSERT_NE(Form->FindAction(QStringLiteral("&Speichern")), nullptr);
     // Nothing to undo yet: the undo manager keeps its menu entry disabled.

@@ -8,7 +8,7 @@ from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all,
                      wait_until, window)
 import desktop
 from desktop import BUTTON, main_window
-from labelsheet import new_layout, page_point, start
+from desktop import new_layout, page_point, start
 
 TEXT_DIALOG = "Eigenschaften des Textes:"
 INPUTS = ["text", "spin button", "entry"]

@@ -6,37 +6,10 @@ import re
 from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, type_text, window,
                      windows)
 import desktop
-from desktop import BUTTON, answer_questions, crop, label_area, main_window, start_program
+from desktop import BUTTON, crop, label_area, main_window, new_layout, page_point, start_program
 
-SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"
-ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 # The dotted outlines of fields being drawn, moved or sized are pure blue.
 OUTLINE = "rgb(0,0,255)"
-
-
-def new_layout(s):
-    main_window(s)
-    key("ctrl+n")
-    d = window(s.program, SHEET_DIALOG)
-    click(find(d, "page tab", re.compile("^Etikettenblatt")))
-    click(find(d, BUTTON, re.compile("^Etikettenblatt auswählen")))
-    a = window(s.program, ASSISTANT)
-    click(find(a, "radio button", "DIN A4"))
-    click(find(a, BUTTON, "Weiter"))
-    click(find(a, "list item", re.compile("^rechteckig")))
-    click(find(a, BUTTON, "Weiter"))
-    click(find(a, "list item", "3", index=0))
-    click(find_all(a, "list item", "8")[-1])
-    click(find(a, BUTTON, "Weiter"))
-    click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
-    # The last page's "Verwenden" is the button that read "Weiter" before; the tree may still name it so.
-    click(find(a, BUTTON, re.compile("^(Verwenden|Weiter)$")))
-    gone(s.program, ASSISTANT)
-    d = window(s.program, SHEET_DIALOG, timeout=5)
-    click(find(d, BUTTON, re.compile("^Übernehmen")))
-    # Not among the favourites.
-    answer_questions(s, ["Nein", "Im Moment nicht"])
-    gone(s.program, SHEET_DIALOG)
 
 
 def count_colour(path, colour):
@@ -61,16 +34,6 @@ def no_outline(s, what):
 
 
 FIELD = {}
-
-
-def page_point(s, mm_x, mm_y):
-    """The screen point of a sheet position in millimetres: the label view shows a page of 210 x 140 mm fitted
-    into the work area with a margin of 4 pixels, centred."""
-    x, y, wd, ht = label_area(s)
-    scale = min((wd - 8) / 210.0, (ht - 8) / 140.0)
-    left = x + (wd - 210 * scale) / 2
-    top = y + (ht - 140 * scale) / 2
-    return int(round(left + mm_x * scale)), int(round(top + mm_y * scale))
 
 
 def draw_field(s):

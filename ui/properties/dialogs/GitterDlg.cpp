@@ -1,7 +1,9 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/properties/dialogs/RangeErrorMsg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
@@ -46,6 +48,13 @@ void AddRow(QGridLayout* Grid, int Row, const QString& Caption, TFloatInput* X, 
 }
 
 } // namespace
+
+double RasterOffsetLimit(double Raster)
+{
+    // From 1 mm on the offset stays a millimetre short of the raster; a finer raster would turn that
+    // range inside out, so there it stays one step (0.1 mm) short.
+    return Raster >= 1 ? Raster - 1 : std::max(0.0, Raster - 0.1);
+}
 
 TDlgGitterlinien::TDlgGitterlinien(QWidget* Parent) : QDialog(Parent)
 {
@@ -99,8 +108,12 @@ TDlgGitterlinien::TDlgGitterlinien(QWidget* Parent) : QDialog(Parent)
     for (QPushButton* b : {BtnOK, BtnCancel, hilfe})
         knoepfe->addWidget(b);
     box->addLayout(knoepfe);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnOK, &QPushButton::clicked, this, [this] { done(6); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { done(7); });
+    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
+    for (TFloatInput* input : {FIGitterX, FIGitterY, FIGVersatzX, FIGVersatzY, FIFangDeltaX, FIFangDeltaY, FIRasterX,
+                               FIRasterY, FIRVersatzX, FIRVersatzY})
+        input->OnRangeError = RangeErrorHandler(MsgRangeError.get());
     connect(hilfe, &QPushButton::clicked, this, [] { ShowProgramHelp(111); });
     for (TFloatInput* spacing : {FIGitterX, FIGitterY, FIRasterX, FIRasterY})
         spacing->OnChangeValue = [this](TObject*) { UpdateRanges(); };
@@ -113,9 +126,8 @@ void TDlgGitterlinien::UpdateRanges()
     SetRange(FIGVersatzY, 1 - gy, gy - 1);
     SetRange(FIFangDeltaX, 0.1, std::max(0.1, gx / 2));
     SetRange(FIFangDeltaY, 0.1, std::max(0.1, gy / 2));
-    // Below a raster of 1 mm the bounds swap; the range then runs between them.
-    SetRange(FIRVersatzX, 1 - FIRasterX->Value(), FIRasterX->Value() - 1);
-    SetRange(FIRVersatzY, 1 - FIRasterY->Value(), FIRasterY->Value() - 1);
+    SetRange(FIRVersatzX, -RasterOffsetLimit(FIRasterX->Value()), RasterOffsetLimit(FIRasterX->Value()));
+    SetRange(FIRVersatzY, -RasterOffsetLimit(FIRasterY->Value()), RasterOffsetLimit(FIRasterY->Value()));
 }
 
 void TDlgGitterlinien::Show(const TGitter* Gitter)
@@ -160,10 +172,12 @@ bool TDlgGitterlinien::Execute(TGitter* Gitter, int32_t SeitenID, QWidget* Paren
         return false;
     TDlgGitterlinien dlg(Parent);
     dlg.Show(Gitter);
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg.exec() != 6)
         return false;
     if (GlobalUndoRedo)
         GlobalUndoRedo->AddUndoGrid(SeitenID, Gitter, true);
     dlg.Store(Gitter);
     return true;
 }
+
+TDlgGitterlinien::~TDlgGitterlinien() = default;

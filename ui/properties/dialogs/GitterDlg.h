@@ -5,16 +5,22 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class TFloatInput;
+class TExtDialog;
 class TGitter;
+
+// The largest raster offset, in mm, that a raster spacing (mm) allows either way.
+double RasterOffsetLimit(double Raster);
 
 class TDlgGitterlinien : public QDialog {
 public:
     explicit TDlgGitterlinien(QWidget* Parent = nullptr);
+    ~TDlgGitterlinien() override;
 
     // True when the user took the values over ("Übernehmen"); Gitter then holds them, and the grid as
     // it was is one undo step of the page SeitenID.
@@ -30,6 +36,7 @@ public:
     QCheckBox* CBeinrasten;
     QPushButton* BtnOK;
     QPushButton* BtnCancel;
+    std::unique_ptr<TExtDialog> MsgRangeError;
 
 private:
     // The offset and catch ranges follow the spacings; values outside are pulled in.

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/properties/dialogs/RangeErrorMsg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -54,14 +55,8 @@ TDlgKlonen::TDlgKlonen(QWidget* Parent) : QDialog(Parent)
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     box->addWidget(knoepfe);
-    const TInputRangeError bereich = [this](TObject*, const QString& Min, const QString& Max, const QString&) {
-        TExtDialog dlg(this);
-        dlg.Title = QStringLiteral("Fehlerhafter Wert!");
-        dlg.DialogType = mtInformation;
-        dlg.Info = {QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
-        dlg.SetBtnSystem({mbOK});
-        dlg.ExecuteParams({Min, Max});
-    };
+    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
+    const TInputRangeError bereich = RangeErrorHandler(MsgRangeError.get());
     IIKopien->OnRangeError = bereich;
     FIAbstand->OnRangeError = bereich;
 }
@@ -79,3 +74,15 @@ bool TDlgKlonen::Execute()
     Horizontal = LastHorizontal = RBHorizontal->isChecked();
     return true;
 }
+
+void TDlgKlonen::accept()
+{
+    for (TCustomInput* input : {static_cast<TCustomInput*>(IIKopien), static_cast<TCustomInput*>(FIAbstand)})
+        if (!input->ValidateValue()) {
+            input->SetFocus();
+            return;
+        }
+    QDialog::accept();
+}
+
+TDlgKlonen::~TDlgKlonen() = default;

@@ -5,14 +5,17 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 
 class QRadioButton;
+class TExtDialog;
 class TFloatInput;
 class TIntInput;
 
 class TDlgKlonen : public QDialog {
 public:
     explicit TDlgKlonen(QWidget* Parent = nullptr);
+    ~TDlgKlonen() override;
 
     // True on OK; Kopien, Abstand and Horizontal then hold the answers, which Cancel leaves alone.
     bool Execute();
@@ -26,6 +29,10 @@ public:
     QRadioButton* RBHorizontal;
     QRadioButton* RBVertikal;
     TFloatInput* FIAbstand;
+    std::unique_ptr<TExtDialog> MsgRangeError;
+
+    // OK with a value outside its input's range shows the range message and keeps the dialog open.
+    void accept() override;
 
 private:
     // The last answers, offered again by the next call (at first a gap of 3 mm).

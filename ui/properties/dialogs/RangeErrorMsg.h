@@ -1,0 +1,17 @@
+// The range message of the workspace dialogs: "Fehlerhafter Wert!" with the input's bounds, shown
+// when a typed value lies outside an input's range.
+#pragma once
+
+#include "ui/controls/edits/NumInput.h"
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+class TExtDialog;
+
+// FirstLine is the dialog's own wording ("Der eingegebene Wert muss" or "Der eingegeben Wert muss").
+std::unique_ptr<TExtDialog> MakeRangeErrorMsg(QWidget* Owner, const QString& FirstLine);
+// A handler for OnRangeError that shows Msg with the input's minimum and maximum.
+TInputRangeError RangeErrorHandler(TExtDialog* Msg);

@@ -82,7 +82,8 @@ TFrmMain::TFrmMain(QWidget* Parent)
     FObjekte->setObjectName(QStringLiteral("DockObjekte"));
     FObjekte->setWidget(new QWidget(FObjekte));
     FObjekte->widget()->setMinimumWidth(235);
-    addDockWidget(Qt::RightDockWidgetArea, FObjekte);
+    // Left of the work area, so that the property panel keeps the right side's whole height.
+    addDockWidget(Qt::LeftDockWidgetArea, FObjekte);
 
     CreateMenus();
     ArrangeToolBars();

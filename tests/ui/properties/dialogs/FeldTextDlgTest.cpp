@@ -269,9 +269,10 @@ TEST_F(FeldTextDlgTest, ApplyRecordsTheFieldAsNewAndResetReturnsToTheAppliedText
     EXPECT_EQ(f->Text(), "A");
     EXPECT_FALSE(f->IstNeu());
     ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    const auto id = f->ID(); // the undo frees the field
     TSelBuffer sel;
     GlobalUndoRedo->UndoStep(sel);
-    EXPECT_EQ(felder.Find(f->ID()), nullptr);
+    EXPECT_EQ(felder.Find(id), nullptr);
 }
 
 TEST_F(FeldTextDlgTest, ApplyThenTakeOverRecordsEachAgainstTheStateBefore)

@@ -5,6 +5,7 @@
 
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,19 +40,21 @@ QString GetShapeFormName(TGPExtShapeForm) { return QString(); }
 void AddSteppedLine(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2)
 {
     std::vector<TGPPointF> pts;
+    // A coordinate that is not finite gives no steps rather than a count from NaN.
+    const auto steps = [](double len) { return std::isfinite(len) ? std::min(std::floor(len), MaxSteps) : 0.0; };
     const float dxs = X2 - X1;
     if (dxs != 0) {
         const double len = std::abs(double(dxs));
         const double step = dxs > 0 ? 1.0 : -1.0;
         const double dy = (double(Y2) - Y1) / len;
-        const double n = std::min(std::floor(len), MaxSteps);
+        const double n = steps(len);
         pts.reserve(size_t(n) + 1);
         for (double i = 0; i <= n; ++i)
             pts.push_back(TGPPointF{float(X1 + step * i), float(Y1 + dy * i)});
     } else {
         const double len = std::abs(double(Y2) - Y1);
         const double step = Y2 > Y1 ? 1.0 : -1.0;
-        const double n = std::min(std::floor(len), MaxSteps);
+        const double n = steps(len);
         pts.reserve(size_t(n) + 1);
         for (double i = 0; i <= n; ++i)
             pts.push_back(TGPPointF{X1, float(Y1 + step * i)});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -329,6 +330,10 @@ TEST(Outline, SteppedLinesSampleWholeUnits)
         AddSteppedLine(&path, c.From.X, c.From.Y, c.To.X, c.To.Y);
         EXPECT_EQ(path.Points(), c.Points) << c.Name;
     }
+    // An end that is not a number gives at most its start, never a step count taken from NaN.
+    TGPGraphicsPath path;
+    AddSteppedLine(&path, 0, 0, std::numeric_limits<float>::quiet_NaN(), 1);
+    EXPECT_LE(path.Points().size(), 1u);
 }
 
 } // namespace

@@ -136,8 +136,13 @@ def showing(acc):
         return False
 
 
+# A grid's cells are children of the grid, one bus call each, showing or not: a data grid of a few
+# thousand cells would take the better part of a minute to walk. The first cells are the ones in view.
+MAX_CHILDREN = 200
+
+
 def walk(acc, depth=0, limit=40):
-    """Every showing descendant of acc, breadth first."""
+    """Every showing descendant of acc, breadth first (of a node with many children, the first)."""
     todo = [acc]
     while todo:
         nxt = []
@@ -147,7 +152,7 @@ def walk(acc, depth=0, limit=40):
                 n = a.childCount
             except Exception:
                 continue
-            for i in range(n):
+            for i in range(min(n, MAX_CHILDREN)):
                 try:
                     c = a.getChildAtIndex(i)
                 except Exception:
@@ -292,8 +297,17 @@ def xdo(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
+def pointer():
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
+    at = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(at.get("X", -1)), int(at.get("Y", -1))
+
+
 def move(x, y):
-    xdo("mousemove", "--sync", x, y)
+    # xdotool's --sync waits for the pointer to arrive; sent where it already is, it waits until its own
+    # time-out, some fifteen seconds.
+    if pointer() != (int(x), int(y)):
+        xdo("mousemove", "--sync", x, y)
 
 
 def click_at(x, y, button=1, double=False):

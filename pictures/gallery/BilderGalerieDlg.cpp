@@ -204,6 +204,7 @@ TDlgBilderGalerie::TDlgBilderGalerie(QWidget* Parent) : QDialog(Parent)
     BtnOK = new TImgButton(this);
     BtnOK->setText(QStringLiteral("Laden"));
     BtnOK->SetKind(bkOK);
+    BtnOK->SetModalResult(0); // its handler closes the dialog once the picture is loaded
     BtnOK->setEnabled(false);
     BtnCancel = new TImgButton(this);
     BtnCancel->setText(QStringLiteral("Abbrechen"));
@@ -219,7 +220,6 @@ TDlgBilderGalerie::TDlgBilderGalerie(QWidget* Parent) : QDialog(Parent)
 
     QObject::connect(LBThemen, &QListWidget::currentRowChanged, this, [this] { LBThemenClick(); });
     BtnOK->OnClick = [this](TObject*) { BtnOKClick(); };
-    BtnCancel->OnClick = [this](TObject*) { done(mrCancel); };
     BtnVorschau->OnClick = [this](TObject*) { BtnVorschauClick(); };
     PVBilder->OnSelectItem = [this](TObject*, int32_t, void* Item) {
         if (!Item)

@@ -204,6 +204,7 @@ TDlgBildQuelle::TDlgBildQuelle(QWidget* Parent) : QDialog(Parent)
     BtnVerwerfen = new TImgButton(rightPanel);
     BtnVerwerfen->setText(QStringLiteral("Verwerfen"));
     BtnVerwerfen->SetKind(bkNo);
+    BtnVerwerfen->SetModalResult(0); // its handler closes the form, after asking
     buttons->addStretch();
     buttons->addWidget(BtnUebernehmen);
     buttons->addWidget(BtnVerwerfen);

@@ -127,7 +127,7 @@ TFraBFOriginal::TFraBFOriginal(QWidget* AOwner) : TWinControlBase<QWidget>(AOwne
     BtnVZRDatei->OnClick = [this](TObject*) { BtnVZRDateiClick(); };
     BtnDQSerDVerzeichnis->OnClick = [this](TObject*) { BtnDQSerDVerzeichnisClick(); };
     PCBildQuelle->OnChange = [this](TObject*) { PCBildQuelleChange(); };
-    CBBQSerDFeld->OnChange = [this](TObject*) { CBBQSerDFeldChange(); };
+    CBBQSerDFeld->OnSelect = [this](TObject*) { CBBQSerDFeldChange(); };
     RBBildKomplett->OnClick = [this](TObject*) { SetKomplett(true); };
     RBBildAusschnitt->OnClick = [this](TObject*) { SetKomplett(false); };
     resize(451, sizeHint().height());

@@ -568,11 +568,21 @@ TZoomTrackBar* TFraBFEffekt::AddSlider(const QString& Name, const QString& Label
         input->setAccessibleName(QString(Label).remove(u':'));
 
     // Typing only moves the slider; the slider's end of scroll writes the effect.
-    input->OnChangeValue = [slider, input](TObject*) { slider->SetPosition(input->Value()); };
+    const auto typed = [slider, input](TObject*) {
+        bool number = false;
+        const int32_t value = input->Text().trimmed().toInt(&number);
+        if (number)
+            slider->SetPosition(value);
+    };
+    input->OnChangeValue = typed;
+    input->OnChangeText = typed;
     slider->OnScroll = [this, input, Set](TObject*, TScrollCode Code, int32_t& Pos) {
         if (FUpdate || Code != scEndScroll || !FFilter)
             return;
-        input->SetValue(Pos);
+        // The input is corrected only where the slider's range cut the value off: rewriting it
+        // while the user types would lose the keys still to come.
+        if (input->Value() != Pos)
+            input->SetValue(Pos);
         Set(FFilter, Pos);
         DoChanged();
     };
@@ -609,7 +619,7 @@ TDataComboBox* TFraBFEffekt::AddList(const QString& Name, const QString& Label,
     for (const auto& [text, value] : Items)
         list->AddData(text, value);
     AddRow(Parent, Label, list);
-    list->OnChange = [this, list, Set](TObject*) {
+    list->OnSelect = [this, list, Set](TObject*) {
         if (FUpdate || !FFilter)
             return;
         Set(FFilter, list->SelectedValue());

@@ -113,11 +113,20 @@ TEST_F(DlgFixture, EffectsFromTheMenuAreReorderedByDraggingAndTakenOver)
     ASSERT_EQ(Dlg->WorkingCopy()->Count(), 2);
     EXPECT_EQ(Dlg->WorkingCopy()->GetEffekt(0)->FilterTyp(), bft_Inverse);
     EXPECT_EQ(Dlg->WorkingCopy()->GetEffekt(1)->FilterTyp(), bft_Helligkeit);
+    TGPBitmap* out = Dlg->WorkingCopy()->GetOutBitmap();
+    ASSERT_TRUE(out);
+    ARGB pixel = 0;
+    ASSERT_EQ(out->GetPixel(5, 5, pixel), Ok);
+    EXPECT_EQ(pixel, 0xFF00FFFFu) << std::hex << pixel;
     // The preview follows the chain: red through the negative is cyan.
+    Dlg->SetShowImage(TDlgBildQuelle::siOriginal);
+    Dlg->PBBild->grab();
+    const TRect drawn = Dlg->PicRect();
     Dlg->SetShowImage(TDlgBildQuelle::siAusgabe);
     const QImage shown = Dlg->PBBild->grab().toImage();
-    const QColor middleLeft = shown.pixelColor(Dlg->PBBild->width() / 2 - 10, Dlg->PBBild->height() / 2);
-    EXPECT_EQ(middleLeft.red(), 0);
+    const QColor middleLeft = shown.pixelColor(drawn.Left + (drawn.Right - drawn.Left) / 4, (drawn.Top + drawn.Bottom) / 2);
+    EXPECT_EQ(middleLeft.red(), 0) << drawn.Left << "," << drawn.Top << " " << drawn.Right << "," << drawn.Bottom << " in "
+                                   << shown.width() << "x" << shown.height();
     EXPECT_EQ(middleLeft.green(), 255);
 
     Dlg->BtnUebernehmen->click();

@@ -1,6 +1,6 @@
 #include "pictures/ui/EffektFrames.h"
 
-#include "common/KeySupport.h"
+#include "ui/controls/edits/EditTestSupport.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/effects/BildEffekte.h"
 #include "ui/controls/DataComboBox.h"
@@ -101,10 +101,10 @@ TEST(EffektFrames, TypedValueGoesThroughTheSliderRange)
 {
     FrameFixture f(bft_Bitonal);
     TIntInput* input = f.Input("IISchwelle");
+    ShowActive(&f.Frame);
     input->SetFocus();
     input->SelectAll();
-    KeyClicks(input->Edit(), QStringLiteral("300"));
-    input->PerformEditExit();
+    TypeText(input->Edit(), QStringLiteral("300"));
     EXPECT_EQ(f.Slider("TBSchwelle")->Position(), 255);
     EXPECT_EQ(input->Value(), 255);
     EXPECT_EQ(f.As<TBF_Bitonal>()->Schwellwert(), 255);
@@ -133,9 +133,11 @@ TEST(EffektFrames, DependentPanelsAndFramesWithoutParameters)
     EXPECT_EQ(list->itemText(0), "Standardfilter");
     EXPECT_TRUE(staerke->isEnabled());
     list->setCurrentIndex(1);
+    emit list->activated(1);
     EXPECT_FALSE(staerke->isEnabled());
     EXPECT_NE(gauss.As<TBF_GaussianBlur>()->FilterType(), cftNone);
     list->setCurrentIndex(0);
+    emit list->activated(0);
     EXPECT_TRUE(staerke->isEnabled());
 
     TFraBFEffekt inverse(bft_Inverse);

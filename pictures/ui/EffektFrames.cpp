@@ -629,6 +629,20 @@ TDataComboBox* TFraBFEffekt::AddList(const QString& Name, const QString& Label,
     return list;
 }
 
+template <class TInput, class T>
+void TFraBFEffekt::WireValueInput(TInput* Input, std::function<T(TBildFilterBasis*)> Get,
+                                  std::function<void(TBildFilterBasis*, T)> Set)
+{
+    // A value outside the range is left to the input's own range handling.
+    Input->OnChangeValue = [this, Input, Set](TObject*) {
+        if (FUpdate || !FFilter || Input->Value() < Input->Min() || Input->Value() > Input->Max())
+            return;
+        Set(FFilter, Input->Value());
+        DoChanged();
+    };
+    FLoaders.push_back([this, Input, Get] { Input->SetValue(Get(FFilter)); });
+}
+
 TIntInput* TFraBFEffekt::AddInt(const QString& Name, const QString& Label, int32_t Min, int32_t Max, TIntGet Get,
                                 TIntSet Set, QWidget* Parent)
 {
@@ -638,13 +652,7 @@ TIntInput* TFraBFEffekt::AddInt(const QString& Name, const QString& Label, int32
     input->SetMax(Max);
     input->SetAutoRange(false);
     AddRow(Parent, Label, input);
-    input->OnChangeValue = [this, input, Set](TObject*) {
-        if (FUpdate || !FFilter || input->Value() < input->Min() || input->Value() > input->Max())
-            return;
-        Set(FFilter, input->Value());
-        DoChanged();
-    };
-    FLoaders.push_back([this, input, Get] { input->SetValue(Get(FFilter)); });
+    WireValueInput<TIntInput, int32_t>(input, Get, Set);
     return input;
 }
 
@@ -659,13 +667,7 @@ TFloatInput* TFraBFEffekt::AddFloat(const QString& Name, const QString& Label, d
     input->SetIncrement(Step);
     input->SetAutoRange(false);
     AddRow(Parent, Label, input);
-    input->OnChangeValue = [this, input, Set](TObject*) {
-        if (FUpdate || !FFilter || input->Value() < input->Min() || input->Value() > input->Max())
-            return;
-        Set(FFilter, input->Value());
-        DoChanged();
-    };
-    FLoaders.push_back([this, input, Get] { input->SetValue(Get(FFilter)); });
+    WireValueInput<TFloatInput, double>(input, Get, Set);
     return input;
 }
 

@@ -98,6 +98,10 @@ private:
     QGridLayout* LayoutOf(QWidget* Parent);
     void AddRow(QWidget* Parent, const QString& Label, QWidget* Control, QWidget* Extra = nullptr);
     void ApplyRules();
+    // Writes the input's value into the effect when it lies in the range; SetValues shows it.
+    template <class TInput, class T>
+    void WireValueInput(TInput* Input, std::function<T(TBildFilterBasis*)> Get,
+                        std::function<void(TBildFilterBasis*, T)> Set);
 
     TBildFilterTyp FTyp;
     TBildFilterBasis* FFilter = nullptr;

@@ -9,6 +9,7 @@
 #include "pictures/ui/DragablePanelGroups.h"
 #include "pictures/ui/EffektFrames.h"
 #include "platform/gdiplus/Image.h"
+#include "PanelDrag.h"
 #include "ui/controls/MouseSupport.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
@@ -76,15 +77,6 @@ protected:
     {
         Dlg->Begin(&Picture, false);
         Dlg->FraBFOriginal()->BtnBQDatei->click();
-    }
-    void DragPanel(TDragablePanel* Source, TDragablePanel* Target)
-    {
-        const QPoint start = Source->TextRect().center();
-        MousePress(Source, start);
-        MouseMove(Source, start + QPoint(10, 0));
-        const QPoint over = Source->mapFromGlobal(Target->mapToGlobal(QPoint(40, 10)));
-        MouseMove(Source, over);
-        MouseRelease(Source, over);
     }
     // A point of the preview over picture pixel (X, Y).
     QPoint PreviewPoint(int X, int Y)

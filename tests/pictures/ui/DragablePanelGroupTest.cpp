@@ -1,5 +1,6 @@
 #include "pictures/ui/DragablePanelGroups.h"
 #include "platform/rtl/Exceptions.h"
+#include "PanelDrag.h"
 #include "ui/controls/MouseSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +44,6 @@ struct GroupFixture {
             s += Group.GetPanel(i)->Caption();
         return s;
     }
-    void Drag(TDragablePanel* Source, TDragablePanel* Target)
-    {
-        const QPoint start = Source->TextRect().center();
-        MousePress(Source, start);
-        MouseMove(Source, start + QPoint(10, 0));
-        const QPoint over = Source->mapFromGlobal(Target->mapToGlobal(QPoint(40, 10)));
-        MouseMove(Source, over);
-        MouseRelease(Source, over);
-    }
 };
 
 } // namespace
@@ -90,7 +82,7 @@ TEST(DragablePanelGroup, DropsPlaceThePanelBeforeTheTarget)
         auto panel = [&](char n) {
             return n == 'F' ? f.Group.FirstPanel() : n == 'L' ? f.Group.LastPanel() : n == 'A' ? f.A : n == 'B' ? f.B : f.C;
         };
-        f.Drag(panel(c.Source), panel(c.Target));
+        DragPanel(panel(c.Source), panel(c.Target));
         EXPECT_EQ(f.Order(), QString::fromLatin1(c.Order)) << c.Name;
         ASSERT_EQ(f.Dragged.size(), 1u) << c.Name << ": every ended drag is reported";
         for (int i = 0; i < f.Group.Count(); ++i)

@@ -53,11 +53,9 @@ struct TScene {
     }
 };
 
-TScene& Scene()
-{
-    static TScene scene;
-    return scene;
-}
+// Made before the benchmarks run and freed before the application ends.
+std::unique_ptr<TScene> TheScene;
+TScene& Scene() { return *TheScene; }
 
 void BM_OpenToFirstPreview(benchmark::State& State)
 {
@@ -109,7 +107,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    TheScene = std::make_unique<TScene>();
     benchmark::RunSpecifiedBenchmarks();
+    TheScene.reset();
     benchmark::Shutdown();
     return 0;
 }

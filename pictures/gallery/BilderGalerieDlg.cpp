@@ -200,6 +200,8 @@ TDlgBilderGalerie::TDlgBilderGalerie(QWidget* Parent) : QDialog(Parent)
     BtnVorschau->SetHint(QStringLiteral("Vorschau"));
     BtnVorschau->setAccessibleName(QStringLiteral("Vorschau"));
     BtnVorschau->setEnabled(false);
+    BtnVorschau->setMinimumSize(BtnVorschau->CalcOptSize().expandedTo(QSize(BtnVorschau->fontMetrics().horizontalAdvance(
+                                                                                 BtnVorschau->Caption()) + 16, 24)));
     bottom->addWidget(BtnVorschau);
     BtnOK = new TImgButton(this);
     BtnOK->setText(QStringLiteral("Laden"));
@@ -308,6 +310,8 @@ void TDlgBilderGalerie::LBThemenClick()
     FOldIndex = row;
     TxtAktuell->SetCaption(QString());
     BtnVorschau->setEnabled(false);
+    BtnVorschau->setMinimumSize(BtnVorschau->CalcOptSize().expandedTo(QSize(BtnVorschau->fontMetrics().horizontalAdvance(
+                                                                                 BtnVorschau->Caption()) + 16, 24)));
     BtnOK->setEnabled(false);
 }
 

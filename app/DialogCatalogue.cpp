@@ -14,6 +14,9 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "fields/text/FeldText.h"
+#include "pictures/ImageInfos.h"
+#include "pictures/gallery/BilderGalerieDlg.h"
+#include "pictures/ui/BildQuelleDlg.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -294,4 +297,19 @@ void RegisterProgramDialogs()
                        file.close();
                        return std::make_unique<TFrmTextImport>(path, c.Main.get());
                    }));
+    // ---- pictures
+    RegisterDialog(QStringLiteral("DlgBildQuelle"), [] {
+        // A picture with two effects, one of them with colour pickers, in a run of the dialog.
+        auto picture = std::make_shared<TImageInfos>();
+        picture->AddEffekt(bft_Helligkeit);
+        picture->AddEffekt(bft_Bitonal);
+        TBuiltDialog built;
+        auto dlg = std::make_unique<TDlgBildQuelle>();
+        dlg->Begin(picture.get(), true);
+        built.Window = std::move(dlg);
+        built.Context = std::move(picture);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgBilderGalerie"), Plain<TDlgBilderGalerie>());
+    RegisterDialog(QStringLiteral("DlgBilderGalerieVorschau"), Plain<TDlgBilderGalerieVorschau>());
 }

@@ -8,10 +8,14 @@
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/ShellServices.h"
+#include "app/online/GalleryHooks.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "pictures/ImageInfos.h"
+#include "pictures/ui/BildQuelleDlg.h"
+#include "pictures/gallery/BilderGalerie.h"
+#include "pictures/gallery/BilderGalerieDlg.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "shapes/PolygonBitmaps.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
@@ -47,6 +51,8 @@ int main(int argc, char** argv)
     InitShapeEngine();
     // A picture taken from a mail-merge field loads the file its field names in the current record.
     MergePictureHook = [](const QString& Feld, const QString& Verz) { return SeriendruckInfo().GetBitmap(Feld, Verz); };
+    // The picture dialog reaches the open dialogs and, through the gallery, the maker's server.
+    InstallPictureHooks();
     int exitCode = 0;
     {
         TFrmMain window;
@@ -56,6 +62,9 @@ int main(int argc, char** argv)
         window.StartIdleSteps(arguments);
         exitCode = app.exec();
     }
+    DonePictureDialog();
+    DoneBilderGalerie();
+    FreeGalleryIndex();
     DoneShapeEngine();
     DoneShellServices();
     FreeGlobalUndoRedo();

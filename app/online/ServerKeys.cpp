@@ -84,4 +84,24 @@ QString TextureServerFolder()
 }
 QString UpdatePath() { return BuildHiddenString({47.1f, 117.5f, 112.1f, 100.1f, 97.75f, 116.5f, 101.1f, 47.25f}); }
 
+QString GalleryPath()
+{
+    return BuildHiddenString({47.5f, 98.25f, 105.75f, 108.1f, 100.1f, 101.9f, 114.1f, 103.5f, 97.9f, 108.1f, 101.9f,
+                              114.25f, 105.1f, 101.1f, 47.75f});
+}
+QString GalleryIndexName()
+{
+    return BuildHiddenString({118.75f, 122.1f, 114.25f, 105.1f, 110.9f, 100.75f, 101.1f, 120.9f, 46.1f, 100.25f, 97.9f,
+                              116.1f});
+}
+QString GalleryPreviewSuffix() { return BuildHiddenString({46.9f, 106.9f, 112.75f, 103.1f}); }
+QString GalleryPictureSuffix() { return BuildHiddenString({46.25f, 118.1f, 122.9f, 114.25f}); }
+QByteArray GalleryIndexType() { return BuildHiddenAnsiString({84.5f, 71.75f, 65.25f, 86.9f, 90.1f, 82.9f, 73.5f, 88.9f}); }
+QByteArray GalleryPictureType() { return BuildHiddenAnsiString({86.25f, 90.1f, 82.9f, 66.9f}); }
+QByteArray GalleryKey()
+{
+    return BuildHiddenAnsiString({84.25f, 97.5f, 103.1f, 111.9f, 114.1f, 97.9f, 35.1f, 71.9f, 97.25f, 108.75f, 101.9f,
+                                  114.75f, 105.5f, 101.75f, 64.9f, 50.75f, 48.5f, 50.5f, 54.25f});
+}
+
 } // namespace ServerKeys

@@ -3,6 +3,7 @@
 // file (section "Internet", key "Server"), which is how a test server on this machine is reached.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -30,4 +31,12 @@ QString KeyEcho();           // answer key that echoes the command
 QString TextureServerFolder(); // server folder whose text files list the packages
 QString UpdatePath();        // appended to the host: the update base, with trailing "/"
 
+// The online picture gallery.
+QString GalleryPath();          // appended to the host: the gallery base, with trailing "/"
+QString GalleryIndexName();     // the index file below the gallery base
+QString GalleryPreviewSuffix(); // of a preview picture
+QString GalleryPictureSuffix(); // of a picture container
+QByteArray GalleryIndexType();  // type text of the index
+QByteArray GalleryPictureType(); // type text of a picture container
+QByteArray GalleryKey();        // key of the picture containers
 } // namespace ServerKeys

@@ -312,7 +312,8 @@ void TGPExtPolygon::SetInnerRectFromRadius(double Radius)
 {
     // The square inscribed in the circle: its top point turned an eighth back and three eighths on.
     const TGPPointF centre{0.5f, 0.5f}, top{0.5f, float(0.5 - Radius)};
-    SetInnerRectByCorners(RotatePointF(centre, top, -std::numbers::pi / 4), RotatePointF(centre, top, 3 * std::numbers::pi / 4));
+    SetInnerRectByCorners(RotatePointF(centre, top, -std::numbers::pi / 4),
+                          RotatePointF(centre, top, 3 * std::numbers::pi / 4));
 }
 
 void TGPExtPolygon::MakeRegularPolygon(int32_t Sides, float StartAngle)

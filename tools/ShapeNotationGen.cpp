@@ -105,7 +105,8 @@ Coord ParseCoord(const std::string& Where, const std::string& S)
         c.FromOne = true;
         rest = rest.substr(2);
     }
-    if (rest.size() == 9 && rest.rfind("FValue", 0) == 0 && rest[6] >= '1' && rest[6] <= '4' && rest.substr(7) == "/2") {
+    if (rest.size() == 9 && rest.rfind("FValue", 0) == 0 && rest[6] >= '1' && rest[6] <= '4' &&
+        rest.substr(7) == "/2") {
         c.Value = rest[6] - '0';
         return c;
     }
@@ -225,7 +226,8 @@ void Emit(std::ostream& Out, const Shape& S)
         switch (p.Kind) {
         case 'L': Out << "    O->AddLine(" << Pt(p.Start) << ", " << Pt(p.End) << ");\n"; break;
         case 'S':
-            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.End) << ", O));\n";
+            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.End)
+                << ", O));\n";
             break;
         case 'B':
             Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.Controls[0])
@@ -352,7 +354,8 @@ int main(int argc, char** argv)
     out << "bool NotationBuildersRegistered() { return GNotationBuildersRegistered; }\n\n";
     out << "bool AppendNotationOutline(TGPExtPolygon* O, int32_t Form)\n{\n    switch (Form) {\n";
     for (const Shape& s : shapes)
-        out << "    case " << s.Id << ": " << (s.Area == "hand" ? "Append" : "Build") << s.Enum << "(O); return true;\n";
+        out << "    case " << s.Id << ": " << (s.Area == "hand" ? "Append" : "Build") << s.Enum
+            << "(O); return true;\n";
     out << "    default: return false;\n    }\n}\n";
     std::ofstream o(argv[1]);
     o << out.str();

@@ -602,7 +602,9 @@ std::vector<std::pair<int32_t, int32_t>> TransformDifferences(const TMember& M)
         const std::vector<TGPPointF> got = PartPoints(member->Part(k));
         EXPECT_EQ(got.size(), want.size()) << M.Id << " part " << k;
         for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-            if (std::abs(got[i].X - want[i].X) > 1e-6f || std::abs(got[i].Y - want[i].Y) > 1e-6f)
+            // The members keep their written literals: 0.67 is the Single nearest 0.67, while 1 - 0.33
+            // in Singles may land a unit of the last place away.
+            if (std::abs(got[i].X - want[i].X) > 1e-7f || std::abs(got[i].Y - want[i].Y) > 1e-7f)
                 diffs.emplace_back(k, int32_t(i));
     }
     return diffs;

@@ -1,7 +1,7 @@
-// The shape engine's two timed paths: rendering the thumbnails of all 438 predefined shapes at start
+// The shape engine's timed paths: rendering the thumbnails of all 438 predefined shapes at start
 // (target 100 ms; forms whose catalogue builder has not landed render as the rectangle, so measure
-// again as the catalogues land), and warping a text path of 60 glyphs into an outline that bends it
-// both ways (target 5 ms).
+// again as the catalogues land), building the geometric shapes of the catalogue once, and warping
+// a text path of 60 glyphs into an outline that bends it both ways (target 5 ms).
 #include "shapes/ExtPolygon.h"
 #include "shapes/PolygonBitmaps.h"
 
@@ -23,6 +23,25 @@ void AllShapeThumbnails(benchmark::State& State)
     }
 }
 BENCHMARK(AllShapeThumbnails)->Unit(benchmark::kMillisecond);
+
+// The geometric shapes of the catalogue, 1 to 158 without the compound 126, each built once as a
+// stand-alone outline (target 6 ms for the 157).
+void BuildGeometricCatalogue(benchmark::State& State)
+{
+    int64_t parts = 0;
+    for (auto _ : State) {
+        parts = 0;
+        for (int32_t id = 1; id <= 158; ++id) {
+            if (id == esfSternSymbol1)
+                continue;
+            const TGPExtPolygon outline(id);
+            parts += outline.PartCount();
+        }
+        benchmark::DoNotOptimize(parts);
+    }
+    State.counters["parts"] = double(parts);
+}
+BENCHMARK(BuildGeometricCatalogue)->Unit(benchmark::kMillisecond);
 
 // A flag-like outline: top and bottom edges as waves, sides bulging, text warped both ways.
 std::unique_ptr<TGPExtPolygon> WavyOutline()

@@ -196,7 +196,7 @@ void TGPExtPolygon::RebuildPathScaled(float Scale)
     for (const auto& part : FParts)
         FPath->AddPath(part->Path(), true);
     FPath->CloseFigure();
-    FBounds = OutlinedPathBounds(FPath.get());
+    FBounds = ExactPathBounds(FPath.get());
     if (Scale != 0)
         PlaceAnchors(Scale);
 }

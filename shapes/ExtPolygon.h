@@ -167,7 +167,8 @@ public:
 private:
     std::unique_ptr<TGPGraphicsPath> EdgePath(const TIntegerDynArray& Edge, const TGPRectF& OutRect) const;
     TGPPointF CirclePoint(double Angle, double Radius) const;
-    double InnerRadius() const { return (1.2 - double(FDellung)) * 0.5; }
+    // The inner radius of a star or the root radius of a gear, stored as a float like a coordinate.
+    double InnerRadius() const { return float((1.2 - double(FDellung)) * 0.5); }
     void SetInnerRectFromRadius(double Radius);
     void MakeToothed(int32_t Teeth, float StartAngle, bool Saw);
     void AdjustRectHKoncav();

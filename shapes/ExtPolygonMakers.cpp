@@ -3,9 +3,13 @@
 // values that drive them.
 #include "shapes/ExtPolygon.h"
 
+#include "shapes/ExtPolygons.h"
 #include "shapes/ShapePoints.h"
 
+#include "drawing/gdiplus/GeometryHelpers.h"
+
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -52,6 +56,14 @@ void TGPExtPolygon::ApplyValues()
             AdjustStarDepth();
         break;
     }
+    // Deeper sides or points would cut the text: the text area follows the new outline by the rule
+    // it was built with (the makers of 2 to 5 set it themselves).
+    if (FClipForm >= esfRectHKoncav && FClipForm <= esfRectKonvex)
+        CalcInnerRectFromEdges();
+    else if (FClipForm >= esfStern03 && FClipForm <= esfStern60)
+        SetInnerRectFromRadius(0.5 * (1 - double(FValue1)));
+    if (FParent)
+        FParent->OutlineTextAreaChanged(this);
 }
 
 void TGPExtPolygon::SetValue1(float Value)
@@ -298,8 +310,10 @@ TGPPointF TGPExtPolygon::CirclePoint(double Angle, double Radius) const
 
 void TGPExtPolygon::SetInnerRectFromRadius(double Radius)
 {
-    const double h = Radius / std::sqrt(2.0);
-    SetInnerRectByCorners(Pt(0.5 - h, 0.5 - h), Pt(0.5 + h, 0.5 + h));
+    // The square inscribed in the circle: its top point turned an eighth back and three eighths on.
+    const TGPPointF centre{0.5f, 0.5f}, top{0.5f, float(0.5 - Radius)};
+    SetInnerRectByCorners(RotatePointF(centre, top, -std::numbers::pi / 4),
+                          RotatePointF(centre, top, 3 * std::numbers::pi / 4));
 }
 
 void TGPExtPolygon::MakeRegularPolygon(int32_t Sides, float StartAngle)
@@ -307,9 +321,11 @@ void TGPExtPolygon::MakeRegularPolygon(int32_t Sides, float StartAngle)
     if (Sides < 1)
         return;
     const double step = 360.0 / Sides;
-    TGPPointF from = CirclePoint(StartAngle + 90.0, 0.5);
+    double angle = double(StartAngle) + 90.0;
+    TGPPointF from = CirclePoint(angle, 0.5);
     for (int32_t k = 1; k <= Sides; ++k) {
-        const TGPPointF to = CirclePoint(StartAngle + 90.0 + k * step, 0.5);
+        angle += step;
+        const TGPPointF to = CirclePoint(angle, 0.5);
         AddPart(std::make_unique<TGPPolyBezier3Part>(from, to, this));
         from = to;
     }
@@ -317,16 +333,21 @@ void TGPExtPolygon::MakeRegularPolygon(int32_t Sides, float StartAngle)
 
 void TGPExtPolygon::MakeStar(int32_t Count, float StartAngle)
 {
-    if (Count < 1)
+    if (Count < 1) {
+        SetInnerRectFromRadius(InnerRadius());
         return;
-    const double s = 360.0 / (2.0 * Count);
-    const double a0 = double(StartAngle) - 90;
+    }
+    // The angle runs on by adding the half step, as the outline's points were always placed.
+    const double h = 360.0 / (2.0 * Count);
+    double angle = double(StartAngle) - 90;
     const double rIn = InnerRadius();
-    TGPPointF outer = CirclePoint(a0, 0.5);
+    TGPPointF outer = CirclePoint(angle, 0.5);
     for (int32_t i = 1; i <= Count; ++i) {
-        const TGPPointF inner = CirclePoint(a0 + (2 * i - 1) * s, rIn);
+        angle += h;
+        const TGPPointF inner = CirclePoint(angle, rIn);
         AddLine(outer, inner);
-        const TGPPointF next = CirclePoint(a0 + 2 * i * s, 0.5);
+        angle += h;
+        const TGPPointF next = CirclePoint(angle, 0.5);
         AddLine(inner, next);
         outer = next;
     }
@@ -335,8 +356,10 @@ void TGPExtPolygon::MakeStar(int32_t Count, float StartAngle)
 
 void TGPExtPolygon::MakeToothed(int32_t Teeth, float StartAngle, bool Saw)
 {
-    if (Teeth < 1)
+    if (Teeth < 1) {
+        SetInnerRectFromRadius(InnerRadius());
         return;
+    }
     const double p = 360.0 / Teeth;
     const double w = 0.33 * p;
     const double rIn = InnerRadius();

@@ -54,6 +54,12 @@ TGPExtPolygons::~TGPExtPolygons() = default;
 
 // ---------------------------------------------------------------- building
 
+void TGPExtPolygons::OutlineTextAreaChanged(const TGPExtPolygon* Outline)
+{
+    if (FStandardTR && !FPolygons.empty() && FPolygons.front().get() == Outline)
+        FTextRect = Outline->InnerRect();
+}
+
 void TGPExtPolygons::ApplyClipForm(int32_t Value)
 {
     if (uint16_t(Value) == FClipForm)

@@ -60,6 +60,9 @@ public:
     void SetTextRect(const TGPRectF& Value) { FTextRect = Value; }
     bool StandardTR() const { return FStandardTR; }
     void SetStandardTR(bool Value) { FStandardTR = Value; }
+    // An outline's text area changed with its values: the text rectangle follows the first
+    // outline's while it is the standard one.
+    void OutlineTextAreaChanged(const TGPExtPolygon* Outline);
     float Scale() const { return FScale; }
     bool ClipBkGrd() const { return FClipBkGrd; }
     void SetClipBkGrd(bool Value) { FClipBkGrd = Value; }

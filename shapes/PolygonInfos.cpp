@@ -40,10 +40,17 @@ void TGPExtPolygonInfos::UpdatePolygon()
 {
     if (!FParent)
         return;
-    if (FSymetrisch)
-        FParent->SetAlterValues(FAltValue);
-    else
-        FParent->SetAlterValues(FAltValue1, FAltValue2, FAltValue3, FAltValue4);
+    const float v1 = FSymetrisch ? FAltValue : FAltValue1;
+    const float v2 = FSymetrisch ? FAltValue : FAltValue2;
+    const float v3 = FSymetrisch ? FAltValue : FAltValue3;
+    const float v4 = FSymetrisch ? FAltValue : FAltValue4;
+    // The builders of stars and polygons ignore the values the outline was made with, so applying
+    // those same values again would deepen a star or bend a polygon that nobody changed (switching
+    // the mode with equal values, say): the outline re-shapes only when a value changes.
+    if (v1 / 100 == FParent->Value1() && v2 / 100 == FParent->Value2() && v3 / 100 == FParent->Value3() &&
+        v4 / 100 == FParent->Value4())
+        return;
+    FParent->SetAlterValues(v1, v2, v3, v4);
 }
 
 void TGPExtPolygonInfos::Assign(const TGPExtPolygonInfos& Source)

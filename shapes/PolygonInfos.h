@@ -29,7 +29,8 @@ public:
     void SetSymmetricMode(bool Value);
     void SetSymetrisch(bool Value) { SetSymmetricMode(Value); }
 
-    // Applies the values to the parent as the mode says; nothing without a parent.
+    // Applies the values to the parent as the mode says; nothing without a parent, and nothing when
+    // the parent already has them.
     void UpdatePolygon();
     // The five values and the mode; not the parent, and nothing is applied.
     void Assign(const TGPExtPolygonInfos& Source);

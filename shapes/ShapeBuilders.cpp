@@ -61,4 +61,9 @@ void BuildRectangle(TGPExtPolygon* Outline)
     Outline->AddLine(TGPPointF{1, 0}, TGPPointF{1, 1});
     Outline->AddLine(TGPPointF{1, 1}, TGPPointF{0, 1});
     Outline->AddLine(TGPPointF{0, 1}, TGPPointF{0, 0});
+    // Stored with the outline although no warp uses them (no deform kind).
+    Outline->SetTLParts({0});
+    Outline->SetRLParts({1});
+    Outline->SetBLParts({2});
+    Outline->SetLLParts({3});
 }

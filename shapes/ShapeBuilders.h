@@ -45,5 +45,5 @@ TOutlineBuilder OutlineBuilder(int32_t Form);
 TCompoundBuilder CompoundBuilder(int32_t Form);
 
 // The rectangle of identifier 1: four lines clockwise from the top-left corner, text area the whole
-// box, no deform kind.
+// box, no deform kind, each side its own text edge.
 void BuildRectangle(TGPExtPolygon* Outline);

@@ -35,6 +35,73 @@ TGPPointF CornerArcPointF(float X, float Y, float DX, float DY, float Angle)
     return TGPPointF{float(double(X) + DX + double(DY) * std::sin(a)), float(double(Y) + DY - double(DY) * std::cos(a))};
 }
 
+namespace {
+
+// Widens [Lo, Hi] by the cubic P0..P3 in one axis, at the parameters where its derivative is 0.
+void WidenByCubic(double P0, double P1, double P2, double P3, double& Lo, double& Hi)
+{
+    const auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * P0 + 3 * u * u * t * P1 + 3 * u * t * t * P2 + t * t * t * P3;
+    };
+    const auto widen = [&](double t) {
+        if (t > 0 && t < 1) {
+            const double v = at(t);
+            Lo = std::min(Lo, v);
+            Hi = std::max(Hi, v);
+        }
+    };
+    // Derivative / 3: a t^2 + b t + c.
+    const double a = -P0 + 3 * P1 - 3 * P2 + P3;
+    const double b = 2 * (P0 - 2 * P1 + P2);
+    const double c = P1 - P0;
+    if (std::abs(a) < 1e-12) {
+        if (std::abs(b) > 1e-12)
+            widen(-c / b);
+        return;
+    }
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0)
+        return;
+    const double root = std::sqrt(disc);
+    widen((-b + root) / (2 * a));
+    widen((-b - root) / (2 * a));
+}
+
+} // namespace
+
+TGPRectF ExactPathBounds(const TGPGraphicsPath* Path)
+{
+    if (!Path)
+        return TGPRectF{};
+    const std::vector<TGPPointF>& pts = Path->Points();
+    const std::vector<uint8_t>& types = Path->Types();
+    const size_t n = std::min(pts.size(), types.size());
+    if (n == 0)
+        return TGPRectF{};
+    double minX = pts[0].X, maxX = pts[0].X, minY = pts[0].Y, maxY = pts[0].Y;
+    const auto take = [&](const TGPPointF& p) {
+        minX = std::min(minX, double(p.X));
+        maxX = std::max(maxX, double(p.X));
+        minY = std::min(minY, double(p.Y));
+        maxY = std::max(maxY, double(p.Y));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // A Bézier segment is the point before it and three points: its two control points count
+        // only through the turns of the curve.
+        if ((types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier && i > 0 && i + 2 < n) {
+            const TGPPointF &p0 = pts[i - 1], &p1 = pts[i], &p2 = pts[i + 1], &p3 = pts[i + 2];
+            WidenByCubic(p0.X, p1.X, p2.X, p3.X, minX, maxX);
+            WidenByCubic(p0.Y, p1.Y, p2.Y, p3.Y, minY, maxY);
+            take(p3);
+            i += 2;
+        } else {
+            take(pts[i]);
+        }
+    }
+    return TGPRectF{float(minX), float(minY), float(maxX - minX), float(maxY - minY)};
+}
+
 QString GetShapeFormName(TGPExtShapeForm) { return QString(); }
 
 void AddSteppedLine(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2)

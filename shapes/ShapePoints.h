@@ -20,6 +20,10 @@ TGPPointF LerpPointF(float X1, float Y1, float X2, float Y2, float T);
 // (X + DX, Y) turned by Angle degrees about (X + DX, Y + DY): with Angle -45 and the radii of a
 // rounded corner at (X, Y), the middle of the corner arc.
 TGPPointF CornerArcPointF(float X, float Y, float DX, float DY, float Angle);
+// The bounds of a path from its segments' exact extremes: the end points of lines and curves and
+// the points where a cubic Bézier turns in x or y (control points outside the curve do not count).
+// An empty path gives an empty rectangle.
+TGPRectF ExactPathBounds(const TGPGraphicsPath* Path);
 // No shape has a display name here: always the empty text.
 QString GetShapeFormName(TGPExtShapeForm ClipForm);
 

@@ -187,7 +187,7 @@ TEST(ShapeRecord, RoundTripIsByteExactAndKeepsAMovedTextRectangle)
     EXPECT_FALSE(back.StandardTR());
     ExpectRect(back.TextRect(), 0, 0, 1, 1);
     EXPECT_EQ(back.Count(), 2);
-    EXPECT_EQ(back.Polygon(0)->PartCount(), 6);
+    EXPECT_EQ(back.Polygon(0)->PartCount(), 8 + 2) << "the rounded rectangle and the two parts added";
     EXPECT_EQ(back.PolygonInfos()->AltValue3(), 35.0f);
 
     // Reading never builds: a stored form of a registered builder keeps its stored parts.

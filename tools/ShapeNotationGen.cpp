@@ -1,0 +1,365 @@
+// shape_notation_gen: turns the outline files of shapes/catalogue (*.shapes) into the C++ builders of
+// those shapes. The build runs it; its output lives in the build tree only.
+//
+//   shape_notation_gen OUT.cpp FILE.shapes...
+//
+// A line holds one shape: "id Enumerator | outline | deform | top | right | bottom | left | area".
+// The outline is a chain of tokens: M x,y starts it (or jumps), L x,y a line, S x,y a 3-point part on
+// its chord, B cx,cy x,y a 3-point part, C ax,ay bx,by x,y a 4-point part. A coordinate is a decimal
+// number, written into the builder as the float it denotes, or FValueN/2 or 1-FValueN/2 (N 1 to 4),
+// evaluated in double from the outline's value and stored as float. The deform kind is none, horz,
+// vert or both; a list is empty or comma-separated part indexes. The area is edges, whole, mids i j,
+// corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no builder, only the outline's
+// appender, and a hand-written builder sets the text area.
+//
+// Every mistake a file can hold is refused with its file and line: an outline that does not end at
+// its start, an index of a part that does not exist, a list that the deform kind does not use, an
+// identifier outside 1 to 438 or given twice.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Coord {
+    std::string Text; // a decimal literal, or the formula
+    int Value = 0;    // 0 literal, else N of FValueN
+    bool FromOne = false;
+};
+
+struct Point {
+    Coord X, Y;
+};
+
+struct PartSpec {
+    char Kind; // L S B C
+    Point Start;
+    std::vector<Point> Controls;
+    Point End;
+};
+
+struct Shape {
+    int Id = 0;
+    std::string Enum;
+    std::vector<PartSpec> Parts;
+    std::string Deform;
+    std::vector<int> Lists[4];
+    std::string Area;
+    std::string Where;
+};
+
+[[noreturn]] void Fail(const std::string& Where, const std::string& What)
+{
+    std::cerr << Where << ": " << What << "\n";
+    std::exit(1);
+}
+
+std::string Trim(const std::string& S)
+{
+    const size_t a = S.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return {};
+    const size_t b = S.find_last_not_of(" \t\r");
+    return S.substr(a, b - a + 1);
+}
+
+std::vector<std::string> Split(const std::string& S, char Sep)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : S) {
+        if (c == Sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool IsNumber(const std::string& S)
+{
+    if (S.empty())
+        return false;
+    char* end = nullptr;
+    std::strtod(S.c_str(), &end);
+    return end && *end == 0;
+}
+
+Coord ParseCoord(const std::string& Where, const std::string& S)
+{
+    Coord c;
+    c.Text = S;
+    if (IsNumber(S))
+        return c;
+    std::string rest = S;
+    if (rest.rfind("1-", 0) == 0) {
+        c.FromOne = true;
+        rest = rest.substr(2);
+    }
+    if (rest.size() == 9 && rest.rfind("FValue", 0) == 0 && rest[6] >= '1' && rest[6] <= '4' &&
+        rest.substr(7) == "/2") {
+        c.Value = rest[6] - '0';
+        return c;
+    }
+    Fail(Where, "not a coordinate: " + S);
+}
+
+Point ParsePoint(const std::string& Where, const std::string& S)
+{
+    const std::vector<std::string> xy = Split(S, ',');
+    if (xy.size() != 2)
+        Fail(Where, "not a point: " + S);
+    return Point{ParseCoord(Where, xy[0]), ParseCoord(Where, xy[1])};
+}
+
+bool SamePoint(const Point& A, const Point& B)
+{
+    const auto same = [](const Coord& a, const Coord& b) {
+        if (a.Value || b.Value)
+            return a.Text == b.Text;
+        return float(std::strtod(a.Text.c_str(), nullptr)) == float(std::strtod(b.Text.c_str(), nullptr));
+    };
+    return same(A.X, B.X) && same(A.Y, B.Y);
+}
+
+std::vector<PartSpec> ParseOutline(const std::string& Where, const std::string& S)
+{
+    std::istringstream in(S);
+    std::vector<std::string> tokens;
+    for (std::string t; in >> t;)
+        tokens.push_back(t);
+    std::vector<PartSpec> parts;
+    Point first, cur;
+    bool started = false;
+    size_t i = 0;
+    const auto next = [&]() -> Point {
+        if (i >= tokens.size())
+            Fail(Where, "the outline ends inside a part");
+        return ParsePoint(Where, tokens[i++]);
+    };
+    while (i < tokens.size()) {
+        const std::string op = tokens[i++];
+        if (op == "M") {
+            cur = next();
+            if (!started)
+                first = cur;
+            started = true;
+            continue;
+        }
+        if (!started)
+            Fail(Where, "the outline does not start with M");
+        PartSpec p;
+        p.Start = cur;
+        if (op == "L" || op == "S") {
+            p.Kind = op[0];
+        } else if (op == "B") {
+            p.Kind = 'B';
+            p.Controls.push_back(next());
+        } else if (op == "C") {
+            p.Kind = 'C';
+            p.Controls.push_back(next());
+            p.Controls.push_back(next());
+        } else {
+            Fail(Where, "unknown token " + op);
+        }
+        p.End = next();
+        cur = p.End;
+        parts.push_back(p);
+    }
+    if (parts.empty())
+        Fail(Where, "the outline has no part");
+    if (!SamePoint(parts.back().End, first))
+        Fail(Where, "the outline does not end at its start");
+    return parts;
+}
+
+std::vector<int> ParseList(const std::string& Where, const std::string& S)
+{
+    std::vector<int> out;
+    const std::string t = Trim(S);
+    if (t.empty())
+        return out;
+    for (const std::string& n : Split(t, ',')) {
+        if (!IsNumber(Trim(n)))
+            Fail(Where, "not a part index: " + n);
+        out.push_back(std::atoi(Trim(n).c_str()));
+    }
+    return out;
+}
+
+std::string Float(const Coord& C)
+{
+    if (C.Value) {
+        const std::string v = "double(O->Value" + std::to_string(C.Value) + "()) / 2";
+        return C.FromOne ? "float(1 - " + v + ")" : "float(" + v + ")";
+    }
+    std::string t = C.Text;
+    if (t.find('.') == std::string::npos)
+        t += ".0";
+    return t + "f";
+}
+
+std::string Pt(const Point& P) { return "TGPPointF{" + Float(P.X) + ", " + Float(P.Y) + "}"; }
+
+std::string FloatLiteral(const std::string& Where, const std::string& S)
+{
+    if (!IsNumber(S))
+        Fail(Where, "not a number: " + S);
+    return Float(Coord{S, 0, false});
+}
+
+void Emit(std::ostream& Out, const Shape& S)
+{
+    const bool hand = S.Area == "hand";
+    Out << "// " << S.Where << "\n";
+    Out << "void " << (hand ? "Append" : "Build") << S.Enum << "(TGPExtPolygon* O)\n{\n";
+    for (const PartSpec& p : S.Parts) {
+        switch (p.Kind) {
+        case 'L': Out << "    O->AddLine(" << Pt(p.Start) << ", " << Pt(p.End) << ");\n"; break;
+        case 'S':
+            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.End)
+                << ", O));\n";
+            break;
+        case 'B':
+            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.Controls[0])
+                << ", " << Pt(p.End) << ", O));\n";
+            break;
+        default:
+            Out << "    O->AddPart(std::make_unique<TGPPolyBezier4Part>(" << Pt(p.Start) << ", " << Pt(p.Controls[0])
+                << ", " << Pt(p.Controls[1]) << ", " << Pt(p.End) << ", O));\n";
+            break;
+        }
+    }
+    static const std::map<std::string, std::string> kinds = {
+        {"none", "edkNone"}, {"horz", "edkHorz"}, {"vert", "edkVert"}, {"both", "edkBoth"}};
+    if (S.Deform != "none")
+        Out << "    O->SetDeformKind(" << kinds.at(S.Deform) << ");\n";
+    static const char* setters[4] = {"SetTLParts", "SetRLParts", "SetBLParts", "SetLLParts"};
+    for (int e = 0; e < 4; ++e) {
+        if (S.Lists[e].empty())
+            continue;
+        Out << "    O->" << setters[e] << "(TIntegerDynArray{";
+        for (size_t k = 0; k < S.Lists[e].size(); ++k)
+            Out << (k ? ", " : "") << S.Lists[e][k];
+        Out << "});\n";
+    }
+    std::istringstream area(S.Area);
+    std::string how;
+    area >> how;
+    if (how == "edges") {
+        Out << "    O->CalcInnerRectFromEdges();\n";
+    } else if (how == "mids") {
+        int a = -1, b = -1;
+        area >> a >> b;
+        if (a < 0 || b < 0 || a >= int(S.Parts.size()) || b >= int(S.Parts.size()))
+            Fail(S.Where, "mids names a part that does not exist");
+        Out << "    O->SetInnerRectByPartMids(" << a << ", " << b << ");\n";
+    } else if (how == "corners") {
+        std::string p1, p2;
+        area >> p1 >> p2;
+        Out << "    O->SetInnerRectByCorners(" << Pt(ParsePoint(S.Where, p1)) << ", " << Pt(ParsePoint(S.Where, p2))
+            << ");\n";
+    } else if (how == "rect") {
+        std::string x, y, w, h;
+        area >> x >> y >> w >> h;
+        Out << "    O->SetInnerRect(TGPRectF{" << FloatLiteral(S.Where, x) << ", " << FloatLiteral(S.Where, y) << ", "
+            << FloatLiteral(S.Where, w) << ", " << FloatLiteral(S.Where, h) << "});\n";
+    } else if (how != "whole" && how != "hand") {
+        Fail(S.Where, "unknown text area " + S.Area);
+    }
+    Out << "}\n\n";
+}
+
+Shape ParseLine(const std::string& Where, const std::string& Line)
+{
+    const std::vector<std::string> f = Split(Line, '|');
+    if (f.size() != 8)
+        Fail(Where, "a shape line has eight fields separated by |");
+    Shape s;
+    s.Where = Where;
+    std::istringstream head(f[0]);
+    if (!(head >> s.Id >> s.Enum) || s.Id < 1 || s.Id > 438)
+        Fail(Where, "the line does not start with an identifier from 1 to 438 and a name");
+    s.Parts = ParseOutline(Where, f[1]);
+    s.Deform = Trim(f[2]);
+    if (s.Deform != "none" && s.Deform != "horz" && s.Deform != "vert" && s.Deform != "both")
+        Fail(Where, "unknown deform kind " + s.Deform);
+    for (int e = 0; e < 4; ++e) {
+        s.Lists[e] = ParseList(Where, f[3 + e]);
+        for (int k : s.Lists[e])
+            if (k < 0 || k >= int(s.Parts.size()))
+                Fail(Where, "an edge list names part " + std::to_string(k) + ", which does not exist");
+    }
+    // The lists a deform kind uses: top and bottom with horz, right and left with vert, all with both.
+    const bool usesH = s.Deform == "horz" || s.Deform == "both";
+    const bool usesV = s.Deform == "vert" || s.Deform == "both";
+    const bool used[4] = {usesH, usesV, usesH, usesV};
+    for (int e = 0; e < 4; ++e)
+        if (used[e] != !s.Lists[e].empty())
+            Fail(Where, "the edge lists do not match the deform kind");
+    s.Area = Trim(f[7]);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: shape_notation_gen OUT.cpp FILE.shapes...\n";
+        return 2;
+    }
+    std::vector<Shape> shapes;
+    std::set<int> ids;
+    for (int a = 2; a < argc; ++a) {
+        std::ifstream in(argv[a]);
+        if (!in)
+            Fail(argv[a], "cannot be read");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            const std::string t = Trim(line);
+            if (t.empty() || t[0] == '#')
+                continue;
+            std::string name = argv[a];
+            const size_t slash = name.find_last_of('/');
+            if (slash != std::string::npos)
+                name = name.substr(slash + 1);
+            Shape s = ParseLine(name + ":" + std::to_string(n), t);
+            if (!ids.insert(s.Id).second)
+                Fail(s.Where, "identifier " + std::to_string(s.Id) + " is given twice");
+            shapes.push_back(s);
+        }
+    }
+    std::ostringstream out;
+    out << "// Written by shape_notation_gen from the outline files of shapes/catalogue. Do not edit.\n"
+           "#include \"shapes/catalogue/Catalogue.h\"\n\n"
+           "#include \"shapes/ExtPolygon.h\"\n#include \"shapes/ShapeBuilders.h\"\n\n#include <memory>\n\n"
+           "namespace {\n\n";
+    for (const Shape& s : shapes)
+        Emit(out, s);
+    out << "const bool GNotationBuildersRegistered = RegisterOutlineBuilders({\n";
+    for (const Shape& s : shapes)
+        if (s.Area != "hand")
+            out << "    {TGPExtShapeForm(" << s.Id << "), Build" << s.Enum << "},\n";
+    out << "});\n\n} // namespace\n\n";
+    out << "bool NotationBuildersRegistered() { return GNotationBuildersRegistered; }\n\n";
+    out << "bool AppendNotationOutline(TGPExtPolygon* O, int32_t Form)\n{\n    switch (Form) {\n";
+    for (const Shape& s : shapes)
+        out << "    case " << s.Id << ": " << (s.Area == "hand" ? "Append" : "Build") << s.Enum
+            << "(O); return true;\n";
+    out << "    default: return false;\n    }\n}\n";
+    std::ofstream o(argv[1]);
+    o << out.str();
+    if (!o)
+        Fail(argv[1], "cannot be written");
+    return 0;
+}

@@ -1,11 +1,18 @@
 #include "fills/Fuellungen.h"
 
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternBasic.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/Strukturen.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/rtl/Math.h"
+
+#include <QPainter>
+#include <QRect>
 
 std::function<TFillBasic*(TReader*)> ReadOldImageFillHook;
 
@@ -30,9 +37,38 @@ TFillInfo::TFillInfo(ARGB Color, bool Fill, TFillReadType ReadType) : TFillInfo(
     FFillBG = new TFillBlending(Color);
 }
 
+TFillInfo::TFillInfo(const TImageInfos* Bild, bool Fill, TFillReadType ReadType) : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillImage(Bild);
+}
+
+TFillInfo::TFillInfo(const TColorInfo& ColorInfo, bool Fill, TFillReadType ReadType) : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillBlending(ColorInfo);
+}
+
+TFillInfo::TFillInfo(const QString& MusterName, bool Fill, TFillReadType ReadType) : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillTexture(MusterName);
+}
+
+TFillInfo::TFillInfo(const THatchInfo& HatchInfo, bool Fill, TFillReadType ReadType) : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillHatch(HatchInfo);
+}
+
+TFillInfo::TFillInfo(::HatchStyle Style, ARGB ForeColor, ARGB BackColor, bool Fill, TFillReadType ReadType)
+    : TFillInfo(Fill, ReadType)
+{
+    FFillBG = new TFillHatch(Style, ForeColor, BackColor);
+}
+
 TFillInfo::TFillInfo(TReader* Reader, TFillReadType ReadType) : TFillInfo(false, ReadType) { Read(Reader, ReadType); }
 
-TFillInfo::TFillInfo(const TFillInfo* Source) : TFillInfo(false, frtReadFirst) { Copy(Source); }
+TFillInfo::TFillInfo(const TFillInfo* Source) : TFillInfo(false, Source ? Source->FDoFillRead : frtReadFirst)
+{
+    Copy(Source);
+}
 
 TFillInfo::~TFillInfo() { ClearLayers(); }
 
@@ -53,7 +89,6 @@ void TFillInfo::Copy(const TFillInfo* Source)
         FDrawStructure = false;
         FStructure = NoStruktur;
         FDoFill = false;
-        FDoFillRead = frtReadFirst;
         return;
     }
     SetFillBG(Source->FFillBG->Clone());
@@ -63,7 +98,6 @@ void TFillInfo::Copy(const TFillInfo* Source)
     FDrawStructure = Source->FDrawStructure;
     FStructure = Source->FStructure;
     FDoFill = Source->FDoFill;
-    FDoFillRead = Source->FDoFillRead;
 }
 
 bool TFillInfo::CanPatternFill() const { return FPattern->CanPatternFill(); }
@@ -101,30 +135,53 @@ void TFillInfo::SetPattern(const TPatternBasic* Value)
     FPattern = Value->Clone();
 }
 
-void TFillInfo::ChangeBGTo(const TFillBasic* NewFill)
+namespace {
+// Copies NewFill's settings into a fill of the same kind in Slot, else replaces it by a copy.
+void ChangeFillTo(TFillBasic*& Slot, const TFillBasic* NewFill)
 {
-    if (!NewFill || NewFill == TFillBasic::NoFill) {
-        SetFillBG(nullptr);
-        return;
-    }
-    if (NewFill->FillType() == FFillBG->FillType())
-        FFillBG->Copy(NewFill);
+    if (!NewFill || NewFill == TFillBasic::NoFill)
+        ReplaceFill(Slot, nullptr);
+    else if (NewFill->FillType() == Slot->FillType())
+        Slot->Copy(NewFill);
     else
-        SetFillBG(NewFill->Clone());
+        ReplaceFill(Slot, NewFill->Clone());
 }
+
+// Makes the gradient in Slot solid in Color, or replaces Slot by a solid gradient.
+void SetFillColor(TFillBasic*& Slot, ARGB Color)
+{
+    if (Slot->FillType() == ftBlending)
+        static_cast<TFillBlending*>(Slot)->SetSolidColor(Color);
+    else
+        ReplaceFill(Slot, new TFillBlending(Color));
+}
+} // namespace
+
+void TFillInfo::ChangeBGTo(const TFillBasic* NewFill) { ChangeFillTo(FFillBG, NewFill); }
 
 void TFillInfo::ChangeBGTo(TBlendFillType FillType, ARGB Color1, ARGB Color2)
 {
     SetFillBG(new TFillBlending(FillType, Color1, Color2));
 }
 
-void TFillInfo::SetBGColor(ARGB Color)
+void TFillInfo::ChangeBGToImage(const QString& Filename)
 {
-    if (FFillBG->FillType() == ftBlending)
-        static_cast<TFillBlending*>(FFillBG)->SetSolidColor(Color);
+    if (FFillBG->FillType() == ftImage)
+        static_cast<TFillImage*>(FFillBG)->LoadFromFile(Filename);
     else
-        SetFillBG(new TFillBlending(Color));
+        SetFillBG(new TFillImage(Filename));
 }
+
+void TFillInfo::SetBGColor(ARGB Color) { SetFillColor(FFillBG, Color); }
+
+void TFillInfo::ChangePFTo(const TFillBasic* NewFill) { ChangeFillTo(FFillPF, NewFill); }
+
+void TFillInfo::ChangePFTo(TBlendFillType FillType, ARGB Color1, ARGB Color2)
+{
+    SetFillPF(new TFillBlending(FillType, Color1, Color2));
+}
+
+void TFillInfo::SetPFColor(ARGB Color) { SetFillColor(FFillPF, Color); }
 
 void TFillInfo::Reset(bool Fill)
 {
@@ -140,6 +197,18 @@ void TFillInfo::Reset(TBlendFillType FillType, ARGB Color1, ARGB Color2, bool Fi
     SetFillBG(new TFillBlending(FillType, Color1, Color2));
 }
 
+void TFillInfo::Reset(ARGB Color, bool Fill)
+{
+    Reset(Fill);
+    SetFillBG(new TFillBlending(Color));
+}
+
+void TFillInfo::Reset(::HatchStyle Style, ARGB ForeColor, ARGB BackColor, bool Fill)
+{
+    Reset(Fill);
+    SetFillBG(new TFillHatch(Style, ForeColor, BackColor));
+}
+
 void TFillInfo::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen)
 {
     if (!FDoFill)
@@ -147,10 +216,8 @@ void TFillInfo::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Strei
     TGraphicsStateGuard guard(Graphics);
     Graphics->SetClip(FillRect, CombineModeIntersect);
     FFillBG->Fill(Graphics, FillRect, Streifen);
-    if (FPattern->CanPatternFill() && FFillPF->FillType() != ftNone)
-        FPattern->Draw(Graphics, FillRect, FFillPF);
-    else
-        FPattern->Draw(Graphics, FillRect);
+    const bool elementFill = FPattern->CanPatternFill() && FFillPF->FillType() != ftNone;
+    FPattern->Paint(Graphics, FillRect, elementFill ? FFillPF : nullptr);
     if (FDrawStructure)
         FStructure->Fill(Graphics, FillRect, false);
 }
@@ -160,6 +227,55 @@ void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const 
     TGraphicsStateGuard guard(Graphics);
     Graphics->SetClip(Path, CombineModeIntersect);
     Fill(Graphics, FillRect, false);
+}
+
+void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path,
+                         float LineWidth, TLineAlignment LineAlignment)
+{
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(Path, CombineModeIntersect);
+    TGPRectF rect = FillRect;
+    if (LineAlignment != laCenter) {
+        // The band the line covers; a pen of its own, so that no other painter's pen changes.
+        TGPGraphicsPath band(*Path);
+        const TGPPen pen(0xFF000000, LineWidth);
+        band.Widen(&pen, nullptr, 0.25f);
+        const float half = LineWidth / 2;
+        if (LineAlignment == laInner) {
+            Graphics->SetClip(&band, CombineModeUnion);
+            rect = InflatedRectF(rect, half, half);
+        } else {
+            Graphics->SetClip(&band, CombineModeExclude);
+            rect = DeflatedRectF(rect, half, half);
+        }
+    }
+    Fill(Graphics, rect, false);
+}
+
+void TFillInfo::FillPaintBox(TFillInfo* Info, QPainter& Canvas, const QRect& Rect)
+{
+    if (!Info || Info->NoFilling()) {
+        Canvas.save();
+        Canvas.fillRect(Rect, Qt::white);
+        if (Rect.width() > 250 && Rect.height() > 50) {
+            Canvas.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 5));
+            Canvas.drawLine(Rect.topLeft(), Rect.bottomRight());
+            Canvas.drawLine(Rect.bottomLeft(), Rect.topRight());
+        }
+        Canvas.setPen(QColor(0x80, 0x80, 0x80));
+        Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Keine Füllung"));
+        Canvas.restore();
+        return;
+    }
+    constexpr float Scale = 0.4f;
+    TMyGraphics graphics(&Canvas, false, true);
+    graphics.SetFaktor(Scale);
+    graphics.SetPageScale(Scale);
+    const float right = float(Round((Rect.x() + Rect.width()) / Scale));
+    const float bottom = float(Round((Rect.y() + Rect.height()) / Scale));
+    const TGPRectF area{float(Rect.x()), float(Rect.y()), right - float(Rect.x()), bottom - float(Rect.y())};
+    graphics.FillRectangle(SharedCheckerBrush(), area);
+    Info->Fill(&graphics, area, false);
 }
 
 void TFillInfo::Read(TReader* Reader, TFillReadType DoFillRead)

@@ -1,6 +1,14 @@
 #include "fills/PatternBasic.h"
 
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/FillBasic.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 TPatternBasic NoPatternInstance(ptNone, false);
@@ -16,19 +24,204 @@ void FreePattern(TPatternBasic* Pattern)
         delete Pattern;
 }
 
-TPatternBasic* TPatternBasic::Load(TReader* Reader)
-{
-    const auto type = static_cast<uint8_t>(Reader->ReadInteger());
-    if (type < ptFlower || type > ptTexturen)
-        return NoPattern;
-    if (!LoadPatternHook)
-        throw EReadError(QStringLiteral("Füllmuster werden von dieser Programmversion nicht unterstützt!"));
-    return LoadPatternHook(Reader, static_cast<TPatternType>(type));
-}
+void TPatternBasic::ReadSettings(TReader* Reader) { FCanPatternFill = Reader->ReadBoolean(); }
 
 void TPatternBasic::Write(TWriter* Writer) const
 {
     Writer->WriteInteger(static_cast<int32_t>(FPatternType));
     if (FPatternType != ptNone)
         Writer->WriteBoolean(FCanPatternFill);
+}
+
+void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
+{
+    if (this == NoPattern)
+        return;
+    std::lock_guard lock(FPaintLock);
+    if (ElementFill)
+        Draw(Graphics, OutRect, ElementFill);
+    else
+        Draw(Graphics, OutRect);
+}
+
+// ---------------------------------------------------------------- repeated elements
+
+void TPatternRepeat::CopySettings(const TPatternBasic* Source)
+{
+    TPatternBasic::CopySettings(Source);
+    if (const auto* source = dynamic_cast<const TPatternRepeat*>(Source)) {
+        FOffsetX = source->FOffsetX;
+        FOffsetY = source->FOffsetY;
+        FDeltaX = source->FDeltaX;
+        FDeltaY = source->FDeltaY;
+        FStagger = source->FStagger;
+    }
+}
+
+void TPatternRepeat::ReadSettings(TReader* Reader)
+{
+    TPatternBasic::ReadSettings(Reader);
+    FOffsetX = float(Reader->ReadFloat());
+    FOffsetY = float(Reader->ReadFloat());
+    FDeltaX = float(Reader->ReadFloat());
+    FDeltaY = float(Reader->ReadFloat());
+    FStagger = Reader->ReadBoolean();
+}
+
+void TPatternRepeat::Write(TWriter* Writer) const
+{
+    TPatternBasic::Write(Writer);
+    Writer->WriteFloat(FOffsetX);
+    Writer->WriteFloat(FOffsetY);
+    Writer->WriteFloat(FDeltaX);
+    Writer->WriteFloat(FDeltaY);
+    Writer->WriteBoolean(FStagger);
+}
+
+int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit)
+{
+    const TGPRectF b = ElementBounds();
+    const float stepX = FDeltaX + b.Width;
+    const float stepY = FDeltaY + b.Height;
+    // Also refuses NaN and infinite steps, offsets and areas.
+    const bool usable = stepX > 0 && stepY > 0 && std::isfinite(stepX) && std::isfinite(stepY) &&
+        std::isfinite(FOffsetX) && std::isfinite(FOffsetY) && std::isfinite(OutRect.X) && std::isfinite(OutRect.Y) &&
+        std::isfinite(OutRect.Width) && std::isfinite(OutRect.Height);
+    if (!usable)
+        return 0;
+    const float x0 = OutRect.X + b.Width / 2;
+    const float y0 = OutRect.Y + b.Height / 2;
+    const float xEnd = OutRect.X + OutRect.Width + stepX;
+    const float yEnd = OutRect.Y + OutRect.Height + stepY;
+    const float rowStep = FStagger ? 2 * stepX : stepX;
+    const int32_t limit = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    int32_t count = 0;
+    bool shifted = false;
+    for (float y = y0 + FOffsetY; y < yEnd; y += stepY) {
+        const float xStart = (shifted ? x0 - stepX : x0) + FOffsetX;
+        if (FStagger)
+            shifted = !shifted;
+        for (float x = xStart; x < xEnd; x += rowStep) {
+            if (count >= limit)
+                return count;
+            Visit(TGPPointF{x, y});
+            ++count;
+            // A step too small to move a coordinate this large would never end the row.
+            if (x + rowStep == x)
+                break;
+        }
+        if (y + stepY == y || count >= limit)
+            break;
+    }
+    return count;
+}
+
+void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    TGPGraphicsPath path(FillModeAlternate);
+    WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); });
+}
+
+void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
+{
+    TGPGraphicsPath path(FillModeAlternate);
+    if (WalkGrid(OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }) == 0)
+        return;
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(&path, CombineModeIntersect);
+    ElementFill->Fill(Graphics, OutRect, false);
+}
+
+// ---------------------------------------------------------------- star outlines
+
+namespace {
+constexpr double DegToRad = std::numbers::pi / 180.0;
+
+// The point at Angle degrees (counter-clockwise on the page, 90 straight up) and distance Radius.
+TGPPointF StarPoint(const TGPPointF& Center, double Angle, double Radius)
+{
+    return TGPPointF{float(Center.X + Radius * std::cos(Angle * DegToRad)),
+                     float(Center.Y - Radius * std::sin(Angle * DegToRad))};
+}
+
+// Star points refused: none, or more than a path of reasonable size holds.
+bool UsableStar(int32_t Spitzen, float Groesse)
+{
+    return Spitzen >= 1 && Spitzen <= 10000 && std::isfinite(Groesse);
+}
+
+// Spitzen Béziers from tip to tip with both control points on the inner circle.
+void AddConcaveFigure(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, double R, double Inner,
+                      double Start)
+{
+    const double h = 360.0 / Spitzen / 2;
+    double a = Start;
+    TGPPointF p = StarPoint(Center, a, R);
+    Path->StartFigure();
+    for (int32_t i = 0; i < Spitzen; ++i) {
+        a += h;
+        const TGPPointF c = StarPoint(Center, a, Inner);
+        a += h;
+        const TGPPointF q = StarPoint(Center, a, R);
+        Path->AddBezier(p, c, c, q);
+        p = q;
+    }
+    Path->CloseFigure();
+}
+} // namespace
+
+void AddConcaveStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                        float Schaerfe)
+{
+    if (!UsableStar(Spitzen, Groesse))
+        return;
+    const double r = Groesse / 2.0;
+    AddConcaveFigure(Center, Path, Spitzen, r, r * (100.0 - Schaerfe) / 100.0, Drehung + 90.0);
+}
+
+void AddRoundedStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                        float Schaerfe, float Abrundung)
+{
+    if (!UsableStar(Spitzen, Groesse))
+        return;
+    const double r = Groesse / 2.0;
+    const double inner = r * (100.0 - Schaerfe) / 100.0;
+    const double h = 360.0 / Spitzen / 2;
+    const double l = r * Abrundung;
+    auto handle = [l](const TGPPointF& T, double Direction) {
+        return TGPPointF{float(T.X + l * std::cos(Direction * DegToRad)),
+                         float(T.Y + l * std::sin(Direction * DegToRad))};
+    };
+    double a = Drehung + 90.0;
+    TGPPointF p = StarPoint(Center, a, r);
+    Path->StartFigure();
+    for (int32_t i = 0; i < Spitzen; ++i) {
+        const TGPPointF h1 = handle(p, 270.0 - a);
+        a += h;
+        const TGPPointF v = StarPoint(Center, a, inner);
+        Path->AddBezier(p, h1, handle(v, 90.0 - a), v);
+        const TGPPointF h3 = handle(v, 270.0 - a);
+        a += h;
+        p = StarPoint(Center, a, r);
+        Path->AddBezier(v, h3, handle(p, 90.0 - a), p);
+    }
+    Path->CloseFigure();
+}
+
+void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                     float Schaerfe)
+{
+    if (!UsableStar(Spitzen, Groesse))
+        return;
+    const double r = Groesse / 2.0;
+    const double r1 = r * (100.0 - Schaerfe) / 100.0;
+    const double r2 = (r - r1) * 0.5 + r1;
+    const double h = 360.0 / Spitzen / 2;
+    TGPGraphicsPath first(FillModeAlternate);
+    TGPGraphicsPath second(FillModeAlternate);
+    AddConcaveFigure(Center, &first, Spitzen, r, r1, Drehung + 90.0);
+    AddConcaveFigure(Center, &second, Spitzen, r2, r2 * (100.0 - Schaerfe) / 100.0, Drehung + h + 90.0);
+    second.AddPath(&first, false);
+    second.Outline(nullptr, 0.25f);
+    Path->AddPath(&second, false);
 }

@@ -1,5 +1,11 @@
-// The base of the patterns a fill lays over its background, the shared "no pattern" and the pattern
-// record's factory.
+// The base of the patterns a fill lays over its background, the shared "no pattern", the pattern
+// record's factory, the grid of repeated elements (TPatternRepeat) and the star outlines several
+// kinds share.
+//
+// Painting: a pattern is painted through Paint, which holds the pattern's own lock for the whole
+// paint, so the user-interface thread and the zoom thread never run through one pattern's element
+// fills and working data at the same time. The grid walk places at most MaxPatternElements elements
+// per paint and nothing when a step is not a positive number.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
@@ -7,8 +13,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class TFillBasic;
+class TGPGraphicsPath;
 class TMyGraphics;
 class TReader;
 class TWriter;
@@ -32,19 +40,32 @@ enum TPatternType : uint8_t {
     ptTexturen
 };
 
+// Elements one paint of a pattern places at most (a grid of 0.1 mm over A4 would be six million).
+inline constexpr int32_t MaxPatternElements = 250000;
+// Parts of one element (petals, corners, rays, rhombs) drawn at most; a damaged count above it draws
+// this many.
+inline constexpr int32_t MaxElementParts = 1000;
+
 class TPatternBasic : public TObject {
 public:
     TPatternBasic(TPatternType PatternType, bool CanFill) : FPatternType(PatternType), FCanPatternFill(CanFill) {}
+    TPatternBasic(const TPatternBasic&) = delete;
+    TPatternBasic& operator=(const TPatternBasic&) = delete;
 
     TPatternType PatternType() const { return FPatternType; }
     bool CanPatternFill() const { return FCanPatternFill; }
     void SetCanPatternFill(bool Value) { FCanPatternFill = Value; }
 
-    // Reads a pattern record: the kinds 1 to 15 through LoadPatternHook, NoPattern for any other type.
+    // Reads a pattern record: the kind its type names, NoPattern for 0 and unknown types (nothing more
+    // is read). Kinds this program does not draw go through LoadPatternHook, else the read error.
     static TPatternBasic* Load(TReader* Reader);
 
     // A new copy of the same kind; NoPattern clones to itself.
     virtual TPatternBasic* Clone() const { return NoPattern; }
+    // Takes the settings of a pattern of the same kind (the base: CanPatternFill).
+    virtual void CopySettings(const TPatternBasic* Source) { FCanPatternFill = Source->FCanPatternFill; }
+    // The settings after the type (the base: CanPatternFill).
+    virtual void ReadSettings(TReader* Reader);
     // Each element with its own fills and lines.
     virtual void Draw(TMyGraphics*, const TGPRectF& /*OutRect*/) {}
     // All elements as one area filled with ElementFill.
@@ -52,17 +73,78 @@ public:
     // Type, then CanPatternFill for every type but ptNone; kinds add their values after it.
     virtual void Write(TWriter* Writer) const;
 
+    // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills.
+    void Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill);
+
     // The shared "no pattern": never freed by an owner.
     static TPatternBasic* NoPattern;
 
 private:
     TPatternType FPatternType;
     bool FCanPatternFill;
+    std::mutex FPaintLock;
 };
 
 // Frees a pattern unless it is the shared NoPattern.
 void FreePattern(TPatternBasic* Pattern);
 
-// Reads the rest of a record of the pattern kinds 1 to 15 after its type; set by the pattern kinds.
-// Without it such a record cannot be read and raises a read error.
+// Reads the rest of a record of the kinds this program does not draw itself, after its type. Without it
+// such a record raises a read error.
 extern std::function<TPatternBasic*(TReader*, TPatternType)> LoadPatternHook;
+
+// One element repeated on a grid: OffsetX/OffsetY shift the grid, DeltaX/DeltaY are the gaps added
+// to the element's size, Stagger shifts every second row by one step and spaces a row's elements two
+// steps apart.
+class TPatternRepeat : public TPatternBasic {
+public:
+    using TPatternBasic::TPatternBasic;
+
+    float OffsetX() const { return FOffsetX; }
+    void SetOffsetX(float Value) { FOffsetX = Value; }
+    float OffsetY() const { return FOffsetY; }
+    void SetOffsetY(float Value) { FOffsetY = Value; }
+    float DeltaX() const { return FDeltaX; }
+    void SetDeltaX(float Value) { FDeltaX = Value; }
+    float DeltaY() const { return FDeltaY; }
+    void SetDeltaY(float Value) { FDeltaY = Value; }
+    bool Stagger() const { return FStagger; }
+    void SetStagger(bool Value) { FStagger = Value; }
+
+    void CopySettings(const TPatternBasic* Source) override;
+    void ReadSettings(TReader* Reader) override;
+    void Write(TWriter* Writer) const override;
+    // Every element through DrawElement, in walk order, with one scratch path.
+    void Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) override;
+    // The outlines of all elements (alternate fill mode) as the clip of ElementFill over OutRect.
+    void Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill) override;
+
+    virtual void AddElementPath(const TGPPointF& /*Center*/, TGPGraphicsPath* /*Path*/) {}
+    virtual void DrawElement(TMyGraphics* /*Graphics*/, TGPGraphicsPath* /*Path*/, const TGPPointF& /*Center*/) {}
+    // Width and height are one element's extent; the position is not used.
+    virtual TGPRectF ElementBounds() { return TGPRectF{}; }
+    // Parts one element draws; the walk places fewer elements when each one is costly.
+    virtual int32_t ElementParts() const { return 1; }
+
+    // Calls Visit for every centre of the grid over OutRect in walk order; nothing when a step is not a
+    // positive number; stops after MaxPatternElements parts (centres times ElementParts). Returns the number of centres visited.
+    int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit);
+
+private:
+    float FOffsetX = 0;
+    float FOffsetY = 0;
+    float FDeltaX = 0;
+    float FDeltaY = 0;
+    bool FStagger = false;
+};
+
+// Star outlines about Center, Spitzen points, diameter Groesse, turned by Drehung degrees (counter-
+// clockwise on the page; 0 puts a point straight up), Schaerfe in percent (the valleys lie at
+// (100 - Schaerfe) % of the radius). Fewer than one point adds nothing.
+void AddConcaveStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                        float Schaerfe);
+// Tips and valleys rounded by handles of Abrundung times the radius; 0 gives straight sides.
+void AddRoundedStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                        float Schaerfe, float Abrundung);
+// A concave star and a smaller one turned by half a point, merged into one contour.
+void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
+                     float Schaerfe);

@@ -1,14 +1,19 @@
 // Style descriptions inside layout and field records: the first byte picks the record kind (line
 // description and its multi-line list, line style, font, blend in each of its versions, hatch, the
-// shape styles), the rest is a record at a sub-version. What was read must write and read back.
+// shape styles, the fill description with its patterns), the rest is a record at a sub-version. What
+// was read must write and read back; a fill description read must also paint in bounded time.
 #include "FuzzSetup.h"
 
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
 #include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/GPHatchInfo.h"
 #include "foundation/styles/LineInfo.h"
 #include "foundation/styles/LineStyle.h"
 #include "foundation/styles/StyleTypes.h"
+
+#include <QImage>
 
 #include <memory>
 
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     TFuzzRecord record(Data + 1, Size - 1);
     TReader* r = &record.Reader;
-    switch (Data[0] % 12) {
+    switch (Data[0] % 13) {
     case 0: {
         TLineInfo v;
         RoundTrip(v, r, [](TLineInfo& V, TReader* R) { V.Read(R); });
@@ -116,6 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         case 1: RoundTrip(rounding, r, [](TRundungenInfos& V, TReader* R) { V.Read(R); }); break;
         default: RoundTrip(bays, r, [](TBuchtungenInfos& V, TReader* R) { V.Read(R); });
         }
+        break;
+    }
+    case 12: {
+        TFillInfo v(false, frtReadFirst);
+        bool read = false;
+        Refusable([&] {
+            v.Read(r);
+            read = true;
+        });
+        if (!read)
+            break;
+        const QByteArray again = Written([&](TWriter* w) { v.Write(w); });
+        TBytesStream s(again);
+        TReader back(&s, 1024);
+        TFillInfo reread(&back, frtReadFirst);
+        QImage img(60, 40, QImage::Format_ARGB32);
+        TMyGraphics g(&img, true, true);
+        v.SetDoFill(true);
+        v.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
         break;
     }
     }

@@ -9,8 +9,18 @@
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
 #include "fields/text/FeldSammel.h"
+#include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
+#include "document/fields/FeldFlaeche.h"
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -261,14 +271,49 @@ std::vector<TFeldBasis*> FieldsOfEveryKind(TFuzzDocument& Doc)
     return fields;
 }
 
+// One pattern of every kind the fills draw, each away from its defaults where it matters to a reader.
+std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
+{
+    std::vector<std::unique_ptr<TPatternBasic>> patterns;
+    patterns.push_back(std::make_unique<TPatternFlower>());
+    auto star = std::make_unique<TPatternStar>();
+    star->SetConcav(-30);
+    star->Fill()->SetFillType(pftMultiColor);
+    star->SetInColors(true);
+    patterns.push_back(std::move(star));
+    patterns.push_back(std::make_unique<TPatternCircles>());
+    patterns.push_back(std::make_unique<TPatternRays>());
+    auto stripes = std::make_unique<TPatternStripes>();
+    stripes->AddStripe(new TPatternStripe());
+    patterns.push_back(std::move(stripes));
+    auto rhombs = std::make_unique<TPatternRauten>();
+    rhombs->SetStars(true);
+    patterns.push_back(std::move(rhombs));
+    auto xmas = std::make_unique<TPatternXmasStar>();
+    xmas->SetDoRepeat(false);
+    patterns.push_back(std::move(xmas));
+    return patterns;
+}
+
 TSeeds FieldRecordSeeds()
 {
     TSeeds seeds;
     TFuzzDocument doc;
+    const auto patterns = PatternsOfEveryKind();
     for (TFeldBasis* f : FieldsOfEveryKind(doc)) {
         TTGAFelder one(nullptr);
         one.Add(f);
         seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+        // A surface field with each pattern in its fill, once with an element gradient.
+        if (auto* surface = dynamic_cast<TFeldFlaeche*>(f); surface && f->FeldType() == ftFlaeche) {
+            for (const auto& pattern : patterns) {
+                surface->InnerFill()->SetPattern(pattern.get());
+                seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+            }
+            surface->InnerFill()->SetFillPF(new TFillBlending(bfVert, 0xFF000000, 0xFFFFFFFF));
+            seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+            surface->InnerFill()->Reset(false);
+        }
         one.Remove(f);
         doc.Felder.Add(f);
     }
@@ -608,6 +653,14 @@ TSeeds StyleSeeds()
     add(7, [&](TWriter* w) { blend.Write(w); });
     TGPHatchInfo hatch;
     add(9, [&](TWriter* w) { hatch.Write(w); });
+    // Fill descriptions that switch on first, with each pattern kind and an element fill.
+    for (const auto& pattern : PatternsOfEveryKind()) {
+        TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+        info.SetPattern(pattern.get());
+        add(12, [&](TWriter* w) { info.Write(w); });
+        info.SetFillPF(new TFillBlending(bfHorz, 0xFF000000, 0xFFFFFFFF));
+        add(12, [&](TWriter* w) { info.Write(w); });
+    }
     TPolygonInfos polygons(nullptr);
     TRundungenInfos rounding(nullptr);
     TBuchtungenInfos bays(nullptr);

@@ -87,6 +87,12 @@ void TFeldFlaeche::InsetContentRect(TGPRectF& Rect) const
 
 bool TFeldFlaeche::HasFilling() const { return FInnerFill->DoFill(); }
 
+void TFeldFlaeche::NewFilling(const QString& Filename)
+{
+    FInnerFill->ChangeBGToImage(Filename);
+    FInnerFill->SetDoFill(true);
+}
+
 void TFeldFlaeche::RemoveImagePathInfos() { FInnerFill->RemoveImagePathInfos(); }
 
 void TFeldFlaeche::UpdateUsedResources() { FInnerFill->UpdateUsedStruktur(); }

@@ -31,6 +31,9 @@ public:
     virtual bool PaintsFlaeche() const { return true; }
     void CopyValues(const TFeldBasis* Source) override;
     bool HasFilling() const override;
+    // The inner fill's background becomes the picture file and the fill is switched on; a file that
+    // cannot be read raises its open error and leaves the fill as it was.
+    void NewFilling(const QString& Filename) override;
     void InsetContentRect(TGPRectF& Rect) const override;
     void Paint(TMyGraphics* Graphics) override;
     void PaintOnBitmap(TMyGraphics* Graphics) override;

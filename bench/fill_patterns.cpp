@@ -1,0 +1,81 @@
+// Painting patterns over a whole A4 label region at 300 dpi: a star pattern of 5 mm elements (about
+// 2,500 stars) with each star's own fill and outline, the same stars as one area under an element
+// gradient, and scattering 200 Christmas stars. Targets: 250 ms, 300 ms and 20 ms.
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/FillBasic.h"
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternXmasStar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+namespace {
+
+// A4 in tenths of a millimetre, and its pixels at 300 dpi.
+const TGPRectF A4{0, 0, 2100, 2970};
+constexpr float PixelsPerUnit = 300.0f / 254.0f;
+
+void PaintA4(benchmark::State& State, TFillInfo& Info)
+{
+    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), QImage::Format_ARGB32);
+    for (auto _ : State) {
+        img.fill(Qt::white);
+        TMyGraphics g(&img, false, true);
+        g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
+        Info.Fill(&g, A4, false);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+void BM_StarPatternA4(benchmark::State& State)
+{
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    TPatternStar star;
+    star.SetRadius(25);
+    star.Fill()->SetFillType(pftMultiColor);
+    star.Fill()->AddColor(0xFF4060A0);
+    info.SetPattern(&star);
+    PaintA4(State, info);
+}
+
+void BM_StarPatternA4ElementGradient(benchmark::State& State)
+{
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    TPatternStar star;
+    star.SetRadius(25);
+    info.SetPattern(&star);
+    info.SetFillPF(new TFillBlending(bfDiagTL, 0xFF203080, 0xFFF0C040));
+    PaintA4(State, info);
+}
+
+void BM_ScatterChristmasStars(benchmark::State& State)
+{
+    TPatternXmasStar xmas;
+    xmas.SetDoRepeat(false);
+    xmas.SetAnzahlSterne(200);
+    for (auto _ : State) {
+        xmas.ScatterStars(A4);
+        benchmark::DoNotOptimize(xmas.RandomStars().size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StarPatternA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatterChristmasStars)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

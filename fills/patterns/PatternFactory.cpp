@@ -1,0 +1,31 @@
+// The pattern record's factory: the kind its type names, read from the rest of the record.
+#include "fills/PatternBasic.h"
+
+#include "fills/patterns/PatternCircles.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternXmasStar.h"
+#include "foundation/stream/ValueStream.h"
+
+TPatternBasic* TPatternBasic::Load(TReader* Reader)
+{
+    const auto type = static_cast<uint8_t>(Reader->ReadInteger());
+    switch (type) {
+    case ptFlower: return new TPatternFlower(Reader);
+    case ptStar: return new TPatternStar(Reader);
+    case ptCircles: return new TPatternCircles(Reader);
+    case ptRays: return new TPatternRays(Reader);
+    case ptStripes: return new TPatternStripes(Reader);
+    case ptRauten: return new TPatternRauten(Reader);
+    case ptXmasStar: return new TPatternXmasStar(Reader);
+    default: break;
+    }
+    if (type < ptFlower || type > ptTexturen)
+        return NoPattern;
+    if (!LoadPatternHook)
+        throw EReadError(QStringLiteral("Füllmuster werden von dieser Programmversion nicht unterstützt!"));
+    return LoadPatternHook(Reader, static_cast<TPatternType>(type));
+}

@@ -1,0 +1,36 @@
+#include "fills/patterns/PatternHelpers.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/PatternFills.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <vector>
+
+std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line)
+{
+    if (!Line->Used())
+        return nullptr;
+    return std::unique_ptr<TGPExtPen>(Line->CreatePen());
+}
+
+void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternFill* Fill, bool Reverse)
+{
+    std::vector<ARGB> colors;
+    std::vector<float> positions;
+    Fill->CenterBlend(Reverse, colors, positions);
+    if (colors.empty() || Path->GetPointCount() < 2)
+        return;
+    TGPPathGradientBrush brush(Path);
+    brush.SetInterpolationColors(colors.data(), positions.data(), int32_t(colors.size()));
+    Graphics->FillPath(&brush, Path);
+}
+
+int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes)
+{
+    const int32_t count = Reader->ReadInteger();
+    if (count < 0 || int64_t(count) * ItemBytes > Reader->BytesLeft())
+        TReader::ReadError();
+    return count;
+}

@@ -1,0 +1,38 @@
+// Pieces the pattern kinds share: the outline pen of one paint, the gradient from an element's
+// outline to its centre through an element fill's colour list, and the reading of counts.
+#pragma once
+
+#include "drawing/gdiplus/GPExtPen.h"
+#include "foundation/styles/LineStyle.h"
+
+#include <cstdint>
+#include <memory>
+
+class TGPGraphicsPath;
+class TMyGraphics;
+class TPatternFill;
+class TReader;
+
+// Runs Done when the scope ends, also when painting raises (the pens of one paint are dropped so).
+template <class F>
+class TPaintEnd {
+public:
+    explicit TPaintEnd(F Done) : FDone(Done) {}
+    ~TPaintEnd() { FDone(); }
+    TPaintEnd(const TPaintEnd&) = delete;
+    TPaintEnd& operator=(const TPaintEnd&) = delete;
+
+private:
+    F FDone;
+};
+
+// The pen of a used line style for the time of one paint; nil when the line is not drawn.
+std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line);
+
+// Fills Path with a gradient from its outline to its centre through Fill's colour list (the colours
+// drawn in turn; Reverse puts the first one on the outline). Nothing for an empty list.
+void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternFill* Fill, bool Reverse);
+
+// A count read from a record, refused with the read error when negative or when the rest of the
+// stream cannot hold that many items of at least ItemBytes bytes.
+int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes);

@@ -1,0 +1,67 @@
+// Regular polygons and stars with curved sides on the repeat grid, optionally coloured with a
+// gradient from the centre to the corners or through the colour list from the centre outwards.
+#pragma once
+
+#include "fills/PatternBasic.h"
+
+#include <cstdint>
+#include <memory>
+
+class TGPExtPen;
+class TLineStyle;
+class TPatternFill;
+
+class TPatternStar : public TPatternRepeat {
+public:
+    TPatternStar();
+    explicit TPatternStar(TReader* Reader);
+    // A copy of a star; any other source gives the defaults.
+    explicit TPatternStar(const TPatternBasic* Source);
+    ~TPatternStar() override;
+
+    TPatternBasic* Clone() const override { return new TPatternStar(this); }
+    void ReadSettings(TReader* Reader) override;
+    void Write(TWriter* Writer) const override;
+    using TPatternRepeat::Draw;
+    // Starts every paint with the first colour of the fill.
+    void Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) override;
+    void AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path) override;
+    void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override;
+    TGPRectF ElementBounds() override { return TGPRectF{0, 0, FOuterSize, FOuterSize}; }
+    int32_t ElementParts() const override;
+
+    int32_t Corners() const { return FCorners; }
+    void SetCorners(int32_t Value);
+    // Percent the sides are pulled towards the centre; negative values bulge them.
+    float Concav() const { return FConcav; }
+    void SetConcav(float Value);
+    float Radius() const { return FRadius; }
+    void SetRadius(float Value);
+    float Angle() const { return FAngle; }
+    void SetAngle(float Value) { FAngle = Value; }
+    bool InColors() const { return FInColors; }
+    void SetInColors(bool Value) { FInColors = Value; }
+    bool BlendCenter() const { return FBlendCenter; }
+    void SetBlendCenter(bool Value) { FBlendCenter = Value; }
+    ARGB InnerColor() const { return FInnerColor; }
+    void SetInnerColor(ARGB Value) { FInnerColor = Value; }
+    TPatternFill* Fill() const { return FFill.get(); }
+    TLineStyle* Line() const { return FLine.get(); }
+    // Diameter of one element: twice the radius, more when the sides bulge.
+    float OuterSize() const { return FOuterSize; }
+
+private:
+    void UpdateOuterSize();
+
+    int32_t FCorners = 6;
+    float FConcav = 40;
+    float FRadius = 100;
+    float FAngle = 0;
+    std::unique_ptr<TPatternFill> FFill;
+    std::unique_ptr<TLineStyle> FLine;
+    std::unique_ptr<TGPExtPen> FLinePen;
+    bool FInColors = false;
+    bool FBlendCenter = false;
+    ARGB FInnerColor = 0xFFFFFFFF;
+    float FOuterSize = 200;
+};

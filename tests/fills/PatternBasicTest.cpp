@@ -1,0 +1,164 @@
+#include "fills/PatternBasic.h"
+
+#include "../common/StreamBytes.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Elements of a fixed size, so that the walk alone decides the centres.
+class TBoxes : public TPatternRepeat {
+public:
+    TBoxes(float W, float H) : TPatternRepeat(ptFlower, true), FW(W), FH(H) {}
+    TGPRectF ElementBounds() override { return TGPRectF{0, 0, FW, FH}; }
+
+    std::vector<TGPPointF> Centres(const TGPRectF& Area)
+    {
+        std::vector<TGPPointF> out;
+        WalkGrid(Area, [&](const TGPPointF& P) { out.push_back(P); });
+        return out;
+    }
+
+private:
+    float FW, FH;
+};
+
+std::vector<float> Xs(const std::vector<TGPPointF>& Points, float Y)
+{
+    std::vector<float> xs;
+    for (const TGPPointF& p : Points)
+        if (p.Y == Y)
+            xs.push_back(p.X);
+    return xs;
+}
+
+float Distance(const TGPPointF& P, const TGPPointF& C) { return std::hypot(P.X - C.X, P.Y - C.Y); }
+
+} // namespace
+
+TEST(PatternRepeat, GridWalkReachesOneStepBeyondTheArea)
+{
+    TBoxes boxes(40, 40);
+    boxes.SetDeltaX(10);
+    const TGPRectF area{0, 0, 100, 40};
+    EXPECT_EQ(Xs(boxes.Centres(area), 20), (std::vector<float>{20, 70, 120}));
+
+    boxes.SetStagger(true);
+    const auto staggered = boxes.Centres(area);
+    EXPECT_EQ(Xs(staggered, 20), (std::vector<float>{20, 120}));
+    EXPECT_EQ(Xs(staggered, 60), (std::vector<float>{-30, 70}));
+
+    boxes.SetStagger(false);
+    boxes.SetOffsetX(5);
+    boxes.SetOffsetY(-3);
+    EXPECT_EQ(Xs(boxes.Centres(area), 17), (std::vector<float>{25, 75, 125}));
+}
+
+TEST(PatternRepeat, StepsThatCannotAdvancePlaceNothingAndHugeGridsAreBounded)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        float W, H, DeltaX, DeltaY;
+    };
+    for (const Case& c : {Case{"zero width", 0, 10, 0, 0}, Case{"gap eats the width", 10, 10, -10, 0},
+                          Case{"negative height", 10, -10, 0, 0}, Case{"NaN gap", 10, 10, nan, 0},
+                          Case{"infinite size", std::numeric_limits<float>::infinity(), 10, 0, 0}}) {
+        TBoxes boxes(c.W, c.H);
+        boxes.SetDeltaX(c.DeltaX);
+        boxes.SetDeltaY(c.DeltaY);
+        EXPECT_TRUE(boxes.Centres(TGPRectF{0, 0, 100, 100}).empty()) << c.Name;
+    }
+
+    // A 0.1 mm grid over A4 would be six million elements.
+    TBoxes tiny(1, 1);
+    const auto centres = tiny.Centres(TGPRectF{0, 0, 2100, 2970});
+    EXPECT_EQ(int32_t(centres.size()), MaxPatternElements);
+
+    // A step too small to move a far offset ends the row instead of spinning.
+    TBoxes far(1e-3f, 1e-3f);
+    far.SetOffsetX(1e9f);
+    EXPECT_LE(far.Centres(TGPRectF{0, 0, 10, 10}).size(), size_t(MaxPatternElements));
+}
+
+TEST(PatternRepeat, HeadRoundTripsAndSettingsCopy)
+{
+    TBoxes boxes(10, 10);
+    boxes.SetOffsetX(1.5f);
+    boxes.SetDeltaY(-2);
+    boxes.SetStagger(true);
+    boxes.SetCanPatternFill(false);
+    TBoxes copy(10, 10);
+    copy.CopySettings(&boxes);
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { boxes.Write(w); });
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { copy.Write(w); }), bytes);
+
+    TBytesReader r(bytes);
+    EXPECT_EQ(r->ReadInteger(), int32_t(ptFlower));
+    TBoxes back(10, 10);
+    back.ReadSettings(r.get());
+    EXPECT_EQ(r->BytesLeft(), 0);
+    EXPECT_FALSE(back.CanPatternFill());
+    EXPECT_EQ(back.OffsetX(), 1.5f);
+    EXPECT_EQ(back.DeltaY(), -2.0f);
+    EXPECT_TRUE(back.Stagger());
+}
+
+TEST(PatternBasic, NoPatternAndUnknownTypes)
+{
+    EXPECT_EQ(TPatternBasic::NoPattern->Clone(), TPatternBasic::NoPattern);
+    EXPECT_EQ(WrittenBytes([](TWriter* w) { TPatternBasic::NoPattern->Write(w); }),
+              WrittenBytes([](TWriter* w) { w->WriteInteger(0); }));
+    for (int32_t type : {0, 16, 255}) {
+        TBytesReader r(WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(type);
+            w->WriteBoolean(true);
+        }));
+        EXPECT_EQ(TPatternBasic::Load(r.get()), TPatternBasic::NoPattern) << type;
+        EXPECT_EQ(r->ReadBoolean(), true) << "the rest stays unread";
+    }
+}
+
+TEST(StarOutlines, ConcaveAndRoundedStarsPassThroughTheirTipsAndValleys)
+{
+    const TGPPointF c{100, 100};
+    // Sharpness 0 puts the control points on the outer circle: every point lies at the radius.
+    TGPGraphicsPath concave;
+    AddConcaveStarPath(c, &concave, 5, 80, 0, 0);
+    ASSERT_EQ(concave.GetPointCount(), 1 + 5 * 3);
+    for (const TGPPointF& p : concave.Points())
+        EXPECT_NEAR(Distance(p, c), 40, 1e-3);
+    // Angle 0 puts the first tip straight up.
+    EXPECT_NEAR(concave.Points()[0].X, 100, 1e-4);
+    EXPECT_NEAR(concave.Points()[0].Y, 60, 1e-4);
+
+    // Rounding 0 gives straight sides: the handles lie on the end points.
+    TGPGraphicsPath rounded;
+    AddRoundedStarPath(c, &rounded, 4, 100, 0, 50, 0);
+    const auto& pts = rounded.Points();
+    ASSERT_EQ(pts.size(), size_t(1 + 4 * 2 * 3));
+    for (size_t i = 0; i + 3 < pts.size(); i += 3) {
+        EXPECT_NEAR(Distance(pts[i + 1], pts[i]), 0, 1e-3);
+        EXPECT_NEAR(Distance(pts[i + 2], pts[i + 3]), 0, 1e-3);
+    }
+    EXPECT_NEAR(Distance(pts[3], c), 25, 1e-3); // the first valley at (100 - 50) % of the radius
+
+    // The Christmas star is one merged contour inside the outer circle.
+    TGPGraphicsPath xmas;
+    AddXmasStarPath(c, &xmas, 4, 150, 0, 90);
+    TGPRectF bounds;
+    xmas.GetBounds(&bounds);
+    EXPECT_NEAR(bounds.Width, 150, 2);
+    EXPECT_NEAR(bounds.Height, 150, 2);
+
+    // No points, no outline.
+    TGPGraphicsPath none;
+    AddConcaveStarPath(c, &none, 0, 80, 0, 50);
+    AddXmasStarPath(c, &none, -3, 80, 0, 50);
+    EXPECT_EQ(none.GetPointCount(), 0);
+}

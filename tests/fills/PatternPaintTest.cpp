@@ -1,0 +1,343 @@
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternXmasStar.h"
+
+#include "../common/StreamBytes.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QImage Painted(QSize Size, const std::function<void(TMyGraphics*)>& Paint)
+{
+    QImage img(Size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        TMyGraphics g(&img, false, true);
+        Paint(&g);
+    }
+    return img;
+}
+
+bool White(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
+
+// Solid colours from a list, in turn.
+void MakeColours(TPatternFill* Fill, std::initializer_list<ARGB> Colors)
+{
+    Fill->SetFillType(pftMultiColor);
+    while (Fill->ColorCount() > 0)
+        Fill->DeleteColor(0);
+    for (ARGB c : Colors)
+        Fill->AddColor(c);
+}
+
+// Rhombs that note where their cubes go instead of drawing them.
+class TRecordedRauten : public TPatternRauten {
+public:
+    void DrawElement(TMyGraphics*, TGPGraphicsPath*, const TGPPointF& Center) override { Centres.push_back(Center); }
+    std::vector<TGPPointF> Centres;
+};
+
+} // namespace
+
+TEST(PatternPaint, HorizontalStripesStartOnTheTopEdgeAndAreOneUnitTaller)
+{
+    TPatternStripes stripes;
+    stripes.SetAngle(0);
+    MakeColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
+    const QImage img = Painted({40, 130}, [&](TMyGraphics* g) { stripes.Draw(g, TGPRectF{0, 0, 40, 100}); });
+    for (int band = 0; band <= 5; ++band) {
+        const int top = band * 20;
+        EXPECT_FALSE(White(img, 20, top + 1)) << "band at " << top;
+        EXPECT_FALSE(White(img, 20, top + 10)) << "band at " << top << " is 11 tall";
+        EXPECT_TRUE(White(img, 20, top + 15)) << "gap after " << top;
+    }
+    EXPECT_TRUE(White(img, 20, 125)) << "no band starts below the area";
+}
+
+TEST(PatternPaint, StripeWalksThatCannotAdvanceAreBounded)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        float Angle, Size, Gap;
+    };
+    for (const Case& c : {Case{"flat, nothing wide", 0, 0, 0}, Case{"oblique, no width", 30, 0, 10},
+                          Case{"oblique, eaten by the gap", 30, 10, -10}, Case{"upright, negative", 90, -5, 0},
+                          Case{"NaN angle", nan, 10, 10}, Case{"NaN width", 45, nan, 10}}) {
+        TPatternStripes stripes;
+        stripes.SetAngle(c.Angle);
+        stripes.GetStripe(0)->SetSize(c.Size);
+        stripes.GetStripe(0)->SetGap(c.Gap);
+        Painted({40, 40}, [&](TMyGraphics* g) { stripes.Draw(g, TGPRectF{0, 0, 40, 40}); });
+        SUCCEED() << c.Name;
+    }
+    TPatternStripes empty;
+    empty.DeleteStripe(0);
+    const QImage img = Painted({40, 40}, [&](TMyGraphics* g) { empty.Draw(g, TGPRectF{0, 0, 40, 40}); });
+    EXPECT_TRUE(White(img, 20, 20));
+}
+
+TEST(PatternPaint, ObliqueStripesCoverTheAreaFromTheFirstBandThatTouchesIt)
+{
+    TPatternStripes stripes;
+    stripes.SetAngle(45);
+    MakeColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
+    stripes.GetStripe(0)->SetGap(0);
+    // Bands without gaps cover everything.
+    const QImage img = Painted({60, 60}, [&](TMyGraphics* g) { stripes.Draw(g, TGPRectF{5, 5, 50, 50}); });
+    for (int y = 8; y < 52; y += 7)
+        for (int x = 8; x < 52; x += 7)
+            EXPECT_FALSE(White(img, x, y)) << x << "," << y;
+}
+
+TEST(PatternPaint, StarColoursRestartWithEveryPaintFlowerColoursGoOn)
+{
+    TFillInfo stars(true, frtReadFirst);
+    TPatternStar star;
+    star.SetRadius(10);
+    MakeColours(star.Fill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    stars.SetPattern(&star);
+    const QSize size{90, 50};
+    auto paint = [&](TFillInfo& Info) {
+        return Painted(size, [&](TMyGraphics* g) { Info.Fill(g, TGPRectF{0, 0, 90, 50}, false); });
+    };
+    const QImage first = paint(stars);
+    EXPECT_EQ(paint(stars), first);
+    EXPECT_EQ(first.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(first.pixel(30, 10), qRgb(0, 255, 0));
+
+    TFillInfo flowers(true, frtReadFirst);
+    TPatternFlower flower;
+    MakeColours(flower.PentalFill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    MakeColours(flower.CenterFill(), {0xFFFFFF00});
+    flowers.SetPattern(&flower);
+    const QImage once = paint(flowers);
+    EXPECT_NE(paint(flowers), once) << "the petal colours continue where the last paint ended";
+}
+
+TEST(PatternPaint, ElementGradientRunsOnceAcrossAllStars)
+{
+    TPatternStar star;
+    star.SetRadius(10);
+    star.SetConcav(0);
+    const TGPRectF area{0, 0, 200, 40};
+    TFillInfo stars(true, frtReadFirst);
+    stars.SetPattern(&star);
+    stars.SetFillPF(new TFillBlending(bfHorz, 0xFF000000, 0xFFFFFFFF));
+    TFillInfo plain(bfHorz, 0xFF000000, 0xFFFFFFFF, true, frtReadFirst);
+    const QImage withStars = Painted({200, 40}, [&](TMyGraphics* g) { stars.Fill(g, area, false); });
+    const QImage gradient = Painted({200, 40}, [&](TMyGraphics* g) { plain.Fill(g, area, false); });
+    ASSERT_NE(gradient.pixel(10, 10), gradient.pixel(190, 10)) << "the gradient runs across the area";
+    for (int x : {10, 50, 110, 190})
+        EXPECT_LE(std::abs(qRed(withStars.pixel(x, 10)) - qRed(gradient.pixel(x, 10))), 2) << "star at " << x;
+    EXPECT_TRUE(White(withStars, 20, 1)) << "between the stars";
+}
+
+TEST(PatternPaint, FillPathBesideAContourLine)
+{
+    TFillInfo info(0xFF000000, true, frtReadFirst);
+    TGPGraphicsPath square;
+    square.AddRectangle(TGPRectF{10, 10, 20, 20});
+    const TGPRectF rect{10, 10, 20, 20};
+    auto paint = [&](std::function<void(TMyGraphics*)> Paint) { return Painted({40, 40}, Paint); };
+    const QImage plain = paint([&](TMyGraphics* g) { info.FillPath(g, rect, &square); });
+    EXPECT_EQ(paint([&](TMyGraphics* g) { info.FillPath(g, rect, &square, 4, laCenter); }), plain);
+    EXPECT_TRUE(White(plain, 9, 20));
+    EXPECT_FALSE(White(plain, 11, 20));
+
+    const QImage inner = paint([&](TMyGraphics* g) { info.FillPath(g, rect, &square, 4, laInner); });
+    EXPECT_FALSE(White(inner, 8, 20)) << "the line's band is filled too";
+    EXPECT_TRUE(White(inner, 6, 20));
+    const QImage outer = paint([&](TMyGraphics* g) { info.FillPath(g, rect, &square, 4, laOuter); });
+    EXPECT_TRUE(White(outer, 11, 20)) << "the line's band is left out";
+    EXPECT_FALSE(White(outer, 13, 20));
+}
+
+TEST(PatternPaint, PaintBoxPreviewOfNoFill)
+{
+    auto preview = [](TFillInfo* Info, QSize Size) {
+        QImage img(Size, QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        TFillInfo::FillPaintBox(Info, p, QRect(QPoint(0, 0), Size));
+        return img;
+    };
+    const QImage narrow = preview(nullptr, {250, 100});
+    EXPECT_TRUE(White(narrow, 25, 10)) << "no cross at 250 pixels";
+    TFillInfo none(true, frtReadFirst);
+    const QImage wide = preview(&none, {251, 100});
+    EXPECT_FALSE(White(wide, 25, 10)) << "the cross from corner to corner";
+    EXPECT_TRUE(White(wide, 25, 80));
+    bool text = false;
+    for (int x = 80; x < 170; ++x)
+        text = text || (qRed(wide.pixel(x, 50)) == qGreen(wide.pixel(x, 50)) && qRed(wide.pixel(x, 50)) < 200);
+    EXPECT_TRUE(text) << "\"Keine Füllung\" in the middle";
+
+    TFillInfo red(0xFFFF0000, true, frtReadFirst);
+    EXPECT_EQ(preview(&red, {100, 40}).pixel(50, 20), qRgb(255, 0, 0));
+}
+
+TEST(PatternPaint, CubesTileInRowsOfTheirOwn)
+{
+    TRecordedRauten cubes;
+    cubes.Draw(nullptr, TGPRectF{0, 0, 250, 150});
+    ASSERT_FALSE(cubes.Centres.empty());
+    std::vector<float> rows;
+    for (const TGPPointF& c : cubes.Centres)
+        if (rows.empty() || rows.back() != c.Y)
+            rows.push_back(c.Y);
+    ASSERT_GE(rows.size(), size_t(2));
+    EXPECT_FLOAT_EQ(rows[0], 50);
+    EXPECT_NEAR(rows[1] - rows[0], 86.6, 0.01);
+    EXPECT_EQ(cubes.Centres[0].X, 0);
+    EXPECT_EQ(cubes.Centres[1].X, 100);
+    for (const TGPPointF& c : cubes.Centres)
+        if (c.Y == rows[1]) {
+            EXPECT_EQ(c.X, -50) << "every second row starts half a cube to the left";
+            break;
+        }
+}
+
+TEST(PatternPaint, RayCountsOutsideTheDialogsRangeAreBounded)
+{
+    for (int32_t rays : {0, -5, 1000000000}) {
+        TPatternRays pattern;
+        pattern.SetRays(rays);
+        pattern.SetInnerSize(0.3f);
+        MakeColours(pattern.InnerFill(), {0xFFFF0000});
+        const QImage img = Painted({60, 60}, [&](TMyGraphics* g) {
+            pattern.Draw(g, TGPRectF{0, 0, 60, 60});
+            TFillBlending fill(0xFF00FF00);
+            pattern.Draw(g, TGPRectF{0, 0, 60, 60}, &fill);
+        });
+        EXPECT_FALSE(White(img, 30, 30)) << rays << ": the inner circle is still there";
+    }
+}
+
+TEST(PatternPaint, RayWedgesMeetTheBorder)
+{
+    TPatternRays rays;
+    const TPatternRays::TGeometry g = rays.Geometry(TGPRectF{0, 0, 100, 50});
+    const TGPPointF right = TPatternRays::BorderPoint(g, 0);
+    EXPECT_FLOAT_EQ(right.X, 100);
+    EXPECT_FLOAT_EQ(right.Y, 25);
+    const TGPPointF down = TPatternRays::BorderPoint(g, 90);
+    EXPECT_NEAR(down.X, 50, 1e-3);
+    EXPECT_FLOAT_EQ(down.Y, 50);
+    // From the right edge to the bottom edge: the corner between them is part of the wedge.
+    TGPGraphicsPath wedge;
+    rays.AddClippedWedge(g, &wedge, 20, 10, 40);
+    bool corner = false;
+    for (const TGPPointF& p : wedge.Points())
+        corner = corner || (p.X == 100 && p.Y == 50);
+    EXPECT_TRUE(corner);
+    // The automatic length reaches the farthest corner.
+    EXPECT_NEAR(g.Len, std::hypot(50.0, 25.0), 1e-3);
+}
+
+TEST(PatternPaint, ScatteredStarsStayForOneAreaAndFollowTheKindList)
+{
+    TPatternXmasStar xmas;
+    xmas.SetDoRepeat(false);
+    xmas.SetAnzahlSterne(20);
+    const TGPRectF area{0, 0, 800, 600};
+    xmas.ScatterStars(area);
+    ASSERT_FALSE(xmas.RandomStars().empty());
+    const TPatternXmasStarInfo* first = xmas.RandomStars()[0].get();
+    const TGPPointF at = first->Center();
+    Painted({80, 60}, [&](TMyGraphics* g) { xmas.Draw(g, area); });
+    ASSERT_FALSE(xmas.RandomStars().empty());
+    EXPECT_EQ(xmas.RandomStars()[0].get(), first) << "the same area keeps its stars";
+    EXPECT_EQ(xmas.RandomStars()[0]->Center().X, at.X);
+    for (const auto& star : xmas.RandomStars()) {
+        const float m = star->Radius() * 1.05f;
+        EXPECT_GE(star->PosX() - m, area.X - 0.01f) << "complete stars stay inside";
+        EXPECT_LE(star->PosY() + m, area.Y + area.Height + 0.01f);
+    }
+    xmas.Verteilen();
+    EXPECT_TRUE(xmas.RandomStars().empty());
+
+    xmas.SetSternArten(false, true, false);
+    ASSERT_EQ(xmas.SternArten(), TPatternWeihSternTypen{pwtKonkav});
+    xmas.ScatterStars(area);
+    for (const auto& star : xmas.RandomStars())
+        EXPECT_EQ(star->SternTyp(), pwtKonkav);
+    xmas.SetSternArten(true, false, true);
+    EXPECT_EQ(xmas.SternArten(), (TPatternWeihSternTypen{pwtWeihnachts, pwtAbgerundet}));
+
+    // Damaged counts: bounded attempts, or none.
+    xmas.SetAnzahlSterne(1000000000);
+    xmas.ScatterStars(area);
+    EXPECT_LE(int32_t(xmas.RandomStars().size()), MaxScatterStars);
+    xmas.SetSternArten(false, false, false);
+    xmas.ScatterStars(area);
+    EXPECT_TRUE(xmas.RandomStars().empty());
+
+    for (int i = 0; i < 50; ++i) {
+        const float size = TPatternXmasStar::RandomSize(120, 75);
+        EXPECT_GE(size, 75);
+        EXPECT_LE(size, 120);
+        EXPECT_EQ(size, std::floor(size));
+    }
+    EXPECT_EQ(TPatternXmasStar::RandomSize(80, 80), 80);
+    EXPECT_EQ(TPatternXmasStar::RandomPoints(5, 5), 5);
+}
+
+TEST(PatternPaint, PatternsInsideFillDescriptionsRoundTrip)
+{
+    TPatternXmasStar xmas;
+    TPatternRays rays;
+    TPatternRauten rhombs;
+    for (TFillReadType position : {frtReadFirst, frtNone, frtReadLast}) {
+        for (const TPatternBasic* pattern : std::initializer_list<const TPatternBasic*>{&xmas, &rays, &rhombs}) {
+            TFillInfo info(0xFF203040, true, position);
+            info.SetPattern(pattern);
+            info.SetFillPF(new TFillBlending(bfVert, 0xFF000000, 0xFFFFFFFF));
+            const QByteArray bytes = WrittenBytes([&](TWriter* w) { info.Write(w); });
+            TBytesReader r(bytes);
+            TFillInfo back(r.get(), position);
+            EXPECT_EQ(r->BytesLeft(), 0);
+            EXPECT_EQ(back.Pattern()->PatternType(), pattern->PatternType());
+            EXPECT_EQ(WrittenBytes([&](TWriter* w) { back.Write(w); }), bytes);
+        }
+    }
+}
+
+TEST(PatternPaint, ASurfaceFillGivenARegionsFillKeepsItsOwnRecordForm)
+{
+    TFillInfo region(0xFF00FF00, true, frtReadFirst);
+    TPatternStar star;
+    region.SetPattern(&star);
+    TFillInfo surface(false, frtNone);
+    surface.Copy(&region);
+    EXPECT_EQ(surface.DoFillRead(), frtNone);
+    EXPECT_TRUE(surface.DoFill());
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { surface.Write(w); });
+    TBytesReader r(bytes);
+    TFillInfo back(r.get(), frtNone);
+    EXPECT_EQ(r->BytesLeft(), 0);
+    EXPECT_EQ(back.Pattern()->PatternType(), ptStar);
+
+    // Clearing keeps the position too; a clone keeps the source's.
+    surface.Copy(nullptr);
+    EXPECT_EQ(surface.DoFillRead(), frtNone);
+    const std::unique_ptr<TFillInfo> clone(region.Clone());
+    EXPECT_EQ(clone->DoFillRead(), frtReadFirst);
+}

@@ -1,0 +1,89 @@
+#include "fills/Fuellungen.h"
+#include "fills/patterns/PatternCircles.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternXmasStar.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/printing/Printer.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Share of pixels darker than white inside R (page pixels at 0.1 mm).
+double Covered(const QImage& Page, const QRect& R)
+{
+    int dark = 0;
+    int all = 0;
+    for (int y = R.top(); y <= R.bottom(); y += 2)
+        for (int x = R.left(); x <= R.right(); x += 2, ++all)
+            dark += qGray(Page.pixel(x, y)) < 250 ? 1 : 0;
+    return all ? double(dark) / all : 0;
+}
+
+} // namespace
+
+TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
+{
+    std::vector<std::unique_ptr<TPatternBasic>> patterns;
+    patterns.push_back(std::make_unique<TPatternFlower>());
+    patterns.push_back(std::make_unique<TPatternStar>());
+    patterns.push_back(std::make_unique<TPatternCircles>());
+    patterns.push_back(std::make_unique<TPatternRays>());
+    patterns.push_back(std::make_unique<TPatternStripes>());
+    patterns.push_back(std::make_unique<TPatternRauten>());
+    patterns.push_back(std::make_unique<TPatternXmasStar>());
+
+    // Regions of 40 x 30 mm, two in a row, 10 mm apart.
+    auto region = [](size_t I) {
+        return TGPRectF{float(200 + (I % 2) * 500), float(200 + (I / 2) * 400), 400, 300};
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("muster.pdf"));
+    {
+        TPrinter printer(TPrinterEnumerator{});
+        printer.SetFileName(pdf);
+        printer.SetCanvasScaling(cscMM10);
+        printer.BeginDoc();
+        {
+            TMyGraphics g(&printer, false);
+            for (size_t i = 0; i < patterns.size(); ++i) {
+                TFillInfo fill(true, frtReadFirst);
+                fill.SetPattern(patterns[i].get());
+                fill.Fill(&g, region(i), false);
+            }
+        }
+        printer.EndDoc();
+    }
+    const QString png = dir.filePath(QStringLiteral("seite"));
+    QProcess tool;
+    // Only the part of the page that holds the regions.
+    tool.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
+                QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1200"), QStringLiteral("-H"),
+                QStringLiteral("1900"), pdf, png});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+
+    // The printer's origin may sit a few pixels off the page corner: probe inside, with a margin.
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const TGPRectF r = region(i);
+        const QRect inside(int(r.X) + 20, int(r.Y) + 20, int(r.Width) - 40, int(r.Height) - 40);
+        EXPECT_GT(Covered(page, inside), 0.05) << "pattern " << i << " in its region";
+        const QRect gapBelow(int(r.X), int(r.Y + r.Height) + 30, int(r.Width), 40);
+        EXPECT_EQ(Covered(page, gapBelow), 0) << "pattern " << i << " stays in its region";
+    }
+}

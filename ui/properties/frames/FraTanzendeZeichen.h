@@ -13,7 +13,7 @@ class QLabel;
 class TFeldGrafikText;
 class TFloatInput;
 class TIntInput;
-class TMyButton;
+class TImgButton;
 class TMyCheckBox;
 class TSchriftInfo;
 class TDancingValueGrid;
@@ -44,14 +44,14 @@ public:
     TIntInput* FIMaxRotate;
     TFloatInput* FIAktRotate;
     TDancingValueGrid* DGRotates;
-    TMyButton *BtnRotInsert, *BtnRotAdd, *BtnRotDelete, *BtnRotAnzahl, *BtnRotZufall;
+    TImgButton *BtnRotInsert, *BtnRotAdd, *BtnRotDelete, *BtnRotAnzahl, *BtnRotZufall;
     // "Zeichen einzeln verschieben:"
     TMyCheckBox* CPOffset;
     QGroupBox* GBOffset;
     TFloatInput *FIMaxOffsetX, *FIMaxOffsetY;
     TFloatInput *FIAktOffsetX, *FIAktOffsetY;
     TDancingValueGrid* DGOffsets;
-    TMyButton *BtnOffInsert, *BtnOffAdd, *BtnOffDelete, *BtnOffAnzahl, *BtnOffZufall;
+    TImgButton *BtnOffInsert, *BtnOffAdd, *BtnOffDelete, *BtnOffAnzahl, *BtnOffZufall;
 
     TNotifyEvent OnChangeZeichen;
     TNotifyEvent OnChangeInput;

@@ -66,7 +66,7 @@ QString FieldText(int Field)
 TGPRectF FieldRect(int Field)
 {
     // 3 columns of 70 mm, 8 rows of 37 mm.
-    return TGPRectF(float(Field % 3) * 700, float(Field / 3) * 370, 700, 370);
+    return TGPRectF{float(Field % 3) * 700, float(Field / 3) * 370, 700, 370};
 }
 
 void BM_GraphicFontSheet(benchmark::State& State)

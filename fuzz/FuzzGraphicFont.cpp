@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (!read && font.FilledCount() != 0)
         __builtin_trap(); // a refused file leaves no characters behind
     font.CalcFontMetrics();
-    const auto chars = font.CreateTextChars(TGPRectF(0, 0, 500, 300), QStringLiteral("Aa?ß 1\r\nz@"), 20,
+    const auto chars = font.CreateTextChars(TGPRectF{0, 0, 500, 300}, QStringLiteral("Aa?ß 1\r\nz@"), 20,
                                             StringAlignmentCenter, StringAlignmentCenter, 10);
     for (const auto& ch : chars)
         if (!std::isfinite(ch->CenterX()) || !std::isfinite(ch->CenterY()))

@@ -115,7 +115,7 @@ private:
     bool FCharOffset = false;
     float FCharMaxOffsetX = 9.9f;
     float FCharMaxOffsetY = 9.9f;
-    std::vector<TGPPointF> FCharOffsets{TGPPointF(0, 2), TGPPointF(0, -2)};
+    std::vector<TGPPointF> FCharOffsets{TGPPointF{0, 2}, TGPPointF{0, -2}};
     std::unique_ptr<TGraphicTextChars> FTextChars;
     std::unique_ptr<TGPGraphicsPath> FCharBounds;
     TTextPathEditState FPathEdit;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace {
@@ -114,7 +115,7 @@ void TGFCharInfo::SetStream(const QByteArray& Bytes)
 {
     GFCharPool().Remove(this);
     FStream = Bytes;
-    FSizeKnown = false;
+    FSizeKnown.store(false);
     FImgHeight = FImgWidth = 0;
 }
 
@@ -131,7 +132,7 @@ std::shared_ptr<TGPImage> TGFCharInfo::CharImage() const { return GFCharPool().G
 
 void TGFCharInfo::NeedSize() const
 {
-    if (!FSizeKnown)
+    if (!FSizeKnown.load(std::memory_order_acquire))
         GFCharPool().GetImage(this);
 }
 
@@ -218,7 +219,7 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     }
     CharInfo->FImgWidth = image ? float(image->GetWidth()) : 0;
     CharInfo->FImgHeight = image ? float(image->GetHeight()) : 0;
-    CharInfo->FSizeKnown = true;
+    CharInfo->FSizeKnown.store(true, std::memory_order_release);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
     if (int32_t(FEntries.size()) > GFCacheCapacity)
         FEntries.resize(size_t(GFCacheCapacity));
@@ -260,7 +261,7 @@ TGFCharPool& GFCharPool()
 TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX,
                                    float CenterY)
     : FCharInfo(CharInfo), FCenterX(CenterX), FCenterY(CenterY),
-      FOutRect(-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight)
+      FOutRect{-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight}
 {
 }
 
@@ -281,19 +282,19 @@ void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) c
 {
     const float cx = OutRect.X + FCenterX, cy = OutRect.Y + FCenterY;
     if (FRotate != 0) {
-        const double a = -double(FRotate) * M_PI / 180;
+        const double a = -double(FRotate) * std::numbers::pi / 180;
         const float c = float(std::cos(a)), s = float(std::sin(a));
         const TGPRectF& r = FOutRect;
         const TGPPointF corners[4] = {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height},
                                       {r.X, r.Y + r.Height}};
         TGPPointF points[4];
         for (int i = 0; i < 4; ++i)
-            points[i] = TGPPointF(corners[i].X * c - corners[i].Y * s + cx, corners[i].X * s + corners[i].Y * c + cy);
+            points[i] = TGPPointF{corners[i].X * c - corners[i].Y * s + cx, corners[i].X * s + corners[i].Y * c + cy};
         Path->StartFigure();
         Path->AddPolygon(points, 4);
     } else {
         Path->StartFigure();
-        Path->AddRectangle(TGPRectF(cx - FOutRect.Width / 2, cy - FOutRect.Height / 2, FOutRect.Width, FOutRect.Height));
+        Path->AddRectangle(TGPRectF{cx - FOutRect.Width / 2, cy - FOutRect.Height / 2, FOutRect.Width, FOutRect.Height});
     }
 }
 
@@ -583,8 +584,8 @@ void TGraphicFont::DrawChars(TGPGraphics* Graphics, const TGPRectF& OutRect) con
         if (y + 40 > OutRect.GetBottom())
             break;
         if (const auto image = c->CharImage())
-            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF(0, 0, c->GetImgWidth(), c->GetImgHeight()),
-                                                                TGPRectF(OutRect.X + x, OutRect.Y + y, 40, 40)));
+            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
+                                                                TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
         x += 44;
         if (x + 40 > OutRect.GetRight()) {
             x = 4;

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -114,7 +115,7 @@ private:
     // Pixel size once known; kept after the picture leaves the cache. Written under the cache's lock.
     mutable float FImgHeight = 0;
     mutable float FImgWidth = 0;
-    mutable bool FSizeKnown = false;
+    mutable std::atomic<bool> FSizeKnown = false;
 };
 
 // The cache of decoded character pictures: at most GFCacheCapacity, the most recently used first.

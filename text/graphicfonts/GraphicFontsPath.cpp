@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -45,8 +47,8 @@ bool QuadsOverlap(const TQuad& A, const TQuad& B)
 
 TQuad RectQuad(const TGPRectF& R)
 {
-    return {TGPPointF(R.X, R.Y), TGPPointF(R.X + R.Width, R.Y), TGPPointF(R.X + R.Width, R.Y + R.Height),
-            TGPPointF(R.X, R.Y + R.Height)};
+    return {TGPPointF{R.X, R.Y}, TGPPointF{R.X + R.Width, R.Y}, TGPPointF{R.X + R.Width, R.Y + R.Height},
+            TGPPointF{R.X, R.Y + R.Height}};
 }
 
 class TPathWalker {
@@ -90,7 +92,7 @@ public:
         if (len <= 0)
             return Forward ? b : a;
         const double t = (S - FCum[size_t(Seg)]) / len;
-        return TGPPointF(float(a.X + (b.X - a.X) * t), float(a.Y + (b.Y - a.Y) * t));
+        return TGPPointF{float(a.X + (b.X - a.X) * t), float(a.Y + (b.Y - a.Y) * t)};
     }
 
     float AngleAt(int32_t Seg) const
@@ -108,11 +110,11 @@ private:
 
 TQuad CharQuad(const TGraphicTextChar& Ch, const TGPPointF& Pos, float Angle)
 {
-    const double a = -double(Angle) * M_PI / 180;
+    const double a = -double(Angle) * std::numbers::pi / 180;
     const double c = std::cos(a), s = std::sin(a);
     TQuad q = RectQuad(Ch.OutRect());
     for (auto& p : q)
-        p = TGPPointF(float(p.X * c - p.Y * s + Pos.X), float(p.X * s + p.Y * c + Pos.Y));
+        p = TGPPointF{float(p.X * c - p.Y * s + Pos.X), float(p.X * s + p.Y * c + Pos.Y)};
     return q;
 }
 
@@ -201,12 +203,12 @@ TGraphicTextChars TGraphicFont::CreateTextChars(const TGPGraphicsPath* Path, con
     };
 
     if (AlignmentH == StringAlignmentNear) {
-        TPlacer placer{walker, TextRect, RectQuad(TGPRectF(TextRect.X - 5, TextRect.Y, 5, TextRect.Height))};
+        TPlacer placer{walker, TextRect, RectQuad(TGPRectF{TextRect.X - 5, TextRect.Y, 5, TextRect.Height})};
         const int32_t end = walkForward(placer, 0, x[0]);
         chars.erase(chars.begin() + end, chars.end());
     } else if (AlignmentH == StringAlignmentFar) {
         TPlacer placer{walker, TextRect,
-                       RectQuad(TGPRectF(TextRect.X + TextRect.Width, TextRect.Y, 5, TextRect.Height))};
+                       RectQuad(TGPRectF{TextRect.X + TextRect.Width, TextRect.Y, 5, TextRect.Height})};
         placer.Seg = walker.SegmentCount() - 1;
         const int32_t first = walkBackward(placer, n - 1, pathLength - half(n - 1));
         chars.erase(chars.begin(), chars.begin() + (first + 1));
@@ -239,8 +241,8 @@ TGraphicTextChars TGraphicFont::CreateTextChars(const TGPGraphicsPath* Path, con
         int32_t first = m - 1;
         if (m > 0 && end > m) {
             TPlacer backward{walker, TextRect,
-                             CharQuad(*chars[size_t(m)], TGPPointF(TextRect.X + chars[size_t(m)]->CenterX(),
-                                                                   TextRect.Y + chars[size_t(m)]->CenterY()),
+                             CharQuad(*chars[size_t(m)], TGPPointF{TextRect.X + chars[size_t(m)]->CenterX(),
+                                                                   TextRect.Y + chars[size_t(m)]->CenterY()},
                                       chars[size_t(m)]->Rotate()),
                              walker.SegmentCount() - 1};
             first = walkBackward(backward, m - 1, sm - (x[size_t(m)] - x[size_t(m) - 1]));

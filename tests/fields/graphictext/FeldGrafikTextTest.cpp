@@ -77,7 +77,7 @@ struct FeldGrafikTextTest : ::testing::Test {
 TEST_F(FeldGrafikTextTest, VariationListsMoveInsertAndCount)
 {
     TFeldGrafikText feld(layout.Bereich(), nullptr, 0, 0);
-    const TGPPointF a(1, 0), b(2, 0), c(3, 0), d(4, 0);
+    const TGPPointF a{1, 0}, b{2, 0}, c{3, 0}, d{4, 0};
     struct Case {
         int32_t From, To;
         std::vector<TGPPointF> Result;
@@ -131,7 +131,7 @@ TEST_F(FeldGrafikTextTest, RecordRoundTripsAndKeepsTheNameOfAMissingFont)
     TFeldGrafikText* feld = NewFeld(felder, QStringLiteral("AB\rCD"));
     feld->SetFontSize(125);
     feld->SetCharOffset(true);
-    feld->CharOffsetsAdd(TGPPointF(1.5f, -0.5f));
+    feld->CharOffsetsAdd(TGPPointF{1.5f, -0.5f});
     const QByteArray bytes = WrittenBytes([&](TWriter* w) { felder._Write(w); });
 
     TGrafikFelder gelesen;

@@ -67,6 +67,7 @@ TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
     TGraphicFont font;
     const QByteArray picture(100, 'x');
     Put(font, 0, picture);
+    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
     const QByteArray bytes = Saved(font);
 
     QByteArray expected = QByteArray("\x06\x07@@TGR@@\x02\x01", 11);
@@ -75,8 +76,8 @@ TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
     for (int i = 0; i < 4; ++i, p += 11)
         EXPECT_EQ(uint8_t(bytes[p]), 0x05) << "float " << i;
     EXPECT_EQ(uint8_t(bytes[p++]), 0x09);
-    EXPECT_EQ(bytes.mid(p, 2), QByteArray("\x06\x00", 2)) << "empty file name";
-    p += 2 + 33; // three percentages
+    EXPECT_EQ(bytes.mid(p, 7), QByteArray("\x06\x05" "a.png", 7)) << "file name";
+    p += 7 + 33; // three percentages
     EXPECT_EQ(bytes.mid(p, 2), QByteArray("\x02\x64", 2));
     p += 2;
     EXPECT_EQ(bytes.mid(p, 100), picture);
@@ -86,7 +87,8 @@ TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
     EXPECT_EQ(bytes.mid(p), QByteArray("\x06\x07@@EOF@@", 9));
 
     Put(font, 0, QByteArray(200, 'y'));
-    EXPECT_EQ(Saved(font).mid(11 + 44 + 1 + 2 + 33, 3), QByteArray("\x03\xC8\x00", 3));
+    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
+    EXPECT_EQ(Saved(font).mid(11 + 44 + 1 + 7 + 33, 3), QByteArray("\x03\xC8\x00", 3));
 }
 
 TEST(GraphicFontFile, LoadAndSaveGivesTheSameBytes)
@@ -220,14 +222,14 @@ TEST(GraphicFontLayout, LineSpaceAndSpacingFollowTheFirstPicture)
     EXPECT_FLOAT_EQ(work.SpaceWidth, 10);
     EXPECT_FLOAT_EQ(work.Spacing, 1);
 
-    const auto chars = font->CreateTextChars(TGPRectF(0, 0, 500, 100), QStringLiteral("A A"), 20, StringAlignmentNear,
+    const auto chars = font->CreateTextChars(TGPRectF{0, 0, 500, 100}, QStringLiteral("A A"), 20, StringAlignmentNear,
                                              StringAlignmentNear, 0);
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_FLOAT_EQ(chars[0]->LeftSide(), 0);
     EXPECT_FLOAT_EQ(chars[1]->LeftSide() - chars[0]->LeftSide(), 20 + 1 + 10 + 1);
     EXPECT_FLOAT_EQ(chars[0]->CenterY(), 10);
 
-    const auto centred = font->CreateTextChars(TGPRectF(0, 0, 100, 100), QStringLiteral("B"), 20, StringAlignmentCenter,
+    const auto centred = font->CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("B"), 20, StringAlignmentCenter,
                                                StringAlignmentNear, 0);
     ASSERT_EQ(centred.size(), 1u);
     EXPECT_FLOAT_EQ(centred[0]->CenterX(), 50);
@@ -236,7 +238,7 @@ TEST(GraphicFontLayout, LineSpaceAndSpacingFollowTheFirstPicture)
 TEST(GraphicFontLayout, BlockHeightAndVerticalAlignment)
 {
     auto font = LayoutFont();
-    const auto chars = font->CreateTextChars(TGPRectF(0, 0, 100, 100), QStringLiteral("A\r\nA\rA\n"), 10,
+    const auto chars = font->CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("A\r\nA\rA\n"), 10,
                                              StringAlignmentNear, StringAlignmentFar, 50);
     ASSERT_EQ(chars.size(), 3u);
     // Block 40 high at the bottom: lines at 60, 75 and 90.
@@ -250,7 +252,7 @@ TEST(GraphicFontLayout, PictureBelowBaselineHangsUnderTheLine)
     Put(font, 0, Png(50, 100), 25);
     font.SetAvgWidth(50);
     const auto chars =
-        font.CreateTextChars(TGPRectF(0, 0, 100, 100), QStringLiteral("A"), 30, StringAlignmentNear, StringAlignmentNear, 0);
+        font.CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("A"), 30, StringAlignmentNear, StringAlignmentNear, 0);
     ASSERT_EQ(chars.size(), 1u);
     EXPECT_FLOAT_EQ(chars[0]->OutRect().Height, 40);
     EXPECT_FLOAT_EQ(chars[0]->OutRect().Width, 20);
@@ -259,10 +261,10 @@ TEST(GraphicFontLayout, PictureBelowBaselineHangsUnderTheLine)
 TEST(GraphicFontLayout, OffsetsAndRotationsCycle)
 {
     auto font = LayoutFont();
-    auto chars = font->CreateTextChars(TGPRectF(0, 0, 500, 100), QStringLiteral("AAAA"), 20, StringAlignmentNear,
+    auto chars = font->CreateTextChars(TGPRectF{0, 0, 500, 100}, QStringLiteral("AAAA"), 20, StringAlignmentNear,
                                        StringAlignmentNear, 0);
     AddCharRotations(chars, {-5, 5});
-    AddCharOffsets(chars, {TGPPointF(0, 2), TGPPointF(0, -2)});
+    AddCharOffsets(chars, {TGPPointF{0, 2}, TGPPointF{0, -2}});
     const float rot[4] = {-5, 5, -5, 5};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(chars[i]->Rotate(), rot[i]);
@@ -321,20 +323,20 @@ TEST(GraphicFontPath, RotationFollowsThePathAndCentredTextSitsInTheMiddle)
 {
     auto font = LayoutFont();
     TGPGraphicsPath down;
-    down.AddLine(TGPPointF(50, 0), TGPPointF(50, 400));
-    auto chars = font->CreateTextChars(&down, TGPRectF(0, 0, 100, 400), QStringLiteral("AA"), 20, true, StringAlignmentNear);
+    down.AddLine(TGPPointF{50, 0}, TGPPointF{50, 400});
+    auto chars = font->CreateTextChars(&down, TGPRectF{0, 0, 100, 400}, QStringLiteral("AA"), 20, true, StringAlignmentNear);
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_FLOAT_EQ(chars[0]->Rotate(), -90);
 
     TGPGraphicsPath flat;
-    flat.AddLine(TGPPointF(0, 50), TGPPointF(300, 50));
-    auto one = font->CreateTextChars(&flat, TGPRectF(0, 0, 300, 100), QStringLiteral("A"), 20, true,
+    flat.AddLine(TGPPointF{0, 50}, TGPPointF{300, 50});
+    auto one = font->CreateTextChars(&flat, TGPRectF{0, 0, 300, 100}, QStringLiteral("A"), 20, true,
                                      StringAlignmentCenter);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_NEAR(one[0]->LeftSide(), 150, 0.01);
     EXPECT_FLOAT_EQ(one[0]->Rotate(), 0);
 
-    auto two = font->CreateTextChars(&flat, TGPRectF(0, 0, 300, 100), QStringLiteral("AA"), 20, true,
+    auto two = font->CreateTextChars(&flat, TGPRectF{0, 0, 300, 100}, QStringLiteral("AA"), 20, true,
                                      StringAlignmentCenter);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_NEAR(150 - two[0]->RightSide(), two[1]->LeftSide() - 150, 0.01);
@@ -344,10 +346,10 @@ TEST(GraphicFontPath, ShortPathKeepsTheCharactersThatFit)
 {
     auto font = LayoutFont();
     TGPGraphicsPath shortPath;
-    shortPath.AddLine(TGPPointF(0, 50), TGPPointF(70, 50));
+    shortPath.AddLine(TGPPointF{0, 50}, TGPPointF{40, 50});
     const QString text = QStringLiteral("ABAB");
-    const auto near = font->CreateTextChars(&shortPath, TGPRectF(0, 0, 70, 100), text, 20, true, StringAlignmentNear);
-    const auto far = font->CreateTextChars(&shortPath, TGPRectF(0, 0, 70, 100), text, 20, true, StringAlignmentFar);
+    const auto near = font->CreateTextChars(&shortPath, TGPRectF{0, 0, 40, 100}, text, 20, true, StringAlignmentNear);
+    const auto far = font->CreateTextChars(&shortPath, TGPRectF{0, 0, 40, 100}, text, 20, true, StringAlignmentFar);
     ASSERT_FALSE(near.empty());
     ASSERT_FALSE(far.empty());
     EXPECT_LT(near.size(), 4u);

@@ -48,7 +48,7 @@ protected:
         }
         p.fillRect(rect(), Qt::white);
         TGPGraphics g(&p);
-        FFont->DrawChars(&g, TGPRectF(0, 0, float(width()), float(height())));
+        FFont->DrawChars(&g, TGPRectF{0, 0, float(width()), float(height())});
     }
 
 private:

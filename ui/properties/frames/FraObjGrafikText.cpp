@@ -31,8 +31,8 @@ void DrawGraphicFontItem(QPainter* Canvas, const QRect& Rect, const TGraphicFont
     if (const TGFCharInfo* first = Font->GetFirstChar())
         if (const auto image = first->CharImage()) {
             TGPGraphics g(Canvas);
-            g.DrawImage(image.get(), TGPRectF(float(square.x()), float(square.y()), float(square.width()),
-                                              float(square.height())));
+            g.DrawImage(image.get(), TGPRectF{float(square.x()), float(square.y()), float(square.width()),
+                                              float(square.height())});
         }
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(18);

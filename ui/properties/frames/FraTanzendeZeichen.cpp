@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <algorithm>
 
 // One row (angles) or two rows (x and y) of values, one column per entry. A click selects a column; a
 // press on one column and a release on another moves the entry there.
@@ -358,7 +360,7 @@ void TFraTanzendeZeichen::ShowLists()
         GBOffset->setEnabled(o.CharOffset());
         DGOffsets->SetColumns(int32_t(o.CharOffsets().size()));
         DGOffsets->SetCol(0);
-        const TGPPointF first = o.CharOffsets().empty() ? TGPPointF() : o.CharOffsets().front();
+        const TGPPointF first = o.CharOffsets().empty() ? TGPPointF{} : o.CharOffsets().front();
         FIAktOffsetX->SetValue(first.X);
         FIAktOffsetY->SetValue(first.Y);
         FIMaxOffsetX->SetValue(o.CharMaxOffsetX());
@@ -505,7 +507,7 @@ void TFraTanzendeZeichen::BtnOffAddClick()
     WithOwner(this, [&](auto& o) {
         const float x = DancingRandomValue(o.CharMaxOffsetX(), Random);
         const float y = DancingRandomValue(o.CharMaxOffsetY(), Random);
-        o.CharOffsetsAdd(TGPPointF(x, y));
+        o.CharOffsetsAdd(TGPPointF{x, y});
         count = int32_t(o.CharOffsets().size());
     });
     DGOffsets->SetColumns(count);
@@ -521,7 +523,7 @@ void TFraTanzendeZeichen::BtnOffInsertClick()
     WithOwner(this, [&](auto& o) {
         const float x = DancingRandomValue(o.CharMaxOffsetX(), Random);
         const float y = DancingRandomValue(o.CharMaxOffsetY(), Random);
-        o.CharOffsetsInsert(TGPPointF(x, y), std::min(col, int32_t(o.CharOffsets().size())));
+        o.CharOffsetsInsert(TGPPointF{x, y}, std::min(col, int32_t(o.CharOffsets().size())));
         count = int32_t(o.CharOffsets().size());
     });
     DGOffsets->SetColumns(count);
@@ -558,7 +560,7 @@ void TFraTanzendeZeichen::BtnOffAnzahlClick()
         for (int32_t i = old; i < n; ++i) {
             const float x = DancingRandomValue(o.CharMaxOffsetX(), Random);
             const float y = DancingRandomValue(o.CharMaxOffsetY(), Random);
-            list[size_t(i)] = TGPPointF(x, y);
+            list[size_t(i)] = TGPPointF{x, y};
         }
         o.SetCharOffsets(list);
         changed = true;
@@ -578,7 +580,7 @@ void TFraTanzendeZeichen::BtnOffZufallClick()
         for (auto& p : list) {
             const float x = DancingRandomValue(o.CharMaxOffsetX(), Random);
             const float y = DancingRandomValue(o.CharMaxOffsetY(), Random);
-            p = TGPPointF(x, y);
+            p = TGPPointF{x, y};
         }
         o.SetCharOffsets(list);
     });

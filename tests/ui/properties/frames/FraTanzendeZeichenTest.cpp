@@ -65,7 +65,7 @@ TEST(FraTanzendeZeichen, DeleteRuleFollowsPanelAndLength)
 {
     TSchriftInfo info;
     info.SetCharOffset(false);
-    info.SetCharOffsets({TGPPointF(1, 2), TGPPointF(3, 4)});
+    info.SetCharOffsets({TGPPointF{1, 2}, TGPPointF{3, 4}});
     TFraTanzendeZeichen frame;
     frame.SetInfos(&info);
     EXPECT_FALSE(frame.BtnOffDelete->isEnabled()) << "panel off";
@@ -77,7 +77,7 @@ TEST(FraTanzendeZeichen, DeleteRuleFollowsPanelAndLength)
     EXPECT_DOUBLE_EQ(frame.FIAktOffsetX->Value(), 3);
     EXPECT_DOUBLE_EQ(frame.FIAktOffsetY->Value(), 4);
     frame.BtnOffDeleteClick();
-    EXPECT_EQ(info.CharOffsets(), (std::vector<TGPPointF>{TGPPointF(1, 2)}));
+    EXPECT_EQ(info.CharOffsets(), (std::vector<TGPPointF>{TGPPointF{1, 2}}));
     EXPECT_FALSE(frame.BtnOffDelete->isEnabled());
 }
 

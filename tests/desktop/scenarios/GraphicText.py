@@ -39,6 +39,7 @@ def make_font(s):
     m = window(s.program, MANAGER)
     click(find(m, BUTTON, re.compile("Hinzufügen")))
     e = window(s.program, EDITOR)
+    desktop.time.sleep(1.5)
     for ch, path in PICTURES.items():
         click(find(e, BUTTON, "Grafik laden für " + ch))
         fd = window(s.program, re.compile("Grafik laden"), roles=("dialog", "file chooser"))

@@ -107,7 +107,8 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     s6->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
 
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    // Every visible tab in one row: the six long page captions need a little more than 1024 pixels.
+    PageControl1->setMinimumWidth(886);
     resize(720, 520);
 }
 
@@ -168,3 +169,4 @@ QWidget* TDlgFeldGrafikText::FirstControl() const
 void TDlgFeldGrafikText::FlushInput() { FraObjGrafikText->FlushTyping(); }
 
 void TDlgFeldGrafikText::PlaceFirst() { PositionForm(this, poAppCenter); }
+

@@ -123,11 +123,13 @@ TFraGraphicsFonts::TFraGraphicsFonts(QWidget* Parent, TDlgGraphicFonts* Dialog, 
     LbZeichen->setFont(bold);
     top->addWidget(LbZeichen);
     top->addStretch(1);
-    BtnDatei = new TImgSpeedBtn(this);
+    BtnDatei = new TImgButton(this);
+    BtnDatei->setFixedSize(24, 20);
     BtnDatei->SetCaption(QStringLiteral("…"));
     BtnDatei->setToolTip(QStringLiteral("Grafik laden ..."));
     BtnDatei->setAccessibleName(QStringLiteral("Grafik laden für %1").arg(GFSlotChar(Index)));
-    BtnLoeschen = new TImgSpeedBtn(this);
+    BtnLoeschen = new TImgButton(this);
+    BtnLoeschen->setFixedSize(24, 20);
     BtnLoeschen->SetCaption(QStringLiteral("×"));
     BtnLoeschen->setToolTip(QStringLiteral("Grafik entfernen"));
     BtnLoeschen->setEnabled(false);

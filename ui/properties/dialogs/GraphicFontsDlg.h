@@ -73,8 +73,8 @@ public:
     int32_t RLine() const { return FRLine; }
     const QRect& ImgRect() const { return FImgRect; }
     TGFCharBox* PBZeichen;
-    TImgSpeedBtn* BtnDatei;
-    TImgSpeedBtn* BtnLoeschen;
+    TImgButton* BtnDatei;
+    TImgButton* BtnLoeschen;
     QLabel* LbZeichen;
     // Drags a line: the handle is grabbed at From and let go at To (paint-box pixels).
     void DragLine(TFGFSlider Slider, const QPoint& From, const QPoint& To);

@@ -28,6 +28,12 @@
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "fields/graphictext/FeldGrafikText.h"
+#include "text/graphicfonts/GraphicFonts.h"
+#include "ui/properties/dialogs/GrafikTextDlg.h"
+#include "ui/properties/dialogs/GraphicFontCharsDlg.h"
+#include "ui/properties/dialogs/GraphicFontsDlg.h"
+#include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
@@ -208,6 +214,43 @@ void RegisterProgramDialogs()
                        dlg->Vorbereiten(feld, nullptr, -1);
                        return dlg;
                    }));
+    RegisterDialog(QStringLiteral("DlgFeldGrafikText"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeldGrafikText(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(600);
+                       feld->SetHeight(300);
+                       feld->SetText(QStringLiteral("Grafiktext"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeldGrafikText>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }),
+                   QSize(1060, 768));
+    RegisterDialog(QStringLiteral("DlgGraphicFonts"), [] {
+        auto font = std::make_shared<TGraphicFont>();
+        auto dlg = std::make_unique<TDlgGraphicFonts>();
+        dlg->ShowFont(font.get());
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(font);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgGraphicsFontChars"), [] {
+        auto font = std::make_shared<TGraphicFont>();
+        auto dlg = std::make_unique<TDlgGraphicsFontChars>();
+        dlg->ShowFont(font.get());
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(font);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgGraphicsFontVerw"), Plain<TDlgGraphicsFontVerw>());
+    RegisterDialog(QStringLiteral("DlgGraphicFont"), [] {
+        TBuiltDialog built;
+        built.Window = std::make_unique<TDlgGraphicFont>(nullptr, QStringLiteral("Kreide"),
+                                                         QStringLiteral("Willkommen zum Sommerfest"));
+        return built;
+    });
     RegisterDialog(QStringLiteral("DlgGitterlinien"), [] {
         auto gitter = std::make_shared<TGitter>(true);
         auto dlg = std::make_unique<TDlgGitterlinien>();

@@ -1,6 +1,7 @@
 #include "app/mainwindow/FrmMain.h"
 
 #include "app/ProgramStart.h"
+#include "app/mainwindow/GraphicTextCommands.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "pictures/ImageInfos.h"
 #include "variables/DQListeDlg.h"
@@ -210,6 +211,7 @@ TFrmMain::~TFrmMain()
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
+    RemoveGraphicTextHooks();
     DestroyObjectOverview(FInspektor);
     delete FCommands;
     FCommands = nullptr;

@@ -29,6 +29,7 @@
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "app/mainwindow/GraphicTextCommands.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
@@ -425,6 +426,7 @@ void TMainCommands::WireActions()
     for (const TCreationAction& c : CreationActions)
         if (FindFeldKlasse(c.Type))
             handle(c.Name, [this, t = c.Type] { ArmFieldCreation(t); });
+    InstallGraphicTextCommands(a, [this] { ArmFieldCreation(ftGrafikText); });
     handle("AcFelderPfeil", [this] { SelectionMode(); });
     handle("AcEditTextPath", [this] { FTextPath->Execute(); });
     handle("AcFeldTextZuVarText", [this] { ConvertToVarText(); });

@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainPopups.h"
 
+#include "app/mainwindow/GraphicTextCommands.h"
 #include "app/ZentralDM.h"
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
@@ -218,6 +219,9 @@ void TMainPopups::PrepareFieldMenu()
     if (text)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             TDlgFeldText::FillPageMenu(seiten);
+    if (AktFeld && AktFeld->FeldType() == ftGrafikText)
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            FillGraphicTextPageMenu(seiten);
 }
 
 void TMainPopups::PrepareSheetMenu()

@@ -6,6 +6,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "text/effects/CyclicLists.h"
 #include "text/effects/StoredEnum.h"
 
 #include <vector>
@@ -14,41 +15,13 @@ namespace {
 
 // The dancing-character lists share the colour lists' rules.
 template <class T>
-void CheckIndex(const std::vector<T>& List, int32_t Index, bool AllowEnd)
-{
-    if (Index < 0 || size_t(Index) > List.size() || (!AllowEnd && size_t(Index) == List.size()))
-        throw EListError(RtlFmt(RtlMsg::SListIndexError, {QString::number(Index)}));
-}
-
+void ListSetCount(std::vector<T>& List, int32_t Count) { cycliclist::SetCount(List, Count); }
 template <class T>
-void ListSetCount(std::vector<T>& List, int32_t Count)
-{
-    List.resize(size_t(std::max(0, Count)), T());
-}
-
+void ListDelete(std::vector<T>& List, int32_t Index) { cycliclist::Delete(List, Index); }
 template <class T>
-void ListDelete(std::vector<T>& List, int32_t Index)
-{
-    CheckIndex(List, Index, false);
-    List.erase(List.begin() + Index);
-}
-
+void ListInsert(std::vector<T>& List, const T& Value, int32_t Index) { cycliclist::Insert(List, Value, Index); }
 template <class T>
-void ListInsert(std::vector<T>& List, const T& Value, int32_t Index)
-{
-    CheckIndex(List, Index, true);
-    List.insert(List.begin() + Index, Value);
-}
-
-template <class T>
-void ListMove(std::vector<T>& List, int32_t FromIndex, int32_t ToIndex)
-{
-    CheckIndex(List, FromIndex, false);
-    CheckIndex(List, ToIndex, false);
-    const T Value = List[size_t(FromIndex)];
-    List.erase(List.begin() + FromIndex);
-    List.insert(List.begin() + ToIndex, Value);
-}
+void ListMove(std::vector<T>& List, int32_t FromIndex, int32_t ToIndex) { cycliclist::Move(List, FromIndex, ToIndex); }
 
 ARGB ReadColor(TReader* Reader) { return ARGB(uint32_t(Reader->ReadInt64())); }
 void WriteColor(TWriter* Writer, ARGB Color) { Writer->WriteInteger(int64_t(Color)); }

@@ -1,0 +1,361 @@
+// Picture fonts: the font file's bytes, hostile files, the folder pool, the character cache and the
+// line, block and path layouts.
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "tests/common/StreamBytes.h"
+#include "text/graphicfonts/GraphicFonts.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Png(int32_t Width, int32_t Height, QRgb Color = 0xff204080)
+{
+    QImage image(Width, Height, QImage::Format_ARGB32);
+    image.fill(Color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray Saved(const TGraphicFont& Font)
+{
+    TMemoryStream ms;
+    Font.SaveToStream(&ms);
+    return ms.ToBytes();
+}
+
+std::unique_ptr<TGraphicFont> Loaded(const QByteArray& Bytes, bool* Ok = nullptr)
+{
+    auto font = std::make_unique<TGraphicFont>();
+    TBytesStream bs(Bytes);
+    const bool ok = font->LoadFromStream(&bs);
+    if (Ok)
+        *Ok = ok;
+    return font;
+}
+
+void Put(TGraphicFont& Font, int32_t Slot, const QByteArray& Bytes, float BaseLine = 0)
+{
+    auto info = std::make_unique<TGFCharInfo>(Bytes);
+    info->SetBaseLine(BaseLine);
+    Font.SetCharInfo(Slot, std::move(info));
+}
+
+QByteArray Header(int32_t Version)
+{
+    return WrittenBytes([Version](TWriter* w) {
+        w->WriteString(QStringLiteral("@@TGR@@"));
+        w->WriteInteger(Version);
+        for (int i = 0; i < 4; ++i)
+            w->WriteFloat(50);
+    });
+}
+
+} // namespace
+
+TEST(GraphicFontFile, BytesOfOneHundredBytePictureInSlotZero)
+{
+    TGraphicFont font;
+    const QByteArray picture(100, 'x');
+    Put(font, 0, picture);
+    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
+    const QByteArray bytes = Saved(font);
+
+    QByteArray expected = QByteArray("\x06\x07@@TGR@@\x02\x01", 11);
+    ASSERT_EQ(bytes.left(11), expected);
+    qsizetype p = 11;
+    for (int i = 0; i < 4; ++i, p += 11)
+        EXPECT_EQ(uint8_t(bytes[p]), 0x05) << "float " << i;
+    EXPECT_EQ(uint8_t(bytes[p++]), 0x09);
+    EXPECT_EQ(bytes.mid(p, 7), QByteArray("\x06\x05" "a.png", 7)) << "file name";
+    p += 7 + 33; // three percentages
+    EXPECT_EQ(bytes.mid(p, 2), QByteArray("\x02\x64", 2));
+    p += 2;
+    EXPECT_EQ(bytes.mid(p, 100), picture);
+    p += 100;
+    EXPECT_EQ(bytes.mid(p, 89), QByteArray(89, '\x08'));
+    p += 89;
+    EXPECT_EQ(bytes.mid(p), QByteArray("\x06\x07@@EOF@@", 9));
+
+    Put(font, 0, QByteArray(200, 'y'));
+    font.CharInfo(0)->SetFilename(QStringLiteral("a.png"));
+    EXPECT_EQ(Saved(font).mid(11 + 44 + 1 + 7 + 33, 3), QByteArray("\x03\xC8\x00", 3));
+}
+
+TEST(GraphicFontFile, LoadAndSaveGivesTheSameBytes)
+{
+    TGraphicFont font;
+    Put(font, 0, Png(20, 30), 25);
+    Put(font, GFNoCharSlot, Png(10, 10));
+    font.CharInfo(0)->SetLOffset(5);
+    font.CharInfo(0)->SetROffset(7.5f);
+    font.CharInfo(GFNoCharSlot)->SetFilename(QStringLiteral("/bilder/fragezeichen äöü.png"));
+    font.SetSpaceSize(80);
+    font.CalcFontMetrics();
+    const QByteArray bytes = Saved(font);
+
+    bool ok = false;
+    auto again = Loaded(bytes, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Saved(*again), bytes);
+    EXPECT_EQ(again->NoCharIdx(), GFNoCharSlot);
+    EXPECT_FLOAT_EQ(again->CharInfo(0)->BaseLine(), 25);
+    EXPECT_FLOAT_EQ(again->AvgWidth(), 15);
+    EXPECT_FLOAT_EQ(again->MaxHeight(), 22.5f);
+}
+
+TEST(GraphicFontFile, VersionsMagicAndEndMark)
+{
+    const QByteArray empty90 = QByteArray(90, '\x08') + QByteArray("\x06\x07@@EOF@@", 9);
+    bool ok = false;
+    auto v0 = Loaded(Header(0) + empty90, &ok);
+    EXPECT_TRUE(ok) << "version 0 reads like 1";
+    EXPECT_FLOAT_EQ(v0->AvgWidth(), 50);
+
+    QByteArray v2bytes = Header(2) + empty90;
+    auto v2 = Loaded(v2bytes, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FLOAT_EQ(v2->AvgWidth(), 0) << "nothing is taken from a newer file";
+
+    Loaded(QByteArray("\x06\x07@@TGX@@", 9) + Header(1).mid(9) + empty90, &ok);
+    EXPECT_FALSE(ok);
+    QByteArray badEnd = Header(1) + empty90;
+    badEnd[badEnd.size() - 2] = 'X';
+    Loaded(badEnd, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(GraphicFontFile, HostileFilesRaiseReadErrorsWithoutAllocating)
+{
+    TGraphicFont font;
+    Put(font, 3, Png(8, 8));
+    const QByteArray bytes = Saved(font);
+    ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [](TReader* r) {
+        TGraphicFont f;
+        f.ReadFont(r);
+    });
+
+    // A byte count of 2^31 in a file of a hundred bytes.
+    QByteArray huge = Header(1) + QByteArray("\x09", 1) + WrittenBytes([](TWriter* w) {
+                          w->WriteString(QString());
+                          for (int i = 0; i < 3; ++i)
+                              w->WriteFloat(0);
+                          w->WriteInteger(int64_t(1) << 31);
+                      });
+    EXPECT_THROW(Loaded(huge), EReadError);
+    TGraphicFont target;
+    TBytesStream bs(huge);
+    EXPECT_THROW(target.LoadFromStream(&bs), EReadError);
+    EXPECT_EQ(target.FilledCount(), 0);
+}
+
+TEST(GraphicFontChars, LookupBorrowsTheOtherCaseAndFallsBackToQuestionMark)
+{
+    EXPECT_EQ(GFSlotChar(26), QChar(0xC4));
+    EXPECT_EQ(GFSlotChar(68), QChar(0xE4));
+    EXPECT_EQ(GFSlotChar(71), QChar(0xDF));
+    EXPECT_EQ(GFSlotChar(78), QChar(u'*'));
+    EXPECT_EQ(GFSlotChar(89), QChar(u'?'));
+    for (int32_t i = 0; i < GFSlotCount; ++i)
+        EXPECT_EQ(GFCharSlot(GFSlotChar(i)), i);
+
+    TGraphicFont font;
+    Put(font, 0, Png(4, 4));      // A
+    Put(font, 42 + 1, Png(4, 4)); // b
+    EXPECT_EQ(font.GetIdxOfChar(u'a'), 0);
+    EXPECT_EQ(font.GetIdxOfChar(u'B'), 43);
+    EXPECT_EQ(font.GetIdxOfChar(QChar(0xDF)), -1) << "ß has no partner";
+    EXPECT_EQ(font.GetIdxOfChar(QChar(0xE9)), -1);
+    EXPECT_EQ(font.GetIdxOfChar(u' '), -1);
+
+    Put(font, GFNoCharSlot, Png(4, 4));
+    Put(font, 71, QByteArray());
+    TMemoryStream ms;
+    font.SaveToStream(&ms);
+    ms.SetPosition(0);
+    ASSERT_TRUE(font.LoadFromStream(&ms));
+    EXPECT_EQ(font.GetIdxOfChar(u'c'), GFNoCharSlot);
+    EXPECT_EQ(font.GetIdxOfChar(u'?'), GFNoCharSlot);
+    EXPECT_EQ(font.DrawableIdx(QChar(0xDF)), -1) << "a slot with bytes that are no picture is a gap";
+}
+
+TEST(GraphicFontChars, UndrawableRecordsNameTheirProblem)
+{
+    TGFCharInfo noPicture(QByteArray("kein Bild"));
+    TGFCharInfo highBase(Png(10, 10));
+    highBase.SetBaseLine(100);
+    TGFCharInfo good(Png(10, 10));
+    EXPECT_FALSE(noPicture.Drawable());
+    EXPECT_FALSE(noPicture.Problem().isEmpty());
+    EXPECT_FALSE(highBase.Drawable());
+    EXPECT_TRUE(good.Drawable());
+    EXPECT_FLOAT_EQ(good.GetImgWidth(), 10);
+}
+
+namespace {
+
+// Average width 100, space 100 %, spacing 10 %; "A" is 200 px wide and high.
+std::unique_ptr<TGraphicFont> LayoutFont()
+{
+    auto font = std::make_unique<TGraphicFont>();
+    Put(*font, 0, Png(200, 200));
+    Put(*font, 1, Png(100, 200));
+    font->SetAvgWidth(100);
+    return font;
+}
+
+} // namespace
+
+TEST(GraphicFontLayout, LineSpaceAndSpacingFollowTheFirstPicture)
+{
+    auto font = LayoutFont();
+    const TGFLineWork work = font->LineWork(QStringLiteral(" AB"), 20);
+    EXPECT_FLOAT_EQ(work.SpaceWidth, 10);
+    EXPECT_FLOAT_EQ(work.Spacing, 1);
+
+    const auto chars = font->CreateTextChars(TGPRectF{0, 0, 500, 100}, QStringLiteral("A A"), 20, StringAlignmentNear,
+                                             StringAlignmentNear, 0);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_FLOAT_EQ(chars[0]->LeftSide(), 0);
+    EXPECT_FLOAT_EQ(chars[1]->LeftSide() - chars[0]->LeftSide(), 20 + 1 + 10 + 1);
+    EXPECT_FLOAT_EQ(chars[0]->CenterY(), 10);
+
+    const auto centred = font->CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("B"), 20, StringAlignmentCenter,
+                                               StringAlignmentNear, 0);
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_FLOAT_EQ(centred[0]->CenterX(), 50);
+}
+
+TEST(GraphicFontLayout, BlockHeightAndVerticalAlignment)
+{
+    auto font = LayoutFont();
+    const auto chars = font->CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("A\r\nA\rA\n"), 10,
+                                             StringAlignmentNear, StringAlignmentFar, 50);
+    ASSERT_EQ(chars.size(), 3u);
+    // Block 40 high at the bottom: lines at 60, 75 and 90.
+    EXPECT_FLOAT_EQ(chars[0]->CenterY() - 5, 60);
+    EXPECT_FLOAT_EQ(chars[2]->CenterY() - 5, 90);
+}
+
+TEST(GraphicFontLayout, PictureBelowBaselineHangsUnderTheLine)
+{
+    TGraphicFont font;
+    Put(font, 0, Png(50, 100), 25);
+    font.SetAvgWidth(50);
+    const auto chars =
+        font.CreateTextChars(TGPRectF{0, 0, 100, 100}, QStringLiteral("A"), 30, StringAlignmentNear, StringAlignmentNear, 0);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_FLOAT_EQ(chars[0]->OutRect().Height, 40);
+    EXPECT_FLOAT_EQ(chars[0]->OutRect().Width, 20);
+}
+
+TEST(GraphicFontLayout, OffsetsAndRotationsCycle)
+{
+    auto font = LayoutFont();
+    auto chars = font->CreateTextChars(TGPRectF{0, 0, 500, 100}, QStringLiteral("AAAA"), 20, StringAlignmentNear,
+                                       StringAlignmentNear, 0);
+    AddCharRotations(chars, {-5, 5});
+    AddCharOffsets(chars, {TGPPointF{0, 2}, TGPPointF{0, -2}});
+    const float rot[4] = {-5, 5, -5, 5};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(chars[i]->Rotate(), rot[i]);
+        EXPECT_FLOAT_EQ(chars[i]->CenterY(), 10 + (i % 2 ? -2 : 2));
+    }
+}
+
+TEST(GraphicFontCache, HoldsOneHundredPicturesAndEvictsTheLeastRecentlyUsed)
+{
+    GFCharPool().Clear();
+    std::vector<std::unique_ptr<TGFCharInfo>> infos;
+    const QByteArray png = Png(3, 3);
+    for (int i = 0; i <= GFCacheCapacity; ++i)
+        infos.push_back(std::make_unique<TGFCharInfo>(png));
+    for (int i = 0; i < GFCacheCapacity; ++i)
+        ASSERT_NE(infos[size_t(i)]->CharImage(), nullptr);
+    infos[0]->CharImage(); // the first is now the most recent
+    infos[GFCacheCapacity]->CharImage();
+    EXPECT_EQ(GFCharPool().Count(), GFCacheCapacity);
+    EXPECT_TRUE(GFCharPool().Contains(infos[0].get()));
+    EXPECT_FALSE(GFCharPool().Contains(infos[1].get()));
+    EXPECT_NE(infos[1]->CharImage(), nullptr) << "decoded anew";
+    infos.clear();
+    EXPECT_EQ(GFCharPool().Count(), 0) << "records take their pictures with them";
+}
+
+TEST(GraphicFontPool, ScanListsBrokenFilesAsEmptyFontsAndFindsAnyCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/");
+    TGraphicFont good;
+    Put(good, 0, Png(6, 6));
+    {
+        QFile f(folder + QStringLiteral("ABC.tgr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Saved(good));
+        QFile broken(folder + QStringLiteral("kaputt.tgr"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(Saved(good).left(70));
+        QFile notFont(folder + QStringLiteral("Anders.tgr"));
+        ASSERT_TRUE(notFont.open(QIODevice::WriteOnly));
+        notFont.write("kein Font");
+    }
+    TGraphicsFontsPool pool;
+    pool.ScanFolder(folder);
+    EXPECT_EQ(pool.Names(), QStringList({QStringLiteral("ABC"), QStringLiteral("Anders"), QStringLiteral("kaputt")}));
+    ASSERT_NE(pool.FindFont(QStringLiteral("abc")), nullptr);
+    EXPECT_EQ(pool.FindFont(QStringLiteral("abc"))->FilledCount(), 1);
+    EXPECT_EQ(pool.FindFont(QStringLiteral("KAPUTT"))->FilledCount(), 0);
+    EXPECT_EQ(pool.Problems().size(), 2);
+    EXPECT_EQ(pool.First()->Filename(), QStringLiteral("ABC"));
+}
+
+TEST(GraphicFontPath, RotationFollowsThePathAndCentredTextSitsInTheMiddle)
+{
+    auto font = LayoutFont();
+    TGPGraphicsPath down;
+    down.AddLine(TGPPointF{50, 0}, TGPPointF{50, 400});
+    auto chars = font->CreateTextChars(&down, TGPRectF{0, 0, 100, 400}, QStringLiteral("AA"), 20, true, StringAlignmentNear);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_FLOAT_EQ(chars[0]->Rotate(), -90);
+
+    TGPGraphicsPath flat;
+    flat.AddLine(TGPPointF{0, 50}, TGPPointF{300, 50});
+    auto one = font->CreateTextChars(&flat, TGPRectF{0, 0, 300, 100}, QStringLiteral("A"), 20, true,
+                                     StringAlignmentCenter);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0]->LeftSide(), 150, 0.01);
+    EXPECT_FLOAT_EQ(one[0]->Rotate(), 0);
+
+    auto two = font->CreateTextChars(&flat, TGPRectF{0, 0, 300, 100}, QStringLiteral("AA"), 20, true,
+                                     StringAlignmentCenter);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_NEAR(150 - two[0]->RightSide(), two[1]->LeftSide() - 150, 0.01);
+}
+
+TEST(GraphicFontPath, ShortPathKeepsTheCharactersThatFit)
+{
+    auto font = LayoutFont();
+    TGPGraphicsPath shortPath;
+    shortPath.AddLine(TGPPointF{0, 50}, TGPPointF{40, 50});
+    const QString text = QStringLiteral("ABAB");
+    const auto near = font->CreateTextChars(&shortPath, TGPRectF{0, 0, 40, 100}, text, 20, true, StringAlignmentNear);
+    const auto far = font->CreateTextChars(&shortPath, TGPRectF{0, 0, 40, 100}, text, 20, true, StringAlignmentFar);
+    ASSERT_FALSE(near.empty());
+    ASSERT_FALSE(far.empty());
+    EXPECT_LT(near.size(), 4u);
+    EXPECT_LT(far.size(), 4u);
+    EXPECT_EQ(near.front()->CharInfo(), font->CharInfo(0));
+    EXPECT_EQ(far.back()->CharInfo(), font->CharInfo(1));
+    for (const auto& c : far)
+        EXPECT_GE(c->LeftSide(), -0.01);
+}

@@ -1,0 +1,150 @@
+// The picture-font editor and its helpers: lines dragged on a slot become percentages, untouched
+// lines keep theirs, several files fill consecutive slots, names are asked in the font folder only,
+// and the assignment lists whole picture extensions only.
+#include "ui/properties/dialogs/GraphicFontsDlg.h"
+
+#include "text/graphicfonts/GraphicFonts.h"
+#include "ui/properties/dialogs/GraphicFontCharsDlg.h"
+#include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WritePng(const QString& Folder, const QString& Name, int32_t Width, int32_t Height)
+{
+    QImage image(Width, Height, QImage::Format_ARGB32);
+    image.fill(0xff336699);
+    const QString path = Folder + u'/' + Name;
+    image.save(path, "PNG");
+    return path;
+}
+
+struct GraphicFontsDlgTest : ::testing::Test {
+    QTemporaryDir pictures;
+    QTemporaryDir fonts;
+    void SetUp() override { SetGraphicFontFolder(fonts.path()); }
+};
+
+TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)
+{
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    TFraGraphicsFonts* frame = dlg.Frame(0);
+    // 96 x 96 fits the 114 x 95 area as 95 x 95.
+    frame->LoadImage(WritePng(pictures.path(), QStringLiteral("a.png"), 96, 96));
+    const QRect r = frame->ImgRect();
+    ASSERT_EQ(r.height(), 95);
+    const int32_t bottom = r.top() + r.height();
+    EXPECT_EQ(frame->BLine(), bottom);
+
+    // A quarter of 95 rounds to 24 pixels; then past the middle, which stops at the middle.
+    frame->DragLine(fgfsBaseL, QPoint(r.left() - 5, bottom), QPoint(r.left() - 5, bottom - 24));
+    std::unique_ptr<TGFCharInfo> info;
+    frame->GetCharInfo(info);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->BaseLine(), 24 * 100.0 / 95, 1e-4);
+    EXPECT_FLOAT_EQ(info->LOffset(), 0);
+    EXPECT_FLOAT_EQ(info->ROffset(), 0);
+
+    frame->DragLine(fgfsBaseL, QPoint(r.left() - 5, frame->BLine()), QPoint(r.left() - 5, r.top()));
+    EXPECT_EQ(frame->BLine(), (r.top() + bottom) / 2);
+    frame->DragLine(fgfsLeft, QPoint(frame->LLine(), bottom + 5), QPoint(r.right() + 20, bottom + 5));
+    EXPECT_EQ(frame->LLine(), (r.left() + r.left() + r.width()) / 2);
+}
+
+TEST_F(GraphicFontsDlgTest, UntouchedLinesKeepTheirStoredPercentagesAndNewFontsSaveInTheFolder)
+{
+    TGraphicFont font;
+    auto info = std::make_unique<TGFCharInfo>();
+    info->SetFilename(WritePng(pictures.path(), QStringLiteral("b.png"), 200, 260));
+    info->SetBaseLine(12.3f);
+    info->SetLOffset(4.56f);
+    font.SetCharInfo(1, std::move(info));
+
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    int32_t asked = 0;
+    const QString outside = pictures.path() + QStringLiteral("/Falsch.tgr");
+    const QString inside = fonts.path() + QStringLiteral("/Kreide.tgr");
+    TDlgGraphicFonts::ChooseFileHook = [&](QWidget*, const QString& folder) {
+        EXPECT_EQ(QDir::cleanPath(folder), QDir::cleanPath(fonts.path()));
+        return ++asked == 1 ? QString() : inside;
+    };
+    EXPECT_FALSE(dlg.Uebernehmen()) << "cancelled: the editor stays";
+    EXPECT_TRUE(dlg.Uebernehmen());
+    EXPECT_EQ(font.Filename(), QStringLiteral("Kreide"));
+    EXPECT_FLOAT_EQ(font.CharInfo(1)->BaseLine(), 12.3f);
+    EXPECT_FLOAT_EQ(font.CharInfo(1)->LOffset(), 4.56f);
+    EXPECT_TRUE(QFile::exists(inside));
+    (void)outside;
+
+    TGraphicFont again;
+    ASSERT_TRUE(again.LoadFromFile(QStringLiteral("Kreide")));
+    EXPECT_FLOAT_EQ(again.CharInfo(1)->BaseLine(), 12.3f);
+    TDlgGraphicFonts::ChooseFileHook = nullptr;
+}
+
+TEST_F(GraphicFontsDlgTest, SeveralFilesFillSlotsInNameOrderAndStopAtTheLast)
+{
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    QStringList files;
+    for (const char* n : {"e.png", "a.png", "d.png", "b.png", "c.png"})
+        files << WritePng(pictures.path(), QString::fromLatin1(n), 10 + n[0] - 'a', 10);
+    dlg.SetMultiChars(files, 10);
+    dlg.SetMultiChars(files, 87);
+    dlg.ApplyToFont();
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(font.CharInfo(10 + i)->Filename().endsWith(QString(QChar(u'a' + i)) + QStringLiteral(".png")));
+    EXPECT_EQ(font.CharInfo(15), nullptr);
+    EXPECT_TRUE(font.CharInfo(89)->Filename().endsWith(QStringLiteral("c.png")));
+    EXPECT_EQ(font.FilledCount(), 8);
+}
+
+TEST_F(GraphicFontsDlgTest, AssignmentListsWholePictureExtensionsOnly)
+{
+    for (const char* n : {"a.png", "b.PNG", "c.mf", "d.pngx", "e.jpeg", "f.wmf.txt"})
+        QFile(pictures.path() + u'/' + QString::fromLatin1(n)).open(QIODevice::WriteOnly);
+    QStringList names;
+    for (const QString& f : GraphicFontPictureFiles(pictures.path()))
+        names << QFileInfo(f).fileName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.PNG"), QStringLiteral("e.jpeg")}));
+}
+
+TEST_F(GraphicFontsDlgTest, AssignmentByTypingTheCharacter)
+{
+    TGraphicFont font;
+    TDlgGraphicsFontChars dlg;
+    dlg.ShowFont(&font);
+    WritePng(pictures.path(), QStringLiteral("x.png"), 20, 20);
+    dlg.FillFileList(pictures.path());
+    ASSERT_EQ(dlg.LVFiles->count(), 1);
+    dlg.LVFiles->setCurrentRow(0);
+    EXPECT_TRUE(dlg.AssignSelected(GFCharSlot(u'x')));
+    dlg.TakeNewInfos();
+    ASSERT_TRUE(font.CharInfo(GFCharSlot(u'x')));
+    EXPECT_TRUE(font.CharInfo(GFCharSlot(u'x'))->Changed());
+    EXPECT_FALSE(font.CharInfo(GFCharSlot(u'x'))->Stream().isEmpty());
+}
+
+TEST_F(GraphicFontsDlgTest, MissingFontDialogPreselectsTheFirstInstalledFont)
+{
+    const int32_t before = GraphicFontsPool().Count();
+    auto font = std::make_unique<TGraphicFont>();
+    font->SetFilename(QStringLiteral("AAA-Ersatz"));
+    TGraphicFont* listed = GraphicFontsPool().AddNewFont(std::move(font));
+    TDlgGraphicFont dlg(nullptr, QStringLiteral("Fehlt"), QStringLiteral("Text"));
+    EXPECT_EQ(dlg.Chosen(), GraphicFontsPool().First());
+    EXPECT_EQ(GraphicFontsPool().Count(), before + 1);
+    EXPECT_TRUE(listed);
+}
+
+} // namespace

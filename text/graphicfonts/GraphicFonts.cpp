@@ -1,0 +1,668 @@
+#include "text/graphicfonts/GraphicFonts.h"
+
+#include "drawing/gdiplus/GeometryHelpers.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/stream/ValueStream.h"
+#include "pictures/PictureBytes.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+const QString kMagic = QStringLiteral("@@TGR@@");
+const QString kEndMark = QStringLiteral("@@EOF@@");
+constexpr int32_t kFontBufSize = 1024;
+// The largest pixel width or percentage a font file may hold.
+constexpr float kMaxFontMeasure = 1e6f;
+
+std::optional<QString>& FolderOverride()
+{
+    static std::optional<QString> folder;
+    return folder;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------- slots
+
+QChar GFSlotChar(int32_t Slot)
+{
+    if (Slot < 0 || Slot >= GFSlotCount)
+        return QChar();
+    if (Slot <= 25)
+        return QChar(u'A' + Slot);
+    if (Slot == 26)
+        return QChar(0xC4);
+    if (Slot == 27)
+        return QChar(0xD6);
+    if (Slot == 28)
+        return QChar(0xDC);
+    if (Slot == 29)
+        return QChar(u'@');
+    if (Slot <= 39)
+        return QChar(u'0' + (Slot - 30));
+    if (Slot <= 41)
+        return QChar(u'(' + (Slot - 40));
+    if (Slot <= 70)
+        return GFSlotChar(Slot - GFCaseDistance).toLower();
+    if (Slot == 71)
+        return QChar(0xDF);
+    if (Slot <= 77)
+        return QChar(0x21 + (Slot - 72));
+    if (Slot <= 83)
+        return QChar(0x2A + (Slot - 78));
+    return QChar(0x3A + (Slot - 84));
+}
+
+int32_t GFCharSlot(QChar Ch)
+{
+    static const auto table = [] {
+        std::array<int16_t, 256> t{};
+        t.fill(-1);
+        for (int32_t i = 0; i < GFSlotCount; ++i)
+            t[GFSlotChar(i).unicode()] = int16_t(i);
+        return t;
+    }();
+    return Ch.unicode() < 256 ? table[Ch.unicode()] : -1;
+}
+
+QString GraphicFontFolder()
+{
+    if (FolderOverride())
+        return *FolderOverride();
+    QString base = CommonAppDataPath();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base + QStringLiteral("Grafik-Schriften/");
+}
+
+void SetGraphicFontFolder(const QString& Folder)
+{
+    QString f = Folder;
+    if (!f.isEmpty() && !f.endsWith(u'/'))
+        f += u'/';
+    FolderOverride() = f;
+}
+
+// ---------------------------------------------------------------------------------------- TGFCharInfo
+
+TGFCharInfo::TGFCharInfo() = default;
+
+TGFCharInfo::TGFCharInfo(const TGFCharInfo* Source)
+    : FStream(Source->FStream), FFilename(Source->FFilename), FBaseLine(Source->FBaseLine),
+      FLOffset(Source->FLOffset), FROffset(Source->FROffset)
+{
+}
+
+TGFCharInfo::TGFCharInfo(const QByteArray& ImageBytes) : FStream(ImageBytes) {}
+
+TGFCharInfo::TGFCharInfo(TReader* Reader) { Read(Reader); }
+
+TGFCharInfo::~TGFCharInfo() { GFCharPool().Remove(this); }
+
+void TGFCharInfo::SetStream(const QByteArray& Bytes)
+{
+    GFCharPool().Remove(this);
+    FStream = Bytes;
+    FSizeKnown.store(false);
+    FImgHeight = FImgWidth = 0;
+}
+
+void TGFCharInfo::SetFilename(const QString& Value)
+{
+    FFilename = Value;
+    if (FStream.isEmpty() && QFileInfo(Value).isFile()) {
+        TFileStream file(Value, fmOpenRead | fmShareDenyWrite);
+        SetStream(file.ReadBytes(file.Size()));
+    }
+}
+
+std::shared_ptr<TGPImage> TGFCharInfo::CharImage() const { return GFCharPool().GetImage(this); }
+
+void TGFCharInfo::NeedSize() const
+{
+    if (!FSizeKnown.load(std::memory_order_acquire))
+        GFCharPool().GetImage(this);
+}
+
+float TGFCharInfo::GetImgHeight() const
+{
+    NeedSize();
+    return FImgHeight;
+}
+
+float TGFCharInfo::GetImgWidth() const
+{
+    NeedSize();
+    return FImgWidth;
+}
+
+float TGFCharInfo::GetCharHeight() const
+{
+    const float h = GetImgHeight();
+    return FBaseLine > 0 ? h - h * FBaseLine / 100 : h;
+}
+
+bool TGFCharInfo::Drawable() const { return Problem().isEmpty(); }
+
+QString TGFCharInfo::Problem() const
+{
+    if (FStream.isEmpty())
+        return QStringLiteral("Kein Bild zugeordnet.");
+    if (GetImgHeight() <= 0 || GetImgWidth() <= 0)
+        return QStringLiteral("Das Bild kann nicht gelesen werden. Bitte ein anderes Bild zuordnen.");
+    if (!(FBaseLine >= 0 && FBaseLine < 100))
+        return QStringLiteral("Die Grundlinie liegt nicht im Bild. Bitte die Grundlinie unter den oberen Rand "
+                              "ziehen.");
+    if (!(FLOffset >= 0 && FLOffset <= 100 && FROffset >= 0 && FROffset <= 100))
+        return QStringLiteral("Die Schnittlinien liegen nicht im Bild. Bitte die Schnittlinien neu setzen.");
+    return QString();
+}
+
+TGFCharMetrics TGFCharInfo::CalcCharSize(float Size) const
+{
+    TGFCharMetrics m;
+    m.OutHeight = Size / (100 - FBaseLine) * 100;
+    m.OutWidth = m.OutHeight * GetImgWidth() / GetImgHeight();
+    m.CharLeft = m.OutWidth * FLOffset / 100;
+    m.CharRight = m.OutWidth - m.OutWidth * FROffset / 100;
+    return m;
+}
+
+void TGFCharInfo::Read(TReader* Reader)
+{
+    FFilename = Reader->ReadString();
+    FBaseLine = float(Reader->ReadFloat());
+    FLOffset = float(Reader->ReadFloat());
+    FROffset = float(Reader->ReadFloat());
+    const int64_t count = Reader->ReadInt64();
+    SetStream(ReadPictureData(Reader, count));
+}
+
+void TGFCharInfo::Write(TWriter* Writer) const
+{
+    Writer->WriteString(FFilename);
+    Writer->WriteFloat(FBaseLine);
+    Writer->WriteFloat(FLOffset);
+    Writer->WriteFloat(FROffset);
+    Writer->WriteInteger(int64_t(FStream.size()));
+    Writer->Write(FStream.constData(), FStream.size());
+}
+
+// ---------------------------------------------------------------------------------------- TGFCharPool
+
+std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
+{
+    std::lock_guard lock(FLock);
+    const auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                                 [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+    if (it != FEntries.end()) {
+        std::rotate(FEntries.begin(), it, it + 1);
+        return FEntries.front().Image;
+    }
+    std::shared_ptr<TGPImage> image;
+    if (!CharInfo->FStream.isEmpty()) {
+        image = std::make_shared<TGPImage>(CharInfo->FStream);
+        if (image->GetLastStatus() != Ok || image->GetWidth() == 0 || image->GetHeight() == 0)
+            image.reset();
+    }
+    CharInfo->FImgWidth = image ? float(image->GetWidth()) : 0;
+    CharInfo->FImgHeight = image ? float(image->GetHeight()) : 0;
+    CharInfo->FSizeKnown.store(true, std::memory_order_release);
+    FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
+    if (int32_t(FEntries.size()) > GFCacheCapacity)
+        FEntries.resize(size_t(GFCacheCapacity));
+    return image;
+}
+
+void TGFCharPool::Remove(const TGFCharInfo* CharInfo)
+{
+    std::lock_guard lock(FLock);
+    std::erase_if(FEntries, [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+}
+
+void TGFCharPool::Clear()
+{
+    std::lock_guard lock(FLock);
+    FEntries.clear();
+}
+
+int32_t TGFCharPool::Count() const
+{
+    std::lock_guard lock(FLock);
+    return int32_t(FEntries.size());
+}
+
+bool TGFCharPool::Contains(const TGFCharInfo* CharInfo) const
+{
+    std::lock_guard lock(FLock);
+    return std::any_of(FEntries.begin(), FEntries.end(), [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+}
+
+TGFCharPool& GFCharPool()
+{
+    static TGFCharPool pool;
+    return pool;
+}
+
+// ---------------------------------------------------------------------------------------- TGraphicTextChar
+
+TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX,
+                                   float CenterY)
+    : FCharInfo(CharInfo), FCenterX(CenterX), FCenterY(CenterY),
+      FOutRect{-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight}
+{
+}
+
+void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    const auto image = FCharInfo->CharImage();
+    if (!image)
+        return;
+    const GraphicsState state = Graphics->Save();
+    Graphics->TranslateTransform(OutRect.X + FCenterX, OutRect.Y + FCenterY);
+    if (FRotate != 0)
+        Graphics->RotateTransform(-FRotate);
+    Graphics->DrawImage(image.get(), FOutRect);
+    Graphics->Restore(state);
+}
+
+void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const
+{
+    const float cx = OutRect.X + FCenterX, cy = OutRect.Y + FCenterY;
+    if (FRotate != 0) {
+        const double a = -double(FRotate) * std::numbers::pi / 180;
+        const float c = float(std::cos(a)), s = float(std::sin(a));
+        const TGPRectF& r = FOutRect;
+        const TGPPointF corners[4] = {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height},
+                                      {r.X, r.Y + r.Height}};
+        TGPPointF points[4];
+        for (int i = 0; i < 4; ++i)
+            points[i] = TGPPointF{corners[i].X * c - corners[i].Y * s + cx, corners[i].X * s + corners[i].Y * c + cy};
+        Path->StartFigure();
+        Path->AddPolygon(points, 4);
+    } else {
+        Path->StartFigure();
+        Path->AddRectangle(TGPRectF{cx - FOutRect.Width / 2, cy - FOutRect.Height / 2, FOutRect.Width, FOutRect.Height});
+    }
+}
+
+void TGraphicTextChar::MoveAndRotate(const TGPRectF& OutRect, const TGPPointF& CharPos, float Angle)
+{
+    FCenterX = CharPos.X - OutRect.X;
+    FCenterY = CharPos.Y - OutRect.Y;
+    FRotate = Angle;
+}
+
+void AddCharOffsets(TGraphicTextChars& Chars, const std::vector<TGPPointF>& Offsets)
+{
+    if (Offsets.empty())
+        return;
+    size_t j = 0;
+    for (auto& ch : Chars) {
+        ch->MoveBy(Offsets[j].X, Offsets[j].Y);
+        j = (j + 1) % Offsets.size();
+    }
+}
+
+void AddCharRotations(TGraphicTextChars& Chars, const std::vector<float>& Angles)
+{
+    if (Angles.empty())
+        return;
+    size_t j = 0;
+    for (auto& ch : Chars) {
+        ch->RotateBy(Angles[j]);
+        j = (j + 1) % Angles.size();
+    }
+}
+
+QStringList GraphicTextLines(const QString& Text)
+{
+    QString t = Text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    QStringList lines = t.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------- TGraphicFont
+
+TGraphicFont::TGraphicFont() = default;
+
+TGraphicFont::TGraphicFont(const QString& Fontname) { LoadFromFile(Fontname); }
+
+TGraphicFont::~TGraphicFont() = default;
+
+void TGraphicFont::SetCharInfo(int32_t Slot, std::unique_ptr<TGFCharInfo> Info) { FCharInfos.at(size_t(Slot)) = std::move(Info); }
+
+std::unique_ptr<TGFCharInfo> TGraphicFont::TakeCharInfo(int32_t Slot) { return std::move(FCharInfos.at(size_t(Slot))); }
+
+int32_t TGraphicFont::FilledCount() const
+{
+    return int32_t(std::count_if(FCharInfos.begin(), FCharInfos.end(), [](const auto& c) { return c != nullptr; }));
+}
+
+void TGraphicFont::Clear()
+{
+    for (auto& c : FCharInfos)
+        c.reset();
+}
+
+int32_t TGraphicFont::GetIdxOfChar(QChar Ch) const
+{
+    const int32_t i = GFCharSlot(Ch);
+    if (i < 0)
+        return -1;
+    if (FCharInfos[size_t(i)])
+        return i;
+    if (i >= GFCaseDistance && i <= 70 && FCharInfos[size_t(i - GFCaseDistance)])
+        return i - GFCaseDistance;
+    if (i <= 28 && FCharInfos[size_t(i + GFCaseDistance)])
+        return i + GFCaseDistance;
+    return FNoCharIdx;
+}
+
+int32_t TGraphicFont::DrawableIdx(QChar Ch) const
+{
+    const int32_t i = GetIdxOfChar(Ch);
+    if (i < 0 || !FCharInfos[size_t(i)] || !FCharInfos[size_t(i)]->Drawable())
+        return -1;
+    return i;
+}
+
+TGFCharInfo* TGraphicFont::GetFirstChar() const
+{
+    for (const auto& c : FCharInfos)
+        if (c)
+            return c.get();
+    return nullptr;
+}
+
+bool TGraphicFont::LoadFromFile(const QString& Filename)
+{
+    FFilename = Filename;
+    TFileStream file(GraphicFontFolder() + Filename + QStringLiteral(".tgr"), fmOpenRead | fmShareDenyWrite);
+    return LoadFromStream(&file);
+}
+
+bool TGraphicFont::LoadFromStream(TStream* Stream)
+{
+    Clear();
+    bool ok = false;
+    try {
+        TReader reader(Stream, kFontBufSize);
+        ok = ReadFont(&reader);
+    } catch (...) {
+        Clear();
+        FNoCharIdx = -1;
+        throw;
+    }
+    FNoCharIdx = FCharInfos[GFNoCharSlot] ? GFNoCharSlot : -1;
+    return ok;
+}
+
+bool TGraphicFont::ReadFont(TReader* Reader)
+{
+    if (Reader->NextValue() != vaString && Reader->NextValue() != vaLString && Reader->NextValue() != vaWString &&
+        Reader->NextValue() != vaUTF8String)
+        return false;
+    if (Reader->ReadString() != kMagic)
+        return false;
+    const int32_t version = Reader->ReadInteger();
+    if (version >= 2)
+        return false;
+    const float avgWidth = float(Reader->ReadFloat());
+    const float maxHeight = float(Reader->ReadFloat());
+    const float spaceSize = float(Reader->ReadFloat());
+    const float charSpace = float(Reader->ReadFloat());
+    // Measures that are no numbers, negative or beyond any picture would spread through every layout.
+    for (const float v : {avgWidth, maxHeight, spaceSize, charSpace})
+        if (!(v >= 0 && v <= kMaxFontMeasure))
+            TReader::ReadError();
+    FAvgWidth = avgWidth;
+    FMaxHeight = maxHeight;
+    FSpaceSize = spaceSize;
+    FCharSpace = charSpace;
+    for (int32_t i = 0; i < GFSlotCount; ++i)
+        if (Reader->ReadBoolean())
+            FCharInfos[size_t(i)] = std::make_unique<TGFCharInfo>(Reader);
+    return Reader->ReadString() == kEndMark;
+}
+
+void TGraphicFont::WriteFont(TWriter* Writer) const
+{
+    Writer->WriteString(kMagic);
+    Writer->WriteInteger(1);
+    Writer->WriteFloat(FAvgWidth);
+    Writer->WriteFloat(FMaxHeight);
+    Writer->WriteFloat(FSpaceSize);
+    Writer->WriteFloat(FCharSpace);
+    for (const auto& c : FCharInfos) {
+        Writer->WriteBoolean(c != nullptr);
+        if (c)
+            c->Write(Writer);
+    }
+    Writer->WriteString(kEndMark);
+}
+
+void TGraphicFont::SaveToStream(TStream* Stream) const
+{
+    TWriter writer(Stream, kFontBufSize);
+    WriteFont(&writer);
+    writer.FlushBuffer();
+}
+
+void TGraphicFont::SaveToFile()
+{
+    CalcFontMetrics();
+    QDir().mkpath(GraphicFontFolder());
+    TFileStream file(GraphicFontFolder() + FFilename + QStringLiteral(".tgr"), fmCreate);
+    SaveToStream(&file);
+}
+
+void TGraphicFont::CalcFontMetrics()
+{
+    float maxHeight = 0, sum = 0;
+    int32_t count = 0;
+    for (const auto& c : FCharInfos) {
+        if (!c || !c->Drawable())
+            continue;
+        maxHeight = std::max(maxHeight, c->GetCharHeight());
+        sum += c->GetImgWidth();
+        ++count;
+    }
+    FMaxHeight = maxHeight;
+    FAvgWidth = count > 0 ? sum / float(count) : 0;
+}
+
+TGFLineWork TGraphicFont::LineWork(const QString& Line, float Size) const
+{
+    TGFLineWork work;
+    for (const QChar ch : Line) {
+        const int32_t idx = DrawableIdx(ch);
+        if (idx < 0 || work.SpaceWidth != 0)
+            continue;
+        const TGFCharInfo* info = FCharInfos[size_t(idx)].get();
+        const float k = info->CalcCharSize(Size).OutHeight / info->GetImgHeight();
+        work.SpaceWidth = FAvgWidth * FSpaceSize / 100 * k;
+        work.Spacing = FAvgWidth * FCharSpace / 100 * k;
+    }
+    return work;
+}
+
+void TGraphicFont::CreateLineChars(TGraphicTextChars& List, float Width, float Y, const QString& Line, float Size,
+                                   StringAlignment HAlignment) const
+{
+    const qsizetype n = Line.size();
+    if (n == 0)
+        return;
+    std::vector<int32_t> idx(static_cast<size_t>(n));
+    std::vector<TGFCharMetrics> m(static_cast<size_t>(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        idx[size_t(k)] = DrawableIdx(Line[k]);
+        if (idx[size_t(k)] >= 0)
+            m[size_t(k)] = FCharInfos[size_t(idx[size_t(k)])]->CalcCharSize(Size);
+    }
+    const TGFLineWork work = LineWork(Line, Size);
+
+    float w, lead;
+    if (idx[0] < 0) {
+        w = work.SpaceWidth;
+        lead = 0;
+    } else {
+        w = m[0].CharRight;
+        lead = m[0].CharLeft;
+    }
+    if (n > 1) {
+        w += work.Spacing;
+        for (qsizetype k = 1; k < n - 1; ++k)
+            w += (idx[size_t(k)] < 0 ? work.SpaceWidth : m[size_t(k)].CharWidth()) + work.Spacing;
+        const size_t last = size_t(n - 1);
+        w += idx[last] < 0 ? work.SpaceWidth : m[last].OutWidth - m[last].CharLeft;
+    }
+    float x = lead;
+    if (HAlignment == StringAlignmentCenter)
+        x += (Width - w) / 2;
+    else if (HAlignment == StringAlignmentFar)
+        x += Width - w;
+    for (qsizetype k = 0; k < n; ++k) {
+        const size_t i = size_t(k);
+        if (idx[i] < 0) {
+            x += work.SpaceWidth;
+        } else {
+            List.push_back(std::make_unique<TGraphicTextChar>(FCharInfos[size_t(idx[i])].get(), m[i],
+                                                              x + m[i].OutWidth / 2, Y + m[i].OutHeight / 2));
+            x += m[i].CharWidth();
+        }
+        x += work.Spacing;
+    }
+}
+
+TGraphicTextChars TGraphicFont::CreateTextChars(const TGPRectF& TextRect, const QString& Text, float Size,
+                                                StringAlignment HAlignment, StringAlignment VAlignment,
+                                                float LineSpace) const
+{
+    TGraphicTextChars list;
+    const QStringList lines = GraphicTextLines(Text);
+    if (lines.isEmpty())
+        return list;
+    const float gap = Size * LineSpace / 100;
+    const float step = Size + gap;
+    const float n = float(lines.size());
+    const float h = Size * n + gap * (n - 1);
+    float y = 0;
+    if (VAlignment == StringAlignmentCenter)
+        y = (TextRect.Height - h) / 2;
+    else if (VAlignment == StringAlignmentFar)
+        y = TextRect.Height - h;
+    for (const QString& line : lines) {
+        CreateLineChars(list, TextRect.Width, y, line, Size, HAlignment);
+        y += step;
+    }
+    return list;
+}
+
+void TGraphicFont::DrawChars(TGPGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    float x = 4, y = 4;
+    for (const auto& c : FCharInfos) {
+        if (!c)
+            continue;
+        if (y + 40 > OutRect.GetBottom())
+            break;
+        if (const auto image = c->CharImage())
+            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
+                                                                TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
+        x += 44;
+        if (x + 40 > OutRect.GetRight()) {
+            x = 4;
+            y += 44;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------- pool
+
+TGraphicsFontsPool::~TGraphicsFontsPool() = default;
+
+void TGraphicsFontsPool::ScanFolder(const QString& Folder)
+{
+    FreeFonts();
+    FProblems.clear();
+    const QStringList files = QDir(Folder).entryList({QStringLiteral("*.tgr")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        auto font = std::make_unique<TGraphicFont>();
+        try {
+            TFileStream stream(Folder + file, fmOpenRead | fmShareDenyWrite);
+            if (!font->LoadFromStream(&stream))
+                FProblems << QStringLiteral("Die Grafikschrift \"%1\" ist keine gültige Grafikschrift-Datei und "
+                                            "bleibt ohne Zeichen. Bitte die Datei ersetzen oder löschen.")
+                                 .arg(Folder + file);
+        } catch (const Exception& e) {
+            font->Clear();
+            FProblems << QStringLiteral("Die Grafikschrift \"%1\" ist beschädigt (%2) und bleibt ohne Zeichen. "
+                                        "Bitte die Datei ersetzen oder löschen.")
+                             .arg(Folder + file, e.Message());
+        }
+        font->SetFilename(name);
+        AddNewFont(std::move(font));
+    }
+}
+
+TGraphicFont* TGraphicsFontsPool::AddNewFont(std::unique_ptr<TGraphicFont> GraphicFont)
+{
+    const QString name = GraphicFont->Filename();
+    if (TGraphicFont* listed = FindFont(name)) {
+        TMemoryStream bytes;
+        GraphicFont->SaveToStream(&bytes);
+        bytes.SetPosition(0);
+        listed->LoadFromStream(&bytes);
+        return listed;
+    }
+    const auto pos = std::upper_bound(FFonts.begin(), FFonts.end(), name, [](const QString& n, const auto& f) {
+        return n.compare(f->Filename(), Qt::CaseInsensitive) < 0;
+    });
+    return FFonts.insert(pos, std::move(GraphicFont))->get();
+}
+
+QStringList TGraphicsFontsPool::Names() const
+{
+    QStringList names;
+    for (const auto& f : FFonts)
+        names << f->Filename();
+    return names;
+}
+
+TGraphicFont* TGraphicsFontsPool::FindFont(const QString& Fontname) const
+{
+    for (const auto& f : FFonts)
+        if (f->Filename().compare(Fontname, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+void TGraphicsFontsPool::FreeFonts() { FFonts.clear(); }
+
+TGraphicsFontsPool& GraphicFontsPool()
+{
+    static TGraphicsFontsPool* pool = [] {
+        auto* p = new TGraphicsFontsPool;
+        p->ScanFolder(GraphicFontFolder());
+        return p;
+    }();
+    return *pool;
+}

@@ -1,0 +1,172 @@
+#include "ui/properties/dialogs/GrafikTextDlg.h"
+
+#include "fields/graphictext/FeldGrafikText.h"
+#include "fields/text/ui/FraTextInfos.h"
+#include "foundation/settings/Basics.h"
+#include "text/effects/TextInfo.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/PromptEditing.h"
+#include "ui/properties/frames/FraEinrastpunkt.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraObjGrafikText.h"
+#include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/frames/FraTanzendeZeichen.h"
+
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+TFeldDialogState& GrafikTextDlgState()
+{
+    static TFeldDialogState state;
+    return state;
+}
+
+// The characters of a text that count for the dancing lists: those above the blank, at least 4.
+int32_t DancingCharCount(const QString& Text)
+{
+    int32_t n = 0;
+    for (const QChar ch : Text.trimmed())
+        if (ch.unicode() > 32)
+            ++n;
+    return std::max(n, 4);
+}
+
+} // namespace
+
+TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
+{
+    setWindowTitle(QStringLiteral("Eigenschaften des Grafiktextes:"));
+    setProperty("HelpContext", 88);
+    TSGrafikText = AddPage(QStringLiteral("Eigenschaften des Grafiktextes"), 7, 41);
+    TSTextFormat = AddPage(QStringLiteral("Textformatierung"), 273, 62);
+    TSTanzende = AddPage(QStringLiteral("Tanzende Zeichen"), 272, 49);
+    TSRahmenFuellung = AddPage(QStringLiteral("Rahmen + Füllung"), 269, 88);
+    TSSchatten = AddPage(QStringLiteral("Objektschatten"), 274, 255);
+    TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 267, 2);
+    TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
+    // The outline and fill page keeps its place until its frame is hosted.
+    TSRahmenFuellung->SetTabVisible(false);
+
+    auto* s0 = new QVBoxLayout(TSGrafikText);
+    FraObjGrafikText = new TFraObjGrafikText(TSGrafikText);
+    s0->addWidget(FraObjGrafikText);
+    FraObjGrafikText->OnGrafikTextChanged = [this](TObject*) { Changed(); };
+    FraObjGrafikText->OnInputChanged = [this](TObject*) { ChangedInput(); };
+
+    auto* s1 = new QVBoxLayout(TSTextFormat);
+    FraTextFormatierung = new TFraTextInfos(TSTextFormat);
+    s1->addWidget(FraTextFormatierung);
+    FraTextFormatierung->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraTextFormatierung->OnTextAusrChanged = [this](TObject*) { FraObjGrafikText->UpdateAlignment(); };
+    FraTextFormatierung->OnChangeInput = [this](TObject*) { ChangedInput(); };
+
+    auto* s2 = new QVBoxLayout(TSTanzende);
+    FraTanzendeZeichen = new TFraTanzendeZeichen(TSTanzende);
+    s2->addWidget(FraTanzendeZeichen);
+    FraTanzendeZeichen->OnChangeZeichen = [this](TObject*) { Changed(); };
+    FraTanzendeZeichen->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    FraTanzendeZeichen->OnGetCharCount = [this](TObject*) { return DancingCharCount(FraObjGrafikText->MmText->Text()); };
+
+    auto* s4 = new QVBoxLayout(TSSchatten);
+    FraSchatten = new TFraSchatten(TSSchatten);
+    s4->addWidget(FraSchatten);
+    FraSchatten->OnChange = [this](TObject*) { Changed(); };
+
+    auto* s5 = new QVBoxLayout(TSLageGroesse);
+    FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
+    s5->addWidget(FraLageGroesse);
+    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
+        FOrgFeld->SetAbstand(value);
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraLageGroesse->OnBereichChanged = [this](TObject*) { Changed(); };
+    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
+        FOrgFeld->PutFldAngle(value);
+        Changed();
+    };
+    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
+        FraLageGroesse->GetGroesse(FOrgFeld);
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraLageGroesse->OnLageChanged = [this](TObject*) {
+        FraLageGroesse->GetLage(FOrgFeld);
+        Changed();
+    };
+    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+
+    auto* s6 = new QVBoxLayout(TSEinrastpunkt);
+    FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
+    s6->addWidget(FraEinrastpunkt);
+    s6->addStretch(1);
+    FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
+
+    // Every visible tab in one row: the six long page captions need a little more than 1024 pixels.
+    PageControl1->setMinimumWidth(886);
+    resize(720, 520);
+}
+
+TDlgFeldGrafikText::~TDlgFeldGrafikText() = default;
+
+TDlgFeldGrafikText* TDlgFeldGrafikText::Instance()
+{
+    static TDlgFeldGrafikText* dlg = nullptr;
+    if (!dlg)
+        dlg = new TDlgFeldGrafikText(MainForm());
+    return dlg;
+}
+
+bool TDlgFeldGrafikText::Execute(TFeldGrafikText* Feld, TPreview* Preview, int32_t PageIndex)
+{
+    return Instance()->Run(Feld, Preview, PageIndex);
+}
+
+void TDlgFeldGrafikText::FillPageMenu(QMenu* MenuItem)
+{
+    TDlgFeldGrafikText* dlg = Instance();
+    TFeldDialogState& state = dlg->State();
+    if (!state.HasPageList) {
+        state.PageList = dlg->PageEntries();
+        state.HasPageList = true;
+    }
+    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
+}
+
+TFeldDialogState& TDlgFeldGrafikText::State() { return GrafikTextDlgState(); }
+
+std::unique_ptr<TFeldBasis> TDlgFeldGrafikText::CreateOldFeld()
+{
+    return std::make_unique<TFeldGrafikText>(nullptr, nullptr, 0.0f, 0.0f);
+}
+
+TFeldGrafikText* TDlgFeldGrafikText::OrgFeld() const { return static_cast<TFeldGrafikText*>(FOrgFeld); }
+
+void TDlgFeldGrafikText::ShowFeld()
+{
+    TFeldGrafikText* feld = OrgFeld();
+    FraObjGrafikText->SetInfos(feld, FraTextFormatierung);
+    FraTextFormatierung->SetInfos(feld->TextInfo(), TextRichtungBit(trGeschwungen));
+    FraTextFormatierung->TextChanged(feld->Text());
+    FraTanzendeZeichen->SetInfos(feld);
+    FraSchatten->SetInfos(feld->Schatten());
+    FraLageGroesse->SetFeld(feld, QString(), false);
+    FraEinrastpunkt->SetFeld(feld);
+}
+
+void TDlgFeldGrafikText::FeldRestored() { FOrgFeld->ResetTextChars(); }
+
+QWidget* TDlgFeldGrafikText::FirstControl() const
+{
+    return PageControl1->ActivePage() == TSGrafikText ? FraObjGrafikText->MmText : nullptr;
+}
+
+void TDlgFeldGrafikText::FlushInput() { FraObjGrafikText->FlushTyping(); }
+
+void TDlgFeldGrafikText::PlaceFirst() { PositionForm(this, poAppCenter); }
+

@@ -1,0 +1,215 @@
+#include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/settings/Basics.h"
+#include "text/graphicfonts/GraphicFonts.h"
+#include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/properties/dialogs/GraphicFontsDlg.h"
+#include "ui/properties/frames/FraObjGrafikText.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Draws a list entry of a font: its first picture and its name.
+class TFontItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        DrawGraphicFontItem(Painter, Option.rect,
+                            reinterpret_cast<const TGraphicFont*>(Index.data(Qt::UserRole).value<quintptr>()),
+                            Option.state.testFlag(QStyle::State_Selected));
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(200, 40); }
+};
+
+// The preview grid of the selected font.
+class TFontPreview : public QWidget {
+public:
+    explicit TFontPreview(QWidget* Parent, const TGraphicFont* const& Font) : QWidget(Parent), FFont(Font) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (!FFont) {
+            p.fillRect(rect(), QColor(192, 192, 192));
+            return;
+        }
+        p.fillRect(rect(), Qt::white);
+        TGPGraphics g(&p);
+        FFont->DrawChars(&g, TGPRectF{0, 0, float(width()), float(height())});
+    }
+
+private:
+    const TGraphicFont* const& FFont;
+};
+
+} // namespace
+
+TDlgGraphicsFontVerw::TDlgGraphicsFontVerw(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("DlgGraphicsFontVerw"));
+    setWindowTitle(QStringLiteral("Verwaltung der Grafikschriften:"));
+    setProperty("HelpContext", 103);
+    auto* h = new QHBoxLayout(this);
+    auto* links = new QVBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Verfügbare Grafikschriften:"), this);
+    links->addWidget(label);
+    LBSchriften = new QListWidget(this);
+    LBSchriften->setItemDelegate(new TFontItemDelegate(LBSchriften));
+    LBSchriften->setAccessibleName(QStringLiteral("Verfügbare Grafikschriften"));
+    label->setBuddy(LBSchriften);
+    links->addWidget(LBSchriften, 1);
+    auto* buttons = new QHBoxLayout;
+    BtnNeu = new TImgButton(this);
+    BtnNeu->SetCaption(QStringLiteral("&Hinzufügen"));
+    BtnAendern = new TImgButton(this);
+    BtnAendern->SetCaption(QStringLiteral("&Bearbeiten"));
+    BtnSchliessen = new TImgButton(this);
+    BtnSchliessen->SetCaption(QStringLiteral("&Schließen"));
+    buttons->addWidget(BtnNeu);
+    buttons->addWidget(BtnAendern);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnSchliessen);
+    links->addLayout(buttons);
+    h->addLayout(links, 1);
+    auto* gruppe = new QGroupBox(QStringLiteral("Ausgewählte Schrift:"), this);
+    auto* gv = new QVBoxLayout(gruppe);
+    PBSchrift = new TFontPreview(gruppe, FGraphicFont);
+    PBSchrift->setMinimumSize(440, 360);
+    gv->addWidget(PBSchrift);
+    h->addWidget(gruppe, 1);
+
+    connect(LBSchriften, &QListWidget::itemSelectionChanged, this, [this] { Selected(); });
+    BtnNeu->OnClick = [this](TObject*) { BtnNeuClick(); };
+    BtnAendern->OnClick = [this](TObject*) { BtnAendernClick(); };
+    BtnSchliessen->OnClick = [this](TObject*) { reject(); };
+    resize(852, 432);
+}
+
+TDlgGraphicsFontVerw* TDlgGraphicsFontVerw::Instance()
+{
+    static TDlgGraphicsFontVerw* dlg = nullptr;
+    if (!dlg)
+        dlg = new TDlgGraphicsFontVerw(MainForm());
+    return dlg;
+}
+
+void TDlgGraphicsFontVerw::Execute()
+{
+    TDlgGraphicsFontVerw* dlg = Instance();
+    dlg->FillList();
+    dlg->exec();
+}
+
+void TDlgGraphicsFontVerw::FillList()
+{
+    LBSchriften->blockSignals(true);
+    LBSchriften->clear();
+    TGraphicsFontsPool& pool = GraphicFontsPool();
+    for (int32_t i = 0; i < pool.Count(); ++i) {
+        auto* item = new QListWidgetItem(pool.Font(i)->Filename());
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(pool.Font(i))));
+        LBSchriften->addItem(item);
+    }
+    LBSchriften->setCurrentRow(-1);
+    LBSchriften->blockSignals(false);
+    Selected();
+}
+
+void TDlgGraphicsFontVerw::SelectFont(TGraphicFont* Font)
+{
+    for (int32_t i = 0; i < LBSchriften->count(); ++i)
+        if (LBSchriften->item(i)->data(Qt::UserRole).value<quintptr>() == quintptr(Font))
+            LBSchriften->setCurrentRow(i);
+    Selected();
+}
+
+void TDlgGraphicsFontVerw::Selected()
+{
+    const QList<QListWidgetItem*> items = LBSchriften->selectedItems();
+    FGraphicFont = items.isEmpty() ? nullptr : reinterpret_cast<TGraphicFont*>(items.first()->data(Qt::UserRole).value<quintptr>());
+    BtnAendern->setEnabled(FGraphicFont != nullptr);
+    PBSchrift->update();
+}
+
+void TDlgGraphicsFontVerw::BtnNeuClick()
+{
+    auto font = std::make_unique<TGraphicFont>();
+    if (!TDlgGraphicFonts::Execute(font.get()))
+        return;
+    TGraphicFont* neu = GraphicFontsPool().AddNewFont(std::move(font));
+    FillList();
+    SelectFont(neu);
+}
+
+void TDlgGraphicsFontVerw::BtnAendernClick()
+{
+    if (FGraphicFont && TDlgGraphicFonts::Execute(FGraphicFont))
+        PBSchrift->update();
+}
+
+TDlgGraphicFont::TDlgGraphicFont(QWidget* Parent, const QString& FontName, const QString& Text) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("DlgGraphicFont"));
+    setWindowTitle(QStringLiteral("Grafikschrift nicht gefunden!"));
+    auto* v = new QVBoxLayout(this);
+    auto* name = new QLabel(
+        QStringLiteral("Die Grafikschrift \"%1\" konnte auf diesem Rechner nicht gefunden werden!").arg(FontName), this);
+    name->setWordWrap(true);
+    v->addWidget(name);
+    v->addWidget(new QLabel(QStringLiteral("Diese Grafikschrift wird bei dem Grafiktext\nmit dem folgendem Text verwendet:"), this));
+    auto* text = new QPlainTextEdit(this);
+    text->setPlainText(Text);
+    text->setReadOnly(true);
+    text->setMaximumHeight(80);
+    v->addWidget(text);
+    v->addWidget(new QLabel(QStringLiteral("Wählen Sie die Grafikschrift aus, die alternativ\nverwendet werden soll:"), this));
+    CBSchrift = new TDataComboBox(this);
+    CBSchrift->SetStyle(csOwnerDrawFixed);
+    CBSchrift->SetItemHeight(40);
+    CBSchrift->setMinimumHeight(44);
+    TGraphicsFontsPool& pool = GraphicFontsPool();
+    for (int32_t i = 0; i < pool.Count(); ++i)
+        CBSchrift->AddData(pool.Font(i)->Filename(), reinterpret_cast<intptr_t>(pool.Font(i)));
+    if (CBSchrift->count() > 0)
+        CBSchrift->setCurrentIndex(0);
+    CBSchrift->OnDrawItem = [this](TObject*, int32_t index, const TRect& r, TOwnerDrawState state, QPainter* canvas) {
+        DrawGraphicFontItem(canvas, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)),
+                            reinterpret_cast<const TGraphicFont*>(CBSchrift->Data(index)), state.testFlag(odSelected));
+    };
+    v->addWidget(CBSchrift);
+    auto* ok = new TImgButton(this);
+    ok->SetCaption(QStringLiteral("OK"));
+    ok->SetDefault(true);
+    ok->OnClick = [this](TObject*) { accept(); };
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    v->addLayout(row);
+    resize(326, 292);
+}
+
+TGraphicFont* TDlgGraphicFont::Chosen() const
+{
+    return CBSchrift->count() > 0 ? reinterpret_cast<TGraphicFont*>(CBSchrift->SelectedData()) : nullptr;
+}
+
+TGraphicFont* TDlgGraphicFont::Execute(const QString& FontName, const QString& Text)
+{
+    QApplication::beep();
+    TDlgGraphicFont dlg(QApplication::activeWindow(), FontName, Text);
+    dlg.exec();
+    return dlg.Chosen();
+}

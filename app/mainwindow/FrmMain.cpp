@@ -171,9 +171,6 @@ void TFrmMain::CreateWorkspace()
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
     FMailMergeBar->OnUpdateImages = [] { SerDruckImages().UpdateImages(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
-    // The property panel's mail-merge frames follow the data source and the merge state.
-    FMailMergeBar->OnUpdateQuelle = [] { FieldProps().UpdateQuelle(); };
-    FMailMergeBar->OnUpdatePanel = [] { FieldProps().UpdateSeriendruck(); };
     // The data-source dialogs reach the open layout and the bar through these.
     DQLayoutFileName = [this] {
         return FDatei.AktLayoutPfad.isEmpty() ? QString() : FDatei.AktLayoutPfad + QStringLiteral(".tgl");

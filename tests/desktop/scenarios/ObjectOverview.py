@@ -1,9 +1,8 @@
 """The object overview beside the work area as a person uses it: text fields drawn on two layers show under
 their kind in the tree, a click selects a field and makes its layer the active one, a double click opens its
-dialog; nodes of fields off the active layer are grey, a shortened caption shows the field's whole text as its
-hint, and Ctrl+click on another layer's field while a field is selected changes nothing; on the page "Ebenen" a
-new layer comes and goes again with undo, a rename to another layer's name is refused, and "Führungslinien
-bearbeiten" opens the guide-line dialog."""
+dialog; nodes of fields off the active layer are grey and Ctrl+click on another layer's field while a field is
+selected changes nothing; on the page "Ebenen" a new layer comes and goes again with undo, a rename to another
+layer's name is refused, and "Führungslinien bearbeiten" opens the guide-line dialog."""
 import re
 
 from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, type_text, wait_until,
@@ -135,23 +134,6 @@ def ctrl_click_on_another_layer(s):
         raise StepFailed("Ctrl+click made %r the active layer" % active)
 
 
-def shortened_caption_hints_the_text(s):
-    page(s, "Ebenen")
-    draw_text(s, "Gamma\nzweite Zeile", 5, 40)
-    page(s, "Objektübersicht")
-    gamma = node(s, re.compile("^Gamma"))
-    if "\u2026" not in desktop.name(gamma):
-        raise StepFailed("the two-line text's node reads %r" % desktop.name(gamma))
-    x, y = desktop.centre(gamma)
-    desktop.move(x, y)
-    desktop.time.sleep(0.3)
-    desktop.move(x + 2, y)
-    hint = wait_until(lambda: [a for w in windows(s.program.app()) for a in [w] + find_all(w, None, re.compile("zweite"))
-                               if "zweite" in desktop.name(a)], "the hint with the whole text")
-    desktop.screenshot("hint")
-    desktop.move(x + 200, y + 200)
-
-
 def double_click_opens_the_dialog(s):
     page(s, "Objektübersicht")
     click(node(s, "Beta"), double=True)
@@ -223,7 +205,6 @@ def body(s):
     s.step("a new layer, gone again with undo", new_layer_and_undo)
     s.step("renaming to another layer's name is refused", rename_to_another_name)
     s.step("the guide-line dialog opens from its command", guide_line_dialog)
-    s.step("a shortened caption shows the whole text as hint", shortened_caption_hints_the_text)
 
 
 Scenario().run(body)

@@ -1,8 +1,8 @@
-// A 4000 x 3000 photo as a picture meets it: the JPEG decoded, copied as the chain's working bitmap
-// and run through "Helligkeit / Kontrast" and "Negativ (invertieren)". The target is 250 ms for the
-// whole; main prints the median of interleaved repetitions of each step and of the whole, next to a
-// yardstick of the machine's state: one plain copy and one table pass over the same 48 MB, the least
-// any working copy and effect pass costs.
+// A 4000 x 3000 photo as a picture meets it: the JPEG decoded and run through "Helligkeit / Kontrast"
+// and "Negativ (invertieren)", the first effect reading the decoded picture (which the picture keeps)
+// and writing a new bitmap, as a picture's chain runs. The target is 250 ms for the whole; main prints
+// the median of interleaved repetitions of each step and of the whole, next to a yardstick of the
+// machine's state: one plain copy and one table pass over the same 48 MB in memory used before.
 #include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/Image.h"
 
@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
@@ -50,23 +51,21 @@ const QByteArray& Jpeg()
 
 std::unique_ptr<TGPBitmap> Decode() { return std::make_unique<TGPBitmap>(Jpeg()); }
 
-// The chain's start: a copy of the source stage's bitmap, as the picture model makes it.
-std::unique_ptr<TGPBitmap> WorkingCopy(const TGPBitmap* decoded) { return std::make_unique<TGPBitmap>(decoded); }
-
-std::unique_ptr<TGPBitmap> RunChain(std::unique_ptr<TGPBitmap> bitmap)
+// The chain as a picture runs it: the decoded picture stays, the first effect writes a new bitmap.
+std::unique_ptr<TGPBitmap> RunChain(const TGPBitmap* decoded)
 {
     TBF_Helligkeit helligkeit(nullptr);
     helligkeit.SetHelligkeit(40);
     helligkeit.SetKontrast(60);
     TBF_Inverse inverse(nullptr);
-    return inverse.Apply(helligkeit.Apply(std::move(bitmap)));
+    return inverse.Apply(helligkeit.ApplyTo(decoded));
 }
 
 void BM_DecodeAndEffects(benchmark::State& state)
 {
     for (auto _ : state) {
         auto decoded = Decode();
-        auto result = RunChain(WorkingCopy(decoded.get()));
+        auto result = RunChain(decoded.get());
         benchmark::DoNotOptimize(result.get());
     }
 }
@@ -83,11 +82,12 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A copy of the pixels and one pass through a 256-entry table, in plain C++.
+// A copy of the pixels and one pass through a 256-entry table, in plain C++, over memory that was
+// used before (the cost of new memory is the allocator's and the system's, not the pixel work's).
 void Yardstick()
 {
-    std::vector<uint32_t> source(size_t(Width) * Height, 0xFF336699u);
-    std::vector<uint32_t> target(source.size());
+    static std::vector<uint32_t> source(size_t(Width) * Height, 0xFF336699u);
+    static std::vector<uint32_t> target(source.size());
     std::memcpy(target.data(), source.data(), source.size() * 4);
     uint8_t table[256];
     for (int i = 0; i < 256; ++i)
@@ -103,7 +103,7 @@ void Yardstick()
 
 void Interleaved(int repetitions)
 {
-    std::vector<double> decode, copy, effects, whole, yardstick;
+    std::vector<double> decode, effects, whole, yardstick;
     for (int rep = 0; rep < repetitions; ++rep) {
         const auto ty = std::chrono::steady_clock::now();
         Yardstick();
@@ -112,18 +112,14 @@ void Interleaved(int repetitions)
         auto decoded = Decode();
         decode.push_back(Since(t0));
         const auto t1 = std::chrono::steady_clock::now();
-        auto working = WorkingCopy(decoded.get());
-        copy.push_back(Since(t1));
-        const auto t2 = std::chrono::steady_clock::now();
-        auto result = RunChain(std::move(working));
-        effects.push_back(Since(t2));
+        auto result = RunChain(decoded.get());
+        effects.push_back(Since(t1));
         whole.push_back(Since(t0));
         benchmark::DoNotOptimize(result.get());
     }
     std::printf("\n%d x %d JPEG (%lld bytes), medians of %d repetitions:\n", Width, Height,
                 static_cast<long long>(Jpeg().size()), repetitions);
     std::printf("  decode                         %8.1f ms\n", Median(decode));
-    std::printf("  working copy                   %8.1f ms\n", Median(copy));
     std::printf("  brightness/contrast + negative %8.1f ms\n", Median(effects));
     std::printf("  yardstick: copy + table pass   %8.1f ms\n", Median(yardstick));
     std::printf("  whole                          %8.1f ms   (target 250 ms: %s)\n", Median(whole),
@@ -134,6 +130,10 @@ void Interleaved(int repetitions)
 
 int main(int argc, char** argv)
 {
+    // Without a display (a terminal, a build machine) the pictures need no window system.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

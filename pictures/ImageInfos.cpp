@@ -126,21 +126,31 @@ void TImageInfos::MoveEffekt(TBildFilterBasis* Effekt, int32_t ToIndex)
 
 std::unique_ptr<TGPBitmap> TImageInfos::RunChain(const TBildFilterBasis* Stop, bool IncludeStop)
 {
-    TGPBitmap* source = FOriginalBild->GetOutBitmap();
-    if (!source)
-        return nullptr;
-    auto bitmap = std::make_unique<TGPBitmap>(source);
+    // The source stage keeps its picture: the first effect reads it and writes a new bitmap, the
+    // others work on what the one before made. The picture is asked for after the pending messages,
+    // which may have dropped it.
+    std::unique_ptr<TGPBitmap> bitmap;
     for (const auto& effekt : FEffekte) {
         if (effekt.get() == Stop && !IncludeStop)
             break;
         ProcessPendingMessages();
-        bitmap = effekt->Apply(std::move(bitmap));
+        if (bitmap) {
+            bitmap = effekt->Apply(std::move(bitmap));
+        } else {
+            const TGPBitmap* source = FOriginalBild->GetOutBitmap();
+            if (!source)
+                return nullptr;
+            bitmap = effekt->ApplyTo(source);
+        }
         if (!bitmap)
             return nullptr;
         if (effekt.get() == Stop)
             break;
     }
-    return bitmap;
+    if (bitmap)
+        return bitmap;
+    const TGPBitmap* source = FOriginalBild->GetOutBitmap();
+    return source ? std::make_unique<TGPBitmap>(source) : nullptr;
 }
 
 TGPBitmap* TImageInfos::GetBitmapBefore(const TBildFilterBasis* Effekt)

@@ -97,6 +97,20 @@ std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source)
     return converted->IsValid() ? std::move(converted) : std::move(Source);
 }
 
+bool ReadsRowsFrom(const TGPBitmap* Bitmap, const TGPBitmap* From)
+{
+    if (!Bitmap || !From || !Bitmap->IsValid() || !From->IsValid() || Bitmap->GetWidth() != From->GetWidth() ||
+        Bitmap->GetHeight() != From->GetHeight())
+        return false;
+    // Rows of 32-bit pixels in the byte order the routines see; RGB32 keeps its top byte at 255.
+    const QImage::Format source = From->QtImage().format();
+    if (source != QImage::Format_ARGB32 && source != QImage::Format_RGB32)
+        return false;
+    // An opaque target is locked as 32-bit RGB: only an opaque source has nothing it would lose.
+    const QImage::Format target = Bitmap->QtImage().format();
+    return target == QImage::Format_ARGB32 || (target == QImage::Format_RGB32 && source == QImage::Format_RGB32);
+}
+
 // ---------------------------------------------------------------- helpers
 
 namespace {
@@ -105,41 +119,50 @@ inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 :
 
 inline uint8_t GrayOf(const uint8_t* P) { return Clamp255(Round(0.3 * P[2] + 0.59 * P[1] + 0.11 * P[0])); }
 
-// Visits every pixel of a read-write lock, rows from the top, left to right.
+// Visits every pixel of a read-write lock, rows from the top, left to right. With From (see
+// ReadsRowsFrom), each row is first taken from From and then visited: From is read once and Bitmap
+// written once, with no copy of the whole picture before.
 template <class F>
-void ForEachPixel(TGPBitmap* Bitmap, F&& Fn)
+void ForEachPixel(TGPBitmap* Bitmap, F&& Fn, const TGPBitmap* From = nullptr)
 {
-    TBmpLock L(Bitmap, ImageLockModeRead | ImageLockModeWrite);
+    if (From && !ReadsRowsFrom(Bitmap, From))
+        return;
+    TBmpLock L(Bitmap, From ? ImageLockModeWrite : ImageLockModeRead | ImageLockModeWrite);
     if (!L.Ok())
         return;
     for (int32_t Y = 0; Y < L.Height(); ++Y) {
         uint8_t* P = L.Row(Y);
+        if (From)
+            std::memcpy(P, From->QtImage().constScanLine(Y), size_t(L.Width()) * 4);
         for (int32_t X = 0; X < L.Width(); ++X, P += 4)
             Fn(P);
     }
 }
 
-void ApplyTable(TGPBitmap* Bitmap, const uint8_t (&Table)[256])
+void ApplyTable(TGPBitmap* Bitmap, const uint8_t (&Table)[256], const TGPBitmap* From = nullptr)
 {
-    ForEachPixel(Bitmap, [&](uint8_t* P) {
-        P[0] = Table[P[0]];
-        P[1] = Table[P[1]];
-        P[2] = Table[P[2]];
-    });
+    ForEachPixel(
+        Bitmap,
+        [&](uint8_t* P) {
+            P[0] = Table[P[0]];
+            P[1] = Table[P[1]];
+            P[2] = Table[P[2]];
+        },
+        From);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- effects
 
-void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contrast)
+void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contrast, const TGPBitmap* From)
 {
     uint8_t Table[256];
     for (int32_t I = 0; I < 256; ++I) {
         const int64_t D = (int64_t(std::abs(128 - I)) * Contrast) / 256;
         Table[I] = Clamp255(I < 127 ? I - D + Brightness : I + D + Brightness);
     }
-    ApplyTable(Bitmap, Table);
+    ApplyTable(Bitmap, Table, From);
 }
 
 void BmpContrast(TGPBitmap* Bitmap, int32_t Contrast) { BmpBrightnessContrast(Bitmap, 0, Contrast); }
@@ -153,18 +176,21 @@ void BmpGrayScale(TGPBitmap* Bitmap, uint8_t MaxAlpha)
     });
 }
 
-void BmpInvert(TGPBitmap* Bitmap)
+void BmpInvert(TGPBitmap* Bitmap, const TGPBitmap* From)
 {
-    ForEachPixel(Bitmap, [](uint8_t* P) {
-        P[0] = uint8_t(255 - P[0]);
-        P[1] = uint8_t(255 - P[1]);
-        P[2] = uint8_t(255 - P[2]);
-    });
+    ForEachPixel(
+        Bitmap,
+        [](uint8_t* P) {
+            P[0] = uint8_t(255 - P[0]);
+            P[1] = uint8_t(255 - P[1]);
+            P[2] = uint8_t(255 - P[2]);
+        },
+        From);
 }
 
-void BmpLimitAlpha(TGPBitmap* Bitmap, uint8_t MaxAlpha)
+void BmpLimitAlpha(TGPBitmap* Bitmap, uint8_t MaxAlpha, const TGPBitmap* From)
 {
-    ForEachPixel(Bitmap, [&](uint8_t* P) { P[3] = std::min(P[3], MaxAlpha); });
+    ForEachPixel(Bitmap, [&](uint8_t* P) { P[3] = std::min(P[3], MaxAlpha); }, From);
 }
 
 void BmpClearToColor(TGPBitmap* Bitmap, ARGB Color)
@@ -224,7 +250,8 @@ void BmpNoiseMono(TGPBitmap* Bitmap, uint32_t Range)
     });
 }
 
-void BmpBitonal(TGPBitmap* Bitmap, ARGB DarkColor, ARGB LightColor, int32_t Threshold, bool GrayScale)
+void BmpBitonal(TGPBitmap* Bitmap, ARGB DarkColor, ARGB LightColor, int32_t Threshold, bool GrayScale,
+                const TGPBitmap* From)
 {
     const int64_t Limit = GrayScale ? int64_t(Threshold) : 3 * int64_t(Threshold);
     ForEachPixel(Bitmap, [&](uint8_t* P) {
@@ -235,10 +262,11 @@ void BmpBitonal(TGPBitmap* Bitmap, ARGB DarkColor, ARGB LightColor, int32_t Thre
         P[0] = uint8_t(C);
         P[1] = uint8_t(C >> 8);
         P[2] = uint8_t(C >> 16);
-    });
+    }, From);
 }
 
-void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor, uint8_t Tolerance)
+void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor, uint8_t Tolerance,
+                          const TGPBitmap* From)
 {
     const int32_t S[3] = {int32_t(SourceColor & 0xFF), int32_t((SourceColor >> 8) & 0xFF),
                           int32_t((SourceColor >> 16) & 0xFF)};
@@ -252,7 +280,7 @@ void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor,
                 return;
         for (int C = 0; C < 3; ++C)
             P[C] = Clamp255(T[C] + S[C] - P[C]);
-    });
+    }, From);
 }
 
 void BmpSolarize(TGPBitmap* Bitmap, int32_t Threshold)
@@ -264,7 +292,8 @@ void BmpSolarize(TGPBitmap* Bitmap, int32_t Threshold)
     });
 }
 
-void BmpSolarizeChannels(TGPBitmap* Bitmap, uint8_t BlueThreshold, uint8_t GreenThreshold, uint8_t RedThreshold)
+void BmpSolarizeChannels(TGPBitmap* Bitmap, uint8_t BlueThreshold, uint8_t GreenThreshold, uint8_t RedThreshold,
+                         const TGPBitmap* From)
 {
     ForEachPixel(Bitmap, [&](uint8_t* P) {
         if (P[3] == 0)
@@ -275,13 +304,15 @@ void BmpSolarizeChannels(TGPBitmap* Bitmap, uint8_t BlueThreshold, uint8_t Green
             P[1] = uint8_t(255 - P[1]);
         if (P[2] < RedThreshold)
             P[2] = uint8_t(255 - P[2]);
-    });
+    }, From);
 }
 
-void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool Half)
+void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool Half, const TGPBitmap* From)
 {
-    if (SwapType < cwtShiftRight || SwapType > cwtSwapRedAndGreen)
+    if (SwapType < cwtShiftRight || SwapType > cwtSwapRedAndGreen) {
+        ForEachPixel(Bitmap, [](uint8_t*) {}, From); // a target still takes From's pixels
         return;
+    }
     ForEachPixel(Bitmap, [&](uint8_t* P) {
         if (P[3] == 0)
             return;
@@ -323,7 +354,7 @@ void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool
             P[0] = B;
             break;
         }
-    });
+    }, From);
 }
 
 void BmpPosterize(TGPBitmap* Bitmap, int32_t Step)

@@ -67,7 +67,15 @@ std::unique_ptr<TGPBitmap> NewResultBitmap(const TGPBitmap* Source);
 // without alpha (a decoded JPEG is 24-bit RGB) would lose it.
 std::unique_ptr<TGPBitmap> ToARGBBitmap(std::unique_ptr<TGPBitmap> Source);
 
+// True when Bitmap (of From's size) can take From's pixels row by row as the routines below read
+// them: From 32-bit ARGB or 32-bit RGB, Bitmap 32-bit ARGB or, for an RGB From, 32-bit RGB.
+bool ReadsRowsFrom(const TGPBitmap* Bitmap, const TGPBitmap* From);
+
 // ---------------------------------------------------------------- in-place pixel effects
+//
+// The routines that take From compute Bitmap's pixels from From's in the same pass instead of changing
+// Bitmap's own (ReadsRowsFrom must hold, else Bitmap stays as it is): the result equals the routine run
+// on a copy of From, without the copy.
 
 enum TColorSwapType : int32_t {
     cwtShiftRight,
@@ -77,22 +85,26 @@ enum TColorSwapType : int32_t {
     cwtSwapRedAndGreen,
 };
 
-void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contrast);
+void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contrast, const TGPBitmap* From = nullptr);
 void BmpContrast(TGPBitmap* Bitmap, int32_t Contrast);
 void BmpGrayScale(TGPBitmap* Bitmap, uint8_t MaxAlpha);
-void BmpInvert(TGPBitmap* Bitmap);
-void BmpLimitAlpha(TGPBitmap* Bitmap, uint8_t MaxAlpha);
+void BmpInvert(TGPBitmap* Bitmap, const TGPBitmap* From = nullptr);
+void BmpLimitAlpha(TGPBitmap* Bitmap, uint8_t MaxAlpha, const TGPBitmap* From = nullptr);
 void BmpClearToColor(TGPBitmap* Bitmap, ARGB Color);
 // Both ends included; the part outside the bitmap is ignored.
 void BmpClearAlphaRect(TGPBitmap* Bitmap, const TRect& Rect);
 void BmpSepia(TGPBitmap* Bitmap, int32_t Depth, bool Mono);
 void BmpNoiseColor(TGPBitmap* Bitmap, uint32_t Range);
 void BmpNoiseMono(TGPBitmap* Bitmap, uint32_t Range);
-void BmpBitonal(TGPBitmap* Bitmap, ARGB DarkColor, ARGB LightColor, int32_t Threshold, bool GrayScale);
-void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor, uint8_t Tolerance);
+void BmpBitonal(TGPBitmap* Bitmap, ARGB DarkColor, ARGB LightColor, int32_t Threshold, bool GrayScale,
+                const TGPBitmap* From = nullptr);
+void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor, uint8_t Tolerance,
+                          const TGPBitmap* From = nullptr);
 void BmpSolarize(TGPBitmap* Bitmap, int32_t Threshold);
-void BmpSolarizeChannels(TGPBitmap* Bitmap, uint8_t BlueThreshold, uint8_t GreenThreshold, uint8_t RedThreshold);
-void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool Half);
+void BmpSolarizeChannels(TGPBitmap* Bitmap, uint8_t BlueThreshold, uint8_t GreenThreshold, uint8_t RedThreshold,
+                         const TGPBitmap* From = nullptr);
+void BmpSwapColors(TGPBitmap* Bitmap, TColorSwapType SwapType, bool Invert, bool Half,
+                   const TGPBitmap* From = nullptr);
 void BmpPosterize(TGPBitmap* Bitmap, int32_t Step);
 void BmpMosaic(TGPBitmap* Bitmap, int32_t Size);
 void BmpEmboss(TGPBitmap* Bitmap);

@@ -113,6 +113,15 @@ std::unique_ptr<TGPBitmap> TBF_Helligkeit::Apply(std::unique_ptr<TGPBitmap> Sour
     return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpBrightnessContrast(b, P.Helligkeit, P.Kontrast); });
 }
 
+std::unique_ptr<TGPBitmap> TBF_Helligkeit::ApplyTo(const TGPBitmap* Source)
+{
+    if (P.Helligkeit == 0 && P.Kontrast == 0)
+        return TBildFilterBasis::ApplyTo(Source);
+    return FromSource(Source, [this](TGPBitmap* b, const TGPBitmap* from) {
+        BmpBrightnessContrast(b, P.Helligkeit, P.Kontrast, from);
+    });
+}
+
 std::unique_ptr<TGPBitmap> TBF_Farben::Apply(std::unique_ptr<TGPBitmap> Source)
 {
     if (!Source || (!P.Graustufen && P.Saettigung == 256 && P.AnteilRot == 0 && P.AnteilGruen == 0 && P.AnteilBlau == 0))
@@ -162,6 +171,14 @@ std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::Apply(std::unique_ptr<TGPBitmap> So
         std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(P.Deckungsgrad)); }, true);
 }
 
+std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::ApplyTo(const TGPBitmap* Source)
+{
+    if (P.Deckungsgrad >= 255)
+        return TBildFilterBasis::ApplyTo(Source);
+    const auto limit = static_cast<uint8_t>(P.Deckungsgrad);
+    return FromSource(Source, [limit](TGPBitmap* b, const TGPBitmap* from) { BmpLimitAlpha(b, limit, from); }, true);
+}
+
 // ---------------------------------------------------------------- pixel effects
 
 std::unique_ptr<TGPBitmap> TBF_Solarise3::Apply(std::unique_ptr<TGPBitmap> Source)
@@ -169,9 +186,21 @@ std::unique_ptr<TGPBitmap> TBF_Solarise3::Apply(std::unique_ptr<TGPBitmap> Sourc
     return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpSolarizeChannels(b, P.Blue, P.Green, P.Red); });
 }
 
+std::unique_ptr<TGPBitmap> TBF_Solarise3::ApplyTo(const TGPBitmap* Source)
+{
+    return FromSource(Source, [this](TGPBitmap* b, const TGPBitmap* from) {
+        BmpSolarizeChannels(b, P.Blue, P.Green, P.Red, from);
+    });
+}
+
 std::unique_ptr<TGPBitmap> TBF_Inverse::Apply(std::unique_ptr<TGPBitmap> Source)
 {
-    return InPlace(std::move(Source), BmpInvert);
+    return InPlace(std::move(Source), [](TGPBitmap* b) { BmpInvert(b); });
+}
+
+std::unique_ptr<TGPBitmap> TBF_Inverse::ApplyTo(const TGPBitmap* Source)
+{
+    return FromSource(Source, [](TGPBitmap* b, const TGPBitmap* from) { BmpInvert(b, from); });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Cartoon::Apply(std::unique_ptr<TGPBitmap> Source)
@@ -197,15 +226,38 @@ std::unique_ptr<TGPBitmap> TBF_ColorSubstitution::Apply(std::unique_ptr<TGPBitma
                    [this](TGPBitmap* b) { BmpColorSubstitution(b, P.SourceColor, P.NewColor, P.Schwellwert); });
 }
 
+std::unique_ptr<TGPBitmap> TBF_ColorSubstitution::ApplyTo(const TGPBitmap* Source)
+{
+    if (P.NewColor == P.SourceColor)
+        return TBildFilterBasis::ApplyTo(Source);
+    return FromSource(Source, [this](TGPBitmap* b, const TGPBitmap* from) {
+        BmpColorSubstitution(b, P.SourceColor, P.NewColor, P.Schwellwert, from);
+    });
+}
+
 std::unique_ptr<TGPBitmap> TBF_SwapColors::Apply(std::unique_ptr<TGPBitmap> Source)
 {
     return InPlace(std::move(Source), [this](TGPBitmap* b) { BmpSwapColors(b, P.ColorSwap, P.InvertColors, P.HalfColor); });
+}
+
+std::unique_ptr<TGPBitmap> TBF_SwapColors::ApplyTo(const TGPBitmap* Source)
+{
+    return FromSource(Source, [this](TGPBitmap* b, const TGPBitmap* from) {
+        BmpSwapColors(b, P.ColorSwap, P.InvertColors, P.HalfColor, from);
+    });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Bitonal::Apply(std::unique_ptr<TGPBitmap> Source)
 {
     return InPlace(std::move(Source),
                    [this](TGPBitmap* b) { BmpBitonal(b, P.DarkColor, P.LightColor, P.Schwellwert, P.Grayscale); });
+}
+
+std::unique_ptr<TGPBitmap> TBF_Bitonal::ApplyTo(const TGPBitmap* Source)
+{
+    return FromSource(Source, [this](TGPBitmap* b, const TGPBitmap* from) {
+        BmpBitonal(b, P.DarkColor, P.LightColor, P.Schwellwert, P.Grayscale, from);
+    });
 }
 
 std::unique_ptr<TGPBitmap> TBF_Distortion::Apply(std::unique_ptr<TGPBitmap> Source)

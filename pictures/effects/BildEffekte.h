@@ -125,12 +125,38 @@ std::unique_ptr<TGPBitmap> InPlace(std::unique_ptr<TGPBitmap> Source, F&& Fn, bo
     return Source;
 }
 
+// The ApplyTo of an effect whose routine Fn(Target, From) computes every pixel from the same pixel of
+// From: a new bitmap like Source (32-bit ARGB with SetsAlpha, as InPlace gives) written straight from
+// Source's pixels. Sources the routines cannot read row by row (indexed, 16-bit) take InPlace on a copy.
+template <class F>
+std::unique_ptr<TGPBitmap> FromSource(const TGPBitmap* Source, F&& Fn, bool SetsAlpha = false)
+{
+    if (Source && Source->IsValid()) {
+        std::unique_ptr<TGPBitmap> target;
+        if (!SetsAlpha || Source->GetPixelFormat() == PixelFormat32bppARGB)
+            target = TGPBitmap::BlankLike(Source, Source->GetPixelFormat());
+        else if (IsOpaqueRGB(Source))
+            // What ToARGBBitmap makes of such a picture.
+            target = std::make_unique<TGPBitmap>(int32_t(Source->GetWidth()), int32_t(Source->GetHeight()),
+                                                 PixelFormat32bppARGB);
+        if (target && ReadsRowsFrom(target.get(), Source)) {
+            Fn(target.get(), Source);
+            return target;
+        }
+    }
+    return InPlace(std::make_unique<TGPBitmap>(Source), [&Fn](TGPBitmap* b) { Fn(b, nullptr); }, SetsAlpha);
+}
+
 // A read/write property over the parameter struct.
 #define TAGORA_EFFEKT_PROPERTY(Type, Name)                                                                             \
     Type Name() const { return P.Name; }                                                                               \
     void Set##Name(Type Value) { P.Name = Value; }
 
 #define TAGORA_EFFEKT_APPLY std::unique_ptr<TGPBitmap> Apply(std::unique_ptr<TGPBitmap> Source) override;
+// Effects that compute each pixel from the same pixel also read a source that stays as it is.
+#define TAGORA_EFFEKT_APPLY_TO                                                                                         \
+    TAGORA_EFFEKT_APPLY                                                                                                \
+    std::unique_ptr<TGPBitmap> ApplyTo(const TGPBitmap* Source) override;
 
 // ---------------------------------------------------------------- colour and alpha effects
 
@@ -139,7 +165,7 @@ public:
     using TBildEffekt::TBildEffekt;
     TAGORA_EFFEKT_PROPERTY(int32_t, Kontrast)
     TAGORA_EFFEKT_PROPERTY(int32_t, Helligkeit)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         int32_t Kontrast = 0;
@@ -191,7 +217,7 @@ class TBF_Deckungsgrad : public TBildEffekt<TBF_Deckungsgrad, bft_Deckungsgrad> 
 public:
     using TBildEffekt::TBildEffekt;
     TAGORA_EFFEKT_PROPERTY(int32_t, Deckungsgrad)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         int32_t Deckungsgrad = 255; // the largest alpha left; 255 and above change nothing
@@ -353,7 +379,7 @@ public:
     TAGORA_EFFEKT_PROPERTY(uint8_t, Blue)
     TAGORA_EFFEKT_PROPERTY(uint8_t, Green)
     TAGORA_EFFEKT_PROPERTY(uint8_t, Red)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         uint8_t Blue = 0;
@@ -366,7 +392,7 @@ public:
 class TBF_Inverse : public TBildEffekt<TBF_Inverse, bft_Inverse> {
 public:
     using TBildEffekt::TBildEffekt;
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         template <class V> void Fields(V&) {}
@@ -431,7 +457,7 @@ public:
     TAGORA_EFFEKT_PROPERTY(ARGB, SourceColor)
     TAGORA_EFFEKT_PROPERTY(ARGB, NewColor)
     TAGORA_EFFEKT_PROPERTY(uint8_t, Schwellwert)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         ARGB SourceColor = 0xFFFFFFFF;
@@ -448,7 +474,7 @@ public:
     TAGORA_EFFEKT_PROPERTY(TColorSwapType, ColorSwap)
     TAGORA_EFFEKT_PROPERTY(bool, InvertColors)
     TAGORA_EFFEKT_PROPERTY(bool, HalfColor)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         TColorSwapType ColorSwap = cwtShiftRight;
@@ -465,7 +491,7 @@ public:
     TAGORA_EFFEKT_PROPERTY(ARGB, LightColor)
     TAGORA_EFFEKT_PROPERTY(bool, Grayscale)
     TAGORA_EFFEKT_PROPERTY(uint8_t, Schwellwert)
-    TAGORA_EFFEKT_APPLY
+    TAGORA_EFFEKT_APPLY_TO
 
     struct TParams {
         ARGB DarkColor = 0xFF8B4513;
@@ -578,5 +604,6 @@ public:
     } P;
 };
 
+#undef TAGORA_EFFEKT_APPLY_TO
 #undef TAGORA_EFFEKT_APPLY
 #undef TAGORA_EFFEKT_PROPERTY

@@ -25,6 +25,11 @@ void TBildFilterBasis::Write(TWriter* Writer) const
 
 std::unique_ptr<TGPBitmap> TBildFilterBasis::Apply(std::unique_ptr<TGPBitmap> Source) { return Source; }
 
+std::unique_ptr<TGPBitmap> TBildFilterBasis::ApplyTo(const TGPBitmap* Source)
+{
+    return Apply(std::make_unique<TGPBitmap>(Source));
+}
+
 void TBildFilterBasis::Assign(const TBildFilterBasis* Source)
 {
     if (Source)

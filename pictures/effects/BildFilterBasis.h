@@ -90,6 +90,11 @@ public:
     // The bitmap that results from the effect. An in-place effect changes Source and returns it; a
     // replacing effect returns a new bitmap and frees Source. The base returns Source unchanged.
     virtual std::unique_ptr<TGPBitmap> Apply(std::unique_ptr<TGPBitmap> Source);
+    // The bitmap that results from the effect on a bitmap that must stay as it is (the first effect of
+    // a chain reads the source stage's picture): always a new bitmap, never Source. The base runs
+    // Apply on a copy; effects that compute each pixel from the same pixel of Source write the new
+    // bitmap straight from Source's pixels.
+    virtual std::unique_ptr<TGPBitmap> ApplyTo(const TGPBitmap* Source);
     // Copies the code; subclasses also copy their parameters from a Source of their own class.
     virtual void Assign(const TBildFilterBasis* Source);
     // A new object of the same class with the same Parent, assigned from this one.

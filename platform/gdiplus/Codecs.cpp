@@ -2,6 +2,7 @@
 
 #include "platform/gdiplus/MetafileCheck.h"
 #include "platform/gdiplus/MetafileProcess.h"
+#include "platform/gdiplus/PixelMemory.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -86,6 +87,13 @@ void PngResolution(const QByteArray& D, double& DpiX, double& DpiY)
         Pos += 12 + qsizetype(Len);
     }
 }
+
+// The libjpeg-turbo colour space whose bytes are a QRgb of this machine with alpha 255.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE DirectRgbSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE DirectRgbSpace = JCS_EXT_ARGB;
+#endif
 
 struct TJpegError {
     jpeg_error_mgr Mgr;
@@ -189,7 +197,9 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     }
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     const bool Grey = Info.jpeg_color_space == JCS_GRAYSCALE;
-    Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : JCS_RGB;
+    // Colour pictures come out of the decoder in the byte order of Format_RGB32 with an opaque top
+    // byte, straight into the image's rows; only CMYK goes through a row of its own.
+    Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : DirectRgbSpace;
     // A label shows no more than JpegMaxPixels: larger pictures are decoded at the largest n/8 scale
     // that fits, which also spares the decoder the work of the full size.
     Info.scale_denom = 8;
@@ -208,37 +218,41 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     const double ScaleY = double(Info.output_height) / Info.image_height;
     jpeg_start_decompress(&Info);
     const int W = int(Info.output_width), H = int(Info.output_height), N = Info.output_components;
-    Image = QImage(W, H, Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    Image = GdipPixels::NewImage(W, H, Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (Image.isNull()) {
         jpeg_destroy_decompress(&Info);
         return false;
     }
-    Row.resize(size_t(W) * N);
+    if (Cmyk)
+        Row.resize(size_t(W) * N);
     // Photoshop writes CMYK inverted and marks the file with an Adobe segment.
     const bool Inverted = Cmyk && Info.saw_Adobe_marker;
+    constexpr int RowsAtOnce = 16;
     while (Info.output_scanline < Info.output_height) {
         const int Y = int(Info.output_scanline);
+        if (!Cmyk) {
+            JSAMPROW Rows[RowsAtOnce];
+            const int Count = std::min(RowsAtOnce, H - Y);
+            for (int I = 0; I < Count; ++I)
+                Rows[I] = Image.scanLine(Y + I);
+            if (jpeg_read_scanlines(&Info, Rows, JDIMENSION(Count)) == 0)
+                break;
+            continue;
+        }
         JSAMPROW Rows[1] = {Row.data()};
-        jpeg_read_scanlines(&Info, Rows, 1);
-        if (Grey) {
-            std::memcpy(Image.scanLine(Y), Row.data(), size_t(W));
-        } else {
-            auto* Dst = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-            for (int X = 0; X < W; ++X) {
-                const uint8_t* S = &Row[size_t(X) * N];
-                if (Cmyk) {
-                    int C = S[0], M = S[1], Ye = S[2], K = S[3];
-                    if (!Inverted) {
-                        C = 255 - C;
-                        M = 255 - M;
-                        Ye = 255 - Ye;
-                        K = 255 - K;
-                    }
-                    Dst[X] = qRgb(C * K / 255, M * K / 255, Ye * K / 255);
-                } else {
-                    Dst[X] = qRgb(S[0], S[1], S[2]);
-                }
+        if (jpeg_read_scanlines(&Info, Rows, 1) == 0)
+            break;
+        auto* Dst = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            const uint8_t* S = &Row[size_t(X) * N];
+            int C = S[0], M = S[1], Ye = S[2], K = S[3];
+            if (!Inverted) {
+                C = 255 - C;
+                M = 255 - M;
+                Ye = 255 - Ye;
+                K = 255 - K;
             }
+            Dst[X] = qRgb(C * K / 255, M * K / 255, Ye * K / 255);
         }
     }
     // A file cut off shows what arrived: the decoder gives the missing blocks no detail and a mid grey,

@@ -3,6 +3,7 @@
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/gdiplus/PixelMemory.h"
 #include "platform/gdiplus/SvgPicture.h"
 #include "platform/rtl/Streams.h"
 
@@ -161,7 +162,7 @@ TGPImage* TGPImage::Clone() const
         return Copy;
     }
     Copy->FKind = FKind;
-    Copy->FImage = FImage.copy();
+    Copy->FImage = GdipPixels::CopyImage(FImage);
     Copy->FPixelFormat = FPixelFormat;
     Copy->FRawFormat = FRawFormat;
     Copy->FDpiX = FDpiX;

@@ -244,6 +244,10 @@ public:
     // A failing copy holds no picture and keeps the failure as its last status.
     explicit TGPBitmap(const TGPBitmap* Source);
     TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format);
+    // A bitmap of Source's size, resolution, raw format and flags in Format, cleared to zero: the
+    // target of a routine that computes every pixel from Source's without copying them first. A
+    // failure (no Source, no picture, no memory) holds no picture.
+    [[nodiscard]] static std::unique_ptr<TGPBitmap> BlankLike(const TGPBitmap* Source, ::PixelFormat Format);
 
     [[nodiscard]] static TGPBitmap* FromFile(const QString& FileName, bool UseEmbeddedColorManagement = false);
     [[nodiscard]] static TGPBitmap* FromStream(TStream* Stream, bool UseEmbeddedColorManagement = false);

@@ -3,6 +3,7 @@
 
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/gdiplus/PixelMemory.h"
 
 #include <QPainter>
 
@@ -20,7 +21,7 @@ TGPBitmap::TGPBitmap(int32_t Width, int32_t Height, int32_t Stride, ::PixelForma
         Fail(InvalidParameter);
         return;
     }
-    QImage Image(Width, Height, StorageFormat(Format));
+    QImage Image = GdipPixels::NewImage(Width, Height, StorageFormat(Format));
     if (Image.isNull()) {
         Fail(OutOfMemory);
         return;
@@ -130,6 +131,20 @@ TGPBitmap::TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format)
     FFlags = Copy->FFlags;
 }
 
+std::unique_ptr<TGPBitmap> TGPBitmap::BlankLike(const TGPBitmap* Source, ::PixelFormat Format)
+{
+    if (!Source || !Source->IsValid() || Source->GetWidth() == 0 || Source->GetHeight() == 0)
+        return std::make_unique<TGPBitmap>();
+    auto Blank = std::make_unique<TGPBitmap>(int32_t(Source->GetWidth()), int32_t(Source->GetHeight()), Format);
+    if (!Blank->IsValid())
+        return Blank;
+    Blank->FRawFormat = Source->FRawFormat;
+    Blank->FDpiX = Source->FDpiX;
+    Blank->FDpiY = Source->FDpiY;
+    Blank->FFlags = Source->FFlags;
+    return Blank;
+}
+
 TGPBitmap* TGPBitmap::FromFile(const QString& FileName, bool Icm) { return new TGPBitmap(FileName, Icm); }
 TGPBitmap* TGPBitmap::FromStream(TStream* Stream, bool Icm) { return new TGPBitmap(Stream, Icm); }
 
@@ -150,7 +165,8 @@ TGPBitmap* TGPBitmap::Clone(int32_t X, int32_t Y, int32_t Width, int32_t Height,
         Copy->SetStatus(InvalidParameter);
         return Copy;
     }
-    QImage Part = Source.copy(X, Y, Width, Height);
+    const bool Whole = X == 0 && Y == 0 && Width == Source.width() && Height == Source.height();
+    QImage Part = Whole ? GdipPixels::CopyImage(Source) : Source.copy(X, Y, Width, Height);
     QImage Converted = Format == FPixelFormat ? Part : ConvertForFormat(Part, Format);
     if (Converted.isNull()) {
         Copy->SetStatus(OutOfMemory);
@@ -356,6 +372,17 @@ Status TGPBitmap::UnlockBits(TBitmapData& Data)
                         size_t(RowBytes));
     }
     (void)Data;
+    // Colours written into an indexed bitmap take the nearest entry of its palette.
+    if (FImage.format() == QImage::Format_Indexed8 && !IsIndexedPixelFormat(Format) &&
+        Format != PixelFormat16bppARGB1555 && !Lock->Buffer.isNull()) {
+        const QImage Indices = Lock->Buffer.convertToFormat(QImage::Format_Indexed8, FImage.colorTable(),
+                                                            Qt::ThresholdDither | Qt::AvoidDither);
+        if (Indices.isNull())
+            return SetStatus(OutOfMemory);
+        for (int Y = 0; Y < R.Height; ++Y)
+            std::memcpy(FImage.scanLine(R.Y + Y) + R.X, Indices.constScanLine(Y), size_t(R.Width));
+        return Ok;
+    }
     // Indexed targets take indices; everything else goes through ARGB32.
     if (FImage.format() == QImage::Format_Indexed8) {
         for (int Y = 0; Y < R.Height; ++Y) {

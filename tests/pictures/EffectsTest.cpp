@@ -600,3 +600,60 @@ TEST(Effects, AlphaSetOnAPictureWithoutAlphaIsKept)
         EXPECT_EQ(Px(inverted.get(), 0, 0), 0xFF000000u);
     }
 }
+
+TEST(Effects, AnEffectReadingAKeptSourceGivesWhatItGivesOnACopy)
+{
+    // The first effect of a chain reads the source stage's picture and must leave it as it is.
+    const auto withAlpha = [] {
+        return Made(16, 16, [](int x, int y) {
+            const ARGB alpha = x == 0 ? 0u : (y == 1 ? 0x80u : 0xFFu);
+            return alpha << 24 | ARGB(x * 16) << 16 | ARGB(y * 16) << 8 | ARGB((x * 37 + y * 11) & 0xFF);
+        });
+    };
+    const auto opaqueRgb = [] {
+        auto bitmap = std::make_unique<TGPBitmap>(16, 16, PixelFormat24bppRGB);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(bitmap->SetPixel(x, y, 0xFF000000u | ARGB(x * 16) << 16 | ARGB(y * 13) << 8 | ARGB(x ^ y)), Ok);
+        (void)bitmap->SetResolution(300, 150);
+        return bitmap;
+    };
+    const auto indexed = [] {
+        QImage image(16, 16, QImage::Format_Indexed8);
+        QList<QRgb> palette;
+        for (int i = 0; i < 256; ++i)
+            palette.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
+        image.setColorTable(palette);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.setPixel(x, y, uint(x * 16 + y));
+        return std::make_unique<TGPBitmap>(image);
+    };
+    const std::pair<const char*, std::function<Bmp()>> sources[] = {
+        {"32-bit ARGB with transparent pixels", withAlpha},
+        {"24-bit RGB as a decoded JPEG", opaqueRgb},
+        {"8-bit indexed as a GIF", indexed},
+    };
+    for (int32_t code = FirstEffektCode; code <= LastEffektCode; ++code)
+        for (bool neutral : {true, false})
+            for (const auto& [name, make] : sources) {
+                SCOPED_TRACE(testing::Message() << "effect " << code << (neutral ? " neutral, " : ", ") << name);
+                auto effekt = CreateBildFilter(code, nullptr);
+                if (!neutral)
+                    SetNonNeutral(effekt.get());
+                Bmp source = make();
+                const auto before = Pixels(source.get());
+                RandSeed = 4711;
+                Bmp onCopy = effekt->Apply(std::make_unique<TGPBitmap>(source.get()));
+                RandSeed = 4711;
+                Bmp fromSource = effekt->ApplyTo(source.get());
+                ASSERT_TRUE(onCopy);
+                ASSERT_TRUE(fromSource);
+                EXPECT_NE(fromSource.get(), source.get());
+                EXPECT_EQ(Pixels(source.get()), before) << "the kept source was changed";
+                EXPECT_EQ(fromSource->GetPixelFormat(), onCopy->GetPixelFormat());
+                EXPECT_EQ(fromSource->GetHorizontalResolution(), onCopy->GetHorizontalResolution());
+                EXPECT_EQ(fromSource->GetVerticalResolution(), onCopy->GetVerticalResolution());
+                EXPECT_EQ(Pixels(fromSource.get()), Pixels(onCopy.get()));
+            }
+}

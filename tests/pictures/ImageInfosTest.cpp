@@ -266,6 +266,36 @@ TEST_F(ImageInfosTest, ChainChangesDropTheOutputAndKeepTheirOrder)
     EXPECT_NE(picture.GetBitmapBefore(inverse), nullptr);
 }
 
+TEST_F(ImageInfosTest, ChainLeavesTheSourcePictureAndGivesWhatTheEffectsGiveOnACopy)
+{
+    TImageInfos picture;
+    picture.SetMemImage(Encoded(SaveJpeg));
+    auto* helligkeit = picture.AddHelligkeit();
+    helligkeit->SetHelligkeit(40);
+    helligkeit->SetKontrast(60);
+    picture.AddEffekt(bft_Inverse);
+    const TGPBitmap* source = picture.OriginalBild()->GetOutBitmap();
+    ASSERT_NE(source, nullptr);
+    const QImage sourcePixels = source->QtImage().copy();
+
+    TBF_Helligkeit copyHelligkeit(nullptr);
+    copyHelligkeit.Assign(helligkeit);
+    TBF_Inverse copyInverse(nullptr);
+    auto expected = copyInverse.Apply(copyHelligkeit.Apply(std::make_unique<TGPBitmap>(source)));
+
+    TGPBitmap* out = picture.GetOutBitmap();
+    ASSERT_NE(out, nullptr);
+    EXPECT_NE(out, source);
+    EXPECT_EQ(out->QtImage(), expected->QtImage());
+    EXPECT_EQ(picture.OriginalBild()->GetOutBitmap(), source);
+    EXPECT_EQ(source->QtImage(), sourcePixels);
+    // Before the first effect: the source's picture, as a bitmap of its own.
+    TGPBitmap* before = picture.GetBitmapBefore(helligkeit);
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(before, source);
+    EXPECT_EQ(before->QtImage(), sourcePixels);
+}
+
 // ---------------------------------------------------------------- records
 
 TEST_F(ImageInfosTest, RecordRoundTripsByteExact)

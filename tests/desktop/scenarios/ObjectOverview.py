@@ -1,7 +1,8 @@
 """The object overview beside the work area as a person uses it: text fields drawn on two layers show under
 their kind in the tree, a click selects a field and makes its layer the active one, a double click opens its
-dialog; on the page "Ebenen" a new layer comes and goes again with undo, a rename to another layer's name is
-refused, and "Führungslinien bearbeiten" opens the guide-line dialog."""
+dialog; nodes of fields off the active layer are grey and Ctrl+click on another layer's field while a field is
+selected changes nothing; on the page "Ebenen" a new layer comes and goes again with undo, a rename to another
+layer's name is refused, and "Führungslinien bearbeiten" opens the guide-line dialog."""
 import re
 
 from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, type_text, wait_until,
@@ -93,6 +94,46 @@ def click_selects_and_activates(s):
         raise StepFailed("the active layer is %r, not the field's layer %r" % (active, s.layers[0]))
 
 
+def text_ink(s, caption):
+    """The pixels of a node's caption that stand out from the row, from a screenshot (the kind's picture left of
+    the caption is cut off)."""
+    x, y, w, h = extents(node(s, caption))
+    return desktop.Picture(desktop.screenshot("node-" + caption)).ink((x + 22, y, w - 22, h), inset=1)
+
+
+def other_layer_is_grey(s):
+    # The first layer is active: "Beta" lies on the other one and is drawn in grey, "Texte" in black.
+    page(s, "Objektübersicht")
+    grey, black = text_ink(s, "Beta"), text_ink(s, "Texte")
+    if not grey or not black:
+        raise StepFailed("no caption found in the screenshot")
+    darkest = lambda ink: min(max(c) for _, _, c in ink)
+    if not 100 <= darkest(grey) <= 150:
+        raise StepFailed("the other layer's field is not grey: darkest %d" % darkest(grey))
+    if darkest(black) > 80:
+        raise StepFailed("the kind's caption is not black: darkest %d" % darkest(black))
+
+
+def ctrl_click_on_another_layer(s):
+    # "Alpha" is selected on the active layer; Ctrl+click on "Beta" of the other layer changes nothing.
+    selected = lambda c: node(s, c).getState().contains(desktop.pyatspi.STATE_SELECTED)
+    if not selected("Alpha"):
+        raise StepFailed("the field clicked before is no longer selected")
+    x, y = desktop.centre(node(s, "Beta"))
+    desktop.xdo("keydown", "ctrl")
+    try:
+        desktop.click_at(x, y)
+    finally:
+        desktop.xdo("keyup", "ctrl")
+    desktop.time.sleep(0.5)
+    if selected("Beta") or not selected("Alpha"):
+        raise StepFailed("Ctrl+click on another layer's field changed the selection")
+    page(s, "Ebenen")
+    _, active = layer_rows(s)
+    if active != s.layers[0]:
+        raise StepFailed("Ctrl+click made %r the active layer" % active)
+
+
 def double_click_opens_the_dialog(s):
     page(s, "Objektübersicht")
     click(node(s, "Beta"), double=True)
@@ -158,6 +199,8 @@ def body(s):
     s.step("text fields on two layers", fields_on_two_layers)
     s.step("the tree shows them under their kind", tree_shows_the_kind)
     s.step("a click selects a field and activates its layer", click_selects_and_activates)
+    s.step("fields off the active layer are grey", other_layer_is_grey)
+    s.step("Ctrl+click on another layer's field changes nothing", ctrl_click_on_another_layer)
     s.step("a double click opens its dialog", double_click_opens_the_dialog)
     s.step("a new layer, gone again with undo", new_layer_and_undo)
     s.step("renaming to another layer's name is refused", rename_to_another_name)

@@ -43,7 +43,7 @@ TEST(GPBmpStuff, PointEffectsGiveTheExpectedChannels)
         {"grey of blue, alpha limited", 0xFF0000FF, [](TGPBitmap* B) { BmpGrayScale(B, 0x80); }, 0x801C1C1C},
         {"brightness only", 0xFF0A80FA, [](TGPBitmap* B) { BmpBrightnessContrast(B, 20, 0); }, 0xFF1E94FF},
         {"contrast upper branch at 127", 0xFF7F7E7F, [](TGPBitmap* B) { BmpContrast(B, 256); }, 0xFF807C80},
-        {"invert", 0xFF102030, BmpInvert, 0xFFEFDFCF},
+        {"invert", 0xFF102030, [](TGPBitmap* B) { BmpInvert(B); }, 0xFFEFDFCF},
         {"sepia saturates at white", 0xFFFFFFFF, [](TGPBitmap* B) { BmpSepia(B, 127, false); }, 0xFFFFFFFF},
         {"sepia mono", 0xFF000000, [](TGPBitmap* B) { BmpSepia(B, 10, true); }, 0xFF140A00},
         {"noise range 1", 0xFF123456,

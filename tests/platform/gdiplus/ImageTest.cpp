@@ -154,6 +154,20 @@ TEST(ImageLockBits, IndexedAndUserBuffer)
     EXPECT_EQ(P, 0xFF0000FFu);
     EXPECT_EQ(B.SetPixel(0, 0, 0xFF000000), InvalidParameter); // indexed pixels change through LockBits
 
+    // Colours written through a 32-bit lock of an indexed bitmap take their palette entries, pixel by pixel.
+    TGPBitmap G(5, 3, PixelFormat8bppIndexed);
+    ASSERT_EQ(G.LockBits({0, 0, 5, 3}, ImageLockModeWrite, PixelFormat32bppARGB, D), Ok);
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 5; ++X)
+            reinterpret_cast<ARGB*>(static_cast<uint8_t*>(D.Scan0) + Y * D.Stride)[X] =
+                (X + Y) % 2 ? 0xFFFF0000u : 0xFF0000FFu;
+    ASSERT_EQ(G.UnlockBits(D), Ok);
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 5; ++X) {
+            EXPECT_EQ(G.GetPixel(X, Y, P), Ok);
+            EXPECT_EQ(P, (X + Y) % 2 ? 0xFFFF0000u : 0xFF0000FFu) << X << "," << Y;
+        }
+
     // A caller's buffer with a bottom-up stride.
     TGPBitmap C(2, 2);
     C.SetPixel(0, 0, 0xFFAABBCC);

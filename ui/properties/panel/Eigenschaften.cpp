@@ -2,9 +2,11 @@
 
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
+#include "fields/text/FeldTextBasis.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/VclTypes.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/panel/EigenschaftFra.h"
@@ -575,6 +577,7 @@ void TFieldProps::FreeFrames()
     FPropGrp_Aktuell = nullptr;
     FOldFeld.reset();
     FBindings.clear();
+    FServices.clear();
     FreePropertyGroups();
     FHost = nullptr;
     FOwner = nullptr;
@@ -700,6 +703,67 @@ void TFieldProps::UpdateLageGroesse()
             lg->Update();
     if (FHost)
         FHost->UpdateName();
+}
+
+// ---------------------------------------------------------------- frame services
+
+void TFieldProps::RegisterFrameService(const QString& Name, TFrameService Service, std::function<void(QWidget*)> Run)
+{
+    FServices.push_back({Name, Service, std::move(Run)});
+}
+
+void TFieldProps::RunServices(TFrameService Service, bool Make)
+{
+    // A copy: a service may register further services.
+    const std::vector<TServiceEntry> services = FServices;
+    for (const TServiceEntry& e : services) {
+        if (e.Service != Service || !e.Run)
+            continue;
+        TPropertyGroup* g = PropertyGroups()->Find(e.Name);
+        if (!g)
+            continue;
+        if (Make)
+            g->CreateFrame();
+        if (QWidget* frame = g->PropFrame())
+            e.Run(frame);
+    }
+}
+
+void TFieldProps::UpdateQuelle() { RunServices(TFrameService::Quelle, true); }
+
+void TFieldProps::UpdateSeriendruck() { RunServices(TFrameService::Seriendruck, true); }
+
+void TFieldProps::RichTextRefresh()
+{
+    if (!FPropGrp_Aktuell || FPropGrp_Aktuell != List(plMengenText))
+        return;
+    for (const TServiceEntry& e : FServices) {
+        if (e.Service != TFrameService::RichTextFit || !e.Run)
+            continue;
+        if (TPropertyGroup* g = PropertyGroups()->Find(e.Name); g && g->PropFrame()) {
+            QWidget* frame = g->PropFrame();
+            PostToControl(frame, [frame, run = e.Run] { run(frame); });
+        }
+    }
+}
+
+void TFieldProps::GetDisabledText(QString& HintText) const
+{
+    // Form type 18 is the diagonal stripe.
+    constexpr int32_t DiagStreifen = 18;
+    if (FAktFeld && AktFeldAlive() && FAktFeld->FeldType() == ftForm && FormArtHook &&
+        FormArtHook(FAktFeld) == DiagStreifen)
+        HintText = QStringLiteral("Option ist bei der Form\r\"Digonaler Streifen\" nicht verfügbar!");
+}
+
+int32_t TFieldProps::GetCharCount() const
+{
+    int32_t count = 0;
+    if (const auto* feld = dynamic_cast<const TFeldTextBasis*>(AktFeldAlive() ? FAktFeld : nullptr))
+        for (const QChar c : feld->Text())
+            if (c.unicode() > 0x20)
+                ++count;
+    return std::max(count, 4);
 }
 
 void TFieldProps::CreateGroups(QWidget* Owner)

@@ -175,6 +175,19 @@ inline constexpr int32_t BasePropListCount = plPassepartout + 1;
 // The list a field kind shows; PropListCount for a kind without one.
 TPropList PropListOf(int32_t FeldType);
 
+// The own messages of the panel: the rich-text frame fits its editor to the field (posted to the
+// frame), the main window refreshes "Text-Rechteck bearbeiten" and "Textpfad bearbeiten".
+inline constexpr uint32_t MsgRichTextFit = 34774;
+inline constexpr uint32_t MsgTextRectChanged = 34775;
+inline constexpr uint32_t MsgTextPathChanged = 34776;
+
+// What a frame does for the panel beside showing a field (RegisterFrameService).
+enum class TFrameService {
+    Quelle,      // the mail-merge data source changed: its source list follows
+    Seriendruck, // the mail-merge state changed: its field menus follow (made first if need be)
+    RichTextFit, // message MsgRichTextFit: the editor takes the field's width
+};
+
 class TFieldProps : public TObject {
 public:
     TFieldProps();
@@ -203,6 +216,27 @@ public:
     // Records one edit of the current field: undo step against the before-image, new before-image,
     // repaint, modified flag.
     void DoFieldChanged(const QString& Text);
+
+    // The mail-merge data source was made, edited, opened or disconnected: the frames that list the
+    // source's columns follow (made first when need be).
+    virtual void UpdateQuelle();
+    // The mail-merge state changed: the frames that offer merge fields refresh their menus; they are
+    // made now when the text frame was not made yet, so a later show finds them current.
+    virtual void UpdateSeriendruck();
+    // The hint over a text direction the direction frame offers disabled: the frame's default text
+    // stays unless the current field is a diagonal-stripe form.
+    virtual void GetDisabledText(QString& HintText) const;
+    // How many random values the text-effect and dancing-character frames make: the characters of
+    // the current field's own text above the blank, at least 4 (4 without a field or text).
+    int32_t GetCharCount() const;
+    // After an edit that changes the rich-text field's width: posts MsgRichTextFit to the rich-text
+    // frame when its list is shown.
+    void RichTextRefresh();
+    // A service of a registered frame class, run with the frame; services of one kind run in the
+    // order registered.
+    void RegisterFrameService(const QString& Name, TFrameService Service, std::function<void(QWidget*)> Run);
+    // The form type of a form field (the form field's own unit sets it); -1 for anything else.
+    std::function<int32_t(const TFeldBasis*)> FormArtHook;
 
     // The layout file's record: Version and SubVersion of the file being read.
     virtual void Read(TReader* Reader, int32_t Version, int32_t SubVersion);
@@ -256,6 +290,13 @@ private:
     TFieldPropGroups* FPropGrp_Aktuell = nullptr;
     std::array<std::unique_ptr<TFieldPropGroups>, PropListCount> FLists;
     std::map<int32_t, TBinding> FBindings;
+    struct TServiceEntry {
+        QString Name;
+        TFrameService Service;
+        std::function<void(QWidget*)> Run;
+    };
+    std::vector<TServiceEntry> FServices;
+    void RunServices(TFrameService Service, bool Make);
     TFraEigenschaften* FHost = nullptr;
     QPointer<QWidget> FStack;
 };

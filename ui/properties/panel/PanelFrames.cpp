@@ -17,9 +17,6 @@
 
 namespace {
 
-// The main window's own messages the panel posts after an edit.
-constexpr uint32_t MsgTextRectChanged = 34775;
-
 // The font of a text-like field as the font frame binds it.
 struct TFontBinding {
     TFontInfo* Defined = nullptr;
@@ -59,6 +56,7 @@ void RegisterPanelFrames(TFieldProps& P)
             if (TFeldBasis* feld = akt()) {
                 feld->SetAbstand(value);
                 feld->ResetTextChars();
+                P.RichTextRefresh();
                 P.DoFieldChanged(QStringLiteral("(Textabstand geändert)"));
             }
         };
@@ -70,6 +68,7 @@ void RegisterPanelFrames(TFieldProps& P)
             if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
                 if (TFontInfo* parent = FontOf(feld).Parent)
                     schrift->UpdateParentFont(parent);
+            P.RichTextRefresh();
             P.DoFieldChanged(QStringLiteral("(Bereich geändert)"));
         };
         f->OnDrehungChanged = [&P, akt](TObject*, float value) {
@@ -84,6 +83,7 @@ void RegisterPanelFrames(TFieldProps& P)
             if (TFeldBasis* feld = akt()) {
                 f->GetInfos(feld);
                 feld->ResetTextChars();
+                P.RichTextRefresh();
                 P.DoFieldChanged(QStringLiteral("(Größe geändert)"));
                 if (P.Host())
                     P.Host()->UpdateName();
@@ -165,6 +165,8 @@ void RegisterPanelFrames(TFieldProps& P)
             else
                 objText->Timer1->SetEnabled(false);
         });
+    P.RegisterFrameService(QStringLiteral("TFraObjText"), TFrameService::Seriendruck,
+                           [](QWidget* f) { static_cast<TFraObjText*>(f)->UpdateSeriendruck(); });
 
     // ---- the kinds whose frames all exist
     const auto shadow = [&P](TFeldBasis* F) {

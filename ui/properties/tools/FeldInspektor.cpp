@@ -414,6 +414,28 @@ QIcon TFrmFeldInspektor::KindIcon(TFeldType FeldType)
     return icon->second;
 }
 
+QIcon TFrmFeldInspektor::FieldIcon(TFeldType FeldType)
+{
+    auto icon = FFieldIcons.find(FeldType);
+    if (icon != FFieldIcons.end())
+        return icon->second;
+    // The view draws a selected node's picture in the icon's Selected mode.
+    const QIcon kind = KindIcon(FeldType);
+    const QIcon selected = QIcon::fromTheme(QStringLiteral("tagora-dialog-ok"));
+    QIcon both;
+    for (int size : {16, 24, 32}) {
+        QPixmap normal = kind.pixmap(size);
+        if (normal.isNull()) {
+            // A kind without a picture shows none, not the selected one, while not selected.
+            normal = QPixmap(size, size);
+            normal.fill(Qt::transparent);
+        }
+        both.addPixmap(normal, QIcon::Normal);
+        both.addPixmap(selected.pixmap(size), QIcon::Selected);
+    }
+    return FFieldIcons.emplace(FeldType, both).first->second;
+}
+
 void TFrmFeldInspektor::ClearAll()
 {
     for (int i = 0; i < TVFelder->topLevelItemCount(); ++i) {
@@ -465,7 +487,7 @@ TTreeNode* TFrmFeldInspektor::AddFeldNode(TFeldBasis* Feld)
     if (!gruppe)
         return nullptr;
     auto* node = new TTreeNode(Feld);
-    node->setIcon(0, KindIcon(Feld->FeldType()));
+    node->setIcon(0, FieldIcon(Feld->FeldType()));
     gruppe->addChild(node);
     Feld->SetInspektorNode(node);
     UpdateNode(Feld);

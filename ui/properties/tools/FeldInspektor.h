@@ -156,6 +156,8 @@ private:
     void SyncLater();
     // The 16-pixel picture of a field kind, null for kinds without one.
     QIcon KindIcon(TFeldType FeldType);
+    // A field node's picture: its kind's, and the "selected" picture while the node is selected.
+    QIcon FieldIcon(TFeldType FeldType);
     void MoveLayer(void (TLayers::*Move)(TLayer*));
     void SyncRows();
     void ScrollToActive();
@@ -175,6 +177,7 @@ private:
     bool FMouseDouble = false;
     bool FSyncPending = false;
     std::map<TFeldType, QIcon> FKindIcons;
+    std::map<TFeldType, QIcon> FFieldIcons;
 };
 
 // The program's one overview, nil while there is none; the document model reaches the tree through it.

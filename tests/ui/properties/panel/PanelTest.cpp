@@ -394,3 +394,82 @@ TEST_F(PanelTest, DockWidthsFollowTheScreenDpiAndTheScrollBar)
 }
 
 } // namespace
+
+TEST_F(PanelTest, CharCountIsTheOwnTextsCharactersAboveTheBlankAtLeastFour)
+{
+    EXPECT_EQ(FieldProps().GetCharCount(), 4) << "no field";
+    TFeldText* f = Feld();
+    Waehle({f});
+    const struct {
+        const char* Text;
+        int32_t Count;
+    } cases[] = {
+        {"a b", 4}, {"abcdef", 6}, {"", 4}, {"ab\tcd\ref", 6}, {"Größe  über", 9},
+    };
+    for (const auto& c : cases) {
+        f->SetText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(FieldProps().GetCharCount(), c.Count) << c.Text;
+    }
+    // A variable text has no text of its own.
+    Waehle({Feld<TFeldVarText>(500)});
+    EXPECT_EQ(FieldProps().GetCharCount(), 4);
+}
+
+TEST_F(PanelTest, DisabledDirectionHintNamesTheDiagonalStripeForm)
+{
+    const QString standard = QStringLiteral("Option ist nur bei\reinzeiligem Text verfügbar!");
+    FieldProps().RegisterBinding(ftForm, [](TFeldBasis*) {});
+    int32_t formArt = 18;
+    FieldProps().FormArtHook = [&formArt](const TFeldBasis* f) { return f->FeldType() == ftForm ? formArt : -1; };
+    TFeldText* text = Feld();
+    TFeldText* form = Feld(500);
+    form->SetFeldType(ftForm);
+    const auto hint = [&] {
+        QString h = standard;
+        FieldProps().GetDisabledText(h);
+        return h;
+    };
+    Waehle({text});
+    EXPECT_EQ(hint(), standard);
+    Waehle({form});
+    EXPECT_EQ(hint(), QStringLiteral("Option ist bei der Form\r\"Digonaler Streifen\" nicht verfügbar!"));
+    formArt = 17;
+    EXPECT_EQ(hint(), standard) << "another form type";
+    FieldProps().FormArtHook = nullptr;
+}
+
+TEST_F(PanelTest, MailMergeChangesReachTheirFramesAndTheRichTextFrameOnlyWhileItsListShows)
+{
+    TFieldProps& p = FieldProps();
+    QStringList ran;
+    int richText = 0;
+    p.RegisterFrame(QStringLiteral("TFraTabSpalten"), [this] { return new QWidget(owner.get()); });
+    p.RegisterFrame(QStringLiteral("TFraObjMengentext"), [this] { return new QWidget(owner.get()); });
+    p.RegisterFrameService(QStringLiteral("TFraTabSpalten"), TFrameService::Quelle, [&](QWidget*) { ran << "Quelle"; });
+    p.RegisterFrameService(QStringLiteral("TFraObjText"), TFrameService::Seriendruck, [&](QWidget* f) {
+        ran << (dynamic_cast<TFraObjText*>(f) ? "Text" : "?");
+    });
+    p.RegisterFrameService(QStringLiteral("TFraNichtDa"), TFrameService::Seriendruck, [&](QWidget*) { ran << "?"; });
+    p.RegisterFrameService(QStringLiteral("TFraObjMengentext"), TFrameService::RichTextFit, [&](QWidget*) { ++richText; });
+
+    // No text field was shown yet: the frames are made for the refresh.
+    EXPECT_EQ(PropertyGroups()->Find(QStringLiteral("TFraObjText"))->PropFrame(), nullptr);
+    p.UpdateQuelle();
+    p.UpdateSeriendruck();
+    EXPECT_EQ(ran, QStringList({"Quelle", "Text"}));
+    EXPECT_NE(PropertyGroups()->Find(QStringLiteral("TFraObjText"))->PropFrame(), nullptr);
+
+    p.RegisterBinding(ftMengenText, [](TFeldBasis*) {});
+    TFeldText* rich = Feld();
+    rich->SetFeldType(ftMengenText);
+    Waehle({Feld(500)});
+    p.RichTextRefresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(richText, 0) << "another list is shown";
+    Waehle({rich});
+    // A new size: the rich-text frame hears of it after the edit's handler returned.
+    Lage()->OnGroesseChanged(Lage());
+    EXPECT_EQ(richText, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(richText, 1);
+}

@@ -224,6 +224,13 @@ TEST_F(FeldInspektorTest, RealMouseClickOnANodeSelectsItsField)
     }
     EXPECT_EQ(GlobalTGAEditHelper()->SelBuffer(), std::vector<TFeldBasis*>{a});
     EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Objektübersicht"));
+    // The selected node shows the "selected" picture in place of its kind's (the view draws a
+    // selected item's icon in its Selected mode).
+    ASSERT_TRUE(a->InspektorNode()->isSelected());
+    const QIcon icon = a->InspektorNode()->icon(0);
+    EXPECT_EQ(icon.pixmap(16, QIcon::Selected).toImage(),
+              QIcon::fromTheme(QStringLiteral("tagora-dialog-ok")).pixmap(16).toImage());
+    EXPECT_NE(icon.pixmap(16, QIcon::Normal).toImage(), icon.pixmap(16, QIcon::Selected).toImage());
 }
 
 TEST_F(FeldInspektorTest, NewLayerTakesTheFirstFreeNumberAndUndoReactivatesTheFormer)

@@ -8,6 +8,7 @@
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
+#include "ui/properties/dialogs/TextDialogs.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -23,4 +24,5 @@ void RegisterProgramParts()
     RegisterFeldTabelle();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
+    RegisterTextDialogs();
 }

@@ -11,6 +11,7 @@
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
+#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -218,6 +219,9 @@ void TMainPopups::PrepareFieldMenu()
     if (text)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             TDlgFeldText::FillPageMenu(seiten);
+    if (AktFeld && AktFeld->FeldType() == ftTabelle)
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeldTabelle::FillPageMenu(seiten);
 }
 
 void TMainPopups::PrepareSheetMenu()

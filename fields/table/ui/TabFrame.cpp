@@ -68,7 +68,8 @@ TFloatInput* TTabFrame::Input(QWidget* Parent, double Min, double Max, double In
             OnInputChanged(this);
     };
     input->OnChangeValue = [this, input, Write = std::move(Write)](TObject*) {
-        if (FUpdating || !FFeld)
+        // A value outside the range is never taken (the input reports it on leaving).
+        if (FUpdating || !FFeld || input->Value() < input->Min() || input->Value() > input->Max())
             return;
         Write(input->Value());
         Report();

@@ -239,9 +239,11 @@ void TDlgSchriften::Prepare(const QString& DlgTitle, TMyFormTextAttributes* Text
     const auto ende = qScopeGuard([this] { FFilling = false; });
     setWindowTitle(DlgTitle);
     if (std::isnan(TextAttributes->FontSize()))
-        FIFontSize->SetText(QString());
+        FIFontSize->Edit()->setText(QString());
     else
         FIFontSize->SetValue(TextAttributes->FontSize());
+    FGroesseOffen = std::isnan(TextAttributes->FontSize());
+    FGroesseAnfang = FIFontSize->Value();
     CBFontColor->SetGPColor(TextAttributes->FontColor());
     FFarbeOffen = TextAttributes->FontColor() == Unentschieden;
     FFarbeAnfang = CBFontColor->GetGPColor();
@@ -415,7 +417,7 @@ void TDlgSchriften::TakeOver(TMyFormTextAttributes* TextAttributes) const
     const auto ende = qScopeGuard([TextAttributes] { TextAttributes->EndUpdate(); });
     if (!CBFontname->Text().isEmpty())
         TextAttributes->ApplyFontName(CBFontname->Text());
-    if (!FIFontSize->Text().trimmed().isEmpty())
+    if (!FIFontSize->Text().trimmed().isEmpty() && !(FGroesseOffen && FIFontSize->Value() == FGroesseAnfang))
         TextAttributes->ApplyFontSize(float(FIFontSize->Value()));
     const uint32_t farbe = CBFontColor->GetGPColor();
     if (farbe != Unentschieden && !(FFarbeOffen && farbe == FFarbeAnfang))

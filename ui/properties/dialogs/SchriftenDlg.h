@@ -88,6 +88,9 @@ private:
     // The colour box's reading of an undecided colour, while the user has not touched it.
     bool FFarbeOffen = false;
     uint32_t FFarbeAnfang = 0;
+    // Likewise the size input's reading of an undecided size.
+    bool FGroesseOffen = false;
+    double FGroesseAnfang = 0;
 };
 
 // The sample text of the four style boxes.

@@ -13,10 +13,12 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldText.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/BildQuelleDlg.h"
+#include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -34,6 +36,9 @@
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
+#include "ui/properties/dialogs/SchriftenDlg.h"
+#include "ui/properties/dialogs/SonderzeichenDlg.h"
+#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
@@ -273,6 +278,34 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
+    RegisterDialog(QStringLiteral("DlgFeldTabelle"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TTGA_FeldTabelle(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(600);
+                       feld->SetHeight(300);
+                       feld->GetSpalte(0)->SetTitel(QStringLiteral("Artikel"));
+                       feld->SetInhalte(2, {{QStringLiteral("Äpfel"), QStringLiteral("Birnen")}});
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeldTabelle>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
+    // ---- font chooser and special characters
+    RegisterDialog(QStringLiteral("DlgSchriften"), [] {
+        auto dlg = std::make_unique<TDlgSchriften>();
+        TFontInfo font(QStringLiteral("Arial"), 12, 0xFF000000);
+        dlg->Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgSonderzeichen"), [] {
+        auto dlg = std::make_unique<TDlgSonderzeichen>();
+        dlg->Prepare(QStringLiteral("Arial"), false, true);
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
 
     // ---- sheets, regions, layers
     RegisterDialog(QStringLiteral("DlgLayoutBlatt"), WithContext<TProgramContext>([](TProgramContext& c) {

@@ -9,6 +9,7 @@
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
+#include "ui/properties/dialogs/TextDialogs.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -25,4 +26,5 @@ void RegisterProgramParts()
     RegisterFeldGrafikText();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
+    RegisterTextDialogs();
 }

@@ -14,6 +14,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
+#include "fields/table/FeldTabelle.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
@@ -28,6 +29,7 @@
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
+#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "app/mainwindow/GraphicTextCommands.h"
 #include "workspace/Hilfslinien.h"
@@ -158,6 +160,10 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     RegisterFieldDialog(ftText, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
         auto* text = dynamic_cast<TFeldText*>(Feld);
         return text && TDlgFeldText::Execute(text, Preview, PageIndex);
+    });
+    RegisterFieldDialog(ftTabelle, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
+        auto* tabelle = dynamic_cast<TFeldTabelle*>(Feld);
+        return tabelle && TDlgFeldTabelle::Execute(tabelle, Preview, PageIndex);
     });
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };

@@ -12,6 +12,7 @@
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
+#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -222,6 +223,9 @@ void TMainPopups::PrepareFieldMenu()
     if (AktFeld && AktFeld->FeldType() == ftGrafikText)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             FillGraphicTextPageMenu(seiten);
+    if (AktFeld && AktFeld->FeldType() == ftTabelle)
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeldTabelle::FillPageMenu(seiten);
 }
 
 void TMainPopups::PrepareSheetMenu()

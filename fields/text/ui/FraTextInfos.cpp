@@ -3,12 +3,17 @@
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/CommandImages.h"
+#include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/dialogs/MyHintWindow.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -163,7 +168,22 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
     fuell->setContentsMargins(8, 24, 8, 8);
     fuell->addWidget(new QLabel(QStringLiteral("... durch folgende Zeichenfolge:"), CPTextFuellung));
     EdtLFChars = new TCustomEditBase(CPTextFuellung);
-    fuell->addWidget(EdtLFChars);
+    EdtLFChars->setAccessibleName(QStringLiteral("Zeichenfolge für Zeilentrenner"));
+    auto* lfZeile = new QHBoxLayout;
+    lfZeile->addWidget(EdtLFChars, 1);
+    BtnLFChars = new TImgSpeedBtn(CPTextFuellung);
+    {
+        const int32_t bild = ThemeImageIndex(QStringLiteral("tagora-char-special"), 16);
+        BtnLFChars->SetEnabledImages(ThemeImages(16));
+        BtnLFChars->SetEnabledIndex(bild);
+        BtnLFChars->SetDisabledIndex(bild);
+    }
+    BtnLFChars->SetHint(QStringLiteral("Sonderzeichen auswählen ..."));
+    BtnLFChars->setAccessibleName(QStringLiteral("Sonderzeichen auswählen ..."));
+    BtnLFChars->setFixedSize(24, 24);
+    BtnLFChars->SetEnabled(bool(Sonderzeichen));
+    lfZeile->addWidget(BtnLFChars);
+    fuell->addLayout(lfZeile);
     fuell->addWidget(new QLabel(QStringLiteral("(˽ = Leerzeichen)"), CPTextFuellung));
     fuellSeite->addWidget(CPTextFuellung);
     PCTextRichtung->addWidget(TSTextFuellung);
@@ -278,6 +298,9 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
             Report();
         }
     };
+    BtnLFChars->OnClick = [this](TObject*) { LFCharsClick(); };
+    GBRichtung->setMouseTracking(true);
+    GBRichtung->installEventFilter(this);
     EdtLFChars->OnKeyPress = [](TObject*, QChar& Key) {
         if (Key == u' ')
             Key = Leerzeichen;
@@ -362,6 +385,43 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
 
 TFraTextInfos::~TFraTextInfos() = default;
 
+std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> TFraTextInfos::Sonderzeichen;
+
+bool TFraTextInfos::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == GBRichtung && Event->type() == QEvent::MouseMove)
+        Guarded([&] { DirectionMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint()); });
+    return TCustomControlBase::eventFilter(Watched, Event);
+}
+
+void TFraTextInfos::DirectionMouseMove(QPoint Pos)
+{
+    // childAt finds disabled controls too; the group's own frame counts as no control.
+    QWidget* control = GBRichtung->childAt(Pos);
+    while (control && control->parentWidget() != GBRichtung && control->parentWidget() != PnGedreht)
+        control = control->parentWidget();
+    if (!control || control->isEnabled()) {
+        GlobalHintWindow()->HideHint();
+        return;
+    }
+    QString text = QStringLiteral("Option ist nur bei\reinzeiligem Text verfügbar!");
+    if (OnGetDisabledText)
+        OnGetDisabledText(this, control, text);
+    GlobalHintWindow()->ShowHint(control, text, TColor(0x00A6A6FF));
+}
+
+void TFraTextInfos::LFCharsClick()
+{
+    if (!Sonderzeichen)
+        return;
+    QString fontName = EdtLFChars->font().family();
+    QString zeichen;
+    if (Sonderzeichen(fontName, zeichen, false, false) == 2)
+        return;
+    // The edit's own change handling stores the text with its blanks.
+    EdtLFChars->insert(zeichen == QStringLiteral(" ") ? QString(Leerzeichen) : zeichen);
+}
+
 TMyRadioButton* TFraTextInfos::RichtungButton(TTextRichtung Richtung) const
 {
     switch (Richtung) {
@@ -431,6 +491,7 @@ void TFraTextInfos::SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt)
     RBRichtDeformieren->setVisible(Erlaubt & TextRichtungBit(trDeformiert));
     CPTextFuellung->SetChecked(Info->LFExchange());
     EdtLFChars->SetText(QString(Info->LFExChars()).replace(u' ', Leerzeichen));
+    BtnLFChars->SetEnabled(bool(Sonderzeichen));
     UpdateControls();
     UpdateOneLineDirections();
 }

@@ -18,6 +18,7 @@
 class QStackedWidget;
 class TCustomEditBase;
 class TDataComboBox;
+class TImgSpeedBtn;
 class TFloatInput;
 class TIntInput;
 class TKalCheckPanel;
@@ -58,6 +59,7 @@ public:
     TMyCheckBox* CBRotateChars;
     TKalCheckPanel* CPTextFuellung;
     TCustomEditBase* EdtLFChars;
+    TImgSpeedBtn* BtnLFChars;
     TMyPageControl* PCAusrichtung;
     TMyTabSheet *TSNeu, *TSAlt;
     TFloatInput* FIZeilenhoehe;
@@ -69,6 +71,20 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnChangeInput;
     TNotifyEvent OnTextAusrChanged;
+    // The host may replace the hint shown for a disabled direction (Control) under the mouse.
+    std::function<void(TFraTextInfos* Frame, QWidget* Control, QString& Text)> OnGetDisabledText;
+
+    // The special-character picker (font name and character in and out, symbol mode, font change
+    // allowed; the modal result, 2 for cancel). It belongs to the dialogs above the fields, which
+    // set it; the button beside EdtLFChars stays disabled while it is unset.
+    static std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> Sonderzeichen;
+
+    // What the mouse over the direction group shows: the hint for a disabled control, or nothing.
+    void DirectionMouseMove(QPoint Pos);
+    void LFCharsClick();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     TMyRadioButton* RichtungButton(TTextRichtung Richtung) const;

@@ -2,6 +2,7 @@
 
 #include "fields/text/FeldTextBasis.h"
 #include "foundation/styles/FontInfo.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/properties/frames/FraSchrift.h"
 
@@ -15,33 +16,32 @@ TSchriftWerkzeuge::TSchriftWerkzeuge(QWidget* Owner) : TKalPanel(Owner)
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(1);
-    const auto knopf = [&](const QString& caption, const QString& hint) {
+    // Every command shows a picture of the theme; the hint names it.
+    const auto knopf = [&](const char* bild, const QString& hint) {
         auto* b = new TImgSpeedBtn(this);
-        b->SetCaption(caption);
+        const int32_t index = ThemeImageIndex(QString::fromLatin1(bild), 16);
+        b->SetEnabledImages(ThemeImages(16));
+        b->SetEnabledIndex(index);
+        b->SetDisabledIndex(index);
         b->SetHint(hint);
+        b->setAccessibleName(hint);
         b->SetFlat(true);
         b->setFixedSize(24, 24);
         zeile->addWidget(b);
         return b;
     };
-    BtnFSSchrift = knopf(QStringLiteral("A"), QStringLiteral("Andere Schrift"));
-    BtnFSNormal = knopf(QStringLiteral("N"), QStringLiteral("Normal"));
-    BtnFSFett = knopf(QStringLiteral("F"), QStringLiteral("Fett"));
-    BtnFSKursiv = knopf(QStringLiteral("K"), QStringLiteral("Kursiv"));
-    BtnFSUnterstrichen = knopf(QStringLiteral("U"), QStringLiteral("Unterstrichen"));
-    BtnFSDurchgestrichen = knopf(QStringLiteral("S"), QStringLiteral("Durchgestrichen"));
-    BtnFSSonderzeichen = knopf(QStringLiteral("Ω"), QStringLiteral("Sonderzeichen auswählen ..."));
-    BtnFSSymbole = knopf(QStringLiteral("♣"), QStringLiteral("Symbol auswählen ..."));
-    BtnFSBereichSchrift = knopf(QStringLiteral("B"), QStringLiteral("Auf Bereichsschrift zurücksetzten"));
-    BtnTrennstelle = knopf(QString(QChar(Trennstelle)),
-                           QStringLiteral("Fügt einen bedingten Trennstrich ein\n(Strg-Bindestrich)"));
+    BtnFSSchrift = knopf("tagora-font-choose", QStringLiteral("Andere Schrift"));
+    BtnFSNormal = knopf("tagora-font-normal", QStringLiteral("Normal"));
+    BtnFSFett = knopf("tagora-font-bold", QStringLiteral("Fett"));
+    BtnFSKursiv = knopf("tagora-font-italic", QStringLiteral("Kursiv"));
+    BtnFSUnterstrichen = knopf("tagora-font-underline", QStringLiteral("Unterstrichen"));
+    BtnFSDurchgestrichen = knopf("tagora-font-strikeout", QStringLiteral("Durchgestrichen"));
+    BtnFSSonderzeichen = knopf("tagora-char-special", QStringLiteral("Sonderzeichen auswählen ..."));
+    BtnFSSymbole = knopf("tagora-char-symbol", QStringLiteral("Symbol auswählen ..."));
+    BtnFSBereichSchrift = knopf("tagora-font-region", QStringLiteral("Auf Bereichsschrift zurücksetzten"));
+    BtnTrennstelle =
+        knopf("tagora-char-hyphen", QStringLiteral("Fügt einen bedingten Trennstrich ein\n(Strg-Bindestrich)"));
     zeile->addStretch(1);
-    QFont fett = BtnFSFett->font();
-    fett.setBold(true);
-    BtnFSFett->setFont(fett);
-    QFont kursiv = BtnFSKursiv->font();
-    kursiv.setItalic(true);
-    BtnFSKursiv->setFont(kursiv);
     int32_t gruppe = 1;
     for (TImgSpeedBtn* b : {BtnFSFett, BtnFSKursiv, BtnFSUnterstrichen, BtnFSDurchgestrichen}) {
         b->SetGroupIndex(gruppe++);

@@ -5,6 +5,11 @@
 #include "document/fields/FeldBasis.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
+#include "fields/table/FeldTabelle.h"
+#include "fields/table/ui/FraObjTabelle.h"
+#include "fields/table/ui/FraTabGitterlinien.h"
+#include "fields/table/ui/FraTabInhalte.h"
+#include "fields/table/ui/FraTabSpalten.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
 #include "platform/vcl/Timer.h"
@@ -39,6 +44,8 @@ void SetUseParentFont(TFeldBasis* F, bool Value)
         t->SetUseParentFont(Value);
     else if (auto* v = dynamic_cast<TFeldVarText*>(F))
         v->SetUseParentFont(Value);
+    else if (auto* t = dynamic_cast<TFeldTabelle*>(F))
+        t->SetUseParentFont(Value);
 }
 
 } // namespace
@@ -167,6 +174,51 @@ void RegisterPanelFrames(TFieldProps& P)
         });
     P.RegisterFrameService(QStringLiteral("TFraObjText"), TFrameService::Seriendruck,
                            [](QWidget* f) { static_cast<TFraObjText*>(f)->UpdateSeriendruck(); });
+
+    // ---- the table's frames: each change is an undo step named after its page
+    const auto tabelle = [&P, owner, akt](auto* f, const QString& caption) {
+        f->OnChanged = [&P, akt, f, caption](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                P.DoFieldChanged(caption);
+        };
+        return f;
+    };
+    P.RegisterFrame(QStringLiteral("TFraObjTabelle"), [owner, tabelle] {
+        return tabelle(new TFraObjTabelle(owner), QStringLiteral("(Allgemeine Angaben geändert)"));
+    });
+    P.RegisterFrame(QStringLiteral("TFraTabInhalte"), [owner, tabelle] {
+        return tabelle(new TFraTabInhalte(owner), QStringLiteral("(Inhalte geändert)"));
+    });
+    P.RegisterFrame(QStringLiteral("TFraTabGitterlinien"), [owner, tabelle] {
+        return tabelle(new TFraTabGitterlinien(owner), QStringLiteral("(Gitterlinien geändert)"));
+    });
+    P.RegisterFrame(QStringLiteral("TFraTabSpalten"), [&P, owner, akt] {
+        auto* f = new TFraTabSpalten(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            TFeldBasis* feld = akt();
+            if (!feld || f->Feld() != feld)
+                return;
+            // The contents grid follows the columns, as in the table dialog.
+            if (f->SpChanged()) {
+                if (auto* inhalte = P.FrameAs<TFraTabInhalte>("TFraTabInhalte"))
+                    inhalte->UpdateDGInhalte();
+                f->ClearSpChanged();
+            }
+            P.DoFieldChanged(QStringLiteral("(Spalten geändert)"));
+        };
+        return f;
+    });
+    P.RegisterBinding(ftTabelle, [&P](TFeldBasis* F) {
+        auto* feld = static_cast<TFeldTabelle*>(F);
+        if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
+            s->SetInfos(F->Schatten());
+        if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
+            schrift->SetInfos(feld->DefinedFontInfo(), const_cast<TFontInfo*>(feld->ParentFont()),
+                              feld->UseParentFont(), QString(), QStringLiteral("Objektschrift auswählen:"));
+        for (const char* name : {"TFraObjTabelle", "TFraTabSpalten", "TFraTabInhalte", "TFraTabGitterlinien"})
+            if (auto* f = P.FrameAs<TTabFrame>(name))
+                f->SetInfos(feld);
+    });
 
     // ---- the kinds whose frames all exist
     const auto shadow = [&P](TFeldBasis* F) {

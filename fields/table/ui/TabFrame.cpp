@@ -1,0 +1,116 @@
+#include "fields/table/ui/TabFrame.h"
+
+#include "fields/table/FeldTabelle.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/edits/NumInput.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+std::unique_ptr<TExtDialog> MakeLoeschenDialog(QWidget* Owner, const QString& Title)
+{
+    auto dlg = std::make_unique<TExtDialog>(Owner);
+    dlg->Title = Title;
+    dlg->DialogType = mtConfirmation;
+    dlg->Info = {QStringLiteral("Soll die %s %d %s "), QStringLiteral("wirklich gelöscht werden?")};
+    dlg->SetBtnSystem({mbYes, mbNo});
+    return dlg;
+}
+
+TTabFrame::TTabFrame(QWidget* Owner) : TCustomControlBase(Owner)
+{
+    MsgRangeError = std::make_unique<TExtDialog>(this);
+    MsgRangeError->Title = QStringLiteral("Fehlerhafter Wert!");
+    MsgRangeError->DialogType = mtInformation;
+    MsgRangeError->Info = {QStringLiteral("Der eingegeben Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
+    MsgRangeError->SetBtnSystem({mbOK});
+}
+
+TTabFrame::~TTabFrame() = default;
+
+std::shared_ptr<void> TTabFrame::Filling()
+{
+    const bool vorher = FUpdating;
+    FUpdating = true;
+    return std::shared_ptr<void>(nullptr, [this, vorher](void*) { FUpdating = vorher; });
+}
+
+void TTabFrame::SetInfos(TFeldTabelle* Feld)
+{
+    FFeld = Feld;
+    if (!FFeld)
+        return;
+    const auto guard = Filling();
+    ShowInfos();
+}
+
+void TTabFrame::Report()
+{
+    if (OnChanged)
+        OnChanged(this);
+}
+
+TFloatInput* TTabFrame::Input(QWidget* Parent, double Min, double Max, double Increment, int32_t Precision,
+                              std::function<void(double)> Write, bool QuietWhileFilling)
+{
+    auto* input = new TFloatInput(Parent);
+    input->SetMin(Min);
+    input->SetMax(Max);
+    input->SetIncrement(Increment);
+    input->SetPrecision(Precision);
+    input->SetAutoRange(false);
+    input->OnRangeError = [this](TObject*, const QString& min, const QString& max, const QString&) {
+        MsgRangeError->ExecuteParams({min, max});
+    };
+    input->OnChangeText = [this, QuietWhileFilling](TObject*) {
+        if ((!QuietWhileFilling || !FUpdating) && OnInputChanged)
+            OnInputChanged(this);
+    };
+    input->OnChangeValue = [this, input, Write = std::move(Write)](TObject*) {
+        // A value outside the range is never taken (the input reports it on leaving).
+        if (FUpdating || !FFeld || input->Value() < input->Min() || input->Value() > input->Max())
+            return;
+        Write(input->Value());
+        Report();
+    };
+    return input;
+}
+
+TMyCheckBox* TTabFrame::Check(QWidget* Parent, const QString& Caption, std::function<void(bool)> Write)
+{
+    auto* cb = new TMyCheckBox(Parent);
+    cb->setText(Caption);
+    cb->OnClick = [this, cb, Write = std::move(Write)](TObject*) {
+        if (FUpdating || !FFeld)
+            return;
+        Write(cb->Checked());
+        Report();
+    };
+    return cb;
+}
+
+TMyRadioButton* TTabFrame::Radio(QWidget* Parent, const QString& Caption, std::function<void()> Write)
+{
+    auto* rb = new TMyRadioButton(Parent);
+    rb->setText(Caption);
+    rb->OnClick = [this, rb, Write = std::move(Write)](TObject*) {
+        if (FUpdating || !FFeld || !rb->isChecked())
+            return;
+        Write();
+        Report();
+    };
+    return rb;
+}
+
+void TTabFrame::AddRow(QGridLayout* Grid, int32_t Row, const QString& Caption, QWidget* Control, const QString& Unit)
+{
+    auto* label = new QLabel(Caption, Control->parentWidget());
+    label->setBuddy(Control);
+    Grid->addWidget(label, Row, 0);
+    Grid->addWidget(Control, Row, 1);
+    if (!Unit.isEmpty())
+        Grid->addWidget(new QLabel(Unit, Control->parentWidget()), Row, 2);
+    if (Control->accessibleName().isEmpty())
+        Control->setAccessibleName(QString(Caption).remove(u':').trimmed());
+}

@@ -1,0 +1,74 @@
+"""A table as a person makes it: "Neue Tabelle" drawn on the label opens "Eigenschaften der Tabelle", a column
+added on "Spalten" shows up on "Inhalte", "Übernehmen" closes the dialog, and undo and redo take the table away
+and bring it back."""
+import re
+
+from desktop import Scenario, StepFailed, click, drag, find, find_all, gone, key, window
+import desktop
+from desktop import BUTTON, label_area, crop, main_window, new_layout, page_point, start_program
+
+DIALOG = "Eigenschaften der Tabelle"
+
+
+def ink(label):
+    """Pixels of the label view darker than its light grey."""
+    path = crop(label, label_area(S[0]))
+    r = desktop.subprocess.run(["convert", path, "-colorspace", "Gray", "-threshold", "60%", "-negate", "-format",
+                                "%[fx:mean*w*h]", "info:"], capture_output=True, text=True)
+    return int(round(float(r.stdout.strip() or 0)))
+
+
+S = []
+
+
+def draw_table(s):
+    S.append(s)
+    w = main_window(s)
+    click(find(w, None, "Neue Tabelle"))
+    drag(*page_point(s, 8, 6), *page_point(s, 60, 30))
+    window(s.program, DIALOG)
+
+
+def add_column(s):
+    d = window(s.program, DIALOG)
+    click(find(d, "page tab", "Spalten"))
+    click(find(d, BUTTON, "Spalte anfügen"))
+    click(find(d, "page tab", "Inhalte"))
+    grid = find(d, None, "Inhalte", index=0)
+    headers = [h for h in find_all(grid, "column header") if desktop.showing(h)]
+    if len(headers) < 2:
+        raise StepFailed("the contents grid shows %d columns after adding one" % len(headers))
+
+
+def take_over(s):
+    d = window(s.program, DIALOG)
+    click(find(d, BUTTON, re.compile("^Übernehmen")))
+    gone(s.program, DIALOG)
+
+
+def undo_redo(s):
+    main_window(s)
+    desktop.time.sleep(0.5)
+    before = ink("table")
+    key("ctrl+z")
+    desktop.time.sleep(0.8)
+    undone = ink("table-undone")
+    key("shift+ctrl+z")
+    desktop.time.sleep(0.8)
+    redone = ink("table-redone")
+    if not undone < before:
+        raise StepFailed("undo left the table on the label (%d -> %d dark pixels)" % (before, undone))
+    if abs(redone - before) > max(20, before // 20):
+        raise StepFailed("redo did not bring the table back (%d, then %d dark pixels)" % (before, redone))
+
+
+def body(s):
+    s.step("start", start_program)
+    s.step("new layout of 3 x 8 labels", new_layout)
+    s.step("draw a table: its dialog opens", draw_table)
+    s.step("a column added on Spalten shows on Inhalte", add_column)
+    s.step("Übernehmen closes the dialog", take_over)
+    s.step("undo takes the table away, redo brings it back", undo_redo)
+
+
+Scenario().run(body)

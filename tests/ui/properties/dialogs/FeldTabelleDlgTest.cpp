@@ -1,0 +1,92 @@
+#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
+
+#include "ui/controls/edits/EditTestSupport.h"
+#include "workspace/TestSeitenLayout.h"
+
+#include "document/fields/TGA_Felder.h"
+#include "fields/table/TGA_FeldTabelle.h"
+#include "fields/table/ui/FraTabInhalte.h"
+#include "fields/table/ui/FraTabSpalten.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FeldTabelleDlgTest : ::testing::Test {
+    TTGAFelder felder{nullptr};
+    std::unique_ptr<TSeitenLayout> layout;
+    std::unique_ptr<TDlgFeldTabelle> dlg;
+
+    void SetUp() override
+    {
+        RegisterFeldTabelle();
+        GlobalFelderHook = [this] { return &felder; };
+        CreateGlobalUndoRedo();
+        layout = std::make_unique<TSeitenLayout>(1);
+        SetAktLayers(layout->Seite(0)->Layers());
+        LayoutModified = false;
+        dlg = std::make_unique<TDlgFeldTabelle>();
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        SetAktLayers(nullptr);
+        felder.ClearList();
+        layout.reset();
+        FreeGlobalUndoRedo();
+        GlobalFelderHook = nullptr;
+    }
+    TTGA_FeldTabelle* Feld(bool Neu)
+    {
+        auto* f = new TTGA_FeldTabelle(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+        f->SetWidth(600);
+        f->SetHeight(300);
+        f->GetSpalte(0)->SetTitel(QStringLiteral("Artikel"));
+        f->SetInhalte(2, {{QStringLiteral("Äpfel"), QStringLiteral("Birnen")}});
+        f->SetIstNeu(Neu);
+        felder.Add(f);
+        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(FeldTabelleDlgTest, AddedColumnShowsOnContentsAndTakingOverIsOneUndoStep)
+{
+    TTGA_FeldTabelle* f = Feld(false);
+    dlg->Vorbereiten(f, nullptr, 1);
+    EXPECT_EQ(dlg->PageControl1->ActivePage(), dlg->TSSpalten);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Eigenschaften der Tabelle"));
+    dlg->FraTabSpalten->AddClick();
+    EXPECT_EQ(f->SpAnzahl(), 2);
+    EXPECT_EQ(dlg->FraTabInhalte->SGInhalte->columnCount(), 2);
+    EXPECT_TRUE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
+
+    EXPECT_TRUE(dlg->Abschluss(mrYes));
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(f->SpAnzahl(), 1);
+    GlobalUndoRedo->RedoStep(sel);
+    EXPECT_EQ(f->SpAnzahl(), 2);
+}
+
+TEST_F(FeldTabelleDlgTest, ApplyThenDiscardKeepsTheAppliedState)
+{
+    TTGA_FeldTabelle* f = Feld(false);
+    dlg->Vorbereiten(f, nullptr, 1);
+    dlg->FraTabSpalten->AddClick();
+    dlg->BtnClick(fdbOpenChange);
+    EXPECT_FALSE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
+    dlg->FraTabSpalten->AddClick();
+    EXPECT_EQ(f->SpAnzahl(), 3);
+    EXPECT_FALSE(dlg->Abschluss(mrNo));
+    EXPECT_EQ(f->SpAnzahl(), 2);
+}

@@ -15,6 +15,7 @@
 #include "document/sheets/EtikettenPool.h"
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/dialogs/Status.h"
@@ -32,7 +33,14 @@
 #include "variables/DruckStartDlg.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
+#include "variables/ProgFunktionen.h"
 #include "variables/TextImportDlg.h"
+#include "variables/ui/AbfrageReihenfolgeDlg.h"
+#include "variables/ui/AutoTextDlg.h"
+#include "variables/ui/PrinterInfo.h"
+#include "variables/ui/VariablenVerwDlg.h"
+#include "variables/ui/ProgFuncParamsDlg.h"
+#include "variables/ui/TextFuncParamsDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/EtikettenAssistentDlg.h"
@@ -294,4 +302,36 @@ void RegisterProgramDialogs()
                        file.close();
                        return std::make_unique<TFrmTextImport>(path, c.Main.get());
                    }));
+
+    // ---- variables: placeholder and parameter dialogs, variables manager, printer information
+    RegisterDialog(QStringLiteral("DlgAutoText"), [] {
+        TBuiltDialog built = BuildDialog<TDlgAutoText>();
+        static_cast<TDlgAutoText*>(built.Window.get())->Prepare(QStringLiteral("{&TT.MM.JJJJ}"), false);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgProgFuncParams"), [] {
+        TBuiltDialog built = BuildDialog<TDlgProgFuncParams>();
+        static_cast<TDlgProgFuncParams*>(built.Window.get())
+            ->Prepare(ProgFunktionen().ByFunc(pfUhrzeit), QStringLiteral("hh:mm:ss"));
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgTextFuncParams"), [] {
+        TBuiltDialog built = BuildDialog<TDlgTextFuncParams>();
+        static_cast<TDlgTextFuncParams*>(built.Window.get())
+            ->Prepare(QStringLiteral("\u00DEBeispieltext"), QStringLiteral("-x y"));
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgVariablenVerw"), WithContext<TProgramContext>([](TProgramContext&) {
+                       auto dlg = std::make_unique<TDlgVariablenVerw>();
+                       dlg->Open();
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgAbfrageReihenfolge"), Plain<TDlgAbfrageReihenfolge>());
+    RegisterDialog(QStringLiteral("DlgPrinterInfo"), [] {
+        TBuiltDialog built = BuildDialog<TDlgPrinterInfo>();
+        auto* dlg = static_cast<TDlgPrinterInfo*>(built.Window.get());
+        dlg->FillPrinters(SharedPrinter());
+        dlg->ShowFigures(SharedPrinter());
+        return built;
+    });
 }

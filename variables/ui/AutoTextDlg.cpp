@@ -1,6 +1,5 @@
 #include "variables/ui/AutoTextDlg.h"
 
-#include "platform/rtl/Exceptions.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/edits/NumInput.h"
@@ -60,31 +59,12 @@ TDlgAutoText::TDlgAutoText(QWidget* Parent) : QDialog(Parent)
     PageControl1->addTab(TSVariable, QStringLiteral("Variable"));
     PageControl1->addTab(TSZufall, QStringLiteral("Zufallszahl"));
     box->addWidget(PageControl1);
-    auto* info = new QGridLayout;
-    TxtFormat = new QLabel(this);
-    TxtVorschau = new QLabel(this);
-    TxtFormat->setAccessibleName(QStringLiteral("Format:"));
-    TxtVorschau->setAccessibleName(QStringLiteral("Vorschau:"));
-    TxtFormat->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    info->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
-    info->addWidget(TxtFormat, 0, 1);
-    info->addWidget(new QLabel(QStringLiteral("Vorschau:"), this), 1, 0);
-    info->addWidget(TxtVorschau, 1, 1);
-    info->setColumnStretch(1, 1);
-    box->addLayout(info);
-    auto* buttons = new QHBoxLayout;
-    BtnUebernehmen = new QPushButton(QStringLiteral("&Übernehmen"), this);
-    BtnVerwerfen = new QPushButton(QStringLiteral("&Verwerfen"), this);
+    AddFormatLines(this, box, TxtFormat, TxtVorschau);
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
-    BtnUebernehmen->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(BtnUebernehmen);
-    buttons->addWidget(BtnVerwerfen);
-    buttons->addWidget(BtnHilfe);
-    box->addLayout(buttons);
+    AddDecisionButtons(this, box, BtnUebernehmen, QStringLiteral("&Übernehmen"), BtnVerwerfen,
+                       QStringLiteral("&Verwerfen"))
+        ->addWidget(BtnHilfe);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, [this] { done(6); });
-    connect(BtnVerwerfen, &QPushButton::clicked, this, [this] { done(7); });
     connect(BtnHilfe, &QPushButton::clicked, this, [this] { ShowProgramHelp(ActiveHelpContext()); });
 
     MsgRangeError = MakeVarRangeErrorMsg(this);
@@ -121,17 +101,7 @@ int32_t TDlgAutoText::ActiveHelpContext() const
     return page >= 0 && page < 6 ? PageHelp[page] : 111;
 }
 
-void TDlgAutoText::SetFormat(const QString& Text)
-{
-    TxtFormat->setText(Text);
-    QString preview;
-    try {
-        preview = ExpandAutoText(Text);
-    } catch (const Exception& e) {
-        preview = e.Message();
-    }
-    TxtVorschau->setText(preview);
-}
+void TDlgAutoText::SetFormat(const QString& Text) { ShowFormat(TxtFormat, TxtVorschau, Text, Text); }
 
 void TDlgAutoText::BuildCode(int32_t Page)
 {

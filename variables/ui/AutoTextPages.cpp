@@ -2,16 +2,19 @@
 
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
+#include "platform/rtl/Exceptions.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "variables/AutoText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -19,6 +22,50 @@
 using namespace AutoTextItems;
 
 QString InputText(const TIntInput* Input) { return Input->NumEdit()->Text().trimmed(); }
+
+void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& Vorschau)
+{
+    auto* info = new QGridLayout;
+    Format = new QLabel(Owner);
+    Vorschau = new QLabel(Owner);
+    Format->setAccessibleName(QStringLiteral("Format:"));
+    Vorschau->setAccessibleName(QStringLiteral("Vorschau:"));
+    Format->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    info->addWidget(new QLabel(QStringLiteral("Format:"), Owner), 0, 0);
+    info->addWidget(Format, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("Vorschau:"), Owner), 1, 0);
+    info->addWidget(Vorschau, 1, 1);
+    info->setColumnStretch(1, 1);
+    Box->addLayout(info);
+}
+
+void ShowFormat(QLabel* Format, QLabel* Vorschau, const QString& Text, const QString& Placeholder)
+{
+    Format->setText(Text);
+    QString preview;
+    try {
+        preview = ExpandAutoText(Placeholder);
+    } catch (const Exception& e) {
+        preview = e.Message();
+    }
+    Vorschau->setText(preview);
+}
+
+QHBoxLayout* AddDecisionButtons(QDialog* Owner, QBoxLayout* Box, QPushButton*& Ja, const QString& JaCaption,
+                        QPushButton*& Nein, const QString& NeinCaption)
+{
+    auto* buttons = new QHBoxLayout;
+    Ja = new QPushButton(JaCaption, Owner);
+    Nein = new QPushButton(NeinCaption, Owner);
+    Ja->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(Ja);
+    buttons->addWidget(Nein);
+    Box->addLayout(buttons);
+    QObject::connect(Ja, &QPushButton::clicked, Owner, [Owner] { Owner->done(6); });
+    QObject::connect(Nein, &QPushButton::clicked, Owner, [Owner] { Owner->done(7); });
+    return buttons;
+}
 
 namespace {
 

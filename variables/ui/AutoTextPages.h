@@ -11,10 +11,14 @@
 
 #include <cstdint>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class TIntInput;
 class TKalCheckPanel;
@@ -205,3 +209,13 @@ private:
 
 // The text of an integer input as typed, trimmed.
 QString InputText(const TIntInput* Input);
+
+// The "Format:" and "Vorschau:" lines under the pages of the placeholder dialogs, added to Box.
+void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& Vorschau);
+// Shows Text as the format and what Placeholder expands to now as the preview (an expansion error shows its
+// message).
+void ShowFormat(QLabel* Format, QLabel* Vorschau, const QString& Text, const QString& Placeholder);
+// The buttons row "Übernehmen" (default, result 6) and "Verwerfen" (result 7) of a placeholder dialog; the row, for
+// further buttons.
+QHBoxLayout* AddDecisionButtons(QDialog* Owner, QBoxLayout* Box, QPushButton*& Ja, const QString& JaCaption,
+                        QPushButton*& Nein, const QString& NeinCaption);

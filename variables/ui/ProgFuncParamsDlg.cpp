@@ -1,6 +1,5 @@
 #include "variables/ui/ProgFuncParamsDlg.h"
 
-#include "platform/rtl/Exceptions.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/edits/NumInput.h"
 #include "variables/AutoText.h"
@@ -34,28 +33,10 @@ TDlgProgFuncParams::TDlgProgFuncParams(QWidget* Parent) : QDialog(Parent)
                                                          TSDezimalstellen})
         PageControl1->addWidget(page);
     box->addWidget(PageControl1);
-    auto* info = new QGridLayout;
-    TxtFormat = new QLabel(this);
-    TxtVorschau = new QLabel(this);
-    TxtFormat->setAccessibleName(QStringLiteral("Format:"));
-    TxtVorschau->setAccessibleName(QStringLiteral("Vorschau:"));
-    info->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
-    info->addWidget(TxtFormat, 0, 1);
-    info->addWidget(new QLabel(QStringLiteral("Vorschau:"), this), 1, 0);
-    info->addWidget(TxtVorschau, 1, 1);
-    info->setColumnStretch(1, 1);
-    box->addLayout(info);
-    auto* buttons = new QHBoxLayout;
-    BtnUebernehemen = new QPushButton(QStringLiteral("Übernehmen"), this);
-    BtnVerwerfen = new QPushButton(QStringLiteral("Verwerfen"), this);
-    BtnUebernehemen->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(BtnUebernehemen);
-    buttons->addWidget(BtnVerwerfen);
-    box->addLayout(buttons);
+    AddFormatLines(this, box, TxtFormat, TxtVorschau);
+    AddDecisionButtons(this, box, BtnUebernehemen, QStringLiteral("Übernehmen"), BtnVerwerfen,
+                       QStringLiteral("Verwerfen"));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BtnUebernehemen, &QPushButton::clicked, this, [this] { done(6); });
-    connect(BtnVerwerfen, &QPushButton::clicked, this, [this] { done(7); });
 
     MsgRangeError = MakeVarRangeErrorMsg(this);
     const TInputRangeError rangeError = [this](TObject*, const QString& Min, const QString& Max, const QString&) {
@@ -170,14 +151,7 @@ void TDlgProgFuncParams::BuildParams()
         return;
     }
     }
-    TxtFormat->setText(text);
-    QString preview;
-    try {
-        preview = ExpandAutoText(FPraefix + text + QLatin1Char('}'));
-    } catch (const Exception& e) {
-        preview = e.Message();
-    }
-    TxtVorschau->setText(preview);
+    ShowFormat(TxtFormat, TxtVorschau, text, FPraefix + text + QLatin1Char('}'));
 }
 
 bool TDlgProgFuncParams::Finish(int32_t ModalResult, QString& Params) const

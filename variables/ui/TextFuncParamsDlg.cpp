@@ -116,17 +116,9 @@ TDlgTextFuncParams::TDlgTextFuncParams(QWidget* Parent) : QDialog(Parent)
     }
     info->setColumnStretch(1, 1);
     box->addLayout(info);
-    auto* buttons = new QHBoxLayout;
-    BtnUebernehmen = new QPushButton(QStringLiteral("Einfügen"), this);
-    BtnVerwerfen = new QPushButton(QStringLiteral("Verwerfen"), this);
-    BtnUebernehmen->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(BtnUebernehmen);
-    buttons->addWidget(BtnVerwerfen);
-    box->addLayout(buttons);
+    AddDecisionButtons(this, box, BtnUebernehmen, QStringLiteral("Einfügen"), BtnVerwerfen,
+                       QStringLiteral("Verwerfen"));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, [this] { done(6); });
-    connect(BtnVerwerfen, &QPushButton::clicked, this, [this] { done(7); });
 
     auto* nurGruppe = new QButtonGroup(this);
     for (QRadioButton* b : {RBNurZiffern, RBNurBuchstaben, RBNurGrossbuchstaben, RBNurKleinbuchstaben, RBAlleAusser})

@@ -28,12 +28,15 @@ void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& V
     auto* info = new QGridLayout;
     Format = new QLabel(Owner);
     Vorschau = new QLabel(Owner);
-    Format->setAccessibleName(QStringLiteral("Format:"));
-    Vorschau->setAccessibleName(QStringLiteral("Vorschau:"));
     Format->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    info->addWidget(new QLabel(QStringLiteral("Format:"), Owner), 0, 0);
+    // The lines are named by what they show; their captions point at them.
+    auto* formatCaption = new QLabel(QStringLiteral("Format:"), Owner);
+    auto* vorschauCaption = new QLabel(QStringLiteral("Vorschau:"), Owner);
+    formatCaption->setBuddy(Format);
+    vorschauCaption->setBuddy(Vorschau);
+    info->addWidget(formatCaption, 0, 0);
     info->addWidget(Format, 0, 1);
-    info->addWidget(new QLabel(QStringLiteral("Vorschau:"), Owner), 1, 0);
+    info->addWidget(vorschauCaption, 1, 0);
     info->addWidget(Vorschau, 1, 1);
     info->setColumnStretch(1, 1);
     Box->addLayout(info);

@@ -78,14 +78,18 @@ TDlgPrinterInfo::TDlgPrinterInfo(QWidget* Parent) : QDialog(Parent)
     CBDrucker->setAccessibleName(QStringLiteral("Drucker:"));
     CBDrucker->setMinimumWidth(260);
     TxtType = new QLabel(this);
-    TxtType->setAccessibleName(QStringLiteral("Druckertyp:"));
     TxtDrehung = new QLabel(this);
-    TxtDrehung->setAccessibleName(QStringLiteral("Drehung bei \"Querformat\":"));
-    kopf->addWidget(new QLabel(QStringLiteral("Drucker:"), this), 0, 0);
+    // The value labels are named by what they show; their captions point at them.
+    auto caption = [this](const QString& Text, QWidget* For) {
+        auto* label = new QLabel(Text, this);
+        label->setBuddy(For);
+        return label;
+    };
+    kopf->addWidget(caption(QStringLiteral("Drucker:"), CBDrucker), 0, 0);
     kopf->addWidget(CBDrucker, 0, 1);
-    kopf->addWidget(new QLabel(QStringLiteral("Druckertyp:"), this), 1, 0);
+    kopf->addWidget(caption(QStringLiteral("Druckertyp:"), TxtType), 1, 0);
     kopf->addWidget(TxtType, 1, 1);
-    kopf->addWidget(new QLabel(QStringLiteral("Drehung bei \"Querformat\":"), this), 2, 0);
+    kopf->addWidget(caption(QStringLiteral("Drehung bei \"Querformat\":"), TxtDrehung), 2, 0);
     kopf->addWidget(TxtDrehung, 2, 1);
     kopf->setColumnStretch(1, 1);
     box->addLayout(kopf);
@@ -116,11 +120,11 @@ TDlgPrinterInfo::TGroup TDlgPrinterInfo::MakeGroup(const QString& Title)
     TGroup g;
     g.Box = new QGroupBox(Title, this);
     auto* grid = new QGridLayout(g.Box);
-    const QString prefix = Title.trimmed() + QLatin1Char(' ');
     auto value = [&](const QString& Caption, int Row, int Column) {
         auto* label = new QLabel(g.Box);
-        label->setAccessibleName(prefix + Caption);
-        grid->addWidget(new QLabel(Caption, g.Box), Row, Column);
+        auto* text = new QLabel(Caption, g.Box);
+        text->setBuddy(label);
+        grid->addWidget(text, Row, Column);
         grid->addWidget(label, Row, Column + 1);
         return label;
     };
@@ -128,15 +132,15 @@ TDlgPrinterInfo::TGroup TDlgPrinterInfo::MakeGroup(const QString& Title)
     g.BreiteBedruckbar = value(QStringLiteral("bedruckbar:"), 0, 2);
     g.Blatthoehe = value(QStringLiteral("Blatthöhe:"), 1, 0);
     g.HoeheBedruckbar = value(QStringLiteral("bedruckbar:"), 1, 2);
-    g.HoeheBedruckbar->setAccessibleName(prefix + QStringLiteral("Höhe bedruckbar:"));
     g.AufloesungX = value(QStringLiteral("Horiz. Auflösung:"), 2, 0);
     g.AufloesungY = value(QStringLiteral("Vert. Auflösung:"), 3, 0);
     auto* rand = new QGroupBox(QStringLiteral("\"nichtbedruckbare\" Bereiche:"), g.Box);
     auto* randGrid = new QGridLayout(rand);
     auto margin = [&](const QString& Caption, int Row, int Column) {
         auto* label = new QLabel(rand);
-        label->setAccessibleName(prefix + Caption);
-        randGrid->addWidget(new QLabel(Caption, rand), Row, Column);
+        auto* text = new QLabel(Caption, rand);
+        text->setBuddy(label);
+        randGrid->addWidget(text, Row, Column);
         randGrid->addWidget(label, Row, Column + 1);
         return label;
     };

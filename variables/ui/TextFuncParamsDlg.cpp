@@ -109,8 +109,9 @@ TDlgTextFuncParams::TDlgTextFuncParams(QWidget* Parent) : QDialog(Parent)
     for (auto [caption, label] : {std::pair{QStringLiteral("Anweisung:"), TxtAnweisung},
                                   std::pair{QStringLiteral("Vorschau:"), TxtVorschau},
                                   std::pair{QStringLiteral("Akt. Wert:"), TxtAktWert}}) {
-        label->setAccessibleName(caption);
-        info->addWidget(new QLabel(caption, this), row, 0);
+        auto* text = new QLabel(caption, this);
+        text->setBuddy(label);
+        info->addWidget(text, row, 0);
         info->addWidget(label, row, 1);
         ++row;
     }

@@ -338,10 +338,7 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     variable->addLayout(anwenden);
     rechts->addWidget(PnVariable, 1);
     PnHinweis = new QLabel(this);
-    PnHinweis->setFrameShape(QFrame::HLine);
-    PnHinweis->setFrameShape(QFrame::NoFrame);
     PnHinweis->setMinimumWidth(420);
-    PnHinweis->setAccessibleName(QStringLiteral("Hinweis"));
     rechts->addWidget(PnHinweis);
     auto* dialogKnoepfe = new QHBoxLayout;
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);

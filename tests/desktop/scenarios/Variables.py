@@ -4,8 +4,8 @@ defined and listed, a duplicate name is refused, "Abfragereihenfolge ..." lists 
 import re
 
 import desktop
-from desktop import BUTTON, StepFailed, click, find, gone, main_window, menu, start_program, text_of, type_text, \
-    window
+from desktop import BUTTON, StepFailed, click, find, find_all, gone, main_window, menu, start_program, text_of, \
+    type_text, wait_until, window
 
 MANAGER = "Verwaltung der Variablen"
 ORDER = "Abfragereihenfolge bearbeiten:"
@@ -55,10 +55,13 @@ def prompt_order_lists_it(s):
 def printer_information(s):
     menu(s.program, "?", "Drucker-Info")
     d = window(s.program, PRINTER)
-    width = find(d, "label", "Hochformat Blattbreite:", timeout=5)
-    if not re.match(r"^\d+ mm$", text_of(width)):
-        raise StepFailed("the sheet width reads %r" % text_of(width))
-    find(d, "label", re.compile("Hochformat Horiz"), timeout=5)
+    # Both orientations show the sheet in whole millimetres and the resolution in dots per inch.
+    sizes = wait_until(lambda: [l for l in find_all(d, "label") if re.match(r"^\d+ mm$", text_of(l))],
+                       "the sheet sizes", 10)
+    if len(sizes) < 8:
+        raise StepFailed("only %d sizes in millimetres are shown" % len(sizes))
+    wait_until(lambda: [l for l in find_all(d, "label") if re.match(r"^\d+ DPI / ", text_of(l))],
+               "the resolution", 5)
     desktop.screenshot("printer-information")
     click(find(d, BUTTON, "OK"))
     gone(s.program, PRINTER)

@@ -20,6 +20,7 @@
 #include "pictures/ui/BildQuelleDlg.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/dialogs/Status.h"
@@ -46,7 +47,14 @@
 #include "variables/DruckStartDlg.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
+#include "variables/ProgFunktionen.h"
 #include "variables/TextImportDlg.h"
+#include "variables/ui/AbfrageReihenfolgeDlg.h"
+#include "variables/ui/AutoTextDlg.h"
+#include "variables/ui/PrinterInfo.h"
+#include "variables/ui/VariablenVerwDlg.h"
+#include "variables/ui/ProgFuncParamsDlg.h"
+#include "variables/ui/TextFuncParamsDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/EtikettenAssistentDlg.h"
@@ -388,4 +396,36 @@ void RegisterProgramDialogs()
     });
     RegisterDialog(QStringLiteral("DlgBilderGalerie"), Plain<TDlgBilderGalerie>());
     RegisterDialog(QStringLiteral("DlgBilderGalerieVorschau"), Plain<TDlgBilderGalerieVorschau>());
+
+    // ---- variables: placeholder and parameter dialogs, variables manager, printer information
+    RegisterDialog(QStringLiteral("DlgAutoText"), [] {
+        TBuiltDialog built = BuildDialog<TDlgAutoText>();
+        static_cast<TDlgAutoText*>(built.Window.get())->Prepare(QStringLiteral("{&TT.MM.JJJJ}"), false);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgProgFuncParams"), [] {
+        TBuiltDialog built = BuildDialog<TDlgProgFuncParams>();
+        static_cast<TDlgProgFuncParams*>(built.Window.get())
+            ->Prepare(ProgFunktionen().ByFunc(pfUhrzeit), QStringLiteral("hh:mm:ss"));
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgTextFuncParams"), [] {
+        TBuiltDialog built = BuildDialog<TDlgTextFuncParams>();
+        static_cast<TDlgTextFuncParams*>(built.Window.get())
+            ->Prepare(QStringLiteral("\u00DEBeispieltext"), QStringLiteral("-x y"));
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgVariablenVerw"), WithContext<TProgramContext>([](TProgramContext&) {
+                       auto dlg = std::make_unique<TDlgVariablenVerw>();
+                       dlg->Open();
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgAbfrageReihenfolge"), Plain<TDlgAbfrageReihenfolge>());
+    RegisterDialog(QStringLiteral("DlgPrinterInfo"), [] {
+        TBuiltDialog built = BuildDialog<TDlgPrinterInfo>();
+        auto* dlg = static_cast<TDlgPrinterInfo*>(built.Window.get());
+        dlg->FillPrinters(SharedPrinter());
+        dlg->ShowFigures(SharedPrinter());
+        return built;
+    });
 }

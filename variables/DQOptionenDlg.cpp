@@ -3,7 +3,10 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/ExtDialog.h"
+#include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
+#include "variables/ui/AutoTextDlg.h"
+#include "variables/ui/TextFuncParamsDlg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,6 +91,11 @@ QString DQInsertTextPart(const QString& Text, const TDQTextPartPos& Pos, const Q
 TDlgDQOptionen::TDlgDQOptionen(QWidget* Parent) : QDialog(Parent)
 {
     setWindowTitle(QStringLiteral("Seriendruck-Optionen"));
+    OnTextFuncParams = [](const QString& Sample, const QString& Function, QString& Result) {
+        Result = Function;
+        return TDlgTextFuncParams::Execute(Sample, Result);
+    };
+    OnAutoText = [](QString& Placeholder) { return TDlgAutoText::GetFilter(Placeholder); };
     BuildForm();
     Load();
 }
@@ -180,6 +188,7 @@ void TDlgDQOptionen::BuildForm()
             Render();
         });
         connect(BtnPart[size_t(n)], &QToolButton::clicked, this, [this, n] { TextPartButton(n); });
+        connect(BtnFunc[size_t(n)], &QToolButton::clicked, this, [this, n] { AutoTextButton(n); });
     }
     connect(CPUseFilter, &QGroupBox::toggled, this, [this] { Render(); });
     PageControl->addTab(filterPage, QStringLiteral("Datensätze filtern"));
@@ -356,8 +365,7 @@ void TDlgDQOptionen::Render()
                                                           BtnFunc[size_t(n)]})
             w->setEnabled(used);
         BtnPart[size_t(n)]->setEnabled(used && OnTextFuncParams != nullptr);
-        // The AutoText placeholder dialog is not part of this build; its button stays off.
-        BtnFunc[size_t(n)]->setEnabled(false);
+        BtnFunc[size_t(n)]->setEnabled(used && OnAutoText != nullptr);
         const bool held = shown && row.Feld > 0;
         CBComp[size_t(n)]->setCurrentIndex(held ? row.Comp : -1);
         EdtPart[size_t(n)]->setText(held ? row.Part : QString());
@@ -396,6 +404,26 @@ void TDlgDQOptionen::TextPartButton(int32_t N)
         FRows[size_t(N)].Part = DQInsertTextPart(edit->text(), pos, result, caret);
         Render();
         edit->setCursorPosition(caret);
+    }
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TDlgDQOptionen::AutoTextButton(int32_t N)
+{
+    if (!OnAutoText)
+        return;
+    QLineEdit* edit = EdtValue[size_t(N)];
+    int32_t start = 0;
+    int32_t length = 0;
+    const bool found = FindAutoTextInEdit(edit, start, length);
+    QString placeholder = found ? edit->text().mid(start - 1, length) : QString();
+    if (OnAutoText(placeholder)) {
+        if (found) {
+            edit->setText(edit->text().replace(start - 1, length, placeholder));
+            edit->setSelection(start - 1, int(placeholder.size()));
+        } else {
+            edit->insert(placeholder);
+        }
     }
     edit->setFocus(Qt::OtherFocusReason);
 }

@@ -49,8 +49,12 @@ public:
 
     // The warning that no record passes; mrYes keeps the filter and closes. A message box when empty.
     std::function<int32_t(const QStringList& Lines)> OnWarnung;
-    // The text-function dialog: sample text and the function under the caret in, the new function out.
+    // The text-function dialog: sample text and the function under the caret in, the new function out
+    // (TDlgTextFuncParams::Execute unless replaced).
     std::function<bool(const QString& Sample, const QString& Function, QString& Result)> OnTextFuncParams;
+    // The placeholder dialog for a value: the placeholder at the caret (or empty) in, the new one out
+    // (TDlgAutoText::GetFilter unless replaced).
+    std::function<bool(QString& Placeholder)> OnAutoText;
 
     QTabWidget* PageControl;
     QGroupBox* CPUseFilter;
@@ -97,6 +101,7 @@ private:
     void ChooseSort2(int32_t Index);
     void AlleLoeschen();
     void TextPartButton(int32_t N);
+    void AutoTextButton(int32_t N);
     void Render();
 
     std::array<TRow, Rows> FRows;

@@ -100,8 +100,18 @@ double TExpressionEvaluator::Value()
     }
 }
 
+TExpressionEvaluator::TDepthGuard::TDepthGuard(TExpressionEvaluator& Eval) : FEval(Eval)
+{
+    if (++FEval.FDepth > MaxDepth) {
+        --FEval.FDepth;
+        FEval.FErrorPos = FEval.FPtr;
+        FEval.Fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
+    }
+}
+
 void TExpressionEvaluator::Start()
 {
+    FDepth = 0;
     FPtr = 0;
     FErrorPos = 1;
     Next();
@@ -219,6 +229,7 @@ double TExpressionEvaluator::Factor(double Neutral)
 {
     double value = 0;
     if (FLook == QLatin1Char('(')) {
+        const TDepthGuard depth(*this);
         Next();
         SkipWhite();
         value = Expression();
@@ -282,6 +293,7 @@ double TExpressionEvaluator::Number()
 
 double TExpressionEvaluator::Function(int Index)
 {
+    const TDepthGuard depth(*this);
     Expect(QLatin1Char('('));
     const double x = Expression();
     double y = 0;

@@ -43,11 +43,24 @@ private:
     double Factor(double Neutral);
     double Number();
     double Function(int Index);
+    // Counts one more open bracket for the life of the guard; past MaxDepth the reading fails at the bracket.
+    struct TDepthGuard {
+        TDepthGuard(TExpressionEvaluator& Eval);
+        ~TDepthGuard() { --FEval.FDepth; }
+        TDepthGuard(const TDepthGuard&) = delete;
+        TDepthGuard& operator=(const TDepthGuard&) = delete;
+        TExpressionEvaluator& FEval;
+    };
 
     QString FExpression;
     QChar FLook;
     int32_t FPtr = 0;
     int32_t FErrorPos = 0;
+    int32_t FDepth = 0;
+
+public:
+    // Brackets (and function calls) nested deeper than this are an error, so the reader's recursion has a bound.
+    static constexpr int32_t MaxDepth = 256;
 };
 
 // Index 1 to 15 of a mathematical function name (letters A to Z in either case), 0 for none.

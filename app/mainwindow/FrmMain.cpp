@@ -30,6 +30,9 @@
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
 #include "variables/Seriendruck.h"
+#include "variables/DQStrukturDlg.h"
+#include "variables/ui/AutoTextDlg.h"
+#include "ui/properties/frames/SchriftWerkzeuge.h"
 #include "workspace/undo/UndoRedoStuff.h"
 #include "ui/properties/tools/FeldInspektor.h"
 
@@ -179,6 +182,9 @@ void TFrmMain::CreateWorkspace()
     DQUpdateSeriendruck = [this] { FMailMergeBar->UpdateMailMergeActions(); };
     DQLayoutUpdate = [this] { FLayoutWindow->LayoutUpdate(); };
     TDlgFeldText::UpdateSeriendruckHook = [this] { FMailMergeBar->UpdateMailMergeActions(); };
+    // The placeholder dialog and the record editor the text frames call.
+    ObjTextDialogs.AutoText = [](QString& Text) { return TDlgAutoText::Execute(Text); };
+    ObjTextDialogs.DatenBearbeiten = [] { TDlgDQBearbeiten::Execute(); };
 }
 
 void TFrmMain::SelectLabelRegion()
@@ -212,6 +218,8 @@ TFrmMain::~TFrmMain()
     DQLayoutUpdate = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
     RemoveGraphicTextHooks();
+    ObjTextDialogs.AutoText = nullptr;
+    ObjTextDialogs.DatenBearbeiten = nullptr;
     DestroyObjectOverview(FInspektor);
     delete FCommands;
     FCommands = nullptr;

@@ -40,6 +40,9 @@
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/TGA_PaintingStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
+#include "variables/ui/AbfrageReihenfolgeDlg.h"
+#include "variables/ui/PrinterInfo.h"
+#include "variables/ui/VariablenVerwDlg.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -614,6 +617,13 @@ void TMainCommands::WireActions()
     FActions->HandleItem(QStringLiteral("MIHilfeInfo"), [] { TFrmInfobox::Execute(); });
     FActions->HandleItem(QStringLiteral("MIHilfeInhalt"), [] { ShowProgramHelp(92); });
     FActions->HandleItem(QStringLiteral("MIDirekteHilfe"), [] { ShowProgramHelp(130); });
+    // Variables and printer information.
+    FActions->HandleItem(QStringLiteral("MIHilfeDruckerInfo"), [] { TDlgPrinterInfo::Execute(); });
+    FActions->Handle(QStringLiteral("AcVerwVariablen"), [this] {
+        if (TDlgVariablenVerw::Execute())
+            Repaint();
+    });
+    FActions->Handle(QStringLiteral("AcVerwAbfrReihenfolge"), [] { TDlgAbfrageReihenfolge::Execute(); });
 }
 
 void TMainCommands::WireViewActions()

@@ -5,6 +5,7 @@
 #include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Lists.h"
 
+#include <QFile>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -224,7 +225,7 @@ void TPrinter::UpdatePrinterInfo()
     const bool pdf = PrinterName() == PdfPrinterName;
     const QPrinterInfo info = pdf ? QPrinterInfo() : QPrinterInfo::printerInfo(PrinterName());
     const bool reachable = pdf || !info.isNull();
-    FDCOrientation = reachable ? 90 : 0;
+    FDCOrientation = !reachable ? 0 : pdf ? 90 : PpdLandscapeRotation(ReadQueuePpd(PrinterName()));
     if (reachable)
         FBinNames->AddObject(QStringLiteral("Automatische Auswahl"), reinterpret_cast<TObject*>(intptr_t(DMBIN_AUTO)));
 
@@ -329,4 +330,30 @@ void TPrinter::ChangePaperSize(const TPaperSize* Paper)
         SetSheetSize(Paper->psSheetSize);
     else
         ChangePaperSize(Paper->psPaperWidth, Paper->psPaperLength);
+}
+
+// ---------------------------------------------------------------- queue descriptions
+
+int32_t PpdLandscapeRotation(const QByteArray& PpdText)
+{
+    for (const QByteArray& line : PpdText.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (!l.startsWith("*LandscapeOrientation:"))
+            continue;
+        return l.mid(int(qstrlen("*LandscapeOrientation:"))).trimmed() == "Minus90" ? 270 : 90;
+    }
+    return 90;
+}
+
+QByteArray ReadQueuePpd(const QString& Queue)
+{
+    if (Queue.isEmpty() || Queue.contains(QLatin1Char('/')))
+        return {};
+    const QByteArray root = qgetenv("CUPS_SERVERROOT");
+    const QString dir = root.isEmpty() ? QStringLiteral("/etc/cups") : QString::fromLocal8Bit(root);
+    QFile file(dir + QStringLiteral("/ppd/") + Queue + QStringLiteral(".ppd"));
+    // A PPD is a few hundred kilobytes at most; more is no PPD of ours.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
+        return {};
+    return file.readAll();
 }

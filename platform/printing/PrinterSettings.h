@@ -21,3 +21,8 @@ void PushDevMode(QPrinter& Printer, const TDevMode& DevMode);
 // Reads back what the printer took, correcting the record where it refused a value (Info: the
 // printer's capabilities; null for the PDF printer).
 void PullDevMode(QPrinter& Printer, const QPrinterInfo& Info, TDevMode& DevMode);
+
+// The landscape rotation a queue's PPD text names: 270 for "*LandscapeOrientation: Minus90", else 90.
+int32_t PpdLandscapeRotation(const QByteArray& PpdText);
+// The PPD of a CUPS queue (under $CUPS_SERVERROOT, else /etc/cups); empty when there is none.
+QByteArray ReadQueuePpd(const QString& Queue);

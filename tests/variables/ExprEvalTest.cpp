@@ -91,3 +91,23 @@ TEST_F(ExprEvalTest, HelpLinesFollowTheTable)
     EXPECT_TRUE(lines[12].startsWith("Min(|a,b|):"));
     EXPECT_TRUE(lines[14].startsWith("Power(|b,e|):"));
 }
+
+TEST_F(ExprEvalTest, DeeplyNestedBracketsFailAtTheBracketInsteadOfOverflowingTheStack)
+{
+    TExpressionEvaluator eval;
+    QString error;
+    const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'));
+    EXPECT_EQ(eval.Calculate(deep, error), 0);
+    EXPECT_EQ(error, QStringLiteral("Ausdruck zu tief verschachtelt"));
+    EXPECT_EQ(eval.ErrorPos(), TExpressionEvaluator::MaxDepth + 1);
+    // Nesting up to the bound still reads, through brackets and functions alike.
+    const int32_t n = TExpressionEvaluator::MaxDepth / 2;
+    QString ok;
+    for (int32_t i = 0; i < n; ++i)
+        ok += QStringLiteral("abs((");
+    ok += QStringLiteral("-2");
+    for (int32_t i = 0; i < n; ++i)
+        ok += QStringLiteral("))");
+    EXPECT_EQ(eval.Calculate(ok, error), 2) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+}

@@ -206,3 +206,15 @@ TEST(Printer, CanvasFontOnlyDuringAJobInCanvasUnits)
     EXPECT_EQ(DC->CurrentFont().LogFont().lfHeight, -P.GetFontHeight());
     P.EndDoc();
 }
+
+#include "platform/printing/PrinterSettings.h"
+
+TEST(PrinterPpd, LandscapeRotationFollowsThePpdKeyword)
+{
+    EXPECT_EQ(PpdLandscapeRotation("*PPD-Adobe: \"4.3\"\n*LandscapeOrientation: Minus90\n"), 270);
+    EXPECT_EQ(PpdLandscapeRotation("*PPD-Adobe: \"4.3\"\r\n*LandscapeOrientation: Plus90\r\n"), 90);
+    EXPECT_EQ(PpdLandscapeRotation("*PPD-Adobe: \"4.3\"\n"), 90);
+    EXPECT_EQ(PpdLandscapeRotation({}), 90);
+    // A queue name cannot reach outside the PPD folder.
+    EXPECT_TRUE(ReadQueuePpd(QStringLiteral("../../etc/passwd")).isEmpty());
+}

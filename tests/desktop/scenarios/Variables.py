@@ -1,0 +1,79 @@
+"""The variables of a layout as a person meets them: "Variablen ..." opens the manager, a text prompt is
+defined and listed, a duplicate name is refused, "Abfragereihenfolge ..." lists the prompt, and
+"Drucker-Info" shows the paper of the program's printer."""
+import re
+
+import desktop
+from desktop import BUTTON, StepFailed, click, find, find_all, gone, main_window, menu, start_program, text_of, \
+    type_text, wait_until, window
+
+MANAGER = "Verwaltung der Variablen"
+ORDER = "Abfragereihenfolge bearbeiten:"
+PRINTER = "Informationen des aktuellen Druckers"
+
+
+def new_variable(s, d, kind, name):
+    click(find(d, BUTTON, "Neue Variable"))
+    click(find(d, "combo box", "Typ:"))
+    click(find(s.program, ["list item", "menu item"], kind))
+    click(find(d, "text", "Name:"))
+    type_text(name)
+
+
+def define_text_prompt(s):
+    menu(s.program, "Verwaltung", re.compile("^Variablen"))
+    d = window(s.program, MANAGER)
+    new_variable(s, d, "Abfrage: Text", "Kunde")
+    click(find(d, "text", "Abfragetext:"))
+    type_text("Name des Kunden")
+    click(find(d, BUTTON, "Übernehmen"))
+    find(d, "list item", re.compile(r"^Kunde \{Abfrage: Text\}"), timeout=5)
+
+
+def duplicate_name_refused(s):
+    d = window(s.program, MANAGER)
+    new_variable(s, d, "Konstanter Text", "Kunde")
+    click(find(d, "text", "Text:"))
+    type_text("x")
+    click(find(d, BUTTON, "Übernehmen"))
+    box = window(s.program, "Doppelter Bezeichner!", timeout=5)
+    click(find(box, BUTTON, re.compile("^(OK|Ok)$")))
+    gone(s.program, "Doppelter Bezeichner!")
+    click(find(d, BUTTON, "Verwerfen"))
+    click(find(d, BUTTON, "Schließen"))
+    gone(s.program, MANAGER)
+
+
+def prompt_order_lists_it(s):
+    menu(s.program, "Verwaltung", re.compile("^Abfragereihenfolge"))
+    d = window(s.program, ORDER)
+    find(d, ["table cell", "list item", "tree item"], "Kunde", timeout=5)
+    click(find(d, BUTTON, "Verwerfen"))
+    gone(s.program, ORDER)
+
+
+def printer_information(s):
+    menu(s.program, "?", "Drucker-Info")
+    d = window(s.program, PRINTER)
+    # Both orientations show the sheet in whole millimetres and the resolution in dots per inch.
+    sizes = wait_until(lambda: [l for l in find_all(d, "label") if re.match(r"^\d+ mm$", text_of(l))],
+                       "the sheet sizes", 10)
+    if len(sizes) < 8:
+        raise StepFailed("only %d sizes in millimetres are shown" % len(sizes))
+    wait_until(lambda: [l for l in find_all(d, "label") if re.match(r"^\d+ DPI / ", text_of(l))],
+               "the resolution", 5)
+    desktop.screenshot("printer-information")
+    click(find(d, BUTTON, "OK"))
+    gone(s.program, PRINTER)
+
+
+def body(s):
+    s.step("start", start_program)
+    s.step("the manager defines a text prompt", define_text_prompt)
+    s.step("a second variable of the same name is refused", duplicate_name_refused)
+    s.step("the prompt order lists the prompt", prompt_order_lists_it)
+    s.step("the printer information shows the paper", printer_information)
+    main_window(s)
+
+
+desktop.Scenario().run(body)

@@ -3,6 +3,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
@@ -23,6 +24,7 @@ void RegisterProgramParts()
     RegisterFeldVarText();
     RegisterFeldTabelle();
     RegisterFeldStrichcode();
+    RegisterFeld2DBarcode();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <zint.h>
@@ -74,7 +75,7 @@ const QString HeightTooSmall = QStringLiteral("The desired height is too small."
 
 // Encodes Data on a fresh symbol; nullptr with Error set on failure.
 TZintSymbol Encode(int32_t Symbology, bool GS1, const QString& Data, int32_t Option1, int32_t Option2,
-                   int32_t Option3, QString& Error)
+                   int32_t Option3, const QByteArray& Primary, QString& Error)
 {
     QByteArray bytes;
     if (GS1) {
@@ -101,6 +102,9 @@ TZintSymbol Encode(int32_t Symbology, bool GS1, const QString& Data, int32_t Opt
     symbol->option_1 = Option1;
     symbol->option_2 = Option2;
     symbol->option_3 = Option3;
+    const qsizetype primary = std::min<qsizetype>(Primary.size(), qsizetype(sizeof(symbol->primary)) - 1);
+    std::memcpy(symbol->primary, Primary.constData(), size_t(primary));
+    symbol->primary[primary] = 0;
     const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                        int(bytes.size()));
     if (result >= ZINT_ERROR) {
@@ -176,7 +180,7 @@ QString TranslateZintError(const QString& Message)
 bool TBarcode::DrawBarcode1D(TBarcode1DType Type, const QString& Data, TGPGraphicsPath* Path, QString& Error)
 {
     Error.clear();
-    const TZintSymbol symbol = Encode(Barcode1DSymbology[Type], false, Data, -1, 0, 0, Error);
+    const TZintSymbol symbol = Encode(Barcode1DSymbology[Type], false, Data, -1, 0, 0, QByteArray(), Error);
     if (!symbol)
         return false;
     if (BarRect.Width < 0.5f || BarRect.Height < 0.5f) {
@@ -198,7 +202,7 @@ bool TBarcode::DrawBarcode2D(TBarcode2DType Type, const QString& Data, TGPGraphi
 {
     Error.clear();
     const TZintSymbol symbol =
-        Encode(Barcode2DSymbology[Type], IsGS1Type(Type), Data, Option1, Option2, Option3, Error);
+        Encode(Barcode2DSymbology[Type], IsGS1Type(Type), Data, Option1, Option2, Option3, Primary, Error);
     if (!symbol)
         return false;
     if (BarRect.Width < 0.5f || BarRect.Height < 0.5f) {

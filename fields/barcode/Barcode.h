@@ -10,6 +10,7 @@
 #include "platform/gdiplus/GdiPlusGeometry.h"
 #include "platform/rtl/Object.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TGPGraphicsPath;
@@ -26,6 +27,8 @@ public:
     int32_t Option1 = -1;
     int32_t Option2 = 0;
     int32_t Option3 = 0;
+    // MaxiCode's primary message (modes 2 and 3), 8-bit characters.
+    QByteArray Primary;
 
     float ModuleWidth() const { return FModuleWidth; }
     float ModuleHeight() const { return FModuleHeight; }

@@ -28,9 +28,9 @@ QString LeftPad(const QString& S, int32_t Length) { return S.size() < Length ? S
 
 } // namespace
 
-QString BarcodeDataText(const QString& DisplayText, bool OhneBlanks, const QString& OhneTrenner)
+QString StripBarcodeData(const QString& Data, bool OhneBlanks, const QString& OhneTrenner)
 {
-    QString data = SeriendruckInfo().GetOutText(DisplayText);
+    QString data = Data;
     if (OhneBlanks)
         data.remove(u' ');
     if (!OhneTrenner.isEmpty()) {
@@ -354,7 +354,7 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
     QString display, data;
     try {
         display = ExpandAutoText(SeriendruckInfo().GetText(FText));
-        data = BarcodeDataText(display, FOhneBlanks, FOhneTrenner);
+        data = StripBarcodeData(SeriendruckInfo().GetOutText(display), FOhneBlanks, FOhneTrenner);
     } catch (const Exception& e) {
         DrawErrorBox(Graphics, font, OutRect, e.Message());
         return;

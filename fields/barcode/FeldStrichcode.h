@@ -139,8 +139,9 @@ private:
 // Registers the linear barcode field with the field factory.
 void RegisterFeldStrichcode();
 
-// Shared with the two-dimensional field: the data text that is encoded, from the display text.
-QString BarcodeDataText(const QString& DisplayText, bool OhneBlanks, const QString& OhneTrenner);
+// Shared with the two-dimensional field: the encoded data without blanks (OhneBlanks) and without
+// the characters of OhneTrenner.
+QString StripBarcodeData(const QString& Data, bool OhneBlanks, const QString& OhneTrenner);
 // Reads a stored colour: an ARGB Int64 from version 17, an old TColor before.
 uint32_t ReadBarcodeColor(TReader* Reader);
 // Reads a stored margin or gap: a float from version 17, an integer before.

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#define ZX_USE_UTF8 1 // Result::text() as UTF-8
+#include <ZXing/ReadBarcode.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,5 +105,45 @@ TEST(BarcodeDecode, LibrarySymbolsReadBack)
             << c.Data << error.toStdString();
         const QPainterPath p = path.ToQPainterPath();
         EXPECT_EQ(Decode(Picture(lib.BarRect, {}, &p)), QString::fromUtf8(c.Expected));
+    }
+}
+
+// zbar reads neither Data Matrix nor PDF417: the matrix symbols are read with zxing-cpp, one a picture.
+TEST(BarcodeDecode, MatrixSymbolsReadBackWithZXing)
+{
+    struct Case {
+        TBarcode2DType Type;
+        const char* Data;
+        ZXing::BarcodeFormat Format;
+        const char* Expected;
+    } cases[] = {
+        {btDatamatrix, "Tagora Data Matrix", ZXing::BarcodeFormat::DataMatrix, "Tagora Data Matrix"},
+        {btGS1DataMatrix, "[01]04012345678901[10]ABC", ZXing::BarcodeFormat::DataMatrix, "010401234567890110ABC"},
+        {btPDF417, "Tagora PDF417", ZXing::BarcodeFormat::PDF417, "Tagora PDF417"},
+        {btAztec, "Tagora Aztec", ZXing::BarcodeFormat::Aztec, "Tagora Aztec"},
+        {btMicroQR, "12345", ZXing::BarcodeFormat::MicroQRCode, "12345"},
+        {btMaxicode, "Tagora MaxiCode 2026", ZXing::BarcodeFormat::MaxiCode, "Tagora MaxiCode 2026"},
+        {btGS1QRCode, "[01]04012345678901", ZXing::BarcodeFormat::QRCode, "0104012345678901"},
+    };
+    for (const Case& c : cases) {
+        TBarcode lib;
+        lib.BarRect = {0, 0, 400, 400};
+        TGPGraphicsPath path;
+        QString error;
+        TGPRectF out;
+        ASSERT_TRUE(lib.DrawBarcode2D(c.Type, QString::fromUtf8(c.Data), &path, out, error))
+            << c.Data << " " << error.toStdString();
+        const QPainterPath p = path.ToQPainterPath();
+        const QImage image = Picture(lib.BarRect, {}, &p).convertToFormat(QImage::Format_Grayscale8);
+        ZXing::DecodeHints hints;
+        hints.setFormats(c.Format);
+        hints.setTryHarder(true);
+        const ZXing::Result result = ZXing::ReadBarcode(
+            ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                             int(image.bytesPerLine())),
+            hints);
+        EXPECT_TRUE(result.isValid()) << c.Data;
+        EXPECT_EQ(QString::fromStdString(result.text()).remove(QChar(0x1D)).toStdString(), std::string(c.Expected))
+            << c.Data;
     }
 }

@@ -953,33 +953,37 @@ TGPRectF Paint(TMyGraphics* Graphics, TGPSolidBrush* BarBrush, const TGPFontInfo
     return Symbol.Error.isEmpty() ? Symbol.Result : Rect;
 }
 
+using TAddOnLayout = TBarSymbol (*)(const TGPRectF&, const QString&, const QString&, bool, bool, float);
+
+TGPRectF PaintWithAddOn(TAddOnLayout Layout, TMyGraphics* Graphics, TGPSolidBrush* BarBrush, const TGPFontInfo* Font,
+                        const TGPRectF& Rect, const QString& Code, const QString& AddOn, bool AddOnAbove,
+                        bool QuietZoneMark)
+{
+    return Paint(Graphics, BarBrush, Font, Rect,
+                 Layout(Rect, Code, AddOn, AddOnAbove, QuietZoneMark, ZeroHeight(Graphics, Font, AddOn, AddOnAbove)));
+}
+
 } // namespace
 
 TGPRectF DrawEAN13(TMyGraphics* Graphics, const TGPSolidBrush*, TGPSolidBrush* BarBrush, const TGPFontInfo* Font,
                    const TGPRectF& Rect, const QString& Code, const QString& AddOn, bool AddOnAbove,
                    bool QuietZoneMark)
 {
-    return Paint(Graphics, BarBrush, Font, Rect,
-                 LayoutEAN13(Rect, Code, AddOn, AddOnAbove, QuietZoneMark,
-                             ZeroHeight(Graphics, Font, AddOn, AddOnAbove)));
+    return PaintWithAddOn(LayoutEAN13, Graphics, BarBrush, Font, Rect, Code, AddOn, AddOnAbove, QuietZoneMark);
 }
 
 TGPRectF DrawUPCA(TMyGraphics* Graphics, const TGPSolidBrush*, TGPSolidBrush* BarBrush, const TGPFontInfo* Font,
                   const TGPRectF& Rect, const QString& Code, const QString& AddOn, bool AddOnAbove,
                   bool QuietZoneMark)
 {
-    return Paint(Graphics, BarBrush, Font, Rect,
-                 LayoutUPCA(Rect, Code, AddOn, AddOnAbove, QuietZoneMark,
-                            ZeroHeight(Graphics, Font, AddOn, AddOnAbove)));
+    return PaintWithAddOn(LayoutUPCA, Graphics, BarBrush, Font, Rect, Code, AddOn, AddOnAbove, QuietZoneMark);
 }
 
 TGPRectF DrawUPCE(TMyGraphics* Graphics, const TGPSolidBrush*, TGPSolidBrush* BarBrush, const TGPFontInfo* Font,
                   const TGPRectF& Rect, const QString& Code, const QString& AddOn, bool AddOnAbove,
                   bool QuietZoneMark)
 {
-    return Paint(Graphics, BarBrush, Font, Rect,
-                 LayoutUPCE(Rect, Code, AddOn, AddOnAbove, QuietZoneMark,
-                            ZeroHeight(Graphics, Font, AddOn, AddOnAbove)));
+    return PaintWithAddOn(LayoutUPCE, Graphics, BarBrush, Font, Rect, Code, AddOn, AddOnAbove, QuietZoneMark);
 }
 
 TGPRectF DrawEAN8(TMyGraphics* Graphics, const TGPSolidBrush*, TGPSolidBrush* BarBrush, const TGPFontInfo* Font,

@@ -152,6 +152,22 @@ void VectorToPath(const zint_vector* Vector, TGPGraphicsPath* Path, float Sx, fl
     }
 }
 
+// The symbol's vectors when the box has room for them; nullptr with Error set otherwise (also when
+// the encoding already failed).
+const zint_vector* RoomFor(const zint_symbol* Symbol, const TGPRectF& Box, QString& Error)
+{
+    if (!Symbol)
+        return nullptr;
+    const zint_vector* v = Symbol->vector;
+    if (Box.Width < 0.5f || v->width <= 0)
+        Error = TranslateZintError(WidthTooSmall);
+    else if (Box.Height < 0.5f || v->height <= 0)
+        Error = TranslateZintError(HeightTooSmall);
+    else
+        return v;
+    return nullptr;
+}
+
 float AlignOffset(TSymbAlign Align, float Room)
 {
     return Align == TSymbAlign::Near ? 0 : Align == TSymbAlign::Far ? Room : Room / 2;
@@ -181,17 +197,9 @@ bool TBarcode::DrawBarcode1D(TBarcode1DType Type, const QString& Data, TGPGraphi
 {
     Error.clear();
     const TZintSymbol symbol = Encode(Barcode1DSymbology[Type], false, Data, -1, 0, 0, QByteArray(), Error);
-    if (!symbol)
+    const zint_vector* v = RoomFor(symbol.get(), BarRect, Error);
+    if (!v)
         return false;
-    if (BarRect.Width < 0.5f || BarRect.Height < 0.5f) {
-        Error = TranslateZintError(BarRect.Width < 0.5f ? WidthTooSmall : HeightTooSmall);
-        return false;
-    }
-    const zint_vector* v = symbol->vector;
-    if (v->width <= 0 || v->height <= 0) {
-        Error = TranslateZintError(WidthTooSmall);
-        return false;
-    }
     Path->Reset();
     VectorToPath(v, Path, BarRect.Width / v->width, BarRect.Height / v->height, 0, 0);
     return true;
@@ -203,17 +211,9 @@ bool TBarcode::DrawBarcode2D(TBarcode2DType Type, const QString& Data, TGPGraphi
     Error.clear();
     const TZintSymbol symbol =
         Encode(Barcode2DSymbology[Type], IsGS1Type(Type), Data, Option1, Option2, Option3, Primary, Error);
-    if (!symbol)
+    const zint_vector* v = RoomFor(symbol.get(), BarRect, Error);
+    if (!v)
         return false;
-    if (BarRect.Width < 0.5f || BarRect.Height < 0.5f) {
-        Error = TranslateZintError(BarRect.Width < 0.5f ? WidthTooSmall : HeightTooSmall);
-        return false;
-    }
-    const zint_vector* v = symbol->vector;
-    if (v->width <= 0 || v->height <= 0) {
-        Error = TranslateZintError(WidthTooSmall);
-        return false;
-    }
     const float scale = std::min(BarRect.Width / v->width, BarRect.Height / v->height);
     const float w = v->width * scale, h = v->height * scale;
     const float dx = AlignOffset(SymbHAlign, BarRect.Width - w), dy = AlignOffset(SymbVAlign, BarRect.Height - h);

@@ -101,37 +101,23 @@ QString BreakBeforeAIs(const QString& Text)
 // ---------------------------------------------------------------- construction
 
 TFeld2DBarcode::TFeld2DBarcode(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY)
-    : TFeldBasis(Bereich, Preview, PosX, PosY)
-{
-    Init();
-    if (Bereich)
-        if (const TFontInfo* font = Bereich->CurrentFontInfo())
-            FFontInfo->Assign(font);
-}
+    : TBarcodeFeld(Bereich, Preview, PosX, PosY, ft2DBarcode)
+{}
 
-TFeld2DBarcode::TFeld2DBarcode(const TFeldBasis* Source) : TFeldBasis(Source)
+TFeld2DBarcode::TFeld2DBarcode(const TFeldBasis* Source) : TBarcodeFeld(Source, ft2DBarcode)
 {
-    Init();
     if (const auto* s = dynamic_cast<const TFeld2DBarcode*>(Source))
         AssignValues(s);
 }
 
 TFeld2DBarcode::TFeld2DBarcode(const TFeldBasis* Source, float OffsetX, float OffsetY)
-    : TFeldBasis(Source, OffsetX, OffsetY)
+    : TBarcodeFeld(Source, OffsetX, OffsetY, ft2DBarcode)
 {
-    Init();
     if (const auto* s = dynamic_cast<const TFeld2DBarcode*>(Source))
         AssignValues(s);
 }
 
 TFeld2DBarcode::~TFeld2DBarcode() = default;
-
-void TFeld2DBarcode::Init()
-{
-    SetFeldType(ft2DBarcode);
-    SetCanRotate(true);
-    FFontInfo = std::make_unique<TFontInfo>();
-}
 
 void TFeld2DBarcode::AssignValues(const TFeld2DBarcode* Source)
 {
@@ -165,8 +151,7 @@ void TFeld2DBarcode::AssignValues(const TFeld2DBarcode* Source)
     FGS1Klartext = Source->FGS1Klartext;
     FGS1AIPraefix = Source->FGS1AIPraefix;
     FGS1AIPraefixe = Source->FGS1AIPraefixe;
-    FBarcodeData.clear();
-    FBarcodeError.clear();
+    ClearCache();
 }
 
 void TFeld2DBarcode::CopyValues(const TFeldBasis* Source)
@@ -176,45 +161,7 @@ void TFeld2DBarcode::CopyValues(const TFeldBasis* Source)
         AssignValues(s);
 }
 
-void TFeld2DBarcode::InvalidateCache() { FBarcodeData = QStringLiteral("\t"); }
-
-TFontInfo* TFeld2DBarcode::CalcParentFont() const { return Bereich() ? Bereich()->CurrentFontInfo() : nullptr; }
-
-TFontInfo* TFeld2DBarcode::CalcTextFont() const
-{
-    if (FUseParentFont)
-        if (TFontInfo* parent = CalcParentFont())
-            return parent;
-    return FFontInfo.get();
-}
-
-void TFeld2DBarcode::PutTextFont(const TFontInfo* Value)
-{
-    if (Value)
-        FFontInfo->Assign(Value);
-}
-
 QString TFeld2DBarcode::CalcFeldName() const { return QStringLiteral("2D-Barcode"); }
-
-void TFeld2DBarcode::PutHeight(float Value)
-{
-    if (Value != Height())
-        InvalidateCache();
-    TFeldBasis::PutHeight(Value);
-}
-
-void TFeld2DBarcode::PutWidth(float Value)
-{
-    if (Value != Width())
-        InvalidateCache();
-    TFeldBasis::PutWidth(Value);
-}
-
-void TFeld2DBarcode::ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip)
-{
-    TFeldBasis::ChangeSize(dx, dy, SizeTypeSet, CanFlip);
-    InvalidateCache();
-}
 
 // ---------------------------------------------------------------- record
 
@@ -255,8 +202,7 @@ void TFeld2DBarcode::_Read(TReader* Reader)
         FGS1AIPraefixe = praefixe.isEmpty() ? QStringList() : SplitLines(praefixe);
     } else
         FGS1Klartext = ktUnterEZ;
-    FBarcodeData.clear();
-    FBarcodeError.clear();
+    ClearCache();
 }
 
 void TFeld2DBarcode::_Write(TWriter* Writer)
@@ -532,23 +478,6 @@ void TFeld2DBarcode::Encode(const QString& Data, const QString& Display, const T
         BuildSplitGS1TextPath(Inner);
     else
         BuildGS1TextPath();
-}
-
-void TFeld2DBarcode::Paint(TMyGraphics* Graphics)
-{
-    const GraphicsState state = BeginPaintTransform(Graphics);
-    PaintPrologue(Graphics);
-    if (AnsichtFlags.DesignView && !AnsichtFlags.Printing)
-        PaintDesignName(Graphics);
-    else
-        Paint2DBarcode(Graphics, RelRect());
-    Graphics->Restore(state);
-}
-
-void TFeld2DBarcode::PaintOnBitmap(TMyGraphics* Graphics)
-{
-    TFeldBasis::PaintOnBitmap(Graphics);
-    Paint2DBarcode(Graphics, RelRect());
 }
 
 void TFeld2DBarcode::Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRect)

@@ -4,13 +4,12 @@
 // places are a cache that is made again only when the encoded data changes or is invalidated.
 #pragma once
 
-#include "document/fields/FeldBasis.h"
+#include "fields/barcode/BarcodeFeld.h"
 #include "fields/barcode/BarcodeTypes.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class TBarcode;
 class TFontInfo;
@@ -18,7 +17,7 @@ class TMyGraphics;
 class TReader;
 class TWriter;
 
-class TFeld2DBarcode : public TFeldBasis {
+class TFeld2DBarcode : public TBarcodeFeld {
 public:
     enum TGS1Klartext : uint8_t {
         ktOhne, ktUnterEZ, ktUnterMZ, ktOberEZ, ktOberMZ, ktGeteilt, ktLinks, ktLinksTab, ktRechts, ktRechtsTab
@@ -31,15 +30,6 @@ public:
 
     const QString& Text() const { return FText; }
     void SetText(const QString& Value) { FText = Value; }
-    bool UseParentFont() const { return FUseParentFont; }
-    void SetUseParentFont(bool Value) { FUseParentFont = Value; }
-    TFontInfo* DefinedFont() const { return FFontInfo.get(); }
-    TFontInfo* ParentFont() const { return CalcParentFont(); }
-    TFontInfo* CalcParentFont() const;
-    TFontInfo* TextFont() const { return CalcTextFont(); }
-    TFontInfo* CalcTextFont() const;
-    void SetTextFont(const TFontInfo* Value) { PutTextFont(Value); }
-    void PutTextFont(const TFontInfo* Value);
 
     // The properties that invalidate the cache when they change.
 #define TAGORA_2D_PROPERTY(Type, Name)                                                                            \
@@ -82,37 +72,22 @@ public:
     void SetLibraryOptions(TBarcode* Library) const;
 
     // The cache, for the property frames and the tests.
-    const QString& CachedData() const { return FBarcodeData; }
-    const QString& CachedError() const { return FBarcodeError; }
     const TGPRectF& CodeRect() const { return FBarcodeRect; }
     const TGPRectF& GS1TextRect() const { return FGS1DisplRect; }
     const QStringList& GS1TextLines() const { return FGS1DisplText; }
     float GS1TabStop() const { return FGS1TabStop; }
 
     QString CalcFeldName() const override;
-    void PutHeight(float Value) override;
-    void PutWidth(float Value) override;
     void _Read(TReader* Reader) override;
     void _Write(TWriter* Writer) override;
     void CopyValues(const TFeldBasis* Source) override;
-    void ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip) override;
-    bool IsSpecial() const override { return true; }
-    void Paint(TMyGraphics* Graphics) override;
-    void PaintOnBitmap(TMyGraphics* Graphics) override;
     void ResetTextChars() override { InvalidateCache(); }
     void UpdateSDInfos() override { ResetTextChars(); }
 
+protected:
+    void PaintCode(TMyGraphics* Graphics, const TGPRectF& OutRect) override { Paint2DBarcode(Graphics, OutRect); }
+
 private:
-    template <class T>
-    void PutValue(T& Field, const T& Value)
-    {
-        if (Field != Value) {
-            Field = Value;
-            InvalidateCache();
-        }
-    }
-    void Init();
-    void InvalidateCache();
     bool HasGS1Text() const;
     bool UsesAIPrefixes() const;
     void PrepareGS1Text(const QString& DisplayText);
@@ -133,8 +108,6 @@ private:
     uint32_t FBackColor = 0xFFFFFFFF;
     uint8_t FHAlign = 1;
     uint8_t FVAlign = 1;
-    std::unique_ptr<TFontInfo> FFontInfo;
-    bool FUseParentFont = true;
     uint8_t FQRKorrektur = 0;
     uint8_t FQRGroesse = 0;
     uint8_t FMQRKorrektur = 0;
@@ -156,8 +129,6 @@ private:
 
     // Cache; positions relative to the inner rect's top-left corner.
     TGPGraphicsPath FBarcodePath{FillModeAlternate};
-    QString FBarcodeData;
-    QString FBarcodeError;
     TGPRectF FBarcodeRect;
     float FModuleWidth = 0;
     QStringList FGS1DisplText;

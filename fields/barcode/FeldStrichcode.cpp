@@ -21,9 +21,6 @@
 
 namespace {
 
-// The cache marker of an invalidated drawing: no data text is a single tab.
-const QString InvalidData = QStringLiteral("\t");
-
 QString LeftPad(const QString& S, int32_t Length) { return S.size() < Length ? S.rightJustified(Length, u'0') : S; }
 
 } // namespace
@@ -62,37 +59,23 @@ float ReadBarcodeLength(TReader* Reader)
 // ---------------------------------------------------------------- construction
 
 TFeldStrichcode::TFeldStrichcode(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY)
-    : TFeldBasis(Bereich, Preview, PosX, PosY)
-{
-    Init();
-    if (Bereich)
-        if (const TFontInfo* font = Bereich->CurrentFontInfo())
-            FFontInfo->Assign(font);
-}
+    : TBarcodeFeld(Bereich, Preview, PosX, PosY, ftStrichCode)
+{}
 
-TFeldStrichcode::TFeldStrichcode(const TFeldBasis* Source) : TFeldBasis(Source)
+TFeldStrichcode::TFeldStrichcode(const TFeldBasis* Source) : TBarcodeFeld(Source, ftStrichCode)
 {
-    Init();
     if (const auto* s = dynamic_cast<const TFeldStrichcode*>(Source))
         AssignValues(s);
 }
 
 TFeldStrichcode::TFeldStrichcode(const TFeldBasis* Source, float OffsetX, float OffsetY)
-    : TFeldBasis(Source, OffsetX, OffsetY)
+    : TBarcodeFeld(Source, OffsetX, OffsetY, ftStrichCode)
 {
-    Init();
     if (const auto* s = dynamic_cast<const TFeldStrichcode*>(Source))
         AssignValues(s);
 }
 
 TFeldStrichcode::~TFeldStrichcode() = default;
-
-void TFeldStrichcode::Init()
-{
-    SetFeldType(ftStrichCode);
-    SetCanRotate(true);
-    FFontInfo = std::make_unique<TFontInfo>();
-}
 
 void TFeldStrichcode::AssignValues(const TFeldStrichcode* Source)
 {
@@ -117,8 +100,7 @@ void TFeldStrichcode::AssignValues(const TFeldStrichcode* Source)
     FStartStop = Source->FStartStop;
     FFontInfo->Assign(Source->FFontInfo.get());
     FUseParentFont = Source->FUseParentFont;
-    FBarcodeData.clear();
-    FBarcodeError.clear();
+    ClearCache();
 }
 
 void TFeldStrichcode::CopyValues(const TFeldBasis* Source)
@@ -130,101 +112,15 @@ void TFeldStrichcode::CopyValues(const TFeldBasis* Source)
 
 // ---------------------------------------------------------------- properties
 
-void TFeldStrichcode::InvalidateCache() { FBarcodeData = InvalidData; }
-
-void TFeldStrichcode::PutBarcodeType(TBarcode1DType Value)
-{
-    if (Value != FBarcodeType) {
-        FBarcodeType = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutOhneBlanks(bool Value)
-{
-    if (Value != FOhneBlanks) {
-        FOhneBlanks = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutOhneTrenner(const QString& Value)
-{
-    if (Value != FOhneTrenner) {
-        FOhneTrenner = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutHorzAbstand(float Value)
-{
-    if (Value != FHorzAbstand) {
-        FHorzAbstand = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutVertAbstand(float Value)
-{
-    if (Value != FVertAbstand) {
-        FVertAbstand = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutBarColor(uint32_t Value)
-{
-    if (Value != FBarColor) {
-        FBarColor = Value;
-        InvalidateCache();
-    }
-}
-
-void TFeldStrichcode::PutBackColor(uint32_t Value)
-{
-    if (Value != FBackColor) {
-        FBackColor = Value;
-        InvalidateCache();
-    }
-}
-
-TFontInfo* TFeldStrichcode::CalcParentFont() const { return Bereich() ? Bereich()->CurrentFontInfo() : nullptr; }
-
-TFontInfo* TFeldStrichcode::CalcTextFont() const
-{
-    if (FUseParentFont)
-        if (TFontInfo* parent = CalcParentFont())
-            return parent;
-    return FFontInfo.get();
-}
-
-void TFeldStrichcode::PutTextFont(const TFontInfo* Value)
-{
-    if (Value)
-        FFontInfo->Assign(Value);
-}
+void TFeldStrichcode::PutBarcodeType(TBarcode1DType Value) { PutValue(FBarcodeType, Value); }
+void TFeldStrichcode::PutOhneBlanks(bool Value) { PutValue(FOhneBlanks, Value); }
+void TFeldStrichcode::PutOhneTrenner(const QString& Value) { PutValue(FOhneTrenner, Value); }
+void TFeldStrichcode::PutHorzAbstand(float Value) { PutValue(FHorzAbstand, Value); }
+void TFeldStrichcode::PutVertAbstand(float Value) { PutValue(FVertAbstand, Value); }
+void TFeldStrichcode::PutBarColor(uint32_t Value) { PutValue(FBarColor, Value); }
+void TFeldStrichcode::PutBackColor(uint32_t Value) { PutValue(FBackColor, Value); }
 
 QString TFeldStrichcode::CalcFeldName() const { return QStringLiteral("Strichcode"); }
-
-void TFeldStrichcode::PutHeight(float Value)
-{
-    if (Value != Height())
-        InvalidateCache();
-    TFeldBasis::PutHeight(Value);
-}
-
-void TFeldStrichcode::PutWidth(float Value)
-{
-    if (Value != Width())
-        InvalidateCache();
-    TFeldBasis::PutWidth(Value);
-}
-
-void TFeldStrichcode::ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip)
-{
-    TFeldBasis::ChangeSize(dx, dy, SizeTypeSet, CanFlip);
-    InvalidateCache();
-}
 
 QString TFeldStrichcode::DPCheckDigit(const QString& Text)
 {
@@ -273,8 +169,7 @@ void TFeldStrichcode::_Read(TReader* Reader)
     else
         FFontInfo->ReadAsFont(Reader);
     FUseParentFont = Reader->ReadBoolean();
-    FBarcodeData.clear();
-    FBarcodeError.clear();
+    ClearCache();
 }
 
 void TFeldStrichcode::_Write(TWriter* Writer)
@@ -305,23 +200,6 @@ void TFeldStrichcode::_Write(TWriter* Writer)
 }
 
 // ---------------------------------------------------------------- painting
-
-void TFeldStrichcode::Paint(TMyGraphics* Graphics)
-{
-    const GraphicsState state = BeginPaintTransform(Graphics);
-    PaintPrologue(Graphics);
-    if (AnsichtFlags.DesignView && !AnsichtFlags.Printing)
-        PaintDesignName(Graphics);
-    else
-        PaintStrichcode(Graphics, RelRect());
-    Graphics->Restore(state);
-}
-
-void TFeldStrichcode::PaintOnBitmap(TMyGraphics* Graphics)
-{
-    TFeldBasis::PaintOnBitmap(Graphics);
-    PaintStrichcode(Graphics, RelRect());
-}
 
 void TFeldStrichcode::DrawLibraryCode(TMyGraphics* Graphics, const QString& DataText, const TGPRectF& Rect,
                                       const TGPSolidBrush* BarBrush)

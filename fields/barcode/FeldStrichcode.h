@@ -4,13 +4,12 @@
 // libzint through a cached path that is made again only when the encoded data changes.
 #pragma once
 
-#include "document/fields/FeldBasis.h"
+#include "fields/barcode/BarcodeFeld.h"
 #include "fields/barcode/BarcodeTypes.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <QString>
-#include <memory>
 
 class TFontInfo;
 class TGPSolidBrush;
@@ -18,7 +17,7 @@ class TMyGraphics;
 class TReader;
 class TWriter;
 
-class TFeldStrichcode : public TFeldBasis {
+class TFeldStrichcode : public TBarcodeFeld {
 public:
     TFeldStrichcode(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY);
     explicit TFeldStrichcode(const TFeldBasis* Source);
@@ -70,16 +69,6 @@ public:
     void SetCheckDigit(bool Value) { FCheckDigit = Value; }
     bool StartStop() const { return FStartStop; }
     void SetStartStop(bool Value) { FStartStop = Value; }
-    bool UseParentFont() const { return FUseParentFont; }
-    void SetUseParentFont(bool Value) { FUseParentFont = Value; }
-    TFontInfo* DefinedFont() const { return FFontInfo.get(); }
-    TFontInfo* ParentFont() const { return CalcParentFont(); }
-    TFontInfo* CalcParentFont() const;
-    TFontInfo* TextFont() const { return CalcTextFont(); }
-    TFontInfo* CalcTextFont() const;
-    void SetTextFont(const TFontInfo* Value) { PutTextFont(Value); }
-    void PutTextFont(const TFontInfo* Value);
-
     // Copies every value from Text to UseParentFont and empties the cache's data and error texts.
     void AssignValues(const TFeldStrichcode* Source);
     // Draws the whole field into OutRect, in the field's paint coordinates.
@@ -87,24 +76,15 @@ public:
     // The check digit of the Deutsche Post Leitcode and Identcode.
     static QString DPCheckDigit(const QString& Text);
 
-    // The texts of the last paint, for the human-readable line and the tests.
-    const QString& CachedData() const { return FBarcodeData; }
-    const QString& CachedError() const { return FBarcodeError; }
-
     QString CalcFeldName() const override;
-    void PutHeight(float Value) override;
-    void PutWidth(float Value) override;
     void _Read(TReader* Reader) override;
     void _Write(TWriter* Writer) override;
     void CopyValues(const TFeldBasis* Source) override;
-    void ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip) override;
-    bool IsSpecial() const override { return true; }
-    void Paint(TMyGraphics* Graphics) override;
-    void PaintOnBitmap(TMyGraphics* Graphics) override;
+
+protected:
+    void PaintCode(TMyGraphics* Graphics, const TGPRectF& OutRect) override { PaintStrichcode(Graphics, OutRect); }
 
 private:
-    void Init();
-    void InvalidateCache();
     void DrawLibraryCode(TMyGraphics* Graphics, const QString& DataText, const TGPRectF& Rect,
                          const TGPSolidBrush* BarBrush);
 
@@ -127,13 +107,9 @@ private:
     uint32_t FBackColor = 0xFFFFFFFF;
     bool FCheckDigit = false;
     bool FStartStop = false;
-    std::unique_ptr<TFontInfo> FFontInfo;
-    bool FUseParentFont = true;
-    // Cache of the library drawing: the path at the size FBarcodeSize, and the data it encodes.
+    // Cache of the library drawing: the path at the size FBarcodeSize.
     TGPGraphicsPath FBarcode;
     TGPSizeF FBarcodeSize;
-    QString FBarcodeData;
-    QString FBarcodeError;
 };
 
 // Registers the linear barcode field with the field factory.

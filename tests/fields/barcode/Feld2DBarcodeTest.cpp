@@ -1,8 +1,7 @@
 #include "fields/barcode/Feld2DBarcode.h"
 
-#include "../../common/StreamBytes.h"
+#include "BarcodeFelder.h"
 #include "../../document/TestLayout.h"
-#include "document/fields/Felder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/barcode/Barcode.h"
 #include "foundation/styles/FontInfo.h"
@@ -18,22 +17,10 @@
 
 namespace {
 
-class T2DFelder : public TFelder {
-public:
-    T2DFelder() : TFelder(nullptr) { RegisterFeld2DBarcode(); }
-    TFeldBasis* CreateFeld(int32_t FldID) override
-    {
-        if (FldID - FeldTypeCodeBase == ft2DBarcode)
-            return CreateKnownFeld(ft2DBarcode);
-        return TFelder::CreateFeld(FldID);
-    }
-};
-
-QByteArray Record2D(TFeldBasis* Feld) { return WrittenBytes([&](TWriter* w) { Feld->_Write(w); }); }
 
 struct Feld2DBarcodeTest : ::testing::Test {
     TTestLayout layout;
-    T2DFelder felder;
+    TBarcodeFelder felder;
     QImage image{1000, 500, QImage::Format_ARGB32};
 
     void SetUp() override
@@ -60,16 +47,7 @@ struct Feld2DBarcodeTest : ::testing::Test {
         TMyGraphics g(&image, false, true);
         Feld->Paint(&g);
     }
-    std::unique_ptr<TFeldBasis> Lies(const QByteArray& Bytes, int32_t Version)
-    {
-        TBytesReader r(Bytes);
-        r->SetVersion(Version, CurrentSubVersion);
-        EXPECT_TRUE(r->ReadBoolean());
-        std::unique_ptr<TFeldBasis> feld(felder.CreateFeld(r->ReadInteger()));
-        feld->_Read(r.get());
-        EXPECT_EQ(r->BytesLeft(), 0);
-        return feld;
-    }
+    std::unique_ptr<TFeldBasis> Lies(const QByteArray& Bytes, int32_t Version) { return felder.ReadRecord(Bytes, Version); }
 };
 
 } // namespace
@@ -86,14 +64,14 @@ TEST_F(Feld2DBarcodeTest, RecordRoundTripsAndOlderFilesKeepDefaults)
     feld->SetGS1AIPraefix(true);
     feld->SetGS1AIPraefixe({QStringLiteral("(01)=GTIN"), QStringLiteral("(10)=Charge")});
     feld->SetUseParentFont(false);
-    const QByteArray bytes = Record2D(feld.get());
+    const QByteArray bytes = FeldRecord(feld.get());
     std::unique_ptr<TFeldBasis> back = Lies(bytes, CurrentFileVersion);
     auto* b = static_cast<TFeld2DBarcode*>(back.get());
     EXPECT_EQ(b->DMGroesse(), 27);
     EXPECT_EQ(b->PDFPziffern(), 5);
     EXPECT_EQ(b->GS1AIPraefixe().size(), 2);
     EXPECT_EQ(b->GS1Klartext(), TFeld2DBarcode::ktLinksTab);
-    EXPECT_EQ(Record2D(b), bytes);
+    EXPECT_EQ(FeldRecord(b), bytes);
 
     // Before version 25 the record ends after the Grid Matrix options.
     const QByteArray font = WrittenBytes([&](TWriter* w) {
@@ -110,13 +88,7 @@ TEST_F(Feld2DBarcodeTest, RecordRoundTripsAndOlderFilesKeepDefaults)
     EXPECT_FALSE(a->GS1AIPraefix());
     EXPECT_TRUE(a->GS1AIPraefixe().isEmpty());
 
-    ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [&](TReader* r) {
-        r->ReadBoolean();
-        std::unique_ptr<TFeldBasis> g(felder.CreateFeld(r->ReadInteger()));
-        if (!g)
-            throw EReadError(QStringLiteral("kein Feld"));
-        g->_Read(r);
-    });
+    felder.ExpectTruncationsRefused(bytes);
 }
 
 TEST_F(Feld2DBarcodeTest, LibraryOptionsStartFromTheDefaults)

@@ -1,8 +1,7 @@
 #include "fields/barcode/FeldStrichcode.h"
 
-#include "../../common/StreamBytes.h"
+#include "BarcodeFelder.h"
 #include "../../document/TestLayout.h"
-#include "document/fields/Felder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
@@ -17,18 +16,6 @@
 
 namespace {
 
-class TBarcodeFelder : public TFelder {
-public:
-    TBarcodeFelder() : TFelder(nullptr) { RegisterFeldStrichcode(); }
-    TFeldBasis* CreateFeld(int32_t FldID) override
-    {
-        if (FldID - FeldTypeCodeBase == ftStrichCode)
-            return CreateKnownFeld(ftStrichCode);
-        return TFelder::CreateFeld(FldID);
-    }
-};
-
-QByteArray Record(TFeldBasis* Feld) { return WrittenBytes([&](TWriter* w) { Feld->_Write(w); }); }
 
 struct FeldStrichcodeTest : ::testing::Test {
     TTestLayout layout;
@@ -58,17 +45,7 @@ struct FeldStrichcodeTest : ::testing::Test {
         return feld;
     }
 
-    // One field record, read at a file version through the factory.
-    std::unique_ptr<TFeldBasis> Lies(const QByteArray& Bytes, int32_t Version)
-    {
-        TBytesReader r(Bytes);
-        r->SetVersion(Version, CurrentSubVersion);
-        EXPECT_TRUE(r->ReadBoolean());
-        std::unique_ptr<TFeldBasis> feld(felder.CreateFeld(r->ReadInteger()));
-        feld->_Read(r.get());
-        EXPECT_EQ(r->BytesLeft(), 0) << Version;
-        return feld;
-    }
+    std::unique_ptr<TFeldBasis> Lies(const QByteArray& Bytes, int32_t Version) { return felder.ReadRecord(Bytes, Version); }
 };
 
 // The values of the record after the base record, as a given version writes them.
@@ -134,7 +111,7 @@ TEST_F(FeldStrichcodeTest, RecordRoundTripsByteExactAndClonesCarryIt)
     feld->SetUseParentFont(false);
     feld->DefinedFont()->SetSize(14);
 
-    const QByteArray bytes = Record(feld.get());
+    const QByteArray bytes = FeldRecord(feld.get());
     std::unique_ptr<TFeldBasis> back = Lies(bytes, CurrentFileVersion);
     auto* b = static_cast<TFeldStrichcode*>(back.get());
     EXPECT_EQ(b->Text(), "»Artikel«");
@@ -143,10 +120,10 @@ TEST_F(FeldStrichcodeTest, RecordRoundTripsByteExactAndClonesCarryIt)
     EXPECT_EQ(b->BarColor(), 0x80FF0000u);
     EXPECT_EQ(b->TextHorzAusr(), taRightJustify);
     EXPECT_EQ(b->DefinedFont()->Size(), 14);
-    EXPECT_EQ(Record(b), bytes);
+    EXPECT_EQ(FeldRecord(b), bytes);
 
     std::unique_ptr<TFeldBasis> clone(felder.CloneFeld(b));
-    EXPECT_EQ(Record(clone.get()), bytes);
+    EXPECT_EQ(FeldRecord(clone.get()), bytes);
     std::unique_ptr<TFeldBasis> copy(felder.CopyFeld(b, 10, 0));
     EXPECT_EQ(static_cast<TFeldStrichcode*>(copy.get())->ZusText(), "12345");
 }
@@ -209,15 +186,8 @@ TEST_F(FeldStrichcodeTest, HostileRecordsGiveDefaultsOrTheReadError)
     EXPECT_EQ(f->TextHorzAusr(), taCenter);
     EXPECT_FALSE(f->UseParentFont());
 
-    const QByteArray record = Record(f);
-    ExpectEveryTruncationRefused(record.mid(0), CurrentSubVersion, [&](TReader* r) {
-        if (!r->ReadBoolean())
-            throw EReadError(QStringLiteral("kein Feld"));
-        std::unique_ptr<TFeldBasis> g(felder.CreateFeld(r->ReadInteger()));
-        if (!g)
-            throw EReadError(QStringLiteral("kein Feld"));
-        g->_Read(r);
-    });
+    const QByteArray record = FeldRecord(f);
+    felder.ExpectTruncationsRefused(record);
 }
 
 TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)

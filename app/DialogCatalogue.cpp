@@ -13,6 +13,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/barcode/FeldStrichcode.h"
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
@@ -26,6 +27,7 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -202,6 +204,17 @@ void RegisterProgramDialogs()
                        c.Main->Felder()->Add(feld);
                        AktSeite->Layers()->AktLayer()->AddFeld(feld);
                        auto dlg = std::make_unique<TDlgFeldText>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgFeldStrichcode"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeldStrichcode(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(500);
+                       feld->SetHeight(300);
+                       feld->SetText(QStringLiteral("400638133393?"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeldStrichcode>(c.Main.get());
                        dlg->Vorbereiten(feld, nullptr, -1);
                        return dlg;
                    }));

@@ -29,6 +29,8 @@
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
@@ -157,6 +159,10 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     RegisterFieldDialog(ftText, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
         auto* text = dynamic_cast<TFeldText*>(Feld);
         return text && TDlgFeldText::Execute(text, Preview, PageIndex);
+    });
+    RegisterFieldDialog(ftStrichCode, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
+        auto* strichcode = dynamic_cast<TFeldStrichcode*>(Feld);
+        return strichcode && TDlgFeldStrichcode::Execute(strichcode, Preview, PageIndex);
     });
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };

@@ -12,6 +12,8 @@
 #include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/EditStuff.h"
@@ -218,6 +220,9 @@ void TMainPopups::PrepareFieldMenu()
     if (text)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             TDlgFeldText::FillPageMenu(seiten);
+    if (auto* strichcode = dynamic_cast<TFeldStrichcode*>(AktFeld))
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeldStrichcode::FillPageMenu(seiten, strichcode);
 }
 
 void TMainPopups::PrepareSheetMenu()

@@ -273,3 +273,46 @@ TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
                   std::string(cases[i].Expected));
     }
 }
+
+TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Artikel"});
+    sd.ImportDataBuffer({"Artikel", "A-100", "B-200", "C-300"});
+    sd.SetEditMode(false);
+    sd.SetIsPrinting(true);
+    AnsichtFlags.Printing = true;
+    std::unique_ptr<TFeldStrichcode> feld(Neu(btCode93, QStringLiteral("»Artikel«")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath(QStringLiteral("serie.pdf"));
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    for (int32_t record = 0; record < 3; ++record) {
+        if (record)
+            printer.NewPage(true);
+        sd.SetFilteredNo(record);
+        feld->UpdateSDInfos();
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        feld->Paint(&g);
+    }
+    printer.EndDoc();
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                               QStringLiteral("-png"), file, dir.filePath(QStringLiteral("s"))});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("s*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 3);
+    const char* expected[] = {"CODE-93:A-100", "CODE-93:B-200", "CODE-93:C-300"};
+    for (qsizetype i = 0; i < 3; ++i) {
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), dir.filePath(pages[i])});
+        ASSERT_TRUE(zbar.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
+    }
+}

@@ -13,6 +13,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
@@ -27,6 +28,7 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
@@ -215,6 +217,17 @@ void RegisterProgramDialogs()
                        c.Main->Felder()->Add(feld);
                        AktSeite->Layers()->AktLayer()->AddFeld(feld);
                        auto dlg = std::make_unique<TDlgFeldStrichcode>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgFeld2DBarcode"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeld2DBarcode(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(300);
+                       feld->SetHeight(300);
+                       feld->SetText(QStringLiteral("Tagora"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeld2DBarcode>(c.Main.get());
                        dlg->Vorbereiten(feld, nullptr, -1);
                        return dlg;
                    }));

@@ -12,7 +12,9 @@
 #include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -223,6 +225,9 @@ void TMainPopups::PrepareFieldMenu()
     if (auto* strichcode = dynamic_cast<TFeldStrichcode*>(AktFeld))
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             TDlgFeldStrichcode::FillPageMenu(seiten, strichcode);
+    if (dynamic_cast<TFeld2DBarcode*>(AktFeld))
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeld2DBarcode::FillPageMenu(seiten);
 }
 
 void TMainPopups::PrepareSheetMenu()

@@ -6,6 +6,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
@@ -408,40 +409,10 @@ TDlgFeld2DBarcode::TDlgFeld2DBarcode(QWidget* Parent) : TFeldDialog(Parent)
     FraBarcode2DOptionen = new TFraBarcode2DOptionen(TSOptionen);
     (new QVBoxLayout(TSOptionen))->addWidget(FraBarcode2DOptionen);
     FraBarcode2DOptionen->OnChanged = [this](TObject*) { Changed(); };
-    auto* schriftSeite = new QVBoxLayout(TSSchrift);
-    FraSchrift = new TFraSchrift(TSSchrift);
-    schriftSeite->addWidget(FraSchrift);
-    schriftSeite->addStretch(1);
-    FraSchrift->OnChange = [this](TObject*) {
-        OrgFeld()->SetUseParentFont(FraSchrift->AktUseParentFont());
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
-    (new QVBoxLayout(TSLageGroesse))->addWidget(FraLageGroesse);
-    FraLageGroesse->OnBereichChanged = [this](TObject*) {
-        FraSchrift->UpdateParentFont(OrgFeld()->ParentFont());
-        Changed();
-    };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    auto* einrastSeite = new QVBoxLayout(TSEinrastpunkt);
-    FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
-    einrastSeite->addWidget(FraEinrastpunkt);
-    einrastSeite->addStretch(1);
-    FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
+    const TBarcodeDlgFrames frames = HostBarcodeDlgFrames(this, TSSchrift, TSLageGroesse, TSEinrastpunkt);
+    FraSchrift = frames.Schrift;
+    FraLageGroesse = frames.LageGroesse;
+    FraEinrastpunkt = frames.Einrastpunkt;
     PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(640, 520);
 }
@@ -492,9 +463,7 @@ void TDlgFeld2DBarcode::ShowFeld()
     TFeld2DBarcode* feld = OrgFeld();
     FraObj2DBarcode->SetInfos(feld);
     FraBarcode2DOptionen->SetInfos(feld);
-    FraSchrift->SetInfos(feld->DefinedFont(), feld->ParentFont(), feld->UseParentFont(), QString(), QString());
-    FraLageGroesse->SetFeld(feld, false);
-    FraEinrastpunkt->SetFeld(feld);
+    ShowBarcodeDlgFrames({FraSchrift, FraLageGroesse, FraEinrastpunkt}, feld);
     UpdatePages();
 }
 

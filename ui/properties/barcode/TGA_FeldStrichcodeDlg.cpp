@@ -7,6 +7,7 @@
 #include "foundation/styles/FontInfo.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
@@ -347,39 +348,10 @@ TDlgFeldStrichcode::TDlgFeldStrichcode(QWidget* Parent) : TFeldDialog(Parent)
     FraBarcodeZusatz = new TFraBarcodeZusatz(TSZusatz);
     (new QVBoxLayout(TSZusatz))->addWidget(FraBarcodeZusatz);
     FraBarcodeZusatz->OnChanged = [this](TObject*) { Changed(); };
-    auto* schriftSeite = new QVBoxLayout(TSSchrift);
-    FraSchrift = new TFraSchrift(TSSchrift);
-    schriftSeite->addWidget(FraSchrift);
-    schriftSeite->addStretch(1);
-    FraSchrift->OnChange = [this](TObject*) {
-        OrgFeld()->SetUseParentFont(FraSchrift->AktUseParentFont());
-        Changed();
-    };
-    FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
-    (new QVBoxLayout(TSLageGroesse))->addWidget(FraLageGroesse);
-    FraLageGroesse->OnBereichChanged = [this](TObject*) {
-        FraSchrift->UpdateParentFont(OrgFeld()->ParentFont());
-        Changed();
-    };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    auto* einrastSeite = new QVBoxLayout(TSEinrastpunkt);
-    FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
-    einrastSeite->addWidget(FraEinrastpunkt);
-    einrastSeite->addStretch(1);
-    FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
+    const TBarcodeDlgFrames frames = HostBarcodeDlgFrames(this, TSSchrift, TSLageGroesse, TSEinrastpunkt);
+    FraSchrift = frames.Schrift;
+    FraLageGroesse = frames.LageGroesse;
+    FraEinrastpunkt = frames.Einrastpunkt;
     PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(640, 520);
 }
@@ -430,9 +402,7 @@ void TDlgFeldStrichcode::ShowFeld()
     TFeldStrichcode* feld = OrgFeld();
     FraObjStrichcode->SetInfos(feld);
     FraBarcodeZusatz->SetInfos(feld);
-    FraSchrift->SetInfos(feld->DefinedFont(), feld->ParentFont(), feld->UseParentFont(), QString(), QString());
-    FraLageGroesse->SetFeld(feld, false);
-    FraEinrastpunkt->SetFeld(feld);
+    ShowBarcodeDlgFrames({FraSchrift, FraLageGroesse, FraEinrastpunkt}, feld);
     UpdateAddOnPage();
 }
 

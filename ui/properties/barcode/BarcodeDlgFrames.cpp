@@ -1,7 +1,10 @@
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
 
 #include "fields/barcode/BarcodeFeld.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/properties/dialogs/RangeErrorMsg.h"
 #include "ui/properties/dialogs/FeldDialog.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
@@ -55,4 +58,22 @@ void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld)
     Frames.Schrift->SetInfos(Feld->DefinedFont(), Feld->ParentFont(), Feld->UseParentFont(), QString(), QString());
     Frames.LageGroesse->SetFeld(Feld, false);
     Frames.Einrastpunkt->SetFeld(Feld);
+}
+
+std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner)
+{
+    return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegeben Wert muss"));
+}
+
+TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg)
+{
+    auto* input = new TFloatInput(Parent);
+    input->SetMin(0.0);
+    input->SetMax(100.0);
+    input->SetPrecision(1);
+    input->SetIncrement(0.1);
+    input->setAccessibleName(Name);
+    input->Edit()->setAccessibleName(Name);
+    input->OnRangeError = RangeErrorHandler(Msg);
+    return input;
 }

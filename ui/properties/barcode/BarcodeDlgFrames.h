@@ -2,7 +2,14 @@
 // wired to the dialog's barcode field and its change protocol.
 #pragma once
 
+#include <memory>
+
+#include <QString>
+
+class QWidget;
 class TBarcodeFeld;
+class TExtDialog;
+class TFloatInput;
 class TFeldDialog;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
@@ -19,3 +26,8 @@ TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift,
                                        TMyTabSheet* TSEinrastpunkt);
 // Shows Feld in the three frames.
 void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld);
+
+// The range message of the barcode frames ("Fehlerhafter Wert!").
+std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
+// A millimetre input of 0.0 to 100.0 with one decimal; a typed value outside shows Msg and is not taken.
+TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg);

@@ -6,20 +6,22 @@
 #include "foundation/styles/FontInfo.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -34,17 +36,6 @@ TFeldDialogState& Barcode2DDlgState()
 {
     static TFeldDialogState state;
     return state;
-}
-
-QDoubleSpinBox* Millimetres2D(QWidget* Parent, const QString& Name)
-{
-    auto* input = new QDoubleSpinBox(Parent);
-    input->setRange(0.0, 100.0);
-    input->setSingleStep(0.1);
-    input->setDecimals(1);
-    input->setSuffix(QStringLiteral(" mm"));
-    input->setAccessibleName(Name);
-    return input;
 }
 
 // The options page of a type: 0 QR, 1 Micro QR, 2 Data Matrix, 3 PDF417, 4 Aztec, 5 Code One,
@@ -86,6 +77,7 @@ void SelectValue(QComboBox* Box, int Value) { Box->setCurrentIndex(std::max(0, B
 
 TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
 {
+    MsgRangeError = MakeBarcodeRangeMsg(this);
     auto* layout = new QVBoxLayout(this);
     auto* typZeile = new QHBoxLayout;
     typZeile->addWidget(new QLabel(QStringLiteral("Codeart:"), this));
@@ -105,8 +97,8 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     textLayout->addWidget(REText);
     layout->addWidget(GBText, 1);
     auto* form = new QFormLayout;
-    FIHorzAbstand = Millimetres2D(this, QStringLiteral("Abstand zum Feldrand, horiz.:"));
-    FIVertAbstand = Millimetres2D(this, QStringLiteral("vert.:"));
+    FIHorzAbstand = BarcodeMillimetreInput(this, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
+    FIVertAbstand = BarcodeMillimetreInput(this, QStringLiteral("vert.:"), MsgRangeError.get());
     auto* abstaende = new QHBoxLayout;
     abstaende->addWidget(FIHorzAbstand);
     abstaende->addWidget(new QLabel(QStringLiteral("vert.:"), this));
@@ -160,10 +152,8 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
         FFeld->SetText(REText->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
         Timer1->start();
     });
-    connect(FIHorzAbstand, &QDoubleSpinBox::valueChanged, this,
-            edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->value() * 10))); }));
-    connect(FIVertAbstand, &QDoubleSpinBox::valueChanged, this,
-            edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->value() * 10))); }));
+    FIHorzAbstand->OnChangeValue = edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->Value() * 10))); });
+    FIVertAbstand->OnChangeValue = edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->Value() * 10))); });
     connect(CBOhneBlanks, &QCheckBox::toggled, this, edit([this] { FFeld->SetOhneBlanks(CBOhneBlanks->isChecked()); }));
     connect(EdtOhneTrenner, &QLineEdit::textEdited, this,
             edit([this] { FFeld->SetOhneTrenner(EdtOhneTrenner->text().trimmed()); }));
@@ -193,8 +183,8 @@ void TFraObj2DBarcode::SetInfos(TFeld2DBarcode* Feld)
     Timer1->stop();
     SelectValue(CBBarcodeType, Feld->BarcodeType());
     REText->setPlainText(QString(Feld->Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    FIHorzAbstand->setValue(Feld->HorzAbstand() / 10.0);
-    FIVertAbstand->setValue(Feld->VertAbstand() / 10.0);
+    FIHorzAbstand->SetValue(Feld->HorzAbstand() / 10.0);
+    FIVertAbstand->SetValue(Feld->VertAbstand() / 10.0);
     CBOhneBlanks->setChecked(Feld->OhneBlanks());
     EdtOhneTrenner->setText(Feld->OhneTrenner());
     CBLageHorz->setCurrentIndex(Feld->HAlign());
@@ -269,30 +259,10 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
             OnChanged(this);
     });
     // PDF417: 0 columns and -1 check digits leave the choice to the library.
-    IIPDFSpalten = new QSpinBox(FPages[3]);
-    IIPDFSpalten->setRange(0, 30);
-    IIPDFSpalten->setSpecialValueText(QStringLiteral("Automatisch"));
-    IIPDFSpalten->setAccessibleName(QStringLiteral("Datenspalten:"));
-    IIPDFPZiffern = new QSpinBox(FPages[3]);
-    IIPDFPZiffern->setRange(-1, 8);
-    IIPDFPZiffern->setSpecialValueText(QStringLiteral("Automatisch"));
-    IIPDFPZiffern->setAccessibleName(QStringLiteral("Prüfziffern:"));
-    static_cast<QFormLayout*>(FPages[3]->layout())->addRow(QStringLiteral("Datenspalten:"), IIPDFSpalten);
-    static_cast<QFormLayout*>(FPages[3]->layout())->addRow(QStringLiteral("Prüfziffern:"), IIPDFPZiffern);
-    connect(IIPDFSpalten, &QSpinBox::valueChanged, this, [this](int v) {
-        if (FUpdating || !FFeld)
-            return;
-        FFeld->SetPDFSpalten(uint8_t(v));
-        if (OnChanged)
-            OnChanged(this);
-    });
-    connect(IIPDFPZiffern, &QSpinBox::valueChanged, this, [this](int v) {
-        if (FUpdating || !FFeld)
-            return;
-        FFeld->SetPDFPziffern(int8_t(v));
-        if (OnChanged)
-            OnChanged(this);
-    });
+    IIPDFSpalten = AutoOrCount(QStringLiteral("Datenspalten:"), 1, 30, 0, RBPDFSpaltenAuto, RBPDFSpaltenAnz,
+                               [this](int v) { FFeld->SetPDFSpalten(uint8_t(v)); });
+    IIPDFPZiffern = AutoOrCount(QStringLiteral("Prüfziffern:"), 0, 8, -1, RBPDFPZiffernAuto, RBPDFPZiffernAnz,
+                                [this](int v) { FFeld->SetPDFPziffern(int8_t(v)); });
     TItems aztec{{QStringLiteral("Automatisch"), 0}};
     const int kompakt[] = {15, 19, 23, 27};
     for (int i = 0; i < 4; ++i)
@@ -356,6 +326,45 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
     });
 }
 
+QSpinBox* TFraBarcode2DOptionen::AutoOrCount(const QString& Label, int Min, int Max, int Auto,
+                                             QRadioButton*& RBAuto, QRadioButton*& RBAnz,
+                                             std::function<void(int)> Store)
+{
+    QWidget* seite = FPages[3];
+    auto* zeile = new QHBoxLayout;
+    RBAuto = new QRadioButton(QStringLiteral("Automatisch"), seite);
+    RBAnz = new QRadioButton(QStringLiteral("Anzahl:"), seite);
+    auto* anzahl = new QSpinBox(seite);
+    anzahl->setRange(Min, Max);
+    anzahl->setValue(Min);
+    RBAuto->setAccessibleName(Label + QStringLiteral(" Automatisch"));
+    RBAnz->setAccessibleName(Label + QStringLiteral(" Anzahl:"));
+    anzahl->setAccessibleName(Label);
+    // The two buttons of a pair exclude each other only.
+    auto* paar = new QButtonGroup(seite);
+    paar->addButton(RBAuto);
+    paar->addButton(RBAnz);
+    zeile->addWidget(RBAuto);
+    zeile->addWidget(RBAnz);
+    zeile->addWidget(anzahl);
+    zeile->addStretch(1);
+    static_cast<QFormLayout*>(seite->layout())->addRow(Label, zeile);
+    const auto store = [this, Store, RBAnz = RBAnz, anzahl, Auto] {
+        anzahl->setEnabled(RBAnz->isChecked());
+        if (FUpdating || !FFeld)
+            return;
+        Store(RBAnz->isChecked() ? anzahl->value() : Auto);
+        if (OnChanged)
+            OnChanged(this);
+    };
+    connect(RBAnz, &QRadioButton::toggled, this, store);
+    connect(anzahl, &QSpinBox::valueChanged, this, [store, RBAnz = RBAnz] {
+        if (RBAnz->isChecked())
+            store();
+    });
+    return anzahl;
+}
+
 bool TFraBarcode2DOptionen::ChangeBarcodeType(int32_t Type)
 {
     const int32_t page = OptionPage(Type);
@@ -375,8 +384,13 @@ void TFraBarcode2DOptionen::SetInfos(TFeld2DBarcode* Feld)
     SelectValue(CBDMGroesse, Feld->DMGroesse());
     CBDMNurQuadrat->setChecked(Feld->DMNurQuadrat());
     CBDMNurQuadrat->setEnabled(Feld->DMGroesse() == 0);
+    // A stored value outside the input's range shows the nearest one the input has.
+    (Feld->PDFSpalten() != 0 ? RBPDFSpaltenAnz : RBPDFSpaltenAuto)->setChecked(true);
     IIPDFSpalten->setValue(Feld->PDFSpalten());
+    IIPDFSpalten->setEnabled(Feld->PDFSpalten() != 0);
+    (Feld->PDFPziffern() >= 0 ? RBPDFPZiffernAnz : RBPDFPZiffernAuto)->setChecked(true);
     IIPDFPZiffern->setValue(Feld->PDFPziffern());
+    IIPDFPZiffern->setEnabled(Feld->PDFPziffern() >= 0);
     SelectValue(CBAztGroesse, Feld->AztGroesse());
     SelectValue(CBAztKorrektur, Feld->AztKorrektur());
     SelectValue(CBC1Version, Feld->C1Version());

@@ -6,22 +6,26 @@
 #pragma once
 
 #include "platform/rtl/Object.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/properties/dialogs/FeldDialog.h"
 
 #include <QWidget>
+
+#include <memory>
 
 #include <functional>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTimer;
 class TFeld2DBarcode;
+class TFloatInput;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchrift;
@@ -30,6 +34,7 @@ class TFraObj2DBarcode : public QWidget, public TObject {
 public:
     explicit TFraObj2DBarcode(QWidget* Parent = nullptr);
     void SetInfos(TFeld2DBarcode* Feld);
+    TFeld2DBarcode* Feld() const { return FFeld; }
     void FlushTyping();
 
     TNotifyEvent OnChanged;
@@ -37,7 +42,7 @@ public:
 
     QComboBox* CBBarcodeType;
     QPlainTextEdit* REText;
-    QDoubleSpinBox *FIHorzAbstand, *FIVertAbstand;
+    TFloatInput *FIHorzAbstand, *FIVertAbstand;
     QCheckBox* CBOhneBlanks;
     QLineEdit* EdtOhneTrenner;
     QWidget* PnLage;
@@ -48,12 +53,14 @@ private:
     void Changed();
     TFeld2DBarcode* FFeld = nullptr;
     bool FUpdating = false;
+    std::unique_ptr<TExtDialog> MsgRangeError;
 };
 
 class TFraBarcode2DOptionen : public QWidget, public TObject {
 public:
     explicit TFraBarcode2DOptionen(QWidget* Parent = nullptr);
     void SetInfos(TFeld2DBarcode* Feld);
+    TFeld2DBarcode* Feld() const { return FFeld; }
     // Shows the options page of the type; false when the type has no options.
     bool ChangeBarcodeType(int32_t Type);
 
@@ -64,9 +71,13 @@ public:
         *CBAztKorrektur, *CBC1Version, *CBMCMode, *CBGMGroesse, *CBGMKorrektur, *CBKlartext;
     QCheckBox *CBDMNurQuadrat, *CPAIPraefix;
     QSpinBox *IIPDFSpalten, *IIPDFPZiffern;
+    QRadioButton *RBPDFSpaltenAuto, *RBPDFSpaltenAnz, *RBPDFPZiffernAuto, *RBPDFPZiffernAnz;
     QPlainTextEdit* PMAIPraefixe;
 
 private:
+    // One PDF417 choice: "Automatisch" stores Auto, "Anzahl:" the number of the input (Min to Max).
+    QSpinBox* AutoOrCount(const QString& Label, int Min, int Max, int Auto, QRadioButton*& RBAuto,
+                          QRadioButton*& RBAnz, std::function<void(int)> Store);
     // A list of (text, value) items bound to a field property.
     QComboBox* OptionList(QWidget* Page, const QString& Label, const std::vector<std::pair<QString, int>>& Items,
                           std::function<void(int)> Store);

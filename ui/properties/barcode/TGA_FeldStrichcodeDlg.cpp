@@ -6,7 +6,13 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/rtl/Lists.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/controls/richedit/RichEditRtf.h"
+#include "variables/Seriendruck.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
@@ -15,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +31,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,18 +47,6 @@ TFeldDialogState& StrichcodeDlgState()
 }
 
 bool HasAddOn(TBarcode1DType Type) { return Type == btEAN13 || Type == btUPC_A || Type == btUPC_E; }
-
-// A millimetre input of 0.0 to 100.0 with one decimal.
-QDoubleSpinBox* MillimetreInput(QWidget* Parent, const QString& Name)
-{
-    auto* input = new QDoubleSpinBox(Parent);
-    input->setRange(0.0, 100.0);
-    input->setSingleStep(0.1);
-    input->setDecimals(1);
-    input->setSuffix(QStringLiteral(" mm"));
-    input->setAccessibleName(Name);
-    return input;
-}
 
 template <class W>
 W* Named(W* Widget, const QString& Name)
@@ -76,6 +71,51 @@ void InsertAutoText(QLineEdit* Edit)
     Edit->setFocus();
 }
 
+constexpr QChar RefOpen(0x00BB);  // »
+constexpr QChar RefClose(0x00AB); // «
+
+// Keeps an edit to one line: Enter is not taken.
+class TOneLine : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+// True when the character at Pos is part of a protected reference.
+bool RefAt(const QTextDocument* Doc, int32_t Pos)
+{
+    if (Pos < 0 || Pos >= Doc->characterCount() - 1)
+        return false;
+    QTextCursor c(const_cast<QTextDocument*>(Doc));
+    c.setPosition(Pos + 1);
+    return c.charFormat().boolProperty(RichEditRtf::ProtectedProperty);
+}
+
+// A colour box of the frame; its button asks the colour dialog for a colour with its opacity.
+TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name)
+{
+    auto* box = new TKalColorBox(Parent);
+    box->setMinimumSize(90, 30);
+    box->setAccessibleName(Name);
+    box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
+        TColor c = color;
+        changed = TDlgColors::Execute(c, alpha);
+        if (changed)
+            color = c;
+    };
+    return box;
+}
+
 // One-shot timer of 500 ms that reports typing after its pause.
 QTimer* TypingTimer(QObject* Parent, const std::function<void()>& Fire)
 {
@@ -92,6 +132,7 @@ QTimer* TypingTimer(QObject* Parent, const std::function<void()>& Fire)
 
 TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
 {
+    MsgRangeError = MakeBarcodeRangeMsg(this);
     auto* layout = new QVBoxLayout(this);
     auto* typZeile = new QHBoxLayout;
     typZeile->addWidget(new QLabel(QStringLiteral("Strichcodeart:"), this));
@@ -104,18 +145,38 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     layout->addLayout(typZeile);
 
     auto* GBText = new QGroupBox(QStringLiteral("Text:"), this);
-    auto* textZeile = new QHBoxLayout(GBText);
-    REText = Named(new QLineEdit(GBText), QStringLiteral("Text:"));
+    auto* textSpalte = new QVBoxLayout(GBText);
+    TBSerInsert = Named(new QToolButton(GBText), QStringLiteral("Seriendruckfeld"));
+    TBSerInsert->setText(QStringLiteral("Seriendruckfeld      "));
+    TBSerInsert->setPopupMode(QToolButton::InstantPopup);
+    PMFields = new QMenu(TBSerInsert);
+    TBSerInsert->setMenu(PMFields);
+    textSpalte->addWidget(TBSerInsert, 0, Qt::AlignLeft);
+    auto* textZeile = new QHBoxLayout;
+    REText = Named(new TMyRichEdit(GBText), QStringLiteral("Text:"));
+    REText->setLineWrapMode(QTextEdit::NoWrap);
+    REText->setAcceptRichText(false);
+    REText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    REText->setFixedHeight(REText->fontMetrics().height() + 14);
+    REText->installEventFilter(new TOneLine(REText));
+    // A reference is changed only as a whole: the range must start at its » and end after its «.
+    REText->OnProtectChange = [this](TCustomRichEdit2*, int32_t Start, int32_t End, bool& Allow) {
+        const QString text = REText->toPlainText();
+        Allow = FUpdating || (Start == 0 && End == 0) ||
+            (Start >= 0 && Start < text.size() && End >= 1 && End <= text.size() && text[Start] == RefOpen &&
+             text[End - 1] == RefClose);
+    };
     BtnAutoText = Named(new QPushButton(QStringLiteral("AutoText..."), GBText), QStringLiteral("AutoText..."));
     BtnAutoText->setEnabled(static_cast<bool>(ObjTextDialogs.AutoText));
     textZeile->addWidget(REText, 1);
     textZeile->addWidget(BtnAutoText);
+    textSpalte->addLayout(textZeile);
     layout->addWidget(GBText);
 
     auto* GBStrichcode = new QGroupBox(QStringLiteral("Strichcode:"), this);
     auto* form = new QFormLayout(GBStrichcode);
-    FIHorzAbstand = MillimetreInput(GBStrichcode, QStringLiteral("Abstand zum Feldrand, horiz.:"));
-    FIVertAbstand = MillimetreInput(GBStrichcode, QStringLiteral("vert.:"));
+    FIHorzAbstand = BarcodeMillimetreInput(GBStrichcode, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
+    FIVertAbstand = BarcodeMillimetreInput(GBStrichcode, QStringLiteral("vert.:"), MsgRangeError.get());
     auto* abstaende = new QHBoxLayout;
     abstaende->addWidget(FIHorzAbstand);
     abstaende->addWidget(new QLabel(QStringLiteral("vert.:"), GBStrichcode));
@@ -145,7 +206,7 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     CBTextHorzAusr->addItems({QStringLiteral("Am Beginn des Strichcodes"), QStringLiteral("Am Ende des Strichcodes"),
                               QStringLiteral("In der Mitte des Strichcodes")});
     normal->addRow(QStringLiteral("Horiz. Ausrichtung:"), CBTextHorzAusr);
-    FIVertTextAbst = MillimetreInput(TSNormal, QStringLiteral("Vert. Abstand:"));
+    FIVertTextAbst = BarcodeMillimetreInput(TSNormal, QStringLiteral("Vert. Abstand:"), MsgRangeError.get());
     normal->addRow(QStringLiteral("Vert. Abstand:"), FIVertTextAbst);
     CBShowStartStop = Named(new QCheckBox(QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"), TSNormal),
                             QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"));
@@ -163,6 +224,15 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     PageControl1->addWidget(TSNormal);
     PageControl1->addWidget(TSEAN);
     layout->addWidget(PageControl1);
+    auto* farben = new QHBoxLayout;
+    CBBarColor = BarcodeColourBox(this, QStringLiteral("Farbe des Strichcodes"));
+    CBBackColor = BarcodeColourBox(this, QStringLiteral("Farbe des Hintergrunds"));
+    farben->addWidget(new QLabel(QStringLiteral("Strichcode:"), this));
+    farben->addWidget(CBBarColor);
+    farben->addWidget(new QLabel(QStringLiteral("Hintergrund:"), this));
+    farben->addWidget(CBBackColor);
+    farben->addStretch(1);
+    layout->addLayout(farben);
     layout->addStretch(1);
 
     Timer1 = TypingTimer(this, [this] { Changed(); });
@@ -185,20 +255,38 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
             OnTypeChanged(this);
         Changed();
     });
-    connect(REText, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    connect(REText, &QTextEdit::textChanged, this, [this] {
         if (FUpdating || !FFeld)
             return;
         Timer1->stop();
-        FFeld->SetText(Text);
+        FFeld->SetText(REText->toPlainText());
         Timer1->start();
     });
-    connect(BtnAutoText, &QPushButton::clicked, this, [this] { InsertAutoText(REText); });
-    connect(FIHorzAbstand, &QDoubleSpinBox::valueChanged, this,
-            edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->value() * 10))); }));
-    connect(FIVertAbstand, &QDoubleSpinBox::valueChanged, this,
-            edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->value() * 10))); }));
-    connect(FIVertTextAbst, &QDoubleSpinBox::valueChanged, this,
-            edit([this] { FFeld->SetTextAbstand(float(std::lround(FIVertTextAbst->value() * 10))); }));
+    // Typing next to a reference stays plain.
+    connect(REText, &QTextEdit::cursorPositionChanged, this, [this] {
+        QTextCharFormat format = REText->currentCharFormat();
+        if (!format.boolProperty(RichEditRtf::ProtectedProperty) && !format.fontUnderline())
+            return;
+        format.setFontUnderline(false);
+        format.clearProperty(RichEditRtf::ProtectedProperty);
+        REText->setCurrentCharFormat(format);
+    });
+    connect(BtnAutoText, &QPushButton::clicked, this, [this] {
+        if (!ObjTextDialogs.AutoText)
+            return;
+        QString platzhalter = REText->textCursor().selectedText();
+        if (!(platzhalter.startsWith(u'{') && platzhalter.endsWith(u'}')))
+            platzhalter.clear();
+        if (!ObjTextDialogs.AutoText(platzhalter))
+            return;
+        if (auto* layout = dynamic_cast<TTGALayout*>(DocumentLayout()))
+            layout->UpdateAktDelta();
+        REText->insertPlainText(platzhalter);
+        REText->setFocus();
+    });
+    FIHorzAbstand->OnChangeValue = edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->Value() * 10))); });
+    FIVertAbstand->OnChangeValue = edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->Value() * 10))); });
+    FIVertTextAbst->OnChangeValue = edit([this] { FFeld->SetTextAbstand(float(std::lround(FIVertTextAbst->Value() * 10))); });
     connect(CBOhneBlanks, &QCheckBox::toggled, this, edit([this] { FFeld->SetOhneBlanks(CBOhneBlanks->isChecked()); }));
     connect(EdtOhneTrenner, &QLineEdit::textEdited, this,
             edit([this] { FFeld->SetOhneTrenner(EdtOhneTrenner->text().trimmed()); }));
@@ -217,6 +305,9 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
             edit([this] { FFeld->SetEANVertLage(TTextLayout(CBEANVertLage->currentIndex())); }));
     connect(CBHZIndikator, &QCheckBox::toggled, this,
             edit([this] { FFeld->SetHZIndikator(CBHZIndikator->isChecked()); }));
+    // The boxes keep the opacity: a half-transparent code prints half-transparent.
+    CBBarColor->OnChanged = edit([this] { FFeld->SetBarColor(CBBarColor->GetGPColor()); });
+    CBBackColor->OnChanged = edit([this] { FFeld->SetBackColor(CBBackColor->GetGPColor()); });
 }
 
 void TFraObjStrichcode::Changed()
@@ -230,6 +321,38 @@ void TFraObjStrichcode::FlushTyping()
 {
     if (Timer1->isActive())
         Changed();
+}
+
+void TFraObjStrichcode::UpdateSeriendruck()
+{
+    const TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateFieldMenu(PMFields, [this](int32_t Idx) { InsertMergeField(Idx); });
+    TBSerInsert->setEnabled(sd.FieldCount() > 0);
+}
+
+void TFraObjStrichcode::InsertMergeField(int32_t FieldIdx)
+{
+    if (!FFeld || FieldIdx < 0 || FieldIdx >= SeriendruckInfo().FieldCount())
+        return;
+    QTextCursor c = REText->textCursor();
+    const int32_t p = c.selectionStart();
+    // A reference never goes inside another one.
+    if (RefAt(REText->document(), p - 1) && RefAt(REText->document(), p))
+        return;
+    if (c.hasSelection() && REText->ProtectRefuses(c.selectionStart(), c.selectionEnd()))
+        return;
+    const QString ref = RefOpen + SeriendruckInfo().GetField(FieldIdx) + RefClose;
+    QTextCharFormat format = c.charFormat();
+    format.setFontUnderline(true);
+    format.setProperty(RichEditRtf::ProtectedProperty, true);
+    // The edit's own guard would refuse the protected insertion.
+    FUpdating = true;
+    c.insertText(ref, format);
+    FUpdating = false;
+    REText->setTextCursor(c);
+    REText->setFocus();
+    FFeld->SetText(REText->toPlainText());
+    Changed();
 }
 
 void TFraObjStrichcode::ShowTypeParts()
@@ -246,10 +369,13 @@ void TFraObjStrichcode::SetInfos(TFeldStrichcode* Feld)
     FFeld = Feld;
     FUpdating = true;
     Timer1->stop();
-    REText->setText(Feld->Text());
+    REText->setPlainText(Feld->Text());
+    TSeriendruckInfo::ProtectMergeFieldRefs(REText);
+    REText->moveCursor(QTextCursor::End);
+    UpdateSeriendruck();
     CBBarcodeType->setCurrentIndex(Barcode1DListIndex(Feld->BarcodeType()));
-    FIHorzAbstand->setValue(Feld->HorzAbstand() / 10.0);
-    FIVertAbstand->setValue(Feld->VertAbstand() / 10.0);
+    FIHorzAbstand->SetValue(Feld->HorzAbstand() / 10.0);
+    FIVertAbstand->SetValue(Feld->VertAbstand() / 10.0);
     CBOhneBlanks->setChecked(Feld->OhneBlanks());
     EdtOhneTrenner->setText(Feld->OhneTrenner());
     CBEANNormHoehe->setChecked(Feld->EANNormHoehe());
@@ -258,10 +384,12 @@ void TFraObjStrichcode::SetInfos(TFeldStrichcode* Feld)
     CBHZIndikator->setChecked(Feld->HZIndikator());
     CPKlartext->setChecked(Feld->TextZeigen());
     (Feld->TextOben() ? RBTextOben : RBTextUnten)->setChecked(true);
-    FIVertTextAbst->setValue(Feld->TextAbstand() / 10.0);
+    FIVertTextAbst->SetValue(Feld->TextAbstand() / 10.0);
     CBTextHorzAusr->setCurrentIndex(Feld->TextHorzAusr());
     CBCheckDigit->setChecked(Feld->CheckDigit());
     CBShowStartStop->setChecked(Feld->StartStop());
+    CBBarColor->SetGPColor(Feld->BarColor());
+    CBBackColor->SetGPColor(Feld->BackColor());
     ShowTypeParts();
     FUpdating = false;
 }

@@ -6,20 +6,27 @@
 #pragma once
 
 #include "platform/rtl/Object.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/properties/dialogs/FeldDialog.h"
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
 class TFeldStrichcode;
+class TKalColorBox;
+class TMyRichEdit;
+class TFloatInput;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchrift;
@@ -29,22 +36,31 @@ public:
     explicit TFraObjStrichcode(QWidget* Parent = nullptr);
 
     void SetInfos(TFeldStrichcode* Feld);
+    TFeldStrichcode* Feld() const { return FFeld; }
     // Reports a typed content at once instead of after the pause.
     void FlushTyping();
+    // Rebuilds the merge-field menu after the data source changed.
+    void UpdateSeriendruck();
+    // Inserts the reference »name« of the data source's field at the caret, protected as a whole.
+    void InsertMergeField(int32_t FieldIdx);
 
     TNotifyEvent OnChanged;
     TNotifyEvent OnTypeChanged;
 
     QComboBox* CBBarcodeType;
-    QLineEdit* REText;
+    // One line of content; references »name« are underlined and can only be deleted whole.
+    TMyRichEdit* REText;
+    QToolButton* TBSerInsert;
+    QMenu* PMFields;
     QPushButton* BtnAutoText;
-    QDoubleSpinBox *FIHorzAbstand, *FIVertAbstand, *FIVertTextAbst;
+    TFloatInput *FIHorzAbstand, *FIVertAbstand, *FIVertTextAbst;
     QCheckBox *CBOhneBlanks, *CBCheckDigit, *CPKlartext, *CBShowStartStop, *CBEANNormHoehe, *CBHZIndikator;
     QLineEdit* EdtOhneTrenner;
     QStackedWidget* PageControl1;
     QWidget *TSNormal, *TSEAN;
     QRadioButton *RBTextOben, *RBTextUnten;
     QComboBox *CBTextHorzAusr, *CBEANVertLage;
+    TKalColorBox *CBBarColor, *CBBackColor;
     QTimer* Timer1;
 
 private:
@@ -52,6 +68,7 @@ private:
     void ShowTypeParts();
     TFeldStrichcode* FFeld = nullptr;
     bool FUpdating = false;
+    std::unique_ptr<TExtDialog> MsgRangeError;
 };
 
 class TFraBarcodeZusatz : public QWidget, public TObject {
@@ -59,6 +76,7 @@ public:
     explicit TFraBarcodeZusatz(QWidget* Parent = nullptr);
 
     void SetInfos(TFeldStrichcode* Feld);
+    TFeldStrichcode* Feld() const { return FFeld; }
     void FlushTyping();
 
     TNotifyEvent OnChanged;

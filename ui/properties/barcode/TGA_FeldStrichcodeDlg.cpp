@@ -55,19 +55,20 @@ W* Named(W* Widget, const QString& Name)
     return Widget;
 }
 
-// Opens the placeholder editor for an AutoText placeholder and inserts it at the caret.
-void InsertAutoText(QLineEdit* Edit)
+// Opens the placeholder editor on the selection (when it is a placeholder) and inserts what it gives
+// at the caret of Edit.
+template <class TEdit>
+void InsertAutoText(TEdit* Edit, QString Selected, void (TEdit::*Insert)(const QString&))
 {
     if (!ObjTextDialogs.AutoText)
         return;
-    QString platzhalter = Edit->selectedText();
-    if (!(platzhalter.startsWith(u'{') && platzhalter.endsWith(u'}')))
-        platzhalter.clear();
-    if (!ObjTextDialogs.AutoText(platzhalter))
+    if (!(Selected.startsWith(u'{') && Selected.endsWith(u'}')))
+        Selected.clear();
+    if (!ObjTextDialogs.AutoText(Selected))
         return;
     if (auto* layout = dynamic_cast<TTGALayout*>(DocumentLayout()))
         layout->UpdateAktDelta();
-    Edit->insert(platzhalter);
+    (Edit->*Insert)(Selected);
     Edit->setFocus();
 }
 
@@ -272,17 +273,7 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
         REText->setCurrentCharFormat(format);
     });
     connect(BtnAutoText, &QPushButton::clicked, this, [this] {
-        if (!ObjTextDialogs.AutoText)
-            return;
-        QString platzhalter = REText->textCursor().selectedText();
-        if (!(platzhalter.startsWith(u'{') && platzhalter.endsWith(u'}')))
-            platzhalter.clear();
-        if (!ObjTextDialogs.AutoText(platzhalter))
-            return;
-        if (auto* layout = dynamic_cast<TTGALayout*>(DocumentLayout()))
-            layout->UpdateAktDelta();
-        REText->insertPlainText(platzhalter);
-        REText->setFocus();
+        InsertAutoText<QTextEdit>(REText, REText->textCursor().selectedText(), &QTextEdit::insertPlainText);
     });
     FIHorzAbstand->OnChangeValue = edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->Value() * 10))); });
     FIVertAbstand->OnChangeValue = edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->Value() * 10))); });
@@ -428,7 +419,9 @@ TFraBarcodeZusatz::TFraBarcodeZusatz(QWidget* Parent) : QWidget(Parent)
         FFeld->SetZusText(Text);
         Timer1->start();
     });
-    connect(BtnZTAutoText, &QPushButton::clicked, this, [this] { InsertAutoText(REZusText); });
+    connect(BtnZTAutoText, &QPushButton::clicked, this, [this] {
+        InsertAutoText<QLineEdit>(REZusText, REZusText->selectedText(), &QLineEdit::insert);
+    });
     connect(RBEANZusTextOben, &QRadioButton::toggled, this, [this](bool Oben) {
         if (FUpdating || !FFeld)
             return;

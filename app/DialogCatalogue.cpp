@@ -14,6 +14,8 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "fields/table/TGA_FeldTabelle.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "fields/barcode/FeldStrichcode.h"
 #include "fields/text/FeldText.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
@@ -41,6 +43,8 @@
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -264,6 +268,28 @@ void RegisterProgramDialogs()
                                                          QStringLiteral("Willkommen zum Sommerfest"));
         return built;
     });
+    RegisterDialog(QStringLiteral("DlgFeldStrichcode"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeldStrichcode(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(500);
+                       feld->SetHeight(300);
+                       feld->SetText(QStringLiteral("400638133393?"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeldStrichcode>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgFeld2DBarcode"), WithContext<TProgramContext>([](TProgramContext& c) {
+                       auto* feld = new TFeld2DBarcode(AktBereich, nullptr, 100, 50);
+                       feld->SetWidth(300);
+                       feld->SetHeight(300);
+                       feld->SetText(QStringLiteral("Tagora"));
+                       c.Main->Felder()->Add(feld);
+                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
+                       auto dlg = std::make_unique<TDlgFeld2DBarcode>(c.Main.get());
+                       dlg->Vorbereiten(feld, nullptr, -1);
+                       return dlg;
+                   }));
     RegisterDialog(QStringLiteral("DlgGitterlinien"), [] {
         auto gitter = std::make_shared<TGitter>(true);
         auto dlg = std::make_unique<TDlgGitterlinien>();

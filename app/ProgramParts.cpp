@@ -4,6 +4,8 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "fields/graphictext/FeldGrafikText.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "fields/barcode/FeldStrichcode.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -24,6 +26,8 @@ void RegisterProgramParts()
     RegisterFeldVarText();
     RegisterFeldTabelle();
     RegisterFeldGrafikText();
+    RegisterFeldStrichcode();
+    RegisterFeld2DBarcode();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
     RegisterTextDialogs();

@@ -32,6 +32,10 @@
 #include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "app/mainwindow/GraphicTextCommands.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
@@ -167,6 +171,14 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     RegisterFieldDialog(ftTabelle, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
         auto* tabelle = dynamic_cast<TFeldTabelle*>(Feld);
         return tabelle && TDlgFeldTabelle::Execute(tabelle, Preview, PageIndex);
+    });
+    RegisterFieldDialog(ftStrichCode, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
+        auto* strichcode = dynamic_cast<TFeldStrichcode*>(Feld);
+        return strichcode && TDlgFeldStrichcode::Execute(strichcode, Preview, PageIndex);
+    });
+    RegisterFieldDialog(ft2DBarcode, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
+        auto* code2d = dynamic_cast<TFeld2DBarcode*>(Feld);
+        return code2d && TDlgFeld2DBarcode::Execute(code2d, Preview, PageIndex);
     });
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };

@@ -14,6 +14,10 @@
 #include "ui/controls/AccessibleNames.h"
 #include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/EditStuff.h"
@@ -226,6 +230,12 @@ void TMainPopups::PrepareFieldMenu()
     if (AktFeld && AktFeld->FeldType() == ftTabelle)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
             TDlgFeldTabelle::FillPageMenu(seiten);
+    if (auto* strichcode = dynamic_cast<TFeldStrichcode*>(AktFeld))
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeldStrichcode::FillPageMenu(seiten, strichcode);
+    if (dynamic_cast<TFeld2DBarcode*>(AktFeld))
+        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
+            TDlgFeld2DBarcode::FillPageMenu(seiten);
 }
 
 void TMainPopups::PrepareSheetMenu()

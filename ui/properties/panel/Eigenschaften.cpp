@@ -773,6 +773,7 @@ void TFieldProps::CreateGroups(QWidget* Owner)
     FOwner = Owner;
     FGroupsCreated = true;
     RegisterPanelFrames(*this);
+    RegisterBarcodePanelFrames(*this);
 }
 
 void TFieldProps::Read(TReader* Reader, int32_t Version, int32_t SubVersion)

@@ -303,6 +303,8 @@ private:
 
 // Registers the frames that exist and the bindings of the kinds they serve (PanelFrames.cpp).
 void RegisterPanelFrames(TFieldProps& Props);
+// The barcode fields' frames and bindings (PanelBarcodeFrames.cpp).
+void RegisterBarcodePanelFrames(TFieldProps& Props);
 
 // The program's panel model (the program's own kinds and lists included).
 TFieldProps& FieldProps();

@@ -1,0 +1,77 @@
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+
+#include "../../document/TestLayout.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+TEST(Feld2DBarcodeDlg, PagesFollowTheTypeAndOptionsGoIntoTheField)
+{
+    TTestLayout layout;
+    auto feld = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    feld->SetIstNeu(false);
+    TDlgFeld2DBarcode dlg;
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    // QR Code: options page under the type's name, no font page.
+    EXPECT_TRUE(dlg.TSOptionen->TabVisible());
+    EXPECT_EQ(dlg.TSOptionen->Caption(), QStringLiteral("QR-Code - Optionen"));
+    EXPECT_FALSE(dlg.TSSchrift->TabVisible());
+    QComboBox* ecc = dlg.FraBarcode2DOptionen->CBQRKorrektur;
+    ecc->setCurrentIndex(ecc->findData(4));
+    EXPECT_EQ(feld->QRKorrektur(), 4);
+
+    QComboBox* typen = dlg.FraObj2DBarcode->CBBarcodeType;
+    typen->setCurrentIndex(typen->findData(int(btGS1DataMatrix)));
+    EXPECT_EQ(feld->BarcodeType(), btGS1DataMatrix);
+    EXPECT_TRUE(dlg.TSSchrift->TabVisible());
+    EXPECT_FALSE(dlg.FraObj2DBarcode->PnLage->isEnabled());
+    typen->setCurrentIndex(typen->findData(int(btCode49)));
+    EXPECT_FALSE(dlg.TSOptionen->TabVisible());
+
+    // Discarding restores the field as it was opened.
+    EXPECT_FALSE(dlg.Abschluss(7));
+    EXPECT_EQ(feld->BarcodeType(), btQRCode);
+    EXPECT_EQ(feld->QRKorrektur(), 0);
+}
+
+TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)
+{
+    TTestLayout layout;
+    auto feld = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    feld->SetIstNeu(false);
+    feld->SetBarcodeType(btPDF417);
+    feld->SetPDFSpalten(0);
+    feld->SetPDFPziffern(5);
+    TDlgFeld2DBarcode dlg;
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    TFraBarcode2DOptionen* fra = dlg.FraBarcode2DOptionen;
+    EXPECT_TRUE(fra->RBPDFSpaltenAuto->isChecked());
+    EXPECT_FALSE(fra->IIPDFSpalten->isEnabled());
+    EXPECT_EQ(fra->IIPDFSpalten->value(), 1) << "0 shows as the smallest count";
+    EXPECT_TRUE(fra->RBPDFPZiffernAnz->isChecked());
+    EXPECT_TRUE(fra->IIPDFPZiffern->isEnabled());
+    EXPECT_EQ(fra->IIPDFPZiffern->value(), 5);
+
+    // "Anzahl:" stores the count still shown; changing it while checked stores the new one.
+    fra->RBPDFSpaltenAnz->setChecked(true);
+    EXPECT_EQ(feld->PDFSpalten(), 1);
+    EXPECT_TRUE(fra->IIPDFSpalten->isEnabled());
+    fra->IIPDFSpalten->setValue(12);
+    EXPECT_EQ(feld->PDFSpalten(), 12);
+    // "Automatisch" stores -1 for the check digits; the other pair keeps its choice.
+    fra->RBPDFPZiffernAuto->setChecked(true);
+    EXPECT_EQ(feld->PDFPziffern(), -1);
+    EXPECT_FALSE(fra->IIPDFPZiffern->isEnabled());
+    EXPECT_TRUE(fra->RBPDFSpaltenAnz->isChecked());
+    fra->IIPDFPZiffern->setValue(3);
+    EXPECT_EQ(feld->PDFPziffern(), -1) << "a disabled count is not stored";
+    EXPECT_FALSE(dlg.Abschluss(7));
+    EXPECT_EQ(feld->PDFSpalten(), 0);
+    EXPECT_EQ(feld->PDFPziffern(), 5);
+}

@@ -1,0 +1,318 @@
+#include "fields/barcode/FeldStrichcode.h"
+
+#include "BarcodeFelder.h"
+#include "../../document/TestLayout.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/Exceptions.h"
+#include "variables/Seriendruck.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+struct FeldStrichcodeTest : ::testing::Test {
+    TTestLayout layout;
+    TBarcodeFelder felder;
+
+    void SetUp() override
+    {
+        TSeriendruckInfo& sd = SeriendruckInfo();
+        sd.Trennen();
+        sd.SetDefault();
+        sd.SetEditMode(false);
+        sd.SetIsPrinting(false);
+    }
+    void TearDown() override
+    {
+        SeriendruckInfo().Trennen();
+        AnsichtFlags = {};
+    }
+
+    TFeldStrichcode* Neu(TBarcode1DType Type, const QString& Text)
+    {
+        auto* feld = new TFeldStrichcode(layout.Bereich(), nullptr, 50, 50);
+        feld->SetWidth(700);
+        feld->SetHeight(300);
+        feld->SetBarcodeType(Type);
+        feld->SetText(Text);
+        return feld;
+    }
+
+    std::unique_ptr<TFeldBasis> Lies(const QByteArray& Bytes, int32_t Version) { return felder.ReadRecord(Bytes, Version); }
+};
+
+// The values of the record after the base record, as a given version writes them.
+QByteArray Rest(int32_t Version, int32_t Type, int32_t Lage, int32_t Ausr)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteString(QStringLiteral("4006381333931"));
+        w->WriteInteger(Type);
+        w->WriteBoolean(false);
+        w->WriteInteger(Lage);
+        if (Version >= 17) {
+            w->WriteBoolean(false);
+            w->WriteString(QStringLiteral("12"));
+            w->WriteBoolean(false);
+        }
+        w->WriteBoolean(true);
+        w->WriteString(QStringLiteral("-/"));
+        for (int i = 0; i < 2; ++i)
+            Version >= 17 ? w->WriteFloat(12.5) : w->WriteInteger(12);
+        w->WriteBoolean(false);
+        w->WriteBoolean(true);
+        Version >= 17 ? w->WriteFloat(7.5) : w->WriteInteger(7);
+        w->WriteInteger(Ausr);
+        if (Version >= 17) {
+            w->WriteInteger(int64_t(0x80112233));
+            w->WriteInteger(int64_t(0xFFFFFFFF));
+        } else {
+            w->WriteInteger(0x0000FF); // red as a TColor
+            w->WriteInteger(0xFFFFFF);
+        }
+        if (Version >= 19) {
+            w->WriteBoolean(true);
+            w->WriteBoolean(true);
+        }
+        if (Version >= 17)
+            TFontInfo().Write(w);
+        else {
+            // The old font form: name, size, colour, style.
+            w->WriteString(QStringLiteral("Arial"));
+            w->WriteInteger(10);
+            w->WriteInteger(0);
+            WriteFontStyleToWriter(w, TFontStyles());
+        }
+        w->WriteBoolean(false);
+    });
+}
+
+} // namespace
+
+TEST_F(FeldStrichcodeTest, RecordRoundTripsByteExactAndClonesCarryIt)
+{
+    std::unique_ptr<TFeldStrichcode> feld(Neu(btCode93, QStringLiteral("»Artikel«")));
+    EXPECT_EQ(feld->FeldType(), ftStrichCode);
+    EXPECT_EQ(feld->FeldName(), "Strichcode");
+    EXPECT_TRUE(feld->IsSpecial());
+    EXPECT_TRUE(feld->CanRotateType());
+    feld->SetHorzAbstand(25);
+    feld->SetVertAbstand(12.5f);
+    feld->SetZusText(QStringLiteral("12345"));
+    feld->SetBarColor(0x80FF0000);
+    feld->SetTextHorzAusr(taRightJustify);
+    feld->SetCheckDigit(true);
+    feld->SetUseParentFont(false);
+    feld->DefinedFont()->SetSize(14);
+
+    const QByteArray bytes = FeldRecord(feld.get());
+    std::unique_ptr<TFeldBasis> back = Lies(bytes, CurrentFileVersion);
+    auto* b = static_cast<TFeldStrichcode*>(back.get());
+    EXPECT_EQ(b->Text(), "»Artikel«");
+    EXPECT_EQ(b->BarcodeType(), btCode93);
+    EXPECT_EQ(b->VertAbstand(), 12.5f);
+    EXPECT_EQ(b->BarColor(), 0x80FF0000u);
+    EXPECT_EQ(b->TextHorzAusr(), taRightJustify);
+    EXPECT_EQ(b->DefinedFont()->Size(), 14);
+    EXPECT_EQ(FeldRecord(b), bytes);
+
+    std::unique_ptr<TFeldBasis> clone(felder.CloneFeld(b));
+    EXPECT_EQ(FeldRecord(clone.get()), bytes);
+    std::unique_ptr<TFeldBasis> copy(felder.CopyFeld(b, 10, 0));
+    EXPECT_EQ(static_cast<TFeldStrichcode*>(copy.get())->ZusText(), "12345");
+}
+
+TEST_F(FeldStrichcodeTest, OlderVersionsReadAsTheirRecordsSay)
+{
+    std::unique_ptr<TFeldStrichcode> vorlage(Neu(btEAN13, QString()));
+    const QByteArray basis = WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(FeldTypeCode(ftStrichCode));
+        vorlage->TFeldBasis::_Write(w);
+    });
+
+    // Version 16: no add-on values, integer lengths, TColor colours, the old font form.
+    auto* v16 = static_cast<TFeldStrichcode*>(Lies(basis + Rest(16, 10, 2, 0), 16).release());
+    std::unique_ptr<TFeldBasis> own16(v16);
+    EXPECT_TRUE(v16->HZIndikator());
+    EXPECT_TRUE(v16->ZusTextOben());
+    EXPECT_EQ(v16->ZusText(), "");
+    EXPECT_EQ(v16->HorzAbstand(), 12);
+    EXPECT_EQ(v16->TextAbstand(), 7);
+    EXPECT_EQ(v16->BarColor(), 0xFFFF0000u);
+    EXPECT_EQ(v16->BackColor(), 0xFFFFFFFFu);
+    EXPECT_FALSE(v16->CheckDigit());
+    EXPECT_EQ(v16->BarcodeType(), btUPC_E);
+    EXPECT_EQ(v16->EANVertLage(), tlBottom);
+
+    // Version 18: add-on values and floats, but no Code 39 flags.
+    auto* v18 = static_cast<TFeldStrichcode*>(Lies(basis + Rest(18, 4, 0, 1), 18).release());
+    std::unique_ptr<TFeldBasis> own18(v18);
+    EXPECT_FALSE(v18->HZIndikator());
+    EXPECT_EQ(v18->ZusText(), "12");
+    EXPECT_EQ(v18->HorzAbstand(), 12.5f);
+    EXPECT_EQ(v18->BarColor(), 0x80112233u);
+    EXPECT_FALSE(v18->CheckDigit());
+    EXPECT_FALSE(v18->StartStop());
+
+    // Version 24: everything.
+    auto* v24 = static_cast<TFeldStrichcode*>(Lies(basis + Rest(24, 4, 0, 1), 24).release());
+    std::unique_ptr<TFeldBasis> own24(v24);
+    EXPECT_TRUE(v24->CheckDigit());
+    EXPECT_TRUE(v24->StartStop());
+    EXPECT_TRUE(v24->OhneBlanks());
+    EXPECT_EQ(v24->OhneTrenner(), "-/");
+}
+
+TEST_F(FeldStrichcodeTest, HostileRecordsGiveDefaultsOrTheReadError)
+{
+    std::unique_ptr<TFeldStrichcode> vorlage(Neu(btEAN13, QString()));
+    const QByteArray basis = WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(FeldTypeCode(ftStrichCode));
+        vorlage->TFeldBasis::_Write(w);
+    });
+    // Ordinals out of range take the defaults and the record reads on to its end.
+    std::unique_ptr<TFeldBasis> feld = Lies(basis + Rest(25, 200, 7, -3), 25);
+    auto* f = static_cast<TFeldStrichcode*>(feld.get());
+    EXPECT_EQ(f->BarcodeType(), btEAN13);
+    EXPECT_EQ(f->EANVertLage(), tlCenter);
+    EXPECT_EQ(f->TextHorzAusr(), taCenter);
+    EXPECT_FALSE(f->UseParentFont());
+
+    const QByteArray record = FeldRecord(f);
+    felder.ExpectTruncationsRefused(record);
+}
+
+TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
+{
+    std::unique_ptr<TFeldStrichcode> neu(Neu(btCode93, QString()));
+    // A clone starts with an empty cache: its empty content is not encoded, and shows no error.
+    std::unique_ptr<TFeldStrichcode> feld(static_cast<TFeldStrichcode*>(felder.CloneFeld(neu.get())));
+    QImage image(1000, 500, QImage::Format_ARGB32);
+    auto paint = [&] {
+        TMyGraphics g(&image, false, true);
+        feld->Paint(&g);
+    };
+    paint();
+    EXPECT_EQ(feld->CachedData(), "");
+    EXPECT_EQ(feld->CachedError(), "");
+    // A change of colour invalidates: the same empty content now reaches the library.
+    feld->SetBarColor(0xFF0000FF);
+    EXPECT_EQ(feld->CachedData(), "\t");
+    paint();
+    EXPECT_EQ(feld->CachedError(), "Kein Code angegeben");
+    feld->SetText(QStringLiteral("AB 12-3"));
+    feld->SetOhneBlanks(true);
+    feld->SetOhneTrenner(QStringLiteral("-"));
+    paint();
+    EXPECT_EQ(feld->CachedData(), "AB123");
+    EXPECT_EQ(feld->CachedError(), "");
+    // Setting the same value keeps the cache.
+    feld->SetBarColor(0xFF0000FF);
+    EXPECT_EQ(feld->CachedData(), "AB123");
+    feld->SetWidth(800);
+    EXPECT_EQ(feld->CachedData(), "\t");
+    EXPECT_EQ(TFeldStrichcode::DPCheckDigit(QStringLiteral("123")), "6");
+}
+
+TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
+{
+    struct Case {
+        TBarcode1DType Type;
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {btEAN13, "400638133393?", "EAN-13:4006381333931"},
+        {btISBN, "978-3-16-148410-?", "EAN-13:9783161484100"},
+        {bt128Auto, "12345", "CODE-128:12345"},
+        {btC39N, "ab?", "CODE-39:ABL"},
+        {btITF_14B, "1540014128876?", "I2/5:15400141288763"},
+        {btGS1_128, "(01)04012345678901(10)ABC123(21)XYZ", "CODE-128:010401234567890110ABC123\x1d" "21XYZ"},
+        {btCode93, "TAGORA", "CODE-93:TAGORA"},
+        {btVNE, "34012345000000001?", "CODE-128:00340123450000000017"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath(QStringLiteral("codes.pdf"));
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    AnsichtFlags.Printing = true;
+    printer.BeginDoc();
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first)
+            printer.NewPage(true);
+        first = false;
+        std::unique_ptr<TFeldStrichcode> feld(Neu(c.Type, QString::fromUtf8(c.Text)));
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        feld->Paint(&g);
+    }
+    printer.EndDoc();
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                               QStringLiteral("-png"), file, dir.filePath(QStringLiteral("p"))});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("p*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"),
+                                                QStringLiteral("-Si25.min=4"), dir.filePath(pages[i])});
+        ASSERT_TRUE(zbar.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
+                  std::string(cases[i].Expected));
+    }
+}
+
+TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"Artikel"});
+    sd.ImportDataBuffer({"Artikel", "A-100", "B-200", "C-300"});
+    sd.SetEditMode(false);
+    sd.SetIsPrinting(true);
+    AnsichtFlags.Printing = true;
+    std::unique_ptr<TFeldStrichcode> feld(Neu(btCode93, QStringLiteral("»Artikel«")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath(QStringLiteral("serie.pdf"));
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    for (int32_t record = 0; record < 3; ++record) {
+        if (record)
+            printer.NewPage(true);
+        sd.SetFilteredNo(record);
+        feld->UpdateSDInfos();
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        feld->Paint(&g);
+    }
+    printer.EndDoc();
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                               QStringLiteral("-png"), file, dir.filePath(QStringLiteral("s"))});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("s*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 3);
+    const char* expected[] = {"CODE-93:A-100", "CODE-93:B-200", "CODE-93:C-300"};
+    for (qsizetype i = 0; i < 3; ++i) {
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), dir.filePath(pages[i])});
+        ASSERT_TRUE(zbar.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
+    }
+}

@@ -1,0 +1,182 @@
+// The barcode fields in the property panel: their groups, one undo step per edit, and the parts that
+// follow the code type.
+#include "ui/properties/panel/EigenschaftFra.h"
+#include "ui/properties/panel/Eigenschaften.h"
+#include "ui/properties/panel/EigenschaftenFra.h"
+
+#include "../../controls/edits/EditTestSupport.h"
+#include "common/StreamBytes.h"
+#include "fields/barcode/BarcodeFelder.h"
+#include "workspace/TestSeitenLayout.h"
+#include "workspace/dialogs/DialogTestSupport.h"
+
+#include "document/layout/Layers.h"
+#include "foundation/settings/Zentral.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/frames/FraSchrift.h"
+#include "workspace/undo/UndoRedoStuff.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PanelBarcodeTest : ::testing::Test {
+    TBarcodeFelder felder;
+    std::unique_ptr<TSeitenLayout> layout;
+    std::unique_ptr<QWidget> owner;
+    TFraEigenschaften* host = nullptr;
+    TFeldBasis* auswahl = nullptr;
+
+    void SetUp() override
+    {
+        GlobalFelderHook = [this] { return &felder; };
+        CreateGlobalUndoRedo();
+        layout = std::make_unique<TSeitenLayout>(1);
+        SetAktLayers(layout->Seite(0)->Layers());
+        const QByteArray anfang = WrittenBytes([](TWriter* w) { TFieldProps().Write(w); });
+        TBytesReader r(anfang);
+        FieldProps().Read(r.get(), CurrentFileVersion, CurrentSubVersion);
+        owner = std::make_unique<QWidget>();
+        auto* zeile = new QHBoxLayout(owner.get());
+        auto* dock = new QWidget(owner.get());
+        dock->setLayout(new QHBoxLayout);
+        zeile->addWidget(dock);
+        host = TFraEigenschaften::DockTo(dock);
+        TFieldProps& p = FieldProps();
+        p.SelCountHook = [this] { return auswahl ? 1 : 0; };
+        p.AktFeldHook = [this] { return auswahl; };
+        p.CreateGroups(owner.get());
+        owner->resize(500, 900);
+        owner->show();
+        host->Expand();
+    }
+    void TearDown() override
+    {
+        FieldProps().FreeFrames();
+        FieldProps().SelCountHook = [] { return 0; };
+        FieldProps().AktFeldHook = [] { return nullptr; };
+        owner.reset();
+        SetAktLayers(nullptr);
+        felder.ClearList();
+        layout.reset();
+        FreeGlobalUndoRedo();
+        GlobalFelderHook = nullptr;
+    }
+    template <class T>
+    T* Neu(float X)
+    {
+        auto* f = new T(layout->GetBereich(0, 0, 0), nullptr, X, 50);
+        f->SetWidth(500);
+        f->SetHeight(300);
+        felder.Add(f);
+        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
+        return f;
+    }
+    void Waehle(TFeldBasis* F)
+    {
+        auswahl = F;
+        FieldProps().UpdateProps();
+    }
+    QStringList Gruppen() const
+    {
+        QStringList c;
+        QWidget* stack = host->Stack();
+        for (int32_t i = 0; i < stack->layout()->count(); ++i)
+            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
+                c << g->Caption();
+        return c;
+    }
+};
+
+void SetzeTyp(QComboBox* Typen, int Ordinal) { Typen->setCurrentIndex(Typen->findData(Ordinal)); }
+
+} // namespace
+
+TEST_F(PanelBarcodeTest, TheLinearCodeShowsItsGroupsAndEachEditIsOneUndoStep)
+{
+    auto* f = Neu<TFeldStrichcode>(100);
+    f->SetBarcodeType(btEAN13);
+    f->SetText(QStringLiteral("400638133393"));
+    Waehle(f);
+    EXPECT_EQ(Gruppen(), QStringList({"Strichcode-Angaben", "Code-Zusatz", "Schrift", "Lage + Größe", "Einrastpunkt"}));
+    auto* obj = FieldProps().FrameAs<TFraObjStrichcode>("TFraObjStrichcode");
+    auto* zusatz = FieldProps().FrameAs<TFraBarcodeZusatz>("TFraBarcodeZusatz");
+    ASSERT_TRUE(obj && zusatz);
+    EXPECT_EQ(obj->REText->toPlainText(), QStringLiteral("400638133393"));
+    EXPECT_TRUE(zusatz->isEnabled());
+
+    ShowActive(owner.get());
+    ASSERT_TRUE(obj->FIHorzAbstand->isVisible());
+    Eingeben(obj->FIHorzAbstand, QStringLiteral("3"));
+    EXPECT_EQ(f->HorzAbstand(), 30);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Strichcode geändert)")));
+
+    // Code 128 has no add-on: its frame is shown disabled.
+    SetzeTyp(obj->CBBarcodeType, bt128Auto);
+    EXPECT_EQ(f->BarcodeType(), bt128Auto);
+    EXPECT_FALSE(zusatz->isEnabled());
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+
+    // The human-readable line has a font frame of its own, apart from the text fields' one.
+    auto* schrift = FieldProps().FrameAs<TFraSchrift>("TFraStrichcodeSchrift");
+    ASSERT_TRUE(schrift);
+    EXPECT_NE(schrift, FieldProps().FrameAs<TFraSchrift>("TFraSchrift"));
+
+    TSelBuffer sel;
+    TFeldBasis* zurueck = GlobalUndoRedo->UndoStep(sel);
+    ASSERT_TRUE(zurueck);
+    EXPECT_EQ(static_cast<TFeldStrichcode*>(zurueck)->BarcodeType(), btEAN13);
+    EXPECT_EQ(static_cast<TFeldStrichcode*>(zurueck)->HorzAbstand(), 30);
+}
+
+TEST_F(PanelBarcodeTest, TypingPendingWhenAnotherBarcodeIsShownStaysWithItsOwnField)
+{
+    auto* a = Neu<TFeldStrichcode>(100);
+    a->SetText(QStringLiteral("123"));
+    auto* b = Neu<TFeldStrichcode>(700);
+    b->SetText(QStringLiteral("456"));
+    Waehle(a);
+    auto* obj = FieldProps().FrameAs<TFraObjStrichcode>("TFraObjStrichcode");
+    TypeText(obj->REText, QStringLiteral("4"));
+    EXPECT_EQ(a->Text(), QStringLiteral("1234"));
+    ASSERT_TRUE(obj->Timer1->isActive());
+    Waehle(b);
+    EXPECT_FALSE(obj->Timer1->isActive());
+    EXPECT_EQ(obj->REText->toPlainText(), QStringLiteral("456"));
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    TSelBuffer sel;
+    TFeldBasis* zurueck = GlobalUndoRedo->UndoStep(sel);
+    ASSERT_TRUE(zurueck);
+    EXPECT_EQ(zurueck->ID(), a->ID());
+    EXPECT_EQ(b->Text(), QStringLiteral("456"));
+}
+
+TEST_F(PanelBarcodeTest, TheTwoDimensionalCodeShowsTheOptionsOfItsType)
+{
+    auto* f = Neu<TFeld2DBarcode>(100);
+    f->SetBarcodeType(btQRCode);
+    Waehle(f);
+    EXPECT_EQ(Gruppen(),
+              QStringList({"2D-Code-Angaben", "2D-Code-Optionen", "Klartext-Schrift", "Lage + Größe", "Einrastpunkt"}));
+    auto* obj = FieldProps().FrameAs<TFraObj2DBarcode>("TFraObj2DBarcode");
+    auto* optionen = FieldProps().FrameAs<TFraBarcode2DOptionen>("TFraBarcode2DOptionen");
+    ASSERT_TRUE(obj && optionen);
+    EXPECT_TRUE(optionen->isEnabled());
+
+    SetzeTyp(obj->CBBarcodeType, btCode16k);
+    EXPECT_EQ(f->BarcodeType(), btCode16k);
+    EXPECT_FALSE(optionen->isEnabled());
+    SetzeTyp(obj->CBBarcodeType, btDatamatrix);
+    EXPECT_TRUE(optionen->isEnabled());
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(2D-Code geändert)")));
+}

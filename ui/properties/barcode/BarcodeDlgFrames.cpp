@@ -1,0 +1,79 @@
+#include "ui/properties/barcode/BarcodeDlgFrames.h"
+
+#include "fields/barcode/BarcodeFeld.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/properties/dialogs/RangeErrorMsg.h"
+#include "ui/properties/dialogs/FeldDialog.h"
+#include "ui/properties/frames/FraEinrastpunkt.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchrift.h"
+
+#include <QVBoxLayout>
+
+TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift, TMyTabSheet* TSLageGroesse,
+                                       TMyTabSheet* TSEinrastpunkt)
+{
+    auto feld = [Dlg] { return static_cast<TBarcodeFeld*>(Dlg->FOrgFeld); };
+    auto* schriftSeite = new QVBoxLayout(TSSchrift);
+    auto* schrift = new TFraSchrift(TSSchrift);
+    schriftSeite->addWidget(schrift);
+    schriftSeite->addStretch(1);
+    schrift->OnChange = [Dlg, schrift, feld](TObject*) {
+        feld()->SetUseParentFont(schrift->AktUseParentFont());
+        feld()->ResetTextChars();
+        Dlg->Changed();
+    };
+    schrift->OnChangeInput = [Dlg](TObject*) { Dlg->ChangedInput(); };
+    auto* lage = new TFraLageGroesse(TSLageGroesse);
+    (new QVBoxLayout(TSLageGroesse))->addWidget(lage);
+    lage->OnBereichChanged = [Dlg, schrift, feld](TObject*) {
+        schrift->UpdateParentFont(feld()->ParentFont());
+        Dlg->Changed();
+    };
+    lage->OnDrehungChanged = [Dlg, feld](TObject*, float value) {
+        feld()->PutFldAngle(value);
+        Dlg->Changed();
+    };
+    lage->OnGroesseChanged = [Dlg, lage, feld](TObject*) {
+        lage->GetGroesse(feld());
+        Dlg->Changed();
+    };
+    lage->OnLageChanged = [Dlg, lage, feld](TObject*) {
+        lage->GetLage(feld());
+        Dlg->Changed();
+    };
+    lage->OnChangeInput = [Dlg](TObject*) { Dlg->ChangedInput(); };
+    auto* einrastSeite = new QVBoxLayout(TSEinrastpunkt);
+    auto* einrast = new TFraEinrastpunkt(TSEinrastpunkt);
+    einrastSeite->addWidget(einrast);
+    einrastSeite->addStretch(1);
+    einrast->OnChanged = [Dlg](TObject*) { Dlg->ChangedInput(); };
+    return {schrift, lage, einrast};
+}
+
+void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld)
+{
+    Frames.Schrift->SetInfos(Feld->DefinedFont(), Feld->ParentFont(), Feld->UseParentFont(), QString(), QString());
+    Frames.LageGroesse->SetFeld(Feld, false);
+    Frames.Einrastpunkt->SetFeld(Feld);
+}
+
+std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner)
+{
+    return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegeben Wert muss"));
+}
+
+TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg)
+{
+    auto* input = new TFloatInput(Parent);
+    input->SetMin(0.0);
+    input->SetMax(100.0);
+    input->SetPrecision(1);
+    input->SetIncrement(0.1);
+    input->setAccessibleName(Name);
+    input->Edit()->setAccessibleName(Name);
+    input->OnRangeError = RangeErrorHandler(Msg);
+    return input;
+}

@@ -1,0 +1,33 @@
+// The shared frames of both barcode dialogs (font, position and size, snap point) on their pages,
+// wired to the dialog's barcode field and its change protocol.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QWidget;
+class TBarcodeFeld;
+class TExtDialog;
+class TFloatInput;
+class TFeldDialog;
+class TFraEinrastpunkt;
+class TFraLageGroesse;
+class TFraSchrift;
+class TMyTabSheet;
+
+struct TBarcodeDlgFrames {
+    TFraSchrift* Schrift;
+    TFraLageGroesse* LageGroesse;
+    TFraEinrastpunkt* Einrastpunkt;
+};
+
+TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift, TMyTabSheet* TSLageGroesse,
+                                       TMyTabSheet* TSEinrastpunkt);
+// Shows Feld in the three frames.
+void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld);
+
+// The range message of the barcode frames ("Fehlerhafter Wert!").
+std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
+// A millimetre input of 0.0 to 100.0 with one decimal; a typed value outside shows Msg and is not taken.
+TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg);

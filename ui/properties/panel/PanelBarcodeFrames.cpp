@@ -1,0 +1,141 @@
+// The barcode fields' frames in the panel: content and add-on of the linear code, content and
+// options of the two-dimensional code, and the font of the human-readable line of each.
+#include "ui/properties/panel/Eigenschaften.h"
+
+#include "fields/barcode/BarcodeFeld.h"
+#include "fields/barcode/BarcodeTypes.h"
+#include "fields/barcode/Feld2DBarcode.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
+#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
+#include "ui/properties/frames/FraSchrift.h"
+
+#include <QTimer>
+
+namespace {
+
+bool HasBarcodeAddOn(const TFeldStrichcode* F)
+{
+    const TBarcode1DType t = F->BarcodeType();
+    return t == btEAN13 || t == btUPC_A || t == btUPC_E;
+}
+
+// The font frame of a barcode list; both lists have one of their own.
+void RegisterBarcodeFont(TFieldProps& P, const char* Name)
+{
+    QWidget* owner = P.Owner();
+    P.RegisterFrame(QString::fromLatin1(Name), [&P, owner] {
+        auto* f = new TFraSchrift(owner);
+        f->OnChange = [&P, f](TObject*) {
+            if (auto* feld = dynamic_cast<TBarcodeFeld*>(P.AktFeldProps())) {
+                feld->SetUseParentFont(f->AktUseParentFont());
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Schrift geändert)"));
+            }
+        };
+        return f;
+    });
+}
+
+void ShowBarcodeFont(TFieldProps& P, const char* Name, TBarcodeFeld* F)
+{
+    if (auto* schrift = P.FrameAs<TFraSchrift>(Name))
+        schrift->SetInfos(F->DefinedFont(), F->ParentFont(), F->UseParentFont(), QString(),
+                          QStringLiteral("Schrift der Klartextzeile auswählen:"));
+}
+
+// Typing in a frame is reported after a pause; a frame that is hidden delivers it at once or drops it.
+template <class TFrame>
+void FlushOrStop(QWidget* W, bool Deliver)
+{
+    auto* f = static_cast<TFrame*>(W);
+    if (Deliver)
+        f->FlushTyping();
+    else
+        f->Timer1->stop();
+}
+
+} // namespace
+
+void RegisterBarcodePanelFrames(TFieldProps& P)
+{
+    QWidget* owner = P.Owner();
+    const auto akt = [&P] { return P.AktFeldProps(); };
+
+    P.RegisterFrame(
+        QStringLiteral("TFraObjStrichcode"),
+        [&P, owner, akt] {
+            auto* f = new TFraObjStrichcode(owner);
+            f->OnTypeChanged = [&P, f](TObject*) {
+                // The add-on belongs to EAN-13, UPC-A and UPC-E only.
+                if (auto* zusatz = P.FrameAs<TFraBarcodeZusatz>("TFraBarcodeZusatz"); zusatz && f->Feld()) {
+                    zusatz->SetInfos(f->Feld());
+                    zusatz->setEnabled(HasBarcodeAddOn(f->Feld()));
+                }
+            };
+            f->OnChanged = [&P, akt, f](TObject*) {
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                    P.DoFieldChanged(QStringLiteral("(Strichcode geändert)"));
+            };
+            return f;
+        },
+        FlushOrStop<TFraObjStrichcode>);
+    P.RegisterFrame(
+        QStringLiteral("TFraBarcodeZusatz"),
+        [&P, owner, akt] {
+            auto* f = new TFraBarcodeZusatz(owner);
+            f->OnChanged = [&P, akt, f](TObject*) {
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                    P.DoFieldChanged(QStringLiteral("(Code-Zusatz geändert)"));
+            };
+            return f;
+        },
+        FlushOrStop<TFraBarcodeZusatz>);
+    RegisterBarcodeFont(P, "TFraStrichcodeSchrift");
+
+    P.RegisterFrame(
+        QStringLiteral("TFraObj2DBarcode"),
+        [&P, owner, akt] {
+            auto* f = new TFraObj2DBarcode(owner);
+            f->OnTypeChanged = [&P, f](TObject*) {
+                if (auto* optionen = P.FrameAs<TFraBarcode2DOptionen>("TFraBarcode2DOptionen"); optionen && f->Feld())
+                    optionen->setEnabled(optionen->ChangeBarcodeType(f->Feld()->BarcodeType()));
+            };
+            f->OnChanged = [&P, akt, f](TObject*) {
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                    P.DoFieldChanged(QStringLiteral("(2D-Code geändert)"));
+            };
+            return f;
+        },
+        FlushOrStop<TFraObj2DBarcode>);
+    P.RegisterFrame(QStringLiteral("TFraBarcode2DOptionen"), [&P, owner, akt] {
+        auto* f = new TFraBarcode2DOptionen(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                P.DoFieldChanged(QStringLiteral("(2D-Code-Optionen geändert)"));
+        };
+        return f;
+    });
+    RegisterBarcodeFont(P, "TFraBarcodeSchrift");
+
+    P.RegisterBinding(ftStrichCode, [&P](TFeldBasis* F) {
+        auto* feld = static_cast<TFeldStrichcode*>(F);
+        if (auto* obj = P.FrameAs<TFraObjStrichcode>("TFraObjStrichcode"))
+            obj->SetInfos(feld);
+        if (auto* zusatz = P.FrameAs<TFraBarcodeZusatz>("TFraBarcodeZusatz")) {
+            zusatz->SetInfos(feld);
+            zusatz->setEnabled(HasBarcodeAddOn(feld));
+        }
+        ShowBarcodeFont(P, "TFraStrichcodeSchrift", feld);
+    });
+    P.RegisterBinding(ft2DBarcode, [&P](TFeldBasis* F) {
+        auto* feld = static_cast<TFeld2DBarcode*>(F);
+        if (auto* obj = P.FrameAs<TFraObj2DBarcode>("TFraObj2DBarcode"))
+            obj->SetInfos(feld);
+        if (auto* optionen = P.FrameAs<TFraBarcode2DOptionen>("TFraBarcode2DOptionen")) {
+            optionen->SetInfos(feld);
+            optionen->setEnabled(optionen->ChangeBarcodeType(feld->BarcodeType()));
+        }
+        ShowBarcodeFont(P, "TFraBarcodeSchrift", feld);
+    });
+}

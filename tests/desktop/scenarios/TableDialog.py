@@ -34,8 +34,8 @@ def add_column(s):
     click(find(d, "page tab", "Spalten"))
     click(find(d, BUTTON, "Spalte anfügen"))
     click(find(d, "page tab", "Inhalte"))
-    grid = find(d, None, "Inhalte", index=0)
-    headers = [h for h in find_all(grid, "column header") if desktop.showing(h)]
+    grid = find(d, "table", "Inhalte")
+    headers = [h for h in find_all(grid, ["column header", "table column header"]) if desktop.showing(h)]
     if len(headers) < 2:
         raise StepFailed("the contents grid shows %d columns after adding one" % len(headers))
 

@@ -19,9 +19,9 @@ namespace {
 const TGPRectF A4{0, 0, 2100, 2970};
 constexpr float PixelsPerUnit = 300.0f / 254.0f;
 
-void PaintA4(benchmark::State& State, TFillInfo& Info)
+void PaintA4(benchmark::State& State, TFillInfo& Info, QImage::Format Format = QImage::Format_ARGB32)
 {
-    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), QImage::Format_ARGB32);
+    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), Format);
     for (auto _ : State) {
         img.fill(Qt::white);
         TMyGraphics g(&img, false, true);
@@ -40,6 +40,19 @@ void BM_StarPatternA4(benchmark::State& State)
     star.Fill()->AddColor(0xFF4060A0);
     info.SetPattern(&star);
     PaintA4(State, info);
+}
+
+// The same on a premultiplied canvas, which the raster engine blends into without converting
+// every span of the target.
+void BM_StarPatternA4Premultiplied(benchmark::State& State)
+{
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    TPatternStar star;
+    star.SetRadius(25);
+    star.Fill()->SetFillType(pftMultiColor);
+    star.Fill()->AddColor(0xFF4060A0);
+    info.SetPattern(&star);
+    PaintA4(State, info, QImage::Format_ARGB32_Premultiplied);
 }
 
 void BM_StarPatternA4ElementGradient(benchmark::State& State)
@@ -66,6 +79,7 @@ void BM_ScatterChristmasStars(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_StarPatternA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarPatternA4Premultiplied)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScatterChristmasStars)->Unit(benchmark::kMillisecond);
 

@@ -31,7 +31,8 @@ void PaintA4(benchmark::State& State, TFillInfo& Info, QImage::Format Format = Q
     }
 }
 
-void BM_StarPatternA4(benchmark::State& State)
+// Stars in the element fill's colours in turn, with their outlines.
+void PaintStars(benchmark::State& State, QImage::Format Format)
 {
     TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
     TPatternStar star;
@@ -39,20 +40,16 @@ void BM_StarPatternA4(benchmark::State& State)
     star.Fill()->SetFillType(pftMultiColor);
     star.Fill()->AddColor(0xFF4060A0);
     info.SetPattern(&star);
-    PaintA4(State, info);
+    PaintA4(State, info, Format);
 }
+
+void BM_StarPatternA4(benchmark::State& State) { PaintStars(State, QImage::Format_ARGB32); }
 
 // The same on a premultiplied canvas, which the raster engine blends into without converting
 // every span of the target.
 void BM_StarPatternA4Premultiplied(benchmark::State& State)
 {
-    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
-    TPatternStar star;
-    star.SetRadius(25);
-    star.Fill()->SetFillType(pftMultiColor);
-    star.Fill()->AddColor(0xFF4060A0);
-    info.SetPattern(&star);
-    PaintA4(State, info, QImage::Format_ARGB32_Premultiplied);
+    PaintStars(State, QImage::Format_ARGB32_Premultiplied);
 }
 
 void BM_StarPatternA4ElementGradient(benchmark::State& State)

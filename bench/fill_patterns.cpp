@@ -19,9 +19,9 @@ namespace {
 const TGPRectF A4{0, 0, 2100, 2970};
 constexpr float PixelsPerUnit = 300.0f / 254.0f;
 
-void PaintA4(benchmark::State& State, TFillInfo& Info)
+void PaintA4(benchmark::State& State, TFillInfo& Info, QImage::Format Format = QImage::Format_ARGB32)
 {
-    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), QImage::Format_ARGB32);
+    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), Format);
     for (auto _ : State) {
         img.fill(Qt::white);
         TMyGraphics g(&img, false, true);
@@ -31,7 +31,8 @@ void PaintA4(benchmark::State& State, TFillInfo& Info)
     }
 }
 
-void BM_StarPatternA4(benchmark::State& State)
+// Stars in the element fill's colours in turn, with their outlines.
+void PaintStars(benchmark::State& State, QImage::Format Format)
 {
     TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
     TPatternStar star;
@@ -39,7 +40,16 @@ void BM_StarPatternA4(benchmark::State& State)
     star.Fill()->SetFillType(pftMultiColor);
     star.Fill()->AddColor(0xFF4060A0);
     info.SetPattern(&star);
-    PaintA4(State, info);
+    PaintA4(State, info, Format);
+}
+
+void BM_StarPatternA4(benchmark::State& State) { PaintStars(State, QImage::Format_ARGB32); }
+
+// The same on a premultiplied canvas, which the raster engine blends into without converting
+// every span of the target.
+void BM_StarPatternA4Premultiplied(benchmark::State& State)
+{
+    PaintStars(State, QImage::Format_ARGB32_Premultiplied);
 }
 
 void BM_StarPatternA4ElementGradient(benchmark::State& State)
@@ -66,6 +76,7 @@ void BM_ScatterChristmasStars(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_StarPatternA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarPatternA4Premultiplied)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScatterChristmasStars)->Unit(benchmark::kMillisecond);
 

@@ -82,6 +82,29 @@ void TFillBlending::Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool)
     FillRectWithBlendInfo(Graphics, FillRect, FBlendInfo);
 }
 
+void TFillBlending::FillOutlines(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
+{
+    // A plain colour or a linear gradient lies over FillRect whatever is filled; the other kinds take
+    // their form from the outline they fill (the rectangle's here) or are clipped anyway.
+    switch (FBlendInfo.Fill()) {
+    case bfColor1:
+    case bfColor2:
+    case bfVert:
+    case bfVertM:
+    case bfHorz:
+    case bfHorzM:
+    case bfVertR:
+    case bfHorzR:
+    case bfDiagTL:
+    case bfDiagTR:
+    case bfDiagBL:
+    case bfDiagBR:
+    case bfDiagForew:
+    case bfDiagBackw: GPBlendFillPath(Graphics, Path, FillRect, FBlendInfo); break;
+    default: TFillBasic::FillOutlines(Graphics, FillRect, Path); break;
+    }
+}
+
 void TFillBlending::ReadBody(TReader* Reader) { FBlendInfo.Read(Reader); }
 
 void TFillBlending::Copy(const TFillBasic* Source)

@@ -38,6 +38,12 @@ public:
 
     // FillRect clipped to Path; the drawing state is restored also on failure.
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path);
+    // The same area as Fill with Path, for outlines of many figures: kinds that can lay their
+    // paint out over FillRect fill Path directly instead of clipping to it.
+    virtual void FillOutlines(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
+    {
+        Fill(Graphics, FillRect, Path);
+    }
 
     // The record body after the code.
     virtual void ReadBody(TReader*) {}
@@ -113,6 +119,7 @@ public:
     void SetSolidColor(ARGB Color);
     using TFillBasic::Fill;
     void Fill(TMyGraphics* Graphics, const TGPRectF& FillRect, bool Streifen) override;
+    void FillOutlines(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path) override;
     void ReadBody(TReader* Reader) override;
     TFillBasic* Clone() const override { return new TFillBlending(this); }
     void Copy(const TFillBasic* Source) override;

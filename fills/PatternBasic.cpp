@@ -1,6 +1,5 @@
 #include "fills/PatternBasic.h"
 
-#include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/FillBasic.h"
 #include "foundation/stream/ValueStream.h"
@@ -127,9 +126,7 @@ void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     TGPGraphicsPath path(FillModeAlternate);
     if (WalkGrid(OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }) == 0)
         return;
-    TGraphicsStateGuard guard(Graphics);
-    Graphics->SetClip(&path, CombineModeIntersect);
-    ElementFill->Fill(Graphics, OutRect, false);
+    ElementFill->FillOutlines(Graphics, OutRect, &path);
 }
 
 // ---------------------------------------------------------------- star outlines

@@ -15,8 +15,12 @@
 
 namespace {
 
-// Groups filled as paths are joined up to about this many elements.
+// Groups filled as paths are joined up to about this many elements. Without a solid colour
+// (gradients, patterns) a piece costs the rasterizer more for every figure beside another on a
+// scanline, and Qt's worker threads a wake-up per batch of spans whatever the colour: smaller
+// batches there.
 constexpr int BatchElements = 1500;
+constexpr int BrushBatchElements = 300;
 // Groups larger than this (device pixels) or with more elements are not cached.
 constexpr int MaxMaskSide = 256;
 constexpr int MaxMaskElements = 2000;
@@ -272,7 +276,7 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
             continue;
         for (int f : members)
             AppendFigure(batch, Area, figures[size_t(f)]);
-        if (batch.elementCount() >= BatchElements) {
+        if (batch.elementCount() >= (Color ? BatchElements : BrushBatchElements)) {
             if (masks)
                 Painter.setTransform(toDevice);
             flush();

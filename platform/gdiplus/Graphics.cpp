@@ -691,7 +691,12 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
         return Ok;
     }
     P->save();
-    Brush->FillArea(*P, Area);
+    // A linear gradient lies over the world whatever the area: its pieces give the pixels of the
+    // whole, without the rasterizer's cost on outlines of many figures side by side.
+    if (Brush->GetType() != BrushTypeLinearGradient ||
+        !FillAreaInPieces(
+            *P, Area, [&](const QPainterPath& Part) { Brush->FillArea(*P, Part); }, std::nullopt, MinPieceElements))
+        Brush->FillArea(*P, Area);
     P->restore();
     return Ok;
 }

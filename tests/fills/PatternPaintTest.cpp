@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -340,4 +341,41 @@ TEST(PatternPaint, ASurfaceFillGivenARegionsFillKeepsItsOwnRecordForm)
     EXPECT_EQ(surface.DoFillRead(), frtNone);
     const std::unique_ptr<TFillInfo> clone(region.Clone());
     EXPECT_EQ(clone->DoFillRead(), frtReadFirst);
+}
+
+TEST(PatternPaint, ElementGradientOverManyStarsMatchesTheGradientClippedToThem)
+{
+    // Enough stars for the outline to be filled in pieces; each kind must give the pixels of the
+    // gradient laid over the area and clipped to all outlines at once.
+    TPatternStar star;
+    star.SetRadius(6);
+    star.SetDeltaX(3);
+    star.SetDeltaY(3);
+    const TGPRectF area{0, 0, 300, 150};
+    // A plain colour over many figures is drawn from coverage masks placed to a quarter of a pixel:
+    // its edge pixels may differ a little more.
+    const struct {
+        TBlendFillType Kind;
+        int Tolerance;
+    } cases[] = {{bfDiagTL, 8}, {bfVert, 8},    {bfHorzM, 8},    {bfDiagForew, 8},
+                 {bfConic, 8},  {bfToOuter, 8}, {bfSquareTL, 8}, {bfColor1, 20}};
+    for (const auto& [kind, tolerance] : cases) {
+        TFillBlending fill(kind, 0xFF2040A0, 0xC0F0C040);
+        const QImage pieces = Painted({300, 150}, [&](TMyGraphics* g) { star.Paint(g, area, &fill); });
+        const QImage clipped = Painted({300, 150}, [&](TMyGraphics* g) {
+            TGPGraphicsPath outlines(FillModeAlternate);
+            star.WalkGrid(area, [&](const TGPPointF& Center) { star.AddElementPath(Center, &outlines); });
+            fill.TFillBasic::Fill(g, area, &outlines);
+        });
+        int worst = 0;
+        for (int y = 0; y < pieces.height(); ++y)
+            for (int x = 0; x < pieces.width(); ++x) {
+                const QRgb a = pieces.pixel(x, y);
+                const QRgb b = clipped.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, tolerance) << "gradient kind " << int(kind);
+        EXPECT_FALSE(White(pieces, 141, 81)) << "a star's centre is filled, kind " << int(kind);
+    }
 }

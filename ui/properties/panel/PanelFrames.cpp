@@ -176,7 +176,7 @@ void RegisterPanelFrames(TFieldProps& P)
                            [](QWidget* f) { static_cast<TFraObjText*>(f)->UpdateSeriendruck(); });
 
     // ---- the table's frames: each change is an undo step named after its page
-    const auto tabelle = [&P, owner, akt](auto* f, const QString& caption) {
+    const auto tabelle = [&P, akt](auto* f, const QString& caption) {
         f->OnChanged = [&P, akt, f, caption](TObject*) {
             if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
                 P.DoFieldChanged(caption);

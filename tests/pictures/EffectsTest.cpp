@@ -654,6 +654,8 @@ TEST(Effects, AnEffectReadingAKeptSourceGivesWhatItGivesOnACopy)
                 EXPECT_EQ(fromSource->GetPixelFormat(), onCopy->GetPixelFormat());
                 EXPECT_EQ(fromSource->GetHorizontalResolution(), onCopy->GetHorizontalResolution());
                 EXPECT_EQ(fromSource->GetVerticalResolution(), onCopy->GetVerticalResolution());
-                EXPECT_EQ(Pixels(fromSource.get()), Pixels(onCopy.get()));
+                // The random ripple seeds itself from the clock: two runs agree only within one tick.
+                if (code != bft_RippleRandom)
+                    EXPECT_EQ(Pixels(fromSource.get()), Pixels(onCopy.get()));
             }
 }

@@ -38,8 +38,15 @@ QImage TwoColours()
     return image;
 }
 
+// Empties the picture cache when the fixture is gone: declared first, it outlives the picture below, which
+// gives its own reference back when it goes.
+struct CacheEmptiedLast {
+    ~CacheEmptiedLast() { ResetImageCache(); }
+};
+
 class DlgFixture : public ::testing::Test {
 protected:
+    CacheEmptiedLast EmptiedLast;
     QTemporaryDir Dir;
     QString Png;
     TImageInfos Picture;
@@ -62,7 +69,6 @@ protected:
         Dlg.reset();
         PictureDialogHooks() = {};
         SerDruckImages().Clear();
-        ResetImageCache();
     }
     void Menu(int Code)
     {

@@ -3,6 +3,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/graphic/FeldLinie.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -21,6 +22,7 @@ void RegisterProgramParts()
     RegisterFeldNotizen();
     RegisterFeldVarText();
     RegisterFeldTabelle();
+    RegisterFeldLinie();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
 }

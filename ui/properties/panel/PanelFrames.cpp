@@ -174,6 +174,8 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
     P.RegisterBinding(ftGrafik, shadow);
+    // The line field paints no shadow: its list shows position and snap point.
+    P.RegisterBinding(ftLinie, [](TFeldBasis*) {});
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {
         auto* feld = static_cast<TFeldText*>(F);
         auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");

@@ -2,6 +2,8 @@
 
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
+#include "app/ProgramParts.h"
+#include "document/fields/Felder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/rtl/Exceptions.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -151,4 +154,16 @@ TEST(FeldLinie, NewFieldAndRecord)
         TFeldLinie T(nullptr, nullptr, 0, 0);
         T._Read(Rd);
     });
+}
+
+TEST(FeldLinie, ProgramPartsRegisterItWithTheFieldFactory)
+{
+    RegisterProgramParts();
+    const TFeldKlasse* Klasse = FindFeldKlasse(ftLinie);
+    ASSERT_TRUE(Klasse);
+    TTestLayout Layout;
+    std::unique_ptr<TFeldBasis> Feld(Klasse->Create(Layout.Bereich(), nullptr, 10, 10));
+    EXPECT_TRUE(dynamic_cast<TFeldLinie*>(Feld.get()));
+    std::unique_ptr<TFeldBasis> Kopie(Klasse->Copy(Feld.get(), 5, 5));
+    EXPECT_TRUE(dynamic_cast<TFeldLinie*>(Kopie.get()));
 }

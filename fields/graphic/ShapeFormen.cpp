@@ -89,6 +89,21 @@ void AddKissenSeite(TGPGraphicsPath* Path, const TGPPointF& P1, const TGPPointF&
     Path->AddArc(Center.X - Radius, Center.Y - Radius, 2 * Radius, 2 * Radius, Start, Bulge > 0 ? Alpha : -Alpha);
 }
 
+// A cross of the notch size for Rect: Build gets the inner rect and the notch; without a notch the
+// cross is the plain rectangle.
+template <class FBuild>
+void AddKreuz(TGPGraphicsPath* Path, const TGPRectF& Rect, const TPolygonInfos& Po, float Size, FBuild Build)
+{
+    if (!HasArea(Rect))
+        return;
+    const float X = KreuzNotchSize(Rect, Po, Size);
+    if (X <= 0) {
+        Path->AddRectangle(Rect);
+        return;
+    }
+    Build(TGPRectF{Rect.X + X, Rect.Y + X, Rect.Width - 2 * X, Rect.Height - 2 * X}, X);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- shared routines
@@ -349,34 +364,17 @@ void AddFormSternWeihn(TGPGraphicsPath* Path, const TGPRectF& Rect, const TPolyg
 
 void AddFormKreuz1(TGPGraphicsPath* Path, const TGPRectF& Rect, const TPolygonInfos& Po, float Size)
 {
-    if (!HasArea(Rect))
-        return;
-    const float X = KreuzNotchSize(Rect, Po, Size);
-    AddKreuzEckig(Path, Rect, {Rect.X + X, Rect.Y + X, Rect.Width - 2 * X, Rect.Height - 2 * X});
+    AddKreuz(Path, Rect, Po, Size, [&](const TGPRectF& I, float) { AddKreuzEckig(Path, Rect, I); });
 }
 
 void AddFormKreuz2(TGPGraphicsPath* Path, const TGPRectF& Rect, const TPolygonInfos& Po, float Size)
 {
-    if (!HasArea(Rect))
-        return;
-    const float X = KreuzNotchSize(Rect, Po, Size);
-    if (X <= 0) {
-        Path->AddRectangle(Rect);
-        return;
-    }
-    AddKreuzRund(Path, Rect, {Rect.X + X, Rect.Y + X, Rect.Width - 2 * X, Rect.Height - 2 * X}, X);
+    AddKreuz(Path, Rect, Po, Size, [&](const TGPRectF& I, float X) { AddKreuzRund(Path, Rect, I, X); });
 }
 
 void AddFormKreuz3(TGPGraphicsPath* Path, const TGPRectF& Rect, const TPolygonInfos& Po, float Size)
 {
-    if (!HasArea(Rect))
-        return;
-    const float X = KreuzNotchSize(Rect, Po, Size);
-    if (X <= 0) {
-        Path->AddRectangle(Rect);
-        return;
-    }
-    AddKreuzDoppelRund(Path, Rect, {Rect.X + X, Rect.Y + X, Rect.Width - 2 * X, Rect.Height - 2 * X}, X / 2);
+    AddKreuz(Path, Rect, Po, Size, [&](const TGPRectF& I, float X) { AddKreuzDoppelRund(Path, Rect, I, X / 2); });
 }
 
 void AddFormKissen(TGPGraphicsPath* Path, const TGPRectF& Rect, const TBuchtungenInfos& Bu)

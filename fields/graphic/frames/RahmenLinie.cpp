@@ -67,6 +67,18 @@ void TwoArcs(TGPGraphicsPath* Path, const TCornerBox& Box, int32_t Corner, bool 
     AddArc90(Path, C2.X, C2.Y, Box.W / 2, Angle);
 }
 
+// Runs Draw with the box and the corner figure's start and end when the corner number is valid.
+template <class FDraw>
+void WithCorner(float X1, float Y1, float X2, float Y2, int32_t Corner, bool Clockwise, FDraw Draw)
+{
+    TCornerBox B;
+    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
+        return;
+    TGPPointF S, E;
+    Ends(B, Corner, Clockwise, S, E);
+    Draw(B, S, E);
+}
+
 TGPRectF ShrunkBy(const TGPRectF& R, float D) { return {R.X + D, R.Y + D, R.Width - 2 * D, R.Height - 2 * D}; }
 
 bool HasFrameArea(const TGPRectF& R) { return R.Width > 0 && R.Height > 0; }
@@ -77,76 +89,59 @@ bool HasFrameArea(const TGPRectF& R) { return R.Width > 0 && R.Height > 0; }
 
 void CornerSchraeg(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    TGPPointF S, E;
-    Ends(B, Corner, true, S, E);
-    Path->AddLine(S, E);
+    WithCorner(X1, Y1, X2, Y2, Corner, true,
+               [&](const TCornerBox&, const TGPPointF& S, const TGPPointF& E) { Path->AddLine(S, E); });
 }
 
 void CornerKonkavEcke(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    TGPPointF S, E;
-    Ends(B, Corner, true, S, E);
-    const TGPPointF P[] = {S, B.IC, E};
-    Path->AddLines(P, 3);
+    WithCorner(X1, Y1, X2, Y2, Corner, true, [&](const TCornerBox& B, const TGPPointF& S, const TGPPointF& E) {
+        const TGPPointF P[] = {S, B.IC, E};
+        Path->AddLines(P, 3);
+    });
 }
 
 void CornerKonkavRund(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    Path->AddArc(B.OC.X - B.W, B.OC.Y - B.H, 2 * B.W, 2 * B.H, AngleOf(Corner, 0, 90, 180, 270), 90);
+    WithCorner(X1, Y1, X2, Y2, Corner, false, [&](const TCornerBox& B, const TGPPointF&, const TGPPointF&) {
+        Path->AddArc(B.OC.X - B.W, B.OC.Y - B.H, 2 * B.W, 2 * B.H, AngleOf(Corner, 0, 90, 180, 270), 90);
+    });
 }
 
 void CornerKonkavRund2(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (CornerBox(X1, Y1, X2, Y2, Corner, B))
+    WithCorner(X1, Y1, X2, Y2, Corner, true, [&](const TCornerBox& B, const TGPPointF&, const TGPPointF&) {
         TwoArcs(Path, B, Corner, true, true, AngleOf(Corner, 180, 270, 0, 90));
+    });
 }
 
 void CornerKonkavEcke2(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    TGPPointF S, E;
-    Ends(B, Corner, true, S, E);
-    const TGPPointF P[] = {S, EdgeMid(B, S, true), B.M, EdgeMid(B, E, true), E};
-    Path->AddLines(P, 5);
+    WithCorner(X1, Y1, X2, Y2, Corner, true, [&](const TCornerBox& B, const TGPPointF& S, const TGPPointF& E) {
+        const TGPPointF P[] = {S, EdgeMid(B, S, true), B.M, EdgeMid(B, E, true), E};
+        Path->AddLines(P, 5);
+    });
 }
 
 void CornerKonkavRund3(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (CornerBox(X1, Y1, X2, Y2, Corner, B))
+    WithCorner(X1, Y1, X2, Y2, Corner, false, [&](const TCornerBox& B, const TGPPointF&, const TGPPointF&) {
         TwoArcs(Path, B, Corner, false, false, AngleOf(Corner, 0, 90, 180, 270));
+    });
 }
 
 void CornerKonkavRund5(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    TGPPointF S, E;
-    Ends(B, Corner, true, S, E);
-    AddDoubleBezier(Path, S, {S.X, B.M.Y}, B.M, {E.X, B.M.Y}, E);
+    WithCorner(X1, Y1, X2, Y2, Corner, true, [&](const TCornerBox& B, const TGPPointF& S, const TGPPointF& E) {
+        AddDoubleBezier(Path, S, {S.X, B.M.Y}, B.M, {E.X, B.M.Y}, E);
+    });
 }
 
 void CornerKonkavRund6(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)
 {
-    TCornerBox B;
-    if (!CornerBox(X1, Y1, X2, Y2, Corner, B))
-        return;
-    TGPPointF S, E;
-    Ends(B, Corner, true, S, E);
-    AddDoubleBezier(Path, S, {B.M.X, S.Y}, B.M, {B.M.X, E.Y}, E);
+    WithCorner(X1, Y1, X2, Y2, Corner, true, [&](const TCornerBox& B, const TGPPointF& S, const TGPPointF& E) {
+        AddDoubleBezier(Path, S, {B.M.X, S.Y}, B.M, {B.M.X, E.Y}, E);
+    });
 }
 
 void CornerKonkavKreis90(TGPGraphicsPath* Path, float X1, float Y1, float X2, float Y2, int32_t Corner)

@@ -3,6 +3,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
@@ -23,6 +24,7 @@ void RegisterProgramParts()
     RegisterFeldVarText();
     RegisterFeldTabelle();
     RegisterFeldLinie();
+    RegisterFeldBild();
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
 }

@@ -1,5 +1,6 @@
 #include "app/ProgramParts.h"
 
+#include "app/mainwindow/MainCommands.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
@@ -25,6 +26,9 @@ void RegisterProgramParts()
     RegisterFeldTabelle();
     RegisterFeldLinie();
     RegisterFeldBild();
+    PictureFieldMaker = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+        return new TFeldBild(FileName, Bereich, Preview, X, Y);
+    };
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
 }

@@ -1,11 +1,14 @@
 #include "app/ProgramParts.h"
 
+#include "app/mainwindow/MainCommands.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
+#include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldLinie.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -28,6 +31,11 @@ void RegisterProgramParts()
     RegisterFeldGrafikText();
     RegisterFeldStrichcode();
     RegisterFeld2DBarcode();
+    RegisterFeldLinie();
+    RegisterFeldBild();
+    PictureFieldMaker = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+        return new TFeldBild(FileName, Bereich, Preview, X, Y);
+    };
     RegisterSeitenHilfen();
     RegisterLayoutDienste();
     RegisterTextDialogs();

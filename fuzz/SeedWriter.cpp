@@ -8,6 +8,7 @@
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
+#include "fields/graphic/FeldLinie.h"
 #include "fields/text/FeldSammel.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -316,6 +317,20 @@ TSeeds FieldRecordSeeds()
         }
         one.Remove(f);
         doc.Felder.Add(f);
+    }
+    // A line frame with pattern elements on all four sides, laid forwards and backwards.
+    if (FindFeldKlasse(ftLinie)) {
+        auto* linie = new TFeldLinie(doc.Layout->LayoutEtikett1(), nullptr, 40, 40);
+        linie->SetWidth(300);
+        linie->SetHeight(200);
+        linie->SetLinienType(ltRahmen);
+        linie->SetMuster(true);
+        linie->SetMusterType(mtSchraeg1);
+        TTGAFelder one(nullptr);
+        one.Add(linie);
+        seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+        one.Remove(linie);
+        doc.Felder.Add(linie);
     }
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;

@@ -15,6 +15,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "fields/table/FeldTabelle.h"
+#include "fields/graphic/FeldBild.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
@@ -1185,8 +1186,16 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
             fertig(grafik);
         } else if (bilder.Count() > 0) {
             const QString datei = bilder.Strings(0);
-            if (ziel->FeldType() == ftBild) {
-                // The picture field takes the file once it is there.
+            if (auto* bild = dynamic_cast<TFeldBild*>(ziel)) {
+                if (bild->HasImage() &&
+                    !frage(QStringLiteral("Bild ersetzen?"),
+                           {QStringLiteral("Soll das aktuelle Bild des ausgewählten Bildfeldes"),
+                            QStringLiteral("durch das Bild \"%s\""), QStringLiteral("ersetzt werden?")},
+                           datei))
+                    return;
+                AddUndo(usGeaendert, QStringLiteral("Bild ersetzt"), {bild});
+                bild->LoadFromFile(datei);
+                fertig(bild);
                 return;
             }
             if (ziel->CanBeFilled()) {

@@ -75,3 +75,35 @@ TEST(FeldSchatten, GlowShowsOutsideTheOutlineOnly)
     EXPECT_GT(qAlpha(shadow.pixel(73, 44)), 0);
     EXPECT_EQ(qAlpha(shadow.pixel(27, 16)), 0);
 }
+
+TEST(FeldSchatten, GlowRingsAndFadingBandOfWidthTwenty)
+{
+    // A 100 unit square centred in a 200 pixel image, its top edge on the border between rows 50 and 51
+    // (pixel centres lie on whole units).
+    const auto Paint = [](const TFeldSchatten& Schatten) {
+        QImage img(200, 200, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        {
+            TMyGraphics g(&img, false, true);
+            g.TranslateTransform(100.5f, 100.5f);
+            TGPGraphicsPath path;
+            path.AddRectangle(TGPRectF{-50, -50, 100, 100});
+            Schatten.Paint(&g, &path, 0);
+        }
+        return img;
+    };
+    // Default glow: twenty rings of alpha 204 / 20 = 10, the widest reaching 19 units out.
+    TFeldSchatten glow;
+    glow.SetArt(saGluehen);
+    QImage img = Paint(glow);
+    EXPECT_NEAR(qAlpha(img.pixel(100, 32)), 10, 1);
+    EXPECT_EQ(qAlpha(img.pixel(100, 31)), 0);
+
+    // Default band: a solid core of 4 units, then 16 rings of alpha 255 / 16 = 15.
+    TFeldSchatten band;
+    band.SetArt(saVerlauf);
+    img = Paint(band);
+    EXPECT_EQ(qAlpha(img.pixel(100, 48)), 255);
+    EXPECT_NEAR(qAlpha(img.pixel(100, 32)), 15, 1);
+    EXPECT_EQ(qAlpha(img.pixel(100, 31)), 0);
+}

@@ -228,6 +228,9 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
     P.RegisterBinding(ftGrafik, shadow);
+    // The line field paints no shadow: its list shows position and snap point.
+    P.RegisterBinding(ftLinie, [](TFeldBasis*) {});
+    P.RegisterBinding(ftBild, shadow);
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {
         auto* feld = static_cast<TFeldText*>(F);
         auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");

@@ -655,7 +655,8 @@ TEST(Effects, AnEffectReadingAKeptSourceGivesWhatItGivesOnACopy)
                 EXPECT_EQ(fromSource->GetHorizontalResolution(), onCopy->GetHorizontalResolution());
                 EXPECT_EQ(fromSource->GetVerticalResolution(), onCopy->GetVerticalResolution());
                 // The random ripple seeds itself from the clock: two runs agree only within one tick.
-                if (code != bft_RippleRandom)
+                if (code != bft_RippleRandom) {
                     EXPECT_EQ(Pixels(fromSource.get()), Pixels(onCopy.get()));
+                }
             }
 }

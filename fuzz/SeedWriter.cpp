@@ -47,11 +47,14 @@
 #include "shapes/ExtPolygons.h"
 #include "text/formatted/MyFormCaret.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/richedit/RichEditRtf.h"
 #include "variables/Seriendruck.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -482,6 +485,45 @@ TSeeds OptionSectionSeeds()
     return {FileBytes(file)};
 }
 
+// A flag byte (bit 7: the 2D field; low bits: the width), the type ordinal, then the content.
+TSeeds BarcodeSeeds()
+{
+    const auto seed = [](uint8_t Flags, uint8_t Type, const char* Content) {
+        return QByteArray(1, char(Flags)) + char(Type) + QByteArray(Content);
+    };
+    TSeeds seeds;
+    for (uint8_t type = 0; type < 12; ++type)
+        seeds << seed(0x05, type, "400638133393") << seed(0x25, type, "(01)04012345678901(10)ABC123");
+    for (uint8_t type = 0; type < 8; ++type)
+        seeds << seed(0x85, type, "Tagora 4711 \u00dcbung") << seed(0xC3, type, "[)>\x1e" "01\x1d" "96");
+    return seeds;
+}
+
+// A picture font with two small pictures, one of them with a baseline.
+TSeeds GraphicFontSeeds()
+{
+    const auto png = [](int32_t Width, int32_t Height) {
+        QImage image(Width, Height, QImage::Format_ARGB32);
+        image.fill(0xFF204080);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    TGraphicFont font;
+    font.SetCharInfo(GFCharSlot(u'A'), std::make_unique<TGFCharInfo>(png(8, 12)));
+    auto low = std::make_unique<TGFCharInfo>(png(6, 10));
+    low->SetBaseLine(20);
+    font.SetCharInfo(GFCharSlot(u'g'), std::move(low));
+    TMemoryStream ms;
+    font.SaveToStream(&ms);
+    TGraphicFont empty;
+    TMemoryStream none;
+    empty.SaveToStream(&none);
+    return {ms.ToBytes(), none.ToBytes()};
+}
+
 TSeeds DroppedUrlSeeds()
 {
     return {QByteArrayLiteral("file:///tmp/a.png\r\nfile:///tmp/Bilder/b%20c.EMF\r\n"),
@@ -723,6 +765,8 @@ int main(int argc, char** argv)
         {QStringLiteral("richedit"), RtfSeeds},
         {QStringLiteral("optionsections"), OptionSectionSeeds},
         {QStringLiteral("droppedurls"), DroppedUrlSeeds},
+        {QStringLiteral("barcodes"), BarcodeSeeds},
+        {QStringLiteral("graphicfont"), GraphicFontSeeds},
     };
     for (const auto& [name, seeds] : targets) {
         const QString dir = QString::fromLocal8Bit(argv[1]) + u'/' + name;

@@ -173,6 +173,9 @@ void TFrmMain::CreateWorkspace()
     seriendruck->addWidget(FMailMergeBar);
     FMailMergeBar->OnRepaint = [this] { FLayoutWindow->LayoutUpdate(); };
     FMailMergeBar->OnResetSDFelder = [this] { FFelder->ResetSDFelder(); };
+    // The panel's frames that list the source's columns or offer merge fields follow the bar.
+    FMailMergeBar->OnUpdateQuelle = [] { FieldProps().UpdateQuelle(); };
+    FMailMergeBar->OnUpdatePanel = [] { FieldProps().UpdateSeriendruck(); };
     FMailMergeBar->OnUpdateImages = [] { SerDruckImages().UpdateImages(); };
     FMailMergeBar->OnDrucken = [this] { PrintMailMergeRecords(); };
     // The data-source dialogs reach the open layout and the bar through these.
@@ -206,6 +209,8 @@ void TFrmMain::SelectLabelRegion()
 
 TFrmMain::~TFrmMain()
 {
+    FMailMergeBar->OnUpdateQuelle = nullptr;
+    FMailMergeBar->OnUpdatePanel = nullptr;
     UndockPropertyPanel();
     if (FWasVisible && GlobalOptionen)
         GlobalOptionen->WriteFormState(this);

@@ -37,7 +37,7 @@ struct Point {
     Coord X, Y;
 };
 
-struct PartSpec {
+struct PartEntry {
     char Kind; // L S B C
     Point Start;
     std::vector<Point> Controls;
@@ -47,7 +47,7 @@ struct PartSpec {
 struct Shape {
     int Id = 0;
     std::string Enum;
-    std::vector<PartSpec> Parts;
+    std::vector<PartEntry> Parts;
     std::string Deform;
     std::vector<int> Lists[4];
     std::string Area;
@@ -131,13 +131,13 @@ bool SamePoint(const Point& A, const Point& B)
     return same(A.X, B.X) && same(A.Y, B.Y);
 }
 
-std::vector<PartSpec> ParseOutline(const std::string& Where, const std::string& S)
+std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string& S)
 {
     std::istringstream in(S);
     std::vector<std::string> tokens;
     for (std::string t; in >> t;)
         tokens.push_back(t);
-    std::vector<PartSpec> parts;
+    std::vector<PartEntry> parts;
     Point first, cur;
     bool started = false;
     size_t i = 0;
@@ -157,7 +157,7 @@ std::vector<PartSpec> ParseOutline(const std::string& Where, const std::string& 
         }
         if (!started)
             Fail(Where, "the outline does not start with M");
-        PartSpec p;
+        PartEntry p;
         p.Start = cur;
         if (op == "L" || op == "S") {
             p.Kind = op[0];
@@ -222,7 +222,7 @@ void Emit(std::ostream& Out, const Shape& S)
     const bool hand = S.Area == "hand";
     Out << "// " << S.Where << "\n";
     Out << "void " << (hand ? "Append" : "Build") << S.Enum << "(TGPExtPolygon* O)\n{\n";
-    for (const PartSpec& p : S.Parts) {
+    for (const PartEntry& p : S.Parts) {
         switch (p.Kind) {
         case 'L': Out << "    O->AddLine(" << Pt(p.Start) << ", " << Pt(p.End) << ");\n"; break;
         case 'S':

@@ -65,7 +65,7 @@ QString DrawErrBadCode(const QString& Code) { return QStringLiteral("Falscher Co
 
 QString DrawErrNotUPCE(const QString& Code)
 {
-    return QStringLiteral("Entspricht nicht der UPC-E-Spezifikation:") + LineBreak + u'"' + Code + u'"';
+    return QStringLiteral("Entspricht nicht den Regeln für UPC-E:") + LineBreak + u'"' + Code + u'"';
 }
 
 QString DrawErrTooManyChars() { return QStringLiteral("Zu viele Zeichen!") + LineBreak + QStringLiteral("Max. 46 Zeichen"); }

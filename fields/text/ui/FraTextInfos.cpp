@@ -173,7 +173,7 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
     lfZeile->addWidget(EdtLFChars, 1);
     BtnLFChars = new TImgSpeedBtn(CPTextFuellung);
     {
-        const int32_t bild = ThemeImageIndex(QStringLiteral("tagora-char-special"), 16);
+        const int32_t bild = ThemeImageIndex(QStringLiteral("tagora-char-insert"), 16);
         BtnLFChars->SetEnabledImages(ThemeImages(16));
         BtnLFChars->SetEnabledIndex(bild);
         BtnLFChars->SetDisabledIndex(bild);

@@ -121,7 +121,7 @@ TEST(BarDrawer, UPCEZeroSuppressionAndParity)
               "101" "0011101" "0010011" "0111001" "0011011" "0101111" "0011001" "010101");
 
     EXPECT_EQ(LayoutUPCE(Box, QStringLiteral("012345678905"), QString(), true, false, 0).Error,
-              QStringLiteral("Entspricht nicht der UPC-E-Spezifikation:\n\r\"012345678905\""));
+              QStringLiteral("Entspricht nicht den Regeln für UPC-E:\n\r\"012345678905\""));
     EXPECT_EQ(LayoutUPCE(Box, QStringLiteral("142100005261"), QString(), true, false, 0).Error,
               QStringLiteral("Falscher Code:\n\r\"142100005261\""));
 }

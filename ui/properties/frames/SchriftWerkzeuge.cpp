@@ -36,7 +36,7 @@ TSchriftWerkzeuge::TSchriftWerkzeuge(QWidget* Owner) : TKalPanel(Owner)
     BtnFSKursiv = knopf("tagora-font-italic", QStringLiteral("Kursiv"));
     BtnFSUnterstrichen = knopf("tagora-font-underline", QStringLiteral("Unterstrichen"));
     BtnFSDurchgestrichen = knopf("tagora-font-strikeout", QStringLiteral("Durchgestrichen"));
-    BtnFSSonderzeichen = knopf("tagora-char-special", QStringLiteral("Sonderzeichen auswählen ..."));
+    BtnFSSonderzeichen = knopf("tagora-char-insert", QStringLiteral("Sonderzeichen auswählen ..."));
     BtnFSSymbole = knopf("tagora-char-symbol", QStringLiteral("Symbol auswählen ..."));
     BtnFSBereichSchrift = knopf("tagora-font-region", QStringLiteral("Auf Bereichsschrift zurücksetzten"));
     BtnTrennstelle =

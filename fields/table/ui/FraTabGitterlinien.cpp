@@ -1,11 +1,9 @@
 #include "fields/table/ui/FraTabGitterlinien.h"
 
-#include "drawing/gdiplus/GPExtPen.h"
 #include "fields/table/FeldTabelle.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
-#include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 
@@ -38,38 +36,11 @@ TFraTabGitterlinien::TFraTabGitterlinien(QWidget* Owner) : TTabFrame(Owner)
         zeile->addWidget(new QLabel(QStringLiteral("Dicke:"), l.Panel));
         zeile->addWidget(l.FIDicke);
         zeile->addWidget(new QLabel(QStringLiteral("mm"), l.Panel));
-        l.CBFarbe = new TKalColorBox(l.Panel);
-        l.CBFarbe->setMinimumSize(80, 26);
-        l.CBFarbe->setAccessibleName(art + QStringLiteral(" Farbe"));
-        l.CBFarbe->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
-            TColor c = color;
-            changed = TDlgColors::Execute(c, alpha);
-            if (changed)
-                color = c;
-        };
-        l.CBFarbe->OnChanged = [this, i](TObject*) {
-            if (FUpdating || !FFeld)
-                return;
-            Record(i)->tliFarbe = Linien[i].CBFarbe->GetGPColor();
-            Report();
-        };
+        l.CBFarbe = ColorBox(l.Panel, art + QStringLiteral(" Farbe"), [this, i](uint32_t v) { Record(i)->tliFarbe = v; });
         zeile->addWidget(new QLabel(QStringLiteral("Farbe:"), l.Panel));
         zeile->addWidget(l.CBFarbe);
-        l.CBStil = new TDataComboBox(l.Panel);
-        l.CBStil->SetStyle(csOwnerDrawFixed);
-        l.CBStil->setAccessibleName(art + QStringLiteral(" Stil"));
-        for (const char* s : {"DashStyleSolid", "DashStyleDash", "DashStyleDot", "DashStyleDashDot", "DashStyleDashDotDot"})
-            l.CBStil->Items()->Add(QString::fromLatin1(s));
-        l.CBStil->setMinimumWidth(90);
-        l.CBStil->OnDrawItem = [](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state, QPainter* canvas) {
-            DrawDashStyleSample(canvas, DashStyle(index), rect, state.testFlag(odSelected));
-        };
-        l.CBStil->OnSelect = [this, i](TObject*) {
-            if (FUpdating || !FFeld)
-                return;
-            Record(i)->tliStil = DashStyle(Linien[i].CBStil->ItemIndex());
-            Report();
-        };
+        l.CBStil = DashStyleList(l.Panel, art + QStringLiteral(" Stil"),
+                                 [this, i](int32_t v) { Record(i)->tliStil = DashStyle(v); });
         zeile->addWidget(new QLabel(QStringLiteral("Stil:"), l.Panel));
         zeile->addWidget(l.CBStil);
         zeile->addStretch(1);

@@ -1,9 +1,13 @@
 #include "fields/table/ui/TabFrame.h"
 
+#include "drawing/gdiplus/GPExtPen.h"
 #include "fields/table/FeldTabelle.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/panels/ColorStuff.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -101,6 +105,46 @@ TMyRadioButton* TTabFrame::Radio(QWidget* Parent, const QString& Caption, std::f
         Report();
     };
     return rb;
+}
+
+TKalColorBox* TTabFrame::ColorBox(QWidget* Parent, const QString& Name, std::function<void(uint32_t)> Write)
+{
+    auto* box = new TKalColorBox(Parent);
+    box->setMinimumSize(80, 26);
+    box->setAccessibleName(Name);
+    box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
+        TColor c = color;
+        changed = TDlgColors::Execute(c, alpha);
+        if (changed)
+            color = c;
+    };
+    box->OnChanged = [this, box, Write = std::move(Write)](TObject*) {
+        if (FUpdating || !FFeld)
+            return;
+        Write(box->GetGPColor());
+        Report();
+    };
+    return box;
+}
+
+TDataComboBox* TTabFrame::DashStyleList(QWidget* Parent, const QString& Name, std::function<void(int32_t)> Write)
+{
+    auto* list = new TDataComboBox(Parent);
+    list->SetStyle(csOwnerDrawFixed);
+    list->setAccessibleName(Name);
+    for (const char* s : {"DashStyleSolid", "DashStyleDash", "DashStyleDot", "DashStyleDashDot", "DashStyleDashDotDot"})
+        list->Items()->Add(QString::fromLatin1(s));
+    list->setMinimumWidth(90);
+    list->OnDrawItem = [](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state, QPainter* canvas) {
+        DrawDashStyleSample(canvas, DashStyle(index), rect, state.testFlag(odSelected));
+    };
+    list->OnSelect = [this, list, Write = std::move(Write)](TObject*) {
+        if (FUpdating || !FFeld)
+            return;
+        Write(list->ItemIndex());
+        Report();
+    };
+    return list;
 }
 
 void TTabFrame::AddRow(QGridLayout* Grid, int32_t Row, const QString& Caption, QWidget* Control, const QString& Unit)

@@ -13,9 +13,11 @@
 #include <memory>
 
 class QGridLayout;
+class TDataComboBox;
 class TExtDialog;
 class TFeldTabelle;
 class TFloatInput;
+class TKalColorBox;
 class TMyCheckBox;
 class TMyRadioButton;
 
@@ -50,6 +52,10 @@ protected:
                        std::function<void(double)> Write, bool QuietWhileFilling = true);
     TMyCheckBox* Check(QWidget* Parent, const QString& Caption, std::function<void(bool)> Write);
     TMyRadioButton* Radio(QWidget* Parent, const QString& Caption, std::function<void()> Write);
+    // A colour box with opacity whose button opens the colour dialog; Write gets the ARGB colour.
+    TKalColorBox* ColorBox(QWidget* Parent, const QString& Name, std::function<void(uint32_t)> Write);
+    // The five dash styles drawn as line samples; the item index is the style, Write gets it.
+    TDataComboBox* DashStyleList(QWidget* Parent, const QString& Name, std::function<void(int32_t)> Write);
     // "Caption" Input "Unit" as one row of Grid.
     static void AddRow(QGridLayout* Grid, int32_t Row, const QString& Caption, QWidget* Control,
                        const QString& Unit = QString());

@@ -1,8 +1,11 @@
 """A picture font made from drawn pictures and used: "Grafikschriften ..." adds a font whose "A" and "B"
-are two PNG files, "&Übernehmen" writes it into the picture-font folder, "Neuer Grafiktext" draws a field
-that writes "ABBA" with those pictures on the label."""
+are two PNG files, the baseline of "A" dragged a quarter up, "&Übernehmen" writes it into the picture-font
+folder, "Neuer Grafiktext" draws a field that writes "ABBA" with those pictures on the label, the label prints
+into a PDF file with the four pictures in line, the layout saved and opened again saves the same bytes, and
+without the font file the layout asks for a replacement."""
 import os
 import re
+import struct
 
 from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, menu, type_text,
                      wait_until, window)
@@ -14,6 +17,10 @@ PICTURES = {"A": desktop.made(os.path.join(WORK, "zeichen-a.png")),
 MANAGER = "Verwaltung der Grafikschriften:"
 EDITOR = "Neue Grafikschrift festlegen ..."
 FIELD_DIALOG = "Eigenschaften des Grafiktextes:"
+PDF = desktop.made(os.path.join(WORK, "grafiktext.pdf"))
+LAYOUT = desktop.made(os.path.join(WORK, "grafiktext.tgl"))
+AGAIN = desktop.made(os.path.join(WORK, "grafiktext-wieder.tgl"))
+COLOURS = {"A": (0x10, 0x20, 0x80), "B": (0x80, 0x10, 0x20)}
 
 
 def draw_pictures(s):
@@ -34,6 +41,55 @@ def type_file_name(dialog, text):
     key("Return")
 
 
+def drag_baseline(e):
+    """Drags the baseline of "A" from the picture's foot a quarter of its height up, by its left handle. The
+    character box is 134 x 105 pixels; the picture (200 x 260) is fitted into (10, 0, 114, 95) of it."""
+    x, y, w, h = extents(find(e, None, "Zeichen A"))
+    img_w, img_h = round(200 * 95 / 260), 95
+    left = 10 + (114 - img_w) // 2
+    handle_x = x + left - 5
+    desktop.move(handle_x, y + img_h)
+    desktop.time.sleep(0.3)
+    drag(handle_x, y + img_h, handle_x, y + img_h - round(img_h / 4), steps=8)
+    desktop.time.sleep(0.3)
+
+
+def font_file(name):
+    for root, _, files in os.walk(os.path.expanduser("~")):
+        if name + ".tgr" in files:
+            return os.path.join(root, name + ".tgr")
+    raise StepFailed("no %s.tgr below the home folder" % name)
+
+
+def extended(b):
+    """An 80-bit extended float of the value stream."""
+    mantissa, exp = struct.unpack("<QH", b)
+    sign = -1 if exp & 0x8000 else 1
+    exp &= 0x7FFF
+    return 0.0 if exp == 0 and mantissa == 0 else sign * mantissa / float(1 << 63) * 2.0 ** (exp - 16383)
+
+
+def first_baseline(path):
+    """The baseline of slot 0 in a .tgr: after the header (06 07 "@@TGR@@" 02 01), four extended floats and
+    the slot's 09 come the file name and then the baseline."""
+    data = open(path, "rb").read()
+    pos = 11 + 4 * 11
+    if data[:9] != b"\x06\x07@@TGR@@" or data[pos] != 0x09:
+        raise StepFailed("%s does not start like a picture font with its slot 0 filled" % path)
+    pos += 1
+    kind = data[pos]
+    if kind == 0x06:
+        pos += 2 + data[pos + 1]
+    elif kind in (0x12, 0x14):
+        n = struct.unpack("<I", data[pos + 1:pos + 5])[0]
+        pos += 5 + (2 * n if kind == 0x12 else n)
+    else:
+        raise StepFailed("unexpected value type %02x for the picture's file name" % kind)
+    if data[pos] != 0x05:
+        raise StepFailed("no extended float where the baseline belongs")
+    return extended(data[pos + 1:pos + 11])
+
+
 def make_font(s):
     menu(s.program, "Verwaltung", re.compile("^Grafikschriften"))
     m = window(s.program, MANAGER)
@@ -45,6 +101,7 @@ def make_font(s):
         fd = window(s.program, re.compile("Grafik laden"), roles=("dialog", "file chooser"))
         type_file_name(fd, path)
         gone(s.program, re.compile("^Grafik laden"))
+    drag_baseline(e)
     click(find(e, BUTTON, re.compile("bernehmen")))
     fd = window(s.program, re.compile("Grafikschrift speichern"), roles=("dialog", "file chooser"))
     # The dialog starts in the picture-font folder: the name alone saves there.
@@ -54,6 +111,10 @@ def make_font(s):
     find(m, "list item", "Kreide")
     click(find(m, BUTTON, re.compile("Schließen")))
     gone(s.program, MANAGER)
+    base = first_baseline(font_file("Kreide"))
+    # The picture is 95 pixels high in its box: a quarter is 24 of them, 25.3 percent.
+    if abs(base - 25) > 1.1:
+        raise StepFailed("the baseline dragged a quarter up stored %.2f, not about 25" % base)
 
 
 def count_ink(path):
@@ -81,12 +142,113 @@ def draw_graphic_text(s):
         raise StepFailed("the graphic text shows no pictures (%d dark pixels more)" % (after - before))
 
 
+def print_pdf(s):
+    main_window(s)
+    menu(s.program, "Datei", "Drucken")
+    d = desktop.choose_pdf_file(s, PDF)
+    click(find(d, BUTTON, "Druck starten"))
+    desktop.answer_questions(s, ["Weiter"], wait=2.0)
+    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+    desktop.time.sleep(1.0)
+
+
+def runs(row, colour):
+    """[start, end) of the runs of pixels near colour along a row of RGB triples."""
+    out, start = [], None
+    for x, p in enumerate(row + [(255, 255, 255)]):
+        near = all(abs(a - b) < 40 for a, b in zip(p, colour))
+        if near and start is None:
+            start = x
+        elif not near and start is not None:
+            out.append((start, x))
+            start = None
+    return out
+
+
+def check_pdf_pictures(s):
+    """At 254 dpi (a pixel is 0.1 mm) the row through the middle of the first label's text meets the four
+    pictures in the order A B B A, each as wide as the others and equally far apart, to 0.2 mm."""
+    base = os.path.join(WORK, "grafiktext-seite")
+    desktop.made(base + ".ppm")
+    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-singlefile", PDF, base], check=True)
+    with open(base + ".ppm", "rb") as f:
+        magic, w, h, _ = f.readline(), *map(int, f.readline().split()), f.readline()
+        pixels = f.read()
+
+    def row(y):
+        o = y * w * 3
+        return [tuple(pixels[o + 3 * x:o + 3 * x + 3]) for x in range(w)]
+
+    # The first label's text lies in the sheet's top left quarter; take the row with the most picture ink.
+    best, best_y = [], -1
+    for y in range(0, h // 4, 5):
+        r = row(y)
+        found = sorted([(a, b, "A") for a, b in runs(r, COLOURS["A"])] + [(a, b, "B") for a, b in runs(r, COLOURS["B"])])
+        found = [f for f in found if f[1] - f[0] > 20 and f[0] < w // 2]
+        if len(found) >= 4 and sum(b - a for a, b, _ in found[:4]) > sum(b - a for a, b, _ in best[:4]):
+            best, best_y = found, y
+    if len(best) < 4:
+        raise StepFailed("the PDF shows no row of four pictures in the first label")
+    four = best[:4]
+    order = "".join(c for _, _, c in four)
+    if order != "ABBA":
+        raise StepFailed("the pictures stand in the order %s at row %d, not ABBA" % (order, best_y))
+    widths = [b - a for a, b, _ in four]
+    steps = [four[i + 1][0] - four[i][0] for i in range(3)]
+    if max(widths) - min(widths) > 2 or max(steps) - min(steps) > 2:
+        raise StepFailed("the pictures are out of line: widths %s, steps %s (tenths of a millimetre)" % (widths, steps))
+
+
+def save_as(s, path):
+    main_window(s)
+    menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    type_file_name(fd, path)
+    wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the layout file " + path)
+    desktop.time.sleep(0.5)
+
+
+def quit_program(s):
+    menu(s.program, "Datei", "Beenden")
+    answer = wait_until(lambda: not s.program.running() or
+                        [w for w in desktop.windows(s.program.app()) if desktop.role(w) != "frame"], "the end", 10)
+    if s.program.running():
+        desktop.answer_questions(s, ["Nein", "Verwerfen"], wait=2.0)
+    s.program.wait_exit()
+
+
+def save_reopen_save(s):
+    save_as(s, LAYOUT)
+    quit_program(s)
+    start_program(s, LAYOUT)
+    wait_until(lambda: "grafiktext" in desktop.name(main_window(s)), "the layout's name in the title", 15)
+    save_as(s, AGAIN)
+    a, b = open(LAYOUT, "rb").read(), open(AGAIN, "rb").read()
+    if a != b:
+        diff = next(i for i in range(min(len(a), len(b))) if a[i] != b[i]) if len(a) == len(b) else -1
+        raise StepFailed("the reopened layout saves other bytes (%d and %d bytes, first difference at %d)" %
+                         (len(a), len(b), diff))
+
+
+def missing_font(s):
+    quit_program(s)
+    os.remove(font_file("Kreide"))
+    start_program(s, LAYOUT)
+    d = window(s.program, "Grafikschrift nicht gefunden!", timeout=20)
+    find(d, None, re.compile("Kreide"))
+    click(find(d, BUTTON, "OK"))
+
+
 def body(s):
     s.step("draw two test pictures", draw_pictures)
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("add a picture font with two characters", make_font)
     s.step("draw a graphic text with that font", draw_graphic_text)
+    s.step("print the label into a PDF file", print_pdf)
+    s.step("the PDF shows the pictures in line", check_pdf_pictures)
+    s.step("saved, reopened and saved again: the same bytes", save_reopen_save)
+    s.step("without the font file the layout asks for another", missing_font)
 
 
 Scenario().run(body)

@@ -1,6 +1,6 @@
 """A table as a person makes it: "Neue Tabelle" drawn on the label opens "Eigenschaften der Tabelle", a column
-added on "Spalten" shows up on "Inhalte", "Übernehmen" closes the dialog, and undo and redo take the table away
-and bring it back."""
+added on "Spalten" shows up on "Inhalte", the cell border chosen on "Zellen" opens its width, colour and style,
+"Übernehmen" closes the dialog, and undo and redo take the table away and bring it back."""
 import re
 
 from desktop import Scenario, StepFailed, click, drag, find, find_all, gone, key, window
@@ -40,6 +40,24 @@ def add_column(s):
         raise StepFailed("the contents grid shows %d columns after adding one" % len(headers))
 
 
+def enabled(acc):
+    return acc.getState().contains(desktop.pyatspi.STATE_ENABLED)
+
+
+def cell_border(s):
+    d = window(s.program, DIALOG)
+    click(find(d, "page tab", "Zellen"))
+    # Each border kind opens what it uses: a width for every one, colour and style only for the coloured frame.
+    want = [("Kein Rahmen, kein Effekt", False, False), ("Erhabener Rahmen", True, False),
+            ("farbiger Rahmen", True, True)]
+    for caption, width_open, colour_open in want:
+        click(find(d, "radio button", caption))
+        desktop.time.sleep(0.3)
+        got = (enabled(find(d, None, "Liniendicke")), enabled(find(d, None, "Linienstil")))
+        if got != (width_open, colour_open):
+            raise StepFailed("\"%s\" leaves width and style %s, not %s" % (caption, got, (width_open, colour_open)))
+
+
 def take_over(s):
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, re.compile("^Übernehmen")))
@@ -67,6 +85,7 @@ def body(s):
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("draw a table: its dialog opens", draw_table)
     s.step("a column added on Spalten shows on Inhalte", add_column)
+    s.step("the border chosen on Zellen opens its width, colour and style", cell_border)
     s.step("Übernehmen closes the dialog", take_over)
     s.step("undo takes the table away, redo brings it back", undo_redo)
 

@@ -1,6 +1,7 @@
 #include "fields/table/TGA_FeldTabelle.h"
 
 #include "../../document/TestLayout.h"
+#include "PdfWords.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
@@ -290,30 +291,6 @@ TEST_F(FeldTabellePaintTest, CellEffectAndShadowUseTheStoredWidthAndOffsetInFiel
     EXPECT_TRUE(Ist(At(image, 20, 115), 0xFFFFFFFF)) << "the shadow starts 30 to the right";
 }
 
-namespace {
-
-// The words of the first page of a PDF with their boxes in points.
-std::multimap<QString, QRectF> Woerter(const QString& Pdf)
-{
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
-    std::multimap<QString, QRectF> woerter;
-    if (!proc.waitForFinished(60000))
-        return woerter;
-    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-    static const QRegularExpression wort(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = wort.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF b(m.captured(3).toDouble(), m.captured(4).toDouble());
-        woerter.emplace(m.captured(5), QRectF(a, b));
-    }
-    return woerter;
-}
-
-} // namespace
-
 TEST_F(FeldTabellePaintTest, PrintedTextsStandInTheirCells)
 {
     auto t = DreiSpalten(layout.Bereich());
@@ -333,7 +310,7 @@ TEST_F(FeldTabellePaintTest, PrintedTextsStandInTheirCells)
         AnsichtFlags.Printing = false;
     }
     printer.EndDoc();
-    const auto woerter = Woerter(pdf);
+    const auto woerter = PdfWordBoxes(pdf);
     ASSERT_FALSE(woerter.empty());
     const auto box = [&](const char* Text) {
         const auto it = woerter.find(QString::fromUtf8(Text));

@@ -1,6 +1,9 @@
 #include "fields/table/ui/FraTabGitterlinien.h"
 #include "fields/table/ui/FraTabInhalte.h"
 #include "fields/table/ui/FraTabSpalten.h"
+#include "fields/table/ui/FraTabSpaltenKoepfe.h"
+#include "fields/table/ui/FraTabZellen.h"
+#include "fields/table/ui/FraTabZwischenraeume.h"
 
 #include "ui/controls/edits/EditTestSupport.h"
 #include "workspace/dialogs/DialogTestSupport.h"
@@ -12,6 +15,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
+#include "fills/Fuellungen.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QApplication>
@@ -83,6 +87,115 @@ TEST(TableFrames, GridLineWidthIsStoredInTenths)
     EXPECT_TRUE(fra->Linien[0].Panel->Enabled());
     Eingeben(fra->Linien[0].FIDicke, QStringLiteral("1,5"));
     EXPECT_FLOAT_EQ(t->HorzAussen()->tliDicke, 15.0f);
+
+    // Below the range: refused with the message naming the bounds; the width stays a valid one.
+    QString meldung;
+    FrameAntworte(QStringLiteral("OK"), &meldung);
+    Eingeben(fra->Linien[0].FIDicke, QStringLiteral("0,05"));
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehlerhafter Wert!"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("zwischen 0,1 und 2,0 liegen!"))) << meldung.toStdString();
+    EXPECT_GE(t->HorzAussen()->tliDicke, 1.0f);
+}
+
+TEST(TableFrames, HeaderHeightIsOpenOnlyForAShownHeaderOfFixedHeight)
+{
+    struct Fall {
+        bool Zeigen, Auto, FuellungAn;
+        bool KoepfeOffen, FixOffen;
+    };
+    for (const Fall f : {Fall{true, false, true, true, true}, Fall{true, true, false, true, false},
+                         Fall{false, false, true, false, false}}) {
+        auto t = TabMitDreiSpalten();
+        t->SetSpKZeigen(f.Zeigen);
+        t->SetSpKHoeheAuto(f.Auto);
+        t->SpKFuellung()->SetDoFill(f.FuellungAn);
+        TFraTabSpaltenKoepfe fra;
+        fra.SetInfos(t.get());
+        EXPECT_EQ(fra.PnSpKoepfe->Enabled(), f.KoepfeOffen);
+        EXPECT_EQ(fra.PnSpKHoeheFix->Enabled(), f.FixOffen);
+        EXPECT_EQ(fra.PnSpKFuelleung->Enabled(), f.FuellungAn);
+    }
+
+    auto t = TabMitDreiSpalten();
+    t->SetSpKZeigen(true);
+    t->SetSpKHoeheAuto(true);
+    QWidget form;
+    auto* fra = new TFraTabSpaltenKoepfe(&form);
+    int32_t gemeldet = 0;
+    fra->OnChanged = [&gemeldet](TObject*) { ++gemeldet; };
+    fra->SetInfos(t.get());
+    EXPECT_EQ(gemeldet, 0);
+    ShowActive(&form);
+    fra->RBSpKHoeheFix->click();
+    EXPECT_FALSE(t->SpKHoeheAuto());
+    EXPECT_TRUE(fra->PnSpKHoeheFix->Enabled());
+    Eingeben(fra->FISpKHoeheFix, QStringLiteral("2,5"));
+    EXPECT_FLOAT_EQ(t->SpKHoeheFix(), 25.0f);
+    // Switching the header row off closes the fixed height with it.
+    fra->CBSpKAnzeigen->click();
+    EXPECT_FALSE(t->SpKZeigen());
+    EXPECT_FALSE(fra->PnSpKoepfe->Enabled());
+    EXPECT_FALSE(fra->PnSpKHoeheFix->Enabled());
+    EXPECT_GE(gemeldet, 3);
+}
+
+TEST(TableFrames, CellEffectsOpenWidthAndColourAsTheyUseThem)
+{
+    auto t = TabMitDreiSpalten();
+    t->SetInhEffekt(ieKein);
+    t->SetInhSchatten(true);
+    t->SetInhStaerke(0.5f);
+    QWidget form;
+    auto* fra = new TFraTabZellen(&form);
+    fra->SetInfos(t.get());
+    EXPECT_FALSE(fra->PnRahmenDicke->Enabled());
+    EXPECT_FALSE(fra->PnRahmenFarbe->Enabled());
+    EXPECT_EQ(fra->FIInhStaerke->Text(), QStringLiteral("50"));
+    ShowActive(&form);
+    // Width for every effect but none; colour and style only for the coloured border.
+    const TInhEffekt reihe[] = {ieRahmen, ieRahmenHoch, ieRahmenTief, ieErhaben, ieVertieft, ieKein};
+    for (TInhEffekt e : reihe) {
+        fra->RBEffekt[e]->click();
+        EXPECT_EQ(t->InhEffekt(), e);
+        EXPECT_EQ(fra->PnRahmenDicke->Enabled(), e != ieKein) << int(e);
+        EXPECT_EQ(fra->PnRahmenFarbe->Enabled(), e == ieRahmen) << int(e);
+    }
+    Eingeben(fra->FIInhStaerke, QStringLiteral("30"));
+    EXPECT_FLOAT_EQ(t->InhStaerke(), 0.3f);
+    // Offset and border width are tenths of a millimetre in the table, as the painting takes them.
+    Eingeben(fra->FIInhVersatz, QStringLiteral("1,5"));
+    EXPECT_FLOAT_EQ(t->InhVersatz(), 15.0f);
+    fra->RBEffekt[ieRahmen]->click();
+    Eingeben(fra->FIRahmenDicke, QStringLiteral("0,3"));
+    EXPECT_FLOAT_EQ(t->InhRahmenDicke(), 3.0f);
+    fra->SetInfos(t.get());
+    EXPECT_EQ(fra->FIInhVersatz->Text(), QStringLiteral("1,5"));
+    EXPECT_EQ(fra->FIRahmenDicke->Text(), QStringLiteral("0,3"));
+    fra->CBInhSchatten->click();
+    EXPECT_FALSE(t->InhSchatten());
+    EXPECT_FALSE(fra->PnInhSchatten->Enabled());
+}
+
+TEST(TableFrames, GapsAreStoredInTenths)
+{
+    auto t = TabMitDreiSpalten();
+    t->SetHorzAbstand(10.0f);
+    QWidget form;
+    auto* fra = new TFraTabZwischenraeume(&form);
+    int32_t eingaben = 0, gemeldet = 0;
+    fra->OnInputChanged = [&eingaben](TObject*) { ++eingaben; };
+    fra->OnChanged = [&gemeldet](TObject*) { ++gemeldet; };
+    fra->SetInfos(t.get());
+    EXPECT_EQ(fra->FIHorzAbstand->Text(), QStringLiteral("1,0"));
+    EXPECT_EQ(gemeldet, 0);
+    ShowActive(&form);
+    Eingeben(fra->FIVertAbstand, QStringLiteral("2,5"));
+    EXPECT_FLOAT_EQ(t->VertAbstand(), 25.0f);
+    EXPECT_FLOAT_EQ(t->HorzAbstand(), 10.0f);
+    EXPECT_GT(eingaben, 0);
+    fra->CBZwrSpKoepfe->click();
+    EXPECT_EQ(t->ZwrSpKoepfe(), fra->CBZwrSpKoepfe->Checked());
+    EXPECT_GT(gemeldet, 1);
 }
 
 TEST(TableFrames, RemovingAColumnAsksWithItsNumberAndTitle)

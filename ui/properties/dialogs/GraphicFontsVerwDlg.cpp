@@ -2,6 +2,8 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Basics.h"
+#include "text/controls/FormatLabel.h"
+#include "text/controls/TextBox.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -165,14 +166,15 @@ TDlgGraphicFont::TDlgGraphicFont(QWidget* Parent, const QString& FontName, const
     setObjectName(QStringLiteral("DlgGraphicFont"));
     setWindowTitle(QStringLiteral("Grafikschrift nicht gefunden!"));
     auto* v = new QVBoxLayout(this);
-    auto* name = new QLabel(
-        QStringLiteral("Die Grafikschrift \"%1\" konnte auf diesem Rechner nicht gefunden werden!").arg(FontName), this);
+    auto* name = new TFormatLabel(this);
+    name->SetFormat(QStringLiteral("Die Grafikschrift \"%s\" konnte auf diesem Rechner nicht gefunden werden!"));
+    name->Values({FontName});
     name->setWordWrap(true);
     v->addWidget(name);
     v->addWidget(new QLabel(QStringLiteral("Diese Grafikschrift wird bei dem Grafiktext\nmit dem folgendem Text verwendet:"), this));
-    auto* text = new QPlainTextEdit(this);
-    text->setPlainText(Text);
-    text->setReadOnly(true);
+    auto* text = new TTextBox(this);
+    text->SetText(Text);
+    text->setMinimumHeight(41);
     text->setMaximumHeight(80);
     v->addWidget(text);
     v->addWidget(new QLabel(QStringLiteral("Wählen Sie die Grafikschrift aus, die alternativ\nverwendet werden soll:"), this));

@@ -5,6 +5,9 @@
 #include "fields/table/ui/FraTabGitterlinien.h"
 #include "fields/table/ui/FraTabInhalte.h"
 #include "fields/table/ui/FraTabSpalten.h"
+#include "fields/table/ui/FraTabSpaltenKoepfe.h"
+#include "fields/table/ui/FraTabZellen.h"
+#include "fields/table/ui/FraTabZwischenraeume.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/styles/FontInfo.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
@@ -55,14 +58,17 @@ TDlgFeldTabelle::TDlgFeldTabelle(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 267, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSSpKoepfe, TSZellen, TSZwischenraeume, TSRahmenFuellung})
-        seite->SetTabVisible(false);
+    TSRahmenFuellung->SetTabVisible(false);
 
     FraObjTabelle = Host<TFraObjTabelle>(TSTabelleInfos, false);
     FraTabSpalten = Host<TFraTabSpalten>(TSSpalten, false);
+    FraTabSpaltenKoepfe = Host<TFraTabSpaltenKoepfe>(TSSpKoepfe, false);
     FraTabInhalte = Host<TFraTabInhalte>(TSInhalte, false);
+    FraTabZellen = Host<TFraTabZellen>(TSZellen, false);
+    FraTabZwischenraeume = Host<TFraTabZwischenraeume>(TSZwischenraeume, false);
     FraTabGitterlinien = Host<TFraTabGitterlinien>(TSGitterlinien, false);
-    for (TTabFrame* f : std::initializer_list<TTabFrame*>{FraObjTabelle, FraTabInhalte, FraTabGitterlinien}) {
+    for (TTabFrame* f : std::initializer_list<TTabFrame*>{FraObjTabelle, FraTabSpaltenKoepfe, FraTabInhalte, FraTabZellen,
+                                                          FraTabZwischenraeume, FraTabGitterlinien}) {
         f->OnChanged = [this](TObject*) { Changed(); };
         f->OnInputChanged = [this](TObject*) { ChangedInput(); };
     }
@@ -153,7 +159,10 @@ void TDlgFeldTabelle::ShowFeld()
     TFeldTabelle* feld = OrgFeld();
     FraObjTabelle->SetInfos(feld);
     FraTabSpalten->SetInfos(feld);
+    FraTabSpaltenKoepfe->SetInfos(feld);
     FraTabInhalte->SetInfos(feld);
+    FraTabZellen->SetInfos(feld);
+    FraTabZwischenraeume->SetInfos(feld);
     FraTabGitterlinien->SetInfos(feld);
     FraSchrift->SetInfos(feld->DefinedFontInfo(), const_cast<TFontInfo*>(feld->ParentFont()), feld->UseParentFont(),
                          QString(), QString());

@@ -1,5 +1,5 @@
 // "Eigenschaften der Tabelle": the property dialog of a table field. Its pages host the table
-// frames (general settings, columns, contents, grid lines) and the common font, shadow, position
+// frames (general settings, columns, header row, contents, cells, gaps, grid lines) and the common font, shadow, position
 // and snap-point frames; pages whose frame is not hosted yet keep their place without a tab. The
 // dialog follows the field-dialog protocol (FeldDialog.h): the field changes live, "Übernehmen"
 // records one undo step, "Verwerfen" restores the state of the opening or of the last "Zuweisen".
@@ -17,6 +17,9 @@ class TFraSchrift;
 class TFraTabGitterlinien;
 class TFraTabInhalte;
 class TFraTabSpalten;
+class TFraTabSpaltenKoepfe;
+class TFraTabZellen;
+class TFraTabZwischenraeume;
 
 class TDlgFeldTabelle : public TFeldDialog {
 public:
@@ -34,7 +37,10 @@ public:
         *TSSchrift, *TSRahmenFuellung, *TSSchatten, *TSLageGroesse, *TSEinrastpunkt;
     TFraObjTabelle* FraObjTabelle;
     TFraTabSpalten* FraTabSpalten;
+    TFraTabSpaltenKoepfe* FraTabSpaltenKoepfe;
     TFraTabInhalte* FraTabInhalte;
+    TFraTabZellen* FraTabZellen;
+    TFraTabZwischenraeume* FraTabZwischenraeume;
     TFraTabGitterlinien* FraTabGitterlinien;
     TFraSchrift* FraSchrift;
     TFraSchatten* FraSchatten;

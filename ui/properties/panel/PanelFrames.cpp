@@ -8,6 +8,9 @@
 #include "fields/table/FeldTabelle.h"
 #include "fields/table/ui/FraObjTabelle.h"
 #include "fields/table/ui/FraTabGitterlinien.h"
+#include "fields/table/ui/FraTabSpaltenKoepfe.h"
+#include "fields/table/ui/FraTabZellen.h"
+#include "fields/table/ui/FraTabZwischenraeume.h"
 #include "fields/table/ui/FraTabInhalte.h"
 #include "fields/table/ui/FraTabSpalten.h"
 #include "fields/text/ui/FraTextInfos.h"
@@ -189,6 +192,15 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterFrame(QStringLiteral("TFraTabInhalte"), [owner, tabelle] {
         return tabelle(new TFraTabInhalte(owner), QStringLiteral("(Inhalte geändert)"));
     });
+    P.RegisterFrame(QStringLiteral("TFraTabSpaltenKoepfe"), [owner, tabelle] {
+        return tabelle(new TFraTabSpaltenKoepfe(owner), QStringLiteral("(Spaltenköpfe geändert)"));
+    });
+    P.RegisterFrame(QStringLiteral("TFraTabZellen"), [owner, tabelle] {
+        return tabelle(new TFraTabZellen(owner), QStringLiteral("(Zellen geändert)"));
+    });
+    P.RegisterFrame(QStringLiteral("TFraTabZwischenraeume"), [owner, tabelle] {
+        return tabelle(new TFraTabZwischenraeume(owner), QStringLiteral("(Zwischenräume geändert)"));
+    });
     P.RegisterFrame(QStringLiteral("TFraTabGitterlinien"), [owner, tabelle] {
         return tabelle(new TFraTabGitterlinien(owner), QStringLiteral("(Gitterlinien geändert)"));
     });
@@ -215,7 +227,8 @@ void RegisterPanelFrames(TFieldProps& P)
         if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
             schrift->SetInfos(feld->DefinedFontInfo(), const_cast<TFontInfo*>(feld->ParentFont()),
                               feld->UseParentFont(), QString(), QStringLiteral("Objektschrift auswählen:"));
-        for (const char* name : {"TFraObjTabelle", "TFraTabSpalten", "TFraTabInhalte", "TFraTabGitterlinien"})
+        for (const char* name : {"TFraObjTabelle", "TFraTabSpalten", "TFraTabSpaltenKoepfe", "TFraTabInhalte",
+                                 "TFraTabZellen", "TFraTabZwischenraeume", "TFraTabGitterlinien"})
             if (auto* f = P.FrameAs<TTabFrame>(name))
                 f->SetInfos(feld);
     });

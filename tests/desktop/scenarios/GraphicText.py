@@ -194,9 +194,20 @@ def check_pdf_pictures(s):
     if order != "ABBA":
         raise StepFailed("the pictures stand in the order %s at row %d, not ABBA" % (order, best_y))
     widths = [b - a for a, b, _ in four]
-    steps = [four[i + 1][0] - four[i][0] for i in range(3)]
-    if max(widths) - min(widths) > 2 or max(steps) - min(steps) > 2:
-        raise StepFailed("the pictures are out of line: widths %s, steps %s (tenths of a millimetre)" % (widths, steps))
+    gaps = [four[i + 1][0] - four[i][1] for i in range(3)]
+    # Both "A" alike, both "B" alike, the same spacing after each character.
+    if abs(widths[0] - widths[3]) > 2 or abs(widths[1] - widths[2]) > 2 or max(gaps) - min(gaps) > 2:
+        raise StepFailed("the pictures are out of line: widths %s, gaps %s (tenths of a millimetre)" % (widths, gaps))
+
+    def extent(x, colour):
+        ys = [y for y in range(h // 2) if all(abs(a - b) < 40 for a, b in zip(row(y)[x], colour))]
+        return (min(ys), max(ys)) if ys else None
+
+    a = extent((four[0][0] + four[0][1]) // 2, COLOURS["A"])
+    b = extent((four[1][0] + four[1][1]) // 2, COLOURS["B"])
+    # "A" stands on a baseline a quarter up its picture: it reaches below the foot of "B".
+    if not a or not b or not a[1] > b[1] + 2:
+        raise StepFailed("the raised baseline of A does not show: A spans %s, B %s" % (a, b))
 
 
 def save_as(s, path):
@@ -210,17 +221,22 @@ def save_as(s, path):
 
 def quit_program(s):
     menu(s.program, "Datei", "Beenden")
-    answer = wait_until(lambda: not s.program.running() or
-                        [w for w in desktop.windows(s.program.app()) if desktop.role(w) != "frame"], "the end", 10)
-    if s.program.running():
-        desktop.answer_questions(s, ["Nein", "Verwerfen"], wait=2.0)
+    # A question about unsaved changes, if any, is answered without saving.
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
     s.program.wait_exit()
+
+
+def open_again(s):
+    """Starts the program again and opens the saved layout from the open dialog's recent layouts."""
+    start_program(s)
+    fd = window(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
+    click(find(fd, None, re.compile("^grafiktext$"), timeout=15), double=True)
 
 
 def save_reopen_save(s):
     save_as(s, LAYOUT)
     quit_program(s)
-    start_program(s, LAYOUT)
+    open_again(s)
     wait_until(lambda: "grafiktext" in desktop.name(main_window(s)), "the layout's name in the title", 15)
     save_as(s, AGAIN)
     a, b = open(LAYOUT, "rb").read(), open(AGAIN, "rb").read()
@@ -233,7 +249,7 @@ def save_reopen_save(s):
 def missing_font(s):
     quit_program(s)
     os.remove(font_file("Kreide"))
-    start_program(s, LAYOUT)
+    open_again(s)
     d = window(s.program, "Grafikschrift nicht gefunden!", timeout=20)
     find(d, None, re.compile("Kreide"))
     click(find(d, BUTTON, "OK"))

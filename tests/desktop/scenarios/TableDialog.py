@@ -48,14 +48,15 @@ def cell_border(s):
     d = window(s.program, DIALOG)
     click(find(d, "page tab", "Zellen"))
     # Each border kind opens what it uses: a width for every one, colour and style only for the coloured frame.
+    # The line style list is the one list of the page.
     want = [("Kein Rahmen, kein Effekt", False, False), ("Erhabener Rahmen", True, False),
             ("farbiger Rahmen", True, True)]
     for caption, width_open, colour_open in want:
         click(find(d, "radio button", caption))
         desktop.time.sleep(0.3)
-        got = (enabled(find(d, None, "Liniendicke")), enabled(find(d, None, "Linienstil")))
+        got = (enabled(find(d, None, "Liniendicke")), enabled(find(d, "combo box", None)))
         if got != (width_open, colour_open):
-            raise StepFailed("\"%s\" leaves width and style %s, not %s" % (caption, got, (width_open, colour_open)))
+            raise StepFailed("\"%s\" leaves width and line style %s, not %s" % (caption, got, (width_open, colour_open)))
 
 
 def take_over(s):

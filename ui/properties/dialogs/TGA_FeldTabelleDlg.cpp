@@ -16,6 +16,7 @@
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
 
+#include <QFont>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -110,6 +111,13 @@ TDlgFeldTabelle::TDlgFeldTabelle(QWidget* Parent) : TFeldDialog(Parent)
     };
     FraEinrastpunkt = Host<TFraEinrastpunkt>(TSEinrastpunkt, true);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
+    // Eleven tabs in one row: with narrow padding and a slightly smaller font they fit a dialog of 1024
+    // pixels.
+    QTabBar* reiter = PageControl1->tabBar();
+    QFont schrift = reiter->font();
+    schrift.setPointSizeF(schrift.pointSizeF() * 0.9);
+    reiter->setFont(schrift);
+    reiter->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 2px; }"));
     PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(820, 560);
 }

@@ -24,7 +24,6 @@ TFraTabSpaltenKoepfe::TFraTabSpaltenKoepfe(QWidget* Owner) : TTabFrame(Owner)
     auto* innen = new QVBoxLayout(PnSpKoepfe);
     innen->setContentsMargins(24, 0, 0, 0);
     auto* gbHoehe = new TKalGroupBox(PnSpKoepfe);
-    gbHoehe->SetCaption(QStringLiteral("Höhe:"));
     auto* gh = new QGridLayout(gbHoehe);
     const auto hoehe = [this] {
         FFeld->SetSpKHoeheAuto(RBSpKHoeheAuto->isChecked());
@@ -45,7 +44,6 @@ TFraTabSpaltenKoepfe::TFraTabSpaltenKoepfe(QWidget* Owner) : TTabFrame(Owner)
     innen->addWidget(gbHoehe);
 
     auto* gbFuellung = new TKalGroupBox(PnSpKoepfe);
-    gbFuellung->SetCaption(QStringLiteral("Füllung:"));
     auto* gf = new QVBoxLayout(gbFuellung);
     PnSpKFuelleung = new TKalPanel(gbFuellung);
     PnSpKFuelleung->SetBevelOuter(bvNone);

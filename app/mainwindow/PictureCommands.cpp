@@ -37,13 +37,14 @@ namespace {
 
 const QString PasteUndoText = QStringLiteral("neu (aus Zwischenablage)");
 
-// The clipboard's picture as it was copied, or a null image.
+// The clipboard's picture in 32-bit pixels, whatever the copying program offered (palettes of one bit
+// among them), or a null image.
 QImage ClipboardImage()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasImage())
         return QImage();
-    return qvariant_cast<QImage>(data->imageData());
+    return qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace

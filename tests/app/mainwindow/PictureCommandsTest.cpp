@@ -17,6 +17,7 @@
 #include "../../pictures/CacheReset.h"
 #include "pictures/effects/BildFilterBasis.h"
 #include "pictures/ui/BildQuelleDlg.h"
+#include "platform/gdiplus/Image.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/painter/PaintingStuff.h"
 #include "workspace/edit/TGA_EditStuff.h"
@@ -150,8 +151,10 @@ TEST_F(PictureCommandsTest, ClipboardBitmapBecomesA50mmFieldAtTheMarginCorner)
     QApplication::processEvents();
     EXPECT_FALSE(Item("AcEditPasteBild")->isEnabled()) << "nothing to paste";
 
-    QImage image(30, 20, QImage::Format_ARGB32);
-    image.fill(QColor(0, 0, 255));
+    // Two colours in one bit a pixel, as image tools write a plain picture.
+    QImage image(30, 20, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
+    image.fill(0);
     QApplication::clipboard()->setImage(image);
     QApplication::processEvents();
     ASSERT_TRUE(Item("AcEditPasteBild")->isEnabled());
@@ -167,7 +170,12 @@ TEST_F(PictureCommandsTest, ClipboardBitmapBecomesA50mmFieldAtTheMarginCorner)
     EXPECT_NEAR(feld->PosY(), 30, 1);
     EXPECT_EQ(feld->BildInfos()->OriginalBild()->Datei(), ClipboardPictureName);
     EXPECT_TRUE(feld->BildInfos()->OriginalBild()->Pfad().isEmpty());
-    EXPECT_EQ(feld->BildInfos()->OriginalBild()->GetOrgBitmap()->GetWidth(), 30u);
+    const std::unique_ptr<TGPBitmap> bitmap = feld->BildInfos()->OriginalBild()->GetOrgBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 30u);
+    ARGB pixel = 0;
+    ASSERT_EQ(bitmap->GetPixel(7, 5, pixel), Ok);
+    EXPECT_EQ(pixel, 0xFF0000FFu) << std::hex << pixel;
     EXPECT_EQ(GlobalTGAEditHelper()->SelCount(), 1);
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 1);
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().contains(QStringLiteral("neu (aus Zwischenablage)")))

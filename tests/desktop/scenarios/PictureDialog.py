@@ -14,6 +14,7 @@ PNG = desktop.made(os.path.join(WORK, "rot.png"))
 PDF = desktop.made(os.path.join(WORK, "bild.pdf"))
 DIALOG = "Informationen zum Bild:"
 CLIPBOARD = []
+EFFECTS_BEFORE_NEGATIVE = 22
 # Inside the pasted 50 mm picture on the first 70 x 37 mm label, and right of it on the same label.
 IN_PICTURE = (25, 18)
 BESIDE = (62, 18)
@@ -53,10 +54,14 @@ def paste_picture(s):
 
 def add_negative(s):
     click_at(*page_point(s, *IN_PICTURE), button=3)
-    click(find(s.program, "menu item", re.compile("^Bild-Eigenschaften")))
+    # The field's pop-up is no part of the accessibility tree: its item is chosen by its accelerator.
+    desktop.time.sleep(0.8)
+    key("b")
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Filter / Effekt hinzufügen"))
-    click(find(s.program, "menu item", "Negativ (invertieren)"))
+    # The effect menu is a pop-up as well: its 23rd item, in alphabetical order, is the negative.
+    desktop.time.sleep(0.8)
+    key(*(["Down"] * EFFECTS_BEFORE_NEGATIVE), "Down", "Return")
     find(d, None, "Negativ (invertieren)")  # the effect's panel
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     gone(s.program, DIALOG)

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -151,10 +152,16 @@ TEST_F(PictureCommandsTest, ClipboardBitmapBecomesA50mmFieldAtTheMarginCorner)
     QApplication::processEvents();
     EXPECT_FALSE(Item("AcEditPasteBild")->isEnabled()) << "nothing to paste";
 
-    // Two colours in one bit a pixel, as image tools write a plain picture.
-    QImage image(30, 20, QImage::Format_Mono);
-    image.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
-    image.fill(0);
+    // A plain picture as image tools write it (a palette of one bit), read as the desktop clipboard
+    // hands it over: from its PNG bytes.
+    QImage mono(30, 20, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
+    mono.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(mono.save(&buffer, "PNG"));
+    const QImage image = QImage::fromData(png, "PNG");
     QApplication::clipboard()->setImage(image);
     QApplication::processEvents();
     ASSERT_TRUE(Item("AcEditPasteBild")->isEnabled());
@@ -176,6 +183,12 @@ TEST_F(PictureCommandsTest, ClipboardBitmapBecomesA50mmFieldAtTheMarginCorner)
     ARGB pixel = 0;
     ASSERT_EQ(bitmap->GetPixel(7, 5, pixel), Ok);
     EXPECT_EQ(pixel, 0xFF0000FFu) << std::hex << pixel;
+    // The effects take it as they take any picture: blue through the negative is yellow.
+    feld->BildInfos()->AddEffekt(bft_Inverse);
+    TGPBitmap* out = feld->BildInfos()->GetOutBitmap();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->GetPixel(7, 5, pixel), Ok);
+    EXPECT_EQ(pixel, 0xFFFFFF00u) << std::hex << pixel;
     EXPECT_EQ(GlobalTGAEditHelper()->SelCount(), 1);
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 1);
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().contains(QStringLiteral("neu (aus Zwischenablage)")))

@@ -7,7 +7,9 @@
 #include "app/mainwindow/MainCommands.h"
 #include "ModalAnswerer.h"
 
+#include "document/fields/Felder.h"
 #include "document/layout/Layer.h"
+#include "document/layout/LayoutBasis.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "fields/graphic/BilderInfos.h"
@@ -20,6 +22,7 @@
 #include "platform/gdiplus/Image.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/painter/PaintingStuff.h"
+#include "workspace/edit/EditStuff.h"
 #include "workspace/edit/TGA_EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -30,12 +33,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "document/fields/Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "fields/graphic/BilderInfos.h"

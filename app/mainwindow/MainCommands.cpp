@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PanelDock.h"
+#include "app/mainwindow/PictureCommands.h"
 
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
@@ -231,6 +232,7 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     };
     FTextPath = new TTextPathMode(FForm, FActions, FMouse, this);
     FPrint = new TPrintCommands(FForm, FActions, this);
+    new TPictureCommands(FForm, FActions, FMouse, this);
     FPopups = new TMainPopups(FForm, FActions, this, FMouse);
     WireActions();
     WireViewActions();

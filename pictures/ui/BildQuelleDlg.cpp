@@ -198,12 +198,13 @@ TDlgBildQuelle::TDlgBildQuelle(QWidget* Parent) : QDialog(Parent)
     right->addWidget(DPGEffekte, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 6);
+    // The kind brings its picture and modal result, and its own caption: the captions come after it.
     BtnUebernehmen = new TImgButton(rightPanel);
-    BtnUebernehmen->setText(QStringLiteral("Übernehmen"));
     BtnUebernehmen->SetKind(bkYes);
+    BtnUebernehmen->setText(QStringLiteral("Übernehmen"));
     BtnVerwerfen = new TImgButton(rightPanel);
-    BtnVerwerfen->setText(QStringLiteral("Verwerfen"));
     BtnVerwerfen->SetKind(bkNo);
+    BtnVerwerfen->setText(QStringLiteral("Verwerfen"));
     BtnVerwerfen->SetModalResult(0); // its handler closes the form, after asking
     buttons->addStretch();
     buttons->addWidget(BtnUebernehmen);

@@ -259,7 +259,9 @@ void TFraBFOriginal::BtnBQZwAblageClick()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data && data->hasImage()) {
-        FClpbrdImage = std::make_unique<QImage>(qvariant_cast<QImage>(data->imageData()));
+        // As 32-bit pixels whatever the copying program offered (palettes of one bit among them).
+        FClpbrdImage = std::make_unique<QImage>(
+            qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32));
         FImgStream.clear();
         FPfad.clear();
         FDatei = ClipboardPictureName;

@@ -1,6 +1,7 @@
 #include "pictures/ui/DragablePanelGroups.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ImgList.h"
 #include "ui/controls/buttons/MyImgList.h"
 #include "ui/controls/buttons/StdImages.h"
 
@@ -10,6 +11,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
+#include <QStyleOptionToolButton>
 
 #include <algorithm>
 
@@ -140,18 +143,66 @@ void TDragablePanel::Toggle()
         Collapse();
 }
 
+bool TDragablePanel::UsesImages() const
+{
+    return FPanelGroup && FPanelGroup->Images() && FImageIndex[FCollapsed ? 0 : 1][hsNormal] >= 0;
+}
+
+int32_t TDragablePanel::GlyphImageIndex() const
+{
+    if (!UsesImages())
+        return -1;
+    const int32_t* indexes = FImageIndex[FCollapsed ? 0 : 1];
+    return FHeaderState != hsNormal && indexes[FHeaderState] >= 0 ? indexes[FHeaderState] : indexes[hsNormal];
+}
+
+void TDragablePanel::SetImageIndex(bool Collapsed, THeaderState State, int32_t Value)
+{
+    int32_t& slot = FImageIndex[Collapsed ? 0 : 1][State];
+    if (slot == Value)
+        return;
+    slot = Value;
+    UpdateHeaderRects();
+    update();
+}
+
+void TDragablePanel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    update();
+}
+
+TAlignment TDragablePanel::EffectiveChevronAlignment() const
+{
+    const TAlignment a = FPanelGroup ? FPanelGroup->ChevronAlignment() : taLeftJustify;
+    if (layoutDirection() != Qt::RightToLeft || a == taCenter)
+        return a;
+    return a == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
 void TDragablePanel::UpdateHeaderRects()
 {
     const int32_t w = width();
     const int32_t h = HeaderHeight();
-    const int32_t glyph = 16;
-    FGlyphRect = QRect(4, (h - glyph) / 2 - 1, glyph, glyph);
+    const bool themed = FPanelGroup && FPanelGroup->HeaderStyle() == TDragablePanelGroup::hsThemed;
+    QSize glyph(16, 16);
+    if (!themed && UsesImages())
+        glyph = QSize(FPanelGroup->Images()->Width(), FPanelGroup->Images()->Height());
+    int32_t left = 4;
+    switch (EffectiveChevronAlignment()) {
+    case taRightJustify: left = w - glyph.width() - 4; break;
+    case taCenter: left = (w - glyph.width()) / 2; break;
+    default: break;
+    }
+    const int32_t top = (h - glyph.height()) / 2 - 1 + (themed && FCollapsed ? 1 : 0);
+    FGlyphRect = QRect(QPoint(left, top), glyph);
+    const int32_t gw = glyph.width();
     if (FCanDelete) {
         FButtonRect = QRect(w - 30, (h - 26) / 2, 26, 26);
-        FTextRect = QRect(glyph + 8, 0, std::max(0, FButtonRect.left() - 4 - (glyph + 8)), h);
+        FTextRect = QRect(gw + 8, 0, std::max(0, FButtonRect.left() - 4 - (gw + 8)), h);
     } else {
         FButtonRect = QRect();
-        FTextRect = QRect(glyph + 8, 0, std::max(0, w - glyph - 8 - (glyph + 8)), h);
+        FTextRect = QRect(gw + 8, 0, std::max(0, w - gw - 8 - (gw + 8)), h);
     }
 }
 
@@ -165,61 +216,136 @@ void TDragablePanel::paintEvent(QPaintEvent*)
 void TDragablePanel::PaintHeader(QPainter& Canvas)
 {
     UpdateHeaderRects();
-    const int32_t w = width();
-    const int32_t h = HeaderHeight();
-    QLinearGradient gradient(0, 0, 0, h);
-    gradient.setColorAt(0, FPanelGroup ? FPanelGroup->GradientBaseColor : QColor(240, 240, 240));
-    gradient.setColorAt(1, FPanelGroup ? FPanelGroup->GradientColor : QColor(192, 192, 192));
-    Canvas.fillRect(QRect(0, 0, w, h), gradient);
-
-    // The double chevron: down when expanded, right when collapsed.
-    const QColor chevron = FHeaderState == hsNormal ? (FPanelGroup ? FPanelGroup->ChevronColor : Qt::black)
-                                                    : (FPanelGroup ? FPanelGroup->ChevronHotColor : Qt::gray);
-    Canvas.save();
-    Canvas.setRenderHint(QPainter::Antialiasing);
-    Canvas.setPen(QPen(chevron, 1.5));
-    int32_t x = FGlyphRect.left() + (FGlyphRect.width() - 6) / 2 - 1;
-    int32_t y = (h - 6) / 2;
-    for (int32_t i = 0; i < 2; ++i) {
-        if (FCollapsed) {
-            const int32_t cx = x + 2 + i * 4;
-            Canvas.drawPolyline(QPolygon({QPoint(cx, y), QPoint(cx + 3, y + 3), QPoint(cx, y + 6)}));
-        } else {
-            const int32_t cy = y + 2 + i * 4;
-            Canvas.drawPolyline(QPolygon({QPoint(x, cy), QPoint(x + 3, cy + 3), QPoint(x + 6, cy)}));
-        }
-    }
-    Canvas.restore();
-
-    Canvas.setFont(FPanelGroup ? FPanelGroup->HeaderFont() : font());
-    Canvas.setPen(palette().color(QPalette::WindowText));
-    const QString text = Canvas.fontMetrics().elidedText(FCaption, Qt::ElideRight, FTextRect.width());
-    Canvas.drawText(FTextRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = QRect(2, 2, w - 4, h - 3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &Canvas, this);
-    }
-
-    if (FCanDelete) {
-        if (FButtonState == hsHot)
-            qDrawShadeRect(&Canvas, FButtonRect, palette(), false, 1);
-        else if (FButtonState == hsPressed)
-            qDrawShadeRect(&Canvas, FButtonRect, palette(), true, 1);
-        TMyImageList* images = DMStdImages()->StdImages22;
-        const QImage glyph = images->Image(12);
-        Canvas.drawImage(FButtonRect.left() + (FButtonRect.width() - glyph.width()) / 2,
-                         FButtonRect.top() + (FButtonRect.height() - glyph.height()) / 2, glyph);
-    }
-
+    PaintHeaderBackground(Canvas, QRect(0, 0, width(), HeaderHeight()));
+    PaintHeaderGlyph(Canvas);
+    PaintHeaderCaption(Canvas);
+    if (FCanDelete)
+        PaintDeleteButton(Canvas);
     if (FCollapsed) {
+        const int32_t w = width(), h = HeaderHeight();
         Canvas.fillRect(QRect(0, h, w, CollapsedEdge), palette().color(QPalette::Window));
         Canvas.setPen(palette().color(QPalette::Light));
         Canvas.drawLine(5, h + 2, w - 5, h + 2);
         Canvas.setPen(palette().color(QPalette::Dark));
         Canvas.drawLine(5, h + 3, w - 5, h + 3);
     }
+}
+
+void TDragablePanel::PaintHeaderBackground(QPainter& Canvas, const QRect& Rect)
+{
+    const TDragablePanelGroup* g = FPanelGroup;
+    if (g && g->HeaderStyle() == TDragablePanelGroup::hsImage && !g->HeaderImage().isNull()) {
+        Canvas.drawImage(Rect, g->HeaderImage());
+        return;
+    }
+    if (g && g->HeaderStyle() == TDragablePanelGroup::hsThemed) {
+        Canvas.fillRect(Rect, palette().color(QPalette::Button));
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = Rect;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+        if (FHeaderState == hsHot)
+            option.state |= QStyle::State_MouseOver;
+        else if (FHeaderState == hsPressed)
+            option.state |= QStyle::State_Sunken;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, &Canvas, this);
+        return;
+    }
+    const bool vertical = !g || g->GradientDirection() == TDragablePanelGroup::gdVertical;
+    QLinearGradient gradient(Rect.topLeft(), vertical ? Rect.bottomLeft() : Rect.topRight());
+    gradient.setColorAt(0, g ? g->GradientBaseColor : QColor(240, 240, 240));
+    gradient.setColorAt(1, g ? g->GradientColor : QColor(192, 192, 192));
+    Canvas.fillRect(Rect, gradient);
+}
+
+void TDragablePanel::PaintHeaderGlyph(QPainter& Canvas)
+{
+    const TDragablePanelGroup* g = FPanelGroup;
+    const bool right = EffectiveChevronAlignment() == taRightJustify;
+    if (g && g->HeaderStyle() == TDragablePanelGroup::hsThemed) {
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect = FGlyphRect;
+        if (FHeaderState != hsNormal)
+            option.state |= QStyle::State_MouseOver;
+        const QStyle::PrimitiveElement arrow = !FCollapsed ? QStyle::PE_IndicatorArrowDown
+            : right                                        ? QStyle::PE_IndicatorArrowLeft
+                                                           : QStyle::PE_IndicatorArrowRight;
+        style()->drawPrimitive(arrow, &option, &Canvas, this);
+        return;
+    }
+    if (const int32_t index = GlyphImageIndex(); index >= 0) {
+        const QImage image = g->Images()->Image(index);
+        Canvas.drawImage(FGlyphRect.topLeft(), image);
+        return;
+    }
+    // The double chevron: down when expanded, right (left for a right-aligned glyph) when collapsed.
+    const QColor chevron = FHeaderState == hsNormal ? (g ? g->ChevronColor : Qt::black)
+                                                    : (g ? g->ChevronHotColor : Qt::gray);
+    Canvas.save();
+    Canvas.setRenderHint(QPainter::Antialiasing);
+    Canvas.setPen(QPen(chevron, 1.5));
+    const int32_t x = FGlyphRect.left() + (FGlyphRect.width() - 6) / 2 - 1;
+    const int32_t y = (HeaderHeight() - 6) / 2;
+    for (int32_t i = 0; i < 2; ++i) {
+        if (FCollapsed) {
+            const int32_t cx = x + 2 + i * 4;
+            if (right)
+                Canvas.drawPolyline(QPolygon({QPoint(cx + 3, y), QPoint(cx, y + 3), QPoint(cx + 3, y + 6)}));
+            else
+                Canvas.drawPolyline(QPolygon({QPoint(cx, y), QPoint(cx + 3, y + 3), QPoint(cx, y + 6)}));
+        } else {
+            const int32_t cy = y + 2 + i * 4;
+            Canvas.drawPolyline(QPolygon({QPoint(x, cy), QPoint(x + 3, cy + 3), QPoint(x + 6, cy)}));
+        }
+    }
+    Canvas.restore();
+}
+
+void TDragablePanel::PaintHeaderCaption(QPainter& Canvas)
+{
+    Canvas.setFont(FPanelGroup ? FPanelGroup->HeaderFont() : font());
+    Canvas.setPen(palette().color(QPalette::WindowText));
+    const Qt::Alignment horizontal = FAlignment == taRightJustify ? Qt::AlignRight
+        : FAlignment == taCenter                                  ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft;
+    const QString text = Canvas.fontMetrics().elidedText(FCaption, Qt::ElideRight, FTextRect.width());
+    const Qt::Alignment flags = QStyle::visualAlignment(layoutDirection(), horizontal) | Qt::AlignVCenter;
+    if (FPanelGroup && FPanelGroup->HeaderStyle() == TDragablePanelGroup::hsThemed)
+        style()->drawItemText(&Canvas, FTextRect, int(flags) | Qt::TextSingleLine, palette(), isEnabled(), text,
+                              QPalette::ButtonText);
+    else
+        Canvas.drawText(FTextRect, int(flags) | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = QRect(2, 2, width() - 4, HeaderHeight() - 3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &Canvas, this);
+    }
+}
+
+void TDragablePanel::PaintDeleteButton(QPainter& Canvas)
+{
+    if (FPanelGroup && FPanelGroup->HeaderStyle() == TDragablePanelGroup::hsThemed) {
+        QStyleOptionToolButton option;
+        option.initFrom(this);
+        option.rect = FButtonRect;
+        option.state |= QStyle::State_AutoRaise | QStyle::State_Enabled;
+        if (FButtonState == hsHot)
+            option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        else if (FButtonState == hsPressed)
+            option.state |= QStyle::State_Sunken;
+        style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &Canvas, this);
+    } else if (FButtonState == hsHot)
+        qDrawShadeRect(&Canvas, FButtonRect, palette(), false, 1);
+    else if (FButtonState == hsPressed)
+        qDrawShadeRect(&Canvas, FButtonRect, palette(), true, 1);
+    TMyImageList* images = DMStdImages()->StdImages22;
+    const QImage glyph = images->Image(12);
+    Canvas.drawImage(FButtonRect.left() + (FButtonRect.width() - glyph.width()) / 2,
+                     FButtonRect.top() + (FButtonRect.height() - glyph.height()) / 2, glyph);
 }
 
 void TDragablePanel::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
@@ -354,6 +480,7 @@ TDragablePanel* TDragablePanelGroup::CreatePanel(QWidget* Client, const QString&
 {
     auto* panel = new TDragablePanel(this, Count());
     panel->setFont(font());
+    panel->FAlignment = FHeaderAlignment;
     panel->SetCaption(Caption);
     if (Fixed) {
         panel->SetDragable(false);
@@ -463,6 +590,61 @@ void TDragablePanelGroup::SetHeaderFont(const QFont& Value)
     FHeaderFont = Value;
     for (TDragablePanel* p : FPanels)
         p->update();
+}
+
+void TDragablePanelGroup::RefreshHeaders()
+{
+    for (TDragablePanel* p : FPanels) {
+        p->FAlignment = FHeaderAlignment;
+        p->UpdateHeaderRects();
+        p->update();
+    }
+}
+
+void TDragablePanelGroup::SetHeaderStyle(THeaderStyle Value)
+{
+    if (Value == FHeaderStyle)
+        return;
+    FHeaderStyle = Value;
+    RefreshHeaders();
+}
+
+void TDragablePanelGroup::SetHeaderImage(const QImage& Value)
+{
+    FHeaderImage = Value.copy();
+    RefreshHeaders();
+}
+
+void TDragablePanelGroup::SetGradientDirection(TGradientDirection Value)
+{
+    if (Value == FGradientDirection)
+        return;
+    FGradientDirection = Value;
+    RefreshHeaders();
+}
+
+void TDragablePanelGroup::SetChevronAlignment(TAlignment Value)
+{
+    if (Value == FChevronAlignment)
+        return;
+    FChevronAlignment = Value;
+    RefreshHeaders();
+}
+
+void TDragablePanelGroup::SetHeaderAlignment(TAlignment Value)
+{
+    if (Value == FHeaderAlignment)
+        return;
+    FHeaderAlignment = Value;
+    RefreshHeaders();
+}
+
+void TDragablePanelGroup::SetImages(TCustomImageList* Value)
+{
+    if (Value == FImages)
+        return;
+    FImages = Value;
+    RefreshHeaders();
 }
 
 void TDragablePanelGroup::ReorderPanels()

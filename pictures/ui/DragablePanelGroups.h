@@ -4,12 +4,18 @@
 // panel and deletes a panel with its button; the host learns both through the group's events and
 // keeps its own model in the panels' order (PanelIndex). The first and the last panel (Init) are
 // fixed: they are neither dragged nor deleted, and nothing can be dropped onto the first.
+//
+// Headers come in three styles: a two-colour gradient, a picture stretched over the header, or the
+// look of the desktop's style (header section, arrow and tool button). The glyph is the chevron, or
+// the panel's image of its state when the group has an image list.
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/VclTypes.h"
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QScrollArea>
 #include <QString>
 
@@ -17,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class TCustomImageList;
 class TDragablePanelGroup;
 
 class TDragablePanel : public TWinControlBase<QWidget> {
@@ -46,6 +53,26 @@ public:
     void SetData(TObject* Value) { FData = Value; }
     THeaderState HeaderState() const { return FHeaderState; }
     THeaderState ButtonState() const { return FButtonState; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+
+    // Header images of the group's image list per state; -1 for none.
+    int32_t CollapsedImageIndex() const { return FImageIndex[0][hsNormal]; }
+    void SetCollapsedImageIndex(int32_t Value) { SetImageIndex(true, hsNormal, Value); }
+    int32_t CollapsedHotImageIndex() const { return FImageIndex[0][hsHot]; }
+    void SetCollapsedHotImageIndex(int32_t Value) { SetImageIndex(true, hsHot, Value); }
+    int32_t CollapsedPressedImageIndex() const { return FImageIndex[0][hsPressed]; }
+    void SetCollapsedPressedImageIndex(int32_t Value) { SetImageIndex(true, hsPressed, Value); }
+    int32_t ExpandedImageIndex() const { return FImageIndex[1][hsNormal]; }
+    void SetExpandedImageIndex(int32_t Value) { SetImageIndex(false, hsNormal, Value); }
+    int32_t ExpandedHotImageIndex() const { return FImageIndex[1][hsHot]; }
+    void SetExpandedHotImageIndex(int32_t Value) { SetImageIndex(false, hsHot, Value); }
+    int32_t ExpandedPressedImageIndex() const { return FImageIndex[1][hsPressed]; }
+    void SetExpandedPressedImageIndex(int32_t Value) { SetImageIndex(false, hsPressed, Value); }
+    // The group has an image list and the normal image of the current state is set.
+    bool UsesImages() const;
+    // The image the header shows now, or -1 (the chevron).
+    int32_t GlyphImageIndex() const;
 
     void Collapse();
     void Expand();
@@ -74,6 +101,13 @@ private:
     friend class TDragablePanelGroup;
     void UpdateHeaderRects();
     void PaintHeader(QPainter& Canvas);
+    void PaintHeaderBackground(QPainter& Canvas, const QRect& Rect);
+    void PaintHeaderGlyph(QPainter& Canvas);
+    void PaintHeaderCaption(QPainter& Canvas);
+    void PaintDeleteButton(QPainter& Canvas);
+    void SetImageIndex(bool Collapsed, THeaderState State, int32_t Value);
+    // The chevron's alignment with left and right swapped under right-to-left reading.
+    TAlignment EffectiveChevronAlignment() const;
     void DoCollapse();
     void DoExpand();
     void Toggle();
@@ -92,6 +126,8 @@ private:
     QWidget* FClient = nullptr;
     TObject* FData = nullptr;
     QString FCaption;
+    TAlignment FAlignment = taLeftJustify;
+    int32_t FImageIndex[2][3] = {{-1, -1, -1}, {-1, -1, -1}}; // [expanded][state]
     // A press on the caption that may become a drag.
     bool FDragArmed = false;
     bool FDragging = false;
@@ -103,6 +139,9 @@ using TOnPanelEvent = std::function<void(TObject* Sender, TDragablePanel* Panel)
 
 class TDragablePanelGroup : public TWinControlBase<QScrollArea> {
 public:
+    enum THeaderStyle : uint8_t { hsGradient, hsImage, hsThemed };
+    enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
+
     explicit TDragablePanelGroup(QWidget* AOwner = nullptr);
     ~TDragablePanelGroup() override;
 
@@ -132,6 +171,24 @@ public:
     QColor ChevronHotColor = QColor(128, 128, 128);
     QColor GradientBaseColor = QColor(240, 240, 240);
     QColor GradientColor = QColor(192, 192, 192);
+
+    // ---- header look; each writer repaints every header when the value changes
+    THeaderStyle HeaderStyle() const { return FHeaderStyle; }
+    void SetHeaderStyle(THeaderStyle Value);
+    // The header background of the image style (a copy is kept).
+    const QImage& HeaderImage() const { return FHeaderImage; }
+    void SetHeaderImage(const QImage& Value);
+    TGradientDirection GradientDirection() const { return FGradientDirection; }
+    void SetGradientDirection(TGradientDirection Value);
+    TAlignment ChevronAlignment() const { return FChevronAlignment; }
+    void SetChevronAlignment(TAlignment Value);
+    // The captions' alignment, handed to every panel.
+    TAlignment HeaderAlignment() const { return FHeaderAlignment; }
+    void SetHeaderAlignment(TAlignment Value);
+    // The header images (not owned); nil for the chevron.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    void RefreshHeaders();
 
     // ---- drag and drop of panels; the header's mouse handling drives them
     // A drop of Source onto Target is accepted when Source is a panel of this group and Target is not
@@ -167,6 +224,12 @@ private:
     QWidget* FContent;
     int32_t FHeaderHeight = 28;
     QFont FHeaderFont;
+    THeaderStyle FHeaderStyle = hsGradient;
+    QImage FHeaderImage;
+    TGradientDirection FGradientDirection = gdVertical;
+    TAlignment FChevronAlignment = taLeftJustify;
+    TAlignment FHeaderAlignment = taLeftJustify;
+    TCustomImageList* FImages = nullptr;
     std::vector<TDragablePanel*> FPanels; // children of FContent
     TDragablePanel* FCurrentPanel = nullptr;
     TDragablePanel* FFirstPanel = nullptr;

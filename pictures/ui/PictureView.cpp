@@ -2,8 +2,13 @@
 
 #include "workspace/layoutwindow/LayoutWindow.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +23,9 @@ TPictureView::TPictureView(QWidget* AOwner) : TWinControlBase<QWidget>(AOwner)
         Redraw();
     };
     FScrollBar->setAccessibleName(QStringLiteral("Bildliste blättern"));
+    FTimer = new QTimer(this);
+    FTimer->setInterval(250);
+    QObject::connect(FTimer, &QTimer::timeout, this, [this] { Guarded([this] { DragScrollTimer(); }); });
     setMouseTracking(true);
 }
 
@@ -184,6 +192,21 @@ void TPictureView::paintEvent(QPaintEvent*)
     QPainter canvas(this);
     const QRect client = ClientArea();
     canvas.fillRect(client, FColor);
+    const auto dropLine = qScopeGuard([&] {
+        // The bar lies over the tiles, as the inverted bar of a drag does.
+        if (FDropLineVisible) {
+            canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            canvas.fillRect(DropLineRect(), QBrush(Qt::white, Qt::Dense4Pattern));
+        }
+    });
+    if (FDesigning) {
+        canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        canvas.setBrush(Qt::NoBrush);
+        for (int32_t x = FPictureSpace; x + TileWidth() <= client.right() + 1; x += PitchX())
+            canvas.drawRect(x, FPictureSpace - FVertOffset, TileWidth() - 1, TileHeight() - 1);
+        DrawEmptyText(canvas, client);
+        return;
+    }
     if (FInfos.empty()) {
         DrawEmptyText(canvas, client);
         return;
@@ -508,7 +531,16 @@ void TPictureView::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, 
     const int32_t clicked = FClickedItemIdx;
     if (clicked >= 0) {
         void* item = FInfos[size_t(clicked)];
+        const bool dragPress = CanDrag && Shift == TShiftState(ssLeft);
+        if (dragPress) {
+            FDragArmed = true;
+            FDragStart = QPoint(X, Y);
+        }
         if (Button == mbRight && IsSelected(item)) {
+            FClickedItemIdx = -1;
+        } else if (dragPress && FMultiSelect && IsSelected(item)) {
+            // The selection is settled when the drag ends.
+            FLastSelItemIdx = clicked;
             FClickedItemIdx = -1;
         } else if (FMultiSelect && ExtendedSelect) {
             if (Shift.testFlag(ssShift)) {
@@ -544,7 +576,25 @@ void TPictureView::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 {
     if (!FEnabled)
         return;
-    setCursor(GetItemIndexAtPos(X, Y) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (FDragArmed && !FDragActive && (QPoint(X, Y) - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        FDragActive = true;
+        if (OnStartDrag)
+            OnStartDrag(this);
+    }
+    if (FDragActive) {
+        const QPoint global = mapToGlobal(QPoint(X, Y));
+        TPictureView* target = ViewAt(global);
+        if (FDragTarget && FDragTarget != target)
+            FDragTarget->DragLeave();
+        FDragTarget = target;
+        FDragAccepted = false;
+        if (target) {
+            const QPoint local = target->mapFromGlobal(global);
+            FDragAccepted = target->DragOverAt(this, local.x(), local.y());
+        }
+        setCursor(FDragAccepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    } else
+        setCursor(GetItemIndexAtPos(X, Y) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     TWinControlBase<QWidget>::MouseMove(Shift, X, Y);
 }
 
@@ -552,6 +602,16 @@ void TPictureView::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, in
 {
     if (!FEnabled)
         return;
+    if (FDragArmed && Button == mbLeft) {
+        QPointer<TPictureView> target = FDragActive ? FDragTarget : nullptr;
+        const QPoint local = target ? target->mapFromGlobal(mapToGlobal(QPoint(X, Y))) : QPoint(X, Y);
+        if (target && FDragAccepted && target->OnDragDrop)
+            target->OnDragDrop(target, this, local.x(), local.y());
+        if (target)
+            target->DragLeave();
+        EndDrag(target && FDragAccepted ? target.data() : nullptr, local.x(), local.y());
+        unsetCursor();
+    }
     if (FClickedItemIdx >= 0 && FClickedItemIdx < Count()) {
         void* item = FInfos[size_t(FClickedItemIdx)];
         if (FMultiSelect && Shift.testFlag(ssCtrl) && !Shift.testFlag(ssShift)) {
@@ -586,7 +646,135 @@ void TPictureView::Click()
 
 void TPictureView::DblClick()
 {
+    FDragArmed = FDragActive = false;
+    FDragTarget = nullptr;
     if (FEnabled && OnItemDblClick)
         OnItemDblClick(this, FClickedItemIdx, GetItem(FClickedItemIdx));
     TWinControlBase<QWidget>::DblClick();
+}
+
+void TPictureView::contextMenuEvent(QContextMenuEvent* Event)
+{
+    if (!FEnabled || GetItemIndexAtPos(Event->pos().x(), Event->pos().y()) < 0)
+        return;
+    Guarded([&] {
+        if (FClickedItemIdx >= 0 && FClickedItemIdx == FLastSelItemIdx && OnSelectItem)
+            OnSelectItem(this, FClickedItemIdx, GetItem(FClickedItemIdx));
+    });
+    if (PopupMenu)
+        PopupMenu->popup(Event->globalPos());
+}
+
+// ---------------------------------------------------------------- dragging
+
+void TPictureView::SetDesigning(bool Value)
+{
+    FDesigning = Value;
+    Redraw();
+}
+
+int32_t TPictureView::DragScrollDelta() const { return FTimer->isActive() ? FDragScrollDelta : 0; }
+
+TPictureView* TPictureView::ViewAt(const QPoint& GlobalPos)
+{
+    if (ClientArea().contains(mapFromGlobal(GlobalPos)))
+        return this;
+    for (QWidget* w = QApplication::widgetAt(GlobalPos); w; w = w->parentWidget())
+        if (auto* view = dynamic_cast<TPictureView*>(w))
+            return view;
+    return nullptr;
+}
+
+bool TPictureView::DragOverAt(TObject* Source, int32_t X, int32_t Y)
+{
+    bool accept = false;
+    if (FEnabled) {
+        if (OnDragOver) {
+            accept = true;
+            OnDragOver(this, Source, X, Y, accept);
+        }
+        FDragging = true;
+    }
+    if (!accept) {
+        DragLeave();
+        return false;
+    }
+    const QRect client = ClientArea();
+    const int32_t zone = std::max(FPictureSpace, 4);
+    if (Y < client.top() + zone) {
+        FDragScrollDelta = -1;
+        FTimer->start();
+    } else if (Y > client.bottom() - zone) {
+        FDragScrollDelta = 1;
+        FTimer->start();
+    } else
+        FTimer->stop();
+    UpdateDropMark(X, Y);
+    return true;
+}
+
+void TPictureView::DragLeave()
+{
+    FTimer->stop();
+    SetDropCell(-1, -1);
+}
+
+void TPictureView::UpdateDropMark(int32_t X, int32_t Y)
+{
+    int32_t col = 0, row = 0;
+    if (FCols > 0) {
+        col = X / std::max(1, PitchX());
+        row = (Y + FVertOffset) / std::max(1, PitchY());
+        // Beyond the items the bar stands just after the last one.
+        if (col >= FCols || col + row * FCols >= Count()) {
+            col = Count() % FCols;
+            row = Count() / FCols;
+        }
+    }
+    SetDropCell(col, row);
+}
+
+void TPictureView::SetDropCell(int32_t Col, int32_t Row)
+{
+    if (Col == FDragCol && Row == FDragRow)
+        return;
+    if (FDropLineVisible)
+        update(DropLineRect());
+    FDragCol = Col;
+    FDragRow = Row;
+    FDropLineVisible = Col >= 0 && Row >= 0;
+    if (FDropLineVisible)
+        update(DropLineRect());
+}
+
+QRect TPictureView::DropLineRect() const
+{
+    const int32_t bar = std::max(FPictureSpace / 2, 2);
+    return QRect(FDragCol * PitchX() + bar / 2, FDragRow * PitchY() + FPictureSpace - FVertOffset, bar, TileHeight());
+}
+
+void TPictureView::DragScrollTimer()
+{
+    SetDropCell(-1, -1);
+    FScrollBar->SetPosition(FScrollBar->Position() + PitchY() * FDragScrollDelta);
+}
+
+void TPictureView::EndDrag(TPictureView* Target, int32_t X, int32_t Y)
+{
+    DragLeave();
+    FDragArmed = FDragActive = false;
+    FDragTarget = nullptr;
+    if (FDragging) {
+        FDragging = false;
+    } else if (FMultiSelect && FLastSelItemIdx >= 0 && FLastSelItemIdx < Count()) {
+        // A press on a selected item that never became a drag selects that item alone.
+        void* item = FInfos[size_t(FLastSelItemIdx)];
+        DeselectAll();
+        ChangeItemSelection(item, FLastSelItemIdx, true, true);
+        FSelectedItem = item;
+    }
+    if (Target && Target != this)
+        Target->FDragging = false;
+    if (OnEndDrag)
+        OnEndDrag(this, Target, X, Y);
 }

@@ -3,17 +3,25 @@
 // paint each visible tile and says whether the item is selected. It lays out the grid, scrolls, hit
 // tests, selects with the mouse (single, toggling or extended multi-selection), sorts through a host
 // comparison and shows a text while it is empty. It has no keyboard or wheel handling of its own.
+//
+// With CanDrag a left press on a tile starts a drag once the mouse moved past the drag distance. A
+// view the drag passes over asks its host (OnDragOver) whether it takes the drop, shows a bar in the
+// gap before the tile where the items would go and scrolls by itself near its top and bottom edge; the
+// host's OnDragDrop then moves or inserts the items (GetDragIndex tells where).
 #pragma once
 
 #include "platform/vcl/Controls.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+class QMenu;
+class QTimer;
 class TScrollBar95;
 
 enum TPicFormat : uint8_t { pfSquare = 0, pfRectangle = 1 };
@@ -24,6 +32,11 @@ using TPictureSortCompare = std::function<void(TObject* Sender, void* Item1, voi
 using TPicturePaintItem = std::function<void(TObject* Sender, QPainter& Canvas, const TRect& OutRect, void* Item,
                                              bool Selected)>;
 using TPictureSelectItem = std::function<void(TObject* Sender, int32_t Index, void* Item)>;
+// Accept starts true when the host has a handler; without one every drop is refused.
+using TPictureDragOver = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y, bool& Accept)>;
+using TPictureDragDrop = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+// Target is the view dropped on, or nil when the drag ended elsewhere or never began.
+using TPictureEndDrag = std::function<void(TObject* Sender, TObject* Target, int32_t X, int32_t Y)>;
 
 class TPictureView : public TWinControlBase<QWidget> {
 public:
@@ -103,11 +116,38 @@ public:
     void BeginUpdate() { ++FNoUpdate; }
     void EndUpdate();
 
+    // ---- dragging
+    // The drag's target cell (the bar sits in the gap before its tile); -1 when there is none.
+    int32_t DragCol() const { return FDragCol; }
+    int32_t DragRow() const { return FDragRow; }
+    bool DropLineVisible() const { return FDropLineVisible; }
+    // -1 scrolls up, +1 down while the auto-scroll timer runs; 0 when it stands.
+    int32_t DragScrollDelta() const;
+    bool DragActive() const { return FDragActive; }
+    // The view as drop target: true when the host takes a drop of Source at (X, Y).
+    bool DragOverAt(TObject* Source, int32_t X, int32_t Y);
+    // The drag left the view or ended: timer off, bar gone.
+    void DragLeave();
+    // One step of the auto-scroll timer.
+    void DragScrollTimer();
+    // Ends a drag of this view with the view dropped on (nil for none).
+    void EndDrag(TPictureView* Target, int32_t X, int32_t Y);
+
+    // The context menu, offered over tiles only.
+    QMenu* PopupMenu = nullptr;
+    // Draws the empty first row of tile frames and the empty text, as a form designer shows the view.
+    bool Designing() const { return FDesigning; }
+    void SetDesigning(bool Value);
+
     TPictureClick OnItemClick;
     TPictureClick OnItemDblClick;
     TPictureSortCompare OnCompare;
     TPicturePaintItem OnPaintItem;
     TPictureSelectItem OnSelectItem;
+    TPictureDragOver OnDragOver;
+    TPictureDragDrop OnDragDrop;
+    TNotifyEvent OnStartDrag;
+    TPictureEndDrag OnEndDrag;
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -117,6 +157,7 @@ protected:
     void DblClick() override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     int32_t TileWidth() const { return FPicFormat == pfRectangle ? FPictureWidth : FPictureSize; }
@@ -136,6 +177,11 @@ private:
     bool IsSelected(void* Item) const;
     int32_t IndexOf(void* Item) const;
     void SizesChanged();
+    void UpdateDropMark(int32_t X, int32_t Y);
+    void SetDropCell(int32_t Col, int32_t Row);
+    QRect DropLineRect() const;
+    // The picture view under a global point, or nullptr.
+    TPictureView* ViewAt(const QPoint& GlobalPos);
 
     TScrollBar95* FScrollBar;
     TPicFormat FPicFormat = pfSquare;
@@ -162,4 +208,19 @@ private:
     int32_t FSelEnd = -1;
     int32_t FClickedItemIdx = -1;
     int32_t FLastSelItemIdx = -1;
+    bool FDesigning = false;
+    // A left press on a tile that becomes a drag past the drag distance.
+    bool FDragArmed = false;
+    bool FDragActive = false;
+    QPoint FDragStart;
+    QPointer<TPictureView> FDragTarget;
+    bool FDragAccepted = false;
+    // The drop bar and the auto-scroll of this view as a target.
+    QTimer* FTimer;
+    bool FDropLineVisible = false;
+    int32_t FDragCol = -1;
+    int32_t FDragRow = -1;
+    int32_t FDragScrollDelta = 0;
+    // Something was dragged over the view since the last drag ended.
+    bool FDragging = false;
 };

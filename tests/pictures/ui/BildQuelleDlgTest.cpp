@@ -127,6 +127,8 @@ TEST_F(DlgFixture, EffectsFromTheMenuAreReorderedByDraggingAndTakenOver)
                                    << shown.width() << "x" << shown.height();
     EXPECT_EQ(middleLeft.green(), 255);
 
+    EXPECT_EQ(Dlg->BtnUebernehmen->text(), "Übernehmen");
+    EXPECT_EQ(Dlg->BtnVerwerfen->text(), "Verwerfen");
     Dlg->BtnUebernehmen->click();
     EXPECT_EQ(Dlg->result(), mrYes);
     EXPECT_TRUE(Dlg->Finish(Dlg->result()));

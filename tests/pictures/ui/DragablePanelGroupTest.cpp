@@ -2,10 +2,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "PanelDrag.h"
 #include "ui/controls/MouseSupport.h"
+#include "ui/controls/buttons/MyImgList.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 namespace {
 
@@ -147,4 +149,72 @@ TEST(DragablePanelGroup, HeaderHeightAndClear)
     EXPECT_TRUE(f.Group.LastPanel()->Collapsed());
     f.Group.Clear();
     EXPECT_EQ(f.Group.Count(), 2);
+}
+
+TEST(DragablePanelGroup, HeaderStylesPaintTheirBackground)
+{
+    GroupFixture f;
+    TDragablePanel* p = f.C; // the one expanded
+    auto headerPixel = [&](int X) {
+        const QImage shot = p->grab().toImage();
+        return shot.pixelColor(X, 3);
+    };
+    // The gradient runs top-down by default; across the header when horizontal.
+    f.Group.GradientBaseColor = QColor(255, 0, 0);
+    f.Group.GradientColor = QColor(0, 0, 255);
+    f.Group.RefreshHeaders();
+    EXPECT_EQ(headerPixel(p->width() / 2), headerPixel(p->width() - 40));
+    f.Group.SetGradientDirection(TDragablePanelGroup::gdHorizontal);
+    EXPECT_GT(headerPixel(1).red(), 240);
+    EXPECT_GT(headerPixel(p->width() - 2).blue(), 240);
+
+    QImage green(10, 4, QImage::Format_ARGB32);
+    green.fill(QColor(0, 255, 0));
+    f.Group.SetHeaderImage(green);
+    f.Group.SetHeaderStyle(TDragablePanelGroup::hsImage);
+    EXPECT_EQ(headerPixel(p->width() / 2), QColor(0, 255, 0)) << "the picture stretched over the header";
+
+    // The desktop's look paints over the whole header; the geometry stays that of the others.
+    const QRect text = p->TextRect();
+    f.Group.SetHeaderStyle(TDragablePanelGroup::hsThemed);
+    EXPECT_NE(headerPixel(p->width() / 2), QColor(0, 255, 0));
+    EXPECT_EQ(p->TextRect(), text);
+    const int expandedTop = p->GlyphRect().top();
+    p->Collapse();
+    p->grab();
+    EXPECT_EQ(p->GlyphRect().top(), expandedTop + 1) << "a collapsed themed glyph sits one pixel lower";
+}
+
+TEST(DragablePanelGroup, StateImagesAndAlignments)
+{
+    GroupFixture f;
+    TMyImageList images(24, 20);
+    for (QColor c : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}) {
+        QImage cell(24, 20, QImage::Format_ARGB32);
+        cell.fill(c);
+        images.Add(cell);
+    }
+    TDragablePanel* p = f.C; // the one expanded
+    p->SetExpandedImageIndex(0);
+    p->SetExpandedHotImageIndex(1);
+    EXPECT_FALSE(p->UsesImages()) << "no image list yet";
+    f.Group.SetImages(&images);
+    ASSERT_TRUE(p->UsesImages());
+    p->grab();
+    EXPECT_EQ(p->GlyphRect().size(), QSize(24, 20));
+    EXPECT_EQ(p->TextRect().left(), 24 + 8);
+    EXPECT_EQ(p->GlyphImageIndex(), 0);
+    MouseMove(p, QPoint(p->GlyphRect().center()), Qt::NoButton);
+    EXPECT_EQ(p->HeaderState(), TDragablePanel::hsHot);
+    EXPECT_EQ(p->GlyphImageIndex(), 1);
+    EXPECT_EQ(p->grab().toImage().pixelColor(p->GlyphRect().center()), QColor(0, 255, 0));
+    p->Collapse();
+    EXPECT_FALSE(p->UsesImages()) << "no collapsed image: the chevron";
+
+    f.Group.SetChevronAlignment(taRightJustify);
+    f.B->grab();
+    EXPECT_EQ(f.B->GlyphRect().left(), f.B->width() - 16 - 4);
+    f.Group.SetHeaderAlignment(taCenter);
+    EXPECT_EQ(f.A->Alignment(), taCenter);
+    EXPECT_EQ(f.Group.FirstPanel()->Alignment(), taCenter);
 }

@@ -17,6 +17,8 @@
 #include "variables/ui/AbfrageDlg.h"
 #include "variables/ui/AbfrageFrames.h"
 #include "workspace/Hilfslinien.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -102,8 +104,7 @@ TEST_F(AbfrageDruckTest, AnswersReachTheLabelsAndCancelKeepsWhatWasPrinted)
     nummer->SetZuruecksetzen(zrAbfrage);
 
     TDlgAbfrage dlg;
-    QStringList fehler;
-    dlg.OnZeigeFehler = [&fehler](const QString& Text, QWidget*) { fehler << Text; };
+    dlg.OnZeigeFehler = [](const QString&, QWidget*) {};
     std::map<int, QStringList> gefragt;
     const std::map<int, QString> sorten{{1, QStringLiteral("Birne")}, {4, QStringLiteral("Quitte")}};
     TDruckLauf lauf(Layout.get(), SharedPrinter());
@@ -143,6 +144,38 @@ TEST_F(AbfrageDruckTest, AnswersReachTheLabelsAndCancelKeepsWhatWasPrinted)
     // The choice made before the print was stopped is taken back.
     EXPECT_EQ(sorte->AktAuswahl(), QStringLiteral("Quitte"));
     EXPECT_FALSE(DruckAktiv);
-    QCoreApplication::processEvents(); // the balloon of the mandatory field comes queued
-    EXPECT_EQ(fehler.size(), 1);
+}
+
+// The workspace shows the whole sheet: the preview is the printed label kind's region at the label's shape, with
+// the answers entered so far.
+TEST_F(AbfrageDruckTest, PreviewShowsTheLabelWithTheAnswers)
+{
+    auto* kunde = AddVar<TVarAbfrageText>(QStringLiteral("Kunde"));
+    kunde->FAbfrageText = QStringLiteral("Name des Kunden");
+    GlobalLayout = Layout.get();
+    AktBereich = nullptr;
+    DruckAktiv = true;
+    TDlgAbfrage dlg;
+    ASSERT_TRUE(dlg.Vorbereiten(true, 1, etRechteck1, Blatt.Etikett1()));
+    EXPECT_EQ(dlg.VorschauBereich(), Layout->LayoutEtikett1());
+    dlg.show();
+    QCoreApplication::processEvents();
+    TPreview* preview = dlg.LWVorschau->Preview();
+    const TRect sheet = preview->SheetRect();
+    EXPECT_NEAR(double(sheet.Width()) / sheet.Height(), 4.0, 0.1);
+    const auto ink = [preview, &sheet] {
+        preview->PaintBitmap();
+        int dark = 0;
+        const QImage& bild = preview->Bitmap();
+        for (int y = sheet.Top; y < sheet.Bottom; ++y)
+            for (int x = sheet.Left; x < sheet.Right; ++x)
+                dark += qGray(bild.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int leer = ink();
+    auto* frame = static_cast<TFraAbfrageText*>(dlg.Frames().front());
+    frame->EdtText->SetText(QStringLiteral("Meier Müller-Lüdenscheidt"));
+    ASSERT_TRUE(frame->Pruefen());
+    EXPECT_GT(ink(), leer + 50); // the label's text grew by the answer
+    GlobalLayout = nullptr;
 }

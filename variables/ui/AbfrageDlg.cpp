@@ -3,6 +3,7 @@
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/Controls.h"
@@ -11,6 +12,7 @@
 #include "variables/Variablen.h"
 #include "variables/ui/AbfrageFrames.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
+#include "workspace/painter/TGA_PaintingStuff.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -93,6 +95,7 @@ TDlgAbfrage::TDlgAbfrage(QWidget* Parent) : QDialog(Parent), MsgFehler(std::make
     LWVorschau->setAccessibleName(QStringLiteral("Vorschau"));
     LWVorschau->SetShowRuler(false);
     LWVorschau->SetShowScrollBars(false);
+    LWVorschau->SetPrinterPage(false);
     LWVorschau->setMinimumSize(300, 260);
     LWVorschau->OnPaint = [this](TObject*) { PaintVorschau(); };
     oben->addWidget(LWVorschau, 3);
@@ -281,13 +284,25 @@ void TDlgAbfrage::FrameFehler(TFraAbfrage* Frame, const QString& Text, QWidget* 
     });
 }
 
+TLayoutBereich* TDlgAbfrage::VorschauBereich() const
+{
+    if (AktBereich)
+        return AktBereich;
+    // The workspace shows the whole sheet: the region of the label kind being printed.
+    const TEtikettenBlatt* blatt = GlobalLayout ? GlobalLayout->EtikettenBlatt() : nullptr;
+    if (!blatt)
+        return nullptr;
+    return FEtikettenInfo && FEtikettenInfo == blatt->Etikett2() ? GlobalLayout->LayoutEtikett2()
+                                                                 : GlobalLayout->LayoutEtikett1();
+}
+
 void TDlgAbfrage::PaintVorschau()
 {
     QPainter* canvas = LWVorschau->LayoutCanvas();
-    TLayoutBereich* bereich = AktBereich;
+    TLayoutBereich* bereich = VorschauBereich();
     if (!canvas || !bereich)
         return;
-    TLayers* layers = AktLayers;
+    TLayers* layers = bereich == AktBereich ? AktLayers : nullptr;
     if (!layers)
         if (auto* seite = dynamic_cast<TLayoutSeite*>(bereich->Seite()))
             layers = seite->Layers();

@@ -19,6 +19,7 @@ class QScrollArea;
 class QVBoxLayout;
 class TExtDialog;
 class TFraAbfrage;
+class TLayoutBereich;
 class TLayoutWindow;
 
 class TDlgAbfrage : public QDialog, public TObject {
@@ -50,8 +51,10 @@ public:
     const QString& Hinweis() const { return FHinweis; }
     TEtikettenTyp EtikettenTyp() const { return FEtikettenTyp; }
     const TEtikettenInfo* EtikettenInfo() const { return FEtikettenInfo; }
-    // Paints the region shown in the workspace on the preview's canvas (inside its paint event).
+    // Paints the region shown in the workspace on the preview's canvas (inside its paint event); while the
+    // workspace shows the whole sheet, the region of the label kind being printed.
     void PaintVorschau();
+    TLayoutBereich* VorschauBereich() const;
 
     // Shows a failed check; unset, the balloon MsgFehler points at the control. Called queued, after the focus
     // went back into the control.

@@ -32,6 +32,8 @@ def define_text_prompt(s):
     new_variable(s, d, "Abfrage: Text", "Kunde")
     click(find(d, "text", "Abfragetext:"))
     type_text("Name des Kunden")
+    # A mandatory prompt: printing cannot go on with the default left as it is.
+    click(find(d, "check box", "Wert muss geändert werden"))
     click(find(d, BUTTON, "Übernehmen"))
     find(d, "list item", re.compile(r"^Kunde \{Abfrage: Text\}"), timeout=5)
 
@@ -94,6 +96,12 @@ def print_asks_the_prompt(s):
     # The prompt dialog asks the question of the prompt; the answer is typed as a person types it.
     a = window(s.program, PROMPTS, timeout=15)
     edit = find(a, "text", "Name des Kunden", timeout=5)
+    click(find(a, BUTTON, "Weiter"))
+    balloon = window(s.program, "Fehlerhafte Eingabe!", timeout=5)
+    desktop.screenshot("mandatory-prompt")
+    click(find(balloon, BUTTON, re.compile("^(OK|Ok)$")))
+    gone(s.program, "Fehlerhafte Eingabe!")
+    window(s.program, PROMPTS, timeout=5)
     click(edit)
     key("ctrl+a")
     type_text(ANSWER)

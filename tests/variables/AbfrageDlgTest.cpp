@@ -10,6 +10,7 @@
 
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <map>
@@ -330,5 +331,29 @@ TEST_F(AbfrageDlgTest, HintLineDescribesTheInputWithTheFocus)
     static_cast<TFraAbfrageListe*>(r.Frame(QStringLiteral("L")))->CBAuswahl->SetFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(r.Dlg.Hinweis(), QStringLiteral("Wählen Sie einen Eintrag aus der Aufklappliste aus."));
+    EXPECT_TRUE(r.Fehler.isEmpty());
+}
+
+TEST_F(AbfrageDlgTest, ReleasingBesideCancelGoesBackToTheField)
+{
+    AddVar<TVarAbfrageText>(QStringLiteral("T"))->FPflichtFeld = true;
+    TAbfrageRunde r;
+    ASSERT_TRUE(r.Start());
+    auto* frame = static_cast<TFraAbfrageText*>(r.Frame(QStringLiteral("T")));
+    QPushButton* knopf = r.Dlg.BtnAbbrechen;
+    const QPointF innen(knopf->width() / 2.0, knopf->height() / 2.0);
+    // The press takes the focus (as a real click does) and leaves the field unchecked.
+    knopf->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, innen, knopf->mapToGlobal(innen), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(knopf, &press);
+    EXPECT_EQ(ActiveControlOf(&r.Dlg), knopf);
+    const QPointF aussen(-20, -20);
+    QMouseEvent release(QEvent::MouseButtonRelease, aussen, knopf->mapToGlobal(aussen), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(knopf, &release);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(r.Dlg.isVisible());
+    EXPECT_EQ(ActiveControlOf(&r.Dlg), frame->EdtText);
     EXPECT_TRUE(r.Fehler.isEmpty());
 }

@@ -53,6 +53,9 @@
 #include "variables/Seriendruck.h"
 #include "variables/ProgFunktionen.h"
 #include "variables/TextImportDlg.h"
+#include "variables/VarZaehler.h"
+#include "variables/Variablen.h"
+#include "variables/ui/AbfrageDlg.h"
 #include "variables/ui/AbfrageReihenfolgeDlg.h"
 #include "variables/ui/AutoTextDlg.h"
 #include "variables/ui/PrinterInfo.h"
@@ -125,6 +128,34 @@ struct TPrintContext : TSourceContext {
         Info.DruckEtiketten = 24;
         Info.PrinterName = [] { return QStringLiteral("PDF-Datei"); };
     }
+};
+
+// A prompt of every kind, as the print-time prompts ask them; the variable list is empty again afterwards.
+struct TPromptContext : TProgramContext {
+    TPromptContext()
+    {
+        TVariablen& vars = Variablen();
+        auto* text = new TVarAbfrageText(QStringLiteral("Kunde"));
+        text->FAbfrageText = QStringLiteral("Name des Kunden, wie er auf dem Etikett erscheinen soll");
+        text->FPflichtFeld = true;
+        vars.Add(text);
+        auto* zahl = new TVarAbfrageZahl(QStringLiteral("Gewicht"));
+        zahl->FAbfrageText = QStringLiteral("Gewicht in kg");
+        zahl->FEingabeNachkomma = 3;
+        vars.Add(zahl);
+        auto* datum = new TVarAbfrageDatum(QStringLiteral("Abgefuellt"));
+        datum->FAbfrageText = QStringLiteral("Abgefüllt am");
+        vars.Add(datum);
+        auto* liste = new TVarAbfrageListe(QStringLiteral("Sorte"));
+        liste->FAbfrageText = QStringLiteral("Sorte");
+        liste->SetVorgaben({QStringLiteral("Apfel"), QStringLiteral("Birne")});
+        vars.Add(liste);
+        auto* zaehler = new TVarZaehler(QStringLiteral("Nummer"));
+        zaehler->SetZuruecksetzen(zrAbfrage);
+        zaehler->SetAbfragetext(QStringLiteral("Erste Nummer"));
+        vars.Add(zaehler);
+    }
+    ~TPromptContext() { Variablen().Clear(); }
 };
 
 template <class TContext, class TMake>
@@ -447,6 +478,11 @@ void RegisterProgramDialogs()
                        return dlg;
                    }));
     RegisterDialog(QStringLiteral("DlgAbfrageReihenfolge"), Plain<TDlgAbfrageReihenfolge>());
+    RegisterDialog(QStringLiteral("DlgAbfrage"), WithContext<TPromptContext>([](TPromptContext&) {
+                       auto dlg = std::make_unique<TDlgAbfrage>();
+                       dlg->Vorbereiten(true, 1, etRechteck1, nullptr);
+                       return dlg;
+                   }));
     RegisterDialog(QStringLiteral("DlgPrinterInfo"), [] {
         TBuiltDialog built = BuildDialog<TDlgPrinterInfo>();
         auto* dlg = static_cast<TDlgPrinterInfo*>(built.Window.get());

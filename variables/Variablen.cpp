@@ -342,6 +342,9 @@ void TVarAbfrage::Druckbeginn()
 
 void TVarAbfrage::NaechstesEtikett()
 {
+    // Interval 0 asks at print start only: the position stays where it is.
+    if (FIntervall <= 0)
+        return;
     if (++FAktIntervall > FIntervall)
         FAktIntervall = 1;
 }

@@ -7,6 +7,7 @@
 #include "app/mainwindow/MailMergeBar.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PrintCommands.h"
 #include "app/print/DruckLauf.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
@@ -206,10 +207,7 @@ void TFrmMain::PrintMailMergeRecords()
     PrintFirstRecord = 0;
     PrintLastRecord = sd.FilteredCount() - 1;
     TDruckLauf lauf(FLayout.get(), SharedPrinter());
-    lauf.OnUpdateImages = [this] {
-        FFelder->ResetSDFelder();
-        SerDruckImages().UpdateImages();
-    };
+    TPrintCommands::PrepareRun(lauf, this);
     PrintJob(FLayout.get(), daSeriendruck, startLabel, sd.FilteredCount(), lauf,
              [this] { FDatei.SaveLayout(false); });
     FFelder->ResetSDFelder();

@@ -14,6 +14,7 @@
 #include "ui/controls/ExtDialog.h"
 #include "variables/AutoText.h"
 #include "variables/DruckenDlg.h"
+#include "variables/ui/AbfrageDlg.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/painter/PaintingStuff.h"
 #include "workspace/printing/KalPrinters.h"
@@ -109,13 +110,22 @@ bool TPrintCommands::PrintLayout()
     if (!AskStartLabel(layout, start))
         return false;
     TDruckLauf lauf(layout, SharedPrinter());
-    lauf.OnUpdateImages = [this] {
-        FForm->Felder()->ResetSDFelder();
-        SerDruckImages().UpdateImages();
-    };
+    PrepareRun(lauf, FForm);
     const bool gedruckt =
         PrintJob(layout, info.DruckArt, start, PrintCount, lauf, [this] { FForm->LayoutDatei()->SaveLayout(false); });
     return gedruckt;
+}
+
+void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
+{
+    Lauf.OnUpdateImages = [Form] {
+        Form->Felder()->ResetSDFelder();
+        SerDruckImages().UpdateImages();
+    };
+    Lauf.OnAbfrage = [Form](bool Start, int32_t EtikettNr, const TEtikettenInfo* Info) {
+        const TEtikettenBlatt* blatt = Form->Layout() ? Form->Layout()->EtikettenBlatt() : nullptr;
+        return TDlgAbfrage::Execute(Start, EtikettNr, blatt ? blatt->EtikettenTyp() : etRechteck1, Info);
+    };
 }
 
 void TPrintCommands::PrinterSetup()

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QMenu;
+class TDruckLauf;
 class TFrmMain;
 class TMainActions;
 
@@ -23,6 +24,9 @@ public:
     // Prints on the printer of Index and selects the one selected before again afterwards.
     void PrintOn(int32_t Index);
     QMenu* PMDrucken() const { return FPMDrucken; }
+    // What every print run of the main window does between labels: reload the mail-merge pictures and ask the
+    // layout's print-time prompts.
+    static void PrepareRun(TDruckLauf& Lauf, TFrmMain* Form);
 
 private:
     TFrmMain* FForm;

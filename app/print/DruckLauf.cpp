@@ -11,26 +11,31 @@
 #include "variables/DruckStartDlg.h"
 #include "variables/DruckenDlg.h"
 #include "variables/Seriendruck.h"
+#include "variables/Variablen.h"
 
 #include <algorithm>
 
 namespace {
 
-// Fields paint for the printer while the run lasts, and the data source knows it prints.
+// Fields paint for the printer while the run lasts, prompts show what was entered for the label, and the data
+// source knows it prints.
 struct TPrintingScope {
-    TPrintingScope() : Alt(AnsichtFlags.Printing)
+    TPrintingScope() : Alt(AnsichtFlags.Printing), AltDruckAktiv(DruckAktiv)
     {
         AnsichtFlags.Printing = true;
+        DruckAktiv = true;
         SeriendruckInfo().SetIsPrinting(true);
     }
     ~TPrintingScope()
     {
         SeriendruckInfo().SetIsPrinting(false);
+        DruckAktiv = AltDruckAktiv;
         AnsichtFlags.Printing = Alt;
     }
     TPrintingScope(const TPrintingScope&) = delete;
     TPrintingScope& operator=(const TPrintingScope&) = delete;
     bool Alt;
+    bool AltDruckAktiv;
 };
 
 void ResetTextChars()

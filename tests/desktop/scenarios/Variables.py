@@ -1,15 +1,21 @@
 """The variables of a layout as a person meets them: "Variablen ..." opens the manager, a text prompt is
-defined and listed, a duplicate name is refused, "Abfragereihenfolge ..." lists the prompt, and
-"Drucker-Info" shows the paper of the program's printer."""
+defined and listed, a duplicate name is refused, "Abfragereihenfolge ..." lists the prompt, a text field shows
+the prompt and printing into a PDF file asks it, the answer is on the printed labels, and "Drucker-Info" shows
+the paper of the program's printer."""
+import os
 import re
 
 import desktop
-from desktop import BUTTON, StepFailed, click, find, find_all, gone, main_window, menu, start_program, text_of, \
-    type_text, wait_until, window
+from desktop import BUTTON, WORK, StepFailed, click, drag, extents, find, find_all, gone, key, main_window, menu, \
+    new_layout, page_point, pdf_words, start_program, text_of, type_text, wait_until, window, windows
 
 MANAGER = "Verwaltung der Variablen"
 ORDER = "Abfragereihenfolge bearbeiten:"
 PRINTER = "Informationen des aktuellen Druckers"
+TEXT_DIALOG = "Eigenschaften des Textes:"
+PROMPTS = re.compile(r"^Abfrage / Benutzereingaben für das 1\. Etikett:")
+PDF = desktop.made(os.path.join(WORK, "abfrage.pdf"))
+ANSWER = "Erika Mustermann"
 
 
 def new_variable(s, d, kind, name):
@@ -26,6 +32,8 @@ def define_text_prompt(s):
     new_variable(s, d, "Abfrage: Text", "Kunde")
     click(find(d, "text", "Abfragetext:"))
     type_text("Name des Kunden")
+    # A mandatory prompt: printing cannot go on with the default left as it is.
+    click(find(d, "check box", "Wert muss geändert werden"))
     click(find(d, BUTTON, "Übernehmen"))
     find(d, "list item", re.compile(r"^Kunde \{Abfrage: Text\}"), timeout=5)
 
@@ -52,6 +60,66 @@ def prompt_order_lists_it(s):
     gone(s.program, ORDER)
 
 
+def text_field_shows_the_prompt(s):
+    click(find(main_window(s), None, "Neuer Text"))
+    drag(*page_point(s, 5, 5), *page_point(s, 65, 20))
+    d = window(s.program, TEXT_DIALOG)
+    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not boxes:
+        raise StepFailed("no text box in the text dialog")
+    click(boxes[0])
+    type_text("{$Kunde}")
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, TEXT_DIALOG)
+
+
+def print_asks_the_prompt(s):
+    menu(s.program, "Datei", "Drucken")
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
+                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
+    click(find(pd, "combo box", None))
+    key("End", "Return")
+    desktop.time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
+             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
+    key("ctrl+a")
+    type_text(PDF)
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
+    # The prompt dialog asks the question of the prompt; the answer is typed as a person types it.
+    a = window(s.program, PROMPTS, timeout=15)
+    edit = find(a, "text", "Name des Kunden", timeout=5)
+    click(find(a, BUTTON, "Weiter"))
+    balloon = window(s.program, "Fehlerhafte Eingabe!", timeout=5)
+    desktop.screenshot("mandatory-prompt")
+    click(find(balloon, BUTTON, re.compile("^(OK|Ok)$")))
+    gone(s.program, "Fehlerhafte Eingabe!")
+    window(s.program, PROMPTS, timeout=5)
+    click(edit)
+    key("ctrl+a")
+    type_text(ANSWER)
+    desktop.screenshot("print-time-prompt")
+    click(find(a, BUTTON, "Weiter"))
+    gone(s.program, PROMPTS)
+    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+
+
+def answer_is_printed(s):
+    words = [w[1] for w in wait_until(lambda: pdf_words(PDF), "the words of the PDF", 10)]
+    for part in ANSWER.split():
+        if part not in words:
+            raise StepFailed("the PDF lacks %r: %s" % (part, " ".join(words[:20])))
+    if "{$Kunde}" in " ".join(words):
+        raise StepFailed("the PDF shows the placeholder instead of the answer")
+
+
 def printer_information(s):
     menu(s.program, "?", "Drucker-Info")
     d = window(s.program, PRINTER)
@@ -69,9 +137,13 @@ def printer_information(s):
 
 def body(s):
     s.step("start", start_program)
+    s.step("a new layout of 3 x 8 labels", new_layout)
     s.step("the manager defines a text prompt", define_text_prompt)
     s.step("a second variable of the same name is refused", duplicate_name_refused)
     s.step("the prompt order lists the prompt", prompt_order_lists_it)
+    s.step("a text field shows the prompt", text_field_shows_the_prompt)
+    s.step("printing into a PDF file asks the prompt", print_asks_the_prompt)
+    s.step("the answer is on the printed labels", answer_is_printed)
     s.step("the printer information shows the paper", printer_information)
     main_window(s)
 

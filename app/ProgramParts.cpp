@@ -8,7 +8,9 @@
 #include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
+#include "fields/graphic/FeldShape.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -33,6 +35,8 @@ void RegisterProgramParts()
     RegisterFeld2DBarcode();
     RegisterFeldLinie();
     RegisterFeldBild();
+    RegisterFeldForm();
+    RegisterFeldShape();
     PictureFieldMaker = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
         return new TFeldBild(FileName, Bereich, Preview, X, Y);
     };

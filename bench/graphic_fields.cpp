@@ -6,12 +6,15 @@
 // picture's output changes between labels. Target: a sheet in 150 ms or less.
 #include "SheetFields.h"
 
+#include "../tests/document/TestLayout.h"
+
 #include "fields/graphic/BilderInfos.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldSchatten.h"
 #include "fields/graphic/FeldShape.h"
+#include "fields/graphic/frames/RahmenInfos.h"
 #include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/FontSetup.h"
 
@@ -56,23 +59,26 @@ void Place(T& Feld, float X, float Y, float W, float H)
 void GraphicFieldsSheet(benchmark::State& State)
 {
     QTemporaryDir dir;
-    TFeldBild bild(WriteJpeg(dir), nullptr, nullptr, 0, 0);
+    // One label region gives the fields their place; the sheet paints it on every label.
+    TTestLayout layout(1, EtiBreite, EtiHoehe);
+    TLayoutBereich* bereich = layout.Bereich();
+    TFeldBild bild(WriteJpeg(dir), bereich, nullptr, 0, 0);
     Place(bild, 20, 20, 240, 180);
     auto* helligkeit = bild.BildInfos()->Add<TBF_Helligkeit>();
     helligkeit->SetHelligkeit(50);
     bild.BildInfos()->Add<TBF_Inverse>();
 
-    TFeldForm form(nullptr, nullptr, 0, 0);
+    TFeldForm form(bereich, nullptr, 0, 0);
     Place(form, 290, 20, 180, 130);
     form.Schatten()->SetArt(saSchatten);
     form.Schatten()->SetHarterSchatten(false);
 
-    TFeldLinie linie(nullptr, nullptr, 0, 0);
+    TFeldLinie linie(bereich, nullptr, 0, 0);
     Place(linie, 20, 230, 660, 40);
     linie.SetMuster(true);
     linie.SetMusterType(mtRaute);
 
-    TFeldShape shape(nullptr, nullptr, 0, 0);
+    TFeldShape shape(bereich, nullptr, 0, 0);
     Place(shape, 490, 20, 190, 190);
     shape.SetUseParentFont(false);
     shape.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
@@ -84,8 +90,8 @@ void GraphicFieldsSheet(benchmark::State& State)
     PaintSheet(State, {&bild, &form, &linie, &shape});
     if (!out || bild.BildInfos()->GetOutBitmap() != out)
         State.SkipWithError("the picture's effect chain ran again");
-    if (!shape.TextChars())
-        State.SkipWithError("the shape's text was not laid out");
+    if (!shape.TextChars() || form.FormInfos()->OuterPath() == nullptr)
+        State.SkipWithError("the shape's text or the form was not painted");
 }
 BENCHMARK(GraphicFieldsSheet)->Unit(benchmark::kMillisecond);
 

@@ -85,9 +85,8 @@ def print_pdf(s):
     click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
     d = window(s.program, "Drucken ...")
     click(find(d, BUTTON, "Druck starten"))
-    start_label = find_all(d, BUTTON, "Weiter")
-    if start_label:
-        click(start_label[0])
+    start_label = window(s.program, "Drucken ...")
+    click(find(start_label, BUTTON, "Weiter"))
     wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
 
 
@@ -119,15 +118,18 @@ def check_pdf(s):
     upper, lower = at(centre_x, FORM[1] + 1.5), at(centre_x, FORM[3] - 1.5)
     if not (upper[1] > 200 and upper[0] < 80 and 90 < lower[1] < 170 and lower[0] < 60):
         raise StepFailed("the form's gradient ends read %r and %r" % (upper[:3], lower[:3]))
-    edge = at(centre_x, FORM[1] + 0.1)
-    if not (edge[0] > 180 and edge[1] < 120):
-        raise StepFailed("the form's red outline reads %r" % (edge[:3],))
-    band = at((LINE[0] + LINE[2]) / 2.0, (LINE[1] + LINE[3]) / 2.0)
+    # The fields are placed by mouse: each probe allows half a millimetre.
+    edge = [at(centre_x, FORM[1] + d / 10.0) for d in range(-5, 6)]
+    if not any(p[0] > 180 and p[1] < 120 for p in edge):
+        raise StepFailed("the form's red outline is missing: %r" % ([p[:3] for p in edge],))
+    line_x = (LINE[0] + LINE[2]) / 2.0
+    band = at(line_x, (LINE[1] + LINE[3]) / 2.0)
     if not ink(band):
         raise StepFailed("the line's band is missing: %r" % (band[:3],))
-    clear = at((LINE[0] + LINE[2]) / 2.0, LINE[1] + 0.2)
-    if ink(clear):
-        raise StepFailed("the line's band reaches the field's edge: %r" % (clear[:3],))
+    # The default band is 5 mm thick in the middle of the 6 mm field.
+    for y in (LINE[1] - 0.8, LINE[3] + 0.8):
+        if ink(at(line_x, y)):
+            raise StepFailed("the line's band reaches %.1f mm: %r" % (y, at(line_x, y)[:3]))
     coral = 0
     for y10 in range(SHAPE[1] * DPMM, SHAPE[3] * DPMM):
         for x10 in range(SHAPE[0] * DPMM, SHAPE[2] * DPMM, 2):

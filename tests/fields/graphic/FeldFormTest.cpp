@@ -85,6 +85,20 @@ TEST(FeldForm, NewFieldIsARedOutlinedRectangleWithAVerticalGreenGradient)
     ASSERT_TRUE(F.FormInfos()->OuterPath());
     EXPECT_GT(F.FormInfos()->OuterPath()->GetPointCount(), 0);
     EXPECT_FLOAT_EQ(F.TextAbstand(), 3 + 10);
+
+    // A text is painted inside the form, in the font colour.
+    F.SetUseParentFont(false);
+    F.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    F.DefinedFontInfo()->SetSize(40);
+    F.SetText(QStringLiteral("MM"));
+    const QImage MitText = PaintForm(F, 300, 200);
+    ASSERT_TRUE(F.TextChars());
+    int Dunkel = 0;
+    for (float Y = -90; Y < 90; Y += 2)
+        for (float X = -140; X < 140; X += 2)
+            if (F.TextPath()->IsVisible(X, Y) && qGreen(At(MitText, X, Y)) < 60)
+                ++Dunkel;
+    EXPECT_GT(Dunkel, 20);
 }
 
 TEST(FeldForm, DiagonalStripeCutsTheCornerAtItsShare)

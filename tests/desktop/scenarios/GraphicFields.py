@@ -138,6 +138,13 @@ def check_pdf(s):
                 coral += 1
     if coral < 50:
         raise StepFailed("the shape's coral outline is missing (%d pixels)" % coral)
+    # The shape's two lines are real text in the PDF, one below the other inside the shape.
+    words = {w[1]: w for w in desktop.pdf_words(PDF) if w[0] == 1}
+    for word in ("Frisch", "Hof"):
+        if word not in words:
+            raise StepFailed("the PDF lacks the shape's word %r" % word)
+    if not words["Frisch"][3] < words["Hof"][3]:
+        raise StepFailed("the shape's second line is not below its first")
 
 
 def save_as(s):

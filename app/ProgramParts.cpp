@@ -17,6 +17,7 @@
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "ui/properties/dialogs/TextDialogs.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -37,6 +38,11 @@ void RegisterProgramParts()
     RegisterFeldBild();
     RegisterFeldForm();
     RegisterFeldShape();
+    // The panel names the diagonal stripe where a text option does not apply to it.
+    FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
+        const auto* form = dynamic_cast<const TFeldForm*>(Feld);
+        return form ? int32_t(form->FormTyp()) : -1;
+    };
     PictureFieldMaker = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
         return new TFeldBild(FileName, Bereich, Preview, X, Y);
     };

@@ -1,6 +1,7 @@
 """The graphic fields as a person draws them: "Neue Form" drags a form (a red-outlined rectangle with its
 vertical green gradient), "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
-into the panel's "Text". Printed through "PDF-Datei", the PDF shows each field at its place; saved, opened
+into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". Printed through
+"PDF-Datei", the PDF shows each field and the shadow at their places; saved, opened
 again with -file= and saved once more, the layout file is byte for byte the same."""
 import os
 import re
@@ -62,6 +63,26 @@ def shape_text(s):
     key("Return")
     type_text("vom Hof")
     desktop.time.sleep(1.5)  # the panel hands the text over after a pause
+    desktop.click_at(*page_point(s, 150, 100))
+    desktop.time.sleep(0.5)
+
+
+def form_shadow(s):
+    desktop.click_at(*page_point(s, (FORM[0] + FORM[2]) / 2.0, (FORM[1] + FORM[3]) / 2.0))
+    desktop.time.sleep(0.5)
+    w = main_window(s)
+    opener = find_all(w, None, "Ausklappen")
+    if opener and desktop.showing(opener[0]):
+        click(opener[0])
+    group = find_all(w, None, "Formschatten öffnen")
+    if group:
+        click(group[0])
+    click(desktop.labelled(w, "combo box", "Art:"))
+    click(find(s.program, ["list item", "menu item"], "Schatten"))
+    desktop.time.sleep(0.5)
+    # A hard shadow: the soft one is blurred on a bitmap that the PDF printer does not show yet.
+    click(find(w, "check box", "Harter Schatten"))
+    desktop.time.sleep(0.5)
     desktop.click_at(*page_point(s, 150, 100))
     desktop.time.sleep(0.5)
 
@@ -138,6 +159,10 @@ def check_pdf(s):
                 coral += 1
     if coral < 50:
         raise StepFailed("the shape's coral outline is missing (%d pixels)" % coral)
+    # The soft drop shadow, 2 mm right of and below the form, is grey.
+    grey = at(FORM[2] + 1.0, (FORM[1] + FORM[3]) / 2.0 + 1.0)
+    if not (ink(grey) and max(grey[:3]) - min(grey[:3]) < 12):
+        raise StepFailed("no grey shadow beside the form: %r" % (grey[:3],))
     # The shape's two lines are real text in the PDF, one below the other inside the shape.
     words = {w[1]: w for w in desktop.pdf_words(PDF) if w[0] == 1}
     for word in ("Frisch", "Hof"):
@@ -195,6 +220,7 @@ def body(s):
     s.step("a line drawn with \"Neue Linie\"", draw_line)
     s.step("a shape drawn with \"Neues Shape\"", draw_shape)
     s.step("two lines typed into the shape's text", shape_text)
+    s.step("the form's shadow chosen in the panel's \"Formschatten\"", form_shadow)
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF shows the form, the line and the shape at their places", check_pdf)
     s.step("saved", save_as)

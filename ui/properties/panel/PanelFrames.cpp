@@ -266,10 +266,10 @@ void RegisterPanelFrames(TFieldProps& P)
             infos->TextChanged(feld->Text());
         }
     };
-    const TTextRichtungen formRichtungen =
+    constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
-    P.RegisterBinding(ftForm, [formText, formRichtungen](TFeldBasis* F) { formText(F, formRichtungen); });
-    P.RegisterBinding(ftShape, [formText, formRichtungen](TFeldBasis* F) {
+    P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
+    P.RegisterBinding(ftShape, [formText](TFeldBasis* F) {
         formText(F, formRichtungen | TextRichtungBit(trDeformiert));
     });
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -253,6 +254,49 @@ TEST(FeldForm, TwoThreadsPaintingOneFieldKeepItsPathsWhole)
     A.join();
     B.join();
     EXPECT_EQ(Leer.load(), 0);
+}
+
+TEST(FeldForm, SelectionOutlineFollowsTheFormAtItsPlace)
+{
+    TTestLayout Layout;
+    TFeldForm F(Layout.Bereich(), nullptr, 100, 50);
+    F.SetWidth(300);
+    F.SetHeight(200);
+    F.SetFormTyp(ftRaute);
+    F.PutSelected(true);
+    std::vector<std::vector<TPoint>> Polygone;
+    FeldHooks.DrawFocusPolygon = [&](TPreview*, const std::vector<TPoint>& Points, const TRect*) {
+        Polygone.push_back(Points);
+    };
+    F.DrawFocusRect(true);
+    FeldHooks.DrawFocusPolygon = nullptr;
+    // The field's rectangle, then the diamond: its corners on the middles of the rectangle's sides.
+    ASSERT_EQ(Polygone.size(), 2u);
+    const auto& Rechteck = Polygone[0];
+    const auto& Raute = Polygone[1];
+    ASSERT_GE(Raute.size(), 5u);
+    EXPECT_EQ(Raute.front().X, Raute.back().X);
+    int32_t L = Raute[0].X, R = L, O = Raute[0].Y, U = O;
+    for (const TPoint& P : Raute) {
+        L = std::min(L, P.X);
+        R = std::max(R, P.X);
+        O = std::min(O, P.Y);
+        U = std::max(U, P.Y);
+    }
+    const int32_t MitteX = (Rechteck[0].X + Rechteck[2].X) / 2, MitteY = (Rechteck[0].Y + Rechteck[2].Y) / 2;
+    EXPECT_NEAR((L + R) / 2, MitteX, 1);
+    EXPECT_NEAR((O + U) / 2, MitteY, 1);
+    EXPECT_NEAR(R - L, 300, 8);
+    EXPECT_NEAR(U - O, 200, 8);
+    // Nothing is outlined for a field that is not selected.
+    F.PutSelected(false);
+    Polygone.clear();
+    FeldHooks.DrawFocusPolygon = [&](TPreview*, const std::vector<TPoint>& Points, const TRect*) {
+        Polygone.push_back(Points);
+    };
+    F.DrawFocusRect(true);
+    FeldHooks.DrawFocusPolygon = nullptr;
+    EXPECT_TRUE(Polygone.empty());
 }
 
 TEST(FeldForm, ProgramPartsRegisterItWithTheFieldFactory)

@@ -8,7 +8,9 @@
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/ServerKeys.h"
+#include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
+#include "fields/graphic/FeldShape.h"
 #include "fields/text/FeldSammel.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -45,6 +47,7 @@
 #include "platform/gdiplus/Image.h"
 #include "shapes/CurvePart.h"
 #include "shapes/ExtPolygons.h"
+#include "text/effects/TextInfo.h"
 #include "text/formatted/MyFormCaret.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -66,6 +69,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 
@@ -334,6 +338,27 @@ TSeeds FieldRecordSeeds()
         seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
         one.Remove(linie);
         doc.Felder.Add(linie);
+    }
+    // Forms with the optional record values (a stripe, a board with ruled lines) and a shape with
+    // two lines of warped text and its inner form in use.
+    if (FindFeldKlasse(ftForm) && FindFeldKlasse(ftShape)) {
+        auto* streifen = new TFeldForm(doc.Layout->LayoutEtikett1(), nullptr, 40, 40);
+        streifen->SetFormTyp(ftDiagStreifen);
+        streifen->SetText(QStringLiteral("Neu"));
+        auto* tafel = new TFeldForm(doc.Layout->LayoutEtikett1(), nullptr, 60, 60);
+        tafel->SetFormTyp(ftVertTafel);
+        tafel->SetTafelLinien(true);
+        auto* shape = new TFeldShape(doc.Layout->LayoutEtikett1(), nullptr, 80, 80);
+        shape->SetText(QStringLiteral("Zwei\rZeilen"));
+        shape->TextInfo()->SetTextRichtung(trDeformiert);
+        shape->SetUseInnerForm(true);
+        for (TFeldBasis* f : std::initializer_list<TFeldBasis*>{streifen, tafel, shape}) {
+            TTGAFelder one(nullptr);
+            one.Add(f);
+            seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+            one.Remove(f);
+            doc.Felder.Add(f);
+        }
     }
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;

@@ -6,10 +6,13 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/BilderInfos.h"
 #include "fields/graphic/FeldSchatten.h"
+#include "fields/graphic/FocusOutline.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -278,6 +281,81 @@ void TFeldBild::PaintOnBitmap(TMyGraphics* Graphics)
 {
     TFeldBasis::PaintOnBitmap(Graphics);
     PaintBild(Graphics, RelRect(), FldAngle());
+}
+
+// ---------------------------------------------------------------- move commands and outline
+
+void TFeldBild::PlacePicture(void (TFeldBild::*Put)(float), float Value)
+{
+    if (!FAlignPic)
+        return;
+    RecalcRects();
+    UpdatePicRect(OrgRect());
+    (this->*Put)(Value);
+    UpdatePicRect(OrgRect());
+}
+
+void TFeldBild::MoveLeft(bool Shift)
+{
+    TFeldBasis::MoveLeft(Shift);
+    if (Shift)
+        FHAlign = raNear;
+    PlacePicture(&TFeldBild::PutAlignLeft, OrgRect().X);
+}
+
+void TFeldBild::MoveHCenter(bool Shift)
+{
+    TFeldBasis::MoveHCenter(Shift);
+    if (Shift)
+        FHAlign = raCenter;
+    PlacePicture(&TFeldBild::PutAlignCenterH, OrgRect().X + OrgRect().Width / 2);
+}
+
+void TFeldBild::MoveRight(bool Shift)
+{
+    TFeldBasis::MoveRight(Shift);
+    if (Shift)
+        FHAlign = raFar;
+    PlacePicture(&TFeldBild::PutAlignRight, OrgRect().X + OrgRect().Width);
+}
+
+void TFeldBild::MoveTop(bool Shift)
+{
+    TFeldBasis::MoveTop(Shift);
+    if (Shift)
+        FVAlign = raNear;
+    PlacePicture(&TFeldBild::PutAlignTop, OrgRect().Y);
+}
+
+void TFeldBild::MoveVCenter(bool Shift)
+{
+    TFeldBasis::MoveVCenter(Shift);
+    if (Shift)
+        FVAlign = raCenter;
+    PlacePicture(&TFeldBild::PutAlignCenterV, OrgRect().Y + OrgRect().Height / 2);
+}
+
+void TFeldBild::MoveBottom(bool Shift)
+{
+    TFeldBasis::MoveBottom(Shift);
+    if (Shift)
+        FVAlign = raFar;
+    PlacePicture(&TFeldBild::PutAlignBottom, OrgRect().Y + OrgRect().Height);
+}
+
+void TFeldBild::DrawFocusRect(bool Scaling)
+{
+    if (!(Selected() || (Gruppe() && Gruppe()->Selected())))
+        return;
+    TFeldBasis::DrawFocusRect(Scaling);
+    if (!HasImage() || FPicRect.Width <= 0 || FPicRect.Height <= 0)
+        return;
+    const TGPRectF& O = OrgRect();
+    TGPGraphicsPath Path;
+    Path.AddRectangle(TGPRectF{std::round(FPicRect.X) - (O.X + O.Width / 2),
+                               std::round(FPicRect.Y) - (O.Y + O.Height / 2), std::round(FPicRect.Width),
+                               std::round(FPicRect.Height)});
+    DrawFieldOutline(this, &Path);
 }
 
 // ---------------------------------------------------------------- record

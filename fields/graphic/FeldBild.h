@@ -64,7 +64,17 @@ public:
     QString GetText(int32_t AufnNr, bool Edit) const override;
     void ChangePos(float DeltaX, float DeltaY, bool CanFlip) override;
     void ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip) override;
+    // The picture's own outline inside the field's selection rectangle.
+    void DrawFocusRect(bool Scaling) override;
     void FreeImages(TLayoutBasisSeite* AktSeite) override;
+    // With Shift the picture's alignment follows the side; with alignment by the picture the
+    // picture, not the field, lands on that side.
+    void MoveLeft(bool Shift) override;
+    void MoveHCenter(bool Shift) override;
+    void MoveRight(bool Shift) override;
+    void MoveTop(bool Shift) override;
+    void MoveVCenter(bool Shift) override;
+    void MoveBottom(bool Shift) override;
     void Paint(TMyGraphics* Graphics) override;
     void PaintOnBitmap(TMyGraphics* Graphics) override;
     void RemoveImagePathInfos() override;
@@ -73,6 +83,8 @@ public:
 private:
     void InitBild();
     void CopyBild(const TFeldBasis* Source);
+    // After a move command: the picture onto the place the field was anchored to.
+    void PlacePicture(void (TFeldBild::*Put)(float), float Value);
 
     std::unique_ptr<TBildInfos> FBildInfos;
     TRectAlign FHAlign = raCenter;

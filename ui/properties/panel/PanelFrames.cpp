@@ -21,6 +21,7 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/FraText.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
 
 namespace {
@@ -244,6 +245,46 @@ void RegisterPanelFrames(TFieldProps& P)
     // The line field paints no shadow: its list shows position and snap point.
     P.RegisterBinding(ftLinie, [](TFeldBasis*) {});
     P.RegisterBinding(ftBild, shadow);
+    // Form and shape fields: their text, font, text layout and shadow.
+    P.RegisterFrame(
+        QStringLiteral("TFraText"),
+        [&P, owner, akt] {
+            auto* f = new TFraText(owner);
+            f->OnChange = [&P, akt](TObject*) {
+                if (akt())
+                    P.DoFieldChanged(QStringLiteral("(Text geändert)"));
+            };
+            return f;
+        },
+        [](QWidget* f, bool deliver) {
+            auto* text = static_cast<TFraText*>(f);
+            if (!text->Timer1->Enabled())
+                return;
+            text->Timer1->SetEnabled(false);
+            if (deliver)
+                text->NotifyChange();
+        });
+    const auto formText = [&P, shadow](TFeldBasis* F, TTextRichtungen Erlaubt) {
+        auto* feld = static_cast<TFeldTextBasis*>(F);
+        auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");
+        auto* infos = P.FrameAs<TFraTextInfos>("TFraTextInfos");
+        shadow(F);
+        if (auto* text = P.FrameAs<TFraText>("TFraText"))
+            text->SetInfos(feld, schrift, infos, QStringLiteral("Text eingeben"));
+        if (schrift)
+            schrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), feld->Text(),
+                              QStringLiteral("Objektschrift auswählen:"));
+        if (infos) {
+            infos->SetInfos(feld->TextInfo(), Erlaubt);
+            infos->TextChanged(feld->Text());
+        }
+    };
+    constexpr TTextRichtungen formRichtungen =
+        TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
+    P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
+    P.RegisterBinding(ftShape, [formText](TFeldBasis* F) {
+        formText(F, formRichtungen | TextRichtungBit(trDeformiert));
+    });
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {
         auto* feld = static_cast<TFeldText*>(F);
         auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");

@@ -1,0 +1,230 @@
+"""The graphic fields as a person draws them: "Neue Form" drags a form (a red-outlined rectangle with its
+vertical green gradient), "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
+into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". Printed through
+"PDF-Datei", the PDF shows each field and the shadow at their places; saved, opened
+again with -file= and saved once more, the layout file is byte for byte the same."""
+import os
+import re
+import shutil
+
+from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, gone, key, menu, type_text, wait_until,
+                     window, windows)
+import desktop
+from desktop import BUTTON, main_window, new_layout, page_point, start_program
+
+PDF = desktop.made(os.path.join(WORK, "grafik.pdf"))
+PNG_STEM = os.path.join(WORK, "grafik-seite")
+LAYOUT = desktop.made(os.path.join(WORK, "grafik.tgl"))
+FIRST_SAVE = desktop.made(os.path.join(WORK, "grafik-erst.tgl"))
+DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
+
+# Where the fields are drawn on the first label, in millimetres (left, top, right, bottom).
+FORM = (5, 5, 30, 30)
+LINE = (35, 4, 65, 10)
+SHAPE = (35, 13, 65, 34)
+
+
+def draw(s, tool, box):
+    click(find(main_window(s), None, tool))
+    drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+    desktop.time.sleep(0.8)
+    # No dialog of these kinds yet: whatever opened by mistake is a fault.
+    for w in windows(s.program.app()):
+        if desktop.role(w) in ("dialog", "alert"):
+            raise StepFailed("drawing with %r opened %r" % (tool, desktop.name(w)))
+
+
+def draw_form(s):
+    draw(s, "Neue Form", FORM)
+
+
+def draw_line(s):
+    draw(s, "Neue Linie", LINE)
+
+
+def draw_shape(s):
+    draw(s, "Neues Shape", SHAPE)
+
+
+def shape_text(s):
+    w = main_window(s)
+    opener = find_all(w, None, "Ausklappen")
+    if opener and desktop.showing(opener[0]):
+        click(opener[0])
+    group = find_all(w, None, "Text öffnen")
+    if group:
+        click(group[0])
+    boxes = [t for t in find_all(w, ["text", "paragraph", "document text"])
+             if t.getState().contains(desktop.pyatspi.STATE_EDITABLE) and desktop.extents(t)[3] > 30]
+    if not boxes:
+        raise StepFailed("the panel shows no text box for the shape")
+    click(boxes[0])
+    type_text("Frisch")
+    key("Return")
+    type_text("vom Hof")
+    desktop.time.sleep(1.5)  # the panel hands the text over after a pause
+    desktop.click_at(*page_point(s, 150, 100))
+    desktop.time.sleep(0.5)
+
+
+def form_shadow(s):
+    desktop.click_at(*page_point(s, (FORM[0] + FORM[2]) / 2.0, (FORM[1] + FORM[3]) / 2.0))
+    desktop.time.sleep(0.5)
+    w = main_window(s)
+    opener = find_all(w, None, "Ausklappen")
+    if opener and desktop.showing(opener[0]):
+        click(opener[0])
+    group = find_all(w, None, "Formschatten öffnen")
+    if group:
+        click(group[0])
+    click(desktop.labelled(w, "combo box", "Art:"))
+    click(find(s.program, ["list item", "menu item"], "Schatten"))
+    desktop.time.sleep(0.5)
+    # A hard shadow: the soft one is blurred on a bitmap that the PDF printer does not show yet.
+    click(find(w, "check box", "Harter Schatten"))
+    desktop.time.sleep(0.5)
+    desktop.click_at(*page_point(s, 150, 100))
+    desktop.time.sleep(0.5)
+
+
+def print_pdf(s):
+    menu(s.program, "Datei", "Drucken")
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
+                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
+    click(find(pd, "combo box", None))
+    key("End", "Return")
+    desktop.time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
+             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
+    key("ctrl+a")
+    type_text(PDF)
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Druck starten"))
+    start_label = window(s.program, "Drucken ...")
+    click(find(start_label, BUTTON, "Weiter"))
+    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+
+
+def page_pixels():
+    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
+    path = desktop.made(PNG_STEM + "-1.png")
+    if not os.path.exists(path):
+        path = desktop.made(PNG_STEM + "-01.png")
+    return desktop.Picture(path)
+
+
+def ink(p):
+    r, g, b = p[:3]
+    return r < 235 or g < 235 or b < 235
+
+
+def check_pdf(s):
+    pic = page_pixels()
+    # The first label's origin from the form's top-left corner: the sheet's margins are narrow, the line
+    # and the shape lie right of the form.
+    top = next(y for y in range(0, pic.h) if any(ink(pic.at(x, y)) for x in range(0, (FORM[2] + 2) * DPMM, 2)))
+    left = next(x for x in range(0, pic.w) if ink(pic.at(x, top + 2 * DPMM)))
+    ox, oy = left - FORM[0] * DPMM, top - FORM[1] * DPMM
+
+    def at(mm_x, mm_y):
+        return pic.at(int(round(ox + mm_x * DPMM)), int(round(oy + mm_y * DPMM)))
+
+    centre_x = (FORM[0] + FORM[2]) / 2.0
+    upper, lower = at(centre_x, FORM[1] + 1.5), at(centre_x, FORM[3] - 1.5)
+    if not (upper[1] > 200 and upper[0] < 80 and 90 < lower[1] < 170 and lower[0] < 60):
+        raise StepFailed("the form's gradient ends read %r and %r" % (upper[:3], lower[:3]))
+    # The fields are placed by mouse: each probe allows half a millimetre.
+    edge = [at(centre_x, FORM[1] + d / 10.0) for d in range(-5, 6)]
+    if not any(p[0] > 180 and p[1] < 120 for p in edge):
+        raise StepFailed("the form's red outline is missing: %r" % ([p[:3] for p in edge],))
+    line_x = (LINE[0] + LINE[2]) / 2.0
+    band = at(line_x, (LINE[1] + LINE[3]) / 2.0)
+    if not ink(band):
+        raise StepFailed("the line's band is missing: %r" % (band[:3],))
+    # The default band is 5 mm thick in the middle of the 6 mm field.
+    for y in (LINE[1] - 0.8, LINE[3] + 0.8):
+        if ink(at(line_x, y)):
+            raise StepFailed("the line's band reaches %.1f mm: %r" % (y, at(line_x, y)[:3]))
+    coral = 0
+    for y10 in range(SHAPE[1] * DPMM, SHAPE[3] * DPMM):
+        for x10 in range(SHAPE[0] * DPMM, SHAPE[2] * DPMM, 2):
+            r, g, b = pic.at(int(ox + x10), int(oy + y10))[:3]
+            if r > 230 and 100 < g < 150 and 60 < b < 110:
+                coral += 1
+    if coral < 50:
+        raise StepFailed("the shape's coral outline is missing (%d pixels)" % coral)
+    # The soft drop shadow, 2 mm right of and below the form, is grey.
+    grey = at(FORM[2] + 1.0, (FORM[1] + FORM[3]) / 2.0 + 1.0)
+    if not (ink(grey) and max(grey[:3]) - min(grey[:3]) < 12):
+        raise StepFailed("no grey shadow beside the form: %r" % (grey[:3],))
+    # The shape's two lines are real text in the PDF, one below the other inside the shape.
+    words = {w[1]: w for w in desktop.pdf_words(PDF) if w[0] == 1}
+    for word in ("Frisch", "Hof"):
+        if word not in words:
+            raise StepFailed("the PDF lacks the shape's word %r" % word)
+    if not words["Frisch"][3] < words["Hof"][3]:
+        raise StepFailed("the shape's second line is not below its first")
+
+
+def save_as(s):
+    menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the save dialog has no name box")
+    click(max(boxes, key=lambda t: desktop.extents(t)[1]))
+    key("ctrl+a")
+    type_text(LAYOUT)
+    key("Return")
+    answer = wait_until(lambda: os.path.exists(LAYOUT) and os.path.getsize(LAYOUT) > 0, "the layout file", 20)
+    shutil.copyfile(LAYOUT, FIRST_SAVE)
+    return answer
+
+
+def reopen_and_save(s):
+    menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    start_program(s, "-file=" + LAYOUT)
+    wait_until(lambda: "grafik" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    before = os.path.getmtime(LAYOUT)
+    # Saved again unchanged: the command saves whether or not anything changed.
+    menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    click(max(boxes, key=lambda t: desktop.extents(t)[1]))
+    key("ctrl+a")
+    type_text(LAYOUT)
+    key("Return")
+    desktop.answer_questions(s, ["Ja", "&Ja"], wait=1.5)
+    wait_until(lambda: os.path.getmtime(LAYOUT) != before, "the layout saved again", 20)
+    desktop.time.sleep(0.5)
+    with open(FIRST_SAVE, "rb") as a, open(LAYOUT, "rb") as b:
+        first, second = a.read(), b.read()
+    if first != second:
+        at = next((i for i in range(min(len(first), len(second))) if first[i] != second[i]), None)
+        raise StepFailed("the layout saved after reopening differs (%d against %d bytes, first at %r)" %
+                         (len(first), len(second), at))
+
+
+def body(s):
+    s.step("start", start_program)
+    s.step("new layout of 3 x 8 labels", new_layout)
+    s.step("a form drawn with \"Neue Form\"", draw_form)
+    s.step("a line drawn with \"Neue Linie\"", draw_line)
+    s.step("a shape drawn with \"Neues Shape\"", draw_shape)
+    s.step("two lines typed into the shape's text", shape_text)
+    s.step("the form's shadow chosen in the panel's \"Formschatten\"", form_shadow)
+    s.step("printed into a PDF file", print_pdf)
+    s.step("the PDF shows the form, the line and the shape at their places", check_pdf)
+    s.step("saved", save_as)
+    s.step("opened again with -file= and saved: the same bytes", reopen_and_save)
+
+
+Scenario().run(body)

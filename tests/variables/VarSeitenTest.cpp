@@ -1,4 +1,4 @@
-#include "VariablesTestSupport.h"
+#include "VariablenVerwTestSupport.h"
 
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
@@ -32,63 +32,6 @@
 
 namespace {
 
-class VarSeitenFixture : public VariablesTest {
-protected:
-    void SetUp() override
-    {
-        VariablesTest::SetUp();
-        LayoutModified = false;
-        dlg.OnMessage = [this](TExtDialog* Message, const QVariantList& Args) {
-            shown.append(Message->Title + QLatin1Char('|') + Args.value(0).toString());
-            return answer;
-        };
-        dlg.Open();
-    }
-    void TearDown() override
-    {
-        LayoutModified = false;
-        VariablesTest::TearDown();
-    }
-
-    void Neu(TVarType Kind, const QString& Name)
-    {
-        dlg.BtnVarNewClick();
-        dlg.ChooseKind(Kind);
-        dlg.EdtName->setText(Name);
-    }
-    // Shows the variable as a click in the list does, and starts editing it.
-    void Bearbeiten(TVarBasis* Variable)
-    {
-        dlg.Open();
-        for (int i = 0; i < dlg.LBVariablen->count(); ++i)
-            if (dlg.LBVariablen->item(i)->text().startsWith(Variable->Name() + QStringLiteral(" {")))
-                dlg.LBVariablen->setCurrentRow(i);
-        ASSERT_EQ(dlg.VarInfo(), Variable);
-        dlg.BtnVarEditClick();
-    }
-    static QByteArray Record()
-    {
-        TMemoryStream ms;
-        {
-            TWriter w(&ms, 4096);
-            Variablen().Write(&w);
-        }
-        return ms.ToBytes();
-    }
-
-    TDlgVariablenVerw dlg;
-    QStringList shown;
-    int32_t answer = 6;
-};
-
-void Tippen(QWidget* Edit, const QString& Keys)
-{
-    for (const QChar c : Keys) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Edit, &press);
-    }
-}
-
 // A value set as the person sets it: the input reports the change.
 template <class TInput, class T>
 void Setzen(TInput* Input, T Value)
@@ -102,7 +45,7 @@ void Setzen(TInput* Input, T Value)
 // ---------------------------------------------------------------------------------------------------------------
 // Every kind survives being opened and applied unchanged: the variables record stays byte for byte the same.
 
-TEST_F(VarSeitenFixture, ApplyingAnOpenedVariableKeepsTheRecordByteIdentical)
+TEST_F(VariablenVerwTest, ApplyingAnOpenedVariableKeepsTheRecordByteIdentical)
 {
     AddVar<TVarKonstateText>("Ktext")->SetText("Text");
     AddVar<TVarKonstateNum>("Knum")->SetWert(2.5);
@@ -296,7 +239,7 @@ TEST(ExpressionInsertTest, ReferencesGetABlankAfterTwoCharactersAndMathFunctions
     EXPECT_TRUE(FormulaKeyAllowed(QChar(u'ä')));
 }
 
-TEST_F(VarSeitenFixture, ExpressionPagesDriveTheirButtonsAndShowErrorsInRed)
+TEST_F(VariablenVerwTest, ExpressionPagesDriveTheirButtonsAndShowErrorsInRed)
 {
     AddVar<TVarKonstateNum>("Preis")->SetWert(2);
     AddVar<TVarKonstateText>("Kunde")->SetText("Meier");
@@ -337,7 +280,7 @@ TEST_F(VarSeitenFixture, ExpressionPagesDriveTheirButtonsAndShowErrorsInRed)
     TVarAusdruckSeite* aw = dlg.TSAusdruckWert;
     EXPECT_EQ(aw->LBAuswahl->findItems(QStringLiteral("Kunde"), Qt::MatchStartsWith).size(), 0); // not numeric
     EXPECT_EQ(aw->LBAuswahl->findItems(QStringLiteral("Preis"), Qt::MatchStartsWith).size(), 1);
-    Tippen(aw->EdtAusdruck, QStringLiteral("$Preis.^*2"));
+    Type(aw->EdtAusdruck, QStringLiteral("$Preis.^*2"));
     EXPECT_EQ(aw->EdtAusdruck->text(), QStringLiteral("$Preis*2"));
     aw->CheckNow();
     EXPECT_EQ(aw->AktWert(), QStringLiteral("4"));
@@ -364,7 +307,7 @@ TEST_F(VarSeitenFixture, ExpressionPagesDriveTheirButtonsAndShowErrorsInRed)
 // ---------------------------------------------------------------------------------------------------------------
 // Program-function page
 
-TEST_F(VarSeitenFixture, ProgramFunctionFormatsAreBuiltAndReadBack)
+TEST_F(VariablenVerwTest, ProgramFunctionFormatsAreBuiltAndReadBack)
 {
     TVarFunktionSeite seite(nullptr);
     EXPECT_EQ(seite.Funktion(), pfZaehlerA);
@@ -449,8 +392,9 @@ TEST(ZaehlerWertTest, ChecksCompletesAndResizesValues)
     EXPECT_EQ(ResizeZaehlerWert(zbGrossbuchstaben, QStringLiteral("B"), 1, 3, false), QStringLiteral("AAB"));
 }
 
-TEST_F(VarSeitenFixture, CounterPageDefaultsDigitsAndFormatErrors)
+TEST_F(VariablenVerwTest, CounterPageDefaultsDigitsAndFormatErrors)
 {
+    dlg.Open();
     Neu(vtZaehler, QStringLiteral("Nummer"));
     TVarZaehlerSeite* z = dlg.TSVarZaehler;
     EXPECT_EQ(dlg.HelpContext(), 194);
@@ -507,15 +451,16 @@ TEST_F(VarSeitenFixture, CounterPageDefaultsDigitsAndFormatErrors)
     EXPECT_EQ(z->IIVZIntervall->Value(), 3);
 }
 
-TEST_F(VarSeitenFixture, OwnCounterPatternTakesOnlyPlaceholdersAndKeepsLiteralsFixed)
+TEST_F(VariablenVerwTest, OwnCounterPatternTakesOnlyPlaceholdersAndKeepsLiteralsFixed)
 {
+    dlg.Open();
     Neu(vtZaehler, QStringLiteral("Code"));
     TVarZaehlerSeite* z = dlg.TSVarZaehler;
     z->CBVZBasis->setCurrentIndex(zbFreiesFormat);
     EXPECT_TRUE(z->PnVZFormat->isEnabled());
     EXPECT_FALSE(z->PnVZNullen->isEnabled());
     z->EDTVZFormat->clear();
-    Tippen(z->EDTVZFormat, QStringLiteral("ABx-00"));
+    Type(z->EDTVZFormat, QStringLiteral("ABx-00"));
     EXPECT_EQ(z->EDTVZFormat->text(), QStringLiteral("AB-00"));
     z->ApplyZaehlerMasks();
     EXPECT_EQ(z->MEVZStartwert->EditMask(), QStringLiteral("AB\\-00"));
@@ -534,8 +479,9 @@ TEST(WertInkrementeTest, OnePerDecimalPlaceThenPowersOfTen)
     EXPECT_EQ(WertGrenze(3), 1e11);
 }
 
-TEST_F(VarSeitenFixture, TextPromptPassesClassLengthsAndMaskToItsEdits)
+TEST_F(VariablenVerwTest, TextPromptPassesClassLengthsAndMaskToItsEdits)
 {
+    dlg.Open();
     Neu(vtAbfrageText, QStringLiteral("PLZ"));
     TAbfrTextSeite* t = dlg.TSAbfrText;
     t->CBAbfrTextType->setCurrentIndex(8); // "Nur Ziffern"
@@ -560,8 +506,9 @@ TEST_F(VarSeitenFixture, TextPromptPassesClassLengthsAndMaskToItsEdits)
     EXPECT_EQ(t->MEAbfrTextVorgabe->MaskType(), mtMaske);
 }
 
-TEST_F(VarSeitenFixture, ValuePromptOffersIncrementsAndLimitsItsInputs)
+TEST_F(VariablenVerwTest, ValuePromptOffersIncrementsAndLimitsItsInputs)
 {
+    dlg.Open();
     Neu(vtAbfrageZahl, QStringLiteral("Menge"));
     EXPECT_EQ(dlg.HelpContext(), 196);
     TAbfrWertSeite* w = dlg.TSAbfrWert;
@@ -583,8 +530,9 @@ TEST_F(VarSeitenFixture, ValuePromptOffersIncrementsAndLimitsItsInputs)
     EXPECT_EQ(w->FIAbfrWertAnzeige->Max(), 50);
 }
 
-TEST_F(VarSeitenFixture, DatePromptBuildsReadsBackAndPreviewsItsFormat)
+TEST_F(VariablenVerwTest, DatePromptBuildsReadsBackAndPreviewsItsFormat)
 {
+    dlg.Open();
     Neu(vtAbfrageDatum, QStringLiteral("Lieferung"));
     EXPECT_EQ(dlg.HelpContext(), 197);
     TAbfrDatumSeite* d = dlg.TSAbfrDatum;
@@ -623,8 +571,9 @@ TEST_F(VarSeitenFixture, DatePromptBuildsReadsBackAndPreviewsItsFormat)
     EXPECT_EQ(d->DTPAbfrDatumVorgabe->date(), QDate(2026, 12, 24));
 }
 
-TEST_F(VarSeitenFixture, ListPromptEditsItsEntriesInPlaceAndKeepsTheDefault)
+TEST_F(VariablenVerwTest, ListPromptEditsItsEntriesInPlaceAndKeepsTheDefault)
 {
+    dlg.Open();
     Neu(vtAbfrageListe, QStringLiteral("Farbe"));
     TAbfrListeSeite* l = dlg.TSAbfrListe;
     QListWidget* lv = l->LVAbfrListeWerte;

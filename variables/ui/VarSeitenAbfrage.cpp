@@ -34,10 +34,7 @@ namespace {
 
 TIntInput* AbfrInput(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value, const QString& Name)
 {
-    auto* input = new TIntInput(Parent);
-    input->SetMin(Min);
-    input->SetMax(Max);
-    input->SetValue(Value);
+    TIntInput* input = NewIntInput(Parent, Min, Max, Value);
     input->setAccessibleName(Name);
     return input;
 }

@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,54 @@ const char* const kOperatoren[] = {
     "\\ (ganzz. Division): Berechnet den ~Quotient~ der ~gerundeten~ Argumente",
     "% (Modulus): Berechnet den ~Rest~ bei der Division der ~gerundeten~ Argumente",
     "^ (Potenz): Berechent die ~Potenz~ der beiden Argumente ",
+};
+
+// Draws an entry as a bold name, the rest of its head in the regular style and its kind in grey:
+// "Preis {Konstanter Wert}", "Log10(X) {Math. Funktion}", and for operators "+ (Addition)".
+class TAuswahlDelegate : public QStyledItemDelegate {
+public:
+    TAuswahlDelegate(QObject* Parent, bool Operatoren) : QStyledItemDelegate(Parent), FOperatoren(Operatoren) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyleOptionViewItem option = Option;
+        initStyleOption(&option, Index);
+        const QString text = option.text;
+        option.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, widget);
+        const bool enabled = option.state & QStyle::State_Enabled;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor normal = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor grey = selected ? normal : option.palette.color(QPalette::Disabled, QPalette::Text);
+        int32_t kind = int32_t(text.indexOf(FOperatoren ? QStringLiteral(" (") : QStringLiteral(" {")));
+        if (kind < 0)
+            kind = int32_t(text.size());
+        const int32_t open = FOperatoren ? kind : int32_t(text.indexOf(QLatin1Char('(')));
+        const int32_t nameEnd = open >= 0 && open < kind ? open : kind;
+        QRect r = option.rect.adjusted(2, 0, -2, 0);
+        Painter->save();
+        QFont bold = option.font;
+        bold.setBold(enabled);
+        const auto draw = [&](const QString& Part, const QFont& Font, const QColor& Color, bool Elide) {
+            Painter->setFont(Font);
+            Painter->setPen(Color);
+            const QFontMetrics fm(Font);
+            const QString shown = Elide ? fm.elidedText(Part, Qt::ElideRight, r.width()) : Part;
+            Painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            r.setLeft(r.left() + fm.horizontalAdvance(shown));
+        };
+        draw(text.left(nameEnd), bold, enabled ? normal : grey, false);
+        draw(text.mid(nameEnd, kind - nameEnd), option.font, normal, false);
+        draw(text.mid(kind), option.font, grey, true);
+        Painter->restore();
+    }
+
+private:
+    bool FOperatoren;
 };
 
 } // namespace
@@ -275,8 +325,10 @@ TVarAusdruckSeite::TVarAusdruckSeite(QWidget* Parent, bool Numerisch) : QWidget(
     grid->addWidget(new QLabel(QStringLiteral("Ausdruck:"), this), 0, 0);
     grid->addWidget(EdtAusdruck, 0, 1, 1, 3);
     TxtAktWert = new QLabel(this);
-    TxtAktWert->setAccessibleName(QStringLiteral("Akt. Wert:"));
-    grid->addWidget(new QLabel(QStringLiteral("Akt. Wert:"), this), 1, 0);
+    // The value line is named by what it shows; its caption points at it.
+    auto* aktWert = new QLabel(QStringLiteral("Akt. Wert:"), this);
+    aktWert->setBuddy(TxtAktWert);
+    grid->addWidget(aktWert, 1, 0);
     grid->addWidget(TxtAktWert, 1, 1, 1, 3);
     CBKategorie = new QComboBox(this);
     CBKategorie->addItems({QStringLiteral("Alle Kategorien"), QStringLiteral("Eigene Variablen"),
@@ -289,6 +341,7 @@ TVarAusdruckSeite::TVarAusdruckSeite(QWidget* Parent, bool Numerisch) : QWidget(
     LBAuswahl = new QListWidget(this);
     LBAuswahl->setSortingEnabled(true);
     LBAuswahl->setAccessibleName(QStringLiteral("Auswahl:"));
+    LBAuswahl->setItemDelegate(new TAuswahlDelegate(LBAuswahl, false));
     grid->addWidget(new QLabel(QStringLiteral("Auswahl:"), this), 3, 0, Qt::AlignTop);
     grid->addWidget(LBAuswahl, 3, 1);
     auto* knoepfe = new QHBoxLayout;
@@ -306,6 +359,7 @@ TVarAusdruckSeite::TVarAusdruckSeite(QWidget* Parent, bool Numerisch) : QWidget(
     if (Numerisch) {
         LBOperatoren = new QListWidget(this);
         LBOperatoren->setAccessibleName(QStringLiteral("Operatoren:"));
+        LBOperatoren->setItemDelegate(new TAuswahlDelegate(LBOperatoren, true));
         for (const char* op : kOperatoren) {
             const QString item = QString::fromUtf8(op);
             auto* entry = new QListWidgetItem(item.left(item.indexOf(QLatin1Char(':'))), LBOperatoren);

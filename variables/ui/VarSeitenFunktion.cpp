@@ -77,42 +77,19 @@ void TVarFunktionSeite::BuildFormat()
 {
     if (FShowing)
         return;
-    QString letters;
-    QString placeholder;
+    const auto show = [this](const auto& Code) { ShowFormat(TxtFormat, TxtVorschau, Code.Letters(), Code.Placeholder()); };
     switch (PCFuncTypes->currentIndex()) {
-    case tbDatum: {
-        const TDateCode code = TSDatum->Code();
-        letters = code.Letters();
-        placeholder = code.Placeholder();
-        break;
-    }
-    case tbUhrzeit: {
-        const TTimeCode code = TSUhrzeit->Code();
-        letters = code.Letters();
-        placeholder = code.Placeholder();
-        break;
-    }
-    case tbWoche: {
-        const TWeekCode code = TSWoche->Code();
-        letters = code.Letters();
-        placeholder = code.Placeholder();
-        break;
-    }
-    case tbZufall: {
-        const TRandomCode code = TSZufall->Code();
-        letters = code.Letters();
-        placeholder = code.Placeholder();
-        break;
-    }
+    case tbDatum: show(TSDatum->Code()); break;
+    case tbUhrzeit: show(TSUhrzeit->Code()); break;
+    case tbWoche: show(TSWoche->Code()); break;
+    case tbZufall: show(TSZufall->Code()); break;
     default: {
         TCounterCode code = TSZaehler->Code();
         code.Zaehler = ZaehlerIndex();
-        letters = code.Letters();
-        placeholder = code.Placeholder();
+        show(code);
         break;
     }
     }
-    ShowFormat(TxtFormat, TxtVorschau, letters, placeholder);
 }
 
 void TVarFunktionSeite::ShowFunktion(const TVarFunktion* Funktion)

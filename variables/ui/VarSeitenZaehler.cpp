@@ -2,6 +2,7 @@
 
 #include "ui/controls/edits/MyExtMaskEdit.h"
 #include "ui/controls/edits/NumInput.h"
+#include "variables/ui/AutoTextPages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,15 +95,6 @@ protected:
     }
 };
 
-TIntInput* ZaehlerInput(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value)
-{
-    auto* input = new TIntInput(Parent);
-    input->SetMin(Min);
-    input->SetMax(Max);
-    input->SetValue(Value);
-    return input;
-}
-
 } // namespace
 
 int32_t CheckZaehlerWert(TZaehlerBasis Basis, const QString& Pattern, const QString& Value)
@@ -151,7 +143,7 @@ TVarZaehlerSeite::TVarZaehlerSeite(QWidget* Parent) : QWidget(Parent)
     auto* anzahl = new QHBoxLayout(PnAnzahl);
     anzahl->setContentsMargins(0, 0, 0, 0);
     anzahl->addWidget(new QLabel(QStringLiteral("Anzahl:"), PnAnzahl));
-    IIVZAnzahlStellen = ZaehlerInput(PnAnzahl, 1, 20, 4);
+    IIVZAnzahlStellen = NewIntInput(PnAnzahl, 1, 20, 4);
     IIVZAnzahlStellen->setAccessibleName(QStringLiteral("Anzahl:"));
     anzahl->addWidget(IIVZAnzahlStellen);
     auto* basisZeile = new QHBoxLayout;
@@ -199,19 +191,8 @@ TVarZaehlerSeite::TVarZaehlerSeite(QWidget* Parent) : QWidget(Parent)
     CBVZIntervall = new QComboBox(this);
     CBVZIntervall->addItems({QStringLiteral("Nach jedem Etikett"), QStringLiteral("Nach")});
     CBVZIntervall->setAccessibleName(QStringLiteral("Erhöhen:"));
-    PnVZIntervall = new QWidget(this);
-    auto* intervall = new QHBoxLayout(PnVZIntervall);
-    intervall->setContentsMargins(0, 0, 0, 0);
-    IIVZIntervall = ZaehlerInput(PnVZIntervall, 2, 1000, 2);
-    IIVZIntervall->SetAutoRange(true);
-    intervall->addWidget(IIVZIntervall);
-    intervall->addWidget(new QLabel(QStringLiteral("Etiketten"), PnVZIntervall));
-    auto* intervallZeile = new QHBoxLayout;
-    intervallZeile->addWidget(CBVZIntervall);
-    intervallZeile->addWidget(PnVZIntervall);
-    intervallZeile->addStretch();
-    form->addRow(QStringLiteral("Erhöhen:"), intervallZeile);
-    IIVZSchrittweite = ZaehlerInput(this, -999999, 999999, 1);
+    form->addRow(QStringLiteral("Erhöhen:"), LabelIntervalRow(this, CBVZIntervall, PnVZIntervall, IIVZIntervall));
+    IIVZSchrittweite = NewIntInput(this, -999999, 999999, 1);
     IIVZSchrittweite->SetShowScrollbar(false);
     IIVZSchrittweite->setAccessibleName(QStringLiteral("Schrittweite:"));
     form->addRow(QStringLiteral("Schrittweite:"), IIVZSchrittweite);

@@ -11,6 +11,7 @@
 #include "ui/controls/edits/MyExtMaskEdit.h"
 #include "variables/VarZaehler.h"
 #include "variables/ui/AutoTextDlg.h"
+#include "variables/ui/AutoTextPages.h"
 #include "variables/ui/VarSeitenAbfrage.h"
 #include "variables/ui/VarSeitenAusdruck.h"
 #include "variables/ui/VarSeitenFunktion.h"
@@ -166,15 +167,6 @@ struct TFieldNames {
     void Add(const QString& Name) { Names.append(Name); }
 };
 
-TIntInput* Input(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value)
-{
-    auto* input = new TIntInput(Parent);
-    input->SetMin(Min);
-    input->SetMax(Max);
-    input->SetValue(Value);
-    return input;
-}
-
 std::unique_ptr<TExtDialog> MakeMessage(QWidget* Owner, TMsgDlgType Type, const QString& Title, QStringList Lines)
 {
     auto msg = std::make_unique<TExtDialog>(Owner);
@@ -259,8 +251,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     CBDFFeldName = new QComboBox(datenfeld);
     CBDFFeldName->setAccessibleName(QStringLiteral("Feldname:"));
     dfForm->addRow(QStringLiteral("Feldname:"), CBDFFeldName);
-    IIDFVonStelle = Input(datenfeld, 1, 255, 1);
-    IIDFBisStelle = Input(datenfeld, 0, 255, 0);
+    IIDFVonStelle = NewIntInput(datenfeld, 1, 255, 1);
+    IIDFBisStelle = NewIntInput(datenfeld, 0, 255, 0);
     auto* stellen = new QHBoxLayout;
     stellen->addWidget(IIDFVonStelle);
     stellen->addWidget(new QLabel(QStringLiteral("bis Stelle:"), datenfeld));
@@ -305,18 +297,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     CBAbfrIntervall->addItems(
         {QStringLiteral("Bei Druckbeginn"), QStringLiteral("Vor jedem Etikett"), QStringLiteral("Alle")});
     CBAbfrIntervall->setAccessibleName(QStringLiteral("Abfrageintervall:"));
-    PnAbfrIntervall = new QWidget(abfrage);
-    auto* intervall = new QHBoxLayout(PnAbfrIntervall);
-    intervall->setContentsMargins(0, 0, 0, 0);
-    IIAbfrIntervall = Input(PnAbfrIntervall, 2, 1000, 2);
-    IIAbfrIntervall->SetAutoRange(true);
-    intervall->addWidget(IIAbfrIntervall);
-    intervall->addWidget(new QLabel(QStringLiteral("Etiketten"), PnAbfrIntervall));
-    auto* intervallZeile = new QHBoxLayout;
-    intervallZeile->addWidget(CBAbfrIntervall);
-    intervallZeile->addWidget(PnAbfrIntervall);
-    intervallZeile->addStretch();
-    abForm->addRow(QStringLiteral("Abfrageintervall:"), intervallZeile);
+    abForm->addRow(QStringLiteral("Abfrageintervall:"),
+                   LabelIntervalRow(abfrage, CBAbfrIntervall, PnAbfrIntervall, IIAbfrIntervall));
     CBAbfrPflichtfeld = new QCheckBox(QStringLiteral("Wert muss geändert werden"), abfrage);
     CBAbfrOptional = new QCheckBox(QStringLiteral("Eingabe ist optional"), abfrage);
     CBAbfrNeueVorgabe =

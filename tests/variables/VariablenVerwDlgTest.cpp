@@ -1,4 +1,4 @@
-#include "VariablesTestSupport.h"
+#include "VariablenVerwTestSupport.h"
 
 #include "foundation/settings/Zentral.h"
 #include "ui/controls/ExtDialog.h"
@@ -13,48 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
-
-namespace {
-
-class VariablenVerwTest : public VariablesTest {
-protected:
-    void SetUp() override
-    {
-        VariablesTest::SetUp();
-        LayoutModified = false;
-        dlg.OnMessage = [this](TExtDialog* Message, const QVariantList& Args) {
-            shown.append(Message->Title + QLatin1Char('|') + Args.value(0).toString());
-            return answer;
-        };
-    }
-    void TearDown() override
-    {
-        LayoutModified = false;
-        VariablesTest::TearDown();
-    }
-
-    // Starts a new variable of Kind named Name.
-    void Neu(TVarType Kind, const QString& Name)
-    {
-        dlg.BtnVarNewClick();
-        dlg.ChooseKind(Kind);
-        dlg.EdtName->setText(Name);
-    }
-
-    TDlgVariablenVerw dlg;
-    QStringList shown;
-    int32_t answer = 6;
-};
-
-void Type(QWidget* Edit, const QString& Keys)
-{
-    for (const QChar c : Keys) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(Edit, &press);
-    }
-}
-
-} // namespace
 
 TEST(VarNameRules, TypingAndLeavingKeepLettersAndLateDigits)
 {

@@ -23,6 +23,31 @@ using namespace AutoTextItems;
 
 QString InputText(const TIntInput* Input) { return Input->NumEdit()->Text().trimmed(); }
 
+TIntInput* NewIntInput(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value)
+{
+    auto* input = new TIntInput(Parent);
+    input->SetMin(Min);
+    input->SetMax(Max);
+    input->SetValue(Value);
+    return input;
+}
+
+QHBoxLayout* LabelIntervalRow(QWidget* Parent, QComboBox* Combo, QWidget*& Panel, TIntInput*& Input)
+{
+    Panel = new QWidget(Parent);
+    auto* panel = new QHBoxLayout(Panel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Input = NewIntInput(Panel, 2, 1000, 2);
+    Input->SetAutoRange(true);
+    panel->addWidget(Input);
+    panel->addWidget(new QLabel(QStringLiteral("Etiketten"), Panel));
+    auto* row = new QHBoxLayout;
+    row->addWidget(Combo);
+    row->addWidget(Panel);
+    row->addStretch();
+    return row;
+}
+
 void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& Vorschau)
 {
     auto* info = new QGridLayout;

@@ -209,6 +209,11 @@ private:
 
 // The text of an integer input as typed, trimmed.
 QString InputText(const TIntInput* Input);
+// A new integer input with its range and value.
+TIntInput* NewIntInput(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value);
+// The row of an interval chooser: Combo, then the panel with the label count (2 to 1000, kept in range) and
+// "Etiketten", which the caller shows for the chooser's "every n labels" item.
+QHBoxLayout* LabelIntervalRow(QWidget* Parent, QComboBox* Combo, QWidget*& Panel, TIntInput*& Input);
 
 // The "Format:" and "Vorschau:" lines under the pages of the placeholder dialogs, added to Box.
 void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& Vorschau);

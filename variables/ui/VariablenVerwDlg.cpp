@@ -8,7 +8,14 @@
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "variables/Seriendruck.h"
+#include "ui/controls/edits/MyExtMaskEdit.h"
+#include "variables/VarZaehler.h"
 #include "variables/ui/AutoTextDlg.h"
+#include "variables/ui/AutoTextPages.h"
+#include "variables/ui/VarSeitenAbfrage.h"
+#include "variables/ui/VarSeitenAusdruck.h"
+#include "variables/ui/VarSeitenFunktion.h"
+#include "variables/ui/VarSeitenZaehler.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,7 +92,17 @@ void TVarNameEdit::focusOutEvent(QFocusEvent* Event)
 namespace {
 
 // Sheets of PCTypInfos.
-enum TSheet : int32_t { shLeer, shKonstText, shKonstNum, shDatenfeld, shAbfrage };
+enum TSheet : int32_t {
+    shLeer,
+    shKonstText,
+    shKonstNum,
+    shDatenfeld,
+    shAbfrage,
+    shAusdruckText,
+    shAusdruckWert,
+    shFunktion,
+    shVarZaehler
+};
 
 int32_t SheetOf(TVarType Kind)
 {
@@ -93,7 +110,14 @@ int32_t SheetOf(TVarType Kind)
     case vtKonstText: return shKonstText;
     case vtKonstNum: return shKonstNum;
     case vtDatenfeld: return shDatenfeld;
-    case vtAbfrageText: return shAbfrage;
+    case vtAbfrageText:
+    case vtAbfrageZahl:
+    case vtAbfrageDatum:
+    case vtAbfrageListe: return shAbfrage;
+    case vtAusdruckText: return shAusdruckText;
+    case vtAusdruckNum: return shAusdruckWert;
+    case vtFunktion: return shFunktion;
+    case vtZaehler: return shVarZaehler;
     default: return shLeer;
     }
 }
@@ -142,15 +166,6 @@ struct TFieldNames {
     void Clear() { Names.clear(); }
     void Add(const QString& Name) { Names.append(Name); }
 };
-
-TIntInput* Input(QWidget* Parent, int32_t Min, int32_t Max, int32_t Value)
-{
-    auto* input = new TIntInput(Parent);
-    input->SetMin(Min);
-    input->SetMax(Max);
-    input->SetValue(Value);
-    return input;
-}
 
 std::unique_ptr<TExtDialog> MakeMessage(QWidget* Owner, TMsgDlgType Type, const QString& Title, QStringList Lines)
 {
@@ -236,8 +251,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     CBDFFeldName = new QComboBox(datenfeld);
     CBDFFeldName->setAccessibleName(QStringLiteral("Feldname:"));
     dfForm->addRow(QStringLiteral("Feldname:"), CBDFFeldName);
-    IIDFVonStelle = Input(datenfeld, 1, 255, 1);
-    IIDFBisStelle = Input(datenfeld, 0, 255, 0);
+    IIDFVonStelle = NewIntInput(datenfeld, 1, 255, 1);
+    IIDFBisStelle = NewIntInput(datenfeld, 0, 255, 0);
     auto* stellen = new QHBoxLayout;
     stellen->addWidget(IIDFVonStelle);
     stellen->addWidget(new QLabel(QStringLiteral("bis Stelle:"), datenfeld));
@@ -282,18 +297,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     CBAbfrIntervall->addItems(
         {QStringLiteral("Bei Druckbeginn"), QStringLiteral("Vor jedem Etikett"), QStringLiteral("Alle")});
     CBAbfrIntervall->setAccessibleName(QStringLiteral("Abfrageintervall:"));
-    PnAbfrIntervall = new QWidget(abfrage);
-    auto* intervall = new QHBoxLayout(PnAbfrIntervall);
-    intervall->setContentsMargins(0, 0, 0, 0);
-    IIAbfrIntervall = Input(PnAbfrIntervall, 2, 1000, 2);
-    IIAbfrIntervall->SetAutoRange(true);
-    intervall->addWidget(IIAbfrIntervall);
-    intervall->addWidget(new QLabel(QStringLiteral("Etiketten"), PnAbfrIntervall));
-    auto* intervallZeile = new QHBoxLayout;
-    intervallZeile->addWidget(CBAbfrIntervall);
-    intervallZeile->addWidget(PnAbfrIntervall);
-    intervallZeile->addStretch();
-    abForm->addRow(QStringLiteral("Abfrageintervall:"), intervallZeile);
+    abForm->addRow(QStringLiteral("Abfrageintervall:"),
+                   LabelIntervalRow(abfrage, CBAbfrIntervall, PnAbfrIntervall, IIAbfrIntervall));
     CBAbfrPflichtfeld = new QCheckBox(QStringLiteral("Wert muss geändert werden"), abfrage);
     CBAbfrOptional = new QCheckBox(QStringLiteral("Eingabe ist optional"), abfrage);
     CBAbfrNeueVorgabe =
@@ -301,33 +306,23 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     abForm->addRow(CBAbfrPflichtfeld);
     abForm->addRow(CBAbfrOptional);
     abForm->addRow(CBAbfrNeueVorgabe);
-    CBAbfrTextType = new QComboBox(abfrage);
-    const QStringList typen = {QStringLiteral("Alle Zeichen sind erlaubt"), QStringLiteral("Nur Buchstaben und Ziffern"),
-                               QStringLiteral("Nur Buchstaben"), QStringLiteral("Nur Großbuchstaben"),
-                               QStringLiteral("Nur Kleinbuchstaben"), QStringLiteral("Nur \"A\"..\"Z\",\"a\"..\"z\""),
-                               QStringLiteral("Nur \"A\"..\"Z\""), QStringLiteral("Nur \"a\"..\"z\""),
-                               QStringLiteral("Nur Ziffern"), QStringLiteral("Benutzerdefiniert")};
-    for (int32_t i = 0; i < typen.size(); ++i)
-        CBAbfrTextType->addItem(typen[i], i < 9 ? i : 10);
-    CBAbfrTextType->setAccessibleName(QStringLiteral("Erlaubte Zeichen:"));
-    abForm->addRow(QStringLiteral("Erlaubte Zeichen:"), CBAbfrTextType);
-    IIAbfrTextMinZchn = Input(abfrage, 0, 100, 0);
-    IIAbfrTextMaxZchn = Input(abfrage, 0, 100, 50);
-    auto* zeichen = new QHBoxLayout;
-    zeichen->addWidget(IIAbfrTextMinZchn);
-    zeichen->addWidget(new QLabel(QStringLiteral("max.:"), abfrage));
-    zeichen->addWidget(IIAbfrTextMaxZchn);
-    zeichen->addStretch();
-    abForm->addRow(QStringLiteral("Zeichen  mind.:"), zeichen);
-    CBAbfrTextLeerzeichen = new QCheckBox(QStringLiteral("Leerzeichen sind zusätzlich erlaubt"), abfrage);
-    abForm->addRow(CBAbfrTextLeerzeichen);
-    MEAbfrTextVorgabe = new QLineEdit(abfrage);
-    MEAbfrTextAnzeige = new QLineEdit(abfrage);
-    MEAbfrTextVorgabe->setAccessibleName(QStringLiteral("Vorgabetext:"));
-    MEAbfrTextAnzeige->setAccessibleName(QStringLiteral("Platzhaltertext:"));
-    abForm->addRow(QStringLiteral("Vorgabetext:"), MEAbfrTextVorgabe);
-    abForm->addRow(QStringLiteral("Platzhaltertext:"), MEAbfrTextAnzeige);
+    PCAbfrage = new QStackedWidget(abfrage);
+    TSAbfrText = new TAbfrTextSeite(PCAbfrage);
+    TSAbfrWert = new TAbfrWertSeite(PCAbfrage);
+    TSAbfrDatum = new TAbfrDatumSeite(PCAbfrage);
+    TSAbfrListe = new TAbfrListeSeite(PCAbfrage);
+    for (QWidget* page : std::initializer_list<QWidget*>{TSAbfrText, TSAbfrWert, TSAbfrDatum, TSAbfrListe})
+        PCAbfrage->addWidget(page);
+    MEAbfrTextVorgabe = TSAbfrText->MEAbfrTextVorgabe;
+    abForm->addRow(PCAbfrage);
     PCTypInfos->addWidget(abfrage);
+    // Sheets: expressions, program function, counter.
+    TSAusdruckText = new TVarAusdruckSeite(PCTypInfos, false);
+    TSAusdruckWert = new TVarAusdruckSeite(PCTypInfos, true);
+    TSFunktion = new TVarFunktionSeite(PCTypInfos);
+    TSVarZaehler = new TVarZaehlerSeite(PCTypInfos);
+    for (QWidget* page : std::initializer_list<QWidget*>{TSAusdruckText, TSAusdruckWert, TSFunktion, TSVarZaehler})
+        PCTypInfos->addWidget(page);
 
     auto* anwenden = new QHBoxLayout;
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), PnVariable);
@@ -359,11 +354,35 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     DlgDeleteVar->SetBtnSystem({mbYes, mbNo});
     DlgDeleteVar->SetBtnDefault(2);
     MsgRangeError = MakeVarRangeErrorMsg(this);
+    MsgFormatError = MakeMessage(this, mtError, QStringLiteral("Falsches Format!"),
+                                 {QStringLiteral("Bei \"%s\" stimmt der angegeben Wert"),
+                                  QStringLiteral("nicht mit dem angegebenen Format übereien. ")});
+    DlgAbfrListeDelete = MakeMessage(this, mtConfirmation, QStringLiteral("Eintrag entfernen"),
+                                     {QStringLiteral("Soll der markierte Eintrag"), QStringLiteral("\"%s\""),
+                                      QStringLiteral("wirklich aus der Liste entfernt werden?")});
+    DlgAbfrListeDelete->SetBtnSystem({mbYes, mbNo});
+    DlgAbfrListeDelete->SetBtnDefault(2);
     const TInputRangeError rangeError = [this](TObject*, const QString& Min, const QString& Max, const QString&) {
         Message(MsgRangeError.get(), {Min, Max});
     };
-    for (TIntInput* input : {IIDFVonStelle, IIDFBisStelle, IIAbfrIntervall, IIAbfrTextMinZchn, IIAbfrTextMaxZchn})
+    QList<TIntInput*> ranged = {IIDFVonStelle, IIDFBisStelle, IIAbfrIntervall, TSAbfrText->IIAbfrTextMinZchn,
+                                TSAbfrText->IIAbfrTextMaxZchn};
+    ranged += TSFunktion->Inputs();
+    ranged += TSAbfrDatum->Ausgabe->Inputs;
+    for (TIntInput* input : ranged)
         input->OnRangeError = rangeError;
+    TSAbfrListe->OnConfirmDelete = [this](const QString& Text) {
+        return Message(DlgAbfrListeDelete.get(), {Text}) == 6;
+    };
+    const auto hinweis = [this](const QString& Text) { SetHinweis(Text); };
+    const auto update = [this] { UpdateUebernehmen(); };
+    for (TVarAusdruckSeite* page : {TSAusdruckText, TSAusdruckWert}) {
+        page->OnHinweis = hinweis;
+        page->OnChange = update;
+    }
+    TSVarZaehler->OnHinweis = hinweis;
+    TSVarZaehler->OnChange = update;
+    TSAbfrText->OnHinweis = hinweis;
 
     connect(LBVariablen, &QListWidget::currentRowChanged, this, [this](int Row) {
         if (FEditing)
@@ -475,7 +494,17 @@ void TDlgVariablenVerw::ChooseKind(TVarType Kind)
     CBVarType->setCurrentIndex(CBVarType->findData(int(Kind)));
 }
 
-void TDlgVariablenVerw::ShowPageOf(TVarType Kind) { PCTypInfos->setCurrentIndex(SheetOf(Kind)); }
+void TDlgVariablenVerw::ShowPageOf(TVarType Kind)
+{
+    PCTypInfos->setCurrentIndex(SheetOf(Kind));
+    switch (Kind) {
+    case vtAbfrageText: PCAbfrage->setCurrentWidget(TSAbfrText); break;
+    case vtAbfrageZahl: PCAbfrage->setCurrentWidget(TSAbfrWert); break;
+    case vtAbfrageDatum: PCAbfrage->setCurrentWidget(TSAbfrDatum); break;
+    case vtAbfrageListe: PCAbfrage->setCurrentWidget(TSAbfrListe); break;
+    default: break;
+    }
+}
 
 int32_t TDlgVariablenVerw::HelpContext() const { return KindHelp(ChosenKind()); }
 
@@ -513,6 +542,10 @@ void TDlgVariablenVerw::SetEditMode(bool Editing)
     BtnVarEdit->setEnabled(!Editing && selected);
     BtnVarDelete->setEnabled(!Editing && selected);
     UpdateDependents();
+    for (TVarAusdruckSeite* page : {TSAusdruckText, TSAusdruckWert})
+        page->UpdateEditing(Editing);
+    if (Editing)
+        TSAbfrListe->UpdateListeButtons();
     UpdateUebernehmen();
 }
 
@@ -522,6 +555,8 @@ void TDlgVariablenVerw::UpdateDependents()
     PnDFDezimalzeichen->setEnabled(FEditing && CBDFNumerisch->isChecked());
     CBAbfrOptional->setEnabled(FEditing && !CBAbfrPflichtfeld->isChecked());
     PnAbfrIntervall->setVisible(CBAbfrIntervall->currentIndex() == 2);
+    TSVarZaehler->UpdateEditing(FEditing);
+    TSAbfrText->UpdateEditing(FEditing);
 }
 
 void TDlgVariablenVerw::UpdateUebernehmen()
@@ -530,12 +565,13 @@ void TDlgVariablenVerw::UpdateUebernehmen()
     if (ok) {
         switch (ChosenKind()) {
         case vtKonstText: ok = !EdtKTText->text().trimmed().isEmpty(); break;
+        case vtAusdruckText: ok = TSAusdruckText->KannUebernehmen(); break;
+        case vtAusdruckNum: ok = TSAusdruckWert->KannUebernehmen(); break;
+        case vtZaehler: ok = !TSVarZaehler->FehltAbfragetext(); break;
         case vtAbfrageText:
         case vtAbfrageZahl:
         case vtAbfrageDatum:
-        case vtAbfrageListe:
-            ok = ChosenKind() != vtAbfrageText || !EdtAbfragetext->text().trimmed().isEmpty();
-            break;
+        case vtAbfrageListe: ok = !EdtAbfragetext->text().trimmed().isEmpty(); break;
         case vtDatenfeld: ok = FSourceOpen && CBDFFeldName->currentIndex() >= 0; break;
         default: break;
         }
@@ -566,12 +602,14 @@ void TDlgVariablenVerw::ShowVarInfo(TVarBasis* Variable)
         CBAbfrPflichtfeld->setChecked(false);
         CBAbfrOptional->setChecked(false);
         CBAbfrNeueVorgabe->setChecked(false);
-        CBAbfrTextType->setCurrentIndex(0);
-        IIAbfrTextMinZchn->SetValue(0);
-        IIAbfrTextMaxZchn->SetValue(50);
-        CBAbfrTextLeerzeichen->setChecked(false);
-        MEAbfrTextVorgabe->clear();
-        MEAbfrTextAnzeige->clear();
+        TSAbfrText->ShowAbfrText(nullptr);
+        TSAbfrWert->ShowAbfrWert(nullptr);
+        TSAbfrDatum->ShowAbfrDatum(nullptr);
+        TSAbfrListe->ShowAbfrListe(nullptr);
+        TSAusdruckText->ShowAusdruck(nullptr, nullptr);
+        TSAusdruckWert->ShowAusdruck(nullptr, nullptr);
+        TSFunktion->ShowFunktion(nullptr);
+        TSVarZaehler->ShowZaehler(nullptr);
         BtnVarEdit->setEnabled(false);
         BtnVarDelete->setEnabled(false);
         UpdateDependents();
@@ -606,13 +644,16 @@ void TDlgVariablenVerw::ShowVarInfo(TVarBasis* Variable)
         CBAbfrOptional->setChecked(abfrage->FOptional);
         CBAbfrNeueVorgabe->setChecked(abfrage->FNeueVorgabe);
     }
-    if (auto* text = dynamic_cast<TVarAbfrageText*>(Variable)) {
-        CBAbfrTextType->setCurrentIndex(std::max(0, CBAbfrTextType->findData(int(text->FTextType))));
-        IIAbfrTextMinZchn->SetValue(text->FMinZeichen);
-        IIAbfrTextMaxZchn->SetValue(text->FMaxZeichen);
-        CBAbfrTextLeerzeichen->setChecked(text->FLeerzeichen);
-        MEAbfrTextVorgabe->setText(text->FVorgabe);
-        MEAbfrTextAnzeige->setText(text->FPlatzhalter);
+    switch (Variable->VarType()) {
+    case vtAbfrageText: TSAbfrText->ShowAbfrText(static_cast<TVarAbfrageText*>(Variable)); break;
+    case vtAbfrageZahl: TSAbfrWert->ShowAbfrWert(static_cast<TVarAbfrageZahl*>(Variable)); break;
+    case vtAbfrageDatum: TSAbfrDatum->ShowAbfrDatum(static_cast<TVarAbfrageDatum*>(Variable)); break;
+    case vtAbfrageListe: TSAbfrListe->ShowAbfrListe(static_cast<TVarAbfrageListe*>(Variable)); break;
+    case vtAusdruckText: TSAusdruckText->ShowAusdruck(static_cast<TVarAusdruck*>(Variable), Variable); break;
+    case vtAusdruckNum: TSAusdruckWert->ShowAusdruck(static_cast<TVarAusdruck*>(Variable), Variable); break;
+    case vtFunktion: TSFunktion->ShowFunktion(static_cast<TVarFunktion*>(Variable)); break;
+    case vtZaehler: TSVarZaehler->ShowZaehler(static_cast<TVarZaehler*>(Variable)); break;
+    default: break;
     }
     ShowPageOf(Variable->VarType());
     BtnVarEdit->setEnabled(!FEditing);
@@ -649,13 +690,16 @@ void TDlgVariablenVerw::StoreVarInfo(TVarBasis* Variable)
         abfrage->FOptional = CBAbfrOptional->isChecked();
         abfrage->FNeueVorgabe = CBAbfrNeueVorgabe->isChecked();
     }
-    if (auto* text = dynamic_cast<TVarAbfrageText*>(Variable)) {
-        text->FTextType = uint8_t(CBAbfrTextType->currentData().toInt());
-        text->FMinZeichen = IIAbfrTextMinZchn->Value();
-        text->FMaxZeichen = IIAbfrTextMaxZchn->Value();
-        text->FLeerzeichen = CBAbfrTextLeerzeichen->isChecked();
-        text->FVorgabe = MEAbfrTextVorgabe->text();
-        text->FPlatzhalter = MEAbfrTextAnzeige->text();
+    switch (Variable->VarType()) {
+    case vtAbfrageText: TSAbfrText->StoreAbfrText(static_cast<TVarAbfrageText*>(Variable)); break;
+    case vtAbfrageZahl: TSAbfrWert->StoreAbfrWert(static_cast<TVarAbfrageZahl*>(Variable)); break;
+    case vtAbfrageDatum: TSAbfrDatum->StoreAbfrDatum(static_cast<TVarAbfrageDatum*>(Variable)); break;
+    case vtAbfrageListe: TSAbfrListe->StoreAbfrListe(static_cast<TVarAbfrageListe*>(Variable)); break;
+    case vtAusdruckText: TSAusdruckText->StoreAusdruck(static_cast<TVarAusdruck*>(Variable)); break;
+    case vtAusdruckNum: TSAusdruckWert->StoreAusdruck(static_cast<TVarAusdruck*>(Variable)); break;
+    case vtFunktion: TSFunktion->StoreFunktion(static_cast<TVarFunktion*>(Variable)); break;
+    case vtZaehler: TSVarZaehler->StoreZaehler(static_cast<TVarZaehler*>(Variable)); break;
+    default: break;
     }
 }
 
@@ -710,6 +754,15 @@ void TDlgVariablenVerw::BtnUebernehmenClick()
         Message(DlgDoppelterName.get(), {name});
         EdtName->setFocus();
         return;
+    }
+    if (ChosenKind() == vtZaehler) {
+        QString caption;
+        TMyExtMaskEdit* edit = nullptr;
+        if (!TSVarZaehler->CheckWerte(caption, edit)) {
+            Message(MsgFormatError.get(), {caption});
+            edit->setFocus();
+            return;
+        }
     }
     bool renamed = false;
     if (FNeu) {

@@ -3,8 +3,7 @@
 // moment the person applies or deletes. The dialog either browses (list usable, variable panel off, closable) or
 // edits (only the variable panel usable, not closable until "Übernehmen" or "Verwerfen").
 //
-// Built sheets: constant text, constant value, data field and the text prompt with the settings all prompts share.
-// The other kinds can be created and renamed; their settings keep the defaults of their class.
+// Every kind has its sheet; the larger ones live in variables/ui/VarSeiten*.h.
 #pragma once
 
 #include "platform/rtl/Object.h"
@@ -28,6 +27,14 @@ class QStackedWidget;
 class TExtDialog;
 class TFloatEdit;
 class TIntInput;
+class TMyExtMaskEdit;
+class TAbfrDatumSeite;
+class TAbfrListeSeite;
+class TAbfrTextSeite;
+class TAbfrWertSeite;
+class TVarAusdruckSeite;
+class TVarFunktionSeite;
+class TVarZaehlerSeite;
 
 // The name rules of variables: letters of any script, "_" and digits, no digit among the first two characters.
 bool IsVarNameLetter(QChar C);
@@ -123,16 +130,24 @@ public:
     QCheckBox* CBAbfrPflichtfeld;
     QCheckBox* CBAbfrOptional;
     QCheckBox* CBAbfrNeueVorgabe;
-    QComboBox* CBAbfrTextType;
-    TIntInput* IIAbfrTextMinZchn;
-    TIntInput* IIAbfrTextMaxZchn;
-    QCheckBox* CBAbfrTextLeerzeichen;
-    QLineEdit* MEAbfrTextVorgabe;
-    QLineEdit* MEAbfrTextAnzeige;
+    QStackedWidget* PCAbfrage;
+    TAbfrTextSeite* TSAbfrText;
+    TAbfrWertSeite* TSAbfrWert;
+    TAbfrDatumSeite* TSAbfrDatum;
+    TAbfrListeSeite* TSAbfrListe;
+    // The default text of the text prompt (on TSAbfrText).
+    TMyExtMaskEdit* MEAbfrTextVorgabe;
+    // Expressions, program function, counter.
+    TVarAusdruckSeite* TSAusdruckText;
+    TVarAusdruckSeite* TSAusdruckWert;
+    TVarFunktionSeite* TSFunktion;
+    TVarZaehlerSeite* TSVarZaehler;
 
     std::unique_ptr<TExtDialog> DlgDoppelterName;
     std::unique_ptr<TExtDialog> DlgDeleteVar;
     std::unique_ptr<TExtDialog> MsgRangeError;
+    std::unique_ptr<TExtDialog> MsgFormatError;
+    std::unique_ptr<TExtDialog> DlgAbfrListeDelete;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;

@@ -148,4 +148,26 @@ def body(s):
     main_window(s)
 
 
+# A numeric expression typed into the manager shows its value after the pause and is applied.
+def define_expression(s):
+    menu(s.program, "Verwaltung", re.compile("^Variablen"))
+    d = window(s.program, MANAGER)
+    new_variable(s, d, "Ausdruck (Wert)", "Doppelt")
+    click(find(d, "text", "Ausdruck:"))
+    type_text("2 * 21")
+    wait_until(lambda: [l for l in find_all(d, "label") if text_of(l) == "42"], "the value 42", 10)
+    click(find(d, BUTTON, "Übernehmen"))
+    find(d, "list item", re.compile(r"^Doppelt \{Ausdruck \(Wert\)\}"), timeout=5)
+    click(find(d, BUTTON, "Schließen"))
+    gone(s.program, MANAGER)
+
+
+_body_before_expression = body
+
+
+def body(s):
+    _body_before_expression(s)
+    s.step("the manager defines a numeric expression", define_expression)
+
+
 desktop.Scenario().run(body)

@@ -93,6 +93,12 @@ TEST(BarcodeDecode, LibrarySymbolsReadBack)
         {false, btCode93, "TAGORA93", "CODE-93:TAGORA93"},
         {false, btCodabar, "A123456B", "Codabar:A123456B"},
         {true, btQRCode, "Grüße aus Tagora", "QR-Code:Grüße aus Tagora"},
+        // The DataBar reader gives the GTIN with its AI and check digit. Neither zbar nor zxing-cpp
+        // reads DataBar Limited or Expanded Stacked.
+        {false, btDatabar14, "0401234567890", "DataBar:0104012345678901"},
+        {false, btDatabarExt, "[01]04012345678901[10]ABC123", "DataBar-Exp:010401234567890110ABC123"},
+        {true, btDBar14Stk, "0401234567890", "DataBar:0104012345678901"},
+        {true, btDBar14StkOmni, "0401234567890", "DataBar:0104012345678901"},
     };
     for (const Case& c : cases) {
         TBarcode lib;

@@ -589,6 +589,32 @@ def pdf_words(path):
     return words
 
 
+def print_to_pdf(s, path):
+    """Prints every record of the mail merge through "Drucken ..." into the PDF file path and waits for it."""
+    menu(s.program, "Datei", "Drucken")
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if role(w) == "dialog"
+                             and name(w) != "Drucken ..."], "the printer set-up")[0]
+    click(find(pd, "combo box", None))
+    key("End", "Return")
+    time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(pyatspi.STATE_ENABLED)
+             and t.getState().contains(pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
+    key("ctrl+a")
+    type_text(path)
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    d = window(s.program, "Drucken ...")
+    click(find(d, "radio button", re.compile("^Seriendruck")))
+    click(find(d, "radio button", re.compile("^Alle")))
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
+    wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the PDF file", 30)
+
+
 def unescape(s):
     return s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&amp;", "&")
 

@@ -12,6 +12,8 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift, TMyTabSheet* TSLageGroesse,
@@ -92,4 +94,18 @@ TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name)
             color = c;
     };
     return box;
+}
+
+QHBoxLayout* BarcodeColourRow(QWidget* Parent, const QString& BarCaption, const QString& BarName, TKalColorBox*& Bar,
+                              TKalColorBox*& Back)
+{
+    auto* row = new QHBoxLayout;
+    Bar = BarcodeColourBox(Parent, BarName);
+    Back = BarcodeColourBox(Parent, QStringLiteral("Farbe des Hintergrunds"));
+    row->addWidget(new QLabel(BarCaption, Parent));
+    row->addWidget(Bar);
+    row->addWidget(new QLabel(QStringLiteral("Hintergrund:"), Parent));
+    row->addWidget(Back);
+    row->addStretch(1);
+    return row;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QWidget;
 class TBarcodeFeld;
 class TExtDialog;
@@ -34,3 +35,6 @@ std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
 TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg);
 // A colour box of the barcode frames; its button asks the colour dialog for a colour with its opacity.
 TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name);
+// The row of both colour boxes behind their captions ("Hintergrund:" for the second), as Bar and Back.
+QHBoxLayout* BarcodeColourRow(QWidget* Parent, const QString& BarCaption, const QString& BarName, TKalColorBox*& Bar,
+                              TKalColorBox*& Back);

@@ -194,6 +194,18 @@ TBarcodeMergeBar::TBarcodeMergeBar(QWidget* Parent, const QString& Caption, bool
     row->addStretch(1);
 }
 
+void TBarcodeMergeBar::Serve(TMyRichEdit* Edit, TObject* Frame, const TNotifyEvent* SDChanged,
+                             std::function<void(int32_t)> Insert, std::function<void()> Changed)
+{
+    EnterTarget = Edit;
+    OnInsert = std::move(Insert);
+    OnSDChanged = [Frame, SDChanged](TObject*) {
+        if (*SDChanged)
+            (*SDChanged)(Frame);
+    };
+    OnChanged = [Changed = std::move(Changed)](TObject*) { Changed(); };
+}
+
 void TBarcodeMergeBar::UpdateSeriendruck()
 {
     const TSeriendruckInfo& sd = SeriendruckInfo();

@@ -60,6 +60,12 @@ public:
                  *TBSDLast = nullptr, *TBSDEdit = nullptr;
     TNumEdit* NESDRecNo = nullptr;
 
+    // Serves the content editor Edit of a frame: Enter in the record number goes to Edit, a chosen field
+    // goes to Insert, and a record change is reported through the frame's event SDChanged (when set,
+    // with Frame as the sender) and then through Changed.
+    void Serve(TMyRichEdit* Edit, TObject* Frame, const TNotifyEvent* SDChanged, std::function<void(int32_t)> Insert,
+               std::function<void()> Changed);
+
 private:
     // Makes FilteredNo (kept within the filtered records) the current record and reports it.
     void GotoRecord(int32_t FilteredNo, bool SDChanged);

@@ -96,15 +96,8 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
         CBBarcodeType->addItem(typen.Strings(i), int(reinterpret_cast<intptr_t>(typen.Objects(i))));
     typZeile->addWidget(CBBarcodeType, 1);
     layout->addLayout(typZeile);
-    auto* farben = new QHBoxLayout;
-    CBBarColor = BarcodeColourBox(this, QStringLiteral("Farbe des Symbols"));
-    CBBackColor = BarcodeColourBox(this, QStringLiteral("Farbe des Hintergrunds"));
-    farben->addWidget(new QLabel(QStringLiteral("Symbol:"), this));
-    farben->addWidget(CBBarColor);
-    farben->addWidget(new QLabel(QStringLiteral("Hintergrund:"), this));
-    farben->addWidget(CBBackColor);
-    farben->addStretch(1);
-    layout->addLayout(farben);
+    layout->addLayout(
+        BarcodeColourRow(this, QStringLiteral("Symbol:"), QStringLiteral("Farbe des Symbols"), CBBarColor, CBBackColor));
     auto* GBText = new QGroupBox(QStringLiteral("Text:"), this);
     auto* textLayout = new QVBoxLayout(GBText);
     MergeBar = new TBarcodeMergeBar(GBText, QStringLiteral("Seriendruckfeld      "), true);
@@ -122,16 +115,10 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     textZeile->addWidget(BtnAutoText, 0, Qt::AlignTop);
     textLayout->addLayout(textZeile);
     layout->addWidget(GBText, 1);
-    MergeBar->EnterTarget = REText;
-    MergeBar->OnInsert = [this](int32_t Idx) { InsertMergeField(Idx); };
-    MergeBar->OnSDChanged = [this](TObject*) {
-        if (OnSDChanged)
-            OnSDChanged(this);
-    };
-    MergeBar->OnChanged = [this](TObject*) {
+    MergeBar->Serve(REText, this, &OnSDChanged, [this](int32_t Idx) { InsertMergeField(Idx); }, [this] {
         if (FFeld)
             Changed();
-    };
+    });
     auto* form = new QFormLayout;
     FIHorzAbstand = BarcodeMillimetreInput(this, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
     FIVertAbstand = BarcodeMillimetreInput(this, QStringLiteral("vert.:"), MsgRangeError.get());

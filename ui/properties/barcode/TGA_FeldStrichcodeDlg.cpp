@@ -90,17 +90,11 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     auto* textZeile = new QHBoxLayout;
     REText = Named(new TMyRichEdit(GBText), QStringLiteral("Text:"));
     MakeMergeTextEdit(REText, true);
-    MergeBar->EnterTarget = REText;
     MergeBar->RecNoReportsSD = true;
-    MergeBar->OnInsert = [this](int32_t Idx) { InsertMergeField(Idx); };
-    MergeBar->OnSDChanged = [this](TObject*) {
-        if (OnSDChanged)
-            OnSDChanged(this);
-    };
-    MergeBar->OnChanged = [this](TObject*) {
+    MergeBar->Serve(REText, this, &OnSDChanged, [this](int32_t Idx) { InsertMergeField(Idx); }, [this] {
         if (FFeld)
             Changed();
-    };
+    });
     BtnAutoText = Named(new QPushButton(QStringLiteral("AutoText..."), GBText), QStringLiteral("AutoText..."));
     BtnAutoText->setEnabled(static_cast<bool>(ObjTextDialogs.AutoText));
     textZeile->addWidget(REText, 1);
@@ -159,15 +153,8 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     PageControl1->addWidget(TSNormal);
     PageControl1->addWidget(TSEAN);
     layout->addWidget(PageControl1);
-    auto* farben = new QHBoxLayout;
-    CBBarColor = BarcodeColourBox(this, QStringLiteral("Farbe des Strichcodes"));
-    CBBackColor = BarcodeColourBox(this, QStringLiteral("Farbe des Hintergrunds"));
-    farben->addWidget(new QLabel(QStringLiteral("Strichcode:"), this));
-    farben->addWidget(CBBarColor);
-    farben->addWidget(new QLabel(QStringLiteral("Hintergrund:"), this));
-    farben->addWidget(CBBackColor);
-    farben->addStretch(1);
-    layout->addLayout(farben);
+    layout->addLayout(BarcodeColourRow(this, QStringLiteral("Strichcode:"), QStringLiteral("Farbe des Strichcodes"),
+                                       CBBarColor, CBBackColor));
     layout->addStretch(1);
 
     Timer1 = TypingTimer(this, [this] { Changed(); });

@@ -82,11 +82,20 @@ inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(float Breite, float Hoehe)
 }
 
 // Paints the fields on every label of a cleared sheet, once per benchmark round; each field's
-// position is its place on the label.
-inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder)
+// position is its place on the label. The sheet is a bitmap with straight alpha unless Format says
+// otherwise (the layout view paints on premultiplied alpha).
+inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder,
+                       ::PixelFormat Format = PixelFormat32bppARGB)
 {
     // One sheet for every run: making and clearing 35 MB is not the fields' work.
-    static TGPBitmap bitmap(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
+    TGPBitmap& bitmap = [Format]() -> TGPBitmap& {
+        if (Format == PixelFormat32bppPARGB) {
+            static TGPBitmap premultiplied(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppPARGB);
+            return premultiplied;
+        }
+        static TGPBitmap straight(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
+        return straight;
+    }();
     TMyGraphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.SetTextRenderingHint(TextRenderingHintAntiAlias);

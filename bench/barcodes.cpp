@@ -4,6 +4,7 @@
 // field, repainted from the fields' caches.
 #include "SheetFields.h"
 
+#include "drawing/gdiplus/GeometryHelpers.h"
 #include "fields/barcode/BarDrawer.h"
 #include "fields/barcode/Barcode.h"
 #include "fields/barcode/Feld2DBarcode.h"
@@ -59,19 +60,30 @@ BENCHMARK(ZintQREncodeAndVector)->Unit(benchmark::kMillisecond);
 
 void BarcodeSheet300Dpi(benchmark::State& State)
 {
+    // Without a label region a field takes its place from its rectangle.
     TFeldStrichcode ean(nullptr, nullptr, 20, 20);
-    ean.SetWidth(400);
-    ean.SetHeight(330);
+    ean.ChangeWinRect(20, 20, 400, 330);
     ean.SetText(QStringLiteral("400638133393?"));
     ean.DefinedFont()->SetName(QStringLiteral("Liberation Sans"));
     ean.SetUseParentFont(false);
     TFeld2DBarcode qr(nullptr, nullptr, 430, 20);
-    qr.SetWidth(250);
-    qr.SetHeight(250);
+    qr.ChangeWinRect(430, 20, 250, 250);
     qr.SetText(QString::fromLatin1(QRText(1)));
-    sheet::PaintSheet(State, {&ean, &qr});
+    // An error box in place of a symbol would time the wrong drawing.
+    TGPRectF inner{0, 0, 400, 330};
+    InflateRectF(inner, -ean.HorzAbstand(), -ean.VertAbstand());
+    if (const QString error = LayoutEAN13(inner, ean.Text(), QString(), false, false, 0).Error; !error.isEmpty()) {
+        State.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    // The layout view repaints on premultiplied alpha (on straight alpha Qt blends every fill of more
+    // than a few dozen scan lines through its worker threads, and the sheet waits for them).
+    sheet::PaintSheet(State, {&ean, &qr}, PixelFormat32bppPARGB);
+    if (!qr.CachedError().isEmpty())
+        State.SkipWithError(qr.CachedError().toUtf8().constData());
 }
 BENCHMARK(BarcodeSheet300Dpi)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

@@ -893,6 +893,26 @@ TBarSymbol LayoutGS1_128(const TGPRectF& Rect, const QString& Code)
 
 // ------------------------------------------------------------------ painting
 
+namespace {
+
+// An opaque colour fills bar by bar: a single rectangle is filled along its edges, while one outline
+// of all the bars goes through the general rasterizer, whose cost grows with bars times scan lines.
+// Bars that overlap (the bearers of ITF-14) would blend twice in a colour with opacity: that one
+// fills the outline.
+void FillBars(TMyGraphics* Graphics, TGPSolidBrush* Brush, const std::vector<TGPRectF>& Bars)
+{
+    if (Bars.empty())
+        return;
+    if ((Brush->Color() >> 24) != 0xFF) {
+        Graphics->FillRectangles(Brush, Bars.data(), int32_t(Bars.size()));
+        return;
+    }
+    for (const TGPRectF& bar : Bars)
+        Graphics->FillRectangle(Brush, bar);
+}
+
+} // namespace
+
 void PaintBarSymbol(TMyGraphics* Graphics, TGPSolidBrush* BarBrush, const TGPFontInfo* Font, const TGPRectF& Rect,
                     const TBarSymbol& Symbol)
 {
@@ -900,11 +920,10 @@ void PaintBarSymbol(TMyGraphics* Graphics, TGPSolidBrush* BarBrush, const TGPFon
         DrawErrorBox(Graphics, Font, Rect, Symbol.Error);
         return;
     }
-    if (!Symbol.Bars.empty())
-        Graphics->FillRectangles(BarBrush, Symbol.Bars.data(), int32_t(Symbol.Bars.size()));
+    FillBars(Graphics, BarBrush, Symbol.Bars);
     if (!Symbol.RedBars.empty()) {
         BarBrush->SetColor(0xFFFF0000);
-        Graphics->FillRectangles(BarBrush, Symbol.RedBars.data(), int32_t(Symbol.RedBars.size()));
+        FillBars(Graphics, BarBrush, Symbol.RedBars);
     }
     if (Symbol.Texts.empty() || !Font)
         return;

@@ -610,6 +610,17 @@ def pdf_words(path):
     return words
 
 
+def print_to_pdf(s, path):
+    """Prints every record of the mail merge through "Drucken ..." into the PDF file path and waits for it."""
+    menu(s.program, "Datei", "Drucken")
+    d = choose_pdf_file(s, path)
+    click(find(d, "radio button", re.compile("^Seriendruck")))
+    click(find(d, "radio button", re.compile("^Alle")))
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
+    wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the PDF file", 30)
+
+
 def unescape(s):
     return s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&amp;", "&")
 

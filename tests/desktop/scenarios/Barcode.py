@@ -1,7 +1,10 @@
 """A linear barcode as a person makes it: the tool "Neues Strichcodefeld" draws the field, its dialog takes the
 content, a double-click opens the dialog again for a margin of 2,5 mm, "Verwerfen" keeps the field as it was,
 and the symbol on the screen reads back as the EAN-13 of the content. Then the type becomes Code 128 through
-"Zuweisen", the screen reads the Code 128, and undo in the main window brings the EAN-13 back."""
+"Zuweisen", the screen reads the Code 128, and undo in the main window brings the EAN-13 back. At last a data
+source of three articles comes in, the content becomes the merge field »Artikel« (which goes only as a whole),
+and a merge print into a PDF file, rendered at 600 dpi, reads as the three articles' EAN-13."""
+import os
 import re
 
 from desktop import (Scenario, StepFailed, click, click_at, drag, find, find_all, gone, type_text, window)
@@ -9,6 +12,16 @@ import desktop
 from desktop import BUTTON, crop, label_area, labelled, main_window, new_layout, page_point, start_program
 
 DIALOG = "Eigenschaften des Strichcodefeldes:"
+CSV = desktop.made(os.path.join(desktop.WORK, "artikel.csv"))
+PDF = desktop.made(os.path.join(desktop.WORK, "strichcodes.pdf"))
+ARTIKEL = ["4006381333931", "4000417025005", "5901234123457"]
+
+
+def write_csv():
+    with open(CSV, "w", encoding="utf-8") as f:
+        f.write('"Artikel","Name"\n')
+        for i, code in enumerate(ARTIKEL):
+            f.write('"%s","Artikel %d"\n' % (code, i + 1))
 
 
 def content_edit(d):
@@ -86,7 +99,76 @@ def margin_discarded(s):
     gone(s.program, DIALOG)
 
 
+def attach_csv(s):
+    w = main_window(s)
+    click(find(w, BUTTON, "Vorhandene Datenquelle verwenden"))
+    fd = window(s.program, re.compile("Datenquelle|Öffnen|Open"), roles=("dialog", "file chooser"))
+    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the file dialog has no name box")
+    click(max(boxes, key=lambda t: desktop.extents(t)[1]))
+    desktop.key("ctrl+a")
+    type_text(CSV)
+    desktop.key("Return")
+    wizard = re.compile("^Import von Textdateien")
+    wiz = window(s.program, wizard)
+    for page in range(5):
+        desktop.time.sleep(0.3)
+        buttons = find_all(wiz, BUTTON, re.compile("^(Weiter|Fertig|Fertigstellen)$"))
+        if not buttons:
+            break
+        click(buttons[0])
+        try:
+            gone(s.program, wizard, timeout=0.5)
+            break
+        except StepFailed:
+            pass
+    gone(s.program, wizard)
+    find(main_window(s), "label", CSV, timeout=5)
+
+
+def merge_field_protected(s):
+    click_at(*page_point(s, 30, 18), double=True)
+    d = window(s.program, DIALOG)
+    edit = content_edit(d)
+    click(edit)
+    desktop.key("ctrl+a", "Delete")
+    click(find(d, None, re.compile(r"^Seriendruckfeld$")))
+    # The menu lists the data source's fields in their order; "Artikel" comes first.
+    desktop.time.sleep(0.5)
+    desktop.key("Down", "Return")
+    if desktop.text_of(edit) != "»Artikel«":
+        raise StepFailed("the content after the merge field is %r" % desktop.text_of(edit))
+    # Inside the reference nothing goes; the caret stands behind it.
+    desktop.key("Left", "Left", "BackSpace", "x")
+    if desktop.text_of(edit) != "»Artikel«":
+        raise StepFailed("the reference was changed inside: %r" % desktop.text_of(edit))
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, DIALOG)
+
+
+def print_pdf(s):
+    desktop.print_to_pdf(s, PDF)
+
+
+def printed_codes_read(s):
+    stem = os.path.join(desktop.WORK, "strichcodes-600dpi")
+    desktop.subprocess.run(["pdftoppm", "-r", "600", "-png", PDF, stem], check=True, timeout=120)
+    pages = sorted(p for p in os.listdir(desktop.WORK) if p.startswith("strichcodes-600dpi") and p.endswith(".png"))
+    if not pages:
+        raise StepFailed("pdftoppm made no page of the PDF")
+    read = []
+    for page in pages:
+        path = desktop.made(os.path.join(desktop.WORK, page))
+        r = desktop.subprocess.run(["zbarimg", "--nodbus", "-q", path], capture_output=True, text=True, timeout=120)
+        read += r.stdout.split()
+    wanted = ["EAN-13:" + code for code in ARTIKEL]
+    if sorted(read) != sorted(wanted):
+        raise StepFailed("the printed symbols read %r instead of %r" % (read, wanted))
+
+
 def body(s):
+    write_csv()
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("draw a barcode field and give it its content", draw_barcode)
@@ -95,6 +177,10 @@ def body(s):
     s.step("the code still reads back", reads_back)
     s.step("Code 128 through \"Zuweisen\"", type_applied)
     s.step("undo brings the EAN-13 back", undone)
+    s.step("a data source of three articles", attach_csv)
+    s.step("the content becomes the protected »Artikel«", merge_field_protected)
+    s.step("a merge print of the three records into a PDF file", print_pdf)
+    s.step("the printed symbols read as the three articles at 600 dpi", printed_codes_read)
 
 
 Scenario().run(body)

@@ -189,14 +189,7 @@ def step_records(s):
 
 
 def print_pdf(s):
-    menu(s.program, "Datei", "Drucken")
-    d = desktop.choose_pdf_file(s, PDF)
-    click(find(d, "radio button", re.compile("^Seriendruck")))
-    click(find(d, "radio button", re.compile("^Alle")))
-    click(find(d, BUTTON, "Druck starten"))
-    start_label = window(s.program, "Drucken ...")
-    click(find(start_label, BUTTON, "Weiter"))
-    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+    desktop.print_to_pdf(s, PDF)
 
 
 def check_pdf(s):

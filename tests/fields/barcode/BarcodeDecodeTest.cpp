@@ -93,6 +93,12 @@ TEST(BarcodeDecode, LibrarySymbolsReadBack)
         {false, btCode93, "TAGORA93", "CODE-93:TAGORA93"},
         {false, btCodabar, "A123456B", "Codabar:A123456B"},
         {true, btQRCode, "Grüße aus Tagora", "QR-Code:Grüße aus Tagora"},
+        // The DataBar reader gives the GTIN with its AI and check digit. Neither zbar nor zxing-cpp
+        // reads DataBar Limited.
+        {false, btDatabar14, "0401234567890", "DataBar:0104012345678901"},
+        {false, btDatabarExt, "[01]04012345678901[10]ABC123", "DataBar-Exp:010401234567890110ABC123"},
+        {true, btDBar14Stk, "0401234567890", "DataBar:0104012345678901"},
+        {true, btDBar14StkOmni, "0401234567890", "DataBar:0104012345678901"},
     };
     for (const Case& c : cases) {
         TBarcode lib;
@@ -108,7 +114,8 @@ TEST(BarcodeDecode, LibrarySymbolsReadBack)
     }
 }
 
-// zbar reads neither Data Matrix nor PDF417: the matrix symbols are read with zxing-cpp, one a picture.
+// zbar reads neither Data Matrix nor PDF417: the matrix and stacked symbols are read with zxing-cpp, one a
+// picture.
 TEST(BarcodeDecode, MatrixSymbolsReadBackWithZXing)
 {
     struct Case {
@@ -124,6 +131,9 @@ TEST(BarcodeDecode, MatrixSymbolsReadBackWithZXing)
         {btMicroQR, "12345", ZXing::BarcodeFormat::MicroQRCode, "12345"},
         {btMaxicode, "Tagora MaxiCode 2026", ZXing::BarcodeFormat::MaxiCode, "Tagora MaxiCode 2026"},
         {btGS1QRCode, "[01]04012345678901", ZXing::BarcodeFormat::QRCode, "0104012345678901"},
+        // zbar reads no stacked DataBar Expanded; zxing-cpp gives its elements in the readable form.
+        {btDBarExpanded, "[01]04012345678901[10]ABC123", ZXing::BarcodeFormat::DataBarExpanded,
+         "(01)04012345678901(10)ABC123"},
     };
     for (const Case& c : cases) {
         TBarcode lib;

@@ -2,9 +2,17 @@
 
 #include "../../document/TestLayout.h"
 #include "fields/barcode/Feld2DBarcode.h"
+#include "../../ui/controls/edits/EditTestSupport.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/panels/ColorStuff.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/properties/barcode/BarcodeMergeText.h"
+#include "variables/Seriendruck.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -74,4 +82,42 @@ TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)
     EXPECT_FALSE(dlg.Abschluss(7));
     EXPECT_EQ(feld->PDFSpalten(), 0);
     EXPECT_EQ(feld->PDFPziffern(), 5);
+}
+
+TEST(Feld2DBarcodeDlg, ContentTakesProtectedMergeFieldsAndTheColours)
+{
+    TTestLayout layout;
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetFileType(sdft_Data);
+    sd.CreateNewFields({"Artikel", "Preis"});
+    auto feld = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    feld->SetIstNeu(false);
+    feld->SetText(QStringLiteral("Nr. »Artikel«"));
+    TDlgFeld2DBarcode dlg;
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    TFraObj2DBarcode* fra = dlg.FraObj2DBarcode;
+    ASSERT_TRUE(fra->MergeBar->TBSerInsert->isEnabled());
+    // No records: the record bar stays off.
+    EXPECT_FALSE(fra->MergeBar->TBSerDruck2->isEnabled());
+    // The stored reference is protected.
+    QTextCursor c(fra->REText->document());
+    c.setPosition(8);
+    fra->REText->setTextCursor(c);
+    SendKey(fra->REText, Qt::Key_Backspace);
+    EXPECT_EQ(feld->Text(), QStringLiteral("Nr. »Artikel«"));
+
+    fra->REText->moveCursor(QTextCursor::End);
+    fra->MergeBar->PMFields->actions().value(1)->trigger();
+    EXPECT_EQ(feld->Text(), QStringLiteral("Nr. »Artikel«»Preis«"));
+    c.setPosition(16);
+    EXPECT_TRUE(c.charFormat().boolProperty(RichEditRtf::ProtectedProperty));
+
+    fra->CBBarColor->SetGPColor(0x800000FF);
+    fra->CBBarColor->OnChanged(fra->CBBarColor);
+    EXPECT_EQ(feld->BarColor(), 0x800000FFu);
+    EXPECT_FALSE(dlg.Abschluss(7));
+    EXPECT_EQ(feld->Text(), QStringLiteral("Nr. »Artikel«"));
+    EXPECT_EQ(feld->BarColor(), 0xFF000000u);
+    sd.Trennen();
 }

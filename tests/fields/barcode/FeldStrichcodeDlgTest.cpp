@@ -5,10 +5,14 @@
 #include "../../workspace/dialogs/DialogTestSupport.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "ui/properties/barcode/BarcodeMergeText.h"
+#include "ui/properties/frames/SchriftWerkzeuge.h"
 #include "variables/Seriendruck.h"
 
 #include <QCheckBox>
@@ -166,4 +170,106 @@ TEST_F(FeldStrichcodeDlgTest, MergeFieldReferencesAreInsertedFromTheMenuAndChang
 
     EXPECT_FALSE(dlg.Abschluss(7));
     sd.Trennen();
+}
+
+namespace {
+
+// A data source of the program's own kind with three records.
+void DreiArtikel(SD_FileType Art = sdft_Data)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.Trennen();
+    sd.SetFileType(Art);
+    sd.CreateNewFields({"Artikel", "Preis"});
+    sd.ImportDataBuffer({"Artikel\tPreis", "4006381333931\t1,99", "4000417025005\t2,49", "4012345678901\t0,99"});
+    sd.GetFilteredRecords();
+    sd.SetFilteredNo(0);
+}
+
+} // namespace
+
+TEST_F(FeldStrichcodeDlgTest, RecordBarStepsThroughTheRecordsAndReportsEachStep)
+{
+    SeriendruckInfo().Trennen();
+    dlg.Vorbereiten(feld, nullptr, 0);
+    TBarcodeMergeBar* bar = dlg.FraObjStrichcode->MergeBar;
+    // Without a data source neither bar can be used.
+    EXPECT_FALSE(bar->TBSerInsert->isEnabled());
+    EXPECT_FALSE(bar->TBSerDruck2->isEnabled());
+    EXPECT_FALSE(dlg.FraBarcodeZusatz->TBZTSerInsert->isEnabled());
+    EXPECT_FALSE(dlg.Abschluss(7));
+
+    DreiArtikel();
+    dlg.Vorbereiten(feld, nullptr, 0);
+    ASSERT_TRUE(bar->TBSerDruck2->isEnabled());
+    EXPECT_TRUE(dlg.FraBarcodeZusatz->TBZTSerInsert->isEnabled());
+    EXPECT_EQ(bar->NESDRecNo->Value(), 1);
+    EXPECT_FALSE(bar->TBSDFirst->isEnabled());
+    EXPECT_FALSE(bar->TBSDPrev->isEnabled());
+    EXPECT_TRUE(bar->TBSDNext->isEnabled());
+    EXPECT_TRUE(bar->TBSDEdit->isEnabled() == static_cast<bool>(ObjTextDialogs.DatenBearbeiten));
+    QStringList berichte;
+    dlg.FraObjStrichcode->OnSDChanged = [&](TObject*) { berichte << QStringLiteral("SD"); };
+    const TNotifyEvent changed = dlg.FraObjStrichcode->OnChanged;
+    dlg.FraObjStrichcode->OnChanged = [&](TObject* Sender) {
+        berichte << QStringLiteral("Changed");
+        changed(Sender);
+    };
+
+    bar->TBSDNext->Click();
+    EXPECT_EQ(SeriendruckInfo().FilteredNo(), 1);
+    EXPECT_EQ(bar->NESDRecNo->Value(), 2);
+    EXPECT_EQ(berichte, QStringList({"SD", "Changed"}));
+    bar->TBSDLast->Click();
+    EXPECT_EQ(SeriendruckInfo().FilteredNo(), 2);
+    EXPECT_FALSE(bar->TBSDNext->isEnabled());
+    EXPECT_FALSE(bar->TBSDLast->isEnabled());
+    EXPECT_TRUE(bar->TBSDFirst->isEnabled());
+    // A number beyond the records shows the last one, a number below them the first.
+    for (auto [getippt, erwartet] : {std::pair{99, 3}, std::pair{-4, 1}, std::pair{2, 2}}) {
+        bar->NESDRecNo->SetValue(getippt);
+        bar->NESDRecNo->OnExit(bar->NESDRecNo);
+        EXPECT_EQ(bar->NESDRecNo->Value(), erwartet) << getippt;
+        EXPECT_EQ(SeriendruckInfo().FilteredNo(), erwartet - 1) << getippt;
+    }
+    EXPECT_FALSE(dlg.Abschluss(7));
+
+    // The record editor belongs to the program's own data files only.
+    DreiArtikel(sdft_Text);
+    dlg.Vorbereiten(feld, nullptr, 0);
+    EXPECT_TRUE(bar->TBSerDruck2->isEnabled());
+    EXPECT_FALSE(bar->TBSDEdit->isEnabled());
+    EXPECT_FALSE(dlg.Abschluss(7));
+    SeriendruckInfo().Trennen();
+}
+
+TEST_F(FeldStrichcodeDlgTest, AddOnTakesMergeFieldsFromItsMenuButShowsStoredReferencesPlain)
+{
+    DreiArtikel();
+    feld->SetBarcodeType(btEAN13);
+    feld->SetZusText(QStringLiteral("»Preis«"));
+    dlg.Vorbereiten(feld, nullptr, 1);
+    TFraBarcodeZusatz* fra = dlg.FraBarcodeZusatz;
+    ASSERT_EQ(fra->PMFields->actions().size(), 2);
+    QTextCursor c(fra->REZusText->document());
+    c.setPosition(2);
+    EXPECT_FALSE(c.charFormat().boolProperty(RichEditRtf::ProtectedProperty));
+
+    fra->REZusText->moveCursor(QTextCursor::Start);
+    fra->PMFields->actions().value(0)->trigger();
+    EXPECT_EQ(feld->ZusText(), QStringLiteral("»Artikel«»Preis«"));
+    // The inserted reference changes only as a whole: a Backspace inside it is refused.
+    c.setPosition(4);
+    fra->REZusText->setTextCursor(c);
+    SendKey(fra->REZusText, Qt::Key_Backspace);
+    EXPECT_EQ(feld->ZusText(), QStringLiteral("»Artikel«»Preis«"));
+    // Its whole selection goes.
+    c.setPosition(0);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    fra->REZusText->setTextCursor(c);
+    SendKey(fra->REZusText, Qt::Key_Delete);
+    EXPECT_EQ(feld->ZusText(), QStringLiteral("»Preis«"));
+    EXPECT_FALSE(dlg.Abschluss(7));
+    EXPECT_EQ(feld->ZusText(), QStringLiteral("»Preis«"));
+    SeriendruckInfo().Trennen();
 }

@@ -3,6 +3,8 @@
 #include "fields/barcode/BarcodeFeld.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/properties/dialogs/RangeErrorMsg.h"
 #include "ui/properties/dialogs/FeldDialog.h"
@@ -10,6 +12,8 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift, TMyTabSheet* TSLageGroesse,
@@ -76,4 +80,32 @@ TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDi
     input->Edit()->setAccessibleName(Name);
     input->OnRangeError = RangeErrorHandler(Msg);
     return input;
+}
+
+TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name)
+{
+    auto* box = new TKalColorBox(Parent);
+    box->setMinimumSize(90, 30);
+    box->setAccessibleName(Name);
+    box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
+        TColor c = color;
+        changed = TDlgColors::Execute(c, alpha);
+        if (changed)
+            color = c;
+    };
+    return box;
+}
+
+QHBoxLayout* BarcodeColourRow(QWidget* Parent, const QString& BarCaption, const QString& BarName, TKalColorBox*& Bar,
+                              TKalColorBox*& Back)
+{
+    auto* row = new QHBoxLayout;
+    Bar = BarcodeColourBox(Parent, BarName);
+    Back = BarcodeColourBox(Parent, QStringLiteral("Farbe des Hintergrunds"));
+    row->addWidget(new QLabel(BarCaption, Parent));
+    row->addWidget(Bar);
+    row->addWidget(new QLabel(QStringLiteral("Hintergrund:"), Parent));
+    row->addWidget(Back);
+    row->addStretch(1);
+    return row;
 }

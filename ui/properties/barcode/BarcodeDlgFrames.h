@@ -6,11 +6,13 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QWidget;
 class TBarcodeFeld;
 class TExtDialog;
 class TFloatInput;
 class TFeldDialog;
+class TKalColorBox;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchrift;
@@ -31,3 +33,8 @@ void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld);
 std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
 // A millimetre input of 0.0 to 100.0 with one decimal; a typed value outside shows Msg and is not taken.
 TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg);
+// A colour box of the barcode frames; its button asks the colour dialog for a colour with its opacity.
+TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name);
+// The row of both colour boxes behind their captions ("Hintergrund:" for the second), as Bar and Back.
+QHBoxLayout* BarcodeColourRow(QWidget* Parent, const QString& BarCaption, const QString& BarName, TKalColorBox*& Bar,
+                              TKalColorBox*& Back);

@@ -7,7 +7,13 @@
 #include "platform/rtl/Lists.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorStuff.h"
+#include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
+#include "ui/properties/barcode/BarcodeMergeText.h"
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
+#include "ui/properties/frames/SchriftWerkzeuge.h"
+#include "variables/Seriendruck.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
@@ -21,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -80,22 +87,38 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     MsgRangeError = MakeBarcodeRangeMsg(this);
     auto* layout = new QVBoxLayout(this);
     auto* typZeile = new QHBoxLayout;
-    typZeile->addWidget(new QLabel(QStringLiteral("Codeart:"), this));
+    typZeile->addWidget(new QLabel(QStringLiteral("2D-Codeart:"), this));
     CBBarcodeType = new QComboBox(this);
-    CBBarcodeType->setAccessibleName(QStringLiteral("Codeart:"));
+    CBBarcodeType->setAccessibleName(QStringLiteral("2D-Codeart:"));
     TStringList typen;
     FillBarcode2DTypes(&typen);
     for (int i = 0; i < typen.Count(); ++i)
         CBBarcodeType->addItem(typen.Strings(i), int(reinterpret_cast<intptr_t>(typen.Objects(i))));
     typZeile->addWidget(CBBarcodeType, 1);
     layout->addLayout(typZeile);
+    layout->addLayout(
+        BarcodeColourRow(this, QStringLiteral("Symbol:"), QStringLiteral("Farbe des Symbols"), CBBarColor, CBBackColor));
     auto* GBText = new QGroupBox(QStringLiteral("Text:"), this);
     auto* textLayout = new QVBoxLayout(GBText);
-    REText = new QPlainTextEdit(GBText);
+    MergeBar = new TBarcodeMergeBar(GBText, QStringLiteral("Seriendruckfeld      "), true);
+    textLayout->addWidget(MergeBar);
+    auto* textZeile = new QHBoxLayout;
+    REText = new TMyRichEdit(GBText);
     REText->setAccessibleName(QStringLiteral("Text:"));
     REText->setMinimumHeight(60);
-    textLayout->addWidget(REText);
+    // Line breaks stay possible: a matrix code may carry several lines.
+    MakeMergeTextEdit(REText, false);
+    textZeile->addWidget(REText, 1);
+    BtnAutoText = new QPushButton(QStringLiteral("AutoText..."), GBText);
+    BtnAutoText->setAccessibleName(BtnAutoText->text());
+    BtnAutoText->setEnabled(static_cast<bool>(ObjTextDialogs.AutoText));
+    textZeile->addWidget(BtnAutoText, 0, Qt::AlignTop);
+    textLayout->addLayout(textZeile);
     layout->addWidget(GBText, 1);
+    MergeBar->Serve(REText, this, &OnSDChanged, [this](int32_t Idx) { InsertMergeField(Idx); }, [this] {
+        if (FFeld)
+            Changed();
+    });
     auto* form = new QFormLayout;
     FIHorzAbstand = BarcodeMillimetreInput(this, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
     FIVertAbstand = BarcodeMillimetreInput(this, QStringLiteral("vert.:"), MsgRangeError.get());
@@ -114,14 +137,15 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     auto* lage = new QHBoxLayout(PnLage);
     lage->setContentsMargins(0, 0, 0, 0);
     CBLageHorz = new QComboBox(PnLage);
-    CBLageHorz->addItems({QStringLiteral("Links"), QStringLiteral("Mittig"), QStringLiteral("Rechts")});
-    CBLageHorz->setAccessibleName(QStringLiteral("Lage horizontal"));
+    CBLageHorz->addItems({QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts")});
+    CBLageHorz->setAccessibleName(QStringLiteral("Lage im Feld, horz:"));
     CBLageVert = new QComboBox(PnLage);
-    CBLageVert->addItems({QStringLiteral("Oben"), QStringLiteral("Mittig"), QStringLiteral("Unten")});
-    CBLageVert->setAccessibleName(QStringLiteral("Lage vertikal"));
+    CBLageVert->addItems({QStringLiteral("oben"), QStringLiteral("zentriert"), QStringLiteral("unten")});
+    CBLageVert->setAccessibleName(QStringLiteral("vert.:"));
     lage->addWidget(CBLageHorz);
+    lage->addWidget(new QLabel(QStringLiteral("vert.:"), PnLage));
     lage->addWidget(CBLageVert);
-    form->addRow(QStringLiteral("Lage:"), PnLage);
+    form->addRow(QStringLiteral("Lage im Feld, horz:"), PnLage);
     layout->addLayout(form);
 
     Timer1 = new QTimer(this);
@@ -145,7 +169,7 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
         PnLage->setEnabled(!IsGS1Type(FFeld->BarcodeType()));
         Changed();
     });
-    connect(REText, &QPlainTextEdit::textChanged, this, [this] {
+    connect(REText, &QTextEdit::textChanged, this, [this] {
         if (FUpdating || !FFeld)
             return;
         Timer1->stop();
@@ -161,6 +185,18 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
             edit([this] { FFeld->SetHAlign(uint8_t(CBLageHorz->currentIndex())); }));
     connect(CBLageVert, &QComboBox::currentIndexChanged, this,
             edit([this] { FFeld->SetVAlign(uint8_t(CBLageVert->currentIndex())); }));
+    connect(BtnAutoText, &QPushButton::clicked, this, [this] { EditAutoTextPlaceholder(REText); });
+    CBBarColor->OnChanged = edit([this] { FFeld->SetBarColor(CBBarColor->GetGPColor()); });
+    CBBackColor->OnChanged = edit([this] { FFeld->SetBackColor(CBBackColor->GetGPColor()); });
+}
+
+void TFraObj2DBarcode::UpdateSeriendruck() { MergeBar->UpdateSeriendruck(); }
+
+void TFraObj2DBarcode::InsertMergeField(int32_t FieldIdx)
+{
+    // The edit's change handler has stored the text; a chosen field is reported at once.
+    if (FFeld && InsertMergeFieldRef(REText, FieldIdx))
+        FlushTyping();
 }
 
 void TFraObj2DBarcode::Changed()
@@ -183,14 +219,19 @@ void TFraObj2DBarcode::SetInfos(TFeld2DBarcode* Feld)
     Timer1->stop();
     SelectValue(CBBarcodeType, Feld->BarcodeType());
     REText->setPlainText(QString(Feld->Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    TSeriendruckInfo::ProtectMergeFieldRefs(REText);
+    REText->moveCursor(QTextCursor::End);
     FIHorzAbstand->SetValue(Feld->HorzAbstand() / 10.0);
     FIVertAbstand->SetValue(Feld->VertAbstand() / 10.0);
     CBOhneBlanks->setChecked(Feld->OhneBlanks());
     EdtOhneTrenner->setText(Feld->OhneTrenner());
     CBLageHorz->setCurrentIndex(Feld->HAlign());
     CBLageVert->setCurrentIndex(Feld->VAlign());
+    CBBarColor->SetGPColor(Feld->BarColor());
+    CBBackColor->SetGPColor(Feld->BackColor());
     PnLage->setEnabled(!IsGS1Type(Feld->BarcodeType()));
     FUpdating = false;
+    UpdateSeriendruck();
 }
 
 // ---------------------------------------------------------------- TFraBarcode2DOptionen
@@ -420,6 +461,10 @@ TDlgFeld2DBarcode::TDlgFeld2DBarcode(QWidget* Parent) : TFeldDialog(Parent)
     (new QVBoxLayout(TSStrichcodeInfos))->addWidget(FraObj2DBarcode);
     FraObj2DBarcode->OnChanged = [this](TObject*) { Changed(); };
     FraObj2DBarcode->OnTypeChanged = [this](TObject*) { UpdatePages(); };
+    FraObj2DBarcode->OnSDChanged = [](TObject*) {
+        if (TDlgFeldText::UpdateSeriendruckHook)
+            TDlgFeldText::UpdateSeriendruckHook();
+    };
     FraBarcode2DOptionen = new TFraBarcode2DOptionen(TSOptionen);
     (new QVBoxLayout(TSOptionen))->addWidget(FraBarcode2DOptionen);
     FraBarcode2DOptionen->OnChanged = [this](TObject*) { Changed(); };

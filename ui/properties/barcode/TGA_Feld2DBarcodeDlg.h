@@ -23,8 +23,12 @@ class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class QPushButton;
 class QTimer;
+class TBarcodeMergeBar;
 class TFeld2DBarcode;
+class TKalColorBox;
+class TMyRichEdit;
 class TFloatInput;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
@@ -36,12 +40,23 @@ public:
     void SetInfos(TFeld2DBarcode* Feld);
     TFeld2DBarcode* Feld() const { return FFeld; }
     void FlushTyping();
+    // Rebuilds the merge-field menu and the record bar after the data source or its record changed.
+    void UpdateSeriendruck();
+    // Inserts the reference »name« of the data source's field at the caret, protected as a whole.
+    void InsertMergeField(int32_t FieldIdx);
 
     TNotifyEvent OnChanged;
     TNotifyEvent OnTypeChanged;
+    // The record bar changed the current record or the preview switch; OnChanged follows.
+    TNotifyEvent OnSDChanged;
 
     QComboBox* CBBarcodeType;
-    QPlainTextEdit* REText;
+    TKalColorBox *CBBarColor, *CBBackColor;
+    // The merge-field button and the record bar above the content.
+    TBarcodeMergeBar* MergeBar;
+    // The content; references »name« are underlined and can only be deleted whole.
+    TMyRichEdit* REText;
+    QPushButton* BtnAutoText;
     TFloatInput *FIHorzAbstand, *FIVertAbstand;
     QCheckBox* CBOhneBlanks;
     QLineEdit* EdtOhneTrenner;

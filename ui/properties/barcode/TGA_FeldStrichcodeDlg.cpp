@@ -1,19 +1,18 @@
 #include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 
-#include "document/layout/TGA_LayoutBlatt.h"
 #include "fields/barcode/BarcodeTypes.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/richedit/MyRichEdit.h"
-#include "ui/controls/richedit/RichEditRtf.h"
 #include "variables/Seriendruck.h"
-#include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
+#include "ui/properties/barcode/BarcodeMergeText.h"
+#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
@@ -31,7 +30,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,68 +51,6 @@ W* Named(W* Widget, const QString& Name)
 {
     Widget->setAccessibleName(Name);
     return Widget;
-}
-
-// Opens the placeholder editor on the selection (when it is a placeholder) and inserts what it gives
-// at the caret of Edit.
-template <class TEdit>
-void InsertAutoText(TEdit* Edit, QString Selected, void (TEdit::*Insert)(const QString&))
-{
-    if (!ObjTextDialogs.AutoText)
-        return;
-    if (!(Selected.startsWith(u'{') && Selected.endsWith(u'}')))
-        Selected.clear();
-    if (!ObjTextDialogs.AutoText(Selected))
-        return;
-    if (auto* layout = dynamic_cast<TTGALayout*>(DocumentLayout()))
-        layout->UpdateAktDelta();
-    (Edit->*Insert)(Selected);
-    Edit->setFocus();
-}
-
-constexpr QChar RefOpen(0x00BB);  // »
-constexpr QChar RefClose(0x00AB); // «
-
-// Keeps an edit to one line: Enter is not taken.
-class TOneLine : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-};
-
-// True when the character at Pos is part of a protected reference.
-bool RefAt(const QTextDocument* Doc, int32_t Pos)
-{
-    if (Pos < 0 || Pos >= Doc->characterCount() - 1)
-        return false;
-    QTextCursor c(const_cast<QTextDocument*>(Doc));
-    c.setPosition(Pos + 1);
-    return c.charFormat().boolProperty(RichEditRtf::ProtectedProperty);
-}
-
-// A colour box of the frame; its button asks the colour dialog for a colour with its opacity.
-TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name)
-{
-    auto* box = new TKalColorBox(Parent);
-    box->setMinimumSize(90, 30);
-    box->setAccessibleName(Name);
-    box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
-        TColor c = color;
-        changed = TDlgColors::Execute(c, alpha);
-        if (changed)
-            color = c;
-    };
-    return box;
 }
 
 // One-shot timer of 500 ms that reports typing after its pause.
@@ -147,26 +83,18 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
 
     auto* GBText = new QGroupBox(QStringLiteral("Text:"), this);
     auto* textSpalte = new QVBoxLayout(GBText);
-    TBSerInsert = Named(new QToolButton(GBText), QStringLiteral("Seriendruckfeld"));
-    TBSerInsert->setText(QStringLiteral("Seriendruckfeld      "));
-    TBSerInsert->setPopupMode(QToolButton::InstantPopup);
-    PMFields = new QMenu(TBSerInsert);
-    TBSerInsert->setMenu(PMFields);
-    textSpalte->addWidget(TBSerInsert, 0, Qt::AlignLeft);
+    MergeBar = new TBarcodeMergeBar(GBText, QStringLiteral("Seriendruckfeld      "), true);
+    TBSerInsert = MergeBar->TBSerInsert;
+    PMFields = MergeBar->PMFields;
+    textSpalte->addWidget(MergeBar);
     auto* textZeile = new QHBoxLayout;
     REText = Named(new TMyRichEdit(GBText), QStringLiteral("Text:"));
-    REText->setLineWrapMode(QTextEdit::NoWrap);
-    REText->setAcceptRichText(false);
-    REText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    REText->setFixedHeight(REText->fontMetrics().height() + 14);
-    REText->installEventFilter(new TOneLine(REText));
-    // A reference is changed only as a whole: the range must start at its » and end after its «.
-    REText->OnProtectChange = [this](TCustomRichEdit2*, int32_t Start, int32_t End, bool& Allow) {
-        const QString text = REText->toPlainText();
-        Allow = FUpdating || (Start == 0 && End == 0) ||
-            (Start >= 0 && Start < text.size() && End >= 1 && End <= text.size() && text[Start] == RefOpen &&
-             text[End - 1] == RefClose);
-    };
+    MakeMergeTextEdit(REText, true);
+    MergeBar->RecNoReportsSD = true;
+    MergeBar->Serve(REText, this, &OnSDChanged, [this](int32_t Idx) { InsertMergeField(Idx); }, [this] {
+        if (FFeld)
+            Changed();
+    });
     BtnAutoText = Named(new QPushButton(QStringLiteral("AutoText..."), GBText), QStringLiteral("AutoText..."));
     BtnAutoText->setEnabled(static_cast<bool>(ObjTextDialogs.AutoText));
     textZeile->addWidget(REText, 1);
@@ -225,15 +153,8 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     PageControl1->addWidget(TSNormal);
     PageControl1->addWidget(TSEAN);
     layout->addWidget(PageControl1);
-    auto* farben = new QHBoxLayout;
-    CBBarColor = BarcodeColourBox(this, QStringLiteral("Farbe des Strichcodes"));
-    CBBackColor = BarcodeColourBox(this, QStringLiteral("Farbe des Hintergrunds"));
-    farben->addWidget(new QLabel(QStringLiteral("Strichcode:"), this));
-    farben->addWidget(CBBarColor);
-    farben->addWidget(new QLabel(QStringLiteral("Hintergrund:"), this));
-    farben->addWidget(CBBackColor);
-    farben->addStretch(1);
-    layout->addLayout(farben);
+    layout->addLayout(BarcodeColourRow(this, QStringLiteral("Strichcode:"), QStringLiteral("Farbe des Strichcodes"),
+                                       CBBarColor, CBBackColor));
     layout->addStretch(1);
 
     Timer1 = TypingTimer(this, [this] { Changed(); });
@@ -263,18 +184,7 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
         FFeld->SetText(REText->toPlainText());
         Timer1->start();
     });
-    // Typing next to a reference stays plain.
-    connect(REText, &QTextEdit::cursorPositionChanged, this, [this] {
-        QTextCharFormat format = REText->currentCharFormat();
-        if (!format.boolProperty(RichEditRtf::ProtectedProperty) && !format.fontUnderline())
-            return;
-        format.setFontUnderline(false);
-        format.clearProperty(RichEditRtf::ProtectedProperty);
-        REText->setCurrentCharFormat(format);
-    });
-    connect(BtnAutoText, &QPushButton::clicked, this, [this] {
-        InsertAutoText<QTextEdit>(REText, REText->textCursor().selectedText(), &QTextEdit::insertPlainText);
-    });
+    connect(BtnAutoText, &QPushButton::clicked, this, [this] { EditAutoTextPlaceholder(REText); });
     FIHorzAbstand->OnChangeValue = edit([this] { FFeld->SetHorzAbstand(float(std::lround(FIHorzAbstand->Value() * 10))); });
     FIVertAbstand->OnChangeValue = edit([this] { FFeld->SetVertAbstand(float(std::lround(FIVertAbstand->Value() * 10))); });
     FIVertTextAbst->OnChangeValue = edit([this] { FFeld->SetTextAbstand(float(std::lround(FIVertTextAbst->Value() * 10))); });
@@ -314,36 +224,13 @@ void TFraObjStrichcode::FlushTyping()
         Changed();
 }
 
-void TFraObjStrichcode::UpdateSeriendruck()
-{
-    const TSeriendruckInfo& sd = SeriendruckInfo();
-    sd.CreateFieldMenu(PMFields, [this](int32_t Idx) { InsertMergeField(Idx); });
-    TBSerInsert->setEnabled(sd.FieldCount() > 0);
-}
+void TFraObjStrichcode::UpdateSeriendruck() { MergeBar->UpdateSeriendruck(); }
 
 void TFraObjStrichcode::InsertMergeField(int32_t FieldIdx)
 {
-    if (!FFeld || FieldIdx < 0 || FieldIdx >= SeriendruckInfo().FieldCount())
-        return;
-    QTextCursor c = REText->textCursor();
-    const int32_t p = c.selectionStart();
-    // A reference never goes inside another one.
-    if (RefAt(REText->document(), p - 1) && RefAt(REText->document(), p))
-        return;
-    if (c.hasSelection() && REText->ProtectRefuses(c.selectionStart(), c.selectionEnd()))
-        return;
-    const QString ref = RefOpen + SeriendruckInfo().GetField(FieldIdx) + RefClose;
-    QTextCharFormat format = c.charFormat();
-    format.setFontUnderline(true);
-    format.setProperty(RichEditRtf::ProtectedProperty, true);
-    // The edit's own guard would refuse the protected insertion.
-    FUpdating = true;
-    c.insertText(ref, format);
-    FUpdating = false;
-    REText->setTextCursor(c);
-    REText->setFocus();
-    FFeld->SetText(REText->toPlainText());
-    Changed();
+    // The edit's change handler has stored the text; a chosen field is reported at once.
+    if (FFeld && InsertMergeFieldRef(REText, FieldIdx))
+        FlushTyping();
 }
 
 void TFraObjStrichcode::ShowTypeParts()
@@ -363,7 +250,6 @@ void TFraObjStrichcode::SetInfos(TFeldStrichcode* Feld)
     REText->setPlainText(Feld->Text());
     TSeriendruckInfo::ProtectMergeFieldRefs(REText);
     REText->moveCursor(QTextCursor::End);
-    UpdateSeriendruck();
     CBBarcodeType->setCurrentIndex(Barcode1DListIndex(Feld->BarcodeType()));
     FIHorzAbstand->SetValue(Feld->HorzAbstand() / 10.0);
     FIVertAbstand->SetValue(Feld->VertAbstand() / 10.0);
@@ -383,6 +269,7 @@ void TFraObjStrichcode::SetInfos(TFeldStrichcode* Feld)
     CBBackColor->SetGPColor(Feld->BackColor());
     ShowTypeParts();
     FUpdating = false;
+    UpdateSeriendruck();
 }
 
 // ---------------------------------------------------------------- TFraBarcodeZusatz
@@ -391,12 +278,20 @@ TFraBarcodeZusatz::TFraBarcodeZusatz(QWidget* Parent) : QWidget(Parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* GBZusTetx = new QGroupBox(QStringLiteral("Zusatztext:"), this);
-    auto* zeile = new QHBoxLayout(GBZusTetx);
-    REZusText = Named(new QLineEdit(GBZusTetx), QStringLiteral("Zusatztext:"));
+    auto* spalte = new QVBoxLayout(GBZusTetx);
+    MergeBar = new TBarcodeMergeBar(GBZusTetx, QStringLiteral("Seriendruckfeld einfügen     "), false);
+    TBZTSerInsert = MergeBar->TBSerInsert;
+    PMFields = MergeBar->PMFields;
+    MergeBar->OnInsert = [this](int32_t Idx) { InsertMergeField(Idx); };
+    spalte->addWidget(MergeBar);
+    auto* zeile = new QHBoxLayout;
+    REZusText = Named(new TMyRichEdit(GBZusTetx), QStringLiteral("Zusatztext:"));
+    MakeMergeTextEdit(REZusText, true);
     BtnZTAutoText = Named(new QPushButton(QStringLiteral("AutoText..."), GBZusTetx), QStringLiteral("AutoText..."));
     BtnZTAutoText->setEnabled(static_cast<bool>(ObjTextDialogs.AutoText));
     zeile->addWidget(REZusText, 1);
     zeile->addWidget(BtnZTAutoText);
+    spalte->addLayout(zeile);
     layout->addWidget(GBZusTetx);
     auto* lage = new QHBoxLayout;
     lage->addWidget(new QLabel(QStringLiteral("Lage des Zusatztextes:"), this));
@@ -412,16 +307,14 @@ TFraBarcodeZusatz::TFraBarcodeZusatz(QWidget* Parent) : QWidget(Parent)
         if (OnChanged)
             OnChanged(this);
     });
-    connect(REZusText, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    connect(REZusText, &QTextEdit::textChanged, this, [this] {
         if (FUpdating || !FFeld)
             return;
         Timer1->stop();
-        FFeld->SetZusText(Text);
+        FFeld->SetZusText(REZusText->toPlainText());
         Timer1->start();
     });
-    connect(BtnZTAutoText, &QPushButton::clicked, this, [this] {
-        InsertAutoText<QLineEdit>(REZusText, REZusText->selectedText(), &QLineEdit::insert);
-    });
+    connect(BtnZTAutoText, &QPushButton::clicked, this, [this] { EditAutoTextPlaceholder(REZusText); });
     connect(RBEANZusTextOben, &QRadioButton::toggled, this, [this](bool Oben) {
         if (FUpdating || !FFeld)
             return;
@@ -436,9 +329,20 @@ void TFraBarcodeZusatz::SetInfos(TFeldStrichcode* Feld)
     FFeld = Feld;
     FUpdating = true;
     Timer1->stop();
-    REZusText->setText(Feld->ZusText());
+    // References already in the add-on text are shown plain; those inserted from the menu are protected.
+    REZusText->setPlainText(Feld->ZusText());
+    REZusText->moveCursor(QTextCursor::End);
     (Feld->ZusTextOben() ? RBEANZusTextOben : RBEANZusTextUnten)->setChecked(true);
     FUpdating = false;
+    UpdateSeriendruck();
+}
+
+void TFraBarcodeZusatz::UpdateSeriendruck() { MergeBar->UpdateSeriendruck(); }
+
+void TFraBarcodeZusatz::InsertMergeField(int32_t FieldIdx)
+{
+    if (FFeld && InsertMergeFieldRef(REZusText, FieldIdx))
+        FlushTyping();
 }
 
 void TFraBarcodeZusatz::FlushTyping()
@@ -466,6 +370,10 @@ TDlgFeldStrichcode::TDlgFeldStrichcode(QWidget* Parent) : TFeldDialog(Parent)
     (new QVBoxLayout(TSStrichcodeInfos))->addWidget(FraObjStrichcode);
     FraObjStrichcode->OnChanged = [this](TObject*) { Changed(); };
     FraObjStrichcode->OnTypeChanged = [this](TObject*) { UpdateAddOnPage(); };
+    FraObjStrichcode->OnSDChanged = [](TObject*) {
+        if (TDlgFeldText::UpdateSeriendruckHook)
+            TDlgFeldText::UpdateSeriendruckHook();
+    };
     FraBarcodeZusatz = new TFraBarcodeZusatz(TSZusatz);
     (new QVBoxLayout(TSZusatz))->addWidget(FraBarcodeZusatz);
     FraBarcodeZusatz->OnChanged = [this](TObject*) { Changed(); };

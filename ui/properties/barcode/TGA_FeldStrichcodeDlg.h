@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class TBarcodeMergeBar;
 class TFeldStrichcode;
 class TKalColorBox;
 class TMyRichEdit;
@@ -39,17 +40,21 @@ public:
     TFeldStrichcode* Feld() const { return FFeld; }
     // Reports a typed content at once instead of after the pause.
     void FlushTyping();
-    // Rebuilds the merge-field menu after the data source changed.
+    // Rebuilds the merge-field menu and the record bar after the data source or its record changed.
     void UpdateSeriendruck();
     // Inserts the reference »name« of the data source's field at the caret, protected as a whole.
     void InsertMergeField(int32_t FieldIdx);
 
     TNotifyEvent OnChanged;
     TNotifyEvent OnTypeChanged;
+    // The record bar changed the current record or the preview switch; OnChanged follows.
+    TNotifyEvent OnSDChanged;
 
     QComboBox* CBBarcodeType;
     // One line of content; references »name« are underlined and can only be deleted whole.
     TMyRichEdit* REText;
+    // The merge-field button and the record bar above the content.
+    TBarcodeMergeBar* MergeBar;
     QToolButton* TBSerInsert;
     QMenu* PMFields;
     QPushButton* BtnAutoText;
@@ -78,10 +83,17 @@ public:
     void SetInfos(TFeldStrichcode* Feld);
     TFeldStrichcode* Feld() const { return FFeld; }
     void FlushTyping();
+    // Rebuilds the merge-field menu after the data source changed.
+    void UpdateSeriendruck();
+    void InsertMergeField(int32_t FieldIdx);
 
     TNotifyEvent OnChanged;
 
-    QLineEdit* REZusText;
+    TBarcodeMergeBar* MergeBar;
+    QToolButton* TBZTSerInsert;
+    QMenu* PMFields;
+    // One line; a reference inserted from the menu is underlined and can only be deleted whole.
+    TMyRichEdit* REZusText;
     QPushButton* BtnZTAutoText;
     QRadioButton *RBEANZusTextOben, *RBEANZusTextUnten;
     QTimer* Timer1;

@@ -77,6 +77,7 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
                 if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
                     P.DoFieldChanged(QStringLiteral("(Strichcode geändert)"));
             };
+            f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
             return f;
         },
         FlushOrStop<TFraObjStrichcode>);
@@ -105,6 +106,7 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
                 if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
                     P.DoFieldChanged(QStringLiteral("(2D-Code geändert)"));
             };
+            f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
             return f;
         },
         FlushOrStop<TFraObj2DBarcode>);
@@ -117,6 +119,14 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
         return f;
     });
     RegisterBarcodeFont(P, "TFraBarcodeSchrift");
+
+    // A new data source or record reaches the frames that list merge fields.
+    P.RegisterFrameService(QStringLiteral("TFraObjStrichcode"), TFrameService::Seriendruck,
+                           [](QWidget* f) { static_cast<TFraObjStrichcode*>(f)->UpdateSeriendruck(); });
+    P.RegisterFrameService(QStringLiteral("TFraBarcodeZusatz"), TFrameService::Seriendruck,
+                           [](QWidget* f) { static_cast<TFraBarcodeZusatz*>(f)->UpdateSeriendruck(); });
+    P.RegisterFrameService(QStringLiteral("TFraObj2DBarcode"), TFrameService::Seriendruck,
+                           [](QWidget* f) { static_cast<TFraObj2DBarcode*>(f)->UpdateSeriendruck(); });
 
     P.RegisterBinding(ftStrichCode, [&P](TFeldBasis* F) {
         auto* feld = static_cast<TFeldStrichcode*>(F);

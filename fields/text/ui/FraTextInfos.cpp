@@ -23,14 +23,6 @@ namespace {
 
 constexpr QChar Leerzeichen(0x02FD); // ˽, a blank made visible
 
-// The rotation input shows the angle folded into -90 … 90.
-double GedrehtAnzeige(float Angle)
-{
-    if (Angle > 180)
-        return std::max(double(Angle) - 360, -90.0);
-    return std::min(double(Angle), 90.0);
-}
-
 TMyRadioButton* Radio(QWidget* Parent, QLayout* Layout, const QString& Caption, const QString& Hint = {})
 {
     auto* r = new TMyRadioButton(Parent);
@@ -58,6 +50,43 @@ TDataComboBox* Liste(QWidget* Parent, std::initializer_list<const char*> Texte)
 }
 
 } // namespace
+
+double FoldedTextAngle(float Angle)
+{
+    if (Angle > 180)
+        return std::max(double(Angle) - 360, -90.0);
+    return std::min(double(Angle), 90.0);
+}
+
+void FillTextPfadTypen(TDataComboBox* List, int32_t CurvePoints)
+{
+    const TStringList* namen = TextPfadTypNamen();
+    const intptr_t gewaehlt = List->count() > 0 ? List->Data() : -1;
+    List->clear();
+    for (int i = 0; i < namen->Count(); ++i) {
+        QString text = namen->Get(i);
+        text.replace(QStringLiteral("%d"), QString::number(CurvePoints));
+        List->AddData(text, intptr_t(TextPfadTypOf(namen->GetObject(i))));
+    }
+    if (gewaehlt >= 0)
+        List->SelectByData(gewaehlt);
+}
+
+void ShowDirectionHint(QWidget* Group, QWidget* Inner, QPoint Pos, const std::function<void(QWidget*, QString&)>& Replace)
+{
+    // childAt finds disabled controls too; the group's own frame counts as no control.
+    QWidget* control = Group->childAt(Pos);
+    while (control && control->parentWidget() != Group && control->parentWidget() != Inner)
+        control = control->parentWidget();
+    if (!control || control->isEnabled()) {
+        GlobalHintWindow()->HideHint();
+        return;
+    }
+    QString text = QStringLiteral("Option ist nur bei\reinzeiligem Text verfügbar!");
+    if (Replace)
+        Replace(control, text);
+    GlobalHintWindow()->ShowHint(control, text, TColor(0x00A6A6FF));
+}
 
 TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
 {
@@ -396,18 +425,10 @@ bool TFraTextInfos::eventFilter(QObject* Watched, QEvent* Event)
 
 void TFraTextInfos::DirectionMouseMove(QPoint Pos)
 {
-    // childAt finds disabled controls too; the group's own frame counts as no control.
-    QWidget* control = GBRichtung->childAt(Pos);
-    while (control && control->parentWidget() != GBRichtung && control->parentWidget() != PnGedreht)
-        control = control->parentWidget();
-    if (!control || control->isEnabled()) {
-        GlobalHintWindow()->HideHint();
-        return;
-    }
-    QString text = QStringLiteral("Option ist nur bei\reinzeiligem Text verfügbar!");
-    if (OnGetDisabledText)
-        OnGetDisabledText(this, control, text);
-    GlobalHintWindow()->ShowHint(control, text, TColor(0x00A6A6FF));
+    ShowDirectionHint(GBRichtung, PnGedreht, Pos, [this](QWidget* control, QString& text) {
+        if (OnGetDisabledText)
+            OnGetDisabledText(this, control, text);
+    });
 }
 
 void TFraTextInfos::LFCharsClick()
@@ -440,17 +461,7 @@ TMyRadioButton* TFraTextInfos::RichtungButton(TTextRichtung Richtung) const
 
 void TFraTextInfos::FillPfadTypen()
 {
-    const TStringList* namen = TextPfadTypNamen();
-    const int32_t punkte = FInfo ? int32_t(FInfo->CurvePts().size()) : 0;
-    const intptr_t gewaehlt = CBTextPfadTyp->count() > 0 ? CBTextPfadTyp->Data() : -1;
-    CBTextPfadTyp->clear();
-    for (int i = 0; i < namen->Count(); ++i) {
-        QString text = namen->Get(i);
-        text.replace(QStringLiteral("%d"), QString::number(punkte));
-        CBTextPfadTyp->AddData(text, intptr_t(TextPfadTypOf(namen->GetObject(i))));
-    }
-    if (gewaehlt >= 0)
-        CBTextPfadTyp->SelectByData(gewaehlt);
+    FillTextPfadTypen(CBTextPfadTyp, FInfo ? int32_t(FInfo->CurvePts().size()) : 0);
 }
 
 void TFraTextInfos::SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt)
@@ -470,7 +481,7 @@ void TFraTextInfos::SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt)
     CBVarCharWidth->SetChecked(Info->VarCharWidth());
     CBTextFill->SetChecked(Info->TextFill());
     RichtungButton(Info->TextRichtung())->SetChecked(true);
-    FIGedreht->SetValue(GedrehtAnzeige(Info->TxtAngle()));
+    FIGedreht->SetValue(FoldedTextAngle(Info->TxtAngle()));
     const bool kreis = Erlaubt & TextRichtungBit(trKreisfoermig);
     RBRichtKreisfoermig->setVisible(kreis);
     GBKreis->setVisible(kreis);

@@ -11,6 +11,7 @@
 #include "platform/vcl/Controls.h"
 #include "text/effects/TextInfo.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,16 @@ class TMyCheckBox;
 class TMyPageControl;
 class TMyRadioButton;
 class TMyTabSheet;
+
+// The rotation input's view of a text angle: folded into -90 … 90.
+double FoldedTextAngle(float Angle);
+// Fills List with the program's path kinds, "%d" replaced by CurvePoints; the kind chosen stays.
+void FillTextPfadTypen(TDataComboBox* List, int32_t CurvePoints);
+// The hint over a disabled control of a direction group (the controls of Inner, a panel in the
+// group, count as the group's own); Replace may change the text. Over an enabled control or none
+// the hint is hidden.
+void ShowDirectionHint(QWidget* Group, QWidget* Inner, QPoint Pos,
+                       const std::function<void(QWidget* Control, QString& Text)>& Replace);
 
 class TFraTextInfos : public TCustomControlBase {
 public:

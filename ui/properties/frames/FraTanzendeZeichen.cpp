@@ -118,6 +118,15 @@ private:
     int32_t FDragFrom = -1;
 };
 
+int32_t VisibleCharCount(const QString& Text)
+{
+    int32_t n = 0;
+    for (const QChar ch : Text)
+        if (ch.unicode() > 32)
+            ++n;
+    return std::max(n, 4);
+}
+
 float DancingRandomValue(float M, const std::function<int32_t(int32_t)>& Random)
 {
     const auto n = int32_t(std::nearbyint(double(M) * 20));

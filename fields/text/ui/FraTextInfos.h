@@ -8,7 +8,7 @@
 // the vertical and curved directions are offered only for one-line texts.
 #pragma once
 
-#include "platform/vcl/Controls.h"
+#include "fields/text/ui/TextRichtungFrame.h"
 #include "text/effects/TextInfo.h"
 
 #include <QPoint>
@@ -30,17 +30,7 @@ class TMyPageControl;
 class TMyRadioButton;
 class TMyTabSheet;
 
-// The rotation input's view of a text angle: folded into -90 … 90.
-double FoldedTextAngle(float Angle);
-// Fills List with the program's path kinds, "%d" replaced by CurvePoints; the kind chosen stays.
-void FillTextPfadTypen(TDataComboBox* List, int32_t CurvePoints);
-// The hint over a disabled control of a direction group (the controls of Inner, a panel in the
-// group, count as the group's own); Replace may change the text. Over an enabled control or none
-// the hint is hidden.
-void ShowDirectionHint(QWidget* Group, QWidget* Inner, QPoint Pos,
-                       const std::function<void(QWidget* Control, QString& Text)>& Replace);
-
-class TFraTextInfos : public TCustomControlBase {
+class TFraTextInfos : public TTextRichtungFrame {
 public:
     explicit TFraTextInfos(QWidget* Owner = nullptr);
     ~TFraTextInfos() override;
@@ -54,20 +44,8 @@ public:
     void ChangeEnabled(bool Value);
     bool Changing() const { return FChanging; }
 
-    TKalGroupBox* GBRichtung;
-    TMyRadioButton *RBRichtNormal, *RBRichtNachUnten, *RBRichtNachOben, *RBRichtGedreht, *RBRichtSenkrecht;
-    TMyRadioButton *RBRichtKreisfoermig, *RBRichtGeschwungen, *RBRichtFormFuellung, *RBRichtDeformieren;
-    TKalPanel* PnGedreht;
-    TFloatInput* FIGedreht;
-    QStackedWidget* PCTextRichtung;
-    QWidget *TSLeer, *TSKreis, *TSKurve, *TSTextFuellung;
-    TKalGroupBox* GBKreis;
-    TMyRadioButton *RBVollkreis, *RBHalbOben, *RBHalbUnten;
-    TKalPanel* PnVollkreis;
-    TIntInput *FIVonWinkel, *FIBisWinkel;
-    TMyRadioButton *RBNormal, *RBUmgekehrt;
-    TDataComboBox* CBTextPfadTyp;
-    TMyCheckBox* CBRotateChars;
+    TMyRadioButton *RBRichtFormFuellung, *RBRichtDeformieren;
+    QWidget* TSTextFuellung;
     TKalCheckPanel* CPTextFuellung;
     TCustomEditBase* EdtLFChars;
     TImgSpeedBtn* BtnLFChars;
@@ -80,8 +58,6 @@ public:
     TMyRadioButton *RBAbschneiden, *RBUmbrechen;
 
     TNotifyEvent OnChange;
-    TNotifyEvent OnChangeInput;
-    TNotifyEvent OnTextAusrChanged;
     // The host may replace the hint shown for a disabled direction (Control) under the mouse.
     std::function<void(TFraTextInfos* Frame, QWidget* Control, QString& Text)> OnGetDisabledText;
 
@@ -95,19 +71,14 @@ public:
     void LFCharsClick();
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    TMyRadioButton* RichtungButton(int32_t Richtung) const override;
+    void Report() override;
+    void UpdateControls() override;
+    void DisabledText(QWidget* Control, QString& Text) override;
 
 private:
-    TMyRadioButton* RichtungButton(TTextRichtung Richtung) const;
-    void UpdateControls();
     void UpdateOneLineDirections();
-    void Report();
-    void ReportAlignment();
-    void RichtungClick(TTextRichtung Richtung);
-    void FillPfadTypen();
 
-    TTextInfo* FInfo = nullptr;
     QString FText;
-    bool FChanging = false;
     TTextRichtungen FDisabled = 0;
 };

@@ -8,6 +8,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/panels/ColorStuff.h"
+#include "ui/properties/frames/ColumnGrid.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
 
 #include <QApplication>
@@ -23,34 +24,12 @@
 #include <algorithm>
 #include <functional>
 
-// One row of colour cells. A press selects a cell; releasing it over another cell moves the entry of
-// the current cell there; a double click asks for a new colour of the current cell.
-class TEffektFarbGrid : public QWidget {
+// One row of colour cells; a double click asks for a new colour of the current cell.
+class TEffektFarbGrid : public TColumnGrid {
 public:
-    explicit TEffektFarbGrid(QWidget* Parent) : QWidget(Parent) { setFocusPolicy(Qt::StrongFocus); }
-
-    int32_t Columns() const { return FColumns; }
-    int32_t Col() const { return FCol; }
-    void SetColumns(int32_t Count)
-    {
-        FColumns = Count;
-        FCol = std::clamp(FCol, 0, std::max(Count - 1, 0));
-        update();
-    }
-    void SetCol(int32_t Column)
-    {
-        FCol = std::clamp(Column, 0, std::max(FColumns - 1, 0));
-        update();
-    }
-    int32_t ColumnAt(int32_t X) const
-    {
-        const int32_t c = X / TEffektFarbListe::CellWidth;
-        return X >= 0 && c < FColumns ? c : -1;
-    }
+    explicit TEffektFarbGrid(QWidget* Parent) : TColumnGrid(Parent, TEffektFarbListe::CellWidth) {}
 
     std::function<ARGB(int32_t Col)> ColorOf;
-    std::function<void(int32_t Col)> OnSelect;
-    std::function<void(int32_t Col)> OnDrop;
     std::function<void()> OnDblClick;
 
 protected:
@@ -60,8 +39,8 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Window));
         const QColor gitter = palette().color(QPalette::Mid);
         const QColor markiert = palette().color(QPalette::Highlight);
-        for (int32_t c = 0; c < FColumns; ++c) {
-            const QRect cell(c * TEffektFarbListe::CellWidth, 0, TEffektFarbListe::CellWidth, height());
+        for (int32_t c = 0; c < Columns(); ++c) {
+            const QRect cell(c * CellWidth(), 0, CellWidth(), height());
             p.fillRect(cell.adjusted(-1, -1, 1, 1), Qt::white);
             const auto rahmen = [&p](const QRect& R, const QColor& Farbe) {
                 p.fillRect(R.left(), R.top(), R.width(), 2, Farbe);
@@ -70,7 +49,7 @@ protected:
                 p.fillRect(R.right() - 1, R.top(), 2, R.height(), Farbe);
             };
             const QRect aussen = cell.adjusted(3, 3, -3, -3);
-            rahmen(aussen, c == FCol && isEnabled() ? markiert : gitter);
+            rahmen(aussen, c == Col() && isEnabled() ? markiert : gitter);
             const QRect innen = aussen.adjusted(2, 2, -2, -2);
             rahmen(innen, Qt::white);
             const ARGB farbe = ColorOf ? ColorOf(c) : 0;
@@ -78,42 +57,11 @@ protected:
         }
     }
 
-    void mousePressEvent(QMouseEvent* Event) override
-    {
-        FDragFrom = -1;
-        const int32_t c = ColumnAt(int32_t(Event->position().x()));
-        if (c < 0 || Event->button() != Qt::LeftButton)
-            return;
-        FDragFrom = c;
-        if (OnSelect)
-            OnSelect(c);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* Event) override
-    {
-        const int32_t c = ColumnAt(int32_t(Event->position().x()));
-        if (FDragFrom >= 0 && c >= 0 && c != FDragFrom && OnDrop)
-            OnDrop(c);
-        FDragFrom = -1;
-    }
-
     void mouseDoubleClickEvent(QMouseEvent* Event) override
     {
         if (Event->button() == Qt::LeftButton && ColumnAt(int32_t(Event->position().x())) >= 0 && OnDblClick)
             OnDblClick();
     }
-
-    void changeEvent(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::EnabledChange)
-            update();
-        QWidget::changeEvent(Event);
-    }
-
-private:
-    int32_t FColumns = 0;
-    int32_t FCol = 0;
-    int32_t FDragFrom = -1;
 };
 
 namespace {
@@ -308,22 +256,11 @@ ARGB TEffektFarbListe::AskNewColor()
     return RGBToARGB(alpha, farbe);
 }
 
-void TEffektFarbListe::AppendClick()
-{
-    TSchriftInfo* info = FFrame->Info();
-    if (!info)
-        return;
-    const ARGB farbe = AskNewColor();
-    if (farbe == 0)
-        return;
-    if (FUmriss)
-        info->MULFarbeAdd(farbe);
-    else
-        info->MFFFarbeAdd(farbe);
-    ListChanged(int32_t(Colors().size()) - 1);
-}
+void TEffektFarbListe::AppendClick() { AddColor(false); }
 
-void TEffektFarbListe::InsertClick()
+void TEffektFarbListe::InsertClick() { AddColor(true); }
+
+void TEffektFarbListe::AddColor(bool AtCol)
 {
     TSchriftInfo* info = FFrame->Info();
     if (!info)
@@ -331,8 +268,12 @@ void TEffektFarbListe::InsertClick()
     const ARGB farbe = AskNewColor();
     if (farbe == 0)
         return;
-    const int32_t col = std::min(DGColors->Col(), int32_t(Colors().size()));
-    FUmriss ? info->MULFarbeInsert(farbe, col) : info->MFFFarbeInsert(farbe, col);
+    const auto n = int32_t(Colors().size());
+    const int32_t col = AtCol ? std::min(DGColors->Col(), n) : n;
+    if (FUmriss)
+        info->MULFarbeInsert(farbe, col);
+    else
+        info->MFFFarbeInsert(farbe, col);
     ListChanged(col);
 }
 

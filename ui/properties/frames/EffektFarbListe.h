@@ -59,6 +59,8 @@ private:
     void ListChanged(int32_t NewCol);
     // The colour the user chose for a new entry (0: none).
     ARGB AskNewColor();
+    // Asks for a colour and puts it at the current column (AtCol) or at the end.
+    void AddColor(bool AtCol);
     ARGB RandomOpaque() const;
 
     TFraSchriftEffekte* FFrame;

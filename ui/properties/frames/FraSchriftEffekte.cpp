@@ -13,6 +13,7 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/RangeErrorMsg.h"
 #include "ui/properties/frames/EffektFarbListe.h"
+#include "ui/properties/frames/FraSchatten.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +24,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 // The preview of the text fill; a double click opens the fill dialog.
 class TEffektFuellVorschau : public QWidget {
@@ -204,25 +207,12 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
         {
             auto* eg = new QHBoxLayout(GBEffekte);
             eg->addWidget(new QLabel(QStringLiteral("Effekt-Richtung:"), GBEffekte));
-            static constexpr const char* Hints[4] = {"Schatten unten-rechts", "Schatten unten-links",
-                                                     "Schatten oben-links", "Schatten oben-rechts"};
-            static constexpr const char* Pfeile[4] = {"↘", "↙", "↖", "↗"};
-            for (int32_t i = 0; i < 4; ++i) {
-                auto* b = new TImgSpeedBtn(GBEffekte);
-                b->SetCaption(QString::fromUtf8(Pfeile[i]));
-                b->SetGroupIndex(1);
-                b->setToolTip(QString::fromUtf8(Hints[i]));
-                b->setAccessibleName(QString::fromUtf8(Hints[i]));
-                b->setFixedSize(26, 26);
-                b->OnClick = [this, i](TObject*) {
-                    if (FChanging || !FInfo)
-                        return;
-                    FInfo->SetEffektRichtung(static_cast<TGPShadowDirection>(i));
-                    Changed();
-                };
-                eg->addWidget(b);
-                BtnRichtung[size_t(i)] = b;
-            }
+            BtnRichtung = ShadowDirectionButtons(GBEffekte, eg, [this](int32_t richtung) {
+                if (FChanging || !FInfo)
+                    return;
+                FInfo->SetEffektRichtung(static_cast<TGPShadowDirection>(richtung));
+                Changed();
+            });
             CBHarterRand = new TMyCheckBox(GBEffekte);
             CBHarterRand->SetCaption(QStringLiteral("Harter Rand"));
             eg->addWidget(CBHarterRand);
@@ -443,48 +433,15 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
     }
 
     // ---- handlers
-    const auto radio = [this](TMyRadioButton* rb, auto write, void (TFraSchriftEffekte::*enabling)()) {
-        rb->OnClick = [this, rb, write, enabling](TObject*) {
-            if (FChanging || !FInfo || !rb->isChecked())
-                return;
-            write(*FInfo);
-            (this->*enabling)();
-            Changed();
-        };
-    };
-    const auto effekt = [&](TMyRadioButton* rb, TTextEffekt v) {
-        radio(rb, [v](TSchriftInfo& i) { i.SetTextEffekt(v); }, &TFraSchriftEffekte::ApplyEffektEnabling);
-    };
-    effekt(RBOhneEffekt, teOhne);
-    effekt(RBSchatten, teSchatten);
-    effekt(RBRelief, teRelief);
-    effekt(RBGravur, teGravur);
-    effekt(RBExtruiert, teExtruiert);
-    effekt(RBGluehen, teGluehen);
-    const auto umriss = [&](TMyRadioButton* rb, TTextOutline v) {
-        radio(rb, [v](TSchriftInfo& i) { i.SetTextOutline(v); }, &TFraSchriftEffekte::ApplyUmrissEnabling);
-    };
-    umriss(RBOhneUmriss, toNormal);
-    umriss(RBEinfLinie, toOutline);
-    umriss(RBDoppelLinie, toDblOutline);
-    umriss(RBGluehLinie, toGlowing);
-    umriss(RBMehrfLinie, toMultiColor);
-    const auto fuellung = [&](TMyRadioButton* rb, TTextFuellung v) {
-        radio(rb, [v](TSchriftInfo& i) { i.SetTextFuellung(v); }, &TFraSchriftEffekte::ApplyFuellungEnabling);
-    };
-    fuellung(RBMaske, tfMaske);
-    fuellung(RBHintergrund, tfHintergrund);
-    fuellung(RBOhneFuellung, tfOhne);
-    fuellung(RBSchriftfarbe, tfSchriftFarbe);
-    fuellung(RBFuellung, tfFuellung);
-    fuellung(RBMehrfarbig, tfMehrfarbig);
-    const auto hintergrund = [&](TMyRadioButton* rb, TTextHintergrund v) {
-        radio(rb, [v](TSchriftInfo& i) { i.SetTextHG(v); }, &TFraSchriftEffekte::ApplyHintergrundEnabling);
-    };
-    hintergrund(RBHGOhne, thOhne);
-    hintergrund(RBHGGluehen, thGluehen);
-    hintergrund(RBHGOversized, thOversized);
-    hintergrund(RBHGPolygon, thPolygon);
+    // Each page's radio buttons stand for the values of its setting, in the setting's order.
+    WireChoices({RBOhneEffekt, RBSchatten, RBRelief, RBGravur, RBExtruiert, RBGluehen}, &TSchriftInfo::SetTextEffekt,
+                &TFraSchriftEffekte::ApplyEffektEnabling);
+    WireChoices({RBOhneUmriss, RBEinfLinie, RBDoppelLinie, RBGluehLinie, RBMehrfLinie}, &TSchriftInfo::SetTextOutline,
+                &TFraSchriftEffekte::ApplyUmrissEnabling);
+    WireChoices({RBMaske, RBHintergrund, RBOhneFuellung, RBSchriftfarbe, RBFuellung, RBMehrfarbig},
+                &TSchriftInfo::SetTextFuellung, &TFraSchriftEffekte::ApplyFuellungEnabling);
+    WireChoices({RBHGOhne, RBHGGluehen, RBHGOversized, RBHGPolygon}, &TSchriftInfo::SetTextHG,
+                &TFraSchriftEffekte::ApplyHintergrundEnabling);
 
     WireWidth(FISchatten, &TSchriftInfo::SetBreiteSchatten);
     WireWidth(FIRelief, &TSchriftInfo::SetBreiteRelief);
@@ -558,6 +515,21 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
 }
 
 TFraSchriftEffekte::~TFraSchriftEffekte() = default;
+
+template <class E>
+void TFraSchriftEffekte::WireChoices(std::initializer_list<TMyRadioButton*> Buttons, void (TSchriftInfo::*Setter)(E),
+                                     void (TFraSchriftEffekte::*Enabling)())
+{
+    int32_t value = 0;
+    for (TMyRadioButton* rb : Buttons)
+        rb->OnClick = [this, rb, value = E(value++), Setter, Enabling](TObject*) {
+            if (FChanging || !FInfo || !rb->isChecked())
+                return;
+            (FInfo->*Setter)(value);
+            (this->*Enabling)();
+            Changed();
+        };
+}
 
 void TFraSchriftEffekte::WireWidth(TFloatInput* Input, void (TSchriftInfo::*Setter)(float))
 {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QLabel;
@@ -111,6 +112,9 @@ private:
     void ApplyFuellungEnabling();
     void ApplyHintergrundEnabling();
     void ShowFormSize();
+    template <class E>
+    void WireChoices(std::initializer_list<TMyRadioButton*> Buttons, void (TSchriftInfo::*Setter)(E),
+                     void (TFraSchriftEffekte::*Enabling)());
     void WireColor(TKalColorBox* Box, void (TSchriftInfo::*Setter)(ARGB));
     void WireWidth(TFloatInput* Input, void (TSchriftInfo::*Setter)(float));
     void WirePercent(TIntInput* Input, void (TSchriftInfo::*Setter)(float));

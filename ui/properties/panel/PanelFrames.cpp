@@ -131,23 +131,36 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
-    P.RegisterFrame(QStringLiteral("TFraTextInfos"), [&P, owner, akt] {
-        auto* f = new TFraTextInfos(owner);
-        f->OnChange = [&P, akt](TObject*) {
+    // A change on one of the two text direction frames: the text is laid out again, one undo step, and
+    // the main window's command for the field's text rectangle or path (Msg) follows.
+    const auto formatiert = [&P, akt](uint32_t Msg) {
+        return [&P, akt, Msg](TObject*) {
             TFeldBasis* feld = akt();
             if (!feld)
                 return;
             feld->ResetTextChars();
             P.DoFieldChanged(QStringLiteral("(Textformatierung geändert)"));
             if (P.PostMainMessage)
-                P.PostMainMessage(MsgTextRectChanged);
+                P.PostMainMessage(Msg);
         };
-        f->OnTextAusrChanged = [&P, akt](TObject*) {
-            // The text's memo follows the horizontal alignment.
-            if (TFeldBasis* feld = akt(); feld && feld->FeldType() == ftText)
-                if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
-                    objText->UpdateAlignment();
-        };
+    };
+    // The text's memo follows the horizontal alignment.
+    const auto ausrichtung = [&P, akt](TObject*) {
+        TFeldBasis* feld = akt();
+        if (!feld)
+            return;
+        if (feld->FeldType() == ftText) {
+            if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
+                objText->UpdateAlignment();
+        } else if (feld->FeldType() == ftGrafikText) {
+            if (auto* objGrafikText = P.FrameAs<TFraObjGrafikText>("TFraObjGrafikText"))
+                objGrafikText->UpdateAlignment();
+        }
+    };
+    P.RegisterFrame(QStringLiteral("TFraTextInfos"), [owner, formatiert, ausrichtung] {
+        auto* f = new TFraTextInfos(owner);
+        f->OnChange = formatiert(MsgTextRectChanged);
+        f->OnTextAusrChanged = ausrichtung;
         return f;
     });
     P.RegisterFrame(QStringLiteral("TFraEinrastpunkt"), [&P, owner, akt] {
@@ -192,23 +205,10 @@ void RegisterPanelFrames(TFieldProps& P)
         f->OnGetCharCount = [&P](TObject*) { return P.GetCharCount(); };
         return f;
     });
-    P.RegisterFrame(QStringLiteral("TFraTextFormatierung"), [&P, owner, akt] {
+    P.RegisterFrame(QStringLiteral("TFraTextFormatierung"), [owner, formatiert, ausrichtung] {
         auto* f = new TFraTextFormatierung(owner);
-        f->OnChangeFormat = [&P, akt](TObject*) {
-            TFeldBasis* feld = akt();
-            if (!feld)
-                return;
-            feld->ResetTextChars();
-            P.DoFieldChanged(QStringLiteral("(Textformatierung geändert)"));
-            if (P.PostMainMessage)
-                P.PostMainMessage(MsgTextPathChanged);
-        };
-        f->OnTextAusrChanged = [&P, akt](TObject*) {
-            // The graphic text's memo follows the horizontal alignment.
-            if (TFeldBasis* feld = akt(); feld && feld->FeldType() == ftGrafikText)
-                if (auto* objGrafikText = P.FrameAs<TFraObjGrafikText>("TFraObjGrafikText"))
-                    objGrafikText->UpdateAlignment();
-        };
+        f->OnChangeFormat = formatiert(MsgTextPathChanged);
+        f->OnTextAusrChanged = ausrichtung;
         return f;
     });
     P.RegisterFrame(QStringLiteral("TFraTanzendeZeichen"), [&P, owner, akt] {

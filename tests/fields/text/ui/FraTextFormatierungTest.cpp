@@ -2,6 +2,8 @@
 // vertical alignment that follow the direction, the rotation it stores and the order of its reports.
 #include "fields/text/ui/FraTextFormatierung.h"
 
+#include "../../../ui/controls/edits/EditTestSupport.h"
+
 #include "text/effects/TextInfo.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/MyButtonControls.h"
@@ -70,7 +72,9 @@ TEST_F(FraTextFormatierungTest, RotationIsShownFoldedAndStoredAsAPositiveAngle)
 {
     frame.RBRichtGedreht->click();
     EXPECT_TRUE(frame.PnGedreht->Enabled());
-    frame.FIGedreht->SetValue(-30);
+    frame.FIGedreht->Edit()->selectAll();
+    TypeText(frame.FIGedreht->Edit(), QStringLiteral("-30"));
+    SendKey(frame.FIGedreht->Edit(), Qt::Key_Return);
     EXPECT_FLOAT_EQ(info.TxtAngle(), 330);
 
     TTextInfo kreis;

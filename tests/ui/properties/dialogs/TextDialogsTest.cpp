@@ -314,7 +314,7 @@ TEST(DlgSchriften, MixedSelectionShowsNoFamilyOrStyle)
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg.FIFontSize->Text().isEmpty()) << dlg.FIFontSize->Text().toStdString();
     dlg.TakeOver(a);
-    EXPECT_TRUE(std::isnan(a->FontSize()));
+    EXPECT_FALSE(std::isfinite(a->FontSize())) << "sizes still mixed";
     dlg.hide();
 
     // All bold with mixed italic opens on "Fett:" and makes the whole selection bold, not italic.

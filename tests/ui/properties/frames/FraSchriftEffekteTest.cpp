@@ -4,6 +4,8 @@
 
 #include "ui/properties/frames/EffektFarbListe.h"
 
+#include "../../controls/edits/EditTestSupport.h"
+
 #include "text/effects/SchriftInfo.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -32,6 +34,15 @@ struct FraSchriftEffekteTest : ::testing::Test {
     }
 };
 
+// Types over the input's whole text and confirms it with Return, as a user does.
+void Tippe(TCustomInput* Input, const QString& Text)
+{
+    Input->Edit()->selectAll();
+    TypeText(Input->Edit(), Text);
+    SendKey(Input->Edit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 void Maus(QWidget* W, QEvent::Type Type, int32_t X)
 {
     const QPoint pos(X, W->height() / 2);
@@ -55,10 +66,12 @@ TEST_F(FraSchriftEffekteTest, NewSettingsShowTheirWidthsInMillimetresAndLoadingR
 
     // Millimetres are stored in tenths, percent as fractions.
     frame.RBSchatten->click();
-    frame.FISchatten->SetValue(2.5);
+    Tippe(frame.FISchatten, QStringLiteral("2,5"));
     EXPECT_FLOAT_EQ(info.BreiteSchatten(), 25);
-    frame.FIHGPolyVerlauf->SetValue(30);
+    frame.RBHGPolygon->click();
+    Tippe(frame.FIHGPolyVerlauf, QStringLiteral("30"));
     EXPECT_FLOAT_EQ(info.SmoothHGPolygon(), 0.3f);
+    EXPECT_EQ(reports, 4);
 }
 
 TEST_F(FraSchriftEffekteTest, EachChoiceEnablesItsOwnSettings)
@@ -87,10 +100,10 @@ TEST_F(FraSchriftEffekteTest, EachChoiceEnablesItsOwnSettings)
     frame.RBMehrfLinie->click();
     EXPECT_EQ(info.TextOutline(), toMultiColor);
     EXPECT_TRUE(frame.FIBreiteUL1->isEnabled());
-    EXPECT_FALSE(frame.CBFarbeUl1->isEnabled());
+    EXPECT_FALSE(frame.CBFarbeUl1->Enabled());
     EXPECT_TRUE(frame.PnMehrfLinie->Enabled());
     frame.RBDoppelLinie->click();
-    EXPECT_TRUE(frame.CBFarbeUl1->isEnabled());
+    EXPECT_TRUE(frame.CBFarbeUl1->Enabled());
     EXPECT_TRUE(frame.PnLinie2->Enabled());
     EXPECT_FALSE(frame.PnMehrfLinie->Enabled());
     EXPECT_FALSE(frame.MULColors->BtnColorDelete->isEnabled()) << "its panel is off";

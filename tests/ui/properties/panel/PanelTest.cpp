@@ -405,7 +405,7 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     auto* schrift = FieldProps().FrameAs<TFraSchrift>("TFraSchrift");
     TFraEigenschaft* gruppe = Gruppe("TFraSchrift");
     EXPECT_FALSE(gruppe->IsOpen());
-    EXPECT_EQ(Gruppen().indexOf("Schrift"), 2);
+    EXPECT_EQ(Gruppen().indexOf("Schrift"), 3);
     Waehle({var});
     EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
     EXPECT_TRUE(gruppe->IsOpen());

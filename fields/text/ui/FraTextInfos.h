@@ -66,8 +66,6 @@ public:
     // set it; the button beside EdtLFChars stays disabled while it is unset.
     static std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> Sonderzeichen;
 
-    // What the mouse over the direction group shows: the hint for a disabled control, or nothing.
-    void DirectionMouseMove(QPoint Pos);
     void LFCharsClick();
 
 protected:

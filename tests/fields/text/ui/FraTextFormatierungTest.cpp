@@ -10,6 +10,7 @@
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
+#include <QCoreApplication>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -72,9 +73,12 @@ TEST_F(FraTextFormatierungTest, RotationIsShownFoldedAndStoredAsAPositiveAngle)
 {
     frame.RBRichtGedreht->click();
     EXPECT_TRUE(frame.PnGedreht->Enabled());
-    frame.FIGedreht->Edit()->selectAll();
+    ShowActive(&frame);
+    frame.FIGedreht->SetFocus();
+    frame.FIGedreht->SelectAll();
     TypeText(frame.FIGedreht->Edit(), QStringLiteral("-30"));
-    SendKey(frame.FIGedreht->Edit(), Qt::Key_Return);
+    SendKey(frame.FIGedreht->Edit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     EXPECT_FLOAT_EQ(info.TxtAngle(), 330);
 
     TTextInfo kreis;

@@ -256,6 +256,7 @@ TEST_F(FeldTextDlgTest, ShadowOnTheEffectsPageIsDiscardedOrTakenOverAsOneStep)
     // The dialog remembers its page: leave it on the first for the next opening.
     Oeffnen(static_cast<TFeldText*>(felder.Find(f->ID())), 0);
     Klick(dlg->FraDlgButtons->BtnVerwerfen);
+    dlg->Abschluss(dlg->result());
 }
 
 TEST_F(FeldTextDlgTest, CancelOnANewFieldAsksAndReportsCancel)

@@ -14,6 +14,7 @@
 #include "text/effects/TextInfo.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -26,6 +27,17 @@ TFeldDialogState& DlgState()
     static TFeldDialogState state;
     return state;
 }
+
+// Seven tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
+// each caption than the style gives.
+class TEngeReiter : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        const int wert = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        return Metric == PM_TabBarTabHSpace ? wert * 2 / 3 : wert;
+    }
+};
 
 } // namespace
 
@@ -121,6 +133,9 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     einrastSeite->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
     // Every visible tab in one row.
+    auto* reiterStil = new TEngeReiter;
+    reiterStil->setParent(this);
+    PageControl1->tabBar()->setStyle(reiterStil);
     PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(720, 470);
 }

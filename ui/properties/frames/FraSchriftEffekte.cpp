@@ -17,6 +17,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,6 +112,14 @@ void StaerkeZeile(QGridLayout* Grid, int32_t Row, QWidget* Parent, const QString
 }
 
 int32_t Percent(float Value) { return int32_t(std::lround(double(Value) * 100)); }
+
+// A list of long descriptions: it keeps a moderate width, its drop-down shows them whole.
+void LangeListe(TDataComboBox* List)
+{
+    List->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    List->setMinimumContentsLength(22);
+    List->view()->setMinimumWidth(List->view()->sizeHintForColumn(0) + 8);
+}
 
 } // namespace
 
@@ -316,6 +326,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             CBRotFuellung->AddData(QStringLiteral("Jedes Zeichen wird einzeln gefüllt und entsprechend gedreht"),
                                    trfZeichen);
             CBRotFuellung->setAccessibleName(QStringLiteral("Drehung der Füllung"));
+            LangeListe(CBRotFuellung);
             pg->addWidget(CBRotFuellung, 1, 0, 1, 2);
         }
         g->addWidget(PnTextFuelllung, 1, 1);
@@ -378,6 +389,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             CBHGPolygonForm->AddData(QStringLiteral("Oval, die vertikalen Seiten sind halbrund"), sfRoundLabel);
             CBHGPolygonForm->AddData(QStringLiteral("Seiten links und rechts sind Rundungen"), sfRoundedSides);
             CBHGPolygonForm->setAccessibleName(QStringLiteral("Form"));
+            LangeListe(CBHGPolygonForm);
             pg->addWidget(CBHGPolygonForm, 0, 1, 1, 2);
             CBHGPolygon = EffektFarbe(PnHGPolygon, QStringLiteral("Farbe der Fläche"));
             pg->addWidget(CBHGPolygon, 0, 3);

@@ -1,19 +1,16 @@
 #include "fields/text/ui/FraTextInfos.h"
 
-#include "platform/rtl/Lists.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
-#include "ui/controls/dialogs/MyHintWindow.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -22,14 +19,6 @@
 namespace {
 
 constexpr QChar Leerzeichen(0x02FD); // ˽, a blank made visible
-
-// The rotation input shows the angle folded into -90 … 90.
-double GedrehtAnzeige(float Angle)
-{
-    if (Angle > 180)
-        return std::max(double(Angle) - 360, -90.0);
-    return std::min(double(Angle), 90.0);
-}
 
 TMyRadioButton* Radio(QWidget* Parent, QLayout* Layout, const QString& Caption, const QString& Hint = {})
 {
@@ -59,107 +48,16 @@ TDataComboBox* Liste(QWidget* Parent, std::initializer_list<const char*> Texte)
 
 } // namespace
 
-TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
+TFraTextInfos::TFraTextInfos(QWidget* Owner) : TTextRichtungFrame(Owner)
 {
-    setProperty("HelpContext", 62);
-    auto* haupt = new QHBoxLayout(this);
-    haupt->setContentsMargins(0, 0, 0, 0);
-    auto* links = new QVBoxLayout;
-    haupt->addLayout(links);
-
-    GBRichtung = new TKalGroupBox(this);
-    GBRichtung->SetCaption(QStringLiteral(" Textrichtung: "));
-    auto* richtung = new QVBoxLayout(GBRichtung);
-    RBRichtNormal = Radio(GBRichtung, richtung, QStringLiteral("Normal"), QStringLiteral("Text wird normal\r\ndargestellt"));
-    RBRichtNachUnten = Radio(GBRichtung, richtung, QStringLiteral("Von oben nach unten"),
-                             QStringLiteral("Entspricht einer Drehung\r\ndes Textes um -90 Grad"));
-    RBRichtNachOben = Radio(GBRichtung, richtung, QStringLiteral("Von unten nach oben"),
-                            QStringLiteral("Entspricht einer Drehung\r\ndes Textes um 90 Grad"));
-    auto* gedreht = new QHBoxLayout;
-    richtung->addLayout(gedreht);
-    RBRichtGedreht = Radio(GBRichtung, gedreht, QStringLiteral("Gedreht"),
-                           QStringLiteral("Text wird innerhalb des\r\nFeldes gedreht angezeigt"));
-    PnGedreht = new TKalPanel(GBRichtung);
-    PnGedreht->SetBevelOuter(bvNone);
-    auto* um = new QHBoxLayout(PnGedreht);
-    um->setContentsMargins(0, 0, 0, 0);
-    um->addWidget(new QLabel(QStringLiteral("um"), PnGedreht));
-    FIGedreht = new TFloatInput(PnGedreht);
-    FIGedreht->SetMin(-90);
-    FIGedreht->SetMax(90);
-    FIGedreht->SetIncrement(1);
-    FIGedreht->SetPrecision(1);
-    FIGedreht->SetAutoRange(false);
-    FIGedreht->SetValue(-90);
-    um->addWidget(FIGedreht);
-    um->addWidget(new QLabel(QStringLiteral("Grad"), PnGedreht));
-    gedreht->addWidget(PnGedreht);
-    RBRichtSenkrecht =
-        Radio(GBRichtung, richtung, QStringLiteral("Senkrecht"), QStringLiteral("Der Text wird\r\nsenkrecht angezeigt"));
-    RBRichtKreisfoermig =
-        Radio(GBRichtung, richtung, QStringLiteral("Kreisförmig"), QStringLiteral("Text wird kreisförmig angeordnet"));
-    RBRichtGeschwungen = Radio(GBRichtung, richtung, QStringLiteral("Geschwungen"),
-                               QStringLiteral("Der Text wird dem Verlauf\r\neiner geschwungenen Linie\r\nangepasst."));
-    RBRichtFormFuellung = Radio(
-        GBRichtung, richtung, QStringLiteral("Text füllt die Form aus"),
+    RBRichtFormFuellung = AddRichtung(
+        QStringLiteral("Text füllt die Form aus"),
         QStringLiteral("Der Text wird so formatiert,\r\ndass dieser möglichst komplett\r\ndie aktuelle Form ausfüllt."));
-    RBRichtDeformieren = Radio(GBRichtung, richtung, QStringLiteral("Text wird der Form angepasst"),
-                               QStringLiteral("Der Text wird - je nach der ausgewählten Form - \r\nhorizontal, vertikal "
-                                              "oder in beide Richtung den \r\nFormrändern entsprechend verzerrt."));
-    links->addWidget(GBRichtung);
-    for (int r = trNormal; r <= trDeformiert; ++r) {
-        const auto richt = TTextRichtung(r);
-        RichtungButton(richt)->OnClick = [this, richt](TObject*) { RichtungClick(richt); };
-    }
-
-    // The page of the special direction, its tabs hidden.
-    PCTextRichtung = new QStackedWidget(this);
-    TSLeer = new QWidget(PCTextRichtung);
-    PCTextRichtung->addWidget(TSLeer);
-    TSKreis = new QWidget(PCTextRichtung);
-    auto* kreisSeite = new QVBoxLayout(TSKreis);
-    GBKreis = new TKalGroupBox(TSKreis);
-    GBKreis->SetCaption(QStringLiteral("Kreisförmiger Text:"));
-    auto* kreis = new QVBoxLayout(GBKreis);
-    RBVollkreis = Radio(GBKreis, kreis, QStringLiteral("ganzer Kreis"));
-    RBHalbOben = Radio(GBKreis, kreis, QStringLiteral("im Halbkreis oben"));
-    RBHalbUnten = Radio(GBKreis, kreis, QStringLiteral("im Halbkreis unten"));
-    PnVollkreis = new TKalPanel(GBKreis);
-    PnVollkreis->SetBevelOuter(bvNone);
-    auto* winkel = new QGridLayout(PnVollkreis);
-    const auto winkelInput = [&](const QString& text, int zeile) {
-        winkel->addWidget(new QLabel(text, PnVollkreis), zeile, 0);
-        auto* in = new TIntInput(PnVollkreis);
-        in->SetMin(0);
-        in->SetMax(359);
-        in->SetIncrement(1);
-        in->SetAutoRange(false);
-        winkel->addWidget(in, zeile, 1);
-        winkel->addWidget(new QLabel(QStringLiteral("Grad"), PnVollkreis), zeile, 2);
-        return in;
-    };
-    FIVonWinkel = winkelInput(QStringLiteral("Text beginnt bei:"), 0);
-    FIBisWinkel = winkelInput(QStringLiteral("Text endet bei:"), 1);
-    kreis->addWidget(PnVollkreis);
-    auto* verlaufGB = new TKalGroupBox(GBKreis);
-    verlaufGB->SetCaption(QStringLiteral("Textverlauf:"));
-    auto* verlauf = new QVBoxLayout(verlaufGB);
-    RBNormal = Radio(verlaufGB, verlauf, QStringLiteral("im Uhrzeigersinn"));
-    RBUmgekehrt = Radio(verlaufGB, verlauf, QStringLiteral("gegen den Uhrzeigersinn"));
-    kreis->addWidget(verlaufGB);
-    kreisSeite->addWidget(GBKreis);
-    PCTextRichtung->addWidget(TSKreis);
-    TSKurve = new QWidget(PCTextRichtung);
-    auto* kurveSeite = new QVBoxLayout(TSKurve);
-    auto* kurveGB = new TKalGroupBox(TSKurve);
-    kurveGB->SetCaption(QStringLiteral("Geschwungener Text:"));
-    auto* kurve = new QVBoxLayout(kurveGB);
-    kurve->addWidget(new QLabel(QStringLiteral("Der Verlauf des Textes wird bestimmt durch:"), kurveGB));
-    CBTextPfadTyp = new TDataComboBox(kurveGB);
-    kurve->addWidget(CBTextPfadTyp);
-    CBRotateChars = Check(kurveGB, kurve, QStringLiteral("Zeichen werden entsprechend dem Pfadverlauf gedreht"));
-    kurveSeite->addWidget(kurveGB);
-    PCTextRichtung->addWidget(TSKurve);
+    RBRichtDeformieren = AddRichtung(QStringLiteral("Text wird der Form angepasst"),
+                                     QStringLiteral("Der Text wird - je nach der ausgewählten Form - \r\nhorizontal, vertikal "
+                                                    "oder in beide Richtung den \r\nFormrändern entsprechend verzerrt."));
+    RBRichtFormFuellung->OnClick = [this](TObject*) { RichtungClick(trFormFuellung); };
+    RBRichtDeformieren->OnClick = [this](TObject*) { RichtungClick(trDeformiert); };
     TSTextFuellung = new QWidget(PCTextRichtung);
     auto* fuellSeite = new QVBoxLayout(TSTextFuellung);
     CPTextFuellung = new TKalCheckPanel(TSTextFuellung);
@@ -187,7 +85,6 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
     fuell->addWidget(new QLabel(QStringLiteral("(˽ = Leerzeichen)"), CPTextFuellung));
     fuellSeite->addWidget(CPTextFuellung);
     PCTextRichtung->addWidget(TSTextFuellung);
-    links->addWidget(PCTextRichtung);
 
     // The two alignment models.
     PCAusrichtung = new TMyPageControl(this);
@@ -238,60 +135,9 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
     RBAbschneiden = Radio(GBUeberlauf, ueber, QStringLiteral("... abschneiden"));
     RBUmbrechen = Radio(GBUeberlauf, ueber, QStringLiteral("... auf mehrere Zeilen\r\n    umbrechen"));
     alt->addWidget(GBUeberlauf);
-    haupt->addWidget(PCAusrichtung);
-    FillPfadTypen();
+    FHaupt->addWidget(PCAusrichtung);
 
     // Handlers: each writes one setting and reports it.
-    FIGedreht->OnChangeValue = [this](TObject*) {
-        if (FChanging || !FInfo)
-            return;
-        const double w = FIGedreht->Value();
-        FInfo->SetTxtAngle(float(w < 0 ? w + 360 : w));
-        Report();
-    };
-    const auto kreisArt = [this](TKreisTextArt art) {
-        if (FChanging || !FInfo)
-            return;
-        FInfo->SetKreisTextArt(art);
-        PnVollkreis->SetEnabled(art == ktaVollkreis);
-        Report();
-    };
-    RBVollkreis->OnClick = [kreisArt](TObject*) { kreisArt(ktaVollkreis); };
-    RBHalbOben->OnClick = [kreisArt](TObject*) { kreisArt(ktaHalbOben); };
-    RBHalbUnten->OnClick = [kreisArt](TObject*) { kreisArt(ktaHalbUnten); };
-    const auto umgekehrt = [this](TObject*) {
-        if (FChanging || !FInfo)
-            return;
-        FInfo->SetUmgekehrt(RBUmgekehrt->isChecked());
-        Report();
-    };
-    RBNormal->OnClick = umgekehrt;
-    RBUmgekehrt->OnClick = umgekehrt;
-    FIVonWinkel->OnChangeValue = [this](TObject*) {
-        if (!FChanging && FInfo) {
-            FInfo->SetVonWinkel(float(FIVonWinkel->Value()));
-            Report();
-        }
-    };
-    FIBisWinkel->OnChangeValue = [this](TObject*) {
-        if (!FChanging && FInfo) {
-            FInfo->SetBisWinkel(float(FIBisWinkel->Value()));
-            Report();
-        }
-    };
-    CBTextPfadTyp->OnSelect = [this](TObject*) {
-        if (FChanging || !FInfo || CBTextPfadTyp->ItemIndex() < 0)
-            return;
-        FInfo->SetTextPfadTyp(TTextPfadTyp(CBTextPfadTyp->Data()));
-        UpdateControls();
-        Report();
-    };
-    CBRotateChars->OnClick = [this](TObject*) {
-        if (!FChanging && FInfo) {
-            FInfo->SetRotateChars(CBRotateChars->Checked());
-            Report();
-        }
-    };
     CPTextFuellung->OnChecked = [this](TObject*) {
         if (!FChanging && FInfo) {
             FInfo->SetLFExchange(CPTextFuellung->Checked());
@@ -299,8 +145,6 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
         }
     };
     BtnLFChars->OnClick = [this](TObject*) { LFCharsClick(); };
-    GBRichtung->setMouseTracking(true);
-    GBRichtung->installEventFilter(this);
     EdtLFChars->OnKeyPress = [](TObject*, QChar& Key) {
         if (Key == u' ')
             Key = Leerzeichen;
@@ -376,38 +220,17 @@ TFraTextInfos::TFraTextInfos(QWidget* Owner) : TCustomControlBase(Owner)
     };
     RBAbschneiden->OnClick = umbruch;
     RBUmbrechen->OnClick = umbruch;
-    for (TCustomInput* in : std::initializer_list<TCustomInput*>{FIGedreht, FIVonWinkel, FIBisWinkel, FIZeilenhoehe})
-        in->OnChangeText = [this](TObject*) {
-            if (!FChanging && OnChangeInput)
-                OnChangeInput(this);
-        };
+    FIZeilenhoehe->OnChangeText = [this](TObject*) { ChangedInput(); };
 }
 
 TFraTextInfos::~TFraTextInfos() = default;
 
 std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> TFraTextInfos::Sonderzeichen;
 
-bool TFraTextInfos::eventFilter(QObject* Watched, QEvent* Event)
+void TFraTextInfos::DisabledText(QWidget* Control, QString& Text)
 {
-    if (Watched == GBRichtung && Event->type() == QEvent::MouseMove)
-        Guarded([&] { DirectionMouseMove(static_cast<QMouseEvent*>(Event)->position().toPoint()); });
-    return TCustomControlBase::eventFilter(Watched, Event);
-}
-
-void TFraTextInfos::DirectionMouseMove(QPoint Pos)
-{
-    // childAt finds disabled controls too; the group's own frame counts as no control.
-    QWidget* control = GBRichtung->childAt(Pos);
-    while (control && control->parentWidget() != GBRichtung && control->parentWidget() != PnGedreht)
-        control = control->parentWidget();
-    if (!control || control->isEnabled()) {
-        GlobalHintWindow()->HideHint();
-        return;
-    }
-    QString text = QStringLiteral("Option ist nur bei\reinzeiligem Text verfügbar!");
     if (OnGetDisabledText)
-        OnGetDisabledText(this, control, text);
-    GlobalHintWindow()->ShowHint(control, text, TColor(0x00A6A6FF));
+        OnGetDisabledText(this, Control, Text);
 }
 
 void TFraTextInfos::LFCharsClick()
@@ -422,35 +245,13 @@ void TFraTextInfos::LFCharsClick()
     EdtLFChars->insert(zeichen == QStringLiteral(" ") ? QString(Leerzeichen) : zeichen);
 }
 
-TMyRadioButton* TFraTextInfos::RichtungButton(TTextRichtung Richtung) const
+TMyRadioButton* TFraTextInfos::RichtungButton(int32_t Richtung) const
 {
     switch (Richtung) {
-    case trNormal: return RBRichtNormal;
-    case trNachUnten: return RBRichtNachUnten;
-    case trNachOben: return RBRichtNachOben;
-    case trGedreht: return RBRichtGedreht;
-    case trSenkrecht: return RBRichtSenkrecht;
-    case trKreisfoermig: return RBRichtKreisfoermig;
-    case trGeschwungen: return RBRichtGeschwungen;
     case trFormFuellung: return RBRichtFormFuellung;
-    case trDeformiert: break;
+    case trDeformiert: return RBRichtDeformieren;
+    default: return TTextRichtungFrame::RichtungButton(Richtung);
     }
-    return RBRichtDeformieren;
-}
-
-void TFraTextInfos::FillPfadTypen()
-{
-    const TStringList* namen = TextPfadTypNamen();
-    const int32_t punkte = FInfo ? int32_t(FInfo->CurvePts().size()) : 0;
-    const intptr_t gewaehlt = CBTextPfadTyp->count() > 0 ? CBTextPfadTyp->Data() : -1;
-    CBTextPfadTyp->clear();
-    for (int i = 0; i < namen->Count(); ++i) {
-        QString text = namen->Get(i);
-        text.replace(QStringLiteral("%d"), QString::number(punkte));
-        CBTextPfadTyp->AddData(text, intptr_t(TextPfadTypOf(namen->GetObject(i))));
-    }
-    if (gewaehlt >= 0)
-        CBTextPfadTyp->SelectByData(gewaehlt);
 }
 
 void TFraTextInfos::SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt)
@@ -469,24 +270,11 @@ void TFraTextInfos::SetInfos(TTextInfo* Info, TTextRichtungen Erlaubt)
     CBAddDescent->SetChecked(Info->AddDescent());
     CBVarCharWidth->SetChecked(Info->VarCharWidth());
     CBTextFill->SetChecked(Info->TextFill());
-    RichtungButton(Info->TextRichtung())->SetChecked(true);
-    FIGedreht->SetValue(GedrehtAnzeige(Info->TxtAngle()));
+    ShowRichtung();
     const bool kreis = Erlaubt & TextRichtungBit(trKreisfoermig);
     RBRichtKreisfoermig->setVisible(kreis);
     GBKreis->setVisible(kreis);
-    (Info->KreisTextArt() == ktaVollkreis ? RBVollkreis
-     : Info->KreisTextArt() == ktaHalbOben ? RBHalbOben
-                                            : RBHalbUnten)
-        ->SetChecked(true);
-    PnVollkreis->SetEnabled(Info->KreisTextArt() == ktaVollkreis);
-    FIVonWinkel->SetValue(int32_t(Info->VonWinkel()));
-    FIBisWinkel->SetValue(int32_t(Info->BisWinkel()));
-    RBUmgekehrt->SetChecked(Info->Umgekehrt());
-    RBNormal->SetChecked(!Info->Umgekehrt());
     RBRichtGeschwungen->setVisible(Erlaubt & TextRichtungBit(trGeschwungen));
-    FillPfadTypen();
-    CBTextPfadTyp->SelectByData(Info->TextPfadTyp());
-    CBRotateChars->SetChecked(Info->RotateChars());
     RBRichtFormFuellung->setVisible(Erlaubt & TextRichtungBit(trFormFuellung));
     RBRichtDeformieren->setVisible(Erlaubt & TextRichtungBit(trDeformiert));
     CPTextFuellung->SetChecked(Info->LFExchange());
@@ -560,20 +348,4 @@ void TFraTextInfos::Report()
 {
     if (OnChange)
         OnChange(this);
-}
-
-void TFraTextInfos::ReportAlignment()
-{
-    if (OnTextAusrChanged)
-        OnTextAusrChanged(this);
-    Report();
-}
-
-void TFraTextInfos::RichtungClick(TTextRichtung Richtung)
-{
-    if (FChanging || !FInfo)
-        return;
-    FInfo->SetTextRichtung(Richtung);
-    UpdateControls();
-    Report();
 }

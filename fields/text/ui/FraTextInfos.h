@@ -8,9 +8,10 @@
 // the vertical and curved directions are offered only for one-line texts.
 #pragma once
 
-#include "platform/vcl/Controls.h"
+#include "fields/text/ui/TextRichtungFrame.h"
 #include "text/effects/TextInfo.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -29,7 +30,7 @@ class TMyPageControl;
 class TMyRadioButton;
 class TMyTabSheet;
 
-class TFraTextInfos : public TCustomControlBase {
+class TFraTextInfos : public TTextRichtungFrame {
 public:
     explicit TFraTextInfos(QWidget* Owner = nullptr);
     ~TFraTextInfos() override;
@@ -43,20 +44,8 @@ public:
     void ChangeEnabled(bool Value);
     bool Changing() const { return FChanging; }
 
-    TKalGroupBox* GBRichtung;
-    TMyRadioButton *RBRichtNormal, *RBRichtNachUnten, *RBRichtNachOben, *RBRichtGedreht, *RBRichtSenkrecht;
-    TMyRadioButton *RBRichtKreisfoermig, *RBRichtGeschwungen, *RBRichtFormFuellung, *RBRichtDeformieren;
-    TKalPanel* PnGedreht;
-    TFloatInput* FIGedreht;
-    QStackedWidget* PCTextRichtung;
-    QWidget *TSLeer, *TSKreis, *TSKurve, *TSTextFuellung;
-    TKalGroupBox* GBKreis;
-    TMyRadioButton *RBVollkreis, *RBHalbOben, *RBHalbUnten;
-    TKalPanel* PnVollkreis;
-    TIntInput *FIVonWinkel, *FIBisWinkel;
-    TMyRadioButton *RBNormal, *RBUmgekehrt;
-    TDataComboBox* CBTextPfadTyp;
-    TMyCheckBox* CBRotateChars;
+    TMyRadioButton *RBRichtFormFuellung, *RBRichtDeformieren;
+    QWidget* TSTextFuellung;
     TKalCheckPanel* CPTextFuellung;
     TCustomEditBase* EdtLFChars;
     TImgSpeedBtn* BtnLFChars;
@@ -69,8 +58,6 @@ public:
     TMyRadioButton *RBAbschneiden, *RBUmbrechen;
 
     TNotifyEvent OnChange;
-    TNotifyEvent OnChangeInput;
-    TNotifyEvent OnTextAusrChanged;
     // The host may replace the hint shown for a disabled direction (Control) under the mouse.
     std::function<void(TFraTextInfos* Frame, QWidget* Control, QString& Text)> OnGetDisabledText;
 
@@ -79,24 +66,17 @@ public:
     // set it; the button beside EdtLFChars stays disabled while it is unset.
     static std::function<int32_t(QString& FontName, QString& Zeichen, bool Symbole, bool FontChange)> Sonderzeichen;
 
-    // What the mouse over the direction group shows: the hint for a disabled control, or nothing.
-    void DirectionMouseMove(QPoint Pos);
     void LFCharsClick();
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    TMyRadioButton* RichtungButton(int32_t Richtung) const override;
+    void Report() override;
+    void UpdateControls() override;
+    void DisabledText(QWidget* Control, QString& Text) override;
 
 private:
-    TMyRadioButton* RichtungButton(TTextRichtung Richtung) const;
-    void UpdateControls();
     void UpdateOneLineDirections();
-    void Report();
-    void ReportAlignment();
-    void RichtungClick(TTextRichtung Richtung);
-    void FillPfadTypen();
 
-    TTextInfo* FInfo = nullptr;
     QString FText;
-    bool FChanging = false;
     TTextRichtungen FDisabled = 0;
 };

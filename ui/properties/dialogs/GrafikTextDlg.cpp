@@ -1,7 +1,7 @@
 #include "ui/properties/dialogs/GrafikTextDlg.h"
 
 #include "fields/graphictext/FeldGrafikText.h"
-#include "fields/text/ui/FraTextInfos.h"
+#include "fields/text/ui/FraTextFormatierung.h"
 #include "foundation/settings/Basics.h"
 #include "text/effects/TextInfo.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
@@ -21,16 +21,6 @@ TFeldDialogState& GrafikTextDlgState()
 {
     static TFeldDialogState state;
     return state;
-}
-
-// The characters of a text that count for the dancing lists: those above the blank, at least 4.
-int32_t DancingCharCount(const QString& Text)
-{
-    int32_t n = 0;
-    for (const QChar ch : Text.trimmed())
-        if (ch.unicode() > 32)
-            ++n;
-    return std::max(n, 4);
 }
 
 } // namespace
@@ -56,9 +46,9 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     FraObjGrafikText->OnInputChanged = [this](TObject*) { ChangedInput(); };
 
     auto* s1 = new QVBoxLayout(TSTextFormat);
-    FraTextFormatierung = new TFraTextInfos(TSTextFormat);
+    FraTextFormatierung = new TFraTextFormatierung(TSTextFormat);
     s1->addWidget(FraTextFormatierung);
-    FraTextFormatierung->OnChange = [this](TObject*) {
+    FraTextFormatierung->OnChangeFormat = [this](TObject*) {
         FOrgFeld->ResetTextChars();
         Changed();
     };
@@ -70,7 +60,7 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     s2->addWidget(FraTanzendeZeichen);
     FraTanzendeZeichen->OnChangeZeichen = [this](TObject*) { Changed(); };
     FraTanzendeZeichen->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    FraTanzendeZeichen->OnGetCharCount = [this](TObject*) { return DancingCharCount(FraObjGrafikText->MmText->Text()); };
+    FraTanzendeZeichen->OnGetCharCount = [this](TObject*) { return VisibleCharCount(FraObjGrafikText->MmText->Text().trimmed()); };
 
     auto* s4 = new QVBoxLayout(TSSchatten);
     FraSchatten = new TFraSchatten(TSSchatten);
@@ -151,8 +141,8 @@ void TDlgFeldGrafikText::ShowFeld()
 {
     TFeldGrafikText* feld = OrgFeld();
     FraObjGrafikText->SetInfos(feld, FraTextFormatierung);
-    FraTextFormatierung->SetInfos(feld->TextInfo(), TextRichtungBit(trGeschwungen));
-    FraTextFormatierung->TextChanged(feld->Text());
+    FraTextFormatierung->SetInfos(feld->TextInfo());
+    FraTextFormatierung->UpdateTextRichtungen(feld->Text());
     FraTanzendeZeichen->SetInfos(feld);
     FraSchatten->SetInfos(feld->Schatten());
     FraLageGroesse->SetFeld(feld, QString(), false);

@@ -12,7 +12,7 @@ class TFraLageGroesse;
 class TFraObjGrafikText;
 class TFraSchatten;
 class TFraTanzendeZeichen;
-class TFraTextInfos;
+class TFraTextFormatierung;
 
 class TDlgFeldGrafikText : public TFeldDialog {
 public:
@@ -29,7 +29,7 @@ public:
     TMyTabSheet *TSGrafikText, *TSTextFormat, *TSTanzende, *TSRahmenFuellung, *TSSchatten, *TSLageGroesse,
         *TSEinrastpunkt;
     TFraObjGrafikText* FraObjGrafikText;
-    TFraTextInfos* FraTextFormatierung;
+    TFraTextFormatierung* FraTextFormatierung;
     TFraTanzendeZeichen* FraTanzendeZeichen;
     TFraSchatten* FraSchatten;
     TFraLageGroesse* FraLageGroesse;

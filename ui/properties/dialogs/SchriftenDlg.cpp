@@ -238,11 +238,12 @@ void TDlgSchriften::Prepare(const QString& DlgTitle, TMyFormTextAttributes* Text
     FFilling = true;
     const auto ende = qScopeGuard([this] { FFilling = false; });
     setWindowTitle(DlgTitle);
-    if (std::isnan(TextAttributes->FontSize()))
+    // A selection of mixed sizes marks its size as not finite: the box stays empty.
+    FGroesseOffen = !std::isfinite(TextAttributes->FontSize());
+    if (FGroesseOffen)
         FIFontSize->Edit()->setText(QString());
     else
         FIFontSize->SetValue(TextAttributes->FontSize());
-    FGroesseOffen = std::isnan(TextAttributes->FontSize());
     FGroesseAnfang = FIFontSize->Value();
     CBFontColor->SetGPColor(TextAttributes->FontColor());
     FFarbeOffen = TextAttributes->FontColor() == Unentschieden;

@@ -3,15 +3,18 @@
 #include "fields/text/FeldText.h"
 #include "foundation/settings/Basics.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/PromptEditing.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/FraSchriftEffekte.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -24,6 +27,17 @@ TFeldDialogState& DlgState()
     static TFeldDialogState state;
     return state;
 }
+
+// Seven tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
+// each caption than the style gives.
+class TEngeReiter : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        const int wert = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        return Metric == PM_TabBarTabHSpace ? wert * 2 / 3 : wert;
+    }
+};
 
 } // namespace
 
@@ -40,8 +54,7 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
     // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    for (TMyTabSheet* seite : {TSEffekte, TSRahmenFuellung})
-        seite->SetTabVisible(false);
+    TSRahmenFuellung->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
     FraObjText = new TFraObjText(TSTextInfos);
@@ -75,6 +88,15 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         Changed();
     };
     FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    auto* effektSeite = new QVBoxLayout(TSEffekte);
+    FraSchriftEffekte = new TFraSchriftEffekte(TSEffekte);
+    effektSeite->addWidget(FraSchriftEffekte);
+    FraSchriftEffekte->OnChange = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraSchriftEffekte->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    FraSchriftEffekte->OnGetCharCount = [this](TObject*) { return VisibleCharCount(FraObjText->MmFixText->Text()); };
     auto* lageSeite = new QVBoxLayout(TSLageGroesse);
     FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
     lageSeite->addWidget(FraLageGroesse);
@@ -111,6 +133,9 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     einrastSeite->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
     // Every visible tab in one row.
+    auto* reiterStil = new TEngeReiter;
+    reiterStil->setParent(this);
+    PageControl1->tabBar()->setStyle(reiterStil);
     PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(720, 470);
 }
@@ -156,6 +181,7 @@ void TDlgFeldText::ShowFeld()
     FraObjText->SetInfos(feld, FraSchrift, FraTextInfos);
     FraSchrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), QString(),
                          QString());
+    FraSchriftEffekte->SetInfos(feld->SchriftInfo());
     // Circular and curved text, but no form to fill or fit.
     FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
     FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());

@@ -14,6 +14,7 @@ class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchatten;
 class TFraSchrift;
+class TFraSchriftEffekte;
 class TFraTextInfos;
 
 class TDlgFeldText : public TFeldDialog {
@@ -36,6 +37,7 @@ public:
         *TSEinrastpunkt;
     TFraObjText* FraObjText;
     TFraSchrift* FraSchrift;
+    TFraSchriftEffekte* FraSchriftEffekte;
     TFraTextInfos* FraTextInfos;
     TFraLageGroesse* FraLageGroesse;
     TFraSchatten* FraSchatten;

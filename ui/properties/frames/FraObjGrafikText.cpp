@@ -1,7 +1,7 @@
 #include "ui/properties/frames/FraObjGrafikText.h"
 
 #include "fields/graphictext/FeldGrafikText.h"
-#include "fields/text/ui/FraTextInfos.h"
+#include "fields/text/ui/FraTextFormatierung.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/vcl/Timer.h"
@@ -165,7 +165,7 @@ void TFraObjGrafikText::FillFonts()
     FUpdating = updating;
 }
 
-void TFraObjGrafikText::SetInfos(TFeldGrafikText* Feld, TFraTextInfos* TextFormatierung)
+void TFraObjGrafikText::SetInfos(TFeldGrafikText* Feld, TFraTextFormatierung* TextFormatierung)
 {
     // A report still waiting belongs to the field that was typed into.
     if (Timer1->Enabled())
@@ -204,7 +204,7 @@ void TFraObjGrafikText::TextTimer()
         return;
     feld->ResetTextChars();
     if (FFraTextFormatierung && feld == FFeld)
-        FFraTextFormatierung->TextChanged(feld->Text());
+        FFraTextFormatierung->UpdateTextRichtungen(feld->Text());
     Report();
 }
 

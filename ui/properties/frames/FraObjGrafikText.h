@@ -14,7 +14,7 @@ class QPainter;
 class TDataComboBox;
 class TFeldGrafikText;
 class TFloatInput;
-class TFraTextInfos;
+class TFraTextFormatierung;
 class TGraphicFont;
 class TImgButton;
 class TPromptMemo;
@@ -33,8 +33,9 @@ public:
     explicit TFraObjGrafikText(QWidget* Owner = nullptr);
     ~TFraObjGrafikText() override;
 
-    // Binds the field (edited in place) and the host's text-direction frame (may be nil) and shows it.
-    void SetInfos(TFeldGrafikText* Feld, TFraTextInfos* TextFormatierung);
+    // Binds the field (edited in place) and the host's text formatting frame (may be nil), which the
+    // deferred text report keeps told of the text's line breaks, and shows the field.
+    void SetInfos(TFeldGrafikText* Feld, TFraTextFormatierung* TextFormatierung);
     TFeldGrafikText* Feld() const { return FFeld; }
     // Refills the font list from the pool, keeping the field's font selected.
     void FillFonts();
@@ -64,6 +65,6 @@ private:
     TFeldGrafikText* FFeld = nullptr;
     // The field the pending text report belongs to.
     TFeldGrafikText* FTimerFeld = nullptr;
-    TFraTextInfos* FFraTextFormatierung = nullptr;
+    TFraTextFormatierung* FFraTextFormatierung = nullptr;
     bool FUpdating = false;
 };

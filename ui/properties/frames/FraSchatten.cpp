@@ -32,6 +32,27 @@ void AskShadowColour(TKalColorBox* Box)
 
 } // namespace
 
+std::array<TImgSpeedBtn*, 4> ShadowDirectionButtons(QWidget* Parent, QBoxLayout* Layout,
+                                                    const std::function<void(int32_t Richtung)>& OnClick)
+{
+    static constexpr const char* Hints[4] = {"Schatten unten-rechts", "Schatten unten-links", "Schatten oben-links",
+                                             "Schatten oben-rechts"};
+    static constexpr const char* Pfeile[4] = {"↘", "↙", "↖", "↗"};
+    std::array<TImgSpeedBtn*, 4> knoepfe{};
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* b = new TImgSpeedBtn(Parent);
+        b->SetCaption(QString::fromUtf8(Pfeile[i]));
+        b->SetGroupIndex(1);
+        b->setToolTip(QString::fromUtf8(Hints[i]));
+        b->setAccessibleName(QString::fromUtf8(Hints[i]));
+        b->setFixedSize(26, 26);
+        b->OnClick = [OnClick, i](TObject*) { OnClick(i); };
+        Layout->addWidget(b);
+        knoepfe[size_t(i)] = b;
+    }
+    return knoepfe;
+}
+
 TFraSchatten::TFraSchatten(QWidget* Owner) : TCustomControlBase(Owner)
 {
     setProperty("HelpContext", 255);
@@ -70,25 +91,12 @@ TFraSchatten::TFraSchatten(QWidget* Owner) : TCustomControlBase(Owner)
     auto* sg = new QGridLayout(GBSchatten);
     sg->addWidget(new QLabel(QStringLiteral("Richtung:"), GBSchatten), 0, 0);
     auto* richtungen = new QHBoxLayout;
-    static constexpr const char* Hints[4] = {"Schatten unten-rechts", "Schatten unten-links", "Schatten oben-links",
-                                             "Schatten oben-rechts"};
-    static constexpr const char* Pfeile[4] = {"↘", "↙", "↖", "↗"};
-    for (int32_t i = 0; i < 4; ++i) {
-        auto* b = new TImgSpeedBtn(GBSchatten);
-        b->SetCaption(QString::fromUtf8(Pfeile[i]));
-        b->SetGroupIndex(1);
-        b->setToolTip(QString::fromUtf8(Hints[i]));
-        b->setAccessibleName(QString::fromUtf8(Hints[i]));
-        b->setFixedSize(26, 26);
-        b->OnClick = [this, i](TObject*) {
-            if (FChanging || !FInfo)
-                return;
-            FInfo->SetRichtung(static_cast<TGPShadowDirection>(i));
-            Report();
-        };
-        richtungen->addWidget(b);
-        BtnRichtung[size_t(i)] = b;
-    }
+    BtnRichtung = ShadowDirectionButtons(GBSchatten, richtungen, [this](int32_t richtung) {
+        if (FChanging || !FInfo)
+            return;
+        FInfo->SetRichtung(static_cast<TGPShadowDirection>(richtung));
+        Report();
+    });
     BtnSchattenUR = BtnRichtung[0];
     BtnSchattenUL = BtnRichtung[1];
     BtnSchattenOL = BtnRichtung[2];

@@ -6,7 +6,10 @@
 #include "platform/vcl/Controls.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
+class QBoxLayout;
 class QLabel;
 class TDataComboBox;
 class TFeldSchatten;
@@ -15,6 +18,11 @@ class TImgSpeedBtn;
 class TKalColorBox;
 class TKalGroupBox;
 class TMyCheckBox;
+
+// The four exclusive buttons of a shadow's direction (bottom-right, bottom-left, top-left, top-right, in
+// the order of TGPShadowDirection), added to Layout; a click calls OnClick with the direction.
+std::array<TImgSpeedBtn*, 4> ShadowDirectionButtons(QWidget* Parent, QBoxLayout* Layout,
+                                                    const std::function<void(int32_t Richtung)>& OnClick);
 
 class TFraSchatten : public TCustomControlBase {
 public:

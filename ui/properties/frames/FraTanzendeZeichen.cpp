@@ -5,6 +5,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/properties/frames/ColumnGrid.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -22,56 +23,30 @@
 #include <functional>
 #include <algorithm>
 
-// One row (angles) or two rows (x and y) of values, one column per entry. A click selects a column; a
-// press on one column and a release on another moves the entry there.
-class TDancingValueGrid : public QWidget {
+// One row (angles) or two rows (x and y) of values, one column per entry.
+class TDancingValueGrid : public TColumnGrid {
 public:
-    TDancingValueGrid(QWidget* Parent, int32_t Rows) : QWidget(Parent), FRows(Rows)
+    TDancingValueGrid(QWidget* Parent, int32_t Rows) : TColumnGrid(Parent, 44), FRows(Rows)
     {
         setMinimumHeight(Rows == 1 ? 40 : 64);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-    int32_t Columns() const { return FColumns; }
-    int32_t Col() const { return FCol; }
-    void SetColumns(int32_t Count)
-    {
-        FColumns = Count;
-        FCol = std::clamp(FCol, 0, std::max(Count - 1, 0));
-        update();
-    }
-    void SetCol(int32_t Col)
-    {
-        FCol = std::clamp(Col, 0, std::max(FColumns - 1, 0));
-        update();
     }
 
     std::function<float(int32_t Col, int32_t Row)> Value;
-    std::function<void(int32_t Col)> OnSelect;
-    std::function<void(int32_t Col)> OnDrop;
 
 protected:
-    static constexpr int32_t kCellWidth = 44;
-
-    int32_t ColumnAt(int32_t X) const
-    {
-        const int32_t c = X / kCellWidth;
-        return c >= 0 && c < FColumns ? c : -1;
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const QPalette& pal = palette();
         p.fillRect(rect(), pal.color(QPalette::Window));
         const int32_t rowHeight = height() / FRows;
-        for (int32_t c = 0; c < FColumns; ++c) {
+        for (int32_t c = 0; c < Columns(); ++c) {
             for (int32_t r = 0; r < FRows; ++r) {
-                const QRect cell(c * kCellWidth, r * rowHeight, kCellWidth - 1, rowHeight - 1);
+                const QRect cell(c * CellWidth(), r * rowHeight, CellWidth() - 1, rowHeight - 1);
                 QColor back = pal.color(QPalette::Base), fore = pal.color(QPalette::Text);
                 if (!isEnabled()) {
                     fore = Qt::gray;
-                } else if (c == FCol) {
+                } else if (c == Col()) {
                     back = pal.color(QPalette::Highlight);
                     fore = pal.color(QPalette::HighlightedText);
                 }
@@ -84,39 +59,18 @@ protected:
         }
     }
 
-    void mousePressEvent(QMouseEvent* Event) override
-    {
-        FDragFrom = -1;
-        const int32_t c = ColumnAt(int32_t(Event->position().x()));
-        if (c < 0 || Event->button() != Qt::LeftButton)
-            return;
-        SetCol(c);
-        FDragFrom = c;
-        if (OnSelect)
-            OnSelect(c);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* Event) override
-    {
-        const int32_t c = ColumnAt(int32_t(Event->position().x()));
-        if (FDragFrom >= 0 && c >= 0 && c != FDragFrom && OnDrop)
-            OnDrop(c);
-        FDragFrom = -1;
-    }
-
-    void changeEvent(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::EnabledChange)
-            update();
-        QWidget::changeEvent(Event);
-    }
-
 private:
     int32_t FRows;
-    int32_t FColumns = 0;
-    int32_t FCol = 0;
-    int32_t FDragFrom = -1;
 };
+
+int32_t VisibleCharCount(const QString& Text)
+{
+    int32_t n = 0;
+    for (const QChar ch : Text)
+        if (ch.unicode() > 32)
+            ++n;
+    return std::max(n, 4);
+}
 
 float DancingRandomValue(float M, const std::function<int32_t(int32_t)>& Random)
 {

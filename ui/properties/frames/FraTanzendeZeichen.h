@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QString;
 class TFeldGrafikText;
 class TFloatInput;
 class TIntInput;
@@ -21,6 +22,8 @@ class QGroupBox;
 
 // The number of characters of the text the lists are meant for.
 using TOnGetCharCount = std::function<int32_t(TObject* Sender)>;
+// The count the hosts answer: the characters of Text above the blank, at least 4.
+int32_t VisibleCharCount(const QString& Text);
 
 // A random value for the bound M: a multiple of 0.1 from -M up to M - 0.1 (0 for a bound of 0).
 // Random gives a uniform integer in 0 .. n-1 for n > 0.

@@ -2,6 +2,7 @@
 
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
+#include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldTextBasis.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
@@ -9,6 +10,7 @@
 #include "platform/vcl/VclTypes.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraTanzendeZeichen.h"
 #include "ui/properties/panel/EigenschaftFra.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
 #include "workspace/edit/EditStuff.h"
@@ -758,12 +760,12 @@ void TFieldProps::GetDisabledText(QString& HintText) const
 
 int32_t TFieldProps::GetCharCount() const
 {
-    int32_t count = 0;
-    if (const auto* feld = dynamic_cast<const TFeldTextBasis*>(AktFeldAlive() ? FAktFeld : nullptr))
-        for (const QChar c : feld->Text())
-            if (c.unicode() > 0x20)
-                ++count;
-    return std::max(count, 4);
+    const TFeldBasis* feld = AktFeldAlive() ? FAktFeld : nullptr;
+    if (const auto* text = dynamic_cast<const TFeldTextBasis*>(feld))
+        return VisibleCharCount(text->Text());
+    if (const auto* grafikText = dynamic_cast<const TFeldGrafikText*>(feld))
+        return VisibleCharCount(grafikText->Text());
+    return VisibleCharCount(QString());
 }
 
 void TFieldProps::CreateGroups(QWidget* Owner)

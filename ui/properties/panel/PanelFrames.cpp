@@ -3,6 +3,7 @@
 #include "ui/properties/panel/Eigenschaften.h"
 
 #include "document/fields/FeldBasis.h"
+#include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "fields/table/FeldTabelle.h"
@@ -13,6 +14,7 @@
 #include "fields/table/ui/FraTabZwischenraeume.h"
 #include "fields/table/ui/FraTabInhalte.h"
 #include "fields/table/ui/FraTabSpalten.h"
+#include "fields/text/ui/FraTextFormatierung.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
 #include "platform/vcl/Timer.h"
@@ -20,8 +22,11 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/frames/FraObjGrafikText.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/FraText.h"
+#include "ui/properties/frames/FraSchriftEffekte.h"
+#include "ui/properties/frames/FraTanzendeZeichen.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
 
 namespace {
@@ -130,23 +135,36 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
-    P.RegisterFrame(QStringLiteral("TFraTextInfos"), [&P, owner, akt] {
-        auto* f = new TFraTextInfos(owner);
-        f->OnChange = [&P, akt](TObject*) {
+    // A change on one of the two text direction frames: the text is laid out again, one undo step, and
+    // the main window's command for the field's text rectangle or path (Msg) follows.
+    const auto formatiert = [&P, akt](uint32_t Msg) {
+        return [&P, akt, Msg](TObject*) {
             TFeldBasis* feld = akt();
             if (!feld)
                 return;
             feld->ResetTextChars();
             P.DoFieldChanged(QStringLiteral("(Textformatierung geändert)"));
             if (P.PostMainMessage)
-                P.PostMainMessage(MsgTextRectChanged);
+                P.PostMainMessage(Msg);
         };
-        f->OnTextAusrChanged = [&P, akt](TObject*) {
-            // The text's memo follows the horizontal alignment.
-            if (TFeldBasis* feld = akt(); feld && feld->FeldType() == ftText)
-                if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
-                    objText->UpdateAlignment();
-        };
+    };
+    // The text's memo follows the horizontal alignment.
+    const auto ausrichtung = [&P, akt](TObject*) {
+        TFeldBasis* feld = akt();
+        if (!feld)
+            return;
+        if (feld->FeldType() == ftText) {
+            if (auto* objText = P.FrameAs<TFraObjText>("TFraObjText"))
+                objText->UpdateAlignment();
+        } else if (feld->FeldType() == ftGrafikText) {
+            if (auto* objGrafikText = P.FrameAs<TFraObjGrafikText>("TFraObjGrafikText"))
+                objGrafikText->UpdateAlignment();
+        }
+    };
+    P.RegisterFrame(QStringLiteral("TFraTextInfos"), [owner, formatiert, ausrichtung] {
+        auto* f = new TFraTextInfos(owner);
+        f->OnChange = formatiert(MsgTextRectChanged);
+        f->OnTextAusrChanged = ausrichtung;
         return f;
     });
     P.RegisterFrame(QStringLiteral("TFraEinrastpunkt"), [&P, owner, akt] {
@@ -178,6 +196,52 @@ void RegisterPanelFrames(TFieldProps& P)
         });
     P.RegisterFrameService(QStringLiteral("TFraObjText"), TFrameService::Seriendruck,
                            [](QWidget* f) { static_cast<TFraObjText*>(f)->UpdateSeriendruck(); });
+
+    // ---- text effects, and the frames of the graphic-text field
+    P.RegisterFrame(QStringLiteral("TFraSchriftEffekte"), [&P, owner, akt] {
+        auto* f = new TFraSchriftEffekte(owner);
+        f->OnChange = [&P, akt](TObject*) {
+            if (TFeldBasis* feld = akt()) {
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Schrifteffekte geändert)"));
+            }
+        };
+        f->OnGetCharCount = [&P](TObject*) { return P.GetCharCount(); };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraTextFormatierung"), [owner, formatiert, ausrichtung] {
+        auto* f = new TFraTextFormatierung(owner);
+        f->OnChangeFormat = formatiert(MsgTextPathChanged);
+        f->OnTextAusrChanged = ausrichtung;
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraTanzendeZeichen"), [&P, owner, akt] {
+        auto* f = new TFraTanzendeZeichen(owner);
+        f->OnChangeZeichen = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && static_cast<TFeldBasis*>(f->Feld()) == feld)
+                P.DoFieldChanged(QStringLiteral("(\"Tanzende Zeichen\" geändert)"));
+        };
+        f->OnGetCharCount = [&P](TObject*) { return P.GetCharCount(); };
+        return f;
+    });
+    P.RegisterFrame(
+        QStringLiteral("TFraObjGrafikText"),
+        [&P, owner, akt] {
+            auto* f = new TFraObjGrafikText(owner);
+            f->OnGrafikTextChanged = [&P, akt, f](TObject*) {
+                // A typing report comes after a pause: only for the field the frame still shows.
+                if (TFeldBasis* feld = akt(); feld && static_cast<TFeldBasis*>(f->Feld()) == feld)
+                    P.DoFieldChanged(QStringLiteral("(Grafiktext geändert)"));
+            };
+            return f;
+        },
+        [](QWidget* f, bool deliver) {
+            auto* objGrafikText = static_cast<TFraObjGrafikText*>(f);
+            if (deliver)
+                objGrafikText->FlushTyping();
+            else
+                objGrafikText->Timer1->SetEnabled(false);
+        });
 
     // ---- the table's frames: each change is an undo step named after its page
     const auto tabelle = [&P, akt](auto* f, const QString& caption) {
@@ -295,11 +359,26 @@ void RegisterPanelFrames(TFieldProps& P)
         if (schrift)
             schrift->SetInfos(feld->DefinedFontInfo(), feld->CalcParentFontInfo(), feld->UseParentFont(), feld->Text(),
                               QStringLiteral("Objektschrift auswählen:"));
+        if (auto* effekte = P.FrameAs<TFraSchriftEffekte>("TFraSchriftEffekte"))
+            effekte->SetInfos(feld->SchriftInfo());
         if (infos) {
             infos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) |
                                                   TextRichtungBit(trFormFuellung));
             infos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
         }
+    });
+    P.RegisterBinding(ftGrafikText, [&P, shadow](TFeldBasis* F) {
+        auto* feld = static_cast<TFeldGrafikText*>(F);
+        auto* format = P.FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
+        if (auto* objGrafikText = P.FrameAs<TFraObjGrafikText>("TFraObjGrafikText"))
+            objGrafikText->SetInfos(feld, format);
+        if (format) {
+            format->SetInfos(feld->TextInfo());
+            format->UpdateTextRichtungen(feld->Text());
+        }
+        if (auto* tanzende = P.FrameAs<TFraTanzendeZeichen>("TFraTanzendeZeichen"))
+            tanzende->SetInfos(feld);
+        shadow(F);
     });
     P.RegisterBinding(ftVarText, [&P, shadow](TFeldBasis* F) {
         shadow(F);

@@ -1,6 +1,8 @@
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/FraSchriftEffekte.h"
+#include "text/effects/SchriftInfo.h"
 #include "fields/text/ui/FraTextInfos.h"
 
 #include "../../controls/edits/EditTestSupport.h"
@@ -226,6 +228,35 @@ TEST_F(FeldTextDlgTest, DiscardAndCloseBoxRestoreTheFieldWithoutUndo)
     EXPECT_EQ(dlg->result(), mrCancel);
     EXPECT_FALSE(dlg->Abschluss(dlg->result()));
     EXPECT_EQ(f->Text(), "bleibt");
+}
+
+TEST_F(FeldTextDlgTest, ShadowOnTheEffectsPageIsDiscardedOrTakenOverAsOneStep)
+{
+    TFeldText* f = Feld(false, QStringLiteral("Schatten 1"));
+    Oeffnen(f, 2);
+    ASSERT_EQ(dlg->FraSchriftEffekte->Info(), f->SchriftInfo());
+    EXPECT_EQ(dlg->FraSchriftEffekte->CharCount(), 9);
+    dlg->FraSchriftEffekte->RBSchatten->click();
+    EXPECT_EQ(f->SchriftInfo()->TextEffekt(), teSchatten);
+    EXPECT_TRUE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
+    Klick(dlg->FraDlgButtons->BtnVerwerfen);
+    EXPECT_FALSE(dlg->Abschluss(dlg->result()));
+    EXPECT_EQ(f->SchriftInfo()->TextEffekt(), teOhne);
+
+    Oeffnen(f, 2);
+    EXPECT_TRUE(dlg->FraSchriftEffekte->RBOhneEffekt->isChecked());
+    dlg->FraSchriftEffekte->RBSchatten->click();
+    Klick(dlg->FraDlgButtons->BtnUebernehmen);
+    EXPECT_TRUE(dlg->Abschluss(dlg->result()));
+    EXPECT_EQ(f->SchriftInfo()->TextEffekt(), teSchatten);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(static_cast<TFeldText*>(felder.Find(f->ID()))->SchriftInfo()->TextEffekt(), teOhne);
+    // The dialog remembers its page: leave it on the first for the next opening.
+    Oeffnen(static_cast<TFeldText*>(felder.Find(f->ID())), 0);
+    Klick(dlg->FraDlgButtons->BtnVerwerfen);
+    dlg->Abschluss(dlg->result());
 }
 
 TEST_F(FeldTextDlgTest, CancelOnANewFieldAsksAndReportsCancel)
@@ -468,15 +499,17 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
     const QList<QAction*> reiter = dlg->PMTabSheets->actions();
-    ASSERT_EQ(reiter.size(), 6);
+    ASSERT_EQ(reiter.size(), 7);
     EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
     EXPECT_EQ(reiter[1]->text(), "Textformatierung");
-    EXPECT_EQ(reiter[2]->text(), "Schrift");
-    EXPECT_EQ(reiter[2]->data().toInt(), 3);
-    EXPECT_EQ(reiter[3]->text(), "Objektschatten");
-    EXPECT_EQ(reiter[4]->text(), "Lage + Größe des Objektes");
-    EXPECT_EQ(reiter[4]->data().toInt(), 6);
-    EXPECT_EQ(reiter[5]->text(), "Einrastpunkt");
+    EXPECT_EQ(reiter[2]->text(), "Schrifteffekte");
+    EXPECT_EQ(reiter[2]->data().toInt(), 2);
+    EXPECT_EQ(reiter[3]->text(), "Schrift");
+    EXPECT_EQ(reiter[3]->data().toInt(), 3);
+    EXPECT_EQ(reiter[4]->text(), "Objektschatten");
+    EXPECT_EQ(reiter[5]->text(), "Lage + Größe des Objektes");
+    EXPECT_EQ(reiter[5]->data().toInt(), 6);
+    EXPECT_EQ(reiter[6]->text(), "Einrastpunkt");
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)

@@ -299,10 +299,23 @@ TEST(DlgSchriften, MixedSelectionShowsNoFamilyOrStyle)
     waehle(0, 11);
 
     TDlgSchriften dlg;
+    // The dialog lives for the run: a size shown before does not stay for a mixed selection.
+    TFontInfo vorher(QStringLiteral("Arial"), 12, 0xFF000000);
+    dlg.Prepare(QStringLiteral("Schrift auswählen:"), &vorher, QString());
     dlg.Prepare(QStringLiteral("Schrift auswählen:"), a, QString());
     EXPECT_EQ(dlg.CBFontname->ItemIndex(), -1);
+    EXPECT_TRUE(dlg.FIFontSize->Text().isEmpty()) << dlg.FIFontSize->Text().toStdString();
     for (TMyRadioButton* rb : {dlg.RBNormal, dlg.RBKursiv, dlg.RBFett, dlg.RBFettKursiv})
         EXPECT_FALSE(rb->isChecked());
+    // Passing through the empty box and taking over changes no size.
+    dlg.show();
+    dlg.FIFontSize->SetFocus();
+    dlg.PEVorschau->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.FIFontSize->Text().isEmpty()) << dlg.FIFontSize->Text().toStdString();
+    dlg.TakeOver(a);
+    EXPECT_FALSE(std::isfinite(a->FontSize())) << "sizes still mixed";
+    dlg.hide();
 
     // All bold with mixed italic opens on "Fett:" and makes the whole selection bold, not italic.
     a->ApplyBold(bsTrue);

@@ -10,6 +10,7 @@
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
+#include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "foundation/settings/Basics.h"
@@ -22,7 +23,12 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "fields/text/ui/FraTextFormatierung.h"
+#include "text/effects/SchriftInfo.h"
+#include "text/effects/TextInfo.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/FraSchriftEffekte.h"
+#include "ui/properties/frames/FraTanzendeZeichen.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QHBoxLayout>
@@ -188,9 +194,9 @@ TEST_F(PanelTest, ATextFieldShowsItsKindNameAndTheGroupsWhoseFramesExist)
     EXPECT_EQ(host->TxtFeldtyp->text(), QStringLiteral("Text (") + f->GetFeldName() + u')');
     EXPECT_EQ(host->Feld(), f);
     EXPECT_EQ(f->TypImg22Idx(), 20);
-    // The catalogue's order; effects and outline follow once their frames exist.
-    EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Textformatierung", "Schrift", "Objektschatten",
-                                      "Lage + Größe", "Einrastpunkt"}));
+    // The catalogue's order; the outline follows once its frame exists.
+    EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Textformatierung", "Schrifteffekte", "Schrift",
+                                      "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
     EXPECT_TRUE(Gruppe("TFraObjText")->IsOpen());
     EXPECT_FALSE(Gruppe("TFraLageGroesse")->IsOpen());
     EXPECT_EQ(LayoutModified, false);
@@ -232,6 +238,49 @@ TEST_F(PanelTest, EachEditIsOneUndoStepAgainstTheStateAfterTheLastOne)
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
     GlobalUndoRedo->UndoStep(sel);
     EXPECT_FLOAT_EQ(felder.Find(zurueck->ID())->PosX(), 30);
+}
+
+TEST_F(PanelTest, TextEffectsAndTheGraphicTextGroupsRecordTheirOwnSteps)
+{
+    TFeldText* f = Feld();
+    f->SetText(QStringLiteral("ab cdefg"));
+    Waehle({f});
+    auto* effekte = FieldProps().FrameAs<TFraSchriftEffekte>("TFraSchriftEffekte");
+    ASSERT_TRUE(effekte);
+    EXPECT_EQ(effekte->Info(), f->SchriftInfo());
+    EXPECT_EQ(effekte->CharCount(), 7);
+    effekte->RBSchatten->click();
+    EXPECT_EQ(f->SchriftInfo()->TextEffekt(), teSchatten);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Schrifteffekte geändert)")));
+
+    RegisterFeldGrafikText();
+    std::vector<uint32_t> gepostet;
+    FieldProps().PostMainMessage = [&gepostet](uint32_t msg) { gepostet.push_back(msg); };
+    auto* g = Feld<TFeldGrafikText>(600);
+    g->SetText(QStringLiteral("AB\r\nC"));
+    Waehle({g});
+    EXPECT_EQ(Gruppen(), QStringList({"Text / Grafikschrift", "Textformatierung", "Tanzende Zeichen",
+                                      "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    auto* format = FieldProps().FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->Info(), g->TextInfo());
+    EXPECT_FALSE(format->RBRichtGeschwungen->isEnabled()) << "two lines";
+    format->RBRichtGedreht->click();
+    EXPECT_EQ(g->TextInfo()->TextRichtung(), trGedreht);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Textformatierung geändert)")));
+    EXPECT_EQ(gepostet, (std::vector<uint32_t>{MsgTextPathChanged}));
+
+    auto* tanzende = FieldProps().FrameAs<TFraTanzendeZeichen>("TFraTanzendeZeichen");
+    ASSERT_TRUE(tanzende);
+    EXPECT_EQ(tanzende->Feld(), g);
+    g->SetText(QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(tanzende->OnGetCharCount(tanzende), 7);
+    tanzende->BtnRotAddClick();
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 3);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(\"Tanzende Zeichen\" geändert)")));
+    FieldProps().PostMainMessage = nullptr;
 }
 
 TEST_F(PanelTest, EmptyStatesForSeveralNoneNotesAndFieldsThatCannotBeEdited)
@@ -356,7 +405,7 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     auto* schrift = FieldProps().FrameAs<TFraSchrift>("TFraSchrift");
     TFraEigenschaft* gruppe = Gruppe("TFraSchrift");
     EXPECT_FALSE(gruppe->IsOpen());
-    EXPECT_EQ(Gruppen().indexOf("Schrift"), 2);
+    EXPECT_EQ(Gruppen().indexOf("Schrift"), 3);
     Waehle({var});
     EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
     EXPECT_TRUE(gruppe->IsOpen());

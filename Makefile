@@ -65,18 +65,11 @@ fuzz-build: sanitize-configure
 	@$(SAN_ENV) cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_all
 	@rm -rf $(FUZZ_DIR)/seeds && $(SAN_ENV) $(SAN_BUILD)/fuzz/fuzz_seeds $(FUZZ_DIR)/seeds
 
-# Each target runs FUZZ_SECONDS from its seeds and its corpus of earlier runs; a crashing input is left
-# in $(FUZZ_DIR)/crashes, to become a regression test with its fix.
+# Each target runs FUZZ_SECONDS from its seeds and its corpus of earlier runs, JOBS of them at a time; a
+# crashing input is left in $(FUZZ_DIR)/crashes, to become a regression test with its fix.
 fuzz: fuzz-build
-	@mkdir -p $(FUZZ_DIR)/crashes
-	@set -e; for t in $(shell echo $(FUZZ_TARGETS) | tr A-Z a-z); do \
-		mkdir -p $(FUZZ_DIR)/corpus/$$t; echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-		$(SAN_ENV) QT_QPA_PLATFORM=offscreen $(SAN_BUILD)/fuzz/fuzz_$$t $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/seeds/$$t \
-			-max_total_time=$(FUZZ_SECONDS) $(if $(FUZZ_SEED),-seed=$(FUZZ_SEED)) -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-			-artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/crashes/$$t- 2>$(FUZZ_DIR)/$$t.log \
-			|| { tail -n 60 $(FUZZ_DIR)/$$t.log; exit 1; }; \
-		grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$$t.log; \
-	done
+	@$(SAN_ENV) QT_QPA_PLATFORM=offscreen scripts/fuzz-run $(SAN_BUILD) $(FUZZ_DIR) $(FUZZ_SECONDS) "$(FUZZ_SEED)" \
+		$(JOBS) $(shell echo $(FUZZ_TARGETS) | tr A-Z a-z)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

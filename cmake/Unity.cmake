@@ -1,7 +1,8 @@
 # Unity builds: the sources of a target are compiled in batches, each batch one translation unit that
 # includes its sources in turn, so the headers they share are parsed once per batch instead of once
 # per file. A batch holds up to TAGORA_UNITY_BATCH sources of one folder, in name order: a file added
-# to a folder changes only that folder's batches.
+# to a folder changes only that folder's batches. Test executables batch across their folders, in
+# larger batches (TAGORA_TEST_UNITY_BATCH).
 #
 # Sources in one batch share one namespace scope: two file-local helpers of the same name (in
 # anonymous namespaces or static) clash there. Rename one of them; or, where a file must stay apart
@@ -9,6 +10,9 @@
 # it is compiled alone. A source with compile definitions of its own is compiled alone as well.
 option(TAGORA_UNITY "Compile the library and the tests in batches (unity build)" ON)
 set(TAGORA_UNITY_BATCH 8 CACHE STRING "Sources of one folder per unity batch")
+# Test sources are thin and compiled without optimisation, so their units cost mostly the headers they
+# parse: larger batches pay there, while the library keeps small ones for quick rebuilds.
+set(TAGORA_TEST_UNITY_BATCH 16 CACHE STRING "Test sources of one folder per unity batch")
 # Files whose file-local helpers share a name with another file's of the same folder, or with a name
 # that a `using namespace` of another file brings in.
 set(TAGORA_UNITY_APART
@@ -52,9 +56,17 @@ set(TAGORA_UNITY_APART
   tests/ui/properties/frames/FraLageGroesseTest.cpp
 )
 
+# tagora_unity(target [BATCH size] [ACROSS_FOLDERS]): batches of TAGORA_UNITY_BATCH sources of one
+# folder, or of the given size; ACROSS_FOLDERS batches the target's sources without regard to their
+# folders (a test executable's many small folders would otherwise give many small batches).
 function(tagora_unity target)
   if(NOT TAGORA_UNITY)
     return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ACROSS_FOLDERS" "BATCH" "")
+  set(batch_size ${TAGORA_UNITY_BATCH})
+  if(arg_BATCH)
+    set(batch_size ${arg_BATCH})
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # GCC takes every source of a batch for a header, and warns of a class there that derives from one
@@ -73,7 +85,11 @@ function(tagora_unity target)
     if(rel IN_LIST TAGORA_UNITY_APART OR own_definitions)
       continue()
     endif()
-    get_filename_component(folder ${rel} DIRECTORY)
+    if(arg_ACROSS_FOLDERS)
+      set(folder ${target})
+    else()
+      get_filename_component(folder ${rel} DIRECTORY)
+    endif()
     string(MAKE_C_IDENTIFIER "u_${folder}" key)
     list(APPEND folders ${key})
     list(APPEND ${key} ${src})
@@ -81,7 +97,7 @@ function(tagora_unity target)
   list(REMOVE_DUPLICATES folders)
   foreach(key ${folders})
     list(LENGTH ${key} count)
-    math(EXPR batches "(${count} + ${TAGORA_UNITY_BATCH} - 1) / ${TAGORA_UNITY_BATCH}")
+    math(EXPR batches "(${count} + ${batch_size} - 1) / ${batch_size}")
     set(index 0)
     foreach(src ${${key}})
       math(EXPR batch "${index} * ${batches} / ${count}")

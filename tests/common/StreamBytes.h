@@ -21,6 +21,13 @@ inline QByteArray WrittenBytes(const std::function<void(TWriter*)>& Fill)
     return ms.ToBytes();
 }
 
+// The record a field (or any object with _Write) writes.
+template <class TObject>
+QByteArray RecordBytes(TObject* Object)
+{
+    return WrittenBytes([&](TWriter* w) { Object->_Write(w); });
+}
+
 // Owns the stream under the reader.
 struct TBytesReader {
     explicit TBytesReader(const QByteArray& Bytes, int32_t SubVersion = CurrentSubVersion)

@@ -2,6 +2,7 @@
 // command, the menu items of update and packages, and the exit while worker threads are busy. The
 // server is the test server on 127.0.0.1; modal windows are answered as a user would.
 #include "../online/OnlineTestSupport.h"
+#include "../../ui/controls/MouseSupport.h"
 #include "ModalAnswerer.h"
 
 #include "app/layoutfile/LayoutDatei.h"
@@ -44,15 +45,6 @@ bool WaitFor(const std::function<bool()>& Condition, int Ms = 10000)
     return Condition();
 }
 
-void Click(QWidget* W, QPoint At)
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent e(type, QPointF(At), W->mapToGlobal(QPointF(At)), Qt::LeftButton, held, {});
-        QApplication::sendEvent(W, &e);
-    }
-}
-
 // Any other window: a message is confirmed, a dialog closed, so that no test waits for ever.
 void AnswerOther(QWidget* W)
 {
@@ -67,7 +59,7 @@ void ChooseTile(TFraOpenFile* Tile)
     const QPointF at(80, 80);
     QEnterEvent enter(at, Tile->mapTo(Tile->window(), at), Tile->mapToGlobal(at));
     QApplication::sendEvent(Tile, &enter);
-    Click(Tile, at.toPoint());
+    MouseClick(Tile, at.toPoint());
 }
 
 class ShellTest : public ::testing::Test {

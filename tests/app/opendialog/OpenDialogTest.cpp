@@ -5,6 +5,8 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
+#include "../../ui/controls/MouseSupport.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -48,19 +50,6 @@ bool WaitFor(F Done, int Ms = 10000)
     }
     QCoreApplication::processEvents();
     return Done();
-}
-
-void Mouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, QPoint At)
-{
-    const Qt::MouseButtons held = Type == QEvent::MouseButtonPress ? Qt::MouseButtons(Button) : Qt::NoButton;
-    QMouseEvent e(Type, QPointF(At), W->mapToGlobal(QPointF(At)), Button, held, {});
-    QCoreApplication::sendEvent(W, &e);
-}
-
-void Click(QWidget* W, QPoint At)
-{
-    Mouse(W, QEvent::MouseButtonPress, Qt::LeftButton, At);
-    Mouse(W, QEvent::MouseButtonRelease, Qt::LeftButton, At);
 }
 
 } // namespace
@@ -154,11 +143,11 @@ TEST(OpenDialog, ChoosingATileAndTheEmptyFolderText)
     ASSERT_EQ(dlg.Frames().size(), 2u);
     EXPECT_FALSE(dlg.TxtNoFiles->isVisible());
     TFraOpenFile* tile = dlg.Frames()[0];
-    Click(tile, QPoint(80, 80)); // not highlighted: nothing
+    MouseClick(tile, QPoint(80, 80)); // not highlighted: nothing
     EXPECT_EQ(dlg.result(), 0);
     tile->SetHighlight(true);
     EXPECT_TRUE(dlg.PnFileInfos->isVisibleTo(&dlg));
-    Click(tile, QPoint(80, 80));
+    MouseClick(tile, QPoint(80, 80));
     EXPECT_EQ(dlg.result(), 6);
     EXPECT_EQ(dlg.Filename(), tile->FileInfo()->FullFileName());
 
@@ -270,20 +259,18 @@ TEST(ScrollBox, RightDragPansAsIfTheContentWereDragged)
     box.horizontalScrollBar()->setValue(300);
     box.verticalScrollBar()->setValue(300);
     QWidget* vp = box.viewport();
-    Mouse(vp, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+    MousePress(vp, QPoint(100, 100), Qt::RightButton);
     EXPECT_TRUE(box.Panning());
-    QMouseEvent move(QEvent::MouseMove, QPointF(80, 50), vp->mapToGlobal(QPointF(80, 50)), Qt::NoButton,
-                     Qt::RightButton, {});
-    QCoreApplication::sendEvent(vp, &move);
-    Mouse(vp, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(80, 50));
+    MouseMove(vp, QPoint(80, 50), Qt::RightButton);
+    MouseRelease(vp, QPoint(80, 50), Qt::RightButton);
     EXPECT_FALSE(box.Panning());
     EXPECT_EQ(box.horizontalScrollBar()->value(), 320);
     EXPECT_EQ(box.verticalScrollBar()->value(), 350);
 
     box.SetCanPan(false);
-    Mouse(vp, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+    MousePress(vp, QPoint(100, 100), Qt::RightButton);
     EXPECT_FALSE(box.Panning());
-    Mouse(vp, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(100, 100));
+    MouseRelease(vp, QPoint(100, 100), Qt::RightButton);
 
     content->resize(50, 50); // fits: no bar, no panning
     box.SetCanPan(true);

@@ -87,11 +87,6 @@ std::unique_ptr<TTGA_FeldTabelle> VolleTabelle(TLayoutBereich* Bereich)
     return t;
 }
 
-QByteArray Record(TFeldBasis* Feld)
-{
-    return WrittenBytes([&](TWriter* w) { Feld->_Write(w); });
-}
-
 // A record read through the field factory, as the layout reader does.
 std::unique_ptr<TFeldBasis> ReadFeld(const QByteArray& Bytes, int32_t SubVersion = CurrentSubVersion)
 {
@@ -140,7 +135,7 @@ TEST_F(FeldTabelleTest, RecordRoundTripsByteExactThroughTheFieldStream)
 {
     auto t = VolleTabelle(layout.Bereich());
     t->GetSpalte(0)->SetData(77);
-    const QByteArray bytes = Record(t.get());
+    const QByteArray bytes = RecordBytes(t.get());
 
     TProgrammFelder felder;
     felder.Add(VolleTabelle(layout.Bereich()).release());
@@ -156,7 +151,7 @@ TEST_F(FeldTabelleTest, RecordRoundTripsByteExactThroughTheFieldStream)
     const auto feld = ReadFeld(bytes);
     auto* k = dynamic_cast<TTGA_FeldTabelle*>(feld.get());
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(Record(k), bytes);
+    EXPECT_EQ(RecordBytes(k), bytes);
     EXPECT_EQ(*k->HorzAussen(), (TTabLinienInfo{true, 7, 0xFF102030, DashStyleDot}));
     EXPECT_EQ(*k->VertTrenn(), (TTabLinienInfo{false, 2.5f, 0x80FFFFFF, DashStyleDashDotDot}));
     EXPECT_EQ(k->InhRahmenFarbe(), 0xFE00FF00u);
@@ -315,16 +310,16 @@ TEST_F(FeldTabelleTest, SubVersion25RecordReadsIntoCurrentValues)
 TEST_F(FeldTabelleTest, OnlyFilesUpToSubVersion32CloseTheRecordWithAnInteger)
 {
     TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
-    const QByteArray bytes = Record(&t);
+    const QByteArray bytes = RecordBytes(&t);
     QByteArray alt = bytes;
     alt.append(WrittenBytes([](TWriter* w) { w->WriteInteger(12345); }));
-    EXPECT_EQ(Record(ReadFeld(alt, 32).get()), bytes);
-    EXPECT_EQ(Record(ReadFeld(bytes, 33).get()), bytes);
+    EXPECT_EQ(RecordBytes(ReadFeld(alt, 32).get()), bytes);
+    EXPECT_EQ(RecordBytes(ReadFeld(bytes, 33).get()), bytes);
 }
 
 TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
 {
-    const QByteArray bytes = Record(VolleTabelle(layout.Bereich()).get()).mid(6); // markers consumed
+    const QByteArray bytes = RecordBytes(VolleTabelle(layout.Bereich()).get()).mid(6); // markers consumed
     ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [](TReader* r) {
         TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
         t._Read(r);
@@ -333,7 +328,7 @@ TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
     // A table without columns ends in: column count 0, fixed contents, row count 0.
     TTGA_FeldTabelle leer(nullptr, nullptr, 0, 0);
     leer.DeleteSpalte(0);
-    const QByteArray kopf = Record(&leer).mid(6).chopped(5);
+    const QByteArray kopf = RecordBytes(&leer).mid(6).chopped(5);
     struct TFall {
         const char* Name;
         int32_t Spalten, Zeilen;
@@ -365,7 +360,7 @@ TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
     // An effect outside its kinds is a damaged value.
     TTGA_FeldTabelle falsch(nullptr, nullptr, 0, 0);
     falsch.SetInhEffekt(static_cast<TInhEffekt>(9));
-    TBytesReader r(Record(&falsch).mid(6));
+    TBytesReader r(RecordBytes(&falsch).mid(6));
     TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
     try {
         t._Read(r.get());
@@ -378,14 +373,14 @@ TEST_F(FeldTabelleTest, TruncatedAndCorruptedRecordsRaiseTheReadError)
 TEST_F(FeldTabelleTest, CopiesAreDeepAndEqual)
 {
     auto quelle = VolleTabelle(layout.Bereich());
-    const QByteArray vorher = Record(quelle.get());
+    const QByteArray vorher = RecordBytes(quelle.get());
     TTGA_FeldTabelle klon(quelle.get());
-    EXPECT_EQ(Record(&klon), vorher);
+    EXPECT_EQ(RecordBytes(&klon), vorher);
     TTGA_FeldTabelle kopie(quelle.get(), 10, 20);
     EXPECT_FLOAT_EQ(kopie.PosX(), quelle->PosX() + 10);
     TTGA_FeldTabelle werte(nullptr, nullptr, 0, 0);
     werte.CopyValues(quelle.get());
-    EXPECT_EQ(Record(&werte), vorher);
+    EXPECT_EQ(RecordBytes(&werte), vorher);
 
     for (TTGA_FeldTabelle* t : {&klon, &kopie, &werte}) {
         t->SetInhalt(0, 0, QStringLiteral("anders"));
@@ -396,7 +391,7 @@ TEST_F(FeldTabelleTest, CopiesAreDeepAndEqual)
         t->DefinedFontInfo()->SetSize(3);
         t->AddSpalte();
     }
-    EXPECT_EQ(Record(quelle.get()), vorher);
+    EXPECT_EQ(RecordBytes(quelle.get()), vorher);
 }
 
 TEST_F(FeldTabelleTest, ColumnOperationsKeepColumnsAndTextsTogether)

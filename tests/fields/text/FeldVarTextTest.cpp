@@ -72,11 +72,6 @@ struct FeldVarTextTest : ::testing::Test {
     }
 };
 
-QByteArray Record(TFeldBasis* Feld)
-{
-    return WrittenBytes([&](TWriter* w) { Feld->_Write(w); });
-}
-
 const TMyFormTextPart* Teil(const TFeldVarText& Feld, int32_t Para, int32_t Part)
 {
     return Feld.VarText()->GetPara(Para)->GetPart(Part);
@@ -242,7 +237,7 @@ TEST_F(FeldVarTextTest, OlderSubVersionsReadIntoTheirValues)
     EXPECT_EQ(var->VarName(), "Name");
     // Written again, it is the current record.
     EXPECT_EQ(text->VarText()->ReadVersion(), 1);
-    TBytesReader again(Record(text));
+    TBytesReader again(RecordBytes(text));
     ASSERT_TRUE(again->ReadBoolean());
     EXPECT_EQ(again->ReadInteger(), FeldTypeCode(ftVarText));
     TFeldVarText back(nullptr, nullptr, 0, 0);

@@ -1,10 +1,13 @@
 #include "text/formatted/MyFormCaret.h"
 
 #include "common/StreamBytes.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using formtexttest::Paras;
 
 std::unique_ptr<TMyFormText> Text(const QString& Plain, float Width = 2000)
 {
@@ -12,14 +15,6 @@ std::unique_ptr<TMyFormText> Text(const QString& Plain, float Width = 2000)
     t->SetText(Plain, btjustLeft);
     t->FormatText(Width, 500);
     return t;
-}
-
-QString Paras(const TMyFormText* T)
-{
-    QStringList out;
-    for (int32_t p = 0; p < T->ParaCount(); ++p)
-        out << TMyFormTextPos::CountedText(T->GetPara(p));
-    return out.join(u'|');
 }
 
 void Type(TMyFormCaretPos& Caret, const QString& S)

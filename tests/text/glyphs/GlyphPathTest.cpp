@@ -24,7 +24,7 @@ TGPGraphicsPath Placed(TGPGraphicsText& Text, const TGPPointF& Origin)
     return path;
 }
 
-TGPRectF BoundsOf(const TGPGraphicsPath& Path)
+TGPRectF CheckedBounds(const TGPGraphicsPath& Path)
 {
     TGPRectF b;
     EXPECT_EQ(Path.GetBounds(&b), Ok);
@@ -35,7 +35,7 @@ TGPRectF BoundsOf(const TGPGraphicsPath& Path)
 void ExpectSamePath(const TGPGraphicsPath& A, const TGPGraphicsPath& B, float Tol)
 {
     ASSERT_EQ(A.GetPointCount(), B.GetPointCount());
-    const TGPRectF ba = BoundsOf(A), bb = BoundsOf(B);
+    const TGPRectF ba = CheckedBounds(A), bb = CheckedBounds(B);
     EXPECT_NEAR(ba.X, bb.X, Tol);
     EXPECT_NEAR(ba.Y, bb.Y, Tol);
     EXPECT_NEAR(ba.Width, bb.Width, Tol);
@@ -81,7 +81,7 @@ TEST(GlyphPath, PointsMadeFromPlacementsAreTheFontOutlines)
         TGPGraphicsPath expected = outline;
         expected.Transform(&c.Matrix);
         // The bounds are asked for before any point exists (layouts do that line by line).
-        const TGPRectF b = BoundsOf(placed), e = BoundsOf(expected);
+        const TGPRectF b = CheckedBounds(placed), e = CheckedBounds(expected);
         EXPECT_NEAR(b.X, e.X, 2e-3);
         EXPECT_NEAR(b.Width, e.Width, 2e-3);
         EXPECT_NEAR(b.Y, e.Y, 2e-3);
@@ -139,10 +139,10 @@ TEST(GlyphPath, ChangesAndReadersOfAPlacedPathSeeItsPoints)
     const TGPPen pen(0xFF000000, 4);
     EXPECT_EQ(widened.Widen(&pen), Ok);
     EXPECT_FALSE(widened.GlyphPlacements());
-    EXPECT_GT(BoundsOf(widened).Width, BoundsOf(outline).Width + 3);
+    EXPECT_GT(CheckedBounds(widened).Width, CheckedBounds(outline).Width + 3);
 
     const TGPGraphicsPath hit = Placed(text, TGPPointF(0, 0));
-    TGPRectF b = BoundsOf(outline);
+    TGPRectF b = CheckedBounds(outline);
     // Inside the A's left leg somewhere on its middle height: one of these points is ink.
     bool inked = false;
     for (float x = b.X; x < b.X + 30 && !inked; x += 1)

@@ -29,3 +29,5 @@ inline void MouseClick(QWidget* W, QPoint P, Qt::MouseButton Button = Qt::LeftBu
     MousePress(W, P, Button);
     MouseRelease(W, P, Button);
 }
+
+inline void MouseClick(QWidget* W) { MouseClick(W, W->rect().center()); }

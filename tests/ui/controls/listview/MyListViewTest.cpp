@@ -1,6 +1,7 @@
 #include "ui/controls/listview/MyListView.h"
 
 #include "../MouseSupport.h"
+#include "common/KeySupport.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/system/IniFiles.h"
 
@@ -38,13 +39,6 @@ QLineEdit* ShownEditor(const QWidget& w)
         if (e->isVisible())
             return e;
     return nullptr;
-}
-void SendKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
 }
 } // namespace
 
@@ -320,22 +314,22 @@ TEST_F(TwoColumns, InPlaceEditOfANewItemReportsItsEndEvenWhenCancelled)
     TMyListItem* fresh = lv.Items()->Add();
     fresh->EditCaption();
     ASSERT_TRUE(lv.IsEditing());
-    SendKey(ShownEditor(lv), Qt::Key_Escape);
+    KeyClick(ShownEditor(lv), Qt::Key_Escape);
     EXPECT_EQ(edited, std::vector<QString>{QString()});
 
     edited.clear();
     TMyListItem* named = lv.Items()->Item(0);
     named->EditCaption();
-    SendKey(ShownEditor(lv), Qt::Key_Escape);
+    KeyClick(ShownEditor(lv), Qt::Key_Escape);
     EXPECT_TRUE(edited.empty()) << "a cancelled edit of a named item is not reported";
 
     lv.SetSelected(named);
     lv.setFocus();
-    SendKey(&lv, Qt::Key_F2);
+    KeyClick(&lv, Qt::Key_F2);
     QLineEdit* editor = ShownEditor(lv);
     ASSERT_NE(editor, nullptr);
     editor->setText("neu");
-    SendKey(editor, Qt::Key_Return);
+    KeyClick(editor, Qt::Key_Return);
     EXPECT_EQ(edited, std::vector<QString>{"neu"});
     EXPECT_EQ(named->Caption(), "neu");
 }

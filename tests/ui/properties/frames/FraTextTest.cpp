@@ -1,5 +1,7 @@
 #include "ui/properties/frames/FraText.h"
 
+#include "../../controls/MouseSupport.h"
+
 #include "workspace/TestSeitenLayout.h"
 #include "workspace/dialogs/DialogTestSupport.h"
 #include "fields/text/FeldText.h"
@@ -16,16 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Klick(QWidget* W)
-{
-    const QPoint p = W->rect().center();
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, p, W->mapToGlobal(p), Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(W, &e);
-    }
-}
 
 struct FraTextTest : ::testing::Test {
     TSeitenLayout layout{1};
@@ -73,7 +65,7 @@ TEST_F(FraTextTest, BoldOnARegionFontSwitchesToTheOwnFont)
     ASSERT_TRUE(feld->UseParentFont());
     Binden();
     EXPECT_TRUE(schrift->AktUseParentFont());
-    Klick(fra->PnSchrift->BtnFSFett);
+    MouseClick(fra->PnSchrift->BtnFSFett);
     EXPECT_FALSE(feld->UseParentFont());
     EXPECT_TRUE(feld->DefinedFontInfo()->IsBold());
     EXPECT_FALSE(schrift->AktUseParentFont());
@@ -90,7 +82,7 @@ TEST_F(FraTextTest, WithoutABoldFacePlainLeavesBoldAlone)
     Binden();
     ASSERT_FALSE(feld->DefinedFontInfo()->HasBold());
     EXPECT_FALSE(fra->PnSchrift->BtnFSFett->isEnabled());
-    Klick(fra->PnSchrift->BtnFSNormal);
+    MouseClick(fra->PnSchrift->BtnFSNormal);
     EXPECT_TRUE(feld->DefinedFontInfo()->IsBold());
     EXPECT_FALSE(feld->DefinedFontInfo()->IsItalic());
 }

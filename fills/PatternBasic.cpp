@@ -2,8 +2,11 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/FillBasic.h"
+#include "fills/PatternFills.h"
+#include "fills/PremultipliedLayer.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +40,13 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
-    if (ElementFill)
+    if (ElementFill) {
+        // One fill through all outlines blends each pixel about once: a layer would only add a pass.
         Draw(Graphics, OutRect, ElementFill);
-    else
-        Draw(Graphics, OutRect);
+        return;
+    }
+    const TPremultipliedLayer layer(Graphics, OutRect);
+    Draw(layer.Graphics(), OutRect);
 }
 
 // ---------------------------------------------------------------- repeated elements
@@ -142,10 +148,7 @@ TGPPointF StarPoint(const TGPPointF& Center, double Angle, double Radius)
 }
 
 // Star points refused: none, or more than a path of reasonable size holds.
-bool UsableStar(int32_t Spitzen, float Groesse)
-{
-    return Spitzen >= 1 && Spitzen <= 10000 && std::isfinite(Groesse);
-}
+bool UsableStar(int32_t Spitzen, float Groesse) { return Spitzen >= 1 && Spitzen <= 10000 && std::isfinite(Groesse); }
 
 // Spitzen Béziers from tip to tip with both control points on the inner circle.
 void AddConcaveFigure(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, double R, double Inner,
@@ -221,4 +224,21 @@ void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spi
     second.AddPath(&first, false);
     second.Outline(nullptr, 0.25f);
     Path->AddPath(&second, false);
+}
+
+// ---------------------------------------------------------------- thread pixels
+
+void PlotThreadPixel(int32_t X, int32_t Y, const TThreadPixelData* Data)
+{
+    if (!Data || !Data->Bitmap)
+        return;
+    const int32_t width = int32_t(Data->Bitmap->GetWidth());
+    const int32_t height = int32_t(Data->Bitmap->GetHeight());
+    auto wrap = [](int32_t V, int32_t Size) { return V < 0 ? V + Size : V >= Size ? V - Size : V; };
+    X = wrap(X, width);
+    Y = wrap(Y, height);
+    if (X < 0 || X >= width || Y < 0 || Y >= height)
+        return;
+    const ARGB alpha = ARGB(PatternRandom(127) + 128);
+    Data->Bitmap->SetPixel(X, Y, (alpha << 24) | (Data->Color & 0x00FFFFFF));
 }

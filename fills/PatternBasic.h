@@ -4,7 +4,8 @@
 //
 // Painting: a pattern is painted through Paint, which holds the pattern's own lock for the whole
 // paint, so the user-interface thread and the zoom thread never run through one pattern's element
-// fills and working data at the same time. The grid walk places at most MaxPatternElements elements
+// fills and working data at the same time. On a canvas without premultiplied alpha the elements
+// with their own fills go through a premultiplied layer (PremultipliedLayer.h). The grid walk places at most MaxPatternElements elements
 // per paint and nothing when a step is not a positive number.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <mutex>
 
 class TFillBasic;
+class TGPBitmap;
 class TGPGraphicsPath;
 class TMyGraphics;
 class TReader;
@@ -73,7 +75,8 @@ public:
     // Type, then CanPatternFill for every type but ptNone; kinds add their values after it.
     virtual void Write(TWriter* Writer) const;
 
-    // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills.
+    // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills,
+    // through a premultiplied layer where that is faster.
     void Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill);
 
     // The shared "no pattern": never freed by an owner.
@@ -148,3 +151,14 @@ void AddRoundedStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t 
 // A concave star and a smaller one turned by half a point, merged into one contour.
 void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
                      float Schaerfe);
+
+// What the thread pattern's line walk plots into: its picture and the strand's colour (the alpha of
+// Color is not used).
+struct TThreadPixelData {
+    TGPBitmap* Bitmap = nullptr;
+    ARGB Color = 0;
+};
+// One point of a strand: X and Y wrap once into the picture (a coordinate below 0 moves on by the
+// width or height, one at or beyond it moves back by it), and that pixel takes the colour with a
+// random alpha of 128 to 254. A point still outside after the wrap, or no picture, plots nothing.
+void PlotThreadPixel(int32_t X, int32_t Y, const TThreadPixelData* Data);

@@ -8,6 +8,8 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -83,7 +85,22 @@ void TPatternRepeat::Write(TWriter* Writer) const
     Writer->WriteBoolean(FStagger);
 }
 
-int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit)
+int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    // A handful of elements however small the area.
+    constexpr double Least = 64;
+    const int32_t parts = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    if (!Graphics)
+        return parts;
+    const double pixels =
+        std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
+    if (!std::isfinite(pixels))
+        return parts;
+    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) + Least));
+}
+
+int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
+                                 int32_t Limit)
 {
     const TGPRectF b = ElementBounds();
     const float stepX = FDeltaX + b.Width;
@@ -99,7 +116,7 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
     const float xEnd = OutRect.X + OutRect.Width + stepX;
     const float yEnd = OutRect.Y + OutRect.Height + stepY;
     const float rowStep = FStagger ? 2 * stepX : stepX;
-    const int32_t limit = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t limit = std::min(Limit, MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts));
     int32_t count = 0;
     bool shifted = false;
     for (float y = y0 + FOffsetY; y < yEnd; y += stepY) {
@@ -124,13 +141,16 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
-    WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); });
+    WalkGrid(
+        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, PaintLimit(Graphics, OutRect));
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     TGPGraphicsPath path(FillModeAlternate);
-    if (WalkGrid(OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }) == 0)
+    if (WalkGrid(
+            OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }, PaintLimit(Graphics, OutRect)) ==
+        0)
         return;
     ElementFill->FillOutlines(Graphics, OutRect, &path);
 }

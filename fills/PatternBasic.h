@@ -129,8 +129,15 @@ public:
     virtual int32_t ElementParts() const { return 1; }
 
     // Calls Visit for every centre of the grid over OutRect in walk order; nothing when a step is not a
-    // positive number; stops after MaxPatternElements parts (centres times ElementParts). Returns the number of centres visited.
-    int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit);
+    // positive number; stops after MaxPatternElements parts (centres times ElementParts) or Limit
+    // centres. Returns the number of centres visited.
+    int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
+                     int32_t Limit = MaxPatternElements);
+    // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
+    // ElementsPerPixel for each device pixel of OutRect (many more are too small to be seen, and a
+    // grid of specks would only cost time).
+    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    static constexpr double ElementsPerPixel = 4;
 
 private:
     float FOffsetX = 0;

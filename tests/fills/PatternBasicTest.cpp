@@ -1,8 +1,11 @@
 #include "fills/PatternBasic.h"
 
 #include "../common/StreamBytes.h"
+#include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +30,17 @@ public:
         return out;
     }
 
+    void DrawElement(TMyGraphics*, TGPGraphicsPath*, const TGPPointF&) override { ++FDrawn; }
+    int32_t Painted(TMyGraphics* Graphics, const TGPRectF& Area)
+    {
+        FDrawn = 0;
+        Draw(Graphics, Area);
+        return FDrawn;
+    }
+
 private:
     float FW, FH;
+    int32_t FDrawn = 0;
 };
 
 std::vector<float> Xs(const std::vector<TGPPointF>& Points, float Y)
@@ -87,6 +99,17 @@ TEST(PatternRepeat, StepsThatCannotAdvancePlaceNothingAndHugeGridsAreBounded)
     TBoxes far(1e-3f, 1e-3f);
     far.SetOffsetX(1e9f);
     EXPECT_LE(far.Centres(TGPRectF{0, 0, 10, 10}).size(), size_t(MaxPatternElements));
+
+    // Specks far below a pixel: a paint places a few per pixel of the area, not the whole bound.
+    TBoxes specks(1e-9f, 1e-9f);
+    QImage canvas(60, 40, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    const TGPRectF area{0, 0, 60, 40};
+    EXPECT_EQ(specks.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel) + 64);
+    EXPECT_EQ(specks.Painted(&g, area), specks.PaintLimit(&g, area));
+    // Elements of a pixel and more keep the whole grid.
+    TBoxes pixels(1, 1);
+    EXPECT_EQ(pixels.Painted(&g, area), 61 * 41) << "centres up to a step beyond the edges";
 }
 
 TEST(PatternRepeat, HeadRoundTripsAndSettingsCopy)

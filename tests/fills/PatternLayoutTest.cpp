@@ -167,7 +167,10 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
         patterns.push_back(std::make_unique<TPatternCircles>());
         patterns.push_back(std::make_unique<TPatternRays>());
         patterns.push_back(std::make_unique<TPatternStripes>());
-        patterns.push_back(std::make_unique<TPatternRauten>());
+        // Rhomb stars: cubes would cover their background whole.
+        auto rhombs = std::make_unique<TPatternRauten>();
+        rhombs->SetStars(true);
+        patterns.push_back(std::move(rhombs));
         patterns.push_back(std::make_unique<TPatternXmasStar>());
         // The colours the scenario finds the fields by.
         const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF,

@@ -573,6 +573,26 @@ def page_point(s, mm_x, mm_y):
 
 # ------------------------------------------------------------------ PDF
 
+def print_into_file(s, dialog, path):
+    """In the print dialog "Drucken ...": "Drucker auswählen", the file printer (the last of the list) writing to
+    path; the print dialog again."""
+    click(find(dialog, BUTTON, "Drucker auswählen"))
+    pd = wait_until(lambda: [w for w in windows(s.program.app()) if role(w) == "dialog"
+                             and name(w) != "Drucken ..."], "the printer set-up")[0]
+    click(find(pd, "combo box", None))
+    key("End", "Return")
+    time.sleep(0.3)
+    names = [t for t in find_all(pd, "text") if t.getState().contains(pyatspi.STATE_ENABLED)
+             and t.getState().contains(pyatspi.STATE_EDITABLE)]
+    if not names:
+        raise StepFailed("the printer set-up offers no file name")
+    click(names[0])
+    key("ctrl+a")
+    type_text(path)
+    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
+    return window(s.program, "Drucken ...")
+
+
 def pdf_words(path):
     """The words of the PDF's pages with their boxes in millimetres: [(page, text, x0, y0, x1, y1)]."""
     html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True, check=True).stdout

@@ -9,10 +9,7 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
-#include "fills/patterns/PatternCircles.h"
-#include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternRauten.h"
-#include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -21,12 +18,11 @@
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
+#include "PatternSamples.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -161,20 +157,11 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
         stars.Fill()->SetFillColors(0, 0xFFFF0000);
         region->SetPattern(&stars);
 
-        std::vector<std::unique_ptr<TPatternBasic>> patterns;
-        patterns.push_back(std::make_unique<TPatternFlower>());
-        patterns.push_back(std::make_unique<TPatternStar>());
-        patterns.push_back(std::make_unique<TPatternCircles>());
-        patterns.push_back(std::make_unique<TPatternRays>());
-        patterns.push_back(std::make_unique<TPatternStripes>());
+        const auto patterns = EveryPatternKind();
         // Rhomb stars: cubes would cover their background whole.
-        auto rhombs = std::make_unique<TPatternRauten>();
-        rhombs->SetStars(true);
-        patterns.push_back(std::move(rhombs));
-        patterns.push_back(std::make_unique<TPatternXmasStar>());
+        static_cast<TPatternRauten*>(patterns[5].get())->SetStars(true);
         // The colours the scenario finds the fields by.
-        const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF,
-                                    0xFF00E0E0, 0xFFFF60C0, 0xFF806000};
+        const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000};
         Feld->SetPosX(50);
         Feld->SetPosY(50);
         for (size_t i = 0; i < patterns.size(); ++i) {

@@ -2,14 +2,9 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternFills.h"
-#include "fills/PatternBasic.h"
-#include "fills/patterns/PatternCircles.h"
-#include "fills/patterns/PatternFlower.h"
-#include "fills/patterns/PatternRauten.h"
-#include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
-#include "fills/patterns/PatternStripes.h"
-#include "fills/patterns/PatternXmasStar.h"
+
+#include "PatternSamples.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,8 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -71,18 +65,11 @@ bool Changed(const QImage& Img)
 
 TEST(PremultipliedLayer, PatternsPaintTheSamePixelsAsStraightOntoTheCanvas)
 {
-    std::vector<std::unique_ptr<TPatternBasic>> patterns;
-    patterns.push_back(std::make_unique<TPatternFlower>());
-    auto star = std::make_unique<TPatternStar>();
+    const auto patterns = EveryPatternKind();
+    auto* star = static_cast<TPatternStar*>(patterns[1].get());
     star->SetRadius(9);
     star->Fill()->SetFillType(pftMultiColor);
     star->Fill()->AddColor(0x904060A0);
-    patterns.push_back(std::move(star));
-    patterns.push_back(std::make_unique<TPatternCircles>());
-    patterns.push_back(std::make_unique<TPatternRays>());
-    patterns.push_back(std::make_unique<TPatternStripes>());
-    patterns.push_back(std::make_unique<TPatternRauten>());
-    patterns.push_back(std::make_unique<TPatternXmasStar>());
 
     // Scaled, shifted and clipped to less than the area, so that the layer must follow all three.
     const TGPRectF area{-10, 5, 230, 150};

@@ -3,10 +3,9 @@ the label region and seven surface fields, each with one pattern kind over a bac
 from the command line, every field shows its colour with its pattern over it on the screen, "PDF-Datei" prints the
 fields the same, and the layout as the program saves it opens again and saves to the same bytes."""
 import os
-import re
 import shutil
 
-from desktop import (Scenario, StepFailed, WORK, click, find, find_all, key, menu, type_text, wait_until, window,
+from desktop import (Scenario, StepFailed, WORK, click, find, find_all, key, menu, wait_until, window,
                      windows)
 import desktop
 from desktop import BUTTON, crop, label_area, main_window, start_program
@@ -90,21 +89,7 @@ def on_screen(s):
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
     d = window(s.program, "Drucken ...")
-    click(find(d, BUTTON, "Drucker auswählen"))
-    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
-                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
-    click(find(pd, "combo box", None))
-    key("End", "Return")
-    desktop.time.sleep(0.3)
-    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
-             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
-    if not names:
-        raise StepFailed("the printer set-up offers no file name")
-    click(names[0])
-    key("ctrl+a")
-    type_text(PDF)
-    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
-    d = window(s.program, "Drucken ...")
+    d = desktop.print_into_file(s, d, PDF)
     click(find(d, BUTTON, "Druck starten"))
 
     def printed():

@@ -191,22 +191,7 @@ def step_records(s):
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
     d = window(s.program, "Drucken ...")
-    click(find(d, BUTTON, "Drucker auswählen"))
-    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
-                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
-    combo = find(pd, "combo box", None)
-    click(combo)
-    key("End", "Return")
-    desktop.time.sleep(0.3)
-    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
-             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
-    if not names:
-        raise StepFailed("the printer set-up offers no file name")
-    click(names[0])
-    key("ctrl+a")
-    type_text(PDF)
-    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
-    d = window(s.program, "Drucken ...")
+    d = desktop.print_into_file(s, d, PDF)
     click(find(d, "radio button", re.compile("^Seriendruck")))
     click(find(d, "radio button", re.compile("^Alle")))
     click(find(d, BUTTON, "Druck starten"))

@@ -168,7 +168,10 @@ TGPPointF StarPoint(const TGPPointF& Center, double Angle, double Radius)
 }
 
 // Star points refused: none, or more than a path of reasonable size holds.
-bool UsableStar(int32_t Spitzen, float Groesse) { return Spitzen >= 1 && Spitzen <= 10000 && std::isfinite(Groesse); }
+bool UsableStar(int32_t Spitzen, float Groesse)
+{
+    return Spitzen >= 1 && Spitzen <= MaxStarPoints && std::isfinite(Groesse);
+}
 
 // Spitzen Béziers from tip to tip with both control points on the inner circle.
 void AddConcaveFigure(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, double R, double Inner,

@@ -147,9 +147,13 @@ private:
     bool FStagger = false;
 };
 
+// Points of a star outline at most (the dialogs offer up to 40); merging the figures of stars with
+// thousands of points takes far too long.
+inline constexpr int32_t MaxStarPoints = 100;
+
 // Star outlines about Center, Spitzen points, diameter Groesse, turned by Drehung degrees (counter-
 // clockwise on the page; 0 puts a point straight up), Schaerfe in percent (the valleys lie at
-// (100 - Schaerfe) % of the radius). Fewer than one point adds nothing.
+// (100 - Schaerfe) % of the radius). Fewer than one point or more than MaxStarPoints add nothing.
 void AddConcaveStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
                         float Schaerfe);
 // Tips and valleys rounded by handles of Abrundung times the radius; 0 gives straight sides.

@@ -235,3 +235,13 @@ TEST(ThreadPixels, PointsWrapOnceIntoThePictureWithARandomAlpha)
     EXPECT_EQ(low, 128u);
     EXPECT_EQ(high, 254u);
 }
+
+TEST(StarOutlines, StarsOfMoreThanTheMostPointsAddNothing)
+{
+    for (int32_t points : {MaxStarPoints, MaxStarPoints + 1, 1000000}) {
+        TGPGraphicsPath path(FillModeAlternate);
+        AddXmasStarPath(TGPPointF{0, 0}, &path, points, 100, 0, 50);
+        AddConcaveStarPath(TGPPointF{0, 0}, &path, points, 100, 0, 50);
+        EXPECT_EQ(path.GetPointCount() > 0, points <= MaxStarPoints) << points;
+    }
+}

@@ -229,8 +229,8 @@ void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const 
     Fill(Graphics, FillRect, false);
 }
 
-void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path,
-                         float LineWidth, TLineAlignment LineAlignment)
+void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path, float LineWidth,
+                         TLineAlignment LineAlignment)
 {
     TGraphicsStateGuard guard(Graphics);
     Graphics->SetClip(Path, CombineModeIntersect);

@@ -2,8 +2,13 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/FillBasic.h"
+#include "fills/PatternFills.h"
+#include "fills/PremultipliedLayer.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +42,13 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
-    if (ElementFill)
+    if (ElementFill) {
+        // One fill through all outlines blends each pixel about once: a layer would only add a pass.
         Draw(Graphics, OutRect, ElementFill);
-    else
-        Draw(Graphics, OutRect);
+        return;
+    }
+    const TPremultipliedLayer layer(Graphics, OutRect);
+    Draw(layer.Graphics(), OutRect);
 }
 
 // ---------------------------------------------------------------- repeated elements
@@ -77,7 +85,22 @@ void TPatternRepeat::Write(TWriter* Writer) const
     Writer->WriteBoolean(FStagger);
 }
 
-int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit)
+int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    // A handful of elements however small the area.
+    constexpr double Least = 64;
+    const int32_t parts = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    if (!Graphics)
+        return parts;
+    const double pixels =
+        std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
+    if (!std::isfinite(pixels))
+        return parts;
+    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) + Least));
+}
+
+int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
+                                 int32_t Limit)
 {
     const TGPRectF b = ElementBounds();
     const float stepX = FDeltaX + b.Width;
@@ -93,7 +116,7 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
     const float xEnd = OutRect.X + OutRect.Width + stepX;
     const float yEnd = OutRect.Y + OutRect.Height + stepY;
     const float rowStep = FStagger ? 2 * stepX : stepX;
-    const int32_t limit = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t limit = std::min(Limit, MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts));
     int32_t count = 0;
     bool shifted = false;
     for (float y = y0 + FOffsetY; y < yEnd; y += stepY) {
@@ -118,13 +141,16 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
-    WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); });
+    WalkGrid(
+        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, PaintLimit(Graphics, OutRect));
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     TGPGraphicsPath path(FillModeAlternate);
-    if (WalkGrid(OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }) == 0)
+    if (WalkGrid(
+            OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }, PaintLimit(Graphics, OutRect)) ==
+        0)
         return;
     ElementFill->FillOutlines(Graphics, OutRect, &path);
 }
@@ -144,7 +170,7 @@ TGPPointF StarPoint(const TGPPointF& Center, double Angle, double Radius)
 // Star points refused: none, or more than a path of reasonable size holds.
 bool UsableStar(int32_t Spitzen, float Groesse)
 {
-    return Spitzen >= 1 && Spitzen <= 10000 && std::isfinite(Groesse);
+    return Spitzen >= 1 && Spitzen <= MaxStarPoints && std::isfinite(Groesse);
 }
 
 // Spitzen Béziers from tip to tip with both control points on the inner circle.
@@ -221,4 +247,21 @@ void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spi
     second.AddPath(&first, false);
     second.Outline(nullptr, 0.25f);
     Path->AddPath(&second, false);
+}
+
+// ---------------------------------------------------------------- thread pixels
+
+void PlotThreadPixel(int32_t X, int32_t Y, const TThreadPixelData* Data)
+{
+    if (!Data || !Data->Bitmap)
+        return;
+    const int32_t width = int32_t(Data->Bitmap->GetWidth());
+    const int32_t height = int32_t(Data->Bitmap->GetHeight());
+    auto wrap = [](int32_t V, int32_t Size) { return V < 0 ? V + Size : V >= Size ? V - Size : V; };
+    X = wrap(X, width);
+    Y = wrap(Y, height);
+    if (X < 0 || X >= width || Y < 0 || Y >= height)
+        return;
+    const ARGB alpha = ARGB(PatternRandom(127) + 128);
+    Data->Bitmap->SetPixel(X, Y, (alpha << 24) | (Data->Color & 0x00FFFFFF));
 }

@@ -4,7 +4,8 @@
 //
 // Painting: a pattern is painted through Paint, which holds the pattern's own lock for the whole
 // paint, so the user-interface thread and the zoom thread never run through one pattern's element
-// fills and working data at the same time. The grid walk places at most MaxPatternElements elements
+// fills and working data at the same time. On a canvas without premultiplied alpha the elements
+// with their own fills go through a premultiplied layer (PremultipliedLayer.h). The grid walk places at most MaxPatternElements elements
 // per paint and nothing when a step is not a positive number.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <mutex>
 
 class TFillBasic;
+class TGPBitmap;
 class TGPGraphicsPath;
 class TMyGraphics;
 class TReader;
@@ -73,7 +75,8 @@ public:
     // Type, then CanPatternFill for every type but ptNone; kinds add their values after it.
     virtual void Write(TWriter* Writer) const;
 
-    // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills.
+    // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills,
+    // through a premultiplied layer where that is faster.
     void Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill);
 
     // The shared "no pattern": never freed by an owner.
@@ -126,8 +129,15 @@ public:
     virtual int32_t ElementParts() const { return 1; }
 
     // Calls Visit for every centre of the grid over OutRect in walk order; nothing when a step is not a
-    // positive number; stops after MaxPatternElements parts (centres times ElementParts). Returns the number of centres visited.
-    int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit);
+    // positive number; stops after MaxPatternElements parts (centres times ElementParts) or Limit
+    // centres. Returns the number of centres visited.
+    int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
+                     int32_t Limit = MaxPatternElements);
+    // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
+    // ElementsPerPixel for each device pixel of OutRect (many more are too small to be seen, and a
+    // grid of specks would only cost time).
+    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    static constexpr double ElementsPerPixel = 4;
 
 private:
     float FOffsetX = 0;
@@ -137,9 +147,13 @@ private:
     bool FStagger = false;
 };
 
+// Points of a star outline at most (the dialogs offer up to 40); merging the figures of stars with
+// thousands of points takes far too long.
+inline constexpr int32_t MaxStarPoints = 100;
+
 // Star outlines about Center, Spitzen points, diameter Groesse, turned by Drehung degrees (counter-
 // clockwise on the page; 0 puts a point straight up), Schaerfe in percent (the valleys lie at
-// (100 - Schaerfe) % of the radius). Fewer than one point adds nothing.
+// (100 - Schaerfe) % of the radius). Fewer than one point or more than MaxStarPoints add nothing.
 void AddConcaveStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
                         float Schaerfe);
 // Tips and valleys rounded by handles of Abrundung times the radius; 0 gives straight sides.
@@ -148,3 +162,14 @@ void AddRoundedStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t 
 // A concave star and a smaller one turned by half a point, merged into one contour.
 void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spitzen, float Groesse, float Drehung,
                      float Schaerfe);
+
+// What the thread pattern's line walk plots into: its picture and the strand's colour (the alpha of
+// Color is not used).
+struct TThreadPixelData {
+    TGPBitmap* Bitmap = nullptr;
+    ARGB Color = 0;
+};
+// One point of a strand: X and Y wrap once into the picture (a coordinate below 0 moves on by the
+// width or height, one at or beyond it moves back by it), and that pixel takes the colour with a
+// random alpha of 128 to 254. A point still outside after the wrap, or no picture, plots nothing.
+void PlotThreadPixel(int32_t X, int32_t Y, const TThreadPixelData* Data);

@@ -4,13 +4,23 @@
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/gdiplus/PathHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/text/PathEffects.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/GPTextures.h"
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/StringFormat.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QRect>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -21,6 +31,35 @@ constexpr ARGB NoListColor = 0x00FFFFFF;
 constexpr int64_t SmallestColorBytes = 2;
 
 std::mutex RandomLock;
+
+// The brightness bands of random colours as the preview names them.
+const std::array<const char*, 6> RandomBandCaptions = {"Alle Farben",        "Sehr helle Farben", "Helle Farben",
+                                                       "Mittelhelle Farben", "Dunkle Farben",     "Sehr dunkle Farben"};
+
+// Pixels of a font of Points points at 96 dpi, scaled to the screen.
+int32_t PreviewFontPixels(int32_t Points) { return ScaleToDpi(Points * 96 / 72); }
+
+// Plain black text centred in Rect on white.
+void PreviewText(QPainter& Canvas, const QRect& Rect, const QString& Text, int32_t Points)
+{
+    Canvas.fillRect(Rect, Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, PreviewFontPixels(Points)));
+    Canvas.setFont(font);
+    Canvas.setPen(Qt::black);
+    Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, Text);
+}
+
+// Bold Arial 12 in black with a white halo, centred over Rect.
+void PreviewCaption(TMyGraphics* Graphics, const TGPRectF& Rect, const QString& Text)
+{
+    const TGPFontFamily arial(QStringLiteral("Arial"));
+    TGPStringFormat format;
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    DrawStringHalo(Graphics, Text, &arial, FontStyleBold, float(PreviewFontPixels(12)), Rect, &format, 0xFF000000,
+                   0xFFFFFFFF, float(ScaleToDpi(6)));
+}
 } // namespace
 
 int32_t PatternRandom(int32_t Range)
@@ -292,6 +331,58 @@ void TPatternFill::Fill(TMyGraphics* Graphics, const TGPGraphicsPath* Path, cons
     matrix.Translate(Pos.X, Pos.Y);
     moved.Transform(&matrix);
     Fill(Graphics, &moved, CanRotate, FillBrush);
+}
+
+void TPatternFill::DrawInfoBox(QPainter& Canvas, const QRect& OutRect) const
+{
+    if (OutRect.isEmpty())
+        return;
+    Canvas.save();
+    struct TRestore {
+        QPainter& Canvas;
+        ~TRestore() { Canvas.restore(); }
+    } restore{Canvas};
+    if (FFillType == pftNone) {
+        PreviewText(Canvas, OutRect, QStringLiteral("Keine Füllung"), 12);
+        return;
+    }
+    if (FFillType == pftRandomColors) {
+        const size_t band = std::min<size_t>(FColorRange, RandomBandCaptions.size() - 1);
+        PreviewText(Canvas, OutRect, QStringLiteral("Zufällig: ") + QString::fromUtf8(RandomBandCaptions[band]), 10);
+        return;
+    }
+    if (FFillType == pftMultiColor && FFillColors.empty()) {
+        Canvas.fillRect(OutRect, Qt::white);
+        return;
+    }
+    TMyGraphics graphics(&Canvas, false, true);
+    // Whole pixels: swatches meet without blended seams; the captions smooth themselves.
+    graphics.SetSmoothingMode(SmoothingModeNone);
+    graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
+    const TGPRectF rect{float(OutRect.x()), float(OutRect.y()), float(OutRect.width()), float(OutRect.height())};
+    switch (FFillType) {
+    case pftBlending: {
+        FillRectWithBlendInfo(&graphics, rect, FBlendInfo);
+        const int fill = FBlendInfo.Fill();
+        if (fill >= 0 && fill < BlendFillTypeCount)
+            PreviewCaption(&graphics, rect, BlendFillNames[size_t(fill)]);
+        break;
+    }
+    case pftTexture: FTexture->Fill(&graphics, rect, FTilt); break;
+    case pftHatched: FillRectWithHatchInfo(&graphics, rect, FHatchInfo, false, false); break;
+    case pftMultiColor: {
+        // At most as many swatches as colours: a narrow box shows the first ones.
+        const float width = std::max(rect.Width / float(ColorCount()), 10.0f);
+        const int32_t count = std::min(ColorCount(), int32_t(std::lround(rect.Width / width)));
+        for (int32_t i = 0; i < count; ++i)
+            graphics.FillRectangle(FFillBrushes[size_t(i)].get(),
+                                   TGPRectF{rect.X + float(i) * width, rect.Y, width, rect.Height});
+        if (FRandomColors)
+            PreviewCaption(&graphics, rect, QStringLiteral("(zufällig)"));
+        break;
+    }
+    default: break;
+    }
 }
 
 void TPatternFill::Write(TWriter* Writer) const

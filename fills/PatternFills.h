@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+class QRect;
 class TGPBrush;
 class TGPGraphicsPath;
 class TGPSolidBrush;
@@ -103,6 +105,12 @@ public:
               const TGPBrush* FillBrush);
 
     void Write(TWriter* Writer) const;
+
+    // The small preview of this fill in OutRect of a paint box's canvas: "Keine Füllung", the gradient
+    // under the name of its kind, the texture, the hatch (device-aligned), the listed colours side by
+    // side (each at least 10 pixels wide, as many as fit; "(zufällig)" over them when picked at
+    // random) or the brightness band of random colours.
+    void DrawInfoBox(QPainter& Canvas, const QRect& OutRect) const;
 
     // Positions and colours of a gradient from an element's outline (position 0) to its centre
     // (position 1) through the colour list, n calls of CurrentColor; Reverse puts the first colour

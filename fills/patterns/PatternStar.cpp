@@ -117,7 +117,12 @@ int32_t TPatternStar::ElementParts() const { return std::clamp(FCorners, 1, MaxE
 
 void TPatternStar::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
 {
-    if (FCorners < 1 || FCorners > MaxElementParts)
+    // Stored values beyond any label (or no numbers at all) give no star: outlines of such curves send
+    // the path operations into endless subdivision.
+    constexpr float MaxRadius = 100000;
+    constexpr float MaxConcav = 1000;
+    if (FCorners < 1 || FCorners > MaxElementParts || !(std::abs(FRadius) <= MaxRadius) ||
+        !(std::abs(FConcav) <= MaxConcav) || !std::isfinite(FAngle))
         return;
     const double s = 360.0 / FCorners;
     const TGPPointF corner0{Center.X + FRadius, Center.Y};

@@ -10,6 +10,7 @@
 #include "foundation/styles/LineStyle.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
 #include "platform/rtl/Math.h"
 
 #include <QImage>
@@ -23,13 +24,13 @@ constexpr int32_t MaxMaskSide = 256;
 // The kind list's entries, each an Integer of at least two bytes.
 constexpr int64_t SmallestKindBytes = 2;
 
-TPatternWeihSternTyp KindFromOrdinal(int32_t Value) { return Value >= 0 && Value <= 2 ? TPatternWeihSternTyp(Value) : pwtWeihnachts; }
+TPatternWeihSternTyp KindFromOrdinal(int32_t Value)
+{
+    return Value >= 0 && Value <= 2 ? TPatternWeihSternTyp(Value) : pwtWeihnachts;
+}
 
 // A whole number from 0 to Span (Span clamped to what the generator takes).
-int32_t RandomUpTo(int64_t Span)
-{
-    return PatternRandom(int32_t(std::clamp<int64_t>(Span, 0, INT32_MAX - 1) + 1));
-}
+int32_t RandomUpTo(int64_t Span) { return PatternRandom(int32_t(std::clamp<int64_t>(Span, 0, INT32_MAX - 1) + 1)); }
 
 float RandomBetween(float Min, float Max)
 {
@@ -251,6 +252,14 @@ float TPatternXmasStar::RandomSize(float Min, float Max) { return RandomBetween(
 
 void TPatternXmasStar::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
 {
+    if (FElementOutline) {
+        TGPGraphicsPath moved(*FElementOutline);
+        TGPMatrix shift;
+        shift.Translate(Center.X, Center.Y);
+        moved.Transform(&shift);
+        Path->AddPath(&moved, false);
+        return;
+    }
     const TPatternXmasStarTypeInfo* t = TypeInfo(FSternTyp);
     switch (FSternTyp) {
     case pwtWeihnachts: AddXmasStarPath(Center, Path, t->SpitzenMax, t->SizeMax, t->AngleMax, t->SharpMax); break;
@@ -259,6 +268,14 @@ void TPatternXmasStar::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* 
         break;
     case pwtKonkav: AddConcaveStarPath(Center, Path, t->SpitzenMax, t->SizeMax, t->AngleMax, t->SharpMax); break;
     }
+}
+
+void TPatternXmasStar::KeepElementOutline()
+{
+    FElementOutline.reset();
+    auto outline = std::make_unique<TGPGraphicsPath>(FillModeAlternate);
+    AddElementPath(TGPPointF{0, 0}, outline.get());
+    FElementOutline = std::move(outline);
 }
 
 void TPatternXmasStar::FillStar(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternWeihSternTyp Typ,
@@ -289,8 +306,12 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         TPatternXmasStarTypeInfo* t = TypeInfo(FSternTyp);
         t->Fill()->ResetColorIdx(0);
         t->CreatePen();
-        const TPaintEnd drop([t] { t->FreePen(); });
         FOuterSize = t->SizeMax;
+        KeepElementOutline();
+        const TPaintEnd drop([this, t] {
+            t->FreePen();
+            FElementOutline.reset();
+        });
         TPatternRepeat::Draw(Graphics, OutRect);
         return;
     }
@@ -309,6 +330,8 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFil
 {
     if (FDoRepeat) {
         FOuterSize = TypeInfo(FSternTyp)->SizeMax;
+        KeepElementOutline();
+        const TPaintEnd drop([this] { FElementOutline.reset(); });
         TPatternRepeat::Draw(Graphics, OutRect, ElementFill);
         return;
     }

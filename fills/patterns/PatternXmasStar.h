@@ -148,9 +148,11 @@ public:
     static float RandomSize(float Min, float Max);
 
 private:
-    void FillStar(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternWeihSternTyp Typ,
-                  const TGPPointF& Center, float Size);
+    void FillStar(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternWeihSternTyp Typ, const TGPPointF& Center,
+                  float Size);
     void ScatterIfNeeded(const TGPRectF& OutRect);
+    // Fills FElementOutline for a repeated paint.
+    void KeepElementOutline();
     void PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatternWeihSternTyp Typ,
                    std::vector<const TPatternXmasStarInfo*>& Collisions);
     void KeepInside(TPatternXmasStarInfo* Star, const TGPRectF& Area) const;
@@ -165,6 +167,9 @@ private:
     bool FVollstaendig = true;
     float FOuterSize = 150;
     std::vector<std::unique_ptr<TPatternXmasStarInfo>> FRandomStars;
+    // While a repeated paint runs: the one element outline about the origin that every element
+    // copies (merging a star's two figures is far dearer than moving a copy).
+    std::unique_ptr<TGPGraphicsPath> FElementOutline;
     TGPRectF FOldOutRect{};
 };
 

@@ -1,12 +1,18 @@
 #include "fills/PatternBasic.h"
 
 #include "../common/StreamBytes.h"
+#include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,8 +30,17 @@ public:
         return out;
     }
 
+    void DrawElement(TMyGraphics*, TGPGraphicsPath*, const TGPPointF&) override { ++FDrawn; }
+    int32_t Painted(TMyGraphics* Graphics, const TGPRectF& Area)
+    {
+        FDrawn = 0;
+        Draw(Graphics, Area);
+        return FDrawn;
+    }
+
 private:
     float FW, FH;
+    int32_t FDrawn = 0;
 };
 
 std::vector<float> Xs(const std::vector<TGPPointF>& Points, float Y)
@@ -84,6 +99,17 @@ TEST(PatternRepeat, StepsThatCannotAdvancePlaceNothingAndHugeGridsAreBounded)
     TBoxes far(1e-3f, 1e-3f);
     far.SetOffsetX(1e9f);
     EXPECT_LE(far.Centres(TGPRectF{0, 0, 10, 10}).size(), size_t(MaxPatternElements));
+
+    // Specks far below a pixel: a paint places a few per pixel of the area, not the whole bound.
+    TBoxes specks(1e-9f, 1e-9f);
+    QImage canvas(60, 40, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    const TGPRectF area{0, 0, 60, 40};
+    EXPECT_EQ(specks.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel) + 64);
+    EXPECT_EQ(specks.Painted(&g, area), specks.PaintLimit(&g, area));
+    // Elements of a pixel and more keep the whole grid.
+    TBoxes pixels(1, 1);
+    EXPECT_EQ(pixels.Painted(&g, area), 61 * 41) << "centres up to a step beyond the edges";
 }
 
 TEST(PatternRepeat, HeadRoundTripsAndSettingsCopy)
@@ -161,4 +187,61 @@ TEST(StarOutlines, ConcaveAndRoundedStarsPassThroughTheirTipsAndValleys)
     AddConcaveStarPath(c, &none, 0, 80, 0, 50);
     AddXmasStarPath(c, &none, -3, 80, 0, 50);
     EXPECT_EQ(none.GetPointCount(), 0);
+}
+
+TEST(ThreadPixels, PointsWrapOnceIntoThePictureWithARandomAlpha)
+{
+    TGPBitmap bitmap(10, 5);
+    const TThreadPixelData data{&bitmap, 0x12345678};
+    // Where each plotted point lands.
+    const struct {
+        int32_t X, Y, WantX, WantY;
+    } cases[] = {{3, 2, 3, 2}, {-1, 2, 9, 2}, {10, 5, 0, 0}, {-10, -5, 0, 0}, {14, -3, 4, 2}};
+    for (const auto& c : cases) {
+        ARGB before = 0;
+        ASSERT_EQ(bitmap.SetPixel(c.WantX, c.WantY, 0), Ok);
+        PlotThreadPixel(c.X, c.Y, &data);
+        ASSERT_EQ(bitmap.GetPixel(c.WantX, c.WantY, before), Ok);
+        EXPECT_EQ(before & 0x00FFFFFF, 0x345678u) << c.X << "," << c.Y;
+        EXPECT_GE(before >> 24, 128u);
+        EXPECT_LE(before >> 24, 254u);
+    }
+
+    // Still outside after one wrap, or nothing to plot into: no pixel changes.
+    TGPBitmap empty(10, 5);
+    const TThreadPixelData outside{&empty, 0xFF0000FF};
+    for (const auto& [x, y] : {std::pair{-11, 0}, std::pair{20, 0}, std::pair{0, 10}, std::pair{0, -6}})
+        PlotThreadPixel(x, y, &outside);
+    PlotThreadPixel(0, 0, nullptr);
+    const TThreadPixelData none{};
+    PlotThreadPixel(0, 0, &none);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 10; ++x) {
+            ARGB c = 1;
+            ASSERT_EQ(empty.GetPixel(x, y, c), Ok);
+            EXPECT_EQ(c, 0u) << x << "," << y;
+        }
+
+    // The alpha covers its range.
+    ARGB low = 255;
+    ARGB high = 0;
+    for (int i = 0; i < 2000; ++i) {
+        PlotThreadPixel(1, 1, &data);
+        ARGB c = 0;
+        ASSERT_EQ(bitmap.GetPixel(1, 1, c), Ok);
+        low = std::min(low, c >> 24);
+        high = std::max(high, c >> 24);
+    }
+    EXPECT_EQ(low, 128u);
+    EXPECT_EQ(high, 254u);
+}
+
+TEST(StarOutlines, StarsOfMoreThanTheMostPointsAddNothing)
+{
+    for (int32_t points : {MaxStarPoints, MaxStarPoints + 1, 1000000}) {
+        TGPGraphicsPath path(FillModeAlternate);
+        AddXmasStarPath(TGPPointF{0, 0}, &path, points, 100, 0, 50);
+        AddConcaveStarPath(TGPPointF{0, 0}, &path, points, 100, 0, 50);
+        EXPECT_EQ(path.GetPointCount() > 0, points <= MaxStarPoints) << points;
+    }
 }

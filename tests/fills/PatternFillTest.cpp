@@ -4,8 +4,13 @@
 #include "foundation/styles/GPTextures.h"
 #include "platform/gdiplus/Brush.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -152,8 +157,8 @@ TEST(PatternFill, SolidFillByType)
         TPatternFillType Type;
         bool Solid;
     };
-    for (const Case& c : {Case{pftNone, false}, Case{pftTexture, true}, Case{pftMultiColor, true},
-                          Case{pftRandomColors, true}}) {
+    for (const Case& c :
+         {Case{pftNone, false}, Case{pftTexture, true}, Case{pftMultiColor, true}, Case{pftRandomColors, true}}) {
         TPatternFill fill;
         fill.SetFillType(c.Type);
         EXPECT_EQ(fill.IsSolidFill(), c.Solid) << int(c.Type);
@@ -204,4 +209,90 @@ TEST(PatternFill, AColourCountBeyondTheRecordIsARefusedRecord)
         TBytesReader r(bytes);
         EXPECT_THROW(TPatternFill f(r.get()), EReadError) << count;
     }
+}
+
+namespace {
+
+QImage InfoBox(const TPatternFill& Fill, QSize Size)
+{
+    QImage img(Size, QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    Fill.DrawInfoBox(p, QRect(QPoint(0, 0), Size));
+    return img;
+}
+
+// Pixels of the row through the middle in none of the colours Plain: a caption's ink.
+int CaptionInk(const QImage& Box, std::initializer_list<QRgb> Plain)
+{
+    int ink = 0;
+    for (int x = 0; x < Box.width(); ++x)
+        ink += std::find(Plain.begin(), Plain.end(), Box.pixel(x, Box.height() / 2)) == Plain.end() ? 1 : 0;
+    return ink;
+}
+
+} // namespace
+
+TEST(PatternFill, InfoBoxPreviewsEachKind)
+{
+    // Texts on white: no fill and random colours.
+    TPatternFill none;
+    none.SetFillType(pftNone);
+    TPatternFill random;
+    random.SetFillType(pftRandomColors);
+    random.SetColorRange(rcrVeryDark);
+    for (const TPatternFill* fill : {&none, &random}) {
+        const QImage box = InfoBox(*fill, {200, 40});
+        EXPECT_EQ(box.pixel(2, 2), qRgb(255, 255, 255));
+        EXPECT_GT(CaptionInk(box, {qRgb(255, 255, 255)}), 10) << "a text in the middle";
+    }
+
+    // A gradient under the name of its kind.
+    const TPatternFill gradient(bfColor1, 0xFF0000FF, 0xFFFF0000);
+    const QImage blended = InfoBox(gradient, {200, 40});
+    EXPECT_EQ(blended.pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_GT(CaptionInk(blended, {qRgb(0, 0, 255)}), 10);
+
+    // 40 colours in 200 pixels: 20 swatches of 10 pixels, the first 20 colours.
+    TPatternFill many(0xFF000000);
+    for (int i = 1; i < 40; ++i)
+        many.AddColor(0xFF000000 | ARGB(i * 6) << 16);
+    const QImage swatches = InfoBox(many, {200, 30});
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(swatches.pixel(i * 10 + 1, 15), many.GetFillColors(i)) << "swatch " << i;
+        EXPECT_EQ(swatches.pixel(i * 10 + 8, 15), many.GetFillColors(i)) << "swatch " << i;
+    }
+    // Few colours share the width.
+    TPatternFill two(0xFF00FF00);
+    two.AddColor(0xFFFF00FF);
+    const QImage halves = InfoBox(two, {100, 30});
+    EXPECT_EQ(halves.pixel(48, 5), 0xFF00FF00);
+    EXPECT_EQ(halves.pixel(52, 5), 0xFFFF00FF);
+    EXPECT_EQ(CaptionInk(halves, {0xFF00FF00, 0xFFFF00FF}), 0) << "no caption";
+    two.SetRandomColors(true);
+    EXPECT_GT(CaptionInk(InfoBox(two, {100, 30}), {0xFF00FF00, 0xFFFF00FF}), 10) << "\"(zufällig)\" over them";
+
+    // A hatch shows both its colours; an empty list and an empty box paint no stray pixels.
+    TPatternFill hatch;
+    hatch.SetFillType(pftHatched);
+    hatch.HatchInfo() = TGPHatchInfo(HatchStyleCross, 0xFFFF0000, 0xFF0000FF);
+    const QImage hatched = InfoBox(hatch, {40, 40});
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            red += hatched.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+            blue += hatched.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 800);
+    TPatternFill empty(0xFF00FF00);
+    empty.DeleteColor(0);
+    EXPECT_EQ(InfoBox(empty, {40, 20}).pixel(20, 10), qRgb(255, 255, 255));
+    QImage untouched(10, 10, QImage::Format_ARGB32);
+    untouched.fill(Qt::black);
+    QPainter p(&untouched);
+    two.DrawInfoBox(p, QRect(5, 5, 0, 4));
+    p.end();
+    EXPECT_EQ(untouched.pixel(5, 5), qRgb(0, 0, 0));
 }

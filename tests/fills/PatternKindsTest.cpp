@@ -9,10 +9,12 @@
 
 #include "../common/StreamBytes.h"
 #include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/GraphicsPath.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -220,4 +222,19 @@ TEST(PatternKinds, DefaultElementSizes)
     EXPECT_GT(star.OuterSize(), 200);
     const TPatternStar copy(&star);
     EXPECT_EQ(copy.OuterSize(), star.OuterSize());
+}
+
+TEST(PatternKinds, StarsBeyondAnyLabelHaveNoOutline)
+{
+    // Bulging sides of such a star once sent the outline into endless subdivision on reading.
+    for (float radius : {2.75e13f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        TPatternStar star;
+        star.SetConcav(-50);
+        star.SetRadius(radius);
+        const auto back = Loaded(Record(&star));
+        ASSERT_EQ(back->PatternType(), ptStar);
+        TGPGraphicsPath path(FillModeAlternate);
+        static_cast<TPatternStar*>(back.get())->AddElementPath(TGPPointF{0, 0}, &path);
+        EXPECT_EQ(path.GetPointCount(), 0) << radius;
+    }
 }

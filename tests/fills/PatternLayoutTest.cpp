@@ -9,6 +9,7 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -16,6 +17,8 @@
 #include "platform/printing/Printer.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
+
+#include "PatternSamples.h"
 
 #include <QFile>
 #include <QImage>
@@ -135,4 +138,58 @@ TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
     // A file that cannot be read names itself and leaves the fill alone.
     EXPECT_THROW(Feld->NewFilling(Pfad(QStringLiteral("fehlt.png"))), Exception);
     EXPECT_EQ(Feld->InnerFill()->FillBG(), before);
+}
+
+// The layout the desktop scenario of the fills opens, prints and saves: red stars in the label
+// region and seven surface fields, each with one pattern over a background colour of its own.
+// TAGORA_WRITE_FIXTURES=1 writes it anew; otherwise the stored file must open and save unchanged.
+TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
+{
+    const QString fixture = QStringLiteral(TAGORA_FIXTURES "/fills/Muster.tgl");
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        Blatt.Etikett1()->SetBreite(1400);
+        Blatt.Etikett1()->SetHoehe(900);
+        TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
+        region->Reset(0xFFFFFFFF, true);
+        TPatternStar stars;
+        stars.SetRadius(20);
+        stars.Fill()->SetFillType(pftMultiColor);
+        stars.Fill()->SetFillColors(0, 0xFFFF0000);
+        region->SetPattern(&stars);
+
+        const auto patterns = EveryPatternKind();
+        // Rhomb stars: cubes would cover their background whole.
+        static_cast<TPatternRauten*>(patterns[5].get())->SetStars(true);
+        // The colours the scenario finds the fields by.
+        const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000};
+        Feld->SetPosX(50);
+        Feld->SetPosY(50);
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            auto* feld = i == 0 ? Feld : new TFeldFlaeche(Layout->LayoutEtikett1(), nullptr, 0, 0);
+            feld->SetPosX(float(50 + (i % 4) * 330));
+            feld->SetPosY(float(100 + (i / 4) * 400));
+            feld->SetWidth(300);
+            feld->SetHeight(300);
+            feld->InnerFill()->Reset(backgrounds[i], true);
+            feld->InnerFill()->SetPattern(patterns[i].get());
+            if (i > 0)
+                static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+        }
+        ASSERT_TRUE(Datei->SaveLayout(false));
+        QFile::remove(fixture);
+        ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("Muster.tgl")), fixture));
+    }
+    const QByteArray stored = FileBytes(fixture);
+    ASSERT_FALSE(stored.isEmpty());
+    const QString copy = Pfad(QStringLiteral("Kopie.tgl"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(fixture, copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Felder.ClearList();
+    ASSERT_TRUE(Datei->LoadLayout(copy));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    EXPECT_EQ(Layout->LayoutEtikett1()->Fuellung()->Pattern()->PatternType(), ptStar);
+    ASSERT_EQ(Felder.Count(), 7);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(FileBytes(copy), stored);
 }

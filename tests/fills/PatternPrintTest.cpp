@@ -1,11 +1,6 @@
 #include "fills/Fuellungen.h"
-#include "fills/patterns/PatternCircles.h"
-#include "fills/patterns/PatternFlower.h"
-#include "fills/patterns/PatternRauten.h"
-#include "fills/patterns/PatternRays.h"
-#include "fills/patterns/PatternStar.h"
-#include "fills/patterns/PatternStripes.h"
-#include "fills/patterns/PatternXmasStar.h"
+
+#include "PatternSamples.h"
 
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/printing/Printer.h"
@@ -15,9 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -36,19 +28,10 @@ double Covered(const QImage& Page, const QRect& R)
 
 TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
 {
-    std::vector<std::unique_ptr<TPatternBasic>> patterns;
-    patterns.push_back(std::make_unique<TPatternFlower>());
-    patterns.push_back(std::make_unique<TPatternStar>());
-    patterns.push_back(std::make_unique<TPatternCircles>());
-    patterns.push_back(std::make_unique<TPatternRays>());
-    patterns.push_back(std::make_unique<TPatternStripes>());
-    patterns.push_back(std::make_unique<TPatternRauten>());
-    patterns.push_back(std::make_unique<TPatternXmasStar>());
+    const auto patterns = EveryPatternKind();
 
     // Regions of 40 x 30 mm, two in a row, 10 mm apart.
-    auto region = [](size_t I) {
-        return TGPRectF{float(200 + (I % 2) * 500), float(200 + (I / 2) * 400), 400, 300};
-    };
+    auto region = [](size_t I) { return TGPRectF{float(200 + (I % 2) * 500), float(200 + (I / 2) * 400), 400, 300}; };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("muster.pdf"));
     {

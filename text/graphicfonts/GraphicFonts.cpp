@@ -119,7 +119,7 @@ void TGFCharInfo::SetStream(const QByteArray& Bytes)
     FStream = Bytes;
     FSizeKnown.store(false);
     FImgHeight = FImgWidth = 0;
-    FClearMargin = 0;
+    FClearMargin.store(0, std::memory_order_relaxed);
 }
 
 void TGFCharInfo::SetFilename(const QString& Value)
@@ -275,7 +275,7 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfo->FStream);
     CharInfo->FImgWidth = image ? float(image->GetWidth()) : 0;
     CharInfo->FImgHeight = image ? float(image->GetHeight()) : 0;
-    CharInfo->FClearMargin = image ? ClearMargin(image.get(), kMarginLimit) : 0;
+    CharInfo->FClearMargin.store(image ? ClearMargin(image.get(), kMarginLimit) : 0, std::memory_order_relaxed);
     CharInfo->FSizeKnown.store(true, std::memory_order_release);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
     if (int32_t(FEntries.size()) > GFCacheCapacity)
@@ -358,7 +358,7 @@ void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) 
         Graphics->RotateTransform(-FRotate);
     if (Graphics->GetSmoothingMode() != SmoothingModeNone &&
         EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(),
-                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin))
+                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
         Graphics->SetSmoothingMode(SmoothingModeNone);
     Graphics->DrawImage(image.get(), FOutRect);
     Graphics->Restore(state);

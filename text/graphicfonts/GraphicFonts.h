@@ -118,8 +118,8 @@ private:
     mutable float FImgWidth = 0;
     mutable std::atomic<bool> FSizeKnown = false;
     // Rows and columns of fully transparent pixels on every side of the cached picture (0 for
-    // metafiles). Written under the cache's lock with the picture.
-    mutable int32_t FClearMargin = 0;
+    // metafiles). Set with the picture when the cache decodes it.
+    mutable std::atomic<int32_t> FClearMargin = 0;
 };
 
 // The cache of decoded character pictures: at most GFCacheCapacity, the most recently used first.

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +119,7 @@ void TGFCharInfo::SetStream(const QByteArray& Bytes)
     FStream = Bytes;
     FSizeKnown.store(false);
     FImgHeight = FImgWidth = 0;
+    FClearMargin.store(0, std::memory_order_relaxed);
 }
 
 void TGFCharInfo::SetFilename(const QString& Value)
@@ -202,6 +205,64 @@ void TGFCharInfo::Write(TWriter* Writer) const
 
 // ---------------------------------------------------------------------------------------- TGFCharPool
 
+namespace {
+
+// Transparent borders wider than this are not measured further.
+constexpr int32_t kMarginLimit = 64;
+
+// The picture of a character as the cache keeps it, or nullptr for bytes that are no picture. Pixel
+// pictures are converted once into premultiplied ARGB, the format the raster painter blends in: drawn
+// from any other format, every character would be converted again on each paint (and Qt hands such
+// conversions of larger spans to its worker threads). Metafiles stay vector pictures.
+std::shared_ptr<TGPImage> DecodeCharPicture(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty())
+        return nullptr;
+    auto decoded = std::make_shared<TGPImage>(Bytes);
+    if (decoded->GetLastStatus() != Ok || decoded->GetWidth() == 0 || decoded->GetHeight() == 0)
+        return nullptr;
+    if (decoded->IsMetafile())
+        return decoded;
+    const QImage pixels = decoded->ToQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return nullptr;
+    auto bitmap = std::make_shared<TGPBitmap>(pixels);
+    if (!bitmap->IsValid())
+        return nullptr;
+    bitmap->SetResolution(decoded->GetHorizontalResolution(), decoded->GetVerticalResolution());
+    return bitmap;
+}
+
+
+// How many rows and columns on every side of the picture are wholly transparent, up to Limit.
+int32_t ClearMargin(const TGPImage* Picture, int32_t Limit)
+{
+    const auto* bitmap = dynamic_cast<const TGPBitmap*>(Picture);
+    if (!bitmap)
+        return 0;
+    const QImage& pixels = bitmap->QtImage();
+    if (pixels.format() != QImage::Format_ARGB32_Premultiplied)
+        return 0;
+    const int w = pixels.width(), h = pixels.height();
+    const auto clearRow = [&](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        return std::all_of(line, line + w, [](QRgb p) { return p == 0; });
+    };
+    const auto clearColumn = [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (reinterpret_cast<const QRgb*>(pixels.constScanLine(y))[x] != 0)
+                return false;
+        return true;
+    };
+    int32_t margin = 0;
+    while (margin < Limit && 2 * margin < std::min(w, h) && clearRow(margin) && clearRow(h - 1 - margin) &&
+           clearColumn(margin) && clearColumn(w - 1 - margin))
+        ++margin;
+    return margin;
+}
+
+} // namespace
+
 std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
 {
     std::lock_guard lock(FLock);
@@ -211,14 +272,10 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
         std::rotate(FEntries.begin(), it, it + 1);
         return FEntries.front().Image;
     }
-    std::shared_ptr<TGPImage> image;
-    if (!CharInfo->FStream.isEmpty()) {
-        image = std::make_shared<TGPImage>(CharInfo->FStream);
-        if (image->GetLastStatus() != Ok || image->GetWidth() == 0 || image->GetHeight() == 0)
-            image.reset();
-    }
+    const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfo->FStream);
     CharInfo->FImgWidth = image ? float(image->GetWidth()) : 0;
     CharInfo->FImgHeight = image ? float(image->GetHeight()) : 0;
+    CharInfo->FClearMargin.store(image ? ClearMargin(image.get(), kMarginLimit) : 0, std::memory_order_relaxed);
     CharInfo->FSizeKnown.store(true, std::memory_order_release);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
     if (int32_t(FEntries.size()) > GFCacheCapacity)
@@ -258,6 +315,31 @@ TGFCharPool& GFCharPool()
 
 // ---------------------------------------------------------------------------------------- TGraphicTextChar
 
+namespace {
+
+// Whether smoothing the edges of a picture drawn into Dest under World changes no pixel: the device
+// pixels an edge only partly covers lie within half a pixel diagonal of it, and bilinear sampling
+// there reaches one source pixel further in. When all of that falls into the picture's transparent
+// margin, those pixels receive nothing either way. Drawing without edge smoothing then gives the same
+// picture, and Qt blends a turned picture as one span per row instead of splitting the many edge
+// spans across its worker threads.
+bool EdgesClearOfSmoothing(const QTransform& World, const TGPRectF& Dest, float PictureWidth, float PictureHeight,
+                           int32_t Margin)
+{
+    if (Margin <= 0 || PictureWidth <= 0 || PictureHeight <= 0)
+        return false;
+    const double unitX = std::hypot(World.m11(), World.m12()), unitY = std::hypot(World.m21(), World.m22());
+    const double devicePerPixel =
+        std::min(std::abs(Dest.Width) * unitX / PictureWidth, std::abs(Dest.Height) * unitY / PictureHeight);
+    if (!(devicePerPixel > 0))
+        return false;
+    // Half a device pixel's diagonal in picture pixels, one more for the bilinear neighbour, one for rounding.
+    return Margin >= std::numbers::sqrt2 / 2 / devicePerPixel + 2;
+}
+
+} // namespace
+
+
 TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX,
                                    float CenterY)
     : FCharInfo(CharInfo), FCenterX(CenterX), FCenterY(CenterY),
@@ -274,6 +356,10 @@ void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) 
     Graphics->TranslateTransform(OutRect.X + FCenterX, OutRect.Y + FCenterY);
     if (FRotate != 0)
         Graphics->RotateTransform(-FRotate);
+    if (Graphics->GetSmoothingMode() != SmoothingModeNone &&
+        EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(),
+                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
+        Graphics->SetSmoothingMode(SmoothingModeNone);
     Graphics->DrawImage(image.get(), FOutRect);
     Graphics->Restore(state);
 }

@@ -104,6 +104,7 @@ public:
 
 private:
     friend class TGFCharPool;
+    friend class TGraphicTextChar;
     void NeedSize() const;
 
     QByteArray FStream;
@@ -116,6 +117,9 @@ private:
     mutable float FImgHeight = 0;
     mutable float FImgWidth = 0;
     mutable std::atomic<bool> FSizeKnown = false;
+    // Rows and columns of fully transparent pixels on every side of the cached picture (0 for
+    // metafiles). Set with the picture when the cache decodes it.
+    mutable std::atomic<int32_t> FClearMargin = 0;
 };
 
 // The cache of decoded character pictures: at most GFCacheCapacity, the most recently used first.

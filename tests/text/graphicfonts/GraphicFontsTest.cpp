@@ -1,6 +1,8 @@
 // Picture fonts: the font file's bytes, hostile files, the folder pool, the character cache and the
 // line, block and path layouts.
+#include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "tests/common/StreamBytes.h"
@@ -12,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -289,6 +294,67 @@ TEST(GraphicFontCache, HoldsOneHundredPicturesAndEvictsTheLeastRecentlyUsed)
     EXPECT_NE(infos[1]->CharImage(), nullptr) << "decoded anew";
     infos.clear();
     EXPECT_EQ(GFCharPool().Count(), 0) << "records take their pictures with them";
+}
+
+TEST(GraphicFontCache, CachedPicturesDrawLikeTheDecodedFile)
+{
+    // Translucent coloured pixels up to the edge, the same as a palette picture, and pictures inside a
+    // transparent border wide or too narrow for the shrinking: drawn turned with smoothed edges, each
+    // must come out as the decoded file draws with smoothed edges.
+    const auto picture = [](int Border) {
+        QImage image(80, 104, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool inside = x >= Border && y >= Border && x < 80 - Border && y < 104 - Border;
+                image.setPixel(x, y, inside ? qRgba(x * 3, 255 - y * 2, 90, 40 + x + y) : 0);
+            }
+        return image;
+    };
+    const struct {
+        QImage Picture;
+        float Height;
+    } cases[] = {{picture(0), 65},
+                 {picture(0).convertToFormat(QImage::Format_Indexed8), 65},
+                 {picture(10), 26},
+                 {picture(2), 26},
+                 {picture(3), 120}};
+    for (const auto& c : cases) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(c.Picture.save(&buffer, "PNG"));
+        TGFCharInfo info(bytes);
+        TGraphicTextChar ch(&info, info.CalcCharSize(c.Height), 70.3f, 69.6f);
+        ch.RotateBy(7);
+
+        QImage drawn(140, 140, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            TGPGraphics g(&drawn);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            ch.DrawChar(&g, TGPRectF{0, 0, 140, 140});
+        }
+        QImage expected(140, 140, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            // Premultiplied as the painter blends it: Qt's bilinear weights round differently for the
+            // other formats at hard alpha steps, by a few levels.
+            TGPBitmap decoded(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            TGPGraphics g(&expected);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.TranslateTransform(70.3f, 69.6f);
+            g.RotateTransform(-7);
+            g.DrawImage(&decoded, ch.OutRect());
+        }
+        int worst = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << "picture format " << c.Picture.format() << ", height " << c.Height;
+    }
 }
 
 TEST(GraphicFontPool, ScanListsBrokenFilesAsEmptyFontsAndFindsAnyCase)

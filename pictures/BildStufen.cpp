@@ -1,5 +1,6 @@
 #include "pictures/BildStufen.h"
 
+#include "drawing/filters/GPBmpStuff.h"
 #include "drawing/gdiplus/Makers.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
@@ -95,6 +96,10 @@ std::unique_ptr<TGPBitmap> TBF_OriginalBild::GetOrgBitmap()
         bitmap = FMemImage->CreateBitmap();
     if (!bitmap || !bitmap->IsValid())
         return nullptr;
+    // Palette pictures (a one-bit PNG or BMP among them) become 32-bit pixels here: the effects and the
+    // picture dialog read and write pixels, which a palette cannot hold.
+    if (IsIndexedPixelFormat(bitmap->GetPixelFormat()))
+        bitmap = ToARGBBitmap(std::move(bitmap));
     if (FAusschnitt.IsEmpty())
         FAusschnitt = TRect(0, 0, int32_t(bitmap->GetWidth()), int32_t(bitmap->GetHeight()));
     return bitmap;

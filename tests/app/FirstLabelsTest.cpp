@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -314,7 +315,9 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
         } else if (AnswerMessage(w, QStringLiteral("Im Moment nicht"))) {
             // the mail-merge question of a new layout: the source comes from the bar
         } else {
-            ADD_FAILURE() << "unexpected window " << w->metaObject()->className();
+            const auto* box = qobject_cast<QMessageBox*>(w);
+            ADD_FAILURE() << "unexpected window " << w->metaObject()->className() << ' '
+                          << (box ? box->text() : w->windowTitle()).toStdString();
         }
     });
 

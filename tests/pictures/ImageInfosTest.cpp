@@ -10,6 +10,7 @@
 #include "variables/Seriendruck.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -603,4 +604,36 @@ TEST_F(ImageInfosTest, CutOutStaysInsideThePicture)
     picture.OriginalBild()->SetAusschnitt(TRect(20, 20, 30, 30));
     picture.Invalidate();
     EXPECT_EQ(picture.GetOutBitmap(), nullptr);
+}
+
+TEST_F(ImageInfosTest, OneBitPaletteFilesGoThroughTheEffectsInTheirColours)
+{
+    // Red and blue columns in a one-bit palette, as some programs write a plain colour.
+    QImage mono(6, 4, QImage::Format_Mono);
+    mono.setColorTable({0xFFFF0000, 0xFF0000FF});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            mono.setPixel(x, y, x % 2);
+    QTemporaryDir dir;
+    for (const char* name : {"rot.png", "rot.bmp"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(mono.save(path)) << name;
+        TImageInfos picture;
+        picture.LoadFromFile(path);
+        // The source stage's picture, as the picture dialog shows it, and after the negative.
+        ARGB c = 0;
+        TGPBitmap* source = picture.OriginalBild()->GetOutBitmap();
+        ASSERT_NE(source, nullptr) << name;
+        for (int x = 0; x < 2; ++x) {
+            ASSERT_EQ(source->GetPixel(x, 2, c), Ok);
+            EXPECT_EQ(c, x ? 0xFF0000FFu : 0xFFFF0000u) << name << " source at " << x;
+        }
+        picture.AddEffekt(bft_Inverse);
+        TGPBitmap* out = picture.GetOutBitmap();
+        ASSERT_NE(out, nullptr) << name;
+        for (int x = 0; x < 2; ++x) {
+            ASSERT_EQ(out->GetPixel(x, 2, c), Ok);
+            EXPECT_EQ(c, x ? 0xFFFFFF00u : 0xFF00FFFFu) << name << " negative at " << x;
+        }
+    }
 }

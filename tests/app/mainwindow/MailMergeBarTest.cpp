@@ -68,6 +68,7 @@ protected:
         RegisterLayoutDienste();
         CreateGlobalUndoRedo();
         SeriendruckInfo().Trennen();
+        FormerDataPath = OldDataPath;
         Form = std::make_unique<TFrmMain>();
         Bar = Form->MailMergeBar();
         Form->show();
@@ -87,6 +88,8 @@ protected:
         SeriendruckInfo().Trennen();
         SeriendruckInfo().SetFileName(QString());
         SeriendruckInfo().SetUseFilter(false);
+        // An attached file remembers its folder, which goes with this test's folder.
+        OldDataPath = FormerDataPath;
         FreeGlobalUndoRedo();
         DoneEtikettenModul();
     }
@@ -153,6 +156,7 @@ protected:
     }
 
     QTemporaryDir Dir;
+    QString FormerDataPath;
     std::unique_ptr<TFrmMain> Form;
     TMailMergeBar* Bar = nullptr;
     TEtikettenBlatt LabelSheet;

@@ -52,6 +52,14 @@ protected:
     }
     void TearDown() override
     {
+        // What the mail-merge runs set is global: the tests after these start from a program without it.
+        PrintFirstRecord = 0;
+        PrintLastRecord = -1;
+        SeriendruckInfo().SetEditMode(false);
+        SeriendruckInfo().Trennen();
+        SeriendruckInfo().SetFileName(QString());
+        SeriendruckInfo().SetDefault();
+        SharedPrinter()->SetFileName(QString());
         Layout.reset();
         GlobalFelderHook = nullptr;
         LayoutDienste = {};

@@ -43,22 +43,7 @@ def shadow(s):
 
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
-    d = window(s.program, "Drucken ...")
-    click(find(d, BUTTON, "Drucker auswählen"))
-    pd = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) == "dialog"
-                             and desktop.name(w) != "Drucken ..."], "the printer set-up")[0]
-    click(find(pd, "combo box", None))
-    key("End", "Return")
-    desktop.time.sleep(0.3)
-    names = [t for t in find_all(pd, "text") if t.getState().contains(desktop.pyatspi.STATE_ENABLED)
-             and t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
-    if not names:
-        raise StepFailed("the printer set-up offers no file name")
-    click(names[0])
-    key("ctrl+a")
-    type_text(PDF)
-    click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
-    d = window(s.program, "Drucken ...")
+    d = desktop.choose_pdf_file(s, PDF)
     click(find(d, BUTTON, "Druck starten"))
     answer_questions(s, ["Weiter"], wait=2.0)
     wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)

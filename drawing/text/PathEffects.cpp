@@ -270,19 +270,23 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
     TGPRectF B;
     Copy.GetBounds(&B);
     InflateRectF(B, Distance, Distance);
-    std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(B.Width, B.Height);
+    // One bitmap pixel per world unit, whatever the device's resolution (a printer's world unit is a
+    // tenth of a millimetre or a device dot); a huge shadow is blurred at a coarser grid instead.
+    constexpr double MaxPixels = 16.0 * 1024 * 1024;
+    const double Area = double(B.Width) * double(B.Height);
+    const float Scale = Area > MaxPixels ? float(std::sqrt(MaxPixels / Area)) : 1.0f;
+    std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(double(B.Width) * Scale, double(B.Height) * Scale);
     if (!Bmp)
         return;
     BmpClearToColor(Bmp.get(), Color & 0x00FFFFFFu);
     {
         TMyGraphics BG(Bmp.get());
-        BG.SetPageUnit(UnitMillimeter);
-        BG.SetPageScale(Graphics->Faktor());
         BG.SetSmoothingMode(SmoothingModeAntiAlias);
+        BG.ScaleTransform(Scale, Scale);
         BG.TranslateTransform(-B.X, -B.Y);
         FillShared(&BG, &Copy, Color);
     }
-    BmpGaussianBlur(Bmp.get(), 3);
+    BmpGaussianBlur(Bmp.get(), std::max(1, int(std::lround(3 * Scale))));
     const TGPRectF Src(0, 0, float(Bmp->GetWidth()), float(Bmp->GetHeight()));
     Graphics->DrawImage(Bmp.get(), B, Src, UnitPixel, false, false, false);
 }

@@ -80,9 +80,6 @@ def form_shadow(s):
     click(desktop.labelled(w, "combo box", "Art:"))
     click(find(s.program, ["list item", "menu item"], "Schatten"))
     desktop.time.sleep(0.5)
-    # A hard shadow: the soft one is blurred on a bitmap that the PDF printer does not show yet.
-    click(find(w, "check box", "Harter Schatten"))
-    desktop.time.sleep(0.5)
     desktop.click_at(*page_point(s, 150, 100))
     desktop.time.sleep(0.5)
 

@@ -96,17 +96,22 @@ TEST(PathEffects, HaloStrokesFadeOutwards)
 
 TEST(PathEffects, ShadowNeverCoversTheShape)
 {
-    for (bool Soft : {false, true}) {
-        TCanvas C;
-        C.G.SetFaktor(25.4f / 96);
-        const TGPGraphicsPath P = Square(40, 40, 60);
-        DrawPathShadow(&C.G, &P, 0, 10, 0xFF000000, sdBottomRight, Soft);
-        for (int Y = 42; Y < 98; Y += 4)
-            for (int X = 42; X < 98; X += 4)
-                EXPECT_EQ(C.Alpha(X, Y), 0u) << Soft << " " << X << "," << Y;
-        EXPECT_GT(C.Alpha(105, 80), 100u) << Soft;
-        EXPECT_EQ(C.Alpha(30, 30), 0u) << Soft;
-    }
+    // The soft shadow's bitmap follows the world units, not the device's resolution (a printer's is far
+    // finer than the screen's).
+    for (float Faktor : {25.4f / 96, 25.4f / 1200})
+        for (bool Soft : {false, true}) {
+            TCanvas C;
+            C.G.SetFaktor(Faktor);
+            const TGPGraphicsPath P = Square(40, 40, 60);
+            DrawPathShadow(&C.G, &P, 0, 10, 0xFF000000, sdBottomRight, Soft);
+            for (int Y = 42; Y < 98; Y += 4)
+                for (int X = 42; X < 98; X += 4)
+                    EXPECT_EQ(C.Alpha(X, Y), 0u) << Soft << " " << X << "," << Y;
+            EXPECT_GT(C.Alpha(105, 80), 100u) << Faktor << " " << Soft;
+            EXPECT_GT(C.Alpha(80, 105), 100u) << Faktor << " " << Soft;
+            EXPECT_EQ(C.Alpha(30, 30), 0u) << Soft;
+            EXPECT_EQ(C.Alpha(118, 80), 0u) << Faktor << " " << Soft;
+        }
 }
 
 TEST(PathEffects, SolidLettersLoseTheirCounters)

@@ -29,7 +29,7 @@
 namespace {
 
 // Three columns of the new column's fixed width with their gaps need about 63 mm.
-constexpr float FeldX = 20, FeldY = 30, FeldW = 660, FeldH = 250;
+constexpr float TabelleX = 20, TabelleY = 30, TabelleW = 660, TabelleH = 250;
 
 QByteArray DateiInhalt(const QString& Name)
 {
@@ -108,9 +108,9 @@ protected:
         };
         Datei->OnSaveDialog = [this](const QString&) { return Tgl; };
 
-        Tabelle = new TTGA_FeldTabelle(Layout->LayoutEtikett1(), nullptr, FeldX, FeldY);
-        Tabelle->SetWidth(FeldW);
-        Tabelle->SetHeight(FeldH);
+        Tabelle = new TTGA_FeldTabelle(Layout->LayoutEtikett1(), nullptr, TabelleX, TabelleY);
+        Tabelle->SetWidth(TabelleW);
+        Tabelle->SetHeight(TabelleH);
         Tabelle->SetUseParentFont(false);
         Tabelle->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
         Tabelle->DefinedFontInfo()->SetSize(10);
@@ -159,7 +159,7 @@ TEST_F(TablePrintFileTest, PrintsItsTextsInTheirCellsAndItsLinesBetweenThem)
     ASSERT_TRUE(PrintJob(Layout.get(), daGleich, 0, 1, lauf, {}));
     ASSERT_EQ(lauf.Protokoll.size(), 1u);
     const TGPRectF eti = lauf.Protokoll[0].Rect;
-    const QRectF feld(eti.X + FeldX, eti.Y + FeldY, FeldW, FeldH);
+    const QRectF feld(eti.X + TabelleX, eti.Y + TabelleY, TabelleW, TabelleH);
 
     const auto worte = PdfWorte(Pdf);
     const auto box = [&](const char* Text) {

@@ -192,7 +192,8 @@ void TFrmMain::CreateWorkspace()
 
 void TFrmMain::SelectLabelRegion()
 {
-    FLayout->SetEtikett(true);
+    // Sizes the regions to the sheet; a region the layout already has keeps its fill, margins and font.
+    FLayout->SetEtikett(false);
     TLayoutBereich* bereich = FLayout->LayoutEtikett1();
     auto* seite = dynamic_cast<TLayoutSeite*>(FLayout->Etikett1());
     if (!bereich || !seite)

@@ -213,14 +213,19 @@ void TDruckLauf::Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo
         return;
     }
     const GraphicsState state = FGraphics->Save();
-    Info->PaintFrame(FGraphics.get(), FLayout->EtikettenBlatt()->EtikettenTyp(), EtiRect);
+    // The label's frame leaves the surface clipped to the label; the region's fill goes into the label's
+    // fill rectangle on the sheet, not into the region's own paint rectangle, which is where the region
+    // lies in the design view.
+    TGPRectF fillRect{};
+    Info->PaintFrame(FGraphics.get(), FLayout->EtikettenBlatt()->EtikettenTyp(), Spalte, Reihe, FLayout->FuellZugabe(),
+                     FLayout->BlattKippen(), false, BlattBereich, EtiRect, fillRect);
     if (Bereich) {
+        Bereich->PaintHintergrund(FGraphics.get(), fillRect);
         FGraphics->TranslateTransform(EtiRect.X, EtiRect.Y);
         if (FLayout->BlattKippen()) {
             FGraphics->TranslateTransform(EtiRect.Width, 0);
             FGraphics->RotateTransform(90);
         }
-        Bereich->PaintHintergrund(FGraphics.get());
         if (auto* seite = dynamic_cast<TLayoutSeite*>(Bereich->Seite()); seite && seite->Layers())
             seite->Layers()->Paint(FGraphics.get(), Bereich);
     }

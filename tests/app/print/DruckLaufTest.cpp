@@ -2,10 +2,12 @@
 #include "AddressPrint.h"
 
 #include "document/fields/Felder.h"
+#include "document/layout/LayoutBasis.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "document/layout/LayoutSeite.h"
 #include "fields/text/FeldText.h"
+#include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
@@ -308,4 +310,51 @@ TEST_F(DruckLaufTest, MailMergePrintsEachRecordAtItsLabelInRecordOrder)
     }
     sd.Trennen();
     Felder.ClearList();
+}
+
+// The label region's fill reaches every printed label, at the label's place, and nothing of it falls
+// between or beside the labels.
+TEST_F(DruckLaufTest, RegionFillIsPrintedOnEveryLabel)
+{
+    TEtikettenInfo* info = Blatt.Etikett1();
+    info->SetSpalten(2);
+    info->SetReihen(2);
+    info->SetBreite(600);
+    info->SetHoehe(400);
+    info->SetRandLinks(150);
+    info->SetRandOben(150);
+    info->SetHorzAbst(200);
+    info->SetVertAbst(200);
+    Layout->SetEtikett(true);
+    TFillInfo* fill = Layout->LayoutEtikett1()->Fuellung();
+    fill->SetBGColor(0xFFFF0000);
+    fill->SetDoFill(true);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    lauf.Protokollieren = true;
+    ASSERT_TRUE(PrintJob(Layout.get(), daGleich, 0, 4, lauf, {}));
+    ASSERT_EQ(lauf.Protokoll.size(), 4u);
+
+    // One pixel is 0.1 mm.
+    const QString png = Dir.filePath(QStringLiteral("seite"));
+    QProcess tool;
+    tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), Pdf, png});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    auto rot = [&](int X, int Y) {
+        const QRgb p = page.pixel(X, Y);
+        return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+    };
+    // The printer's origin may sit a few pixels off the page corner: probe with a margin.
+    for (const TDruckPlatz& p : lauf.Protokoll) {
+        const int x0 = int(p.Rect.X);
+        const int y0 = int(p.Rect.Y);
+        for (const auto& [dx, dy] : {std::pair{20, 20}, {580, 20}, {20, 380}, {580, 380}, {300, 200}})
+            EXPECT_TRUE(rot(x0 + dx, y0 + dy)) << "label " << p.Spalte << "/" << p.Reihe << " at +" << dx << ",+" << dy;
+    }
+    // Beside, between and below the labels the page stays white.
+    for (const auto& [x, y] : {std::pair{75, 75}, {75, 350}, {850, 350}, {1550, 350}, {850, 650}, {400, 650},
+                               {400, 1250}, {400, 1500}})
+        EXPECT_FALSE(rot(x, y)) << "at " << x << "," << y;
 }

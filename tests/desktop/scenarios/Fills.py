@@ -106,9 +106,7 @@ def in_pdf(s):
                                capture_output=True)
     if r.returncode != 0 or not os.path.exists(PAGE + ".png"):
         raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
-    # The label region's own fill does not reach the printed labels yet (the print run paints it at the
-    # region's place on the layout page): its stars are counted, not required.
-    patterns_in_place(PAGE + ".png", "the PDF", region=False)
+    patterns_in_place(PAGE + ".png", "the PDF")
 
 
 def save(s):

@@ -100,13 +100,13 @@ TEST(PatternRepeat, StepsThatCannotAdvancePlaceNothingAndHugeGridsAreBounded)
     far.SetOffsetX(1e9f);
     EXPECT_LE(far.Centres(TGPRectF{0, 0, 10, 10}).size(), size_t(MaxPatternElements));
 
-    // Specks far below a pixel: a paint places a few per pixel of the area, not the whole bound.
-    TBoxes specks(1e-9f, 1e-9f);
+    // Elements far below a pixel: a paint places a few per pixel of the area, not the whole bound.
+    TBoxes dust(1e-9f, 1e-9f);
     QImage canvas(60, 40, QImage::Format_ARGB32);
     TMyGraphics g(&canvas, false, true);
     const TGPRectF area{0, 0, 60, 40};
-    EXPECT_EQ(specks.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel) + 64);
-    EXPECT_EQ(specks.Painted(&g, area), specks.PaintLimit(&g, area));
+    EXPECT_EQ(dust.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel) + 64);
+    EXPECT_EQ(dust.Painted(&g, area), dust.PaintLimit(&g, area));
     // Elements of a pixel and more keep the whole grid.
     TBoxes pixels(1, 1);
     EXPECT_EQ(pixels.Painted(&g, area), 61 * 41) << "centres up to a step beyond the edges";

@@ -87,7 +87,7 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
         RichtungButton(richt)->OnClick = [this, richt](TObject*) { RichtungClick(richt); };
     }
 
-    // The page of the special direction, its tabs hidden.
+    // The page of the chosen curved direction, its tabs hidden.
     PCTextRichtung = new QStackedWidget(this);
     TSLeer = new QWidget(PCTextRichtung);
     PCTextRichtung->addWidget(TSLeer);

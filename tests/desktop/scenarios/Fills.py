@@ -5,8 +5,7 @@ fields the same, and the layout as the program saves it opens again and saves to
 import os
 import shutil
 
-from desktop import (Scenario, StepFailed, WORK, click, find, find_all, key, menu, wait_until, window,
-                     windows)
+from desktop import (Scenario, StepFailed, WORK, click, find, find_all, key, menu, wait_until, windows)
 import desktop
 from desktop import BUTTON, crop, label_area, main_window, start_program
 

@@ -4,7 +4,7 @@ saved, the program ended and started again, the layout opened again; then the as
 import os
 import re
 
-from desktop import (Scenario, StepFailed, WORK, click, click_at, drag, extents, find, find_all, gone, key, labelled, log,
+from desktop import (Scenario, StepFailed, WORK, click, drag, extents, find, find_all, gone, key, labelled,
                      menu, pdf_words, screenshot, type_text, wait_until, window, windows)
 import desktop
 from desktop import BUTTON, answer_questions, crop, label_area, main_window

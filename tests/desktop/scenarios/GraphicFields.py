@@ -7,7 +7,7 @@ import os
 import re
 import shutil
 
-from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, gone, key, menu, type_text, wait_until,
+from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text, wait_until,
                      window, windows)
 import desktop
 from desktop import BUTTON, main_window, new_layout, page_point, start_program

@@ -5,7 +5,7 @@ import os
 import re
 
 from desktop import (Scenario, StepFailed, WORK, answer_questions, click, drag, extents, find, find_all, gone, key,
-                     menu, type_text, wait_until, window, windows)
+                     menu, type_text, wait_until, window)
 import desktop
 from desktop import BUTTON, main_window, new_layout, page_point, start_program
 

@@ -7,7 +7,7 @@ import re
 
 import desktop
 from desktop import BUTTON, WORK, StepFailed, click, drag, extents, find, find_all, gone, key, main_window, menu, \
-    new_layout, page_point, pdf_words, start_program, text_of, type_text, wait_until, window, windows
+    new_layout, page_point, pdf_words, start_program, text_of, type_text, wait_until, window
 
 MANAGER = "Verwaltung der Variablen"
 ORDER = "Abfragereihenfolge bearbeiten:"

@@ -9,6 +9,7 @@
 #include "variables/Seriendruck.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -222,6 +223,31 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
     EXPECT_EQ(TFeldStrichcode::DPCheckDigit(QStringLiteral("123")), "6");
 }
 
+namespace {
+
+// Renders the top left 100 x 60 mm of every page of a PDF at 600 dpi, where the tests print their field
+// (15 to 85 mm across, 15 to 45 mm down), and returns the picture files in page order. Whole A4 pages
+// at that resolution made rendering and decoding take most of this suite's time.
+QStringList RenderTopLeft(const QString& Pdf, const QString& Prefix)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                               QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
+                                               QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("2362"),
+                                               QStringLiteral("-H"), QStringLiteral("1417"), QStringLiteral("-png"), Pdf,
+                                               Prefix});
+    if (!render.waitForFinished(120000) || render.exitCode() != 0)
+        return {};
+    const QFileInfo prefix(Prefix);
+    QStringList pages;
+    for (const QString& name :
+         prefix.dir().entryList({prefix.fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        pages << prefix.dir().filePath(name);
+    return pages;
+}
+
+} // namespace
+
 TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
 {
     struct Case {
@@ -258,16 +284,12 @@ TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
     }
     printer.EndDoc();
 
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
-                                               QStringLiteral("-png"), file, dir.filePath(QStringLiteral("p"))});
-    ASSERT_TRUE(render.waitForFinished(120000));
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("p*.png")}, QDir::Files, QDir::Name);
+    const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("p")));
     ASSERT_EQ(pages.size(), qsizetype(std::size(cases)));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         QProcess zbar;
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"),
-                                                QStringLiteral("-Si25.min=4"), dir.filePath(pages[i])});
+                                                QStringLiteral("-Si25.min=4"), pages[i]});
         ASSERT_TRUE(zbar.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
                   std::string(cases[i].Expected));
@@ -302,16 +324,12 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
     }
     printer.EndDoc();
 
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
-                                               QStringLiteral("-png"), file, dir.filePath(QStringLiteral("s"))});
-    ASSERT_TRUE(render.waitForFinished(120000));
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("s*.png")}, QDir::Files, QDir::Name);
+    const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("s")));
     ASSERT_EQ(pages.size(), 3);
     const char* expected[] = {"CODE-93:A-100", "CODE-93:B-200", "CODE-93:C-300"};
     for (qsizetype i = 0; i < 3; ++i) {
         QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), dir.filePath(pages[i])});
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), pages[i]});
         ASSERT_TRUE(zbar.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
     }

@@ -1,6 +1,9 @@
 # make run: install what is missing, build and start Tagora. make test: install, build, run every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The real-session scenarios spend much of their time waiting on the program, the X server and the
+# accessibility bus, so make test runs twice as many tests at once as it has cores.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 
 .PHONY: all deps configure build run test bench tsan sanitize-configure sanitize-build test-sanitize fuzz-build fuzz clean
 
@@ -21,7 +24,7 @@ run: configure
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then xvfb-run -a $(BUILD)/tagora; else $(BUILD)/tagora; fi
 
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
@@ -37,8 +40,9 @@ tsan: deps
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets, in
 # one clang tree of their own (only the library, the tests, the fuzz targets and what they run).
-# No precompiled headers there: clang's embed absolute paths, so a fresh clone would miss the compiler
-# cache on every file.
+# CMake's precompiled headers are off there: clang's would name the build tree, so a fresh clone would
+# miss the compiler cache on every file; cmake/Sanitize.cmake makes headers that name none. Nobody
+# rebuilds this tree file by file, so its library compiles in batches of sixteen.
 SAN_BUILD ?= build-asan
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt
@@ -51,7 +55,7 @@ FUZZ_DIR = $(SAN_BUILD)/fuzz-run
 sanitize-configure: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 \
 		-DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+		-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DTAGORA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DTAGORA_UNITY_BATCH=16 >/dev/null
 
 # Everything the sanitizer suite and the fuzz targets need, in one go.
 sanitize-build: sanitize-configure

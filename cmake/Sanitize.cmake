@@ -19,6 +19,66 @@ foreach(t ${tagora_targets})
   endif()
 endforeach()
 
+# Precompiled headers. CMake's own would name the build tree inside each header (clang records the path
+# of the file it precompiles), so a fresh checkout would miss the compiler cache on every unit; these
+# are made from standard input instead (cmake/SanitizerPch.cmake). Clang takes a header only where
+# the optimisation level and the fuzzer hooks match, hence two: one for the library and the fuzz
+# targets, one for the unoptimised tests.
+set(san_pch_text "")
+foreach(header ${TAGORA_PCH})
+  string(APPEND san_pch_text "#include ${header}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/prefix.hxx CONTENT "${san_pch_text}" @ONLY)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" san_config)
+separate_arguments(san_base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${san_config}}")
+list(APPEND san_base_flags -std=c++20 -fPIC ${TAGORA_SANITIZE_FLAGS})
+set(san_qt_defines QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_NO_DEBUG QT_PRINTSUPPORT_LIB QT_SVG_LIB QT_WIDGETS_LIB)
+foreach(define ${san_qt_defines})
+  list(APPEND san_base_flags -D${define})
+endforeach()
+foreach(module Core Gui Widgets)
+  get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir ${dirs})
+    list(APPEND san_base_flags -isystem${dir})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES san_base_flags)
+
+# tagora_san_pch(name FLAGS flags... TARGETS targets...): a header made with the tree's flags plus these, used by
+# the targets (a change of the prefix or of a Qt header makes it anew).
+function(tagora_san_pch name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FLAGS;TARGETS")
+  set(pch ${CMAKE_BINARY_DIR}/pch/${name}.pch)
+  list(JOIN san_base_flags " " flags)
+  list(JOIN arg_FLAGS " " extra)
+  add_custom_command(OUTPUT ${pch}
+    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFLAGS=${flags} ${extra}"
+            -DPREFIX=${CMAKE_BINARY_DIR}/pch/prefix.hxx -DOUT=${pch} -DDEPFILE=${pch}.d
+            -P ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
+    DEPENDS ${CMAKE_BINARY_DIR}/pch/prefix.hxx ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
+    DEPFILE ${pch}.d VERBATIM)
+  add_custom_target(pch_${name} DEPENDS ${pch})
+  tagora_use_san_pch(${name} ${arg_TARGETS})
+endfunction()
+
+# tagora_use_san_pch(name targets...): the targets compile with the header made by tagora_san_pch(name).
+function(tagora_use_san_pch name)
+  foreach(t ${ARGN})
+    target_compile_options(${t} PRIVATE -include-pch ${CMAKE_BINARY_DIR}/pch/${name}.pch)
+    add_dependencies(${t} pch_${name})
+  endforeach()
+endfunction()
+
+set(san_test_targets test_common)
+foreach(t ${tagora_targets})
+  if(t MATCHES "^test_")
+    list(APPEND san_test_targets ${t})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES san_test_targets)
+tagora_san_pch(library FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
+tagora_san_pch(tests FLAGS ${TAGORA_TEST_OPTIMIZE} TARGETS ${san_test_targets})
+
 # Everything the test suite runs, and nothing else: no benches, no header check.
 set(tagora_test_targets tagora-metafile layercheck make_std_etiketten)
 foreach(t ${tagora_targets})

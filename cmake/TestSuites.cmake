@@ -1,21 +1,25 @@
-# Registers a GoogleTest executable's tests with CTest one suite at a time: each suite runs in one
-# process, named <prefix>.<Suite>. Starting a test process (the loader, Qt, the fonts) costs more than
-# most tests take, so a process per test spent most of the suite's time on start-ups.
-# Suites whose tests need a process each (state a test leaves behind in the application object, say)
-# are listed in TAGORA_TESTS_APART as <prefix>.<Suite>, or a whole folder as <prefix>; their tests are
-# registered one by one as <prefix>.<Suite>.<Test>.
+# Registers a GoogleTest executable's tests with CTest, TAGORA_TEST_GROUP suites to a process, named
+# <prefix>.<FirstSuite>..<LastSuite> (or <prefix>.<Suite> for a group of one). Starting a test process
+# (the loader, Qt, the fonts; under the sanitizers over half a second) costs more than most suites
+# take, so a process per suite spent most of the sanitizer run on start-ups.
+# Suites that need a process of their own (state that Qt keeps for the whole process, such as the list
+# of printers, or a test that leaves a window behind) are listed in TAGORA_TESTS_APART as
+# <prefix>.<Suite>: they are registered alone as <prefix>.<Suite>. A folder listed as <prefix> has its
+# tests registered one by one as <prefix>.<Suite>.<Test>.
 #
 # Included from CMakeLists.txt it defines tagora_test_suites(); run as a script (cmake -P) after the
 # executable is linked, it lists the tests and writes the CTest file.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  set(TAGORA_TESTS_APART "" CACHE STRING "Test suites (prefix.Suite) or folders run one test per process")
+  set(TAGORA_TESTS_APART "app.FirstLabels;workspace.CupsPrinting" CACHE STRING
+      "Test suites (prefix.Suite) run in a process of their own, or folders (prefix) run one test per process")
+  set(TAGORA_TEST_GROUP 8 CACHE STRING "Test suites run in one process")
   function(tagora_test_suites target prefix)
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     string(REPLACE ";" "," apart "${TAGORA_TESTS_APART}")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${prefix} -D OUT=${ctest_file}
-              -D APART=${apart} -P ${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake
+              -D APART=${apart} -D GROUP=${TAGORA_TEST_GROUP} -P ${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake
       BYPRODUCTS ${ctest_file} VERBATIM)
     # Until the executable is built there is nothing to list: CTest then shows it as not built.
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
@@ -38,27 +42,55 @@ if(PREFIX IN_LIST apart)
   set(whole_folder_apart TRUE)
 endif()
 
-# A suite whose every test was skipped reports no passed test; ctest shows it as skipped.
+# A group whose every test was skipped reports no passed test; ctest shows it as skipped.
 set(env "QT_QPA_PLATFORM=offscreen")
 set(text "")
+function(add_suite_test name filter skip)
+  string(APPEND text "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${filter}]=])\n"
+         "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${env}]=] "
+         "SKIP_REGULAR_EXPRESSION [=[${skip}]=])\n")
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+set(group "")
+function(flush_group)
+  list(LENGTH group count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  list(GET group 0 first)
+  list(GET group -1 last)
+  set(name "${PREFIX}.${first}")
+  if(count GREATER 1)
+    set(name "${PREFIX}.${first}..${last}")
+  endif()
+  list(TRANSFORM group APPEND ".*")
+  list(JOIN group ":" filter)
+  add_suite_test("${name}" "${filter}" "\\[  PASSED  \\] 0 tests")
+  set(text "${text}" PARENT_SCOPE)
+  set(group "" PARENT_SCOPE)
+endfunction()
+
 set(suite "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(suite ${CMAKE_MATCH_1})
-    if(whole_folder_apart OR "${PREFIX}.${suite}" IN_LIST apart)
-      set(suite_apart TRUE)
+    set(suite_alone FALSE)
+    if(whole_folder_apart)
+      set(suite_alone TRUE)
+    elseif("${PREFIX}.${suite}" IN_LIST apart)
+      add_suite_test("${PREFIX}.${suite}" "${suite}.*" "\\[  PASSED  \\] 0 tests")
     else()
-      set(suite_apart FALSE)
-      string(APPEND text "add_test([=[${PREFIX}.${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
-             "set_tests_properties([=[${PREFIX}.${suite}]=] PROPERTIES ENVIRONMENT [=[${env}]=] "
-             "SKIP_REGULAR_EXPRESSION [=[\\[  PASSED  \\] 0 tests]=])\n")
+      list(APPEND group ${suite})
+      list(LENGTH group count)
+      if(count GREATER_EQUAL GROUP)
+        flush_group()
+      endif()
     endif()
-  elseif(suite_apart AND line MATCHES "^  ([^ ]+)")
+  elseif(suite_alone AND line MATCHES "^  ([^ ]+)")
     set(test ${CMAKE_MATCH_1})
-    string(APPEND text "add_test([=[${PREFIX}.${suite}.${test}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.${test}]=])\n"
-           "set_tests_properties([=[${PREFIX}.${suite}.${test}]=] PROPERTIES ENVIRONMENT [=[${env}]=] "
-           "SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n")
+    add_suite_test("${PREFIX}.${suite}.${test}" "${suite}.${test}" "\\[  SKIPPED \\]")
   endif()
 endforeach()
+flush_group()
 file(WRITE ${OUT} "${text}")

@@ -24,11 +24,6 @@ endforeach()
 # are made from standard input instead (cmake/SanitizerPch.cmake). Clang takes a header only where
 # the optimisation level and the fuzzer hooks match, hence two: one for the library and the fuzz
 # targets, one for the unoptimised tests.
-set(san_pch_text "")
-foreach(header ${TAGORA_PCH})
-  string(APPEND san_pch_text "#include ${header}\n")
-endforeach()
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/prefix.hxx CONTENT "${san_pch_text}" @ONLY)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" san_config)
 separate_arguments(san_base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${san_config}}")
 list(APPEND san_base_flags -std=c++20 -fPIC ${TAGORA_SANITIZE_FLAGS})
@@ -44,18 +39,25 @@ foreach(module Core Gui Widgets)
 endforeach()
 list(REMOVE_DUPLICATES san_base_flags)
 
-# tagora_san_pch(name FLAGS flags... TARGETS targets...): a header made with the tree's flags plus these, used by
-# the targets (a change of the prefix or of a Qt header makes it anew).
+# tagora_san_pch(name HEADERS headers... FLAGS flags... TARGETS targets...): a header of these headers, made
+# with the tree's flags plus these, used by the targets (a change of the list or of a header it
+# includes makes it anew).
 function(tagora_san_pch name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FLAGS;TARGETS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;FLAGS;TARGETS")
   set(pch ${CMAKE_BINARY_DIR}/pch/${name}.pch)
+  set(prefix ${CMAKE_BINARY_DIR}/pch/${name}.hxx)
+  set(prefix_text "")
+  foreach(header ${arg_HEADERS})
+    string(APPEND prefix_text "#include ${header}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${prefix} CONTENT "${prefix_text}" @ONLY)
   list(JOIN san_base_flags " " flags)
   list(JOIN arg_FLAGS " " extra)
   add_custom_command(OUTPUT ${pch}
     COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFLAGS=${flags} ${extra}"
-            -DPREFIX=${CMAKE_BINARY_DIR}/pch/prefix.hxx -DOUT=${pch} -DDEPFILE=${pch}.d
+            -DPREFIX=${prefix} -DOUT=${pch} -DDEPFILE=${pch}.d
             -P ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
-    DEPENDS ${CMAKE_BINARY_DIR}/pch/prefix.hxx ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
+    DEPENDS ${prefix} ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
     DEPFILE ${pch}.d VERBATIM)
   add_custom_target(pch_${name} DEPENDS ${pch})
   tagora_use_san_pch(${name} ${arg_TARGETS})
@@ -76,8 +78,9 @@ foreach(t ${tagora_targets})
   endif()
 endforeach()
 list(REMOVE_DUPLICATES san_test_targets)
-tagora_san_pch(library FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
-tagora_san_pch(tests FLAGS ${TAGORA_TEST_OPTIMIZE} TARGETS ${san_test_targets})
+tagora_san_pch(library HEADERS ${TAGORA_PCH} FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
+tagora_san_pch(tests HEADERS ${TAGORA_TEST_PCH} FLAGS ${TAGORA_TEST_OPTIMIZE} -DGTEST_HAS_PTHREAD=1
+               TARGETS ${san_test_targets})
 
 # Everything the test suite runs, and nothing else: no benches, no header check.
 set(tagora_test_targets tagora-metafile layercheck make_std_etiketten)

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t TypeMask = PathPointTypePathTypeMask;
 constexpr double Pi = 3.14159265358979323846;
 
 TGPPointF ToF(const TGPPoint& P) { return {float(P.X), float(P.Y)}; }
@@ -51,15 +50,15 @@ bool ValidTypes(const uint8_t* Types, int32_t Count)
 {
     if (Count == 0)
         return true;
-    if ((Types[0] & TypeMask) != PathPointTypeStart)
+    if ((Types[0] & PathPointTypePathTypeMask) != PathPointTypeStart)
         return false;
     for (int32_t I = 1; I < Count;) {
-        const uint8_t T = Types[I] & TypeMask;
+        const uint8_t T = Types[I] & PathPointTypePathTypeMask;
         if (T == PathPointTypeStart || T == PathPointTypeLine) {
             ++I;
         } else if (T == PathPointTypeBezier) {
-            if (I + 2 >= Count || (Types[I + 1] & TypeMask) != PathPointTypeBezier ||
-                (Types[I + 2] & TypeMask) != PathPointTypeBezier)
+            if (I + 2 >= Count || (Types[I + 1] & PathPointTypePathTypeMask) != PathPointTypeBezier ||
+                (Types[I + 2] & PathPointTypePathTypeMask) != PathPointTypeBezier)
                 return false;
             I += 3;
         } else {
@@ -231,7 +230,7 @@ Status TGPGraphicsPath::CloseAllFigures()
 {
     MakePoints();
     for (size_t I = 1; I <= FTypes.size(); ++I)
-        if (I == FTypes.size() || (FTypes[I] & TypeMask) == PathPointTypeStart)
+        if (I == FTypes.size() || (FTypes[I] & PathPointTypePathTypeMask) == PathPointTypeStart)
             FTypes[I - 1] |= PathPointTypeCloseSubpath;
     FNewFigure = true;
     return Ok;
@@ -266,7 +265,7 @@ Status TGPGraphicsPath::Reverse()
     size_t Start = 0;
     while (Start < N) {
         size_t End = Start + 1;
-        while (End < N && (FTypes[End] & TypeMask) != PathPointTypeStart)
+        while (End < N && (FTypes[End] & PathPointTypePathTypeMask) != PathPointTypeStart)
             ++End;
         const bool Closed = FTypes[End - 1] & PathPointTypeCloseSubpath;
         // Reversed figure occupies the same slots, reversed: slot Start+J holds old End-1-J.
@@ -276,7 +275,7 @@ Status TGPGraphicsPath::Reverse()
             if (J == 0)
                 T = PathPointTypeStart;
             else
-                T = FTypes[Old + 1] & TypeMask; // the segment Old -> Old + 1, walked backwards
+                T = FTypes[Old + 1] & PathPointTypePathTypeMask; // the segment Old -> Old + 1, walked backwards
             if (Old + 1 < End && (FTypes[Old + 1] & PathPointTypePathMarker))
                 T |= PathPointTypePathMarker;
             if (J + 1 == End - Start && Closed)
@@ -294,7 +293,7 @@ Status TGPGraphicsPath::Reverse()
         size_t S = 0;
         while (S < N) {
             size_t E = S + 1;
-            while (E < N && (FTypes[E] & TypeMask) != PathPointTypeStart)
+            while (E < N && (FTypes[E] & PathPointTypePathTypeMask) != PathPointTypeStart)
                 ++E;
             Figs.emplace_back(S, E);
             S = E;
@@ -686,9 +685,9 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
         const bool Same = FPoints.back() == Pts[0];
         if (!Same) {
             FPoints.push_back(Pts[0]);
-            FTypes.push_back(uint8_t(PathPointTypeLine | (Types[0] & ~TypeMask)));
+            FTypes.push_back(uint8_t(PathPointTypeLine | (Types[0] & ~PathPointTypePathTypeMask)));
         } else {
-            FTypes.back() |= uint8_t(Types[0] & ~TypeMask);
+            FTypes.back() |= uint8_t(Types[0] & ~PathPointTypePathTypeMask);
         }
         I = 1;
     }

@@ -68,7 +68,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& Condition)
+bool WaitUntil(const std::function<bool()>& Condition)
 {
     QElapsedTimer clock;
     clock.start();
@@ -145,7 +145,7 @@ protected:
     {
         Form = std::make_unique<TFrmMain>();
         Form->StartIdleSteps(Args);
-        ASSERT_TRUE(WaitFor([this] { return Form->WasVisible(); }));
+        ASSERT_TRUE(WaitUntil([this] { return Form->WasVisible(); }));
         QApplication::setActiveWindow(Form.get());
         QApplication::processEvents();
     }

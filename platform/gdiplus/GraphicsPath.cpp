@@ -10,18 +10,18 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-TGPPointF ToF(const TGPPoint& P) { return {float(P.X), float(P.Y)}; }
+TGPPointF FloatOf(const TGPPoint& P) { return {float(P.X), float(P.Y)}; }
 
-std::vector<TGPPointF> ToF(const TGPPoint* Pts, int32_t Count)
+std::vector<TGPPointF> FloatOf(const TGPPoint* Pts, int32_t Count)
 {
     std::vector<TGPPointF> R;
     R.reserve(size_t(std::max(Count, 0)));
     for (int32_t I = 0; I < Count; ++I)
-        R.push_back(ToF(Pts[I]));
+        R.push_back(FloatOf(Pts[I]));
     return R;
 }
 
-TGPRectF ToF(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
+TGPRectF FloatOf(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
 
 // Arcs and pies need finite numbers and a box of positive size.
 bool ArcArgsValid(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
@@ -127,7 +127,7 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPoint* Points, const uint8_t* Types, i
         SetStatus(InvalidParameter);
         return;
     }
-    FPoints = ToF(Points, Count);
+    FPoints = FloatOf(Points, Count);
     FTypes.assign(Types, Types + Count);
     FNewFigure = Count == 0 || (FTypes.back() & PathPointTypeCloseSubpath);
 }
@@ -358,7 +358,7 @@ Status TGPGraphicsPath::AddLine(float X1, float Y1, float X2, float Y2)
     return AddLine(TGPPointF{X1, Y1}, TGPPointF{X2, Y2});
 }
 
-Status TGPGraphicsPath::AddLine(const TGPPoint& Pt1, const TGPPoint& Pt2) { return AddLine(ToF(Pt1), ToF(Pt2)); }
+Status TGPGraphicsPath::AddLine(const TGPPoint& Pt1, const TGPPoint& Pt2) { return AddLine(FloatOf(Pt1), FloatOf(Pt2)); }
 
 Status TGPGraphicsPath::AddLines(const TGPPointF* Points, int32_t Count)
 {
@@ -372,7 +372,7 @@ Status TGPGraphicsPath::AddLines(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count <= 0)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddLines(F.data(), Count);
 }
 
@@ -438,7 +438,7 @@ Status TGPGraphicsPath::AddArc(float X, float Y, float Width, float Height, floa
 
 Status TGPGraphicsPath::AddArc(const TGPRect& Rect, float StartAngle, float SweepAngle)
 {
-    return AddArc(ToF(Rect), StartAngle, SweepAngle);
+    return AddArc(FloatOf(Rect), StartAngle, SweepAngle);
 }
 
 Status TGPGraphicsPath::AddBezier(const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3,
@@ -455,7 +455,7 @@ Status TGPGraphicsPath::AddBezier(float X1, float Y1, float X2, float Y2, float 
 
 Status TGPGraphicsPath::AddBezier(const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3, const TGPPoint& Pt4)
 {
-    return AddBezier(ToF(Pt1), ToF(Pt2), ToF(Pt3), ToF(Pt4));
+    return AddBezier(FloatOf(Pt1), FloatOf(Pt2), FloatOf(Pt3), FloatOf(Pt4));
 }
 
 Status TGPGraphicsPath::AddBeziers(const TGPPointF* Points, int32_t Count)
@@ -470,7 +470,7 @@ Status TGPGraphicsPath::AddBeziers(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count < 4)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddBeziers(F.data(), Count);
 }
 
@@ -504,7 +504,7 @@ Status TGPGraphicsPath::AddCurve(const TGPPoint* Points, int32_t Count, float Te
 {
     if (!Points || Count < 2)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddCurve(F.data(), Count, Tension);
 }
 
@@ -521,7 +521,7 @@ Status TGPGraphicsPath::AddClosedCurve(const TGPPoint* Points, int32_t Count, fl
 {
     if (!Points || Count < 3)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddClosedCurve(F.data(), Count, Tension);
 }
 
@@ -542,7 +542,7 @@ Status TGPGraphicsPath::AddRectangle(const TGPRectF& R)
     return Ok;
 }
 
-Status TGPGraphicsPath::AddRectangle(const TGPRect& Rect) { return AddRectangle(ToF(Rect)); }
+Status TGPGraphicsPath::AddRectangle(const TGPRect& Rect) { return AddRectangle(FloatOf(Rect)); }
 
 Status TGPGraphicsPath::AddRectangles(const TGPRectF* Rects, int32_t Count)
 {
@@ -575,7 +575,7 @@ Status TGPGraphicsPath::AddEllipse(float X, float Y, float Width, float Height)
     return CloseFigure();
 }
 
-Status TGPGraphicsPath::AddEllipse(const TGPRect& Rect) { return AddEllipse(ToF(Rect)); }
+Status TGPGraphicsPath::AddEllipse(const TGPRect& Rect) { return AddEllipse(FloatOf(Rect)); }
 
 Status TGPGraphicsPath::AddPie(const TGPRectF& Rect, float StartAngle, float SweepAngle)
 {
@@ -594,7 +594,7 @@ Status TGPGraphicsPath::AddPie(float X, float Y, float Width, float Height, floa
 
 Status TGPGraphicsPath::AddPie(const TGPRect& Rect, float StartAngle, float SweepAngle)
 {
-    return AddPie(ToF(Rect), StartAngle, SweepAngle);
+    return AddPie(FloatOf(Rect), StartAngle, SweepAngle);
 }
 
 Status TGPGraphicsPath::AddPolygon(const TGPPointF* Points, int32_t Count)
@@ -609,7 +609,7 @@ Status TGPGraphicsPath::AddPolygon(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count < 3)
         return SetStatus(InvalidParameter);
-    AppendPolygonFigure(ToF(Points, Count));
+    AppendPolygonFigure(FloatOf(Points, Count));
     return Ok;
 }
 

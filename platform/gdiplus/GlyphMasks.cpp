@@ -88,7 +88,7 @@ struct TGlyphMask {
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
-class TMaskCache {
+class TGlyphMaskCache {
 public:
     TMaskPtr Find(const TGlyphMaskKey& Key)
     {
@@ -144,9 +144,9 @@ private:
     size_t FLimit = DefaultLimit;
 };
 
-TMaskCache& Cache()
+TGlyphMaskCache& GlyphMaskCache()
 {
-    static TMaskCache cache;
+    static TGlyphMaskCache cache;
     return cache;
 }
 
@@ -518,7 +518,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         placed.push_back(p);
     }
 
-    TMaskCache& cache = Cache();
+    TGlyphMaskCache& cache = GlyphMaskCache();
     std::vector<size_t> missing;
     {
         QMutexLocker locker(&cache.Lock);
@@ -623,26 +623,26 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
 
 size_t GlyphMaskCacheBytes()
 {
-    QMutexLocker locker(&Cache().Lock);
-    return Cache().Bytes();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    return GlyphMaskCache().Bytes();
 }
 
 size_t GlyphMaskCacheLimit()
 {
-    QMutexLocker locker(&Cache().Lock);
-    return Cache().Limit();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    return GlyphMaskCache().Limit();
 }
 
 void SetGlyphMaskCacheLimit(size_t Bytes)
 {
-    QMutexLocker locker(&Cache().Lock);
-    Cache().SetLimit(Bytes);
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    GlyphMaskCache().SetLimit(Bytes);
 }
 
 void ClearGlyphMaskCache()
 {
-    QMutexLocker locker(&Cache().Lock);
-    Cache().Clear();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    GlyphMaskCache().Clear();
 }
 
 void SetGlyphMaskWideBlend(bool Allowed) { WideBlendAllowed.store(Allowed, std::memory_order_relaxed); }

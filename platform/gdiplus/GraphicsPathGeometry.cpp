@@ -38,7 +38,7 @@ void FlattenBezier(const QPointF& P0, const QPointF& P1, const QPointF& P2, cons
     FlattenBezier(M, E, C, P3, Tol, Depth + 1, Out);
 }
 
-double SignedArea(const QPolygonF& Poly)
+double PolygonSignedArea(const QPolygonF& Poly)
 {
     double A = 0;
     for (qsizetype I = 0, N = Poly.size(); I < N; ++I) {
@@ -290,7 +290,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
         QPolygonF Poly = C;
         if (Poly.size() > 1 && Poly.first() == Poly.last())
             Poly.removeLast();
-        if (Poly.size() >= 3 && std::abs(SignedArea(Poly)) > 1e-9)
+        if (Poly.size() >= 3 && std::abs(PolygonSignedArea(Poly)) > 1e-9)
             Cs.push_back({Poly, Poly.boundingRect(), 0});
     }
     for (size_t I = 0; I < Cs.size(); ++I) {

@@ -13,47 +13,10 @@ set(TAGORA_UNITY_BATCH 8 CACHE STRING "Sources of one folder per unity batch")
 # Test sources are thin and compiled without optimisation, so their units cost mostly the headers they
 # parse: larger batches pay there, while the library keeps small ones for quick rebuilds.
 set(TAGORA_TEST_UNITY_BATCH 16 CACHE STRING "Test sources of one folder per unity batch")
-# Files whose file-local helpers share a name with another file's of the same folder, or with a name
-# that a `using namespace` of another file brings in.
+# Files compiled alone because they cannot share a batch (a macro they must define before a header,
+# say). None at present: a file-local helper whose name another file of the batch also uses is renamed,
+# or taken from a shared header where the two do the same.
 set(TAGORA_UNITY_APART
-  app/opendialog/DirTreeView.cpp
-  drawing/filters/GPBmpStuff.cpp
-  drawing/filters/GPBmpStuffEdges.cpp
-  platform/gdi/GdiObjects.cpp
-  platform/gdi/GdiText.cpp
-  platform/gdiplus/AreaPieces.cpp
-  platform/gdiplus/GlyphMasks.cpp
-  platform/gdiplus/Graphics.cpp
-  platform/gdiplus/GraphicsPath.cpp
-  platform/gdiplus/GraphicsPathGeometry.cpp
-  text/effects/SchriftInfoChars.cpp
-  variables/AutoText.cpp
-  variables/ExprEval.cpp
-  workspace/undo/UndoRedoFields.cpp
-  tests/app/FirstLabelsTest.cpp
-  tests/document/FeldGeometrieTest.cpp
-  tests/drawing/gdiplus/GPGraphicsPath2Test.cpp
-  tests/drawing/gdiplus/GeometryHelpersTest.cpp
-  tests/drawing/gdiplus/MakersTest.cpp
-  tests/drawing/graphics/MyGraphicsCircularTextTest.cpp
-  tests/drawing/graphics/MyGraphicsTextTest.cpp
-  tests/drawing/text/GPTextCharPathsTest.cpp
-  tests/fields/text/FeldTextTest.cpp
-  tests/foundation/styles/BlendInfoTest.cpp
-  tests/foundation/styles/ColorStripesTest.cpp
-  tests/foundation/styles/GPHatchInfoTest.cpp
-  tests/platform/gdiplus/BrushLinearGradientTest.cpp
-  tests/platform/gdiplus/BrushSurfaceFormatTest.cpp
-  tests/text/formatted/FormTextAttributesTest.cpp
-  tests/text/formatted/FormTextDrawTest.cpp
-  tests/text/formatted/FormTextEditTest.cpp
-  tests/text/formatted/FormTextHitTest.cpp
-  tests/text/formatted/FormTextLayoutTest.cpp
-  tests/text/glyphs/GlyphMasksTest.cpp
-  tests/ui/controls/edits/DateEditTest.cpp
-  tests/ui/controls/edits/EditErrorTest.cpp
-  tests/ui/controls/edits/PromptEditTest.cpp
-  tests/ui/properties/frames/FraLageGroesseTest.cpp
 )
 
 # tagora_unity(target [BATCH size] [ACROSS_FOLDERS]): batches of TAGORA_UNITY_BATCH sources of one

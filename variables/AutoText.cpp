@@ -39,15 +39,15 @@ std::mt19937& Random()
 // Character at a 1-based position, #0 outside the text.
 QChar At(const QString& Text, int32_t I) { return I >= 1 && I <= Text.size() ? Text[I - 1] : QChar(0); }
 
-bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
+bool IsDecimalDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 
 // Reads the digits at I (1-based); false when there is none. Large offsets saturate instead of overflowing.
 bool ReadNumber(const QString& Text, int32_t& I, int64_t& Value)
 {
-    if (!IsDigit(At(Text, I)))
+    if (!IsDecimalDigit(At(Text, I)))
         return false;
     Value = 0;
-    while (IsDigit(At(Text, I))) {
+    while (IsDecimalDigit(At(Text, I))) {
         if (Value < 100000000000LL)
             Value = Value * 10 + (At(Text, I).unicode() - '0');
         ++I;
@@ -186,7 +186,7 @@ bool ExpandCounterPlaceholder(const QString& Text, int32_t& I, QString& Result)
             mode = At(Text, j++);
     }
     int32_t width = 0;
-    if (IsDigit(At(Text, j))) {
+    if (IsDecimalDigit(At(Text, j))) {
         width = At(Text, j).unicode() - '0';
         if (width < 2)
             return false;
@@ -256,7 +256,7 @@ bool ReadPicture(const QString& Text, int32_t J, const char Letters[3], const ch
             }
         if (isLetter)
             continue;
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && IsDigit(At(Text, J + 1))) {
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && IsDecimalDigit(At(Text, J + 1))) {
             if (last == uNone)
                 return false;
             int32_t k = J + 1;
@@ -377,7 +377,7 @@ static bool ExpandWeekUncached(const QString& Text, int32_t& I, QString& Result,
             last = up;
             continue;
         }
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && IsDigit(At(Text, j + 1))) {
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && IsDecimalDigit(At(Text, j + 1))) {
             if (last.isNull())
                 return false;
             int32_t k = j + 1;
@@ -418,12 +418,12 @@ bool ExpandRandomPlaceholder(const QString& Text, int32_t& I, QString& Result)
         digits = 0;
     } else if (At(Text, j) == QLatin1Char('0') && At(Text, j + 1) == QLatin1Char('}')) {
         ++j;
-    } else if (At(Text, j) == QLatin1Char('0') && IsDigit(At(Text, j + 1)) && At(Text, j + 1) != QLatin1Char('0') &&
+    } else if (At(Text, j) == QLatin1Char('0') && IsDecimalDigit(At(Text, j + 1)) && At(Text, j + 1) != QLatin1Char('0') &&
                At(Text, j + 2) == QLatin1Char('}')) {
         digits = At(Text, j + 1).unicode() - '0';
         pad = true;
         j += 2;
-    } else if (IsDigit(At(Text, j)) && At(Text, j + 1) == QLatin1Char('}')) {
+    } else if (IsDecimalDigit(At(Text, j)) && At(Text, j + 1) == QLatin1Char('}')) {
         digits = At(Text, j).unicode() - '0';
         ++j;
     } else {
@@ -461,7 +461,7 @@ bool ExpandVariablePlaceholder(const QString& Text, int32_t& I, QString& Result)
     }
     int32_t decimals = -1;
     if (At(Text, j) == QLatin1Char(',')) {
-        if (!IsDigit(At(Text, j + 1)) || At(Text, j + 2) != QLatin1Char('}'))
+        if (!IsDecimalDigit(At(Text, j + 1)) || At(Text, j + 2) != QLatin1Char('}'))
             return false;
         decimals = At(Text, j + 1).unicode() - '0';
         j += 2;

@@ -15,7 +15,7 @@ namespace {
 const char* const kMathNames[16] = {"",     "Log10", "Log2", "Ln",   "Ceil",  "Floor", "Abs", "Exp",
                                     "Frac", "Round", "Sqr",  "Sqrt", "Trunc", "Min",   "Max", "Power"};
 
-bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
+bool IsAsciiDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 bool IsLetter(QChar C) { return C.isLetter() || C == QLatin1Char('_'); }
 
 // Turns a result that left the range of real numbers into the error of its kind.
@@ -146,7 +146,7 @@ QString TExpressionEvaluator::ReadName()
     if (!IsLetter(FLook))
         Fail(QStringLiteral("Name erwartet"));
     QString name;
-    while (IsLetter(FLook) || IsDigit(FLook)) {
+    while (IsLetter(FLook) || IsAsciiDigit(FLook)) {
         name += FLook;
         Next();
     }
@@ -260,7 +260,7 @@ double TExpressionEvaluator::Factor(double Neutral)
         if (index == 0)
             Fail(QStringLiteral("Unbekannte Funktion \"%1\"").arg(name));
         value = Function(index);
-    } else if (IsDigit(FLook)) {
+    } else if (IsAsciiDigit(FLook)) {
         value = Number();
     } else {
         FErrorPos = FPtr;
@@ -274,14 +274,14 @@ double TExpressionEvaluator::Number()
 {
     FErrorPos = FPtr;
     double value = 0;
-    while (IsDigit(FLook)) {
+    while (IsAsciiDigit(FLook)) {
         value = value * 10 + (FLook.unicode() - '0');
         Next();
     }
     if (FLook == SavedDecimalSeparator()) {
         Next();
         double scale = 1;
-        while (IsDigit(FLook)) {
+        while (IsAsciiDigit(FLook)) {
             scale *= 10;
             value += (FLook.unicode() - '0') / scale;
             Next();

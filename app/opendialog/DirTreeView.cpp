@@ -17,7 +17,7 @@ namespace {
 constexpr int PathRole = Qt::UserRole + 1;
 constexpr int LoadedRole = Qt::UserRole + 2;
 
-QString WithSlash(const QString& P) { return P.endsWith(QLatin1Char('/')) ? P : P + QLatin1Char('/'); }
+QString DirWithSlash(const QString& P) { return P.endsWith(QLatin1Char('/')) ? P : P + QLatin1Char('/'); }
 
 QFileIconProvider& Icons()
 {
@@ -51,7 +51,7 @@ TDriveType DriveTypeOf(const QByteArray& FileSystemType, const QString& RootPath
 QList<TDrivePlace> ComputerPlaces()
 {
     QList<TDrivePlace> places;
-    places.append({WithSlash(QDir::homePath()), QStringLiteral("Persönlicher Ordner"), dtFixed});
+    places.append({DirWithSlash(QDir::homePath()), QStringLiteral("Persönlicher Ordner"), dtFixed});
     places.append({QStringLiteral("/"), QStringLiteral("Dateisystem"), dtFixed});
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
@@ -62,7 +62,7 @@ QList<TDrivePlace> ComputerPlaces()
                                root.startsWith(QLatin1String("/mnt/")) || type == dtNetwork || type == dtCDROM;
         if (!userPlace)
             continue;
-        places.append({WithSlash(root), v.displayName().isEmpty() ? root : v.displayName(), type});
+        places.append({DirWithSlash(root), v.displayName().isEmpty() ? root : v.displayName(), type});
     }
     return places;
 }
@@ -103,7 +103,7 @@ void TDirTreeView::BuildTree()
         if (!(FDriveTypes & DriveTypeBit(place.Type)) || !QFileInfo(place.Path).isDir())
             continue;
         auto* node = new QTreeWidgetItem(FRootNode, {place.Name});
-        node->setData(0, PathRole, WithSlash(place.Path));
+        node->setData(0, PathRole, DirWithSlash(place.Path));
         node->setIcon(0, Icons().icon(place.Type == dtNetwork ? QFileIconProvider::Network : QFileIconProvider::Drive));
         node->setChildIndicatorPolicy(FDrivesOnly ? QTreeWidgetItem::DontShowIndicator
                                                   : QTreeWidgetItem::ShowIndicator);
@@ -139,7 +139,7 @@ void TDirTreeView::SelectPath(const QString& Path)
 {
     if (!FLoaded)
         BuildTree();
-    const QString target = WithSlash(QDir::cleanPath(Path));
+    const QString target = DirWithSlash(QDir::cleanPath(Path));
     // The place whose folder is the longest start of the path.
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; FRootNode && i < FRootNode->childCount(); ++i) {
@@ -266,7 +266,7 @@ void TDlgSelectDirectory::Prepare(const QString& Info, const QString& OldPath, b
         start = cut > 0 ? start.left(cut) : (cut == 0 && start.size() > 1 ? QStringLiteral("/") : QString());
     }
     if (!start.isEmpty() && QFileInfo(start).isDir())
-        DirTreeView1->SetDirectory(WithSlash(start));
+        DirTreeView1->SetDirectory(DirWithSlash(start));
     BtnCreate->setEnabled(!DirTreeView1->Directory().isEmpty());
 }
 

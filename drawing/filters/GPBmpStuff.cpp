@@ -115,9 +115,9 @@ bool ReadsRowsFrom(const TGPBitmap* Bitmap, const TGPBitmap* From)
 
 namespace {
 
-inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
+inline uint8_t ClampByte(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
 
-inline uint8_t GrayOf(const uint8_t* P) { return Clamp255(Round(0.3 * P[2] + 0.59 * P[1] + 0.11 * P[0])); }
+inline uint8_t GrayOf(const uint8_t* P) { return ClampByte(Round(0.3 * P[2] + 0.59 * P[1] + 0.11 * P[0])); }
 
 // Visits every pixel of a read-write lock, rows from the top, left to right. With From (see
 // ReadsRowsFrom), each row is first taken from From and then visited: From is read once and Bitmap
@@ -160,7 +160,7 @@ void BmpBrightnessContrast(TGPBitmap* Bitmap, int32_t Brightness, int32_t Contra
     uint8_t Table[256];
     for (int32_t I = 0; I < 256; ++I) {
         const int64_t D = (int64_t(std::abs(128 - I)) * Contrast) / 256;
-        Table[I] = Clamp255(I < 127 ? I - D + Brightness : I + D + Brightness);
+        Table[I] = ClampByte(I < 127 ? I - D + Brightness : I + D + Brightness);
     }
     ApplyTable(Bitmap, Table, From);
 }
@@ -226,8 +226,8 @@ void BmpSepia(TGPBitmap* Bitmap, int32_t Depth, bool Mono)
             R = G = Gray;
             P[0] = Gray;
         }
-        P[2] = Clamp255(R + 2 * int64_t(Depth));
-        P[1] = Clamp255(G + Depth);
+        P[2] = ClampByte(R + 2 * int64_t(Depth));
+        P[1] = ClampByte(G + Depth);
     });
 }
 
@@ -236,7 +236,7 @@ void BmpNoiseColor(TGPBitmap* Bitmap, uint32_t Range)
     const int64_t Half = Range / 2;
     ForEachPixel(Bitmap, [&](uint8_t* P) {
         for (int C = 2; C >= 0; --C)
-            P[C] = Clamp255(int64_t(P[C]) + RandomBelow(Range) - Half);
+            P[C] = ClampByte(int64_t(P[C]) + RandomBelow(Range) - Half);
     });
 }
 
@@ -246,7 +246,7 @@ void BmpNoiseMono(TGPBitmap* Bitmap, uint32_t Range)
     ForEachPixel(Bitmap, [&](uint8_t* P) {
         const int64_t D = int64_t(RandomBelow(Range)) - Half;
         for (int C = 0; C < 3; ++C)
-            P[C] = Clamp255(P[C] + D);
+            P[C] = ClampByte(P[C] + D);
     });
 }
 
@@ -279,7 +279,7 @@ void BmpColorSubstitution(TGPBitmap* Bitmap, ARGB SourceColor, ARGB TargetColor,
             if (!(S[C] - Tolerance < P[C] && P[C] < S[C] + Tolerance))
                 return;
         for (int C = 0; C < 3; ++C)
-            P[C] = Clamp255(T[C] + S[C] - P[C]);
+            P[C] = ClampByte(T[C] + S[C] - P[C]);
     }, From);
 }
 
@@ -362,7 +362,7 @@ void BmpPosterize(TGPBitmap* Bitmap, int32_t Step)
     const int64_t S = std::max(Step, 1);
     uint8_t Table[256];
     for (int32_t V = 0; V < 256; ++V)
-        Table[V] = Clamp255(S * Round(double(V) / double(S)));
+        Table[V] = ClampByte(S * Round(double(V) / double(S)));
     ApplyTable(Bitmap, Table);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-inline uint8_t Clamp255(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
+inline uint8_t ClampToByte(int64_t V) { return uint8_t(V > 255 ? 255 : (V < 0 ? 0 : V)); }
 
 inline int32_t Dist(const uint8_t* P, const uint8_t* Q)
 {
@@ -153,8 +153,8 @@ std::unique_ptr<TGPBitmap> BmpAbstractColors(std::unique_ptr<TGPBitmap> Source, 
                 switch (EdgeType) {
                 case ettBlack: P[C] = 0; break;
                 case ettWhite: P[C] = 255; break;
-                case ettHalfIntensity: P[C] = Clamp255(Round(P[C] * 0.5)); break;
-                case ettDoubleIntensity: P[C] = Clamp255(2 * P[C]); break;
+                case ettHalfIntensity: P[C] = ClampToByte(Round(P[C] * 0.5)); break;
+                case ettDoubleIntensity: P[C] = ClampToByte(2 * P[C]); break;
                 case ettColorInversion: P[C] = uint8_t(255 - P[C]); break;
                 }
         }
@@ -215,9 +215,9 @@ std::unique_ptr<TGPBitmap> BmpOilPaintingCore(TGPBitmap* Source, int32_t Levels,
             }
             uint8_t* Out = D.Pixel(X, Y);
             const double N = Count[size_t(Best)];
-            Out[0] = Clamp255(Round(double(SumB[size_t(Best)]) / N));
-            Out[1] = Clamp255(Round(double(SumG[size_t(Best)]) / N));
-            Out[2] = Clamp255(Round(double(SumR[size_t(Best)]) / N));
+            Out[0] = ClampToByte(Round(double(SumB[size_t(Best)]) / N));
+            Out[1] = ClampToByte(Round(double(SumG[size_t(Best)]) / N));
+            Out[2] = ClampToByte(Round(double(SumR[size_t(Best)]) / N));
             Out[3] = S.Pixel(X, Y)[3];
         }
     return Result;

@@ -1,6 +1,7 @@
 // Logical fonts realised on a device context: text metrics, glyph outlines, kerning, extents.
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiShared.h"
 #include "platform/rtl/CodePage1252.h"
 
 #include <QPainter>
@@ -13,12 +14,7 @@ namespace {
 
 void AddQuadraticContour(QPainterPath& P, const TGlyphContour& C, const QTransform& T);
 
-int RoundI(double V)
-{
-    if (!std::isfinite(V))
-        return 0;
-    return int(std::lround(std::clamp(V, -2147483648.0, 2147483647.0)));
-}
+using GdiShared::RoundI;
 
 // A font realised at the device size of a context.
 struct TRealized {

@@ -24,7 +24,7 @@ constexpr int BrushBatchElements = 300;
 // Groups larger than this (device pixels) or with more elements are not cached.
 constexpr int MaxMaskSide = 256;
 constexpr int MaxMaskElements = 2000;
-constexpr size_t MaxCacheBytes = size_t(32) << 20;
+constexpr size_t MaxFigureCacheBytes = size_t(32) << 20;
 // Places within a pixel a mask is made for, per axis.
 constexpr int SubPixel = 4;
 // Shapes are told apart to 1/64 pixel.
@@ -35,7 +35,7 @@ struct TBox {
     bool Meets(const TBox& B) const { return X0 <= B.X1 && B.X0 <= X1 && Y0 <= B.Y1 && B.Y0 <= Y1; }
 };
 
-struct TFigure {
+struct TAreaFigure {
     int First, End;
     TBox Box; // device pixels of the control points, widened by one
 };
@@ -78,14 +78,14 @@ TFigureMaskCache& MaskCache()
     return Cache;
 }
 
-int FindRoot(std::vector<int>& Parent, int i)
+int FindGroupRoot(std::vector<int>& Parent, int i)
 {
     while (Parent[i] != i)
         i = Parent[i] = Parent[Parent[i]];
     return i;
 }
 
-void AppendFigure(QPainterPath& Part, const QPainterPath& Area, const TFigure& F)
+void AppendFigure(QPainterPath& Part, const QPainterPath& Area, const TAreaFigure& F)
 {
     for (int k = F.First; k < F.End; ++k) {
         const QPainterPath::Element& e = Area.elementAt(k);
@@ -104,7 +104,7 @@ void AppendFigure(QPainterPath& Part, const QPainterPath& Area, const TFigure& F
 
 // Draws the group from the cache (making its mask on a miss); false when it is too big to cache.
 bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints& Device,
-                const std::vector<TFigure>& Figures, const std::vector<int>& Members, QRgb Color)
+                const std::vector<TAreaFigure>& Figures, const std::vector<int>& Members, QRgb Color)
 {
     int elements = 0;
     for (int f : Members)
@@ -173,7 +173,7 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints
         mp.end();
         QMutexLocker locker(&cache.Lock);
         const size_t bytes = size_t(mask.sizeInBytes()) + key.Shape.size() * sizeof(int32_t);
-        if (cache.Bytes + bytes > MaxCacheBytes) {
+        if (cache.Bytes + bytes > MaxFigureCacheBytes) {
             cache.Masks.clear();
             cache.Bytes = 0;
         }
@@ -209,7 +209,7 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
             device.Types[size_t(k)] = uint8_t(e.type);
         }
     }
-    std::vector<TFigure> figures;
+    std::vector<TAreaFigure> figures;
     for (int i = 0; i < count;) {
         int end = i + 1;
         while (end < count && device.Types[size_t(end)] != QPainterPath::MoveToElement)
@@ -241,13 +241,13 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
         const TBox& box = figures[order[a]].Box;
         for (size_t b = a + 1; b < order.size() && figures[order[b]].Box.X0 <= box.X1; ++b)
             if (box.Meets(figures[order[b]].Box))
-                parent[FindRoot(parent, order[a])] = FindRoot(parent, order[b]);
+                parent[FindGroupRoot(parent, order[a])] = FindGroupRoot(parent, order[b]);
     }
     // Groups in the order of their first figure.
     std::vector<std::vector<int>> groups;
     std::vector<int> groupOf(figures.size(), -1);
     for (int f = 0; f < int(figures.size()); ++f) {
-        const int root = FindRoot(parent, f);
+        const int root = FindGroupRoot(parent, f);
         if (groupOf[root] < 0) {
             groupOf[root] = int(groups.size());
             groups.emplace_back();

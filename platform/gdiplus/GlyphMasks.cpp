@@ -41,25 +41,25 @@ TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline, int32_t Points, std::o
 namespace {
 
 // Places within a pixel a mask is made for, per axis.
-constexpr int SubPixel = 4;
+constexpr int GlyphSubPixel = 4;
 // Steps of the transform's linear part: a glyph of 256 pixels moves by at most 1/16 pixel.
 constexpr double LinearSteps = 4096;
-constexpr int MaxMaskSide = 256;
+constexpr int MaxGlyphMaskSide = 256;
 constexpr size_t DefaultLimit = size_t(16) << 20;
 
-struct TMaskKey {
+struct TGlyphMaskKey {
     uint64_t Shape = 0;
     int32_t L[4] = {};
     uint8_t PhaseX = 0, PhaseY = 0, Rule = 0;
-    bool operator==(const TMaskKey& K) const
+    bool operator==(const TGlyphMaskKey& K) const
     {
         return Shape == K.Shape && std::memcmp(L, K.L, sizeof L) == 0 && PhaseX == K.PhaseX && PhaseY == K.PhaseY &&
             Rule == K.Rule;
     }
 };
 
-struct TMaskKeyHash {
-    size_t operator()(const TMaskKey& K) const
+struct TGlyphMaskKeyHash {
+    size_t operator()(const TGlyphMaskKey& K) const
     {
         uint64_t h = 1469598103934665603ull;
         auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
@@ -83,14 +83,14 @@ struct TGlyphMask {
     std::vector<TMaskRow> Rows;
     size_t Bytes() const
     {
-        return Alpha.size() + Rows.size() * sizeof(TMaskRow) + sizeof(TGlyphMask) + sizeof(TMaskKey);
+        return Alpha.size() + Rows.size() * sizeof(TMaskRow) + sizeof(TGlyphMask) + sizeof(TGlyphMaskKey);
     }
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
-class TMaskCache {
+class TGlyphMaskCache {
 public:
-    TMaskPtr Find(const TMaskKey& Key)
+    TMaskPtr Find(const TGlyphMaskKey& Key)
     {
         const auto it = FMasks.find(Key);
         if (it == FMasks.end())
@@ -98,7 +98,7 @@ public:
         FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
         return it->second.Mask;
     }
-    void Add(const TMaskKey& Key, TMaskPtr Mask)
+    void Add(const TGlyphMaskKey& Key, TMaskPtr Mask)
     {
         const size_t bytes = Mask->Bytes();
         if (bytes > FLimit || FMasks.count(Key))
@@ -136,17 +136,17 @@ private:
     }
     struct TEntry {
         TMaskPtr Mask;
-        std::list<TMaskKey>::iterator Used;
+        std::list<TGlyphMaskKey>::iterator Used;
     };
-    std::unordered_map<TMaskKey, TEntry, TMaskKeyHash> FMasks;
-    std::list<TMaskKey> FOrder; // most recently used first
+    std::unordered_map<TGlyphMaskKey, TEntry, TGlyphMaskKeyHash> FMasks;
+    std::list<TGlyphMaskKey> FOrder; // most recently used first
     size_t FBytes = 0;
     size_t FLimit = DefaultLimit;
 };
 
-TMaskCache& Cache()
+TGlyphMaskCache& GlyphMaskCache()
 {
-    static TMaskCache cache;
+    static TGlyphMaskCache cache;
     return cache;
 }
 
@@ -157,12 +157,12 @@ inline int64_t RoundHalfAway(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0
 int32_t LinearKey(double V) { return int32_t(RoundHalfAway(V * LinearSteps)); }
 
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
-TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TMaskKey& Key)
+TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TGlyphMaskKey& Key)
 {
     const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps, Key.L[3] / LinearSteps,
-                       double(Key.PhaseX) / SubPixel, double(Key.PhaseY) / SubPixel);
+                       double(Key.PhaseX) / GlyphSubPixel, double(Key.PhaseY) / GlyphSubPixel);
     const QRectF b = t.mapRect(Shape.Bounds());
-    if (b.width() > MaxMaskSide || b.height() > MaxMaskSide)
+    if (b.width() > MaxGlyphMaskSide || b.height() > MaxGlyphMaskSide)
         return nullptr;
     auto mask = std::make_shared<TGlyphMask>();
     // One pixel of room on each side for the anti-aliased edge.
@@ -454,7 +454,7 @@ private:
 };
 
 struct TPlaced {
-    TMaskKey Key;
+    TGlyphMaskKey Key;
     const TGPGlyphPlacement* Glyph;
     int64_t X, Y; // the whole pixel of the glyph's origin
     TMaskPtr Mask;
@@ -510,15 +510,15 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
         p.Key.L[2] = LinearKey(m21);
         p.Key.L[3] = LinearKey(m22);
         p.Key.Rule = rule;
-        const int64_t qx = RoundHalfAway(dx * SubPixel), qy = RoundHalfAway(dy * SubPixel);
-        p.X = qx >= 0 ? qx / SubPixel : -((-qx + SubPixel - 1) / SubPixel);
-        p.Y = qy >= 0 ? qy / SubPixel : -((-qy + SubPixel - 1) / SubPixel);
-        p.Key.PhaseX = uint8_t(qx - p.X * SubPixel);
-        p.Key.PhaseY = uint8_t(qy - p.Y * SubPixel);
+        const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
+        p.X = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
+        p.Y = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
+        p.Key.PhaseX = uint8_t(qx - p.X * GlyphSubPixel);
+        p.Key.PhaseY = uint8_t(qy - p.Y * GlyphSubPixel);
         placed.push_back(p);
     }
 
-    TMaskCache& cache = Cache();
+    TGlyphMaskCache& cache = GlyphMaskCache();
     std::vector<size_t> missing;
     {
         QMutexLocker locker(&cache.Lock);
@@ -528,8 +528,8 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
     }
     if (!missing.empty()) {
         // Made outside the lock; a glyph met twice in this fill is made once.
-        std::unordered_map<TMaskKey, TMaskPtr, TMaskKeyHash> made;
-        std::vector<std::pair<TMaskKey, TMaskPtr>> fresh;
+        std::unordered_map<TGlyphMaskKey, TMaskPtr, TGlyphMaskKeyHash> made;
+        std::vector<std::pair<TGlyphMaskKey, TMaskPtr>> fresh;
         for (size_t i : missing) {
             TPlaced& p = placed[i];
             const auto it = made.find(p.Key);
@@ -623,26 +623,26 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
 
 size_t GlyphMaskCacheBytes()
 {
-    QMutexLocker locker(&Cache().Lock);
-    return Cache().Bytes();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    return GlyphMaskCache().Bytes();
 }
 
 size_t GlyphMaskCacheLimit()
 {
-    QMutexLocker locker(&Cache().Lock);
-    return Cache().Limit();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    return GlyphMaskCache().Limit();
 }
 
 void SetGlyphMaskCacheLimit(size_t Bytes)
 {
-    QMutexLocker locker(&Cache().Lock);
-    Cache().SetLimit(Bytes);
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    GlyphMaskCache().SetLimit(Bytes);
 }
 
 void ClearGlyphMaskCache()
 {
-    QMutexLocker locker(&Cache().Lock);
-    Cache().Clear();
+    QMutexLocker locker(&GlyphMaskCache().Lock);
+    GlyphMaskCache().Clear();
 }
 
 void SetGlyphMaskWideBlend(bool Allowed) { WideBlendAllowed.store(Allowed, std::memory_order_relaxed); }

@@ -26,7 +26,7 @@ QPainterPath RectPath(const QRectF& R)
     return P;
 }
 
-TGPRectF ToRectF(const QRectF& R) { return {float(R.x()), float(R.y()), float(R.width()), float(R.height())}; }
+TGPRectF RectFOf(const QRectF& R) { return {float(R.x()), float(R.y()), float(R.width()), float(R.height())}; }
 
 TGPRect ToRect(const QRectF& R)
 {
@@ -505,7 +505,7 @@ Status TGPGraphics::GetVisibleClipBounds(TGPRectF* Rect) const
     if (FState.Clip)
         Dev = Dev.intersected(*FState.Clip);
     const QRectF B = WorldToDevice().inverted().map(Dev.simplified()).boundingRect();
-    *Rect = ToRectF(B);
+    *Rect = RectFOf(B);
     return Ok;
 }
 

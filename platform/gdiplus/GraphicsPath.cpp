@@ -8,21 +8,20 @@
 
 namespace {
 
-constexpr uint8_t TypeMask = PathPointTypePathTypeMask;
 constexpr double Pi = 3.14159265358979323846;
 
-TGPPointF ToF(const TGPPoint& P) { return {float(P.X), float(P.Y)}; }
+TGPPointF FloatOf(const TGPPoint& P) { return {float(P.X), float(P.Y)}; }
 
-std::vector<TGPPointF> ToF(const TGPPoint* Pts, int32_t Count)
+std::vector<TGPPointF> FloatOf(const TGPPoint* Pts, int32_t Count)
 {
     std::vector<TGPPointF> R;
     R.reserve(size_t(std::max(Count, 0)));
     for (int32_t I = 0; I < Count; ++I)
-        R.push_back(ToF(Pts[I]));
+        R.push_back(FloatOf(Pts[I]));
     return R;
 }
 
-TGPRectF ToF(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
+TGPRectF FloatOf(const TGPRect& R) { return {float(R.X), float(R.Y), float(R.Width), float(R.Height)}; }
 
 // Arcs and pies need finite numbers and a box of positive size.
 bool ArcArgsValid(float X, float Y, float Width, float Height, float StartAngle, float SweepAngle)
@@ -51,15 +50,15 @@ bool ValidTypes(const uint8_t* Types, int32_t Count)
 {
     if (Count == 0)
         return true;
-    if ((Types[0] & TypeMask) != PathPointTypeStart)
+    if ((Types[0] & PathPointTypePathTypeMask) != PathPointTypeStart)
         return false;
     for (int32_t I = 1; I < Count;) {
-        const uint8_t T = Types[I] & TypeMask;
+        const uint8_t T = Types[I] & PathPointTypePathTypeMask;
         if (T == PathPointTypeStart || T == PathPointTypeLine) {
             ++I;
         } else if (T == PathPointTypeBezier) {
-            if (I + 2 >= Count || (Types[I + 1] & TypeMask) != PathPointTypeBezier ||
-                (Types[I + 2] & TypeMask) != PathPointTypeBezier)
+            if (I + 2 >= Count || (Types[I + 1] & PathPointTypePathTypeMask) != PathPointTypeBezier ||
+                (Types[I + 2] & PathPointTypePathTypeMask) != PathPointTypeBezier)
                 return false;
             I += 3;
         } else {
@@ -128,7 +127,7 @@ TGPGraphicsPath::TGPGraphicsPath(const TGPPoint* Points, const uint8_t* Types, i
         SetStatus(InvalidParameter);
         return;
     }
-    FPoints = ToF(Points, Count);
+    FPoints = FloatOf(Points, Count);
     FTypes.assign(Types, Types + Count);
     FNewFigure = Count == 0 || (FTypes.back() & PathPointTypeCloseSubpath);
 }
@@ -231,7 +230,7 @@ Status TGPGraphicsPath::CloseAllFigures()
 {
     MakePoints();
     for (size_t I = 1; I <= FTypes.size(); ++I)
-        if (I == FTypes.size() || (FTypes[I] & TypeMask) == PathPointTypeStart)
+        if (I == FTypes.size() || (FTypes[I] & PathPointTypePathTypeMask) == PathPointTypeStart)
             FTypes[I - 1] |= PathPointTypeCloseSubpath;
     FNewFigure = true;
     return Ok;
@@ -266,7 +265,7 @@ Status TGPGraphicsPath::Reverse()
     size_t Start = 0;
     while (Start < N) {
         size_t End = Start + 1;
-        while (End < N && (FTypes[End] & TypeMask) != PathPointTypeStart)
+        while (End < N && (FTypes[End] & PathPointTypePathTypeMask) != PathPointTypeStart)
             ++End;
         const bool Closed = FTypes[End - 1] & PathPointTypeCloseSubpath;
         // Reversed figure occupies the same slots, reversed: slot Start+J holds old End-1-J.
@@ -276,7 +275,7 @@ Status TGPGraphicsPath::Reverse()
             if (J == 0)
                 T = PathPointTypeStart;
             else
-                T = FTypes[Old + 1] & TypeMask; // the segment Old -> Old + 1, walked backwards
+                T = FTypes[Old + 1] & PathPointTypePathTypeMask; // the segment Old -> Old + 1, walked backwards
             if (Old + 1 < End && (FTypes[Old + 1] & PathPointTypePathMarker))
                 T |= PathPointTypePathMarker;
             if (J + 1 == End - Start && Closed)
@@ -294,7 +293,7 @@ Status TGPGraphicsPath::Reverse()
         size_t S = 0;
         while (S < N) {
             size_t E = S + 1;
-            while (E < N && (FTypes[E] & TypeMask) != PathPointTypeStart)
+            while (E < N && (FTypes[E] & PathPointTypePathTypeMask) != PathPointTypeStart)
                 ++E;
             Figs.emplace_back(S, E);
             S = E;
@@ -359,7 +358,7 @@ Status TGPGraphicsPath::AddLine(float X1, float Y1, float X2, float Y2)
     return AddLine(TGPPointF{X1, Y1}, TGPPointF{X2, Y2});
 }
 
-Status TGPGraphicsPath::AddLine(const TGPPoint& Pt1, const TGPPoint& Pt2) { return AddLine(ToF(Pt1), ToF(Pt2)); }
+Status TGPGraphicsPath::AddLine(const TGPPoint& Pt1, const TGPPoint& Pt2) { return AddLine(FloatOf(Pt1), FloatOf(Pt2)); }
 
 Status TGPGraphicsPath::AddLines(const TGPPointF* Points, int32_t Count)
 {
@@ -373,7 +372,7 @@ Status TGPGraphicsPath::AddLines(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count <= 0)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddLines(F.data(), Count);
 }
 
@@ -439,7 +438,7 @@ Status TGPGraphicsPath::AddArc(float X, float Y, float Width, float Height, floa
 
 Status TGPGraphicsPath::AddArc(const TGPRect& Rect, float StartAngle, float SweepAngle)
 {
-    return AddArc(ToF(Rect), StartAngle, SweepAngle);
+    return AddArc(FloatOf(Rect), StartAngle, SweepAngle);
 }
 
 Status TGPGraphicsPath::AddBezier(const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3,
@@ -456,7 +455,7 @@ Status TGPGraphicsPath::AddBezier(float X1, float Y1, float X2, float Y2, float 
 
 Status TGPGraphicsPath::AddBezier(const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3, const TGPPoint& Pt4)
 {
-    return AddBezier(ToF(Pt1), ToF(Pt2), ToF(Pt3), ToF(Pt4));
+    return AddBezier(FloatOf(Pt1), FloatOf(Pt2), FloatOf(Pt3), FloatOf(Pt4));
 }
 
 Status TGPGraphicsPath::AddBeziers(const TGPPointF* Points, int32_t Count)
@@ -471,7 +470,7 @@ Status TGPGraphicsPath::AddBeziers(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count < 4)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddBeziers(F.data(), Count);
 }
 
@@ -505,7 +504,7 @@ Status TGPGraphicsPath::AddCurve(const TGPPoint* Points, int32_t Count, float Te
 {
     if (!Points || Count < 2)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddCurve(F.data(), Count, Tension);
 }
 
@@ -522,7 +521,7 @@ Status TGPGraphicsPath::AddClosedCurve(const TGPPoint* Points, int32_t Count, fl
 {
     if (!Points || Count < 3)
         return SetStatus(InvalidParameter);
-    const auto F = ToF(Points, Count);
+    const auto F = FloatOf(Points, Count);
     return AddClosedCurve(F.data(), Count, Tension);
 }
 
@@ -543,7 +542,7 @@ Status TGPGraphicsPath::AddRectangle(const TGPRectF& R)
     return Ok;
 }
 
-Status TGPGraphicsPath::AddRectangle(const TGPRect& Rect) { return AddRectangle(ToF(Rect)); }
+Status TGPGraphicsPath::AddRectangle(const TGPRect& Rect) { return AddRectangle(FloatOf(Rect)); }
 
 Status TGPGraphicsPath::AddRectangles(const TGPRectF* Rects, int32_t Count)
 {
@@ -576,7 +575,7 @@ Status TGPGraphicsPath::AddEllipse(float X, float Y, float Width, float Height)
     return CloseFigure();
 }
 
-Status TGPGraphicsPath::AddEllipse(const TGPRect& Rect) { return AddEllipse(ToF(Rect)); }
+Status TGPGraphicsPath::AddEllipse(const TGPRect& Rect) { return AddEllipse(FloatOf(Rect)); }
 
 Status TGPGraphicsPath::AddPie(const TGPRectF& Rect, float StartAngle, float SweepAngle)
 {
@@ -595,7 +594,7 @@ Status TGPGraphicsPath::AddPie(float X, float Y, float Width, float Height, floa
 
 Status TGPGraphicsPath::AddPie(const TGPRect& Rect, float StartAngle, float SweepAngle)
 {
-    return AddPie(ToF(Rect), StartAngle, SweepAngle);
+    return AddPie(FloatOf(Rect), StartAngle, SweepAngle);
 }
 
 Status TGPGraphicsPath::AddPolygon(const TGPPointF* Points, int32_t Count)
@@ -610,7 +609,7 @@ Status TGPGraphicsPath::AddPolygon(const TGPPoint* Points, int32_t Count)
 {
     if (!Points || Count < 3)
         return SetStatus(InvalidParameter);
-    AppendPolygonFigure(ToF(Points, Count));
+    AppendPolygonFigure(FloatOf(Points, Count));
     return Ok;
 }
 
@@ -686,9 +685,9 @@ Status TGPGraphicsPath::AddPath(const TGPGraphicsPath* Path, bool Connect)
         const bool Same = FPoints.back() == Pts[0];
         if (!Same) {
             FPoints.push_back(Pts[0]);
-            FTypes.push_back(uint8_t(PathPointTypeLine | (Types[0] & ~TypeMask)));
+            FTypes.push_back(uint8_t(PathPointTypeLine | (Types[0] & ~PathPointTypePathTypeMask)));
         } else {
-            FTypes.back() |= uint8_t(Types[0] & ~TypeMask);
+            FTypes.back() |= uint8_t(Types[0] & ~PathPointTypePathTypeMask);
         }
         I = 1;
     }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint8_t TypeMask = PathPointTypePathTypeMask;
-
 double SegmentDistance(const QPointF& P, const QPointF& A, const QPointF& B)
 {
     const QPointF D = B - A;
@@ -40,7 +38,7 @@ void FlattenBezier(const QPointF& P0, const QPointF& P1, const QPointF& P2, cons
     FlattenBezier(M, E, C, P3, Tol, Depth + 1, Out);
 }
 
-double SignedArea(const QPolygonF& Poly)
+double PolygonSignedArea(const QPolygonF& Poly)
 {
     double A = 0;
     for (qsizetype I = 0, N = Poly.size(); I < N; ++I) {
@@ -137,7 +135,7 @@ Status TGPGraphicsPath::GetBounds(TGPRectF* Bounds, const TGPMatrix* Matrix, con
     }
     MakePoints();
     // The plain bounds straight from the points (layout asks for them line by line).
-    if (!Matrix && !Pen && !FPoints.empty() && (FTypes[0] & TypeMask) == PathPointTypeStart) {
+    if (!Matrix && !Pen && !FPoints.empty() && (FTypes[0] & PathPointTypePathTypeMask) == PathPointTypeStart) {
         double X0 = FPoints[0].X, X1 = X0, Y0 = FPoints[0].Y, Y1 = Y0;
         auto Take = [&](double X, double Y) {
             X0 = std::min(X0, X);
@@ -183,7 +181,7 @@ Status TGPGraphicsPath::GetBounds(TGPRectF* Bounds, const TGPMatrix* Matrix, con
         };
         const size_t N = FPoints.size();
         for (size_t I = 1; I < N;) {
-            if ((FTypes[I] & TypeMask) == PathPointTypeBezier && I + 2 < N) {
+            if ((FTypes[I] & PathPointTypePathTypeMask) == PathPointTypeBezier && I + 2 < N) {
                 Extremes(&FPoints[I - 1]);
                 Take(FPoints[I + 2].X, FPoints[I + 2].Y);
                 I += 3;
@@ -236,12 +234,12 @@ Status TGPGraphicsPath::Flatten(const TGPMatrix* Matrix, float Flatness)
     Types.reserve(FTypes.size());
     std::vector<QPointF> Tmp;
     for (size_t I = 0; I < FPoints.size();) {
-        const uint8_t Kind = FTypes[I] & TypeMask;
+        const uint8_t Kind = FTypes[I] & PathPointTypePathTypeMask;
         if (Kind == PathPointTypeBezier && I >= 1 && I + 2 < FPoints.size()) {
             const auto Q = [&](size_t K) { return QPointF(FPoints[K].X, FPoints[K].Y); };
             Tmp.clear();
             FlattenBezier(Q(I - 1), Q(I), Q(I + 1), Q(I + 2), Tol, 0, Tmp);
-            const uint8_t Flags = FTypes[I + 2] & ~TypeMask;
+            const uint8_t Flags = FTypes[I + 2] & ~PathPointTypePathTypeMask;
             for (size_t K = 0; K < Tmp.size(); ++K) {
                 Pts.push_back({float(Tmp[K].x()), float(Tmp[K].y())});
                 Types.push_back(uint8_t(PathPointTypeLine | (K + 1 == Tmp.size() ? Flags : 0)));
@@ -292,7 +290,7 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
         QPolygonF Poly = C;
         if (Poly.size() > 1 && Poly.first() == Poly.last())
             Poly.removeLast();
-        if (Poly.size() >= 3 && std::abs(SignedArea(Poly)) > 1e-9)
+        if (Poly.size() >= 3 && std::abs(PolygonSignedArea(Poly)) > 1e-9)
             Cs.push_back({Poly, Poly.boundingRect(), 0});
     }
     for (size_t I = 0; I < Cs.size(); ++I) {
@@ -391,7 +389,7 @@ void BuildQPainterPath(QPainterPath& P, const std::vector<TGPPointF>& Points, co
     // Room for the points and a closing line per figure, so that long outlines grow only once.
     P.reserve(int(N + N / 8 + 1));
     for (size_t I = 0; I < N;) {
-        const uint8_t Kind = Types[I] & TypeMask;
+        const uint8_t Kind = Types[I] & PathPointTypePathTypeMask;
         const TGPPointF& Pt = Points[I];
         size_t Last = I;
         if (Kind == PathPointTypeStart) {
@@ -453,7 +451,7 @@ void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
         // Qt closes a sub-path with a line back to its start: that line becomes the close flag.
         const size_t First = size_t(FigureStart);
         if (FPoints.size() - First >= 3 && FPoints.back() == FPoints[First] &&
-            (FTypes.back() & TypeMask) == PathPointTypeLine) {
+            (FTypes.back() & PathPointTypePathTypeMask) == PathPointTypeLine) {
             FPoints.pop_back();
             FTypes.pop_back();
             FTypes.back() |= PathPointTypeCloseSubpath;
@@ -487,7 +485,7 @@ void TGPGraphicsPath::AddQPainterPath(const QPainterPath& Path)
     }
     EndFigure();
     // A figure of one point draws nothing: drop a trailing lone start point.
-    if (!FTypes.empty() && (FTypes.back() & TypeMask) == PathPointTypeStart) {
+    if (!FTypes.empty() && (FTypes.back() & PathPointTypePathTypeMask) == PathPointTypeStart) {
         FPoints.pop_back();
         FTypes.pop_back();
         FNewFigure = true;

@@ -8,6 +8,8 @@
 #include "mainwindow/ModalAnswerer.h"
 #include "print/AddressPrint.h"
 
+#include "common/EventWait.h"
+
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -67,15 +69,6 @@
 #include <memory>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& Condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!Condition() && clock.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return Condition();
-}
 
 void Click(QWidget* W) { MouseClick(W, W->rect().center()); }
 
@@ -145,7 +138,7 @@ protected:
     {
         Form = std::make_unique<TFrmMain>();
         Form->StartIdleSteps(Args);
-        ASSERT_TRUE(WaitFor([this] { return Form->WasVisible(); }));
+        ASSERT_TRUE(WaitUntil([this] { return Form->WasVisible(); }));
         QApplication::setActiveWindow(Form.get());
         QApplication::processEvents();
     }

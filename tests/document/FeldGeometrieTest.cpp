@@ -11,10 +11,10 @@
 namespace {
 
 // A field that can rotate, as the area fields are.
-class TDrehFeld : public TFeldBasis {
+class TDrehbaresFeld : public TFeldBasis {
 public:
     using TFeldBasis::TFeldBasis;
-    TDrehFeld(TLayoutBereich* Bereich, float X, float Y, float W, float H) : TFeldBasis(Bereich, nullptr, 0, 0)
+    TDrehbaresFeld(TLayoutBereich* Bereich, float X, float Y, float W, float H) : TFeldBasis(Bereich, nullptr, 0, 0)
     {
         SetCanRotate(true);
         SetIstNeu(false);
@@ -37,7 +37,7 @@ struct Geometrie : ::testing::Test {
 
 TEST_F(Geometrie, AnchorsPlaceTheFieldInTheInnerRectangle)
 {
-    TDrehFeld feld(Bereich(), 50, 0, 200, 100);
+    TDrehbaresFeld feld(Bereich(), 50, 0, 200, 100);
     feld.PutRelXPos(rxpRahmenRechts);
     feld.RecalcRects();
     EXPECT_FLOAT_EQ(feld.WinRect().X, 650);
@@ -55,7 +55,7 @@ TEST_F(Geometrie, AnchorsPlaceTheFieldInTheInnerRectangle)
 
 TEST_F(Geometrie, ResizingACentredFieldKeepsTheOppositeEdge)
 {
-    TDrehFeld feld(Bereich(), 0, 0, 200, 100);
+    TDrehbaresFeld feld(Bereich(), 0, 0, 200, 100);
     feld.PutRelXPos(rxpRahmenMitte);
     feld.RecalcRects();
     const float left = feld.WinRect().X, right = left + feld.WinRect().Width;
@@ -76,13 +76,13 @@ TEST_F(Geometrie, EndingAResizeSetsMinimaAndStaysInside)
     EXPECT_FLOAT_EQ(neu.Height(), 300);
 
     // An existing field dragged to 1.5 mm gets 1 mm.
-    TDrehFeld schmal(Bereich(), 200, 150, 100, 100);
+    TDrehbaresFeld schmal(Bereich(), 200, 150, 100, 100);
     schmal.ChangeSize(-85, 0, stRight, false);
     schmal.EndChanging();
     EXPECT_FLOAT_EQ(schmal.Width(), 10);
 
     // Wider than the inner rectangle: cut to it, and moved back into the paint rectangle.
-    TDrehFeld breit(Bereich(), 500, 150, 300, 100);
+    TDrehbaresFeld breit(Bereich(), 500, 150, 300, 100);
     breit.ChangeSize(900, 0, stRight, false);
     breit.EndChanging();
     EXPECT_FLOAT_EQ(breit.Width(), 800);
@@ -91,7 +91,7 @@ TEST_F(Geometrie, EndingAResizeSetsMinimaAndStaysInside)
 
 TEST_F(Geometrie, EqualSidesStayEqualAndInsideTheInnerRectangle)
 {
-    TDrehFeld feld(Bereich(), 150, 120, 30, 80);
+    TDrehbaresFeld feld(Bereich(), 150, 120, 30, 80);
     feld.SetGleichseitig(true);
     feld.ChangeSize(0, 10, stBottom, false);
     feld.EndChanging();
@@ -107,7 +107,7 @@ TEST_F(Geometrie, EqualSidesStayEqualAndInsideTheInnerRectangle)
 
 TEST_F(Geometrie, RotatedFieldAlignsItsOutline)
 {
-    TDrehFeld feld(Bereich(), 300, 200, 200, 100);
+    TDrehbaresFeld feld(Bereich(), 300, 200, 200, 100);
     feld.PutFldAngle(90);
     feld.RecalcRects();
     EXPECT_NEAR(feld.RotBounds().Width, 100, 1);
@@ -129,7 +129,7 @@ TEST_F(Geometrie, RotatedFieldAlignsItsOutline)
 
 TEST_F(Geometrie, AutomaticWidthFollowsTheInnerRectangle)
 {
-    TDrehFeld feld(Bereich(), 300, 200, 200, 100);
+    TDrehbaresFeld feld(Bereich(), 300, 200, 200, 100);
     feld.SizeHAuto();
     feld.RecalcRects();
     EXPECT_FLOAT_EQ(feld.Width(), 800);
@@ -159,9 +159,9 @@ TEST(Regions, NilRegionsContainNothingAndLeftoversAreCounted)
 
 namespace {
 // Paints its rectangle red, as a field paints its content.
-class TRotFeld : public TDrehFeld {
+class TRotFeld : public TDrehbaresFeld {
 public:
-    using TDrehFeld::TDrehFeld;
+    using TDrehbaresFeld::TDrehbaresFeld;
     void PaintOnBitmap(TMyGraphics* Graphics) override
     {
         TGPSolidBrush red(0xFFFF0000);

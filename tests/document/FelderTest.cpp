@@ -2,6 +2,7 @@
 #include "document/fields/TGA_Felder.h"
 
 #include "../common/StreamBytes.h"
+#include "common/Fixtures.h"
 #include "TestFeld.h"
 #include "TestLayout.h"
 #include "fields/graphic/FeldSchatten.h"
@@ -193,7 +194,7 @@ TEST_F(FelderTest, DamagedStreamsAreRefusedWithoutReadingOn)
 // A stored field code near the lowest integer is an unknown kind, for both lists, without overflowing.
 TEST_F(FelderTest, FieldCodeNearLowestIntegerIsUnknown)
 {
-    QFile file(QStringLiteral(TAGORA_FIXTURES "/fields/code-near-int-min.bin"));
+    QFile file(FixturePath(QStringLiteral("fields/code-near-int-min.bin")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     TFelder felder(nullptr);

@@ -1,5 +1,6 @@
 #include "app/layoutfile/LayoutDatei.h"
 
+#include "common/Fixtures.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
@@ -145,7 +146,7 @@ TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
 // TAGORA_WRITE_FIXTURES=1 writes it anew; otherwise the stored file must open and save unchanged.
 TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
 {
-    const QString fixture = QStringLiteral(TAGORA_FIXTURES "/fills/Muster.tgl");
+    const QString fixture = FixturePath(QStringLiteral("fills/Muster.tgl"));
     if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
         Blatt.Etikett1()->SetBreite(1400);
         Blatt.Etikett1()->SetHoehe(900);

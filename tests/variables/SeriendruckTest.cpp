@@ -1,5 +1,6 @@
 #include "VariablesTestSupport.h"
 
+#include "common/Fixtures.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Streams.h"
@@ -16,7 +17,7 @@ namespace {
 
 QByteArray Fixture(const QString& Name)
 {
-    QFile f(QStringLiteral(TAGORA_FIXTURES "/csv/") + Name);
+    QFile f(FixturePath(QStringLiteral("csv/") + Name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(Name);
     return f.readAll();
 }

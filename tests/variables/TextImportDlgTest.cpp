@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "variables/Seriendruck.h"
 
+#include "common/Fixtures.h"
 #include "common/KeySupport.h"
 #include "ui/controls/MouseSupport.h"
 
@@ -87,7 +88,7 @@ TEST_F(TextImportDlgTest, PreselectsTheGuessedFormat)
 // Field names in quotes that hold line breaks: the names line is one record, as the data source reads it.
 TEST_F(TextImportDlgTest, ReadsAQuotedNamesLineOverSeveralLinesAsOneRecord)
 {
-    QFile fixture(QStringLiteral(TAGORA_FIXTURES "/csv/names_three_lines.csv"));
+    QFile fixture(FixturePath(QStringLiteral("csv/names_three_lines.csv")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     TFrmTextImport wiz(File(fixture.readAll()));
     wiz.show();
@@ -115,7 +116,7 @@ TEST_F(TextImportDlgTest, ReadsAQuotedNamesLineOverSeveralLinesAsOneRecord)
 // The preview decodes the file as a whole: a damaged byte does not turn its line into Windows-1252.
 TEST_F(TextImportDlgTest, ShowsADamagedUtf8LineAsUtf8)
 {
-    QFile fixture(QStringLiteral(TAGORA_FIXTURES "/csv/utf8_damaged.csv"));
+    QFile fixture(FixturePath(QStringLiteral("csv/utf8_damaged.csv")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     TFrmTextImport wiz(File(fixture.readAll()));
     EXPECT_EQ(wiz.MMInhalt->toPlainText(), QStringLiteral("Name;Ort\nJürgen;München\nM\uFFFDrz;Köln\nZoe;Säckingen"));

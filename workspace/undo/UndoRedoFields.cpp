@@ -12,7 +12,7 @@
 
 namespace {
 
-void FillListBox(TLayer* Layer)
+void RefillLayerList(TLayer* Layer)
 {
     if (Layer && UndoHooks.FillListBox)
         UndoHooks.FillListBox(Layer);
@@ -84,7 +84,7 @@ TFeldBasis* TUndoRedo::FieldRemove(bool Undo)
         Keep(Undo, MakeUndoField(p->Action(), p->Text(), feld).release());
         RemoveFromLayer(layer, feld);
         DeleteUndoFeld(feld);
-        FillListBox(layer);
+        RefillLayerList(layer);
     }
     Finish(Undo);
     return nullptr;
@@ -100,7 +100,7 @@ TFeldBasis* TUndoRedo::FieldInsert(bool Undo)
         InsertIntoLayer(layer, feld, p->LayerIdx());
         Keep(Undo, MakeUndoField(p->Action(), p->Text(), feld).release());
         feld->UpdateInspektorNode();
-        FillListBox(layer);
+        RefillLayerList(layer);
     }
     Finish(Undo);
     return feld;
@@ -163,7 +163,7 @@ TFeldBasis* TUndoRedo::FldGroupRegroup(bool Undo)
         feld->SetInspektorNode(nullptr);
     }
     Keep(Undo, item);
-    FillListBox(layer);
+    RefillLayerList(layer);
     Finish(Undo);
     return gruppe;
 }
@@ -198,7 +198,7 @@ TFeldBasis* TUndoRedo::FldGroupDissolve(bool Undo, TSelBuffer* SelBuffer)
     }
     RemoveFromLayer(layer, gruppe);
     DeleteUndoFeld(gruppe);
-    FillListBox(layer);
+    RefillLayerList(layer);
     Finish(Undo);
     return nullptr;
 }
@@ -225,7 +225,7 @@ void TUndoRedo::GroupRemove(bool Undo)
         UndoFelder()->FindAndRemove(feld->ID());
         RemoveFromLayer(layer, feld);
         DeleteUndoFeld(feld);
-        FillListBox(layer);
+        RefillLayerList(layer);
     }
     Finish(Undo);
 }
@@ -247,7 +247,7 @@ void TUndoRedo::GroupInsert(bool Undo, TSelBuffer& SelBuffer, bool Activate)
         }
     // Recorded once the members are back, so that a group's snapshot holds them.
     Keep(Undo, new TUndoGroup(p->Action(), p->Text(), felder));
-    FillListBox(layer);
+    RefillLayerList(layer);
     Finish(Undo);
 }
 

@@ -1,5 +1,6 @@
 #include "app/layoutfile/LayoutDatei.h"
 
+#include "common/Fixtures.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
@@ -477,7 +478,7 @@ TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
 // reader, which would spin over the claim for seconds.
 TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)
 {
-    QFile png(QStringLiteral(TAGORA_FIXTURES "/pictures/huge-zTXt.png"));
+    QFile png(FixturePath(QStringLiteral("pictures/huge-zTXt.png")));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     const QByteArray bild = png.readAll();
     const QString name = Pfad(QStringLiteral("Riesenchunk.tgl"));

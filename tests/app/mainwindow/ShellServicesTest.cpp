@@ -3,6 +3,7 @@
 // server is the test server on 127.0.0.1; modal windows are answered as a user would.
 #include "../online/OnlineTestSupport.h"
 #include "../../ui/controls/MouseSupport.h"
+#include "common/EventWait.h"
 #include "ModalAnswerer.h"
 
 #include "app/layoutfile/LayoutDatei.h"
@@ -35,15 +36,6 @@
 #include <set>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& Condition, int Ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!Condition() && clock.elapsed() < Ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return Condition();
-}
 
 // Any other window: a message is confirmed, a dialog closed, so that no test waits for ever.
 void AnswerOther(QWidget* W)
@@ -125,7 +117,7 @@ struct TPreviewGate {
     {
         Release();
         CreateBitmap()->Clear();
-        WaitFor([] { return CreateBitmap()->QueueCount() == 0; });
+        WaitUntil([] { return CreateBitmap()->QueueCount() == 0; });
         LayoutPreviewHandler = Old;
     }
     void Release() { Gate.release(100000); }
@@ -153,7 +145,7 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
         }
         title = dlg->windowTitle();
         dlg->resize(760, 520);
-        if (!WaitFor([&] { return gate.Entered >= 1; }) || dlg->Frames().size() != 24u) {
+        if (!WaitUntil([&] { return gate.Entered >= 1; }) || dlg->Frames().size() != 24u) {
             ADD_FAILURE() << "the worker holds the first preview of 24";
             dlg->reject();
             return;
@@ -170,11 +162,11 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
             while (!passed().contains(f->FileInfo()->FullFileName())) {
                 const int before = int(passed().size());
                 gate.Gate.release(1);
-                if (!WaitFor([&] { return passed().size() > before; }))
+                if (!WaitUntil([&] { return passed().size() > before; }))
                     break;
             }
         }
-        WaitFor([&] { return gate.Entered > passed().size(); });
+        WaitUntil([&] { return gate.Entered > passed().size(); });
         heldAtScroll = int(passed().size());
         // The wheel takes the tile area to its end, far from where the worker began.
         QWidget* viewport = dlg->SBDateien->viewport();
@@ -186,7 +178,7 @@ TEST_F(ShellTest, OpenListsTheFolderWithThumbnailsNewlyVisibleTilesFirstAndOpens
             if (f->IsVisible())
                 visibleAfterScroll.insert(f->FileInfo()->FullFileName());
         gate.Release();
-        thumbnails = WaitFor([&] {
+        thumbnails = WaitUntil([&] {
             for (TFraOpenFile* f : dlg->Frames())
                 if (f->FileInfo()->ImageState() != bfisCreated)
                     return false;
@@ -257,7 +249,7 @@ TEST_F(ShellTest, StartUpDialogOpensTheChosenLayoutAndClosingItEndsTheProgram)
             }
         });
         Form->StartIdleSteps({QStringLiteral("tagora")});
-        EXPECT_TRUE(WaitFor([&] { return Form->WasVisible() || Terminated > 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return Form->WasVisible() || Terminated > 0; }));
         EXPECT_EQ(title, QStringLiteral("Layoutdatei öffnen:"));
         EXPECT_EQ(tiles, 2u) << "the recent layouts, the most recent one too";
         EXPECT_EQ(Terminated, close ? 1 : 0);
@@ -300,7 +292,7 @@ TEST_F(ShellTest, StartUpSearchAnnouncesTheNewerVersionOfTheTestServer)
         awaitNotes(dlg, 250);
     });
     Form->StartIdleSteps({QStringLiteral("tagora")});
-    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Form->WasVisible(); }));
     EXPECT_EQ(text, QStringLiteral("Es ist eine neue Version (5.10) dieses Programms verfügbar!"));
     EXPECT_TRUE(notes.contains(QStringLiteral("Neu in 5.10")));
     EXPECT_EQ(Terminated, 0) << "the setup cannot run here, the program goes on";
@@ -379,7 +371,7 @@ TEST_F(ShellTest, ExitWhileThePackageFetchAndThePreviewWorkerAreBusyEndsAtOnce)
 {
     TServerScope scope([](const QByteArray&) { return TTestResponse::Misbehave(TTestResponse::Drip); });
     StartShellServices();
-    ASSERT_TRUE(WaitFor([&] { return !scope.server.Requests().isEmpty(); })) << "the fetch waits for its drip";
+    ASSERT_TRUE(WaitUntil([&] { return !scope.server.Requests().isEmpty(); })) << "the fetch waits for its drip";
 
     // Large pictures keep the preview worker at work.
     TLoadedFiles* cache = LoadedFiles(bfftImage);

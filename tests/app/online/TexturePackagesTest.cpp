@@ -22,7 +22,7 @@
 
 namespace {
 
-QStringList FilesBelow(const QString& Root)
+QStringList RelativeFilesBelow(const QString& Root)
 {
     QStringList files;
     QDirIterator it(Root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -84,11 +84,11 @@ TEST(TexturePackages, ExtractRefusesEscapingNamesAndBombsWithoutTouchingAnything
         } catch (const EPackageError& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << c.Name << ": " << e.what();
         }
-        EXPECT_EQ(FilesBelow(dir.path()), QStringList()) << c.Name;
+        EXPECT_EQ(RelativeFilesBelow(dir.path()), QStringList()) << c.Name;
     }
     EXPECT_EQ(ExtractPackage(MakeZip({{"sub/", {}}, {"sub/b.png", "b"}, {"a.png", "a"}}), target, "P", limits),
               QStringList({"sub/b.png", "a.png"}));
-    EXPECT_EQ(FilesBelow(dir.path()), QStringList({"Texturen/a.png", "Texturen/sub/b.png"}));
+    EXPECT_EQ(RelativeFilesBelow(dir.path()), QStringList({"Texturen/a.png", "Texturen/sub/b.png"}));
 }
 
 TEST(TexturePackages, StartUpFetchLeavesInstalledPackagesOutAndAnnouncesEachOnce)
@@ -211,6 +211,6 @@ TEST(TexturePackages, HostilePackageGivesAGermanErrorAndWritesNothingOutside)
     dlg.BtnDownloadClick();
     EXPECT_EQ(dlg.result(), 2);
     EXPECT_TRUE(seen.contains(QStringLiteral("unzulässigen Dateinamen"))) << seen.toStdString();
-    EXPECT_EQ(FilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
+    EXPECT_EQ(RelativeFilesBelow(scope.dir.path()), QStringList({"Optionen.ini"}));
     EXPECT_FALSE(QFileInfo::exists(PatternFolder + QStringLiteral("Boese.txt")));
 }

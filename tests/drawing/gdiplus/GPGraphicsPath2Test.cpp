@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/GPGraphicsPath2.h"
 
+#include "drawing/DrawingSupport.h"
 #include <memory>
 #include <vector>
 
@@ -9,14 +10,7 @@ namespace {
 
 std::vector<TGPPointF> Pts(const TGPGraphicsPath& P) { return P.Points(); }
 
-TGPRectF Bounds(const TGPGraphicsPath& P)
-{
-    TGPRectF B;
-    P.GetBounds(&B);
-    return B;
-}
-
-void ExpectRect(const TGPRectF& R, float X, float Y, float W, float H, float Tol = 0.01f)
+void ExpectBounds(const TGPRectF& R, float X, float Y, float W, float H, float Tol = 0.01f)
 {
     EXPECT_NEAR(R.X, X, Tol);
     EXPECT_NEAR(R.Y, Y, Tol);
@@ -55,7 +49,7 @@ TEST(GPGraphicsPath2, OvalHasSemicircularEnds)
 {
     TGPGraphicsPath2 P;
     P.AddOval(TGPRectF{0, 0, 100, 40});
-    ExpectRect(Bounds(P), 0, 0, 100, 40);
+    ExpectBounds(PathBounds(P), 0, 0, 100, 40);
     EXPECT_TRUE(P.IsVisible(50, 1));
     EXPECT_TRUE(P.IsVisible(20, 1)); // where the straight side begins
     EXPECT_FALSE(P.IsVisible(3, 3)); // cut away by the radius-20 end
@@ -64,7 +58,7 @@ TEST(GPGraphicsPath2, OvalHasSemicircularEnds)
 
     TGPGraphicsPath2 Circle;
     Circle.AddOval(0, 0, 60, 60);
-    ExpectRect(Bounds(Circle), 0, 0, 60, 60);
+    ExpectBounds(PathBounds(Circle), 0, 0, 60, 60);
     EXPECT_FALSE(Circle.IsVisible(8, 8)); // outside the circle of radius 30
     EXPECT_TRUE(Circle.IsVisible(10, 10));
 }
@@ -77,13 +71,13 @@ TEST(GPGraphicsPath2, RoundRectStartsTopLeftWithTenthRadius)
     EXPECT_NEAR(P.Points().front().X, 0, 1e-4);
     EXPECT_NEAR(P.Points().front().Y, 4, 1e-4);
     EXPECT_TRUE(P.Types().back() & PathPointTypeCloseSubpath);
-    ExpectRect(Bounds(P), 0, 0, 100, 40);
+    ExpectBounds(PathBounds(P), 0, 0, 100, 40);
     EXPECT_FALSE(P.IsVisible(0.6f, 0.6f));
     EXPECT_TRUE(P.IsVisible(2, 2));
     // Radius 0 still gives the rectangle.
     TGPGraphicsPath2 Flat;
     Flat.AddRoundRect(10, 10, 50, 20, 0, 0);
-    ExpectRect(Bounds(Flat), 10, 10, 50, 20);
+    ExpectBounds(PathBounds(Flat), 10, 10, 50, 20);
     EXPECT_TRUE(Flat.IsVisible(10.5f, 10.5f));
 }
 
@@ -96,7 +90,7 @@ TEST(GPGraphicsPath2, TonCapsTheShortSides)
 
     TGPGraphicsPath2 Tall;
     Tall.AddTon(TGPRectF{0, 0, 40, 100});
-    ExpectRect(Bounds(Tall), 0, 0, 40, 100);
+    ExpectBounds(PathBounds(Tall), 0, 0, 40, 100);
     EXPECT_EQ(Tall.Types().front(), PathPointTypeStart);
     EXPECT_TRUE(Tall.Types().back() & PathPointTypeCloseSubpath);
     EXPECT_TRUE(Tall.IsVisible(20, 0.5f)); // top of the cap
@@ -107,7 +101,7 @@ TEST(GPGraphicsPath2, TonCapsTheShortSides)
 
     TGPGraphicsPath2 Wide;
     Wide.AddTon(0, 0, 100, 40);
-    ExpectRect(Bounds(Wide), 0, 0, 100, 40);
+    ExpectBounds(PathBounds(Wide), 0, 0, 100, 40);
     EXPECT_TRUE(Wide.IsVisible(0.5f, 20));
     EXPECT_FALSE(Wide.IsVisible(2, 2));
     EXPECT_TRUE(Wide.IsVisible(50, 1));

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float Tol = 1e-3f;
 
-void ExpectRect(const TGPRectF& R, float X, float Y, float W, float H, float Tolerance = 1e-4f)
+void ExpectRectNear(const TGPRectF& R, float X, float Y, float W, float H, float Tolerance = 1e-4f)
 {
     EXPECT_NEAR(R.X, X, Tolerance);
     EXPECT_NEAR(R.Y, Y, Tolerance);
@@ -26,37 +26,37 @@ TEST(GeometryHelpers, GrowShrinkAndEdgeMovesNeverNormalise)
 {
     TGPRectF R = {10, 10, 20, 20};
     InflateRectF(R, 5, 5);
-    ExpectRect(R, 5, 5, 30, 30);
-    ExpectRect(DeflatedRectF({10, 10, 20, 20}, 15, 0), 25, 10, -10, 20);
-    ExpectRect(DeflatedRectFMargins({0, 0, 100, 100}, 1, 2, 3, 4), 4, 1, 94, 96);
-    ExpectRect(InflatedRectFMargins({4, 1, 94, 96}, 1, 2, 3, 4), 0, 0, 100, 100);
+    ExpectRectNear(R, 5, 5, 30, 30);
+    ExpectRectNear(DeflatedRectF({10, 10, 20, 20}, 15, 0), 25, 10, -10, 20);
+    ExpectRectNear(DeflatedRectFMargins({0, 0, 100, 100}, 1, 2, 3, 4), 4, 1, 94, 96);
+    ExpectRectNear(InflatedRectFMargins({4, 1, 94, 96}, 1, 2, 3, 4), 0, 0, 100, 100);
 
     R = {10, 0, 20, 5};
     SetRectFLeft(R, 15);
-    ExpectRect(R, 15, 0, 15, 5);
+    ExpectRectNear(R, 15, 0, 15, 5);
     R = {10, 0, 20, 5};
     SetRectFRight(R, 15);
-    ExpectRect(R, 10, 0, 5, 5);
+    ExpectRectNear(R, 10, 0, 5, 5);
     R = {0, 10, 5, 20};
     SetRectFTop(R, 25);
-    ExpectRect(R, 0, 25, 5, 5);
+    ExpectRectNear(R, 0, 25, 5, 5);
     R = {10, 10, 20, 20};
     GrowRectFLeft(R, 5);
     ShrinkRectFTop(R, 2);
-    ExpectRect(ShrinkRectFRight(R, 30), 5, 12, -5, 18);
+    ExpectRectNear(ShrinkRectFRight(R, 30), 5, 12, -5, 18);
 }
 
 TEST(GeometryHelpers, CentringAligningAndSquares)
 {
-    ExpectRect(CenteredSquareF({0, 0, 100, 50}), 25, 0, 50, 50);
-    ExpectRect(CenteredSquareF({0, 0, 50, 100}), 0, 25, 50, 50);
-    ExpectRect(AlignRectFIn({0, 0, 100, 100}, {7, 7, 20, 10}, raFar, raCenter), 80, 45, 20, 10);
-    ExpectRect(AlignRectFIn({0, 0, 100, 100}, {7, 7, 20, 10}, raNear, raFar), 0, 90, 20, 10);
-    ExpectRect(CenterRectFIn({7, 7, 20, 10}, {0, 0, 100, 100}), 40, 45, 20, 10);
-    ExpectRect(ScaledRectF({0, 0, 100, 50}, 0.5f), 25, 12.5f, 50, 25);
+    ExpectRectNear(CenteredSquareF({0, 0, 100, 50}), 25, 0, 50, 50);
+    ExpectRectNear(CenteredSquareF({0, 0, 50, 100}), 0, 25, 50, 50);
+    ExpectRectNear(AlignRectFIn({0, 0, 100, 100}, {7, 7, 20, 10}, raFar, raCenter), 80, 45, 20, 10);
+    ExpectRectNear(AlignRectFIn({0, 0, 100, 100}, {7, 7, 20, 10}, raNear, raFar), 0, 90, 20, 10);
+    ExpectRectNear(CenterRectFIn({7, 7, 20, 10}, {0, 0, 100, 100}), 40, 45, 20, 10);
+    ExpectRectNear(ScaledRectF({0, 0, 100, 50}, 0.5f), 25, 12.5f, 50, 25);
     TGPRectF R = {0, 0, 10, 20};
     CenterRectFAt(R, GPPointF(50, 50));
-    ExpectRect(R, 45, 40, 10, 20);
+    ExpectRectNear(R, 45, 40, 10, 20);
     EXPECT_EQ(RectFToLTRB({1, 2, 3, 4}), (TRectFLTRB{1, 2, 4, 6}));
 }
 
@@ -65,8 +65,8 @@ TEST(GeometryHelpers, FittingKeepsTheAspectRatio)
     EXPECT_EQ(FitRectKeepAspect({0, 0, 200, 100}, {0, 0, 100, 100}), (TGPRect{0, 25, 100, 50}));
     EXPECT_EQ(FitRectKeepAspect({0, 0, 200, 0}, {0, 0, 100, 60}), (TGPRect{20, 0, 60, 60})); // height 0: square
     EXPECT_EQ(FitRectKeepAspect({0, 0, 50, 50}, {10, 10, 100, 0}), (TGPRect{60, 10, 0, 0}));
-    ExpectRect(FitRectFKeepAspect({0, 0, 3, 1}, {0, 0, 10, 10}), 0, 3.3333f, 10, 3.3333f, Tol);
-    ExpectRect(FitRectFKeepAspect({0, 0, 1, 2}, {10, 0, 10, 10}), 12.5f, 0, 5, 10);
+    ExpectRectNear(FitRectFKeepAspect({0, 0, 3, 1}, {0, 0, 10, 10}), 0, 3.3333f, 10, 3.3333f, Tol);
+    ExpectRectNear(FitRectFKeepAspect({0, 0, 1, 2}, {10, 0, 10, 10}), 12.5f, 0, 5, 10);
 }
 
 TEST(GeometryHelpers, HitTestsCountEveryEdge)
@@ -95,8 +95,8 @@ TEST(GeometryHelpers, AnglesAndRotations)
     const TGPPointF P = RotatePointF(O, GPPointF(10, 0), Pi / 2);
     EXPECT_NEAR(P.X, 0, Tol);
     EXPECT_NEAR(P.Y, 10, Tol);
-    ExpectRect(RotatedRectBounds({0, 0, 100, 50}, Pi / 2), 25, -25, 50, 100, Tol);
-    ExpectRect(RectFRotated90({0, 0, 100, 50}), 25, -25, 50, 100, Tol);
+    ExpectRectNear(RotatedRectBounds({0, 0, 100, 50}, Pi / 2), 25, -25, 50, 100, Tol);
+    ExpectRectNear(RectFRotated90({0, 0, 100, 50}), 25, -25, 50, 100, Tol);
 }
 
 TEST(GeometryHelpers, SegmentIntersection)
@@ -126,5 +126,5 @@ TEST(GeometryHelpers, RegionTestsLeaveTheirArgumentsAlone)
     EXPECT_FALSE(RegionsOverlap(&G, &A, &C));
     TGPRectF Bounds;
     A.GetBounds(&Bounds);
-    ExpectRect(Bounds, 0, 0, 10, 10);
+    ExpectRectNear(Bounds, 0, 0, 10, 10);
 }

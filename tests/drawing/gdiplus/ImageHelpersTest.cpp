@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/ImageHelpers.h"
 
+#include "drawing/DrawingSupport.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/rtl/Exceptions.h"
@@ -34,13 +35,6 @@ std::unique_ptr<TGPBitmap> Quadrants(int W, int H)
             B->SetPixel(
                 X, Y, (X < W / 2) ? (Y < H / 2 ? 0xFFFF0000u : 0xFF00FF00u) : (Y < H / 2 ? 0xFF0000FFu : 0xFFFFFFFFu));
     return B;
-}
-
-ARGB Pixel(const TGPBitmap& B, int X, int Y)
-{
-    ARGB C = 0;
-    EXPECT_EQ(B.GetPixel(X, Y, C), Ok);
-    return C;
 }
 
 uint32_t LE32(const QByteArray& B, int At)
@@ -246,11 +240,11 @@ TEST(ImageHelpers, FittedBitmapCopyKeepsAspectAndCentres)
     ASSERT_EQ(F->GetWidth(), 150u);
     ASSERT_EQ(F->GetHeight(), 150u);
     EXPECT_EQ(F->GetPixelFormat(), PixelFormat32bppARGB);
-    EXPECT_EQ(Pixel(*F, 75, 20), 0x00FFFFFFu);
-    EXPECT_EQ(Pixel(*F, 75, 130), 0x00FFFFFFu);
-    EXPECT_EQ(Pixel(*F, 75, 75), 0xFF0000FFu);
-    EXPECT_EQ(Pixel(*F, 1, 52), 0xFF0000FFu);
-    EXPECT_EQ(Pixel(*F, 148, 97), 0xFF0000FFu);
+    EXPECT_EQ(BitmapPixel(*F, 75, 20), 0x00FFFFFFu);
+    EXPECT_EQ(BitmapPixel(*F, 75, 130), 0x00FFFFFFu);
+    EXPECT_EQ(BitmapPixel(*F, 75, 75), 0xFF0000FFu);
+    EXPECT_EQ(BitmapPixel(*F, 1, 52), 0xFF0000FFu);
+    EXPECT_EQ(BitmapPixel(*F, 148, 97), 0xFF0000FFu);
 }
 
 TEST(ImageHelpers, PointAndColourArraysRoundTrip)
@@ -342,9 +336,9 @@ TEST(ImageHelpers, ColourRangeBecomesTransparent)
     B.SetPixel(1, 0, 0xFFEFF0F0u);
     B.SetPixel(2, 0, 0x80FFFFFFu);
     EXPECT_TRUE(MakeColorRangeTransparent(&B, 0xFFF0F0F0u, 0xFFFFFFFFu));
-    EXPECT_EQ(GetAlpha(Pixel(B, 0, 0)), 0);
-    EXPECT_EQ(Pixel(B, 1, 0), 0xFFEFF0F0u);
-    EXPECT_EQ(GetAlpha(Pixel(B, 2, 0)), 0);
+    EXPECT_EQ(GetAlpha(BitmapPixel(B, 0, 0)), 0);
+    EXPECT_EQ(BitmapPixel(B, 1, 0), 0xFFEFF0F0u);
+    EXPECT_EQ(GetAlpha(BitmapPixel(B, 2, 0)), 0);
 
     TGPBitmap Empty;
     EXPECT_FALSE(MakeColorRangeTransparent(&Empty, 0, 0xFFFFFFFFu));
@@ -361,10 +355,10 @@ TEST(ImageHelpers, AlphaMaskTakesTheSmallerAlpha)
         Target.SetPixel(X, 0, TargetPx[X]);
     }
     ApplyAlphaMask(&Mask, &Target);
-    EXPECT_EQ(Pixel(Target, 0, 0), 0x00123456u);
-    EXPECT_EQ(Pixel(Target, 1, 0), 0x80123456u);
-    EXPECT_EQ(Pixel(Target, 2, 0), 0x32123456u); // min(50, 100)
-    EXPECT_EQ(Pixel(Target, 3, 0), 0xC8123456u); // the mask's red, not its alpha
+    EXPECT_EQ(BitmapPixel(Target, 0, 0), 0x00123456u);
+    EXPECT_EQ(BitmapPixel(Target, 1, 0), 0x80123456u);
+    EXPECT_EQ(BitmapPixel(Target, 2, 0), 0x32123456u); // min(50, 100)
+    EXPECT_EQ(BitmapPixel(Target, 3, 0), 0xC8123456u); // the mask's red, not its alpha
 }
 
 TEST(ImageHelpers, AlphaMaskTilesOfLargeMasks)
@@ -411,23 +405,23 @@ TEST(ImageHelpers, PixelOperationsOnBitmapsOfUnequalSize)
     BigMask.QtImageRef().fill(0xFF000000u);
     SmallTarget.QtImageRef().fill(0xFFFFFFFFu);
     ApplyAlphaMask(&BigMask, &SmallTarget);
-    EXPECT_EQ(GetAlpha(Pixel(SmallTarget, 9, 4)), 0);
+    EXPECT_EQ(GetAlpha(BitmapPixel(SmallTarget, 9, 4)), 0);
 
     // Target larger than the mask: the rest of the target is left alone.
     TGPBitmap SmallMask(5, 5), BigTarget(10, 10);
     SmallMask.QtImageRef().fill(0xFF000000u);
     BigTarget.QtImageRef().fill(0xFFFFFFFFu);
     ApplyAlphaMask(&SmallMask, &BigTarget);
-    EXPECT_EQ(GetAlpha(Pixel(BigTarget, 4, 4)), 0);
-    EXPECT_EQ(GetAlpha(Pixel(BigTarget, 5, 5)), 255);
+    EXPECT_EQ(GetAlpha(BitmapPixel(BigTarget, 4, 4)), 0);
+    EXPECT_EQ(GetAlpha(BitmapPixel(BigTarget, 5, 5)), 255);
 
     TGPBitmap Source(20, 20), Target(10, 4);
     Source.QtImageRef().fill(0xFF102030u);
     Target.QtImageRef().fill(0x80FFFFFFu);
     Target.SetPixel(0, 0, 0x00FFFFFFu);
     CopyColorsWhereOpaque(&Source, &Target);
-    EXPECT_EQ(Pixel(Target, 9, 3), 0x80102030u); // alpha kept
-    EXPECT_EQ(Pixel(Target, 0, 0), 0x00FFFFFFu); // transparent pixels untouched
+    EXPECT_EQ(BitmapPixel(Target, 9, 3), 0x80102030u); // alpha kept
+    EXPECT_EQ(BitmapPixel(Target, 0, 0), 0x00FFFFFFu); // transparent pixels untouched
     ApplyAlphaMask(nullptr, &Target);
     CopyColorsWhereOpaque(&Source, nullptr);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void ExpectRect(const TGPRectF& R, float X, float Y, float W, float H)
+void ExpectRectExactly(const TGPRectF& R, float X, float Y, float W, float H)
 {
     EXPECT_FLOAT_EQ(R.X, X);
     EXPECT_FLOAT_EQ(R.Y, Y);
@@ -67,13 +67,13 @@ TEST(Makers, RGBAndARGBConversionsHaveNoSpecialValues)
 
 TEST(Makers, MakeRectNormalisesNegativeSizesButPointRectanglesDoNot)
 {
-    ExpectRect(MakeRect(10, 20, -5, 8), 5, 20, 5, 8);
-    ExpectRect(MakeRect(10, 20, -5, -8), 5, 12, 5, 8);
-    ExpectRect(MakeRect(10, 20, 0, 0), 10, 20, 0, 0);
-    ExpectRect(RectFFromLTRB(10, 10, 5, 5), 5, 5, 5, 5);
-    ExpectRect(RectFFromPointsF(GPPointF(10, 10), GPPointF(5, 5)), 10, 10, -5, -5);
-    ExpectRect(RectFFromPoints(TPoint(10, 10), TPoint(5, 5)), 10, 10, -5, -5);
-    ExpectRect(RectToRectF(TRect(10, 10, 5, 20)), 10, 10, -5, 10);
+    ExpectRectExactly(MakeRect(10, 20, -5, 8), 5, 20, 5, 8);
+    ExpectRectExactly(MakeRect(10, 20, -5, -8), 5, 12, 5, 8);
+    ExpectRectExactly(MakeRect(10, 20, 0, 0), 10, 20, 0, 0);
+    ExpectRectExactly(RectFFromLTRB(10, 10, 5, 5), 5, 5, 5, 5);
+    ExpectRectExactly(RectFFromPointsF(GPPointF(10, 10), GPPointF(5, 5)), 10, 10, -5, -5);
+    ExpectRectExactly(RectFFromPoints(TPoint(10, 10), TPoint(5, 5)), 10, 10, -5, -5);
+    ExpectRectExactly(RectToRectF(TRect(10, 10, 5, 20)), 10, 10, -5, 10);
     EXPECT_EQ(MakeRectInt(10, 20, -5, -8), (TGPRect{5, 12, 5, 8}));
 }
 
@@ -92,7 +92,7 @@ TEST(Makers, IntegerRectangleConversions)
 {
     EXPECT_EQ(RectToGPRect(TRect(1, 2, 11, 22)), (TGPRect{1, 2, 10, 20}));
     EXPECT_EQ(GPRectToRect(TGPRect{1, 2, 10, 20}), TRect(1, 2, 11, 22));
-    ExpectRect(GPRectToRectF(TGPRect{1, 2, 10, 20}), 1, 2, 10, 20);
+    ExpectRectExactly(GPRectToRectF(TGPRect{1, 2, 10, 20}), 1, 2, 10, 20);
     EXPECT_FLOAT_EQ(RectFRight({1, 2, 10, 20}), 11);
     EXPECT_FLOAT_EQ(RectFBottom({1, 2, 10, 20}), 22);
     EXPECT_EQ(AddGPPointF(GPPointF(1, 2), GPPointF(3, 4)), GPPointF(4, 6));

@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/PathHelpers.h"
 
+#include "drawing/DrawingSupport.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-TGPRectF Bounds(const TGPGraphicsPath& P)
-{
-    TGPRectF B;
-    P.GetBounds(&B);
-    return B;
-}
 
 void ExpectRect(const TGPRectF& R, float X, float Y, float W, float H, float Tol)
 {
@@ -84,7 +78,7 @@ TEST(PathHelpers, RoundRectOutlinesStartAtTheBottomMiddle)
         EXPECT_FLOAT_EQ(P->Points().front().X, 50.5f);
         EXPECT_FLOAT_EQ(P->Points().front().Y, 50);
         EXPECT_TRUE(P->Types().back() & PathPointTypeCloseSubpath);
-        ExpectRect(Bounds(*P), 0, 0, 101, 50, 0.01f);
+        ExpectRect(PathBounds(*P), 0, 0, 101, 50, 0.01f);
         EXPECT_FALSE(P->IsVisible(1, 1));
         EXPECT_TRUE(P->IsVisible(5, 5));
     }
@@ -98,8 +92,8 @@ TEST(PathHelpers, ContoursOfACircleLieHalfTheWidthOutsideAndInside)
     TGPGraphicsPath Outer, Inner;
     OuterContourPath(&Circle, &Outer, 10, false);
     InnerContourPath(&Circle, &Inner, 10, false);
-    ExpectRect(Bounds(Outer), -5, -5, 110, 110, 0.3f);
-    ExpectRect(Bounds(Inner), 5, 5, 90, 90, 0.3f);
+    ExpectRect(PathBounds(Outer), -5, -5, 110, 110, 0.3f);
+    ExpectRect(PathBounds(Inner), 5, 5, 90, 90, 0.3f);
     EXPECT_FLOAT_EQ(SharedPen()->GetWidth(), 10); // the shared pen keeps the width
 
     // An open line has no inner border.
@@ -108,7 +102,7 @@ TEST(PathHelpers, ContoursOfACircleLieHalfTheWidthOutsideAndInside)
     InnerContourPath(&Line, &LineInner, 10, false);
     InnerContourPath(&Line, &LineOuter, 10, true);
     EXPECT_EQ(LineInner.GetPointCount(), 0);
-    ExpectRect(Bounds(LineOuter), 0, -5, 100, 10, 0.01f);
+    ExpectRect(PathBounds(LineOuter), 0, -5, 100, 10, 0.01f);
 }
 
 TEST(PathHelpers, DashedSharedPenGivesADashedBand)
@@ -118,7 +112,7 @@ TEST(PathHelpers, DashedSharedPenGivesADashedBand)
     Circle.AddEllipse(0, 0, 100, 100);
     OuterContourPath(&Circle, &Outer, 4, false);
     // The first border is one dash, far smaller than the whole ring.
-    const TGPRectF B = Bounds(Outer);
+    const TGPRectF B = PathBounds(Outer);
     EXPECT_LT(B.Width * B.Height, 100.0f * 100.0f / 4);
     SetSharedPen(0xFF000000u, 1, DashStyleSolid);
 }
@@ -141,7 +135,7 @@ TEST(PathHelpers, InflatePathStretchesAboutTheCentre)
         TGPGraphicsPath P;
         P.AddEllipse(C.Ellipse);
         InflatePath(&P, C.D);
-        ExpectRect(Bounds(P), C.Expected.X, C.Expected.Y, C.Expected.Width, C.Expected.Height, 0.01f);
+        ExpectRect(PathBounds(P), C.Expected.X, C.Expected.Y, C.Expected.Width, C.Expected.Height, 0.01f);
     }
 }
 
@@ -150,7 +144,7 @@ TEST(PathHelpers, InflatePathOfAPathWithoutExtentStaysFinite)
     TGPGraphicsPath V;
     V.AddLine(5.0f, 0.0f, 5.0f, 100.0f);
     InflatePath(&V, 10);
-    ExpectRect(Bounds(V), 5, -10, 0, 120, 0.01f);
+    ExpectRect(PathBounds(V), 5, -10, 0, 120, 0.01f);
     for (const TGPPointF& P : V.Points())
         EXPECT_TRUE(std::isfinite(P.X) && std::isfinite(P.Y));
 

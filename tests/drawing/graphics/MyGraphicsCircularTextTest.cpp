@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include "drawing/DrawingSupport.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Matrix.h"
@@ -9,36 +10,9 @@
 #include <QImage>
 #include <array>
 
-namespace {
-
-QImage White(int W, int H)
-{
-    QImage Img(W, H, QImage::Format_ARGB32);
-    Img.fill(0xFFFFFFFF);
-    return Img;
-}
-
-std::array<float, 6> World(const TGPGraphics& G)
-{
-    TGPMatrix M;
-    G.GetTransform(&M);
-    std::array<float, 6> E{};
-    M.GetElements(E.data());
-    return E;
-}
-
-TGPRectF Bounds(const TGPGraphicsPath& P)
-{
-    TGPRectF B{};
-    P.GetBounds(&B);
-    return B;
-}
-
-} // namespace
-
 TEST(MyGraphicsCircularText, TooLargeFontGivesNothing)
 {
-    QImage Img = White(100, 100);
+    QImage Img = WhiteCanvas(100, 100);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 80, 0, UnitPixel);
     const TGPSolidBrush Brush(0xFF000000);
@@ -49,15 +23,15 @@ TEST(MyGraphicsCircularText, TooLargeFontGivesNothing)
     EXPECT_EQ(Path.GetPointCount(), 0);
     G.DrawCircularText(&Font, &Brush, TGPRectF{0, 0, 100, 100}, QStringLiteral("Kreis"), 180, 0, StringAlignmentCenter,
                        false, true, nullptr);
-    EXPECT_EQ(Img, White(100, 100));
+    EXPECT_EQ(Img, WhiteCanvas(100, 100));
 }
 
 TEST(MyGraphicsCircularText, CentredOnTopOrBottomAndTransformKept)
 {
-    QImage Img = White(300, 300);
+    QImage Img = WhiteCanvas(300, 300);
     TMyGraphics G(&Img, false, true);
     G.TranslateTransform(7, 9);
-    const auto Before = World(G);
+    const auto Before = WorldElements(G);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     const TGPSolidBrush Brush(0xFF000000);
     const TGPRectF Out{0, 0, 200, 200};
@@ -65,9 +39,9 @@ TEST(MyGraphicsCircularText, CentredOnTopOrBottomAndTransformKept)
     TGPGraphicsPath Top;
     G.DrawCircularText(&Font, &Brush, Out, QStringLiteral("Oben Text"), 180, 0, StringAlignmentCenter, false, true,
                        &Top);
-    EXPECT_EQ(World(G), Before);
-    EXPECT_EQ(Img, White(300, 300)); // with a path nothing is painted
-    const TGPRectF T = Bounds(Top);
+    EXPECT_EQ(WorldElements(G), Before);
+    EXPECT_EQ(Img, WhiteCanvas(300, 300)); // with a path nothing is painted
+    const TGPRectF T = PathBounds(Top);
     ASSERT_GT(T.Width, 0);
     EXPECT_NEAR(T.X + T.Width / 2, 0, 2); // relative to the centre
     EXPECT_LT(T.Y + T.Height, -60);       // hanging from the top of the circle
@@ -76,7 +50,7 @@ TEST(MyGraphicsCircularText, CentredOnTopOrBottomAndTransformKept)
     TGPGraphicsPath Bottom;
     G.DrawCircularText(&Font, &Brush, Out, QStringLiteral("Unten Text"), 180, 0, StringAlignmentCenter, true, true,
                        &Bottom);
-    const TGPRectF B = Bounds(Bottom);
+    const TGPRectF B = PathBounds(Bottom);
     EXPECT_NEAR(B.X + B.Width / 2, 0, 2);
     EXPECT_GT(B.Y, 60); // standing on the bottom of the circle
     EXPECT_LE(B.Y + B.Height, 100.5f);
@@ -85,19 +59,19 @@ TEST(MyGraphicsCircularText, CentredOnTopOrBottomAndTransformKept)
     TGPGraphicsPath Full;
     G.DrawCircularText(&Font, &Brush, Out, QStringLiteral("Oben Text"), 180, 360, StringAlignmentCenter, false, true,
                        &Full);
-    const TGPRectF F = Bounds(Full);
+    const TGPRectF F = PathBounds(Full);
     EXPECT_NEAR(F.X, T.X, 0.01f);
     EXPECT_NEAR(F.Width, T.Width, 0.01f);
 
     G.DrawCircularText(&Font, &Brush, Out, QStringLiteral("Oben Text"), 180, 0, StringAlignmentCenter, false, true,
                        nullptr);
-    EXPECT_NE(Img, White(300, 300));
-    EXPECT_EQ(World(G), Before);
+    EXPECT_NE(Img, WhiteCanvas(300, 300));
+    EXPECT_EQ(WorldElements(G), Before);
 }
 
 TEST(MyGraphicsCircularText, OutlinesAreAsLargeAsTheDrawnGlyphs)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 40, 0, UnitPixel);
     const TGPSolidBrush Brush(0xFF000000);
@@ -108,5 +82,5 @@ TEST(MyGraphicsCircularText, OutlinesAreAsLargeAsTheDrawnGlyphs)
     EXPECT_EQ(Font.GetFamily(&Family), Ok);
     TGPGraphicsPath Straight;
     Straight.AddString(QStringLiteral("H"), -1, &Family, 0, 40, TGPPointF{0, 0}, nullptr);
-    EXPECT_NEAR(Bounds(Ring).Height, Bounds(Straight).Height, 0.5f);
+    EXPECT_NEAR(PathBounds(Ring).Height, PathBounds(Straight).Height, 0.5f);
 }

@@ -2,18 +2,12 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include "drawing/DrawingSupport.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QImage>
 
 namespace {
-
-QImage White(int W, int H)
-{
-    QImage Img(W, H, QImage::Format_ARGB32);
-    Img.fill(0xFFFFFFFF);
-    return Img;
-}
 
 bool HasColor(const QImage& Img, QRgb Color)
 {
@@ -28,14 +22,14 @@ bool HasColor(const QImage& Img, QRgb Color)
 
 TEST(MyGraphicsMultiText, MultiFontTextNeedsOneFontAndColourPerText)
 {
-    QImage Img = White(300, 100);
+    QImage Img = WhiteCanvas(300, 100);
     TMyGraphics G(&Img, false, true);
     const TGPFont Small(QStringLiteral("Arial"), 12, 0, UnitPixel);
     const TGPFont Big(QStringLiteral("Arial"), 36, 0, UnitPixel);
     const QStringList Texte{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("c")};
     G.DrawMultiFontText(TGPRectF{0, 0, 300, 100}, Texte, {&Small, &Big}, {0xFF000000, 0xFF000000, 0xFF000000},
                         StringAlignmentNear, StringAlignmentNear);
-    EXPECT_FALSE(HasColor(Img, 0xFF000000) || Img != White(300, 100));
+    EXPECT_FALSE(HasColor(Img, 0xFF000000) || Img != WhiteCanvas(300, 100));
 
     G.DrawMultiFontText(TGPRectF{0, 0, 300, 100}, Texte, {&Small, &Big, &Small}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
                         StringAlignmentFar, StringAlignmentFar);
@@ -67,7 +61,7 @@ TEST(MyGraphicsMultiText, MultiFontTextNeedsOneFontAndColourPerText)
 
 TEST(MyGraphicsMultiText, GetMultiTextPosRowsAndGaps)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     const QString T = QStringLiteral("Abc");
@@ -92,7 +86,7 @@ TEST(MyGraphicsMultiText, GetMultiTextPosRowsAndGaps)
 
 TEST(MyGraphicsMultiText, ColourBoxesAndOutlines)
 {
-    QImage Img = White(400, 100);
+    QImage Img = WhiteCanvas(400, 100);
     TMyGraphics G(&Img, false, true);
     G.SetSmoothingMode(SmoothingModeNone);
     const TGPFont Font(QStringLiteral("Arial"), 16, 0, UnitPixel);
@@ -112,7 +106,7 @@ TEST(MyGraphicsMultiText, ColourBoxesAndOutlines)
 
 TEST(MyGraphicsMultiText, HatchedBoxesAndForcedBreak)
 {
-    QImage Img = White(400, 100);
+    QImage Img = WhiteCanvas(400, 100);
     TMyGraphics G(&Img, false, true);
     G.SetSmoothingMode(SmoothingModeNone);
     const TGPFont Font(QStringLiteral("Arial"), 16, 0, UnitPixel);

@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include "drawing/DrawingSupport.h"
 #include "platform/gdiplus/Image.h"
 
 #include <cmath>
@@ -23,19 +24,12 @@ std::unique_ptr<TGPBitmap> Blocks()
     return B;
 }
 
-ARGB Pixel(const TGPBitmap& B, int X, int Y)
-{
-    ARGB C = 0;
-    EXPECT_EQ(B.GetPixel(X, Y, C), Ok);
-    return C;
-}
-
 enum TLook { lkKeyed, lkOriginal, lkGrey };
 
 // What block I looks like on the blue target.
 void ExpectLook(const TGPBitmap& Target, int Block, TLook Look, const char* What)
 {
-    const ARGB C = Pixel(Target, Block * 4 + 2, 2);
+    const ARGB C = BitmapPixel(Target, Block * 4 + 2, 2);
     const ARGB Src = BlockColors[Block];
     switch (Look) {
     case lkKeyed: EXPECT_EQ(C, Background) << What << " block " << Block; break;
@@ -98,7 +92,7 @@ TEST(MyGraphicsPictures, TransparencyAndGreyInEveryWay)
         }
         for (int B = 0; B < 4; ++B) {
             ExpectLook(*Target, B, C.Looks[B], C.What);
-            EXPECT_EQ(Pixel(*Src, B * 4 + 2, 2), BlockColors[B]) << C.What << ": the caller's bitmap is not changed";
+            EXPECT_EQ(BitmapPixel(*Src, B * 4 + 2, 2), BlockColors[B]) << C.What << ": the caller's bitmap is not changed";
         }
     }
 }
@@ -148,7 +142,7 @@ TEST(MyGraphicsPictures, NullBitmapIsAnInvalidParameter)
     EXPECT_EQ(G.DrawImage(nullptr, TGPRect{0, 0, 4, 4}, true), InvalidParameter);
     EXPECT_EQ(G.DrawScaledImage(nullptr, TGPRectF{0, 0, 4, 4}), InvalidParameter);
     EXPECT_EQ(G.PaintImage(nullptr, TGPRectF{0, 0, 4, 4}), TGPRectF{});
-    EXPECT_EQ(Pixel(*Target, 1, 1), Background);
+    EXPECT_EQ(BitmapPixel(*Target, 1, 1), Background);
 }
 
 TEST(MyGraphicsPictures, ScaledDrawingKeepsTheAspectRatioCentred)
@@ -171,10 +165,10 @@ TEST(MyGraphicsPictures, ScaledDrawingKeepsTheAspectRatioCentred)
                 EXPECT_EQ(R, (TGPRectF{0, 25, 100, 50}));
             }
         }
-        EXPECT_EQ(Pixel(*Target, 50, 22), Background) << Way;
-        EXPECT_EQ(Pixel(*Target, 50, 27), aclRed) << Way;
-        EXPECT_EQ(Pixel(*Target, 50, 72), aclRed) << Way;
-        EXPECT_EQ(Pixel(*Target, 50, 77), Background) << Way;
-        EXPECT_EQ(Pixel(*Target, 1, 50), aclRed) << Way;
+        EXPECT_EQ(BitmapPixel(*Target, 50, 22), Background) << Way;
+        EXPECT_EQ(BitmapPixel(*Target, 50, 27), aclRed) << Way;
+        EXPECT_EQ(BitmapPixel(*Target, 50, 72), aclRed) << Way;
+        EXPECT_EQ(BitmapPixel(*Target, 50, 77), Background) << Way;
+        EXPECT_EQ(BitmapPixel(*Target, 1, 50), aclRed) << Way;
     }
 }

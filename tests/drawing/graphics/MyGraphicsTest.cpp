@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include "drawing/DrawingSupport.h"
 #include "drawing/gdiplus/Makers.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
@@ -30,15 +31,6 @@ QImage FilledImage(int W, int H, QRgb Color)
 }
 
 // The six elements of the world transform.
-std::array<float, 6> World(const TGPGraphics& G)
-{
-    TGPMatrix M;
-    G.GetTransform(&M);
-    std::array<float, 6> E{};
-    M.GetElements(E.data());
-    return E;
-}
-
 TGPPointF WorldToPage(const TGPGraphics& G, TGPPointF P)
 {
     EXPECT_EQ(G.TransformPoints(CoordinateSpacePage, CoordinateSpaceWorld, &P, 1), Ok);
@@ -149,10 +141,10 @@ TEST(MyGraphics, RotationsAboutAPoint)
     const TGPPointF C{50, 20};
 
     G.TranslateTransform(7, 9);
-    const auto Before = World(G);
+    const auto Before = WorldElements(G);
     G.RotateDeg(C, 0);
     G.RotateRad(C, 0);
-    EXPECT_EQ(World(G), Before) << "angle 0 changes nothing, translation included";
+    EXPECT_EQ(WorldElements(G), Before) << "angle 0 changes nothing, translation included";
 
     for (int Way = 0; Way < 2; ++Way) {
         G.ResetTransform();
@@ -174,16 +166,16 @@ TEST(MyGraphics, NoRotationRemovesTheRotationOnly)
     TGPBitmap Target(8, 8);
     TMyGraphics G(&Target);
     G.TranslateTransform(30, 40);
-    const auto Plain = World(G);
+    const auto Plain = WorldElements(G);
     G.NoRotation();
-    EXPECT_EQ(World(G), Plain);
+    EXPECT_EQ(WorldElements(G), Plain);
 
     for (float Angle : {30.0f, -30.0f, 135.0f, -170.0f}) {
         G.ResetTransform();
         G.TranslateTransform(30, 40);
         G.RotateDeg({10, 10}, Angle);
         G.NoRotation();
-        const auto E = World(G);
+        const auto E = WorldElements(G);
         EXPECT_NEAR(E[0], 1, 1e-5) << Angle;
         EXPECT_NEAR(E[1], 0, 1e-5) << Angle;
         EXPECT_NEAR(E[2], 0, 1e-5) << Angle;

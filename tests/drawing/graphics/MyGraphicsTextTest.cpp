@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include "drawing/DrawingSupport.h"
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "platform/gdiplus/Brush.h"
@@ -15,13 +16,6 @@
 
 namespace {
 
-QImage White(int W, int H)
-{
-    QImage Img(W, H, QImage::Format_ARGB32);
-    Img.fill(0xFFFFFFFF);
-    return Img;
-}
-
 // Bounds of the pixels that are not Background; empty QRect when there are none.
 QRect Ink(const QImage& Img, QRgb Background = 0xFFFFFFFF)
 {
@@ -33,22 +27,13 @@ QRect Ink(const QImage& Img, QRgb Background = 0xFFFFFFFF)
     return R;
 }
 
-std::array<float, 6> World(const TGPGraphics& G)
-{
-    TGPMatrix M;
-    G.GetTransform(&M);
-    std::array<float, 6> E{};
-    M.GetElements(E.data());
-    return E;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- fonts
 
 TEST(MyGraphicsFonts, PointSizesFollowThePageUnit)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics Mm(&Img, false, false);
     Mm.SetFaktor(0.1f);
     auto F = Mm.CreateFont(QStringLiteral("Arial"), 10.0f, false, false);
@@ -76,7 +61,7 @@ TEST(MyGraphicsFonts, PointSizesFollowThePageUnit)
 
 TEST(MyGraphicsFonts, CreateFontPxTakesAFaceTheFamilyHas)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, true);
     const struct {
         const char* Name;
@@ -97,7 +82,7 @@ TEST(MyGraphicsFonts, CreateFontPxTakesAFaceTheFamilyHas)
 
 TEST(MyGraphicsFonts, FontChangeOrCreateKeepsWhatStillFits)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, false);
     const TGPFontFamily Arial(QStringLiteral("Arial"));
     TGPFontInfo Info;
@@ -146,7 +131,7 @@ TEST(MyGraphicsFonts, FontChangeOrCreateKeepsWhatStillFits)
 
 TEST(MyGraphicsText, DrawStringCentresOnThePoint)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     const TGPRectF R = G.DrawString(QStringLiteral("Mitte"), &Font, 0xFF000000, 100.0f, 50.0f, StringAlignmentCenter,
@@ -162,7 +147,7 @@ TEST(MyGraphicsText, DrawStringCentresOnThePoint)
 
 TEST(MyGraphicsText, BackgroundFillsExactlyTheMeasuredBox)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     TMyGraphics G(&Img, false, true);
     G.SetSmoothingMode(SmoothingModeNone);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
@@ -182,13 +167,13 @@ TEST(MyGraphicsText, BackgroundFillsExactlyTheMeasuredBox)
 TEST(MyGraphicsText, DrawStringCenteredBackground)
 {
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
-    QImage Plain = White(200, 100);
+    QImage Plain = WhiteCanvas(200, 100);
     {
         TMyGraphics G(&Plain, false, true);
         G.DrawStringCentered(QStringLiteral("x"), &Font, 0xFF000000, TGPRectF{0, 0, 200, 100}, 0);
     }
     EXPECT_EQ(Plain.pixel(95, 40), 0xFFFFFFFFu); // beside the x, inside where a box would be
-    QImage Boxed = White(200, 100);
+    QImage Boxed = WhiteCanvas(200, 100);
     {
         TMyGraphics G(&Boxed, false, true);
         G.DrawStringCentered(QStringLiteral("x"), &Font, 0xFF000000, TGPRectF{0, 0, 200, 100}, 0x800000FF);
@@ -202,7 +187,7 @@ TEST(MyGraphicsText, DrawStringCenteredBackground)
 
 TEST(MyGraphicsText, BaselineFarEndsAtX)
 {
-    QImage Img = White(300, 100);
+    QImage Img = WhiteCanvas(300, 100);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 30, 0, UnitPixel);
     const float W = G.DrawStringOnBaseline(QStringLiteral("HHH"), &Font, 0xFF000000, 250, 70, StringAlignmentFar);
@@ -217,10 +202,10 @@ TEST(MyGraphicsText, BaselineFarEndsAtX)
 
 TEST(MyGraphicsText, RotatedTextRestoresTheTransform)
 {
-    QImage Img = White(200, 200);
+    QImage Img = WhiteCanvas(200, 200);
     TMyGraphics G(&Img, false, true);
     G.TranslateTransform(3, 4);
-    const auto Before = World(G);
+    const auto Before = WorldElements(G);
     const TGPFont Font(QStringLiteral("Arial"), 14, 0, UnitPixel);
     const TGPRectF Out{50, 90, 100, 20};
     TGPRectF Measured{};
@@ -233,13 +218,13 @@ TEST(MyGraphicsText, RotatedTextRestoresTheTransform)
                                             StringAlignmentCenter, Angle);
         EXPECT_NEAR(R.X, Measured.X, 0.01f) << Angle;
         EXPECT_NEAR(R.Width, Measured.Width, 0.01f) << Angle;
-        EXPECT_EQ(World(G), Before) << Angle;
+        EXPECT_EQ(WorldElements(G), Before) << Angle;
     }
 }
 
 TEST(MyGraphicsText, RotateTextRectTurnsTheBoxBackOntoOutRect)
 {
-    QImage Img = White(200, 200);
+    QImage Img = WhiteCanvas(200, 200);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 12, 0, UnitPixel);
     const TGPRectF Out{50, 90, 100, 20};
@@ -258,7 +243,7 @@ TEST(MyGraphicsText, RotateTextRectTurnsTheBoxBackOntoOutRect)
 
 TEST(MyGraphicsText, DrawTextOnWhite)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     Img.fill(0xFF808080);
     TMyGraphics G(&Img, false, false);
     const TGPRectF Out{0, 0, 200, 100};
@@ -270,7 +255,7 @@ TEST(MyGraphicsText, DrawTextOnWhite)
     EXPECT_GE(qGray(Inside), 250) << std::hex << Inside;
     EXPECT_EQ(Img.pixel(2, 2), 0xFF808080u);
 
-    QImage Px = White(200, 100);
+    QImage Px = WhiteCanvas(200, 100);
     TMyGraphics P(&Px, false, true);
     const TGPRectF Small = P.DrawText(QStringLiteral("Etikett"), TRect(0, 0, 200, 100), ARGB(0xFF000000), int32_t(8));
     const TGPRectF Big = P.DrawText(QStringLiteral("Etikett"), TRect(0, 0, 200, 100), ARGB(0xFF000000), int32_t(16));
@@ -281,7 +266,7 @@ TEST(MyGraphicsText, DrawTextOnWhite)
 
 TEST(MyGraphicsText, TextWidthCountsBlanksOnlyWhenThereIsNothingElse)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     EXPECT_GT(G.TextWidth(&Font, QStringLiteral("   ")), 0);
@@ -297,7 +282,7 @@ TEST(MyGraphicsText, TextWidthCountsBlanksOnlyWhenThereIsNothingElse)
 
 TEST(MyGraphicsText, SizesInTheDesignUnits)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, false);
     const TGPFontFamily Arial(QStringLiteral("Arial"));
     const TGPSizeF F = G.TextSize(QStringLiteral("Abc"), &Arial, PointsToTenthMM(12), 0);
@@ -319,7 +304,7 @@ TEST(MyGraphicsText, SizesInTheDesignUnits)
 
 TEST(MyGraphicsText, CharacterBoxesAroundTheCentre)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     std::vector<TGPRectF> Rects;
@@ -335,22 +320,22 @@ TEST(MyGraphicsText, CharacterBoxesAroundTheCentre)
 
 TEST(MyGraphicsText, MeasureTextBoundsIgnoresRotationAndKeepsBlanks)
 {
-    QImage Img = White(10, 10);
+    QImage Img = WhiteCanvas(10, 10);
     TMyGraphics G(&Img, false, true);
     const TGPFont Font(QStringLiteral("Arial"), 20, 0, UnitPixel);
     EXPECT_GT(MeasureTextBounds(&G, QStringLiteral("   "), &Font).Width, 0);
     const TGPRectF Plain = MeasureTextBounds(&G, QStringLiteral("Text"), &Font);
     G.RotateDeg(TGPPointF{0, 0}, 30);
-    const auto Turned = World(G);
+    const auto Turned = WorldElements(G);
     const TGPRectF R = MeasureTextBounds(&G, QStringLiteral("Text"), &Font);
     EXPECT_NEAR(R.Width, Plain.Width, 0.01f);
     EXPECT_NEAR(R.Height, Plain.Height, 0.01f);
-    EXPECT_EQ(World(G), Turned);
+    EXPECT_EQ(WorldElements(G), Turned);
 }
 
 TEST(MyGraphicsText, FamilyOverloadsDrawInTheDesignUnits)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     TMyGraphics G(&Img, false, false);
     const TGPFontFamily Arial(QStringLiteral("Arial"));
     const TGPRectF A = G.DrawString(QStringLiteral("Abc"), &Arial, int32_t(12), 0, 0xFF000000, 10.0f, 10.0f,
@@ -369,7 +354,7 @@ TEST(MyGraphicsText, WorkerThreadLeavesTheSharedObjectsAlone)
 {
     SharedBrush()->SetColor(0xFF112233);
     SharedTypographicFormat()->SetAlignment(StringAlignmentNear);
-    QImage Img = White(100, 50);
+    QImage Img = WhiteCanvas(100, 50);
     TGPRectF R{};
     std::thread Worker([&] {
         TMyGraphics G(&Img, false, true);
@@ -403,7 +388,7 @@ struct TControlFont {
 
 TEST(MyGraphicsFonts, PlatformFontOverloads)
 {
-    QImage Img = White(200, 100);
+    QImage Img = WhiteCanvas(200, 100);
     TMyGraphics G(&Img, false, false);
     TControlFont Font;
     const TGPFontInfo Info(&Font);

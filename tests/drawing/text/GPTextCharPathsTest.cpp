@@ -35,7 +35,7 @@ std::unique_ptr<TGPTextCharPaths> Chars(const QString& Text, TGPGraphicsPath* Ro
                                               RotPath ? RotPath : &Rot, TGPRectF(), 0);
 }
 
-struct TCanvas {
+struct TCharCanvas {
     TGPBitmap Bitmap{300, 200, PixelFormat32bppARGB};
     TMyGraphics G{&Bitmap};
     ARGB At(int X, int Y) const
@@ -108,7 +108,7 @@ TEST(GPTextCharPaths, LinesAndLineRectangles)
 
 TEST(GPTextCharPaths, GlowBridgesLettersOfOneLineOnly)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     Cv.G.SetFaktor(25.4f / 96);
     auto C = Chars("H H\nH");
     ASSERT_EQ(C->Count(), 3);
@@ -147,7 +147,7 @@ TEST(GPTextCharPaths, MultiColoursRepeatOrOscillate)
                           {true, 1, {0, 0, 0, 0, 0}}};
     const ARGB Palette[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     for (const auto& Cs : Cases) {
-        TCanvas Cv;
+        TCharCanvas Cv;
         auto P = TextPath("IIIII", 60);
         TGPColors Colors(Palette, Palette + Cs.Colours);
         TGPTextCharPaths C;
@@ -160,7 +160,7 @@ TEST(GPTextCharPaths, MultiColoursRepeatOrOscillate)
             EXPECT_EQ(Cv.At(int(B.X + B.Width / 2), int(B.Y + B.Height / 2)), Palette[Cs.Want[size_t(K)]]) << K;
         }
     }
-    TCanvas Cv;
+    TCharCanvas Cv;
     TGPTextCharPaths C;
     C.FillMultiColors(&Cv.G, TextPath("I").get(), {}, true); // no colours: nothing, no failure
 }
@@ -208,7 +208,7 @@ TEST(GPTextCharPaths, CharsToLines)
 
 TEST(GPTextCharPaths, FillPathAligned)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     TGPGraphicsPath P;
     P.AddRectangle(TGPRectF(0, 0, 10, 10));
     TGPSolidBrush Brush(0xFF000000);
@@ -234,7 +234,7 @@ std::unique_ptr<TGPTextCharPaths> OnPath(TMyGraphics* G, const TGPGraphicsPath& 
 
 TEST(TextOnPath, StraightLineKeepsTheOutlineSpacing)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     const TGPGraphicsPath Path = Line(10, 100, 400, 100);
     auto C = OnPath(&Cv.G, Path, "Hallo", taLeftJustify);
     ASSERT_EQ(C->Count(), 5);
@@ -266,7 +266,7 @@ TEST(TextOnPath, StraightLineKeepsTheOutlineSpacing)
 
 TEST(TextOnPath, ShortPathKeepsWhatFits)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     const TGPGraphicsPath Path = Line(0, 50, 40, 50);
     auto Start = OnPath(&Cv.G, Path, "ABCDEFGH", taLeftJustify);
     auto End = OnPath(&Cv.G, Path, "ABCDEFGH", taRightJustify);
@@ -294,7 +294,7 @@ TEST(TextOnPath, ShortPathKeepsWhatFits)
 
 TEST(TextOnPath, CentredTextIsCentred)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     auto C = OnPath(&Cv.G, Line(0, 50, 300, 50), "Mitte", taCenter);
     ASSERT_EQ(C->Count(), 5);
     const float L = C->Items(0)->CharRect().X;
@@ -304,7 +304,7 @@ TEST(TextOnPath, CentredTextIsCentred)
 
 TEST(TextOnPath, TightCurveWithTurnedLettersPushesThemApart)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     TGPGraphicsPath Arc;
     Arc.AddArc(TGPRectF(50, 50, 60, 60), 180, 180); // small radius: letters crowd on the inside
     auto C = OnPath(&Cv.G, Arc, "WWWW", taLeftJustify, true);
@@ -318,7 +318,7 @@ TEST(TextOnPath, TightCurveWithTurnedLettersPushesThemApart)
 
 TEST(TextOnPath, BlanksAndDegeneratePaths)
 {
-    TCanvas Cv;
+    TCharCanvas Cv;
     EXPECT_EQ(OnPath(&Cv.G, Line(0, 0, 100, 0), "   ", taLeftJustify)->Count(), 0);
     EXPECT_EQ(OnPath(&Cv.G, Line(0, 0, 100, 0), "", taCenter)->Count(), 0);
     TGPGraphicsPath Empty;

@@ -74,7 +74,7 @@ QImage Bild(TFeldTabelle& Tabelle, float W, float H)
 }
 
 // The colour at a point of the content rectangle's frame.
-QRgb At(const QImage& Image, float X, float Y) { return Image.pixel(int(X + Rand), int(Y + Rand)) | 0xFF000000u; }
+QRgb PixelBei(const QImage& Image, float X, float Y) { return Image.pixel(int(X + Rand), int(Y + Rand)) | 0xFF000000u; }
 
 bool Ist(QRgb P, ARGB Farbe)
 {
@@ -148,11 +148,11 @@ TEST_F(FeldTabellePaintTest, ThreeColumnsWithHeaderPaintWhereTheirWidthsAndHeigh
     };
     for (const TProbe& p : proben) {
         // Text is antialiased: the darkest pixel of a small box stands for it.
-        QRgb farbe = At(image, p.X, p.Y);
+        QRgb farbe = PixelBei(image, p.X, p.Y);
         if (p.Farbe == 0xFF000000 && std::string(p.Was) == "row text")
             for (int dx = 0; dx < 30; ++dx)
-                if (qGray(At(image, p.X + float(dx), p.Y)) < qGray(farbe))
-                    farbe = At(image, p.X + float(dx), p.Y);
+                if (qGray(PixelBei(image, p.X + float(dx), p.Y)) < qGray(farbe))
+                    farbe = PixelBei(image, p.X + float(dx), p.Y);
         EXPECT_TRUE(Ist(farbe, p.Farbe)) << p.Was << ": " << std::hex << farbe;
     }
 }
@@ -236,7 +236,7 @@ TEST_F(FeldTabellePaintTest, AutomaticSizesAreBounded)
     const auto cyan = Lauf(image, Cyan, 5);
     EXPECT_NEAR(cyan.second - cyan.first, 130, 1);
     // Rows: the single lines at the minimum plus 2 x 4; the wrapped one three lines up to 100.
-    const auto spalte = [&](float Y) { return Ist(At(image, 2, Y), Gelb); };
+    const auto spalte = [&](float Y) { return Ist(PixelBei(image, 2, Y), Gelb); };
     EXPECT_TRUE(spalte(36));
     EXPECT_FALSE(spalte(42)) << "gap after the first row of 30 + 8";
     EXPECT_TRUE(spalte(50));
@@ -261,7 +261,7 @@ TEST_F(FeldTabellePaintTest, TableWithoutRowsShowsOnlyItsHeader)
     EXPECT_NEAR(blau.first, 100, 1);
     EXPECT_NEAR(blau.second, 300, 1);
     for (float y = hS + 2; y < 200; y += 5)
-        ASSERT_TRUE(Ist(At(image, 200, y), 0xFFFFFFFF)) << "nothing under the header at " << y;
+        ASSERT_TRUE(Ist(PixelBei(image, 200, y), 0xFFFFFFFF)) << "nothing under the header at " << y;
 }
 
 TEST_F(FeldTabellePaintTest, CellEffectAndShadowUseTheStoredWidthAndOffsetInFieldUnits)
@@ -282,13 +282,13 @@ TEST_F(FeldTabellePaintTest, CellEffectAndShadowUseTheStoredWidthAndOffsetInFiel
     t.SetInhStaerke(1);
     const QImage image = Bild(t, 600, 300);
     // Cell 0..200 x 0..100: the frame covers its outer 10 units, the shadow lies 30 further on.
-    EXPECT_TRUE(Ist(At(image, 8, 50), Blau));
-    EXPECT_TRUE(Ist(At(image, 100, 8), Blau));
-    EXPECT_TRUE(Ist(At(image, 12, 50), Gelb));
-    EXPECT_TRUE(Ist(At(image, 220, 60), 0xFF000000)) << "shadow right of the cell";
-    EXPECT_TRUE(Ist(At(image, 120, 125), 0xFF000000)) << "shadow under the cell";
-    EXPECT_TRUE(Ist(At(image, 235, 60), 0xFFFFFFFF));
-    EXPECT_TRUE(Ist(At(image, 20, 115), 0xFFFFFFFF)) << "the shadow starts 30 to the right";
+    EXPECT_TRUE(Ist(PixelBei(image, 8, 50), Blau));
+    EXPECT_TRUE(Ist(PixelBei(image, 100, 8), Blau));
+    EXPECT_TRUE(Ist(PixelBei(image, 12, 50), Gelb));
+    EXPECT_TRUE(Ist(PixelBei(image, 220, 60), 0xFF000000)) << "shadow right of the cell";
+    EXPECT_TRUE(Ist(PixelBei(image, 120, 125), 0xFF000000)) << "shadow under the cell";
+    EXPECT_TRUE(Ist(PixelBei(image, 235, 60), 0xFFFFFFFF));
+    EXPECT_TRUE(Ist(PixelBei(image, 20, 115), 0xFFFFFFFF)) << "the shadow starts 30 to the right";
 }
 
 TEST_F(FeldTabellePaintTest, PrintedTextsStandInTheirCells)
@@ -392,16 +392,16 @@ TEST_F(FeldTabellePaintTest, GapFillLeavesEveryCellAlone)
     t->GetSpalte(0)->SetFuellungKomplett(true);
     t->GetSpalte(0)->SetFuellungAuchSpK(true);
     QImage image = Bild(*t, 600, 300);
-    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "header cell of the whole-column fill";
-    EXPECT_TRUE(Ist(At(image, 300, 8), Blau)) << "header cell of the header fill";
-    EXPECT_TRUE(Ist(At(image, 100, 59), Gruen)) << "gap under the header";
+    EXPECT_TRUE(Ist(PixelBei(image, 100, 8), Gelb)) << "header cell of the whole-column fill";
+    EXPECT_TRUE(Ist(PixelBei(image, 300, 8), Blau)) << "header cell of the header fill";
+    EXPECT_TRUE(Ist(PixelBei(image, 100, 59), Gruen)) << "gap under the header";
 
     // Without a header row the gaps of the first row are gaps like the others, also when the
     // header's own band would be left out of the gap fill.
     t->SetSpKZeigen(false);
     t->SetZwrSpKoepfe(false);
     image = Bild(*t, 600, 300);
-    EXPECT_TRUE(Ist(At(image, 100, 8), Gelb)) << "first row now at the top";
-    EXPECT_TRUE(Ist(At(image, 209, 8), Gruen)) << "gap between the columns in the first row";
-    EXPECT_TRUE(Ist(At(image, 209, 100), Gruen));
+    EXPECT_TRUE(Ist(PixelBei(image, 100, 8), Gelb)) << "first row now at the top";
+    EXPECT_TRUE(Ist(PixelBei(image, 209, 8), Gruen)) << "gap between the columns in the first row";
+    EXPECT_TRUE(Ist(PixelBei(image, 209, 100), Gruen));
 }

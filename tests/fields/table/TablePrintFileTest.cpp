@@ -31,7 +31,7 @@ namespace {
 // Three columns of the new column's fixed width with their gaps need about 63 mm.
 constexpr float TabelleX = 20, TabelleY = 30, TabelleW = 660, TabelleH = 250;
 
-QByteArray DateiInhalt(const QString& Name)
+QByteArray DateiBytes(const QString& Name)
 {
     QFile f(Name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -216,7 +216,7 @@ TEST_F(TablePrintFileTest, PrintsItsTextsInTheirCellsAndItsLinesBetweenThem)
 TEST_F(TablePrintFileTest, LayoutWithATableReopensByteIdentical)
 {
     ASSERT_TRUE(Datei->SaveLayout(false));
-    const QByteArray bytes = DateiInhalt(Tgl);
+    const QByteArray bytes = DateiBytes(Tgl);
     ASSERT_FALSE(bytes.isEmpty());
 
     Datei->AktLayoutName.clear();
@@ -228,5 +228,5 @@ TEST_F(TablePrintFileTest, LayoutWithATableReopensByteIdentical)
     EXPECT_EQ(gelesen->SpAnzahl(), 3);
     EXPECT_EQ(gelesen->Inhalt(2, 1), QStringLiteral("Süd"));
     ASSERT_TRUE(Datei->SaveLayout(false));
-    EXPECT_EQ(DateiInhalt(Tgl), bytes);
+    EXPECT_EQ(DateiBytes(Tgl), bytes);
 }

@@ -1,6 +1,7 @@
 #include "fields/text/FeldText.h"
 
 #include "../../common/StreamBytes.h"
+#include "../../common/ToolOutput.h"
 #include "../../document/TestLayout.h"
 #include "TextFelder.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -27,14 +28,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray RunTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    EXPECT_TRUE(p.waitForFinished()) << qPrintable(Program);
-    return p.readAllStandardOutput();
-}
 
 // A word as pdftotext -bbox reads it, in millimetres from the page's top-left corner.
 struct TWortBox {
@@ -407,7 +400,7 @@ TEST_F(FeldTextTest, ShiftPlacementAlsoAlignsTheText)
 }
 
 // Paints the field alone on a white picture of the region, one unit a pixel.
-QImage Bild(TFeldBasis* Feld)
+QImage FeldBild(TFeldBasis* Feld)
 {
     QImage image(1000, 500, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -432,7 +425,7 @@ TEST_F(FeldTextTest, PaintsTheTextInsideItsRectangleAndMaskKindCutsItOut)
     std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("HHHH")));
     feld->SetUseParentFont(false);
     feld->DefinedFontInfo()->SetSize(36);
-    QImage image = Bild(feld.get());
+    QImage image = FeldBild(feld.get());
     const QRect field(int(feld->WinRect().X), int(feld->WinRect().Y), int(feld->WinRect().Width),
                       int(feld->WinRect().Height));
     EXPECT_TRUE(HatDunklePixel(image, field));
@@ -445,7 +438,7 @@ TEST_F(FeldTextTest, PaintsTheTextInsideItsRectangleAndMaskKindCutsItOut)
     feld->SchriftInfo()->SetTextFuellung(tfMaske);
     feld->ResetTextChars();
     EXPECT_FALSE(feld->PaintsFlaeche());
-    image = Bild(feld.get());
+    image = FeldBild(feld.get());
     const QPoint mitte = field.center();
     int hell = 0, dunkel = 0;
     for (int x = field.left() + 2; x < field.right() - 2; ++x)
@@ -458,7 +451,7 @@ TEST_F(FeldTextTest, DesignViewShowsOnlyTheTypeName)
 {
     std::unique_ptr<TFeldText> feld(NeuerText(QStringLiteral("Inhalt")));
     AnsichtFlags.DesignView = true;
-    Bild(feld.get());
+    FeldBild(feld.get());
     EXPECT_FALSE(feld->TextChars()) << "the text is not laid out in the design view";
 }
 

@@ -1,5 +1,6 @@
 #include "fields/text/TextLayer.h"
 
+#include "common/ToolOutput.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/printing/Printer.h"
@@ -12,14 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray RunTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    EXPECT_TRUE(p.waitForFinished()) << qPrintable(Program);
-    return p.readAllStandardOutput();
-}
 
 // The layer puts words into the PDF file and no ink on the page. (A turned line comes out whole in the
 // raw reading order; the layout order splits lines that are not upright.)

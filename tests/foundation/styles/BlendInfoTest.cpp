@@ -1,6 +1,7 @@
 #include "foundation/styles/BlendInfo.h"
 
 #include "PaintFixture.h"
+#include "platform/gdiplus/GdiPlusColors.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -10,10 +11,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr ARGB Red = 0xFFFF0000u;
-constexpr ARGB Blue = 0xFF0000FFu;
-constexpr ARGB White = 0xFFFFFFFFu;
 
 TEST(BlendInfo, DefaultsAndNames)
 {
@@ -62,7 +59,7 @@ TEST(BlendInfo, OlderRecordForms)
              W.WriteInteger(0xFF0000);
              W.WriteInteger(3);
          },
-         [](TBlendInfo& B, TReader& R) { B.ReadV2(&R); }, Red, Blue, bfHorz},
+         [](TBlendInfo& B, TReader& R) { B.ReadV2(&R); }, aclRed, aclBlue, bfHorz},
         {"v2 code 5",
          [](TWriter& W) {
              W.WriteInteger(0);
@@ -83,7 +80,7 @@ TEST(BlendInfo, OlderRecordForms)
              W.WriteInteger(0x0000FF);
              W.WriteInteger(20);
          },
-         [](TBlendInfo& B, TReader& R) { B.ReadV3(&R); }, 0x00FFFFFFu, Red, bfConic},
+         [](TBlendInfo& B, TReader& R) { B.ReadV3(&R); }, 0x00FFFFFFu, aclRed, bfConic},
         {"v10 order",
          [](TWriter& W) {
              W.WriteInteger(0x0000FF);
@@ -145,7 +142,7 @@ TEST(BlendInfo, NoKindPaintsOutsideTheRectangle)
         SCOPED_TRACE(K);
         TPaintFixture F(60, 60);
         F.Graphics->SetSmoothingMode(SmoothingModeAntiAlias);
-        GPBlendFillRect(F.Graphics.get(), TGPRectF{10, 10, 30, 30}, Red, Blue, Fill);
+        GPBlendFillRect(F.Graphics.get(), TGPRectF{10, 10, 30, 30}, aclRed, aclBlue, Fill);
         F.Done();
         int Outside = 0, Inside = 0;
         for (int Y = 0; Y < 60; ++Y)
@@ -153,7 +150,7 @@ TEST(BlendInfo, NoKindPaintsOutsideTheRectangle)
                 ARGB C = 0;
                 EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
                 const bool In = X >= 10 && X < 40 && Y >= 10 && Y < 40;
-                (In ? Inside : Outside) += C != White;
+                (In ? Inside : Outside) += C != aclWhite;
             }
         EXPECT_EQ(Outside, 0);
         EXPECT_EQ(Inside, Fill == bfInvalid ? 0 : 900);
@@ -164,8 +161,8 @@ TEST(BlendInfo, PainterLeavesClipAndSmoothingAsFound)
 {
     TPaintFixture F(50, 50);
     F.Graphics->SetSmoothingMode(SmoothingModeAntiAlias);
-    GPBlendFillRect(F.Graphics.get(), TGPRectF{5, 5, 40, 40}, Red, Blue, bfConic);
-    GPBlendFillRect(F.Graphics.get(), TGPRectF{5, 5, 40, 40}, Red, Blue, bfSquareTL);
+    GPBlendFillRect(F.Graphics.get(), TGPRectF{5, 5, 40, 40}, aclRed, aclBlue, bfConic);
+    GPBlendFillRect(F.Graphics.get(), TGPRectF{5, 5, 40, 40}, aclRed, aclBlue, bfSquareTL);
     EXPECT_EQ(F.Graphics->GetSmoothingMode(), SmoothingModeAntiAlias);
     EXPECT_FALSE(F.Graphics->DeviceClip().has_value());
 }
@@ -174,8 +171,8 @@ TEST(BlendInfo, ReversedKindsSwapTheColours)
 {
     for (auto [Plain, Reversed] : {std::pair{bfVert, bfVertR}, std::pair{bfHorz, bfHorzR}}) {
         TPaintFixture A(40, 30), B(40, 30);
-        GPBlendFillRect(A.Graphics.get(), TGPRectF{0, 0, 40, 30}, Red, Blue, Reversed);
-        GPBlendFillRect(B.Graphics.get(), TGPRectF{0, 0, 40, 30}, Blue, Red, Plain);
+        GPBlendFillRect(A.Graphics.get(), TGPRectF{0, 0, 40, 30}, aclRed, aclBlue, Reversed);
+        GPBlendFillRect(B.Graphics.get(), TGPRectF{0, 0, 40, 30}, aclBlue, aclRed, Plain);
         A.Done();
         B.Done();
         EXPECT_EQ(A.Bitmap.ToQImage(), B.Bitmap.ToQImage());
@@ -186,54 +183,54 @@ TEST(BlendInfo, SquareTopLeftSitsInTheGrownRectangle)
 {
     // Rect 300 x 100 at (10, 10): grown to (9, 9, 302, 102), square of side 102 at the left.
     TPaintFixture F(330, 130);
-    GPBlendFillRect(F.Graphics.get(), TGPRectF{10, 10, 300, 100}, Red, Blue, bfSquareTL);
-    EXPECT_EQ(F.Pixel(200, 60), Red); // right of the square: C1
-    EXPECT_EQ(F.Pixel(300, 100), Red);
-    EXPECT_LE(ColorDistance(F.Pixel(10, 10), Blue), 16);  // centre point: C2
-    EXPECT_LE(ColorDistance(F.Pixel(108, 108), Red), 16); // far corner of the square: C1
-    EXPECT_GT(ColorDistance(F.Pixel(60, 60), Red), 64);   // inside: a blend
+    GPBlendFillRect(F.Graphics.get(), TGPRectF{10, 10, 300, 100}, aclRed, aclBlue, bfSquareTL);
+    EXPECT_EQ(F.Pixel(200, 60), aclRed); // right of the square: C1
+    EXPECT_EQ(F.Pixel(300, 100), aclRed);
+    EXPECT_LE(ColorDistance(F.Pixel(10, 10), aclBlue), 16);  // centre point: C2
+    EXPECT_LE(ColorDistance(F.Pixel(108, 108), aclRed), 16); // far corner of the square: C1
+    EXPECT_GT(ColorDistance(F.Pixel(60, 60), aclRed), 64);   // inside: a blend
 }
 
 TEST(BlendInfo, ShapeKindsCentreAndOutline)
 {
     { // bfRectM: the path gradient covers everything, C2 in the middle.
         TPaintFixture F(100, 60);
-        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 60}, Red, Blue, bfRectM);
-        EXPECT_LE(ColorDistance(F.Pixel(50, 30), Blue), 16);
+        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 60}, aclRed, aclBlue, bfRectM);
+        EXPECT_LE(ColorDistance(F.Pixel(50, 30), aclBlue), 16);
     }
     { // bfOval on a square is a circle: its corners stay C1.
         TPaintFixture F(100, 100);
-        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 100}, Red, Blue, bfOval);
-        EXPECT_EQ(F.Pixel(3, 3), Red);
-        EXPECT_EQ(F.Pixel(96, 96), Red);
-        EXPECT_LE(ColorDistance(F.Pixel(50, 50), Blue), 16);
+        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 100, 100}, aclRed, aclBlue, bfOval);
+        EXPECT_EQ(F.Pixel(3, 3), aclRed);
+        EXPECT_EQ(F.Pixel(96, 96), aclRed);
+        EXPECT_LE(ColorDistance(F.Pixel(50, 50), aclBlue), 16);
     }
     { // on a wide rectangle a stadium: straight top edge between the round ends.
         TPaintFixture F(200, 60);
-        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 200, 60}, Red, Blue, bfOval);
-        EXPECT_EQ(F.Pixel(3, 3), Red);
-        EXPECT_NE(F.Pixel(100, 4), Red);
+        GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 200, 60}, aclRed, aclBlue, bfOval);
+        EXPECT_EQ(F.Pixel(3, 3), aclRed);
+        EXPECT_NE(F.Pixel(100, 4), aclRed);
     }
 }
 
 TEST(BlendInfo, ConicIsMirrorSymmetricWithC1ToTheLeft)
 {
     TPaintFixture F(101, 101);
-    GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 101, 101}, Red, Blue, bfConic);
+    GPBlendFillRect(F.Graphics.get(), TGPRectF{0, 0, 101, 101}, aclRed, aclBlue, bfConic);
     F.Done();
     auto Px = [&](int X, int Y) {
         ARGB C = 0;
         EXPECT_EQ(F.Bitmap.GetPixel(X, Y, C), Ok);
         return C;
     };
-    EXPECT_EQ(Px(5, 50), Red);
-    EXPECT_LE(ColorDistance(Px(95, 49), Blue), 8);
+    EXPECT_EQ(Px(5, 50), aclRed);
+    EXPECT_LE(ColorDistance(Px(95, 49), aclBlue), 8);
     for (int X : {20, 50, 80})
         for (int D : {10, 30})
             EXPECT_LE(ColorDistance(Px(X, 50 - D), Px(X, 50 + D)), 4) << X << "," << D;
-    const auto Ramp = BuildColorRamp(Blue, Red);
-    EXPECT_EQ(Ramp[0], Blue);
-    EXPECT_EQ(Ramp[128], Red);
+    const auto Ramp = BuildColorRamp(aclBlue, aclRed);
+    EXPECT_EQ(Ramp[0], aclBlue);
+    EXPECT_EQ(Ramp[128], aclRed);
     EXPECT_EQ(Ramp[64], 0xFF800080u); // 127.5 and 127.5 round to the even 128
 }
 
@@ -248,15 +245,15 @@ TEST(BlendInfo, PathToOuterFollowsTheCallersOutline)
     }
     Star.AddPolygon(Points, 10);
     TPaintFixture F(100, 100);
-    GPBlendFillPath(F.Graphics.get(), &Star, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToOuter, Red, Blue));
+    GPBlendFillPath(F.Graphics.get(), &Star, TGPRectF{0, 0, 100, 100}, TBlendInfo(bfToOuter, aclRed, aclBlue));
     F.Done();
     ARGB Centre = 0, NearTip = 0, Outside = 0;
     EXPECT_EQ(F.Bitmap.GetPixel(50, 50, Centre), Ok);
     EXPECT_EQ(F.Bitmap.GetPixel(50, 4, NearTip), Ok);
     EXPECT_EQ(F.Bitmap.GetPixel(5, 95, Outside), Ok);
-    EXPECT_LE(ColorDistance(Centre, Red), 24);
-    EXPECT_LE(ColorDistance(NearTip, Blue), 40);
-    EXPECT_EQ(Outside, White);
+    EXPECT_LE(ColorDistance(Centre, aclRed), 24);
+    EXPECT_LE(ColorDistance(NearTip, aclBlue), 40);
+    EXPECT_EQ(Outside, aclWhite);
 }
 
 TEST(BlendInfo, ColorInfoPaintersClipToTheirFirstArgument)
@@ -271,8 +268,8 @@ TEST(BlendInfo, ColorInfoPaintersClipToTheirFirstArgument)
     ARGB In = 0, Out = 0;
     EXPECT_EQ(F.Bitmap.GetPixel(10, 25, In), Ok);
     EXPECT_EQ(F.Bitmap.GetPixel(30, 25, Out), Ok);
-    EXPECT_EQ(In, Red);
-    EXPECT_EQ(Out, White);
+    EXPECT_EQ(In, aclRed);
+    EXPECT_EQ(Out, aclWhite);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/styles/ColorStripes.h"
 
 #include "PaintFixture.h"
+#include "platform/gdiplus/GdiPlusColors.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr ARGB White = 0xFFFFFFFFu;
 constexpr ARGB A = 0xFFFF0000u, B = 0xFF00FF00u, C = 0xFF0000FFu;
 const std::vector<ARGB> ABC = {A, B, C};
 
@@ -53,7 +53,7 @@ TEST(ColorStripes, NothingToPaint)
     EXPECT_EQ(Index, 1);
     FillStripesTopToBottom(F.Graphics.get(), TGPRectF{0, 0, 20, 20}, {}, 5, 3, Index);
     EXPECT_EQ(Index, 1);
-    EXPECT_EQ(F.Pixel(10, 10), White);
+    EXPECT_EQ(F.Pixel(10, 10), aclWhite);
 }
 
 TEST(ColorStripes, IndexOutsideTheListStartsAtTheFirstColour)
@@ -84,7 +84,7 @@ Reach Painted(const std::function<void(TGPGraphics*, int32_t&)>& Paint)
         for (int X = 0; X < 40; ++X) {
             ARGB Px = 0;
             EXPECT_EQ(F.Bitmap.GetPixel(X, Y, Px), Ok);
-            if (Px != White) {
+            if (Px != aclWhite) {
                 R.LastRow = std::max(R.LastRow, Y);
                 R.LastColumn = std::max(R.LastColumn, X);
             }

@@ -2,6 +2,7 @@
 
 #include "PaintFixture.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/GdiPlusColors.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,6 @@
 #include <set>
 
 namespace {
-
-constexpr ARGB White = 0xFFFFFFFFu;
-constexpr ARGB Blue = 0xFF0000FFu;
 
 std::set<ARGB> ColoursIn(TPaintFixture& F, int W, int H)
 {
@@ -43,32 +41,32 @@ TEST(GPHatchInfo, SolidStyleThroughBothPainters)
     Path.AddRectangle(TGPRectF{0, 0, 10, 10});
     {
         TPaintFixture F(10, 10);
-        FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 10, 10}, HatchStyleTotal, Blue, 0xFFFF0000u, false, false);
-        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{Blue});
+        FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 10, 10}, HatchStyleTotal, aclBlue, 0xFFFF0000u, false, false);
+        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{aclBlue});
     }
     {
         TPaintFixture F(10, 10);
-        FillPathWithHatchStyle(F.Graphics.get(), &Path, HatchStyleTotal, Blue, 0xFFFF0000u, true, true);
-        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{Blue});
+        FillPathWithHatchStyle(F.Graphics.get(), &Path, HatchStyleTotal, aclBlue, 0xFFFF0000u, true, true);
+        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{aclBlue});
     }
     // Transparent white as the fore colour: the rectangle form takes the back colour, the path
     // form paints nothing visible.
     {
         TPaintFixture F(10, 10);
-        FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 10, 10}, HatchStyleTotal, 0x00FFFFFFu, Blue, false, false);
-        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{Blue});
+        FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 10, 10}, HatchStyleTotal, 0x00FFFFFFu, aclBlue, false, false);
+        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{aclBlue});
     }
     {
         TPaintFixture F(10, 10);
-        FillPathWithHatchStyle(F.Graphics.get(), &Path, HatchStyleTotal, 0x00FFFFFFu, Blue, false, false);
-        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{White});
+        FillPathWithHatchStyle(F.Graphics.get(), &Path, HatchStyleTotal, 0x00FFFFFFu, aclBlue, false, false);
+        EXPECT_EQ(ColoursIn(F, 10, 10), std::set<ARGB>{aclWhite});
     }
 }
 
 TEST(GPHatchInfo, RotatedTextureTurnsHorizontalLinesUpright)
 {
     TPaintFixture F(16, 16);
-    FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 16, 16}, HatchStyleHorizontal, Blue, White, true, true);
+    FillRectWithHatch(F.Graphics.get(), TGPRectF{0, 0, 16, 16}, HatchStyleHorizontal, aclBlue, aclWhite, true, true);
     F.Done();
     int BlueColumns = 0;
     for (int X = 0; X < 16; ++X) {
@@ -79,7 +77,7 @@ TEST(GPHatchInfo, RotatedTextureTurnsHorizontalLinesUpright)
             Column.insert(C);
         }
         EXPECT_EQ(Column.size(), 1u) << "column " << X;
-        BlueColumns += *Column.begin() == Blue;
+        BlueColumns += *Column.begin() == aclBlue;
     }
     EXPECT_EQ(BlueColumns, 2);
 }
@@ -129,12 +127,12 @@ TEST(GPHatchInfo, CanvasFormPaintsTheGivenPixels)
     Image.fill(Qt::white);
     {
         TDeviceContext Dc(&Image);
-        FillCanvasRectWithHatch(&Dc, TRect(5, 5, 15, 15), HatchStyleTotal, Blue, White);
+        FillCanvasRectWithHatch(&Dc, TRect(5, 5, 15, 15), HatchStyleTotal, aclBlue, aclWhite);
     }
-    EXPECT_EQ(Image.pixel(5, 5), Blue);
-    EXPECT_EQ(Image.pixel(14, 14), Blue);
-    EXPECT_EQ(Image.pixel(15, 15), White);
-    EXPECT_EQ(Image.pixel(4, 10), White);
+    EXPECT_EQ(Image.pixel(5, 5), aclBlue);
+    EXPECT_EQ(Image.pixel(14, 14), aclBlue);
+    EXPECT_EQ(Image.pixel(15, 15), aclWhite);
+    EXPECT_EQ(Image.pixel(4, 10), aclWhite);
 }
 
 } // namespace

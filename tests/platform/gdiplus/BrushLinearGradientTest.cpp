@@ -8,19 +8,6 @@
 
 using namespace BrushTest;
 
-namespace {
-
-QRgb Mix(QRgb A, QRgb B, double F)
-{
-    auto Ch = [&](int Shift) {
-        const double V = ((A >> Shift) & 0xFF) + (double((B >> Shift) & 0xFF) - ((A >> Shift) & 0xFF)) * F;
-        return QRgb(std::lround(V)) << Shift;
-    };
-    return Ch(24) | Ch(16) | Ch(8) | Ch(0);
-}
-
-} // namespace
-
 TEST(BrushLinearGradient, HorizontalModeRunsFromFirstToSecondColour)
 {
     const TGPLinearGradientBrush Brush(TGPRectF{0, 0, 100, 4}, aclRed, aclBlue, LinearGradientModeHorizontal);

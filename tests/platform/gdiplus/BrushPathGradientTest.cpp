@@ -13,15 +13,6 @@ namespace {
 
 const TGPPointF Square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
-QRgb Mix(QRgb A, QRgb B, double F)
-{
-    auto Ch = [&](int Shift) {
-        const double V = ((A >> Shift) & 0xFF) + (double((B >> Shift) & 0xFF) - ((A >> Shift) & 0xFF)) * F;
-        return QRgb(std::lround(V)) << Shift;
-    };
-    return Ch(24) | Ch(16) | Ch(8) | Ch(0);
-}
-
 TGPPathGradientBrush RedCentreBlueEdge()
 {
     TGPPathGradientBrush Brush(Square, 4);

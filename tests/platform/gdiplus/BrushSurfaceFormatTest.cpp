@@ -1,5 +1,6 @@
 // Brushes and graphics over every pixel format a bitmap can hold, and brushes that could not be made.
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GdiPlusColors.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
@@ -10,9 +11,6 @@
 #include <memory>
 
 namespace {
-
-constexpr ARGB Red = 0xFFFF0000u;
-constexpr ARGB White = 0xFFFFFFFFu;
 
 struct TFormatCase {
     PixelFormat Format;
@@ -34,11 +32,11 @@ TEST(BrushSurfaceFormat, TextureBrushAndGraphicsTakeEveryBitmapFormat)
         // A 2 x 2 picture whose top-left pixel is red, the rest white (black and white for 1 bpp),
         // converted to the format.
         const bool Mono = C.Format == PixelFormat1bppIndexed;
-        const ARGB Mark = Mono ? 0xFF000000u : Red;
+        const ARGB Mark = Mono ? 0xFF000000u : aclRed;
         TGPBitmap Pattern(2, 2, PixelFormat32bppARGB);
         for (int Y = 0; Y < 2; ++Y)
             for (int X = 0; X < 2; ++X)
-                Pattern.SetPixel(X, Y, X == 0 && Y == 0 ? Mark : White);
+                Pattern.SetPixel(X, Y, X == 0 && Y == 0 ? Mark : aclWhite);
         TGPBitmap Source(&Pattern, C.Format);
         ASSERT_EQ(Source.GetLastStatus(), Ok);
         ASSERT_EQ(Source.GetPixelFormat(), C.Format);
@@ -55,7 +53,7 @@ TEST(BrushSurfaceFormat, TextureBrushAndGraphicsTakeEveryBitmapFormat)
         EXPECT_EQ(Target.GetPixel(2, 2, Got), Ok);
         EXPECT_EQ(Got, Mark);
         EXPECT_EQ(Target.GetPixel(1, 0, Got), Ok);
-        EXPECT_EQ(Got, White);
+        EXPECT_EQ(Got, aclWhite);
 
         TGPBitmap Surface(3, 3, C.Format);
         auto G = std::make_unique<TGPGraphics>(&Surface);
@@ -65,11 +63,11 @@ TEST(BrushSurfaceFormat, TextureBrushAndGraphicsTakeEveryBitmapFormat)
         }
         ASSERT_EQ(G->GetLastStatus(), Ok);
         G->SetPixelOffsetMode(PixelOffsetModeHalf);
-        TGPSolidBrush Fill(Red);
+        TGPSolidBrush Fill(aclRed);
         ASSERT_EQ(G->FillRectangle(&Fill, 1, 1, 1, 1), Ok);
         G.reset();
         EXPECT_EQ(Surface.GetPixel(1, 1, Got), Ok);
-        EXPECT_EQ(Got & 0x00FFFFFFu, Red & 0x00FFFFFFu);
+        EXPECT_EQ(Got & 0x00FFFFFFu, aclRed & 0x00FFFFFFu);
     }
 }
 
@@ -94,22 +92,22 @@ TEST(BrushSurfaceFormat, BrushThatCouldNotBeMadeIsRefusedAndPaintsNothing)
 {
     TGPBitmap NoImage;
     std::unique_ptr<TGPBrush> Bad[] = {
-        std::make_unique<TGPHatchBrush>(HatchStyle(-1), Red, Red),
+        std::make_unique<TGPHatchBrush>(HatchStyle(-1), aclRed, aclRed),
         std::make_unique<TGPTextureBrush>(&NoImage),
-        std::make_unique<TGPLinearGradientBrush>(TGPPointF{1, 1}, TGPPointF{1, 1}, Red, Red),
+        std::make_unique<TGPLinearGradientBrush>(TGPPointF{1, 1}, TGPPointF{1, 1}, aclRed, aclRed),
         std::make_unique<TGPPathGradientBrush>(static_cast<const TGPPointF*>(nullptr), 0),
     };
     for (const auto& B : Bad) {
         SCOPED_TRACE(int(B->GetType()));
         ASSERT_FALSE(B->IsValid());
         QImage Canvas(4, 4, QImage::Format_ARGB32);
-        Canvas.fill(White);
+        Canvas.fill(aclWhite);
         {
             TGPGraphics G(static_cast<QPaintDevice*>(&Canvas));
             EXPECT_EQ(G.FillRectangle(B.get(), 0, 0, 4, 4), InvalidParameter);
             EXPECT_EQ(G.FillEllipse(B.get(), TGPRectF{0, 0, 4, 4}), InvalidParameter);
             EXPECT_EQ(G.GetLastStatus(), InvalidParameter);
         }
-        EXPECT_EQ(Canvas.pixel(2, 2), White);
+        EXPECT_EQ(Canvas.pixel(2, 2), aclWhite);
     }
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace BrushTest {
@@ -44,6 +45,16 @@ inline int ColorDistance(QRgb A, QRgb B)
     for (int Shift = 0; Shift < 32; Shift += 8)
         D = std::max(D, std::abs(int((A >> Shift) & 0xFF) - int((B >> Shift) & 0xFF)));
     return D;
+}
+
+// The colour F of the way from A to B, each channel rounded.
+inline QRgb Mix(QRgb A, QRgb B, double F)
+{
+    auto Ch = [&](int Shift) {
+        const double V = ((A >> Shift) & 0xFF) + (double((B >> Shift) & 0xFF) - ((A >> Shift) & 0xFF)) * F;
+        return QRgb(std::lround(V)) << Shift;
+    };
+    return Ch(24) | Ch(16) | Ch(8) | Ch(0);
 }
 
 } // namespace BrushTest

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 
+#include "common/Fixtures.h"
 #include "platform/gdiplus/ImageTestUtil.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 QByteArray Fixture(const QString& Name)
 {
-    QFile file(QStringLiteral(TAGORA_FIXTURES "/pictures/") + Name);
+    QFile file(FixturePath(QStringLiteral("pictures/") + Name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

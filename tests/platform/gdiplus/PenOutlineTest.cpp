@@ -3,6 +3,8 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"
 
+#include "common/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -60,7 +62,7 @@ TEST(GdiPen, DashedZigZagKeepsItsPicture)
                            {"arrow-flat-dot", LineCapArrowAnchor, DashCapFlat, DashStyleDot}};
     for (const TCase& C : Cases) {
         const QImage Got = Draw(C.Ends, C.Dashes, C.Style);
-        const QString File = QStringLiteral(TAGORA_FIXTURES "/pens/%1.png").arg(QLatin1String(C.Name));
+        const QString File = FixturePath(QStringLiteral("pens/%1.png").arg(QLatin1String(C.Name)));
         const QImage Want = QImage(File).convertToFormat(QImage::Format_Grayscale8);
         const auto Keep = [&] {
             Got.save(QDir::temp().filePath(QStringLiteral("pen-%1.png").arg(QLatin1String(C.Name))));

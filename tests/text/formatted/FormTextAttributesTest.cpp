@@ -10,15 +10,7 @@ namespace {
 
 using namespace formtexttest;
 
-std::unique_ptr<TMyFormText> Text(const QString& Plain, float Width = 2000)
-{
-    auto t = std::make_unique<TMyFormText>(QStringLiteral("Arial"), 10, false, false);
-    t->SetText(Plain, btjustLeft);
-    t->FormatText(Width, 500);
-    return t;
-}
-
-void Select(TMyFormCaretPos& Caret, int32_t FromPara, int32_t From, int32_t ToPara, int32_t To)
+void SelectRange(TMyFormCaretPos& Caret, int32_t FromPara, int32_t From, int32_t ToPara, int32_t To)
 {
     Caret.SetPos(FromPara, From);
     Caret.UpdateSelection(false);
@@ -39,15 +31,15 @@ QString BoldMap(const TMyFormText* T, int32_t Para)
 
 TEST(FormTextAttributes, MixedValuesAreMarkedAndWritingAppliesToAll)
 {
-    auto t = Text(QStringLiteral("fett normal"));
+    auto t = ArialText(QStringLiteral("fett normal"));
     TMyFormCaretPos caret(t.get());
     TMyFormEditRange* range = caret.SelRange();
     TMyFormTextAttributes* a = range->TextAttributes();
-    Select(caret, 0, 0, 0, 5);
+    SelectRange(caret, 0, 0, 0, 5);
     a->ApplyBold(bsTrue); // the first word, with its space
     EXPECT_EQ(BoldMap(t.get(), 0), QStringLiteral("BBBBB------"));
 
-    Select(caret, 0, 2, 0, 9);
+    SelectRange(caret, 0, 2, 0, 9);
     EXPECT_EQ(a->Bold(), bsIndefinite);
     const QByteArray before = Bytes(t.get());
     a->ApplyBold(bsIndefinite); // the mark of mixed values is never applied
@@ -57,9 +49,9 @@ TEST(FormTextAttributes, MixedValuesAreMarkedAndWritingAppliesToAll)
     EXPECT_EQ(a->Bold(), bsTrue);
 
     // Sizes 10 and 12 give an infinite size; 11 sets both.
-    Select(caret, 0, 0, 0, 3);
+    SelectRange(caret, 0, 0, 0, 3);
     a->ApplyFontSize(12);
-    Select(caret, 0, 0, 0, 8);
+    SelectRange(caret, 0, 0, 0, 8);
     EXPECT_TRUE(std::isinf(a->FontSize()));
     a->ApplyFontSize(std::numeric_limits<float>::infinity());
     a->ApplyFontSize(11);
@@ -69,11 +61,11 @@ TEST(FormTextAttributes, MixedValuesAreMarkedAndWritingAppliesToAll)
     EXPECT_EQ(a->FontSize(), 11.0f);
 
     // Colours are not compared: they show the part merged last.
-    Select(caret, 0, 0, 0, 4);
+    SelectRange(caret, 0, 0, 0, 4);
     a->ApplyFontColor(0xFFFF0000);
-    Select(caret, 0, 5, 0, 11);
+    SelectRange(caret, 0, 5, 0, 11);
     a->ApplyFontColor(0xFF0000FF);
-    Select(caret, 0, 0, 0, 11);
+    SelectRange(caret, 0, 0, 0, 11);
     EXPECT_EQ(a->FontColor(), 0xFF0000FFu);
     EXPECT_EQ(a->Bold(), bsIndefinite);
 }
@@ -81,11 +73,11 @@ TEST(FormTextAttributes, MixedValuesAreMarkedAndWritingAppliesToAll)
 TEST(FormTextAttributes, WhiteIsAColourLikeAnyOther)
 {
     // Mended: white, the colour the mixed mark once shared, shows as white and can be applied.
-    auto t = Text(QStringLiteral("eins\rzwei"));
+    auto t = ArialText(QStringLiteral("eins\rzwei"));
     TMyFormCaretPos caret(t.get());
     TMyFormEditRange* range = caret.SelRange();
     for (const uint32_t white : {0xFFFFFFFFu, MftColorDifferent}) {
-        Select(caret, 0, 0, 1, 4);
+        SelectRange(caret, 0, 0, 1, 4);
         range->ParaAttributes()->ApplyBackColor(white);
         EXPECT_EQ(t->GetPara(0)->BackColor, white);
         EXPECT_EQ(t->GetPara(1)->BackColor, white);
@@ -95,9 +87,9 @@ TEST(FormTextAttributes, WhiteIsAColourLikeAnyOther)
         EXPECT_EQ(range->TextAttributes()->FontColor(), white);
     }
     // Different back colours are mixed; writing white to them applies it.
-    Select(caret, 0, 0, 0, 2);
+    SelectRange(caret, 0, 0, 0, 2);
     range->ParaAttributes()->ApplyBackColor(0xFF00FF00);
-    Select(caret, 0, 1, 1, 1);
+    SelectRange(caret, 0, 1, 1, 1);
     EXPECT_TRUE(range->ParaAttributes()->BackColorMixed());
     EXPECT_EQ(range->ParaAttributes()->BackColor(), MftColorDifferent);
     range->ParaAttributes()->ApplyBackColor(0xFFFFFFFF);
@@ -107,7 +99,7 @@ TEST(FormTextAttributes, WhiteIsAColourLikeAnyOther)
 
 TEST(FormTextAttributes, AnEmptyRangeGivesTheWordOrTheVariable)
 {
-    auto t = Text(QStringLiteral("Guten Morgen «Name» Welt"));
+    auto t = ArialText(QStringLiteral("Guten Morgen «Name» Welt"));
     TMyFormCaretPos caret(t.get());
     TMyFormTextAttributes* a = caret.SelRange()->TextAttributes();
     caret.SetPos(0, 8); // inside "Morgen"
@@ -126,12 +118,12 @@ TEST(FormTextAttributes, AnEmptyRangeGivesTheWordOrTheVariable)
 
 TEST(FormTextAttributes, ASelectionEndingAtAPartEndLeavesTheNextPart)
 {
-    auto t = Text(QStringLiteral("abc def"));
+    auto t = ArialText(QStringLiteral("abc def"));
     TMyFormCaretPos caret(t.get());
     TMyFormTextAttributes* a = caret.SelRange()->TextAttributes();
-    Select(caret, 0, 0, 0, 4);
+    SelectRange(caret, 0, 0, 0, 4);
     a->ApplyUnderline(mftuDouble); // "abc " becomes a part of its own
-    Select(caret, 0, 4, 0, 0); // backwards, up to the end of that part
+    SelectRange(caret, 0, 4, 0, 0); // backwards, up to the end of that part
     a->ApplyBold(bsTrue);
     EXPECT_EQ(BoldMap(t.get(), 0), QStringLiteral("BBBB---"));
     EXPECT_EQ(PartAt(t.get(), 0, 5)->Underline.Get(), mftuNone);
@@ -139,7 +131,7 @@ TEST(FormTextAttributes, ASelectionEndingAtAPartEndLeavesTheNextPart)
 
 TEST(FormTextAttributes, ParagraphAttributesOfTwoParagraphsInEitherDirection)
 {
-    auto t = Text(QStringLiteral("links\rmitte"));
+    auto t = ArialText(QStringLiteral("links\rmitte"));
     t->GetPara(1)->Justification = btjustCenter;
     t->FormatText();
     TMyFormCaretPos caret(t.get());
@@ -147,9 +139,9 @@ TEST(FormTextAttributes, ParagraphAttributesOfTwoParagraphsInEitherDirection)
     const QByteArray before = Bytes(t.get());
     for (const bool backwards : {false, true}) {
         if (backwards)
-            Select(caret, 1, 2, 0, 2);
+            SelectRange(caret, 1, 2, 0, 2);
         else
-            Select(caret, 0, 2, 1, 2);
+            SelectRange(caret, 0, 2, 1, 2);
         EXPECT_EQ(p->Justification(), btjustHard) << backwards;
     }
     p->ApplyJustification(btjustHard); // never applied
@@ -165,10 +157,10 @@ TEST(FormTextAttributes, ParagraphAttributesOfTwoParagraphsInEitherDirection)
 
 TEST(FormTextAttributes, AnUpdateAppliesOnceAtItsEnd)
 {
-    auto t = Text(QStringLiteral("eins zwei"));
+    auto t = ArialText(QStringLiteral("eins zwei"));
     TMyFormCaretPos caret(t.get());
     TMyFormTextAttributes* a = caret.SelRange()->TextAttributes();
-    Select(caret, 0, 0, 0, 4);
+    SelectRange(caret, 0, 0, 0, 4);
     const QByteArray before = Bytes(t.get());
     const int32_t steps = caret.UndoStack()->Count();
     a->BeginUpdate();
@@ -187,7 +179,7 @@ TEST(FormTextAttributes, AnUpdateAppliesOnceAtItsEnd)
 
 TEST(FormTextHighlight, AreaFollowsTheSelectedLines)
 {
-    auto t = Text(QStringLiteral("eins zwei drei vier fuenf sechs sieben acht neun zehn"), 250);
+    auto t = ArialText(QStringLiteral("eins zwei drei vier fuenf sechs sieben acht neun zehn"), 250);
     ASSERT_GE(t->GetPara(0)->Lines()->Count(), 3);
     TMyFormCaretPos caret(t.get());
     TMyFormEditRange* range = caret.SelRange();
@@ -198,7 +190,7 @@ TEST(FormTextHighlight, AreaFollowsTheSelectedLines)
     EXPECT_FALSE(range->IsClicked(TenthMMToCaretPixels(inText.X), TenthMMToCaretPixels(inText.Y + 10)));
 
     // Within one line: from the left edge of the first character to the right edge of the last.
-    Select(caret, 0, 1, 0, 3);
+    SelectRange(caret, 0, 1, 0, 3);
     TGPRectF bounds;
     ASSERT_EQ(range->MarkedArea()->GetBounds(&bounds), Ok);
     const TMyFormTextSubPart* first = t->GetPara(0)->GetPart(0)->GetSubPart(0);
@@ -212,7 +204,7 @@ TEST(FormTextHighlight, AreaFollowsTheSelectedLines)
     EXPECT_FALSE(range->IsClicked(midX, TenthMMToCaretPixels(bounds.Y + 3 * lineHeight)));
 
     // Over three lines: the middle line is marked across the whole width.
-    Select(caret, 0, 2, 0, 40);
+    SelectRange(caret, 0, 2, 0, 40);
     ASSERT_EQ(range->MarkedArea()->GetBounds(&bounds), Ok);
     EXPECT_NEAR(bounds.X, t->OutRect().X, 0.01);
     EXPECT_NEAR(bounds.X + bounds.Width, t->OutRect().X + t->OutRect().Width, 0.01);
@@ -224,10 +216,10 @@ TEST(FormTextHighlight, AreaFollowsTheSelectedLines)
 
 TEST(FormTextHighlight, MergedAttributesGrowButDoNotShrink)
 {
-    auto t = Text(QStringLiteral("normal fett normal"));
+    auto t = ArialText(QStringLiteral("normal fett normal"));
     TMyFormCaretPos caret(t.get());
     TMyFormTextAttributes* a = caret.SelRange()->TextAttributes();
-    Select(caret, 0, 7, 0, 11);
+    SelectRange(caret, 0, 7, 0, 11);
     a->ApplyBold(bsTrue);
     caret.SetPos(0, 1);
     caret.UpdateSelection(false);

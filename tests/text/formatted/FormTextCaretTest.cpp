@@ -7,15 +7,8 @@
 
 namespace {
 
+using formtexttest::ArialText;
 using formtexttest::Paras;
-
-std::unique_ptr<TMyFormText> Text(const QString& Plain, float Width = 2000)
-{
-    auto t = std::make_unique<TMyFormText>(QStringLiteral("Arial"), 10, false, false);
-    t->SetText(Plain, btjustLeft);
-    t->FormatText(Width, 500);
-    return t;
-}
 
 void Type(TMyFormCaretPos& Caret, const QString& S)
 {
@@ -27,7 +20,7 @@ void Type(TMyFormCaretPos& Caret, const QString& S)
 
 TEST(FormTextCaret, PositionsResolveAroundVariables)
 {
-    auto t = Text(QStringLiteral("ab«Name»cd"));
+    auto t = ArialText(QStringLiteral("ab«Name»cd"));
     TMyFormTextPos pos(t.get());
     pos.UpdateCurrentPos();
     ASSERT_EQ(t->GetPara(0)->CharCount(), 5);
@@ -51,7 +44,7 @@ TEST(FormTextCaret, PositionsResolveAroundVariables)
 
 TEST(FormTextCaret, MovesByCharacterWordLineAndParagraph)
 {
-    auto t = Text(QStringLiteral("Grüße aus Köln\rZweite Zeile"));
+    auto t = ArialText(QStringLiteral("Grüße aus Köln\rZweite Zeile"));
     TMyFormCaretPos caret(t.get());
     int selChanges = 0;
     caret.OnSelChange = [&](TObject*) { ++selChanges; };
@@ -91,7 +84,7 @@ TEST(FormTextCaret, MovesByCharacterWordLineAndParagraph)
 
 TEST(FormTextCaret, LineMovesFollowTheWrap)
 {
-    auto t = Text(QStringLiteral("eins zwei drei vier fuenf sechs sieben acht"), 150);
+    auto t = ArialText(QStringLiteral("eins zwei drei vier fuenf sechs sieben acht"), 150);
     ASSERT_GT(t->GetPara(0)->Lines()->Count(), 1);
     TMyFormCaretPos caret(t.get());
     caret.MoveTextStart();
@@ -114,7 +107,7 @@ TEST(FormTextCaret, LineMovesFollowTheWrap)
 
 TEST(FormTextCaret, TypingDeletingAndSplitting)
 {
-    auto t = Text(QStringLiteral("x y z"));
+    auto t = ArialText(QStringLiteral("x y z"));
     TMyFormCaretPos caret(t.get());
     int changes = 0;
     caret.OnChange = [&](TObject*) { ++changes; };
@@ -154,7 +147,7 @@ TEST(FormTextCaret, TypingDeletingAndSplitting)
 
 TEST(FormTextCaret, TypingAroundVariables)
 {
-    auto t = Text(QStringLiteral("ab«Name»"));
+    auto t = ArialText(QStringLiteral("ab«Name»"));
     TMyFormCaretPos caret(t.get());
     caret.MoveTextStart();
     caret.MoveRight();
@@ -168,7 +161,7 @@ TEST(FormTextCaret, TypingAroundVariables)
     caret.DeleteChar();
     EXPECT_EQ(Paras(t.get()), QStringLiteral("abc"));
 
-    auto v = Text(QStringLiteral("«Name»x"));
+    auto v = ArialText(QStringLiteral("«Name»x"));
     TMyFormCaretPos front(v.get());
     front.MoveTextStart();
     Type(front, QStringLiteral("Z"));
@@ -180,7 +173,7 @@ TEST(FormTextCaret, TypingAroundVariables)
 
 TEST(FormTextCaret, RandomKeysKeepTheTextConsistent)
 {
-    auto t = Text(QStringLiteral("Start «Name» Ende\rZweite"));
+    auto t = ArialText(QStringLiteral("Start «Name» Ende\rZweite"));
     TMyFormCaretPos caret(t.get());
     caret.MoveTextStart();
     uint32_t seed = 12345;
@@ -213,7 +206,7 @@ TEST(FormTextCaret, RandomKeysKeepTheTextConsistent)
 
 TEST(FormTextCaret, UndoRestoresTheBytesBeforeEachEdit)
 {
-    auto t = Text(QStringLiteral("Anfang «Name»\rEnde"));
+    auto t = ArialText(QStringLiteral("Anfang «Name»\rEnde"));
     TMyFormCaretPos caret(t.get());
     caret.MoveTextStart();
     caret.MoveWordRight();
@@ -275,7 +268,7 @@ void Select(TMyFormCaretPos& Caret, int32_t FromPara, int32_t From, int32_t ToPa
 
 TEST(FormTextRange, SelectedTextAndDeletion)
 {
-    auto t = Text(QStringLiteral("eins zwei\rmitte\rdrei vier"));
+    auto t = ArialText(QStringLiteral("eins zwei\rmitte\rdrei vier"));
     TMyFormCaretPos caret(t.get());
     Select(caret, 0, 5, 2, 4);
     EXPECT_EQ(caret.SelRange()->SelText(), QStringLiteral("zwei\r\nmitte\r\ndrei"));
@@ -290,14 +283,14 @@ TEST(FormTextRange, SelectedTextAndDeletion)
 
 TEST(FormTextRange, ClipboardCarriesAttributesAndPlainText)
 {
-    auto source = Text(QStringLiteral("ab «Name» cd\rzweite Zeile"));
+    auto source = ArialText(QStringLiteral("ab «Name» cd\rzweite Zeile"));
     source->GetPara(0)->GetPart(0)->SetBold(bsTrue);
     source->FormatText();
     TMyFormCaretPos from(source.get());
     Select(from, 0, 1, 1, 6);
     from.SelRange()->CopyToClipboard();
 
-    auto target = Text(QStringLiteral("x y z"));
+    auto target = ArialText(QStringLiteral("x y z"));
     TMyFormCaretPos to(target.get());
     to.MoveTextStart();
     to.MoveWordRight();
@@ -313,12 +306,12 @@ TEST(FormTextRange, ClipboardCarriesAttributesAndPlainText)
     EXPECT_TRUE(hasVariable);
 
     // Parts of one paragraph paste without an added space behind them.
-    auto one = Text(QStringLiteral("ab «Name»cd"));
+    auto one = ArialText(QStringLiteral("ab «Name»cd"));
     TMyFormCaretPos oneCaret(one.get());
     Select(oneCaret, 0, 1, 0, 4);
     EXPECT_EQ(oneCaret.SelRange()->SelText(), QStringLiteral("b ¤"));
     const QByteArray data = oneCaret.SelRange()->ClipboardData();
-    auto into = Text(QStringLiteral("XY"));
+    auto into = ArialText(QStringLiteral("XY"));
     TMyFormCaretPos intoCaret(into.get());
     intoCaret.MoveTextStart();
     intoCaret.MoveRight();
@@ -329,7 +322,7 @@ TEST(FormTextRange, ClipboardCarriesAttributesAndPlainText)
 
 TEST(FormTextRange, PlainAndDamagedClipboardData)
 {
-    auto t = Text(QStringLiteral("x y z"));
+    auto t = ArialText(QStringLiteral("x y z"));
     TMyFormCaretPos caret(t.get());
     caret.MoveTextStart();
     caret.MoveWordRight();

@@ -4,6 +4,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <functional>
 
 namespace {
-
-const QString Arial = QStringLiteral("Arial");
 
 // A white 600 x 300 bitmap, one world unit per pixel.
 struct TCanvas {

@@ -4,20 +4,13 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Region.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString Arial = QStringLiteral("Arial");
-
-std::unique_ptr<TMyFormText> Text(const QString& Plain)
-{
-    auto t = std::make_unique<TMyFormText>(Arial, 10, false, false);
-    t->SetText(Plain, btjustLeft);
-    t->FormatText(2000, 500);
-    return t;
-}
+using formtexttest::ArialText;
 
 QString Parts(const TMyFormTextParagraph* P)
 {
@@ -31,7 +24,7 @@ QString Parts(const TMyFormTextParagraph* P)
 
 TEST(FormTextEdit, InsertAndDeleteCharactersAroundTheTerminator)
 {
-    auto t = Text(QStringLiteral("x"));
+    auto t = ArialText(QStringLiteral("x"));
     TMyFormTextPart p(t->GetPara(0), mfttNone);
     p.SetText(QStringLiteral("Wort"), mfttNone);
     p.InsertChar(6, u' '); // behind the word: the space becomes the terminator
@@ -58,7 +51,7 @@ TEST(FormTextEdit, InsertAndDeleteCharactersAroundTheTerminator)
 
 TEST(FormTextEdit, SplitPartsAndParagraphs)
 {
-    auto t = Text(QStringLiteral("eins zwei"));
+    auto t = ArialText(QStringLiteral("eins zwei"));
     TMyFormTextParagraph* p = t->GetPara(0);
     // At the start of the second word: sub-part 1, character 0.
     EXPECT_EQ(p->GetPart(0)->CurrentIndex(1, 0), 6);
@@ -67,13 +60,13 @@ TEST(FormTextEdit, SplitPartsAndParagraphs)
     EXPECT_EQ(Parts(p), QStringLiteral("eins/4|zwei/9"));
     EXPECT_EQ(part, 1);
 
-    auto u = Text(QStringLiteral("Ende"));
+    auto u = ArialText(QStringLiteral("Ende"));
     TMyFormTextParagraph* q = u->GetPara(0);
     auto tail = std::make_unique<TMyFormTextParagraph>(q, 0, 0, 4);
     EXPECT_EQ(Parts(q), QStringLiteral("Ende/9"));
     EXPECT_EQ(Parts(tail.get()), QStringLiteral("/9"));
 
-    auto v = Text(QStringLiteral("ab «V» cd"));
+    auto v = ArialText(QStringLiteral("ab «V» cd"));
     TMyFormTextParagraph* r = v->GetPara(0);
     // The part after the variable is " cd": an empty piece ending with the space, then "cd".
     auto rest = std::make_unique<TMyFormTextParagraph>(r, 2, 1, 1);
@@ -85,7 +78,7 @@ TEST(FormTextEdit, SplitPartsAndParagraphs)
 
 TEST(FormTextEdit, ReduceMergesEqualNeighbours)
 {
-    auto t = Text(QStringLiteral("x"));
+    auto t = ArialText(QStringLiteral("x"));
     TMyFormTextParagraph* p = t->GetPara(0);
     p->GetPart(0)->SetText(QStringLiteral("a"), mfttSpace);
     auto b = std::make_unique<TMyFormTextPart>(p, mfttNone);
@@ -98,7 +91,7 @@ TEST(FormTextEdit, ReduceMergesEqualNeighbours)
     EXPECT_EQ(Parts(p), QStringLiteral("a bc/9"));
 
     // A bold neighbour and a variable stay apart.
-    auto u = Text(QStringLiteral("a «V»b"));
+    auto u = ArialText(QStringLiteral("a «V»b"));
     u->GetPara(0)->GetPart(2)->SetBold(bsTrue);
     u->GetPara(0)->ReduceTextParts();
     EXPECT_EQ(u->GetPara(0)->PartsCount(), 3);
@@ -106,7 +99,7 @@ TEST(FormTextEdit, ReduceMergesEqualNeighbours)
 
 TEST(FormTextEdit, DeleteRangesWithinAndAcrossParagraphs)
 {
-    auto t = Text(QStringLiteral("Absatz eins\rAbsatz zwei\rAbsatz drei"));
+    auto t = ArialText(QStringLiteral("Absatz eins\rAbsatz zwei\rAbsatz drei"));
     t->GetPara(0)->Justification = btjustCenter;
     // From the middle of paragraph 1 to the middle of paragraph 3.
     t->DeleteRange(0, 0, 4, 2, 0, 8);
@@ -117,12 +110,12 @@ TEST(FormTextEdit, DeleteRangesWithinAndAcrossParagraphs)
     EXPECT_EQ(t->GetPara(0)->Lines()->Count(), 1);
 
     // Both ends in one part keep the text behind the range.
-    auto u = Text(QStringLiteral("abcdef"));
+    auto u = ArialText(QStringLiteral("abcdef"));
     u->DeleteRange(0, 0, 2, 0, 0, 4);
     EXPECT_EQ(u->AsString(), QStringLiteral("adef\r\n"));
 
     // Across parts of one paragraph.
-    auto v = Text(QStringLiteral("ab «V» cd"));
+    auto v = ArialText(QStringLiteral("ab «V» cd"));
     int32_t from = 0;
     v->GetPara(0)->DeleteRange(from, 2, 2, 2);
     EXPECT_EQ(Parts(v->GetPara(0)), QStringLiteral("a/0|cd/9"));
@@ -130,7 +123,7 @@ TEST(FormTextEdit, DeleteRangesWithinAndAcrossParagraphs)
 
 TEST(FormTextEdit, MaxSubPartCountsPiecesAtBreakCharacters)
 {
-    auto t = Text(QStringLiteral("x"));
+    auto t = ArialText(QStringLiteral("x"));
     TMyFormTextPart p(t->GetPara(0), mfttNone);
     int32_t chars = -1;
     p.SetText(QStringLiteral("ab cd-efg"), mfttNone);

@@ -3,12 +3,11 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/rtl/Math.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Arial = QStringLiteral("Arial");
 
 struct THit {
     int32_t Part = -1, Sub = -1, Char = -1, CaretWidth = -7;

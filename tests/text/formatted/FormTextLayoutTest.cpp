@@ -1,11 +1,10 @@
 #include "text/formatted/FormTextFonts.h"
 #include "text/formatted/MyFormText.h"
 
+#include "text/formatted/FormTextTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Arial = QStringLiteral("Arial");
 
 // A text of the given plain text in Arial 10 pt, laid out Width wide for output.
 std::unique_ptr<TMyFormText> Laid(const QString& Text, float Width, bool EditMode = false,

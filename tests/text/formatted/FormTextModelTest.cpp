@@ -3,6 +3,7 @@
 
 #include "drawing/gdiplus/GPFontInfo.h"
 #include "common/StreamBytes.h"
+#include "text/formatted/FormTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,6 @@ void ExpectShape(const TMyFormTextParagraph* P, const std::vector<TPartShape>& W
         EXPECT_EQ(got[i].Kind, Want[i].Kind) << "part " << i;
     }
 }
-
-const QString Arial = QStringLiteral("Arial");
 
 } // namespace
 

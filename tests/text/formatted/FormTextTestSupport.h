@@ -4,9 +4,24 @@
 #include "common/StreamBytes.h"
 #include "text/formatted/MyFormCaret.h"
 
+#include <QString>
 #include <QStringList>
 
+#include <memory>
+
+// The font family the formatted-text tests write in.
+inline const QString Arial = QStringLiteral("Arial");
+
 namespace formtexttest {
+
+// A text of the plain text in Arial 10 pt, left aligned, laid out Width wide.
+inline std::unique_ptr<TMyFormText> ArialText(const QString& Plain, float Width = 2000)
+{
+    auto t = std::make_unique<TMyFormText>(Arial, 10, false, false);
+    t->SetText(Plain, btjustLeft);
+    t->FormatText(Width, 500);
+    return t;
+}
 
 // The part that holds character Index of paragraph Para, as positions count characters.
 inline const TMyFormTextPart* PartAt(const TMyFormText* T, int32_t Para, int32_t Index)

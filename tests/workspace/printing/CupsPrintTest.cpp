@@ -3,6 +3,7 @@
 // finds the queue through the print system like any installed printer.
 #include <gtest/gtest.h>
 
+#include "common/Fixtures.h"
 #include "document/sheets/LabelCheck.h"
 
 #include "drawing/graphics/MyGraphics.h"
@@ -134,7 +135,7 @@ TEST(CupsPrinting, SheetPrintedToACupsQueueArrivesWithTheLabelsWhereThePdfPrinte
     ASSERT_TRUE(cups.Running()) << cups.Log().toStdString();
     ASSERT_EQ(cups.Run("lpadmin",
                        {"-p", QueueName, "-E", "-v", "capture:" + cups.Out, "-P",
-                        QStringLiteral(TAGORA_FIXTURES "/capture.ppd")}),
+                        FixturePath(QStringLiteral("capture.ppd"))}),
               QString())
         << cups.Log().toStdString();
 

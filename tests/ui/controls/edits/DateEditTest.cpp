@@ -8,9 +8,6 @@
 
 namespace {
 
-template <class TEdit>
-using Form = TEditForm<TEdit>;
-
 TFormatSettings Settings(const char* ShortDate, const char* LongTime, QChar DateSep, QChar TimeSep)
 {
     TFormatSettings S = FormatSettings();
@@ -164,7 +161,7 @@ TEST(MyDate, EditFormRoundTrip)
 
 TEST(DateEdit, ZerosShowAndStayWithoutTyping)
 {
-    Form<TCustomDateEdit> F;
+    TEditForm<TCustomDateEdit> F;
     EXPECT_EQ(F.Edit->size(), QSize(65, 24));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("00.00.0000"));
     F.Enter();
@@ -179,7 +176,7 @@ TEST(DateEdit, ZerosShowAndStayWithoutTyping)
 
 TEST(DateEdit, TypedDateIsStoredAndShown)
 {
-    Form<TCustomDateEdit> F;
+    TEditForm<TCustomDateEdit> F;
     F.Enter();
     TypeText(F.Edit, QStringLiteral("2010x2005"));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("20.10.2005"));
@@ -196,7 +193,7 @@ TEST(DateEdit, TypedDateIsStoredAndShown)
 
 TEST(DateEdit, InvalidDateKeepsFocusOrGoesToTheHandler)
 {
-    Form<TCustomDateEdit> F;
+    TEditForm<TCustomDateEdit> F;
     F.Enter();
     TypeText(F.Edit, QStringLiteral("31022005"));
     F.Leave();
@@ -205,7 +202,7 @@ TEST(DateEdit, InvalidDateKeepsFocusOrGoesToTheHandler)
     EXPECT_TRUE(F.Edit->IsMasked());
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("31.02.2005"));
 
-    Form<TCustomDateEdit> G;
+    TEditForm<TCustomDateEdit> G;
     G.Edit->SetValue(EncodeDate(2024, 5, 1));
     QString Seen;
     G.Edit->OnError = [&](TCustomDateEdit*, const QString& Input, bool& DoReset) {
@@ -227,7 +224,7 @@ TEST(DateEdit, InvalidDateKeepsFocusOrGoesToTheHandler)
 
 TEST(DateEdit, ZerosOrBlanksClearTheDate)
 {
-    Form<TCustomDateEdit> F;
+    TEditForm<TCustomDateEdit> F;
     F.Edit->SetValue(EncodeDate(2024, 5, 1));
     F.Enter();
     TypeText(F.Edit, QStringLiteral("00000000"));
@@ -236,7 +233,7 @@ TEST(DateEdit, ZerosOrBlanksClearTheDate)
     EXPECT_EQ(F.Edit->Value(), 0.0);
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("00.00.0000"));
 
-    Form<TCustomDateEdit> G;
+    TEditForm<TCustomDateEdit> G;
     G.Edit->SetDateZero(dzClear);
     EXPECT_EQ(G.Edit->EditText(), QString());
     G.Edit->SetValue(EncodeDate(2024, 5, 1));
@@ -251,7 +248,7 @@ TEST(DateEdit, ZerosOrBlanksClearTheDate)
 
 TEST(DateTimeEdit, TypedAndClearedValues)
 {
-    Form<TCustomDateTimeEdit> F;
+    TEditForm<TCustomDateTimeEdit> F;
     EXPECT_EQ(F.Edit->size(), QSize(130, 21));
     EXPECT_EQ(F.Edit->EditText(), QStringLiteral("00.00.0000 00:00:00"));
     F.Enter();
@@ -273,7 +270,7 @@ TEST(DateTimeEdit, TypedAndClearedValues)
 
 TEST(DateEdit, SurvivesAnyTypedOrPastedInput)
 {
-    Form<TCustomDateEdit> F;
+    TEditForm<TCustomDateEdit> F;
     F.Enter();
     QGuiApplication::clipboard()->setText(QString(100000, QChar(0x0416)) + QString::fromUtf8("\xF0\x9F\x98\x80") +
                                           "99");

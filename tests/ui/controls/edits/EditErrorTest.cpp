@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Form {
+struct TErrorForm {
     QWidget Window;
     TErrorEdit* Edit = new TErrorEdit(&Window);
     QPushButton* Next = new QPushButton(&Window);
     int Checks = 0;
 
-    Form()
+    TErrorForm()
     {
         Edit->resize(200, 24);
         Next->move(0, 40);
@@ -31,7 +31,7 @@ struct Form {
 
 TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
 {
-    Form F;
+    TErrorForm F;
     F.Edit->SetCheckDelay(1000);
     TypeText(F.Edit, QStringLiteral("abc"));
     EXPECT_EQ(F.Checks, 0);
@@ -49,7 +49,7 @@ TEST(EditErrors, DelayedCheckRunsOnceAfterTheLastChange)
 
 TEST(EditErrors, ImmediateCheckAndSetText)
 {
-    Form F;
+    TErrorForm F;
     TypeText(F.Edit, QStringLiteral("abc"));
     EXPECT_EQ(F.Checks, 3);
     F.Edit->SetText(QStringLiteral("neu"));
@@ -87,7 +87,7 @@ TEST(EditErrors, MarksUnderlineTheRanges)
 
 TEST(EditErrors, AllowedCharsReplaceTypedAndPastedCharacters)
 {
-    Form F;
+    TErrorForm F;
     F.Edit->SetAllowedChars(QStringLiteral("0123456789"));
     F.Edit->SetReplaceChar(QLatin1Char('-'));
     TypeText(F.Edit, QStringLiteral("a"));
@@ -115,7 +115,7 @@ TEST(EditErrors, AllowedCharsReplaceTypedAndPastedCharacters)
 
 TEST(EditErrors, CharCaseConvertsTypedAndPastedText)
 {
-    Form F;
+    TErrorForm F;
     F.Edit->SetCharCase(ecUpperCase);
     TypeText(F.Edit, QStringLiteral("ä"));
     PasteText(F.Edit, QStringLiteral("bc-1"));

@@ -1,29 +1,11 @@
 // The prompt edit and memo: when the prompt shows, what it says, and the selection notification.
 #include "ui/controls/edits/PromptEditing.h"
+#include "EditTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
-
-namespace {
-
-void Key(QWidget* W, int K, const QString& Text = {})
-{
-    QKeyEvent Press(QEvent::KeyPress, K, Qt::NoModifier, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, K, Qt::NoModifier, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
-void ShowActive(QWidget* W)
-{
-    W->show();
-    QApplication::setActiveWindow(W);
-    QCoreApplication::processEvents();
-}
-
-} // namespace
 
 TEST(PromptEdit, ShowsWhenEmptyAndUnfocusedOrAsked)
 {
@@ -90,7 +72,7 @@ TEST(PromptEdit, SelChangedFollowsKeyUpAndMouseUp)
     E->OnKeyUp = [&](TObject*, uint16_t&, TShiftState) { Order << QStringLiteral("KeyUp"); };
     E->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) { Order << QStringLiteral("MouseUp"); };
     E->OnSelChanged = [&](TObject*) { Order << QStringLiteral("Sel"); };
-    Key(E, Qt::Key_A, QStringLiteral("a"));
+    SendKey(E, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(E, &Press);

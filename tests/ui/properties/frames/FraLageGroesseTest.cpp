@@ -5,6 +5,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/layout/LayoutBasis.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/MouseSupport.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
@@ -13,15 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Klick(QWidget* W, QPoint Pos)
-{
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, Pos, W->mapToGlobal(Pos), Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(W, &e);
-    }
-}
 
 TEST(LageGroesseAnker, KeepsTheFieldWhereItIsOnTheSheet)
 {
@@ -101,7 +93,7 @@ TEST_F(FraLageGroesseTest, TypingXWhileTheWidthIsAutomaticFixesTheWidthFirst)
 TEST_F(FraLageGroesseTest, AutomaticWidthWithEqualSidesTakesTheSmallerSideForBoth)
 {
     fra.SetHoeheEnabled(false);
-    Klick(fra.RBAutoBreite, QPoint(6, fra.RBAutoBreite->height() / 2));
+    MouseClick(fra.RBAutoBreite, QPoint(6, fra.RBAutoBreite->height() / 2));
     EXPECT_TRUE(fra.RBAutoHoehe->isChecked());
     const TGPRectF innen = layout->GetBereich(0, 0, 0)->GetOrgInnerRect();
     const double seite = std::min(innen.Width, innen.Height) / 10;

@@ -21,8 +21,8 @@ endforeach()
 
 # Precompiled headers. CMake's own would name the build tree inside each header (clang records the path
 # of the file it precompiles), so a fresh checkout would miss the compiler cache on every unit; these
-# are made from standard input instead (cmake/SanitizerPch.cmake). Clang takes a header only where
-# the optimisation level and the fuzzer hooks match, hence two: one for the library and the fuzz
+# are made from the system headers themselves (cmake/SanitizerPch.cmake). Clang takes a header only
+# where the optimisation level and the fuzzer hooks match, hence two: one for the library and the fuzz
 # targets, one for the unoptimised tests.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" san_config)
 separate_arguments(san_base_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${san_config}}")
@@ -31,33 +31,34 @@ set(san_qt_defines QT_CORE_LIB QT_GUI_LIB QT_NETWORK_LIB QT_NO_DEBUG QT_PRINTSUP
 foreach(define ${san_qt_defines})
   list(APPEND san_base_flags -D${define})
 endforeach()
+set(san_include_dirs)
 foreach(module Core Gui Widgets)
   get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
-  foreach(dir ${dirs})
-    list(APPEND san_base_flags -isystem${dir})
-  endforeach()
+  list(APPEND san_include_dirs ${dirs})
+endforeach()
+list(REMOVE_DUPLICATES san_include_dirs)
+foreach(dir ${san_include_dirs})
+  list(APPEND san_base_flags -isystem${dir})
 endforeach()
 list(REMOVE_DUPLICATES san_base_flags)
 
-# tagora_san_pch(name HEADERS headers... FLAGS flags... TARGETS targets...): a header of these headers, made
-# with the tree's flags plus these, used by the targets (a change of the list or of a header it
-# includes makes it anew).
+# tagora_san_pch(name HEADERS headers... FLAGS flags... TARGETS targets...): a header of these system headers
+# (given as <name>), made with the tree's flags plus these, used by the targets. A change of a header
+# it includes makes it anew.
 function(tagora_san_pch name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;FLAGS;TARGETS")
   set(pch ${CMAKE_BINARY_DIR}/pch/${name}.pch)
-  set(prefix ${CMAKE_BINARY_DIR}/pch/${name}.hxx)
-  set(prefix_text "")
-  foreach(header ${arg_HEADERS})
-    string(APPEND prefix_text "#include ${header}\n")
-  endforeach()
-  file(CONFIGURE OUTPUT ${prefix} CONTENT "${prefix_text}" @ONLY)
+  list(POP_FRONT arg_HEADERS main)
+  string(REGEX REPLACE "^<(.*)>$" "\\1" main "${main}")
+  find_file(main_path ${main} PATHS ${san_include_dirs} ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} NO_DEFAULT_PATH
+            NO_CACHE REQUIRED)
   list(JOIN san_base_flags " " flags)
   list(JOIN arg_FLAGS " " extra)
+  list(JOIN arg_HEADERS " " includes)
   add_custom_command(OUTPUT ${pch}
-    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFLAGS=${flags} ${extra}"
-            -DPREFIX=${prefix} -DOUT=${pch} -DDEPFILE=${pch}.d
-            -P ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
-    DEPENDS ${prefix} ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
+    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFLAGS=${flags} ${extra}" -DMAIN=${main_path}
+            "-DINCLUDES=${includes}" -DOUT=${pch} -DDEPFILE=${pch}.d -P ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/SanitizerPch.cmake
     DEPFILE ${pch}.d VERBATIM)
   add_custom_target(pch_${name} DEPENDS ${pch})
   tagora_use_san_pch(${name} ${arg_TARGETS})

@@ -40,7 +40,6 @@ list(REMOVE_DUPLICATES san_include_dirs)
 foreach(dir ${san_include_dirs})
   list(APPEND san_base_flags -isystem${dir})
 endforeach()
-list(REMOVE_DUPLICATES san_base_flags)
 
 # tagora_san_pch(name HEADERS headers... FLAGS flags... TARGETS targets...): a header of these system headers
 # (given as <name>), made with the tree's flags plus these, used by the targets. A change of a header

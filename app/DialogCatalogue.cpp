@@ -7,16 +7,13 @@
 #include "app/online/DlgTextureDownload.h"
 #include "app/opendialog/DirTreeView.h"
 #include "app/opendialog/DlgOpenFile.h"
+#include "document/fields/FieldKinds.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
-#include "fields/table/TGA_FeldTabelle.h"
-#include "fields/barcode/Feld2DBarcode.h"
-#include "fields/barcode/FeldStrichcode.h"
-#include "fields/text/FeldText.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/BildQuelleDlg.h"
@@ -29,22 +26,13 @@
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/controls/edits/DatumMonatDlg.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
-#include "fields/graphictext/FeldGrafikText.h"
-#include "text/graphicfonts/GraphicFonts.h"
-#include "ui/properties/dialogs/GrafikTextDlg.h"
-#include "ui/properties/dialogs/GraphicFontCharsDlg.h"
-#include "ui/properties/dialogs/GraphicFontsDlg.h"
-#include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
-#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
-#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
-#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
-#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -176,6 +164,43 @@ TDialogFactory Plain()
     return [] { return BuildDialog<TWindow>(); };
 }
 
+// The windows each field kind adds: those on a layout in the program's context, which outlives the
+// window's own. The kinds register to name their windows; the parts of the field folders (class, tool,
+// pictures) get back what they were, so that a process listing the catalogue makes only the fields
+// whose classes it registers itself.
+void RegisterKindDialogs()
+{
+    std::vector<TFieldKind> vorher;
+    for (const TFieldKind* kind : FieldKinds())
+        vorher.push_back(*kind);
+    RegisterFieldKinds();
+    std::vector<TFieldKindDialog> dialoge;
+    for (const TFieldKind* kind : FieldKinds())
+        dialoge.insert(dialoge.end(), kind->CatalogueDialogs.begin(), kind->CatalogueDialogs.end());
+    for (TFieldKind& kind : vorher) {
+        TFieldKind& jetzt = DescribeFieldKind(kind.Type);
+        jetzt.Klasse = std::move(kind.Klasse);
+        jetzt.ToolAction = std::move(kind.ToolAction);
+        jetzt.Picture = std::move(kind.Picture);
+    }
+    for (const TFieldKindDialog& d : dialoge) {
+        if (!d.OnLayout) {
+            RegisterDialog(d.Name, [build = d.Build] { return build(nullptr, nullptr); }, d.MaxSize);
+            continue;
+        }
+        RegisterDialog(
+            d.Name,
+            [build = d.Build] {
+                auto program = std::make_shared<TProgramContext>();
+                TBuiltDialog built = build(program->Main->Felder(), program->Main.get());
+                built.Context = std::make_shared<std::pair<std::shared_ptr<TProgramContext>, std::shared_ptr<void>>>(
+                    std::move(program), std::move(built.Context));
+                return built;
+            },
+            d.MaxSize);
+    }
+}
+
 } // namespace
 
 void RegisterProgramDialogs()
@@ -251,76 +276,7 @@ void RegisterProgramDialogs()
     });
 
     // ---- field dialogs and tools
-    RegisterDialog(QStringLiteral("DlgFeldText"), WithContext<TProgramContext>([](TProgramContext& c) {
-                       auto* feld = new TFeldText(AktBereich, nullptr, 100, 50);
-                       feld->SetWidth(600);
-                       feld->SetHeight(200);
-                       feld->SetText(QStringLiteral("Name"));
-                       c.Main->Felder()->Add(feld);
-                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
-                       auto dlg = std::make_unique<TDlgFeldText>(c.Main.get());
-                       dlg->Vorbereiten(feld, nullptr, -1);
-                       return dlg;
-                   }));
-    RegisterDialog(QStringLiteral("DlgFeldGrafikText"), WithContext<TProgramContext>([](TProgramContext& c) {
-                       auto* feld = new TFeldGrafikText(AktBereich, nullptr, 100, 50);
-                       feld->SetWidth(600);
-                       feld->SetHeight(300);
-                       feld->SetText(QStringLiteral("Grafiktext"));
-                       c.Main->Felder()->Add(feld);
-                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
-                       auto dlg = std::make_unique<TDlgFeldGrafikText>(c.Main.get());
-                       dlg->Vorbereiten(feld, nullptr, -1);
-                       return dlg;
-                   }),
-                   QSize(1060, 768));
-    RegisterDialog(QStringLiteral("DlgGraphicFonts"), [] {
-        auto font = std::make_shared<TGraphicFont>();
-        auto dlg = std::make_unique<TDlgGraphicFonts>();
-        dlg->ShowFont(font.get());
-        TBuiltDialog built;
-        built.Window = std::move(dlg);
-        built.Context = std::move(font);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("DlgGraphicsFontChars"), [] {
-        auto font = std::make_shared<TGraphicFont>();
-        auto dlg = std::make_unique<TDlgGraphicsFontChars>();
-        dlg->ShowFont(font.get());
-        TBuiltDialog built;
-        built.Window = std::move(dlg);
-        built.Context = std::move(font);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("DlgGraphicsFontVerw"), Plain<TDlgGraphicsFontVerw>());
-    RegisterDialog(QStringLiteral("DlgGraphicFont"), [] {
-        TBuiltDialog built;
-        built.Window = std::make_unique<TDlgGraphicFont>(nullptr, QStringLiteral("Kreide"),
-                                                         QStringLiteral("Willkommen zum Sommerfest"));
-        return built;
-    });
-    RegisterDialog(QStringLiteral("DlgFeldStrichcode"), WithContext<TProgramContext>([](TProgramContext& c) {
-                       auto* feld = new TFeldStrichcode(AktBereich, nullptr, 100, 50);
-                       feld->SetWidth(500);
-                       feld->SetHeight(300);
-                       feld->SetText(QStringLiteral("400638133393?"));
-                       c.Main->Felder()->Add(feld);
-                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
-                       auto dlg = std::make_unique<TDlgFeldStrichcode>(c.Main.get());
-                       dlg->Vorbereiten(feld, nullptr, -1);
-                       return dlg;
-                   }));
-    RegisterDialog(QStringLiteral("DlgFeld2DBarcode"), WithContext<TProgramContext>([](TProgramContext& c) {
-                       auto* feld = new TFeld2DBarcode(AktBereich, nullptr, 100, 50);
-                       feld->SetWidth(300);
-                       feld->SetHeight(300);
-                       feld->SetText(QStringLiteral("Tagora"));
-                       c.Main->Felder()->Add(feld);
-                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
-                       auto dlg = std::make_unique<TDlgFeld2DBarcode>(c.Main.get());
-                       dlg->Vorbereiten(feld, nullptr, -1);
-                       return dlg;
-                   }));
+    RegisterKindDialogs();
     RegisterDialog(QStringLiteral("DlgGitterlinien"), [] {
         auto gitter = std::make_shared<TGitter>(true);
         auto dlg = std::make_unique<TDlgGitterlinien>();
@@ -343,18 +299,6 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
-    RegisterDialog(QStringLiteral("DlgFeldTabelle"), WithContext<TProgramContext>([](TProgramContext& c) {
-                       auto* feld = new TTGA_FeldTabelle(AktBereich, nullptr, 100, 50);
-                       feld->SetWidth(600);
-                       feld->SetHeight(300);
-                       feld->GetSpalte(0)->SetTitel(QStringLiteral("Artikel"));
-                       feld->SetInhalte(2, {{QStringLiteral("Äpfel"), QStringLiteral("Birnen")}});
-                       c.Main->Felder()->Add(feld);
-                       AktSeite->Layers()->AktLayer()->AddFeld(feld);
-                       auto dlg = std::make_unique<TDlgFeldTabelle>(c.Main.get());
-                       dlg->Vorbereiten(feld, nullptr, -1);
-                       return dlg;
-                   }));
     // ---- font chooser and special characters
     RegisterDialog(QStringLiteral("DlgSchriften"), [] {
         auto dlg = std::make_unique<TDlgSchriften>();

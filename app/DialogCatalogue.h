@@ -1,5 +1,6 @@
 // Where every dialog, frame and tool window of the program joins the dialog catalogue
-// (ui/controls/dialogs/DialogRegistry.h). A new window adds its line to RegisterProgramDialogs.
+// (ui/controls/dialogs/DialogRegistry.h). A new window adds its line to RegisterProgramDialogs; the
+// windows of a field kind come from its description (document/fields/FieldKinds.h).
 //
 // The factories run apart from a started program: each builds the context its window needs (a
 // sheet pool in a temporary folder, the undo manager, a main window with its layout, a small data

@@ -1,7 +1,6 @@
 #include "app/mainwindow/FrmMain.h"
 
 #include "app/ProgramStart.h"
-#include "app/mainwindow/GraphicTextCommands.h"
 #include "app/mainwindow/MailMergeBar.h"
 #include "pictures/ImageInfos.h"
 #include "variables/DQListeDlg.h"
@@ -223,7 +222,6 @@ TFrmMain::~TFrmMain()
     DQUpdateSeriendruck = nullptr;
     DQLayoutUpdate = nullptr;
     TDlgFeldText::UpdateSeriendruckHook = nullptr;
-    RemoveGraphicTextHooks();
     ObjTextDialogs.AutoText = nullptr;
     ObjTextDialogs.DatenBearbeiten = nullptr;
     DestroyObjectOverview(FInspektor);

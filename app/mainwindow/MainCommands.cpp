@@ -15,8 +15,6 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
-#include "fields/table/FeldTabelle.h"
-#include "fields/graphic/FeldBild.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
@@ -31,13 +29,6 @@
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
-#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
-#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
-#include "app/mainwindow/GraphicTextCommands.h"
-#include "fields/barcode/Feld2DBarcode.h"
-#include "fields/barcode/FeldStrichcode.h"
-#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
-#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
@@ -72,42 +63,7 @@
 
 #include <cmath>
 
-TPictureFieldMaker PictureFieldMaker;
-
 namespace {
-
-std::map<TFeldType, TFieldDialog>& FieldDialogs()
-{
-    static std::map<TFeldType, TFieldDialog> dialogs;
-    return dialogs;
-}
-
-struct TCreationAction {
-    const char* Name;
-    TFeldType Type;
-};
-constexpr TCreationAction CreationActions[] = {
-    {"AcFelderText", ftText},
-    {"AcFelderVarText", ftVarText},
-    {"AcFelderSammel", ftSammel},
-    {"AcFelderTabelle", ftTabelle},
-    {"AcFelderStrichcode", ftStrichCode},
-    {"AcFelder2DBarcode", ft2DBarcode},
-    {"AcFelderBild", ftBild},
-    {"AcFelderGrafik", ftGrafik},
-    {"AcFelderGrafikText", ftGrafikText},
-    {"AcFelderMengenText", ftMengenText},
-    {"AcFelderForm", ftForm},
-    {"AcFelderShape", ftShape},
-    {"AcFelderRahmen", ftDynRahmen},
-    {"AcFelderFlaeche", ftFlaeche},
-    {"AcFelderLinie", ftLinie},
-    {"AcFelderObjekt", ftObjekt},
-    {"AcFelderCLPGHS", ftCLP_GHS},
-    {"AcFelderNWKTabelle", ftNWKTabelle},
-    {"AcFelderNWKTonnen", ftNWKTonnen},
-    {"AcFelderPassepartout", ftPassepartout},
-};
 
 const char* const SelectionActions[] = {
     "AcEditCut",       "AcEditCopy",          "AcEditDelete",        "AcEditDuplicate",   "AcEditClone",
@@ -135,15 +91,16 @@ bool TextInputHasFocus()
         qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
 }
 
-} // namespace
-
-void RegisterFieldDialog(TFeldType Type, TFieldDialog Dialog) { FieldDialogs()[Type] = std::move(Dialog); }
-
-const TFieldDialog* FindFieldDialog(TFeldType Type)
+// The kinds with a tool command, in the order of their type codes.
+template <class TFn>
+void ForEachTool(TFn Fn)
 {
-    const auto it = FieldDialogs().find(Type);
-    return it == FieldDialogs().end() ? nullptr : &it->second;
+    for (const TFieldKind* kind : FieldKinds())
+        if (!kind->ToolAction.isEmpty())
+            Fn(*kind);
 }
+
+} // namespace
 
 QPoint NextFieldPosition(QPoint Pos, float FieldWidth, float FieldHeight, const TLayoutBereich* Bereich)
 {
@@ -166,22 +123,6 @@ QPoint NextFieldPosition(QPoint Pos, float FieldWidth, float FieldHeight, const 
 TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse* Mouse)
     : QObject(Form), FForm(Form), FActions(Actions), FMouse(Mouse)
 {
-    RegisterFieldDialog(ftText, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
-        auto* text = dynamic_cast<TFeldText*>(Feld);
-        return text && TDlgFeldText::Execute(text, Preview, PageIndex);
-    });
-    RegisterFieldDialog(ftTabelle, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
-        auto* tabelle = dynamic_cast<TFeldTabelle*>(Feld);
-        return tabelle && TDlgFeldTabelle::Execute(tabelle, Preview, PageIndex);
-    });
-    RegisterFieldDialog(ftStrichCode, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
-        auto* strichcode = dynamic_cast<TFeldStrichcode*>(Feld);
-        return strichcode && TDlgFeldStrichcode::Execute(strichcode, Preview, PageIndex);
-    });
-    RegisterFieldDialog(ft2DBarcode, [](TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex) {
-        auto* code2d = dynamic_cast<TFeld2DBarcode*>(Feld);
-        return code2d && TDlgFeld2DBarcode::Execute(code2d, Preview, PageIndex);
-    });
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };
     h.ShowFeldInfos = [this] { ShowFeldInfos(); };
@@ -243,6 +184,9 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
 TMainCommands::~TMainCommands()
 {
     qApp->removeEventFilter(this);
+    for (const TFieldKind* kind : FieldKinds())
+        if (kind->Uninstall)
+            kind->Uninstall();
     if (TTGAEditHelper* helper = Helper())
         helper->ChangeFeldHook = nullptr;
     TLayoutWindow* lw = FForm->LayoutWindow();
@@ -447,10 +391,26 @@ void TMainCommands::WireActions()
         }
     });
 
-    for (const TCreationAction& c : CreationActions)
-        if (FindFeldKlasse(c.Type))
-            handle(c.Name, [this, t = c.Type] { ArmFieldCreation(t); });
-    InstallGraphicTextCommands(a, [this] { ArmFieldCreation(ftGrafikText); });
+    ForEachTool([&](const TFieldKind& Kind) {
+        if (!FindFeldKlasse(Kind.Type))
+            return;
+        a.Handle(Kind.ToolAction, [this, &Kind] {
+            if (!Kind.MayArm || Kind.MayArm())
+                ArmFieldCreation(Kind.Type);
+        });
+    });
+    for (const TFieldKind* kind : FieldKinds()) {
+        for (const TFieldCommand& c : kind->Commands) {
+            auto run = [this, fn = c.Run] {
+                fn();
+                Repaint();
+            };
+            a.Handle(c.Name, run);
+            a.HandleItem(c.Name, run);
+        }
+        if (kind->Install)
+            kind->Install();
+    }
     handle("AcFelderPfeil", [this] { SelectionMode(); });
     handle("AcEditTextPath", [this] { FTextPath->Execute(); });
     handle("AcFeldTextZuVarText", [this] { ConvertToVarText(); });
@@ -838,8 +798,7 @@ void TMainCommands::UpdateDocumentStates()
     a.Enable(QStringLiteral("AcDateiSpeichernUnter"), !d);
     a.Enable(QStringLiteral("AcDateiDrucken"), !d && FForm->PrinterFound());
     a.Enable(QStringLiteral("AcLayoutBereich"), !d && !FMouse->Komplett);
-    for (const TCreationAction& c : CreationActions)
-        a.Enable(QString::fromLatin1(c.Name), !d && !FMouse->Komplett);
+    ForEachTool([&](const TFieldKind& Kind) { a.Enable(Kind.ToolAction, !d && !FMouse->Komplett); });
     a.Enable(QStringLiteral("AcFelderPfeil"), !d && !FMouse->Komplett);
     UpdateGridActions();
     UpdateGuideLineActions();
@@ -970,8 +929,7 @@ void TMainCommands::ArmFieldCreation(TFeldType Type)
     FMouse->SetWorkCursor(CreationCursorOf(Type));
     FMouse->NeuesFeld = Type;
     FActions->Check(QStringLiteral("AcFelderPfeil"), false);
-    for (const TCreationAction& c : CreationActions)
-        FActions->Check(QString::fromLatin1(c.Name), c.Type == Type);
+    ForEachTool([&](const TFieldKind& Kind) { FActions->Check(Kind.ToolAction, Kind.Type == Type); });
     const QString text = QStringLiteral("Neues Objekt ~") + QString::fromUtf8(FeldTypInfo(Type).Name) +
         QStringLiteral("~: Klicken positioniert und Ziehen legt die Größe fest.");
     if (TGitter* g = AktGitter())
@@ -984,8 +942,7 @@ void TMainCommands::SelectionMode()
 {
     FMouse->SetWorkCursor(crDefault);
     FActions->Check(QStringLiteral("AcFelderPfeil"), true);
-    for (const TCreationAction& c : CreationActions)
-        FActions->Check(QString::fromLatin1(c.Name), false);
+    ForEachTool([&](const TFieldKind& Kind) { FActions->Check(Kind.ToolAction, false); });
     FMouse->NeuesFeld = ftKeins;
     if (TTGAEditHelper* helper = Helper())
         helper->UpdateStatus();
@@ -1175,28 +1132,33 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
         Repaint();
     };
     if (ziel) {
-        if (auto* grafik = dynamic_cast<TFeldGrafik*>(ziel); grafik && grafiken.Count() > 0) {
+        // A field that shows a picture file takes the dropped picture of its sort in place of its own.
+        const TFieldKind* kind = FieldKindOf(ziel);
+        const TFieldPicture* bildArt = kind && kind->Picture.Load ? &kind->Picture : nullptr;
+        if (bildArt && bildArt->Metafiles && grafiken.Count() > 0) {
+            TFeldBasis* grafik = ziel;
             const QString datei = grafiken.Strings(0);
-            if (grafik->HasGraphic() &&
+            if (bildArt->HasPicture(grafik) &&
                 !frage(QStringLiteral("Grafik ersetzen?"),
                        {QStringLiteral("Soll die aktuelle Grafik des ausgewählten Grafikfeldes"),
                         QStringLiteral("durch die Grafik \"%s\""), QStringLiteral("ersetzt werden?")},
                        datei))
                 return;
             AddUndo(usGeaendert, QStringLiteral("Grafik ersetzt"), {grafik});
-            grafik->LoadFromFile(datei);
+            bildArt->Load(grafik, datei);
             fertig(grafik);
         } else if (bilder.Count() > 0) {
             const QString datei = bilder.Strings(0);
-            if (auto* bild = dynamic_cast<TFeldBild*>(ziel)) {
-                if (bild->HasImage() &&
+            if (bildArt && !bildArt->Metafiles) {
+                TFeldBasis* bild = ziel;
+                if (bildArt->HasPicture(bild) &&
                     !frage(QStringLiteral("Bild ersetzen?"),
                            {QStringLiteral("Soll das aktuelle Bild des ausgewählten Bildfeldes"),
                             QStringLiteral("durch das Bild \"%s\""), QStringLiteral("ersetzt werden?")},
                            datei))
                     return;
                 AddUndo(usGeaendert, QStringLiteral("Bild ersetzt"), {bild});
-                bild->LoadFromFile(datei);
+                bildArt->Load(bild, datei);
                 fertig(bild);
                 return;
             }
@@ -1218,7 +1180,7 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
     // New fields of 50 × 50 mm, in rows from the drop point.
     std::vector<std::pair<QString, bool>> neue; // file, is a metafile
     if (bilder.Count() > 0) {
-        if (!PictureFieldMaker)
+        if (!PictureFieldKind(false))
             return; // picture fields are not there yet
         if (bilder.Count() > 1) {
             TExtDialog dlg(FForm);
@@ -1241,9 +1203,10 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
     QPoint pos = DropPos;
     TFeldBasis* letztes = nullptr;
     for (const auto& [datei, meta] : neue) {
-        TFeldBasis* feld = meta
-            ? new TFeldGrafik(datei, AktBereich, FForm->LayoutWindow()->Preview(), float(pos.x()), float(pos.y()))
-            : PictureFieldMaker(datei, AktBereich, FForm->LayoutWindow()->Preview(), float(pos.x()), float(pos.y()));
+        const TFieldKind* art = PictureFieldKind(meta);
+        TFeldBasis* feld =
+            art ? art->Picture.FromFile(datei, AktBereich, FForm->LayoutWindow()->Preview(), float(pos.x()), float(pos.y()))
+                : nullptr;
         if (!feld)
             continue;
         feld->SetWidth(500);

@@ -1,10 +1,11 @@
 // What the main window does with its actions, the mouse, the keys, the wheel and dropped files: the
 // execute handlers of the command catalogue, the action states by selection, the information panel,
-// field creation and the field dialogs, the cursor-key steps, the zoom between 100 and 400 per cent,
-// and pictures dropped onto the work area.
+// field creation and the field dialogs (each kind's from its description), the cursor-key steps, the
+// zoom between 100 and 400 per cent, and pictures dropped onto the work area.
 #pragma once
 
 #include "document/fields/FeldBasis.h"
+#include "document/fields/FieldKinds.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <QObject>
@@ -28,17 +29,6 @@ class TPrintCommands;
 class TTextPathMode;
 class TViewTabs;
 class TZoomTrackBar;
-
-// The property dialog of one field type: runs for the current field at a page; false when cancelled.
-using TFieldDialog = std::function<bool(TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex)>;
-// The one place where each field type's property dialog is wired in.
-void RegisterFieldDialog(TFeldType Type, TFieldDialog Dialog);
-const TFieldDialog* FindFieldDialog(TFeldType Type);
-
-// Makes a picture field from a file at a point (the picture fields install it).
-using TPictureFieldMaker = std::function<TFeldBasis*(const QString& FileName, TLayoutBereich* Bereich,
-                                                     TPreview* Preview, float X, float Y)>;
-extern TPictureFieldMaker PictureFieldMaker;
 
 // Where the next of several new 50 mm fields goes: right of the last one with a 1 mm gap, at the end
 // of a row back to the left margin one field height and 1 mm lower, below the bottom back to the top.

@@ -1,10 +1,10 @@
 #include "app/mainwindow/MainPopups.h"
 
-#include "app/mainwindow/GraphicTextCommands.h"
 #include "app/ZentralDM.h"
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -12,12 +12,6 @@
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
-#include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
-#include "ui/properties/dialogs/TGA_FeldTextDlg.h"
-#include "fields/barcode/Feld2DBarcode.h"
-#include "fields/barcode/FeldStrichcode.h"
-#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
-#include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/EditStuff.h"
@@ -219,23 +213,12 @@ void TMainPopups::PrepareFieldMenu()
     const bool zweiArten = layout && layout->AnzahlEtiketten() > 1;
     a.Item(QStringLiteral("PUPosEtikett1"))->setVisible(zweiArten);
     a.Item(QStringLiteral("PUPosEtikett2"))->setVisible(zweiArten);
-    // Picture fields are not part of the program yet: their source item never shows.
-    a.Item(QStringLiteral("MIBildEigenschaften"))->setVisible(AktFeld && AktFeld->FeldType() == ftBild);
-    if (text)
+    // The picture dialog's entry shows for the kinds whose picture it edits.
+    const TFieldKind* kind = FieldKindOf(AktFeld);
+    a.Item(QStringLiteral("MIBildEigenschaften"))->setVisible(kind && kind->Picture.Source);
+    if (kind && kind->FillPageMenu)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
-            TDlgFeldText::FillPageMenu(seiten);
-    if (AktFeld && AktFeld->FeldType() == ftGrafikText)
-        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
-            FillGraphicTextPageMenu(seiten);
-    if (AktFeld && AktFeld->FeldType() == ftTabelle)
-        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
-            TDlgFeldTabelle::FillPageMenu(seiten);
-    if (auto* strichcode = dynamic_cast<TFeldStrichcode*>(AktFeld))
-        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
-            TDlgFeldStrichcode::FillPageMenu(seiten, strichcode);
-    if (dynamic_cast<TFeld2DBarcode*>(AktFeld))
-        if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
-            TDlgFeld2DBarcode::FillPageMenu(seiten);
+            kind->FillPageMenu(seiten, AktFeld);
 }
 
 void TMainPopups::PrepareSheetMenu()

@@ -4,16 +4,13 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainCommands.h"
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/LayoutBasis.h"
-#include "fields/graphic/BilderInfos.h"
-#include "fields/graphic/FeldBild.h"
 #include "foundation/settings/ExtClipboard.h"
 #include "foundation/settings/Zentral.h"
-#include "pictures/BildStufen.h"
 #include "pictures/ui/BildQuelleDlg.h"
-#include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/ExtDialog.h"
@@ -31,7 +28,6 @@
 #include <QScopeGuard>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -74,12 +70,13 @@ void TPictureCommands::UpdatePasteState()
 
 bool TPictureCommands::EditPictureSource()
 {
-    auto* bild = dynamic_cast<TFeldBild*>(AktFeld);
-    if (!bild)
+    const TFieldKind* kind = FieldKindOf(AktFeld);
+    if (!kind || !kind->Picture.Source)
         return false;
+    TFeldBasis* bild = AktFeld;
     FMouse->SetWorkCursor(crDefault);
     TDlgBildQuelle* dialog = PictureDialog();
-    dialog->Begin(bild->BildInfos(), ProgKind == 12);
+    dialog->Begin(kind->Picture.Source(bild), ProgKind == 12);
     int32_t result = mrNo;
     {
         // Finish ends the run also when the run fails.
@@ -138,7 +135,8 @@ void TPictureCommands::PasteBild(bool FromPopup)
     TLayoutBereich* bereich = AktBereich;
     if (!FromPopup && AktFeld && AktFeld->Bereich())
         bereich = AktFeld->Bereich();
-    if (!bereich || FMouse->Komplett || !FForm->Felder())
+    const TFieldKind* bildArt = PictureFieldKind(false);
+    if (!bereich || FMouse->Komplett || !FForm->Felder() || !bildArt)
         return;
     TPreview* preview = FForm->LayoutWindow()->Preview();
     QPoint pos;
@@ -153,11 +151,7 @@ void TPictureCommands::PasteBild(bool FromPopup)
 
     const QImage image = ClipboardImage();
     if (!image.isNull()) {
-        TGPBitmap bitmap(image);
-        auto feld = std::make_unique<TFeldBild>(bereich, preview, float(pos.x()), float(pos.y()));
-        feld->BildInfos()->OriginalBild()->LoadBitmap(&bitmap);
-        feld->BildInfos()->Invalidate();
-        TFeldBasis* neu = feld.release();
+        TFeldBasis* neu = bildArt->Picture.FromImage(image, bereich, preview, float(pos.x()), float(pos.y()));
         AddPictureField(neu);
         FinishNewFields(neu);
         return;
@@ -186,7 +180,7 @@ void TPictureCommands::PasteBild(bool FromPopup)
     try {
         for (int32_t i = 0; i < files.Count(); ++i) {
             TFeldBasis* feld =
-                std::make_unique<TFeldBild>(files.Strings(i), bereich, preview, float(pos.x()), float(pos.y())).release();
+                bildArt->Picture.FromFile(files.Strings(i), bereich, preview, float(pos.x()), float(pos.y()));
             AddPictureField(feld);
             pos = NextFieldPosition(pos, feld->Width(), feld->Height(), bereich);
             letztes = feld;

@@ -1,7 +1,8 @@
 // The main window's picture commands: "Bild-Eigenschaften" opens the picture dialog for the current
-// picture field and records one undo step when the user takes the result over; "Bild aus
-// Zwischenablage einfügen" makes new 50 × 50 mm picture fields from the clipboard's picture or picture
-// files, and is enabled while the clipboard holds one.
+// field when its kind names a picture to edit, and records one undo step when the user takes the result
+// over; "Bild aus Zwischenablage einfügen" makes new 50 × 50 mm picture fields (the kind that makes
+// fields from pixel pictures) from the clipboard's picture or picture files, and is enabled while the
+// clipboard holds one.
 #pragma once
 
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <functional>
 
 class TFeldBasis;
-class TFeldBild;
 class TFrmMain;
 class TLayoutBereich;
 class TLayoutMouse;

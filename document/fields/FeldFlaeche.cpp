@@ -1,6 +1,7 @@
 #include "document/fields/FeldFlaeche.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -194,6 +195,7 @@ void TFeldFlaeche::_Write(TWriter* Writer)
 
 void RegisterFeldFlaeche()
 {
+    DescribeFieldKind(ftFlaeche).ToolAction = QStringLiteral("AcFelderFlaeche");
     RegisterFeldKlasse(ftFlaeche,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldFlaeche(Bereich, Preview, X, Y);

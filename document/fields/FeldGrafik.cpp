@@ -2,6 +2,7 @@
 
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -245,6 +246,7 @@ void TFeldGrafik::RemoveImagePathInfos()
 
 void RegisterFeldGrafik()
 {
+    DescribeFieldKind(ftGrafik).ToolAction = QStringLiteral("AcFelderGrafik");
     RegisterFeldKlasse(ftGrafik,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldGrafik(Bereich, Preview, X, Y);
@@ -266,4 +268,11 @@ void RegisterFeldGrafik()
         if (Feld->FeldType() == ftGrafik && Reader->SubVersion() <= 16)
             static_cast<TFeldGrafik*>(Feld)->_ReadGrafik(Reader);
     };
+    TFieldPicture& grafik = DescribeFieldKind(ftGrafik).Picture;
+    grafik.Metafiles = true;
+    grafik.FromFile = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+        return new TFeldGrafik(FileName, Bereich, Preview, X, Y);
+    };
+    grafik.HasPicture = [](const TFeldBasis* Feld) { return static_cast<const TFeldGrafik*>(Feld)->HasGraphic(); };
+    grafik.Load = [](TFeldBasis* Feld, const QString& FileName) { static_cast<TFeldGrafik*>(Feld)->LoadFromFile(FileName); };
 }

@@ -1,5 +1,6 @@
 #include "document/fields/Felder.h"
 
+#include "document/fields/FieldKinds.h"
 #include "foundation/containers/ObjPool.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,12 +17,6 @@ std::function<TTreeNode*(TFeldType, const TTypeNodeInfo&)> GetTypeNodeHook;
 bool FelderClearing = false;
 
 namespace {
-
-std::array<TFeldKlasse, FeldTypeCount>& FeldKlassen()
-{
-    static std::array<TFeldKlasse, FeldTypeCount> klassen;
-    return klassen;
-}
 
 int32_t CompareID(TObject* A, TObject* B)
 {
@@ -61,15 +56,13 @@ void ProgressStep()
 void RegisterFeldKlasse(TFeldType Type, TFeldKlasse Klasse)
 {
     if (Type < FeldTypeCount)
-        FeldKlassen()[Type] = std::move(Klasse);
+        DescribeFieldKind(Type).Klasse = std::move(Klasse);
 }
 
 const TFeldKlasse* FindFeldKlasse(TFeldType Type)
 {
-    if (Type >= FeldTypeCount)
-        return nullptr;
-    const TFeldKlasse& klasse = FeldKlassen()[Type];
-    return klasse.Create ? &klasse : nullptr;
+    const TFieldKind* kind = FindFieldKind(Type);
+    return kind && kind->Klasse.Create ? &kind->Klasse : nullptr;
 }
 
 TLayer* AktLayer() { return AktLayerHook ? AktLayerHook() : nullptr; }

@@ -1,6 +1,7 @@
 #include "fields/barcode/Feld2DBarcode.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
@@ -524,6 +525,7 @@ void TFeld2DBarcode::Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRe
 
 void RegisterFeld2DBarcode()
 {
+    DescribeFieldKind(ft2DBarcode).ToolAction = QStringLiteral("AcFelder2DBarcode");
     RegisterFeldKlasse(ft2DBarcode,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeld2DBarcode(Bereich, Preview, X, Y);

@@ -1,6 +1,7 @@
 #include "fields/barcode/FeldStrichcode.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GPExtensions.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
@@ -370,6 +371,7 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
 
 void RegisterFeldStrichcode()
 {
+    DescribeFieldKind(ftStrichCode).ToolAction = QStringLiteral("AcFelderStrichcode");
     RegisterFeldKlasse(ftStrichCode,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldStrichcode(Bereich, Preview, X, Y);

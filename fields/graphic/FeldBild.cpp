@@ -1,6 +1,7 @@
 #include "fields/graphic/FeldBild.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -8,11 +9,14 @@
 #include "fields/graphic/FeldSchatten.h"
 #include "fields/graphic/FocusOutline.h"
 #include "foundation/stream/ValueStream.h"
+#include "pictures/BildStufen.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 
 #include <QFileInfo>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -384,10 +388,25 @@ void TFeldBild::_Read(TReader* Reader)
 
 void RegisterFeldBild()
 {
+    DescribeFieldKind(ftBild).ToolAction = QStringLiteral("AcFelderBild");
     RegisterFeldKlasse(ftBild, {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                                     return new TFeldBild(Bereich, Preview, X, Y);
                                 },
                                 [](const TFeldBasis* S) { return new TFeldBild(S); },
                                 [](const TFeldBasis* S, float X, float Y) { return new TFeldBild(S, X, Y); },
                                 {}});
+    TFieldPicture& bild = DescribeFieldKind(ftBild).Picture;
+    bild.FromFile = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+        return new TFeldBild(FileName, Bereich, Preview, X, Y);
+    };
+    bild.FromImage = [](const QImage& Image, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
+        auto feld = std::make_unique<TFeldBild>(Bereich, Preview, X, Y);
+        TGPBitmap bitmap(Image);
+        feld->BildInfos()->OriginalBild()->LoadBitmap(&bitmap);
+        feld->BildInfos()->Invalidate();
+        return feld.release();
+    };
+    bild.HasPicture = [](const TFeldBasis* Feld) { return Feld->HasImage(); };
+    bild.Load = [](TFeldBasis* Feld, const QString& FileName) { static_cast<TFeldBild*>(Feld)->LoadFromFile(FileName); };
+    bild.Source = [](TFeldBasis* Feld) -> TImageInfos* { return static_cast<TFeldBild*>(Feld)->BildInfos(); };
 }

@@ -1,6 +1,7 @@
 #include "fields/graphic/FeldForm.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
@@ -533,6 +534,7 @@ void TFeldForm::_Read(TReader* Reader)
 
 void RegisterFeldForm()
 {
+    DescribeFieldKind(ftForm).ToolAction = QStringLiteral("AcFelderForm");
     RegisterFeldKlasse(ftForm,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldForm(Bereich, Preview, X, Y);

@@ -1,6 +1,7 @@
 #include "fields/graphic/FeldLinie.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -339,6 +340,7 @@ void TFeldLinie::_Read(TReader* Reader)
 
 void RegisterFeldLinie()
 {
+    DescribeFieldKind(ftLinie).ToolAction = QStringLiteral("AcFelderLinie");
     RegisterFeldKlasse(ftLinie, {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                                      return new TFeldLinie(Bereich, Preview, X, Y);
                                  },

@@ -1,6 +1,7 @@
 #include "fields/graphic/FeldShape.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
@@ -348,6 +349,7 @@ void TFeldShape::_Read(TReader* Reader)
 
 void RegisterFeldShape()
 {
+    DescribeFieldKind(ftShape).ToolAction = QStringLiteral("AcFelderShape");
     RegisterFeldKlasse(ftShape,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldShape(Bereich, Preview, X, Y);

@@ -1,6 +1,7 @@
 #include "fields/graphictext/FeldGrafikText.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/ImageHelpers.h"
@@ -332,6 +333,7 @@ void TFeldGrafikText::_Write(TWriter* Writer)
 
 void RegisterFeldGrafikText()
 {
+    DescribeFieldKind(ftGrafikText).ToolAction = QStringLiteral("AcFelderGrafikText");
     RegisterFeldKlasse(ftGrafikText, {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                                           return new TFeldGrafikText(Bereich, Preview, X, Y);
                                       },

@@ -1,6 +1,7 @@
 #include "fields/table/TGA_FeldTabelle.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -67,6 +68,7 @@ void TTGA_FeldTabelle::_Read(TReader* Reader)
 
 void RegisterFeldTabelle()
 {
+    DescribeFieldKind(ftTabelle).ToolAction = QStringLiteral("AcFelderTabelle");
     RegisterFeldKlasse(ftTabelle,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TTGA_FeldTabelle(Bereich, Preview, X, Y);

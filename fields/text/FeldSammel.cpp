@@ -1,6 +1,7 @@
 #include "fields/text/FeldSammel.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
@@ -114,6 +115,7 @@ void TFeldSammel::_Read(TReader* Reader)
 
 void RegisterFeldSammel()
 {
+    DescribeFieldKind(ftSammel).ToolAction = QStringLiteral("AcFelderSammel");
     RegisterFeldKlasse(ftSammel,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldSammel(Bereich, Preview, X, Y);

@@ -1,6 +1,7 @@
 #include "fields/text/FeldText.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -268,6 +269,7 @@ void TFeldText::ReadV16(TReader* Reader)
 
 void RegisterFeldText()
 {
+    DescribeFieldKind(ftText).ToolAction = QStringLiteral("AcFelderText");
     RegisterFeldKlasse(ftText,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldText(Bereich, Preview, X, Y);

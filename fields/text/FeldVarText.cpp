@@ -1,6 +1,7 @@
 #include "fields/text/FeldVarText.h"
 
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
@@ -249,6 +250,7 @@ void TFeldVarText::_Read(TReader* Reader)
 
 void RegisterFeldVarText()
 {
+    DescribeFieldKind(ftVarText).ToolAction = QStringLiteral("AcFelderVarText");
     RegisterFeldKlasse(ftVarText,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldVarText(Bereich, Preview, X, Y);

@@ -10,6 +10,7 @@
 
 #include "common/EventWait.h"
 
+#include "document/fields/FieldKinds.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -424,4 +425,34 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
     Choose("&Datei", Action("AcDateiSpeichern"));
     ASSERT_TRUE(gespeichert.open(QIODevice::ReadOnly));
     EXPECT_TRUE(gespeichert.readAll() == bytes) << "saved again, the file is the same";
+}
+
+// The kinds reach the main window through their descriptions alone: each tool names a command of the
+// catalogue with its picture and handler, and each page menu lists the pages of the kind's dialog.
+TEST_F(FirstLabels, EachKindsToolIsACatalogueCommandWithPictureAndHandler)
+{
+    for (const TFieldKind* kind : FieldKinds()) {
+        if (kind->ToolAction.isEmpty())
+            continue;
+        const std::string name = kind->ToolAction.toStdString();
+        ASSERT_NE(Form->Actions()->Find(kind->ToolAction), nullptr) << name;
+        EXPECT_TRUE(Form->Actions()->HasHandler(kind->ToolAction)) << name;
+        EXPECT_FALSE(Form->Actions()->Item(kind->ToolAction)->icon().isNull()) << name;
+    }
+}
+
+TEST_F(FirstLabels, EachKindsPageMenuListsItsDialogsPagesForAFieldOfTheKind)
+{
+    for (const TFieldKind* kind : FieldKinds()) {
+        if (!kind->FillPageMenu)
+            continue;
+        const char* name = FeldTypInfo(kind->Type).Name;
+        EXPECT_TRUE(kind->Dialog) << name;
+        TFeldBasis* feld = kind->Klasse.Create(AktBereich, nullptr, 100, 50);
+        Form->Felder()->Add(feld);
+        QMenu menu;
+        menu.addAction(QStringLiteral("Zuletzt ausgewählte Eigenschaft"));
+        kind->FillPageMenu(&menu, feld);
+        EXPECT_GE(menu.actions().size(), 3) << name << ": the last page and at least two pages";
+    }
 }

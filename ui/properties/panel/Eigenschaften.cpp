@@ -2,6 +2,7 @@
 
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
+#include "document/fields/FieldKinds.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldTextBasis.h"
 #include "foundation/settings/Zentral.h"
@@ -776,6 +777,10 @@ void TFieldProps::CreateGroups(QWidget* Owner)
     FGroupsCreated = true;
     RegisterPanelFrames(*this);
     RegisterBarcodePanelFrames(*this);
+    // The groups the kinds bring along in their descriptions.
+    for (const TFieldKind* kind : FieldKinds())
+        if (kind->PanelGroups)
+            kind->PanelGroups(*this);
 }
 
 void TFieldProps::Read(TReader* Reader, int32_t Version, int32_t SubVersion)

@@ -6,7 +6,8 @@
 // The lists are data from the start: every list of the catalogue exists with its groups and initial
 // states whether or not its frames exist yet, so that the panel state in layout files is exact. A
 // group shows once its frame class is registered; a field kind shows once its binding is registered
-// (RegisterBinding). Adding a kind to the panel is: register its frames, add its binding.
+// (RegisterBinding). Adding a kind to the panel is: register its frames, add its binding, both from
+// the PanelGroups slot of its description (document/fields/FieldKinds.h), run when the groups are made.
 #pragma once
 
 #include "platform/rtl/Object.h"

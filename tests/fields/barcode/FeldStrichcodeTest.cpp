@@ -225,6 +225,24 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
 
 namespace {
 
+// Prints each field on a page of its own into the PDF file File, 10 mm from the page's corner.
+void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+{
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(File);
+    printer.SetCanvasScaling(cscMM10);
+    AnsichtFlags.Printing = true;
+    printer.BeginDoc();
+    for (size_t i = 0; i < Felder.size(); ++i) {
+        if (i > 0)
+            printer.NewPage(true);
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        Felder[i]->Paint(&g);
+    }
+    printer.EndDoc();
+}
+
 // Renders the top left 100 x 60 mm of every page of a PDF at 600 dpi, where the tests print their field
 // (15 to 85 mm across, 15 to 45 mm down), and returns the picture files in page order. Whole A4 pages
 // at that resolution made rendering and decoding take most of this suite's time.
@@ -266,23 +284,11 @@ TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("codes.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    AnsichtFlags.Printing = true;
-    printer.BeginDoc();
-    bool first = true;
-    for (const Case& c : cases) {
-        if (!first)
-            printer.NewPage(true);
-        first = false;
-        std::unique_ptr<TFeldStrichcode> feld(Neu(c.Type, QString::fromUtf8(c.Text)));
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        feld->Paint(&g);
-    }
-    printer.EndDoc();
+    std::vector<std::unique_ptr<TFeldStrichcode>> felder;
+    for (const Case& c : cases)
+        felder.emplace_back(Neu(c.Type, QString::fromUtf8(c.Text)));
+    PrintPages(file, felder);
 
     const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("p")));
     ASSERT_EQ(pages.size(), qsizetype(std::size(cases)));
@@ -440,21 +446,12 @@ TEST_F(FeldStrichcodeTest, CodeStaysInsideItsField)
 
 TEST_F(FeldStrichcodeTest, InterleavedTwoOfFiveShowsWhatItEncodes)
 {
-    std::unique_ptr<TFeldStrichcode> feld(Neu(bt2of5I, QStringLiteral("12345")));
+    std::vector<std::unique_ptr<TFeldStrichcode>> felder;
+    felder.emplace_back(Neu(bt2of5I, QStringLiteral("12345")));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("i25.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    AnsichtFlags.Printing = true;
-    printer.BeginDoc();
-    {
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        feld->Paint(&g);
-    }
-    printer.EndDoc();
+    PrintPages(file, felder);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));

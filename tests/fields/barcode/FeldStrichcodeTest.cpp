@@ -367,7 +367,7 @@ TEST_F(FeldStrichcodeTest, DataThatCannotBeEncodedIsNamedWhateverTheSize)
         {btVNE, "34012345000000001?", ""},
         {btVNE, "340123450000000010", "Falsche Prüfziffer"},
         {btCode93, "TAGORA", ""},
-        {btDP_Leitcode, "ABC", "Unerlaubte Zeichen"},
+        {btDP_Leitcode, "ABC", "Unerlaubtes Zeichen"},
     };
     for (const Case& c : cases) {
         const QString error = BarcodeDataError(c.Type, QString::fromUtf8(c.Data), false);

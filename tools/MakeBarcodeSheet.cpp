@@ -33,7 +33,7 @@ const char* const Data1D[Barcode1DTypeCount] = {
     "0401234567890", "[01]04012345678901[10]ABC123", "0401234567890", "34012345000000001?", "978-3-16-148410-?",
     "123456", "1234", "1234", "2104500100000", "56310243031", "1234", "Tagora", "12AB", "12345", "1234", "1234"};
 const char* const Data2D[Barcode2DTypeCount] = {"Grüße aus Tagora", "12345", "0401234567890", "0401234567890",
-                                                "(01)04012345678901(10)ABC123", "Tagora Data Matrix",
+                                                "[01]04012345678901[10]ABC123", "Tagora Data Matrix",
                                                 "Tagora PDF417", "Tagora", "Tagora", "Tagora Aztec", "Tagora 16k",
                                                 "Tagora 49", "Tagora One", "Tagora MaxiCode 2026", "Tagora Grid",
                                                 "(01)04012345678901(10)ABC", "(01)04012345678901"};
@@ -90,12 +90,13 @@ void AlleTypen(TLayoutBereich* Bereich, TLayer* Layer)
         feld->SetEANNormHoehe(false);
         Layer->AddFeld(feld);
     }
-    // Two-dimensional types: seven to a row, 30 mm apart, fields of 24 mm below the linear ones.
+    // Two-dimensional types: seven to a row, 30 mm apart, rows 24 mm apart, fields of 23 mm below the
+    // linear ones.
     for (int32_t t = 0; t < Barcode2DTypeCount; ++t) {
-        const float x = float(t % 7) * 300 + 30, y = 2260 + float(t / 7) * 250;
+        const float x = float(t % 7) * 300 + 30, y = 2240 + float(t / 7) * 240;
         auto* feld = new TFeld2DBarcode(Bereich, nullptr, x, y);
-        feld->SetWidth(240);
-        feld->SetHeight(240);
+        feld->SetWidth(230);
+        feld->SetHeight(230);
         feld->SetBarcodeType(TBarcode2DType(t));
         feld->SetText(QString::fromUtf8(Data2D[t]));
         Layer->AddFeld(feld);

@@ -50,7 +50,7 @@ def place_1d(t):
 
 
 def place_2d(t):
-    return (3 + 30 * (t % 7), 226 + 25 * (t // 7), 24, 24)
+    return (3 + 30 * (t % 7), 224 + 24 * (t // 7), 23, 23)
 
 
 GS = "\x1d"
@@ -92,8 +92,8 @@ def open_layout(s):
 def print_pdf(s, path):
     desktop.menu(s.program, "Datei", "Drucken")
     d = desktop.choose_pdf_file(s, path)
+    # One label to a sheet: no start label to choose.
     click(find(d, BUTTON, "Druck starten"))
-    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
 
 
 def printed(s):

@@ -50,7 +50,7 @@ def nothing_outside(s):
     seen = [0]
 
     def clean():
-        seen[0] = desktop.dark_pixels(desktop.Picture(crop("tabelle", area)), (ax, ay), boxes, level=160)
+        seen[0] = desktop.dark_pixels(desktop.Picture(crop("tabelle", area)), (ax, ay), boxes)
         return seen[0] == 0
 
     try:

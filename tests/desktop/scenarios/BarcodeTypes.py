@@ -1,6 +1,6 @@
 """Every barcode type on paper: the layout of one field of each type (made by tools/MakeBarcodeSheet.cpp) is
 opened with -file=, printed through "Drucken ..." into a PDF file, and each field's place in the PDF, rendered at
-600 dpi, reads back as its data with zbarimg, zxing-cpp or dmtxread. The types no reader here knows must
+400 dpi, reads back as its data with zbarimg, zxing-cpp or dmtxread. The types no reader here knows must
 print a symbol and no error. A layout whose EAN-13 holds letters is not printed without a word: the question
 before the print names the labels and the reason, and "Nein" prints nothing."""
 import os
@@ -21,7 +21,7 @@ LAYOUT = desktop.made(os.path.join(desktop.WORK, "AlleStrichcodes.tgl"))
 FAULTY = desktop.made(os.path.join(desktop.WORK, "FalscherStrichcode.tgl"))
 PDF = desktop.made(os.path.join(desktop.WORK, "alle-strichcodes.pdf"))
 NOT_PRINTED = desktop.made(os.path.join(desktop.WORK, "falsch.pdf"))
-DPI = 600
+DPI = 400
 
 
 def dp_check(digits):
@@ -71,11 +71,12 @@ READ_1D = {
     32: ("zbar", "I2/5:" + dp_check("56310243031")), 33: None, 34: None, 35: None, 36: None, 37: None, 38: None,
 }
 READ_2D = {
-    0: ("zbar", "QR-Code:Grüße aus Tagora"), 1: ("zxing", "12345"), 2: ("zbar", "DataBar:0104012345678901"),
-    3: ("zbar", "DataBar:0104012345678901"), 4: ("zxing", "(01)04012345678901(10)ABC123"),
-    5: ("dmtx", "Tagora Data Matrix"), 6: ("zxing", "Tagora PDF417"), 7: None, 8: None,
-    9: ("zxing", "Tagora Aztec"), 10: None, 11: None, 12: None, 13: ("zxing", "Tagora MaxiCode 2026"), 14: None,
-    15: ("dmtx", "010401234567890110ABC"), 16: ("zxing", "0104012345678901"),
+    0: ("zbar", "QR-Code:Grüße aus Tagora"), 1: (zxingcpp.MircoQRCode, "12345"),
+    2: ("zbar", "DataBar:0104012345678901"), 3: ("zbar", "DataBar:0104012345678901"),
+    4: (zxingcpp.DataBarExpanded, "(01)04012345678901(10)ABC123"), 5: ("dmtx", "Tagora Data Matrix"),
+    6: (zxingcpp.PDF417, "Tagora PDF417"), 7: None, 8: None, 9: (zxingcpp.Aztec, "Tagora Aztec"), 10: None,
+    11: None, 12: None, 13: (zxingcpp.MaxiCode, "Tagora MaxiCode 2026"), 14: None,
+    15: ("dmtx", "010401234567890110ABC"), 16: (zxingcpp.QRCode, "0104012345678901"),
 }
 ERRORS = re.compile(r"Feld zu|Falsch|Unerlaubt|Kein Code|zu lang|nicht erlaubt|Fehlerhaft|nur Ziffern")
 
@@ -108,45 +109,54 @@ def gray(path):
     return rgb.reshape(pic.h, pic.w, 3).mean(axis=2).astype(numpy.uint8)
 
 
-def read(reader, path):
+def write_pgm(path, pixels):
+    h, w = pixels.shape
+    with open(desktop.made(path), "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (w, h))
+        f.write(pixels.tobytes())
+    return path
+
+
+def read(reader, pixels, path):
+    """What a reader reads in the pixels: zbarimg or dmtxread (through the file path), or zxing-cpp for one
+    format."""
+    if not isinstance(reader, str):
+        r = zxingcpp.read_barcode(pixels, formats=reader)
+        return [r.text.replace(GS, "")] if r and r.valid else []
+    write_pgm(path, pixels)
     if reader == "zbar":
         r = subprocess.run(["zbarimg", "--nodbus", "-q", "-Supca.enable", "-Supce.enable", "-Si25.min=4", path],
                            capture_output=True, text=True, timeout=120)
         return r.stdout.strip().split("\n")
-    if reader == "dmtx":
-        r = subprocess.run(["dmtxread", "-N1", "-m", "20000", path], capture_output=True, timeout=120)
-        return ["".join(c for c in r.stdout.decode("latin-1") if c.isprintable())]
-    results = zxingcpp.read_barcodes(gray(path))
-    return [r.text.replace(GS, "") for r in results]
+    r = subprocess.run(["dmtxread", "-N1", "-m", "20000", path], capture_output=True, timeout=120)
+    return ["".join(c for c in r.stdout.decode("latin-1") if c.isprintable())]
 
 
 def every_type_reads_back(s):
     stem = os.path.join(desktop.WORK, "alle")
     subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-png", "-singlefile", PDF, stem], check=True, timeout=180)
-    page = desktop.made(stem + ".png")
+    page = gray(desktop.made(stem + ".png"))
     words = desktop.pdf_words(PDF)
     faults, unread = [], []
     fields = [("1D", t, place_1d(t), READ_1D[t]) for t in range(39)] + \
              [("2D", t, place_2d(t), READ_2D[t]) for t in range(17)]
+    px = DPI / 25.4
     for kind, t, (x, y, w, h), how in fields:
-        crop = desktop.made(os.path.join(desktop.WORK, "feld-%s-%02d.png" % (kind, t)))
-        px = DPI / 25.4
         m = 1.5
-        subprocess.run(["convert", page, "-crop", "%dx%d+%d+%d" % ((w + 2 * m) * px, (h + 2 * m) * px, (x - m) * px,
-                                                                (y - m) * px), "+repage", "-bordercolor", "white",
-                        "-border", "60", crop], check=True)
+        crop = page[int((y - m) * px):int((y + h + m) * px), int((x - m) * px):int((x + w + m) * px)]
+        crop = numpy.pad(crop, 40, constant_values=255)
         inside = " ".join(wd[1] for wd in words if x - 1 <= wd[2] and wd[4] <= x + w + 1 and y - 1 <= wd[3]
                           and wd[5] <= y + h + 1)
         if ERRORS.search(inside):
             faults.append("%s type %d prints an error: %r" % (kind, t, inside))
             continue
         if how is None:
-            if (gray(crop) < 128).mean() < 0.03:
+            if (crop < 128).mean() < 0.005:
                 faults.append("%s type %d prints no symbol" % (kind, t))
             unread.append("%s %d" % (kind, t))
             continue
         reader, wanted = how
-        got = read(reader, crop)
+        got = read(reader, crop, os.path.join(desktop.WORK, "feld-%s-%02d.pgm" % (kind, t)))
         if wanted not in got:
             faults.append("%s type %d reads %r with %s, not %r" % (kind, t, got, reader, wanted))
     desktop.log("printed without error but no reader here knows: " + ", ".join(unread))

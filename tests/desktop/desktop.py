@@ -504,6 +504,21 @@ def dark_pixels(picture, origin, boxes, level=100):
     return dark
 
 
+def nothing_dark(label, area, boxes, what):
+    """Waits until a screenshot of area (named label) shows no dark pixel in the boxes (screen pixels, see
+    dark_pixels); fails naming what lies there and how many pixels it covers."""
+    seen = [0]
+
+    def clean():
+        seen[0] = dark_pixels(Picture(crop(label, area)), area[:2], boxes)
+        return seen[0] == 0
+
+    try:
+        wait_until(clean, "nothing of %s in its place" % what, 8)
+    except StepFailed:
+        raise StepFailed("%d dark pixels of %s lie outside its field (see %s.png)" % (seen[0], what, label))
+
+
 def shows_picture(picture, rect):
     """Whether a button shows a picture rather than a caption alone: coloured pixels, or ink about as high as
     it is wide and taller than a line of text. A letter or a word in the text colour is neither."""

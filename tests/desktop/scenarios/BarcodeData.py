@@ -7,7 +7,7 @@ import re
 
 from desktop import (Scenario, StepFailed, click, click_at, drag, find, find_all, gone, key, type_text, window)
 import desktop
-from desktop import BUTTON, crop, label_area, labelled, main_window, new_layout, page_point, start_program
+from desktop import BUTTON, label_area, labelled, main_window, new_layout, page_point, start_program
 
 DIALOG = "Eigenschaften des Strichcodefeldes:"
 REFUSAL = "Strichcode nicht möglich"
@@ -76,23 +76,13 @@ def bars_inside_field(s):
     # Nothing selected: the handles would stand outside the field.
     click_at(*page_point(s, 150, 100))
     area = label_area(s)
-    (ax, ay, _, _) = area
     left, top = page_point(s, FIELD[0], FIELD[1])
     right, bottom = page_point(s, FIELD[2], FIELD[3])
     mm = (page_point(s, 10, 0)[0] - page_point(s, 0, 0)[0]) / 10.0
     # Bands of 2 mm above and below the field, less a pixel at the field's edge; the label's outline lies
     # 3 mm above the field and 12 mm below it.
     bands = [(left + 3, top - int(2 * mm), right - 3, top - 1), (left + 3, bottom + 2, right - 3, bottom + int(2 * mm) + 1)]
-    seen = [0]
-
-    def outside():
-        seen[0] = desktop.dark_pixels(desktop.Picture(crop("normhoehe", area)), (ax, ay), bands)
-        return seen[0] == 0
-
-    try:
-        desktop.wait_until(outside, "the code inside its field", 8)
-    except StepFailed:
-        raise StepFailed("%d dark pixels of the code lie outside its field (see normhoehe.png)" % seen[0])
+    desktop.nothing_dark("normhoehe", area, bands, "the code")
 
 
 def gs1_checked(s):

@@ -11,7 +11,7 @@ import subprocess
 import numpy
 import zxingcpp
 
-from desktop import Scenario, StepFailed, click, find, find_all, gone, window
+from desktop import Scenario, StepFailed, click, find, gone, window
 import desktop
 from desktop import BUTTON, start_program
 

@@ -6,7 +6,7 @@ import re
 
 from desktop import Scenario, StepFailed, click, click_at, drag, find, find_all, gone, key, type_text, window
 import desktop
-from desktop import BUTTON, crop, label_area, main_window, new_layout, page_point, start_program
+from desktop import BUTTON, label_area, main_window, new_layout, page_point, start_program
 
 DIALOG = "Eigenschaften der Tabelle"
 PDF = desktop.made(os.path.join(desktop.WORK, "tabelle.pdf"))
@@ -40,23 +40,13 @@ def fill_rows(s):
 def nothing_outside(s):
     click_at(*page_point(s, 150, 100))
     area = label_area(s)
-    ax, ay, _, _ = area
     left, top = page_point(s, FIELD[0], FIELD[1])
     right, bottom = page_point(s, FIELD[2], FIELD[3])
     mm = (page_point(s, 10, 0)[0] - page_point(s, 0, 0)[0]) / 10.0
     # Below and right of the field, 2 to 10 mm away: empty label.
     boxes = [(left, bottom + int(2 * mm), right, bottom + int(10 * mm)),
              (right + int(2 * mm), top, right + int(10 * mm), bottom)]
-    seen = [0]
-
-    def clean():
-        seen[0] = desktop.dark_pixels(desktop.Picture(crop("tabelle", area)), (ax, ay), boxes)
-        return seen[0] == 0
-
-    try:
-        desktop.wait_until(clean, "nothing of the table outside its field", 8)
-    except StepFailed:
-        raise StepFailed("%d pixels of the table lie outside its field (see tabelle.png)" % seen[0])
+    desktop.nothing_dark("tabelle", area, boxes, "the table")
 
 
 def printed_rows(s):

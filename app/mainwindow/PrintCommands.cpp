@@ -126,6 +126,21 @@ void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
         const TEtikettenBlatt* blatt = Form->Layout() ? Form->Layout()->EtikettenBlatt() : nullptr;
         return TDlgAbfrage::Execute(Start, EtikettNr, blatt ? blatt->EtikettenTyp() : etRechteck1, Info);
     };
+    Lauf.OnFehlerhafteCodes = [Form](const QStringList& Labels) {
+        // A long run names its first labels and counts the rest.
+        constexpr qsizetype Shown = 10;
+        QStringList lines = Labels.mid(0, Shown);
+        if (Labels.size() > Shown)
+            lines << QStringLiteral("… und %1 weitere").arg(Labels.size() - Shown);
+        TExtDialog msg(Form);
+        msg.Title = QStringLiteral("Strichcodes fehlerhaft");
+        msg.DialogType = mtWarning;
+        msg.Info = QStringList{QStringLiteral("Auf diesen Etiketten lässt sich ein Strichcode nicht erzeugen:"), QString()} +
+                   lines + QStringList{QString(), QStringLiteral("Trotzdem drucken?")};
+        msg.SetBtnSystem({mbYes, mbNo});
+        msg.SetBtnDefault(2);
+        return msg.Execute() == mrYes;
+    };
 }
 
 void TPrintCommands::PrinterSetup()

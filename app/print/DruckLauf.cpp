@@ -4,6 +4,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fields/barcode/BarcodeFeld.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
@@ -232,6 +233,40 @@ void TDruckLauf::Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo
     FGraphics->Restore(state);
 }
 
+QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last)
+{
+    std::vector<const TBarcodeFeld*> codes;
+    if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
+        for (int32_t i = 0; i < felder->Count(); ++i)
+            if (const auto* code = dynamic_cast<const TBarcodeFeld*>(felder->GetItems(i)))
+                codes.push_back(code);
+    QStringList labels;
+    const auto check = [&](const QString& Label) {
+        for (const TBarcodeFeld* code : codes)
+            if (const QString error = code->DataError(); !error.isEmpty()) {
+                labels << Label + QStringLiteral(": ") + error;
+                return;
+            }
+    };
+    if (codes.empty())
+        return labels;
+    if (!Seriendruck) {
+        check(QStringLiteral("Alle Etiketten"));
+        return labels;
+    }
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    const int32_t vorher = sd.FilteredNo();
+    const bool editMode = sd.EditMode();
+    sd.SetEditMode(false);
+    for (int32_t i = std::max(First, 0); i <= Last; ++i) {
+        sd.SetFilteredNo(i);
+        check(QStringLiteral("Datensatz %1").arg(i + 1));
+    }
+    sd.SetFilteredNo(vorher);
+    sd.SetEditMode(editMode);
+    return labels;
+}
+
 bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
               const std::function<void()>& SaveLayout)
 {
@@ -244,6 +279,12 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
     AutoTextZeit = Now();
     AutoTextDruckDatum = Layout->GetAktDruckDatum();
     Layout->UpdateDruckEtiketten();
+
+    if (Lauf.OnFehlerhafteCodes) {
+        const QStringList fehlerhaft = FehlerhafteCodes(Kind == daSeriendruck, PrintFirstRecord, PrintLastRecord);
+        if (!fehlerhaft.isEmpty() && !Lauf.OnFehlerhafteCodes(fehlerhaft))
+            return false;
+    }
 
     TPrinter* printer = SharedPrinter();
     blatt->SetPageSize(printer);

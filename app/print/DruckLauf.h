@@ -8,6 +8,8 @@
 
 #include "document/layout/TGA_LayoutBlatt.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,6 +19,10 @@ class TEtikettenInfo;
 class TMyGraphics;
 class TPrinter;
 struct TDruckStartBlatt;
+
+// The labels of a run whose barcodes cannot be encoded, one line each ("Datensatz 2: …" for a mail merge of
+// the records First to Last, "Alle Etiketten: …" otherwise); the current record stays current.
+QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last);
 
 // Where one label was drawn: sheet (from 1), label kind (1 or 2), column and row (from 1), the label
 // number (from 1) and the rectangle on the page in tenths of a millimetre.
@@ -45,6 +51,9 @@ public:
     std::function<void(const QString& Text)> OnStatus;
     // Every mail-merge picture reloads for the current record.
     std::function<void()> OnUpdateImages;
+    // Before anything is printed: the labels whose barcode cannot be encoded, one line each with the
+    // reason; True prints all the same.
+    std::function<bool(const QStringList& Labels)> OnFehlerhafteCodes;
 
     // Copies per label; less than 1 counts as 1, since a label is done only after its last copy.
     int32_t Kopien = 1;

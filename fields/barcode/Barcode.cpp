@@ -107,7 +107,9 @@ TZintSymbol Encode(int32_t Symbology, bool GS1, const QString& Data, int32_t Opt
     symbol->primary[primary] = 0;
     const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                        int(bytes.size()));
-    if (result >= ZINT_ERROR) {
+    // In GS1 mode the library only warns of a wrong check digit, date or character set in an
+    // element; such data is refused as well.
+    if (result >= ZINT_ERROR || (GS1 && result == ZINT_WARN_NONCOMPLIANT)) {
         Error = TranslateZintError(QString::fromUtf8(symbol->errtxt));
         return nullptr;
     }
@@ -177,10 +179,22 @@ float AlignOffset(TSymbAlign Align, float Room)
 
 QString TranslateZintError(const QString& Message)
 {
-    static const QRegularExpression prefix(QStringLiteral("^(?:[Ee]rror(?: \\d+)?: )"));
+    static const QRegularExpression prefix(QStringLiteral("^(?:(?:[Ee]rror|Warning)(?: \\d+)?: )"));
     QString rest = Message;
     if (const QRegularExpressionMatch m = prefix.match(rest); m.hasMatch())
         rest.remove(0, m.capturedLength());
+    // The element checks of GS1 data name the application identifier and the position.
+    static const QRegularExpression length(QStringLiteral("^Invalid data length for AI \\((\\d+)\\)"));
+    static const QRegularExpression checksum(
+        QStringLiteral("^AI \\((\\d+)\\) position \\d+: Bad checksum '(.)', expected '(.)'"));
+    static const QRegularExpression element(QStringLiteral("^AI \\((\\d+)\\) position (\\d+): "));
+    if (const QRegularExpressionMatch m = length.match(rest); m.hasMatch())
+        return QStringLiteral("GS1: Falsche Länge der Daten zu AI (%1)").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = checksum.match(rest); m.hasMatch())
+        return QStringLiteral("GS1: Falsche Prüfziffer in AI (%1): %2 statt %3")
+            .arg(m.captured(1), m.captured(2), m.captured(3));
+    if (const QRegularExpressionMatch m = element.match(rest); m.hasMatch())
+        return QStringLiteral("GS1: Ungültige Daten in AI (%1) ab Stelle %2").arg(m.captured(1), m.captured(2));
     // The longest table text the message begins with.
     qsizetype best = -1, bestLength = 0;
     for (size_t i = 0; i < std::size(ZintMessages); ++i) {
@@ -224,4 +238,23 @@ bool TBarcode::DrawBarcode2D(TBarcode2DType Type, const QString& Data, TGPGraphi
     FBarcodeRect = {dx, dy, w, h};
     OutRect = FBarcodeRect;
     return true;
+}
+
+QString GS1DataError(const QString& Data)
+{
+    QString error;
+    for (QChar c : Data)
+        if (c.unicode() > 0x7F)
+            return QStringLiteral("GS1: Es sind nur ASCII-Zeichen erlaubt");
+    TZintSymbol symbol(ZBarcode_Create());
+    if (!symbol)
+        return TranslateZintError(QStringLiteral("Input too large"));
+    symbol->symbology = BARCODE_GS1_128;
+    symbol->input_mode = GS1_MODE | GS1PARENS_MODE;
+    const QByteArray bytes = Data.toLatin1();
+    const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                       int(bytes.size()));
+    if (result >= ZINT_ERROR || result == ZINT_WARN_NONCOMPLIANT)
+        error = TranslateZintError(QString::fromUtf8(symbol->errtxt));
+    return error;
 }

@@ -51,3 +51,7 @@ private:
 // The German text of a library message: a leading "Error NNN: " is removed and the rest is looked up
 // by its beginning; texts not known stay as they are.
 QString TranslateZintError(const QString& Message);
+
+// Why GS1 data written as "(AI)data(AI)data…" is not valid: each identifier's length and format, the
+// check digits of (00), (01) and (02) and the dates, as a German message; empty when it is valid.
+QString GS1DataError(const QString& Data);

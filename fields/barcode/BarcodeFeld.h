@@ -30,6 +30,10 @@ public:
     const QString& CachedData() const { return FBarcodeData; }
     const QString& CachedError() const { return FBarcodeError; }
 
+    // Why the current record's data cannot be encoded, as a German message (whatever the field's size);
+    // empty when it can.
+    virtual QString DataError() const = 0;
+
     void PutHeight(float Value) override;
     void PutWidth(float Value) override;
     void ChangeSize(float dx, float dy, TSizeTypeSet SizeTypeSet, bool CanFlip) override;

@@ -481,6 +481,31 @@ void TFeld2DBarcode::Encode(const QString& Data, const QString& Display, const T
         BuildGS1TextPath();
 }
 
+QString TFeld2DBarcode::DataError() const
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    QString data;
+    try {
+        data = StripBarcodeData(sd.GetOutText(ExpandAutoText(sd.GetText(FText))), FOhneBlanks, FOhneTrenner);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    if (IsGS1Type(FBarcodeType)) {
+        data.remove(u'\r').remove(u'\n');
+        data.replace(u'(', u'[').replace(u')', u']');
+    }
+    if (data.isEmpty())
+        return {};
+    TBarcode library;
+    SetLibraryOptions(&library);
+    library.BarRect = {0, 0, 1000, 1000};
+    TGPGraphicsPath path;
+    TGPRectF out;
+    QString error;
+    library.DrawBarcode2D(FBarcodeType, data, &path, out, error);
+    return error;
+}
+
 void TFeld2DBarcode::Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();
@@ -499,6 +524,8 @@ void TFeld2DBarcode::Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRe
     const GraphicsState state = Graphics->Save();
     if (Angle() != 0)
         Graphics->RotateDeg(RectCenterF(OutRect), -Angle());
+    // Nothing of the code, its text or an error box reaches beyond the field.
+    Graphics->IntersectClip(OutRect);
     {
         TGPSolidBrush back(FBackColor);
         Graphics->FillRectangle(&back, OutRect);

@@ -68,6 +68,9 @@ public:
 
     void AssignValues(const TFeld2DBarcode* Source);
     void Paint2DBarcode(TMyGraphics* Graphics, const TGPRectF& OutRect);
+    // Why the current record's data cannot be encoded with the field's type and options, as a German
+    // message (whatever the field's size); empty when it can.
+    QString DataError() const override;
     // Hands the options of the field's type to the library object.
     void SetLibraryOptions(TBarcode* Library) const;
 

@@ -227,21 +227,40 @@ void TFeldStrichcode::DrawLibraryCode(TMyGraphics* Graphics, const QString& Data
     Graphics->Restore(state);
 }
 
+void TFeldStrichcode::DataTexts(QString& Display, QString& Data) const
+{
+    Display = ExpandAutoText(SeriendruckInfo().GetText(FText));
+    Data = StripBarcodeData(SeriendruckInfo().GetOutText(Display), FOhneBlanks, FOhneTrenner);
+}
+
+QString TFeldStrichcode::DataError() const
+{
+    QString display, data;
+    try {
+        DataTexts(display, data);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return BarcodeDataError(FBarcodeType, data, FCheckDigit);
+}
+
 void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TFontInfo* font = TextFont();
     QString display, data;
-    try {
-        display = ExpandAutoText(SeriendruckInfo().GetText(FText));
-        data = StripBarcodeData(SeriendruckInfo().GetOutText(display), FOhneBlanks, FOhneTrenner);
-    } catch (const Exception& e) {
-        DrawErrorBox(Graphics, font, OutRect, e.Message());
-        return;
-    }
-    TGPSolidBrush backBrush(FBackColor), barBrush(FBarColor);
     const GraphicsState state = Graphics->Save();
     if (Angle() != 0)
         Graphics->RotateDeg({OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2}, -Angle());
+    // Nothing of the code, its text or an error box reaches beyond the field.
+    Graphics->IntersectClip(OutRect);
+    try {
+        DataTexts(display, data);
+    } catch (const Exception& e) {
+        DrawErrorBox(Graphics, font, OutRect, e.Message());
+        Graphics->Restore(state);
+        return;
+    }
+    TGPSolidBrush backBrush(FBackColor), barBrush(FBarColor);
     Graphics->FillRectangle(&backBrush, OutRect);
     TGPRectF inner = OutRect;
     InflateRectF(inner, -FHorzAbstand, -FVertAbstand);
@@ -264,6 +283,8 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
             case btUPC_E: h = UPCEStdHeight(bar.Width, addOn); break;
             default: h = EAN13StdHeight(bar.Width, addOn); break;
             }
+            // The standard height never reaches beyond the margins: a lower field keeps its height.
+            h = std::min(h, inner.Height);
             bar.Height = h;
             if (FEANVertLage == tlCenter)
                 bar.Y = inner.Y + (inner.Height - h) / 2;
@@ -302,7 +323,12 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
 
     switch (FBarcodeType) {
     case bt2of5N:
-    case bt2of5I: bar = Draw2of5(Graphics, &backBrush, &barBrush, font, bar, data, FBarcodeType == bt2of5I); break;
+    case bt2of5I:
+        bar = Draw2of5(Graphics, &backBrush, &barBrush, font, bar, data, FBarcodeType == bt2of5I);
+        // Interleaved pairs: an odd count of digits is encoded with a leading zero, and shown so.
+        if (FBarcodeType == bt2of5I && data.size() % 2 && IsDigitsOnly(data))
+            display = u'0' + data;
+        break;
     case btC39N:
     case btC39E:
         bar = DrawCode39(Graphics, &backBrush, &barBrush, font, bar, data, FBarcodeType == btC39E, FCheckDigit);
@@ -313,7 +339,13 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
         bar = DrawCode128(Graphics, &backBrush, &barBrush, font, bar, data,
                           FBarcodeType == bt128C || (FBarcodeType == bt128Auto && IsDigitsOnly(data)));
         break;
-    case btGS1_128: bar = DrawGS1_128(Graphics, &backBrush, &barBrush, font, bar, data); break;
+    case btGS1_128:
+        // Element strings are checked as the two-dimensional GS1 types check them.
+        if (const QString error = data.startsWith(u'(') ? GS1DataError(data) : QString(); !error.isEmpty())
+            DrawErrorBox(Graphics, font, bar, error);
+        else
+            bar = DrawGS1_128(Graphics, &backBrush, &barBrush, font, bar, data);
+        break;
     case btITF_14A:
     case btITF_14B:
     case btITF_14C:
@@ -367,6 +399,101 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
         Graphics->DrawString(display, -1, gpFont.get(), textRect, &format, &textBrush);
     }
     Graphics->Restore(state);
+}
+
+namespace {
+
+QString OneLine(QString Message) { return Message.replace(QStringLiteral("\n\r"), QStringLiteral(" ")).trimmed(); }
+
+// The digits of the EAN/UPC family: which character is not a digit, how many are wanted, and whether
+// the check digit fits.
+QString EANDataError(TBarcode1DType Type, const QString& Data)
+{
+    const QString name = QString::fromUtf8(Barcode1DNames[Type]);
+    const QString code = Type == btISBN ? QString(Data).remove(u'-') : Data;
+    const int32_t count = Type == btEAN8 ? 8 : Type == btUPC_A || Type == btUPC_E ? 12 : 13;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if ((c < u'0' || c > u'9') && !(c == u'?' && i == code.size() - 1))
+            return QStringLiteral("%1: Es sind nur Ziffern erlaubt, \"%2\" ist keine Ziffer.").arg(name, c);
+    }
+    if (code.size() != count)
+        return QStringLiteral("%1: Es sind genau %2 Ziffern nötig, nicht %3 (die letzte darf \"?\" sein, "
+                              "dann wird die Prüfziffer errechnet).")
+            .arg(name)
+            .arg(count)
+            .arg(code.size());
+    std::vector<int32_t> digits;
+    if (!ParseEANDigits(code, count, true, digits)) {
+        ParseEANDigits(code.left(count - 1) + u'?', count, true, digits);
+        return QStringLiteral("%1: Falsche Prüfziffer am Ende, richtig ist %2 (\"?\" = Prüfziffer wird errechnet).")
+            .arg(name)
+            .arg(digits.back());
+    }
+    if (Type == btUPC_E) {
+        const TBarSymbol s = LayoutUPCE({0, 0, 372.9f, 259.1f}, code, QString(), false, false, 0);
+        if (!s.Error.isEmpty())
+            return OneLine(s.Error);
+    }
+    return {};
+}
+
+QString SSCCDataError(const QString& Data)
+{
+    const QString check = SSCCCheckDigit(Data.left(Data.size() - 1));
+    if (check == QLatin1String(">"))
+        return QStringLiteral("Code zu lang (max. 18 Zeichen)");
+    if (check == QLatin1String("?") || !(Data.back().isDigit() || Data.back() == u'?'))
+        return QStringLiteral("Es sind nur Ziffern erlaubt.");
+    if (Data.back() != u'?' && Data.back() != check[0])
+        return QStringLiteral("Falsche Prüfziffer am Ende (\"?\" = Prüfziffer wird errechnet).");
+    return {};
+}
+
+} // namespace
+
+QString BarcodeDataError(TBarcode1DType Type, const QString& Data, bool CheckDigit)
+{
+    if (Data.isEmpty())
+        return {};
+    if (IsEANFamily(Type))
+        return EANDataError(Type, Data);
+    // The own drawer's refusals do not depend on the size: a wide rectangle shows them all.
+    const TGPRectF wide{0, 0, 2000, 300};
+    TBarSymbol s;
+    switch (Type) {
+    case bt2of5N:
+    case bt2of5I: s = Layout2of5(wide, Data, Type == bt2of5I); break;
+    case btC39N:
+    case btC39E: s = LayoutCode39(wide, Data, Type == btC39E, CheckDigit); break;
+    case bt128B: s = LayoutCode128(wide, Data, false); break;
+    case bt128C: s = LayoutCode128(wide, Data, true); break;
+    case bt128Auto: s = LayoutCode128(wide, Data, IsDigitsOnly(Data)); break;
+    case btGS1_128:
+        if (Data.startsWith(u'('))
+            if (QString error = GS1DataError(Data); !error.isEmpty())
+                return error;
+        s = LayoutGS1_128(wide, Data);
+        break;
+    case btITF_14A:
+    case btITF_14B:
+    case btITF_14C: s = LayoutITF14(wide, Data, Type); break;
+    default: {
+        QString data = Data;
+        if (Type == btVNE) {
+            if (QString error = SSCCDataError(Data); !error.isEmpty())
+                return error;
+            data.chop(1);
+        }
+        TBarcode library;
+        library.BarRect = wide;
+        TGPGraphicsPath path;
+        QString error;
+        library.DrawBarcode1D(Type, data, &path, error);
+        return error;
+    }
+    }
+    return OneLine(s.Error);
 }
 
 void RegisterFeldStrichcode()

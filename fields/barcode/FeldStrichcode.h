@@ -73,6 +73,9 @@ public:
     void AssignValues(const TFeldStrichcode* Source);
     // Draws the whole field into OutRect, in the field's paint coordinates.
     void PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& OutRect);
+    // Why the current record's data cannot be encoded in the field's type, as a German message (whatever
+    // the field's size); empty when it can.
+    QString DataError() const override;
     // The check digit of the Deutsche Post Leitcode and Identcode.
     static QString DPCheckDigit(const QString& Text);
 
@@ -85,6 +88,8 @@ protected:
     void PaintCode(TMyGraphics* Graphics, const TGPRectF& OutRect) override { PaintStrichcode(Graphics, OutRect); }
 
 private:
+    // The text of the human-readable line and the data that is encoded, for the current record.
+    void DataTexts(QString& Display, QString& Data) const;
     void DrawLibraryCode(TMyGraphics* Graphics, const QString& DataText, const TGPRectF& Rect,
                          const TGPSolidBrush* BarBrush);
 
@@ -114,6 +119,10 @@ private:
 
 // Registers the linear barcode field with the field factory.
 void RegisterFeldStrichcode();
+
+// Why Data cannot be encoded as a linear code of Type, whatever the field's size: a German message,
+// empty when it can (and for empty data).
+QString BarcodeDataError(TBarcode1DType Type, const QString& Data, bool CheckDigit);
 
 // Shared with the two-dimensional field: the encoded data without blanks (OhneBlanks) and without
 // the characters of OhneTrenner.

@@ -271,6 +271,14 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
     TGraphicsStateGuard gedreht(Graphics);
     if (Angle() != 0)
         Graphics->RotateTransform(-Angle());
+    {
+        // Nothing of the table reaches beyond its field: the rectangle with the field's margins and the
+        // area's own line round it.
+        TGPRectF innen{0, 0, 0, 0};
+        InsetContentRect(innen);
+        const TGPRectF feld = DeflatedRectF(Rect, -(FHorzFeldAbst + innen.X), -(FVertFeldAbst + innen.Y));
+        Graphics->IntersectClip(feld);
+    }
     // The outer lines take their room inside the rectangle.
     TGPRectF r = Rect;
     if (FHorzAussen->tliZeige) {

@@ -491,6 +491,34 @@ class Picture:
         return [(x, y, c) for x, y, c in inner if max(abs(c[i] - bg[i]) for i in range(3)) > threshold]
 
 
+def dark_pixels(picture, origin, boxes, level=100):
+    """How many pixels of the boxes (x0, y0, x1, y1 in screen pixels, the ends excluded) are darker than
+    level in every channel; origin is the screen point of the picture's corner."""
+    ox, oy = origin
+    dark = 0
+    for x0, y0, x1, y1 in boxes:
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                if sum(picture.at(x - ox, y - oy)) < 3 * level:
+                    dark += 1
+    return dark
+
+
+def nothing_dark(label, area, boxes, what):
+    """Waits until a screenshot of area (named label) shows no dark pixel in the boxes (screen pixels, see
+    dark_pixels); fails naming what lies there and how many pixels it covers."""
+    seen = [0]
+
+    def clean():
+        seen[0] = dark_pixels(Picture(crop(label, area)), area[:2], boxes)
+        return seen[0] == 0
+
+    try:
+        wait_until(clean, "nothing of %s in its place" % what, 8)
+    except StepFailed:
+        raise StepFailed("%d dark pixels of %s lie outside its field (see %s.png)" % (seen[0], what, label))
+
+
 def shows_picture(picture, rect):
     """Whether a button shows a picture rather than a caption alone: coloured pixels, or ink about as high as
     it is wide and taller than a line of text. A letter or a word in the text colour is neither."""

@@ -510,6 +510,8 @@ void TExtDialog::BuildInto(TExtDlgWindow* Window, const QString& Text)
     w.setWindowTitle(Title.isEmpty() ? TypeCaption(DialogType) : Title);
     w.setFont(FFont);
     w.FText = ShownText(Text);
+    // The text is painted, not a label: a screen reader reads it as the window's description.
+    w.setAccessibleDescription(w.FText);
     if (balloon)
         w.FTitleBand = QFontMetrics(FFont).height() + 15;
     if (HelpContext != 0)

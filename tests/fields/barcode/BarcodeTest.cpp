@@ -13,7 +13,9 @@ TEST(BarcodeLibrary, MessagesInGerman)
         const char* German;
     } cases[] = {
         {"Error 778: No input data", "Kein Code angegeben"},
-        {"Error 259: Invalid data length for AI (01)", "GS1: Falsche Länge des \"AI\""},
+        {"Error 259: Invalid data length for AI (01)", "GS1: Falsche Länge der Daten zu AI (01)"},
+        {"Warning 261: AI (01) position 14: Bad checksum '2', expected '1'", "GS1: Falsche Prüfziffer in AI (01): 2 statt 1"},
+        {"Warning 261: AI (17) position 3: Invalid month '13'", "GS1: Ungültige Daten in AI (17) ab Stelle 3"},
         {"error: Input too long", "Code zu lang"},
         // The longer of two table texts that both begin the message wins.
         {"Error 1: Input too long or too many extended ASCII characters",
@@ -36,7 +38,10 @@ TEST(BarcodeLibrary, ErrorsOfEncodingAndBox)
     EXPECT_FALSE(lib.DrawBarcode2D(btGS1DataMatrix, QStringLiteral("[10]AŁ"), &path, lib.BarRect, error));
     EXPECT_EQ(error, QStringLiteral("GS1: Es sind nur ASCII-Zeichen erlaubt"));
     EXPECT_FALSE(lib.DrawBarcode2D(btGS1QRCode, QStringLiteral("[01]123"), &path, lib.BarRect, error));
-    EXPECT_EQ(error, QStringLiteral("GS1: Falsche Länge des \"AI\""));
+    EXPECT_EQ(error, QStringLiteral("GS1: Falsche Länge der Daten zu AI (01)"));
+    // A wrong check digit is only a warning of the library, and refused all the same.
+    EXPECT_FALSE(lib.DrawBarcode2D(btGS1DataMatrix, QStringLiteral("[01]04012345678902"), &path, lib.BarRect, error));
+    EXPECT_EQ(error, QStringLiteral("GS1: Falsche Prüfziffer in AI (01): 2 statt 1"));
     lib.BarRect = {0, 0, 0, 300};
     TGPRectF out;
     EXPECT_FALSE(lib.DrawBarcode2D(btQRCode, QStringLiteral("ABC"), &path, out, error));

@@ -169,7 +169,7 @@ TEST_F(Feld2DBarcodeTest, ErrorsAndCacheInvalidation)
 {
     auto feld = Neu(btGS1QRCode, QStringLiteral("(01)123"));
     Paint(feld.get());
-    EXPECT_EQ(feld->CachedError(), "GS1: Falsche Länge des \"AI\"");
+    EXPECT_EQ(feld->CachedError(), "GS1: Falsche Länge der Daten zu AI (01)");
     feld->SetText(QStringLiteral("(01)04012345678901"));
     Paint(feld.get());
     EXPECT_EQ(feld->CachedError(), "");

@@ -225,6 +225,24 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
 
 namespace {
 
+// Prints each field on a page of its own into the PDF file File, 10 mm from the page's corner.
+void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+{
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(File);
+    printer.SetCanvasScaling(cscMM10);
+    AnsichtFlags.Printing = true;
+    printer.BeginDoc();
+    for (size_t i = 0; i < Felder.size(); ++i) {
+        if (i > 0)
+            printer.NewPage(true);
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        Felder[i]->Paint(&g);
+    }
+    printer.EndDoc();
+}
+
 // Renders the top left 100 x 60 mm of every page of a PDF at 600 dpi, where the tests print their field
 // (15 to 85 mm across, 15 to 45 mm down), and returns the picture files in page order. Whole A4 pages
 // at that resolution made rendering and decoding take most of this suite's time.
@@ -266,23 +284,11 @@ TEST_F(FeldStrichcodeTest, PrintedFieldsDecode)
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("codes.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    AnsichtFlags.Printing = true;
-    printer.BeginDoc();
-    bool first = true;
-    for (const Case& c : cases) {
-        if (!first)
-            printer.NewPage(true);
-        first = false;
-        std::unique_ptr<TFeldStrichcode> feld(Neu(c.Type, QString::fromUtf8(c.Text)));
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        feld->Paint(&g);
-    }
-    printer.EndDoc();
+    std::vector<std::unique_ptr<TFeldStrichcode>> felder;
+    for (const Case& c : cases)
+        felder.emplace_back(Neu(c.Type, QString::fromUtf8(c.Text)));
+    PrintPages(file, felder);
 
     const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("p")));
     ASSERT_EQ(pages.size(), qsizetype(std::size(cases)));
@@ -333,4 +339,121 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
         ASSERT_TRUE(zbar.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
     }
+}
+
+TEST_F(FeldStrichcodeTest, DataThatCannotBeEncodedIsNamedWhateverTheSize)
+{
+    struct Case {
+        TBarcode1DType Type;
+        const char* Data;
+        const char* Message; // a part of the message; empty: the data is taken
+    } cases[] = {
+        {btEAN13, "400638133393?", ""},
+        {btEAN13, "4006381333931", ""},
+        {btEAN13, "40063813339AB", "Es sind nur Ziffern erlaubt, \"A\" ist keine Ziffer."},
+        {btEAN13, "400638133393", "genau 13 Ziffern nötig, nicht 12"},
+        {btEAN13, "4006381333930", "Falsche Prüfziffer am Ende, richtig ist 1"},
+        {btISBN, "978-3-16-148410-?", ""},
+        {btUPC_E, "012345678905", "UPC-E"},
+        {btGS1_128, "(01)04012345678901(10)ABC123(21)XYZ", ""},
+        {btGS1_128, "(17)2501(10)AB", "GS1: Falsche Länge der Daten zu AI (17)"},
+        {btGS1_128, "(01)04012345678902", "GS1: Falsche Prüfziffer in AI (01): 2 statt 1"},
+        {btGS1_128, "(00)340123450000000001", "GS1: Falsche Prüfziffer in AI (00)"},
+        {btGS1_128, "(02)04012345678902(37)10", "GS1: Falsche Prüfziffer in AI (02)"},
+        {btGS1_128, "(17)251301", "GS1: Ungültige Daten in AI (17)"},
+        {bt128C, "12a4", "Falsches Zeichen (a)"},
+        {bt2of5I, "12345", ""},
+        {btC39N, "ab-12", ""},
+        {btVNE, "34012345000000001?", ""},
+        {btVNE, "340123450000000010", "Falsche Prüfziffer"},
+        {btCode93, "TAGORA", ""},
+        {btDP_Leitcode, "ABC", "Unerlaubtes Zeichen"},
+    };
+    for (const Case& c : cases) {
+        const QString error = BarcodeDataError(c.Type, QString::fromUtf8(c.Data), false);
+        if (*c.Message == 0)
+            EXPECT_TRUE(error.isEmpty()) << c.Data << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.Message))) << c.Data << ": " << error.toStdString();
+    }
+    // The field checks the data as it would encode it: blanks and separators removed first.
+    std::unique_ptr<TFeldStrichcode> feld(Neu(btEAN13, QStringLiteral("4006 3813-3393?")));
+    EXPECT_FALSE(feld->DataError().isEmpty());
+    feld->SetOhneBlanks(true);
+    feld->SetOhneTrenner(QStringLiteral("-"));
+    EXPECT_EQ(feld->DataError(), QString());
+}
+
+namespace {
+
+// The bounding box of the pixels darker than mid grey, or an empty rectangle.
+QRect Ink(const QImage& Image)
+{
+    QRect box;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (qGray(Image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// A field of 45 x 27 mm: the standard height of an EAN-13 of its width is taller than its inner height.
+// Nothing of the code, its digits or an error box lies outside the field, whichever way it is turned.
+TEST_F(FeldStrichcodeTest, CodeStaysInsideItsField)
+{
+    struct Case {
+        TBarcode1DType Type;
+        const char* Text;
+        bool NormHoehe;
+        float Angle;
+    } cases[] = {
+        {btEAN13, "400638133393?", true, 0},
+        {btEAN13, "400638133393?", false, 0},
+        {btEAN13, "400638133393?", true, 30},
+        // An error box with a long message.
+        {btEAN13, "40063813339AB", true, 0},
+        {btCode93, "TAGORA", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TFeldStrichcode> feld(Neu(c.Type, QString::fromUtf8(c.Text)));
+        feld->SetPosX(0);
+        feld->SetPosY(0);
+        feld->SetWidth(450);
+        feld->SetHeight(270);
+        feld->SetEANNormHoehe(c.NormHoehe);
+        feld->SetBackColor(0x00FFFFFF);
+        feld->PutFldAngle(c.Angle);
+        QImage image(1000, 800, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            TMyGraphics g(&image, false, true);
+            g.TranslateTransform(200, 200);
+            feld->Paint(&g);
+        }
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isEmpty()) << c.Text;
+        if (c.Angle == 0) {
+            EXPECT_TRUE(QRect(200, 200, 450, 270).contains(ink)) << c.Text << " ink at " << ink.x() << "," << ink.y()
+                                                                  << " " << ink.width() << "x" << ink.height();
+        } else {
+            // The turned field's corners bound it.
+            EXPECT_LE(ink.height(), int(450 * 0.5f + 270 * 0.866f) + 2) << c.Text;
+        }
+    }
+}
+
+TEST_F(FeldStrichcodeTest, InterleavedTwoOfFiveShowsWhatItEncodes)
+{
+    std::vector<std::unique_ptr<TFeldStrichcode>> felder;
+    felder.emplace_back(Neu(bt2of5I, QStringLiteral("12345")));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("i25.pdf"));
+    PrintPages(file, felder);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).trimmed(), QStringLiteral("012345"));
 }

@@ -405,3 +405,37 @@ TEST_F(FeldTabellePaintTest, GapFillLeavesEveryCellAlone)
     EXPECT_TRUE(Ist(PixelBei(image, 209, 8), Gruen)) << "gap between the columns in the first row";
     EXPECT_TRUE(Ist(PixelBei(image, 209, 100), Gruen));
 }
+
+// A new table as the tool draws it (one column, the default sizes), two rows typed in, in a field of
+// 32 x 16 mm: at any zoom the second row's text is drawn, and nothing of the table lies outside the field.
+TEST_F(FeldTabellePaintTest, EveryRowIsDrawnAndNothingBeyondTheField)
+{
+    auto t = std::make_unique<TTGA_FeldTabelle>(layout.Bereich(), nullptr, 0, 0);
+    t->SetPosX(0);
+    t->SetPosY(0);
+    t->SetWidth(320);
+    t->SetHeight(160);
+    for (const float zoom : {1.0f, 0.35f, 2.5f}) {
+        const auto bild = [&](const QString& Zweite) {
+            t->SetInhalte(2, {{QStringLiteral("100 g"), Zweite}});
+            QImage image(int(700 * zoom), int(500 * zoom), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            {
+                TMyGraphics g(&image, false, true);
+                g.ScaleTransform(zoom, zoom);
+                g.TranslateTransform(100, 100);
+                t->Paint(&g);
+            }
+            return image;
+        };
+        const QImage beide = bild(QStringLiteral("60 g")), erste = bild(QString());
+        EXPECT_NE(beide, erste) << "the second row is not drawn at zoom " << zoom;
+        QRect ink;
+        for (int y = 0; y < beide.height(); ++y)
+            for (int x = 0; x < beide.width(); ++x)
+                if (qGray(beide.pixel(x, y)) < 160)
+                    ink |= QRect(x, y, 1, 1);
+        const QRectF feld(100 * zoom, 100 * zoom, 320 * zoom, 160 * zoom);
+        EXPECT_TRUE(feld.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "zoom " << zoom;
+    }
+}

@@ -64,6 +64,21 @@ void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld)
     Frames.Einrastpunkt->SetFeld(Feld);
 }
 
+bool BarcodeDataAccepted(QWidget* Owner, const TBarcodeFeld* Feld)
+{
+    const QString error = Feld ? Feld->DataError() : QString();
+    if (error.isEmpty())
+        return true;
+    TExtDialog msg(Owner);
+    msg.Title = QStringLiteral("Strichcode nicht möglich");
+    msg.DialogType = mtError;
+    msg.Info = {QStringLiteral("Dieser Text lässt sich nicht als Strichcode darstellen:"), QString(), error, QString(),
+                QStringLiteral("Bitte ändern Sie den Text oder die Strichcodeart.")};
+    msg.SetBtnSystem({mbOK});
+    msg.Execute();
+    return false;
+}
+
 std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner)
 {
     return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegeben Wert muss"));

@@ -29,6 +29,8 @@ TBarcodeDlgFrames HostBarcodeDlgFrames(TFeldDialog* Dlg, TMyTabSheet* TSSchrift,
 // Shows Feld in the three frames.
 void ShowBarcodeDlgFrames(const TBarcodeDlgFrames& Frames, TBarcodeFeld* Feld);
 
+// Whether the field's data can be encoded; when not, a German message says what is wrong with it.
+bool BarcodeDataAccepted(QWidget* Owner, const TBarcodeFeld* Feld);
 // The range message of the barcode frames ("Fehlerhafter Wert!").
 std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
 // A millimetre input of 0.0 to 100.0 with one decimal; a typed value outside shows Msg and is not taken.

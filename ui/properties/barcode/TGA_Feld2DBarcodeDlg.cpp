@@ -533,4 +533,6 @@ QWidget* TDlgFeld2DBarcode::FirstControl() const
     return PageControl1->ActivePage() == TSStrichcodeInfos ? FraObj2DBarcode->REText : nullptr;
 }
 
+bool TDlgFeld2DBarcode::TakeOverAllowed() { return BarcodeDataAccepted(this, OrgFeld()); }
+
 void TDlgFeld2DBarcode::FlushInput() { FraObj2DBarcode->FlushTyping(); }

@@ -128,6 +128,7 @@ protected:
     void PlaceFirst() override;
     QWidget* FirstControl() const override;
     void FlushInput() override;
+    bool TakeOverAllowed() override;
 
 private:
     TFeld2DBarcode* OrgFeld() const;

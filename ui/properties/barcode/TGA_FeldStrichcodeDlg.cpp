@@ -442,6 +442,8 @@ QWidget* TDlgFeldStrichcode::FirstControl() const
     return PageControl1->ActivePage() == TSStrichcodeInfos ? FraObjStrichcode->REText : nullptr;
 }
 
+bool TDlgFeldStrichcode::TakeOverAllowed() { return BarcodeDataAccepted(this, OrgFeld()); }
+
 void TDlgFeldStrichcode::FlushInput()
 {
     FraObjStrichcode->FlushTyping();

@@ -130,6 +130,7 @@ protected:
     void PlaceFirst() override;
     QWidget* FirstControl() const override;
     void FlushInput() override;
+    bool TakeOverAllowed() override;
 
 private:
     TFeldStrichcode* OrgFeld() const;

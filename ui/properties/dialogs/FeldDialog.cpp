@@ -142,6 +142,9 @@ void TFeldDialog::BtnClick(TFraDlgBtnType BtnType)
         QWidget* aktiv = ActiveControlOf(this);
         if (!CheckInputExit(aktiv))
             return;
+        FlushInput();
+        if (!TakeOverAllowed())
+            return;
         // What is applied can be undone; taking over later records only what changed after this.
         RecordApplied();
         FOldFeld->CopyValues(FOrgFeld);
@@ -172,6 +175,8 @@ void TFeldDialog::done(int Result)
     if (Result != mrNo && CheckExitOnClose() && !CheckInputExit(ActiveControlOf(this)))
         return;
     if (Result == mrCancel && !FraDlgButtons->CanClose())
+        return;
+    if (Result == mrYes && !TakeOverAllowed())
         return;
     QDialog::done(Result);
 }

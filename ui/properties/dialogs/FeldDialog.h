@@ -97,6 +97,8 @@ protected:
     virtual QWidget* FirstControl() const { return nullptr; }
     // Hands on changes the frames still hold back (typing reported after a pause).
     virtual void FlushInput() {}
+    // Whether the field may be taken over as it stands; a dialog that refuses says why.
+    virtual bool TakeOverAllowed() { return true; }
     // Whether closing checks the focused input first.
     virtual bool CheckExitOnClose() const { return true; }
     void RepaintPreview();

@@ -175,10 +175,15 @@ void TDlgDQListe::Open()
 void TDlgDQListe::Close()
 {
     TSeriendruckInfo& sd = SeriendruckInfo();
+    // Rebuilding the list starts it over: the record chosen in the dialog stays the current one where it is
+    // still listed.
+    const int32_t current = sd.FilteredCount() > 0 ? sd.GetFiltered(sd.FilteredNo()) : -1;
     if (sd.UseSelected() == FUseSelected)
         sd.GetFilteredRecords();
     else
         sd.SetUseSelected(FUseSelected);
+    if (current >= 0)
+        sd.MoveTo(current);
     sd.SetEditMode(FEditMode);
     if (DQLayoutUpdate)
         DQLayoutUpdate();

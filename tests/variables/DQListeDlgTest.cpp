@@ -168,6 +168,18 @@ TEST_F(DQListeDlgTest, CheckBoxOfARowMarksItsRecord)
     dlg.Close();
 }
 
+TEST_F(DQListeDlgTest, RecordChosenInTheListStaysCurrentAfterClosing)
+{
+    Quelle(60);
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    TDlgDQListe dlg;
+    dlg.Open();
+    dlg.Pager->ApplyPageIndex(1);
+    dlg.IGListe->ApplyRow(4);
+    dlg.Close();
+    EXPECT_EQ(sd.GetFiltered(sd.FilteredNo()), 29);
+}
+
 // A screen reader reads the list's rows: their numbers and values, the marks, the current row and where they lie.
 TEST_F(DQListeDlgTest, ScreenReaderReadsTheRowsWithTheirMarks)
 {

@@ -35,8 +35,9 @@ public:
             if (const QString t = FGrid->GetCellText(c, FRow); !t.isEmpty())
                 cells << t;
         const QString texts = cells.join(QStringLiteral(", "));
-        return (FGrid->Options() & igoRowNumbers) ? QString::number(FGrid->TopRowNo() + FRow) + QStringLiteral(": ") + texts
-                                                  : texts;
+        return (FGrid->Options() & igoRowNumbers)
+            ? QString::number(FGrid->TopRowNo() + FRow) + QStringLiteral(": ") + texts
+            : texts;
     }
 
     QRect rect() const override
@@ -98,7 +99,8 @@ public:
         if (row >= Grid()->ItemCount())
             return nullptr;
         while (int(FRows.size()) <= row)
-            FRows.push_back(QAccessible::registerAccessibleInterface(new TAccessibleGridRow(Grid(), int32_t(FRows.size()))));
+            FRows.push_back(
+                QAccessible::registerAccessibleInterface(new TAccessibleGridRow(Grid(), int32_t(FRows.size()))));
         return QAccessible::accessibleInterface(FRows[size_t(row)]);
     }
 

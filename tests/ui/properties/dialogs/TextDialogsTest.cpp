@@ -153,8 +153,8 @@ TEST(CharGrid, ShowsTheCodePageCharacters)
     const struct {
         int32_t Code;
         char16_t Char;
-    } faelle[] = {{0x41, u'A'}, {0x7F, 0}, {0x80, u'\u20AC'}, {0x81, 0}, {0x8A, u'\u0160'}, {0x9D, 0},
-                  {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE4, u'\u00E4'}};
+    } faelle[] = {{0x41, u'A'}, {0x7F, 0},         {0x80, u'\u20AC'}, {0x81, 0},        {0x8A, u'\u0160'},
+                  {0x9D, 0},    {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE4, u'\u00E4'}};
     for (const auto& f : faelle)
         EXPECT_EQ(grid.CharOfCode(f.Code).unicode(), f.Char) << f.Code;
     grid.SetSelChar(QChar(0x80));

@@ -1,5 +1,7 @@
 #include "variables/DQListeDlg.h"
 
+#include "foundation/settings/Basics.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/grid/InputStuff.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/Pager.h"
@@ -7,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QToolButton>
@@ -19,6 +22,9 @@ std::function<void()> DQLayoutUpdate;
 
 namespace {
 
+// What a cell adds to its text's width: the grid's margins on either side and its line.
+constexpr int32_t CellMargin = 8;
+
 // Grid rows carry the record index; 0 is a valid record, so the index is shifted by one.
 void* ItemOf(int32_t Record) { return reinterpret_cast<void*>(intptr_t(Record) + 1); }
 int32_t RecordOf(void* Item) { return int32_t(reinterpret_cast<intptr_t>(Item) - 1); }
@@ -29,30 +35,48 @@ TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
 {
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto tool = [this, bar](const QString& Caption, const QString& Hint) {
+    EnsureIconTheme();
+    // Picture buttons: the hint is the name a screen reader says; the caption shows only where the theme
+    // lacks the picture.
+    auto tool = [this, bar](const char* Icon, const QString& Caption, const QString& Hint) {
         auto* b = new QToolButton(this);
         b->setText(Caption);
         b->setToolTip(Hint);
+        b->setAccessibleName(Hint.isEmpty() ? Caption : Hint);
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(Icon));
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setIconSize(QSize(22, 22));
+            b->setToolButtonStyle(Hint.isEmpty() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
         bar->addWidget(b);
         return b;
     };
-    BtnOptionen = tool(QStringLiteral("Filter"), QStringLiteral("Filter bearbeiten"));
-    BtnUseFilter = tool(QStringLiteral("Filter an"), QStringLiteral("Filter verwenden"));
+    BtnOptionen = tool("tagora-records-options", QStringLiteral("Filter"), QStringLiteral("Filter bearbeiten"));
+    BtnUseFilter = tool("tagora-records-filter", QStringLiteral("Filter an"), QStringLiteral("Filter verwenden"));
     BtnUseFilter->setCheckable(true);
-    BtnAlleAuswaehlen = tool(QStringLiteral("Alle +"), QStringLiteral("Alle Datensätze auswählen"));
-    BtnListeAuswaehlen = tool(QStringLiteral("Liste +"), QStringLiteral("Nur Datensätze der Liste auswählen"));
-    BtnListeAbwaehlen = tool(QStringLiteral("Liste -"), QStringLiteral("Nur Datensätze der Liste abwählen"));
-    BtnAlleAbwaehlen = tool(QStringLiteral("Alle -"), QStringLiteral("Alle Datensätze abwählen"));
+    BtnAlleAuswaehlen =
+        tool("tagora-records-select-all", QStringLiteral("Alle +"), QStringLiteral("Alle Datensätze auswählen"));
+    BtnListeAuswaehlen = tool("tagora-records-select-page", QStringLiteral("Liste +"),
+                              QStringLiteral("Nur Datensätze der Liste auswählen"));
+    BtnListeAbwaehlen = tool("tagora-records-deselect-page", QStringLiteral("Liste -"),
+                             QStringLiteral("Nur Datensätze der Liste abwählen"));
+    BtnAlleAbwaehlen =
+        tool("tagora-records-deselect-all", QStringLiteral("Alle -"), QStringLiteral("Alle Datensätze abwählen"));
     bar->addSpacing(20);
-    bar->addWidget(new QLabel(QStringLiteral("Anzahl Sätze: "), this));
-    TxtGesAnzahl = new QLabel(this);
-    bar->addWidget(TxtGesAnzahl);
+    auto count = [this, bar](const QString& Caption) {
+        auto* caption = new QLabel(Caption, this);
+        auto* value = new QLabel(this);
+        caption->setBuddy(value);
+        bar->addWidget(caption);
+        bar->addWidget(value);
+        return value;
+    };
+    TxtGesAnzahl = count(QStringLiteral("Anzahl Sätze: "));
     bar->addSpacing(10);
-    bar->addWidget(new QLabel(QStringLiteral("Gefiltert:"), this));
-    TxtGefiltert = new QLabel(this);
-    bar->addWidget(TxtGefiltert);
+    TxtGefiltert = count(QStringLiteral("Gefiltert:"));
     bar->addStretch();
-    BtnClose = tool(QStringLiteral("Schließen"), QString());
+    BtnClose = tool("tagora-dialog-close", QStringLiteral("Schließen"), QString());
     main->addLayout(bar);
     IGListe = new TInputGrid(this);
     IGListe->ApplyOptions(IGListe->Options() | igoFixedVertLine | igoFixedHorzLine | igoVertLine | igoHorzLine |
@@ -61,14 +85,18 @@ TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
     IGListe->AutoAppend = false;
     IGListe->AutoSort = false;
     IGListe->HeaderFont().setBold(true);
+    IGListe->FixedFont().setBold(true);
     main->addWidget(IGListe, 1);
     Pager = new TPager(this);
     Pager->setMinimumHeight(30);
     main->addWidget(Pager);
     setSizeGripEnabled(true);
+    setProperty("HelpContext", 167);
+    // Three quarters of the screen, centred on it.
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        resize(area.width() * 3 / 4, area.height() * 3 / 4);
+        const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
 
     TSeriendruckInfo& sd = SeriendruckInfo();
@@ -147,10 +175,15 @@ void TDlgDQListe::Open()
 void TDlgDQListe::Close()
 {
     TSeriendruckInfo& sd = SeriendruckInfo();
+    // Rebuilding the list starts it over: the record chosen in the dialog stays the current one where it is
+    // still listed.
+    const int32_t current = sd.FilteredCount() > 0 ? sd.GetFiltered(sd.FilteredNo()) : -1;
     if (sd.UseSelected() == FUseSelected)
         sd.GetFilteredRecords();
     else
         sd.SetUseSelected(FUseSelected);
+    if (current >= 0)
+        sd.MoveTo(current);
     sd.SetEditMode(FEditMode);
     if (DQLayoutUpdate)
         DQLayoutUpdate();
@@ -163,7 +196,7 @@ void TDlgDQListe::BuildColumns()
     IGListe->Columns()->Clear();
     TGridColumn* check = IGListe->Columns()->Add();
     check->ApplyGridColType(gctCheckBox);
-    check->ApplyWidth(20);
+    check->ApplyWidth(ScaleToDpi(20));
     const QFontMetrics header(IGListe->HeaderFont());
     const QFontMetrics cells(IGListe->font());
     for (int32_t i = 0; i < sd.FieldCount(); ++i) {
@@ -173,7 +206,8 @@ void TDlgDQListe::BuildColumns()
         c->ApplyMinWidth(20);
         const int32_t widest = sd.GetMaxColWidth([&cells](const QString& T) { return cells.horizontalAdvance(T); },
                                                  i, true);
-        c->ApplyWidth(std::min(200, std::max(header.horizontalAdvance(sd.GetField(i)), widest)));
+        // The texts with the room the grid leaves around a cell's text.
+        c->ApplyWidth(std::min(200, std::max(header.horizontalAdvance(sd.GetField(i)), widest) + CellMargin));
     }
 }
 

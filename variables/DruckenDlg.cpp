@@ -4,6 +4,7 @@
 #include "drawing/gdiplus/Makers.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/ColorDlg.h"
 #include "variables/AutoText.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,11 +215,18 @@ void TDlgDrucken::BuildForm()
     auto* options = new QHBoxLayout;
     auto* cut = new QGroupBox(QStringLiteral("Druckoptionen:"), this);
     auto* cutLayout = new QGridLayout(cut);
-    BtnSchnittM = new QToolButton(cut);
-    BtnSchnittM->setCheckable(true);
+    EnsureIconTheme();
+    const auto cutToggle = [cut](const char* Icon, const QString& Caption) {
+        auto* b = new QToolButton(cut);
+        b->setCheckable(true);
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(Icon)));
+        b->setIconSize(QSize(22, 22));
+        b->setAccessibleName(Caption);
+        return b;
+    };
+    BtnSchnittM = cutToggle("tagora-cut-marks", QStringLiteral("Schnittmarken"));
     LbSchnittM = new QLabel(QStringLiteral("Schnittmarken"), cut);
-    BtnSchnittL = new QToolButton(cut);
-    BtnSchnittL->setCheckable(true);
+    BtnSchnittL = cutToggle("tagora-cut-lines", QStringLiteral("Schnittlinien"));
     LbSchnittL = new QLabel(QStringLiteral("Schnittlinien"), cut);
     cutLayout->addWidget(BtnSchnittM, 0, 0);
     cutLayout->addWidget(LbSchnittM, 0, 1);

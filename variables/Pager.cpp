@@ -1,9 +1,13 @@
 #include "variables/Pager.h"
 
+#include "ui/controls/buttons/CommandImages.h"
+
+#include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +26,14 @@ TPager::TPager(QWidget* AOwner) : TCustomKalPanel(AOwner)
     FBtnPrev = MakeButton(QStringLiteral("<"), QStringLiteral("Vorherige"));
     FBtnNext = MakeButton(QStringLiteral(">"), QStringLiteral("Nächste"));
     FBtnLast = MakeButton(QStringLiteral(">|"), QStringLiteral("Letzte"));
+    // The arrows of the icon theme where it has them; the captions stand in for them otherwise.
+    EnsureIconTheme();
+    for (auto [button, icon] : {std::pair{FBtnFirst, "go-first"}, std::pair{FBtnPrev, "go-previous"},
+                                std::pair{FBtnNext, "go-next"}, std::pair{FBtnLast, "go-last"}}) {
+        button->setAccessibleName(button->toolTip());
+        if (const QIcon i = QIcon::fromTheme(QString::fromLatin1(icon)); !i.isNull())
+            button->setIcon(i);
+    }
     connect(FBtnFirst, &QToolButton::clicked, this, [this] { ApplyPageIndex(0); });
     connect(FBtnPrev, &QToolButton::clicked, this, [this] { ApplyPageIndex(FPageIndex - 1); });
     connect(FBtnNext, &QToolButton::clicked, this, [this] { ApplyPageIndex(FPageIndex + 1); });

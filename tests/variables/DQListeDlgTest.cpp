@@ -7,6 +7,7 @@
 #include "variables/DQOptionenDlg.h"
 #include "variables/Pager.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -164,6 +165,50 @@ TEST_F(DQListeDlgTest, CheckBoxOfARowMarksItsRecord)
     const TRect r = dlg.IGListe->CellRect(0, 1);
     MouseClick(dlg.IGListe, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     EXPECT_FALSE(SeriendruckInfo().IsSelected(1));
+    dlg.Close();
+}
+
+TEST_F(DQListeDlgTest, RecordChosenInTheListStaysCurrentAfterClosing)
+{
+    Quelle(60);
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    TDlgDQListe dlg;
+    dlg.Open();
+    dlg.Pager->ApplyPageIndex(1);
+    dlg.IGListe->ApplyRow(4);
+    dlg.Close();
+    EXPECT_EQ(sd.GetFiltered(sd.FilteredNo()), 29);
+}
+
+// A screen reader reads the list's rows: their numbers and values, the marks, the current row and where they lie.
+TEST_F(DQListeDlgTest, ScreenReaderReadsTheRowsWithTheirMarks)
+{
+    Quelle(30);
+    SeriendruckInfo().SetSelected(26, false);
+    TDlgDQListe dlg;
+    dlg.Open();
+    ShowActive(&dlg);
+    dlg.Pager->ApplyPageIndex(1);
+    dlg.IGListe->ApplyRow(1);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(dlg.IGListe);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    std::vector<QAccessibleInterface*> rows;
+    for (int i = 0; i < grid->childCount(); ++i)
+        if (QAccessibleInterface* c = grid->child(i); c && c->role() == QAccessible::Row)
+            rows.push_back(c);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0]->text(QAccessible::Name), "26: 26, Köln, 50026");
+    EXPECT_TRUE(rows[0]->state().checked);
+    EXPECT_FALSE(rows[1]->state().checked);
+    EXPECT_TRUE(rows[1]->state().selected);
+    EXPECT_FALSE(rows[0]->state().selected);
+    EXPECT_EQ(grid->indexOfChild(rows[4]), grid->childCount() - 1);
+    const TRect cell = dlg.IGListe->CellRect(1, 2);
+    EXPECT_TRUE(rows[2]->rect().contains(dlg.IGListe->mapToGlobal(QPoint(cell.Left + 1, cell.Top + 1))));
+    // Back on the first page, all its 25 rows are read.
+    dlg.Pager->ApplyPageIndex(0);
+    EXPECT_EQ(grid->childCount() - grid->indexOfChild(rows[0]), 25);
     dlg.Close();
 }
 

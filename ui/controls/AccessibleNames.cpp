@@ -1,6 +1,7 @@
 #include "ui/controls/AccessibleNames.h"
 
 #include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/grid/InputGridAccessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -333,6 +334,8 @@ public:
     }
 };
 
+void PutProgramFactoryFirst();
+
 class TAccessibleNamer : public QObject {
 public:
     using QObject::QObject;
@@ -341,6 +344,7 @@ public:
         if (Event->type() == QEvent::Show && Watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(Watched);
             if (w->isWindow()) {
+                PutProgramFactoryFirst();
                 NameAccessibly(w);
             } else if (qobject_cast<QStackedWidget*>(w->parentWidget())) {
                 // A page that comes to the front is laid out by the layout request its showing posted.
@@ -375,9 +379,23 @@ QAccessibleInterface* ProgramWidgetFactory(const QString&, QObject* Object)
 {
     if (auto* b = dynamic_cast<TCustomSpeedBtn*>(Object))
         return new TAccessibleSpeedBtn(b);
+    if (QAccessibleInterface* grid = AccessibleInputGrid(Object))
+        return grid;
     if (Object->isWidgetType() && ReadoutOf(Object))
         return new TAccessibleReadout(static_cast<QWidget*>(Object));
     return nullptr;
+}
+
+// The widgets' own factory, installed after the application's start-up functions, answers for plain labels and
+// widgets: ours goes before it once a window shows or read-outs exist.
+void PutProgramFactoryFirst()
+{
+    static bool first = false;
+    if (!first && QCoreApplication::instance()) {
+        QAccessible::removeFactory(ProgramWidgetFactory);
+        QAccessible::installFactory(ProgramWidgetFactory);
+        first = true;
+    }
 }
 
 } // namespace
@@ -424,14 +442,7 @@ void SetAccessibleFieldName(QWidget* Field, const QString& Name)
 
 void SetAccessibleCaption(QWidget* Field, const QString& Caption, std::function<QString()> Value)
 {
-    // The widgets' own factory, installed after the application's start-up functions, answers for plain
-    // labels and widgets: ours goes before it once read-outs exist.
-    static bool first = false;
-    if (!first) {
-        QAccessible::removeFactory(ProgramWidgetFactory);
-        QAccessible::installFactory(ProgramWidgetFactory);
-        first = true;
-    }
+    PutProgramFactoryFirst();
     delete ReadoutOf(Field);
     new TReadoutSource(Field, Caption, std::move(Value));
 }

@@ -13,6 +13,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLocale>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -394,6 +395,9 @@ TAbfrDatumSeite::TAbfrDatumSeite(QWidget* Parent) : QWidget(Parent)
     RBAbfrDatumDruck = new QRadioButton(QStringLiteral("Druckdatum"), vorgabe);
     RBAbfrDatumVorgabe = new QRadioButton(QStringLiteral("Ist:"), vorgabe);
     DTPAbfrDatumVorgabe = new QDateEdit(vorgabe);
+    // German day, month and year, also in the calendar that drops down.
+    DTPAbfrDatumVorgabe->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    DTPAbfrDatumVorgabe->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DTPAbfrDatumVorgabe->setCalendarPopup(true);
     DTPAbfrDatumVorgabe->setAccessibleName(QStringLiteral("Ist:"));
     for (QWidget* w : std::initializer_list<QWidget*>{RBAbfrDatumTages, RBAbfrDatumDruck, RBAbfrDatumVorgabe,

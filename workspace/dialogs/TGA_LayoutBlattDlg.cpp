@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLocale>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -81,6 +82,9 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     setWindowTitle(QStringLiteral("Infos zum kompletten Etikettenblatt"));
     auto* haupt = new QVBoxLayout(this);
     PCSeiten = new QTabWidget(this);
+    // Every tab in sight with its whole caption: the dialog is as wide as its row of tabs.
+    PCSeiten->setUsesScrollButtons(false);
+    PCSeiten->setElideMode(Qt::ElideNone);
     haupt->addWidget(PCSeiten);
 
     // ---- Etikettenblatt
@@ -194,18 +198,28 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     CBLetzteReihe = new TMyCheckBox(optionen);
     CBLetzteReihe->SetCaption(QStringLiteral("Die letzte Etikettenreihe nicht verwenden,"));
     optLayout->addWidget(CBLetzteReihe, 1, 0, 1, 2);
+    // The sentence the check box begins goes on with the threshold: "…, wenn [15,0] % der Etikettenhöhe …".
     PnLetzteReihe = new TKalPanel(optionen);
-    auto* lrLayout = new QGridLayout(PnLetzteReihe);
+    auto* lrLayout = new QHBoxLayout(PnLetzteReihe);
+    lrLayout->setContentsMargins(20, 0, 0, 0);
     FILetzteReihe = FloatInput(PnLetzteReihe, 5, 75, 1);
-    lrLayout->addWidget(FILetzteReihe, 0, 0);
-    lrLayout->addWidget(new QLabel(QStringLiteral("%"), PnLetzteReihe), 0, 1);
-    optLayout->addWidget(PnLetzteReihe, 2, 0, 1, 2);
+    auto* lrVor = new QLabel(QStringLiteral("wenn mehr als"), PnLetzteReihe);
+    lrVor->setBuddy(FILetzteReihe);
+    lrLayout->addWidget(lrVor);
+    lrLayout->addWidget(FILetzteReihe);
+    lrLayout->addWidget(
+        new QLabel(QStringLiteral("% der Etikettenhöhe im unbedruckbaren Bereich liegen."), PnLetzteReihe));
+    lrLayout->addStretch(1);
+    optLayout->addWidget(PnLetzteReihe, 2, 0, 1, 3);
     CBLetzteReihe->OnClick = [this](TObject*) { PnLetzteReihe->SetEnabled(CBLetzteReihe->Checked()); };
     FIZugabe = FloatInput(optionen, 0, 10, 1);
-    optLayout->addWidget(new QLabel(QStringLiteral("Füllung über den Etikettenrand hinaus:"), optionen), 3, 0);
+    auto* zugabe = new QLabel(QStringLiteral("Füllung über den Etikettenrand hinaus:"), optionen);
+    zugabe->setBuddy(FIZugabe);
+    optLayout->addWidget(zugabe, 3, 0);
     optLayout->addWidget(FIZugabe, 3, 1);
+    optLayout->addWidget(new QLabel(QStringLiteral("mm"), optionen), 3, 2);
     Kompakt(optLayout);
-    PCSeiten->insertTab(0, optionen, QStringLiteral("Optionen"));
+    PCSeiten->addTab(optionen, QStringLiteral("Optionen"));
 
     // ---- Druckdatum
     auto* datum = new QWidget(PCSeiten);
@@ -232,6 +246,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     PnFestDatum = new TKalPanel(datum);
     auto* festLayout = new QGridLayout(PnFestDatum);
     DEFestDatum = new QDateEdit(PnFestDatum);
+    DEFestDatum->setLocale(QLocale(QLocale::German, QLocale::Germany));
     DEFestDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DEFestDatum->setCalendarPopup(true);
     festLayout->addWidget(DEFestDatum, 0, 0);
@@ -438,6 +453,7 @@ void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
     FFavorit = nullptr;
     FillFavoriten();
     SelectFavorit();
+    // A new layout has no sheet yet: it starts where the sheet is chosen.
     if (Neu)
         PCSeiten->setCurrentIndex(0);
     if (FEtiBlatt)

@@ -2,9 +2,11 @@
 
 #include "foundation/settings/Basics.h"
 #include "platform/gdiplus/Font.h"
+#include "platform/rtl/CodePage1252.h"
 #include "platform/vcl/VclTypes.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 
@@ -58,7 +60,20 @@ void TCharListBox::SetFontname(const QString& Value)
     if (Value == FFontName)
         return;
     FFontName = Value;
+    const TGPFontFamily family(FFontName);
+    FSymbolFont = QFontDatabase::writingSystems(family.IsAvailable() ? family.QtFamily() : FFontName)
+                      .contains(QFontDatabase::Symbol);
     update();
+}
+
+QChar TCharListBox::CharOfCode(int32_t Code) const
+{
+    if (Code < ErsterCode || Code > LetzterCode)
+        return QChar(0);
+    QChar ch = QChar(char16_t(Code));
+    if (!FSymbolFont && Code >= 0x80 && Code <= 0x9F)
+        ch = AnsiToString(QByteArray(1, char(Code))).at(0);
+    return ch.category() == QChar::Other_Control ? QChar(0) : ch;
 }
 
 void TCharListBox::SetSelChar(QChar Value)
@@ -105,7 +120,8 @@ void TCharListBox::PaintBuffer()
     const int32_t sel = FSelChar.unicode();
     for (int32_t c = ErsterCode; c <= LetzterCode; ++c)
         if (c != sel)
-            p.drawText(CellRect(c), Qt::AlignCenter, QString(QChar(c)));
+            if (const QChar ch = CharOfCode(c); !ch.isNull())
+                p.drawText(CellRect(c), Qt::AlignCenter, QString(ch));
     if (sel < ErsterCode || sel > LetzterCode)
         return;
     const QRect box = CellRect(sel).adjusted(-10, -10, 10, 10);
@@ -118,7 +134,8 @@ void TCharListBox::PaintBuffer()
     font.setPixelSize(ScaleToDpi(32));
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(box, Qt::AlignCenter, QString(FSelChar));
+    if (const QChar ch = SelCharacter(); !ch.isNull())
+        p.drawText(box, Qt::AlignCenter, QString(ch));
 }
 
 void TCharListBox::paintEvent(QPaintEvent*)

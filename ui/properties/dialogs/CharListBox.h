@@ -24,9 +24,14 @@ public:
 
     const QString& Fontname() const { return FFontName; }
     void SetFontname(const QString& Value);
-    // 0 when no character is chosen.
+    // The code (32 … 255) of the chosen cell, 0 when none is chosen.
     QChar SelChar() const { return FSelChar; }
     void SetSelChar(QChar Value);
+    // The character the chosen cell shows: codes 0x80 to 0x9F are those of code page 1252 (the euro sign at
+    // 0x80) unless the font is a symbol font, whose glyphs sit at the codes themselves; 0 when no cell or a
+    // cell without a character (the five codes 1252 leaves unused, and 0x7F) is chosen.
+    QChar SelCharacter() const { return CharOfCode(FSelChar.unicode()); }
+    QChar CharOfCode(int32_t Code) const;
     int32_t CellWidth() const { return FCellWidth; }
     int32_t CellHeight() const { return FCellHeight; }
     // The rectangle of the cell of Code (32 … 255) in control pixels.
@@ -52,6 +57,7 @@ private:
     QImage FBuffer;
     QChar FSelChar = QChar(0);
     QString FFontName = QStringLiteral("Arial");
+    bool FSymbolFont = false;
     int32_t FCellWidth;
     int32_t FCellHeight;
 };

@@ -82,7 +82,7 @@ TDlgSonderzeichen::TDlgSonderzeichen(QWidget* Parent) : QDialog(Parent)
     CBFontname->OnSelect = [this](TObject*) { FontnameChange(); };
     CharListBox1->OnSelChange = [this](TObject*) { UpdateInsert(); };
     CharListBox1->OnDblClick = [this](TObject*) {
-        if (CharListBox1->SelChar().unicode() >= 32)
+        if (!CharListBox1->SelCharacter().isNull())
             done(1);
     };
     BtnInsert->OnClick = [this](TObject*) { done(1); };
@@ -161,7 +161,7 @@ void TDlgSonderzeichen::FontnameChange()
 void TDlgSonderzeichen::UpdateInsert()
 {
     // Nothing to insert until a character is chosen.
-    BtnInsert->SetEnabled(CharListBox1->SelChar().unicode() >= 32);
+    BtnInsert->SetEnabled(!CharListBox1->SelCharacter().isNull());
 }
 
 QString TDlgSonderzeichen::RtfForChar(int32_t Code)
@@ -175,7 +175,7 @@ int32_t TDlgSonderzeichen::Execute(QString& Fontname, QChar& Ch, bool Symbole, b
     const int32_t ergebnis = dlg->Run(Fontname, Symbole, CanFontChange);
     if (ergebnis != 1)
         return ergebnis;
-    Ch = dlg->CharListBox1->SelChar();
+    Ch = dlg->CharListBox1->SelCharacter();
     if (dlg->FFontname == Fontname)
         return 1;
     if (dlg->DlgFontChanged->ExecuteParams({Fontname, dlg->FFontname}) != 6)
@@ -200,6 +200,6 @@ int32_t TDlgSonderzeichen::Execute(TMyFormTextEdit* TextEdit, bool Symbole)
     TDlgSonderzeichen* dlg = Instance();
     const int32_t ergebnis = dlg->Run(TextEdit->AktFontname(), Symbole, true);
     if (ergebnis == 1)
-        TextEdit->InsertChar(dlg->CharListBox1->SelChar(), dlg->FFontname);
+        TextEdit->InsertChar(dlg->CharListBox1->SelCharacter(), dlg->FFontname);
     return ergebnis;
 }

@@ -145,6 +145,22 @@ TEST(CharGrid, MouseAndKeysMoveTheSelection)
     EXPECT_EQ(grid.Buffer().size(), grid.size());
 }
 
+// Codes 0x80 to 0x9F are the characters of code page 1252; the codes it leaves unused show nothing.
+TEST(CharGrid, ShowsTheCodePageCharacters)
+{
+    TCharListBox grid;
+    grid.SetFontname(QStringLiteral("DejaVu Sans"));
+    const struct {
+        int32_t Code;
+        char16_t Char;
+    } faelle[] = {{0x41, u'A'}, {0x7F, 0},         {0x80, u'\u20AC'}, {0x81, 0},        {0x8A, u'\u0160'},
+                  {0x9D, 0},    {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE4, u'\u00E4'}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(grid.CharOfCode(f.Code).unicode(), f.Char) << f.Code;
+    grid.SetSelChar(QChar(0x80));
+    EXPECT_EQ(grid.SelCharacter(), QChar(0x20AC));
+}
+
 // ---------------------------------------------------------------- special-character dialog
 
 TEST(DlgSonderzeichen, InsertWaitsForACharacter)

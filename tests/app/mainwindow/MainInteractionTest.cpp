@@ -17,6 +17,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/graphictext/FeldGrafikText.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
@@ -141,6 +142,23 @@ protected:
     {
         Mouse(QEvent::MouseButtonPress, At(X, Y), Qt::LeftButton, Mods);
         Mouse(QEvent::MouseButtonRelease, At(X, Y), Qt::NoButton, Mods);
+    }
+    // A text along a Bézier path of one support point, 50 × 30 mm at (10, 10) mm, clicked to be current.
+    template <class TFeld>
+    TFeld* PfadFeld(const char* Text)
+    {
+        auto* feld = new TFeld(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+        feld->SetWidth(500);
+        feld->SetHeight(300);
+        feld->SetIstNeu(false);
+        feld->SetText(Text);
+        feld->TextInfo()->SetTextRichtung(trGeschwungen);
+        feld->TextInfo()->SetTextPfadTyp(tptBezier3);
+        AktLayer()->AddFeld(feld);
+        feld->RecalcRects();
+        const TGPRectF r = AktBereich->PaintRect();
+        Click(int32_t(r.X + 350), int32_t(r.Y + 250));
+        return feld;
     }
     TFeldBasis* Flaeche(float X, float Y, float W = 100, float H = 100)
     {
@@ -659,17 +677,7 @@ struct TPfadText {
 
 TEST_F(MainInteraction, ATextPathEditIsOneUndoStepAndCanBeDiscarded)
 {
-    auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
-    feld->SetWidth(500);
-    feld->SetHeight(300);
-    feld->SetIstNeu(false);
-    feld->SetText("Geschwungen");
-    feld->TextInfo()->SetTextRichtung(trGeschwungen);
-    feld->TextInfo()->SetTextPfadTyp(tptBezier3);
-    AktLayer()->AddFeld(feld);
-    feld->RecalcRects();
-    const TGPRectF r = AktBereich->PaintRect();
-    Click(int32_t(r.X + 350), int32_t(r.Y + 250));
+    auto* feld = PfadFeld<TFeldText>("Geschwungen");
     ASSERT_EQ(AktFeld, feld);
     ASSERT_TRUE(Ac("AcEditTextPath")->Enabled());
     const TPfadText pfad{feld};
@@ -721,6 +729,21 @@ TEST_F(MainInteraction, ATextPathEditIsOneUndoStepAndCanBeDiscarded)
     ASSERT_NE(zurueck, nullptr);
     EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].X, vorher.X);
     EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].Y, vorher.Y);
+}
+
+TEST_F(MainInteraction, APictureFontTextAlongAPathHasItsPathEditedOnTheWorkArea)
+{
+    auto* feld = PfadFeld<TFeldGrafikText>("Bogen");
+    ASSERT_EQ(AktFeld, feld);
+    ASSERT_TRUE(Ac("AcEditTextPath")->Enabled());
+
+    Actions().Item("AcEditTextPath")->trigger();
+    TFrmEditTextPath* editor = Form->Commands()->TextPathMode()->Editor();
+    ASSERT_TRUE(editor->isVisible()) << "the mode starts for every field that can edit its path";
+    EXPECT_TRUE(Form->Commands()->TextPathMode()->Active());
+    EXPECT_EQ(editor->TextInfo(), feld->TextInfo());
+    editor->BtnVerwerfen()->click();
+    EXPECT_FALSE(Form->Commands()->TextPathMode()->Active());
 }
 
 TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)

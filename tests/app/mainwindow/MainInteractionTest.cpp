@@ -30,6 +30,9 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/dialogs/Status.h"
+#include "ui/controls/dialogs/Progress.h"
+#include "ui/controls/buttons/InfoLabel.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/painter/PaintingStuff.h"
@@ -54,6 +57,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -611,6 +615,45 @@ TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
     Actions().Item("AcEditClone")->trigger();
     EXPECT_EQ(hinweis, "Hinweis zum Klonen:");
     EXPECT_EQ(Undos(), 2);
+}
+
+TEST_F(MainInteraction, DroppingSeveralPicturesMakesTheirFieldsUnderTheStatusWindow)
+{
+    // Shows of the status window, and how far its bar had come when it was hidden.
+    struct TStatusRecorder : QObject {
+        QStringList Shown;
+        QList<int> Steps;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Show)
+                Shown << FrmStatus()->Message()->Caption();
+            else if (Event->type() == QEvent::Hide)
+                Steps << FrmStatus()->ProgressBar()->Position();
+            return false;
+        }
+    } recorder;
+    FrmStatus()->installEventFilter(&recorder);
+    const auto restore = qScopeGuard([&recorder, alt = PictureFieldMaker] {
+        FrmStatus()->removeEventFilter(&recorder);
+        PictureFieldMaker = alt;
+    });
+    PictureFieldMaker = [](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
+        return new TFeldFlaeche(Bereich, Preview, X, Y);
+    };
+    TModalAnswerer answer([](QWidget* w) { AnswerMessage(w, "Bild-Objekte erzeugen"); });
+    Form->Commands()->DropFiles({"/tmp/a.png", "/tmp/b.png", "/tmp/c.jpg"}, QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(AktLayer()->Felder().size(), 3u);
+    EXPECT_EQ(recorder.Shown, QStringList{"3 Bildfelder erzeugen ..."});
+    EXPECT_EQ(recorder.Steps, QList<int>{FrmStatus()->ProgressBar()->Max()}) << "one step per picture fills the bar";
+    EXPECT_FALSE(FrmStatus()->isVisible());
+
+    // A single picture needs no progress.
+    recorder.Shown.clear();
+    Form->Commands()->DropFiles({"/tmp/d.png"}, QPoint(700, 700));
+    QApplication::processEvents();
+    EXPECT_EQ(AktLayer()->Felder().size(), 4u);
+    EXPECT_TRUE(recorder.Shown.isEmpty());
 }
 
 TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)

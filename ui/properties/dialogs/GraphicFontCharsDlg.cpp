@@ -449,6 +449,11 @@ TDlgGraphicsFontChars::TDlgGraphicsFontChars(QWidget* Parent) : QDialog(Parent)
                 StartTimer();
         });
     });
+    // The folders load in the background: the chosen one is brought into view as its way there arrives.
+    connect(FDirModel, &QFileSystemModel::directoryLoaded, this, [this](const QString&) {
+        if (DirTreeView1->currentIndex().isValid())
+            DirTreeView1->scrollTo(DirTreeView1->currentIndex(), QAbstractItemView::PositionAtTop);
+    });
     connect(DirTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current, const QModelIndex& Previous) {
                 // The view's own choice of a first item when it gets the focus is no folder the user chose.
@@ -507,7 +512,8 @@ void TDlgGraphicsFontChars::ChooseFolder(const QString& Folder)
     if (index.isValid()) {
         const QSignalBlocker quiet(DirTreeView1->selectionModel());
         DirTreeView1->setCurrentIndex(index);
-        DirTreeView1->expand(index); // its subfolders in view
+        for (QModelIndex p = index; p.isValid(); p = p.parent())
+            DirTreeView1->expand(p); // the way down to it, and its subfolders
         DirTreeView1->scrollTo(index, QAbstractItemView::PositionAtTop);
     }
     FillFileList(Folder);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A length in tenths of a millimetre as whole millimetres: one pixel each.
@@ -108,7 +110,8 @@ std::vector<TDruckStartLabel> DruckStartLabels(const TDruckStartBlatt& Blatt, bo
     return labels;
 }
 
-TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent) : QDialog(Parent), FBlatt(Blatt)
+TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent)
+    : QDialog(Parent), FUnbedruckbar(Blatt.Unbedruckbar)
 {
     setWindowTitle(QStringLiteral("Drucken ..."));
     auto* main = new QVBoxLayout(this);
@@ -125,6 +128,7 @@ TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent) :
     inner->setContentsMargins(0, 0, 0, 0);
     PBBlatt = new TSheetBox(this);
     PBBlatt->setParent(PnRahmen);
+    PBBlatt->setAccessibleName(QStringLiteral("Etikettenblatt"));
     inner->addWidget(PBBlatt);
     main->addWidget(PnRahmen, 0, Qt::AlignHCenter);
     FBlattRect = QRect((frameW - w - 6) / 2 + 3, (frameH - h - 6) / 2 + 3, w, h);
@@ -135,6 +139,13 @@ TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent) :
                             this);
     warn->setWordWrap(true);
     main->addWidget(warn);
+    if (std::find(FUnbedruckbar.begin(), FUnbedruckbar.end(), true) != FUnbedruckbar.end()) {
+        auto* hint = new QLabel(QStringLiteral("Schraffierte Etiketten liegen im nicht bedruckbaren Bereich des "
+                                               "gewählten Druckers und können nicht bedruckt werden."),
+                                this);
+        hint->setWordWrap(true);
+        main->addWidget(hint);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QPushButton(QStringLiteral("Weiter"), this);
@@ -157,6 +168,33 @@ TDlgDruckStart::TDlgDruckStart(const TDruckStartBlatt& Blatt, QWidget* Parent) :
             label.Region.translate(origin);
         }
     }
+    // Printing starts at the first label the printer can print.
+    while (FStart < int32_t(FEtiketten1.size()) - 1 && Unbedruckbar(FStart))
+        ++FStart;
+    StartChanged();
+}
+
+bool TDlgDruckStart::Unbedruckbar(int32_t K) const
+{
+    return K >= 0 && size_t(K) < FUnbedruckbar.size() && FUnbedruckbar[size_t(K)];
+}
+
+QString TDlgDruckStart::SheetDescription() const
+{
+    QString text = QStringLiteral("Start bei Etikett %1").arg(FStart + 1);
+    QStringList nicht;
+    for (int32_t k = 0; k < int32_t(FEtiketten1.size()); ++k)
+        if (Unbedruckbar(k))
+            nicht << FEtiketten1[size_t(k)].Nummer;
+    if (!nicht.isEmpty())
+        text += QStringLiteral("; nicht bedruckbar: ") + nicht.join(QStringLiteral(", "));
+    return text;
+}
+
+void TDlgDruckStart::StartChanged()
+{
+    PBBlatt->setAccessibleDescription(SheetDescription());
+    PBBlatt->update();
 }
 
 int32_t TDlgDruckStart::LabelAt(const QPoint& Point) const
@@ -173,9 +211,9 @@ void TDlgDruckStart::Click(const QPoint& Point, Qt::MouseButton Button)
     if (Button != Qt::LeftButton)
         return;
     const int32_t k = LabelAt(Point);
-    if (k >= 0) {
+    if (k >= 0 && !Unbedruckbar(k)) {
         FStart = k;
-        PBBlatt->update();
+        StartChanged();
     }
 }
 
@@ -190,14 +228,20 @@ void TDlgDruckStart::PaintSheet(QPainter& Painter)
         for (size_t k = 0; k < list->size(); ++k) {
             const TDruckStartLabel& label = (*list)[k];
             const bool passed = int32_t(k) < FStart;
+            const bool unbedruckbar = list == &FEtiketten1 && Unbedruckbar(int32_t(k));
             const QColor fill = passed ? QColor(192, 192, 192) : Qt::white;
-            const QColor text = passed ? QColor(128, 128, 128) : int32_t(k) == FStart ? Qt::red : Qt::black;
+            const QColor text = passed || unbedruckbar ? QColor(128, 128, 128)
+                : int32_t(k) == FStart                 ? Qt::red
+                                                       : Qt::black;
             Painter.setPen(Qt::NoPen);
-            Painter.setBrush(fill);
-            if (label.Elliptic)
-                Painter.drawEllipse(label.Rect);
-            else
-                Painter.drawRect(label.Rect);
+            for (const QBrush& brush : {QBrush(fill), unbedruckbar ? QBrush(QColor(96, 96, 96), Qt::BDiagPattern)
+                                                                   : QBrush(Qt::NoBrush)}) {
+                Painter.setBrush(brush);
+                if (label.Elliptic)
+                    Painter.drawEllipse(label.Rect);
+                else
+                    Painter.drawRect(label.Rect);
+            }
             Painter.setPen(text);
             Painter.drawText(label.Rect, Qt::AlignCenter | Qt::TextSingleLine, label.Nummer);
         }

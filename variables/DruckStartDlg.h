@@ -31,6 +31,9 @@ struct TDruckStartBlatt {
     TDruckStartEtikett Etikett1;
     TDruckStartEtikett Etikett2;
     bool HatZweiEtiArten = false;
+    // Per label of the first kind in numbering order: true where the printer cannot print it. Such a
+    // label is shown as unusable and cannot be chosen; missing entries count as printable.
+    std::vector<bool> Unbedruckbar;
 };
 
 // A label's clickable region and number.
@@ -59,11 +62,16 @@ public:
     QWidget* PnRahmen;
     QWidget* PBBlatt;
 
+    // True when the label at list index K of the first kind cannot be printed.
+    bool Unbedruckbar(int32_t K) const;
     // The label under a point of the paint box: list index, or -1.
     int32_t LabelAt(const QPoint& Point) const;
     void Click(const QPoint& Point, Qt::MouseButton Button);
     void PaintSheet(QPainter& Painter);
+    // The sheet picture's description for assistive tools: the start label and the unusable labels.
+    QString SheetDescription() const;
 
 private:
-    [[maybe_unused]] const TDruckStartBlatt& FBlatt; // the constructor lays the labels out from it
+    void StartChanged();
+    std::vector<bool> FUnbedruckbar;
 };

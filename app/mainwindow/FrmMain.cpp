@@ -382,9 +382,11 @@ bool TFrmMain::OpenStartFile(const QString& Name)
     return ok;
 }
 
+QString TFrmMain::ProgramNameText() { return QStringLiteral("Kalto\u0060s Tagora Pro"); }
+
 void TFrmMain::ShowWindowCaption()
 {
-    const QString prog = QString::fromUtf8("Kalto\u0060s Tagora Pro ") +
+    const QString prog = ProgramNameText() + QLatin1Char(' ') +
         (ProgVersionText.isEmpty() ? QStringLiteral("5.09") : ProgVersionText);
     setWindowTitle(FDatei.AktLayoutName.isEmpty() ? prog : prog + QStringLiteral(" - ") + FDatei.AktLayoutName);
 }

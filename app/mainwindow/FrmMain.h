@@ -48,6 +48,8 @@ public:
     void AcDateiSpeichernExecute();
     void AcDateiSpeichernUnterExecute();
     void ShowWindowCaption();
+    // The program's name as the window caption and a print job of an unsaved layout show it.
+    static QString ProgramNameText();
 
     // ---- document helpers and the mail-merge bar (FrmMainDokument.cpp)
     // Enables the document commands for a layout on a real sheet.

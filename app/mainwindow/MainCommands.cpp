@@ -24,6 +24,7 @@
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
+#include "ui/controls/dialogs/Status.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
@@ -54,6 +55,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -1190,7 +1192,7 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
             dlg.AddButton(QStringLiteral("Bild-Objekte erzeugen"), true, -1, -1);
             dlg.AddButton(QStringLiteral("Abbrechen"), true, -1, -1);
             dlg.SetBtnSystem({});
-            if (dlg.ExecuteParams({QString::number(bilder.Count())}) != 1)
+            if (dlg.ExecuteParams({bilder.Count()}) != 1) // %d takes the number itself
                 return;
         }
         for (int32_t i = 0; i < bilder.Count(); ++i)
@@ -1200,6 +1202,20 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
         for (int32_t i = grafiken.Count() - 1; i >= 0; --i)
             neue.emplace_back(grafiken.Strings(i), true);
     }
+    // Several pictures, and metafiles even alone, are made under the status window.
+    TFrmStatus* status = nullptr;
+    if (bilder.Count() > 1 || bilder.Count() == 0) {
+        status = FrmStatus();
+        const int32_t n = int32_t(neue.size());
+        status->ShowStatus((bilder.Count() > 0 ? QStringLiteral("%1 Bildfelder erzeugen ...")
+                                               : QStringLiteral("%1 Grafikfelder einfügen ..."))
+                               .arg(n),
+                           n);
+    }
+    const auto hide = qScopeGuard([status] {
+        if (status)
+            status->Hide();
+    });
     QPoint pos = DropPos;
     TFeldBasis* letztes = nullptr;
     for (const auto& [datei, meta] : neue) {
@@ -1220,6 +1236,8 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
         AddUndo(usNeu, QStringLiteral("hinzugefügt"), {feld});
         pos = NextFieldPosition(pos, feld->Width(), feld->Height(), AktBereich);
         letztes = feld;
+        if (status)
+            status->OneStep();
     }
     if (!letztes)
         return;

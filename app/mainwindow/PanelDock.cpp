@@ -1,6 +1,7 @@
 #include "app/mainwindow/PanelDock.h"
 
 #include "app/mainwindow/FrmMain.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -12,13 +13,47 @@
 #include "workspace/layoutwindow/LayoutWindow.h"
 
 #include <QDockWidget>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const QString PanelSection = QStringLiteral("FrmMain");
 const QString PanelCollapsed = QStringLiteral("EigenschaftenEingeklappt");
+
+// The collapsed panel's caption, turned to run down the narrow strip.
+class TVerticalCaption : public QWidget {
+public:
+    explicit TVerticalCaption(QWidget* Parent) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("LbEigenschaften"));
+        setAccessibleName(Text);
+        FFont = QFont(QStringLiteral("Tahoma"));
+        FFont.setPixelSize(ScaleToDpi(12));
+        const QFontMetrics fm(FFont);
+        setMinimumSize(fm.height() + 2, fm.horizontalAdvance(Text) + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(FFont);
+        painter.setPen(Qt::black);
+        const QFontMetrics fm(FFont);
+        painter.translate((width() - fm.height()) / 2 + fm.descent(), 0);
+        painter.rotate(90);
+        painter.drawText(0, 0, Text);
+    }
+
+private:
+    const QString Text = QStringLiteral("Objekt-Eigenschaften");
+    QFont FFont;
+};
 
 } // namespace
 
@@ -41,6 +76,9 @@ void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock)
     btn->setFixedSize(18, 22);
     btn->SetFlat(true);
     stripLayout->addWidget(btn);
+    // The caption begins below a free strip of 24 pixels from the panel's top.
+    stripLayout->addSpacing(std::max(0, ScaleToDpi(24) - 2 - btn->height()));
+    stripLayout->addWidget(new TVerticalCaption(strip), 0, Qt::AlignHCenter);
     stripLayout->addStretch(1);
     zeile->addWidget(strip);
     Dock->setWidget(pn);

@@ -118,6 +118,8 @@ bool TPrintCommands::PrintLayout()
 
 void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
 {
+    const QString& name = Form->LayoutDatei()->AktLayoutName;
+    Lauf.Titel = name.isEmpty() ? TFrmMain::ProgramNameText() : name;
     Lauf.OnUpdateImages = [Form] {
         Form->Felder()->ResetSDFelder();
         SerDruckImages().UpdateImages();

@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
-#include "fields/text/FeldTextBasis.h"
+#include "document/fields/FeldBasis.h"
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
@@ -75,7 +75,7 @@ void TTextPathMode::Execute()
         FEditor->hide(); // the hide ends the mode
         return;
     }
-    auto* feld = dynamic_cast<TFeldTextBasis*>(AktFeld);
+    TFeldBasis* feld = AktFeld && AktFeld->CanEditTextPath() && AktFeld->EditTextPathInfo() ? AktFeld : nullptr;
     WorkspaceFlags.TextPfadEditieren = action->Checked() && action->Enabled() && feld;
     TPainter::ClearEditBGBitmap(GlobalPainter());
     if (!Active()) {
@@ -83,10 +83,10 @@ void TTextPathMode::Execute()
         return;
     }
     FFeld = feld;
-    FBefore = std::make_unique<TTextInfo>(feld->TextInfo());
+    FBefore = std::make_unique<TTextInfo>(feld->EditTextPathInfo());
     FLastX = FMouse->LastMouseX();
     FLastY = FMouse->LastMouseY();
-    FEditor->ShowForm(feld->TextInfo(), FForm->LayoutWindow()->Preview());
+    FEditor->ShowForm(feld->EditTextPathInfo(), FForm->LayoutWindow()->Preview());
     FForm->LockForTextEdit(true);
     FForm->LayoutWindow()->LayoutUpdate();
 }
@@ -99,12 +99,12 @@ void TTextPathMode::EditorHidden()
     FActions->Check(QStringLiteral("AcEditTextPath"), false);
     WorkspaceFlags.TextPfadEditieren = false;
     TPainter::ClearEditBGBitmap(GlobalPainter());
-    if (FFeld && FBefore && !SamePath(*FFeld->TextInfo(), *FBefore)) {
+    if (FFeld && FBefore && !SamePath(*FFeld->EditTextPathInfo(), *FBefore)) {
         // The undo step records the field as it was when the editing began.
-        TTextInfo jetzt(FFeld->TextInfo());
-        FFeld->TextInfo()->Assign(FBefore.get());
+        TTextInfo jetzt(FFeld->EditTextPathInfo());
+        FFeld->EditTextPathInfo()->Assign(FBefore.get());
         AddUndo(usGeaendert, QStringLiteral("Textpfad verändert"), {FFeld});
-        FFeld->TextInfo()->Assign(&jetzt);
+        FFeld->EditTextPathInfo()->Assign(&jetzt);
         LayoutModified = true;
     }
     if (FFeld)

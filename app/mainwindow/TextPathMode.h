@@ -12,7 +12,6 @@
 #include <memory>
 
 class TFeldBasis;
-class TFeldTextBasis;
 class TFrmEditTextPath;
 class TFrmMain;
 class TLayoutMouse;
@@ -43,7 +42,7 @@ private:
     TMainActions* FActions;
     TLayoutMouse* FMouse;
     TFrmEditTextPath* FEditor;
-    TFeldTextBasis* FFeld = nullptr;
+    TFeldBasis* FFeld = nullptr;
     std::unique_ptr<TTextInfo> FBefore;
     int32_t FLastX = 0;
     int32_t FLastY = 0;

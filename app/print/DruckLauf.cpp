@@ -39,6 +39,17 @@ struct TPrintingScope {
     bool AltDruckAktiv;
 };
 
+// Where a label of the first kind lands on the printed page; X and Y are its place on the sheet as the
+// sheet definition walks it.
+TGPRectF PrintRect(const TTGALayout* Layout, float X, float Y)
+{
+    const TEtikettenBlatt* blatt = Layout->EtikettenBlatt();
+    const TEtikettenInfo* info = blatt->Etikett1();
+    if (Layout->BlattKippen())
+        return TGPRectF{float(blatt->BlattHoehe()) - Y - info->Hoehe(), X, info->Hoehe(), info->Breite()};
+    return TGPRectF{X, Y, info->Breite(), info->Hoehe()};
+}
+
 void ResetTextChars()
 {
     if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
@@ -92,6 +103,10 @@ void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::
     FPosition = 0;
     FKopienRest = Kopien;
     FStartLabel = std::max(0, StartLabel);
+    // A start past the last printable position would leave the first page empty: the run then begins a
+    // fresh sheet instead.
+    if (FStartLabel >= FLayout->DruckEtiketten())
+        FStartLabel = 0;
     if (OnStatus)
         OnStatus(QStringLiteral("Druck von Blatt 1 ..."));
     // A sheet on which no label passes the last-row rule can print nothing: the run would only turn pages.
@@ -111,14 +126,10 @@ void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::
         info->ForEachEtikett(blatt->EtikettenTyp(), [&](int32_t Spalte, int32_t Reihe, float X, float Y) {
             if (!weiter)
                 return;
-            if (FLayout->BlattKippen()) {
-                const float x = float(blatt->BlattHoehe()) - Y - info->Hoehe();
-                Y = X;
-                X = x;
-            }
+            const TGPRectF rect = PrintRect(FLayout, X, Y);
             if (zweite && FContinue(FIndex) && !PrintSecondLabel())
                 weiter = false;
-            else if (weiter && !PrintLabel(X, Y, Spalte, Reihe))
+            else if (weiter && !PrintLabel(rect, Spalte, Reihe))
                 weiter = false;
         });
         // A walk on which no position passed the last-row rule would repeat itself for ever.
@@ -129,11 +140,9 @@ void TDruckLauf::PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::
     FGraphics.reset();
 }
 
-bool TDruckLauf::PrintLabel(float X, float Y, int32_t Spalte, int32_t Reihe)
+bool TDruckLauf::PrintLabel(const TGPRectF& rect, int32_t Spalte, int32_t Reihe)
 {
     const TEtikettenInfo* info = FLayout->EtikettenBlatt()->Etikett1();
-    const TGPRectF rect = FLayout->BlattKippen() ? TGPRectF{X, Y, info->Hoehe(), info->Breite()}
-                                                 : TGPRectF{X, Y, info->Breite(), info->Hoehe()};
     if (!FLayout->CheckLastRow(rect))
         return true;
     FBewegt = true;
@@ -292,6 +301,7 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
     Lauf.Kopien = Layout->AnzKopien();
     {
         const TPrintingScope printing;
+        printer->SetTitle(Lauf.Titel);
         printer->BeginDoc();
         try {
             if (Kind == daSeriendruck)
@@ -353,11 +363,34 @@ TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt)
     return b;
 }
 
+std::vector<bool> UnprintableLabels(const TTGALayout& Layout)
+{
+    std::vector<bool> result;
+    const TEtikettenBlatt* blatt = Layout.EtikettenBlatt();
+    if (!blatt || !blatt->Etikett1())
+        return result;
+    blatt->Etikett1()->ForEachEtikett(blatt->EtikettenTyp(), [&](int32_t, int32_t, float X, float Y) {
+        result.push_back(!Layout.CheckLastRow(PrintRect(&Layout, X, Y)));
+    });
+    return result;
+}
+
 bool AskStartLabel(const TTGALayout* Layout, int32_t& StartLabel)
 {
     StartLabel = 0;
     const TEtikettenBlatt* blatt = Layout ? Layout->EtikettenBlatt() : nullptr;
     if (!blatt)
         return false;
-    return TDlgDruckStart::Execute(DruckStartBlattOf(*blatt), StartLabel);
+    TDruckStartBlatt picture = DruckStartBlattOf(*blatt);
+    picture.Unbedruckbar = UnprintableLabels(*Layout);
+    int32_t gewaehlt = 0;
+    if (!TDlgDruckStart::Execute(picture, gewaehlt))
+        return false;
+    // The run counts only the positions the printer can print.
+    const auto ende = picture.Unbedruckbar.begin() +
+        std::clamp<std::ptrdiff_t>(gewaehlt, 0, std::ptrdiff_t(picture.Unbedruckbar.size()));
+    StartLabel = int32_t(std::count(picture.Unbedruckbar.begin(), ende, false));
+    if (picture.Unbedruckbar.empty())
+        StartLabel = gewaehlt;
+    return true;
 }

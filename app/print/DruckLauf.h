@@ -8,6 +8,7 @@
 
 #include "document/layout/TGA_LayoutBlatt.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
     // reason; True prints all the same.
     std::function<bool(const QStringList& Labels)> OnFehlerhafteCodes;
 
+    // The print job's title, as the print queue and the PDF's Title show it.
+    QString Titel;
     // Copies per label; less than 1 counts as 1, since a label is done only after its last copy.
     int32_t Kopien = 1;
     // What the run drew, in order, kept only when asked for: a run of many records holds nothing per label.
@@ -69,7 +72,7 @@ public:
     void PrintSheets(int32_t FirstIndex, int32_t StartLabel, const std::function<bool(int32_t)>& ContinueTest);
 
 private:
-    bool PrintLabel(float X, float Y, int32_t Spalte, int32_t Reihe);
+    bool PrintLabel(const TGPRectF& EtiRect, int32_t Spalte, int32_t Reihe);
     bool PrintSecondLabel();
     void NextPrintPage(bool NewPage);
     void Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo* Info, int32_t Spalte, int32_t Reihe,
@@ -99,6 +102,10 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
 
 // The sheet as the start-label picker draws it.
 TDruckStartBlatt DruckStartBlattOf(const TEtikettenBlatt& Blatt);
+// Per label of the first kind, in the picker's order: true where the current printer cannot print it
+// (the last-row rule of the layout).
+std::vector<bool> UnprintableLabels(const TTGALayout& Layout);
 // Asks at which label of the first sheet printing starts; false when cancelled. A sheet of a single
-// label asks nothing and starts at 0.
+// label asks nothing and starts at 0. StartLabel counts the printable positions before the chosen one,
+// as the run does.
 bool AskStartLabel(const TTGALayout* Layout, int32_t& StartLabel);

@@ -29,6 +29,7 @@ class TMyGraphics;
 class TPreview;
 class TReader;
 class TRegion;
+class TTextInfo;
 class TTreeNode;
 class TWriter;
 
@@ -352,6 +353,8 @@ public:
     virtual int32_t AnzFelder(bool /*SubFelder*/) const { return 1; }
     virtual void BeforeDelete() {}
     virtual bool CanEditTextPath() const { return false; }
+    // The text layout whose path the work area edits; nil for a field without a text path.
+    virtual TTextInfo* EditTextPathInfo() const { return nullptr; }
     virtual bool CanEditTextRect() const { return false; }
     // The text path or text rectangle being edited, drawn over the faded workspace (text fields).
     virtual void DrawEditTextPath(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}

@@ -79,6 +79,7 @@ public:
 
     // ---- virtual operations
     bool CanEditTextPath() const override;
+    TTextInfo* EditTextPathInfo() const override { return FTextInfo.get(); }
     void CopyValues(const TFeldBasis* Source) override;
     void DrawEditTextPath(TMyGraphics* Graphics, float Scale, bool ShowText) override;
     int32_t EditTextPathMouseMove(const TGPPointF& MousePos, bool AddPoint, bool DelPoint) override;

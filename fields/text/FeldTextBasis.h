@@ -63,6 +63,7 @@ public:
     // Paints the text: FieldRect is the field rectangle, ContentRect its inside.
     virtual void PaintText(TMyGraphics* /*Graphics*/, const TGPRectF& /*FieldRect*/, const TGPRectF& /*ContentRect*/) {}
     bool CanEditTextPath() const override;
+    TTextInfo* EditTextPathInfo() const override { return FTextInfo.get(); }
     void DrawEditTextPath(TMyGraphics* Graphics, float Scale, bool ShowText) override;
     int32_t EditTextPathMouseMove(const TGPPointF& MousePos, bool AddPoint, bool DelPoint) override;
     bool EditTextPathMouseDown(const TGPPointF& MousePos, bool AddPoint, bool DelPoint) override;

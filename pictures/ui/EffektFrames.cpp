@@ -14,6 +14,8 @@
 #include "ui/controls/panels/ColorStuff.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -104,9 +106,9 @@ void ChannelChecks(TFraBFEffekt* F)
 
 // The share of a colour channel: -100 .. 100 shown, value x 256 div 100 stored.
 template <int32_t (TBF_Farben::*Get)() const, void (TBF_Farben::*Set)(int32_t)>
-void AnteilSlider(TFraBFEffekt* F, QWidget* Parent, const QString& Name, const QString& Label)
+TZoomTrackBar* AnteilSlider(TFraBFEffekt* F, QWidget* Parent, const QString& Name)
 {
-    F->AddSlider(Name, Label, -100, 100, [](TBildFilterBasis* f) { return (Fx<TBF_Farben>(f)->*Get)() * 100 / 256; },
+    return F->AddSlider(Name, QString(), -100, 100, [](TBildFilterBasis* f) { return (Fx<TBF_Farben>(f)->*Get)() * 100 / 256; },
                  [](TBildFilterBasis* f, int32_t p) { (Fx<TBF_Farben>(f)->*Set)(p * 256 / 100); }, {10, 10, 50},
                  Parent);
 }
@@ -136,11 +138,13 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
                                  [](TBildFilterBasis* f) { return int32_t(Fx<E>(f)->Graustufen()); },
                                  [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetGraustufen(v != 0); });
         QWidget* pn = F->AddPanel(QStringLiteral("PnFarben"));
-        AnteilSlider<&E::AnteilRot, &E::SetAnteilRot>(F, pn, QStringLiteral("TBRot"), QStringLiteral("Cyan – Rot:"));
-        AnteilSlider<&E::AnteilGruen, &E::SetAnteilGruen>(F, pn, QStringLiteral("TBGruen"),
-                                                          QStringLiteral("Magenta – Grün:"));
-        AnteilSlider<&E::AnteilBlau, &E::SetAnteilBlau>(F, pn, QStringLiteral("TBBlau"),
-                                                        QStringLiteral("Gelb – Blau:"));
+        QWidget* anteile = F->AddGroup(QStringLiteral("GBAnteile"), QStringLiteral("Farbanteile:"), pn);
+        F->AddEndLabels(AnteilSlider<&E::AnteilRot, &E::SetAnteilRot>(F, anteile, QStringLiteral("TBRot")),
+                        QStringLiteral("Cyan"), QStringLiteral("Rot:"));
+        F->AddEndLabels(AnteilSlider<&E::AnteilGruen, &E::SetAnteilGruen>(F, anteile, QStringLiteral("TBGruen")),
+                        QStringLiteral("Magenta"), QStringLiteral("Grün:"));
+        F->AddEndLabels(AnteilSlider<&E::AnteilBlau, &E::SetAnteilBlau>(F, anteile, QStringLiteral("TBBlau")),
+                        QStringLiteral("Gelb"), QStringLiteral("Blau:"));
         F->AddSlider(QStringLiteral("TBSaettigung"), QStringLiteral("Sättigung:"), -100, 100,
                      [](TBildFilterBasis* f) { return Fx<E>(f)->Saettigung() * 100 / 256 - 100; },
                      [](TBildFilterBasis* f, int32_t p) { Fx<E>(f)->SetSaettigung((p + 100) * 256 / 100); },
@@ -405,18 +409,20 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
     }
     case bft_StainedGlass: {
         using E = TBF_StainedGlass;
+        QWidget* stuecke = F->AddGroup(QStringLiteral("GBMosaik"), QStringLiteral("Mosaikstücke:"));
         F->AddInt(QStringLiteral("IIBlockSize"), QStringLiteral("Größe:"), 10, 100,
                   [](TBildFilterBasis* f) { return Fx<E>(f)->BlockSize(); },
-                  [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetBlockSize(v); });
+                  [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetBlockSize(v); }, stuecke);
         F->AddFloat(QStringLiteral("FIFaktor"), QStringLiteral("Faktor:"), 1.0, 4.0, 0.1, 1,
                     [](TBildFilterBasis* f) { return Fx<E>(f)->BlockFactor(); },
-                    [](TBildFilterBasis* f, double v) { Fx<E>(f)->SetBlockFactor(v); });
+                    [](TBildFilterBasis* f, double v) { Fx<E>(f)->SetBlockFactor(v); }, stuecke);
         F->AddList(QStringLiteral("CBDistanceType"), QStringLiteral("Distanzberechnung:"),
                    {{QStringLiteral("Euklidischer Abstand"), dftEuclidean},
                     {QStringLiteral("Manhattan-Metrik"), dftManhattan},
                     {QStringLiteral("Tschebyschow-Distanz"), dftChebyshev}},
                    [](TBildFilterBasis* f) { return int32_t(Fx<E>(f)->DistanceType()); },
-                   [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetDistanceType(TDistanceFormulaType(v)); });
+                   [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetDistanceType(TDistanceFormulaType(v)); },
+                   stuecke);
         auto* cp = F->AddCheck(QStringLiteral("CPEdges"), QStringLiteral("Mosaikstücke hervorheben:"),
                                [](TBildFilterBasis* f) { return int32_t(Fx<E>(f)->HighlightEdges()); },
                                [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetHighlightEdges(v != 0); });
@@ -520,12 +526,40 @@ QWidget* TFraBFEffekt::AddPanel(const QString& Name, QWidget* Parent)
 {
     auto* panel = new QWidget(Parent ? Parent : this);
     panel->setObjectName(Name);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
+    AddRowsWidget(panel, Parent)->layout()->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+QWidget* TFraBFEffekt::AddGroup(const QString& Name, const QString& Caption, QWidget* Parent)
+{
+    auto* group = new QGroupBox(Caption, Parent ? Parent : this);
+    group->setObjectName(Name);
+    return AddRowsWidget(group, Parent);
+}
+
+QWidget* TFraBFEffekt::AddRowsWidget(QWidget* Widget, QWidget* Parent)
+{
+    auto* grid = new QGridLayout(Widget);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(1, 1);
-    LayoutOf(Parent)->addWidget(panel, LayoutOf(Parent)->rowCount(), 0, 1, 3);
-    return panel;
+    LayoutOf(Parent)->addWidget(Widget, LayoutOf(Parent)->rowCount(), 0, 1, 3);
+    return Widget;
+}
+
+void TFraBFEffekt::AddEndLabels(TZoomTrackBar* Slider, const QString& Left, const QString& Right)
+{
+    QWidget* owner = Slider->parentWidget();
+    auto* box = new QWidget(owner);
+    delete owner->layout()->replaceWidget(Slider, box); // the old layout item is ours to free
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(Left, box));
+    row->addWidget(Slider, 1);
+    row->addWidget(new QLabel(Right, box));
+    const QString name = Left + QStringLiteral(" – ") + QString(Right).remove(u':');
+    Slider->setAccessibleName(name);
+    if (auto* input = owner->findChild<TIntInput*>(Slider->objectName().replace(0, 2, QStringLiteral("II"))))
+        input->setAccessibleName(name);
 }
 
 QWidget* TFraBFEffekt::AddButton(const QString& Name, const QString& Caption, std::function<void()> Click)

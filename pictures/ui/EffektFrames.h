@@ -82,6 +82,10 @@ public:
                            const QString& PickerHint, TColorGet Get, TColorSet Set, QWidget* Parent = nullptr);
     // A sub-panel of its own rows (enabled and disabled as a whole).
     QWidget* AddPanel(const QString& Name, QWidget* Parent = nullptr);
+    // A captioned group of its own rows.
+    QWidget* AddGroup(const QString& Name, const QString& Caption, QWidget* Parent = nullptr);
+    // Texts at the two ends of a slider, saying what each direction means.
+    void AddEndLabels(TZoomTrackBar* Slider, const QString& Left, const QString& Right);
     QWidget* AddButton(const QString& Name, const QString& Caption, std::function<void()> Click);
     // Runs after SetValues and after every change: enabling that follows the values.
     void AddRule(std::function<void()> Rule) { FRules.push_back(std::move(Rule)); }
@@ -97,6 +101,7 @@ public:
 private:
     QGridLayout* LayoutOf(QWidget* Parent);
     void AddRow(QWidget* Parent, const QString& Label, QWidget* Control, QWidget* Extra = nullptr);
+    QWidget* AddRowsWidget(QWidget* Widget, QWidget* Parent);
     void ApplyRules();
     // Writes the input's value into the effect when it lies in the range; SetValues shows it.
     template <class TInput, class T>

@@ -271,6 +271,36 @@ TEST_F(DruckDialogTest, StartLabelIsTheClickedOne)
     EXPECT_EQ(start, 3);
 }
 
+TEST_F(DruckDialogTest, LabelsThePrinterCannotPrintAreShownUnusableAndCannotBeChosen)
+{
+    TDruckStartBlatt blatt = A4Sheet();
+    blatt.Etikett1.Reihen = 8;
+    blatt.Unbedruckbar.assign(24, false);
+    for (int k = 21; k < 24; ++k)
+        blatt.Unbedruckbar[size_t(k)] = true;
+    TDlgDruckStart dlg(blatt);
+    ShowActive(&dlg);
+    MouseClick(dlg.PBBlatt, Qt::LeftButton, dlg.FEtiketten1[18].Rect.center());
+    EXPECT_EQ(dlg.FStart, 18);
+    MouseClick(dlg.PBBlatt, Qt::LeftButton, dlg.FEtiketten1[21].Rect.center());
+    EXPECT_EQ(dlg.FStart, 18) << "label 22 lies in the unprintable strip";
+    EXPECT_EQ(dlg.PBBlatt->accessibleDescription(), "Start bei Etikett 19; nicht bedruckbar: 22, 23, 24");
+
+    QImage shot(dlg.PBBlatt->size(), QImage::Format_ARGB32);
+    dlg.PBBlatt->render(&shot);
+    int dunkel = 0;
+    const QRect r = dlg.FEtiketten1[22].Rect;
+    for (int x = r.left(); x <= r.right(); ++x)
+        dunkel += QColor(shot.pixel(x, r.top() + 5)).red() < 128;
+    EXPECT_GT(dunkel, 4) << "the unusable label is hatched";
+
+    // A sheet whose first labels cannot be printed starts at the first one that can.
+    blatt.Unbedruckbar.assign(24, false);
+    blatt.Unbedruckbar[0] = blatt.Unbedruckbar[1] = true;
+    TDlgDruckStart vorn(blatt);
+    EXPECT_EQ(vorn.FStart, 2);
+}
+
 TEST_F(DruckDialogTest, StaggeredAndLandscapeSheets)
 {
     TDruckStartBlatt circles;

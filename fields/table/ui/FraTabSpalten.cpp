@@ -108,6 +108,21 @@ TFraTabSpalten::TFraTabSpalten(QWidget* Owner) : TTabFrame(Owner)
     auto* gb = new QGridLayout(GBSpalte);
     EdtTitel = new TCustomEditBase(GBSpalte);
     AddRow(gb, 0, QStringLiteral("Überschrift:"), EdtTitel);
+    // The source list offers the data a column may be bound to; this program has none to offer.
+    auto* quelle = new QHBoxLayout;
+    LbQuelle = new QLabel(QStringLiteral("Quelle:"), GBSpalte);
+    CBQuelle = new TDataComboBox(GBSpalte);
+    CBQuelle->setAccessibleName(QStringLiteral("Quelle"));
+    LbQuelle->setBuddy(CBQuelle);
+    quelle->addWidget(LbQuelle);
+    quelle->addWidget(CBQuelle, 1);
+    gb->addLayout(quelle, 0, 2);
+    connect(CBQuelle, qOverload<int>(&QComboBox::activated), this, [this](int Index) {
+        if (!FSpalte || Index < 0)
+            return;
+        FSpalte->SetData(uint32_t(CBQuelle->itemData(Index).toUInt()));
+        Report();
+    });
     RBBreiteFest = Radio(GBSpalte, QStringLiteral("fest:"), [this] {
         FSpalte->SetBreite(tsbFest);
         UpdateBreite();
@@ -285,6 +300,8 @@ void TFraTabSpalten::ShowInfos()
     FSpIndex = 0;
     ShowSpalte(0);
     BtnSpEntfernen->SetEnabled(FFeld->SpAnzahl() > 1);
+    LbQuelle->setEnabled(CBQuelle->count() > 0);
+    CBQuelle->setEnabled(CBQuelle->count() > 0);
 }
 
 void TFraTabSpalten::FillStrip()

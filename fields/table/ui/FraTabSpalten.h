@@ -10,6 +10,7 @@
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/VclTypes.h"
 
+class QLabel;
 class QTableWidget;
 class TCustomEditBase;
 class TDataComboBox;
@@ -49,6 +50,8 @@ public:
     TImgButton *BtnSpHinzufuegen, *BtnSpEinfuegen, *BtnSpEntfernen;
     TKalGroupBox* GBSpalte;
     TCustomEditBase* EdtTitel;
+    QLabel* LbQuelle;
+    TDataComboBox* CBQuelle;
     TMyRadioButton *RBBreiteFest, *RBBreiteRelativ, *RBBreiteAuto;
     TFloatInput *FIBreiteFest, *FIBreiteRelativ, *FIBreiteMax;
     TMyCheckBox* CBSpWordBreak;

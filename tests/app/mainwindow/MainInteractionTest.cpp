@@ -17,6 +17,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/graphictext/FeldGrafikText.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldText.h"
@@ -29,6 +30,9 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/dialogs/Status.h"
+#include "ui/controls/dialogs/Progress.h"
+#include "ui/controls/buttons/InfoLabel.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/painter/PaintingStuff.h"
@@ -53,6 +57,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -141,6 +146,23 @@ protected:
     {
         Mouse(QEvent::MouseButtonPress, At(X, Y), Qt::LeftButton, Mods);
         Mouse(QEvent::MouseButtonRelease, At(X, Y), Qt::NoButton, Mods);
+    }
+    // A text along a Bézier path of one support point, 50 × 30 mm at (10, 10) mm, clicked to be current.
+    template <class TFeld>
+    TFeld* PfadFeld(const char* Text)
+    {
+        auto* feld = new TFeld(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+        feld->SetWidth(500);
+        feld->SetHeight(300);
+        feld->SetIstNeu(false);
+        feld->SetText(Text);
+        feld->TextInfo()->SetTextRichtung(trGeschwungen);
+        feld->TextInfo()->SetTextPfadTyp(tptBezier3);
+        AktLayer()->AddFeld(feld);
+        feld->RecalcRects();
+        const TGPRectF r = AktBereich->PaintRect();
+        Click(int32_t(r.X + 350), int32_t(r.Y + 250));
+        return feld;
     }
     TFeldBasis* Flaeche(float X, float Y, float W = 100, float H = 100)
     {
@@ -595,6 +617,45 @@ TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
     EXPECT_EQ(Undos(), 2);
 }
 
+TEST_F(MainInteraction, DroppingSeveralPicturesMakesTheirFieldsUnderTheStatusWindow)
+{
+    // Shows of the status window, and how far its bar had come when it was hidden.
+    struct TStatusRecorder : QObject {
+        QStringList Shown;
+        QList<int> Steps;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Show)
+                Shown << FrmStatus()->Message()->Caption();
+            else if (Event->type() == QEvent::Hide)
+                Steps << FrmStatus()->ProgressBar()->Position();
+            return false;
+        }
+    } recorder;
+    FrmStatus()->installEventFilter(&recorder);
+    const auto restore = qScopeGuard([&recorder, alt = PictureFieldMaker] {
+        FrmStatus()->removeEventFilter(&recorder);
+        PictureFieldMaker = alt;
+    });
+    PictureFieldMaker = [](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
+        return new TFeldFlaeche(Bereich, Preview, X, Y);
+    };
+    TModalAnswerer answer([](QWidget* w) { AnswerMessage(w, "Bild-Objekte erzeugen"); });
+    Form->Commands()->DropFiles({"/tmp/a.png", "/tmp/b.png", "/tmp/c.jpg"}, QPoint(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(AktLayer()->Felder().size(), 3u);
+    EXPECT_EQ(recorder.Shown, QStringList{"3 Bildfelder erzeugen ..."});
+    EXPECT_EQ(recorder.Steps, QList<int>{FrmStatus()->ProgressBar()->Max()}) << "one step per picture fills the bar";
+    EXPECT_FALSE(FrmStatus()->isVisible());
+
+    // A single picture needs no progress.
+    recorder.Shown.clear();
+    Form->Commands()->DropFiles({"/tmp/d.png"}, QPoint(700, 700));
+    QApplication::processEvents();
+    EXPECT_EQ(AktLayer()->Felder().size(), 4u);
+    EXPECT_TRUE(recorder.Shown.isEmpty());
+}
+
 TEST_F(MainInteraction, TheGridDialogEditsThePageGridInMillimetres)
 {
     TGitter* g = AktGitter();
@@ -659,17 +720,7 @@ struct TPfadText {
 
 TEST_F(MainInteraction, ATextPathEditIsOneUndoStepAndCanBeDiscarded)
 {
-    auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
-    feld->SetWidth(500);
-    feld->SetHeight(300);
-    feld->SetIstNeu(false);
-    feld->SetText("Geschwungen");
-    feld->TextInfo()->SetTextRichtung(trGeschwungen);
-    feld->TextInfo()->SetTextPfadTyp(tptBezier3);
-    AktLayer()->AddFeld(feld);
-    feld->RecalcRects();
-    const TGPRectF r = AktBereich->PaintRect();
-    Click(int32_t(r.X + 350), int32_t(r.Y + 250));
+    auto* feld = PfadFeld<TFeldText>("Geschwungen");
     ASSERT_EQ(AktFeld, feld);
     ASSERT_TRUE(Ac("AcEditTextPath")->Enabled());
     const TPfadText pfad{feld};
@@ -721,6 +772,21 @@ TEST_F(MainInteraction, ATextPathEditIsOneUndoStepAndCanBeDiscarded)
     ASSERT_NE(zurueck, nullptr);
     EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].X, vorher.X);
     EXPECT_FLOAT_EQ(zurueck->TextInfo()->Bezier3Pts()[1].Y, vorher.Y);
+}
+
+TEST_F(MainInteraction, APictureFontTextAlongAPathHasItsPathEditedOnTheWorkArea)
+{
+    auto* feld = PfadFeld<TFeldGrafikText>("Bogen");
+    ASSERT_EQ(AktFeld, feld);
+    ASSERT_TRUE(Ac("AcEditTextPath")->Enabled());
+
+    Actions().Item("AcEditTextPath")->trigger();
+    TFrmEditTextPath* editor = Form->Commands()->TextPathMode()->Editor();
+    ASSERT_TRUE(editor->isVisible()) << "the mode starts for every field that can edit its path";
+    EXPECT_TRUE(Form->Commands()->TextPathMode()->Active());
+    EXPECT_EQ(editor->TextInfo(), feld->TextInfo());
+    editor->BtnVerwerfen()->click();
+    EXPECT_FALSE(Form->Commands()->TextPathMode()->Active());
 }
 
 TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)

@@ -174,6 +174,44 @@ TEST_F(DruckLaufTest, RunsThatCouldNeverEndStop)
     EXPECT_EQ(Drucke(0, 3, 0, null), (std::map<int, int>{{1, 3}}));
 }
 
+TEST_F(DruckLaufTest, AStartInAnUnprintableRowNeverPrintsAnEmptyPage)
+{
+    // Eight rows of three, the last reaching past the page: a sheet holds 21 printable labels.
+    Layout->SetLetzteReihe(true);
+    Blatt.Etikett1()->SetSpalten(3);
+    Blatt.Etikett1()->SetReihen(8);
+    Blatt.Etikett1()->SetBreite(700);
+    Blatt.Etikett1()->SetHoehe(370);
+    Blatt.Etikett1()->SetRandOben(300);
+    std::vector<bool> erwartet(24, false);
+    erwartet[21] = erwartet[22] = erwartet[23] = true;
+    EXPECT_EQ(UnprintableLabels(*Layout), erwartet);
+
+    TDruckLauf ab19(Layout.get(), SharedPrinter());
+    EXPECT_EQ(Drucke(18, 5, 1, ab19), (std::map<int, int>{{1, 3}, {2, 2}})) << "labels 19-21, then 1-2";
+    EXPECT_EQ(ab19.Protokoll.front().Reihe, 7);
+    EXPECT_EQ(PdfPages(Pdf), 2);
+
+    // A start the printer cannot reach begins a fresh sheet rather than an empty page.
+    TDruckLauf ab22(Layout.get(), SharedPrinter());
+    EXPECT_EQ(Drucke(21, 5, 1, ab22), (std::map<int, int>{{1, 5}}));
+    EXPECT_EQ(ab22.Protokoll.front().Reihe, 1);
+    EXPECT_EQ(PdfPages(Pdf), 1);
+}
+
+TEST_F(DruckLaufTest, ThePrintJobCarriesItsTitleIntoThePdf)
+{
+    Blatt.Etikett1()->SetSpalten(2);
+    Blatt.Etikett1()->SetReihen(2);
+    TDruckLauf lauf(Layout.get(), SharedPrinter());
+    lauf.Titel = QStringLiteral("Adressen Müller");
+    Drucke(0, 1, 1, lauf);
+    QProcess proc;
+    proc.start(QStringLiteral("pdfinfo"), {Pdf});
+    proc.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(proc.readAll()).contains(QRegularExpression(QStringLiteral("Title:\\s+Adressen Müller"))));
+}
+
 TEST_F(DruckLaufTest, SecondLabelKindStaysInsideItsOwnGrid)
 {
     Blatt.SetEtikettenTyp(etRechteck2);

@@ -1,7 +1,7 @@
 """The property panel beside the work area, as a person uses it: a field dialog collapses it, "Ausklappen"
 brings it back with the current field's kind and name; typing X in "Lage + Größe" moves the field and is one
 undo step "(Lage geändert)" that undo and redo take back and forth; two fields and none show their empty
-texts; a collapsed panel ignores selections and shows the current field when it is expanded again."""
+texts; the collapsed strip shows the caption "Objekt-Eigenschaften"; a collapsed panel ignores selections and shows the current field when it is expanded again."""
 import re
 
 from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, labelled, type_text,
@@ -38,6 +38,13 @@ def collapsed(s):
     return any(desktop.showing(b) for b in find_all(main_window(s), None, "Ausklappen"))
 
 
+def expect_vertical_caption(s):
+    """The collapsed strip names the panel in a caption running down it."""
+    shown = [extents(c)[2:4] for c in find_all(main_window(s), None, "Objekt-Eigenschaften") if desktop.showing(c)]
+    if not any(h > 3 * w for w, h in shown):
+        raise StepFailed("the collapsed panel shows no caption \"Objekt-Eigenschaften\" running down it: %r" % shown)
+
+
 def draw_text(s, x1, y1, x2, y2, text):
     w = main_window(s)
     click(find(w, None, "Neuer Text"))
@@ -46,6 +53,7 @@ def draw_text(s, x1, y1, x2, y2, text):
     # The field's dialog collapses the panel to its strip.
     if not collapsed(s):
         raise StepFailed("the panel stays open while the field's dialog shows")
+    expect_vertical_caption(s)
     boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
     if not boxes:
         raise StepFailed("no text box in the text dialog")

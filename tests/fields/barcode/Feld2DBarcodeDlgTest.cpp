@@ -10,8 +10,10 @@
 #include "ui/properties/barcode/BarcodeMergeText.h"
 #include "variables/Seriendruck.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -46,6 +48,57 @@ TEST(Feld2DBarcodeDlg, PagesFollowTheTypeAndOptionsGoIntoTheField)
     EXPECT_FALSE(dlg.Abschluss(7));
     EXPECT_EQ(feld->BarcodeType(), btQRCode);
     EXPECT_EQ(feld->QRKorrektur(), 0);
+}
+
+TEST(Feld2DBarcodeDlg, GS1TypesShowTheirSizeAndCorrectionOnTheGS1Page)
+{
+    TTestLayout layout;
+    auto feld = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    feld->SetIstNeu(false);
+    TDlgFeld2DBarcode dlg;
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    TFraBarcode2DOptionen* fra = dlg.FraBarcode2DOptionen;
+    QComboBox* typen = dlg.FraObj2DBarcode->CBBarcodeType;
+    const auto shown = [fra](QWidget* W) { return fra->PageControl1->currentWidget()->isAncestorOf(W); };
+    const struct {
+        TBarcode2DType Gs1, Plain;
+        QWidget* Panel;
+        QComboBox* List;
+        int Value;
+    } faelle[] = {{btGS1QRCode, btQRCode, fra->PnQROptionen, fra->CBQRKorrektur, 4},
+                  {btGS1DataMatrix, btDatamatrix, fra->PnDMOptionen, fra->CBDMGroesse, 12}};
+    for (const auto& f : faelle) {
+        typen->setCurrentIndex(typen->findData(int(f.Gs1)));
+        EXPECT_TRUE(shown(f.Panel)) << f.Gs1;
+        EXPECT_TRUE(shown(fra->CBKlartext)) << "the GS1 page";
+        f.List->setCurrentIndex(f.List->findData(f.Value));
+        typen->setCurrentIndex(typen->findData(int(f.Plain)));
+        EXPECT_TRUE(shown(f.Panel)) << "back on its own page";
+        EXPECT_FALSE(shown(fra->CBKlartext));
+    }
+    EXPECT_EQ(feld->QRKorrektur(), 4);
+    EXPECT_EQ(feld->DMGroesse(), 12);
+
+    // The prefix texts are open only for plain text on the left or the right.
+    const struct {
+        TFeld2DBarcode::TGS1Klartext Klartext;
+        bool Offen;
+    } modi[] = {{TFeld2DBarcode::ktLinks, true},     {TFeld2DBarcode::ktRechts, true},
+                {TFeld2DBarcode::ktLinksTab, false}, {TFeld2DBarcode::ktRechtsTab, false},
+                {TFeld2DBarcode::ktUnterEZ, false}};
+    typen->setCurrentIndex(typen->findData(int(btGS1QRCode)));
+    for (const auto& m : modi) {
+        fra->CBKlartext->setCurrentIndex(fra->CBKlartext->findData(int(m.Klartext)));
+        EXPECT_EQ(fra->CPAIPraefix->isEnabled(), m.Offen) << m.Klartext;
+    }
+    fra->CBKlartext->setCurrentIndex(fra->CBKlartext->findData(int(TFeld2DBarcode::ktLinks)));
+    fra->CPAIPraefix->setChecked(false);
+    EXPECT_FALSE(fra->PMAIPraefixe->isEnabled()) << "the box opens the memo";
+    fra->CPAIPraefix->setChecked(true);
+    EXPECT_TRUE(fra->PMAIPraefixe->isEnabled());
+    EXPECT_EQ(fra->PMAIPraefixe->placeholderText().split(u'\n'),
+              QStringList({"Beispiel:", "(01)=GTIN      wird als \"GTIN (01) nnnn... ausgegeben",
+                           "(21)=SERIAL wird als \"SERIAL (21) nnnn... ausgegeben"}));
 }
 
 TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)

@@ -226,6 +226,19 @@ TEST(TableFrames, RemovingAColumnAsksWithItsNumberAndTitle)
     EXPECT_FALSE(fra.BtnSpEntfernen->isEnabled());
 }
 
+TEST(TableFrames, TheSourceListIsShownEmptyAndDisabled)
+{
+    auto t = TabMitDreiSpalten();
+    TFraTabSpalten fra;
+    fra.SetInfos(t.get());
+    EXPECT_EQ(fra.LbQuelle->text(), "Quelle:");
+    EXPECT_EQ(fra.LbQuelle->buddy(), fra.CBQuelle);
+    EXPECT_EQ(fra.CBQuelle->count(), 0);
+    EXPECT_FALSE(fra.CBQuelle->isEnabled());
+    EXPECT_FALSE(fra.LbQuelle->isEnabled());
+    EXPECT_TRUE(fra.GBSpalte->isAncestorOf(fra.CBQuelle));
+}
+
 TEST(TableFrames, MovingAColumnTakesItsTextsAlong)
 {
     auto t = TabMitDreiSpalten();

@@ -7,7 +7,9 @@
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/edits/NumInput.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,37 @@ TEST(EffektFrames, DependentPanelsAndFramesWithoutParameters)
     EXPECT_EQ(EffektCaption(bft_Bitonal), "Zweifarbig");
     for (int code = FirstEffektCode; code <= LastEffektCode; ++code)
         EXPECT_GT(TFraBFEffekt(TBildFilterTyp(code)).height(), 0) << code;
+}
+
+TEST(EffektFrames, GroupsAndSliderEndsAreCaptioned)
+{
+    FrameFixture farben(bft_Farben);
+    auto* anteile = farben.Frame.findChild<QGroupBox*>(QStringLiteral("GBAnteile"));
+    ASSERT_TRUE(anteile);
+    EXPECT_EQ(anteile->title(), "Farbanteile:");
+    const struct {
+        const char* Slider;
+        QString Left, Right;
+    } enden[] = {{"TBRot", "Cyan", "Rot:"}, {"TBGruen", "Magenta", "Grün:"}, {"TBBlau", "Gelb", "Blau:"}};
+    for (const auto& e : enden) {
+        TZoomTrackBar* slider = farben.Slider(e.Slider);
+        ASSERT_TRUE(slider && anteile->isAncestorOf(slider)) << e.Slider;
+        // The two texts stand on either side of the slider, in its row.
+        QLayout* row = slider->parentWidget()->layout();
+        ASSERT_EQ(row->count(), 3) << e.Slider;
+        auto text = [row](int I) {
+            auto* label = qobject_cast<QLabel*>(row->itemAt(I)->widget());
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(text(0), e.Left) << e.Slider;
+        EXPECT_EQ(row->itemAt(1)->widget(), slider);
+        EXPECT_EQ(text(2), e.Right) << e.Slider;
+    }
+
+    FrameFixture glas(bft_StainedGlass);
+    auto* stuecke = glas.Frame.findChild<QGroupBox*>(QStringLiteral("GBMosaik"));
+    ASSERT_TRUE(stuecke);
+    EXPECT_EQ(stuecke->title(), "Mosaikstücke:");
+    EXPECT_TRUE(stuecke->isAncestorOf(glas.Input("IIBlockSize")));
+    EXPECT_TRUE(stuecke->isAncestorOf(glas.Frame.findChild<QWidget*>(QStringLiteral("CBDistanceType"))));
 }

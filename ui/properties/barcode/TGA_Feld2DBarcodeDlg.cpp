@@ -269,9 +269,19 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
                      {QStringLiteral("ECC-Level H (30%)"), 4}};
     const QString groesse = QStringLiteral("Symbolgröße:"), korrektur = QStringLiteral("Fehlerkorrektur:");
     auto put = [this](auto Setter) { return [this, Setter](int v) { (FFeld->*Setter)(uint8_t(v)); }; };
-    CBQRGroesse = OptionList(FPages[0], groesse, Sizes(1, 40, [](int n) { return 17 + 4 * n; }, QStringLiteral("Elemente")),
+    // The QR and Data Matrix options are panels of their own: the GS1 types show them on the GS1 page.
+    auto panel = [](QWidget* Page, const char* Name) {
+        auto* pn = new QWidget(Page);
+        pn->setObjectName(QString::fromLatin1(Name));
+        (new QFormLayout(pn))->setContentsMargins(0, 0, 0, 0);
+        static_cast<QFormLayout*>(Page->layout())->addRow(pn);
+        return pn;
+    };
+    PnQROptionen = panel(FPages[0], "PnQROptionen");
+    PnDMOptionen = panel(FPages[2], "PnDMOptionen");
+    CBQRGroesse = OptionList(PnQROptionen, groesse, Sizes(1, 40, [](int n) { return 17 + 4 * n; }, QStringLiteral("Elemente")),
                              put(&TFeld2DBarcode::SetQRGroesse));
-    CBQRKorrektur = OptionList(FPages[0], korrektur, ecc, put(&TFeld2DBarcode::SetQRKorrektur));
+    CBQRKorrektur = OptionList(PnQROptionen, korrektur, ecc, put(&TFeld2DBarcode::SetQRKorrektur));
     CBMQRVersion = OptionList(FPages[1], QStringLiteral("Version:"),
                               {{QStringLiteral("Automatisch"), 0}, {QStringLiteral("M1 (11 × 11 Elemente)"), 1},
                                {QStringLiteral("M2 (13 × 13 Elemente)"), 2}, {QStringLiteral("M3 (15 × 15 Elemente)"), 3},
@@ -285,13 +295,13 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
     const char* rechteckig[] = {"8 × 18", "8 × 32", "12 × 26", "12 × 36", "16 × 36", "16 × 48"};
     for (int i = 0; i < 6; ++i)
         dm.push_back({QString::fromUtf8(rechteckig[i]) + QStringLiteral(" Elemente"), 25 + i});
-    CBDMGroesse = OptionList(FPages[2], groesse, dm, [this](int v) {
+    CBDMGroesse = OptionList(PnDMOptionen, groesse, dm, [this](int v) {
         FFeld->SetDMGroesse(uint8_t(v));
         CBDMNurQuadrat->setEnabled(v == 0);
     });
-    CBDMNurQuadrat = new QCheckBox(QStringLiteral("Immer quadratische Symbolform"), FPages[2]);
+    CBDMNurQuadrat = new QCheckBox(QStringLiteral("Immer quadratische Symbolform"), PnDMOptionen);
     CBDMNurQuadrat->setAccessibleName(CBDMNurQuadrat->text());
-    static_cast<QFormLayout*>(FPages[2]->layout())->addRow(CBDMNurQuadrat);
+    static_cast<QFormLayout*>(PnDMOptionen->layout())->addRow(CBDMNurQuadrat);
     connect(CBDMNurQuadrat, &QCheckBox::toggled, this, [this](bool v) {
         if (FUpdating || !FFeld)
             return;
@@ -342,16 +352,32 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
                           "Rechts", "Rechts als Tabelle"};
     for (int i = 0; i < 10; ++i)
         klartext.push_back({QString::fromUtf8(modi[i]), i});
-    CBKlartext = OptionList(FPages[8], QStringLiteral("Klartext-Ausgabe (HRI):"), klartext,
-                            [this](int v) { FFeld->SetGS1Klartext(TFeld2DBarcode::TGS1Klartext(v)); });
-    CPAIPraefix = new QCheckBox(QStringLiteral("AI - Präfixtexte:"), FPages[8]);
+    CBKlartext = OptionList(FPages[8], QStringLiteral("Klartext-Ausgabe (HRI):"), klartext, [this](int v) {
+        FFeld->SetGS1Klartext(TFeld2DBarcode::TGS1Klartext(v));
+        UpdateAIPraefix();
+    });
+    // The check panel of the prefix texts: its box opens the syntax line and the memo.
+    PnAIPraefix = new QWidget(FPages[8]);
+    PnAIPraefix->setObjectName(QStringLiteral("CPAIPraefix"));
+    auto* praefix = new QVBoxLayout(PnAIPraefix);
+    praefix->setContentsMargins(0, 0, 0, 0);
+    CPAIPraefix = new QCheckBox(QStringLiteral("AI - Präfixtexte:"), PnAIPraefix);
     CPAIPraefix->setAccessibleName(CPAIPraefix->text());
-    PMAIPraefixe = new QPlainTextEdit(FPages[8]);
-    PMAIPraefixe->setAccessibleName(QStringLiteral("Syntax: (AI)=Text [jedes AI in eigener Zeile] "));
-    PMAIPraefixe->setPlaceholderText(QStringLiteral("Syntax: (AI)=Text [jedes AI in eigener Zeile] "));
-    static_cast<QFormLayout*>(FPages[8]->layout())->addRow(CPAIPraefix);
-    static_cast<QFormLayout*>(FPages[8]->layout())->addRow(PMAIPraefixe);
+    praefix->addWidget(CPAIPraefix);
+    LbAISyntax = new QLabel(QStringLiteral("Syntax: (AI)=Text [jedes AI in eigener Zeile] "), PnAIPraefix);
+    praefix->addWidget(LbAISyntax);
+    PMAIPraefixe = new QPlainTextEdit(PnAIPraefix);
+    PMAIPraefixe->setAccessibleName(QStringLiteral("AI - Präfixtexte"));
+    PMAIPraefixe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Shown grey while the memo is empty.
+    PMAIPraefixe->setPlaceholderText(QStringLiteral("Beispiel:\n"
+                                                    "(01)=GTIN      wird als \"GTIN (01) nnnn... ausgegeben\n"
+                                                    "(21)=SERIAL wird als \"SERIAL (21) nnnn... ausgegeben"));
+    LbAISyntax->setBuddy(PMAIPraefixe);
+    praefix->addWidget(PMAIPraefixe);
+    static_cast<QFormLayout*>(FPages[8]->layout())->addRow(PnAIPraefix);
     connect(CPAIPraefix, &QCheckBox::toggled, this, [this](bool v) {
+        UpdateAIPraefix();
         if (FUpdating || !FFeld)
             return;
         FFeld->SetGS1AIPraefix(v);
@@ -406,8 +432,34 @@ QSpinBox* TFraBarcode2DOptionen::AutoOrCount(const QString& Label, int Min, int 
     return anzahl;
 }
 
+void TFraBarcode2DOptionen::UpdateAIPraefix()
+{
+    const int32_t klartext = CBKlartext->currentData().toInt();
+    PnAIPraefix->setEnabled(klartext == TFeld2DBarcode::ktLinks || klartext == TFeld2DBarcode::ktRechts);
+    LbAISyntax->setEnabled(CPAIPraefix->isChecked());
+    PMAIPraefixe->setEnabled(CPAIPraefix->isChecked());
+}
+
+void TFraBarcode2DOptionen::PlacePanel(QWidget* Panel, QWidget* Page, int Row)
+{
+    if (Panel->parentWidget() == Page)
+        return;
+    if (auto* alt = static_cast<QFormLayout*>(Panel->parentWidget()->layout())) {
+        // The row's layout items are ours now; the panel itself goes on.
+        const QFormLayout::TakeRowResult row = alt->takeRow(Panel);
+        delete row.labelItem;
+        delete row.fieldItem;
+    }
+    Panel->setParent(Page);
+    static_cast<QFormLayout*>(Page->layout())->insertRow(Row, Panel);
+    Panel->show();
+}
+
 bool TFraBarcode2DOptionen::ChangeBarcodeType(int32_t Type)
 {
+    // The GS1 types keep their size and correction choices on the GS1 page, above its text options.
+    PlacePanel(PnDMOptionen, Type == btGS1DataMatrix ? FPages[8] : FPages[2], 0);
+    PlacePanel(PnQROptionen, Type == btGS1QRCode ? FPages[8] : FPages[0], 0);
     const int32_t page = OptionPage(Type);
     if (page >= 0)
         PageControl1->setCurrentWidget(FPages[page]);
@@ -442,6 +494,7 @@ void TFraBarcode2DOptionen::SetInfos(TFeld2DBarcode* Feld)
     SelectValue(CBKlartext, Feld->GS1Klartext());
     CPAIPraefix->setChecked(Feld->GS1AIPraefix());
     PMAIPraefixe->setPlainText(Feld->GS1AIPraefixe().join(u'\n'));
+    UpdateAIPraefix();
     ChangeBarcodeType(Feld->BarcodeType());
     FUpdating = false;
 }

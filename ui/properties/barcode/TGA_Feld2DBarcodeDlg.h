@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -88,8 +89,16 @@ public:
     QSpinBox *IIPDFSpalten, *IIPDFPZiffern;
     QRadioButton *RBPDFSpaltenAuto, *RBPDFSpaltenAnz, *RBPDFPZiffernAuto, *RBPDFPZiffernAnz;
     QPlainTextEdit* PMAIPraefixe;
+    // The size and correction panels of QR Code and Data Matrix; the GS1 types show them on their page.
+    QWidget *PnQROptionen, *PnDMOptionen;
+    // The check panel of the AI prefix texts, open only for plain text on the left or right.
+    QWidget* PnAIPraefix;
+    QLabel* LbAISyntax;
 
 private:
+    void UpdateAIPraefix();
+    // Moves Panel into row Row of Page's form (nothing when it is there already).
+    void PlacePanel(QWidget* Panel, QWidget* Page, int Row);
     // One PDF417 choice: "Automatisch" stores Auto, "Anzahl:" the number of the input (Min to Max).
     QSpinBox* AutoOrCount(const QString& Label, int Min, int Max, int Auto, QRadioButton*& RBAuto,
                           QRadioButton*& RBAnz, std::function<void(int)> Store);

@@ -60,7 +60,7 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     MsgRangeError = std::make_unique<TExtDialog>(this);
     MsgRangeError->Title = QStringLiteral("Fehlerhafter Wert!");
     MsgRangeError->DialogType = mtInformation;
-    MsgRangeError->Info = {QStringLiteral("Der eingegeben Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
+    MsgRangeError->Info = {QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
 
     GBLage = new TKalGroupBox(this);
     GBLage->SetCaption(QStringLiteral(" Lage des Objektes: "));

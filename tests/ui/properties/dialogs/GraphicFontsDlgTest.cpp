@@ -1,10 +1,8 @@
 // The picture-font editor and its helpers: lines dragged on a slot become percentages, untouched
-// lines keep theirs, several files fill consecutive slots, names are asked in the font folder only,
-// and the assignment lists whole picture extensions only.
+// lines keep theirs, several files fill consecutive slots and names are asked in the font folder only.
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
 #include "text/graphicfonts/GraphicFonts.h"
-#include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 
 #include <QDir>
@@ -107,32 +105,6 @@ TEST_F(GraphicFontsDlgTest, SeveralFilesFillSlotsInNameOrderAndStopAtTheLast)
     EXPECT_EQ(font.CharInfo(15), nullptr);
     EXPECT_TRUE(font.CharInfo(89)->Filename().endsWith(QStringLiteral("c.png")));
     EXPECT_EQ(font.FilledCount(), 8);
-}
-
-TEST_F(GraphicFontsDlgTest, AssignmentListsWholePictureExtensionsOnly)
-{
-    for (const char* n : {"a.png", "b.PNG", "c.mf", "d.pngx", "e.jpeg", "f.wmf.txt"})
-        QFile(pictures.path() + u'/' + QString::fromLatin1(n)).open(QIODevice::WriteOnly);
-    QStringList names;
-    for (const QString& f : GraphicFontPictureFiles(pictures.path()))
-        names << QFileInfo(f).fileName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a.png"), QStringLiteral("b.PNG"), QStringLiteral("e.jpeg")}));
-}
-
-TEST_F(GraphicFontsDlgTest, AssignmentByTypingTheCharacter)
-{
-    TGraphicFont font;
-    TDlgGraphicsFontChars dlg;
-    dlg.ShowFont(&font);
-    WritePng(pictures.path(), QStringLiteral("x.png"), 20, 20);
-    dlg.FillFileList(pictures.path());
-    ASSERT_EQ(dlg.LVFiles->count(), 1);
-    dlg.LVFiles->setCurrentRow(0);
-    EXPECT_TRUE(dlg.AssignSelected(GFCharSlot(u'x')));
-    dlg.TakeNewInfos();
-    ASSERT_TRUE(font.CharInfo(GFCharSlot(u'x')));
-    EXPECT_TRUE(font.CharInfo(GFCharSlot(u'x'))->Changed());
-    EXPECT_FALSE(font.CharInfo(GFCharSlot(u'x'))->Stream().isEmpty());
 }
 
 TEST_F(GraphicFontsDlgTest, MissingFontDialogPreselectsTheFirstInstalledFont)

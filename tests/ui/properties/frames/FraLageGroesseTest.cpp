@@ -126,4 +126,11 @@ TEST_F(FraLageGroesseTest, CentreAnchorHalvesTheRange)
     EXPECT_DOUBLE_EQ(fra.FIPosX->Min(), -halb);
 }
 
+TEST_F(FraLageGroesseTest, RangeMessageNamesTheMinimumAndMaximum)
+{
+    EXPECT_EQ(fra.MsgRangeError->Title.toStdString(), "Fehlerhafter Wert!");
+    EXPECT_EQ(fra.MsgRangeError->FormatInfo({QStringLiteral("0,00"), QStringLiteral("100,00")}).toStdString(),
+              "Der eingegebene Wert muss\nzwischen 0,00 und 100,00 liegen!\n");
+}
+
 } // namespace

@@ -123,10 +123,12 @@ void TPatternXmasStarInfo::UpdatePath(float PixelsPerUnit, TXmasStarOutlines& Ou
 {
     FPath->Reset();
     FPath->SetFillMode(FillModeAlternate);
+    FDot = false;
     if (!std::isfinite(FGroesse) || FGroesse <= 0)
         return;
     if (!(FGroesse * PixelsPerUnit >= 1)) {
         FPath->AddEllipse(FCenter.X - Radius(), FCenter.Y - Radius(), FGroesse, FGroesse);
+        FDot = true;
         return;
     }
     if (FSternTyp != pwtWeihnachts) {
@@ -357,8 +359,19 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         for (auto& info : FStarTypeInfo)
             info->FreePen();
     });
-    for (const auto& star : FRandomStars)
-        FillStar(Graphics, star->Path(), star->SternTyp(), star->Center(), star->Groesse());
+    // Dots are filled together, one path for each kind: a fill of its own for each would cost far
+    // more than its pixel.
+    std::array<TGPGraphicsPath, 3> dots{TGPGraphicsPath(FillModeWinding), TGPGraphicsPath(FillModeWinding),
+                                        TGPGraphicsPath(FillModeWinding)};
+    for (const auto& star : FRandomStars) {
+        if (star->Dot())
+            dots[star->SternTyp()].AddPath(star->Path(), false);
+        else
+            FillStar(Graphics, star->Path(), star->SternTyp(), star->Center(), star->Groesse());
+    }
+    const TGPPointF middle{OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2};
+    for (size_t kind = 0; kind < dots.size(); ++kind)
+        FillStar(Graphics, &dots[kind], TPatternWeihSternTyp(kind), middle, std::max(OutRect.Width, OutRect.Height));
 }
 
 void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)

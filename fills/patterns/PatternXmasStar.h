@@ -92,6 +92,8 @@ public:
     float Schaerfe = 0;
     float Abrundung = 0;
     const TGPGraphicsPath* Path() const { return FPath.get(); }
+    // The path is a dot: the star was smaller than a device pixel when it was made.
+    bool Dot() const { return FDot; }
 
     // Adds the outline at diameter Groesse times Scale.
     void GetPath(TGPGraphicsPath* Path, float Scale) const;
@@ -108,6 +110,7 @@ private:
     TGPPointF FCenter{};
     float FGroesse = 0;
     std::unique_ptr<TGPGraphicsPath> FPath;
+    bool FDot = false;
 };
 
 class TPatternXmasStar : public TPatternRepeat {

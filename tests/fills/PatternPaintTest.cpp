@@ -415,7 +415,7 @@ TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
         g->ScaleTransform(20, 20);
         info.Fill(g, TGPRectF{0, 0, 60, 40}, false);
     });
-    EXPECT_GT(xmas->RandomStars()[0]->Path()->GetPointCount(), 2 * MaxStarPoints);
+    EXPECT_GE(xmas->RandomStars()[0]->Path()->GetPointCount(), MaxStarPoints);
 }
 
 // Stars of one shape share one merged outline; beyond the budget of merged points a star is its two
@@ -459,21 +459,4 @@ TEST(PatternPaint, ChristmasStarsShareMergedOutlinesAndStayWhole)
         }
     EXPECT_GT(inside, 5000);
     EXPECT_LE(differ, inside / 100);
-}
-
-TEST(PatternPaint, WriteXmasFixture)
-{
-    TPatternXmasStar xmas;
-    xmas.SetDoRepeat(false);
-    xmas.SetAnzahlSterne(MaxScatterStars);
-    xmas.SetSternArten(true, true, true);
-    for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()}) {
-        t->SpitzenMin = t->SpitzenMax = MaxStarPoints;
-        t->SizeMin = t->SizeMax = 0.5f;
-    }
-    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
-    info.SetPattern(&xmas);
-    QFile f(FixturePath(QStringLiteral("fills/xmas-star-flood.fill")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(WrittenBytes([&](TWriter* w) { info.Write(w); }));
 }

@@ -80,7 +80,8 @@ TEST(RtfText, WrapsWordsAndCutsWordsLongerThanALine)
 }
 
 // A word of 2,000 digits behind a left indent of 2,800 twips: cut into lines by the advances of its
-// characters, every line as full as its room allows and no character lost. (Measuring the rest of the
+// characters, every line as full as its room allows (a line narrower than a digit takes one) and no
+// character lost. (Measuring the rest of the
 // word again for every line made this take seconds.)
 TEST(RtfText, LongWordsAreCutIntoFullLines)
 {
@@ -98,7 +99,9 @@ TEST(RtfText, LongWordsAreCutIntoFullLines)
         for (size_t K = 0; K < Ps.size(); ++K) {
             joined += Ps[K].Text;
             EXPECT_FLOAT_EQ(Ps[K].X, 2800) << K;
-            EXPECT_LE(Ps[K].X + Ps[K].Width, Right + 0.5f) << K;
+            if (Ps[K].Text.size() > 1) {
+                EXPECT_LE(Ps[K].X + Ps[K].Width, Right + 0.5f) << K; // one digit alone may overhang
+            }
             if (K > 0) {
                 EXPECT_GT(Ps[K].Top, Ps[K - 1].Top) << K;
             }

@@ -169,7 +169,7 @@ TEST(HostilePicture, TiffHeadersClaimingMoreThanAPictureMayTakeAreRefused)
     const TCase cases[] = {
         {65535, 900, 16, 1365, 0, 0, false}, // the file above
         {65535, 900, 8, 4, 0, 0, true},      // the same picture in 8-bit colour with alpha
-        {65535, 900, 16, 4, 0, 0, false},    // 16 bits: twice what a picture may take
+        {65535, 900, 16, 6, 0, 0, false},    // six samples of 16 bits: three times the picture
         {16, 16, 8, 3, 65520, 65520, false}, // one tile of 12 GB
         {16, 16, 8, 3, 256, 256, true},
     };

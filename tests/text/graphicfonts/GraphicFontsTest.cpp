@@ -10,7 +10,6 @@
 #include "text/graphicfonts/GraphicFonts.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -413,19 +412,6 @@ TEST(GraphicFontPool, WrongEndMarkKeepsTheCharactersAndSaysSo)
     EXPECT_TRUE(pool.Problems()[0].contains(QStringLiteral("2 Zeichen wurden gelesen und bleiben erhalten")))
         << pool.Problems()[0].toStdString();
     EXPECT_FALSE(pool.Problems()[0].contains(QStringLiteral("ohne Zeichen")));
-}
-
-TEST(GraphicFontPool, WriteFixture)
-{
-    TGraphicFont good;
-    Put(good, 0, Png(6, 6));
-    Put(good, 5, Png(4, 7));
-    QByteArray bytes = Saved(good);
-    bytes.replace("@@EOF@@", "@@EOX@@");
-    QDir().mkpath(FixturePath(QStringLiteral("graphicfonts")));
-    QFile f(FixturePath(QStringLiteral("graphicfonts/falsches-ende.tgr")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(GraphicFontPath, RotationFollowsThePathAndCentredTextSitsInTheMiddle)

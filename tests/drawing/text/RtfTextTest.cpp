@@ -89,7 +89,7 @@ TEST(RtfText, LongWordsAreCutIntoFullLines)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray rtf = file.readAll();
     const qsizetype from = rtf.indexOf("fs20 ") + 5;
-    const QString word = QString::fromLatin1(rtf.mid(from, rtf.indexOf("\\par") - from));
+    const QString word = QString::fromLatin1(rtf.mid(from, rtf.lastIndexOf("\\par") - from));
     ASSERT_EQ(word.size(), 2000);
     TRtfCanvas C;
     for (const float Right : {2900.0f, 4300.0f}) {

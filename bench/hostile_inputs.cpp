@@ -1,7 +1,8 @@
 // Stored inputs that once cost far more than a label is worth, measured on what a person waits for:
 // - a Christmas-star fill of 2,000 stars of 100 points each, smaller than a pixel, on a 60 x 40 pixel
 //   fill (target 50 ms), and 2,000 stars of up to 100 points and up to 6 mm on an A4 region at
-//   300 dpi (target 500 ms);
+//   300 dpi (target 500 ms), with each kind's own outer gradient and with solid colours (the star
+//   outlines alone, without the cost of 2,000 gradient fills);
 // - RTF with one word of 100,000 characters behind a left indent that leaves room for a single
 //   character a line, laid out into a text box (target 100 ms).
 #include "drawing/graphics/MyGraphics.h"
@@ -69,6 +70,18 @@ void BM_ChristmasStarsOnA4(benchmark::State& State)
     PaintFill(State, info, 2481, 3508, PixelsPerUnit, TGPRectF{0, 0, 2100, 2970});
 }
 
+void BM_ChristmasStarsOnA4SolidColours(benchmark::State& State)
+{
+    TPatternXmasStar xmas;
+    SetStars(xmas, 3, 100, 10, 60);
+    for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()})
+        t->Fill()->SetFillType(pftMultiColor);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&xmas);
+    constexpr float PixelsPerUnit = 300.0f / 254.0f;
+    PaintFill(State, info, 2481, 3508, PixelsPerUnit, TGPRectF{0, 0, 2100, 2970});
+}
+
 void BM_RtfWordOf100000Characters(benchmark::State& State)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\li2800\\f0\\fs20 " +
@@ -85,6 +98,7 @@ void BM_RtfWordOf100000Characters(benchmark::State& State)
 
 BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "FuzzSetup.h"
 
 #include "platform/gdiplus/FontSetup.h"
+#include "platform/gdiplus/MetafileProcess.h"
 
 #include <QApplication>
 
@@ -16,6 +17,15 @@ void StartFuzzApplication()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends, as the fuzzer never returns
     RegisterProgramFonts();
+}
+
+void UseBuiltMetafileConverter(int TimeoutMs)
+{
+    GdipCodecs::TMetafileConverter converter;
+    // The fuzz targets and the seed writer live one folder below the converter.
+    converter.Program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tagora-metafile");
+    converter.TimeoutMs = TimeoutMs;
+    GdipCodecs::SetMetafileConverter(converter);
 }
 
 QByteArray Written(const std::function<void(TWriter*)>& Fill)

@@ -21,6 +21,9 @@ inline QByteArray FuzzBytes(const uint8_t* Data, size_t Size)
     return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
 }
 
+// Converts metafiles with the converter program of this build tree, ending it after TimeoutMs.
+void UseBuiltMetafileConverter(int TimeoutMs);
+
 // Runs Read and swallows the program's own refusals.
 template <class F>
 void Refusable(F&& Read)

@@ -7,6 +7,7 @@
 #include "../tests/platform/gdiplus/ImageTestUtil.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/online/HTTPClientStuff.h"
+#include "app/online/GalleryHooks.h"
 #include "app/online/ServerKeys.h"
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
@@ -45,6 +46,7 @@
 #include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/MetafileProcess.h"
 #include "shapes/CurvePart.h"
 #include "shapes/ExtPolygons.h"
 #include "text/effects/TextInfo.h"
@@ -52,7 +54,9 @@
 #include "ui/controls/panels/ColorDlg.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "variables/AutoTextCode.h"
 #include "variables/Seriendruck.h"
+#include "variables/Variablen.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -72,6 +76,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -753,6 +759,342 @@ TSeeds StyleSeeds()
     return seeds;
 }
 
+// ---------------------------------------------------------------- the gallery
+
+// The index as the server keeps it (inflated), and a picture container's plain content; the first
+// byte picks the form (0 index, 1 container as sent, 2 plain content).
+TSeeds GallerySeeds()
+{
+    InstallPictureHooks();
+    const QByteArray index = Written([](TWriter* w) {
+        w->WriteString(QString::fromLatin1(ServerKeys::GalleryIndexType()));
+        w->WriteInteger(1);
+        for (const char* theme : {"Tiere", "Blumen"}) {
+            w->WriteBoolean(true);
+            w->WriteString(QString::fromUtf8(theme));
+            w->WriteString(QString::fromUtf8(theme).toLower());
+            for (const int nr : {42, 7}) {
+                w->WriteBoolean(true);
+                w->WriteInteger(nr);
+                w->WriteString(QStringLiteral("Fotograf"));
+                w->WriteInteger(900);
+                w->WriteString(QStringLiteral("800 x 600"));
+            }
+            w->WriteBoolean(false);
+        }
+        w->WriteBoolean(false);
+    });
+    const QByteArray plain = Written([](TWriter* w) {
+        const QByteArray png = SamplePng();
+        w->WriteString(QString::fromLatin1(ServerKeys::GalleryPictureType()));
+        w->WriteInteger(1);
+        w->WriteInteger(int64_t(png.size()));
+        w->Write(png.constData(), png.size());
+    });
+    TMemoryStream packed;
+    const QByteArray deflated = Deflated(plain);
+    packed.SetSize(deflated.size());
+    std::copy(deflated.begin(), deflated.end(), packed.Memory());
+    TCryptClass(ServerKeys::GalleryKey()).CryptMemoryStream(&packed);
+    return {char(0) + index, char(1) + packed.ToBytes(), char(2) + plain};
+}
+
+// ---------------------------------------------------------------- metafiles and SVG
+
+TSeeds MetafileConverterSeeds()
+{
+    const ImageTestUtil::TClipRect clip{10, 10, 50, 50};
+    return {char(0) + ImageTestUtil::MakeEmf(), char(0) + ImageTestUtil::MakeEmf(&clip),
+            char(1) + ImageTestUtil::MakeWmf()};
+}
+
+// What the converter makes of the metafiles, and a drawing with a clip path and text.
+TSeeds SvgSeeds()
+{
+    UseBuiltMetafileConverter(20000);
+    TSeeds seeds;
+    const ImageTestUtil::TClipRect clip{10, 10, 50, 50};
+    for (const auto& [emf, bytes] : {std::pair{true, ImageTestUtil::MakeEmf()}, std::pair{true, ImageTestUtil::MakeEmf(&clip)},
+                                     std::pair{false, ImageTestUtil::MakeWmf()}}) {
+        GdipCodecs::TConvertedMetafile converted;
+        if (GdipCodecs::ConvertMetafile(emf, bytes, converted))
+            seeds << converted.Svg;
+    }
+    seeds << QByteArrayLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 60\" width=\"100\" height=\"60\">"
+        "<defs><clipPath id=\"c\"><rect x=\"5\" y=\"5\" width=\"50\" height=\"40\"/></clipPath></defs>"
+        "<g clip-path=\"url(#c)\"><path d=\"M0 0 L90 50 Q 20 50 10 10 Z\" fill=\"#c03020\" stroke=\"black\"/></g>"
+        "<text x=\"10\" y=\"55\" font-family=\"Liberation Sans\" font-size=\"8\">Etikett</text></svg>");
+    return seeds;
+}
+
+// ---------------------------------------------------------------- fonts
+
+struct TFontBytes {
+    QByteArray Bytes;
+    void U16(int V)
+    {
+        Bytes.append(char((V >> 8) & 0xFF));
+        Bytes.append(char(V & 0xFF));
+    }
+    void U32(uint32_t V)
+    {
+        U16(int(V >> 16));
+        U16(int(V & 0xFFFF));
+    }
+    void Zeros(int N) { Bytes.append(QByteArray(N, '\0')); }
+};
+
+QByteArray CmapTable()
+{
+    TFontBytes t;
+    t.U16(0);
+    t.U16(2);
+    t.U16(3);
+    t.U16(1);
+    t.U32(20); // format 4 after the two records
+    t.U16(3);
+    t.U16(10);
+    t.U32(20 + 32);
+    // format 4: "A" and "B" to glyphs 1 and 2, then the closing segment
+    t.U16(4);
+    t.U16(32);
+    t.U16(0);
+    t.U16(4);
+    t.U16(4);
+    t.U16(1);
+    t.U16(0);
+    t.U16(0x42);
+    t.U16(0xFFFF);
+    t.U16(0);
+    t.U16(0x41);
+    t.U16(0xFFFF);
+    t.U16(1 - 0x41);
+    t.U16(1);
+    t.U16(0);
+    t.U16(0);
+    // format 12: the same as one group
+    t.U16(12);
+    t.U16(0);
+    t.U32(28);
+    t.U32(0);
+    t.U32(1);
+    t.U32(0x41);
+    t.U32(0x42);
+    t.U32(1);
+    return t.Bytes;
+}
+
+QByteArray KernTable()
+{
+    TFontBytes t;
+    t.U16(0);
+    t.U16(1);
+    t.U16(0);
+    t.U16(6 + 8 + 2 * 6);
+    t.U16(0x0001);
+    t.U16(2);
+    t.U16(12);
+    t.U16(1);
+    t.U16(0);
+    for (const auto& [l, r, v] : {std::tuple{1, 2, -50}, std::tuple{2, 1, 30}}) {
+        t.U16(l);
+        t.U16(r);
+        t.U16(v & 0xFFFF);
+    }
+    return t.Bytes;
+}
+
+// A small TrueType font of three glyphs: none, a triangle ("A") and a composite of it ("B"), with
+// metrics, character maps, kerning and names.
+QByteArray TrueTypeFont()
+{
+    std::map<QByteArray, QByteArray> tables;
+    TFontBytes glyf;
+    // glyph 1: a triangle of three on-curve points with word coordinates
+    glyf.U16(1);
+    glyf.U16(0);
+    glyf.U16(0);
+    glyf.U16(600);
+    glyf.U16(700);
+    glyf.U16(2);
+    glyf.U16(0);
+    glyf.Bytes.append(QByteArray(3, char(0x01)));
+    for (const int dx : {0, 300, 300})
+        glyf.U16(dx & 0xFFFF);
+    for (const int dy : {0, 700, -700})
+        glyf.U16(dy & 0xFFFF);
+    glyf.Zeros(1); // short offsets count in words
+    const int firstEnd = int(glyf.Bytes.size());
+    // glyph 2: glyph 1 moved by (100, 0)
+    glyf.U16(0xFFFF);
+    glyf.U16(100);
+    glyf.U16(0);
+    glyf.U16(700);
+    glyf.U16(700);
+    glyf.U16(0x0003);
+    glyf.U16(1);
+    glyf.U16(100);
+    glyf.U16(0);
+    const int secondEnd = int(glyf.Bytes.size());
+    tables["glyf"] = glyf.Bytes;
+    TFontBytes loca;
+    for (const int at : {0, 0, firstEnd, secondEnd})
+        loca.U16(at / 2);
+    tables["loca"] = loca.Bytes;
+    TFontBytes head;
+    head.U32(0x00010000);
+    head.U32(0x00010000);
+    head.U32(0);
+    head.U32(0x5F0F3CF5);
+    head.U16(0x000B);
+    head.U16(1000);
+    head.Zeros(16);
+    for (const int v : {0, 0, 700, 700, 0, 8, 2, 0, 0})
+        head.U16(v);
+    tables["head"] = head.Bytes;
+    TFontBytes hhea;
+    hhea.U32(0x00010000);
+    for (const int v : {800, -200, 90, 700, 0, 0, 700, 1, 0, 0, 0, 0, 0, 0, 0, 3})
+        hhea.U16(v & 0xFFFF);
+    tables["hhea"] = hhea.Bytes;
+    TFontBytes maxp;
+    maxp.U32(0x00010000);
+    for (const int v : {3, 10, 2, 10, 2, 2, 0, 0, 0, 0, 0, 0, 1, 1})
+        maxp.U16(v);
+    tables["maxp"] = maxp.Bytes;
+    TFontBytes hmtx;
+    for (const int advance : {500, 700, 800}) {
+        hmtx.U16(advance);
+        hmtx.U16(0);
+    }
+    tables["hmtx"] = hmtx.Bytes;
+    tables["cmap"] = CmapTable();
+    tables["kern"] = KernTable();
+    TFontBytes os2;
+    os2.U16(4);
+    for (const int v : {550, 400, 5, 0, 650, 700, 0, 140, 650, 700, 0, 480, 50, 250, 0})
+        os2.U16(v & 0xFFFF);
+    os2.Zeros(10 + 16 + 4);
+    for (const int v : {0x40, 0x41, 0x42, 800, -200, 90, 900, 250})
+        os2.U16(v & 0xFFFF);
+    os2.U32(1);
+    os2.U32(0);
+    for (const int v : {500, 700, 0, 0x20, 0})
+        os2.U16(v);
+    tables["OS/2"] = os2.Bytes;
+    TFontBytes post;
+    post.U32(0x00030000);
+    post.U32(0);
+    post.U16(-100 & 0xFFFF);
+    post.U16(50);
+    post.Zeros(20);
+    tables["post"] = post.Bytes;
+    TFontBytes name;
+    const QString family = QStringLiteral("Probe");
+    name.U16(0);
+    name.U16(1);
+    name.U16(18);
+    for (const int v : {3, 1, 0x409, 1, int(family.size() * 2), 0})
+        name.U16(v);
+    for (const QChar c : family)
+        name.U16(c.unicode());
+    tables["name"] = name.Bytes;
+
+    TFontBytes font;
+    const int count = int(tables.size());
+    font.U32(0x00010000);
+    font.U16(count);
+    font.U16(128);
+    font.U16(3);
+    font.U16(count * 16 - 128);
+    int offset = 12 + 16 * count;
+    QByteArray body;
+    for (auto& [tag, data] : tables) {
+        uint32_t sum = 0;
+        QByteArray padded = data;
+        while (padded.size() % 4)
+            padded.append('\0');
+        for (qsizetype i = 0; i < padded.size(); i += 4)
+            sum += (uint32_t(uint8_t(padded[i])) << 24) | (uint32_t(uint8_t(padded[i + 1])) << 16) |
+                (uint32_t(uint8_t(padded[i + 2])) << 8) | uint8_t(padded[i + 3]);
+        font.Bytes.append(tag.leftJustified(4, ' '));
+        font.U32(sum);
+        font.U32(uint32_t(offset));
+        font.U32(uint32_t(data.size()));
+        body.append(padded);
+        offset += int(padded.size());
+    }
+    return font.Bytes + body;
+}
+
+TSeeds FontFaceSeeds() { return {char(0) + TrueTypeFont(), char(1) + CmapTable(), char(2) + KernTable()}; }
+
+// ---------------------------------------------------------------- expressions
+
+TSeeds ExpressionSeeds()
+{
+    TSeeds seeds;
+    Variablen().Clear();
+    auto add = [](TVarBasis* v) { Variablen().Add(v); };
+    auto* p = new TVarKonstateNum(QStringLiteral("p"));
+    p->SetWert(2.5);
+    add(p);
+    auto* k = new TVarKonstateText(QStringLiteral("k"));
+    k->SetText(QStringLiteral("Etikett 42"));
+    add(k);
+    auto* n = new TVarAusdruckNum(QStringLiteral("n"));
+    n->SetFormel(QStringLiteral("($p*4 - sqrt(16)) ^ 2 % 7 + @CounterA"));
+    add(n);
+    auto* t = new TVarAusdruckText(QStringLiteral("t"));
+    t->SetFormel(QStringLiteral(" $k{<2-3} $n[2]|x"));
+    add(t);
+    auto* loop = new TVarAusdruckNum(QStringLiteral("loop"));
+    loop->SetFormel(QStringLiteral("$loop+1"));
+    add(loop);
+    seeds << char(0) + RecordSeed([](TWriter* w) { Variablen().Write(w); });
+    Variablen().Clear();
+
+    TTextFuncCode code;
+    code.Teil.Art = TCharSelection::csVonBis;
+    code.Teil.VonRechts = true;
+    code.Teil.Von = QStringLiteral("3");
+    code.Teil.Bis = QStringLiteral("5");
+    TTextFuncCode filter;
+    filter.Funktion = TTextFuncCode::tfFiltern;
+    filter.Filter = TTextFuncCode::fiAlleAusser;
+    filter.AlleAusser = QStringLiteral("-x");
+    TCharSelection selection;
+    selection.Art = TCharSelection::csVonX;
+    selection.ZeichenRechts = true;
+    selection.Start = QStringLiteral("2");
+    selection.Anzahl = QStringLiteral("4");
+    for (const QString& instruction : {code.Instruction(), filter.Instruction()})
+        seeds << char(1) +
+                (QStringLiteral("sin(3)^2 + $p * (1 - 2 / 4)\n$k{#|<4-} Þ und $n\n") + instruction + u'\n' +
+                 selection.Text() + QStringLiteral("\n{$n,1} {?5} {$k<2}"))
+                    .toUtf8();
+    return seeds;
+}
+
+// ---------------------------------------------------------------- pictures by path
+
+// The extension byte as the target numbers them (png, jpg, bmp, gif, tif, emf, wmf, svg), then the file.
+TSeeds PicturePathSeeds()
+{
+    TSeeds seeds;
+    const auto b = SampleBitmap();
+    const std::pair<int, const char*> kinds[] = {
+        {0, "image/png"}, {1, "image/jpeg"}, {2, "image/bmp"}, {3, "image/gif"}, {4, "image/tiff"}};
+    for (const auto& [kind, mime] : kinds) {
+        TMemoryStream s;
+        if (b->Save(&s, EncoderFor(mime)) == Ok)
+            seeds << char(kind) + s.ToBytes();
+    }
+    seeds << char(5) + ImageTestUtil::MakeEmf() << char(6) + ImageTestUtil::MakeWmf();
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -792,6 +1134,12 @@ int main(int argc, char** argv)
         {QStringLiteral("droppedurls"), DroppedUrlSeeds},
         {QStringLiteral("barcodes"), BarcodeSeeds},
         {QStringLiteral("graphicfont"), GraphicFontSeeds},
+        {QStringLiteral("gallery"), GallerySeeds},
+        {QStringLiteral("metafileconverter"), MetafileConverterSeeds},
+        {QStringLiteral("svgpicture"), SvgSeeds},
+        {QStringLiteral("fontface"), FontFaceSeeds},
+        {QStringLiteral("expressions"), ExpressionSeeds},
+        {QStringLiteral("picturepaths"), PicturePathSeeds},
     };
     for (const auto& [name, seeds] : targets) {
         const QString dir = QString::fromLocal8Bit(argv[1]) + u'/' + name;

@@ -5,14 +5,6 @@
 
 #include <memory>
 
-void TGifImage::LoadFromStream(TStream* Stream)
-{
-    const std::unique_ptr<TGPImage> image(ImageFromStream(Stream, soReference));
-    FBitmap = QImage();
-    if (image && image->IsValid())
-        GPImageToBitmap(FBitmap, image.get(), pfCustom);
-}
-
 void TGifImage::SaveToStream(TStream* Stream) const
 {
     TGPBitmap bitmap(FBitmap);

@@ -1,5 +1,5 @@
-// A picture of the program's own bitmap kind that loads any picture format the platform decodes and
-// saves as GIF (the platform's GIF encoder). The place where a picture is taken in or given out as GIF.
+// A picture of the program's own bitmap kind that saves as GIF (the platform's GIF encoder). Pictures
+// are taken in through the platform's decoder, never through this class.
 #pragma once
 
 #include "platform/rtl/Object.h"
@@ -10,9 +10,6 @@ class TStream;
 
 class TGifImage : public TObject {
 public:
-    // Decodes the stream from its position (the decoder is chosen by the data: a PNG loads as well)
-    // and takes the picture's size and matching pixel format. Undecodable data leaves an empty bitmap.
-    void LoadFromStream(TStream* Stream);
     // The bitmap as a GIF at the stream's position. The encoder's result is not checked: a failed
     // encoding leaves the stream as the encoder left it.
     void SaveToStream(TStream* Stream) const;

@@ -38,6 +38,8 @@ bool BreaksAfter(QChar C)
 }
 } // namespace
 
+bool IsBreakChar(QChar C) { return BreaksBefore(C) || BreaksAfter(C); }
+
 int32_t LastBreakPos(const QString& Text)
 {
     for (qsizetype I = Text.size() - 1; I >= 0; --I) {

@@ -27,6 +27,8 @@ using TGPColors = std::vector<ARGB>;
 // Position (from 1) of the last break character of Text, 0 for none; one less for the characters
 // that begin the next line (blank, "$", "(", "{", "[", "<", "€").
 int32_t LastBreakPos(const QString& Text);
+// True for the characters LastBreakPos breaks at, before or after them.
+bool IsBreakChar(QChar C);
 
 // Takes the next line of Text from Index (from 1) into Lines; Index is left at the first character
 // of the following line. Without WordWrap a line that does not fit ends in "…" and the rest of its

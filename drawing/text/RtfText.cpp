@@ -14,8 +14,12 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using RtfText::TFont;
 
@@ -176,6 +180,23 @@ private:
         return Measured ? Box.Width : 0;
     }
 
+    // As Measure, for the characters of Text that fit Rect: only as much of the text is measured as
+    // could fit (a window growing fourfold), so that a long run costs a line's worth per line. The
+    // width is that of the whole text when all of it fits.
+    float MeasureFit(const QString& Text, const TGPRectF& Rect, int32_t& Fitted) const
+    {
+        qsizetype Window = 64;
+        while (Window < Text.size()) {
+            if (Text[Window - 1].isHighSurrogate())
+                ++Window;
+            const float W = Measure(Text.left(Window), Rect, &Fitted);
+            if (Fitted < Window)
+                return W;
+            Window *= 4;
+        }
+        return Measure(Text, Rect, &Fitted);
+    }
+
     void ChangeFontFor(const TRtfPiece& P) { FFont.ChangeFont(P.FontIndex, P.FontSize, StyleOf(P.Flags), P.SuperSub); }
 
     void LayoutRtfParagraph(TRtfParagraph& P, bool Draw)
@@ -257,7 +278,7 @@ private:
         Line.Baseline = std::max(Line.Baseline, FY + FFont.Ascent());
         const TGPRectF Box(FX, FY, P.RightEdge - FX, FFont.LineHeight());
         int32_t N = 0;
-        const float W = Measure(T, Box, &N);
+        const float W = MeasureFit(T, Box, N);
         if (N >= T.size()) {
             Piece.Text = T;
             Piece.Width = W;
@@ -278,7 +299,9 @@ private:
             T = TrimLeftSpaces(T.mid(K));
         } else {
             int32_t NFull = 0;
-            Measure(T, TGPRectF(L, FY, P.RightEdge - L, FFont.LineHeight()), &NFull);
+            MeasureFit(T, TGPRectF(L, FY, P.RightEdge - L, FFont.LineHeight()), NFull);
+            if (NFull < T.size() && CutLongWord(P, Line, Piece, T, First, Draw, L))
+                return;
             if (NFull < T.size()) {
                 // A word longer than a line is cut; a line narrower than one letter still takes one,
                 // so that the text makes progress.
@@ -296,6 +319,67 @@ private:
         Line.Pieces.push_back(std::move(Piece));
         FlushRtfLine(P, Line, First, false, Draw);
         First = false;
+    }
+
+    // A word longer than a whole line at the start of T is cut into lines by the advances of its
+    // characters, each character measured once, rather than by measuring the rest of the word again
+    // for every line. Places every line the word fills and leaves the part that fits a line in T for
+    // the usual way; false (nothing placed) when T does not start with such a word.
+    bool CutLongWord(TRtfParagraph& P, TRtfLine& Line, const TRtfPiece& Piece, QString& T, bool& First, bool Draw,
+                     float L)
+    {
+        qsizetype WordEnd = 0;
+        while (WordEnd < T.size() && !IsBreakChar(T[WordEnd]))
+            ++WordEnd;
+        if (WordEnd < 2)
+            return false;
+        // Right edges of the characters; a high surrogate ends nowhere (NaN), so no cut falls inside a pair.
+        std::vector<float> Edge(size_t(WordEnd) + 1, 0.0f);
+        QHash<char32_t, float> Advances;
+        for (qsizetype I = 0; I < WordEnd;) {
+            const bool Pair = T[I].isHighSurrogate() && I + 1 < WordEnd && T[I + 1].isLowSurrogate();
+            const char32_t Code = Pair ? QChar::surrogateToUcs4(T[I], T[I + 1]) : T[I].unicode();
+            auto It = Advances.constFind(Code);
+            if (It == Advances.constEnd())
+                It = Advances.insert(Code, Measure(T.mid(I, Pair ? 2 : 1), TGPRectF(0, 0, MeasureWide, 1440)));
+            if (Pair)
+                Edge[size_t(I) + 1] = std::numeric_limits<float>::quiet_NaN();
+            I += Pair ? 2 : 1;
+            Edge[size_t(I)] = Edge[size_t(I - (Pair ? 2 : 1))] + *It;
+        }
+        if (Edge[size_t(WordEnd)] <= P.RightEdge - L)
+            return false; // fits a line: wrapped the usual way
+        constexpr float Slack = 1e-3f;
+        qsizetype Pos = 0;
+        while (Pos < WordEnd && Edge[size_t(WordEnd)] - Edge[size_t(Pos)] > P.RightEdge - FX + Slack) {
+            const float Limit = Edge[size_t(Pos)] + (P.RightEdge - FX) + Slack;
+            qsizetype N = 0;
+            for (qsizetype J = Pos + 1; J <= WordEnd; ++J) {
+                if (std::isnan(Edge[size_t(J)]))
+                    continue;
+                if (Edge[size_t(J)] > Limit)
+                    break;
+                N = J - Pos;
+            }
+            // A line narrower than one letter still takes one, so that the text makes progress.
+            if (N == 0 && !HasText(Line))
+                N = std::isnan(Edge[size_t(Pos) + 1]) ? 2 : 1;
+            TRtfPiece Cut = Piece;
+            Cut.X = FX;
+            Cut.Text = T.mid(Pos, N);
+            Cut.Width = Edge[size_t(Pos + N)] - Edge[size_t(Pos)];
+            Line.Height = std::max(Line.Height, FFont.LineHeight());
+            Line.Baseline = std::max(Line.Baseline, FY + FFont.Ascent());
+            Line.End = Cut.X + Cut.Width;
+            Line.Pieces.push_back(std::move(Cut));
+            FlushRtfLine(P, Line, First, false, Draw);
+            First = false;
+            Pos += N;
+        }
+        if (Pos == 0)
+            return false;
+        T = TrimLeftSpaces(T.mid(Pos));
+        return true;
     }
 
     static bool HasText(const TRtfLine& Line)

@@ -119,10 +119,46 @@ void TPatternXmasStarInfo::GetPath(TGPGraphicsPath* Path, float Scale) const
     }
 }
 
-void TPatternXmasStarInfo::UpdatePath()
+void TPatternXmasStarInfo::UpdatePath(float PixelsPerUnit, TXmasStarOutlines& Outlines)
 {
     FPath->Reset();
-    GetPath(FPath.get(), 1);
+    FPath->SetFillMode(FillModeAlternate);
+    FDot = false;
+    if (!std::isfinite(FGroesse) || FGroesse <= 0)
+        return;
+    if (!(FGroesse * PixelsPerUnit >= 1)) {
+        FPath->AddEllipse(FCenter.X - Radius(), FCenter.Y - Radius(), FGroesse, FGroesse);
+        FDot = true;
+        return;
+    }
+    if (FSternTyp != pwtWeihnachts) {
+        GetPath(FPath.get(), 1);
+        return;
+    }
+    const auto key = std::make_tuple(Spitzen, FGroesse, Drehung, Schaerfe);
+    auto it = Outlines.Merged.find(key);
+    if (it == Outlines.Merged.end() && Outlines.PointsLeft >= Spitzen) {
+        auto merged = std::make_unique<TGPGraphicsPath>(FillModeAlternate);
+        AddXmasStarPath(TGPPointF{0, 0}, merged.get(), Spitzen, FGroesse, Drehung, Schaerfe);
+        Outlines.PointsLeft -= std::max(Spitzen, 0);
+        it = Outlines.Merged.emplace(key, std::move(merged)).first;
+    }
+    if (it != Outlines.Merged.end()) {
+        TGPGraphicsPath moved(*it->second);
+        TGPMatrix shift;
+        shift.Translate(FCenter.X, FCenter.Y);
+        moved.Transform(&shift);
+        FPath->AddPath(&moved, false);
+        return;
+    }
+    // The two figures of the star (as AddXmasStarPath makes them) fill as one by the winding rule.
+    const double r = FGroesse / 2.0;
+    const double r1 = r * (100.0 - Schaerfe) / 100.0;
+    const double r2 = (r - r1) * 0.5 + r1;
+    FPath->SetFillMode(FillModeWinding);
+    AddConcaveStarPath(FCenter, FPath.get(), Spitzen, FGroesse, Drehung, Schaerfe);
+    AddConcaveStarPath(FCenter, FPath.get(), Spitzen, float(2 * r2),
+                       Spitzen > 0 ? Drehung + 180.0f / float(Spitzen) : Drehung, Schaerfe);
 }
 
 bool TPatternXmasStarInfo::ShrinkIsOK(const std::vector<const TPatternXmasStarInfo*>& Collisions, float MinSize)
@@ -316,14 +352,26 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         return;
     }
     ScatterIfNeeded(OutRect);
+    OutlineStars(Graphics);
     for (auto& info : FStarTypeInfo)
         info->CreatePen();
     const TPaintEnd drop([this] {
         for (auto& info : FStarTypeInfo)
             info->FreePen();
     });
-    for (const auto& star : FRandomStars)
-        FillStar(Graphics, star->Path(), star->SternTyp(), star->Center(), star->Groesse());
+    // Dots are filled together, one path for each kind: a fill of its own for each would cost far
+    // more than its pixel.
+    std::array<TGPGraphicsPath, 3> dots{TGPGraphicsPath(FillModeWinding), TGPGraphicsPath(FillModeWinding),
+                                        TGPGraphicsPath(FillModeWinding)};
+    for (const auto& star : FRandomStars) {
+        if (star->Dot())
+            dots[star->SternTyp()].AddPath(star->Path(), false);
+        else
+            FillStar(Graphics, star->Path(), star->SternTyp(), star->Center(), star->Groesse());
+    }
+    const TGPPointF middle{OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2};
+    for (size_t kind = 0; kind < dots.size(); ++kind)
+        FillStar(Graphics, &dots[kind], TPatternWeihSternTyp(kind), middle, std::max(OutRect.Width, OutRect.Height));
 }
 
 void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
@@ -336,7 +384,9 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFil
         return;
     }
     ScatterIfNeeded(OutRect);
-    TGPGraphicsPath all(FillModeAlternate);
+    OutlineStars(Graphics);
+    // Stars do not overlap; a star beyond the merging budget is two figures that fill as one.
+    TGPGraphicsPath all(FillModeWinding);
     for (const auto& star : FRandomStars)
         all.AddPath(star->Path(), false);
     if (all.GetPointCount() == 0)
@@ -352,9 +402,23 @@ void TPatternXmasStar::ScatterIfNeeded(const TGPRectF& OutRect)
         ScatterStars(OutRect);
 }
 
+void TPatternXmasStar::OutlineStars(const TMyGraphics* Graphics)
+{
+    double scale = Graphics ? std::sqrt(std::abs(Graphics->WorldToDevice().determinant())) : 1.0;
+    if (!std::isfinite(scale) || scale <= 0)
+        scale = 1.0;
+    if (FOutlineScale == float(scale))
+        return;
+    TXmasStarOutlines outlines;
+    for (auto& star : FRandomStars)
+        star->UpdatePath(float(scale), outlines);
+    FOutlineScale = float(scale);
+}
+
 void TPatternXmasStar::ScatterStars(const TGPRectF& Area)
 {
     FRandomStars.clear();
+    FOutlineScale = 0;
     FOldOutRect = Area;
     for (auto& info : FStarTypeInfo)
         info->SizeRandom = info->SizeMin != info->SizeMax;
@@ -411,7 +475,6 @@ void TPatternXmasStar::PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatt
             if (PointDistance(star->Center(), other->Center()) < (star->Radius() + other->Radius()) * 1.2f)
                 Collisions.push_back(other.get());
         if (Collisions.empty() || (t->SizeRandom && star->ShrinkIsOK(Collisions, t->SizeMin))) {
-            star->UpdatePath();
             FRandomStars.push_back(std::move(star));
             return;
         }

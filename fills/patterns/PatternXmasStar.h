@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QImage;
@@ -60,6 +62,14 @@ private:
     std::unique_ptr<TPatternFill> FFill;
 };
 
+// Merged Christmas-star outlines of one paint, about the origin and by their shape, and the star
+// points it may still merge: merging a star's figures costs milliseconds for each hundred points.
+inline constexpr int32_t MaxMergedStarPoints = 3000;
+struct TXmasStarOutlines {
+    std::map<std::tuple<int32_t, float, float, float>, std::unique_ptr<TGPGraphicsPath>> Merged;
+    int32_t PointsLeft = MaxMergedStarPoints;
+};
+
 // One scattered star with its outline at its place.
 class TPatternXmasStarInfo : public TObject {
 public:
@@ -82,10 +92,15 @@ public:
     float Schaerfe = 0;
     float Abrundung = 0;
     const TGPGraphicsPath* Path() const { return FPath.get(); }
+    // The path is a dot: the star was smaller than a device pixel when it was made.
+    bool Dot() const { return FDot; }
 
     // Adds the outline at diameter Groesse times Scale.
     void GetPath(TGPGraphicsPath* Path, float Scale) const;
-    void UpdatePath();
+    // Makes Path() for a paint at PixelsPerUnit device pixels a world unit: a star smaller than a
+    // pixel is a dot of its size; a Christmas star's merged outline is shared by the stars of the
+    // same shape, and beyond the paint's budget of merged points its two figures fill as one.
+    void UpdatePath(float PixelsPerUnit, TXmasStarOutlines& Outlines);
     // Shrinks the star until it keeps its distance to every star of Collisions; False when it would
     // fall below MinSize (the reductions made so far stay).
     bool ShrinkIsOK(const std::vector<const TPatternXmasStarInfo*>& Collisions, float MinSize);
@@ -95,6 +110,7 @@ private:
     TGPPointF FCenter{};
     float FGroesse = 0;
     std::unique_ptr<TGPGraphicsPath> FPath;
+    bool FDot = false;
 };
 
 class TPatternXmasStar : public TPatternRepeat {
@@ -153,6 +169,8 @@ private:
     void ScatterIfNeeded(const TGPRectF& OutRect);
     // Fills FElementOutline for a repeated paint.
     void KeepElementOutline();
+    // Makes the scattered stars' outlines for a paint through Graphics, unless they were made at its scale.
+    void OutlineStars(const TMyGraphics* Graphics);
     void PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatternWeihSternTyp Typ,
                    std::vector<const TPatternXmasStarInfo*>& Collisions);
     void KeepInside(TPatternXmasStarInfo* Star, const TGPRectF& Area) const;
@@ -171,6 +189,7 @@ private:
     // copies (merging a star's two figures is far dearer than moving a copy).
     std::unique_ptr<TGPGraphicsPath> FElementOutline;
     TGPRectF FOldOutRect{};
+    float FOutlineScale = 0; // device pixels a world unit the outlines were made for; 0: none made
 };
 
 // A pixel of Mask (its blue bytes as brightness) chosen with a probability that grows with its

@@ -3,6 +3,7 @@
 #include "foundation/settings/CryptStuff.h"
 #include "foundation/stream/ValueStream.h"
 #include "pictures/ui/PictureView.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -111,7 +112,7 @@ const QImage& TBildInfo::CurrentJpgImage()
         const auto& server = GalleryServer();
         QByteArray data;
         if (Download(server.BasePath + FThema->Dir() + Name() + server.PreviewSuffix, data))
-            FJpgImage.loadFromData(data);
+            FJpgImage = TGPBitmap(data).QtImage(); // the program's own decoder and its limits
     }
     return FJpgImage;
 }

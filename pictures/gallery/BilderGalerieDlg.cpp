@@ -3,6 +3,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "pictures/ui/PictureView.h"
+#include "platform/gdiplus/Image.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -381,7 +382,8 @@ TDqzErrorCode TDlgBilderGalerieVorschau::Execute(TBildInfo* BildInfo)
     }
     if (result != dqeOK || !data)
         return result;
-    FImage.loadFromData(*data);
+    // Through the program's own decoder, which refuses what would take more than a picture may.
+    FImage = TGPBitmap(*data).QtImage();
     const auto drop = qScopeGuard([this] { FImage = QImage(); });
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);

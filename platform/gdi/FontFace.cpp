@@ -222,7 +222,8 @@ void TGdiFontFace::ParseKern(const QByteArray& Kern)
 {
     if (Kern.size() < 4)
         return;
-    std::map<std::pair<uint16_t, uint16_t>, int> Sum;
+    // 64 subtables of 65,535 pairs of the same glyphs add up beyond 32 bits
+    std::map<std::pair<uint16_t, uint16_t>, int64_t> Sum;
     const bool Apple = U16(Kern, 0) == 1; // version 1.0 as a 32-bit fixed number
     const uint32_t Tables = Apple ? U32(Kern, 4) : U16(Kern, 2);
     qsizetype Pos = Apple ? 8 : 4;
@@ -270,7 +271,7 @@ void TGdiFontFace::ParseKern(const QByteArray& Kern)
     }
     KernPairs.reserve(Sum.size());
     for (const auto& [Key, Value] : Sum)
-        KernPairs.push_back({Key.first, Key.second, int16_t(std::clamp(Value, -32768, 32767))});
+        KernPairs.push_back({Key.first, Key.second, int16_t(std::clamp<int64_t>(Value, -32768, 32767))});
 }
 
 uint16_t TGdiFontFace::GlyphOf(uint32_t Ch) const

@@ -268,6 +268,74 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     return true;
 }
 
+bool TiffWithinLimits(const QByteArray& Data, int Frame)
+{
+    if (Data.size() < 8)
+        return true;
+    const bool Little = Data[0] == 'I';
+    auto U = [&](qsizetype Pos, int Bytes) -> uint64_t {
+        if (Pos < 0 || Pos + Bytes > Data.size())
+            return 0;
+        uint64_t V = 0;
+        for (int I = 0; I < Bytes; ++I) {
+            const uint64_t B = uint8_t(Data[Pos + I]);
+            V |= Little ? B << (8 * I) : B << (8 * (Bytes - 1 - I));
+        }
+        return V;
+    };
+    const bool Big = U(2, 2) == 43; // BigTIFF: 64-bit counts and offsets
+    const int OffsetBytes = Big ? 8 : 4;
+    const int EntryBytes = Big ? 20 : 12;
+    uint64_t Ifd = U(Big ? 8 : 4, OffsetBytes);
+    // Walk to the directory read; a chain that loops or ends early leaves the decision to libtiff.
+    for (int I = 0; I < Frame; ++I) {
+        const uint64_t Count = U(qsizetype(Ifd), Big ? 8 : 2);
+        const uint64_t Next = U(qsizetype(Ifd + (Big ? 8 : 2) + Count * EntryBytes), OffsetBytes);
+        if (Ifd == 0 || Next <= Ifd || Next >= uint64_t(Data.size()))
+            return true;
+        Ifd = Next;
+    }
+    if (Ifd == 0 || Ifd >= uint64_t(Data.size()))
+        return true;
+    uint64_t Width = 0, Height = 0, Bits = 1, Samples = 1, TileWidth = 0, TileLength = 0;
+    const uint64_t Entries = std::min<uint64_t>(U(qsizetype(Ifd), Big ? 8 : 2), uint64_t(Data.size()) / EntryBytes);
+    for (uint64_t E = 0; E < Entries; ++E) {
+        const qsizetype At = qsizetype(Ifd + (Big ? 8 : 2) + E * EntryBytes);
+        const uint64_t Tag = U(At, 2), Type = U(At + 2, 2), Count = U(At + 4, OffsetBytes);
+        const int Size = Type == 3 ? 2 : Type == 4 ? 4 : Type == 16 ? 8 : 0; // SHORT, LONG, LONG8
+        if (Size == 0 || Count == 0)
+            continue;
+        const qsizetype Field = At + 4 + OffsetBytes;
+        const qsizetype Values = Count * uint64_t(Size) <= uint64_t(OffsetBytes) ? Field : qsizetype(U(Field, OffsetBytes));
+        const uint64_t First = U(Values, Size);
+        switch (Tag) {
+        case 256: Width = First; break;
+        case 257: Height = First; break;
+        case 258: // bits of each sample: the widest counts
+            for (uint64_t V = 0; V < std::min<uint64_t>(Count, 64); ++V)
+                Bits = std::max(Bits, U(Values + qsizetype(V) * Size, Size));
+            break;
+        case 277: Samples = First; break;
+        case 322: TileWidth = First; break;
+        case 323: TileLength = First; break;
+        default: break;
+        }
+    }
+    if (Width == 0 || Height == 0)
+        return true;
+    if (!Affordable(int64_t(std::min<uint64_t>(Width, INT32_MAX)), int64_t(std::min<uint64_t>(Height, INT32_MAX))))
+        return false;
+    // In floating point: the claims multiply beyond 64 bits.
+    const double PixelBits = std::max(1.0, double(Samples) * double(Bits));
+    const double Limit = double(MaxPictureBytes);
+    auto Bytes = [&](uint64_t Columns, uint64_t Rows) { return std::ceil(double(Columns) * PixelBits / 8) * double(Rows); };
+    // The samples as stored, and so each strip: twice the decoded picture at most, as for 16-bit colour
+    // with alpha. A tile may claim more than the whole picture.
+    if (Bytes(Width, Height) > 2 * Limit)
+        return false;
+    return TileWidth == 0 || TileLength == 0 || Bytes(TileWidth, TileLength) <= 2 * Limit;
+}
+
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame)
 {
     if (Kind == TImageKind::Jpeg)
@@ -301,6 +369,11 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
     // A chunk that claims more than the file holds would keep Qt's PNG reader busy for seconds.
     if (Kind == TImageKind::Png && !PngChunksWithinFile(Data))
         return false;
+    // libtiff allocates by what the header claims, strips and tiles included, before reading a pixel.
+    if (Kind == TImageKind::Tiff && !TiffWithinLimits(Data, std::max(Frame, 0))) {
+        Out.TooLarge = true;
+        return false;
+    }
     LimitQtReaders();
     QByteArray Copy = Data;
     QBuffer Buffer(&Copy);

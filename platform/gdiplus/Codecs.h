@@ -38,6 +38,12 @@ void LimitQtReaders();
 // the file holds or the list ends before IEND. Qt's reader would otherwise spin over such claims.
 bool PngChunksWithinFile(const QByteArray& Data);
 
+// A TIFF's directory Frame read for what libtiff will allocate to decode it: the picture at four bytes
+// a pixel, its samples at their bits, and the largest strip or tile. False when any of them needs more
+// than a picture may take (so the file is refused as too large before libtiff sees it), or when the
+// directory cannot be found; the reader then decides.
+bool TiffWithinLimits(const QByteArray& Data, int Frame);
+
 // Raster decoding (every kind except metafiles). Returns false for truncated or garbage data.
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame = 0);
 // JPEG with libjpeg-turbo: grey, RGB, YCbCr, CMYK and YCCK (Adobe inverted), baseline and progressive.

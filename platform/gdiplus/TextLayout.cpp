@@ -360,10 +360,13 @@ struct TEngine {
         const StringTrimming Mode = In.Trimming;
         if (Mode == StringTrimmingNone || Avail <= 0)
             return;
-        QList<TChar> All = Line.Chars;
-        All.append(Rest);
-        while (!All.isEmpty() && All.last().Break)
-            All.removeLast();
+        // The line's chars followed by the hidden ones, without copying them: only as many as fit
+        // are taken (all of them only to keep the end of a path).
+        const int Shown = int(Line.Chars.size());
+        auto At = [&](int I) -> const TChar& { return I < Shown ? Line.Chars[I] : Rest[I - Shown]; };
+        int Total = Shown + int(Rest.size());
+        while (Total > 0 && At(Total - 1).Break)
+            --Total;
         const bool Ellipsis = Mode == StringTrimmingEllipsisCharacter || Mode == StringTrimmingEllipsisWord ||
             Mode == StringTrimmingEllipsisPath;
         const bool Overflow = !Rest.isEmpty() || LineWidth(Line.Chars, false) > Avail + 1e-6;
@@ -378,6 +381,9 @@ struct TEngine {
         const double Room = Avail - (Ellipsis ? Dots.Advance : 0);
         if (Mode == StringTrimmingEllipsisPath) {
             // Keep the start and the end, drop the middle.
+            QList<TChar> All = Line.Chars;
+            All.append(Rest);
+            All.resize(Total);
             QList<TChar> Head, Tail;
             double W = 0;
             int L = 0, R = int(All.size()) - 1;
@@ -405,22 +411,25 @@ struct TEngine {
         }
         int Count = 0;
         double W = 0;
-        while (Count < All.size() && W + All[Count].Advance <= Room + 1e-6) {
-            W += All[Count].Advance;
+        while (Count < Total && W + At(Count).Advance <= Room + 1e-6) {
+            W += At(Count).Advance;
             ++Count;
         }
-        if (Count < All.size() && Count > 0 && All[Count].LowSurrogate)
+        if (Count < Total && Count > 0 && At(Count).LowSurrogate)
             --Count;
         if (Mode == StringTrimmingWord || Mode == StringTrimmingEllipsisWord) {
             int Cut = Count;
-            if (Count < All.size() && !All[Count].Space) {
-                while (Cut > 0 && !All[Cut - 1].Space)
+            if (Count < Total && !At(Count).Space) {
+                while (Cut > 0 && !At(Cut - 1).Space)
                     --Cut;
                 if (Cut > 0)
                     Count = Cut;
             }
         }
-        QList<TChar> Kept = All.mid(0, Count);
+        QList<TChar> Kept;
+        Kept.reserve(Count);
+        for (int I = 0; I < Count; ++I)
+            Kept.append(At(I));
         while (Ellipsis && !Kept.isEmpty() && Kept.last().Space)
             Kept.removeLast();
         if (Ellipsis)

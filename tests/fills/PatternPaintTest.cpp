@@ -8,10 +8,13 @@
 #include "fills/patterns/PatternXmasStar.h"
 
 #include "../common/StreamBytes.h"
+#include "common/Fixtures.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -378,4 +381,82 @@ TEST(PatternPaint, ElementGradientOverManyStarsMatchesTheGradientClippedToThem)
         EXPECT_LE(worst, tolerance) << "gradient kind " << int(kind);
         EXPECT_FALSE(White(pieces, 141, 81)) << "a star's centre is filled, kind " << int(kind);
     }
+}
+
+// A stored fill of 2,000 Christmas stars of 100 points, each smaller than a pixel on a 60 x 40 pixel
+// fill: every star used to get its two figures merged into one outline, for seconds. A star smaller
+// than a device pixel is a dot of its size, so the work follows the pixels, not the counts.
+TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
+{
+    QFile file(FixturePath(QStringLiteral("fills/xmas-star-flood.fill")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TBytesReader r(file.readAll());
+    TFillInfo info(r.get(), frtReadFirst);
+    auto* xmas = dynamic_cast<TPatternXmasStar*>(info.Pattern());
+    ASSERT_NE(xmas, nullptr);
+    ASSERT_EQ(xmas->AnzahlSterne(), MaxScatterStars);
+    ASSERT_EQ(xmas->Weih()->SpitzenMax, MaxStarPoints);
+    const QImage img = Painted({60, 40}, [&](TMyGraphics* g) { info.Fill(g, TGPRectF{0, 0, 60, 40}, false); });
+    ASSERT_GT(xmas->RandomStars().size(), 1000u);
+    int64_t points = 0;
+    for (const auto& star : xmas->RandomStars()) {
+        ASSERT_LT(star->Groesse(), 1.0f);
+        points += star->Path()->GetPointCount();
+    }
+    EXPECT_LE(points, 13 * int64_t(xmas->RandomStars().size())) << "an ellipse of four curves a star";
+    int painted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            painted += White(img, x, y) ? 0 : 1;
+    EXPECT_GT(painted, 60 * 40 / 2) << "the dots still colour the fill";
+
+    // At a zoom where the same stars are ten pixels wide they are outlines again.
+    Painted({600, 400}, [&](TMyGraphics* g) {
+        g->ScaleTransform(20, 20);
+        info.Fill(g, TGPRectF{0, 0, 60, 40}, false);
+    });
+    EXPECT_GE(xmas->RandomStars()[0]->Path()->GetPointCount(), MaxStarPoints);
+}
+
+// Stars of one shape share one merged outline; beyond the budget of merged points a star is its two
+// figures, which fill the same pixels by the winding rule.
+TEST(PatternPaint, ChristmasStarsShareMergedOutlinesAndStayWhole)
+{
+    auto star = [](float X, float Y) {
+        auto s = std::make_unique<TPatternXmasStarInfo>(pwtWeihnachts);
+        s->Spitzen = 7;
+        s->Drehung = 10;
+        s->Schaerfe = 60;
+        s->SetGroesse(180);
+        s->SetPosX(X);
+        s->SetPosY(Y);
+        return s;
+    };
+    TXmasStarOutlines outlines;
+    auto a = star(100, 100), b = star(300, 100);
+    a->UpdatePath(1, outlines);
+    b->UpdatePath(1, outlines);
+    EXPECT_EQ(outlines.Merged.size(), 1u);
+    EXPECT_EQ(outlines.PointsLeft, MaxMergedStarPoints - 7);
+
+    TXmasStarOutlines spent;
+    spent.PointsLeft = 0;
+    auto c = star(100, 100);
+    c->UpdatePath(1, spent);
+    EXPECT_TRUE(spent.Merged.empty());
+    auto filled = [](const TGPGraphicsPath* Path) {
+        return Painted({200, 200}, [&](TMyGraphics* g) {
+            TGPSolidBrush black(0xFF000000);
+            g->FillPath(&black, Path);
+        });
+    };
+    const QImage merged = filled(a->Path()), figures = filled(c->Path());
+    int differ = 0, inside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            inside += White(merged, x, y) ? 0 : 1;
+            differ += std::abs(qRed(merged.pixel(x, y)) - qRed(figures.pixel(x, y))) > 128 ? 1 : 0;
+        }
+    EXPECT_GT(inside, 5000);
+    EXPECT_LE(differ, inside / 100);
 }

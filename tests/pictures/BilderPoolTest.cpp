@@ -161,25 +161,17 @@ TEST(MemBilder, DamagedPoolStreamsRaiseTheReadError)
     }
 }
 
-TEST(GifImage, LoadsAnyDecodableStreamAndSavesAGifOfItsSize)
+TEST(GifImage, SavesAGifOfItsSize)
 {
     TGifImage gif;
-    TBytesStream png(Saved(SaveBitmapAsPng, 12, 8));
-    gif.LoadFromStream(&png);
-    EXPECT_EQ(gif.Width(), 12);
-    EXPECT_EQ(gif.Height(), 8);
+    gif.Bitmap() = QImage(12, 8, QImage::Format_ARGB32);
+    gif.Bitmap().fill(0xFF336699);
     TMemoryStream out;
     gif.SaveToStream(&out);
     ASSERT_TRUE(out.ToBytes().startsWith("GIF8"));
-    TGifImage again;
-    out.SetPosition(0);
-    again.LoadFromStream(&out);
-    EXPECT_EQ(again.Width(), 12);
-    EXPECT_EQ(again.Height(), 8);
-
-    TBytesStream garbage(QByteArray("GIF89a nothing"));
-    again.LoadFromStream(&garbage);
-    EXPECT_TRUE(again.Bitmap().isNull());
+    const TGPBitmap again(out.ToBytes());
+    EXPECT_EQ(again.GetWidth(), 12u);
+    EXPECT_EQ(again.GetHeight(), 8u);
 }
 
 TEST(MemImages, VariantsAreSharedByKeyAndMadeOnDemand)

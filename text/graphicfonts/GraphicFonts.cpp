@@ -694,10 +694,21 @@ void TGraphicsFontsPool::ScanFolder(const QString& Folder)
         auto font = std::make_unique<TGraphicFont>();
         try {
             TFileStream stream(Folder + file, fmOpenRead | fmShareDenyWrite);
-            if (!font->LoadFromStream(&stream))
-                FProblems << QStringLiteral("Die Grafikschrift \"%1\" ist keine gültige Grafikschrift-Datei und "
-                                            "bleibt ohne Zeichen. Bitte die Datei ersetzen oder löschen.")
-                                 .arg(Folder + file);
+            if (!font->LoadFromStream(&stream)) {
+                // Characters read in full before a wrong end mark stay with the font, and the message
+                // says so rather than calling the font empty.
+                const int32_t kept = font->FilledCount();
+                if (kept == 0)
+                    FProblems << QStringLiteral("Die Grafikschrift \"%1\" ist keine gültige Grafikschrift-Datei "
+                                                "und bleibt ohne Zeichen. Bitte die Datei ersetzen oder löschen.")
+                                     .arg(Folder + file);
+                else
+                    FProblems << QStringLiteral("Die Grafikschrift \"%1\" endet nicht mit ihrer Endkennung. Ihre "
+                                                "%2 Zeichen wurden gelesen und bleiben erhalten; bitte die Datei "
+                                                "prüfen und neu speichern oder ersetzen.")
+                                     .arg(Folder + file)
+                                     .arg(kept);
+            }
         } catch (const Exception& e) {
             font->Clear();
             FProblems << QStringLiteral("Die Grafikschrift \"%1\" ist beschädigt (%2) und bleibt ohne Zeichen. "

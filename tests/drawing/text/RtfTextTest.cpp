@@ -4,6 +4,10 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
 
+#include "common/Fixtures.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,6 +77,42 @@ TEST(RtfText, WrapsWordsAndCutsWordsLongerThanALine)
         EXPECT_FALSE(P.Text.trimmed().contains(' '));
     EXPECT_GT(Ws.back().Top, Ws.front().Top);
     EXPECT_EQ(Ws.back().Text, "sechs");
+}
+
+// A word of 2,000 digits behind a left indent of 2,800 twips: cut into lines by the advances of its
+// characters, every line as full as its room allows (a line narrower than a digit takes one) and no
+// character lost. (Measuring the rest of the
+// word again for every line made this take seconds.)
+TEST(RtfText, LongWordsAreCutIntoFullLines)
+{
+    QFile file(FixturePath(QStringLiteral("rtf/long-word.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    const qsizetype from = rtf.indexOf("fs20 ") + 5;
+    const QString word = QString::fromLatin1(rtf.mid(from, rtf.lastIndexOf("\\par") - from));
+    ASSERT_EQ(word.size(), 2000);
+    TRtfCanvas C;
+    for (const float Right : {2900.0f, 4300.0f}) {
+        const auto Ps = Texts(LayoutRtfText(&C.G, rtf, RectTwips(Right, 100000), 0));
+        ASSERT_GT(Ps.size(), 20u) << Right;
+        QString joined;
+        for (size_t K = 0; K < Ps.size(); ++K) {
+            joined += Ps[K].Text;
+            EXPECT_FLOAT_EQ(Ps[K].X, 2800) << K;
+            if (Ps[K].Text.size() > 1) {
+                EXPECT_LE(Ps[K].X + Ps[K].Width, Right + 0.5f) << K; // one digit alone may overhang
+            }
+            if (K > 0) {
+                EXPECT_GT(Ps[K].Top, Ps[K - 1].Top) << K;
+            }
+            if (K + 1 < Ps.size() && Right > 4000) {
+                // Full: one more digit would not have fitted.
+                const float digit = Ps[K].Width / float(Ps[K].Text.size());
+                EXPECT_GT(Ps[K].X + Ps[K].Width + digit * 0.9f, Right) << K;
+            }
+        }
+        EXPECT_EQ(joined, word) << Right;
+    }
 }
 
 TEST(RtfText, HyphenBreaksTheLine)

@@ -1,3 +1,4 @@
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,39 @@ TEST(GdiKerning, PairsComeFromTheKernTableScaledToTheFont)
     // DejaVu Sans: another font read by the same code.
     TFontDc D(Logical("DejaVu Sans", -100));
     EXPECT_GT(GetKerningPairsW(D.Dc, 0, nullptr), 100u);
+}
+
+// Two full subtables that kern the same pair by the largest amount add up beyond 32 bits; the sum is
+// clamped to the largest kerning a pair can have, never wrapped round to the opposite sign.
+TEST(GdiKerning, SumsOfFullSubtablesSaturate)
+{
+    auto Put16 = [](QByteArray& D, int V) {
+        D.append(char((V >> 8) & 0xFF));
+        D.append(char(V & 0xFF));
+    };
+    QByteArray Kern;
+    Put16(Kern, 0); // version 0
+    Put16(Kern, 2); // two subtables
+    for (int Table = 0; Table < 2; ++Table) {
+        Put16(Kern, 0);      // subtable version
+        Put16(Kern, 0);      // length: too small for 65,535 pairs anyway
+        Put16(Kern, 0x0001); // format 0, horizontal, adding
+        Put16(Kern, 65535);
+        Put16(Kern, 0);
+        Put16(Kern, 0);
+        Put16(Kern, 0);
+        for (int I = 0; I < 65535; ++I) {
+            Put16(Kern, 36);
+            Put16(Kern, 57);
+            Put16(Kern, 32767);
+        }
+    }
+    TGdiFontFace Face;
+    Face.ParseKern(Kern);
+    ASSERT_EQ(Face.KernPairs.size(), 1u);
+    EXPECT_EQ(Face.KernPairs[0].Left, 36);
+    EXPECT_EQ(Face.KernPairs[0].Right, 57);
+    EXPECT_EQ(Face.KernPairs[0].Value, 32767);
 }
 
 TEST(GdiSymbolFont, SingleByteCodesReachThePrivateUseGlyphs)

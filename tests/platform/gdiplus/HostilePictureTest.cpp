@@ -12,6 +12,9 @@
 
 #include <zlib.h>
 
+#include <array>
+#include <vector>
+
 using namespace GdipCodecs;
 
 namespace {
@@ -52,6 +55,41 @@ QByteArray JpegDeclaring(uint16_t W, uint16_t H)
     qToBigEndian(H, jpeg.data() + sof + 5);
     qToBigEndian(W, jpeg.data() + sof + 7);
     return jpeg;
+}
+
+// A little-endian TIFF whose one directory declares W x H RGB pixels of Samples samples with Bits bits,
+// in one strip, or in tiles when TileW and TileH are given; 16 bytes of data follow.
+QByteArray TiffDeclaring(uint16_t W, uint16_t H, uint16_t Bits, uint16_t Samples, uint16_t TileW, uint16_t TileH)
+{
+    std::vector<std::array<uint32_t, 3>> entries = {{256, 3, W}, {257, 3, H}, {258, 3, Bits}, {259, 3, 1},
+                                                    {262, 3, 2}, {273, 4, 0}, {277, 3, Samples}, {278, 3, H},
+                                                    {279, 4, 16}, {284, 3, 1}};
+    if (TileW && TileH) {
+        entries.push_back({322, 3, TileW});
+        entries.push_back({323, 3, TileH});
+    }
+    const uint32_t data = uint32_t(8 + 2 + 12 * entries.size() + 4);
+    QByteArray out("II*\0", 4);
+    auto put = [&out](auto V) {
+        char b[sizeof V];
+        qToLittleEndian(V, b);
+        out.append(b, sizeof V);
+    };
+    put(uint32_t(8));
+    put(uint16_t(entries.size()));
+    for (const auto& [tag, type, value] : entries) {
+        put(uint16_t(tag));
+        put(uint16_t(type));
+        put(uint32_t(1));
+        if (type == 3) {
+            put(uint16_t(value));
+            put(uint16_t(0));
+        } else {
+            put(tag == 273 ? data : value);
+        }
+    }
+    put(uint32_t(0));
+    return out + QByteArray(16, '\0');
 }
 
 } // namespace
@@ -111,6 +149,38 @@ TEST(HostilePicture, PicturesBeyondTheMemoryCapAreRefusedAsTooLarge)
     EXPECT_TRUE(again.TooLarge());
     TGPImage fine(PngDeclaring(1, 1));
     EXPECT_FALSE(fine.TooLarge());
+}
+
+// A TIFF of 65,535 x 900 pixels passes the pixel cap, but its header claims 1,365 samples of 16 bits
+// each: libtiff would allocate 160 GB for its one strip. Such claims, and tiles larger than any picture,
+// are refused as too large before libtiff sees the file.
+TEST(HostilePicture, TiffHeadersClaimingMoreThanAPictureMayTakeAreRefused)
+{
+    const QByteArray huge = Fixture(QStringLiteral("huge-samples.tif"));
+    ASSERT_EQ(huge.size(), 150);
+    TGPImage image(huge);
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_TRUE(image.TooLarge());
+
+    struct TCase {
+        uint16_t W, H, Bits, Samples, TileW, TileH;
+        bool Within;
+    };
+    const TCase cases[] = {
+        {65535, 900, 16, 1365, 0, 0, false}, // the file above
+        {65535, 900, 8, 4, 0, 0, true},      // the same picture in 8-bit colour with alpha
+        {65535, 900, 16, 6, 0, 0, false},    // six samples of 16 bits: three times the picture
+        {16, 16, 8, 3, 65520, 65520, false}, // one tile of 12 GB
+        {16, 16, 8, 3, 256, 256, true},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray bytes = TiffDeclaring(c.W, c.H, c.Bits, c.Samples, c.TileW, c.TileH);
+        EXPECT_EQ(TiffWithinLimits(bytes, 0), c.Within) << c.W << " x " << c.H << ", " << c.Samples << " samples";
+        if (!c.Within) {
+            EXPECT_TRUE(TGPImage(bytes).TooLarge()) << c.W << " x " << c.H << ", " << c.Samples << " samples";
+        }
+    }
+    EXPECT_EQ(TiffDeclaring(65535, 900, 16, 1365, 0, 0), huge);
 }
 
 // A JPEG larger than a label shows is decoded at the largest of libjpeg's eighths that fits, and keeps

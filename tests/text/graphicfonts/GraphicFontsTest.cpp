@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "tests/common/StreamBytes.h"
+#include "common/Fixtures.h"
 #include "text/graphicfonts/GraphicFonts.h"
 
 #include <QBuffer>
@@ -383,6 +384,34 @@ TEST(GraphicFontPool, ScanListsBrokenFilesAsEmptyFontsAndFindsAnyCase)
     EXPECT_EQ(pool.FindFont(QStringLiteral("KAPUTT"))->FilledCount(), 0);
     EXPECT_EQ(pool.Problems().size(), 2);
     EXPECT_EQ(pool.First()->Filename(), QStringLiteral("ABC"));
+}
+
+// A font file whose characters were all read but whose end mark is wrong (here "@@EOX@@") keeps its
+// characters, and the scan says so instead of calling the font empty.
+TEST(GraphicFontPool, WrongEndMarkKeepsTheCharactersAndSaysSo)
+{
+    QFile fixture(FixturePath(QStringLiteral("graphicfonts/falsches-ende.tgr")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    ASSERT_TRUE(bytes.contains("@@EOX@@"));
+    {
+        TGraphicFont font;
+        TBytesStream stream(bytes);
+        EXPECT_FALSE(font.LoadFromStream(&stream));
+        EXPECT_EQ(font.FilledCount(), 2);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/");
+    ASSERT_TRUE(QFile::copy(fixture.fileName(), folder + QStringLiteral("Ende.tgr")));
+    TGraphicsFontsPool pool;
+    pool.ScanFolder(folder);
+    ASSERT_NE(pool.FindFont(QStringLiteral("Ende")), nullptr);
+    EXPECT_EQ(pool.FindFont(QStringLiteral("Ende"))->FilledCount(), 2);
+    ASSERT_EQ(pool.Problems().size(), 1);
+    EXPECT_TRUE(pool.Problems()[0].contains(QStringLiteral("2 Zeichen wurden gelesen und bleiben erhalten")))
+        << pool.Problems()[0].toStdString();
+    EXPECT_FALSE(pool.Problems()[0].contains(QStringLiteral("ohne Zeichen")));
 }
 
 TEST(GraphicFontPath, RotationFollowsThePathAndCentredTextSitsInTheMiddle)

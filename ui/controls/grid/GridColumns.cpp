@@ -457,52 +457,6 @@ void TGridColumns::Update()
     FGrid->update();
 }
 
-QByteArray TGridColumns::WriteStream() const
-{
-    TMemoryStream stream;
-    {
-        TWriter w(&stream, 1024);
-        w.WriteValue(vaCollection);
-        for (const auto& c : FItems) {
-            w.WriteListBegin();
-            c->WriteProperties(&w);
-            w.WriteListEnd();
-        }
-        w.WriteListEnd();
-        for (const auto& c : FItems)
-            for (int i = 0; i < c->Strings()->Count(); ++i)
-                w.WriteInteger(int64_t(reinterpret_cast<intptr_t>(c->Strings()->GetObject(i))));
-        w.FlushBuffer();
-    }
-    return stream.ToBytes();
-}
-
-void TGridColumns::ReadStream(const QByteArray& Bytes)
-{
-    TBytesStream stream(Bytes);
-    TReader r(&stream, 1024);
-    std::vector<std::unique_ptr<TGridColumn>> read;
-    r.CheckValue(vaCollection);
-    while (!r.EndOfList()) {
-        const TValueType t = r.NextValue();
-        if (t == vaInt8 || t == vaInt16 || t == vaInt32) {
-            r.ReadInteger(); // an item's order value: not used
-            continue;
-        }
-        r.ReadListBegin();
-        read.push_back(std::make_unique<TGridColumn>(this));
-        while (!r.EndOfList())
-            read.back()->ReadProperty(&r, r.ReadPropName());
-        r.ReadListEnd();
-    }
-    r.ReadListEnd();
-    for (auto& c : read)
-        for (int i = 0; i < c->Strings()->Count(); ++i)
-            c->Strings()->PutObject(i, reinterpret_cast<TObject*>(intptr_t(r.ReadInt64())));
-    FItems = std::move(read);
-    Update();
-}
-
 // ================================================================ painters
 
 bool CellTextIsMultiLine(const QString& Text, TTextLayout Layout)

@@ -194,11 +194,6 @@ public:
     // The grid lays out and repaints, unless an update is open.
     void Update();
 
-    // The column stream: the collection (name and value pairs per column) and then the entry objects.
-    QByteArray WriteStream() const;
-    // Replaces the columns by those of a column stream; EReadError for a stream that is cut short or
-    // holds a value of another kind (the columns are then left as they were).
-    void ReadStream(const QByteArray& Bytes);
 
 private:
     friend class TGridColumn;

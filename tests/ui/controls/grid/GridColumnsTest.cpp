@@ -57,53 +57,6 @@ TEST(GridColumns, SettingsOfOtherKindsAreStoredWithoutARepaint)
     }
 }
 
-TEST(GridColumns, StreamKeepsSettingsEntriesAndObjects)
-{
-    TInputGrid grid;
-    TGridColumn* c = grid.Columns()->Add();
-    c->ApplyGridColType(gctDropDownList);
-    c->ApplyListValue(gclvAsText);
-    c->ApplyCaption("Feldname");
-    c->ApplyWidth(120);
-    c->ApplyDateZero(dzZeros);
-    c->MinValue = -2.5;
-    c->Strings()->AddObject("a", reinterpret_cast<TObject*>(intptr_t(5)));
-    c->Strings()->AddObject("b", reinterpret_cast<TObject*>(intptr_t(-1)));
-    c->Strings()->AddObject("c", reinterpret_cast<TObject*>(intptr_t(4294967296LL)));
-    grid.Columns()->Add()->ApplyVisible(false);
-    const QByteArray bytes = grid.Columns()->WriteStream();
-
-    TInputGrid other;
-    other.Columns()->ReadStream(bytes);
-    ASSERT_EQ(other.Columns()->Count(), 2);
-    const TGridColumn* r = other.Columns()->Items(0);
-    EXPECT_EQ(r->GridColType(), gctDropDownList);
-    EXPECT_EQ(r->ListValue(), gclvAsText);
-    EXPECT_EQ(r->Caption(), "Feldname");
-    EXPECT_EQ(r->Width(), 120);
-    EXPECT_EQ(r->DateZero(), dzZeros);
-    EXPECT_EQ(r->MinValue, -2.5);
-    ASSERT_EQ(r->Strings()->Count(), 3);
-    EXPECT_EQ(r->Strings()->Get(2), "c");
-    EXPECT_EQ(reinterpret_cast<intptr_t>(r->Strings()->GetObject(0)), 5);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(r->Strings()->GetObject(1)), -1);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(r->Strings()->GetObject(2)), 4294967296LL);
-    EXPECT_FALSE(other.Columns()->Items(1)->Visible());
-    EXPECT_EQ(other.Columns()->WriteStream(), bytes);
-
-    // A new column streams only the values that differ from the stream defaults.
-    TInputGrid fresh;
-    fresh.Columns()->Add();
-    const QByteArray plain = fresh.Columns()->WriteStream();
-    for (const char* name : {"CheckRange", "DefaultImages", "DisabledIndex", "EnabledIndex", "Increment", "MaxValue"})
-        EXPECT_TRUE(plain.contains(name)) << name;
-    for (const char* name : {"GridColType", "Width", "Caption", "DateZero", "DateTimeZero", "Visible", "Precision"})
-        EXPECT_FALSE(plain.contains(name)) << name;
-
-    EXPECT_THROW(other.Columns()->ReadStream(bytes.left(bytes.size() - 3)), EReadError);
-    EXPECT_EQ(other.Columns()->Count(), 2) << "a cut stream leaves the columns";
-}
-
 TEST(GridColumns, AutoSizingColumnsShareTheGap)
 {
     struct Case {

@@ -1,0 +1,113 @@
+// Stored inputs that once cost far more than a label is worth, measured on what a person waits for:
+// - a Christmas-star fill of 2,000 stars of 100 points each, smaller than a pixel, on a 60 x 40 pixel
+//   fill (target 50 ms), and 2,000 stars of up to 100 points and up to 6 mm on an A4 region at
+//   300 dpi (target 500 ms), with each kind's own outer gradient and with solid colours (the star
+//   outlines alone, without the cost of 2,000 gradient fills);
+// - RTF with one word of 100,000 characters behind a left indent that leaves room for a single
+//   character a line, laid out into a text box (target 100 ms).
+#include "drawing/graphics/MyGraphics.h"
+#include "drawing/text/RtfText.h"
+#include "fills/FillBasic.h"
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternXmasStar.h"
+#include "platform/gdiplus/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+namespace {
+
+// Every kind of star with the given points and sizes, as many as the count allows.
+void SetStars(TPatternXmasStar& Xmas, int32_t PointsMin, int32_t PointsMax, float SizeMin, float SizeMax)
+{
+    Xmas.SetDoRepeat(false);
+    Xmas.SetAnzahlSterne(MaxScatterStars);
+    Xmas.SetSternArten(true, true, true);
+    for (TPatternXmasStarTypeInfo* t : {Xmas.Weih(), Xmas.Abgr(), Xmas.Konk()}) {
+        t->SpitzenMin = PointsMin;
+        t->SpitzenMax = PointsMax;
+        t->SizeMin = SizeMin;
+        t->SizeMax = SizeMax;
+        t->AngleMin = 0;
+        t->AngleMax = 90;
+        t->SharpMin = 20;
+        t->SharpMax = 90;
+    }
+}
+
+void PaintFill(benchmark::State& State, TFillInfo& Info, int Width, int Height, float PixelsPerUnit,
+               const TGPRectF& Area)
+{
+    QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        img.fill(Qt::white);
+        TMyGraphics g(&img, false, true);
+        g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
+        Info.Fill(&g, Area, false);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+void BM_ChristmasStarsSmallerThanAPixel(benchmark::State& State)
+{
+    TPatternXmasStar xmas;
+    SetStars(xmas, 100, 100, 0.5f, 0.5f);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&xmas);
+    PaintFill(State, info, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40});
+}
+
+void BM_ChristmasStarsOnA4(benchmark::State& State)
+{
+    TPatternXmasStar xmas;
+    SetStars(xmas, 3, 100, 10, 60);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&xmas);
+    constexpr float PixelsPerUnit = 300.0f / 254.0f;
+    PaintFill(State, info, 2481, 3508, PixelsPerUnit, TGPRectF{0, 0, 2100, 2970});
+}
+
+void BM_ChristmasStarsOnA4SolidColours(benchmark::State& State)
+{
+    TPatternXmasStar xmas;
+    SetStars(xmas, 3, 100, 10, 60);
+    for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()})
+        t->Fill()->SetFillType(pftMultiColor);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&xmas);
+    constexpr float PixelsPerUnit = 300.0f / 254.0f;
+    PaintFill(State, info, 2481, 3508, PixelsPerUnit, TGPRectF{0, 0, 2100, 2970});
+}
+
+void BM_RtfWordOf100000Characters(benchmark::State& State)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\li2800\\f0\\fs20 " +
+        QByteArray("0123456789").repeated(10000) + "\\par}";
+    TGPBitmap bitmap(200, 200, PixelFormat32bppARGB);
+    TMyGraphics g(&bitmap);
+    g.SetPageUnit(UnitMillimeter);
+    g.SetPageScale(0.1f);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(LayoutRtfText(&g, rtf, TGPRectF{0, 0, 500, 500}, 0).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

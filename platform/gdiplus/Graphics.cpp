@@ -8,6 +8,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/RectangleFill.h"
 #include "platform/gdiplus/Region.h"
 
 #include <QImage>
@@ -672,18 +673,29 @@ Status TGPGraphics::Clear(ARGB Color)
     return Ok;
 }
 
+bool TGPGraphics::PaintsNothing(const QPainterPath& Area, std::optional<ARGB> Color) const
+{
+    // An empty outline, or a clear colour blended over what is there, leaves every pixel as it is; a
+    // PDF would still get the state and an empty drawing for it.
+    return Area.isEmpty() || (Color && (*Color >> 24) == 0 && FState.Compositing != CompositingModeSourceCopy);
+}
+
 Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements)
 {
     // A brush that could not be made is refused, as on the platform.
     if (!Brush || !Brush->IsValid())
         return SetStatus(InvalidParameter);
-    QPainter* P = Painter();
-    if (!P)
-        return SetStatus(WrongState);
     // Other brushes may lay their pattern out over the area: they fill it whole, and may change the
     // painter's state on the way. A solid fill changes nothing.
     const auto* solid = Brush->GetType() == BrushTypeSolidColor ? static_cast<const TGPSolidBrush*>(Brush) : nullptr;
+    if (!FPainter)
+        return SetStatus(WrongState);
+    if (PaintsNothing(Area, solid ? std::optional<ARGB>(solid->Color()) : std::nullopt))
+        return Ok;
+    QPainter* P = Painter();
     if (solid) {
+        if (FillAreaAsRectangles(*P, Area, solid->Color()))
+            return Ok;
         if (!FillAreaInPieces(
                 *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(),
                 MinPieceElements))
@@ -703,9 +715,13 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
 
 Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
 {
-    QPainter* P = Painter();
-    if (!P)
+    if (!FPainter)
         return SetStatus(WrongState);
+    if (PaintsNothing(Area, Color))
+        return Ok;
+    QPainter* P = Painter();
+    if (FillAreaAsRectangles(*P, Area, Color))
+        return Ok;
     const QColor color = QColor::fromRgba(Color);
     if (!FillAreaInPieces(
             *P, Area, [&](const QPainterPath& Part) { P->fillPath(Part, color); }, Color))
@@ -717,6 +733,10 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
 {
     if (!Pen)
         return SetStatus(InvalidParameter);
+    if (!FPainter)
+        return SetStatus(WrongState);
+    if (PaintsNothing(Path, Pen->Brush() ? std::nullopt : std::optional<ARGB>(Pen->Color())))
+        return Ok;
     const QTransform W2D = WorldToDevice();
     if (std::optional<QPen> QP = Pen->SimpleQPen(W2D)) {
         QPainter* P = Painter();

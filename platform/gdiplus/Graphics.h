@@ -258,6 +258,8 @@ public:
     Status FillWorldArea(ARGB Color, const QPainterPath& Area);
     // Strokes Path (world coordinates) with Pen.
     Status StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path);
+    // Whether filling Area in Color (nullopt: a brush of many colours) leaves the surface as it is.
+    bool PaintsNothing(const QPainterPath& Area, std::optional<ARGB> Color) const;
 
 private:
     struct TState {

@@ -382,6 +382,9 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
     if (FKind == TKind::Bitmap) {
         Painter.save();
         Painter.setRenderHint(QPainter::SmoothPixmapTransform, Smooth);
+        // A PDF keeps the pixels as they are (Flate) unless the picture came as a JPEG: a logo's sharp
+        // edges get no compression artefacts, and a photograph is not made larger than its source.
+        Painter.setRenderHint(QPainter::LosslessImageRendering, FRawFormat != ImageFormatJPEG);
         // Mirrored rectangles (negative width or height) flip the picture.
         QRectF D = Dest;
         QTransform Flip;

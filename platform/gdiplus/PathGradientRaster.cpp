@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Math.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -333,11 +335,12 @@ void Render(QImage& Target, const TScene& Scene)
     const TPixels Pixels{reinterpret_cast<uint32_t*>(Target.bits()), Target.bytesPerLine() / 4, Target.width(),
                          Target.height()};
     // Large pictures are split into bands of rows, each painted by its own thread; every band
-    // walks all triangles, so the bands share nothing but the read-only scene.
+    // walks all triangles, so the bands share nothing but the read-only scene. As many bands as the
+    // process may run on cores (its affinity, not the machine's count): on one core the threads
+    // would only take turns.
     const int H = Pixels.H;
     const int Bands = std::clamp(
-        int(std::min<double>(std::thread::hardware_concurrency(), double(Pixels.W) * H / 131072.0)), 1,
-        std::min(H, 16));
+        int(std::min<double>(QThread::idealThreadCount(), double(Pixels.W) * H / 131072.0)), 1, std::min(H, 16));
     if (Bands <= 1) {
         RenderRows(Pixels, Scene, 0, H - 1);
         return;

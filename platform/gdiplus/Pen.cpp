@@ -16,6 +16,9 @@ namespace {
 
 // Dashes a stroke may have before it is drawn solid: bounds the work for absurd patterns.
 constexpr double MaxDashes = 200000;
+// The most pairs of overlapping pieces a group of a dashed line may have to be united exactly: the
+// path clipper's time grows with the crossings, far more than in proportion.
+constexpr size_t MaxUnitedPairs = 4096;
 
 double Len(const QPointF& P) { return std::hypot(P.x(), P.y()); }
 
@@ -680,13 +683,37 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         size_t Figure;
     };
     std::vector<TPiece> Pieces;
-    bool AnyUnited = false;
+    // Whether caps reach beyond the pieces' own outlines, so that pieces may overlap.
+    bool MayMeet = false;
     size_t Figure = 0;
+    // Straight dashes round at both ends are the stroker's own capsules: half the cap outline of a
+    // rectangle with two discs, and so half the rasterizer's work where thousands of dashes cross.
+    QPainterPathStroker RoundSt;
+    RoundSt.setWidth(W);
+    RoundSt.setCapStyle(Qt::RoundCap);
+    RoundSt.setCurveThreshold(Tol);
+    const auto RoundAt = [&](bool IsTrue, LineCap LC) {
+        return IsTrue ? LC == LineCapRound : FDashCap == DashCapRound;
+    };
     auto AddPiece = [&](const QPolygonF& Pts, bool Closed, bool TrueStart, bool TrueEnd) {
         if (Pts.size() < 2)
             return;
         QPainterPath Piece;
         Piece.setFillRule(Qt::WindingFill);
+        if (FCompound.empty() && !Closed && Pts.size() == 2 && RoundAt(TrueStart, FStartCap) &&
+            RoundAt(TrueEnd, FEndCap)) {
+            QPainterPath P;
+            P.addPolygon(Pts);
+            // As polygons, like the united pieces: the same outline wherever the path is cut again.
+            QPolygonF Outline = RoundSt.createStroke(P).toFillPolygon();
+            if (StrokeTurn() * SignedArea(Outline) < 0)
+                std::reverse(Outline.begin(), Outline.end());
+            Piece.addPolygon(Outline);
+            Piece.closeSubpath();
+            Pieces.push_back({Piece, Piece.controlPointRect(), Pts, Figure});
+            MayMeet = MayMeet || FDashCap != DashCapFlat;
+            return;
+        }
         if (FCompound.empty()) {
             QPainterPath P;
             P.addPolygon(Pts);
@@ -709,7 +736,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             } else {
                 P.Shape.setFillRule(Qt::WindingFill);
                 AddUnited(P.Shape, Piece.united(PieceCaps));
-                AnyUnited = true;
+                MayMeet = true;
             }
             P.Box = P.Shape.controlPointRect();
             Pieces.push_back(std::move(P));
@@ -718,11 +745,20 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             Finish();
             return;
         }
+        // A straight piece's outline is a plain rectangle, and a flat-based cap (square, triangle) wound
+        // like it shares its end edge, so it adds as a union would. A disc touches the rectangle's sides
+        // and would ink the pixels along them twice; the outline of a piece that turns has inner loops a
+        // cap may reach over.
+        const bool Straight = Pts.size() == 2;
         const auto AddCap = [&](const QPainterPath& C, LineCap LC) {
-            if (FCompound.empty() && FDashCap == DashCapFlat && LC <= LineCapTriangle)
+            if (FCompound.empty() && (FDashCap == DashCapFlat || (Straight && LC != LineCapRound)) &&
+                LC <= LineCapTriangle) {
                 AddWound(Piece, C);
-            else
+                // Round and triangle dash caps reach into the gaps: dashes may meet there.
+                MayMeet = MayMeet || FDashCap != DashCapFlat;
+            } else {
                 PieceCaps.addPath(C);
+            }
         };
         const QPointF DStart = Dir(Pts[1], Pts[0]);
         const QPointF DEnd = Dir(Pts[Pts.size() - 2], Pts.last());
@@ -771,7 +807,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             K = (K + 1) % Dash.size();
         }
     }
-    if (!AnyUnited) {
+    if (!MayMeet) {
         for (const TPiece& P : Pieces)
             Body.addPath(P.Shape);
         return Body;
@@ -789,31 +825,41 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
     std::vector<size_t> Order(Pieces.size());
     std::iota(Order.begin(), Order.end(), size_t(0));
     std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Pieces[A].Box.left() < Pieces[B].Box.left(); });
+    std::vector<size_t> Pairs(Pieces.size(), 0);
     for (size_t OI = 0; OI < Order.size(); ++OI) {
         const size_t I = Order[OI];
         const QRectF& BI = Pieces[I].Box;
         for (size_t OJ = OI + 1; OJ < Order.size() && Pieces[Order[OJ]].Box.left() <= BI.right(); ++OJ) {
             const size_t J = Order[OJ];
             const QRectF& BJ = Pieces[J].Box;
-            if (BJ.top() > BI.bottom() || BJ.bottom() < BI.top() || Find(I) == Find(J))
+            if (BJ.top() > BI.bottom() || BJ.bottom() < BI.top())
                 continue;
+            if (Find(I) == Find(J)) {
+                ++Pairs[I];
+                continue;
+            }
             const size_t A = std::min(I, J), B = std::max(I, J);
             if (B == A + 1 && Pieces[A].Figure == Pieces[B].Figure &&
                 PolylineDistance(Pieces[A].Pts, Pieces[B].Pts) >= W - Tol / 5)
                 continue;
+            ++Pairs[I];
             Parent[Find(I)] = Find(J);
         }
     }
     std::vector<QPainterPath> Groups(Pieces.size());
-    std::vector<size_t> Members(Pieces.size(), 0);
+    std::vector<size_t> Members(Pieces.size(), 0), GroupPairs(Pieces.size(), 0);
     for (size_t I = 0; I < Pieces.size(); ++I) {
         const size_t G = Find(I);
         Groups[G].setFillRule(Qt::WindingFill);
         Groups[G].addPath(Pieces[I].Shape);
         ++Members[G];
+        GroupPairs[G] += Pairs[I];
     }
+    // A group whose pieces cross each other thousands of times (a dashed zig-zag whose teeth run over
+    // each other's dashes) would take the path clipper seconds: its pieces are added as they are, each
+    // wound the one way, which paints their union as a plain pen's crossing strokes do.
     for (size_t G = 0; G < Groups.size(); ++G) {
-        if (Members[G] == 1)
+        if (Members[G] == 1 || GroupPairs[G] > MaxUnitedPairs)
             Body.addPath(Groups[G]);
         else if (Members[G] > 1)
             AddUnited(Body, Groups[G].simplified());

@@ -11,9 +11,13 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 
+#include "common/ToolOutput.h"
+
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -348,4 +352,112 @@ TEST(MyGraphics, PrinterGraphicsWithoutJobMeasuresAtThePrinterResolution)
     EXPECT_EQ(G.GetDpiX(), float(Printer.FLogPixelsX));
     std::unique_ptr<TGPBitmap> B(G.CreateBitmap(254, 254));
     EXPECT_EQ(B->GetWidth(), uint32_t(Printer.FLogPixelsX));
+}
+
+// Pictures printed into a PDF file: a PNG keeps every pixel (a one-pixel checkerboard is what JPEG
+// compression ruins first), a JPEG stays a JPEG.
+TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
+{
+    QTemporaryDir Dir;
+    QImage Board(48, 32, QImage::Format_RGB32);
+    for (int Y = 0; Y < Board.height(); ++Y)
+        for (int X = 0; X < Board.width(); ++X)
+            Board.setPixel(X, Y, (X + Y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QString Png = Dir.filePath(QStringLiteral("schach.png"));
+    const QString Jpeg = Dir.filePath(QStringLiteral("foto.jpg"));
+    ASSERT_TRUE(Board.save(Png));
+    ASSERT_TRUE(Board.scaled(96, 64).save(Jpeg, "JPEG", 80));
+    const QString Pdf = Dir.filePath(QStringLiteral("bilder.pdf"));
+
+    TPrinter Printer(TPrinterEnumerator{});
+    Printer.SetCanvasScaling(cscMM10);
+    Printer.SetFileName(Pdf);
+    Printer.BeginDoc();
+    {
+        TMyGraphics G(&Printer, true);
+        TGPBitmap FromPng(Png), FromJpeg(Jpeg);
+        ASSERT_EQ(G.DrawImage(&FromPng, 100.f, 100.f, 480.f, 320.f), Ok);
+        ASSERT_EQ(G.DrawImage(&FromJpeg, 100.f, 600.f, 480.f, 320.f), Ok);
+    }
+    Printer.EndDoc();
+
+    // pdfimages lists the pictures in the order drawn with their encoding.
+    const QStringList List = QString::fromUtf8(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf}))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(List.size(), 4) << qPrintable(List.join(QLatin1Char('\n')));
+    EXPECT_TRUE(List[2].contains(QLatin1String(" image "))) << qPrintable(List[2]);
+    EXPECT_TRUE(List[3].contains(QLatin1String(" jpeg "))) << qPrintable(List[3]);
+
+    const QString Prefix = Dir.filePath(QStringLiteral("raus"));
+    RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), Pdf, Prefix});
+    const QImage Back = QImage(Prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Back.size(), Board.size());
+    EXPECT_EQ(Back, Board) << "every pixel of the checkerboard as it was";
+}
+
+namespace {
+
+// The page contents of a PDF file written by the PDF printer, inflated.
+QByteArray PageContents(const QString& Pdf)
+{
+    QFile File(Pdf);
+    EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Data = File.readAll();
+    QByteArray Out;
+    for (qsizetype At = Data.indexOf("/FlateDecode"); At >= 0; At = Data.indexOf("/FlateDecode", At + 1)) {
+        const qsizetype Start = Data.indexOf("stream\n", At) + 7;
+        const qsizetype End = Data.indexOf("endstream", Start);
+        QByteArray Packed = Data.mid(Start, End - Start);
+        // qUncompress wants the unpacked size first; an upper bound will do.
+        Packed.prepend(QByteArray::fromHex("00100000"));
+        Out += qUncompress(Packed);
+    }
+    return Out;
+}
+
+} // namespace
+
+// Bars and modules reach a PDF as rectangles: touching modules of a row as one, every coordinate a
+// whole dot of the 600-dpi page, and each where it was drawn.
+TEST(MyGraphics, BarsReachThePdfAsShortRectangles)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath(QStringLiteral("balken.pdf"));
+    TPrinter Printer(TPrinterEnumerator{});
+    Printer.SetCanvasScaling(cscMM10);
+    Printer.SetFileName(Pdf);
+    Printer.BeginDoc();
+    {
+        TMyGraphics G(&Printer, true);
+        TGPSolidBrush Black(aclBlack);
+        // Two modules of 0.33 mm side by side, then one on its own.
+        const TGPRectF Modules[] = {{200.f, 300.f, 3.3f, 200.f}, {203.3f, 300.f, 3.3f, 200.f}, {213.f, 300.f, 3.3f, 200.f}};
+        ASSERT_EQ(G.FillRectangles(&Black, Modules, 3), Ok);
+    }
+    Printer.EndDoc();
+
+    const QByteArray All = PageContents(Pdf);
+    // What follows the black of the bars (the page was cleared to white before).
+    const QByteArray Contents = All.mid(All.indexOf("0 0 0 scn"));
+    EXPECT_EQ(Contents.count(" re\n"), 2) << All.constData();
+    const QRegularExpression Long(QStringLiteral("\\d\\.\\d"));
+    for (const QByteArray& Line : Contents.split('\n')) {
+        if (Line.endsWith(" re")) {
+            EXPECT_FALSE(Long.match(QString::fromLatin1(Line)).hasMatch()) << Line.constData();
+        }
+    }
+
+    // At 600 dpi the modules cover 20.0 to 20.66 mm and 21.3 to 21.63 mm across.
+    const QString Prefix = Dir.filePath(QStringLiteral("seite"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), Pdf, Prefix});
+    const QImage Page(Prefix + QStringLiteral(".pgm"));
+    ASSERT_FALSE(Page.isNull());
+    const auto Dark = [&](double Mm) { return qGray(Page.pixel(int(Mm / 25.4 * 600), int(40 / 25.4 * 600))) < 64; };
+    EXPECT_TRUE(Dark(20.1));
+    EXPECT_TRUE(Dark(20.6));
+    EXPECT_FALSE(Dark(20.9));
+    EXPECT_TRUE(Dark(21.45));
+    EXPECT_FALSE(Dark(21.8));
+    EXPECT_FALSE(Dark(19.9));
 }

@@ -694,6 +694,9 @@ void TFieldProps::DoFieldChanged(const QString& Text)
     if (TPreview* p = FAktFeld->Preview())
         p->Invalidate();
     LayoutModified = true;
+    // The main window's commands and its "Aktuelles Objekt" follow the changed field.
+    if (EditHelperHooks.CheckItems)
+        EditHelperHooks.CheckItems();
 }
 
 void TFieldProps::UpdateLageGroesse()

@@ -192,8 +192,9 @@ def label_shows_effects(s):
     def shown():
         c = screen_colour(s, IN_NEW)
         SHOWN["now"] = c
-        # Sepia on red: a brown, neither the placeholder nor the red picture without its effects.
-        return c != SHOWN["placeholder"] and not reddish(c) and max(c) - min(c) > 15 and max(c) < 250
+        # Sepia on red gives an orange: neither the placeholder nor the pure red of the picture without its
+        # effects (nor of the first picture, which lies below this one).
+        return c != SHOWN["placeholder"] and c[0] > 150 and 30 <= c[1] <= 170 and c[2] < 110
     try:
         wait_until(shown, "the picture with its effects on the label", 10)
     except StepFailed:

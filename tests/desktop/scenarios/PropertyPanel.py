@@ -222,17 +222,18 @@ def screen_size():
 def groups_whole(s):
     """Every group of the panel opened, and each of its widgets lies whole on the screen and in the panel."""
     w = main_window(s)
-    for _ in range(20):
-        closed = [b for b in find_all(w, BUTTON, re.compile(" öffnen$"))]
-        if not closed:
-            break
-        click(closed[0])
-        desktop.time.sleep(0.2)
+    pane = find(w, None, "Eigenschaften")
+    px, py, pw, ph = extents(pane)
+    # The closed groups in sight, opened from the bottom up: opening one moves only the groups below it.
+    closed = [(extents(b)[1], b) for b in find_all(pane, BUTTON, re.compile(" öffnen$"))]
+    for y, b in sorted(closed, key=lambda c: -c[0]):
+        if py <= y and y + extents(b)[3] <= py + ph:
+            click(b)
+            desktop.time.sleep(0.3)
     width, height = screen_size()
     wx, wy, ww, wh = extents(w)
     if wx < 0 or wx + ww > width:
         raise StepFailed("the main window lies at %d..%d on a screen %d pixels wide" % (wx, wx + ww, width))
-    pane = find(w, None, "Eigenschaften")
     px, py, pw, ph = extents(pane)
     cut = []
     for a in desktop.walk(pane):

@@ -81,6 +81,7 @@ TFraEigenschaften::TFraEigenschaften(QWidget* Owner) : QWidget(Owner)
     FStackLayout->addStretch(1);
     SBEigenschaften->setWidget(FStack);
     SBEigenschaften->verticalScrollBar()->installEventFilter(this);
+    FStack->installEventFilter(this);
     haupt->addWidget(SBEigenschaften, 1);
     Clear(true, false);
     hide();
@@ -147,9 +148,11 @@ void TFraEigenschaften::FitDockWidth()
 
 bool TFraEigenschaften::eventFilter(QObject* Watched, QEvent* Event)
 {
-    // The scroll bar coming or going changes the room the groups have.
-    if (Watched == SBEigenschaften->verticalScrollBar() &&
-        (Event->type() == QEvent::Show || Event->type() == QEvent::Hide))
+    // The scroll bar coming or going changes the room the groups have; a group opened or a frame shown
+    // may need more room than the panel has.
+    if ((Watched == SBEigenschaften->verticalScrollBar() &&
+         (Event->type() == QEvent::Show || Event->type() == QEvent::Hide)) ||
+        (Watched == FStack && Event->type() == QEvent::LayoutRequest))
         FitDockWidth();
     return QWidget::eventFilter(Watched, Event);
 }

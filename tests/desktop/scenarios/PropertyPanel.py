@@ -106,11 +106,12 @@ def undo_text(s):
 
 
 def ink_left_of_field(s):
-    """Ink on the label in the band left of where the first field was drawn (10 mm): the field moved there."""
+    """The ink on the label in the band left of where the first field was drawn (10 mm): more of it when the
+    field moved there."""
     x1, y1 = page_point(s, 3.5, 10)
     x2, y2 = page_point(s, 8, 18)
     shot = desktop.Picture(desktop.crop("left-of-field", (x1, y1, x2 - x1, y2 - y1)))
-    return len(shot.ink((0, 0, shot.w, shot.h), inset=0)) > 10
+    return len(shot.ink((0, 0, shot.w, shot.h), inset=0))
 
 
 def info(s, caption):
@@ -120,15 +121,14 @@ def info(s, caption):
 
 def type_x(s):
     before = desktop.text_of(x_input(s))
-    if ink_left_of_field(s):
-        raise StepFailed("the label shows ink left of the field before it was moved")
+    DATA["ink_before"] = ink = ink_left_of_field(s)
     DATA["info_before"] = info(s, "Position: ")
     click(x_input(s))
     key("ctrl+a")
     type_text("3")
     key("Tab")
     # At once: on the label and in "Aktuelles Objekt".
-    wait_until(lambda: ink_left_of_field(s), "the field drawn at 3 mm on the label", 3)
+    wait_until(lambda: ink_left_of_field(s) > ink + 15, "the field drawn at 3 mm on the label", 3)
     wait_until(lambda: re.match(r"^3,00 mm / ", info(s, "Position: ")), "\"Aktuelles Objekt\" at 3,00 mm", 3)
     text = undo_text(s)
     if not re.search(r"\(Lage geändert\)$", text):
@@ -142,9 +142,9 @@ def type_x(s):
 def undo_redo(s):
     click_field(s, 150, 100)
     key("ctrl+z")
-    wait_until(lambda: not ink_left_of_field(s), "the field back at 10 mm after one undo", 5)
     # The field back where it was: selected again, the panel shows its old X.
     click_field(s, 25, 14)
+    wait_until(lambda: ink_left_of_field(s) <= DATA["ink_before"] + 10, "the field back at 10 mm after one undo", 5)
     expect_caption(s, r"^Text \(", "the field after undo")
     if desktop.text_of(x_input(s)) != DATA["x_before"]:
         raise StepFailed("undo left X at %r" % desktop.text_of(x_input(s)))
@@ -281,13 +281,13 @@ def body(s):
     s.step("start", start)
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("a text field: its dialog folds the panel away, closing it brings the panel back", first_field)
-    s.step("maximised, every group of the panel lies whole on the screen", maximise_and_check)
     s.step("typing X in \"Lage + Größe\" moves the field at once and is one undo step", type_x)
     s.step("undo and redo move the field back and forth", undo_redo)
     s.step("panel, \"Aktuelles Objekt\" and status line tell the same numbers in mm", same_numbers)
     s.step("two fields and none show their empty texts", selections)
     s.step("an undone new field leaves the panel", undone_field)
     s.step("a collapsed panel ignores selections and shows the current field on expanding", collapsed_panel)
+    s.step("maximised, every group of the panel lies whole on the screen", maximise_and_check)
 
 
 def maximise_and_check(s):

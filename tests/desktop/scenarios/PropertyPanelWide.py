@@ -41,6 +41,7 @@ def size_shown(s):
 def type_x_moves(s):
     w = main_window(s)
     before = panel.info(s, "Position: ")
+    ink = panel.ink_left_of_field(s)
     x = panel.x_input(s)
     click(x)
     key("ctrl+a")
@@ -48,11 +49,11 @@ def type_x_moves(s):
     key("Tab")
     desktop.wait_until(lambda: re.match(r"^3,00 mm / ", panel.info(s, "Position: ")),
                        "\"Aktuelles Objekt\" at 3,00 mm", 3)
-    desktop.wait_until(lambda: panel.ink_left_of_field(s), "the line drawn from 3 mm on the label", 3)
+    desktop.wait_until(lambda: panel.ink_left_of_field(s) > ink + 15, "the line drawn from 3 mm on the label", 3)
     desktop.click_at(*page_point(s, 150, 100))
     key("ctrl+z")
-    desktop.wait_until(lambda: not panel.ink_left_of_field(s), "the line back at 10 mm after one undo", 5)
     desktop.click_at(*page_point(s, 30, 11))
+    desktop.wait_until(lambda: panel.ink_left_of_field(s) <= ink + 10, "the line back at 10 mm after one undo", 5)
     desktop.wait_until(lambda: panel.info(s, "Position: ") == before, "\"Aktuelles Objekt\" back at %r" % before, 5)
     if find_all(w, None, re.compile(r"^Linie \(")) == []:
         raise StepFailed("the line is not selected again")

@@ -564,7 +564,8 @@ void TDlgOpenFile::ShowView(TDOFCurrentView View)
 void TDlgOpenFile::ShowDirectory(const QString& Folder)
 {
     const QString folder = WithSlash(Folder);
-    EdPfad->setText(QDir::toNativeSeparators(folder));
+    if (EdPfad)
+        EdPfad->setText(QDir::toNativeSeparators(folder));
     if (FCurrent == cvDirectory && FSelected == folder)
         return;
     FRemoveOffered = false;

@@ -162,9 +162,9 @@ public:
     QLabel* TxtNoFiles;
     QWidget* PnFileInfos;
     // A file or folder typed by name, and the button that opens it.
-    QWidget* PnPfad;
-    QLineEdit* EdPfad;
-    TImgButton* BtnOeffnen;
+    QWidget* PnPfad = nullptr;
+    QLineEdit* EdPfad = nullptr;
+    TImgButton* BtnOeffnen = nullptr;
     QLabel* TxtFullname;
     QLabel* TxtFileDate;
     QLabel* TxtFileSize;

@@ -589,6 +589,7 @@ TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
     // Nine more copies of the first field do not fit into the 100 mm label.
     Helper()->AddSelBuffer(a, true);
     AktFeld = a;
+    Form->Commands()->CheckItems();
     kopien = 9;
     Actions().Item("AcEditClone")->trigger();
     EXPECT_EQ(hinweis, "Hinweis zum Klonen:");

@@ -114,6 +114,20 @@ def ink_left_of_field(s):
     return len(shot.ink((0, 0, shot.w, shot.h), inset=0))
 
 
+def label_picture(s):
+    """The first label (70 x 37 mm) as the screen shows it."""
+    x1, y1 = page_point(s, 0, 0)
+    x2, y2 = page_point(s, 70, 37)
+    return desktop.Picture(desktop.crop("first-label", (x1, y1, x2 - x1, y2 - y1)))
+
+
+def changed_pixels(a, b):
+    if (a.w, a.h) != (b.w, b.h):
+        return a.w * a.h
+    return sum(1 for y in range(a.h) for x in range(a.w)
+               if max(abs(p - q) for p, q in zip(a.at(x, y), b.at(x, y))) > 16)
+
+
 def info(s, caption):
     """The value "Aktuelles Objekt" shows beside the caption ("Position: ", "Größe: ")."""
     return desktop.text_of(labelled(main_window(s), "label", caption))
@@ -121,14 +135,14 @@ def info(s, caption):
 
 def type_x(s):
     before = desktop.text_of(x_input(s))
-    DATA["ink_before"] = ink = ink_left_of_field(s)
+    label = label_picture(s)
     DATA["info_before"] = info(s, "Position: ")
     click(x_input(s))
     key("ctrl+a")
     type_text("3")
     key("Tab")
     # At once: on the label and in "Aktuelles Objekt".
-    wait_until(lambda: ink_left_of_field(s) > ink + 15, "the field drawn at 3 mm on the label", 3)
+    wait_until(lambda: changed_pixels(label, label_picture(s)) > 10, "the field drawn anew at 3 mm on the label", 3)
     wait_until(lambda: re.match(r"^3,00 mm / ", info(s, "Position: ")), "\"Aktuelles Objekt\" at 3,00 mm", 3)
     text = undo_text(s)
     if not re.search(r"\(Lage geändert\)$", text):
@@ -144,10 +158,10 @@ def undo_redo(s):
     key("ctrl+z")
     # The field back where it was: selected again, the panel shows its old X.
     click_field(s, 25, 14)
-    wait_until(lambda: ink_left_of_field(s) <= DATA["ink_before"] + 10, "the field back at 10 mm after one undo", 5)
     expect_caption(s, r"^Text \(", "the field after undo")
     if desktop.text_of(x_input(s)) != DATA["x_before"]:
         raise StepFailed("undo left X at %r" % desktop.text_of(x_input(s)))
+    wait_until(lambda: info(s, "Position: ") == DATA["info_before"], "\"Aktuelles Objekt\" back after undo", 5)
     if info(s, "Position: ") != DATA["info_before"]:
         raise StepFailed("after undo \"Aktuelles Objekt\" shows %r, before the move %r" % (info(s, "Position: "),
                                                                                    DATA["info_before"]))

@@ -139,8 +139,11 @@ void TFraEigenschaften::FitDockWidth()
 {
     if (!FDockPanel || isHidden())
         return;
-    // A frame wider than the panel's standard width widens it: nothing of a group is cut off.
-    int32_t breite = std::max(ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4);
+    // A frame wider than the panel's standard width widens it: nothing of a group is cut off. The panel keeps
+    // the widest width it had, so that the work area does not change its scale with every selection.
+    static int32_t widest = 0;
+    widest = std::max({widest, ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4});
+    int32_t breite = widest;
     if (SBEigenschaften->verticalScrollBar()->isVisible())
         breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FDockPanel->setFixedWidth(breite);

@@ -64,6 +64,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -197,8 +198,9 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     });
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };
-    // Undo, redo, the panel and the layer list refresh the commands and "Aktuelles Objekt" through it.
-    EditHelperHooks.CheckItems = [this] { CheckItems(); };
+    // Undo, redo, the panel and the layer list refresh the commands and "Aktuelles Objekt" through it, when
+    // the loop next turns: the step that asks may still be changing the layers and the selection.
+    EditHelperHooks.CheckItems = [this] { QTimer::singleShot(0, this, [this] { CheckItems(); }); };
     h.ShowFeldInfos = [this] { ShowFeldInfos(); };
     h.UpdateLabelMoveActions = [this] { UpdateLabelMoveActions(); };
     h.OpenFieldDialog = [this](int32_t Page) { OpenFieldDialog(Page); };

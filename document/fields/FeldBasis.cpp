@@ -1099,7 +1099,7 @@ void TFeldBasis::PaintShowBitmap(TMyGraphics* Graphics)
 
 QString TFeldBasis::StatusText() const
 {
-    TLayer* on = FLayer ? FLayer : AktLayer();
+    TLayer* on = AktLayer();
     const QString layer = on ? on->Name() : QString();
     const QString hint = FCanRotate
         ? QStringLiteral(" Klicken Sie auf das ausgewählte Objekt um zwischen Skalieren und Rotieren umzuschalten.")

@@ -13,6 +13,7 @@
 #include "platform/gdiplus/StringFormat.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -25,11 +26,16 @@ namespace {
 // One output unit per picture pixel in the picture's own size: half a millimetre on a label.
 constexpr double OrgPixelUnits = 5.0;
 
-// Lets the user interface take its pending messages between two effects (on its own thread only).
+// Set while a picture is made for a paint: a paint must not run other paints inside it.
+thread_local int32_t PaintDepth = 0;
+
+// Lets the user interface take its pending messages between two effects (on its own thread only, and not
+// while the picture is made for a paint: a nested paint would find no picture yet and draw the placeholder
+// of a missing one, which the work area then keeps).
 void ProcessPendingMessages()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
+    if (app && PaintDepth == 0 && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -77,6 +83,13 @@ void TImageInfos::Assign(const TImageInfos* Source)
             FEffekte.push_back(std::move(copy));
         }
     Invalidate();
+    // The same chain on the same picture gives the same output: the one the source made already is kept
+    // (the picture dialog's result reaches the work area without running every effect again).
+    if (Source->FOutBitmap && !Source->FBuilding) {
+        auto made = std::make_unique<TGPBitmap>(Source->FOutBitmap.get());
+        std::lock_guard lock(FBuildLock);
+        FOutBitmap = std::move(made);
+    }
 }
 
 std::unique_ptr<TImageInfos> TImageInfos::Clone() const
@@ -194,7 +207,11 @@ void TImageInfos::PrepareOutBitmap(bool /*Vignette*/) { GetOutBitmap(); }
 
 TGPBitmap* TImageInfos::GetOutBitmap(TGPGraphics* Graphics, const TGPRectF& OutRect, bool Vignette, bool Preview)
 {
-    PrepareOutBitmap(Vignette);
+    {
+        ++PaintDepth;
+        const auto done = qScopeGuard([] { --PaintDepth; });
+        PrepareOutBitmap(Vignette);
+    }
     {
         std::lock_guard lock(FBuildLock);
         if (FOutBitmap && FOutBitmap->GetWidth() > 0 && FOutBitmap->GetHeight() > 0)

@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -122,11 +123,27 @@ QPoint NextFieldPosition(QPoint Pos, float FieldWidth, float FieldHeight, const 
     return Pos;
 }
 
+namespace {
+
+// A length as people read it: "3,00 mm".
+QString MmText(double Mm)
+{
+    // -0,00 reads as a fault: a value that rounds to zero is zero.
+    if (std::abs(Mm) < 0.005)
+        Mm = 0;
+    return QString::number(Mm, 'f', 2).replace(u'.', u',') + QStringLiteral(" mm");
+}
+
+} // namespace
+
 TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse* Mouse)
     : QObject(Form), FForm(Form), FActions(Actions), FMouse(Mouse)
 {
     TLayoutMouseHooks& h = FMouse->Hooks;
     h.CheckItems = [this] { CheckItems(); };
+    // Undo, redo, the panel and the layer list refresh the commands and "Aktuelles Objekt" through it, when
+    // the loop next turns: the step that asks may still be changing the layers and the selection.
+    EditHelperHooks.CheckItems = [this] { QTimer::singleShot(0, this, [this] { CheckItems(); }); };
     h.ShowFeldInfos = [this] { ShowFeldInfos(); };
     h.UpdateLabelMoveActions = [this] { UpdateLabelMoveActions(); };
     h.OpenFieldDialog = [this](int32_t Page) { OpenFieldDialog(Page); };
@@ -138,8 +155,8 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     };
     h.ShowPosition = [this](double X, double Y, bool Inside) {
         const QString style = Inside ? QString() : QStringLiteral("color: #808080");
-        FTxtPosX->setText(QString::asprintf("%.2f", X));
-        FTxtPosY->setText(QString::asprintf("%.2f", Y));
+        FTxtPosX->setText(MmText(X));
+        FTxtPosY->setText(MmText(Y));
         FTxtPosX->setStyleSheet(style);
         FTxtPosY->setStyleSheet(style);
     };
@@ -189,6 +206,7 @@ TMainCommands::~TMainCommands()
     for (const TFieldKind* kind : FieldKinds())
         if (kind->Uninstall)
             kind->Uninstall();
+    EditHelperHooks.CheckItems = nullptr;
     if (TTGAEditHelper* helper = Helper())
         helper->ChangeFeldHook = nullptr;
     TLayoutWindow* lw = FForm->LayoutWindow();
@@ -830,10 +848,11 @@ void TMainCommands::ShowFeldInfos()
     if (einzeln) {
         FInfoLabels["Art"]->setText(AktFeld->FeldName());
         FInfoLabels["Bereich"]->setText(AktFeld->Bereich() ? AktFeld->Bereich()->Name() : QString());
-        const TGPRectF& b = AktFeld->RotBounds();
+        // The numbers the property panel shows: the position in the field's region, the size on the label.
         const TGPRectF& w = AktFeld->WinRect();
-        FInfoLabels["Position"]->setText(QString::asprintf("%.2f / %.2f", b.X / 10.0, b.Y / 10.0));
-        FInfoLabels["Groesse"]->setText(QString::asprintf("%.2f \u00D7 %.2f", w.Width / 10.0, w.Height / 10.0));
+        FInfoLabels["Position"]->setText(MmText(AktFeld->PosX() / 10.0) + QStringLiteral(" / ") +
+                                         MmText(AktFeld->PosY() / 10.0));
+        FInfoLabels["Groesse"]->setText(MmText(w.Width / 10.0) + QStringLiteral(" \u00D7 ") + MmText(w.Height / 10.0));
     } else {
         for (const char* n : {"Art", "Bereich", "Position", "Groesse"})
             FInfoLabels[QString::fromLatin1(n)]->clear();
@@ -892,13 +911,15 @@ void TMainCommands::OpenFieldDialog(int32_t PageIndex)
     if (!dialog)
         return; // the type's dialog is not there yet
     FMouse->SetWorkCursor(crDefault);
-    CollapsePropertyPanel();
+    const bool panelOpen = CollapsePropertyPanel();
     if ((*dialog)(AktFeld, FForm->LayoutWindow()->Preview(), PageIndex)) {
         UpdateLabelMoveActions();
     } else if (AktFeld->IstNeu()) {
         Helper()->DeleteNewField();
         CheckItems();
     }
+    if (panelOpen)
+        ExpandPropertyPanel();
     Repaint();
 }
 

@@ -124,8 +124,17 @@ void UndockPropertyPanel()
     props.FreeFrames();
 }
 
-void CollapsePropertyPanel()
+bool CollapsePropertyPanel()
+{
+    TFraEigenschaften* host = TFraEigenschaften::Instance();
+    if (!host || host->Collapsed())
+        return false;
+    host->Collapse();
+    return true;
+}
+
+void ExpandPropertyPanel()
 {
     if (TFraEigenschaften* host = TFraEigenschaften::Instance())
-        host->Collapse();
+        host->Expand();
 }

@@ -9,5 +9,7 @@ class TFrmMain;
 void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock);
 // Frees the panel's frames and unhooks it; the main window calls it first when it goes.
 void UndockPropertyPanel();
-// Collapses the panel (before a field's dialog opens).
-void CollapsePropertyPanel();
+// Collapses the panel while a field's dialog shows; returns whether it was open.
+bool CollapsePropertyPanel();
+// Opens the panel again after the dialog, so that the work area keeps its scale.
+void ExpandPropertyPanel();

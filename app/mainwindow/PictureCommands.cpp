@@ -89,7 +89,10 @@ bool TPictureCommands::EditPictureSource()
         AddUndo(usGeaendert, QStringLiteral("Bild geändert"), {bild});
     const bool taken = dialog->Finish(result);
     if (taken) {
+        // The kept pictures of the field show the picture as it was: the work area draws it anew.
         bild->FreeMoveBitmap();
+        bild->FreeShowBitmap();
+        bild->UpdateInspektorNode();
         FMouse->SetPreviewUpdate(true);
         FForm->LayoutWindow()->Preview()->Invalidate();
         LayoutModified = true;

@@ -7,6 +7,7 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -349,6 +351,21 @@ TDlgOpenFile::TDlgOpenFile(QWidget* AOwner) : QDialog(AOwner)
     infoLayout->addLayout(row);
     rightLayout->addWidget(PnFileInfos);
     PnFileInfos->setVisible(false);
+    PnPfad = new QWidget(right);
+    auto* pfad = new QHBoxLayout(PnPfad);
+    pfad->setContentsMargins(0, 0, 0, 0);
+    auto* lbPfad = new QLabel(QStringLiteral("Datei oder Ordner:"), PnPfad);
+    EdPfad = new QLineEdit(PnPfad);
+    EdPfad->setObjectName(QStringLiteral("EdPfad"));
+    lbPfad->setBuddy(EdPfad);
+    BtnOeffnen = new TImgButton(PnPfad);
+    BtnOeffnen->SetCaption(QStringLiteral("Öffnen"));
+    BtnOeffnen->OnClick = [this](TObject*) { OpenTypedPath(); };
+    pfad->addWidget(lbPfad);
+    pfad->addWidget(EdPfad, 1);
+    pfad->addWidget(BtnOeffnen);
+    rightLayout->addWidget(PnPfad);
+    PnPfad->setVisible(false);
     splitter->setStretchFactor(1, 1);
 
     PMDatei = new QMenu(this);
@@ -547,6 +564,8 @@ void TDlgOpenFile::ShowView(TDOFCurrentView View)
 void TDlgOpenFile::ShowDirectory(const QString& Folder)
 {
     const QString folder = WithSlash(Folder);
+    if (EdPfad)
+        EdPfad->setText(QDir::toNativeSeparators(folder));
     if (FCurrent == cvDirectory && FSelected == folder)
         return;
     FRemoveOffered = false;
@@ -570,6 +589,9 @@ void TDlgOpenFile::BeginCall()
 void TDlgOpenFile::PrepareLayouts(bool Alle, bool Start, const QString& VorlagenPath, TMemoryStream* Stream)
 {
     BeginCall();
+    PnPfad->setVisible(false);
+    BtnOeffnen->setDefault(false);
+    BtnButton1->setAutoDefault(true);
     FFileTypes = bfftLayout;
     FAlle = Alle;
     FStart = Start;
@@ -605,6 +627,20 @@ void TDlgOpenFile::PrepareLayouts(bool Alle, bool Start, const QString& Vorlagen
     }
 }
 
+QString TDlgOpenFile::StartFolder(TBFIFileType FileTypes, const QString& ShowPath, const QString& DefaultPath)
+{
+    // The folder asked for; when it is not there (a first run, a removed folder), the standard folder, the
+    // user's pictures and then the home folder: never a view of no folder at all.
+    QStringList candidates{ShowPath, DefaultPath};
+    if (FileTypes == bfftImage || FileTypes == bfftGraphic || FileTypes == bfftTexture)
+        candidates << QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    candidates << QDir::homePath();
+    for (const QString& c : candidates)
+        if (!c.isEmpty() && QFileInfo(c).isDir())
+            return c;
+    return QDir::rootPath();
+}
+
 void TDlgOpenFile::PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, const QString& DefaultPath,
                                const QString& Title)
 {
@@ -618,6 +654,10 @@ void TDlgOpenFile::PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, 
     PnFavoriten->setVisible(true);
     PnDefault->setVisible(!DefaultPath.isEmpty());
     BtnButton1->SetCaption(QStringLiteral("Abbrechen"));
+    PnPfad->setVisible(true);
+    // Return in the name field opens what it names, never "Abbrechen".
+    BtnButton1->setAutoDefault(false);
+    BtnOeffnen->setDefault(true);
     QString caption = Title;
     if (caption.isEmpty())
         caption = FileTypes == bfftImage     ? QStringLiteral("Bilddatei auswählen:")
@@ -625,8 +665,9 @@ void TDlgOpenFile::PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, 
                                              : QStringLiteral("Datei auswählen:");
     setWindowTitle(caption);
     SetButtonsUp();
-    DirTreeView1->SetDirectory(WithSlash(ShowPath));
-    ShowDirectory(ShowPath);
+    const QString folder = StartFolder(FileTypes, ShowPath, DefaultPath);
+    DirTreeView1->SetDirectory(WithSlash(folder));
+    ShowDirectory(folder);
     if (FFrames.empty() && !DefaultPath.isEmpty()) {
         BtnDefault->setChecked(true);
         ShowView(FileTypes == bfftTexture ? cvTexturen : cvStandard);
@@ -672,6 +713,34 @@ void TDlgOpenFile::ChooseFile(TImageFileInfo* Info)
         return;
     FFilename = Info->FullFileName();
     done(6);
+}
+
+void TDlgOpenFile::OpenTypedPath()
+{
+    const QString typed = QDir::fromNativeSeparators(EdPfad->text().trimmed());
+    if (typed.isEmpty())
+        return;
+    const QFileInfo info(QDir(FSelected.isEmpty() ? QDir::homePath() : FSelected).filePath(typed));
+    if (info.isDir()) {
+        SetButtonsUp();
+        DirTreeView1->SetDirectory(WithSlash(info.absoluteFilePath()));
+        ShowDirectory(info.absoluteFilePath());
+        return;
+    }
+    if (info.isFile()) {
+        FSelected = WithSlash(info.absolutePath());
+        FCurrent = cvDirectory;
+        FFilename = info.absoluteFilePath();
+        done(6);
+        return;
+    }
+    TExtDialog msg(this);
+    msg.Title = QStringLiteral("Nicht gefunden");
+    msg.DialogType = mtError;
+    msg.Info = {QStringLiteral("Die Datei oder den Ordner \"%1\" gibt es nicht.").arg(QDir::toNativeSeparators(typed)),
+                QStringLiteral("Bitte prüfen Sie den Namen oder wählen Sie links einen Ordner.")};
+    msg.SetBtnSystem({mbOK});
+    msg.Execute();
 }
 
 void TDlgOpenFile::PopupFor(TFraOpenFile* Frame)

@@ -115,6 +115,8 @@ public:
     // The set-ups of the Execute forms, without the showing (the dialog is then ready for exec()).
     void PrepareLayouts(bool Alle, bool Start, const QString& VorlagenPath, TMemoryStream* Stream);
     void PrepareKind(TBFIFileType FileTypes, const QString& ShowPath, const QString& DefaultPath, const QString& Title);
+    // The folder the picture-or-graphic forms open on: ShowPath or the first existing fallback.
+    static QString StartFolder(TBFIFileType FileTypes, const QString& ShowPath, const QString& DefaultPath);
     // Runs the modal loop and empties the preview queue afterwards.
     int32_t RunModal();
     // Closing the window (Escape, the title bar) answers 2, unlike the button's 7.
@@ -137,6 +139,9 @@ public:
     void MIDateiLoeschenClick();
     void MIZoomClick();
     void ChooseFile(TImageFileInfo* Info);
+    // The path typed into the name field: a folder is shown, a file chosen; anything else is named in a
+    // message.
+    void OpenTypedPath();
     // Places the tiles for the tile area's width and tells the worker which ones are out of sight.
     void PlaceFrames();
 
@@ -156,6 +161,10 @@ public:
     QWidget* FTileArea;
     QLabel* TxtNoFiles;
     QWidget* PnFileInfos;
+    // A file or folder typed by name, and the button that opens it.
+    QWidget* PnPfad = nullptr;
+    QLineEdit* EdPfad = nullptr;
+    TImgButton* BtnOeffnen = nullptr;
     QLabel* TxtFullname;
     QLabel* TxtFileDate;
     QLabel* TxtFileSize;

@@ -1,6 +1,7 @@
 #include "document/fields/FeldBasis.h"
 
 #include "document/fields/Felder.h"
+#include "document/layout/Layer.h"
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/Regions.h"
 #include "drawing/gdiplus/GdiPlusGlobals.h"
@@ -1098,7 +1099,8 @@ void TFeldBasis::PaintShowBitmap(TMyGraphics* Graphics)
 
 QString TFeldBasis::StatusText() const
 {
-    const QString layer = FeldHooks.LayerName && AktLayer() ? FeldHooks.LayerName(AktLayer()) : QString();
+    TLayer* on = AktLayer();
+    const QString layer = on ? on->Name() : QString();
     const QString hint = FCanRotate
         ? QStringLiteral(" Klicken Sie auf das ausgewählte Objekt um zwischen Skalieren und Rotieren umzuschalten.")
         : QString();

@@ -105,6 +105,7 @@ bool PaintPreviewPicture(QPainter& Canvas, const QRect& ClientRect, TGPBitmap* B
         return false;
     }
     QImage offScreen(ClientRect.size(), QImage::Format_ARGB32);
+    offScreen.fill(Qt::transparent);
     const TGPRect drawn = FitRectKeepAspect(TGPRect(0, 0, width, height), client);
     {
         TMyGraphics g(&offScreen, true, true);

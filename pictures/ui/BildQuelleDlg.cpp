@@ -28,7 +28,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The preview's paint box: it paints and reports the mouse through the dialog.
 class TPicturePreview : public QWidget {
@@ -547,11 +550,12 @@ void TDlgBildQuelle::PreparePreview()
     // The picture is drawn once into the kept image; repaints copy it.
     TGPBitmap* bitmap = PreviewBitmap();
     QImage shown(client.size(), QImage::Format_ARGB32);
+    shown.fill(palette().color(QPalette::Window));
     QRect drawn;
     bool has = false;
     {
         QPainter painter(&shown);
-        has = PaintPreviewPicture(painter, client, bitmap, drawn, nullptr);
+        has = PaintPreviewPicture(painter, PreviewArea(client, bitmap), bitmap, drawn, nullptr);
     }
     FShown = shown;
     {
@@ -565,6 +569,27 @@ void TDlgBildQuelle::PreparePreview()
         }
         FShownValid = true;
     }
+}
+
+QRect TDlgBildQuelle::PreviewArea(const QRect& Client, TGPBitmap* Bitmap) const
+{
+    const double w = Bitmap ? Bitmap->GetWidth() : 0, h = Bitmap ? Bitmap->GetHeight() : 0;
+    if (w <= 0 || h <= 0 || Client.isEmpty())
+        return Client;
+    // Fitted into the box, but never larger than the zoom makes the picture's own pixels: at 100 % a small
+    // picture shows at its own size, centred.
+    const double scale = std::min({Client.width() / w, Client.height() / h, FZoom});
+    const QSize size(std::max(1, int32_t(Round(w * scale))), std::max(1, int32_t(Round(h * scale))));
+    return QRect(QPoint(Client.x() + (Client.width() - size.width()) / 2,
+                        Client.y() + (Client.height() - size.height()) / 2),
+                 size);
+}
+
+void TDlgBildQuelle::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // The preview fills the scroll box, whose size is known only now that the dialog is laid out.
+    ApplyZoom();
 }
 
 void TDlgBildQuelle::PBBildPaint(QPainter& Canvas)

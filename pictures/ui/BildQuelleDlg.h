@@ -94,8 +94,11 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void reject() override {}
     void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
+    // Where the preview draws Bitmap inside the paint box's Client rectangle.
+    QRect PreviewArea(const QRect& Client, TGPBitmap* Bitmap) const;
     void AddEffektPanel(TBildFilterBasis* Effekt);
     void BuildEffektPanels();
     void SetPickEffekt(TBildFilterBasis* Effekt);

@@ -8,6 +8,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -52,7 +53,8 @@ TInfoLabel* InfoRow(QGridLayout* Grid, QWidget* Parent, const QString& Label, co
     const int row = Grid->rowCount();
     Grid->addWidget(new QLabel(Label, Parent), row, 0);
     auto* info = new TInfoLabel(Parent);
-    info->setAccessibleName(Accessible);
+    // A screen reader reads the caption with the value: "Bilddatei: rot.png".
+    SetAccessibleCaption(info, Accessible, [info] { return info->Caption(); });
     Grid->addWidget(info, row, 1);
     return info;
 }

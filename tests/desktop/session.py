@@ -12,6 +12,7 @@ usage: session.py <Scenario> --binary <tagora> --artifacts <folder> [--timeout s
 import argparse
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -58,6 +59,7 @@ class Session:
             "NO_AT_BRIDGE": "0",
         }
         self.started = time.time()
+        self.screen = "1280x1024"  # a scenario may ask for another with a line SCREEN = "<width>x<height>"
 
     def folder(self, rel, mode=0o755):
         path = os.path.join(self.root, rel)
@@ -76,7 +78,7 @@ class Session:
 
     def start_infrastructure(self):
         r, w = os.pipe()
-        self.start("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        self.start("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen + "x24", "-nolisten", "tcp",
                             "-noreset"], as_user=False, pass_fds=(w,))
         os.close(w)
         display = b""
@@ -196,6 +198,10 @@ def main():
     shutil.rmtree(artifacts, ignore_errors=True)
     os.makedirs(artifacts)
     s = Session(a.scenario, artifacts)
+    with open(os.path.join(HERE, "scenarios", a.scenario + ".py")) as f:
+        asked = re.search(r'^SCREEN = "(\d+x\d+)"', f.read(), re.M)
+    if asked:
+        s.screen = asked.group(1)
     rc = 1
     try:
         s.start_infrastructure()

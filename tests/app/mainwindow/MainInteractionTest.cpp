@@ -292,7 +292,7 @@ TEST_F(MainInteraction, ActionStatesFollowTheSelection)
     EXPECT_TRUE(Ac("AcFelderEigenschaft")->Enabled());
     EXPECT_FALSE(Ac("AcGruppeHLeft")->Enabled());
     EXPECT_EQ(Form->Commands()->InfoText("Art"), "Fläche");
-    EXPECT_EQ(Form->Commands()->InfoText("Groesse"), "10.00 \u00D7 10.00");
+    EXPECT_EQ(Form->Commands()->InfoText("Groesse"), "10,00 mm \u00D7 10,00 mm");
 
     Click(350, 150, Qt::ShiftModifier);
     EXPECT_EQ(Helper()->SelCount(), 2);
@@ -611,6 +611,7 @@ TEST_F(MainInteraction, CloningMakesTheCopiesThatFitInOneStep)
     // Nine more copies of the first field do not fit into the 100 mm label.
     Helper()->AddSelBuffer(a, true);
     AktFeld = a;
+    Form->Commands()->CheckItems();
     kopien = 9;
     Actions().Item("AcEditClone")->trigger();
     EXPECT_EQ(hinweis, "Hinweis zum Klonen:");

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -75,6 +76,22 @@ TEST(OpenDialog, ZoomWindowFitsThePicture)
     EXPECT_EQ(small.height(), 300);
     EXPECT_EQ(TDlgOpenFileZoom::ZoomWindowSize({4000, 3000}, {1432, 802}), QSize(1077, 810));
     EXPECT_EQ(TDlgOpenFileZoom::ZoomWindowSize({0, 10}, {1432, 802}), QSize());
+}
+
+TEST(OpenDialog, PictureChooserOpensOnAFolderThatExists)
+{
+    QTemporaryDir dir;
+    const QString here = dir.path(), gone = dir.path() + QStringLiteral("/entfernt");
+    const QString fallback = TDlgOpenFile::StartFolder(bfftImage, QString(), QString());
+    // No folder asked for and no standard folder: the pictures folder or the home folder, never none.
+    EXPECT_TRUE(!fallback.isEmpty() && QFileInfo(fallback).isDir()) << fallback.toStdString();
+    struct TCase {
+        QString Show, Default, Expected;
+    };
+    const TCase cases[] = {{here, gone, here}, {gone, here, here}, {QString(), here, here}, {gone, gone, fallback}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(TDlgOpenFile::StartFolder(bfftImage, c.Show, c.Default), c.Expected)
+            << c.Show.toStdString() << " | " << c.Default.toStdString();
 }
 
 TEST(OpenDialog, FolderListingTakesTheKindsFilesAndCachesTheirEntries)

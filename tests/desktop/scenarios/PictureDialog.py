@@ -1,12 +1,19 @@
 """A picture on a label as a person puts it there: a red PNG copied to the clipboard (xclip) becomes a picture
 field through "Bild aus Zwischenablage einfügen", the field's pop-up opens "Bild-Eigenschaften", the effect
 menu adds "Negativ (invertieren)" and "Übernehmen" writes it back: the label shows the picture cyan, and so
-does the page printed into a PDF file. Undo in the main window brings the red picture back."""
+does the page printed into a PDF file. Undo in the main window brings the red picture back.
+
+Then a new picture field drawn with "Neues Bild": its "Bild-Eigenschaften" take the picture from a file whose
+name is typed into the file chooser (which opens on a folder), read out the file and folder, show it at its own
+size at "Zoom: 100%", and take three effects (Ölgemälde, Farbige Alterung, Mosaik) shown as "Endgültiges Bild";
+Return takes them over and the label shows the picture with its effects at once, not the placeholder of a
+missing picture."""
 import os
 import re
 import subprocess
 
-from desktop import Scenario, StepFailed, WORK, click, click_at, find, gone, key, menu, wait_until, window
+from desktop import (Scenario, StepFailed, WORK, click, click_at, find, find_all, gone, key, menu, type_text,
+                     wait_until, window)
 import desktop
 from desktop import BUTTON, crop, main_window, new_layout, page_point, start_program
 
@@ -41,12 +48,16 @@ def cyanish(c):
     return c[0] < 90 and c[1] > 180 and c[2] > 180
 
 
-def paste_picture(s):
+def serve_clipboard():
     # xclip keeps serving the clipboard in the background until the session ends or the program takes it over.
     CLIPBOARD.append(subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", PNG],
                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL))
     desktop.time.sleep(1.0)
+
+
+def paste_picture(s):
+    serve_clipboard()
     click(main_window(s))
     menu(s.program, "Bearbeiten", "Bild aus Zwischenablage einfügen")
     wait_until(lambda: reddish(screen_colour(s, IN_PICTURE)), "the pasted red picture on the label", 15)
@@ -108,6 +119,89 @@ def undone(s):
     wait_until(lambda: reddish(screen_colour(s, IN_PICTURE)), "the red picture back after undo", 10)
 
 
+# The effect menu in alphabetical order: the places of the effects the second picture takes.
+EFFECT_INDEX = {"Ölgemälde": 23, "Farbige Alterung (Sepia)": 10, "Mosaik": 21}
+# The new picture field on the first label, and a point inside it.
+NEW_FIELD = ((8, 6), (44, 32))
+IN_NEW = (26, 19)
+SHOWN = {}
+
+
+def new_picture_field(s):
+    w = main_window(s)
+    click(find(w, None, "Neues Bild"))
+    desktop.drag(*page_point(s, *NEW_FIELD[0]), *page_point(s, *NEW_FIELD[1]))
+    desktop.answer_questions(s, ["OK", "Ok"], wait=1.0)
+    SHOWN["placeholder"] = screen_colour(s, IN_NEW)
+
+
+def add_effect(s, d, effect):
+    click(find(d, BUTTON, "Filter / Effekt hinzufügen"))
+    desktop.time.sleep(0.8)
+    key(*(["Down"] * (EFFECT_INDEX[effect] + 1)), "Return")
+    find(d, None, effect)  # the effect's panel
+
+
+def picture_from_file(s):
+    click_at(*page_point(s, *IN_NEW), button=3)
+    desktop.time.sleep(0.8)
+    key("b")
+    d = window(s.program, DIALOG)
+    click(find(d, BUTTON, "Datei"))
+    chooser = window(s.program, re.compile("^Bilddatei auswählen"))
+    if find_all(chooser, None, re.compile(r'Ordner\s*""')):
+        raise StepFailed("the file chooser opens on no folder")
+    field = desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:")
+    if not desktop.text_of(field).strip():
+        raise StepFailed("the file chooser's name field names no folder")
+    click(field)
+    key("ctrl+a")
+    type_text(PNG)
+    key("Return")
+    gone(s.program, re.compile("^Bilddatei auswählen"))
+    # Read out with their values, as a screen reader says them.
+    find(d, None, "Bilddatei: " + os.path.basename(PNG))
+    find(d, None, re.compile("^Ordner: " + re.escape(WORK)))
+
+
+def preview_and_effects(s):
+    d = window(s.program, DIALOG)
+    # "Zoom: 100%": the 120 x 90 picture at its own size, not blown up nor shrunk into a corner.
+    click(find(d, "radio button", "Originalbild"))
+    desktop.time.sleep(1.0)
+    box = find(d, None, "Bildvorschau")
+    shot = desktop.Picture(desktop.screenshot("picture-preview"))
+    x, y, wd, ht = desktop.extents(box)
+    red = [(px, py) for px, py, c in shot.ink((x, y, wd, ht), inset=0) if reddish(c)]
+    if not red:
+        raise StepFailed("the preview %dx%d shows no picture" % (wd, ht))
+    rw = max(px for px, _ in red) - min(px for px, _ in red) + 1
+    rh = max(py for _, py in red) - min(py for _, py in red) + 1
+    if abs(rw - 120) > 3 or abs(rh - 90) > 3:
+        raise StepFailed("at 100%% the 120 x 90 picture shows %d x %d pixels in a preview of %d x %d"
+                         % (rw, rh, wd, ht))
+    for effect in ("Ölgemälde", "Farbige Alterung (Sepia)", "Mosaik"):
+        add_effect(s, d, effect)
+    click(find(d, "radio button", "Endgültiges Bild"))
+    desktop.time.sleep(0.5)
+    key("Return")
+    gone(s.program, DIALOG, timeout=30)
+
+
+def label_shows_effects(s):
+    def shown():
+        c = screen_colour(s, IN_NEW)
+        SHOWN["now"] = c
+        # Sepia on red gives an orange: neither the placeholder nor the pure red of the picture without its
+        # effects (nor of the first picture, which lies below this one).
+        return c != SHOWN["placeholder"] and c[0] > 150 and 30 <= c[1] <= 170 and c[2] < 110
+    try:
+        wait_until(shown, "the picture with its effects on the label", 10)
+    except StepFailed:
+        raise StepFailed("the label shows %r where the picture lies (the placeholder was %r)"
+                         % (SHOWN.get("now"), SHOWN["placeholder"]))
+
+
 def body(s):
     try:
         s.step("draw a red test picture", draw_picture)
@@ -119,6 +213,10 @@ def body(s):
         s.step("print into a PDF file", print_pdf)
         s.step("the PDF shows the negative", pdf_shows_negative)
         s.step("undo brings the red picture back", undone)
+        s.step("a new picture field", new_picture_field)
+        s.step("\"Bild-Eigenschaften\": the file chooser opens on a folder and takes a typed name", picture_from_file)
+        s.step("the preview at 100% shows the picture at its own size; three effects, Return", preview_and_effects)
+        s.step("the label shows the picture with its effects at once", label_shows_effects)
     finally:
         for p in CLIPBOARD:
             if p.poll() is None:

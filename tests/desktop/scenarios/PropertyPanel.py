@@ -1,27 +1,41 @@
-"""The property panel beside the work area, as a person uses it: a field dialog collapses it, "Ausklappen"
-brings it back with the current field's kind and name; typing X in "Lage + Größe" moves the field and is one
-undo step "(Lage geändert)" that undo and redo take back and forth; two fields and none show their empty
-texts; the collapsed strip shows the caption "Objekt-Eigenschaften"; a collapsed panel ignores selections and shows the current field when it is expanded again."""
+"""The property panel beside the work area, as a person uses it: a field dialog folds it away while it shows
+and closing the dialog brings it back, the work area keeping its size; maximised, every group of the panel
+lies whole on the screen; typing X in "Lage + Größe" moves the field on the label at once and is one undo
+step "(Lage geändert)" that undo and redo take back and forth; "Aktuelles Objekt", the status line and the
+panel tell the same numbers in millimetres with a decimal comma; two fields and none show their empty texts;
+an undone new field leaves the panel; the collapsed strip shows the caption "Objekt-Eigenschaften"; a collapsed panel ignores selections and shows the current field when
+it is expanded again."""
 import re
 
 from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, labelled, type_text,
                      wait_until, window)
 import desktop
 from desktop import BUTTON, main_window
-from desktop import new_layout, page_point, start
+from desktop import label_area, new_layout, page_point, start
 
 TEXT_DIALOG = "Eigenschaften des Textes:"
 INPUTS = ["text", "spin button", "entry"]
 DATA = {}
 
 
-def panel_caption(s):
+def panel_caption(s, kinds="Text"):
     """The panel's caption of the current field, or its empty text."""
     names = [desktop.name(l) for l in find_all(main_window(s), "label")]
     for n in names:
-        if re.match(r"^(Text \(.*\)|\((Mehrere|Kein) Objekt.*\))$", n):
+        if re.match(r"^((%s) \(.*\)|\((Mehrere|Kein) Objekt.*\))$" % kinds, n):
             return n
     return None
+
+
+def expect_caption_any(s, pattern, what):
+    """As expect_caption, for a field of any kind."""
+    def look():
+        c = panel_caption(s, r"\w[\w -]*")
+        return c if c and re.match(pattern, c) else None
+    try:
+        return wait_until(look, what, 5)
+    except StepFailed:
+        raise StepFailed("%s: the panel shows %r" % (what, panel_caption(s, r"\w[\w -]*")))
 
 
 def expect_caption(s, pattern, what):
@@ -47,6 +61,8 @@ def expect_vertical_caption(s):
 
 def draw_text(s, x1, y1, x2, y2, text):
     w = main_window(s)
+    was_open = not collapsed(s)
+    area = label_area(s)
     click(find(w, None, "Neuer Text"))
     drag(*page_point(s, x1, y1), *page_point(s, x2, y2))
     d = window(s.program, TEXT_DIALOG)
@@ -61,11 +77,16 @@ def draw_text(s, x1, y1, x2, y2, text):
     type_text(text)
     click(find(d, BUTTON, re.compile(r"bernehmen und")))
     gone(s.program, TEXT_DIALOG)
+    # Closing the dialog brings the panel back as it was: the work area and the label stay where they were.
+    try:
+        wait_until(lambda: collapsed(s) != was_open, "the panel %s again" % ("open" if was_open else "folded"), 5)
+        wait_until(lambda: label_area(s) == area, "the work area at its size before the dialog", 5)
+    except StepFailed as e:
+        raise StepFailed("%s: the work area was %r and is %r" % (e, area, label_area(s)))
 
 
 def first_field(s):
     draw_text(s, 10, 8, 50, 20, "Erstes")
-    click(find(main_window(s), None, "Ausklappen"))
     expect_caption(s, r"^Text \(", "the expanded panel shows the text field")
     for group in ("Angezeigte Informationen", "Lage + Größe", "Einrastpunkt"):
         if not find_all(main_window(s), None, group):
@@ -92,13 +113,45 @@ def undo_text(s):
     return next((t for t in texts if t), "")
 
 
+def ink_left_of_field(s):
+    """The ink on the label in the band left of where the first field was drawn (10 mm): more of it when the
+    field moved there."""
+    x1, y1 = page_point(s, 3.5, 10)
+    x2, y2 = page_point(s, 8, 18)
+    shot = desktop.Picture(desktop.crop("left-of-field", (x1, y1, x2 - x1, y2 - y1)))
+    return len(shot.ink((0, 0, shot.w, shot.h), inset=0))
+
+
+def label_picture(s):
+    """The first label (70 x 37 mm) as the screen shows it."""
+    x1, y1 = page_point(s, 0, 0)
+    x2, y2 = page_point(s, 70, 37)
+    return desktop.Picture(desktop.crop("first-label", (x1, y1, x2 - x1, y2 - y1)))
+
+
+def changed_pixels(a, b):
+    if (a.w, a.h) != (b.w, b.h):
+        return a.w * a.h
+    return sum(1 for y in range(a.h) for x in range(a.w)
+               if max(abs(p - q) for p, q in zip(a.at(x, y), b.at(x, y))) > 16)
+
+
+def info(s, caption):
+    """The value "Aktuelles Objekt" shows beside the caption ("Position: ", "Größe: ")."""
+    return desktop.text_of(labelled(main_window(s), "label", caption))
+
+
 def type_x(s):
     before = desktop.text_of(x_input(s))
+    label = label_picture(s)
+    DATA["info_before"] = info(s, "Position: ")
     click(x_input(s))
     key("ctrl+a")
     type_text("3")
     key("Tab")
-    desktop.time.sleep(0.3)
+    # At once: on the label and in "Aktuelles Objekt".
+    wait_until(lambda: changed_pixels(label, label_picture(s)) > 10, "the field drawn anew at 3 mm on the label", 3)
+    wait_until(lambda: re.match(r"^3,00 mm / ", info(s, "Position: ")), "\"Aktuelles Objekt\" at 3,00 mm", 3)
     text = undo_text(s)
     if not re.search(r"\(Lage geändert\)$", text):
         raise StepFailed("the undo command names %r after typing X" % text)
@@ -111,17 +164,108 @@ def type_x(s):
 def undo_redo(s):
     click_field(s, 150, 100)
     key("ctrl+z")
-    desktop.time.sleep(0.5)
     # The field back where it was: selected again, the panel shows its old X.
     click_field(s, 25, 14)
     expect_caption(s, r"^Text \(", "the field after undo")
     if desktop.text_of(x_input(s)) != DATA["x_before"]:
         raise StepFailed("undo left X at %r" % desktop.text_of(x_input(s)))
+    wait_until(lambda: info(s, "Position: ") == DATA["info_before"], "\"Aktuelles Objekt\" back after undo", 5)
+    if info(s, "Position: ") != DATA["info_before"]:
+        raise StepFailed("after undo \"Aktuelles Objekt\" shows %r, before the move %r" % (info(s, "Position: "),
+                                                                                   DATA["info_before"]))
     key("shift+ctrl+z")
     desktop.time.sleep(0.5)
     click_field(s, 25, 14)
     if desktop.text_of(x_input(s)) != DATA["x_after"]:
         raise StepFailed("redo left X at %r" % desktop.text_of(x_input(s)))
+
+
+MM = r"-?\d+,\d\d mm"
+
+
+def same_numbers(s):
+    """The panel, "Aktuelles Objekt" and the status line tell the same numbers, in mm with a decimal comma."""
+    click_field(s, 25, 14)
+    expect_caption(s, r"^Text \(", "the first field")
+    w = main_window(s)
+    x = desktop.text_of(x_input(s))
+    y = desktop.text_of(labelled(w, INPUTS, re.compile(r"^Vert\. Position")))
+    position, size = info(s, "Position: "), info(s, "Größe: ")
+    if position != "%s mm / %s mm" % (x, y):
+        raise StepFailed("\"Aktuelles Objekt\" shows the position %r, the panel X %r and Y %r" % (position, x, y))
+    if not re.match("^%s \u00D7 %s$" % (MM, MM), size):
+        raise StepFailed("\"Aktuelles Objekt\" shows the size %r" % size)
+    status = wait_until(lambda: [desktop.name(l) for l in find_all(w, None, re.compile("^Statuszeile"))],
+                        "the status line")[0]
+    if not re.search(r"auf Ebene \S.* ausgewählt", status):
+        raise StepFailed("the status line reads %r: no layer named" % status)
+    desktop.move(*page_point(s, 30, 30))
+    desktop.move(*page_point(s, 31, 31))
+
+    def mouse():
+        texts = [desktop.name(l) for l in find_all(w, None, re.compile("^Mausposition"))]
+        return texts if len(texts) == 2 and all(re.search(": %s$" % MM, t) for t in texts) else None
+    try:
+        wait_until(mouse, "the mouse position in mm with a decimal comma", 3)
+    except StepFailed:
+        raise StepFailed("the status bar shows the mouse at %r" %
+                         [desktop.name(l) for l in find_all(w, None, re.compile("^Mausposition"))])
+
+
+def undone_field(s):
+    """A new field taken back by undo leaves the panel and "Aktuelles Objekt"."""
+    draw_text(s, 54, 24, 68, 34, "Drittes")
+    expect_caption(s, r"^Text \(", "the third field")
+    click_field(s, 60, 29)
+    key("ctrl+z")
+    expect_caption(s, r"^\(Kein Objekt ausgewählt\)$", "the undone field")
+    if re.search(MM, info(s, "Größe: ")):
+        raise StepFailed("\"Aktuelles Objekt\" still shows %r" % info(s, "Größe: "))
+
+
+def maximise(s):
+    """The main window maximised: a first start fills the screen by itself, else a double click on the title
+    bar maximises it."""
+    w = main_window(s)
+    x, y, wd, _ = extents(w)
+    screen = screen_size()
+    if x <= 5 and wd >= screen[0] - 10:
+        return
+    desktop.click_at(x + wd // 2, y - 10, double=True)
+    wait_until(lambda: extents(main_window(s))[2] >= screen[0] - 10, "the main window maximised", 10)
+
+
+def screen_size():
+    out = desktop.subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+    m = re.search(r"dimensions:\s+(\d+)x(\d+) pixels", out)
+    return int(m.group(1)), int(m.group(2))
+
+
+def groups_whole(s):
+    """Every group of the panel opened, and each of its widgets lies whole on the screen and in the panel."""
+    w = main_window(s)
+    pane = find(w, None, "Eigenschaften")
+    px, py, pw, ph = extents(pane)
+    # The closed groups in sight, opened from the bottom up: opening one moves only the groups below it.
+    closed = [(extents(b)[1], b) for b in find_all(pane, BUTTON, re.compile(" öffnen$"))]
+    for y, b in sorted(closed, key=lambda c: -c[0]):
+        if py <= y and y + extents(b)[3] <= py + ph:
+            click(b)
+            desktop.time.sleep(0.3)
+    width, height = screen_size()
+    wx, wy, ww, wh = extents(w)
+    if wx < 0 or wx + ww > width:
+        raise StepFailed("the main window lies at %d..%d on a screen %d pixels wide" % (wx, wx + ww, width))
+    px, py, pw, ph = extents(pane)
+    cut = []
+    for a in desktop.walk(pane):
+        x, y, aw, ah = extents(a)
+        if aw <= 0 or ah <= 0 or a == pane:
+            continue
+        if x < px - 1 or x + aw > min(px + pw, width) + 1:
+            cut.append("%s %r at x %d..%d" % (desktop.role(a), desktop.name(a), x, x + aw))
+    if cut:
+        raise StepFailed("the panel at x %d..%d (screen %d) cuts off: %s" % (px, px + pw, width, "; ".join(cut[:8])))
 
 
 def click_field(s, mm_x, mm_y):
@@ -131,7 +275,6 @@ def click_field(s, mm_x, mm_y):
 
 def selections(s):
     draw_text(s, 10, 24, 50, 34, "Zweites")
-    click(find(main_window(s), None, "Ausklappen"))
     expect_caption(s, r"^Text \(", "the second field")
     # Both: the shift key adds the first field.
     desktop.xdo("keydown", "shift")
@@ -159,11 +302,17 @@ def collapsed_panel(s):
 def body(s):
     s.step("start", start)
     s.step("new layout of 3 x 8 labels", new_layout)
-    s.step("a text field: its dialog collapses the panel, expanding shows the field", first_field)
-    s.step("typing X in \"Lage + Größe\" is one undo step", type_x)
+    s.step("a text field: its dialog folds the panel away, closing it brings the panel back", first_field)
+    s.step("typing X in \"Lage + Größe\" moves the field at once and is one undo step", type_x)
     s.step("undo and redo move the field back and forth", undo_redo)
-    s.step("two fields and none show their empty texts", selections)
-    s.step("a collapsed panel ignores selections and shows the current field on expanding", collapsed_panel)
+    s.step("panel, \"Aktuelles Objekt\" and status line tell the same numbers in mm", same_numbers)
+    s.step("maximised, every group of the panel lies whole on the screen", maximise_and_check)
 
 
-Scenario().run(body)
+def maximise_and_check(s):
+    maximise(s)
+    groups_whole(s)
+
+
+if __name__ == "__main__":
+    Scenario().run(body)

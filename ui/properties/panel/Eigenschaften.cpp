@@ -695,12 +695,22 @@ void TFieldProps::DoFieldChanged(const QString& Text)
     if (TPreview* p = FAktFeld->Preview())
         p->Invalidate();
     LayoutModified = true;
+    // The main window's commands and its "Aktuelles Objekt" follow the changed field.
+    if (EditHelperHooks.CheckItems)
+        EditHelperHooks.CheckItems();
 }
 
 void TFieldProps::UpdateLageGroesse()
 {
-    if (!FPropGrp_Aktuell || !AktFeldAlive())
+    if (!FPropGrp_Aktuell)
         return;
+    // A field placed with the mouse may have been taken over by another object under its ID: the panel
+    // shows, and edits, the field the document holds and the main window calls current.
+    TFeldBasis* akt = AktFeldHook ? AktFeldHook() : nullptr;
+    if (!AktFeldAlive() || (akt && akt != FAktFeld)) {
+        UpdateProps();
+        return;
+    }
     if (TPropertyGroup* g = PropertyGroups()->Find(QStringLiteral("TFraLageGroesse")))
         if (auto* lg = dynamic_cast<TFraLageGroesse*>(g->PropFrame()))
             lg->Update();

@@ -81,6 +81,7 @@ TFraEigenschaften::TFraEigenschaften(QWidget* Owner) : QWidget(Owner)
     FStackLayout->addStretch(1);
     SBEigenschaften->setWidget(FStack);
     SBEigenschaften->verticalScrollBar()->installEventFilter(this);
+    FStack->installEventFilter(this);
     haupt->addWidget(SBEigenschaften, 1);
     Clear(true, false);
     hide();
@@ -138,8 +139,11 @@ void TFraEigenschaften::FitDockWidth()
 {
     if (!FDockPanel || isHidden())
         return;
-    // A frame wider than the panel's standard width widens it: nothing of a group is cut off.
-    int32_t breite = std::max(ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4);
+    // A frame wider than the panel's standard width widens it: nothing of a group is cut off. The panel keeps
+    // the widest width it had, so that the work area does not change its scale with every selection.
+    static int32_t widest = 0;
+    widest = std::max({widest, ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4});
+    int32_t breite = widest;
     if (SBEigenschaften->verticalScrollBar()->isVisible())
         breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FDockPanel->setFixedWidth(breite);
@@ -147,9 +151,11 @@ void TFraEigenschaften::FitDockWidth()
 
 bool TFraEigenschaften::eventFilter(QObject* Watched, QEvent* Event)
 {
-    // The scroll bar coming or going changes the room the groups have.
-    if (Watched == SBEigenschaften->verticalScrollBar() &&
-        (Event->type() == QEvent::Show || Event->type() == QEvent::Hide))
+    // The scroll bar coming or going changes the room the groups have; a group opened or a frame shown
+    // may need more room than the panel has.
+    if ((Watched == SBEigenschaften->verticalScrollBar() &&
+         (Event->type() == QEvent::Show || Event->type() == QEvent::Hide)) ||
+        (Watched == FStack && Event->type() == QEvent::LayoutRequest))
         FitDockWidth();
     return QWidget::eventFilter(Watched, Event);
 }

@@ -12,6 +12,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
+#include "document/fields/FieldKinds.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layer.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -634,11 +635,13 @@ TEST_F(MainInteraction, DroppingSeveralPicturesMakesTheirFieldsUnderTheStatusWin
         }
     } recorder;
     FrmStatus()->installEventFilter(&recorder);
-    const auto restore = qScopeGuard([&recorder, alt = PictureFieldMaker] {
+    TFieldPicture& bild = DescribeFieldKind(ftBild).Picture;
+    const auto restore = qScopeGuard([&recorder, &bild, alt = bild] {
         FrmStatus()->removeEventFilter(&recorder);
-        PictureFieldMaker = alt;
+        bild = alt;
     });
-    PictureFieldMaker = [](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
+    bild.Metafiles = false;
+    bild.FromFile = [](const QString&, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) -> TFeldBasis* {
         return new TFeldFlaeche(Bereich, Preview, X, Y);
     };
     TModalAnswerer answer([](QWidget* w) { AnswerMessage(w, "Bild-Objekte erzeugen"); });

@@ -4,6 +4,7 @@
 #include "variables/DQOptionenDlg.h"
 #include "variables/Pager.h"
 #include "variables/Seriendruck.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -111,10 +112,8 @@ TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
 
 TDlgDQListe* TDlgDQListe::Instance()
 {
-    static std::unique_ptr<TDlgDQListe> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgDQListe>();
-    return instance.get();
+    static QPointer<TDlgDQListe> instance;
+    return KeptWindow(instance, [] { return new TDlgDQListe; });
 }
 
 void TDlgDQListe::Execute()

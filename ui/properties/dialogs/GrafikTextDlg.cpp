@@ -11,6 +11,7 @@
 #include "ui/properties/frames/FraObjGrafikText.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -106,10 +107,8 @@ TDlgFeldGrafikText::~TDlgFeldGrafikText() = default;
 
 TDlgFeldGrafikText* TDlgFeldGrafikText::Instance()
 {
-    static TDlgFeldGrafikText* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeldGrafikText(MainForm());
-    return dlg;
+    static QPointer<TDlgFeldGrafikText> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeldGrafikText(MainForm()); });
 }
 
 bool TDlgFeldGrafikText::Execute(TFeldGrafikText* Feld, TPreview* Preview, int32_t PageIndex)

@@ -6,7 +6,7 @@ import os
 import re
 import subprocess
 
-from desktop import Scenario, StepFailed, WORK, click, click_at, find, gone, key, menu, wait_until, window
+from desktop import Scenario, StepFailed, WORK, click, find, gone, key, menu, wait_until, window
 import desktop
 from desktop import BUTTON, crop, main_window, new_layout, page_point, start_program
 
@@ -14,7 +14,6 @@ PNG = desktop.made(os.path.join(WORK, "rot.png"))
 PDF = desktop.made(os.path.join(WORK, "bild.pdf"))
 DIALOG = "Informationen zum Bild:"
 CLIPBOARD = []
-EFFECTS_BEFORE_NEGATIVE = 22
 # Inside the pasted 50 mm picture on the first 70 x 37 mm label, and right of it on the same label.
 IN_PICTURE = (25, 18)
 BESIDE = (62, 18)
@@ -27,7 +26,6 @@ def draw_picture(s):
 
 
 def screen_colour(s, mm):
-    desktop.time.sleep(1.0)
     x, y = page_point(s, *mm)
     shot = desktop.Picture(crop("label-%d-%d" % mm, (x - 2, y - 2, 5, 5)))
     return shot.at(2, 2)
@@ -46,31 +44,31 @@ def paste_picture(s):
     CLIPBOARD.append(subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", PNG],
                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL))
-    desktop.time.sleep(1.0)
+    wait_until(lambda: "image/png" in subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                                                       capture_output=True, text=True).stdout,
+               "the picture on the clipboard")
     click(main_window(s))
     menu(s.program, "Bearbeiten", "Bild aus Zwischenablage einfügen")
     wait_until(lambda: reddish(screen_colour(s, IN_PICTURE)), "the pasted red picture on the label", 15)
 
 
 def add_negative(s):
-    click_at(*page_point(s, *IN_PICTURE), button=3)
-    # The field's pop-up is no part of the accessibility tree: its item is chosen by its accelerator.
-    desktop.time.sleep(0.8)
-    key("b")
+    # The field's pop-up menu and the effect menu are chosen from by their entries' names.
+    desktop.context_menu(s.program, *page_point(s, *IN_PICTURE), "Bild-Eigenschaften")
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Filter / Effekt hinzufügen"))
-    # The effect menu is a pop-up as well: its 23rd item, in alphabetical order, is the negative.
-    desktop.time.sleep(0.8)
-    key(*(["Down"] * EFFECTS_BEFORE_NEGATIVE), "Down", "Return")
+    desktop.popup_menu(s.program, "Negativ (invertieren)")
     find(d, None, "Negativ (invertieren)")  # the effect's panel
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     gone(s.program, DIALOG)
 
 
 def screen_shows_negative(s):
-    c = screen_colour(s, IN_PICTURE)
-    if not cyanish(c):
-        raise StepFailed("the picture on the label is %r, not the negative of red" % (c,))
+    def shows():
+        c = screen_colour(s, IN_PICTURE)
+        if not cyanish(c):
+            raise StepFailed("the picture on the label is %r, not the negative of red" % (c,))
+    desktop.until_holds(shows, "the negative on the label")
     if reddish(screen_colour(s, BESIDE)) or cyanish(screen_colour(s, BESIDE)):
         raise StepFailed("the picture reaches beyond its 50 mm")
 

@@ -448,9 +448,32 @@ def drag(x1, y1, x2, y2, steps=12):
     settle()
 
 
+# Characters outside the keyboard map, each on a spare key of its own for the rest of the session. xdotool
+# would map such a character onto a key only while it presses it, and a program that reads the map after
+# that (on a loaded machine) gets another character or none.
+KEYS_OF = {}
+
+
+def key_of(c):
+    """The key name of character c, mapped onto a spare key once."""
+    if c not in KEYS_OF:
+        table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+        spare = [int(line.split()[1]) for line in table.split("\n")
+                 if line.startswith("keycode") and line.split("=")[1].strip() == ""]
+        if not spare:
+            raise StepFailed("no spare key for %r" % c)
+        name = "U%04X" % ord(c)
+        subprocess.run(["xmodmap", "-e", "keycode %d = %s %s" % (spare[-1], name, name)], check=True)
+        KEYS_OF[c] = name
+        # The program reads the changed map before the key comes.
+        settle()
+        time.sleep(0.3)
+        settle()
+    return KEYS_OF[c]
+
+
 def type_text(text):
     log("type %r" % text)
-    # Characters outside the keyboard map get a key of their own first; typed alone, none is lost.
     run = ""
     for c in text + "\0":
         if c != "\0" and ord(c) < 128:
@@ -460,10 +483,7 @@ def type_text(text):
             xdo("type", "--delay", 30, run)
             run = ""
         if c != "\0":
-            time.sleep(0.15)
-            xdo("type", "--delay", 120, c + c)
-            xdo("key", "BackSpace")
-            time.sleep(0.15)
+            xdo("key", "--delay", 40, key_of(c))
     time.sleep(0.1)
     settle()
 

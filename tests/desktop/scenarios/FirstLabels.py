@@ -304,9 +304,11 @@ def offline_update_search(s):
 
 
 def info_window(s):
+    main = desktop.name(main_window(s))
     menu(s.program, "?", re.compile("^Info"))
     d = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) in ("dialog", "frame")
-                            and find_all(w, BUTTON, re.compile("^(OK|Ok|Schließen)$"))], "the Info window")[0]
+                            and desktop.name(w) != main and find_all(w, BUTTON, re.compile("^(OK|Ok|Schließen)$"))],
+                   "the Info window")[0]
     x, y, w, h = extents(d)
     if w > 1024 or h > 768:
         raise StepFailed("the Info window is %d x %d" % (w, h))

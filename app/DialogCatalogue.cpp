@@ -272,8 +272,7 @@ void RegisterProgramDialogs()
                        auto dlg = std::make_unique<TDlgFeldGrafikText>(c.Main.get());
                        dlg->Vorbereiten(feld, nullptr, -1);
                        return dlg;
-                   }),
-                   QSize(1060, 768));
+                   }));
     RegisterDialog(QStringLiteral("DlgGraphicFonts"), [] {
         auto font = std::make_shared<TGraphicFont>();
         auto dlg = std::make_unique<TDlgGraphicFonts>();

@@ -760,6 +760,27 @@ def new_layout(s, on_question=None):
     gone(s.program, SHEET_DIALOG)
 
 
+TEXT_DIALOG = "Eigenschaften des Textes:"
+
+
+def draw_text_field(s, x1, y1, x2, y2, text=None, inspect=None):
+    """A text field drawn with "Neuer Text" from x1, y1 to x2, y2 on the sheet (millimetres); its dialog, shown to
+    inspect when given, takes text into its text box and is closed with "Übernehmen"."""
+    click(find(main_window(s), None, "Neuer Text"))
+    drag(*page_point(s, x1, y1), *page_point(s, x2, y2))
+    d = window(s.program, TEXT_DIALOG)
+    if inspect:
+        inspect(d)
+    if text is not None:
+        boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+        if not boxes:
+            raise StepFailed("no text box in the text dialog")
+        click(boxes[0])
+        type_text(text)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, TEXT_DIALOG)
+
+
 def page_point(s, mm_x, mm_y):
     """The screen point of a sheet position in millimetres: the label view shows a page of 210 x 140 mm fitted
     into the work area with a margin of 4 pixels, centred."""

@@ -6,8 +6,8 @@ timers of the wrong thread."""
 import re
 import time
 
-from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, main_window, menu, name,
-                     page_point, popup_menu, role, start_program, type_text, wait_until, window)
+from desktop import (Scenario, StepFailed, click, extents, find, find_all, gone, key, main_window, menu, name,
+                     page_point, popup_menu, role, start_program, wait_until, window)
 import desktop
 from desktop import BUTTON, new_layout
 
@@ -20,23 +20,14 @@ INPUTS = ["text", "spin button", "entry", "combo box", "check box", "radio butto
 
 
 def corner_buttons_named(s):
-    w = main_window(s)
-    click(find(w, None, "Neuer Text"))
-    drag(*page_point(s, FIELD[0], FIELD[1]), *page_point(s, FIELD[2], FIELD[3]))
-    d = window(s.program, TEXT_DIALOG)
-    corners = [name(b) for b in find_all(d, BUTTON, re.compile("^Verschiebt das Fenster"))]
-    desktop.log("corner buttons: %r" % corners)
-    if len(corners) != 4 or len(set(corners)) != 4:
-        raise StepFailed("the text dialog's corner buttons are read as %r: four buttons, four names" % corners)
-    if not all(re.search("(oben|unten) (links|rechts)", c) for c in corners):
-        raise StepFailed("a corner button does not say its corner: %r" % corners)
-    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
-    if not boxes:
-        raise StepFailed("no text box in the text dialog")
-    click(boxes[0])
-    type_text("Hallo")
-    click(find(d, BUTTON, re.compile(r"bernehmen und")))
-    gone(s.program, TEXT_DIALOG)
+    def corners_say_their_corner(d):
+        corners = [name(b) for b in find_all(d, BUTTON, re.compile("^Verschiebt das Fenster"))]
+        desktop.log("corner buttons: %r" % corners)
+        if len(corners) != 4 or len(set(corners)) != 4:
+            raise StepFailed("the text dialog's corner buttons are read as %r: four buttons, four names" % corners)
+        if not all(re.search("(oben|unten) (links|rechts)", c) for c in corners):
+            raise StepFailed("a corner button does not say its corner: %r" % corners)
+    desktop.draw_text_field(s, *FIELD, text="Hallo", inspect=corners_say_their_corner)
 
 
 def field_menu_in_tree(s):

@@ -3,8 +3,8 @@ first start, the question whether a new sheet becomes a favourite, the text dial
 entry of the menu bar's menus (no entry ends in a blank)."""
 import re
 
-from desktop import (Scenario, StepFailed, click, drag, extents, find, find_all, gone, key, main_window, name,
-                     page_point, role, wait_until, window, windows)
+from desktop import (Scenario, StepFailed, click, find, find_all, key, main_window, name,
+                     page_point, role, wait_until, windows)
 import desktop
 from desktop import BUTTON, new_layout
 
@@ -56,20 +56,15 @@ def favourite_question(s):
 
 
 def font_tools(s):
-    click(find(main_window(s), None, "Neuer Text"))
-    drag(*page_point(s, 10, 8), *page_point(s, 55, 22))
-    d = window(s.program, TEXT_DIALOG)
-    tools = [name(b) for b in find_all(d, BUTTON, re.compile("Bereichsschrift"))]
-    texts = texts_of(d)
-    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
-    if boxes:
-        click(boxes[0])
-        desktop.type_text("Hallo")
-    click(find(d, BUTTON, re.compile(r"bernehmen und")))
-    gone(s.program, TEXT_DIALOG)
-    if not tools:
+    seen = {}
+
+    def read(d):
+        seen["tools"] = [name(b) for b in find_all(d, BUTTON, re.compile("Bereichsschrift"))]
+        seen["texts"] = texts_of(d)
+    desktop.draw_text_field(s, 10, 8, 55, 22, text="Hallo", inspect=read)
+    if not seen["tools"]:
         raise StepFailed("the text dialog has no button to go back to the region's font")
-    no_slips("the text dialog", texts)
+    no_slips("the text dialog", seen["texts"])
 
 
 def menu_entries(s):

@@ -11,7 +11,7 @@
 # executable is linked, it lists the tests and writes the CTest file.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  set(TAGORA_TESTS_APART "app.FirstLabels;workspace.CupsPrinting" CACHE STRING
+  set(TAGORA_TESTS_APART "workspace.CupsPrinting" CACHE STRING
       "Test suites (prefix.Suite) run in a process of their own, or folders (prefix) run one test per process")
   set(TAGORA_TEST_GROUP 8 CACHE STRING "Test suites run in one process")
   function(tagora_test_suites target prefix)

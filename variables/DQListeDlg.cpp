@@ -6,6 +6,7 @@
 #include "variables/DQOptionenDlg.h"
 #include "variables/Pager.h"
 #include "variables/Seriendruck.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -139,10 +140,8 @@ TDlgDQListe::TDlgDQListe(QWidget* Parent) : QDialog(Parent)
 
 TDlgDQListe* TDlgDQListe::Instance()
 {
-    static std::unique_ptr<TDlgDQListe> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgDQListe>();
-    return instance.get();
+    static QPointer<TDlgDQListe> instance;
+    return KeptWindow(instance, [] { return new TDlgDQListe; });
 }
 
 void TDlgDQListe::Execute()

@@ -106,7 +106,7 @@ const TDef Catalogue[] = {
 
     {"AcWZZehntel", "Werkzeuge", "1/10 mm Schritte", "", "1/10 mm Schritte|Pfeiltasten verschieben in Schritten von 1/10 mm", fCheck},
     {"AcWZHundertstel", "Werkzeuge", "1/100 mm Schritte", "", "1/100 mm Schritte|Pfeiltasten verschieben in Schritten von 1/100 mm", fCheck},
-    {"AcGitterEinfangen", "Werkzeuge", "Gitterlinien: Objekte einfangen ", "", "Gitterlinien: einfangen|Objekte an den Gitterlinien einfangen", fCheck},
+    {"AcGitterEinfangen", "Werkzeuge", "Gitterlinien: Objekte einfangen", "", "Gitterlinien: einfangen|Objekte an den Gitterlinien einfangen", fCheck},
     {"AcGitterEinrasten", "Werkzeuge", "Gitterlinien: Objekte einrasten", "", "Gitterlinien: einrasten|Objekte im Raster der Gitterlinien einrasten", fCheck},
     {"AcGitterBearbeiten", "Werkzeuge", "Gitterlinien bearbeiten", "", "Gitterlinien bearbeiten|Abstände und Farbe der Gitterlinien festlegen", fNone},
     {"AcFLinienEinfangen", "Werkzeuge", "Führungslinien: Objekte einfangen", "", "Führungslinien: einfangen|Objekte an den Führungslinien einfangen", fCheck},
@@ -153,7 +153,7 @@ const TItemDef Items[] = {
     {"MIHilfeDruckerInfo", "&Drucker-Info", 0},
     {"MITxtLinks", "Text linksbündig", 0},
     {"MITxtMitte", "Text zentriert", 0},
-    {"MITxtRechts", "Text rechtbündig", 0},
+    {"MITxtRechts", "Text rechtsbündig", 0},
     {"MITxtBlock", "Blocksatz", 0},
     {"MIEigenDefault", "Zuletzt ausgewählte &Eigenschaft", -1},
     {"MIBildEigenschaften", "&Bild-Eigenschaften", 0},

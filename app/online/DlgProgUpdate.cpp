@@ -230,7 +230,7 @@ TDlgProgUpdateStart::TDlgProgUpdateStart(QWidget* AOwner) : QDialog(AOwner)
          {"Dieses Programm kann automatisch im Internet nach neueren Programm-Versionen (Programm-Updates) suchen.",
           "Wird eine neuere Version gefunden, so können Sie dann entscheiden, ob dann das notwendige "
           "Installationsprogramm automatisch aus dem Internet auf Ihren Rechner geladen und ausgeführt wird.",
-          "Es ist zu empfehlen regelmäßig nach Prorgamm-Updates zu suchen, da entdeckte Fehler im Programm so schnell "
+          "Es ist zu empfehlen regelmäßig nach Programm-Updates zu suchen, da entdeckte Fehler im Programm so schnell "
           "wie möglich korrigiert werden. Es kann auch sein, dass in aktuelleren Versionen des Programms neue "
           "Funktionen oder Möglichkeiten eingebaut wurden."}) {
         auto* label = new QLabel(QString::fromUtf8(text), this);

@@ -363,6 +363,8 @@ void TLayoutBereich::ReadAbmessungen(TReader* Reader)
     Reader->ReadFloat();
     FGedreht = Reader->ReadBoolean();
     FRueckseite = Reader->ReadBoolean();
+    // A region of another size is painted and hit at its new size.
+    SetRects(FBereichRect.X, FBereichRect.Y);
 }
 
 void TLayoutBereich::WriteAbmessungen(TWriter* Writer) const

@@ -51,9 +51,8 @@ void TFeldSammel::PaintOnBitmap(TMyGraphics* Graphics) { PaintSammel(Graphics, R
 void TFeldSammel::_Read(TReader* Reader)
 {
     TFeldBasis::_Read(Reader);
+    // Every layout file the reader takes is older than the field's end: its record is always there.
     const int32_t version = Reader->FileVersion();
-    if (version > 32)
-        return;
     const bool neu = version >= 17;
     // The old contents are read past and dropped.
     auto zahl = [&] { neu ? Reader->ReadFloat() : Reader->ReadInteger(); };

@@ -32,6 +32,30 @@ QStringList NewEntriesOf(const QString& Folder, uint Uid, const QDateTime& Since
     return found;
 }
 
+// A copy of the program with what it loads from beside itself (its libraries, the metafile converter) in
+// Folder, open to everyone: the build tree may lie where an ordinary user cannot enter (a clone under /root
+// or in a home folder of mode 700). The copy finds its library beside itself. Empty when a file cannot be
+// copied.
+QString StageProgram(const QString& Program, const QString& Folder)
+{
+    const QDir beside = QFileInfo(Program).absoluteDir();
+    QStringList files{QFileInfo(Program).fileName(), QStringLiteral("tagora-metafile")};
+    files << beside.entryList({QStringLiteral("lib*.so"), QStringLiteral("lib*.so.*")}, QDir::Files);
+    if (!QDir().mkpath(Folder))
+        return {};
+    for (const QString& f : files) {
+        if (!beside.exists(f))
+            continue;
+        const QString to = QDir(Folder).filePath(f);
+        if (!QFile::copy(beside.filePath(f), to))
+            return {};
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+    ::chmod(Folder.toLocal8Bit().constData(), 0755);
+    return QDir(Folder).filePath(QFileInfo(Program).fileName());
+}
+
 void GiveTo(const QString& Path, const passwd* User)
 {
     if (User) {
@@ -43,8 +67,8 @@ void GiveTo(const QString& Path, const passwd* User)
 
 TEST(FirstStart, RealProgramAsAnOrdinaryUserWritesOnlyIntoItsHome)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tagora");
-    if (!QFileInfo(program).isExecutable())
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/tagora");
+    if (!QFileInfo(built).isExecutable())
         GTEST_SKIP() << "no program beside the tests";
     const bool asRoot = ::geteuid() == 0;
     const passwd* nobody = asRoot ? ::getpwnam("nobody") : nullptr;
@@ -52,9 +76,12 @@ TEST(FirstStart, RealProgramAsAnOrdinaryUserWritesOnlyIntoItsHome)
         GTEST_SKIP() << "no user to start the program as";
     const uint uid = nobody ? nobody->pw_uid : ::geteuid();
 
-    QTemporaryDir base;
+    // Named like the real-session tests' folders, whose check for files written elsewhere passes over these.
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/tagora-desktop-first-start-XXXXXX"));
     ASSERT_TRUE(base.isValid());
     ::chmod(base.path().toLocal8Bit().constData(), 0755);
+    const QString program = StageProgram(built, base.filePath(QStringLiteral("program")));
+    ASSERT_FALSE(program.isEmpty()) << "the program could not be copied";
     const QString home = base.filePath(QStringLiteral("home"));
     const QString start = base.filePath(QStringLiteral("start")); // the folder the program is started in
     const QString options = home + QStringLiteral("/.local/share/KaltoSoft");

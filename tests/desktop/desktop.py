@@ -15,7 +15,13 @@ import pyatspi
 
 BINARY = os.environ.get("TAGORA_BINARY", "tagora")
 WORK = os.environ.get("TAGORA_WORK", os.getcwd())
-WAIT = 10.0  # seconds a widget may take to appear
+WAIT = 10.0  # seconds a widget may take to appear on a quiet machine
+# How long the program takes to come onto the accessibility bus on a quiet machine of two cores, in seconds.
+# Every time-out is stretched by how much slower the program's starts were here (a loaded or slow machine),
+# by TAGORA_DESKTOP_SLOWNESS when that is set higher.
+QUIET_START = 2.0
+MAX_SLOWNESS = 12.0
+START_TIMEOUT = 40 * MAX_SLOWNESS  # the first start of the program, before anything was measured
 # Files of the work folder that the driver wrote or chose for the program to read or write; the session
 # counts anything else there as written by the program on its own.
 MADE = set()
@@ -39,6 +45,25 @@ def log(text):
 START = time.time()
 
 
+class Pace:
+    """How much slower than a quiet machine this one runs now, from the program's starts."""
+    factor = max(1.0, float(os.environ.get("TAGORA_DESKTOP_SLOWNESS", "1") or 1))
+
+    @classmethod
+    def measured_start(cls, seconds):
+        cls.factor = max(cls.factor, min(MAX_SLOWNESS, seconds / QUIET_START))
+        log("the program took %.1f s to start: time-outs stretched %.1f times" % (seconds, cls.factor))
+
+
+def slowness():
+    return Pace.factor
+
+
+def scaled(seconds):
+    """A time-out of seconds on a quiet machine, stretched for this one."""
+    return seconds * Pace.factor
+
+
 # ------------------------------------------------------------------ the program
 
 class Program:
@@ -47,6 +72,7 @@ class Program:
     def __init__(self):
         self.proc = None
         self.runs = 0
+        self.found = None  # the accessible application of the running program
 
     def start(self, *args):
         self.runs += 1
@@ -55,23 +81,34 @@ class Program:
                    QT_ACCESSIBILITY="1")
         self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
                                      stdin=subprocess.DEVNULL, cwd=WORK)
+        self.found = None
+        self.began = time.time()
+        global CURRENT
+        CURRENT = self
         log("started the program (pid %d)" % self.proc.pid)
         return self.proc
 
     def app(self, timeout=20):
-        """The program's accessible application object."""
+        """The program's accessible application object. Until it has been found once, how long the program takes
+        to start is not known: the first search waits as long as the slowest machine may take."""
         def find():
             if not self.running():
                 raise StepFailed("the program ended (exit code %s)" % self.proc.returncode)
+            if self.found is not None:
+                return self.found
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 a = desktop.getChildAtIndex(i)
                 try:
                     if a is not None and a.get_process_id() == self.proc.pid:
+                        self.found = a
+                        Pace.measured_start(time.time() - self.began)
                         return a
                 except Exception:
                     pass
             return None
+        if self.found is None:
+            return wait_until(find, "the program on the accessibility bus", START_TIMEOUT, scale=False)
         return wait_until(find, "the program on the accessibility bus", timeout)
 
     def running(self):
@@ -79,9 +116,9 @@ class Program:
 
     def wait_exit(self, timeout=15):
         try:
-            return self.proc.wait(timeout=timeout)
+            return self.proc.wait(timeout=scaled(timeout))
         except subprocess.TimeoutExpired:
-            raise StepFailed("the program did not end within %d s" % timeout)
+            raise StepFailed("the program did not end within %d s" % scaled(timeout))
 
     def stop(self):
         if self.running():
@@ -103,7 +140,10 @@ class Program:
 
 # ------------------------------------------------------------------ finding
 
-def wait_until(check, what, timeout=WAIT):
+def wait_until(check, what, timeout=WAIT, scale=True):
+    """Polls check until it gives a true value, which it returns; timeout is the time-out on a quiet machine,
+    stretched for this one unless scale is false."""
+    timeout = scaled(timeout) if scale else timeout
     deadline = time.time() + timeout
     last = None
     while True:
@@ -119,6 +159,52 @@ def wait_until(check, what, timeout=WAIT):
             raise StepFailed("timed out after %.0f s waiting for %s%s" % (timeout, what,
                              " (%s)" % last if last else ""))
         time.sleep(0.1)
+
+
+def until_holds(check, what, timeout=WAIT):
+    """Calls check, which raises StepFailed while what it checks does not hold yet (a picture still being
+    painted), until it passes; after the time-out its last failure stands."""
+    deadline = time.time() + scaled(timeout)
+    while True:
+        try:
+            return check()
+        except StepFailed:
+            if time.time() > deadline:
+                raise
+        time.sleep(0.3)
+
+
+def file_written(path, timeout=30):
+    """Waits until the file is there and no longer grows; with ".pdf" also until it ends as a PDF ends."""
+    seen = [None]
+
+    def done():
+        try:
+            st = os.stat(path)
+        except OSError:
+            return False
+        now = (st.st_size, st.st_mtime_ns)
+        steady, seen[0] = now == seen[0], now
+        if not steady or st.st_size == 0:
+            return False
+        if path.lower().endswith(".pdf"):
+            with open(path, "rb") as f:
+                f.seek(max(0, st.st_size - 64))
+                return b"%%EOF" in f.read()
+        return True
+    wait_until(done, "the file %s written" % os.path.basename(path), timeout)
+
+
+def file_replaced(path, before, timeout=15):
+    """Waits until the file differs from the os.stat result before (written anew) and is written whole."""
+    def changed():
+        try:
+            st = os.stat(path)
+        except OSError:
+            return False
+        return (st.st_ino, st.st_size, st.st_mtime_ns) != (before.st_ino, before.st_size, before.st_mtime_ns)
+    wait_until(changed, "the file %s written anew" % os.path.basename(path), timeout)
+    file_written(path, timeout)
 
 
 def role(acc):
@@ -293,6 +379,27 @@ def dump(acc, depth=0, limit=6, out=None):
 
 # ------------------------------------------------------------------ acting
 
+CURRENT = None  # the program last started: input waits until it has taken the input in
+
+
+def settle():
+    """Waits until the program's main thread has handled what came before: a question through the
+    accessibility bus is answered there, after the input events queued before it. On a loaded machine the
+    next look at the widgets then sees what the input did."""
+    p = CURRENT
+    if p is None or p.found is None or not p.running():
+        return
+    for _ in range(2):
+        try:
+            for i in range(p.found.childCount):
+                w = p.found.getChildAtIndex(i)
+                if w is not None:
+                    w.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    break
+        except Exception:  # a window closed meanwhile
+            pass
+
+
 def xdo(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
@@ -315,6 +422,7 @@ def click_at(x, y, button=1, double=False):
     time.sleep(0.05)
     xdo("click", "--repeat", 2 if double else 1, "--delay", 60, button)
     time.sleep(0.15)
+    settle()
 
 
 def click(acc, dx=None, dy=None, double=False):
@@ -337,11 +445,35 @@ def drag(x1, y1, x2, y2, steps=12):
         time.sleep(0.02)
     xdo("mouseup", 1)
     time.sleep(0.2)
+    settle()
+
+
+# Characters outside the keyboard map, each on a spare key of its own for the rest of the session. xdotool
+# would map such a character onto a key only while it presses it, and a program that reads the map after
+# that (on a loaded machine) gets another character or none.
+KEYS_OF = {}
+
+
+def key_of(c):
+    """The key name of character c, mapped onto a spare key once."""
+    if c not in KEYS_OF:
+        table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+        spare = [int(line.split()[1]) for line in table.split("\n")
+                 if line.startswith("keycode") and line.split("=")[1].strip() == ""]
+        if not spare:
+            raise StepFailed("no spare key for %r" % c)
+        name = "U%04X" % ord(c)
+        subprocess.run(["xmodmap", "-e", "keycode %d = %s %s" % (spare[-1], name, name)], check=True)
+        KEYS_OF[c] = name
+        # The program reads the changed map before the key comes.
+        settle()
+        time.sleep(0.3)
+        settle()
+    return KEYS_OF[c]
 
 
 def type_text(text):
     log("type %r" % text)
-    # Characters outside the keyboard map get a key of their own first; typed alone, none is lost.
     run = ""
     for c in text + "\0":
         if c != "\0" and ord(c) < 128:
@@ -351,17 +483,16 @@ def type_text(text):
             xdo("type", "--delay", 30, run)
             run = ""
         if c != "\0":
-            time.sleep(0.15)
-            xdo("type", "--delay", 120, c + c)
-            xdo("key", "BackSpace")
-            time.sleep(0.15)
+            xdo("key", "--delay", 40, key_of(c))
     time.sleep(0.1)
+    settle()
 
 
 def key(*combos):
     log("key " + " ".join(combos))
     xdo("key", "--delay", 40, *combos)
     time.sleep(0.15)
+    settle()
 
 
 def menu(program, *path):
@@ -378,6 +509,34 @@ def menu(program, *path):
                             return i
             return None
         click(wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item)))
+
+
+def pause(seconds):
+    """Lets the program work on for a while where nothing can be waited for (that nothing happens, such as no
+    window opening by mistake): it has handled what came before, then seconds pass, stretched for this machine."""
+    settle()
+    time.sleep(scaled(seconds))
+
+
+def popup_menu(program, *path):
+    """Clicks the entries of the pop-up menu showing now (a field's context menu, a button's menu) and of the
+    menus they open, by their names, through the accessibility tree."""
+    for item in path:
+        def entry():
+            for w in windows(program.app()):
+                if role(w) != "popup menu":
+                    continue
+                for i in find_all(w, ["menu item", "menu"], item):
+                    if i.getState().contains(pyatspi.STATE_ENABLED):
+                        return i
+            return None
+        click(wait_until(entry, "the pop-up menu entry %r" % (item.pattern if hasattr(item, "pattern") else item)))
+
+
+def context_menu(program, x, y, *path):
+    """A right click at x, y and the entries path of the pop-up menu it opens."""
+    click_at(x, y, button=3)
+    popup_menu(program, *path)
 
 
 def screenshot(label):
@@ -410,13 +569,14 @@ def start_program(s, *args):
                     click(ok[0])
         return None
 
-    wait_until(ready, "the main window", 40)
+    # How slow this start is will be known only once it is over.
+    wait_until(ready, "the main window", START_TIMEOUT, scale=False)
     answer_questions(s, ["OK", "Ok"], wait=2.0)
 
 
 def answer_questions(s, answers, wait=3.0):
     """Clicks the first of answers on each question window that opens within wait seconds."""
-    deadline = time.time() + wait
+    deadline = time.time() + scaled(wait)
     while time.time() < deadline:
         try:
             for w in windows(s.program.app()):
@@ -426,7 +586,7 @@ def answer_questions(s, answers, wait=3.0):
                     b = find_all(w, BUTTON, a)
                     if b:
                         click(b[0])
-                        deadline = time.time() + wait
+                        deadline = time.time() + scaled(wait)
                         break
         except Exception:  # a window closed while it was looked at
             pass
@@ -452,6 +612,39 @@ def crop(label, rect):
     path = made(os.path.join(WORK, label + ".png"))
     subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
                    check=True, capture_output=True)
+    return path
+
+
+def differ(a, b):
+    """How many pixels of two pictures of one size differ."""
+    r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    return int(float((r.stderr.split() or ["0"])[0]))
+
+
+def screen_changes(label, rect, before, what, least=20, timeout=WAIT):
+    """Waits until rect on the screen differs from the picture before by least pixels; the new picture's path."""
+    shot = [None]
+
+    def changed():
+        shot[0] = crop(label, rect)
+        return differ(before, shot[0]) >= least
+    wait_until(changed, what, timeout)
+    return shot[0]
+
+
+def screen_settles(label, rect, what="the screen to settle", timeout=WAIT):
+    """Waits until two pictures of rect in a row are the same (the program has painted); the last one's path."""
+    previous = [crop(label + "-settling", rect)]
+
+    def same():
+        time.sleep(0.2)
+        now = crop(label, rect)
+        if differ(previous[0], now) == 0:
+            return now
+        os.replace(now, previous[0])
+        return None
+    path = wait_until(same, what, timeout)
+    os.remove(previous[0])
     return path
 
 
@@ -564,7 +757,10 @@ ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 start = start_program
 
 
-def new_layout(s):
+def new_layout(s, on_question=None):
+    """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm, chosen through the assistant;
+    on_question, when given, is shown the question whether the sheet becomes a favourite before it is
+    answered "Nein"."""
     main_window(s)
     key("ctrl+n")
     d = window(s.program, SHEET_DIALOG)
@@ -584,9 +780,33 @@ def new_layout(s):
     gone(s.program, ASSISTANT)
     d = window(s.program, SHEET_DIALOG, timeout=5)
     click(find(d, BUTTON, re.compile("^Übernehmen")))
+    if on_question:
+        on_question(wait_until(lambda: [w for w in windows(s.program.app()) if role(w) != "frame"
+                                        and find_all(w, BUTTON, "Nein")], "the question about the favourites")[0])
     # Not among the favourites.
     answer_questions(s, ["Nein", "Im Moment nicht"])
     gone(s.program, SHEET_DIALOG)
+
+
+TEXT_DIALOG = "Eigenschaften des Textes:"
+
+
+def draw_text_field(s, x1, y1, x2, y2, text=None, inspect=None):
+    """A text field drawn with "Neuer Text" from x1, y1 to x2, y2 on the sheet (millimetres); its dialog, shown to
+    inspect when given, takes text into its text box and is closed with "Übernehmen"."""
+    click(find(main_window(s), None, "Neuer Text"))
+    drag(*page_point(s, x1, y1), *page_point(s, x2, y2))
+    d = window(s.program, TEXT_DIALOG)
+    if inspect:
+        inspect(d)
+    if text is not None:
+        boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+        if not boxes:
+            raise StepFailed("no text box in the text dialog")
+        click(boxes[0])
+        type_text(text)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, TEXT_DIALOG)
 
 
 def page_point(s, mm_x, mm_y):
@@ -646,7 +866,7 @@ def print_to_pdf(s, path):
     click(find(d, "radio button", re.compile("^Alle")))
     click(find(d, BUTTON, "Druck starten"))
     click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
-    wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the PDF file", 30)
+    file_written(path)
 
 
 def unescape(s):

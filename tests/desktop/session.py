@@ -7,6 +7,11 @@ that user. Every process started here is stopped by its id, also on failure or t
 file systems outside the session's own folders are searched for files that user made. Screenshots, the
 program's error output and the driver's log land in <artifacts>/<Name>/.
 
+The checkout and the build tree may lie where that user cannot read (a home folder of mode 700 or 750, a
+clone under /root): what the user runs, the program with the files it loads from beside itself and the
+driver with its scenarios and their fixtures, is copied into the session's own folder first, and the
+session says plainly when that user still cannot run it.
+
 usage: session.py <Scenario> --binary <tagora> --artifacts <folder> [--timeout seconds]
 """
 import argparse
@@ -21,6 +26,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The folders of the test tree a scenario reads: the driver with its scenarios, and the fixtures.
+STAGED_TREE = ["desktop", "fixtures"]
+# Files the program loads from the folder it lies in: its libraries and the metafile converter.
+BESIDE_PROGRAM = re.compile(r"^(lib.*\.so(\.[\d.]+)?|tagora-metafile)$")
 # Where a program run by the session could leave files behind it: the folders everyone may write to, and
 # the root folder for a run as root.
 WATCHED = ["/tmp", "/var/tmp", "/dev/shm", "/run/lock", "/"]
@@ -68,6 +77,44 @@ class Session:
         os.chown(path, self.uid, self.gid)
         return path
 
+    def stage(self, binary):
+        """Copies the program, what it loads from beside itself and the test tree's driver and fixtures into
+        the session's folder "stage", readable by everyone; returns the staged program and driver folder."""
+        stage = os.path.join(self.root, "stage")
+        program = os.path.join(stage, "program")
+        os.makedirs(program)
+        binary = os.path.realpath(binary)
+        folder = os.path.dirname(binary)
+        for f in [os.path.basename(binary)] + sorted(f for f in os.listdir(folder) if BESIDE_PROGRAM.match(f)):
+            src = os.path.join(folder, f)
+            if os.path.isfile(src):
+                shutil.copy(src, program)  # the target of a symbolic link
+                os.chmod(os.path.join(program, f), 0o755)
+        tests = os.path.join(stage, "tests")
+        for sub in STAGED_TREE:
+            src = os.path.join(os.path.dirname(HERE), sub)
+            if os.path.isdir(src):
+                shutil.copytree(src, os.path.join(tests, sub), ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
+        for top, dirs, files in os.walk(stage):
+            os.chmod(top, 0o755)
+            for f in files:
+                path = os.path.join(top, f)
+                os.chmod(path, os.stat(path).st_mode | 0o444)
+        staged = os.path.join(program, os.path.basename(binary))
+        self.check_staged(staged)
+        return staged, os.path.join(tests, "desktop")
+
+    def check_staged(self, program):
+        """Raises, saying why and what to do, when the session's user cannot start the staged program with all
+        its libraries."""
+        r = subprocess.run(self.drop + ["ldd", program], capture_output=True, text=True, env=self.env)
+        missing = [line.strip() for line in r.stdout.split("\n") if "not found" in line]
+        if r.returncode != 0 or missing:
+            raise RuntimeError(
+                "the user %s cannot run the program copied to %s (%s). Every folder above the session folder "
+                "%s must be open to that user: point TMPDIR at a folder everyone may enter, such as /tmp."
+                % (self.env["USER"], program, "; ".join(missing) or (r.stderr or r.stdout).strip(), self.root))
+
     def start(self, name, argv, as_user=True, **kw):
         log = open(os.path.join(self.work, name + ".log"), "wb")
         os.chown(log.name, self.uid, self.gid)
@@ -82,7 +129,7 @@ class Session:
                             "-noreset"], as_user=False, pass_fds=(w,))
         os.close(w)
         display = b""
-        deadline = time.time() + 20
+        deadline = time.time() + 120  # a slow or loaded machine
         while not display.endswith(b"\n") and time.time() < deadline:
             chunk = os.read(r, 16)
             if not chunk:
@@ -98,14 +145,24 @@ class Session:
         self.wait_for(lambda: os.path.exists(bus[len("unix:path="):]), "the session bus")
         self.start("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         self.start("openbox", ["openbox", "--sm-disable"])
-        time.sleep(0.5)
+        # The accessibility bus's launcher owns its name on the session bus (asked without starting it); the
+        # window manager announces itself on the root window.
+        self.wait_for(lambda: "true" in self.run_as_user(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]), "the accessibility bus")
+        self.wait_for(lambda: "window id" in self.run_as_user(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                      "the window manager")
 
-    def wait_for(self, check, what, timeout=15):
+    def run_as_user(self, argv):
+        """What argv, run as the session's user in its environment, writes."""
+        return subprocess.run(self.drop + argv, env=self.env, capture_output=True, text=True).stdout
+
+    def wait_for(self, check, what, timeout=120):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if check():
                 return
-            time.sleep(0.05)
+            time.sleep(0.1)
         raise RuntimeError("timed out waiting for " + what)
 
     def stop_all(self):
@@ -150,8 +207,9 @@ class Session:
                 own.update(line.strip() for line in f if line.strip())
         except OSError:
             pass  # the driver did not get that far: every file of the work folder is reported
-        free = [self.home, self.env["XDG_RUNTIME_DIR"]]
-        ours = {self.home, self.work, self.env["XDG_RUNTIME_DIR"], self.env["TMPDIR"]}
+        stage = os.path.join(self.root, "stage")  # the session's copies, made before the program ran
+        free = [self.home, self.env["XDG_RUNTIME_DIR"], stage]
+        ours = {self.home, self.work, self.env["XDG_RUNTIME_DIR"], self.env["TMPDIR"], stage}
         found = []
         for top, dirs, files in os.walk(self.root):
             if any(top == f or top.startswith(f + os.sep) for f in free):
@@ -192,7 +250,7 @@ def main():
     ap.add_argument("scenario")
     ap.add_argument("--binary", required=True)
     ap.add_argument("--artifacts", required=True)
-    ap.add_argument("--timeout", type=float, default=170)
+    ap.add_argument("--timeout", type=float, default=600)
     a = ap.parse_args()
     artifacts = os.path.join(os.path.abspath(a.artifacts), a.scenario)
     shutil.rmtree(artifacts, ignore_errors=True)
@@ -205,10 +263,11 @@ def main():
     rc = 1
     try:
         s.start_infrastructure()
-        env = dict(s.env, TAGORA_BINARY=os.path.abspath(a.binary), TAGORA_WORK=s.work,
-                   PYTHONPATH=HERE, PYTHONDONTWRITEBYTECODE="1")
-        driver = s.start("driver", [sys.executable, "-u", os.path.join(HERE, "scenarios", a.scenario + ".py")],
-                         env=env)
+        program, driver_folder = s.stage(a.binary)
+        env = dict(s.env, TAGORA_BINARY=program, TAGORA_WORK=s.work, PYTHONPATH=driver_folder,
+                   PYTHONDONTWRITEBYTECODE="1")
+        driver = s.start("driver", [sys.executable, "-u", os.path.join(driver_folder, "scenarios",
+                                                                       a.scenario + ".py")], env=env)
         try:
             rc = driver.wait(timeout=a.timeout)
         except subprocess.TimeoutExpired:

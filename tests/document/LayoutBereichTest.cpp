@@ -68,6 +68,18 @@ TEST(LayoutBereich, PageRecordRoundTripsAndFollowsTheRootsFont)
     ExpectEveryTruncationRefused(bytes, 37, [](TReader* R) { TTestLayout(1).GetSeite(0)->_Read(R); });
 
     EXPECT_EQ(seite->GetBereich(5000, 5000), layout.Bereich());
+
+    // A region record of another size is painted and hit at that size.
+    layout.Bereich()->ChangeSize(640, 320);
+    const QByteArray kleiner = WrittenBytes([&](TWriter* w) { layout.Bereich()->_Write(w); });
+    TLayoutBereich gelesen(0, nullptr, 0, QString(), QString());
+    gelesen.ChangeSize(1000, 500);
+    TBytesReader k(kleiner);
+    gelesen._Read(k.get());
+    EXPECT_FLOAT_EQ(gelesen.PaintRect().Width, 640);
+    EXPECT_FLOAT_EQ(gelesen.PaintRect().Height, 320);
+    EXPECT_FALSE(gelesen.PtIsInBereichRect({800, 100}));
+
     seite->ChangeSize(300, 200);
     EXPECT_FLOAT_EQ(seite->FillRect().Width, 300);
     EXPECT_FLOAT_EQ(layout.Breite(), 0);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -41,11 +44,29 @@ const char* const CaptionedProperty = "tagoraCaptioned";
 // Qt's name for the button a tool bar shows when its commands do not fit.
 const char* const ExtensionButtonName = "qt_toolbar_ext_button";
 
+// The first line of a text; a plain sentence wrapped onto the next lines (they go on in lower case) is taken
+// whole, a line that stands out as a title is not.
+QString FirstLine(const QString& Text)
+{
+    const QStringList lines = Text.split(u'\n');
+    QString first = lines.front().trimmed();
+    if (first.contains(u'<'))
+        return first;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString next = lines[i].trimmed();
+        if (next.isEmpty() || !next.front().isLower())
+            break;
+        first += u' ' + next;
+    }
+    return first;
+}
+
 QString Plain(QString Text)
 {
     // The first line only; a hint "short|long" gives its short part.
     Text.replace(QStringLiteral("<br>"), QStringLiteral("\n"), Qt::CaseInsensitive);
-    Text = Text.section(u'\n', 0, 0).section(u'|', 0, 0);
+    Text.remove(u'\r');
+    Text = FirstLine(Text).section(u'|', 0, 0);
     if (Text.contains(u'<'))
         Text = QTextDocumentFragment::fromHtml(Text).toPlainText();
     // "&&" is a literal ampersand, a single one marks the accelerator.
@@ -375,8 +396,40 @@ public:
     }
 };
 
+// The application's children are its windows. Qt leaves out every pop-up window, so a context menu, which
+// has no menu bar entry above it, could be reached by no assistive tool that reads the tree: the pop-ups
+// showing now are children too.
+class TAccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(Windows().size()); }
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        return Child ? int(Windows().indexOf(Child->object())) : -1;
+    }
+    QAccessibleInterface* child(int Index) const override
+    {
+        const QObjectList windows = Windows();
+        return Index >= 0 && Index < windows.size() ? QAccessible::queryAccessibleInterface(windows[Index]) : nullptr;
+    }
+
+private:
+    static QObjectList Windows()
+    {
+        QObjectList list;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->type() == Qt::Desktop || (w->type() == Qt::Popup && !w->isVisible()))
+                continue;
+            if (QAccessibleInterface* root = w->accessibleRoot(); root && root->object())
+                list.append(root->object());
+        }
+        return list;
+    }
+};
+
 QAccessibleInterface* ProgramWidgetFactory(const QString&, QObject* Object)
 {
+    if (Object == QCoreApplication::instance())
+        return new TAccessibleApplication;
     if (auto* b = dynamic_cast<TCustomSpeedBtn*>(Object))
         return new TAccessibleSpeedBtn(b);
     if (QAccessibleInterface* grid = AccessibleInputGrid(Object))

@@ -7,6 +7,7 @@
 #include "variables/AutoTextCode.h"
 #include "variables/Variablen.h"
 #include "variables/ui/AutoTextPages.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,10 +90,8 @@ TDlgAutoText::~TDlgAutoText() = default;
 
 TDlgAutoText* TDlgAutoText::Instance()
 {
-    static std::unique_ptr<TDlgAutoText> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgAutoText>();
-    return instance.get();
+    static QPointer<TDlgAutoText> instance;
+    return KeptWindow(instance, [] { return new TDlgAutoText; });
 }
 
 int32_t TDlgAutoText::ActiveHelpContext() const

@@ -8,6 +8,7 @@
 #include "variables/Variablen.h"
 #include "variables/ui/AutoTextDlg.h"
 #include "variables/ui/AutoTextPages.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,10 +57,8 @@ TDlgProgFuncParams::~TDlgProgFuncParams() = default;
 
 TDlgProgFuncParams* TDlgProgFuncParams::Instance()
 {
-    static std::unique_ptr<TDlgProgFuncParams> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgProgFuncParams>();
-    return instance.get();
+    static QPointer<TDlgProgFuncParams> instance;
+    return KeptWindow(instance, [] { return new TDlgProgFuncParams; });
 }
 
 void TDlgProgFuncParams::ShowPage(TPage Page)

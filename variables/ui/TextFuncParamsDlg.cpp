@@ -5,6 +5,7 @@
 #include "variables/TextFunktionen.h"
 #include "variables/ui/AutoTextDlg.h"
 #include "variables/ui/AutoTextPages.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -156,10 +157,8 @@ TDlgTextFuncParams::~TDlgTextFuncParams() = default;
 
 TDlgTextFuncParams* TDlgTextFuncParams::Instance()
 {
-    static std::unique_ptr<TDlgTextFuncParams> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgTextFuncParams>();
-    return instance.get();
+    static QPointer<TDlgTextFuncParams> instance;
+    return KeptWindow(instance, [] { return new TDlgTextFuncParams; });
 }
 
 void TDlgTextFuncParams::UpdateControls()

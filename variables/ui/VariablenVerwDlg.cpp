@@ -16,6 +16,7 @@
 #include "variables/ui/VarSeitenAusdruck.h"
 #include "variables/ui/VarSeitenFunktion.h"
 #include "variables/ui/VarSeitenZaehler.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -423,10 +424,8 @@ TDlgVariablenVerw::~TDlgVariablenVerw() = default;
 
 TDlgVariablenVerw* TDlgVariablenVerw::Instance()
 {
-    static std::unique_ptr<TDlgVariablenVerw> instance;
-    if (!instance)
-        instance = std::make_unique<TDlgVariablenVerw>();
-    return instance.get();
+    static QPointer<TDlgVariablenVerw> instance;
+    return KeptWindow(instance, [] { return new TDlgVariablenVerw; });
 }
 
 bool TDlgVariablenVerw::Execute()

@@ -723,7 +723,7 @@ void TDlgLayoutBlatt::FavoritFrage()
     for (;;) {
         if (!FrageName(
                 this, QStringLiteral("Zu Favoriten hinzufügen?"),
-                QStringLiteral("Das ausgewählte Etikettenlayout mit angegeben Namen\nzu den Favoriten hinzufügen:"),
+                QStringLiteral("Das ausgewählte Etikettenlayout mit angegebenem Namen\nzu den Favoriten hinzufügen:"),
                 name))
             return;
         name = name.trimmed();

@@ -47,11 +47,12 @@ def draw_barcode(s):
 
 
 def screen_reads(s, expected):
-    desktop.time.sleep(1.0)
-    shot = crop("barcode-label", label_area(s))
-    r = desktop.subprocess.run(["zbarimg", "--nodbus", "-q", shot], capture_output=True, text=True)
-    if expected not in r.stdout:
-        raise StepFailed("the label does not read as %s: %r" % (expected, r.stdout.strip()))
+    def reads():
+        shot = crop("barcode-label", label_area(s))
+        r = desktop.subprocess.run(["zbarimg", "--nodbus", "-q", shot], capture_output=True, text=True)
+        if expected not in r.stdout:
+            raise StepFailed("the label does not read as %s: %r" % (expected, r.stdout.strip()))
+    desktop.until_holds(reads, "the label to read as " + expected)
 
 
 def reads_back(s):
@@ -134,10 +135,11 @@ def merge_field_protected(s):
     click(edit)
     desktop.key("ctrl+a", "Delete")
     click(find(d, None, re.compile(r"^Seriendruckfeld$")))
-    # The menu lists the data source's fields in their order; "Artikel" comes first.
-    desktop.time.sleep(0.5)
-    desktop.key("Down", "Return")
-    if desktop.text_of(edit) != "»Artikel«":
+    # The menu lists the data source's fields.
+    desktop.popup_menu(s.program, "Artikel")
+    try:
+        desktop.wait_until(lambda: desktop.text_of(edit) == "»Artikel«", "the merge field in the content")
+    except StepFailed:
         raise StepFailed("the content after the merge field is %r" % desktop.text_of(edit))
     # Inside the reference nothing goes; the caret stands behind it.
     desktop.key("Left", "Left", "BackSpace", "x")

@@ -74,15 +74,14 @@ def copy_layout(s):
 def open_layout(s):
     start_program(s, "-file=" + LAYOUT)
     wait_until(lambda: "Muster" in desktop.name(main_window(s)), "the layout's name in the title", 20)
-    desktop.time.sleep(1.5)
 
 
 def on_screen(s):
     # A click beside the label takes any selection off.
     x, y, w, h = label_area(s)
     desktop.click_at(x + w - 5, y + h - 5)
-    desktop.time.sleep(1.0)
-    patterns_in_place(crop("pattern-label", label_area(s)), "the screen")
+    desktop.until_holds(lambda: patterns_in_place(crop("pattern-label", label_area(s)), "the screen"),
+                        "the patterns on the screen")
 
 
 def print_pdf(s):
@@ -97,7 +96,7 @@ def print_pdf(s):
                 click(go_on[0])
         return os.path.exists(PDF) and os.path.getsize(PDF) > 0
     wait_until(printed, "the PDF file", 30)
-    desktop.time.sleep(1.0)
+    desktop.file_written(PDF)
 
 
 def in_pdf(s):
@@ -110,13 +109,11 @@ def in_pdf(s):
 
 def save(s):
     """Datei → Speichern (ctrl+s) writes the layout in place; its bytes."""
-    before = os.path.getmtime(LAYOUT)
-    desktop.time.sleep(1.1)  # a new modification time shows the save
+    before = os.stat(LAYOUT)
     main_window(s)
     key("ctrl+s")
     desktop.answer_questions(s, ["Ja", "OK"], wait=2.0)
-    wait_until(lambda: os.path.getmtime(LAYOUT) != before, "the layout saved", 15)
-    desktop.time.sleep(0.5)
+    desktop.file_replaced(LAYOUT, before)
     with open(LAYOUT, "rb") as f:
         return f.read()
 
@@ -136,7 +133,7 @@ def saved_unchanged(s):
     s.program.wait_exit()
     start_program(s, "-file=" + LAYOUT)
     wait_until(lambda: "Muster" in desktop.name(main_window(s)), "the layout's name in the title", 20)
-    desktop.time.sleep(1.5)
+    desktop.screen_settles("reopened-label", label_area(s))
     got, want = save(s), SAVED["first"]
     if want != got:
         first = next((i for i in range(min(len(want), len(got))) if want[i] != got[i]), min(len(want), len(got)))

@@ -157,35 +157,25 @@ def type_file_name(dialog, path=CSV):
     key("Return")
 
 
-def differ(a, b):
-    r = desktop.subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
-    return int(float(r.stderr.split()[0] or 0))
+differ = desktop.differ
 
 
 def step_records(s):
     w = main_window(s)
     area = label_area(s)
-    before = crop("record-1", area)
     # The preview switch shows the records' values instead of the field names.
-    names = crop("record-names", area)
+    names = desktop.screen_settles("record-names", area)
     click(find(w, ("check box", "toggle button", "push button"), "Seriendruck-Vorschau"))
-    desktop.time.sleep(0.5)
-    before = crop("record-1", area)
-    if differ(names, before) < 20:
-        raise StepFailed("the preview switch does not show the first record's values")
+    before = desktop.screen_changes("record-1", area, names, "the first record's values instead of the field names")
+    before = desktop.screen_settles("record-1", area)
     click(find(w, BUTTON, "Nächster Datensatz"))
-    desktop.time.sleep(0.5)
-    after = crop("record-2", area)
-    if differ(before, after) < 20:
-        raise StepFailed("the label still shows the first record after stepping to the next")
+    desktop.screen_changes("record-2", area, before, "the next record on the label")
     click(find(w, BUTTON, "Vorheriger Datensatz"))
-    desktop.time.sleep(0.5)
-    if differ(before, crop("record-1-again", area)) > 50:
-        raise StepFailed("the label does not show the first record again")
+    wait_until(lambda: differ(before, crop("record-1-again", area)) <= 50, "the first record on the label again")
     screenshot("main-window")  # the picture of the README
     # Back to the field names, the view a reopened layout starts in.
     click(find(w, ("check box", "toggle button", "push button"), "Seriendruck-Vorschau"))
-    desktop.time.sleep(0.5)
+    wait_until(lambda: differ(names, crop("record-names-again", area)) <= 50, "the field names on the label again")
 
 
 def print_pdf(s):
@@ -235,8 +225,7 @@ def quit_program(s):
     # A click beside the label takes the selection off, so the picture holds the label alone.
     area = label_area(s)
     desktop.click_at(area[0] + area[2] - 30, area[1] + area[3] - 30)
-    desktop.time.sleep(0.5)
-    SAVED_LABEL = crop("saved-label", area)
+    SAVED_LABEL = desktop.screen_settles("saved-label", area)
     menu(s.program, "Datei", "Beenden")
     s.program.wait_exit()
 
@@ -265,8 +254,11 @@ def reopen(s):
     click(tile, double=True)
     gone(s.program, re.compile("^Layoutdatei öffnen"), timeout=15)
     wait_until(lambda: "erstes" in desktop.name(main_window(s)), "the layout's name in the title", 15)
-    desktop.time.sleep(1)
-    if differ(SAVED_LABEL, crop("reopened-label", label_area(s))) > 200:
+    area = label_area(s)
+    try:
+        wait_until(lambda: differ(SAVED_LABEL, crop("reopened-label", area)) <= 200, "the opened layout to look "
+                   "like the saved one")
+    except StepFailed:
         raise StepFailed("the opened layout looks different from the saved one")
     # "Datei → Öffnen ..." is there and opens the same dialog; Escape leaves the layout open.
     menu(s.program, "Datei", re.compile("^Öffnen"))
@@ -312,9 +304,11 @@ def offline_update_search(s):
 
 
 def info_window(s):
+    main = desktop.name(main_window(s))
     menu(s.program, "?", re.compile("^Info"))
     d = wait_until(lambda: [w for w in windows(s.program.app()) if desktop.role(w) in ("dialog", "frame")
-                            and find_all(w, BUTTON, re.compile("^(OK|Ok|Schließen)$"))], "the Info window")[0]
+                            and desktop.name(w) != main and find_all(w, BUTTON, re.compile("^(OK|Ok|Schließen)$"))],
+                   "the Info window")[0]
     x, y, w, h = extents(d)
     if w > 1024 or h > 768:
         raise StepFailed("the Info window is %d x %d" % (w, h))

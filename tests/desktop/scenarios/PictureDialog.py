@@ -12,7 +12,7 @@ import os
 import re
 import subprocess
 
-from desktop import (Scenario, StepFailed, WORK, click, click_at, find, find_all, gone, key, menu, type_text,
+from desktop import (Scenario, StepFailed, WORK, click, find, find_all, gone, key, menu, type_text,
                      wait_until, window)
 import desktop
 from desktop import BUTTON, crop, main_window, new_layout, page_point, start_program
@@ -21,7 +21,6 @@ PNG = desktop.made(os.path.join(WORK, "rot.png"))
 PDF = desktop.made(os.path.join(WORK, "bild.pdf"))
 DIALOG = "Informationen zum Bild:"
 CLIPBOARD = []
-EFFECTS_BEFORE_NEGATIVE = 22
 # Inside the pasted 50 mm picture on the first 70 x 37 mm label, and right of it on the same label.
 IN_PICTURE = (25, 18)
 BESIDE = (62, 18)
@@ -34,7 +33,6 @@ def draw_picture(s):
 
 
 def screen_colour(s, mm):
-    desktop.time.sleep(1.0)
     x, y = page_point(s, *mm)
     shot = desktop.Picture(crop("label-%d-%d" % mm, (x - 2, y - 2, 5, 5)))
     return shot.at(2, 2)
@@ -53,7 +51,9 @@ def serve_clipboard():
     CLIPBOARD.append(subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", PNG],
                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL))
-    desktop.time.sleep(1.0)
+    wait_until(lambda: "image/png" in subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                                                       capture_output=True, text=True).stdout,
+               "the picture on the clipboard")
 
 
 def paste_picture(s):
@@ -64,24 +64,22 @@ def paste_picture(s):
 
 
 def add_negative(s):
-    click_at(*page_point(s, *IN_PICTURE), button=3)
-    # The field's pop-up is no part of the accessibility tree: its item is chosen by its accelerator.
-    desktop.time.sleep(0.8)
-    key("b")
+    # The field's pop-up menu and the effect menu are chosen from by their entries' names.
+    desktop.context_menu(s.program, *page_point(s, *IN_PICTURE), "Bild-Eigenschaften")
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Filter / Effekt hinzufügen"))
-    # The effect menu is a pop-up as well: its 23rd item, in alphabetical order, is the negative.
-    desktop.time.sleep(0.8)
-    key(*(["Down"] * EFFECTS_BEFORE_NEGATIVE), "Down", "Return")
+    desktop.popup_menu(s.program, "Negativ (invertieren)")
     find(d, None, "Negativ (invertieren)")  # the effect's panel
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     gone(s.program, DIALOG)
 
 
 def screen_shows_negative(s):
-    c = screen_colour(s, IN_PICTURE)
-    if not cyanish(c):
-        raise StepFailed("the picture on the label is %r, not the negative of red" % (c,))
+    def shows():
+        c = screen_colour(s, IN_PICTURE)
+        if not cyanish(c):
+            raise StepFailed("the picture on the label is %r, not the negative of red" % (c,))
+    desktop.until_holds(shows, "the negative on the label")
     if reddish(screen_colour(s, BESIDE)) or cyanish(screen_colour(s, BESIDE)):
         raise StepFailed("the picture reaches beyond its 50 mm")
 
@@ -120,7 +118,6 @@ def undone(s):
 
 
 # The effect menu in alphabetical order: the places of the effects the second picture takes.
-EFFECT_INDEX = {"Ölgemälde": 23, "Farbige Alterung (Sepia)": 10, "Mosaik": 21}
 # The new picture field on the first label, and a point inside it.
 NEW_FIELD = ((8, 6), (44, 32))
 IN_NEW = (26, 19)
@@ -137,15 +134,12 @@ def new_picture_field(s):
 
 def add_effect(s, d, effect):
     click(find(d, BUTTON, "Filter / Effekt hinzufügen"))
-    desktop.time.sleep(0.8)
-    key(*(["Down"] * (EFFECT_INDEX[effect] + 1)), "Return")
+    desktop.popup_menu(s.program, effect)
     find(d, None, effect)  # the effect's panel
 
 
 def picture_from_file(s):
-    click_at(*page_point(s, *IN_NEW), button=3)
-    desktop.time.sleep(0.8)
-    key("b")
+    desktop.context_menu(s.program, *page_point(s, *IN_NEW), "Bild-Eigenschaften")
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Datei"))
     chooser = window(s.program, re.compile("^Bilddatei auswählen"))
@@ -168,11 +162,10 @@ def preview_and_effects(s):
     d = window(s.program, DIALOG)
     # "Zoom: 100%": the 120 x 90 picture at its own size, not blown up nor shrunk into a corner.
     click(find(d, "radio button", "Originalbild"))
-    desktop.time.sleep(1.0)
     box = find(d, None, "Bildvorschau")
-    shot = desktop.Picture(desktop.screenshot("picture-preview"))
     x, y, wd, ht = desktop.extents(box)
-    red = [(px, py) for px, py, c in shot.ink((x, y, wd, ht), inset=0) if reddish(c)]
+    shot = desktop.Picture(desktop.screen_settles("picture-preview", (x, y, wd, ht), "the preview to be painted"))
+    red = [(px, py) for px, py, c in shot.ink((0, 0, wd, ht), inset=0) if reddish(c)]
     if not red:
         raise StepFailed("the preview %dx%d shows no picture" % (wd, ht))
     rw = max(px for px, _ in red) - min(px for px, _ in red) + 1
@@ -183,7 +176,7 @@ def preview_and_effects(s):
     for effect in ("Ölgemälde", "Farbige Alterung (Sepia)", "Mosaik"):
         add_effect(s, d, effect)
     click(find(d, "radio button", "Endgültiges Bild"))
-    desktop.time.sleep(0.5)
+    desktop.screen_settles("picture-final", desktop.extents(find(d, None, "Bildvorschau")), "the final picture in the preview")
     key("Return")
     gone(s.program, DIALOG, timeout=30)
 

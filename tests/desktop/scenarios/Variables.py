@@ -6,8 +6,8 @@ import os
 import re
 
 import desktop
-from desktop import BUTTON, WORK, StepFailed, click, drag, extents, find, find_all, gone, key, main_window, menu, \
-    new_layout, page_point, pdf_words, start_program, text_of, type_text, wait_until, window
+from desktop import BUTTON, WORK, StepFailed, click, find, find_all, gone, key, main_window, menu, \
+    new_layout, pdf_words, start_program, text_of, type_text, wait_until, window
 
 MANAGER = "Verwaltung der Variablen"
 ORDER = "Abfragereihenfolge bearbeiten:"
@@ -61,16 +61,7 @@ def prompt_order_lists_it(s):
 
 
 def text_field_shows_the_prompt(s):
-    click(find(main_window(s), None, "Neuer Text"))
-    drag(*page_point(s, 5, 5), *page_point(s, 65, 20))
-    d = window(s.program, TEXT_DIALOG)
-    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
-    if not boxes:
-        raise StepFailed("no text box in the text dialog")
-    click(boxes[0])
-    type_text("{$Kunde}")
-    click(find(d, BUTTON, re.compile(r"bernehmen und")))
-    gone(s.program, TEXT_DIALOG)
+    desktop.draw_text_field(s, 5, 5, 65, 20, text="{$Kunde}")
 
 
 def print_asks_the_prompt(s):

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -53,6 +54,10 @@ TEST(AccessibleNames, CaptionsBecomeBuddiesAndButtonsGetNames)
     symbol->setToolTip(QStringLiteral("<b>Nach unten</b>\nverschiebt die Ebene"));
     auto* bild = Place<QToolButton>(&dlg, {230, 220, 20, 20});
     bild->setToolTip(QStringLiteral("Neuer Text"));
+    // A sentence wrapped onto a second line is read whole.
+    auto* plus = Place<QToolButton>(&dlg, {260, 220, 20, 20});
+    plus->setText(QStringLiteral("+"));
+    plus->setToolTip(QStringLiteral("Erhöht den Wert auf bzw. um\r\ndie Anzahl der Etiketten pro Blatt "));
     auto* ok = Place<QPushButton>(&dlg, {300, 260, 80, 24}, QStringLiteral("OK"));
     dlg.show();
 
@@ -72,6 +77,7 @@ TEST(AccessibleNames, CaptionsBecomeBuddiesAndButtonsGetNames)
     EXPECT_EQ(waehlen->accessibleName(), QStringLiteral("Breite auswählen"));
     EXPECT_EQ(symbol->accessibleName(), QStringLiteral("Nach unten"));
     EXPECT_EQ(bild->accessibleName(), QStringLiteral("Neuer Text"));
+    EXPECT_EQ(plus->accessibleName(), QStringLiteral("Erhöht den Wert auf bzw. um die Anzahl der Etiketten pro Blatt"));
     EXPECT_TRUE(ok->accessibleName().isEmpty()) << "a worded caption is read as it is";
 
     // A second showing changes nothing that is set.
@@ -122,4 +128,29 @@ TEST(AccessibleNames, ToolBarsAndReadOuts)
     EXPECT_EQ(said(panel), QStringLiteral("Statuszeile"));
     // Other widgets keep Qt's own reading.
     EXPECT_EQ(said(edit), QStringLiteral("Datensatznummer"));
+}
+
+// A context menu is a pop-up window with no menu bar entry above it: while it shows, the application lists
+// it among its windows, so a screen reader and the real-session tests find its entries in the tree.
+TEST(AccessibleNames, ShowingPopUpMenusAreWindowsOfTheApplication)
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(app, nullptr);
+    const auto listed = [app](QObject* Window) {
+        for (int i = 0; i < app->childCount(); ++i)
+            if (QAccessibleInterface* c = app->child(i); c && c->object() == Window)
+                return app->indexOfChild(c) == i;
+        return false;
+    };
+    QWidget main;
+    main.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Eigenschaften"));
+    EXPECT_TRUE(listed(&main));
+    EXPECT_FALSE(listed(&menu));
+    menu.popup(QPoint(20, 20));
+    EXPECT_TRUE(listed(&menu));
+    EXPECT_TRUE(listed(&main));
+    menu.hide();
+    EXPECT_FALSE(listed(&menu));
 }

@@ -17,6 +17,7 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -533,10 +534,8 @@ TDlgFeld2DBarcode::~TDlgFeld2DBarcode() = default;
 
 TDlgFeld2DBarcode* TDlgFeld2DBarcode::Instance()
 {
-    static TDlgFeld2DBarcode* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeld2DBarcode(MainForm());
-    return dlg;
+    static QPointer<TDlgFeld2DBarcode> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeld2DBarcode(MainForm()); });
 }
 
 bool TDlgFeld2DBarcode::Execute(TFeld2DBarcode* Feld, TPreview* Preview, int32_t PageIndex)

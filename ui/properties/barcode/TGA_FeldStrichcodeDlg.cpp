@@ -17,6 +17,7 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/SchriftWerkzeuge.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -389,10 +390,8 @@ TDlgFeldStrichcode::~TDlgFeldStrichcode() = default;
 
 TDlgFeldStrichcode* TDlgFeldStrichcode::Instance()
 {
-    static TDlgFeldStrichcode* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeldStrichcode(MainForm());
-    return dlg;
+    static QPointer<TDlgFeldStrichcode> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeldStrichcode(MainForm()); });
 }
 
 bool TDlgFeldStrichcode::Execute(TFeldStrichcode* Feld, TPreview* Preview, int32_t PageIndex)

@@ -34,7 +34,8 @@ TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)
         auto* b = new TImgButton(this);
         const int32_t index = ThemeImageIndex(QString::fromLatin1(bild), 16);
         b->SetImages(false, ThemeImages(16), nullptr, index, index);
-        b->SetHint(QStringLiteral("Verschiebt das Fenster\nin die entsprechende Ecke"));
+        static const char* const namen[] = {"oben links", "oben rechts", "unten links", "unten rechts"};
+        b->SetHint(QStringLiteral("Verschiebt das Fenster\nin die Ecke ") + QString::fromUtf8(namen[corner]));
         b->setFixedSize(22, 22);
         b->OnClick = [this, corner](TObject*) { MoveToCorner(corner); };
         ecken->addWidget(b, zeile, sp);

@@ -11,6 +11,7 @@
 #include "ui/properties/frames/FraObjGrafikText.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -97,8 +98,14 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     s6->addStretch(1);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
 
-    // Every visible tab in one row: the six long page captions need a little more than 1024 pixels.
-    PageControl1->setMinimumWidth(886);
+    // Every visible tab in one row, and the dialog within 1024 pixels: the two longest captions take two lines
+    // on their tabs (the pages' own captions, which the pop-up menu lists, stay as they are).
+    for (TMyTabSheet* seite : {TSGrafikText, TSLageGroesse}) {
+        QString zeilen = seite->Caption();
+        zeilen.replace(zeilen.indexOf(QStringLiteral(" des ")), 1, u'\n');
+        PageControl1->setTabText(PageControl1->indexOf(seite), PageControl1->TabText(zeilen));
+    }
+    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     resize(720, 520);
 }
 
@@ -106,10 +113,8 @@ TDlgFeldGrafikText::~TDlgFeldGrafikText() = default;
 
 TDlgFeldGrafikText* TDlgFeldGrafikText::Instance()
 {
-    static TDlgFeldGrafikText* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeldGrafikText(MainForm());
-    return dlg;
+    static QPointer<TDlgFeldGrafikText> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeldGrafikText(MainForm()); });
 }
 
 bool TDlgFeldGrafikText::Execute(TFeldGrafikText* Feld, TPreview* Preview, int32_t PageIndex)

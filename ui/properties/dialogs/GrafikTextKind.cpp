@@ -93,7 +93,7 @@ void RegisterGrafikTextKind()
     kind.CatalogueDialogs = {
         FieldDialogEntry<TDlgFeldGrafikText, TFeldGrafikText>(
             "DlgFeldGrafikText", 600, 300, [](TFeldGrafikText* Feld) { Feld->SetText(QStringLiteral("Grafiktext")); },
-            QSize(1060, 768)),
+            DefaultMaxDialogSize),
         FontDialogEntry<TDlgGraphicFonts>("DlgGraphicFonts"),
         FontDialogEntry<TDlgGraphicsFontChars>("DlgGraphicsFontChars"),
         verw,

@@ -9,6 +9,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -101,10 +102,8 @@ TDlgGraphicsFontVerw::TDlgGraphicsFontVerw(QWidget* Parent) : QDialog(Parent)
 
 TDlgGraphicsFontVerw* TDlgGraphicsFontVerw::Instance()
 {
-    static TDlgGraphicsFontVerw* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgGraphicsFontVerw(MainForm());
-    return dlg;
+    static QPointer<TDlgGraphicsFontVerw> dlg;
+    return KeptWindow(dlg, [] { return new TDlgGraphicsFontVerw(MainForm()); });
 }
 
 void TDlgGraphicsFontVerw::Execute()

@@ -15,6 +15,7 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QFont>
 #include <QTabBar>
@@ -126,10 +127,8 @@ TDlgFeldTabelle::~TDlgFeldTabelle() = default;
 
 TDlgFeldTabelle* TDlgFeldTabelle::Instance()
 {
-    static TDlgFeldTabelle* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeldTabelle(MainForm());
-    return dlg;
+    static QPointer<TDlgFeldTabelle> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeldTabelle(MainForm()); });
 }
 
 bool TDlgFeldTabelle::Execute(TFeldTabelle* Feld, TPreview* Preview, int32_t PageIndex)

@@ -12,6 +12,7 @@
 #include "ui/properties/frames/FraSchriftEffekte.h"
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
+#include "ui/controls/KeptWindow.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -144,10 +145,8 @@ TDlgFeldText::~TDlgFeldText() = default;
 
 TDlgFeldText* TDlgFeldText::Instance()
 {
-    static TDlgFeldText* dlg = nullptr;
-    if (!dlg)
-        dlg = new TDlgFeldText(MainForm());
-    return dlg;
+    static QPointer<TDlgFeldText> dlg;
+    return KeptWindow(dlg, [] { return new TDlgFeldText(MainForm()); });
 }
 
 bool TDlgFeldText::Execute(TFeldText* Feld, TPreview* Preview, int32_t PageIndex)

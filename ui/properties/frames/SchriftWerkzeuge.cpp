@@ -38,7 +38,7 @@ TSchriftWerkzeuge::TSchriftWerkzeuge(QWidget* Owner) : TKalPanel(Owner)
     BtnFSDurchgestrichen = knopf("tagora-font-strikeout", QStringLiteral("Durchgestrichen"));
     BtnFSSonderzeichen = knopf("tagora-char-insert", QStringLiteral("Sonderzeichen auswählen ..."));
     BtnFSSymbole = knopf("tagora-char-symbol", QStringLiteral("Symbol auswählen ..."));
-    BtnFSBereichSchrift = knopf("tagora-font-region", QStringLiteral("Auf Bereichsschrift zurücksetzten"));
+    BtnFSBereichSchrift = knopf("tagora-font-region", QStringLiteral("Auf Bereichsschrift zurücksetzen"));
     BtnTrennstelle =
         knopf("tagora-char-hyphen", QStringLiteral("Fügt einen bedingten Trennstrich ein\n(Strg-Bindestrich)"));
     zeile->addStretch(1);

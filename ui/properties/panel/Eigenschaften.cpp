@@ -835,6 +835,9 @@ void TFieldProps::WritePrograms(TWriter* Writer) const
 
 TFieldProps& FieldProps()
 {
+    // The registry of frames is made before the panel's lists, so that at an exit that skips the
+    // application's clean-up (the frames are freed then) the lists go first and the registry after them.
+    RegistryRef();
     static TFieldProps props;
     return props;
 }

@@ -748,6 +748,23 @@ def buttons_whole(dialog, label):
     return faults
 
 
+def tabs_whole(dialog, names, label):
+    """Each named tab lies wholly inside its row (or column) of tabs and its caption keeps off the tab's border."""
+    shot = Picture(screenshot(label))
+    faults = []
+    for n in names:
+        tab = find(dialog, "page tab", n)
+        x, y, w, h = extents(tab)
+        bx, by, bw, bh = extents(tab.parent)
+        if w <= 0 or h <= 0 or x < bx or x + w > bx + bw or y < by or y + h > by + bh:
+            faults.append("the tab %r at %d,%d %dx%d lies outside its row at %d,%d %dx%d" % (n, x, y, w, h, bx, by, bw,
+                                                                                          bh))
+        elif caption_cut(shot, (x, y, w, h)):
+            faults.append("the caption of the tab %r touches its border (%d px wide)" % (n, w))
+    if faults:
+        raise StepFailed("; ".join(faults))
+
+
 # ------------------------------------------------------------------ a session's first steps
 
 SHEET_DIALOG = "Infos zum kompletten Etikettenblatt"

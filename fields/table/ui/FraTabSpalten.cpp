@@ -15,6 +15,7 @@
 #include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/KalPanel.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -226,6 +227,10 @@ void TFraTabSpalten::BuildFontGruppe(TFontGruppe& G, const QString& Caption, boo
     G.CoBArt = new TDataComboBox(G.Gruppe);
     for (int i = 0; i < TrueTypeFontList()->Count(); ++i)
         G.CoBArt->Items()->Add(TrueTypeFontList()->Get(i));
+    // The longest font name of the machine does not set the page's width; the drop-down shows every name whole.
+    G.CoBArt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    G.CoBArt->setMinimumContentsLength(16);
+    G.CoBArt->view()->setMinimumWidth(G.CoBArt->view()->sizeHintForColumn(0) + 8);
     G.CBArt = use(QStringLiteral("Art:"), 0, G.CoBArt, [](TFontInfo* f, bool v) { f->SetUseName(v); });
     G.CoBStyle = new TDataComboBox(G.Gruppe);
     G.CBStyle = use(QStringLiteral("Schnitt:"), 1, G.CoBStyle, [](TFontInfo* f, bool v) { f->SetUseStyle(v); });

@@ -5,8 +5,8 @@ way; the print dialog's cut-mark toggles show pictures."""
 import re
 
 import desktop
-from desktop import BUTTON, Picture, StepFailed, caption_cut, click, click_at, drag, extents, find, find_all, gone, \
-    key, main_window, menu, new_layout, page_point, screenshot, start_program, text_of, type_text, wait_until, window
+from desktop import BUTTON, Picture, StepFailed, click, click_at, drag, extents, find, find_all, gone, \
+    key, main_window, menu, new_layout, page_point, screenshot, start_program, tabs_whole, text_of, type_text, wait_until, window
 
 SHEET_DIALOG = desktop.SHEET_DIALOG
 SHEET_TABS = ["Etikettenblatt:", "Druckausgabe:", "Optionen", "Druckdatum", "Generelle Schrift", "Zähler A",
@@ -17,22 +17,6 @@ MANAGER = "Verwaltung der Variablen"
 
 
 TOGGLE = BUTTON + ["check box"]
-
-
-def tabs_whole(dialog, names, label):
-    """Each named tab lies wholly inside its row of tabs and its caption keeps off the tab's border."""
-    shot = Picture(screenshot(label))
-    faults = []
-    for n in names:
-        tab = find(dialog, "page tab", n)
-        x, y, w, h = extents(tab)
-        bx, by, bw, bh = extents(tab.parent)
-        if w <= 0 or x < bx or x + w > bx + bw:
-            faults.append("the tab %r at %d..%d lies outside its row at %d..%d" % (n, x, x + w, bx, bx + bw))
-        elif caption_cut(shot, (x, y, w, h)):
-            faults.append("the caption of the tab %r touches its border (%d px wide)" % (n, w))
-    if faults:
-        raise StepFailed("; ".join(faults))
 
 
 def sheet_dialog_of_a_new_layout(s):

@@ -1,13 +1,16 @@
-"""A table as a person makes it: "Neue Tabelle" drawn on the label opens "Eigenschaften der Tabelle", a column
-added on "Spalten" shows up on "Inhalte", the cell border chosen on "Zellen" opens its width, colour and style,
-"Übernehmen" closes the dialog, and undo and redo take the table away and bring it back."""
+"""A table as a person makes it: "Neue Tabelle" drawn on the label opens "Eigenschaften der Tabelle" with all
+its tabs whole inside a screen of 1024 x 768, a column added on "Spalten" shows up on "Inhalte", the cell border
+chosen on "Zellen" opens its width, colour and style, "Übernehmen" closes the dialog, and undo and redo take the table
+away and bring it back."""
 import re
 
 from desktop import Scenario, StepFailed, click, drag, find, find_all, gone, key, window
 import desktop
-from desktop import BUTTON, label_area, crop, main_window, new_layout, page_point, start_program
+from desktop import BUTTON, extents, label_area, tabs_whole, crop, main_window, new_layout, page_point, start_program
 
 DIALOG = "Eigenschaften der Tabelle"
+TABS = ["Allgemeine Angaben", "Spalten", "Spaltenköpfe", "Inhalte", "Zellen", "Zwischenräume", "Gitterlinien",
+        "Schrift", "Tabellenschatten", "Lage + Größe des Objektes", "Einrastpunkt"]
 
 
 def ink(label):
@@ -27,6 +30,17 @@ def draw_table(s):
     click(find(w, None, "Neue Tabelle"))
     drag(*page_point(s, 8, 6), *page_point(s, 60, 30))
     window(s.program, DIALOG)
+
+
+def tabs_whole_and_dialog_fits(s):
+    d = window(s.program, DIALOG)
+    tabs = [desktop.name(t) for t in find_all(d, "page tab") if desktop.name(t) in TABS]
+    if tabs != TABS:
+        raise StepFailed("the table dialog's tabs run %s" % tabs)
+    x, y, w, h = extents(d)
+    if w > 1024 or h > 768:
+        raise StepFailed("the table dialog is %d x %d pixels, more than 1024 x 768" % (w, h))
+    tabs_whole(d, TABS, "table-dialog-tabs")
 
 
 def add_column(s):
@@ -85,6 +99,7 @@ def body(s):
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("draw a table: its dialog opens", draw_table)
+    s.step("every tab of the table dialog is whole and the dialog fits 1024 x 768", tabs_whole_and_dialog_fits)
     s.step("a column added on Spalten shows on Inhalte", add_column)
     s.step("the border chosen on Zellen opens its width, colour and style", cell_border)
     s.step("Übernehmen closes the dialog", take_over)

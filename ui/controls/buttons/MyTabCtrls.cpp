@@ -2,6 +2,9 @@
 
 #include "ui/controls/panels/KalPanel.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
@@ -63,8 +66,26 @@ void TKalTabBar::SetImages(TCustomImageList* Images)
     QCoreApplication::sendEvent(this, &change);
 }
 
+bool TKalTabBar::SideRow() const
+{
+    return shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest ||
+           shape() == TriangularEast;
+}
+
 QSize TKalTabBar::tabSizeHint(int Index) const
 {
+    if (SideRow()) {
+        // A row at the side reads like a list: captions stay horizontal, with the style's room on both sides.
+        QStyleOptionTab opt;
+        initStyleOption(&opt, Index);
+        QFont font = this->font();
+        if (TabFont)
+            TabFont(Index, font);
+        const int room = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+        const int height = std::max(FTabHeight, QFontMetrics(font).height() +
+                                                    style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this));
+        return {QFontMetrics(font).horizontalAdvance(tabText(Index)) + room, height};
+    }
     QSize size = QTabBar::tabSizeHint(Index);
     if (FTabHeight > 0)
         size.setHeight(FTabHeight);
@@ -108,6 +129,13 @@ void TKalTabBar::PaintTab(QPainter& Painter, int32_t Index)
     if (BeforeDrawTab)
         BeforeDrawTab(Index, opt.rect, Index == currentIndex());
     style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &Painter, this);
+    if (SideRow()) {
+        const int room = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this) / 2;
+        const QRect text = opt.rect.adjusted(room, 0, -room, 0);
+        style()->drawItemText(&Painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, opt.palette,
+                              isEnabled(), opt.text, QPalette::WindowText);
+        return;
+    }
     QStyleOptionTab label = opt;
     label.fontMetrics = QFontMetrics(font);
     style()->drawControl(QStyle::CE_TabBarTabLabel, &label, &Painter, this);

@@ -36,6 +36,8 @@ public:
     void SetLeftTab(int32_t Value);
     // Whether the row is wider than the control.
     bool Overflows() const;
+    // Whether the row stands at the left or right side of its pages.
+    bool SideRow() const;
     // Tab images: tabs as high as the images plus 8 (none: automatic height).
     void SetImages(TCustomImageList* Images);
     TCustomImageList* Images() const { return FImages; }

@@ -17,8 +17,6 @@
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/controls/KeptWindow.h"
 
-#include <QFont>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,15 +110,12 @@ TDlgFeldTabelle::TDlgFeldTabelle(QWidget* Parent) : TFeldDialog(Parent)
     };
     FraEinrastpunkt = Host<TFraEinrastpunkt>(TSEinrastpunkt, true);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
-    // Eleven tabs in one row: with narrow padding and a slightly smaller font they fit a dialog of 1024
-    // pixels.
-    QTabBar* reiter = PageControl1->tabBar();
-    QFont schrift = reiter->font();
-    schrift.setPointSizeF(schrift.pointSizeF() * 0.9);
-    reiter->setFont(schrift);
-    reiter->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 2px; }"));
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
-    resize(820, 560);
+    // Eleven captions do not fit one row of a dialog of 1024 pixels with the room the style gives them: the
+    // tabs stand as a list at the left of the pages, each caption whole, and nothing scrolls.
+    PageControl1->setTabPosition(QTabWidget::West);
+    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setExpanding(false);
 }
 
 TDlgFeldTabelle::~TDlgFeldTabelle() = default;

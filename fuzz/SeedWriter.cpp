@@ -21,6 +21,8 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/tiles/PatternTile.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
@@ -300,6 +302,14 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
     auto xmas = std::make_unique<TPatternXmasStar>();
     xmas->SetDoRepeat(false);
     patterns.push_back(std::move(xmas));
+    // A tile pattern of every tile kind.
+    for (TPatternTileBasic* tile : std::initializer_list<TPatternTileBasic*>{
+             new TPatternTileRechteck(), new TPatternTileRaute(), new TPatternTileSechseck(), new TPatternTileAchteck(),
+             new TPatternTileEllenbogen(), new TPatternTileParkett()}) {
+        auto tiles = std::make_unique<TPatternTiles>();
+        tiles->SetTile(tile);
+        patterns.push_back(std::move(tiles));
+    }
     return patterns;
 }
 

@@ -7,6 +7,7 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "foundation/stream/ValueStream.h"
 
@@ -19,6 +20,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptCircles: return new TPatternCircles(Reader);
     case ptRays: return new TPatternRays(Reader);
     case ptStripes: return new TPatternStripes(Reader);
+    case ptTiles: return new TPatternTiles(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
     default: break;

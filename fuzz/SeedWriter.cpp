@@ -21,7 +21,9 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
 #include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
 #include "fills/tiles/PatternTile.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
@@ -310,6 +312,8 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
         tiles->SetTile(tile);
         patterns.push_back(std::move(tiles));
     }
+    patterns.push_back(std::make_unique<TPatternVichy>());
+    patterns.push_back(std::make_unique<TPatternTartan>());
     return patterns;
 }
 

@@ -248,6 +248,32 @@ TEST(PatternTiles, GroutAndTilesPaintInPlace)
     EXPECT_EQ(one.pixel(50, 25), 0xFF0000FFu);
 }
 
+TEST(PatternTiles, TurnedFloorsCoverTheAreaWithTurnedTiles)
+{
+    // Tiles 100 wide and 50 high turned by 90 degrees stand 50 wide and 100 high on the page.
+    TPatternTileRechteck rect;
+    rect.SetVersatz(ptrvKein);
+    rect.SetDrehung(90);
+    const QImage img = PaintedTiles(QSize(300, 300), [&](TMyGraphics* g) { rect.Draw(g, TGPRectF{0, 0, 300, 300}); });
+    auto groutCrossings = [&](bool Across) {
+        int n = 0;
+        bool inGrout = false;
+        for (int i = 0; i < 300; ++i) {
+            const bool grout = (Across ? img.pixel(i, 150) : img.pixel(150, i)) == 0xFF808080u;
+            n += grout && !inGrout ? 1 : 0;
+            inGrout = grout;
+        }
+        return n;
+    };
+    EXPECT_GE(groutCrossings(true), 5);
+    EXPECT_LE(groutCrossings(false), 3);
+    int white = 0;
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 300; x += 7)
+            white += img.pixel(x, y) == 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_EQ(white, 0);
+}
+
 TEST(PatternTiles, HostileSizesPaintNothingOrABoundedAmount)
 {
     const TGPRectF b{0, 0, 2000, 3000};

@@ -22,6 +22,10 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
+#include "fills/tiles/PatternTile.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
@@ -306,6 +310,16 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
     auto xmas = std::make_unique<TPatternXmasStar>();
     xmas->SetDoRepeat(false);
     patterns.push_back(std::move(xmas));
+    // A tile pattern of every tile kind.
+    for (TPatternTileBasic* tile : std::initializer_list<TPatternTileBasic*>{
+             new TPatternTileRechteck(), new TPatternTileRaute(), new TPatternTileSechseck(), new TPatternTileAchteck(),
+             new TPatternTileEllenbogen(), new TPatternTileParkett()}) {
+        auto tiles = std::make_unique<TPatternTiles>();
+        tiles->SetTile(tile);
+        patterns.push_back(std::move(tiles));
+    }
+    patterns.push_back(std::make_unique<TPatternVichy>());
+    patterns.push_back(std::make_unique<TPatternTartan>());
     return patterns;
 }
 

@@ -7,6 +7,9 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "foundation/stream/ValueStream.h"
 
@@ -19,6 +22,9 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptCircles: return new TPatternCircles(Reader);
     case ptRays: return new TPatternRays(Reader);
     case ptStripes: return new TPatternStripes(Reader);
+    case ptTiles: return new TPatternTiles(Reader);
+    case ptVichy: return new TPatternVichy(Reader);
+    case ptTartan: return new TPatternTartan(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
     default: break;

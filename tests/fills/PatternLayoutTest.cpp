@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 QByteArray FileBytes(const QString& FileName)
@@ -158,8 +161,14 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
         stars.Fill()->SetFillColors(0, 0xFFFF0000);
         region->SetPattern(&stars);
 
-        const auto patterns = EveryPatternKind();
+        // The seven kinds the stored layout holds, in the order of their type codes.
+        std::vector<std::unique_ptr<TPatternBasic>> patterns;
+        for (auto& p : EveryPatternKind())
+            if (p->PatternType() != ptTiles && p->PatternType() != ptVichy && p->PatternType() != ptTartan)
+                patterns.push_back(std::move(p));
+        ASSERT_EQ(patterns.size(), 7u);
         // Rhomb stars: cubes would cover their background whole.
+        ASSERT_EQ(patterns[5]->PatternType(), ptRauten);
         static_cast<TPatternRauten*>(patterns[5].get())->SetStars(true);
         // The colours the scenario finds the fields by.
         const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000};

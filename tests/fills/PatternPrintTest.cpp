@@ -56,7 +56,7 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
                {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"), QStringLiteral("-png"),
                 QStringLiteral("-singlefile"), QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
                 QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1200"), QStringLiteral("-H"),
-                QStringLiteral("1900"), pdf, png});
+                QStringLiteral("2400"), pdf, png});
     ASSERT_TRUE(tool.waitForFinished());
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());

@@ -8,6 +8,9 @@
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
 
 #include <memory>
@@ -21,6 +24,9 @@ inline std::vector<std::unique_ptr<TPatternBasic>> EveryPatternKind()
     patterns.push_back(std::make_unique<TPatternCircles>());
     patterns.push_back(std::make_unique<TPatternRays>());
     patterns.push_back(std::make_unique<TPatternStripes>());
+    patterns.push_back(std::make_unique<TPatternTiles>());
+    patterns.push_back(std::make_unique<TPatternVichy>());
+    patterns.push_back(std::make_unique<TPatternTartan>());
     patterns.push_back(std::make_unique<TPatternRauten>());
     patterns.push_back(std::make_unique<TPatternXmasStar>());
     return patterns;

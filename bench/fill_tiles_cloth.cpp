@@ -1,0 +1,87 @@
+// Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with grout, a
+// tartan once its repeat exists, and building the repeat of a Vichy check and of a tartan.
+// Targets: 150 ms, 60 ms, 20 ms and 20 ms.
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
+#include "fills/tiles/PatternTile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+namespace {
+
+// A4 in tenths of a millimetre, and its pixels at 300 dpi.
+const TGPRectF A4{0, 0, 2100, 2970};
+constexpr float PixelsPerUnit = 300.0f / 254.0f;
+
+void PaintA4(benchmark::State& State, TFillInfo& Info)
+{
+    QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), QImage::Format_ARGB32);
+    for (auto _ : State) {
+        img.fill(Qt::white);
+        TMyGraphics g(&img, false, true);
+        g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
+        Info.Fill(&g, A4, false);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+void BM_RectangleTilesA4(benchmark::State& State)
+{
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    TPatternTileRechteck tile;
+    tile.SetSizeX(100);
+    tile.SetSizeY(100);
+    TPatternTiles tiles(static_cast<const TPatternTileBasic*>(&tile));
+    info.SetPattern(&tiles);
+    PaintA4(State, info);
+}
+
+void BM_TartanA4(benchmark::State& State)
+{
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    TPatternTartan tartan;
+    info.SetPattern(&tartan);
+    PaintA4(State, info);
+}
+
+void BM_VichyTexture(benchmark::State& State)
+{
+    TPatternVichy vichy;
+    for (auto _ : State) {
+        vichy.CreateTexture();
+        benchmark::DoNotOptimize(vichy.Brush());
+    }
+}
+
+void BM_TartanTexture(benchmark::State& State)
+{
+    TPatternTartan tartan;
+    for (auto _ : State) {
+        tartan.CreateTexture();
+        benchmark::DoNotOptimize(tartan.Brush());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RectangleTilesA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TartanA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VichyTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TartanTexture)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternVichy.h"
+
+#include "../common/StreamBytes.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "platform/gdiplus/Brush.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+QByteArray ClothBytes(const TPatternBasic* Pattern)
+{
+    return WrittenBytes([&](TWriter* w) { Pattern->Write(w); });
+}
+
+std::unique_ptr<TPatternBasic> LoadedCloth(const QByteArray& Bytes)
+{
+    TBytesReader r(Bytes);
+    std::unique_ptr<TPatternBasic> p(TPatternBasic::Load(r.get()));
+    EXPECT_EQ(r->BytesLeft(), 0);
+    return p;
+}
+
+QSize TextureSize(const TGPTextureBrush* Brush) { return Brush ? Brush->Texture().size() : QSize(); }
+
+std::unique_ptr<TPatternVichy> ChangedVichy()
+{
+    auto v = std::make_unique<TPatternVichy>();
+    v->SetVichyMuster(pvmKarosNurVert);
+    v->SetHatchStyle(HatchStyle50Percent);
+    v->V().Stripes.push_back(std::make_unique<TPatternWebStripe>(0xFF112233));
+    v->V().SameGaps = true;
+    v->V().StripeGap = 20;
+    v->H().StartGap = true;
+    v->SetAngle(45);
+    v->SetOpaque(true);
+    return v;
+}
+
+std::unique_ptr<TPatternTartan> ChangedTartan()
+{
+    auto t = std::make_unique<TPatternTartan>();
+    auto* band = new TPatternTartanBand(t->GetBand(1), 0x40FF0000);
+    band->SetOverlap(0.4f);
+    band->AddStripe(new TPatternTartanStripe(0xFF000000));
+    t->AddBand(band);
+    t->GetBand(0)->ClearStripes();
+    t->SetHatchStyle(HatchStyleDarkUpwardDiagonal);
+    t->SetAngle(30);
+    t->SetOpaque(true);
+    return t;
+}
+
+} // namespace
+
+TEST(PatternCloth, RecordsRoundTripByteExactAndCopiesAreEqual)
+{
+    std::vector<std::unique_ptr<TPatternBasic>> patterns;
+    patterns.push_back(std::make_unique<TPatternVichy>());
+    patterns.push_back(ChangedVichy());
+    patterns.push_back(std::make_unique<TPatternTartan>());
+    patterns.push_back(ChangedTartan());
+    for (const auto& p : patterns) {
+        const QByteArray bytes = ClothBytes(p.get());
+        const auto back = LoadedCloth(bytes);
+        EXPECT_EQ(back->PatternType(), p->PatternType());
+        EXPECT_FALSE(back->CanPatternFill());
+        EXPECT_EQ(ClothBytes(back.get()), bytes);
+        const std::unique_ptr<TPatternBasic> copy(back->Clone());
+        EXPECT_EQ(ClothBytes(copy.get()), bytes);
+        ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [](TReader* r) {
+            const std::unique_ptr<TPatternBasic> q(TPatternBasic::Load(r));
+            if (q.get() == TPatternBasic::NoPattern)
+                throw EReadError(QStringLiteral("no pattern"));
+        });
+    }
+    // A copy from another kind is the default.
+    const TPatternVichy vichy;
+    EXPECT_EQ(ClothBytes(std::make_unique<TPatternTartan>(&vichy).get()), ClothBytes(std::make_unique<TPatternTartan>().get()));
+}
+
+TEST(PatternCloth, DefaultRepeats)
+{
+    const TPatternVichy vichy;
+    EXPECT_EQ(TextureSize(vichy.Brush()), QSize(100, 100));
+    const QImage v = vichy.Brush()->Texture();
+    // One half-transparent green stripe each way, darker where they cross, clear in the gaps.
+    const QRgb alone = v.pixel(75, 25), crossed = v.pixel(25, 25), clear = v.pixel(75, 75);
+    EXPECT_NEAR(qGreen(alone), 128, 1);
+    EXPECT_GT(qAlpha(crossed), qAlpha(alone));
+    EXPECT_EQ(qAlpha(clear), 0);
+
+    const TPatternTartan tartan;
+    EXPECT_EQ(tartan.Period(), 180);
+    EXPECT_EQ(TextureSize(tartan.Brush()), QSize(180, 180));
+    // The columns start half a band before the edge: band 0 at -51, band 1 at 39, band 0 again at 129;
+    // their white stripes at 40 and 60 per cent lie at 78.6 and 98.4 (band 1) and 8.4 (band 0).
+    const QImage t = tartan.Brush()->Texture();
+    const int y = 110; // inside band 1's row, on no row stripe
+    const int ground = qRed(t.pixel(20, y));
+    EXPECT_EQ(ground, 0);
+    for (int x : {8, 79, 98})
+        EXPECT_GT(qRed(t.pixel(x, y)), ground + 10) << x;
+    EXPECT_EQ(qRed(t.pixel(88, y)), ground);
+}
+
+TEST(PatternCloth, StartGapAndOverlapMoveStripesNotTheRepeat)
+{
+    TPatternVichy vichy;
+    vichy.SetVichyMuster(pvmHorzStreifen);
+    vichy.H().StartGap = true;
+    vichy.CreateTexture();
+    EXPECT_EQ(TextureSize(vichy.Brush()), QSize(100, 100));
+    EXPECT_EQ(qAlpha(vichy.Brush()->Texture().pixel(50, 25)), 0);
+    EXPECT_GT(qAlpha(vichy.Brush()->Texture().pixel(50, 75)), 0);
+
+    TPatternTartan tartan;
+    tartan.GetBand(0)->SetOverlap(0);
+    tartan.GetBand(1)->SetOverlap(0.4f);
+    tartan.CreateTexture();
+    EXPECT_EQ(TextureSize(tartan.Brush()), QSize(160, 160));
+}
+
+TEST(PatternCloth, EmptyOrEndlessRepeatsPaintNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float size : {0.0f, -50.0f, nan, 1e9f}) {
+        TPatternVichy vichy;
+        vichy.H().Stripes.front()->SetSize(size);
+        vichy.H().Stripes.front()->SetGap(0);
+        vichy.CreateTexture();
+        EXPECT_EQ(vichy.Brush(), nullptr) << size;
+        TPatternTartan tartan;
+        tartan.GetBand(0)->SetSize(size);
+        tartan.GetBand(1)->SetSize(size == 1e9f ? size : 0);
+        tartan.CreateTexture();
+        EXPECT_EQ(tartan.Brush(), nullptr) << size;
+    }
+    TPatternVichy empty;
+    empty.V().Stripes.clear();
+    empty.CreateTexture();
+    EXPECT_EQ(empty.Brush(), nullptr);
+    empty.SetVichyMuster(pvmKarosNurHorz); // the empty sequence is not used
+    empty.CreateTexture();
+    EXPECT_EQ(TextureSize(empty.Brush()), QSize(100, 100));
+
+    // Without a repeat the area stays as it was.
+    QImage img(40, 40, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        TPatternTartan none;
+        none.GetBand(0)->SetSize(0);
+        none.GetBand(1)->SetSize(0);
+        none.CreateTexture();
+        TMyGraphics g(&img, false, true);
+        none.Draw(&g, TGPRectF{0, 0, 40, 40});
+    }
+    EXPECT_EQ(img.pixel(20, 20), qRgb(255, 255, 255));
+
+    // A short record cannot claim a million stripes or bands.
+    for (int kind : {int(ptVichy), int(ptTartan)}) {
+        const QByteArray bytes = WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(kind);
+            w->WriteBoolean(false);
+            if (kind == ptVichy) {
+                w->WriteInteger(4);
+                w->WriteInteger(53);
+            } else {
+                w->WriteInteger(53);
+                w->WriteFloat(0);
+                w->WriteBoolean(false);
+            }
+            w->WriteInteger(1000000);
+        });
+        TBytesReader r(bytes);
+        EXPECT_THROW(delete TPatternBasic::Load(r.get()), EReadError) << kind;
+    }
+}

@@ -57,7 +57,8 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
                 QStringLiteral("-singlefile"), QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
                 QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1200"), QStringLiteral("-H"),
                 QStringLiteral("2400"), pdf, png});
-    ASSERT_TRUE(tool.waitForFinished());
+    // Rendering ten pattern regions takes long on a busy machine: wait for the tool, not for a guess.
+    ASSERT_TRUE(tool.waitForFinished(300000));
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
 

@@ -141,9 +141,13 @@ void TFraEigenschaften::FitDockWidth()
         return;
     // A frame wider than the panel's standard width widens it: nothing of a group is cut off. The panel keeps
     // the widest width it had, so that the work area does not change its scale with every selection.
-    static int32_t widest = 0;
-    widest = std::max({widest, ScaleToDpi(DockWidth), int32_t(FStack->minimumSizeHint().width()) + 4});
-    int32_t breite = widest;
+    const int32_t standard = ScaleToDpi(DockWidth);
+    if (standard != FWidestStandard) {
+        FWidestStandard = standard;
+        FWidest = 0;
+    }
+    FWidest = std::max({FWidest, standard, int32_t(FStack->minimumSizeHint().width()) + 4});
+    int32_t breite = FWidest;
     if (SBEigenschaften->verticalScrollBar()->isVisible())
         breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FDockPanel->setFixedWidth(breite);

@@ -65,6 +65,10 @@ private:
     bool FGrouped = false;
     bool FChanging = false;
     QWidget* FDockPanel = nullptr;
+    // The widest width the panel has had at the screen's present resolution (its standard width there): it
+    // keeps it, so the work area keeps its scale.
+    int32_t FWidest = 0;
+    int32_t FWidestStandard = 0;
     QWidget* FStack;
     QVBoxLayout* FStackLayout;
 };

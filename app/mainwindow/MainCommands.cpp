@@ -15,8 +15,6 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
-#include "fields/text/FeldText.h"
-#include "fields/text/FeldVarText.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Lists.h"
@@ -428,12 +426,13 @@ void TMainCommands::WireActions()
             a.Handle(c.Name, run);
             a.HandleItem(c.Name, run);
         }
+        for (const TFieldConversion& c : kind->Conversions)
+            a.Handle(c.Name, [this, c] { ConvertField(c); });
         if (kind->Install)
             kind->Install();
     }
     handle("AcFelderPfeil", [this] { SelectionMode(); });
     handle("AcEditTextPath", [this] { FTextPath->Execute(); });
-    handle("AcFeldTextZuVarText", [this] { ConvertToVarText(); });
     handle("AcFelderEigenschaft", [this] {
         if (!AktFeld)
             return;
@@ -748,7 +747,10 @@ void TMainCommands::CheckItems()
     a.Enable(QStringLiteral("AcEditTextPath"), sel && !multi && !grp && AktFeld->CanEditTextPath());
     a.Enable(QStringLiteral("AcEditTextRect"), sel && !multi && !grp && AktFeld->CanEditTextRect());
     a.Enable(QStringLiteral("AcFelderEigenschaft"), sel && !grp && AktFeld->CanEdit());
-    a.Enable(QStringLiteral("AcFeldTextZuVarText"), sel && !multi && dynamic_cast<TFeldText*>(AktFeld));
+    const TFieldKind* kind = FieldKindOf(AktFeld);
+    for (const TFieldKind* k : FieldKinds())
+        for (const TFieldConversion& c : k->Conversions)
+            a.Enable(c.Name, sel && !multi && k == kind);
     a.Enable(QStringLiteral("AcGruppeGruppiert"), multi || (sel && grp));
     a.Check(QStringLiteral("AcGruppeGruppiert"), sel && grp && !multi);
     UpdateLabelMoveActions();
@@ -923,20 +925,22 @@ void TMainCommands::OpenFieldDialog(int32_t PageIndex)
     Repaint();
 }
 
-void TMainCommands::ConvertToVarText()
+void TMainCommands::ConvertField(const TFieldConversion& Conversion)
 {
-    auto* text = dynamic_cast<TFeldText*>(AktFeld);
-    TLayer* layer = text ? text->Layer() : nullptr;
+    TFeldBasis* alt = AktFeld;
+    TLayer* layer = alt ? alt->Layer() : nullptr;
     if (!layer)
         return;
-    // The new field keeps the text field's ID and its place in the paint order.
-    TFeldVarText* neu = TFeldVarText::ConvertFrom(text).release();
-    layer->AddFeld(neu, text);
+    // The new field keeps the old one's ID and its place in the paint order.
+    TFeldBasis* neu = Conversion.Convert(alt);
+    if (!neu)
+        return;
+    layer->AddFeld(neu, alt);
     TTGAEditHelper* helper = Helper();
     helper->ClearSelBuffer();
     AktFeld = nullptr;
-    layer->DelFeld(text);
-    FForm->Felder()->Delete(text);
+    layer->DelFeld(alt);
+    FForm->Felder()->Delete(alt);
     FForm->Felder()->Add(neu);
     helper->AddSelBuffer(neu, true);
     AktFeld = neu;

@@ -60,8 +60,8 @@ public:
     TTextPathMode* TextPathMode() const { return FTextPath; }
     TPrintCommands* PrintCommands() const { return FPrint; }
     TMainPopups* Popups() const { return FPopups; }
-    // The current plain text field becomes a formatted text field in its place.
-    void ConvertToVarText();
+    // The current field becomes the field the conversion makes of it, in its place.
+    void ConvertField(const TFieldConversion& Conversion);
     // Scrolls the view so that the current field lies in its middle.
     void ScrollToCurrentField();
     void WheelZoom(bool Up, TShiftState Shift);

@@ -8,9 +8,7 @@
 #include "document/layout/LayoutBasis.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
-#include "fields/text/FeldText.h"
 #include "foundation/settings/Zentral.h"
-#include "text/effects/TextInfo.h"
 #include "ui/controls/AccessibleNames.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -50,8 +48,6 @@ protected:
     }
 };
 
-TFeldText* PlainText(TFeldBasis* Feld) { return dynamic_cast<TFeldText*>(Feld); }
-
 } // namespace
 
 TMainPopups::TMainPopups(TFrmMain* Form, TMainActions* Actions, TMainCommands* Commands, TLayoutMouse* Mouse)
@@ -63,13 +59,6 @@ TMainPopups::TMainPopups(TFrmMain* Form, TMainActions* Actions, TMainCommands* C
     Form->statusBar()->insertWidget(0, FPnStatus, 1);
     StatusPanel = FPnStatus;
 
-    for (QAction* a : {Actions->Item(QStringLiteral("MITxtLinks")), Actions->Item(QStringLiteral("MITxtMitte")),
-                       Actions->Item(QStringLiteral("MITxtRechts")), Actions->Item(QStringLiteral("MITxtBlock"))})
-        a->setCheckable(true);
-    Actions->HandleItem(QStringLiteral("MITxtLinks"), [this] { AlignText(StringAlignmentNear, false); });
-    Actions->HandleItem(QStringLiteral("MITxtMitte"), [this] { AlignText(StringAlignmentCenter, false); });
-    Actions->HandleItem(QStringLiteral("MITxtRechts"), [this] { AlignText(StringAlignmentFar, false); });
-    Actions->HandleItem(QStringLiteral("MITxtBlock"), [this] { AlignText(StringAlignmentNear, true); });
     Actions->HandleItem(QStringLiteral("MIEigenDefault"), [this] { FCommands->DoEigenschaften(-1); });
     Actions->HandleItem(QStringLiteral("PMNeueFLinineH"), [this] { NewGuideLine(0); });
     Actions->HandleItem(QStringLiteral("PMNeueFLinieV"), [this] { NewGuideLine(90); });
@@ -183,38 +172,28 @@ void TMainPopups::PaintEmptySheet()
 void TMainPopups::PrepareFieldMenu()
 {
     TMainActions& a = *FActions;
-    TFeldText* text = PlainText(AktFeld);
-    QAction* block = a.Item(QStringLiteral("MITxtBlock"));
-    for (const char* n : {"MITxtLinks", "MITxtMitte", "MITxtRechts"})
-        a.Item(QString::fromLatin1(n))->setVisible(text != nullptr);
-    if (QAction* linie = a.PMFeld()->findChild<QAction*>(QStringLiteral("MILine1")))
-        linie->setVisible(text != nullptr);
-    block->setVisible(text && text->TextInfo()->NeueAusricht());
-    if (text) {
-        TTextInfo* info = text->TextInfo();
-        int32_t which = 0; // 0 left, 1 centre, 2 right, 3 full
-        if (info->NeueAusricht()) {
-            switch (info->Justification()) {
-            case btjustCenter: which = 1; break;
-            case btjustRight: which = 2; break;
-            case btjustFull: which = 3; break;
-            case btjustLeft: which = 0; break;
-            default: which = -1; break;
-            }
-        } else {
-            which = info->AlignmentH() == StringAlignmentCenter ? 1 : info->AlignmentH() == StringAlignmentFar ? 2 : 0;
-        }
-        int32_t i = 0;
-        for (const char* n : {"MITxtLinks", "MITxtMitte", "MITxtRechts", "MITxtBlock"})
-            a.Item(QString::fromLatin1(n))->setChecked(i++ == which);
-    }
+    const TFieldKind* kind = FieldKindOf(AktFeld);
+    // Each kind's own entries show for its fields only.
+    const TFieldPopupItem item = [&a](const QString& Name) {
+        QAction* entry = a.Item(Name);
+        return entry ? entry : a.PMFeld()->findChild<QAction*>(Name);
+    };
+    for (const TFieldKind* k : FieldKinds())
+        for (const QString& n : k->PopupItems)
+            if (QAction* entry = item(n))
+                entry->setVisible(false);
+    if (kind && kind->PreparePopup)
+        kind->PreparePopup(item, AktFeld);
     TTGALayout* layout = FForm->Layout();
-    a.Item(QStringLiteral("PUFeldTextZuVarText"))->setVisible(text && layout && layout->DruckArt() == daSeriendruck);
+    const bool seriendruck = layout && layout->DruckArt() == daSeriendruck;
+    for (const TFieldKind* k : FieldKinds())
+        for (const TFieldConversion& c : k->Conversions)
+            if (QAction* entry = a.Item(c.PopupItem))
+                entry->setVisible(k == kind && seriendruck);
     const bool zweiArten = layout && layout->AnzahlEtiketten() > 1;
     a.Item(QStringLiteral("PUPosEtikett1"))->setVisible(zweiArten);
     a.Item(QStringLiteral("PUPosEtikett2"))->setVisible(zweiArten);
     // The picture dialog's entry shows for the kinds whose picture it edits.
-    const TFieldKind* kind = FieldKindOf(AktFeld);
     a.Item(QStringLiteral("MIBildEigenschaften"))->setVisible(kind && kind->Picture.Source);
     if (kind && kind->FillPageMenu)
         if (QMenu* seiten = a.PMFeld()->findChild<QMenu*>(QStringLiteral("MIEigenschaften")))
@@ -236,27 +215,6 @@ void TMainPopups::PrepareSheetMenu()
     const bool neueLinien = inside && linien && linien->Sichtbar;
     for (const char* n : {"PMNeueFLinineH", "PMNeueFLinieV", "PMNeueFLinie45", "PMNeueFLinie315"})
         a.Item(QString::fromLatin1(n))->setVisible(neueLinien);
-}
-
-void TMainPopups::AlignText(int32_t Alignment, bool Block)
-{
-    TFeldText* text = PlainText(AktFeld);
-    if (text) {
-        TTextInfo* info = text->TextInfo();
-        const bool aendern = Block ? info->AktJustification() != btjustFull
-                                   : info->AktAlignmentH() != StringAlignment(Alignment) ||
-                                         (info->NeueAusricht() && info->Justification() == btjustFull);
-        if (aendern) {
-            AddUndo(usGeaendert, QStringLiteral(" - Text-Ausrichtung"), {text});
-            if (Block)
-                info->SetJustification(btjustFull);
-            else
-                info->SetHorzAlignment(Alignment);
-            text->ResetTextChars();
-            LayoutModified = true;
-        }
-    }
-    FForm->LayoutWindow()->LayoutUpdate();
 }
 
 void TMainPopups::NewGuideLine(float Winkel)

@@ -36,7 +36,6 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void AlignText(int32_t Alignment, bool Block);
     void NewGuideLine(float Winkel);
     void PaintEmptySheet();
 

@@ -1,8 +1,9 @@
 // The description of each field kind: what the program knows of a kind beyond its class. Every kind
 // writes its description beside its own code and registers it once at start-up: the field folders
-// the type code, factory, tool command and picture services, the property dialogs the dialog, page
-// menu, panel groups and the windows the dialog geometry check builds. The main window, its pop-ups
-// and the dialog catalogue look kinds up here and name no field class.
+// the type code, factory, tool command, their own commands and pop-up entries and picture services,
+// the property dialogs the dialog, page menu, panel groups and the windows the dialog geometry check
+// builds. The main window, its pop-ups and the dialog catalogue look kinds up here and name no field
+// class.
 //
 // A description is one per type code and lives until the program ends; a slot left empty means the
 // kind has no such part (no tool, no dialog yet). This header knows no window: it names the types
@@ -20,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QImage;
 class QMenu;
 class QWidget;
@@ -38,6 +40,21 @@ struct TFieldCommand {
     QString Name;
     std::function<void()> Run;
 };
+
+// A command that turns the current field into a field of another kind in its place: Convert makes the
+// new field from the old one (same ID), nil for a field not of the kind; the window puts it where the old one was (layer and paint
+// order, field list, selection) and frees the old one. The command is on while one field of the kind
+// is selected; PopupItem, its entry in the field pop-up, shows for such a field while the layout
+// prints a mail merge, where the fields it makes draw on the records.
+struct TFieldConversion {
+    QString Name;
+    QString PopupItem;
+    std::function<TFeldBasis*(TFeldBasis* Feld)> Convert;
+};
+
+// An entry of the field pop-up or of the main window's commands by its name (a separator of the
+// pop-up by its object name); nil for an unknown name.
+using TFieldPopupItem = std::function<QAction*(const QString& Name)>;
 
 // A window the kind adds to the dialog geometry check. Build makes it filled as the program opens
 // it; with OnLayout set it runs inside an open layout: Felder is its field list with the current
@@ -86,6 +103,12 @@ struct TFieldKind {
     // Further main-window commands of the kind, and what it sets up while a main window is open (the
     // questions its fields ask of the window) and takes back when the window closes.
     std::vector<TFieldCommand> Commands;
+    std::vector<TFieldConversion> Conversions;
+    // The kind's own entries of the field pop-up (their commands among Commands): hidden for a field
+    // of another kind; for a field of the kind PreparePopup shows, hides and checks them before the
+    // pop-up opens.
+    std::vector<QString> PopupItems;
+    std::function<void(const TFieldPopupItem& Item, TFeldBasis* Feld)> PreparePopup;
     std::function<void()> Install;
     std::function<void()> Uninstall;
 

@@ -6,6 +6,7 @@
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/GPTextCharPaths.h"
+#include "fields/text/FeldTextCommands.h"
 #include "fields/text/TextLayer.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/FontInfo.h"
@@ -269,7 +270,9 @@ void TFeldText::ReadV16(TReader* Reader)
 
 void RegisterFeldText()
 {
-    DescribeFieldKind(ftText).ToolAction = QStringLiteral("AcFelderText");
+    TFieldKind& kind = DescribeFieldKind(ftText);
+    kind.ToolAction = QStringLiteral("AcFelderText");
+    DescribeFeldTextCommands(kind);
     RegisterFeldKlasse(ftText,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldText(Bereich, Preview, X, Y);

@@ -594,8 +594,12 @@ def answer_questions(s, answers, wait=3.0):
 
 
 def label_area(s):
-    """The rectangle of the work area: the largest plain widget of the main window that holds no others."""
+    """The rectangle of the work area: the widget named "Arbeitsbereich", or else the largest plain widget of
+    the main window that holds no others."""
     best = None
+    for a in walk(main_window(s)):
+        if name(a) == "Arbeitsbereich" and a.childCount == 0 and showing(a):
+            return extents(a)
     for a in walk(main_window(s)):
         if role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
             e = extents(a)

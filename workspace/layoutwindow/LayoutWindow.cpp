@@ -131,6 +131,8 @@ TLayoutWindow::TLayoutWindow(QWidget* Parent) : TCustomControlBase(Parent)
     FHorzScrollBar->OnScroll = [this](TObject* s, TScrollCode c, int32_t& p) { HorzScroll(s, c, p); };
     FVertScrollBar->OnScroll = [this](TObject* s, TScrollCode c, int32_t& p) { VertScroll(s, c, p); };
     FPreview = new TPreview(this);
+    // A screen reader names the work area; the property panel beside it can be as large and as empty.
+    FPreview->setAccessibleName(QStringLiteral("Arbeitsbereich"));
     FPreview->SetOffsetH(0);
     FPreview->SetOffsetV(0);
     FPreview->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int32_t x, int32_t y) {

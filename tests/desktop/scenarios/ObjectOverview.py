@@ -18,7 +18,9 @@ ITEM = ["tree item", "list item", "table cell"]
 def page(s, caption):
     tab = find(main_window(s), "page tab", caption)
     click(tab)
-    wait_until(lambda: tab.getState().contains(desktop.pyatspi.STATE_SELECTED), "the page %r shown" % caption)
+    # The row of tabs is named after its current tab.
+    wait_until(lambda: tab.getState().contains(desktop.pyatspi.STATE_SELECTED) or desktop.name(tab.parent) == caption,
+               "the page %r shown" % caption)
 
 
 def layer_button(s, hint):

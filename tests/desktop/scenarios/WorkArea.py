@@ -67,8 +67,13 @@ def field_rect(s):
     return f(pos[0].group(1)), f(pos[0].group(2)), f(size[0].group(1)), f(size[0].group(2))
 
 
+def shown_rect(s):
+    """field_rect once the panel has caught up with the field."""
+    return desktop.until_holds(lambda: field_rect(s), "the field's position and size in the panel")
+
+
 def move_field(s):
-    x, y, w, h = field_rect(s)
+    x, y, w, h = shown_rect(s)
     # The body of the field by 8 mm to the right.
     drag(*page_point(s, x + w / 2, y + h / 2), *page_point(s, x + w / 2 + 8, y + h / 2))
 
@@ -80,7 +85,7 @@ def move_field(s):
 
 
 def size_field(s):
-    x, y, w, h = field_rect(s)
+    x, y, w, h = shown_rect(s)
     # The bottom-right handle, a square just outside the corner, 8 mm farther out.
     hx, hy = page_point(s, x + w, y + h)
     hx, hy = hx + 7, hy + 7

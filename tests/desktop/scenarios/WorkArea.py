@@ -57,7 +57,7 @@ def draw_field(s):
 def field_rect(s):
     """Position and size of the current field in millimetres, as the panel "Aktuelles Objekt" shows them."""
     names = [desktop.name(l) for l in find_all(main_window(s), "label")]
-    number = r"(-?\d+[.,]\d+)"
+    number = r"(-?\d+[.,]\d+)(?: mm)?"
     pos = [re.match("^%s / %s$" % (number, number), n) for n in names]
     size = [re.match("^%s × %s$" % (number, number), n) for n in names]
     pos, size = [m for m in pos if m], [m for m in size if m]

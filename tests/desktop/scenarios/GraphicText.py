@@ -141,8 +141,8 @@ def draw_graphic_text(s):
     d = window(s.program, FIELD_DIALOG)
     click(find(d, None, "Text"))
     type_text("ABBA")
-    wait_until(lambda: any(desktop.text_of(t) == "ABBA" for t in find_all(d, ["text", "paragraph", "document text"])),
-               "\"ABBA\" in the text box")
+    boxes = lambda: find_all(d, ["text", "paragraph", "document text"])
+    wait_until(lambda: any(desktop.text_of(t) == "ABBA" for t in boxes()), "\"ABBA\" in the text box")
     click(find(d, BUTTON, re.compile(r"bernehmen und")))
     gone(s.program, FIELD_DIALOG)
     desktop.click_at(*page_point(s, 120, 60))

@@ -539,6 +539,23 @@ def context_menu(program, x, y, *path):
     popup_menu(program, *path)
 
 
+def wizard_next(program, wizard, title):
+    """Clicks the wizard's "Weiter" (or "Fertig") once it can be clicked, then waits until the next page shows
+    (other captions and choices) or the window titled title closes: "next" or "closed"."""
+    def page():
+        return tuple(sorted(name(a) for a in find_all(wizard, ["radio button", "check box", "label"])))
+    here = wait_until(page, "the wizard's page")
+    weiter = find(wizard, BUTTON, re.compile("^(Weiter|Fertig|Fertigstellen)$"))
+    wait_until(lambda: weiter.getState().contains(pyatspi.STATE_ENABLED), "the wizard's \"Weiter\" enabled")
+    click(weiter)
+
+    def moved():
+        if not any(matches(w, None, title) for w in windows(program.app())):
+            return "closed"
+        return "next" if page() != here else None
+    return wait_until(moved, "the wizard's next page")
+
+
 def screenshot(label):
     path = made(os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png"))
     subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)

@@ -113,17 +113,9 @@ def attach_csv(s):
     desktop.key("Return")
     wizard = re.compile("^Import von Textdateien")
     wiz = window(s.program, wizard)
-    for page in range(5):
-        desktop.time.sleep(0.3)
-        buttons = find_all(wiz, BUTTON, re.compile("^(Weiter|Fertig|Fertigstellen)$"))
-        if not buttons:
+    for _ in range(5):
+        if desktop.wizard_next(s.program, wiz, wizard) == "closed":
             break
-        click(buttons[0])
-        try:
-            gone(s.program, wizard, timeout=0.5)
-            break
-        except StepFailed:
-            pass
     gone(s.program, wizard)
     find(main_window(s), "label", CSV, timeout=5)
 

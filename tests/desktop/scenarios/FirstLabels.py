@@ -121,23 +121,15 @@ def attach_csv(s):
     wiz = window(s.program, re.compile("^Import von Textdateien"))
     checked = lambda r: r.getState().contains(desktop.pyatspi.STATE_CHECKED)
     unguessed = []
-    for page in range(5):
-        desktop.time.sleep(0.3)
+    for _ in range(5):
         # The wizard guessed the separator and the quote character from the file.
         for caption in ("Komma", 'Anführungszeichen (")'):
             for r in find_all(wiz, "radio button", caption):
                 if not checked(r):
                     unguessed.append(caption)
                     click(r)
-        buttons = find_all(wiz, BUTTON, re.compile("^(Weiter|Fertig|Fertigstellen)$"))
-        if not buttons:
+        if desktop.wizard_next(s.program, wiz, re.compile("^Import von Textdateien")) == "closed":
             break
-        click(buttons[0])
-        try:
-            gone(s.program, re.compile("^Import von Textdateien"), timeout=0.5)
-            break
-        except StepFailed:
-            pass
     gone(s.program, re.compile("^Import von Textdateien"))
     main = main_window(s)
     find(main, "label", CSV, timeout=5)

@@ -26,9 +26,12 @@ SHAPE = (35, 13, 65, 34)
 
 def draw(s, tool, box):
     click(find(main_window(s), None, tool))
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("before-" + tool, area)
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
-    desktop.time.sleep(0.8)
+    desktop.screen_changes("drawn-" + tool, area, before, "the field drawn with %r on the label" % tool)
     # No dialog of these kinds yet: whatever opened by mistake is a fault.
+    desktop.pause(0.5)
     for w in windows(s.program.app()):
         if desktop.role(w) in ("dialog", "alert"):
             raise StepFailed("drawing with %r opened %r" % (tool, desktop.name(w)))
@@ -46,42 +49,46 @@ def draw_shape(s):
     draw(s, "Neues Shape", SHAPE)
 
 
-def shape_text(s):
-    w = main_window(s)
+def open_group(w, caption):
+    """Opens the panel's group caption, once the panel shows the selected field's groups."""
     opener = find_all(w, None, "Ausklappen")
     if opener and desktop.showing(opener[0]):
         click(opener[0])
-    group = find_all(w, None, "Text öffnen")
-    if group:
-        click(group[0])
+    group = find(w, None, re.compile("^%s (öffnen|schließen)$" % caption))
+    if desktop.name(group).endswith("öffnen"):
+        click(group)
+
+
+def shape_text(s):
+    w = main_window(s)
+    open_group(w, "Text")
     boxes = [t for t in find_all(w, ["text", "paragraph", "document text"])
              if t.getState().contains(desktop.pyatspi.STATE_EDITABLE) and desktop.extents(t)[3] > 30]
     if not boxes:
         raise StepFailed("the panel shows no text box for the shape")
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("shape-untexted", area)
     click(boxes[0])
     type_text("Frisch")
     key("Return")
     type_text("vom Hof")
-    desktop.time.sleep(1.5)  # the panel hands the text over after a pause
+    # The panel hands the text over after a pause; then it shows on the label.
+    desktop.screen_changes("shape-texted", area, before, "the shape's text on the label")
     desktop.click_at(*page_point(s, 150, 100))
-    desktop.time.sleep(0.5)
+    desktop.screen_settles("shape-deselected", area)
 
 
 def form_shadow(s):
     desktop.click_at(*page_point(s, (FORM[0] + FORM[2]) / 2.0, (FORM[1] + FORM[3]) / 2.0))
-    desktop.time.sleep(0.5)
     w = main_window(s)
-    opener = find_all(w, None, "Ausklappen")
-    if opener and desktop.showing(opener[0]):
-        click(opener[0])
-    group = find_all(w, None, "Formschatten öffnen")
-    if group:
-        click(group[0])
+    open_group(w, "Formschatten")
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("form-unshadowed", area)
     click(desktop.labelled(w, "combo box", "Art:"))
     click(find(s.program, ["list item", "menu item"], "Schatten"))
-    desktop.time.sleep(0.5)
+    desktop.screen_changes("form-shadowed", area, before, "the form's shadow on the label")
     desktop.click_at(*page_point(s, 150, 100))
-    desktop.time.sleep(0.5)
+    desktop.screen_settles("form-deselected", area)
 
 
 def print_pdf(s):
@@ -90,7 +97,7 @@ def print_pdf(s):
     click(find(d, BUTTON, "Druck starten"))
     start_label = window(s.program, "Drucken ...")
     click(find(start_label, BUTTON, "Weiter"))
-    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
+    desktop.file_written(PDF)
 
 
 def page_pixels():
@@ -186,7 +193,7 @@ def reopen_and_save(s):
     key("Return")
     desktop.answer_questions(s, ["Ja", "&Ja"], wait=1.5)
     wait_until(lambda: os.path.getmtime(LAYOUT) != before, "the layout saved again", 20)
-    desktop.time.sleep(0.5)
+    desktop.file_written(LAYOUT)
     with open(FIRST_SAVE, "rb") as a, open(LAYOUT, "rb") as b:
         first, second = a.read(), b.read()
     if first != second:

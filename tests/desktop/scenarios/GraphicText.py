@@ -44,14 +44,16 @@ def type_file_name(dialog, text):
 def drag_baseline(e):
     """Drags the baseline of "A" from the picture's foot a quarter of its height up, by its left handle. The
     character box is 134 x 105 pixels; the picture (200 x 260) is fitted into (10, 0, 114, 95) of it."""
-    x, y, w, h = extents(find(e, None, "Zeichen A"))
+    box = extents(find(e, None, "Zeichen A"))
+    x, y, w, h = box
     img_w, img_h = round(200 * 95 / 260), 95
     left = 10 + (114 - img_w) // 2
     handle_x = x + left - 5
+    before = desktop.screen_settles("baseline-foot", box)
     desktop.move(handle_x, y + img_h)
-    desktop.time.sleep(0.3)
+    desktop.settle()  # the box has seen the pointer over the handle
     drag(handle_x, y + img_h, handle_x, y + img_h - round(img_h / 4), steps=8)
-    desktop.time.sleep(0.3)
+    desktop.screen_changes("baseline-raised", box, before, "the baseline of \"A\" drawn higher")
 
 
 def font_file(name):
@@ -95,7 +97,15 @@ def make_font(s):
     m = window(s.program, MANAGER)
     click(find(m, BUTTON, re.compile("Hinzufügen")))
     e = window(s.program, EDITOR)
-    desktop.time.sleep(1.5)
+    # The window manager places the editor; clicks go to it once it stands still and is painted.
+    seen = [None]
+
+    def placed():
+        now = extents(e)
+        still, seen[0] = now == seen[0], now
+        return still
+    wait_until(placed, "the editor placed")
+    desktop.screen_settles("font-editor", extents(e), "the editor painted")
     for ch, path in PICTURES.items():
         click(find(e, BUTTON, "Grafik laden für " + ch))
         fd = window(s.program, re.compile("Grafik laden"), roles=("dialog", "file chooser"))
@@ -131,15 +141,18 @@ def draw_graphic_text(s):
     d = window(s.program, FIELD_DIALOG)
     click(find(d, None, "Text"))
     type_text("ABBA")
-    desktop.time.sleep(1.0)
+    boxes = lambda: find_all(d, ["text", "paragraph", "document text"])
+    wait_until(lambda: any(desktop.text_of(t) == "ABBA" for t in boxes()), "\"ABBA\" in the text box")
     click(find(d, BUTTON, re.compile(r"bernehmen und")))
     gone(s.program, FIELD_DIALOG)
     desktop.click_at(*page_point(s, 120, 60))
-    desktop.time.sleep(1.0)
-    after = count_ink(crop("graphic-text", label_area(s)))
-    # Four characters of 20 mm height: far more dark pixels than the empty label.
-    if after - before < 2000:
-        raise StepFailed("the graphic text shows no pictures (%d dark pixels more)" % (after - before))
+
+    def shows():
+        after = count_ink(crop("graphic-text", label_area(s)))
+        # Four characters of 20 mm height: far more dark pixels than the empty label.
+        if after - before < 2000:
+            raise StepFailed("the graphic text shows no pictures (%d dark pixels more)" % (after - before))
+    desktop.until_holds(shows, "the graphic text on the label")
 
 
 def print_pdf(s):
@@ -148,8 +161,7 @@ def print_pdf(s):
     d = desktop.choose_pdf_file(s, PDF)
     click(find(d, BUTTON, "Druck starten"))
     desktop.answer_questions(s, ["Weiter"], wait=2.0)
-    wait_until(lambda: os.path.exists(PDF) and os.path.getsize(PDF) > 0, "the PDF file", 30)
-    desktop.time.sleep(1.0)
+    desktop.file_written(PDF)
 
 
 def runs(row, colour):
@@ -215,8 +227,7 @@ def save_as(s, path):
     menu(s.program, "Datei", re.compile("^Speichern unter"))
     fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
     type_file_name(fd, path)
-    wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the layout file " + path)
-    desktop.time.sleep(0.5)
+    desktop.file_written(path)
 
 
 def quit_program(s):

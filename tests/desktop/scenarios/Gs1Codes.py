@@ -23,14 +23,23 @@ DATA = {}
 def choose(d, caption, item):
     """Picks item in the combo box of that caption: its list opened, the item typed and taken with Return
     (a long list need not scroll to it)."""
-    click(labelled(d, "combo box", caption))
-    desktop.time.sleep(0.5)
+    box = labelled(d, "combo box", caption)
+    click(box)
+
+    def list_open():
+        if box.getState().contains(desktop.pyatspi.STATE_EXPANDED) or find_all(box, "list item"):
+            return True
+        return any(find_all(w, "list item") for w in desktop.windows(d.getApplication())
+                   if desktop.role(w) not in ("dialog", "frame", "alert"))
+    wait_until(list_open, "the list of %r open" % caption)
     type_text(item)
     key("Return")
-    desktop.time.sleep(0.3)
-    box = labelled(d, "combo box", caption)
-    if desktop.name(box) != item:
-        raise StepFailed("the box %r shows %r, not %r" % (caption, desktop.name(box), item))
+
+    def shows():
+        shown = desktop.name(labelled(d, "combo box", caption))
+        if shown != item:
+            raise StepFailed("the box %r shows %r, not %r" % (caption, shown, item))
+    desktop.until_holds(shows, "the box %r showing %r" % (caption, item))
 
 
 def draw_code(s, x1, kind, option_tab, option_label, option_item):
@@ -72,7 +81,7 @@ def print_pdf(s):
                 click(go_on[0])
         return os.path.exists(PDF) and os.path.getsize(PDF) > 0
     wait_until(printed, "the PDF file", 30)
-    desktop.time.sleep(1.0)
+    desktop.file_written(PDF)
 
 
 def first_label(s):

@@ -16,8 +16,11 @@ ITEM = ["tree item", "list item", "table cell"]
 
 
 def page(s, caption):
-    click(find(main_window(s), "page tab", caption))
-    desktop.time.sleep(0.3)
+    tab = find(main_window(s), "page tab", caption)
+    click(tab)
+    # The row of tabs is named after its current tab.
+    wait_until(lambda: tab.getState().contains(desktop.pyatspi.STATE_SELECTED) or desktop.name(tab.parent) == caption,
+               "the page %r shown" % caption)
 
 
 def layer_button(s, hint):
@@ -83,11 +86,13 @@ def tree_shows_the_kind(s):
 def click_selects_and_activates(s):
     # "Alpha" lies on the first layer, the second one is active.
     click(node(s, "Alpha"))
-    desktop.time.sleep(0.5)
-    if not node(s, "Alpha").getState().contains(desktop.pyatspi.STATE_SELECTED):
-        raise StepFailed("the clicked field's node is not selected")
-    if node(s, "Beta").getState().contains(desktop.pyatspi.STATE_SELECTED):
-        raise StepFailed("the other field stays selected")
+
+    def selected():
+        if not node(s, "Alpha").getState().contains(desktop.pyatspi.STATE_SELECTED):
+            raise StepFailed("the clicked field's node is not selected")
+        if node(s, "Beta").getState().contains(desktop.pyatspi.STATE_SELECTED):
+            raise StepFailed("the other field stays selected")
+    desktop.until_holds(selected, "the clicked field's node selected")
     page(s, "Ebenen")
     _, active = layer_rows(s)
     if active != s.layers[0]:
@@ -104,14 +109,17 @@ def text_ink(s, caption):
 def other_layer_is_grey(s):
     # The first layer is active: "Beta" lies on the other one and is drawn in grey, "Texte" in black.
     page(s, "Objektübersicht")
-    grey, black = text_ink(s, "Beta"), text_ink(s, "Texte")
-    if not grey or not black:
-        raise StepFailed("no caption found in the screenshot")
-    darkest = lambda ink: min(max(c) for _, _, c in ink)
-    if not 100 <= darkest(grey) <= 150:
-        raise StepFailed("the other layer's field is not grey: darkest %d" % darkest(grey))
-    if darkest(black) > 80:
-        raise StepFailed("the kind's caption is not black: darkest %d" % darkest(black))
+
+    def painted():
+        grey, black = text_ink(s, "Beta"), text_ink(s, "Texte")
+        if not grey or not black:
+            raise StepFailed("no caption found in the screenshot")
+        darkest = lambda ink: min(max(c) for _, _, c in ink)
+        if not 100 <= darkest(grey) <= 150:
+            raise StepFailed("the other layer's field is not grey: darkest %d" % darkest(grey))
+        if darkest(black) > 80:
+            raise StepFailed("the kind's caption is not black: darkest %d" % darkest(black))
+    desktop.until_holds(painted, "the tree painted")
 
 
 def ctrl_click_on_another_layer(s):
@@ -125,7 +133,8 @@ def ctrl_click_on_another_layer(s):
         desktop.click_at(x, y)
     finally:
         desktop.xdo("keyup", "ctrl")
-    desktop.time.sleep(0.5)
+    # Nothing is to happen: the program has its time to do it wrong.
+    desktop.pause(0.5)
     if selected("Beta") or not selected("Alpha"):
         raise StepFailed("Ctrl+click on another layer's field changed the selection")
     page(s, "Ebenen")

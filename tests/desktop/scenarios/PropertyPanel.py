@@ -105,9 +105,10 @@ def undo_text(s):
     """What the undo command names, the step it takes back: the menu "Bearbeiten" brings it up to date,
     the tool bar's button carries it as its hint."""
     desktop.menu(s.program, re.compile("^Bearbeiten"))
-    desktop.time.sleep(0.3)
+    popups = lambda: [w for w in desktop.windows(s.program.app()) if desktop.role(w) == "popup menu"]
+    wait_until(popups, "the menu \"Bearbeiten\" open")
     key("Escape")
-    desktop.time.sleep(0.2)
+    wait_until(lambda: not popups(), "the menu \"Bearbeiten\" closed")
     texts = [b.description for b in find_all(main_window(s), BUTTON, "Rückgängig")]
     desktop.log("undo hints: %r" % texts)
     return next((t for t in texts if t), "")
@@ -174,10 +175,12 @@ def undo_redo(s):
         raise StepFailed("after undo \"Aktuelles Objekt\" shows %r, before the move %r" % (info(s, "Position: "),
                                                                                    DATA["info_before"]))
     key("shift+ctrl+z")
-    desktop.time.sleep(0.5)
     click_field(s, 25, 14)
-    if desktop.text_of(x_input(s)) != DATA["x_after"]:
-        raise StepFailed("redo left X at %r" % desktop.text_of(x_input(s)))
+
+    def redone():
+        if desktop.text_of(x_input(s)) != DATA["x_after"]:
+            raise StepFailed("redo left X at %r" % desktop.text_of(x_input(s)))
+    desktop.until_holds(redone, "X after redo")
 
 
 MM = r"-?\d+,\d\d mm"
@@ -251,7 +254,7 @@ def groups_whole(s):
     for y, b in sorted(closed, key=lambda c: -c[0]):
         if py <= y and y + extents(b)[3] <= py + ph:
             click(b)
-            desktop.time.sleep(0.3)
+            wait_until(lambda: not desktop.name(b).endswith(" öffnen"), "the group %r open" % desktop.name(b))
     width, height = screen_size()
     wx, wy, ww, wh = extents(w)
     if wx < 0 or wx + ww > width:
@@ -270,7 +273,7 @@ def groups_whole(s):
 
 def click_field(s, mm_x, mm_y):
     desktop.click_at(*page_point(s, mm_x, mm_y))
-    desktop.time.sleep(0.4)
+    desktop.screen_settles("clicked", desktop.label_area(s), "the selection drawn")
 
 
 def selections(s):

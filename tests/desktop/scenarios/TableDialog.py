@@ -67,10 +67,13 @@ def cell_border(s):
             ("farbiger Rahmen", True, True)]
     for caption, width_open, colour_open in want:
         click(find(d, "radio button", caption))
-        desktop.time.sleep(0.3)
-        got = (enabled(find(d, None, "Liniendicke")), enabled(find(d, "combo box", None)))
-        if got != (width_open, colour_open):
-            raise StepFailed("\"%s\" leaves width and line style %s, not %s" % (caption, got, (width_open, colour_open)))
+
+        def opened():
+            got = (enabled(find(d, None, "Liniendicke")), enabled(find(d, "combo box", None)))
+            if got != (width_open, colour_open):
+                raise StepFailed("\"%s\" leaves width and line style %s, not %s" % (caption, got,
+                                                                                     (width_open, colour_open)))
+        desktop.until_holds(opened, "what %r uses open" % caption)
 
 
 def take_over(s):
@@ -81,13 +84,16 @@ def take_over(s):
 
 def undo_redo(s):
     main_window(s)
-    desktop.time.sleep(0.5)
+    area = label_area(s)
+    shot = desktop.screen_settles("table", area)
     before = ink("table")
     key("ctrl+z")
-    desktop.time.sleep(0.8)
+    desktop.screen_changes("table-undoing", area, shot, "the table taken back")
+    shot = desktop.screen_settles("table-undone", area)
     undone = ink("table-undone")
     key("shift+ctrl+z")
-    desktop.time.sleep(0.8)
+    desktop.screen_changes("table-redoing", area, shot, "the table back")
+    desktop.screen_settles("table-redone", area)
     redone = ink("table-redone")
     if not undone < before:
         raise StepFailed("undo left the table on the label (%d -> %d dark pixels)" % (before, undone))

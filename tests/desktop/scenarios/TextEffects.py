@@ -36,7 +36,8 @@ def shadow(s):
     key("ctrl+a")
     type_text("2")
     key("Tab")
-    desktop.time.sleep(0.3)
+    box = find(strength, "text")
+    wait_until(lambda: re.match(r"^2\b", desktop.text_of(box).strip()), "the shadow's strength 2")
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     gone(s.program, TEXT_DIALOG)
 

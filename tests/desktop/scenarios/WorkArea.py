@@ -27,8 +27,7 @@ def count_ink(path):
 
 
 def no_outline(s, what):
-    desktop.time.sleep(0.5)
-    n = count_colour(crop(re.sub(r"\W+", "-", what), label_area(s)), OUTLINE)
+    n = count_colour(desktop.screen_settles(re.sub(r"\W+", "-", what), label_area(s)), OUTLINE)
     if n > 0:
         raise StepFailed("%s left %d pixels of dotted outline on the screen" % (what, n))
 
@@ -68,27 +67,36 @@ def field_rect(s):
     return f(pos[0].group(1)), f(pos[0].group(2)), f(size[0].group(1)), f(size[0].group(2))
 
 
+def shown_rect(s):
+    """field_rect once the panel has caught up with the field."""
+    return desktop.until_holds(lambda: field_rect(s), "the field's position and size in the panel")
+
+
 def move_field(s):
-    x, y, w, h = field_rect(s)
+    x, y, w, h = shown_rect(s)
     # The body of the field by 8 mm to the right.
     drag(*page_point(s, x + w / 2, y + h / 2), *page_point(s, x + w / 2 + 8, y + h / 2))
-    desktop.time.sleep(0.3)
-    if abs(field_rect(s)[0] - (x + 8)) > 1.5:
-        raise StepFailed("the field did not move")
+
+    def moved():
+        if abs(field_rect(s)[0] - (x + 8)) > 1.5:
+            raise StepFailed("the field did not move")
+    desktop.until_holds(moved, "the field moved")
     no_outline(s, "moving the field")
 
 
 def size_field(s):
-    x, y, w, h = field_rect(s)
+    x, y, w, h = shown_rect(s)
     # The bottom-right handle, a square just outside the corner, 8 mm farther out.
     hx, hy = page_point(s, x + w, y + h)
     hx, hy = hx + 7, hy + 7
     desktop.move(hx, hy)
-    desktop.time.sleep(0.3)
+    desktop.settle()  # the work area has seen the pointer over the handle
     drag(hx, hy, *page_point(s, x + w + 8, y + h + 4))
-    desktop.time.sleep(0.3)
-    if field_rect(s)[2] < w + 4:
-        raise StepFailed("the field did not grow")
+
+    def grown():
+        if field_rect(s)[2] < w + 4:
+            raise StepFailed("the field did not grow")
+    desktop.until_holds(grown, "the field grown")
     no_outline(s, "sizing the field")
 
 
@@ -98,8 +106,7 @@ def rubber_band(s):
     area = label_area(s)
     before = crop("before-band", area)
     drag(*page_point(s, 120, 60), *page_point(s, 190, 130))
-    desktop.time.sleep(0.5)
-    after = crop("after-band", area)
+    after = desktop.screen_settles("after-band", area)
     r = desktop.subprocess.run(["compare", "-metric", "AE", before, after, "null:"], capture_output=True, text=True)
     if int(float(r.stderr.split()[0] or 0)) > 0:
         raise StepFailed("the rubber band stays on the screen after the button is up")
@@ -109,8 +116,8 @@ def whole_sheet(s):
     w = main_window(s)
     label = crop("label-view", label_area(s))
     click(find(w, "page tab", "Komplettes Blatt"))
-    desktop.time.sleep(1.5)
-    sheet = crop("sheet-view", label_area(s))
+    desktop.screen_changes("sheet-view", label_area(s), label, "the whole sheet in the work area")
+    sheet = desktop.screen_settles("sheet-view", label_area(s))
     # 24 labels with their outlines and their text: far more ink than a blank page, which has none.
     ink = count_ink(sheet)
     if ink < 24 * 20:

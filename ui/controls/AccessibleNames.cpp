@@ -493,6 +493,14 @@ void SetAccessibleFieldName(QWidget* Field, const QString& Name)
         proxy->setAccessibleName(Name);
 }
 
+void SetCaptionBuddy(QLabel* Caption, QWidget* Field)
+{
+    QWidget* input = Field->focusProxy() ? Field->focusProxy() : Field;
+    Caption->setBuddy(input);
+    Field->setProperty(CaptionedProperty, true);
+    SetAccessibleFieldName(Field, Plain(Caption->text()));
+}
+
 void SetAccessibleCaption(QWidget* Field, const QString& Caption, std::function<QString()> Value)
 {
     PutProgramFactoryFirst();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // Pairs the window's caption labels with their fields and names its unnamed buttons (idempotent).
@@ -20,6 +21,11 @@ QString AccessibleButtonName(QWidget* Button);
 
 // Names an input that has no caption beside it, and the inner edit that takes its focus.
 void SetAccessibleFieldName(QWidget* Field, const QString& Name);
+
+// Makes Field the buddy of its caption label and names it, and the inner edit that takes its focus, by the
+// caption: a screen reader reads the input with its caption, and the caption leads to the input. Called
+// again after the caption's text changed, it names the field anew.
+void SetCaptionBuddy(QLabel* Caption, QWidget* Field);
 
 // A field that shows a value without a caption of its own (a status bar field, a read-out): it is read
 // as "Caption: value". The value is the label's text, or what Value returns for a field that draws it.

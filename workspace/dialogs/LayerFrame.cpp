@@ -206,6 +206,17 @@ void TFraLayer::FillListBox()
         LBFelder->AddData(FLayer->GetFeld(i)->GetFeldName(), reinterpret_cast<intptr_t>(FLayer->GetFeld(i)));
 }
 
+void TFraLayer::UpdateFeldName(const TFeldBasis* Feld)
+{
+    for (int32_t i = 0; i < LBFelder->Count(); ++i)
+        if (reinterpret_cast<const TFeldBasis*>(LBFelder->Data(i)) == Feld) {
+            const QString name = Feld->GetFeldName();
+            if (LBFelder->item(i)->text() != name)
+                LBFelder->item(i)->setText(name);
+            return;
+        }
+}
+
 std::vector<TFeldBasis*> TFraLayer::SelectedFelder() const
 {
     std::vector<TFeldBasis*> felder;

@@ -57,6 +57,8 @@ public:
     void PutActive(bool Value);
     // Fills the field list, topmost field first.
     void FillListBox();
+    // Names the field's row anew after its caption changed (its text, its picture file).
+    void UpdateFeldName(const TFeldBasis* Feld);
     // The fields of the selected rows, topmost first.
     std::vector<TFeldBasis*> SelectedFelder() const;
 

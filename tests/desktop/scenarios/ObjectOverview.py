@@ -159,6 +159,32 @@ def double_click_opens_the_dialog(s):
         raise StepFailed("the double click left %r active, not %r" % (active, s.layers[1]))
 
 
+def layer_list_items(s):
+    """The captions of the fields in the layer rows' lists (the page "Ebenen" is the one shown)."""
+    return [desktop.name(i) for i in find_all(main_window(s), "list item")]
+
+
+def changed_text_names_the_field(s):
+    # "Beta" becomes "Gamma" in its dialog: the layer's list names it by its new text at once, as the tree does.
+    page(s, "Objektübersicht")
+    click(node(s, "Beta"), double=True)
+    d = window(s.program, TEXT_DIALOG)
+    boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
+    if not boxes:
+        raise StepFailed("no text box in the text dialog")
+    click(boxes[0])
+    key("ctrl+a")
+    type_text("Gamma")
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, TEXT_DIALOG)
+    node(s, "Gamma")
+    page(s, "Ebenen")
+    items = wait_until(lambda: (lambda i: i if "Gamma" in i else None)(layer_list_items(s)),
+                       "the layer's list to name the field by its new text", timeout=3)
+    if "Beta" in items or not {"Alpha", "Gamma"} <= set(items):
+        raise StepFailed("the layers' lists show %r" % items)
+
+
 def new_layer_and_undo(s):
     page(s, "Ebenen")
     before, active = layer_rows(s)
@@ -211,6 +237,7 @@ def body(s):
     s.step("fields off the active layer are grey", other_layer_is_grey)
     s.step("Ctrl+click on another layer's field changes nothing", ctrl_click_on_another_layer)
     s.step("a double click opens its dialog", double_click_opens_the_dialog)
+    s.step("a changed text names its field in the layers' lists at once", changed_text_names_the_field)
     s.step("a new layer, gone again with undo", new_layer_and_undo)
     s.step("renaming to another layer's name is refused", rename_to_another_name)
     s.step("the guide-line dialog opens from its command", guide_line_dialog)

@@ -1,6 +1,7 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 
 #include "document/layout/LayoutBasis.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -65,11 +66,15 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     GBLage = new TKalGroupBox(this);
     GBLage->SetCaption(QStringLiteral(" Lage des Objektes: "));
     auto* lage = new QGridLayout(GBLage);
-    lage->addWidget(new QLabel(QStringLiteral("Übergeordneter Bereich:"), GBLage), 0, 0);
+    auto* lbBereich = new QLabel(QStringLiteral("Übergeordneter Bereich:"), GBLage);
+    lage->addWidget(lbBereich, 0, 0);
     CBBereich = new TDataComboBox(GBLage);
+    SetCaptionBuddy(lbBereich, CBBereich);
     lage->addWidget(CBBereich, 0, 1, 1, 3);
-    lage->addWidget(new QLabel(QStringLiteral("Horiz. Position: "), GBLage), 1, 0);
+    auto* lbPosX = new QLabel(QStringLiteral("Horiz. Position: "), GBLage);
+    lage->addWidget(lbPosX, 1, 0);
     CBRelHPos = new TDataComboBox(GBLage);
+    CBRelHPos->setAccessibleName(QStringLiteral("Horiz. Position bezogen auf"));
     CBRelHPos->AddData(QStringLiteral("von der linken Rand-Markierung"), rxpRahmenLinks);
     CBRelHPos->AddData(QStringLiteral("von der Mitte der Rand-Markierung"), rxpRahmenMitte);
     CBRelHPos->AddData(QStringLiteral("von der rechten Rand-Markierung"), rxpRahmenRechts);
@@ -77,9 +82,13 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     lage->addWidget(CBRelHPos, 1, 1);
     FIPosX = Eingabe(GBLage, -1000, 1000, 2);
     lage->addWidget(FIPosX, 1, 2);
+    // A screen reader reads each input with its caption.
+    SetCaptionBuddy(lbPosX, FIPosX);
     lage->addWidget(new QLabel(QStringLiteral("mm"), GBLage), 1, 3);
-    lage->addWidget(new QLabel(QStringLiteral("Vert. Position: "), GBLage), 2, 0);
+    auto* lbPosY = new QLabel(QStringLiteral("Vert. Position: "), GBLage);
+    lage->addWidget(lbPosY, 2, 0);
     CBRelVPos = new TDataComboBox(GBLage);
+    CBRelVPos->setAccessibleName(QStringLiteral("Vert. Position bezogen auf"));
     CBRelVPos->AddData(QStringLiteral("von der oberen Rand-Markierung"), rypRahmenOben);
     CBRelVPos->AddData(QStringLiteral("von der Mitte der Rand-Markierung"), rypRahmenMitte);
     CBRelVPos->AddData(QStringLiteral("von der unteren Rand-Markierung"), rypRahmenUnten);
@@ -87,13 +96,16 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     lage->addWidget(CBRelVPos, 2, 1);
     FIPosY = Eingabe(GBLage, -1000, 1000, 2);
     lage->addWidget(FIPosY, 2, 2);
+    SetCaptionBuddy(lbPosY, FIPosY);
     lage->addWidget(new QLabel(QStringLiteral("mm"), GBLage), 2, 3);
     PnDrehung = new TKalPanel(GBLage);
     PnDrehung->SetBevelOuter(bvNone);
     auto* drehung = new QHBoxLayout(PnDrehung);
     drehung->setContentsMargins(0, 0, 0, 0);
-    drehung->addWidget(new QLabel(QStringLiteral("Drehung: "), PnDrehung));
+    auto* lbDrehung = new QLabel(QStringLiteral("Drehung: "), PnDrehung);
+    drehung->addWidget(lbDrehung);
     FIDrehung = Eingabe(PnDrehung, -180, 180, 1);
+    SetCaptionBuddy(lbDrehung, FIDrehung);
     drehung->addWidget(FIDrehung);
     const auto grad = [&](const QString& caption, float wert) {
         auto* b = new TImgButton(PnDrehung);
@@ -124,7 +136,8 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
         row->SetBevelOuter(bvNone);
         auto* z = new QHBoxLayout(row);
         z->setContentsMargins(0, 0, 0, 0);
-        z->addWidget(new QLabel(caption, row));
+        auto* lb = new QLabel(caption, row);
+        z->addWidget(lb);
         autoRB = new TMyRadioButton(row);
         autoRB->setText(QStringLiteral("Automatisch"));
         z->addWidget(autoRB);
@@ -136,6 +149,7 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
         auto* p = new QHBoxLayout(pn);
         p->setContentsMargins(0, 0, 0, 0);
         in = Eingabe(pn, 1, 1000, 2);
+        SetCaptionBuddy(lb, in);
         p->addWidget(in);
         p->addWidget(new QLabel(QStringLiteral("mm"), pn));
         z->addWidget(pn);
@@ -150,6 +164,7 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     LbAbstand = new QLabel(StandardAbstand, PnAbstand);
     abstand->addWidget(LbAbstand);
     FIAbstand = Eingabe(PnAbstand, 0, 20, 2);
+    SetCaptionBuddy(LbAbstand, FIAbstand);
     abstand->addWidget(FIAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), PnAbstand));
     groesse->addWidget(PnAbstand);
@@ -207,6 +222,7 @@ void TFraLageGroesse::SetFeld(TFeldBasis* Feld, const QString& AbstandText, bool
 {
     FFeld = Feld;
     LbAbstand->setText(AbstandText.isEmpty() ? StandardAbstand : AbstandText);
+    SetCaptionBuddy(LbAbstand, FIAbstand);
     Update();
     for (TMyRadioButton* rb : {RBAutoBreite, RBFesteBreite, RBAutoHoehe, RBFesteHoehe})
         rb->setEnabled(!OnlyAbsolute);
@@ -217,6 +233,7 @@ void TFraLageGroesse::SetFeld(TFeldBasis* Feld, bool ShowAbstand)
     FFeld = Feld;
     PnAbstand->setVisible(ShowAbstand);
     LbAbstand->setText(StandardAbstand);
+    SetCaptionBuddy(LbAbstand, FIAbstand);
     Update();
     for (TMyRadioButton* rb : {RBAutoBreite, RBFesteBreite, RBAutoHoehe, RBFesteHoehe})
         rb->setEnabled(true);

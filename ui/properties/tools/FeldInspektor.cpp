@@ -500,6 +500,9 @@ void TFrmFeldInspektor::UpdateNode(TFeldBasis* Feld)
         const QString text = Feld->GetFeldName();
         if (node->text(0) != text)
             node->setText(0, text);
+        // The layer's row names the field as the tree does.
+        if (TFraLayer* row = Row(Feld->Layer()))
+            row->UpdateFeldName(Feld);
     }
 }
 

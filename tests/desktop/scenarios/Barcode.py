@@ -7,7 +7,8 @@ and a merge print into a PDF file, rendered at 600 dpi, reads as the three artic
 import os
 import re
 
-from desktop import (Scenario, StepFailed, click, click_at, drag, find, find_all, gone, type_text, window)
+from desktop import (Scenario, StepFailed, click, click_at, drag, find, find_all, gone, type_text, wait_until,
+                     window)
 import desktop
 from desktop import BUTTON, crop, label_area, labelled, main_window, new_layout, page_point, start_program
 
@@ -47,12 +48,25 @@ def draw_barcode(s):
 
 
 def screen_reads(s, expected):
+    # With the property panel beside it the work area is too narrow for a scanner to tell the bars apart, as
+    # it would be for a person: the panel is folded away while the label is read, and opened again after.
+    w = main_window(s)
+    folded = False
+    closers = [b for b in find_all(w, None, "Einklappen") if desktop.showing(b)]
+    if closers:
+        click(closers[0])
+        wait_until(lambda: [b for b in find_all(w, None, "Ausklappen") if desktop.showing(b)], "the panel folded away")
+        folded = True
+
     def reads():
         shot = crop("barcode-label", label_area(s))
         r = desktop.subprocess.run(["zbarimg", "--nodbus", "-q", shot], capture_output=True, text=True)
         if expected not in r.stdout:
             raise StepFailed("the label does not read as %s: %r" % (expected, r.stdout.strip()))
     desktop.until_holds(reads, "the label to read as " + expected)
+    if folded:
+        click(find(w, None, "Ausklappen"))
+        wait_until(lambda: [b for b in find_all(w, None, "Einklappen") if desktop.showing(b)], "the panel open again")
 
 
 def reads_back(s):

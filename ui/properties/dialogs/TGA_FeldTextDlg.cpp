@@ -61,6 +61,7 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     FraObjText = new TFraObjText(TSTextInfos);
     textSeite->addWidget(FraObjText);
     FraObjText->OnTextChanged = [this](TObject*) { Changed(); };
+    FraObjText->OnTyping = [this](TObject*) { ChangedInput(); };
     FraObjText->OnHelpContext = [this](TObject*, int32_t context) {
         TSTextInfos->setProperty("HelpContext", context);
         if (PageControl1->ActivePage() == TSTextInfos)

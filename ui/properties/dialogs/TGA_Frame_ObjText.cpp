@@ -379,6 +379,8 @@ void TFraObjText::MemoChanged()
     Timer1->SetEnabled(false);
     FFeld->SetText(EditorToFeldText(MmFixText->Text()));
     Timer1->SetEnabled(true);
+    if (OnTyping)
+        OnTyping(this);
 }
 
 void TFraObjText::SDTextChanged()
@@ -391,6 +393,8 @@ void TFraObjText::SDTextChanged()
     Timer1->SetEnabled(false);
     FFeld->PutSDText(text);
     Timer1->SetEnabled(true);
+    if (OnTyping)
+        OnTyping(this);
 }
 
 void TFraObjText::FlushTyping()

@@ -82,6 +82,8 @@ public:
     TTimer* Timer1;
 
     TNotifyEvent OnTextChanged;
+    // At every keystroke, before the typing is reported after its pause: the dialog's buttons take it at once.
+    TNotifyEvent OnTyping;
     TNotifyEvent OnSDChanged;
     THelpContextEvent OnHelpContext;
 

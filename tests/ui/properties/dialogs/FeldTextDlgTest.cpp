@@ -212,11 +212,11 @@ TEST_F(FeldTextDlgTest, DiscardAndCloseBoxRestoreTheFieldWithoutUndo)
     EXPECT_EQ(f->Text(), "bleibt");
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
 
-    // The close box asks first while changes are unapplied, typing of the last moment included; No
-    // keeps the dialog open.
+    // The close box asks first while changes are unapplied, typing of the last moment included (its
+    // report still waits for the pause, but the buttons take it at once); No keeps the dialog open.
     Oeffnen(f);
     Tippe(QStringLiteral("weg"));
-    EXPECT_FALSE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled());
+    EXPECT_TRUE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled()) << "a take-over right after typing must work";
     QString titel;
     Antworte(QStringLiteral("Nein"), &titel);
     dlg->close();

@@ -48,20 +48,21 @@ void ReadLines(const QString& Text)
     const double value = eval.Calculate(line(0), error);
     if (!error.isEmpty() && (value != 0 || eval.ErrorPos() < 0))
         __builtin_trap(); // an error gives 0 and a place
-    (void)ExpandTextFormula(line(1));
+    // A formula naming a variable whose own formula is bad is refused with that variable's error.
+    Refusable([&] { (void)ExpandTextFormula(line(1)); });
 
     TTextFuncCode code;
     code.Read(line(2));
     (void)code.Instruction();
-    (void)TTextFuncCode::Applied(QStringLiteral("$k"), line(2));
-    (void)ApplyTextFunctionList(QStringLiteral("Müller-Lüdenscheidt 12"), line(2));
+    Refusable([&] { (void)TTextFuncCode::Applied(QStringLiteral("$k"), line(2)); });
+    Refusable([&] { (void)ApplyTextFunctionList(QStringLiteral("Müller-Lüdenscheidt 12"), line(2)); });
 
     for (const bool single : {false, true}) {
         TCharSelection selection;
         selection.Read(line(3), single);
         (void)selection.Text();
     }
-    (void)ApplyCharSelection(QStringLiteral("Müller-Lüdenscheidt 12"), line(3));
+    Refusable([&] { (void)ApplyCharSelection(QStringLiteral("Müller-Lüdenscheidt 12"), line(3)); });
     Refusable([&] { (void)ExpandAutoText(line(4)); });
 }
 

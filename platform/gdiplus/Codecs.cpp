@@ -274,7 +274,7 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
         return true;
     const bool Little = Data[0] == 'I';
     auto U = [&](qsizetype Pos, int Bytes) -> uint64_t {
-        if (Pos < 0 || Pos + Bytes > Data.size())
+        if (Pos < 0 || Pos > Data.size() - Bytes) // no sum that could overflow
             return 0;
         uint64_t V = 0;
         for (int I = 0; I < Bytes; ++I) {
@@ -306,7 +306,10 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
         if (Size == 0 || Count == 0)
             continue;
         const qsizetype Field = At + 4 + OffsetBytes;
-        const qsizetype Values = Count * uint64_t(Size) <= uint64_t(OffsetBytes) ? Field : qsizetype(U(Field, OffsetBytes));
+        // An offset past the end reads nothing; clamped, the steps over the values below cannot overflow.
+        const qsizetype Values = Count * uint64_t(Size) <= uint64_t(OffsetBytes)
+                                     ? Field
+                                     : qsizetype(std::min<uint64_t>(U(Field, OffsetBytes), uint64_t(Data.size())));
         const uint64_t First = U(Values, Size);
         switch (Tag) {
         case 256: Width = First; break;

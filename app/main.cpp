@@ -18,6 +18,7 @@
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "shapes/PolygonBitmaps.h"
+#include "shapes/editor/EditorMenus.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     InitHelpViewer();
     CreateGlobalUndoRedo();
     InitShapeEngine();
+    InitPolygonEditor();
     // A picture taken from a mail-merge field loads the file its field names in the current record.
     MergePictureHook = [](const QString& Feld, const QString& Verz) { return SeriendruckInfo().GetBitmap(Feld, Verz); };
     // The picture dialog reaches the open dialogs and, through the gallery, the maker's server.
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     DonePictureDialog();
     DoneBilderGalerie();
     FreeGalleryIndex();
+    DonePolygonEditor();
     DoneShapeEngine();
     DoneShellServices();
     FreeGlobalUndoRedo();

@@ -6,6 +6,7 @@
 #include "shapes/CurvePart.h"
 #include "shapes/ExtPolygons.h"
 #include "shapes/ShapeBuilders.h"
+#include "shapes/ShapeEditing.h"
 #include "shapes/ShapePoints.h"
 
 #include "drawing/gdiplus/Makers.h"
@@ -101,7 +102,10 @@ TGPExtPolygon::TGPExtPolygon(TGPExtPolygons* Parent, const TGPExtPolygon& Source
     Copy(Source);
 }
 
-TGPExtPolygon::~TGPExtPolygon() = default;
+TGPExtPolygon::~TGPExtPolygon()
+{
+    ForgetEditedOutline(this);
+}
 
 TGPPolyBasisPart* TGPExtPolygon::Part(int32_t Index) const
 {
@@ -201,16 +205,21 @@ void TGPExtPolygon::RebuildPathScaled(float Scale)
         PlaceAnchors(Scale);
 }
 
-void TGPExtPolygon::PlaceAnchors(float Scale)
+void PlaceAnchorSquares(const TGPRectF& Bounds, float Scale, std::array<TGPRectF, 9>& Anchors)
 {
     const float d = 1.0f / Scale;
-    const TGPRectF& b = FBounds;
+    const TGPRectF& b = Bounds;
     const float cols[3] = {b.X - 10 * d, b.X + b.Width / 2 - 4 * d, b.X + b.Width + 3 * d};
     const float rows[3] = {b.Y - 10 * d, b.Y + b.Height / 2 - 4 * d, b.Y + b.Height + 3 * d};
     // Column and row of handles 0 to 8: centre, then the corners and sides.
     static constexpr int place[9][2] = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 2}, {1, 2}, {2, 2}, {0, 1}, {2, 1}};
     for (size_t i = 0; i < 9; ++i)
-        FAnchors[i] = TGPRectF{cols[place[i][0]], rows[place[i][1]], 7 * d, 7 * d};
+        Anchors[i] = TGPRectF{cols[place[i][0]], rows[place[i][1]], 7 * d, 7 * d};
+}
+
+void TGPExtPolygon::PlaceAnchors(float Scale)
+{
+    PlaceAnchorSquares(FBounds, Scale, FAnchors);
 }
 
 const TGPGraphicsPath* TGPExtPolygon::GetPath(const TGPRectF&)
@@ -348,34 +357,27 @@ bool TGPExtPolygon::HatDellung() const
 
 // ---------------------------------------------------------------- sizing by handle
 
-void TGPExtPolygon::StartMoveOrSize(int32_t Anchor, float X, float Y)
+void AnchorCorrection(int32_t Anchor, float X, float Y, const TGPRectF& Bounds, float& CorrX, float& CorrY)
 {
-    FPathData = std::make_unique<TPathData>();
-    FClickX = X;
-    FClickY = Y;
-    const TGPRectF& b = FBounds;
+    const TGPRectF& b = Bounds;
     const float l = b.X, t = b.Y, r = b.X + b.Width, m = b.X + b.Width / 2, bt = b.Y + b.Height,
                 mv = b.Y + b.Height / 2;
     // The grabbed handle's reference point: the bounds corner or side middle it sits at.
     const float ref[9][2] = {{X, Y}, {l, t}, {m, t}, {r, t}, {l, bt}, {m, bt}, {r, bt}, {l, mv}, {r, mv}};
     if (Anchor > 0 && Anchor < 9) {
-        FCorrX = X - ref[Anchor][0];
-        FCorrY = Y - ref[Anchor][1];
+        CorrX = X - ref[Anchor][0];
+        CorrY = Y - ref[Anchor][1];
     }
 }
 
-void TGPExtPolygon::CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& MoveX, float& MoveY, float& ScaleX,
-                                     float& ScaleY)
+void AnchorSizing(uint8_t Anchor, float X, float Y, const TGPRectF& Bounds, float ClickX, float ClickY, float CorrX,
+                  float CorrY, float& MoveX, float& MoveY, float& ScaleX, float& ScaleY)
 {
     MoveX = MoveY = 0;
     ScaleX = ScaleY = 1;
-    if (!FPathData)
-        return;
-    if (FPath)
-        (void)FPath->GetPathData(FPathData.get());
-    const TGPRectF& b = FBounds;
-    const double ax = double(X) - FCorrX;
-    const double ay = double(Y) - FCorrY;
+    const TGPRectF& b = Bounds;
+    const double ax = double(X) - CorrX;
+    const double ay = double(Y) - CorrY;
     // A scale along an axis without extent stays 1: the outline has nothing to stretch there.
     const auto ratio = [](double Num, float Extent) { return Extent != 0 ? float(Num / Extent) : 1.0f; };
     const float fromLeft = ratio(ax - b.X, b.Width);
@@ -384,8 +386,8 @@ void TGPExtPolygon::CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& Mo
     const float fromBottom = ratio(ay - b.Y, b.Height);
     switch (Anchor) {
     case 0:
-        MoveX = X - FClickX;
-        MoveY = Y - FClickY;
+        MoveX = X - ClickX;
+        MoveY = Y - ClickY;
         break;
     case 1:
         ScaleX = ScaleY = std::min(fromRight, fromTop);
@@ -393,7 +395,7 @@ void TGPExtPolygon::CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& Mo
         MoveY = b.Height - ScaleY * b.Height;
         break;
     case 2:
-        MoveY = Y - FClickY;
+        MoveY = Y - ClickY;
         ScaleY = fromTop;
         break;
     case 3:
@@ -407,12 +409,32 @@ void TGPExtPolygon::CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& Mo
     case 5: ScaleY = fromBottom; break;
     case 6: ScaleX = ScaleY = std::min(fromLeft, fromBottom); break;
     case 7:
-        MoveX = X - FClickX;
+        MoveX = X - ClickX;
         ScaleX = fromRight;
         break;
     case 8: ScaleX = fromLeft; break;
     default: break;
     }
+}
+
+void TGPExtPolygon::StartMoveOrSize(int32_t Anchor, float X, float Y)
+{
+    FPathData = std::make_unique<TPathData>();
+    FClickX = X;
+    FClickY = Y;
+    AnchorCorrection(Anchor, X, Y, FBounds, FCorrX, FCorrY);
+}
+
+void TGPExtPolygon::CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& MoveX, float& MoveY, float& ScaleX,
+                                     float& ScaleY)
+{
+    MoveX = MoveY = 0;
+    ScaleX = ScaleY = 1;
+    if (!FPathData)
+        return;
+    if (FPath)
+        (void)FPath->GetPathData(FPathData.get());
+    AnchorSizing(Anchor, X, Y, FBounds, FClickX, FClickY, FCorrX, FCorrY, MoveX, MoveY, ScaleX, ScaleY);
 }
 
 // ---------------------------------------------------------------- copy and record

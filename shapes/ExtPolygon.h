@@ -29,6 +29,17 @@ class TStrings;
 
 using TPointFDynArray = std::vector<TGPPointF>;
 
+// The nine handle squares round Bounds at a zoom: side 7 pixels, corners and sides 3 pixels outside,
+// handle 0 over the centre.
+void PlaceAnchorSquares(const TGPRectF& Bounds, float Scale, std::array<TGPRectF, 9>& Anchors);
+// The offset from a grabbed handle's corner or side middle of Bounds to the mouse (handle 0 leaves
+// CorrX and CorrY alone).
+void AnchorCorrection(int32_t Anchor, float X, float Y, const TGPRectF& Bounds, float& CorrX, float& CorrY);
+// The move and scale a drag of handle Anchor to (X, Y) gives a figure of Bounds, the drag having
+// begun at (ClickX, ClickY) with the offset (CorrX, CorrY). An axis without extent keeps scale 1.
+void AnchorSizing(uint8_t Anchor, float X, float Y, const TGPRectF& Bounds, float ClickX, float ClickY, float CorrX,
+                  float CorrY, float& MoveX, float& MoveY, float& ScaleX, float& ScaleY);
+
 class TGPExtPolygon : public TObject {
 public:
     // Stand-alone outline of a predefined form (no path, no parent), alter values 0.2.
@@ -148,6 +159,61 @@ public:
     bool MoveOrSizeRunning() const { return FPathData != nullptr; }
     void CalcAnchorSizing(uint8_t Anchor, float X, float Y, float& MoveX, float& MoveY, float& ScaleX,
                           float& ScaleY);
+
+    // ---- editing (ExtPolygonEdit.cpp). Coordinates are the edit canvas's; Scale is its zoom.
+    // The first handle whose square holds the point, else 255.
+    uint8_t HitAnchor(float X, float Y) const;
+    // The part starting at a vertex under the point (-1: none); remembers the offset to it.
+    int32_t HitPointIndex(float X, float Y);
+    int32_t HitPartIndex(float X, float Y) const;
+    int32_t HitCtrlPtIndex(float X, float Y, int32_t PartIdx);
+    int32_t HitCurvePartIndex(float X, float Y, int32_t PartIdx) const;
+    bool HitStartOrEnd(float X, float Y, int32_t PartIdx) const;
+    // Point and part edits; each rebuilds the path and makes the owning shape a user form. Indexes
+    // outside the part list change nothing.
+    void MovePointTo(int32_t PointIdx, int32_t X, int32_t Y, float Scale);
+    void MoveCtrlPointTo(int32_t PartIdx, int32_t PointIdx, int32_t X, int32_t Y, float Scale);
+    void AddPoint(int32_t PartIdx, const TGPPointF& P, float Scale);
+    void DelPoint(int32_t PointIdx, float Scale);
+    void DeletePart(int32_t PartIdx);
+    void SplitPart(int32_t PartIdx, float PosX, float PosY);
+    void ChangePartTo(int32_t PartIdx, int32_t NewType, float Scale);
+    void AddCurvePoint(float X, float Y, int32_t PartIdx, int32_t Index);
+    bool DelCurvePoint(float X, float Y, int32_t PartIdx);
+    // Moving and sizing the whole outline by a handle, with a preview while it runs.
+    void MoveOrSize(int32_t Anchor, float X, float Y);
+    void EndMoveOrSize(int32_t Anchor, float X, float Y);
+    void Move(float DeltaX, float DeltaY);
+    void EndMove(float DeltaX, float DeltaY);
+    void MoveTo(float X, float Y);
+    void EndSize(float MoveX, float MoveY, float ScaleX, float ScaleY);
+    void Size(float, float, float, float) {}
+    // The whole shape sized together: the preview (the parts) take a move and scale about an origin.
+    void PreviewMoveAndSize(float OriginX, float OriginY, float MoveX, float MoveY, float ScaleX, float ScaleY);
+    void ApplyMoveAndSize(float OriginX, float OriginY, float MoveX, float MoveY, float ScaleX, float ScaleY);
+    // Turning and mirroring (the form stays what it is).
+    void Rotate(float Angle);
+    void Rotate(float Angle, const TGPRectF& Bounds);
+    void Rotate(float Angle, float Cx, float Cy);
+    void SpiegelnHorz();
+    void SpiegelnVert();
+    void SpiegelnHorz(const TGPRectF& Bounds);
+    void SpiegelnVert(const TGPRectF& Bounds);
+    // Rotation by mouse: Drehen arms it, a drag runs RotateStart .. RotateEnd.
+    void Drehen();
+    void RotateStart(float MouseX, float MouseY);
+    void RotateMove(float MouseX, float MouseY);
+    void RotateEnd(float MouseX, float MouseY);
+    bool Rotated() const { return FRotated; }
+    float RotAngle() const { return FRotAngle; }
+    // Drawing on the work layer.
+    void DrawPoints(TGPGraphics* Graphics, int32_t SelPart, float Scale);
+    void DrawAnchors(TGPGraphics* Graphics, float Scale) const;
+    void DrawMovedPoint(TGPGraphics* Graphics, int32_t PointIdx, int32_t X, int32_t Y, float Scale);
+    void DrawMovedCtrlPoint(TGPGraphics* Graphics, int32_t PartIdx, int32_t PointIdx, int32_t X, int32_t Y,
+                            float Scale);
+    void DrawMoveOrSize(TGPGraphics* Graphics, float Scale) const;
+    void DrawRotated(TGPGraphics* Graphics) const;
 
     // ---- text warp (TextWarp.cpp)
     // OutPath receives SourcePath bent between the outline's text edges mapped into OutRect; False

@@ -2,6 +2,8 @@
 // is in TextWarp.cpp.
 #include "shapes/ExtPolygons.h"
 
+#include "shapes/ShapeEditing.h"
+
 #include "shapes/PathRuns.h"
 #include "shapes/ShapeBuilders.h"
 
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t NoAnchor = 255;
 constexpr float FrameTolerance = 3.0f;
 constexpr float MinTextRectSize = 0.1f;
 // The smallest outline record: a float, four floats, an integer, four empty lists and a count.
@@ -50,7 +51,10 @@ TGPExtPolygons::TGPExtPolygons(TReader* Reader, int32_t Version) : TGPExtPolygon
 
 TGPExtPolygons::TGPExtPolygons(const TGPExtPolygons& Source) : TGPExtPolygons() { Copy(Source); }
 
-TGPExtPolygons::~TGPExtPolygons() = default;
+TGPExtPolygons::~TGPExtPolygons()
+{
+    ForgetEditedShape(this);
+}
 
 // ---------------------------------------------------------------- building
 

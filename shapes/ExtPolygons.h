@@ -13,6 +13,7 @@
 
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
+#include "platform/vcl/VclTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ class TReader;
 class TWriter;
 class TStrings;
 class TGPExtPolygons;
+class TGPEditCanvas;
 
 using TClipFormChanged = std::function<void(TGPExtPolygons* Sender, TGPExtShapeForm ClipForm)>;
 
@@ -129,6 +131,62 @@ public:
     void SpiegelnVert();
     void ZoomChanged(float Scale);
 
+    // ---- polygon editor (ShapeEditor.cpp): the host forwards its edit canvas's mouse events, work
+    // layer and zoom here. Coordinates are the canvas's logical units.
+    TGPEditCanvas* EditBox() const { return FEditBox; }
+    TGPExtSelMode SelMode() const { return FSelMode; }
+    int32_t PartIdx() const { return FPartIdx; }
+    int32_t PtIdx() const { return FPtIdx; }
+    int32_t CtrlPtIdx() const { return FCtrlPtIdx; }
+    int32_t MouseX() const { return FMouseX; }
+    int32_t MouseY() const { return FMouseY; }
+    const TGPRectF& ShapeAnchor(int32_t Index) const { return FAnchors[size_t(Index)]; }
+    bool NewObject() const { return FNewObject; }
+    void SetNewObject(bool Value) { FNewObject = Value; }
+    bool Rotated() const { return FRotated; }
+    float RotAngle() const { return FRotAngle; }
+    void MouseDown(TGPEditCanvas* EditBox, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void MouseMove(TGPEditCanvas* EditBox, TShiftState Shift, int32_t X, int32_t Y);
+    void MouseUp(TGPEditCanvas* EditBox, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void PaintWork(TGPGraphics* Graphics, float Scale);
+    // Selects the first outline whose stroke is under the point, or none.
+    bool HitPolygon(float X, float Y);
+    void SelectOutline(TGPExtPolygon* Outline);
+    void SetSelection(TGPExtSelMode Mode, int32_t PartIdx);
+    void UpdateHoverCursor(TGPEditCanvas* EditBox, int32_t X, int32_t Y, TShiftState Shift);
+    bool UpdateEditCursor(int32_t X, int32_t Y, bool ShiftDown, bool CtrlDown);
+    // Shift or Ctrl went down or up somewhere in the program: the cursor follows.
+    void KeybordEvent(uint32_t Key, bool KeyUp);
+    // The handles of the whole shape, round the union of the outlines' bounds.
+    void PlaceShapeAnchors(float Scale);
+    void StartMoveOrSize(uint8_t Anchor, float X, float Y);
+    void MoveOrSize(uint8_t Anchor, float X, float Y);
+    void EndMoveOrSize(uint8_t Anchor, float X, float Y);
+    void DrehenAll();
+    void RotateMove(float MouseX, float MouseY);
+    void RotateEnd();
+
+    // ---- the editor's commands (the part and shape menus)
+    bool CurrentPartTypeIs(TGPPolyPartType PartType) const;
+    bool CurrentPartTypeIs(TGPPolyPartTypes PartTypes) const;
+    // Which of the part menu's ten items show for the current part and the last mouse position.
+    std::array<bool, 10> PartMenuPopup();
+    void AddCurveCtrlPoint();
+    void DelCurveCtrlPoint();
+    void ChangeCurrentPartTo(TGPPolyPartType PartType);
+    void SplitCurrentPart();
+    void DeleteCurrentPart();
+    void MirrorHorz();
+    void MirrorVert();
+    void RotateSelection(float Angle);
+    void FreeRotate();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditDelete();
+    // Appends a copy of Source moved to the last mouse position and makes it current.
+    void PasteOutline(const TGPExtPolygon& Source);
+
     // ---- text warp (TextWarp.cpp)
     bool CanDeform() const;
     bool DeformPath(const TGPRectF& OutRect, const TGPGraphicsPath* SourcePath, TGPGraphicsPath* OutPath) const;
@@ -147,6 +205,9 @@ public:
 
 private:
     void ApplyTextRectCommand(const TGPRectF& Rect, bool Standard);
+    TGPRectF UnionBounds() const;
+    void RepaintWork() const;
+    void SetCursor(int32_t Id) const;
     // Change gets a copy of the text rectangle and the text area; the result is not standard.
     void ChangeTextRect(const std::function<void(TGPRectF& Rect, const TGPRectF& Area)>& Change);
 
@@ -168,7 +229,7 @@ private:
     float FRotAngle = 0;
     float FClickX = 0;
     float FClickY = 0;
-    uint8_t FHitAnchor = 0;
+    uint8_t FHitAnchor = 255; // no handle grabbed
     int32_t FMouseX = 0;
     int32_t FMouseY = 0;
     bool FNewObject = false;
@@ -176,4 +237,8 @@ private:
     int32_t FNewY = -1;
     TGPRectF FFrameRect;
     TGPExtFrameHit FFrameHit = efhNone;
+    TGPEditCanvas* FEditBox = nullptr; // not owned
+    float FRotStart = 0;
+    float FCorrX = 0;
+    float FCorrY = 0;
 };

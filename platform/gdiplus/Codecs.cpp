@@ -268,6 +268,63 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     return true;
 }
 
+// Qt's GIF reader clears its whole canvas (the screen grown to every frame) for each frame it
+// decodes, and grows the canvas by what a frame claims: a few bytes can ask for minutes of work.
+// Walks the blocks and refuses a file whose canvas is not affordable, whose frames together would
+// clear more than a few canvases' worth of the largest picture, or whose blocks do not end in the
+// trailer.
+enum class TGifCheck { Fine, Broken, TooLarge };
+
+TGifCheck CheckGifLimits(const QByteArray& D)
+{
+    if (D.size() < 13 || !(D.startsWith("GIF87a") || D.startsWith("GIF89a")))
+        return TGifCheck::Broken;
+    int64_t canvasW = Le16(D, 6), canvasH = Le16(D, 8);
+    qsizetype pos = 13;
+    if (uint8_t(D[10]) & 0x80)
+        pos += 3 * (qsizetype(2) << (uint8_t(D[10]) & 7));
+    // Skips a run of sub-blocks; false when it leaves the file.
+    const auto skipSubBlocks = [&] {
+        while (pos < D.size()) {
+            const uint8_t len = uint8_t(D[pos]);
+            pos += 1 + len;
+            if (len == 0)
+                return pos <= D.size();
+        }
+        return false;
+    };
+    int64_t frames = 0;
+    while (pos < D.size()) {
+        const uint8_t block = uint8_t(D[pos]);
+        if (block == 0x3B)
+            break;
+        if (block == 0x21) {
+            pos += 2;
+            if (!skipSubBlocks())
+                return TGifCheck::Broken;
+        } else if (block == 0x2C) {
+            if (pos + 10 > D.size())
+                return TGifCheck::Broken;
+            canvasW = std::max(canvasW, int64_t(Le16(D, pos + 1)) + Le16(D, pos + 5));
+            canvasH = std::max(canvasH, int64_t(Le16(D, pos + 3)) + Le16(D, pos + 7));
+            const uint8_t flags = uint8_t(D[pos + 9]);
+            pos += 10;
+            if (flags & 0x80)
+                pos += 3 * (qsizetype(2) << (flags & 7));
+            pos += 1; // the smallest code size
+            if (!skipSubBlocks())
+                return TGifCheck::Broken;
+            ++frames;
+        } else {
+            return TGifCheck::Broken;
+        }
+    }
+    if (pos >= D.size())
+        return TGifCheck::Broken;
+    return Affordable(canvasW, canvasH) && frames * canvasW * canvasH <= MaxPixels ? TGifCheck::Fine
+                                                                                   : TGifCheck::TooLarge;
+}
+
 bool TiffWithinLimits(const QByteArray& Data, int Frame)
 {
     if (Data.size() < 8)
@@ -376,6 +433,12 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
     if (Kind == TImageKind::Tiff && !TiffWithinLimits(Data, std::max(Frame, 0))) {
         Out.TooLarge = true;
         return false;
+    }
+    if (Kind == TImageKind::Gif) {
+        const TGifCheck gif = CheckGifLimits(Data);
+        Out.TooLarge = gif == TGifCheck::TooLarge;
+        if (gif != TGifCheck::Fine)
+            return false;
     }
     LimitQtReaders();
     QByteArray Copy = Data;

@@ -211,3 +211,44 @@ TEST(HostilePicture, LargeJpegsAreDecodedScaledDown)
         EXPECT_NEAR(image.GetHorizontalResolution(), image.GetVerticalResolution(), 0.01);
     }
 }
+
+// Qt's GIF reader clears its canvas, grown to every frame's place, for each frame: a screen of
+// 63,841 pixels across and a hundred frames of one pixel each, placed far down, would clear gigabytes.
+// Such files are refused as too large before Qt sees them; a wrong signature or blocks that run off
+// the file are refused as damaged; a small good GIF, and a tall one of one frame, still read.
+TEST(HostilePicture, GifsWhoseFramesClaimMoreThanAPictureMayTakeAreRefused)
+{
+    const auto gif = [](uint16_t ScreenW, uint16_t ScreenH, int Frames, uint16_t Top, const char* Signature = "GIF89a") {
+        QByteArray d(Signature);
+        const auto le16 = [&](uint16_t V) { d.append(char(V & 0xFF)).append(char(V >> 8)); };
+        le16(ScreenW);
+        le16(ScreenH);
+        d.append(char(0x80)).append('\0').append('\0'); // a global table of two colours
+        d.append(6, '\0');
+        for (int i = 0; i < Frames; ++i) {
+            d.append(',');
+            le16(0);
+            le16(Top);
+            le16(1);
+            le16(1);
+            d.append('\0');
+            d.append(char(2)).append(char(2)).append(char(0x44)).append(char(0x01)).append('\0');
+        }
+        return d.append(';');
+    };
+    for (const QByteArray& fine : {gif(1, 1, 1, 0), gif(1, 1, 1, 60000)})
+        EXPECT_TRUE(TGPImage(fine).IsValid());
+    for (const QByteArray& huge : {gif(63841, 1, 100, 4000), gif(20000, 20000, 1, 0), gif(3000, 1, 200, 9000)}) {
+        TGPImage image(huge);
+        EXPECT_FALSE(image.IsValid());
+        EXPECT_TRUE(image.TooLarge());
+    }
+    QByteArray cut = gif(1, 1, 1, 0);
+    cut.chop(3);
+    cut.append(char(40)).append(';'); // a sub-block longer than the rest of the file
+    for (const QByteArray& damaged : {cut, gif(1, 1, 1, 0, "GIF8\x00\x90")}) {
+        TGPImage image(damaged);
+        EXPECT_FALSE(image.IsValid());
+        EXPECT_FALSE(image.TooLarge());
+    }
+}

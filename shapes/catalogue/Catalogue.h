@@ -22,3 +22,4 @@ bool TaperBuildersRegistered();
 bool SemicircleBuildersRegistered();
 bool StarBuildersRegistered();
 bool SpikeBuildersRegistered();
+bool PictorialBuildersRegistered();

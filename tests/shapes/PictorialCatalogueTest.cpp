@@ -317,4 +317,324 @@ TEST(PictorialCatalogue, BuildingTwiceAndAlterValuesChangeNothing)
     }
 }
 
+
+// ---------------------------------------------------------------- drawn outlines
+
+// Points the family descriptions name for the drawn outlines: the end of part Part.
+struct TAt {
+    int32_t Id, Part;
+    float X, Y;
+};
+// clang-format off
+const TAt NamedEnds[] = {
+    {159, 0, 0.157f, 1}, {159, 1, 0.157f, 0.972f}, {159, 2, 0.303f, 0.93f}, {159, 3, 0.398f, 0.857f}, {159, 4, 0.462f, 0.749f},
+    {159, 5, 0.48f, 0.584f}, {159, 9, 0.221f, 0.776f}, {159, 11, 0, 0.55f}, {159, 13, 0.201f, 0.325f}, {159, 15, 0.303f, 0.353f},
+    {159, 16, 0.331f, 0.367f}, {159, 17, 0.276f, 0.217f}, {159, 19, 0.5f, 0}, {159, 21, 0.724f, 0.217f}, {159, 22, 0.669f, 0.367f},
+    {159, 23, 0.697f, 0.353f}, {159, 24, 0.752f, 0.33f}, {159, 25, 0.799f, 0.325f}, {159, 27, 1, 0.55f}, {159, 29, 0.779f, 0.776f},
+    {159, 32, 0.52f, 0.584f}, {159, 33, 0.536f, 0.748f}, {159, 34, 0.599f, 0.851f}, {159, 35, 0.695f, 0.93f}, {159, 36, 0.843f, 0.972f},
+    {160, 0, 0.113f, 0.406f}, {160, 1, 0.158f, 0.37f}, {160, 2, 0.224f, 0.323f}, {160, 3, 0.408f, 0.167f}, {160, 4, 0.501f, 0},
+    {160, 5, 0.589f, 0.166f}, {160, 6, 0.662f, 0.236f}, {160, 7, 0.776f, 0.323f}, {160, 8, 0.849f, 0.379f}, {160, 9, 0.925f, 0.441f},
+    {160, 10, 1, 0.593f}, {160, 11, 0.936f, 0.723f}, {160, 12, 0.772f, 0.776f}, {160, 13, 0.53f, 0.663f}, {160, 14, 0.539f, 0.721f},
+    {160, 15, 0.56f, 0.775f}, {160, 16, 0.634f, 0.86f}, {160, 17, 0.744f, 0.929f}, {160, 18, 0.932f, 0.972f}, {160, 19, 0.932f, 1},
+    {160, 20, 0.068f, 1}, {160, 21, 0.068f, 0.972f}, {160, 22, 0.25f, 0.932f}, {160, 23, 0.359f, 0.868f}, {160, 24, 0.438f, 0.775f},
+    {160, 25, 0.47f, 0.663f}, {160, 26, 0.228f, 0.776f}, {160, 27, 0.067f, 0.726f}, {160, 28, 0, 0.597f},
+    {166, 1, 0.243f, 0}, {166, 4, 0.5f, 0.288f}, {166, 5, 0.514f, 0.237f}, {166, 8, 0.757f, 0}, {166, 10, 1, 0.34f},
+    {166, 11, 0.97f, 0.524f}, {166, 12, 0.829f, 0.671f}, {166, 13, 0.737f, 0.728f}, {166, 14, 0.585f, 0.845f}, {166, 15, 0.5f, 1},
+    {166, 16, 0.415f, 0.845f}, {166, 17, 0.263f, 0.728f}, {166, 18, 0.145f, 0.653f}, {166, 19, 0.036f, 0.524f}, {166, 20, 0, 0.34f},
+    {170, 0, 0.632f, 0.057f}, {170, 1, 0.689f, 0.192f}, {170, 2, 0.674f, 0.263f}, {170, 3, 0.637f, 0.326f}, {170, 4, 0.619f, 0.352f},
+    {170, 5, 0.626f, 0.36f}, {170, 6, 0.648f, 0.336f}, {170, 7, 0.715f, 0.265f}, {170, 8, 0.813f, 0.235f}, {170, 9, 0.945f, 0.291f},
+    {170, 10, 1, 0.429f}, {170, 11, 0.947f, 0.566f}, {170, 12, 0.818f, 0.624f}, {170, 13, 0.711f, 0.593f}, {170, 14, 0.706f, 0.591f},
+    {170, 15, 0.7f, 0.595f}, {170, 16, 0.696f, 0.599f}, {170, 17, 0.726f, 0.617f}, {170, 18, 0.836f, 0.682f}, {170, 19, 0.88f, 0.809f},
+    {170, 20, 0.826f, 0.944f}, {170, 21, 0.694f, 1}, {170, 22, 0.56f, 0.943f}, {170, 23, 0.506f, 0.793f}, {170, 24, 0.506f, 0.765f},
+    {170, 25, 0.499f, 0.747f}, {170, 26, 0.493f, 0.763f}, {170, 27, 0.493f, 0.795f}, {170, 28, 0.481f, 0.878f}, {170, 29, 0.417f, 0.967f},
+    {170, 30, 0.308f, 1}, {170, 31, 0.175f, 0.944f}, {170, 32, 0.121f, 0.802f}, {170, 33, 0.161f, 0.681f}, {170, 34, 0.274f, 0.613f},
+    {170, 35, 0.304f, 0.595f}, {170, 36, 0.293f, 0.586f}, {170, 37, 0.269f, 0.595f}, {170, 38, 0.185f, 0.616f}, {170, 39, 0.055f, 0.56f},
+    {170, 40, 0, 0.419f}, {170, 41, 0.055f, 0.284f}, {170, 42, 0.19f, 0.226f}, {170, 43, 0.282f, 0.255f}, {170, 44, 0.354f, 0.336f},
+    {170, 45, 0.373f, 0.359f}, {170, 46, 0.379f, 0.353f}, {170, 47, 0.381f, 0.349f}, {170, 48, 0.367f, 0.326f}, {170, 49, 0.33f, 0.265f},
+    {170, 50, 0.313f, 0.187f}, {170, 51, 0.367f, 0.056f}, {170, 52, 0.499f, 0},
+    {193, 0, 0.483f, 1}, {193, 1, 0.483f, 0.797f}, {193, 5, 0.25f, 0.793f}, {193, 9, 0, 0.507f}, {193, 11, 0.101f, 0.464f},
+    {193, 13, 0.053f, 0.328f}, {193, 16, 0.22f, 0.361f}, {193, 19, 0.219f, 0.269f}, {193, 20, 0.221f, 0.267f}, {193, 22, 0.377f, 0.456f},
+    {193, 24, 0.399f, 0.428f}, {193, 26, 0.322f, 0.11f}, {193, 28, 0.41f, 0.165f}, {193, 30, 0.499f, 0}, {193, 32, 0.59f, 0.165f},
+    {193, 34, 0.678f, 0.11f}, {193, 36, 0.6f, 0.428f}, {193, 38, 0.623f, 0.456f}, {193, 39, 0.776f, 0.271f}, {193, 40, 0.779f, 0.267f},
+    {193, 41, 0.781f, 0.269f}, {193, 42, 0.78f, 0.276f}, {193, 44, 0.78f, 0.36f}, {193, 47, 0.948f, 0.328f}, {193, 49, 0.898f, 0.464f},
+    {193, 51, 1, 0.507f}, {193, 52, 0.939f, 0.553f}, {193, 53, 0.737f, 0.725f}, {193, 55, 0.75f, 0.793f}, {193, 59, 0.517f, 0.797f},
+    {193, 60, 0.517f, 1},
+    {197, 0, 0.898f, 0.52f}, {197, 1, 0.912f, 0.598f}, {197, 2, 0.712f, 0.865f}, {197, 3, 0.657f, 0.881f}, {197, 4, 0.6f, 0.894f},
+    {197, 5, 0.535f, 0.937f}, {197, 6, 0.51f, 1}, {197, 7, 0.489f, 1}, {197, 8, 0.464f, 0.937f}, {197, 9, 0.398f, 0.894f},
+    {197, 10, 0.287f, 0.865f}, {197, 11, 0.088f, 0.598f}, {197, 12, 0.101f, 0.52f}, {197, 13, 0, 0.407f}, {197, 14, 0.426f, 0.237f},
+    {197, 15, 0.532f, 0}, {197, 16, 0.633f, 0.036f}, {197, 17, 0.541f, 0.236f}, {197, 18, 1, 0.407f},
+    {198, 2, 0.834f, 0.553f}, {198, 5, 0.706f, 1}, {198, 6, 0.53f, 0.731f}, {198, 7, 0.5f, 0.884f}, {198, 8, 0.471f, 0.731f},
+    {198, 9, 0.295f, 1}, {198, 12, 0.166f, 0.553f}, {198, 15, 0, 0.08f}, {198, 17, 0.053f, 0}, {198, 18, 0.088f, 0.009f},
+    {198, 19, 0.475f, 0.443f}, {198, 20, 0.478f, 0.427f}, {198, 21, 0.469f, 0.399f}, {198, 22, 0.478f, 0.37f}, {198, 23, 0.397f, 0.192f},
+    {198, 24, 0.392f, 0.177f}, {198, 25, 0.406f, 0.158f}, {198, 26, 0.461f, 0.235f}, {198, 27, 0.5f, 0.337f}, {198, 28, 0.54f, 0.235f},
+    {198, 29, 0.594f, 0.158f}, {198, 30, 0.609f, 0.177f}, {198, 31, 0.603f, 0.192f}, {198, 32, 0.522f, 0.37f}, {198, 33, 0.532f, 0.399f},
+    {198, 34, 0.523f, 0.427f}, {198, 35, 0.525f, 0.444f}, {198, 36, 0.913f, 0.009f}, {198, 37, 0.948f, 0}, {198, 39, 1, 0.075f},
+    {200, 1, 0.78f, 0.848f}, {200, 3, 0.563f, 0.658f}, {200, 4, 0.533f, 0.658f}, {200, 6, 0.378f, 1}, {200, 8, 0.436f, 0.658f},
+    {200, 10, 0.219f, 0.848f}, {200, 12, 0, 0.63f}, {200, 14, 0.219f, 0.41f}, {200, 15, 0.368f, 0.468f}, {200, 16, 0.389f, 0.432f},
+    {200, 18, 0.27f, 0.23f}, {200, 20, 0.5f, 0}, {200, 22, 0.73f, 0.23f}, {200, 24, 0.61f, 0.432f}, {200, 25, 0.631f, 0.468f},
+    {200, 26, 0.78f, 0.41f}, {200, 28, 1, 0.63f},
+    {218, 0, 0.996f, 0.492f}, {218, 1, 0.536f, 0.896f}, {218, 4, 0.491f, 0.935f}, {218, 5, 0.417f, 1}, {218, 8, 0.005f, 0.508f},
+    {218, 9, 0, 0.477f}, {218, 10, 0.03f, 0.437f}, {218, 11, 0.026f, 0.409f}, {218, 12, 0.059f, 0.37f}, {218, 13, 0.057f, 0.347f},
+    {218, 14, 0.092f, 0.307f}, {218, 15, 0.091f, 0.292f}, {218, 17, 0.129f, 0.249f}, {218, 18, 0.129f, 0.241f}, {218, 32, 0.476f, 0.027f},
+    {218, 33, 0.503f, 0}, {218, 34, 0.53f, 0.027f}, {218, 48, 0.866f, 0.236f}, {218, 49, 0.876f, 0.235f}, {218, 51, 0.903f, 0.293f},
+    {218, 52, 0.909f, 0.293f}, {218, 54, 0.938f, 0.355f}, {218, 56, 0.969f, 0.423f}, {218, 57, 1, 0.466f},
+    {220, 2, 0.701f, 1}, {220, 5, 0.5f, 0.603f}, {220, 11, 0.167f, 0.832f}, {220, 23, 0.167f, 0.168f}, {220, 35, 0.832f, 0.168f},
+    {222, 2, 0.684f, 0.609f}, {222, 8, 0.822f, 0.732f}, {222, 16, 0.5f, 1}, {222, 33, 0.052f, 0.655f}, {222, 41, 0.5f, 0},
+    {224, 6, 0.542f, 1}, {224, 9, 0.176f, 0.763f}, {224, 14, 0, 0.552f}, {224, 16, 0.056f, 0.501f}, {224, 19, 0.265f, 0.644f},
+    {224, 21, 0.332f, 0.519f}, {224, 25, 0.273f, 0.064f}, {224, 28, 0.456f, 0.396f}, {224, 29, 0.472f, 0.362f}, {224, 30, 0.472f, 0.136f},
+    {224, 31, 0.533f, 0}, {224, 36, 0.628f, 0.421f}, {224, 40, 0.789f, 0.084f}, {224, 44, 0.762f, 0.486f}, {224, 45, 0.766f, 0.487f},
+    {224, 47, 0.941f, 0.263f}, {224, 48, 1, 0.311f},
+    {230, 1, 0.957f, 0.716f}, {230, 3, 0.875f, 0.792f}, {230, 5, 0.767f, 0.851f}, {230, 6, 0.554f, 0.851f}, {230, 7, 0.554f, 1},
+    {230, 8, 0.445f, 1}, {230, 9, 0.445f, 0.851f}, {230, 10, 0.232f, 0.851f}, {230, 16, 0, 0.624f}, {230, 28, 0.499f, 0},
+    {230, 30, 0.64f, 0.088f}, {230, 32, 0.776f, 0.181f}, {230, 34, 0.882f, 0.29f}, {230, 36, 0.958f, 0.405f}, {230, 38, 0.997f, 0.519f},
+    {230, 40, 1, 0.624f},
+    {233, 64, 0.528f, 1}, {233, 65, 0.472f, 1},
+    {234, 0, 0.917f, 0.683f},
+    {260, 0, 0.904f, 1}, {260, 2, 0.743f, 0.954f}, {260, 3, 0.564f, 1}, {260, 4, 0.437f, 1}, {260, 5, 0.257f, 0.954f},
+    {260, 7, 0.096f, 1}, {260, 8, 0, 1}, {260, 9, 0, 0.887f}, {260, 10, 0.055f, 0.727f}, {260, 12, 0, 0.537f},
+    {260, 13, 0, 0.463f}, {260, 14, 0.055f, 0.273f}, {260, 15, 0, 0.113f}, {260, 16, 0, 0}, {260, 17, 0.096f, 0},
+    {260, 19, 0.257f, 0.046f}, {260, 20, 0.437f, 0}, {260, 21, 0.564f, 0}, {260, 22, 0.743f, 0.046f}, {260, 24, 0.904f, 0},
+    {260, 25, 1, 0}, {260, 26, 1, 0.113f}, {260, 27, 0.945f, 0.273f}, {260, 29, 1, 0.463f}, {260, 30, 1, 0.538f},
+    {260, 32, 0.945f, 0.727f}, {260, 33, 1, 0.887f}, {260, 34, 1, 1},
+    {265, 3, 0.154f, 0.803f}, {265, 4, 0.124f, 0.681f}, {265, 6, 0.174f, 0.415f}, {265, 9, 0, 0.181f}, {265, 10, 0.056f, 0.081f},
+    {265, 12, 0.5f, 0}, {265, 14, 0.94f, 0.081f}, {265, 15, 1, 0.181f}, {265, 18, 0.823f, 0.417f}, {265, 20, 0.87f, 0.693f},
+    {265, 21, 0.84f, 0.817f}, {265, 25, 0.5f, 1},
+    {266, 3, 0.083f, 0.825f}, {266, 4, 0.053f, 0.7f}, {266, 6, 0.129f, 0.452f}, {266, 9, 0, 0.227f}, {266, 10, 0.064f, 0.109f},
+    {266, 12, 0.497f, 0}, {266, 14, 0.932f, 0.109f}, {266, 15, 1, 0.227f}, {266, 18, 0.869f, 0.452f}, {266, 20, 0.942f, 0.7f},
+    {266, 21, 0.912f, 0.825f}, {266, 25, 0.497f, 1},
+    {269, 0, 0.53f, 0.801f}, {269, 1, 0.428f, 0.965f}, {269, 2, 0.26f, 0.992f}, {269, 3, 0.095f, 0.932f}, {269, 4, 0, 0.835f},
+    {269, 5, 0, 0.096f}, {269, 6, 0.136f, 0.238f}, {269, 7, 0.3f, 0.257f}, {269, 8, 0.443f, 0.2f}, {269, 9, 0.522f, 0.106f},
+    {269, 10, 0.511f, 0.098f}, {269, 11, 0.48f, 0.126f}, {269, 12, 0.463f, 0.106f}, {269, 13, 0.472f, 0.062f}, {269, 14, 0.58f, 0.005f},
+    {269, 15, 0.745f, 0.018f}, {269, 16, 0.906f, 0.079f}, {269, 17, 1, 0.169f}, {269, 18, 1, 0.892f}, {269, 19, 0.905f, 0.79f},
+    {269, 20, 0.773f, 0.704f}, {269, 21, 0.637f, 0.658f}, {269, 22, 0.53f, 0.679f},
+    {438, 2, 0.539f, 0.098f}, {438, 9, 0.539f, 0.218f}, {438, 12, 0.539f, 0.427f},
+};
+
+// Points where the outline passes smoothly along the horizontal (H) or vertical (V) through the end of
+// part Part: the control points on either side lie on that line.
+struct TSmooth {
+    int32_t Id, Part;
+    char Axis;
+};
+const TSmooth SmoothEnds[] = {
+    {159, 9, 'H'}, {159, 11, 'V'}, {159, 13, 'H'}, {159, 17, 'V'}, {159, 19, 'H'}, {159, 21, 'V'}, {159, 27, 'V'}, {159, 29, 'H'},
+    {170, 1, 'V'}, {170, 10, 'V'}, {170, 12, 'H'}, {170, 19, 'V'}, {170, 21, 'H'}, {170, 30, 'H'}, {170, 32, 'V'}, {170, 38, 'H'},
+    {170, 40, 'V'}, {170, 42, 'H'}, {170, 50, 'V'}, {170, 52, 'H'},
+    {200, 1, 'H'}, {200, 10, 'H'}, {200, 12, 'V'}, {200, 14, 'H'}, {200, 18, 'V'}, {200, 20, 'H'}, {200, 22, 'V'}, {200, 26, 'H'}, {200, 28, 'V'},
+    {224, 14, 'V'}, {224, 19, 'H'}, {224, 25, 'H'}, {224, 31, 'H'}, {224, 40, 'H'}, {224, 47, 'H'},
+    {260, 2, 'H'}, {260, 5, 'H'}, {260, 10, 'V'}, {260, 14, 'V'}, {260, 19, 'H'}, {260, 22, 'H'}, {260, 27, 'V'}, {260, 32, 'V'},
+};
+
+// Control points the descriptions give: point 1 or 2 of the 4-point part Part.
+struct TControl {
+    int32_t Id, Part, Which;
+    float X, Y;
+};
+const TControl NamedControls[] = {
+    {159, 19, 2, 0.436f, 0}, {159, 20, 1, 0.562f, 0}, {160, 4, 2, 0.476f, 0.068f}, {160, 5, 1, 0.522f, 0.069f},
+    {166, 4, 2, 0.486f, 0.238f}, {166, 5, 1, 0.509f, 0.257f}, {166, 15, 2, 0.527f, 0.928f}, {166, 16, 1, 0.474f, 0.93f},
+    {170, 52, 2, 0.447f, 0}, {170, 0, 1, 0.55f, 0}, {170, 8, 2, 0.775f, 0.236f}, {170, 9, 1, 0.86f, 0.236f},
+    {200, 1, 2, 0.84f, 0.848f}, {200, 2, 1, 0.726f, 0.848f},
+};
+
+// How far each near-symmetric drawing may lie from its mirror image in x = 0.5.
+struct TMirror {
+    int32_t Id;
+    float Tol;
+};
+const TMirror MirrorTolerances[] = {
+    {159, 0.01f}, {160, 0.01f}, {166, 0.01f}, {170, 0.01f}, {198, 0.008f}, {265, 0.014f}, {266, 0.008f},
+    // The fan's given stick ends alone differ from their mirror images by up to 0.022.
+    {218, 0.0225f},
+};
+// clang-format on
+
+TGPPointF ControlPoint(const TGPExtPolygon& O, int32_t Part, int32_t Which)
+{
+    const auto* c = static_cast<const TGPPolyBezier4Part*>(O.Part(Part));
+    return Which == 1 ? c->SP1() : c->SP2();
+}
+
+std::vector<TGPPointF> Flat(const TGPExtPolygon& O)
+{
+    TGPGraphicsPath flat(*O.Path());
+    flat.Flatten(nullptr, 0.0002f);
+    return flat.Points();
+}
+
+double DistanceToSegment(const TGPPointF& P, const TGPPointF& A, const TGPPointF& B)
+{
+    const double dx = double(B.X) - A.X, dy = double(B.Y) - A.Y, len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((double(P.X) - A.X) * dx + (double(P.Y) - A.Y) * dy) / len, 0.0, 1.0) : 0;
+    return std::hypot(P.X - (A.X + t * dx), P.Y - (A.Y + t * dy));
+}
+
+// The greatest distance of the outline's mirror image in x = 0.5 from the outline.
+double MirrorDistance(const TGPExtPolygon& O)
+{
+    const std::vector<TGPPointF> pts = Flat(O);
+    double worst = 0;
+    for (const TGPPointF& p : pts) {
+        const TGPPointF m{1 - p.X, p.Y};
+        double best = 1e9;
+        for (size_t j = 0; j < pts.size(); ++j)
+            best = std::min(best, DistanceToSegment(m, pts[j], pts[(j + 1) % pts.size()]));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+bool SegmentsCross(const TGPPointF& A, const TGPPointF& B, const TGPPointF& C, const TGPPointF& D)
+{
+    const auto side = [](const TGPPointF& P, const TGPPointF& Q, const TGPPointF& R) {
+        return (double(Q.X) - P.X) * (double(R.Y) - P.Y) - (double(Q.Y) - P.Y) * (double(R.X) - P.X);
+    };
+    return side(A, B, C) * side(A, B, D) < 0 && side(C, D, A) * side(C, D, B) < 0;
+}
+
+TEST(PictorialCatalogue, DrawnOutlinesKeepTheirNamedPointsPassagesAndSymmetry)
+{
+    for (const TAt& at : NamedEnds) {
+        const auto o = Build(at.Id);
+        ASSERT_LT(at.Part, o->PartCount()) << at.Id;
+        ExpectPoint(o->Part(at.Part)->Pe(), at.X, at.Y, 1e-6f);
+    }
+    for (const TControl& c : NamedControls) {
+        SCOPED_TRACE(c.Id);
+        ExpectPoint(ControlPoint(*Build(c.Id), c.Part, c.Which), c.X, c.Y, 1e-6f);
+    }
+    for (const TSmooth& s : SmoothEnds) {
+        SCOPED_TRACE(::testing::Message() << s.Id << " part " << s.Part);
+        const auto o = Build(s.Id);
+        const TGPPointF p = o->Part(s.Part)->Pe();
+        const TGPPointF before = ControlPoint(*o, s.Part, 2);
+        const TGPPointF after = ControlPoint(*o, (s.Part + 1) % o->PartCount(), 1);
+        if (s.Axis == 'H') {
+            EXPECT_EQ(before.Y, p.Y);
+            EXPECT_EQ(after.Y, p.Y);
+            EXPECT_LT((before.X - p.X) * (after.X - p.X), 0) << "on either side";
+        } else {
+            EXPECT_EQ(before.X, p.X);
+            EXPECT_EQ(after.X, p.X);
+            EXPECT_LT((before.Y - p.Y) * (after.Y - p.Y), 0) << "on either side";
+        }
+    }
+    for (const TMirror& m : MirrorTolerances)
+        EXPECT_LE(MirrorDistance(*Build(m.Id)), m.Tol) << m.Id;
+}
+
+TEST(PictorialCatalogue, NoOutlineCrossesItself)
+{
+    for (const int32_t id : PictorialIds()) {
+        const std::vector<TGPPointF> p = Flat(*Build(id));
+        const size_t n = p.size();
+        size_t crossings = 0;
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = a + 2; b < n; ++b)
+                if (!(a == 0 && b == n - 1) && SegmentsCross(p[a], p[(a + 1) % n], p[b], p[(b + 1) % n]))
+                    ++crossings;
+        EXPECT_EQ(crossings, 0u) << id;
+    }
+}
+
+TEST(PictorialCatalogue, RuleDrawnMembersStayNearTheirRules)
+{
+    // The clover's quarters are the first quarter turned, the lily's left half its right half mirrored
+    // and run backwards; both within 0.002.
+    const auto clover = Build(esfKleeblatt);
+    for (int32_t k = 12; k < 48; ++k) {
+        const std::vector<TGPPointF> got = PartPoints(clover->Part(k));
+        const std::vector<TGPPointF> base = PartPoints(clover->Part(k % 12));
+        for (size_t i = 0; i < got.size(); ++i) {
+            TGPPointF want = base[i];
+            for (int32_t q = 0; q < k / 12; ++q)
+                want = TGPPointF{1 - want.Y, want.X};
+            EXPECT_NEAR(got[i].X, want.X, 0.002f + 1e-6f) << "clover part " << k;
+            EXPECT_NEAR(got[i].Y, want.Y, 0.002f + 1e-6f) << "clover part " << k;
+        }
+    }
+    const auto lily = Build(esfLilie);
+    for (int32_t j = 17; j <= 41; ++j) {
+        std::vector<TGPPointF> want = PartPoints(lily->Part(((33 - j) % 50 + 50) % 50));
+        std::reverse(want.begin(), want.end());
+        const std::vector<TGPPointF> got = PartPoints(lily->Part(j));
+        ASSERT_EQ(got.size(), want.size()) << "lily part " << j;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].X, 1 - want[i].X, 0.002f + 1e-6f) << "lily part " << j;
+            EXPECT_NEAR(got[i].Y, want[i].Y, 0.002f + 1e-6f) << "lily part " << j;
+        }
+    }
+    // The frame's top side is the exact mirror of its bottom side in y = 0.5.
+    const auto frame = Build(esfRahmen01);
+    for (int32_t i = 0; i <= 8; ++i) {
+        std::vector<TGPPointF> bottom = PartPoints(frame->Part(8 - i));
+        std::reverse(bottom.begin(), bottom.end());
+        const std::vector<TGPPointF> top = PartPoints(frame->Part(17 + i));
+        ASSERT_EQ(top.size(), bottom.size());
+        for (size_t k = 0; k < top.size(); ++k)
+            ExpectPoint(top[k], bottom[k].X, 1 - bottom[k].Y, 1e-6f);
+    }
+    // The lime leaf's corners mirror in x = 0.999 - x within 0.001; its cubic parts are 0, 5, 11, 16, 18, 39.
+    const auto leaf = Build(esfLindenblatt);
+    TIds cubics;
+    for (int32_t k = 0; k < leaf->PartCount(); ++k)
+        if (leaf->Part(k)->PartType() == pptBezier4)
+            cubics.push_back(k);
+    EXPECT_EQ(cubics, (TIds{0, 5, 11, 16, 18, 39}));
+    for (int32_t k = 0; k < leaf->PartCount(); ++k) {
+        const TGPPointF p = leaf->Part(k)->Pe();
+        bool partner = false;
+        for (int32_t j = 0; j < leaf->PartCount(); ++j) {
+            const TGPPointF q = leaf->Part(j)->Pe();
+            partner = partner || (std::abs(0.999f - p.X - q.X) <= 0.001f + 1e-6f && std::abs(p.Y - q.Y) <= 1e-6f);
+        }
+        EXPECT_TRUE(partner) << "lime leaf corner " << k;
+    }
+}
+
+TEST(PictorialCatalogue, SnowflakesTouchTheSidesWhereTheyShould)
+{
+    const auto vertices = [](int32_t Id) {
+        std::vector<TGPPointF> v;
+        const auto o = Build(Id);
+        for (const auto& part : o->Parts())
+            v.push_back(part->Ps());
+        return v;
+    };
+    const auto has = [](const std::vector<TGPPointF>& V, float X, float Y) {
+        return std::any_of(V.begin(), V.end(), [&](const TGPPointF& p) {
+            return std::abs(p.X - X) < 1e-6f && std::abs(p.Y - Y) < 1e-6f;
+        });
+    };
+    const std::vector<TGPPointF> one = vertices(esfSchneeflocke1);
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+             {0.472f, 0.543f}, {0.444f, 0.5f}, {0.472f, 0.457f}, {0.528f, 0.457f}, {0.556f, 0.5f}, {0.528f, 0.543f},
+             {0.472f, 0}, {0.528f, 0}, {0.028f, 0.772f}, {0, 0.728f}, {0, 0.272f}, {0.028f, 0.228f},
+             {0.972f, 0.228f}, {1, 0.272f}, {1, 0.728f}, {0.972f, 0.772f}, {0, 0.429f}, {0, 0.571f}, {1, 0.429f}, {1, 0.571f}})
+        EXPECT_TRUE(has(one, x, y)) << "snowflake 1 at " << x << "," << y;
+    const std::vector<TGPPointF> two = vertices(esfSchneeflocke2);
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+             {0.602f, 0.566f}, {0.501f, 0.625f}, {0.399f, 0.566f}, {0.402f, 0.445f}, {0.501f, 0.382f}, {0.6f, 0.445f},
+             {0.911f, 0.505f}, {0.703f, 0.867f}, {0.295f, 0.874f}, {0.088f, 0.505f}, {0.29f, 0.126f}, {0.706f, 0.133f},
+             {1, 0.413f}, {1, 0.597f}, {0, 0.413f}, {0, 0.597f}, {0.323f, 0}, {0.327f, 1}})
+        EXPECT_TRUE(has(two, x, y)) << "snowflake 2 at " << x << "," << y;
+    // The fourth: the tip lines on the top and bottom sides, and the side arms' cubic ends on the sides.
+    const auto four = Build(esfSchneeflocke4);
+    bool top = false, bottom = false, left = false, right = false;
+    for (const auto& part : four->Parts()) {
+        const TGPPointF s = part->Ps(), e = part->Pe();
+        const bool line = part->PartType() == pptLine;
+        top = top || (line && s == (TGPPointF{0.477f, 0}) && e == (TGPPointF{0.494f, 0}));
+        bottom = bottom || (line && s == (TGPPointF{0.508f, 1}) && e == (TGPPointF{0.496f, 1}));
+        left = left || (!line && e == (TGPPointF{0, 0.72f}));
+        right = right || (!line && e == (TGPPointF{1, 0.732f}));
+    }
+    EXPECT_TRUE(top && bottom && left && right);
+    for (int32_t k : {0, 1, 2, 10, 11, 12}) {
+        EXPECT_EQ(four->Part(k)->PartType(), pptLine) << k;
+        EXPECT_EQ(four->Part(k)->Ps().X, 0.539f) << k;
+        EXPECT_EQ(four->Part(k)->Pe().X, 0.539f) << k;
+    }
+}
+
 } // namespace pictorial_catalogue

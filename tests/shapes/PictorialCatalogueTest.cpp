@@ -637,4 +637,256 @@ TEST(PictorialCatalogue, SnowflakesTouchTheSidesWhereTheyShould)
     }
 }
 
+
+// ---------------------------------------------------------------- turned and mirrored members
+
+enum class TTransform { R90, R180, R270, MX };
+
+TGPPointF Transformed(TTransform T, const TGPPointF& P)
+{
+    const double x = P.X, y = P.Y;
+    switch (T) {
+    case TTransform::R90: return TGPPointF{float(1 - y), float(x)};
+    case TTransform::R180: return TGPPointF{float(1 - x), float(1 - y)};
+    case TTransform::R270: return TGPPointF{float(y), float(1 - x)};
+    case TTransform::MX: return TGPPointF{float(1 - x), float(y)};
+    }
+    return P;
+}
+
+struct TMember {
+    int32_t Id;
+    TTransform T;
+    int32_t Base;
+    bool Reversed;
+    int32_t Shift;
+};
+
+// The members the family descriptions give as the image of another; the eggs are built by their own
+// rule in each orientation and must agree with the turn all the same.
+// clang-format off
+const TMember Members[] = {
+    {168, TTransform::MX, 167, true, 12},   {172, TTransform::R90, 171, false, 0},  {173, TTransform::R180, 171, false, 0},
+    {174, TTransform::R270, 171, false, 0}, {178, TTransform::R90, 177, false, 3},  {179, TTransform::R180, 177, false, 2},
+    {180, TTransform::R270, 177, false, 2}, {182, TTransform::R90, 181, false, 3},  {183, TTransform::R180, 181, false, 1},
+    {184, TTransform::R270, 181, false, 0}, {199, TTransform::R90, 198, false, 0},  {205, TTransform::R90, 204, false, 3},
+    {206, TTransform::R180, 204, false, 2}, {207, TTransform::R270, 204, false, 1}, {209, TTransform::R90, 208, false, 3},
+    {210, TTransform::R180, 208, false, 2}, {211, TTransform::R270, 208, false, 1}, {213, TTransform::R90, 212, false, 0},
+    {214, TTransform::R180, 212, false, 0}, {215, TTransform::R270, 212, false, 0}, {217, TTransform::MX, 216, false, 0},
+    {227, TTransform::MX, 226, false, 0},   {232, TTransform::MX, 231, false, 0},   {235, TTransform::R90, 234, false, 0},
+    {239, TTransform::R90, 237, false, 1},  {241, TTransform::R180, 237, false, 0}, {242, TTransform::MX, 240, true, 7},
+    {243, TTransform::R270, 237, false, 0}, {244, TTransform::MX, 238, true, 7},    {247, TTransform::R90, 245, false, 1},
+    {249, TTransform::R180, 245, false, 0}, {250, TTransform::MX, 246, true, 7},    {251, TTransform::R270, 245, false, 0},
+    {252, TTransform::MX, 248, true, 7},    {259, TTransform::MX, 258, false, 0},
+};
+// clang-format on
+
+// The points of a member that differ from the image of its base: (part, point index in PartPoints).
+std::vector<std::pair<int32_t, int32_t>> TransformDifferences(const TMember& M)
+{
+    const auto base = Build(M.Base), member = Build(M.Id);
+    const int32_t n = base->PartCount();
+    EXPECT_EQ(member->PartCount(), n) << M.Id;
+    std::vector<std::pair<int32_t, int32_t>> diffs;
+    for (int32_t k = 0; k < std::min(n, member->PartCount()); ++k) {
+        const int32_t from = M.Reversed ? ((M.Shift - k) % n + n) % n : (k + M.Shift) % n;
+        std::vector<TGPPointF> want = PartPoints(base->Part(from));
+        for (TGPPointF& p : want)
+            p = Transformed(M.T, p);
+        if (M.Reversed)
+            std::reverse(want.begin(), want.end());
+        const std::vector<TGPPointF> got = PartPoints(member->Part(k));
+        EXPECT_EQ(got.size(), want.size()) << M.Id << " part " << k;
+        for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+            if (std::abs(got[i].X - want[i].X) > 1e-7f || std::abs(got[i].Y - want[i].Y) > 1e-7f)
+                diffs.emplace_back(k, int32_t(i));
+    }
+    return diffs;
+}
+
+bool HasVertex(const TGPExtPolygon& O, float X, float Y)
+{
+    for (const auto& part : O.Parts())
+        if (std::abs(part->Ps().X - X) < 1e-6f && std::abs(part->Ps().Y - Y) < 1e-6f)
+            return true;
+    return false;
+}
+
+TEST(PictorialCatalogue, MembersAreTheImagesOfTheirBases)
+{
+    for (const TMember& m : Members)
+        EXPECT_TRUE(TransformDifferences(m).empty()) << m.Id << " differs from the image of " << m.Base;
+
+    // The second burst is the mirrored first but for three corners, each shared by two parts.
+    const auto burst = TransformDifferences(TMember{190, TTransform::MX, 189, true, 13});
+    EXPECT_EQ(burst, (std::vector<std::pair<int32_t, int32_t>>{{2, 1}, {3, 0}, {9, 1}, {10, 0}, {18, 1}, {19, 0}}));
+    const auto b190 = Build(esfSprechBlase06);
+    ExpectPoint(b190->Part(3)->Ps(), 0.726f, 0.789f, 1e-6f);
+    ExpectPoint(b190->Part(10)->Ps(), 0.019f, 1, 1e-6f);
+    ExpectPoint(b190->Part(19)->Ps(), 0.316f, 0.139f, 1e-6f);
+
+    // Points the descriptions state for the members themselves.
+    const std::pair<int32_t, TGPPointF> stated[] = {
+        {168, {0.499f, 0.165f}}, {168, {0.712f, 1}},   {168, {0, 0.256f}},     {172, {1, 0.5f}},
+        {172, {0.058f, 0.5f}},   {173, {0.5f, 1}},     {173, {0.5f, 0.058f}},  {174, {0, 0.5f}},
+        {174, {0.942f, 0.5f}},   {217, {0.696f, 0}},   {227, {0.999f, 1}},     {259, {0.466f, 0}},
+        {259, {0.391f, 0.071f}}, {178, {0, 0.5f}},     {213, {0.409f, 1}},     {232, {0.933f, 0.5f}},
+    };
+    for (const auto& [id, p] : stated)
+        EXPECT_TRUE(HasVertex(*Build(id), p.X, p.Y)) << id << " at " << p.X << "," << p.Y;
+    const auto firstPart = [](int32_t Id, TGPPointF S, TGPPointF E) {
+        const auto o = Build(Id);
+        ExpectPoint(o->Part(0)->Ps(), S.X, S.Y, 1e-6f);
+        ExpectPoint(o->Part(0)->Pe(), E.X, E.Y, 1e-6f);
+    };
+    firstPart(esfPfeil02R, {0.554f, 1}, {0.387f, 1});
+    firstPart(esfPfeil02OL, {0, 0}, {0.842f, 0});
+    firstPart(esfSchneeflocke3, {0.403f, 1}, {0.317f, 0.917f});
+    // The literal diagonal arrows are not turns of one another.
+    EXPECT_FALSE(TransformDifferences(TMember{240, TTransform::R90, 238, false, 0}).empty());
+}
+
+// ---------------------------------------------------------------- worked examples
+
+TEST(PictorialCatalogue, WorkedExamples)
+{
+    const auto heart = Build(esfKarteHerz1);
+    ASSERT_EQ(heart->PartCount(), 21);
+    for (int32_t k = 0; k < 21; ++k)
+        EXPECT_EQ(heart->Part(k)->PartType() == pptLine, k == 14 || k == 18) << k;
+
+    // The first diamond suit keeps its depth, straight sides and text area through a value change.
+    const auto diamond = Build(esfKarteKaro1);
+    EXPECT_EQ(diamond->Dellung(), 0.2f);
+    const TGPPointF mids[] = {{0.25f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}};
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_EQ(diamond->Part(k)->PartType(), pptBezier3);
+        ExpectPoint(static_cast<const TGPPolyBezier3Part*>(diamond->Part(k))->SP(), mids[k].X, mids[k].Y, 1e-6f);
+    }
+    const std::vector<TGPPointF> before = AllPoints(*diamond);
+    diamond->SetAlterValues(80);
+    diamond->ApplyValues();
+    EXPECT_EQ(AllPoints(*diamond).size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(AllPoints(*diamond)[i] == before[i]);
+    EXPECT_EQ(diamond->Dellung(), 0.2f);
+    EXPECT_TRUE(diamond->InnerRect() == (TGPRectF{0.25f, 0.25f, 0.5f, 0.5f}));
+
+    // The egg on its side starts with the part of its own rule, to the bit.
+    const auto egg = Build(esfEi1Rechts);
+    EXPECT_TRUE(egg->Part(0)->Ps() == (TGPPointF{0.4f, 0}));
+    EXPECT_TRUE(ControlPoint(*egg, 0, 1) == (TGPPointF{0.7313704f, 0}));
+    EXPECT_TRUE(ControlPoint(*egg, 0, 2) == (TGPPointF{1, 0.223858f}));
+    EXPECT_TRUE(egg->Part(0)->Pe() == (TGPPointF{1, 0.5f}));
+    // The pointed egg's tip is smooth, its handles shorter.
+    const auto egg2 = Build(esfEi2Oben);
+    EXPECT_TRUE(ControlPoint(*egg2, 0, 2) == (TGPPointF{0.323858f, 0}));
+    EXPECT_TRUE(ControlPoint(*egg2, 1, 1) == (TGPPointF{0.676142f, 0}));
+    // Eggs 1 and 2 touch each side of the square only at their four extreme points.
+    for (int32_t id = esfEi1Oben; id <= esfEi2Links; ++id) {
+        const auto o = Build(id);
+        for (const TGPPointF& p : Flat(*o)) {
+            const int32_t onSides = (p.X == 0) + (p.X == 1) + (p.Y == 0) + (p.Y == 1);
+            if (onSides) {
+                EXPECT_TRUE(HasVertex(*o, p.X, p.Y)) << id << " touches a side at " << p.X << "," << p.Y;
+            }
+        }
+    }
+
+    // The ice cone's text area comes from the middles of its own sides.
+    EXPECT_TRUE(Build(esfEisTueteO)->InnerRect() == (TGPRectF{0.375f, 0.04f, 0.25f, 0.585f}));
+
+    // The X-shaped cross turned a quarter is itself, part k becoming part k + 3.
+    const auto cross = Build(esfKreuzX);
+    for (int32_t k = 0; k < 12; ++k) {
+        const TGPPointF s = Transformed(TTransform::R90, cross->Part(k)->Ps());
+        const TGPPointF e = Transformed(TTransform::R90, cross->Part(k)->Pe());
+        EXPECT_TRUE(s == cross->Part((k + 3) % 12)->Ps() && e == cross->Part((k + 3) % 12)->Pe()) << k;
+    }
+
+    const auto cloud = Build(esfWolke);
+    ASSERT_EQ(cloud->PartCount(), 14);
+    EXPECT_EQ(cloud->Part(0)->PartType(), pptLine);
+    EXPECT_TRUE(cloud->Part(0)->Ps() == (TGPPointF{1, 1}) && cloud->Part(0)->Pe() == (TGPPointF{0, 1}));
+
+    // The fourth snowflake computes its text area from edges it does not have: the whole square.
+    EXPECT_TRUE(Build(esfSchneeflocke4)->InnerRect() == (TGPRectF{0, 0, 1, 1}));
+}
+
+// ---------------------------------------------------------------- text warp
+
+// A closed box from (X0, Y0) to (X1, Y1): a stand-in for a glyph.
+void AddBox(TGPGraphicsPath& Path, float X0, float Y0, float X1, float Y1)
+{
+    const TGPPointF pts[] = {{X0, Y0}, {X1, Y0}, {X1, Y1}, {X0, Y1}};
+    Path.AddLines(pts, 4);
+    Path.CloseFigure();
+}
+
+bool Inside(const std::vector<TGPPointF>& Polygon, const TGPPointF& P)
+{
+    bool in = false;
+    for (size_t i = 0, j = Polygon.size() - 1; i < Polygon.size(); j = i++) {
+        const TGPPointF &a = Polygon[i], &b = Polygon[j];
+        if ((a.Y > P.Y) != (b.Y > P.Y) && P.X < (b.X - a.X) * (P.Y - a.Y) / (b.Y - a.Y) + a.X)
+            in = !in;
+    }
+    return in;
+}
+
+TEST(PictorialCatalogue, TextFollowsTheBubbleClearOfItsTail)
+{
+    const TGPExtPolygons bubble(esfSprechBlase01);
+    ASSERT_TRUE(bubble.CanDeform());
+    const TGPRectF rect{0, 0, 100, 100};
+    // Two lines of "glyphs" across the whole width.
+    TGPGraphicsPath text;
+    for (int32_t line = 0; line < 2; ++line)
+        for (int32_t g = 0; g < 8; ++g)
+            AddBox(text, 2 + g * 12.0f, 8 + line * 50.0f, 10 + g * 12.0f, 42 + line * 50.0f);
+    TGPGraphicsPath out;
+    ASSERT_TRUE(bubble.DeformPath(rect, &text, &out));
+    ASSERT_GT(out.Points().size(), text.Points().size()) << "the glyphs' sides are bent, not only moved";
+    std::vector<TGPPointF> outline = Flat(*Build(esfSprechBlase01));
+    for (TGPPointF& p : outline)
+        p = TGPPointF{p.X * 100, p.Y * 100};
+    for (const TGPPointF& p : out.Points()) {
+        double nearest = 1e9;
+        for (size_t j = 0; j < outline.size(); ++j)
+            nearest = std::min(nearest, DistanceToSegment(p, outline[j], outline[(j + 1) % outline.size()]));
+        EXPECT_TRUE(Inside(outline, p) || nearest < 0.5) << p.X << "," << p.Y;
+        // On the bubble's side of the chord where the tail leaves (0.846, 0.691) and rejoins (0.677, 0.789).
+        const double side = (67.7 - 84.6) * (double(p.Y) - 69.1) - (78.9 - 69.1) * (double(p.X) - 84.6);
+        EXPECT_GE(side, -1.0) << p.X << "," << p.Y;
+    }
+}
+
+TEST(PictorialCatalogue, TextInTheFourPointedDiamondStandsUpright)
+{
+    const TGPExtPolygons diamond(esfDiamant1);
+    ASSERT_TRUE(diamond.CanDeform());
+    const TGPRectF rect{0, 0, 100, 100};
+    const auto centre = [&](float X, float Y) {
+        TGPGraphicsPath glyph, out;
+        AddBox(glyph, X - 2, Y - 2, X + 2, Y + 2);
+        EXPECT_TRUE(diamond.DeformPath(rect, &glyph, &out));
+        TGPPointF c{0, 0};
+        for (const TGPPointF& p : out.Points())
+            c = TGPPointF{c.X + p.X / float(out.Points().size()), c.Y + p.Y / float(out.Points().size())};
+        return c;
+    };
+    // What stands at the upper left of the text stays upper left, and so on: neither turned nor mirrored.
+    const TGPPointF ul = centre(30, 30), ur = centre(70, 30), ll = centre(30, 70), lr = centre(70, 70);
+    EXPECT_LT(ul.X, 50);
+    EXPECT_LT(ul.Y, 50);
+    EXPECT_GT(ur.X, 50);
+    EXPECT_LT(ur.Y, 50);
+    EXPECT_LT(ll.X, 50);
+    EXPECT_GT(ll.Y, 50);
+    EXPECT_GT(lr.X, 50);
+    EXPECT_GT(lr.Y, 50);
+    EXPECT_LT(ul.X, ur.X);
+    EXPECT_LT(ul.Y, ll.Y);
+}
+
 } // namespace pictorial_catalogue

@@ -8,6 +8,7 @@
 #include "shapes/ShapeBuilders.h"
 
 #include "platform/gdiplus/GraphicsPath.h"
+#include "shapes/CatalogueTestHelpers.h"
 #include "shapes/ShapeExpect.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@
 
 // Named, so that its helpers stay apart from those of the other catalogue tests in a unity build.
 namespace pictorial_catalogue {
+
+// Declared here, so that they hide the other catalogue tests' own helpers in a unity build.
+using catalogue_test::AllPoints;
+using catalogue_test::Build;
+using catalogue_test::List;
+using catalogue_test::PartPoints;
+using catalogue_test::TMember;
+using catalogue_test::TransformDifferences;
+using catalogue_test::Transformed;
+using catalogue_test::TTransform;
 
 using TIds = std::vector<int32_t>;
 
@@ -163,36 +174,6 @@ TIds PictorialIds()
     for (const TPictorialFacts& f : Facts())
         ids.push_back(f.Id);
     return ids;
-}
-
-std::vector<int32_t> List(const TIntegerDynArray& L) { return std::vector<int32_t>(L.begin(), L.end()); }
-
-std::unique_ptr<TGPExtPolygon> Build(int32_t Form, float Value = 0.2f)
-{
-    return std::make_unique<TGPExtPolygon>(nullptr, Form, Value, Value, Value, Value);
-}
-
-// The points of one part as they run: start, control points, end.
-std::vector<TGPPointF> PartPoints(const TGPPolyBasisPart* Part)
-{
-    std::vector<TGPPointF> pts{Part->Ps()};
-    if (Part->PartType() == pptBezier3)
-        pts.push_back(static_cast<const TGPPolyBezier3Part*>(Part)->SP());
-    if (Part->PartType() == pptBezier4) {
-        pts.push_back(static_cast<const TGPPolyBezier4Part*>(Part)->SP1());
-        pts.push_back(static_cast<const TGPPolyBezier4Part*>(Part)->SP2());
-    }
-    pts.push_back(Part->Pe());
-    return pts;
-}
-
-std::vector<TGPPointF> AllPoints(const TGPExtPolygon& O)
-{
-    std::vector<TGPPointF> pts;
-    for (const auto& part : O.Parts())
-        for (const TGPPointF& p : PartPoints(part.get()))
-            pts.push_back(p);
-    return pts;
 }
 
 double SignedArea(const TGPExtPolygon& O)
@@ -640,28 +621,6 @@ TEST(PictorialCatalogue, SnowflakesTouchTheSidesWhereTheyShould)
 
 // ---------------------------------------------------------------- turned and mirrored members
 
-enum class TTransform { R90, R180, R270, MX };
-
-TGPPointF Transformed(TTransform T, const TGPPointF& P)
-{
-    const double x = P.X, y = P.Y;
-    switch (T) {
-    case TTransform::R90: return TGPPointF{float(1 - y), float(x)};
-    case TTransform::R180: return TGPPointF{float(1 - x), float(1 - y)};
-    case TTransform::R270: return TGPPointF{float(y), float(1 - x)};
-    case TTransform::MX: return TGPPointF{float(1 - x), float(y)};
-    }
-    return P;
-}
-
-struct TMember {
-    int32_t Id;
-    TTransform T;
-    int32_t Base;
-    bool Reversed;
-    int32_t Shift;
-};
-
 // The members the family descriptions give as the image of another; the eggs are built by their own
 // rule in each orientation and must agree with the turn all the same.
 // clang-format off
@@ -680,29 +639,6 @@ const TMember Members[] = {
     {252, TTransform::MX, 248, true, 7},    {259, TTransform::MX, 258, false, 0},
 };
 // clang-format on
-
-// The points of a member that differ from the image of its base: (part, point index in PartPoints).
-std::vector<std::pair<int32_t, int32_t>> TransformDifferences(const TMember& M)
-{
-    const auto base = Build(M.Base), member = Build(M.Id);
-    const int32_t n = base->PartCount();
-    EXPECT_EQ(member->PartCount(), n) << M.Id;
-    std::vector<std::pair<int32_t, int32_t>> diffs;
-    for (int32_t k = 0; k < std::min(n, member->PartCount()); ++k) {
-        const int32_t from = M.Reversed ? ((M.Shift - k) % n + n) % n : (k + M.Shift) % n;
-        std::vector<TGPPointF> want = PartPoints(base->Part(from));
-        for (TGPPointF& p : want)
-            p = Transformed(M.T, p);
-        if (M.Reversed)
-            std::reverse(want.begin(), want.end());
-        const std::vector<TGPPointF> got = PartPoints(member->Part(k));
-        EXPECT_EQ(got.size(), want.size()) << M.Id << " part " << k;
-        for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-            if (std::abs(got[i].X - want[i].X) > 1e-7f || std::abs(got[i].Y - want[i].Y) > 1e-7f)
-                diffs.emplace_back(k, int32_t(i));
-    }
-    return diffs;
-}
 
 bool HasVertex(const TGPExtPolygon& O, float X, float Y)
 {

@@ -825,4 +825,32 @@ TEST(PictorialCatalogue, TextInTheFourPointedDiamondStandsUpright)
     EXPECT_LT(ul.Y, ll.Y);
 }
 
+
+TEST(PictorialCatalogue, ShortPartsStaySound)
+{
+    // The cancel mark's ends are closed by curves about 0.022 long.
+    const auto cancel = Build(esfCancel);
+    for (const int32_t k : {3, 14}) {
+        const TGPPointF a = cancel->Part(k)->Ps(), b = cancel->Part(k)->Pe();
+        EXPECT_NEAR(std::hypot(b.X - a.X, b.Y - a.Y), 0.0225, 0.001) << k;
+    }
+    // The bolts' points 0.001 from a corner, the snowflakes' short lines: every part has a length, is
+    // found where it runs, and the shape made of it has a finite outline and text area.
+    for (const int32_t id : {253, 226, 227, 258, 259, 233, 234, 235, 438}) {
+        SCOPED_TRACE(id);
+        const auto o = Build(id);
+        for (int32_t k = 0; k < o->PartCount(); ++k) {
+            const TGPPointF a = o->Part(k)->Ps(), b = o->Part(k)->Pe();
+            EXPECT_FALSE(a == b) << "part " << k;
+            if (o->Part(k)->PartType() == pptLine) {
+                EXPECT_TRUE(o->Part(k)->IsHit((a.X + b.X) / 2, (a.Y + b.Y) / 2)) << "part " << k;
+            }
+        }
+        const TGPExtPolygons shape(id);
+        EXPECT_TRUE(shape.TextAllowed());
+        for (const TGPPointF& p : Flat(*o))
+            ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+    }
+}
+
 } // namespace pictorial_catalogue

@@ -853,4 +853,29 @@ TEST(PictorialCatalogue, ShortPartsStaySound)
     }
 }
 
+
+// The direction in which part Index leaves its start (Leaving) or arrives at its end.
+TGPPointF Direction(const TGPExtPolygon& O, int32_t Index, bool Leaving)
+{
+    const std::vector<TGPPointF> p = PartPoints(O.Part(Index));
+    const TGPPointF a = Leaving ? p[0] : p[p.size() - 2], b = Leaving ? p[1] : p.back();
+    const float len = std::hypot(b.X - a.X, b.Y - a.Y);
+    return TGPPointF{(b.X - a.X) / len, (b.Y - a.Y) / len};
+}
+
+TEST(PictorialCatalogue, DrawnCornersAreSharp)
+{
+    // (shape, part): the outline turns at the end of the part by more than 10 degrees.
+    const std::pair<int32_t, int32_t> corners[] = {
+        {159, 5}, {159, 32}, {160, 4}, {160, 13}, {160, 25}, {166, 4}, {166, 15}, {200, 3}, {200, 15}, {200, 24},
+        {218, 10}, {218, 12}, {218, 14}, {218, 32}, {218, 34}, {222, 8}, {222, 33}, {222, 49}, {260, 0}, {260, 3},
+        {260, 4}, {260, 7},
+    };
+    for (const auto& [id, k] : corners) {
+        const auto o = Build(id);
+        const TGPPointF in = Direction(*o, k, false), out = Direction(*o, (k + 1) % o->PartCount(), true);
+        EXPECT_LT(in.X * out.X + in.Y * out.Y, std::cos(10 * 3.14159265 / 180)) << id << " after part " << k;
+    }
+}
+
 } // namespace pictorial_catalogue

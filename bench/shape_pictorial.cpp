@@ -18,8 +18,7 @@ bool Pictorial(int32_t Id)
     case esfSprechBlase03:
     case esfSprechBlase04:
     case esfBaum02:
-    case esfRadioAktiv:
-        return false; // compound shapes of several outlines
+    case esfRadioAktiv: return false; // compound shapes of several outlines
     default: return (Id >= esfKarteKreuz1 && Id <= esfBanner03) || Id == esfSchneeflocke4;
     }
 }

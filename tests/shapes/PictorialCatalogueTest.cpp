@@ -239,15 +239,9 @@ struct TExtent {
     float Tol;
 };
 const TExtent StatedExtents[] = {
-    {177, 0.25f, 0, 0.75f, 1, 1e-6f},
-    {179, 0.25f, 0, 0.75f, 1, 1e-6f},
-    {178, 0, 0.25f, 1, 0.75f, 1e-6f},
-    {180, 0, 0.25f, 1, 0.75f, 1e-6f},
-    {262, 0.016f, 0, 0.995f, 1, 1e-3f},
-    {264, 0.0015f, 0, 0.9991f, 1, 1e-4f},
-    {267, 0.0037f, 0, 1, 1, 1e-4f},
-    {269, 0, 0.003f, 1, 0.995f, 1e-3f},
-    {270, 0.004f, 0.002f, 0.99f, 0.994f, 1e-3f},
+    {177, 0.25f, 0, 0.75f, 1, 1e-6f}, {179, 0.25f, 0, 0.75f, 1, 1e-6f},   {178, 0, 0.25f, 1, 0.75f, 1e-6f},
+    {180, 0, 0.25f, 1, 0.75f, 1e-6f}, {262, 0.016f, 0, 0.995f, 1, 1e-3f}, {264, 0.0015f, 0, 0.9991f, 1, 1e-4f},
+    {267, 0.0037f, 0, 1, 1, 1e-4f},   {269, 0, 0.003f, 1, 0.995f, 1e-3f}, {270, 0.004f, 0.002f, 0.99f, 0.994f, 1e-3f},
 };
 
 bool Anticlockwise(int32_t Id) { return Id == 217 || Id == 227 || Id == 232 || Id == 259; }
@@ -270,8 +264,8 @@ TEST(PictorialCatalogue, EveryOutlineIsClosedFiniteInItsDirectionAndExtent)
         else
             EXPECT_GT(SignedArea(*o), 0);
         const TGPRectF& b = o->Bounds();
-        const auto stated =
-            std::find_if(std::begin(StatedExtents), std::end(StatedExtents), [&](const TExtent& e) { return e.Id == id; });
+        const auto stated = std::find_if(std::begin(StatedExtents), std::end(StatedExtents),
+                                         [&](const TExtent& e) { return e.Id == id; });
         if (stated != std::end(StatedExtents))
             ExpectRect(b, stated->X0, stated->Y0, stated->X1 - stated->X0, stated->Y1 - stated->Y0, stated->Tol);
         else
@@ -297,7 +291,6 @@ TEST(PictorialCatalogue, BuildingTwiceAndAlterValuesChangeNothing)
             EXPECT_TRUE(after[i] == pb[i]) << "point " << i;
     }
 }
-
 
 // ---------------------------------------------------------------- drawn outlines
 
@@ -583,21 +576,35 @@ TEST(PictorialCatalogue, SnowflakesTouchTheSidesWhereTheyShould)
         return v;
     };
     const auto has = [](const std::vector<TGPPointF>& V, float X, float Y) {
-        return std::any_of(V.begin(), V.end(), [&](const TGPPointF& p) {
-            return std::abs(p.X - X) < 1e-6f && std::abs(p.Y - Y) < 1e-6f;
-        });
+        return std::any_of(V.begin(), V.end(),
+                           [&](const TGPPointF& p) { return std::abs(p.X - X) < 1e-6f && std::abs(p.Y - Y) < 1e-6f; });
     };
     const std::vector<TGPPointF> one = vertices(esfSchneeflocke1);
     for (const auto& [x, y] : std::vector<std::pair<float, float>>{
-             {0.472f, 0.543f}, {0.444f, 0.5f}, {0.472f, 0.457f}, {0.528f, 0.457f}, {0.556f, 0.5f}, {0.528f, 0.543f},
-             {0.472f, 0}, {0.528f, 0}, {0.028f, 0.772f}, {0, 0.728f}, {0, 0.272f}, {0.028f, 0.228f},
-             {0.972f, 0.228f}, {1, 0.272f}, {1, 0.728f}, {0.972f, 0.772f}, {0, 0.429f}, {0, 0.571f}, {1, 0.429f}, {1, 0.571f}})
+             {0.472f, 0.543f}, {0.444f, 0.5f},   {0.472f, 0.457f}, {0.528f, 0.457f}, {0.556f, 0.5f},
+             {0.528f, 0.543f}, {0.472f, 0},      {0.528f, 0},      {0.028f, 0.772f}, {0, 0.728f},
+             {0, 0.272f},      {0.028f, 0.228f}, {0.972f, 0.228f}, {1, 0.272f},      {1, 0.728f},
+             {0.972f, 0.772f}, {0, 0.429f},      {0, 0.571f},      {1, 0.429f},      {1, 0.571f}})
         EXPECT_TRUE(has(one, x, y)) << "snowflake 1 at " << x << "," << y;
     const std::vector<TGPPointF> two = vertices(esfSchneeflocke2);
-    for (const auto& [x, y] : std::vector<std::pair<float, float>>{
-             {0.602f, 0.566f}, {0.501f, 0.625f}, {0.399f, 0.566f}, {0.402f, 0.445f}, {0.501f, 0.382f}, {0.6f, 0.445f},
-             {0.911f, 0.505f}, {0.703f, 0.867f}, {0.295f, 0.874f}, {0.088f, 0.505f}, {0.29f, 0.126f}, {0.706f, 0.133f},
-             {1, 0.413f}, {1, 0.597f}, {0, 0.413f}, {0, 0.597f}, {0.323f, 0}, {0.327f, 1}})
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0.602f, 0.566f},
+                                                                   {0.501f, 0.625f},
+                                                                   {0.399f, 0.566f},
+                                                                   {0.402f, 0.445f},
+                                                                   {0.501f, 0.382f},
+                                                                   {0.6f, 0.445f},
+                                                                   {0.911f, 0.505f},
+                                                                   {0.703f, 0.867f},
+                                                                   {0.295f, 0.874f},
+                                                                   {0.088f, 0.505f},
+                                                                   {0.29f, 0.126f},
+                                                                   {0.706f, 0.133f},
+                                                                   {1, 0.413f},
+                                                                   {1, 0.597f},
+                                                                   {0, 0.413f},
+                                                                   {0, 0.597f},
+                                                                   {0.323f, 0},
+                                                                   {0.327f, 1}})
         EXPECT_TRUE(has(two, x, y)) << "snowflake 2 at " << x << "," << y;
     // The fourth: the tip lines on the top and bottom sides, and the side arms' cubic ends on the sides.
     const auto four = Build(esfSchneeflocke4);
@@ -617,7 +624,6 @@ TEST(PictorialCatalogue, SnowflakesTouchTheSidesWhereTheyShould)
         EXPECT_EQ(four->Part(k)->Pe().X, 0.539f) << k;
     }
 }
-
 
 // ---------------------------------------------------------------- turned and mirrored members
 
@@ -663,10 +669,10 @@ TEST(PictorialCatalogue, MembersAreTheImagesOfTheirBases)
 
     // Points the descriptions state for the members themselves.
     const std::pair<int32_t, TGPPointF> stated[] = {
-        {168, {0.499f, 0.165f}}, {168, {0.712f, 1}},   {168, {0, 0.256f}},     {172, {1, 0.5f}},
-        {172, {0.058f, 0.5f}},   {173, {0.5f, 1}},     {173, {0.5f, 0.058f}},  {174, {0, 0.5f}},
-        {174, {0.942f, 0.5f}},   {217, {0.696f, 0}},   {227, {0.999f, 1}},     {259, {0.466f, 0}},
-        {259, {0.391f, 0.071f}}, {178, {0, 0.5f}},     {213, {0.409f, 1}},     {232, {0.933f, 0.5f}},
+        {168, {0.499f, 0.165f}}, {168, {0.712f, 1}}, {168, {0, 0.256f}},    {172, {1, 0.5f}},
+        {172, {0.058f, 0.5f}},   {173, {0.5f, 1}},   {173, {0.5f, 0.058f}}, {174, {0, 0.5f}},
+        {174, {0.942f, 0.5f}},   {217, {0.696f, 0}}, {227, {0.999f, 1}},    {259, {0.466f, 0}},
+        {259, {0.391f, 0.071f}}, {178, {0, 0.5f}},   {213, {0.409f, 1}},    {232, {0.933f, 0.5f}},
     };
     for (const auto& [id, p] : stated)
         EXPECT_TRUE(HasVertex(*Build(id), p.X, p.Y)) << id << " at " << p.X << "," << p.Y;
@@ -825,7 +831,6 @@ TEST(PictorialCatalogue, TextInTheFourPointedDiamondStandsUpright)
     EXPECT_LT(ul.Y, ll.Y);
 }
 
-
 TEST(PictorialCatalogue, ShortPartsStaySound)
 {
     // The cancel mark's ends are closed by curves about 0.022 long.
@@ -853,7 +858,6 @@ TEST(PictorialCatalogue, ShortPartsStaySound)
     }
 }
 
-
 // The direction in which part Index leaves its start (Leaving) or arrives at its end.
 TGPPointF Direction(const TGPExtPolygon& O, int32_t Index, bool Leaving)
 {
@@ -867,9 +871,9 @@ TEST(PictorialCatalogue, DrawnCornersAreSharp)
 {
     // (shape, part): the outline turns at the end of the part by more than 10 degrees.
     const std::pair<int32_t, int32_t> corners[] = {
-        {159, 5}, {159, 32}, {160, 4}, {160, 13}, {160, 25}, {166, 4}, {166, 15}, {200, 3}, {200, 15}, {200, 24},
-        {218, 10}, {218, 12}, {218, 14}, {218, 32}, {218, 34}, {222, 8}, {222, 33}, {222, 49}, {260, 0}, {260, 3},
-        {260, 4}, {260, 7},
+        {159, 5},  {159, 32}, {160, 4},  {160, 13}, {160, 25}, {166, 4},  {166, 15}, {200, 3},
+        {200, 15}, {200, 24}, {218, 10}, {218, 12}, {218, 14}, {218, 32}, {218, 34}, {222, 8},
+        {222, 33}, {222, 49}, {260, 0},  {260, 3},  {260, 4},  {260, 7},
     };
     for (const auto& [id, k] : corners) {
         const auto o = Build(id);

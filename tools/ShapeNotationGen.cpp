@@ -15,6 +15,19 @@
 // Every mistake a file can hold is refused with its file and line: an outline that does not end at
 // its start, an index of a part that does not exist, a list that the deform kind does not use, an
 // identifier outside 1 to 438 or given twice.
+//
+// Drawn outlines: D x,y is a 4-point part whose control points the generator places by one rule. The
+// tangent at each end runs from the neighbouring point before to the one after (D alone), or along the
+// horizontal (Dh) or vertical (Dv) through the end point the letter stands before; Dc marks a corner,
+// where the tangent runs along the part's own chord. Ends shared with L, S, B or C parts count as
+// corners. Each control point lies a third of the chord from its end, kept inside the unit square and
+// rounded to three decimals.
+//
+// Family members: an outline "= T N [reversed] [shift s]" is the transform T (r90, r180, r270, mx, my,
+// md, ma) of shape N: its part k is the image of part (k + s) mod n of N, or with reversed the image of
+// part (s - k) mod n run backwards. Each coordinate is 1 - c or c of a literal of N, written exactly.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,10 +51,18 @@ struct Point {
 };
 
 struct PartEntry {
-    char Kind; // L S B C
+    char Kind; // L S B C, or D for a drawn part until its control points are placed
     Point Start;
     std::vector<Point> Controls;
     Point End;
+    char EndMark = 0; // for D: 0 smooth, h, v or c at the end point
+};
+
+struct TransformRef {
+    std::string T;
+    int Base = 0;
+    bool Reversed = false;
+    int Shift = 0;
 };
 
 struct Shape {
@@ -52,6 +73,8 @@ struct Shape {
     std::vector<int> Lists[4];
     std::string Area;
     std::string Where;
+    bool IsTransform = false;
+    TransformRef Ref;
 };
 
 [[noreturn]] void Fail(const std::string& Where, const std::string& What)
@@ -131,6 +154,152 @@ bool SamePoint(const Point& A, const Point& B)
     return same(A.X, B.X) && same(A.Y, B.Y);
 }
 
+double Num(const std::string& Where, const Coord& C)
+{
+    if (C.Value)
+        Fail(Where, "a drawn or transformed outline takes literal coordinates only: " + C.Text);
+    return std::strtod(C.Text.c_str(), nullptr);
+}
+
+std::string Decimal(double V)
+{
+    if (std::abs(V) < 5e-13)
+        V = 0;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.12g", V);
+    return buf;
+}
+
+Coord Literal(double V) { return Coord{Decimal(V), 0, false}; }
+
+// The control points of the drawn parts (D), from the neighbouring end points and the marks.
+void PlaceDrawnControls(const std::string& Where, std::vector<PartEntry>& Parts)
+{
+    const size_t n = Parts.size();
+    // The mark at the end of part i, which is the start of part i + 1; other kinds make a corner.
+    const auto markAt = [&](size_t i) -> char { return Parts[i].Kind == 'D' ? Parts[i].EndMark : 'c'; };
+    struct V {
+        double X, Y;
+    };
+    const auto pt = [&](const Point& P) { return V{Num(Where, P.X), Num(Where, P.Y)}; };
+    // The unit tangent at the end point of part i (the join of parts i and i + 1), pointing along the
+    // outline; Chord is the part's own chord direction for a corner.
+    const auto tangent = [&](size_t i, V Chord) -> V {
+        const char mark = markAt(i);
+        const V before = pt(Parts[i].Start), after = pt(Parts[(i + 1) % n].End);
+        V d{after.X - before.X, after.Y - before.Y};
+        if (mark == 'c')
+            d = Chord;
+        else if (mark == 'h')
+            d = V{d.X >= 0 ? 1.0 : -1.0, 0};
+        else if (mark == 'v')
+            d = V{0, d.Y >= 0 ? 1.0 : -1.0};
+        const double len = std::hypot(d.X, d.Y);
+        return len > 0 ? V{d.X / len, d.Y / len} : V{0, 0};
+    };
+    const auto inside = [](double C) { return std::min(1.0, std::max(0.0, C)); };
+    for (size_t k = 0; k < n; ++k) {
+        PartEntry& p = Parts[k];
+        if (p.Kind != 'D')
+            continue;
+        const V a = pt(p.Start), b = pt(p.End);
+        const V chord{b.X - a.X, b.Y - a.Y};
+        const double third = std::hypot(chord.X, chord.Y) / 3;
+        const V ta = tangent((k + n - 1) % n, chord), tb = tangent(k, chord);
+        // Drawn points keep three decimals, like the written ones.
+        const auto at = [&](double C) { return Literal(std::round(inside(C) * 1000) / 1000); };
+        p.Controls = {Point{at(a.X + ta.X * third), at(a.Y + ta.Y * third)},
+                      Point{at(b.X - tb.X * third), at(b.Y - tb.Y * third)}};
+    }
+    // Only now, so that every tangent above saw the drawn parts as drawn.
+    for (PartEntry& p : Parts)
+        if (p.Kind == 'D')
+            p.Kind = 'C';
+}
+
+// The image of a literal point under a transform of the unit square, each coordinate c or 1 - c.
+Point TransformPoint(const std::string& Where, const std::string& T, const Point& P)
+{
+    const Coord& x = P.X;
+    const Coord& y = P.Y;
+    const auto flip = [&](const Coord& C) { return Literal(1 - Num(Where, C)); };
+    const auto same = [&](const Coord& C) { return Literal(Num(Where, C)); };
+    if (T == "r90")
+        return Point{flip(y), same(x)};
+    if (T == "r180")
+        return Point{flip(x), flip(y)};
+    if (T == "r270")
+        return Point{same(y), flip(x)};
+    if (T == "mx")
+        return Point{flip(x), same(y)};
+    if (T == "my")
+        return Point{same(x), flip(y)};
+    if (T == "md")
+        return Point{same(y), same(x)};
+    if (T == "ma")
+        return Point{flip(y), flip(x)};
+    Fail(Where, "unknown transform " + T);
+}
+
+TransformRef ParseTransform(const std::string& Where, const std::string& S)
+{
+    std::istringstream in(S);
+    std::string eq;
+    TransformRef r;
+    in >> eq >> r.T >> r.Base;
+    if (eq != "=" || !in)
+        Fail(Where, "a member reads = T N [reversed] [shift s]");
+    for (std::string w; in >> w;) {
+        if (w == "reversed")
+            r.Reversed = true;
+        else if (w == "shift" && (in >> r.Shift))
+            continue;
+        else
+            Fail(Where, "a member reads = T N [reversed] [shift s]");
+    }
+    return r;
+}
+
+// The parts of a member from those of its base, which is resolved first.
+void ResolveMember(std::vector<Shape>& Shapes, size_t Index, std::set<int>& Busy)
+{
+    Shape& s = Shapes[Index];
+    if (!s.IsTransform)
+        return;
+    if (!Busy.insert(s.Id).second)
+        Fail(s.Where, "the members name each other in a circle");
+    size_t base = Shapes.size();
+    for (size_t i = 0; i < Shapes.size(); ++i)
+        if (Shapes[i].Id == s.Ref.Base)
+            base = i;
+    if (base == Shapes.size())
+        Fail(s.Where, "the base shape " + std::to_string(s.Ref.Base) + " is in no outline file");
+    ResolveMember(Shapes, base, Busy);
+    const std::vector<PartEntry>& from = Shapes[base].Parts;
+    const int n = int(from.size());
+    std::vector<PartEntry> parts;
+    for (int k = 0; k < n; ++k) {
+        const int at = s.Ref.Reversed ? ((s.Ref.Shift - k) % n + n) % n : ((k + s.Ref.Shift) % n + n) % n;
+        const PartEntry& b = from[size_t(at)];
+        PartEntry p;
+        p.Kind = b.Kind;
+        p.Start = TransformPoint(s.Where, s.Ref.T, s.Ref.Reversed ? b.End : b.Start);
+        p.End = TransformPoint(s.Where, s.Ref.T, s.Ref.Reversed ? b.Start : b.End);
+        for (const Point& c : b.Controls)
+            p.Controls.push_back(TransformPoint(s.Where, s.Ref.T, c));
+        if (s.Ref.Reversed)
+            std::reverse(p.Controls.begin(), p.Controls.end());
+        parts.push_back(p);
+    }
+    s.Parts = parts;
+    s.IsTransform = false;
+    // The lists are checked against the part count now that it is known.
+    for (int e = 0; e < 4; ++e)
+        for (int k : s.Lists[e])
+            if (k < 0 || k >= n)
+                Fail(s.Where, "an edge list names part " + std::to_string(k) + ", which does not exist");
+}
+
 std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string& S)
 {
     std::istringstream in(S);
@@ -168,6 +337,9 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
             p.Kind = 'C';
             p.Controls.push_back(next());
             p.Controls.push_back(next());
+        } else if (op == "D" || op == "Dh" || op == "Dv" || op == "Dc") {
+            p.Kind = 'D';
+            p.EndMark = op.size() > 1 ? op[1] : 0;
         } else {
             Fail(Where, "unknown token " + op);
         }
@@ -179,6 +351,7 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
         Fail(Where, "the outline has no part");
     if (!SamePoint(parts.back().End, first))
         Fail(Where, "the outline does not end at its start");
+    PlaceDrawnControls(Where, parts);
     return parts;
 }
 
@@ -289,14 +462,19 @@ Shape ParseLine(const std::string& Where, const std::string& Line)
     std::istringstream head(f[0]);
     if (!(head >> s.Id >> s.Enum) || s.Id < 1 || s.Id > 438)
         Fail(Where, "the line does not start with an identifier from 1 to 438 and a name");
-    s.Parts = ParseOutline(Where, f[1]);
+    if (Trim(f[1]).rfind("=", 0) == 0) {
+        s.IsTransform = true;
+        s.Ref = ParseTransform(Where, Trim(f[1]));
+    } else {
+        s.Parts = ParseOutline(Where, f[1]);
+    }
     s.Deform = Trim(f[2]);
     if (s.Deform != "none" && s.Deform != "horz" && s.Deform != "vert" && s.Deform != "both")
         Fail(Where, "unknown deform kind " + s.Deform);
     for (int e = 0; e < 4; ++e) {
         s.Lists[e] = ParseList(Where, f[3 + e]);
         for (int k : s.Lists[e])
-            if (k < 0 || k >= int(s.Parts.size()))
+            if (!s.IsTransform && (k < 0 || k >= int(s.Parts.size())))
                 Fail(Where, "an edge list names part " + std::to_string(k) + ", which does not exist");
     }
     // The lists a deform kind uses: top and bottom with horz, right and left with vert, all with both.
@@ -338,6 +516,10 @@ int main(int argc, char** argv)
                 Fail(s.Where, "identifier " + std::to_string(s.Id) + " is given twice");
             shapes.push_back(s);
         }
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        std::set<int> busy;
+        ResolveMember(shapes, i, busy);
     }
     std::ostringstream out;
     out << "// Written by shape_notation_gen from the outline files of shapes/catalogue. Do not edit.\n"

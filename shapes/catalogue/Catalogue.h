@@ -1,5 +1,6 @@
-// The catalogue of the geometric shapes 1 to 158. Most outlines are written in the outline files
-// beside this header (*.shapes, one per family); the build turns them into builders
+// The catalogue of the single-outline shapes: the geometric 1 to 158 and the pictorial 159 to 271
+// and 438. Most outlines are written in the outline files beside this header (*.shapes, one per
+// family); the build turns them into builders
 // (tools/ShapeNotationGen.cpp). The shapes that the engine's makers generate, and those whose text
 // area is computed, have hand-written builders, one source per family. Every builder registers
 // itself in the engine's builder table when the library loads.
@@ -22,3 +23,4 @@ bool TaperBuildersRegistered();
 bool SemicircleBuildersRegistered();
 bool StarBuildersRegistered();
 bool SpikeBuildersRegistered();
+bool PictorialBuildersRegistered();

@@ -6,6 +6,7 @@
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
+#include "fields/graphic/FeldMengenText.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
@@ -29,6 +30,7 @@ void RegisterFieldKinds()
     RegisterFeldBild();
     RegisterFeldForm();
     RegisterFeldShape();
+    RegisterFeldMengenText();
     // The panel names the diagonal stripe where a text option does not apply to it.
     FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
         const auto* form = dynamic_cast<const TFeldForm*>(Feld);

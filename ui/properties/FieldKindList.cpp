@@ -7,6 +7,7 @@
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
+#include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldVarText.h"
@@ -29,6 +30,7 @@ void RegisterFieldKinds()
     RegisterFeldBild();
     RegisterFeldForm();
     RegisterFeldShape();
+    RegisterFeldNWKTabelle();
     // The panel names the diagonal stripe where a text option does not apply to it.
     FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
         const auto* form = dynamic_cast<const TFeldForm*>(Feld);

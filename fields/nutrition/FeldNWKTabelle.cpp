@@ -1,6 +1,8 @@
 #include "fields/nutrition/FeldNWKTabelle.h"
 
 #include "document/fields/FieldKinds.h"
+#include "document/fields/Felder.h"
+#include "fields/nutrition/ui/FrmNWKInfo.h"
 #include "fields/graphic/frames/RahmenForm.h"
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "fills/Fuellungen.h"
@@ -656,7 +658,26 @@ void TFeldNWKTabelle::_Read(TReader* Reader)
 
 void RegisterFeldNWKTabelle()
 {
-    DescribeFieldKind(ftNWKTabelle).ToolAction = QStringLiteral("AcFelderNWKTabelle");
+    TFieldKind& kind = DescribeFieldKind(ftNWKTabelle);
+    kind.ToolAction = QStringLiteral("AcFelderNWKTabelle");
+    // The nutrition data belongs to the document: after it was taken over every field shows it anew.
+    kind.Commands = {{QStringLiteral("MIVerwNWKInfos"), [] {
+                          if (!TFrmNWKInfo::Execute() || !GlobalFelderHook)
+                              return;
+                          if (TFelder* felder = GlobalFelderHook())
+                              for (int32_t i = 0; i < felder->Count(); ++i)
+                                  felder->GetItems(i)->UpdateValues();
+                      }}};
+    TFieldKindDialog fenster;
+    fenster.Name = QStringLiteral("FrmNWK_Info");
+    fenster.Build = [](TFelder*, QWidget*) {
+        TBuiltDialog built;
+        auto form = std::make_unique<TFrmNWKInfo>();
+        form->LoadInfos();
+        built.Window = std::move(form);
+        return built;
+    };
+    kind.CatalogueDialogs = {fenster};
     RegisterFeldKlasse(ftNWKTabelle,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldNWKTabelle(Bereich, Preview, X, Y);

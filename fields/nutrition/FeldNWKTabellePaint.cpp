@@ -272,16 +272,26 @@ void TFeldNWKTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& R)
                 h = text.Hoehe(zeile->Text, nb);
                 zeilenTexte.push_back({zeile->Text, TGPRectF{nx, top, nb, h}, StringAlignmentNear});
                 zeilenTexte.push_back({zeile->W100, TGPRectF{nx, top, nb, h}, StringAlignmentFar});
+            } else if (zeile->WertUmbr()) {
+                // The amount stands right of the label's block and wraps there.
+                h = text.Hoehe(zeile->Text, nb);
+                const float wb = std::min(text.Breite(zeile->Text), nb);
+                zeilenTexte.push_back({zeile->Text, TGPRectF{nx, top, nb, h}, StringAlignmentNear});
+                const float rest = std::max(nb - wb - 20.0f, 1.0f);
+                const float wh = text.Hoehe(zeile->W100, rest);
+                zeilenTexte.push_back({zeile->W100, TGPRectF{nx + nb - rest, top, rest, wh}, StringAlignmentFar});
+                h = std::max(h, wh);
             } else {
-                const float ww = std::min(text.Breite(zeile->W100), nb / 2);
+                // The label wraps 2 mm short of the amount, which stands on the label's last line.
+                const float ww = std::min(text.Breite(zeile->W100), nb);
                 const float lb = std::max(nb - ww - 20.0f, 1.0f);
                 h = text.Hoehe(zeile->Text, lb);
                 zeilenTexte.push_back({zeile->Text, TGPRectF{nx, top, lb, h}, StringAlignmentNear});
-                const float wh = text.Hoehe(zeile->W100, ww + 20.0f);
-                // The amount stands right of the label's block, or on the label's last line.
-                const float wy = zeile->WertUmbr() ? top : top + std::max(0.0f, h - wh);
-                zeilenTexte.push_back({zeile->W100, TGPRectF{nx, wy, nb, wh}, StringAlignmentFar});
-                h = std::max(h, wh);
+                const float zeilenHoehe = text.Hoehe(QStringLiteral("X"), nb);
+                const float wh = text.Hoehe(zeile->W100, nb);
+                zeilenTexte.push_back({zeile->W100, TGPRectF{nx, top + std::max(0.0f, h - zeilenHoehe), nb, wh},
+                                       StringAlignmentFar});
+                h = std::max(h, h - zeilenHoehe + wh);
             }
         } else {
             h = text.Hoehe(zeile->Text, nb);

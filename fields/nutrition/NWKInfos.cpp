@@ -337,6 +337,9 @@ TNWKInfos& NWKInfos()
     static const std::unique_ptr<TNWKInfos> infos = [] {
         auto made = std::make_unique<TNWKInfos>();
         made->UpdatePortAngabe();
+        // The package note as a read or cleared document has it, so that a layout looks the same before
+        // it was saved and after it was opened again.
+        made->UpdatePortHinweis();
         made->UpdateAnzeigen();
         made->UpdateAngaben();
         return made;

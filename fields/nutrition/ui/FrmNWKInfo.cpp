@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace {
 
 enum { mrYesResult = 6, mrNoResult = 7 };
@@ -30,6 +32,10 @@ template <class T> T* Benannt(T* Widget, const char* Name, const QString& Text =
     Widget->setObjectName(QString::fromLatin1(Name));
     if (!Text.isEmpty())
         Widget->setAccessibleName(Text);
+    // A number input is typed into through its edit, which carries the name for the user's tools.
+    if constexpr (std::is_base_of_v<TCustomInput, T>)
+        if (!Text.isEmpty())
+            Widget->Edit()->setAccessibleName(Text);
     return Widget;
 }
 

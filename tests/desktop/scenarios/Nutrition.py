@@ -1,7 +1,7 @@
 """The nutrition declaration as a person makes it: "Nährwertkennzeichnung ..." opens the entry window, where
 the grid and the amount input set energy to 1000 kJ and fat to 12,5 g; "Verwerfen" after the change asks
 first and "Ja" brings the data back, so the window opened again shows 0 kJ. Entered again and taken over
-with "Übernehmen", the tool "Neue NWK-Tabelle" drags a table that shows the data. Printed through
+with "Übernehmen", the tools "Neue NWK-Tabelle" and "Neue NWK-Tönnchen" drag a table and icons that show the data. Printed through
 "PDF-Datei", the PDF holds "1000 kJ / 238 kcal" in the energy row and "13 g" in the fat row; saved, opened
 again and saved once more, the layout file (with the nutrition data) is byte for byte the same."""
 import os
@@ -70,6 +70,15 @@ def table_drawn(s):
     desktop.screen_changes("drawn-table", area, before, "the nutrition table on the label")
 
 
+def icons_drawn(s):
+    # The icons go over the lower right part of the label, beside the table's first rows.
+    click(find(main_window(s), None, "Neue NWK-Tönnchen"))
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("before-icons", area)
+    drag(*page_point(s, 36, 20), *page_point(s, 69, 36))
+    desktop.screen_changes("drawn-icons", area, before, "the nutrition icons on the label")
+
+
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
     d = desktop.choose_pdf_file(s, PDF)
@@ -100,6 +109,12 @@ def rows_in_pdf(s):
     row = joined(w for w in words if abs((w[3] + w[5]) / 2 - (fat[3] + fat[5]) / 2) < 1)
     if not row.startswith("Fett 13 g"):
         raise StepFailed("the fat row reads %r" % row)
+    # The icons print their per-100 text and their portion text above the barrels, on one line (the label's
+    # edge cuts the rest of the row of barrels).
+    per100 = first("100g:")
+    line = joined(w for w in words if abs(w[3] - per100[3]) < 1)
+    if "100g: Portion" not in line:
+        raise StepFailed("the icons' texts read %r" % line)
 
 
 def save_as(s, replace=False):
@@ -147,6 +162,7 @@ def body(s):
     s.step("energy and fat entered, then discarded after the question", data_entered_and_discarded)
     s.step("entered again and taken over", data_taken_over)
     s.step("\"Neue NWK-Tabelle\" drags a table", table_drawn)
+    s.step("\"Neue NWK-Tönnchen\" drags the icons", icons_drawn)
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF holds the energy and fat rows", rows_in_pdf)
     s.step("saved", saved)

@@ -130,8 +130,11 @@ TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelde
             }
             if (!Layout->_Read(&reader))
                 return llLeseFehler;
+            // A file older than the nutrition data has none: the previous document's must not carry over.
             if (Version >= 23)
                 NWKInfos().Read(&reader, Version);
+            else
+                NWKInfos().Clear();
             Felder->_Read(&reader);
             if (SubVersion >= 28)
                 Layout->ReadLayer(&reader);

@@ -62,7 +62,7 @@ void TFrmMain::AcDateiNeuExecute()
         ClearDocument();
         FDatei.AktLayoutName.clear();
         FDatei.AktLayoutPfad.clear();
-        if (NWKInfos().Menge100[0] > 0 &&
+        if (NWKInfos().Energie()->Menge100() > 0 &&
             Ask(this, QStringLiteral("Nährwertangaben weiter verwenden?"),
                 {QStringLiteral("Sollen die aktuellen Nährwertangaben auch für das"),
                  QStringLiteral("neue Etiketten-Layout weiter verwendet"), QStringLiteral("oder gelöscht werden? ")},

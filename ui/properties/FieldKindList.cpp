@@ -8,6 +8,8 @@
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/graphic/FeldShape.h"
+#include "fields/nutrition/FeldNWKTabelle.h"
+#include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldVarText.h"
@@ -31,6 +33,8 @@ void RegisterFieldKinds()
     RegisterFeldForm();
     RegisterFeldShape();
     RegisterFeldMengenText();
+    RegisterFeldNWKTabelle();
+    RegisterFeldNWKTonne();
     // The panel names the diagonal stripe where a text option does not apply to it.
     FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
         const auto* form = dynamic_cast<const TFeldForm*>(Feld);

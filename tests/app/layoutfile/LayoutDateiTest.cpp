@@ -9,6 +9,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/nutrition/NWKInfos.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "../../common/StreamBytes.h"
@@ -448,7 +449,10 @@ TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
         Meldungen.clear();
         const QString name = Pfad(QStringLiteral("V%1.tgl").arg(c.Version));
         Schreibe(name, AlteDatei(c.Version));
+        // The previous document's nutrition data must not carry over into a file that has none.
+        NWKInfos().Energie()->SetMenge100(500);
         ASSERT_TRUE(Datei->LoadLayout(name)) << c.Version << Meldungen.join(u'|').toStdString();
+        EXPECT_EQ(NWKInfos().Energie()->Menge100(), 0) << c.Version;
         EXPECT_EQ(Datei->GeladeneVersion, c.Version);
         EXPECT_FLOAT_EQ(Layout->EtikettenBlatt()->Etikett1()->RandLinks(), 77) << c.Version;
         EXPECT_FLOAT_EQ(Layout->Unbedruckbar(), c.Unbedruckbar) << c.Version;

@@ -369,9 +369,14 @@ void TFelder::_Read(TReader* Reader)
         ProgressStep();
         std::unique_ptr<TFeldBasis> feld = readFeld(Reader->ReadInteger());
         TFeldBasis* added = feld.release();
-        AddRead(added);
-        if (sub < 20)
+        // A field converted from an old text takes the text field's place in the list.
+        if (sub < 20) {
+            TFeldBasis* read = added;
             ConvertOldText(added);
+            if (added != read)
+                delete read;
+        }
+        AddRead(added);
         if (sub < 28 && global)
             global->AddToLayer(added);
     }

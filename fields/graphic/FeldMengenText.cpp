@@ -1,10 +1,13 @@
 #include "fields/graphic/FeldMengenText.h"
 
 #include "document/fields/FieldKinds.h"
+#include "document/fields/TGA_Felder.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfText.h"
+#include "fields/text/FeldTextBasis.h"
 #include "foundation/stream/ValueStream.h"
+#include "text/effects/TextInfo.h"
 
 #include <cmath>
 
@@ -163,4 +166,11 @@ void RegisterFeldMengenText()
                                       [](const TFeldBasis* S) { return new TFeldMengenText(S); },
                                       [](const TFeldBasis* S, float X, float Y) { return new TFeldMengenText(S, X, Y); },
                                       {}});
+    // A text field of an old layout whose text is an RTF document opens as a rich-text field.
+    ConvertOldTextHook = [](TFeldBasis* Feld) -> TFeldBasis* {
+        const auto* text = dynamic_cast<const TFeldTextBasis*>(Feld);
+        if (!text || !text->Text().startsWith(QLatin1String("{\\rtf")))
+            return nullptr;
+        return new TFeldMengenText(text, text->Text(), text->TextInfo()->AlignmentV());
+    };
 }

@@ -4,6 +4,9 @@
 #include "../../document/TestLayout.h"
 #include "app/ProgramParts.h"
 #include "document/fields/Felder.h"
+#include "document/fields/TGA_Felder.h"
+#include "fields/text/FeldTextBasis.h"
+#include "text/effects/TextInfo.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfText.h"
 #include "foundation/styles/LineInfo.h"
@@ -85,4 +88,44 @@ TEST(FeldMengenText, ProgramPartsRegisterItWithTheFieldFactory)
     EXPECT_TRUE(dynamic_cast<TFeldMengenText*>(feld.get()));
     std::unique_ptr<TFeldBasis> kopie(klasse->Copy(feld.get(), 5, 5));
     EXPECT_TRUE(dynamic_cast<TFeldMengenText*>(kopie.get()));
+}
+
+// A text field of an old layout whose text is an RTF document becomes a rich-text field in its place.
+TEST(FeldMengenText, OldTextFieldsWithRtfBecomeRichTextFields)
+{
+    RegisterProgramParts();
+    TTestLayout Layout;
+    const TFeldKlasse* textKlasse = FindFeldKlasse(ftText);
+    ASSERT_TRUE(textKlasse);
+    std::unique_ptr<TFeldBasis> text(textKlasse->Create(Layout.Bereich(), nullptr, 30, 40));
+    auto* basis = dynamic_cast<TFeldTextBasis*>(text.get());
+    ASSERT_TRUE(basis);
+    basis->SetWidth(500);
+    basis->SetHeight(200);
+    basis->SetDoOuterFill(true);
+    basis->TextInfo()->SetAlignmentV(StringAlignmentFar);
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi Alt\\par}");
+    basis->SetText(rtf);
+
+    TTGAFelder felder(nullptr);
+    TFeldBasis* feld = text.get();
+    felder.ConvertOldText(feld);
+    ASSERT_NE(feld, text.get());
+    std::unique_ptr<TFeldBasis> neu(feld);
+    auto* mengen = dynamic_cast<TFeldMengenText*>(feld);
+    ASSERT_TRUE(mengen);
+    EXPECT_FLOAT_EQ(mengen->PosX(), 30);
+    EXPECT_FLOAT_EQ(mengen->PosY(), 40);
+    EXPECT_FLOAT_EQ(mengen->Width(), 500);
+    EXPECT_FLOAT_EQ(mengen->Height(), 200);
+    EXPECT_TRUE(mengen->DoOuterFill());
+    EXPECT_EQ(mengen->MengenText(), rtf);
+    EXPECT_EQ(mengen->AlignmentV(), StringAlignmentFar);
+    EXPECT_EQ(mengen->FeldType(), ftMengenText);
+
+    // Plain text stays a text field.
+    basis->SetText(QStringLiteral("Hallo"));
+    TFeldBasis* plain = text.get();
+    felder.ConvertOldText(plain);
+    EXPECT_EQ(plain, text.get());
 }

@@ -179,52 +179,82 @@ void ShrinkTop(TGPRectF& R, float H)
 }
 
 // The lines of a statement text within width W: breaks at blanks, after "-" and "/", at line feeds
-// and at the hyphenation marks, where the line gets a "-"; marks elsewhere vanish.
+// and at the hyphenation marks, where the line gets a "-"; marks elsewhere vanish. A line's width is
+// the sum of its pieces' widths (each piece measured once), checked by one measurement of the line.
 template <class Measure>
 QStringList BreakLines(const QString& Text, float W, const Measure& Width)
 {
     QStringList lines;
+    const QChar mark(GHSHyphenMark);
+    auto isBreak = [&](QChar C) { return C == u' ' || C == u'-' || C == u'/' || C == mark; };
     auto display = [&](const QString& P, qsizetype From, qsizetype To) {
-        // P[From, To] with the break character at To (To == size: to the end).
+        // P[From, To) and the break character at To (To == size: to the end).
         QString s = P.mid(From, To - From);
         if (To < P.size()) {
             const QChar b = P[To];
             if (b == u'-' || b == u'/')
                 s += b;
-            else if (b == QChar(GHSHyphenMark))
+            else if (b == mark)
                 s += u'-';
         }
-        s.remove(QChar(GHSHyphenMark));
+        s.remove(mark);
         return s;
     };
+    const float hyphen = Width(QStringLiteral("-"));
     for (const QString& para : Text.split(u'\n')) {
         const qsizetype len = para.size();
-        qsizetype pos = 0;
         if (len == 0) {
             lines << QString();
             continue;
         }
-        while (pos < len) {
-            qsizetype best = -1;
-            qsizetype first = -1;
-            for (qsizetype k = pos; k <= len; ++k) {
-                const bool brk = k == len || para[k] == u' ' || para[k] == u'-' || para[k] == u'/' ||
-                                 para[k] == QChar(GHSHyphenMark);
-                if (!brk || (k == pos && k < len && para[k] != u' '))
-                    continue;
-                if (first < 0)
-                    first = k;
-                if (Width(display(para, pos, k)) <= W)
-                    best = k;
-                else
-                    break;
+        // The break positions after each piece, and the width of each piece with its break character
+        // (a blank or mark counted by what it shows at a line end: nothing, or a hyphen).
+        std::vector<qsizetype> ends;
+        std::vector<float> widths;
+        std::vector<float> endExtra;
+        qsizetype from = 0;
+        for (qsizetype k = 0; k <= len; ++k) {
+            if (k < len && (!isBreak(para[k]) || k == from))
+                continue;
+            QString piece = para.mid(from, k - from);
+            piece.remove(mark);
+            float w = piece.isEmpty() ? 0 : Width(piece);
+            float extra = 0;
+            if (k < len) {
+                if (para[k] == u'-' || para[k] == u'/')
+                    w += Width(QString(para[k]));
+                else if (para[k] == mark)
+                    extra = hyphen;
             }
-            if (best < 0)
-                best = first;
-            lines << display(para, pos, best);
-            pos = best + 1;
+            ends.push_back(k);
+            widths.push_back(w);
+            endExtra.push_back(extra);
+            from = k + 1;
+        }
+        const float space = Width(QStringLiteral("a a")) - Width(QStringLiteral("aa"));
+        size_t i = 0;
+        qsizetype pos = 0;
+        while (i < ends.size()) {
+            float sum = 0;
+            size_t best = i;
+            for (size_t j = i; j < ends.size(); ++j) {
+                sum += widths[j];
+                if (j > i && para[ends[j - 1]] == u' ')
+                    sum += space;
+                if (j > i && sum + endExtra[j] > W)
+                    break;
+                best = j;
+            }
+            // One real measurement guards against the summed widths.
+            while (best > i && Width(display(para, pos, ends[best])) > W)
+                --best;
+            lines << display(para, pos, ends[best]);
+            pos = ends[best] + 1;
             while (pos < len && para[pos] == u' ')
                 ++pos;
+            i = best + 1;
+            while (i < ends.size() && ends[i] < pos)
+                ++i;
         }
     }
     return lines;

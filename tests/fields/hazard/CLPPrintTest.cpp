@@ -99,7 +99,7 @@ QString TextIn(const std::vector<TWort>& Words, double X, double Y, double W, do
             continue;
         if (out.endsWith(u'-') && out.size() > 1 && out[out.size() - 2].isLower() && w.Text[0].isLower())
             out.chop(1);
-        else if (!out.isEmpty())
+        else if (!out.isEmpty() && !out.endsWith(u'/'))
             out += u' ';
         out += w.Text;
     }

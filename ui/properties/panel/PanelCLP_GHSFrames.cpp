@@ -30,7 +30,7 @@ void ApplyTypeRule(TFieldProps& P, TFeldCLP_GHS* Feld)
         f->UpdateTyp();
     const bool split = Feld->Werte.Typ != cgtEinfach;
     TFieldPropGroups* list = P.List(plCLP_GHS);
-    for (const char* name : {"Texte", "H- und P-Sätze"})
+    for (const char* name : {"TFraGHSTexte", "TFraGHSSaetze"})
         if (const int32_t i = list->IndexOfName(QString::fromUtf8(name)); i >= 0)
             list->Items(i)->SetEnabled(split);
 }

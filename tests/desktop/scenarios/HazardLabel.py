@@ -7,6 +7,7 @@ layout printed through "PDF-Datei" shows the expanded statements inside the labe
 field again. A second label in the simple layout shows "Texte" and "H- und P-Sätze" disabled in the panel."""
 import os
 import re
+import shutil
 
 from desktop import (Scenario, StepFailed, click, click_at, drag, extents, find, find_all, gone, key, type_text,
                      wait_until, window)
@@ -15,6 +16,8 @@ from desktop import BUTTON, main_window, new_layout, page_point, start_program
 
 DIALOG = "Eigenschaften des GHS-CLP-Feldes:"
 PDF = desktop.made(os.path.join(desktop.WORK, "gefahrstoff.pdf"))
+LAYOUT = desktop.made(os.path.join(desktop.WORK, "gefahrstoff.tgl"))
+FIRST_SAVE = desktop.made(os.path.join(desktop.WORK, "gefahrstoff-first.tgl"))
 SIX = ["Grundeinstellungen", "Piktogramme", "Piktogrammgröße", "Objektschatten", "Lage + Größe des Feldes",
        "Einrastpunkt"]
 EIGHT = SIX[:3] + ["Texte", "H- + P-Sätze"] + SIX[3:]
@@ -230,6 +233,44 @@ def printed(s):
             raise StepFailed("the printed label shows %r: %r" % (never, text))
 
 
+def save_dialog(s):
+    desktop.menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the save dialog has no name box")
+    click(max(boxes, key=lambda t: extents(t)[1]))
+    key("ctrl+a")
+    type_text(LAYOUT)
+    key("Return")
+
+
+def save_as(s):
+    save_dialog(s)
+    wait_until(lambda: os.path.exists(LAYOUT) and os.path.getsize(LAYOUT) > 0, "the layout file", 20)
+    desktop.file_written(LAYOUT)
+    shutil.copyfile(LAYOUT, FIRST_SAVE)
+
+
+def reopened_identical(s):
+    desktop.menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    start_program(s, "-file=" + LAYOUT)
+    wait_until(lambda: "gefahrstoff" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    before = os.path.getmtime(LAYOUT)
+    save_dialog(s)
+    desktop.answer_questions(s, ["Ja", "&Ja"], wait=1.5)
+    wait_until(lambda: os.path.getmtime(LAYOUT) != before, "the layout saved again", 20)
+    desktop.file_written(LAYOUT)
+    with open(FIRST_SAVE, "rb") as a, open(LAYOUT, "rb") as b:
+        first, second = a.read(), b.read()
+    if first != second:
+        at = next((i for i in range(min(len(first), len(second))) if first[i] != second[i]), None)
+        raise StepFailed("the layout saved after reopening differs (%d against %d bytes, first at %r)" %
+                         (len(first), len(second), at))
+
+
 def undone(s):
     click(main_window(s))
     key("ctrl+z")
@@ -255,8 +296,10 @@ def body(s):
     s.step("H225, P413 with 500 and 35, P220 empty through the picker; taken over", statements)
     s.step("the panel shows the eight hazard label groups", eight_groups)
     s.step("the label printed through \"PDF-Datei\" reads its statements", printed)
-    s.step("one undo removes the field", undone)
+    s.step("saved", save_as)
+    s.step("reopened and saved again, the layout file is byte-identical", reopened_identical)
     s.step("a simple layout disables \"Texte\" and \"H- und P-Sätze\" in the panel", simple_layout)
+    s.step("one undo removes the field", undone)
 
 
 Scenario().run(body)

@@ -38,6 +38,8 @@
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/TGAOptionen.h"
+#include "fields/hazard/FeldCLP_GHS.h"
+#include "fields/hazard/GHSSymbole.h"
 #include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/GPHatchInfo.h"
@@ -604,6 +606,33 @@ TSeeds ClipboardSeeds()
     return seeds;
 }
 
+// Hazard labels: a new one, and one in every layout with pictograms of both kinds and references.
+TSeeds HazardRecordSeeds()
+{
+    TSeeds seeds;
+    TFuzzDocument doc;
+    for (int32_t typ = 0; typ <= cgtAufteilungD; ++typ) {
+        auto* feld = new TFeldCLP_GHS(doc.Layout->LayoutEtikett1(), nullptr, 40, 40);
+        feld->SetWidth(600);
+        feld->SetHeight(400);
+        if (typ > 0) {
+            feld->Werte.Typ = TCLP_GHSTyp(typ);
+            feld->Werte.Signalwort = cgs_Gefahr;
+            feld->Werte.Produktname = QStringLiteral("Produkt");
+            feld->Werte.HSaetze = QStringLiteral("[H225] [H370|Leber]");
+            feld->Werte.PSaetze = QStringLiteral("[P413|500|35] [P220|]");
+            for (int32_t id : {2, 7, 1300})
+                feld->SelectSymbol(GlobalGHSSymbole().FindSymbol(id));
+        }
+        TTGAFelder one(nullptr);
+        one.Add(feld);
+        seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+        one.Remove(feld);
+        doc.Felder.Add(feld);
+    }
+    return seeds;
+}
+
 // Shapes with every part kind, a moved text rectangle, edge lists and several outlines.
 TSeeds ShapeRecordSeeds()
 {
@@ -1134,6 +1163,7 @@ int main(int argc, char** argv)
         {QStringLiteral("clipboard"), ClipboardSeeds},
         {QStringLiteral("colorset"), ColorSetSeeds},
         {QStringLiteral("shaperecord"), ShapeRecordSeeds},
+        {QStringLiteral("hazardrecord"), HazardRecordSeeds},
         {QStringLiteral("mask"), MaskSeeds},
         {QStringLiteral("numberdateformat"), NumberDateSeeds},
         {QStringLiteral("mergedata"), MergeDataSeeds},

@@ -28,6 +28,7 @@ void RegisterFieldKinds()
     RegisterGrafikTextKind();
     RegisterStrichcodeKind();
     Register2DBarcodeKind();
+    RegisterCLP_GHSKind();
     RegisterFeldLinie();
     RegisterFeldBild();
     RegisterFeldForm();

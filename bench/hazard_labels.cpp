@@ -1,0 +1,70 @@
+// Hazard labels. A sheet of 24 layout-B labels (3 × 8 of 70 × 37 mm on A4) painted at 300 dpi as
+// printing paints it, each with three pictograms and eight statement references with parameters:
+// target 80 ms or less. And the expansion of a megabyte of unclosed "[H" references, which must stay
+// linear: target 20 ms or less.
+#include "SheetFields.h"
+
+#include "../tests/document/TestLayout.h"
+
+#include "fields/hazard/FeldCLP_GHS.h"
+#include "fields/hazard/GHSSaetze.h"
+#include "fields/hazard/GHSSymbole.h"
+#include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/FontSetup.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+using namespace sheet;
+
+void HazardLabelSheet(benchmark::State& State)
+{
+    TTestLayout layout(1, EtiBreite, EtiHoehe);
+    TFeldCLP_GHS feld(layout.Bereich(), nullptr, 0, 0);
+    feld.SetWidth(EtiBreite);
+    feld.SetHeight(EtiHoehe);
+    TCLP_GHSWerte& w = feld.Werte;
+    w.Typ = cgtAufteilungB;
+    w.Signalwort = cgs_Gefahr;
+    w.Produktname = QStringLiteral("Brennspiritus");
+    w.Menge = QStringLiteral("1 l");
+    w.Firma = QStringLiteral("Muster GmbH, Hauptstraße 1, 12345 Musterstadt");
+    w.HSaetze = QStringLiteral("[H225] [H370|Leber] [H373|Nieren] [EUH208|Limonen]");
+    w.PSaetze = QStringLiteral("[P220|] [P413|500|35] [P411|30] [P501|der Sammelstelle]");
+    for (int32_t id : {2, 7, 8})
+        feld.SelectSymbol(GlobalGHSSymbole().FindSymbol(id));
+    for (TCLP_GHSFont f : {cfHS, cfPS})
+        feld.Font(f)->SetSize(5);
+    PaintSheet(State, {&feld});
+}
+BENCHMARK(HazardLabelSheet)->Unit(benchmark::kMillisecond);
+
+void ExpandUnclosedReferences(benchmark::State& State)
+{
+    QString text;
+    text.reserve(1 << 20);
+    while (text.size() < (1 << 20) / 2)
+        text += QStringLiteral("[H");
+    for (auto _ : State) {
+        const QString out = ExpandPhraseRefs(text);
+        if (out.size() != text.size())
+            State.SkipWithError("the text changed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(ExpandUnclosedReferences)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    RegisterProgramFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

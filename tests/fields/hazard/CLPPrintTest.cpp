@@ -1,0 +1,173 @@
+#include "fields/hazard/FeldCLP_GHS.h"
+
+#include "../../document/TestLayout.h"
+#include "document/layout/LayoutBasis.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fields/hazard/GHSSymbole.h"
+#include "platform/printing/Printer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A flammable liquid's label in one of the split layouts, 70 × 37 mm as on a sheet of 3 × 8 labels.
+std::unique_ptr<TFeldCLP_GHS> Etikett(TLayoutBereich* Bereich, TCLP_GHSTyp Typ, float X, float Y)
+{
+    auto feld = std::make_unique<TFeldCLP_GHS>(Bereich, nullptr, X, Y);
+    feld->SetWidth(700);
+    feld->SetHeight(370);
+    TCLP_GHSWerte& w = feld->Werte;
+    w.Typ = Typ;
+    w.Signalwort = cgs_Gefahr;
+    w.Produktname = QStringLiteral("Brennspiritus");
+    w.Menge = QStringLiteral("1 l");
+    w.Firma = QStringLiteral("Muster GmbH");
+    w.HSaetze = QStringLiteral("[H225]");
+    w.PSaetze = QStringLiteral("[P413|500|35] [P220|]");
+    for (int32_t id : {2, 7})
+        feld->SelectSymbol(GlobalGHSSymbole().FindSymbol(id));
+    for (TCLP_GHSFont f : {cfHS, cfPS})
+        feld->Font(f)->SetSize(6);
+    feld->Font(cfPN)->SetSize(9);
+    feld->Font(cfSW)->SetSize(8);
+    feld->Font(cfFi)->SetSize(6);
+    feld->Font(cfMe)->SetSize(7);
+    // Layout D stacks header, pictogram band, statements and footer: a narrower band leaves the
+    // statements their room.
+    if (Typ == cgtAufteilungD)
+        w.SymbAreaSize = 0.2f;
+    return feld;
+}
+
+void Print(const QString& File, const std::vector<std::unique_ptr<TFeldCLP_GHS>>& Felder)
+{
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(File);
+    printer.SetCanvasScaling(cscMM10);
+    AnsichtFlags.Printing = true;
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, false);
+        for (const auto& f : Felder)
+            f->Paint(&g);
+    }
+    printer.EndDoc();
+    AnsichtFlags = {};
+}
+
+struct TWort {
+    QString Text;
+    double X0, Y0, X1, Y1; // millimetres
+};
+
+std::vector<TWort> Words(const QString& Pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    std::vector<TWort> out;
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const auto m = re.match(line);
+        if (m.hasMatch()) {
+            const double k = 25.4 / 72;
+            QString t = m.captured(5);
+            t.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+            t.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            out.push_back({t, m.captured(1).toDouble() * k, m.captured(2).toDouble() * k, m.captured(3).toDouble() * k,
+                           m.captured(4).toDouble() * k});
+        }
+    }
+    return out;
+}
+
+// The text inside a rectangle in reading order, a word broken at a line end joined again.
+QString TextIn(const std::vector<TWort>& Words, double X, double Y, double W, double H)
+{
+    QString out;
+    for (const TWort& w : Words) {
+        const double cx = (w.X0 + w.X1) / 2, cy = (w.Y0 + w.Y1) / 2;
+        if (cx < X || cx > X + W || cy < Y || cy > Y + H)
+            continue;
+        if (out.endsWith(u'-') && out.size() > 1 && out[out.size() - 2].isLower() && w.Text[0].isLower())
+            out.chop(1);
+        else if (!out.isEmpty() && !out.endsWith(u'/'))
+            out += u' ';
+        out += w.Text;
+    }
+    return out;
+}
+
+// The image placements of a PDF and the distinct image objects behind them (masks not counted).
+void Images(const QString& Pdf, int& Placed, QSet<QString>& Objects)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    Placed = 0;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QStringList c = line.simplified().split(u' ');
+        if (c.size() > 11 && c[2] == u"image") {
+            ++Placed;
+            Objects.insert(c[10]);
+        }
+    }
+}
+
+} // namespace
+
+TEST(CLPPrint, FourLayoutsPrintTheExpandedStatementsInsideTheirLabels)
+{
+    TTestLayout layout;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("clp.pdf"));
+    std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
+    const TCLP_GHSTyp typen[] = {cgtAufteilungA, cgtAufteilungB, cgtAufteilungC, cgtAufteilungD};
+    for (int i = 0; i < 4; ++i)
+        felder.push_back(Etikett(layout.Bereich(), typen[i], 100 + (i % 2) * 800, 100 + (i / 2) * 450));
+    Print(file, felder);
+
+    const std::vector<TWort> words = Words(file);
+    for (int i = 0; i < 4; ++i) {
+        const QString text = TextIn(words, 10 + (i % 2) * 80, 10 + (i / 2) * 45, 70, 37);
+        const std::string was = text.toStdString();
+        for (const char* expected : {"Gefahr", "Brennspiritus", "Flüssigkeit und Dampf leicht entzündbar.",
+                                     "mehr als 500 kg bei Temperaturen nicht über 35 °C lagern.",
+                                     "Von Kleidung/brennbaren Materialien fernhalten/entfernt lagern."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << i << ": " << expected << " in " << was;
+        for (const char* never : {"[", "|", "¦", "%s", "???"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(never))) << i << ": " << never << " in " << was;
+    }
+    int placed = 0;
+    QSet<QString> objects;
+    Images(file, placed, objects);
+    EXPECT_EQ(placed, 8);
+    EXPECT_EQ(objects.size(), 2);
+}
+
+TEST(CLPPrint, ASheetOfTwentyFourLabelsEmbedsEachPictureOnce)
+{
+    TTestLayout layout;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("bogen.pdf"));
+    std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
+    for (int i = 0; i < 24; ++i)
+        felder.push_back(Etikett(layout.Bereich(), cgtAufteilungB, float(i % 3) * 700, float(i / 3) * 370));
+    Print(file, felder);
+    int placed = 0;
+    QSet<QString> objects;
+    Images(file, placed, objects);
+    EXPECT_EQ(placed, 48);
+    EXPECT_EQ(objects.size(), 2);
+    EXPECT_LT(QFileInfo(file).size(), 2 * 1024 * 1024);
+}

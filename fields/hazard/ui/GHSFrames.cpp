@@ -518,11 +518,11 @@ TFraGHSPikGroesse::TFraGHSPikGroesse(QWidget* Parent) : TFraGHSBase(Parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* anordnung = new QFormLayout;
-    CBAnordnung = NamedGHS(new QComboBox(this), QStringLiteral("Anordnung:"));
+    CBAnordnung = NamedGHS(new QComboBox(this), QStringLiteral("Anordung:"));
     CBAnordnung->addItems({QStringLiteral("Jedes Piktogramm einzeln"),
-                           QStringLiteral("Ab drei Piktogrammen: Piktogramme werden gekachelt"),
-                           QStringLiteral("Ab vier Piktogrammen: Piktogramme bilden ein Quadrat")});
-    anordnung->addRow(QStringLiteral("Anordnung:"), CBAnordnung);
+                           QStringLiteral("Ab drei Piktogramme: Piktogramme werden gekachelt"),
+                           QStringLiteral("Ab vier Piktogramme: Piktogramme bilden ein Quadrat")});
+    anordnung->addRow(QStringLiteral("Anordung:"), CBAnordnung);
     layout->addLayout(anordnung);
 
     auto* groesse = new QGroupBox(QStringLiteral("Piktogrammgröße:"), this);
@@ -558,8 +558,8 @@ TFraGHSPikGroesse::TFraGHSPikGroesse(QWidget* Parent) : TFraGHSBase(Parent)
     layout->addWidget(groesse);
 
     auto* abstand = new QHBoxLayout;
-    abstand->addWidget(new QLabel(QStringLiteral("Mindestabstand der Piktogramme zum Bereichsrand:"), this));
-    FISymbAbstand = Input(QStringLiteral("Mindestabstand der Piktogramme zum Bereichsrand:"), 0, 100, 0.1);
+    abstand->addWidget(new QLabel(QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), this));
+    FISymbAbstand = Input(QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), 0, 100, 0.1);
     abstand->addWidget(FISymbAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), this));
     layout->addLayout(abstand);

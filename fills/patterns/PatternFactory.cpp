@@ -3,6 +3,7 @@
 
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
@@ -25,6 +26,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptTiles: return new TPatternTiles(Reader);
     case ptVichy: return new TPatternVichy(Reader);
     case ptTartan: return new TPatternTartan(Reader);
+    case ptQuadrate: return new TPatternQuadrate(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
     default: break;

@@ -34,3 +34,13 @@ int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes)
         TReader::ReadError();
     return count;
 }
+
+int32_t ReadPatternCount64(TReader* Reader, int64_t ItemBytes)
+{
+    const int64_t count = Reader->ReadInt64();
+    if (count < 0 || count > INT32_MAX || count * ItemBytes > Reader->BytesLeft())
+        TReader::ReadError();
+    return int32_t(count);
+}
+
+ARGB ReadPatternColor(TReader* Reader) { return ARGB(uint32_t(Reader->ReadInt64())); }

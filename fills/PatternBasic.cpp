@@ -42,9 +42,13 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
-    if (ElementFill) {
-        // One fill through all outlines blends each pixel about once: a layer would only add a pass.
-        Draw(Graphics, OutRect, ElementFill);
+    if (ElementFill || PaintsInOnePass()) {
+        // One fill through all outlines, or one picture, blends each pixel about once: a layer would only
+        // add a pass.
+        if (ElementFill)
+            Draw(Graphics, OutRect, ElementFill);
+        else
+            Draw(Graphics, OutRect);
         return;
     }
     const TPremultipliedLayer layer(Graphics, OutRect);

@@ -75,6 +75,10 @@ public:
     // Type, then CanPatternFill for every type but ptNone; kinds add their values after it.
     virtual void Write(TWriter* Writer) const;
 
+    // Whether the plain drawing is one picture or texture laid over the area: it gains nothing from a
+    // premultiplied layer, which would only blend its half-covered pixels twice.
+    virtual bool PaintsInOnePass() const { return false; }
+
     // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills,
     // through a premultiplied layer where that is faster.
     void Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill);

@@ -3,6 +3,7 @@
 
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
 #include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
@@ -26,6 +27,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptTiles: return new TPatternTiles(Reader);
     case ptVichy: return new TPatternVichy(Reader);
     case ptTartan: return new TPatternTartan(Reader);
+    case ptKonfetti: return new TPatternKonfetti(Reader);
     case ptQuadrate: return new TPatternQuadrate(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);

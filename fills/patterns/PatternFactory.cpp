@@ -10,6 +10,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -24,6 +25,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptCircles: return new TPatternCircles(Reader);
     case ptRays: return new TPatternRays(Reader);
     case ptStripes: return new TPatternStripes(Reader);
+    case ptThreads: return new TPatternThreads(Reader);
     case ptTiles: return new TPatternTiles(Reader);
     case ptVichy: return new TPatternVichy(Reader);
     case ptTartan: return new TPatternTartan(Reader);

@@ -7,6 +7,7 @@
 #include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
@@ -31,6 +32,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptTartan: return new TPatternTartan(Reader);
     case ptKonfetti: return new TPatternKonfetti(Reader);
     case ptQuadrate: return new TPatternQuadrate(Reader);
+    case ptShapes: return new TPatternShapes(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
     default: break;

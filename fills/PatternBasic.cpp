@@ -20,8 +20,6 @@ TPatternBasic NoPatternInstance(ptNone, false);
 
 TPatternBasic* TPatternBasic::NoPattern = &NoPatternInstance;
 
-std::function<TPatternBasic*(TReader*, TPatternType)> LoadPatternHook;
-
 void FreePattern(TPatternBasic* Pattern)
 {
     if (Pattern != TPatternBasic::NoPattern)

@@ -59,7 +59,7 @@ public:
     void SetCanPatternFill(bool Value) { FCanPatternFill = Value; }
 
     // Reads a pattern record: the kind its type names, NoPattern for 0 and unknown types (nothing more
-    // is read). Kinds this program does not draw go through LoadPatternHook, else the read error.
+    // is read).
     static TPatternBasic* Load(TReader* Reader);
 
     // A new copy of the same kind; NoPattern clones to itself.
@@ -94,10 +94,6 @@ private:
 
 // Frees a pattern unless it is the shared NoPattern.
 void FreePattern(TPatternBasic* Pattern);
-
-// Reads the rest of a record of the kinds this program does not draw itself, after its type. Without it
-// such a record raises a read error.
-extern std::function<TPatternBasic*(TReader*, TPatternType)> LoadPatternHook;
 
 // One element repeated on a grid: OffsetX/OffsetY shift the grid, DeltaX/DeltaY are the gaps added
 // to the element's size, Stagger shifts every second row by one step and spaces a row's elements two

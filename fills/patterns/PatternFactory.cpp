@@ -11,6 +11,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
@@ -35,11 +36,7 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptShapes: return new TPatternShapes(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
-    default: break;
+    case ptTexturen: return new TPatternTexture(Reader);
+    default: return NoPattern;
     }
-    if (type < ptFlower || type > ptTexturen)
-        return NoPattern;
-    if (!LoadPatternHook)
-        throw EReadError(QStringLiteral("Füllmuster werden von dieser Programmversion nicht unterstützt!"));
-    return LoadPatternHook(Reader, static_cast<TPatternType>(type));
 }

@@ -164,7 +164,7 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
         // The seven kinds the stored layout holds, in the order of their type codes.
         std::vector<std::unique_ptr<TPatternBasic>> patterns;
         for (auto& p : EveryPatternKind())
-            if (p->PatternType() != ptTiles && p->PatternType() != ptVichy && p->PatternType() != ptTartan)
+            if (p->PatternType() <= ptStripes || p->PatternType() == ptRauten || p->PatternType() == ptXmasStar)
                 patterns.push_back(std::move(p));
         ASSERT_EQ(patterns.size(), 7u);
         // Rhomb stars: cubes would cover their background whole.

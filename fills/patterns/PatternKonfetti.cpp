@@ -9,6 +9,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,11 +277,29 @@ void TPatternKonfetti::DrawDots(TMyGraphics* Graphics, const TGPRectF& Area) con
         dot->Draw(Graphics, Area, &brush);
 }
 
+void TPatternKonfetti::PrintDots(TMyGraphics* Graphics, const TGPRectF& Area) const
+{
+    // A stroke of (almost) no length with round caps is a filled circle of the pen's width: on paper
+    // far smaller and quicker than an outline of four curves per dot. (A stroke of no length at all
+    // would be dropped as an empty outline.)
+    TGPPen pen(0xFF000000, 1);
+    pen.SetLineCap(LineCapRound, LineCapRound, DashCapRound);
+    for (const auto& dot : FBlaettchen) {
+        const float x = Area.X + Area.Width * dot->RelPosX();
+        const float y = Area.Y + Area.Height * dot->RelPosY();
+        if (!std::isfinite(x) || !std::isfinite(y) || !(dot->Size() > 0) || !std::isfinite(dot->Size()))
+            continue;
+        pen.SetColor(dot->Color());
+        pen.SetWidth(dot->Size());
+        Graphics->DrawLine(&pen, x, y, x + dot->Size() / 1000, y);
+    }
+}
+
 void TPatternKonfetti::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     const TGPRectF area = PlacementRect(OutRect);
     if (KonfettiPrinting && KonfettiPrinting()) {
-        DrawDots(Graphics, area);
+        PrintDots(Graphics, area);
         return;
     }
     // The area's extent in device pixels, at most MaxBitmapPixels.

@@ -130,6 +130,7 @@ private:
     ARGB NewColor() const;
     float NewSize() const;
     void DrawDots(TMyGraphics* Graphics, const TGPRectF& Area) const;
+    void PrintDots(TMyGraphics* Graphics, const TGPRectF& Area) const;
 
     std::vector<std::unique_ptr<TPatternKonfettiBlatt>> FBlaettchen;
     TBlendFillType FVerteilMuster = bfColor1;

@@ -21,7 +21,7 @@ class TGPTextureBrush;
 // The picture a new bitmap pattern shows, in the fill-pattern folder.
 inline constexpr const char* DefaultTextureName = "Faltenwurf hell.jpg";
 // Output pictures hold at most this many pixels; a larger tile size draws nothing.
-inline constexpr int64_t MaxTextureOutPixels = 64'000'000;
+inline constexpr int64_t MaxTextureOutPixels = 16'000'000;
 
 class TPatternTexture : public TPatternBasic {
 public:

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "drawing/gdiplus/GPExtPen.h"
+#include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/LineStyle.h"
+
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -49,5 +52,9 @@ void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPa
 int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes);
 // The same for a count stored as a 64-bit integer.
 int32_t ReadPatternCount64(TReader* Reader, int64_t ItemBytes);
+// The brightness mask the scatter patterns place their elements by: Width x Height pixels with the
+// gradient Fill from black to white (from white to black with Inverse), RGB32.
+QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inverse);
+
 // A colour stored through the 64-bit integer form, cut to 32 bits.
 ARGB ReadPatternColor(TReader* Reader);

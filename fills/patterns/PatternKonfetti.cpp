@@ -68,7 +68,9 @@ void TPatternKonfettiBlatt::Write(TWriter* Writer) const
 
 // ---------------------------------------------------------------- the confetti
 
-TPatternKonfetti::TPatternKonfetti() : TPatternBasic(ptKonfetti, false)
+TPatternKonfetti::TPatternKonfetti() : TPatternBasic(ptKonfetti, false) { MakeDefaultDots(); }
+
+void TPatternKonfetti::MakeDefaultDots()
 {
     SizesChanged();
     for (int32_t i = 0; i < 1000; ++i)
@@ -85,10 +87,7 @@ TPatternKonfetti::TPatternKonfetti(const TPatternBasic* Source) : TPatternBasic(
 {
     const auto* s = dynamic_cast<const TPatternKonfetti*>(Source);
     if (!s) {
-        SizesChanged();
-        for (int32_t i = 0; i < 1000; ++i)
-            FBlaettchen.push_back(std::make_unique<TPatternKonfettiBlatt>(NewColor(), FMinGroesse));
-        Verteilen();
+        MakeDefaultDots();
         return;
     }
     CopySettings(s);
@@ -238,15 +237,7 @@ void TPatternKonfetti::Verteilen()
     // The even spread needs no mask: every place is taken at the first try.
     QImage mask;
     if (FVerteilMuster != bfColor1) {
-        TGPBitmap bitmap(MaskSide, MaskSide, PixelFormat32bppARGB);
-        {
-            TMyGraphics g(&bitmap);
-            g.Clear(0xFF000000);
-            const bool whiteFirst = FVerteilInverse;
-            GPBlendFillRect(&g, TGPRectF{0, 0, float(MaskSide), float(MaskSide)}, whiteFirst ? 0xFFFFFFFF : 0xFF000000,
-                            whiteFirst ? 0xFF000000 : 0xFFFFFFFF, FVerteilMuster);
-        }
-        mask = bitmap.QtImage().convertToFormat(QImage::Format_RGB32);
+        mask = ScatterMask(MaskSide, MaskSide, FVerteilMuster, FVerteilInverse);
     }
     for (auto& dot : FBlaettchen) {
         int32_t x = 0;

@@ -127,6 +127,8 @@ private:
     void ChangeMaxGroesse(float Value);
     void ChangeVollstaendig(bool Value);
     void SizesChanged();
+    // 1000 dots of the least size, spread.
+    void MakeDefaultDots();
     ARGB NewColor() const;
     float NewSize() const;
     void DrawDots(TMyGraphics* Graphics, const TGPRectF& Area) const;

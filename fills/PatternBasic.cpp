@@ -91,14 +91,17 @@ int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& 
 {
     // A handful of elements however small the area.
     constexpr double Least = 64;
-    const int32_t parts = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t each = std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t parts = MaxPatternElements / each;
     if (!Graphics)
         return parts;
     const double pixels =
         std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
     if (!std::isfinite(pixels))
         return parts;
-    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) + Least));
+    // The parts, not the centres, count against the pixels: a star of a thousand rhombs costs as much
+    // as a thousand elements.
+    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) / each + Least));
 }
 
 int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,

@@ -134,7 +134,7 @@ public:
     int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
                      int32_t Limit = MaxPatternElements);
     // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
-    // ElementsPerPixel for each device pixel of OutRect (many more are too small to be seen, and a
+    // ElementsPerPixel parts for each device pixel of OutRect (many more are too small to be seen, and a
     // grid of dust-sized elements would only cost time).
     int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
     static constexpr double ElementsPerPixel = 4;

@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "document/sheets/EtikettenPool.h"
+#include "fills/patterns/PatternTexture.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/MyMemIniFile.h"
 #include "foundation/settings/ProgOptionen.h"
@@ -28,6 +29,10 @@ void InitProgramGlobals(const QString& ProgramFile, const QStringList& Params)
     InitBasics(ProgramFile, Params);
     InitZentral(ProgramFilesDir);
     QDir().mkpath(TextureFolder);
+    // The picture a new bitmap pattern shows is our own drapery, drawn where the shared files lack it.
+    const QString drapery = PatternFolder + QString::fromUtf8(DefaultTextureName);
+    if (!QFileInfo::exists(drapery))
+        WriteDefaultTexturePicture(drapery);
     InitProgOptionen();
     InitTGAOptionen();
     // One millimetre per arrow key unless the options say otherwise.

@@ -20,8 +20,6 @@ TPatternBasic NoPatternInstance(ptNone, false);
 
 TPatternBasic* TPatternBasic::NoPattern = &NoPatternInstance;
 
-std::function<TPatternBasic*(TReader*, TPatternType)> LoadPatternHook;
-
 void FreePattern(TPatternBasic* Pattern)
 {
     if (Pattern != TPatternBasic::NoPattern)
@@ -42,9 +40,13 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
-    if (ElementFill) {
-        // One fill through all outlines blends each pixel about once: a layer would only add a pass.
-        Draw(Graphics, OutRect, ElementFill);
+    if (ElementFill || PaintsInOnePass()) {
+        // One fill through all outlines, or one picture, blends each pixel about once: a layer would only
+        // add a pass.
+        if (ElementFill)
+            Draw(Graphics, OutRect, ElementFill);
+        else
+            Draw(Graphics, OutRect);
         return;
     }
     const TPremultipliedLayer layer(Graphics, OutRect);
@@ -89,14 +91,17 @@ int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& 
 {
     // A handful of elements however small the area.
     constexpr double Least = 64;
-    const int32_t parts = MaxPatternElements / std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t each = std::clamp(ElementParts(), 1, MaxElementParts);
+    const int32_t parts = MaxPatternElements / each;
     if (!Graphics)
         return parts;
     const double pixels =
         std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
     if (!std::isfinite(pixels))
         return parts;
-    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) + Least));
+    // The parts, not the centres, count against the pixels: a star of a thousand rhombs costs as much
+    // as a thousand elements.
+    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) / each + Least));
 }
 
 int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,

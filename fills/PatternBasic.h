@@ -59,7 +59,7 @@ public:
     void SetCanPatternFill(bool Value) { FCanPatternFill = Value; }
 
     // Reads a pattern record: the kind its type names, NoPattern for 0 and unknown types (nothing more
-    // is read). Kinds this program does not draw go through LoadPatternHook, else the read error.
+    // is read).
     static TPatternBasic* Load(TReader* Reader);
 
     // A new copy of the same kind; NoPattern clones to itself.
@@ -74,6 +74,10 @@ public:
     virtual void Draw(TMyGraphics*, const TGPRectF& /*OutRect*/, TFillBasic* /*ElementFill*/) {}
     // Type, then CanPatternFill for every type but ptNone; kinds add their values after it.
     virtual void Write(TWriter* Writer) const;
+
+    // Whether the plain drawing is one picture or texture laid over the area: it gains nothing from a
+    // premultiplied layer, which would only blend its half-covered pixels twice.
+    virtual bool PaintsInOnePass() const { return false; }
 
     // Draw under the pattern's lock; ElementFill nil paints the elements with their own fills,
     // through a premultiplied layer where that is faster.
@@ -90,10 +94,6 @@ private:
 
 // Frees a pattern unless it is the shared NoPattern.
 void FreePattern(TPatternBasic* Pattern);
-
-// Reads the rest of a record of the kinds this program does not draw itself, after its type. Without it
-// such a record raises a read error.
-extern std::function<TPatternBasic*(TReader*, TPatternType)> LoadPatternHook;
 
 // One element repeated on a grid: OffsetX/OffsetY shift the grid, DeltaX/DeltaY are the gaps added
 // to the element's size, Stagger shifts every second row by one step and spaces a row's elements two
@@ -134,7 +134,7 @@ public:
     int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
                      int32_t Limit = MaxPatternElements);
     // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
-    // ElementsPerPixel for each device pixel of OutRect (many more are too small to be seen, and a
+    // ElementsPerPixel parts for each device pixel of OutRect (many more are too small to be seen, and a
     // grid of dust-sized elements would only cost time).
     int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
     static constexpr double ElementsPerPixel = 4;

@@ -18,11 +18,16 @@
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/tiles/PatternTile.h"
@@ -322,6 +327,38 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
     }
     patterns.push_back(std::make_unique<TPatternVichy>());
     patterns.push_back(std::make_unique<TPatternTartan>());
+    // Small textures, so that each seed stays short; curved threads as well as straight ones.
+    for (bool bezier : {false, true}) {
+        auto threads = std::make_unique<TPatternThreads>();
+        threads->SetPatternSize(64);
+        threads->SetAnzahl(60);
+        threads->SetBezier(bezier);
+        threads->AddFarbe(0x80FF0000);
+        threads->CreateTexture();
+        patterns.push_back(std::move(threads));
+    }
+    auto konfetti = std::make_unique<TPatternKonfetti>();
+    konfetti->SetBlaettchenMenge(40);
+    konfetti->SetFarben(pkfAuswahl);
+    patterns.push_back(std::move(konfetti));
+    auto quadrate = std::make_unique<TPatternQuadrate>();
+    quadrate->SetReihen(4);
+    quadrate->SetSpalten(5);
+    quadrate->SetFarben(pqfVerlaufQ);
+    quadrate->SetDrehung(30);
+    patterns.push_back(std::move(quadrate));
+    patterns.push_back(std::make_unique<TPatternShapes>());
+    // A bitmap pattern with the bytes of a small PNG.
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("muster.png"));
+    QImage picture(6, 4, QImage::Format_ARGB32);
+    picture.fill(0xFF3080C0);
+    picture.save(png, "PNG");
+    auto texture = std::make_unique<TPatternTexture>();
+    texture->Load(png);
+    texture->SetTextFaerben(true);
+    texture->SetAngle(20);
+    patterns.push_back(std::move(texture));
     return patterns;
 }
 

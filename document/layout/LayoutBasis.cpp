@@ -3,6 +3,7 @@
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
+#include "fills/patterns/PatternKonfetti.h"
 #include "foundation/containers/ObjPool.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
@@ -13,6 +14,11 @@
 #include "ui/controls/ProgressLine.h"
 
 TAnsichtFlags AnsichtFlags;
+
+namespace {
+// Confetti print every dot while a print run is under way.
+const bool KonfettiPrintingSet = (KonfettiPrinting = [] { return AnsichtFlags.Printing; }, true);
+} // namespace
 TLayoutBereich* AktBereich = nullptr;
 std::function<QString()> CurrentPrinterNameHook;
 

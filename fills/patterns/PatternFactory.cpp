@@ -3,11 +3,16 @@
 
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -22,16 +27,16 @@ TPatternBasic* TPatternBasic::Load(TReader* Reader)
     case ptCircles: return new TPatternCircles(Reader);
     case ptRays: return new TPatternRays(Reader);
     case ptStripes: return new TPatternStripes(Reader);
+    case ptThreads: return new TPatternThreads(Reader);
     case ptTiles: return new TPatternTiles(Reader);
     case ptVichy: return new TPatternVichy(Reader);
     case ptTartan: return new TPatternTartan(Reader);
+    case ptKonfetti: return new TPatternKonfetti(Reader);
+    case ptQuadrate: return new TPatternQuadrate(Reader);
+    case ptShapes: return new TPatternShapes(Reader);
     case ptRauten: return new TPatternRauten(Reader);
     case ptXmasStar: return new TPatternXmasStar(Reader);
-    default: break;
+    case ptTexturen: return new TPatternTexture(Reader);
+    default: return NoPattern;
     }
-    if (type < ptFlower || type > ptTexturen)
-        return NoPattern;
-    if (!LoadPatternHook)
-        throw EReadError(QStringLiteral("Füllmuster werden von dieser Programmversion nicht unterstützt!"));
-    return LoadPatternHook(Reader, static_cast<TPatternType>(type));
 }

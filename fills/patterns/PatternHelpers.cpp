@@ -5,6 +5,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
 
 #include <vector>
 
@@ -33,4 +34,26 @@ int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes)
     if (count < 0 || int64_t(count) * ItemBytes > Reader->BytesLeft())
         TReader::ReadError();
     return count;
+}
+
+int32_t ReadPatternCount64(TReader* Reader, int64_t ItemBytes)
+{
+    const int64_t count = Reader->ReadInt64();
+    if (count < 0 || count > INT32_MAX || count * ItemBytes > Reader->BytesLeft())
+        TReader::ReadError();
+    return int32_t(count);
+}
+
+ARGB ReadPatternColor(TReader* Reader) { return ARGB(uint32_t(Reader->ReadInt64())); }
+
+QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inverse)
+{
+    TGPBitmap bitmap(Width, Height, PixelFormat32bppARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(0xFF000000);
+        GPBlendFillRect(&g, TGPRectF{0, 0, float(Width), float(Height)}, Inverse ? 0xFFFFFFFF : 0xFF000000,
+                        Inverse ? 0xFF000000 : 0xFFFFFFFF, Fill);
+    }
+    return bitmap.QtImage().convertToFormat(QImage::Format_RGB32);
 }

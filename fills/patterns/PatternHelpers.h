@@ -3,7 +3,10 @@
 #pragma once
 
 #include "drawing/gdiplus/GPExtPen.h"
+#include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/LineStyle.h"
+
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +29,17 @@ private:
     F FDone;
 };
 
+// Defines Class::SetName(Type Value): nothing when Value equals Field, else Field takes it and Then()
+// runs (the caches or the squares that depend on it are made anew).
+#define PATTERN_CHANGE_SETTER(Class, Name, Type, Field, Then)                                                          \
+    void Class::Set##Name(Type Value)                                                                                  \
+    {                                                                                                                  \
+        if (Value == Field)                                                                                            \
+            return;                                                                                                    \
+        Field = Value;                                                                                                 \
+        Then();                                                                                                        \
+    }
+
 // The pen of a used line style for the time of one paint; nil when the line is not drawn.
 std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line);
 
@@ -36,3 +50,11 @@ void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPa
 // A count read from a record, refused with the read error when negative or when the rest of the
 // stream cannot hold that many items of at least ItemBytes bytes.
 int32_t ReadPatternCount(TReader* Reader, int64_t ItemBytes);
+// The same for a count stored as a 64-bit integer.
+int32_t ReadPatternCount64(TReader* Reader, int64_t ItemBytes);
+// The brightness mask the scatter patterns place their elements by: Width x Height pixels with the
+// gradient Fill from black to white (from white to black with Inverse), RGB32.
+QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inverse);
+
+// A colour stored through the 64-bit integer form, cut to 32 bits.
+ARGB ReadPatternColor(TReader* Reader);

@@ -431,15 +431,7 @@ void TPatternXmasStar::ScatterStars(const TGPRectF& Area)
         const float scale = std::min(1.0f, float(MaxMaskSide) / std::max(Area.Width, Area.Height));
         const int32_t w = std::max(1, int32_t(std::ceil(Area.Width * scale)));
         const int32_t h = std::max(1, int32_t(std::ceil(Area.Height * scale)));
-        TGPBitmap bitmap(w, h, PixelFormat32bppARGB);
-        {
-            TGPGraphics g(&bitmap);
-            g.Clear(0xFF000000);
-            const bool whiteFirst = FVerteilInverse;
-            GPBlendFillRect(&g, TGPRectF{0, 0, float(w), float(h)}, whiteFirst ? 0xFFFFFFFF : 0xFF000000,
-                            whiteFirst ? 0xFF000000 : 0xFFFFFFFF, FVerteilMuster);
-        }
-        mask = std::make_unique<QImage>(bitmap.QtImage().convertToFormat(QImage::Format_RGB32));
+        mask = std::make_unique<QImage>(ScatterMask(w, h, FVerteilMuster, FVerteilInverse));
     }
     std::vector<const TPatternXmasStarInfo*> collisions;
     const int32_t attempts = std::min(FAnzahlSterne, MaxScatterStars);

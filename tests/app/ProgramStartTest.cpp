@@ -2,6 +2,7 @@
 #include "common/FilesBelow.h"
 
 #include "document/sheets/EtikettenPool.h"
+#include "fills/patterns/PatternTexture.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -120,6 +121,9 @@ TEST(ProgramStart, FirstStartKeepsEveryFileInTheUsersHome)
             EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
         }
     }
+
+    // The default bitmap pattern finds its picture.
+    EXPECT_TRUE(QFileInfo(PatternFolder + QString::fromUtf8(DefaultTextureName)).isFile());
 
     ASSERT_NE(EtikettenPool(), nullptr);
     EXPECT_TRUE(EtikettenPool()->Load()) << EtikettenPool()->LastError().toStdString();

@@ -20,8 +20,9 @@ namespace {
 // Elements of a fixed size, so that the walk alone decides the centres.
 class TBoxes : public TPatternRepeat {
 public:
-    TBoxes(float W, float H) : TPatternRepeat(ptFlower, true), FW(W), FH(H) {}
+    TBoxes(float W, float H, int32_t Parts = 1) : TPatternRepeat(ptFlower, true), FW(W), FH(H), FParts(Parts) {}
     TGPRectF ElementBounds() override { return TGPRectF{0, 0, FW, FH}; }
+    int32_t ElementParts() const override { return FParts; }
 
     std::vector<TGPPointF> Centres(const TGPRectF& Area)
     {
@@ -40,6 +41,7 @@ public:
 
 private:
     float FW, FH;
+    int32_t FParts;
     int32_t FDrawn = 0;
 };
 
@@ -107,6 +109,9 @@ TEST(PatternRepeat, StepsThatCannotAdvancePlaceNothingAndHugeGridsAreBounded)
     const TGPRectF area{0, 0, 60, 40};
     EXPECT_EQ(dust.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel) + 64);
     EXPECT_EQ(dust.Painted(&g, area), dust.PaintLimit(&g, area));
+    // Elements of many parts each (stars of rhombs) count their parts against the pixels.
+    TBoxes stars(1e-9f, 1e-9f, 25);
+    EXPECT_EQ(stars.PaintLimit(&g, area), int32_t(60 * 40 * TPatternRepeat::ElementsPerPixel / 25) + 64);
     // Elements of a pixel and more keep the whole grid.
     TBoxes pixels(1, 1);
     EXPECT_EQ(pixels.Painted(&g, area), 61 * 41) << "centres up to a step beyond the edges";

@@ -13,8 +13,11 @@
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
 #include "fills/patterns/PatternXmasStar.h"
+#include "fills/tiles/PatternTile.h"
 #include "foundation/settings/Zentral.h"
+#include "foundation/styles/LineStyle.h"
 #include "platform/printing/Printer.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
@@ -84,6 +87,10 @@ protected:
     std::unique_ptr<TLayoutDatei> Datei;
     TFeldFlaeche* Feld = nullptr;
     QStringList Meldungen;
+
+    void WriteStoredLayout(const QString& Fixture, std::vector<std::unique_ptr<TPatternBasic>>& Patterns,
+                           const std::vector<ARGB>& Backgrounds);
+    void ExpectStoredLayoutSavesUnchanged(const QString& Fixture, int32_t Fields);
 };
 
 } // namespace
@@ -144,62 +151,120 @@ TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
     EXPECT_EQ(Feld->InnerFill()->FillBG(), before);
 }
 
-// The layout the desktop scenario of the fills opens, prints and saves: red stars in the label
-// region and seven surface fields, each with one pattern over a background colour of its own.
-// TAGORA_WRITE_FIXTURES=1 writes it anew; otherwise the stored file must open and save unchanged.
+// The layouts the desktop scenarios of the fills open, print and save: red stars in the label region
+// and surface fields, each with one pattern over a background colour of its own.
+// TAGORA_WRITE_FIXTURES=1 writes them anew; otherwise each stored file must open and save unchanged.
+void PatternLayoutTest::WriteStoredLayout(const QString& Fixture, std::vector<std::unique_ptr<TPatternBasic>>& Patterns,
+                                          const std::vector<ARGB>& Backgrounds)
+{
+    ASSERT_EQ(Patterns.size(), Backgrounds.size());
+    Blatt.Etikett1()->SetBreite(1400);
+    Blatt.Etikett1()->SetHoehe(900);
+    TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
+    region->Reset(0xFFFFFFFF, true);
+    TPatternStar stars;
+    stars.SetRadius(20);
+    stars.Fill()->SetFillType(pftMultiColor);
+    stars.Fill()->SetFillColors(0, 0xFFFF0000);
+    region->SetPattern(&stars);
+    for (size_t i = 0; i < Patterns.size(); ++i) {
+        auto* feld = i == 0 ? Feld : new TFeldFlaeche(Layout->LayoutEtikett1(), nullptr, 0, 0);
+        feld->SetPosX(float(50 + (i % 4) * 330));
+        feld->SetPosY(float(100 + (i / 4) * 400));
+        feld->SetWidth(300);
+        feld->SetHeight(300);
+        feld->InnerFill()->Reset(Backgrounds[i], true);
+        feld->InnerFill()->SetPattern(Patterns[i].get());
+        if (i > 0)
+            static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+    }
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    QFile::remove(Fixture);
+    ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("Muster.tgl")), Fixture));
+}
+
+void PatternLayoutTest::ExpectStoredLayoutSavesUnchanged(const QString& Fixture, int32_t Fields)
+{
+    const QByteArray stored = FileBytes(Fixture);
+    ASSERT_FALSE(stored.isEmpty());
+    const QString copy = Pfad(QStringLiteral("Kopie.tgl"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(Fixture, copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Felder.ClearList();
+    ASSERT_TRUE(Datei->LoadLayout(copy));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    EXPECT_EQ(Layout->LayoutEtikett1()->Fuellung()->Pattern()->PatternType(), ptStar);
+    ASSERT_EQ(Felder.Count(), Fields);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(FileBytes(copy), stored);
+}
+
 TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
 {
     const QString fixture = FixturePath(QStringLiteral("fills/Muster.tgl"));
     if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
-        Blatt.Etikett1()->SetBreite(1400);
-        Blatt.Etikett1()->SetHoehe(900);
-        TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
-        region->Reset(0xFFFFFFFF, true);
-        TPatternStar stars;
-        stars.SetRadius(20);
-        stars.Fill()->SetFillType(pftMultiColor);
-        stars.Fill()->SetFillColors(0, 0xFFFF0000);
-        region->SetPattern(&stars);
-
-        // The seven kinds the stored layout holds, in the order of their type codes.
+        // The seven kinds of repeated elements and stripes, in the order of their type codes.
         std::vector<std::unique_ptr<TPatternBasic>> patterns;
         for (auto& p : EveryPatternKind())
-            if (p->PatternType() != ptTiles && p->PatternType() != ptVichy && p->PatternType() != ptTartan)
+            if (p->PatternType() <= ptStripes || p->PatternType() == ptRauten || p->PatternType() == ptXmasStar)
                 patterns.push_back(std::move(p));
         ASSERT_EQ(patterns.size(), 7u);
         // Rhomb stars: cubes would cover their background whole.
         ASSERT_EQ(patterns[5]->PatternType(), ptRauten);
         static_cast<TPatternRauten*>(patterns[5].get())->SetStars(true);
         // The colours the scenario finds the fields by.
-        const ARGB backgrounds[] = {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000};
-        Feld->SetPosX(50);
-        Feld->SetPosY(50);
-        for (size_t i = 0; i < patterns.size(); ++i) {
-            auto* feld = i == 0 ? Feld : new TFeldFlaeche(Layout->LayoutEtikett1(), nullptr, 0, 0);
-            feld->SetPosX(float(50 + (i % 4) * 330));
-            feld->SetPosY(float(100 + (i / 4) * 400));
-            feld->SetWidth(300);
-            feld->SetHeight(300);
-            feld->InnerFill()->Reset(backgrounds[i], true);
-            feld->InnerFill()->SetPattern(patterns[i].get());
-            if (i > 0)
-                static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
-        }
-        ASSERT_TRUE(Datei->SaveLayout(false));
-        QFile::remove(fixture);
-        ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("Muster.tgl")), fixture));
+        WriteStoredLayout(fixture, patterns,
+                          {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000});
     }
-    const QByteArray stored = FileBytes(fixture);
-    ASSERT_FALSE(stored.isEmpty());
-    const QString copy = Pfad(QStringLiteral("Kopie.tgl"));
-    QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(fixture, copy));
-    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    Felder.ClearList();
-    ASSERT_TRUE(Datei->LoadLayout(copy));
-    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
-    EXPECT_EQ(Layout->LayoutEtikett1()->Fuellung()->Pattern()->PatternType(), ptStar);
-    ASSERT_EQ(Felder.Count(), 7);
-    ASSERT_TRUE(Datei->SaveLayout(false));
-    EXPECT_EQ(FileBytes(copy), stored);
+    ExpectStoredLayoutSavesUnchanged(fixture, 7);
+}
+
+// The second layout: tiles, Vichy, tartan, confetti, squares, shapes and a bitmap, each leaving part
+// of its background to be seen. (Threads draw a new random texture at every reading, so the layout's
+// thumbnail would differ from one saving to the next.)
+TEST_F(PatternLayoutTest, StoredLayoutWithTheTextureAndScatterPatternsSavesUnchanged)
+{
+    const QString fixture = FixturePath(QStringLiteral("fills/Muster2.tgl"));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        std::vector<std::unique_ptr<TPatternBasic>> patterns;
+        // Tiles with clear grout.
+        TPatternTileRechteck tile;
+        tile.SetSizeX(60);
+        tile.SetSizeY(60);
+        tile.SetSizeF(15);
+        tile.SetFugenFarbe(0x00FFFFFF);
+        patterns.push_back(std::make_unique<TPatternTiles>(static_cast<const TPatternTileBasic*>(&tile)));
+        patterns.push_back(std::make_unique<TPatternVichy>());
+        // A clear band: where it crosses itself, the background shows.
+        auto tartan = std::make_unique<TPatternTartan>();
+        tartan->GetBand(0)->SetColor(0x00FFFFFF);
+        tartan->CreateTexture();
+        patterns.push_back(std::move(tartan));
+        auto konfetti = std::make_unique<TPatternKonfetti>();
+        konfetti->SetBlaettchenMenge(150);
+        konfetti->SetFarben(pkfEinfarbig);
+        konfetti->SetFarbeFest(0xFF202020);
+        konfetti->Faerben();
+        patterns.push_back(std::move(konfetti));
+        patterns.push_back(std::make_unique<TPatternQuadrate>());
+        // Outlined in dark blue, which the scenario does not take for the region's red stars.
+        auto shapes = std::make_unique<TPatternShapes>();
+        shapes->Line()->SetColor(0xFF000080);
+        patterns.push_back(std::move(shapes));
+        // A picture with clear holes.
+        QImage holes(20, 20, QImage::Format_ARGB32);
+        holes.fill(Qt::transparent);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                holes.setPixel(x, y, qRgb(40, 40, 160));
+        const QString png = Pfad(QStringLiteral("streifen.png"));
+        ASSERT_TRUE(holes.save(png, "PNG"));
+        auto texture = std::make_unique<TPatternTexture>();
+        texture->Load(png);
+        patterns.push_back(std::move(texture));
+        WriteStoredLayout(fixture, patterns,
+                          {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000});
+    }
+    ExpectStoredLayoutSavesUnchanged(fixture, 7);
 }

@@ -30,8 +30,8 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
 {
     const auto patterns = EveryPatternKind();
 
-    // Regions of 40 x 30 mm, two in a row, 10 mm apart.
-    auto region = [](size_t I) { return TGPRectF{float(200 + (I % 2) * 500), float(200 + (I / 2) * 400), 400, 300}; };
+    // Regions of 40 x 30 mm, three in a row, 10 mm apart.
+    auto region = [](size_t I) { return TGPRectF{float(200 + (I % 3) * 500), float(200 + (I / 3) * 400), 400, 300}; };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("muster.pdf"));
     {
@@ -55,7 +55,7 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
     tool.start(QStringLiteral("pdftoppm"),
                {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"), QStringLiteral("-png"),
                 QStringLiteral("-singlefile"), QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
-                QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1200"), QStringLiteral("-H"),
+                QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1700"), QStringLiteral("-H"),
                 QStringLiteral("2400"), pdf, png});
     // Rendering ten pattern regions takes long on a busy machine: wait for the tool, not for a guess.
     ASSERT_TRUE(tool.waitForFinished(300000));

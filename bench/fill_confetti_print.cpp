@@ -1,0 +1,58 @@
+// Printing confetti: 10,000 dots in an A4 region, every dot drawn, into a file through the "PDF-Datei"
+// printer, as a print run does. Target: 300 ms, and a PDF of at most 2 MB (counter PdfBytes).
+#include "document/layout/LayoutBasis.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "platform/printing/Printer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+void BM_KonfettiPrintA4(benchmark::State& State)
+{
+    TPatternKonfetti konfetti;
+    konfetti.SetBlaettchenMenge(10000);
+    konfetti.SetMinGroesse(10);
+    konfetti.SetMaxGroesse(40);
+    konfetti.NeueGroessen();
+    konfetti.Verteilen();
+    TFillInfo info(0xFFFFFFFF, true, frtReadFirst);
+    info.SetPattern(&konfetti);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("konfetti.pdf"));
+    AnsichtFlags.Printing = true;
+    for (auto _ : State) {
+        TPrinter printer(TPrinterEnumerator{});
+        printer.SetFileName(pdf);
+        printer.SetCanvasScaling(cscMM10);
+        printer.BeginDoc();
+        {
+            TMyGraphics g(&printer, false);
+            info.Fill(&g, TGPRectF{0, 0, 2100, 2970}, false);
+        }
+        printer.EndDoc();
+    }
+    AnsichtFlags.Printing = false;
+    State.counters["PdfBytes"] = double(QFileInfo(pdf).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_KonfettiPrintA4)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "fills/patterns/PatternShapes.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternHelpers.h"
+#include "foundation/stream/ValueStream.h"
+#include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
+#include "shapes/ExtPolygons.h"
+
+#include <cmath>
+
+namespace {
+// The element fill of a new pattern: light salmon to tomato from the outline inwards.
+std::unique_ptr<TPatternFill> DefaultShapeFill()
+{
+    auto fill = std::make_unique<TPatternFill>();
+    fill->BlendInfo().SetColor1(0xFFFFA07A);
+    fill->BlendInfo().SetColor2(0xFFFF6347);
+    fill->BlendInfo().SetFill(bfToOuter);
+    return fill;
+}
+
+void SetShapeGrid(TPatternRepeat* P)
+{
+    P->SetOffsetX(10);
+    P->SetOffsetY(10);
+    P->SetDeltaX(5);
+    P->SetDeltaY(5);
+    P->SetStagger(true);
+}
+} // namespace
+
+TPatternShapes::TPatternShapes()
+    : TPatternRepeat(ptShapes, true), FShape(std::make_unique<TGPExtPolygons>(int32_t(esfHerz01))),
+      FFill(DefaultShapeFill()), FLine(std::make_unique<TLineStyle>(0xFFB22222, 2.0f, edsSolid, true)),
+      FShapePath(std::make_unique<TGPGraphicsPath>(FillModeAlternate)), FMatrix(std::make_unique<TGPMatrix>())
+{
+    SetShapeGrid(this);
+}
+
+TPatternShapes::TPatternShapes(TReader* Reader)
+    : TPatternRepeat(ptShapes, true), FShapePath(std::make_unique<TGPGraphicsPath>(FillModeAlternate)),
+      FMatrix(std::make_unique<TGPMatrix>())
+{
+    ReadSettings(Reader);
+    FShape = std::make_unique<TGPExtPolygons>(Reader, Reader->SubVersion());
+    FFill = std::make_unique<TPatternFill>(Reader);
+    FLine = std::make_unique<TLineStyle>(Reader);
+}
+
+TPatternShapes::TPatternShapes(const TPatternBasic* Source) : TPatternShapes()
+{
+    const auto* s = dynamic_cast<const TPatternShapes*>(Source);
+    if (!s)
+        return;
+    CopySettings(s);
+    FShape = std::make_unique<TGPExtPolygons>(*s->FShape);
+    FFill = std::make_unique<TPatternFill>(s->FFill.get());
+    FLine = std::make_unique<TLineStyle>(s->FLine.get());
+    FWidth = s->FWidth;
+    FHeight = s->FHeight;
+    FAngle = s->FAngle;
+    FSquare = s->FSquare;
+    FBlendCenter = s->FBlendCenter;
+    FBlendReverse = s->FBlendReverse;
+}
+
+TPatternShapes::~TPatternShapes() = default;
+
+int32_t TPatternShapes::ShapeForm() const { return FShape->ClipForm(); }
+
+void TPatternShapes::SetShapeForm(int32_t Value) { FShape->ApplyClipForm(Value); }
+
+void TPatternShapes::ReadSettings(TReader* Reader)
+{
+    TPatternRepeat::ReadSettings(Reader);
+    FWidth = float(Reader->ReadFloat());
+    FHeight = float(Reader->ReadFloat());
+    FAngle = float(Reader->ReadFloat());
+    FSquare = Reader->ReadBoolean();
+    FBlendCenter = Reader->ReadBoolean();
+    FBlendReverse = Reader->ReadBoolean();
+}
+
+void TPatternShapes::Write(TWriter* Writer) const
+{
+    TPatternRepeat::Write(Writer);
+    Writer->WriteFloat(FWidth);
+    Writer->WriteFloat(FHeight);
+    Writer->WriteFloat(FAngle);
+    Writer->WriteBoolean(FSquare);
+    Writer->WriteBoolean(FBlendCenter);
+    Writer->WriteBoolean(FBlendReverse);
+    FShape->Write(Writer);
+    FFill->Write(Writer);
+    FLine->Write(Writer);
+}
+
+void TPatternShapes::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
+{
+    if (!std::isfinite(FAngle) || !std::isfinite(FWidth) || !std::isfinite(FHeight))
+        return;
+    FShape->GetPath(FShapePath.get(), TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight});
+    if (FAngle != 0) {
+        FMatrix->Reset();
+        FMatrix->Translate(Center.X, Center.Y);
+        FMatrix->Rotate(FAngle);
+        FMatrix->Translate(-Center.X, -Center.Y);
+        FShapePath->Transform(FMatrix.get());
+    }
+    Path->AddPath(FShapePath.get(), false);
+}
+
+void TPatternShapes::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center)
+{
+    Path->Reset();
+    AddElementPath(Center, Path);
+    if (Path->GetPointCount() == 0)
+        return;
+    if (FFill->FillType() == pftMultiColor && FBlendCenter)
+        FillPathCenterBlend(Graphics, Path, FFill.get(), FBlendReverse);
+    else
+        FFill->Fill(Graphics, TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight}, Path, false,
+                    nullptr);
+    if (FLinePen)
+        Graphics->DrawPath(FLinePen.get(), Path);
+}
+
+void TPatternShapes::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    FFill->ResetColorIdx(0);
+    FLinePen = PatternLinePen(FLine.get());
+    const TPaintEnd drop([this] { FLinePen.reset(); });
+    TPatternRepeat::Draw(Graphics, OutRect);
+}

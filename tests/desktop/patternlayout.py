@@ -1,0 +1,144 @@
+"""A stored layout of pattern fills, as the real-session scenarios of the fills check it: red stars in the label
+region and surface fields, each with one pattern kind over a background colour of its own. It opens from the
+command line, every field shows its colour with its pattern over it on the screen, "PDF-Datei" prints the fields
+the same, and the layout as the program saves it opens again and saves to the same bytes."""
+import os
+import shutil
+
+from desktop import (StepFailed, WORK, click, find, find_all, key, menu, wait_until, windows)
+import desktop
+from desktop import BUTTON, crop, label_area, main_window, start_program
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "fills")
+
+
+def near(c, want, tolerance=10):
+    return all(abs(c[i] - want[i]) <= tolerance for i in range(3))
+
+
+def red(c):
+    return c[0] > 190 and c[1] < 60 and c[2] < 60
+
+
+class PatternLayout:
+    """The stored layout FILE of tests/fixtures/fills with FIELDS, the background colour of each field by the
+    name of its pattern."""
+
+    def __init__(self, file, fields):
+        self.fixture = os.path.join(FIXTURES, file)
+        self.fields = fields
+        stem = os.path.splitext(file)[0]
+        self.layout = desktop.made(os.path.join(WORK, file))
+        self.pdf = desktop.made(os.path.join(WORK, stem.lower() + ".pdf"))
+        self.page = os.path.join(WORK, stem.lower() + "-seite")
+        desktop.made(self.page + ".png")
+        self.saved = {}
+
+    def patterns_in_place(self, path, where, region=True):
+        """Each field's colour covers a box of its own with its pattern drawn over part of it; the region's red
+        stars lie outside the fields."""
+        pic = desktop.Picture(path)
+        boxes = {}
+        reds = []
+        for y in range(pic.h):
+            for x in range(pic.w):
+                c = pic.at(x, y)
+                if red(c):
+                    reds.append((x, y))
+                    continue
+                for name, want in self.fields.items():
+                    if near(c, want):
+                        b = boxes.setdefault(name, [x, y, x, y, 0])
+                        b[0], b[1], b[2], b[3], b[4] = min(b[0], x), min(b[1], y), max(b[2], x), max(b[3], y), b[4] + 1
+                        break
+        faults = []
+        for name, want in self.fields.items():
+            if name not in boxes or boxes[name][4] < 40:
+                faults.append("no field with the %s shows its background" % name)
+                continue
+            x0, y0, x1, y1, count = boxes[name]
+            area = (x1 - x0 + 1) * (y1 - y0 + 1)
+            # The pattern leaves part of the background and covers part of it.
+            if not 0.05 * area <= count <= 0.97 * area:
+                faults.append("the field with the %s: background on %d of %d pixels" % (name, count, area))
+            inside = sum(1 for x, y in reds if x0 + 2 <= x <= x1 - 2 and y0 + 2 <= y <= y1 - 2)
+            if inside > 0:
+                faults.append("the region's stars show through the field with the %s (%d pixels)" % (name, inside))
+        desktop.log("%s: %d pixels of the region's stars" % (where, len(reds)))
+        if region and len(reds) < 40:
+            faults.append("the region's red stars are missing (%d pixels)" % len(reds))
+        if faults:
+            raise StepFailed("%s: %s" % (where, "; ".join(faults)))
+
+    def copy_layout(self, s):
+        shutil.copyfile(self.fixture, self.layout)
+        os.chmod(self.layout, 0o644)
+
+    def open_layout(self, s):
+        start_program(s, "-file=" + self.layout)
+        wait_until(lambda: "Muster" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+
+    def on_screen(self, s):
+        # A click beside the label takes any selection off.
+        x, y, w, h = label_area(s)
+        desktop.click_at(x + w - 5, y + h - 5)
+        desktop.until_holds(lambda: self.patterns_in_place(crop("pattern-label", label_area(s)), "the screen"),
+                            "the patterns on the screen")
+
+    def print_pdf(self, s):
+        menu(s.program, "Datei", "Drucken")
+        d = desktop.choose_pdf_file(s, self.pdf)
+        click(find(d, BUTTON, "Druck starten"))
+
+        def printed():
+            for w in windows(s.program.app()):
+                go_on = find_all(w, BUTTON, "Weiter")
+                if go_on:
+                    click(go_on[0])
+            return os.path.exists(self.pdf) and os.path.getsize(self.pdf) > 0
+        wait_until(printed, "the PDF file", 30)
+        desktop.file_written(self.pdf)
+
+    def in_pdf(self, s):
+        r = desktop.subprocess.run(["pdftoppm", "-r", "60", "-png", "-singlefile", "-f", "1", "-l", "1", self.pdf,
+                                    self.page], capture_output=True)
+        if r.returncode != 0 or not os.path.exists(self.page + ".png"):
+            raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
+        self.patterns_in_place(self.page + ".png", "the PDF")
+
+    def save(self, s):
+        """Datei → Speichern (ctrl+s) writes the layout in place; its bytes."""
+        before = os.stat(self.layout)
+        main_window(s)
+        key("ctrl+s")
+        desktop.answer_questions(s, ["Ja", "OK"], wait=2.0)
+        desktop.file_replaced(self.layout, before)
+        with open(self.layout, "rb") as f:
+            return f.read()
+
+    def first_save(self, s):
+        # The program's own thumbnail (at the screen's scale) replaces the one the tests stored.
+        self.saved["first"] = self.save(s)
+
+    def saved_unchanged(self, s):
+        """The layout as the program saved it opens again and saves to the same bytes."""
+        menu(s.program, "Datei", "Beenden")
+        desktop.answer_questions(s, ["Nein"], wait=2.0)
+        s.program.wait_exit()
+        start_program(s, "-file=" + self.layout)
+        wait_until(lambda: "Muster" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+        desktop.screen_settles("reopened-label", label_area(s))
+        got, want = self.save(s), self.saved["first"]
+        if want != got:
+            first = next((i for i in range(min(len(want), len(got))) if want[i] != got[i]), min(len(want), len(got)))
+            raise StepFailed("the layout saved again differs (%d bytes against %d, first at %d)"
+                             % (len(got), len(want), first))
+
+    def body(self, s):
+        s.step("copy the stored layout with pattern fills", self.copy_layout)
+        s.step("start with the layout", self.open_layout)
+        s.step("each pattern in its field on the screen", self.on_screen)
+        if s.step("print into a PDF file", self.print_pdf, optional=True):
+            s.step("each pattern in its field in the PDF", self.in_pdf, optional=True)
+        s.step("save", self.first_save)
+        s.step("open again and save: the same bytes", self.saved_unchanged)

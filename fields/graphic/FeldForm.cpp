@@ -524,6 +524,10 @@ float ReadLength(TReader* Reader, bool AsFloat)
     return float(V);
 }
 
+// Far more corners than any form was ever drawn with (the program offers at most 99); a count beyond it is
+// a broken file, refused before a star or polygon builder loops over it.
+constexpr int32_t MaxStoredEcken = 10000;
+
 } // namespace
 
 void TFeldForm::_Read(TReader* Reader)
@@ -569,7 +573,10 @@ void TFeldForm::ReadFormHead(TReader* Reader, bool WithRelative)
     SetGleichseitig(Reader->ReadBoolean());
     Form->Rundungen().SetRundungA(float(Reader->ReadInteger()));
     TPolygonInfos& Polygon = Form->FormInfos();
-    Polygon.SetEcken(Reader->ReadInteger());
+    const int32_t Ecken = Reader->ReadInteger();
+    if (Ecken > MaxStoredEcken)
+        TReader::PropValueError();
+    Polygon.SetEcken(Ecken);
     Polygon.SetDrehung(float(Reader->ReadInteger()));
     Polygon.SetSchaerfe(float(Reader->ReadInteger()));
     if (WithRelative) {

@@ -475,6 +475,21 @@ TEST(FeldForm, BrokenRecordsOfOlderLayoutsAreRefused)
             TFeldForm T(nullptr, nullptr, 0, 0);
             T._Read(Rd);
         });
+    // A corner count no program wrote would make the star builders loop for ever.
+    QByteArray Sterne = OldFormRecord(22, ftSternAbger, true);
+    const QByteArray Ecken = WrittenBytes([](TWriter* w) {
+        for (int32_t v : {6, 5, 30, 40})
+            w->WriteInteger(v);
+    });
+    ASSERT_GE(Sterne.indexOf(Ecken), 0);
+    Sterne.replace(Sterne.indexOf(Ecken), Ecken.size(), WrittenBytes([](TWriter* w) {
+                       for (int32_t v : {6, 2000000000, 30, 40})
+                           w->WriteInteger(v);
+                   }));
+    TBytesReader S(Sterne, 22);
+    TFeldForm Stern(nullptr, nullptr, 0, 0);
+    EXPECT_THROW(Stern._Read(S.get()), EReadError);
+
     // A board width far beyond any label is a broken file, not a number to draw with.
     QByteArray Record = OldFormRecord(12, ftRechteck, true);
     const QByteArray Breite = WrittenBytes([](TWriter* w) {

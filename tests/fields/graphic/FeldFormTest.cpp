@@ -509,6 +509,31 @@ TEST(FeldForm, BrokenRecordsOfOlderLayoutsAreRefused)
     EXPECT_THROW(F._Read(R.get()), EReadError);
 }
 
+TEST(FeldForm, AnOldLayoutsFieldListOpensWithItsForm)
+{
+    TOldPictureScope Bilder;
+    RegisterFeldForm();
+    TTestLayout Layout;
+    TFelder Felder{nullptr};
+    const QByteArray Liste = WrittenBytes([](TWriter* w) {
+        w->WriteInteger(1);
+        w->WriteInteger(FeldTypeCode(ftForm));
+        const QByteArray Feld = OldFormRecord(12, ftSechseckH, true);
+        w->Write(Feld.constData(), Feld.size());
+    });
+    TBytesReader R(Liste, 12);
+    Felder._Read(R.get());
+    EXPECT_EQ(R->BytesLeft(), 0);
+    ASSERT_EQ(Felder.Count(), 1);
+    auto* Form = dynamic_cast<TFeldForm*>(Felder.GetItems(0));
+    ASSERT_TRUE(Form);
+    EXPECT_EQ(Form->Bereich(), Layout.Bereich());
+    EXPECT_EQ(Form->FormTyp(), ftSechseckH);
+    EXPECT_TRUE(Form->RahmenForm()->Alt6EckForm());
+    const QImage Img = PaintForm(*Form, 600, 400);
+    EXPECT_FALSE(Blank(Img));
+}
+
 TEST(FeldForm, TwoThreadsPaintingOneFieldKeepItsPathsWhole)
 {
     TFeldForm F(nullptr, nullptr, 0, 0);

@@ -3,15 +3,19 @@
 #include "document/fields/Felder.h"
 #include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
+#include "drawing/gdiplus/GPExtPen.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
+#include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/GPTextCharPaths.h"
 #include "fields/graphic/FeldSchatten.h"
 #include "fields/graphic/FocusOutline.h"
 #include "fields/graphic/frames/RahmenInfos.h"
+#include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
+#include "foundation/styles/FontInfo.h"
 #include "foundation/styles/LineInfo.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GdiPlusColors.h"
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -508,15 +513,43 @@ void TFeldForm::_Write(TWriter* Writer)
     Writer->WriteInteger(int32_t(FTLDashStyle));
 }
 
+namespace {
+
+// A length stored as an Integer (older layouts) or a Float; beyond the model's extent it is a broken file.
+float ReadLength(TReader* Reader, bool AsFloat)
+{
+    const double V = AsFloat ? Reader->ReadFloat() : double(Reader->ReadInteger());
+    if (!(std::abs(V) <= MaxModelExtent))
+        TReader::ReadError();
+    return float(V);
+}
+
+// Far more corners than any form was ever drawn with (the program offers at most 99); a count beyond it is
+// a broken file, refused before a star or polygon builder loops over it.
+constexpr int32_t MaxStoredEcken = 10000;
+
+} // namespace
+
 void TFeldForm::_Read(TReader* Reader)
 {
-    if (Reader->SubVersion() < 33)
-        throw EReadError(QStringLiteral("Formfelder älterer Layouts (vor Version 33) können nicht gelesen werden."));
     const std::lock_guard<std::recursive_mutex> Guard(FLock);
-    TFeldTextBasis::_Read(Reader);
-    FFormInfos->Read(Reader);
-    SetGleichseitig(Reader->ReadBoolean());
-    FRahmenBreite = float(Reader->ReadFloatWithin(MaxModelExtent));
+    const int32_t Sub = Reader->SubVersion();
+    if (Sub >= 33) {
+        TFeldTextBasis::_Read(Reader);
+        FFormInfos->Read(Reader);
+        SetGleichseitig(Reader->ReadBoolean());
+        ReadBoardValues(Reader, true, true);
+    } else if (Sub >= 23) {
+        ReadInlineForm(Reader);
+    } else {
+        ReadOldForm(Reader);
+    }
+    FFormInfos->VoidPaths();
+}
+
+void TFeldForm::ReadBoardValues(TReader* Reader, bool FloatWidth, bool WithRuledLines)
+{
+    FRahmenBreite = ReadLength(Reader, FloatWidth);
     FRahmenAuto = Reader->ReadBoolean();
     FRahmenHell = TColor(Reader->ReadInteger());
     FRahmenDunkel = TColor(Reader->ReadInteger());
@@ -525,11 +558,125 @@ void TFeldForm::_Read(TReader* Reader)
         FDStrHoehe = Reader->ReadInteger();
         FDStrWinkel = Reader->ReadInteger();
     }
+    if (!WithRuledLines)
+        return;
     FTafelLinien = Reader->ReadBoolean();
-    FTLDicke = float(Reader->ReadFloatWithin(MaxModelExtent));
+    FTLDicke = ReadLength(Reader, true);
     FTLColor = ARGB(uint32_t(Reader->ReadInt64()));
     FTLDashStyle = ::DashStyle(uint8_t(Reader->ReadInteger()));
-    FFormInfos->VoidPaths();
+}
+
+void TFeldForm::ReadFormHead(TReader* Reader, bool WithRelative)
+{
+    TRahmenForm* Form = RahmenForm();
+    Form->SetFormTyp(TFormTyp(uint8_t(Reader->ReadInteger())));
+    SetGleichseitig(Reader->ReadBoolean());
+    Form->Rundungen().SetRundungA(float(Reader->ReadInteger()));
+    TPolygonInfos& Polygon = Form->FormInfos();
+    const int32_t Ecken = Reader->ReadInteger();
+    if (Ecken > MaxStoredEcken)
+        TReader::PropValueError();
+    Polygon.SetEcken(Ecken);
+    Polygon.SetDrehung(float(Reader->ReadInteger()));
+    Polygon.SetSchaerfe(float(Reader->ReadInteger()));
+    if (WithRelative) {
+        Polygon.SetRelativ(Reader->ReadBoolean());
+        Polygon.SetRelValue(Reader->ReadInteger());
+    }
+}
+
+void TFeldForm::ReadRoundCorners(TReader* Reader)
+{
+    TRundungenInfos& Rundungen = RahmenForm()->Rundungen();
+    Rundungen.SetRundungG(Reader->ReadBoolean());
+    Rundungen.SetRundungH(float(Reader->ReadInteger()));
+    Rundungen.SetRundungV(float(Reader->ReadInteger()));
+    Rundungen.SetEckeOL(Reader->ReadBoolean());
+    Rundungen.SetEckeOR(Reader->ReadBoolean());
+    Rundungen.SetEckeUL(Reader->ReadBoolean());
+    Rundungen.SetEckeUR(Reader->ReadBoolean());
+}
+
+// Sub-versions 23 to 32: the text-base record, then the form's settings one by one.
+void TFeldForm::ReadInlineForm(TReader* Reader)
+{
+    TFeldTextBasis::_Read(Reader);
+    ReadFormHead(Reader, true);
+    ReadBoardValues(Reader, true, true);
+    ReadRoundCorners(Reader);
+    if (Reader->SubVersion() > 28)
+        RahmenForm()->FormInfos().SetAbrundung(float(Reader->ReadFloat()));
+    RahmenForm()->SetAlt6Eck(true);
+}
+
+// Sub-versions 22 and lower: the base field record, then the form with its text, font and fills in one of
+// three layouts (below 3, 3 to 12, 13 to 22).
+void TFeldForm::ReadOldForm(TReader* Reader)
+{
+    TFeldBasis::_Read(Reader);
+    const int32_t Sub = Reader->SubVersion();
+    const bool Oldest = Sub < 3;
+    const bool Floats = Sub >= 13;
+    ReadFormHead(Reader, !Oldest);
+    if (!Oldest)
+        ReadBoardValues(Reader, Floats, false);
+
+    TFontInfo* Font = DefinedFontInfo();
+    if (Floats)
+        Font->Read(Reader);
+    else
+        Font->ReadAsFont(Reader);
+    SetUseParentFont(Reader->ReadBoolean());
+    if (!Oldest)
+        SchriftInfo()->Read(Reader);
+    PutText(Reader->ReadString());
+    if (Oldest) {
+        SetAbstand(ReadLength(Reader, false) / 10);
+        TextInfo()->SetWordBreak(Reader->ReadBoolean());
+        // Tenths of a degree, as in every old text record.
+        TextInfo()->SetTxtAngle(float(Reader->ReadInteger()) / 10);
+    } else {
+        SetAbstand(ReadLength(Reader, Floats));
+        TextInfo()->Read(Reader);
+    }
+
+    FTafelLinien = Reader->ReadBoolean();
+    FTLDicke = ReadLength(Reader, Floats);
+    FTLColor = Floats ? ARGB(uint32_t(Reader->ReadInt64())) : ColorToARGB(TColor(Reader->ReadInteger()));
+    int32_t PenStyle = 0;
+    if (Floats || Sub >= 10)
+        PenStyle = Reader->ReadInteger();
+    FTLDashStyle = ::DashStyle(uint8_t(PenStyle));
+
+    TFillInfo* Inner = InnerFill();
+    if (Floats) {
+        SetDoOuterFill(Reader->ReadBoolean());
+        OuterFill()->Read(Reader);
+        Inner->SetDoFill(Reader->ReadBoolean());
+        Inner->Read(Reader, frtNone);
+        if (Sub >= 16)
+            ReadRoundCorners(Reader);
+    } else if (Oldest) {
+        Inner->SetDoFill(Reader->ReadBoolean());
+        Inner->ReadV2(Reader);
+    } else {
+        Inner->ReadV12(Reader, frtNone);
+        Inner->SetDoFill(Inner->FillBG() != TFillBasic::NoFill);
+    }
+    RahmenForm()->SetAlt6Eck(true);
+    ResetTextChars();
+
+    // These layouts had no outline of their own: the ruled lines stand for it.
+    if (!Floats) {
+        if (FormTyp() != ftErhTafel && FormTyp() != ftVertTafel)
+            SetDoOuterFill(FTafelLinien);
+        TLineInfo* Outline = OuterFill();
+        Outline->SetLineWidth(FTLDicke);
+        Outline->FillLine()->FillBlending()->BlendInfo().SetColor1(FTLColor);
+        Outline->FillLine()->SetDoFill(true);
+        if (!Oldest)
+            Outline->SetDashStyle(PenStyleToExtDash(PenStyle));
+    }
 }
 
 void RegisterFeldForm()

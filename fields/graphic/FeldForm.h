@@ -99,6 +99,14 @@ private:
     void BuildBoardPaths(const TGPRectF& R, const TGPRectF& F);
     void PaintBoard(TMyGraphics* Graphics, const TGPRectF& R, TGPRectF F);
     void PrepareText(TMyGraphics* Graphics);
+    // Board width and colours and the stripe's values, then (WithRuledLines) the ruled lines as today's
+    // record holds them.
+    void ReadBoardValues(TReader* Reader, bool FloatWidth, bool WithRuledLines);
+    // Form type, equal sides, rounding, corners, turn, sharpness and (WithRelative) the relative size.
+    void ReadFormHead(TReader* Reader, bool WithRelative);
+    void ReadRoundCorners(TReader* Reader);
+    void ReadInlineForm(TReader* Reader);
+    void ReadOldForm(TReader* Reader);
 
     std::unique_ptr<TRahmenInfos> FFormInfos;
     float FRahmenBreite = 50;

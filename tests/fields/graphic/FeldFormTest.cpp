@@ -12,6 +12,8 @@
 #include "foundation/styles/LineInfo.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/rtl/Exceptions.h"
+#include "text/effects/SchriftInfo.h"
+#include "text/effects/TextInfo.h"
 
 #include <QImage>
 
@@ -55,6 +57,152 @@ std::vector<TGPPointF> PathPoints(const TGPGraphicsPath* Path)
 {
     TGPGraphicsPath Copy(*Path);
     return Copy.Points();
+}
+
+// The record a form field of an older layout holds after its header, as the program of that sub-version
+// wrote it: form and rounding, board and stripe values, font, text, ruled lines and fills.
+QByteArray OldFormRecord(int32_t Sub, TFormTyp Form, bool TafelLinien)
+{
+    return WrittenBytes([&](TWriter* w) {
+        const bool Inline = Sub >= 23, Floats = Sub >= 13, Oldest = Sub < 3;
+        // Base record: region, place and size, auto sizes, relative position, turn.
+        if (Sub >= 28)
+            w->WriteInteger(0); // ID
+        w->WriteInteger(-1);
+        for (int32_t v : {40, 30, 600, 400})
+            Floats ? w->WriteFloat(v) : w->WriteInteger(v);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteInteger(0);
+        if (Floats || Sub >= 8)
+            w->WriteFloat(0);
+        if (Floats || Sub >= 9)
+            w->WriteBoolean(false);
+        if (Sub >= 17)
+            TFeldSchatten().Write(w);
+        if (Sub >= 18)
+            w->WriteBoolean(false);
+        if (Sub >= 28) {
+            w->WriteInteger(0);
+            w->WriteInteger(0);
+        }
+        if (Sub >= 32)
+            w->WriteBoolean(false);
+        if (Inline) {
+            // The text base: surface, font, effects, text, distance, layout.
+            w->WriteBoolean(true);
+            w->WriteBoolean(true);
+            TLineInfo(bfColor1, 0xFF00FF00, 0xFF00FF00, 2.0f).Write(w);
+            TFillInfo(bfVert, 0xFF0000FF, 0xFF00FFFF, false, frtNone).Write(w);
+            TFontInfo(QStringLiteral("Arial"), 12, 0xFF000000).Write(w);
+            w->WriteBoolean(false);
+            TSchriftInfo().Write(w);
+            w->WriteString(QStringLiteral("Zwei\rZeilen"));
+            w->WriteFloat(6);
+            TTextInfo().Write(w);
+        }
+        w->WriteInteger(int32_t(Form));
+        w->WriteBoolean(true);
+        for (int32_t v : {6, 5, 30, 40}) // rounding, corners, turn, sharpness
+            w->WriteInteger(v);
+        if (!Oldest) {
+            w->WriteBoolean(false); // relative
+            w->WriteInteger(70);
+            Floats ? w->WriteFloat(20) : w->WriteInteger(20);
+            w->WriteBoolean(false);
+            w->WriteInteger(0x00FFEEDD);
+            w->WriteInteger(0x00112233);
+            if (Form == ftDiagStreifen)
+                for (int32_t v : {int32_t(fdspObenLinks), 40, 30})
+                    w->WriteInteger(v);
+        }
+        auto oldFill = [&](int32_t Code) {
+            w->WriteInteger(Code);
+            for (int32_t v : {0x0000FF, 0x00FF00, 255, 255, int32_t(bfVert)})
+                w->WriteInteger(v);
+            w->WriteString(QString());
+            for (int32_t v : {int32_t(HatchStyleCross), 0, 255, 0xFFFFFF, 255})
+                w->WriteInteger(v);
+            w->WriteBoolean(false); // no picture
+        };
+        if (Inline) {
+            w->WriteBoolean(TafelLinien);
+            w->WriteFloat(7);
+            w->WriteInteger(int64_t(0xFFFF0000));
+            w->WriteInteger(int32_t(DashStyleDot));
+        } else {
+            if (Floats) {
+                TFontInfo(QStringLiteral("Arial"), 12, 0xFF000000).Write(w);
+            } else {
+                w->WriteString(QStringLiteral("Arial"));
+                w->WriteInteger(12);
+                w->WriteInteger(0);
+                w->WriteBoolean(true); // bold
+                w->WriteBoolean(false);
+            }
+            w->WriteBoolean(false);
+            if (!Oldest) {
+                // Text effects of the old form: none, the outline off and its colour, the character fill.
+                w->WriteInteger(0);
+                w->WriteInteger(0);
+                w->WriteBoolean(false);
+                w->WriteInteger(0);
+                if (Floats) {
+                    w->WriteBoolean(false);
+                    TFillInfo(bfColor1, 0xFFFFFFFF, 0xFFFFFF00, true, frtNone).Write(w);
+                } else {
+                    oldFill(0);
+                }
+            }
+            w->WriteString(QStringLiteral("Zwei\rZeilen"));
+            if (Oldest) {
+                w->WriteInteger(35);
+                w->WriteBoolean(true);
+                w->WriteInteger(450);
+            } else {
+                Floats ? w->WriteFloat(4.5) : w->WriteInteger(4);
+                // Text layout of the old form: alignments, breaks, angle, vertical, circle.
+                w->WriteInteger(0);
+                w->WriteInteger(0);
+                w->WriteBoolean(true);
+                w->WriteBoolean(true);
+                Floats ? w->WriteFloat(0) : w->WriteInteger(0);
+                w->WriteBoolean(false);
+                w->WriteBoolean(false);
+                w->WriteInteger(int32_t(ktaHalbOben));
+                w->WriteFloat(0);
+                w->WriteFloat(180);
+                w->WriteBoolean(false);
+            }
+            w->WriteBoolean(TafelLinien);
+            Floats ? w->WriteFloat(7) : w->WriteInteger(7);
+            Floats ? w->WriteInteger(int64_t(0xFFFF0000)) : w->WriteInteger(0x0000FF);
+            if (Sub >= 10)
+                w->WriteInteger(int32_t(DashStyleDot)); // the pen style of these layouts
+            if (Floats) {
+                w->WriteBoolean(false);
+                TLineInfo(bfColor1, 0xFF00FF00, 0xFF00FF00, 2.0f).Write(w);
+                w->WriteBoolean(true);
+                TFillInfo(bfVert, 0xFF0000FF, 0xFF00FFFF, false, frtNone).Write(w);
+            } else if (Oldest) {
+                w->WriteBoolean(true);
+                for (int32_t v : {0x0000FF, 0x00FF00, 2}) // colours and the old code of a vertical blend
+                    w->WriteInteger(v);
+            } else {
+                oldFill(1);
+            }
+        }
+        if (Inline || Sub >= 16) {
+            w->WriteBoolean(false);
+            w->WriteInteger(12);
+            w->WriteInteger(8);
+            for (bool v : {true, false, true, false})
+                w->WriteBoolean(v);
+        }
+        if (Sub > 28)
+            w->WriteFloat(0.25);
+    });
 }
 
 } // namespace
@@ -231,6 +379,159 @@ TEST(FeldForm, RecordRoundTripsByteExact)
                 T._Read(Rd);
             });
     }
+}
+
+TEST(FeldForm, OlderLayoutsReadIntoTodaysForm)
+{
+    TOldPictureScope Bilder;
+    struct TCase {
+        int32_t Sub;
+        TFormTyp Form;
+        bool TafelLinien;
+        bool Outline; // outline on after reading
+        float OutlineWidth;
+        TExtDashStyle Dash; // of the outline
+        float Abstand;
+        bool Stripe; // the stripe values were read
+        float RahmenBreite;
+    };
+    const TCase Cases[] = {
+        // Below 3 the distance is stored in hundredths of a millimetre; the ruled lines give the outline.
+        {2, ftRechteck, true, true, 7, edsSolid, 3.5f, false, 50},
+        {2, ftRechteck, false, false, 7, edsSolid, 3.5f, false, 50},
+        {2, ftErhTafel, false, true, 7, edsSolid, 3.5f, false, 50},
+        // 3 to 12: the pen style also dashes the outline; only the stripe carries stripe values.
+        {12, ftDiagStreifen, true, true, 7, edsDot, 4, true, 20},
+        {12, ftEllipse, false, false, 7, edsDot, 4, false, 20},
+        {12, ftVertTafel, false, true, 7, edsDot, 4, false, 20},
+        // 13 to 22 store an outline of their own.
+        {22, ftRechteck, true, false, 2, edsSolid, 4.5f, false, 20},
+        // 23 to 32: the polygon rounding from 29 on.
+        {28, ftDiagStreifen, true, true, 2, edsSolid, 6, true, 20},
+        {32, ftPolygon, true, true, 2, edsSolid, 6, false, 20},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "sub-version " << C.Sub << ", form " << int(C.Form));
+        TBytesReader R(OldFormRecord(C.Sub, C.Form, C.TafelLinien), C.Sub);
+        TFeldForm F(nullptr, nullptr, 0, 0);
+        F._Read(R.get());
+        EXPECT_EQ(R->BytesLeft(), 0);
+        EXPECT_EQ(F.Width(), 600);
+        EXPECT_EQ(F.FormTyp(), C.Form);
+        EXPECT_TRUE(F.RahmenForm()->Alt6EckForm());
+        EXPECT_TRUE(F.Gleichseitig());
+        EXPECT_EQ(F.RahmenForm()->Rundungen().RundungA(), 6);
+        EXPECT_EQ(F.RahmenForm()->FormInfos().Ecken(), 5);
+        EXPECT_EQ(F.RahmenForm()->FormInfos().Drehung(), 30);
+        // What a layout does not store keeps the value of a new field.
+        const TFeldForm NeuesFeld(nullptr, nullptr, 0, 0);
+        const TRahmenForm& Neu = *NeuesFeld.RahmenForm();
+        const TRahmenForm& Form = *F.RahmenForm();
+        EXPECT_EQ(Form.FormInfos().Relativ(), C.Sub < 3 && Neu.FormInfos().Relativ());
+        EXPECT_FLOAT_EQ(Form.FormInfos().Abrundung(), C.Sub > 28 ? 0.25f : Neu.FormInfos().Abrundung());
+        EXPECT_EQ(Form.Rundungen().RundungH(), C.Sub >= 16 ? 12 : Neu.Rundungen().RundungH());
+        EXPECT_EQ(Form.Rundungen().RundungG(), C.Sub < 16 && Neu.Rundungen().RundungG());
+        EXPECT_EQ(Form.Rundungen().EckeUL(), C.Sub >= 16 || Neu.Rundungen().EckeUL());
+        EXPECT_EQ(F.Text(), QStringLiteral("Zwei\rZeilen"));
+        EXPECT_FLOAT_EQ(F.Abstand(), C.Abstand);
+        EXPECT_EQ(F.RahmenBreite(), C.RahmenBreite);
+        EXPECT_EQ(F.TafelLinien(), C.TafelLinien);
+        EXPECT_EQ(F.TLDicke(), 7);
+        EXPECT_EQ(F.TLFarbe(), 0xFFFF0000u);
+        EXPECT_EQ(F.TLStil(), C.Sub >= 10 ? DashStyleDot : DashStyleSolid);
+        EXPECT_EQ(F.DoOuterFill(), C.Outline);
+        EXPECT_EQ(F.OuterFill()->LineWidth(), C.OutlineWidth);
+        EXPECT_EQ(F.OuterFill()->DashStyle(), C.Dash);
+        const ARGB LineColor = F.OuterFill()->FillLine()->FillBlending()->BlendInfo().Color1();
+        EXPECT_EQ(LineColor, C.Sub < 13 ? 0xFFFF0000u : 0xFF00FF00u);
+        EXPECT_TRUE(F.OuterFill()->FillLine()->DoFill());
+        EXPECT_TRUE(F.InnerFill()->DoFill());
+        ASSERT_NE(F.InnerFill()->FillBG(), TFillBasic::NoFill);
+        EXPECT_EQ(F.InnerFill()->FillBG()->FillType(), ftBlending);
+        EXPECT_EQ(F.DStrPosition(), C.Stripe ? fdspObenLinks : fdspUntenRechts);
+        EXPECT_EQ(F.DStrHoehe(), C.Stripe ? 40 : 33);
+        EXPECT_EQ(F.DStrWinkel(), C.Stripe ? 30 : 45);
+        if (C.Sub < 3) {
+            // The text's line break switches the layout to several lines.
+            EXPECT_TRUE(F.TextInfo()->MultiLines());
+            EXPECT_TRUE(F.DefinedFontInfo()->Style().testFlag(fsBold));
+            EXPECT_TRUE(F.TextInfo()->WordBreak());
+            EXPECT_EQ(F.TextInfo()->TxtAngle(), 45);
+        }
+        // Read once, the field is written in today's form and reads back the same.
+        const QByteArray Heute = RecordBytes(&F).mid(6);
+        TBytesReader Back(Heute);
+        TFeldForm G(nullptr, nullptr, 0, 0);
+        G._Read(Back.get());
+        EXPECT_EQ(RecordBytes(&G).mid(6), Heute);
+    }
+}
+
+TEST(FeldForm, BrokenRecordsOfOlderLayoutsAreRefused)
+{
+    TOldPictureScope Bilder;
+    for (const int32_t Sub : {2, 12, 22, 28, 32})
+        ExpectEveryTruncationRefused(OldFormRecord(Sub, ftDiagStreifen, true), Sub, [](TReader* Rd) {
+            TFeldForm T(nullptr, nullptr, 0, 0);
+            T._Read(Rd);
+        });
+    // A corner count no program wrote would make the star builders loop for ever.
+    QByteArray Sterne = OldFormRecord(22, ftSternAbger, true);
+    const QByteArray Ecken = WrittenBytes([](TWriter* w) {
+        for (int32_t v : {6, 5, 30, 40})
+            w->WriteInteger(v);
+    });
+    ASSERT_GE(Sterne.indexOf(Ecken), 0);
+    Sterne.replace(Sterne.indexOf(Ecken), Ecken.size(), WrittenBytes([](TWriter* w) {
+                       for (int32_t v : {6, 2000000000, 30, 40})
+                           w->WriteInteger(v);
+                   }));
+    TBytesReader S(Sterne, 22);
+    TFeldForm Stern(nullptr, nullptr, 0, 0);
+    EXPECT_THROW(Stern._Read(S.get()), EReadError);
+
+    // A board width far beyond any label is a broken file, not a number to draw with.
+    QByteArray Record = OldFormRecord(12, ftRechteck, true);
+    const QByteArray Breite = WrittenBytes([](TWriter* w) {
+        w->WriteBoolean(false);
+        w->WriteInteger(70);
+        w->WriteInteger(20);
+    });
+    const qsizetype At = Record.indexOf(Breite);
+    ASSERT_GE(At, 0);
+    Record.replace(At, Breite.size(), WrittenBytes([](TWriter* w) {
+                       w->WriteBoolean(false);
+                       w->WriteInteger(70);
+                       w->WriteInteger(2000000000);
+                   }));
+    TBytesReader R(Record, 12);
+    TFeldForm F(nullptr, nullptr, 0, 0);
+    EXPECT_THROW(F._Read(R.get()), EReadError);
+}
+
+TEST(FeldForm, AnOldLayoutsFieldListOpensWithItsForm)
+{
+    TOldPictureScope Bilder;
+    RegisterFeldForm();
+    TTestLayout Layout;
+    TFelder Felder{nullptr};
+    const QByteArray Liste = WrittenBytes([](TWriter* w) {
+        w->WriteInteger(1);
+        w->WriteInteger(FeldTypeCode(ftForm));
+        const QByteArray Feld = OldFormRecord(12, ftSechseckH, true);
+        w->Write(Feld.constData(), Feld.size());
+    });
+    TBytesReader R(Liste, 12);
+    Felder._Read(R.get());
+    EXPECT_EQ(R->BytesLeft(), 0);
+    ASSERT_EQ(Felder.Count(), 1);
+    auto* Form = dynamic_cast<TFeldForm*>(Felder.GetItems(0));
+    ASSERT_TRUE(Form);
+    EXPECT_EQ(Form->Bereich(), Layout.Bereich());
+    EXPECT_EQ(Form->FormTyp(), ftSechseckH);
+    EXPECT_TRUE(Form->RahmenForm()->Alt6EckForm());
+    const QImage Img = PaintForm(*Form, 600, 400);
+    EXPECT_FALSE(Blank(Img));
 }
 
 TEST(FeldForm, TwoThreadsPaintingOneFieldKeepItsPathsWhole)

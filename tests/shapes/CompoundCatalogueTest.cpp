@@ -84,7 +84,8 @@ const TFacts Facts[] = {
     {414, 9, 0, 76, {0, 0, 0, 0}},
     {416, 3, 6, 105, {0, 0, 0, 0}},
     {419, 2, 2, 38, {0, 0, 0, 0}},
-    {428, 17, 4, 194, {0, 0, 1.f, 1.f}},};
+    {428, 17, 4, 194, {0, 0, 1.f, 1.f}},
+};
 
 // The shapes whose builder is registered; the others still build as the rectangle.
 std::vector<TFacts> Built()
@@ -244,13 +245,47 @@ struct TProbe {
 TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
 {
     const TProbe probes[] = {
-        {126, 0.5f, 0.5f, false},   {126, 0.15f, 0.2f, true},   {164, 0.5f, 0.2f, true},   {164, 0.5f, 0.8f, true},
-        {164, 0.5f, 0.59f, false},  {165, 0.3f, 0.2f, true},    {165, 0.75f, 0.2f, true},  {165, 0.5f, 0.8f, true},
-        {165, 0.5f, 0.05f, false},  {169, 0.95f, 0.1f, true},   {169, 0.3f, 0.6f, true},   {169, 0.55f, 0.1f, false},
-        {169, 0.5f, 0.3f, false},   {175, 0.3f, 0.55f, false},  {175, 0.72f, 0.57f, false}, {175, 0.5f, 0.5f, true},
-        {175, 0.5f, 0.95f, true},   {351, 0.5f, 0.5f, true},    {351, 0.7f, 0.5f, false},  {351, 0.1f, 0.5f, true},
-        {340, 0.383f, 0.6165f, false}, {340, 0.383f, 0.3f, true}, {357, 0.5f, 0.516f, false}, {357, 0.5f, 0.05f, true},
-        {412, 0.327f, 0.23f, true}, {412, 0.4985f, 0.23f, false},
+        {126, 0.5f, 0.5f, false},
+        {126, 0.15f, 0.2f, true},
+        {164, 0.5f, 0.2f, true},
+        {164, 0.5f, 0.8f, true},
+        {164, 0.5f, 0.59f, false},
+        {165, 0.3f, 0.2f, true},
+        {165, 0.75f, 0.2f, true},
+        {165, 0.5f, 0.8f, true},
+        {165, 0.5f, 0.05f, false},
+        {169, 0.95f, 0.1f, true},
+        {169, 0.3f, 0.6f, true},
+        {169, 0.55f, 0.1f, false},
+        {169, 0.5f, 0.3f, false},
+        {175, 0.3f, 0.55f, false},
+        {175, 0.72f, 0.57f, false},
+        {175, 0.5f, 0.5f, true},
+        {175, 0.5f, 0.95f, true},
+        {351, 0.5f, 0.5f, true},
+        {351, 0.7f, 0.5f, false},
+        {351, 0.1f, 0.5f, true},
+        {340, 0.383f, 0.6165f, false},
+        {340, 0.383f, 0.3f, true},
+        {357, 0.5f, 0.516f, false},
+        {357, 0.5f, 0.05f, true},
+        {412, 0.327f, 0.23f, true},
+        {412, 0.4985f, 0.23f, false},
+        // The wheel: hub and axle hole, a gap between spokes, a spoke, the rim.
+        {346, 0.5f, 0.5f, false},
+        {346, 0.757f, 0.328f, false},
+        {346, 0.5f, 0.43f, true},
+        {346, 0.7f, 0.5f, true},
+        {346, 0.5f, 0.03f, true},
+        // The clouds: the body, below the base between the flakes, drops and bolt, and in them.
+        {379, 0.5f, 0.3f, true},
+        {379, 0.5f, 0.6f, false},
+        {380, 0.5f, 0.3f, true},
+        {380, 0.6f, 0.75f, true},
+        {380, 0.5f, 0.6f, false},
+        {381, 0.5f, 0.3f, true},
+        {381, 0.48f, 0.6f, true},
+        {381, 0.7f, 0.8f, false},
     };
     for (const auto& p : probes) {
         if (!CompoundBuilder(p.Id))

@@ -9,11 +9,14 @@
 #include "shapes/ShapeBuilders.h"
 #include "shapes/ShapeParts.h"
 
+#include "common/StreamBytes.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace compound_catalogue {
@@ -357,6 +360,57 @@ TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
     star.ApplyClipForm(esfSternSymbol1);
     EXPECT_EQ(star.Current(), current);
     EXPECT_EQ(fired, 1);
+}
+
+// Whether every point of the path is finite and it holds at least one point.
+bool FinitePath(const TGPGraphicsPath& Path)
+{
+    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
+    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
+        return false;
+    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
+}
+
+TEST(CompoundCatalogue, StoredShapesKeepTheirOutlinesWhateverTheirCount)
+{
+    // The wheel, with its zero-length line, written and read back byte for byte; reading builds nothing.
+    const TGPExtPolygons wheel(esfWagenrad);
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { wheel.Write(w); });
+    TBytesReader r(bytes);
+    const TGPExtPolygons back(r.get(), CurrentSubVersion);
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { back.Write(w); }), bytes);
+    EXPECT_EQ(back.ClipForm(), esfWagenrad);
+
+    // A record of the wheel's identifier with one outline, or with 300: read, painted and contoured
+    // from what is stored.
+    for (const int32_t count : {1, 300}) {
+        SCOPED_TRACE(count);
+        const QByteArray record = WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(esfWagenrad);
+            TGPExtPolygonInfos().Write(w);
+            w->WriteBoolean(false);
+            for (int i = 0; i < 4; ++i)
+                w->WriteFloat(0);
+            w->WriteBoolean(true);
+            w->WriteInteger(count);
+            for (int32_t i = 0; i < count; ++i)
+                wheel.Polygon(i % wheel.Count())->Write(w);
+        });
+        TBytesReader rr(record);
+        const TGPExtPolygons stored(rr.get(), CurrentSubVersion);
+        EXPECT_EQ(rr->BytesLeft(), 0);
+        ASSERT_EQ(stored.Count(), count);
+        EXPECT_EQ(stored.ClipForm(), esfWagenrad);
+        const TGPRectF box{0, 0, 200, 200};
+        TGPGraphicsPath path, outer, inner;
+        stored.GetPath(&path, box);
+        EXPECT_TRUE(FinitePath(path));
+        stored.GetOuterPath(&path, &outer, box, 3);
+        stored.GetInnerPath(&path, &inner, box, 3);
+        EXPECT_TRUE(FinitePath(outer));
+        EXPECT_TRUE(FinitePath(inner));
+        EXPECT_TRUE(path.IsVisible(100, 3)) << "the rim is filled";
+    }
 }
 
 } // namespace compound_catalogue

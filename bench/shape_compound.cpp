@@ -40,7 +40,7 @@ BENCHMARK(BuildCompoundShapes)->Unit(benchmark::kMillisecond);
 void PaintCompoundSheet(benchmark::State& State)
 {
     const TGPExtPolygons wheel(esfWagenrad);
-    const TGPExtPolygons flower(esfBlume08);
+    const TGPExtPolygons helm(esfSteuerrad);
     TGPBitmap sheet(2480, 3508, PixelFormat24bppRGB);
     TGPSolidBrush brush(0xFF203060);
     const float w = 70 / 25.4f * 300, h = 37 / 25.4f * 300;
@@ -51,7 +51,7 @@ void PaintCompoundSheet(benchmark::State& State)
         for (int32_t row = 0; row < 8; ++row)
             for (int32_t col = 0; col < 3; ++col) {
                 TGPGraphicsPath path;
-                ((row + col) % 2 ? flower : wheel).GetPath(&path, TGPRectF{col * w, row * h, w, h});
+                ((row + col) % 2 ? helm : wheel).GetPath(&path, TGPRectF{col * w, row * h, w, h});
                 g.FillPath(&brush, &path);
             }
         benchmark::DoNotOptimize(sheet);

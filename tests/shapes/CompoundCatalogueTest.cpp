@@ -274,6 +274,13 @@ TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
         {357, 0.5f, 0.05f, true},
         {412, 0.327f, 0.23f, true},
         {412, 0.4985f, 0.23f, false},
+        // The thought bubbles: the small bubble, the large one, between them.
+        {187, 0.924f, 0.937f, true},
+        {187, 0.5f, 0.4f, true},
+        {187, 0.95f, 0.8f, false},
+        {188, 0.076f, 0.937f, true},
+        {188, 0.5f, 0.4f, true},
+        {188, 0.05f, 0.8f, false},
         // The wheel: hub and axle hole, a gap between spokes, a spoke, the rim.
         {346, 0.5f, 0.5f, false},
         {346, 0.757f, 0.328f, false},

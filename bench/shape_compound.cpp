@@ -1,6 +1,6 @@
 // The compound shapes: building every compound shape whose builder has landed once (target 6 ms for
 // all 60, 2,968 parts), and painting a 3 x 8 sheet of 24 shape fields at 300 dpi, the wagon wheel
-// and the notched flower alternating (target 60 ms). The start-up thumbnails of all 438 shapes are
+// and the ship's wheel alternating (target 60 ms). The start-up thumbnails of all 438 shapes are
 // timed by bench_shape_engine.
 #include "shapes/ExtPolygons.h"
 #include "shapes/ShapeBuilders.h"

@@ -98,53 +98,11 @@ const TNoteShape* FindIn(const std::vector<TNoteShape>& Shapes, int32_t Form)
     return nullptr;
 }
 
-TGPPointF Transformed(std::string_view T, const TGPPointF& P)
-{
-    if (T == "mx")
-        return TGPPointF{1 - P.X, P.Y};
-    if (T == "my")
-        return TGPPointF{P.X, 1 - P.Y};
-    return TGPPointF{1 - P.X, 1 - P.Y}; // r180
-}
-
-TNoteShape Derived(int32_t Form, std::string_view T, const TNoteShape& Base)
-{
-    TNoteShape s = Base;
-    s.Form = Form;
-    const bool mirror = T != "r180";
-    for (auto& o : s.Outlines) {
-        for (auto& p : o.Parts) {
-            for (auto& q : p.P)
-                q = Transformed(T, q);
-            if (mirror)
-                std::swap(p.P[0], p.P[3]), std::swap(p.P[1], p.P[2]);
-        }
-        if (mirror)
-            std::reverse(o.Parts.begin(), o.Parts.end());
-    }
-    if (s.Area == TNoteShape::AreaRect) {
-        if (T != "my")
-            s.Rect.X = 1 - s.Rect.X - s.Rect.Width;
-        if (T != "mx")
-            s.Rect.Y = 1 - s.Rect.Y - s.Rect.Height;
-    }
-    return s;
-}
-
-TNoteShape ReadShape(const TCompoundNotation& N, const std::vector<TNoteShape>& Read)
+TNoteShape ReadShape(const TCompoundNotation& N)
 {
     TReaderState r(N.Text);
     TNoteShape s;
     s.Form = N.Form;
-    if (r.Peek() == '=') {
-        r.Take();
-        const std::string_view t = r.Word();
-        const int32_t base = int32_t(r.Number());
-        const TNoteShape* b = FindIn(Read, base);
-        if (!b)
-            std::abort();
-        return Derived(N.Form, t, *b);
-    }
     const std::string_view area = r.Word();
     if (area == "rect") {
         s.Area = TNoteShape::AreaRect;
@@ -181,7 +139,6 @@ TNoteShape ReadShape(const TCompoundNotation& N, const std::vector<TNoteShape>& 
     return s;
 }
 
-// Read in id order, so that a derived shape finds its base (every base has the smaller id).
 std::vector<TNoteShape>& Shapes()
 {
     static std::vector<TNoteShape> shapes = [] {
@@ -194,7 +151,7 @@ std::vector<TNoteShape>& Shapes()
         std::vector<TNoteShape> v;
         v.reserve(all.size());
         for (const auto& n : all)
-            v.push_back(ReadShape(n, v));
+            v.push_back(ReadShape(n));
         return v;
     }();
     return shapes;

@@ -5,10 +5,9 @@
 // A line: "area | outline | outline ...". The area is "none" (no text), "rect x y w h" (the text
 // area of outline 1) or "whole" (outline 1's area from its edges, which the compound shapes leave
 // unset, so the unit square). An outline is a chain: "M x,y" starts it, "L x,y" a line, "C ax,ay
-// bx,by x,y" a cubic Bézier. A derived shape is "= T N": the transform T (mx: mirrored about
-// x = 0.5, my: about y = 0.5, r180: turned half round) of shape N. A mirror takes each outline's
-// parts in reverse order and runs each backwards, so its outlines keep their direction on screen;
-// a turn keeps the order.
+// bx,by x,y" a cubic Bézier. Mirrored and turned members are written out point by point: a mirror
+// takes each outline's parts in reverse order and runs each backwards, so that its outlines keep
+// their direction on screen; a turn keeps the order.
 #pragma once
 
 #include <cstdint>

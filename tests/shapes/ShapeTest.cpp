@@ -85,7 +85,7 @@ TEST(ShapeDispatch, AddingToAShapeMakesItAUserForm)
 
     const TGPExtPolygons compound(esfSternSymbol1);
     EXPECT_EQ(compound.ClipForm(), esfSternSymbol1);
-    EXPECT_EQ(compound.Count(), 1) << "until its builder lands it is the rectangle";
+    EXPECT_EQ(compound.Count(), 2) << "the star and the disc around it";
 }
 
 TEST(ShapeDispatch, ShapesFromPathsFillTheUnitSquare)

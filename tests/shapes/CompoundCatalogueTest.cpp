@@ -1,0 +1,423 @@
+// The compound shapes: each one's outline and part counts and text area from a table kept apart
+// from the notation, the soundness of every outline and of the outlines together (closed, none
+// crossing another or itself, each running against the one around it), points filled or left
+// empty under the even-odd rule, the star disc worked through, and how the engine treats them.
+#include "shapes/catalogue/compound/CompoundShapes.h"
+
+#include "shapes/ExtPolygon.h"
+#include "shapes/ExtPolygons.h"
+#include "shapes/ShapeBuilders.h"
+#include "shapes/ShapeParts.h"
+
+#include "common/StreamBytes.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace compound_catalogue {
+
+struct TFacts {
+    int32_t Id;
+    int32_t Outlines, Lines, Beziers;
+    TGPRectF Area;
+};
+
+const TFacts Facts[] = {
+    {126, 2, 10, 16, {0, 0, 0, 0}},
+    {163, 4, 2, 34, {0, 0, 0, 0}},
+    {164, 2, 2, 22, {0.16f, 0.01f, 0.68f, 0.36f}},
+    {165, 2, 4, 23, {0.16f, 0.11f, 0.68f, 0.27f}},
+    {169, 3, 17, 60, {0.17f, 0.49f, 0.62f, 0.22f}},
+    {175, 3, 0, 21, {0, 0, 0, 0}},
+    {187, 2, 0, 69, {0.1f, 0.13f, 0.8f, 0.57f}},
+    {188, 2, 0, 69, {0.1f, 0.13f, 0.8f, 0.57f}},
+    {195, 3, 30, 72, {0.18f, 0.26f, 0.69f, 0.21f}},
+    {196, 4, 7, 24, {0.37f, 0.02f, 0.26f, 0.24f}},
+    {338, 2, 0, 30, {0, 0, 0, 0}},
+    {339, 2, 9, 24, {0.089f, 0.14f, 0.688f, 0.474f}},
+    {340, 2, 6, 16, {0, 0, 0, 0}},
+    {341, 2, 11, 16, {0, 0, 0, 0}},
+    {342, 2, 7, 16, {0, 0.479f, 1.f, 0.521f}},
+    {343, 2, 4, 27, {0.191f, 0.377f, 0.616f, 0.539f}},
+    {344, 2, 0, 19, {0.232f, 0.363f, 0.538f, 0.637f}},
+    {345, 2, 12, 27, {0.011f, 0.338f, 0.989f, 0.134f}},
+    {346, 18, 44, 32, {0, 0, 0, 0}},
+    {347, 2, 0, 26, {0.213f, 0.131f, 0.58f, 0.483f}},
+    {348, 2, 0, 23, {0.202f, 0.316f, 0.596f, 0.684f}},
+    {349, 3, 0, 24, {0.257f, 0.272f, 0.484f, 0.461f}},
+    {350, 9, 18, 40, {0, 0, 0, 0}},
+    {351, 3, 18, 0, {0, 0, 0, 0}},
+    {352, 2, 1, 38, {0, 0, 0, 0}},
+    {353, 2, 7, 24, {0, 0, 0, 0}},
+    {354, 2, 18, 18, {0, 0, 0, 0}},
+    {355, 8, 26, 20, {0.075f, 0.403f, 0.359f, 0.514f}},
+    {356, 6, 12, 80, {0, 0, 0, 0}},
+    {357, 2, 18, 8, {0, 0, 0, 0}},
+    {358, 2, 34, 8, {0, 0, 0, 0}},
+    {359, 5, 29, 12, {0, 0, 0, 0}},
+    {360, 10, 8, 132, {0, 0, 0, 0}},
+    {361, 6, 24, 48, {0, 0, 0, 0}},
+    {362, 2, 10, 41, {0, 0, 0, 0}},
+    {363, 2, 10, 41, {0, 0, 0, 0}},
+    {364, 2, 10, 40, {0, 0, 0, 0}},
+    {365, 2, 10, 40, {0, 0, 0, 0}},
+    {366, 2, 4, 42, {0, 0, 0, 0}},
+    {367, 2, 4, 42, {0, 0, 0, 0}},
+    {368, 2, 4, 42, {0, 0, 0, 0}},
+    {369, 2, 4, 42, {0, 0, 0, 0}},
+    {370, 2, 9, 40, {0, 0, 0, 0}},
+    {371, 2, 9, 40, {0, 0, 0, 0}},
+    {372, 2, 9, 40, {0, 0, 0, 0}},
+    {373, 2, 9, 40, {0, 0, 0, 0}},
+    {374, 2, 4, 44, {0, 0, 0, 0}},
+    {375, 2, 4, 44, {0, 0, 0, 0}},
+    {376, 2, 4, 44, {0, 0, 0, 0}},
+    {377, 2, 4, 44, {0, 0, 0, 0}},
+    {378, 2, 6, 21, {0, 0, 0, 0}},
+    {379, 5, 61, 13, {0.17f, 0.18f, 0.64f, 0.334f}},
+    {380, 5, 1, 31, {0.17f, 0.18f, 0.64f, 0.334f}},
+    {381, 2, 8, 13, {0.17f, 0.18f, 0.64f, 0.334f}},
+    {412, 7, 28, 0, {0, 0, 0, 0}},
+    {413, 6, 1, 90, {0, 0, 0, 0}},
+    {414, 9, 0, 76, {0, 0, 0, 0}},
+    {416, 3, 6, 105, {0, 0, 0, 0}},
+    {419, 2, 2, 38, {0, 0, 0, 0}},
+    {428, 17, 4, 194, {0, 0, 1.f, 1.f}},
+};
+
+// The shapes whose builder is registered; the others still build as the rectangle.
+std::vector<TFacts> Built()
+{
+    std::vector<TFacts> v;
+    for (const auto& f : Facts)
+        if (CompoundBuilder(f.Id))
+            v.push_back(f);
+    return v;
+}
+
+// The outline flattened finely into a closed polygon.
+std::vector<TGPPointF> Flat(const TGPExtPolygon& O)
+{
+    TGPGraphicsPath path;
+    O.AddPath(&path, TGPRectF{0, 0, 1000, 1000});
+    path.Flatten(nullptr, 0.05f);
+    std::vector<TGPPointF> p(size_t(path.GetPointCount()));
+    EXPECT_EQ(path.GetPathPoints(p.data(), int32_t(p.size())), Ok);
+    std::vector<TGPPointF> q;
+    for (const auto& pt : p)
+        if (q.empty() || std::hypot(pt.X - q.back().X, pt.Y - q.back().Y) > 1e-3)
+            q.push_back(pt);
+    while (q.size() > 1 && std::hypot(q.front().X - q.back().X, q.front().Y - q.back().Y) <= 1e-3)
+        q.pop_back();
+    return q;
+}
+
+double SignedArea(const std::vector<TGPPointF>& P)
+{
+    double a = 0;
+    for (size_t i = 0; i < P.size(); ++i) {
+        const auto& p = P[i];
+        const auto& q = P[(i + 1) % P.size()];
+        a += double(p.X) * q.Y - double(q.X) * p.Y;
+    }
+    return a / 2; // positive: clockwise on screen (y down)
+}
+
+bool Inside(const std::vector<TGPPointF>& P, const TGPPointF& Pt)
+{
+    bool in = false;
+    for (size_t i = 0, j = P.size() - 1; i < P.size(); j = i++)
+        if ((P[i].Y > Pt.Y) != (P[j].Y > Pt.Y) &&
+            Pt.X < (P[j].X - P[i].X) * (Pt.Y - P[i].Y) / (P[j].Y - P[i].Y) + P[i].X)
+            in = !in;
+    return in;
+}
+
+bool SegmentsCross(const TGPPointF& A, const TGPPointF& B, const TGPPointF& C, const TGPPointF& D)
+{
+    auto side = [](const TGPPointF& P, const TGPPointF& Q, const TGPPointF& R) {
+        return (double(Q.X) - P.X) * (double(R.Y) - P.Y) - (double(Q.Y) - P.Y) * (double(R.X) - P.X);
+    };
+    const double d1 = side(C, D, A), d2 = side(C, D, B), d3 = side(A, B, C), d4 = side(A, B, D);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Whether any edge of A crosses an edge of B (for A == B, edges that do not share a vertex).
+bool Cross(const std::vector<TGPPointF>& A, const std::vector<TGPPointF>& B, bool Same)
+{
+    const size_t n = A.size(), m = B.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = Same ? i + 2 : 0; j < m; ++j) {
+            if (Same && i == 0 && j == n - 1)
+                continue;
+            if (SegmentsCross(A[i], A[(i + 1) % n], B[j], B[(j + 1) % m]))
+                return true;
+        }
+    return false;
+}
+
+TEST(CompoundCatalogue, EachShapeHasItsCountsAndTextArea)
+{
+    EXPECT_TRUE(CompoundBuildersRegistered());
+    for (const auto& f : Built()) {
+        SCOPED_TRACE(f.Id);
+        TGPExtPolygons shape(f.Id);
+        EXPECT_EQ(shape.ClipForm(), f.Id);
+        ASSERT_EQ(shape.Count(), f.Outlines);
+        int32_t lines = 0, beziers = 0;
+        for (int32_t i = 0; i < shape.Count(); ++i)
+            for (const auto& p : shape.Polygon(i)->Parts()) {
+                ASSERT_TRUE(p->PartType() == pptLine || p->PartType() == pptBezier4);
+                (p->PartType() == pptLine ? lines : beziers)++;
+            }
+        EXPECT_EQ(lines, f.Lines);
+        EXPECT_EQ(beziers, f.Beziers);
+        const TGPRectF r = shape.Polygon(0)->InnerRect();
+        EXPECT_NEAR(r.X, f.Area.X, 1e-6);
+        EXPECT_NEAR(r.Y, f.Area.Y, 1e-6);
+        EXPECT_NEAR(r.Width, f.Area.Width, 1e-6);
+        EXPECT_NEAR(r.Height, f.Area.Height, 1e-6);
+        EXPECT_EQ(shape.TextAllowed(), f.Area.Width > 0);
+        EXPECT_NEAR(shape.TextRect().X, f.Area.X, 1e-6);
+        EXPECT_NEAR(shape.TextRect().Width, f.Area.Width, 1e-6);
+        for (int32_t i = 1; i < shape.Count(); ++i)
+            EXPECT_EQ(shape.Polygon(i)->InnerRect().Width, 0);
+        EXPECT_EQ(shape.Current(), shape.Polygon(shape.Count() - 1));
+        EXPECT_EQ(shape.HitAnchor(), 255);
+        EXPECT_FALSE(shape.CanDeform());
+    }
+}
+
+TEST(CompoundCatalogue, OutlinesAreClosedApartAndRunAgainstTheOneAroundThem)
+{
+    for (const auto& f : Built()) {
+        SCOPED_TRACE(f.Id);
+        TGPExtPolygons shape(f.Id);
+        std::vector<std::vector<TGPPointF>> flat;
+        for (int32_t i = 0; i < shape.Count(); ++i) {
+            const TGPExtPolygon& o = *shape.Polygon(i);
+            for (int32_t k = 0; k < o.PartCount(); ++k) {
+                const auto* p = o.Part(k);
+                const auto* next = o.Part((k + 1) % o.PartCount());
+                EXPECT_EQ(p->Pe().X, next->Ps().X) << "outline " << i + 1 << " part " << k + 1;
+                EXPECT_EQ(p->Pe().Y, next->Ps().Y) << "outline " << i + 1 << " part " << k + 1;
+                for (const auto& pt : {p->Ps(), p->Pe()}) {
+                    EXPECT_TRUE(pt.X >= 0 && pt.X <= 1 && pt.Y >= 0 && pt.Y <= 1);
+                }
+            }
+            flat.push_back(Flat(o));
+            EXPECT_FALSE(Cross(flat.back(), flat.back(), true)) << "outline " << i + 1 << " crosses itself";
+        }
+        for (size_t i = 0; i < flat.size(); ++i) {
+            // The nesting depth of an outline is the number of outlines around it; the depth's
+            // parity sets the direction, which alternates from the outermost ones.
+            int32_t depth = 0;
+            const TGPExtPolygon* around = nullptr;
+            double aroundArea = 1e300;
+            for (size_t j = 0; j < flat.size(); ++j) {
+                if (i == j)
+                    continue;
+                EXPECT_FALSE(Cross(flat[i], flat[j], false)) << "outlines " << i + 1 << " and " << j + 1;
+                if (Inside(flat[j], flat[i][0])) {
+                    ++depth;
+                    if (std::abs(SignedArea(flat[j])) < aroundArea) {
+                        aroundArea = std::abs(SignedArea(flat[j]));
+                        around = shape.Polygon(int32_t(j));
+                    }
+                }
+            }
+            if (around) {
+                const auto aroundFlat = Flat(*around);
+                EXPECT_LT(SignedArea(flat[i]) * SignedArea(aroundFlat), 0) << "outline " << i + 1 << " depth " << depth;
+            }
+        }
+    }
+}
+
+struct TProbe {
+    int32_t Id;
+    float X, Y;
+    bool Filled;
+};
+
+TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
+{
+    const TProbe probes[] = {
+        {126, 0.5f, 0.5f, false},
+        {126, 0.15f, 0.2f, true},
+        {164, 0.5f, 0.2f, true},
+        {164, 0.5f, 0.8f, true},
+        {164, 0.5f, 0.59f, false},
+        {165, 0.3f, 0.2f, true},
+        {165, 0.75f, 0.2f, true},
+        {165, 0.5f, 0.8f, true},
+        {165, 0.5f, 0.05f, false},
+        {169, 0.95f, 0.1f, true},
+        {169, 0.3f, 0.6f, true},
+        {169, 0.55f, 0.1f, false},
+        {169, 0.5f, 0.3f, false},
+        {175, 0.3f, 0.55f, false},
+        {175, 0.72f, 0.57f, false},
+        {175, 0.5f, 0.5f, true},
+        {175, 0.5f, 0.95f, true},
+        {351, 0.5f, 0.5f, true},
+        {351, 0.7f, 0.5f, false},
+        {351, 0.1f, 0.5f, true},
+        {340, 0.383f, 0.6165f, false},
+        {340, 0.383f, 0.3f, true},
+        {357, 0.5f, 0.516f, false},
+        {357, 0.5f, 0.05f, true},
+        {412, 0.327f, 0.23f, true},
+        {412, 0.4985f, 0.23f, false},
+        // The thought bubbles: the small bubble, the large one, between them.
+        {187, 0.924f, 0.937f, true},
+        {187, 0.5f, 0.4f, true},
+        {187, 0.95f, 0.8f, false},
+        {188, 0.076f, 0.937f, true},
+        {188, 0.5f, 0.4f, true},
+        {188, 0.05f, 0.8f, false},
+        // The wheel: hub and axle hole, a gap between spokes, a spoke, the rim.
+        {346, 0.5f, 0.5f, false},
+        {346, 0.757f, 0.328f, false},
+        {346, 0.5f, 0.43f, true},
+        {346, 0.7f, 0.5f, true},
+        {346, 0.5f, 0.03f, true},
+        // The clouds: the body, below the base between the flakes, drops and bolt, and in them.
+        {379, 0.5f, 0.3f, true},
+        {379, 0.5f, 0.6f, false},
+        {380, 0.5f, 0.3f, true},
+        {380, 0.6f, 0.75f, true},
+        {380, 0.5f, 0.6f, false},
+        {381, 0.5f, 0.3f, true},
+        {381, 0.48f, 0.6f, true},
+        {381, 0.7f, 0.8f, false},
+    };
+    for (const auto& p : probes) {
+        if (!CompoundBuilder(p.Id))
+            continue;
+        SCOPED_TRACE(testing::Message() << p.Id << " at " << p.X << ", " << p.Y);
+        TGPExtPolygons shape(p.Id);
+        TGPGraphicsPath path;
+        shape.GetPath(&path, TGPRectF{0, 0, 100, 100});
+        EXPECT_EQ(path.IsVisible(p.X * 100, p.Y * 100), p.Filled);
+    }
+}
+
+TEST(CompoundCatalogue, StarDiscWorkedThrough)
+{
+    TGPExtPolygons shape(esfSternSymbol1);
+    ASSERT_EQ(shape.Count(), 2);
+    const TGPExtPolygon& star = *shape.Polygon(0);
+    const TGPExtPolygon& rim = *shape.Polygon(1);
+    EXPECT_EQ(star.PartCount(), 10);
+    EXPECT_EQ(rim.PartCount(), 16);
+    EXPECT_LT(SignedArea(Flat(star)), 0); // counter-clockwise
+    EXPECT_GT(SignedArea(Flat(rim)), 0);  // clockwise
+    const auto* arc = static_cast<const TGPPolyBezier4Part*>(rim.Part(0));
+    EXPECT_EQ(arc->Ps().X, 0.f);
+    EXPECT_EQ(arc->Ps().Y, 0.5f);
+    EXPECT_EQ(arc->SP1().Y, 0.432f);
+    EXPECT_EQ(arc->SP2().X, 0.012f);
+    EXPECT_EQ(arc->SP2().Y, 0.368f);
+    EXPECT_EQ(arc->Pe().X, 0.037f);
+    EXPECT_EQ(arc->Pe().Y, 0.308f);
+    // Every control point lies on its end's tangent at 0.130 to 0.138 of the radius.
+    for (int32_t k = 0; k < 16; ++k) {
+        const auto* b = static_cast<const TGPPolyBezier4Part*>(rim.Part(k));
+        for (const auto& [end, ctrl] : {std::pair{b->Ps(), b->SP1()}, std::pair{b->Pe(), b->SP2()}}) {
+            const double d = std::hypot(ctrl.X - end.X, ctrl.Y - end.Y) / 0.5;
+            EXPECT_GE(d, 0.129) << k;
+            EXPECT_LE(d, 0.139) << k;
+            const double radial = (ctrl.X - end.X) * (end.X - 0.5) + (ctrl.Y - end.Y) * (end.Y - 0.5);
+            EXPECT_LT(std::abs(radial) / (d * 0.5 * 0.5), std::sin(1.0 * M_PI / 180) + 0.02) << k;
+        }
+    }
+    EXPECT_EQ(shape.ClipForm(), esfSternSymbol1);
+    EXPECT_EQ(shape.Current(), &rim);
+    EXPECT_EQ(shape.HitAnchor(), 255);
+    EXPECT_FALSE(shape.TextAllowed());
+    EXPECT_EQ(shape.TextRect().Width, 0);
+    EXPECT_EQ(shape.TextRect().Height, 0);
+}
+
+TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
+{
+    TGPExtPolygons shape(esfRectangle);
+    int32_t fired = 0;
+    shape.OnClipFormChanged = [&](TGPExtPolygons*, TGPExtShapeForm Form) {
+        ++fired;
+        EXPECT_EQ(Form, esfUserForm);
+    };
+    shape.Add(esfSternSymbol1);
+    EXPECT_EQ(shape.ClipForm(), esfUserForm);
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(shape.Count(), 3);
+    EXPECT_EQ(shape.Polygon(1)->PartCount(), 10); // the star follows the rectangle
+    shape.Add(esfSternSymbol1);
+    EXPECT_EQ(fired, 1);
+    // Setting the identifier a shape already has changes nothing.
+    TGPExtPolygons star(esfSternSymbol1);
+    star.OnClipFormChanged = [&](TGPExtPolygons*, TGPExtShapeForm) { ++fired; };
+    const TGPExtPolygon* current = star.Current();
+    star.ApplyClipForm(esfSternSymbol1);
+    EXPECT_EQ(star.Current(), current);
+    EXPECT_EQ(fired, 1);
+}
+
+// Whether every point of the path is finite and it holds at least one point.
+bool FinitePath(const TGPGraphicsPath& Path)
+{
+    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
+    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
+        return false;
+    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
+}
+
+TEST(CompoundCatalogue, StoredShapesKeepTheirOutlinesWhateverTheirCount)
+{
+    // The wheel, with its zero-length line, written and read back byte for byte; reading builds nothing.
+    const TGPExtPolygons wheel(esfWagenrad);
+    const QByteArray bytes = WrittenBytes([&](TWriter* w) { wheel.Write(w); });
+    TBytesReader r(bytes);
+    const TGPExtPolygons back(r.get(), CurrentSubVersion);
+    EXPECT_EQ(WrittenBytes([&](TWriter* w) { back.Write(w); }), bytes);
+    EXPECT_EQ(back.ClipForm(), esfWagenrad);
+
+    // A record of the wheel's identifier with one outline, or with 300: read, painted and contoured
+    // from what is stored.
+    for (const int32_t count : {1, 300}) {
+        SCOPED_TRACE(count);
+        const QByteArray record = WrittenBytes([&](TWriter* w) {
+            w->WriteInteger(esfWagenrad);
+            TGPExtPolygonInfos().Write(w);
+            w->WriteBoolean(false);
+            for (int i = 0; i < 4; ++i)
+                w->WriteFloat(0);
+            w->WriteBoolean(true);
+            w->WriteInteger(count);
+            for (int32_t i = 0; i < count; ++i)
+                wheel.Polygon(i % wheel.Count())->Write(w);
+        });
+        TBytesReader rr(record);
+        const TGPExtPolygons stored(rr.get(), CurrentSubVersion);
+        EXPECT_EQ(rr->BytesLeft(), 0);
+        ASSERT_EQ(stored.Count(), count);
+        EXPECT_EQ(stored.ClipForm(), esfWagenrad);
+        const TGPRectF box{0, 0, 200, 200};
+        TGPGraphicsPath path, outer, inner;
+        stored.GetPath(&path, box);
+        EXPECT_TRUE(FinitePath(path));
+        stored.GetOuterPath(&path, &outer, box, 3);
+        stored.GetInnerPath(&path, &inner, box, 3);
+        EXPECT_TRUE(FinitePath(outer));
+        EXPECT_TRUE(FinitePath(inner));
+        EXPECT_TRUE(path.IsVisible(100, 3)) << "the rim is filled";
+    }
+}
+
+} // namespace compound_catalogue

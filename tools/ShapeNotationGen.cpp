@@ -7,14 +7,22 @@
 // The outline is a chain of tokens: M x,y starts it (or jumps), L x,y a line, S x,y a 3-point part on
 // its chord, B cx,cy x,y a 3-point part, C ax,ay bx,by x,y a 4-point part. A coordinate is a decimal
 // number, written into the builder as the float it denotes, or FValueN/2 or 1-FValueN/2 (N 1 to 4),
-// evaluated in double from the outline's value and stored as float. The deform kind is none, horz,
+// evaluated in double from the outline's value and stored as float, or a decimal plus or minus a
+// decimal constant (0.9+0.0552284): the constant is held as a float, the sum taken in double and
+// stored as float. An outline ends at its start, or with Z where the engine's closing line joins
+// its last end to its start. The deform kind is none, horz,
 // vert or both; a list is empty or comma-separated part indexes. The area is edges, whole, mids i j,
 // corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no builder, only the outline's
-// appender, and a hand-written builder sets the text area.
+// appender, and a hand-written builder sets the text area. An optional ninth field gives the kinds
+// as a run-length sequence with the part count ("15: 4C L 4C L 4C L"); the outline must match it.
+// An outline "from ID map X,Y" takes the parts of the shape ID in the same order, every point carried
+// over by the reflection X,Y, each of them x, y, 1-x or 1-y. A literal coordinate's reflection keeps
+// its decimals; one with a constant keeps the constant (1-(0.5-k) is 0.5+k).
 //
 // Every mistake a file can hold is refused with its file and line: an outline that does not end at
 // its start, an index of a part that does not exist, a list that the deform kind does not use, an
 // identifier outside 1 to 438 or given twice.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +39,8 @@ struct Coord {
     std::string Text; // a decimal literal, or the formula
     int Value = 0;    // 0 literal, else N of FValueN
     bool FromOne = false;
+    std::string Base, Constant; // Base + Constant (Minus: Base - Constant) when Constant is set
+    bool Minus = false;
 };
 
 struct Point {
@@ -46,6 +56,9 @@ struct PartEntry {
 
 struct Shape {
     int Id = 0;
+    int Source = 0;      // the shape whose parts a reflected outline takes
+    std::string MapX, MapY;
+    std::string Kinds;
     std::string Enum;
     std::vector<PartEntry> Parts;
     std::string Deform;
@@ -110,7 +123,24 @@ Coord ParseCoord(const std::string& Where, const std::string& S)
         c.Value = rest[6] - '0';
         return c;
     }
+    const size_t op = S.find_first_of("+-", 1);
+    if (op != std::string::npos && IsNumber(S.substr(0, op)) && IsNumber(S.substr(op + 1))) {
+        c.Base = S.substr(0, op);
+        c.Constant = S.substr(op + 1);
+        c.Minus = S[op] == '-';
+        return c;
+    }
     Fail(Where, "not a coordinate: " + S);
+}
+
+double Evaluate(const Coord& C)
+{
+    if (!C.Constant.empty()) {
+        const double k = double(float(std::strtod(C.Constant.c_str(), nullptr)));
+        const double b = std::strtod(C.Base.c_str(), nullptr);
+        return double(float(C.Minus ? b - k : b + k));
+    }
+    return double(float(std::strtod(C.Text.c_str(), nullptr)));
 }
 
 Point ParsePoint(const std::string& Where, const std::string& S)
@@ -126,7 +156,7 @@ bool SamePoint(const Point& A, const Point& B)
     const auto same = [](const Coord& a, const Coord& b) {
         if (a.Value || b.Value)
             return a.Text == b.Text;
-        return float(std::strtod(a.Text.c_str(), nullptr)) == float(std::strtod(b.Text.c_str(), nullptr));
+        return Evaluate(a) == Evaluate(b);
     };
     return same(A.X, B.X) && same(A.Y, B.Y);
 }
@@ -140,6 +170,11 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
     std::vector<PartEntry> parts;
     Point first, cur;
     bool started = false;
+    bool open = false;
+    if (!tokens.empty() && tokens.back() == "Z") {
+        open = true;
+        tokens.pop_back();
+    }
     size_t i = 0;
     const auto next = [&]() -> Point {
         if (i >= tokens.size())
@@ -177,7 +212,7 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
     }
     if (parts.empty())
         Fail(Where, "the outline has no part");
-    if (!SamePoint(parts.back().End, first))
+    if (!open && !SamePoint(parts.back().End, first))
         Fail(Where, "the outline does not end at its start");
     return parts;
 }
@@ -202,6 +237,12 @@ std::string Float(const Coord& C)
         const std::string v = "double(O->Value" + std::to_string(C.Value) + "()) / 2";
         return C.FromOne ? "float(1 - " + v + ")" : "float(" + v + ")";
     }
+    if (!C.Constant.empty()) {
+        std::string k = C.Constant;
+        if (k.find('.') == std::string::npos)
+            k += ".0";
+        return "float(" + C.Base + std::string(C.Minus ? " - " : " + ") + "double(" + k + "f))";
+    }
     std::string t = C.Text;
     if (t.find('.') == std::string::npos)
         t += ".0";
@@ -214,7 +255,9 @@ std::string FloatLiteral(const std::string& Where, const std::string& S)
 {
     if (!IsNumber(S))
         Fail(Where, "not a number: " + S);
-    return Float(Coord{S, 0, false});
+    Coord c;
+    c.Text = S;
+    return Float(c);
 }
 
 void Emit(std::ostream& Out, const Shape& S)
@@ -279,26 +322,130 @@ void Emit(std::ostream& Out, const Shape& S)
     Out << "}\n\n";
 }
 
+void CheckKinds(const std::string& Where, const std::vector<PartEntry>& Parts, const std::string& Sequence);
+
+void CheckLists(const Shape& S)
+{
+    for (int e = 0; e < 4; ++e)
+        for (int k : S.Lists[e])
+            if (k < 0 || k >= int(S.Parts.size()))
+                Fail(S.Where, "an edge list names part " + std::to_string(k) + ", which does not exist");
+}
+
+// 1 - C at the decimals written: 1-0.362 is 0.638, not the float difference.
+Coord Reflected(const std::string& Where, const Coord& C)
+{
+    if (C.Value)
+        Fail(Where, "a reflected outline cannot carry an alter value");
+    Coord r = C;
+    const auto decimals = [](const std::string& t) {
+        const size_t dot = t.find('.');
+        return dot == std::string::npos ? 0 : int(t.size() - dot - 1);
+    };
+    const auto oneMinus = [&](const std::string& t) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals(t), 1 - std::strtod(t.c_str(), nullptr));
+        std::string out = buf;
+        if (out.find('.') != std::string::npos) {
+            while (out.back() == '0')
+                out.pop_back();
+            if (out.back() == '.')
+                out.pop_back();
+        }
+        return out == "-0" ? std::string("0") : out;
+    };
+    if (!C.Constant.empty()) {
+        r.Base = oneMinus(C.Base);
+        r.Minus = !C.Minus;
+        r.Text = r.Base + (r.Minus ? "-" : "+") + r.Constant;
+    } else {
+        r.Text = oneMinus(C.Text);
+    }
+    return r;
+}
+
+void Reflect(Shape& S, const Shape& From)
+{
+    const auto map = [&](const Point& P, const std::string& E) {
+        const Coord& c = E.back() == 'x' ? P.X : P.Y;
+        return E.size() == 1 ? c : Reflected(S.Where, c);
+    };
+    S.Parts = From.Parts;
+    for (PartEntry& p : S.Parts) {
+        for (Point* q : {&p.Start, &p.End}) {
+            const Point o = *q;
+            *q = Point{map(o, S.MapX), map(o, S.MapY)};
+        }
+        for (Point& q : p.Controls) {
+            const Point o = q;
+            q = Point{map(o, S.MapX), map(o, S.MapY)};
+        }
+    }
+    CheckLists(S);
+    if (!S.Kinds.empty())
+        CheckKinds(S.Where, S.Parts, S.Kinds);
+}
+
+// The kinds as the outline holds them against a run-length sequence "count: 2C L 3C": a number
+// before a letter repeats it; L is a line, C a 4-point part.
+void CheckKinds(const std::string& Where, const std::vector<PartEntry>& Parts, const std::string& Sequence)
+{
+    const size_t colon = Sequence.find(':');
+    if (colon == std::string::npos || !IsNumber(Trim(Sequence.substr(0, colon))))
+        Fail(Where, "the kinds field is not \"count: sequence\"");
+    const size_t count = size_t(std::atoi(Trim(Sequence.substr(0, colon)).c_str()));
+    std::string kinds;
+    std::istringstream in(Sequence.substr(colon + 1));
+    for (std::string run; in >> run;) {
+        const char kind = run.back();
+        if (kind != 'L' && kind != 'C')
+            Fail(Where, "unknown kind in " + run);
+        const std::string n = run.substr(0, run.size() - 1);
+        if (!n.empty() && !IsNumber(n))
+            Fail(Where, "not a run length: " + run);
+        kinds.append(n.empty() ? 1 : size_t(std::atoi(n.c_str())), kind);
+    }
+    if (kinds.size() != count)
+        Fail(Where, "the kinds field counts " + std::to_string(kinds.size()) + " parts, not " + std::to_string(count));
+    std::string actual;
+    for (const PartEntry& p : Parts)
+        actual += p.Kind;
+    if (actual != kinds)
+        Fail(Where, "the outline's kinds " + actual + " differ from " + kinds);
+}
+
 Shape ParseLine(const std::string& Where, const std::string& Line)
 {
     const std::vector<std::string> f = Split(Line, '|');
-    if (f.size() != 8)
-        Fail(Where, "a shape line has eight fields separated by |");
+    if (f.size() != 8 && f.size() != 9)
+        Fail(Where, "a shape line has eight fields separated by |, or nine with the kinds");
     Shape s;
     s.Where = Where;
     std::istringstream head(f[0]);
     if (!(head >> s.Id >> s.Enum) || s.Id < 1 || s.Id > 438)
         Fail(Where, "the line does not start with an identifier from 1 to 438 and a name");
-    s.Parts = ParseOutline(Where, f[1]);
+    std::istringstream outline(f[1]);
+    std::string word;
+    if (outline >> word && word == "from") {
+        std::string map, xy;
+        if (!(outline >> s.Source >> map >> xy) || map != "map")
+            Fail(Where, "a reflected outline reads \"from ID map X,Y\"");
+        const std::vector<std::string> m = Split(xy, ',');
+        const auto valid = [](const std::string& e) { return e == "x" || e == "y" || e == "1-x" || e == "1-y"; };
+        if (m.size() != 2 || !valid(m[0]) || !valid(m[1]) || (m[0].back() == m[1].back()))
+            Fail(Where, "not a reflection: " + xy);
+        s.MapX = m[0];
+        s.MapY = m[1];
+    } else {
+        s.Parts = ParseOutline(Where, f[1]);
+    }
     s.Deform = Trim(f[2]);
     if (s.Deform != "none" && s.Deform != "horz" && s.Deform != "vert" && s.Deform != "both")
         Fail(Where, "unknown deform kind " + s.Deform);
-    for (int e = 0; e < 4; ++e) {
+    for (int e = 0; e < 4; ++e)
         s.Lists[e] = ParseList(Where, f[3 + e]);
-        for (int k : s.Lists[e])
-            if (k < 0 || k >= int(s.Parts.size()))
-                Fail(Where, "an edge list names part " + std::to_string(k) + ", which does not exist");
-    }
+    if (!s.Source)
+        CheckLists(s);
     // The lists a deform kind uses: top and bottom with horz, right and left with vert, all with both.
     const bool usesH = s.Deform == "horz" || s.Deform == "both";
     const bool usesV = s.Deform == "vert" || s.Deform == "both";
@@ -307,6 +454,10 @@ Shape ParseLine(const std::string& Where, const std::string& Line)
         if (used[e] != !s.Lists[e].empty())
             Fail(Where, "the edge lists do not match the deform kind");
     s.Area = Trim(f[7]);
+    if (f.size() == 9)
+        s.Kinds = f[8];
+    if (!s.Kinds.empty() && !s.Source)
+        CheckKinds(Where, s.Parts, s.Kinds);
     return s;
 }
 
@@ -338,6 +489,15 @@ int main(int argc, char** argv)
                 Fail(s.Where, "identifier " + std::to_string(s.Id) + " is given twice");
             shapes.push_back(s);
         }
+    }
+    for (Shape& s : shapes) {
+        if (!s.Source)
+            continue;
+        const auto from = std::find_if(shapes.begin(), shapes.end(),
+                                       [&](const Shape& o) { return o.Id == s.Source && !o.Source; });
+        if (from == shapes.end())
+            Fail(s.Where, "shape " + std::to_string(s.Source) + " is not written out in the files");
+        Reflect(s, *from);
     }
     std::ostringstream out;
     out << "// Written by shape_notation_gen from the outline files of shapes/catalogue. Do not edit.\n"

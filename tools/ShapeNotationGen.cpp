@@ -9,9 +9,9 @@
 // number, written into the builder as the float it denotes, or FValueN/2 or 1-FValueN/2 (N 1 to 4),
 // evaluated in double from the outline's value and stored as float, or a decimal plus or minus a
 // decimal constant (0.9+0.0552284): the constant is held as a float, the sum taken in double and
-// stored as float. An outline ends at its start, or with Z where the engine's closing line joins
-// its last end to its start. The deform kind is none, horz,
-// vert or both; a list is empty or comma-separated part indexes. The area is edges, whole, mids i j,
+// stored as float. Q x,y is a 4-point part drawn by rule through its end points (x,y! makes that end
+// a corner; see DrawControls). An outline ends at its start, or with Z where the engine's closing
+// line joins its last end to its start. The deform kind is none, horz, vert or both; a list is empty or comma-separated part indexes. The area is edges, whole, mids i j,
 // corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no builder, only the outline's
 // appender, and a hand-written builder sets the text area. An optional ninth field gives the kinds
 // as a run-length sequence with the part count ("15: 4C L 4C L 4C L"); the outline must match it.
@@ -23,6 +23,7 @@
 // its start, an index of a part that does not exist, a list that the deform kind does not use, an
 // identifier outside 1 to 438 or given twice.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,8 @@ struct Point {
 
 struct PartEntry {
     char Kind; // L S B C
+    bool Drawn = false;        // a Q part: its control points come from the drawing rule
+    bool CornerAtEnd = false;  // a Q end written with ! is a corner
     Point Start;
     std::vector<Point> Controls;
     Point End;
@@ -161,6 +164,90 @@ bool SamePoint(const Point& A, const Point& B)
     return same(A.X, B.X) && same(A.Y, B.Y);
 }
 
+// The drawing rule of a Q part, a 4-point part given by its end points only. Each control point lies
+// on the tangent at its own end, a third of the chord away. Where two 4-point parts meet in a smooth
+// joint, the tangent runs parallel to the line from the previous part's start to the next part's end
+// (or continues a written part's control point); at a line, at a chain break or at an end written
+// with ! the joint is a corner and the tangent runs along the chord. A smooth joint on a side of the
+// unit square takes that side as its tangent, so the curve does not cross it.
+struct Vec {
+    double X, Y;
+};
+
+Vec Value(const Point& P)
+{
+    return Vec{Evaluate(P.X), Evaluate(P.Y)};
+}
+
+Vec Unit(Vec V)
+{
+    const double n = std::hypot(V.X, V.Y);
+    return n > 0 ? Vec{V.X / n, V.Y / n} : Vec{0, 0};
+}
+
+Coord Literal(double V)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", V);
+    std::string t = buf;
+    while (t.back() == '0')
+        t.pop_back();
+    if (t.back() == '.')
+        t.pop_back();
+    if (t == "-0")
+        t = "0";
+    Coord c;
+    c.Text = t;
+    return c;
+}
+
+void DrawControls(std::vector<PartEntry>& Parts)
+{
+    const size_t n = Parts.size();
+    const auto joined = [&](size_t a, size_t b) { return SamePoint(Parts[a].End, Parts[b].Start); };
+    // The tangent at the joint after part i, pointing forwards, or none when the joint is a corner.
+    const auto tangent = [&](size_t i, Vec& Out) {
+        const size_t j = (i + 1) % n;
+        const PartEntry& a = Parts[i];
+        const PartEntry& b = Parts[j];
+        if (a.Kind != 'C' || b.Kind != 'C' || !joined(i, j) || (a.Drawn && a.CornerAtEnd))
+            return false;
+        if (!a.Drawn && !b.Drawn)
+            return false;
+        const Vec p = Value(a.End);
+        Vec t;
+        if (!a.Drawn) {
+            const Vec c = Value(a.Controls[1]);
+            t = Unit(Vec{p.X - c.X, p.Y - c.Y});
+        } else if (!b.Drawn) {
+            const Vec c = Value(b.Controls[0]);
+            t = Unit(Vec{c.X - p.X, c.Y - p.Y});
+        } else {
+            const Vec s = Value(a.Start), e = Value(b.End);
+            t = Unit(Vec{e.X - s.X, e.Y - s.Y});
+        }
+        if (p.X <= 0 || p.X >= 1)
+            t = Vec{0, t.Y < 0 ? -1.0 : 1.0};
+        else if (p.Y <= 0 || p.Y >= 1)
+            t = Vec{t.X < 0 ? -1.0 : 1.0, 0};
+        Out = t;
+        return t.X != 0 || t.Y != 0;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        PartEntry& p = Parts[i];
+        if (!p.Drawn)
+            continue;
+        const Vec a = Value(p.Start), b = Value(p.End);
+        const double third = std::hypot(b.X - a.X, b.Y - a.Y) / 3;
+        const Vec chord = Unit(Vec{b.X - a.X, b.Y - a.Y});
+        Vec t0 = chord, t1 = chord;
+        tangent((i + n - 1) % n, t0);
+        tangent(i, t1);
+        p.Controls = {Point{Literal(a.X + t0.X * third), Literal(a.Y + t0.Y * third)},
+                      Point{Literal(b.X - t1.X * third), Literal(b.Y - t1.Y * third)}};
+    }
+}
+
 std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string& S)
 {
     std::istringstream in(S);
@@ -203,6 +290,13 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
             p.Kind = 'C';
             p.Controls.push_back(next());
             p.Controls.push_back(next());
+        } else if (op == "Q") {
+            p.Kind = 'C';
+            p.Drawn = true;
+            if (i < tokens.size() && !tokens[i].empty() && tokens[i].back() == '!') {
+                p.CornerAtEnd = true;
+                tokens[i].pop_back();
+            }
         } else {
             Fail(Where, "unknown token " + op);
         }
@@ -214,6 +308,7 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
         Fail(Where, "the outline has no part");
     if (!open && !SamePoint(parts.back().End, first))
         Fail(Where, "the outline does not end at its start");
+    DrawControls(parts);
     return parts;
 }
 

@@ -10,8 +10,10 @@
 // evaluated in double from the outline's value and stored as float, or a decimal plus or minus a
 // decimal constant (0.9+0.0552284): the constant is held as a float, the sum taken in double and
 // stored as float. Q x,y is a 4-point part drawn by rule through its end points (x,y! makes that end
-// a corner; see DrawControls). An outline ends at its start, or with Z where the engine's closing
-// line joins its last end to its start. The deform kind is none, horz, vert or both; a list is empty or comma-separated part indexes. The area is edges, whole, mids i j,
+// a corner, x,y~ on a Q or L end joins a curve and a line smoothly; see DrawControls). An outline
+// ends at its start, or with Z where the engine's closing line joins its last end to its start. The
+// deform kind is none, horz, vert or both; a list is empty or comma-separated part indexes. The area
+// is edges, whole, mids i j,
 // corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no builder, only the outline's
 // appender, and a hand-written builder sets the text area. An optional ninth field gives the kinds
 // as a run-length sequence with the part count ("15: 4C L 4C L 4C L"); the outline must match it.
@@ -52,6 +54,7 @@ struct PartEntry {
     char Kind; // L S B C
     bool Drawn = false;        // a Q part: its control points come from the drawing rule
     bool CornerAtEnd = false;  // a Q end written with ! is a corner
+    bool SmoothAtEnd = false;  // an end written with ~ joins a line smoothly
     Point Start;
     std::vector<Point> Controls;
     Point End;
@@ -168,7 +171,8 @@ bool SamePoint(const Point& A, const Point& B)
 // on the tangent at its own end, a third of the chord away. Where two 4-point parts meet in a smooth
 // joint, the tangent runs parallel to the line from the previous part's start to the next part's end
 // (or continues a written part's control point); at a line, at a chain break or at an end written
-// with ! the joint is a corner and the tangent runs along the chord. A smooth joint on a side of the
+// with ! the joint is a corner and the tangent runs along the chord; an end written with ~ joins a
+// line smoothly, the curve's tangent continuing the line. A smooth joint on a side of the
 // unit square takes that side as its tangent, so the curve does not cross it.
 struct Vec {
     double X, Y;
@@ -210,7 +214,15 @@ void DrawControls(std::vector<PartEntry>& Parts)
         const size_t j = (i + 1) % n;
         const PartEntry& a = Parts[i];
         const PartEntry& b = Parts[j];
-        if (a.Kind != 'C' || b.Kind != 'C' || !joined(i, j) || (a.Drawn && a.CornerAtEnd))
+        if (!joined(i, j) || (a.Drawn && a.CornerAtEnd))
+            return false;
+        if (a.SmoothAtEnd && (a.Kind == 'L' || b.Kind == 'L')) {
+            const PartEntry& line = a.Kind == 'L' ? a : b;
+            const Vec s = Value(line.Start), e = Value(line.End);
+            Out = Unit(Vec{e.X - s.X, e.Y - s.Y});
+            return Out.X != 0 || Out.Y != 0;
+        }
+        if (a.Kind != 'C' || b.Kind != 'C')
             return false;
         if (!a.Drawn && !b.Drawn)
             return false;
@@ -281,6 +293,10 @@ std::vector<PartEntry> ParseOutline(const std::string& Where, const std::string&
             Fail(Where, "the outline does not start with M");
         PartEntry p;
         p.Start = cur;
+        if ((op == "L" || op == "Q") && i < tokens.size() && !tokens[i].empty() && tokens[i].back() == '~') {
+            p.SmoothAtEnd = true;
+            tokens[i].pop_back();
+        }
         if (op == "L" || op == "S") {
             p.Kind = op[0];
         } else if (op == "B") {

@@ -419,6 +419,123 @@ TEST(CatalogueII, ReflectedMembersFollowTheirMasters)
     EXPECT_EQ(Curve(*Build(401), 2)->SP1().X, float(0.5 + double(0.1656852f)));
 }
 
+TEST(CatalogueII, WorkedExamples)
+{
+    // Arc coordinates are the Single of the double sum of a three-decimal value and the constant.
+    const double k = double(0.0552284f);
+    const auto plaque = Build(298);
+    EXPECT_EQ(Curve(*plaque, 2)->SP1(), (TGPPointF{float(0.9 + k), 0.2f}));
+    EXPECT_EQ(Curve(*plaque, 2)->SP2(), (TGPPointF{1, float(0.3 - k)}));
+    EXPECT_EQ(Curve(*plaque, 9)->SP1(), (TGPPointF{0, float(0.3 - k)}));
+    EXPECT_EQ(Curve(*plaque, 9)->SP2(), (TGPPointF{float(0.1 - k), 0.2f}));
+    EXPECT_NEAR(Curve(*plaque, 2)->SP1().X, 0.955228f, 1e-6f);
+    EXPECT_NEAR(Curve(*plaque, 9)->SP2().X, 0.044772f, 1e-6f);
+
+    // The rounded diagonal cross keeps its control points beyond the square, unclamped.
+    float lo = 1, hi = 0;
+    for (const TGPPointF& p : AllPoints(*Build(393)))
+        lo = std::min(lo, p.X), hi = std::max(hi, p.X);
+    EXPECT_EQ(lo, float(0.05 - k));
+    EXPECT_EQ(hi, float(0.95 + k));
+    EXPECT_NEAR(lo, -0.0052284f, 1e-7f);
+
+    // The toothed badge's only lines are its two middle valleys.
+    const auto badge = Build(427);
+    ASSERT_EQ(badge->PartCount(), 66);
+    for (int32_t i = 0; i < 66; ++i)
+        EXPECT_EQ(badge->Part(i)->PartType() == pptLine, i == 17 || i == 50) << i;
+    EXPECT_EQ(badge->Part(17)->Ps(), (TGPPointF{0.5f, 0.871f}));
+    EXPECT_EQ(badge->Part(17)->Pe(), (TGPPointF{0.495f, 0.871f}));
+    EXPECT_EQ(badge->Part(50)->Ps(), (TGPPointF{0.5f, 0.129f}));
+    EXPECT_EQ(badge->Part(50)->Pe(), (TGPPointF{0.505f, 0.129f}));
+
+    // The plaque with the double notch in its top-left corner.
+    const auto spikes = Build(285);
+    EXPECT_EQ(spikes->Part(19)->Ps(), (TGPPointF{0.114f, 0.106f}));
+    EXPECT_EQ(spikes->Part(20)->Ps(), (TGPPointF{0.12f, 0.095f}));
+
+    // The light bulb's one straight piece.
+    const auto bulb = Build(404);
+    for (int32_t i = 0; i < bulb->PartCount(); ++i)
+        EXPECT_EQ(bulb->Part(i)->PartType() == pptLine, i == 19) << i;
+
+    // The leaves: 238 lines between 0.002 and 0.082 long, through their key points.
+    const auto leaves = Build(422);
+    ASSERT_EQ(leaves->PartCount(), 238);
+    for (int32_t i = 0; i < 238; ++i) {
+        const TGPPointF a = leaves->Part(i)->Ps(), b = leaves->Part(i)->Pe();
+        const double length = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y);
+        EXPECT_TRUE(length >= 0.002 && length <= 0.082) << i << " " << length;
+    }
+    const std::pair<int32_t, TGPPointF> keys[] = {{0, {1, 0.544f}},      {28, {0.769f, 0.454f}}, {37, {0.387f, 0.56f}},
+                                                  {69, {0.607f, 1}},     {95, {0.434f, 0.721f}}, {123, {0, 0.844f}},
+                                                  {135, {0.065f, 0.584f}}, {154, {0.353f, 0.262f}}, {182, {0.302f, 0}},
+                                                  {209, {0.434f, 0.456f}}, {215, {0.677f, 0.396f}}, {237, {1, 0.516f}}};
+    for (const auto& [part, point] : keys)
+        EXPECT_EQ(leaves->Part(part)->Ps(), point) << part;
+    EXPECT_EQ(leaves->Part(69)->Pe(), (TGPPointF{0.588f, 1}));
+    EXPECT_EQ(leaves->Part(237)->Pe(), (TGPPointF{1, 0.544f}));
+
+    // The wavy sun keeps part 191 as one curve.
+    const auto sun = Build(434);
+    ASSERT_EQ(sun->PartCount(), 199);
+    ASSERT_EQ(sun->Part(191)->PartType(), pptBezier4);
+    EXPECT_EQ(sun->Part(191)->Ps(), (TGPPointF{0.41f, 0.132f}));
+    EXPECT_EQ(sun->Part(191)->Pe(), (TGPPointF{0.465f, 0.177f}));
+
+    // The signed areas of the suns and galaxies.
+    const double areas[] = {0.556, 0.479, 0.509, 0.539, 0.682};
+    for (int32_t id = 433; id <= 437; ++id)
+        EXPECT_NEAR(SignedArea(Flat(*Build(id)->Path())), areas[id - 433], 0.03) << id;
+
+    // The notch beside the candle holder's foot is outside, the holder inside.
+    const auto candle = Build(423);
+    EXPECT_FALSE(candle->Path()->IsVisible(0.345f, 0.9255f));
+    EXPECT_TRUE(candle->Path()->IsVisible(0.5f, 0.9f));
+}
+
+// The y of a flattened curve at x, taken between its two points around x.
+double CurveY(const std::vector<TGPPointF>& Curve, double X)
+{
+    for (size_t i = 0; i + 1 < Curve.size(); ++i) {
+        const TGPPointF& a = Curve[i];
+        const TGPPointF& b = Curve[i + 1];
+        if ((a.X <= X && X <= b.X) || (b.X <= X && X <= a.X))
+            return a.X == b.X ? std::min(a.Y, b.Y) : a.Y + (X - a.X) * (b.Y - a.Y) / (double(b.X) - a.X);
+    }
+    return std::nan("");
+}
+
+TEST(CatalogueII, TextFollowsTheBracedAndHalfForms)
+{
+    // Two lines of text in the braced plaque stay between its top and its bottom brace.
+    const TGPExtPolygons plaque(298);
+    ASSERT_TRUE(plaque.CanDeform());
+    const TGPRectF rect{0, 0, 100, 100};
+    TGPGraphicsPath text;
+    text.AddRectangle(TGPRectF{5, 5, 90, 40});
+    text.AddRectangle(TGPRectF{5, 55, 90, 40});
+    TGPGraphicsPath out;
+    ASSERT_TRUE(plaque.DeformPath(rect, &text, &out));
+    const TGPExtPolygon* o = plaque.Polygon(0);
+    EXPECT_EQ(List(o->TLParts()), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(List(o->BLParts()), (std::vector<int32_t>{5, 6}));
+    const std::vector<TGPPointF> top = Flat(*o->GetTLPath(rect), 0.01f), bottom = Flat(*o->GetBLPath(rect), 0.01f);
+    ASSERT_FALSE(out.Points().empty());
+    for (const TGPPointF& p : Flat(out, 0.01f)) {
+        EXPECT_GE(p.Y, CurveY(top, p.X) - 0.5) << p.X << ", " << p.Y;
+        EXPECT_LE(p.Y, CurveY(bottom, p.X) + 0.5) << p.X << ", " << p.Y;
+    }
+
+    // The left edge of the left half lens runs from the chord's lower end over the tip to its upper end.
+    const auto half = Build(408);
+    const std::vector<TGPPointF> left = Flat(*half->GetLLPath(TGPRectF{0, 0, 1, 1}), 0.001f);
+    ASSERT_GE(left.size(), 3u);
+    ExpectPoint(left.front(), 0.5f, 0.87f);
+    ExpectPoint(left.back(), 0.5f, 0.13f);
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const TGPPointF& p) { return p.X == 0 && p.Y == 0.5f; }));
+}
+
 // The contours that shape fields clip with and passe-partouts cut, 1 mm outside and inside a 40 mm
 // outline, are closed and finite.
 TEST(CatalogueII, ContoursAreClosedAndFinite)

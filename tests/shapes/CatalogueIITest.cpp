@@ -18,6 +18,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -534,6 +536,55 @@ TEST(CatalogueII, TextFollowsTheBracedAndHalfForms)
     ExpectPoint(left.front(), 0.5f, 0.87f);
     ExpectPoint(left.back(), 0.5f, 0.13f);
     EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const TGPPointF& p) { return p.X == 0 && p.Y == 0.5f; }));
+}
+
+std::vector<TGPPointF> PartPoints(const TGPExtPolygon& O, int32_t I)
+{
+    const TGPPolyBasisPart* part = O.Part(I);
+    if (part->PartType() == pptBezier4)
+        return {part->Ps(), Curve(O, I)->SP1(), Curve(O, I)->SP2(), part->Pe()};
+    return {part->Ps(), part->Pe()};
+}
+
+// The suns' quarters and halves, the badges' halves and the flower's petals follow their rules.
+TEST(CatalogueII, TurnedRunsFollowTheirFirstRun)
+{
+    struct TRun {
+        int32_t Id, From, To, Count, Turns; // parts From.. are parts To.. turned by Turns quarter turns
+        double Tolerance;
+    };
+    const TRun runs[] = {{433, 0, 29, 29, 1, 0.001}, {433, 0, 58, 29, 2, 0.001}, {433, 0, 87, 29, 3, 0.001},
+                         {435, 0, 32, 32, 1, 0.001}, {435, 0, 64, 32, 2, 0.001}, {435, 0, 96, 32, 3, 0.001},
+                         {434, 0, 100, 91, 2, 0.001}, {434, 93, 192, 7, 2, 0.001}, {426, 1, 77, 55, 2, 0.001},
+                         {426, 57, 133, 18, 2, 0.001}, {427, 2, 35, 31, 2, 0.001}};
+    for (const TRun& r : runs) {
+        SCOPED_TRACE(r.Id);
+        const auto o = Build(r.Id);
+        for (int32_t i = 0; i < r.Count; ++i) {
+            const std::vector<TGPPointF> a = PartPoints(*o, r.From + i), b = PartPoints(*o, r.To + i);
+            ASSERT_EQ(a.size(), b.size()) << "part " << r.To + i;
+            for (size_t k = 0; k < a.size(); ++k) {
+                double x = a[k].X, y = a[k].Y;
+                for (int t = 0; t < r.Turns; ++t)
+                    std::tie(x, y) = std::make_pair(1 - y, x);
+                EXPECT_NEAR(b[k].X, x, r.Tolerance + 1e-6) << "part " << r.To + i << " point " << k;
+                EXPECT_NEAR(b[k].Y, y, r.Tolerance + 1e-6) << "part " << r.To + i << " point " << k;
+            }
+        }
+    }
+    // Petal k of the eight-petalled flower is the right petal turned by (k - 1) * 45 degrees.
+    const auto flower = Build(336);
+    for (int32_t k = 0; k < 8; ++k) {
+        const double a = (k - 1) * 3.14159265358979 / 4;
+        for (int32_t i = 1; i < 8; ++i) { // the petal's first point is the previous petal's base
+            const std::vector<TGPPointF> right = PartPoints(*flower, 8 + i), petal = PartPoints(*flower, 8 * k + i);
+            for (size_t n = 0; n < right.size(); ++n) {
+                const double x = 0.5 + (right[n].X - 0.5) * std::cos(a) - (right[n].Y - 0.5) * std::sin(a);
+                const double y = 0.5 + (right[n].X - 0.5) * std::sin(a) + (right[n].Y - 0.5) * std::cos(a);
+                EXPECT_LE(std::hypot(petal[n].X - x, petal[n].Y - y), 0.007 + 1e-6) << "petal " << k << " part " << i;
+            }
+        }
+    }
 }
 
 // The contours that shape fields clip with and passe-partouts cut, 1 mm outside and inside a 40 mm

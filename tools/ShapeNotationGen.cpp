@@ -13,17 +13,18 @@
 // a corner, x,y~ on a Q or L end joins a curve and a line smoothly; see DrawControls). An outline
 // ends at its start, or with Z where the engine's closing line joins its last end to its start. The
 // deform kind is none, horz, vert or both; a list is empty or comma-separated part indexes. The area
-// is edges, whole, mids i j,
-// corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no builder, only the outline's
-// appender, and a hand-written builder sets the text area. An optional ninth field gives the kinds
-// as a run-length sequence with the part count ("15: 4C L 4C L 4C L"); the outline must match it.
+// is edges, whole, mids i j, corners x1,y1 x2,y2, rect x y w h, or hand: the last one makes no
+// builder, only the outline's appender, and a hand-written builder sets the text area. An optional
+// ninth field gives the kinds as a run-length sequence with the part count ("15: 4C L 4C L 4C L");
+// the outline must match it.
 // An outline "from ID map X,Y" takes the parts of the shape ID in the same order, every point carried
 // over by the reflection X,Y, each of them x, y, 1-x or 1-y. A literal coordinate's reflection keeps
 // its decimals; one with a constant keeps the constant (1-(0.5-k) is 0.5+k).
 //
 // Every mistake a file can hold is refused with its file and line: an outline that does not end at
 // its start, an index of a part that does not exist, a list that the deform kind does not use, an
-// identifier outside 1 to 438 or given twice.
+// identifier outside 1 to 438 or given twice, kinds that differ from the ninth field, a reflection
+// of a shape that the files do not write out.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

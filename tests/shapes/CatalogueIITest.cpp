@@ -281,6 +281,12 @@ TEST(CatalogueII, EachShapeHasItsFacts)
         EXPECT_EQ(List(o->LLParts()), f.Left);
         EXPECT_TRUE(o->InnerRect() == f.Area) << o->InnerRect().X << " " << o->InnerRect().Y << " "
                                               << o->InnerRect().Width << " " << o->InnerRect().Height;
+        // Only the two side-braced plaques break their chain (before part 2) and close by a line.
+        std::vector<int32_t> breaks;
+        for (int32_t i = 0; i < o->PartCount(); ++i)
+            if (!(o->Part(i)->Ps() == o->Part((i + o->PartCount() - 1) % o->PartCount())->Pe()))
+                breaks.push_back(i);
+        EXPECT_EQ(breaks, (f.Id == 296 || f.Id == 301 ? std::vector<int32_t>{0, 2} : std::vector<int32_t>{}));
         const TGPExtPolygons shape(f.Id);
         EXPECT_EQ(shape.TextAllowed(), f.Area.Width > 0);
         EXPECT_EQ(shape.CanDeform(), Warps(f.Id));

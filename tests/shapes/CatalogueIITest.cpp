@@ -331,11 +331,12 @@ const std::vector<TBounds> Margins = {
     {409, 0.5f, 0.13f, 1, 0.87f, 1e-6f},
     {410, 0, 0.13f, 0.5f, 0.87f, 1e-6f},
     {411, 0.5f, 0.13f, 1, 0.87f, 1e-6f},
+    {415, 0.003f, 0.001f, 0.993f, 0.995f, 0.001f},
     {417, 0.004f, 0.01f, 0.986f, 1, 0.001f},
     {418, 0.005f, 0, 0.991f, 0.992f, 0.001f},
 };
 // Outlines that only have to stay inside the square (their sides are not stated to touch it).
-bool InsideOnly(int32_t Id) { return Id == 291 || Id == 292 || Id == 415; }
+bool InsideOnly(int32_t Id) { return Id == 291 || Id == 292; }
 // The loops that outlines may make: the barbs and flame tips of two suns and the upper arm of a
 // galaxy cross in loops less than 0.01 across, and the stated points of the crescent half forms
 // (at their horns) and of the twelve-petalled flower (at its notches) cross in slightly larger ones.

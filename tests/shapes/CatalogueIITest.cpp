@@ -306,7 +306,7 @@ TEST(CatalogueII, CompoundIdentifiersOfTheRangeBuildTheRectangle)
     }
 }
 
-// Outlines that stay away from sides of the unit square; all others reach every side.
+// Outlines that stay away from sides of the unit square, as stated; all others reach every side.
 struct TBounds {
     int32_t Id;
     float X0, Y0, X1, Y1, Tolerance;
@@ -314,6 +314,8 @@ struct TBounds {
 const std::vector<TBounds> Margins = {
     {272, 0.038f, 0.0749f, 0.962f, 0.916f, 0.0002f},
     {274, 0.0028f, 0, 0.999f, 1, 0.0002f},
+    {291, 0.0045f, 0.0045f, 0.9955f, 0.9955f, 0.002f},
+    {292, 0.036f, 0.036f, 0.964f, 0.964f, 0.003f},
     {393, 0.0085786f, 0.0085786f, 0.9914214f, 0.9914214f, 0.0001f}, // 0.15 - 0.1 * sqrt(2)
     {395, 0.2f, 0, 0.8f, 1, 1e-6f},
     {396, 0.2f, 0, 0.8f, 1, 1e-6f},
@@ -335,8 +337,6 @@ const std::vector<TBounds> Margins = {
     {417, 0.004f, 0.01f, 0.986f, 1, 0.001f},
     {418, 0.005f, 0, 0.991f, 0.992f, 0.001f},
 };
-// Outlines that only have to stay inside the square (their sides are not stated to touch it).
-bool InsideOnly(int32_t Id) { return Id == 291 || Id == 292; }
 // The loops that outlines may make: the barbs and flame tips of two suns and the upper arm of a
 // galaxy cross in loops less than 0.01 across, and the stated points of the crescent half forms
 // (at their horns) and of the twelve-petalled flower (at its notches) cross in slightly larger ones.
@@ -382,11 +382,6 @@ TEST(CatalogueII, EveryOutlineIsClosedFiniteInItsExtentAndDoesNotCrossItself)
             EXPECT_NEAR(b.Y, stated->Y0, stated->Tolerance);
             EXPECT_NEAR(b.X + b.Width, stated->X1, stated->Tolerance);
             EXPECT_NEAR(b.Y + b.Height, stated->Y1, stated->Tolerance);
-        } else if (InsideOnly(f.Id)) {
-            EXPECT_GE(b.X, -1e-6f);
-            EXPECT_GE(b.Y, -1e-6f);
-            EXPECT_LE(b.X + b.Width, 1 + 1e-6f);
-            EXPECT_LE(b.Y + b.Height, 1 + 1e-6f);
         } else {
             ExpectRect(b, 0, 0, 1, 1, 0.002f);
         }

@@ -11,6 +11,7 @@
 
 #include "common/StreamBytes.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "shapes/CatalogueTestHelpers.h"
 #include "shapes/ShapeExpect.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,14 @@
 #include <vector>
 
 namespace {
+
+using catalogue_test::AllPoints;
+using catalogue_test::Build;
+using catalogue_test::List;
+using catalogue_test::SignedArea;
+using catalogue_test::TMember;
+using catalogue_test::TransformDifferences;
+using catalogue_test::TTransform;
 
 constexpr TGPPointF NoStart{-1, -1};
 constexpr TGPRectF NoArea{-1, -1, -1, -1};
@@ -222,30 +231,6 @@ char KindLetter(const TGPPolyBasisPart* Part)
     }
 }
 
-std::vector<int32_t> List(const TIntegerDynArray& L) { return std::vector<int32_t>(L.begin(), L.end()); }
-
-std::unique_ptr<TGPExtPolygon> Build(int32_t Form, float Value = 0.2f)
-{
-    return std::make_unique<TGPExtPolygon>(nullptr, Form, Value, Value, Value, Value);
-}
-
-// Every point of every part, control points included, in order.
-std::vector<TGPPointF> AllPoints(const TGPExtPolygon& O)
-{
-    std::vector<TGPPointF> pts;
-    for (const auto& part : O.Parts()) {
-        pts.push_back(part->Ps());
-        if (part->PartType() == pptBezier3)
-            pts.push_back(static_cast<const TGPPolyBezier3Part*>(part.get())->SP());
-        if (part->PartType() == pptBezier4) {
-            pts.push_back(static_cast<const TGPPolyBezier4Part*>(part.get())->SP1());
-            pts.push_back(static_cast<const TGPPolyBezier4Part*>(part.get())->SP2());
-        }
-        pts.push_back(part->Pe());
-    }
-    return pts;
-}
-
 std::vector<int32_t> CatalogueIds()
 {
     std::vector<int32_t> ids;
@@ -348,18 +333,6 @@ const std::vector<TExtent> StatedExtents = {
 
 bool InsideOnly(int32_t Id) { return (Id >= esfStern03 && Id <= esfSaegeblatt40) || Id == esfForm1 || Id == esfForm2; }
 
-double SignedArea(const TGPGraphicsPath& Flat)
-{
-    const std::vector<TGPPointF>& p = Flat.Points();
-    double sum = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const TGPPointF& a = p[i];
-        const TGPPointF& b = p[(i + 1) % p.size()];
-        sum += double(a.X) * b.Y - double(b.X) * a.Y;
-    }
-    return sum / 2;
-}
-
 TEST(Catalogue, EveryOutlineIsClosedFiniteClockwiseAndInItsExtent)
 {
     for (const int32_t id : CatalogueIds()) {
@@ -376,7 +349,7 @@ TEST(Catalogue, EveryOutlineIsClosedFiniteClockwiseAndInItsExtent)
             ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
         TGPGraphicsPath flat(*o->Path());
         flat.Flatten(nullptr, 0.001f);
-        EXPECT_GT(SignedArea(flat), 0) << "clockwise on screen";
+        EXPECT_GT(SignedArea(flat.Points()), 0) << "clockwise on screen";
 
         const TGPRectF& b = o->Bounds();
         const auto stated =
@@ -506,45 +479,6 @@ TEST(Catalogue, WorkedExamples)
 
 // ---------------------------------------------------------------- family members as transforms
 
-enum class TTransform { R90, R180, R270, MX, MY, MD, MA };
-
-TGPPointF Transformed(TTransform T, const TGPPointF& P)
-{
-    const double x = P.X, y = P.Y;
-    switch (T) {
-    case TTransform::R90: return TGPPointF{float(1 - y), float(x)};
-    case TTransform::R180: return TGPPointF{float(1 - x), float(1 - y)};
-    case TTransform::R270: return TGPPointF{float(y), float(1 - x)};
-    case TTransform::MX: return TGPPointF{float(1 - x), float(y)};
-    case TTransform::MY: return TGPPointF{float(x), float(1 - y)};
-    case TTransform::MD: return TGPPointF{float(y), float(x)};
-    case TTransform::MA: return TGPPointF{float(1 - y), float(1 - x)};
-    }
-    return P;
-}
-
-// The points of one part as they run: start, control points, end.
-std::vector<TGPPointF> PartPoints(const TGPPolyBasisPart* Part)
-{
-    std::vector<TGPPointF> pts{Part->Ps()};
-    if (Part->PartType() == pptBezier3)
-        pts.push_back(static_cast<const TGPPolyBezier3Part*>(Part)->SP());
-    if (Part->PartType() == pptBezier4) {
-        pts.push_back(static_cast<const TGPPolyBezier4Part*>(Part)->SP1());
-        pts.push_back(static_cast<const TGPPolyBezier4Part*>(Part)->SP2());
-    }
-    pts.push_back(Part->Pe());
-    return pts;
-}
-
-struct TMember {
-    int32_t Id;
-    TTransform T;
-    int32_t Base;
-    bool Reversed;
-    int32_t Shift;
-};
-
 // The members the family descriptions name as a transform of another member.
 const TMember Members[] = {
     {21, TTransform::R90, 20, false, 4},    {23, TTransform::MX, 22, true, 0},
@@ -584,31 +518,6 @@ const TMember Members[] = {
     {154, TTransform::R180, 151, false, 2}, {156, TTransform::R90, 155, false, 0},
     {157, TTransform::R180, 155, false, 3}, {158, TTransform::R270, 155, false, 3},
 };
-
-// The differences of a member from the transform of its base: (part, point index in PartPoints).
-std::vector<std::pair<int32_t, int32_t>> TransformDifferences(const TMember& M)
-{
-    const auto base = Build(M.Base), member = Build(M.Id);
-    const int32_t n = base->PartCount();
-    EXPECT_EQ(member->PartCount(), n) << M.Id;
-    std::vector<std::pair<int32_t, int32_t>> diffs;
-    for (int32_t k = 0; k < std::min(n, member->PartCount()); ++k) {
-        const int32_t from = M.Reversed ? ((M.Shift - k) % n + n) % n : (k + M.Shift) % n;
-        std::vector<TGPPointF> want = PartPoints(base->Part(from));
-        for (TGPPointF& p : want)
-            p = Transformed(M.T, p);
-        if (M.Reversed)
-            std::reverse(want.begin(), want.end()); // also swaps the two control points of a 4-point part
-        const std::vector<TGPPointF> got = PartPoints(member->Part(k));
-        EXPECT_EQ(got.size(), want.size()) << M.Id << " part " << k;
-        for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-            // The members keep their written literals: 0.67 is the Single nearest 0.67, while 1 - 0.33
-            // in Singles may land a unit of the last place away.
-            if (std::abs(got[i].X - want[i].X) > 1e-7f || std::abs(got[i].Y - want[i].Y) > 1e-7f)
-                diffs.emplace_back(k, int32_t(i));
-    }
-    return diffs;
-}
 
 TEST(Catalogue, WrittenMembersAgreeWithTheirTransforms)
 {

@@ -1,5 +1,5 @@
-// Helpers of the catalogue tests: building a shape alone, reading its parts' points, and comparing a
-// family member with the turned or mirrored image of another member.
+// Helpers of the catalogue tests: building a shape alone, reading its parts' points, the area a run of
+// points encloses, and comparing a family member with the turned or mirrored image of another member.
 #pragma once
 
 #include "shapes/ExtPolygon.h"
@@ -43,6 +43,18 @@ inline std::vector<TGPPointF> AllPoints(const TGPExtPolygon& O)
         for (const TGPPointF& p : PartPoints(part.get()))
             pts.push_back(p);
     return pts;
+}
+
+// The area a closed run of points encloses, positive where it runs clockwise on screen.
+inline double SignedArea(const std::vector<TGPPointF>& P)
+{
+    double sum = 0;
+    for (size_t i = 0; i < P.size(); ++i) {
+        const TGPPointF& a = P[i];
+        const TGPPointF& b = P[(i + 1) % P.size()];
+        sum += double(a.X) * b.Y - double(b.X) * a.Y;
+    }
+    return sum / 2;
 }
 
 enum class TTransform { R90, R180, R270, MX, MY, MD, MA };

@@ -180,14 +180,7 @@ double SignedArea(const TGPExtPolygon& O)
 {
     TGPGraphicsPath flat(*O.Path());
     flat.Flatten(nullptr, 0.001f);
-    const std::vector<TGPPointF>& p = flat.Points();
-    double sum = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const TGPPointF& a = p[i];
-        const TGPPointF& b = p[(i + 1) % p.size()];
-        sum += double(a.X) * b.Y - double(b.X) * a.Y;
-    }
-    return sum / 2;
+    return catalogue_test::SignedArea(flat.Points());
 }
 
 const TGPPolyBezier4Part* Cubic(const TGPExtPolygon& O, int32_t Index)

@@ -36,7 +36,20 @@ void BuildTestTriangle(TGPExtPolygon* O)
     O->AddLines(pts, 3, true);
     O->SetInnerRect(TGPRectF{0.25f, 0.5f, 0.5f, 0.5f});
 }
-const bool GTriangleRegistered = RegisterOutlineBuilders({{esfSchild20, BuildTestTriangle}});
+// Registered for the length of a test only: the identifier has a catalogue builder of its own that
+// the other tests of the binary build.
+struct TTestTriangle {
+    TOutlineBuilder Catalogue = OutlineBuilder(esfSchild20);
+    bool Registered = RegisterOutlineBuilders({{esfSchild20, BuildTestTriangle}});
+    TTestTriangle() = default;
+    TTestTriangle(const TTestTriangle&) = delete;
+    TTestTriangle& operator=(const TTestTriangle&) = delete;
+    ~TTestTriangle()
+    {
+        if (Catalogue)
+            RegisterOutlineBuilders({{esfSchild20, Catalogue}});
+    }
+};
 
 TEST(ShapeDispatch, IdentifiersWithoutBuilderBuildTheRectangleAndKeepTheirValue)
 {
@@ -50,7 +63,8 @@ TEST(ShapeDispatch, IdentifiersWithoutBuilderBuildTheRectangleAndKeepTheirValue)
     EXPECT_FALSE(RegisterOutlineBuilders({{esfSternSymbol1, BuildTestTriangle}})) << "126 is a compound form";
     EXPECT_EQ(OutlineBuilder(esfSternSymbol1), nullptr);
 
-    ASSERT_TRUE(GTriangleRegistered);
+    const TTestTriangle registered;
+    ASSERT_TRUE(registered.Registered);
     const TGPExtPolygons shape(esfSchild20);
     ASSERT_EQ(shape.Count(), 1);
     EXPECT_EQ(shape.Polygon(0)->PartCount(), 3);
@@ -191,6 +205,7 @@ TEST(ShapeRecord, RoundTripIsByteExactAndKeepsAMovedTextRectangle)
     EXPECT_EQ(back.PolygonInfos()->AltValue3(), 35.0f);
 
     // Reading never builds: a stored form of a registered builder keeps its stored parts.
+    const TTestTriangle registered;
     TGPExtPolygons triangle(esfSchild20);
     triangle.Current()->AddLine({0, 0}, {0.5f, 0});
     const QByteArray triangleBytes = WrittenBytes([&](TWriter* w) { triangle.Write(w); });

@@ -231,7 +231,7 @@ int32_t TFeldGrafikText::EditTextPathMouseMove(const TGPPointF& MousePos, bool A
 
 bool TFeldGrafikText::EditTextPathMouseDown(const TGPPointF& MousePos, bool AddPoint, bool DelPoint)
 {
-    if (!FPathEdit.MouseDown(FTextInfo.get(), ToFieldCoords(MousePos), AddPoint, DelPoint))
+    if (!FPathEdit.MouseDown(FTextInfo.get(), ToFieldCoords(MousePos), 50.0f / FEditScale, AddPoint, DelPoint))
         return false;
     ResetTextChars();
     return true;

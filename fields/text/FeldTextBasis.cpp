@@ -111,7 +111,7 @@ int32_t TFeldTextBasis::EditTextPathMouseMove(const TGPPointF& MousePos, bool Ad
 
 bool TFeldTextBasis::EditTextPathMouseDown(const TGPPointF& MousePos, bool AddPoint, bool DelPoint)
 {
-    if (!FPathEdit.MouseDown(FTextInfo.get(), ToFieldCoords(MousePos), AddPoint, DelPoint))
+    if (!FPathEdit.MouseDown(FTextInfo.get(), ToFieldCoords(MousePos), 50.0f / FEditScale, AddPoint, DelPoint))
         return false;
     ResetTextChars();
     return true;

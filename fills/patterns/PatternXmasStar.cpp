@@ -462,10 +462,14 @@ void TPatternXmasStar::PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatt
         star->SetPosY(p.Y);
         if (FVollstaendig)
             KeepInside(star.get(), Area);
+        // Squared distances: a square root for every pair of stars was most of the scattering.
         Collisions.clear();
-        for (const auto& other : FRandomStars)
-            if (PointDistance(star->Center(), other->Center()) < (star->Radius() + other->Radius()) * 1.2f)
+        for (const auto& other : FRandomStars) {
+            const double dx = double(star->PosX()) - other->PosX(), dy = double(star->PosY()) - other->PosY();
+            const double reach = double((star->Radius() + other->Radius()) * 1.2f);
+            if (dx * dx + dy * dy < reach * reach)
                 Collisions.push_back(other.get());
+        }
         if (Collisions.empty() || (t->SizeRandom && star->ShrinkIsOK(Collisions, t->SizeMin))) {
             FRandomStars.push_back(std::move(star));
             return;

@@ -9,6 +9,7 @@
 
 #include "../common/StreamBytes.h"
 #include "common/Fixtures.h"
+#include "drawing/filters/GPBmpStuff.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/LineStyle.h"
 #include "platform/gdiplus/Brush.h"
@@ -459,4 +460,68 @@ TEST(PatternPaint, ChristmasStarsShareMergedOutlinesAndStayWhole)
         }
     EXPECT_GT(inside, 5000);
     EXPECT_LE(differ, inside / 100);
+}
+
+namespace {
+
+// Scattered Christmas stars of every kind at one seed: the three kinds' own outer gradients, concave
+// stars with a gradient from the centre through three colours, stars of up to 100 points (beyond the
+// merging budget some are two figures), and the fixed arrangement below them.
+QImage ChristmasStarPicture()
+{
+    TPatternXmasStar xmas;
+    xmas.SetDoRepeat(false);
+    xmas.SetAnzahlSterne(400);
+    for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()}) {
+        t->SpitzenMin = 3;
+        t->SpitzenMax = 100;
+        t->SizeMin = 12;
+        t->SizeMax = 70;
+        t->AngleMin = 0;
+        t->AngleMax = 90;
+        t->SharpMin = 20;
+        t->SharpMax = 90;
+    }
+    MakeColours(xmas.Konk()->Fill(), {0xFF1E90FF, 0xFFFFFFFF, 0xFF800000});
+    xmas.Konk()->BlendCenter = true;
+    TPatternXmasStar fixed;
+    fixed.Weih()->SizeMax = 60;
+    fixed.SetDeltaX(10);
+    const uint32_t seed = RandSeed;
+    RandSeed = 4711;
+    QImage img = Painted({600, 600}, [&](TMyGraphics* g) {
+        g->ScaleTransform(1.5f, 1.5f);
+        xmas.Draw(g, TGPRectF{0, 0, 400, 260});
+        fixed.Draw(g, TGPRectF{0, 270, 400, 130});
+    });
+    RandSeed = seed;
+    return img;
+}
+
+} // namespace
+
+// How the Christmas stars looked when the fixture was made: painting them faster keeps the picture.
+TEST(PatternPaint, ChristmasStarsKeepTheirPicture)
+{
+    const QImage now = ChristmasStarPicture();
+    const QString path = FixturePath(QStringLiteral("fills/xmas-stars.png"));
+    QImage before(path);
+    ASSERT_FALSE(before.isNull()) << path.toStdString();
+    before = before.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(before.size(), now.size());
+    int64_t off = 0, sum = 0, ink = 0;
+    int worst = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+            const QRgb a = before.pixel(x, y), b = now.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            ink += a != qRgb(255, 255, 255) ? 1 : 0;
+            sum += d;
+            off += d > 24 ? 1 : 0;
+            worst = std::max(worst, d);
+        }
+    ASSERT_GT(ink, 50000) << "the stars cover much of the picture";
+    EXPECT_LE(double(sum) / double(now.width() * now.height()), 0.5) << "mean difference per pixel";
+    EXPECT_LE(off, ink / 500) << "pixels off by more than 24 levels; worst " << worst;
 }

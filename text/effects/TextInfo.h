@@ -215,9 +215,10 @@ public:
 
     // The cursor to show: 0, CR_ADDCTRLPTR, CR_DELCTRLPTR, CR_MOVECTRLPTR or CR_VERTCTRLPTR.
     int32_t MouseMove(TTextInfo* TextInfo, const TGPPointF& P, float HandleSize, bool AddPoint, bool DelPoint);
-    // True when a point was added or deleted (also when an add missed the curve); the caller
-    // repaints then.
-    bool MouseDown(TTextInfo* TextInfo, const TGPPointF& P, bool AddPoint, bool DelPoint);
+    // Takes the point under P (within HandleSize) for the drag that follows, so that a press
+    // needs no move over the point before it. True when a point was added or deleted (also when an
+    // add missed the curve); the caller repaints then.
+    bool MouseDown(TTextInfo* TextInfo, const TGPPointF& P, float HandleSize, bool AddPoint, bool DelPoint);
     // True when a point moved; the caller repaints then.
     bool PointMove(TTextInfo* TextInfo, const TGPPointF& P);
 };

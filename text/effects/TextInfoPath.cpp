@@ -243,8 +243,10 @@ int32_t TTextPathEditState::MouseMove(TTextInfo* TextInfo, const TGPPointF& P, f
     return DelPoint && TextInfo->CurvePts().size() > 3 ? CR_DELCTRLPTR : CR_MOVECTRLPTR;
 }
 
-bool TTextPathEditState::MouseDown(TTextInfo* TextInfo, const TGPPointF& P, bool AddPoint, bool DelPoint)
+bool TTextPathEditState::MouseDown(TTextInfo* TextInfo, const TGPPointF& P, float HandleSize, bool AddPoint,
+                                   bool DelPoint)
 {
+    FAktCtrlPoint = TextInfo->FindCtrlPoint(P, FTextRect, HandleSize);
     if (AddPoint && FAktCtrlPoint == -2) {
         TextInfo->PointAdd(P, FTextRect);
         return true;

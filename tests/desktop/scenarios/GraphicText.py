@@ -1,8 +1,10 @@
 """A picture font made from drawn pictures and used: "Grafikschriften ..." adds a font whose "A" and "B"
 are two PNG files, the baseline of "A" dragged a quarter up, "&Übernehmen" writes it into the picture-font
 folder, "Neuer Grafiktext" draws a field that writes "ABBA" with those pictures on the label, the label prints
-into a PDF file with the four pictures in line, the layout saved and opened again saves the same bytes, and
-without the font file the layout asks for a replacement."""
+into a PDF file with the four pictures in line; the field's text set to run along a Bézier curve arching up
+prints its middle characters higher, its support point dragged down through "Textpfad bearbeiten" prints them
+lower; the layout saved and opened again saves the same bytes, and without the font file the layout asks for
+a replacement."""
 import os
 import re
 import struct
@@ -18,6 +20,12 @@ MANAGER = "Verwaltung der Grafikschriften:"
 EDITOR = "Neue Grafikschrift festlegen ..."
 FIELD_DIALOG = "Eigenschaften des Grafiktextes:"
 PDF = desktop.made(os.path.join(WORK, "grafiktext.pdf"))
+ARCH_PDF = desktop.made(os.path.join(WORK, "grafiktext-bogen.pdf"))
+SAG_PDF = desktop.made(os.path.join(WORK, "grafiktext-pfad.pdf"))
+PATH_EDITOR = "Verlauf des geschwungenen Textes bearbeiten:"
+# The field drawn from (5, 5) to (65, 32) mm on the sheet; the Bézier curve's support point starts at a fifth
+# of its height, half way across.
+FIELD = (5, 5, 65, 32)
 LAYOUT = desktop.made(os.path.join(WORK, "grafiktext.tgl"))
 AGAIN = desktop.made(os.path.join(WORK, "grafiktext-wieder.tgl"))
 COLOURS = {"A": (0x10, 0x20, 0x80), "B": (0x80, 0x10, 0x20)}
@@ -155,13 +163,13 @@ def draw_graphic_text(s):
     desktop.until_holds(shows, "the graphic text on the label")
 
 
-def print_pdf(s):
+def print_pdf(s, path=PDF):
     main_window(s)
     menu(s.program, "Datei", "Drucken")
-    d = desktop.choose_pdf_file(s, PDF)
+    d = desktop.choose_pdf_file(s, path)
     click(find(d, BUTTON, "Druck starten"))
     desktop.answer_questions(s, ["Weiter"], wait=2.0)
-    desktop.file_written(PDF)
+    desktop.file_written(path)
 
 
 def runs(row, colour):
@@ -177,15 +185,20 @@ def runs(row, colour):
     return out
 
 
+def first_page(path, name):
+    """The first page of a PDF at 254 dpi (a pixel is 0.1 mm): width, height and RGB bytes."""
+    base = os.path.join(WORK, name)
+    desktop.made(base + ".ppm")
+    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-singlefile", path, base], check=True)
+    with open(base + ".ppm", "rb") as f:
+        magic, w, h, _ = f.readline(), *map(int, f.readline().split()), f.readline()
+        return w, h, f.read()
+
+
 def check_pdf_pictures(s):
     """At 254 dpi (a pixel is 0.1 mm) the row through the middle of the first label's text meets the four
     pictures in the order A B B A, each as wide as the others and equally far apart, to 0.2 mm."""
-    base = os.path.join(WORK, "grafiktext-seite")
-    desktop.made(base + ".ppm")
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-singlefile", PDF, base], check=True)
-    with open(base + ".ppm", "rb") as f:
-        magic, w, h, _ = f.readline(), *map(int, f.readline().split()), f.readline()
-        pixels = f.read()
+    w, h, pixels = first_page(PDF, "grafiktext-seite")
 
     def row(y):
         o = y * w * 3
@@ -220,6 +233,87 @@ def check_pdf_pictures(s):
     # "A" stands on a baseline a quarter up its picture: it reaches below the foot of "B".
     if not a or not b or not a[1] > b[1] + 2:
         raise StepFailed("the raised baseline of A does not show: A spans %s, B %s" % (a, b))
+
+
+def along_a_curve(s):
+    """The field's dialog (a double click on it), "Textformatierung": "Geschwungen" along "Einer Bézierkurve
+    mit einem Stützpunkt", taken over; the curve arches up from the middle of the field's left side."""
+    x0, y0, x1, y1 = FIELD
+    desktop.click_at(*page_point(s, (x0 + x1) / 2, (y0 + y1) / 2), double=True)
+    d = window(s.program, FIELD_DIALOG)
+    click(find(d, "page tab", "Textformatierung"))
+    click(find(d, "radio button", "Geschwungen"))
+    # The box of the curve's kinds is read by the kind it shows.
+    click(find(d, "combo box", re.compile("Ellipse|Kreis|Kurve|Bézier")))
+    click(find(s.program, ["list item", "menu item"], "Einer Bézierkurve mit einem Stützpunkt"))
+    find(d, "combo box", "Einer Bézierkurve mit einem Stützpunkt")
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, FIELD_DIALOG)
+
+
+def ink_heights(path, name):
+    """The mean heights (tenths of a millimetre from the page's top) of the "A" and the "B" pixels in the first
+    label of the PDF's first page."""
+    w, h, pixels = first_page(path, name)
+    found = {"A": [], "B": []}
+    # The first label: 70 x 37 mm in the sheet's top left corner.
+    for y in range(0, min(h, 400), 2):
+        o = y * w * 3
+        for x in range(0, min(w, 700), 2):
+            p = pixels[o + 3 * x:o + 3 * x + 3]
+            for ch, colour in COLOURS.items():
+                if all(abs(a - b) < 40 for a, b in zip(p, colour)):
+                    found[ch].append(y)
+    if len(found["A"]) < 200 or len(found["B"]) < 200:
+        raise StepFailed("the first label of %s shows too little of the pictures (%d A and %d B pixels)"
+                         % (os.path.basename(path), len(found["A"]), len(found["B"])))
+    return {ch: sum(ys) / len(ys) for ch, ys in found.items()}
+
+
+def rise(path, name):
+    """How far the B stand above the A in the PDF (tenths of a millimetre); on a straight line the A stand a
+    little lower already (their baseline a quarter up their picture)."""
+    at = ink_heights(path, name)
+    return at["A"] - at["B"]
+
+
+def prints_along_the_arch(s):
+    print_pdf(s, ARCH_PDF)
+    straight, arch = rise(PDF, "grafiktext-gerade"), rise(ARCH_PDF, "grafiktext-bogen")
+    # The inner characters stand on the top of the arch, the outer ones at its feet.
+    if not arch > straight + 20:
+        raise StepFailed("along the arch the B stand %.0f above the A, on the straight line %.0f (tenths of a mm)"
+                         % (arch, straight))
+
+
+def edit_the_path(s):
+    """"Textpfad bearbeiten" on the selected field (the tool bar's button): its tool window opens; the support point is dragged from a
+    fifth of the field's height to the field's foot, and "Übernehmen und Fenster schließen" keeps the path."""
+    x0, y0, x1, y1 = FIELD
+    # The command's button on the layout tool bar, enabled while the field is selected.
+    button = find(main_window(s), BUTTON + ["check box"], "Textpfad bearbeiten")
+    wait_until(lambda: button.getState().contains(desktop.pyatspi.STATE_ENABLED), "\"Textpfad bearbeiten\" enabled")
+    click(button)
+    # A tool window beside the work area, which the accessibility tree lists as a filler.
+    editor = window(s.program, PATH_EDITOR, roles=("filler", "dialog", "window", "frame"))
+    area = label_area(s)
+    before = desktop.screen_settles("path-editing", area, "the path drawn for editing")
+    sx, sy = page_point(s, (x0 + x1) / 2, y0 + 0.2 * (y1 - y0))
+    desktop.move(sx, sy)
+    desktop.settle()  # the work area has seen the pointer over the point
+    drag(sx, sy, sx, page_point(s, 0, y1)[1], steps=10)
+    desktop.screen_changes("path-dragged", area, before, "the path drawn through the moved point")
+    click(find(editor, BUTTON, re.compile("^Übernehmen und")))
+    gone(s.program, PATH_EDITOR)
+
+
+def prints_along_the_edited_path(s):
+    print_pdf(s, SAG_PDF)
+    straight, sag = rise(PDF, "grafiktext-gerade"), rise(SAG_PDF, "grafiktext-pfad")
+    # The support point at the field's foot: the curve hangs down in the middle.
+    if not sag < straight - 20:
+        raise StepFailed("along the edited path the B stand %.0f above the A, on the straight line %.0f "
+                         "(tenths of a mm)" % (sag, straight))
 
 
 def save_as(s, path):
@@ -274,6 +368,10 @@ def body(s):
     s.step("draw a graphic text with that font", draw_graphic_text)
     s.step("print the label into a PDF file", print_pdf)
     s.step("the PDF shows the pictures in line", check_pdf_pictures)
+    s.step("the text set to run along a Bézier curve", along_a_curve)
+    s.step("printed along the arch", prints_along_the_arch)
+    s.step("the path edited through \"Textpfad bearbeiten\"", edit_the_path)
+    s.step("printed along the edited path", prints_along_the_edited_path)
     s.step("saved, reopened and saved again: the same bytes", save_reopen_save)
     s.step("without the font file the layout asks for another", missing_font)
 

@@ -168,26 +168,47 @@ TEST(TextPath, EditingAnswersCursorsAndChangesPoints)
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(0, 20), 2, false, false), CR_VERTCTRLPTR);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(100, 21), 2, false, false), CR_VERTCTRLPTR);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(50, 8), 2, false, true), CR_MOVECTRLPTR); // three points stay
-    EXPECT_FALSE(e.MouseDown(&t, TGPPointF(50, 8), false, false));
+    EXPECT_FALSE(e.MouseDown(&t, TGPPointF(50, 8), 2, false, false));
     EXPECT_TRUE(e.PointMove(&t, TGPPointF(50, 4)));
     EXPECT_FLOAT_EQ(t.CurvePts()[1].Y, 0.1f);
 
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(50, 38), 2, true, false), 0);
-    EXPECT_TRUE(e.MouseDown(&t, TGPPointF(50, 38), true, false)); // answered True though nothing was hit
+    EXPECT_TRUE(e.MouseDown(&t, TGPPointF(50, 38), 2, true, false)); // answered True though nothing was hit
     EXPECT_EQ(t.CurvePts().size(), 3u);
     EXPECT_FALSE(e.PointMove(&t, TGPPointF(50, 38)));
 
     const TGPPointF start = OnCurveNear(t, 25);
     EXPECT_EQ(e.MouseMove(&t, start, 0.1f, true, false), CR_ADDCTRLPTR);
-    EXPECT_TRUE(e.MouseDown(&t, start, true, false));
+    EXPECT_TRUE(e.MouseDown(&t, start, 0.1f, true, false));
     ASSERT_EQ(t.CurvePts().size(), 4u);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(50, 4), 2, false, true), CR_DELCTRLPTR);
-    EXPECT_TRUE(e.MouseDown(&t, TGPPointF(50, 4), false, true));
+    EXPECT_TRUE(e.MouseDown(&t, TGPPointF(50, 4), 2, false, true));
     EXPECT_EQ(t.CurvePts().size(), 3u);
 
     t.SetTextPfadTyp(tptBezier4);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(25, 8), 2, false, true), CR_MOVECTRLPTR);
     EXPECT_EQ(e.MouseMove(&t, TGPPointF(50, 39), 2, true, false), 0);
+}
+
+// A press on a support point drags that point, also when no move over it came before (a pointer that
+// jumps onto the point and presses): it used to drag the first end point instead.
+TEST(TextPath, APressGrabsThePointUnderIt)
+{
+    TTextInfo t;
+    t.SetTextPfadTyp(tptBezier3);
+    TTextPathEditState e;
+    e.FTextRect = Box;
+    const TGPPointF support{Box.X + 0.5f * Box.Width, Box.Y + 0.2f * Box.Height};
+    EXPECT_FALSE(e.MouseDown(&t, support, 2, false, false));
+    EXPECT_TRUE(e.PointMove(&t, TGPPointF(support.X, Box.Y + Box.Height)));
+    EXPECT_FLOAT_EQ(t.Bezier3Pts()[1].Y, 1.0f);
+    EXPECT_FLOAT_EQ(t.Bezier3Pts()[0].Y, 0.5f) << "the end point stays";
+
+    // A press beside every point drags nothing, whatever a move before found.
+    EXPECT_EQ(e.MouseMove(&t, TGPPointF(support.X, Box.Y + Box.Height), 2, false, false), CR_MOVECTRLPTR);
+    EXPECT_FALSE(e.MouseDown(&t, TGPPointF(support.X, Box.Y + 0.6f * Box.Height), 2, false, false));
+    EXPECT_FALSE(e.PointMove(&t, TGPPointF(support.X, Box.Y)));
+    EXPECT_FLOAT_EQ(t.Bezier3Pts()[1].Y, 1.0f);
 }
 
 TEST(TextPath, DrawnWithItsHandles)

@@ -21,3 +21,14 @@ std::function<QString(const QString& StartFolder, const QString& Title)>& FillAs
     };
     return ask;
 }
+
+void AskBoxColor(TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed)
+{
+    TColor c = Color;
+    uint8_t a = Alpha;
+    Changed = FillAskColor()(c, a);
+    if (Changed) {
+        Color = c;
+        Alpha = a;
+    }
+}

@@ -18,20 +18,6 @@
 #include <QHBoxLayout>
 #include <QScopeGuard>
 
-namespace {
-// The colour boxes' drop buttons all ask the same way.
-void AskBoxColor(TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed)
-{
-    TColor c = Color;
-    uint8_t a = Alpha;
-    Changed = FillAskColor()(c, a);
-    if (Changed) {
-        Color = c;
-        Alpha = a;
-    }
-}
-} // namespace
-
 TFraFuellung::TFraFuellung(QWidget* AOwner) : TCustomControlBase(AOwner)
 {
     setProperty("HelpContext", 88);

@@ -23,6 +23,8 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/Strukturen.h"
 #include "platform/vcl/VclTypes.h"
+#include "ui/controls/AccessibleNames.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -35,6 +37,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -115,8 +118,10 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
             pages.push_back(page);
     for (TMyTabSheet* page : pages)
         PCMuster->removeTab(PCMuster->indexOf(page));
-    for (TMyTabSheet* page : pages)
+    for (TMyTabSheet* page : pages) {
         PCMuster->addTab(page, page->Caption());
+        CBMuster->AddData(page->Caption(), page->property("PatternType").toInt());
+    }
     FBuilt = true;
     resize(ScaleToDpi(958), ScaleToDpi(576));
 }
@@ -198,9 +203,24 @@ void TDlgFuellung::BuildForm()
     };
     BtnStrukturAdd->OnClick = [this](TObject*) { BtnStrukturAddClick(); };
 
+    // Sixteen kinds do not fit into one row of tabs: a list above the pages chooses the kind.
+    auto* rechts = new QVBoxLayout;
+    oben->addLayout(rechts, 1);
+    auto* wahl = new QHBoxLayout;
+    rechts->addLayout(wahl);
+    auto* musterLabel = new QLabel(QStringLiteral("Muster:"), this);
+    CBMuster = new TDataComboBox(this);
+    CBMuster->SetStyle(csDropDownList);
+    wahl->addWidget(musterLabel);
+    wahl->addWidget(CBMuster, 1);
+    SetCaptionBuddy(musterLabel, CBMuster);
     PCMuster = new TMyPageControl(this);
-    PCMuster->setUsesScrollButtons(true);
-    oben->addWidget(PCMuster, 1);
+    PCMuster->tabBar()->hide();
+    rechts->addWidget(PCMuster, 1);
+    CBMuster->OnClick = [this](TObject*) {
+        if (CBMuster->ItemIndex() >= 0 && TPatternType(CBMuster->SelectedValue()) != FPatternType)
+            ShowPatternPage(TPatternType(CBMuster->SelectedValue()));
+    };
     PCMuster->OnChange = [this](TObject*) { PCMusterChange(); };
     AddPatternPage(ptNone, QStringLiteral("Ohne Muster"), 1000);
     PCKacheln = new TMyPageControl(this);
@@ -385,6 +405,7 @@ void TDlgFuellung::PCMusterChange()
         return;
     const TMyTabSheet* page = PCMuster->ActivePage();
     FPatternType = page ? TPatternType(page->property("PatternType").toInt()) : ptNone;
+    CBMuster->SelectByData(FPatternType);
     // The elements take the element fill exactly where printing gives it to them.
     const TPatternBasic* p = FPatternType == ptNone ? nullptr : WorkingPattern(FPatternType);
     const bool elementFill = p && p->CanPatternFill();
@@ -519,7 +540,7 @@ TExpandBox* TDlgFuellung::AddElementFillBox(QWidget* Parent, const QString& Name
 {
     auto* box = new TExpandBox(Parent);
     box->setAccessibleName(Name);
-    box->setMinimumWidth(ScaleToDpi(120));
+    box->setMinimumWidth(ScaleToDpi(110));
     box->OnDraw = [Fill](TObject*, QPainter& Canvas, const QRect& Rect) {
         if (TPatternFill* f = Fill())
             f->DrawInfoBox(Canvas, Rect);

@@ -23,6 +23,7 @@
 
 class QScrollArea;
 class QWidget;
+class TDataComboBox;
 class TExpandBox;
 class TExtDialog;
 class TFillInfo;
@@ -100,6 +101,7 @@ public:
     TStrukturGrid* SGStruktur;
     TImgSpeedBtn* BtnStrukturAdd;
     TInfoLabel* TxtKeineStrukturen;
+    TDataComboBox* CBMuster;
     TMyPageControl* PCMuster;
     TMyPageControl* PCKacheln;
     QWidget* Preview;

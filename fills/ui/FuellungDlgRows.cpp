@@ -87,16 +87,8 @@ TLineStyleBox* TPageRows::Line(QWidget* Parent, const QString& Name, std::functi
 {
     auto* lb = new TLineStyleBox(Parent);
     lb->setAccessibleName(Name);
-    lb->setMinimumSize(ScaleToDpi(130), ScaleToDpi(25));
-    lb->OnBtnClick = [](TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed) {
-        TColor c = Color;
-        uint8_t a = Alpha;
-        Changed = FillAskColor()(c, a);
-        if (Changed) {
-            Color = c;
-            Alpha = a;
-        }
-    };
+    lb->setMinimumSize(ScaleToDpi(120), ScaleToDpi(25));
+    lb->OnBtnClick = AskBoxColor;
     lb->OnChanged = [this, lb, Get](TObject*) {
         if (FDlg->Updating())
             return;
@@ -131,5 +123,7 @@ void TPageRows::Changed(QWidget* Control)
     for (const auto& [c, then] : FAfter)
         if (c == Control)
             then();
+    if (AfterEach)
+        AfterEach();
     FDlg->RepaintPreview();
 }

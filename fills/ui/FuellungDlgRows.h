@@ -40,6 +40,8 @@ public:
     void Row(QGridLayout* Grid, int32_t Row, const QString& Label, QWidget* Control, const QString& Unit = {});
 
     void Load();
+    // Runs after every change of a control of these rows (a pattern that keeps a picture rebuilds it).
+    std::function<void()> AfterEach;
 
 private:
     void Changed(QWidget* Control);

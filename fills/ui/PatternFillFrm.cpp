@@ -28,17 +28,6 @@ namespace {
 int32_t S(int32_t V) { return ScaleToDpi(V); }
 
 void Place(QWidget* W, int32_t L, int32_t T, int32_t Wd, int32_t H) { W->setGeometry(S(L), S(T), S(Wd), S(H)); }
-
-void AskBoxColor(TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed)
-{
-    TColor c = Color;
-    uint8_t a = Alpha;
-    Changed = FillAskColor()(c, a);
-    if (Changed) {
-        Color = c;
-        Alpha = a;
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------- expand box
@@ -512,8 +501,10 @@ void TFrmPatternFill::ShowAt(TExpandBox* Control, TPatternFill* PatternFill, TNo
     FHostWindow = Control->window();
     FHostWindow->installEventFilter(this);
     QPoint pos = Control->parentWidget()->mapToGlobal(QPoint(Control->x(), Control->y() + Control->height()));
-    if (pos.x() + width() > ScreenRight(Control))
-        pos.setX(Control->parentWidget()->mapToGlobal(QPoint(Control->x() + Control->width() - width(), 0)).x());
+    const int32_t boxRight = Control->parentWidget()->mapToGlobal(QPoint(Control->x() + Control->width(), 0)).x();
+    const bool rightAligned = pos.x() + width() > ScreenRight(Control);
+    if (rightAligned)
+        pos.setX(boxRight - width());
     move(pos);
     TFraPatternFill* f = FraPatternFill1;
     f->OnChange = std::move(OnChangeProc);
@@ -538,6 +529,9 @@ void TFrmPatternFill::ShowAt(TExpandBox* Control, TPatternFill* PatternFill, TNo
     f->GBFuellung->resize(f->size());
     setFixedHeight(S(height));
     show();
+    // The window's border counts: its outer right edge meets the box's.
+    if (rightAligned && frameGeometry().right() + 1 != boxRight)
+        move(x() - (frameGeometry().right() + 1 - boxRight), y());
     f->RBKeine->window()->activateWindow();
 }
 

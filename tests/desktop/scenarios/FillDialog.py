@@ -95,16 +95,20 @@ def fill_dialog(s, region):
 GRADIENT_KIND = re.compile(r"^(einfarbig|vertikal|horizontal|vert\.|horz\.)")
 
 
-def choose(d, caption, item):
-    """Picks item in the combo box named caption (a text or an expression)."""
-    box = [b for b in find_all(d, "combo box", caption) if desktop.showing(b)][0]
+def choose(d, caption, item, chosen=None):
+    """Picks item in the combo box named caption (a text or an expression); chosen tells when it took it
+    (else the box is named after its item)."""
+    if isinstance(caption, str):
+        box = labelled(d, "combo box", caption)
+    else:
+        box = [b for b in find_all(d, "combo box", caption) if desktop.showing(b)][0]
     click(box)
     wait_until(lambda: box.getState().contains(desktop.pyatspi.STATE_EXPANDED)
                or any(find_all(w, "list item") for w in windows(d.getApplication())
                       if desktop.role(w) not in ("dialog", "frame", "alert")), "the list of %r open" % caption)
     type_text(item)
     key("Return")
-    wait_until(lambda: any(desktop.name(b) == item for b in find_all(d, "combo box", caption)),
+    wait_until(chosen or (lambda: any(desktop.name(b) == item for b in find_all(d, "combo box", caption))),
                "%r chosen" % item)
 
 
@@ -129,7 +133,8 @@ def edit_fill(s, d):
     click(find(d, "radio button", "Farbverlauf", index=0))
     choose(d, GRADIENT_KIND, "vertikal")
     # Stars whose elements take a gradient from red.
-    click(find(d, "page tab", "Polygone/Sterne"))
+    choose(d, "Muster:", "Polygone/Sterne",
+           lambda: any(desktop.showing(f) for f in find_all(d, "label", "Ecken:")))
     size = labelled(d, ["spin button", "text"], "Größe:")
     click(size)
     key("ctrl+a")
@@ -199,7 +204,7 @@ def undo_restores(s):
     main_window(s)
     key("ctrl+z")
     desktop.until_holds(lambda: plain(desktop.crop("label-undone", area), "after undo"), "the plain label")
-    key("ctrl+y")
+    key("shift+ctrl+z")
     desktop.until_holds(lambda: fill_shows(desktop.crop("label-redone", area), "after redo"),
                         "the fill back on the label")
 
@@ -220,9 +225,9 @@ def print_pdf(s):
 
 
 def in_pdf(s):
-    # The first label: 70 x 37 mm at the sheet's top left (rendered at 100 dpi, inside its margins).
+    # The first label: 70 x 37 mm at the sheet's top left corner (rendered at 100 dpi, a little inside).
     r = desktop.subprocess.run(["pdftoppm", "-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1",
-                                "-x", "60", "-y", "80", "-W", "180", "-H", "60", PDF, PAGE], capture_output=True)
+                                "-x", "10", "-y", "10", "-W", "250", "-H", "125", PDF, PAGE], capture_output=True)
     if r.returncode != 0 or not os.path.exists(PAGE + ".png"):
         raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
     fill_shows(PAGE + ".png", "the PDF")

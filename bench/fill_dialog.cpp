@@ -56,8 +56,10 @@ void BM_ChangeToPreview(benchmark::State& State)
     dlg.Begin(fill.get(), nullptr);
     dlg.ShowPatternPage(type);
     // The first value input of the page, changed as the user changes it.
-    auto inputs = dlg.PatternPage(type)->findChildren<TFloatInput*>();
-    TFloatInput* input = inputs.isEmpty() ? nullptr : inputs.front();
+    TFloatInput* input = nullptr;
+    for (QWidget* w : dlg.PatternPage(type)->findChildren<QWidget*>())
+        if (!input)
+            input = dynamic_cast<TFloatInput*>(w);
     QImage canvas(942, 242, QImage::Format_ARGB32_Premultiplied);
     double value = 1;
     for (auto _ : State) {

@@ -52,9 +52,10 @@ QByteArray Bytes(const T* Object)
 template <class T>
 T* Named(QWidget* Within, const QString& Name)
 {
-    for (T* w : Within->findChildren<T*>())
-        if (w->accessibleName() == Name)
-            return w;
+    // By dynamic_cast: the controls declare no meta-object of their own, so findChildren<T*> cannot tell them.
+    for (QWidget* w : Within->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w); t && w->accessibleName() == Name)
+            return t;
     return nullptr;
 }
 
@@ -138,11 +139,9 @@ TEST_F(FuellungDlgTest, PageInputsStoreThroughTheirScale)
     ASSERT_TRUE(breite);
     Enter(breite, 2.5);
     EXPECT_FLOAT_EQ(static_cast<TPatternStripes*>(Dlg->WorkingPattern(ptStripes))->StripeSize(), 25);
-    const auto vichy = Dlg->PatternPage(ptVichy)->findChildren<TFloatInput*>();
-    const auto h = std::find_if(vichy.begin(), vichy.end(),
-                                [](TFloatInput* f) { return f->accessibleName() == QStringLiteral("gleicher Breite:"); });
-    ASSERT_NE(h, vichy.end());
-    Enter(*h, 2.5);
+    TFloatInput* h = Named<TFloatInput>(Dlg->PatternPage(ptVichy), QStringLiteral("gleicher Breite:"));
+    ASSERT_TRUE(h);
+    Enter(h, 2.5);
     EXPECT_FLOAT_EQ(static_cast<TPatternVichy*>(Dlg->WorkingPattern(ptVichy))->H().StripeSize, 25);
 }
 
@@ -151,7 +150,10 @@ TEST_F(FuellungDlgTest, TheLastChristmasStarKindCannotBeUnchecked)
     Dlg->Begin(&Fill, nullptr);
     QWidget* page = Dlg->PatternPage(ptXmasStar);
     TMyCheckBox *weih = nullptr, *abgr = nullptr, *konk = nullptr;
-    for (TMyCheckBox* cb : page->findChildren<TMyCheckBox*>()) {
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        auto* cb = dynamic_cast<TMyCheckBox*>(w);
+        if (!cb)
+            continue;
         if (cb->Caption() == QStringLiteral("Weihnachts."))
             weih = cb;
         if (cb->Caption() == QStringLiteral("abgerundete"))
@@ -180,8 +182,8 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_EQ(button(QStringLiteral("Streifen 1 nach unten")), nullptr);
     ASSERT_TRUE(button(QStringLiteral("Streifen 1 löschen")));
     EXPECT_FALSE(button(QStringLiteral("Streifen 1 löschen"))->isEnabled());
-    for (TImgButton* b : page->findChildren<TImgButton*>())
-        if (b->text() == QStringLiteral("Weiteren Streifen hinzufügen"))
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Weiteren Streifen hinzufügen"))
             b->click();
     auto* stripes = static_cast<TPatternStripes*>(Dlg->WorkingPattern(ptStripes));
     ASSERT_EQ(stripes->Count(), 2);

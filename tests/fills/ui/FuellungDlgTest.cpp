@@ -106,6 +106,20 @@ TEST_F(FuellungDlgTest, NoPatternThenTilesStoresADefaultRectangleTile)
     EXPECT_EQ(Bytes(Fill.Pattern()), Bytes(&fresh));
 }
 
+TEST_F(FuellungDlgTest, TilePagesStoreTheirTileKindWithItsEdits)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->ShowPatternPage(ptTiles);
+    Dlg->ShowTilePage(pttSechseck);
+    Enter(Named<TFloatInput>(Dlg->TilePage(pttSechseck), QStringLiteral("Fugenbreite:")), 1.5);
+    Enter(Named<TFloatInput>(Dlg->TilePage(pttRechteck), QStringLiteral("Breite der Kacheln")), 15);
+    EXPECT_FLOAT_EQ(static_cast<TPatternTileRechteck*>(Dlg->WorkingTile(pttRechteck))->SizeX(), 150);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    const TPatternTileBasic* tile = static_cast<TPatternTiles*>(Fill.Pattern())->Tile();
+    ASSERT_EQ(tile->TileType(), pttSechseck) << "the active tile page";
+    EXPECT_FLOAT_EQ(tile->GroutWidth(), 15);
+}
+
 TEST_F(FuellungDlgTest, ElementFillPageFollowsWhatPrintingGivesTheElements)
 {
     Dlg->Begin(&Fill, nullptr);

@@ -17,6 +17,9 @@
 #include "pictures/ImageInfos.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/BildQuelleDlg.h"
+#include "fills/Fuellungen.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/ui/FuellungDlg.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
@@ -393,6 +396,18 @@ void RegisterProgramDialogs()
         dlg->Begin(picture.get(), true);
         built.Window = std::move(dlg);
         built.Context = std::move(picture);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgFuellung"), [] {
+        // A gradient background with stars, the element fill page showing.
+        auto fill = std::make_shared<TFillInfo>(bfVert, 0xFF0000FF, 0xFF00FFFF, true, frtReadFirst);
+        const TPatternStar stars;
+        fill->SetPattern(&stars);
+        TBuiltDialog built;
+        auto dlg = std::make_unique<TDlgFuellung>();
+        dlg->Begin(fill.get(), nullptr);
+        built.Window = std::move(dlg);
+        built.Context = std::move(fill);
         return built;
     });
     RegisterDialog(QStringLiteral("DlgBilderGalerie"), Plain<TDlgBilderGalerie>());

@@ -52,6 +52,7 @@ TLineStyleBox::TLineStyleBox(QWidget* AOwner) : TCustomKalPanel(AOwner)
     FColorBtn->SetEnabledIndex(18);
     FColorBtn->OnClick = [this](TObject* S) { ColorBtnClick(S); };
 
+    PlaceChildren();
     UpdateControls();
 }
 
@@ -212,6 +213,12 @@ void TLineStyleBox::resizeEvent(QResizeEvent* Event)
         resize(width(), h);
         return;
     }
+    PlaceChildren();
+}
+
+void TLineStyleBox::PlaceChildren()
+{
+    // Also at creation: a box on a page not shown yet gets its resize event only when the page shows.
     FColorBtn->move(width() - ScaleToDpi(25), FColorBtn->y());
     FComboBox->resize(width() - ScaleToDpi(25) - FComboBox->x(), FComboBox->height());
 }

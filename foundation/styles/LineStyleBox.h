@@ -42,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    // The colour button at the right edge, the list between the spinner and it.
+    void PlaceChildren();
 
 private:
     void UpdateControls();

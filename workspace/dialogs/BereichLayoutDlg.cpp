@@ -2,6 +2,7 @@
 
 #include "document/layout/LayoutBasis.h"
 #include "fills/Fuellungen.h"
+#include "fills/ui/FraFuellung3.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/ExtDialog.h"
@@ -51,6 +52,9 @@ TDlgBereichLayout::TDlgBereichLayout(QWidget* Parent) : QDialog(Parent)
     FraFuellung = new TKalGroupBox(this);
     FraFuellung->SetCaption(QStringLiteral(" Hintergrund-Füllung: "));
     FraFuellung->setMinimumHeight(120);
+    auto* fuellung = new QVBoxLayout(FraFuellung);
+    FraFuellung3 = new TFraFuellung3(FraFuellung);
+    fuellung->addWidget(FraFuellung3);
     haupt->addWidget(FraFuellung);
     FraSchrift = new TKalGroupBox(this);
     FraSchrift->SetCaption(QStringLiteral("Bereichsschrift auswählen:"));
@@ -103,12 +107,14 @@ void TDlgBereichLayout::Vorbereiten(TLayoutBereich* LayoutBereich, const TSetBer
     FIOben->SetValue(LayoutBereich->RandOben() / 10.0);
     FIUnten->SetValue(LayoutBereich->RandUnten() / 10.0);
     FFuellung = std::make_unique<TFillInfo>(LayoutBereich->Fuellung());
+    FraFuellung3->SetFillInfo(FFuellung.get(), true, Bereich);
     CBWieBlatt->SetChecked(LayoutBereich->UseParentFont());
     setResult(0);
 }
 
 bool TDlgBereichLayout::Abschluss(int32_t ModalResult)
 {
+    FraFuellung3->SetFillInfo(nullptr, true, nullptr);
     if (ModalResult != mrYes || !FLayoutBereich) {
         FFuellung.reset();
         return false;

@@ -2,8 +2,8 @@
 // records the region for undo and writes margins, fill and the parent-font choice back; "Verwerfen"
 // leaves the region as it was. The form is made on first use and kept.
 //
-// The fill and font frames of the property dialogs are not here yet: the dialog holds a copy of the
-// region's fill and the parent-font choice itself, and the frames plug in through the two hooks.
+// The dialog holds a copy of the region's fill, which the compact fill button edits, and the
+// parent-font choice itself.
 #pragma once
 
 #include "platform/rtl/Object.h"
@@ -16,6 +16,7 @@
 class TExtDialog;
 class TFillInfo;
 class TFloatInput;
+class TFraFuellung3;
 class TImgButton;
 class TKalGroupBox;
 class TLayoutBereich;
@@ -40,6 +41,7 @@ public:
     TKalGroupBox* GBRaender;
     TFloatInput *FILinks, *FIOben, *FIRechts, *FIUnten;
     TKalGroupBox* FraFuellung;
+    TFraFuellung3* FraFuellung3;
     TKalGroupBox* FraSchrift;
     TMyCheckBox* CBWieBlatt;
     TMyCheckBox* CBAlleSeiten;

@@ -400,7 +400,11 @@ void TDlgLayoutBlatt::Fill(TTGALayout* Layout, bool Neu)
     std::ranges::sort(drucker);
     for (const QString& name : drucker)
         CBDrucker->AddData(name, 0);
+    // A layout made for its defaults would register as the document's layout and, when it goes, leave
+    // the program without one (undo of layout and region changes then fails): the document's stays.
+    TLayoutBasis* dokument = DocumentLayout();
     const TTGALayout vorgabe;
+    SetDocumentLayout(dokument);
     const TTGALayout* quelle = Neu ? &vorgabe : Layout;
     const int32_t druckerIdx = CBDrucker->FindExact(Neu ? SharedPrinter()->PrinterName() : Layout->Drucker());
     CBDrucker->SetItemIndex(druckerIdx);

@@ -1,0 +1,404 @@
+// The fill dialog's pages of the stripe, Vichy and Christmas star patterns and of the tiles.
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternVichy.h"
+#include "fills/patterns/PatternXmasStar.h"
+#include "fills/tiles/PatternTile.h"
+#include "fills/ui/FuellungDlg.h"
+#include "fills/ui/FuellungDlgRows.h"
+#include "fills/ui/PatternFillFrm.h"
+#include "foundation/settings/Basics.h"
+#include "foundation/styles/LineStyleBox.h"
+#include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/KalPanel.h"
+
+#include <QGridLayout>
+
+#include <cmath>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+// "Alle Streifen mit ..." panels: a check panel holding one length input.
+TKalCheckPanel* SamePanel(TPageRows& Rows, QWidget* Parent, const QString& Label, double Min,
+                          std::function<bool()> GetOn, std::function<void(bool)> SetOn, std::function<float()> Get,
+                          std::function<void(float)> Set)
+{
+    TKalCheckPanel* cp = Rows.CheckPanel(Parent, QStringLiteral("Alle Streifen mit ..."), std::move(GetOn),
+                                         std::move(SetOn));
+    auto* g = new QGridLayout(cp);
+    g->setContentsMargins(8, 22, 8, 6);
+    Rows.Row(g, 0, Label, Rows.Float(cp, Label, Min, 100, 10, std::move(Get), std::move(Set)), QStringLiteral("mm"));
+    return cp;
+}
+} // namespace
+
+void TDlgFuellung::BuildStripePages()
+{
+    auto rows = std::make_shared<TPageRows>(this);
+    TMyTabSheet* page = AddPatternPage(ptStripes, QStringLiteral("Streifen"), 1015);
+    auto* l = new QGridLayout(page);
+    const auto sp = [this] { return FPatternStripes(); };
+    auto* top = new QGridLayout;
+    rows->Row(top, 0, QStringLiteral("Drehung:"),
+              rows->Float(page, QStringLiteral("Drehung:"), -180, 180, 1, [sp] { return sp()->Angle(); },
+                          [sp](float v) { sp()->SetAngle(v); }),
+              QStringLiteral("°"));
+    l->addLayout(top, 0, 0);
+    l->addWidget(SamePanel(*rows, page, QStringLiteral("gleicher Breite:"), 1, [sp] { return sp()->SameSizes(); },
+                           [sp](bool v) { sp()->SetSameSizes(v); }, [sp] { return sp()->StripeSize(); },
+                           [sp](float v) { sp()->SetStripeSize(v); }),
+                 1, 0);
+    l->addWidget(SamePanel(*rows, page, QStringLiteral("gleichem Abstand:"), 0, [sp] { return sp()->SameGaps(); },
+                           [sp](bool v) { sp()->SetSameGaps(v); }, [sp] { return sp()->StripeGap(); },
+                           [sp](float v) { sp()->SetStripeGap(v); }),
+                 2, 0);
+    // One row per stripe: its element fill, width and gap, and the buttons that move and delete it.
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    scroll->setWidget(list);
+    auto* lg = new QGridLayout(list);
+    l->addWidget(scroll, 0, 1, 4, 1);
+    auto* add = new TImgButton(page);
+    add->SetCaption(QStringLiteral("Weiteren Streifen hinzufügen"));
+    l->addWidget(add, 3, 0, Qt::AlignTop);
+    l->setColumnStretch(1, 1);
+    auto rebuild = std::make_shared<std::function<void()>>();
+    *rebuild = [this, sp, list, lg, rebuild] {
+        while (QLayoutItem* item = lg->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        TPatternStripes* stripes = sp();
+        if (!stripes)
+            return;
+        const auto stripeRow = [this, sp, list, lg, rebuild](int32_t i) {
+            auto* caption = new QLabel(QStringLiteral("%1.").arg(i + 1), list);
+            lg->addWidget(caption, i, 0);
+            lg->addWidget(AddElementFillBox(list, QStringLiteral("Füllung des %1. Streifens").arg(i + 1),
+                                            [sp, i] { return sp()->GetStripe(i)->Fill(); }, true, true),
+                          i, 1);
+            const auto number = [this, list](const QString& name, float value, std::function<void(float)> set) {
+                auto* fi = new TFloatInput(list);
+                fi->SetPrecision(1);
+                fi->SetMin(0);
+                fi->SetMax(100);
+                fi->SetValue(double(value) / 10);
+                fi->setAccessibleName(name);
+                fi->OnChangeValue = [this, fi, set](TObject*) {
+                    set(float(std::round(fi->Value() * 10)));
+                    RepaintPreview();
+                };
+                return fi;
+            };
+            TPatternStripe* stripe = sp()->GetStripe(i);
+            lg->addWidget(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), stripe->Size(),
+                                 [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
+                          i, 2);
+            lg->addWidget(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), stripe->Gap(),
+                                 [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
+                          i, 3);
+            const int32_t count = sp()->Count();
+            const auto knopf = [this, list, rebuild](const QString& caption, const QString& name,
+                                                      std::function<void()> act) {
+                auto* b = new TImgSpeedBtn(list);
+                b->SetCaption(caption);
+                b->setAccessibleName(name);
+                b->setFixedSize(ScaleToDpi(24), ScaleToDpi(24));
+                b->OnClick = [this, act, rebuild](TObject*) {
+                    act();
+                    (*rebuild)();
+                    RepaintPreview();
+                };
+                return b;
+            };
+            // The first stripe has no up button, the last no down button.
+            if (i > 0)
+                lg->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
+                                    [sp, i] { sp()->Exchange(i, i - 1); }),
+                              i, 4);
+            if (i < count - 1)
+                lg->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
+                                    [sp, i] { sp()->Exchange(i, i + 1); }),
+                              i, 5);
+            TImgSpeedBtn* del = knopf(QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1),
+                                      [sp, i] { sp()->DeleteStripe(i); });
+            del->setEnabled(count > 1);
+            lg->addWidget(del, i, 6);
+        };
+        for (int32_t i = 0; i < stripes->Count(); ++i)
+            stripeRow(i);
+        lg->setRowStretch(stripes->Count(), 1);
+    };
+    add->OnClick = [this, sp, rebuild](TObject*) {
+        TPatternStripes* stripes = sp();
+        stripes->AddStripe(new TPatternStripe(stripes->GetStripe(stripes->Count() - 1)));
+        (*rebuild)();
+        RepaintPreview();
+    };
+    AddLoader(ptStripes, -1, [rows, rebuild] {
+        rows->Load();
+        (*rebuild)();
+    });
+}
+
+void TDlgFuellung::BuildClothPages()
+{
+    // ---- Vichy
+    {
+        auto rows = std::make_shared<TPageRows>(this);
+        TMyTabSheet* page = AddPatternPage(ptVichy, QStringLiteral("Vichy-Muster"), 1017);
+        auto* l = new QGridLayout(page);
+        const auto vi = [this] { return FPatternVichy(); };
+        rows->AfterEach = [vi] { vi()->CreateTexture(); };
+        auto* top = new QGridLayout;
+        rows->Row(top, 0, QStringLiteral("Drehung:"),
+                  rows->Float(page, QStringLiteral("Drehung:"), -180, 180, 1, [vi] { return vi()->Angle(); },
+                              [vi](float v) { vi()->SetAngle(v); }),
+                  QStringLiteral("°"));
+        auto* muster = new TDataComboBox(page);
+        muster->SetStyle(csDropDownList);
+        muster->AddData(QStringLiteral("Nur horizontale Streifen"), pvmHorzStreifen);
+        muster->AddData(QStringLiteral("Nur vertikale Streifen"), pvmVertStreifen);
+        muster->AddData(QStringLiteral("Karos nur mit horizontalen Streifen"), pvmKarosNurHorz);
+        muster->AddData(QStringLiteral("Karos nur mit vertikalen Streifen"), pvmKarosNurVert);
+        muster->AddData(QStringLiteral("Karos mit horz. und vert. Streifen"), pvmKaros);
+        muster->OnClick = [this, vi, muster](TObject*) {
+            if (Updating() || muster->ItemIndex() < 0)
+                return;
+            vi()->SetVichyMuster(TPatternVichyMuster(muster->SelectedValue()));
+            vi()->CreateTexture();
+            RepaintPreview();
+        };
+        rows->Row(top, 1, QStringLiteral("Musterart:"), muster);
+        top->addWidget(rows->Check(page, QStringLiteral("Ohne Transparenz"), [vi] { return vi()->Opaque(); },
+                                   [vi](bool v) { vi()->SetOpaque(v); }),
+                       2, 0, 1, 3);
+        l->addLayout(top, 0, 0, 1, 2);
+        const auto direction = [&](int32_t column, const QString& title, TVichySequence& (TPatternVichy::*seq)()) {
+            auto* gb = new TKalGroupBox(page);
+            gb->SetCaption(title);
+            auto* g = new QVBoxLayout(gb);
+            const auto s = [vi, seq]() -> TVichySequence& { return (vi()->*seq)(); };
+            g->addWidget(SamePanel(*rows, gb, QStringLiteral("gleicher Breite:"), 1, [s] { return s().SameSizes; },
+                                   [s](bool v) { s().SameSizes = v; }, [s] { return s().StripeSize; },
+                                   [s](float v) { s().StripeSize = v; }));
+            g->addWidget(SamePanel(*rows, gb, QStringLiteral("gleichem Abstand:"), 0, [s] { return s().SameGaps; },
+                                   [s](bool v) { s().SameGaps = v; }, [s] { return s().StripeGap; },
+                                   [s](float v) { s().StripeGap = v; }));
+            g->addWidget(rows->Check(gb, QStringLiteral("Mit Abstand beginnen"), [s] { return s().StartGap; },
+                                     [s](bool v) { s().StartGap = v; }));
+            l->addWidget(gb, 1, column);
+        };
+        direction(0, QStringLiteral("Horizontale Streifen"), &TPatternVichy::H);
+        direction(1, QStringLiteral("Vertikale Streifen"), &TPatternVichy::V);
+        l->setRowStretch(2, 1);
+        AddLoader(ptVichy, -1, [rows, vi, muster] {
+            rows->Load();
+            muster->SelectByData(vi()->VichyMuster());
+        });
+    }
+
+    // ---- Christmas stars
+    {
+        auto rows = std::make_shared<TPageRows>(this);
+        TMyTabSheet* page = AddPatternPage(ptXmasStar, QStringLiteral("Weihnachtssterne"), 216);
+        auto* l = new QGridLayout(page);
+        const auto xs = [this] { return FPatternXmasStar(); };
+        auto* typen = new TMyPageControl(page);
+        const std::array<QString, 3> titles = {QStringLiteral("Weihnachtsstern"), QStringLiteral("Abgerundeter Stern"),
+                                               QStringLiteral("Konkaver Stern")};
+        for (int32_t t = 0; t < 3; ++t) {
+            auto* tp = new TMyTabSheet(typen);
+            tp->SetCaption(titles[size_t(t)]);
+            auto* g = new QGridLayout(tp);
+            const auto ti = [xs, t] { return xs()->TypeInfo(TPatternWeihSternTyp(t)); };
+            int32_t r = 0;
+            const auto pair = [&](const QString& label, double min, double max, double scale, float TPatternXmasStarTypeInfo::*hi,
+                                  float TPatternXmasStarTypeInfo::*lo, const QString& unit) {
+                rows->Row(g, r, label,
+                          rows->Float(tp, label, min, max, scale, [ti, hi] { return ti()->*hi; },
+                                      [ti, hi](float v) { ti()->*hi = v; }),
+                          unit);
+                rows->Row(g, r + 1, QStringLiteral("=max / min:"),
+                          rows->Float(tp, label + QStringLiteral(" (min.)"), min, max, scale,
+                                      [ti, lo] { return ti()->*lo; }, [ti, lo](float v) { ti()->*lo = v; }),
+                          unit);
+                r += 2;
+            };
+            rows->Row(g, r, QStringLiteral("Spitzen:"),
+                      rows->Int(tp, QStringLiteral("Spitzen:"), 3, 40, [ti] { return ti()->SpitzenMax; },
+                                [ti](int32_t v) { ti()->SpitzenMax = v; }));
+            rows->Row(g, r + 1, QStringLiteral("=max / min:"),
+                      rows->Int(tp, QStringLiteral("Spitzen (min.)"), 3, 40, [ti] { return ti()->SpitzenMin; },
+                                [ti](int32_t v) { ti()->SpitzenMin = v; }));
+            r += 2;
+            pair(QStringLiteral("Größe:"), 0, 500, 10, &TPatternXmasStarTypeInfo::SizeMax,
+                 &TPatternXmasStarTypeInfo::SizeMin, QStringLiteral("mm"));
+            pair(QStringLiteral("Drehung:"), -180, 180, 1, &TPatternXmasStarTypeInfo::AngleMax,
+                 &TPatternXmasStarTypeInfo::AngleMin, QStringLiteral("°"));
+            pair(QStringLiteral("Schärfe:"), 0, 99, 1, &TPatternXmasStarTypeInfo::SharpMax,
+                 &TPatternXmasStarTypeInfo::SharpMin, QStringLiteral("%"));
+            if (t == pwtAbgerundet)
+                rows->Row(g, r++, QStringLiteral("Abrundung:"),
+                          rows->Float(tp, QStringLiteral("Abrundung:"), 0, 99, 0.01, [ti] { return ti()->Abrundung; },
+                                      [ti](float v) { ti()->Abrundung = v; }),
+                          QStringLiteral("%"));
+            rows->Row(g, r++, QStringLiteral("Füllung:"),
+                      AddElementFillBox(
+                          tp, QStringLiteral("Füllung: ") + titles[size_t(t)], [ti] { return ti()->Fill(); }, true, true,
+                          {},
+                          [ti] {
+                              TFrmPatternFill* f = FrmPatternFill();
+                              f->CheckBox1()->SetCaption(QStringLiteral("von innen heraus"));
+                              f->CheckBox1()->setChecked(ti()->BlendCenter);
+                              f->CheckBox2()->SetCaption(QStringLiteral("Reihenfolge drehen"));
+                              f->CheckBox2()->setChecked(ti()->BlendReverse);
+                              const bool multi = ti()->Fill()->FillType() == pftMultiColor;
+                              f->CheckBox1()->setEnabled(multi);
+                              f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
+                              f->CheckBox1()->show();
+                              f->CheckBox2()->show();
+                          },
+                          [ti] {
+                              TFrmPatternFill* f = FrmPatternFill();
+                              ti()->BlendCenter = f->CheckBox1()->Checked();
+                              ti()->BlendReverse = f->CheckBox2()->Checked();
+                              const bool multi = ti()->Fill()->FillType() == pftMultiColor;
+                              f->CheckBox1()->setEnabled(multi);
+                              f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
+                          }));
+            rows->Row(g, r++, QStringLiteral("Umrahmung:"),
+                      rows->Line(tp, QStringLiteral("Umrahmung: ") + titles[size_t(t)], [ti] { return ti()->Line(); }));
+            g->setRowStretch(r, 1);
+        }
+        l->addWidget(typen, 0, 0, 2, 1);
+        auto* verteilung = new TKalGroupBox(page);
+        verteilung->SetCaption(QStringLiteral("Zufällige Verteilung:"));
+        auto* vg = new QGridLayout(verteilung);
+        rows->Row(vg, 0, QStringLiteral("Anzahl Sterne:"),
+                  rows->Int(verteilung, QStringLiteral("Anzahl Sterne:"), 10, 200, [xs] { return xs()->AnzahlSterne(); },
+                            [xs](int32_t v) { xs()->SetAnzahlSterne(v); }));
+        vg->addWidget(rows->Check(verteilung, QStringLiteral("Invertieren"), [xs] { return xs()->VerteilInverse(); },
+                                  [xs](bool v) { xs()->SetVerteilInverse(v); }),
+                      1, 0, 1, 3);
+        vg->addWidget(rows->Check(verteilung, QStringLiteral("Vollständige Sterne"),
+                                  [xs] { return xs()->Vollstaendig(); }, [xs](bool v) { xs()->SetVollstaendig(v); }),
+                      2, 0, 1, 3);
+        vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 3, 0);
+        auto kinds = std::make_shared<std::array<TMyCheckBox*, 3>>();
+        const std::array<QString, 3> captions = {QStringLiteral("Weihnachts."), QStringLiteral("abgerundete"),
+                                                 QStringLiteral("konkave")};
+        for (int32_t k = 0; k < 3; ++k) {
+            auto* cb = new TMyCheckBox(verteilung);
+            cb->SetCaption(captions[size_t(k)]);
+            (*kinds)[size_t(k)] = cb;
+            vg->addWidget(cb, 4 + k, 0, 1, 3);
+            cb->OnClick = [this, xs, kinds](TObject*) {
+                if (Updating())
+                    return;
+                KeepOneBoxChecked({(*kinds)[0], (*kinds)[1], (*kinds)[2]});
+                xs()->SetSternArten((*kinds)[1]->Checked(), (*kinds)[2]->Checked(), (*kinds)[0]->Checked());
+                xs()->Verteilen();
+                RepaintPreview();
+            };
+        }
+        l->addWidget(verteilung, 0, 1);
+        rows->AfterEach = [xs] { xs()->Verteilen(); };
+        AddLoader(ptXmasStar, -1, [rows, xs, kinds] {
+            rows->Load();
+            for (TMyCheckBox* cb : *kinds)
+                cb->setChecked(false);
+            for (TPatternWeihSternTyp t : xs()->SternArten())
+                (*kinds)[size_t(t)]->setChecked(true);
+            KeepOneBoxChecked({(*kinds)[0], (*kinds)[1], (*kinds)[2]});
+        });
+    }
+}
+
+namespace {
+// How many element fills a tile of the kind has.
+size_t MakeTileFillCount(TPatternTileType Type)
+{
+    static const std::array<size_t, 6> counts = [] {
+        std::array<size_t, 6> c{};
+        const TPatternTileRechteck rechteck;
+        const TPatternTileRaute raute(&rechteck);
+        const TPatternTileSechseck sechseck(&rechteck);
+        const TPatternTileAchteck achteck(&rechteck);
+        const TPatternTileEllenbogen ellenbogen(&rechteck);
+        const TPatternTileParkett parkett(&rechteck);
+        c[pttRechteck] = rechteck.Fills().size();
+        c[pttRaute] = raute.Fills().size();
+        c[pttSechseck] = sechseck.Fills().size();
+        c[pttAchteck] = achteck.Fills().size();
+        c[pttEllenbogen] = ellenbogen.Fills().size();
+        c[pttParkett] = parkett.Fills().size();
+        return c;
+    }();
+    return counts[Type];
+}
+} // namespace
+
+void TDlgFuellung::BuildTilePages()
+{
+    TMyTabSheet* page = AddPatternPage(ptTiles, QStringLiteral("Kacheln"), 1010);
+    auto* l = new QVBoxLayout(page);
+    PCKacheln->setParent(page);
+    PCKacheln->show();
+    l->addWidget(PCKacheln);
+    const std::array<std::pair<QString, int32_t>, 6> kinds = {
+        std::pair{QStringLiteral("Rechtecke"), 1010}, std::pair{QStringLiteral("Rauten"), 1009},
+        std::pair{QStringLiteral("Sechsecke"), 1011}, std::pair{QStringLiteral("Achtecke"), 1006},
+        std::pair{QStringLiteral("Ellenbogenverband"), 1007}, std::pair{QStringLiteral("Parkettverband"), 1008}};
+    for (int32_t k = 0; k < 6; ++k) {
+        const auto type = TPatternTileType(k);
+        TMyTabSheet* tp = AddTilePage(type, kinds[size_t(k)].first, kinds[size_t(k)].second);
+        auto rows = std::make_shared<TPageRows>(this);
+        const auto tile = [this, type] { return static_cast<TPatternTileCommon*>(WorkingTile(type)); };
+        // Every change draws the tile's texture anew.
+        rows->AfterEach = [tile] { tile()->CreateTexture(); };
+        auto* g = new QGridLayout(tp);
+        int32_t r = 0;
+        if (type == pttRechteck) {
+            const auto re = [tile] { return static_cast<TPatternTileRechteck*>(tile()); };
+            rows->Row(g, r++, QStringLiteral("Breite:"),
+                      rows->Float(tp, QStringLiteral("Breite der Kacheln"), 1, 200, 10, [re] { return re()->SizeX(); },
+                                  [re](float v) { re()->SetSizeX(v); }),
+                      QStringLiteral("mm"));
+            rows->Row(g, r++, QStringLiteral("Höhe:"),
+                      rows->Float(tp, QStringLiteral("Höhe der Kacheln"), 1, 200, 10, [re] { return re()->SizeY(); },
+                                  [re](float v) { re()->SetSizeY(v); }),
+                      QStringLiteral("mm"));
+        }
+        rows->Row(g, r++, QStringLiteral("Fugenbreite:"),
+                  rows->Float(tp, QStringLiteral("Fugenbreite:"), 0, 20, 10, [tile] { return tile()->FugenBreite(); },
+                              [tile](float v) { tile()->SetFugenBreite(v); }),
+                  QStringLiteral("mm"));
+        rows->Row(g, r++, QStringLiteral("Drehung:"),
+                  rows->Float(tp, QStringLiteral("Drehung der Kacheln"), -180, 180, 1, [tile] { return tile()->Drehung(); },
+                              [tile](float v) { tile()->SetDrehung(v); }),
+                  QStringLiteral("°"));
+        // One box per element fill of the kind (tile, rhomb, halves, ...).
+        const size_t fills = MakeTileFillCount(type);
+        for (size_t f = 0; f < fills; ++f)
+            rows->Row(g, r++, fills == 1 ? QStringLiteral("Füllung:") : QStringLiteral("Füllung %1:").arg(f + 1),
+                      AddElementFillBox(
+                          tp, QStringLiteral("%1: Füllung %2").arg(kinds[size_t(k)].first).arg(f + 1),
+                          [tile, f] {
+                              const std::vector<TPatternFill*> all = tile()->Fills();
+                              return f < all.size() ? all[f] : nullptr;
+                          },
+                          true, true, {}, {}, [tile] { tile()->CreateTexture(); }));
+        g->setRowStretch(r, 1);
+        g->setColumnStretch(1, 1);
+        AddLoader(ptTiles, k, [rows] { rows->Load(); });
+    }
+    PCKacheln->setMinimumWidth(PCKacheln->tabBar()->sizeHint().width() + 4);
+}

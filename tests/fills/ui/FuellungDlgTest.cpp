@@ -1,0 +1,367 @@
+#include "fills/ui/FuellungDlg.h"
+
+#include "../../common/StreamBytes.h"
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternStar.h"
+#include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTiles.h"
+#include "fills/patterns/PatternVichy.h"
+#include "fills/patterns/PatternXmasStar.h"
+#include "fills/ui/FillUiHooks.h"
+#include "fills/ui/FraFuellung.h"
+#include "fills/ui/FraFuellung3.h"
+#include "fills/ui/GPHatchStyleBox.h"
+#include "fills/ui/PatternFillFrm.h"
+#include "fills/ui/StrukturGrid.h"
+#include "foundation/settings/Zentral.h"
+#include "foundation/styles/GPMusterBox.h"
+#include "foundation/styles/Strukturen.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/VclTypes.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/InfoLabel.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/KalPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A value entered as the user does it: the input takes it and reports the change.
+void Enter(TFloatInput* Input, double Value)
+{
+    Input->SetValue(Value);
+    Input->DoChangeValue();
+}
+
+template <class T>
+QByteArray Bytes(const T* Object)
+{
+    return WrittenBytes([&](TWriter* w) { Object->Write(w); });
+}
+
+template <class T>
+T* Named(QWidget* Within, const QString& Name)
+{
+    // By dynamic_cast: the controls declare no meta-object of their own, so findChildren<T*> cannot tell them.
+    for (QWidget* w : Within->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w); t && w->accessibleName() == Name)
+            return t;
+    return nullptr;
+}
+
+class FuellungDlgTest : public ::testing::Test {
+protected:
+    TDlgFuellung* Dlg = TDlgFuellung::Instance();
+    TFillInfo Fill{true, frtReadFirst};
+    void TearDown() override { Dlg->Finish(mrCancel); }
+};
+
+TEST_F(FuellungDlgTest, CancelLeavesTheFillAndOkStoresTheActivePagesKindWithTheEditsOfEveryPage)
+{
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_EQ(Dlg->PatternType(), ptNone);
+    Dlg->FraBGFuellung->RBFarbe->click();
+    Dlg->ShowPatternPage(ptStar);
+    EXPECT_FALSE(Dlg->Finish(mrCancel));
+    EXPECT_EQ(Fill.FillBG()->FillType(), ftNone);
+    EXPECT_EQ(Fill.Pattern()->PatternType(), ptNone);
+
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->FraBGFuellung->RBFarbe->click();
+    Dlg->ShowPatternPage(ptFlower);
+    static_cast<TPatternFlower*>(Dlg->WorkingPattern(ptFlower))->SetBlaetter(11);
+    Dlg->ShowPatternPage(ptStar);
+    static_cast<TPatternStar*>(Dlg->WorkingPattern(ptStar))->SetCorners(7);
+    Dlg->ShowPatternPage(ptFlower);
+    EXPECT_EQ(static_cast<TPatternFlower*>(Dlg->WorkingPattern(ptFlower))->Blaetter(), 11) << "kept across pages";
+    Dlg->ShowPatternPage(ptStar);
+    EXPECT_TRUE(Dlg->Finish(mrOk));
+    EXPECT_EQ(Fill.FillBG()->FillType(), ftBlending);
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptStar);
+    EXPECT_EQ(static_cast<TPatternStar*>(Fill.Pattern())->Corners(), 7);
+    EXPECT_TRUE(Fill.DoFill());
+}
+
+TEST_F(FuellungDlgTest, NoPatternThenTilesStoresADefaultRectangleTile)
+{
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_EQ(Dlg->TileType(), pttRechteck);
+    Dlg->ShowPatternPage(ptTiles);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptTiles);
+    const TPatternTileBasic* tile = static_cast<TPatternTiles*>(Fill.Pattern())->Tile();
+    EXPECT_EQ(tile->TileType(), pttRechteck);
+    // The default tile writes what a new one writes.
+    const TPatternTiles fresh;
+    EXPECT_EQ(Bytes(Fill.Pattern()), Bytes(&fresh));
+}
+
+TEST_F(FuellungDlgTest, TilePagesStoreTheirTileKindWithItsEdits)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->ShowPatternPage(ptTiles);
+    Dlg->ShowTilePage(pttSechseck);
+    Enter(Named<TFloatInput>(Dlg->TilePage(pttSechseck), QStringLiteral("Fugenbreite:")), 1.5);
+    Enter(Named<TFloatInput>(Dlg->TilePage(pttRechteck), QStringLiteral("Breite der Kacheln")), 15);
+    EXPECT_FLOAT_EQ(static_cast<TPatternTileRechteck*>(Dlg->WorkingTile(pttRechteck))->SizeX(), 150);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    const TPatternTileBasic* tile = static_cast<TPatternTiles*>(Fill.Pattern())->Tile();
+    ASSERT_EQ(tile->TileType(), pttSechseck) << "the active tile page";
+    EXPECT_FLOAT_EQ(tile->GroutWidth(), 15);
+}
+
+TEST_F(FuellungDlgTest, ElementFillPageFollowsWhatPrintingGivesTheElements)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
+    // Rhombs take the element fill, tiles do not.
+    for (const auto& [type, shown] : {std::pair{ptStar, true}, std::pair{ptRauten, true}, std::pair{ptTiles, false},
+                                      std::pair{ptStripes, false}, std::pair{ptNone, false}}) {
+        Dlg->ShowPatternPage(type);
+        EXPECT_EQ(Dlg->TSMusterFuellung->TabVisible(), shown) << int(type);
+    }
+    Dlg->ShowPatternPage(ptStar);
+    Dlg->PCFuellung->SetActivePage(Dlg->TSMusterFuellung);
+    Dlg->ShowPatternPage(ptVichy);
+    EXPECT_EQ(Dlg->PCFuellung->ActivePage(), Dlg->TSBGFuellung);
+}
+
+TEST_F(FuellungDlgTest, PageInputsStoreThroughTheirScale)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* flower = Dlg->PatternPage(ptFlower);
+    TFloatInput* radius = Named<TFloatInput>(flower, QStringLiteral("Durchmesser:"));
+    TFloatInput* abstand = Named<TFloatInput>(flower, QStringLiteral("Abstand:"));
+    ASSERT_TRUE(radius && abstand);
+    // A centre of 20 mm across is a radius of 100 tenths; the petals may start 10 mm inside.
+    Enter(radius, 20);
+    auto* fl = static_cast<TPatternFlower*>(Dlg->WorkingPattern(ptFlower));
+    EXPECT_FLOAT_EQ(fl->Radius(), 100);
+    EXPECT_DOUBLE_EQ(abstand->Min(), -10);
+
+    TFloatInput* breite = Named<TFloatInput>(Dlg->PatternPage(ptStripes), QStringLiteral("gleicher Breite:"));
+    ASSERT_TRUE(breite);
+    Enter(breite, 2.5);
+    EXPECT_FLOAT_EQ(static_cast<TPatternStripes*>(Dlg->WorkingPattern(ptStripes))->StripeSize(), 25);
+    TFloatInput* h = Named<TFloatInput>(Dlg->PatternPage(ptVichy), QStringLiteral("gleicher Breite:"));
+    ASSERT_TRUE(h);
+    Enter(h, 2.5);
+    EXPECT_FLOAT_EQ(static_cast<TPatternVichy*>(Dlg->WorkingPattern(ptVichy))->H().StripeSize, 25);
+}
+
+TEST_F(FuellungDlgTest, TheLastChristmasStarKindCannotBeUnchecked)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptXmasStar);
+    TMyCheckBox *weih = nullptr, *abgr = nullptr, *konk = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        auto* cb = dynamic_cast<TMyCheckBox*>(w);
+        if (!cb)
+            continue;
+        if (cb->Caption() == QStringLiteral("Weihnachts."))
+            weih = cb;
+        if (cb->Caption() == QStringLiteral("abgerundete"))
+            abgr = cb;
+        if (cb->Caption() == QStringLiteral("konkave"))
+            konk = cb;
+    }
+    ASSERT_TRUE(weih && abgr && konk);
+    weih->click();
+    abgr->click();
+    EXPECT_TRUE(konk->isChecked());
+    EXPECT_FALSE(konk->isEnabled()) << "the only kind left";
+    const auto* xs = static_cast<TPatternXmasStar*>(Dlg->WorkingPattern(ptXmasStar));
+    EXPECT_EQ(xs->SternArten(), TPatternWeihSternTypen{pwtKonkav});
+    abgr->click();
+    EXPECT_TRUE(konk->isEnabled());
+    EXPECT_TRUE(abgr->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptStripes);
+    const auto button = [page](const QString& name) { return Named<TImgSpeedBtn>(page, name); };
+    EXPECT_EQ(button(QStringLiteral("Streifen 1 nach oben")), nullptr);
+    EXPECT_EQ(button(QStringLiteral("Streifen 1 nach unten")), nullptr);
+    ASSERT_TRUE(button(QStringLiteral("Streifen 1 löschen")));
+    EXPECT_FALSE(button(QStringLiteral("Streifen 1 löschen"))->isEnabled());
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Weiteren Streifen hinzufügen"))
+            b->click();
+    auto* stripes = static_cast<TPatternStripes*>(Dlg->WorkingPattern(ptStripes));
+    ASSERT_EQ(stripes->Count(), 2);
+    EXPECT_EQ(button(QStringLiteral("Streifen 1 nach oben")), nullptr);
+    EXPECT_TRUE(button(QStringLiteral("Streifen 1 nach unten")));
+    EXPECT_TRUE(button(QStringLiteral("Streifen 2 nach oben")));
+    EXPECT_EQ(button(QStringLiteral("Streifen 2 nach unten")), nullptr);
+    EXPECT_TRUE(button(QStringLiteral("Streifen 2 löschen"))->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)
+{
+    QTemporaryDir library, elsewhere;
+    const QString keep = StructureFolder;
+    StructureFolder = library.path() + QStringLiteral("/");
+    QImage grain(8, 8, QImage::Format_ARGB32);
+    grain.fill(QColor(0, 0, 0, 30));
+    ASSERT_TRUE(grain.save(library.filePath(QStringLiteral("korn.png"))));
+    grain.fill(QColor(0, 0, 0, 60));
+    const QString other = elsewhere.filePath(QStringLiteral("korn.png"));
+    ASSERT_TRUE(grain.save(other));
+    GlobalStrukturen->Load(QString(), {});
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_FALSE(Dlg->SGStruktur->isVisibleTo(Dlg));
+    EXPECT_TRUE(Dlg->TxtKeineStrukturen->isVisibleTo(Dlg));
+    EXPECT_EQ(Dlg->Structure(), NoStruktur);
+
+    FillAskPictureFile() = [&](const QString& start, const QString&) {
+        EXPECT_EQ(QDir(start), QDir(library.path()));
+        return other;
+    };
+    Dlg->BtnStrukturAddClick();
+    FillAskPictureFile() = nullptr;
+    EXPECT_TRUE(QFile::exists(library.filePath(QStringLiteral("korn1.png")))) << "numbered beside the taken name";
+    ASSERT_NE(Dlg->Structure(), NoStruktur);
+    EXPECT_EQ(Dlg->Structure()->Name(), QStringLiteral("korn1.png"));
+    EXPECT_TRUE(Dlg->SGStruktur->isVisibleTo(Dlg));
+    EXPECT_FALSE(Dlg->TxtKeineStrukturen->isVisibleTo(Dlg));
+    Dlg->CPStruktur->SetChecked(true);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    EXPECT_EQ(Fill.Structure(), GlobalStrukturen->ByName(0));
+    EXPECT_TRUE(Fill.DrawStructure());
+    Fill.SetStructure(NoStruktur);
+    GlobalStrukturen->Load(QString(), {});
+    StructureFolder = keep;
+}
+
+TEST_F(FuellungDlgTest, ATextureMissingFromTheLibraryOpensAndClosesUnchanged)
+{
+    TFillInfo fill(QStringLiteral("gibt es nicht"), true, frtReadFirst);
+    auto* texture = static_cast<TFillTexture*>(fill.FillBG());
+    ASSERT_EQ(texture->FillType(), ftTexture);
+    const QByteArray before = Bytes(&fill);
+    Dlg->Begin(&fill, nullptr);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    EXPECT_EQ(Bytes(&fill), before);
+}
+
+// ---------------------------------------------------------------- frames and controls
+
+TEST(GPHatchStyleBox, ValueRunsOverTheStylesAndEndsAtTheSolidFill)
+{
+    TGPHatchStyleBox box;
+    EXPECT_EQ(box.count(), 54);
+    box.SetItemIndex(-1);
+    EXPECT_EQ(box.Value(), HatchStyleTotal) << "nothing selected reads as solid";
+    box.SetValue(HatchStyleTotal);
+    EXPECT_EQ(box.ItemIndex(), 53);
+    box.SetValue(HatchStyleBackwardDiagonal);
+    EXPECT_EQ(box.ItemIndex(), 3);
+    box.SetBackground(0xFF102030);
+    box.SetBackAlpha(128);
+    EXPECT_EQ(box.GetBackground(), 0x80102030u);
+}
+
+TEST(FrmPatternFill, HeightsRightEdgeAndTheDeleteButtonAtTwoColours)
+{
+    QWidget host;
+    host.resize(600, 300);
+    auto* box = new TExpandBox(&host);
+    box->setGeometry(400, 20, 180, 25);
+    host.show();
+    QApplication::processEvents();
+    TPatternFill fill(0xFFFF0000);
+    fill.AddColor(0xFF00FF00);
+    TFrmPatternFill* popup = FrmPatternFill();
+    popup->ScreenRight = [](const QWidget*) { return 700; };
+    popup->ShowAt(box, &fill, nullptr, false, true, {});
+    EXPECT_EQ(popup->height(), 148);
+    const QPoint boxRight = host.mapToGlobal(QPoint(box->x() + box->width(), 0));
+    EXPECT_EQ(popup->frameGeometry().right() + 1, boxRight.x()) << "right-aligned with its box";
+    popup->hide();
+    EXPECT_FALSE(box->Opened());
+
+    popup->ShowAt(box, &fill, nullptr, true, true, {});
+    EXPECT_EQ(popup->height(), 344);
+    TFraPatternFill* f = popup->FraPatternFill1;
+    EXPECT_FALSE(f->BtnColorDelete->isEnabled()) << "two colours";
+    FillAskColor() = [](TColor& c, uint8_t& a) {
+        c = 0x0000FF;
+        a = 255;
+        return true;
+    };
+    f->BtnColorAppendClick();
+    EXPECT_TRUE(f->BtnColorDelete->isEnabled());
+    f->BtnColorDeleteClick();
+    EXPECT_FALSE(f->BtnColorDelete->isEnabled());
+    FillAskColor() = nullptr;
+    popup->hide();
+    popup->ScreenRight = [](const QWidget* c) { return c->screen()->geometry().right() + 1; };
+}
+
+TEST(FrmPatternFill, ClosesWithItsWindowAndWithEscape)
+{
+    auto host = std::make_unique<QWidget>();
+    auto* box = new TExpandBox(host.get());
+    host->show();
+    TPatternFill fill;
+    TFrmPatternFill* popup = FrmPatternFill();
+    box->Toggle();
+    popup->ShowAt(box, &fill, nullptr, false, false, {});
+    ASSERT_TRUE(popup->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(popup, &esc);
+    EXPECT_FALSE(popup->isVisible());
+    popup->ShowAt(box, &fill, nullptr, false, false, {});
+    host->hide();
+    EXPECT_FALSE(popup->isVisible()) << "never outlives its window";
+}
+
+TEST(FraFuellung3, BindingUncheckingAndCancellingReportAsTheUserActs)
+{
+    TFraFuellung3 frame;
+    int changes = 0;
+    frame.OnChange = [&](TObject*) { ++changes; };
+    TFillInfo fill(0xFF00FF00, false, frtReadFirst);
+    frame.SetFillInfo(&fill, true, nullptr);
+    EXPECT_FALSE(frame.CPFuellung->Checked());
+    EXPECT_EQ(changes, 0) << "binding reports nothing";
+    fill.SetDoFill(true);
+    frame.SetFillInfo(&fill, true, nullptr);
+    frame.CPFuellung->CheckBox()->click();
+    EXPECT_FALSE(fill.DoFill());
+    EXPECT_EQ(changes, 1);
+    frame.CPFuellung->CheckBox()->click();
+    changes = 0;
+    bool confirm = false;
+    TFraFuellung3::FillDialog() = [&](TFillInfo*, TLayoutBereich*) { return confirm; };
+    frame.BtnFuellung->Click();
+    EXPECT_EQ(changes, 0) << "cancelled";
+    confirm = true;
+    frame.BtnFuellung->Click();
+    EXPECT_EQ(changes, 1);
+    // Nothing bound: checking changes nothing and opens nothing.
+    frame.SetFillInfo(nullptr, true, nullptr);
+    changes = 0;
+    int opened = 0;
+    TFraFuellung3::FillDialog() = [&](TFillInfo*, TLayoutBereich*) { return ++opened > 0; };
+    frame.CPFuellung->CheckBox()->click();
+    frame.BtnFuellung->Click();
+    EXPECT_FALSE(frame.CPFuellung->Checked());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(opened, 0);
+    TFraFuellung3::FillDialog() = [](TFillInfo* F, TLayoutBereich* B) { return TDlgFuellung::Execute(F, B); };
+}
+
+} // namespace

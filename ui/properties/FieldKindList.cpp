@@ -28,7 +28,7 @@ void RegisterFieldKinds()
     RegisterFeldLinie();
     RegisterFeldBild();
     RegisterFeldForm();
-    RegisterFeldShape();
+    RegisterShapeKind();
     // The panel names the diagonal stripe where a text option does not apply to it.
     FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
         const auto* form = dynamic_cast<const TFeldForm*>(Feld);

@@ -24,13 +24,21 @@ LINE = (35, 4, 65, 10)
 SHAPE = (35, 13, 65, 34)
 
 
+# The kinds whose dialog opens for a field just drawn; it is taken over as it stands.
+DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes")}
+
+
 def draw(s, tool, box):
     click(find(main_window(s), None, tool))
     area = desktop.label_area(s)
     before = desktop.screen_settles("before-" + tool, area)
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+    if tool in DIALOGS:
+        d = window(s.program, DIALOGS[tool])
+        click(find(d, BUTTON, re.compile(r"bernehmen und")))
+        desktop.gone(s.program, DIALOGS[tool])
     desktop.screen_changes("drawn-" + tool, area, before, "the field drawn with %r on the label" % tool)
-    # No dialog of these kinds yet: whatever opened by mistake is a fault.
+    # Kinds without a dialog yet: whatever opened by mistake is a fault.
     desktop.pause(0.5)
     for w in windows(s.program.app()):
         if desktop.role(w) in ("dialog", "alert"):

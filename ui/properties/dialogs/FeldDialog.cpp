@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -19,6 +21,17 @@ constexpr char PageImageProperty[] = "PageImageIndex";
 constexpr char HelpContextProperty[] = "HelpContext";
 
 } // namespace
+
+void ScrollingPage(QWidget* Page, QWidget* Content)
+{
+    auto* l = new QVBoxLayout(Page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(Page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(Content);
+    l->addWidget(scroll);
+}
 
 TFeldDialog::TFeldDialog(QWidget* Parent) : QDialog(Parent)
 {

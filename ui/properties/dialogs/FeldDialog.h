@@ -41,6 +41,10 @@ struct TFeldDialogState {
     std::vector<TDlgPageEntry> PageList;
 };
 
+// Puts Content on Page in a scroll area without a frame: a page whose frames need more height than
+// the dialog gives scrolls rather than squeezing them.
+void ScrollingPage(QWidget* Page, QWidget* Content);
+
 class TFeldDialog : public QDialog, public TObject {
 public:
     explicit TFeldDialog(QWidget* Parent = nullptr);

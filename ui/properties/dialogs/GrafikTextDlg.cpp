@@ -9,6 +9,7 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
+#include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
 #include "ui/controls/KeptWindow.h"
@@ -37,8 +38,6 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     TSSchatten = AddPage(QStringLiteral("Objektschatten"), 274, 255);
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 267, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
-    // The outline and fill page keeps its place until its frame is hosted.
-    TSRahmenFuellung->SetTabVisible(false);
 
     auto* s0 = new QVBoxLayout(TSGrafikText);
     FraObjGrafikText = new TFraObjGrafikText(TSGrafikText);
@@ -62,6 +61,15 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     FraTanzendeZeichen->OnChangeZeichen = [this](TObject*) { Changed(); };
     FraTanzendeZeichen->OnChangeInput = [this](TObject*) { ChangedInput(); };
     FraTanzendeZeichen->OnGetCharCount = [this](TObject*) { return VisibleCharCount(FraObjGrafikText->MmText->Text().trimmed()); };
+
+    FraRahmenFuellung = new TFraRahmenFuellung;
+    ScrollingPage(TSRahmenFuellung, FraRahmenFuellung);
+    FraRahmenFuellung->OnChangeRahmen = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraRahmenFuellung->OnChangeFuellung = [this](TObject*) { Changed(); };
+    FraRahmenFuellung->OnChangeDrehen = [this](TObject*) { Changed(); };
 
     auto* s4 = new QVBoxLayout(TSSchatten);
     FraSchatten = new TFraSchatten(TSSchatten);
@@ -149,6 +157,7 @@ void TDlgFeldGrafikText::ShowFeld()
     FraTextFormatierung->SetInfos(feld->TextInfo());
     FraTextFormatierung->UpdateTextRichtungen(feld->Text());
     FraTanzendeZeichen->SetInfos(feld);
+    FraRahmenFuellung->SetFeld(feld);
     FraSchatten->SetInfos(feld->Schatten());
     FraLageGroesse->SetFeld(feld, QString(), false);
     FraEinrastpunkt->SetFeld(feld);

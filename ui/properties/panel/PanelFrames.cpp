@@ -22,6 +22,10 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/frames/FraRahmen.h"
+#include "ui/properties/frames/FraShape.h"
+#include "document/fields/FeldFlaeche.h"
+#include "fields/graphic/FeldShape.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/FraText.h"
@@ -287,6 +291,8 @@ void RegisterPanelFrames(TFieldProps& P)
     });
     P.RegisterBinding(ftTabelle, [&P](TFeldBasis* F) {
         auto* feld = static_cast<TFeldTabelle*>(F);
+        if (auto* r = P.FrameAs<TFraRahmenFuellung>("TFraRahmenFuellung"))
+            r->SetFeld(feld);
         if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
             s->SetInfos(F->Schatten());
         if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
@@ -298,8 +304,47 @@ void RegisterPanelFrames(TFieldProps& P)
                 f->SetInfos(feld);
     });
 
+    // The outline and fill of every field with a surface.
+    P.RegisterFrame(QStringLiteral("TFraRahmenFuellung"), [&P, owner, akt] {
+        auto* f = new TFraRahmenFuellung(owner);
+        const auto eigenes = [akt, f] {
+            TFeldBasis* feld = akt();
+            return feld && feld == f->Feld() ? feld : nullptr;
+        };
+        f->OnChangeRahmen = [&P, eigenes](TObject*) {
+            if (TFeldBasis* feld = eigenes()) {
+                feld->ResetPaths();
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Rahmen geändert)"));
+            }
+        };
+        f->OnChangeFuellung = [&P, eigenes](TObject*) {
+            if (eigenes())
+                P.DoFieldChanged(QStringLiteral("(Füllung geändert)"));
+        };
+        f->OnChangeDrehen = [&P, eigenes](TObject*) {
+            if (eigenes())
+                P.DoFieldChanged(QStringLiteral("(Drehung der Füllung / des Rahmens geändert)"));
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
+        auto* f = new TFraObjShape(owner);
+        f->OnShapeChanged = [&P, akt](TObject*) {
+            if (akt())
+                P.DoFieldChanged(QStringLiteral("(Shapeform geändert)"));
+        };
+        return f;
+    });
+
     // ---- the kinds whose frames all exist
-    const auto shadow = [&P](TFeldBasis* F) {
+    const auto outline = [&P](TFeldBasis* F) {
+        if (auto* flaeche = dynamic_cast<TFeldFlaeche*>(F))
+            if (auto* r = P.FrameAs<TFraRahmenFuellung>("TFraRahmenFuellung"))
+                r->SetFeld(flaeche);
+    };
+    const auto shadow = [&P, outline](TFeldBasis* F) {
+        outline(F);
         if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
             s->SetInfos(F->Schatten());
     };
@@ -346,7 +391,9 @@ void RegisterPanelFrames(TFieldProps& P)
     constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
     P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
-    P.RegisterBinding(ftShape, [formText](TFeldBasis* F) {
+    P.RegisterBinding(ftShape, [&P, formText](TFeldBasis* F) {
+        if (auto* objShape = P.FrameAs<TFraObjShape>("TFraObjShape"))
+            objShape->SetInfos(static_cast<TFeldShape*>(F));
         formText(F, formRichtungen | TextRichtungBit(trDeformiert));
     });
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {

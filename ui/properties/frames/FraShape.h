@@ -42,6 +42,8 @@ public:
     int32_t Columns() const;
     // The cell of the id in the picker's own pixels (scrolled into view first); empty for none.
     QRect CellRectOf(int32_t Id);
+    // The cell at Index in the picker's pixels while it shows whole in the view, else empty.
+    QRect VisibleCellRect(int32_t Index) const;
     QScrollArea* ScrollArea() const { return FScroll; }
 
     std::function<void(int32_t Id)> OnSelectCell;

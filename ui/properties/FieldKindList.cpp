@@ -25,7 +25,7 @@ void RegisterFieldKinds()
     RegisterGrafikTextKind();
     RegisterStrichcodeKind();
     Register2DBarcodeKind();
-    RegisterFeldLinie();
+    RegisterLinieKind();
     RegisterFeldBild();
     RegisterFeldForm();
     RegisterShapeKind();

@@ -23,7 +23,7 @@ SHAPE = (35, 13, 65, 34)
 
 
 # The kinds whose dialog opens for a field just drawn; it is taken over as it stands.
-DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes")}
+DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes"), "Neue Linie": re.compile("^Eigenschaften der Linie")}
 
 
 def draw(s, tool, box):

@@ -24,6 +24,8 @@
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
+#include "ui/properties/dialogs/LinieDlg.h"
+#include "fields/graphic/FeldLinie.h"
 #include "document/fields/FeldFlaeche.h"
 #include "fields/graphic/FeldShape.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
@@ -337,6 +339,22 @@ void RegisterPanelFrames(TFieldProps& P)
         return f;
     });
 
+    P.RegisterFrame(QStringLiteral("TFraObjLinie"), [&P, owner, akt] {
+        auto* f = new TFraObjLinie(owner);
+        f->OnLinieChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
+                P.DoFieldChanged(QStringLiteral("(Linienart geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        f->OnMusterChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(Linienmuster geändert)"));
+        };
+        return f;
+    });
+
     // ---- the kinds whose frames all exist
     const auto outline = [&P](TFeldBasis* F) {
         if (auto* flaeche = dynamic_cast<TFeldFlaeche*>(F))
@@ -351,8 +369,11 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
     P.RegisterBinding(ftGrafik, shadow);
-    // The line field paints no shadow: its list shows position and snap point.
-    P.RegisterBinding(ftLinie, [](TFeldBasis*) {});
+    // The line field paints no shadow: its list shows the line, position and snap point.
+    P.RegisterBinding(ftLinie, [&P](TFeldBasis* F) {
+        if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))
+            linie->SetInfos(static_cast<TFeldLinie*>(F));
+    });
     P.RegisterBinding(ftBild, shadow);
     // Form and shape fields: their text, font, text layout and shadow.
     P.RegisterFrame(

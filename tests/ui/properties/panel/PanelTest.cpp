@@ -10,6 +10,7 @@
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
+#include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldText.h"
@@ -24,6 +25,7 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/dialogs/LinieDlg.h"
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
 #include "fields/text/ui/FraTextFormatierung.h"
@@ -36,6 +38,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -564,4 +567,28 @@ TEST_F(PanelTest, AShapeShowsItsGroupsUnchangedAndEachEditIsOneStepWithItsText)
     auto* zurueck = static_cast<TFeldShape*>(felder.GetItems(0));
     EXPECT_EQ(zurueck->OuterForm(), 2);
     EXPECT_EQ(zurueck->DoOuterFill(), an);
+}
+
+TEST_F(PanelTest, ALineShowsItsGroupUnchangedAndRecordsKindAndPatternApart)
+{
+    RegisterFeldLinie();
+    auto* linie = new TFeldLinie(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    linie->SetWidth(400);
+    linie->SetHeight(60);
+    felder.Add(linie);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(linie);
+    const QByteArray vorher = RecordBytes(linie);
+    Waehle({linie});
+    EXPECT_EQ(RecordBytes(linie), vorher);
+    EXPECT_EQ(Gruppen(), QStringList({"Art + Muster der Linie", "Lage + Größe", "Einrastpunkt"}));
+    auto* fra = FieldProps().FrameAs<TFraObjLinie>("TFraObjLinie");
+    ASSERT_NE(fra, nullptr);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    fra->RBVLinie->click();
+    EXPECT_EQ(linie->LinienType(), ltVLinie);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienart geändert)")));
+    fra->CBMuster->click();
+    EXPECT_TRUE(linie->Muster());
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienmuster geändert)")));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
 }

@@ -14,7 +14,7 @@
 
 void RegisterFieldKinds()
 {
-    RegisterFeldFlaeche();
+    RegisterFlaecheKind();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
     RegisterTextKind();

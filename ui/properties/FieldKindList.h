@@ -25,6 +25,7 @@ void RegisterStrichcodeKind();
 void Register2DBarcodeKind();
 void RegisterShapeKind();
 void RegisterLinieKind();
+void RegisterFlaecheKind();
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

@@ -48,20 +48,7 @@ TDlgFeldFlaeche::TDlgFeldFlaeche(QWidget* Parent) : TFeldDialog(Parent)
         FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
         l->addWidget(FraLageGroesse);
     }
-    FraLageGroesse->OnBereichChanged = [this](TObject*) { Changed(); };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    WirePosition(FraLageGroesse, false);
     {
         auto* l = new QVBoxLayout(TSEinrastpunkt);
         FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
@@ -85,16 +72,7 @@ bool TDlgFeldFlaeche::Execute(TFeldFlaeche* Feld, TPreview* Preview, int32_t Pag
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldFlaeche::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldFlaeche* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldFlaeche::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldFlaeche::State() { return FlaecheDlgState(); }
 

@@ -79,26 +79,7 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     auto* s5 = new QVBoxLayout(TSLageGroesse);
     FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
     s5->addWidget(FraLageGroesse);
-    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
-        FOrgFeld->SetAbstand(value);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraLageGroesse->OnBereichChanged = [this](TObject*) { Changed(); };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    WirePosition(FraLageGroesse, true);
 
     auto* s6 = new QVBoxLayout(TSEinrastpunkt);
     FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
@@ -130,16 +111,7 @@ bool TDlgFeldGrafikText::Execute(TFeldGrafikText* Feld, TPreview* Preview, int32
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldGrafikText::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldGrafikText* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldGrafikText::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldGrafikText::State() { return GrafikTextDlgState(); }
 

@@ -292,20 +292,7 @@ TDlgFeldLinie::TDlgFeldLinie(QWidget* Parent) : TFeldDialog(Parent)
         FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
         l->addWidget(FraLageGroesse);
     }
-    FraLageGroesse->OnBereichChanged = [this](TObject*) { Changed(); };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    WirePosition(FraLageGroesse, false);
     {
         auto* l = new QVBoxLayout(TSEinrastpunkt);
         FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
@@ -329,16 +316,7 @@ bool TDlgFeldLinie::Execute(TFeldLinie* Feld, TPreview* Preview, int32_t PageInd
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldLinie::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldLinie* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldLinie::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldLinie::State() { return LinieDlgState(); }
 

@@ -121,29 +121,11 @@ TDlgFeldShape::TDlgFeldShape(QWidget* Parent) : TFeldDialog(Parent)
     FraSchatten->OnChange = [this](TObject*) { Changed(); };
 
     FraLageGroesse = HostFrame<TFraLageGroesse>(TSLageGroesse, true);
-    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
-        FOrgFeld->SetAbstand(value);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
+    WirePosition(FraLageGroesse, true);
     FraLageGroesse->OnBereichChanged = [this](TObject*) {
         FraSchrift->UpdateParentFont(OrgFeld()->CalcParentFontInfo());
         Changed();
     };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
 
     FraEinrastpunkt = HostFrame<TFraEinrastpunkt>(TSEinrastpunkt, false);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
@@ -171,16 +153,7 @@ bool TDlgFeldShape::Execute(TFeldShape* Feld, TPreview* Preview, int32_t PageInd
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldShape::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldShape* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldShape::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldShape::State() { return ShapeDlgState(); }
 

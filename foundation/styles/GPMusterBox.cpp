@@ -75,7 +75,8 @@ void TGPMusterBox::SetBtnWidth(int32_t Value)
 
 void TGPMusterBox::SetItemIndex(int32_t Value)
 {
-    if (Value < 0 || Value == FComboBox->ItemIndex())
+    // -1 clears the selection: the next pick of any entry is a change.
+    if (Value < -1 || Value == FComboBox->ItemIndex())
         return;
     FItemIndex = Value;
     FComboBox->SetItemIndex(Value);

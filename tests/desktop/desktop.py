@@ -795,10 +795,10 @@ ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 start = start_program
 
 
-def new_layout(s, on_question=None):
-    """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm, chosen through the assistant;
-    on_question, when given, is shown the question whether the sheet becomes a favourite before it is
-    answered "Nein"."""
+def new_layout(s, on_question=None, across="3", down="8", size=(70, 37)):
+    """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm (or across x down labels of size),
+    chosen through the assistant; on_question, when given, is shown the question whether the sheet becomes
+    a favourite before it is answered "Nein"."""
     main_window(s)
     key("ctrl+n")
     d = window(s.program, SHEET_DIALOG)
@@ -809,10 +809,10 @@ def new_layout(s, on_question=None):
     click(find(a, BUTTON, "Weiter"))
     click(find(a, "list item", re.compile("^rechteckig")))
     click(find(a, BUTTON, "Weiter"))
-    click(find(a, "list item", "3", index=0))
-    click(find_all(a, "list item", "8")[-1])
+    click(find(a, "list item", across, index=0))
+    click(find_all(a, "list item", down)[-1])
     click(find(a, BUTTON, "Weiter"))
-    click(find(a, "list item", re.compile(r"70([,.]0+)? \D+ 37([,.]0+)?")))
+    click(find(a, "list item", re.compile(r"%d([,.]0+)? \D+ %d([,.]0+)?" % size)))
     # The last page's "Verwenden" is the button that read "Weiter" before; the tree may still name it so.
     click(find(a, BUTTON, re.compile("^(Verwenden|Weiter)$")))
     gone(s.program, ASSISTANT)
@@ -855,6 +855,45 @@ def page_point(s, mm_x, mm_y):
     left = x + (wd - 210 * scale) / 2
     top = y + (ht - 140 * scale) / 2
     return int(round(left + mm_x * scale)), int(round(top + mm_y * scale))
+
+
+def save_layout_as(s, path):
+    """"Speichern unter": the layout saved as path (an existing file replaced), waited for."""
+    before = os.path.getmtime(path) if os.path.exists(path) else None
+    menu(s.program, "Datei", re.compile("^Speichern unter"))
+    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
+    boxes = [t for t in find_all(fd, "text") if t.getState().contains(pyatspi.STATE_EDITABLE)]
+    if not boxes:
+        raise StepFailed("the save dialog has no name box")
+    click(max(boxes, key=lambda t: extents(t)[1]))
+    key("ctrl+a")
+    type_text(path)
+    key("Return")
+    if before is not None:
+        answer_questions(s, ["Ja", "&Ja"], wait=1.5)
+        wait_until(lambda: os.path.getmtime(path) != before, "the layout saved again", 20)
+    else:
+        wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the layout file", 20)
+    file_written(path)
+
+
+def reopen_saves_same_bytes(s, path, title):
+    """The program ended without saving, started again with -file=path (its title naming title), the layout
+    saved again unchanged: the file must keep every byte."""
+    with open(path, "rb") as f:
+        first = f.read()
+    menu(s.program, "Datei", "Beenden")
+    answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    start_program(s, "-file=" + path)
+    wait_until(lambda: title in name(main_window(s)), "the layout's name in the title", 20)
+    save_layout_as(s, path)
+    with open(path, "rb") as f:
+        second = f.read()
+    if first != second:
+        at = next((i for i in range(min(len(first), len(second))) if first[i] != second[i]), None)
+        raise StepFailed("the layout saved after reopening differs (%d against %d bytes, first at %r)" %
+                         (len(first), len(second), at))
 
 
 # ------------------------------------------------------------------ PDF

@@ -17,7 +17,7 @@
 
 void RegisterFieldKinds()
 {
-    RegisterFeldFlaeche();
+    RegisterFlaecheKind();
     RegisterFeldGruppe();
     RegisterFeldGrafik();
     RegisterTextKind();
@@ -29,10 +29,10 @@ void RegisterFieldKinds()
     RegisterStrichcodeKind();
     Register2DBarcodeKind();
     RegisterCLP_GHSKind();
-    RegisterFeldLinie();
+    RegisterLinieKind();
     RegisterFeldBild();
     RegisterFeldForm();
-    RegisterFeldShape();
+    RegisterShapeKind();
     RegisterFeldMengenText();
     RegisterFeldNWKTabelle();
     RegisterFeldNWKTonne();

@@ -329,7 +329,8 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
                                                        {"AcFelderTabelle", ftTabelle},
                                                        {"AcFelderGrafik", ftGrafik},
                                                        {"AcFelderFlaeche", ftFlaeche}};
-    // The text and table dialogs open on the new field; the user takes it as it is ("Übernehmen und\nFenster schließen").
+    // The kinds' dialogs (text, table, area) open on the new field; the user takes it as it is ("Übernehmen und\nFenster
+    // schließen").
     TModalAnswerer answer([](QWidget* w) {
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
             if (b->text().startsWith(QStringLiteral("Übernehmen und")) && b->isVisible()) {
@@ -354,7 +355,7 @@ TEST_F(MainInteraction, EachBuiltFieldKindIsDrawnByDraggingWithOneUndoStep)
         EXPECT_FALSE(AktFeld->IstNeu());
         EXPECT_EQ(Undos(), before + 1) << action;
         const QString step = GlobalUndoRedo->GetUndoText();
-        EXPECT_TRUE(step.endsWith(type == ftText || type == ftTabelle ? "neu" : "hinzugefügt")) << step.toStdString();
+        EXPECT_TRUE(step.endsWith(FindFieldDialog(type) ? "neu" : "hinzugefügt")) << step.toStdString();
         EXPECT_TRUE(Ac("AcFelderPfeil")->Checked()) << "back to selection mode";
         EXPECT_FALSE(Ac(action)->Checked());
         EXPECT_EQ(Form->Mouse()->NeuesFeld, ftKeins);

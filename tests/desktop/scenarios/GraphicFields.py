@@ -5,9 +5,8 @@ into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatte
 again with -file= and saved once more, the layout file is byte for byte the same."""
 import os
 import re
-import shutil
 
-from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text, wait_until,
+from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text,
                      window, windows)
 import desktop
 from desktop import BUTTON, main_window, new_layout, page_point, start_program
@@ -15,7 +14,6 @@ from desktop import BUTTON, main_window, new_layout, page_point, start_program
 PDF = desktop.made(os.path.join(WORK, "grafik.pdf"))
 PNG_STEM = os.path.join(WORK, "grafik-seite")
 LAYOUT = desktop.made(os.path.join(WORK, "grafik.tgl"))
-FIRST_SAVE = desktop.made(os.path.join(WORK, "grafik-erst.tgl"))
 DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
 
 # Where the fields are drawn on the first label, in millimetres (left, top, right, bottom).
@@ -24,13 +22,21 @@ LINE = (35, 4, 65, 10)
 SHAPE = (35, 13, 65, 34)
 
 
+# The kinds whose dialog opens for a field just drawn; it is taken over as it stands.
+DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes"), "Neue Linie": re.compile("^Eigenschaften der Linie")}
+
+
 def draw(s, tool, box):
     click(find(main_window(s), None, tool))
     area = desktop.label_area(s)
     before = desktop.screen_settles("before-" + tool, area)
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+    if tool in DIALOGS:
+        d = window(s.program, DIALOGS[tool])
+        click(find(d, BUTTON, re.compile(r"bernehmen und")))
+        desktop.gone(s.program, DIALOGS[tool])
     desktop.screen_changes("drawn-" + tool, area, before, "the field drawn with %r on the label" % tool)
-    # No dialog of these kinds yet: whatever opened by mistake is a fault.
+    # Kinds without a dialog yet: whatever opened by mistake is a fault.
     desktop.pause(0.5)
     for w in windows(s.program.app()):
         if desktop.role(w) in ("dialog", "alert"):
@@ -162,44 +168,11 @@ def check_pdf(s):
 
 
 def save_as(s):
-    menu(s.program, "Datei", re.compile("^Speichern unter"))
-    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
-    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
-    if not boxes:
-        raise StepFailed("the save dialog has no name box")
-    click(max(boxes, key=lambda t: desktop.extents(t)[1]))
-    key("ctrl+a")
-    type_text(LAYOUT)
-    key("Return")
-    answer = wait_until(lambda: os.path.exists(LAYOUT) and os.path.getsize(LAYOUT) > 0, "the layout file", 20)
-    shutil.copyfile(LAYOUT, FIRST_SAVE)
-    return answer
+    desktop.save_layout_as(s, LAYOUT)
 
 
 def reopen_and_save(s):
-    menu(s.program, "Datei", "Beenden")
-    desktop.answer_questions(s, ["Nein"], wait=1.5)
-    s.program.wait_exit()
-    start_program(s, "-file=" + LAYOUT)
-    wait_until(lambda: "grafik" in desktop.name(main_window(s)), "the layout's name in the title", 20)
-    before = os.path.getmtime(LAYOUT)
-    # Saved again unchanged: the command saves whether or not anything changed.
-    menu(s.program, "Datei", re.compile("^Speichern unter"))
-    fd = window(s.program, re.compile("(?i)speichern|save"), roles=("dialog", "file chooser"))
-    boxes = [t for t in find_all(fd, "text") if t.getState().contains(desktop.pyatspi.STATE_EDITABLE)]
-    click(max(boxes, key=lambda t: desktop.extents(t)[1]))
-    key("ctrl+a")
-    type_text(LAYOUT)
-    key("Return")
-    desktop.answer_questions(s, ["Ja", "&Ja"], wait=1.5)
-    wait_until(lambda: os.path.getmtime(LAYOUT) != before, "the layout saved again", 20)
-    desktop.file_written(LAYOUT)
-    with open(FIRST_SAVE, "rb") as a, open(LAYOUT, "rb") as b:
-        first, second = a.read(), b.read()
-    if first != second:
-        at = next((i for i in range(min(len(first), len(second))) if first[i] != second[i]), None)
-        raise StepFailed("the layout saved after reopening differs (%d against %d bytes, first at %r)" %
-                         (len(first), len(second), at))
+    desktop.reopen_saves_same_bytes(s, LAYOUT, "grafik")
 
 
 def body(s):

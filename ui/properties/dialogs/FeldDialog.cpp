@@ -6,12 +6,15 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/properties/frames/FraLageGroesse.h"
 #include "workspace/layoutwindow/Preview.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -19,6 +22,17 @@ constexpr char PageImageProperty[] = "PageImageIndex";
 constexpr char HelpContextProperty[] = "HelpContext";
 
 } // namespace
+
+void ScrollingPage(QWidget* Page, QWidget* Content)
+{
+    auto* l = new QVBoxLayout(Page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(Page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(Content);
+    l->addWidget(scroll);
+}
 
 TFeldDialog::TFeldDialog(QWidget* Parent) : QDialog(Parent)
 {
@@ -233,4 +247,40 @@ void TFeldDialog::FillPageMenu(QMenu* Menu, const std::vector<TDlgPageEntry>& Pa
         QAction* eintrag = Menu->addAction(QStringLiteral("&%1 %2").arg(taste, PageList[i].Caption));
         eintrag->setData(int32_t(i));
     }
+}
+
+void TFeldDialog::FillOwnPageMenu(QMenu* Menu)
+{
+    TFeldDialogState& state = State();
+    if (!state.HasPageList) {
+        state.PageList = PageEntries();
+        state.HasPageList = true;
+    }
+    FillPageMenu(Menu, state.PageList);
+}
+
+void TFeldDialog::WirePosition(TFraLageGroesse* Fra, bool TextLayout)
+{
+    Fra->OnAbstandChanged = [this, TextLayout](TObject*, float value) {
+        FOrgFeld->SetAbstand(value);
+        if (TextLayout)
+            FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    Fra->OnBereichChanged = [this](TObject*) { Changed(); };
+    Fra->OnDrehungChanged = [this](TObject*, float value) {
+        FOrgFeld->PutFldAngle(value);
+        Changed();
+    };
+    Fra->OnGroesseChanged = [this, Fra, TextLayout](TObject*) {
+        Fra->GetGroesse(FOrgFeld);
+        if (TextLayout)
+            FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    Fra->OnLageChanged = [this, Fra](TObject*) {
+        Fra->GetLage(FOrgFeld);
+        Changed();
+    };
+    Fra->OnChangeInput = [this](TObject*) { ChangedInput(); };
 }

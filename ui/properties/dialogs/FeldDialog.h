@@ -21,6 +21,7 @@
 
 class QMenu;
 class TFeldBasis;
+class TFraLageGroesse;
 class TMyPageControl;
 class TMyTabSheet;
 class TPreview;
@@ -40,6 +41,10 @@ struct TFeldDialogState {
     bool HasPageList = false;
     std::vector<TDlgPageEntry> PageList;
 };
+
+// Puts Content on Page in a scroll area without a frame: a page whose frames need more height than
+// the dialog gives scrolls rather than squeezing them.
+void ScrollingPage(QWidget* Page, QWidget* Content);
 
 class TFeldDialog : public QDialog, public TObject {
 public:
@@ -77,6 +82,8 @@ public:
     std::vector<TDlgPageEntry> PageEntries() const;
     // Gives Menu one entry per page after its first one; an entry's data is its page index.
     static void FillPageMenu(QMenu* Menu, const std::vector<TDlgPageEntry>& PageList);
+    // The same from this dialog's page list, made on first use.
+    void FillOwnPageMenu(QMenu* Menu);
 
     void done(int Result) override;
     void reject() override;
@@ -102,6 +109,9 @@ protected:
     // Whether closing checks the focused input first.
     virtual bool CheckExitOnClose() const { return true; }
     void RepaintPreview();
+    // The position frame's reports written into the field, each a change; TextLayout drops the
+    // field's laid-out text after a new size or text distance.
+    void WirePosition(TFraLageGroesse* Fra, bool TextLayout);
     void closeEvent(QCloseEvent* Event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
+#include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
 #include "ui/controls/KeptWindow.h"
@@ -37,8 +38,6 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     TSSchatten = AddPage(QStringLiteral("Objektschatten"), 274, 255);
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 267, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
-    // The outline and fill page keeps its place until its frame is hosted.
-    TSRahmenFuellung->SetTabVisible(false);
 
     auto* s0 = new QVBoxLayout(TSGrafikText);
     FraObjGrafikText = new TFraObjGrafikText(TSGrafikText);
@@ -63,6 +62,15 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     FraTanzendeZeichen->OnChangeInput = [this](TObject*) { ChangedInput(); };
     FraTanzendeZeichen->OnGetCharCount = [this](TObject*) { return VisibleCharCount(FraObjGrafikText->MmText->Text().trimmed()); };
 
+    FraRahmenFuellung = new TFraRahmenFuellung;
+    ScrollingPage(TSRahmenFuellung, FraRahmenFuellung);
+    FraRahmenFuellung->OnChangeRahmen = [this](TObject*) {
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    FraRahmenFuellung->OnChangeFuellung = [this](TObject*) { Changed(); };
+    FraRahmenFuellung->OnChangeDrehen = [this](TObject*) { Changed(); };
+
     auto* s4 = new QVBoxLayout(TSSchatten);
     FraSchatten = new TFraSchatten(TSSchatten);
     s4->addWidget(FraSchatten);
@@ -71,26 +79,7 @@ TDlgFeldGrafikText::TDlgFeldGrafikText(QWidget* Parent) : TFeldDialog(Parent)
     auto* s5 = new QVBoxLayout(TSLageGroesse);
     FraLageGroesse = new TFraLageGroesse(TSLageGroesse);
     s5->addWidget(FraLageGroesse);
-    FraLageGroesse->OnAbstandChanged = [this](TObject*, float value) {
-        FOrgFeld->SetAbstand(value);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraLageGroesse->OnBereichChanged = [this](TObject*) { Changed(); };
-    FraLageGroesse->OnDrehungChanged = [this](TObject*, float value) {
-        FOrgFeld->PutFldAngle(value);
-        Changed();
-    };
-    FraLageGroesse->OnGroesseChanged = [this](TObject*) {
-        FraLageGroesse->GetGroesse(FOrgFeld);
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraLageGroesse->OnLageChanged = [this](TObject*) {
-        FraLageGroesse->GetLage(FOrgFeld);
-        Changed();
-    };
-    FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    WirePosition(FraLageGroesse, true);
 
     auto* s6 = new QVBoxLayout(TSEinrastpunkt);
     FraEinrastpunkt = new TFraEinrastpunkt(TSEinrastpunkt);
@@ -122,16 +111,7 @@ bool TDlgFeldGrafikText::Execute(TFeldGrafikText* Feld, TPreview* Preview, int32
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldGrafikText::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldGrafikText* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldGrafikText::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldGrafikText::State() { return GrafikTextDlgState(); }
 
@@ -149,6 +129,7 @@ void TDlgFeldGrafikText::ShowFeld()
     FraTextFormatierung->SetInfos(feld->TextInfo());
     FraTextFormatierung->UpdateTextRichtungen(feld->Text());
     FraTanzendeZeichen->SetInfos(feld);
+    FraRahmenFuellung->SetFeld(feld);
     FraSchatten->SetInfos(feld->Schatten());
     FraLageGroesse->SetFeld(feld, QString(), false);
     FraEinrastpunkt->SetFeld(feld);

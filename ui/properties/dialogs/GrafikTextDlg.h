@@ -1,5 +1,5 @@
 // The property dialog of a graphic-text field, "Eigenschaften des Grafiktextes:": the text and its
-// picture font, text formatting, dancing characters, shadow, position and snap point. It follows the
+// picture font, text formatting, dancing characters, outline and fill, shadow, position and snap point. It follows the
 // field-dialog protocol (FeldDialog.h).
 #pragma once
 
@@ -10,6 +10,7 @@ class TFeldGrafikText;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraObjGrafikText;
+class TFraRahmenFuellung;
 class TFraSchatten;
 class TFraTanzendeZeichen;
 class TFraTextFormatierung;
@@ -31,6 +32,7 @@ public:
     TFraObjGrafikText* FraObjGrafikText;
     TFraTextFormatierung* FraTextFormatierung;
     TFraTanzendeZeichen* FraTanzendeZeichen;
+    TFraRahmenFuellung* FraRahmenFuellung;
     TFraSchatten* FraSchatten;
     TFraLageGroesse* FraLageGroesse;
     TFraEinrastpunkt* FraEinrastpunkt;

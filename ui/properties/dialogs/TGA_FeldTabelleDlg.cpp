@@ -136,16 +136,7 @@ bool TDlgFeldTabelle::Execute(TFeldTabelle* Feld, TPreview* Preview, int32_t Pag
     return dlg->Run(Feld, Preview, bereich ? PageIndex : 0);
 }
 
-void TDlgFeldTabelle::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldTabelle* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldTabelle::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldTabelle::State() { return TabellenDlgState(); }
 

@@ -155,16 +155,7 @@ bool TDlgFeldText::Execute(TFeldText* Feld, TPreview* Preview, int32_t PageIndex
     return Instance()->Run(Feld, Preview, PageIndex);
 }
 
-void TDlgFeldText::FillPageMenu(QMenu* MenuItem)
-{
-    TDlgFeldText* dlg = Instance();
-    TFeldDialogState& state = dlg->State();
-    if (!state.HasPageList) {
-        state.PageList = dlg->PageEntries();
-        state.HasPageList = true;
-    }
-    TFeldDialog::FillPageMenu(MenuItem, state.PageList);
-}
+void TDlgFeldText::FillPageMenu(QMenu* MenuItem) { Instance()->FillOwnPageMenu(MenuItem); }
 
 TFeldDialogState& TDlgFeldText::State() { return DlgState(); }
 

@@ -22,6 +22,12 @@
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/frames/FraRahmen.h"
+#include "ui/properties/frames/FraShape.h"
+#include "ui/properties/dialogs/LinieDlg.h"
+#include "fields/graphic/FeldLinie.h"
+#include "document/fields/FeldFlaeche.h"
+#include "fields/graphic/FeldShape.h"
 #include "ui/properties/frames/FraObjGrafikText.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/FraText.h"
@@ -287,6 +293,8 @@ void RegisterPanelFrames(TFieldProps& P)
     });
     P.RegisterBinding(ftTabelle, [&P](TFeldBasis* F) {
         auto* feld = static_cast<TFeldTabelle*>(F);
+        if (auto* r = P.FrameAs<TFraRahmenFuellung>("TFraRahmenFuellung"))
+            r->SetFeld(feld);
         if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
             s->SetInfos(F->Schatten());
         if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
@@ -298,16 +306,74 @@ void RegisterPanelFrames(TFieldProps& P)
                 f->SetInfos(feld);
     });
 
+    // The outline and fill of every field with a surface.
+    P.RegisterFrame(QStringLiteral("TFraRahmenFuellung"), [&P, owner, akt] {
+        auto* f = new TFraRahmenFuellung(owner);
+        const auto eigenes = [akt, f] {
+            TFeldBasis* feld = akt();
+            return feld && feld == f->Feld() ? feld : nullptr;
+        };
+        f->OnChangeRahmen = [&P, eigenes](TObject*) {
+            if (TFeldBasis* feld = eigenes()) {
+                feld->ResetPaths();
+                feld->ResetTextChars();
+                P.DoFieldChanged(QStringLiteral("(Rahmen geändert)"));
+            }
+        };
+        f->OnChangeFuellung = [&P, eigenes](TObject*) {
+            if (eigenes())
+                P.DoFieldChanged(QStringLiteral("(Füllung geändert)"));
+        };
+        f->OnChangeDrehen = [&P, eigenes](TObject*) {
+            if (eigenes())
+                P.DoFieldChanged(QStringLiteral("(Drehung der Füllung / des Rahmens geändert)"));
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
+        auto* f = new TFraObjShape(owner);
+        f->OnShapeChanged = [&P, akt](TObject*) {
+            if (akt())
+                P.DoFieldChanged(QStringLiteral("(Shapeform geändert)"));
+        };
+        return f;
+    });
+
+    P.RegisterFrame(QStringLiteral("TFraObjLinie"), [&P, owner, akt] {
+        auto* f = new TFraObjLinie(owner);
+        f->OnLinieChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
+                P.DoFieldChanged(QStringLiteral("(Linienart geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        f->OnMusterChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(Linienmuster geändert)"));
+        };
+        return f;
+    });
+
     // ---- the kinds whose frames all exist
-    const auto shadow = [&P](TFeldBasis* F) {
+    const auto outline = [&P](TFeldBasis* F) {
+        if (auto* flaeche = dynamic_cast<TFeldFlaeche*>(F))
+            if (auto* r = P.FrameAs<TFraRahmenFuellung>("TFraRahmenFuellung"))
+                r->SetFeld(flaeche);
+    };
+    const auto shadow = [&P, outline](TFeldBasis* F) {
+        outline(F);
         if (auto* s = P.FrameAs<TFraSchatten>("TFraSchatten"))
             s->SetInfos(F->Schatten());
     };
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
     P.RegisterBinding(ftGrafik, shadow);
-    // The line field paints no shadow: its list shows position and snap point.
-    P.RegisterBinding(ftLinie, [](TFeldBasis*) {});
+    // The line field paints no shadow: its list shows the line, position and snap point.
+    P.RegisterBinding(ftLinie, [&P](TFeldBasis* F) {
+        if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))
+            linie->SetInfos(static_cast<TFeldLinie*>(F));
+    });
     P.RegisterBinding(ftBild, shadow);
     // Form and shape fields: their text, font, text layout and shadow.
     P.RegisterFrame(
@@ -346,7 +412,9 @@ void RegisterPanelFrames(TFieldProps& P)
     constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
     P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
-    P.RegisterBinding(ftShape, [formText](TFeldBasis* F) {
+    P.RegisterBinding(ftShape, [&P, formText](TFeldBasis* F) {
+        if (auto* objShape = P.FrameAs<TFraObjShape>("TFraObjShape"))
+            objShape->SetInfos(static_cast<TFeldShape*>(F));
         formText(F, formRichtungen | TextRichtungBit(trDeformiert));
     });
     P.RegisterBinding(ftText, [&P, shadow](TFeldBasis* F) {

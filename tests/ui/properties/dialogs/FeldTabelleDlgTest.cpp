@@ -1,7 +1,7 @@
 #include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 
 #include "ui/controls/edits/EditTestSupport.h"
-#include "workspace/TestSeitenLayout.h"
+#include "FieldDialogFixture.h"
 
 #include "document/fields/TGA_Felder.h"
 #include "fields/table/TGA_FeldTabelle.h"
@@ -18,30 +18,8 @@
 
 namespace {
 
-struct FeldTabelleDlgTest : ::testing::Test {
-    TTGAFelder felder{nullptr};
-    std::unique_ptr<TSeitenLayout> layout;
-    std::unique_ptr<TDlgFeldTabelle> dlg;
-
-    void SetUp() override
-    {
-        RegisterFeldTabelle();
-        GlobalFelderHook = [this] { return &felder; };
-        CreateGlobalUndoRedo();
-        layout = std::make_unique<TSeitenLayout>(1);
-        SetAktLayers(layout->Seite(0)->Layers());
-        LayoutModified = false;
-        dlg = std::make_unique<TDlgFeldTabelle>();
-    }
-    void TearDown() override
-    {
-        dlg.reset();
-        SetAktLayers(nullptr);
-        felder.ClearList();
-        layout.reset();
-        FreeGlobalUndoRedo();
-        GlobalFelderHook = nullptr;
-    }
+struct FeldTabelleDlgTest : TFieldDialogFixture<TDlgFeldTabelle> {
+    FeldTabelleDlgTest() { RegisterFeldTabelle(); }
     TTGA_FeldTabelle* Feld(bool Neu)
     {
         auto* f = new TTGA_FeldTabelle(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
@@ -50,9 +28,7 @@ struct FeldTabelleDlgTest : ::testing::Test {
         f->GetSpalte(0)->SetTitel(QStringLiteral("Artikel"));
         f->SetInhalte(2, {{QStringLiteral("Äpfel"), QStringLiteral("Birnen")}});
         f->SetIstNeu(Neu);
-        felder.Add(f);
-        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
-        return f;
+        return Add(f);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "fields/text/ui/FraTextInfos.h"
 
 #include "../../controls/edits/EditTestSupport.h"
+#include "FieldDialogFixture.h"
 #include "workspace/TestSeitenLayout.h"
 #include "workspace/dialogs/DialogTestSupport.h"
 #include "foundation/styles/FontInfo.h"
@@ -76,32 +77,18 @@ void Antworte(const QString& Knopf, QString* Titel)
     });
 }
 
-struct FeldTextDlgTest : ::testing::Test {
-    TTGAFelder felder{nullptr};
-    std::unique_ptr<TSeitenLayout> layout;
-    std::unique_ptr<TDlgFeldText> dlg;
-
+struct FeldTextDlgTest : TFieldDialogFixture<TDlgFeldText> {
     void SetUp() override
     {
         RegisterFeldText();
-        GlobalFelderHook = [this] { return &felder; };
-        CreateGlobalUndoRedo();
-        layout = std::make_unique<TSeitenLayout>(1);
-        SetAktLayers(layout->Seite(0)->Layers());
         SeriendruckInfo().Trennen();
         SeriendruckInfo().SetDefault();
         SeriendruckInfo().SetEditMode(true);
-        LayoutModified = false;
-        dlg = std::make_unique<TDlgFeldText>();
+        TFieldDialogFixture::SetUp();
     }
     void TearDown() override
     {
-        dlg.reset();
-        SetAktLayers(nullptr);
-        felder.ClearList();
-        layout.reset();
-        FreeGlobalUndoRedo();
-        GlobalFelderHook = nullptr;
+        TFieldDialogFixture::TearDown();
         SeriendruckInfo().Trennen();
         SeriendruckInfo().SetIsPrinting(false);
         AnsichtFlags = {};
@@ -114,9 +101,7 @@ struct FeldTextDlgTest : ::testing::Test {
         f->SetHeight(200);
         f->SetText(Text);
         f->SetIstNeu(Neu);
-        felder.Add(f);
-        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
-        return f;
+        return Add(f);
     }
     void Oeffnen(TFeldText* F, int32_t Seite = -1)
     {

@@ -10,6 +10,8 @@
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
+#include "fields/graphic/FeldLinie.h"
+#include "fields/graphic/FeldShape.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
@@ -23,6 +25,9 @@
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/dialogs/LinieDlg.h"
+#include "ui/properties/frames/FraRahmen.h"
+#include "ui/properties/frames/FraShape.h"
 #include "fields/text/ui/FraTextFormatierung.h"
 #include "text/effects/SchriftInfo.h"
 #include "text/effects/TextInfo.h"
@@ -33,6 +38,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -194,9 +200,9 @@ TEST_F(PanelTest, ATextFieldShowsItsKindNameAndTheGroupsWhoseFramesExist)
     EXPECT_EQ(host->TxtFeldtyp->text(), QStringLiteral("Text (") + f->GetFeldName() + u')');
     EXPECT_EQ(host->Feld(), f);
     EXPECT_EQ(f->TypImg22Idx(), 20);
-    // The catalogue's order; the outline follows once its frame exists.
+    // The catalogue's order.
     EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Textformatierung", "Schrifteffekte", "Schrift",
-                                      "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+                                      "Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
     EXPECT_TRUE(Gruppe("TFraObjText")->IsOpen());
     EXPECT_FALSE(Gruppe("TFraLageGroesse")->IsOpen());
     EXPECT_EQ(LayoutModified, false);
@@ -261,7 +267,7 @@ TEST_F(PanelTest, TextEffectsAndTheGraphicTextGroupsRecordTheirOwnSteps)
     g->SetText(QStringLiteral("AB\r\nC"));
     Waehle({g});
     EXPECT_EQ(Gruppen(), QStringList({"Text / Grafikschrift", "Textformatierung", "Tanzende Zeichen",
-                                      "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+                                      "Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
     auto* format = FieldProps().FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
     ASSERT_TRUE(format);
     EXPECT_EQ(format->Info(), g->TextInfo());
@@ -322,7 +328,7 @@ TEST_F(PanelTest, ACollapsedPanelIgnoresSelectionsAndShowsTheCurrentFieldOnExpan
     EXPECT_EQ(FieldProps().AktFeldProps(), a);
     host->Expand();
     EXPECT_EQ(FieldProps().AktFeldProps(), b);
-    EXPECT_EQ(Gruppen(), QStringList({"Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_EQ(Gruppen(), QStringList({"Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
 }
 
 TEST_F(PanelTest, TypingPendingWhenAnotherFieldIsShownIsRecordedAgainstItsOwnField)
@@ -409,7 +415,7 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     Waehle({var});
     EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
     EXPECT_TRUE(gruppe->IsOpen());
-    EXPECT_EQ(Gruppen(), QStringList({"Schrift", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_EQ(Gruppen(), QStringList({"Schrift", "Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
     // "wie Bereich" is the variable text's choice now.
     schrift->RBFontParent->click();
     EXPECT_TRUE(var->UseParentFont());
@@ -521,4 +527,68 @@ TEST_F(PanelTest, MailMergeChangesReachTheirFramesAndTheRichTextFrameOnlyWhileIt
     EXPECT_EQ(richText, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(richText, 1);
+}
+
+TEST_F(PanelTest, AShapeShowsItsGroupsUnchangedAndEachEditIsOneStepWithItsText)
+{
+    RegisterFeldShape();
+    auto* shape = new TFeldShape(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    shape->SetWidth(400);
+    shape->SetHeight(300);
+    shape->SetOuterForm(2);
+    felder.Add(shape);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(shape);
+    const QByteArray vorher = RecordBytes(shape);
+    Waehle({shape});
+    EXPECT_EQ(RecordBytes(shape), vorher);
+    EXPECT_EQ(Gruppen(), QStringList({"Umriss der äußeren Form", "Text", "Schrift", "Textformatierung", "Schrifteffekte",
+                                      "Rahmen + Füllung", "Formschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_TRUE(Gruppe("TFraObjShape")->IsOpen());
+    EXPECT_FALSE(Gruppe("TFraRahmenFuellung")->IsOpen());
+
+    auto* form = FieldProps().FrameAs<TFraObjShape>("TFraObjShape");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->BGOuterForm->SelectedId(), 2);
+    form->BGOuterForm->OnSelectCell(129);
+    EXPECT_EQ(shape->OuterForm(), 129);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Shapeform geändert)")));
+
+    auto* rahmen = FieldProps().FrameAs<TFraRahmenFuellung>("TFraRahmenFuellung");
+    ASSERT_NE(rahmen, nullptr);
+    const bool an = shape->DoOuterFill();
+    rahmen->FraRahmen->CPRahmen->SetChecked(!an);
+    EXPECT_EQ(shape->DoOuterFill(), !an);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Rahmen geändert)")));
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    GlobalUndoRedo->UndoStep(sel);
+    auto* zurueck = static_cast<TFeldShape*>(felder.GetItems(0));
+    EXPECT_EQ(zurueck->OuterForm(), 2);
+    EXPECT_EQ(zurueck->DoOuterFill(), an);
+}
+
+TEST_F(PanelTest, ALineShowsItsGroupUnchangedAndRecordsKindAndPatternApart)
+{
+    RegisterFeldLinie();
+    auto* linie = new TFeldLinie(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    linie->SetWidth(400);
+    linie->SetHeight(60);
+    felder.Add(linie);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(linie);
+    const QByteArray vorher = RecordBytes(linie);
+    Waehle({linie});
+    EXPECT_EQ(RecordBytes(linie), vorher);
+    EXPECT_EQ(Gruppen(), QStringList({"Art + Muster der Linie", "Lage + Größe", "Einrastpunkt"}));
+    auto* fra = FieldProps().FrameAs<TFraObjLinie>("TFraObjLinie");
+    ASSERT_NE(fra, nullptr);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    fra->RBVLinie->click();
+    EXPECT_EQ(linie->LinienType(), ltVLinie);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienart geändert)")));
+    fra->CBMuster->click();
+    EXPECT_TRUE(linie->Muster());
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienmuster geändert)")));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
 }

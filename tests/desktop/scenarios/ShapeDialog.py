@@ -1,0 +1,232 @@
+"""The shape dialog as a person uses it: on a layout of 105 x 74 mm labels "Neues Shape" is dragged, its dialog
+opens for the new field and is taken over; a double-click opens it again. Its picker offers every shape id, each
+built shape with a thumbnail of its own; a click picks the gear 129, then the rounded rectangle 2, whose corner
+inputs get different values (the top-left corner rounded, the top-right one sharp), and the fill is switched on.
+Printed through "PDF-Datei", the middle of the shape is filled, a probe inside the rounded corner is empty and one
+inside the sharp corner is filled; saved, opened again and saved once more, the file keeps every byte."""
+import os
+import re
+
+from desktop import (Scenario, StepFailed, WORK, click, drag, find, key, menu, type_text, wait_until,
+                     window)
+import desktop
+from desktop import BUTTON, main_window, page_point, start_program
+
+DIALOG = re.compile("^Eigenschaften des Shapes")
+PDF = desktop.made(os.path.join(WORK, "shape.pdf"))
+PNG_STEM = os.path.join(WORK, "shape-seite")
+LAYOUT = desktop.made(os.path.join(WORK, "shape.tgl"))
+DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
+# Where the shape is dragged, in the view's millimetres: well inside the first label.
+BOX = (8, 8, 60, 42)
+# The shapes the catalogue builds so far.
+BUILT = set(range(1, 126)) | set(range(127, 159))
+TAKE_OVER = re.compile(r"bernehmen und")
+
+
+def new_layout(s):
+    desktop.new_layout(s, across="2", down="4", size=(105, 74))
+
+
+def draw_shape(s):
+    click(find(main_window(s), None, "Neues Shape"))
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("before-shape", area)
+    drag(*page_point(s, BOX[0], BOX[1]), *page_point(s, BOX[2], BOX[3]))
+    # The dialog opens for the field just drawn; taken over as it stands, the field stays.
+    d = window(s.program, DIALOG)
+    click(find(d, BUTTON, TAKE_OVER))
+    desktop.gone(s.program, DIALOG)
+    desktop.screen_changes("drawn-shape", area, before, "the shape drawn on the label")
+
+
+def open_dialog(s):
+    desktop.click_at(*page_point(s, (BOX[0] + BOX[2]) / 2.0, (BOX[1] + BOX[3]) / 2.0), double=True)
+    return window(s.program, DIALOG)
+
+
+def picker(d):
+    return find(d, "list", "Umriss der äußeren Form")
+
+
+def cells(p):
+    """The picker's cells by id: {id: accessible}."""
+    out = {}
+    # Every cell, those scrolled out of view too.
+    for i in range(p.childCount):
+        c = p.getChildAtIndex(i)
+        m = re.match(r"^Form (\d+)$", desktop.name(c)) if c is not None else None
+        if m:
+            out[int(m.group(1))] = c
+    return out
+
+
+def shown(c):
+    x, y, w, h = desktop.extents(c)
+    return w > 0 and h > 0 and x >= 0 and y >= 0
+
+
+def to_top(p):
+    x, y, w, h = desktop.extents(p)
+    desktop.move(x + w // 2, y + h // 2)
+    for _ in range(60):
+        desktop.xdo("click", "4")
+    desktop.settle()
+
+
+def scroll_to(p, cell, what):
+    """Turns the wheel over the picker, from its top down, until the cell shows whole."""
+    if shown(cell):
+        return
+    to_top(p)
+    for _ in range(120):
+        if shown(cell):
+            return
+        desktop.xdo("click", "5")
+        desktop.settle()
+    raise StepFailed("the picker never shows %s" % what)
+
+
+def every_thumbnail(s):
+    d = open_dialog(s)
+    p = picker(d)
+    by_id = cells(p)
+    if set(by_id) != set(range(1, 439)):
+        missing = sorted(set(range(1, 439)) - set(by_id))
+        raise StepFailed("the picker offers %d ids; missing %r" % (len(by_id), missing[:20]))
+    # Page through the picker from its top, a wheel step at a time; every built shape's cell shows a
+    # thumbnail of its own.
+    to_top(p)
+    signatures = {}
+    for page in range(120):
+        pic = desktop.Picture(desktop.screenshot("picker-%02d" % page))
+        for ident, c in by_id.items():
+            if ident in signatures or ident not in BUILT or not shown(c):
+                continue
+            cx, cy, cw, ch = desktop.extents(c)
+            pixels = tuple(pic.at(cx + i, cy + j) for j in range(3, ch - 3) for i in range(3, cw - 3))
+            signatures[ident] = pixels
+        if BUILT <= set(signatures):
+            break
+        desktop.xdo("click", "5")
+        desktop.settle()
+    if not BUILT <= set(signatures):
+        raise StepFailed("the picker never showed the shapes %r" % sorted(BUILT - set(signatures))[:20])
+    blank = [i for i, px in signatures.items() if not any(teal(c) for c in px)]
+    if blank:
+        raise StepFailed("built shapes without a thumbnail: %r" % blank[:20])
+    seen = {}
+    for i, px in sorted(signatures.items()):
+        seen.setdefault(px, []).append(i)
+    # A cell drawing some other cell's picture would repeat it: only shapes that are alike at their
+    # starting alter values (the rectangle and the rounded rectangles) may share one.
+    same = [ids for ids in seen.values() if len(ids) > 1]
+    desktop.log("thumbnails shared by %r" % same)
+    if len(seen) < len(BUILT) - 10:
+        raise StepFailed("only %d different thumbnails for %d shapes: %r" % (len(seen), len(BUILT), same[:10]))
+    return d
+
+
+def teal(c):
+    """The thumbnails' sea green."""
+    return abs(c[0] - 0x20) < 40 and abs(c[1] - 0xB2) < 40 and abs(c[2] - 0xAA) < 40
+
+
+def pick(s, ident):
+    d = window(s.program, DIALOG)
+    p = picker(d)
+    c = cells(p)[ident]
+    scroll_to(p, c, "the shape %d" % ident)
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("before-%d" % ident, area)
+    click(c)
+    wait_until(lambda: c.getState().contains(desktop.pyatspi.STATE_SELECTED), "the cell of %d chosen" % ident)
+    desktop.screen_changes("picked-%d" % ident, area, before, "the shape %d on the label" % ident)
+
+
+def pick_gear(s):
+    pick(s, 129)
+
+
+def corners(s):
+    pick(s, 2)
+    d = window(s.program, DIALOG)
+    click(find(d, None, "Unterschiedliche Werte:"))
+    for caption, value in (("Oben/links", "50"), ("Oben/rechts", "0")):
+        click(find(d, None, caption))
+        key("ctrl+a")
+        type_text(value)
+        key("Tab")
+    click(find(d, "page tab", re.compile("^Rahmen")))
+    fill = find(d, "check box", "Fläche füllen")
+    if not fill.getState().contains(desktop.pyatspi.STATE_CHECKED):
+        click(fill)
+    click(find(d, BUTTON, TAKE_OVER))
+    desktop.gone(s.program, DIALOG)
+
+
+def print_pdf(s):
+    menu(s.program, "Datei", "Drucken")
+    d = desktop.choose_pdf_file(s, PDF)
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
+    desktop.file_written(PDF)
+
+
+def ink(p):
+    return min(p[:3]) < 225
+
+
+def check_pdf(s):
+    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
+    path = PNG_STEM + "-1.png"
+    if not os.path.exists(path):
+        path = PNG_STEM + "-01.png"
+    pic = desktop.Picture(desktop.made(path))
+    # Only the first label carries a field: its ink's box is the shape's.
+    half_w, half_h = pic.w // 2, pic.h // 3
+    xs, ys = [], []
+    for y in range(0, half_h, 2):
+        for x in range(0, half_w, 2):
+            if ink(pic.at(x, y)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        raise StepFailed("the PDF shows no shape")
+    left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
+    mid = pic.at((left + right) // 2, (top + bottom) // 2)
+    if not ink(mid):
+        raise StepFailed("the shape's middle is empty: %r" % (mid[:3],))
+    # 2 mm inside each top corner (the probes allow half a millimetre of placing by mouse).
+    d = 2 * DPMM
+    rounded = [pic.at(left + d + e, top + d + e) for e in (-5, 0, 5)]
+    sharp = [pic.at(right - d - e, top + d + e) for e in (-5, 0, 5)]
+    if any(ink(p) for p in rounded):
+        raise StepFailed("the rounded top-left corner is filled: %r" % ([p[:3] for p in rounded],))
+    if not all(ink(p) for p in sharp):
+        raise StepFailed("the sharp top-right corner is not filled: %r" % ([p[:3] for p in sharp],))
+
+
+def save(s):
+    desktop.save_layout_as(s, LAYOUT)
+
+
+def reopen(s):
+    desktop.reopen_saves_same_bytes(s, LAYOUT, "shape")
+
+
+def body(s):
+    s.step("start", start_program)
+    s.step("new layout of 2 x 4 labels of 105 x 74 mm", new_layout)
+    s.step("a shape dragged with \"Neues Shape\", its dialog taken over", draw_shape)
+    s.step("a double-click opens the dialog; its picker shows every shape, each built one its own thumbnail",
+           every_thumbnail)
+    s.step("the gear 129 picked by a click", pick_gear)
+    s.step("the rounded rectangle 2 with different corners and its fill, taken over", corners)
+    s.step("printed into a PDF file", print_pdf)
+    s.step("the PDF: the middle filled, the rounded corner empty, the sharp one filled", check_pdf)
+    s.step("saved", save)
+    s.step("opened again with -file= and saved: the same bytes", reopen)
+
+
+Scenario().run(body)

@@ -367,6 +367,10 @@ TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
     star.ApplyClipForm(esfSternSymbol1);
     EXPECT_EQ(star.Current(), current);
     EXPECT_EQ(fired, 1);
+    // Moving one point by the editor makes the pictogram a user form.
+    star.Polygon(1)->MovePointTo(0, 0, 0, 1);
+    EXPECT_EQ(star.ClipForm(), esfUserForm);
+    EXPECT_EQ(fired, 2);
 }
 
 // Whether every point of the path is finite and it holds at least one point.

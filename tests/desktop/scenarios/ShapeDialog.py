@@ -11,17 +11,14 @@ from desktop import (Scenario, StepFailed, WORK, click, drag, find, key, menu, t
                      window)
 import desktop
 from desktop import BUTTON, main_window, page_point, start_program
+from shapepicker import BUILT, DIALOG, TAKE_OVER, expect_own_thumbnails, pick, thumbnails
 
-DIALOG = re.compile("^Eigenschaften des Shapes")
 PDF = desktop.made(os.path.join(WORK, "shape.pdf"))
 PNG_STEM = os.path.join(WORK, "shape-seite")
 LAYOUT = desktop.made(os.path.join(WORK, "shape.tgl"))
 DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
 # Where the shape is dragged, in the view's millimetres: well inside the first label.
 BOX = (8, 8, 60, 42)
-# The shapes the catalogue builds so far.
-BUILT = set(range(1, 126)) | set(range(127, 159))
-TAKE_OVER = re.compile(r"bernehmen und")
 
 
 def new_layout(s):
@@ -45,103 +42,12 @@ def open_dialog(s):
     return window(s.program, DIALOG)
 
 
-def picker(d):
-    return find(d, "list", "Umriss der äußeren Form")
-
-
-def cells(p):
-    """The picker's cells by id: {id: accessible}."""
-    out = {}
-    # Every cell, those scrolled out of view too.
-    for i in range(p.childCount):
-        c = p.getChildAtIndex(i)
-        m = re.match(r"^Form (\d+)$", desktop.name(c)) if c is not None else None
-        if m:
-            out[int(m.group(1))] = c
-    return out
-
-
-def shown(c):
-    x, y, w, h = desktop.extents(c)
-    return w > 0 and h > 0 and x >= 0 and y >= 0
-
-
-def to_top(p):
-    x, y, w, h = desktop.extents(p)
-    desktop.move(x + w // 2, y + h // 2)
-    for _ in range(60):
-        desktop.xdo("click", "4")
-    desktop.settle()
-
-
-def scroll_to(p, cell, what):
-    """Turns the wheel over the picker, from its top down, until the cell shows whole."""
-    if shown(cell):
-        return
-    to_top(p)
-    for _ in range(120):
-        if shown(cell):
-            return
-        desktop.xdo("click", "5")
-        desktop.settle()
-    raise StepFailed("the picker never shows %s" % what)
-
-
 def every_thumbnail(s):
     d = open_dialog(s)
-    p = picker(d)
-    by_id = cells(p)
-    if set(by_id) != set(range(1, 439)):
-        missing = sorted(set(range(1, 439)) - set(by_id))
-        raise StepFailed("the picker offers %d ids; missing %r" % (len(by_id), missing[:20]))
-    # Page through the picker from its top, a wheel step at a time; every built shape's cell shows a
-    # thumbnail of its own.
-    to_top(p)
-    signatures = {}
-    for page in range(120):
-        pic = desktop.Picture(desktop.screenshot("picker-%02d" % page))
-        for ident, c in by_id.items():
-            if ident in signatures or ident not in BUILT or not shown(c):
-                continue
-            cx, cy, cw, ch = desktop.extents(c)
-            pixels = tuple(pic.at(cx + i, cy + j) for j in range(3, ch - 3) for i in range(3, cw - 3))
-            signatures[ident] = pixels
-        if BUILT <= set(signatures):
-            break
-        desktop.xdo("click", "5")
-        desktop.settle()
-    if not BUILT <= set(signatures):
-        raise StepFailed("the picker never showed the shapes %r" % sorted(BUILT - set(signatures))[:20])
-    blank = [i for i, px in signatures.items() if not any(teal(c) for c in px)]
-    if blank:
-        raise StepFailed("built shapes without a thumbnail: %r" % blank[:20])
-    seen = {}
-    for i, px in sorted(signatures.items()):
-        seen.setdefault(px, []).append(i)
-    # A cell drawing some other cell's picture would repeat it: only shapes that are alike at their
-    # starting alter values (the rectangle and the rounded rectangles) may share one.
-    same = [ids for ids in seen.values() if len(ids) > 1]
-    desktop.log("thumbnails shared by %r" % same)
-    if len(seen) < len(BUILT) - 10:
-        raise StepFailed("only %d different thumbnails for %d shapes: %r" % (len(seen), len(BUILT), same[:10]))
+    # A cell drawing some other cell's picture would repeat it: only shapes that are alike at their starting
+    # alter values (the rectangle and the rounded rectangles) may share one.
+    expect_own_thumbnails(thumbnails(d, BUILT))
     return d
-
-
-def teal(c):
-    """The thumbnails' sea green."""
-    return abs(c[0] - 0x20) < 40 and abs(c[1] - 0xB2) < 40 and abs(c[2] - 0xAA) < 40
-
-
-def pick(s, ident):
-    d = window(s.program, DIALOG)
-    p = picker(d)
-    c = cells(p)[ident]
-    scroll_to(p, c, "the shape %d" % ident)
-    area = desktop.label_area(s)
-    before = desktop.screen_settles("before-%d" % ident, area)
-    click(c)
-    wait_until(lambda: c.getState().contains(desktop.pyatspi.STATE_SELECTED), "the cell of %d chosen" % ident)
-    desktop.screen_changes("picked-%d" % ident, area, before, "the shape %d on the label" % ident)
 
 
 def pick_gear(s):

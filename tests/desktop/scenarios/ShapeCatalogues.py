@@ -1,0 +1,184 @@
+"""Shapes of the catalogues as a person gives them to shape fields: on a layout of 105 x 74 mm labels four shapes
+are dragged with "Neues Shape"; in each one's dialog a click in the picker gives it its form, and the fill is
+switched on: the heart 161 (after the cloud 261 was tried), the cloud 261, the plaque 298 and the leaves 422.
+The heart and the plaque get a two-line text in the panel's "Text". Printed through "PDF-Datei", each shape is
+found in its place: the heart's lobes filled and the notch above its middle empty, the plaque filled below its
+top edge and empty in its rounded corner, the texts inside the heart and the plaque and no text in the leaves;
+saved, opened again and saved once more, the file keeps every byte."""
+import os
+import re
+
+from desktop import Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text, window
+import desktop
+from desktop import BUTTON, main_window, page_point, start_program
+from shapepicker import DIALOG, TAKE_OVER, pick
+
+PDF = desktop.made(os.path.join(WORK, "formen.pdf"))
+PNG_STEM = os.path.join(WORK, "formen-seite")
+LAYOUT = desktop.made(os.path.join(WORK, "formen.tgl"))
+DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
+# The four fields on the first label, in millimetres (left, top, right, bottom).
+HEART = (6, 5, 48, 34)
+CLOUD = (57, 5, 99, 34)
+PLAQUE = (6, 40, 48, 69)
+LEAVES = (57, 40, 99, 69)
+
+
+def new_layout(s):
+    desktop.new_layout(s, across="2", down="4", size=(105, 74))
+
+
+def fill_on(d):
+    """Switches the field's fill on, on the page of outline and fill."""
+    click(find(d, "page tab", re.compile("^Rahmen")))
+    boxes = [b for b in find_all(d, "check box") if desktop.name(b) in ("Fläche füllen", "Füllung:")]
+    if not boxes:
+        raise StepFailed("the dialog has no fill switch")
+    if not boxes[0].getState().contains(desktop.pyatspi.STATE_CHECKED):
+        click(boxes[0])
+
+
+def shape_field(box, *forms):
+    def step(s):
+        click(find(main_window(s), None, "Neues Shape"))
+        area = desktop.label_area(s)
+        before = desktop.screen_settles("before-%d" % forms[-1], area)
+        drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+        # The dialog opens on the page used last: the forms are on "Äußere Form".
+        click(find(window(s.program, DIALOG), "page tab", "Äußere Form"))
+        for form in forms:
+            pick(s, form)
+        d = window(s.program, DIALOG)
+        fill_on(d)
+        click(find(d, BUTTON, TAKE_OVER))
+        desktop.gone(s.program, DIALOG)
+        desktop.screen_changes("drawn-%d" % forms[-1], area, before, "the shape %d on the label" % forms[-1])
+    return step
+
+
+def open_group(w, caption):
+    opener = find_all(w, None, "Ausklappen")
+    if opener and desktop.showing(opener[0]):
+        click(opener[0])
+    group = find(w, None, re.compile("^%s (öffnen|schließen)$" % caption))
+    if desktop.name(group).endswith("öffnen"):
+        click(group)
+
+
+def text_into(box, first, second):
+    def step(s):
+        area = desktop.label_area(s)
+        desktop.click_at(*page_point(s, (box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0))
+        desktop.screen_settles("selected-%s" % first, area)
+        w = main_window(s)
+        open_group(w, "Text")
+        boxes = [t for t in find_all(w, ["text", "paragraph", "document text"])
+                 if t.getState().contains(desktop.pyatspi.STATE_EDITABLE) and desktop.extents(t)[3] > 30]
+        if not boxes:
+            raise StepFailed("the panel shows no text box for the shape")
+        before = desktop.screen_settles("untexted-%s" % first, area)
+        click(boxes[0])
+        type_text(first)
+        key("Return")
+        type_text(second)
+        desktop.screen_changes("texted-%s" % first, area, before, "the text %r in the shape" % first)
+        desktop.click_at(*page_point(s, 102, 72))
+        desktop.screen_settles("deselected-%s" % first, area)
+    return step
+
+
+def print_pdf(s):
+    menu(s.program, "Datei", "Drucken")
+    d = desktop.choose_pdf_file(s, PDF)
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
+    desktop.file_written(PDF)
+
+
+def ink(p):
+    return min(p[:3]) < 225
+
+
+def extent(pic, box):
+    """The ink's box of the field drawn into box (millimetres of the first label), found within 3 mm round it."""
+    xs, ys = [], []
+    for y in range(max(0, (box[1] - 3) * DPMM), min(pic.h, (box[3] + 3) * DPMM), 2):
+        for x in range(max(0, (box[0] - 3) * DPMM), min(pic.w, (box[2] + 3) * DPMM), 2):
+            if ink(pic.at(x, y)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        raise StepFailed("the PDF shows nothing at %r mm" % (box,))
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def probe(pic, ext, u, v, filled, what):
+    """The point (u, v) of the shape's unit box must be filled (or empty) within half a millimetre."""
+    left, top, right, bottom = ext
+    x, y = left + u * (right - left), top + v * (bottom - top)
+    around = [pic.at(int(round(x + dx)), int(round(y + dy))) for dx in (-5, 0, 5) for dy in (-5, 0, 5)]
+    if filled and not any(ink(p) for p in around):
+        raise StepFailed("%s is empty: %r" % (what, [p[:3] for p in around][:3]))
+    if not filled and all(ink(p) for p in around):
+        raise StepFailed("%s is filled: %r" % (what, [p[:3] for p in around][:3]))
+
+
+def check_pdf(s):
+    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
+    path = PNG_STEM + "-1.png"
+    if not os.path.exists(path):
+        path = PNG_STEM + "-01.png"
+    pic = desktop.Picture(desktop.made(path))
+    heart = extent(pic, HEART)
+    probe(pic, heart, 0.25, 0.25, True, "the heart's left lobe")
+    probe(pic, heart, 0.75, 0.25, True, "the heart's right lobe")
+    probe(pic, heart, 0.502, 0.1, False, "the notch above the heart's middle")
+    extent(pic, CLOUD)
+    plaque = extent(pic, PLAQUE)
+    probe(pic, plaque, 0.5, 0.15, True, "the plaque below its top edge")
+    probe(pic, plaque, 0.3, 0.01, False, "the plaque's rounded top")
+    extent(pic, LEAVES)
+    words = [w for w in desktop.pdf_words(PDF) if w[0] == 1]
+
+    def inside(word, box):
+        cx, cy = (word[2] + word[4]) / 2.0, (word[3] + word[5]) / 2.0
+        return box[0] - 2 < cx < box[2] + 2 and box[1] - 2 < cy < box[3] + 2
+
+    found = {w[1]: w for w in words}
+    for word, box in (("Rot", HEART), ("Herz", HEART), ("Echt", PLAQUE), ("Schild", PLAQUE)):
+        if word not in found:
+            raise StepFailed("the PDF lacks the word %r; it has %r" % (word, sorted(found)[:20]))
+        if not inside(found[word], box):
+            raise StepFailed("the word %r stands outside its shape: %r" % (word, found[word][2:]))
+    if found["Rot"][3] >= found["Herz"][3] or found["Echt"][3] >= found["Schild"][3]:
+        raise StepFailed("a second line is not below its first")
+    stray = [w[1] for w in words if inside(w, LEAVES)]
+    if stray:
+        raise StepFailed("the leaves print text: %r" % stray)
+
+
+def save(s):
+    desktop.save_layout_as(s, LAYOUT)
+
+
+def reopen(s):
+    desktop.reopen_saves_same_bytes(s, LAYOUT, "formen")
+
+
+def body(s):
+    s.step("start", start_program)
+    s.step("new layout of 2 x 4 labels of 105 x 74 mm", new_layout)
+    s.step("a shape given the cloud 261, then the heart 161 by clicks, filled", shape_field(HEART, 261, 161))
+    s.step("a shape given the cloud 261 by a click, filled", shape_field(CLOUD, 261))
+    s.step("a shape given the plaque 298 by a click, filled", shape_field(PLAQUE, 298))
+    s.step("a shape given the leaves 422 by a click, filled", shape_field(LEAVES, 422))
+    s.step("a two-line text typed into the heart", text_into(HEART, "Rot", "Herz"))
+    s.step("a two-line text typed into the plaque", text_into(PLAQUE, "Echt", "Schild"))
+    s.step("printed into a PDF file", print_pdf)
+    s.step("the PDF: lobes and plaque filled, notch and rounded top empty, texts in their shapes, none in the "
+           "leaves", check_pdf)
+    s.step("saved", save)
+    s.step("opened again with -file= and saved: the same bytes", reopen)
+
+
+Scenario().run(body)

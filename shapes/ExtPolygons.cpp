@@ -70,6 +70,9 @@ void TGPExtPolygons::ApplyClipForm(int32_t Value)
         return;
     Clear();
     Add(Value);
+    // The text follows the new form's text area unless the user placed it.
+    if (FStandardTR && !FPolygons.empty())
+        FTextRect = FPolygons.front()->InnerRect();
 }
 
 void TGPExtPolygons::Add(int32_t ClipForm)

@@ -338,7 +338,12 @@ def gone(program, pattern, timeout=WAIT):
 
 
 def extents(acc):
-    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    """The object's box on the screen; (0, 0, 0, 0) for an object with no place of its own (the entries of a
+    drawn list, for one, are items of their list, not widgets)."""
+    try:
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return 0, 0, 0, 0
     return e.x, e.y, e.width, e.height
 
 

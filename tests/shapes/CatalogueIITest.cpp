@@ -7,6 +7,7 @@
 #include "shapes/ShapeBuilders.h"
 #include "shapes/ShapeParts.h"
 
+#include "common/StreamBytes.h"
 #include "drawing/gdiplus/PathHelpers.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "shapes/CatalogueTestHelpers.h"
@@ -592,3 +593,18 @@ TEST(CatalogueII, ContoursAreClosedAndFinite)
 
 } // namespace catalogue_ii
 } // namespace
+
+// A shape field stores its outlines: every predefined shape, as built, reads back to the same bytes.
+TEST(CatalogueII, EveryBuiltShapeReadsBackToItsOwnBytes)
+{
+    std::vector<int32_t> unstable;
+    for (int32_t id = 1; id <= 438; ++id) {
+        const TGPExtPolygons shape(id);
+        const QByteArray bytes = WrittenBytes([&](TWriter* w) { shape.Write(w); });
+        TBytesReader r(bytes);
+        const TGPExtPolygons back(r.get(), CurrentSubVersion);
+        if (WrittenBytes([&](TWriter* w) { back.Write(w); }) != bytes)
+            unstable.push_back(id);
+    }
+    EXPECT_TRUE(unstable.empty()) << ::testing::PrintToString(unstable);
+}

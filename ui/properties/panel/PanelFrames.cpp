@@ -24,6 +24,8 @@
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
+#include "ui/properties/frames/FraObjForm.h"
+#include "fields/graphic/FeldForm.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "fields/graphic/FeldLinie.h"
 #include "document/fields/FeldFlaeche.h"
@@ -330,6 +332,18 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
+    P.RegisterFrame(QStringLiteral("TFraObjForm"), [&P, owner, akt] {
+        auto* f = new TFraObjForm(owner);
+        f->OnFormChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
+                P.DoFieldChanged(QStringLiteral("(Form geändert)"));
+                // The field's name follows its form kind.
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        return f;
+    });
     P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
         auto* f = new TFraObjShape(owner);
         f->OnShapeChanged = [&P, akt](TObject*) {
@@ -411,7 +425,13 @@ void RegisterPanelFrames(TFieldProps& P)
     };
     constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
-    P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
+    P.RegisterBinding(ftForm, [&P, formText](TFeldBasis* F) {
+        formText(F, formRichtungen);
+        // After the text layout frame, whose text directions follow the form kind.
+        if (auto* objForm = P.FrameAs<TFraObjForm>("TFraObjForm"))
+            objForm->SetInfos(static_cast<TFeldForm*>(F), P.FrameAs<TFraTextInfos>("TFraTextInfos"),
+                              P.FrameAs<TFraLageGroesse>("TFraLageGroesse"));
+    });
     P.RegisterBinding(ftShape, [&P, formText](TFeldBasis* F) {
         if (auto* objShape = P.FrameAs<TFraObjShape>("TFraObjShape"))
             objShape->SetInfos(static_cast<TFeldShape*>(F));

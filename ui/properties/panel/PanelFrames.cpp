@@ -25,6 +25,8 @@
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
 #include "ui/properties/frames/FraObjForm.h"
+#include "ui/properties/frames/FraBildAusrichtung.h"
+#include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldForm.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "fields/graphic/FeldLinie.h"
@@ -344,6 +346,14 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
+    P.RegisterFrame(QStringLiteral("TFraBildAusrichtung"), [&P, owner, akt] {
+        auto* f = new TFraBildAusrichtung(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(Bildausrichtung geändert)"));
+        };
+        return f;
+    });
     P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
         auto* f = new TFraObjShape(owner);
         f->OnShapeChanged = [&P, akt](TObject*) {
@@ -388,7 +398,11 @@ void RegisterPanelFrames(TFieldProps& P)
         if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))
             linie->SetInfos(static_cast<TFeldLinie*>(F));
     });
-    P.RegisterBinding(ftBild, shadow);
+    P.RegisterBinding(ftBild, [&P, shadow](TFeldBasis* F) {
+        if (auto* ausrichtung = P.FrameAs<TFraBildAusrichtung>("TFraBildAusrichtung"))
+            ausrichtung->SetInfos(static_cast<TFeldBild*>(F));
+        shadow(F);
+    });
     // Form and shape fields: their text, font, text layout and shadow.
     P.RegisterFrame(
         QStringLiteral("TFraText"),

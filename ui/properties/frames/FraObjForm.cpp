@@ -318,6 +318,8 @@ TFraObjForm::TFraObjForm(QWidget* Owner) : TCustomControlBase(Owner)
         l->addStretch(1);
     }
 
+    FitPages();
+
     // ---- what the controls write
     MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
     const TInputRangeError range = RangeErrorHandler(MsgRangeError.get());
@@ -428,6 +430,17 @@ TFraObjForm::TFraObjForm(QWidget* Owner) : TCustomControlBase(Owner)
 }
 
 TFraObjForm::~TFraObjForm() = default;
+
+void TFraObjForm::FitPages()
+{
+    // The frame is as high as the page shown, not as the highest page.
+    for (int i = 0; i < PCFormArt->count(); ++i) {
+        QWidget* page = PCFormArt->widget(i);
+        const auto policy = page == PCFormArt->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
+    }
+    PCFormArt->updateGeometry();
+}
 
 void TFraObjForm::Edit(const std::function<void()>& Write, bool TextLayout)
 {
@@ -580,6 +593,7 @@ void TFraObjForm::ShowFormArt()
     case ftKissen:
     case ftZylinder: seite(TSKissen, 0); break;
     }
+    FitPages();
     if (OnHelpContext)
         OnHelpContext(this, FHelpContext);
     if (FFraTextInfos)

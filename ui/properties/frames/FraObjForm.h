@@ -89,6 +89,7 @@ public:
 
 private:
     void ShowFormArt();
+    void FitPages();
     void ShowDrehung();
     void Report(bool TextLayout = true);
     // Runs Write and reports, unless the frame is filling its controls.

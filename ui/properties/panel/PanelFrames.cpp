@@ -37,6 +37,7 @@
 #include "ui/properties/frames/FraText.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
+#include "ui/properties/panel/EigenschaftFra.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
 
 namespace {
@@ -334,9 +335,16 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
-    P.RegisterFrame(QStringLiteral("TFraObjForm"), [&P, owner, akt] {
+    // The group of the form kind is as high as the page of the kind shown.
+    const auto fitFormGroup = [](TFraObjForm* f) {
+        if (TPropertyGroup* g = PropertyGroups()->Find(QStringLiteral("TFraObjForm")))
+            if (TFraEigenschaft* grp = g->GrpFrame())
+                grp->SetFrameHeight(f->sizeHint().height());
+    };
+    P.RegisterFrame(QStringLiteral("TFraObjForm"), [&P, owner, akt, fitFormGroup] {
         auto* f = new TFraObjForm(owner);
-        f->OnFormChanged = [&P, akt, f](TObject*) {
+        f->OnFormChanged = [&P, akt, f, fitFormGroup](TObject*) {
+            fitFormGroup(f);
             if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
                 P.DoFieldChanged(QStringLiteral("(Form geändert)"));
                 // The field's name follows its form kind.
@@ -439,12 +447,14 @@ void RegisterPanelFrames(TFieldProps& P)
     };
     constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
-    P.RegisterBinding(ftForm, [&P, formText](TFeldBasis* F) {
+    P.RegisterBinding(ftForm, [&P, formText, fitFormGroup](TFeldBasis* F) {
         formText(F, formRichtungen);
         // After the text layout frame, whose text directions follow the form kind.
-        if (auto* objForm = P.FrameAs<TFraObjForm>("TFraObjForm"))
+        if (auto* objForm = P.FrameAs<TFraObjForm>("TFraObjForm")) {
             objForm->SetInfos(static_cast<TFeldForm*>(F), P.FrameAs<TFraTextInfos>("TFraTextInfos"),
                               P.FrameAs<TFraLageGroesse>("TFraLageGroesse"));
+            fitFormGroup(objForm);
+        }
     });
     P.RegisterBinding(ftShape, [&P, formText](TFeldBasis* F) {
         if (auto* objShape = P.FrameAs<TFraObjShape>("TFraObjShape"))

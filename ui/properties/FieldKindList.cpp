@@ -31,7 +31,7 @@ void RegisterFieldKinds()
     RegisterCLP_GHSKind();
     RegisterLinieKind();
     RegisterFeldBild();
-    RegisterFeldForm();
+    RegisterFormKind();
     RegisterShapeKind();
     RegisterFeldMengenText();
     RegisterFeldNWKTabelle();

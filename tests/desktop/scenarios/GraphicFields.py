@@ -1,5 +1,6 @@
 """The graphic fields as a person draws them: "Neue Form" drags a form (a red-outlined rectangle with its
-vertical green gradient), "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
+vertical green gradient) whose dialog "Eigenschaften der Form" opens for it and thickens the outline to
+1.5 mm, "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
 into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". Printed through
 "PDF-Datei", the PDF shows each field and the shadow at their places; saved, opened
 again with -file= and saved once more, the layout file is byte for byte the same."""
@@ -23,7 +24,22 @@ SHAPE = (35, 13, 65, 34)
 
 
 # The kinds whose dialog opens for a field just drawn; it is taken over as it stands.
-DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes"), "Neue Linie": re.compile("^Eigenschaften der Linie")}
+DIALOGS = {"Neues Shape": re.compile("^Eigenschaften des Shapes"), "Neue Linie": re.compile("^Eigenschaften der Linie"),
+           "Neue Form": re.compile("^Eigenschaften der Form")}
+OUTLINE_MM = 1.5
+
+
+def thick_outline(d):
+    """On the form dialog's page "Rahmen + Füllung" the outline becomes OUTLINE_MM thick."""
+    click(find(d, "page tab", re.compile("^Rahmen")))
+    click(find(d, None, "Dicke"))
+    key("ctrl+a")
+    type_text(("%.1f" % OUTLINE_MM).replace(".", ","))
+    key("Tab")
+
+
+# What a person changes in a kind's dialog before taking it over.
+DIALOG_EDITS = {"Neue Form": thick_outline}
 
 
 def draw(s, tool, box):
@@ -33,6 +49,8 @@ def draw(s, tool, box):
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
     if tool in DIALOGS:
         d = window(s.program, DIALOGS[tool])
+        if tool in DIALOG_EDITS:
+            DIALOG_EDITS[tool](d)
         click(find(d, BUTTON, re.compile(r"bernehmen und")))
         desktop.gone(s.program, DIALOGS[tool])
     desktop.screen_changes("drawn-" + tool, area, before, "the field drawn with %r on the label" % tool)
@@ -131,13 +149,17 @@ def check_pdf(s):
         return pic.at(int(round(ox + mm_x * DPMM)), int(round(oy + mm_y * DPMM)))
 
     centre_x = (FORM[0] + FORM[2]) / 2.0
-    upper, lower = at(centre_x, FORM[1] + 1.5), at(centre_x, FORM[3] - 1.5)
+    upper, lower = at(centre_x, FORM[1] + 2.5), at(centre_x, FORM[3] - 2.5)
     if not (upper[1] > 200 and upper[0] < 80 and 90 < lower[1] < 170 and lower[0] < 60):
         raise StepFailed("the form's gradient ends read %r and %r" % (upper[:3], lower[:3]))
     # The fields are placed by mouse: each probe allows half a millimetre.
-    edge = [at(centre_x, FORM[1] + d / 10.0) for d in range(-5, 6)]
-    if not any(p[0] > 180 and p[1] < 120 for p in edge):
+    edge = [at(centre_x, FORM[1] + d / 10.0) for d in range(-15, 16)]
+    red = sum(1 for p in edge if p[0] > 180 and p[1] < 120)
+    if not red:
         raise StepFailed("the form's red outline is missing: %r" % ([p[:3] for p in edge],))
+    # The outline set in the form's dialog: 1.5 mm across, not the 0.3 mm it was drawn with.
+    if red < (OUTLINE_MM - 0.3) * DPMM:
+        raise StepFailed("the form's outline is %.1f mm thick, not %.1f mm" % (red / float(DPMM), OUTLINE_MM))
     line_x = (LINE[0] + LINE[2]) / 2.0
     band = at(line_x, (LINE[1] + LINE[3]) / 2.0)
     if not ink(band):

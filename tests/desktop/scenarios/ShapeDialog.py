@@ -64,7 +64,7 @@ def corners(s):
         type_text(value)
         key("Tab")
     click(find(d, "page tab", re.compile("^Rahmen")))
-    fill = find(d, "check box", "Fläche füllen")
+    fill = find(d, "check box", "Füllung:")
     if not fill.getState().contains(desktop.pyatspi.STATE_CHECKED):
         click(fill)
     click(find(d, BUTTON, TAKE_OVER))

@@ -1,12 +1,18 @@
 #include "ui/properties/dialogs/FeldDialog.h"
 
 #include "document/fields/FeldBasis.h"
+#include "fields/text/FeldTextBasis.h"
+#include "fields/text/ui/FraTextInfos.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/edits/NumInput.h"
+#include "platform/vcl/Timer.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/FraSchriftEffekte.h"
+#include "ui/properties/frames/FraText.h"
 #include "workspace/layoutwindow/Preview.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
@@ -14,7 +20,10 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -283,4 +292,43 @@ void TFeldDialog::WirePosition(TFraLageGroesse* Fra, bool TextLayout)
         Changed();
     };
     Fra->OnChangeInput = [this](TObject*) { ChangedInput(); };
+}
+
+void TFeldDialog::WireTextFrames(TFraSchrift* Schrift, TFraTextInfos* Infos, TFraSchriftEffekte* Effekte)
+{
+    Schrift->OnChange = [this, Schrift](TObject*) {
+        static_cast<TFeldTextBasis*>(FOrgFeld)->SetUseParentFont(Schrift->AktUseParentFont());
+        FOrgFeld->ResetTextChars();
+        Changed();
+    };
+    for (TNotifyEvent* e : {&Infos->OnChange, &Effekte->OnChange})
+        *e = [this](TObject*) {
+            FOrgFeld->ResetTextChars();
+            Changed();
+        };
+    for (TNotifyEvent* e : {&Schrift->OnChangeInput, &Infos->OnChangeInput, &Effekte->OnChangeInput})
+        *e = [this](TObject*) { ChangedInput(); };
+    // The effects size their samples by the visible characters of the text, at least four.
+    Effekte->OnGetCharCount = [this](TObject*) {
+        int32_t n = 0;
+        for (QChar c : static_cast<TFeldTextBasis*>(FOrgFeld)->Text())
+            if (c.unicode() > 32)
+                ++n;
+        return std::max(n, 4);
+    };
+}
+
+void TFeldDialog::FlushText(TFraText* Text)
+{
+    if (Text->Timer1->Enabled()) {
+        Text->Timer1->SetEnabled(false);
+        Text->NotifyChange();
+    }
+}
+
+void TFeldDialog::TwoLineTabs(std::initializer_list<std::pair<TMyTabSheet*, const char*>> Tabs)
+{
+    for (auto [seite, zeilen] : Tabs)
+        PageControl1->setTabText(PageControl1->indexOf(seite), PageControl1->TabText(QString::fromUtf8(zeilen)));
+    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
 }

@@ -14,14 +14,21 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QMenu;
 class TFeldBasis;
 class TFraLageGroesse;
+class TFraSchrift;
+class TFraSchriftEffekte;
+class TFraText;
+class TFraTextInfos;
 class TMyPageControl;
 class TMyTabSheet;
 class TPreview;
@@ -45,6 +52,18 @@ struct TFeldDialogState {
 // Puts Content on Page in a scroll area without a frame: a page whose frames need more height than
 // the dialog gives scrolls rather than squeezing them.
 void ScrollingPage(QWidget* Page, QWidget* Content);
+
+// A page holding one frame; Stretch gives the frame the page's height, else it keeps its own.
+template <class TFrame>
+TFrame* PageFrame(QWidget* Page, bool Stretch)
+{
+    auto* l = new QVBoxLayout(Page);
+    auto* f = new TFrame(Page);
+    l->addWidget(f, Stretch ? 1 : 0);
+    if (!Stretch)
+        l->addStretch(1);
+    return f;
+}
 
 class TFeldDialog : public QDialog, public TObject {
 public:
@@ -112,6 +131,15 @@ protected:
     // The position frame's reports written into the field, each a change; TextLayout drops the
     // field's laid-out text after a new size or text distance.
     void WirePosition(TFraLageGroesse* Fra, bool TextLayout);
+    // The frames of a field with a text inside its outline (the field a TFeldTextBasis): the font
+    // (with the choice of the region's font), the text layout and the font effects each lay the text
+    // out anew and are changes; their typing only enables the buttons.
+    // Tab captions on two lines (each given with its line break), so that every tab fits one row; the
+    // pop-up menu keeps listing the pages' own captions. The pages are never narrower than the tabs.
+    void TwoLineTabs(std::initializer_list<std::pair<TMyTabSheet*, const char*>> Tabs);
+    void WireTextFrames(TFraSchrift* Schrift, TFraTextInfos* Infos, TFraSchriftEffekte* Effekte);
+    // Hands on the text typed into Text that still waits for its pause.
+    static void FlushText(TFraText* Text);
     void closeEvent(QCloseEvent* Event) override;
 
 private:

@@ -18,7 +18,6 @@
 #include "platform/vcl/Timer.h"
 
 #include <QScrollArea>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -37,17 +36,6 @@ const QString& ShapeTextPrompt()
     return prompt;
 }
 
-// A page holding one frame.
-template <class TFrame>
-TFrame* HostFrame(QWidget* Page, bool Stretch)
-{
-    auto* l = new QVBoxLayout(Page);
-    auto* f = new TFrame(Page);
-    l->addWidget(f, Stretch ? 1 : 0);
-    if (!Stretch)
-        l->addStretch(1);
-    return f;
-}
 
 } // namespace
 
@@ -64,7 +52,7 @@ TDlgFeldShape::TDlgFeldShape(QWidget* Parent) : TFeldDialog(Parent)
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Shapes"), 267, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
 
-    FraObjShape = HostFrame<TFraObjShape>(TSOuterForm, true);
+    FraObjShape = PageFrame<TFraObjShape>(TSOuterForm, true);
     FraObjShape->OnShapeChanged = [this](TObject*) { Changed(); };
 
     {
@@ -79,33 +67,11 @@ TDlgFeldShape::TDlgFeldShape(QWidget* Parent) : TFeldDialog(Parent)
     }
     FraText->MmText->SetPrompt(ShapeTextPrompt());
     FraText->OnChange = [this](TObject*) { Changed(); };
-    FraSchrift->OnChange = [this](TObject*) {
-        OrgFeld()->SetUseParentFont(FraSchrift->AktUseParentFont());
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraSchrift->OnChangeInput = [this](TObject*) { ChangedInput(); };
 
-    FraTextInfos = HostFrame<TFraTextInfos>(TSTextFormat, true);
-    FraTextInfos->OnChange = [this](TObject*) {
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraTextInfos->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    FraTextInfos = PageFrame<TFraTextInfos>(TSTextFormat, true);
 
-    FraSchriftEffekte = HostFrame<TFraSchriftEffekte>(TSSchriftEffekte, true);
-    FraSchriftEffekte->OnChange = [this](TObject*) {
-        FOrgFeld->ResetTextChars();
-        Changed();
-    };
-    FraSchriftEffekte->OnChangeInput = [this](TObject*) { ChangedInput(); };
-    FraSchriftEffekte->OnGetCharCount = [this](TObject*) {
-        int32_t n = 0;
-        for (QChar c : OrgFeld()->Text())
-            if (c.unicode() > 32)
-                ++n;
-        return std::max(n, 4);
-    };
+    FraSchriftEffekte = PageFrame<TFraSchriftEffekte>(TSSchriftEffekte, true);
+    WireTextFrames(FraSchrift, FraTextInfos, FraSchriftEffekte);
 
     FraRahmenFuellung = new TFraRahmenFuellung;
     ScrollingPage(TSRahmenFuellung, FraRahmenFuellung);
@@ -117,26 +83,22 @@ TDlgFeldShape::TDlgFeldShape(QWidget* Parent) : TFeldDialog(Parent)
     FraRahmenFuellung->OnChangeFuellung = [this](TObject*) { Changed(); };
     FraRahmenFuellung->OnChangeDrehen = [this](TObject*) { Changed(); };
 
-    FraSchatten = HostFrame<TFraSchatten>(TSSchatten, false);
+    FraSchatten = PageFrame<TFraSchatten>(TSSchatten, false);
     FraSchatten->OnChange = [this](TObject*) { Changed(); };
 
-    FraLageGroesse = HostFrame<TFraLageGroesse>(TSLageGroesse, true);
+    FraLageGroesse = PageFrame<TFraLageGroesse>(TSLageGroesse, true);
     WirePosition(FraLageGroesse, true);
     FraLageGroesse->OnBereichChanged = [this](TObject*) {
         FraSchrift->UpdateParentFont(OrgFeld()->CalcParentFontInfo());
         Changed();
     };
 
-    FraEinrastpunkt = HostFrame<TFraEinrastpunkt>(TSEinrastpunkt, false);
+    FraEinrastpunkt = PageFrame<TFraEinrastpunkt>(TSEinrastpunkt, false);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
 
-    // The longer captions take two lines on their tabs, so that every tab fits one row within 1024
-    // pixels (the pop-up menu lists the pages' own captions).
-    for (auto [seite, zeilen] : {std::pair{TSLageGroesse, "Lage + Größe\ndes Shapes"},
-                                 std::pair{TSRahmenFuellung, "Rahmen +\nFüllung"},
-                                 std::pair{TSTextSchrift, "Text +\nSchrift"}})
-        PageControl1->setTabText(PageControl1->indexOf(seite), PageControl1->TabText(QString::fromUtf8(zeilen)));
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    TwoLineTabs({{TSLageGroesse, "Lage + Größe\ndes Shapes"},
+                 {TSRahmenFuellung, "Rahmen +\nFüllung"},
+                 {TSTextSchrift, "Text +\nSchrift"}});
     resize(740, 560);
 }
 
@@ -183,12 +145,6 @@ void TDlgFeldShape::ShowFeld()
 
 void TDlgFeldShape::FeldRestored() { FOrgFeld->ResetTextChars(); }
 
-void TDlgFeldShape::FlushInput()
-{
-    if (FraText->Timer1->Enabled()) {
-        FraText->Timer1->SetEnabled(false);
-        FraText->NotifyChange();
-    }
-}
+void TDlgFeldShape::FlushInput() { FlushText(FraText); }
 
 void TDlgFeldShape::PlaceFirst() { PositionForm(this, poAppCenter); }

@@ -4,6 +4,7 @@
 #include "drawing/gdiplus/GPExtPen.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
+#include "fills/ui/FraFuellung3.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/GPMusterBox.h"
 #include "foundation/styles/GPTextures.h"
@@ -589,14 +590,8 @@ TFraRahmenFuellung::TFraRahmenFuellung(QWidget* Owner) : TCustomControlBase(Owne
     haupt->setContentsMargins(0, 0, 0, 0);
     FraRahmen = new TFraRahmen3(this);
     haupt->addWidget(FraRahmen, 1);
-    GBFuellung = new TKalGroupBox(this);
-    GBFuellung->SetCaption(QStringLiteral("Füllung:"));
-    auto* f = new QHBoxLayout(GBFuellung);
-    CBFuellung = new TMyCheckBox(GBFuellung);
-    CBFuellung->setText(QStringLiteral("Fläche füllen"));
-    f->addWidget(CBFuellung);
-    f->addStretch(1);
-    haupt->addWidget(GBFuellung);
+    FraFuellung = new TFraFuellung3(this);
+    haupt->addWidget(FraFuellung);
     CBMitDrehen = new TMyCheckBox(this);
     CBMitDrehen->setText(QStringLiteral("Rahmen und Füllung mit dem Objekt drehen"));
     haupt->addWidget(CBMitDrehen);
@@ -608,10 +603,8 @@ TFraRahmenFuellung::TFraRahmenFuellung(QWidget* Owner) : TCustomControlBase(Owne
         if (OnChangeRahmen)
             OnChangeRahmen(this);
     };
-    CBFuellung->OnClick = [this](TObject*) {
-        if (FUpdating || !FFeld)
-            return;
-        FFeld->InnerFill()->SetDoFill(CBFuellung->Checked());
+    // The fill frame has written into the field's fill and reports only what the user did.
+    FraFuellung->OnChange = [this](TObject*) {
         if (OnChangeFuellung)
             OnChangeFuellung(this);
     };
@@ -630,7 +623,7 @@ void TFraRahmenFuellung::SetFeld(TFeldFlaeche* Feld)
     auto fertig = qScopeGuard([this] { FUpdating = false; });
     FFeld = Feld;
     FraRahmen->SetLineInfo(Feld->DoOuterFill(), Feld->OuterFill());
-    CBFuellung->SetChecked(Feld->InnerFill()->DoFill());
+    FraFuellung->SetFillInfo(Feld->InnerFill(), true, nullptr);
     CBMitDrehen->setVisible(Feld->CanRotateType());
     CBMitDrehen->SetChecked(Feld->RotateFilling());
 }

@@ -22,6 +22,7 @@ class TColorBlend;
 class TDataComboBox;
 class TFeldFlaeche;
 class TFillLine;
+class TFraFuellung3;
 class TFloatInput;
 class TGPMusterBox;
 class TImgButton;
@@ -29,7 +30,6 @@ class TImgSpeedBtn;
 class TIntInput;
 class TKalCheckPanel;
 class TKalColorBox;
-class TKalGroupBox;
 class TKalPanel;
 class TLineInfo;
 class TMultiLineInfo;
@@ -146,9 +146,8 @@ public:
     TFeldFlaeche* Feld() const { return FFeld; }
 
     TFraRahmen3* FraRahmen;
-    // Holds the inner fill's editor.
-    TKalGroupBox* GBFuellung;
-    TMyCheckBox* CBFuellung;
+    // The inner fill: its on/off panel "Füllung:", a preview and the button to the fill dialog.
+    TFraFuellung3* FraFuellung;
     TMyCheckBox* CBMitDrehen;
 
     TNotifyEvent OnChangeRahmen, OnChangeFuellung, OnChangeDrehen;

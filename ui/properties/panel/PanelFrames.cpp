@@ -24,6 +24,10 @@
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
+#include "ui/properties/frames/FraObjForm.h"
+#include "ui/properties/frames/FraBildAusrichtung.h"
+#include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldForm.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "fields/graphic/FeldLinie.h"
 #include "document/fields/FeldFlaeche.h"
@@ -33,6 +37,7 @@
 #include "ui/properties/frames/FraText.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
+#include "ui/properties/panel/EigenschaftFra.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
 
 namespace {
@@ -330,6 +335,33 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
+    // The group of the form kind is as high as the page of the kind shown.
+    const auto fitFormGroup = [](TFraObjForm* f) {
+        if (TPropertyGroup* g = PropertyGroups()->Find(QStringLiteral("TFraObjForm")))
+            if (TFraEigenschaft* grp = g->GrpFrame())
+                grp->SetFrameHeight(f->sizeHint().height());
+    };
+    P.RegisterFrame(QStringLiteral("TFraObjForm"), [&P, owner, akt, fitFormGroup] {
+        auto* f = new TFraObjForm(owner);
+        f->OnFormChanged = [&P, akt, f, fitFormGroup](TObject*) {
+            fitFormGroup(f);
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
+                P.DoFieldChanged(QStringLiteral("(Form geändert)"));
+                // The field's name follows its form kind.
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraBildAusrichtung"), [&P, owner, akt] {
+        auto* f = new TFraBildAusrichtung(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(Bildausrichtung geändert)"));
+        };
+        return f;
+    });
     P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
         auto* f = new TFraObjShape(owner);
         f->OnShapeChanged = [&P, akt](TObject*) {
@@ -374,7 +406,11 @@ void RegisterPanelFrames(TFieldProps& P)
         if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))
             linie->SetInfos(static_cast<TFeldLinie*>(F));
     });
-    P.RegisterBinding(ftBild, shadow);
+    P.RegisterBinding(ftBild, [&P, shadow](TFeldBasis* F) {
+        if (auto* ausrichtung = P.FrameAs<TFraBildAusrichtung>("TFraBildAusrichtung"))
+            ausrichtung->SetInfos(static_cast<TFeldBild*>(F));
+        shadow(F);
+    });
     // Form and shape fields: their text, font, text layout and shadow.
     P.RegisterFrame(
         QStringLiteral("TFraText"),
@@ -411,7 +447,15 @@ void RegisterPanelFrames(TFieldProps& P)
     };
     constexpr TTextRichtungen formRichtungen =
         TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen) | TextRichtungBit(trFormFuellung);
-    P.RegisterBinding(ftForm, [formText](TFeldBasis* F) { formText(F, formRichtungen); });
+    P.RegisterBinding(ftForm, [&P, formText, fitFormGroup](TFeldBasis* F) {
+        formText(F, formRichtungen);
+        // After the text layout frame, whose text directions follow the form kind.
+        if (auto* objForm = P.FrameAs<TFraObjForm>("TFraObjForm")) {
+            objForm->SetInfos(static_cast<TFeldForm*>(F), P.FrameAs<TFraTextInfos>("TFraTextInfos"),
+                              P.FrameAs<TFraLageGroesse>("TFraLageGroesse"));
+            fitFormGroup(objForm);
+        }
+    });
     P.RegisterBinding(ftShape, [&P, formText](TFeldBasis* F) {
         if (auto* objShape = P.FrameAs<TFraObjShape>("TFraObjShape"))
             objShape->SetInfos(static_cast<TFeldShape*>(F));

@@ -8,6 +8,8 @@
 #include "document/fields/FeldFlaeche.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
+#include "fills/ui/FraFuellung3.h"
+#include "fills/ui/FuellungDlg.h"
 #include "foundation/styles/GPMusterBox.h"
 #include "foundation/styles/GPTextures.h"
 #include "foundation/styles/LineInfo.h"
@@ -16,6 +18,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/panels/ColorStuff.h"
+#include "ui/controls/panels/KalPanel.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -149,18 +152,48 @@ TEST(FraRahmen3, StrokeRowsFollowTheList)
         EXPECT_FALSE(f->BtnDelete->isEnabled());
 }
 
-TEST(FraRahmenFuellung, OutlineSwitchReachesTheFieldOnlyOnEdit)
+TEST(FraRahmenFuellung, OutlineAndFillSwitchesReachTheFieldOnlyOnEdit)
 {
     TFeldFlaeche feld(nullptr, nullptr, 0, 0);
     feld.SetDoOuterFill(false);
+    feld.InnerFill()->SetDoFill(true);
     TFraRahmenFuellung fra;
-    int rahmen = 0;
+    int rahmen = 0, fuellung = 0;
     fra.OnChangeRahmen = [&](TObject*) { ++rahmen; };
+    fra.OnChangeFuellung = [&](TObject*) { ++fuellung; };
     fra.SetFeld(&feld);
-    EXPECT_EQ(rahmen, 0);
+    EXPECT_EQ(rahmen + fuellung, 0);
     fra.FraRahmen->CPRahmen->SetChecked(true);
     EXPECT_TRUE(feld.DoOuterFill());
     EXPECT_EQ(rahmen, 1);
+
+    // The fill button edits the field's own fill description.
+    EXPECT_EQ(fra.FraFuellung->FillInfo(), feld.InnerFill());
+    EXPECT_TRUE(fra.FraFuellung->CPFuellung->Checked());
+    fra.FraFuellung->CPFuellung->CheckBox()->click();
+    EXPECT_FALSE(feld.InnerFill()->DoFill());
+    EXPECT_EQ(fuellung, 1);
+    // A fill changed in the fill dialog is reported; a cancelled one is not.
+    bool bestaetigt = false;
+    TFillInfo* bearbeitet = nullptr;
+    TFraFuellung3::FillDialog() = [&](TFillInfo* Fill, TLayoutBereich*) {
+        bearbeitet = Fill;
+        return bestaetigt;
+    };
+    fra.FraFuellung->BtnFuellung->Click();
+    EXPECT_EQ(fuellung, 1);
+    bestaetigt = true;
+    fra.FraFuellung->BtnFuellung->Click();
+    EXPECT_EQ(fuellung, 2);
+    EXPECT_EQ(bearbeitet, feld.InnerFill());
+    TFraFuellung3::FillDialog() = [](TFillInfo* F, TLayoutBereich* B) { return TDlgFuellung::Execute(F, B); };
+
+    // Binding another field shows its fill without a report.
+    TFeldFlaeche leer(nullptr, nullptr, 0, 0);
+    leer.InnerFill()->SetDoFill(false);
+    fra.SetFeld(&leer);
+    EXPECT_FALSE(fra.FraFuellung->CPFuellung->Checked());
+    EXPECT_EQ(fuellung, 2);
 }
 
 TEST(FraPolygonInfos, ShowsPercentAndAdaptsToTheKind)

@@ -10,6 +10,8 @@
 
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
+#include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/graphictext/FeldGrafikText.h"
@@ -27,6 +29,8 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "ui/properties/frames/FraRahmen.h"
+#include "ui/properties/frames/FraBildAusrichtung.h"
+#include "ui/properties/frames/FraObjForm.h"
 #include "ui/properties/frames/FraShape.h"
 #include "fields/text/ui/FraTextFormatierung.h"
 #include "text/effects/SchriftInfo.h"
@@ -567,6 +571,66 @@ TEST_F(PanelTest, AShapeShowsItsGroupsUnchangedAndEachEditIsOneStepWithItsText)
     auto* zurueck = static_cast<TFeldShape*>(felder.GetItems(0));
     EXPECT_EQ(zurueck->OuterForm(), 2);
     EXPECT_EQ(zurueck->DoOuterFill(), an);
+}
+
+TEST_F(PanelTest, AFormShowsItsGroupsUnchangedAndAKindChangeIsOneStep)
+{
+    RegisterFeldForm();
+    auto* form = new TFeldForm(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    form->SetWidth(400);
+    form->SetHeight(300);
+    form->SetFormTyp(ftKreuz1);
+    form->RahmenForm()->FormInfos().SetRelValue(60);
+    felder.Add(form);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(form);
+    const QByteArray vorher = RecordBytes(form);
+    Waehle({form});
+    EXPECT_EQ(RecordBytes(form), vorher);
+    EXPECT_EQ(Gruppen(), QStringList({"Art der Form", "Text", "Textformatierung", "Schrifteffekte", "Schrift",
+                                      "Rahmen + Füllung", "Formschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_TRUE(Gruppe("TFraObjForm")->IsOpen());
+    EXPECT_FALSE(Gruppe("TFraSchatten")->IsOpen());
+    auto* fra = FieldProps().FrameAs<TFraObjForm>("TFraObjForm");
+    ASSERT_NE(fra, nullptr);
+    EXPECT_EQ(fra->IIKrRelativ->Value(), 45);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    fra->CBFormType->SelectByData(intptr_t(ftStern));
+    fra->CBFormType->OnSelect(fra->CBFormType);
+    EXPECT_EQ(form->FormTyp(), ftStern);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Form geändert)")));
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(static_cast<TFeldForm*>(felder.GetItems(0))->FormTyp(), ftKreuz1);
+}
+
+TEST_F(PanelTest, APictureShowsItsAlignmentUnchangedAndEachChoiceIsOneStep)
+{
+    RegisterFeldBild();
+    auto* bild = new TFeldBild(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    bild->SetHAlign(raNear);
+    bild->SetVAlign(raFar);
+    bild->SetAlignPic(false);
+    felder.Add(bild);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(bild);
+    const QByteArray vorher = RecordBytes(bild);
+    Waehle({bild});
+    EXPECT_EQ(RecordBytes(bild), vorher);
+    EXPECT_TRUE(Gruppe("TFraBildAusrichtung")->IsOpen());
+    auto* fra = FieldProps().FrameAs<TFraBildAusrichtung>("TFraBildAusrichtung");
+    ASSERT_NE(fra, nullptr);
+    EXPECT_TRUE(fra->RBHorz[0]->isChecked());
+    EXPECT_TRUE(fra->RBVert[2]->isChecked());
+    EXPECT_FALSE(fra->CBAlignPic->Checked());
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    fra->RBHorz[2]->click();
+    EXPECT_EQ(bild->HAlign(), raFar);
+    fra->RBVert[1]->click();
+    EXPECT_EQ(bild->VAlign(), raCenter);
+    fra->CBAlignPic->click();
+    EXPECT_TRUE(bild->AlignPic());
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 3);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Bildausrichtung geändert)")));
 }
 
 TEST_F(PanelTest, ALineShowsItsGroupUnchangedAndRecordsKindAndPatternApart)

@@ -111,7 +111,7 @@ TFraMultiLine::TFraMultiLine(QWidget* Owner) : TCustomControlBase(Owner)
     BtnMoveDown = SpeedButton(PnMultiLine, zeile, QStringLiteral("▼"), QStringLiteral("Linie nach unten"), 0);
     BtnDelete = SpeedButton(PnMultiLine, zeile, QStringLiteral("✕"), QStringLiteral("Linie löschen"), 0);
 
-    CBLineColor->OnBtnClick = [this](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
+    CBLineColor->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
         TColor c = color;
         changed = TDlgColors::Execute(c, alpha);
         if (changed)

@@ -6,11 +6,14 @@
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -71,6 +74,9 @@ std::unique_ptr<TPatternBasic> MakeWorkingPattern(TPatternType Type, const TPatt
         case ptStar: return std::make_unique<TPatternStar>(Source);
         case ptCircles: return std::make_unique<TPatternCircles>(Source);
         case ptRays: return std::make_unique<TPatternRays>(Source);
+        case ptThreads: return std::make_unique<TPatternThreads>(Source);
+        case ptKonfetti: return std::make_unique<TPatternKonfetti>(Source);
+        case ptQuadrate: return std::make_unique<TPatternQuadrate>(Source);
         case ptStripes: return std::make_unique<TPatternStripes>(Source);
         case ptVichy: return std::make_unique<TPatternVichy>(Source);
         case ptTartan: return std::make_unique<TPatternTartan>(Source);
@@ -108,8 +114,10 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
     setProperty("HelpContext", 1000);
     BuildForm();
     BuildRepeatPages();
+    BuildRayPages();
     BuildStripePages();
     BuildClothPages();
+    BuildDotPages();
     BuildTilePages();
     // The pattern pages in the order of their kinds.
     std::vector<TMyTabSheet*> pages;

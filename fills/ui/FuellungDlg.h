@@ -132,6 +132,8 @@ private:
     void BuildForm();
     void BuildRepeatPages();
     void BuildStripePages();
+    void BuildRayPages();
+    void BuildDotPages();
     void BuildClothPages();
     void BuildTilePages();
     void PCMusterChange();

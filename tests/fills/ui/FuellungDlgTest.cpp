@@ -4,6 +4,8 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTiles.h"
@@ -11,6 +13,7 @@
 #include "fills/patterns/PatternXmasStar.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FraFuellung.h"
+#include "fills/ui/FarbListe.h"
 #include "fills/ui/FraFuellung3.h"
 #include "fills/ui/GPHatchStyleBox.h"
 #include "fills/ui/PatternFillFrm.h"
@@ -30,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +62,29 @@ T* Named(QWidget* Within, const QString& Name)
             return t;
     return nullptr;
 }
+
+template <class T>
+T* Captioned(QWidget* Within, const QString& Caption)
+{
+    for (QWidget* w : Within->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w); t && t->Caption() == Caption)
+            return t;
+    return nullptr;
+}
+
+// Answers the colour dialog with Color while it lives.
+struct TAnswerColor {
+    explicit TAnswerColor(TColor Color)
+    {
+        FillAskColor() = [Color](TColor& c, uint8_t& a) {
+            c = Color;
+            a = 255;
+            return true;
+        };
+    }
+    ~TAnswerColor() { FillAskColor() = Saved; }
+    std::function<bool(TColor&, uint8_t&)> Saved = FillAskColor();
+};
 
 class FuellungDlgTest : public ::testing::Test {
 protected:
@@ -206,6 +233,92 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 nach oben")));
     EXPECT_EQ(button(QStringLiteral("Streifen 2 nach unten")), nullptr);
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 löschen"))->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, RayWidthFollowsTheLineSwitchAndAutomaticLengthGreysTheLength)
+{
+    TPatternRays rays;
+    rays.SetRayAbsWidth(10);
+    rays.SetRayRelWidth(0.75f);
+    rays.SetRayAutoLen(true);
+    rays.SetRayEnd(1.2f);
+    Fill.SetPattern(&rays);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptRays);
+    TFloatInput* width = Named<TFloatInput>(page, QStringLiteral("Breite der Strahlen"));
+    TFloatInput* length = Named<TFloatInput>(page, QStringLiteral("Länge*:"));
+    ASSERT_TRUE(width && length);
+    const auto label = [page](const QString& text) {
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->text() == text && l->isVisibleTo(page))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(label(QStringLiteral("Rel. Breite:")));
+    EXPECT_DOUBLE_EQ(width->Value(), 75);
+    EXPECT_FALSE(length->isEnabled());
+    Captioned<TMyCheckBox>(page, QStringLiteral("Linien"))->click();
+    EXPECT_TRUE(label(QStringLiteral("Breite (mm):")));
+    EXPECT_DOUBLE_EQ(width->Value(), 1.0);
+    Enter(width, 2.5);
+    auto* ra = static_cast<TPatternRays*>(Dlg->WorkingPattern(ptRays));
+    EXPECT_FLOAT_EQ(ra->RayAbsWidth(), 25);
+    EXPECT_FLOAT_EQ(ra->RayRelWidth(), 0.75f) << "the relative width is kept";
+    Captioned<TMyCheckBox>(page, QStringLiteral("Automatisch"))->click();
+    EXPECT_TRUE(length->isEnabled());
+    EXPECT_DOUBLE_EQ(length->Value(), 120);
+    // The centre is shown around the middle of the area.
+    Enter(Named<TFloatInput>(page, QStringLiteral("Horiz. Lage: ")), -20);
+    EXPECT_FLOAT_EQ(ra->CenterH(), 0.3f);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptRays);
+    EXPECT_TRUE(static_cast<TPatternRays*>(Fill.Pattern())->RayAsLine());
+}
+
+TEST_F(FuellungDlgTest, ThreadColoursAndSpreading)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptThreads);
+    auto* th = static_cast<TPatternThreads*>(Dlg->WorkingPattern(ptThreads));
+    auto* list = Named<TFarbListe>(page, QStringLiteral("Fädenfarben"));
+    ASSERT_TRUE(list);
+    while (th->FarbenAnzahl() > 1)
+        list->DeleteClick();
+    EXPECT_FALSE(list->BtnDelete->isEnabled()) << "one colour";
+    {
+        const TAnswerColor answer(0x0000FF);
+        list->AppendClick();
+    }
+    ASSERT_EQ(th->FarbenAnzahl(), 2);
+    EXPECT_EQ(th->GetFarbe(1), 0xFFFF0000u) << "opaque red";
+    EXPECT_EQ(list->Current(), 1);
+    EXPECT_TRUE(list->BtnDelete->isEnabled());
+    list->DropOn(0);
+    EXPECT_EQ(th->GetFarbe(0), 0xFFFF0000u);
+
+    TMyCheckBox* zufall = Captioned<TMyCheckBox>(page, QStringLiteral("Spreizung"));
+    TIntInput* dicke = Named<TIntInput>(page, QStringLiteral("Fadendicke:"));
+    TIntInput* abweichung = Named<TIntInput>(page, QStringLiteral("Abweichung:"));
+    ASSERT_TRUE(zufall && dicke && abweichung);
+    const auto set = [](TIntInput* in, int32_t v) {
+        in->SetValue(v);
+        in->DoChangeValue();
+    };
+    set(dicke, 3);
+    set(abweichung, 10);
+    EXPECT_TRUE(zufall->isEnabled());
+    if (!zufall->isChecked())
+        zufall->click();
+    for (const auto& [d, a] : {std::pair{1, 10}, std::pair{3, 0}}) {
+        set(dicke, d);
+        set(abweichung, a);
+        EXPECT_FALSE(zufall->isEnabled()) << d << " px, " << a << "°";
+        EXPECT_TRUE(th->Zufall()) << "the stored value stays";
+    }
+    Captioned<TMyRadioButton>(page, QStringLiteral("Gebogene Fäden"))->click();
+    EXPECT_TRUE(th->Bezier());
+    EXPECT_FALSE(Named<TIntInput>(page, QStringLiteral("Drehung:"))->isEnabled());
+    EXPECT_TRUE(Named<TIntInput>(page, QStringLiteral("Rundung:"))->isEnabled());
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

@@ -277,7 +277,7 @@ void TDlgFuellung::BuildDotPages()
                 cb->AddData(items[i], i);
             rows->Row(top, row, label, cb);
             auto* lb = new QLabel(QStringLiteral("Abstand vom Rand:"), page);
-            TFloatInput* fi = rows->Float(page, label + QStringLiteral(" Abstand vom Rand"), 0, 50, 10,
+            TFloatInput* fi = rows->Float(page, label.trimmed() + QStringLiteral(" Abstand vom Rand"), 0, 50, 10,
                                           std::move(getAbstand), std::move(setAbstand));
             top->addWidget(lb, row + 1, 0);
             top->addWidget(fi, row + 1, 1);

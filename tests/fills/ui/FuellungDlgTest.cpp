@@ -4,6 +4,8 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternStar.h"
@@ -27,6 +29,7 @@
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
@@ -319,6 +322,94 @@ TEST_F(FuellungDlgTest, ThreadColoursAndSpreading)
     EXPECT_TRUE(th->Bezier());
     EXPECT_FALSE(Named<TIntInput>(page, QStringLiteral("Drehung:"))->isEnabled());
     EXPECT_TRUE(Named<TIntInput>(page, QStringLiteral("Rundung:"))->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, ConfettiSizesBoundEachOtherAndTheColourListKeepsOneColour)
+{
+    TPatternKonfetti konfetti;
+    konfetti.SetFarben(pkfAuswahl);
+    while (konfetti.FarbenListe().size() > 1)
+        konfetti.FarbeDelete(0);
+    Fill.SetPattern(&konfetti);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptKonfetti);
+    auto* ko = static_cast<TPatternKonfetti*>(Dlg->WorkingPattern(ptKonfetti));
+    TFloatInput* minG = Named<TFloatInput>(page, QStringLiteral("Mind.:"));
+    TFloatInput* maxG = Named<TFloatInput>(page, QStringLiteral("Max.:"));
+    ASSERT_TRUE(minG && maxG);
+    Enter(maxG, 5);
+    Enter(minG, 3);
+    EXPECT_DOUBLE_EQ(maxG->Min(), 3);
+    EXPECT_DOUBLE_EQ(minG->Max(), 5);
+    EXPECT_FLOAT_EQ(ko->MinGroesse(), 30);
+    const auto groessen = [page] {
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Größen ändern"))
+                return b;
+        return static_cast<TImgButton*>(nullptr);
+    };
+    EXPECT_TRUE(groessen()->isEnabled());
+    Enter(maxG, 3);
+    EXPECT_FALSE(groessen()->isEnabled()) << "equal sizes";
+
+    auto* list = Named<TFarbListe>(page, QStringLiteral("Farben der Konfetti"));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->BtnDelete->isEnabled()) << "one colour";
+    {
+        const TAnswerColor answer(0x00FF00);
+        list->AppendClick();
+        list->AppendClick();
+    }
+    EXPECT_TRUE(list->BtnDelete->isEnabled());
+    const ARGB third = ko->FarbenListe()[2];
+    list->DropOn(0);
+    EXPECT_EQ(ko->FarbenListe()[0], third);
+    EXPECT_EQ(list->Current(), 0);
+    list->DeleteClick();
+    list->DeleteClick();
+    EXPECT_EQ(ko->FarbenListe().size(), 1u);
+    EXPECT_FALSE(list->BtnDelete->isEnabled());
+    // Single-coloured confetti leave the list off, whatever its length.
+    Captioned<TMyRadioButton>(page, QStringLiteral("Einfarbig:"))->click();
+    EXPECT_EQ(ko->Farben(), pkfEinfarbig);
+    EXPECT_FALSE(list->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, SquaresCentringGreysItsOwnDistanceAndGradientColoursLoadUnchanged)
+{
+    TPatternQuadrate quadrate;
+    quadrate.SetFarben(pqfVerlaufF);
+    quadrate.SetHAlign(raNear);
+    quadrate.SetVAlign(raFar);
+    quadrate.SetFarbe1(0x80112233u);
+    quadrate.SetFarbe2(0xFF445566u);
+    Fill.SetPattern(&quadrate);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptQuadrate);
+    auto* qu = static_cast<TPatternQuadrate*>(Dlg->WorkingPattern(ptQuadrate));
+    auto* pc = Named<TMyPageControl>(page, QStringLiteral("Farben der Quadrate"));
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(pc->ActivePage()->Caption(), QStringLiteral("Farbverlauf"));
+    EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("je Quadrat"))->isChecked());
+    EXPECT_EQ(qu->Farben(), pqfVerlaufF);
+    EXPECT_EQ(qu->Farbe1(), 0x80112233u);
+    EXPECT_EQ(qu->Farbe2(), 0xFF445566u);
+    Captioned<TMyCheckBox>(page, QStringLiteral("je Quadrat"))->click();
+    EXPECT_EQ(qu->Farben(), pqfVerlaufQ);
+
+    TDataComboBox* h = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (auto* cb = dynamic_cast<TDataComboBox*>(w); cb && cb->count() == 3 && cb->itemText(1) == QStringLiteral("zentriert"))
+            if (!h)
+                h = cb;
+    ASSERT_TRUE(h);
+    h->SetItemIndex(raCenter);
+    h->OnClick(h);
+    EXPECT_EQ(qu->HAlign(), raCenter);
+    EXPECT_FALSE(Named<TFloatInput>(page, QStringLiteral("Horz. Ausrichtung: Abstand vom Rand"))->isEnabled());
+    EXPECT_TRUE(Named<TFloatInput>(page, QStringLiteral("Vert. Ausrichtung: Abstand vom Rand"))->isEnabled());
+    Enter(Named<TFloatInput>(page, QStringLiteral("Größe:")), 2.5);
+    EXPECT_FLOAT_EQ(qu->Groesse(), 25);
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

@@ -10,6 +10,7 @@
 #include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
@@ -80,6 +81,7 @@ std::unique_ptr<TPatternBasic> MakeWorkingPattern(TPatternType Type, const TPatt
         case ptStripes: return std::make_unique<TPatternStripes>(Source);
         case ptVichy: return std::make_unique<TPatternVichy>(Source);
         case ptTartan: return std::make_unique<TPatternTartan>(Source);
+        case ptShapes: return std::make_unique<TPatternShapes>(Source);
         case ptRauten: return std::make_unique<TPatternRauten>(Source);
         case ptXmasStar: return std::make_unique<TPatternXmasStar>(Source);
         default: return nullptr;

@@ -7,6 +7,7 @@
 #include "fills/patterns/PatternKonfetti.h"
 #include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
@@ -31,11 +32,14 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -64,6 +68,17 @@ T* Named(QWidget* Within, const QString& Name)
         if (auto* t = dynamic_cast<T*>(w); t && w->accessibleName() == Name)
             return t;
     return nullptr;
+}
+
+// A left click with the mouse, press and release in the middle of Control.
+void MouseClick(QWidget* Control)
+{
+    const QPointF c = QRectF(Control->rect()).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, c, Control->mapToGlobal(c), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Control, &e);
+    }
 }
 
 template <class T>
@@ -410,6 +425,49 @@ TEST_F(FuellungDlgTest, SquaresCentringGreysItsOwnDistanceAndGradientColoursLoad
     EXPECT_TRUE(Named<TFloatInput>(page, QStringLiteral("Vert. Ausrichtung: Abstand vom Rand"))->isEnabled());
     Enter(Named<TFloatInput>(page, QStringLiteral("Größe:")), 2.5);
     EXPECT_FLOAT_EQ(qu->Groesse(), 25);
+}
+
+TEST_F(FuellungDlgTest, ShapeSizesFollowEachOtherWhileTheSquareButtonIsDown)
+{
+    TPatternShapes shapes;
+    shapes.SetSquare(true);
+    shapes.SetWidth(70);
+    shapes.SetHeight(70);
+    Fill.SetPattern(&shapes);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptShapes);
+    auto* sh = static_cast<TPatternShapes*>(Dlg->WorkingPattern(ptShapes));
+    TFloatInput* breite = Named<TFloatInput>(page, QStringLiteral("Breite:"));
+    TFloatInput* hoehe = Named<TFloatInput>(page, QStringLiteral("Höhe:"));
+    auto* quadrat = Named<TImgSpeedBtn>(page, QStringLiteral("Gleiche Breite und Höhe"));
+    ASSERT_TRUE(breite && hoehe && quadrat);
+    EXPECT_TRUE(quadrat->Down());
+    Enter(breite, 15);
+    EXPECT_DOUBLE_EQ(hoehe->Value(), 15);
+    EXPECT_FLOAT_EQ(sh->Width(), 150);
+    EXPECT_FLOAT_EQ(sh->Height(), 150);
+    MouseClick(quadrat);
+    EXPECT_FALSE(sh->Square());
+    Enter(hoehe, 4);
+    EXPECT_FLOAT_EQ(sh->Width(), 150) << "independent again";
+    EXPECT_FLOAT_EQ(sh->Height(), 40);
+    // Pressing it again brings the height to the width.
+    MouseClick(quadrat);
+    EXPECT_TRUE(sh->Square());
+    EXPECT_FLOAT_EQ(sh->Height(), 150);
+
+    auto* grid = Named<TBitmapGrid>(page, QStringLiteral("Form"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Value(), sh->ShapeForm()) << "the loaded shape is selected";
+    grid->setFocus();
+    grid->SetItemIndex(0);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &left);
+    EXPECT_EQ(grid->ItemIndex(), grid->Count() - 1);
+    EXPECT_EQ(sh->ShapeForm(), grid->Value());
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptShapes);
+    EXPECT_EQ(static_cast<TPatternShapes*>(Fill.Pattern())->ShapeForm(), grid->Value());
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

@@ -119,6 +119,7 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
     BuildRayPages();
     BuildStripePages();
     BuildClothPages();
+    BuildTartanPage();
     BuildDotPages();
     BuildTilePages();
     // The pattern pages in the order of their kinds.

@@ -11,12 +11,14 @@
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FraFuellung.h"
 #include "fills/ui/FarbListe.h"
+#include "fills/ui/FraTartan.h"
 #include "fills/ui/FraFuellung3.h"
 #include "fills/ui/GPHatchStyleBox.h"
 #include "fills/ui/PatternFillFrm.h"
@@ -37,7 +39,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -468,6 +473,79 @@ TEST_F(FuellungDlgTest, ShapeSizesFollowEachOtherWhileTheSquareButtonIsDown)
     ASSERT_TRUE(Dlg->Finish(mrOk));
     ASSERT_EQ(Fill.Pattern()->PatternType(), ptShapes);
     EXPECT_EQ(static_cast<TPatternShapes*>(Fill.Pattern())->ShapeForm(), grid->Value());
+}
+
+TEST_F(FuellungDlgTest, TartanBandsAreAddedOnlyWithAColourAndDeletedAfterAsking)
+{
+    TPatternTartan tartan;
+    while (tartan.Count() < 3)
+        tartan.AddBand(new TPatternTartanBand(tartan.GetBand(0), 0xFF000000u + ARGB(tartan.Count())));
+    const std::array<ARGB, 3> colours = {tartan.GetBand(0)->Color(), tartan.GetBand(1)->Color(), tartan.GetBand(2)->Color()};
+    Fill.SetPattern(&tartan);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptTartan);
+    auto* ta = static_cast<TPatternTartan*>(Dlg->WorkingPattern(ptTartan));
+    auto* bands = Named<TMyPageControl>(page, QStringLiteral("Bänder"));
+    ASSERT_TRUE(bands);
+    ASSERT_EQ(bands->count(), 4);
+    const auto frames = [page] {
+        std::vector<TFraFuellungTartanBand*> f;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TFraFuellungTartanBand*>(w))
+                f.push_back(b);
+        std::sort(f.begin(), f.end(), [](auto* a, auto* b) { return a->Index() < b->Index(); });
+        return f;
+    };
+    bands->setCurrentIndex(1);
+    {
+        const auto saved = FillAskColor();
+        FillAskColor() = [](TColor&, uint8_t&) { return false; };
+        bands->setCurrentIndex(3);
+        FillAskColor() = saved;
+    }
+    EXPECT_EQ(ta->Count(), 3) << "a cancelled colour adds nothing";
+    EXPECT_EQ(bands->currentIndex(), 1) << "back to the band shown before";
+    {
+        const TAnswerColor answer(0x0000FF);
+        bands->setCurrentIndex(3);
+    }
+    ASSERT_EQ(ta->Count(), 4);
+    EXPECT_EQ(ta->GetBand(3)->Color(), 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(ta->GetBand(3)->Size(), ta->GetBand(2)->Size()) << "a copy of the last band";
+    EXPECT_EQ(bands->currentIndex(), 3);
+    EXPECT_EQ(bands->tabText(4), QStringLiteral("Band hinzufügen"));
+
+    // The delete button asks; No keeps the band, Yes deletes it once the click is over.
+    QString asked;
+    int32_t answer = mrNo;
+    const auto answerDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = d->windowTitle();
+                d->done(answer);
+            }
+        });
+    };
+    answerDialog();
+    MouseClick(frames()[1]->BtnDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringLiteral("Löschen?"));
+    EXPECT_EQ(ta->Count(), 4);
+    answer = mrYes;
+    answerDialog();
+    MouseClick(frames()[1]->BtnDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ta->Count(), 3);
+    const std::vector<TFraFuellungTartanBand*> left = frames();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0]->Band()->Color(), colours[0]);
+    EXPECT_EQ(left[1]->Band()->Color(), colours[2]) << "bound anew to the band after the deleted one";
+    EXPECT_EQ(left[2]->Band()->Color(), 0xFFFF0000u);
+    EXPECT_FALSE(left[2]->BtnMoveRight->isEnabled());
+    EXPECT_EQ(bands->tabText(2), QStringLiteral("Band 3"));
+    MouseClick(left[2]->BtnMoveLeft);
+    EXPECT_EQ(ta->GetBand(1)->Color(), 0xFFFF0000u);
+    EXPECT_EQ(left[1]->Band()->Color(), 0xFFFF0000u);
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

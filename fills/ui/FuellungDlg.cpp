@@ -14,6 +14,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
@@ -84,6 +85,7 @@ std::unique_ptr<TPatternBasic> MakeWorkingPattern(TPatternType Type, const TPatt
         case ptShapes: return std::make_unique<TPatternShapes>(Source);
         case ptRauten: return std::make_unique<TPatternRauten>(Source);
         case ptXmasStar: return std::make_unique<TPatternXmasStar>(Source);
+        case ptTexturen: return std::make_unique<TPatternTexture>(Source);
         default: return nullptr;
     }
 }
@@ -120,6 +122,7 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
     BuildStripePages();
     BuildClothPages();
     BuildTartanPage();
+    BuildTexturePage();
     BuildDotPages();
     BuildTilePages();
     // The pattern pages in the order of their kinds.

@@ -137,6 +137,7 @@ private:
     void BuildRayPages();
     void BuildDotPages();
     void BuildTartanPage();
+    void BuildTexturePage();
     void TartanRebuild();
     void TartanAddSheet(int32_t Index);
     void TartanRebind();

@@ -12,6 +12,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -35,6 +36,7 @@
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
+#include "ui/controls/panels/ColorCtrls.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QDir>
@@ -546,6 +548,71 @@ TEST_F(FuellungDlgTest, TartanBandsAreAddedOnlyWithAColourAndDeletedAfterAsking)
     MouseClick(left[2]->BtnMoveLeft);
     EXPECT_EQ(ta->GetBand(1)->Color(), 0xFFFF0000u);
     EXPECT_EQ(left[1]->Band()->Color(), 0xFFFF0000u);
+}
+
+TEST_F(FuellungDlgTest, BitmapPageLoadsAPictureAndResetsTileAndColours)
+{
+    TPatternTexture texture;
+    texture.SetTextBri(150);
+    texture.SetTileSize(2);
+    texture.SetAngle(30);
+    texture.SetOffsetX(50);
+    texture.SetTileFlipY(true);
+    Fill.SetPattern(&texture);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptTexturen);
+    auto* tx = static_cast<TPatternTexture*>(Dlg->WorkingPattern(ptTexturen));
+    // A brightness above 100 stays in the model; the sliders' colour takes 100.
+    EXPECT_EQ(tx->TextBri(), 150);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Helligkeit:"))->Value(), 150);
+    auto* hueSlider = Named<TColorSlider>(page, QStringLiteral("Farbton: Regler"));
+    ASSERT_TRUE(hueSlider);
+    EXPECT_EQ(hueSlider->Value(), 100);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 200);
+
+    QTemporaryDir dir;
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("kachel.png"));
+    ASSERT_TRUE(image.save(file));
+    const auto load = [page] {
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Bitmap laden ..."))
+                b->click();
+    };
+    const auto saved = FillAskPictureFile();
+    QString title;
+    FillAskPictureFile() = [&](const QString&, const QString& t) {
+        title = t;
+        return QString();
+    };
+    const QString before = tx->TextureFile();
+    load();
+    EXPECT_EQ(title, QStringLiteral("Neues Bitmap auswählen:"));
+    EXPECT_EQ(tx->TextureFile(), before) << "cancel changes nothing";
+    FillAskPictureFile() = [&](const QString&, const QString&) { return file; };
+    load();
+    FillAskPictureFile() = saved;
+    EXPECT_EQ(tx->TextureFile(), file);
+    EXPECT_EQ(Named<QLabel>(page, QStringLiteral("Breite des Bitmaps"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(Named<QLabel>(page, QStringLiteral("Höhe des Bitmaps"))->text(), QStringLiteral("20"));
+
+    Named<TImgButton>(page, QStringLiteral("Füllmuster zurücksetzen"))->click();
+    EXPECT_FLOAT_EQ(tx->TileSize(), 1);
+    EXPECT_FLOAT_EQ(tx->Angle(), 0);
+    EXPECT_FLOAT_EQ(tx->OffsetX(), 0);
+    EXPECT_FALSE(tx->TileFlipY());
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 100);
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Horz. Offset:"))->Value(), 0);
+    EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("vertikal"))->isChecked());
+    Named<TImgButton>(page, QStringLiteral("Einfärbung zurücksetzen"))->click();
+    EXPECT_EQ(tx->TextHue(), 180);
+    EXPECT_EQ(tx->TextSat(), 50);
+    EXPECT_EQ(tx->TextBri(), 100);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Farbton:"))->Value(), 180);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptTexturen);
+    EXPECT_EQ(static_cast<TPatternTexture*>(Fill.Pattern())->TextureFile(), file);
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

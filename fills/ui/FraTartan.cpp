@@ -47,6 +47,7 @@ TFraFuellungTartanBand::TFraFuellungTartanBand(QWidget* Parent) : QWidget(Parent
     CBFarbe = new TKalColorBox(this);
     CBFarbe->setAccessibleName(QStringLiteral("Grundfarbe:"));
     CBFarbe->OnBtnClick = AskBoxColor;
+    CBFarbe->setFixedSize(ScaleToDpi(80), ScaleToDpi(30));
     CBFarbe->OnChanged = [this](TObject*) {
         if (FLoading || !FBand)
             return;
@@ -145,6 +146,7 @@ void TFraFuellungTartanBand::RebuildStripeFrames()
         auto* farbe = new TKalColorBox(FStripes);
         farbe->setAccessibleName(QStringLiteral("Farbe des %1. Streifens").arg(i + 1));
         farbe->OnBtnClick = AskBoxColor;
+        farbe->setFixedSize(ScaleToDpi(80), ScaleToDpi(30));
         farbe->SetGPColor(stripe->Color());
         farbe->OnChanged = [this, stripe, farbe](TObject*) {
             stripe->SetColor(farbe->GetGPColor());

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -79,6 +80,27 @@ TKalColorBox* ColorBox(QWidget* Parent, const QString& Name)
     c->OnBtnClick = AskBoxColor;
     return c;
 }
+
+// The colour list of a pattern that keeps its colours as a vector; new colours start from a random
+// colour of the range chosen in Range.
+template <class P>
+TFarbListe::TAccess ListAccess(std::function<P*()> Pattern, TDataComboBox* Range)
+{
+    return {[Pattern] { return Pattern() ? int32_t(Pattern()->FarbenListe().size()) : 0; },
+            [Pattern](int32_t i) { return Pattern()->FarbenListe()[size_t(i)]; },
+            [Pattern](int32_t i, ARGB c) {
+                std::vector<ARGB> f = Pattern()->FarbenListe();
+                f[size_t(i)] = c;
+                Pattern()->SetFarbenListe(f);
+            },
+            [Pattern](ARGB c) { Pattern()->FarbeAdd(c); }, [Pattern](ARGB c, int32_t i) { Pattern()->FarbeInsert(c, i); },
+            [Pattern](int32_t i) { Pattern()->FarbeDelete(i); },
+            [Pattern](int32_t a, int32_t b) { Pattern()->FarbeMove(a, b); },
+            [Range] {
+                const int32_t r = Range->ItemIndex() < 0 ? 0 : Range->SelectedValue();
+                return RGBToARGB(255, RandomColor(TRandomColorRange(r), false));
+            }};
+}
 } // namespace
 
 void TDlgFuellung::BuildDotPages()
@@ -115,10 +137,10 @@ void TDlgFuellung::BuildDotPages()
                                        [ko](bool v) { ko()->SetVerteilInverse(v); });
         rows->After(inv, [ko] { ko()->Verteilen(); });
         top->addWidget(inv, 2, 1);
-        top->addWidget(Knopf(page, QStringLiteral("Neu verteilen"), verteilen), 2, 2);
+        top->addWidget(Knopf(page, QStringLiteral("Neu verteilen"), verteilen), 3, 1, Qt::AlignLeft);
         top->addWidget(rows->Check(page, QStringLiteral("Vollständige Konfetti"), [ko] { return ko()->Vollstaendig(); },
                                    [ko](bool v) { ko()->SetVollstaendig(v); }),
-                       3, 0, 1, 3);
+                       4, 0, 1, 3);
         l->addLayout(top, 0, 0);
 
         auto* groessen = new TKalGroupBox(page);
@@ -192,20 +214,8 @@ void TDlgFuellung::BuildDotPages()
         rows->After(grau, [ko] { ko()->Faerben(); });
         pz->addWidget(grau, 0, 1);
         auto* pm = new QVBoxLayout(panels[1]);
-        auto* liste = new TFarbListe(
-            panels[1], QStringLiteral("Farben der Konfetti"),
-            {[ko] { return ko() ? int32_t(ko()->FarbenListe().size()) : 0; }, [ko](int32_t i) { return ko()->FarbenListe()[size_t(i)]; },
-             [ko](int32_t i, ARGB c) {
-                 std::vector<ARGB> f = ko()->FarbenListe();
-                 f[size_t(i)] = c;
-                 ko()->SetFarbenListe(f);
-             },
-             [ko](ARGB c) { ko()->FarbeAdd(c); }, [ko](ARGB c, int32_t i) { ko()->FarbeInsert(c, i); },
-             [ko](int32_t i) { ko()->FarbeDelete(i); }, [ko](int32_t a, int32_t b) { ko()->FarbeMove(a, b); },
-             [bereich] {
-                 const int32_t r = bereich->ItemIndex() < 0 ? 0 : bereich->SelectedValue();
-                 return RGBToARGB(255, RandomColor(TRandomColorRange(r), false));
-             }});
+        auto* liste = new TFarbListe(panels[1], QStringLiteral("Farben der Konfetti"),
+                                     ListAccess<TPatternKonfetti>(ko, bereich));
         liste->OnChange = faerben;
         pm->addWidget(liste);
         TImgButton* btnFarben = Knopf(farben, QStringLiteral("Farben ändern"), faerben);
@@ -340,7 +350,7 @@ void TDlgFuellung::BuildDotPages()
         dg->addWidget(drehen, 3, 2);
         const auto enableDrehen = [qu, drehen] { drehen->setEnabled(qu()->DrehZufall()); };
         rows->After(zufall, enableDrehen);
-        l->addWidget(drehung, 1, 0);
+        l->addWidget(drehung, 0, 1, Qt::AlignTop);
 
         // The colour pages; the active one decides how the squares are coloured.
         auto* pc = new TMyPageControl(page);
@@ -380,20 +390,8 @@ void TDlgFuellung::BuildDotPages()
         gz->addWidget(Knopf(tsZufall, QStringLiteral("Farben ändern"), faerben), 2, 0, Qt::AlignLeft);
         gz->setRowStretch(3, 1);
         auto* gm = new QVBoxLayout(tsMehr);
-        auto* liste = new TFarbListe(
-            tsMehr, QStringLiteral("Farben der Quadrate"),
-            {[qu] { return qu() ? int32_t(qu()->FarbenListe().size()) : 0; }, [qu](int32_t i) { return qu()->FarbenListe()[size_t(i)]; },
-             [qu](int32_t i, ARGB c) {
-                 std::vector<ARGB> f = qu()->FarbenListe();
-                 f[size_t(i)] = c;
-                 qu()->SetFarbenListe(f);
-             },
-             [qu](ARGB c) { qu()->FarbeAdd(c); }, [qu](ARGB c, int32_t i) { qu()->FarbeInsert(c, i); },
-             [qu](int32_t i) { qu()->FarbeDelete(i); }, [qu](int32_t a, int32_t b) { qu()->FarbeMove(a, b); },
-             [bereich] {
-                 const int32_t r = bereich->ItemIndex() < 0 ? 0 : bereich->SelectedValue();
-                 return RGBToARGB(255, RandomColor(TRandomColorRange(r), false));
-             }});
+        auto* liste = new TFarbListe(tsMehr, QStringLiteral("Farben der Quadrate"),
+                                     ListAccess<TPatternQuadrate>(qu, bereich));
         liste->OnChange = faerben;
         gm->addWidget(liste);
         gm->addWidget(Knopf(tsMehr, QStringLiteral("ändern"), faerben), 0, Qt::AlignLeft);
@@ -403,6 +401,8 @@ void TDlgFuellung::BuildDotPages()
         verlauf->setAccessibleName(QStringLiteral("Farbverlauf der Quadrate"));
         verlauf->OnColorBox1Click = AskBoxColor;
         verlauf->OnColorBox2Click = AskBoxColor;
+        verlauf->SetBtnWidths(85);
+        verlauf->setMinimumSize(ScaleToDpi(310), ScaleToDpi(34));
         gv->addWidget(verlauf);
         auto* jeQuadrat = new TMyCheckBox(tsVerlauf);
         jeQuadrat->SetCaption(QStringLiteral("je Quadrat"));
@@ -435,8 +435,9 @@ void TDlgFuellung::BuildDotPages()
         };
         pc->OnChange = [farbenArt](TObject*) { farbenArt(); };
         jeQuadrat->OnClick = [farbenArt](TObject*) { farbenArt(); };
-        l->addWidget(pc, 0, 1, 3, 1);
-        l->setRowStretch(2, 1);
+        pc->setMinimumWidth(pc->tabBar()->sizeHint().width() + ScaleToDpi(8));
+        l->addWidget(pc, 1, 0, 1, 2);
+        l->setRowStretch(1, 1);
         l->setColumnStretch(1, 1);
         AddLoader(ptQuadrate, -1,
                   [rows, qu, hAlign, vAlign, drehmuster, enableDrehen, pc, tsEin, tsMehr, tsZufall, tsVerlauf, farbe,

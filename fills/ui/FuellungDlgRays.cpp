@@ -50,7 +50,7 @@ void TDlgFuellung::BuildRayPages()
                   rows->Float(center, QStringLiteral("Vert. Lage: "), -50, 50, 0.01,
                               [ra] { return ra()->CenterV() - 0.5f; }, [ra](float v) { ra()->SetCenterV(v + 0.5f); }),
                   QStringLiteral("%"));
-        cg->addWidget(new QLabel(QStringLiteral("relativ zur\nBreite bzw.\nHöhe der\nFüllfläche"), center), 3, 3, 2, 1);
+        cg->addWidget(new QLabel(QStringLiteral("relativ zur Breite bzw.\nHöhe der Füllfläche"), center), 5, 0, 1, 3);
 
         auto* strahlen = new TKalGroupBox(page);
         strahlen->SetCaption(QStringLiteral("Strahlen:"));
@@ -67,7 +67,7 @@ void TDlgFuellung::BuildRayPages()
         rows->Row(sg, 2, QStringLiteral("Länge*:"), ende, QStringLiteral("%"));
         TMyCheckBox* auto_ = rows->Check(strahlen, QStringLiteral("Automatisch"), [ra] { return ra()->RayAutoLen(); },
                                          [ra](bool v) { ra()->SetRayAutoLen(v); });
-        sg->addWidget(auto_, 2, 3);
+        sg->addWidget(auto_, 8, 0, 1, 2);
         // The width is absolute (millimetres) for rays drawn as lines, else relative (percent).
         auto* breiteLabel = new QLabel(strahlen);
         auto* breite = new TFloatInput(strahlen);

@@ -292,8 +292,8 @@ void TDlgFuellung::BuildRepeatPages()
         const int32_t cell = ScaleToDpi(40);
         grid->SetDefaultColWidth(cell);
         grid->SetDefaultRowHeight(cell);
-        grid->SetColCount(8);
-        grid->setFixedWidth(8 * cell + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
+        grid->SetColCount(7);
+        grid->setFixedWidth(7 * cell + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
         std::vector<intptr_t> forms;
         // The predefined shapes in picker order (the user's own outline has no place here).
         for (const uint16_t id : TGPPolygonBitmaps::PickerOrder())

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <array>
@@ -44,7 +45,7 @@ void TDlgFuellung::BuildTartanPage()
     for (const auto& [caption, angle, column] : {std::tuple{QStringLiteral("0°"), 0, 3}, std::tuple{QStringLiteral("45°"), 45, 4}}) {
         auto* b = new TImgSpeedBtn(page);
         b->SetCaption(caption);
-        b->setFixedSize(ScaleToDpi(36), ScaleToDpi(24));
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(caption) + ScaleToDpi(16), ScaleToDpi(24));
         b->OnClick = [drehung, angle](TObject*) {
             drehung->SetValue(angle);
             drehung->DoChangeValue();
@@ -63,6 +64,7 @@ void TDlgFuellung::BuildTartanPage()
         b->SetCaption(name);
         b->setAccessibleName(QStringLiteral("Musterung: ") + name);
         b->SetGroupIndex(4);
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(name) + ScaleToDpi(16), ScaleToDpi(24));
         b->OnClick = [this, ta, b, style](TObject*) {
             if (Updating() || !b->Down())
                 return;
@@ -88,16 +90,26 @@ void TDlgFuellung::BuildTartanPage()
     tp->AddSheet = new TMyTabSheet(tp->Bands);
     tp->AddSheet->SetCaption(QStringLiteral("Band hinzufügen"));
     l->addWidget(tp->Bands, 1);
-    tp->Bands->OnChange = [this, tp, ta](TObject*) {
-        if (tp->Switching || !ta())
+    // A click on the last tab asks for the new band's colour; the tab itself never stays shown,
+    // so that reaching it otherwise leads back to the band shown before.
+    tp->Bands->OnChange = [tp](TObject*) {
+        if (tp->Switching)
             return;
         TMyTabSheet* active = tp->Bands->ActivePage();
         if (active != tp->AddSheet) {
             tp->LastSheet = active;
             return;
         }
-        TartanAddBand();
+        if (tp->LastSheet) {
+            tp->Switching = true;
+            tp->Bands->SetActivePage(tp->LastSheet);
+            tp->Switching = false;
+        }
     };
+    QObject::connect(tp->Bands->tabBar(), &QTabBar::tabBarClicked, page, [this, tp, ta](int Index) {
+        if (ta() && Index == tp->Bands->indexOf(tp->AddSheet))
+            TartanAddBand();
+    });
     AddLoader(ptTartan, -1, [this, rows, ta, styles] {
         rows->Load();
         for (const auto& [b, style] : *styles)

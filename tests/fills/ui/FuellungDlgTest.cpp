@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QTabBar>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -498,18 +499,30 @@ TEST_F(FuellungDlgTest, TartanBandsAreAddedOnlyWithAColourAndDeletedAfterAsking)
         std::sort(f.begin(), f.end(), [](auto* a, auto* b) { return a->Index() < b->Index(); });
         return f;
     };
+    bands->resize(600, 300);
+    const auto clickTab = [bands](int index) {
+        QTabBar* bar = bands->tabBar();
+        const QPointF c = QRectF(bar->tabRect(index)).center();
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, c, bar->mapToGlobal(c), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &e);
+        }
+    };
     bands->setCurrentIndex(1);
+    bands->setCurrentIndex(3);
+    EXPECT_EQ(bands->currentIndex(), 1) << "reaching the last tab without a click adds nothing";
     {
         const auto saved = FillAskColor();
         FillAskColor() = [](TColor&, uint8_t&) { return false; };
-        bands->setCurrentIndex(3);
+        clickTab(3);
         FillAskColor() = saved;
     }
     EXPECT_EQ(ta->Count(), 3) << "a cancelled colour adds nothing";
     EXPECT_EQ(bands->currentIndex(), 1) << "back to the band shown before";
     {
         const TAnswerColor answer(0x0000FF);
-        bands->setCurrentIndex(3);
+        clickTab(3);
     }
     ASSERT_EQ(ta->Count(), 4);
     EXPECT_EQ(ta->GetBand(3)->Color(), 0xFFFF0000u);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TGPTextureBrush;
@@ -51,6 +52,8 @@ public:
     TPatternTartanStripe* GetStripe(int32_t Index) const { return FStripes.at(size_t(Index)).get(); }
     void AddStripe(TPatternTartanStripe* Stripe) { FStripes.emplace_back(Stripe); }
     void ClearStripes() { FStripes.clear(); }
+    void DeleteStripe(int32_t Index) { FStripes.erase(FStripes.begin() + Index); }
+    void Exchange(int32_t A, int32_t B) { std::swap(FStripes.at(size_t(A)), FStripes.at(size_t(B))); }
 
 private:
     ARGB FColor;
@@ -82,6 +85,8 @@ public:
     int32_t Count() const { return int32_t(FBands.size()); }
     TPatternTartanBand* GetBand(int32_t Index) const { return FBands.at(size_t(Index)).get(); }
     void AddBand(TPatternTartanBand* Band) { FBands.emplace_back(Band); }
+    void DeleteBand(int32_t Index) { FBands.erase(FBands.begin() + Index); }
+    void Exchange(int32_t A, int32_t B) { std::swap(FBands.at(size_t(A)), FBands.at(size_t(B))); }
     ::HatchStyle HatchStyle() const { return FHatchStyle; }
     void SetHatchStyle(::HatchStyle Value) { FHatchStyle = Value; }
     float Angle() const { return FAngle; }

@@ -6,11 +6,16 @@
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
@@ -71,11 +76,16 @@ std::unique_ptr<TPatternBasic> MakeWorkingPattern(TPatternType Type, const TPatt
         case ptStar: return std::make_unique<TPatternStar>(Source);
         case ptCircles: return std::make_unique<TPatternCircles>(Source);
         case ptRays: return std::make_unique<TPatternRays>(Source);
+        case ptThreads: return std::make_unique<TPatternThreads>(Source);
+        case ptKonfetti: return std::make_unique<TPatternKonfetti>(Source);
+        case ptQuadrate: return std::make_unique<TPatternQuadrate>(Source);
         case ptStripes: return std::make_unique<TPatternStripes>(Source);
         case ptVichy: return std::make_unique<TPatternVichy>(Source);
         case ptTartan: return std::make_unique<TPatternTartan>(Source);
+        case ptShapes: return std::make_unique<TPatternShapes>(Source);
         case ptRauten: return std::make_unique<TPatternRauten>(Source);
         case ptXmasStar: return std::make_unique<TPatternXmasStar>(Source);
+        case ptTexturen: return std::make_unique<TPatternTexture>(Source);
         default: return nullptr;
     }
 }
@@ -108,8 +118,12 @@ TDlgFuellung::TDlgFuellung(QWidget* Parent) : QDialog(Parent)
     setProperty("HelpContext", 1000);
     BuildForm();
     BuildRepeatPages();
+    BuildRayPages();
     BuildStripePages();
     BuildClothPages();
+    BuildTartanPage();
+    BuildTexturePage();
+    BuildDotPages();
     BuildTilePages();
     // The pattern pages in the order of their kinds.
     std::vector<TMyTabSheet*> pages;

@@ -87,6 +87,8 @@ public:
     // elsewhere) and selects it.
     void AddStructureFile(const QString& FileName);
     void BtnStrukturAddClick();
+    // A band frame's delete button: asks "Löschen?" and, on Yes, deletes the band once the click is over.
+    void TartanBandDeleteClick(int32_t Index);
 
     // Paints the preview: checkerboard, background, pattern, structure, at 0.4 pixel per tenth of a
     // millimetre.
@@ -132,6 +134,16 @@ private:
     void BuildForm();
     void BuildRepeatPages();
     void BuildStripePages();
+    void BuildRayPages();
+    void BuildDotPages();
+    void BuildTartanPage();
+    void BuildTexturePage();
+    void TartanRebuild();
+    void TartanAddSheet(int32_t Index);
+    void TartanRebind();
+    void TartanChanged();
+    void TartanAddBand();
+    void TartanDeleteBand(int32_t Index);
     void BuildClothPages();
     void BuildTilePages();
     void PCMusterChange();
@@ -156,6 +168,8 @@ private:
     std::array<TMyTabSheet*, 16> FPatternPages{};
     std::array<TMyTabSheet*, 6> FTilePages{};
     std::vector<TPageLoader> FLoaders;
+    struct TTartanPage;
+    std::shared_ptr<TTartanPage> FTartan;
 
 public:
     // The working objects by kind, typed (valid during a run).

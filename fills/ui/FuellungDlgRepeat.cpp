@@ -5,12 +5,17 @@
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternRauten.h"
+#include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FuellungDlg.h"
 #include "fills/ui/FuellungDlgRows.h"
 #include "fills/ui/PatternFillFrm.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/styles/LineStyleBox.h"
+#include "shapes/PolygonBitmaps.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
@@ -19,7 +24,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 // The "Verteilung:" group every repeat page shows, bound to the page's working pattern.
@@ -272,6 +280,99 @@ void TDlgFuellung::BuildRepeatPages()
         l->addWidget(RepeatGroup(this, *rows, page, ptCircles, QStringLiteral("Abstand:")), 1, 0);
         l->addWidget(outer, 0, 1, 2, 1);
         l->setRowStretch(2, 1);
+    }
+
+    // ---- catalogue shapes
+    {
+        TMyTabSheet* page = AddPatternPage(ptShapes, QStringLiteral("Shapes"), 211);
+        auto* l = new QGridLayout(page);
+        const auto sh = [this] { return static_cast<TPatternShapes*>(WorkingPattern(ptShapes)); };
+        auto* grid = new TBitmapGrid(page);
+        grid->setAccessibleName(QStringLiteral("Form"));
+        const int32_t cell = ScaleToDpi(40);
+        grid->SetDefaultColWidth(cell);
+        grid->SetDefaultRowHeight(cell);
+        grid->SetColCount(7);
+        grid->setFixedWidth(7 * cell + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
+        std::vector<intptr_t> forms;
+        // The predefined shapes in picker order (the user's own outline has no place here).
+        for (const uint16_t id : TGPPolygonBitmaps::PickerOrder())
+            if (id >= 1 && id <= 438)
+                forms.push_back(id);
+        grid->Fill(forms);
+        grid->OnDrawCell = [](TBitmapGrid*, int32_t, int32_t, intptr_t Data, TRect& Rect, bool, QPainter* Canvas) {
+            if (Data > 0)
+                ShapeBitmaps()->DrawClipForm(Canvas, Rect, int32_t(Data));
+        };
+        grid->OnSelectCell = [this, sh](TBitmapGrid*, int32_t, int32_t, intptr_t Data) {
+            if (Updating())
+                return;
+            sh()->SetShapeForm(int32_t(Data));
+            RepaintPreview();
+        };
+        l->addWidget(grid, 0, 0, 3, 1);
+        auto* groesse = new QGridLayout;
+        TFloatInput* breite = rows->Float(page, QStringLiteral("Breite:"), 2, 200, 10, [sh] { return sh()->Width(); },
+                                          [sh](float v) { sh()->SetWidth(v); });
+        TFloatInput* hoehe = rows->Float(page, QStringLiteral("Höhe:"), 2, 200, 10, [sh] { return sh()->Height(); },
+                                         [sh](float v) { sh()->SetHeight(v); });
+        rows->Row(groesse, 0, QStringLiteral("Breite:"), breite, QStringLiteral("mm"));
+        rows->Row(groesse, 1, QStringLiteral("Höhe:"), hoehe, QStringLiteral("mm"));
+        auto* quadrat = new TImgSpeedBtn(page);
+        quadrat->SetCaption(QStringLiteral("="));
+        quadrat->setAccessibleName(QStringLiteral("Gleiche Breite und Höhe"));
+        quadrat->SetGroupIndex(1);
+        quadrat->SetAllowAllUp(true);
+        quadrat->setFixedSize(ScaleToDpi(24), ScaleToDpi(48));
+        groesse->addWidget(quadrat, 0, 3, 2, 1);
+        rows->Row(groesse, 2, QStringLiteral("Drehung:"),
+                  rows->Float(page, QStringLiteral("Drehung:"), -180, 180, 1, [sh] { return sh()->Angle(); },
+                              [sh](float v) { sh()->SetAngle(v); }),
+                  QStringLiteral("°"));
+        // With the square button down, either size takes the other along.
+        const auto follow = [this, sh, quadrat](TFloatInput* from, TFloatInput* to, bool toHeight) {
+            if (!quadrat->Down())
+                return;
+            const bool was = FUpdating;
+            FUpdating = true;
+            to->SetValue(from->Value());
+            FUpdating = was;
+            const float v = float(std::round(from->Value() * 10 * 1000) / 1000);
+            if (toHeight)
+                sh()->SetHeight(v);
+            else
+                sh()->SetWidth(v);
+        };
+        rows->After(breite, [follow, breite, hoehe] { follow(breite, hoehe, true); });
+        rows->After(hoehe, [follow, breite, hoehe] { follow(hoehe, breite, false); });
+        quadrat->OnClick = [this, sh, follow, breite, hoehe, quadrat](TObject*) {
+            if (Updating())
+                return;
+            sh()->SetSquare(quadrat->Down());
+            follow(breite, hoehe, true);
+            RepaintPreview();
+        };
+        l->addLayout(groesse, 0, 1);
+        auto* colors = new TKalGroupBox(page);
+        colors->SetCaption(QStringLiteral("Farben:"));
+        auto* cg = new QGridLayout(colors);
+        const auto checks = std::make_shared<TBlendChecks>(TBlendChecks{
+            [sh] { return sh()->BlendCenter(); }, [sh](bool v) { sh()->SetBlendCenter(v); },
+            [sh] { return sh()->BlendReverse(); }, [sh](bool v) { sh()->SetBlendReverse(v); },
+            [sh] { return sh()->Fill(); }});
+        rows->Row(cg, 0, QStringLiteral("Füllung:"),
+                  AddElementFillBox(
+                      colors, QStringLiteral("Füllung der Shapes"), [sh] { return sh()->Fill(); }, true, true, {},
+                      [checks] { checks->Opened(); }, [checks] { checks->Changed(); }));
+        rows->Row(cg, 1, QStringLiteral("Umrahmung:"),
+                  rows->Line(colors, QStringLiteral("Umrahmung der Shapes"), [sh] { return sh()->Line(); }));
+        l->addWidget(colors, 1, 1);
+        l->addWidget(RepeatGroup(this, *rows, page, ptShapes, QStringLiteral("Abst.:")), 2, 1);
+        l->setRowStretch(3, 1);
+        AddLoader(ptShapes, -1, [sh, grid, quadrat] {
+            grid->SetValue(sh()->ShapeForm());
+            quadrat->SetDown(sh()->Square());
+        });
     }
 
     // ---- rhombs

@@ -4,13 +4,22 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternFlower.h"
+#include "fills/patterns/PatternKonfetti.h"
+#include "fills/patterns/PatternQuadrate.h"
+#include "fills/patterns/PatternRays.h"
+#include "fills/patterns/PatternShapes.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
+#include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FraFuellung.h"
+#include "fills/ui/FarbListe.h"
+#include "fills/ui/FraTartan.h"
 #include "fills/ui/FraFuellung3.h"
 #include "fills/ui/GPHatchStyleBox.h"
 #include "fills/ui/PatternFillFrm.h"
@@ -24,12 +33,22 @@
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/grid/BitmapGrid.h"
+#include "ui/controls/panels/ColorCtrls.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTabBar>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +77,40 @@ T* Named(QWidget* Within, const QString& Name)
             return t;
     return nullptr;
 }
+
+// A left click with the mouse, press and release in the middle of Control.
+void MouseClick(QWidget* Control)
+{
+    const QPointF c = QRectF(Control->rect()).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, c, Control->mapToGlobal(c), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Control, &e);
+    }
+}
+
+template <class T>
+T* Captioned(QWidget* Within, const QString& Caption)
+{
+    for (QWidget* w : Within->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w); t && t->Caption() == Caption)
+            return t;
+    return nullptr;
+}
+
+// Answers the colour dialog with Color while it lives.
+struct TAnswerColor {
+    explicit TAnswerColor(TColor Color)
+    {
+        FillAskColor() = [Color](TColor& c, uint8_t& a) {
+            c = Color;
+            a = 255;
+            return true;
+        };
+    }
+    ~TAnswerColor() { FillAskColor() = Saved; }
+    std::function<bool(TColor&, uint8_t&)> Saved = FillAskColor();
+};
 
 class FuellungDlgTest : public ::testing::Test {
 protected:
@@ -206,6 +259,373 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 nach oben")));
     EXPECT_EQ(button(QStringLiteral("Streifen 2 nach unten")), nullptr);
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 löschen"))->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, RayWidthFollowsTheLineSwitchAndAutomaticLengthGreysTheLength)
+{
+    TPatternRays rays;
+    rays.SetRayAbsWidth(10);
+    rays.SetRayRelWidth(0.75f);
+    rays.SetRayAutoLen(true);
+    rays.SetRayEnd(1.2f);
+    Fill.SetPattern(&rays);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptRays);
+    TFloatInput* width = Named<TFloatInput>(page, QStringLiteral("Breite der Strahlen"));
+    TFloatInput* length = Named<TFloatInput>(page, QStringLiteral("Länge*:"));
+    ASSERT_TRUE(width && length);
+    const auto label = [page](const QString& text) {
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->text() == text && l->isVisibleTo(page))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(label(QStringLiteral("Rel. Breite:")));
+    EXPECT_DOUBLE_EQ(width->Value(), 75);
+    EXPECT_FALSE(length->isEnabled());
+    Captioned<TMyCheckBox>(page, QStringLiteral("Linien"))->click();
+    EXPECT_TRUE(label(QStringLiteral("Breite (mm):")));
+    EXPECT_DOUBLE_EQ(width->Value(), 1.0);
+    Enter(width, 2.5);
+    auto* ra = static_cast<TPatternRays*>(Dlg->WorkingPattern(ptRays));
+    EXPECT_FLOAT_EQ(ra->RayAbsWidth(), 25);
+    EXPECT_FLOAT_EQ(ra->RayRelWidth(), 0.75f) << "the relative width is kept";
+    Captioned<TMyCheckBox>(page, QStringLiteral("Automatisch"))->click();
+    EXPECT_TRUE(length->isEnabled());
+    EXPECT_DOUBLE_EQ(length->Value(), 120);
+    // The centre is shown around the middle of the area.
+    Enter(Named<TFloatInput>(page, QStringLiteral("Horiz. Lage: ")), -20);
+    EXPECT_FLOAT_EQ(ra->CenterH(), 0.3f);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptRays);
+    EXPECT_TRUE(static_cast<TPatternRays*>(Fill.Pattern())->RayAsLine());
+}
+
+TEST_F(FuellungDlgTest, ThreadColoursAndSpreading)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptThreads);
+    auto* th = static_cast<TPatternThreads*>(Dlg->WorkingPattern(ptThreads));
+    auto* list = Named<TFarbListe>(page, QStringLiteral("Fädenfarben"));
+    ASSERT_TRUE(list);
+    while (th->FarbenAnzahl() > 1)
+        list->DeleteClick();
+    EXPECT_FALSE(list->BtnDelete->isEnabled()) << "one colour";
+    {
+        const TAnswerColor answer(0x0000FF);
+        list->AppendClick();
+    }
+    ASSERT_EQ(th->FarbenAnzahl(), 2);
+    EXPECT_EQ(th->GetFarbe(1), 0xFFFF0000u) << "opaque red";
+    EXPECT_EQ(list->Current(), 1);
+    EXPECT_TRUE(list->BtnDelete->isEnabled());
+    list->DropOn(0);
+    EXPECT_EQ(th->GetFarbe(0), 0xFFFF0000u);
+
+    TMyCheckBox* zufall = Captioned<TMyCheckBox>(page, QStringLiteral("Spreizung"));
+    TIntInput* dicke = Named<TIntInput>(page, QStringLiteral("Fadendicke:"));
+    TIntInput* abweichung = Named<TIntInput>(page, QStringLiteral("Abweichung:"));
+    ASSERT_TRUE(zufall && dicke && abweichung);
+    const auto set = [](TIntInput* in, int32_t v) {
+        in->SetValue(v);
+        in->DoChangeValue();
+    };
+    set(dicke, 3);
+    set(abweichung, 10);
+    EXPECT_TRUE(zufall->isEnabled());
+    if (!zufall->isChecked())
+        zufall->click();
+    for (const auto& [d, a] : {std::pair{1, 10}, std::pair{3, 0}}) {
+        set(dicke, d);
+        set(abweichung, a);
+        EXPECT_FALSE(zufall->isEnabled()) << d << " px, " << a << "°";
+        EXPECT_TRUE(th->Zufall()) << "the stored value stays";
+    }
+    Captioned<TMyRadioButton>(page, QStringLiteral("Gebogene Fäden"))->click();
+    EXPECT_TRUE(th->Bezier());
+    EXPECT_FALSE(Named<TIntInput>(page, QStringLiteral("Drehung:"))->isEnabled());
+    EXPECT_TRUE(Named<TIntInput>(page, QStringLiteral("Rundung:"))->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, ConfettiSizesBoundEachOtherAndTheColourListKeepsOneColour)
+{
+    TPatternKonfetti konfetti;
+    konfetti.SetFarben(pkfAuswahl);
+    while (konfetti.FarbenListe().size() > 1)
+        konfetti.FarbeDelete(0);
+    Fill.SetPattern(&konfetti);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptKonfetti);
+    auto* ko = static_cast<TPatternKonfetti*>(Dlg->WorkingPattern(ptKonfetti));
+    TFloatInput* minG = Named<TFloatInput>(page, QStringLiteral("Mind.:"));
+    TFloatInput* maxG = Named<TFloatInput>(page, QStringLiteral("Max.:"));
+    ASSERT_TRUE(minG && maxG);
+    Enter(maxG, 5);
+    Enter(minG, 3);
+    EXPECT_DOUBLE_EQ(maxG->Min(), 3);
+    EXPECT_DOUBLE_EQ(minG->Max(), 5);
+    EXPECT_FLOAT_EQ(ko->MinGroesse(), 30);
+    const auto groessen = [page] {
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Größen ändern"))
+                return b;
+        return static_cast<TImgButton*>(nullptr);
+    };
+    EXPECT_TRUE(groessen()->isEnabled());
+    Enter(maxG, 3);
+    EXPECT_FALSE(groessen()->isEnabled()) << "equal sizes";
+
+    auto* list = Named<TFarbListe>(page, QStringLiteral("Farben der Konfetti"));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->BtnDelete->isEnabled()) << "one colour";
+    {
+        const TAnswerColor answer(0x00FF00);
+        list->AppendClick();
+        list->AppendClick();
+    }
+    EXPECT_TRUE(list->BtnDelete->isEnabled());
+    const ARGB third = ko->FarbenListe()[2];
+    list->DropOn(0);
+    EXPECT_EQ(ko->FarbenListe()[0], third);
+    EXPECT_EQ(list->Current(), 0);
+    list->DeleteClick();
+    list->DeleteClick();
+    EXPECT_EQ(ko->FarbenListe().size(), 1u);
+    EXPECT_FALSE(list->BtnDelete->isEnabled());
+    // Single-coloured confetti leave the list off, whatever its length.
+    Captioned<TMyRadioButton>(page, QStringLiteral("Einfarbig:"))->click();
+    EXPECT_EQ(ko->Farben(), pkfEinfarbig);
+    EXPECT_FALSE(list->isEnabled());
+}
+
+TEST_F(FuellungDlgTest, SquaresCentringGreysItsOwnDistanceAndGradientColoursLoadUnchanged)
+{
+    TPatternQuadrate quadrate;
+    quadrate.SetFarben(pqfVerlaufF);
+    quadrate.SetHAlign(raNear);
+    quadrate.SetVAlign(raFar);
+    quadrate.SetFarbe1(0x80112233u);
+    quadrate.SetFarbe2(0xFF445566u);
+    Fill.SetPattern(&quadrate);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptQuadrate);
+    auto* qu = static_cast<TPatternQuadrate*>(Dlg->WorkingPattern(ptQuadrate));
+    auto* pc = Named<TMyPageControl>(page, QStringLiteral("Farben der Quadrate"));
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(pc->ActivePage()->Caption(), QStringLiteral("Farbverlauf"));
+    EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("je Quadrat"))->isChecked());
+    EXPECT_EQ(qu->Farben(), pqfVerlaufF);
+    EXPECT_EQ(qu->Farbe1(), 0x80112233u);
+    EXPECT_EQ(qu->Farbe2(), 0xFF445566u);
+    Captioned<TMyCheckBox>(page, QStringLiteral("je Quadrat"))->click();
+    EXPECT_EQ(qu->Farben(), pqfVerlaufQ);
+
+    TDataComboBox* h = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (auto* cb = dynamic_cast<TDataComboBox*>(w); cb && cb->count() == 3 && cb->itemText(1) == QStringLiteral("zentriert"))
+            if (!h)
+                h = cb;
+    ASSERT_TRUE(h);
+    h->SetItemIndex(raCenter);
+    h->OnClick(h);
+    EXPECT_EQ(qu->HAlign(), raCenter);
+    EXPECT_FALSE(Named<TFloatInput>(page, QStringLiteral("Horz. Ausrichtung: Abstand vom Rand"))->isEnabled());
+    EXPECT_TRUE(Named<TFloatInput>(page, QStringLiteral("Vert. Ausrichtung: Abstand vom Rand"))->isEnabled());
+    Enter(Named<TFloatInput>(page, QStringLiteral("Größe:")), 2.5);
+    EXPECT_FLOAT_EQ(qu->Groesse(), 25);
+}
+
+TEST_F(FuellungDlgTest, ShapeSizesFollowEachOtherWhileTheSquareButtonIsDown)
+{
+    TPatternShapes shapes;
+    shapes.SetSquare(true);
+    shapes.SetWidth(70);
+    shapes.SetHeight(70);
+    Fill.SetPattern(&shapes);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptShapes);
+    auto* sh = static_cast<TPatternShapes*>(Dlg->WorkingPattern(ptShapes));
+    TFloatInput* breite = Named<TFloatInput>(page, QStringLiteral("Breite:"));
+    TFloatInput* hoehe = Named<TFloatInput>(page, QStringLiteral("Höhe:"));
+    auto* quadrat = Named<TImgSpeedBtn>(page, QStringLiteral("Gleiche Breite und Höhe"));
+    ASSERT_TRUE(breite && hoehe && quadrat);
+    EXPECT_TRUE(quadrat->Down());
+    Enter(breite, 15);
+    EXPECT_DOUBLE_EQ(hoehe->Value(), 15);
+    EXPECT_FLOAT_EQ(sh->Width(), 150);
+    EXPECT_FLOAT_EQ(sh->Height(), 150);
+    MouseClick(quadrat);
+    EXPECT_FALSE(sh->Square());
+    Enter(hoehe, 4);
+    EXPECT_FLOAT_EQ(sh->Width(), 150) << "independent again";
+    EXPECT_FLOAT_EQ(sh->Height(), 40);
+    // Pressing it again brings the height to the width.
+    MouseClick(quadrat);
+    EXPECT_TRUE(sh->Square());
+    EXPECT_FLOAT_EQ(sh->Height(), 150);
+
+    auto* grid = Named<TBitmapGrid>(page, QStringLiteral("Form"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Value(), sh->ShapeForm()) << "the loaded shape is selected";
+    grid->setFocus();
+    grid->SetItemIndex(0);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &left);
+    EXPECT_EQ(grid->ItemIndex(), grid->Count() - 1);
+    EXPECT_EQ(sh->ShapeForm(), grid->Value());
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptShapes);
+    EXPECT_EQ(static_cast<TPatternShapes*>(Fill.Pattern())->ShapeForm(), grid->Value());
+}
+
+TEST_F(FuellungDlgTest, TartanBandsAreAddedOnlyWithAColourAndDeletedAfterAsking)
+{
+    TPatternTartan tartan;
+    while (tartan.Count() < 3)
+        tartan.AddBand(new TPatternTartanBand(tartan.GetBand(0), 0xFF000000u + ARGB(tartan.Count())));
+    const std::array<ARGB, 3> colours = {tartan.GetBand(0)->Color(), tartan.GetBand(1)->Color(), tartan.GetBand(2)->Color()};
+    Fill.SetPattern(&tartan);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptTartan);
+    auto* ta = static_cast<TPatternTartan*>(Dlg->WorkingPattern(ptTartan));
+    auto* bands = Named<TMyPageControl>(page, QStringLiteral("Bänder"));
+    ASSERT_TRUE(bands);
+    ASSERT_EQ(bands->count(), 4);
+    const auto frames = [page] {
+        std::vector<TFraFuellungTartanBand*> f;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TFraFuellungTartanBand*>(w))
+                f.push_back(b);
+        std::sort(f.begin(), f.end(), [](auto* a, auto* b) { return a->Index() < b->Index(); });
+        return f;
+    };
+    bands->resize(600, 300);
+    const auto clickTab = [bands](int index) {
+        QTabBar* bar = bands->tabBar();
+        const QPointF c = QRectF(bar->tabRect(index)).center();
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, c, bar->mapToGlobal(c), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &e);
+        }
+    };
+    bands->setCurrentIndex(1);
+    bands->setCurrentIndex(3);
+    EXPECT_EQ(bands->currentIndex(), 1) << "reaching the last tab without a click adds nothing";
+    {
+        const auto saved = FillAskColor();
+        FillAskColor() = [](TColor&, uint8_t&) { return false; };
+        clickTab(3);
+        FillAskColor() = saved;
+    }
+    EXPECT_EQ(ta->Count(), 3) << "a cancelled colour adds nothing";
+    EXPECT_EQ(bands->currentIndex(), 1) << "back to the band shown before";
+    {
+        const TAnswerColor answer(0x0000FF);
+        clickTab(3);
+    }
+    ASSERT_EQ(ta->Count(), 4);
+    EXPECT_EQ(ta->GetBand(3)->Color(), 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(ta->GetBand(3)->Size(), ta->GetBand(2)->Size()) << "a copy of the last band";
+    EXPECT_EQ(bands->currentIndex(), 3);
+    EXPECT_EQ(bands->tabText(4), QStringLiteral("Band hinzufügen"));
+
+    // The delete button asks; No keeps the band, Yes deletes it once the click is over.
+    QString asked;
+    int32_t answer = mrNo;
+    const auto answerDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = d->windowTitle();
+                d->done(answer);
+            }
+        });
+    };
+    answerDialog();
+    MouseClick(frames()[1]->BtnDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringLiteral("Löschen?"));
+    EXPECT_EQ(ta->Count(), 4);
+    answer = mrYes;
+    answerDialog();
+    MouseClick(frames()[1]->BtnDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ta->Count(), 3);
+    const std::vector<TFraFuellungTartanBand*> left = frames();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0]->Band()->Color(), colours[0]);
+    EXPECT_EQ(left[1]->Band()->Color(), colours[2]) << "bound anew to the band after the deleted one";
+    EXPECT_EQ(left[2]->Band()->Color(), 0xFFFF0000u);
+    EXPECT_FALSE(left[2]->BtnMoveRight->isEnabled());
+    EXPECT_EQ(bands->tabText(2), QStringLiteral("Band 3"));
+    MouseClick(left[2]->BtnMoveLeft);
+    EXPECT_EQ(ta->GetBand(1)->Color(), 0xFFFF0000u);
+    EXPECT_EQ(left[1]->Band()->Color(), 0xFFFF0000u);
+}
+
+TEST_F(FuellungDlgTest, BitmapPageLoadsAPictureAndResetsTileAndColours)
+{
+    TPatternTexture texture;
+    texture.SetTextBri(150);
+    texture.SetTileSize(2);
+    texture.SetAngle(30);
+    texture.SetOffsetX(50);
+    texture.SetTileFlipY(true);
+    Fill.SetPattern(&texture);
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptTexturen);
+    auto* tx = static_cast<TPatternTexture*>(Dlg->WorkingPattern(ptTexturen));
+    // A brightness above 100 stays in the model; the sliders' colour takes 100.
+    EXPECT_EQ(tx->TextBri(), 150);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Helligkeit:"))->Value(), 150);
+    auto* hueSlider = Named<TColorSlider>(page, QStringLiteral("Farbton: Regler"));
+    ASSERT_TRUE(hueSlider);
+    EXPECT_EQ(hueSlider->Value(), 100);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 200);
+
+    QTemporaryDir dir;
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("kachel.png"));
+    ASSERT_TRUE(image.save(file));
+    const auto load = [page] {
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<TImgButton*>(w); b && b->text() == QStringLiteral("Bitmap laden ..."))
+                b->click();
+    };
+    const auto saved = FillAskPictureFile();
+    QString title;
+    FillAskPictureFile() = [&](const QString&, const QString& t) {
+        title = t;
+        return QString();
+    };
+    const QString before = tx->TextureFile();
+    load();
+    EXPECT_EQ(title, QStringLiteral("Neues Bitmap auswählen:"));
+    EXPECT_EQ(tx->TextureFile(), before) << "cancel changes nothing";
+    FillAskPictureFile() = [&](const QString&, const QString&) { return file; };
+    load();
+    FillAskPictureFile() = saved;
+    EXPECT_EQ(tx->TextureFile(), file);
+    EXPECT_EQ(Named<QLabel>(page, QStringLiteral("Breite des Bitmaps"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(Named<QLabel>(page, QStringLiteral("Höhe des Bitmaps"))->text(), QStringLiteral("20"));
+
+    Named<TImgButton>(page, QStringLiteral("Füllmuster zurücksetzen"))->click();
+    EXPECT_FLOAT_EQ(tx->TileSize(), 1);
+    EXPECT_FLOAT_EQ(tx->Angle(), 0);
+    EXPECT_FLOAT_EQ(tx->OffsetX(), 0);
+    EXPECT_FALSE(tx->TileFlipY());
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 100);
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Horz. Offset:"))->Value(), 0);
+    EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("vertikal"))->isChecked());
+    Named<TImgButton>(page, QStringLiteral("Einfärbung zurücksetzen"))->click();
+    EXPECT_EQ(tx->TextHue(), 180);
+    EXPECT_EQ(tx->TextSat(), 50);
+    EXPECT_EQ(tx->TextBri(), 100);
+    EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Farbton:"))->Value(), 180);
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), ptTexturen);
+    EXPECT_EQ(static_cast<TPatternTexture*>(Fill.Pattern())->TextureFile(), file);
 }
 
 TEST_F(FuellungDlgTest, StructuresFromAnotherFolderAreCopiedNumberedAndSelected)

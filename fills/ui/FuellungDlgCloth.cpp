@@ -70,7 +70,11 @@ void TDlgFuellung::BuildStripePages()
     l->addWidget(add, 3, 0, Qt::AlignTop);
     l->setColumnStretch(1, 1);
     auto rebuild = std::make_shared<std::function<void()>>();
-    *rebuild = [this, sp, list, lg, rebuild] {
+    // The rows' buttons keep the rebuilding alive; it holds itself only weakly, so it goes with the dialog.
+    *rebuild = [this, sp, list, lg, weakRebuild = std::weak_ptr<std::function<void()>>(rebuild)] {
+        const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
+        if (!rebuild)
+            return;
         while (QLayoutItem* item = lg->takeAt(0)) {
             delete item->widget();
             delete item;

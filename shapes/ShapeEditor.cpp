@@ -732,6 +732,8 @@ void TGPExtPolygons::EditDelete()
     if (FSelMode != esmSelOne || !FCurrent || FPolygons.size() < 2)
         return;
     const auto it = std::find_if(FPolygons.begin(), FPolygons.end(), [&](const auto& p) { return p.get() == FCurrent; });
+    if (it == FPolygons.end())
+        return;
     SelectPolygon(nullptr);
     FPolygons.erase(it);
     MarkUserForm();

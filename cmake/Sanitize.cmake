@@ -1,6 +1,10 @@
 # The sanitizer build (make test-sanitize, make fuzz): clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer on the library, the tests and the fuzz targets. The library also carries
 # libFuzzer's coverage hooks, so one build tree serves both the test run and the fuzzers.
+# The widget code (tagora_widgets: dialogs, frames, controls) is built plain and unoptimised: it is half
+# of the library's compile time, mostly calls into Qt (not instrumented either), and the sanitizer
+# runtime still sees its allocations, so double frees and leaks there are caught all the same; what
+# reads untrusted bytes and computes lies outside it.
 # The metafile converter stays uninstrumented: it runs under a 1 GB address-space limit, which the
 # sanitizer's shadow memory cannot live with, and only the third-party libraries run inside it.
 set(TAGORA_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -9,7 +13,7 @@ set(TAGORA_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 get_property(tagora_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(t ${tagora_targets})
   get_target_property(kind ${t} TYPE)
-  if(t STREQUAL "tagora-metafile" OR NOT kind MATCHES "EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY")
+  if(t MATCHES "^(tagora-metafile|tagora_widgets)$" OR NOT kind MATCHES "EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY")
     continue()
   endif()
   target_compile_options(${t} PRIVATE ${TAGORA_SANITIZE_FLAGS})
@@ -45,13 +49,17 @@ endforeach()
 # (given as <name>), made with the tree's flags plus these, used by the targets. A change of a header
 # it includes makes it anew.
 function(tagora_san_pch name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;FLAGS;TARGETS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PLAIN" "" "HEADERS;FLAGS;TARGETS")
   set(pch ${CMAKE_BINARY_DIR}/pch/${name}.pch)
   list(POP_FRONT arg_HEADERS main)
   string(REGEX REPLACE "^<(.*)>$" "\\1" main "${main}")
   find_file(main_path ${main} PATHS ${san_include_dirs} ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} NO_DEFAULT_PATH
             NO_CACHE REQUIRED)
-  list(JOIN san_base_flags " " flags)
+  set(base ${san_base_flags})
+  if(arg_PLAIN)
+    list(REMOVE_ITEM base ${TAGORA_SANITIZE_FLAGS})
+  endif()
+  list(JOIN base " " flags)
   list(JOIN arg_FLAGS " " extra)
   list(JOIN arg_HEADERS " " includes)
   add_custom_command(OUTPUT ${pch}
@@ -79,6 +87,8 @@ foreach(t ${tagora_targets})
 endforeach()
 list(REMOVE_DUPLICATES san_test_targets)
 tagora_san_pch(library HEADERS ${TAGORA_PCH} FLAGS ${TAGORA_FUZZ_COVERAGE} TARGETS tagora_core)
+target_compile_options(tagora_widgets PRIVATE -O0)
+tagora_san_pch(widgets PLAIN HEADERS ${TAGORA_PCH} FLAGS -O0 TARGETS tagora_widgets)
 tagora_san_pch(tests HEADERS ${TAGORA_TEST_PCH} FLAGS ${TAGORA_TEST_OPTIMIZE} -DGTEST_HAS_PTHREAD=1
                TARGETS ${san_test_targets})
 

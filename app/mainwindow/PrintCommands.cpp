@@ -143,6 +143,20 @@ void TPrintCommands::PrepareRun(TDruckLauf& Lauf, TFrmMain* Form)
         msg.SetBtnDefault(2);
         return msg.Execute() == mrYes;
     };
+    Lauf.OnUnvollstaendigeSaetze = [Form](const QStringList& Felder) {
+        TExtDialog msg(Form);
+        msg.Title = QStringLiteral("Gefahrenhinweise unvollständig");
+        msg.DialogType = mtWarning;
+        msg.Info = QStringList{QStringLiteral("In diesen GHS-CLP-Feldern finden nicht alle H- und P-Sätze Platz; was keinen "
+                                              "Platz findet, fehlt im Druck:"),
+                               QString()} +
+                   Felder +
+                   QStringList{QString(), QStringLiteral("Vergrößern Sie das Feld oder verkleinern Sie die Schrift der Sätze."),
+                               QString(), QStringLiteral("Trotzdem drucken?")};
+        msg.SetBtnSystem({mbYes, mbNo});
+        msg.SetBtnDefault(2);
+        return msg.Execute() == mrYes;
+    };
 }
 
 void TPrintCommands::PrinterSetup()

@@ -5,6 +5,7 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/barcode/BarcodeFeld.h"
+#include "fields/hazard/FeldCLP_GHS.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
@@ -276,6 +277,16 @@ QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last)
     return labels;
 }
 
+QStringList UnvollstaendigeGefahrenetiketten()
+{
+    QStringList names;
+    if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
+        for (int32_t i = 0; i < felder->Count(); ++i)
+            if (const auto* clp = dynamic_cast<const TFeldCLP_GHS*>(felder->GetItems(i)); clp && !clp->SaetzeVollstaendig())
+                names << clp->FeldName();
+    return names;
+}
+
 bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t Anzahl, TDruckLauf& Lauf,
               const std::function<void()>& SaveLayout)
 {
@@ -292,6 +303,11 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
     if (Lauf.OnFehlerhafteCodes) {
         const QStringList fehlerhaft = FehlerhafteCodes(Kind == daSeriendruck, PrintFirstRecord, PrintLastRecord);
         if (!fehlerhaft.isEmpty() && !Lauf.OnFehlerhafteCodes(fehlerhaft))
+            return false;
+    }
+    if (Lauf.OnUnvollstaendigeSaetze) {
+        const QStringList felder = UnvollstaendigeGefahrenetiketten();
+        if (!felder.isEmpty() && !Lauf.OnUnvollstaendigeSaetze(felder))
             return false;
     }
 

@@ -98,8 +98,12 @@ public:
 
     void AssignValues(const TFeldCLP_GHS* Source);
 
-    // Painting (FeldCLP_GHSPaint.cpp).
-    void PaintCLP_GHS(TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    // Painting (FeldCLP_GHSPaint.cpp). False when a hazard or precautionary statement line had no room
+    // left in its area and was left out.
+    bool PaintCLP_GHS(TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    // Whether every statement line finds room at the field's size and fonts, laid out as for printing:
+    // a label that leaves out a hazard statement must not go to the printer unnoticed.
+    bool SaetzeVollstaendig() const;
 
     // ---- virtual operations
     QString CalcFeldName() const override;

@@ -14,6 +14,8 @@
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/StringFormat.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 
@@ -277,6 +279,8 @@ public:
     }
 
     void Paint(const TGPRectF& OutRect);
+    // False once a statement line had no room left and was not drawn.
+    bool Complete = true;
 
 private:
     int32_t N() const { return int32_t(Symbs.size()); }
@@ -389,8 +393,10 @@ float TCLPPainter::SatzBlock(const QString& Text, const TFontInfo* Font, const T
 {
     const float a = F.Abstand();
     const TGPRectF r = a != 0 ? Inflated(Rect, -a) : Rect;
-    if (r.Width <= 0 || r.Height <= 0 || !Finite(r.Width) || !Finite(r.Height))
+    if (r.Width <= 0 || r.Height <= 0 || !Finite(r.Width) || !Finite(r.Height)) {
+        Complete = Text.trimmed().isEmpty();
         return 0;
+    }
     const std::unique_ptr<TGPFont> font = Font->CreateFont(G);
     TGPStringFormat format(*SharedTypographicFormat());
     (void)format.SetFormatFlags(format.GetFormatFlags() | StringFormatFlagsNoWrap);
@@ -400,8 +406,10 @@ float TCLPPainter::SatzBlock(const QString& Text, const TFontInfo* Font, const T
     const TGPSolidBrush brush(Font->Color());
     float y = r.Y;
     for (const QString& line : lines) {
-        if (y + pitch > r.Y + r.Height + 0.01f)
+        if (y + pitch > r.Y + r.Height + 0.01f) {
+            Complete = false;
             break;
+        }
         if (!line.isEmpty())
             (void)G->DrawString(line, -1, font.get(), TGPRectF(r.X, y, r.Width + pitch, pitch), &format, &brush);
         y += pitch;
@@ -573,9 +581,24 @@ void TCLPPainter::Paint(const TGPRectF& OutRect)
 
 } // namespace
 
-void TFeldCLP_GHS::PaintCLP_GHS(TMyGraphics* Graphics, const TGPRectF& OutRect) const
+bool TFeldCLP_GHS::PaintCLP_GHS(TMyGraphics* Graphics, const TGPRectF& OutRect) const
 {
-    TCLPPainter(*this, Graphics).Paint(OutRect);
+    TCLPPainter painter(*this, Graphics);
+    painter.Paint(OutRect);
+    return painter.Complete;
+}
+
+bool TFeldCLP_GHS::SaetzeVollstaendig() const
+{
+    // Laid out as on the printer's canvas, a world unit a tenth of a millimetre, on a scratch picture of
+    // that resolution (254 dpi) of which only one pixel is ever drawn.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(10000);
+    scratch.setDotsPerMeterY(10000);
+    TMyGraphics g(&scratch, false, false);
+    (void)g.SetPageScale(0.1f);
+    g.SetFaktor(0.1f);
+    return PaintCLP_GHS(&g, TGPRectF(-Width() / 2, -Height() / 2, Width(), Height()));
 }
 
 void TFeldCLP_GHS::Paint(TMyGraphics* Graphics)

@@ -171,3 +171,25 @@ TEST(CLPPrint, ASheetOfTwentyFourLabelsEmbedsEachPictureOnce)
     EXPECT_EQ(objects.size(), 2);
     EXPECT_LT(QFileInfo(file).size(), 2 * 1024 * 1024);
 }
+
+// What the check before printing says agrees with what the printer gets: the labels above have room for
+// every statement, while the same label with a long list of precautionary statements loses its last
+// ones and says so.
+TEST(CLPPrint, ALabelThatLeavesOutStatementsSaysSo)
+{
+    TTestLayout layout;
+    for (TCLP_GHSTyp typ : {cgtAufteilungA, cgtAufteilungB, cgtAufteilungC, cgtAufteilungD})
+        EXPECT_TRUE(Etikett(layout.Bereich(), typ, 100, 100)->SaetzeVollstaendig()) << typ;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("voll.pdf"));
+    std::vector<std::unique_ptr<TFeldCLP_GHS>> felder;
+    felder.push_back(Etikett(layout.Bereich(), cgtAufteilungB, 100, 100));
+    felder[0]->Werte.PSaetze = QStringLiteral("[P210] [P233] [P240] [P241] [P242] [P243] [P280] [P303+P361+P353] "
+                                              "[P370+P378|Sand] [P403+P235] [P501|Sammelstelle] [P264]");
+    EXPECT_FALSE(felder[0]->SaetzeVollstaendig());
+    Print(file, felder);
+    const QString text = TextIn(Words(file), 10, 10, 70, 37);
+    EXPECT_FALSE(text.contains(QStringLiteral("Nach Gebrauch"))) << text.toStdString();
+}

@@ -15,6 +15,8 @@
 #include "variables/Seriendruck.h"
 #include "variables/Variablen.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -283,7 +285,9 @@ QStringList UnvollstaendigeGefahrenetiketten()
     if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
         for (int32_t i = 0; i < felder->Count(); ++i)
             if (const auto* clp = dynamic_cast<const TFeldCLP_GHS*>(felder->GetItems(i)); clp && !clp->SaetzeVollstaendig())
-                names << clp->FeldName();
+                names << QStringLiteral("%1 (Position: %2 / %3 mm)")
+                             .arg(clp->FeldName(), QLocale(QLocale::German).toString(clp->PosX() / 10.0, 'f', 2),
+                                  QLocale(QLocale::German).toString(clp->PosY() / 10.0, 'f', 2));
     return names;
 }
 

@@ -4,7 +4,7 @@ and the exclamation mark are clicked in the pictogram view, "Gefahr" chosen, pro
 company typed, and the statements inserted through the phrase picker: H225, P413 with 500 kg and 35 °C typed
 into its edits, P220 with its parameter left empty. Taken over, the panel shows the label's eight groups; the
 layout printed through "PDF-Datei" shows the expanded statements inside the label, and one undo removes the
-field again. A second label in the simple layout shows "Texte" and "H- und P-Sätze" disabled in the panel."""
+field again. Made too small for its statements, the label warns before it is printed. A second label in the simple layout shows "Texte" and "H- und P-Sätze" disabled in the panel."""
 import os
 import re
 import shutil
@@ -271,6 +271,32 @@ def reopened_identical(s):
                          (len(first), len(second), at))
 
 
+def cramped_warns(s):
+    """The label made 12 mm high leaves out statement lines: printing warns first, and "Nein" prints nothing."""
+    desktop.click_at(*page_point(s, 30, 15), double=True)
+    d = window(s.program, DIALOG)
+    page(d, "Lage + Größe des Feldes")
+    height = desktop.labelled(d, ["text", "spin button", "entry"], re.compile(r"^Höhe"))
+    click(height)
+    key("ctrl+a")
+    type_text("12")
+    key("Tab")
+    wait_until(lambda: desktop.text_of(height).startswith("12"), "the height 12 mm in the dialog", 5)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, DIALOG)
+    before = os.path.getmtime(PDF)
+    desktop.menu(s.program, "Datei", "Drucken")
+    d = window(s.program, "Drucken ...")
+    click(find(d, BUTTON, "Druck starten"))
+    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))  # the start label
+    warning = window(s.program, "Gefahrenhinweise unvollständig")
+    click(find(warning, BUTTON, re.compile("Nein")))
+    gone(s.program, "Gefahrenhinweise unvollständig")
+    desktop.pause(1)
+    if os.path.getmtime(PDF) != before:
+        raise StepFailed("the cramped label was printed although \"Nein\" was answered")
+
+
 def undone(s):
     click(main_window(s))
     key("ctrl+z")
@@ -298,6 +324,7 @@ def body(s):
     s.step("the label printed through \"PDF-Datei\" reads its statements", printed)
     s.step("saved", save_as)
     s.step("reopened and saved again, the layout file is byte-identical", reopened_identical)
+    s.step("made too small for its statements, the label warns before printing", cramped_warns)
     s.step("a simple layout disables \"Texte\" and \"H- und P-Sätze\" in the panel", simple_layout)
     s.step("one undo removes the field", undone)
 

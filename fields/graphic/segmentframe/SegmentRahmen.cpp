@@ -759,6 +759,8 @@ float Sum(const std::array<float, 5>& Cells)
 void TSegmentRahmen::CalcColWidths()
 {
     CalcCells(FColWidths, FSegmentCols, FOutRect.Width, FCornerWidth, FHMiddelWidth, FTopSegments[1].get());
+    // The bottom middle cell is as wide as the top one: its segment repeats as often.
+    FBottomSegments[1]->SetRepeats(FTopSegments[1]->Repeats());
     const float w = Sum(FColWidths);
     FFrameRect.X = FOutRect.X + (FOutRect.Width - w) / 2;
     FFrameRect.Width = w;
@@ -767,6 +769,7 @@ void TSegmentRahmen::CalcColWidths()
 void TSegmentRahmen::CalcRowHeights()
 {
     CalcCells(FRowHeights, FSegmentRows, FOutRect.Height, FCornerHeight, FVMiddelHeight, FLeftSegments[1].get());
+    FRightSegments[1]->SetRepeats(FLeftSegments[1]->Repeats());
     const float h = Sum(FRowHeights);
     FFrameRect.Y = FOutRect.Y + (FOutRect.Height - h) / 2;
     FFrameRect.Height = h;

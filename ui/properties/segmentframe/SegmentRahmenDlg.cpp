@@ -7,6 +7,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/controls/AccessibleNames.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/KeptWindow.h"
@@ -146,8 +147,8 @@ TDlgSegmentRahmen::TDlgSegmentRahmen(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DlgSegmentRahmen"));
     setWindowTitle(QStringLiteral("Segment-Rahmen bearbeiten ..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
@@ -272,8 +273,8 @@ void TDlgSegmentRahmen::BuildLeft(QWidget* Panel)
         list->SetItemHeight(18);
         list->setMinimumWidth(150);
     }
-    label1->setBuddy(CBHorzAufteilung);
-    label2->setBuddy(CBVertAufteilung);
+    SetCaptionBuddy(label1, CBHorzAufteilung);
+    SetCaptionBuddy(label2, CBVertAufteilung);
     grid->addWidget(label1, 4, 0);
     grid->addWidget(CBHorzAufteilung, 4, 1);
     grid->addWidget(label2, 4, 2);
@@ -567,6 +568,7 @@ void TDlgSegmentRahmen::UpdateTransPanel()
 
 void TDlgSegmentRahmen::RefreshViews()
 {
+    PBBitmap->setAccessibleDescription(HasPicture() ? QString() : QStringLiteral("Kein Bitmap ausgewählt."));
     PBBitmap->update();
     PBRahmen->update();
 }
@@ -574,6 +576,15 @@ void TDlgSegmentRahmen::RefreshViews()
 void TDlgSegmentRahmen::resizeEvent(QResizeEvent* Event)
 {
     QDialog::resizeEvent(Event);
+    if (FSegmentRahmen)
+        LayoutView();
+}
+
+void TDlgSegmentRahmen::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // The view's size is known once the window is laid out.
+    layout()->activate();
     if (FSegmentRahmen)
         LayoutView();
 }

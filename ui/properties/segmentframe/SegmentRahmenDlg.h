@@ -82,6 +82,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     bool HasPicture() const { return FSegmentRahmen && FSegmentRahmen->ImageInfos(); }

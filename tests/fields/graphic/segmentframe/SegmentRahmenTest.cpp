@@ -166,6 +166,9 @@ TEST(SegmentRahmen, RepeatModeShrinksTheMiddleToWholeTilesAndCentresTheFrame)
     EXPECT_FLOAT_EQ(r.ColWidths()[2], 800.0f);
     // Left: 600 − 67.5 = 532.5 of room, tiles of Round(0.7 × 600 × 0.375) = 158 (half to even): three.
     EXPECT_EQ(r.LeftSegments()[1]->Repeats(), 3);
+    // The opposite sides have cells of the same length and fill them alike, not with a single tile.
+    EXPECT_EQ(r.BottomSegments()[1]->Repeats(), 4);
+    EXPECT_EQ(r.RightSegments()[1]->Repeats(), 3);
     EXPECT_FLOAT_EQ(r.RowHeights()[2], 474.0f);
     EXPECT_FLOAT_EQ(r.FrameRect().X, 10.0f);
     EXPECT_FLOAT_EQ(r.FrameRect().Width, 980.0f);

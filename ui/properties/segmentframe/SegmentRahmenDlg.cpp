@@ -123,6 +123,21 @@ TFloatInput* SizeInput(QWidget* Parent)
     return input;
 }
 
+// A panel with a captioned size input, enabled with the panel.
+TKalPanel* SizePanel(QWidget* Parent, const QString& Name, const QString& Caption, TFloatInput*& Input,
+                     const QString& InputName)
+{
+    auto* panel = new TKalPanel(Parent);
+    panel->setObjectName(Name);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    Input = SizeInput(panel);
+    Input->setObjectName(InputName);
+    row->addWidget(new QLabel(Caption, panel));
+    row->addWidget(Input);
+    return panel;
+}
+
 TIntInput* CountInput(QWidget* Parent)
 {
     auto* input = new TIntInput(Parent);
@@ -327,24 +342,10 @@ void TDlgSegmentRahmen::BuildRight(QWidget* Panel)
                                GBFesteGroessen);
     label11->setWordWrap(true);
     auto* label9 = new QLabel(QStringLiteral("Mittlere Segmente:"), GBFesteGroessen);
-    PnVMiddelSize = new TKalPanel(GBFesteGroessen);
-    PnVMiddelSize->setObjectName(QStringLiteral("PnVMiddelSize"));
-    auto* v = new QHBoxLayout(PnVMiddelSize);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* label10 = new QLabel(QStringLiteral("oben/unten:"), PnVMiddelSize);
-    FIVMiddelSize = SizeInput(PnVMiddelSize);
-    FIVMiddelSize->setObjectName(QStringLiteral("FIVMiddelSize"));
-    v->addWidget(label10);
-    v->addWidget(FIVMiddelSize);
-    PnHMiddelSize = new TKalPanel(GBFesteGroessen);
-    PnHMiddelSize->setObjectName(QStringLiteral("PnHMiddelSize"));
-    auto* h = new QHBoxLayout(PnHMiddelSize);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label8 = new QLabel(QStringLiteral("links/rechts:"), PnHMiddelSize);
-    FIHMiddelSize = SizeInput(PnHMiddelSize);
-    FIHMiddelSize->setObjectName(QStringLiteral("FIHMiddelSize"));
-    h->addWidget(label8);
-    h->addWidget(FIHMiddelSize);
+    PnVMiddelSize = SizePanel(GBFesteGroessen, QStringLiteral("PnVMiddelSize"), QStringLiteral("oben/unten:"),
+                              FIVMiddelSize, QStringLiteral("FIVMiddelSize"));
+    PnHMiddelSize = SizePanel(GBFesteGroessen, QStringLiteral("PnHMiddelSize"), QStringLiteral("links/rechts:"),
+                              FIHMiddelSize, QStringLiteral("FIHMiddelSize"));
     sizes->addWidget(label7, 0, 0);
     sizes->addWidget(FICornerSize, 0, 1);
     sizes->addWidget(label11, 0, 2, 2, 1);

@@ -363,6 +363,7 @@ void TDlgSegmentRahmen::BuildRight(QWidget* Panel)
     PBRahmen->setObjectName(QStringLiteral("PBRahmen"));
     PBRahmen->setAccessibleName(QStringLiteral("Rahmenvorschau"));
     PBRahmen->setMouseTracking(true);
+    PBRahmen->installEventFilter(this);
     r->addWidget(PBRahmen);
     box->addWidget(rahmen, 1);
 }
@@ -982,6 +983,16 @@ void TDlgSegmentRahmen::PaintRahmen(QPainter& Canvas, const QRect& Client)
         Canvas.setBrush(Qt::NoBrush);
         Canvas.drawRect(QRect(QPoint(FAktRect.Left, FAktRect.Top), QPoint(FAktRect.Right - 1, FAktRect.Bottom - 1)));
     }
+}
+
+bool TDlgSegmentRahmen::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Off the preview no cell stays highlighted.
+    if (Watched == PBRahmen && Event->type() == QEvent::Leave) {
+        PBRahmen->setCursor(Qt::ArrowCursor);
+        ClearHighlight();
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TDlgSegmentRahmen::ClearHighlight()

@@ -14,7 +14,9 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/graphic/segmentframe/SegmentRahmen.h"
 #include "pictures/ImageInfos.h"
+#include "pictures/PictureBytes.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/BildQuelleDlg.h"
 #include "fills/Fuellungen.h"
@@ -22,6 +24,7 @@
 #include "fills/ui/FuellungDlg.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -36,6 +39,9 @@
 #include "ui/properties/dialogs/KlonenDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
+#include "ui/properties/segmentframe/Frame_SR_Ecke.h"
+#include "ui/properties/segmentframe/Frame_SR_Seite.h"
+#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -408,6 +414,39 @@ void RegisterProgramDialogs()
         dlg->Begin(fill.get(), nullptr);
         built.Window = std::move(dlg);
         built.Context = std::move(fill);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgSegmentRahmen"), [] {
+        // A frame with a picture, so that rulers and cells are laid out, and its two segment editors.
+        auto rahmen = std::make_shared<TSegmentRahmen>();
+        TGPBitmap bitmap(120, 90);
+        TImageInfos picture;
+        picture.SetMemImage(PngBytes(&bitmap));
+        rahmen->SetImageInfos(&picture);
+        TBuiltDialog built;
+        auto dlg = std::make_unique<TDlgSegmentRahmen>();
+        dlg->Begin(rahmen.get());
+        built.Window = std::move(dlg);
+        built.Context = std::move(rahmen);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("FraSR_Ecke"), [] {
+        auto rahmen = std::make_shared<TSegmentRahmen>();
+        auto frame = std::make_unique<TFraSR_Ecke>();
+        frame->SetInfos(rahmen.get(), rahmen->CornerTR());
+        TBuiltDialog built;
+        built.Window = std::move(frame);
+        built.Context = std::move(rahmen);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("FraSR_Seite"), [] {
+        auto rahmen = std::make_shared<TSegmentRahmen>();
+        rahmen->SetSegmentCols(5);
+        auto frame = std::make_unique<TFraSR_Seite>();
+        frame->SetInfos(rahmen.get(), rahmen->TopSegments()[0].get(), rahmen->BottomSegments()[0].get());
+        TBuiltDialog built;
+        built.Window = std::move(frame);
+        built.Context = std::move(rahmen);
         return built;
     });
     RegisterDialog(QStringLiteral("DlgBilderGalerie"), Plain<TDlgBilderGalerie>());

@@ -20,6 +20,7 @@
 #include "platform/rtl/Lists.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Status.h"
@@ -27,6 +28,7 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
@@ -248,6 +250,24 @@ void TMainCommands::WireStatusWidgets()
     zoom->addWidget(FZoomBar);
     zoom->addWidget(FTxtZoom);
     zoom->addAction(FActions->Item(QStringLiteral("AcAnzeigeZoomOpt")));
+
+    // The segment frame tool: a button without caption after the position commands. Its frame starts
+    // with the defaults each time and belongs to no layout.
+    if (QToolBar* position = FActions->ToolBar(QStringLiteral("GBPosition"))) {
+        auto* segmente = new TImgSpeedBtn(position);
+        segmente->setObjectName(QStringLiteral("BtnTest"));
+        segmente->SetDefaultImages(true);
+        segmente->SetEnabledIndex(19);
+        segmente->SetFlat(true);
+        segmente->setFixedSize(26, 26);
+        segmente->setToolTip(QStringLiteral("Segment-Rahmen bearbeiten ..."));
+        segmente->setAccessibleName(QStringLiteral("Segment-Rahmen bearbeiten"));
+        segmente->OnClick = [this](TObject*) {
+            TSegmentRahmen rahmen;
+            TDlgSegmentRahmen::Execute(&rahmen, FForm);
+        };
+        position->addWidget(segmente);
+    }
     FZoomBar->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
         FTxtZoom->setText(QString::number(Pos) + u'%');
         if (Code != scEndScroll)

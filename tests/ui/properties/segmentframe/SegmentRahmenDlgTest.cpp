@@ -1,0 +1,193 @@
+#include "ui/properties/segmentframe/Frame_SR_Ecke.h"
+#include "ui/properties/segmentframe/Frame_SR_Seite.h"
+#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
+
+#include "pictures/ImageInfos.h"
+#include "pictures/PictureBytes.h"
+#include "platform/gdiplus/Image.h"
+#include "ui/controls/DataComboBox.h"
+#include "ui/controls/PaintBox.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/KalPanel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void SetPicture(TSegmentRahmen& Rahmen, int W, int H)
+{
+    TGPBitmap b(W, H);
+    TImageInfos picture;
+    picture.SetMemImage(PngBytes(&b));
+    Rahmen.SetImageInfos(&picture);
+}
+
+void Mouse(QWidget* W, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons)
+{
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(Type, QPointF(At), QPointF(W->mapToGlobal(At)), button, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+// Drags from one point of the widget to another as a person does: hover, press, move, release.
+void Drag(QWidget* W, QPoint From, QPoint To)
+{
+    Mouse(W, QEvent::MouseMove, From, Qt::NoButton);
+    Mouse(W, QEvent::MouseButtonPress, From, Qt::LeftButton);
+    Mouse(W, QEvent::MouseMove, (From + To) / 2, Qt::LeftButton);
+    Mouse(W, QEvent::MouseMove, To, Qt::LeftButton);
+    Mouse(W, QEvent::MouseButtonRelease, To, Qt::NoButton);
+}
+
+void Pick(TDataComboBox* Box, intptr_t Data)
+{
+    Box->SelectByData(Data);
+    emit Box->activated(Box->currentIndex());
+}
+
+} // namespace
+
+TEST(SegmentEditors, VerwerfenRestoresTheSegmentAndItsOppositeButNotTheRepeats)
+{
+    TSegmentRahmen rahmen;
+    SetPicture(rahmen, 100, 100);
+    TSRSegmentSide* top = rahmen.TopSegments()[1].get();
+    TSRSegmentSide* bottom = rahmen.BottomSegments()[1].get();
+    const TGPRectF section = top->ClipRect();
+    TFraSR_Seite frame;
+    int changes = 0;
+    frame.OnChanged = [&](TObject*) { ++changes; };
+    frame.SetInfos(&rahmen, top, bottom);
+    // With three segments the list offers the middle cells of both edges, named after the counts.
+    ASSERT_EQ(frame.CBBmpSource->count(), 3);
+    EXPECT_EQ(frame.CBBmpSource->itemText(1), QStringLiteral("Sektion B1"));
+    EXPECT_EQ(frame.CBBmpSource->itemText(2), QStringLiteral("Sektion B3"));
+    EXPECT_TRUE(frame.RBRepeat->Checked());
+
+    Pick(frame.CBBmpSource, srssFar3);
+    frame.RBRot90->click();
+    frame.CBFlipHorz->click();
+    frame.RBStretch->click();
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(top->Section(), srssFar3);
+    EXPECT_NE(top->ClipRect(), section); // the frame re-sliced
+    EXPECT_EQ(top->RotateFlip(), Rotate90FlipX);
+    EXPECT_TRUE(bottom->Stretch());
+    top->SetRepeats(5);
+
+    frame.Cancel();
+    EXPECT_FALSE(frame.Editing());
+    EXPECT_EQ(top->Section(), srssNear3);
+    EXPECT_EQ(top->ClipRect(), section);
+    EXPECT_EQ(top->Rotation(), 0.0f);
+    EXPECT_FALSE(top->FlipHorz());
+    EXPECT_EQ(top->RotateFlip(), RotateNoneFlipNone);
+    EXPECT_FALSE(top->Stretch());
+    EXPECT_FALSE(bottom->Stretch());
+    EXPECT_EQ(top->Repeats(), 5);
+
+    // "Übernehmen" keeps what was changed.
+    frame.SetInfos(&rahmen, top, bottom);
+    frame.RBRot180->click();
+    frame.Apply();
+    EXPECT_EQ(top->Rotation(), 180.0f);
+}
+
+TEST(SegmentEditors, CornerEditorShowsTheSegmentAsItIs)
+{
+    TSegmentRahmen rahmen;
+    rahmen.SetSegmentCols(5);
+    rahmen.SetSegmentRows(4);
+    rahmen.CornerBR()->SetRotation(45); // none of the editor's turns
+    rahmen.CornerBR()->SetFlipVert(true);
+    TFraSR_Ecke frame;
+    frame.SetInfos(&rahmen, rahmen.CornerBR());
+    EXPECT_TRUE(frame.RBRot0->Checked());
+    EXPECT_TRUE(frame.CBFlipVert->Checked());
+    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Sektion E4"));
+    Pick(frame.CBBmpSource, srcsNone);
+    EXPECT_EQ(rahmen.CornerBR()->CornerSection(), srcsNone);
+    frame.Cancel();
+    EXPECT_EQ(rahmen.CornerBR()->CornerSection(), srcsSectionBR);
+    EXPECT_EQ(rahmen.CornerBR()->Rotation(), 45.0f);
+}
+
+TEST(SegmentRahmenDlg, OpensOnACopyAndNeverChangesTheCallersFrame)
+{
+    TSegmentRahmen rahmen;
+    TDlgSegmentRahmen dlg;
+    dlg.Begin(&rahmen);
+    EXPECT_EQ(dlg.IIHorzSegmente->Value(), 3);
+    EXPECT_EQ(dlg.IIVertSegmente->Value(), 3);
+    EXPECT_DOUBLE_EQ(dlg.FICornerSize->Value(), 15.0);
+    EXPECT_DOUBLE_EQ(dlg.FIVMiddelSize->Value(), 20.0);
+    EXPECT_DOUBLE_EQ(dlg.FIHMiddelSize->Value(), 20.0);
+    EXPECT_EQ(dlg.CBHorzAufteilung->SelectedData(), srqaABC);
+    EXPECT_EQ(dlg.CBVertAufteilung->SelectedData(), srqaABC);
+    EXPECT_FALSE(dlg.PnVMiddelSize->isEnabled());
+    EXPECT_FALSE(dlg.PnHMiddelSize->isEnabled());
+    EXPECT_FALSE(dlg.BtnDelBitmap->isEnabled());
+    ASSERT_NE(dlg.WorkingCopy(), &rahmen);
+    EXPECT_TRUE(dlg.WorkingCopy()->EditMode());
+
+    // Five horizontal segments open the "oben/unten:" size.
+    dlg.IIHorzSegmente->ApplyValue(5);
+    if (dlg.IIHorzSegmente->OnChangeValue)
+        dlg.IIHorzSegmente->OnChangeValue(dlg.IIHorzSegmente);
+    EXPECT_TRUE(dlg.PnVMiddelSize->isEnabled());
+    EXPECT_EQ(dlg.WorkingCopy()->SegmentCols(), 5);
+
+    dlg.WorkingCopy()->SetColA(0.3f);
+    EXPECT_FALSE(dlg.Finish(mrCancel)); // the close box
+    EXPECT_EQ(dlg.WorkingCopy(), nullptr);
+    EXPECT_FLOAT_EQ(rahmen.ColA(), 0.15f);
+    EXPECT_EQ(rahmen.SegmentCols(), 3);
+    EXPECT_FALSE(rahmen.EditMode());
+}
+
+TEST(SegmentRahmenDlg, DraggedGuideLinesWriteTheDivision)
+{
+    TSegmentRahmen rahmen;
+    SetPicture(rahmen, 300, 100);
+    TDlgSegmentRahmen dlg;
+    dlg.Begin(&rahmen);
+    dlg.show();
+    QApplication::processEvents();
+    dlg.PBBitmap->repaint();
+    const TRect bmp = dlg.BmpRect();
+    ASSERT_GT(bmp.Width(), 100);
+    ASSERT_EQ(dlg.VertLines().size(), 2u);
+    EXPECT_EQ(dlg.VertCenter(), 0);
+    const int midY = (bmp.Top + bmp.Bottom) / 2;
+
+    // The left line of A-B-C dragged to 60 % of the width: A is at most 40 %, and the pair mirrors it.
+    const int left = dlg.VertLines()[0];
+    Drag(dlg.PBBitmap, QPoint(left, midY), QPoint(bmp.Left + int(0.6 * bmp.Width()), midY));
+    EXPECT_FLOAT_EQ(dlg.WorkingCopy()->ColA(), 0.4f);
+    EXPECT_NEAR(dlg.WorkingCopy()->ColC(), 0.2f, 1e-6f);
+    dlg.PBBitmap->repaint();
+    EXPECT_NEAR(dlg.VertLines()[1] - bmp.Left, 0.6 * bmp.Width(), 1.5);
+
+    // The first horizontal line dropped at 30 % of the view's height, whatever the picture's width.
+    const int top = dlg.HorzLines()[0];
+    const int x = bmp.Left + bmp.Width() / 2 + 3;
+    Drag(dlg.PBBitmap, QPoint(x, top), QPoint(x, bmp.Top + int(std::lround(0.3 * bmp.Height()))));
+    EXPECT_NEAR(dlg.WorkingCopy()->RowA(), 0.3f, 0.01f);
+
+    // The far line of the second gap of A_B_C_D_E writes that gap from the far edge.
+    Pick(dlg.CBHorzAufteilung, srqaA_B_C_D_E);
+    dlg.PBBitmap->repaint();
+    ASSERT_EQ(dlg.VertLines().size(), 8u);
+    const float colA = dlg.WorkingCopy()->ColA();
+    const int gapLine = dlg.VertLines()[4];
+    Drag(dlg.PBBitmap, QPoint(gapLine, midY), QPoint(gapLine + 4, midY));
+    EXPECT_FLOAT_EQ(dlg.WorkingCopy()->ColA(), colA);
+    const TSegmentRahmen* w = dlg.WorkingCopy();
+    EXPECT_NEAR(2 * (w->ColA() + w->HGap1() + w->ColB() + w->HGap2()) + w->ColC(), 1.0f, 1e-5f);
+    dlg.hide();
+    dlg.Finish(mrCancel);
+}

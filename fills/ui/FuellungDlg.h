@@ -45,6 +45,7 @@ class TPatternStripes;
 class TPatternTartan;
 class TPatternTiles;
 class TPatternVichy;
+struct TVichySequence;
 class TPatternXmasStar;
 class TStruktur;
 class TStrukturGrid;
@@ -126,6 +127,10 @@ public:
                                   bool MultiColor, bool RandomColors, const QString& ExtColorText = {},
                                   std::function<void()> Opened = {}, std::function<void()> Changed = {});
     bool Updating() const { return FUpdating; }
+    // The stripe rows of one direction of the Vichy page in List, named after Noun ("Horizontaler
+    // Streifen 1 …"); the returned function builds them anew from the working pattern.
+    std::shared_ptr<std::function<void()>> VichyStripeRows(QWidget* List, const QString& Noun,
+                                                           std::function<TVichySequence&()> Sequence);
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

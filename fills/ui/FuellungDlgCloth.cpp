@@ -14,7 +14,9 @@
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
+#include "ui/controls/AccessibleNames.h"
 
 #include <QGridLayout>
 
@@ -152,6 +154,116 @@ void TDlgFuellung::BuildStripePages()
     });
 }
 
+std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* List, const QString& Noun,
+                                                                      std::function<TVichySequence&()> Sequence)
+{
+    auto* grid = new QGridLayout(List);
+    auto rebuild = std::make_shared<std::function<void()>>();
+    // The rows' buttons keep the rebuilding alive; it holds itself only weakly, so it goes with the dialog.
+    *rebuild = [this, List, grid, Noun, Sequence, weakRebuild = std::weak_ptr<std::function<void()>>(rebuild)] {
+        const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
+        if (!rebuild)
+            return;
+        while (QLayoutItem* item = grid->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (!FPatternVichy())
+            return;
+        const auto changed = [this] {
+            FPatternVichy()->CreateTexture();
+            RepaintPreview();
+        };
+        // A move or a deletion is carried out once the click is over: its button goes with the rows.
+        const auto later = [this, List, rebuild, changed](std::function<void()> Do) {
+            QMetaObject::invokeMethod(
+                List,
+                [this, Do, rebuild, changed] {
+                    if (!FPatternVichy())
+                        return;
+                    Do();
+                    (*rebuild)();
+                    changed();
+                },
+                Qt::QueuedConnection);
+        };
+        const auto head = [this, List, grid](const QString& Text, int32_t Column) {
+            grid->addWidget(new QLabel(Text, List), 0, Column);
+        };
+        head(QStringLiteral("Streifenfarbe:"), 0);
+        head(QStringLiteral("-breite:"), 1);
+        head(QStringLiteral("Abstand:"), 2);
+        auto& stripes = Sequence().Stripes;
+        const int32_t count = int32_t(stripes.size());
+        for (int32_t i = 0; i < count; ++i) {
+            TPatternWebStripe* stripe = stripes[size_t(i)].get();
+            const int32_t row = i + 1;
+            const QString nth = QStringLiteral("%1 %2").arg(Noun).arg(i + 1);
+            auto* farbe = new TKalColorBox(List);
+            farbe->setAccessibleName(QStringLiteral("Farbe: ") + nth);
+            farbe->OnBtnClick = AskBoxColor;
+            farbe->setFixedSize(ScaleToDpi(80), ScaleToDpi(26));
+            farbe->SetGPColor(stripe->Color());
+            farbe->OnChanged = [stripe, farbe, changed](TObject*) {
+                stripe->SetColor(farbe->GetGPColor());
+                changed();
+            };
+            grid->addWidget(farbe, row, 0);
+            const auto number = [List, changed](const QString& Name, double Min, float Value, std::function<void(float)> Set) {
+                auto* fi = new TFloatInput(List);
+                fi->SetPrecision(1);
+                fi->SetMin(Min);
+                fi->SetMax(100);
+                fi->SetValue(std::round(double(Value)) / 10);
+                SetAccessibleFieldName(fi, Name);
+                fi->OnChangeValue = [fi, Set, changed](TObject*) {
+                    Set(float(std::round(fi->Value() * 10)));
+                    changed();
+                };
+                return fi;
+            };
+            grid->addWidget(number(QStringLiteral("Breite: ") + nth, 1, stripe->Size(),
+                                   [stripe](float v) { stripe->SetSize(v); }),
+                            row, 1);
+            grid->addWidget(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
+                                   [stripe](float v) { stripe->SetGap(v); }),
+                            row, 2);
+            const auto knopf = [List](const QString& Caption, const QString& Name) {
+                auto* b = new TImgSpeedBtn(List);
+                b->SetCaption(Caption);
+                b->setAccessibleName(Name);
+                b->setFixedSize(ScaleToDpi(24), ScaleToDpi(24));
+                return b;
+            };
+            TImgSpeedBtn* up = knopf(QStringLiteral("▲"), nth + QStringLiteral(" nach oben"));
+            up->setEnabled(i > 0);
+            up->OnClick = [later, Sequence, i](TObject*) {
+                later([Sequence, i] { std::swap(Sequence().Stripes[size_t(i)], Sequence().Stripes[size_t(i - 1)]); });
+            };
+            TImgSpeedBtn* down = knopf(QStringLiteral("▼"), nth + QStringLiteral(" nach unten"));
+            down->setEnabled(i < count - 1);
+            down->OnClick = [later, Sequence, i](TObject*) {
+                later([Sequence, i] { std::swap(Sequence().Stripes[size_t(i)], Sequence().Stripes[size_t(i + 1)]); });
+            };
+            // Every sequence keeps one stripe at least.
+            TImgSpeedBtn* del = knopf(QStringLiteral("✕"), nth + QStringLiteral(" löschen"));
+            del->setEnabled(count > 1);
+            del->OnClick = [later, Sequence, i](TObject*) {
+                later([Sequence, i] {
+                    auto& all = Sequence().Stripes;
+                    if (all.size() > 1 && size_t(i) < all.size())
+                        all.erase(all.begin() + i);
+                });
+            };
+            grid->addWidget(up, row, 3);
+            grid->addWidget(down, row, 4);
+            grid->addWidget(del, row, 5);
+        }
+        grid->setRowStretch(count + 1, 1);
+    };
+    return rebuild;
+}
+
 void TDlgFuellung::BuildClothPages()
 {
     // ---- Vichy
@@ -181,10 +293,17 @@ void TDlgFuellung::BuildClothPages()
             RepaintPreview();
         };
         rows->Row(top, 1, QStringLiteral("Musterart:"), muster);
+        const std::function<void()> loadWeave = AddWeaveButtons(
+            this, page, top, 2, [vi] { return vi()->HatchStyle(); },
+            [vi](::HatchStyle Style) {
+                vi()->SetHatchStyle(Style);
+                vi()->CreateTexture();
+            });
         top->addWidget(rows->Check(page, QStringLiteral("Ohne Transparenz"), [vi] { return vi()->Opaque(); },
                                    [vi](bool v) { vi()->SetOpaque(v); }),
-                       2, 0, 1, 3);
+                       3, 0, 1, 3);
         l->addLayout(top, 0, 0, 1, 2);
+        std::vector<std::shared_ptr<std::function<void()>>> stripeLists;
         const auto direction = [&](int32_t column, const QString& title, TVichySequence& (TPatternVichy::*seq)()) {
             auto* gb = new TKalGroupBox(page);
             gb->SetCaption(title);
@@ -198,14 +317,39 @@ void TDlgFuellung::BuildClothPages()
                                    [s](float v) { s().StripeGap = v; }));
             g->addWidget(rows->Check(gb, QStringLiteral("Mit Abstand beginnen"), [s] { return s().StartGap; },
                                      [s](bool v) { s().StartGap = v; }));
+            auto* add = new TImgButton(gb);
+            add->SetCaption(QStringLiteral("Weiteren Streifen hinzufügen"));
+            add->setAccessibleName(title + QStringLiteral(": Weiteren Streifen hinzufügen"));
+            g->addWidget(add);
+            auto* scroll = new QScrollArea(gb);
+            scroll->setWidgetResizable(true);
+            auto* list = new QWidget;
+            scroll->setWidget(list);
+            g->addWidget(scroll, 1);
+            const QString noun = column == 0 ? QStringLiteral("Horizontaler Streifen") : QStringLiteral("Vertikaler Streifen");
+            auto rebuild = VichyStripeRows(list, noun, s);
+            add->OnClick = [this, s, rebuild](TObject*) {
+                auto& stripes = s().Stripes;
+                if (stripes.empty())
+                    stripes.push_back(std::make_unique<TPatternWebStripe>(ARGB(0x80000000u)));
+                else
+                    stripes.push_back(std::make_unique<TPatternWebStripe>(stripes.back().get()));
+                (*rebuild)();
+                FPatternVichy()->CreateTexture();
+                RepaintPreview();
+            };
+            stripeLists.push_back(rebuild);
             l->addWidget(gb, 1, column);
         };
         direction(0, QStringLiteral("Horizontale Streifen"), &TPatternVichy::H);
         direction(1, QStringLiteral("Vertikale Streifen"), &TPatternVichy::V);
-        l->setRowStretch(2, 1);
-        AddLoader(ptVichy, -1, [rows, vi, muster] {
+        l->setRowStretch(1, 1);
+        AddLoader(ptVichy, -1, [rows, vi, muster, loadWeave, stripeLists] {
             rows->Load();
             muster->SelectByData(vi()->VichyMuster());
+            loadWeave();
+            for (const auto& rebuild : stripeLists)
+                (*rebuild)();
         });
     }
 

@@ -7,12 +7,17 @@
 #include "foundation/styles/LineStyle.h"
 #include "foundation/styles/LineStyleBox.h"
 #include "ui/controls/AccessibleNames.h"
+#include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+
+#include <array>
+#include <memory>
 
 #include <cmath>
 
@@ -127,3 +132,41 @@ void TPageRows::Changed(QWidget* Control)
         AfterEach();
     FDlg->RepaintPreview();
 }
+
+std::function<void()> AddWeaveButtons(TDlgFuellung* Dlg, QWidget* Parent, QGridLayout* Grid, int32_t Row,
+                                      std::function<::HatchStyle()> Get, std::function<void(::HatchStyle)> Set)
+{
+    Grid->addWidget(new QLabel(QStringLiteral("Musterung:"), Parent), Row, 0);
+    auto* weave = new QHBoxLayout;
+    auto styles = std::make_shared<std::vector<std::pair<TImgSpeedBtn*, ::HatchStyle>>>();
+    const std::array<std::pair<QString, ::HatchStyle>, 6> kinds = {
+        std::pair{QStringLiteral("Voll"), HatchStyleTotal},
+        {QStringLiteral("50 %"), HatchStyle50Percent},
+        {QStringLiteral("Abwärts"), HatchStyleDarkDownwardDiagonal},
+        {QStringLiteral("Aufwärts"), HatchStyleDarkUpwardDiagonal},
+        {QStringLiteral("Senkrecht"), HatchStyleNarrowVertical},
+        {QStringLiteral("Waagerecht"), HatchStyleNarrowHorizontal}};
+    for (const auto& [name, style] : kinds) {
+        auto* b = new TImgSpeedBtn(Parent);
+        b->SetCaption(name);
+        b->setAccessibleName(QStringLiteral("Musterung: ") + name);
+        b->SetGroupIndex(4);
+        b->setFixedSize(b->fontMetrics().horizontalAdvance(name) + ScaleToDpi(16), ScaleToDpi(24));
+        b->OnClick = [Dlg, b, style, Set](TObject*) {
+            if (Dlg->Updating() || !b->Down())
+                return;
+            Set(style);
+            Dlg->RepaintPreview();
+        };
+        styles->emplace_back(b, style);
+        weave->addWidget(b);
+    }
+    weave->addStretch(1);
+    Grid->addLayout(weave, Row, 1, 1, 5);
+    return [styles, Get] {
+        for (const auto& [b, style] : *styles)
+            if (style == Get())
+                b->SetDown(true);
+    };
+}
+

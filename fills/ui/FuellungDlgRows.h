@@ -4,8 +4,11 @@
 // writes every bound property into its control.
 #pragma once
 
+#include "platform/gdiplus/GdiPlusEnums.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -49,3 +52,10 @@ private:
     std::vector<std::function<void()>> FLoads;
     std::vector<std::pair<QWidget*, std::function<void()>>> FAfter;
 };
+
+// "Musterung:" in row Row of Grid: a solid ground or one of five hatchings, six buttons of one group.
+// A press stores its style through Set and repaints the preview; the returned loader presses the button
+// of the style Get gives.
+std::function<void()> AddWeaveButtons(TDlgFuellung* Dlg, QWidget* Parent, QGridLayout* Grid, int32_t Row,
+                                      std::function<::HatchStyle()> Get, std::function<void(::HatchStyle)> Set);
+

@@ -53,30 +53,12 @@ void TDlgFuellung::BuildTartanPage()
         top->addWidget(b, 0, column);
     }
     // The weave: a solid ground or one of five hatchings.
-    top->addWidget(new QLabel(QStringLiteral("Musterung:"), page), 1, 0);
-    auto* weave = new QHBoxLayout;
-    auto styles = std::make_shared<std::vector<std::pair<TImgSpeedBtn*, int32_t>>>();
-    const std::array<std::pair<QString, int32_t>, 6> kinds = {
-        std::pair{QStringLiteral("Voll"), 53}, {QStringLiteral("50 %"), 12}, {QStringLiteral("Abwärts"), 20},
-        {QStringLiteral("Aufwärts"), 21},      {QStringLiteral("Senkrecht"), 26}, {QStringLiteral("Waagerecht"), 27}};
-    for (const auto& [name, style] : kinds) {
-        auto* b = new TImgSpeedBtn(page);
-        b->SetCaption(name);
-        b->setAccessibleName(QStringLiteral("Musterung: ") + name);
-        b->SetGroupIndex(4);
-        b->setFixedSize(b->fontMetrics().horizontalAdvance(name) + ScaleToDpi(16), ScaleToDpi(24));
-        b->OnClick = [this, ta, b, style](TObject*) {
-            if (Updating() || !b->Down())
-                return;
-            ta()->SetHatchStyle(::HatchStyle(style));
+    const std::function<void()> loadWeave = AddWeaveButtons(
+        this, page, top, 1, [ta] { return ta()->HatchStyle(); },
+        [ta](::HatchStyle Style) {
+            ta()->SetHatchStyle(Style);
             ta()->CreateTexture();
-            RepaintPreview();
-        };
-        styles->emplace_back(b, style);
-        weave->addWidget(b);
-    }
-    weave->addStretch(1);
-    top->addLayout(weave, 1, 1, 1, 5);
+        });
     top->addWidget(rows->Check(page, QStringLiteral("Ohne Transparenz"), [ta] { return ta()->Opaque(); },
                                [ta](bool v) { ta()->SetOpaque(v); }),
                    2, 0, 1, 5);
@@ -110,11 +92,9 @@ void TDlgFuellung::BuildTartanPage()
         if (ta() && Index == tp->Bands->indexOf(tp->AddSheet))
             TartanAddBand();
     });
-    AddLoader(ptTartan, -1, [this, rows, ta, styles] {
+    AddLoader(ptTartan, -1, [this, rows, loadWeave] {
         rows->Load();
-        for (const auto& [b, style] : *styles)
-            if (style == int32_t(ta()->HatchStyle()))
-                b->SetDown(true);
+        loadWeave();
         TartanRebuild();
     });
 }

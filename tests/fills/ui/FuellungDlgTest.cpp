@@ -261,6 +261,45 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 löschen"))->isEnabled());
 }
 
+// The Vichy page edits each stripe of both directions: the weave, a stripe's colour, width and gap, a
+// copy of the last stripe added, moves and deletions carried out once the click is over, and the one
+// stripe a direction keeps.
+TEST_F(FuellungDlgTest, VichyStripeRowsEditEachStripeOfBothDirections)
+{
+    TAnswerColor green(TColor(0x00FF00));
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptVichy);
+    auto* vi = static_cast<TPatternVichy*>(Dlg->WorkingPattern(ptVichy));
+    ASSERT_TRUE(page && vi);
+    const auto button = [page](const QString& name) { return Named<TImgSpeedBtn>(page, name); };
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+
+    MouseClick(button(QStringLiteral("Musterung: Abwärts")));
+    EXPECT_EQ(vi->HatchStyle(), HatchStyleDarkDownwardDiagonal);
+
+    const int32_t before = vi->CountV();
+    Named<TImgButton>(page, QStringLiteral("Vertikale Streifen: Weiteren Streifen hinzufügen"))->click();
+    ASSERT_EQ(vi->CountV(), before + 1);
+    EXPECT_EQ(vi->V().Stripes.back()->Color(), vi->V().Stripes[size_t(before - 1)]->Color());
+    const QString last = QStringLiteral("Vertikaler Streifen %1").arg(before + 1);
+    Enter(Named<TFloatInput>(page, QStringLiteral("Breite: ") + last), 2.5);
+    Enter(Named<TFloatInput>(page, QStringLiteral("Abstand: ") + last), 0);
+    EXPECT_EQ(vi->V().Stripes.back()->Size(), 25);
+    EXPECT_EQ(vi->V().Stripes.back()->Gap(), 0);
+    EXPECT_FALSE(button(last + QStringLiteral(" nach unten"))->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("Vertikaler Streifen 1 nach oben"))->isEnabled());
+
+    button(last + QStringLiteral(" nach oben"))->Click();
+    settle();
+    EXPECT_EQ(vi->V().Stripes[size_t(before - 1)]->Size(), 25);
+    while (vi->CountH() > 1) {
+        button(QStringLiteral("Horizontaler Streifen 1 löschen"))->Click();
+        settle();
+    }
+    EXPECT_FALSE(button(QStringLiteral("Horizontaler Streifen 1 löschen"))->isEnabled());
+    EXPECT_TRUE(vi->Brush());
+}
+
 TEST_F(FuellungDlgTest, RayWidthFollowsTheLineSwitchAndAutomaticLengthGreysTheLength)
 {
     TPatternRays rays;

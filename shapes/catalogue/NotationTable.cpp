@@ -108,20 +108,26 @@ void BuildWritten(TGPExtPolygon* O)
     Append(O, *ByForm()[size_t(Form)]);
 }
 
+// One builder a shape identifier, each walking its own record.
 template <size_t... I>
-bool RegisterWritten(std::index_sequence<I...>)
+constexpr std::array<TOutlineBuilder, sizeof...(I)> WrittenBuilders(std::index_sequence<I...>)
 {
+    return {&BuildWritten<int32_t(I)>...};
+}
+
+bool RegisterWritten()
+{
+    static constexpr auto builders = WrittenBuilders(std::make_index_sequence<ShapeFormCount>{});
     bool all = true;
-    const auto one = [&](int32_t Form, TOutlineBuilder Builder) {
-        const TNotationShape* s = ByForm()[size_t(Form)];
+    for (int32_t form = 0; form < ShapeFormCount; ++form) {
+        const TNotationShape* s = ByForm()[size_t(form)];
         if (s && s->Registered)
-            all = RegisterOutlineBuilders({{TGPExtShapeForm(Form), Builder}}) && all;
-    };
-    (one(int32_t(I), &BuildWritten<int32_t(I)>), ...);
+            all = RegisterOutlineBuilders({{TGPExtShapeForm(form), builders[size_t(form)]}}) && all;
+    }
     return all;
 }
 
-const bool GNotationBuildersRegistered = RegisterWritten(std::make_index_sequence<ShapeFormCount>{});
+const bool GNotationBuildersRegistered = RegisterWritten();
 
 } // namespace
 

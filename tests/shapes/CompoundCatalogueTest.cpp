@@ -90,15 +90,7 @@ const TFacts Facts[] = {
     {428, 17, 4, 194, {0, 0, 1.f, 1.f}},
 };
 
-// The shapes whose builder is registered; the others still build as the rectangle.
-std::vector<TFacts> Built()
-{
-    std::vector<TFacts> v;
-    for (const auto& f : Facts)
-        if (CompoundBuilder(f.Id))
-            v.push_back(f);
-    return v;
-}
+std::vector<TFacts> Built() { return {std::begin(Facts), std::end(Facts)}; }
 
 // The outline flattened finely into a closed polygon.
 std::vector<TGPPointF> Flat(const TGPExtPolygon& O)
@@ -161,6 +153,15 @@ bool Cross(const std::vector<TGPPointF>& A, const std::vector<TGPPointF>& B, boo
     return false;
 }
 
+// Whether every point of the path is finite and it holds at least one point.
+bool FinitePath(const TGPGraphicsPath& Path)
+{
+    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
+    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
+        return false;
+    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
+}
+
 TEST(CompoundCatalogue, EachShapeHasItsCountsAndTextArea)
 {
     EXPECT_TRUE(CompoundBuildersRegistered());
@@ -190,6 +191,58 @@ TEST(CompoundCatalogue, EachShapeHasItsCountsAndTextArea)
         EXPECT_EQ(shape.Current(), shape.Polygon(shape.Count() - 1));
         EXPECT_EQ(shape.HitAnchor(), 255);
         EXPECT_FALSE(shape.CanDeform());
+    }
+}
+
+TEST(CompoundCatalogue, TheIndexHoldsEverySixtyWithTheirTotals)
+{
+    int32_t builders = 0, outlines = 0, lines = 0, beziers = 0, parts = 0;
+    std::vector<int32_t> text;
+    for (int32_t id = 0; id < ShapeFormCount; ++id) {
+        ASSERT_EQ(CompoundBuilder(id) != nullptr, IsCompoundShapeForm(id)) << id;
+        if (!CompoundBuilder(id))
+            continue;
+        ++builders;
+        const TGPExtPolygons shape(id);
+        outlines += shape.Count();
+        for (int32_t i = 0; i < shape.Count(); ++i)
+            for (const auto& p : shape.Polygon(i)->Parts())
+                ++(p->PartType() == pptLine ? lines : beziers);
+        if (shape.TextAllowed())
+            text.push_back(id);
+    }
+    parts = lines + beziers;
+    EXPECT_EQ(builders, 60);
+    EXPECT_EQ(outlines, 215);
+    EXPECT_EQ(lines, 603);
+    EXPECT_EQ(beziers, 2365);
+    EXPECT_EQ(parts, 2968);
+    EXPECT_EQ(text, (std::vector<int32_t>{164, 165, 169, 187, 188, 195, 196, 339, 342, 343, 344, 345, 347, 348, 349, 355,
+                                          379, 380, 381, 428}));
+    // The seal's medallion: 124 parts, doubling back by 0.001 in the middle of its bottom.
+    const TGPExtPolygons seal(esfForm21);
+    ASSERT_EQ(seal.Polygon(0)->PartCount(), 124);
+    EXPECT_EQ(seal.Polygon(0)->InnerRect().Width, 1.f);
+    EXPECT_EQ(seal.Polygon(0)->InnerRect().Height, 1.f);
+    EXPECT_TRUE(seal.Polygon(0)->Part(25)->Ps() == (TGPPointF{0.501f, 0.871f}));
+    EXPECT_TRUE(seal.Polygon(0)->Part(26)->Pe() == (TGPPointF{0.494f, 0.871f}));
+}
+
+TEST(CompoundCatalogue, InnerContoursGoOutlineByOutlineButForTheLaterSix)
+{
+    const TGPRectF box{0, 0, 300, 200};
+    for (const int32_t id : {126, 346, 380, 412, 413, 414, 416, 419, 428}) {
+        SCOPED_TRACE(id);
+        const TGPExtPolygons shape(id);
+        TGPGraphicsPath path, inner, byOutline;
+        shape.GetPath(&path, box);
+        shape.GetInnerPath(&path, &inner, box, 3);
+        for (int32_t i = 0; i < shape.Count(); ++i)
+            shape.Polygon(i)->GetInnerPath(&byOutline, box, 3);
+        byOutline.Outline(nullptr, 0.25f);
+        const bool same = inner.Points() == byOutline.Points() && inner.Types() == byOutline.Types();
+        EXPECT_EQ(same, id < 400);
+        EXPECT_TRUE(FinitePath(inner));
     }
 }
 
@@ -296,10 +349,54 @@ TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
         {381, 0.5f, 0.3f, true},
         {381, 0.48f, 0.6f, true},
         {381, 0.7f, 0.8f, false},
+        // The flourishes: their openings, outside the figure, and the strokes at the sides.
+        {362, 0.7f, 0.35f, false},
+        {362, 0.5f, 0.5f, false},
+        {362, 0.05f, 0.475f, true},
+        {362, 0.95f, 0.03f, true},
+        {363, 0.3f, 0.35f, false},
+        {364, 0.3f, 0.65f, false},
+        {365, 0.7f, 0.65f, false},
+        {366, 0.87f, 0.58f, false},
+        {366, 0.5f, 0.5f, false},
+        {366, 0.05f, 0.712f, true},
+        {367, 0.13f, 0.58f, false},
+        {368, 0.13f, 0.42f, false},
+        {369, 0.87f, 0.42f, false},
+        {370, 0.72f, 0.25f, false},
+        {370, 0.25f, 0.45f, false},
+        {370, 0.5f, 0.5f, false},
+        {370, 0.05f, 0.46f, true},
+        {370, 0.95f, 0.03f, true},
+        {371, 0.28f, 0.25f, false},
+        {372, 0.28f, 0.75f, false},
+        {373, 0.72f, 0.75f, false},
+        {374, 0.88f, 0.58f, false},
+        {374, 0.25f, 0.7f, false},
+        {374, 0.5f, 0.5f, false},
+        {374, 0.05f, 0.75f, true},
+        {374, 0.9f, 0.45f, true},
+        {375, 0.12f, 0.58f, false},
+        {376, 0.12f, 0.42f, false},
+        {377, 0.88f, 0.42f, false},
+        // The horseshoe: inside the bow, a nail hole in each arm, the bottom of the shoe.
+        {350, 0.5f, 0.5f, false},
+        {350, 0.905f, 0.46f, false},
+        {350, 0.095f, 0.46f, false},
+        {350, 0.5f, 0.92f, true},
+        // The daisy: its hole, near a tip and near the notches.
+        {419, 0.5f, 0.5f, false},
+        {419, 0.45f, 0.45f, false},
+        {419, 0.537f, 0.05f, true},
+        {419, 0.58f, 0.3f, true},
+        // The drop star's middle and a head; the seal's medallion, a diamond, and between the diamonds.
+        {413, 0.5f, 0.5f, false},
+        {413, 0.47f, 0.06f, true},
+        {428, 0.5f, 0.5f, true},
+        {428, 0.428f, 0.94f, true},
+        {428, 0.5f, 0.03f, false},
     };
     for (const auto& p : probes) {
-        if (!CompoundBuilder(p.Id))
-            continue;
         SCOPED_TRACE(testing::Message() << p.Id << " at " << p.X << ", " << p.Y);
         TGPExtPolygons shape(p.Id);
         TGPGraphicsPath path;
@@ -371,15 +468,6 @@ TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
     star.Polygon(1)->MovePointTo(0, 0, 0, 1);
     EXPECT_EQ(star.ClipForm(), esfUserForm);
     EXPECT_EQ(fired, 2);
-}
-
-// Whether every point of the path is finite and it holds at least one point.
-bool FinitePath(const TGPGraphicsPath& Path)
-{
-    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
-    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
-        return false;
-    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
 }
 
 TEST(CompoundCatalogue, StoredShapesKeepTheirOutlinesWhateverTheirCount)

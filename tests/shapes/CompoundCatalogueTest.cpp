@@ -442,6 +442,70 @@ TEST(CompoundCatalogue, StarDiscWorkedThrough)
     EXPECT_EQ(shape.TextRect().Height, 0);
 }
 
+// A point the shape's data names: the start of a part (both counted from 0).
+struct TNamedPoint {
+    int32_t Id, Outline, Part;
+    float X, Y;
+};
+
+TEST(CompoundCatalogue, OrnamentsKeepTheirNamedPointsAndImages)
+{
+    const TNamedPoint named[] = {
+        // The flourishes' starts, their cuts and where they meet the sides.
+        {362, 0, 0, 1, 0},         {362, 0, 1, 1, 0.057f},    {362, 0, 22, 0, 0.475f},  {362, 0, 44, 0.922f, 0},
+        {363, 0, 0, 0.078f, 0},    {363, 0, 43, 0, 0.057f},   {364, 0, 0, 0, 1},        {364, 0, 18, 0.405f, 0.317f},
+        {365, 0, 0, 0.923f, 1},    {366, 0, 0, 0.764f, 0.686f}, {366, 0, 31, 0.277f, 0}, {368, 0, 0, 0.236f, 0.314f},
+        {370, 0, 0, 1, 0},         {370, 0, 1, 1, 0.091f},    {371, 0, 0, 0.104f, 0},   {372, 0, 0, 0, 1},
+        {373, 0, 0, 0.896f, 1},    {374, 0, 33, 0.267f, 0},   {375, 0, 0, 0.237f, 0.659f}, {376, 0, 0, 0.237f, 0.342f},
+        {376, 0, 1, 0.288f, 0.256f}, {377, 0, 0, 0.763f, 0.342f},
+        // The drops start on their heads; the fifth starts with its straight piece.
+        {413, 0, 0, 0.045f, 0.713f}, {413, 1, 0, 0.077f, 0.233f}, {413, 2, 0, 0.53f, 0.024f},
+        {413, 3, 0, 0.957f, 0.285f}, {413, 4, 0, 0.926f, 0.768f}, {413, 4, 1, 0.885f, 0.777f},
+        {413, 5, 0, 0.47f, 0.972f},
+        // The seal: its medallion's start and the two tiles on the right, the lower one started at its left side.
+        {428, 0, 0, 0.953f, 0.612f}, {428, 0, 55, 0.024f, 0.5f}, {428, 12, 0, 0.999f, 0.293f},
+        // The horseshoe's start, its arms' tops, and its nail holes.
+        {350, 0, 0, 1, 0.46f},     {350, 0, 8, 0.242f, 0},    {350, 0, 18, 0.758f, 0},  {350, 1, 0, 0.93f, 0.454f},
+        {350, 5, 0, 0.12f, 0.414f},
+        // The daisy: the notch that differs from the single-outline flower, and its hole.
+        {419, 0, 17, 0.533f, 0.376f}, {419, 1, 0, 0.556f, 0.602f},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(testing::Message() << n.Id << " outline " << n.Outline + 1 << " part " << n.Part + 1);
+        const TGPExtPolygons shape(n.Id);
+        const TGPPointF p = shape.Polygon(n.Outline)->Part(n.Part)->Ps();
+        EXPECT_EQ(p.X, n.X);
+        EXPECT_EQ(p.Y, n.Y);
+    }
+    // The mirror of the loop flourish takes its parts in reverse order, each run backwards, exactly.
+    const TGPExtPolygons loop(esfSchnoerkel05), mirrored(esfSchnoerkel06);
+    for (int32_t i = 0; i < 2; ++i) {
+        const TGPExtPolygon& a = *loop.Polygon(i);
+        const TGPExtPolygon& b = *mirrored.Polygon(i);
+        ASSERT_EQ(a.PartCount(), b.PartCount());
+        for (int32_t k = 0; k < a.PartCount(); ++k) {
+            const auto* pa = a.Part(a.PartCount() - 1 - k);
+            const auto* pb = b.Part(k);
+            ASSERT_EQ(pa->PartType(), pb->PartType());
+            EXPECT_NEAR(pb->Ps().X, 1 - pa->Pe().X, 1e-6) << i << " " << k;
+            EXPECT_EQ(pb->Ps().Y, pa->Pe().Y) << i << " " << k;
+            if (pa->PartType() == pptBezier4) {
+                const auto* ba = static_cast<const TGPPolyBezier4Part*>(pa);
+                const auto* bb = static_cast<const TGPPolyBezier4Part*>(pb);
+                EXPECT_NEAR(bb->SP1().X, 1 - ba->SP2().X, 1e-6) << i << " " << k;
+                EXPECT_EQ(bb->SP1().Y, ba->SP2().Y) << i << " " << k;
+            }
+        }
+    }
+    // The seal's medallion: its second half is the first turned about the middle.
+    const TGPExtPolygons seal(esfForm21);
+    const TGPExtPolygon& medallion = *seal.Polygon(0);
+    for (int32_t k = 0; k < 62; ++k) {
+        EXPECT_NEAR(medallion.Part(k + 62)->Ps().X, 1 - medallion.Part(k)->Ps().X, 0.004) << k;
+        EXPECT_NEAR(medallion.Part(k + 62)->Ps().Y, 1 - medallion.Part(k)->Ps().Y, 0.004) << k;
+    }
+}
+
 TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
 {
     TGPExtPolygons shape(esfRectangle);

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -102,27 +101,21 @@ void Append(TGPExtPolygon* O, const TNotationShape& S)
     }
 }
 
-template <int32_t Form>
+// The builder of every written shape: the outline carries the identifier it is built for.
 void BuildWritten(TGPExtPolygon* O)
 {
-    Append(O, *ByForm()[size_t(Form)]);
-}
-
-// One builder a shape identifier, each walking its own record.
-template <size_t... I>
-constexpr std::array<TOutlineBuilder, sizeof...(I)> WrittenBuilders(std::index_sequence<I...>)
-{
-    return {&BuildWritten<int32_t(I)>...};
+    const int32_t form = O->ClipForm();
+    if (form < ShapeFormCount && ByForm()[size_t(form)])
+        Append(O, *ByForm()[size_t(form)]);
 }
 
 bool RegisterWritten()
 {
-    static constexpr auto builders = WrittenBuilders(std::make_index_sequence<ShapeFormCount>{});
     bool all = true;
     for (int32_t form = 0; form < ShapeFormCount; ++form) {
         const TNotationShape* s = ByForm()[size_t(form)];
         if (s && s->Registered)
-            all = RegisterOutlineBuilders({{TGPExtShapeForm(form), builders[size_t(form)]}}) && all;
+            all = RegisterOutlineBuilders({{TGPExtShapeForm(form), &BuildWritten}}) && all;
     }
     return all;
 }

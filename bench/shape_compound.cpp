@@ -1,9 +1,7 @@
-// The compound shapes: building every compound shape whose builder has landed once (target 6 ms for
-// all 60, 2,968 parts), and painting a 3 x 8 sheet of 24 shape fields at 300 dpi, the wagon wheel
-// and the ship's wheel alternating (target 60 ms). The start-up thumbnails of all 438 shapes are
-// timed by bench_shape_engine.
+// The compound shapes: building all 60 once (target 6 ms, 2,968 parts), and painting a 3 x 8 sheet of
+// 24 shape fields at 300 dpi, the seal and the ship's wheel alternating (target 60 ms). The start-up
+// thumbnails of all 438 shapes are timed by bench_shape_engine (target 100 ms).
 #include "shapes/ExtPolygons.h"
-#include "shapes/ShapeBuilders.h"
 
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
@@ -22,7 +20,7 @@ void BuildCompoundShapes(benchmark::State& State)
     for (auto _ : State) {
         parts = shapes = 0;
         for (int32_t id = 1; id <= PredefinedShapeCount; ++id) {
-            if (!IsCompoundShapeForm(id) || !CompoundBuilder(id))
+            if (!IsCompoundShapeForm(id))
                 continue;
             const TGPExtPolygons shape(id);
             for (int32_t i = 0; i < shape.Count(); ++i)
@@ -39,7 +37,7 @@ BENCHMARK(BuildCompoundShapes)->Unit(benchmark::kMillisecond);
 // An A4 sheet at 300 dpi with 3 x 8 fields of 70 x 37 mm.
 void PaintCompoundSheet(benchmark::State& State)
 {
-    const TGPExtPolygons wheel(esfWagenrad);
+    const TGPExtPolygons seal(esfForm21);
     const TGPExtPolygons helm(esfSteuerrad);
     TGPBitmap sheet(2480, 3508, PixelFormat24bppRGB);
     TGPSolidBrush brush(0xFF203060);
@@ -51,7 +49,7 @@ void PaintCompoundSheet(benchmark::State& State)
         for (int32_t row = 0; row < 8; ++row)
             for (int32_t col = 0; col < 3; ++col) {
                 TGPGraphicsPath path;
-                ((row + col) % 2 ? helm : wheel).GetPath(&path, TGPRectF{col * w, row * h, w, h});
+                ((row + col) % 2 ? helm : seal).GetPath(&path, TGPRectF{col * w, row * h, w, h});
                 g.FillPath(&brush, &path);
             }
         benchmark::DoNotOptimize(sheet);

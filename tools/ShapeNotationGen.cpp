@@ -1,7 +1,9 @@
-// shape_notation_gen: turns the outline files of shapes/catalogue (*.shapes) into the C++ builders of
-// those shapes. The build runs it; its output lives in the build tree only.
+// shape_notation_gen: turns the outline files of shapes/catalogue (*.shapes) into constant records of
+// those shapes (shapes/catalogue/NotationTable.h), which one routine turns into outlines. The build runs
+// it; its output lives in the build tree only: PARTS sources of about equal size, which compile apart,
+// ShapeNotation0.cpp and on, and ShapeNotationIndex.cpp, which lists them.
 //
-//   shape_notation_gen OUT.cpp FILE.shapes...
+//   shape_notation_gen OUTDIR PARTS FILE.shapes...
 //
 // A line holds one shape: "id Enumerator | outline | deform | top | right | bottom | left | area".
 // The outline is a chain of tokens: M x,y starts it (or jumps), L x,y a line, S x,y a 3-point part on
@@ -386,95 +388,98 @@ std::vector<int> ParseList(const std::string& Where, const std::string& S)
     return out;
 }
 
-std::string Float(const Coord& C)
+// A coordinate as its record: {literal, 0}, or {0, N} for FValueN/2 and {0, -N} for 1-FValueN/2.
+std::string Record(const Coord& C)
 {
-    if (C.Value) {
-        const std::string v = "double(O->Value" + std::to_string(C.Value) + "()) / 2";
-        return C.FromOne ? "float(1 - " + v + ")" : "float(" + v + ")";
-    }
+    if (C.Value)
+        return "{0, " + std::string(C.FromOne ? "-" : "") + std::to_string(C.Value) + "}";
     if (!C.Constant.empty()) {
         std::string k = C.Constant;
         if (k.find('.') == std::string::npos)
             k += ".0";
-        return "float(" + C.Base + std::string(C.Minus ? " - " : " + ") + "double(" + k + "f))";
+        return "{float(" + C.Base + std::string(C.Minus ? " - " : " + ") + "double(" + k + "f)), 0}";
     }
     std::string t = C.Text;
     if (t.find('.') == std::string::npos)
         t += ".0";
-    return t + "f";
+    return "{" + t + "f, 0}";
 }
 
-std::string Pt(const Point& P) { return "TGPPointF{" + Float(P.X) + ", " + Float(P.Y) + "}"; }
-
-std::string FloatLiteral(const std::string& Where, const std::string& S)
+std::string Literal(const std::string& Where, const std::string& S)
 {
     if (!IsNumber(S))
         Fail(Where, "not a number: " + S);
     Coord c;
     c.Text = S;
-    return Float(c);
+    return Record(c);
 }
 
-void Emit(std::ostream& Out, const Shape& S)
+// One shape as its point table and record; the record goes to Records, the table to Out.
+void Emit(std::ostream& Out, std::ostream& Records, const Shape& S)
 {
-    const bool hand = S.Area == "hand";
     Out << "// " << S.Where << "\n";
-    Out << "void " << (hand ? "Append" : "Build") << S.Enum << "(TGPExtPolygon* O)\n{\n";
+    Out << "constexpr TNotationCoord GPoints" << S.Id << "[] = {";
+    std::string kinds;
+    int n = 0;
+    const auto point = [&](const Point& P) {
+        Out << (n++ % 4 ? " " : "\n    ") << Record(P.X) << ", " << Record(P.Y) << ",";
+    };
     for (const PartEntry& p : S.Parts) {
-        switch (p.Kind) {
-        case 'L': Out << "    O->AddLine(" << Pt(p.Start) << ", " << Pt(p.End) << ");\n"; break;
-        case 'S':
-            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.End)
-                << ", O));\n";
-            break;
-        case 'B':
-            Out << "    O->AddPart(std::make_unique<TGPPolyBezier3Part>(" << Pt(p.Start) << ", " << Pt(p.Controls[0])
-                << ", " << Pt(p.End) << ", O));\n";
-            break;
-        default:
-            Out << "    O->AddPart(std::make_unique<TGPPolyBezier4Part>(" << Pt(p.Start) << ", " << Pt(p.Controls[0])
-                << ", " << Pt(p.Controls[1]) << ", " << Pt(p.End) << ", O));\n";
-            break;
-        }
+        kinds += p.Kind;
+        point(p.Start);
+        for (const Point& c : p.Controls)
+            point(c);
+        point(p.End);
     }
-    static const std::map<std::string, std::string> kinds = {
+    Out << "\n};\n";
+    bool lists = false;
+    for (int e = 0; e < 4; ++e)
+        lists = lists || !S.Lists[e].empty();
+    if (lists) {
+        Out << "constexpr int16_t GLists" << S.Id << "[] = {";
+        bool first = true;
+        for (int e = 0; e < 4; ++e)
+            for (int k : S.Lists[e]) {
+                Out << (first ? "" : ", ") << k;
+                first = false;
+            }
+        Out << "};\n";
+    }
+    Out << "\n";
+    static const std::map<std::string, std::string> deform = {
         {"none", "edkNone"}, {"horz", "edkHorz"}, {"vert", "edkVert"}, {"both", "edkBoth"}};
-    if (S.Deform != "none")
-        Out << "    O->SetDeformKind(" << kinds.at(S.Deform) << ");\n";
-    static const char* setters[4] = {"SetTLParts", "SetRLParts", "SetBLParts", "SetLLParts"};
-    for (int e = 0; e < 4; ++e) {
-        if (S.Lists[e].empty())
-            continue;
-        Out << "    O->" << setters[e] << "(TIntegerDynArray{";
-        for (size_t k = 0; k < S.Lists[e].size(); ++k)
-            Out << (k ? ", " : "") << S.Lists[e][k];
-        Out << "});\n";
-    }
     std::istringstream area(S.Area);
     std::string how;
     area >> how;
+    std::string kind = "enaNone", args = "{}";
     if (how == "edges") {
-        Out << "    O->CalcInnerRectFromEdges();\n";
+        kind = "enaEdges";
     } else if (how == "mids") {
         int a = -1, b = -1;
         area >> a >> b;
         if (a < 0 || b < 0 || a >= int(S.Parts.size()) || b >= int(S.Parts.size()))
             Fail(S.Where, "mids names a part that does not exist");
-        Out << "    O->SetInnerRectByPartMids(" << a << ", " << b << ");\n";
+        kind = "enaMids";
+        args = "{{" + std::to_string(a) + ".0f, 0}, {" + std::to_string(b) + ".0f, 0}}";
     } else if (how == "corners") {
         std::string p1, p2;
         area >> p1 >> p2;
-        Out << "    O->SetInnerRectByCorners(" << Pt(ParsePoint(S.Where, p1)) << ", " << Pt(ParsePoint(S.Where, p2))
-            << ");\n";
+        const Point a = ParsePoint(S.Where, p1), b = ParsePoint(S.Where, p2);
+        kind = "enaCorners";
+        args = "{" + Record(a.X) + ", " + Record(a.Y) + ", " + Record(b.X) + ", " + Record(b.Y) + "}";
     } else if (how == "rect") {
         std::string x, y, w, h;
         area >> x >> y >> w >> h;
-        Out << "    O->SetInnerRect(TGPRectF{" << FloatLiteral(S.Where, x) << ", " << FloatLiteral(S.Where, y) << ", "
-            << FloatLiteral(S.Where, w) << ", " << FloatLiteral(S.Where, h) << "});\n";
+        kind = "enaRect";
+        args = "{" + Literal(S.Where, x) + ", " + Literal(S.Where, y) + ", " + Literal(S.Where, w) + ", " +
+               Literal(S.Where, h) + "}";
     } else if (how != "whole" && how != "hand") {
         Fail(S.Where, "unknown text area " + S.Area);
     }
-    Out << "}\n\n";
+    Records << "    {" << S.Id << ", " << (S.Area == "hand" ? "false" : "true") << ", " << deform.at(S.Deform) << ", "
+            << kind << ", \"" << kinds << "\", GPoints" << S.Id << ", " << (lists ? "GLists" + std::to_string(S.Id) : "nullptr")
+            << ", {" << S.Lists[0].size() << ", " << S.Lists[1].size() << ", " << S.Lists[2].size() << ", "
+            << S.Lists[3].size() << "}, " << args << "},\n";
 }
 
 void CheckKinds(const std::string& Where, const std::vector<PartEntry>& Parts, const std::string& Sequence);
@@ -667,17 +672,35 @@ Shape ParseLine(const std::string& Where, const std::string& Line)
     return s;
 }
 
+// Writes a file only when its text changed, so that an unchanged part is not compiled again.
+void Write(const std::string& Path, const std::string& Text)
+{
+    {
+        std::ifstream in(Path, std::ios::binary);
+        std::ostringstream old;
+        old << in.rdbuf();
+        if (in && old.str() == Text)
+            return;
+    }
+    std::ofstream o(Path, std::ios::binary);
+    o << Text;
+    if (!o)
+        Fail(Path, "cannot be written");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: shape_notation_gen OUT.cpp FILE.shapes...\n";
+    if (argc < 4 || std::atoi(argv[2]) < 1) {
+        std::cerr << "usage: shape_notation_gen OUTDIR PARTS FILE.shapes...\n";
         return 2;
     }
+    const std::string outDir = argv[1];
+    const int parts = std::atoi(argv[2]);
     std::vector<Shape> shapes;
     std::set<int> ids;
-    for (int a = 2; a < argc; ++a) {
+    for (int a = 3; a < argc; ++a) {
         std::ifstream in(argv[a]);
         if (!in)
             Fail(argv[a], "cannot be read");
@@ -700,27 +723,43 @@ int main(int argc, char** argv)
         std::set<int> busy;
         Derive(shapes, i, busy);
     }
-    std::ostringstream out;
-    out << "// Written by shape_notation_gen from the outline files of shapes/catalogue. Do not edit.\n"
-           "#include \"shapes/catalogue/Catalogue.h\"\n\n"
-           "#include \"shapes/ExtPolygon.h\"\n#include \"shapes/ShapeBuilders.h\"\n\n#include <memory>\n\n"
-           "namespace {\n\n";
+    // The shapes of whole files go to the parts in turn, each part taking files until it holds its
+    // share of the points, so that the parts compile in about the same time.
+    size_t points = 0;
     for (const Shape& s : shapes)
-        Emit(out, s);
-    out << "const bool GNotationBuildersRegistered = RegisterOutlineBuilders({\n";
-    for (const Shape& s : shapes)
-        if (s.Area != "hand")
-            out << "    {TGPExtShapeForm(" << s.Id << "), Build" << s.Enum << "},\n";
-    out << "});\n\n} // namespace\n\n";
-    out << "bool NotationBuildersRegistered() { return GNotationBuildersRegistered; }\n\n";
-    out << "bool AppendNotationOutline(TGPExtPolygon* O, int32_t Form)\n{\n    switch (Form) {\n";
-    for (const Shape& s : shapes)
-        out << "    case " << s.Id << ": " << (s.Area == "hand" ? "Append" : "Build") << s.Enum
-            << "(O); return true;\n";
-    out << "    default: return false;\n    }\n}\n";
-    std::ofstream o(argv[1]);
-    o << out.str();
-    if (!o)
-        Fail(argv[1], "cannot be written");
+        points += s.Parts.size();
+    const size_t partCount = static_cast<size_t>(parts);
+    std::vector<std::ostringstream> tables(partCount), records(partCount);
+    std::vector<int> counts(partCount);
+    size_t done = 0, part = 0;
+    std::string file;
+    for (const Shape& s : shapes) {
+        const std::string from = s.Where.substr(0, s.Where.find(':'));
+        if (from != file && done * size_t(parts) >= (part + 1) * points && part + 1 < size_t(parts))
+            ++part;
+        file = from;
+        Emit(tables[part], records[part], s);
+        ++counts[part];
+        done += s.Parts.size();
+    }
+    const std::string head = "// Written by shape_notation_gen from the outline files of shapes/catalogue. Do not edit.\n"
+                             "#include \"shapes/catalogue/NotationTable.h\"\n\n#include \"shapes/ShapeTypes.h\"\n\n";
+    for (int k = 0; k < parts; ++k) {
+        std::ostringstream out;
+        out << head << "namespace {\n\n" << tables[size_t(k)].str() << "constexpr TNotationShape GShapes[] = {\n"
+            << records[size_t(k)].str() << "};\n\n} // namespace\n\n"
+            << "extern constinit const TNotationShapeList GNotationPart" << k << ";\n"
+            << "constinit const TNotationShapeList GNotationPart" << k << "{GShapes, " << counts[size_t(k)] << "};\n";
+        Write(outDir + "/ShapeNotation" + std::to_string(k) + ".cpp", out.str());
+    }
+    std::ostringstream index;
+    index << head;
+    for (int k = 0; k < parts; ++k)
+        index << "extern constinit const TNotationShapeList GNotationPart" << k << ";\n";
+    index << "\nconstinit const TNotationShapeList* const GNotationLists[] = {";
+    for (int k = 0; k < parts; ++k)
+        index << (k ? ", " : "") << "&GNotationPart" << k;
+    index << "};\nconst int32_t GNotationListCount = " << parts << ";\n";
+    Write(outDir + "/ShapeNotationIndex.cpp", index.str());
     return 0;
 }

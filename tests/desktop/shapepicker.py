@@ -7,9 +7,8 @@ import desktop
 
 DIALOG = re.compile("^Eigenschaften des Shapes")
 TAKE_OVER = re.compile(r"bernehmen und")
-# The shapes whose builders exist: every id but the compound ones still to come.
-UNBUILT = {350, 413, 419, 428} | set(range(362, 378))
-BUILT = set(range(1, 439)) - UNBUILT
+# Every predefined shape has its own builder.
+BUILT = set(range(1, 439))
 
 
 def picker(d):

@@ -90,15 +90,7 @@ const TFacts Facts[] = {
     {428, 17, 4, 194, {0, 0, 1.f, 1.f}},
 };
 
-// The shapes whose builder is registered; the others still build as the rectangle.
-std::vector<TFacts> Built()
-{
-    std::vector<TFacts> v;
-    for (const auto& f : Facts)
-        if (CompoundBuilder(f.Id))
-            v.push_back(f);
-    return v;
-}
+std::vector<TFacts> Built() { return {std::begin(Facts), std::end(Facts)}; }
 
 // The outline flattened finely into a closed polygon.
 std::vector<TGPPointF> Flat(const TGPExtPolygon& O)
@@ -161,6 +153,15 @@ bool Cross(const std::vector<TGPPointF>& A, const std::vector<TGPPointF>& B, boo
     return false;
 }
 
+// Whether every point of the path is finite and it holds at least one point.
+bool FinitePath(const TGPGraphicsPath& Path)
+{
+    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
+    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
+        return false;
+    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
+}
+
 TEST(CompoundCatalogue, EachShapeHasItsCountsAndTextArea)
 {
     EXPECT_TRUE(CompoundBuildersRegistered());
@@ -190,6 +191,58 @@ TEST(CompoundCatalogue, EachShapeHasItsCountsAndTextArea)
         EXPECT_EQ(shape.Current(), shape.Polygon(shape.Count() - 1));
         EXPECT_EQ(shape.HitAnchor(), 255);
         EXPECT_FALSE(shape.CanDeform());
+    }
+}
+
+TEST(CompoundCatalogue, TheIndexHoldsEverySixtyWithTheirTotals)
+{
+    int32_t builders = 0, outlines = 0, lines = 0, beziers = 0, parts = 0;
+    std::vector<int32_t> text;
+    for (int32_t id = 0; id < ShapeFormCount; ++id) {
+        ASSERT_EQ(CompoundBuilder(id) != nullptr, IsCompoundShapeForm(id)) << id;
+        if (!CompoundBuilder(id))
+            continue;
+        ++builders;
+        const TGPExtPolygons shape(id);
+        outlines += shape.Count();
+        for (int32_t i = 0; i < shape.Count(); ++i)
+            for (const auto& p : shape.Polygon(i)->Parts())
+                ++(p->PartType() == pptLine ? lines : beziers);
+        if (shape.TextAllowed())
+            text.push_back(id);
+    }
+    parts = lines + beziers;
+    EXPECT_EQ(builders, 60);
+    EXPECT_EQ(outlines, 215);
+    EXPECT_EQ(lines, 603);
+    EXPECT_EQ(beziers, 2365);
+    EXPECT_EQ(parts, 2968);
+    EXPECT_EQ(text, (std::vector<int32_t>{164, 165, 169, 187, 188, 195, 196, 339, 342, 343, 344, 345, 347, 348, 349, 355,
+                                          379, 380, 381, 428}));
+    // The seal's medallion: 124 parts, doubling back by 0.001 in the middle of its bottom.
+    const TGPExtPolygons seal(esfForm21);
+    ASSERT_EQ(seal.Polygon(0)->PartCount(), 124);
+    EXPECT_EQ(seal.Polygon(0)->InnerRect().Width, 1.f);
+    EXPECT_EQ(seal.Polygon(0)->InnerRect().Height, 1.f);
+    EXPECT_TRUE(seal.Polygon(0)->Part(25)->Ps() == (TGPPointF{0.501f, 0.871f}));
+    EXPECT_TRUE(seal.Polygon(0)->Part(26)->Pe() == (TGPPointF{0.494f, 0.871f}));
+}
+
+TEST(CompoundCatalogue, InnerContoursGoOutlineByOutlineButForTheLaterSix)
+{
+    const TGPRectF box{0, 0, 300, 200};
+    for (const int32_t id : {126, 346, 380, 412, 413, 414, 416, 419, 428}) {
+        SCOPED_TRACE(id);
+        const TGPExtPolygons shape(id);
+        TGPGraphicsPath path, inner, byOutline;
+        shape.GetPath(&path, box);
+        shape.GetInnerPath(&path, &inner, box, 3);
+        for (int32_t i = 0; i < shape.Count(); ++i)
+            shape.Polygon(i)->GetInnerPath(&byOutline, box, 3);
+        byOutline.Outline(nullptr, 0.25f);
+        const bool same = inner.Points() == byOutline.Points() && inner.Types() == byOutline.Types();
+        EXPECT_EQ(same, id < 400);
+        EXPECT_TRUE(FinitePath(inner));
     }
 }
 
@@ -296,10 +349,54 @@ TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
         {381, 0.5f, 0.3f, true},
         {381, 0.48f, 0.6f, true},
         {381, 0.7f, 0.8f, false},
+        // The flourishes: their openings, outside the figure, and the strokes at the sides.
+        {362, 0.7f, 0.35f, false},
+        {362, 0.5f, 0.5f, false},
+        {362, 0.05f, 0.475f, true},
+        {362, 0.95f, 0.03f, true},
+        {363, 0.3f, 0.35f, false},
+        {364, 0.3f, 0.65f, false},
+        {365, 0.7f, 0.65f, false},
+        {366, 0.87f, 0.58f, false},
+        {366, 0.5f, 0.5f, false},
+        {366, 0.05f, 0.712f, true},
+        {367, 0.13f, 0.58f, false},
+        {368, 0.13f, 0.42f, false},
+        {369, 0.87f, 0.42f, false},
+        {370, 0.72f, 0.25f, false},
+        {370, 0.25f, 0.45f, false},
+        {370, 0.5f, 0.5f, false},
+        {370, 0.05f, 0.46f, true},
+        {370, 0.95f, 0.03f, true},
+        {371, 0.28f, 0.25f, false},
+        {372, 0.28f, 0.75f, false},
+        {373, 0.72f, 0.75f, false},
+        {374, 0.88f, 0.58f, false},
+        {374, 0.25f, 0.7f, false},
+        {374, 0.5f, 0.5f, false},
+        {374, 0.05f, 0.75f, true},
+        {374, 0.9f, 0.45f, true},
+        {375, 0.12f, 0.58f, false},
+        {376, 0.12f, 0.42f, false},
+        {377, 0.88f, 0.42f, false},
+        // The horseshoe: inside the bow, a nail hole in each arm, the bottom of the shoe.
+        {350, 0.5f, 0.5f, false},
+        {350, 0.905f, 0.46f, false},
+        {350, 0.095f, 0.46f, false},
+        {350, 0.5f, 0.92f, true},
+        // The daisy: its hole, near a tip and near the notches.
+        {419, 0.5f, 0.5f, false},
+        {419, 0.45f, 0.45f, false},
+        {419, 0.537f, 0.05f, true},
+        {419, 0.58f, 0.3f, true},
+        // The drop star's middle and a head; the seal's medallion, a diamond, and between the diamonds.
+        {413, 0.5f, 0.5f, false},
+        {413, 0.47f, 0.06f, true},
+        {428, 0.5f, 0.5f, true},
+        {428, 0.428f, 0.94f, true},
+        {428, 0.5f, 0.03f, false},
     };
     for (const auto& p : probes) {
-        if (!CompoundBuilder(p.Id))
-            continue;
         SCOPED_TRACE(testing::Message() << p.Id << " at " << p.X << ", " << p.Y);
         TGPExtPolygons shape(p.Id);
         TGPGraphicsPath path;
@@ -345,6 +442,70 @@ TEST(CompoundCatalogue, StarDiscWorkedThrough)
     EXPECT_EQ(shape.TextRect().Height, 0);
 }
 
+// A point the shape's data names: the start of a part (both counted from 0).
+struct TNamedPoint {
+    int32_t Id, Outline, Part;
+    float X, Y;
+};
+
+TEST(CompoundCatalogue, OrnamentsKeepTheirNamedPointsAndImages)
+{
+    const TNamedPoint named[] = {
+        // The flourishes' starts, their cuts and where they meet the sides.
+        {362, 0, 0, 1, 0},         {362, 0, 1, 1, 0.057f},    {362, 0, 22, 0, 0.475f},  {362, 0, 44, 0.922f, 0},
+        {363, 0, 0, 0.078f, 0},    {363, 0, 43, 0, 0.057f},   {364, 0, 0, 0, 1},        {364, 0, 18, 0.405f, 0.317f},
+        {365, 0, 0, 0.923f, 1},    {366, 0, 0, 0.764f, 0.686f}, {366, 0, 31, 0.277f, 0}, {368, 0, 0, 0.236f, 0.314f},
+        {370, 0, 0, 1, 0},         {370, 0, 1, 1, 0.091f},    {371, 0, 0, 0.104f, 0},   {372, 0, 0, 0, 1},
+        {373, 0, 0, 0.896f, 1},    {374, 0, 33, 0.267f, 0},   {375, 0, 0, 0.237f, 0.659f}, {376, 0, 0, 0.237f, 0.342f},
+        {376, 0, 1, 0.288f, 0.256f}, {377, 0, 0, 0.763f, 0.342f},
+        // The drops start on their heads; the fifth starts with its straight piece.
+        {413, 0, 0, 0.045f, 0.713f}, {413, 1, 0, 0.077f, 0.233f}, {413, 2, 0, 0.53f, 0.024f},
+        {413, 3, 0, 0.957f, 0.285f}, {413, 4, 0, 0.926f, 0.768f}, {413, 4, 1, 0.885f, 0.777f},
+        {413, 5, 0, 0.47f, 0.972f},
+        // The seal: its medallion's start and the two tiles on the right, the lower one started at its left side.
+        {428, 0, 0, 0.953f, 0.612f}, {428, 0, 55, 0.024f, 0.5f}, {428, 12, 0, 0.999f, 0.293f},
+        // The horseshoe's start, its arms' tops, and its nail holes.
+        {350, 0, 0, 1, 0.46f},     {350, 0, 8, 0.242f, 0},    {350, 0, 18, 0.758f, 0},  {350, 1, 0, 0.93f, 0.454f},
+        {350, 5, 0, 0.12f, 0.414f},
+        // The daisy: the notch that differs from the single-outline flower, and its hole.
+        {419, 0, 17, 0.533f, 0.376f}, {419, 1, 0, 0.556f, 0.602f},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(testing::Message() << n.Id << " outline " << n.Outline + 1 << " part " << n.Part + 1);
+        const TGPExtPolygons shape(n.Id);
+        const TGPPointF p = shape.Polygon(n.Outline)->Part(n.Part)->Ps();
+        EXPECT_EQ(p.X, n.X);
+        EXPECT_EQ(p.Y, n.Y);
+    }
+    // The mirror of the loop flourish takes its parts in reverse order, each run backwards, exactly.
+    const TGPExtPolygons loop(esfSchnoerkel05), mirrored(esfSchnoerkel06);
+    for (int32_t i = 0; i < 2; ++i) {
+        const TGPExtPolygon& a = *loop.Polygon(i);
+        const TGPExtPolygon& b = *mirrored.Polygon(i);
+        ASSERT_EQ(a.PartCount(), b.PartCount());
+        for (int32_t k = 0; k < a.PartCount(); ++k) {
+            const auto* pa = a.Part(a.PartCount() - 1 - k);
+            const auto* pb = b.Part(k);
+            ASSERT_EQ(pa->PartType(), pb->PartType());
+            EXPECT_NEAR(pb->Ps().X, 1 - pa->Pe().X, 1e-6) << i << " " << k;
+            EXPECT_EQ(pb->Ps().Y, pa->Pe().Y) << i << " " << k;
+            if (pa->PartType() == pptBezier4) {
+                const auto* ba = static_cast<const TGPPolyBezier4Part*>(pa);
+                const auto* bb = static_cast<const TGPPolyBezier4Part*>(pb);
+                EXPECT_NEAR(bb->SP1().X, 1 - ba->SP2().X, 1e-6) << i << " " << k;
+                EXPECT_EQ(bb->SP1().Y, ba->SP2().Y) << i << " " << k;
+            }
+        }
+    }
+    // The seal's medallion: its second half is the first turned about the middle.
+    const TGPExtPolygons seal(esfForm21);
+    const TGPExtPolygon& medallion = *seal.Polygon(0);
+    for (int32_t k = 0; k < 62; ++k) {
+        EXPECT_NEAR(medallion.Part(k + 62)->Ps().X, 1 - medallion.Part(k)->Ps().X, 0.004) << k;
+        EXPECT_NEAR(medallion.Part(k + 62)->Ps().Y, 1 - medallion.Part(k)->Ps().Y, 0.004) << k;
+    }
+}
+
 TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
 {
     TGPExtPolygons shape(esfRectangle);
@@ -371,15 +532,6 @@ TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
     star.Polygon(1)->MovePointTo(0, 0, 0, 1);
     EXPECT_EQ(star.ClipForm(), esfUserForm);
     EXPECT_EQ(fired, 2);
-}
-
-// Whether every point of the path is finite and it holds at least one point.
-bool FinitePath(const TGPGraphicsPath& Path)
-{
-    std::vector<TGPPointF> p(size_t(Path.GetPointCount()));
-    if (p.empty() || Path.GetPathPoints(p.data(), int32_t(p.size())) != Ok)
-        return false;
-    return std::all_of(p.begin(), p.end(), [](const TGPPointF& q) { return std::isfinite(q.X) && std::isfinite(q.Y); });
 }
 
 TEST(CompoundCatalogue, StoredShapesKeepTheirOutlinesWhateverTheirCount)

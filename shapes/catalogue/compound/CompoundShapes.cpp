@@ -193,23 +193,12 @@ constexpr std::array<int32_t, 60> CompoundForms{
     368, 369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 381, 412, 413, 414, 416, 419, 428};
 
 template <size_t... I>
-bool RegisterWritten(std::index_sequence<I...>)
+bool RegisterAll(std::index_sequence<I...>)
 {
-    bool all = true;
-    auto one = [&](int32_t Form, TCompoundBuilder Builder) {
-        bool written = false;
-        for (const auto& n : PictogramNotations())
-            written = written || n.Form == Form;
-        for (const auto& n : OrnamentNotations())
-            written = written || n.Form == Form;
-        if (written)
-            all = RegisterCompoundBuilders({{TGPExtShapeForm(Form), Builder}}) && all;
-    };
-    (one(CompoundForms[I], &BuildForm<CompoundForms[I]>), ...);
-    return all;
+    return RegisterCompoundBuilders({{TGPExtShapeForm(CompoundForms[I]), &BuildForm<CompoundForms[I]>}...});
 }
 
-const bool GRegistered = RegisterWritten(std::make_index_sequence<CompoundForms.size()>{});
+const bool GRegistered = RegisterAll(std::make_index_sequence<CompoundForms.size()>{});
 
 } // namespace
 

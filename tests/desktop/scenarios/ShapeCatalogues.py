@@ -1,10 +1,11 @@
 """Shapes of the catalogues as a person gives them to shape fields: on a layout of 105 x 74 mm labels four shapes
-are dragged with "Neues Shape"; in each one's dialog a click in the picker gives it its form, and the fill is
-switched on: the heart 161 (after the cloud 261 was tried), the cloud 261, the plaque 298 and the leaves 422.
-The heart and the plaque get a two-line text in the panel's "Text". Printed through "PDF-Datei", each shape is
-found in its place: the heart's lobes filled and the notch above its middle empty, the plaque filled below its
-top edge and empty in its rounded corner, the texts inside the heart and the plaque and no text in the leaves;
-saved, opened again and saved once more, the file keeps every byte."""
+are dragged with "Neues Shape"; in each one's dialog clicks in the picker give it its form, and the fill is
+switched on: the heart 161 (after the cloud 261 was tried), the rain cloud 380, the plaque
+298 and the wagon wheel 346 (after the leaves 422). The heart, the plaque and the rain cloud get a two-line text
+in the panel's "Text". Printed through "PDF-Datei", each shape is found in its place: the heart's lobes filled
+and the notch above its middle empty, the plaque filled below its top edge and empty in its rounded corner, the
+wheel's hub filled and its axle hole empty, the texts inside the heart, the plaque and the cloud and no text in
+the wheel; saved, opened again and saved once more, the file keeps every byte."""
 import os
 import re
 
@@ -21,7 +22,7 @@ DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
 HEART = (6, 5, 48, 34)
 CLOUD = (57, 5, 99, 34)
 PLAQUE = (6, 40, 48, 69)
-LEAVES = (57, 40, 99, 69)
+WHEEL = (57, 40, 99, 69)
 
 
 def new_layout(s):
@@ -134,10 +135,12 @@ def check_pdf(s):
     probe(pic, heart, 0.75, 0.25, True, "the heart's right lobe")
     probe(pic, heart, 0.502, 0.1, False, "the notch above the heart's middle")
     extent(pic, CLOUD)
+    wheel = extent(pic, WHEEL)
+    probe(pic, wheel, 0.5, 0.43, True, "the wheel's hub")
+    probe(pic, wheel, 0.5, 0.5, False, "the wheel's axle hole")
     plaque = extent(pic, PLAQUE)
     probe(pic, plaque, 0.5, 0.15, True, "the plaque below its top edge")
     probe(pic, plaque, 0.3, 0.01, False, "the plaque's rounded top")
-    extent(pic, LEAVES)
     words = [w for w in desktop.pdf_words(PDF) if w[0] == 1]
 
     def inside(word, box):
@@ -145,16 +148,17 @@ def check_pdf(s):
         return box[0] - 2 < cx < box[2] + 2 and box[1] - 2 < cy < box[3] + 2
 
     found = {w[1]: w for w in words}
-    for word, box in (("Rot", HEART), ("Herz", HEART), ("Echt", PLAQUE), ("Schild", PLAQUE)):
+    for word, box in (("Rot", HEART), ("Herz", HEART), ("Echt", PLAQUE), ("Schild", PLAQUE), ("Nass", CLOUD),
+                      ("Kalt", CLOUD)):
         if word not in found:
             raise StepFailed("the PDF lacks the word %r; it has %r" % (word, sorted(found)[:20]))
         if not inside(found[word], box):
             raise StepFailed("the word %r stands outside its shape: %r" % (word, found[word][2:]))
-    if found["Rot"][3] >= found["Herz"][3] or found["Echt"][3] >= found["Schild"][3]:
+    if any(found[a][3] >= found[b][3] for a, b in (("Rot", "Herz"), ("Echt", "Schild"), ("Nass", "Kalt"))):
         raise StepFailed("a second line is not below its first")
-    stray = [w[1] for w in words if inside(w, LEAVES)]
+    stray = [w[1] for w in words if inside(w, WHEEL)]
     if stray:
-        raise StepFailed("the leaves print text: %r" % stray)
+        raise StepFailed("the wheel prints text: %r" % stray)
 
 
 def save(s):
@@ -169,14 +173,15 @@ def body(s):
     s.step("start", start_program)
     s.step("new layout of 2 x 4 labels of 105 x 74 mm", new_layout)
     s.step("a shape given the cloud 261, then the heart 161 by clicks, filled", shape_field(HEART, 261, 161))
-    s.step("a shape given the cloud 261 by a click, filled", shape_field(CLOUD, 261))
+    s.step("a shape given the rain cloud 380 by a click, filled", shape_field(CLOUD, 380))
     s.step("a shape given the plaque 298 by a click, filled", shape_field(PLAQUE, 298))
-    s.step("a shape given the leaves 422 by a click, filled", shape_field(LEAVES, 422))
+    s.step("a shape given the leaves 422, then the wagon wheel 346 by clicks, filled", shape_field(WHEEL, 422, 346))
     s.step("a two-line text typed into the heart", text_into(HEART, "Rot", "Herz"))
     s.step("a two-line text typed into the plaque", text_into(PLAQUE, "Echt", "Schild"))
+    s.step("a two-line text typed into the rain cloud", text_into(CLOUD, "Nass", "Kalt"))
     s.step("printed into a PDF file", print_pdf)
-    s.step("the PDF: lobes and plaque filled, notch and rounded top empty, texts in their shapes, none in the "
-           "leaves", check_pdf)
+    s.step("the PDF: lobes, plaque and hub filled, notch, rounded top and axle hole empty, texts in their shapes, "
+           "none in the wheel", check_pdf)
     s.step("saved", save)
     s.step("opened again with -file= and saved: the same bytes", reopen)
 

@@ -16,6 +16,9 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,4 +228,27 @@ TEST(FeldPassepartout, RecordRoundTripsByteExact)
     EXPECT_EQ(RecordBytes(&back), bytes);
     TFeldPassepartout kopie(&f);
     EXPECT_EQ(RecordBytes(&kopie), bytes);
+}
+
+TEST(FeldPassepartout, TwoThreadsPaintingOneFieldEachGetTheirWholePassepartout)
+{
+    // The zoom thread paints while the window does, each into a rectangle of its own: the cached paths and
+    // rectangles of one painting must not be swapped for the other's half-way.
+    TFeldPassepartout f(nullptr, nullptr, 0, 0);
+    f.InnerBild()->SetMemImage(PPJpeg(32, 24, qRgb(255, 0, 0)));
+    f.InnerBild()->Invalidate();
+    f.SetZeigeBild(true);
+    std::atomic<int> falsch{0};
+    const auto malen = [&](float Breite, float Hoehe) {
+        for (int i = 0; i < 25; ++i) {
+            const QImage img = PPGemalt(f, Breite, Hoehe);
+            if (!PPRot(PPPixel(img, 0, 0)) || PPRot(PPPixel(img, -Breite / 2 + 3, 0)) ||
+                qAlpha(PPPixel(img, -Breite / 2 + 3, 0)) != 255)
+                ++falsch;
+        }
+    };
+    std::thread a(malen, 400.0f, 300.0f), b(malen, 120.0f, 90.0f);
+    a.join();
+    b.join();
+    EXPECT_EQ(falsch.load(), 0);
 }

@@ -166,7 +166,8 @@ public:
     // The form, the settings and Dellung; the cached path is dropped.
     void Assign(const TPassepartoutInfo* Source);
     // Form number (Integer), polygon, rounding and bulge settings, alter values, Dellung (Float). A
-    // form number outside 0 to 233 raises EReadError "Fehler in Layout-Datei!".
+    // form number outside 0 to 233 or more than 10000 polygon corners raise EReadError "Fehler in
+    // Layout-Datei!".
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
 

@@ -159,4 +159,9 @@ TEST(PassepartoutFormen, RecordRoundTripsAndRefusesForeignFormNumbers)
         TBytesReader rf(falsch);
         EXPECT_THROW(TPassepartoutInfo f(rf.get()), EReadError) << fremd;
     }
+    // A corner count no polygon is drawn with is a broken file, not a loop of two billion corners.
+    info.FormInfos()->SetEcken(2000000000);
+    const QByteArray ecken = WrittenBytes([&](TWriter* w) { info.Write(w); });
+    TBytesReader re(ecken);
+    EXPECT_THROW(TPassepartoutInfo f(re.get()), EReadError);
 }

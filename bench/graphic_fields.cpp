@@ -4,6 +4,10 @@
 // drop shadow, a horizontal line with pattern elements, and a shape with two lines of text. The
 // picture's effect chain runs once for the sheet, not once per label: the benchmark fails when the
 // picture's output changes between labels. Target: a sheet in 150 ms or less.
+//
+// PassepartoutSheet: the same sheet with one passe-partout on each label, 66 × 33 mm, showing the same
+// JPEG clipped to its oval opening inside its rounded mat with the blue-green gradient. Target: a sheet
+// in 120 ms or less.
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -15,6 +19,7 @@
 #include "fields/graphic/FeldSchatten.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/graphic/frames/RahmenInfos.h"
+#include "fields/graphic/passepartout/FeldPassepartout.h"
 #include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/FontSetup.h"
 
@@ -94,6 +99,25 @@ void GraphicFieldsSheet(benchmark::State& State)
         State.SkipWithError("the shape's text or the form was not painted");
 }
 BENCHMARK(GraphicFieldsSheet)->Unit(benchmark::kMillisecond);
+
+void PassepartoutSheet(benchmark::State& State)
+{
+    QTemporaryDir dir;
+    TTestLayout layout(1, EtiBreite, EtiHoehe);
+    TFeldPassepartout pp(layout.Bereich(), nullptr, 0, 0);
+    Place(pp, 20, 20, 660, 330);
+    pp.InnerBild()->LoadFromFile(WriteJpeg(dir));
+    pp.InnerBild()->Invalidate();
+    pp.SetZeigeBild(true);
+
+    const TGPBitmap* out = pp.InnerBild()->GetOutBitmap();
+    PaintSheet(State, {&pp});
+    if (!out || pp.InnerBild()->GetOutBitmap() != out)
+        State.SkipWithError("the picture's output was built again");
+    if (pp.InnerRect().IsEmptyArea())
+        State.SkipWithError("the passe-partout was not painted");
+}
+BENCHMARK(PassepartoutSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

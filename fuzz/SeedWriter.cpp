@@ -12,6 +12,8 @@
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
+#include "fields/graphic/passepartout/FeldPassepartout.h"
+#include "fields/graphic/passepartout/PassepartoutFormen.h"
 #include "fields/text/FeldSammel.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -418,6 +420,26 @@ TSeeds FieldRecordSeeds()
             one.Remove(f);
             doc.Felder.Add(f);
         }
+    }
+    // A passe-partout of a catalogue star round a concave rectangle with its own alter values, its lines
+    // and a picture in the opening.
+    if (FindFeldKlasse(ftPassepartout)) {
+        auto* pp = new TFeldPassepartout(doc.Layout->LayoutEtikett1(), nullptr, 50, 50);
+        pp->OuterForm()->SetPPTyp(pptStern05);
+        pp->InnerForm()->SetPPTyp(pptRectKoncav);
+        pp->InnerForm()->ShapeInfos()->SetAltValue(35);
+        pp->InnerForm()->UpdateShape();
+        pp->InnerSize()->SetSizeType(fstAbsAbstand);
+        pp->OuterLine()->SetUsed(true);
+        pp->InnerLine()->SetUsed(true);
+        pp->InnerBild()->SetMemImage(SamplePng());
+        pp->SetZeigeBild(true);
+        pp->SetBildAspect(iarImage);
+        TTGAFelder one(nullptr);
+        one.Add(pp);
+        seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+        one.Remove(pp);
+        doc.Felder.Add(pp);
     }
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;

@@ -3,12 +3,8 @@
 // at the top and the two-dimensional ones in rows below (the scenario reads the same places and data
 // from the PDF the program prints), and FalscherStrichcode.tgl, one EAN-13 whose content has letters.
 //   QT_QPA_PLATFORM=offscreen make_barcode_sheet FOLDER
-#include "app/layoutfile/LayoutDatei.h"
-#include "document/fields/Felder.h"
-#include "document/layout/Layer.h"
-#include "document/layout/Layers.h"
-#include "document/layout/LayoutSeite.h"
-#include "document/layout/TGA_LayoutBlatt.h"
+#include "FixtureLayout.h"
+
 #include "document/sheets/EtikettenPool.h"
 #include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
@@ -21,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -46,35 +41,6 @@ float Width1D(TBarcode1DType Type)
     case btEAN8: return 450;
     default: return 640;
     }
-}
-
-using TFill = std::function<void(TLayoutBereich* Bereich, TLayer* Layer)>;
-
-bool WriteLayout(const QString& FileName, const TFill& Fill)
-{
-    TFelder felder(nullptr);
-    GlobalFelderHook = [&felder] { return &felder; };
-    TEtikettenBlatt blatt;
-    blatt.SetEtikettenTyp(etRechteck1);
-    TEtikettenInfo* e = blatt.Etikett1();
-    e->SetBreite(2100);
-    e->SetHoehe(2970);
-    e->SetRandLinks(0);
-    e->SetRandOben(0);
-    e->SetSpalten(1);
-    e->SetReihen(1);
-    auto layout = std::make_unique<TTGALayout>();
-    auto datei = std::make_unique<TLayoutDatei>(layout.get(), &felder);
-    datei->OnSaveDialog = [&FileName](const QString&) { return FileName; };
-    layout->SetEtikettenBlatt(&blatt);
-    layout->SetEtikett(true);
-    Fill(layout->LayoutEtikett1(), static_cast<TLayoutSeite*>(layout->Etikett1())->Layers()->AktLayer());
-    const bool ok = datei->SaveLayout(false);
-    datei.reset();
-    felder.ClearList();
-    layout.reset();
-    GlobalFelderHook = nullptr;
-    return ok;
 }
 
 void AlleTypen(TLayoutBereich* Bereich, TLayer* Layer)
@@ -129,8 +95,9 @@ int main(int argc, char** argv)
     RegisterSeitenHilfen();
     RegisterFeldStrichcode();
     RegisterFeld2DBarcode();
-    const bool ok = WriteLayout(target.filePath(QStringLiteral("AlleStrichcodes.tgl")), AlleTypen) &&
-                    WriteLayout(target.filePath(QStringLiteral("FalscherStrichcode.tgl")), FalscherCode);
+    const TFixtureSheet a4;
+    const bool ok = WriteFixtureLayout(target.filePath(QStringLiteral("AlleStrichcodes.tgl")), a4, AlleTypen) &&
+                    WriteFixtureLayout(target.filePath(QStringLiteral("FalscherStrichcode.tgl")), a4, FalscherCode);
     DoneEtikettenModul();
     return ok ? 0 : 1;
 }

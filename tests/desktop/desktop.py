@@ -862,6 +862,19 @@ def page_point(s, mm_x, mm_y):
     return int(round(left + mm_x * scale)), int(round(top + mm_y * scale))
 
 
+def undo_text(s):
+    """What the undo command names, the step it takes back: the menu "Bearbeiten" brings it up to date,
+    the tool bar's button carries it as its hint."""
+    menu(s.program, re.compile("^Bearbeiten"))
+    popups = lambda: [w for w in windows(s.program.app()) if role(w) == "popup menu"]
+    wait_until(popups, "the menu \"Bearbeiten\" open")
+    key("Escape")
+    wait_until(lambda: not popups(), "the menu \"Bearbeiten\" closed")
+    texts = [b.description for b in find_all(main_window(s), BUTTON, "Rückgängig")]
+    log("undo hints: %r" % texts)
+    return next((t for t in texts if t), "")
+
+
 def save_layout_as(s, path):
     """"Speichern unter": the layout saved as path (an existing file replaced), waited for."""
     before = os.path.getmtime(path) if os.path.exists(path) else None

@@ -33,6 +33,7 @@ void RegisterFieldKinds()
     RegisterFeldBild();
     RegisterFormKind();
     RegisterShapeKind();
+    RegisterPassepartoutKind();
     RegisterFeldMengenText();
     RegisterFeldNWKTabelle();
     RegisterFeldNWKTonne();

@@ -101,19 +101,6 @@ def x_input(s):
     return labelled(w, INPUTS, re.compile(r"^Horiz\. Position"))
 
 
-def undo_text(s):
-    """What the undo command names, the step it takes back: the menu "Bearbeiten" brings it up to date,
-    the tool bar's button carries it as its hint."""
-    desktop.menu(s.program, re.compile("^Bearbeiten"))
-    popups = lambda: [w for w in desktop.windows(s.program.app()) if desktop.role(w) == "popup menu"]
-    wait_until(popups, "the menu \"Bearbeiten\" open")
-    key("Escape")
-    wait_until(lambda: not popups(), "the menu \"Bearbeiten\" closed")
-    texts = [b.description for b in find_all(main_window(s), BUTTON, "Rückgängig")]
-    desktop.log("undo hints: %r" % texts)
-    return next((t for t in texts if t), "")
-
-
 def ink_left_of_field(s):
     """The ink on the label in the band left of where the first field was drawn (10 mm): more of it when the
     field moved there."""
@@ -153,7 +140,7 @@ def type_x(s):
     # At once: on the label and in "Aktuelles Objekt".
     wait_until(lambda: changed_pixels(label, label_picture(s)) > 10, "the field drawn anew at 3 mm on the label", 3)
     wait_until(lambda: re.match(r"^3,00 mm / ", info(s, "Position: ")), "\"Aktuelles Objekt\" at 3,00 mm", 3)
-    text = undo_text(s)
+    text = desktop.undo_text(s)
     if not re.search(r"\(Lage geändert\)$", text):
         raise StepFailed("the undo command names %r after typing X" % text)
     after = desktop.text_of(x_input(s))

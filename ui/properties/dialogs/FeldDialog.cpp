@@ -92,8 +92,11 @@ void TFeldDialog::Vorbereiten(TFeldBasis* Feld, TPreview* Preview, int32_t PageI
     ShowFeld();
     FraDlgButtons->SetEnabled(Feld->IstNeu());
     int32_t index = PageIndex < 0 ? state.PageIndex : PageIndex;
-    if (index < 0 || index >= PageControl1->PageCount() || !PageControl1->isTabVisible(index))
+    if (index < 0 || index >= PageControl1->PageCount() || !PageControl1->isTabVisible(index)) {
         index = 0;
+        while (index + 1 < PageControl1->PageCount() && !PageControl1->isTabVisible(index))
+            ++index;
+    }
     PageControl1->setCurrentIndex(index);
     PageChanged();
     if (QWidget* erstes = FirstControl())

@@ -78,7 +78,7 @@ public:
     std::unique_ptr<TFeldBasis> FOldFeld;
 
     // Binds the field, takes the working copy, shows the field in the frames and selects the page
-    // (PageIndex, or the one shown last when negative; a hidden page gives way to page 0).
+    // (PageIndex, or the one shown last when negative; a hidden page gives way to the first shown one).
     void Vorbereiten(TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex);
     // After the modal run: records undo and marks the document changed for result 6, restores the
     // field from the working copy for any other. True for 6.

@@ -187,7 +187,7 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
                 },
                 Qt::QueuedConnection);
         };
-        const auto head = [this, List, grid](const QString& Text, int32_t Column) {
+        const auto head = [List, grid](const QString& Text, int32_t Column) {
             grid->addWidget(new QLabel(Text, List), 0, Column);
         };
         head(QStringLiteral("Streifenfarbe:"), 0);

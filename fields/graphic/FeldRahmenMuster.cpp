@@ -207,7 +207,8 @@ bool TRMusterInfo::Drawable() const
     for (const int32_t s : FSteigung)
         if (s < rstTypeA || s > rstTypeK)
             return false;
-    return true;
+    // A motif length of 0 has no motifs to count.
+    return Round(FLaenge) > 0;
 }
 
 std::vector<ARGB> TRMusterInfo::StripeColors() const

@@ -8,6 +8,8 @@
 
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/graphic/FeldRahmen.h"
+#include "fields/graphic/frames/ShapeStuff.h"
+#include "fields/graphic/frames/ShapeStuff.h"
 #include "platform/gdiplus/FontSetup.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // Field records as the layout's field stream holds them (text, formatted text, table, notes, group,
-// graphic, area, passe-partout and the old collective field): read through the program's field list, each field
-// painted once on a small label, the list written again and read back without a refusal.
+// graphic, area, passe-partout, decorative frame and the old collective field): read through the
+// program's field list, each field painted once on a small label, the list written again and read back
+// without a refusal.
 #include "FuzzDocument.h"
 #include "FuzzSetup.h"
 

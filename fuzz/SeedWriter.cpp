@@ -10,6 +10,7 @@
 #include "app/online/GalleryHooks.h"
 #include "app/online/ServerKeys.h"
 #include "fields/graphic/FeldForm.h"
+#include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/graphic/passepartout/FeldPassepartout.h"
@@ -440,6 +441,36 @@ TSeeds FieldRecordSeeds()
         seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
         one.Remove(pp);
         doc.Felder.Add(pp);
+    }
+    // Decorative frames of every kind: a picture-frame border, symbols of each sort (with metafile
+    // symbols of both sides), several strips one of them coloured, and the empty ornament.
+    if (FindFeldKlasse(ftDynRahmen)) {
+        for (int32_t kind : {int32_t(rtBild), int32_t(rtSymbol), int32_t(rtMuster), int32_t(rtSchmuck)}) {
+            for (int32_t art : {int32_t(rsaTTFont), int32_t(rsaEMFImage), int32_t(rsaShape)}) {
+                if (kind != rtSymbol && art != rsaTTFont)
+                    continue;
+                auto* rahmen = new TFeldRahmen(doc.Layout->LayoutEtikett1(), nullptr, 30, 30);
+                rahmen->SetWidth(400);
+                rahmen->SetHeight(300);
+                rahmen->SetRahmenType(kind);
+                rahmen->SetSymbolArt(art);
+                rahmen->SetSVarGroesse(rsvIKleiner);
+                rahmen->SetSFontVert(true);
+                rahmen->SetSShapeVert(true);
+                if (art == rsaEMFImage) {
+                    rahmen->CreateMetaInfoH(QByteArray(40, '\x01'), 60, 60);
+                    rahmen->CreateMetaInfoV(QByteArray(8, '\x02'), 40, 80);
+                }
+                rahmen->MusterInfos()->Add(std::make_unique<TRMusterInfo>());
+                rahmen->MusterInfos()->GetInfo(1)->SetColored(true);
+                rahmen->MusterInfos()->GetInfo(1)->SetSteigung(0, rstTypeD);
+                TTGAFelder one(nullptr);
+                one.Add(rahmen);
+                seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+                one.Remove(rahmen);
+                doc.Felder.Add(rahmen);
+            }
+        }
     }
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;

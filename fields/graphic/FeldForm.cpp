@@ -524,10 +524,6 @@ float ReadLength(TReader* Reader, bool AsFloat)
     return float(V);
 }
 
-// Far more corners than any form was ever drawn with (the program offers at most 99); a count beyond it is
-// a broken file, refused before a star or polygon builder loops over it.
-constexpr int32_t MaxStoredEcken = 10000;
-
 } // namespace
 
 void TFeldForm::_Read(TReader* Reader)
@@ -573,10 +569,7 @@ void TFeldForm::ReadFormHead(TReader* Reader, bool WithRelative)
     SetGleichseitig(Reader->ReadBoolean());
     Form->Rundungen().SetRundungA(float(Reader->ReadInteger()));
     TPolygonInfos& Polygon = Form->FormInfos();
-    const int32_t Ecken = Reader->ReadInteger();
-    if (Ecken > MaxStoredEcken)
-        TReader::PropValueError();
-    Polygon.SetEcken(Ecken);
+    Polygon.SetEcken(ReadPolygonEcken(Reader));
     Polygon.SetDrehung(float(Reader->ReadInteger()));
     Polygon.SetSchaerfe(float(Reader->ReadInteger()));
     if (WithRelative) {

@@ -140,9 +140,17 @@ void TPolygonInfos::Assign(const TPolygonInfos& Source)
     Changed();
 }
 
+int32_t ReadPolygonEcken(TReader* Reader)
+{
+    const int32_t ecken = Reader->ReadInteger();
+    if (ecken < 0 || ecken > MaxStoredEcken)
+        TReader::PropValueError();
+    return ecken;
+}
+
 void TPolygonInfos::Read(TReader* Reader)
 {
-    FEcken = Reader->ReadInteger();
+    FEcken = ReadPolygonEcken(Reader);
     FDrehung = float(Reader->ReadFloat());
     FSchaerfe = float(Reader->ReadFloat());
     FAbrundung = float(Reader->ReadFloat());

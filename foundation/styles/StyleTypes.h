@@ -59,6 +59,12 @@ private:
     float FBuchtungL = 0;
 };
 
+// Far more corners than any form was ever drawn with (the program offers at most 99); a stored count
+// beyond it is a broken file, refused before a star or polygon builder loops over it.
+inline constexpr int32_t MaxStoredEcken = 10000;
+// A stored corner count; one below 0 or above MaxStoredEcken raises the stream's property value error.
+int32_t ReadPolygonEcken(TReader* Reader);
+
 class TPolygonInfos : public TObject {
 public:
     TPolygonInfos() = default;
@@ -79,6 +85,7 @@ public:
     void SetRelValue(int32_t Value);
 
     void Assign(const TPolygonInfos& Source);
+    // A corner count beyond MaxStoredEcken raises the read error and leaves the values as they were.
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
 

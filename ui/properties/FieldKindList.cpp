@@ -7,6 +7,7 @@
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldMengenText.h"
+#include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/FeldShape.h"
 #include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/nutrition/FeldNWKTonne.h"
@@ -35,6 +36,7 @@ void RegisterFieldKinds()
     RegisterShapeKind();
     RegisterPassepartoutKind();
     RegisterFeldMengenText();
+    RegisterFeldRahmen();
     RegisterFeldNWKTabelle();
     RegisterFeldNWKTonne();
     // The panel names the diagonal stripe where a text option does not apply to it.

@@ -34,10 +34,6 @@ constexpr std::array<uint16_t, PassepartoutFormCount - FirstShapeForm> ShapeOfFo
 
 constexpr int32_t BitmapWidth = 67, BitmapHeight = 80;
 
-// Far more corners than any polygon or star is drawn with; a count beyond it is a broken file, refused
-// before a builder loops over it.
-constexpr int32_t MaxStoredEcken = 10000;
-
 [[noreturn]] void LayoutFehler() { throw EReadError(QStringLiteral("Fehler in Layout-Datei!")); }
 
 // The settings' own Assign hands over the source's change handler too; this one keeps the target's.
@@ -298,8 +294,6 @@ void TPassepartoutInfo::Read(TReader* Reader)
         LayoutFehler();
     FPPForm = form;
     FFormInfos.Read(Reader);
-    if (FFormInfos.Ecken() > MaxStoredEcken)
-        LayoutFehler();
     FRundungen.Read(Reader);
     FBuchtungen.Read(Reader);
     FShapeInfos.Read(Reader);

@@ -102,6 +102,18 @@ TEST(StyleTypes, RecordsRoundTripWithoutFiring)
     EXPECT_EQ(PolyBack.Abrundung(), 0.2f);
     EXPECT_TRUE(PolyBack.Relativ());
     EXPECT_EQ(PolyBack.RelValue(), 25);
+    // A corner count of two thousand million (a star loop without end) or below 0 is refused.
+    for (const int32_t ecken : {2000000000, MaxStoredEcken + 1, -1}) {
+        TPolygonInfos Hostile;
+        Hostile.SetEcken(7);
+        ReadFrom(WrittenBy([&](TWriter& W) {
+                     TPolygonInfos P;
+                     P.SetEcken(ecken);
+                     P.Write(&W);
+                 }),
+                 [&](TReader& R) { EXPECT_THROW(Hostile.Read(&R), EReadError) << ecken; });
+        EXPECT_EQ(Hostile.Ecken(), 7);
+    }
 
     const TBuchtungenInfos Bu(N.Handler());
     const QByteArray BuBytes = WrittenBy([&](TWriter& W) { Bu.Write(&W); });

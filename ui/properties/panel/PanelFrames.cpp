@@ -401,6 +401,8 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
     P.RegisterBinding(ftGrafik, shadow);
+    // The decorative frame's own groups come with its dialog; position and snap point are bound for every kind.
+    P.RegisterBinding(ftDynRahmen, [](TFeldBasis*) {});
     // The line field paints no shadow: its list shows the line, position and snap point.
     P.RegisterBinding(ftLinie, [&P](TFeldBasis* F) {
         if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))

@@ -1,0 +1,496 @@
+// TFeldRahmen, part 2: the pattern strips (TRMusterInfo, TRMusterInfos), the geometry of one side of
+// a strip, and the painter of the pattern frame.
+#include "fields/graphic/FeldRahmen.h"
+
+#include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/gdiplus/Makers.h"
+#include "drawing/gdiplus/PathHelpers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/patterns/PatternHelpers.h"
+#include "foundation/stream/ValueStream.h"
+#include "foundation/styles/ColorStripes.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Math.h"
+
+#include <cmath>
+
+namespace {
+
+// Lengths beyond this (a hundred metres) or not finite are a damaged record.
+constexpr double MaxLength = 1e6;
+// More motifs on a side, or stripes round a frame, than any sheet could show draw the side plainly.
+constexpr int64_t MaxMotive = 20000;
+constexpr int64_t MaxStripes = 20000;
+// The largest bitmap a coloured strip's side is drawn through, in pixels.
+constexpr int64_t MaxStripPixels = int64_t(64) * 1024 * 1024;
+
+float ReadLength(TReader* Reader) { return float(Reader->ReadFloatWithin(MaxLength)); }
+
+ARGB StripColorOf(int32_t Color) { return ColorToARGB(TColor(uint32_t(Color))); }
+
+// One side being built: positions along the side (a) and across it (b) map to x and y.
+struct TSide {
+    TGPGraphicsPath* Path;
+    bool Vertical;
+    float Dir;      // +1 or -1 along the side
+    float Along;    // current position along the side
+    float Level;    // current level across the side
+    float Base;     // the baseline
+
+    TGPPointF P(float A, float B) const { return Vertical ? TGPPointF{B, A} : TGPPointF{A, B}; }
+
+    void LineTo(float A, float B)
+    {
+        TGPPointF last;
+        if (Path->GetLastPoint(&last) != Ok)
+            last = P(Along, Level);
+        Path->AddLine(last, P(A, B));
+        Along = A;
+        Level = B;
+    }
+    void Run(float S, float V) { LineTo(Along + Dir * S, V); }
+    void Flank(float S, float T, int32_t Form)
+    {
+        if (Form == rstTypeA || S == 0 || Form < rstTypeA || Form > rstTypeK) {
+            Run(S, T);
+            return;
+        }
+        const float x0 = Along, y0 = Level;
+        const float s = Dir * S;
+        const float x1 = x0 + s;
+        const bool out = T != Base;
+        float p1a, p1b, p2a, p2b;
+        switch (Form) {
+        case rstTypeB:
+        case rstTypeC:
+        case rstTypeD:
+            if (out) {
+                p1a = x0, p1b = (y0 + T) / 2, p2a = x0 + s / 2, p2b = T;
+            } else {
+                p1a = x0 + s / 2, p1b = y0, p2a = x1, p2b = (y0 + T) / 2;
+            }
+            break;
+        case rstTypeE:
+            if (out) {
+                p1a = x0 + s / 2, p1b = y0, p2a = x1, p2b = (y0 + T) / 2;
+            } else {
+                p1a = x0, p1b = (y0 + T) / 2, p2a = x0 + s / 2, p2b = T;
+            }
+            break;
+        case rstTypeF:
+            if (out)
+                p1a = p2a = x0, p1b = p2b = T;
+            else
+                p1a = p2a = x1, p1b = p2b = y0;
+            break;
+        case rstTypeG:
+            if (out)
+                p1a = p2a = x1, p1b = p2b = y0;
+            else
+                p1a = p2a = x0, p1b = p2b = T;
+            break;
+        case rstTypeH: p1a = x0, p1b = T, p2a = x1, p2b = y0; break;
+        case rstTypeI: p1a = x1, p1b = y0, p2a = x0, p2b = T; break;
+        case rstTypeJ: p1a = x0, p1b = 2 * T - y0, p2a = x1, p2b = 2 * y0 - T; break;
+        default: p1a = x1 + s, p1b = y0, p2a = x0 - s, p2b = T; break; // rstTypeK
+        }
+        if (Form == rstTypeB) {
+            LineTo(p1a, p1b);
+            LineTo(p2a, p2b);
+            LineTo(x1, T);
+        } else if (Form == rstTypeC) {
+            LineTo(p1a, p1b);
+            if (out)
+                LineTo(p2a, p1b);
+            else
+                LineTo(p1a, p2b);
+            LineTo(p2a, p2b);
+            LineTo(x1, T);
+        } else {
+            Path->AddBezier(P(x0, y0), P(p1a, p1b), P(p2a, p2b), P(x1, T));
+            Along = x1;
+            Level = T;
+        }
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- TRMusterInfo
+
+void TRMusterInfo::Copy(const TRMusterInfo* Source)
+{
+    if (Source != this)
+        *this = *Source;
+}
+
+void TRMusterInfo::Read(TReader* Reader)
+{
+    if (Reader->SubVersion() >= 33) {
+        FTyp = Reader->ReadInteger();
+        FFarbe = ARGB(uint64_t(Reader->ReadInt64()));
+        FDicke = ReadLength(Reader);
+        FAbstand = ReadLength(Reader);
+        FDynamisch = Reader->ReadBoolean();
+        FHoeheO = ReadLength(Reader);
+        FHoeheU = ReadLength(Reader);
+        FLaenge = ReadLength(Reader);
+        for (float& a : FAbschnitt)
+            a = ReadLength(Reader);
+        for (int32_t& s : FSteigung)
+            s = Reader->ReadInteger();
+        FColored = Reader->ReadBoolean();
+        FOszilated = Reader->ReadBoolean();
+        const int32_t n = ReadPatternCount(Reader, 2);
+        FColors.assign(size_t(n), 0);
+        for (ARGB& c : FColors)
+            c = ARGB(uint64_t(Reader->ReadInt64()));
+        FColorWidth = ReadLength(Reader);
+        return;
+    }
+    FTyp = Reader->ReadInteger();
+    FFarbe = StripColorOf(Reader->ReadInteger());
+    FDicke = float(Reader->ReadInteger());
+    FAbstand = float(Reader->ReadInteger());
+    FDynamisch = Reader->ReadBoolean();
+    FHoeheO = float(Reader->ReadInteger());
+    FHoeheU = float(Reader->ReadInteger());
+    FLaenge = float(Reader->ReadInteger());
+    for (float& a : FAbschnitt)
+        a = float(Reader->ReadInteger()) / 100;
+    for (int32_t& s : FSteigung)
+        s = Reader->ReadInteger();
+    FColored = Reader->ReadBoolean();
+    FOszilated = Reader->ReadBoolean();
+    const int32_t n = ReadPatternCount(Reader, 2);
+    FColors.assign(size_t(n), 0);
+    // Old records hold Windows colours: they become opaque colours as the strip's own colour does.
+    for (ARGB& c : FColors)
+        c = StripColorOf(Reader->ReadInteger());
+    FColorWidth = float(Reader->ReadInteger());
+}
+
+void TRMusterInfo::Write(TWriter* Writer) const
+{
+    Writer->WriteInteger(FTyp);
+    Writer->WriteInteger(int64_t(FFarbe));
+    Writer->WriteFloat(FDicke);
+    Writer->WriteFloat(FAbstand);
+    Writer->WriteBoolean(FDynamisch);
+    Writer->WriteFloat(FHoeheO);
+    Writer->WriteFloat(FHoeheU);
+    Writer->WriteFloat(FLaenge);
+    for (const float a : FAbschnitt)
+        Writer->WriteFloat(a);
+    for (const int32_t s : FSteigung)
+        Writer->WriteInteger(s);
+    Writer->WriteBoolean(FColored);
+    Writer->WriteBoolean(FOszilated);
+    Writer->WriteInteger(int32_t(FColors.size()));
+    for (const ARGB c : FColors)
+        Writer->WriteInteger(int64_t(c));
+    Writer->WriteFloat(FColorWidth);
+}
+
+bool TRMusterInfo::Drawable() const
+{
+    for (const float v : {FDicke, FAbstand, FHoeheO, FHoeheU, FLaenge, FColorWidth})
+        if (!std::isfinite(v) || std::abs(v) > MaxLength)
+            return false;
+    for (const float a : FAbschnitt)
+        if (!std::isfinite(a))
+            return false;
+    for (const int32_t s : FSteigung)
+        if (s < rstTypeA || s > rstTypeK)
+            return false;
+    // A motif length of 0 has no motifs to count.
+    return Round(FLaenge) > 0;
+}
+
+std::vector<ARGB> TRMusterInfo::StripeColors() const
+{
+    if (!FOszilated || FColors.size() <= 2)
+        return FColors;
+    std::vector<ARGB> c = FColors;
+    for (size_t i = FColors.size() - 2; i >= 1; --i)
+        c.push_back(FColors[i]);
+    return c;
+}
+
+void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Vertical, bool Reverse,
+                                  float HoeheO, float HoeheU, float MLaenge, float LDicke) const
+{
+    // R: OutRect shrunk across the side by the thickness, in (along, across) terms.
+    const float ra = Vertical ? OutRect.Y : OutRect.X;
+    const float rl = Vertical ? OutRect.Height : OutRect.Width;
+    const float rb = (Vertical ? OutRect.X : OutRect.Y) + LDicke;
+    const float rh = (Vertical ? OutRect.Width : OutRect.Height) - 2 * LDicke;
+    const float ba = ra + HoeheO;
+    const float bl = rl - 2 * HoeheO;
+    // Top and left lie at the low end across, bottom and right at the high end. The outer tooth
+    // points away from the inside of the frame.
+    const bool lowSide = Vertical ? Reverse : !Reverse;
+    float outer, base, inner;
+    if (lowSide) {
+        const float by = rb;
+        outer = by;
+        base = by + HoeheO;
+        inner = by + HoeheO + HoeheU;
+    } else {
+        const float by = rb + rh - HoeheO - HoeheU;
+        outer = by + HoeheO + HoeheU;
+        base = outer - HoeheO;
+        inner = by;
+    }
+    TSide side{Path, Vertical, Reverse ? -1.0f : 1.0f, Reverse ? ba + bl : ba, 0, base};
+    TGPPointF last;
+    side.Level = Path->GetLastPoint(&last) == Ok ? (Vertical ? last.X : last.Y) : base;
+
+    float l = MLaenge;
+    const int64_t rl0 = Round(l);
+    int64_t n = rl0 > 0 ? Round(bl) / rl0 : 0;
+    if (n > MaxMotive || n < 0)
+        n = 0;
+    float rest = bl - l * float(n);
+    if (n > 0) {
+        if (FDynamisch && rest > 2) {
+            l += float(Round(rest) / n);
+            rest = bl - l * float(n);
+        }
+        side.Run(rest / 2, base);
+        float s[9];
+        float sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            s[i] = FAbschnitt[i] * l;
+            sum += s[i];
+        }
+        s[8] = l - sum;
+        float first = base, second = base;
+        switch (FTyp) {
+        case rmType1: first = outer, second = inner; break;
+        case rmType2: first = inner, second = outer; break;
+        case rmType3: first = outer, second = outer; break;
+        case rmType4: first = inner, second = inner; break;
+        default: break;
+        }
+        for (int64_t k = 0; k < n; ++k) {
+            side.Run(s[0], base);
+            side.Flank(s[1], first, FSteigung[0]);
+            side.Run(s[2], first);
+            side.Flank(s[3], base, FSteigung[1]);
+            side.Run(s[4], base);
+            side.Flank(s[5], second, FSteigung[2]);
+            side.Run(s[6], second);
+            side.Flank(s[7], base, FSteigung[3]);
+            side.Run(s[8], base);
+        }
+    }
+    side.LineTo(Reverse ? ba + LDicke : ba + bl - LDicke, base);
+}
+
+void TRMusterInfo::DrawMusterH(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Unten, float HoeheO, float HoeheU,
+                               float MLaenge, float LDicke) const
+{
+    DrawMusterSide(Path, OutRect, false, Unten, HoeheO, HoeheU, MLaenge, LDicke);
+}
+
+void TRMusterInfo::DrawMusterV(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Links, float HoeheO, float HoeheU,
+                               float MLaenge, float LDicke) const
+{
+    DrawMusterSide(Path, OutRect, true, Links, HoeheO, HoeheU, MLaenge, LDicke);
+}
+
+void TRMusterInfo::DrawMuster(TMyGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    if (!Drawable())
+        return;
+    TGPGraphicsPath path;
+    const TGPPointF start{OutRect.X + FHoeheO + 10, OutRect.Y + FHoeheO + FDicke + 10};
+    path.AddLines(&start, 1);
+    DrawMusterH(&path, TGPRectF{OutRect.X + 10, OutRect.Y + 10, OutRect.Width - 20, OutRect.Height - 20}, false,
+                FHoeheO, FHoeheU, FLaenge, FDicke);
+    TGPPen pen(FFarbe, FDicke);
+    Graphics->DrawPath(&pen, &path);
+}
+
+// ---------------------------------------------------------------- TRMusterInfos
+
+TRMusterInfos::TRMusterInfos() { FInfos.push_back(std::make_unique<TRMusterInfo>()); }
+
+TRMusterInfo* TRMusterInfos::GetInfo(int32_t Idx) const
+{
+    if (Idx < 0 || Idx >= Count())
+        throw EListError(RtlFmt(RtlMsg::SListIndexError, {QString::number(Idx)}));
+    return FInfos[size_t(Idx)].get();
+}
+
+void TRMusterInfos::Read(TReader* Reader)
+{
+    FInfos.clear();
+    // A strip record takes at least 30 bytes even in the oldest form.
+    const int32_t n = ReadPatternCount(Reader, 30);
+    for (int32_t i = 0; i < n; ++i)
+        FInfos.push_back(std::make_unique<TRMusterInfo>(Reader));
+}
+
+void TRMusterInfos::Write(TWriter* Writer) const
+{
+    Writer->WriteInteger(Count());
+    for (const auto& i : FInfos)
+        i->Write(Writer);
+}
+
+void TRMusterInfos::Copy(const TRMusterInfos* Source)
+{
+    if (Source == this)
+        return;
+    FInfos.clear();
+    for (const auto& i : Source->FInfos)
+        FInfos.push_back(std::make_unique<TRMusterInfo>(i.get()));
+}
+
+// ---------------------------------------------------------------- the pattern frame
+
+float TFeldRahmen::MusterInset() const
+{
+    if (FRMusterInfos->Count() == 0)
+        return 0;
+    float d = FRMusterInfos->GetInfo(0)->Dicke();
+    for (int32_t i = 0; i < FRMusterInfos->Count(); ++i) {
+        const TRMusterInfo* m = FRMusterInfos->GetInfo(i);
+        d += m->Abstand() + m->Dicke();
+    }
+    return d;
+}
+
+void TFeldRahmen::PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    TGPRectF o = OutRect;
+    if (!FFuellInnen)
+        PaintInnen(Graphics, o);
+    const auto shrink = [&o](float D) {
+        o.X += D;
+        o.Y += D;
+        o.Width -= 2 * D;
+        o.Height -= 2 * D;
+    };
+    if (FRMusterInfos->Count() > 0)
+        shrink(FRMusterInfos->GetInfo(0)->Dicke());
+    TGPGraphicsPath path;
+    for (int32_t i = 0; i < FRMusterInfos->Count(); ++i) {
+        // Strips stop where no room is left: a list of any length ends there.
+        if (!(o.Width > 0 && o.Height > 0))
+            break;
+        const TRMusterInfo* m = FRMusterInfos->GetInfo(i);
+        if (!m->Drawable()) {
+            shrink(0);
+            continue;
+        }
+        if (m->Colored()) {
+            const std::vector<ARGB> c = m->StripeColors();
+            const int64_t p = Round(2 * (double(o.Width) + o.Height) - m->ColorWidth());
+            const int64_t cycle = Round(double(m->ColorWidth()) * double(c.size()));
+            const int64_t k = cycle > 0 && p > 0 && p < MaxStripes * cycle ? p / cycle : 0;
+            // A strip shorter than one colour cycle is not drawn and takes no room.
+            if (k <= 0 || k * int64_t(c.size()) > MaxStripes)
+                continue;
+            PaintColoredStrip(Graphics, m, o);
+        } else {
+            path.Reset();
+            const float ho = m->HoeheO(), hu = m->HoeheU(), d = m->Dicke();
+            const TGPPointF start{o.X + ho + d, o.Y + ho + d};
+            path.AddLines(&start, 1);
+            m->DrawMusterH(&path, o, false, ho, hu, m->Laenge(), d);
+            m->DrawMusterV(&path, o, false, ho, hu, m->Laenge(), d);
+            m->DrawMusterH(&path, o, true, ho, hu, m->Laenge(), d);
+            m->DrawMusterV(&path, o, true, ho, hu, m->Laenge(), d);
+            path.CloseFigure();
+            TGPPen pen(m->Farbe(), d);
+            Graphics->DrawPath(&pen, &path);
+        }
+        shrink(m->Abstand() + m->Dicke());
+    }
+    if (FFuellInnen)
+        PaintInnen(Graphics, o);
+}
+
+void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O)
+{
+    const std::vector<ARGB> c = Info->StripeColors();
+    const int64_t p = Round(2 * (double(O.Width) + O.Height) - Info->ColorWidth());
+    const int64_t k = p / Round(double(Info->ColorWidth()) * double(c.size()));
+    const int64_t s = k * int64_t(c.size());
+    const float w = float(double(p) / double(s));
+    int64_t top = Round(O.Width / w);
+    int64_t right = Trunc(O.Height / w);
+    int64_t bottom = top, left = right;
+    switch (s - (top + right + bottom + left)) {
+    case -2: --top, --bottom; break;
+    case -1: --bottom; break;
+    case 1: ++right; break;
+    case 2: ++right, ++left; break;
+    default: break;
+    }
+    const float ho = Info->HoeheO(), hu = Info->HoeheU(), d = Info->Dicke();
+    const int64_t across = Round(double(ho) + hu + 2.0 * d);
+    const int64_t wide = Round(O.Width);
+    const int64_t high = Round(O.Height);
+    TGPPen pen(0xFF000000, d);
+    TGPGraphicsPath path;
+    int32_t colorIdx = 0;
+    struct TSideSpec {
+        bool Vertical;
+        bool Reverse;
+        int64_t W, H;
+        int64_t Count;
+    };
+    const TSideSpec sides[4] = {{false, false, wide, across, top},
+                                {true, false, across, high, right},
+                                {false, true, wide, across, bottom},
+                                {true, true, across, high, left}};
+    for (const TSideSpec& sd : sides) {
+        if (sd.W <= 0 || sd.H <= 0 || sd.W * sd.H > MaxStripPixels || sd.Count <= 0)
+            continue;
+        const float bw = float(sd.W), bh = float(sd.H);
+        TGPBitmap mask(int32_t(sd.W), int32_t(sd.H), PixelFormat32bppARGB);
+        TGPBitmap stripes(int32_t(sd.W), int32_t(sd.H), PixelFormat32bppARGB);
+        path.Reset();
+        TGPPointF start;
+        TGPRectF area{0, 0, bw, bh};
+        if (!sd.Vertical) {
+            start = sd.Reverse ? TGPPointF{bw - ho - d, bh - ho - d} : TGPPointF{ho + d, ho + d};
+            area.X += ho;
+            area.Width -= 2 * ho;
+        } else {
+            start = sd.Reverse ? TGPPointF{ho + d, bh - ho - d} : TGPPointF{bw - ho - d, ho + d};
+            area.Y += ho;
+            area.Height -= 2 * ho;
+        }
+        path.AddLines(&start, 1);
+        if (sd.Vertical)
+            Info->DrawMusterV(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, Info->Laenge(), d);
+        else
+            Info->DrawMusterH(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, Info->Laenge(), d);
+        (void)DrawPathOnBitmap(&mask, &pen, &path);
+        const int32_t count = int32_t(sd.Count);
+        if (!sd.Vertical && !sd.Reverse)
+            PaintStripesLeftToRight(&stripes, area, c, w, count, colorIdx);
+        else if (sd.Vertical && !sd.Reverse)
+            PaintStripesTopToBottom(&stripes, area, c, w, count, colorIdx);
+        else if (!sd.Vertical)
+            PaintStripesRightToLeft(&stripes, area, c, w, count, colorIdx);
+        else
+            PaintStripesBottomToTop(&stripes, area, c, w, count, colorIdx);
+        CopyColorsWhereOpaque(&stripes, &mask);
+        float x = O.X, y = O.Y;
+        if (sd.Vertical && !sd.Reverse)
+            x = O.X + O.Width - bw;
+        if (!sd.Vertical && sd.Reverse)
+            y = O.Y + O.Height - bh;
+        Graphics->DrawImage(&mask, TGPRectF{x, y, bw, bh});
+    }
+}

@@ -1,0 +1,667 @@
+#include "fields/graphic/FeldRahmen.h"
+
+#include "../../common/StreamBytes.h"
+#include "../../document/TestLayout.h"
+#include "document/fields/Felder.h"
+#include "document/fields/TGA_Felder.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fields/graphic/frames/RahmenInfos.h"
+#include "fields/graphic/frames/ShapeStuff.h"
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
+#include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/GraphicsPath.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// The path's points with repeated points dropped.
+std::vector<TGPPointF> PathPoints(const TGPGraphicsPath& Path)
+{
+    TPathData data;
+    EXPECT_EQ(Path.GetPathData(&data), Ok);
+    std::vector<TGPPointF> pts;
+    for (const TGPPointF& p : data.Points)
+        if (pts.empty() || std::abs(pts.back().X - p.X) > 1e-3f || std::abs(pts.back().Y - p.Y) > 1e-3f)
+            pts.push_back(p);
+    return pts;
+}
+
+// The top side of a strip over a side 1000 wide, the path starting where the frame painter starts it.
+std::vector<TGPPointF> TopSide(const TRMusterInfo& M, float Width)
+{
+    TGPGraphicsPath path;
+    const TGPPointF start{M.HoeheO() + M.Dicke(), M.HoeheO() + M.Dicke()};
+    path.AddLines(&start, 1);
+    M.DrawMusterH(&path, TGPRectF{0, 0, Width, 200}, false, M.HoeheO(), M.HoeheU(), M.Laenge(), M.Dicke());
+    return PathPoints(path);
+}
+
+int CountAt(const std::vector<TGPPointF>& Pts, float Y)
+{
+    return int(std::count_if(Pts.begin(), Pts.end(), [Y](const TGPPointF& p) { return std::abs(p.Y - Y) < 1e-3f; }));
+}
+
+QImage WhiteImage(int W, int H)
+{
+    QImage img(W, H, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+int NonWhite(const QImage& Img)
+{
+    int n = 0;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            n += Img.pixel(x, y) != 0xFFFFFFFFu;
+    return n;
+}
+
+// The frame painted at one pixel per tenth of a millimetre into a white image of its size.
+QImage Painted(TFeldRahmen& F, float W, float H)
+{
+    QImage img = WhiteImage(int(W), int(H));
+    TMyGraphics g(&img, false, true);
+    F.PaintRahmen(&g, TGPRectF{0, 0, W, H});
+    return img;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pattern strips
+
+TEST(MusterStreifen, DefaultStripDrawsNineSquareTeethAfterHalfTheRest)
+{
+    const TRMusterInfo m;
+    const auto pts = TopSide(m, 1000);
+    // Baseline 27 (2 thickness + 25 outer height), outer level 2, inner level 52.
+    ASSERT_GE(pts.size(), 10u);
+    EXPECT_FLOAT_EQ(pts[1].X, 50) << "a run of 25 (half the rest of 950 - 900) from the band's start";
+    const std::vector<TGPPointF> motif = {{50, 27}, {62, 27}, {62, 2}, {87, 2}, {87, 27}, {112, 27},
+                                          {112, 52}, {137, 52}, {137, 27}, {150, 27}};
+    for (size_t i = 0; i < motif.size(); ++i) {
+        EXPECT_NEAR(pts[i + 1].X, motif[i].X, 1e-3) << i;
+        EXPECT_NEAR(pts[i + 1].Y, motif[i].Y, 1e-3) << i;
+    }
+    EXPECT_EQ(CountAt(pts, 2), 18) << "nine outward teeth, two corners each";
+    EXPECT_EQ(CountAt(pts, 52), 18) << "nine inward teeth";
+    EXPECT_NEAR(pts.back().X, 973, 1e-3);
+    EXPECT_NEAR(pts.back().Y, 27, 1e-3);
+}
+
+TEST(MusterStreifen, LengthsAndLevels)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TRMusterInfo&)> Set;
+        float Width;
+        float FirstX;
+        int Outer, Inner;
+        size_t Points;
+    };
+    const std::vector<TCase> cases = {
+        // L grows by Round(50) div 9 = 5 to 105; the rest of 5 is split round the motifs.
+        {"dynamic length 105", [](TRMusterInfo& m) { m.SetDynamisch(true); }, 1000, 27.5f, 18, 18, 0},
+        {"band shorter than a motif is one line", [](TRMusterInfo&) {}, 100, 73, 0, 0, 2},
+        {"both teeth outward", [](TRMusterInfo& m) { m.SetTyp(rmType3); }, 1000, 50, 36, 0, 0},
+        {"both teeth inward", [](TRMusterInfo& m) { m.SetTyp(rmType4); }, 1000, 50, 0, 36, 0},
+        {"unknown tooth kind stays on the baseline", [](TRMusterInfo& m) { m.SetTyp(9); }, 1000, 50, 0, 0, 0},
+        {"motif length 0 is one line", [](TRMusterInfo& m) { m.SetLaenge(0); }, 1000, 973, 0, 0, 2},
+    };
+    for (const TCase& c : cases) {
+        TRMusterInfo m;
+        c.Set(m);
+        const auto pts = TopSide(m, c.Width);
+        ASSERT_GE(pts.size(), 2u) << c.Name;
+        EXPECT_NEAR(pts[1].X, c.FirstX, 1e-3) << c.Name;
+        EXPECT_EQ(CountAt(pts, 2), c.Outer) << c.Name;
+        EXPECT_EQ(CountAt(pts, 52), c.Inner) << c.Name;
+        if (c.Points) {
+            EXPECT_EQ(pts.size(), c.Points) << c.Name;
+        }
+    }
+    TRMusterInfo dyn;
+    dyn.SetDynamisch(true);
+    EXPECT_NEAR(TopSide(dyn, 1000)[10].X, 27.5f + 105, 1e-3) << "one motif of 105";
+}
+
+TEST(MusterStreifen, FlankFormsShareTheirControlPoints)
+{
+    // One motif whose first flank (B) is a third of the motif long.
+    const auto firstFlank = [](int32_t Form) {
+        TRMusterInfo m;
+        for (int i = 0; i < 9; ++i)
+            m.SetAbschnitt(i, 0);
+        m.SetAbschnitt(1, 0.5f);
+        m.SetSteigung(0, Form);
+        m.SetTyp(rmType3);
+        TGPGraphicsPath path;
+        const TGPPointF start{27, 27};
+        path.AddLines(&start, 1);
+        m.DrawMusterH(&path, TGPRectF{0, 0, 150, 200}, false, 25, 25, 100, 2);
+        TPathData d;
+        (void)path.GetPathData(&d);
+        return d;
+    };
+    // From (25, 27) the flank B runs 50 out to the level 2: P1 (25, 14.5), P2 (50, 2), end (75, 2).
+    const TPathData b = firstFlank(rstTypeB), c = firstFlank(rstTypeC), d = firstFlank(rstTypeD);
+    const auto has = [](const TPathData& D, float X, float Y) {
+        return std::any_of(D.Points.begin(), D.Points.end(),
+                           [&](const TGPPointF& p) { return std::abs(p.X - X) < 1e-3f && std::abs(p.Y - Y) < 1e-3f; });
+    };
+    for (const TPathData* p : {&b, &c, &d}) {
+        EXPECT_TRUE(has(*p, 25, 14.5f));
+        EXPECT_TRUE(has(*p, 50, 2));
+        EXPECT_TRUE(has(*p, 75, 2));
+    }
+    EXPECT_TRUE(has(c, 50, 14.5f)) << "the stair's corner";
+    EXPECT_FALSE(has(b, 50, 14.5f));
+    EXPECT_TRUE(std::find(d.Types.begin(), d.Types.end(), uint8_t(PathPointTypeBezier)) != d.Types.end());
+    EXPECT_TRUE(std::find(b.Types.begin(), b.Types.end(), uint8_t(PathPointTypeBezier)) == b.Types.end());
+}
+
+TEST(MusterStreifen, OscillatingColoursRunForwardAndBack)
+{
+    TRMusterInfo m;
+    const std::vector<ARGB> rot_gelb_gruen_gelb = {0xFFFF0000, 0xFFFFFF00, 0xFF008000, 0xFFFFFF00};
+    EXPECT_EQ(m.StripeColors(), rot_gelb_gruen_gelb);
+    m.SetOszilated(false);
+    EXPECT_EQ(m.StripeColors(), m.Colors());
+    m.SetOszilated(true);
+    m.SetColors({0xFF000001, 0xFF000002});
+    EXPECT_EQ(m.StripeColors().size(), 2u) << "two colours do not oscillate";
+
+    // Painted round a frame, the stripes reach every side.
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    f.SetRahmenType(rtMuster);
+    f.MusterInfos()->GetInfo(0)->SetColored(true);
+    const QImage img = Painted(f, 600, 400);
+    for (const QPoint p : {QPoint(300, 2), QPoint(300, 397), QPoint(2, 200), QPoint(597, 200)}) {
+        bool any = false;
+        for (int dx = -60; dx <= 60 && !any; ++dx)
+            for (int dy = -60; dy <= 60 && !any; ++dy) {
+                const QPoint q = p + QPoint(dx, dy);
+                any = img.rect().contains(q) && img.pixel(q) != 0xFFFFFFFFu;
+            }
+        EXPECT_TRUE(any) << p.x() << "," << p.y();
+    }
+}
+
+TEST(MusterStreifen, DegenerateStripsDrawNothing)
+{
+    TTestLayout layout;
+    const std::vector<std::pair<const char*, std::function<void(TRMusterInfo&)>>> cases = {
+        {"colour width 0", [](TRMusterInfo& m) { m.SetColored(true), m.SetColorWidth(0); }},
+        {"no colours", [](TRMusterInfo& m) { m.SetColored(true), m.SetColors({}); }},
+        {"colour cycle longer than the frame", [](TRMusterInfo& m) { m.SetColored(true), m.SetColorWidth(5000); }},
+        {"flank form 99", [](TRMusterInfo& m) { m.SetSteigung(2, 99); }},
+        {"motif length 0", [](TRMusterInfo& m) { m.SetLaenge(0); }},
+        {"thickness not finite", [](TRMusterInfo& m) { m.SetDicke(NAN); }},
+    };
+    for (const auto& [name, set] : cases) {
+        TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+        f.SetRahmenType(rtMuster);
+        set(*f.MusterInfos()->GetInfo(0));
+        EXPECT_EQ(NonWhite(Painted(f, 300, 200)), 0) << name;
+    }
+    TFeldRahmen empty(layout.Bereich(), nullptr, 0, 0);
+    empty.SetRahmenType(rtMuster);
+    empty.MusterInfos()->Clear();
+    EXPECT_EQ(NonWhite(Painted(empty, 300, 200)), 0) << "no strips";
+    TFeldRahmen plain(layout.Bereich(), nullptr, 0, 0);
+    plain.SetRahmenType(rtMuster);
+    EXPECT_GT(NonWhite(Painted(plain, 300, 200)), 0) << "the default strip is drawn";
+}
+
+TEST(MusterStreifen, RecordRoundTripsAndOldRecordsConvertTheirColours)
+{
+    TRMusterInfo m;
+    m.SetColored(true);
+    m.SetDicke(2.5f);
+    m.SetSteigung(3, rstTypeK);
+    const QByteArray bytes = WrittenBytes([&](TWriter* W) { m.Write(W); });
+    TBytesReader r(bytes);
+    TRMusterInfo back(r.get());
+    EXPECT_EQ(WrittenBytes([&](TWriter* W) { back.Write(W); }), bytes);
+    ExpectEveryTruncationRefused(bytes, CurrentSubVersion, [](TReader* Rd) { TRMusterInfo t(Rd); });
+
+    // Sub-version 32: whole numbers, sections in percent, Windows colours (red in the low byte).
+    const QByteArray old = WrittenBytes([](TWriter* W) {
+        for (int32_t v : {int32_t(rmType2), 0x0000FF, 3, 40})
+            W->WriteInteger(v);
+        W->WriteBoolean(true);
+        for (int32_t v : {20, 30, 80, 12, 0, 25, 0, 25, 0, 25, 0, 13, 1, 2, 3, 4})
+            W->WriteInteger(v);
+        W->WriteBoolean(true);
+        W->WriteBoolean(false);
+        for (int32_t v : {2, 0x00FF00, 0xFF0000, 60})
+            W->WriteInteger(v);
+    });
+    TBytesReader r32(old, 32);
+    TRMusterInfo o(r32.get());
+    EXPECT_EQ(o.Typ(), rmType2);
+    EXPECT_EQ(o.Farbe(), 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(o.Abschnitt(0), 0.12f);
+    EXPECT_FLOAT_EQ(o.Abschnitt(2), 0.25f);
+    EXPECT_FLOAT_EQ(o.Laenge(), 80);
+    EXPECT_EQ(o.Steigung(3), 4);
+    const std::vector<ARGB> farben = {0xFF00FF00, 0xFF0000FF};
+    EXPECT_EQ(o.Colors(), farben) << "opaque, red and blue in their places";
+    EXPECT_FLOAT_EQ(o.ColorWidth(), 60);
+
+    // A count of a million strips or colours that the record cannot hold is a read error.
+    TRMusterInfo none;
+    none.SetColors({});
+    const QByteArray noColours = WrittenBytes([&](TWriter* W) { none.Write(W); });
+    const QByteArray millionColours = noColours.left(noColours.size() - 13) +
+                                      WrittenBytes([](TWriter* W) { W->WriteInteger(1000000); }) + noColours.right(11);
+    TBytesReader hc(millionColours);
+    EXPECT_THROW(TRMusterInfo t(hc.get()), EReadError);
+    TBytesReader hs(WrittenBytes([](TWriter* W) { W->WriteInteger(1000000); }));
+    TRMusterInfos list;
+    EXPECT_THROW(list.Read(hs.get()), EReadError);
+}
+
+// ---------------------------------------------------------------- symbol placement
+
+namespace {
+
+TSymbolLayout Square(TRSymbolArt Art)
+{
+    TSymbolLayout l;
+    l.Art = Art;
+    l.R = TGPRectF{0, 0, 1000, 1000};
+    l.WH = l.HH = l.AV = l.CV = 100;
+    l.MinAbstand = 5;
+    return l;
+}
+
+// The symbols of one side, by their position along it.
+std::vector<TSymbolCell> Side(const TSymbolPlan& P, char Which)
+{
+    std::vector<TSymbolCell> out;
+    for (const TSymbolCell& c : P.Cells) {
+        const bool row = !c.Vertical;
+        const bool take = (Which == 'T' && row && c.Cell.Y < 500) || (Which == 'B' && row && c.Cell.Y >= 500) ||
+                          (Which == 'L' && !row && c.Cell.X < 500) || (Which == 'R' && !row && c.Cell.X >= 500);
+        if (take)
+            out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [Which](const TSymbolCell& a, const TSymbolCell& b) {
+        return Which == 'T' || Which == 'B' ? a.Cell.X < b.Cell.X : a.Cell.Y < b.Cell.Y;
+    });
+    return out;
+}
+
+} // namespace
+
+TEST(SymbolRahmen, CountsAndGapsOfASquareField)
+{
+    struct TCase {
+        TRSymbolArt Art;
+        int NV;
+        size_t PerColumn;
+    };
+    for (const TCase c : {TCase{rsaShape, 7, 7}, TCase{rsaTTFont, 9, 7}, TCase{rsaEMFImage, 9, 7}}) {
+        const TSymbolPlan p = PlanSymbole(Square(c.Art));
+        EXPECT_EQ(p.NH, 9) << int(c.Art);
+        EXPECT_EQ(p.NV, c.NV) << int(c.Art);
+        const auto top = Side(p, 'T');
+        ASSERT_EQ(top.size(), 9u) << int(c.Art);
+        EXPECT_EQ(Side(p, 'B').size(), 9u);
+        EXPECT_EQ(Side(p, 'L').size(), c.PerColumn) << int(c.Art);
+        EXPECT_EQ(Side(p, 'R').size(), c.PerColumn) << int(c.Art);
+        EXPECT_FLOAT_EQ(top[1].Cell.X - top[0].Cell.X, 112.5f) << "gap 12.5";
+        EXPECT_FLOAT_EQ(top.back().Cell.X, 900);
+    }
+    // Shapes fill the span between the rows: 790 high, 7 shapes with gaps of (790 - 700) / 6.
+    const auto left = Side(PlanSymbole(Square(rsaShape)), 'L');
+    EXPECT_FLOAT_EQ(left.front().Cell.Y, 105);
+    EXPECT_FLOAT_EQ(left[1].Cell.Y - left[0].Cell.Y, 115);
+    EXPECT_FLOAT_EQ(left.back().Cell.Y + 100, 895);
+}
+
+TEST(SymbolRahmen, SizeVariations)
+{
+    TSymbolLayout l = Square(rsaShape);
+    l.VarGroesse = rsvIKleiner;
+    l.MinGroesse = 50;
+    const auto top = Side(PlanSymbole(l), 'T');
+    ASSERT_EQ(top.size(), 9u);
+    const float expected[9] = {1, 8.f / 9, 7.f / 9, 6.f / 9, 5.f / 9, 6.f / 9, 7.f / 9, 8.f / 9, 1};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(top[size_t(i)].Size, expected[i], 1e-5) << i;
+
+    // Shrinking clockwise along the rows, growing clockwise along the columns.
+    l.VarGroesse = rsvKleiner;
+    const TSymbolPlan p = PlanSymbole(l);
+    const auto t = Side(p, 'T'), b = Side(p, 'B'), r = Side(p, 'R'), lf = Side(p, 'L');
+    EXPECT_GT(t.front().Size, t.back().Size);
+    EXPECT_LT(b.front().Size, b.back().Size) << "the bottom row runs from the right";
+    EXPECT_LT(r.front().Size, r.back().Size);
+    EXPECT_GT(lf.front().Size, lf.back().Size) << "the left column runs upwards";
+
+    // Metafiles change the cell instead: the first cell full, the middle one at the smallest size.
+    TSymbolLayout m = Square(rsaEMFImage);
+    m.VarGroesse = rsvIKleiner;
+    const auto mt = Side(PlanSymbole(m), 'T');
+    ASSERT_EQ(mt.size(), 9u);
+    EXPECT_FLOAT_EQ(mt.front().Cell.Width, 100);
+    EXPECT_FLOAT_EQ(mt.front().Size, 1);
+    EXPECT_LT(mt[4].Cell.Width, 100);
+    EXPECT_GT(mt[4].Cell.Width, 40);
+}
+
+TEST(SymbolRahmen, EdgesOfThePlacement)
+{
+    // A symbol longer than the side leaves its row empty.
+    TSymbolLayout wide = Square(rsaShape);
+    wide.WH = 1200;
+    const TSymbolPlan w = PlanSymbole(wide);
+    EXPECT_EQ(w.NH, 0);
+    EXPECT_TRUE(Side(w, 'T').empty());
+
+    // One symbol per row: at the left end, except the bottom row of a one-directional kind.
+    TSymbolLayout one = Square(rsaShape);
+    one.WH = 600;
+    one.VarGroesse = rsvWKleiner;
+    const TSymbolPlan o = PlanSymbole(one);
+    ASSERT_EQ(o.NH, 1);
+    EXPECT_FLOAT_EQ(Side(o, 'T')[0].Cell.X, 0);
+    EXPECT_FLOAT_EQ(Side(o, 'B')[0].Cell.X, 400);
+
+    // A fixed distance: symbols exactly d apart and the row centred.
+    TSymbolLayout fix = Square(rsaTTFont);
+    fix.FixAbstand = true;
+    fix.Spiegeln = false;
+    const auto ft = Side(PlanSymbole(fix), 'T');
+    EXPECT_FLOAT_EQ(ft[1].Cell.X - ft[0].Cell.X, 105);
+    EXPECT_FLOAT_EQ(ft.front().Cell.X, (1000 - 940) / 2.0f);
+
+    // Turned to face the frame only when asked.
+    TSymbolLayout turn = Square(rsaTTFont);
+    const TSymbolPlan tp = PlanSymbole(turn);
+    EXPECT_EQ(Side(tp, 'B')[0].Turn, 2);
+    EXPECT_EQ(Side(tp, 'R')[0].Turn, 1);
+    EXPECT_EQ(Side(tp, 'L')[0].Turn, 3);
+    turn.Spiegeln = false;
+    for (const TSymbolCell& c : PlanSymbole(turn).Cells)
+        EXPECT_EQ(c.Turn, 0);
+    TSymbolLayout meta = Square(rsaEMFImage);
+    const TSymbolPlan mp = PlanSymbole(meta);
+    EXPECT_TRUE(Side(mp, 'B')[0].MirrorV);
+    EXPECT_TRUE(Side(mp, 'R')[0].MirrorH);
+    EXPECT_FALSE(Side(mp, 'L')[0].MirrorH);
+    EXPECT_EQ(Side(mp, 'B')[0].Turn, 0);
+
+    // Extents that make the count undefined, or a count beyond any sheet, leave the sides empty.
+    for (const auto& [we, d, span] : {std::tuple{0.0f, 0.0f, 1000.0f}, std::tuple{0.4f, 1.0f, 1e6f},
+                                      std::tuple{NAN, 5.0f, 1000.0f}, std::tuple{-300.0f, 5.0f, 1000.0f}}) {
+        TSymbolLayout z = Square(rsaTTFont);
+        z.WH = z.AV = we;
+        z.MinAbstand = d;
+        z.R.Width = z.R.Height = span;
+        EXPECT_TRUE(PlanSymbole(z).Cells.empty()) << we << " " << d;
+    }
+}
+
+// ---------------------------------------------------------------- the field
+
+TEST(FeldRahmen, NewFieldAndItsNames)
+{
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    EXPECT_EQ(f.FeldType(), ftDynRahmen);
+    EXPECT_TRUE(f.CanRotateType());
+    ASSERT_EQ(f.LinienInfos()->Count(), 3);
+    const std::pair<ARGB, float> lines[3] = {{0xFF0000FF, 2}, {0xFFFF0000, 4}, {0xFF0000FF, 2}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.LinienInfos()->GetLinie(i)->Farbe(), lines[i].first);
+        EXPECT_FLOAT_EQ(f.LinienInfos()->GetLinie(i)->Dicke(), lines[i].second);
+        EXPECT_FLOAT_EQ(f.LinienInfos()->GetLinie(i)->Abstand(), 5);
+    }
+    EXPECT_FALSE(f.HasFilling());
+    EXPECT_EQ(f.MusterInfos()->Count(), 1);
+    EXPECT_EQ(f.SShapeInfoH()->ShapeForm(), 162);
+    EXPECT_EQ(f.SFontCharH()->FontName(), QStringLiteral("Wingdings"));
+    EXPECT_EQ(f.SMetaInfoH(), nullptr);
+    const char* names[] = {"Linien-Rahmen", "Bilder-Rahmen", "Symbol-Rahmen", "Muster-Rahmen", "Schmuck-Rahmen"};
+    for (int32_t k = rtLinien; k <= rtSchmuck; ++k) {
+        f.SetRahmenType(k);
+        EXPECT_EQ(f.FeldName(), QString::fromUtf8(names[k]));
+    }
+
+    // The line frame: three lines and the inside 2 + 5 + 4 + 5 + 2 + 5 = 23 in from the field.
+    f.SetRahmenType(rtLinien);
+    const QImage img = Painted(f, 300, 200);
+    EXPECT_EQ(img.pixel(1, 100), 0xFF0000FFu);
+    EXPECT_EQ(img.pixel(9, 100), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(17, 100), 0xFF0000FFu);
+    EXPECT_EQ(img.pixel(150, 100), 0xFFFFFFFFu) << "no inner fill";
+    EXPECT_NEAR(f.InnerRect().X, 23, 1e-3);
+
+    // The ornament kind paints nothing at all, and a kind beyond the five neither.
+    for (int32_t k : {int32_t(rtSchmuck), 42}) {
+        f.SetRahmenType(k);
+        f.InnerFill()->SetDoFill(true);
+        EXPECT_EQ(NonWhite(Painted(f, 300, 200)), 0) << k;
+    }
+}
+
+TEST(FeldRahmen, PictureFrameBorderAndSymbolFrames)
+{
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    f.SetRahmenType(rtBild);
+    f.SetBilderRahmenType(brtFlach);
+    f.SetBilderRahmenFarbe(0x0000FF);
+    QImage img = Painted(f, 300, 200);
+    EXPECT_EQ(img.pixel(25, 100), 0xFFFF0000u) << "the border of 50, red";
+    EXPECT_EQ(img.pixel(150, 100), 0xFFFFFFFFu);
+    // An unknown texture name is kept and leaves the border unfilled.
+    f.SetBilderRahmenFuellung(fueMuster);
+    f.SetRMusterName(QStringLiteral("Gibt es nicht"));
+    EXPECT_EQ(f.BilderRahmenName(), QStringLiteral("Gibt es nicht"));
+    EXPECT_EQ(NonWhite(Painted(f, 300, 200)), 0);
+
+    // Shape symbols along the sides, font characters, and a metafile kind without metafile.
+    f.SetRahmenType(rtSymbol);
+    f.SetSymbolArt(rsaShape);
+    img = Painted(f, 1000, 1000);
+    EXPECT_NE(img.pixel(50, 50), 0xFFFFFFFFu) << "the first shape's centre";
+    EXPECT_EQ(img.pixel(500, 500), 0xFFFFFFFFu);
+    EXPECT_NEAR(f.InnerRect().X, 100, 1e-3);
+    EXPECT_NEAR(f.InnerRect().Y, 105, 1e-3);
+    for (int32_t art : {int32_t(rsaTTFont), int32_t(rsaEMFImage)}) {
+        f.SetSymbolArt(art);
+        EXPECT_GT(NonWhite(Painted(f, 1000, 600)), 0) << art;
+    }
+}
+
+namespace {
+
+// A frame of every kind with non-default values, for the record tests.
+std::vector<std::unique_ptr<TFeldRahmen>> EveryKind(TLayoutBereich* Bereich)
+{
+    std::vector<std::unique_ptr<TFeldRahmen>> out;
+    for (int32_t k = rtLinien; k <= rtSchmuck; ++k) {
+        auto f = std::make_unique<TFeldRahmen>(Bereich, nullptr, 10, 20);
+        f->SetRahmenType(k);
+        f->SetFuellungInnen(true);
+        f->SetHBildAusr(halRight);
+        f->InnerFill()->SetDoFill(true);
+        f->LinienInfos()->GetLinie(1)->SetLinienDicke(6.5f);
+        f->SetBilderRahmenBreite(70);
+        f->SetBilderRahmenType(brtVertieft);
+        f->SetRMusterName(QStringLiteral("Unbekannte Textur"));
+        f->SetSymbolArt(k == rtSymbol ? rsaEMFImage : rsaShape);
+        f->SetSFontVert(true);
+        f->SFontCharV()->SetChar(QChar(0x263A));
+        f->SFontCharV()->SetFontSize(17.5f);
+        f->SFontCharV()->SetFontColor(0x80123456);
+        f->CreateMetaInfoH(QByteArray("\x01\x00\x00\x00 metafile bytes", 20), 120, 80);
+        f->CreateMetaInfoV(QByteArray("another"), 60, 90);
+        f->SetSShapeVert(true);
+        f->SShapeInfoV()->SetShapeForm(20);
+        f->SShapeInfoV()->Fill()->SetFillType(pftMultiColor);
+        f->SShapeInfoV()->SetBlendCenter(true);
+        f->SShapeInfoH()->Line()->SetUsed(true);
+        f->SetSVarGroesse(rsvKleiner);
+        f->SetSMinGroesse(30);
+        f->SetSFixAbstand(true);
+        f->MusterInfos()->Add(std::make_unique<TRMusterInfo>());
+        f->MusterInfos()->GetInfo(1)->SetColored(true);
+        f->MusterInfos()->GetInfo(1)->SetSteigung(1, rstTypeD);
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FeldRahmen, EveryKindRoundTripsByteForByte)
+{
+    TTestLayout layout;
+    for (const auto& f : EveryKind(layout.Bereich())) {
+        const QByteArray bytes = RecordBytes(f.get());
+        EXPECT_EQ(bytes.left(6), QByteArray::fromHex("090409FF0000")) << "the field type 0xFF09";
+        const QByteArray body = bytes.mid(6);
+        TBytesReader r(body);
+        TFeldRahmen back(nullptr, nullptr, 0, 0);
+        back._Read(r.get());
+        EXPECT_EQ(r->BytesLeft(), 0) << f->RahmenType();
+        EXPECT_EQ(RecordBytes(&back), bytes) << f->RahmenType();
+        TFeldRahmen clone(f.get());
+        EXPECT_EQ(RecordBytes(&clone), bytes) << f->RahmenType();
+        if (f->RahmenType() == rtSymbol) {
+            ASSERT_NE(back.SMetaInfoV(), nullptr);
+            EXPECT_EQ(back.SMetaInfoV()->EMF(), QByteArray("another"));
+            EXPECT_EQ(back.SFontCharV()->FontColor(), 0x80123456u);
+            EXPECT_FLOAT_EQ(back.SFontCharV()->FontSize(), 17.5f);
+        }
+        if (f->RahmenType() == rtBild) {
+            EXPECT_EQ(back.BilderRahmenName(), QStringLiteral("Unbekannte Textur"));
+        }
+        ExpectEveryTruncationRefused(body, CurrentSubVersion, [](TReader* Rd) {
+            TFeldRahmen t(nullptr, nullptr, 0, 0);
+            t._Read(Rd);
+        });
+    }
+    // The metafile symbols come back only when they were there.
+    TFeldRahmen none(layout.Bereich(), nullptr, 0, 0);
+    none.SetRahmenType(rtSymbol);
+    TBytesReader r(RecordBytes(&none).mid(6));
+    TFeldRahmen back(nullptr, nullptr, 0, 0);
+    back.CreateMetaInfoH("x", 1, 1);
+    back._Read(r.get());
+    EXPECT_EQ(back.SMetaInfoH(), nullptr);
+    EXPECT_EQ(back.SMetaInfoV(), nullptr);
+}
+
+TEST(FeldRahmen, SubVersion35KeepsVerticalSymbolsAtDefaultsAndTakesTheOldHexagon)
+{
+    TTestLayout layout;
+    TFeldRahmen src(layout.Bereich(), nullptr, 10, 20);
+    const QByteArray bytes = WrittenBytes([&](TWriter* W) {
+        src.TFeldBasis::_Write(W);
+        W->WriteInteger(rtSymbol);
+        src.InnerFill()->Write(W);
+        // An empty picture record of the old form.
+        for (int i = 0; i < 3; ++i)
+            W->WriteInteger(0);
+        W->WriteString(QString());
+        W->WriteString(QString());
+        W->WriteInteger(0);
+        W->WriteBoolean(false);
+        W->WriteString(QString());
+        W->WriteString(QString());
+        W->WriteInteger(0);
+        W->WriteBoolean(false);
+        W->WriteInteger(0);
+        W->WriteBoolean(false);
+        W->WriteFloat(0);
+        W->WriteInteger(int64_t(0));
+        W->WriteBoolean(false);
+        W->WriteInteger(int64_t(0));
+        W->WriteBoolean(false);
+        for (int i = 0; i < 4; ++i)
+            W->WriteInteger(0);
+        W->WriteBoolean(false);
+        W->WriteBoolean(false);
+        W->WriteInteger(int64_t(0));
+        W->WriteInteger(0);
+        W->WriteBoolean(false);
+        for (int v : {0, 0, 0, 0, 0, 256, 255, 0, 0})
+            W->WriteInteger(v);
+        // Picture flags, alignments, inner fill inside.
+        W->WriteBoolean(false);
+        W->WriteBoolean(false);
+        W->WriteInteger(1);
+        W->WriteInteger(1);
+        W->WriteBoolean(false);
+        // The symbols: shapes kind, an old font character, no metafiles.
+        W->WriteInteger(rsaShape);
+        W->WriteBoolean(true);
+        W->WriteString(QStringLiteral("Symbol"));
+        W->WriteInteger(24);
+        W->WriteInteger(0x00FF00);
+        W->WriteChar(QLatin1Char('*'));
+        W->WriteBoolean(false);
+        W->WriteBoolean(false);
+        W->WriteBoolean(false);
+        W->WriteInteger(8);
+        W->WriteBoolean(true);
+        W->WriteInteger(rsvGroesser);
+        W->WriteInteger(40);
+    });
+    TBytesReader r(bytes, 35);
+    TFeldRahmen f(nullptr, nullptr, 0, 0);
+    f.SetSFontVert(true);
+    f._Read(r.get());
+    EXPECT_EQ(r->BytesLeft(), 0);
+    EXPECT_EQ(f.RahmenType(), rtSymbol);
+    EXPECT_EQ(f.SymbolArt(), rsaShape);
+    EXPECT_EQ(f.SFontCharH()->FontName(), QStringLiteral("Symbol"));
+    EXPECT_FLOAT_EQ(f.SFontCharH()->FontSize(), 24);
+    EXPECT_EQ(f.SFontCharH()->FontColor(), 0xFF00FF00u);
+    EXPECT_EQ(f.SFontCharV()->FontName(), QStringLiteral("Wingdings")) << "no vertical character in old records";
+    EXPECT_EQ(f.SShapeInfoV()->ShapeForm(), 162);
+    EXPECT_FALSE(f.SShapeVert());
+    EXPECT_FALSE(f.SSpiegeln());
+    EXPECT_EQ(f.SMinAbstand(), 8);
+    EXPECT_EQ(f.SVarGroesse(), rsvGroesser);
+    EXPECT_TRUE(f.LinienInfos()->Form()->Alt6EckForm());
+}
+
+TEST(FeldRahmen, HostileRecordsAreRefused)
+{
+    TTestLayout layout;
+    auto kinds = EveryKind(layout.Bereich());
+    // A strip list claiming a million strips, or a metafile longer than the record.
+    TFeldRahmen& muster = *kinds[rtMuster];
+    const QByteArray head = RecordBytes(&muster).mid(6);
+    const QByteArray strips = WrittenBytes([&](TWriter* W) { muster.MusterInfos()->Write(W); });
+    QByteArray million = head.left(head.size() - strips.size());
+    million += WrittenBytes([](TWriter* W) { W->WriteInteger(1000000); });
+    million += strips.mid(1);
+    TBytesReader r(million);
+    TFeldRahmen t(nullptr, nullptr, 0, 0);
+    EXPECT_THROW(t._Read(r.get()), EReadError);
+
+    QByteArray meta = RecordBytes(kinds[rtSymbol].get()).mid(6);
+    const int at = meta.indexOf(QByteArray("\x01\x00\x00\x00 metafile", 13));
+    ASSERT_GT(at, 4);
+    meta[at - 1] = char(0x7F);
+    TBytesReader rm(meta);
+    TFeldRahmen tm(nullptr, nullptr, 0, 0);
+    EXPECT_THROW(tm._Read(rm.get()), EReadError);
+}

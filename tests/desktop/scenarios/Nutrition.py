@@ -67,9 +67,13 @@ def data_taken_over(s):
     d = window(s.program, WINDOW)
     enter_amount(s, d, "Energie", "1000", r"1000 kJ")
     enter_amount(s, d, "Fett", "12,5", r"13\s?g")
-    # Vitamin C lies six rows below salt: the group heading, then A, D, E, K, C.
-    click(cell(d, "Salz"))
-    key(*["Down"] * 6)
+    # With every possible entry listed, vitamin C lies further down: the cursor keys scroll the grid to it,
+    # and the group under the grid is then captioned with its name.
+    click(find(d, "radio button", "Alle möglichen Angaben"))
+    click(cell(d, "Energie"))
+    key(*["Down"] * 20)
+    click(find(d, ["table cell", "cell"], re.compile(r"^\s*Vitamin C$")))
+    find(d, None, "Vitamin C:")
     edit = find(d, "text", "Menge pro 100")
     click(edit)
     key("ctrl+a")
@@ -91,6 +95,10 @@ def table_drawn(s):
     area = desktop.label_area(s)
     before = desktop.screen_settles("before-table", area)
     drag(*page_point(s, 2, 1), *page_point(s, 100, 60))
+    # A table just drawn opens its dialog; taken over as it is, the new table stays.
+    d = window(s.program, TABLE_DIALOG)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    desktop.gone(s.program, TABLE_DIALOG)
     desktop.screen_changes("drawn-table", area, before, "the nutrition table on the label")
 
 
@@ -100,6 +108,9 @@ def icons_drawn(s):
     area = desktop.label_area(s)
     before = desktop.screen_settles("before-icons", area)
     drag(*page_point(s, 2, 100), *page_point(s, 100, 138))
+    d = window(s.program, ICONS_DIALOG)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    desktop.gone(s.program, ICONS_DIALOG)
     desktop.screen_changes("drawn-icons", area, before, "the nutrition icons on the label")
 
 
@@ -107,16 +118,34 @@ def saved_before(s):
     desktop.save_layout_as(s, BEFORE)
 
 
+def reopened_before(s):
+    # From the second start on the options file exists, and with it the dialogs' live preview.
+    menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    start_program(s, "-file=" + BEFORE)
+    wait_until(lambda: "naehrwerte-vorher" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+
+
 def table_dialog(s):
     area = desktop.label_area(s)
     desktop.click_at(*page_point(s, 20, 12), double=True)
     d = window(s.program, TABLE_DIALOG)
     click(find(d, "page tab", "Sprachen"))
-    before = desktop.screen_settles("before-english", area)
+    # The dialog moves below the table, so that the table shows while the dialog is open.
+    x0, y0 = page_point(s, 2, 1)
+    x1, y1 = page_point(s, 100, 60)
+    place = desktop.extents(d)
+    desktop.xdo("search", "--name", "^%s$" % TABLE_DIALOG, "windowmove", place[0], y1 + 10)
+    wait_until(lambda: desktop.extents(d)[1] > y1, "the dialog below the table")
+    table = (x0, y0, x1 - x0, y1 - y0)
+    before = desktop.screen_settles("before-english", table)
     click(desktop.labelled(d, "combo box", "2. Sprache:"))
     click(find(s.program, ["list item", "menu item"], re.compile(r"^Englisch")))
     # The label shows the English terms while the dialog is still open.
-    desktop.screen_changes("english-at-once", area, before, "the label repainted with the English terms")
+    desktop.screen_changes("english-at-once", table, before, "the table repainted with the English terms", least=200)
+    desktop.xdo("search", "--name", "^%s$" % TABLE_DIALOG, "windowmove", place[0], place[1])
+    wait_until(lambda: abs(desktop.extents(d)[1] - place[1]) < 40, "the dialog back in its place")
     click(find(d, "page tab", re.compile(r"^Vitamine")))
     click(find(d, "check box", re.compile(r"^Vitamine- / Mineralstoff-Angaben in separater Tabelle")))
     find(d, "page tab", "V/M Spalten")
@@ -157,10 +186,10 @@ def rows_in_pdf(s):
     def joined(ws):
         ws = sorted(ws, key=lambda w: (round(w[3]), w[2]))
         return re.sub(r"\s+", " ", " ".join(w[1] for w in ws).replace("\u202f", " "))
-    # Each row reads German, then English: "Energie / Energy", "Fett / fat".
+    # Each row reads German, then English: "Energie / energy", "Fett / fat".
     energy, fat = first("Energie"), first("Fett")
     row = joined(w for w in first_label if energy[3] - 0.5 <= w[3] < fat[3] - 0.5)
-    if "Energie / Energy" not in row or "1000 kJ / 238 kcal" not in row:
+    if "Energie / energy" not in row or "1000 kJ / 238 kcal" not in row:
         raise StepFailed("the energy row reads %r" % row)
     row = joined(w for w in first_label if abs((w[3] + w[5]) / 2 - (fat[3] + fat[5]) / 2) < 1)
     if not row.startswith("Fett / fat") or "13 g" not in row:
@@ -243,6 +272,7 @@ def body(s):
     s.step("\"Neue NWK-Tabelle\" drags a table", table_drawn)
     s.step("\"Neue NWK-Tönnchen\" drags the icons", icons_drawn)
     s.step("saved before the dialogs", saved_before)
+    s.step("opened again", reopened_before)
     s.step("table dialog: English, separate vitamin table, portion note below", table_dialog)
     s.step("icons dialog: \"5 Tönnchen (Big 5)\"", icons_dialog)
     s.step("printed into a PDF file", print_pdf)

@@ -102,7 +102,11 @@ TDlgFeldNWKTabelle::TDlgFeldNWKTabelle(QWidget* Parent) : TFeldDialog(Parent)
              FraNWKSpalten, FraNWKZeilen, FraNWKKopfzeile, FraNWKTabTitel, FraNWKHinweise, FraNWKTabelle,
              FraNWKUmrahmung, FraNWKVitUndMin, FraNWK_VMSpalten, FraNWK_VMZeilen, FraNWK_VMKopfzeile, FraNWKSprachen,
              FraNWKSchrift}) {
-        f->OnChanged = [this](TObject*) { Changed(); };
+        // The field's cached picture goes, so that the label shows the change at once.
+        f->OnChanged = [this](TObject*) {
+            Feld()->ResetPaths();
+            Changed();
+        };
         if (f != FraNWKSprachen)
             f->SetOnRangeError(range);
     }
@@ -211,14 +215,13 @@ TDlgFeldNWKTonne::TDlgFeldNWKTonne(QWidget* Parent) : TFeldDialog(Parent)
     const TInputRangeError range = RangeErrorHandler(MsgRangeError.get());
     for (TFraNWKBasis* f : std::initializer_list<TFraNWKBasis*>{FraNWKTonnen, FraNWKTonInhalte, FraNWKZusTexte,
                                                                 FraNWKTonAussen, FraNWKUmrahmung, FraNWKSchrift}) {
-        f->OnChanged = [this](TObject*) { Changed(); };
+        // The field's cached picture goes, so that the label shows the change at once.
+        f->OnChanged = [this](TObject*) {
+            Feld()->ResetPaths();
+            Changed();
+        };
         f->SetOnRangeError(range);
     }
-    // The base font changes every text of the icons.
-    FraNWKSchrift->OnChanged = [this](TObject*) {
-        Feld()->ResetPaths();
-        Changed();
-    };
     resize(700, 600);
 }
 

@@ -279,8 +279,9 @@ TFraNWKSpalten::TFraNWKSpalten(QWidget* Parent, bool VM) : TFraNWKBasis(Parent),
     auto* l = Haupt(this);
     TCSpalten = new TKalTabControl(this);
     TCSpalten->setAccessibleName(QStringLiteral("Spalten"));
-    TCSpalten->setMinimumHeight(TCSpalten->TabBar()->sizeHint().height() + 4);
-    TCSpalten->setMaximumHeight(TCSpalten->TabBar()->sizeHint().height() + 8);
+    // The control holds only its row of tabs; the column's controls stand below it.
+    TCSpalten->SetTabs({QStringLiteral("Bezeichnung")});
+    TCSpalten->setFixedHeight(TCSpalten->TabBar()->sizeHint().height() + 2);
     l->addWidget(TCSpalten);
     TCSpalten->OnChange = [this](TObject*) {
         if (TNWKTabSpalte* s = TabSpalte(TCSpalten->TabIndex()))
@@ -327,9 +328,9 @@ TFraNWKSpalten::TFraNWKSpalten(QWidget* Parent, bool VM) : TFraNWKBasis(Parent),
     CPFuellung->OnChecked = [this](TObject*) {
         if (FUpdating || !FSpalte)
             return;
-        // Switched on while empty: the fill dialog first; the switch is stored whatever it returns.
-        if (CPFuellung->Checked() && FSpalte->Fuellung->NoFilling())
-            NWKAskFill()(FSpalte->Fuellung.get());
+        // Switched on while empty: the fill dialog first; cancelled, the fill goes off again.
+        if (CPFuellung->Checked() && FSpalte->Fuellung->NoFilling() && !NWKAskFill()(FSpalte->Fuellung.get()))
+            Showing([this] { CPFuellung->SetChecked(false); });
         FSpalte->Fuellung->SetDoFill(CPFuellung->Checked());
         Fuellung->Preview->update();
         DoChanged();

@@ -44,8 +44,10 @@ void RegisterNWKPanelFrames(TFieldProps& P)
         P.RegisterFrame(QString::fromUtf8(Name), [&P, owner, undo, Make] {
             TFraNWKBasis* f = Make(owner);
             f->OnChanged = [&P, undo](TObject*) {
-                if (P.AktFeldProps())
+                if (TFeldBasis* feld = P.AktFeldProps()) {
+                    feld->ResetPaths();
                     P.DoFieldChanged(undo);
+                }
             };
             return static_cast<QWidget*>(f);
         });

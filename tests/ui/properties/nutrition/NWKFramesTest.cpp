@@ -227,6 +227,16 @@ TEST_F(NWKFrames, CancelledFillDialogSwitchesTheFillOffAgain)
     EXPECT_EQ(FillDialogs, 1);
     EXPECT_FALSE(feld.TabFuellung->DoFill());
     EXPECT_FALSE(fra.CBHintergrund->Checked());
+
+    // The same for a column's fill.
+    TNWKTabSpalte* spalte = feld.TabSpalten()->GetSpalte(tsaText);
+    spalte->Fuellung->Copy(std::make_unique<TFillInfo>(false, frtReadFirst).get());
+    TFraNWKSpalten spalten;
+    spalten.SetInfos(&feld);
+    spalten.CPFuellung->SetChecked(true);
+    EXPECT_EQ(FillDialogs, 2);
+    EXPECT_FALSE(spalte->Fuellung->DoFill());
+    EXPECT_FALSE(spalten.CPFuellung->Checked());
 }
 
 TEST_F(NWKFrames, IconFrames)

@@ -472,7 +472,7 @@ TFraNWKZeilen::TFraNWKZeilen(QWidget* Parent, bool VM) : TFraNWKBasis(Parent), F
     RBFuelWechselG = Radio(CPFuellung, fl, QStringLiteral("Bei jeder Gruppe ..."), mode(tzfWechselG));
     FuellungB = FillRow(CPFuellung, fl, [this] { return (FVM ? FFeld->VMZeFuellungB : FFeld->ZeFuellungB).get(); });
 
-    auto trenner = [this](TKalCheckPanel* Panel, QRadioButton* Zeile, TNWKTabZeTrenner& Ziel) {
+    auto trenner = [](TKalCheckPanel* Panel, QRadioButton* Zeile, TNWKTabZeTrenner& Ziel) {
         Ziel = !Panel->Checked() ? tztKeiner : Zeile->isChecked() ? tztZeile : tztGruppe;
     };
     CPAbstand = CheckPanel(this, l, QStringLiteral("Abstand:"), [this, trenner](bool) {
@@ -783,7 +783,7 @@ void TNWKFormTeil::Show(TRahmenInfos* Rahmen)
 namespace {
 
 // The form list with its pages; a chosen form goes into the outline Rahmen gives.
-void BaueFormTeil(TFraNWKBasis* Frame, TNWKFormTeil& Teil, QWidget* Parent, QVBoxLayout* Into, const QString& Caption,
+void BaueFormTeil(TNWKFormTeil& Teil, QWidget* Parent, QVBoxLayout* Into, const QString& Caption,
                   const QString& Kissen, TDataComboBox* Liste)
 {
     Teil.CBFormType = Liste;
@@ -805,7 +805,6 @@ void BaueFormTeil(TFraNWKBasis* Frame, TNWKFormTeil& Teil, QWidget* Parent, QVBo
     bl->setContentsMargins(0, 0, 0, 0);
     Teil.FraBuchtung = new TFraBuchtung(Teil.TSBuchtungen);
     bl->addWidget(Teil.FraBuchtung);
-    (void)Frame;
 }
 
 } // namespace
@@ -817,7 +816,7 @@ TFraNWKTabelle::TFraNWKTabelle(QWidget* Parent) : TFraNWKBasis(Parent)
         FFeld->TabRahmen->Form()->SetFormTyp(TFormTyp(Typ));
         Form.ShowFormPage(int32_t(Typ));
     });
-    BaueFormTeil(this, Form, this, l, QStringLiteral("Rahmenform"), NWKKissenOben(), liste);
+    BaueFormTeil(Form, this, l, QStringLiteral("Rahmenform"), NWKKissenOben(), liste);
     Form.FraRundungen->OnChange = [this](TObject*) { DoChanged(); };
     Form.FraBuchtung->OnChange = [this](TObject*) { DoChanged(); };
     CBRahmenlinie = Check(this, l, QStringLiteral("Rahmenlinie:"), [this](bool On) {
@@ -1115,7 +1114,7 @@ TFraNWKVitUndMin::TFraNWKVitUndMin(QWidget* Parent) : TFraNWKBasis(Parent)
             Form.ShowFormPage(int32_t(liste->SelectedData()));
         })();
     };
-    BaueFormTeil(this, Form, CPVMTabExtra, xl, QStringLiteral("Rahmenform"), NWKKissenOben(), liste);
+    BaueFormTeil(Form, CPVMTabExtra, xl, QStringLiteral("Rahmenform"), NWKKissenOben(), liste);
     Form.FraRundungen->OnChange = [this](TObject*) { DoChanged(); };
     Form.FraBuchtung->OnChange = [this](TObject*) { DoChanged(); };
     CBRahmenlinie = Check(CPVMTabExtra, xl, QStringLiteral("Rahmenlinie:"), [](bool) {});

@@ -9,6 +9,7 @@
 #include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/nutrition/NWKInfos.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"

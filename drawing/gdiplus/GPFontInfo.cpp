@@ -7,11 +7,58 @@
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace {
 const QString DefaultFontName = QStringLiteral("Arial");
 }
+
+namespace {
+
+// The x-height of a face as a share of its em, from the font's own metrics (OS/2 sxHeight); 0 when
+// the face is not installed or has none.
+float XHeightShare(const QString& Name, TFontStyles Style)
+{
+    // Read once for each face: the text metrics of a font with an em of 10000 units.
+    static std::mutex Lock;
+    static std::map<std::pair<QString, int>, float> Shares;
+    const bool Bold = Style.testFlag(fsBold), Italic = Style.testFlag(fsItalic);
+    const std::pair<QString, int> Key{Name.toLower(), (Bold ? 1 : 0) | (Italic ? 2 : 0)};
+    const std::lock_guard<std::mutex> Guard(Lock);
+    if (const auto it = Shares.find(Key); it != Shares.end())
+        return it->second;
+    constexpr LONG Em = 10000;
+    float Share = 0;
+    if (HDC DC = CreateCompatibleDC(nullptr)) {
+        LOGFONTW Lf{};
+        Lf.lfHeight = -Em;
+        Lf.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
+        Lf.lfItalic = Italic ? 1 : 0;
+        Lf.lfCharSet = DEFAULT_CHARSET;
+        Lf.lfOutPrecision = OUT_TT_PRECIS;
+        const std::u16string Face = Name.left(LF_FACESIZE - 1).toStdU16String();
+        std::copy(Face.begin(), Face.end(), Lf.lfFaceName);
+        if (HFONT Font = CreateFontIndirectW(&Lf)) {
+            HGDIOBJ Old = SelectObject(DC, Font);
+            OUTLINETEXTMETRICW Otm;
+            // Only the named face itself counts: a stand-in face would give another font's height.
+            if (GetOutlineTextMetricsW(DC, UINT(sizeof(Otm)), &Otm) &&
+                GetTextFace(DC).compare(Name, Qt::CaseInsensitive) == 0)
+                Share = float(Otm.otmsXHeight) / float(Em);
+            SelectObject(DC, Old);
+            DeleteObject(Font);
+        }
+        DeleteDC(DC);
+    }
+    Shares.emplace(Key, Share);
+    return Share;
+}
+
+} // namespace
 
 TGPFontInfo::TGPFontInfo(TEmpty) {}
 
@@ -188,14 +235,22 @@ void TGPFontInfo::UpdateMetrics()
     FIntLeading = FAscent + FDescent - FEmHeight;
     FExtLeading = FLineSpacing - (FAscent + FDescent);
 
+    // The font's own x-height (OS/2 sxHeight) as a share of the em; a font without one is measured
+    // from the outline of "x".
+    const float Anteil = XHeightShare(FName, FStyle);
+    FxHeight = 0;
+    if (Anteil > 0) {
+        FxHeight = float(Trunc(S * Anteil)) / 10.0f;
+        return;
+    }
     TGPGraphicsPath Path;
     TGPStringFormat Format(TGPStringFormat::GenericDefault());
     TGPRectF Bounds{};
-    FxHeight = 0;
     if (Path.AddString(QStringLiteral("x"), -1, Family, Style, S, TGPPointF{0, 0}, &Format) == Ok &&
         Path.GetBounds(&Bounds) == Ok)
         FxHeight = float(Trunc(Bounds.Height)) / 10.0f;
 }
+
 
 std::unique_ptr<TGPFontFamily> TGPFontInfo::CreateFamily() const { return std::make_unique<TGPFontFamily>(FName); }
 

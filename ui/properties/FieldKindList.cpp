@@ -9,11 +9,10 @@
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/FeldShape.h"
-#include "fields/nutrition/FeldNWKTabelle.h"
-#include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/text/FeldNotizen.h"
 #include "fields/text/FeldSammel.h"
 #include "fields/text/FeldVarText.h"
+#include "ui/properties/nutrition/NWKDialogs.h"
 #include "ui/properties/panel/Eigenschaften.h"
 
 void RegisterFieldKinds()
@@ -37,8 +36,8 @@ void RegisterFieldKinds()
     RegisterPassepartoutKind();
     RegisterFeldMengenText();
     RegisterFeldRahmen();
-    RegisterFeldNWKTabelle();
-    RegisterFeldNWKTonne();
+    RegisterNWKTabelleKind();
+    RegisterNWKTonneKind();
     // The panel names the diagonal stripe where a text option does not apply to it.
     FieldProps().FormArtHook = [](const TFeldBasis* Feld) {
         const auto* form = dynamic_cast<const TFeldForm*>(Feld);

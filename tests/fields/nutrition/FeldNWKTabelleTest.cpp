@@ -4,11 +4,14 @@
 
 #include "../../document/TestLayout.h"
 #include "common/StreamBytes.h"
+#include "common/ToolOutput.h"
+#include "platform/printing/Printer.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "fills/Fuellungen.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +168,45 @@ TEST_F(NWKTabelle, PaintsTheTableIntoItsRectangle)
         }
     EXPECT_GT(orange, 1000);
     EXPECT_GT(dunkel, 500);
+}
+
+TEST_F(NWKTabelle, SeparateVitaminTableInFourLanguagesPrintsEveryNoteInAllFour)
+{
+    NWKInfos().Energie()->SetMenge100(1000);
+    NWKInfos().FindAngabe(nwkVitaminA)->SetMenge100(300);
+    NWKInfos().FindAngabe(nwkVitaminC)->SetMenge100(40);
+    NWKInfos().FindAngabe(nwkCalcium)->SetMenge100(400);
+    TFeldNWKTabelle feld(nullptr, nullptr, 0, 0);
+    feld.ChangeWinRect(0, 0, 1800, 2600);
+    const TNWKSprache sprachen[] = {nwkDeutsch, nwkEnglisch, nwkFranzoesisch, nwkItalienisch};
+    for (int i = 0; i < 4; ++i)
+        feld.SetSprache(i, NWKSprachen()->GetSprache(sprachen[i]));
+    feld.VMInTab = false;
+    feld.UpdateValues();
+    ASSERT_TRUE(feld.HatVitOrMin());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath("vitamine.pdf");
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        feld.Paint(&g);
+    }
+    printer.EndDoc();
+    QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")}));
+    text.replace(QChar(0x202F), u' ');
+    text = text.simplified();
+    for (TNWKSprache s : sprachen) {
+        const TNWKSprachenInfo* info = NWKSprachen()->GetSprache(s);
+        for (TNWKAngabenArt art : {nwkRM, nwkNRV, nwkVitaminGr, nwkMineralstoffGr, nwkVitaminA})
+            EXPECT_TRUE(text.contains(info->GetBegriff(art).simplified()))
+                << qPrintable(info->GetBegriff(art)) << " missing in: " << qPrintable(text.left(600));
+    }
+    // The separate table ends with its own NRV line; the main table's notes have none.
+    EXPECT_EQ(text.count(QStringLiteral("NRV =")), 1);
 }

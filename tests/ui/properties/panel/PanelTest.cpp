@@ -14,6 +14,8 @@
 #include "fields/graphic/FeldForm.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
+#include "document/fields/FieldKinds.h"
+#include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/text/FeldText.h"
 #include "fields/text/FeldVarText.h"
@@ -38,6 +40,8 @@
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
 #include "ui/properties/frames/FraTanzendeZeichen.h"
+#include "ui/properties/nutrition/NWKDialogs.h"
+#include "ui/properties/nutrition/NWKTabFrames.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QHBoxLayout>
@@ -655,4 +659,31 @@ TEST_F(PanelTest, ALineShowsItsGroupUnchangedAndRecordsKindAndPatternApart)
     EXPECT_TRUE(linie->Muster());
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienmuster geändert)")));
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+}
+
+TEST_F(PanelTest, ANutritionTableOffersTheSeparateTableGroupsOnlyWithItsSwitchAndRecordsEachEdit)
+{
+    RegisterNWKTabelleKind();
+    // The panel was set up before this kind registered its groups.
+    if (!FieldProps().FrameAs<TFraNWKVitUndMin>("TFraNWKVitUndMin"))
+        FindFieldKind(ftNWKTabelle)->PanelGroups(FieldProps());
+    auto* t = new TFeldNWKTabelle(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    t->SetWidth(600);
+    t->SetHeight(600);
+    felder.Add(t);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(t);
+    const QByteArray vorher = RecordBytes(t);
+    Waehle({t});
+    EXPECT_EQ(RecordBytes(t), vorher) << "showing writes nothing";
+    EXPECT_TRUE(Gruppen().contains(QStringLiteral("Vitamine + Mineralstoffe")));
+    ASSERT_NE(Gruppe("TFraNWK_VMSpalten"), nullptr);
+    EXPECT_FALSE(Gruppe("TFraNWK_VMSpalten")->GroupEnabled());
+    auto* fra = FieldProps().FrameAs<TFraNWKVitUndMin>("TFraNWKVitUndMin");
+    ASSERT_NE(fra, nullptr);
+    fra->CPVMTabExtra->SetChecked(true);
+    EXPECT_FALSE(t->VMInTab);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(NW-Tabelle: Vitamine/Mineralstoffe geändert)")));
+    for (const char* name : {"TFraNWK_VMSpalten", "TFraNWK_VMZeilen", "TFraNWK_VMKopfzeile"})
+        EXPECT_TRUE(Gruppe(name)->GroupEnabled()) << name;
 }

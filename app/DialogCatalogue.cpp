@@ -29,11 +29,13 @@
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/controls/edits/DatumMonatDlg.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/dialogs/RichEditFontDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
 #include "variables/DQListeDlg.h"
@@ -309,6 +311,17 @@ void RegisterProgramDialogs()
         dlg->Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
         TBuiltDialog built;
         built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgRichEditFont"), [] {
+        auto dlg = std::make_unique<TDlgRichEditFont>();
+        auto edit = std::make_shared<TMyRichEdit>();
+        edit->setPlainText(QStringLiteral("Mengentext"));
+        edit->selectAll();
+        dlg->Prepare(edit->SelAttributes(), edit->SelText(), {QStringLiteral("Arial"), QStringLiteral("Times New Roman")});
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(edit);
         return built;
     });
     RegisterDialog(QStringLiteral("DlgSonderzeichen"), [] {

@@ -23,7 +23,7 @@ void RegisterFieldKinds()
     RegisterTextKind();
     RegisterFeldSammel();
     RegisterFeldNotizen();
-    RegisterFeldVarText();
+    RegisterVarTextKind();
     RegisterTabelleKind();
     RegisterGrafikTextKind();
     RegisterStrichcodeKind();
@@ -33,7 +33,7 @@ void RegisterFieldKinds()
     RegisterFeldBild();
     RegisterFormKind();
     RegisterShapeKind();
-    RegisterFeldMengenText();
+    RegisterMengenTextKind();
     RegisterFeldNWKTabelle();
     RegisterFeldNWKTonne();
     // The panel names the diagonal stripe where a text option does not apply to it.

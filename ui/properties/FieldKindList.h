@@ -28,6 +28,8 @@ void RegisterShapeKind();
 void RegisterLinieKind();
 void RegisterFlaecheKind();
 void RegisterFormKind();
+void RegisterVarTextKind();
+void RegisterMengenTextKind();
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

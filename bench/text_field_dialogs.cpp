@@ -49,7 +49,7 @@ void RichTextKeystroke(benchmark::State& State)
         benchmark::DoNotOptimize(feld.MengenText().size());
     }
     State.counters["chars"] = double(fra.REText->document()->characterCount());
-    if (!feld.MengenText().contains(QStringLiteral("xxx")))
+    if (!feld.MengenText().contains(QStringLiteral("x\\par")))
         State.SkipWithError("the keystrokes did not reach the field");
 }
 BENCHMARK(RichTextKeystroke)->Unit(benchmark::kMillisecond);

@@ -82,13 +82,21 @@ def rich_text(s):
     key("shift+Home")
     click(find(d, None, "Fett"))
     click(find(d, None, "Zentriert"))
-    size = find(d, "combo box", "Schriftgrad")
-    click(size)
+    # The size box (its accessible name is the size it shows) comes before the alignment box.
+    size = find(d, "combo box", re.compile(r"^\d*$"))
+    click(size, dx=10, dy=desktop.extents(size)[3] // 2)
     key("ctrl+a")
     type_text("16")
     key("Return")
     key("End", "Return")
+    # The second line smaller and plain.
     type_text("vom Bäcker")
+    key("shift+Home")
+    click(find(d, None, "Fett"))
+    click(size, dx=10, dy=desktop.extents(size)[3] // 2)
+    key("ctrl+a")
+    type_text("9")
+    key("Return")
     desktop.screenshot("rich-text")
     click(find(d, BUTTON, re.compile(r"bernehmen und")))
     gone(s.program, RICH_DIALOG)
@@ -107,9 +115,16 @@ def records_in_order(s):
         if not found:
             raise StepFailed("the PDF lacks the variable text of %s after position %d: %s" % (name, at, text[:300]))
         at += found.end()
-    for word in ("Frisches", "Brot", "Bäcker"):
-        if word not in words:
+    boxes = wait_until(lambda: pdf_words(PDF), "the words of the PDF", 10)
+    heights = {}
+    for word in ("Frisches", "Bäcker"):
+        found = [b for b in boxes if b[1] == word]
+        if not found:
             raise StepFailed("the rich text's %r is not in the PDF: %s" % (word, text[:300]))
+        heights[word] = found[0][5] - found[0][3]
+    # 16 points above 9 points.
+    if heights["Frisches"] < 1.4 * heights["Bäcker"]:
+        raise StepFailed("the rich text's two sizes are not printed: %r" % heights)
 
 
 def saved_and_reopened(s):

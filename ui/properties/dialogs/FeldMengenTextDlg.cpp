@@ -60,6 +60,8 @@ TDlgFeldMengenText::TDlgFeldMengenText(QWidget* Parent) : TFeldDialog(Parent)
     };
     FraEinrastpunkt = PageFrame<TFraEinrastpunkt>(TSEinrastpunkt, false);
     FraEinrastpunkt->OnChanged = [this](TObject*) { ChangedInput(); };
+    TwoLineTabs({{TSRahmenFuellung, "Rahmen +\nFüllung"},
+                 {TSLageGroesse, "Lage + Größe\ndes Objektes"}});
     resize(700, 540);
 }
 

@@ -80,6 +80,9 @@ TDlgFeldVarText::TDlgFeldVarText(QWidget* Parent) : TFeldDialog(Parent)
     };
     FraEinrastpunkt = PageFrame<TFraEinrastpunkt>(TSEinrastpunkt, false);
     FraEinrastpunkt->OnChanged = [this](TObject*) { Changed(); };
+    TwoLineTabs({{TSTextInfos, "Angezeigte\nInformationen"},
+                 {TSRahmenFuellung, "Rahmen +\nFüllung"},
+                 {TSLageGroesse, "Lage + Größe\ndes Feldes"}});
     resize(720, 500);
 }
 

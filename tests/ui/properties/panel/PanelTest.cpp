@@ -25,7 +25,10 @@
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/edits/PromptEditing.h"
 #include "ui/controls/panels/KalPanel.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjVarText.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "ui/properties/frames/FraRahmen.h"
@@ -419,7 +422,8 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     Waehle({var});
     EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
     EXPECT_TRUE(gruppe->IsOpen());
-    EXPECT_EQ(Gruppen(), QStringList({"Schrift", "Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Schrift", "Rahmen + Füllung", "Objektschatten",
+                                      "Lage + Größe", "Einrastpunkt"}));
     // "wie Bereich" is the variable text's choice now.
     schrift->RBFontParent->click();
     EXPECT_TRUE(var->UseParentFont());
@@ -655,4 +659,33 @@ TEST_F(PanelTest, ALineShowsItsGroupUnchangedAndRecordsKindAndPatternApart)
     EXPECT_TRUE(linie->Muster());
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Linienmuster geändert)")));
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
+}
+
+TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)
+{
+    RegisterFeldMengenText();
+    auto* var = Feld<TFeldVarText>(500);
+    Waehle({var});
+    ASSERT_EQ(Gruppen().value(0), QStringLiteral("Angezeigte Informationen"));
+    auto* varFra = FieldProps().FrameAs<TFraObjVarText>("TFraObjVarText");
+    ASSERT_NE(varFra, nullptr);
+    EXPECT_EQ(varFra->Feld(), var);
+    const int32_t vorher = GlobalUndoRedo->UndoCount();
+    varFra->CBVertAusrichtung->setCurrentIndex(1);
+    EXPECT_EQ(var->AlignmentV(), StringAlignmentCenter);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), vorher + 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Angezeigte Infos geändert)")));
+
+    auto* rich = Feld<TFeldMengenText>(900);
+    Waehle({rich});
+    ASSERT_EQ(Gruppen().value(0), QStringLiteral("Text"));
+    auto* richFra = FieldProps().FrameAs<TFraObjMengentext>("TFraObjMengentext");
+    ASSERT_NE(richFra, nullptr);
+    const int32_t davor = GlobalUndoRedo->UndoCount();
+    // Two keystrokes within one pause are one step.
+    TypeText(richFra->REText, QStringLiteral("ab"));
+    richFra->FlushTyping();
+    EXPECT_TRUE(rich->MengenText().contains(QStringLiteral("ab")));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), davor + 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Text geändert)")));
 }

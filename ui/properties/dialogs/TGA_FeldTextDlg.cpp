@@ -30,7 +30,7 @@ TFeldDialogState& DlgState()
     return state;
 }
 
-// Seven tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
+// Eight tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
 // each caption than the style gives.
 class TEngeReiter : public QProxyStyle {
 public:
@@ -142,7 +142,11 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     auto* reiterStil = new TEngeReiter;
     reiterStil->setParent(this);
     PageControl1->tabBar()->setStyle(reiterStil);
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    TwoLineTabs({{TSTextInfos, "Angezeigte\nInformationen"},
+                 {TSText, "Text-\nformatierung"},
+                 {TSRahmenFuellung, "Rahmen +\nFüllung"},
+                 {TSSchatten, "Objekt-\nschatten"},
+                 {TSLageGroesse, "Lage + Größe\ndes Objektes"}});
     resize(720, 470);
 }
 

@@ -32,6 +32,7 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
@@ -304,6 +305,7 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
+    RegisterDialog(QStringLiteral("FrmEditTextRect"), Plain<TFrmEditTextRect>());
     // ---- font chooser and special characters
     RegisterDialog(QStringLiteral("DlgSchriften"), [] {
         auto dlg = std::make_unique<TDlgSchriften>();

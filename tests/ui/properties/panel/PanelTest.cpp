@@ -689,3 +689,12 @@ TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), davor + 1);
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Text geändert)")));
 }
+
+TEST_F(PanelTest, KeptTextPathShowsInTheTextFormattingFrameEvenBeforeItWasShown)
+{
+    TTextInfo info;
+    FieldProps().UpdateTextFormatierung(&info);
+    auto* format = FieldProps().FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->Info(), &info);
+}

@@ -417,6 +417,27 @@ void TFraObjVarText::AutoTextClick()
         TextEdit->InsertFunction(text);
 }
 
+void TFraObjVarText::InsertBefore(TMyFormTextVariable* Markiert, const QString& Name)
+{
+    const QString alt = Markiert->VarName();
+    TextEdit->InsertVariable(Name);
+    // The caret stands on the marked variable, so the new one lands behind it; the question promised
+    // it in front: the two names change places.
+    const TMyFormText* text = TextEdit->FormText();
+    for (int32_t p = 0; p < text->ParaCount(); ++p) {
+        const TMyFormTextParagraph* para = text->GetPara(p);
+        const int32_t i = para->IndexOfPart(Markiert);
+        if (i < 0)
+            continue;
+        auto* neu = i + 1 < para->PartsCount() ? dynamic_cast<TMyFormTextVariable*>(para->GetPart(i + 1)) : nullptr;
+        if (neu && neu->VarName() == Name && alt != Name) {
+            TextEdit->ChangeVarName(Markiert, Name);
+            TextEdit->ChangeVarName(neu, alt);
+        }
+        return;
+    }
+}
+
 void TFraObjVarText::SDFieldClick(int32_t FieldIdx)
 {
     if (!FFeld || FieldIdx < 0 || FieldIdx >= SeriendruckInfo().FieldCount())
@@ -425,7 +446,7 @@ void TFraObjVarText::SDFieldClick(int32_t FieldIdx)
     if (FVarPart) {
         switch (DlgVarErsetzen ? DlgVarErsetzen(name, FVarPart->VarName()) : 3) {
         case 1: TextEdit->ChangeVarName(FVarPart, name); break;
-        case 2: TextEdit->InsertVariable(name); break;
+        case 2: InsertBefore(FVarPart, name); break;
         default: break;
         }
     } else {

@@ -82,6 +82,8 @@ private:
     void SchriftClick();
     void SonderzeichenClick(bool Symbole);
     void AlignmentChanged();
+    // "Einfügen": a new variable Name in front of the marked one.
+    void InsertBefore(TMyFormTextVariable* Markiert, const QString& Name);
 
     TFeldVarText* FFeld = nullptr;
     TFraSchrift* FFraSchrift = nullptr;

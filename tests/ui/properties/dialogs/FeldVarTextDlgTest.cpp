@@ -132,8 +132,8 @@ TEST_F(FeldVarTextDlgTest, ChosenDataFieldIsInsertedBeforeOrReplacesTheMarkedVar
     TFraObjVarText* fra = Oeffnen(f);
     fra->SDFieldClick(0);
     ASSERT_EQ(Variablen(f), QStringList{"Name"});
-    // The caret back on the variable marks it.
-    SendKey(fra->TextEdit, Qt::Key_Left);
+    // The caret in front of the variable marks it.
+    SendKey(fra->TextEdit, Qt::Key_Home);
     ASSERT_NE(fra->VarPart(), nullptr);
     QString gefragt;
     TFraObjVarText::DlgVarErsetzen = [&](const QString& neu, const QString& alt) {
@@ -142,9 +142,7 @@ TEST_F(FeldVarTextDlgTest, ChosenDataFieldIsInsertedBeforeOrReplacesTheMarkedVar
     };
     fra->SDFieldClick(1);
     EXPECT_EQ(gefragt, QStringLiteral("Ort|Name"));
-    QStringList beide = Variablen(f);
-    beide.sort();
-    EXPECT_EQ(beide, (QStringList{"Name", "Ort"}));
+    EXPECT_EQ(Variablen(f), (QStringList{"Ort", "Name"}));
     // "Ersetzen" renames the marked variable, "Abbrechen" changes nothing.
     SendKey(fra->TextEdit, Qt::Key_Home);
     ASSERT_NE(fra->VarPart(), nullptr);

@@ -32,11 +32,14 @@
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/controls/edits/DatumMonatDlg.h"
 #include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/dialogs/RichEditFontDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
 #include "ui/properties/segmentframe/Frame_SR_Ecke.h"
@@ -308,6 +311,7 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FrmEditTextPath"), Plain<TFrmEditTextPath>());
+    RegisterDialog(QStringLiteral("FrmEditTextRect"), Plain<TFrmEditTextRect>());
     // ---- font chooser and special characters
     RegisterDialog(QStringLiteral("DlgSchriften"), [] {
         auto dlg = std::make_unique<TDlgSchriften>();
@@ -315,6 +319,17 @@ void RegisterProgramDialogs()
         dlg->Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
         TBuiltDialog built;
         built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgRichEditFont"), [] {
+        auto dlg = std::make_unique<TDlgRichEditFont>();
+        auto edit = std::make_shared<TMyRichEdit>();
+        edit->setPlainText(QStringLiteral("Mengentext"));
+        edit->selectAll();
+        dlg->Prepare(edit->SelAttributes(), edit->SelText(), {QStringLiteral("Arial"), QStringLiteral("Times New Roman")});
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        built.Context = std::move(edit);
         return built;
     });
     RegisterDialog(QStringLiteral("DlgSonderzeichen"), [] {

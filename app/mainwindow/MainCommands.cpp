@@ -7,6 +7,7 @@
 #include "app/mainwindow/MainPopups.h"
 #include "app/mainwindow/PrintCommands.h"
 #include "app/mainwindow/TextPathMode.h"
+#include "app/mainwindow/TextRectMode.h"
 #include "app/mainwindow/ViewTabs.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
@@ -191,6 +192,7 @@ TMainCommands::TMainCommands(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
         CheckItems();
     };
     FTextPath = new TTextPathMode(FForm, FActions, FMouse, this);
+    FTextRect = new TTextRectMode(FForm, FActions, FMouse, this);
     FPrint = new TPrintCommands(FForm, FActions, this);
     new TPictureCommands(FForm, FActions, FMouse, this);
     FPopups = new TMainPopups(FForm, FActions, this, FMouse);
@@ -453,6 +455,7 @@ void TMainCommands::WireActions()
     }
     handle("AcFelderPfeil", [this] { SelectionMode(); });
     handle("AcEditTextPath", [this] { FTextPath->Execute(); });
+    handle("AcEditTextRect", [this] { FTextRect->Execute(); });
     handle("AcFelderEigenschaft", [this] {
         if (!AktFeld)
             return;

@@ -27,6 +27,7 @@ class TPreview;
 class TMainPopups;
 class TPrintCommands;
 class TTextPathMode;
+class TTextRectMode;
 class TViewTabs;
 class TZoomTrackBar;
 
@@ -58,6 +59,7 @@ public:
     void SetZoom(int32_t Percent);
     TViewTabs* ViewTabs() const { return FViewTabs; }
     TTextPathMode* TextPathMode() const { return FTextPath; }
+    TTextRectMode* TextRectMode() const { return FTextRect; }
     TPrintCommands* PrintCommands() const { return FPrint; }
     TMainPopups* Popups() const { return FPopups; }
     // The current field becomes the field the conversion makes of it, in its place.
@@ -98,6 +100,7 @@ private:
     QListWidget* FAuswahl = nullptr;
     TViewTabs* FViewTabs = nullptr;
     TTextPathMode* FTextPath = nullptr;
+    TTextRectMode* FTextRect = nullptr;
     TPrintCommands* FPrint = nullptr;
     TMainPopups* FPopups = nullptr;
     bool FCtrlDown = false;

@@ -6,6 +6,7 @@
 #include "foundation/settings/Zentral.h"
 #include "text/effects/TextInfo.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "workspace/edit/EditStuff.h"
 #include "workspace/edit/LayoutMouse.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
@@ -40,7 +41,12 @@ TTextPathMode::TTextPathMode(TFrmMain* Form, TMainActions* Actions, TLayoutMouse
     : QObject(Owner), FForm(Form), FActions(Actions), FMouse(Mouse), FEditor(new TFrmEditTextPath(Form))
 {
     FEditor->OnHide = [this] { EditorHidden(); };
-    FEditor->OnAccept = [] { LayoutModified = true; };
+    FEditor->OnAccept = [this] {
+        LayoutModified = true;
+        // The panel shows the path settings that were kept.
+        if (FFeld && FFeld->EditTextPathInfo())
+            FieldProps().UpdateTextFormatierung(FFeld->EditTextPathInfo());
+    };
     FEditor->OnPointMode = [this] {
         if (Active())
             MouseMove(TShiftState(), -1, -1);

@@ -23,7 +23,7 @@ void RegisterFieldKinds()
     RegisterTextKind();
     RegisterFeldSammel();
     RegisterFeldNotizen();
-    RegisterFeldVarText();
+    RegisterVarTextKind();
     RegisterTabelleKind();
     RegisterGrafikTextKind();
     RegisterStrichcodeKind();
@@ -34,7 +34,7 @@ void RegisterFieldKinds()
     RegisterFormKind();
     RegisterShapeKind();
     RegisterPassepartoutKind();
-    RegisterFeldMengenText();
+    RegisterMengenTextKind();
     RegisterFeldRahmen();
     RegisterNWKTabelleKind();
     RegisterNWKTonneKind();

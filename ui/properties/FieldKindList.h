@@ -29,6 +29,8 @@ void RegisterLinieKind();
 void RegisterFlaecheKind();
 void RegisterFormKind();
 void RegisterPassepartoutKind();
+void RegisterVarTextKind();
+void RegisterMengenTextKind();
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

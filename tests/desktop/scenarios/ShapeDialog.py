@@ -71,6 +71,28 @@ def corners(s):
     desktop.gone(s.program, DIALOG)
 
 
+RECT_WINDOW = "Ausgaberechteck für die Textausgabe bearbeiten:"
+
+
+def text_rectangle(s):
+    """"Text-Rechteck bearbeiten" is enabled for the shape, ticked while its tool window shows, and each of the
+    window's two buttons ends the editing."""
+    button = find(main_window(s), None, "Text-Rechteck bearbeiten")
+    states = lambda: button.getState()
+    ticked = lambda: states().contains(desktop.pyatspi.STATE_CHECKED) or states().contains(
+        desktop.pyatspi.STATE_PRESSED)
+    wait_until(lambda: states().contains(desktop.pyatspi.STATE_ENABLED), "\"Text-Rechteck bearbeiten\" enabled")
+    for end in ("Verwerfen", "Übernehmen"):
+        click(button)
+        # A tool window: the tree shows it as a filler.
+        w = window(s.program, RECT_WINDOW, roles=("dialog", "frame", "window", "filler"))
+        wait_until(ticked, "\"Text-Rechteck bearbeiten\" ticked")
+        click(find(w, BUTTON, "Äußerer Objektrand"))
+        click(find(w, BUTTON, re.compile("^%s und" % end)))
+        desktop.gone(s.program, RECT_WINDOW)
+        wait_until(lambda: not ticked(), "\"Text-Rechteck bearbeiten\" no longer ticked")
+
+
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
     d = desktop.choose_pdf_file(s, PDF)
@@ -129,6 +151,7 @@ def body(s):
            every_thumbnail)
     s.step("the gear 129 picked by a click", pick_gear)
     s.step("the rounded rectangle 2 with different corners and its fill, taken over", corners)
+    s.step("the text rectangle edited and ended by either button", text_rectangle)
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF: the middle filled, the rounded corner empty, the sharp one filled", check_pdf)
     s.step("saved", save)

@@ -15,10 +15,20 @@ PAGE = desktop.made(os.path.join(WORK, "schatten-1.png"))
 DPI = 100
 
 
+PAGES = ["Angezeigte Informationen", "Textformatierung", "Schrifteffekte", "Schrift", "Rahmen + Füllung",
+         "Objektschatten", "Lage + Größe des Objektes", "Einrastpunkt"]
+
+
 def draw_text(s):
     click(find(main_window(s), None, "Neuer Text"))
     drag(*page_point(s, 10, 8), *page_point(s, 60, 26))
     d = window(s.program, TEXT_DIALOG)
+    # Every page of the dialog has its tab (captions on two lines read as one).
+    shown = [desktop.name(t).replace("-\n", "").replace("\n", " ").strip() for t in find_all(d, "page tab")
+             if desktop.showing(t)]
+    missing = [p for p in PAGES if p not in shown]
+    if missing:
+        raise StepFailed("the text dialog lacks the pages %r (tabs: %r)" % (missing, shown))
     boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
     if not boxes:
         raise StepFailed("no text box in the text dialog")

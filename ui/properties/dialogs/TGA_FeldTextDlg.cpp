@@ -7,6 +7,7 @@
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraSchrift.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
@@ -29,7 +30,7 @@ TFeldDialogState& DlgState()
     return state;
 }
 
-// Seven tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
+// Eight tabs in one row within a window that fits a 1024-pixel screen: a little less room beside
 // each caption than the style gives.
 class TEngeReiter : public QProxyStyle {
 public:
@@ -54,8 +55,6 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     TSSchatten = AddPage(QStringLiteral("Objektschatten"), 5, 255);
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Objektes"), 6, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 7, 113);
-    // Pages whose frame is not hosted yet keep their place (and index) but show no tab.
-    TSRahmenFuellung->SetTabVisible(false);
 
     auto* textSeite = new QVBoxLayout(TSTextInfos);
     FraObjText = new TFraObjText(TSTextInfos);
@@ -125,6 +124,11 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
         Changed();
     };
     FraLageGroesse->OnChangeInput = [this](TObject*) { ChangedInput(); };
+    FraRahmenFuellung = new TFraRahmenFuellung;
+    ScrollingPage(TSRahmenFuellung, FraRahmenFuellung);
+    for (TNotifyEvent* e : {&FraRahmenFuellung->OnChangeRahmen, &FraRahmenFuellung->OnChangeFuellung,
+                            &FraRahmenFuellung->OnChangeDrehen})
+        *e = [this](TObject*) { Changed(); };
     auto* schattenSeite = new QVBoxLayout(TSSchatten);
     FraSchatten = new TFraSchatten(TSSchatten);
     schattenSeite->addWidget(FraSchatten);
@@ -138,7 +142,11 @@ TDlgFeldText::TDlgFeldText(QWidget* Parent) : TFeldDialog(Parent)
     auto* reiterStil = new TEngeReiter;
     reiterStil->setParent(this);
     PageControl1->tabBar()->setStyle(reiterStil);
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    TwoLineTabs({{TSTextInfos, "Angezeigte\nInformationen"},
+                 {TSText, "Text-\nformatierung"},
+                 {TSRahmenFuellung, "Rahmen +\nFüllung"},
+                 {TSSchatten, "Objekt-\nschatten"},
+                 {TSLageGroesse, "Lage + Größe\ndes Objektes"}});
     resize(720, 470);
 }
 
@@ -177,6 +185,7 @@ void TDlgFeldText::ShowFeld()
     FraTextInfos->SetInfos(feld->TextInfo(), TextRichtungBit(trKreisfoermig) | TextRichtungBit(trGeschwungen));
     FraTextInfos->TextChanged(feld->Seriendruck() ? feld->SDText() : feld->Text());
     FraLageGroesse->SetFeld(feld, QString(), false);
+    FraRahmenFuellung->SetFeld(feld);
     FraSchatten->SetInfos(feld->Schatten());
     FraEinrastpunkt->SetFeld(feld);
 }

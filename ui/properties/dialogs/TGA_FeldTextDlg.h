@@ -1,6 +1,6 @@
 // The property dialog of a plain text field, "Eigenschaften des Textes:". Its first page hosts the
 // text frame (fixed or mail-merge text); the pages of text formatting, effects, font, outline and
-// fill, shadow, position and snap point follow, each shown once its frame is hosted here. The dialog
+// fill, shadow, position and snap point follow. The dialog
 // follows the field-dialog protocol (FeldDialog.h); its working copy lives for one Execute.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 class TFeldText;
 class TFraObjText;
+class TFraRahmenFuellung;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchatten;
@@ -40,6 +41,7 @@ public:
     TFraSchriftEffekte* FraSchriftEffekte;
     TFraTextInfos* FraTextInfos;
     TFraLageGroesse* FraLageGroesse;
+    TFraRahmenFuellung* FraRahmenFuellung;
     TFraSchatten* FraSchatten;
     TFraEinrastpunkt* FraEinrastpunkt;
 

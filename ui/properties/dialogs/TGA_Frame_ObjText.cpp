@@ -1,5 +1,7 @@
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 
+#include "ui/properties/dialogs/SerDruckLeiste.h"
+
 #include "document/fields/Felder.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/LayoutBasis.h"
@@ -93,17 +95,6 @@ private:
     bool FMerge;
 };
 
-TImgSpeedBtn* SpeedKnopf(QWidget* Parent, QHBoxLayout* Zeile, const QString& Caption, const QString& Hint)
-{
-    auto* b = new TImgSpeedBtn(Parent);
-    b->SetCaption(Caption);
-    b->SetHint(Hint);
-    b->SetFlat(true);
-    b->setFixedSize(24, 24);
-    Zeile->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 QString EditorToFeldText(QString Text)
@@ -169,24 +160,14 @@ TFraObjText::TFraObjText(QWidget* Owner) : TCustomControlBase(Owner)
     BtnSerInsert->SetDropDownMenu(PMFields);
     einfuegen->addWidget(BtnSerInsert);
     kopf->addWidget(PnSerDruck1);
-    TBSerDruck2 = new TKalPanel(TSSerText);
-    TBSerDruck2->SetBevelOuter(bvNone);
-    auto* leiste = new QHBoxLayout(TBSerDruck2);
-    leiste->setContentsMargins(0, 0, 0, 0);
-    leiste->setSpacing(1);
-    TBSDEditMode = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("«»"), QStringLiteral("Seriendruck-Vorschau"));
-    TBSDEditMode->SetGroupIndex(1);
-    TBSDEditMode->SetAllowAllUp(true);
-    TBSDFirst = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("|◀"), QStringLiteral("Erster Datensatz"));
-    TBSDPrev = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("◀"), QStringLiteral("Vorheriger Datensatz"));
-    NESDRecNo = new TNumEdit(TBSerDruck2);
-    NESDRecNo->setAlignment(Qt::AlignRight);
-    NESDRecNo->SetBlankAllowed(false);
-    NESDRecNo->setFixedWidth(50);
-    leiste->addWidget(NESDRecNo);
-    TBSDNext = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("▶"), QStringLiteral("Nächster Datensatz"));
-    TBSDLast = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("▶|"), QStringLiteral("Letzter Datensatz"));
-    TBSDEdit = SpeedKnopf(TBSerDruck2, leiste, QStringLiteral("✎"), QStringLiteral("Datensätze bearbeiten"));
+    TBSerDruck2 = new TSerDruckLeiste(TSSerText);
+    TBSDEditMode = TBSerDruck2->TBSDEditMode;
+    TBSDFirst = TBSerDruck2->TBSDFirst;
+    TBSDPrev = TBSerDruck2->TBSDPrev;
+    NESDRecNo = TBSerDruck2->NESDRecNo;
+    TBSDNext = TBSerDruck2->TBSDNext;
+    TBSDLast = TBSerDruck2->TBSDLast;
+    TBSDEdit = TBSerDruck2->TBSDEdit;
     kopf->addWidget(TBSerDruck2);
     kopf->addStretch(1);
     FSerLayout->addLayout(kopf);
@@ -213,22 +194,14 @@ TFraObjText::TFraObjText(QWidget* Owner) : TCustomControlBase(Owner)
     BtnSDAutoText->OnClick = [this](TObject*) { AutoTextClick(false); };
     FSerLayout->addWidget(BtnSDAutoText, 0, Qt::AlignLeft);
 
-    TBSDFirst->OnClick = [this](TObject*) { GotoRecord(0, true); };
-    TBSDPrev->OnClick = [this](TObject*) { GotoRecord(SeriendruckInfo().FilteredNo() - 1, true); };
-    TBSDNext->OnClick = [this](TObject*) { GotoRecord(SeriendruckInfo().FilteredNo() + 1, true); };
-    TBSDLast->OnClick = [this](TObject*) { GotoRecord(SeriendruckInfo().FilteredCount() - 1, true); };
-    TBSDEditMode->OnClick = [this](TObject*) { EditModeClick(); };
-    TBSDEdit->OnClick = [this](TObject*) { DatenBearbeitenClick(); };
-    NESDRecNo->OnExit = [this](TObject*) {
-        if (!FUpdating && FFeld)
-            GotoRecord(NESDRecNo->Value() - 1, false);
+    TBSerDruck2->Editor = RESDText;
+    TBSerDruck2->Bound = [this] { return FFeld != nullptr && !FUpdating; };
+    TBSerDruck2->OnMoved = [this](bool SDChanged) { RecordMoved(SDChanged); };
+    TBSerDruck2->OnEditMode = [this](TObject*) {
+        FFeld->ResetTextChars();
+        DoSDChanged();
     };
-    NESDRecNo->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
-        if (Key == VK_RETURN) {
-            Key = 0;
-            RESDText->setFocus(Qt::OtherFocusReason);
-        }
-    };
+    TBSerDruck2->OnDatenBearbeitet = [this](TObject*) { DoTextChanged(); };
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(500);
@@ -246,6 +219,8 @@ TFraObjText::~TFraObjText() = default;
 
 void TFraObjText::SetInfos(TFeldText* Feld, TFraSchrift* FraSchrift, TFraTextInfos* FraTextInfos)
 {
+    // Typing still waiting for its pause belongs to the field bound so far.
+    FlushTyping();
     FFeld = Feld;
     FFraSchrift = FraSchrift;
     FFraTextInfos = FraTextInfos;
@@ -265,7 +240,7 @@ void TFraObjText::SetInfos(TFeldText* Feld, TFraSchrift* FraSchrift, TFraTextInf
     UpdateAlignment();
     TSeriendruckInfo::ProtectMergeFieldRefs(RESDText);
     RESDText->moveCursor(QTextCursor::Start);
-    UpdateSDButtons();
+    TBSerDruck2->UpdateSDButtons();
     PnSchrift->SetFeld(Feld, FraSchrift);
     UpdateMemoFont();
 }
@@ -290,12 +265,7 @@ void TFraObjText::UpdateSeriendruck()
     sd.CreateFieldMenu(PMFields, [this](int32_t idx) { SDFieldClick(idx); });
     PnSerDruck1->SetEnabled(sd.FieldCount() > 0);
     TBSerDruck2->SetEnabled(sd.FilteredCount() > 0);
-    const bool updating = FUpdating;
-    FUpdating = true;
-    NESDRecNo->SetValue(sd.FilteredNo() + 1);
-    TBSDEditMode->SetDown(!sd.EditMode());
-    FUpdating = updating;
-    TBSDEdit->SetEnabled(sd.FileType() == sdft_Data && ObjTextDialogs.DatenBearbeiten);
+    TBSerDruck2->ShowState();
     const bool seriendruck = sd.FileType() != sdft_None && sd.FieldCount() > 0;
     TSSerText->SetEnabled(seriendruck);
     BtnSerInsert->SetEnabled(seriendruck);
@@ -304,18 +274,7 @@ void TFraObjText::UpdateSeriendruck()
     LbKeineDatenquelle->setVisible(!seriendruck);
     LbKeineDatenquelle->setEnabled(true);
     // The record buttons follow a data source that arrived while the tool bar was off.
-    UpdateSDButtons();
-}
-
-void TFraObjText::UpdateSDButtons()
-{
-    if (!TBSerDruck2->Enabled())
-        return;
-    const TSeriendruckInfo& sd = SeriendruckInfo();
-    TBSDFirst->SetEnabled(!sd.IsFirstFiltered());
-    TBSDPrev->SetEnabled(!sd.IsFirstFiltered());
-    TBSDNext->SetEnabled(!sd.IsLastFiltered());
-    TBSDLast->SetEnabled(!sd.IsLastFiltered());
+    TBSerDruck2->UpdateSDButtons();
 }
 
 // ---------------------------------------------------------------- reports
@@ -600,39 +559,11 @@ void TFraObjText::ProtectChange(int32_t StartPos, int32_t EndPos, bool& AllowCha
 
 // ---------------------------------------------------------------- records
 
-void TFraObjText::GotoRecord(int32_t FilteredNo, bool SDChanged)
+void TFraObjText::RecordMoved(bool SDChanged)
 {
-    if (!FFeld)
-        return;
-    TSeriendruckInfo& sd = SeriendruckInfo();
-    sd.SetFilteredNo(FilteredNo);
-    FUpdating = true;
-    NESDRecNo->SetValue(sd.FilteredNo() + 1);
-    FUpdating = false;
-    UpdateSDButtons();
     FFeld->ResetTextChars();
     if (SDChanged)
         DoSDChanged();
     else
         DoTextChanged();
-}
-
-void TFraObjText::EditModeClick()
-{
-    if (!FFeld)
-        return;
-    SeriendruckInfo().SetEditMode(!TBSDEditMode->Down());
-    FFeld->ResetTextChars();
-    DoSDChanged();
-}
-
-void TFraObjText::DatenBearbeitenClick()
-{
-    if (!ObjTextDialogs.DatenBearbeiten)
-        return;
-    ObjTextDialogs.DatenBearbeiten();
-    if (GlobalFelderHook)
-        if (auto* felder = dynamic_cast<TTGAFelder*>(GlobalFelderHook()))
-            felder->ResetSDFelder();
-    DoTextChanged();
 }

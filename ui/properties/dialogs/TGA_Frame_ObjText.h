@@ -33,6 +33,7 @@ class TMyRichEdit;
 class TMyTabSheet;
 class TNumEdit;
 class TPromptMemo;
+class TSerDruckLeiste;
 class TTimer;
 
 
@@ -74,7 +75,8 @@ public:
     TKalPanel* PnSerDruck1;
     TImgButton* BtnSerInsert;
     QMenu* PMFields;
-    TKalPanel* TBSerDruck2;
+    TSerDruckLeiste* TBSerDruck2;
+    // The record navigator's controls.
     TImgSpeedBtn *TBSDEditMode, *TBSDFirst, *TBSDPrev, *TBSDNext, *TBSDLast, *TBSDEdit;
     TNumEdit* NESDRecNo;
     TImgButton* BtnSDAutoText;
@@ -107,13 +109,10 @@ private:
     void UpdateMemoFont();
     void InsertText(const QString& Text);
     QString SampleText() const;
-    void UpdateSDButtons();
     void FTSelChanged();
     void SDSelChanged();
     void AutoTextClick(bool Fix);
-    void GotoRecord(int32_t FilteredNo, bool SDChanged);
-    void EditModeClick();
-    void DatenBearbeitenClick();
+    void RecordMoved(bool SDChanged);
     void ProtectChange(int32_t StartPos, int32_t EndPos, bool& AllowChange);
     void PlaceSchrift(TMyTabSheet* Seite);
 

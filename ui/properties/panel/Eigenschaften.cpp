@@ -1,5 +1,7 @@
 #include "ui/properties/panel/Eigenschaften.h"
 
+#include "fields/text/ui/FraTextFormatierung.h"
+
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
 #include "document/fields/FieldKinds.h"
@@ -570,6 +572,12 @@ QWidget* TFieldProps::Frame(const QString& Name)
         return nullptr;
     g->CreateFrame();
     return g->PropFrame();
+}
+
+void TFieldProps::UpdateTextFormatierung(TTextInfo* TextInfo)
+{
+    if (auto* f = FrameAs<TFraTextFormatierung>("TFraTextFormatierung"))
+        f->SetInfos(TextInfo);
 }
 
 void TFieldProps::FreeFrames()

@@ -24,6 +24,7 @@
 #include <vector>
 
 class TFeldBasis;
+class TTextInfo;
 class TFieldPropGroup;
 class TFraEigenschaft;
 class TFraEigenschaften;
@@ -245,6 +246,9 @@ public:
 
     // The frame of a registered class (made on demand); nil when not registered.
     QWidget* Frame(const QString& Name);
+    // Shows TextInfo in the circular and curved text frame (made first if need be), as after the
+    // text path was edited on the work area.
+    void UpdateTextFormatierung(TTextInfo* TextInfo);
     template <class T>
     T* FrameAs(const char* Name)
     {

@@ -18,7 +18,10 @@
 #include "fields/text/ui/FraTextInfos.h"
 #include "text/effects/TextInfo.h"
 #include "platform/vcl/Timer.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjVarText.h"
+#include "fields/graphic/FeldMengenText.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
@@ -207,6 +210,38 @@ void RegisterPanelFrames(TFieldProps& P)
         });
     P.RegisterFrameService(QStringLiteral("TFraObjText"), TFrameService::Seriendruck,
                            [](QWidget* f) { static_cast<TFraObjText*>(f)->UpdateSeriendruck(); });
+
+    P.RegisterFrame(QStringLiteral("TFraObjVarText"), [&P, owner, akt] {
+        auto* f = new TFraObjVarText(owner);
+        f->OnTextChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                P.DoFieldChanged(QStringLiteral("(Angezeigte Infos geändert)"));
+        };
+        f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
+        return f;
+    });
+    P.RegisterFrameService(QStringLiteral("TFraObjVarText"), TFrameService::Seriendruck,
+                           [](QWidget* f) { static_cast<TFraObjVarText*>(f)->UpdateSeriendruck(); });
+    P.RegisterFrame(
+        QStringLiteral("TFraObjMengentext"),
+        [&P, owner, akt] {
+            auto* f = new TFraObjMengentext(owner);
+            f->OnTextChanged = [&P, akt, f](TObject*) {
+                // Typing is reported after a pause: only for the field the frame still shows.
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                    P.DoFieldChanged(QStringLiteral("(Text geändert)"));
+            };
+            return f;
+        },
+        [](QWidget* f, bool deliver) {
+            auto* mengentext = static_cast<TFraObjMengentext*>(f);
+            if (deliver)
+                mengentext->FlushTyping();
+            else
+                mengentext->Timer1->SetEnabled(false);
+        });
+    P.RegisterFrameService(QStringLiteral("TFraObjMengentext"), TFrameService::RichTextFit,
+                           [](QWidget* f) { static_cast<TFraObjMengentext*>(f)->UpdateEditWidth(); });
 
     // ---- text effects, and the frames of the graphic-text field
     P.RegisterFrame(QStringLiteral("TFraSchriftEffekte"), [&P, owner, akt] {
@@ -497,8 +532,16 @@ void RegisterPanelFrames(TFieldProps& P)
     P.RegisterBinding(ftVarText, [&P, shadow](TFeldBasis* F) {
         shadow(F);
         const TFontBinding font = FontOf(F);
-        if (auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift"))
+        auto* schrift = P.FrameAs<TFraSchrift>("TFraSchrift");
+        if (auto* objVarText = P.FrameAs<TFraObjVarText>("TFraObjVarText"))
+            objVarText->SetInfos(static_cast<TFeldVarText*>(F), schrift);
+        if (schrift)
             schrift->SetInfos(font.Defined, font.Parent, font.UseParent, QString(),
                               QStringLiteral("Objektschrift auswählen:"));
+    });
+    P.RegisterBinding(ftMengenText, [&P, shadow](TFeldBasis* F) {
+        shadow(F);
+        if (auto* mengentext = P.FrameAs<TFraObjMengentext>("TFraObjMengentext"))
+            mengentext->SetInfos(static_cast<TFeldMengenText*>(F));
     });
 }

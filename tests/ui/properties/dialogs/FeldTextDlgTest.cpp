@@ -484,17 +484,18 @@ TEST_F(FeldTextDlgTest, PageMenuListsEveryPageAndTheTabPopupTheVisibleOnes)
     EXPECT_EQ(eintraege[8]->data().toInt(), 7);
     dlg->FillTabPopup();
     const QList<QAction*> reiter = dlg->PMTabSheets->actions();
-    ASSERT_EQ(reiter.size(), 7);
+    ASSERT_EQ(reiter.size(), 8);
     EXPECT_EQ(reiter[0]->text(), "Angezeigte Informationen");
     EXPECT_EQ(reiter[1]->text(), "Textformatierung");
     EXPECT_EQ(reiter[2]->text(), "Schrifteffekte");
     EXPECT_EQ(reiter[2]->data().toInt(), 2);
     EXPECT_EQ(reiter[3]->text(), "Schrift");
     EXPECT_EQ(reiter[3]->data().toInt(), 3);
-    EXPECT_EQ(reiter[4]->text(), "Objektschatten");
-    EXPECT_EQ(reiter[5]->text(), "Lage + Größe des Objektes");
-    EXPECT_EQ(reiter[5]->data().toInt(), 6);
-    EXPECT_EQ(reiter[6]->text(), "Einrastpunkt");
+    EXPECT_EQ(reiter[4]->text(), "Rahmen + Füllung");
+    EXPECT_EQ(reiter[5]->text(), "Objektschatten");
+    EXPECT_EQ(reiter[6]->text(), "Lage + Größe des Objektes");
+    EXPECT_EQ(reiter[6]->data().toInt(), 6);
+    EXPECT_EQ(reiter[7]->text(), "Einrastpunkt");
 }
 
 TEST_F(FeldTextDlgTest, PreviewButtonOnlyWithoutAutomaticPreview)

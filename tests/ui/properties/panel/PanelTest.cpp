@@ -27,7 +27,10 @@
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/edits/PromptEditing.h"
 #include "ui/controls/panels/KalPanel.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
+#include "ui/properties/dialogs/TGA_Frame_ObjVarText.h"
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "ui/properties/frames/FraRahmen.h"
@@ -423,7 +426,8 @@ TEST_F(PanelTest, TextAndVariableTextShareOneFontFramePlacedByTheListShownLast)
     Waehle({var});
     EXPECT_EQ(FieldProps().FrameAs<TFraSchrift>("TFraSchrift"), schrift);
     EXPECT_TRUE(gruppe->IsOpen());
-    EXPECT_EQ(Gruppen(), QStringList({"Schrift", "Rahmen + Füllung", "Objektschatten", "Lage + Größe", "Einrastpunkt"}));
+    EXPECT_EQ(Gruppen(), QStringList({"Angezeigte Informationen", "Schrift", "Rahmen + Füllung", "Objektschatten",
+                                      "Lage + Größe", "Einrastpunkt"}));
     // "wie Bereich" is the variable text's choice now.
     schrift->RBFontParent->click();
     EXPECT_TRUE(var->UseParentFont());
@@ -686,4 +690,41 @@ TEST_F(PanelTest, ANutritionTableOffersTheSeparateTableGroupsOnlyWithItsSwitchAn
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(NW-Tabelle: Vitamine/Mineralstoffe geändert)")));
     for (const char* name : {"TFraNWK_VMSpalten", "TFraNWK_VMZeilen", "TFraNWK_VMKopfzeile"})
         EXPECT_TRUE(Gruppe(name)->GroupEnabled()) << name;
+
+TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)
+{
+    RegisterFeldMengenText();
+    auto* var = Feld<TFeldVarText>(500);
+    Waehle({var});
+    ASSERT_EQ(Gruppen().value(0), QStringLiteral("Angezeigte Informationen"));
+    auto* varFra = FieldProps().FrameAs<TFraObjVarText>("TFraObjVarText");
+    ASSERT_NE(varFra, nullptr);
+    EXPECT_EQ(varFra->Feld(), var);
+    const int32_t vorher = GlobalUndoRedo->UndoCount();
+    varFra->CBVertAusrichtung->setCurrentIndex(1);
+    EXPECT_EQ(var->AlignmentV(), StringAlignmentCenter);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), vorher + 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Angezeigte Infos geändert)")));
+
+    auto* rich = Feld<TFeldMengenText>(900);
+    Waehle({rich});
+    ASSERT_EQ(Gruppen().value(0), QStringLiteral("Text"));
+    auto* richFra = FieldProps().FrameAs<TFraObjMengentext>("TFraObjMengentext");
+    ASSERT_NE(richFra, nullptr);
+    const int32_t davor = GlobalUndoRedo->UndoCount();
+    // Two keystrokes within one pause are one step.
+    TypeText(richFra->REText, QStringLiteral("ab"));
+    richFra->FlushTyping();
+    EXPECT_TRUE(rich->MengenText().contains(QStringLiteral("ab")));
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), davor + 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Text geändert)")));
+}
+
+TEST_F(PanelTest, KeptTextPathShowsInTheTextFormattingFrameEvenBeforeItWasShown)
+{
+    TTextInfo info;
+    FieldProps().UpdateTextFormatierung(&info);
+    auto* format = FieldProps().FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->Info(), &info);
 }

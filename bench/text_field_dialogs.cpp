@@ -1,0 +1,91 @@
+// The editors of the variable and rich text fields as a person meets them: one keystroke in a rich
+// text of 20,000 characters with the field's document written anew as RTF (every keystroke reaches
+// the model), and the variable text dialog opened again on a field of two paragraphs.
+#include "SheetFields.h"
+
+#include "fields/graphic/FeldMengenText.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
+#include "ui/properties/dialogs/TGA_FeldVarTextDlg.h"
+#include "variables/Seriendruck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// A document of about Chars characters in paragraphs of a few hundred, with bold and a second size.
+QString LangerMengenText(int Chars)
+{
+    const QString satz = QStringLiteral("Zutaten: Weizenmehl, Wasser, Roggenschrot, Gerstenmalz. ");
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ");
+    int n = 0;
+    while (n < Chars) {
+        rtf += QStringLiteral("{\\b Absatz} {\\fs28 gro\\'df} ");
+        n += 11;
+        for (int i = 0; i < 5 && n < Chars; ++i, n += int(satz.size()))
+            rtf += satz;
+        rtf += QStringLiteral("\\par ");
+    }
+    return rtf + u'}';
+}
+
+void RichTextKeystroke(benchmark::State& State)
+{
+    TFeldMengenText feld(nullptr, nullptr, 0, 0);
+    feld.SetWidth(1200);
+    feld.SetHeight(2000);
+    feld.SetMengenText(LangerMengenText(20000));
+    TFraObjMengentext fra;
+    fra.resize(700, 500);
+    fra.show();
+    fra.SetInfos(&feld);
+    fra.REText->moveCursor(QTextCursor::End);
+    for (auto _ : State) {
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(fra.REText, &druck);
+        benchmark::DoNotOptimize(feld.MengenText().size());
+    }
+    State.counters["chars"] = double(fra.REText->document()->characterCount());
+    if (!feld.MengenText().contains(QStringLiteral("x\\par")))
+        State.SkipWithError("the keystrokes did not reach the field");
+}
+BENCHMARK(RichTextKeystroke)->Unit(benchmark::kMillisecond);
+
+void VarTextDialogReopen(benchmark::State& State)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.SetFileType(sdft_Data);
+    sd.CreateNewFields({"Name", "Ort"});
+    sd.ImportDataBuffer({"Name\tOrt", "Müller\tKöln", "Schmidt\tBerlin"});
+    sd.GetFilteredRecords();
+    sd.SetFilteredNo(0);
+    auto feld = sheet::VarTextFeld(600, 300);
+    TDlgFeldVarText dlg;
+    dlg.Vorbereiten(feld.get(), nullptr, 0);
+    dlg.Abschluss(2);
+    for (auto _ : State) {
+        dlg.Vorbereiten(feld.get(), nullptr, 0);
+        dlg.show();
+        QApplication::processEvents();
+        dlg.Abschluss(2);
+        dlg.hide();
+    }
+    sd.Trennen();
+}
+BENCHMARK(VarTextDialogReopen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

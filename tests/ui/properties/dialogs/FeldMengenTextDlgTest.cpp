@@ -1,0 +1,286 @@
+#include "ui/properties/dialogs/FeldMengenTextDlg.h"
+#include "ui/properties/dialogs/Frame_ObjMengentext.h"
+#include "ui/properties/dialogs/RichEditFontDlg.h"
+
+#include "../../controls/edits/EditTestSupport.h"
+#include "FieldDialogFixture.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "platform/vcl/Timer.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/edits/NumEdit.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/frames/FormatLeiste.h"
+#include "ui/properties/frames/FraLageGroesse.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct FeldMengenTextDlgTest : TFieldDialogFixture<TDlgFeldMengenText> {
+    void SetUp() override
+    {
+        RegisterFeldMengenText();
+        TFieldDialogFixture::SetUp();
+    }
+    TFeldMengenText* Feld(bool Neu = false)
+    {
+        auto* f = new TFeldMengenText(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+        f->SetWidth(600);
+        f->SetHeight(300);
+        f->SetIstNeu(Neu);
+        return Add(f);
+    }
+    TFraObjMengentext* Oeffnen(TFeldMengenText* F)
+    {
+        dlg->Vorbereiten(F, nullptr, 0);
+        ShowActive(dlg.get());
+        return dlg->FraObjMengentext;
+    }
+    // Two words, the first in Format: "eins zwei".
+    static void ZweiWoerter(TMyRichEdit* Edit, const QTextCharFormat& Format)
+    {
+        Edit->clear();
+        QTextCursor c = Edit->textCursor();
+        c.insertText(QStringLiteral("eins"), Format);
+        c.insertText(QStringLiteral(" zwei"), QTextCharFormat());
+        Edit->selectAll();
+    }
+};
+
+TEST_F(FeldMengenTextDlgTest, NewFieldOpensWithTheEditorFocusedAndTypingReachesTheModel)
+{
+    TFeldMengenText* f = Feld(true);
+    TFraObjMengentext* fra = Oeffnen(f);
+    EXPECT_EQ(dlg->windowTitle(), "Eigenschaften des Mengentextes:");
+    ASSERT_EQ(QApplication::focusWidget(), fra->REText);
+    int berichte = 0;
+    fra->OnTextChanged = [&](TObject*) { ++berichte; };
+    TypeText(fra->REText, QStringLiteral("Zutaten"));
+    EXPECT_TRUE(f->MengenText().contains(QStringLiteral("Zutaten")));
+    // Typing reports once after its pause, the alignment at once.
+    EXPECT_EQ(berichte, 0);
+    EXPECT_TRUE(fra->Timer1->Active());
+    fra->CBVertAusrichtung->setCurrentIndex(2);
+    EXPECT_EQ(f->AlignmentV(), StringAlignmentFar);
+    EXPECT_EQ(berichte, 1);
+    fra->FlushTyping();
+    EXPECT_EQ(berichte, 2);
+}
+
+TEST_F(FeldMengenTextDlgTest, PartlyBoldShowsUpAndPressingMakesTheWholeSelectionBold)
+{
+    TFeldMengenText* f = Feld();
+    TFraObjMengentext* fra = Oeffnen(f);
+    QTextCharFormat fett;
+    fett.setFontWeight(QFont::Bold);
+    ZweiWoerter(fra->REText, fett);
+    EXPECT_FALSE(fra->TBFett->Down());
+    fra->TBFett->SetDown(true);
+    fra->TBFett->Click();
+    EXPECT_TRUE(fra->TBFett->Down());
+    EXPECT_NE(fra->REText->SelAttributes()->ConsistentAttributes() & (1 << isBold), 0);
+    EXPECT_TRUE(f->MengenText().contains(QStringLiteral("\\b")));
+}
+
+TEST_F(FeldMengenTextDlgTest, WhiteTextDarkensTheEditorGround)
+{
+    TFraObjMengentext* fra = Oeffnen(Feld());
+    for (const auto& [farbe, grund] : {std::pair{QColor(Qt::white), QColor(0x55, 0x55, 0x55)},
+                                       std::pair{QColor(Qt::black), QColor(Qt::white)},
+                                       std::pair{QColor(0xC8, 0xC8, 0xC8), QColor(Qt::white)}}) {
+        QTextCharFormat format;
+        format.setForeground(farbe);
+        ZweiWoerter(fra->REText, format);
+        QTextCursor c = fra->REText->textCursor();
+        c.setPosition(1);
+        fra->REText->setTextCursor(c);
+        EXPECT_EQ(fra->REText->palette().color(QPalette::Base), grund) << qPrintable(farbe.name());
+    }
+}
+
+// Sizes from the box: Enter, leaving, and what cannot be typed.
+TEST_F(FeldMengenTextDlgTest, SizeBoxSetsWholePointSizes)
+{
+    TFeldMengenText* f = Feld();
+    TFraObjMengentext* fra = Oeffnen(f);
+    QTextCharFormat gross;
+    gross.setFontPointSize(20);
+    ZweiWoerter(fra->REText, gross);
+    EXPECT_TRUE(fra->CBSize->currentText().isEmpty());
+    fra->CBSize->setFocus();
+    fra->REText->setFocus();
+    EXPECT_EQ(fra->REText->SelAttributes()->Size(), 8);
+
+    fra->REText->selectAll();
+    fra->CBSize->setFocus();
+    fra->CBSize->lineEdit()->selectAll();
+    TypeText(fra->CBSize->lineEdit(), QStringLiteral("x3a"));
+    EXPECT_EQ(fra->CBSize->currentText(), QStringLiteral("3"));
+    SendKey(fra->CBSize->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(fra->REText->SelAttributes()->Size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), fra->REText);
+
+    fra->CBSize->setFocus();
+    fra->CBSize->lineEdit()->selectAll();
+    TypeText(fra->CBSize->lineEdit(), QStringLiteral("0"));
+    SendKey(fra->CBSize->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(fra->REText->SelAttributes()->Size(), 3);
+    EXPECT_EQ(fra->CBSize->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(FeldMengenTextDlgTest, EditorIsAsWideAsTheInnerWidthAfterASizeChange)
+{
+    TFeldMengenText* f = Feld();
+    TFraObjMengentext* fra = Oeffnen(f);
+    const auto pixel = [fra](float zehntel) {
+        // The client keeps two pixels for the caret at the right edge.
+        return int(std::ceil(std::lround(zehntel / 10) * fra->REText->ScreenLogPixels() / 25.4)) + 2;
+    };
+    EXPECT_EQ(fra->REText->viewport()->width(), pixel(f->InnerWidth()));
+    f->SetWidth(834);
+    fra->UpdateEditWidth();
+    EXPECT_EQ(fra->REText->viewport()->width(), pixel(f->InnerWidth()));
+}
+
+TEST_F(FeldMengenTextDlgTest, PendingReportGoesToTheFieldItWasTypedFor)
+{
+    TFeldMengenText* erstes = Feld();
+    TFeldMengenText* zweites = Feld();
+    TFraObjMengentext fra;
+    fra.SetInfos(erstes);
+    std::vector<TFeldMengenText*> berichtet;
+    fra.OnTextChanged = [&](TObject*) { berichtet.push_back(fra.Feld()); };
+    TypeText(fra.REText, QStringLiteral("a"));
+    fra.SetInfos(zweites);
+    ASSERT_EQ(berichtet.size(), 1u);
+    EXPECT_EQ(berichtet[0], erstes);
+    EXPECT_FALSE(fra.Timer1->Active());
+}
+
+TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditor)
+{
+    TFeldMengenText* f = Feld();
+    QString tief = QStringLiteral("{\\rtf1 ");
+    tief += QString(100000, u'{') + QStringLiteral("tief") + QString(100000, u'}') + u'}';
+    for (const QString& text : {QStringLiteral("{\\rtf1 {\\b offen {\\i zwei"), QStringLiteral("{\\rtf1 zu}}}} viel}"),
+                                QStringLiteral("{\\rtf1\\quatsch12 \\*\\unbekannt{\\xyz wort}\\'zz Ende}"), tief}) {
+        f->SetMengenText(text);
+        TFraObjMengentext fra;
+        fra.SetInfos(f);
+        EXPECT_GE(fra.REText->toPlainText().size(), 0);
+        TypeText(fra.REText, QStringLiteral("x"));
+        EXPECT_TRUE(f->MengenText().startsWith(QStringLiteral("{\\rtf")));
+    }
+}
+
+// ---------------------------------------------------------------- the font dialog
+
+struct RichEditFontDlgTest : ::testing::Test {
+    TMyRichEdit edit;
+    TDlgRichEditFont dlg;
+    const QStringList fonts = [] {
+        QStringList namen{QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Tahoma"),
+                          QStringLiteral("Times New Roman"), QStringLiteral("Verdana")};
+        // Enough names that the list scrolls.
+        for (int i = 0; i < 40; ++i)
+            namen << QStringLiteral("Zeta %1").arg(i, 2, 10, QChar(u'0'));
+        return namen;
+    }();
+};
+
+TEST_F(RichEditFontDlgTest, TwoFontsOpenWithAnEmptyFaceAndKeepBothOnConfirm)
+{
+    QTextCharFormat times;
+    times.setFontFamilies({QStringLiteral("Times New Roman")});
+    QTextCursor c = edit.textCursor();
+    c.insertText(QStringLiteral("eins"), times);
+    QTextCharFormat arial;
+    arial.setFontFamilies({QStringLiteral("Arial")});
+    c.insertText(QStringLiteral(" zwei"), arial);
+    edit.selectAll();
+    dlg.Prepare(edit.SelAttributes(), edit.SelText(), fonts);
+    EXPECT_TRUE(dlg.EdtArt->text().isEmpty());
+    EXPECT_EQ(dlg.LBArt->currentRow(), -1);
+    EXPECT_TRUE(dlg.BtnUebernehmen->isEnabled());
+    EXPECT_EQ(dlg.PreviewFace(), QStringLiteral("Times New Roman"));
+    dlg.TakeOver(edit.SelAttributes());
+    QTextCursor pruef(edit.document());
+    pruef.setPosition(2);
+    EXPECT_EQ(pruef.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    pruef.setPosition(7);
+    EXPECT_EQ(pruef.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+}
+
+TEST_F(RichEditFontDlgTest, TypedFaceScrollsWithoutChoosingAndUnknownFacesCannotBeTaken)
+{
+    edit.setPlainText(QStringLiteral("Text"));
+    edit.selectAll();
+    dlg.Prepare(edit.SelAttributes(), edit.SelText(), fonts);
+    dlg.show();
+    const int vorher = dlg.LBArt->currentRow();
+    dlg.EdtArt->setFocus();
+    dlg.EdtArt->selectAll();
+    TypeText(dlg.EdtArt, QStringLiteral("tim"));
+    EXPECT_EQ(dlg.LBArt->currentRow(), vorher);
+    const QModelIndex oben = dlg.LBArt->indexAt(QPoint(5, 5));
+    ASSERT_TRUE(oben.isValid());
+    EXPECT_EQ(dlg.LBArt->item(oben.row())->text(), QStringLiteral("Times New Roman"));
+    EXPECT_FALSE(dlg.BtnUebernehmen->isEnabled());
+    TypeText(dlg.EdtArt, QStringLiteral("es new roman"));
+    EXPECT_EQ(dlg.LBArt->currentItem()->text(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(dlg.BtnUebernehmen->isEnabled());
+}
+
+TEST_F(RichEditFontDlgTest, SizeListAndInputFollowEachOther)
+{
+    edit.setPlainText(QStringLiteral("Text"));
+    edit.selectAll();
+    dlg.Prepare(edit.SelAttributes(), edit.SelText(), fonts);
+    dlg.show();
+    dlg.LBGrad->setCurrentRow(dlg.LBGrad->row(dlg.LBGrad->findItems(QStringLiteral("36"), Qt::MatchExactly).first()));
+    EXPECT_EQ(dlg.IIGrad->Text(), QStringLiteral("36"));
+    EXPECT_EQ(dlg.PreviewSize(), 36);
+    for (const auto& [getippt, zeile] : {std::pair{"11", "11"}, std::pair{"13", ""}}) {
+        dlg.IIGrad->NumEdit()->setFocus();
+        dlg.IIGrad->NumEdit()->selectAll();
+        TypeText(dlg.IIGrad->NumEdit(), QString::fromLatin1(getippt));
+        const QListWidgetItem* item = dlg.LBGrad->currentRow() >= 0 ? dlg.LBGrad->currentItem() : nullptr;
+        EXPECT_EQ(item ? item->text() : QString(), QString::fromLatin1(zeile)) << getippt;
+    }
+}
+
+TEST_F(RichEditFontDlgTest, UnderlineKindsAndScriptPositionsExcludeEachOther)
+{
+    QTextCharFormat unterstrichen;
+    unterstrichen.setFontUnderline(true);
+    QTextCursor c = edit.textCursor();
+    c.insertText(QStringLiteral("eins"), unterstrichen);
+    c.insertText(QStringLiteral(" zwei"), QTextCharFormat());
+    edit.selectAll();
+    dlg.Prepare(edit.SelAttributes(), edit.SelText(), fonts);
+    EXPECT_EQ(dlg.CBUnderline->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(dlg.CBDotted->checkState(), Qt::PartiallyChecked);
+    dlg.CBUnderline->setCheckState(Qt::Checked);
+    dlg.CBDotted->click(); // partially checked → checked
+    EXPECT_EQ(dlg.CBDotted->checkState(), Qt::Checked);
+    EXPECT_EQ(dlg.CBUnderline->checkState(), Qt::Unchecked);
+    dlg.CBSuperScript->setCheckState(Qt::PartiallyChecked);
+    dlg.CBSuperScript->click();
+    dlg.CBSubScript->setCheckState(Qt::PartiallyChecked);
+    dlg.CBSubScript->click();
+    EXPECT_EQ(dlg.CBSuperScript->checkState(), Qt::Unchecked);
+    EXPECT_NE(dlg.PreviewStyle() & (1 << rfsSubScript), 0);
+    EXPECT_EQ(dlg.PreviewStyle() & (1 << rfsSuperScript), 0);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The frame that edits a rich-text field: the document in a rich edit exactly as wide as the field's
+// inner area (in whole millimetres), with a formatting tool bar, a tab ruler and the vertical
+// alignment. Every change of the content or its formatting is written into the field as RTF at
+// once; the change is reported 500 ms after the last one (the alignment and the dialogs report at
+// once). The frame keeps no copy of the field.
+#pragma once
+
+#include "platform/vcl/Controls.h"
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class TFeldMengenText;
+class TFormatKnopf;
+class TKalPanel;
+class TMyRichEdit;
+class TRichParaFormat;
+class TSchriftgradBox;
+class TTimer;
+
+class TFraObjMengentext : public TCustomControlBase {
+public:
+    explicit TFraObjMengentext(QWidget* Owner = nullptr);
+    ~TFraObjMengentext() override;
+
+    // Binds the field and fills every control; a report still waiting goes to the field bound before.
+    void SetInfos(TFeldMengenText* Feld);
+    TFeldMengenText* Feld() const { return FFeld; }
+    // Makes the editor's client as wide as the field's inner width in whole millimetres.
+    void UpdateEditWidth();
+    // Hands on a change report that still waits for its pause.
+    void FlushTyping();
+
+    TKalPanel* ToolBar1;
+    TFormatKnopf *TBFett, *TBKursiv, *TBUnterstr, *TBFarbe, *TBHgFarbe, *TBSchrift;
+    TSchriftgradBox* CBSize;
+    TFormatKnopf *TBSonderzeichen, *TBSymbol, *TBLinks, *TBZentriert, *TBRechts, *TBBlock, *TBBullet, *TBNummern;
+    TRichParaFormat* RPFText;
+    QScrollArea* SBMengenText;
+    TMyRichEdit* REText;
+    QLabel* LbVertAusrichtung;
+    QComboBox* CBVertAusrichtung;
+    TTimer* Timer1;
+
+    TNotifyEvent OnTextChanged;
+
+    // A size from the size box: a whole number of points (8 when it is none); below one point it
+    // is refused and the box shows the selection's size again.
+    void ApplySize(const QString& Text);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void DoTextChanged();
+    void UpdateCharButtons();
+    void UpdateParaButtons();
+    void ScrollCaretIntoView();
+    void TextChange();
+    void WriteText();
+    void StyleClick(TFormatKnopf* Knopf);
+    void AlignClick(TFormatKnopf* Knopf);
+    void NumberingClick(TFormatKnopf* Knopf);
+    void ColorClick(bool Hintergrund);
+    void SchriftClick();
+    void SonderzeichenClick(bool Symbole);
+    void SizeEditor();
+
+    TFeldMengenText* FFeld = nullptr;
+    bool FUpdating = false;
+};

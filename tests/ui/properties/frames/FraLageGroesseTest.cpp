@@ -5,6 +5,7 @@
 #include "document/fields/FeldFlaeche.h"
 #include "document/layout/LayoutBasis.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/ExtDialog.h"
 #include "ui/controls/MouseSupport.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"

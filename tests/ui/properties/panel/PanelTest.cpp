@@ -22,6 +22,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/vcl/Timer.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
@@ -690,6 +691,7 @@ TEST_F(PanelTest, ANutritionTableOffersTheSeparateTableGroupsOnlyWithItsSwitchAn
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(NW-Tabelle: Vitamine/Mineralstoffe geändert)")));
     for (const char* name : {"TFraNWK_VMSpalten", "TFraNWK_VMZeilen", "TFraNWK_VMKopfzeile"})
         EXPECT_TRUE(Gruppe(name)->GroupEnabled()) << name;
+}
 
 TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)
 {

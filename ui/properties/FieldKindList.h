@@ -28,6 +28,9 @@ void RegisterShapeKind();
 void RegisterLinieKind();
 void RegisterFlaecheKind();
 void RegisterFormKind();
+void RegisterBildKind();
+void RegisterGrafikKind();
+void RegisterObjektKind();
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

@@ -3,9 +3,12 @@ vertical green gradient) whose dialog "Eigenschaften der Form" opens for it and 
 1.5 mm, "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
 into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". Printed through
 "PDF-Datei", the PDF shows each field and the shadow at their places; saved, opened
-again with -file= and saved once more, the layout file is byte for byte the same."""
+again with -file= and saved once more, the layout file is byte for byte the same. Then a layout of an old
+program version opens with its object field: the field shows its red notice, a double click opens its dialog
+with the note that embedded objects are not supported here, and saved the layout keeps the object's bytes."""
 import os
 import re
+import shutil
 
 from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text,
                      window, windows)
@@ -16,6 +19,12 @@ PDF = desktop.made(os.path.join(WORK, "grafik.pdf"))
 PNG_STEM = os.path.join(WORK, "grafik-seite")
 LAYOUT = desktop.made(os.path.join(WORK, "grafik.tgl"))
 DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
+# A layout of an old program version holding an object field, whose object data ends the file.
+OBJEKT_FIXTURE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures",
+                              "ObjektFeld12.tgl")
+OBJEKT = desktop.made(os.path.join(WORK, "objekt.tgl"))
+OBJEKT_SAVED = desktop.made(os.path.join(WORK, "objekt-neu.tgl"))
+OLE_DATA = b"BDOC\x01\x00\x00\x00\x0a\x00\x00\x00Objekt-Ole"
 
 # Where the fields are drawn on the first label, in millimetres (left, top, right, bottom).
 FORM = (5, 5, 30, 30)
@@ -197,6 +206,38 @@ def reopen_and_save(s):
     desktop.reopen_saves_same_bytes(s, LAYOUT, "grafik")
 
 
+def object_field(s):
+    """The object field shows its red notice; a double click on it opens its dialog with the German note."""
+    shutil.copy(OBJEKT_FIXTURE, OBJEKT)
+    menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    desktop.start_program(s, "-file=" + OBJEKT)
+    desktop.wait_until(lambda: "objekt" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    area = desktop.label_area(s)
+    shot = desktop.Picture(desktop.screen_settles("objekt-feld", area, "the old layout to be painted"))
+    red = [(x, y) for y in range(0, area[3], 2) for x in range(0, area[2], 2)
+           if shot.at(x, y)[0] > 180 and shot.at(x, y)[1] < 80 and shot.at(x, y)[2] < 80]
+    if len(red) < 20:
+        raise StepFailed("the object field's red notice is not on the label (%d red pixels)" % len(red))
+    cx = area[0] + (min(x for x, _ in red) + max(x for x, _ in red)) // 2
+    cy = area[1] + (min(y for _, y in red) + max(y for _, y in red)) // 2
+    desktop.click_at(cx, cy, double=True)
+    d = window(s.program, re.compile(r"Objekt(es)? \(OLE\)"))
+    find(d, None, "Eingebettete Objekte werden unter Linux nicht unterstützt.")
+    click(find(d, BUTTON, re.compile("^Verwerfen")))
+    desktop.gone(s.program, re.compile(r"Objekt(es)? \(OLE\)"))
+
+
+def object_field_saved(s):
+    """Saved, the layout still ends with the object's bytes."""
+    desktop.save_layout_as(s, OBJEKT_SAVED)
+    with open(OBJEKT_SAVED, "rb") as f:
+        data = f.read()
+    if not data.endswith(OLE_DATA):
+        raise StepFailed("the saved layout lost its object's bytes (it ends with %r)" % data[-24:])
+
+
 def body(s):
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
@@ -209,6 +250,8 @@ def body(s):
     s.step("the PDF shows the form, the line and the shape at their places", check_pdf)
     s.step("saved", save_as)
     s.step("opened again with -file= and saved: the same bytes", reopen_and_save)
+    s.step("an old layout's object field: its notice, its dialog with the note", object_field)
+    s.step("saved, the layout keeps the object's bytes", object_field_saved)
 
 
 Scenario().run(body)

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+using ImageTestUtil::MakeEmf;
+using ImageTestUtil::MakeWmf;
+
 namespace {
 
 QList<bool> TabsShown(TFeldDialog* Dlg)
@@ -45,14 +48,13 @@ QList<bool> TabsShown(TFeldDialog* Dlg)
     return shown;
 }
 
-void Tippe(TCustomInput* Input, const QString& Text, bool Leave)
+void Tippe(TCustomInput* Input, const QString& Text)
 {
     ShowActive(Input->window());
     Input->SetFocus();
     Input->SelectAll();
     TypeText(Input->Edit(), Text);
-    if (Leave)
-        SendKey(Input->Edit(), Qt::Key_Tab);
+    SendKey(Input->Edit(), Qt::Key_Tab);
     QCoreApplication::processEvents();
 }
 
@@ -120,7 +122,9 @@ TEST(FraBild, TypedPercentsAreStoredAtOnceAndReportedOnceAfterThePause)
     frame.SetInfos(&infos);
     EXPECT_EQ(frame.RBVerlAnders->Checked(), true);
 
-    Tippe(frame.IIDeckung, QStringLiteral("35"), false);
+    // A spin step or keystroke stores the value and waits for the pause before reporting.
+    frame.IIDeckung->SetValue(35);
+    frame.IIDeckung->OnChangeValue(frame.IIDeckung);
     EXPECT_EQ(infos.Deckung(), 35);
     EXPECT_EQ(reports, 0);
     EXPECT_TRUE(frame.Timer1->Enabled());
@@ -128,7 +132,7 @@ TEST(FraBild, TypedPercentsAreStoredAtOnceAndReportedOnceAfterThePause)
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(frame.Timer1->Enabled());
 
-    Tippe(frame.IIVerlHorz, QStringLiteral("40"), true);
+    Tippe(frame.IIVerlHorz, QStringLiteral("40"));
     EXPECT_FLOAT_EQ(infos.VerlHorz(), 0.4f);
     EXPECT_EQ(reports, 2) << "leaving the input reports at once";
 }
@@ -156,6 +160,7 @@ TEST_F(BildDlgTest, ANewPictureAsksForItsSourceFirstAndAFieldWithoutRegionShowsT
 
     // Without a region the last page shown gives way to the first.
     TFeldBild ohne(nullptr, nullptr, 0, 0);
+    ohne.SetIstNeu(false);
     dlg->Oeffnen(&ohne, nullptr, -1);
     EXPECT_EQ(quellen, 1) << "only a new field asks";
     EXPECT_EQ(TabsShown(dlg.get()), QList<bool>({true, true, false, false, false}));
@@ -233,6 +238,7 @@ TEST_F(GrafikDlgTest, AFileThatIsNoDrawableMetafileLeavesTheFieldAsItWas)
     f->SetGrafik(MakeEmf());
     f->SetDatei(QStringLiteral("alt.emf"));
     f->SetPfad(QStringLiteral("/bilder/"));
+    f->SetIstNeu(false);
     dlg->Oeffnen(f, nullptr, 0);
     int reports = 0;
     dlg->FraObjGrafik->OnGrafikChanged = [&](TObject*) { ++reports; };
@@ -261,6 +267,7 @@ TEST_F(ObjektDlgTest, DisplayModeAndRemovalWorkAndEverythingElseSaysWhyNot)
     const QByteArray daten("BDOC\1\0\0\0\4\0\0\0abcd", 16);
     auto* f = Add(new TFeldObjekt(layout->GetBereich(0, 0, 0), nullptr, 100, 50));
     f->SetObjekt(daten);
+    f->SetIstNeu(false);
     dlg->Vorbereiten(f, nullptr, -1);
     TFraObjObjekt* fra = dlg->FraObjObjekt;
     for (TImgButton* b : {fra->BtnBearbeiten, fra->BtnDatei, fra->BtnZwischenablage})

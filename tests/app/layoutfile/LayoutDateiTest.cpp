@@ -309,8 +309,38 @@ TEST_F(LayoutDateiTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
 
 namespace {
 
+// An empty picture as records of sub-version 12 hold it: no file, no embedded data, no effects.
+void LeeresBild12(TWriter* w)
+{
+    for (int v : {0, 0, 0})
+        w->WriteInteger(v);
+    for (int i = 0; i < 2; ++i)
+        w->WriteString(QString());
+    w->WriteBoolean(false); // not embedded
+    for (int i = 0; i < 2; ++i)
+        w->WriteString(QString());
+    // The output stage, the whole picture, no transparency, no effect.
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteBoolean(true);
+    for (int v : {0, 0, 0, 0})
+        w->WriteInteger(v);
+    w->WriteBoolean(false);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+}
+
 // Layout files as older programs wrote them: a sheet of one label kind (2 × 7 of 105 × 41 mm), the
-// program layout record of the version, one label page and no fields.
+// program layout record of the version, one label page and no fields. Without Felder the pictures of
+// old records are a single False for the tests' own reader of them.
 QByteArray AlteDatei(int32_t Version, const std::function<void(TWriter*)>& Felder = nullptr)
 {
     return WrittenBytes([&](TWriter* w) {
@@ -395,7 +425,10 @@ QByteArray AlteDatei(int32_t Version, const std::function<void(TWriter*)>& Felde
                 w->WriteInteger(0x0000FF);
                 w->WriteBoolean(true);
                 w->WriteBoolean(false);
-                w->WriteBoolean(false); // empty picture
+                if (Felder)
+                    LeeresBild12(w);
+                else
+                    w->WriteBoolean(false); // empty picture
             }
         } else {
             w->WriteFloat(0);
@@ -536,7 +569,7 @@ QByteArray AlteDateiMitObjekt()
         w->WriteString(QString());
         for (int v : {0, 0, 255, 0xFFFFFF, 255})
             w->WriteInteger(v);
-        w->WriteBoolean(false); // no picture
+        LeeresBild12(w);
         w->WriteBoolean(false); // Stretch
         w->WriteInteger(3);     // Abstand
         w->WriteBoolean(true);  // object data follows
@@ -548,10 +581,6 @@ QByteArray AlteDateiMitObjekt()
 TEST_F(LayoutDateiTest, AnObjectFieldOfAnOldLayoutKeepsItsBytesWhenSaved)
 {
     RegisterFeldObjekt();
-    ReadOldImageFillHook = [](TReader* Reader) {
-        Reader->ReadBoolean();
-        return TFillBasic::NoFill;
-    };
     const QByteArray alt = AlteDateiMitObjekt();
     // The real-session suite opens the same layout.
     const QString fixture = FixturePath(QStringLiteral("../desktop/fixtures/ObjektFeld12.tgl"));
@@ -562,7 +591,6 @@ TEST_F(LayoutDateiTest, AnObjectFieldOfAnOldLayoutKeepsItsBytesWhenSaved)
     const QString name = Pfad(QStringLiteral("Objekt.tgl"));
     Schreibe(name, alt);
     ASSERT_TRUE(Datei->LoadLayout(name)) << Meldungen.join(u'|').toStdString();
-    ReadOldImageFillHook = nullptr;
     const auto objekt = [this]() -> TFeldObjekt* {
         for (int32_t i = 0; i < Felder.Count(); ++i)
             if (auto* o = dynamic_cast<TFeldObjekt*>(Felder.GetItems(i)))

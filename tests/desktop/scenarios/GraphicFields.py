@@ -220,8 +220,9 @@ def object_field(s):
            if shot.at(x, y)[0] > 180 and shot.at(x, y)[1] < 80 and shot.at(x, y)[2] < 80]
     if len(red) < 20:
         raise StepFailed("the object field's red notice is not on the label (%d red pixels)" % len(red))
-    cx = area[0] + (min(x for x, _ in red) + max(x for x, _ in red)) // 2
-    cy = area[1] + (min(y for _, y in red) + max(y for _, y in red)) // 2
+    # The notice's red words outweigh the dashed red margin line round the label: their median lies on them.
+    cx = area[0] + sorted(x for x, _ in red)[len(red) // 2]
+    cy = area[1] + sorted(y for _, y in red)[len(red) // 2]
     desktop.click_at(cx, cy, double=True)
     d = window(s.program, re.compile(r"Objekt(es)? \(OLE\)"))
     find(d, None, "Eingebettete Objekte werden unter Linux nicht unterstützt.")

@@ -2,12 +2,21 @@
 // before-image, binding the six frames and stacking their groups (two text fields shown in turn, so
 // every round makes a field current). Target: 10 ms or less. One recorded edit: the field moved,
 // the undo step against the before-image, the new before-image, and the repaint of the label of a
-// 3 × 8 sheet (70 × 37.1 mm) in the layout window. Target: 15 ms or less.
+// 3 × 8 sheet (70 × 37.1 mm) in the layout window. Target: 15 ms or less. Showing a shape field in the
+// panel, its frames made (two shapes in turn). Target: 10 ms or less. The form dialog, made once, opened
+// again for another form field and closed. Target: 60 ms or less. The shape picker filled with the 438
+// shapes and all its cells painted, the thumbnails made once before. Target: 50 ms or less.
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/graphic/FeldForm.h"
+#include "fields/graphic/FeldShape.h"
 #include "fields/text/FeldText.h"
+#include "shapes/PolygonBitmaps.h"
+#include "ui/properties/dialogs/FormDlg.h"
+#include "platform/vcl/VclTypes.h"
+#include "ui/properties/frames/FraShape.h"
 #include "foundation/styles/FontInfo.h"
 #include "ui/properties/panel/Eigenschaften.h"
 #include "ui/properties/panel/EigenschaftenFra.h"
@@ -20,6 +29,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QScrollArea>
 #include <QLayout>
 #include <QTemporaryDir>
 
@@ -40,12 +51,18 @@ struct TPanelScene {
     TFraEigenschaften* host = nullptr;
     TFeldText* a = nullptr;
     TFeldText* b = nullptr;
+    TFeldShape* shapeA = nullptr;
+    TFeldShape* shapeB = nullptr;
+    TFeldForm* formA = nullptr;
+    TFeldForm* formB = nullptr;
 
     TPanelScene()
     {
         InitEtikettenModul({dir.path(), dir.path(), dir.path(), dir.path()});
         GlobalFelderHook = [this] { return &felder; };
         RegisterFeldText();
+        RegisterFeldShape();
+        RegisterFeldForm();
         CreateGlobalUndoRedo();
         TEtikettenInfo* e = blatt.Etikett1();
         e->SetBreite(700);
@@ -79,6 +96,18 @@ struct TPanelScene {
         };
         a = text(30, QStringLiteral("Erika Mustermann\r\nHauptstraße 12"));
         b = text(200, QStringLiteral("70173 Stuttgart"));
+        const auto put = [&](TFeldBasis* f) {
+            f->SetIstNeu(false);
+            f->SetWidth(250);
+            f->SetHeight(150);
+            felder.Add(f);
+            layer->AddFeld(f);
+            return f;
+        };
+        shapeA = static_cast<TFeldShape*>(put(new TFeldShape(layout.LayoutEtikett1(), window.Preview(), 20, 20)));
+        shapeB = static_cast<TFeldShape*>(put(new TFeldShape(layout.LayoutEtikett1(), window.Preview(), 300, 20)));
+        formA = static_cast<TFeldForm*>(put(new TFeldForm(layout.LayoutEtikett1(), window.Preview(), 20, 200)));
+        formB = static_cast<TFeldForm*>(put(new TFeldForm(layout.LayoutEtikett1(), window.Preview(), 300, 200)));
 
         auto* zeile = new QHBoxLayout(&owner);
         auto* dock = new QWidget(&owner);
@@ -140,6 +169,62 @@ void BM_RecordedEdit(benchmark::State& State)
         State.SkipWithError("no undo step was recorded");
 }
 BENCHMARK(BM_RecordedEdit)->Unit(benchmark::kMillisecond);
+
+void BM_ShowShapeFieldInPanel(benchmark::State& State)
+{
+    TPanelScene scene;
+    TFieldProps& p = FieldProps();
+    p.ShowProps(scene.shapeA);
+    p.ShowProps(scene.shapeB);
+    bool erstes = true;
+    for (auto _ : State) {
+        p.ShowProps(erstes ? scene.shapeA : scene.shapeB);
+        scene.host->Stack()->layout()->activate();
+        erstes = !erstes;
+    }
+    if (p.AktFeldProps() != (erstes ? scene.shapeB : scene.shapeA))
+        State.SkipWithError("the panel does not show the shape");
+}
+BENCHMARK(BM_ShowShapeFieldInPanel)->Unit(benchmark::kMillisecond);
+
+void BM_FormDialogReopen(benchmark::State& State)
+{
+    TPanelScene scene;
+    TDlgFeldForm dlg;
+    dlg.Vorbereiten(scene.formA, scene.window.Preview(), 0);
+    dlg.Abschluss(mrNo);
+    bool erstes = false;
+    for (auto _ : State) {
+        dlg.Vorbereiten(erstes ? scene.formA : scene.formB, scene.window.Preview(), -1);
+        dlg.Abschluss(mrNo);
+        erstes = !erstes;
+    }
+}
+BENCHMARK(BM_FormDialogReopen)->Unit(benchmark::kMillisecond);
+
+void BM_ShapePickerFillAndPaint(benchmark::State& State)
+{
+    std::vector<int32_t> ids;
+    ShapeBitmaps()->FillClipForms([&](const TIntegerDynArray& Values) {
+        for (int32_t v : Values)
+            ids.push_back(v);
+    });
+    TShapePicker picker;
+    picker.resize(420, 300);
+    picker.show();
+    picker.Fill(ids);
+    QWidget* cells = picker.ScrollArea()->widget();
+    QImage bild(cells->size(), QImage::Format_ARGB32_Premultiplied);
+    cells->render(&bild); // the thumbnails are made once
+    for (auto _ : State) {
+        picker.Fill(ids);
+        bild.fill(Qt::white);
+        cells->render(&bild);
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+    State.counters["shapes"] = double(ids.size());
+}
+BENCHMARK(BM_ShapePickerFillAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

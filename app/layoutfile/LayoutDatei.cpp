@@ -183,6 +183,8 @@ QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
         Layout->WriteLayer(&writer);
         writer.FlushBuffer();
     }
+    // Raw data behind the value stream, where the reader takes it: the data of object fields.
+    Felder->_WriteExtended(&ms);
     return ms.ToBytes();
 }
 

@@ -66,7 +66,7 @@ const TDef Catalogue[] = {
     {"AcFelderRahmen", "Felder", "Neuer &Rahmen", "", "Neuer Rahmen|Einen neuen Rahmen aufziehen", fCheck},
     {"AcFelderFlaeche", "Felder", "Neue &Fläche", "", "Neue Fläche|Eine neue Fläche aufziehen", fCheck},
     {"AcFelderLinie", "Felder", "Neue &Linie", "", "Neue Linie|Eine neue Linie aufziehen", fCheck},
-    {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Ein neues eingebettetes Objekt aufziehen", fCheck},
+    {"AcFelderObjekt", "Felder", "Neues &Objekt", "", "Neues Objekt|Eingebettete Objekte werden unter Linux nicht unterstützt.", fCheck},
     {"AcFelderCLPGHS", "Felder", "Neues GHS-CLP-Feld", "", "Neues GHS-CLP-Feld|Ein neues Gefahrstoff-Etikett aufziehen", fCheck},
     {"AcFelderNWKTabelle", "Felder", "Neue &NWK-Tabelle", "", "Neue NWK-Tabelle|Eine neue Nährwert-Tabelle aufziehen", fCheck},
     {"AcFelderNWKTonnen", "Felder", "Neue NWK-&Tönnchen", "", "Neue NWK-Tönnchen|Neue Nährwert-Tönnchen aufziehen", fCheck},

@@ -39,6 +39,13 @@ void InstallPictureHooks()
         FileName = DlgOpenFile()->Filename();
         return true;
     };
+    hooks.ChooseGraphicFile = [](QString& ShowPath, const QString& DefaultPath, const QString& Title,
+                                 QString& FileName) {
+        if (!DlgOpenFile()->Execute(bfftGraphic, ShowPath, DefaultPath, Title))
+            return false;
+        FileName = DlgOpenFile()->Filename();
+        return true;
+    };
     hooks.SelectDirectory = [](const QString& Info, const QString& OldPath, bool CanCreate, QString& NewPath) {
         return TDlgSelectDirectory::Execute(Info, OldPath, CanCreate, NewPath);
     };

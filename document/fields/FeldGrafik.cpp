@@ -14,6 +14,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -103,6 +104,37 @@ void TFeldGrafik::LoadFromFile(const QString& FileName)
     FDatei = info.fileName();
     FPfad = info.absolutePath() + '/';
     LoadMetafile();
+}
+
+bool TFeldGrafik::TakeMetafile(const QByteArray& Bytes)
+{
+    // A metafile cut short announces more bytes than it has.
+    const int64_t laenge = MetafileLength(Bytes);
+    if (laenge <= 0 || laenge > Bytes.size() || TGPMetafile(Bytes).GetLastStatus() != Ok)
+        return false;
+    FGrafik = Bytes;
+    return true;
+}
+
+bool TFeldGrafik::TryLoadFromFile(const QString& FileName, QString& Error)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n"
+                               "Bitte prüfen Sie, ob die Datei vorhanden und lesbar ist.")
+                    .arg(QDir::toNativeSeparators(FileName));
+        return false;
+    }
+    if (!TakeMetafile(file.readAll())) {
+        Error = QStringLiteral("Die Datei \"%1\" enthält keine lesbare Grafik (WMF oder EMF).\n"
+                               "Bitte wählen Sie eine unbeschädigte Grafikdatei aus.")
+                    .arg(QDir::toNativeSeparators(FileName));
+        return false;
+    }
+    const QFileInfo info(FileName);
+    FDatei = info.fileName();
+    FPfad = info.absolutePath() + '/';
+    return true;
 }
 
 void TFeldGrafik::LoadMetafile()
@@ -262,12 +294,13 @@ void RegisterFeldGrafik()
                                     return;
                             }
                             grafik->_ReadGrafik(Stream);
+                        },
+                        {},
+                        // Graphic fields nested in old group records carry their metafile inline.
+                        [](TFeldBasis* Feld, TReader* Reader) {
+                            if (Reader->SubVersion() <= 16)
+                                static_cast<TFeldGrafik*>(Feld)->_ReadGrafik(Reader);
                         }});
-    // Graphic fields nested in old group records carry their metafile inline.
-    ReadNestedExtraHook = [](TFeldBasis* Feld, TReader* Reader) {
-        if (Feld->FeldType() == ftGrafik && Reader->SubVersion() <= 16)
-            static_cast<TFeldGrafik*>(Feld)->_ReadGrafik(Reader);
-    };
     TFieldPicture& grafik = DescribeFieldKind(ftGrafik).Picture;
     grafik.Metafiles = true;
     grafik.FromFile = [](const QString& FileName, TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {

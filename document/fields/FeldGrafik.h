@@ -31,6 +31,11 @@ public:
     bool HasGraphic() const { return !FGrafik.isEmpty(); }
 
     void LoadFromFile(const QString& FileName);
+    // Loads the file when it holds a metafile that can be drawn: then Pfad and Datei name it. Otherwise
+    // the field keeps its picture and names, and Error says in German why the file was refused.
+    bool TryLoadFromFile(const QString& FileName, QString& Error);
+    // Takes Bytes when they are a metafile that can be drawn; the field stays as it was otherwise.
+    bool TakeMetafile(const QByteArray& Bytes);
     // Replaces the bytes by the file's when it exists.
     void LoadMetafile();
     // A metafile picture or the first metafile file of the clipboard; the field stays as it is without.

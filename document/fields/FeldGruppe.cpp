@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<void(TFeldBasis*, TReader*)> ReadNestedExtraHook;
 
 namespace {
 
@@ -202,8 +201,8 @@ void TFeldGruppe::ReadNested(TReader* Reader)
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TFeldBasis> feld(felder->CreateFeld(Reader->ReadInteger()));
         feld->_Read(Reader);
-        if (ReadNestedExtraHook)
-            ReadNestedExtraHook(feld.get(), Reader);
+        if (const TFeldKlasse* klasse = FindFeldKlasse(feld->FeldType()); klasse && klasse->ReadNested)
+            klasse->ReadNested(feld.get(), Reader);
         TFeldBasis* member = feld.release();
         if (Reader->SubVersion() < 20)
             felder->ConvertOldText(member);

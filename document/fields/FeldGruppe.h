@@ -78,8 +78,4 @@ private:
     float FOldHeight = 0;
 };
 
-// Reads what follows a nested member's record in old group records (metafiles, object data); set
-// by the field kinds that carry such data.
-extern std::function<void(TFeldBasis* Feld, TReader* Reader)> ReadNestedExtraHook;
-
 void RegisterFeldGruppe();

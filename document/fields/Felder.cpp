@@ -406,3 +406,12 @@ void TFelder::_ReadExtended(TStream* Stream, int32_t SubVersion)
         readAll(ftGrafik);
     readAll(ftObjekt);
 }
+
+void TFelder::_WriteExtended(TStream* Stream)
+{
+    for (int32_t i = 0; i < FObjekte->ItemCount(); ++i) {
+        TFeldBasis* feld = GetItems(i);
+        if (const TFeldKlasse* klasse = FindFeldKlasse(feld->FeldType()); klasse && klasse->WriteExtended)
+            klasse->WriteExtended(feld, Stream);
+    }
+}

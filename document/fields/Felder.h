@@ -29,6 +29,10 @@ struct TFeldKlasse {
     // Reads the field's raw data that follows the value stream of a layout file (OLE objects, the
     // pictures of old graphic fields).
     std::function<void(TFeldBasis* Feld, TStream* Stream)> ReadExtended;
+    // Writes that raw data back behind the value stream (the fields that keep such data).
+    std::function<void(TFeldBasis* Feld, TStream* Stream)> WriteExtended = nullptr;
+    // Reads the raw data an old group record carries inline right behind a member's record.
+    std::function<void(TFeldBasis* Feld, TReader* Reader)> ReadNested = nullptr;
 };
 void RegisterFeldKlasse(TFeldType Type, TFeldKlasse Klasse);
 // The registered class of a type, nil when none is registered.
@@ -89,6 +93,9 @@ public:
     // The raw data after the value stream: metafiles of graphic fields up to sub-version 16, then
     // the OLE objects.
     void _ReadExtended(TStream* Stream, int32_t SubVersion);
+    // The raw data of the fields that keep some, in list order, written straight to Stream behind the
+    // value stream; nothing for a list without such fields.
+    void _WriteExtended(TStream* Stream);
 
     // ---- virtual operations
     virtual void ConvertOldText(TFeldBasis*& /*Feld*/) {}

@@ -38,6 +38,9 @@ struct TPictureDialogHooks {
     // with the folder shown), DefaultPath the standard folder; true with the chosen file's full name.
     std::function<bool(QString& ShowPath, const QString& DefaultPath, const QString& Title, QString& FileName)>
         ChoosePictureFile;
+    // The same as picker of vector graphics (metafiles).
+    std::function<bool(QString& ShowPath, const QString& DefaultPath, const QString& Title, QString& FileName)>
+        ChooseGraphicFile;
     // The folder picker; true with the chosen folder in NewPath.
     std::function<bool(const QString& Info, const QString& OldPath, bool CanCreate, QString& NewPath)>
         SelectDirectory;

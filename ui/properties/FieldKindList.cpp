@@ -19,7 +19,7 @@ void RegisterFieldKinds()
 {
     RegisterFlaecheKind();
     RegisterFeldGruppe();
-    RegisterFeldGrafik();
+    RegisterGrafikKind();
     RegisterTextKind();
     RegisterFeldSammel();
     RegisterFeldNotizen();
@@ -30,7 +30,8 @@ void RegisterFieldKinds()
     Register2DBarcodeKind();
     RegisterCLP_GHSKind();
     RegisterLinieKind();
-    RegisterFeldBild();
+    RegisterBildKind();
+    RegisterObjektKind();
     RegisterFormKind();
     RegisterShapeKind();
     RegisterPassepartoutKind();

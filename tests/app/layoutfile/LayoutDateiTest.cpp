@@ -5,6 +5,7 @@
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "fields/graphic/FeldObjekt.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -308,9 +309,39 @@ TEST_F(LayoutDateiTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
 
 namespace {
 
+// An empty picture as records of sub-version 12 hold it: no file, no embedded data, no effects.
+void LeeresBild12(TWriter* w)
+{
+    for (int v : {0, 0, 0})
+        w->WriteInteger(v);
+    for (int i = 0; i < 2; ++i)
+        w->WriteString(QString());
+    w->WriteBoolean(false); // not embedded
+    for (int i = 0; i < 2; ++i)
+        w->WriteString(QString());
+    // The output stage, the whole picture, no transparency, no effect.
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteBoolean(true);
+    for (int v : {0, 0, 0, 0})
+        w->WriteInteger(v);
+    w->WriteBoolean(false);
+    w->WriteBoolean(false);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+    w->WriteInteger(0);
+}
+
 // Layout files as older programs wrote them: a sheet of one label kind (2 × 7 of 105 × 41 mm), the
-// program layout record of the version, one label page and no fields.
-QByteArray AlteDatei(int32_t Version)
+// program layout record of the version, one label page and no fields. Without Felder the pictures of
+// old records are a single False for the tests' own reader of them.
+QByteArray AlteDatei(int32_t Version, const std::function<void(TWriter*)>& Felder = nullptr)
 {
     return WrittenBytes([&](TWriter* w) {
         w->WriteString(QStringLiteral("@@TGA-TGL@@"));
@@ -394,7 +425,10 @@ QByteArray AlteDatei(int32_t Version)
                 w->WriteInteger(0x0000FF);
                 w->WriteBoolean(true);
                 w->WriteBoolean(false);
-                w->WriteBoolean(false); // empty picture
+                if (Felder)
+                    LeeresBild12(w);
+                else
+                    w->WriteBoolean(false); // empty picture
             }
         } else {
             w->WriteFloat(0);
@@ -421,7 +455,10 @@ QByteArray AlteDatei(int32_t Version)
             TFontInfo().Write(w);
         }
         w->WriteInteger(0); // no mail-merge data source
-        w->WriteInteger(0); // no fields
+        if (Felder)
+            Felder(w);
+        else
+            w->WriteInteger(0); // no fields
     });
 }
 
@@ -498,4 +535,80 @@ TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)
                  w->Write(bild.constData(), bild.size());
              }));
     EXPECT_EQ(ReadLayoutPreviewImage(name), nullptr);
+}
+
+namespace {
+
+// The object container's stream of a small object.
+const QByteArray OleDaten("BDOC\1\0\0\0\x0A\0\0\0Objekt-Ole", 22);
+
+// A layout of sub-version 12 with one object field of 30 x 20 mm at (10, 8) mm on the label, its text
+// distance stored as an integer, and its object data behind the value stream.
+QByteArray AlteDateiMitObjekt()
+{
+    return AlteDatei(12, [](TWriter* w) {
+        w->WriteInteger(1);
+        w->WriteInteger(FeldTypeCode(ftObjekt));
+        w->WriteInteger(-1); // the label region
+        for (int v : {100, 80, 300, 200})
+            w->WriteInteger(v);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteInteger(0);
+        w->WriteFloat(0);
+        w->WriteBoolean(false);
+        // Outline: blue, 0.5 mm, no gradient or hatch; no inner fill.
+        for (int v : {1, 5, 0xFF0000, 0xFF0000, 255, 255, int32_t(bfHorz)})
+            w->WriteInteger(v);
+        w->WriteString(QString());
+        for (int v : {0, 0, 255, 0xFFFFFF, 255})
+            w->WriteInteger(v);
+        for (int v : {0, 0, 0, 255, 255, int32_t(bfHorz)})
+            w->WriteInteger(v);
+        w->WriteString(QString());
+        for (int v : {0, 0, 255, 0xFFFFFF, 255})
+            w->WriteInteger(v);
+        LeeresBild12(w);
+        w->WriteBoolean(false); // Stretch
+        w->WriteInteger(3);     // Abstand
+        w->WriteBoolean(true);  // object data follows
+    }) + OleDaten;
+}
+
+} // namespace
+
+TEST_F(LayoutDateiTest, AnObjectFieldOfAnOldLayoutKeepsItsBytesWhenSaved)
+{
+    RegisterFeldObjekt();
+    const QByteArray alt = AlteDateiMitObjekt();
+    // The real-session suite opens the same layout.
+    const QString fixture = FixturePath(QStringLiteral("../desktop/fixtures/ObjektFeld12.tgl"));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES"))
+        Schreibe(fixture, alt);
+    EXPECT_EQ(Inhalt(fixture), alt) << "tests/desktop/fixtures/ObjektFeld12.tgl is no longer what this test writes";
+
+    const QString name = Pfad(QStringLiteral("Objekt.tgl"));
+    Schreibe(name, alt);
+    ASSERT_TRUE(Datei->LoadLayout(name)) << Meldungen.join(u'|').toStdString();
+    const auto objekt = [this]() -> TFeldObjekt* {
+        for (int32_t i = 0; i < Felder.Count(); ++i)
+            if (auto* o = dynamic_cast<TFeldObjekt*>(Felder.GetItems(i)))
+                return o;
+        return nullptr;
+    };
+    ASSERT_NE(objekt(), nullptr);
+    EXPECT_EQ(objekt()->Objekt(), OleDaten);
+    EXPECT_FLOAT_EQ(objekt()->Abstand(), 3);
+    EXPECT_FLOAT_EQ(objekt()->Width(), 300);
+
+    Datei->OnAlteVersion = [](const QString&) { return 1; };
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray gespeichert = Inhalt(name);
+    EXPECT_TRUE(gespeichert.endsWith(OleDaten));
+    ASSERT_TRUE(Datei->LoadLayout(name));
+    ASSERT_NE(objekt(), nullptr);
+    EXPECT_EQ(objekt()->Objekt(), OleDaten);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(Inhalt(name), gespeichert);
 }

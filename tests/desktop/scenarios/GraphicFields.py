@@ -1,11 +1,15 @@
 """The graphic fields as a person draws them: "Neue Form" drags a form (a red-outlined rectangle with its
 vertical green gradient) whose dialog "Eigenschaften der Form" opens for it and thickens the outline to
 1.5 mm, "Neue Linie" a line and "Neues Shape" a flag shape, whose two-line text is typed
-into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". Printed through
+into the panel's "Text"; the form gets a drop shadow in the panel's "Formschatten". "Neue Grafik" opens the file picker first: a text
+file named .emf is refused with a German message, the dialog follows and takes a WMF. Printed through
 "PDF-Datei", the PDF shows each field and the shadow at their places; saved, opened
-again with -file= and saved once more, the layout file is byte for byte the same."""
+again with -file= and saved once more, the layout file is byte for byte the same. Then a layout of an old
+program version opens with its object field: the field shows its red notice, a double click opens its dialog
+with the note that embedded objects are not supported here, and saved the layout keeps the object's bytes."""
 import os
 import re
+import shutil
 
 from desktop import (Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text,
                      window, windows)
@@ -16,6 +20,17 @@ PDF = desktop.made(os.path.join(WORK, "grafik.pdf"))
 PNG_STEM = os.path.join(WORK, "grafik-seite")
 LAYOUT = desktop.made(os.path.join(WORK, "grafik.tgl"))
 DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
+# A layout of an old program version holding an object field, whose object data ends the file.
+OBJEKT_FIXTURE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures",
+                              "ObjektFeld12.tgl")
+OBJEKT = desktop.made(os.path.join(WORK, "objekt.tgl"))
+OBJEKT_SAVED = desktop.made(os.path.join(WORK, "objekt-neu.tgl"))
+# The graphic field below the form, its metafile, and a text file that only claims to be one.
+GRAPHIC = (3, 31, 30, 36)
+WMF = desktop.made(os.path.join(WORK, "quadrat.wmf"))
+NOT_EMF = desktop.made(os.path.join(WORK, "keine.emf"))
+GRAPHIC_DIALOG = "Eigenschaften des Grafik-Objektes:"
+OLE_DATA = b"BDOC\x01\x00\x00\x00\x0a\x00\x00\x00Objekt-Ole"
 
 # Where the fields are drawn on the first label, in millimetres (left, top, right, bottom).
 FORM = (5, 5, 30, 30)
@@ -115,6 +130,55 @@ def form_shadow(s):
     desktop.screen_settles("form-deselected", area)
 
 
+def make_wmf():
+    """A placeable WMF of one inch square with a red square in its middle."""
+    import struct
+    records = b""
+    for function, params in ((0x020B, (0, 0)), (0x020C, (100, 100)), (0x02FC, (0, 0x00FF, 0, 0)), (0x012D, (0,)),
+                             (0x041B, (80, 80, 20, 20)), (0, ())):
+        records += struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dH" % len(params), *params)
+    head = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, 100, 100, 100, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", head):
+        checksum ^= word
+    head += struct.pack("<H", checksum)
+    head += struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(records)) // 2, 1, 7, 0)
+    return head + records
+
+
+def choose_graphic_file(s, path):
+    chooser = window(s.program, re.compile("^Grafik auswählen"))
+    field = desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:")
+    click(field)
+    key("ctrl+a")
+    type_text(path)
+    key("Return")
+    desktop.gone(s.program, re.compile("^Grafik auswählen"))
+
+
+def draw_graphic(s):
+    """"Neue Grafik": the file picker comes first; a text file named .emf is refused with a German message,
+    the dialog then shows the empty field, whose picture comes from "Grafik aus Datei laden ..."."""
+    with open(WMF, "wb") as f:
+        f.write(make_wmf())
+    with open(NOT_EMF, "w") as f:
+        f.write("Keine Grafik, nur Text.\n")
+    click(find(main_window(s), None, "Neue Grafik"))
+    area = desktop.label_area(s)
+    before = desktop.screen_settles("before-graphic", area)
+    drag(*page_point(s, GRAPHIC[0], GRAPHIC[1]), *page_point(s, GRAPHIC[2], GRAPHIC[3]))
+    choose_graphic_file(s, NOT_EMF)
+    # The message names the file and asks for another (its text is drawn, not in the accessibility tree).
+    error = window(s.program, "Grafik laden", roles=("dialog", "alert"))
+    click(find(error, BUTTON, re.compile("^&?(OK|Ok|Schließen)$")))
+    d = window(s.program, GRAPHIC_DIALOG)
+    click(find(d, BUTTON, "Grafik aus Datei laden ..."))
+    choose_graphic_file(s, WMF)
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    desktop.gone(s.program, GRAPHIC_DIALOG)
+    desktop.screen_changes("drawn-graphic", area, before, "the graphic field on the label")
+
+
 def print_pdf(s):
     menu(s.program, "Datei", "Drucken")
     d = desktop.choose_pdf_file(s, PDF)
@@ -180,6 +244,10 @@ def check_pdf(s):
     grey = at(FORM[2] + 1.0, (FORM[1] + FORM[3]) / 2.0 + 1.0)
     if not (ink(grey) and max(grey[:3]) - min(grey[:3]) < 12):
         raise StepFailed("no grey shadow beside the form: %r" % (grey[:3],))
+    # The graphic's red square, kept square in the middle of its field.
+    middle = at((GRAPHIC[0] + GRAPHIC[2]) / 2.0, (GRAPHIC[1] + GRAPHIC[3]) / 2.0)
+    if not (middle[0] > 180 and middle[1] < 90 and middle[2] < 90):
+        raise StepFailed("the graphic's red square is missing: %r" % (middle[:3],))
     # The shape's two lines are real text in the PDF, one below the other inside the shape.
     words = {w[1]: w for w in desktop.pdf_words(PDF) if w[0] == 1}
     for word in ("Frisch", "Hof"):
@@ -197,6 +265,39 @@ def reopen_and_save(s):
     desktop.reopen_saves_same_bytes(s, LAYOUT, "grafik")
 
 
+def object_field(s):
+    """The object field shows its red notice; a double click on it opens its dialog with the German note."""
+    shutil.copy(OBJEKT_FIXTURE, OBJEKT)
+    menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    desktop.start_program(s, "-file=" + OBJEKT)
+    desktop.wait_until(lambda: "objekt" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    area = desktop.label_area(s)
+    shot = desktop.Picture(desktop.screen_settles("objekt-feld", area, "the old layout to be painted"))
+    red = [(x, y) for y in range(0, area[3], 2) for x in range(0, area[2], 2)
+           if shot.at(x, y)[0] > 180 and shot.at(x, y)[1] < 80 and shot.at(x, y)[2] < 80]
+    if len(red) < 20:
+        raise StepFailed("the object field's red notice is not on the label (%d red pixels)" % len(red))
+    # The notice's red words outweigh the dashed red margin line round the label: their median lies on them.
+    cx = area[0] + sorted(x for x, _ in red)[len(red) // 2]
+    cy = area[1] + sorted(y for _, y in red)[len(red) // 2]
+    desktop.click_at(cx, cy, double=True)
+    d = window(s.program, re.compile(r"Objekt(es)? \(OLE\)"))
+    find(d, None, "Eingebettete Objekte werden unter Linux nicht unterstützt.")
+    click(find(d, BUTTON, re.compile("^Verwerfen")))
+    desktop.gone(s.program, re.compile(r"Objekt(es)? \(OLE\)"))
+
+
+def object_field_saved(s):
+    """Saved, the layout still ends with the object's bytes."""
+    desktop.save_layout_as(s, OBJEKT_SAVED)
+    with open(OBJEKT_SAVED, "rb") as f:
+        data = f.read()
+    if not data.endswith(OLE_DATA):
+        raise StepFailed("the saved layout lost its object's bytes (it ends with %r)" % data[-24:])
+
+
 def body(s):
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
@@ -205,10 +306,13 @@ def body(s):
     s.step("a shape drawn with \"Neues Shape\"", draw_shape)
     s.step("two lines typed into the shape's text", shape_text)
     s.step("the form's shadow chosen in the panel's \"Formschatten\"", form_shadow)
+    s.step("a graphic drawn with \"Neue Grafik\": a false .emf refused, a WMF loaded", draw_graphic)
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF shows the form, the line and the shape at their places", check_pdf)
     s.step("saved", save_as)
     s.step("opened again with -file= and saved: the same bytes", reopen_and_save)
+    s.step("an old layout's object field: its notice, its dialog with the note", object_field)
+    s.step("saved, the layout keeps the object's bytes", object_field_saved)
 
 
 Scenario().run(body)

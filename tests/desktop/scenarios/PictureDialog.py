@@ -3,11 +3,10 @@ field through "Bild aus Zwischenablage einfügen", the field's pop-up opens "Bil
 menu adds "Negativ (invertieren)" and "Übernehmen" writes it back: the label shows the picture cyan, and so
 does the page printed into a PDF file. Undo in the main window brings the red picture back.
 
-Then a new picture field drawn with "Neues Bild": its "Bild-Eigenschaften" take the picture from a file whose
+Then a new picture field drawn with "Neues Bild": the picture source dialog opens at once and takes the picture from a file whose
 name is typed into the file chooser (which opens on a folder), read out the file and folder, show it at its own
 size at "Zoom: 100%", and take three effects (Ölgemälde, Farbige Alterung, Mosaik) shown as "Endgültiges Bild";
-Return takes them over and the label shows the picture with its effects at once, not the placeholder of a
-missing picture."""
+Return takes them over; the field's own dialog "Eigenschaften des Bildes:" follows and is taken over, and the label shows the picture with its effects, not the first picture below it."""
 import os
 import re
 import subprocess
@@ -126,10 +125,12 @@ SHOWN = {}
 
 def new_picture_field(s):
     w = main_window(s)
+    # What the label shows there before: the first picture, which the new one covers.
+    SHOWN["placeholder"] = screen_colour(s, IN_NEW)
     click(find(w, None, "Neues Bild"))
     desktop.drag(*page_point(s, *NEW_FIELD[0]), *page_point(s, *NEW_FIELD[1]))
-    desktop.answer_questions(s, ["OK", "Ok"], wait=1.0)
-    SHOWN["placeholder"] = screen_colour(s, IN_NEW)
+    # A picture field just drawn asks for its picture at once.
+    window(s.program, DIALOG)
 
 
 def add_effect(s, d, effect):
@@ -139,7 +140,6 @@ def add_effect(s, d, effect):
 
 
 def picture_from_file(s):
-    desktop.context_menu(s.program, *page_point(s, *IN_NEW), "Bild-Eigenschaften")
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Datei"))
     chooser = window(s.program, re.compile("^Bilddatei auswählen"))
@@ -181,6 +181,20 @@ def preview_and_effects(s):
     gone(s.program, DIALOG, timeout=30)
 
 
+PROPERTIES = "Eigenschaften des Bildes:"
+
+
+def picture_properties(s):
+    """After the picture source the field's own dialog, on its picture page; taken over as it stands."""
+    d = window(s.program, PROPERTIES)
+    find(d, "page tab", re.compile("^Eigenschaften"))
+    vignette = find(d, "check box", "Vignette:")
+    if vignette.getState().contains(desktop.pyatspi.STATE_CHECKED):
+        raise StepFailed("a new picture starts with a vignette")
+    click(find(d, BUTTON, re.compile(r"bernehmen und")))
+    gone(s.program, PROPERTIES)
+
+
 def label_shows_effects(s):
     def shown():
         c = screen_colour(s, IN_NEW)
@@ -209,6 +223,7 @@ def body(s):
         s.step("a new picture field", new_picture_field)
         s.step("\"Bild-Eigenschaften\": the file chooser opens on a folder and takes a typed name", picture_from_file)
         s.step("the preview at 100% shows the picture at its own size; three effects, Return", preview_and_effects)
+        s.step("\"Eigenschaften des Bildes:\" follows and is taken over", picture_properties)
         s.step("the label shows the picture with its effects at once", label_shows_effects)
     finally:
         for p in CLIPBOARD:

@@ -28,7 +28,10 @@
 #include "ui/properties/frames/FraRahmen.h"
 #include "ui/properties/frames/FraShape.h"
 #include "ui/properties/frames/FraObjForm.h"
+#include "ui/properties/frames/FraBild.h"
 #include "ui/properties/frames/FraBildAusrichtung.h"
+#include "ui/properties/frames/FraObjGrafik.h"
+#include "document/fields/FeldGrafik.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldForm.h"
 #include "ui/properties/dialogs/LinieDlg.h"
@@ -397,6 +400,23 @@ void RegisterPanelFrames(TFieldProps& P)
         };
         return f;
     });
+    P.RegisterFrame(QStringLiteral("TFraBild"), [&P, owner, akt] {
+        auto* f = new TFraBild(owner);
+        f->OnChanged = [&P, akt](TObject*) {
+            if (akt())
+                P.DoFieldChanged(QStringLiteral("(Bild / Bild-Vignette geändert)"));
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraObjGrafik"), [&P, owner, akt] {
+        auto* f = new TFraObjGrafik(owner);
+        // A new picture or display mode shows on the label at once and is one undo step.
+        f->OnGrafikChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(Grafik geändert)"));
+        };
+        return f;
+    });
     P.RegisterFrame(QStringLiteral("TFraObjShape"), [&P, owner, akt] {
         auto* f = new TFraObjShape(owner);
         f->OnShapeChanged = [&P, akt](TObject*) {
@@ -435,7 +455,11 @@ void RegisterPanelFrames(TFieldProps& P)
     };
     P.RegisterBinding(ftGruppe, [](TFeldBasis*) {});
     P.RegisterBinding(ftFlaeche, shadow);
-    P.RegisterBinding(ftGrafik, shadow);
+    P.RegisterBinding(ftGrafik, [&P, shadow](TFeldBasis* F) {
+        if (auto* grafik = P.FrameAs<TFraObjGrafik>("TFraObjGrafik"))
+            grafik->SetInfos(static_cast<TFeldGrafik*>(F));
+        shadow(F);
+    });
     // The decorative frame's own groups come with its dialog; position and snap point are bound for every kind.
     P.RegisterBinding(ftDynRahmen, [](TFeldBasis*) {});
     // The line field paints no shadow: its list shows the line, position and snap point.
@@ -444,6 +468,8 @@ void RegisterPanelFrames(TFieldProps& P)
             linie->SetInfos(static_cast<TFeldLinie*>(F));
     });
     P.RegisterBinding(ftBild, [&P, shadow](TFeldBasis* F) {
+        if (auto* bild = P.FrameAs<TFraBild>("TFraBild"))
+            bild->SetInfos(static_cast<TFeldBild*>(F)->BildInfos());
         if (auto* ausrichtung = P.FrameAs<TFraBildAusrichtung>("TFraBildAusrichtung"))
             ausrichtung->SetInfos(static_cast<TFeldBild*>(F));
         shadow(F);

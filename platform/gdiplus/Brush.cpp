@@ -21,8 +21,9 @@ constexpr double MaxGradientPixels = 16.0 * 1024 * 1024;
 constexpr int MaxGradientTiles = 4096;
 // Largest gradient picture kept from one fill to the next (8 MB).
 constexpr double MaxKeptGradientPixels = 2.0 * 1024 * 1024;
-// Largest picture shared by a group of small gradient areas: it stays in the processor's cache.
-constexpr double MaxGroupPixels = 256.0 * 1024;
+// Largest picture shared by a group of small gradient areas: it stays in the processor's cache, and
+// the renderer paints it without starting threads.
+constexpr double MaxGroupPixels = 128.0 * 1024 - 1;
 
 ARGB LerpColor(ARGB A, ARGB B, double F)
 {
@@ -934,6 +935,8 @@ void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const Q
     const QPointF Center = M.map(FCenter);
     PathGradientRaster::TFigure Figure;
     Figure.Center = Center;
+    Figure.Outer.reserve(FPoints.size());
+    Figure.Colors.reserve(FPoints.size());
     auto AddPoint = [&](const QPointF& P, ARGB Color) {
         Figure.Outer.push_back(M.map(P));
         Figure.Colors.push_back(Color);

@@ -21,6 +21,8 @@ constexpr double MaxGradientPixels = 16.0 * 1024 * 1024;
 constexpr int MaxGradientTiles = 4096;
 // Largest gradient picture kept from one fill to the next (8 MB).
 constexpr double MaxKeptGradientPixels = 2.0 * 1024 * 1024;
+// Largest texture tile kept premultiplied beside its pixels (4 MB).
+constexpr double MaxPremultipliedTilePixels = 1024.0 * 1024;
 // Largest picture shared by a group of small gradient areas: it stays in the processor's cache, and
 // the renderer paints it without starting threads.
 constexpr double MaxGroupPixels = 128.0 * 1024 - 1;
@@ -450,7 +452,15 @@ void TGPTextureBrush::Init(const QImage& Source, WrapMode Mode, const QRectF& Pa
         Pixels = Pixels.copy(P);
     }
     FTexture = Pixels;
-    FPaintTile = WrappedTile().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    KeepPaintTile();
+}
+
+void TGPTextureBrush::KeepPaintTile()
+{
+    // A large picture is left to the painter, which converts only the pixels a fill reads.
+    FPaintTile = double(FTexture.width()) * FTexture.height() <= MaxPremultipliedTilePixels
+        ? WrappedTile().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        : QImage();
 }
 
 TGPBrush* TGPTextureBrush::Clone() const { return new TGPTextureBrush(*this); }
@@ -461,7 +471,7 @@ Status TGPTextureBrush::SetWrapMode(WrapMode Mode)
         return SetStatus(InvalidParameter);
     FWrapMode = Mode;
     if (FValid)
-        FPaintTile = WrappedTile().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        KeepPaintTile();
     return Ok;
 }
 
@@ -494,7 +504,7 @@ void TGPTextureBrush::FillArea(QPainter& Painter, const QPainterPath& Area) cons
 {
     if (!FValid || !FTransform.Transform().isInvertible())
         return;
-    QBrush B(FPaintTile);
+    QBrush B(FPaintTile.isNull() ? WrappedTile() : FPaintTile);
     B.setTransform(FTransform.Transform());
     if (FWrapMode != WrapModeClamp) {
         Painter.fillPath(Area, B);

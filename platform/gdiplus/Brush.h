@@ -152,10 +152,12 @@ public:
 private:
     void Init(const QImage& Source, WrapMode Mode, const QRectF& Part, bool WholeImage);
     QImage WrappedTile() const;
+    void KeepPaintTile();
 
     QImage FTexture; // ARGB32, the chosen part of the image
     // The tile the painter repeats (mirrored copies where the wrap mode flips), premultiplied: the
-    // raster engine samples such pixels directly, where it would convert every one it reads.
+    // raster engine samples such pixels directly, where it would convert every one it reads. Null
+    // for a large picture.
     QImage FPaintTile;
     WrapMode FWrapMode = WrapModeTile;
 };

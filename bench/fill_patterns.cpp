@@ -1,6 +1,9 @@
 // Painting patterns over a whole A4 label region at 300 dpi: a star pattern of 5 mm elements (about
 // 2,500 stars) with each star's own fill and outline, the same stars as one area under an element
 // gradient, and scattering 200 Christmas stars. Targets: 250 ms, 300 ms and 20 ms.
+// The paints count the CPU time of every thread of the process (the raster engine fills large areas
+// with helper threads): on a machine busy with other work that figure, not the wall time, is the
+// paint's own cost.
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -75,9 +78,9 @@ void BM_ScatterChristmasStars(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_StarPatternA4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StarPatternA4Premultiplied)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarPatternA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_StarPatternA4Premultiplied)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ScatterChristmasStars)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

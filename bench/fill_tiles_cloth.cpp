@@ -1,6 +1,9 @@
 // Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with grout, a
 // tartan once its repeat exists, and building the repeat of a Vichy check and of a tartan.
 // Targets: 150 ms, 60 ms, 20 ms and 20 ms.
+// The paints count the CPU time of every thread of the process (the raster engine fills large areas
+// with helper threads): on a machine busy with other work that figure, not the wall time, is the
+// paint's own cost.
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
 #include "fills/patterns/PatternTartan.h"
@@ -70,8 +73,8 @@ void BM_TartanTexture(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_RectangleTilesA4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TartanA4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleTilesA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_TartanA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_VichyTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TartanTexture)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,9 @@
 //   outlines alone, without the cost of 2,000 gradient fills);
 // - RTF with one word of 100,000 characters behind a left indent that leaves room for a single
 //   character a line, laid out into a text box (target 100 ms).
+// The paints count the CPU time of every thread of the process (the raster engine fills large areas
+// with helper threads): on a machine busy with other work that figure, not the wall time, is the
+// paint's own cost.
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfText.h"
 #include "fills/FillBasic.h"
@@ -96,9 +99,9 @@ void BM_RtfWordOf100000Characters(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -267,28 +268,55 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
         FillShared(Graphics, &Copy, Color);
         return;
     }
-    TGPRectF B;
-    Copy.GetBounds(&B);
-    InflateRectF(B, Distance, Distance);
-    // One bitmap pixel per world unit, whatever the device's resolution (a printer's world unit is a
-    // tenth of a millimetre or a device dot); a huge shadow is blurred at a coarser grid instead.
-    constexpr double MaxPixels = 16.0 * 1024 * 1024;
-    const double Area = double(B.Width) * double(B.Height);
-    const float Scale = Area > MaxPixels ? float(std::sqrt(MaxPixels / Area)) : 1.0f;
-    std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(double(B.Width) * Scale, double(B.Height) * Scale);
-    if (!Bmp)
-        return;
-    BmpClearToColor(Bmp.get(), Color & 0x00FFFFFFu);
-    {
-        TMyGraphics BG(Bmp.get());
-        BG.SetSmoothingMode(SmoothingModeAntiAlias);
-        BG.ScaleTransform(Scale, Scale);
-        BG.TranslateTransform(-B.X, -B.Y);
-        FillShared(&BG, &Copy, Color);
+    // Fields repeated over a sheet cast the same shadow on every label: the last blurred shadow is
+    // kept and drawn again for the same outline, distance and colour.
+    struct TKeptShadow {
+        std::vector<TGPPointF> Points;
+        std::vector<uint8_t> Types;
+        FillMode Mode = FillModeAlternate;
+        float Distance = 0;
+        ARGB Color = 0;
+        TGPRectF Bounds;
+        std::unique_ptr<TGPBitmap> Bitmap;
+        bool Same(const TGPGraphicsPath& P, float D, ARGB C) const
+        {
+            return Bitmap && Distance == D && Color == C && Mode == P.GetFillMode() && Points == P.Points() &&
+                Types == P.Types();
+        }
+    };
+    thread_local TKeptShadow Kept;
+    if (!Kept.Same(Copy, Distance, Color)) {
+        Kept.Bitmap.reset();
+        TGPRectF B;
+        Copy.GetBounds(&B);
+        InflateRectF(B, Distance, Distance);
+        // One bitmap pixel per world unit, whatever the device's resolution (a printer's world unit is
+        // a tenth of a millimetre or a device dot); a huge shadow is blurred at a coarser grid instead.
+        constexpr double MaxPixels = 16.0 * 1024 * 1024;
+        const double Area = double(B.Width) * double(B.Height);
+        const float Scale = Area > MaxPixels ? float(std::sqrt(MaxPixels / Area)) : 1.0f;
+        std::unique_ptr<TGPBitmap> Bmp = MakeBitmap(double(B.Width) * Scale, double(B.Height) * Scale);
+        if (!Bmp)
+            return;
+        BmpClearToColor(Bmp.get(), Color & 0x00FFFFFFu);
+        {
+            TMyGraphics BG(Bmp.get());
+            BG.SetSmoothingMode(SmoothingModeAntiAlias);
+            BG.ScaleTransform(Scale, Scale);
+            BG.TranslateTransform(-B.X, -B.Y);
+            FillShared(&BG, &Copy, Color);
+        }
+        BmpGaussianBlur(Bmp.get(), std::max(1, int(std::lround(3 * Scale))));
+        Kept.Points = Copy.Points();
+        Kept.Types = Copy.Types();
+        Kept.Mode = Copy.GetFillMode();
+        Kept.Distance = Distance;
+        Kept.Color = Color;
+        Kept.Bounds = B;
+        Kept.Bitmap = std::move(Bmp);
     }
-    BmpGaussianBlur(Bmp.get(), std::max(1, int(std::lround(3 * Scale))));
-    const TGPRectF Src(0, 0, float(Bmp->GetWidth()), float(Bmp->GetHeight()));
-    Graphics->DrawImage(Bmp.get(), B, Src, UnitPixel, false, false, false);
+    const TGPRectF Src(0, 0, float(Kept.Bitmap->GetWidth()), float(Kept.Bitmap->GetHeight()));
+    Graphics->DrawImage(Kept.Bitmap.get(), Kept.Bounds, Src, UnitPixel, false, false, false);
 }
 
 void DrawPathDropShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float Dx, float Dy, bool Stepped,

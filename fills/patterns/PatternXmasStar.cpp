@@ -363,11 +363,30 @@ void TPatternXmasStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     // more than its pixel.
     std::array<TGPGraphicsPath, 3> dots{TGPGraphicsPath(FillModeWinding), TGPGraphicsPath(FillModeWinding),
                                         TGPGraphicsPath(FillModeWinding)};
+    // Stars of a kind whose gradient runs to each star's centre are rendered together: one
+    // picture for all of them costs less than a picture set up for each.
+    std::array<std::vector<const TGPGraphicsPath*>, 3> together;
+    auto renderedTogether = [this](TPatternWeihSternTyp Typ) {
+        const TPatternFill* fill = TypeInfo(Typ)->Fill();
+        const TBlendFillType kind = fill->BlendInfo().Fill();
+        return fill->FillType() == pftBlending && (kind == bfToOuter || kind == bfToInner);
+    };
     for (const auto& star : FRandomStars) {
         if (star->Dot())
             dots[star->SternTyp()].AddPath(star->Path(), false);
+        else if (star->Path()->GetPointCount() > 0 && renderedTogether(star->SternTyp()))
+            together[star->SternTyp()].push_back(star->Path());
         else
             FillStar(Graphics, star->Path(), star->SternTyp(), star->Center(), star->Groesse());
+    }
+    for (size_t kind = 0; kind < together.size(); ++kind) {
+        if (together[kind].empty())
+            continue;
+        TPatternXmasStarTypeInfo* t = TypeInfo(TPatternWeihSternTyp(kind));
+        GPBlendFillPaths(Graphics, together[kind], t->Fill()->BlendInfo());
+        if (t->LinePen())
+            for (const TGPGraphicsPath* path : together[kind])
+                Graphics->DrawPath(t->LinePen(), path);
     }
     const TGPPointF middle{OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2};
     for (size_t kind = 0; kind < dots.size(); ++kind)

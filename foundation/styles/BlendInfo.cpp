@@ -358,6 +358,28 @@ void GPFillPathToCenter(TGPGraphics* Graphics, const TGPGraphicsPath* Path, ARGB
     Graphics->FillPath(&Brush, Path);
 }
 
+bool GPBlendFillPaths(TGPGraphics* Graphics, const std::vector<const TGPGraphicsPath*>& Paths, const TBlendInfo& Info)
+{
+    const TBlendFillType Fill = Info.Fill();
+    if (!Graphics || (Fill != bfToOuter && Fill != bfToInner))
+        return false;
+    const ARGB Outer = Fill == bfToOuter ? Info.Color2() : Info.Color1();
+    const ARGB Center = Fill == bfToOuter ? Info.Color1() : Info.Color2();
+    const ARGB Colors[2] = {Outer, Center};
+    const float Positions[2] = {0, 1};
+    std::vector<std::unique_ptr<TGPPathGradientBrush>> brushes;
+    std::vector<const TGPPathGradientBrush*> refs;
+    brushes.reserve(Paths.size());
+    refs.reserve(Paths.size());
+    for (const TGPGraphicsPath* Path : Paths) {
+        brushes.push_back(std::make_unique<TGPPathGradientBrush>(Path));
+        brushes.back()->SetInterpolationColors(Colors, Positions, 2);
+        refs.push_back(brushes.back().get());
+    }
+    Graphics->FillPathGradients(refs, Paths);
+    return true;
+}
+
 void GPBlendFillRect(TGPGraphics* Graphics, const TGPRectF& Rect, ARGB Color1, ARGB Color2, TBlendFillType Fill,
                      bool UseFocusScales, float FocusX, float FocusY)
 {

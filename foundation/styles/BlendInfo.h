@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TReader;
 class TWriter;
@@ -117,6 +118,9 @@ void FillRectWithColorInfo(TGPGraphics* Graphics, const TGPRectF& ClipRect, cons
 
 // A path gradient on Path: OuterColor along the outline, CenterColor at the centre point.
 void GPFillPathToCenter(TGPGraphics* Graphics, const TGPGraphicsPath* Path, ARGB OuterColor, ARGB CenterColor);
+// GPBlendFillPath of each path for the gradients that lie out over the path itself (to or from its
+// centre), rendered together; False, painting nothing, for the other kinds.
+bool GPBlendFillPaths(TGPGraphics* Graphics, const std::vector<const TGPGraphicsPath*>& Paths, const TBlendInfo& Info);
 // The colour follows the angle around Rect's centre: C1 to the left, next to C2 to the right.
 // Clipped to Path when one is given, else to Rect.
 void GPConicBlendFill(TGPGraphics* Graphics, const TGPRectF& Rect, ARGB Color1, ARGB Color2,

@@ -21,6 +21,11 @@ constexpr double MaxGradientPixels = 16.0 * 1024 * 1024;
 constexpr int MaxGradientTiles = 4096;
 // Largest gradient picture kept from one fill to the next (8 MB).
 constexpr double MaxKeptGradientPixels = 2.0 * 1024 * 1024;
+// Largest texture tile kept premultiplied beside its pixels (4 MB).
+constexpr double MaxPremultipliedTilePixels = 1024.0 * 1024;
+// Largest picture shared by a group of small gradient areas: it stays in the processor's cache, and
+// the renderer paints it without starting threads.
+constexpr double MaxGroupPixels = 128.0 * 1024 - 1;
 
 ARGB LerpColor(ARGB A, ARGB B, double F)
 {
@@ -447,6 +452,15 @@ void TGPTextureBrush::Init(const QImage& Source, WrapMode Mode, const QRectF& Pa
         Pixels = Pixels.copy(P);
     }
     FTexture = Pixels;
+    KeepPaintTile();
+}
+
+void TGPTextureBrush::KeepPaintTile()
+{
+    // A large picture is left to the painter, which converts only the pixels a fill reads.
+    FPaintTile = double(FTexture.width()) * FTexture.height() <= MaxPremultipliedTilePixels
+        ? WrappedTile().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        : QImage();
 }
 
 TGPBrush* TGPTextureBrush::Clone() const { return new TGPTextureBrush(*this); }
@@ -456,6 +470,8 @@ Status TGPTextureBrush::SetWrapMode(WrapMode Mode)
     if (Mode < WrapModeTile || Mode > WrapModeClamp)
         return SetStatus(InvalidParameter);
     FWrapMode = Mode;
+    if (FValid)
+        KeepPaintTile();
     return Ok;
 }
 
@@ -488,7 +504,7 @@ void TGPTextureBrush::FillArea(QPainter& Painter, const QPainterPath& Area) cons
 {
     if (!FValid || !FTransform.Transform().isInvertible())
         return;
-    QBrush B(WrappedTile());
+    QBrush B(FPaintTile.isNull() ? WrappedTile() : FPaintTile);
     B.setTransform(FTransform.Transform());
     if (FWrapMode != WrapModeClamp) {
         Painter.fillPath(Area, B);
@@ -903,6 +919,73 @@ Status TGPPathGradientBrush::SetWrapMode(WrapMode Mode)
     return Ok;
 }
 
+void TGPPathGradientBrush::PrepareScene(PathGradientRaster::TScene& Scene, bool Antialiased) const
+{
+    Scene.CenterColor = FCenterColor;
+    // Anti-aliased edges take pixels whose centres lie just outside the path.
+    Scene.Reach = Antialiased ? 1.0 : 0.01;
+    const bool OneSurround =
+        std::all_of(FSurround.begin(), FSurround.end(), [&](ARGB C) { return C == FSurround.front(); });
+    Scene.RampOnly = !FBlend.Colors.empty() || OneSurround;
+    Scene.LinearFactor = FBlend.Factors.empty();
+    Scene.Opaque = GetAlpha(FCenterColor) == 255 &&
+        std::all_of(FSurround.begin(), FSurround.end(), [](ARGB C) { return GetAlpha(C) == 255; });
+    for (int I = 0; I < PathGradientRaster::RampSize; ++I) {
+        const double T = double(I) / (PathGradientRaster::RampSize - 1);
+        if (Scene.RampOnly)
+            Scene.Ramp[size_t(I)] = PremultipliedOf(BlendColor(FBlend, T, FSurround.front(), FCenterColor));
+        else
+            Scene.Factor[size_t(I)] = FBlend.FactorAt(float(T));
+    }
+}
+
+void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const QTransform& M) const
+{
+    const bool Focus = FFocusX != 0 || FFocusY != 0;
+    const QPointF Center = M.map(FCenter);
+    PathGradientRaster::TFigure Figure;
+    Figure.Center = Center;
+    Figure.Outer.reserve(FPoints.size());
+    Figure.Colors.reserve(FPoints.size());
+    auto AddPoint = [&](const QPointF& P, ARGB Color) {
+        Figure.Outer.push_back(M.map(P));
+        Figure.Colors.push_back(Color);
+        if (Focus)
+            Figure.Inner.push_back(
+                M.map(FCenter + QPointF((P.x() - FCenter.x()) * FFocusX, (P.y() - FCenter.y()) * FFocusY)));
+    };
+    auto CloseFigure = [&] {
+        if (Figure.Outer.size() >= 2)
+            Scene.Figures.push_back(std::move(Figure));
+        Figure = {};
+        Figure.Center = Center;
+    };
+    for (size_t K = 0; K < FPoints.size(); ++K) {
+        const uint8_t Kind = FPoints[K].Type & PathPointTypePathTypeMask;
+        if (Kind == PathPointTypeStart && K > 0)
+            CloseFigure();
+        if (Kind == PathPointTypeBezier && K + 2 < FPoints.size() && !Figure.Outer.empty()) {
+            // Cubic piece from the previous point; colours run between its two end points.
+            const QPointF P0 = FPoints[K - 1].P, P1 = FPoints[K].P, P2 = FPoints[K + 1].P,
+                          P3 = FPoints[K + 2].P;
+            const ARGB C0 = SurroundColor(K - 1), C3 = SurroundColor(K + 2);
+            const QPointF D0 = M.map(P0), D1 = M.map(P1), D2 = M.map(P2), D3 = M.map(P3);
+            const double Len = QLineF(D0, D1).length() + QLineF(D1, D2).length() + QLineF(D2, D3).length();
+            const int N = std::clamp(int(std::ceil(std::sqrt(Len))), 1, 256);
+            for (int S = 1; S <= N; ++S) {
+                const double T = double(S) / N, U = 1 - T;
+                const QPointF P =
+                    P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
+                AddPoint(P, S == N ? C3 : LerpColor(C0, C3, T));
+            }
+            K += 2;
+            continue;
+        }
+        AddPoint(FPoints[K].P, SurroundColor(K));
+    }
+    CloseFigure();
+}
+
 void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
     if (!FValid || Area.isEmpty())
@@ -935,22 +1018,7 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     const QTransform BrushToImage = BrushToDevice * DeviceToImage;
 
     PathGradientRaster::TScene Scene;
-    Scene.CenterColor = FCenterColor;
-    // Anti-aliased edges take pixels whose centres lie just outside the path.
-    Scene.Reach = Painter.testRenderHint(QPainter::Antialiasing) ? 1.0 : 0.01;
-    const bool OneSurround =
-        std::all_of(FSurround.begin(), FSurround.end(), [&](ARGB C) { return C == FSurround.front(); });
-    Scene.RampOnly = !FBlend.Colors.empty() || OneSurround;
-    Scene.LinearFactor = FBlend.Factors.empty();
-    Scene.Opaque = GetAlpha(FCenterColor) == 255 &&
-        std::all_of(FSurround.begin(), FSurround.end(), [](ARGB C) { return GetAlpha(C) == 255; });
-    for (int I = 0; I < PathGradientRaster::RampSize; ++I) {
-        const double T = double(I) / (PathGradientRaster::RampSize - 1);
-        if (Scene.RampOnly)
-            Scene.Ramp[size_t(I)] = PremultipliedOf(BlendColor(FBlend, T, FSurround.front(), FCenterColor));
-        else
-            Scene.Factor[size_t(I)] = FBlend.FactorAt(float(T));
-    }
+    PrepareScene(Scene, Painter.testRenderHint(QPainter::Antialiasing));
 
     // Tiles in brush space that reach the target (one when clamped).
     int I0 = 0, I1 = 0, J0 = 0, J1 = 0;
@@ -974,8 +1042,6 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     }
     const bool FlipX = FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY;
     const bool FlipY = FWrapMode == WrapModeTileFlipY || FWrapMode == WrapModeTileFlipXY;
-    const bool Focus = FFocusX != 0 || FFocusY != 0;
-
     for (int J = J0; J <= J1; ++J)
         for (int I = I0; I <= I1; ++I) {
             // Tile (I, J): mirrored in its own box where the wrap mode flips, then moved.
@@ -986,47 +1052,7 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
                     QTransform::fromScale(MX ? -1 : 1, MY ? -1 : 1) *
                     QTransform::fromTranslate(FBounds.center().x(), FBounds.center().y());
             Tile *= QTransform::fromTranslate(I * TW, J * TH);
-            const QTransform M = Tile * BrushToImage;
-            const QPointF Center = M.map(FCenter);
-            PathGradientRaster::TFigure Figure;
-            Figure.Center = Center;
-            auto AddPoint = [&](const QPointF& P, ARGB Color) {
-                Figure.Outer.push_back(M.map(P));
-                Figure.Colors.push_back(Color);
-                if (Focus)
-                    Figure.Inner.push_back(
-                        M.map(FCenter + QPointF((P.x() - FCenter.x()) * FFocusX, (P.y() - FCenter.y()) * FFocusY)));
-            };
-            auto CloseFigure = [&] {
-                if (Figure.Outer.size() >= 2)
-                    Scene.Figures.push_back(std::move(Figure));
-                Figure = {};
-                Figure.Center = Center;
-            };
-            for (size_t K = 0; K < FPoints.size(); ++K) {
-                const uint8_t Kind = FPoints[K].Type & PathPointTypePathTypeMask;
-                if (Kind == PathPointTypeStart && K > 0)
-                    CloseFigure();
-                if (Kind == PathPointTypeBezier && K + 2 < FPoints.size() && !Figure.Outer.empty()) {
-                    // Cubic piece from the previous point; colours run between its two end points.
-                    const QPointF P0 = FPoints[K - 1].P, P1 = FPoints[K].P, P2 = FPoints[K + 1].P,
-                                  P3 = FPoints[K + 2].P;
-                    const ARGB C0 = SurroundColor(K - 1), C3 = SurroundColor(K + 2);
-                    const QPointF D0 = M.map(P0), D1 = M.map(P1), D2 = M.map(P2), D3 = M.map(P3);
-                    const double Len = QLineF(D0, D1).length() + QLineF(D1, D2).length() + QLineF(D2, D3).length();
-                    const int N = std::clamp(int(std::ceil(std::sqrt(Len))), 1, 256);
-                    for (int S = 1; S <= N; ++S) {
-                        const double T = double(S) / N, U = 1 - T;
-                        const QPointF P =
-                            P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
-                        AddPoint(P, S == N ? C3 : LerpColor(C0, C3, T));
-                    }
-                    K += 2;
-                    continue;
-                }
-                AddPoint(FPoints[K].P, SurroundColor(K));
-            }
-            CloseFigure();
+            AddFigures(Scene, Tile * BrushToImage);
         }
 
     // Labels and previews repaint at one size: their picture is kept for the next fill, which saves
@@ -1051,5 +1077,122 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     // path the picture is left transparent, so clamping needs no clip of its own.
     Painter.setClipRect(Pixels, Qt::IntersectClip);
     Painter.fillPath(DeviceArea, B);
+    Painter.restore();
+}
+
+bool TGPPathGradientBrush::SameColours(const TGPPathGradientBrush& Other) const
+{
+    return FCenterColor == Other.FCenterColor && FSurround == Other.FSurround && FBlend.Factors == Other.FBlend.Factors &&
+        FBlend.Positions == Other.FBlend.Positions && FBlend.Colors == Other.FBlend.Colors &&
+        FBlend.ColorPositions == Other.FBlend.ColorPositions;
+}
+
+void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>& Areas)
+{
+    // What one picture serves: clamped brushes of the first one's colours. The rest fill one by one.
+    std::vector<const TArea*> Together;
+    const TGPPathGradientBrush* First = nullptr;
+    for (const TArea& A : Areas) {
+        if (!A.Brush || !A.Brush->FValid || A.Area.isEmpty())
+            continue;
+        if (!First && A.Brush->FWrapMode == WrapModeClamp)
+            First = A.Brush;
+        if (First && A.Brush->FWrapMode == WrapModeClamp && A.Brush->SameColours(*First))
+            Together.push_back(&A);
+        else
+            A.Brush->FillArea(Painter, A.Area);
+    }
+    if (Together.empty())
+        return;
+    const QTransform WorldToDevice = Painter.combinedTransform();
+    QRectF Limit;
+    if (const QPaintDevice* Dev = Painter.device(); Dev && Dev->width() > 0 && Dev->height() > 0)
+        Limit = QRectF(0, 0, Dev->width(), Dev->height());
+    if (Painter.hasClipping()) {
+        const QRectF Clip = WorldToDevice.mapRect(Painter.clipBoundingRect());
+        Limit = Limit.isEmpty() ? Clip : Limit & Clip;
+    }
+    // Each area with its device outline and the pixels it renders, top to bottom.
+    struct TPiece {
+        const TArea* Area;
+        QPainterPath Device;
+        QRect Pixels;
+    };
+    std::vector<TPiece> Pieces;
+    Pieces.reserve(Together.size());
+    for (const TArea* A : Together) {
+        QPainterPath Device = WorldToDevice.map(A->Area);
+        QRectF Target = Device.boundingRect();
+        if (!Limit.isEmpty())
+            Target &= Limit;
+        const QRect Pixels = Target.toAlignedRect();
+        if (Pixels.isEmpty())
+            continue;
+        // An area too large for the shared pictures renders its own, coarser where it must.
+        if (double(Pixels.width()) * double(Pixels.height()) > MaxKeptGradientPixels) {
+            A->Brush->FillArea(Painter, A->Area);
+            continue;
+        }
+        Pieces.push_back({A, std::move(Device), Pixels});
+    }
+    if (Pieces.empty())
+        return;
+    std::stable_sort(Pieces.begin(), Pieces.end(),
+                     [](const TPiece& X, const TPiece& Y) { return X.Pixels.top() < Y.Pixels.top(); });
+
+    PathGradientRaster::TScene Scene;
+    First->PrepareScene(Scene, Painter.testRenderHint(QPainter::Antialiasing));
+    // One picture kept from fill to fill, for a group of areas at a time: fresh pages for every
+    // group would cost more than rendering them.
+    thread_local std::vector<uint32_t> Kept;
+    Painter.save();
+    Painter.resetTransform();
+    Painter.setBrushOrigin(0, 0);
+    auto RenderGroup = [&](size_t From, size_t To, const QRect& Group) {
+        const size_t Need = size_t(Group.width()) * size_t(Group.height());
+        if (Kept.size() < Need)
+            Kept.resize(Need);
+        QImage Image(reinterpret_cast<uchar*>(Kept.data()), Group.width(), Group.height(), Group.width() * 4,
+                     QImage::Format_ARGB32_Premultiplied);
+        // The pixels of each area's own picture, moved by whole pixels: each area gets the pixels
+        // its own fill would give. Only the areas' rectangles are cleared: nothing else is read.
+        const QTransform DeviceToImage = QTransform::fromTranslate(-Group.x(), -Group.y());
+        Scene.Figures.clear();
+        for (size_t I = From; I < To; ++I) {
+            const QRect R = Pieces[I].Pixels.translated(-Group.topLeft());
+            for (int Y = R.top(); Y <= R.bottom(); ++Y)
+                std::fill_n(Kept.data() + size_t(Y) * size_t(Group.width()) + size_t(R.left()), size_t(R.width()), 0u);
+            const TGPPathGradientBrush* Brush = Pieces[I].Area->Brush;
+            const QTransform BrushToDevice = Brush->FTransform.Transform() * WorldToDevice;
+            if (BrushToDevice.isInvertible())
+                Brush->AddFigures(Scene, BrushToDevice * DeviceToImage);
+        }
+        PathGradientRaster::Render(Image, Scene);
+        QBrush B(Image);
+        B.setTransform(DeviceToImage.inverted());
+        // Area by area: the rasterizer takes far longer over one outline of many figures.
+        for (size_t I = From; I < To; ++I) {
+            Painter.save();
+            Painter.setClipRect(Pieces[I].Pixels, Qt::IntersectClip);
+            Painter.fillPath(Pieces[I].Device, B);
+            Painter.restore();
+        }
+    };
+    size_t Start = 0;
+    QRect Group = Pieces[0].Pixels;
+    for (size_t I = 1; I <= Pieces.size(); ++I) {
+        if (I < Pieces.size()) {
+            const QRect Joined = Group | Pieces[I].Pixels;
+            if (double(Joined.width()) * double(Joined.height()) <= MaxGroupPixels) {
+                Group = Joined;
+                continue;
+            }
+        }
+        RenderGroup(Start, I, Group);
+        if (I < Pieces.size()) {
+            Start = I;
+            Group = Pieces[I].Pixels;
+        }
+    }
     Painter.restore();
 }

@@ -13,6 +13,9 @@
 #include <vector>
 
 class QPainter;
+namespace PathGradientRaster {
+struct TScene;
+}
 class TGPImage;
 class TGPImageAttributes;
 class TGPGraphicsPath;
@@ -149,8 +152,13 @@ public:
 private:
     void Init(const QImage& Source, WrapMode Mode, const QRectF& Part, bool WholeImage);
     QImage WrappedTile() const;
+    void KeepPaintTile();
 
     QImage FTexture; // ARGB32, the chosen part of the image
+    // The tile the painter repeats (mirrored copies where the wrap mode flips), premultiplied: the
+    // raster engine samples such pixels directly, where it would convert every one it reads. Null
+    // for a large picture.
+    QImage FPaintTile;
     WrapMode FWrapMode = WrapModeTile;
 };
 
@@ -218,6 +226,14 @@ public:
     WrapMode GetWrapMode() const { return FWrapMode; }
 
     void FillArea(QPainter& Painter, const QPainterPath& Area) const override;
+    // Fills each area with its brush. Clamped brushes of one colour scheme (many small figures
+    // with the same gradient) are rendered together in one picture, with the pixels each would
+    // give alone; the painter is set up as for FillArea.
+    struct TArea {
+        const TGPPathGradientBrush* Brush;
+        QPainterPath Area;
+    };
+    static void FillAreas(QPainter& Painter, const std::vector<TArea>& Areas);
 
     // Boundary as the path gives it: points with their platform point types.
     struct TBoundaryPoint {
@@ -228,6 +244,11 @@ public:
 private:
     void InitFromPoints(const std::vector<QPointF>& Points, WrapMode Mode);
     ARGB SurroundColor(size_t Index) const;
+    bool SameColours(const TGPPathGradientBrush& Other) const;
+    // The colours of a rendering; Antialiased lets the figures reach a pixel beyond their edges.
+    void PrepareScene(PathGradientRaster::TScene& Scene, bool Antialiased) const;
+    // The figures of the boundary, mapped by M into the picture.
+    void AddFigures(PathGradientRaster::TScene& Scene, const QTransform& M) const;
 
     std::vector<TBoundaryPoint> FPoints;
     std::vector<ARGB> FSurround;

@@ -1091,6 +1091,37 @@ Status TGPGraphics::FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path)
     return FillShape(Brush, *Path);
 }
 
+Status TGPGraphics::FillPathGradients(const std::vector<const TGPPathGradientBrush*>& Brushes,
+                                      const std::vector<const TGPGraphicsPath*>& Paths)
+{
+    if (Brushes.size() != Paths.size())
+        return SetStatus(InvalidParameter);
+    if (!FPainter)
+        return SetStatus(WrongState);
+    // Other devices (a printer's) keep a gradient of its own for every figure.
+    if (FPainter->device()->devType() != QInternal::Image) {
+        for (size_t I = 0; I < Paths.size(); ++I)
+            FillPath(Brushes[I], Paths[I]);
+        return Ok;
+    }
+    std::vector<TGPPathGradientBrush::TArea> Areas;
+    Areas.reserve(Paths.size());
+    for (size_t I = 0; I < Paths.size(); ++I) {
+        if (!Paths[I] || !Brushes[I] || !Brushes[I]->IsValid())
+            continue;
+        QPainterPath Area = Paths[I]->ToQPainterPath();
+        if (!PaintsNothing(Area, std::nullopt))
+            Areas.push_back({Brushes[I], std::move(Area)});
+    }
+    if (Areas.empty())
+        return Ok;
+    QPainter* P = Painter();
+    P->save();
+    TGPPathGradientBrush::FillAreas(*P, Areas);
+    P->restore();
+    return Ok;
+}
+
 Status TGPGraphics::FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Path)
 {
     if (!Path)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -20,6 +21,7 @@ class QPaintDevice;
 class TDeviceContext;
 using HDC = TDeviceContext*;
 class TGPBrush;
+class TGPPathGradientBrush;
 class TGPPen;
 class TGPGraphicsPath;
 class TGPRegion;
@@ -182,6 +184,10 @@ public:
     Status FillClosedCurve(const TGPBrush* Brush, const TGPPoint* Points, int32_t Count,
                            FillMode Mode = FillModeAlternate, float Tension = 0.5f);
     Status FillPath(const TGPBrush* Brush, const TGPGraphicsPath* Path);
+    // FillPath of each path with its brush (both lists of one length). On a raster device the
+    // gradients of one colour scheme are rendered together: patterns of many small figures.
+    Status FillPathGradients(const std::vector<const TGPPathGradientBrush*>& Brushes,
+                             const std::vector<const TGPGraphicsPath*>& Paths);
     // FillPath for glyph outlines: on a raster device with a plain colour the letters are drawn from
     // the figure mask cache however few they are (placed to a quarter pixel, see AreaPieces.h).
     Status FillGlyphs(const TGPBrush* Brush, const TGPGraphicsPath* Path);

@@ -114,6 +114,34 @@ TEST(PathEffects, ShadowNeverCoversTheShape)
         }
 }
 
+// A soft shadow painted again (a field on every label of a sheet) is the same picture wherever the
+// label lies; another outline or colour gets its own shadow, not the last one.
+TEST(PathEffects, RepeatedSoftShadowsFollowTheirOutline)
+{
+    const TGPGraphicsPath P = Square(20, 20, 40);
+    TCanvas First;
+    DrawPathShadow(&First.G, &P, 0, 10, 0xFF000000, sdBottomRight, true);
+    TCanvas Moved;
+    Moved.G.TranslateTransform(100, 100);
+    DrawPathShadow(&Moved.G, &P, 0, 10, 0xFF000000, sdBottomRight, true);
+    for (int Y = 10; Y < 90; Y += 3)
+        for (int X = 10; X < 90; X += 3)
+            ASSERT_EQ(First.Alpha(X, Y), Moved.Alpha(X + 100, Y + 100)) << X << "," << Y;
+
+    const TGPGraphicsPath Q = Square(100, 100, 40);
+    TCanvas Other;
+    DrawPathShadow(&Other.G, &Q, 0, 10, 0xFF000000, sdBottomRight, true);
+    EXPECT_EQ(Other.Alpha(65, 50), 0u);
+    EXPECT_GT(Other.Alpha(145, 130), 100u);
+
+    TCanvas Red;
+    DrawPathShadow(&Red.G, &Q, 0, 10, 0xFFFF0000, sdBottomRight, true);
+    ARGB C = 0;
+    ASSERT_EQ(Red.Bitmap.GetPixel(145, 130, C), Ok);
+    EXPECT_GT((C >> 16) & 0xFF, 200u);
+    EXPECT_LT(C & 0xFF, 20u);
+}
+
 TEST(PathEffects, SolidLettersLoseTheirCounters)
 {
     TCanvas C;

@@ -360,9 +360,6 @@ void TDlgFuellung::BuildClothPages()
         auto* l = new QGridLayout(page);
         const auto xs = [this] { return FPatternXmasStar(); };
         auto* typen = new TMyPageControl(page);
-        typen->setAccessibleName(QStringLiteral("Sternart"));
-        // The minimum inputs ("=max / min:") count only for scattered stars.
-        auto mins = std::make_shared<std::vector<QWidget*>>();
         const std::array<QString, 3> titles = {QStringLiteral("Weihnachtsstern"), QStringLiteral("Abgerundeter Stern"),
                                                QStringLiteral("Konkaver Stern")};
         for (int32_t t = 0; t < 3; ++t) {
@@ -377,19 +374,18 @@ void TDlgFuellung::BuildClothPages()
                           rows->Float(tp, label, min, max, scale, [ti, hi] { return ti()->*hi; },
                                       [ti, hi](float v) { ti()->*hi = v; }),
                           unit);
-                TFloatInput* minimum = rows->Float(tp, label + QStringLiteral(" (min.)"), min, max, scale,
-                                                   [ti, lo] { return ti()->*lo; }, [ti, lo](float v) { ti()->*lo = v; });
-                mins->push_back(minimum);
-                rows->Row(g, r + 1, QStringLiteral("=max / min:"), minimum, unit);
+                rows->Row(g, r + 1, QStringLiteral("=max / min:"),
+                          rows->Float(tp, label + QStringLiteral(" (min.)"), min, max, scale,
+                                      [ti, lo] { return ti()->*lo; }, [ti, lo](float v) { ti()->*lo = v; }),
+                          unit);
                 r += 2;
             };
             rows->Row(g, r, QStringLiteral("Spitzen:"),
                       rows->Int(tp, QStringLiteral("Spitzen:"), 3, 40, [ti] { return ti()->SpitzenMax; },
                                 [ti](int32_t v) { ti()->SpitzenMax = v; }));
-            TIntInput* spitzenMin = rows->Int(tp, QStringLiteral("Spitzen (min.)"), 3, 40, [ti] { return ti()->SpitzenMin; },
-                                              [ti](int32_t v) { ti()->SpitzenMin = v; });
-            mins->push_back(spitzenMin);
-            rows->Row(g, r + 1, QStringLiteral("=max / min:"), spitzenMin);
+            rows->Row(g, r + 1, QStringLiteral("=max / min:"),
+                      rows->Int(tp, QStringLiteral("Spitzen (min.)"), 3, 40, [ti] { return ti()->SpitzenMin; },
+                                [ti](int32_t v) { ti()->SpitzenMin = v; }));
             r += 2;
             pair(QStringLiteral("Größe:"), 0, 500, 10, &TPatternXmasStarTypeInfo::SizeMax,
                  &TPatternXmasStarTypeInfo::SizeMin, QStringLiteral("mm"));
@@ -431,36 +427,19 @@ void TDlgFuellung::BuildClothPages()
             g->setRowStretch(r, 1);
         }
         l->addWidget(typen, 0, 0, 2, 1);
-        // The arrangement: a fixed grid of one kind, or stars scattered at random.
-        auto* anordnung = new TMyPageControl(page);
-        anordnung->setAccessibleName(QStringLiteral("Verteilung der Sterne"));
-        auto* fest = new TMyTabSheet(anordnung);
-        fest->SetCaption(QStringLiteral("Feste Verteilung"));
-        auto* fg = new QVBoxLayout(fest);
-        fg->addWidget(RepeatGroup(this, *rows, fest, ptXmasStar, QStringLiteral("Abstand:")));
-        fg->addStretch(1);
-        auto* verteilung = new TMyTabSheet(anordnung);
-        verteilung->SetCaption(QStringLiteral("Zufällige Verteilung"));
+        auto* verteilung = new TKalGroupBox(page);
+        verteilung->SetCaption(QStringLiteral("Zufällige Verteilung:"));
         auto* vg = new QGridLayout(verteilung);
-        TDataComboBox* verteilMuster = GradientCombo(verteilung, QStringLiteral("Verteilung:"));
-        verteilMuster->OnClick = [this, xs, verteilMuster](TObject*) {
-            if (Updating() || verteilMuster->ItemIndex() < 0)
-                return;
-            xs()->SetVerteilMuster(TBlendFillType(verteilMuster->SelectedValue()));
-            xs()->Verteilen();
-            RepaintPreview();
-        };
         rows->Row(vg, 0, QStringLiteral("Anzahl Sterne:"),
                   rows->Int(verteilung, QStringLiteral("Anzahl Sterne:"), 10, 200, [xs] { return xs()->AnzahlSterne(); },
                             [xs](int32_t v) { xs()->SetAnzahlSterne(v); }));
-        rows->Row(vg, 1, QStringLiteral("Verteilung:"), verteilMuster);
         vg->addWidget(rows->Check(verteilung, QStringLiteral("Invertieren"), [xs] { return xs()->VerteilInverse(); },
                                   [xs](bool v) { xs()->SetVerteilInverse(v); }),
-                      2, 0, 1, 3);
+                      1, 0, 1, 3);
         vg->addWidget(rows->Check(verteilung, QStringLiteral("Vollständige Sterne"),
                                   [xs] { return xs()->Vollstaendig(); }, [xs](bool v) { xs()->SetVollstaendig(v); }),
-                      3, 0, 1, 3);
-        vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 4, 0);
+                      2, 0, 1, 3);
+        vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 3, 0);
         auto kinds = std::make_shared<std::array<TMyCheckBox*, 3>>();
         const std::array<QString, 3> captions = {QStringLiteral("Weihnachts."), QStringLiteral("abgerundete"),
                                                  QStringLiteral("konkave")};
@@ -468,7 +447,7 @@ void TDlgFuellung::BuildClothPages()
             auto* cb = new TMyCheckBox(verteilung);
             cb->SetCaption(captions[size_t(k)]);
             (*kinds)[size_t(k)] = cb;
-            vg->addWidget(cb, 5 + k, 0, 1, 3);
+            vg->addWidget(cb, 4 + k, 0, 1, 3);
             cb->OnClick = [this, xs, kinds](TObject*) {
                 if (Updating())
                     return;
@@ -478,33 +457,10 @@ void TDlgFuellung::BuildClothPages()
                 RepaintPreview();
             };
         }
-        vg->setRowStretch(8, 1);
-        l->addWidget(anordnung, 0, 1);
-        const auto showMins = [mins, anordnung, verteilung] {
-            for (QWidget* w : *mins)
-                w->setEnabled(anordnung->ActivePage() == verteilung);
-        };
-        anordnung->OnChange = [this, xs, anordnung, verteilung, showMins](TObject*) {
-            showMins();
-            if (Updating() || !xs())
-                return;
-            xs()->SetDoRepeat(anordnung->ActivePage() != verteilung);
-            xs()->Verteilen();
-            RepaintPreview();
-        };
-        typen->OnChange = [this, xs, typen](TObject*) {
-            if (Updating() || !xs() || typen->currentIndex() < 0)
-                return;
-            xs()->SetSternTyp(TPatternWeihSternTyp(typen->currentIndex()));
-            RepaintPreview();
-        };
+        l->addWidget(verteilung, 0, 1);
         rows->AfterEach = [xs] { xs()->Verteilen(); };
-        AddLoader(ptXmasStar, -1, [rows, xs, kinds, typen, anordnung, fest, verteilung, verteilMuster, showMins] {
+        AddLoader(ptXmasStar, -1, [rows, xs, kinds] {
             rows->Load();
-            typen->setCurrentIndex(int(xs()->SternTyp()));
-            anordnung->SetActivePage(xs()->DoRepeat() ? fest : verteilung);
-            showMins();
-            verteilMuster->SelectByData(xs()->VerteilMuster());
             for (TMyCheckBox* cb : *kinds)
                 cb->setChecked(false);
             for (TPatternWeihSternTyp t : xs()->SternArten())

@@ -4,7 +4,6 @@
 // writes every bound property into its control.
 #pragma once
 
-#include "fills/PatternBasic.h"
 #include "platform/gdiplus/GdiPlusEnums.h"
 
 #include <QString>
@@ -18,9 +17,7 @@ class QWidget;
 class TDlgFuellung;
 class TFloatInput;
 class TIntInput;
-class TDataComboBox;
 class TKalCheckPanel;
-class TKalGroupBox;
 class TLineStyle;
 class TLineStyleBox;
 class TMyCheckBox;
@@ -61,12 +58,4 @@ private:
 // of the style Get gives.
 std::function<void()> AddWeaveButtons(TDlgFuellung* Dlg, QWidget* Parent, QGridLayout* Grid, int32_t Row,
                                       std::function<::HatchStyle()> Get, std::function<void(::HatchStyle)> Set);
-
-// The "Verteilung:" group of a repeat pattern's page: offset and distance, horizontal and vertical, and
-// the staggered rows, bound to the dialog's working pattern of Type.
-TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, TPatternType Type,
-                          const QString& Abstand);
-// A list of the distributions of scattered elements, drawn as small white-to-black gradients; an even
-// distribution is a grey box.
-TDataComboBox* GradientCombo(QWidget* Parent, const QString& Name);
 

@@ -152,6 +152,28 @@ void TFeldFlaeche::Paint(TMyGraphics* Graphics)
     Graphics->Restore(state);
 }
 
+void TFeldFlaeche::PaintSurfaceWith(TMyGraphics* Graphics,
+                                    const std::function<void(TMyGraphics*, const TGPRectF&, float)>& Content)
+{
+    const GraphicsState state = BeginPaintTransform(Graphics);
+    try {
+        PaintPrologue(Graphics);
+        if (!(AnsichtFlags.DesignView && !AnsichtFlags.Printing)) {
+            const bool gewaehlt = Selected() || (Gruppe() && Gruppe()->Selected());
+            if (!AnsichtFlags.Printing && (!gewaehlt || ShowBitmap())) {
+                PaintShowBitmap(Graphics);
+            } else {
+                PaintFlaeche(Graphics, RelRect(), Angle());
+                Content(Graphics, RelRect(), Angle());
+            }
+        }
+    } catch (...) {
+        Graphics->Restore(state);
+        throw;
+    }
+    Graphics->Restore(state);
+}
+
 void TFeldFlaeche::PaintOnBitmap(TMyGraphics* Graphics)
 {
     TFeldBasis::PaintOnBitmap(Graphics);

@@ -4,6 +4,7 @@
 
 #include "document/fields/FeldBasis.h"
 
+#include <functional>
 #include <memory>
 
 class TFillInfo;
@@ -47,6 +48,11 @@ protected:
     TFeldFlaeche(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY, bool Fill);
     // Whether the design painting shows only the display name (text fields show nothing more).
     virtual bool PaintsDesignName() const { return true; }
+    // What a field with its own content over the surface (a graphic, an embedded object) paints: nothing
+    // in the design view; the remembered picture while on screen and not selected (or when it is asked
+    // for); else the surface and then Content(Graphics, RelRect, Angle).
+    void PaintSurfaceWith(TMyGraphics* Graphics,
+                          const std::function<void(TMyGraphics*, const TGPRectF&, float)>& Content);
 
 private:
     void InitFlaeche(bool Fill);

@@ -245,23 +245,7 @@ void TFeldGrafik::PaintGrafik(TMyGraphics* Graphics, const TGPRectF& Rect, float
 
 void TFeldGrafik::Paint(TMyGraphics* Graphics)
 {
-    const GraphicsState state = BeginPaintTransform(Graphics);
-    try {
-        PaintPrologue(Graphics);
-        if (!(AnsichtFlags.DesignView && !AnsichtFlags.Printing)) {
-            const bool gewaehlt = Selected() || (Gruppe() && Gruppe()->Selected());
-            if (!AnsichtFlags.Printing && (!gewaehlt || ShowBitmap())) {
-                PaintShowBitmap(Graphics);
-            } else {
-                PaintFlaeche(Graphics, RelRect(), Angle());
-                PaintGrafik(Graphics, RelRect(), Angle());
-            }
-        }
-    } catch (...) {
-        Graphics->Restore(state);
-        throw;
-    }
-    Graphics->Restore(state);
+    PaintSurfaceWith(Graphics, [this](TMyGraphics* G, const TGPRectF& Rect, float A) { PaintGrafik(G, Rect, A); });
 }
 
 void TFeldGrafik::PaintOnBitmap(TMyGraphics* Graphics)

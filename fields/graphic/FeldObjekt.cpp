@@ -134,23 +134,7 @@ void TFeldObjekt::PaintHinweis(TMyGraphics* Graphics, const TGPRectF& Rect, floa
 
 void TFeldObjekt::Paint(TMyGraphics* Graphics)
 {
-    const GraphicsState state = BeginPaintTransform(Graphics);
-    try {
-        PaintPrologue(Graphics);
-        if (!(AnsichtFlags.DesignView && !AnsichtFlags.Printing)) {
-            const bool gewaehlt = Selected() || (Gruppe() && Gruppe()->Selected());
-            if (!AnsichtFlags.Printing && (!gewaehlt || ShowBitmap())) {
-                PaintShowBitmap(Graphics);
-            } else {
-                PaintFlaeche(Graphics, RelRect(), Angle());
-                PaintHinweis(Graphics, RelRect(), Angle());
-            }
-        }
-    } catch (...) {
-        Graphics->Restore(state);
-        throw;
-    }
-    Graphics->Restore(state);
+    PaintSurfaceWith(Graphics, [this](TMyGraphics* G, const TGPRectF& Rect, float A) { PaintHinweis(G, Rect, A); });
 }
 
 void TFeldObjekt::PaintOnBitmap(TMyGraphics* Graphics)

@@ -1,8 +1,9 @@
 """The decorative frame and the rich-text field as a person meets them: "Neuer Rahmen" drags a frame of three
-lines across the label, "Neuer Mengentext" an empty rich-text field inside it. Saved and opened again with
+lines across the label, "Neuer Mengentext" an empty rich-text field inside it (its dialog taken over as it opens). Saved and opened again with
 -file=, both are there: printed through "PDF-Datei", the frame's three lines (blue, red, blue) are on paper
 with nothing filled inside them; saved and opened once more, the layout file keeps every byte."""
 import os
+import re
 
 from desktop import Scenario, StepFailed, WORK, click, drag, find, window, windows
 import desktop
@@ -18,11 +19,17 @@ FRAME = (3, 3, 67, 34)
 MENGE = (12, 9, 58, 28)
 
 
-def drawn(s, tool, box):
+def drawn(s, tool, box, dialog=None):
+    """Draws a field with tool over box; a tool whose field opens its dialog at once (dialog) has it taken
+    over as it stands, and no other window may open."""
     click(find(main_window(s), None, tool))
     area = desktop.label_area(s)
     before = desktop.screen_settles("before-" + tool, area)
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+    if dialog:
+        d = desktop.window(s.program, dialog)
+        click(find(d, BUTTON, re.compile(r"bernehmen und")))
+        desktop.gone(s.program, dialog)
     desktop.screen_changes("drawn-" + tool, area, before, "the field drawn with %r on the label" % tool)
     desktop.pause(0.5)
     for w in windows(s.program.app()):
@@ -37,7 +44,7 @@ def draw_frame(s):
 
 
 def draw_rich_text(s):
-    drawn(s, "Neuer Mengentext", MENGE)
+    drawn(s, "Neuer Mengentext", MENGE, "Eigenschaften des Mengentextes:")
 
 
 def save_reopen(s):

@@ -156,6 +156,14 @@ void InflatePath(TGPGraphicsPath* Path, float D)
     Path->Transform(&M);
 }
 
+TGPRectF PathBounds(const TGPGraphicsPath* Path)
+{
+    TGPRectF B{};
+    if (!Path || Path->GetPointCount() == 0 || Path->GetBounds(&B) != Ok)
+        return TGPRectF{};
+    return B;
+}
+
 TGPRectF OutlinedPathBounds(const TGPGraphicsPath* Path)
 {
     TGPRectF B;

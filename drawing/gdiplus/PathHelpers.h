@@ -33,6 +33,8 @@ void OuterContourPath(const TGPGraphicsPath* Path, TGPGraphicsPath* OutPath, flo
 // negative D shrinks). An axis on which the path has no extent is left as it is, and a shrink past
 // the centre collapses that axis onto the centre instead of mirroring the path.
 void InflatePath(TGPGraphicsPath* Path, float D);
+// Bounds of Path as it stands; empty for no path or one without points.
+TGPRectF PathBounds(const TGPGraphicsPath* Path);
 // Bounds of the outline (overlaps removed, flatness 0.25) of a copy of Path.
 TGPRectF OutlinedPathBounds(const TGPGraphicsPath* Path);
 // Strokes Path with Pen on the bitmap in pixel units, antialiased.

@@ -3,6 +3,7 @@
 #include "document/fields/Felder.h"
 #include "document/fields/FieldKinds.h"
 #include "document/layout/LayoutBasis.h"
+#include "drawing/gdiplus/PathHelpers.h"
 #include "drawing/gdiplus/GPExtPen.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/Makers.h"
@@ -79,13 +80,6 @@ bool FormDesignPaint() { return AnsichtFlags.DesignView && !AnsichtFlags.Printin
 // Dash styles outside the five plain ones (a custom style has no pattern here) draw solid.
 ::DashStyle PlainDash(::DashStyle Style) { return Style <= DashStyleDashDotDot ? Style : DashStyleSolid; }
 
-TGPRectF PathBounds(const TGPGraphicsPath* Path)
-{
-    TGPRectF B{};
-    if (Path && Path->GetPointCount() > 0)
-        Path->GetBounds(&B);
-    return B;
-}
 
 // The four bevels of a board of border width B round F: left and top (light on a raised board), then
 // right and bottom.

@@ -2,6 +2,7 @@
 // columns along the four sides of a symbol frame.
 #include "fields/graphic/FeldRahmen.h"
 
+#include "drawing/gdiplus/PathHelpers.h"
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -413,13 +414,6 @@ void DrawImageMirrored(TMyGraphics* Graphics, TGPImage* Image, const TGPRectF& C
     Graphics->DrawImage(Image, TGPRectF{0, 0, Cell.Width, Cell.Height});
 }
 
-TGPRectF PathBounds(const TGPGraphicsPath* Path)
-{
-    TGPRectF b;
-    if (Path->GetPointCount() == 0 || Path->GetBounds(&b) != Ok)
-        return TGPRectF{};
-    return b;
-}
 
 } // namespace
 

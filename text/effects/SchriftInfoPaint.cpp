@@ -4,6 +4,7 @@
 // thread and on the zoom thread, so the toolkit's shared drawing objects are not used here.
 #include "text/effects/SchriftInfo.h"
 
+#include "drawing/gdiplus/PathHelpers.h"
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-TGPRectF PathBounds(const TGPGraphicsPath* Path)
-{
-    TGPRectF B;
-    if (Path->GetPointCount() > 0)
-        Path->GetBounds(&B);
-    return B;
-}
 
 void FillSolid(TMyGraphics* G, const TGPGraphicsPath* Path, ARGB Color)
 {

@@ -81,14 +81,7 @@ BENCHMARK(BM_LaterOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToPreview)
     ->Unit(benchmark::kMillisecond)
     ->ArgName("kind")
-    ->Arg(ptFlower)
-    ->Arg(ptStar)
-    ->Arg(ptCircles)
-    ->Arg(ptStripes)
-    ->Arg(ptTiles)
-    ->Arg(ptVichy)
-    ->Arg(ptRauten)
-    ->Arg(ptXmasStar);
+    ->DenseRange(ptFlower, ptTexturen);
 
 int main(int argc, char** argv)
 {

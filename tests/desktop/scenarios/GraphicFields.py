@@ -208,6 +208,13 @@ def check_pdf(s):
     top = next(y for y in range(0, pic.h) if any(ink(pic.at(x, y)) for x in range(0, (FORM[2] + 2) * DPMM, 2)))
     left = next(x for x in range(0, pic.w) if ink(pic.at(x, top + 2 * DPMM)))
     ox, oy = left - FORM[0] * DPMM, top - FORM[1] * DPMM
+    # The form's place on the page: the sheet's first label starts at the page's top-left corner (its top
+    # margin at most half a millimetre), and the form's outline round its edge begins within a millimetre
+    # of where the form was drawn.
+    lx, ty = left / float(DPMM), top / float(DPMM)
+    if not (FORM[0] - 1.5 <= lx <= FORM[0] + 0.7 and FORM[1] - 1.5 <= ty <= FORM[1] + 1.2):
+        raise StepFailed("the form begins at %.1f / %.1f mm on the page, not at %d / %d mm" % (lx, ty, FORM[0], FORM[1]))
+    desktop.log("the form begins at %.2f / %.2f mm on the page" % (lx, ty))
 
     def at(mm_x, mm_y):
         return pic.at(int(round(ox + mm_x * DPMM)), int(round(oy + mm_y * DPMM)))

@@ -216,14 +216,12 @@ void TFeldRahmen::_Read(TReader* Reader)
     FRSMetaInfoH.reset();
     FRSMetaInfoV.reset();
     const int32_t sub = Reader->SubVersion();
-    if (sub >= 36) {
-        ReadCurrent(Reader);
-        return;
-    }
     if (sub >= 13)
-        ReadV35(Reader);
+        ReadV13(Reader);
     else
         ReadV12(Reader);
+    if (sub >= 36)
+        return;
     FRahmenInfos->Form()->SetAlt6Eck(true);
 }
 
@@ -269,12 +267,17 @@ void TFeldRahmen::ReadSymbole(TReader* Reader, bool Current)
     FRSMinGroesse = Reader->ReadInteger();
 }
 
-void TFeldRahmen::ReadCurrent(TReader* Reader)
+void TFeldRahmen::ReadV13(TReader* Reader)
 {
+    // From sub-version 36 on the picture has its later record, and the symbols their vertical ones.
     const int32_t sub = Reader->SubVersion();
+    const bool current = sub >= 36;
     FRahmenType = Reader->ReadInteger();
     FInnerFill->Read(Reader);
-    FInnerBild->Read(Reader, sub, false, false);
+    if (current)
+        FInnerBild->Read(Reader, sub, false, false);
+    else
+        FInnerBild->ReadBis35(Reader, sub, false, false);
     FZeigeBild = Reader->ReadBoolean();
     FRahmenAnBild = Reader->ReadBoolean();
     FHBildAusr = HAlignOf(Reader->ReadInteger());
@@ -283,27 +286,7 @@ void TFeldRahmen::ReadCurrent(TReader* Reader)
     switch (FRahmenType) {
     case rtLinien: FRahmenInfos->Read(Reader); break;
     case rtBild: ReadBilderRahmen(Reader); break;
-    case rtSymbol: ReadSymbole(Reader, true); break;
-    case rtMuster: FRMusterInfos->Read(Reader); break;
-    default: break;
-    }
-}
-
-void TFeldRahmen::ReadV35(TReader* Reader)
-{
-    const int32_t sub = Reader->SubVersion();
-    FRahmenType = Reader->ReadInteger();
-    FInnerFill->Read(Reader);
-    FInnerBild->ReadBis35(Reader, sub, false, false);
-    FZeigeBild = Reader->ReadBoolean();
-    FRahmenAnBild = Reader->ReadBoolean();
-    FHBildAusr = HAlignOf(Reader->ReadInteger());
-    FVBildAusr = VAlignOf(Reader->ReadInteger());
-    FFuellInnen = Reader->ReadBoolean();
-    switch (FRahmenType) {
-    case rtLinien: FRahmenInfos->Read(Reader); break;
-    case rtBild: ReadBilderRahmen(Reader); break;
-    case rtSymbol: ReadSymbole(Reader, false); break;
+    case rtSymbol: ReadSymbole(Reader, current); break;
     case rtMuster: FRMusterInfos->Read(Reader); break;
     default: break;
     }

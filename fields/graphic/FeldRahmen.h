@@ -325,8 +325,8 @@ private:
     void CreateParts();
     void InitDefaults();
     void AssignRahmen(const TFeldRahmen* Source);
-    void ReadCurrent(TReader* Reader);
-    void ReadV35(TReader* Reader);
+    // Records of sub-version 13 and later (the picture's and the symbols' parts by the sub-version).
+    void ReadV13(TReader* Reader);
     void ReadV12(TReader* Reader);
     void ReadBilderRahmen(TReader* Reader);
     void ReadSymbole(TReader* Reader, bool Current);
@@ -339,6 +339,8 @@ private:
     void PaintSymbolRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O);
+    // The placement's input with the frame's own spacing, mirroring and size settings.
+    TSymbolLayout SymbolLayout(TRSymbolArt Art, const TGPRectF& OutRect) const;
     void PaintFontSymbole(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintMetaSymbole(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintShapeSymbole(TMyGraphics* Graphics, const TGPRectF& OutRect);

@@ -417,6 +417,19 @@ void DrawImageMirrored(TMyGraphics* Graphics, TGPImage* Image, const TGPRectF& C
 
 } // namespace
 
+TSymbolLayout TFeldRahmen::SymbolLayout(TRSymbolArt Art, const TGPRectF& OutRect) const
+{
+    TSymbolLayout l;
+    l.Art = Art;
+    l.R = OutRect;
+    l.MinAbstand = float(FRSMinAbstand);
+    l.FixAbstand = FRSFixAbstand;
+    l.Spiegeln = FRSSpiegeln;
+    l.VarGroesse = FRSVarGroesse;
+    l.MinGroesse = FRSMinGroesse;
+    return l;
+}
+
 void TFeldRahmen::PaintFontSymbole(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     const std::unique_ptr<TGPGraphicsPath> pathH = FRSFontCharH->CreatePath(Graphics);
@@ -426,19 +439,12 @@ void TFeldRahmen::PaintFontSymbole(TMyGraphics* Graphics, const TGPRectF& OutRec
     const TGPGraphicsPath* pathV = ownV ? ownV.get() : pathH.get();
     const TGPRectF bH = PathBounds(pathH.get());
     const TGPRectF bV = PathBounds(pathV);
-    TSymbolLayout l;
-    l.Art = rsaTTFont;
-    l.R = OutRect;
+    TSymbolLayout l = SymbolLayout(rsaTTFont, OutRect);
     l.WH = bH.Width;
     l.HH = bH.Height;
     l.AV = FRSSpiegeln ? bV.Width : bV.Height;
     l.CV = FRSSpiegeln ? bV.Height : bV.Width;
     l.E = bV.Width - bV.Height;
-    l.MinAbstand = float(FRSMinAbstand);
-    l.FixAbstand = FRSFixAbstand;
-    l.Spiegeln = FRSSpiegeln;
-    l.VarGroesse = FRSVarGroesse;
-    l.MinGroesse = FRSMinGroesse;
     const TSymbolPlan plan = PlanSymbole(l);
     FInnerRect = plan.InnerRect;
     if (pathH->GetPointCount() == 0 && pathV->GetPointCount() == 0)
@@ -456,18 +462,11 @@ void TFeldRahmen::PaintMetaSymbole(TMyGraphics* Graphics, const TGPRectF& OutRec
 {
     const TRSMetaInfo* h = FRSMetaInfoH.get();
     const TRSMetaInfo* v = FRSMetaInfoV ? FRSMetaInfoV.get() : h;
-    TSymbolLayout l;
-    l.Art = rsaEMFImage;
-    l.R = OutRect;
+    TSymbolLayout l = SymbolLayout(rsaEMFImage, OutRect);
     l.WH = float(h->Width());
     l.HH = float(h->Height());
     l.AV = float(v->Height());
     l.CV = float(v->Width());
-    l.MinAbstand = float(FRSMinAbstand);
-    l.FixAbstand = FRSFixAbstand;
-    l.Spiegeln = FRSSpiegeln;
-    l.VarGroesse = FRSVarGroesse;
-    l.MinGroesse = FRSMinGroesse;
     const TSymbolPlan plan = PlanSymbole(l);
     FInnerRect = plan.InnerRect;
     if (plan.Cells.empty())
@@ -488,18 +487,11 @@ void TFeldRahmen::PaintShapeSymbole(TMyGraphics* Graphics, const TGPRectF& OutRe
 {
     TShapeInfo* h = FRSShapeInfoH.get();
     TShapeInfo* v = FRSShapeVert ? FRSShapeInfoV.get() : h;
-    TSymbolLayout l;
-    l.Art = rsaShape;
-    l.R = OutRect;
+    TSymbolLayout l = SymbolLayout(rsaShape, OutRect);
     l.WH = h->Width();
     l.HH = h->Height();
     l.AV = FRSSpiegeln ? v->Width() : v->Height();
     l.CV = FRSSpiegeln ? v->Height() : v->Width();
-    l.MinAbstand = float(FRSMinAbstand);
-    l.FixAbstand = FRSFixAbstand;
-    l.Spiegeln = FRSSpiegeln;
-    l.VarGroesse = FRSVarGroesse;
-    l.MinGroesse = FRSMinGroesse;
     const TSymbolPlan plan = PlanSymbole(l);
     FInnerRect = plan.InnerRect;
     h->BeginDrawing();

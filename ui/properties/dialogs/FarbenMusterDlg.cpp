@@ -254,6 +254,7 @@ TDlgFarbenMuster::TDlgFarbenMuster(QWidget* Parent) : QDialog(Parent)
     auto* lbFarbe = new QLabel(QStringLiteral("Aktuell ausgewählte Farbe:"), this);
     CBFarbe = new TKalColorBox(this);
     CBFarbe->setMinimumWidth(ScaleToDpi(120));
+    CBFarbe->setMinimumHeight(CBFarbe->height()); // the box keeps its own height
     lbFarbe->setBuddy(CBFarbe);
     werte->addWidget(lbFarbe, 0, 0);
     werte->addWidget(CBFarbe, 0, 1);

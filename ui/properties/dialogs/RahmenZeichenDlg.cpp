@@ -91,6 +91,7 @@ TDlgRahmenZeichen::TDlgRahmenZeichen(QWidget* Parent) : QDialog(Parent)
     auto* lbFarbe = new QLabel(QStringLiteral("Farbe:"), GBSchrift);
     CBFontColor = new TKalColorBox(GBSchrift);
     CBFontColor->setMinimumWidth(ScaleToDpi(100));
+    CBFontColor->setMinimumHeight(CBFontColor->height()); // the box keeps its own height
     lbFarbe->setBuddy(CBFontColor);
     g->addWidget(lbFarbe, 1, 0);
     g->addWidget(CBFontColor, 1, 1);

@@ -1,6 +1,8 @@
 #include "ui/properties/dialogs/BorderDlgParts.h"
 
 #include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/edits/NumInput.h"
+#include "ui/controls/panels/ColorDlg.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -18,7 +20,6 @@ void AddTakeOverButtons(QDialog* Dialog, QBoxLayout* Box, int32_t HelpContext, T
     Verwerfen = new TImgButton(Dialog);
     Verwerfen->SetKind(bkNo);
     Verwerfen->SetCaption(QStringLiteral("&Verwerfen"));
-    Verwerfen->SetCancel(true);
     Hilfe = new TImgButton(Dialog);
     Hilfe->SetKind(bkHelp);
     Hilfe->SetCaption(QStringLiteral("&Hilfe"));
@@ -26,4 +27,24 @@ void AddTakeOverButtons(QDialog* Dialog, QBoxLayout* Box, int32_t HelpContext, T
     row->addWidget(Verwerfen);
     row->addWidget(Hilfe);
     Box->addLayout(row);
+}
+
+bool InputsInRange(std::initializer_list<TCustomInput*> Inputs)
+{
+    for (TCustomInput* input : Inputs)
+        if (!input->ValidateValue()) {
+            input->SetFocus();
+            return false;
+        }
+    return true;
+}
+
+TKCBBtnClick ColorWithOpacityClick()
+{
+    return [](TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed) {
+        TColor c = Color;
+        Changed = TDlgColors::Execute(c, Alpha);
+        if (Changed)
+            Color = c;
+    };
 }

@@ -1,16 +1,24 @@
 // What the small editors of a decorative frame's strips and symbols share: the row of
-// "&Übernehmen" (modal result 6), "&Verwerfen" (modal result 7) and "&Hilfe", and the light or dark
-// background a colour is previewed on.
+// "&Übernehmen" (modal result 6), "&Verwerfen" (modal result 7) and "&Hilfe", the check of their
+// inputs before taking over, and the colour boxes that ask the colour dialog with opacity.
 #pragma once
 
-#include "platform/gdiplus/GdiPlusTypes.h"
+#include "ui/controls/buttons/ImageButtons.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class QBoxLayout;
 class QDialog;
-class TImgButton;
+class TCustomInput;
 
 // Adds the three buttons at the bottom right of Box; "&Hilfe" opens the help of HelpContext.
 void AddTakeOverButtons(QDialog* Dialog, QBoxLayout* Box, int32_t HelpContext, TImgButton*& Uebernehmen,
                         TImgButton*& Verwerfen, TImgButton*& Hilfe);
+
+// True when every input holds a value within its range; else the first that does not shows its range
+// message, takes the focus and the answer is false.
+bool InputsInRange(std::initializer_list<TCustomInput*> Inputs);
+
+// The button handler of a colour box that runs the colour dialog with opacity.
+TKCBBtnClick ColorWithOpacityClick();

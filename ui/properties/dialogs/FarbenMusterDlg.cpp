@@ -6,13 +6,13 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/styles/ColorStripes.h"
 #include "platform/gdiplus/Brush.h"
+#include "ui/controls/ControlPaint.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
-#include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/properties/dialogs/BorderDlgParts.h"
 #include "ui/properties/dialogs/RangeErrorMsg.h"
@@ -145,12 +145,8 @@ void TMusterColorGrid::paintEvent(QPaintEvent* Event)
         grad.setColorAt(0, palette().light().color());
         grad.setColorAt(1, palette().button().color());
         p.fillRect(head, grad);
-        p.setPen(palette().light().color());
-        p.drawLine(head.topLeft(), head.topRight());
-        p.drawLine(head.topLeft(), head.bottomLeft());
-        p.setPen(palette().dark().color());
-        p.drawLine(head.bottomLeft(), head.bottomRight());
-        p.drawLine(head.topRight(), head.bottomRight());
+        TRect kante(head.left(), head.top(), head.right() + 1, head.bottom() + 1);
+        DrawEdge(p, kante, BDR_RAISEDINNER, BF_RECT);
         p.setPen(palette().buttonText().color());
         p.drawText(head, Qt::AlignCenter, QStringLiteral("%1.").arg(c + 1));
 
@@ -290,12 +286,7 @@ TDlgFarbenMuster::TDlgFarbenMuster(QWidget* Parent) : QDialog(Parent)
     FIAbstand->OnRangeError = RangeErrorHandler(MsgRangeError.get());
     DGFarben->OnSelectCell = [this](int32_t Col) { SelectCell(Col); };
     DGFarben->OnColumnMoved = [this](int32_t From, int32_t To) { ColumnMoved(From, To); };
-    CBFarbe->OnBtnClick = [](TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed) {
-        TColor c = Color;
-        Changed = TDlgColors::Execute(c, Alpha);
-        if (Changed)
-            Color = c;
-    };
+    CBFarbe->OnBtnClick = ColorWithOpacityClick();
     CBFarbe->OnChanged = [this](TObject*) { ColorChanged(); };
     CBOszilierend->OnClick = [this](TObject*) { PBVorschau->update(); };
     BtnHinzufuegen->OnClick = [this](TObject*) { BtnHinzufuegenClick(); };
@@ -348,10 +339,8 @@ bool TDlgFarbenMuster::Finish(int32_t ModalResult, TRMusterInfo* MusterInfos)
 
 void TDlgFarbenMuster::done(int Result)
 {
-    if (Result == 6 && !FIAbstand->ValidateValue()) {
-        FIAbstand->SetFocus();
+    if (Result == 6 && !InputsInRange({FIAbstand}))
         return;
-    }
     QDialog::done(Result);
 }
 
@@ -448,12 +437,8 @@ std::vector<std::pair<ARGB, ARGB>> TDlgFarbenMuster::PreviewStripes(int32_t& Str
 void TDlgFarbenMuster::PaintPreview(QPainter& Canvas, const QRect& Rect)
 {
     Canvas.fillRect(Rect, Qt::white);
-    Canvas.setPen(palette().dark().color());
-    Canvas.drawLine(Rect.topLeft(), Rect.topRight());
-    Canvas.drawLine(Rect.topLeft(), Rect.bottomLeft());
-    Canvas.setPen(palette().light().color());
-    Canvas.drawLine(Rect.bottomLeft(), Rect.bottomRight());
-    Canvas.drawLine(Rect.topRight(), Rect.bottomRight());
+    TRect kante(Rect.left(), Rect.top(), Rect.right() + 1, Rect.bottom() + 1);
+    DrawEdge(Canvas, kante, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT);
     const QRect box = Rect.adjusted(5, 5, -5, -5);
     int32_t k = 0;
     const std::vector<ARGB> l = MusterPreviewSequence(FColors, CBOszilierend->Checked());

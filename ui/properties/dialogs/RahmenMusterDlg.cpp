@@ -255,24 +255,18 @@ TDlgRahmenMuster::TDlgRahmenMuster(QWidget* Parent) : QDialog(Parent), FMuster(s
         FMuster->SetDynamisch(CBDynamisch->Checked());
         Preview1->update();
     };
-    FILaenge->OnChangeValue = [this](TObject*) {
-        if (FSetting)
-            return;
-        FMuster->SetLaenge(float(std::lround(FILaenge->Value() * 10)));
-        Preview1->update();
+    // Length and heights: tenths of a millimetre.
+    const auto laenge = [this](TFloatInput* Input, void (TRMusterInfo::*Set)(float)) {
+        Input->OnChangeValue = [this, Input, Set](TObject*) {
+            if (FSetting)
+                return;
+            (FMuster.get()->*Set)(float(std::lround(Input->Value() * 10)));
+            Preview1->update();
+        };
     };
-    FIHoeheO->OnChangeValue = [this](TObject*) {
-        if (FSetting)
-            return;
-        FMuster->SetHoeheO(float(std::lround(FIHoeheO->Value() * 10)));
-        Preview1->update();
-    };
-    FIHoeheU->OnChangeValue = [this](TObject*) {
-        if (FSetting)
-            return;
-        FMuster->SetHoeheU(float(std::lround(FIHoeheU->Value() * 10)));
-        Preview1->update();
-    };
+    laenge(FILaenge, &TRMusterInfo::SetLaenge);
+    laenge(FIHoeheO, &TRMusterInfo::SetHoeheO);
+    laenge(FIHoeheU, &TRMusterInfo::SetHoeheU);
     ShowMuster();
 }
 
@@ -304,13 +298,9 @@ bool TDlgRahmenMuster::Finish(int32_t ModalResult, TRMusterInfo* MusterInfo)
 void TDlgRahmenMuster::done(int Result)
 {
     if (Result == 6) {
-        std::vector<TCustomInput*> inputs{FILaenge, FIHoeheO, FIHoeheU};
-        inputs.insert(inputs.end(), IntInputs.begin(), IntInputs.end());
-        for (TCustomInput* input : inputs)
-            if (!input->ValidateValue()) {
-                input->SetFocus();
-                return;
-            }
+        if (!InputsInRange({FILaenge, FIHoeheO, FIHoeheU, IntInputs[0], IntInputs[1], IntInputs[2], IntInputs[3],
+                            IntInputs[4], IntInputs[5], IntInputs[6], IntInputs[7]}))
+            return;
         // A typed value not yet taken over counts as well.
         for (int32_t i = 0; i < 8; ++i)
             FMuster->SetAbschnitt(i, float(IntInputs[size_t(i)]->Value()) / 100.0f);

@@ -12,7 +12,6 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
-#include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/BorderDlgParts.h"
@@ -142,12 +141,7 @@ TDlgRahmenZeichen::TDlgRahmenZeichen(QWidget* Parent) : QDialog(Parent)
                          FontKindOf(CBFontName->Items(), Index), TFontItemMode::CharPicker);
     };
     CBFontName->OnSelect = [this](TObject*) { CBFontNameChange(); };
-    CBFontColor->OnBtnClick = [](TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed) {
-        TColor c = Color;
-        Changed = TDlgColors::Execute(c, Alpha);
-        if (Changed)
-            Color = c;
-    };
+    CBFontColor->OnBtnClick = ColorWithOpacityClick();
     CBFontColor->OnChanged = [this](TObject*) {
         FColor = CBFontColor->GetGPColor();
         UpdateBGround();
@@ -210,10 +204,8 @@ bool TDlgRahmenZeichen::Finish(int32_t ModalResult, TRSFontChar* RSFontChar)
 void TDlgRahmenZeichen::done(int Result)
 {
     if (Result == 6) {
-        if (!FIFontSize->ValidateValue()) {
-            FIFontSize->SetFocus();
+        if (!InputsInRange({FIFontSize}))
             return;
-        }
         FSize = float(FIFontSize->Value());
     }
     QDialog::done(Result);

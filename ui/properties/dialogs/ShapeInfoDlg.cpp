@@ -13,7 +13,6 @@
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
-#include "ui/controls/panels/ColorDlg.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/dialogs/BorderDlgParts.h"
 #include "ui/properties/dialogs/RangeErrorMsg.h"
@@ -158,26 +157,22 @@ TDlgShapeInfo::TDlgShapeInfo(QWidget* Parent) : QDialog(Parent), FShapeInfo(std:
         FShapeInfo->SetShapeForm(int32_t(Data));
         PBVorschau->update();
     };
-    FIShapeWidth->OnChangeValue = [this](TObject*) {
-        if (FSetting)
-            return;
-        FShapeInfo->SetWidth(float(FIShapeWidth->Value() * 10));
-        if (BtnShapeSquare->Down()) {
-            FIShapeHeight->ApplyValue(FIShapeWidth->Value());
-            FShapeInfo->SetHeight(float(FIShapeHeight->Value() * 10));
-        }
-        PBVorschau->update();
+    // Width and height: with "=" down the other one follows.
+    const auto groesse = [this](TFloatInput* Input, TFloatInput* Other, void (TShapeInfo::*Set)(float),
+                                void (TShapeInfo::*SetOther)(float)) {
+        Input->OnChangeValue = [this, Input, Other, Set, SetOther](TObject*) {
+            if (FSetting)
+                return;
+            (FShapeInfo.get()->*Set)(float(Input->Value() * 10));
+            if (BtnShapeSquare->Down()) {
+                Other->ApplyValue(Input->Value());
+                (FShapeInfo.get()->*SetOther)(float(Other->Value() * 10));
+            }
+            PBVorschau->update();
+        };
     };
-    FIShapeHeight->OnChangeValue = [this](TObject*) {
-        if (FSetting)
-            return;
-        FShapeInfo->SetHeight(float(FIShapeHeight->Value() * 10));
-        if (BtnShapeSquare->Down()) {
-            FIShapeWidth->ApplyValue(FIShapeHeight->Value());
-            FShapeInfo->SetWidth(float(FIShapeWidth->Value() * 10));
-        }
-        PBVorschau->update();
-    };
+    groesse(FIShapeWidth, FIShapeHeight, &TShapeInfo::SetWidth, &TShapeInfo::SetHeight);
+    groesse(FIShapeHeight, FIShapeWidth, &TShapeInfo::SetHeight, &TShapeInfo::SetWidth);
     FIShapeAngle->OnChangeValue = [this](TObject*) {
         if (FSetting)
             return;
@@ -185,12 +180,7 @@ TDlgShapeInfo::TDlgShapeInfo(QWidget* Parent) : QDialog(Parent), FShapeInfo(std:
         PBVorschau->update();
     };
     BtnShapeSquare->OnClick = [this](TObject*) { BtnShapeSquareClick(); };
-    LSBShapeLine->OnBtnClick = [](TObject*, uint32_t& Color, uint8_t& Alpha, bool& Changed) {
-        TColor c = Color;
-        Changed = TDlgColors::Execute(c, Alpha);
-        if (Changed)
-            Color = c;
-    };
+    LSBShapeLine->OnBtnClick = ColorWithOpacityClick();
     LSBShapeLine->OnChanged = [this](TObject*) {
         if (FSetting)
             return;
@@ -251,12 +241,8 @@ bool TDlgShapeInfo::Finish(int32_t ModalResult, TShapeInfo* ShapeInfo)
 
 void TDlgShapeInfo::done(int Result)
 {
-    if (Result == 6)
-        for (TFloatInput* fi : {FIShapeWidth, FIShapeHeight, FIShapeAngle})
-            if (!fi->ValidateValue()) {
-                fi->SetFocus();
-                return;
-            }
+    if (Result == 6 && !InputsInRange({FIShapeWidth, FIShapeHeight, FIShapeAngle}))
+        return;
     // The fill popup belongs to this run only.
     TFrmPatternFill* popup = FrmPatternFill();
     if (popup->isVisible() && popup->Control() == EBShapeFill)

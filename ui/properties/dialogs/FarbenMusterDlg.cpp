@@ -38,7 +38,7 @@ namespace {
 constexpr ARGB NewMusterColor = 0xFF000000;
 constexpr int32_t MaxPreviewStripeWidth = 40;
 
-QColor QColorOfArgb(ARGB C) { return QColor::fromRgba(C); }
+QColor MusterQColor(ARGB C) { return QColor::fromRgba(C); }
 
 } // namespace
 
@@ -161,7 +161,7 @@ void TMusterColorGrid::paintEvent(QPaintEvent* Event)
             g.FillRectangle(SharedCheckerBrush(), TGPRectF{float(cell.x()), float(cell.y()), float(cell.width()),
                                                            float(cell.height())});
         }
-        p.fillRect(cell, QColorOfArgb(farbe));
+        p.fillRect(cell, MusterQColor(farbe));
     }
 }
 

@@ -71,6 +71,9 @@ TFlankChain BaseFlank(int32_t Form, const QRectF& C)
     return c;
 }
 
+// A value of a damaged record that is not a number shows as 0.
+double MusterShownValue(double V) { return std::isfinite(V) ? V : 0; }
+
 } // namespace
 
 TFlankWay FlankWay(int32_t Typ, int32_t Idx)
@@ -317,11 +320,12 @@ void TDlgRahmenMuster::ShowMuster()
     const auto fertig = qScopeGuard([this] { FSetting = false; });
     DBType->SetItemIndex(FMuster->Typ());
     CBDynamisch->SetChecked(FMuster->Dynamisch());
-    FILaenge->ApplyValue(FMuster->Laenge() / 10.0);
+    FILaenge->ApplyValue(MusterShownValue(FMuster->Laenge() / 10.0));
     for (int32_t i = 0; i < 8; ++i)
-        IntInputs[size_t(i)]->ApplyValue(int32_t(std::lround(double(FMuster->Abschnitt(i)) * 100)));
-    FIHoeheO->ApplyValue(FMuster->HoeheO() / 10.0);
-    FIHoeheU->ApplyValue(FMuster->HoeheU() / 10.0);
+        IntInputs[size_t(i)]->ApplyValue(
+            int32_t(std::lround(std::clamp(MusterShownValue(double(FMuster->Abschnitt(i)) * 100), -1e6, 1e6))));
+    FIHoeheO->ApplyValue(MusterShownValue(FMuster->HoeheO() / 10.0));
+    FIHoeheU->ApplyValue(MusterShownValue(FMuster->HoeheU() / 10.0));
     UpdateTxt1I();
     for (int32_t f = 0; f < 4; ++f)
         CBSteig[size_t(f)]->SetItemIndex(FMuster->Steigung(f));

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -180,6 +181,23 @@ TEST(DlgRahmenMuster, OnlyUebernehmenWritesTheStripBack)
     EXPECT_FLOAT_EQ(m.HoeheO(), 15);
     EXPECT_EQ(m.Steigung(1), rstTypeD);
     EXPECT_EQ(m.Colors().size(), 3u) << "the colour list goes along with the copy";
+}
+
+TEST(DlgRahmenMuster, DamagedStripsOpenAndPaint)
+{
+    TRMusterInfo m;
+    m.SetAbschnitt(2, NAN);
+    m.SetLaenge(INFINITY);
+    m.SetColors(std::vector<ARGB>(1000, Rot));
+    TDlgRahmenMuster dlg;
+    dlg.Begin(&m);
+    dlg.show();
+    EXPECT_EQ(dlg.IntInputs[2]->Value(), 0);
+    EXPECT_EQ(dlg.Txt1I->text(), QString());
+    EXPECT_FALSE(Rendered(&dlg).isNull());
+    // Typing a section makes the sum a number again.
+    dlg.IntInputs[2]->ValueInc();
+    EXPECT_EQ(dlg.Txt1I->text(), QStringLiteral("37"));
 }
 
 // ---------------------------------------------------------------- colour sequence

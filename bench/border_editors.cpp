@@ -1,8 +1,9 @@
 // The character dialog of a symbol border: filling its character grid with the glyphs of a font
-// (codes 33 to 255 looked up in the font, 223 candidates) and making the symbol's cell current, the
-// font's glyphs not yet cached by the grid. Target: 20 ms or less. The same with the visible cells
-// painted.
+// (codes 33 to 255 looked up in the font, 223 candidates) and making the symbol's cell current.
+// Target: 20 ms or less. Two families in turn; the same with the visible cells painted; and each
+// installed family once, the first use of its font in the process.
 #include "fields/graphic/FeldRahmen.h"
+#include "foundation/settings/FontStuff.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/properties/dialogs/RahmenZeichenDlg.h"
 
@@ -41,6 +42,24 @@ BENCHMARK(BM_CharGridFill)->Unit(benchmark::kMillisecond);
 
 void BM_CharGridFillAndPaint(benchmark::State& State) { FillRounds(State, true); }
 BENCHMARK(BM_CharGridFillAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_CharGridFillNewFamily(benchmark::State& State)
+{
+    const TStringList* namen = FontKindList();
+    TRSFontChar zeichen;
+    zeichen.SetChar(QChar(0xE9));
+    TDlgRahmenZeichen dlg;
+    int32_t i = 0;
+    int32_t meiste = 0;
+    for (auto _ : State) {
+        zeichen.SetFontName(namen->Get(i++ % std::max(1, namen->Count())));
+        dlg.Begin(&zeichen);
+        meiste = std::max(meiste, dlg.SGZeichen->Count());
+    }
+    State.counters["families"] = double(namen->Count());
+    State.counters["most glyphs"] = double(meiste);
+}
+BENCHMARK(BM_CharGridFillNewFamily)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include "ui/controls/buttons/ImageButtons.h"
 
+#include <QApplication>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -22,3 +24,15 @@ bool InputsInRange(std::initializer_list<TCustomInput*> Inputs);
 
 // The button handler of a colour box that runs the colour dialog with opacity.
 TKCBBtnClick ColorWithOpacityClick();
+
+// One modal run of a dialog made for it over the active window: Begin shows Object, Finish writes it
+// back for "Übernehmen" and says whether it did. Nothing happens without an object.
+template <class TDlg, class TObj>
+bool RunTakeOverDialog(TObj* Object)
+{
+    if (!Object)
+        return false;
+    TDlg dlg(QApplication::activeWindow());
+    dlg.Begin(Object);
+    return dlg.Finish(dlg.exec(), Object);
+}

@@ -301,11 +301,7 @@ TDlgFarbenMuster::~TDlgFarbenMuster() = default;
 
 bool TDlgFarbenMuster::Execute(TRMusterInfo* MusterInfos)
 {
-    if (!MusterInfos)
-        return false;
-    TDlgFarbenMuster dlg(QApplication::activeWindow());
-    dlg.Begin(MusterInfos);
-    return dlg.Finish(dlg.exec(), MusterInfos);
+    return RunTakeOverDialog<TDlgFarbenMuster>(MusterInfos);
 }
 
 void TDlgFarbenMuster::Begin(const TRMusterInfo* MusterInfos)

@@ -277,11 +277,7 @@ TDlgRahmenMuster::~TDlgRahmenMuster() = default;
 
 bool TDlgRahmenMuster::Execute(TRMusterInfo* MusterInfo)
 {
-    if (!MusterInfo)
-        return false;
-    TDlgRahmenMuster dlg(QApplication::activeWindow());
-    dlg.Begin(MusterInfo);
-    return dlg.Finish(dlg.exec(), MusterInfo);
+    return RunTakeOverDialog<TDlgRahmenMuster>(MusterInfo);
 }
 
 void TDlgRahmenMuster::Begin(const TRMusterInfo* MusterInfo)

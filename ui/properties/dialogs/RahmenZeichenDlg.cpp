@@ -168,11 +168,7 @@ TDlgRahmenZeichen::~TDlgRahmenZeichen() = default;
 
 bool TDlgRahmenZeichen::Execute(TRSFontChar* RSFontChar)
 {
-    if (!RSFontChar)
-        return false;
-    TDlgRahmenZeichen dlg(QApplication::activeWindow());
-    dlg.Begin(RSFontChar);
-    return dlg.Finish(dlg.exec(), RSFontChar);
+    return RunTakeOverDialog<TDlgRahmenZeichen>(RSFontChar);
 }
 
 void TDlgRahmenZeichen::Begin(const TRSFontChar* RSFontChar)

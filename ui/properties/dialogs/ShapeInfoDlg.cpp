@@ -241,8 +241,16 @@ bool TDlgShapeInfo::Finish(int32_t ModalResult, TShapeInfo* ShapeInfo)
 
 void TDlgShapeInfo::done(int Result)
 {
-    if (Result == 6 && !InputsInRange({FIShapeWidth, FIShapeHeight, FIShapeAngle}))
-        return;
+    if (Result == 6) {
+        if (!InputsInRange({FIShapeWidth, FIShapeHeight, FIShapeAngle}))
+            return;
+        // A typed value not yet taken over counts as well.
+        if (BtnShapeSquare->Down() && FIShapeHeight->Value() != FIShapeWidth->Value())
+            FIShapeHeight->ApplyValue(FIShapeWidth->Value());
+        FShapeInfo->SetWidth(float(FIShapeWidth->Value() * 10));
+        FShapeInfo->SetHeight(float(FIShapeHeight->Value() * 10));
+        FShapeInfo->SetAngle(float(FIShapeAngle->Value()));
+    }
     // The fill popup belongs to this run only.
     TFrmPatternFill* popup = FrmPatternFill();
     if (popup->isVisible() && popup->Control() == EBShapeFill)

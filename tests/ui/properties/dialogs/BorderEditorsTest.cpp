@@ -8,6 +8,7 @@
 
 #include "../../../workspace/dialogs/DialogTestSupport.h"
 #include "../../controls/MouseSupport.h"
+#include "../../../app/mainwindow/ModalAnswerer.h"
 
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/frames/ShapeStuff.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/panels/ColorStuff.h"
@@ -510,4 +512,29 @@ TEST(DlgShapeInfo, ReverseOrderOnlyForAMultiColourFillFromTheInside)
     EXPECT_TRUE(dlg.Working()->BlendCenter());
     EXPECT_EQ(popup->CheckBox2()->isEnabled(), !dlg.Working()->Fill()->RandomColors());
     popup->FormDeactivate();
+}
+
+TEST(DlgShapeInfo, UebernehmenWithAValueOutOfRangeShowsTheRange)
+{
+    TShapeInfo shape;
+    QStringList gesehen;
+    const QStringList breiten{QStringLiteral("500"), QStringLiteral("25")};
+    int runde = 0;
+    TModalAnswerer antworter([&](QWidget* W) {
+        if (auto* dlg = dynamic_cast<TDlgShapeInfo*>(W)) {
+            ASSERT_LT(runde, breiten.size());
+            // Typed into the edit: the input's own setter would pull the number into range.
+            dlg->FIShapeWidth->findChild<TFloatEdit*>()->SetText(breiten[runde++]);
+            dlg->BtnUebernehmen->click();
+            return;
+        }
+        QString text;
+        AnswerMessage(W, QStringLiteral("OK"), nullptr, &text);
+        gesehen << text;
+    });
+    ASSERT_TRUE(TDlgShapeInfo::Execute(&shape, false));
+    EXPECT_EQ(runde, 2);
+    ASSERT_EQ(gesehen.size(), 1);
+    EXPECT_TRUE(gesehen[0].contains(QStringLiteral("zwischen 2,0 und 200,0 liegen!"))) << gesehen[0].toStdString();
+    EXPECT_FLOAT_EQ(shape.Width(), 250);
 }

@@ -14,6 +14,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/segmentframe/SegmentRahmen.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/PictureBytes.h"
@@ -36,11 +37,15 @@
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
+#include "ui/properties/dialogs/FarbenMusterDlg.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
+#include "ui/properties/dialogs/RahmenMusterDlg.h"
+#include "ui/properties/dialogs/RahmenZeichenDlg.h"
 #include "ui/properties/dialogs/RichEditFontDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
+#include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
 #include "ui/properties/segmentframe/Frame_SR_Ecke.h"
 #include "ui/properties/segmentframe/Frame_SR_Seite.h"
@@ -464,6 +469,18 @@ void RegisterProgramDialogs()
         built.Context = std::move(rahmen);
         return built;
     });
+    // ---- the small editors of a decorative frame's strips and symbols
+    RegisterDialog(QStringLiteral("DlgRahmenMuster"), Plain<TDlgRahmenMuster>());
+    RegisterDialog(QStringLiteral("DlgFarbenMuster"), Plain<TDlgFarbenMuster>());
+    RegisterDialog(QStringLiteral("DlgRahmenZeichen"), [] {
+        auto dlg = std::make_unique<TDlgRahmenZeichen>();
+        const TRSFontChar zeichen;
+        dlg->Begin(&zeichen);
+        TBuiltDialog built;
+        built.Window = std::move(dlg);
+        return built;
+    });
+    RegisterDialog(QStringLiteral("DlgShapeInfo"), Plain<TDlgShapeInfo>());
     RegisterDialog(QStringLiteral("DlgBilderGalerie"), Plain<TDlgBilderGalerie>());
     RegisterDialog(QStringLiteral("DlgBilderGalerieVorschau"), Plain<TDlgBilderGalerieVorschau>());
 

@@ -272,7 +272,8 @@ TEST_F(GrafikDlgTest, AFileThatIsNoDrawableMetafileLeavesTheFieldAsItWas)
 
 // Files copied in a file manager come as a list: without a metafile among them the paste button stays
 // off and pasting anyway does nothing; a picture of another kind named .emf, and a metafile cut short on
-// the clipboard itself, are refused in German. The field keeps its picture and names either way.
+// the clipboard itself, are refused in German. The field keeps its picture and names either way, and an
+// enhanced metafile on the clipboard is pasted.
 TEST_F(GrafikDlgTest, AFileListOnTheClipboardWithoutAMetafileLeavesTheFieldAsItWas)
 {
     QImage bild(8, 8, QImage::Format_RGB32);
@@ -336,6 +337,12 @@ TEST_F(GrafikDlgTest, AFileListOnTheClipboardWithoutAMetafileLeavesTheFieldAsItW
     dlg->Oeffnen(leer, nullptr, -1);
     EXPECT_EQ(titel, QStringList{QStringLiteral("Grafik auswählen ...")});
     EXPECT_FALSE(leer->HasGraphic());
+    // An enhanced metafile another program put on the clipboard is one to paste.
+    ExtClipboard()->SetBuffer(CF_ENHMETAFILE, MakeEmf());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->FraObjGrafik->BtnZwischenablage->isEnabled());
+    dlg->FraObjGrafik->BtnZwischenablage->click();
+    EXPECT_EQ(leer->Grafik(), MakeEmf());
     dlg->Abschluss(mrNo);
     ExtClipboard()->Clear();
 }

@@ -11,6 +11,16 @@ QString FileParameter(const QStringList& Arguments)
     return {};
 }
 
+bool FavoriteSheetParameter(const QStringList& Arguments)
+{
+    static const QString schalter = QStringLiteral("-favorit");
+    // The first argument is the program itself.
+    for (qsizetype i = 1; i < Arguments.size(); ++i)
+        if (Arguments[i].compare(schalter, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QStringList WithAbsoluteFileParameter(const QStringList& Arguments, const QString& Folder)
 {
     static const QString schalter = QStringLiteral("-file=");

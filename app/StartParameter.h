@@ -7,6 +7,9 @@
 // The rest of the first parameter that begins with "-file=" (in any case); empty when there is none.
 // LayoutDateiName turns it into the file to open.
 QString FileParameter(const QStringList& Arguments);
+// Whether the switch "-favorit" (in any case) is given: the program starts on the first favourite label
+// sheet, and the text-rectangle window shows the shape's name and a button that copies its rectangle.
+bool FavoriteSheetParameter(const QStringList& Arguments);
 // Arguments with a relative path after "-file=" made absolute against Folder (the folder the program
 // was started in), so that it names the same file once the program works in another folder. A bare
 // name (no "/" or "\\") stays a name in the layout folder.

@@ -77,6 +77,8 @@ public:
     void StartIdleSteps(const QStringList& Args);
     void FirstIdleStart();
     void SecondIdleStart();
+    // The start on the first favourite label sheet, for designing shapes.
+    void StartOnFavoriteSheet();
     void ThirdIdleStart();
     // The main window's own messages (0x87D1 to 0x87D8): posted ones run when the event loop next
     // turns, sent ones at once. Page is the WParam of 0x87D4 and 0x87D5.

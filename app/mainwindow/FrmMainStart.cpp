@@ -4,6 +4,7 @@
 
 #include "app/StartParameter.h"
 #include "app/mainwindow/MailMergeBar.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/ObjectOverview.h"
 #include "app/mainwindow/ShellServices.h"
 #include "document/fields/FeldBasis.h"
@@ -16,6 +17,8 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/properties/dialogs/FrmEditTextRect.h"
+#include "variables/Seriendruck.h"
 #include "workspace/edit/EditStuff.h"
 #include "workspace/layoutwindow/LayoutWindow.h"
 #include "workspace/undo/UndoRedoStuff.h"
@@ -99,9 +102,13 @@ void TFrmMain::SecondIdleStart()
     QApplication::processEvents();
     UpdateDocumentActions();
     StartMode = 0;
-    const QString file = FileParameter(FStartArgs);
-    if (!file.isEmpty() && OpenStartFile(file))
+    TFrmEditTextRect::FavoriteStartMode = FavoriteSheetParameter(FStartArgs);
+    if (TFrmEditTextRect::FavoriteStartMode) {
+        StartOnFavoriteSheet();
         StartMode = 2;
+    } else if (const QString file = FileParameter(FStartArgs); !file.isEmpty() && OpenStartFile(file)) {
+        StartMode = 2;
+    }
     // A first start, with no window state kept yet, fills the screen.
     if (FOptionsRead)
         show();
@@ -114,6 +121,24 @@ void TFrmMain::SecondIdleStart()
         EditHelperHooks.CheckItems();
     FWasVisible = true;
     QTimer::singleShot(0, this, [this] { ThirdIdleStart(); });
+}
+
+void TFrmMain::StartOnFavoriteSheet()
+{
+    // Without a favourite the sheet stays as it is.
+    TFavoritenPool* favoriten = FavoritenPool();
+    if (TFavoritenBlatt* erstes = favoriten && favoriten->Count() > 0 ? favoriten->GetBlatt(0) : nullptr;
+        erstes && erstes->Blatt()) {
+        FLayout->SetEtikettenBlatt(erstes->Blatt());
+        FLayout->SetEtikett(true);
+    }
+    SelectLabelRegion();
+    // Fills the view tabs, the first one shown, and sets the views up for the new sheet.
+    UpdateDocumentActions();
+    FCommands->SetZoom(100);
+    SeriendruckInfo().Trennen();
+    FFelder->ResetSDFelder();
+    UpdateMailMergeActions();
 }
 
 void TFrmMain::ThirdIdleStart()

@@ -310,7 +310,8 @@ bool TExtClipboard::HasMetafile()
 bool TExtClipboard::HasMetafile(int32_t& FileCount)
 {
     FileCount = 0;
-    if (HasFormat(CF_METAFILEPICT))
+    // No system here turns an enhanced metafile into a metafile picture on the clipboard: either is one.
+    if (HasFormat(CF_METAFILEPICT) || HasFormat(CF_ENHMETAFILE))
         return true;
     FileCount = CountDroppedFiles(true);
     return FileCount > 0;

@@ -72,6 +72,7 @@ public:
     bool GetMetaFiles(TStrings* Files);
     bool HasGraphic();
     bool HasGraphic(int32_t& FileCount);
+    // A metafile (picture or enhanced) on the clipboard, or a file list with a metafile among its files.
     bool HasMetafile();
     bool HasMetafile(int32_t& FileCount);
     bool IsGraphicFile(const QString& FileName) const;

@@ -4,9 +4,12 @@
 #include "app/mainwindow/FrmMain.h"
 
 #include "mainwindow/ModalAnswerer.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Exceptions.h"
+#include "ui/properties/dialogs/FrmEditTextRect.h"
 #include "workspace/edit/EditStuff.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
@@ -41,6 +44,7 @@ protected:
     void TearDown() override
     {
         LayoutModified = false;
+        TFrmEditTextRect::FavoriteStartMode = false;
         EditHelperHooks.CheckItems = nullptr;
         Form.reset();
         FreeGlobalUndoRedo();
@@ -124,6 +128,37 @@ TEST_F(StartTest, IdleStepsOpenTheCommandLineLayoutAndShowTheWindowOnce)
     EXPECT_TRUE(WaitFor([&] { return checks == 1; }));
     Form->SendOwnMessage(0x87D3);
     EXPECT_EQ(checks, 2);
+}
+
+// The favourite switch starts on the first favourite sheet, with nothing to open, and puts the text-rectangle
+// window into its mode for shape designers; a start without it leaves that mode off.
+TEST_F(StartTest, TheFavouriteSwitchStartsOnTheFirstFavouriteSheetInShapeDesignMode)
+{
+    Form.reset();
+    ASSERT_TRUE(EtikettenPool()->Load());
+    ASSERT_TRUE(FavoritenPool()->Load());
+    ASSERT_GT(EtikettenPool()->Count(), 1);
+    TEtikettenBlatt* blatt = EtikettenPool()->Blatt(EtikettenPool()->Count() - 1);
+    FavoritenPool()->AddBlatt(new TFavoritenBlatt(FavoritenPool(), QStringLiteral("Mein Bogen"), blatt));
+    // A new run of the program reads the favourites as they were saved.
+    DoneEtikettenModul();
+    InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
+    Form = std::make_unique<TFrmMain>();
+    Form->StartIdleSteps({QStringLiteral("tagora"), QStringLiteral("-Favorit")});
+    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    EXPECT_EQ(StartMode, 2);
+    EXPECT_TRUE(TFrmEditTextRect::FavoriteStartMode);
+    ASSERT_GT(FavoritenPool()->Count(), 0);
+    ASSERT_EQ(FavoritenPool()->GetBlatt(0)->Name(), QStringLiteral("Mein Bogen"));
+    EXPECT_EQ(Form->Layout()->EtikettenBlatt(), FavoritenPool()->GetBlatt(0)->Blatt());
+    EXPECT_FALSE(Form->Layout()->IsDefault());
+    EXPECT_EQ(AktBereich, Form->Layout()->LayoutEtikett1());
+
+    Form.reset();
+    Form = std::make_unique<TFrmMain>();
+    Form->StartIdleSteps({QStringLiteral("tagora"), QStringLiteral("-file=")});
+    ASSERT_TRUE(WaitFor([&] { return Form->WasVisible(); }));
+    EXPECT_FALSE(TFrmEditTextRect::FavoriteStartMode);
 }
 
 // The first start step reads the sheet definitions: the shipped ones fill the pool, a file that is no sheet list

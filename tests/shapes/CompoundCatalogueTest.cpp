@@ -389,6 +389,7 @@ TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
         {419, 0.45f, 0.45f, false},
         {419, 0.537f, 0.05f, true},
         {419, 0.58f, 0.3f, true},
+        {419, 0.62f, 0.15f, false}, // between the petals of the tips (0.537, 0) and (0.734, 0.056)
         // The drop star's middle and a head; the seal's medallion, a diamond, and between the diamonds.
         {413, 0.5f, 0.5f, false},
         {413, 0.47f, 0.06f, true},
@@ -503,6 +504,82 @@ TEST(CompoundCatalogue, OrnamentsKeepTheirNamedPointsAndImages)
     for (int32_t k = 0; k < 62; ++k) {
         EXPECT_NEAR(medallion.Part(k + 62)->Ps().X, 1 - medallion.Part(k)->Ps().X, 0.004) << k;
         EXPECT_NEAR(medallion.Part(k + 62)->Ps().Y, 1 - medallion.Part(k)->Ps().Y, 0.004) << k;
+    }
+}
+
+// The daisy's petals are the single-outline flower's point for point, but for the notch after the top
+// tip and the two control points beside it.
+TEST(CompoundCatalogue, TheDaisysPetalsAreTheFlowersWithOneNotchMoved)
+{
+    const TGPExtPolygons flower(esfBlume10), daisy(esfBlume11);
+    const TGPExtPolygon& a = *flower.Polygon(0);
+    const TGPExtPolygon& b = *daisy.Polygon(0);
+    ASSERT_EQ(a.PartCount(), 32);
+    ASSERT_EQ(b.PartCount(), 32);
+    struct TMoved {
+        int32_t Part, Point; // the point: 0 start, 1 and 2 the controls, 3 the end
+        TGPPointF Flower, Daisy;
+    };
+    const TMoved moved[] = {
+        {16, 2, {0.59f, 0.138f}, {0.59f, 0.14f}},
+        {16, 3, {0.533f, 0.368f}, {0.533f, 0.376f}},
+        {17, 0, {0.533f, 0.368f}, {0.533f, 0.376f}},
+        {17, 1, {0.608f, 0.149f}, {0.608f, 0.152f}},
+    };
+    for (int32_t k = 0; k < 32; ++k) {
+        ASSERT_EQ(a.Part(k)->PartType(), pptBezier4);
+        ASSERT_EQ(b.Part(k)->PartType(), pptBezier4);
+        const auto* pa = static_cast<const TGPPolyBezier4Part*>(a.Part(k));
+        const auto* pb = static_cast<const TGPPolyBezier4Part*>(b.Part(k));
+        const TGPPointF fa[] = {pa->Ps(), pa->SP1(), pa->SP2(), pa->Pe()};
+        const TGPPointF fb[] = {pb->Ps(), pb->SP1(), pb->SP2(), pb->Pe()};
+        for (int32_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "part " << k + 1 << " point " << i);
+            const auto m = std::find_if(std::begin(moved), std::end(moved),
+                                        [&](const TMoved& M) { return M.Part == k && M.Point == i; });
+            if (m == std::end(moved)) {
+                EXPECT_TRUE(fa[i] == fb[i]);
+            } else {
+                EXPECT_TRUE(fa[i] == m->Flower);
+                EXPECT_TRUE(fb[i] == m->Daisy);
+            }
+        }
+    }
+}
+
+// Each drop of the drop star reaches, with its drawn curve, the extents its table gives, and its head and
+// its tail tip are the end points farthest from and nearest to the middle.
+TEST(CompoundCatalogue, TheDropsReachTheirStatedExtents)
+{
+    struct TDrop {
+        float X0, X1, Y0, Y1;
+        TGPPointF Head, Tail;
+    };
+    const TDrop drops[] = {
+        {0.043f, 0.459f, 0.561f, 0.841f, {0.073f, 0.806f}, {0.444f, 0.561f}},
+        {0, 0.42f, 0.226f, 0.517f, {0.022f, 0.27f}, {0.42f, 0.491f}},
+        {0.334f, 0.569f, 0, 0.431f, {0.461f, 0}, {0.463f, 0.43f}},
+        {0.542f, 0.957f, 0.159f, 0.437f, {0.928f, 0.197f}, {0.553f, 0.437f}},
+        {0.578f, 1, 0.483f, 0.777f, {0.978f, 0.728f}, {0.578f, 0.511f}},
+        {0.429f, 0.668f, 0.572f, 1, {0.539f, 1}, {0.535f, 0.572f}},
+    };
+    const TGPExtPolygons star(esfTropfenStern);
+    ASSERT_EQ(star.Count(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << "drop " << i + 1);
+        const TDrop& d = drops[i];
+        const TGPRectF& b = star.Polygon(i)->Bounds();
+        EXPECT_NEAR(b.X, d.X0, 0.001);
+        EXPECT_NEAR(b.X + b.Width, d.X1, 0.001);
+        EXPECT_NEAR(b.Y, d.Y0, 0.001);
+        EXPECT_NEAR(b.Y + b.Height, d.Y1, 0.001);
+        std::vector<TGPPointF> ends;
+        for (const auto& p : star.Polygon(i)->Parts())
+            ends.push_back(p->Pe());
+        const auto distance = [](const TGPPointF& P) { return std::hypot(P.X - 0.5, P.Y - 0.5); };
+        const auto byDistance = [&](const TGPPointF& P, const TGPPointF& Q) { return distance(P) < distance(Q); };
+        EXPECT_TRUE(*std::max_element(ends.begin(), ends.end(), byDistance) == d.Head);
+        EXPECT_TRUE(*std::min_element(ends.begin(), ends.end(), byDistance) == d.Tail);
     }
 }
 

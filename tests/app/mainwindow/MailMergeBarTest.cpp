@@ -15,6 +15,7 @@
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/dialogs/Status.h"
 #include "ui/controls/edits/NumInput.h"
+#include "ui/properties/panel/Eigenschaften.h"
 #include "variables/LayoutDienste.h"
 #include "variables/Seriendruck.h"
 #include "variables/DruckStartDlg.h"
@@ -266,6 +267,24 @@ TEST_F(MailMergeBarTest, DisconnectAsksAndNoKeepsTheSource)
     EXPECT_EQ(Bar->TxtSerDruckDatei->text(), QStringLiteral("(Keine ausgewählt)"));
     EXPECT_FALSE(Bar->ACSDTrennen->isEnabled());
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("zehn.txt")))) << "the file itself stays";
+}
+
+// The panel's frames that list the source's fields are made and refreshed when the source goes, also when no
+// field of theirs was shown yet, so that none of them offers the fields of the source that is gone.
+TEST_F(MailMergeBarTest, DisconnectingRefreshesTheFieldListsOfFramesNoFieldShowedYet)
+{
+    AttachTenRecords(false);
+    const QStringList rahmen = {QStringLiteral("TFraObjText"), QStringLiteral("TFraObjVarText"),
+                                QStringLiteral("TFraObjStrichcode"), QStringLiteral("TFraBarcodeZusatz")};
+    for (const QString& name : rahmen) {
+        ASSERT_NE(PropertyGroups()->Find(name), nullptr) << name.toStdString();
+        EXPECT_EQ(PropertyGroups()->Find(name)->PropFrame(), nullptr) << name.toStdString() << " shown already";
+    }
+    TModalAnswerer answer([&](QWidget* w) { AnswerMessage(w, QStringLiteral("Ja")); });
+    Bar->ACSDTrennen->trigger();
+    ASSERT_EQ(SeriendruckInfo().FieldCount(), 0);
+    for (const QString& name : rahmen)
+        EXPECT_NE(PropertyGroups()->Find(name)->PropFrame(), nullptr) << name.toStdString();
 }
 
 // The user picks an address file, the wizard guesses commas, the user sets the quote character and renames

@@ -307,6 +307,55 @@ def edit_the_path(s):
     gone(s.program, PATH_EDITOR)
 
 
+ROTATE = "Zeichen werden entsprechend dem Pfadverlauf gedreht"
+
+
+def discard_a_path_edit(s):
+    """A graphic text has no text rectangle: "Text-Rechteck bearbeiten" stays off. "Textpfad bearbeiten" is
+    ticked while its tool window shows; the support point dragged back up, the rotate flag switched and another
+    path type chosen, "Verwerfen und Fenster schließen" brings back the path type, the rotate flag and every
+    point: the label is drawn as before, and the window opened again shows the former type and flag."""
+    x0, y0, x1, y1 = FIELD
+    if find(main_window(s), None, "Text-Rechteck bearbeiten").getState().contains(desktop.pyatspi.STATE_ENABLED):
+        raise StepFailed("\"Text-Rechteck bearbeiten\" is enabled for a graphic text")
+    button = find(main_window(s), BUTTON + ["check box"], "Textpfad bearbeiten")
+    ticked = lambda: any(button.getState().contains(st)
+                         for st in (desktop.pyatspi.STATE_CHECKED, desktop.pyatspi.STATE_PRESSED))
+    area = label_area(s)
+    before = desktop.screen_settles("path-kept", area, "the kept path drawn")
+    click(button)
+    editor = window(s.program, PATH_EDITOR, roles=("filler", "dialog", "window", "frame"))
+    wait_until(ticked, "\"Textpfad bearbeiten\" ticked while the path is edited")
+    kind = find(editor, "combo box", "Einer Bézierkurve mit einem Stützpunkt")
+    rotating = find(editor, "check box", ROTATE).getState().contains(desktop.pyatspi.STATE_CHECKED)
+    editing = desktop.screen_settles("path-discard-editing", area, "the path drawn for editing")
+    # The support point lies at the field's foot since the kept edit; it goes up to the field's top.
+    sx, sy = page_point(s, (x0 + x1) / 2, y1)
+    desktop.move(sx, sy)
+    desktop.settle()  # the work area has seen the pointer over the point
+    drag(sx, sy, sx, page_point(s, 0, y0)[1], steps=10)
+    desktop.screen_changes("path-discard-dragged", area, editing, "the path drawn through the moved point")
+    click(find(editor, "check box", ROTATE))
+    wait_until(lambda: find(editor, "check box", ROTATE).getState().contains(desktop.pyatspi.STATE_CHECKED)
+               != rotating, "the rotate flag switched")
+    click(kind)
+    click(find(s.program, ["list item", "menu item"], "Zweier Bézierkurven mit je einem Stützpunkt"))
+    find(editor, "combo box", "Zweier Bézierkurven mit je einem Stützpunkt")
+    click(find(editor, BUTTON, re.compile("^Verwerfen und")))
+    gone(s.program, PATH_EDITOR)
+    wait_until(lambda: not ticked(), "\"Textpfad bearbeiten\" no longer ticked")
+    wait_until(lambda: desktop.differ(before, crop("path-discarded", area)) < 20,
+               "the label drawn as before the discarded edit")
+    click(button)
+    editor = window(s.program, PATH_EDITOR, roles=("filler", "dialog", "window", "frame"))
+    find(editor, "combo box", "Einer Bézierkurve mit einem Stützpunkt")
+    if find(editor, "check box", ROTATE).getState().contains(desktop.pyatspi.STATE_CHECKED) != rotating:
+        raise StepFailed("the rotate flag is not the one from before the discarded edit")
+    click(find(editor, BUTTON, re.compile("^Übernehmen und")))
+    gone(s.program, PATH_EDITOR)
+    wait_until(lambda: not ticked(), "\"Textpfad bearbeiten\" no longer ticked")
+
+
 def prints_along_the_edited_path(s):
     print_pdf(s, SAG_PDF)
     straight, sag = rise(PDF, "grafiktext-gerade"), rise(SAG_PDF, "grafiktext-pfad")
@@ -371,6 +420,7 @@ def body(s):
     s.step("the text set to run along a Bézier curve", along_a_curve)
     s.step("printed along the arch", prints_along_the_arch)
     s.step("the path edited through \"Textpfad bearbeiten\"", edit_the_path)
+    s.step("a path edit discarded: type, rotate flag and points as before", discard_a_path_edit)
     s.step("printed along the edited path", prints_along_the_edited_path)
     s.step("saved, reopened and saved again: the same bytes", save_reopen_save)
     s.step("without the font file the layout asks for another", missing_font)

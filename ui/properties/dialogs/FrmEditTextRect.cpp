@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool TFrmEditTextRect::StartUpMode = false;
+bool TFrmEditTextRect::FavoriteStartMode = false;
 
 TFrmEditTextRect::TFrmEditTextRect(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -112,9 +112,9 @@ void TFrmEditTextRect::ShowForm(TGPExtPolygons* Polygons, TPreview* Preview)
     FOldTextRect = Polygons->TextRect();
     FOldStandard = Polygons->StandardTR();
     FSaved = true;
-    LbShapeName->setVisible(StartUpMode);
-    BtnCopy->setVisible(StartUpMode);
-    if (StartUpMode)
+    LbShapeName->setVisible(FavoriteStartMode);
+    BtnCopy->setVisible(FavoriteStartMode);
+    if (FavoriteStartMode)
         LbShapeName->setText(GetShapeFormName(TGPExtShapeForm(Polygons->ClipForm())));
     if (QWidget* owner = parentWidget())
         move(owner->mapToGlobal(QPoint(412, 0)));

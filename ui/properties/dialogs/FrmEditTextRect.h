@@ -28,8 +28,9 @@ public:
     // "FInnerRect := MakeRectF(0.100,0.200,0.800,0.600);".
     static QString InnerRectLine(const TGPExtPolygons* Polygons);
 
-    // Shape designers' start of the program: the shape's name and the copy button show.
-    static bool StartUpMode;
+    // Shape designers' start of the program (on the first favourite sheet, "-favorit"): the shape's name and
+    // the copy button show.
+    static bool FavoriteStartMode;
 
     QPushButton *BtnMoveLeft, *BtnMoveUp, *BtnMoveDown, *BtnMoveRight, *BtnCenter, *BtnHCenter, *BtnVCenter;
     QPushButton *BtnStandard, *BtnFeldRand, *BtnCopy, *BtnUebernehmen, *BtnVerwerfen;

@@ -28,10 +28,16 @@
 #include "ui/properties/frames/FraObjGrafik.h"
 #include "ui/properties/frames/FraObjObjekt.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -193,9 +199,22 @@ struct GrafikDlgTest : TFieldDialogFixture<TDlgFeldGrafik> {
         f.write(Bytes);
         return f.fileName();
     }
+    // A graphic field with a picture of its own, shown in the dialog; the frame's reports are counted.
+    TFeldGrafik* AltesBildGezeigt()
+    {
+        auto* f = Add(new TFeldGrafik(layout->GetBereich(0, 0, 0), nullptr, 100, 50));
+        f->SetGrafik(MakeEmf());
+        f->SetDatei(QStringLiteral("alt.emf"));
+        f->SetPfad(QStringLiteral("/bilder/"));
+        f->SetIstNeu(false);
+        dlg->Oeffnen(f, nullptr, 0);
+        dlg->FraObjGrafik->OnGrafikChanged = [this](TObject*) { ++reports; };
+        return f;
+    }
     QTemporaryDir dir;
     QStringList fehler, titel;
     QString gewaehlt;
+    int reports = 0;
 };
 
 TEST_F(GrafikDlgTest, AnEmptyGraphicOpensThePickerFirstAndTakesAMetafile)
@@ -234,14 +253,7 @@ TEST_F(GrafikDlgTest, AFileThatIsNoDrawableMetafileLeavesTheFieldAsItWas)
         {"kaputt.wmf", kaputt},
         {"leer.wmf", QByteArray()},
     };
-    auto* f = Add(new TFeldGrafik(layout->GetBereich(0, 0, 0), nullptr, 100, 50));
-    f->SetGrafik(MakeEmf());
-    f->SetDatei(QStringLiteral("alt.emf"));
-    f->SetPfad(QStringLiteral("/bilder/"));
-    f->SetIstNeu(false);
-    dlg->Oeffnen(f, nullptr, 0);
-    int reports = 0;
-    dlg->FraObjGrafik->OnGrafikChanged = [&](TObject*) { ++reports; };
+    TFeldGrafik* f = AltesBildGezeigt();
     for (const auto& [name, bytes] : faelle) {
         fehler.clear();
         EXPECT_FALSE(dlg->FraObjGrafik->LadeDatei(Datei(QString::fromLatin1(name), bytes))) << name;
@@ -256,6 +268,83 @@ TEST_F(GrafikDlgTest, AFileThatIsNoDrawableMetafileLeavesTheFieldAsItWas)
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(dlg->FraDlgButtons->BtnZuweisen->isEnabled());
     dlg->Abschluss(mrNo);
+}
+
+// Files copied in a file manager come as a list: without a metafile among them the paste button stays
+// off and pasting anyway does nothing; a picture of another kind named .emf, and a metafile cut short on
+// the clipboard itself, are refused in German. The field keeps its picture and names either way, and an
+// enhanced metafile on the clipboard is pasted.
+TEST_F(GrafikDlgTest, AFileListOnTheClipboardWithoutAMetafileLeavesTheFieldAsItWas)
+{
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bild.save(&puffer, "PNG"));
+    const QString echtesPng = Datei(QStringLiteral("bild.png"), png);
+    const QString text = Datei(QStringLiteral("notiz.txt"), QByteArray("keine Grafik\n"));
+    const QString falschesEmf = Datei(QStringLiteral("bild.emf"), png);
+    const auto kopiere = [](const QStringList& Dateien) {
+        auto* daten = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& d : Dateien)
+            urls << QUrl::fromLocalFile(d);
+        daten->setUrls(urls);
+        QGuiApplication::clipboard()->setMimeData(daten);
+        QCoreApplication::processEvents();
+    };
+
+    TFeldGrafik* f = AltesBildGezeigt();
+    const auto unveraendert = [&] {
+        EXPECT_EQ(f->Grafik(), MakeEmf());
+        EXPECT_EQ(f->FullName(), QStringLiteral("/bilder/alt.emf"));
+        EXPECT_EQ(reports, 0);
+        EXPECT_FALSE(dlg->FraDlgButtons->BtnZuweisen->isEnabled());
+    };
+
+    kopiere({echtesPng, text});
+    EXPECT_FALSE(dlg->FraObjGrafik->BtnZwischenablage->isEnabled()) << "no metafile among the files";
+    dlg->FraObjGrafik->BtnZwischenablageClick();
+    EXPECT_TRUE(fehler.isEmpty());
+    unveraendert();
+
+    kopiere({echtesPng, falschesEmf});
+    EXPECT_TRUE(dlg->FraObjGrafik->BtnZwischenablage->isEnabled()) << "a file named like a metafile";
+    dlg->FraObjGrafik->BtnZwischenablage->click();
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("bild.emf"))) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("keine lesbare Grafik"))) << fehler[0].toStdString();
+    unveraendert();
+
+    // A metafile on the clipboard itself, cut short: the clipboard's own German error.
+    QByteArray kurz = MakeWmf();
+    kurz.chop(20);
+    ExtClipboard()->SetBuffer(CF_METAFILEPICT, kurz);
+    QCoreApplication::processEvents();
+    fehler.clear();
+    dlg->FraObjGrafik->BtnZwischenablage->click();
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Die Zwischenablage enthält keine lesbare Grafik")))
+        << fehler[0].toStdString();
+    unveraendert();
+    dlg->Abschluss(mrNo);
+
+    // An empty field with such a list on the clipboard has nothing to paste: the picker comes first.
+    kopiere({echtesPng, text});
+    auto* leer = Add(new TFeldGrafik(layout->GetBereich(0, 0, 0), nullptr, 100, 50));
+    leer->SetIstNeu(true);
+    dlg->Oeffnen(leer, nullptr, -1);
+    EXPECT_EQ(titel, QStringList{QStringLiteral("Grafik auswählen ...")});
+    EXPECT_FALSE(leer->HasGraphic());
+    // An enhanced metafile another program put on the clipboard is one to paste.
+    ExtClipboard()->SetBuffer(CF_ENHMETAFILE, MakeEmf());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->FraObjGrafik->BtnZwischenablage->isEnabled());
+    dlg->FraObjGrafik->BtnZwischenablage->click();
+    EXPECT_EQ(leer->Grafik(), MakeEmf());
+    dlg->Abschluss(mrNo);
+    ExtClipboard()->Clear();
 }
 
 struct ObjektDlgTest : TFieldDialogFixture<TDlgFeldObjekt> {

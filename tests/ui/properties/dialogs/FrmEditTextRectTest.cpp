@@ -21,7 +21,7 @@ struct FrmEditTextRectTest : ::testing::Test {
         shape.SetHeight(300);
         shape.SetOuterForm(2);
     }
-    void TearDown() override { TFrmEditTextRect::StartUpMode = false; }
+    void TearDown() override { TFrmEditTextRect::FavoriteStartMode = false; }
     TGPExtPolygons* P() { return shape.OFPolygons(); }
 };
 
@@ -57,13 +57,13 @@ TEST_F(FrmEditTextRectTest, DiscardRestoresTheRectangleAfterSeveralActions)
     EXPECT_EQ(verborgen, 2);
 }
 
-TEST_F(FrmEditTextRectTest, CopyButtonOnlyInStartUpModeAndItWritesTheTableLine)
+TEST_F(FrmEditTextRectTest, CopyButtonOnlyInFavoriteStartModeAndItWritesTheTableLine)
 {
     frm.ShowForm(P(), nullptr);
     EXPECT_TRUE(frm.BtnCopy->isHidden());
     EXPECT_TRUE(frm.LbShapeName->isHidden());
     frm.hide();
-    TFrmEditTextRect::StartUpMode = true;
+    TFrmEditTextRect::FavoriteStartMode = true;
     P()->SetStandardTR(false);
     P()->SetTextRect(TGPRectF(0.1f, 0.2f, 0.8f, 0.6f));
     frm.ShowForm(P(), nullptr);

@@ -1,5 +1,7 @@
 #include "app/StartParameter.h"
 
+#include "foundation/settings/Basics.h"
+
 #include <QDir>
 
 QString FileParameter(const QStringList& Arguments)
@@ -13,7 +15,9 @@ QString FileParameter(const QStringList& Arguments)
 
 bool FavoriteSheetParameter(const QStringList& Arguments)
 {
-    static const QString schalter = QStringLiteral("-favorit");
+    // The switch's name is kept in hidden form.
+    static const QString schalter =
+        BuildHiddenString({45.25f, 102.5f, 97.1f, 118.75f, 111.9f, 114.25f, 105.5f, 116.1f});
     // The first argument is the program itself.
     for (qsizetype i = 1; i < Arguments.size(); ++i)
         if (Arguments[i].compare(schalter, Qt::CaseInsensitive) == 0)

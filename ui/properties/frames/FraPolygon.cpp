@@ -1,5 +1,6 @@
 #include "ui/properties/frames/FraPolygon.h"
 
+#include "fields/graphic/passepartout/PassepartoutFormen.h"
 #include "foundation/styles/StyleTypes.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -127,24 +128,44 @@ void TFraPolygonInfos::SetInfos(TPolygonInfos* Infos, TFormTyp Form)
     ChangeTyp(Form);
 }
 
+void TFraPolygonInfos::SetLimits(const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung)
+{
+    LbEckenAnz->setText(Label);
+    IIEcken->SetMin(Min);
+    IIEcken->SetMax(Max);
+    PnSchaerfe->setVisible(Schaerfe);
+    PnAbrundung->setVisible(Abrundung);
+}
+
 void TFraPolygonInfos::ChangeTyp(TFormTyp Form)
 {
-    const auto setze = [this](const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung) {
-        LbEckenAnz->setText(Label);
-        IIEcken->SetMin(Min);
-        IIEcken->SetMax(Max);
-        PnSchaerfe->setVisible(Schaerfe);
-        PnAbrundung->setVisible(Abrundung);
-    };
     const QString spitzen = QStringLiteral("Anzahl der Spitzen:");
     switch (Form) {
-    case ftPolygon: setze(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
-    case ftStern: setze(spitzen, 5, 99, false, false); break;
+    case ftPolygon: SetLimits(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
+    case ftStern: SetLimits(spitzen, 5, 99, false, false); break;
     case ftSternPoly:
     case ftSternKonkav:
-    case ftSternWeihn: setze(spitzen, 3, 99, true, false); break;
-    case ftSternAbger: setze(spitzen, 3, 99, true, true); break;
-    case ftStern3D: setze(spitzen, 3, 8, true, false); break;
+    case ftSternWeihn: SetLimits(spitzen, 3, 99, true, false); break;
+    case ftSternAbger: SetLimits(spitzen, 3, 99, true, true); break;
+    case ftStern3D: SetLimits(spitzen, 3, 8, true, false); break;
+    default: break;
+    }
+}
+
+void TFraPolygonInfos::SetInfos(TPolygonInfos* Infos, TPassepartoutTyp Form)
+{
+    // The rectangle changes none of the limits.
+    SetInfos(Infos, ftRechteck);
+    ChangeTyp(Form);
+}
+
+void TFraPolygonInfos::ChangeTyp(TPassepartoutTyp Form)
+{
+    switch (Form) {
+    case pptPolygon: SetLimits(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
+    case pptSternPoly:
+    case pptSternKonkav:
+    case pptSternWeihn: SetLimits(QStringLiteral("Anzahl der Spitzen:"), 3, 99, true, false); break;
     default: break;
     }
 }

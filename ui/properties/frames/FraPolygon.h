@@ -16,6 +16,7 @@ class TKalPanel;
 class TMyCheckBox;
 class TPolygonInfos;
 class TRundungenInfos;
+enum TPassepartoutTyp : uint8_t;
 
 class TFraPolygonInfos : public TCustomControlBase {
 public:
@@ -25,6 +26,9 @@ public:
     // Label, limits of the corner count and the sharpness and rounding inputs for a form kind; a
     // kind that is no polygon or star leaves them as they are.
     void ChangeTyp(TFormTyp Form);
+    // The same for the forms of a passe-partout.
+    void SetInfos(TPolygonInfos* Infos, TPassepartoutTyp Form);
+    void ChangeTyp(TPassepartoutTyp Form);
     void SetOnRangeError(const TInputRangeError& Handler);
 
     QLabel* LbEckenAnz;
@@ -38,6 +42,8 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    void SetLimits(const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung);
+
     TPolygonInfos* FInfos = nullptr;
     bool FUpdating = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/gdiplus/Image.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/grid/BitmapGrid.h"
@@ -565,9 +566,11 @@ TFraPPFuellung::TFraPPFuellung(QWidget* Owner) : TCustomControlBase(Owner)
     auto* bild = new QGridLayout(CPBildAnzeigen);
     bild->setContentsMargins(4, 22, 4, 4);
     BtnBild = new TImgSpeedBtn(CPBildAnzeigen);
-    BtnBild->SetDefaultImages(true);
-    BtnBild->SetEnabledIndex(84);
-    BtnBild->SetDisabledIndex(84);
+    const int32_t bildIndex = ThemeImageIndex(QStringLiteral("image-x-generic"), 22);
+    BtnBild->SetEnabledImages(ThemeImages(22));
+    BtnBild->SetDisabledImages(ThemeImages(22));
+    BtnBild->SetEnabledIndex(bildIndex);
+    BtnBild->SetDisabledIndex(bildIndex);
     BtnBild->setFixedSize(30, 30);
     BtnBild->setToolTip(QStringLiteral("Bild auswählen"));
     BtnBild->setAccessibleName(QStringLiteral("Bild auswählen"));

@@ -46,7 +46,9 @@ def draw(s):
     click(find(main_window(s), None, "Neues Passepartout"))
     drag(*page_point(s, BOX[0], BOX[1]), *page_point(s, BOX[2], BOX[3]))
     d = window(s.program, DIALOG)
-    # The first page shown is the shadow's.
+    # A new passe-partout opens on its outer form.
+    find(d, None, "Umriss der Form")
+    click(find(d, "page tab", "Objektschatten"))
     choose_effect(d, "Schatten")
     click(find(d, BUTTON, re.compile(r"^Übernehmen und")))
     desktop.gone(s.program, DIALOG)

@@ -43,25 +43,18 @@ std::unique_ptr<TExtDialog> PPRangeMsg(QWidget* Owner)
     return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegebene Wert muss"));
 }
 
-// A number input of the passe-partout frames: one decimal, steps of 1, a typed value outside the
-// range refused and reported rather than clamped.
-TFloatInput* PPFloatInput(QWidget* Parent, double Min, double Max, const QString& Name)
+// A page of the settings holding one frame.
+template <class TFrame>
+TFrame* PPPageFrame(QStackedWidget* Pages, QWidget*& Page)
 {
-    auto* fi = new TFloatInput(Parent);
-    fi->SetPrecision(1);
-    fi->SetAutoRange(false);
-    fi->SetMin(Min);
-    fi->SetMax(Max);
-    fi->SetIncrement(1);
-    fi->setAccessibleName(Name);
-    return fi;
-}
-
-QWidget* PPStackPage(QStackedWidget* Pages)
-{
-    auto* page = new QWidget(Pages);
-    Pages->addWidget(page);
-    return page;
+    Page = new QWidget(Pages);
+    Pages->addWidget(Page);
+    auto* l = new QVBoxLayout(Page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* f = new TFrame(Page);
+    l->addWidget(f);
+    l->addStretch(1);
+    return f;
 }
 
 // Sets Flag for the scope and restores what it was.
@@ -117,73 +110,22 @@ TFraPPFormInfo::TFraPPFormInfo(QWidget* Owner) : TCustomControlBase(Owner)
     // The settings of the form kind, on pages without tabs.
     PCAngaben = new QStackedWidget(this);
     haupt->addWidget(PCAngaben);
-    TSRundungen = PPStackPage(PCAngaben);
+    FraRundungen = PPPageFrame<TFraRundungen>(PCAngaben, TSRundungen);
+    FraBuchtung = PPPageFrame<TFraBuchtung>(PCAngaben, TSBuchtungen);
+    FraShapeInfos = PPPageFrame<TFraShape>(PCAngaben, TSShapeInfos);
+    FraPolygonInfos = PPPageFrame<TFraPolygonInfos>(PCAngaben, TSPolygon);
+    TSKreuz = new QWidget(PCAngaben);
+    PCAngaben->addWidget(TSKreuz);
     {
-        auto* l = new QVBoxLayout(TSRundungen);
-        l->setContentsMargins(0, 0, 0, 0);
-        FraRundungen = new TFraRundungen(TSRundungen);
-        l->addWidget(FraRundungen);
-        l->addStretch(1);
-    }
-    TSBuchtungen = PPStackPage(PCAngaben);
-    {
-        auto* l = new QVBoxLayout(TSBuchtungen);
-        l->setContentsMargins(0, 0, 0, 0);
-        FraBuchtung = new TFraBuchtung(TSBuchtungen);
-        l->addWidget(FraBuchtung);
-        l->addStretch(1);
-    }
-    TSShapeInfos = PPStackPage(PCAngaben);
-    {
-        auto* l = new QVBoxLayout(TSShapeInfos);
-        l->setContentsMargins(0, 0, 0, 0);
-        FraShapeInfos = new TFraShape(TSShapeInfos);
-        l->addWidget(FraShapeInfos);
-        l->addStretch(1);
-    }
-    TSPolygon = PPStackPage(PCAngaben);
-    {
-        auto* l = new QVBoxLayout(TSPolygon);
-        l->setContentsMargins(0, 0, 0, 0);
-        FraPolygonInfos = new TFraPolygonInfos(TSPolygon);
-        l->addWidget(FraPolygonInfos);
-        l->addStretch(1);
-    }
-    TSKreuz = PPStackPage(PCAngaben);
-    {
-        auto* l = new QVBoxLayout(TSKreuz);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("Einbuchtung:"), TSKreuz));
-        auto* g = new QGridLayout;
-        l->addLayout(g);
-        RBKrFest = new QRadioButton(QStringLiteral("Fest:"), TSKreuz);
-        g->addWidget(RBKrFest, 0, 0);
-        PnKrFest = new TKalPanel(TSKreuz);
-        auto* f = new QHBoxLayout(PnKrFest);
-        f->setContentsMargins(0, 0, 0, 0);
-        FIKrFest = PPFloatInput(PnKrFest, 0, 30, QStringLiteral("Einbuchtung fest"));
+        const TKreuzInputs kreuz = BuildKreuzInputs(TSKreuz, true);
+        RBKrRelativ = kreuz.RBKrRelativ;
+        RBKrFest = kreuz.RBKrFest;
+        PnKrRelativ = kreuz.PnKrRelativ;
+        PnKrFest = kreuz.PnKrFest;
+        IIKrRelativ = kreuz.IIKrRelativ;
+        FIKrFest = kreuz.FIKrFest;
         FIKrFest->SetValue(30.0);
-        f->addWidget(FIKrFest);
-        f->addWidget(new QLabel(QStringLiteral("mm"), PnKrFest));
-        f->addStretch(1);
-        g->addWidget(PnKrFest, 0, 1);
-        RBKrRelativ = new QRadioButton(QStringLiteral("Relativ:"), TSKreuz);
         RBKrRelativ->setChecked(true);
-        g->addWidget(RBKrRelativ, 1, 0);
-        PnKrRelativ = new TKalPanel(TSKreuz);
-        auto* r = new QHBoxLayout(PnKrRelativ);
-        r->setContentsMargins(0, 0, 0, 0);
-        IIKrRelativ = new TIntInput(PnKrRelativ);
-        IIKrRelativ->SetAutoRange(false);
-        IIKrRelativ->SetMin(0);
-        IIKrRelativ->SetMax(45);
-        IIKrRelativ->setAccessibleName(QStringLiteral("Einbuchtung relativ"));
-        r->addWidget(IIKrRelativ);
-        r->addWidget(new QLabel(QStringLiteral("% der kürzeren Seite"), PnKrRelativ));
-        r->addStretch(1);
-        g->addWidget(PnKrRelativ, 1, 1);
-        g->setColumnStretch(1, 1);
-        l->addStretch(1);
         UpdateKreuzPanels();
     }
     haupt->addStretch(1);
@@ -327,7 +269,7 @@ TFraPPInnerSize::TFraPPInnerSize(QWidget* Owner) : TCustomControlBase(Owner)
         auto* row = new QHBoxLayout;
         LbRelativ = new QLabel(QStringLiteral("der innern zur äußeren Form:"), TSRelativ);
         row->addWidget(LbRelativ);
-        FIRelativ = PPFloatInput(TSRelativ, 30, 100, QStringLiteral("Relative Größe"));
+        FIRelativ = NewShapeInput(TSRelativ, 30, 100, QStringLiteral("Relative Größe"));
         FIRelativ->SetValue(30.0);
         LbRelativ->setBuddy(FIRelativ);
         row->addWidget(FIRelativ);
@@ -347,7 +289,7 @@ TFraPPInnerSize::TFraPPInnerSize(QWidget* Owner) : TCustomControlBase(Owner)
         auto* g = new QGridLayout(gb);
         static constexpr const char* Seiten[4] = {"links", "oben", "rechts", "unten"};
         for (size_t i = 0; i < 4; ++i)
-            Inputs[i] = PPFloatInput(gb, 0, Max,
+            Inputs[i] = NewShapeInput(gb, 0, Max,
                                      QStringLiteral("Abstand %1 (%2)").arg(QString::fromLatin1(Seiten[i]), Einheit));
         Innen = new TKalPanel(gb);
         Innen->SetBevelOuter(bvLowered);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QRadioButton;
+class QWidget;
 class TBuchtungenInfos;
 class TKalGroupBox;
 class TKalPanel;
@@ -93,3 +94,20 @@ private:
     TBuchtungenInfos* FInfos = nullptr;
     bool FUpdating = false;
 };
+
+// A value input of the outline frames: one decimal, steps of 1, a typed value outside the range
+// refused and reported rather than clamped.
+TFloatInput* NewShapeInput(QWidget* Parent, double Min, double Max, const QString& Name);
+
+// The indentation of a cross on its page: "Einbuchtung:", then a fixed amount in millimetres (0 to
+// 30) and a relative one in percent of the shorter side (0 to 45), each behind its radio button.
+struct TKreuzInputs {
+    QRadioButton* RBKrRelativ = nullptr;
+    QRadioButton* RBKrFest = nullptr;
+    TKalPanel* PnKrRelativ = nullptr;
+    TKalPanel* PnKrFest = nullptr;
+    TIntInput* IIKrRelativ = nullptr;
+    TFloatInput* FIKrFest = nullptr;
+};
+// FestFirst puts the fixed amount on the first row.
+TKreuzInputs BuildKreuzInputs(QWidget* Page, bool FestFirst);

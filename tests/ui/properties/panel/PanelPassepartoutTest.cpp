@@ -1,11 +1,6 @@
 // The passe-partout in the property panel: its groups, showing it writes nothing, and each edit of its
 // forms, edge, opening and picture is one undo step with its text.
-#include "ui/properties/panel/EigenschaftFra.h"
-#include "ui/properties/panel/Eigenschaften.h"
-#include "ui/properties/panel/EigenschaftenFra.h"
-
-#include "common/StreamBytes.h"
-#include "workspace/TestSeitenLayout.h"
+#include "PanelFixture.h"
 #include "workspace/dialogs/DialogTestSupport.h"
 
 #include "document/fields/FieldKinds.h"
@@ -27,84 +22,31 @@
 
 namespace {
 
-struct PanelPassepartoutTest : ::testing::Test {
-    TTGAFelder felder{nullptr};
-    std::unique_ptr<TSeitenLayout> layout;
-    std::unique_ptr<QWidget> owner;
-    TFraEigenschaften* host = nullptr;
-    TFeldBasis* auswahl = nullptr;
+struct PanelPassepartoutTest : TPanelFixture<TTGAFelder> {
     std::function<bool(TImageInfos*)> bildVorher = TFraPPFuellung::ChooseImageHook();
 
     void SetUp() override
     {
         RegisterPassepartoutKind();
-        GlobalFelderHook = [this] { return &felder; };
-        CreateGlobalUndoRedo();
-        layout = std::make_unique<TSeitenLayout>(1);
-        SetAktLayers(layout->Seite(0)->Layers());
-        const QByteArray anfang = WrittenBytes([](TWriter* w) { TFieldProps().Write(w); });
-        TBytesReader r(anfang);
-        FieldProps().Read(r.get(), CurrentFileVersion, CurrentSubVersion);
-        owner = std::make_unique<QWidget>();
-        auto* zeile = new QHBoxLayout(owner.get());
-        auto* dock = new QWidget(owner.get());
-        dock->setLayout(new QHBoxLayout);
-        zeile->addWidget(dock);
-        host = TFraEigenschaften::DockTo(dock);
-        TFieldProps& p = FieldProps();
-        p.SelCountHook = [this] { return auswahl ? 1 : 0; };
-        p.AktFeldHook = [this] { return auswahl; };
-        p.CreateGroups(owner.get());
+        TPanelFixture::SetUp();
         // The panel may have been set up before this kind registered its groups.
-        if (!p.FrameAs<TFraPPAussen>("TFraPPAussen"))
-            FindFieldKind(ftPassepartout)->PanelGroups(p);
-        owner->resize(500, 900);
-        owner->show();
-        host->Expand();
+        if (!FieldProps().FrameAs<TFraPPAussen>("TFraPPAussen"))
+            FindFieldKind(ftPassepartout)->PanelGroups(FieldProps());
     }
     void TearDown() override
     {
         TFraPPFuellung::ChooseImageHook() = bildVorher;
-        FieldProps().FreeFrames();
-        FieldProps().SelCountHook = [] { return 0; };
-        FieldProps().AktFeldHook = [] { return nullptr; };
-        owner.reset();
-        SetAktLayers(nullptr);
-        felder.ClearList();
-        layout.reset();
-        FreeGlobalUndoRedo();
-        GlobalFelderHook = nullptr;
-    }
-    TFeldPassepartout* Neu()
-    {
-        auto* f = new TFeldPassepartout(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
-        f->SetWidth(500);
-        f->SetHeight(350);
-        felder.Add(f);
-        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
-        return f;
-    }
-    void Waehle(TFeldBasis* F)
-    {
-        auswahl = F;
-        FieldProps().UpdateProps();
-    }
-    QStringList Gruppen() const
-    {
-        QStringList c;
-        QWidget* stack = host->Stack();
-        for (int32_t i = 0; i < stack->layout()->count(); ++i)
-            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
-                c << g->Caption();
-        return c;
+        TPanelFixture::TearDown();
     }
     // The undo command's text of the last step.
     static QString Schritt() { return GlobalUndoRedo->GetUndoText(); }
 };
 
+} // namespace
+
 TEST_F(PanelPassepartoutTest, ShowingWritesNothingAndEachEditIsOneStepWithItsText)
 {
-    TFeldPassepartout* pp = Neu();
+    auto* pp = Neu<TFeldPassepartout>(100, 500, 350);
     pp->OuterForm()->SetPPTyp(pptKreuz3);
     pp->OuterForm()->FormInfos()->SetRelativ(true);
     pp->OuterForm()->FormInfos()->SetRelValue(60);
@@ -160,5 +102,3 @@ TEST_F(PanelPassepartoutTest, ShowingWritesNothingAndEachEditIsOneStepWithItsTex
     EXPECT_EQ(aussen->BGFormUmriss->ItemIndex(), int32_t(pptKreuz3));
     EXPECT_EQ(RecordBytes(zurueck), vorher);
 }
-
-} // namespace

@@ -22,6 +22,7 @@
 #include "ui/properties/frames/FraPolygon.h"
 #include "ui/properties/frames/FraShape.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,13 @@ TFrame* PPPageFrame(QStackedWidget* Pages, QWidget*& Page)
     l->addWidget(f);
     l->addStretch(1);
     return f;
+}
+
+// A list whose longest item does not set the frame's width (the panel is narrow; a dialog widens it).
+void PPNarrowCombo(QComboBox* Box)
+{
+    Box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Box->setMinimumContentsLength(18);
 }
 
 // Sets Flag for the scope and restores what it was.
@@ -247,9 +255,16 @@ void TFraPPFormInfo::ShowFormPage()
     default: break;
     }
     setProperty("HelpContext", FHelpContext);
+    // The frame is as high as the page shown: the others do not count.
+    for (int32_t i = 0; i < PCAngaben->count(); ++i) {
+        QWidget* w = PCAngaben->widget(i);
+        const QSizePolicy::Policy p = w == seite ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        w->setSizePolicy(p, p);
+    }
     if (seite)
         PCAngaben->setCurrentWidget(seite);
     PCAngaben->setVisible(seite != nullptr);
+    PCAngaben->updateGeometry();
 }
 
 // ---------------------------------------------------------------- a size rule
@@ -260,6 +275,9 @@ TFraPPInnerSize::TFraPPInnerSize(QWidget* Owner) : TCustomControlBase(Owner)
     haupt->setContentsMargins(0, 0, 0, 0);
     PCGroessenArt = new QTabWidget(this);
     PCGroessenArt->setAccessibleName(QStringLiteral("Art der Größe"));
+    // The three tabs always show whole: the frame is never narrower than they are.
+    PCGroessenArt->setUsesScrollButtons(false);
+    PCGroessenArt->setElideMode(Qt::ElideNone);
     haupt->addWidget(PCGroessenArt);
 
     TSRelativ = new QWidget;
@@ -414,12 +432,13 @@ TFraPPRahmenInfos::TFraPPRahmenInfos(QWidget* Owner) : TCustomControlBase(Owner)
     linien->setColumnStretch(2, 1);
     haupt->addLayout(linien);
 
-    auto* gb = new TKalGroupBox(this);
-    gb->SetCaption(QStringLiteral("Breite des Randes (Bereich zwischen äußerer und innnerer Form):"));
-    auto* gbl = new QVBoxLayout(gb);
-    FraInnerSize = new TFraPPInnerSize(gb);
-    gbl->addWidget(FraInnerSize);
-    haupt->addWidget(gb);
+    // The long caption wraps in the narrow panel.
+    auto* breite = new QLabel(QStringLiteral("Breite des Randes (Bereich zwischen äußerer und innnerer Form):"), this);
+    breite->setWordWrap(true);
+    haupt->addWidget(breite);
+    FraInnerSize = new TFraPPInnerSize(this);
+    FraInnerSize->setAccessibleName(QStringLiteral("Breite des Randes"));
+    haupt->addWidget(FraInnerSize);
 
     PnErhaben = new TKalPanel(this);
     {
@@ -519,6 +538,7 @@ TFraPPFuellung::TFraPPFuellung(QWidget* Owner) : TCustomControlBase(Owner)
     bild->addWidget(BtnBild, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     CBImageAspect = new TDataComboBox(CPBildAnzeigen);
     CBImageAspect->SetStyle(csDropDownList);
+    PPNarrowCombo(CBImageAspect);
     CBImageAspect->setAccessibleName(QStringLiteral("Seitenverhältnis"));
     CBImageAspect->AddData(QStringLiteral("Keine Anpassung des Seitenverhältnis"), iarKeine);
     CBImageAspect->AddData(QStringLiteral("Seitenverhältnis der äußeren Form an Bild anpassen"), iarÄußere);
@@ -531,12 +551,14 @@ TFraPPFuellung::TFraPPFuellung(QWidget* Owner) : TCustomControlBase(Owner)
         l->setContentsMargins(0, 0, 0, 0);
         CBBildHAusr = new TDataComboBox(PnAusrichtung);
         CBBildHAusr->SetStyle(csDropDownList);
+        PPNarrowCombo(CBBildHAusr);
         CBBildHAusr->setAccessibleName(QStringLiteral("Horizontale Ausrichtung"));
         for (const char* text : {"Objekt an linken Feldrand", "Objekt horizontal zentrieren", "Objekt an rechten Feldrand"})
             CBBildHAusr->Items()->Add(QString::fromUtf8(text));
         l->addWidget(CBBildHAusr);
         CBBildVAusr = new TDataComboBox(PnAusrichtung);
         CBBildVAusr->SetStyle(csDropDownList);
+        PPNarrowCombo(CBBildVAusr);
         CBBildVAusr->setAccessibleName(QStringLiteral("Vertikale Ausrichtung"));
         for (const char* text : {"Objekt an oberen Feldrand", "Objekt vertikal zentrieren", "Objekt an unteren Feldrand"})
             CBBildVAusr->Items()->Add(QString::fromUtf8(text));

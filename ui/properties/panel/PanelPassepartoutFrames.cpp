@@ -3,6 +3,7 @@
 #include "fields/graphic/passepartout/FeldPassepartout.h"
 #include "ui/properties/frames/FraPassepartout.h"
 #include "ui/properties/frames/FraSchatten.h"
+#include "ui/properties/panel/EigenschaftFra.h"
 #include "ui/properties/panel/Eigenschaften.h"
 
 void RegisterPassepartoutPanelFrames(TFieldProps& P);
@@ -12,14 +13,23 @@ namespace {
 // The current field when it is the passe-partout the frame edits.
 TFeldPassepartout* PassepartoutOf(TFieldProps& P) { return dynamic_cast<TFeldPassepartout*>(P.AktFeldProps()); }
 
+// The group of a form is as high as the settings of the form shown.
+void FitPPFormGroup(const char* Name, QWidget* Frame)
+{
+    if (TPropertyGroup* g = PropertyGroups()->Find(QString::fromLatin1(Name)))
+        if (TFraEigenschaft* grp = g->GrpFrame())
+            grp->SetFrameHeight(Frame->sizeHint().height());
+}
+
 template <class TFrame>
 void RegisterPPFormFrame(TFieldProps& P, const char* Name, const char* Undo, bool Outer)
 {
     QWidget* owner = P.Owner();
     const QString undo = QString::fromUtf8(Undo);
-    P.RegisterFrame(QString::fromLatin1(Name), [&P, owner, undo, Outer] {
+    P.RegisterFrame(QString::fromLatin1(Name), [&P, owner, undo, Outer, Name] {
         auto* f = new TFrame(owner);
-        f->SetOnChanged([&P, f, undo, Outer](TObject*) {
+        f->SetOnChanged([&P, f, undo, Outer, Name](TObject*) {
+            FitPPFormGroup(Name, f);
             TFeldPassepartout* feld = PassepartoutOf(P);
             if (!feld || f->Infos() != (Outer ? feld->OuterForm() : feld->InnerForm()))
                 return;
@@ -62,10 +72,14 @@ void RegisterPassepartoutPanelFrames(TFieldProps& P)
 
     P.RegisterBinding(ftPassepartout, [&P](TFeldBasis* F) {
         auto* feld = static_cast<TFeldPassepartout*>(F);
-        if (auto* f = P.FrameAs<TFraPPAussen>("TFraPPAussen"))
+        if (auto* f = P.FrameAs<TFraPPAussen>("TFraPPAussen")) {
             f->SetInfos(feld->OuterForm());
-        if (auto* f = P.FrameAs<TFraPPInnen>("TFraPPInnen"))
+            FitPPFormGroup("TFraPPAussen", f);
+        }
+        if (auto* f = P.FrameAs<TFraPPInnen>("TFraPPInnen")) {
             f->SetInfos(feld->InnerForm());
+            FitPPFormGroup("TFraPPInnen", f);
+        }
         if (auto* f = P.FrameAs<TFraPPRahmenInfos>("TFraPPRahmenInfos"))
             f->SetInfos(feld);
         if (auto* f = P.FrameAs<TFraPPFuellung>("TFraPPFuellung"))

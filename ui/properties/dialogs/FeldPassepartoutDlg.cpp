@@ -34,9 +34,15 @@ TDlgFeldPassepartout::TDlgFeldPassepartout(QWidget* Parent) : TFeldDialog(Parent
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
 
     FraAeussereForm = PageFrame<TFraPPFormInfo>(TSAeussereForm, false);
-    FraAeussereForm->SetOnChanged([this](TObject*) { Changed(); });
+    FraAeussereForm->SetOnChanged([this](TObject*) {
+        FormHelp(TSAeussereForm, FraAeussereForm);
+        Changed();
+    });
     FraInnereForm = PageFrame<TFraPPFormInfo>(TSInnereForm, false);
-    FraInnereForm->SetOnChanged([this](TObject*) { Changed(); });
+    FraInnereForm->SetOnChanged([this](TObject*) {
+        FormHelp(TSInnereForm, FraInnereForm);
+        Changed();
+    });
     FraPPRahmenInfos = PageFrame<TFraPPRahmenInfos>(TSRand, false);
     FraPPRahmenInfos->OnChanged = [this](TObject*) { Changed(); };
     FraFuellung = PageFrame<TFraPPFuellung>(TSFuellung, false);
@@ -85,7 +91,9 @@ void TDlgFeldPassepartout::ShowFeld()
 {
     TFeldPassepartout* feld = OrgFeld();
     FraAeussereForm->SetInfos(feld->OuterForm());
+    FormHelp(TSAeussereForm, FraAeussereForm);
     FraInnereForm->SetInfos(feld->InnerForm());
+    FormHelp(TSInnereForm, FraInnereForm);
     FraPPRahmenInfos->SetInfos(feld);
     FraFuellung->SetInfos(feld);
     FraSchatten->SetInfos(feld->Schatten());
@@ -95,6 +103,14 @@ void TDlgFeldPassepartout::ShowFeld()
     if (mitBereich)
         FraLageGroesse->SetFeld(feld, QString(), false);
     FraEinrastpunkt->SetFeld(feld);
+}
+
+void TDlgFeldPassepartout::FormHelp(TMyTabSheet* Page, const TFraPPFormInfo* Fra)
+{
+    // The crosses have help of their own.
+    Page->setProperty("HelpContext", Fra->FormHelpContext());
+    if (PageControl1->currentWidget() == Page)
+        SetHelpContext(Fra->FormHelpContext());
 }
 
 void TDlgFeldPassepartout::FeldRestored()

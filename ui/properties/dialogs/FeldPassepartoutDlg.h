@@ -43,4 +43,6 @@ protected:
 
 private:
     TFeldPassepartout* OrgFeld() const;
+    // The form page's help follows the form its frame shows.
+    void FormHelp(TMyTabSheet* Page, const TFraPPFormInfo* Fra);
 };

@@ -113,6 +113,7 @@ TEST_F(FeldPassepartoutDlgTest, ShowingWritesNothingAndTheNewPagesEditTheField)
     ShowActive(dlg.get());
     EXPECT_EQ(RecordBytes(f), vorher);
     EXPECT_EQ(dlg->FraAeussereForm->IIKrRelativ->Value(), 45);
+    EXPECT_EQ(dlg->HelpContext(), 28);
     EXPECT_EQ(dlg->FraInnereForm->BGFormUmriss->ItemIndex(), int32_t(pptOval));
     EXPECT_FALSE(dlg->FraDlgButtons->BtnZuweisen->isEnabled());
 

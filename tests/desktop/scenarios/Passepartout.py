@@ -1,9 +1,12 @@
 """Passe-partouts as a person uses them: a layout whose first label holds a passe-partout with a red JPEG in its
 opening (tools/MakePassepartoutLayout.cpp) is opened with -file=; "Neues Passepartout" dragged beside it opens
 "Eigenschaften des Passepartout-Objektes:", whose page "Objektschatten" gives it a drop shadow, and taking it over
-leaves the undo step "neu". Opened again, a changed effect makes the close box ask "Verwerfen?", "Nein" keeps the
-dialog, and "Zurücksetzen" shows the shadow again. Printed through "PDF-Datei", the picture shows only inside the
-opening of its mat; saved, opened again and saved once more, the file keeps every byte."""
+leaves the undo step "neu". Opened again, its outer and inner form become rectangles picked from their grids, the
+edge's page sets absolute margins with a wider left one, and ticking the opening's picture box opens the picture
+dialog, whose cancel still leaves a change to apply. Opened again, a changed effect makes the close box ask
+"Verwerfen?", "Nein" keeps the dialog, and "Zurücksetzen" shows the shadow again. Printed through "PDF-Datei", the
+picture shows only inside the opening of its mat and the drawn mat has the margins it was given; saved, opened
+again and saved once more, the file keeps every byte."""
 import os
 import re
 import shutil
@@ -43,7 +46,9 @@ def draw(s):
     click(find(main_window(s), None, "Neues Passepartout"))
     drag(*page_point(s, BOX[0], BOX[1]), *page_point(s, BOX[2], BOX[3]))
     d = window(s.program, DIALOG)
-    # The first page shown is the shadow's.
+    # A new passe-partout opens on its outer form.
+    find(d, None, "Umriss der Form")
+    click(find(d, "page tab", "Objektschatten"))
     choose_effect(d, "Schatten")
     click(find(d, BUTTON, re.compile(r"^Übernehmen und")))
     desktop.gone(s.program, DIALOG)
@@ -52,9 +57,54 @@ def draw(s):
         raise StepFailed("the undo command names %r, not the new passe-partout" % text)
 
 
+# The drawn mat's edge after its pages were used: absolute margins in millimetres, left, top, right, bottom.
+MARGINS = (8, 5, 5, 5)
+
+
+def pick_first_form(d, page):
+    """On the page, the first cell of the form grid "Umriss der Form": the rectangle."""
+    click(find(d, "page tab", page))
+    grid = find(d, None, "Umriss der Form")
+    x, y, w, h = desktop.extents(grid)
+    desktop.click_at(x + 12, y + 12)
+
+
+def set_number(d, name, value):
+    click(find(d, None, name))
+    key("ctrl+a")
+    type_text(value)
+    key("Tab")
+
+
+def new_pages(s):
+    desktop.click_at(*page_point(s, (BOX[0] + BOX[2]) / 2.0, BOX[1] + 1.5), double=True)
+    d = window(s.program, DIALOG)
+    pick_first_form(d, "Äußere Form")
+    pick_first_form(d, "Innere Form")
+    click(find(d, "page tab", "Rand"))
+    click(find(d, "page tab", "Absolute Abstände"))
+    set_number(d, "Abstand links (mm)", "%d" % MARGINS[0])
+    # Ticked without a picture, the box opens the picture dialog; its cancel still leaves the box ticked, a
+    # change "Zuweisen" takes over.
+    click(find(d, "page tab", re.compile("^Füllung des inneren")))
+    click(find(d, "check box", "Zusätzlich ein Bild anzeigen:"))
+    pictures = window(s.program, "Informationen zum Bild:")
+    click(find(pictures, BUTTON, re.compile("^Verwerfen")))
+    desktop.answer_questions(s, [re.compile("^&?Ja$")], wait=1.0)
+    desktop.gone(s.program, "Informationen zum Bild:")
+    d = window(s.program, DIALOG)
+    box = find(d, "check box", "Zusätzlich ein Bild anzeigen:")
+    wait_until(lambda: box.getState().contains(desktop.pyatspi.STATE_CHECKED), "the picture box still ticked")
+    apply = find(d, BUTTON, "Zuweisen")
+    wait_until(lambda: apply.getState().contains(desktop.pyatspi.STATE_ENABLED), "\"Zuweisen\" enabled")
+    click(find(d, BUTTON, re.compile(r"^Übernehmen und")))
+    desktop.gone(s.program, DIALOG)
+
+
 def discard_asked_and_reset(s):
     desktop.click_at(*page_point(s, (BOX[0] + BOX[2]) / 2.0, BOX[1] + 1.5), double=True)
     d = window(s.program, DIALOG)
+    click(find(d, "page tab", "Objektschatten"))
     choose_effect(d, "Glüh-Effekt")
     # The window manager's close: with a change not applied the dialog asks first, and "Nein" keeps it.
     key("alt+F4")
@@ -135,6 +185,23 @@ def picture_inside_opening(s):
     shadow = [pic.at(drawn[2] + d, (drawn[1] + drawn[3]) // 2 + DPMM) for d in (4, 8, 12)]
     if not any(grey(p) for p in shadow):
         raise StepFailed("no grey shadow beside the drawn passe-partout: %r" % ([p[:3] for p in shadow],))
+    # The drawn mat is a rectangle with a rectangular opening: its corner is mat, the edge is as wide as its
+    # margins (the left one wider), and the opening shows no mat.
+    left, top, right, bottom = drawn[0], drawn[1], drawn[2], drawn[3]
+    mid_y = (top + bottom) // 2
+    mid_x = (left + right) // 2
+    probes = {
+        "the corner": ((left + 4, top + 4), True),
+        "inside the left margin": ((left + int((MARGINS[0] - 1.5) * DPMM), mid_y), True),
+        "inside the top margin": ((mid_x, top + int((MARGINS[1] - 1.5) * DPMM)), True),
+        "past the right margin": ((right - int((MARGINS[2] + 1.5) * DPMM), mid_y), False),
+        "past the left margin": ((left + int((MARGINS[0] + 1.5) * DPMM), mid_y), False),
+        "the opening's middle": ((mid_x, mid_y), False),
+    }
+    for what, ((x, y), mat_there) in probes.items():
+        if teal(pic.at(x, y)) != mat_there:
+            raise StepFailed("the drawn mat %s at %s (%r, mat %r)" % ("missing" if mat_there else "shows", what,
+                                                                      pic.at(x, y)[:3], drawn))
 
 
 def save(s):
@@ -148,6 +215,8 @@ def reopen(s):
 def body(s):
     s.step("the layout with a passe-partout and its picture opened with -file=", open_layout)
     s.step("\"Neues Passepartout\" dragged: its dialog gives it a shadow, taken over as \"neu\"", draw)
+    s.step("opened again: both forms picked as rectangles, the edge's margins set, the picture box's cancelled "
+           "dialog still a change", new_pages)
     s.step("a change asks \"Verwerfen?\" at the close box, \"Nein\" keeps the dialog, \"Zurücksetzen\" the shadow",
            discard_asked_and_reset)
     s.step("printed into a PDF file", print_pdf)

@@ -6,6 +6,7 @@
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/properties/frames/FraEinrastpunkt.h"
 #include "ui/properties/frames/FraLageGroesse.h"
+#include "ui/properties/frames/FraPassepartout.h"
 #include "ui/properties/frames/FraSchatten.h"
 
 #include <QPointer>
@@ -31,9 +32,23 @@ TDlgFeldPassepartout::TDlgFeldPassepartout(QWidget* Parent) : TFeldDialog(Parent
     TSSchatten = AddPage(QStringLiteral("Objektschatten"), 274, 255);
     TSLageGroesse = AddPage(QStringLiteral("Lage + Größe des Rahmens"), 267, 2);
     TSEinrastpunkt = AddPage(QStringLiteral("Einrastpunkt"), 266, 113);
-    // Their frames are not built yet: the pages wait hidden.
-    for (TMyTabSheet* seite : {TSAeussereForm, TSInnereForm, TSRand, TSFuellung})
-        PageControl1->setTabVisible(PageControl1->indexOf(seite), false);
+
+    FraAeussereForm = PageFrame<TFraPPFormInfo>(TSAeussereForm, false);
+    FraAeussereForm->SetOnChanged([this](TObject*) {
+        FormHelp(TSAeussereForm, FraAeussereForm);
+        Changed();
+    });
+    FraInnereForm = PageFrame<TFraPPFormInfo>(TSInnereForm, false);
+    FraInnereForm->SetOnChanged([this](TObject*) {
+        FormHelp(TSInnereForm, FraInnereForm);
+        Changed();
+    });
+    FraPPRahmenInfos = PageFrame<TFraPPRahmenInfos>(TSRand, false);
+    FraPPRahmenInfos->OnChanged = [this](TObject*) { Changed(); };
+    FraFuellung = PageFrame<TFraPPFuellung>(TSFuellung, false);
+    FraFuellung->OnChanged = [this](TObject*) { Changed(); };
+    // The frame has dropped the field's picture caches already.
+    FraFuellung->OnImageChanged = [this](TObject*) { Changed(); };
 
     FraSchatten = PageFrame<TFraSchatten>(TSSchatten, false);
     FraSchatten->OnChange = [this](TObject*) { Changed(); };
@@ -75,6 +90,12 @@ TFeldPassepartout* TDlgFeldPassepartout::OrgFeld() const { return static_cast<TF
 void TDlgFeldPassepartout::ShowFeld()
 {
     TFeldPassepartout* feld = OrgFeld();
+    FraAeussereForm->SetInfos(feld->OuterForm());
+    FormHelp(TSAeussereForm, FraAeussereForm);
+    FraInnereForm->SetInfos(feld->InnerForm());
+    FormHelp(TSInnereForm, FraInnereForm);
+    FraPPRahmenInfos->SetInfos(feld);
+    FraFuellung->SetInfos(feld);
     FraSchatten->SetInfos(feld->Schatten());
     // A field outside a label region has no position to edit.
     const bool mitBereich = feld->Bereich() != nullptr;
@@ -82,6 +103,14 @@ void TDlgFeldPassepartout::ShowFeld()
     if (mitBereich)
         FraLageGroesse->SetFeld(feld, QString(), false);
     FraEinrastpunkt->SetFeld(feld);
+}
+
+void TDlgFeldPassepartout::FormHelp(TMyTabSheet* Page, const TFraPPFormInfo* Fra)
+{
+    // The crosses have help of their own.
+    Page->setProperty("HelpContext", Fra->FormHelpContext());
+    if (PageControl1->currentWidget() == Page)
+        SetHelpContext(Fra->FormHelpContext());
 }
 
 void TDlgFeldPassepartout::FeldRestored()

@@ -3,9 +3,6 @@
 // snap point. It follows the field-dialog protocol (FeldDialog.h): the field in the document is
 // edited directly, "Zurücksetzen" and "Verwerfen" return to the working copy, and taking the changes
 // over records one undo step.
-//
-// The pages of the two forms, the edge and the opening's fill are in place (the page list and the
-// field's "Eigenschaften" menu name them) and stay hidden until their frames exist.
 #pragma once
 
 #include "ui/properties/dialogs/FeldDialog.h"
@@ -14,6 +11,9 @@ class QMenu;
 class TFeldPassepartout;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
+class TFraPPFormInfo;
+class TFraPPFuellung;
+class TFraPPRahmenInfos;
 class TFraSchatten;
 
 class TDlgFeldPassepartout : public TFeldDialog {
@@ -26,6 +26,10 @@ public:
     static void FillPassepartoutPageMenu(QMenu* MenuItem);
 
     TMyTabSheet *TSAeussereForm, *TSInnereForm, *TSRand, *TSFuellung, *TSSchatten, *TSLageGroesse, *TSEinrastpunkt;
+    TFraPPFormInfo* FraAeussereForm;
+    TFraPPFormInfo* FraInnereForm;
+    TFraPPRahmenInfos* FraPPRahmenInfos;
+    TFraPPFuellung* FraFuellung;
     TFraSchatten* FraSchatten;
     TFraLageGroesse* FraLageGroesse;
     TFraEinrastpunkt* FraEinrastpunkt;
@@ -39,4 +43,6 @@ protected:
 
 private:
     TFeldPassepartout* OrgFeld() const;
+    // The form page's help follows the form its frame shows.
+    void FormHelp(TMyTabSheet* Page, const TFraPPFormInfo* Fra);
 };

@@ -145,33 +145,13 @@ TFraObjForm::TFraObjForm(QWidget* Owner) : TCustomControlBase(Owner)
     // ---- crosses
     TSKreuz = NewPage(PCFormArt);
     {
-        auto* l = new QVBoxLayout(TSKreuz);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("Einbuchtung:"), TSKreuz));
-        auto* g = new QGridLayout;
-        l->addLayout(g);
-        RBKrRelativ = new QRadioButton(QStringLiteral("Relativ:"), TSKreuz);
-        g->addWidget(RBKrRelativ, 0, 0);
-        PnKrRelativ = new TKalPanel(TSKreuz);
-        auto* r = new QHBoxLayout(PnKrRelativ);
-        r->setContentsMargins(0, 0, 0, 0);
-        IIKrRelativ = PercentInput(PnKrRelativ, 0, 45, QStringLiteral("Einbuchtung relativ"));
-        r->addWidget(IIKrRelativ);
-        r->addWidget(new QLabel(QStringLiteral("% der kürzeren Seite"), PnKrRelativ));
-        r->addStretch(1);
-        g->addWidget(PnKrRelativ, 0, 1);
-        RBKrFest = new QRadioButton(QStringLiteral("Fest:"), TSKreuz);
-        g->addWidget(RBKrFest, 1, 0);
-        PnKrFest = new TKalPanel(TSKreuz);
-        auto* f = new QHBoxLayout(PnKrFest);
-        f->setContentsMargins(0, 0, 0, 0);
-        FIKrFest = MmInput(PnKrFest, 0, 30, 1, QStringLiteral("Einbuchtung fest"));
-        f->addWidget(FIKrFest);
-        f->addWidget(new QLabel(QStringLiteral("mm"), PnKrFest));
-        f->addStretch(1);
-        g->addWidget(PnKrFest, 1, 1);
-        g->setColumnStretch(1, 1);
-        l->addStretch(1);
+        const TKreuzInputs kreuz = BuildKreuzInputs(TSKreuz, false);
+        RBKrRelativ = kreuz.RBKrRelativ;
+        RBKrFest = kreuz.RBKrFest;
+        PnKrRelativ = kreuz.PnKrRelativ;
+        PnKrFest = kreuz.PnKrFest;
+        IIKrRelativ = kreuz.IIKrRelativ;
+        FIKrFest = kreuz.FIKrFest;
     }
 
     // ---- parallelograms and trapezia

@@ -1,5 +1,6 @@
 #include "ui/properties/frames/FraPolygon.h"
 
+#include "fields/graphic/passepartout/PassepartoutFormen.h"
 #include "foundation/styles/StyleTypes.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -12,20 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A value input of the outline frames: one decimal, steps of 1, a typed value outside the range
-// refused rather than clamped.
-TFloatInput* ShapeInput(QWidget* Parent, double Min, double Max, const QString& Name)
-{
-    auto* fi = new TFloatInput(Parent);
-    fi->SetPrecision(1);
-    fi->SetAutoRange(false);
-    fi->SetMin(Min);
-    fi->SetMax(Max);
-    fi->SetIncrement(1);
-    fi->setAccessibleName(Name);
-    return fi;
-}
 
 // A label with its input (and a unit) in one row.
 QWidget* LabelledRow(QWidget* Parent, const QString& Caption, QWidget* Input, const QString& Unit)
@@ -48,6 +35,56 @@ QWidget* LabelledRow(QWidget* Parent, const QString& Caption, QWidget* Input, co
 
 } // namespace
 
+TFloatInput* NewShapeInput(QWidget* Parent, double Min, double Max, const QString& Name)
+{
+    auto* fi = new TFloatInput(Parent);
+    fi->SetPrecision(1);
+    fi->SetAutoRange(false);
+    fi->SetMin(Min);
+    fi->SetMax(Max);
+    fi->SetIncrement(1);
+    fi->setAccessibleName(Name);
+    return fi;
+}
+
+TKreuzInputs BuildKreuzInputs(QWidget* Page, bool FestFirst)
+{
+    TKreuzInputs k;
+    auto* l = new QVBoxLayout(Page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Einbuchtung:"), Page));
+    auto* g = new QGridLayout;
+    l->addLayout(g);
+    const int festZeile = FestFirst ? 0 : 1;
+    k.RBKrRelativ = new QRadioButton(QStringLiteral("Relativ:"), Page);
+    g->addWidget(k.RBKrRelativ, 1 - festZeile, 0);
+    k.PnKrRelativ = new TKalPanel(Page);
+    auto* r = new QHBoxLayout(k.PnKrRelativ);
+    r->setContentsMargins(0, 0, 0, 0);
+    k.IIKrRelativ = new TIntInput(k.PnKrRelativ);
+    k.IIKrRelativ->SetAutoRange(false);
+    k.IIKrRelativ->SetMin(0);
+    k.IIKrRelativ->SetMax(45);
+    k.IIKrRelativ->setAccessibleName(QStringLiteral("Einbuchtung relativ"));
+    r->addWidget(k.IIKrRelativ);
+    r->addWidget(new QLabel(QStringLiteral("% der kürzeren Seite"), k.PnKrRelativ));
+    r->addStretch(1);
+    g->addWidget(k.PnKrRelativ, 1 - festZeile, 1);
+    k.RBKrFest = new QRadioButton(QStringLiteral("Fest:"), Page);
+    g->addWidget(k.RBKrFest, festZeile, 0);
+    k.PnKrFest = new TKalPanel(Page);
+    auto* f = new QHBoxLayout(k.PnKrFest);
+    f->setContentsMargins(0, 0, 0, 0);
+    k.FIKrFest = NewShapeInput(k.PnKrFest, 0, 30, QStringLiteral("Einbuchtung fest"));
+    f->addWidget(k.FIKrFest);
+    f->addWidget(new QLabel(QStringLiteral("mm"), k.PnKrFest));
+    f->addStretch(1);
+    g->addWidget(k.PnKrFest, festZeile, 1);
+    g->setColumnStretch(1, 1);
+    l->addStretch(1);
+    return k;
+}
+
 // ---------------------------------------------------------------- polygons and stars
 
 TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
@@ -65,13 +102,13 @@ TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
     g->addWidget(IIEcken, 0, 1);
     auto* lbDrehung = new QLabel(QStringLiteral("Drehung (in °):"), this);
     g->addWidget(lbDrehung, 1, 0);
-    FIDrehung = ShapeInput(this, -180, 360, QStringLiteral("Drehung (in °)"));
+    FIDrehung = NewShapeInput(this, -180, 360, QStringLiteral("Drehung (in °)"));
     lbDrehung->setBuddy(FIDrehung);
     g->addWidget(FIDrehung, 1, 1);
-    FISchaerfe = ShapeInput(this, 0, 99, QStringLiteral("Schärfe"));
+    FISchaerfe = NewShapeInput(this, 0, 99, QStringLiteral("Schärfe"));
     PnSchaerfe = LabelledRow(this, QStringLiteral("Schärfe:"), FISchaerfe, QString());
     g->addWidget(PnSchaerfe, 2, 0, 1, 2);
-    FIAbrundung = ShapeInput(this, 0, 99, QStringLiteral("Abrundung"));
+    FIAbrundung = NewShapeInput(this, 0, 99, QStringLiteral("Abrundung"));
     PnAbrundung = LabelledRow(this, QStringLiteral("Abrundung:"), FIAbrundung, QStringLiteral("%"));
     g->addWidget(PnAbrundung, 3, 0, 1, 2);
     g->setColumnStretch(2, 1);
@@ -127,24 +164,44 @@ void TFraPolygonInfos::SetInfos(TPolygonInfos* Infos, TFormTyp Form)
     ChangeTyp(Form);
 }
 
+void TFraPolygonInfos::SetLimits(const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung)
+{
+    LbEckenAnz->setText(Label);
+    IIEcken->SetMin(Min);
+    IIEcken->SetMax(Max);
+    PnSchaerfe->setVisible(Schaerfe);
+    PnAbrundung->setVisible(Abrundung);
+}
+
 void TFraPolygonInfos::ChangeTyp(TFormTyp Form)
 {
-    const auto setze = [this](const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung) {
-        LbEckenAnz->setText(Label);
-        IIEcken->SetMin(Min);
-        IIEcken->SetMax(Max);
-        PnSchaerfe->setVisible(Schaerfe);
-        PnAbrundung->setVisible(Abrundung);
-    };
     const QString spitzen = QStringLiteral("Anzahl der Spitzen:");
     switch (Form) {
-    case ftPolygon: setze(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
-    case ftStern: setze(spitzen, 5, 99, false, false); break;
+    case ftPolygon: SetLimits(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
+    case ftStern: SetLimits(spitzen, 5, 99, false, false); break;
     case ftSternPoly:
     case ftSternKonkav:
-    case ftSternWeihn: setze(spitzen, 3, 99, true, false); break;
-    case ftSternAbger: setze(spitzen, 3, 99, true, true); break;
-    case ftStern3D: setze(spitzen, 3, 8, true, false); break;
+    case ftSternWeihn: SetLimits(spitzen, 3, 99, true, false); break;
+    case ftSternAbger: SetLimits(spitzen, 3, 99, true, true); break;
+    case ftStern3D: SetLimits(spitzen, 3, 8, true, false); break;
+    default: break;
+    }
+}
+
+void TFraPolygonInfos::SetInfos(TPolygonInfos* Infos, TPassepartoutTyp Form)
+{
+    // The rectangle changes none of the limits.
+    SetInfos(Infos, ftRechteck);
+    ChangeTyp(Form);
+}
+
+void TFraPolygonInfos::ChangeTyp(TPassepartoutTyp Form)
+{
+    switch (Form) {
+    case pptPolygon: SetLimits(QStringLiteral("Anzahl der Ecken:"), 3, 99, false, false); break;
+    case pptSternPoly:
+    case pptSternKonkav:
+    case pptSternWeihn: SetLimits(QStringLiteral("Anzahl der Spitzen:"), 3, 99, true, false); break;
     default: break;
     }
 }
@@ -175,7 +232,7 @@ TFraRundungen::TFraRundungen(QWidget* Owner) : TCustomControlBase(Owner)
     g->addWidget(CBEckeUR, 3, 2, Qt::AlignRight | Qt::AlignBottom);
     RBRundungG = new QRadioButton(QStringLiteral("Gleichmäßig:"), GBRundungen);
     g->addWidget(RBRundungG, 1, 1);
-    FIRundungA = ShapeInput(nullptr, 0, 30, QStringLiteral("Rundung"));
+    FIRundungA = NewShapeInput(nullptr, 0, 30, QStringLiteral("Rundung"));
     PnRundungG = new TKalPanel(GBRundungen);
     {
         auto* l = new QHBoxLayout(PnRundungG);
@@ -187,8 +244,8 @@ TFraRundungen::TFraRundungen(QWidget* Owner) : TCustomControlBase(Owner)
     g->addWidget(PnRundungG, 1, 2);
     RBRundungU = new QRadioButton(QStringLiteral("Unterschiedlich:"), GBRundungen);
     g->addWidget(RBRundungU, 2, 1);
-    FIRundungH = ShapeInput(nullptr, 0, 30, QStringLiteral("Rundung horizontal"));
-    FIRundungV = ShapeInput(nullptr, 0, 30, QStringLiteral("Rundung vertikal"));
+    FIRundungH = NewShapeInput(nullptr, 0, 30, QStringLiteral("Rundung horizontal"));
+    FIRundungV = NewShapeInput(nullptr, 0, 30, QStringLiteral("Rundung vertikal"));
     PnRundungU = new TKalPanel(GBRundungen);
     {
         auto* l = new QHBoxLayout(PnRundungU);
@@ -290,10 +347,10 @@ TFraBuchtung::TFraBuchtung(QWidget* Owner) : TCustomControlBase(Owner)
     GBBuchtung->setAlignment(Qt::AlignHCenter);
     haupt->addWidget(GBBuchtung);
     auto* g = new QGridLayout(GBBuchtung);
-    FIBuchtungO = ShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung oben"));
-    FIBuchtungR = ShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung rechts"));
-    FIBuchtungU = ShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung unten"));
-    FIBuchtungL = ShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung links"));
+    FIBuchtungO = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung oben"));
+    FIBuchtungR = NewShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung rechts"));
+    FIBuchtungU = NewShapeInput(GBBuchtung, -30, 30, QStringLiteral("Buchtung unten"));
+    FIBuchtungL = NewShapeInput(nullptr, -30, 30, QStringLiteral("Buchtung links"));
     for (TFloatInput* fi : {FIBuchtungO, FIBuchtungR, FIBuchtungU, FIBuchtungL}) {
         fi->SetAcceptReturn(true);
         fi->SetAutoSelect(true);

@@ -10,12 +10,14 @@
 
 class QLabel;
 class QRadioButton;
+class QWidget;
 class TBuchtungenInfos;
 class TKalGroupBox;
 class TKalPanel;
 class TMyCheckBox;
 class TPolygonInfos;
 class TRundungenInfos;
+enum TPassepartoutTyp : uint8_t;
 
 class TFraPolygonInfos : public TCustomControlBase {
 public:
@@ -25,6 +27,9 @@ public:
     // Label, limits of the corner count and the sharpness and rounding inputs for a form kind; a
     // kind that is no polygon or star leaves them as they are.
     void ChangeTyp(TFormTyp Form);
+    // The same for the forms of a passe-partout.
+    void SetInfos(TPolygonInfos* Infos, TPassepartoutTyp Form);
+    void ChangeTyp(TPassepartoutTyp Form);
     void SetOnRangeError(const TInputRangeError& Handler);
 
     QLabel* LbEckenAnz;
@@ -38,6 +43,8 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    void SetLimits(const QString& Label, int32_t Min, int32_t Max, bool Schaerfe, bool Abrundung);
+
     TPolygonInfos* FInfos = nullptr;
     bool FUpdating = false;
 };
@@ -87,3 +94,20 @@ private:
     TBuchtungenInfos* FInfos = nullptr;
     bool FUpdating = false;
 };
+
+// A value input of the outline frames: one decimal, steps of 1, a typed value outside the range
+// refused and reported rather than clamped.
+TFloatInput* NewShapeInput(QWidget* Parent, double Min, double Max, const QString& Name);
+
+// The indentation of a cross on its page: "Einbuchtung:", then a fixed amount in millimetres (0 to
+// 30) and a relative one in percent of the shorter side (0 to 45), each behind its radio button.
+struct TKreuzInputs {
+    QRadioButton* RBKrRelativ = nullptr;
+    QRadioButton* RBKrFest = nullptr;
+    TKalPanel* PnKrRelativ = nullptr;
+    TKalPanel* PnKrFest = nullptr;
+    TIntInput* IIKrRelativ = nullptr;
+    TFloatInput* FIKrFest = nullptr;
+};
+// FestFirst puts the fixed amount on the first row.
+TKreuzInputs BuildKreuzInputs(QWidget* Page, bool FestFirst);

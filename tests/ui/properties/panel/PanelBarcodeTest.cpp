@@ -1,8 +1,6 @@
 // The barcode fields in the property panel: their groups, one undo step per edit, and the parts that
 // follow the code type.
-#include "ui/properties/panel/EigenschaftFra.h"
-#include "ui/properties/panel/Eigenschaften.h"
-#include "ui/properties/panel/EigenschaftenFra.h"
+#include "PanelFixture.h"
 
 #include "../../controls/edits/EditTestSupport.h"
 #include "common/StreamBytes.h"
@@ -28,71 +26,11 @@
 
 namespace {
 
-struct PanelBarcodeTest : ::testing::Test {
-    TBarcodeFelder felder;
-    std::unique_ptr<TSeitenLayout> layout;
-    std::unique_ptr<QWidget> owner;
-    TFraEigenschaften* host = nullptr;
-    TFeldBasis* auswahl = nullptr;
-
-    void SetUp() override
-    {
-        GlobalFelderHook = [this] { return &felder; };
-        CreateGlobalUndoRedo();
-        layout = std::make_unique<TSeitenLayout>(1);
-        SetAktLayers(layout->Seite(0)->Layers());
-        const QByteArray anfang = WrittenBytes([](TWriter* w) { TFieldProps().Write(w); });
-        TBytesReader r(anfang);
-        FieldProps().Read(r.get(), CurrentFileVersion, CurrentSubVersion);
-        owner = std::make_unique<QWidget>();
-        auto* zeile = new QHBoxLayout(owner.get());
-        auto* dock = new QWidget(owner.get());
-        dock->setLayout(new QHBoxLayout);
-        zeile->addWidget(dock);
-        host = TFraEigenschaften::DockTo(dock);
-        TFieldProps& p = FieldProps();
-        p.SelCountHook = [this] { return auswahl ? 1 : 0; };
-        p.AktFeldHook = [this] { return auswahl; };
-        p.CreateGroups(owner.get());
-        owner->resize(500, 900);
-        owner->show();
-        host->Expand();
-    }
-    void TearDown() override
-    {
-        FieldProps().FreeFrames();
-        FieldProps().SelCountHook = [] { return 0; };
-        FieldProps().AktFeldHook = [] { return nullptr; };
-        owner.reset();
-        SetAktLayers(nullptr);
-        felder.ClearList();
-        layout.reset();
-        FreeGlobalUndoRedo();
-        GlobalFelderHook = nullptr;
-    }
+struct PanelBarcodeTest : TPanelFixture<TBarcodeFelder> {
     template <class T>
     T* Neu(float X)
     {
-        auto* f = new T(layout->GetBereich(0, 0, 0), nullptr, X, 50);
-        f->SetWidth(500);
-        f->SetHeight(300);
-        felder.Add(f);
-        layout->Seite(0)->Layers()->AktLayer()->AddFeld(f);
-        return f;
-    }
-    void Waehle(TFeldBasis* F)
-    {
-        auswahl = F;
-        FieldProps().UpdateProps();
-    }
-    QStringList Gruppen() const
-    {
-        QStringList c;
-        QWidget* stack = host->Stack();
-        for (int32_t i = 0; i < stack->layout()->count(); ++i)
-            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
-                c << g->Caption();
-        return c;
+        return TPanelFixture::Neu<T>(X, 500, 300);
     }
 };
 

@@ -1,13 +1,16 @@
 // Pictures named by path: the file a merge record names, a texture, a structure, a fill picture, the
-// picture dialog's original, the open dialog's preview, the logo of the options and a TIFF. The input
+// picture dialog's original, the open dialog's preview, the logo of the options, a TIFF, the picture of
+// a bitmap pattern and the metafile file of a graphic field. The input
 // becomes a file whose name ends in the extension the first byte picks; each of these paths opens it
 // as the program does, which is more than the shared decoder: reading the file, the size checks before
 // it, and what each keeps of the picture.
 #include "FuzzSetup.h"
 
+#include "document/fields/FeldGrafik.h"
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "drawing/graphics/TiffImage.h"
 #include "fills/FillBasic.h"
+#include "fills/patterns/PatternTexture.h"
 #include "foundation/styles/GPTextures.h"
 #include "foundation/styles/Strukturen.h"
 #include "pictures/BilderPool.h"
@@ -84,6 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Refusable([&] {
         TTiffImage tiff;
         tiff.LoadFromFile(named);
+    });
+    Refusable([&] {
+        TPatternTexture pattern;
+        pattern.Load(named);
+        pattern.MakeCaches();
+    });
+    Refusable([&] {
+        TFeldGrafik field(nullptr, nullptr, 0, 0);
+        QString error;
+        (void)field.TryLoadFromFile(named, error);
     });
     Refusable([&] { std::unique_ptr<TGPBitmap>(BitmapFromFile(named)); });
     std::unique_ptr<TGPBitmap>(TGPBitmap::FromFile(named));

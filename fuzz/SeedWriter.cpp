@@ -15,6 +15,8 @@
 #include "fields/graphic/FeldShape.h"
 #include "fields/graphic/passepartout/FeldPassepartout.h"
 #include "fields/graphic/passepartout/PassepartoutFormen.h"
+#include "fields/nutrition/NWKAngaben.h"
+#include "fields/nutrition/NWKInfos.h"
 #include "fields/text/FeldSammel.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -482,9 +484,19 @@ TSeeds LayoutFileSeeds()
     auto* seite = static_cast<TLayoutSeite*>(doc.Layout->Etikett1());
     for (TFeldBasis* f : FieldsOfEveryKind(doc))
         seite->Layers()->AktLayer()->AddFeld(f);
-    return {WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
-            WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
-                             [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
+    TSeeds seeds{WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
+                 WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
+                                  [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
+    // The same layout with nutrition data of its own: amounts in every entry, a portion and a package.
+    TNWKInfos& nwk = NWKInfos();
+    for (int32_t i = 0; i < nwk.Count(); ++i)
+        nwk.GetAngabe(i)->SetMenge100(1.5 * (i + 1));
+    nwk.SetPackung(250);
+    nwk.SetPortion(30);
+    nwk.SetPortCirca(true);
+    seeds << WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {});
+    nwk.Clear();
+    return seeds;
 }
 
 // The collective field is only read, from old layouts, and never written again: this one writes the

@@ -1,0 +1,4 @@
+#pragma once
+
+class TRMusterInfo;
+class TDlgFarbenMuster { public: static bool Execute(TRMusterInfo* MusterInfos); };

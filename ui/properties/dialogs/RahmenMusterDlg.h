@@ -1,0 +1,4 @@
+#pragma once
+
+class TRMusterInfo;
+class TDlgRahmenMuster { public: static bool Execute(TRMusterInfo* MusterInfo); };

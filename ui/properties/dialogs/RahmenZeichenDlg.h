@@ -1,0 +1,4 @@
+#pragma once
+
+class TRSFontChar;
+class TDlgRahmenZeichen { public: static bool Execute(TRSFontChar* RSFontChar); };

@@ -1,0 +1,582 @@
+#include "ui/properties/frames/FraRahmenLinien.h"
+
+#include "fields/graphic/frames/RahmenInfos.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdi/WinTypes.h"
+#include "platform/rtl/Lists.h"
+#include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/grid/InputStuff.h"
+#include "ui/controls/panels/ColorDlg.h"
+#include "ui/controls/panels/KalPanel.h"
+#include "ui/properties/frames/FraPolygon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+const TRLEckenTyp LinienEckenFolge[RLEckenTypCount] = {
+    rletEckig,         rletSchraeg,       rletRund,          rletKonkavEcke1,   rletKonkavEcke3,   rletKonkavEcke2,
+    rletKonkavRund1,   rletKonkavRund4,   rletKonkavRund2,   rletKonkavRund3,   rletKonkavRund5,   rletKonkavRund6,
+    rletKonvexQuadrat, rletKonkavKreis90, rletKonvexKreis1,  rletKonvexKreis2,  rletKonvexKreis90,
+};
+
+namespace {
+
+enum : int32_t { ColDicke, ColFarbe, ColAbstand, ColEcken, ColGroesse };
+
+int32_t EckenIndex(TRLEckenTyp Typ)
+{
+    for (int32_t i = 0; i < RLEckenTypCount; ++i)
+        if (LinienEckenFolge[i] == Typ)
+            return i;
+    return 0;
+}
+
+TGridColumn* FloatColumn(TInputGrid* Grid, const QString& Caption, double Min, double Max, double Step)
+{
+    TGridColumn* c = Grid->Columns()->Add();
+    c->ApplyCaption(Caption);
+    c->ApplyGridColType(gctFloatInput);
+    c->ApplyCellAlignment(taRightJustify);
+    c->ApplyPrecision(1);
+    c->CheckRange = true;
+    c->ChangeEvents = true;
+    c->MinValue = Min;
+    c->MaxValue = Max;
+    c->Increment = Step;
+    c->ApplyAutoSizing(true);
+    return c;
+}
+
+TImgSpeedBtn* MoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Glyph, const QString& Hint)
+{
+    auto* b = new TImgSpeedBtn(Parent);
+    b->SetCaption(Glyph);
+    b->setToolTip(Hint);
+    b->setAccessibleName(QString(Hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    b->setFixedSize(26, 26);
+    Layout->addWidget(b);
+    return b;
+}
+
+TImgButton* ListButton(QWidget* Parent, QBoxLayout* Layout, const QString& Caption)
+{
+    auto* b = new TImgButton(Parent);
+    b->SetCaption(Caption);
+    b->setAccessibleName(Caption);
+    Layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QString DrawLinienFarbe(QPainter& Canvas, const TRect& Rect, ARGB Farbe)
+{
+    const QRect r(Rect.Left + 2, Rect.Top + 2, Rect.Width() - 4, Rect.Height() - 4);
+    const int32_t rot = int32_t((Farbe >> 16) & 0xFF), gruen = int32_t((Farbe >> 8) & 0xFF), blau = int32_t(Farbe & 0xFF);
+    const int32_t grau = (77 * rot + 151 * gruen + 28 * blau) / 256;
+    Canvas.fillRect(r, grau >= 224 ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
+    const int32_t mitte = r.top() + r.height() / 2;
+    Canvas.setPen(QPen(QColor(rot, gruen, blau), 5, Qt::SolidLine, Qt::FlatCap));
+    Canvas.drawLine(r.left() + 3, mitte, r.right() - 4, mitte);
+    const uint32_t alpha = Farbe >> 24;
+    if (alpha == 255)
+        return QString();
+    const QString text = QStringLiteral("%1%").arg(alpha * 100 / 255);
+    Canvas.setPen(Qt::black);
+    Canvas.drawText(r, Qt::AlignCenter, text);
+    return text;
+}
+
+void DrawEckenTyp(QPainter& Canvas, const TRect& Rect, TRLEckenTyp Typ, const QColor& Farbe)
+{
+    const int32_t h = Rect.Height();
+    const int32_t links = Rect.Left + (Rect.Width() - h) / 2;
+    const QRectF q(links + 1, Rect.Top + 1, h - 2, h - 2);
+    if (q.width() < 4)
+        return;
+    // The line's own outline in that corner kind, along a square twice the box so that one corner shows.
+    TGPGraphicsPath pfad;
+    const float seite = float(q.width()) * 2;
+    CreateFramePath(&pfad, TGPRectF(0, 0, seite, seite), Typ, float(q.width()) * 0.6f);
+    Canvas.save();
+    Canvas.setClipRect(q);
+    Canvas.translate(q.left() + 2, q.top() + 2);
+    Canvas.setRenderHint(QPainter::Antialiasing);
+    Canvas.setPen(QPen(Farbe, 1));
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.drawPath(pfad.ToQPainterPath());
+    Canvas.restore();
+}
+
+// ---------------------------------------------------------------- the line list
+
+TFraLinien::TFraLinien(QWidget* Owner) : TCustomControlBase(Owner)
+{
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    IGLinien = new TInputGrid(this);
+    IGLinien->setAccessibleName(QStringLiteral("Linien"));
+    IGLinien->ApplyOptions(IGLinien->Options() | igoRowIndicator | igoRowSelect);
+    IGLinien->AutoAppend = false;
+    IGLinien->AutoSort = false;
+    IGLinien->ApplyAutoColSizing(true);
+    IGLinien->setMinimumHeight(110);
+    haupt->addWidget(IGLinien, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    BtnHinzufuegen = ListButton(this, knoepfe, QStringLiteral("Linie hinzufügen"));
+    BtnEinfuegen = ListButton(this, knoepfe, QStringLiteral("Linie einfügen"));
+    BtnEntfernen = ListButton(this, knoepfe, QStringLiteral("Linie entfernen"));
+    knoepfe->addStretch(1);
+    BtnZumAnfang = MoveButton(this, knoepfe, QStringLiteral("⤒"),
+                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
+    BtnNachOben = MoveButton(this, knoepfe, QStringLiteral("▲"),
+                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
+    BtnNachUnten = MoveButton(this, knoepfe, QStringLiteral("▼"),
+                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
+    BtnZumEnde = MoveButton(this, knoepfe, QStringLiteral("⤓"),
+                            QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
+    haupt->addLayout(knoepfe);
+
+    InitFrame();
+
+    BtnHinzufuegen->OnClick = [this](TObject*) { Hinzufuegen(); };
+    BtnEinfuegen->OnClick = [this](TObject*) { Einfuegen(); };
+    BtnEntfernen->OnClick = [this](TObject*) { Entfernen(); };
+    BtnZumAnfang->OnClick = [this](TObject*) { Verschieben(0); };
+    BtnNachOben->OnClick = [this](TObject*) { Verschieben(AktZeile() - 1); };
+    BtnNachUnten->OnClick = [this](TObject*) { Verschieben(AktZeile() + 1); };
+    BtnZumEnde->OnClick = [this](TObject*) { Verschieben(FInfos ? FInfos->Count() - 1 : 0); };
+}
+
+TFraLinien::~TFraLinien() = default;
+
+void TFraLinien::InitFrame()
+{
+    FloatColumn(IGLinien, QStringLiteral("Dicke"), 0.1, 9.0, 0.1);
+    TGridColumn* farbe = IGLinien->Columns()->Add();
+    farbe->ApplyCaption(QStringLiteral("Farbe"));
+    farbe->ApplyGridColType(gctColorBox);
+    farbe->ApplyMinWidth(70);
+    farbe->ApplyMaxWidth(120);
+    farbe->ApplyWidth(90);
+    farbe->ChangeEvents = true;
+    FloatColumn(IGLinien, QStringLiteral("Abstand"), 0.0, 10.0, 0.1);
+    TGridColumn* ecken = IGLinien->Columns()->Add();
+    ecken->ApplyCaption(QStringLiteral("Ecken"));
+    ecken->ApplyGridColType(gctDropDownList);
+    ecken->ApplyListValue(gclvAsValue);
+    ecken->ApplyWidth(50);
+    ecken->ChangeEvents = true;
+    TStringList eintraege;
+    for (int32_t i = 0; i < RLEckenTypCount; ++i)
+        eintraege.Add(QStringLiteral("X"));
+    ecken->ApplyStrings(&eintraege);
+    FloatColumn(IGLinien, QStringLiteral("Größe"), 1.0, 50.0, 1.0);
+
+    IGLinien->OnGetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, double& Value, bool& OK) {
+        const TRLinienInfo* l = LinieOf(Item);
+        if (!l)
+            return;
+        const float v = ACol == ColDicke ? l->Dicke() : ACol == ColAbstand ? l->Abstand() : l->Delta();
+        Value = double(v) / 10.0;
+        OK = true;
+    };
+    IGLinien->OnGetCellText = [this](TObject*, int32_t ACol, int32_t, void* Item, QString& Text, bool& OK) {
+        const TRLinienInfo* l = LinieOf(Item);
+        if (!l || (ACol != ColDicke && ACol != ColAbstand && ACol != ColGroesse))
+            return;
+        const float v = ACol == ColDicke ? l->Dicke() : ACol == ColAbstand ? l->Abstand() : l->Delta();
+        Text = QStringLiteral("%1 mm").arg(double(v) / 10.0, 0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        OK = true;
+    };
+    IGLinien->OnSetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, const double& Value, bool& Accept) {
+        TRLinienInfo* l = LinieOf(Item);
+        if (!l)
+            return;
+        const float v = float(Value * 10.0);
+        if (ACol == ColDicke)
+            l->SetLinienDicke(v);
+        else if (ACol == ColAbstand)
+            l->SetAbstand(v);
+        else if (ACol == ColGroesse)
+            l->SetLinienDelta(v);
+        Accept = true;
+        DoChange();
+    };
+    IGLinien->OnGetColor = [this](TObject*, int32_t, int32_t, void* Item, uint32_t& Color) {
+        if (const TRLinienInfo* l = LinieOf(Item))
+            Color = l->Farbe();
+    };
+    IGLinien->OnColorBtnClick = [](TObject*, TColor& Color, uint8_t& Alpha, bool& Changed) {
+        Changed = TDlgColors::Execute(Color, Alpha);
+    };
+    IGLinien->OnChangeColor = [this](TObject*, int32_t, int32_t, void* Item, const uint32_t& Color) {
+        if (TRLinienInfo* l = LinieOf(Item)) {
+            l->SetLinienFarbe(Color);
+            IGLinien->UpdateRow();
+            DoChange();
+        }
+    };
+    IGLinien->OnGetValue = [this](TObject*, int32_t ACol, int32_t, void* Item, int32_t& Value, bool& OK) {
+        if (const TRLinienInfo* l = LinieOf(Item); l && ACol == ColEcken) {
+            Value = EckenIndex(l->Typ());
+            OK = true;
+        }
+    };
+    IGLinien->OnSetValue = [this](TObject*, int32_t ACol, int32_t, void* Item, const int32_t& Value, bool& Accept) {
+        TRLinienInfo* l = LinieOf(Item);
+        if (!l || ACol != ColEcken || Value < 0 || Value >= RLEckenTypCount)
+            return;
+        l->SetLinienTyp(LinienEckenFolge[Value]);
+        Accept = true;
+        DoChange();
+    };
+    IGLinien->OnDrawCell = [this](TObject*, int32_t ACol, int32_t, void* Item, QPainter& Canvas, const TRect& R,
+                                  TGridDrawState, bool& Drawed) {
+        const TRLinienInfo* l = LinieOf(Item);
+        if (!l)
+            return;
+        if (ACol == ColFarbe) {
+            Canvas.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::white);
+            DrawLinienFarbe(Canvas, R, l->Farbe());
+            Drawed = true;
+        } else if (ACol == ColEcken) {
+            DrawEckenTyp(Canvas, R, l->Typ(), Canvas.pen().color());
+            Drawed = true;
+        }
+    };
+    IGLinien->OnDrawListItem = [](TObject*, int32_t, int32_t, QPainter& Canvas, TStrings*, int32_t Index,
+                                  const TRect& R, bool& Done) {
+        if (Index < 0 || Index >= RLEckenTypCount)
+            return;
+        DrawEckenTyp(Canvas, R, LinienEckenFolge[Index], Canvas.pen().color());
+        Done = true;
+    };
+    IGLinien->OnRangeError = [this](TObject*, const QString& Min, const QString& Max, const QString& Neu) {
+        if (OnRangeError)
+            OnRangeError(this, Min, Max, Neu);
+    };
+    IGLinien->OnChangeRow = [this](TObject*, int32_t, void*) { UpdateButtons(); };
+    // The rows belong to the frame's lines: the grid never frees one.
+    IGLinien->OnFreeItem = [](TObject*, int32_t, void*, bool& CanFree) { CanFree = false; };
+}
+
+TRLinienInfo* TFraLinien::LinieOf(void* Item) const
+{
+    if (!FInfos || !Item)
+        return nullptr;
+    for (int32_t i = 0; i < FInfos->Count(); ++i)
+        if (FInfos->GetLinie(i) == Item)
+            return FInfos->GetLinie(i);
+    return nullptr;
+}
+
+void TFraLinien::SetInfos(TRahmenInfos* Infos)
+{
+    FInfos = Infos;
+    ShowRows(0);
+    ChangeFormTyp();
+}
+
+void TFraLinien::ShowRows(int32_t Row)
+{
+    FUpdating = true;
+    auto fertig = qScopeGuard([this] { FUpdating = false; });
+    IGLinien->HideEditor();
+    TList zeilen;
+    if (FInfos)
+        for (int32_t i = 0; i < FInfos->Count(); ++i)
+            zeilen.Add(FInfos->GetLinie(i));
+    IGLinien->AssignData(&zeilen);
+    IGLinien->UpdateData();
+    if (zeilen.Count() > 0)
+        IGLinien->ApplyRow(std::clamp(Row, 0, zeilen.Count() - 1));
+    IGLinien->InvalidateGrid();
+    UpdateButtons();
+}
+
+void TFraLinien::ChangeFormTyp()
+{
+    const bool rechteck = FInfos && FInfos->Form()->Form() == ftRechteck;
+    IGLinien->Columns()->Items(ColEcken)->ApplyVisible(rechteck);
+    IGLinien->Columns()->Items(ColGroesse)->ApplyVisible(rechteck);
+}
+
+void TFraLinien::CMEnabledChanged()
+{
+    if (isEnabled())
+        UpdateButtons();
+}
+
+int32_t TFraLinien::AktZeile() const
+{
+    if (!FInfos || FInfos->Count() == 0 || IGLinien->RowCount() == 0)
+        return -1;
+    return std::clamp(IGLinien->Row(), 0, FInfos->Count() - 1);
+}
+
+void TFraLinien::SetAktZeile(int32_t Row)
+{
+    if (FInfos && Row >= 0 && Row < FInfos->Count())
+        IGLinien->ApplyRow(Row);
+    UpdateButtons();
+}
+
+void TFraLinien::UpdateButtons()
+{
+    const int32_t n = FInfos ? FInfos->Count() : 0;
+    const int32_t r = AktZeile();
+    BtnEntfernen->setEnabled(n > 1);
+    BtnZumAnfang->setEnabled(r > 0);
+    BtnNachOben->setEnabled(r > 0);
+    BtnNachUnten->setEnabled(r >= 0 && r < n - 1);
+    BtnZumEnde->setEnabled(r >= 0 && r < n - 1);
+    BtnHinzufuegen->setEnabled(FInfos != nullptr);
+    BtnEinfuegen->setEnabled(FInfos != nullptr);
+}
+
+std::unique_ptr<TRLinienInfo> TFraLinien::NeueLinie() const
+{
+    const int32_t r = AktZeile();
+    if (r >= 0)
+        return std::make_unique<TRLinienInfo>(FInfos, *FInfos->GetLinie(r));
+    return std::make_unique<TRLinienInfo>(FInfos, rletEckig, 0xFF000000u, 2.0f, 4.0f, 20.0f);
+}
+
+void TFraLinien::Hinzufuegen()
+{
+    if (!FInfos)
+        return;
+    FInfos->Add(NeueLinie());
+    ShowRows(FInfos->Count() - 1);
+    DoChange();
+}
+
+void TFraLinien::Einfuegen()
+{
+    if (!FInfos)
+        return;
+    const int32_t r = std::max(AktZeile(), 0);
+    FInfos->Insert(r, NeueLinie());
+    ShowRows(r);
+    DoChange();
+}
+
+void TFraLinien::Entfernen()
+{
+    // The last line stays: a frame always has one.
+    if (!FInfos || FInfos->Count() < 2)
+        return;
+    int32_t r = AktZeile();
+    FInfos->Delete(r);
+    ShowRows(r);
+    DoChange();
+}
+
+void TFraLinien::Verschieben(int32_t Ziel)
+{
+    const int32_t r = AktZeile();
+    if (!FInfos || r < 0)
+        return;
+    Ziel = std::clamp(Ziel, 0, FInfos->Count() - 1);
+    if (Ziel == r)
+        return;
+    FInfos->MoveLinie(r, Ziel);
+    ShowRows(Ziel);
+    DoChange();
+}
+
+void TFraLinien::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---------------------------------------------------------------- the whole frame editor
+
+TFraRahmenLinien::TFraRahmenLinien(QWidget* Owner) : TCustomControlBase(Owner)
+{
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    PnRahmenTyp = new TKalPanel(this);
+    PnRahmenTyp->SetBevelOuter(bvNone);
+    auto* typ = new QHBoxLayout(PnRahmenTyp);
+    typ->setContentsMargins(0, 0, 0, 0);
+    auto* lbTyp = new QLabel(QStringLiteral("Rahmentyp:"), PnRahmenTyp);
+    typ->addWidget(lbTyp);
+    CBRahmenTyp = new TDataComboBox(PnRahmenTyp);
+    CBRahmenTyp->setAccessibleName(QStringLiteral("Rahmentyp"));
+    lbTyp->setBuddy(CBRahmenTyp);
+    typ->addWidget(CBRahmenTyp, 1);
+    haupt->addWidget(PnRahmenTyp);
+
+    SBLinien = new QScrollArea(this);
+    SBLinien->setFrameShape(QFrame::NoFrame);
+    SBLinien->setWidgetResizable(true);
+    SBLinien->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SBLinien->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SBLinien->verticalScrollBar()->setSingleStep(48);
+    auto* inhalt = new QWidget;
+    auto* spalte = new QVBoxLayout(inhalt);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    FraRundungen = new TFraRundungen(inhalt);
+    FraRundungen->hide();
+    spalte->addWidget(FraRundungen);
+    FraBuchtung = new TFraBuchtung(inhalt);
+    FraBuchtung->hide();
+    spalte->addWidget(FraBuchtung);
+    PnAlteForm = new TKalPanel(inhalt);
+    PnAlteForm->SetBevelOuter(bvNone);
+    auto* alt = new QHBoxLayout(PnAlteForm);
+    alt->setContentsMargins(0, 0, 0, 0);
+    CBAlteForm = new TMyCheckBox(PnAlteForm);
+    CBAlteForm->setText(QStringLiteral("Alte Form (wie in Vorgängerversion) ausgeben"));
+    alt->addWidget(CBAlteForm);
+    PnAlteForm->hide();
+    spalte->addWidget(PnAlteForm);
+    PnLinienAnz = new TKalPanel(inhalt);
+    PnLinienAnz->SetBevelOuter(bvNone);
+    auto* anz = new QHBoxLayout(PnLinienAnz);
+    anz->setContentsMargins(0, 0, 0, 0);
+    CBLinienAnz = new TMyCheckBox(PnLinienAnz);
+    CBLinienAnz->setText(QStringLiteral("Linien anzeigen:"));
+    anz->addWidget(CBLinienAnz);
+    PnLinienAnz->hide();
+    spalte->addWidget(PnLinienAnz);
+    // The line list is made here with its own columns, so it carries them whatever the host does.
+    FraLinien = new TFraLinien(inhalt);
+    spalte->addWidget(FraLinien, 1);
+    SBLinien->setWidget(inhalt);
+    haupt->addWidget(SBLinien, 1);
+
+    CBRahmenTyp->OnClick = [this](TObject*) {
+        if (FUpdating || !FInfos || CBRahmenTyp->ItemIndex() < 0)
+            return;
+        FInfos->Form()->SetFormTyp(TFormTyp(CBRahmenTyp->SelectedData()));
+        ShowByForm();
+        DoChange();
+    };
+    CBLinienAnz->OnClick = [this](TObject*) {
+        if (FUpdating || !FInfos)
+            return;
+        FInfos->SetLinienAnz(CBLinienAnz->Checked());
+        FraLinien->SetEnabled(CBLinienAnz->Checked());
+        DoChange();
+    };
+    CBAlteForm->OnClick = [this](TObject*) {
+        if (FUpdating || !FInfos)
+            return;
+        FInfos->Form()->SetAlt6Eck(CBAlteForm->Checked());
+        DoChange();
+    };
+}
+
+void TFraRahmenLinien::AssignChangeHandler(const TNotifyEvent& Handler)
+{
+    FOnChange = Handler;
+    FraRundungen->OnChange = Handler;
+    FraBuchtung->OnChange = Handler;
+    FraLinien->OnChange = Handler;
+}
+
+void TFraRahmenLinien::AssignRangeErrorHandler(const TInputRangeError& Handler)
+{
+    FOnRangeError = Handler;
+    FraRundungen->SetOnRangeError(Handler);
+    FraBuchtung->SetOnRangeError(Handler);
+    FraLinien->OnRangeError = Handler;
+}
+
+void TFraRahmenLinien::SetInfos(TRahmenInfos* Infos)
+{
+    FUpdating = true;
+    auto fertig = qScopeGuard([this] { FUpdating = false; });
+    FInfos = Infos;
+    const TFormTyp form = Infos->Form()->Form();
+    CBRahmenTyp->SelectByData(form);
+    FraRundungen->SetInfos(&Infos->Form()->Rundungen(), form == ftRoundRect);
+    FraBuchtung->SetInfos(&Infos->Form()->Buchtungen(), false, false);
+    FraLinien->SetInfos(Infos);
+    CBAlteForm->SetChecked(Infos->Form()->Alt6EckForm());
+    PnLinienAnz->hide();
+    FraLinien->SetEnabled(true);
+    ShowByForm();
+}
+
+void TFraRahmenLinien::SetInfos(TRahmenInfos* Infos, bool NurAusbuchtung, bool NurObenUndUnten)
+{
+    FUpdating = true;
+    auto fertig = qScopeGuard([this] { FUpdating = false; });
+    FInfos = Infos;
+    const TFormTyp form = Infos->Form()->Form();
+    CBRahmenTyp->SelectByData(form);
+    FraRundungen->SetInfos(&Infos->Form()->Rundungen(), form == ftRoundRect);
+    FraBuchtung->SetInfos(&Infos->Form()->Buchtungen(), NurAusbuchtung, NurObenUndUnten);
+    FraLinien->SetInfos(Infos);
+    PnLinienAnz->show();
+    CBLinienAnz->SetChecked(Infos->LinienAnz());
+    FraLinien->SetEnabled(Infos->LinienAnz());
+    ShowByForm();
+}
+
+void TFraRahmenLinien::ShowByForm()
+{
+    if (!FInfos)
+        return;
+    const TFormTyp form = FInfos->Form()->Form();
+    FraRundungen->ChangeTyp(form == ftRoundRect);
+    FraLinien->ChangeFormTyp();
+    auto* spalte = static_cast<QVBoxLayout*>(SBLinien->widget()->layout());
+    const auto nachOben = [spalte](QWidget* W) {
+        spalte->removeWidget(W);
+        spalte->insertWidget(0, W);
+    };
+    switch (form) {
+    case ftRechteck:
+    case ftOval:
+    case ftEllipse:
+        FraRundungen->hide();
+        FraBuchtung->hide();
+        PnAlteForm->hide();
+        break;
+    case ftRoundRect:
+    case ftAchteck:
+        FraRundungen->show();
+        FraBuchtung->hide();
+        PnAlteForm->hide();
+        break;
+    case ftSechseckH:
+    case ftSechseckV:
+        FraRundungen->hide();
+        FraBuchtung->hide();
+        PnAlteForm->show();
+        nachOben(PnAlteForm);
+        break;
+    case ftKissen:
+    case ftZylinder:
+        FraRundungen->hide();
+        FraBuchtung->show();
+        PnAlteForm->hide();
+        nachOben(FraBuchtung);
+        break;
+    default: break;
+    }
+    SBLinien->widget()->adjustSize();
+}
+
+void TFraRahmenLinien::DoChange()
+{
+    if (FOnChange)
+        FOnChange(this);
+}

@@ -328,7 +328,6 @@ void TFraObjRahmen::BuildBild()
     RBBRaMuster->setText(QStringLiteral("Muster:"));
     fue->addWidget(RBBRaMuster, 2, 0);
     MBBRaMuster = new TGPMusterBox(GBBRaFuellung);
-    MBBRaMuster->SetBtnWidth(90);
     MBBRaMuster->setMinimumHeight(30);
     MBBRaMuster->setAccessibleName(QStringLiteral("Muster des Rahmens"));
     fue->addWidget(MBBRaMuster, 2, 1);

@@ -35,6 +35,8 @@ def take_over(s, d):
 
 def draw(s, box):
     click(find(main_window(s), None, "Neuer Rahmen"))
+    # The work area may still change its size (the property panel coming up): the page must lie still.
+    desktop.screen_settles("before-" + str(box), desktop.label_area(s))
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
     return dialog(s)
 
@@ -160,7 +162,9 @@ def borders_placed(s):
     if not symbols or (symbols[2] - symbols[0]) < (SYMBOL[2] - SYMBOL[0] - 6) * DPMM:
         raise StepFailed("the symbol border is missing from its quarter: %r" % (symbols,))
     pattern = box_of(pic, green, *quarter(MUSTER))
-    if not pattern or (pattern[2] - pattern[0]) < (MUSTER[2] - MUSTER[0] - 3) * DPMM:
+    # The strips run in whole motifs, so they may stop short of the frame's edges.
+    if not pattern or (pattern[2] - pattern[0]) < (MUSTER[2] - MUSTER[0]) * DPMM // 2 or \
+            (pattern[3] - pattern[1]) < (MUSTER[3] - MUSTER[1]) * DPMM // 2:
         raise StepFailed("the pattern border is missing from its quarter: %r" % (pattern,))
     for name, box in (("Symbol", symbols), ("Muster", pattern), ("Bilder", relief)):
         desktop.log("%s border at %r" % (name, box))

@@ -447,19 +447,19 @@ void TFraObjRahmen::BuildSymbol()
     lbMin->setBuddy(IISRMinGroesse);
     mg->addWidget(IISRMinGroesse);
     mg->addWidget(new QLabel(QStringLiteral("%"), PnSRMinGroesse));
-    kopf->addWidget(PnSRMinGroesse, 0, 2);
+    kopf->addWidget(PnSRMinGroesse, 1, 1);
     auto* lbAbstand = new QLabel(QStringLiteral("Abstand der Symbole: "), TSSymbol);
-    kopf->addWidget(lbAbstand, 1, 0);
+    kopf->addWidget(lbAbstand, 2, 0);
     auto* abstand = new QHBoxLayout;
     FISRMinAbstand = FloatIn(TSSymbol, 0.0, 10.0, QStringLiteral("Abstand der Symbole"));
     lbAbstand->setBuddy(FISRMinAbstand);
     abstand->addWidget(FISRMinAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), TSSymbol));
     abstand->addStretch(1);
-    kopf->addLayout(abstand, 1, 1);
+    kopf->addLayout(abstand, 2, 1);
     CBSRSpiegeln = new TMyCheckBox(TSSymbol);
     CBSRSpiegeln->setText(QStringLiteral("Symbole drehen"));
-    kopf->addWidget(CBSRSpiegeln, 1, 2);
+    kopf->addWidget(CBSRSpiegeln, 3, 0, 1, 2);
     l->addLayout(kopf);
     GBFixAbstand = new TKalGroupBox(TSSymbol);
     GBFixAbstand->SetCaption(QStringLiteral("Damit nur ganze Symbole ausgegeben werden ..."));
@@ -801,7 +801,11 @@ void TFraObjRahmen::BuildMuster()
     IGMuster->AutoSort = false;
     IGMuster->ApplyAutoColSizing(true);
     IGMuster->setMinimumHeight(120);
-    l->addWidget(IGMuster, 1);
+    auto* gitter = new QHBoxLayout;
+    gitter->addWidget(IGMuster, 1);
+    auto* schiebeSpalte = new QVBoxLayout;
+    gitter->addLayout(schiebeSpalte);
+    l->addLayout(gitter, 1);
     const auto zahl = [this](const QString& Caption, double Min, double Max) {
         TGridColumn* c = IGMuster->Columns()->Add();
         c->ApplyCaption(Caption);
@@ -842,13 +846,13 @@ void TFraObjRahmen::BuildMuster()
     knoepfe->addWidget(BtnMREinfuegen);
     knoepfe->addWidget(BtnMREntfernen);
     knoepfe->addStretch(1);
-    const auto schieben = [this, knoepfe](const QString& Glyph, const QString& Hint) {
+    const auto schieben = [this, schiebeSpalte](const QString& Glyph, const QString& Hint) {
         auto* b = new TImgSpeedBtn(TSRaMuster);
         b->SetCaption(Glyph);
         b->setToolTip(Hint);
         b->setAccessibleName(QString(Hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         b->setFixedSize(26, 26);
-        knoepfe->addWidget(b);
+        schiebeSpalte->addWidget(b);
         return b;
     };
     BtnZumAnfang = schieben(QStringLiteral("⤒"), QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
@@ -857,6 +861,7 @@ void TFraObjRahmen::BuildMuster()
     BtnNachUnten = schieben(QStringLiteral("▼"),
                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
     BtnZumEnde = schieben(QStringLiteral("⤓"), QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
+    schiebeSpalte->addStretch(1);
     l->addLayout(knoepfe);
 
     IGMuster->OnGetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, double& Value, bool& OK) {

@@ -131,21 +131,27 @@ TFraLinien::TFraLinien(QWidget* Owner) : TCustomControlBase(Owner)
     IGLinien->AutoSort = false;
     IGLinien->ApplyAutoColSizing(true);
     IGLinien->setMinimumHeight(110);
-    haupt->addWidget(IGLinien, 1);
+    // The move buttons stand in a column beside the grid, the list buttons in a row below it.
+    auto* gitter = new QHBoxLayout;
+    gitter->addWidget(IGLinien, 1);
+    auto* schieben = new QVBoxLayout;
+    BtnZumAnfang = MoveButton(this, schieben, QStringLiteral("⤒"),
+                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
+    BtnNachOben = MoveButton(this, schieben, QStringLiteral("▲"),
+                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
+    BtnNachUnten = MoveButton(this, schieben, QStringLiteral("▼"),
+                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
+    BtnZumEnde = MoveButton(this, schieben, QStringLiteral("⤓"),
+                            QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
+    schieben->addStretch(1);
+    gitter->addLayout(schieben);
+    haupt->addLayout(gitter, 1);
 
     auto* knoepfe = new QHBoxLayout;
     BtnHinzufuegen = ListButton(this, knoepfe, QStringLiteral("Linie hinzufügen"));
     BtnEinfuegen = ListButton(this, knoepfe, QStringLiteral("Linie einfügen"));
     BtnEntfernen = ListButton(this, knoepfe, QStringLiteral("Linie entfernen"));
     knoepfe->addStretch(1);
-    BtnZumAnfang = MoveButton(this, knoepfe, QStringLiteral("⤒"),
-                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
-    BtnNachOben = MoveButton(this, knoepfe, QStringLiteral("▲"),
-                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
-    BtnNachUnten = MoveButton(this, knoepfe, QStringLiteral("▼"),
-                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
-    BtnZumEnde = MoveButton(this, knoepfe, QStringLiteral("⤓"),
-                            QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
     haupt->addLayout(knoepfe);
 
     InitFrame();

@@ -748,6 +748,8 @@ TEST_F(PanelTest, ADecorativeFrameShowsItsGroupsUnchangedAndRecordsBorderAndInsi
     Waehle({rahmen});
     EXPECT_EQ(RecordBytes(rahmen), vorher) << "showing writes nothing";
     EXPECT_EQ(Gruppen(), QStringList({"Rahmen", "Innere Füllung", "Lage + Größe", "Einrastpunkt"}));
+    // The groups fit the panel's standard width: drawing a frame does not rescale the work area.
+    EXPECT_LE(host->Stack()->minimumSizeHint().width() + 4, 412);
     auto* fra = FieldProps().FrameAs<TFraObjRahmen>("TFraObjRahmen");
     auto* innen = FieldProps().FrameAs<TFraInnereFuellung>("TFraInnereFuellung");
     ASSERT_NE(fra, nullptr);

@@ -36,7 +36,7 @@ def take_over(s, d):
 def draw(s, box):
     click(find(main_window(s), None, "Neuer Rahmen"))
     # The work area may still change its size (the property panel coming up): the page must lie still.
-    desktop.screen_settles("before-" + str(box), desktop.label_area(s))
+    desktop.screen_settles("before-frame-%d-%d" % box[:2], desktop.label_area(s))
     drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
     return dialog(s)
 

@@ -47,16 +47,16 @@ namespace {
 
 enum : int32_t { MColDicke, MColFarbe, MColFarbenMuster, MColAbstand, MColMuster, MColMusterEditor };
 
-constexpr int32_t HelpLinien = 86, HelpBild = 106, HelpSymbol = 171, HelpMuster = 180;
+constexpr int32_t HelpRaLinien = 86, HelpRaBild = 106, HelpRaSymbol = 171, HelpRaMuster = 180;
 
-TMyTabSheet* NewTab(TMyPageControl* Pc, const QString& Caption)
+TMyTabSheet* RahmenTab(TMyPageControl* Pc, const QString& Caption)
 {
     auto* t = new TMyTabSheet(Pc);
     t->SetCaption(Caption);
     return t;
 }
 
-TMyRadioButton* Radio(QWidget* Parent, QBoxLayout* L, const QString& Caption)
+TMyRadioButton* RahmenRadio(QWidget* Parent, QBoxLayout* L, const QString& Caption)
 {
     auto* r = new TMyRadioButton(Parent);
     r->setText(Caption);
@@ -64,7 +64,7 @@ TMyRadioButton* Radio(QWidget* Parent, QBoxLayout* L, const QString& Caption)
     return r;
 }
 
-TFloatInput* FloatIn(QWidget* Parent, double Min, double Max, const QString& Name)
+TFloatInput* RahmenFloatIn(QWidget* Parent, double Min, double Max, const QString& Name)
 {
     auto* f = new TFloatInput(Parent);
     f->SetPrecision(1);
@@ -75,7 +75,7 @@ TFloatInput* FloatIn(QWidget* Parent, double Min, double Max, const QString& Nam
     return f;
 }
 
-TImgButton* Knopf(QWidget* Parent, const QString& Caption, const QString& Name)
+TImgButton* RahmenKnopf(QWidget* Parent, const QString& Caption, const QString& Name)
 {
     auto* b = new TImgButton(Parent);
     b->SetCaption(Caption);
@@ -83,7 +83,7 @@ TImgButton* Knopf(QWidget* Parent, const QString& Caption, const QString& Name)
     return b;
 }
 
-TPaintBox* Vorschau(QWidget* Parent, const QString& Name)
+TPaintBox* SymbolVorschau(QWidget* Parent, const QString& Name)
 {
     auto* p = new TPaintBox(Parent);
     p->setFixedSize(60, 60);
@@ -91,28 +91,28 @@ TPaintBox* Vorschau(QWidget* Parent, const QString& Name)
     return p;
 }
 
-int32_t Grau(uint32_t Rgb)
+int32_t RahmenGrau(uint32_t Rgb)
 {
     return (77 * int32_t((Rgb >> 16) & 0xFF) + 151 * int32_t((Rgb >> 8) & 0xFF) + 28 * int32_t(Rgb & 0xFF)) / 256;
 }
 
-bool MetafileLesbar(const QByteArray& Bytes)
+bool SymbolMetafileLesbar(const QByteArray& Bytes)
 {
     const int64_t laenge = MetafileLength(Bytes);
     return laenge > 0 && laenge <= Bytes.size() && TGPMetafile(Bytes).GetLastStatus() == Ok;
 }
 
-QBrush Schachbrett()
+QBrush RahmenSchachbrett()
 {
     return QBrush(HatchPatterns::Tile(HatchStyleLargeCheckerBoard, 0xFF808080, 0xFFFFFFFF));
 }
 
 // The seven size variations as rows of squares; d is how far squares 2 to 4 and 5 to 7 shrink.
-struct TVarGroesseZeile {
+struct TRahmenVarGroesseZeile {
     int32_t Erstes; // how much the first square is smaller than the row height
     int32_t D1, D2;
 };
-constexpr TVarGroesseZeile VarGroesseZeilen[7] = {
+constexpr TRahmenVarGroesseZeile VarGroesseZeilen[7] = {
     {0, 0, 0}, {0, 1, -1}, {6, -1, 1}, {0, 1, 1}, {12, -1, -1}, {0, 1, 1}, {12, -1, -1},
 };
 
@@ -124,7 +124,7 @@ void DrawVarGroesse(QPainter& Canvas, const TRect& R, int32_t Item, const QColor
     const int32_t h = r.height();
     if (h <= 0)
         return;
-    const TVarGroesseZeile& z = VarGroesseZeilen[Item];
+    const TRahmenVarGroesseZeile& z = VarGroesseZeilen[Item];
     QRectF q(r.left(), r.top(), h, h);
     const double erst = double(z.Erstes) / 2;
     QRectF quadrat = q.adjusted(erst, erst, -erst, -erst);
@@ -172,7 +172,7 @@ void DrawMusterFarbe(QPainter& Canvas, const TRect& Rect, const TRMusterInfo* In
         return;
     const std::vector<ARGB> farben = MusterZellFarben(Info);
     if (!farben.empty()) {
-        Canvas.fillRect(r, Schachbrett());
+        Canvas.fillRect(r, RahmenSchachbrett());
         const int32_t m = int32_t(farben.size());
         const int32_t k = MusterStreifenBreite(m, r.width());
         if (k <= 0)
@@ -189,7 +189,7 @@ void DrawMusterFarbe(QPainter& Canvas, const TRect& Rect, const TRMusterInfo* In
     if ((farbe >> 24) == 0xFF)
         Canvas.fillRect(r, Qt::white);
     else
-        Canvas.fillRect(r, Schachbrett());
+        Canvas.fillRect(r, RahmenSchachbrett());
     const int32_t mitte = r.top() + r.height() / 2;
     Canvas.setPen(QPen(QColor::fromRgba(farbe), 10, Qt::SolidLine, Qt::FlatCap));
     Canvas.drawLine(r.left() + 4, mitte, r.right() - 4, mitte);
@@ -213,10 +213,10 @@ TRahmenEditoren& TFraObjRahmen::Editoren()
 int32_t TFraObjRahmen::PageHelpContext(int32_t Page)
 {
     switch (Page) {
-    case rtBild: return HelpBild;
-    case rtSymbol: return HelpSymbol;
-    case rtMuster: return HelpMuster;
-    default: return HelpLinien;
+    case rtBild: return HelpRaBild;
+    case rtSymbol: return HelpRaSymbol;
+    case rtMuster: return HelpRaMuster;
+    default: return HelpRaLinien;
     }
 }
 
@@ -228,10 +228,10 @@ TFraObjRahmen::TFraObjRahmen(QWidget* Owner) : TCustomControlBase(Owner)
     PCRahmen = new TMyPageControl(this);
     PCRahmen->setAccessibleName(QStringLiteral("Rahmenart"));
     haupt->addWidget(PCRahmen, 1);
-    TSRaLinien = NewTab(PCRahmen, QStringLiteral("Linien-Rahmen"));
-    TSRaBild = NewTab(PCRahmen, QStringLiteral("Bilder-Rahmen"));
-    TSSymbol = NewTab(PCRahmen, QStringLiteral("Symbol-Rahmen"));
-    TSRaMuster = NewTab(PCRahmen, QStringLiteral("Muster-Rahmen"));
+    TSRaLinien = RahmenTab(PCRahmen, QStringLiteral("Linien-Rahmen"));
+    TSRaBild = RahmenTab(PCRahmen, QStringLiteral("Bilder-Rahmen"));
+    TSSymbol = RahmenTab(PCRahmen, QStringLiteral("Symbol-Rahmen"));
+    TSRaMuster = RahmenTab(PCRahmen, QStringLiteral("Muster-Rahmen"));
     const TMyTabSheet* seiten[] = {TSRaLinien, TSRaBild, TSSymbol, TSRaMuster};
     for (int32_t i = 0; i < 4; ++i)
         const_cast<TMyTabSheet*>(seiten[i])->setProperty("HelpContext", PageHelpContext(i));
@@ -295,15 +295,15 @@ void TFraObjRahmen::BuildBild()
     GBBRaDarstellung->SetCaption(QStringLiteral("Darstellung:"));
     auto* dar = new QVBoxLayout(GBBRaDarstellung);
     auto* radios = new QHBoxLayout;
-    RBBRaFlach = Radio(GBBRaDarstellung, radios, QStringLiteral("flach"));
-    RBBRaErhoben = Radio(GBBRaDarstellung, radios, QStringLiteral("erhoben"));
-    RBBRaVertieft = Radio(GBBRaDarstellung, radios, QStringLiteral("vertieft"));
+    RBBRaFlach = RahmenRadio(GBBRaDarstellung, radios, QStringLiteral("flach"));
+    RBBRaErhoben = RahmenRadio(GBBRaDarstellung, radios, QStringLiteral("erhoben"));
+    RBBRaVertieft = RahmenRadio(GBBRaDarstellung, radios, QStringLiteral("vertieft"));
     radios->addStretch(1);
     dar->addLayout(radios);
     auto* breite = new QHBoxLayout;
     auto* lbBreite = new QLabel(QStringLiteral("Rahmen-Breite:"), GBBRaDarstellung);
     breite->addWidget(lbBreite);
-    FIBRaBreite = FloatIn(GBBRaDarstellung, 0.0, 99.0, QStringLiteral("Rahmen-Breite"));
+    FIBRaBreite = RahmenFloatIn(GBBRaDarstellung, 0.0, 99.0, QStringLiteral("Rahmen-Breite"));
     lbBreite->setBuddy(FIBRaBreite);
     breite->addWidget(FIBRaBreite);
     breite->addWidget(new QLabel(QStringLiteral("mm"), GBBRaDarstellung));
@@ -451,7 +451,7 @@ void TFraObjRahmen::BuildSymbol()
     auto* lbAbstand = new QLabel(QStringLiteral("Abstand der Symbole: "), TSSymbol);
     kopf->addWidget(lbAbstand, 2, 0);
     auto* abstand = new QHBoxLayout;
-    FISRMinAbstand = FloatIn(TSSymbol, 0.0, 10.0, QStringLiteral("Abstand der Symbole"));
+    FISRMinAbstand = RahmenFloatIn(TSSymbol, 0.0, 10.0, QStringLiteral("Abstand der Symbole"));
     lbAbstand->setBuddy(FISRMinAbstand);
     abstand->addWidget(FISRMinAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), TSSymbol));
@@ -464,15 +464,15 @@ void TFraObjRahmen::BuildSymbol()
     GBFixAbstand = new TKalGroupBox(TSSymbol);
     GBFixAbstand->SetCaption(QStringLiteral("Damit nur ganze Symbole ausgegeben werden ..."));
     auto* fix = new QVBoxLayout(GBFixAbstand);
-    RBVarAbstand = Radio(GBFixAbstand, fix, QStringLiteral("... die Abstände der Symbole ggf. vergrößern."));
-    RBFixAbstand = Radio(GBFixAbstand, fix, QStringLiteral("... die Breite bzw. die Höhe des Rahmens verkleinern."));
+    RBVarAbstand = RahmenRadio(GBFixAbstand, fix, QStringLiteral("... die Abstände der Symbole ggf. vergrößern."));
+    RBFixAbstand = RahmenRadio(GBFixAbstand, fix, QStringLiteral("... die Breite bzw. die Höhe des Rahmens verkleinern."));
     l->addWidget(GBFixAbstand);
 
     PCSymbole = new TMyPageControl(TSSymbol);
     PCSymbole->setAccessibleName(QStringLiteral("Symbolart"));
-    TSZeichen = NewTab(PCSymbole, QStringLiteral("Zeichen"));
-    TSGrafik = NewTab(PCSymbole, QStringLiteral("Grafiken"));
-    TSShape = NewTab(PCSymbole, QStringLiteral("Shapes"));
+    TSZeichen = RahmenTab(PCSymbole, QStringLiteral("Zeichen"));
+    TSGrafik = RahmenTab(PCSymbole, QStringLiteral("Grafiken"));
+    TSShape = RahmenTab(PCSymbole, QStringLiteral("Shapes"));
     l->addWidget(PCSymbole, 1);
 
     // A side's preview with its button; the vertical side sits in its check panel.
@@ -489,23 +489,23 @@ void TFraObjRahmen::BuildSymbol()
     };
     {
         auto* g = new QGridLayout(TSZeichen);
-        PBSRZeichenH = Vorschau(TSZeichen, QStringLiteral("Zeichen horizontal"));
-        BtnSRZeichenH = Knopf(TSZeichen, QStringLiteral("Auswählen ..."), QStringLiteral("Zeichen auswählen"));
+        PBSRZeichenH = SymbolVorschau(TSZeichen, QStringLiteral("Zeichen horizontal"));
+        BtnSRZeichenH = RahmenKnopf(TSZeichen, QStringLiteral("Auswählen ..."), QStringLiteral("Zeichen auswählen"));
         seite(TSZeichen, g, 0, PBSRZeichenH, BtnSRZeichenH);
         CPSRZVertikal = checkPanel(TSZeichen, QStringLiteral("Zeichen vertikal anders"));
         auto* v = new QGridLayout(CPSRZVertikal);
         v->setContentsMargins(8, 24, 8, 8);
-        PBSRZeichenV = Vorschau(CPSRZVertikal, QStringLiteral("Zeichen vertikal"));
+        PBSRZeichenV = SymbolVorschau(CPSRZVertikal, QStringLiteral("Zeichen vertikal"));
         BtnSRZeichenV =
-            Knopf(CPSRZVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Zeichen vertikal auswählen"));
+            RahmenKnopf(CPSRZVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Zeichen vertikal auswählen"));
         seite(CPSRZVertikal, v, 0, PBSRZeichenV, BtnSRZeichenV);
         g->addWidget(CPSRZVertikal, 0, 1, 2, 1);
         g->setColumnStretch(2, 1);
     }
     {
         auto* g = new QGridLayout(TSGrafik);
-        PBSRGrafikH = Vorschau(TSGrafik, QStringLiteral("Grafik horizontal"));
-        BtnSRGrafikH = Knopf(TSGrafik, QStringLiteral("Auswählen ..."), QStringLiteral("Grafik auswählen"));
+        PBSRGrafikH = SymbolVorschau(TSGrafik, QStringLiteral("Grafik horizontal"));
+        BtnSRGrafikH = RahmenKnopf(TSGrafik, QStringLiteral("Auswählen ..."), QStringLiteral("Grafik auswählen"));
         seite(TSGrafik, g, 0, PBSRGrafikH, BtnSRGrafikH);
         const auto groesse = [](QWidget* Parent, TKalPanel*& Pn, TFloatInput*& B, TFloatInput*& H, const QString& Seite) {
             Pn = new TKalPanel(Parent);
@@ -514,12 +514,12 @@ void TFraObjRahmen::BuildSymbol()
             gg->setContentsMargins(0, 0, 0, 0);
             auto* lb = new QLabel(QStringLiteral("Breite:"), Pn);
             gg->addWidget(lb, 0, 0);
-            B = FloatIn(Pn, 2.0, 30.0, QStringLiteral("Breite %1").arg(Seite));
+            B = RahmenFloatIn(Pn, 2.0, 30.0, QStringLiteral("Breite %1").arg(Seite));
             lb->setBuddy(B);
             gg->addWidget(B, 0, 1);
             auto* lh = new QLabel(QStringLiteral("Höhe:"), Pn);
             gg->addWidget(lh, 1, 0);
-            H = FloatIn(Pn, 2.0, 30.0, QStringLiteral("Höhe %1").arg(Seite));
+            H = RahmenFloatIn(Pn, 2.0, 30.0, QStringLiteral("Höhe %1").arg(Seite));
             lh->setBuddy(H);
             gg->addWidget(H, 1, 1);
             return Pn;
@@ -528,9 +528,9 @@ void TFraObjRahmen::BuildSymbol()
         CPSRGVertikal = checkPanel(TSGrafik, QStringLiteral("Grafik vertikal anders"));
         auto* v = new QGridLayout(CPSRGVertikal);
         v->setContentsMargins(8, 24, 8, 8);
-        PBSRGrafikV = Vorschau(CPSRGVertikal, QStringLiteral("Grafik vertikal"));
+        PBSRGrafikV = SymbolVorschau(CPSRGVertikal, QStringLiteral("Grafik vertikal"));
         BtnSRGrafikV =
-            Knopf(CPSRGVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Grafik vertikal auswählen"));
+            RahmenKnopf(CPSRGVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Grafik vertikal auswählen"));
         seite(CPSRGVertikal, v, 0, PBSRGrafikV, BtnSRGrafikV);
         v->addWidget(groesse(CPSRGVertikal, PnSRGrafikV, FISRBreiteV, FISRHoeheV, QStringLiteral("vertikal")), 2, 0);
         g->addWidget(CPSRGVertikal, 0, 1, 3, 1);
@@ -538,14 +538,14 @@ void TFraObjRahmen::BuildSymbol()
     }
     {
         auto* g = new QGridLayout(TSShape);
-        PBSRShapeH = Vorschau(TSShape, QStringLiteral("Shape horizontal"));
-        BtnSRShapeH = Knopf(TSShape, QStringLiteral("Auswählen ..."), QStringLiteral("Shape auswählen"));
+        PBSRShapeH = SymbolVorschau(TSShape, QStringLiteral("Shape horizontal"));
+        BtnSRShapeH = RahmenKnopf(TSShape, QStringLiteral("Auswählen ..."), QStringLiteral("Shape auswählen"));
         seite(TSShape, g, 0, PBSRShapeH, BtnSRShapeH);
         CPSRSVertikal = checkPanel(TSShape, QStringLiteral("Shape vertikal anders"));
         auto* v = new QGridLayout(CPSRSVertikal);
         v->setContentsMargins(8, 24, 8, 8);
-        PBSRShapeV = Vorschau(CPSRSVertikal, QStringLiteral("Shape vertikal"));
-        BtnSRShapeV = Knopf(CPSRSVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Shape vertikal auswählen"));
+        PBSRShapeV = SymbolVorschau(CPSRSVertikal, QStringLiteral("Shape vertikal"));
+        BtnSRShapeV = RahmenKnopf(CPSRSVertikal, QStringLiteral("Auswählen ..."), QStringLiteral("Shape vertikal auswählen"));
         seite(CPSRSVertikal, v, 0, PBSRShapeV, BtnSRShapeV);
         g->addWidget(CPSRSVertikal, 0, 1, 2, 1);
         g->setColumnStretch(2, 1);
@@ -690,7 +690,7 @@ void TFraObjRahmen::BtnSRGrafikClick(bool Vertikal)
         return;
     QFile f(datei);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    if (!MetafileLesbar(bytes)) {
+    if (!SymbolMetafileLesbar(bytes)) {
         if (TFraObjGrafik::ShowErrorHook())
             TFraObjGrafik::ShowErrorHook()(this, QStringLiteral("Die Datei \"%1\" enthält keine lesbare Grafik (WMF oder "
                                                                 "EMF).\nBitte wählen Sie eine unbeschädigte Grafikdatei aus.")
@@ -756,7 +756,7 @@ void TFraObjRahmen::PaintZeichen(QPainter& Canvas, const QRect& Rect, bool Verti
     uint32_t farbe = z->FontColor();
     if (Vertikal && !CPSRZVertikal->Checked())
         farbe = 0xFFC0C0C0;
-    Canvas.fillRect(Rect, Grau(farbe) <= 192 ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80));
+    Canvas.fillRect(Rect, RahmenGrau(farbe) <= 192 ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80));
     QFont font(z->FontName());
     font.setPointSizeF(10);
     Canvas.setFont(font);
@@ -839,9 +839,9 @@ void TFraObjRahmen::BuildMuster()
     knopfSpalte();
 
     auto* knoepfe = new QHBoxLayout;
-    BtnMRHinzufuegen = Knopf(TSRaMuster, QStringLiteral("Linie hinzufügen"), QStringLiteral("Linie hinzufügen"));
-    BtnMREinfuegen = Knopf(TSRaMuster, QStringLiteral("Linie einfügen"), QStringLiteral("Linie einfügen"));
-    BtnMREntfernen = Knopf(TSRaMuster, QStringLiteral("Linie entfernen"), QStringLiteral("Linie entfernen"));
+    BtnMRHinzufuegen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie hinzufügen"), QStringLiteral("Linie hinzufügen"));
+    BtnMREinfuegen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie einfügen"), QStringLiteral("Linie einfügen"));
+    BtnMREntfernen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie entfernen"), QStringLiteral("Linie entfernen"));
     knoepfe->addWidget(BtnMRHinzufuegen);
     knoepfe->addWidget(BtnMREinfuegen);
     knoepfe->addWidget(BtnMREntfernen);

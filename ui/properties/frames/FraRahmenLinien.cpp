@@ -31,9 +31,9 @@ const TRLEckenTyp LinienEckenFolge[RLEckenTypCount] = {
 
 namespace {
 
-enum : int32_t { ColDicke, ColFarbe, ColAbstand, ColEcken, ColGroesse };
+enum : int32_t { LColDicke, LColFarbe, LColAbstand, LColEcken, LColGroesse };
 
-int32_t EckenIndex(TRLEckenTyp Typ)
+int32_t LinienEckenIndex(TRLEckenTyp Typ)
 {
     for (int32_t i = 0; i < RLEckenTypCount; ++i)
         if (LinienEckenFolge[i] == Typ)
@@ -41,7 +41,7 @@ int32_t EckenIndex(TRLEckenTyp Typ)
     return 0;
 }
 
-TGridColumn* FloatColumn(TInputGrid* Grid, const QString& Caption, double Min, double Max, double Step)
+TGridColumn* LinienFloatColumn(TInputGrid* Grid, const QString& Caption, double Min, double Max, double Step)
 {
     TGridColumn* c = Grid->Columns()->Add();
     c->ApplyCaption(Caption);
@@ -57,7 +57,7 @@ TGridColumn* FloatColumn(TInputGrid* Grid, const QString& Caption, double Min, d
     return c;
 }
 
-TImgSpeedBtn* MoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Glyph, const QString& Hint)
+TImgSpeedBtn* LinienMoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Glyph, const QString& Hint)
 {
     auto* b = new TImgSpeedBtn(Parent);
     b->SetCaption(Glyph);
@@ -68,7 +68,7 @@ TImgSpeedBtn* MoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Gly
     return b;
 }
 
-TImgButton* ListButton(QWidget* Parent, QBoxLayout* Layout, const QString& Caption)
+TImgButton* LinienListButton(QWidget* Parent, QBoxLayout* Layout, const QString& Caption)
 {
     auto* b = new TImgButton(Parent);
     b->SetCaption(Caption);
@@ -135,22 +135,22 @@ TFraLinien::TFraLinien(QWidget* Owner) : TCustomControlBase(Owner)
     auto* gitter = new QHBoxLayout;
     gitter->addWidget(IGLinien, 1);
     auto* schieben = new QVBoxLayout;
-    BtnZumAnfang = MoveButton(this, schieben, QStringLiteral("⤒"),
+    BtnZumAnfang = LinienMoveButton(this, schieben, QStringLiteral("⤒"),
                               QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
-    BtnNachOben = MoveButton(this, schieben, QStringLiteral("▲"),
+    BtnNachOben = LinienMoveButton(this, schieben, QStringLiteral("▲"),
                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
-    BtnNachUnten = MoveButton(this, schieben, QStringLiteral("▼"),
+    BtnNachUnten = LinienMoveButton(this, schieben, QStringLiteral("▼"),
                               QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
-    BtnZumEnde = MoveButton(this, schieben, QStringLiteral("⤓"),
+    BtnZumEnde = LinienMoveButton(this, schieben, QStringLiteral("⤓"),
                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
     schieben->addStretch(1);
     gitter->addLayout(schieben);
     haupt->addLayout(gitter, 1);
 
     auto* knoepfe = new QHBoxLayout;
-    BtnHinzufuegen = ListButton(this, knoepfe, QStringLiteral("Linie hinzufügen"));
-    BtnEinfuegen = ListButton(this, knoepfe, QStringLiteral("Linie einfügen"));
-    BtnEntfernen = ListButton(this, knoepfe, QStringLiteral("Linie entfernen"));
+    BtnHinzufuegen = LinienListButton(this, knoepfe, QStringLiteral("Linie hinzufügen"));
+    BtnEinfuegen = LinienListButton(this, knoepfe, QStringLiteral("Linie einfügen"));
+    BtnEntfernen = LinienListButton(this, knoepfe, QStringLiteral("Linie entfernen"));
     knoepfe->addStretch(1);
     haupt->addLayout(knoepfe);
 
@@ -169,7 +169,7 @@ TFraLinien::~TFraLinien() = default;
 
 void TFraLinien::InitFrame()
 {
-    FloatColumn(IGLinien, QStringLiteral("Dicke"), 0.1, 9.0, 0.1);
+    LinienFloatColumn(IGLinien, QStringLiteral("Dicke"), 0.1, 9.0, 0.1);
     TGridColumn* farbe = IGLinien->Columns()->Add();
     farbe->ApplyCaption(QStringLiteral("Farbe"));
     farbe->ApplyGridColType(gctColorBox);
@@ -177,7 +177,7 @@ void TFraLinien::InitFrame()
     farbe->ApplyMaxWidth(120);
     farbe->ApplyWidth(90);
     farbe->ChangeEvents = true;
-    FloatColumn(IGLinien, QStringLiteral("Abstand"), 0.0, 10.0, 0.1);
+    LinienFloatColumn(IGLinien, QStringLiteral("Abstand"), 0.0, 10.0, 0.1);
     TGridColumn* ecken = IGLinien->Columns()->Add();
     ecken->ApplyCaption(QStringLiteral("Ecken"));
     ecken->ApplyGridColType(gctDropDownList);
@@ -188,21 +188,21 @@ void TFraLinien::InitFrame()
     for (int32_t i = 0; i < RLEckenTypCount; ++i)
         eintraege.Add(QStringLiteral("X"));
     ecken->ApplyStrings(&eintraege);
-    FloatColumn(IGLinien, QStringLiteral("Größe"), 1.0, 50.0, 1.0);
+    LinienFloatColumn(IGLinien, QStringLiteral("Größe"), 1.0, 50.0, 1.0);
 
     IGLinien->OnGetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, double& Value, bool& OK) {
         const TRLinienInfo* l = LinieOf(Item);
         if (!l)
             return;
-        const float v = ACol == ColDicke ? l->Dicke() : ACol == ColAbstand ? l->Abstand() : l->Delta();
+        const float v = ACol == LColDicke ? l->Dicke() : ACol == LColAbstand ? l->Abstand() : l->Delta();
         Value = double(v) / 10.0;
         OK = true;
     };
     IGLinien->OnGetCellText = [this](TObject*, int32_t ACol, int32_t, void* Item, QString& Text, bool& OK) {
         const TRLinienInfo* l = LinieOf(Item);
-        if (!l || (ACol != ColDicke && ACol != ColAbstand && ACol != ColGroesse))
+        if (!l || (ACol != LColDicke && ACol != LColAbstand && ACol != LColGroesse))
             return;
-        const float v = ACol == ColDicke ? l->Dicke() : ACol == ColAbstand ? l->Abstand() : l->Delta();
+        const float v = ACol == LColDicke ? l->Dicke() : ACol == LColAbstand ? l->Abstand() : l->Delta();
         Text = QStringLiteral("%1 mm").arg(double(v) / 10.0, 0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
         OK = true;
     };
@@ -211,11 +211,11 @@ void TFraLinien::InitFrame()
         if (!l)
             return;
         const float v = float(Value * 10.0);
-        if (ACol == ColDicke)
+        if (ACol == LColDicke)
             l->SetLinienDicke(v);
-        else if (ACol == ColAbstand)
+        else if (ACol == LColAbstand)
             l->SetAbstand(v);
-        else if (ACol == ColGroesse)
+        else if (ACol == LColGroesse)
             l->SetLinienDelta(v);
         Accept = true;
         DoChange();
@@ -235,14 +235,14 @@ void TFraLinien::InitFrame()
         }
     };
     IGLinien->OnGetValue = [this](TObject*, int32_t ACol, int32_t, void* Item, int32_t& Value, bool& OK) {
-        if (const TRLinienInfo* l = LinieOf(Item); l && ACol == ColEcken) {
-            Value = EckenIndex(l->Typ());
+        if (const TRLinienInfo* l = LinieOf(Item); l && ACol == LColEcken) {
+            Value = LinienEckenIndex(l->Typ());
             OK = true;
         }
     };
     IGLinien->OnSetValue = [this](TObject*, int32_t ACol, int32_t, void* Item, const int32_t& Value, bool& Accept) {
         TRLinienInfo* l = LinieOf(Item);
-        if (!l || ACol != ColEcken || Value < 0 || Value >= RLEckenTypCount)
+        if (!l || ACol != LColEcken || Value < 0 || Value >= RLEckenTypCount)
             return;
         l->SetLinienTyp(LinienEckenFolge[Value]);
         Accept = true;
@@ -253,11 +253,11 @@ void TFraLinien::InitFrame()
         const TRLinienInfo* l = LinieOf(Item);
         if (!l)
             return;
-        if (ACol == ColFarbe) {
+        if (ACol == LColFarbe) {
             Canvas.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Qt::white);
             DrawLinienFarbe(Canvas, R, l->Farbe());
             Drawed = true;
-        } else if (ACol == ColEcken) {
+        } else if (ACol == LColEcken) {
             DrawEckenTyp(Canvas, R, l->Typ(), Canvas.pen().color());
             Drawed = true;
         }
@@ -315,8 +315,8 @@ void TFraLinien::ShowRows(int32_t Row)
 void TFraLinien::ChangeFormTyp()
 {
     const bool rechteck = FInfos && FInfos->Form()->Form() == ftRechteck;
-    IGLinien->Columns()->Items(ColEcken)->ApplyVisible(rechteck);
-    IGLinien->Columns()->Items(ColGroesse)->ApplyVisible(rechteck);
+    IGLinien->Columns()->Items(LColEcken)->ApplyVisible(rechteck);
+    IGLinien->Columns()->Items(LColGroesse)->ApplyVisible(rechteck);
 }
 
 void TFraLinien::CMEnabledChanged()

@@ -794,75 +794,34 @@ void TFraObjRahmen::PaintShape(QPainter& Canvas, const QRect& Rect, bool Vertika
 void TFraObjRahmen::BuildMuster()
 {
     auto* l = new QVBoxLayout(TSRaMuster);
-    IGMuster = new TInputGrid(TSRaMuster);
-    IGMuster->setAccessibleName(QStringLiteral("Musterstreifen"));
-    IGMuster->ApplyOptions(IGMuster->Options() | igoRowIndicator | igoRowSelect);
-    IGMuster->AutoAppend = false;
-    IGMuster->AutoSort = false;
-    IGMuster->ApplyAutoColSizing(true);
-    IGMuster->setMinimumHeight(120);
-    auto* gitter = new QHBoxLayout;
-    gitter->addWidget(IGMuster, 1);
-    auto* schiebeSpalte = new QVBoxLayout;
-    gitter->addLayout(schiebeSpalte);
-    l->addLayout(gitter, 1);
-    const auto zahl = [this](const QString& Caption, double Min, double Max) {
-        TGridColumn* c = IGMuster->Columns()->Add();
-        c->ApplyCaption(Caption);
-        c->ApplyGridColType(gctFloatInput);
-        c->ApplyCellAlignment(taRightJustify);
-        c->ApplyPrecision(1);
-        c->CheckRange = true;
-        c->ChangeEvents = true;
-        c->MinValue = Min;
-        c->MaxValue = Max;
-        c->Increment = 0.1;
-        c->ApplyWidth(70);
-    };
+    MusterListe.Build(TSRaMuster, l, QStringLiteral("Musterstreifen"), 120,
+                      [this](int32_t Ziel) { MusterVerschieben(Ziel); });
+    IGMuster = MusterListe.Grid;
+    BtnMRHinzufuegen = MusterListe.BtnHinzufuegen;
+    BtnMREinfuegen = MusterListe.BtnEinfuegen;
+    BtnMREntfernen = MusterListe.BtnEntfernen;
+    BtnZumAnfang = MusterListe.BtnZumAnfang;
+    BtnNachOben = MusterListe.BtnNachOben;
+    BtnNachUnten = MusterListe.BtnNachUnten;
+    BtnZumEnde = MusterListe.BtnZumEnde;
     const auto knopfSpalte = [this] {
         TGridColumn* c = IGMuster->Columns()->Add();
         c->ApplyGridColType(gctButton);
         c->ApplyWidth(24);
     };
-    zahl(QStringLiteral("Dicke"), 0.1, 2.0);
+    MusterListe.AddMmColumn(QStringLiteral("Dicke"), 0.1, 2.0, 0.1);
     TGridColumn* farbe = IGMuster->Columns()->Add();
     farbe->ApplyCaption(QStringLiteral("Farbe"));
     farbe->ApplyGridColType(gctColorBox);
     farbe->ApplyWidth(70);
     farbe->ChangeEvents = true;
     knopfSpalte();
-    zahl(QStringLiteral("Abstand"), 0.0, 10.0);
+    MusterListe.AddMmColumn(QStringLiteral("Abstand"), 0.0, 10.0, 0.1);
     TGridColumn* muster = IGMuster->Columns()->Add();
     muster->ApplyCaption(QStringLiteral("Muster"));
     muster->ApplyGridColType(gctFixText);
     muster->ApplyAutoSizing(true);
     knopfSpalte();
-
-    auto* knoepfe = new QHBoxLayout;
-    BtnMRHinzufuegen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie hinzufügen"), QStringLiteral("Linie hinzufügen"));
-    BtnMREinfuegen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie einfügen"), QStringLiteral("Linie einfügen"));
-    BtnMREntfernen = RahmenKnopf(TSRaMuster, QStringLiteral("Linie entfernen"), QStringLiteral("Linie entfernen"));
-    knoepfe->addWidget(BtnMRHinzufuegen);
-    knoepfe->addWidget(BtnMREinfuegen);
-    knoepfe->addWidget(BtnMREntfernen);
-    knoepfe->addStretch(1);
-    const auto schieben = [this, schiebeSpalte](const QString& Glyph, const QString& Hint) {
-        auto* b = new TImgSpeedBtn(TSRaMuster);
-        b->SetCaption(Glyph);
-        b->setToolTip(Hint);
-        b->setAccessibleName(QString(Hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        b->setFixedSize(26, 26);
-        schiebeSpalte->addWidget(b);
-        return b;
-    };
-    BtnZumAnfang = schieben(QStringLiteral("⤒"), QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
-    BtnNachOben = schieben(QStringLiteral("▲"),
-                           QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
-    BtnNachUnten = schieben(QStringLiteral("▼"),
-                            QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
-    BtnZumEnde = schieben(QStringLiteral("⤓"), QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
-    schiebeSpalte->addStretch(1);
-    l->addLayout(knoepfe);
 
     IGMuster->OnGetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, double& Value, bool& OK) {
         if (const TRMusterInfo* m = MusterOf(Item); m && (ACol == MColDicke || ACol == MColAbstand)) {
@@ -888,8 +847,7 @@ void TFraObjRahmen::BuildMuster()
         if (!m)
             return;
         if (ACol == MColDicke || ACol == MColAbstand) {
-            const double v = double(ACol == MColDicke ? m->Dicke() : m->Abstand()) / 10.0;
-            Text = QStringLiteral("%1 mm").arg(v, 0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+            Text = RahmenMmText(ACol == MColDicke ? m->Dicke() : m->Abstand());
             OK = true;
         } else if (ACol == MColMuster) {
             Text = QString();
@@ -943,17 +901,9 @@ void TFraObjRahmen::BuildMuster()
         }
     };
     IGMuster->OnRangeError = RangeErrorHandler(MsgRangeError.get());
-    IGMuster->OnChangeRow = [this](TObject*, int32_t, void*) { UpdateMusterButtons(); };
-    IGMuster->OnFreeItem = [](TObject*, int32_t, void*, bool& CanFree) { CanFree = false; };
     BtnMRHinzufuegen->OnClick = [this](TObject*) { MusterHinzufuegen(false); };
     BtnMREinfuegen->OnClick = [this](TObject*) { MusterHinzufuegen(true); };
     BtnMREntfernen->OnClick = [this](TObject*) { MusterEntfernen(); };
-    BtnZumAnfang->OnClick = [this](TObject*) { MusterVerschieben(0); };
-    BtnNachOben->OnClick = [this](TObject*) { MusterVerschieben(MusterZeile() - 1); };
-    BtnNachUnten->OnClick = [this](TObject*) { MusterVerschieben(MusterZeile() + 1); };
-    BtnZumEnde->OnClick = [this](TObject*) {
-        MusterVerschieben(FFeld ? FFeld->MusterInfos()->Count() - 1 : 0);
-    };
 }
 
 TRMusterInfo* TFraObjRahmen::MusterOf(void* Item) const
@@ -972,37 +922,16 @@ void TFraObjRahmen::ShowMusterRows(int32_t Row)
     const bool alt = FUpdating;
     FUpdating = true;
     auto fertig = qScopeGuard([this, alt] { FUpdating = alt; });
-    IGMuster->HideEditor();
-    TList zeilen;
+    std::vector<void*> zeilen;
     if (FFeld)
         for (int32_t i = 0; i < FFeld->MusterInfos()->Count(); ++i)
-            zeilen.Add(FFeld->MusterInfos()->GetInfo(i));
-    IGMuster->AssignData(&zeilen);
-    IGMuster->UpdateData();
-    if (zeilen.Count() > 0)
-        IGMuster->ApplyRow(std::clamp(Row, 0, zeilen.Count() - 1));
-    IGMuster->InvalidateGrid();
-    UpdateMusterButtons();
+            zeilen.push_back(FFeld->MusterInfos()->GetInfo(i));
+    MusterListe.ShowRows(zeilen, Row);
 }
 
-int32_t TFraObjRahmen::MusterZeile() const
-{
-    const int32_t n = FFeld ? FFeld->MusterInfos()->Count() : 0;
-    if (n == 0 || IGMuster->RowCount() == 0)
-        return -1;
-    return std::clamp(IGMuster->Row(), 0, n - 1);
-}
+int32_t TFraObjRahmen::MusterZeile() const { return FFeld ? MusterListe.AktZeile() : -1; }
 
-void TFraObjRahmen::UpdateMusterButtons()
-{
-    const int32_t n = FFeld ? FFeld->MusterInfos()->Count() : 0;
-    const int32_t r = MusterZeile();
-    BtnMREntfernen->setEnabled(n > 1);
-    BtnZumAnfang->setEnabled(r > 0);
-    BtnNachOben->setEnabled(r > 0);
-    BtnNachUnten->setEnabled(r >= 0 && r < n - 1);
-    BtnZumEnde->setEnabled(r >= 0 && r < n - 1);
-}
+void TFraObjRahmen::UpdateMusterButtons() { MusterListe.UpdateButtons(); }
 
 void TFraObjRahmen::MusterHinzufuegen(bool Einfuegen)
 {

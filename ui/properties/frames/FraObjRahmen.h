@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "ui/properties/frames/FraRahmenLinien.h"
 #include "ui/controls/edits/NumInput.h"
 
 #include <QByteArray>
@@ -130,6 +131,7 @@ public:
     TPaintBox* PBSRShapeV;
     TImgButton* BtnSRShapeV;
 
+    TRahmenZeilenListe MusterListe;
     TInputGrid* IGMuster;
     TImgButton *BtnMRHinzufuegen, *BtnMREinfuegen, *BtnMREntfernen;
     TImgSpeedBtn *BtnZumAnfang, *BtnNachOben, *BtnNachUnten, *BtnZumEnde;

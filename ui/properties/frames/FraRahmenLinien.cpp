@@ -41,7 +41,73 @@ int32_t LinienEckenIndex(TRLEckenTyp Typ)
     return 0;
 }
 
-TGridColumn* LinienFloatColumn(TInputGrid* Grid, const QString& Caption, double Min, double Max, double Step)
+TImgSpeedBtn* ZeilenMoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Glyph, const QString& Hint)
+{
+    auto* b = new TImgSpeedBtn(Parent);
+    b->SetCaption(Glyph);
+    b->setToolTip(Hint);
+    b->setAccessibleName(QString(Hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    b->setFixedSize(26, 26);
+    Layout->addWidget(b);
+    return b;
+}
+
+TImgButton* ZeilenListButton(QWidget* Parent, QBoxLayout* Layout, const QString& Caption)
+{
+    auto* b = new TImgButton(Parent);
+    b->SetCaption(Caption);
+    b->setAccessibleName(Caption);
+    Layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QString RahmenMmText(float Zehntel)
+{
+    return QStringLiteral("%1 mm").arg(double(Zehntel) / 10.0, 0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void TRahmenZeilenListe::Build(QWidget* Parent, QBoxLayout* Into, const QString& Name, int32_t MinHeight,
+                               std::function<void(int32_t Ziel)> Verschieben)
+{
+    Grid = new TInputGrid(Parent);
+    Grid->setAccessibleName(Name);
+    Grid->ApplyOptions(Grid->Options() | igoRowIndicator | igoRowSelect);
+    Grid->AutoAppend = false;
+    Grid->AutoSort = false;
+    Grid->ApplyAutoColSizing(true);
+    Grid->setMinimumHeight(MinHeight);
+    Grid->OnFreeItem = [](TObject*, int32_t, void*, bool& CanFree) { CanFree = false; };
+    Grid->OnChangeRow = [this](TObject*, int32_t, void*) { UpdateButtons(); };
+    // The move buttons stand in a column beside the grid, the list buttons in a row below it.
+    auto* gitter = new QHBoxLayout;
+    gitter->addWidget(Grid, 1);
+    auto* schieben = new QVBoxLayout;
+    BtnZumAnfang = ZeilenMoveButton(Parent, schieben, QStringLiteral("⤒"),
+                                    QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
+    BtnNachOben = ZeilenMoveButton(Parent, schieben, QStringLiteral("▲"),
+                                   QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
+    BtnNachUnten = ZeilenMoveButton(Parent, schieben, QStringLiteral("▼"),
+                                    QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
+    BtnZumEnde = ZeilenMoveButton(Parent, schieben, QStringLiteral("⤓"),
+                                  QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
+    schieben->addStretch(1);
+    gitter->addLayout(schieben);
+    Into->addLayout(gitter, 1);
+    auto* knoepfe = new QHBoxLayout;
+    BtnHinzufuegen = ZeilenListButton(Parent, knoepfe, QStringLiteral("Linie hinzufügen"));
+    BtnEinfuegen = ZeilenListButton(Parent, knoepfe, QStringLiteral("Linie einfügen"));
+    BtnEntfernen = ZeilenListButton(Parent, knoepfe, QStringLiteral("Linie entfernen"));
+    knoepfe->addStretch(1);
+    Into->addLayout(knoepfe);
+    BtnZumAnfang->OnClick = [Verschieben](TObject*) { Verschieben(0); };
+    BtnNachOben->OnClick = [this, Verschieben](TObject*) { Verschieben(AktZeile() - 1); };
+    BtnNachUnten->OnClick = [this, Verschieben](TObject*) { Verschieben(AktZeile() + 1); };
+    BtnZumEnde->OnClick = [this, Verschieben](TObject*) { Verschieben(Grid->RowCount() - 1); };
+}
+
+TGridColumn* TRahmenZeilenListe::AddMmColumn(const QString& Caption, double Min, double Max, double Step)
 {
     TGridColumn* c = Grid->Columns()->Add();
     c->ApplyCaption(Caption);
@@ -53,31 +119,40 @@ TGridColumn* LinienFloatColumn(TInputGrid* Grid, const QString& Caption, double 
     c->MinValue = Min;
     c->MaxValue = Max;
     c->Increment = Step;
-    c->ApplyAutoSizing(true);
+    c->ApplyWidth(70);
     return c;
 }
 
-TImgSpeedBtn* LinienMoveButton(QWidget* Parent, QBoxLayout* Layout, const QString& Glyph, const QString& Hint)
+void TRahmenZeilenListe::ShowRows(const std::vector<void*>& Rows, int32_t Row)
 {
-    auto* b = new TImgSpeedBtn(Parent);
-    b->SetCaption(Glyph);
-    b->setToolTip(Hint);
-    b->setAccessibleName(QString(Hint).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    b->setFixedSize(26, 26);
-    Layout->addWidget(b);
-    return b;
+    Grid->HideEditor();
+    TList zeilen;
+    for (void* r : Rows)
+        zeilen.Add(r);
+    Grid->AssignData(&zeilen);
+    Grid->UpdateData();
+    if (!Rows.empty())
+        Grid->ApplyRow(std::clamp(Row, 0, int32_t(Rows.size()) - 1));
+    Grid->InvalidateGrid();
+    UpdateButtons();
 }
 
-TImgButton* LinienListButton(QWidget* Parent, QBoxLayout* Layout, const QString& Caption)
+int32_t TRahmenZeilenListe::AktZeile() const
 {
-    auto* b = new TImgButton(Parent);
-    b->SetCaption(Caption);
-    b->setAccessibleName(Caption);
-    Layout->addWidget(b);
-    return b;
+    const int32_t n = Grid->RowCount();
+    return n == 0 ? -1 : std::clamp(Grid->Row(), 0, n - 1);
 }
 
-} // namespace
+void TRahmenZeilenListe::UpdateButtons()
+{
+    const int32_t n = Grid->RowCount();
+    const int32_t r = AktZeile();
+    BtnEntfernen->setEnabled(n > 1);
+    BtnZumAnfang->setEnabled(r > 0);
+    BtnNachOben->setEnabled(r > 0);
+    BtnNachUnten->setEnabled(r >= 0 && r < n - 1);
+    BtnZumEnde->setEnabled(r >= 0 && r < n - 1);
+}
 
 QString DrawLinienFarbe(QPainter& Canvas, const TRect& Rect, ARGB Farbe)
 {
@@ -124,52 +199,28 @@ TFraLinien::TFraLinien(QWidget* Owner) : TCustomControlBase(Owner)
 {
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
-    IGLinien = new TInputGrid(this);
-    IGLinien->setAccessibleName(QStringLiteral("Linien"));
-    IGLinien->ApplyOptions(IGLinien->Options() | igoRowIndicator | igoRowSelect);
-    IGLinien->AutoAppend = false;
-    IGLinien->AutoSort = false;
-    IGLinien->ApplyAutoColSizing(true);
-    IGLinien->setMinimumHeight(110);
-    // The move buttons stand in a column beside the grid, the list buttons in a row below it.
-    auto* gitter = new QHBoxLayout;
-    gitter->addWidget(IGLinien, 1);
-    auto* schieben = new QVBoxLayout;
-    BtnZumAnfang = LinienMoveButton(this, schieben, QStringLiteral("⤒"),
-                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie an den Anfang (Außen)"));
-    BtnNachOben = LinienMoveButton(this, schieben, QStringLiteral("▲"),
-                             QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position höher (nach außen)"));
-    BtnNachUnten = LinienMoveButton(this, schieben, QStringLiteral("▼"),
-                              QStringLiteral("Verschiebt die ausgewählte\r\nLinie eine Position tiefer (nach innen)"));
-    BtnZumEnde = LinienMoveButton(this, schieben, QStringLiteral("⤓"),
-                            QStringLiteral("Verschiebt die ausgewählte\r\nLinie an das Ende (Innen)"));
-    schieben->addStretch(1);
-    gitter->addLayout(schieben);
-    haupt->addLayout(gitter, 1);
-
-    auto* knoepfe = new QHBoxLayout;
-    BtnHinzufuegen = LinienListButton(this, knoepfe, QStringLiteral("Linie hinzufügen"));
-    BtnEinfuegen = LinienListButton(this, knoepfe, QStringLiteral("Linie einfügen"));
-    BtnEntfernen = LinienListButton(this, knoepfe, QStringLiteral("Linie entfernen"));
-    knoepfe->addStretch(1);
-    haupt->addLayout(knoepfe);
+    Liste.Build(this, haupt, QStringLiteral("Linien"), 110, [this](int32_t Ziel) { Verschieben(Ziel); });
+    IGLinien = Liste.Grid;
+    BtnHinzufuegen = Liste.BtnHinzufuegen;
+    BtnEinfuegen = Liste.BtnEinfuegen;
+    BtnEntfernen = Liste.BtnEntfernen;
+    BtnZumAnfang = Liste.BtnZumAnfang;
+    BtnNachOben = Liste.BtnNachOben;
+    BtnNachUnten = Liste.BtnNachUnten;
+    BtnZumEnde = Liste.BtnZumEnde;
 
     InitFrame();
 
     BtnHinzufuegen->OnClick = [this](TObject*) { Hinzufuegen(); };
     BtnEinfuegen->OnClick = [this](TObject*) { Einfuegen(); };
     BtnEntfernen->OnClick = [this](TObject*) { Entfernen(); };
-    BtnZumAnfang->OnClick = [this](TObject*) { Verschieben(0); };
-    BtnNachOben->OnClick = [this](TObject*) { Verschieben(AktZeile() - 1); };
-    BtnNachUnten->OnClick = [this](TObject*) { Verschieben(AktZeile() + 1); };
-    BtnZumEnde->OnClick = [this](TObject*) { Verschieben(FInfos ? FInfos->Count() - 1 : 0); };
 }
 
 TFraLinien::~TFraLinien() = default;
 
 void TFraLinien::InitFrame()
 {
-    LinienFloatColumn(IGLinien, QStringLiteral("Dicke"), 0.1, 9.0, 0.1);
+    Liste.AddMmColumn(QStringLiteral("Dicke"), 0.1, 9.0, 0.1)->ApplyAutoSizing(true);
     TGridColumn* farbe = IGLinien->Columns()->Add();
     farbe->ApplyCaption(QStringLiteral("Farbe"));
     farbe->ApplyGridColType(gctColorBox);
@@ -177,7 +228,7 @@ void TFraLinien::InitFrame()
     farbe->ApplyMaxWidth(120);
     farbe->ApplyWidth(90);
     farbe->ChangeEvents = true;
-    LinienFloatColumn(IGLinien, QStringLiteral("Abstand"), 0.0, 10.0, 0.1);
+    Liste.AddMmColumn(QStringLiteral("Abstand"), 0.0, 10.0, 0.1)->ApplyAutoSizing(true);
     TGridColumn* ecken = IGLinien->Columns()->Add();
     ecken->ApplyCaption(QStringLiteral("Ecken"));
     ecken->ApplyGridColType(gctDropDownList);
@@ -188,7 +239,7 @@ void TFraLinien::InitFrame()
     for (int32_t i = 0; i < RLEckenTypCount; ++i)
         eintraege.Add(QStringLiteral("X"));
     ecken->ApplyStrings(&eintraege);
-    LinienFloatColumn(IGLinien, QStringLiteral("Größe"), 1.0, 50.0, 1.0);
+    Liste.AddMmColumn(QStringLiteral("Größe"), 1.0, 50.0, 1.0)->ApplyAutoSizing(true);
 
     IGLinien->OnGetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, double& Value, bool& OK) {
         const TRLinienInfo* l = LinieOf(Item);
@@ -203,7 +254,7 @@ void TFraLinien::InitFrame()
         if (!l || (ACol != LColDicke && ACol != LColAbstand && ACol != LColGroesse))
             return;
         const float v = ACol == LColDicke ? l->Dicke() : ACol == LColAbstand ? l->Abstand() : l->Delta();
-        Text = QStringLiteral("%1 mm").arg(double(v) / 10.0, 0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+        Text = RahmenMmText(v);
         OK = true;
     };
     IGLinien->OnSetFloat = [this](TObject*, int32_t ACol, int32_t, void* Item, const double& Value, bool& Accept) {
@@ -273,9 +324,6 @@ void TFraLinien::InitFrame()
         if (OnRangeError)
             OnRangeError(this, Min, Max, Neu);
     };
-    IGLinien->OnChangeRow = [this](TObject*, int32_t, void*) { UpdateButtons(); };
-    // The rows belong to the frame's lines: the grid never frees one.
-    IGLinien->OnFreeItem = [](TObject*, int32_t, void*, bool& CanFree) { CanFree = false; };
 }
 
 TRLinienInfo* TFraLinien::LinieOf(void* Item) const
@@ -299,16 +347,11 @@ void TFraLinien::ShowRows(int32_t Row)
 {
     FUpdating = true;
     auto fertig = qScopeGuard([this] { FUpdating = false; });
-    IGLinien->HideEditor();
-    TList zeilen;
+    std::vector<void*> zeilen;
     if (FInfos)
         for (int32_t i = 0; i < FInfos->Count(); ++i)
-            zeilen.Add(FInfos->GetLinie(i));
-    IGLinien->AssignData(&zeilen);
-    IGLinien->UpdateData();
-    if (zeilen.Count() > 0)
-        IGLinien->ApplyRow(std::clamp(Row, 0, zeilen.Count() - 1));
-    IGLinien->InvalidateGrid();
+            zeilen.push_back(FInfos->GetLinie(i));
+    Liste.ShowRows(zeilen, Row);
     UpdateButtons();
 }
 
@@ -325,12 +368,7 @@ void TFraLinien::CMEnabledChanged()
         UpdateButtons();
 }
 
-int32_t TFraLinien::AktZeile() const
-{
-    if (!FInfos || FInfos->Count() == 0 || IGLinien->RowCount() == 0)
-        return -1;
-    return std::clamp(IGLinien->Row(), 0, FInfos->Count() - 1);
-}
+int32_t TFraLinien::AktZeile() const { return FInfos ? Liste.AktZeile() : -1; }
 
 void TFraLinien::SetAktZeile(int32_t Row)
 {
@@ -341,13 +379,7 @@ void TFraLinien::SetAktZeile(int32_t Row)
 
 void TFraLinien::UpdateButtons()
 {
-    const int32_t n = FInfos ? FInfos->Count() : 0;
-    const int32_t r = AktZeile();
-    BtnEntfernen->setEnabled(n > 1);
-    BtnZumAnfang->setEnabled(r > 0);
-    BtnNachOben->setEnabled(r > 0);
-    BtnNachUnten->setEnabled(r >= 0 && r < n - 1);
-    BtnZumEnde->setEnabled(r >= 0 && r < n - 1);
+    Liste.UpdateButtons();
     BtnHinzufuegen->setEnabled(FInfos != nullptr);
     BtnEinfuegen->setEnabled(FInfos != nullptr);
 }

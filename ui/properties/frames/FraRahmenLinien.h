@@ -11,13 +11,18 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include <cstdint>
 
+class QBoxLayout;
 class QPainter;
 class QScrollArea;
 class TDataComboBox;
 class TFraBuchtung;
 class TFraRundungen;
+class TGridColumn;
 class TImgButton;
 class TImgSpeedBtn;
 class TInputGrid;
@@ -26,6 +31,28 @@ class TMyCheckBox;
 class TRahmenInfos;
 class TRLinienInfo;
 struct TRect;
+
+// A grid whose rows are a list of the frame's objects, with the buttons that add, insert and remove a
+// row below it and the four that move the current row beside it. The rows are shown anew after every
+// change of the list; the grid never frees one.
+struct TRahmenZeilenListe {
+    TInputGrid* Grid = nullptr;
+    TImgButton *BtnHinzufuegen = nullptr, *BtnEinfuegen = nullptr, *BtnEntfernen = nullptr;
+    TImgSpeedBtn *BtnZumAnfang = nullptr, *BtnNachOben = nullptr, *BtnNachUnten = nullptr, *BtnZumEnde = nullptr;
+
+    // Makes grid and buttons in Into; the move buttons call Verschieben with the row to move to.
+    void Build(QWidget* Parent, QBoxLayout* Into, const QString& Name, int32_t MinHeight,
+               std::function<void(int32_t Ziel)> Verschieben);
+    // A float column showing tenths of a millimetre in millimetres, one decimal.
+    TGridColumn* AddMmColumn(const QString& Caption, double Min, double Max, double Step);
+    void ShowRows(const std::vector<void*>& Rows, int32_t Row);
+    // The current row, -1 without rows.
+    int32_t AktZeile() const;
+    void UpdateButtons();
+};
+
+// "%.1f mm" of a length in tenths of a millimetre, with the decimal comma.
+QString RahmenMmText(float Zehntel);
 
 // The corner kinds in the order the corner list offers them.
 extern const TRLEckenTyp LinienEckenFolge[RLEckenTypCount];
@@ -57,6 +84,7 @@ public:
     void SetAktZeile(int32_t Row);
     void UpdateButtons();
 
+    TRahmenZeilenListe Liste;
     TInputGrid* IGLinien;
     TImgButton *BtnHinzufuegen, *BtnEinfuegen, *BtnEntfernen;
     TImgSpeedBtn *BtnZumAnfang, *BtnNachOben, *BtnNachUnten, *BtnZumEnde;

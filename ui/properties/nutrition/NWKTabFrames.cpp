@@ -956,15 +956,7 @@ TFraNWKUmrahmung::TFraNWKUmrahmung(QWidget* Parent) : TFraNWKBasis(Parent)
             FTonnen->Umrahmung = On;
     });
     auto* ul = Inner(CPUmrahmung);
-    FraRahmenLinien = new TFraRahmenLinien(CPUmrahmung);
-    FraRahmenLinien->setMinimumHeight(240);
-    for (const auto& [text, typ] : NWKFormListe(NWKKissenSeiten()))
-        FraRahmenLinien->CBRahmenTyp->AddData(text, typ);
-    FraRahmenLinien->AssignChangeHandler([this](TObject*) {
-        if (!FUpdating)
-            DoChanged();
-    });
-    ul->addWidget(FraRahmenLinien, 1);
+    FraRahmenLinien = RahmenLinien(CPUmrahmung, ul);
     auto fuellung = [this] {
         return FTabelle ? FTabelle->AbstandFuellung.get() : FTonnen ? FTonnen->UmrFuellung.get() : nullptr;
     };

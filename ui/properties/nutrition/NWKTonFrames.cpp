@@ -612,15 +612,7 @@ TFraNWKTonAussen::TFraNWKTonAussen(QWidget* Parent) : TFraNWKBasis(Parent)
     auto* l = Haupt(this);
     CPTonRahmenZeigen = CheckPanel(this, l, QStringLiteral("Äußerer Rahmen der Tönnchen:"),
                                    [this](bool On) { FFeld->TonRahmenZeigen = On; });
-    FraRahmenLinien = new TFraRahmenLinien(CPTonRahmenZeigen);
-    FraRahmenLinien->setMinimumHeight(240);
-    for (const auto& [text, typ] : NWKFormListe(NWKKissenSeiten()))
-        FraRahmenLinien->CBRahmenTyp->AddData(text, typ);
-    FraRahmenLinien->AssignChangeHandler([this](TObject*) {
-        if (!FUpdating)
-            DoChanged();
-    });
-    Inner(CPTonRahmenZeigen)->addWidget(FraRahmenLinien, 1);
+    FraRahmenLinien = RahmenLinien(CPTonRahmenZeigen, Inner(CPTonRahmenZeigen));
 }
 
 void TFraNWKTonAussen::DoChanged()

@@ -7,6 +7,7 @@
 #include "pictures/ImageInfos.h"
 #include "platform/gdi/WinTypes.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
@@ -338,4 +339,37 @@ TEST_F(RahmenFrames, PatternStripsAreAddedRemovedAndMovedWithTheirButtons)
     EXPECT_EQ(infos->Count(), 1);
     EXPECT_EQ(infos->GetInfo(0)->Farbe(), 0xFF0000FFu);
     EXPECT_EQ(meldungen, 4);
+}
+
+TEST_F(RahmenFrames, TheVerticalGraphicIsFreedAndRecreatedAndABrokenOnePaintsNothing)
+{
+    auto* fra = new TFraObjRahmen(owner.get());
+    fra->OnRahmenChanged = zaehler;
+    // Bytes no metafile reader takes, as a damaged file may hold them.
+    feld.CreateMetaInfoH(QByteArray("kaputt"), 120, 80);
+    feld.CreateMetaInfoV(QByteArray("auch kaputt"), 60, 90);
+    fra->SetInfos(&feld, nullptr);
+    EXPECT_DOUBLE_EQ(fra->FISRBreiteV->Value(), 6.0);
+    EXPECT_TRUE(fra->CPSRGVertikal->Checked());
+    QImage bild(60, 60, QImage::Format_ARGB32);
+    fra->PBSRGrafikH->render(&bild);
+    fra->PBSRGrafikV->render(&bild);
+
+    fra->CPSRGVertikal->SetChecked(false);
+    EXPECT_EQ(feld.SMetaInfoV(), nullptr);
+    EXPECT_FALSE(fra->PnSRGrafikV->Enabled());
+    fra->CPSRGVertikal->SetChecked(true);
+    ASSERT_NE(feld.SMetaInfoV(), nullptr);
+    EXPECT_EQ(feld.SMetaInfoV()->EMF(), QByteArray("auch kaputt"));
+    EXPECT_EQ(feld.SMetaInfoV()->Width(), 60);
+    EXPECT_EQ(feld.SMetaInfoV()->Height(), 90);
+    EXPECT_EQ(meldungen, 2);
+
+    // A field that never had a vertical graphic: ticking leaves the sizes off until one is picked.
+    TFeldRahmen neu(nullptr, nullptr, 0.0f, 0.0f);
+    fra->SetInfos(&neu, nullptr);
+    fra->CPSRGVertikal->SetChecked(true);
+    EXPECT_EQ(neu.SMetaInfoV(), nullptr);
+    EXPECT_TRUE(fra->BtnSRGrafikV->isEnabled());
+    EXPECT_FALSE(fra->PnSRGrafikV->Enabled());
 }

@@ -474,24 +474,20 @@ TFraRahmenLinien::TFraRahmenLinien(QWidget* Owner) : TCustomControlBase(Owner)
     FraBuchtung = new TFraBuchtung(inhalt);
     FraBuchtung->hide();
     spalte->addWidget(FraBuchtung);
-    PnAlteForm = new TKalPanel(inhalt);
-    PnAlteForm->SetBevelOuter(bvNone);
-    auto* alt = new QHBoxLayout(PnAlteForm);
-    alt->setContentsMargins(0, 0, 0, 0);
-    CBAlteForm = new TMyCheckBox(PnAlteForm);
-    CBAlteForm->setText(QStringLiteral("Alte Form (wie in Vorgängerversion) ausgeben"));
-    alt->addWidget(CBAlteForm);
-    PnAlteForm->hide();
-    spalte->addWidget(PnAlteForm);
-    PnLinienAnz = new TKalPanel(inhalt);
-    PnLinienAnz->SetBevelOuter(bvNone);
-    auto* anz = new QHBoxLayout(PnLinienAnz);
-    anz->setContentsMargins(0, 0, 0, 0);
-    CBLinienAnz = new TMyCheckBox(PnLinienAnz);
-    CBLinienAnz->setText(QStringLiteral("Linien anzeigen:"));
-    anz->addWidget(CBLinienAnz);
-    PnLinienAnz->hide();
-    spalte->addWidget(PnLinienAnz);
+    // A hidden panel holding one check box.
+    const auto boxPanel = [inhalt, spalte](TKalPanel*& Pn, TMyCheckBox*& Box, const QString& Caption) {
+        Pn = new TKalPanel(inhalt);
+        Pn->SetBevelOuter(bvNone);
+        auto* zeile = new QHBoxLayout(Pn);
+        zeile->setContentsMargins(0, 0, 0, 0);
+        Box = new TMyCheckBox(Pn);
+        Box->setText(Caption);
+        zeile->addWidget(Box);
+        Pn->hide();
+        spalte->addWidget(Pn);
+    };
+    boxPanel(PnAlteForm, CBAlteForm, QStringLiteral("Alte Form (wie in Vorgängerversion) ausgeben"));
+    boxPanel(PnLinienAnz, CBLinienAnz, QStringLiteral("Linien anzeigen:"));
     // The line list is made here with its own columns, so it carries them whatever the host does.
     FraLinien = new TFraLinien(inhalt);
     spalte->addWidget(FraLinien, 1);

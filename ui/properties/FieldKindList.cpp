@@ -36,7 +36,7 @@ void RegisterFieldKinds()
     RegisterShapeKind();
     RegisterPassepartoutKind();
     RegisterMengenTextKind();
-    RegisterFeldRahmen();
+    RegisterRahmenKind();
     RegisterNWKTabelleKind();
     RegisterNWKTonneKind();
     // The panel names the diagonal stripe where a text option does not apply to it.

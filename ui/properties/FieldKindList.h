@@ -34,6 +34,7 @@ void RegisterMengenTextKind();
 void RegisterBildKind();
 void RegisterGrafikKind();
 void RegisterObjektKind();
+void RegisterRahmenKind();
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

@@ -1,5 +1,5 @@
 """The decorative frame and the rich-text field as a person meets them: "Neuer Rahmen" drags a frame of three
-lines across the label, "Neuer Mengentext" an empty rich-text field inside it (its dialog taken over as it opens). Saved and opened again with
+lines across the label (its dialog taken over as it opens), "Neuer Mengentext" an empty rich-text field inside it (its dialog taken over as it opens). Saved and opened again with
 -file=, both are there: printed through "PDF-Datei", the frame's three lines (blue, red, blue) are on paper
 with nothing filled inside them; saved and opened once more, the layout file keeps every byte."""
 import os
@@ -40,7 +40,7 @@ def drawn(s, tool, box, dialog=None):
 
 
 def draw_frame(s):
-    drawn(s, "Neuer Rahmen", FRAME)
+    drawn(s, "Neuer Rahmen", FRAME, "Eigenschaften des Rahmen-Objektes:")
 
 
 def draw_rich_text(s):

@@ -1,5 +1,7 @@
 #include "ui/properties/nutrition/NWKFrameKit.h"
 
+#include "ui/properties/frames/FraRahmenLinien.h"
+
 #include "drawing/gdiplus/Makers.h"
 #include "fields/graphic/frames/RahmenForm.h"
 #include "fills/Fuellungen.h"
@@ -295,6 +297,20 @@ TNWKFillRow* TFraNWKBasis::FillRow(QWidget* Parent, QBoxLayout* Into, std::funct
     h->addWidget(r->Preview, 1);
     FFillRows.push_back(std::move(row));
     return r;
+}
+
+TFraRahmenLinien* TFraNWKBasis::RahmenLinien(QWidget* Parent, QBoxLayout* Into)
+{
+    auto* fra = new TFraRahmenLinien(Parent);
+    fra->setMinimumHeight(240);
+    for (const auto& [text, typ] : NWKFormListe(NWKKissenSeiten()))
+        fra->CBRahmenTyp->AddData(text, typ);
+    fra->AssignChangeHandler([this](TObject*) {
+        if (!FUpdating)
+            DoChanged();
+    });
+    Into->addWidget(fra, 1);
+    return fra;
 }
 
 QVBoxLayout* TFraNWKBasis::Inner(QWidget* Box)

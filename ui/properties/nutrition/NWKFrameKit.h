@@ -24,6 +24,7 @@ class QGridLayout;
 class QLabel;
 class QRadioButton;
 class QVBoxLayout;
+class TFraRahmenLinien;
 class TDataComboBox;
 class TFillInfo;
 class TFloatInput;
@@ -79,6 +80,8 @@ protected:
     TDataComboBox* List(QWidget* Parent, QBoxLayout* Into, const QString& Caption,
                         const std::vector<std::pair<QString, intptr_t>>& Items, std::function<void(intptr_t)> Store);
     TNWKFillRow* FillRow(QWidget* Parent, QBoxLayout* Into, std::function<TFillInfo*()> Fill);
+    // The frame-lines frame of a border, offering the five outline forms; its edits are the frame's.
+    TFraRahmenLinien* RahmenLinien(QWidget* Parent, QBoxLayout* Into);
     // The contents layout of a check panel or group (margins below its caption).
     static QVBoxLayout* Inner(QWidget* Box);
     // The frame's own column of controls.

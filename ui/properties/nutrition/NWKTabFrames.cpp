@@ -21,6 +21,7 @@
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 #include "ui/properties/frames/FraPolygon.h"
+#include "ui/properties/frames/FraRahmenLinien.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -955,6 +956,7 @@ TFraNWKUmrahmung::TFraNWKUmrahmung(QWidget* Parent) : TFraNWKBasis(Parent)
             FTonnen->Umrahmung = On;
     });
     auto* ul = Inner(CPUmrahmung);
+    FraRahmenLinien = RahmenLinien(CPUmrahmung, ul);
     auto fuellung = [this] {
         return FTabelle ? FTabelle->AbstandFuellung.get() : FTonnen ? FTonnen->UmrFuellung.get() : nullptr;
     };
@@ -1020,9 +1022,6 @@ TFraNWKUmrahmung::TFraNWKUmrahmung(QWidget* Parent) : TFraNWKBasis(Parent)
     g->addWidget(PnTabelle, 1, 1);
     g->addLayout(rb, 1, 2);
     g->addLayout(ub, 2, 1);
-    // The lines of the border are edited in the frame-lines frame, which is still missing: the
-    // border keeps the lines it has.
-    l->addStretch(1);
 }
 
 void TFraNWKUmrahmung::DoChanged()
@@ -1039,6 +1038,8 @@ void TFraNWKUmrahmung::SetInfos(TFeldNWKTabelle* Feld)
     FTonnen = nullptr;
     FTabelle = Feld;
     Showing([this] {
+        FraRahmenLinien->AssignRangeErrorHandler(OnRangeError());
+        FraRahmenLinien->SetInfos(FTabelle->Umrahmung.get(), false, false);
         CPUmrahmung->SetChecked(FTabelle->UmrahmungZeigen);
         CPFuellung->SetChecked(FTabelle->AbstandFuellung->DoFill());
         PnFuelVon->setEnabled(FTabelle->Umrahmung->Count() > 1);
@@ -1058,6 +1059,8 @@ void TFraNWKUmrahmung::SetInfos(TFeldNWKTonne* Feld)
     FTabelle = nullptr;
     FTonnen = Feld;
     Showing([this] {
+        FraRahmenLinien->AssignRangeErrorHandler(OnRangeError());
+        FraRahmenLinien->SetInfos(FTonnen->UmrForm.get(), false, false);
         CPUmrahmung->SetChecked(FTonnen->Umrahmung);
         CPFuellung->SetChecked(FTonnen->UmrFuellung->DoFill());
         PnFuelVon->setEnabled(FTonnen->UmrForm->Count() > 1);

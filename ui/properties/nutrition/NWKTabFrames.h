@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class TFeldNWKTabelle;
+class TFraRahmenLinien;
 class TFeldNWKTonne;
 class TFraRahmenFuellung;
 class TFraRundungen;
@@ -213,8 +214,8 @@ private:
     TFontInfo* FAktFontInfo = nullptr;
 };
 
-// The border drawn around a nutrition field at a distance. The lines of the border are edited in the
-// frame-lines frame, which this program does not have yet: that part stays hidden.
+// The border drawn around a nutrition field at a distance: its lines and outline form in the
+// frame-lines frame, its fill and its distances.
 class TFraNWKUmrahmung : public TFraNWKBasis {
 public:
     explicit TFraNWKUmrahmung(QWidget* Parent = nullptr);
@@ -222,6 +223,7 @@ public:
     void SetInfos(TFeldNWKTonne* Feld);
 
     TKalCheckPanel *CPUmrahmung, *CPFuellung;
+    TFraRahmenLinien* FraRahmenLinien;
     TNWKFillRow* Fuellung;
     TMyCheckBox* CBFuelTabelle;
     QWidget* PnFuelVon;

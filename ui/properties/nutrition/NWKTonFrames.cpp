@@ -5,6 +5,7 @@
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/nutrition/NWKInfos.h"
+#include "ui/properties/frames/FraRahmenLinien.h"
 #include "fills/Fuellungen.h"
 #include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
@@ -611,7 +612,7 @@ TFraNWKTonAussen::TFraNWKTonAussen(QWidget* Parent) : TFraNWKBasis(Parent)
     auto* l = Haupt(this);
     CPTonRahmenZeigen = CheckPanel(this, l, QStringLiteral("Äußerer Rahmen der Tönnchen:"),
                                    [this](bool On) { FFeld->TonRahmenZeigen = On; });
-    l->addStretch(1);
+    FraRahmenLinien = RahmenLinien(CPTonRahmenZeigen, Inner(CPTonRahmenZeigen));
 }
 
 void TFraNWKTonAussen::DoChanged()
@@ -624,5 +625,9 @@ void TFraNWKTonAussen::DoChanged()
 void TFraNWKTonAussen::SetInfos(TFeldNWKTonne* Feld)
 {
     FFeld = Feld;
-    Showing([this] { CPTonRahmenZeigen->SetChecked(FFeld->TonRahmenZeigen); });
+    Showing([this] {
+        CPTonRahmenZeigen->SetChecked(FFeld->TonRahmenZeigen);
+        FraRahmenLinien->AssignRangeErrorHandler(OnRangeError());
+        FraRahmenLinien->SetInfos(FFeld->TonRahmen.get());
+    });
 }

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QStackedWidget;
+class TFraRahmenLinien;
 class TFeldNWKTonne;
 class TPromptEdit;
 
@@ -109,14 +110,14 @@ private:
     TFeldNWKTonne* FFeld = nullptr;
 };
 
-// The barrels' outer frame. Its lines are edited in the frame-lines frame, which this program does
-// not have yet: only the switch is offered.
+// The barrels' outer frame: its switch and, inside it, its lines and outline form.
 class TFraNWKTonAussen : public TFraNWKBasis {
 public:
     explicit TFraNWKTonAussen(QWidget* Parent = nullptr);
     void SetInfos(TFeldNWKTonne* Feld);
 
     TKalCheckPanel* CPTonRahmenZeigen;
+    TFraRahmenLinien* FraRahmenLinien;
 
 protected:
     void DoChanged() override;

@@ -26,6 +26,9 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/frames/FraSchatten.h"
 #include "ui/properties/frames/FraRahmen.h"
+#include "ui/properties/frames/FraInnereFuellung.h"
+#include "ui/properties/frames/FraObjRahmen.h"
+#include "fields/graphic/FeldRahmen.h"
 #include "ui/properties/frames/FraShape.h"
 #include "ui/properties/frames/FraObjForm.h"
 #include "ui/properties/frames/FraBild.h"
@@ -460,8 +463,34 @@ void RegisterPanelFrames(TFieldProps& P)
             grafik->SetInfos(static_cast<TFeldGrafik*>(F));
         shadow(F);
     });
-    // The decorative frame's own groups come with its dialog; position and snap point are bound for every kind.
-    P.RegisterBinding(ftDynRahmen, [](TFeldBasis*) {});
+    // The decorative frame: its border and its inside; position and snap point are bound for every kind.
+    P.RegisterFrame(QStringLiteral("TFraObjRahmen"), [&P, owner, akt] {
+        auto* f = new TFraObjRahmen(owner);
+        f->OnRahmenChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld()) {
+                P.DoFieldChanged(QStringLiteral("(Rahmenart geändert)"));
+                if (P.Host())
+                    P.Host()->UpdateName();
+            }
+        };
+        return f;
+    });
+    P.RegisterFrame(QStringLiteral("TFraInnereFuellung"), [&P, owner, akt] {
+        auto* f = new TFraInnereFuellung(owner);
+        f->OnChanged = [&P, akt, f](TObject*) {
+            if (TFeldBasis* feld = akt(); feld && feld == f->Feld())
+                P.DoFieldChanged(QStringLiteral("(innere Füllung geändert)"));
+        };
+        return f;
+    });
+    P.RegisterBinding(ftDynRahmen, [&P](TFeldBasis* F) {
+        auto* feld = static_cast<TFeldRahmen*>(F);
+        auto* innen = P.FrameAs<TFraInnereFuellung>("TFraInnereFuellung");
+        if (auto* rahmen = P.FrameAs<TFraObjRahmen>("TFraObjRahmen"))
+            rahmen->SetInfos(feld, innen);
+        if (innen)
+            innen->SetInfos(feld);
+    });
     // The line field paints no shadow: its list shows the line, position and snap point.
     P.RegisterBinding(ftLinie, [&P](TFeldBasis* F) {
         if (auto* linie = P.FrameAs<TFraObjLinie>("TFraObjLinie"))

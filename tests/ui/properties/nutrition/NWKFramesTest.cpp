@@ -1,6 +1,11 @@
 // The nutrition frames driven as a person drives them: each edit lands in the field at once, showing a
 // field writes nothing back, and the rules between the controls hold.
 #include "ui/properties/nutrition/NWKTonFrames.h"
+#include "ui/properties/nutrition/NWKTabFrames.h"
+
+#include "fields/graphic/frames/RahmenInfos.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/properties/frames/FraRahmenLinien.h"
 
 #include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/nutrition/FeldNWKTonne.h"
@@ -282,4 +287,31 @@ TEST_F(NWKFrames, IconFrames)
     EXPECT_EQ(tonnen.CBPortAngaben->Checked(), !feld.PortAngaben);
     WaehleDaten(tonnen.CBDarstArt, tdaEnergiePort);
     EXPECT_FALSE(tonnen.PnAbstand->isVisibleTo(&tonnen));
+}
+
+TEST_F(NWKFrames, TheBordersEditTheirLinesInTheFrameLinesFrame)
+{
+    TFeldNWKTabelle tabelle(nullptr, nullptr, 0, 0);
+    TFraNWKUmrahmung umrahmung;
+    int32_t meldungen = 0;
+    umrahmung.OnChanged = [&](TObject*) { ++meldungen; };
+    umrahmung.SetInfos(&tabelle);
+    EXPECT_EQ(meldungen, 0);
+    // The five outline forms, and the show-lines switch of a border that may hide its lines.
+    EXPECT_EQ(umrahmung.FraRahmenLinien->CBRahmenTyp->count(), 5);
+    EXPECT_EQ(umrahmung.FraRahmenLinien->Infos(), tabelle.Umrahmung.get());
+    EXPECT_FALSE(umrahmung.FraRahmenLinien->PnLinienAnz->isHidden());
+    const int32_t linien = tabelle.Umrahmung->Count();
+    umrahmung.FraRahmenLinien->FraLinien->BtnHinzufuegen->click();
+    EXPECT_EQ(tabelle.Umrahmung->Count(), linien + 1);
+    EXPECT_EQ(meldungen, 1);
+
+    TFeldNWKTonne tonne(nullptr, nullptr, 0, 0);
+    TFraNWKTonAussen aussen;
+    aussen.OnChanged = [&](TObject*) { ++meldungen; };
+    aussen.SetInfos(&tonne);
+    EXPECT_EQ(aussen.FraRahmenLinien->Infos(), tonne.TonRahmen.get());
+    WaehleDaten(aussen.FraRahmenLinien->CBRahmenTyp, ftRoundRect);
+    EXPECT_EQ(tonne.TonRahmen->Form()->Form(), ftRoundRect);
+    EXPECT_EQ(meldungen, 2);
 }

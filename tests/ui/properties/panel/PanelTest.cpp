@@ -35,6 +35,10 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 #include "ui/properties/dialogs/LinieDlg.h"
 #include "ui/properties/frames/FraRahmen.h"
+#include "fields/graphic/FeldRahmen.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/properties/frames/FraInnereFuellung.h"
+#include "ui/properties/frames/FraObjRahmen.h"
 #include "ui/properties/frames/FraBildAusrichtung.h"
 #include "ui/properties/frames/FraObjForm.h"
 #include "ui/properties/frames/FraShape.h"
@@ -729,4 +733,40 @@ TEST_F(PanelTest, KeptTextPathShowsInTheTextFormattingFrameEvenBeforeItWasShown)
     auto* format = FieldProps().FrameAs<TFraTextFormatierung>("TFraTextFormatierung");
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->Info(), &info);
+}
+
+TEST_F(PanelTest, ADecorativeFrameShowsItsGroupsUnchangedAndRecordsBorderAndInsideApart)
+{
+    RegisterFeldRahmen();
+    auto* rahmen = new TFeldRahmen(layout->GetBereich(0, 0, 0), nullptr, 100, 50);
+    rahmen->SetWidth(400);
+    rahmen->SetHeight(300);
+    rahmen->SetRMusterName(QStringLiteral("fehlt in der Bibliothek"));
+    felder.Add(rahmen);
+    layout->Seite(0)->Layers()->AktLayer()->AddFeld(rahmen);
+    const QByteArray vorher = RecordBytes(rahmen);
+    Waehle({rahmen});
+    EXPECT_EQ(RecordBytes(rahmen), vorher) << "showing writes nothing";
+    EXPECT_EQ(Gruppen(), QStringList({"Rahmen", "Innere Füllung", "Lage + Größe", "Einrastpunkt"}));
+    // The groups fit the panel's standard width: drawing a frame does not rescale the work area.
+    EXPECT_LE(host->Stack()->minimumSizeHint().width() + 4, 412);
+    auto* fra = FieldProps().FrameAs<TFraObjRahmen>("TFraObjRahmen");
+    auto* innen = FieldProps().FrameAs<TFraInnereFuellung>("TFraInnereFuellung");
+    ASSERT_NE(fra, nullptr);
+    ASSERT_NE(innen, nullptr);
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+    fra->PCRahmen->setCurrentWidget(fra->TSRaBild);
+    EXPECT_EQ(rahmen->RahmenType(), rtBild);
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Rahmenart geändert)")));
+    // The inside follows the new kind at once.
+    EXPECT_FALSE(innen->CBFuellInnen->isEnabled());
+    innen->CBRahmenAnBild->SetChecked(true);
+    EXPECT_TRUE(rahmen->RahmenAnBild());
+    ASSERT_EQ(GlobalUndoRedo->UndoCount(), 2);
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(innere Füllung geändert)")));
+    TSelBuffer sel;
+    GlobalUndoRedo->UndoStep(sel);
+    GlobalUndoRedo->UndoStep(sel);
+    EXPECT_EQ(RecordBytes(felder.GetItems(0)), vorher);
 }

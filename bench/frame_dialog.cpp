@@ -1,0 +1,54 @@
+// The decorative frame dialog opened again (made once and kept): a frame of four lines with pattern
+// strips and symbols, its frames bound, shown and painted once, then closed. Target: 60 ms or less.
+#include "fields/graphic/FeldRahmen.h"
+#include "fields/graphic/frames/RahmenInfos.h"
+#include "platform/gdiplus/FontSetup.h"
+#include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/properties/FieldKindList.h"
+#include "ui/properties/dialogs/FeldRahmenDlg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+void DecorativeFrameDialogReopen(benchmark::State& State)
+{
+    TFeldRahmen feld(nullptr, nullptr, 0, 0);
+    feld.ChangeWinRect(0, 0, 600, 400);
+    feld.LinienInfos()->Add(rletRund, 0xFF008000, 3, 4, 30);
+    for (int i = 0; i < 5; ++i)
+        feld.MusterInfos()->Add(std::make_unique<TRMusterInfo>());
+    feld.SetRahmenType(rtSymbol);
+    TDlgFeldRahmen dlg;
+    // The first opening builds what is kept; the measured ones open it again.
+    dlg.Vorbereiten(&feld, nullptr, 0);
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.Abschluss(mrNo);
+    dlg.hide();
+    for (auto _ : State) {
+        dlg.Vorbereiten(&feld, nullptr, 0);
+        dlg.show();
+        QCoreApplication::processEvents();
+        dlg.Abschluss(mrNo);
+        dlg.hide();
+    }
+}
+BENCHMARK(DecorativeFrameDialogReopen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterProgramFonts();
+    RegisterFieldKinds();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -61,13 +61,18 @@ def draw_rich_text(s):
     drawn(s, "Neuer Mengentext", MENGE, "Eigenschaften des Mengentextes:")
 
 
-def save_reopen(s):
-    desktop.save_layout_as(s, LAYOUT)
+def restart_with(s, path, title):
+    """The program ended without saving and started again with -file=path, its title naming title."""
     desktop.menu(s.program, "Datei", "Beenden")
     desktop.answer_questions(s, ["Nein"], wait=1.5)
     s.program.wait_exit()
-    start_program(s, "-file=" + LAYOUT)
-    desktop.wait_until(lambda: "rahmen" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    start_program(s, "-file=" + path)
+    desktop.wait_until(lambda: title in desktop.name(main_window(s)), "the layout's name in the title", 20)
+
+
+def save_reopen(s):
+    desktop.save_layout_as(s, LAYOUT)
+    restart_with(s, LAYOUT, "rahmen")
 
 
 def print_pdf(s, path=PDF):
@@ -127,11 +132,7 @@ def reopen_and_save(s):
 def open_old_rich_text(s):
     """The old layout opened with -file=."""
     shutil.copy(MENGE_FIXTURE, MENGE_LAYOUT)
-    desktop.menu(s.program, "Datei", "Beenden")
-    desktop.answer_questions(s, ["Nein"], wait=1.5)
-    s.program.wait_exit()
-    start_program(s, "-file=" + MENGE_LAYOUT)
-    desktop.wait_until(lambda: "mengentext" in desktop.name(main_window(s)), "the layout's name in the title", 20)
+    restart_with(s, MENGE_LAYOUT, "mengentext")
 
 
 def print_old_rich_text(s):

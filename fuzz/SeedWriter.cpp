@@ -1,15 +1,18 @@
-// Writes the starting corpus of every fuzz target with the program's own writers (and, for metafiles,
-// which the program never writes, with the record builders of the tests):
+// Writes the starting corpus of every fuzz target with the program's own writers (and, for metafiles and
+// the records of older layouts, which the program never writes, with the record builders of the tests):
 // fuzz_seeds <folder> makes <folder>/<target>/<n> for each target.
 #include "FuzzDocument.h"
 #include "FuzzSetup.h"
 
+#include "../tests/common/OldFieldRecords.h"
 #include "../tests/platform/gdiplus/ImageTestUtil.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/online/HTTPClientStuff.h"
 #include "app/online/GalleryHooks.h"
 #include "app/online/ServerKeys.h"
 #include "fields/graphic/FeldForm.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "fields/graphic/FeldObjekt.h"
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/FeldLinie.h"
 #include "fields/graphic/FeldShape.h"
@@ -474,6 +477,44 @@ TSeeds FieldRecordSeeds()
             }
         }
     }
+    // A rich text of two centred lines set at the bottom inside an outline, and an object field holding
+    // its object's bytes.
+    if (FindFeldKlasse(ftMengenText) && FindFeldKlasse(ftObjekt)) {
+        auto* menge = new TFeldMengenText(doc.Layout->LayoutEtikett1(), nullptr, 30, 30);
+        menge->SetMengenText(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                                            "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs28\\b Fett "
+                                            "\\cf1\\i rot\\par\\ql\\tab \\u8364? 5\\par}"));
+        menge->SetAlignmentV(StringAlignmentFar);
+        menge->SetDoOuterFill(true);
+        menge->SetAbstand(20);
+        auto* objekt = new TFeldObjekt(doc.Layout->LayoutEtikett1(), nullptr, 50, 50);
+        objekt->SetObjekt(QByteArray("BDOC\1\0\0\0\x0A\0\0\0Objekt-Ole", 22));
+        for (TFeldBasis* f : std::initializer_list<TFeldBasis*>{menge, objekt}) {
+            TTGAFelder one(nullptr);
+            one.Add(f);
+            seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+            one.Remove(f);
+            doc.Felder.Add(f);
+        }
+    }
+    // Field lists of older layouts: form fields of each record form, and a text field carrying rich text,
+    // which the reader turns into a rich-text field.
+    const auto oldList = [](int32_t Sub, TFeldType Type, const std::function<void(TWriter*)>& Record) {
+        return char(Sub) + Written([&](TWriter* w) {
+                   w->WriteInteger(1);
+                   w->WriteInteger(FeldTypeCode(Type));
+                   Record(w);
+               });
+    };
+    for (int32_t sub : {2, 12, 22, 28, 32})
+        for (TFormTyp form : {ftDiagStreifen, ftVertTafel})
+            seeds << oldList(sub, ftForm, [&](TWriter* w) { WriteOldFormRecord(w, sub, form, true); });
+    TOldTextRecord text;
+    text.FirstLabel = true;
+    text.Outline = true;
+    text.AlignV = 1;
+    text.MengenText = QStringLiteral("{\\rtf1\\ansi\\pard\\qr Alt\\par}");
+    seeds << oldList(16, ftText, [&](TWriter* w) { WriteOldTextRecord(w, text); });
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;
 }

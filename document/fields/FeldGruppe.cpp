@@ -203,9 +203,14 @@ void TFeldGruppe::ReadNested(TReader* Reader)
         feld->_Read(Reader);
         if (const TFeldKlasse* klasse = FindFeldKlasse(feld->FeldType()); klasse && klasse->ReadNested)
             klasse->ReadNested(feld.get(), Reader);
-        TFeldBasis* member = feld.release();
+        TFeldBasis* member = feld.get();
         if (Reader->SubVersion() < 20)
             felder->ConvertOldText(member);
+        // A converted member replaces the text field it was made of.
+        if (member == feld.get())
+            feld.release();
+        else
+            feld.reset();
         member->SetGruppe(this);
         FFelder.push_back(member);
         felder->Add(member);

@@ -5,7 +5,7 @@
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfText.h"
-#include "fields/text/FeldTextBasis.h"
+#include "fields/text/FeldText.h"
 #include "foundation/stream/ValueStream.h"
 #include "text/effects/TextInfo.h"
 
@@ -166,11 +166,11 @@ void RegisterFeldMengenText()
                                       [](const TFeldBasis* S) { return new TFeldMengenText(S); },
                                       [](const TFeldBasis* S, float X, float Y) { return new TFeldMengenText(S, X, Y); },
                                       {}});
-    // A text field of an old layout whose text is an RTF document opens as a rich-text field.
+    // A text field of an old layout that carries rich text opens as a rich-text field made of it.
     ConvertOldTextHook = [](TFeldBasis* Feld) -> TFeldBasis* {
-        const auto* text = dynamic_cast<const TFeldTextBasis*>(Feld);
-        if (!text || !text->Text().startsWith(QLatin1String("{\\rtf")))
+        const auto* text = dynamic_cast<const TFeldText*>(Feld);
+        if (!text || !text->HatMengenText())
             return nullptr;
-        return new TFeldMengenText(text, text->Text(), text->TextInfo()->AlignmentV());
+        return new TFeldMengenText(text, text->MengenText(), text->TextInfo()->AlignmentV());
     };
 }

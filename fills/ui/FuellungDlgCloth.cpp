@@ -19,6 +19,7 @@
 #include "ui/controls/AccessibleNames.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 #include <cmath>
 #include <QLabel>
@@ -354,12 +355,17 @@ void TDlgFuellung::BuildClothPages()
     }
 
     // ---- Christmas stars
+    // The star kinds' pages above the arrangement's, each laid out across, a maximum and its minimum on
+    // one row, so that the page is no wider than the other pattern pages.
     {
         auto rows = std::make_shared<TPageRows>(this);
         TMyTabSheet* page = AddPatternPage(ptXmasStar, QStringLiteral("Weihnachtssterne"), 216);
-        auto* l = new QGridLayout(page);
+        auto* l = new QVBoxLayout(page);
         const auto xs = [this] { return FPatternXmasStar(); };
         auto* typen = new TMyPageControl(page);
+        typen->setAccessibleName(QStringLiteral("Sternart"));
+        // The minimum inputs ("=max / min:") count only for scattered stars.
+        auto mins = std::make_shared<std::vector<QWidget*>>();
         const std::array<QString, 3> titles = {QStringLiteral("Weihnachtsstern"), QStringLiteral("Abgerundeter Stern"),
                                                QStringLiteral("Konkaver Stern")};
         for (int32_t t = 0; t < 3; ++t) {
@@ -368,78 +374,106 @@ void TDlgFuellung::BuildClothPages()
             auto* g = new QGridLayout(tp);
             const auto ti = [xs, t] { return xs()->TypeInfo(TPatternWeihSternTyp(t)); };
             int32_t r = 0;
+            // Label, maximum, "=max / min:", minimum and unit on row r.
+            const auto pairRow = [&](const QString& label, QWidget* maximum, QWidget* minimum, const QString& unit) {
+                rows->Row(g, r, label, maximum);
+                auto* minCaption = new QLabel(QStringLiteral("=max / min:"), tp);
+                g->addWidget(minCaption, r, 2);
+                g->addWidget(minimum, r, 3);
+                if (!unit.isEmpty())
+                    g->addWidget(new QLabel(unit, tp), r, 4);
+                mins->push_back(minimum);
+                ++r;
+            };
             const auto pair = [&](const QString& label, double min, double max, double scale, float TPatternXmasStarTypeInfo::*hi,
                                   float TPatternXmasStarTypeInfo::*lo, const QString& unit) {
-                rows->Row(g, r, label,
-                          rows->Float(tp, label, min, max, scale, [ti, hi] { return ti()->*hi; },
-                                      [ti, hi](float v) { ti()->*hi = v; }),
-                          unit);
-                rows->Row(g, r + 1, QStringLiteral("=max / min:"),
-                          rows->Float(tp, label + QStringLiteral(" (min.)"), min, max, scale,
-                                      [ti, lo] { return ti()->*lo; }, [ti, lo](float v) { ti()->*lo = v; }),
-                          unit);
-                r += 2;
+                pairRow(label,
+                        rows->Float(tp, label, min, max, scale, [ti, hi] { return ti()->*hi; },
+                                    [ti, hi](float v) { ti()->*hi = v; }),
+                        rows->Float(tp, label + QStringLiteral(" (min.)"), min, max, scale, [ti, lo] { return ti()->*lo; },
+                                    [ti, lo](float v) { ti()->*lo = v; }),
+                        unit);
             };
-            rows->Row(g, r, QStringLiteral("Spitzen:"),
-                      rows->Int(tp, QStringLiteral("Spitzen:"), 3, 40, [ti] { return ti()->SpitzenMax; },
-                                [ti](int32_t v) { ti()->SpitzenMax = v; }));
-            rows->Row(g, r + 1, QStringLiteral("=max / min:"),
-                      rows->Int(tp, QStringLiteral("Spitzen (min.)"), 3, 40, [ti] { return ti()->SpitzenMin; },
-                                [ti](int32_t v) { ti()->SpitzenMin = v; }));
-            r += 2;
+            pairRow(QStringLiteral("Spitzen:"),
+                    rows->Int(tp, QStringLiteral("Spitzen:"), 3, 40, [ti] { return ti()->SpitzenMax; },
+                              [ti](int32_t v) { ti()->SpitzenMax = v; }),
+                    rows->Int(tp, QStringLiteral("Spitzen (min.)"), 3, 40, [ti] { return ti()->SpitzenMin; },
+                              [ti](int32_t v) { ti()->SpitzenMin = v; }),
+                    {});
             pair(QStringLiteral("Größe:"), 0, 500, 10, &TPatternXmasStarTypeInfo::SizeMax,
                  &TPatternXmasStarTypeInfo::SizeMin, QStringLiteral("mm"));
             pair(QStringLiteral("Drehung:"), -180, 180, 1, &TPatternXmasStarTypeInfo::AngleMax,
                  &TPatternXmasStarTypeInfo::AngleMin, QStringLiteral("°"));
             pair(QStringLiteral("Schärfe:"), 0, 99, 1, &TPatternXmasStarTypeInfo::SharpMax,
                  &TPatternXmasStarTypeInfo::SharpMin, QStringLiteral("%"));
+            QWidget* fill = AddElementFillBox(
+                tp, QStringLiteral("Füllung: ") + titles[size_t(t)], [ti] { return ti()->Fill(); }, true, true, {},
+                [ti] {
+                    TFrmPatternFill* f = FrmPatternFill();
+                    f->CheckBox1()->SetCaption(QStringLiteral("von innen heraus"));
+                    f->CheckBox1()->setChecked(ti()->BlendCenter);
+                    f->CheckBox2()->SetCaption(QStringLiteral("Reihenfolge drehen"));
+                    f->CheckBox2()->setChecked(ti()->BlendReverse);
+                    const bool multi = ti()->Fill()->FillType() == pftMultiColor;
+                    f->CheckBox1()->setEnabled(multi);
+                    f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
+                    f->CheckBox1()->show();
+                    f->CheckBox2()->show();
+                },
+                [ti] {
+                    TFrmPatternFill* f = FrmPatternFill();
+                    ti()->BlendCenter = f->CheckBox1()->Checked();
+                    ti()->BlendReverse = f->CheckBox2()->Checked();
+                    const bool multi = ti()->Fill()->FillType() == pftMultiColor;
+                    f->CheckBox1()->setEnabled(multi);
+                    f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
+                });
+            // The fill and outline boxes take the room of both inputs.
+            rows->Row(g, r++, QStringLiteral("Füllung:"), fill, {}, 3);
+            rows->Row(g, r++, QStringLiteral("Umrahmung:"),
+                      rows->Line(tp, QStringLiteral("Umrahmung: ") + titles[size_t(t)], [ti] { return ti()->Line(); }), {},
+                      3);
             if (t == pwtAbgerundet)
                 rows->Row(g, r++, QStringLiteral("Abrundung:"),
                           rows->Float(tp, QStringLiteral("Abrundung:"), 0, 99, 0.01, [ti] { return ti()->Abrundung; },
                                       [ti](float v) { ti()->Abrundung = v; }),
                           QStringLiteral("%"));
-            rows->Row(g, r++, QStringLiteral("Füllung:"),
-                      AddElementFillBox(
-                          tp, QStringLiteral("Füllung: ") + titles[size_t(t)], [ti] { return ti()->Fill(); }, true, true,
-                          {},
-                          [ti] {
-                              TFrmPatternFill* f = FrmPatternFill();
-                              f->CheckBox1()->SetCaption(QStringLiteral("von innen heraus"));
-                              f->CheckBox1()->setChecked(ti()->BlendCenter);
-                              f->CheckBox2()->SetCaption(QStringLiteral("Reihenfolge drehen"));
-                              f->CheckBox2()->setChecked(ti()->BlendReverse);
-                              const bool multi = ti()->Fill()->FillType() == pftMultiColor;
-                              f->CheckBox1()->setEnabled(multi);
-                              f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
-                              f->CheckBox1()->show();
-                              f->CheckBox2()->show();
-                          },
-                          [ti] {
-                              TFrmPatternFill* f = FrmPatternFill();
-                              ti()->BlendCenter = f->CheckBox1()->Checked();
-                              ti()->BlendReverse = f->CheckBox2()->Checked();
-                              const bool multi = ti()->Fill()->FillType() == pftMultiColor;
-                              f->CheckBox1()->setEnabled(multi);
-                              f->CheckBox2()->setEnabled(multi && ti()->BlendCenter && !ti()->Fill()->RandomColors());
-                          }));
-            rows->Row(g, r++, QStringLiteral("Umrahmung:"),
-                      rows->Line(tp, QStringLiteral("Umrahmung: ") + titles[size_t(t)], [ti] { return ti()->Line(); }));
             g->setRowStretch(r, 1);
+            g->setColumnStretch(5, 1);
         }
-        l->addWidget(typen, 0, 0, 2, 1);
-        auto* verteilung = new TKalGroupBox(page);
-        verteilung->SetCaption(QStringLiteral("Zufällige Verteilung:"));
+        l->addWidget(typen);
+        // The arrangement: a fixed grid of one kind, or stars scattered at random.
+        auto* anordnung = new TMyPageControl(page);
+        anordnung->setAccessibleName(QStringLiteral("Verteilung der Sterne"));
+        auto* fest = new TMyTabSheet(anordnung);
+        fest->SetCaption(QStringLiteral("Feste Verteilung"));
+        auto* fg = new QHBoxLayout(fest);
+        fg->addWidget(RepeatGroup(this, *rows, fest, ptXmasStar, QStringLiteral("Abstand:")));
+        fg->addStretch(1);
+        auto* verteilung = new TMyTabSheet(anordnung);
+        verteilung->SetCaption(QStringLiteral("Zufällige Verteilung"));
         auto* vg = new QGridLayout(verteilung);
+        TDataComboBox* verteilMuster = GradientCombo(verteilung, QStringLiteral("Verteilung:"));
+        verteilMuster->OnClick = [this, xs, verteilMuster](TObject*) {
+            if (Updating() || verteilMuster->ItemIndex() < 0)
+                return;
+            xs()->SetVerteilMuster(TBlendFillType(verteilMuster->SelectedValue()));
+            xs()->Verteilen();
+            RepaintPreview();
+        };
+        // Number, distribution and the two switches on the left, the star kinds to mix on the right.
         rows->Row(vg, 0, QStringLiteral("Anzahl Sterne:"),
                   rows->Int(verteilung, QStringLiteral("Anzahl Sterne:"), 10, 200, [xs] { return xs()->AnzahlSterne(); },
                             [xs](int32_t v) { xs()->SetAnzahlSterne(v); }));
+        rows->Row(vg, 1, QStringLiteral("Verteilung:"), verteilMuster);
         vg->addWidget(rows->Check(verteilung, QStringLiteral("Invertieren"), [xs] { return xs()->VerteilInverse(); },
                                   [xs](bool v) { xs()->SetVerteilInverse(v); }),
-                      1, 0, 1, 3);
+                      2, 0, 1, 2);
         vg->addWidget(rows->Check(verteilung, QStringLiteral("Vollständige Sterne"),
                                   [xs] { return xs()->Vollstaendig(); }, [xs](bool v) { xs()->SetVollstaendig(v); }),
-                      2, 0, 1, 3);
-        vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 3, 0);
+                      3, 0, 1, 2);
+        vg->addWidget(new QLabel(QStringLiteral("Sternarten:"), verteilung), 0, 3);
+        vg->setColumnMinimumWidth(2, ScaleToDpi(16));
         auto kinds = std::make_shared<std::array<TMyCheckBox*, 3>>();
         const std::array<QString, 3> captions = {QStringLiteral("Weihnachts."), QStringLiteral("abgerundete"),
                                                  QStringLiteral("konkave")};
@@ -447,7 +481,7 @@ void TDlgFuellung::BuildClothPages()
             auto* cb = new TMyCheckBox(verteilung);
             cb->SetCaption(captions[size_t(k)]);
             (*kinds)[size_t(k)] = cb;
-            vg->addWidget(cb, 4 + k, 0, 1, 3);
+            vg->addWidget(cb, 1 + k, 3);
             cb->OnClick = [this, xs, kinds](TObject*) {
                 if (Updating())
                     return;
@@ -457,10 +491,35 @@ void TDlgFuellung::BuildClothPages()
                 RepaintPreview();
             };
         }
-        l->addWidget(verteilung, 0, 1);
+        vg->setRowStretch(4, 1);
+        vg->setColumnStretch(4, 1);
+        l->addWidget(anordnung);
+        l->addStretch(1);
+        const auto showMins = [mins, anordnung, verteilung] {
+            for (QWidget* w : *mins)
+                w->setEnabled(anordnung->ActivePage() == verteilung);
+        };
+        anordnung->OnChange = [this, xs, anordnung, verteilung, showMins](TObject*) {
+            showMins();
+            if (Updating() || !xs())
+                return;
+            xs()->SetDoRepeat(anordnung->ActivePage() != verteilung);
+            xs()->Verteilen();
+            RepaintPreview();
+        };
+        typen->OnChange = [this, xs, typen](TObject*) {
+            if (Updating() || !xs() || typen->currentIndex() < 0)
+                return;
+            xs()->SetSternTyp(TPatternWeihSternTyp(typen->currentIndex()));
+            RepaintPreview();
+        };
         rows->AfterEach = [xs] { xs()->Verteilen(); };
-        AddLoader(ptXmasStar, -1, [rows, xs, kinds] {
+        AddLoader(ptXmasStar, -1, [rows, xs, kinds, typen, anordnung, fest, verteilung, verteilMuster, showMins] {
             rows->Load();
+            typen->setCurrentIndex(int(xs()->SternTyp()));
+            anordnung->SetActivePage(xs()->DoRepeat() ? fest : verteilung);
+            showMins();
+            verteilMuster->SelectByData(xs()->VerteilMuster());
             for (TMyCheckBox* cb : *kinds)
                 cb->setChecked(false);
             for (TPatternWeihSternTyp t : xs()->SternArten())

@@ -30,32 +30,6 @@
 #include <cmath>
 
 namespace {
-// The distributions as small white-to-black gradients; an even distribution is a grey box.
-TDataComboBox* GradientCombo(QWidget* Parent, const QString& Name)
-{
-    auto* cb = new TDataComboBox(Parent);
-    cb->SetStyle(csOwnerDrawFixed);
-    cb->setAccessibleName(Name);
-    // An even distribution, then the gradient kinds from vertical to diagonal, then towards the edge.
-    cb->AddData(QStringLiteral("X"), bfColor1);
-    for (int32_t t = bfVert; t <= bfDiagBR; ++t)
-        cb->AddData(QStringLiteral("X"), t);
-    cb->AddData(QStringLiteral("X"), bfToOuter);
-    cb->OnDrawItem = [cb](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState, QPainter* Canvas) {
-        Canvas->fillRect(Rect.ToQRect(), cb->palette().base());
-        const QRect r = Rect.ToQRect().adjusted(2, 1, -2, -1);
-        const auto kind = TBlendFillType(cb->GetValues(Index));
-        if (kind == bfColor1) {
-            Canvas->fillRect(r, QColor(0x80, 0x80, 0x80));
-            return;
-        }
-        TGPGraphics graphics(Canvas);
-        GPBlendFillRect(&graphics, TGPRectF(float(r.left()), float(r.top()), float(r.width()), float(r.height())),
-                        0xFFFFFFFFu, 0xFF000000u, kind);
-    };
-    return cb;
-}
-
 TDataComboBox* RangeCombo(QWidget* Parent, const QString& Name)
 {
     auto* cb = new TDataComboBox(Parent);

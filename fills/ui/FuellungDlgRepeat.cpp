@@ -30,36 +30,6 @@
 #include <cmath>
 
 namespace {
-// The "Verteilung:" group every repeat page shows, bound to the page's working pattern.
-TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, TPatternType Type,
-                          const QString& Abstand)
-{
-    auto* gb = new TKalGroupBox(Parent);
-    gb->SetCaption(QStringLiteral("Verteilung:"));
-    auto* g = new QGridLayout(gb);
-    g->addWidget(new QLabel(QStringLiteral("horz.:"), gb), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("vert.:"), gb), 0, 2);
-    const auto rep = [Dlg, Type] { return static_cast<TPatternRepeat*>(Dlg->WorkingPattern(Type)); };
-    g->addWidget(new QLabel(QStringLiteral("Offset:"), gb), 1, 0);
-    g->addWidget(new QLabel(Abstand, gb), 2, 0);
-    g->addWidget(Rows.Float(gb, QStringLiteral("Offset horizontal"), -100, 100, 10,
-                            [rep] { return rep()->OffsetX(); }, [rep](float v) { rep()->SetOffsetX(v); }),
-                 1, 1);
-    g->addWidget(Rows.Float(gb, QStringLiteral("Offset vertikal"), -100, 100, 10,
-                            [rep] { return rep()->OffsetY(); }, [rep](float v) { rep()->SetOffsetY(v); }),
-                 1, 2);
-    g->addWidget(Rows.Float(gb, QStringLiteral("Abstand horizontal"), -100, 100, 10,
-                            [rep] { return rep()->DeltaX(); }, [rep](float v) { rep()->SetDeltaX(v); }),
-                 2, 1);
-    g->addWidget(Rows.Float(gb, QStringLiteral("Abstand vertikal"), -100, 100, 10,
-                            [rep] { return rep()->DeltaY(); }, [rep](float v) { rep()->SetDeltaY(v); }),
-                 2, 2);
-    g->addWidget(Rows.Check(gb, QStringLiteral("Jede 2. Reihe und Spalte versetzt"),
-                            [rep] { return rep()->Stagger(); }, [rep](bool v) { rep()->SetStagger(v); }),
-                 3, 0, 1, 3);
-    return gb;
-}
-
 // Extra check boxes of the popup for fills that blend from the centre (shapes, rhombs, Christmas stars).
 struct TBlendChecks {
     std::function<bool()> Center;

@@ -1,12 +1,16 @@
 #include "fills/ui/FuellungDlgRows.h"
 
 #include "drawing/gdiplus/Makers.h"
+#include "fills/PatternFills.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FuellungDlg.h"
 #include "foundation/settings/Basics.h"
+#include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/LineStyle.h"
 #include "foundation/styles/LineStyleBox.h"
+#include "platform/gdiplus/Graphics.h"
 #include "ui/controls/AccessibleNames.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
@@ -15,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include <array>
 #include <memory>
@@ -106,13 +111,14 @@ TLineStyleBox* TPageRows::Line(QWidget* Parent, const QString& Name, std::functi
 
 void TPageRows::After(QWidget* Control, std::function<void()> Then) { FAfter.emplace_back(Control, std::move(Then)); }
 
-void TPageRows::Row(QGridLayout* Grid, int32_t Row, const QString& Label, QWidget* Control, const QString& Unit)
+void TPageRows::Row(QGridLayout* Grid, int32_t Row, const QString& Label, QWidget* Control, const QString& Unit,
+                    int32_t Span)
 {
     auto* caption = new QLabel(Label, Control->parentWidget());
     Grid->addWidget(caption, Row, 0);
-    Grid->addWidget(Control, Row, 1);
+    Grid->addWidget(Control, Row, 1, 1, Span);
     if (!Unit.isEmpty())
-        Grid->addWidget(new QLabel(Unit, Control->parentWidget()), Row, 2);
+        Grid->addWidget(new QLabel(Unit, Control->parentWidget()), Row, 1 + Span);
     if (!qobject_cast<QLabel*>(Control) && Control->accessibleName().isEmpty())
         SetCaptionBuddy(caption, Control);
 }
@@ -170,3 +176,58 @@ std::function<void()> AddWeaveButtons(TDlgFuellung* Dlg, QWidget* Parent, QGridL
     };
 }
 
+// The "Verteilung:" group every repeat page shows, bound to the page's working pattern.
+TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, TPatternType Type,
+                          const QString& Abstand)
+{
+    auto* gb = new TKalGroupBox(Parent);
+    gb->SetCaption(QStringLiteral("Verteilung:"));
+    auto* g = new QGridLayout(gb);
+    g->addWidget(new QLabel(QStringLiteral("horz.:"), gb), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("vert.:"), gb), 0, 2);
+    const auto rep = [Dlg, Type] { return static_cast<TPatternRepeat*>(Dlg->WorkingPattern(Type)); };
+    g->addWidget(new QLabel(QStringLiteral("Offset:"), gb), 1, 0);
+    g->addWidget(new QLabel(Abstand, gb), 2, 0);
+    g->addWidget(Rows.Float(gb, QStringLiteral("Offset horizontal"), -100, 100, 10,
+                            [rep] { return rep()->OffsetX(); }, [rep](float v) { rep()->SetOffsetX(v); }),
+                 1, 1);
+    g->addWidget(Rows.Float(gb, QStringLiteral("Offset vertikal"), -100, 100, 10,
+                            [rep] { return rep()->OffsetY(); }, [rep](float v) { rep()->SetOffsetY(v); }),
+                 1, 2);
+    g->addWidget(Rows.Float(gb, QStringLiteral("Abstand horizontal"), -100, 100, 10,
+                            [rep] { return rep()->DeltaX(); }, [rep](float v) { rep()->SetDeltaX(v); }),
+                 2, 1);
+    g->addWidget(Rows.Float(gb, QStringLiteral("Abstand vertikal"), -100, 100, 10,
+                            [rep] { return rep()->DeltaY(); }, [rep](float v) { rep()->SetDeltaY(v); }),
+                 2, 2);
+    g->addWidget(Rows.Check(gb, QStringLiteral("Jede 2. Reihe und Spalte versetzt"),
+                            [rep] { return rep()->Stagger(); }, [rep](bool v) { rep()->SetStagger(v); }),
+                 3, 0, 1, 3);
+    return gb;
+}
+
+// The distributions as small white-to-black gradients; an even distribution is a grey box.
+TDataComboBox* GradientCombo(QWidget* Parent, const QString& Name)
+{
+    auto* cb = new TDataComboBox(Parent);
+    cb->SetStyle(csOwnerDrawFixed);
+    cb->setAccessibleName(Name);
+    // An even distribution, then the gradient kinds from vertical to diagonal, then towards the edge.
+    cb->AddData(QStringLiteral("X"), bfColor1);
+    for (int32_t t = bfVert; t <= bfDiagBR; ++t)
+        cb->AddData(QStringLiteral("X"), t);
+    cb->AddData(QStringLiteral("X"), bfToOuter);
+    cb->OnDrawItem = [cb](TObject*, int32_t Index, const TRect& Rect, TOwnerDrawState, QPainter* Canvas) {
+        Canvas->fillRect(Rect.ToQRect(), cb->palette().base());
+        const QRect r = Rect.ToQRect().adjusted(2, 1, -2, -1);
+        const auto kind = TBlendFillType(cb->GetValues(Index));
+        if (kind == bfColor1) {
+            Canvas->fillRect(r, QColor(0x80, 0x80, 0x80));
+            return;
+        }
+        TGPGraphics graphics(Canvas);
+        GPBlendFillRect(&graphics, TGPRectF(float(r.left()), float(r.top()), float(r.width()), float(r.height())),
+                        0xFFFFFFFFu, 0xFF000000u, kind);
+    };
+    return cb;
+}

@@ -4,6 +4,7 @@
 // writes every bound property into its control.
 #pragma once
 
+#include "fills/PatternBasic.h"
 #include "platform/gdiplus/GdiPlusEnums.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ class QWidget;
 class TDlgFuellung;
 class TFloatInput;
 class TIntInput;
+class TDataComboBox;
 class TKalCheckPanel;
+class TKalGroupBox;
 class TLineStyle;
 class TLineStyleBox;
 class TMyCheckBox;
@@ -39,8 +42,9 @@ public:
     TLineStyleBox* Line(QWidget* Parent, const QString& Name, std::function<TLineStyle*()> Get);
     // Runs Then after the user changed Control (and after it was stored).
     void After(QWidget* Control, std::function<void()> Then);
-    // Label, control and unit in row Row of Grid.
-    void Row(QGridLayout* Grid, int32_t Row, const QString& Label, QWidget* Control, const QString& Unit = {});
+    // Label, control and unit in row Row of Grid; the control spans Span columns, the unit follows it.
+    void Row(QGridLayout* Grid, int32_t Row, const QString& Label, QWidget* Control, const QString& Unit = {},
+             int32_t Span = 1);
 
     void Load();
     // Runs after every change of a control of these rows (a pattern that keeps a picture rebuilds it).
@@ -58,4 +62,12 @@ private:
 // of the style Get gives.
 std::function<void()> AddWeaveButtons(TDlgFuellung* Dlg, QWidget* Parent, QGridLayout* Grid, int32_t Row,
                                       std::function<::HatchStyle()> Get, std::function<void(::HatchStyle)> Set);
+
+// The "Verteilung:" group of a repeat pattern's page: offset and distance, horizontal and vertical, and
+// the staggered rows, bound to the dialog's working pattern of Type.
+TKalGroupBox* RepeatGroup(TDlgFuellung* Dlg, TPageRows& Rows, QWidget* Parent, TPatternType Type,
+                          const QString& Abstand);
+// A list of the distributions of scattered elements, drawn as small white-to-black gradients; an even
+// distribution is a grey box.
+TDataComboBox* GradientCombo(QWidget* Parent, const QString& Name);
 

@@ -1,10 +1,14 @@
 #include "app/layoutfile/LayoutDatei.h"
 
 #include "common/Fixtures.h"
+#include "../../common/OldFieldRecords.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
+#include "document/fields/TGA_Felder.h"
+#include "fields/graphic/FeldMengenText.h"
+#include "fields/text/FeldText.h"
 #include "fields/graphic/FeldObjekt.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -611,4 +615,81 @@ TEST_F(LayoutDateiTest, AnObjectFieldOfAnOldLayoutKeepsItsBytesWhenSaved)
     EXPECT_EQ(objekt()->Objekt(), OleDaten);
     ASSERT_TRUE(Datei->SaveLayout(false));
     EXPECT_EQ(Inhalt(name), gespeichert);
+}
+
+namespace {
+
+// The rich text an old text field carries: two centred lines at 14 points.
+const QString AlterMengenText = QStringLiteral(
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil Arial;}}\\viewkind4\\uc1\\pard\\qc\\f0\\fs28 "
+    "Honig vom Waldrand\\par 500 Gramm\\par}");
+
+// A layout of sub-version 16 whose one text field of 60 x 25 mm at (10, 6) mm on the first label, with a
+// blue outline of 0.5 mm, carries that rich text to be set at its bottom.
+QByteArray AlteDateiMitMengentext()
+{
+    return AlteDatei(16, [](TWriter* w) {
+        w->WriteInteger(1);
+        w->WriteInteger(FeldTypeCode(ftText));
+        TOldTextRecord record;
+        record.FirstLabel = true;
+        record.X = 100;
+        record.Y = 60;
+        record.Width = 600;
+        record.Height = 250;
+        record.Outline = true;
+        record.AlignV = 2;
+        record.Text = QStringLiteral("Alter Text");
+        record.MengenText = AlterMengenText;
+        WriteOldTextRecord(w, record);
+    });
+}
+
+} // namespace
+
+TEST_F(LayoutDateiTest, AnOldTextFieldWithRichTextOpensAsARichTextField)
+{
+    RegisterFeldText();
+    RegisterFeldMengenText();
+    const QByteArray alt = AlteDateiMitMengentext();
+    // The real-session suite opens the same layout.
+    const QString fixture = FixturePath(QStringLiteral("../desktop/fixtures/Mengentext16.tgl"));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES"))
+        Schreibe(fixture, alt);
+    EXPECT_EQ(Inhalt(fixture), alt) << "tests/desktop/fixtures/Mengentext16.tgl is no longer what this test writes";
+
+    // The program's own field list, which turns old text fields with rich text into rich-text fields.
+    TTGAFelder felder(nullptr);
+    GlobalFelderHook = [&felder] { return &felder; };
+    TLayoutDatei datei(Layout.get(), &felder);
+    datei.OnMeldung = Datei->OnMeldung;
+    datei.OnAlteVersion = [](const QString&) { return 1; };
+    const QString name = Pfad(QStringLiteral("Mengentext.tgl"));
+    Schreibe(name, alt);
+    const auto mengentext = [&felder]() -> TFeldMengenText* {
+        return felder.Count() == 1 ? dynamic_cast<TFeldMengenText*>(felder.GetItems(0)) : nullptr;
+    };
+    ASSERT_TRUE(datei.LoadLayout(name)) << Meldungen.join(u'|').toStdString();
+    TFeldMengenText* feld = mengentext();
+    ASSERT_NE(feld, nullptr);
+    EXPECT_EQ(feld->Bereich(), Layout->LayoutEtikett1());
+    EXPECT_FLOAT_EQ(feld->PosX(), 100);
+    EXPECT_FLOAT_EQ(feld->PosY(), 60);
+    EXPECT_FLOAT_EQ(feld->Width(), 600);
+    EXPECT_FLOAT_EQ(feld->Height(), 250);
+    EXPECT_TRUE(feld->DoOuterFill());
+    EXPECT_FLOAT_EQ(feld->OuterFill()->LineWidth(), 5);
+    EXPECT_FALSE(feld->InnerFill()->DoFill());
+    EXPECT_EQ(feld->MengenText(), AlterMengenText);
+    EXPECT_EQ(feld->AlignmentV(), StringAlignmentFar);
+
+    // Saved, it is a rich-text field of today's record, and stays one byte for byte.
+    ASSERT_TRUE(datei.SaveLayout(false));
+    const QByteArray gespeichert = Inhalt(name);
+    ASSERT_TRUE(datei.LoadLayout(name));
+    ASSERT_NE(mengentext(), nullptr);
+    EXPECT_EQ(mengentext()->MengenText(), AlterMengenText);
+    ASSERT_TRUE(datei.SaveLayout(false));
+    EXPECT_EQ(Inhalt(name), gespeichert);
+    felder.ClearList();
 }

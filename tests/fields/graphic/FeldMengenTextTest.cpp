@@ -1,11 +1,11 @@
 #include "fields/graphic/FeldMengenText.h"
 
+#include "../../common/OldFieldRecords.h"
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "app/ProgramParts.h"
 #include "document/fields/Felder.h"
 #include "document/fields/TGA_Felder.h"
-#include "fields/text/FeldTextBasis.h"
 #include "text/effects/TextInfo.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/RtfText.h"
@@ -90,42 +90,49 @@ TEST(FeldMengenText, ProgramPartsRegisterItWithTheFieldFactory)
     EXPECT_TRUE(dynamic_cast<TFeldMengenText*>(kopie.get()));
 }
 
-// A text field of an old layout whose text is an RTF document becomes a rich-text field in its place.
-TEST(FeldMengenText, OldTextFieldsWithRtfBecomeRichTextFields)
+// A text field of an old layout that carries rich text is read as a rich-text field in its place, with
+// its place, size, surface, rich text and vertical alignment; a text that merely looks like RTF stays text.
+TEST(FeldMengenText, OldTextFieldsWithRichTextBecomeRichTextFields)
 {
     RegisterProgramParts();
     TTestLayout Layout;
-    const TFeldKlasse* textKlasse = FindFeldKlasse(ftText);
-    ASSERT_TRUE(textKlasse);
-    std::unique_ptr<TFeldBasis> text(textKlasse->Create(Layout.Bereich(), nullptr, 30, 40));
-    auto* basis = dynamic_cast<TFeldTextBasis*>(text.get());
-    ASSERT_TRUE(basis);
-    basis->SetWidth(500);
-    basis->SetHeight(200);
-    basis->SetDoOuterFill(true);
-    basis->TextInfo()->SetAlignmentV(StringAlignmentFar);
-    const QString rtf = QStringLiteral("{\\rtf1\\ansi Alt\\par}");
-    basis->SetText(rtf);
-
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi Alt \\'e4\\par}");
+    const auto read = [](TTGAFelder& Felder, const QString& Text, const QString& Menge) {
+        TOldTextRecord record;
+        record.FirstLabel = true;
+        record.X = 30;
+        record.Y = 40;
+        record.Outline = true;
+        record.AlignV = 2;
+        record.Text = Text;
+        record.MengenText = Menge;
+        TBytesReader r(WrittenBytes([&](TWriter* w) {
+                           w->WriteInteger(1);
+                           w->WriteInteger(FeldTypeCode(ftText));
+                           WriteOldTextRecord(w, record);
+                       }),
+                       16);
+        Felder._Read(r.get());
+        EXPECT_EQ(r->BytesLeft(), 0);
+        return Felder.Count() == 1 ? Felder.GetItems(0) : nullptr;
+    };
     TTGAFelder felder(nullptr);
-    TFeldBasis* feld = text.get();
-    felder.ConvertOldText(feld);
-    ASSERT_NE(feld, text.get());
-    std::unique_ptr<TFeldBasis> neu(feld);
-    auto* mengen = dynamic_cast<TFeldMengenText*>(feld);
+    auto* mengen = dynamic_cast<TFeldMengenText*>(read(felder, QStringLiteral("Zeile"), rtf));
     ASSERT_TRUE(mengen);
     EXPECT_FLOAT_EQ(mengen->PosX(), 30);
     EXPECT_FLOAT_EQ(mengen->PosY(), 40);
     EXPECT_FLOAT_EQ(mengen->Width(), 500);
     EXPECT_FLOAT_EQ(mengen->Height(), 200);
     EXPECT_TRUE(mengen->DoOuterFill());
+    EXPECT_FLOAT_EQ(mengen->OuterFill()->LineWidth(), 5);
     EXPECT_EQ(mengen->MengenText(), rtf);
     EXPECT_EQ(mengen->AlignmentV(), StringAlignmentFar);
     EXPECT_EQ(mengen->FeldType(), ftMengenText);
+    EXPECT_EQ(mengen->Bereich(), Layout.Bereich());
 
-    // Plain text stays a text field.
-    basis->SetText(QStringLiteral("Hallo"));
-    TFeldBasis* plain = text.get();
-    felder.ConvertOldText(plain);
-    EXPECT_EQ(plain, text.get());
+    // No rich text: the text field stays, whatever its text.
+    TTGAFelder andere(nullptr);
+    EXPECT_EQ(read(andere, rtf, QString())->FeldType(), ftText);
+    felder.ClearList();
+    andere.ClearList();
 }

@@ -1,5 +1,6 @@
 #include "fields/text/FeldText.h"
 
+#include "../../common/OldFieldRecords.h"
 #include "../../common/StreamBytes.h"
 #include "../../common/ToolOutput.h"
 #include "../../document/TestLayout.h"
@@ -241,58 +242,10 @@ QByteArray RecordV16(int32_t Version, const QString& MengenText)
     return WrittenBytes([&](TWriter* w) {
         w->WriteBoolean(true);
         w->WriteInteger(FeldTypeCode(ftText));
-        WriteAlteBasis(w, 120, 60, 500, 200);
-        // surface: no outer line, no fill
-        TLineInfo line(bfVert, 0xFF00FFFF, 0xFF0000FF, 5.0f);
-        TFillInfo fill(bfVert, 0xFF0000FF, 0xFF00FFFF, false, frtNone);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        line.Write(w);
-        fill.Write(w);
-        w->WriteInteger(2); // merge text
-        w->WriteInteger(0);
-        if (Version >= 13) {
-            TFontInfo font(QStringLiteral("Courier New"), 14, 0xFF000000);
-            font.Write(w);
-        } else {
-            w->WriteString(QStringLiteral("Courier New"));
-            w->WriteInteger(14);
-            w->WriteInteger(0);
-            w->WriteBoolean(false); // not bold
-            w->WriteBoolean(false); // not italic
-        }
-        // effects of the old form: no effect, outline off, black, fill off
-        w->WriteInteger(0);
-        w->WriteInteger(0);
-        w->WriteBoolean(false);
-        w->WriteInteger(0);
-        w->WriteBoolean(false);
-        fill.Write(w);
-        // text settings of the old form
-        w->WriteInteger(0);
-        w->WriteInteger(0);
-        w->WriteBoolean(true);
-        w->WriteBoolean(false);
-        w->WriteFloat(0);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        w->WriteInteger(0);
-        w->WriteFloat(0);
-        w->WriteFloat(180);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false); // UseParentFont
-        w->WriteString(QStringLiteral("Zeile 1\rZeile 2"));
-        if (Version >= 9)
-            w->WriteString(MengenText);
-        if (Version >= 13)
-            w->WriteFloat(12);
-        else
-            w->WriteInteger(12);
-        w->WriteString(QStringLiteral("»Name«"));
-        for (int i = 0; i < 6; ++i)
-            i == 2 ? w->WriteBoolean(false) : w->WriteInteger(i);
-        if (Version >= 9)
-            w->WriteInteger(0);
+        TOldTextRecord record;
+        record.Version = Version;
+        record.MengenText = MengenText;
+        WriteOldTextRecord(w, record);
     });
 }
 

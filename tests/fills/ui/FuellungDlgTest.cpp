@@ -212,6 +212,34 @@ TEST_F(FuellungDlgTest, PageInputsStoreThroughTheirScale)
     EXPECT_FLOAT_EQ(static_cast<TPatternVichy*>(Dlg->WorkingPattern(ptVichy))->H().StripeSize, 25);
 }
 
+// The Christmas stars' arrangement is the page shown: "Feste Verteilung" lays stars of the kind whose
+// page is open on the grid, with only the maximum inputs in use.
+TEST_F(FuellungDlgTest, ChristmasStarArrangementAndKindFollowTheOpenPages)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptXmasStar);
+    auto* xs = static_cast<TPatternXmasStar*>(Dlg->WorkingPattern(ptXmasStar));
+    auto* anordnung = Named<TMyPageControl>(page, QStringLiteral("Verteilung der Sterne"));
+    auto* typen = Named<TMyPageControl>(page, QStringLiteral("Sternart"));
+    ASSERT_TRUE(xs && anordnung && typen);
+    const auto sheet = [](TMyPageControl* pc, const QString& caption) {
+        for (int i = 0; i < pc->count(); ++i)
+            if (auto* t = static_cast<TMyTabSheet*>(pc->widget(i)); t->Caption() == caption)
+                return t;
+        return static_cast<TMyTabSheet*>(nullptr);
+    };
+    anordnung->SetActivePage(sheet(anordnung, QStringLiteral("Feste Verteilung")));
+    EXPECT_TRUE(xs->DoRepeat());
+    EXPECT_FALSE(Named<TFloatInput>(page, QStringLiteral("Größe: (min.)"))->isEnabled());
+    Enter(Named<TFloatInput>(page, QStringLiteral("Abstand horizontal")), 15);
+    EXPECT_EQ(xs->DeltaX(), 150);
+    typen->SetActivePage(sheet(typen, QStringLiteral("Konkaver Stern")));
+    EXPECT_EQ(xs->SternTyp(), pwtKonkav);
+    anordnung->SetActivePage(sheet(anordnung, QStringLiteral("Zufällige Verteilung")));
+    EXPECT_FALSE(xs->DoRepeat());
+    EXPECT_TRUE(Named<TFloatInput>(page, QStringLiteral("Größe: (min.)"))->isEnabled());
+}
+
 TEST_F(FuellungDlgTest, TheLastChristmasStarKindCannotBeUnchecked)
 {
     Dlg->Begin(&Fill, nullptr);

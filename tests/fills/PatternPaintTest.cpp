@@ -305,6 +305,42 @@ TEST(PatternPaint, ScatteredStarsStayForOneAreaAndFollowTheKindList)
     EXPECT_EQ(TPatternXmasStar::RandomPoints(5, 5), 5);
 }
 
+// Crowded scatterings, stars of one size and of random sizes, inside the area and at its edges: every
+// star keeps its distance to every star placed before it (1.2 times the sum of their radii).
+TEST(PatternPaint, ScatteredStarsKeepTheirDistanceToEveryOtherStar)
+{
+    struct Case {
+        TGPRectF Area;
+        float SizeMin, SizeMax;
+        bool Complete;
+    } cases[] = {
+        {{0, 0, 60, 40}, 0.5f, 0.5f, true},   {{-30, 10, 200, 150}, 4, 30, true},
+        {{0, 0, 2100, 2970}, 10, 60, false},  {{5, 5, 300, 20}, 0, 90, false},
+    };
+    for (const Case& c : cases) {
+        TPatternXmasStar xmas;
+        xmas.SetDoRepeat(false);
+        xmas.SetAnzahlSterne(MaxScatterStars);
+        xmas.SetVollstaendig(c.Complete);
+        for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()}) {
+            t->SizeMin = c.SizeMin;
+            t->SizeMax = c.SizeMax;
+        }
+        xmas.ScatterStars(c.Area);
+        const auto& stars = xmas.RandomStars();
+        ASSERT_GT(stars.size(), 5u);
+        int32_t tooClose = 0;
+        for (size_t i = 0; i < stars.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const double reach = (stars[i]->Radius() + stars[j]->Radius()) * 1.2;
+                const double d = std::hypot(double(stars[i]->PosX()) - stars[j]->PosX(),
+                                            double(stars[i]->PosY()) - stars[j]->PosY());
+                tooClose += d < reach - 1e-3 * std::max(1.0, reach);
+            }
+        EXPECT_EQ(tooClose, 0) << c.SizeMin << ".." << c.SizeMax << " in " << c.Area.Width << " x " << c.Area.Height;
+    }
+}
+
 TEST(PatternPaint, PatternsInsideFillDescriptionsRoundTrip)
 {
     TPatternXmasStar xmas;

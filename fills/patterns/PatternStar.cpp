@@ -10,7 +10,6 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
-#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -173,15 +172,10 @@ void TPatternStar::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
         const TGPRectF square{Center.X - FOuterSize / 2, Center.Y - FOuterSize / 2, FOuterSize, FOuterSize};
         FFill->Fill(Graphics, square, Path, false, nullptr);
     }
-    if (FStrokeArea) {
-        const QPainterPath moved = FStrokeArea->translated(Center.X, Center.Y);
-        if (const TGPBrush* brush = FLinePen->Brush())
-            Graphics->FillWorldArea(brush, moved);
-        else
-            Graphics->FillWorldArea(FLinePen->Color(), moved);
-    } else if (FLinePen) {
+    if (FStrokeArea)
+        FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, Center);
+    else if (FLinePen)
         Graphics->DrawPath(FLinePen.get(), Path);
-    }
 }
 
 void TPatternStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
@@ -192,15 +186,10 @@ void TPatternStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         FLinePen.reset();
         FStrokeArea.reset();
     });
-    // On a picture every element's outline is the one element's stroke moved; a printer keeps its
-    // strokes as lines.
-    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
-    if (FLinePen && painter && painter->device() && painter->device()->devType() == QInternal::Image) {
+    if (FLinePen) {
         TGPGraphicsPath element(FillModeAlternate);
         AddElementPath(TGPPointF{0, 0}, &element);
-        if (element.GetPointCount() > 0)
-            FStrokeArea = std::make_unique<QPainterPath>(
-                FLinePen->StrokeArea(element.ToQPainterPath(), Graphics->WorldToDevice()));
+        FStrokeArea = PatternStrokeArea(Graphics, FLinePen.get(), element);
     }
     TPatternRepeat::Draw(Graphics, OutRect);
 }

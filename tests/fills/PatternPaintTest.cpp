@@ -342,51 +342,56 @@ TEST(PatternPaint, ScatteredStarsKeepTheirDistanceToEveryOtherStar)
     }
 }
 
-// On a picture the star pattern moves one element's stroke to every element; replayed from a
-// recording (a device that is not a picture) the stars are stroked one by one. Both give the same
-// outlines: pixels differ only at the anti-aliased edges, and by little.
-TEST(PatternPaint, StarOutlinesMovedFromOneElementMatchStarsStrokedOneByOne)
+// On a picture the star and rhomb patterns stroke one element and move (or turn) that area to
+// every element; replayed from a recording (a device that is not a picture) each element is stroked
+// on its own. Both give the same outlines: pixels differ only at the anti-aliased edges, and by little.
+TEST(PatternPaint, OutlinesSharedByTheElementsMatchElementsStrokedOneByOne)
 {
     TPatternStar star;
     star.SetRadius(25);
     star.SetConcav(30);
     star.Fill()->SetFillType(pftMultiColor);
     star.Line()->SetWidth(3);
-    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
-    info.SetPattern(&star);
-    const TGPRectF area{3, 7, 330, 240};
-    constexpr float Scale = 300.0f / 254.0f;
-    auto paint = [&](QPaintDevice* Device) {
-        QPainter p(Device);
-        TMyGraphics g(&p, false, true);
-        g.ScaleTransform(Scale, Scale);
-        info.Fill(&g, area, false);
-    };
-    QImage moved(400, 300, QImage::Format_ARGB32_Premultiplied);
-    moved.fill(Qt::white);
-    paint(&moved);
-    QPicture recording;
-    paint(&recording);
-    QImage stroked(400, 300, QImage::Format_ARGB32_Premultiplied);
-    stroked.fill(Qt::white);
-    {
-        QPainter p(&stroked);
-        p.drawPicture(0, 0, recording);
-    }
-    int outline = 0, apart = 0;
-    double sum = 0;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) {
-            const QRgb a = moved.pixel(x, y), b = stroked.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            outline += qBlue(b) > 200 && qRed(b) < 60;
-            apart += d > 96;
-            sum += d;
+    TPatternRauten cubes;
+    TPatternRauten rhombStars;
+    rhombStars.SetStars(true);
+    for (const TPatternBasic* pattern : std::initializer_list<const TPatternBasic*>{&star, &cubes, &rhombStars}) {
+        TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+        info.SetPattern(pattern);
+        const TGPRectF area{3, 7, 330, 240};
+        constexpr float Scale = 300.0f / 254.0f;
+        auto paint = [&](QPaintDevice* Device) {
+            QPainter p(Device);
+            TMyGraphics g(&p, false, true);
+            g.ScaleTransform(Scale, Scale);
+            info.Fill(&g, area, false);
+        };
+        QImage shared(400, 300, QImage::Format_ARGB32_Premultiplied);
+        shared.fill(Qt::white);
+        paint(&shared);
+        QPicture recording;
+        paint(&recording);
+        QImage stroked(400, 300, QImage::Format_ARGB32_Premultiplied);
+        stroked.fill(Qt::white);
+        {
+            QPainter p(&stroked);
+            p.drawPicture(0, 0, recording);
         }
-    EXPECT_GT(outline, 4000) << "blue outlines painted";
-    EXPECT_LT(apart, 400 * 300 / 200);
-    EXPECT_LT(sum / (400 * 300), 2.0);
+        int outline = 0, apart = 0;
+        double sum = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QRgb a = shared.pixel(x, y), b = stroked.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                outline += qBlue(b) > 200 && qRed(b) < 60 && qGreen(b) < 60;
+                apart += d > 96;
+                sum += d;
+            }
+        EXPECT_GT(outline, 1000) << int(pattern->PatternType()) << ": blue outlines painted";
+        EXPECT_LT(apart, 400 * 300 / 200) << int(pattern->PatternType());
+        EXPECT_LT(sum / (400 * 300), 2.0) << int(pattern->PatternType());
+    }
 }
 
 TEST(PatternPaint, PatternsInsideFillDescriptionsRoundTrip)

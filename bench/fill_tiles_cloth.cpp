@@ -1,4 +1,4 @@
-// Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with grout, a
+// Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with 1 mm grout, a
 // tartan once its repeat exists, and building the repeat of a Vichy check and of a tartan.
 // Targets: 150 ms, 60 ms, 20 ms and 20 ms.
 // The paints count the CPU time of every thread of the process (the raster engine fills large areas
@@ -44,6 +44,8 @@ void BM_RectangleTilesA4(benchmark::State& State)
     TPatternTileRechteck tile;
     tile.SetSizeX(100);
     tile.SetSizeY(100);
+    // Grout of 1 mm in its grey (a tile's grout is none until it is given a width).
+    tile.SetSizeF(10);
     TPatternTiles tiles(static_cast<const TPatternTileBasic*>(&tile));
     info.SetPattern(&tiles);
     PaintA4(State, info);

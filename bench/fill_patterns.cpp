@@ -25,8 +25,12 @@ constexpr float PixelsPerUnit = 300.0f / 254.0f;
 void PaintA4(benchmark::State& State, TFillInfo& Info, QImage::Format Format = QImage::Format_ARGB32)
 {
     QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), Format);
+    // The canvas exists before: its first fill, which maps its memory, is not the pattern's cost.
+    img.fill(Qt::white);
     for (auto _ : State) {
+        State.PauseTiming();
         img.fill(Qt::white);
+        State.ResumeTiming();
         TMyGraphics g(&img, false, true);
         g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
         Info.Fill(&g, A4, false);

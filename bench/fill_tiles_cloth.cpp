@@ -1,4 +1,4 @@
-// Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with grout, a
+// Tiles and woven cloth over a whole A4 label region at 300 dpi: 10 mm rectangle tiles with 1 mm grout, a
 // tartan once its repeat exists, and building the repeat of a Vichy check and of a tartan.
 // Targets: 150 ms, 60 ms, 20 ms and 20 ms.
 // The paints count the CPU time of every thread of the process (the raster engine fills large areas
@@ -25,8 +25,12 @@ constexpr float PixelsPerUnit = 300.0f / 254.0f;
 void PaintA4(benchmark::State& State, TFillInfo& Info)
 {
     QImage img(int(A4.Width * PixelsPerUnit + 1), int(A4.Height * PixelsPerUnit + 1), QImage::Format_ARGB32);
+    // The canvas exists before: its first fill, which maps its memory, is not the pattern's cost.
+    img.fill(Qt::white);
     for (auto _ : State) {
+        State.PauseTiming();
         img.fill(Qt::white);
+        State.ResumeTiming();
         TMyGraphics g(&img, false, true);
         g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
         Info.Fill(&g, A4, false);
@@ -40,6 +44,8 @@ void BM_RectangleTilesA4(benchmark::State& State)
     TPatternTileRechteck tile;
     tile.SetSizeX(100);
     tile.SetSizeY(100);
+    // Grout of 1 mm in its grey (a tile's grout is none until it is given a width).
+    tile.SetSizeF(10);
     TPatternTiles tiles(static_cast<const TPatternTileBasic*>(&tile));
     info.SetPattern(&tiles);
     PaintA4(State, info);

@@ -41,15 +41,22 @@ void SetStars(TPatternXmasStar& Xmas, int32_t PointsMin, int32_t PointsMax, floa
     }
 }
 
-void PaintFill(benchmark::State& State, TFillInfo& Info, int Width, int Height, float PixelsPerUnit,
+// Every paint is the first of a freshly read fill: its stars are scattered and outlined anew. The
+// canvas exists before (its first fill, which maps its memory, is not the pattern's cost).
+void PaintFill(benchmark::State& State, const TFillInfo& Info, int Width, int Height, float PixelsPerUnit,
                const TGPRectF& Area)
 {
     QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
     for (auto _ : State) {
+        State.PauseTiming();
         img.fill(Qt::white);
+        TFillInfo fresh(0xFFFFFFF0, true, frtReadFirst);
+        fresh.Copy(&Info);
+        State.ResumeTiming();
         TMyGraphics g(&img, false, true);
         g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
-        Info.Fill(&g, Area, false);
+        fresh.Fill(&g, Area, false);
         benchmark::DoNotOptimize(img.constBits());
     }
 }

@@ -267,6 +267,6 @@ void PlotThreadPixel(int32_t X, int32_t Y, const TThreadPixelData* Data)
     Y = wrap(Y, height);
     if (X < 0 || X >= width || Y < 0 || Y >= height)
         return;
-    const ARGB alpha = ARGB(PatternRandom(127) + 128);
+    const ARGB alpha = ARGB((Data->Random ? Data->Random->Next(127) : PatternRandom(127)) + 128);
     Data->Bitmap->SetPixel(X, Y, (alpha << 24) | (Data->Color & 0x00FFFFFF));
 }

@@ -19,6 +19,7 @@
 class TFillBasic;
 class TGPBitmap;
 class TGPGraphicsPath;
+class TPatternRandomGen;
 class TMyGraphics;
 class TReader;
 class TWriter;
@@ -168,6 +169,8 @@ void AddXmasStarPath(const TGPPointF& Center, TGPGraphicsPath* Path, int32_t Spi
 struct TThreadPixelData {
     TGPBitmap* Bitmap = nullptr;
     ARGB Color = 0;
+    // The generator of the picture's alphas; nil: the program's shared one.
+    TPatternRandomGen* Random = nullptr;
 };
 // One point of a strand: X and Y wrap once into the picture (a coordinate below 0 moves on by the
 // width or height, one at or beyond it moves back by it), and that pixel takes the colour with a

@@ -68,6 +68,12 @@ int32_t PatternRandom(int32_t Range)
     return Random(Range);
 }
 
+int32_t TPatternRandomGen::Next(int32_t Range)
+{
+    FSeed = FSeed * 134775813u + 1u;
+    return Range > 0 ? int32_t((uint64_t(FSeed) * uint32_t(Range)) >> 32) : 0;
+}
+
 TPatternFill::TPatternFill() : FTexture(NoTexture)
 {
     FFillColors = {DefaultPatternColor1, DefaultPatternColor2};

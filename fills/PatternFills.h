@@ -140,3 +140,15 @@ private:
 // A whole number from 0 to Range - 1 (0 for a Range of 0 or below) from the program's shared
 // generator, drawn under a lock so that patterns painted on two threads never share its state mid-step.
 int32_t PatternRandom(int32_t Range);
+
+// A generator of one picture's own: the shared generator's steps from a seed of the caller's, so that
+// the same seed draws the same numbers on any thread and in any copy.
+class TPatternRandomGen {
+public:
+    explicit TPatternRandomGen(uint32_t Seed) : FSeed(Seed) {}
+    // A whole number from 0 to Range - 1 (0 for a Range of 0 or below).
+    int32_t Next(int32_t Range);
+
+private:
+    uint32_t FSeed;
+};

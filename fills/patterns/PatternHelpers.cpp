@@ -7,6 +7,9 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <vector>
 
 std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line)
@@ -14,6 +17,25 @@ std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line)
     if (!Line->Used())
         return nullptr;
     return std::unique_ptr<TGPExtPen>(Line->CreatePen());
+}
+
+std::unique_ptr<QPainterPath> PatternStrokeArea(TMyGraphics* Graphics, const TGPExtPen* Pen,
+                                                const TGPGraphicsPath& Path)
+{
+    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
+    if (!Pen || !painter || !painter->device() || painter->device()->devType() != QInternal::Image ||
+        Path.GetPointCount() == 0)
+        return nullptr;
+    return std::make_unique<QPainterPath>(Pen->StrokeArea(Path.ToQPainterPath(), Graphics->WorldToDevice()));
+}
+
+void FillPatternStroke(TMyGraphics* Graphics, const TGPExtPen* Pen, const QPainterPath& Area, const TGPPointF& Offset)
+{
+    const QPainterPath moved = Offset.X == 0 && Offset.Y == 0 ? Area : Area.translated(Offset.X, Offset.Y);
+    if (const TGPBrush* brush = Pen->Brush())
+        Graphics->FillWorldArea(brush, moved);
+    else
+        Graphics->FillWorldArea(Pen->Color(), moved);
 }
 
 void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternFill* Fill, bool Reverse)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainterPath;
 class TGPGraphicsPath;
 class TMyGraphics;
 class TPatternFill;
@@ -42,6 +43,15 @@ private:
 
 // The pen of a used line style for the time of one paint; nil when the line is not drawn.
 std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line);
+
+// The area Pen covers when it strokes Path, for the elements of one paint through Graphics that
+// share that outline (moved or turned): stroking the same curves anew for each of thousands of
+// elements costs most of such a paint. Nil without a pen or outline, and on devices other than a
+// picture (a printer keeps its strokes as lines).
+std::unique_ptr<QPainterPath> PatternStrokeArea(TMyGraphics* Graphics, const TGPExtPen* Pen,
+                                                const TGPGraphicsPath& Path);
+// Fills Area moved by Offset (world units) with Pen's brush, or its colour.
+void FillPatternStroke(TMyGraphics* Graphics, const TGPExtPen* Pen, const QPainterPath& Area, const TGPPointF& Offset);
 
 // Fills Path with a gradient from its outline to its centre through Fill's colour list (the colours
 // drawn in turn; Reverse puts the first one on the outline). Nothing for an empty list.

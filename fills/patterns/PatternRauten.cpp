@@ -9,6 +9,8 @@
 #include "foundation/styles/LineStyle.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -138,7 +140,9 @@ void TPatternRauten::DrawRhomb(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
         Path->GetBounds(&bounds);
         FFill->Fill(Graphics, bounds, Path, false, nullptr);
     }
-    if (FLinePen)
+    if (FStrokeArea && B == FStrokeB)
+        FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, TGPPointF{0, 0});
+    else if (FLinePen)
         Graphics->DrawPath(FLinePen.get(), Path);
 }
 
@@ -151,7 +155,21 @@ void TPatternRauten::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     FFill->ResetColorIdx(0);
     FLinePen = PatternLinePen(FLine.get());
-    const TPaintEnd drop([this] { FLinePen.reset(); });
+    const TPaintEnd drop([this] {
+        FLinePen.reset();
+        FStrokeArea.reset();
+    });
+    // Every rhomb of a paint has the same half-angle: the one of the first rhomb of an element.
+    bool first = true;
+    ForEachRhomb(TGPPointF{0, 0}, [&](const TGPPointF&, double, double B) {
+        if (!first || !FLinePen)
+            return;
+        first = false;
+        TGPGraphicsPath rhomb(FillModeAlternate);
+        AddRhomb(TGPPointF{0, 0}, &rhomb, FGroesse, 0, B);
+        FStrokeArea = PatternStrokeArea(Graphics, FLinePen.get(), rhomb);
+        FStrokeB = B;
+    });
     if (FStars) {
         TPatternRepeat::Draw(Graphics, OutRect);
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainterPath;
 class TGPExtPen;
 class TLineStyle;
 class TPatternFill;
@@ -61,6 +62,10 @@ private:
     std::unique_ptr<TPatternFill> FFill;
     std::unique_ptr<TLineStyle> FLine;
     std::unique_ptr<TGPExtPen> FLinePen;
+    // While a paint on a picture runs: the pen's area around the rhomb of half-angle FStrokeB about
+    // the origin, which every rhomb of the paint shares.
+    std::unique_ptr<QPainterPath> FStrokeArea;
+    double FStrokeB = 0;
     bool FBlendCenter = false;
     bool FBlendReverse = false;
     float FOuterSize = 200;

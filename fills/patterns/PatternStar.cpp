@@ -10,6 +10,8 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -170,7 +172,9 @@ void TPatternStar::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
         const TGPRectF square{Center.X - FOuterSize / 2, Center.Y - FOuterSize / 2, FOuterSize, FOuterSize};
         FFill->Fill(Graphics, square, Path, false, nullptr);
     }
-    if (FLinePen)
+    if (FStrokeArea)
+        FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, Center);
+    else if (FLinePen)
         Graphics->DrawPath(FLinePen.get(), Path);
 }
 
@@ -178,6 +182,14 @@ void TPatternStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     FFill->ResetColorIdx(0);
     FLinePen = PatternLinePen(FLine.get());
-    const TPaintEnd drop([this] { FLinePen.reset(); });
+    const TPaintEnd drop([this] {
+        FLinePen.reset();
+        FStrokeArea.reset();
+    });
+    if (FLinePen) {
+        TGPGraphicsPath element(FillModeAlternate);
+        AddElementPath(TGPPointF{0, 0}, &element);
+        FStrokeArea = PatternStrokeArea(Graphics, FLinePen.get(), element);
+    }
     TPatternRepeat::Draw(Graphics, OutRect);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class QPainterPath;
+
 class TGPExtPen;
 class TLineStyle;
 class TPatternFill;
@@ -60,6 +62,10 @@ private:
     std::unique_ptr<TPatternFill> FFill;
     std::unique_ptr<TLineStyle> FLine;
     std::unique_ptr<TGPExtPen> FLinePen;
+    // While a paint on a picture runs: the area the outline pen covers around one element at the
+    // origin, moved to every element (stroking the same curves anew for each of thousands of stars
+    // was most of the paint).
+    std::unique_ptr<QPainterPath> FStrokeArea;
     bool FInColors = false;
     bool FBlendCenter = false;
     ARGB FInnerColor = 0xFFFFFFFF;

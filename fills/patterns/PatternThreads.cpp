@@ -3,10 +3,12 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternHelpers.h"
+#include "foundation/containers/HashLittle.h"
 #include "foundation/settings/Basics.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,9 +129,20 @@ void TPatternThreads::MoveFarbe(int32_t FromIndex, int32_t ToIndex)
     FFarben.insert(FFarben.begin() + ToIndex, c);
 }
 
-ARGB TPatternThreads::ThreadColor() const
+ARGB TPatternThreads::ThreadColor(TPatternRandomGen& Gen) const
 {
-    return FFarben.size() == 1 ? FFarben.front() : FFarben[size_t(PatternRandom(FarbenAnzahl()))];
+    return FFarben.size() == 1 ? FFarben.front() : FFarben[size_t(Gen.Next(FarbenAnzahl()))];
+}
+
+uint32_t TPatternThreads::TextureSeed() const
+{
+    TMemoryStream ms;
+    {
+        TWriter w(&ms, 256);
+        Write(&w);
+    }
+    const QByteArray bytes = ms.ToBytes();
+    return HashLittle(bytes.constData(), size_t(bytes.size()), 0);
 }
 
 void TPatternThreads::CreateTexture()
@@ -142,7 +155,10 @@ void TPatternThreads::CreateTexture()
     const int32_t l = 4 * std::clamp(FLaenge, 0, 4 * FPatternSize);
     TGPBitmap bitmap(n, n, PixelFormat32bppARGB);
     bitmap.QtImageRef().fill(Qt::transparent);
-    TThreadPixelData data{&bitmap, 0};
+    // The same settings draw the same picture: on screen, in the zoom thread's copy, on paper and
+    // in the thumbnail of every saving.
+    TPatternRandomGen gen(TextureSeed());
+    TThreadPixelData data{&bitmap, 0, &gen};
     int64_t plots = 0;
     auto plot = [&](int32_t X, int32_t Y) {
         PlotThreadPixel(X, Y, &data);
@@ -150,14 +166,14 @@ void TPatternThreads::CreateTexture()
     };
     if (FBezier) {
         for (int32_t i = 0; i < FAnzahl && plots < MaxThreadPlots; ++i) {
-            data.Color = ThreadColor();
-            const int32_t sx = PatternRandom(n);
-            const int32_t sy = PatternRandom(n);
+            data.Color = ThreadColor(gen);
+            const int32_t sx = gen.Next(n);
+            const int32_t sy = gen.Next(n);
             int32_t q[3][2];
             for (auto& p : q) {
-                p[0] = sx + PatternRandom(l);
+                p[0] = sx + gen.Next(l);
                 p[1] = sy;
-                RotateIntPoint(p[0], p[1], sx, sy, (PatternRandom(FRundung) - FRundung / 2) * ThreadDegToRad);
+                RotateIntPoint(p[0], p[1], sx, sy, (gen.Next(FRundung) - FRundung / 2) * ThreadDegToRad);
             }
             // Start S, controls Q2 and Q3, end Q1.
             double a[4][2];
@@ -177,18 +193,18 @@ void TPatternThreads::CreateTexture()
         const int32_t strands = std::clamp(FDicke, 0, n);
         auto straight = [&](bool Across) {
             for (int32_t i = 0; i < count && plots < MaxThreadPlots; ++i) {
-                data.Color = ThreadColor();
-                int32_t sx = PatternRandom(n);
-                int32_t sy = PatternRandom(n);
-                int32_t ex = Across ? sx : sx + PatternRandom(l);
-                int32_t ey = Across ? sy + PatternRandom(l) : sy;
-                RotateIntPoint(ex, ey, sx, sy, (FDrehung + PatternRandom(FAbweichung)) * ThreadDegToRad);
+                data.Color = ThreadColor(gen);
+                int32_t sx = gen.Next(n);
+                int32_t sy = gen.Next(n);
+                int32_t ex = Across ? sx : sx + gen.Next(l);
+                int32_t ey = Across ? sy + gen.Next(l) : sy;
+                RotateIntPoint(ex, ey, sx, sy, (FDrehung + gen.Next(FAbweichung)) * ThreadDegToRad);
                 for (int32_t k = 0; k < strands; ++k) {
                     WalkLine(sx, sy, ex, ey, plot);
                     (Across ? sx : sy) += 1;
                     (Across ? ex : ey) += 1;
                     if (FZufall)
-                        RotateIntPoint(ex, ey, sx, sy, (FDrehung + PatternRandom(FAbweichung)) * ThreadDegToRad);
+                        RotateIntPoint(ex, ey, sx, sy, (FDrehung + gen.Next(FAbweichung)) * ThreadDegToRad);
                 }
             }
         };

@@ -1,7 +1,7 @@
 // A texture of randomly scattered threads, straight or curved, in one or more colours. The tile is
 // drawn four times larger than it is painted and scaled down once, then tiled from the origin of the
-// drawing surface (a tile pixel is one drawing unit). Only the settings are stored: every build of
-// the texture draws a new random picture.
+// drawing surface (a tile pixel is one drawing unit). Only the settings are stored: the texture's
+// random numbers are seeded from them, so equal settings always draw the same picture.
 #pragma once
 
 #include "fills/PatternBasic.h"
@@ -11,6 +11,7 @@
 #include <vector>
 
 class TGPTextureBrush;
+class TPatternRandomGen;
 
 // The tile side the texture is built with at most (the dialog offers up to 1024 pixels).
 inline constexpr int32_t MaxThreadPatternSize = 1024;
@@ -21,7 +22,7 @@ class TPatternThreads : public TPatternBasic {
 public:
     TPatternThreads();
     explicit TPatternThreads(TReader* Reader);
-    // The settings of a thread pattern and a new random texture; any other source gives the defaults.
+    // The settings of a thread pattern and its texture; any other source gives the defaults.
     explicit TPatternThreads(const TPatternBasic* Source);
     ~TPatternThreads() override;
 
@@ -32,7 +33,7 @@ public:
     void Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) override;
     bool PaintsInOnePass() const override { return true; }
 
-    // Draws a new texture from the settings; none when there is no colour or the tile side lies
+    // Draws the texture of the settings; none when there is no colour or the tile side lies
     // outside 1 to MaxThreadPatternSize.
     void CreateTexture();
     TGPTextureBrush* FillBrush() const { return FFillBrush.get(); }
@@ -70,7 +71,9 @@ public:
     void SetQuer(bool Value) { FQuer = Value; }
 
 private:
-    ARGB ThreadColor() const;
+    ARGB ThreadColor(TPatternRandomGen& Gen) const;
+    // The seed of the texture's generator: a hash of the stored record.
+    uint32_t TextureSeed() const;
 
     bool FBezier = false;
     int32_t FPatternSize = 256;

@@ -95,6 +95,63 @@ void TPatternXmasStarTypeInfo::Write(TWriter* Writer) const
     Writer->WriteBoolean(BlendReverse);
 }
 
+// ---------------------------------------------------------------- cells of scattered stars
+
+namespace {
+// Cells of one scattering at most.
+constexpr int64_t MaxStarCells = 1 << 16;
+} // namespace
+
+TXmasStarCells::TXmasStarCells(const TGPRectF& Area, float MaxSize)
+{
+    // Two stars reach for each other up to 1.2 times the sum of their radii; a little more for the
+    // rounding of that product.
+    double side = double(MaxSize) * 1.2 * 1.001 + 1e-3;
+    if (std::isfinite(side) && side > 0 && std::isfinite(Area.X) && std::isfinite(Area.Y) &&
+        std::isfinite(Area.Width) && std::isfinite(Area.Height) && Area.Width > 0 && Area.Height > 0) {
+        // Wider cells than needed find more neighbours, never fewer.
+        while (std::ceil(Area.Width / side) * std::ceil(Area.Height / side) > double(MaxStarCells))
+            side *= 2;
+        FX = Area.X;
+        FY = Area.Y;
+        FSide = side;
+        FColumns = int32_t(std::ceil(Area.Width / side));
+        FRows = int32_t(std::ceil(Area.Height / side));
+    }
+    FCells.resize(size_t(FColumns) * size_t(FRows));
+}
+
+int32_t TXmasStarCells::Column(float X) const
+{
+    // Stars outside the area (and ones without a place) go to the nearest cell: a clamped cell
+    // index changes by no more than the position's own.
+    const double k = FSide > 0 ? std::floor((double(X) - FX) / FSide) : 0;
+    return k >= 0 ? int32_t(std::min(k, double(FColumns - 1))) : 0;
+}
+
+int32_t TXmasStarCells::Row(float Y) const
+{
+    const double k = FSide > 0 ? std::floor((double(Y) - FY) / FSide) : 0;
+    return k >= 0 ? int32_t(std::min(k, double(FRows - 1))) : 0;
+}
+
+void TXmasStarCells::Add(const TGPPointF& Center, int32_t Index)
+{
+    FCells[size_t(Row(Center.Y)) * size_t(FColumns) + size_t(Column(Center.X))].push_back(Index);
+}
+
+void TXmasStarCells::Near(const TGPPointF& Center, std::vector<int32_t>& Indices) const
+{
+    Indices.clear();
+    const int32_t c = Column(Center.X), r = Row(Center.Y);
+    for (int32_t y = std::max(r - 1, 0); y <= std::min(r + 1, FRows - 1); ++y)
+        for (int32_t x = std::max(c - 1, 0); x <= std::min(c + 1, FColumns - 1); ++x) {
+            const auto& cell = FCells[size_t(y) * size_t(FColumns) + size_t(x)];
+            Indices.insert(Indices.end(), cell.begin(), cell.end());
+        }
+    std::sort(Indices.begin(), Indices.end());
+}
+
 // ---------------------------------------------------------------- one scattered star
 
 TPatternXmasStarInfo::TPatternXmasStarInfo(TPatternWeihSternTyp Typ)
@@ -452,18 +509,29 @@ void TPatternXmasStar::ScatterStars(const TGPRectF& Area)
         const int32_t h = std::max(1, int32_t(std::ceil(Area.Height * scale)));
         mask = std::make_unique<QImage>(ScatterMask(w, h, FVerteilMuster, FVerteilInverse));
     }
+    // Every diameter a star can have (sizes only shrink from their draw, never below the least).
+    float maxSize = 0;
+    for (TPatternWeihSternTyp kind : FSternArten) {
+        const TPatternXmasStarTypeInfo* t = TypeInfo(kind);
+        if (!(t->SizeMin >= 0) || !(t->SizeMax >= 0))
+            maxSize = -1;
+        if (maxSize >= 0)
+            maxSize = std::max({maxSize, t->SizeMin, t->SizeMax});
+    }
+    TXmasStarCells cells(Area, maxSize);
     std::vector<const TPatternXmasStarInfo*> collisions;
     const int32_t attempts = std::min(FAnzahlSterne, MaxScatterStars);
     size_t j = 0;
     for (int32_t t = 0; t < attempts; ++t) {
-        PlaceStar(Area, mask.get(), FSternArten[j], collisions);
+        PlaceStar(Area, mask.get(), FSternArten[j], cells, collisions);
         j = (j + 1) % FSternArten.size();
     }
 }
 
 void TPatternXmasStar::PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatternWeihSternTyp Typ,
-                                 std::vector<const TPatternXmasStarInfo*>& Collisions)
+                                 TXmasStarCells& Cells, std::vector<const TPatternXmasStarInfo*>& Collisions)
 {
+    thread_local std::vector<int32_t> near;
     const TPatternXmasStarTypeInfo* t = TypeInfo(Typ);
     auto star = std::make_unique<TPatternXmasStarInfo>(Typ);
     star->Spitzen = RandomPoints(t->SpitzenMin, t->SpitzenMax);
@@ -483,13 +551,16 @@ void TPatternXmasStar::PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatt
             KeepInside(star.get(), Area);
         // Squared distances: a square root for every pair of stars was most of the scattering.
         Collisions.clear();
-        for (const auto& other : FRandomStars) {
+        Cells.Near(star->Center(), near);
+        for (const int32_t i : near) {
+            const TPatternXmasStarInfo* other = FRandomStars[size_t(i)].get();
             const double dx = double(star->PosX()) - other->PosX(), dy = double(star->PosY()) - other->PosY();
             const double reach = double((star->Radius() + other->Radius()) * 1.2f);
             if (dx * dx + dy * dy < reach * reach)
-                Collisions.push_back(other.get());
+                Collisions.push_back(other);
         }
         if (Collisions.empty() || (t->SizeRandom && star->ShrinkIsOK(Collisions, t->SizeMin))) {
+            Cells.Add(star->Center(), int32_t(FRandomStars.size()));
             FRandomStars.push_back(std::move(star));
             return;
         }

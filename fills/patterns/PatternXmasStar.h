@@ -70,6 +70,29 @@ struct TXmasStarOutlines {
     int32_t PointsLeft = MaxMergedStarPoints;
 };
 
+// The stars scattered so far by cells at least as wide as two stars can reach for each other: a new
+// star need only be held against the stars of its own cell and the eight around it.
+class TXmasStarCells {
+public:
+    // Cells over Area for stars of diameters from 0 to MaxSize; one cell (every star a neighbour)
+    // when MaxSize is not a finite number of at least 0.
+    TXmasStarCells(const TGPRectF& Area, float MaxSize);
+    void Add(const TGPPointF& Center, int32_t Index);
+    // The indices of the stars that may lie within reach of Center, in the order they were added.
+    void Near(const TGPPointF& Center, std::vector<int32_t>& Indices) const;
+
+private:
+    int32_t Column(float X) const;
+    int32_t Row(float Y) const;
+
+    float FX = 0;
+    float FY = 0;
+    double FSide = 0;
+    int32_t FColumns = 1;
+    int32_t FRows = 1;
+    std::vector<std::vector<int32_t>> FCells;
+};
+
 // One scattered star with its outline at its place.
 class TPatternXmasStarInfo : public TObject {
 public:
@@ -171,7 +194,7 @@ private:
     void KeepElementOutline();
     // Makes the scattered stars' outlines for a paint through Graphics, unless they were made at its scale.
     void OutlineStars(const TMyGraphics* Graphics);
-    void PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatternWeihSternTyp Typ,
+    void PlaceStar(const TGPRectF& Area, const QImage* Mask, TPatternWeihSternTyp Typ, TXmasStarCells& Cells,
                    std::vector<const TPatternXmasStarInfo*>& Collisions);
     void KeepInside(TPatternXmasStarInfo* Star, const TGPRectF& Area) const;
 

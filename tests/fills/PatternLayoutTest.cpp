@@ -14,6 +14,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "fills/tiles/PatternTile.h"
 #include "foundation/settings/Zentral.h"
@@ -128,6 +129,29 @@ TEST_F(PatternLayoutTest, RegionAndSurfaceFillsWithPatternsReopenByteIdentical)
     EXPECT_EQ(FileBytes(Pfad("Muster.tgl")), bytes);
 }
 
+// The thread texture is part of the layout's thumbnail: drawn at random anew at every reading, it
+// made every saving differ.
+TEST_F(PatternLayoutTest, ARegionOfThreadsSavesReopensAndSavesByteIdentical)
+{
+    TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
+    region->SetDoFill(true);
+    TPatternThreads threads;
+    threads.SetPatternSize(64);
+    threads.SetAnzahl(800);
+    threads.AddFarbe(0xFFC02020);
+    region->SetPattern(&threads);
+    Feld->InnerFill()->Copy(region);
+
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray bytes = FileBytes(Pfad("Muster.tgl"));
+    Datei->AktLayoutName.clear();
+    ASSERT_TRUE(Datei->LoadLayout(Pfad("Muster.tgl")));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    ASSERT_EQ(Layout->LayoutEtikett1()->Fuellung()->Pattern()->PatternType(), ptThreads);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(FileBytes(Pfad("Muster.tgl")), bytes);
+}
+
 TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
 {
     TPatternStar star;
@@ -221,8 +245,7 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
 }
 
 // The second layout: tiles, Vichy, tartan, confetti, squares, shapes and a bitmap, each leaving part
-// of its background to be seen. (Threads draw a new random texture at every reading, so the layout's
-// thumbnail would differ from one saving to the next.)
+// of its background to be seen.
 TEST_F(PatternLayoutTest, StoredLayoutWithTheTextureAndScatterPatternsSavesUnchanged)
 {
     const QString fixture = FixturePath(QStringLiteral("fills/Muster2.tgl"));

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,94 @@ TEST(PatternPaint, ScatteredStarsStayForOneAreaAndFollowTheKindList)
     }
     EXPECT_EQ(TPatternXmasStar::RandomSize(80, 80), 80);
     EXPECT_EQ(TPatternXmasStar::RandomPoints(5, 5), 5);
+}
+
+// Crowded scatterings, stars of one size and of random sizes, inside the area and at its edges: every
+// star keeps its distance to every star placed before it (1.2 times the sum of their radii).
+TEST(PatternPaint, ScatteredStarsKeepTheirDistanceToEveryOtherStar)
+{
+    struct Case {
+        TGPRectF Area;
+        float SizeMin, SizeMax;
+        bool Complete;
+    } cases[] = {
+        {{0, 0, 60, 40}, 0.5f, 0.5f, true},   {{-30, 10, 200, 150}, 4, 30, true},
+        {{0, 0, 2100, 2970}, 10, 60, false},  {{5, 5, 300, 20}, 0, 90, false},
+    };
+    for (const Case& c : cases) {
+        TPatternXmasStar xmas;
+        xmas.SetDoRepeat(false);
+        xmas.SetAnzahlSterne(MaxScatterStars);
+        xmas.SetVollstaendig(c.Complete);
+        for (TPatternXmasStarTypeInfo* t : {xmas.Weih(), xmas.Abgr(), xmas.Konk()}) {
+            t->SizeMin = c.SizeMin;
+            t->SizeMax = c.SizeMax;
+        }
+        xmas.ScatterStars(c.Area);
+        const auto& stars = xmas.RandomStars();
+        ASSERT_GT(stars.size(), 5u);
+        int32_t tooClose = 0;
+        for (size_t i = 0; i < stars.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const double reach = (stars[i]->Radius() + stars[j]->Radius()) * 1.2;
+                const double d = std::hypot(double(stars[i]->PosX()) - stars[j]->PosX(),
+                                            double(stars[i]->PosY()) - stars[j]->PosY());
+                tooClose += d < reach - 1e-3 * std::max(1.0, reach);
+            }
+        EXPECT_EQ(tooClose, 0) << c.SizeMin << ".." << c.SizeMax << " in " << c.Area.Width << " x " << c.Area.Height;
+    }
+}
+
+// On a picture the star and rhomb patterns stroke one element and move (or turn) that area to
+// every element; replayed from a recording (a device that is not a picture) each element is stroked
+// on its own. Both give the same outlines: pixels differ only at the anti-aliased edges, and by little.
+TEST(PatternPaint, OutlinesSharedByTheElementsMatchElementsStrokedOneByOne)
+{
+    TPatternStar star;
+    star.SetRadius(25);
+    star.SetConcav(30);
+    star.Fill()->SetFillType(pftMultiColor);
+    star.Line()->SetWidth(3);
+    TPatternRauten cubes;
+    TPatternRauten rhombStars;
+    rhombStars.SetStars(true);
+    for (const TPatternBasic* pattern : std::initializer_list<const TPatternBasic*>{&star, &cubes, &rhombStars}) {
+        TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+        info.SetPattern(pattern);
+        const TGPRectF area{3, 7, 330, 240};
+        constexpr float Scale = 300.0f / 254.0f;
+        auto paint = [&](QPaintDevice* Device) {
+            QPainter p(Device);
+            TMyGraphics g(&p, false, true);
+            g.ScaleTransform(Scale, Scale);
+            info.Fill(&g, area, false);
+        };
+        QImage shared(400, 300, QImage::Format_ARGB32_Premultiplied);
+        shared.fill(Qt::white);
+        paint(&shared);
+        QPicture recording;
+        paint(&recording);
+        QImage stroked(400, 300, QImage::Format_ARGB32_Premultiplied);
+        stroked.fill(Qt::white);
+        {
+            QPainter p(&stroked);
+            p.drawPicture(0, 0, recording);
+        }
+        int outline = 0, apart = 0;
+        double sum = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QRgb a = shared.pixel(x, y), b = stroked.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                outline += qBlue(b) > 200 && qRed(b) < 60 && qGreen(b) < 60;
+                apart += d > 96;
+                sum += d;
+            }
+        EXPECT_GT(outline, 1000) << int(pattern->PatternType()) << ": blue outlines painted";
+        EXPECT_LT(apart, 400 * 300 / 200) << int(pattern->PatternType());
+        EXPECT_LT(sum / (400 * 300), 2.0) << int(pattern->PatternType());
+    }
 }
 
 TEST(PatternPaint, PatternsInsideFillDescriptionsRoundTrip)

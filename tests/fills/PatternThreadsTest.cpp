@@ -1,6 +1,9 @@
 #include "fills/patterns/PatternThreads.h"
 
 #include "PatternRecords.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fills/Fuellungen.h"
+#include "fills/PatternFills.h"
 #include "platform/gdiplus/Brush.h"
 
 #include <QImage>
@@ -9,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -27,7 +31,7 @@ std::set<QRgb> ThreadColours(const QImage& Tile)
 
 } // namespace
 
-TEST(PatternThreads, RecordsRoundTripAndEveryBuildIsNew)
+TEST(PatternThreads, RecordsRoundTripAndEqualSettingsDrawTheSameTexture)
 {
     TPatternThreads p;
     ExpectRecordRoundTrips(&p);
@@ -39,11 +43,55 @@ TEST(PatternThreads, RecordsRoundTripAndEveryBuildIsNew)
     p.AddFarbe(0x80FF0000);
     p.SetDicke(3);
     ExpectRecordRoundTrips(&p);
+    p.CreateTexture();
 
-    // The same settings read twice draw two different textures.
+    // Read twice, copied or built again, the same settings draw the same picture, whatever the
+    // shared generator did meanwhile; another setting draws another.
     const QByteArray bytes = PatternRecord(&p);
-    const auto a = LoadedPattern(bytes), b = LoadedPattern(bytes);
-    EXPECT_NE(ThreadTile(*static_cast<TPatternThreads*>(a.get())), ThreadTile(*static_cast<TPatternThreads*>(b.get())));
+    const auto a = LoadedPattern(bytes);
+    PatternRandom(1000);
+    const auto b = LoadedPattern(bytes);
+    const std::unique_ptr<TPatternBasic> copy(p.Clone());
+    const QImage tile = ThreadTile(p);
+    EXPECT_EQ(ThreadTile(*static_cast<TPatternThreads*>(a.get())), tile);
+    EXPECT_EQ(ThreadTile(*static_cast<TPatternThreads*>(b.get())), tile);
+    EXPECT_EQ(ThreadTile(*static_cast<TPatternThreads*>(copy.get())), tile);
+    p.CreateTexture();
+    EXPECT_EQ(ThreadTile(p), tile);
+    p.SetAnzahl(61);
+    p.CreateTexture();
+    EXPECT_NE(ThreadTile(p), tile);
+}
+
+// The fill painted on the user-interface thread and its copy painted at the same time on another
+// thread, as the zoom thread does: identical pixels.
+TEST(PatternThreads, TwoPaintsOfOneThreadFillGiveTheSamePixels)
+{
+    TFillInfo fill(0xFFFFFFFF, true, frtReadFirst);
+    TPatternThreads threads;
+    threads.SetPatternSize(128);
+    threads.AddFarbe(0xFF2040C0);
+    fill.SetPattern(&threads);
+    TFillInfo copy(0xFFFFFFFF, true, frtReadFirst);
+    copy.Copy(&fill);
+    auto paint = [](TFillInfo* Fill) {
+        QImage img(300, 200, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        TMyGraphics g(&img, false, true);
+        Fill->Fill(&g, TGPRectF{0, 0, 300, 200}, false);
+        return img;
+    };
+    QImage second;
+    std::thread other([&] { second = paint(&copy); });
+    const QImage first = paint(&fill);
+    other.join();
+    EXPECT_EQ(first, second);
+    int threadPixels = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            threadPixels += first.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(threadPixels, 1000);
+    EXPECT_EQ(paint(&fill), first);
 }
 
 TEST(PatternThreads, ThreadsTakeTheirColoursFromTheList)

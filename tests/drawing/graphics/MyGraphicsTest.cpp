@@ -355,7 +355,8 @@ TEST(MyGraphics, PrinterGraphicsWithoutJobMeasuresAtThePrinterResolution)
 }
 
 // Pictures printed into a PDF file: a PNG keeps every pixel (a one-pixel checkerboard is what JPEG
-// compression ruins first), a JPEG stays a JPEG.
+// compression ruins first), a JPEG goes in as the file itself, on every label it is drawn on once; a JPEG
+// whose pixels were changed is the changed picture.
 TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
 {
     QTemporaryDir Dir;
@@ -375,11 +376,20 @@ TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
     Printer.BeginDoc();
     {
         TMyGraphics G(&Printer, true);
-        TGPBitmap FromPng(Png), FromJpeg(Jpeg);
+        TGPBitmap FromPng(Png), FromJpeg(Jpeg), Changed(Jpeg);
         ASSERT_EQ(G.DrawImage(&FromPng, 100.f, 100.f, 480.f, 320.f), Ok);
         ASSERT_EQ(G.DrawImage(&FromJpeg, 100.f, 600.f, 480.f, 320.f), Ok);
+        ASSERT_EQ(G.DrawImage(&FromJpeg, 700.f, 600.f, 480.f, 320.f), Ok);
+        ASSERT_EQ(Changed.SetPixel(0, 0, aclRed), Ok);
+        ASSERT_EQ(G.DrawImage(&Changed, 100.f, 1000.f, 480.f, 320.f), Ok);
     }
     Printer.EndDoc();
+
+    QFile JpegFile(Jpeg), PdfFile(Pdf);
+    ASSERT_TRUE(JpegFile.open(QIODevice::ReadOnly) && PdfFile.open(QIODevice::ReadOnly));
+    const QByteArray JpegBytes = JpegFile.readAll(), PdfBytes = PdfFile.readAll();
+    EXPECT_EQ(PdfBytes.count(JpegBytes), 1) << "the JPEG file's own bytes, once for both places";
+    EXPECT_EQ(PdfBytes.count("/DCTDecode"), 2) << "the changed picture is a JPEG of its own";
 
     // pdfimages lists the pictures in the order drawn with their encoding.
     const QStringList List = QString::fromUtf8(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf}))

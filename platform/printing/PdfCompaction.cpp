@@ -1,0 +1,1007 @@
+// Compaction of Qt's PDF files: the content stream rewriter, then the file pass that reads the objects in
+// their order, rewrites the page contents and writes a new cross-reference table.
+#include "platform/printing/PdfCompaction.h"
+
+#include "platform/gdiplus/PdfJpegSources.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+double TPdfGlyphWidths::Width(uint32_t Code) const
+{
+    if (Code < Widths.size() && !std::isnan(Widths[Code]))
+        return Widths[Code];
+    return Default;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- content tokens
+
+enum class TPdfTok : uint8_t { Number, Name, Hex, Literal, ArrayOpen, ArrayClose, DictOpen, DictClose };
+
+struct TPdfToken {
+    TPdfTok Kind;
+    std::string_view Text;
+    double Value = 0;
+};
+
+// One operator with its operands (Tokens[First, First + Count)) and its source text.
+struct TPdfOp {
+    std::string_view Source;
+    std::string_view Operator;
+    uint32_t First = 0;
+    uint32_t Count = 0;
+};
+
+bool PdfWhite(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0'; }
+
+bool PdfDelimiter(char C)
+{
+    return C == '(' || C == ')' || C == '<' || C == '>' || C == '[' || C == ']' || C == '{' || C == '}' ||
+        C == '/' || C == '%';
+}
+
+// Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
+// unbalanced strings, operands without operator).
+bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
+{
+    const size_t n = S.size();
+    size_t i = 0;
+    size_t opStart = std::string_view::npos;
+    uint32_t first = 0;
+    while (true) {
+        while (i < n && (PdfWhite(S[i]) || S[i] == '%')) {
+            if (S[i] == '%')
+                while (i < n && S[i] != '\n' && S[i] != '\r')
+                    ++i;
+            else
+                ++i;
+        }
+        if (i >= n)
+            break;
+        if (opStart == std::string_view::npos) {
+            opStart = i;
+            first = uint32_t(Tokens.size());
+        }
+        const size_t b = i;
+        const char c = S[i];
+        if (c == '[' || c == ']') {
+            ++i;
+            Tokens.push_back({c == '[' ? TPdfTok::ArrayOpen : TPdfTok::ArrayClose, S.substr(b, 1)});
+        } else if (c == '<' && i + 1 < n && S[i + 1] == '<') {
+            i += 2;
+            Tokens.push_back({TPdfTok::DictOpen, S.substr(b, 2)});
+        } else if (c == '>' && i + 1 < n && S[i + 1] == '>') {
+            i += 2;
+            Tokens.push_back({TPdfTok::DictClose, S.substr(b, 2)});
+        } else if (c == '<') {
+            const size_t e = S.find('>', i);
+            if (e == std::string_view::npos)
+                return false;
+            i = e + 1;
+            Tokens.push_back({TPdfTok::Hex, S.substr(b, i - b)});
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < n; ++i) {
+                if (S[i] == '\\')
+                    ++i;
+                else if (S[i] == '(')
+                    ++depth;
+                else if (S[i] == ')' && --depth == 0)
+                    break;
+            }
+            if (i >= n)
+                return false;
+            ++i;
+            Tokens.push_back({TPdfTok::Literal, S.substr(b, i - b)});
+        } else if (c == '/') {
+            ++i;
+            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+                ++i;
+            Tokens.push_back({TPdfTok::Name, S.substr(b, i - b)});
+        } else if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+') {
+            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+                ++i;
+            std::string_view text = S.substr(b, i - b);
+            if (text.front() == '+')
+                text.remove_prefix(1);
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size())
+                return false;
+            Tokens.push_back({TPdfTok::Number, S.substr(b, i - b), value});
+        } else {
+            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+                ++i;
+            if (i == b)
+                return false; // a stray ')', '>', '{' or '}'
+            const std::string_view op = S.substr(b, i - b);
+            if (op == "BI" || op == "ID" || op == "EI")
+                return false;
+            Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
+            opStart = std::string_view::npos;
+        }
+    }
+    return opStart == std::string_view::npos;
+}
+
+// ---------------------------------------------------------------- writer
+
+bool PdfPaints(std::string_view Op)
+{
+    static const std::string_view Painting[] = {"f", "F",  "f*", "S",  "s", "B",  "B*",
+                                                "b", "b*", "Tj", "TJ", "'", "\"", "Do", "sh"};
+    return std::find(std::begin(Painting), std::end(Painting), Op) != std::end(Painting);
+}
+
+// The content being written, with the open graphics states: a state that is closed without having
+// painted anything is taken out again, with everything set inside it.
+class TPdfContentWriter {
+public:
+    explicit TPdfContentWriter(size_t Reserve) { FOut.reserve(Reserve); }
+
+    void Save()
+    {
+        FSaved.push_back({FOut.size(), false});
+        FOut += "q\n";
+    }
+
+    void Restore()
+    {
+        if (FSaved.empty()) {
+            FOut += "Q\n";
+            return;
+        }
+        const TSaved top = FSaved.back();
+        FSaved.pop_back();
+        if (!top.Painted) {
+            FOut.resize(top.Position);
+            return;
+        }
+        FOut += "Q\n";
+        Painted();
+    }
+
+    void Painted()
+    {
+        if (!FSaved.empty())
+            FSaved.back().Painted = true;
+    }
+
+    void Copy(const TPdfOp& Op)
+    {
+        FOut.append(Op.Source.data(), Op.Source.size());
+        FOut += '\n';
+        if (PdfPaints(Op.Operator))
+            Painted();
+    }
+
+    void Number(double Value)
+    {
+        // Thousandths of a unit: Qt's units are device dots or font units, far finer than any device.
+        char buffer[40];
+        double rounded = std::round(Value * 1000) / 1000;
+        if (rounded == 0)
+            rounded = 0; // no "-0"
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+        if (error != std::errc()) {
+            FOut += '0';
+            return;
+        }
+        char* last = end;
+        while (last > buffer && last[-1] == '0')
+            --last;
+        if (last > buffer && last[-1] == '.')
+            --last;
+        FOut.append(buffer, size_t(last - buffer));
+    }
+
+    void Numbers(std::initializer_list<double> Values)
+    {
+        for (const double v : Values) {
+            Number(v);
+            FOut += ' ';
+        }
+    }
+
+    std::string& Out() { return FOut; }
+
+private:
+    struct TSaved {
+        size_t Position;
+        bool Painted;
+    };
+    std::string FOut;
+    std::vector<TSaved> FSaved;
+};
+
+// ---------------------------------------------------------------- rewriting
+
+struct TPdfPoint {
+    double X, Y;
+};
+
+class TPdfContentRewriter {
+public:
+    TPdfContentRewriter(const std::vector<TPdfToken>& Tokens, const std::vector<TPdfOp>& Ops,
+                        const TPdfFontWidths& Fonts, size_t Size)
+        : FTokens(Tokens), FOps(Ops), FFonts(Fonts), FWriter(Size / 3 + 64)
+    {
+    }
+
+    // False when the content uses what the rewriter keeps no account of.
+    bool Run()
+    {
+        for (size_t k = 0; k < FOps.size(); ++k) {
+            const TPdfOp& op = FOps[k];
+            const std::string_view name = op.Operator;
+            if (name == "q") {
+                FlushRun();
+                FSavedSpacing.push_back(FSpacing);
+                FWriter.Save();
+            } else if (name == "Q") {
+                FlushRun();
+                FSpacing = FSavedSpacing.empty() ? std::numeric_limits<double>::quiet_NaN() : FSavedSpacing.back();
+                if (!FSavedSpacing.empty())
+                    FSavedSpacing.pop_back();
+                FWriter.Restore();
+            } else if (name == "m" && !FInText) {
+                k = Subpath(k);
+            } else if (name == "BT") {
+                FInText = true;
+                FLine = FOut = {0, 0};
+                FWriter.Copy(op);
+            } else if (name == "ET") {
+                FlushRun();
+                FInText = false;
+                FWriter.Copy(op);
+            } else if (FInText) {
+                if (!TextOp(k))
+                    return false;
+            } else {
+                FWriter.Copy(op);
+            }
+        }
+        FlushRun();
+        return true;
+    }
+
+    std::string& Out() { return FWriter.Out(); }
+
+private:
+    double Operand(const TPdfOp& Op, uint32_t I) const { return FTokens[Op.First + I].Value; }
+
+    bool AllNumbers(const TPdfOp& Op, uint32_t Count) const
+    {
+        if (Op.Count != Count)
+            return false;
+        for (uint32_t i = 0; i < Count; ++i)
+            if (FTokens[Op.First + i].Kind != TPdfTok::Number)
+                return false;
+        return true;
+    }
+
+    // The subpath that starts at Ops[K]: an axis-parallel rectangle of four corners that is filled or
+    // clipped (not stroked: a stroke's dashes start at its first point) becomes one rectangle operator.
+    // Returns the index of the last operator taken.
+    size_t Subpath(size_t K)
+    {
+        const TPdfOp& move = FOps[K];
+        std::vector<TPdfPoint> points;
+        if (AllNumbers(move, 2))
+            points.push_back({Operand(move, 0), Operand(move, 1)});
+        size_t j = K + 1;
+        while (!points.empty() && j < FOps.size() && FOps[j].Operator == "l" && points.size() < 6 &&
+               AllNumbers(FOps[j], 2)) {
+            points.push_back({Operand(FOps[j], 0), Operand(FOps[j], 1)});
+            ++j;
+        }
+        const bool closed = j < FOps.size() && FOps[j].Operator == "h";
+        const size_t end = closed ? j : j - 1;
+        if (points.size() == 5 && points[4].X == points[0].X && points[4].Y == points[0].Y)
+            points.pop_back();
+        if (points.size() == 4 && FillsOrClips(end + 1)) {
+            const TPdfPoint& a = points[0];
+            const TPdfPoint& b = points[1];
+            const TPdfPoint& c = points[2];
+            const TPdfPoint& d = points[3];
+            // The rectangle operator runs along x first; a path that runs along y first is the same cycle
+            // begun at its last corner.
+            if (a.Y == b.Y && b.X == c.X && c.Y == d.Y && d.X == a.X) {
+                FWriter.Numbers({a.X, a.Y, b.X - a.X, c.Y - b.Y});
+                FWriter.Out() += "re\n";
+                return end;
+            }
+            if (a.X == b.X && b.Y == c.Y && c.X == d.X && d.Y == a.Y) {
+                FWriter.Numbers({d.X, d.Y, a.X - d.X, b.Y - a.Y});
+                FWriter.Out() += "re\n";
+                return end;
+            }
+        }
+        // Any other subpath: its points in thousandths.
+        for (size_t i = K; i <= end; ++i)
+            PathOp(FOps[i]);
+        return end;
+    }
+
+    void PathOp(const TPdfOp& Op)
+    {
+        for (uint32_t i = 0; i < Op.Count; ++i)
+            if (FTokens[Op.First + i].Kind != TPdfTok::Number) {
+                FWriter.Copy(Op);
+                return;
+            }
+        for (uint32_t i = 0; i < Op.Count; ++i) {
+            FWriter.Number(Operand(Op, i));
+            FWriter.Out() += ' ';
+        }
+        FWriter.Out().append(Op.Operator.data(), Op.Operator.size());
+        FWriter.Out() += '\n';
+    }
+
+    // The path that goes on at Ops[From] ends in a fill or a clip.
+    bool FillsOrClips(size_t From) const
+    {
+        for (size_t i = From; i < FOps.size(); ++i) {
+            const std::string_view op = FOps[i].Operator;
+            if (op == "f" || op == "F" || op == "f*" || op == "n")
+                return true;
+            if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*")
+                return false;
+            if (op != "m" && op != "l" && op != "c" && op != "v" && op != "y" && op != "h" && op != "re" &&
+                op != "W" && op != "W*")
+                return false;
+        }
+        return false;
+    }
+
+    // A glyph shown by Ops[K + 1] after the positioning Ops[K]: its code, or -1.
+    int32_t PositionedGlyph(size_t K) const
+    {
+        if (K + 1 >= FOps.size() || !FFont || !AllNumbers(FOps[K], 2))
+            return -1;
+        const TPdfOp& show = FOps[K + 1];
+        if (show.Operator != "Tj" || show.Count != 1)
+            return -1;
+        const TPdfToken& hex = FTokens[show.First];
+        if (hex.Kind != TPdfTok::Hex || hex.Text.size() != 6)
+            return -1;
+        uint32_t code = 0;
+        for (size_t i = 1; i < 5; ++i) {
+            const char c = hex.Text[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                   : -1;
+            if (digit < 0)
+                return -1;
+            code = code * 16 + uint32_t(digit);
+        }
+        return std::isnan(FFont->Width(code)) ? -1 : int32_t(code);
+    }
+
+    bool TextOp(size_t& K)
+    {
+        const TPdfOp& op = FOps[K];
+        const std::string_view name = op.Operator;
+        if (name == "Td" && AllNumbers(op, 2)) {
+            FLine.X += Operand(op, 0);
+            FLine.Y += Operand(op, 1);
+            const int32_t code = PositionedGlyph(K);
+            if (code >= 0) {
+                Glyph(uint32_t(code));
+                ++K;
+            }
+            return true;
+        }
+        if (name == "Tf") {
+            FlushRun();
+            FWriter.Copy(op);
+            FFont = nullptr;
+            if (op.Count == 2 && FTokens[op.First].Kind == TPdfTok::Name && FTokens[op.First + 1].Kind == TPdfTok::Number) {
+                const std::string_view font = FTokens[op.First].Text.substr(1);
+                const auto found = FFonts.constFind(QByteArray(font.data(), qsizetype(font.size())));
+                FSize = Operand(op, 1);
+                if (found != FFonts.cend() && std::isfinite(FSize) && FSize > 0)
+                    FFont = &*found;
+            }
+            return true;
+        }
+        if (name == "Tm") {
+            FlushRun();
+            FWriter.Copy(op);
+            FLine = FOut = {0, 0};
+            return true;
+        }
+        // Operators that move the text by rules this rewriter does not follow.
+        if (name == "TD" || name == "T*" || name == "TL" || name == "'" || name == "\"" || name == "Tc" ||
+            name == "Tw" || name == "Tz" || name == "Td")
+            return false;
+        FlushRun();
+        if (name == "Tj" || name == "TJ") {
+            SyncLine();
+            CharSpacing(0);
+        }
+        FWriter.Copy(op);
+        return true;
+    }
+
+    // Brings the written line start to where Qt's positioning has it.
+    void SyncLine()
+    {
+        if (FLine.X == FOut.X && FLine.Y == FOut.Y)
+            return;
+        FWriter.Numbers({FLine.X - FOut.X, FLine.Y - FOut.Y});
+        FWriter.Out() += "Td\n";
+        FOut = FLine;
+    }
+
+    void Glyph(uint32_t Code)
+    {
+        const double advance = FFont->Width(Code) * FSize / 1000;
+        if (!FRun.empty() && FLine.Y == FRunY && FRunFont == FFont &&
+            std::abs(FLine.X - FRun.back().X) < 100 * FSize) {
+            FRun.push_back({Code, FLine.X, advance});
+            return;
+        }
+        FlushRun();
+        SyncLine();
+        FRunFont = FFont;
+        FRunY = FLine.Y;
+        FRunSize = FSize;
+        FRun.push_back({Code, FLine.X, advance});
+    }
+
+    // Makes the character spacing Spacing (text space units) unless it is that already.
+    void CharSpacing(double Spacing)
+    {
+        if (Spacing == FSpacing)
+            return;
+        FWriter.Number(Spacing);
+        FWriter.Out() += " Tc\n";
+        FSpacing = Spacing;
+    }
+
+    // Writes the run as one text showing. Glyphs that sit further apart than their advances by the same
+    // amount (text laid out with spacing of its own) share a character spacing; the others get an
+    // adjustment in thousandths of the font size, rounded, with the pen carrying the rounding on, so no
+    // error adds up along the run.
+    void FlushRun()
+    {
+        if (FRun.empty())
+            return;
+        const double size = FRunSize;
+        const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
+        std::vector<double> gaps;
+        for (size_t i = 1; i < FRun.size(); ++i)
+            gaps.push_back(thousandths(FRun[i].X - FRun[i - 1].X - FRun[i - 1].Advance));
+        double spacing = std::isnan(FSpacing) ? 0 : FSpacing;
+        if (!gaps.empty()) {
+            std::vector<double> sorted = gaps;
+            std::sort(sorted.begin(), sorted.end());
+            double mode = sorted[0];
+            size_t best = 0;
+            for (size_t i = 0; i < sorted.size();) {
+                size_t j = i;
+                while (j < sorted.size() && sorted[j] == sorted[i])
+                    ++j;
+                if (j - i > best) {
+                    best = j - i;
+                    mode = sorted[i];
+                }
+                i = j;
+            }
+            const double current = thousandths(spacing);
+            const size_t offCurrent = size_t(std::count_if(gaps.begin(), gaps.end(), [current](double G) { return G != current; }));
+            // A change of spacing costs about what one adjustment does.
+            if (gaps.size() - best + 1 < offCurrent)
+                spacing = std::round(mode * size) / 1000;
+        }
+        CharSpacing(spacing);
+        std::string text;
+        bool open = false, adjusted = false;
+        double pen = FRun[0].X;
+        for (const TRunGlyph& glyph : FRun) {
+            const double adjust = std::round(-(glyph.X - pen) * 1000 / size);
+            if (adjust != 0 && std::abs(adjust) < 1e7) {
+                if (open)
+                    text += ')';
+                open = false;
+                text += ' ';
+                text += std::to_string(int64_t(adjust));
+                text += ' ';
+                adjusted = true;
+                pen += -adjust * size / 1000;
+            }
+            if (!open)
+                text += '(';
+            open = true;
+            AppendCode(text, glyph.Code);
+            pen += glyph.Advance + spacing;
+        }
+        text += ')';
+        std::string& out = FWriter.Out();
+        if (adjusted) {
+            out += '[';
+            out += text;
+            out += "]TJ\n";
+        } else {
+            out += text;
+            out += "Tj\n";
+        }
+        FWriter.Painted();
+        FRun.clear();
+    }
+
+    // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and
+    // what is left for the compression repeats better.
+    static void AppendCode(std::string& Text, uint32_t Code)
+    {
+        for (const uint32_t b : {(Code >> 8) & 0xFF, Code & 0xFF}) {
+            const char c = char(b);
+            if (c == '(' || c == ')' || c == '\\') {
+                Text += '\\';
+                Text += c;
+            } else if (c == '\r') {
+                Text += "\\r";
+            } else if (c == '\n') {
+                Text += "\\n";
+            } else {
+                Text += c;
+            }
+        }
+    }
+
+    const std::vector<TPdfToken>& FTokens;
+    const std::vector<TPdfOp>& FOps;
+    const TPdfFontWidths& FFonts;
+    TPdfContentWriter FWriter;
+    bool FInText = false;
+    const TPdfGlyphWidths* FFont = nullptr;
+    double FSize = 0;
+    TPdfPoint FLine{0, 0}; // Qt's line start
+    TPdfPoint FOut{0, 0};  // the written line start
+    struct TRunGlyph {
+        uint32_t Code;
+        double X;       // where Qt put it
+        double Advance; // its width at the size
+    };
+    std::vector<TRunGlyph> FRun; // the glyphs not yet written
+    const TPdfGlyphWidths* FRunFont = nullptr;
+    double FRunY = 0;
+    double FRunSize = 0;
+    double FSpacing = 0; // the character spacing in force; NaN when not known
+    std::vector<double> FSavedSpacing;
+};
+
+} // namespace
+
+QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
+{
+    const std::string_view source(Content.constData(), size_t(Content.size()));
+    std::vector<TPdfToken> tokens;
+    std::vector<TPdfOp> ops;
+    tokens.reserve(source.size() / 6);
+    ops.reserve(source.size() / 12);
+    if (!ParsePdfOps(source, tokens, ops))
+        return Content;
+    TPdfContentRewriter rewriter(tokens, ops, Fonts, source.size());
+    if (!rewriter.Run())
+        return Content;
+    return QByteArray(rewriter.Out().data(), qsizetype(rewriter.Out().size()));
+}
+
+// ---------------------------------------------------------------- the file
+
+namespace {
+
+struct TPdfObjectEntry {
+    qint64 Offset;
+    int32_t Number;
+};
+
+// The integer after Key in Text (as in "/Length 9 0 R"), or -1.
+int64_t PdfIntegerAfter(const QByteArray& Text, const char* Key, qsizetype* End = nullptr)
+{
+    const qsizetype at = Text.indexOf(Key);
+    if (at < 0)
+        return -1;
+    qsizetype i = at + qsizetype(qstrlen(Key));
+    while (i < Text.size() && PdfWhite(Text[i]))
+        ++i;
+    int64_t value = 0;
+    const qsizetype start = i;
+    while (i < Text.size() && Text[i] >= '0' && Text[i] <= '9' && i - start < 15)
+        value = value * 10 + (Text[i++] - '0');
+    if (End)
+        *End = i;
+    return i > start ? value : -1;
+}
+
+// The dictionary part of an object: everything before its stream.
+QByteArray PdfObjectHead(const QByteArray& Object)
+{
+    const qsizetype stream = Object.indexOf("stream");
+    return stream < 0 ? Object : Object.left(stream);
+}
+
+// The /W array of a CID font: "c [w1 w2 …]" and "c1 c2 w" groups.
+TPdfGlyphWidths ParsePdfWidths(const QByteArray& Head)
+{
+    TPdfGlyphWidths result;
+    const int64_t defaultWidth = PdfIntegerAfter(Head, "/DW");
+    if (defaultWidth >= 0)
+        result.Default = double(defaultWidth);
+    const qsizetype at = Head.indexOf("/W");
+    qsizetype i = at < 0 ? -1 : Head.indexOf('[', at);
+    if (i < 0)
+        return result;
+    ++i;
+    std::vector<double> pending; // numbers of the group being read
+    const auto set = [&result](int64_t Code, double Width) {
+        if (Code < 0 || Code > 0xFFFF)
+            return;
+        if (size_t(Code) >= result.Widths.size())
+            result.Widths.resize(size_t(Code) + 1, std::numeric_limits<double>::quiet_NaN());
+        result.Widths[size_t(Code)] = Width;
+    };
+    const std::string_view s(Head.constData(), size_t(Head.size()));
+    while (size_t(i) < s.size()) {
+        const char c = s[size_t(i)];
+        if (PdfWhite(c)) {
+            ++i;
+        } else if (c == ']') {
+            break;
+        } else if (c == '[') {
+            // c [w1 w2 …]
+            const qsizetype close = Head.indexOf(']', i);
+            if (pending.size() != 1 || close < 0)
+                return {};
+            int64_t code = int64_t(pending[0]);
+            pending.clear();
+            qsizetype j = i + 1;
+            while (j < close) {
+                while (j < close && PdfWhite(s[size_t(j)]))
+                    ++j;
+                if (j >= close)
+                    break;
+                double w = 0;
+                const auto [end, error] = std::from_chars(s.data() + j, s.data() + close, w);
+                if (error != std::errc())
+                    return {};
+                set(code++, w);
+                j = end - s.data();
+            }
+            i = close + 1;
+        } else {
+            double v = 0;
+            const auto [end, error] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+            if (error != std::errc())
+                return {};
+            pending.push_back(v);
+            i = end - s.data();
+            if (pending.size() == 3) {
+                for (int64_t code = int64_t(pending[0]); code <= int64_t(pending[1]) && code <= 0xFFFF; ++code)
+                    set(code, pending[2]);
+                pending.clear();
+            }
+        }
+    }
+    return result;
+}
+
+bool PdfInflate(const char* Data, qsizetype Size, QByteArray& Out)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
+    z.avail_in = uInt(Size);
+    Out.resize(std::max<qsizetype>(Size * 8, 4096));
+    int result = Z_OK;
+    qsizetype written = 0;
+    while (result == Z_OK) {
+        if (written == Out.size())
+            Out.resize(Out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef*>(Out.data() + written);
+        z.avail_out = uInt(Out.size() - written);
+        result = inflate(&z, Z_NO_FLUSH);
+        written = Out.size() - qsizetype(z.avail_out);
+    }
+    inflateEnd(&z);
+    Out.resize(written);
+    return result == Z_STREAM_END;
+}
+
+QByteArray PdfDeflate(const QByteArray& Data)
+{
+    uLongf size = compressBound(uLong(Data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Data.constData()),
+                  uLong(Data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// What the first pass learns of the file.
+struct TPdfFileFacts {
+    QSet<int32_t> Contents;                 // page content streams
+    QHash<QByteArray, int32_t> FontNames;   // resource name -> font object
+    QSet<QByteArray> AmbiguousNames;        // names given to different fonts
+    QHash<int32_t, int32_t> Descendants;    // composite font -> its CID font
+    QHash<int32_t, TPdfGlyphWidths> Widths; // CID font -> widths
+};
+
+void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Facts)
+{
+    const QByteArray head = PdfObjectHead(Object);
+    const qsizetype page = head.indexOf("/Type /Page");
+    if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
+        const int64_t contents = PdfIntegerAfter(head, "/Contents");
+        if (contents > 0)
+            Facts.Contents.insert(int32_t(contents));
+    }
+    const qsizetype fonts = head.indexOf("/Font <<");
+    if (fonts >= 0) {
+        const qsizetype close = head.indexOf(">>", fonts);
+        const QList<QByteArray> words = head.mid(fonts + 8, close < 0 ? -1 : close - fonts - 8).simplified().split(' ');
+        for (qsizetype i = 0; i + 3 < words.size() + 0; i += 4) {
+            if (!words[i].startsWith('/') || words[i + 3] != "R")
+                break;
+            const QByteArray name = words[i].mid(1);
+            const int32_t font = words[i + 1].toInt();
+            const auto known = Facts.FontNames.constFind(name);
+            if (known != Facts.FontNames.cend() && *known != font)
+                Facts.AmbiguousNames.insert(name);
+            Facts.FontNames.insert(name, font);
+        }
+    }
+    if (head.contains("/Subtype /Type0")) {
+        const qsizetype at = head.indexOf("/DescendantFonts");
+        if (at >= 0) {
+            qsizetype i = head.indexOf('[', at);
+            const int64_t descendant = i < 0 ? -1 : PdfIntegerAfter(head.mid(i), "[");
+            if (descendant > 0)
+                Facts.Descendants.insert(Number, int32_t(descendant));
+        }
+    }
+    if (head.contains("/Subtype /CIDFontType2") || head.contains("/Subtype /CIDFontType0"))
+        Facts.Widths.insert(Number, ParsePdfWidths(head));
+}
+
+TPdfFontWidths PdfFontsOf(const TPdfFileFacts& Facts)
+{
+    TPdfFontWidths fonts;
+    for (auto it = Facts.FontNames.cbegin(); it != Facts.FontNames.cend(); ++it) {
+        if (Facts.AmbiguousNames.contains(it.key()))
+            continue;
+        const auto descendant = Facts.Descendants.constFind(it.value());
+        if (descendant == Facts.Descendants.cend())
+            continue;
+        const auto widths = Facts.Widths.constFind(*descendant);
+        if (widths != Facts.Widths.cend())
+            fonts.insert(it.key(), *widths);
+    }
+    return fonts;
+}
+
+// The stream of an object: its dictionary (up to "stream"), the stream's bytes and whether its length
+// is another object; false when the object holds no stream.
+struct TPdfStream {
+    QByteArray Head;
+    QByteArray Data;
+    int32_t LengthObject = -1;
+};
+
+bool SplitPdfStream(const QByteArray& Object, TPdfStream& Out)
+{
+    const qsizetype stream = Object.indexOf("stream");
+    if (stream < 0)
+        return false;
+    Out.Head = Object.left(stream);
+    qsizetype after = 0;
+    const int64_t length = PdfIntegerAfter(Out.Head, "/Length", &after);
+    if (length < 0)
+        return false;
+    const bool indirect = Out.Head.mid(after, 5).simplified().startsWith("0 R");
+    Out.LengthObject = indirect ? int32_t(length) : -1;
+    qsizetype data = stream + 6;
+    if (data < Object.size() && Object[data] == '\r')
+        ++data;
+    if (data < Object.size() && Object[data] == '\n')
+        ++data;
+    qsizetype end = Object.lastIndexOf("endstream");
+    if (end < data)
+        return false;
+    if (!indirect) {
+        if (length > end - data)
+            return false;
+        end = data + qsizetype(length);
+    } else {
+        // The end-of-line before "endstream" belongs to no stream.
+        if (end > data && Object[end - 1] == '\n')
+            --end;
+        if (end > data && Object[end - 1] == '\r')
+            --end;
+    }
+    Out.Data = Object.mid(data, end - data);
+    return true;
+}
+
+// The object again with Data as its stream; the length goes into LengthObject when that is written
+// after this object, else into the dictionary.
+QByteArray JoinPdfStream(QByteArray Head, const QByteArray& Data, bool LengthObjectLater, int32_t LengthObject)
+{
+    static const QRegularExpression lengthEntry(QStringLiteral("/Length\\s+\\d+(\\s+0\\s+R)?"));
+    const QByteArray length = LengthObjectLater && LengthObject >= 0 ? QByteArray::number(LengthObject) + " 0 R"
+                                                                      : QByteArray::number(Data.size());
+    Head = QString::fromLatin1(Head).replace(lengthEntry, QStringLiteral("/Length ") + QString::fromLatin1(length)).toLatin1();
+    return Head + "stream\n" + Data + "\nendstream\nendobj\n";
+}
+
+// A page's content stream compacted; empty when the object is not of the expected form.
+QByteArray CompactPdfContentStream(const TPdfStream& Stream, const TPdfFontWidths& Fonts)
+{
+    if (!Stream.Head.contains("/Filter /FlateDecode") || Stream.Head.contains("/DecodeParms"))
+        return {};
+    QByteArray content;
+    if (!PdfInflate(Stream.Data.constData(), Stream.Data.size(), content))
+        return {};
+    return PdfDeflate(CompactPdfContent(content, Fonts));
+}
+
+// For a picture Qt wrote as a JPEG of its own: the JPEG file it came from, with the colour space of
+// the file in the dictionary; empty when the picture came from no remembered file.
+QByteArray SourcePdfJpeg(TPdfStream& Stream)
+{
+    if (!Stream.Head.contains("/Subtype /Image") || !Stream.Head.contains("/Filter /DCTDecode"))
+        return {};
+    const std::optional<QByteArray> source = PdfJpegSourceOf(Stream.Data);
+    const std::optional<TJpegFrame> frame = source ? ReadJpegFrame(*source) : std::nullopt;
+    if (!frame)
+        return {};
+    const bool grey = Stream.Head.contains("/ColorSpace /DeviceGray");
+    if (grey && frame->Components != 1)
+        return {}; // a job printed in grey keeps its grey picture
+    if (!grey && frame->Components == 1)
+        Stream.Head.replace("/ColorSpace /DeviceRGB", "/ColorSpace /DeviceGray");
+    return *source;
+}
+
+} // namespace
+
+bool CompactPdfFile(const QString& FileName)
+{
+    QFile in(FileName);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 fileSize = in.size();
+    // The cross-reference table, from the offset after "startxref" at the end.
+    const qint64 tailSize = std::min<qint64>(fileSize, 1024);
+    in.seek(fileSize - tailSize);
+    const QByteArray tail = in.read(tailSize);
+    const qsizetype startxref = tail.lastIndexOf("startxref");
+    if (startxref < 0)
+        return false;
+    const int64_t xrefOffset = PdfIntegerAfter(tail.mid(startxref), "startxref");
+    if (xrefOffset <= 0 || xrefOffset >= fileSize)
+        return false;
+    in.seek(xrefOffset);
+    const QByteArray xref = in.read(fileSize - xrefOffset);
+    if (!xref.startsWith("xref"))
+        return false;
+    const qsizetype trailer = xref.indexOf("trailer");
+    const qsizetype trailerEnd = xref.indexOf("startxref", trailer);
+    if (trailer < 0 || trailerEnd < 0)
+        return false;
+    // "xref", "0 count", then count entries of 20 bytes: ten digits of offset, five of generation, n or f.
+    qsizetype at = xref.indexOf('\n') + 1;
+    const qsizetype sectionEnd = xref.indexOf('\n', at);
+    if (at <= 0 || sectionEnd < 0)
+        return false;
+    const QList<QByteArray> section = xref.mid(at, sectionEnd - at).simplified().split(' ');
+    if (section.size() != 2 || section[0] != "0")
+        return false;
+    const int32_t count = section[1].toInt();
+    at = sectionEnd + 1;
+    if (count <= 0 || at + qsizetype(count) * 20 > trailer)
+        return false;
+    const char* const table = xref.constData() + at;
+    std::vector<TPdfObjectEntry> objects;
+    objects.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const char* entry = table + qsizetype(i) * 20;
+        if (entry[10] != ' ' || entry[16] != ' ' || (entry[17] != 'n' && entry[17] != 'f'))
+            return false;
+        if (entry[17] == 'n') {
+            qint64 offset = 0;
+            const auto [end, error] = std::from_chars(entry, entry + 10, offset);
+            if (error != std::errc() || end != entry + 10 || offset <= 0 || offset >= xrefOffset)
+                return false;
+            objects.push_back({offset, i});
+        }
+    }
+    if (objects.empty())
+        return false;
+    std::sort(objects.begin(), objects.end(),
+              [](const TPdfObjectEntry& A, const TPdfObjectEntry& B) { return A.Offset < B.Offset; });
+    const auto objectEnd = [&objects, xrefOffset](size_t I) {
+        return I + 1 < objects.size() ? objects[I + 1].Offset : xrefOffset;
+    };
+
+    // First pass: the pages' content streams and the widths of the fonts.
+    TPdfFileFacts facts;
+    in.seek(objects[0].Offset);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
+        if (!object.startsWith(QByteArray::number(objects[i].Number) + " 0 obj"))
+            return false;
+        LearnPdfObject(objects[i].Number, object, facts);
+    }
+    const TPdfFontWidths fonts = PdfFontsOf(facts);
+    std::vector<qint64> offsetOf(size_t(count), 0);
+    for (const TPdfObjectEntry& o : objects)
+        offsetOf[size_t(o.Number)] = o.Offset;
+
+    // Second pass: the objects in their order, the contents rewritten.
+    QSaveFile out(FileName);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    in.seek(0);
+    out.write(in.read(objects[0].Offset));
+    std::vector<qint64> newOffsets(size_t(count), 0);
+    QHash<int32_t, qint64> lengths; // length objects still to write -> their new value
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const int32_t number = objects[i].Number;
+        const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
+        newOffsets[size_t(number)] = out.pos();
+        TPdfStream stream;
+        const bool contents = facts.Contents.contains(number);
+        if ((contents || object.contains("/DCTDecode")) && SplitPdfStream(object, stream)) {
+            const QByteArray data = contents ? CompactPdfContentStream(stream, fonts) : SourcePdfJpeg(stream);
+            if (!data.isEmpty()) {
+                const bool later = stream.LengthObject > 0 && stream.LengthObject < count &&
+                    offsetOf[size_t(stream.LengthObject)] > objects[i].Offset;
+                if (later)
+                    lengths.insert(stream.LengthObject, data.size());
+                out.write(JoinPdfStream(stream.Head, data, later, stream.LengthObject));
+                continue;
+            }
+        }
+        const auto length = lengths.constFind(number);
+        if (length != lengths.cend()) {
+            out.write(QByteArray::number(number) + " 0 obj\n" + QByteArray::number(*length) + "\nendobj\n");
+            continue;
+        }
+        out.write(object);
+    }
+    const qint64 newXref = out.pos();
+    QByteArray newTable = "xref\n0 " + QByteArray::number(count) + '\n';
+    out.write(newTable);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* entry = table + qsizetype(i) * 20;
+        newTable = entry[17] == 'f' ? QByteArray(entry, 18)
+                                    : QByteArray::number(newOffsets[size_t(i)]).rightJustified(10, '0') +
+                QByteArray(entry + 10, 8);
+        newTable += " \n";
+        out.write(newTable);
+    }
+    out.write(xref.mid(trailer, trailerEnd - trailer));
+    out.write("startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n");
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    in.close();
+    return out.commit();
+}

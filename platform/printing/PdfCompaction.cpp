@@ -248,19 +248,30 @@ public:
             const std::string_view name = op.Operator;
             if (name == "q") {
                 FlushRun();
-                FSavedSpacing.push_back(FSpacing);
+                FSaved.push_back({FSpacing, FScale});
                 FWriter.Save();
             } else if (name == "Q") {
                 FlushRun();
-                FSpacing = FSavedSpacing.empty() ? std::numeric_limits<double>::quiet_NaN() : FSavedSpacing.back();
-                if (!FSavedSpacing.empty())
-                    FSavedSpacing.pop_back();
+                if (FSaved.empty()) {
+                    FSpacing = std::numeric_limits<double>::quiet_NaN();
+                    FScale = 0;
+                } else {
+                    FSpacing = FSaved.back().Spacing;
+                    FScale = FSaved.back().Scale;
+                    FSaved.pop_back();
+                }
                 FWriter.Restore();
             } else if (name == "m" && !FInText) {
                 k = Subpath(k);
+            } else if (!FInText && StrokeState(name) && !StrokedLater(k)) {
+                continue; // a stroke setting no stroke uses before its state ends
+            } else if (name == "cm" && !FInText) {
+                FScale = AllNumbers(op, 6) ? FScale * LinearScale(op) : 0;
+                FWriter.Copy(op);
             } else if (name == "BT") {
                 FInText = true;
                 FLine = FOut = {0, 0};
+                FTextScale = 1;
                 FWriter.Copy(op);
             } else if (name == "ET") {
                 FlushRun();
@@ -290,6 +301,36 @@ private:
             if (FTokens[Op.First + i].Kind != TPdfTok::Number)
                 return false;
         return true;
+    }
+
+    static bool StrokeState(std::string_view Op)
+    {
+        return Op == "CS" || Op == "SC" || Op == "SCN" || Op == "G" || Op == "RG" || Op == "K" || Op == "w" ||
+            Op == "J" || Op == "j" || Op == "d" || Op == "M";
+    }
+
+    // Something strokes after Ops[K] while the graphics state it is set in lasts (a state that nothing
+    // strokes in is not looked through further than a few hundred operators).
+    bool StrokedLater(size_t K) const
+    {
+        int depth = 0;
+        for (size_t i = K + 1; i < FOps.size() && i < K + 512; ++i) {
+            const std::string_view op = FOps[i].Operator;
+            if (op == "q")
+                ++depth;
+            else if (op == "Q" && --depth < 0)
+                return false;
+            else if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*" || op == "Do" ||
+                     op == "sh" || op == "Tr")
+                return true; // text render modes and forms may stroke as well
+        }
+        return true;
+    }
+
+    // How a matrix of six operands scales lengths (the root of its determinant).
+    double LinearScale(const TPdfOp& Op) const
+    {
+        return std::sqrt(std::abs(Operand(Op, 0) * Operand(Op, 3) - Operand(Op, 1) * Operand(Op, 2)));
     }
 
     // The subpath that starts at Ops[K]: an axis-parallel rectangle of four corners that is filled or
@@ -422,6 +463,7 @@ private:
             FlushRun();
             FWriter.Copy(op);
             FLine = FOut = {0, 0};
+            FTextScale = AllNumbers(op, 6) ? LinearScale(op) : 0;
             return true;
         }
         // Operators that move the text by rules this rewriter does not follow.
@@ -460,6 +502,7 @@ private:
         FRunFont = FFont;
         FRunY = FLine.Y;
         FRunSize = FSize;
+        FRunScale = FScale * FTextScale;
         FRun.push_back({Code, FLine.X, advance});
     }
 
@@ -474,14 +517,19 @@ private:
     }
 
     // Writes the run as one text showing. Glyphs that sit further apart than their advances by the same
-    // amount (text laid out with spacing of its own) share a character spacing; the others get an
-    // adjustment in thousandths of the font size, rounded, with the pen carrying the rounding on, so no
-    // error adds up along the run.
+    // amount (text laid out with spacing of its own) share a character spacing; a glyph that lands
+    // further from its place than the tolerance gets an adjustment in thousandths of the font size, with
+    // the pen carrying the rounding on, so no error adds up along the run. The tolerance is 0.1 pt and at
+    // most 8 thousandths of the size: finer than the device dots the layout places glyphs on.
     void FlushRun()
     {
         if (FRun.empty())
             return;
         const double size = FRunSize;
+        const double tolerance = std::isfinite(FRunScale) && FRunScale > 0
+            ? std::max(0.0005 * size, std::min(0.008 * size, 0.1 / FRunScale))
+            : 0.0005 * size;
+        const double toleranceThousandths = tolerance * 1000 / size;
         const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
         std::vector<double> gaps;
         for (size_t i = 1; i < FRun.size(); ++i)
@@ -489,31 +537,24 @@ private:
         double spacing = std::isnan(FSpacing) ? 0 : FSpacing;
         if (!gaps.empty()) {
             std::vector<double> sorted = gaps;
-            std::sort(sorted.begin(), sorted.end());
-            double mode = sorted[0];
-            size_t best = 0;
-            for (size_t i = 0; i < sorted.size();) {
-                size_t j = i;
-                while (j < sorted.size() && sorted[j] == sorted[i])
-                    ++j;
-                if (j - i > best) {
-                    best = j - i;
-                    mode = sorted[i];
-                }
-                i = j;
-            }
-            const double current = thousandths(spacing);
-            const size_t offCurrent = size_t(std::count_if(gaps.begin(), gaps.end(), [current](double G) { return G != current; }));
+            std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            const auto off = [&gaps, toleranceThousandths](double Spacing) {
+                return size_t(std::count_if(gaps.begin(), gaps.end(), [&](double G) {
+                    return std::abs(G - Spacing) > toleranceThousandths;
+                }));
+            };
             // A change of spacing costs about what one adjustment does.
-            if (gaps.size() - best + 1 < offCurrent)
-                spacing = std::round(mode * size) / 1000;
+            if (off(median) + 1 < off(thousandths(spacing)))
+                spacing = std::round(median * size) / 1000;
         }
         CharSpacing(spacing);
         std::string text;
         bool open = false, adjusted = false;
         double pen = FRun[0].X;
         for (const TRunGlyph& glyph : FRun) {
-            const double adjust = std::round(-(glyph.X - pen) * 1000 / size);
+            const double adjust =
+                std::abs(glyph.X - pen) > tolerance ? std::round(-(glyph.X - pen) * 1000 / size) : 0;
             if (adjust != 0 && std::abs(adjust) < 1e7) {
                 if (open)
                     text += ')';
@@ -582,7 +623,14 @@ private:
     double FRunY = 0;
     double FRunSize = 0;
     double FSpacing = 0; // the character spacing in force; NaN when not known
-    std::vector<double> FSavedSpacing;
+    double FRunScale = 0; // points per text space unit of the run
+    double FScale = 1;    // points per unit of the current matrix; 0 when not known
+    double FTextScale = 1;
+    struct TSavedState {
+        double Spacing;
+        double Scale;
+    };
+    std::vector<TSavedState> FSaved;
 };
 
 } // namespace

@@ -54,9 +54,9 @@ TEST(PdfCompaction, ContentRewrites)
          "BT\n/F7 100 Tf\n1 0 0 -1 0 0 Tm\n(\0\1\0\2\0\3)Tj\nET\n"s},
         {"kerned pair: an adjustment in thousandths", "BT\n/F7 100 Tf 1 0 0 -1 0 0 Tm\n10 20 Td <0001> Tj\n47 0 Td <0002> Tj\nET\n",
          "BT\n/F7 100 Tf\n1 0 0 -1 0 0 Tm\n10 20 Td\n[(\0\1) 30 (\0\2)]TJ\nET\n"s},
-        {"rounding carried on, never added up",
+        {"within 0.1 pt nothing, the rounding carried on, never added up",
          "BT\n/F7 100 Tf 1 0 0 -1 0 0 Tm\n0 0 Td <0003> Tj\n25.04 0 Td <0003> Tj\n25.04 0 Td <0003> Tj\n25.04 0 Td <0003> Tj\nET\n",
-         "BT\n/F7 100 Tf\n1 0 0 -1 0 0 Tm\n[(\0\3\0\3) -1 (\0\3\0\3)]TJ\nET\n"s},
+         "BT\n/F7 100 Tf\n1 0 0 -1 0 0 Tm\n[(\0\3\0\3\0\3) -1 (\0\3)]TJ\nET\n"s},
         {"next line: a move from the written line start",
          "BT\n/F7 100 Tf 1 0 0 -1 0 0 Tm\n5 0 Td <0001> Tj\n50 0 Td <0002> Tj\n-50 120 Td <0003> Tj\nET\n",
          "BT\n/F7 100 Tf\n1 0 0 -1 0 0 Tm\n5 0 Td\n(\0\1\0\2)Tj\n0 120 Td\n(\0\3)Tj\nET\n"s},
@@ -75,6 +75,8 @@ TEST(PdfCompaction, ContentRewrites)
          "q\n/CSp cs\n0 0 0 scn\n0 0 100 50 re\nf\nQ\n"},
         {"a rectangle along y first: same cycle", "q 0 0 m 0 50 l 100 50 l 100 0 l h W* n 1 2 m 3 4 l S Q\n",
          "q\n100 0 -100 50 re\nW*\nn\n1 2 m\n3 4 l\nS\nQ\n"},
+        {"stroke settings nothing strokes with", "q 0 0 0 SCN 2 w [3 1] 0 d 0 0 m 5 5 l S Q q 1 0 0 RG 3 w 1 J 0 0 5 5 re f Q\n",
+         "q\n0 0 0 SCN\n2 w\n[3 1] 0 d\n0 0 m\n5 5 l\nS\nQ\nq\n0 0 5 5 re\nf\nQ\n"s},
         {"a stroked rectangle stays a path", "0 0 m 10 0 l 10 10 l 0 10 l h S\n", "0 0 m\n10 0 l\n10 10 l\n0 10 l\nh\nS\n"},
         {"inline picture: unchanged", "q BI /W 1 /H 1 ID \x01 EI Q", "q BI /W 1 /H 1 ID \x01 EI Q"},
         {"operators Qt does not write: unchanged", "BT /F7 100 Tf 12 TL T* <0001> Tj ET", "BT /F7 100 Tf 12 TL T* <0001> Tj ET"},
@@ -124,7 +126,7 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
     const QByteArray contents = PdfContents(compact);
     EXPECT_EQ(contents.count("Tj\n") + contents.count("TJ\n"), 240) << contents.left(2000).constData();
 
-    // Every word at its place (within 0.01 pt), and the file whole to its reader.
+    // Every word at its place (within 0.1 pt), and the file whole to its reader.
     const auto words = [](const QString& Pdf) {
         return QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")}))
             .split(QLatin1Char('\n'))
@@ -139,7 +141,7 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
         ASSERT_TRUE(a.hasMatch() && b.hasMatch()) << qPrintable(after[i]);
         EXPECT_EQ(a.captured(4), b.captured(4));
         for (int k = 1; k <= 3; ++k)
-            EXPECT_NEAR(a.captured(k).toDouble(), b.captured(k).toDouble(), 0.01) << qPrintable(after[i]);
+            EXPECT_NEAR(a.captured(k).toDouble(), b.captured(k).toDouble(), 0.1) << qPrintable(after[i]);
     }
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {compact}).contains("Pages:           6"));
 }

@@ -405,28 +405,6 @@ TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
     EXPECT_EQ(Back, Board) << "every pixel of the checkerboard as it was";
 }
 
-namespace {
-
-// The page contents of a PDF file written by the PDF printer, inflated.
-QByteArray PageContents(const QString& Pdf)
-{
-    QFile File(Pdf);
-    EXPECT_TRUE(File.open(QIODevice::ReadOnly));
-    const QByteArray Data = File.readAll();
-    QByteArray Out;
-    for (qsizetype At = Data.indexOf("/FlateDecode"); At >= 0; At = Data.indexOf("/FlateDecode", At + 1)) {
-        const qsizetype Start = Data.indexOf("stream\n", At) + 7;
-        const qsizetype End = Data.indexOf("endstream", Start);
-        QByteArray Packed = Data.mid(Start, End - Start);
-        // qUncompress wants the unpacked size first; an upper bound will do.
-        Packed.prepend(QByteArray::fromHex("00100000"));
-        Out += qUncompress(Packed);
-    }
-    return Out;
-}
-
-} // namespace
-
 // Bars and modules reach a PDF as rectangles: touching modules of a row as one, every coordinate a
 // whole dot of the 600-dpi page, and each where it was drawn.
 TEST(MyGraphics, BarsReachThePdfAsShortRectangles)
@@ -446,7 +424,7 @@ TEST(MyGraphics, BarsReachThePdfAsShortRectangles)
     }
     Printer.EndDoc();
 
-    const QByteArray All = PageContents(Pdf);
+    const QByteArray All = InflatedPdfStreams(Pdf);
     // What follows the black of the bars (the page was cleared to white before).
     const QByteArray Contents = All.mid(All.indexOf("0 0 0 scn"));
     EXPECT_EQ(Contents.count(" re\n"), 2) << All.constData();

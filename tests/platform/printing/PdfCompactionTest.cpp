@@ -23,21 +23,6 @@ TPdfFontWidths TestFonts()
     return {{"F7", widths}};
 }
 
-// The inflated streams of a PDF file, one after the other.
-QByteArray PdfContents(const QString& Pdf)
-{
-    QFile file(Pdf);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
-    QByteArray out;
-    for (qsizetype at = data.indexOf("/FlateDecode"); at >= 0; at = data.indexOf("/FlateDecode", at + 1)) {
-        const qsizetype start = data.indexOf("stream\n", at) + 7;
-        // qUncompress wants the unpacked size first; an upper bound will do.
-        out += qUncompress(QByteArray::fromHex("00100000") + data.mid(start, data.indexOf("endstream", start) - start));
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(PdfCompaction, ContentRewrites)
@@ -123,7 +108,7 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
     ASSERT_TRUE(CompactPdfFile(compact));
     EXPECT_LT(QFile(compact).size(), QFile(original).size());
     // One text showing per line where Qt writes one per glyph.
-    const QByteArray contents = PdfContents(compact);
+    const QByteArray contents = InflatedPdfStreams(compact);
     EXPECT_EQ(contents.count("Tj\n") + contents.count("TJ\n"), 240) << contents.left(2000).constData();
 
     // Every word at its place (within 0.1 pt), and the file whole to its reader.

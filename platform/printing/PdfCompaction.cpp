@@ -629,10 +629,12 @@ private:
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
 {
     const std::string_view source(Content.constData(), size_t(Content.size()));
-    std::vector<TPdfToken> tokens;
-    std::vector<TPdfOp> ops;
-    tokens.reserve(source.size() / 6);
-    ops.reserve(source.size() / 12);
+    // Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
+    // memory, which every page would then fault in again.
+    thread_local std::vector<TPdfToken> tokens;
+    thread_local std::vector<TPdfOp> ops;
+    tokens.clear();
+    ops.clear();
     if (!ParsePdfOps(source, tokens, ops))
         return Content;
     TPdfContentRewriter rewriter(tokens, ops, Fonts, source.size());

@@ -129,7 +129,8 @@ bool PdfInflate(const char* Data, qsizetype Size, QByteArray& Out)
         return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
     z.avail_in = uInt(Size);
-    Out.resize(std::max<qsizetype>(Size * 8, 4096));
+    if (Out.size() < std::max<qsizetype>(Size * 8, 4096))
+        Out.resize(std::max<qsizetype>(Size * 8, 4096));
     int result = Z_OK;
     qsizetype written = 0;
     while (result == Z_OK) {
@@ -277,7 +278,7 @@ QByteArray CompactPdfContentStream(const TPdfStream& Stream, const TPdfFontWidth
 {
     if (!Stream.Head.contains("/Filter /FlateDecode") || Stream.Head.contains("/DecodeParms"))
         return {};
-    QByteArray content;
+    thread_local QByteArray content; // kept from page to page, as the rewriter's tokens
     if (!PdfInflate(Stream.Data.constData(), Stream.Data.size(), content))
         return {};
     return PdfDeflate(CompactPdfContent(content, Fonts));

@@ -13,6 +13,9 @@ if ! command -v glabels-3-batch >/dev/null; then
 fi
 
 kind=text
+# gLabels reads each object's matrix from its a0 … a5 attributes; without them the matrix is all zeros and
+# the labels print empty.
+affine='a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"'
 if [ "${1:-}" = barcodes ]; then
     kind=barcodes
     shift
@@ -30,16 +33,17 @@ template='<Template brand="Bench" part="3x8" size="A4" description="70 x 37 mm">
   </Template>'
 
 if [ $kind = text ]; then
-    objects='<Object-text x="4mm" y="4mm" w="62mm" h="22mm" justify="Left" valign="Top" auto_shrink="False">
+    objects='<Object-text x="4mm" y="4mm" w="62mm" h="22mm" justify="Left" valign="Top" auto_shrink="False" $affine>
       <Span font_family="Liberation Sans" font_size="11" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="Name"/><NL/><Field name="Ort"/><NL/>Nr. <Field name="Nr"/></Span>
     </Object-text>
-    <Object-text x="4mm" y="28mm" w="62mm" h="6mm" justify="Left" valign="Top" auto_shrink="False">
+    <Object-text x="4mm" y="28mm" w="62mm" h="6mm" justify="Left" valign="Top" auto_shrink="False" $affine>
       <Span font_family="Liberation Sans" font_size="7" font_weight="Regular" font_italic="False" color="0x000000ff" line_spacing="1">Abs.: Muster GmbH, Postfach 12, 70173 Stuttgart</Span>
     </Object-text>'
 else
-    objects='<Object-barcode x="4mm" y="4mm" w="37.29mm" h="25.9mm" backend="built-in" style="EAN-13" text="True" checksum="True" color="0x000000ff" field="EAN"/>
-    <Object-barcode x="45mm" y="4mm" w="21mm" h="21mm" backend="zint" style="QR" text="False" checksum="True" color="0x000000ff" field="QR"/>'
+    objects='<Object-barcode x="4mm" y="4mm" w="37.29mm" h="25.9mm" backend="gnu-barcode" style="EAN-13" text="True" checksum="True" color="0x000000ff" field="EAN" $affine/>
+    <Object-barcode x="45mm" y="4mm" w="21mm" h="21mm" backend="libqrencode" style="IEC18004" text="False" checksum="True" color="0x000000ff" field="QR" $affine/>'
 fi
+objects=${objects//'$affine'/$affine}
 
 for records in "$@"; do
     csv="$work/adressen_$records.csv"
@@ -80,6 +84,13 @@ XML
     if [ $kind = text ] && ! pdftotext -l 1 "$pdf" - | grep -q "Stuttgart"; then
         echo "gLabels wrote no labels into $pdf: no yardstick for $records records" >&2
         exit 1
+    fi
+    if [ $kind = barcodes ] && command -v zbarimg >/dev/null; then
+        pdftoppm -r 200 -f 1 -l 1 -png "$pdf" "$work/seite"
+        if ! zbarimg -q "$work"/seite*.png 2>/dev/null | grep -q "^EAN-13:"; then
+            echo "gLabels wrote no readable barcodes into $pdf: no yardstick for $records records" >&2
+            exit 1
+        fi
     fi
     printf '%s %s records: %d bytes, %.1f s\n' "$kind" "$records" "$(stat -c %s "$pdf")" "$(echo "$end - $start" | bc)"
 done

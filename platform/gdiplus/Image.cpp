@@ -1,5 +1,6 @@
 // TGPImage: loading, properties, frames, rotation and drawing of a picture or metafile.
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/PdfJpegSources.h"
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/ImageShared.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -111,6 +113,7 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
     if (Kind == TImageKind::Unknown)
         return Fail(Data.isEmpty() ? InvalidParameter : OutOfMemory);
     FEncoded.clear();
+    FJpegSource.clear();
     FRawFormat = RawFormatOf(Kind);
     if (Kind == TImageKind::Emf || Kind == TImageKind::Wmf) {
         QByteArray Svg;
@@ -149,6 +152,10 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
     FActiveFrame = 0;
     if (FFrameCount > 1)
         FEncoded = Data;
+    if (Kind == TImageKind::Jpeg) {
+        FJpegSource = Data;
+        FJpegKey = FImage.cacheKey();
+    }
     FFlags = ImageFlagsColorSpaceRGB | ImageFlagsHasRealPixelSize | ImageFlagsReadOnly |
         (IsAlphaPixelFormat(Format) || FImage.hasAlphaChannel() ? ImageFlagsHasAlpha : 0);
     return Ok;
@@ -377,6 +384,22 @@ QImage TGPImage::ToQImage() const
     return {};
 }
 
+QImage TGPImage::DrawablePixels(bool Kept) const
+{
+    const QImage::Format Format = FImage.format();
+    if (Format == QImage::Format_ARGB32 || Format == QImage::Format_ARGB32_Premultiplied ||
+        Format == QImage::Format_RGB32)
+        return FImage;
+    const QImage::Format Target = FImage.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (!Kept)
+        return FImage.convertToFormat(Target);
+    if (FDrawable.isNull() || FDrawableKey != FImage.cacheKey()) {
+        FDrawable = FImage.convertToFormat(Target);
+        FDrawableKey = FImage.cacheKey();
+    }
+    return FDrawable;
+}
+
 void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Source, bool Smooth) const
 {
     if (FKind == TKind::Bitmap) {
@@ -406,11 +429,14 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
             S = N;
         }
         Painter.setTransform(Flip, true);
-        if (FImage.format() == QImage::Format_ARGB32 || FImage.format() == QImage::Format_ARGB32_Premultiplied ||
-            FImage.format() == QImage::Format_RGB32)
-            Painter.drawImage(D, FImage, S);
-        else
-            Painter.drawImage(D, FImage.convertToFormat(QImage::Format_ARGB32), S);
+        // A PDF job draws on one thread and takes the converted pixels kept from the last label, so a
+        // picture on many labels is one picture in the file.
+        const bool Pdf = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Pdf;
+        const QImage Drawable = DrawablePixels(Pdf);
+        // A JPEG file drawn whole with its pixels as decoded goes into a PDF as the file itself.
+        if (Pdf && !FJpegSource.isEmpty() && FImage.cacheKey() == FJpegKey && S == QRectF(FImage.rect()))
+            RememberPdfJpegSource(Drawable, FJpegSource);
+        Painter.drawImage(D, Drawable, S);
         Painter.restore();
         return;
     }

@@ -186,6 +186,9 @@ public:
     // Draws the source rectangle (pixels of the image) into Dest of the painter's current coordinates;
     // metafiles are drawn as vectors. Smooth selects bilinear sampling for bitmaps.
     void DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Source, bool Smooth) const;
+    // The pixels as a painter takes them without converting (the image itself when it is 32-bit); with
+    // Kept a conversion is kept for the next call while the pixels stay the same (one thread only).
+    QImage DrawablePixels(bool Kept) const;
 
 protected:
     enum class TKind { None, Bitmap, Metafile };
@@ -210,6 +213,13 @@ protected:
     double FDpiY = 96.0;
     uint32_t FFlags = 0;
     QByteArray FEncoded; // the decoded file, kept for selecting other frames
+    // A JPEG file's bytes and the cache key of its pixels as decoded: while the key is the same, nothing
+    // changed the pixels and a PDF can hold the file itself.
+    QByteArray FJpegSource;
+    qint64 FJpegKey = 0;
+    // The pixels in a format a painter takes without converting, made once per change of the pixels.
+    mutable QImage FDrawable;
+    mutable qint64 FDrawableKey = 0;
     int FFrameCount = 1;
     int FActiveFrame = 0;
     bool FTooLarge = false;

@@ -3,6 +3,8 @@
 #include "platform/printing/Printer.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdiplus/PdfJpegSources.h"
+#include "platform/printing/PdfCompaction.h"
 #include "platform/printing/PrinterSettings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
@@ -463,6 +465,7 @@ void TPrinter::BeginDoc()
         printer->setOutputFileName(FFileName);
     }
     printer->setDocName(FTitle);
+    ForgetPdfJpegSources();
     auto dc = std::make_unique<TDeviceContext>(static_cast<QPaintDevice*>(printer));
     if (!dc->Painter())
         InvalidPrinter();
@@ -548,6 +551,11 @@ void TPrinter::EndDoc()
     CheckPrinting();
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
+    // The PDF printer's file is written again with compact page contents (left as it is should that fail).
+    if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
+        !FQtPrinter->outputFileName().isEmpty())
+        CompactPdfFile(FQtPrinter->outputFileName());
+    ForgetPdfJpegSources();
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

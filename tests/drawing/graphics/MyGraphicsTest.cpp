@@ -355,7 +355,8 @@ TEST(MyGraphics, PrinterGraphicsWithoutJobMeasuresAtThePrinterResolution)
 }
 
 // Pictures printed into a PDF file: a PNG keeps every pixel (a one-pixel checkerboard is what JPEG
-// compression ruins first), a JPEG stays a JPEG.
+// compression ruins first), a JPEG goes in as the file itself, on every label it is drawn on once; a JPEG
+// whose pixels were changed is the changed picture.
 TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
 {
     QTemporaryDir Dir;
@@ -375,11 +376,20 @@ TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
     Printer.BeginDoc();
     {
         TMyGraphics G(&Printer, true);
-        TGPBitmap FromPng(Png), FromJpeg(Jpeg);
+        TGPBitmap FromPng(Png), FromJpeg(Jpeg), Changed(Jpeg);
         ASSERT_EQ(G.DrawImage(&FromPng, 100.f, 100.f, 480.f, 320.f), Ok);
         ASSERT_EQ(G.DrawImage(&FromJpeg, 100.f, 600.f, 480.f, 320.f), Ok);
+        ASSERT_EQ(G.DrawImage(&FromJpeg, 700.f, 600.f, 480.f, 320.f), Ok);
+        ASSERT_EQ(Changed.SetPixel(0, 0, aclRed), Ok);
+        ASSERT_EQ(G.DrawImage(&Changed, 100.f, 1000.f, 480.f, 320.f), Ok);
     }
     Printer.EndDoc();
+
+    QFile JpegFile(Jpeg), PdfFile(Pdf);
+    ASSERT_TRUE(JpegFile.open(QIODevice::ReadOnly) && PdfFile.open(QIODevice::ReadOnly));
+    const QByteArray JpegBytes = JpegFile.readAll(), PdfBytes = PdfFile.readAll();
+    EXPECT_EQ(PdfBytes.count(JpegBytes), 1) << "the JPEG file's own bytes, once for both places";
+    EXPECT_EQ(PdfBytes.count("/DCTDecode"), 2) << "the changed picture is a JPEG of its own";
 
     // pdfimages lists the pictures in the order drawn with their encoding.
     const QStringList List = QString::fromUtf8(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf}))
@@ -394,28 +404,6 @@ TEST(MyGraphics, PrintedPicturesKeepTheirPixelsInThePdf)
     ASSERT_EQ(Back.size(), Board.size());
     EXPECT_EQ(Back, Board) << "every pixel of the checkerboard as it was";
 }
-
-namespace {
-
-// The page contents of a PDF file written by the PDF printer, inflated.
-QByteArray PageContents(const QString& Pdf)
-{
-    QFile File(Pdf);
-    EXPECT_TRUE(File.open(QIODevice::ReadOnly));
-    const QByteArray Data = File.readAll();
-    QByteArray Out;
-    for (qsizetype At = Data.indexOf("/FlateDecode"); At >= 0; At = Data.indexOf("/FlateDecode", At + 1)) {
-        const qsizetype Start = Data.indexOf("stream\n", At) + 7;
-        const qsizetype End = Data.indexOf("endstream", Start);
-        QByteArray Packed = Data.mid(Start, End - Start);
-        // qUncompress wants the unpacked size first; an upper bound will do.
-        Packed.prepend(QByteArray::fromHex("00100000"));
-        Out += qUncompress(Packed);
-    }
-    return Out;
-}
-
-} // namespace
 
 // Bars and modules reach a PDF as rectangles: touching modules of a row as one, every coordinate a
 // whole dot of the 600-dpi page, and each where it was drawn.
@@ -436,7 +424,7 @@ TEST(MyGraphics, BarsReachThePdfAsShortRectangles)
     }
     Printer.EndDoc();
 
-    const QByteArray All = PageContents(Pdf);
+    const QByteArray All = InflatedPdfStreams(Pdf);
     // What follows the black of the bars (the page was cleared to white before).
     const QByteArray Contents = All.mid(All.indexOf("0 0 0 scn"));
     EXPECT_EQ(Contents.count(" re\n"), 2) << All.constData();

@@ -1,0 +1,41 @@
+// Compaction of the PDF files the "PDF-Datei" printer writes through Qt's PDF engine. Qt writes every glyph
+// as its own text positioning and showing, every state change as a closed and reopened graphics state and
+// every clip rectangle as a five-point path; the pages then carry several times the content they need.
+// After the job the file is read object by object, each page's content stream is rewritten and the file
+// is written again with a new cross-reference table. A picture Qt wrote as a JPEG of its own goes in as
+// the JPEG file it came from where that file was remembered (platform/gdiplus/PdfJpegSources.h); fonts
+// and every other object stay as they are. Only the file's bytes change, never what a page shows: a glyph lands within a thousandth of its
+// font size of its place, text stays searchable (the fonts' Unicode maps are untouched).
+//
+// It knows only the form of file Qt writes: a file of another form, or any content it does not understand,
+// is left unchanged (the file is a valid PDF either way).
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// The advance widths of one font's glyphs in thousandths of its size (the font's /W entries); a glyph
+// without an entry has the default width.
+struct TPdfGlyphWidths {
+    std::vector<double> Widths; // by glyph code; NaN where the font gives none
+    double Default = 1000;
+    double Width(uint32_t Code) const;
+};
+
+// The fonts of a file by their resource names (/F7 …).
+using TPdfFontWidths = QHash<QByteArray, TPdfGlyphWidths>;
+
+// Rewrites one decoded content stream: runs of single glyphs of one font on one baseline become one text
+// showing with a positioned array (adjustments only where the glyphs do not sit at their advance),
+// graphics states that paint nothing are left out, rectangles drawn as paths become rectangle operators.
+// Returns the content unchanged when it holds something it does not understand (inline pictures, text
+// operators Qt does not write).
+QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts);
+
+// Rewrites the PDF file FileName in place (through a temporary file beside it). Memory stays bounded by
+// the largest object, whatever the number of pages. Returns false and leaves the file as it was when it is
+// not of the expected form or cannot be written.
+bool CompactPdfFile(const QString& FileName);

@@ -13,13 +13,13 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -657,7 +657,6 @@ namespace {
 constexpr size_t OutlineCacheLimit = size_t(32) << 20;
 // The largest picture a mask is rendered in (it is kept only as runs of covered pixels).
 constexpr double MaxOutlineMaskPixels = 16.0 * 1024 * 1024;
-constexpr size_t MaxSeenOutlines = 4096;
 
 // What makes an outline's coverage: its elements, fill rule, pen and the linear part of the device
 // transform; the place within a pixel is added apart.
@@ -706,16 +705,6 @@ public:
         FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
         return it->second.Mask;
     }
-    // Whether an outline of this shape was met before (at any place); remembers it.
-    bool Seen(size_t Shape)
-    {
-        if (FSeen.count(Shape))
-            return true;
-        if (FSeen.size() >= MaxSeenOutlines)
-            FSeen.clear();
-        FSeen.insert(Shape);
-        return false;
-    }
     void Add(const TOutlineKey& Key, TOutlinePtr Mask)
     {
         const size_t bytes = Mask->Bytes() + Key.Data.size() * sizeof(double);
@@ -735,7 +724,6 @@ public:
     {
         FMasks.clear();
         FOrder.clear();
-        FSeen.clear();
         FBytes = 0;
     }
     size_t Bytes() const { return FBytes; }
@@ -750,7 +738,6 @@ private:
     };
     std::unordered_map<TOutlineKey, TEntry, TOutlineKeyHash> FMasks;
     std::list<TOutlineKey> FOrder; // most recently used first
-    std::unordered_set<size_t> FSeen;
     size_t FBytes = 0;
 };
 
@@ -847,7 +834,8 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
                     }
                 }
                 mask->Runs.push_back({k, stop - k, mask->Alpha.size(), isFull});
-                mask->Alpha.insert(mask->Alpha.end(), row + k, row + stop);
+                if (!isFull)
+                    mask->Alpha.insert(mask->Alpha.end(), row + k, row + stop);
                 k = stop;
             }
             x = end;
@@ -858,6 +846,13 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
     mask->Runs.shrink_to_fit();
     return mask;
 }
+
+// The coverage of a run of full coverage, a stretch at a time.
+const std::array<uint8_t, 1024> FullCoverage = [] {
+    std::array<uint8_t, 1024> a{};
+    a.fill(255);
+    return a;
+}();
 
 // N pixels of one value, four to a store.
 void FillPixels(QRgb* D, int64_t N, QRgb Value)
@@ -962,9 +957,6 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
     {
         QMutexLocker locker(&cache.Lock);
         mask = cache.Find(key);
-        // An outline met once is drawn as usual: most are, and a mask would only cost memory.
-        if (!mask && !cache.Seen(key.Shape))
-            return false;
     }
     if (!mask) {
         mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
@@ -990,10 +982,18 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
             const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip->right()) + 1);
             if (to <= from)
                 continue;
+            if (r.Full) {
+                if (opaque) {
+                    FillPixels(line + from, to - from, pm);
+                } else {
+                    for (int64_t i = from; i < to; i += FullCoverage.size())
+                        BlendSpan(line + i, FullCoverage.data(), int(std::min<int64_t>(to - i, FullCoverage.size())),
+                                  Color, plain);
+                }
+                continue;
+            }
             const uint8_t* cov = mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X);
-            if (r.Full && opaque) {
-                FillPixels(line + from, to - from, pm);
-            } else if (to - from <= 8) {
+            if (to - from <= 8) {
                 for (int64_t i = from; i < to; ++i, ++cov)
                     if (*cov != 0)
                         line[i] = BlendPixel(line[i], pm, *cov, plain);

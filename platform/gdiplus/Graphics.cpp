@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -747,8 +748,8 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     if (solid) {
         if (FillAreaAsRectangles(*P, Area, solid->Color()))
             return Ok;
-        // Outlines of many figures (blocks of glyph outlines) go to the pieces below.
-        if (Area.elementCount() < MinPieceElements &&
+        // Outlines of many elements (blocks of glyph outlines) go to the pieces below or are filled whole.
+        if (Area.elementCount() < std::min(MinPieceElements, PiecesMinElements) &&
             DrawOutlineMask(*P, Area, nullptr, solid->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
             return Ok;
         if (!FillAreaInPieces(

@@ -59,8 +59,8 @@ struct TDraw {
     QPointF Offset; // where the outline stands, in device pixels
 };
 
-// Draws Area at Offset on paper, through the masks (which the painter fills on a first meeting) or
-// straight by the painter. Clip: a rectangle clip of the painter.
+// Draws Area at Offset on paper, through the masks or straight by the painter. Clip: a rectangle
+// clip of the painter.
 QImage Draw(const QPainterPath& Area, const TDraw& D, bool Masked, const QRectF& Clip = QRectF())
 {
     QImage image(260, 200, D.Format);
@@ -99,8 +99,12 @@ TEST(OutlineMasks, GiveThePixelsOfThePainterWithinAnEighthOfAPixel)
         SCOPED_TRACE(d.Name);
         ClearOutlineMaskCache();
         const QImage direct = Draw(area, d, false);
-        // A first meeting is the painter's own; the second makes the mask, the third takes it.
+        // The first round makes the mask, the next take it: the same pixels each time.
+        const QImage first = Draw(area, d, true);
         for (int round = 0; round < 3; ++round) {
+            if (round > 0) {
+                EXPECT_EQ(Draw(area, d, true), first);
+            }
             const auto [most, ink] = Difference(Draw(area, d, true), direct);
             // Edges move by up to an eighth of a pixel: on a curve that changes a pixel's coverage
             // by a fifth or so, never the colour inside.
@@ -296,7 +300,6 @@ TEST(OutlineMasks, AreExactOnQuarterPixels)
         const TDraw b{"stroke", true, QImage::Format_ARGB32_Premultiplied, 0xFF204080, {ox, 8.25}};
         ClearOutlineMaskCache();
         const QImage direct = Draw(area, b, false);
-        Draw(area, b, true);
         EXPECT_EQ(Difference(Draw(area, b, true), direct).first, 0) << ox;
     }
 }

@@ -9,6 +9,8 @@
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/TextLayout.h"
 
+#include "common/PixelDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -33,23 +35,6 @@ QPainterPath Pillow(double X, double Y, double W, double H)
     return p;
 }
 
-// Largest difference of any channel, and the difference in ink as a part of the ink of B.
-std::pair<int, double> Difference(const QImage& A, const QImage& B)
-{
-    int most = 0;
-    double sum = 0, ink = 0;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x) {
-            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
-            for (int shift : {0, 8, 16, 24}) {
-                const int d = std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
-                most = std::max(most, d);
-                sum += d;
-            }
-            ink += 255 * 3 - qRed(b) - qGreen(b) - qBlue(b);
-        }
-    return {most, ink > 0 ? sum / ink : 0};
-}
 
 struct TDraw {
     const char* Name;
@@ -105,7 +90,7 @@ TEST(OutlineMasks, GiveThePixelsOfThePainterWithinAnEighthOfAPixel)
             if (round > 0) {
                 EXPECT_EQ(Draw(area, d, true), first);
             }
-            const auto [most, ink] = Difference(Draw(area, d, true), direct);
+            const auto [most, ink] = PixelDifference(Draw(area, d, true), direct);
             // Edges move by up to an eighth of a pixel: on a curve that changes a pixel's coverage
             // by a fifth or so, never the colour inside.
             EXPECT_LE(most, 80) << "round " << round;
@@ -124,7 +109,7 @@ TEST(OutlineMasks, KeepToARectangleClipAndRefuseOtherClips)
     const QImage direct = Draw(area, d, false, clip);
     for (int round = 0; round < 3; ++round) {
         const QImage masked = Draw(area, d, true, clip);
-        EXPECT_LE(Difference(masked, direct).first, 80);
+        EXPECT_LE(PixelDifference(masked, direct).first, 80);
         // Nothing outside the clip's whole pixels.
         EXPECT_EQ(masked.pixel(39, 50), QColor(250, 240, 200).rgba());
         EXPECT_EQ(masked.pixel(141, 50), QColor(250, 240, 200).rgba());
@@ -162,7 +147,7 @@ TEST(OutlineMasks, ThreadsShareTheCache)
         threads.emplace_back([&, t] {
             int m = 0;
             for (int round = 0; round < 5; ++round)
-                m = std::max(m, Difference(Draw(area, d, true), direct).first);
+                m = std::max(m, PixelDifference(Draw(area, d, true), direct).first);
             most[size_t(t)] = m;
         });
     for (std::thread& t : threads)
@@ -285,7 +270,7 @@ TEST(ClipIntersections, PaintAsThePathOperationsDo)
             g.FillRectangle(&brush, TGPRectF(0, 0, 160, 140));
             return image;
         };
-        const auto [most, ink] = Difference(paint(false), paint(true));
+        const auto [most, ink] = PixelDifference(paint(false), paint(true));
         // The path operation lays curves out as lines: edges agree to a fraction of a pixel.
         EXPECT_LE(most, 96);
         EXPECT_LE(ink, 0.01);
@@ -300,6 +285,6 @@ TEST(OutlineMasks, AreExactOnQuarterPixels)
         const TDraw b{"stroke", true, QImage::Format_ARGB32_Premultiplied, 0xFF204080, {ox, 8.25}};
         ClearOutlineMaskCache();
         const QImage direct = Draw(area, b, false);
-        EXPECT_EQ(Difference(Draw(area, b, true), direct).first, 0) << ox;
+        EXPECT_EQ(PixelDifference(Draw(area, b, true), direct).first, 0) << ox;
     }
 }

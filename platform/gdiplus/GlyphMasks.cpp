@@ -91,9 +91,14 @@ struct TGlyphMask {
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
-class TGlyphMaskCache {
+// Masks kept under a byte limit, the least recently used dropped first; Bytes(Key, Mask) tells what
+// an entry costs. The caller holds Lock around every use.
+template <class TKey, class TMask, class THash, size_t (*BytesOf)(const TKey&, const TMask&)>
+class TMaskCache {
 public:
-    TMaskPtr Find(const TGlyphMaskKey& Key)
+    explicit TMaskCache(size_t Limit) : FLimit(Limit) {}
+
+    std::shared_ptr<const TMask> Find(const TKey& Key)
     {
         const auto it = FMasks.find(Key);
         if (it == FMasks.end())
@@ -101,13 +106,14 @@ public:
         FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
         return it->second.Mask;
     }
-    void Add(const TGlyphMaskKey& Key, TMaskPtr Mask)
+    // A mask larger than MaxShare of the limit is not kept.
+    void Add(const TKey& Key, std::shared_ptr<const TMask> Mask, size_t MaxShare = 1)
     {
-        const size_t bytes = Mask->Bytes();
-        if (bytes > FLimit || FMasks.count(Key))
+        const size_t bytes = BytesOf(Key, *Mask);
+        if (bytes > FLimit / MaxShare || FMasks.count(Key))
             return;
         FOrder.push_front(Key);
-        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin()});
+        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin(), bytes});
         FBytes += bytes;
         Trim();
     }
@@ -132,24 +138,28 @@ private:
     {
         while (FBytes > FLimit && !FOrder.empty()) {
             const auto it = FMasks.find(FOrder.back());
-            FBytes -= it->second.Mask->Bytes();
+            FBytes -= it->second.Bytes;
             FMasks.erase(it);
             FOrder.pop_back();
         }
     }
     struct TEntry {
-        TMaskPtr Mask;
-        std::list<TGlyphMaskKey>::iterator Used;
+        std::shared_ptr<const TMask> Mask;
+        typename std::list<TKey>::iterator Used;
+        size_t Bytes = 0;
     };
-    std::unordered_map<TGlyphMaskKey, TEntry, TGlyphMaskKeyHash> FMasks;
-    std::list<TGlyphMaskKey> FOrder; // most recently used first
+    std::unordered_map<TKey, TEntry, THash> FMasks;
+    std::list<TKey> FOrder; // most recently used first
     size_t FBytes = 0;
-    size_t FLimit = DefaultLimit;
+    size_t FLimit;
 };
+
+size_t GlyphMaskBytes(const TGlyphMaskKey&, const TGlyphMask& Mask) { return Mask.Bytes(); }
+using TGlyphMaskCache = TMaskCache<TGlyphMaskKey, TGlyphMask, TGlyphMaskKeyHash, GlyphMaskBytes>;
 
 TGlyphMaskCache& GlyphMaskCache()
 {
-    static TGlyphMaskCache cache;
+    static TGlyphMaskCache cache(DefaultLimit);
     return cache;
 }
 
@@ -695,55 +705,15 @@ struct TOutlineMask {
 };
 using TOutlinePtr = std::shared_ptr<const TOutlineMask>;
 
-class TOutlineMaskCache {
-public:
-    TOutlinePtr Find(const TOutlineKey& Key)
-    {
-        const auto it = FMasks.find(Key);
-        if (it == FMasks.end())
-            return nullptr;
-        FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
-        return it->second.Mask;
-    }
-    void Add(const TOutlineKey& Key, TOutlinePtr Mask)
-    {
-        const size_t bytes = Mask->Bytes() + Key.Data.size() * sizeof(double);
-        if (bytes > OutlineCacheLimit / 4 || FMasks.count(Key))
-            return;
-        FOrder.push_front(Key);
-        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin(), bytes});
-        FBytes += bytes;
-        while (FBytes > OutlineCacheLimit && !FOrder.empty()) {
-            const auto it = FMasks.find(FOrder.back());
-            FBytes -= it->second.Bytes;
-            FMasks.erase(it);
-            FOrder.pop_back();
-        }
-    }
-    void Clear()
-    {
-        FMasks.clear();
-        FOrder.clear();
-        FBytes = 0;
-    }
-    size_t Bytes() const { return FBytes; }
-
-    QMutex Lock;
-
-private:
-    struct TEntry {
-        TOutlinePtr Mask;
-        std::list<TOutlineKey>::iterator Used;
-        size_t Bytes = 0;
-    };
-    std::unordered_map<TOutlineKey, TEntry, TOutlineKeyHash> FMasks;
-    std::list<TOutlineKey> FOrder; // most recently used first
-    size_t FBytes = 0;
-};
+size_t OutlineMaskBytes(const TOutlineKey& Key, const TOutlineMask& Mask)
+{
+    return Mask.Bytes() + Key.Data.size() * sizeof(double);
+}
+using TOutlineMaskCache = TMaskCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
 
 TOutlineMaskCache& OutlineMaskCache()
 {
-    static TOutlineMaskCache cache;
+    static TOutlineMaskCache cache(OutlineCacheLimit);
     return cache;
 }
 
@@ -963,7 +933,7 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
         if (!mask)
             return false;
         QMutexLocker locker(&cache.Lock);
-        cache.Add(key, mask);
+        cache.Add(key, mask, 4);
     }
 
     const bool plain = format == QImage::Format_ARGB32;

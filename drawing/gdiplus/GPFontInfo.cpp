@@ -4,6 +4,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/StringFormat.h"
+#include "platform/gdiplus/TextLayout.h"
 #include "platform/rtl/CodePage1252.h"
 #include "platform/rtl/Math.h"
 
@@ -56,6 +57,57 @@ float XHeightShare(const QString& Name, TFontStyles Style)
     }
     Shares.emplace(Key, Share);
     return Share;
+}
+
+// The class of a family (serif, sans serif, symbol …) as its font tells it; the same for every
+// font description of that name, so it is looked up once per name until fonts are added.
+TFontClass FontClassOf(const QString& Name)
+{
+    static std::mutex lock;
+    static std::map<QString, TFontClass> known;
+    static uint64_t knownGeneration = 0;
+    const uint64_t generation = FontDatabaseGeneration();
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (knownGeneration != generation) {
+            known.clear();
+            knownGeneration = generation;
+        }
+        if (const auto it = known.find(Name); it != known.end())
+            return it->second;
+    }
+    TFontClass fontClass = fcDontCare;
+    HDC dc = GetDC(nullptr);
+    if (dc) {
+        {
+            TGPGraphics graphics(dc);
+            TGPFont font(Name, 10, FontStyleRegular, UnitPoint);
+            LOGFONTW lf;
+            if (font.GetLogFontW(&graphics, &lf) == Ok) {
+                if (lf.lfCharSet == SYMBOL_CHARSET)
+                    fontClass = fcSymbol;
+                else {
+                    HFONT gdiFont = CreateFontIndirectW(&lf);
+                    if (gdiFont) {
+                        HGDIOBJ old = SelectObject(dc, gdiFont);
+                        TEXTMETRICW tm;
+                        if (GetTextMetricsW(dc, &tm)) {
+                            const int family = tm.tmPitchAndFamily >> 4;
+                            if (family <= fcDecorative)
+                                fontClass = TFontClass(family);
+                        }
+                        SelectObject(dc, old);
+                        DeleteObject(gdiFont);
+                    }
+                }
+            }
+        }
+        ReleaseDC(nullptr, dc);
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    if (knownGeneration == generation)
+        known.emplace(Name, fontClass);
+    return fontClass;
 }
 
 } // namespace
@@ -180,34 +232,7 @@ void TGPFontInfo::UpdateFamily()
             FStyle.setFlag(fsItalic, false);
     }
 
-    FFontClass = fcDontCare;
-    HDC DC = GetDC(nullptr);
-    if (DC) {
-        {
-            TGPGraphics Graphics(DC);
-            TGPFont Font(FName, 10, FontStyleRegular, UnitPoint);
-            LOGFONTW Lf;
-            if (Font.GetLogFontW(&Graphics, &Lf) == Ok) {
-                if (Lf.lfCharSet == SYMBOL_CHARSET)
-                    FFontClass = fcSymbol;
-                else {
-                    HFONT GdiFont = CreateFontIndirectW(&Lf);
-                    if (GdiFont) {
-                        HGDIOBJ Old = SelectObject(DC, GdiFont);
-                        TEXTMETRICW Tm;
-                        if (GetTextMetricsW(DC, &Tm)) {
-                            const int Family = Tm.tmPitchAndFamily >> 4;
-                            if (Family <= fcDecorative)
-                                FFontClass = TFontClass(Family);
-                        }
-                        SelectObject(DC, Old);
-                        DeleteObject(GdiFont);
-                    }
-                }
-            }
-        }
-        ReleaseDC(nullptr, DC);
-    }
+    FFontClass = FontClassOf(FName);
     UpdateMetrics();
 }
 

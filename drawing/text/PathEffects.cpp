@@ -257,13 +257,21 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
 {
     TGraphicsStateGuard Keep(Graphics);
     TGPGraphicsPath Copy(*Path);
-    InflatePath(&Copy, -1);
-    Turn(&Copy, Angle);
-    Graphics->SetClip(&Copy, CombineModeExclude);
-    Copy = *Path;
     Turn(&Copy, Angle);
     const TGPPointF O = ShadowOffset(Direction, Distance);
     Move(&Copy, O.X, O.Y);
+    // The clip leaves out the shape; bounded first by what the shadow can reach, so that the
+    // painter makes the clip over that area and not over the whole device.
+    TGPRectF reach;
+    if (Copy.GetBounds(&reach) == Ok && std::isfinite(reach.Width) && std::isfinite(reach.Height)) {
+        const float margin = (reach.Width + reach.Height) / 8 + 1 + (Soft ? std::abs(Distance) : 0);
+        InflateRectF(reach, margin, margin);
+        Graphics->IntersectClip(reach);
+    }
+    TGPGraphicsPath inner(*Path);
+    InflatePath(&inner, -1);
+    Turn(&inner, Angle);
+    Graphics->SetClip(&inner, CombineModeExclude);
     if (!Soft) {
         FillShared(Graphics, &Copy, Color);
         return;

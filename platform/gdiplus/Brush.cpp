@@ -930,13 +930,42 @@ void TGPPathGradientBrush::PrepareScene(PathGradientRaster::TScene& Scene, bool 
     Scene.LinearFactor = FBlend.Factors.empty();
     Scene.Opaque = GetAlpha(FCenterColor) == 255 &&
         std::all_of(FSurround.begin(), FSurround.end(), [](ARGB C) { return GetAlpha(C) == 255; });
-    for (int I = 0; I < PathGradientRaster::RampSize; ++I) {
-        const double T = double(I) / (PathGradientRaster::RampSize - 1);
-        if (Scene.RampOnly)
-            Scene.Ramp[size_t(I)] = PremultipliedOf(BlendColor(FBlend, T, FSurround.front(), FCenterColor));
-        else
-            Scene.Factor[size_t(I)] = FBlend.FactorAt(float(T));
+    // The table depends on the colours and the blend alone; shapes filled one after another mostly
+    // share them (the symbols of a frame, the labels of a sheet), so the thread keeps its last table.
+    struct TKeptTable {
+        bool Valid = false;
+        bool RampOnly = false;
+        ARGB From = 0, Center = 0;
+        TGPGradientBlend Blend;
+        std::array<uint32_t, PathGradientRaster::RampSize> Ramp{};
+        std::array<float, PathGradientRaster::RampSize> Factor{};
+        bool Same(const TGPGradientBlend& B, bool Only, ARGB F, ARGB C) const
+        {
+            return Valid && RampOnly == Only && (!Only || (From == F && Center == C)) && Blend.Factors == B.Factors &&
+                Blend.Positions == B.Positions && Blend.Colors == B.Colors && Blend.ColorPositions == B.ColorPositions;
+        }
+    };
+    thread_local TKeptTable kept;
+    const ARGB from = FSurround.empty() ? 0 : FSurround.front();
+    if (!kept.Same(FBlend, Scene.RampOnly, from, FCenterColor)) {
+        kept.Valid = false;
+        for (int i = 0; i < PathGradientRaster::RampSize; ++i) {
+            const double t = double(i) / (PathGradientRaster::RampSize - 1);
+            if (Scene.RampOnly)
+                kept.Ramp[size_t(i)] = PremultipliedOf(BlendColor(FBlend, t, from, FCenterColor));
+            else
+                kept.Factor[size_t(i)] = FBlend.FactorAt(float(t));
+        }
+        kept.RampOnly = Scene.RampOnly;
+        kept.From = from;
+        kept.Center = FCenterColor;
+        kept.Blend = FBlend;
+        kept.Valid = true;
     }
+    if (Scene.RampOnly)
+        Scene.Ramp = kept.Ramp;
+    else
+        Scene.Factor = kept.Factor;
 }
 
 void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const QTransform& M) const

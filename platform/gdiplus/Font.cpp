@@ -324,6 +324,7 @@ Status TGPPrivateFontCollection::AddFontFile(const QString& FileName)
     const int Id = QFontDatabase::addApplicationFont(FileName);
     if (Id < 0)
         return SetStatus(FileNotFound);
+    FontDatabaseChanged();
     for (const QString& F : QFontDatabase::applicationFontFamilies(Id))
         if (!FFamilies.contains(F))
             FFamilies.append(F);
@@ -337,6 +338,7 @@ Status TGPPrivateFontCollection::AddMemoryFont(const void* Memory, int32_t Lengt
     const int Id = QFontDatabase::addApplicationFontFromData(QByteArray(static_cast<const char*>(Memory), Length));
     if (Id < 0)
         return SetStatus(GenericError);
+    FontDatabaseChanged();
     for (const QString& F : QFontDatabase::applicationFontFamilies(Id))
         if (!FFamilies.contains(F))
             FFamilies.append(F);

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/FontSetup.h"
 
+#include "platform/gdiplus/TextLayout.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
@@ -14,4 +16,5 @@ void RegisterProgramFonts()
                                             QDir::Files, QDir::Name);
     for (const QString& File : Files)
         QFontDatabase::addApplicationFont(Dir.filePath(File));
+    FontDatabaseChanged();
 }

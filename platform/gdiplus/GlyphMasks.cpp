@@ -9,8 +9,11 @@
 #include <QMutexLocker>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <atomic>
 #include <cmath>
@@ -88,9 +91,14 @@ struct TGlyphMask {
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
-class TGlyphMaskCache {
+// Masks kept under a byte limit, the least recently used dropped first; Bytes(Key, Mask) tells what
+// an entry costs. The caller holds Lock around every use.
+template <class TKey, class TMask, class THash, size_t (*BytesOf)(const TKey&, const TMask&)>
+class TMaskCache {
 public:
-    TMaskPtr Find(const TGlyphMaskKey& Key)
+    explicit TMaskCache(size_t Limit) : FLimit(Limit) {}
+
+    std::shared_ptr<const TMask> Find(const TKey& Key)
     {
         const auto it = FMasks.find(Key);
         if (it == FMasks.end())
@@ -98,13 +106,14 @@ public:
         FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
         return it->second.Mask;
     }
-    void Add(const TGlyphMaskKey& Key, TMaskPtr Mask)
+    // A mask larger than MaxShare of the limit is not kept.
+    void Add(const TKey& Key, std::shared_ptr<const TMask> Mask, size_t MaxShare = 1)
     {
-        const size_t bytes = Mask->Bytes();
-        if (bytes > FLimit || FMasks.count(Key))
+        const size_t bytes = BytesOf(Key, *Mask);
+        if (bytes > FLimit / MaxShare || FMasks.count(Key))
             return;
         FOrder.push_front(Key);
-        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin()});
+        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin(), bytes});
         FBytes += bytes;
         Trim();
     }
@@ -129,24 +138,28 @@ private:
     {
         while (FBytes > FLimit && !FOrder.empty()) {
             const auto it = FMasks.find(FOrder.back());
-            FBytes -= it->second.Mask->Bytes();
+            FBytes -= it->second.Bytes;
             FMasks.erase(it);
             FOrder.pop_back();
         }
     }
     struct TEntry {
-        TMaskPtr Mask;
-        std::list<TGlyphMaskKey>::iterator Used;
+        std::shared_ptr<const TMask> Mask;
+        typename std::list<TKey>::iterator Used;
+        size_t Bytes = 0;
     };
-    std::unordered_map<TGlyphMaskKey, TEntry, TGlyphMaskKeyHash> FMasks;
-    std::list<TGlyphMaskKey> FOrder; // most recently used first
+    std::unordered_map<TKey, TEntry, THash> FMasks;
+    std::list<TKey> FOrder; // most recently used first
     size_t FBytes = 0;
-    size_t FLimit = DefaultLimit;
+    size_t FLimit;
 };
+
+size_t GlyphMaskBytes(const TGlyphMaskKey&, const TGlyphMask& Mask) { return Mask.Bytes(); }
+using TGlyphMaskCache = TMaskCache<TGlyphMaskKey, TGlyphMask, TGlyphMaskKeyHash, GlyphMaskBytes>;
 
 TGlyphMaskCache& GlyphMaskCache()
 {
-    static TGlyphMaskCache cache;
+    static TGlyphMaskCache cache(DefaultLimit);
     return cache;
 }
 
@@ -646,3 +659,330 @@ void ClearGlyphMaskCache()
 }
 
 void SetGlyphMaskWideBlend(bool Allowed) { WideBlendAllowed.store(Allowed, std::memory_order_relaxed); }
+
+// ---------------------------------------------------------------- outline masks
+
+namespace {
+
+constexpr size_t OutlineCacheLimit = size_t(32) << 20;
+// The largest picture a mask is rendered in (it is kept only as runs of covered pixels).
+constexpr double MaxOutlineMaskPixels = 16.0 * 1024 * 1024;
+
+// What makes an outline's coverage: its elements, fill rule, pen and the linear part of the device
+// transform; the place within a pixel is added apart.
+struct TOutlineKey {
+    std::vector<double> Data;
+    uint8_t PhaseX = 0, PhaseY = 0;
+    size_t Shape = 0; // hash of Data
+    bool operator==(const TOutlineKey& K) const
+    {
+        return Shape == K.Shape && PhaseX == K.PhaseX && PhaseY == K.PhaseY && Data == K.Data;
+    }
+};
+
+struct TOutlineKeyHash {
+    size_t operator()(const TOutlineKey& K) const { return K.Shape ^ (size_t(K.PhaseX) << 48) ^ (size_t(K.PhaseY) << 56); }
+};
+
+// An outline's coverage as runs of covered pixels: frames and lines cover little of their bounds.
+// Run k of row y starts at column Runs[k].X (from Left) and holds Runs[k].Length coverages at
+// Alpha[Runs[k].Offset]; the runs of row y are RowStart[y] .. RowStart[y + 1].
+struct TOutlineRun {
+    int32_t X = 0, Length = 0;
+    size_t Offset = 0;
+    bool Full = false; // every pixel fully covered
+};
+struct TOutlineMask {
+    int Left = 0, Top = 0, Height = 0;
+    std::vector<uint32_t> RowStart;
+    std::vector<TOutlineRun> Runs;
+    std::vector<uint8_t> Alpha;
+    size_t Bytes() const
+    {
+        return Alpha.size() + Runs.size() * sizeof(TOutlineRun) + RowStart.size() * sizeof(uint32_t) +
+            sizeof(TOutlineMask);
+    }
+};
+using TOutlinePtr = std::shared_ptr<const TOutlineMask>;
+
+size_t OutlineMaskBytes(const TOutlineKey& Key, const TOutlineMask& Mask)
+{
+    return Mask.Bytes() + Key.Data.size() * sizeof(double);
+}
+using TOutlineMaskCache = TMaskCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
+
+TOutlineMaskCache& OutlineMaskCache()
+{
+    static TOutlineMaskCache cache(OutlineCacheLimit);
+    return cache;
+}
+
+size_t HashOutlineData(const std::vector<double>& Data)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (double v : Data) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return size_t(h ^ (h >> 29));
+}
+
+// The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
+// and below a whole pixel, as the painter draws it there; null when too large.
+TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
+                            uint8_t PhaseY)
+{
+    const QTransform t(Linear.m11(), Linear.m12(), Linear.m21(), Linear.m22(), double(PhaseX) / GlyphSubPixel,
+                       double(PhaseY) / GlyphSubPixel);
+    QRectF b = t.mapRect(Area.controlPointRect());
+    if (Pen) {
+        // Half the pen's width in device pixels, with room for mitred corners and square caps.
+        const double scale = std::sqrt(std::abs(Linear.determinant()));
+        const double w = Pen->isCosmetic() ? std::max(1.0, Pen->widthF()) : Pen->widthF() * scale;
+        const double reach = w / 2 * std::max(Pen->miterLimit(), 1.5) + 2;
+        b.adjust(-reach, -reach, reach, reach);
+    }
+    if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
+        b.width() > 16384 || b.height() > 16384)
+        return nullptr;
+    const int left = int(std::floor(b.left())) - 1, top = int(std::floor(b.top())) - 1;
+    const int width = int(std::ceil(b.right())) + 1 - left, height = int(std::ceil(b.bottom())) + 1 - top;
+    QImage image(width, height, QImage::Format_Alpha8);
+    if (image.isNull())
+        return nullptr;
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(t * QTransform::fromTranslate(-left, -top));
+        if (Pen) {
+            QPen black(*Pen);
+            black.setColor(Qt::black);
+            p.strokePath(Area, black);
+        } else {
+            p.fillPath(Area, Qt::black);
+        }
+    }
+    auto mask = std::make_shared<TOutlineMask>();
+    mask->Left = left;
+    mask->Top = top;
+    mask->Height = height;
+    mask->RowStart.reserve(size_t(height) + 1);
+    for (int y = 0; y < height; ++y) {
+        mask->RowStart.push_back(uint32_t(mask->Runs.size()));
+        const uint8_t* row = image.constScanLine(y);
+        int x = 0;
+        while (x < width) {
+            while (x < width && row[x] == 0)
+                ++x;
+            if (x == width)
+                break;
+            // A run ends at a gap of some length: short gaps are cheaper blended than split.
+            int end = x + 1, last = x;
+            for (; end < width && end - last <= 16; ++end)
+                if (row[end] != 0)
+                    last = end;
+            const int length = last + 1 - x;
+            // Stretches of full coverage are runs of their own, which an opaque colour fills plainly.
+            int k = x;
+            while (k < x + length) {
+                int full = k;
+                while (full < x + length && row[full] == 255)
+                    ++full;
+                const bool isFull = full - k >= 16;
+                int stop = isFull ? full : k + 1;
+                if (!isFull) {
+                    // Up to the next stretch of full coverage worth its own run.
+                    while (stop < x + length) {
+                        int f = stop;
+                        while (f < x + length && row[f] == 255 && f - stop < 16)
+                            ++f;
+                        if (f - stop >= 16)
+                            break;
+                        stop = std::max(f, stop + 1);
+                    }
+                }
+                mask->Runs.push_back({k, stop - k, mask->Alpha.size(), isFull});
+                if (!isFull)
+                    mask->Alpha.insert(mask->Alpha.end(), row + k, row + stop);
+                k = stop;
+            }
+            x = end;
+        }
+    }
+    mask->RowStart.push_back(uint32_t(mask->Runs.size()));
+    mask->Alpha.shrink_to_fit();
+    mask->Runs.shrink_to_fit();
+    return mask;
+}
+
+// The coverage of a run of full coverage, a stretch at a time.
+const std::array<uint8_t, 1024> FullCoverage = [] {
+    std::array<uint8_t, 1024> a{};
+    a.fill(255);
+    return a;
+}();
+
+// N pixels of one value, four to a store.
+void FillPixels(QRgb* D, int64_t N, QRgb Value)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(Value));
+    for (; i + 16 <= N; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i + 12), v);
+    }
+    for (; i + 4 <= N; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), v);
+#endif
+    for (; i < N; ++i)
+        D[i] = Value;
+}
+
+// A clip the masks can keep to: none, or a rectangle of whole device pixels.
+std::optional<QRect> MaskClip(const QPainter& Painter, const std::optional<QRectF>& ClipRect)
+{
+    if (!Painter.hasClipping())
+        return QRect(0, 0, Painter.device()->width(), Painter.device()->height());
+    if (!ClipRect)
+        return std::nullopt;
+    // The raster engine keeps a rectangular clip as the whole pixels its rounded edges enclose.
+    const QRectF r = *ClipRect;
+    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
+        return std::nullopt;
+    const double l = std::clamp(r.left(), -1e9, 1e9), t = std::clamp(r.top(), -1e9, 1e9);
+    const double rr = std::clamp(r.right(), -1e9, 1e9), bb = std::clamp(r.bottom(), -1e9, 1e9);
+    const int x1 = qRound(l), y1 = qRound(t), x2 = qRound(rr), y2 = qRound(bb);
+    return QRect(x1, y1, x2 - x1, y2 - y1) & QRect(0, 0, Painter.device()->width(), Painter.device()->height());
+}
+
+} // namespace
+
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect)
+{
+    if (Area.isEmpty() || !Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster ||
+        Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !Painter.testRenderHint(QPainter::Antialiasing) || Painter.opacity() < 1.0 || !Painter.device() ||
+        Painter.device()->devType() != QInternal::Image)
+        return false;
+    if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
+        return false;
+    auto* image = static_cast<QImage*>(Painter.device());
+    const QImage::Format format = image->format();
+    if (!image->isDetached() ||
+        (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+         format != QImage::Format_RGB32))
+        return false;
+    const std::optional<QRect> clip = MaskClip(Painter, ClipRect);
+    if (!clip)
+        return false;
+    const QTransform toDevice = Painter.deviceTransform();
+    if (!toDevice.isAffine())
+        return false;
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
+        return false;
+    if (qAlpha(Color) == 0 || clip->isEmpty())
+        return true;
+
+    TOutlineKey key;
+    const int n = Area.elementCount();
+    key.Data.reserve(size_t(n) * 3 + 24);
+    key.Data.push_back(double(Area.fillRule()));
+    for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
+        key.Data.push_back(v);
+    if (Pen) {
+        key.Data.push_back(1);
+        for (const double v : {Pen->widthF(), double(Pen->isCosmetic()), double(Pen->style()), double(Pen->capStyle()),
+                               double(Pen->joinStyle()), Pen->miterLimit(), Pen->dashOffset()})
+            key.Data.push_back(v);
+        const QList<qreal> dashes = Pen->style() == Qt::SolidLine ? QList<qreal>() : Pen->dashPattern();
+        key.Data.push_back(double(dashes.size()));
+        for (const qreal d : dashes)
+            key.Data.push_back(d);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Area.elementAt(i);
+        key.Data.push_back(double(e.type));
+        key.Data.push_back(e.x);
+        key.Data.push_back(e.y);
+    }
+    for (const double v : key.Data)
+        if (!std::isfinite(v))
+            return false;
+    key.Shape = HashOutlineData(key.Data);
+    const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
+    const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
+    const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
+    key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
+    key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
+
+    TOutlineMaskCache& cache = OutlineMaskCache();
+    TOutlinePtr mask;
+    {
+        QMutexLocker locker(&cache.Lock);
+        mask = cache.Find(key);
+    }
+    if (!mask) {
+        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
+        if (!mask)
+            return false;
+        QMutexLocker locker(&cache.Lock);
+        cache.Add(key, mask, 4);
+    }
+
+    const bool plain = format == QImage::Format_ARGB32;
+    const bool opaque = qAlpha(Color) == 255;
+    const QRgb pm = qPremultiply(Color);
+    const int64_t x0 = px + mask->Left, y0 = py + mask->Top;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const int yFrom = int(std::clamp<int64_t>(clip->top() - y0, 0, mask->Height));
+    const int yTo = int(std::clamp<int64_t>(int64_t(clip->bottom()) + 1 - y0, 0, mask->Height));
+    for (int y = yFrom; y < yTo; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + y) * stride);
+        for (uint32_t k = mask->RowStart[size_t(y)]; k < mask->RowStart[size_t(y) + 1]; ++k) {
+            const TOutlineRun& r = mask->Runs[k];
+            const int64_t from = std::max<int64_t>(x0 + r.X, clip->left());
+            const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip->right()) + 1);
+            if (to <= from)
+                continue;
+            if (r.Full) {
+                if (opaque) {
+                    FillPixels(line + from, to - from, pm);
+                } else {
+                    for (int64_t i = from; i < to; i += FullCoverage.size())
+                        BlendSpan(line + i, FullCoverage.data(), int(std::min<int64_t>(to - i, FullCoverage.size())),
+                                  Color, plain);
+                }
+                continue;
+            }
+            const uint8_t* cov = mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X);
+            if (to - from <= 8) {
+                for (int64_t i = from; i < to; ++i, ++cov)
+                    if (*cov != 0)
+                        line[i] = BlendPixel(line[i], pm, *cov, plain);
+            } else {
+                BlendSpan(line + from, cov, int(to - from), Color, plain);
+            }
+        }
+    }
+    return true;
+}
+
+size_t OutlineMaskCacheBytes()
+{
+    QMutexLocker locker(&OutlineMaskCache().Lock);
+    return OutlineMaskCache().Bytes();
+}
+
+void ClearOutlineMaskCache()
+{
+    QMutexLocker locker(&OutlineMaskCache().Lock);
+    OutlineMaskCache().Clear();
+}

@@ -7,8 +7,15 @@
 // would give it. Printers, metafiles, pens, gradients, textures and hatches never come here.
 #pragma once
 
-#include <cstddef>
+#include <QRectF>
+#include <QRgb>
 
+#include <cstddef>
+#include <optional>
+
+class QPainter;
+class QPainterPath;
+class QPen;
 class TGPGraphics;
 class TGPBrush;
 class TGPGraphicsPath;
@@ -30,3 +37,18 @@ void ClearGlyphMaskCache();
 // Whether fills may blend with the processor's widest vectors where it has them; off, they take
 // the narrower ones every x86-64 processor has (for tests that compare the two).
 void SetGlyphMaskWideBlend(bool Allowed);
+
+// Outlines filled or stroked in a solid colour on raster images are drawn from cached coverage
+// masks, as glyphs are: the outlines that come back unchanged but for where they stand (the frame of
+// every label of a sheet, drawn in the same field coordinates) are rasterised once. A mask is keyed
+// by the outline's points, the pen (when Pen is given, Area is stroked with it; otherwise filled by
+// its fill rule), the linear part of the device transform and the place within a pixel to a quarter
+// pixel, so that an edge lies within an eighth of a pixel of the painter's own and the same outline
+// at the same place always gives the same pixels, whatever was drawn before. Returns false without
+// drawing where it does not apply (no raster image, a clip other than a rectangle, another
+// composition, no anti-aliasing, an outline too large); the caller then draws as usual. The cache
+// is shared by all threads.
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect = std::nullopt);
+size_t OutlineMaskCacheBytes();
+void ClearOutlineMaskCache();

@@ -16,9 +16,58 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The rectangle a path outlines when it is one upright rectangle (four or five corners, one figure).
+std::optional<QRectF> UprightRectOf(const QPainterPath& Path)
+{
+    const int n = Path.elementCount();
+    if (n < 4 || n > 5)
+        return std::nullopt;
+    const QRectF r = Path.controlPointRect();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (e.x != r.left() && e.x != r.right()) || (e.y != r.top() && e.y != r.bottom()))
+            return std::nullopt;
+        if (i > 0) {
+            const QPainterPath::Element p = Path.elementAt(i - 1);
+            if (p.x != e.x && p.y != e.y)
+                return std::nullopt;
+        }
+    }
+    return r;
+}
+
+// The clip as the painter holds it, where it is an upright rectangle; nullopt for any other clip.
+std::optional<QRectF> UprightClipRect(const std::optional<QPainterPath>& Clip, const QTransform& ToPainter)
+{
+    if (!Clip || ToPainter.type() > QTransform::TxScale)
+        return std::nullopt;
+    const std::optional<QRectF> r = UprightRectOf(*Clip);
+    if (!r)
+        return std::nullopt;
+    return ToPainter.mapRect(*r);
+}
+
+// The intersection of two areas, without a path operation where one is a rectangle holding the
+// other whole.
+QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
+{
+    const std::optional<QRectF> ra = UprightRectOf(A), rb = UprightRectOf(B);
+    if (ra && rb) {
+        QPainterPath both;
+        both.addRect(*ra & *rb);
+        return both;
+    }
+    if (ra && ra->contains(B.boundingRect()))
+        return B;
+    if (rb && rb->contains(A.boundingRect()))
+        return A;
+    return A.intersected(B);
+}
 
 QPainterPath RectPath(const QRectF& R)
 {
@@ -381,7 +430,10 @@ Status TGPGraphics::CombineClip(const QPainterPath& DeviceArea, CombineMode Mode
 {
     switch (Mode) {
     case CombineModeReplace: FState.Clip = DeviceArea; break;
-    case CombineModeIntersect: FState.Clip = ClipOrDevice().intersected(DeviceArea); break;
+    case CombineModeIntersect:
+        // Without a clip the area itself is the intersection: no path operation over the whole plane.
+        FState.Clip = FState.Clip ? IntersectedAreas(*FState.Clip, DeviceArea) : DeviceArea;
+        break;
     case CombineModeUnion:
         if (FState.Clip)
             FState.Clip = FState.Clip->united(DeviceArea);
@@ -696,6 +748,10 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     if (solid) {
         if (FillAreaAsRectangles(*P, Area, solid->Color()))
             return Ok;
+        // Outlines of many elements (blocks of glyph outlines) go to the pieces below or are filled whole.
+        if (Area.elementCount() < std::min(MinPieceElements, PiecesMinElements) &&
+            DrawOutlineMask(*P, Area, nullptr, solid->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
+            return Ok;
         if (!FillAreaInPieces(
                 *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(),
                 MinPieceElements))
@@ -747,7 +803,8 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         thread_local QPen Last;
         if (*QP != Last)
             Last = *QP;
-        P->strokePath(Path, Last);
+        if (!DrawOutlineMask(*P, Path, &Last, Pen->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
+            P->strokePath(Path, Last);
         return Ok;
     }
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);

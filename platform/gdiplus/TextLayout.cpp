@@ -6,9 +6,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <atomic>
 #include <cmath>
+#include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- faces
 
@@ -150,9 +153,12 @@ const TFontFace* FindFontFace(const QString& Family, int32_t Style)
     return Result;
 }
 
-bool FontFaceExists(const QString& Family, int32_t Style)
+namespace {
+
+std::atomic<uint64_t> FontGeneration{0};
+
+bool FontFaceExistsUncached(const QString& Family, bool WantBold, bool WantItalic)
 {
-    const bool WantBold = (Style & FontStyleBold) != 0, WantItalic = (Style & FontStyleItalic) != 0;
     const QStringList Styles = QFontDatabase::styles(Family);
     for (const QString& S : Styles) {
         const bool Bold = QFontDatabase::weight(Family, S) >= QFont::DemiBold;
@@ -161,6 +167,38 @@ bool FontFaceExists(const QString& Family, int32_t Style)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+uint64_t FontDatabaseGeneration() { return FontGeneration.load(std::memory_order_acquire); }
+
+void FontDatabaseChanged() { FontGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+bool FontFaceExists(const QString& Family, int32_t Style)
+{
+    // Every font made asks this for four styles, and the font database answers slowly: the answers
+    // are kept until a font is added.
+    const bool wantBold = (Style & FontStyleBold) != 0, wantItalic = (Style & FontStyleItalic) != 0;
+    static std::mutex lock;
+    static std::map<std::pair<QString, int>, bool> known;
+    static uint64_t knownGeneration = 0;
+    const std::pair<QString, int> key{Family, (wantBold ? 1 : 0) | (wantItalic ? 2 : 0)};
+    const uint64_t generation = FontDatabaseGeneration();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (knownGeneration != generation) {
+            known.clear();
+            knownGeneration = generation;
+        }
+        if (const auto it = known.find(key); it != known.end())
+            return it->second;
+    }
+    const bool exists = FontFaceExistsUncached(Family, wantBold, wantItalic);
+    std::lock_guard<std::mutex> guard(lock);
+    if (knownGeneration == generation)
+        known.emplace(key, exists);
+    return exists;
 }
 
 // ---------------------------------------------------------------- layout
@@ -441,7 +479,9 @@ struct TEngine {
 
 } // namespace
 
-TTextLayoutResult LayoutText(const TTextLayoutInput& In)
+namespace {
+
+TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
 {
     TTextLayoutResult R;
     if (!In.Face || !(In.Em > 0))
@@ -629,6 +669,122 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
     R.ClipRect = In.Layout;
     return R;
 }
+
+// Layouts already made. A text is mostly measured before it is drawn, and a sheet draws the same
+// texts on every label in the same field coordinates: the result depends on the input alone (the
+// faces never change), so it is kept, least recently used dropped first. Shared by all threads.
+class TLayoutCache {
+public:
+    std::shared_ptr<const TTextLayoutResult> Find(const TTextLayoutInput& In, size_t Hash)
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        const auto range = FIndex.equal_range(Hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if (Same(it->second->Input, In)) {
+                FOrder.splice(FOrder.begin(), FOrder, it->second);
+                return it->second->Result;
+            }
+        return nullptr;
+    }
+    void Add(const TTextLayoutInput& In, size_t Hash, std::shared_ptr<const TTextLayoutResult> Result)
+    {
+        const size_t chars = size_t(In.Text.size()) + 64;
+        if (chars > MaxChars / 8)
+            return;
+        std::lock_guard<std::mutex> guard(FLock);
+        const auto range = FIndex.equal_range(Hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if (Same(it->second->Input, In))
+                return;
+        FOrder.push_front(TEntry{In, Hash, std::move(Result), chars});
+        FIndex.emplace(Hash, FOrder.begin());
+        FChars += chars;
+        while (FChars > MaxChars || FOrder.size() > MaxEntries) {
+            const TEntry& last = FOrder.back();
+            const auto r = FIndex.equal_range(last.Hash);
+            for (auto it = r.first; it != r.second; ++it)
+                if (&*it->second == &last) {
+                    FIndex.erase(it);
+                    break;
+                }
+            FChars -= last.Chars;
+            FOrder.pop_back();
+        }
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FIndex.clear();
+        FOrder.clear();
+        FChars = 0;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        return FOrder.size();
+    }
+
+    static size_t HashOf(const TTextLayoutInput& In)
+    {
+        size_t h = qHash(In.Text);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<const void*>()(In.Face));
+        mix(qHash(In.Em));
+        mix(qHash(In.Layout.x()) ^ qHash(In.Layout.y()) * 3 ^ qHash(In.Layout.width()) * 5 ^
+            qHash(In.Layout.height()) * 7);
+        mix(size_t(uint32_t(In.Flags)) | size_t(In.Style) << 32);
+        mix(size_t(In.Align) | size_t(In.LineAlign) << 8 | size_t(In.Trimming) << 16 | size_t(In.Hotkey) << 24 |
+            size_t(In.Typographic) << 32);
+        return h;
+    }
+
+private:
+    static constexpr size_t MaxEntries = 4096;
+    static constexpr size_t MaxChars = size_t(1) << 20;
+
+    static bool Same(const TTextLayoutInput& A, const TTextLayoutInput& B)
+    {
+        return A.Face == B.Face && A.Em == B.Em && A.Style == B.Style && A.Layout == B.Layout && A.Flags == B.Flags &&
+            A.Align == B.Align && A.LineAlign == B.LineAlign && A.Trimming == B.Trimming && A.Hotkey == B.Hotkey &&
+            A.Typographic == B.Typographic && A.TabFirst == B.TabFirst && A.Tabs == B.Tabs && A.Ranges == B.Ranges &&
+            A.Text == B.Text;
+    }
+    struct TEntry {
+        TTextLayoutInput Input;
+        size_t Hash = 0;
+        std::shared_ptr<const TTextLayoutResult> Result;
+        size_t Chars = 0;
+    };
+    std::mutex FLock;
+    std::list<TEntry> FOrder; // most recently used first
+    std::unordered_multimap<size_t, std::list<TEntry>::iterator> FIndex;
+    size_t FChars = 0;
+};
+
+TLayoutCache& LayoutCache()
+{
+    static TLayoutCache cache;
+    return cache;
+}
+
+} // namespace
+
+TTextLayoutResult LayoutText(const TTextLayoutInput& In)
+{
+    if (!In.Face || !(In.Em > 0))
+        return {};
+    TLayoutCache& cache = LayoutCache();
+    const size_t hash = TLayoutCache::HashOf(In);
+    if (std::shared_ptr<const TTextLayoutResult> kept = cache.Find(In, hash))
+        return *kept;
+    auto made = std::make_shared<const TTextLayoutResult>(LayoutTextUncached(In));
+    cache.Add(In, hash, made);
+    return *made;
+}
+
+size_t TextLayoutCacheCount() { return LayoutCache().Count(); }
+
+void ClearTextLayoutCache() { LayoutCache().Clear(); }
 
 QPainterPath TTextLayoutResult::Area(bool SimulateStyles) const
 {

@@ -46,8 +46,13 @@ private:
 // The face of an installed family for the bold and italic bits of Style; nullptr when the
 // family cannot be loaded. Faces live until the program ends.
 const TFontFace* FindFontFace(const QString& Family, int32_t Style);
-// Whether the family has a real face with the bold and italic bits of Style.
+// Whether the family has a real face with the bold and italic bits of Style. The answers are
+// remembered until FontDatabaseChanged.
 bool FontFaceExists(const QString& Family, int32_t Style);
+// A count that grows whenever the program adds fonts to the font database; what was derived from
+// the database under an older count is to be looked up again. Thread-safe.
+uint64_t FontDatabaseGeneration();
+void FontDatabaseChanged();
 
 struct TTextLayoutInput {
     QString Text;
@@ -91,7 +96,12 @@ struct TTextLayoutResult {
     QList<int> GlyphCharacters; // source index of every glyph
 };
 
+// The layout of In. Results are kept in a cache shared by all threads (the same input always lays
+// out the same), so measuring a text and then drawing it lays it out once.
 TTextLayoutResult LayoutText(const TTextLayoutInput& In);
+// How many layouts the cache holds; emptying it (tests compare fresh and kept layouts).
+size_t TextLayoutCacheCount();
+void ClearTextLayoutCache();
 
 class TGPStringFormat;
 // The text a caller means: the first Length characters (all for -1), cut at the first NUL.

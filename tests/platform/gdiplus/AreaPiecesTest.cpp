@@ -3,6 +3,8 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/StringFormat.h"
 
+#include "common/PixelDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -60,22 +62,6 @@ QImage Paint(const QPainterPath& Outline, const TFill& F, bool InPieces)
     return image;
 }
 
-// Largest difference of any channel, and the difference in ink (grey summed over the image) as a
-// part of the ink of B.
-std::pair<int, double> Difference(const QImage& A, const QImage& B)
-{
-    int most = 0;
-    double sum = 0, ink = 0;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x) {
-            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
-            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-            sum += qGray(a) - qGray(b);
-            ink += 255 - qGray(b);
-        }
-    return {most, std::abs(sum) / ink};
-}
 
 } // namespace
 
@@ -100,7 +86,7 @@ TEST(AreaPieces, GiveThePixelsOfTheWholeOutline)
         const QImage whole = Paint(outline, f, false);
         // Twice: a cold and a warm cache.
         for (int round = 0; round < 2; ++round) {
-            const auto [most, ink] = Difference(Paint(outline, f, true), whole);
+            const auto [most, ink] = PixelDifference(Paint(outline, f, true), whole);
             EXPECT_LE(most, f.Tolerance);
             // Edges move both ways: the ink overall stays what it was.
             EXPECT_LE(ink, 0.01);
@@ -139,7 +125,7 @@ TEST(AreaPieces, ThreadsShareTheMaskCache)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 3; ++round)
-                most[size_t(t)] = Difference(Paint(outline, f, true), whole).first;
+                most[size_t(t)] = PixelDifference(Paint(outline, f, true), whole).first;
         });
     for (std::thread& t : threads)
         t.join();

@@ -7,6 +7,8 @@
 #include "text/TextTestSupport.h"
 #include "text/glyphs/GPEnvelopeText.h"
 
+#include "common/PixelDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -70,21 +72,6 @@ QImage Paint(const TGPGraphicsPath& Path, const TScene& S, bool Masked, const QS
     return image;
 }
 
-// Largest difference of any channel, and the difference in ink as a part of the ink of B.
-std::pair<int, double> Difference(const QImage& A, const QImage& B)
-{
-    int most = 0;
-    double sum = 0, ink = 0;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x) {
-            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
-            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-            sum += qGray(a) - qGray(b);
-            ink += 255 - qGray(b);
-        }
-    return {most, ink > 0 ? std::abs(sum) / ink : 0};
-}
 
 } // namespace
 
@@ -101,7 +88,7 @@ TEST(GlyphMasks, OnQuarterPixelsGiveTheOutlinePixels)
         const TScene s{QTransform(0.25, 0, 0, 0.25, 3.25, 2.75), 0xFF203040};
         const QImage outline = Paint(path, s, false);
         for (int round = 0; round < 2; ++round) { // a cold and a warm cache
-            const auto [most, ink] = Difference(Paint(path, s, true), outline);
+            const auto [most, ink] = PixelDifference(Paint(path, s, true), outline);
             EXPECT_LE(most, 8); // the rasteriser's own rounding: no edge moves
             EXPECT_LE(ink, 0.001);
         }
@@ -139,7 +126,7 @@ TEST(GlyphMasks, BlendLikeTheOutlineOnEachImageFormat)
                 return Paint(path, s, Masked, QSize(400, 300), c.Format, c.Paper)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             };
-            const auto [most, ink] = Difference(paint(true), paint(false));
+            const auto [most, ink] = PixelDifference(paint(true), paint(false));
             EXPECT_LE(most, 8);
             EXPECT_LE(ink, 0.001);
         }
@@ -156,7 +143,7 @@ TEST(GlyphMasks, EachFillStartsFromNoCoverage)
     const TScene s2{QTransform(0.5, 0, 0, 0.5, 41.5, 17.25), 0xFF000000};
     Paint(large, s1, true);
     const QImage outline = Paint(small, s2, false, QSize(300, 200));
-    const auto [most, ink] = Difference(Paint(small, s2, true, QSize(300, 200)), outline);
+    const auto [most, ink] = PixelDifference(Paint(small, s2, true, QSize(300, 200)), outline);
     EXPECT_LE(most, 80);
     EXPECT_LE(ink, 0.01);
 }
@@ -191,7 +178,7 @@ TEST(GlyphMasks, AtAnyPlaceSizeAndTurnStayWithinAnEighthPixel)
         const double scale = std::hypot(c.Scene.World.m11(), c.Scene.World.m12());
         const TGPGraphicsPath path = LaidOut(QString::fromLatin1(c.Face), c.Em, float(350 / scale));
         const QImage outline = Paint(path, c.Scene, false);
-        const auto [most, ink] = Difference(Paint(path, c.Scene, true), outline);
+        const auto [most, ink] = PixelDifference(Paint(path, c.Scene, true), outline);
         EXPECT_LE(most, 80);
         EXPECT_LE(ink, 0.01);
     }
@@ -243,7 +230,7 @@ TEST(GlyphMasks, OtherFillsAndDevicesKeepTheOutline)
             cg.FillWorldArea(&brush, path.ToQPainterPath(), INT_MAX);
         return img;
     };
-    const auto [most, ink] = Difference(clipped(true), clipped(false));
+    const auto [most, ink] = PixelDifference(clipped(true), clipped(false));
     EXPECT_LE(most, 80);
     EXPECT_LE(ink, 0.01);
 }
@@ -257,7 +244,7 @@ TEST(GlyphMasks, CacheStaysWithinItsLimit)
         const TGPGraphicsPath path = LaidOut(QStringLiteral("Liberation Sans"), em, 3000);
         const TScene s{QTransform(0.33, 0, 0, 0.33, 0.4, 0.1), 0xFF000000};
         const QImage outline = Paint(path, s, false, QSize(1000, 300));
-        EXPECT_LE(Difference(Paint(path, s, true, QSize(1000, 300)), outline).first, 80);
+        EXPECT_LE(PixelDifference(Paint(path, s, true, QSize(1000, 300)), outline).first, 80);
         EXPECT_LE(GlyphMaskCacheBytes(), size_t(64 << 10));
         EXPECT_GT(GlyphMaskCacheBytes(), 0u);
     }
@@ -275,7 +262,7 @@ TEST(GlyphMasks, ThreadsShareTheCache)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 3; ++round)
-                most[size_t(t)] = Difference(Paint(path, s, true), outline).first;
+                most[size_t(t)] = PixelDifference(Paint(path, s, true), outline).first;
         });
     for (std::thread& t : threads)
         t.join();

@@ -1,0 +1,290 @@
+// What a sheet of labels repaints again and again comes from caches: outlines stroked and filled from
+// coverage masks, text layouts, path gradient colour tables and clips made without path operations.
+// Each is held against the painting made without it.
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GlyphMasks.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/TextLayout.h"
+
+#include "common/PixelDifference.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// A frame with bulging sides, as the nutrition fields draw their tables and barrels in.
+QPainterPath Pillow(double X, double Y, double W, double H)
+{
+    QPainterPath p;
+    p.moveTo(X, Y);
+    p.cubicTo(X + W / 3, Y + 12, X + 2 * W / 3, Y + 12, X + W, Y);
+    p.lineTo(X + W, Y + H);
+    p.cubicTo(X + 2 * W / 3, Y + H - 12, X + W / 3, Y + H - 12, X, Y + H);
+    p.closeSubpath();
+    return p;
+}
+
+
+struct TDraw {
+    const char* Name;
+    bool Stroke;
+    QImage::Format Format;
+    QRgb Color;
+    QPointF Offset; // where the outline stands, in device pixels
+};
+
+// Draws Area at Offset on paper, through the masks or straight by the painter. Clip: a rectangle
+// clip of the painter.
+QImage Draw(const QPainterPath& Area, const TDraw& D, bool Masked, const QRectF& Clip = QRectF())
+{
+    QImage image(260, 200, D.Format);
+    image.fill(QColor(250, 240, 200));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!Clip.isNull())
+        p.setClipRect(Clip);
+    p.setTransform(QTransform::fromScale(300.0 / 254, 300.0 / 254) * QTransform::fromTranslate(D.Offset.x(), D.Offset.y()));
+    QPen pen(QColor::fromRgba(D.Color), 5);
+    const QPen* used = D.Stroke ? &pen : nullptr;
+    const std::optional<QRectF> clipRect = Clip.isNull() ? std::nullopt : std::optional<QRectF>(Clip);
+    if (Masked && DrawOutlineMask(p, Area, used, D.Color, clipRect))
+        return image;
+    if (D.Stroke)
+        p.strokePath(Area, pen);
+    else
+        p.fillPath(Area, QColor::fromRgba(D.Color));
+    return image;
+}
+
+} // namespace
+
+TEST(OutlineMasks, GiveThePixelsOfThePainterWithinAnEighthOfAPixel)
+{
+    const TDraw cases[] = {
+        {"stroke, opaque", true, QImage::Format_ARGB32_Premultiplied, 0xFF800000, {10.3, 7.6}},
+        {"stroke, other place", true, QImage::Format_ARGB32_Premultiplied, 0xFF204080, {11.77, 8.2}},
+        {"stroke, plain image", true, QImage::Format_ARGB32, 0xFF204080, {10.3, 7.6}},
+        {"stroke, translucent", true, QImage::Format_ARGB32_Premultiplied, 0x80000000, {9.5, 9.5}},
+        {"fill, opaque", false, QImage::Format_ARGB32_Premultiplied, 0xFFFFDEAD, {10.0, 7.0}},
+        {"fill, plain translucent", false, QImage::Format_ARGB32, 0xC0DAA520, {12.61, 6.13}},
+    };
+    const QPainterPath area = Pillow(10, 10, 160, 120);
+    for (const TDraw& d : cases) {
+        SCOPED_TRACE(d.Name);
+        ClearOutlineMaskCache();
+        const QImage direct = Draw(area, d, false);
+        // The first round makes the mask, the next take it: the same pixels each time.
+        const QImage first = Draw(area, d, true);
+        for (int round = 0; round < 3; ++round) {
+            if (round > 0) {
+                EXPECT_EQ(Draw(area, d, true), first);
+            }
+            const auto [most, ink] = PixelDifference(Draw(area, d, true), direct);
+            // Edges move by up to an eighth of a pixel: on a curve that changes a pixel's coverage
+            // by a fifth or so, never the colour inside.
+            EXPECT_LE(most, 80) << "round " << round;
+            EXPECT_LE(ink, 0.01) << "round " << round;
+        }
+        EXPECT_GT(OutlineMaskCacheBytes(), 0u);
+    }
+}
+
+TEST(OutlineMasks, KeepToARectangleClipAndRefuseOtherClips)
+{
+    const QPainterPath area = Pillow(10, 10, 160, 120);
+    const TDraw d{"fill", false, QImage::Format_ARGB32_Premultiplied, 0xFF204080, {4.25, 3.5}};
+    const QRectF clip(40, 30, 101, 77);
+    ClearOutlineMaskCache();
+    const QImage direct = Draw(area, d, false, clip);
+    for (int round = 0; round < 3; ++round) {
+        const QImage masked = Draw(area, d, true, clip);
+        EXPECT_LE(PixelDifference(masked, direct).first, 80);
+        // Nothing outside the clip's whole pixels.
+        EXPECT_EQ(masked.pixel(39, 50), QColor(250, 240, 200).rgba());
+        EXPECT_EQ(masked.pixel(141, 50), QColor(250, 240, 200).rgba());
+        EXPECT_EQ(masked.pixel(90, 29), QColor(250, 240, 200).rgba());
+        EXPECT_EQ(masked.pixel(90, 107), QColor(250, 240, 200).rgba());
+    }
+
+    // A clip of another shape, composition other than source-over, no anti-aliasing: the painter's.
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    for (int round = 0; round < 2; ++round) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath roundClip;
+        roundClip.addEllipse(10, 10, 50, 50);
+        p.setClipPath(roundClip);
+        EXPECT_FALSE(DrawOutlineMask(p, area, nullptr, 0xFF000000));
+        p.setClipping(false);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        EXPECT_FALSE(DrawOutlineMask(p, area, nullptr, 0xFF000000));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        EXPECT_FALSE(DrawOutlineMask(p, area, nullptr, 0xFF000000));
+    }
+}
+
+TEST(OutlineMasks, ThreadsShareTheCache)
+{
+    const QPainterPath area = Pillow(10, 10, 160, 120);
+    const TDraw d{"stroke", true, QImage::Format_ARGB32_Premultiplied, 0xFF000000, {10.3, 7.6}};
+    const QImage direct = Draw(area, d, false);
+    ClearOutlineMaskCache();
+    std::vector<int> most(4, 999);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            int m = 0;
+            for (int round = 0; round < 5; ++round)
+                m = std::max(m, PixelDifference(Draw(area, d, true), direct).first);
+            most[size_t(t)] = m;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int m : most)
+        EXPECT_LE(m, 80);
+}
+
+TEST(TextLayoutCache, KeptLayoutsAreTheFreshOnes)
+{
+    const TFontFace* face = FindFontFace(QStringLiteral("Liberation Sans"), 0);
+    ASSERT_NE(face, nullptr);
+    TTextLayoutInput in;
+    in.Face = face;
+    in.Em = 28.2;
+    in.Text = QStringLiteral("Brennwert / energy 1000 kJ / 238 kcal");
+    in.Layout = QRectF(-200, -40, 160, 0);
+    in.Align = StringAlignmentFar;
+    // Inputs that differ in one thing each must not be taken for one another.
+    TTextLayoutInput wider = in, other = in, centred = in;
+    wider.Layout.setWidth(400);
+    other.Text = QStringLiteral("Brennwert / energy 1000 kJ / 238 kcaL");
+    centred.Align = StringAlignmentCenter;
+    for (const TTextLayoutInput* input : {&in, &wider, &other, &centred}) {
+        ClearTextLayoutCache();
+        const TTextLayoutResult fresh = LayoutText(*input);
+        for (const TTextLayoutInput* before : {&in, &wider, &other, &centred})
+            LayoutText(*before);
+        const TTextLayoutResult kept = LayoutText(*input);
+        EXPECT_EQ(kept.BoundingBox, fresh.BoundingBox);
+        EXPECT_EQ(kept.LinesFilled, fresh.LinesFilled);
+        ASSERT_EQ(kept.Glyphs.size(), fresh.Glyphs.size());
+        for (qsizetype i = 0; i < kept.Glyphs.size(); ++i) {
+            EXPECT_EQ(kept.Glyphs[i].Glyph, fresh.Glyphs[i].Glyph);
+            EXPECT_EQ(kept.Glyphs[i].Origin, fresh.Glyphs[i].Origin);
+        }
+    }
+    EXPECT_EQ(TextLayoutCacheCount(), 4u);
+    EXPECT_NE(LayoutText(in).LinesFilled, LayoutText(wider).LinesFilled);
+}
+
+TEST(PathGradientTable, ShapesOfOtherColoursInTurnKeepTheirOwn)
+{
+    // Filled one after another on one thread, each shape keeps the colours of its own brush.
+    auto fill = [](ARGB Centre, ARGB Outer, bool Blend) {
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        TGPGraphics g(&image);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPGraphicsPath path;
+        path.AddEllipse(5.0f, 5.0f, 70.0f, 70.0f);
+        TGPPathGradientBrush brush(&path);
+        brush.SetCenterColor(Centre);
+        int32_t count = 1;
+        brush.SetSurroundColors(&Outer, &count);
+        if (Blend) {
+            const float factors[3] = {0, 1, 0.2f}, positions[3] = {0, 0.5f, 1};
+            brush.SetBlend(factors, positions, 3);
+        }
+        g.FillPath(&brush, &path);
+        return image;
+    };
+    const QImage green = fill(0xFF90EE90, 0xFF228B22, false);
+    const QImage red = fill(0xFFFF0000, 0xFF400000, false);
+    const QImage blended = fill(0xFF90EE90, 0xFF228B22, true);
+    EXPECT_NE(green, red);
+    EXPECT_NE(green, blended);
+    EXPECT_EQ(fill(0xFF90EE90, 0xFF228B22, false), green);
+    EXPECT_EQ(fill(0xFFFF0000, 0xFF400000, false), red);
+    EXPECT_EQ(fill(0xFF90EE90, 0xFF228B22, true), blended);
+    EXPECT_EQ(fill(0xFF90EE90, 0xFF228B22, false), green);
+}
+
+TEST(ClipIntersections, PaintAsThePathOperationsDo)
+{
+    // Each clip built by the graphics, against the same clip made by the path operation and given
+    // whole: the pixels a fill leaves must agree.
+    struct TCase {
+        const char* Name;
+        bool First;      // a clip before the intersection
+        bool FirstRect;  // ... a rectangle (else a pillow)
+        bool SecondRect; // the area intersected with
+    };
+    const TCase cases[] = {
+        {"no clip, pillow", false, false, false},
+        {"no clip, rectangle", false, false, true},
+        {"rectangle, rectangle overlapping", true, true, true},
+        {"rectangle holding the pillow", true, true, false},
+        {"pillow, rectangle cutting its bulges", true, false, true},
+    };
+    const QPainterPath pillow = Pillow(20, 20, 100, 80);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QPainterPath first, second;
+        if (c.FirstRect)
+            first.addRect(QRectF(10, 5, 130.5, 120.25));
+        else
+            first = pillow;
+        if (c.SecondRect)
+            second.addRect(QRectF(15.5, 22, 95, 60));
+        else
+            second = pillow;
+        auto paint = [&](bool Reference) {
+            QImage image(160, 140, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            TGPGraphics g(&image);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            const TGPGraphicsPath a = TGPGraphicsPath::FromQPainterPath(first);
+            const TGPGraphicsPath b = TGPGraphicsPath::FromQPainterPath(second);
+            if (Reference) {
+                const TGPGraphicsPath w =
+                    TGPGraphicsPath::FromQPainterPath(c.First ? first.intersected(second) : second);
+                g.SetClip(&w, CombineModeReplace);
+            } else {
+                if (c.First)
+                    g.SetClip(&a, CombineModeReplace);
+                g.SetClip(&b, CombineModeIntersect);
+            }
+            const TGPSolidBrush brush(0xFF204080);
+            g.FillRectangle(&brush, TGPRectF(0, 0, 160, 140));
+            return image;
+        };
+        const auto [most, ink] = PixelDifference(paint(false), paint(true));
+        // The path operation lays curves out as lines: edges agree to a fraction of a pixel.
+        EXPECT_LE(most, 96);
+        EXPECT_LE(ink, 0.01);
+    }
+}
+
+// Where an outline stands on a quarter of a pixel, its mask gives exactly the painter's pixels.
+TEST(OutlineMasks, AreExactOnQuarterPixels)
+{
+    const QPainterPath area = Pillow(10, 10, 160, 120);
+    for (double ox : {11.0, 11.25, 11.5, 11.75}) {
+        const TDraw b{"stroke", true, QImage::Format_ARGB32_Premultiplied, 0xFF204080, {ox, 8.25}};
+        ClearOutlineMaskCache();
+        const QImage direct = Draw(area, b, false);
+        EXPECT_EQ(PixelDifference(Draw(area, b, true), direct).first, 0) << ox;
+    }
+}

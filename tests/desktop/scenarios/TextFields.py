@@ -116,6 +116,7 @@ def painted(s):
         left, top = page_point(s, box[0] + 1, box[1] + 1)
         right, bottom = page_point(s, box[2] - 1, box[3] - 1)
         dark = desktop.dark_pixels(shot, area[:2], [(left, top, right, bottom)])
+        desktop.log("%s: %d dark pixels" % (what, dark))
         if dark < 40:
             raise StepFailed("the %s shows no text on the label: %d dark pixels (see text-fields.png)" % (what, dark))
 
@@ -145,14 +146,17 @@ def records_in_order(s):
         raise StepFailed("the rich text's two sizes are not printed: %r" % heights)
     # Nothing else on the label is bold.
     fonts = subprocess.run(["pdffonts", PDF], capture_output=True, text=True, check=True).stdout
-    if not re.search(r"^\S*bold", fonts, re.I | re.M):
+    bold = re.search(r"^\S*bold\S*", fonts, re.I | re.M)
+    if not bold:
         raise StepFailed("the rich text's bold line is printed in no bold face: %s" % fonts)
+    desktop.log("bold face in the PDF: " + bold.group(0))
     # The first line stands in the middle of the field on the first label.
     first = {b[1]: b for b in boxes if b[0] == 1 and b[2] < 70 and RICH_BOX[1] - 1 < b[3] < RICH_BOX[3] + 1}
     if "Frisches" not in first or "Brot" not in first:
         raise StepFailed("the rich text's first line is not on the first label: %r" % sorted(first))
     middle = (first["Frisches"][2] + first["Brot"][4]) / 2
     field = (RICH_BOX[0] + RICH_BOX[2]) / 2
+    desktop.log("the rich text's first line from %.1f to %.1f mm" % (first["Frisches"][2], first["Brot"][4]))
     if abs(middle - field) > 1.5:
         raise StepFailed("the rich text's first line is not centred: its middle at %.1f mm, the field's at %.1f mm"
                          % (middle, field))

@@ -836,6 +836,43 @@ TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)
     EXPECT_EQ(Undos(), 1);
 }
 
+// The path window gets the keys before its controls: Shift holds "add point", Ctrl "delete point",
+// and only while points can be added at all.
+TEST_F(MainInteraction, ShiftAndCtrlInTheTextPathWindowHoldThePointButtons)
+{
+    PfadFeld<TFeldText>("Tasten");
+    Actions().Item("AcEditTextPath")->trigger();
+    TFrmEditTextPath* editor = Form->Commands()->TextPathMode()->Editor();
+    ASSERT_TRUE(editor->isVisible());
+    QWidget* ziel = editor->CBRotateChars();
+    const auto taste = [ziel](QEvent::Type Art, int Key, Qt::KeyboardModifiers Mods) {
+        QKeyEvent e(Art, Key, Mods);
+        QCoreApplication::sendEvent(ziel, &e);
+    };
+    taste(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_FALSE(editor->BtnPointAdd()->isChecked()) << "a Bézier path takes no points";
+    taste(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+
+    editor->CBTextPfadTyp()->setCurrentIndex(0);
+    ASSERT_TRUE(editor->PnAnkerpunkte()->isEnabled());
+    taste(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(editor->BtnPointAdd()->isChecked());
+    EXPECT_FALSE(editor->BtnPointDel()->isChecked());
+    // Ctrl while Shift is held changes nothing; on its own it takes "delete point" instead.
+    taste(QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(editor->BtnPointAdd()->isChecked());
+    EXPECT_FALSE(editor->BtnPointDel()->isChecked());
+    taste(QEvent::KeyRelease, Qt::Key_Control, Qt::ShiftModifier);
+    taste(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_FALSE(editor->BtnPointAdd()->isChecked());
+    taste(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(editor->BtnPointDel()->isChecked());
+    EXPECT_FALSE(editor->BtnPointAdd()->isChecked());
+    taste(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_FALSE(editor->BtnPointDel()->isChecked());
+    editor->BtnVerwerfen()->click();
+}
+
 TEST_F(MainInteraction, TheFieldPopUpOffersTheTextAlignmentOfPlainTexts)
 {
     auto* text = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);

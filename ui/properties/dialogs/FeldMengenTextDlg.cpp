@@ -34,6 +34,8 @@ TDlgFeldMengenText::TDlgFeldMengenText(QWidget* Parent) : TFeldDialog(Parent)
 
     FraObjMengentext = PageFrame<TFraObjMengentext>(TSTextInfos, true);
     FraObjMengentext->OnTextChanged = [this](TObject*) { Changed(); };
+    // Typed text can be taken over at once, before its report.
+    FraObjMengentext->OnTyping = [this](TObject*) { ChangedInput(); };
     FraRahmenFuellung = new TFraRahmenFuellung;
     ScrollingPage(TSRahmenFuellung, FraRahmenFuellung);
     for (TNotifyEvent* e : {&FraRahmenFuellung->OnChangeRahmen, &FraRahmenFuellung->OnChangeFuellung,

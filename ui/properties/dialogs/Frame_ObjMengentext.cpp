@@ -256,6 +256,8 @@ void TFraObjMengentext::TextChange()
     Timer1->SetEnabled(false);
     WriteText();
     Timer1->SetEnabled(true);
+    if (OnTyping)
+        OnTyping(this);
 }
 
 // ---------------------------------------------------------------- buttons from the selection

@@ -45,6 +45,8 @@ public:
     TTimer* Timer1;
 
     TNotifyEvent OnTextChanged;
+    // Typing changed the field; its report still waits for the pause.
+    TNotifyEvent OnTyping;
 
     // A size from the size box: a whole number of points (8 when it is none); below one point it
     // is refused and the box shows the selection's size again.

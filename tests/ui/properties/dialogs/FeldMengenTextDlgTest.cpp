@@ -167,6 +167,41 @@ TEST_F(FeldMengenTextDlgTest, PendingReportGoesToTheFieldItWasTypedFor)
     EXPECT_FALSE(fra.Timer1->Active());
 }
 
+TEST_F(FeldMengenTextDlgTest, ClosingHandsAPendingReportToItsFieldFirst)
+{
+    TFeldMengenText* f = Feld();
+    TFraObjMengentext* fra = dlg->FraObjMengentext;
+    struct TBericht {
+        TFeldMengenText* Feld;
+        bool Getippt;
+        bool Offen;
+    };
+    std::vector<TBericht> berichte;
+    const TNotifyEvent dialog = fra->OnTextChanged;
+    fra->OnTextChanged = [&](TObject* Sender) {
+        berichte.push_back({fra->Feld(), fra->Feld()->MengenText().contains(QStringLiteral("Zucker")), dlg->isVisible()});
+        dialog(Sender);
+    };
+    for (TDlgSchluss weg : {TDlgSchluss::Uebernehmen, TDlgSchluss::Verwerfen, TDlgSchluss::Schliessfeld}) {
+        SCOPED_TRACE(DlgSchlussName(weg));
+        berichte.clear();
+        f->SetMengenText(QString());
+        Oeffnen(f);
+        TypeText(fra->REText, QStringLiteral("Zucker"));
+        ASSERT_TRUE(fra->Timer1->Active());
+        EXPECT_TRUE(dlg->FraDlgButtons->BtnUebernehmen->isEnabled()) << "typing is taken over before its report";
+        Schliesse(weg);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(fra->Timer1->Active());
+        ASSERT_EQ(berichte.size(), 1u);
+        EXPECT_EQ(berichte[0].Feld, f);
+        EXPECT_TRUE(berichte[0].Getippt);
+        EXPECT_TRUE(berichte[0].Offen);
+        dlg->Abschluss(dlg->result());
+        EXPECT_EQ(f->MengenText().contains(QStringLiteral("Zucker")), weg == TDlgSchluss::Uebernehmen);
+    }
+}
+
 TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditor)
 {
     TFeldMengenText* f = Feld();

@@ -1,6 +1,7 @@
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/dialogs/TGA_Frame_ObjText.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "ui/properties/frames/SchriftWerkzeuge.h"
 #include "ui/properties/frames/FraSchriftEffekte.h"
 #include "text/effects/SchriftInfo.h"
 #include "fields/text/ui/FraTextInfos.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -213,6 +215,43 @@ TEST_F(FeldTextDlgTest, DiscardAndCloseBoxRestoreTheFieldWithoutUndo)
     EXPECT_EQ(dlg->result(), mrCancel);
     EXPECT_FALSE(dlg->Abschluss(dlg->result()));
     EXPECT_EQ(f->Text(), "bleibt");
+}
+
+// Typing of the last moment is reported to the field it was typed for before the dialog goes, however
+// the dialog is closed; nothing is left counting that could report later.
+TEST_F(FeldTextDlgTest, ClosingHandsAPendingReportToItsFieldFirst)
+{
+    TFeldText* f = Feld(false, QStringLiteral("alt"));
+    struct TBericht {
+        TFeldText* Feld;
+        QString Text;
+        bool Offen;
+    };
+    std::vector<TBericht> berichte;
+    TFraObjText* fra = dlg->FraObjText;
+    const TNotifyEvent dialog = fra->OnTextChanged;
+    fra->OnTextChanged = [&](TObject* Sender) {
+        berichte.push_back({fra->Feld(), fra->Feld()->Text(), dlg->isVisible()});
+        dialog(Sender);
+    };
+    for (TDlgSchluss weg : {TDlgSchluss::Uebernehmen, TDlgSchluss::Verwerfen, TDlgSchluss::Schliessfeld}) {
+        SCOPED_TRACE(DlgSchlussName(weg));
+        berichte.clear();
+        f->SetText(QStringLiteral("alt"));
+        Oeffnen(f);
+        SendKey(fra->MmFixText, Qt::Key_End, Qt::ControlModifier);
+        Tippe(QStringLiteral("neu"));
+        ASSERT_TRUE(fra->Timer1->Active());
+        Schliesse(weg);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(fra->Timer1->Active());
+        ASSERT_EQ(berichte.size(), 1u);
+        EXPECT_EQ(berichte[0].Feld, f);
+        EXPECT_EQ(berichte[0].Text, QStringLiteral("altneu"));
+        EXPECT_TRUE(berichte[0].Offen);
+        dlg->Abschluss(dlg->result());
+        EXPECT_EQ(f->Text(), weg == TDlgSchluss::Uebernehmen ? QStringLiteral("altneu") : QStringLiteral("alt"));
+    }
 }
 
 TEST_F(FeldTextDlgTest, ShadowOnTheEffectsPageIsDiscardedOrTakenOverAsOneStep)
@@ -419,6 +458,92 @@ TEST_F(FeldTextDlgTest, ReferencesAreRemovedWhole)
     caret(5);
     Tippe(QStringLiteral("x"));
     EXPECT_EQ(f->SDText(), QStringLiteral("ab»Name«cd"));
+}
+
+TEST_F(FeldTextDlgTest, InsertedFieldIsUnderlinedAndWhatIsTypedBehindItIsPlain)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.SetFileType(sdft_Data);
+    sd.CreateNewFields({"Artikel", "Menge"});
+    sd.ImportDataBuffer({"Artikel\tMenge", "Mehl\t3"});
+    sd.GetFilteredRecords();
+    TFeldText* f = Feld(false);
+    f->SetSeriendruck(true);
+    f->SetSDText(QStringLiteral("ab"));
+    Oeffnen(f);
+    TFraObjText* fra = dlg->FraObjText;
+    QTextEdit* ed = fra->RESDText;
+    ed->setFocus();
+    QTextCursor c = ed->textCursor();
+    c.setPosition(2);
+    ed->setTextCursor(c);
+    fra->SDFieldClick(1);
+    EXPECT_EQ(ed->textCursor().position(), 9);
+    Tippe(QStringLiteral("xy"));
+    EXPECT_EQ(f->SDText(), QStringLiteral("ab»Menge«xy"));
+    // Formats by the character right of each position.
+    const auto zeichen = [ed](int Pos) {
+        QTextCursor z(ed->document());
+        z.setPosition(Pos + 1);
+        return z.charFormat();
+    };
+    for (int pos = 2; pos < 9; ++pos) {
+        EXPECT_TRUE(zeichen(pos).fontUnderline()) << pos;
+        EXPECT_TRUE(zeichen(pos).boolProperty(RichEditRtf::ProtectedProperty)) << pos;
+    }
+    for (int pos : {0, 9, 10}) {
+        EXPECT_FALSE(zeichen(pos).fontUnderline()) << pos;
+        EXPECT_FALSE(zeichen(pos).boolProperty(RichEditRtf::ProtectedProperty)) << pos;
+    }
+}
+
+TEST_F(FeldTextDlgTest, AutoTextChangeReplacesExactlyThePlaceholderAtTheCaret)
+{
+    Adressen();
+    const auto zurueck = qScopeGuard([] { ObjTextDialogs.AutoText = nullptr; });
+    QString gezeigt;
+    ObjTextDialogs.AutoText = [&gezeigt](QString& Text) {
+        gezeigt = Text;
+        Text = QStringLiteral("{&JJJJ}");
+        return true;
+    };
+    const QString vorher = QStringLiteral("{&TT} vom {#A} bis {&TT}");
+    for (const bool fix : {true, false}) {
+        SCOPED_TRACE(fix ? "fixed text" : "merge text");
+        TFeldText* f = Feld(false);
+        f->SetSeriendruck(!fix);
+        (fix ? f->SetText(vorher) : f->SetSDText(vorher));
+        Oeffnen(f);
+        TFraObjText* fra = dlg->FraObjText;
+        // The caret right inside the second date placeholder.
+        QTextCursor c = fix ? fra->MmFixText->textCursor() : fra->RESDText->textCursor();
+        c.setPosition(21);
+        fix ? fra->MmFixText->setTextCursor(c) : fra->RESDText->setTextCursor(c);
+        TImgButton* knopf = fix ? fra->BtnFTAutoText : fra->BtnSDAutoText;
+        EXPECT_EQ(knopf->Caption(), QStringLiteral("AutoText-Feld ändern ..."));
+        Klick(knopf);
+        EXPECT_EQ(gezeigt, QStringLiteral("{&TT}"));
+        EXPECT_EQ(fix ? f->Text() : f->SDText(), QStringLiteral("{&TT} vom {#A} bis {&JJJJ}"));
+        c = fix ? fra->MmFixText->textCursor() : fra->RESDText->textCursor();
+        EXPECT_EQ(c.selectionStart(), 19);
+        EXPECT_EQ(c.selectionEnd(), 26);
+        EXPECT_EQ(knopf->Caption(), QStringLiteral("AutoText-Feld ändern ..."));
+        Klick(dlg->FraDlgButtons->BtnVerwerfen);
+        dlg->Abschluss(dlg->result());
+    }
+}
+
+TEST_F(FeldTextDlgTest, MemoShowsSymbolFontsAsThemselvesAndOtherFontsInArial)
+{
+    for (const auto& [schrift, memo] : {std::pair{"Wingdings", "Wingdings"}, std::pair{"Liberation Serif", "Arial"}}) {
+        TFeldText* f = Feld(false, QStringLiteral("abc"));
+        f->SetUseParentFont(false);
+        f->DefinedFontInfo()->SetName(QString::fromLatin1(schrift));
+        Oeffnen(f);
+        EXPECT_EQ(dlg->FraObjText->MmFixText->font().family(), QString::fromLatin1(memo)) << schrift;
+        Klick(dlg->FraDlgButtons->BtnVerwerfen);
+        dlg->Abschluss(dlg->result());
+    }
 }
 
 TEST_F(FeldTextDlgTest, MergePageNeedsADataSourceAndRecordButtonsFollowThePosition)

@@ -6,11 +6,24 @@
 
 #include "document/fields/TGA_Felder.h"
 #include "foundation/settings/Zentral.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/ImageButtons.h"
+#include "ui/properties/dialogs/DlgButtons.h"
 #include "workspace/undo/UndoRedoStuff.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The ways a field dialog is closed: its two buttons and the close box.
+enum class TDlgSchluss { Uebernehmen, Verwerfen, Schliessfeld };
+inline const char* DlgSchlussName(TDlgSchluss Weg)
+{
+    return Weg == TDlgSchluss::Uebernehmen ? "Übernehmen" : Weg == TDlgSchluss::Verwerfen ? "Verwerfen" : "close box";
+}
 
 template <class TDialog>
 struct TFieldDialogFixture : ::testing::Test {
@@ -43,5 +56,23 @@ struct TFieldDialogFixture : ::testing::Test {
         felder.Add(Feld);
         layout->Seite(0)->Layers()->AktLayer()->AddFeld(Feld);
         return Feld;
+    }
+    // Closes the shown dialog in one of its ways; the close box's question about unapplied changes
+    // is answered "Ja".
+    void Schliesse(TDlgSchluss Weg)
+    {
+        switch (Weg) {
+        case TDlgSchluss::Uebernehmen: dlg->FraDlgButtons->BtnUebernehmen->click(); break;
+        case TDlgSchluss::Verwerfen: dlg->FraDlgButtons->BtnVerwerfen->click(); break;
+        case TDlgSchluss::Schliessfeld:
+            QTimer::singleShot(0, [] {
+                if (auto* frage = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget()))
+                    for (TImgButton* b : frage->findChildren<TImgButton*>())
+                        if (b->Caption().remove(u'&') == QStringLiteral("Ja"))
+                            b->click();
+            });
+            dlg->close();
+            break;
+        }
     }
 };

@@ -726,6 +726,26 @@ TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Text geändert)")));
 }
 
+TEST_F(PanelTest, VariableAndRichTextShowTheirWholeGroupListsWithTheCataloguesOpenStates)
+{
+    RegisterFeldMengenText();
+    // The groups shown, top to bottom, each marked "+" when open and "-" when closed.
+    const auto gruppen = [this] {
+        QStringList c;
+        QWidget* stack = host->Stack();
+        for (int32_t i = 0; i < stack->layout()->count(); ++i)
+            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
+                c << (g->IsOpen() ? u'+' : u'-') + g->Caption();
+        return c;
+    };
+    Waehle({Feld<TFeldVarText>(500)});
+    EXPECT_EQ(gruppen(), QStringList({"+Angezeigte Informationen", "-Schrift", "-Rahmen + Füllung", "-Objektschatten",
+                                      "-Lage + Größe", "-Einrastpunkt"}));
+    Waehle({Feld<TFeldMengenText>(900)});
+    EXPECT_EQ(gruppen(),
+              QStringList({"+Text", "-Rahmen + Füllung", "-Objektschatten", "-Lage + Größe", "-Einrastpunkt"}));
+}
+
 TEST_F(PanelTest, KeptTextPathShowsInTheTextFormattingFrameEvenBeforeItWasShown)
 {
     TTextInfo info;

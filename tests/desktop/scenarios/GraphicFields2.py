@@ -182,8 +182,16 @@ def area_buttons(s):
     desktop.screen_changes("area-4mm", rect, applied, "the 4 mm outline on the label")
     click(find(d, BUTTON, re.compile("^Verwerfen")))
     desktop.gone(s.program, AREA_DIALOG)
+    # The panel the dialog folded away opens again and the label view narrows: the dialog opened once more
+    # shows the label as it was when "Zuweisen" was clicked.
+    centre = page_point(s, (AREA[0] + AREA[2]) / 2.0, (AREA[1] + AREA[3]) / 2.0)
+    desktop.click_at(*centre, button=3)
+    desktop.popup_menu(s.program, "Eigenschaften", re.compile("^Zuletzt ausgewählte Eigenschaft"))
+    d = window(s.program, AREA_DIALOG)
     wait_until(lambda: desktop.differ(applied, desktop.crop("area-discarded", rect)) == 0,
-                        "the applied 3 mm outline back after \"Verwerfen\"")
+               "the applied 3 mm outline back after \"Verwerfen\"")
+    click(find(d, BUTTON, re.compile("^Verwerfen")))
+    desktop.gone(s.program, AREA_DIALOG)
 
 
 def draw_line(s):
@@ -197,13 +205,13 @@ def draw_line(s):
     pattern = find(d, "check box", "Muster:")
     if not checked(pattern):
         click(pattern)
-    kind = find(d, "combo box", "Musterart")
+    # The list of pattern kinds is named after its chosen kind.
+    kind = find(d, "combo box", "Kein Muster")
     wait_until(lambda: enabled(kind), "the pattern kinds enabled by \"Muster:\"")
     click(kind)
     key("Down")
     key("Return")
-    wait_until(lambda: any(desktop.name(b) == "Rechtecke" or desktop.text_of(b) == "Rechtecke"
-                           for b in find_all(d, "combo box")), "\"Rechtecke\" chosen")
+    wait_until(lambda: find_all(d, "combo box", "Rechtecke"), "\"Rechtecke\" chosen")
     plain = find(d, "check box", "Ohne Hintergrund")
     if not checked(plain):
         click(plain)

@@ -27,6 +27,8 @@
 #include "ui/properties/frames/FraBild.h"
 #include "ui/properties/frames/FraObjGrafik.h"
 #include "ui/properties/frames/FraObjObjekt.h"
+#include "workspace/layoutwindow/Preview.h"
+#include "foundation/settings/Zentral.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -384,4 +386,24 @@ TEST_F(ObjektDlgTest, DisplayModeAndRemovalWorkAndEverythingElseSaysWhyNot)
     EXPECT_TRUE(dlg->Abschluss(mrYes));
     EXPECT_FALSE(f->HasObjekt());
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 1);
+}
+
+// A display-mode change is a change like any frame's: with the automatic preview the layout window repaints,
+// without it only the buttons follow.
+TEST_F(ObjektDlgTest, DisplayModeChangeRepaintsTheLayoutWindowWithTheAutomaticPreview)
+{
+    const bool vorher = DlgAutoUpdate;
+    auto* f = Add(new TFeldObjekt(layout->GetBereich(0, 0, 0), nullptr, 100, 50));
+    f->SetIstNeu(false);
+    TPreview vorschau;
+    for (bool automatisch : {true, false}) {
+        DlgAutoUpdate = automatisch;
+        dlg->Vorbereiten(f, &vorschau, -1);
+        const uint64_t anfang = vorschau.InvalidateCount();
+        (f->Stretch() ? dlg->FraObjObjekt->RBScale : dlg->FraObjObjekt->RBStretch)->click();
+        EXPECT_EQ(vorschau.InvalidateCount() > anfang, automatisch);
+        EXPECT_TRUE(dlg->FraDlgButtons->BtnZuweisen->isEnabled());
+        dlg->Abschluss(mrNo);
+    }
+    DlgAutoUpdate = vorher;
 }

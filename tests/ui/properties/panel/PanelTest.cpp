@@ -9,6 +9,8 @@
 #include "workspace/dialogs/DialogTestSupport.h"
 
 #include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
+#include "fields/graphic/FeldObjekt.h"
 #include "document/fields/TGA_Felder.h"
 #include "fields/graphic/FeldBild.h"
 #include "fields/graphic/FeldForm.h"
@@ -790,3 +792,44 @@ TEST_F(PanelTest, ADecorativeFrameShowsItsGroupsUnchangedAndRecordsBorderAndInsi
     GlobalUndoRedo->UndoStep(sel);
     EXPECT_EQ(RecordBytes(felder.GetItems(0)), vorher);
 }
+
+// Each kind's groups in order with their open states as the catalogue starts them; the shadow frame takes
+// the kind's own caption.
+TEST_F(PanelTest, EachGraphicKindShowsItsGroupsWithTheirCaptionsAndOpenStates)
+{
+    RegisterFeldFlaeche();
+    RegisterFeldGrafik();
+    RegisterFeldObjekt();
+    RegisterFeldGrafikText();
+    RegisterFeldBild();
+    const auto gezeigt = [this] {
+        QStringList c;
+        QWidget* stack = host->Stack();
+        for (int32_t i = 0; i < stack->layout()->count(); ++i)
+            if (auto* g = dynamic_cast<TFraEigenschaft*>(stack->layout()->itemAt(i)->widget()); g && !g->isHidden())
+                c << g->Caption() + (g->IsOpen() ? QStringLiteral(" +") : QStringLiteral(" -"));
+        return c;
+    };
+    const struct {
+        TFeldBasis* Feld;
+        QStringList Gruppen;
+    } faelle[] = {
+        {Feld<TFeldFlaeche>(), {"Rahmen + Füllung +", "Objektschatten -", "Lage + Größe -", "Einrastpunkt -"}},
+        {Feld<TFeldGrafik>(),
+         {"Grafik +", "Rahmen + Füllung -", "Objektschatten -", "Lage + Größe -", "Einrastpunkt -"}},
+        {Feld<TFeldObjekt>(), {}},
+        {Feld<TFeldGrafikText>(),
+         {"Text / Grafikschrift +", "Textformatierung -", "Tanzende Zeichen -", "Rahmen + Füllung -",
+          "Objektschatten -", "Lage + Größe -", "Einrastpunkt -"}},
+        {Feld<TFeldBild>(),
+         {"Bild / Bild-Vignette +", "Bildausrichtung +", "Bildschatten -", "Lage + Größe -", "Einrastpunkt -"}},
+    };
+    for (const auto& f : faelle) {
+        const QByteArray vorher = RecordBytes(f.Feld);
+        Waehle({f.Feld});
+        EXPECT_EQ(gezeigt(), f.Gruppen) << int(f.Feld->FeldType());
+        EXPECT_EQ(RecordBytes(f.Feld), vorher) << int(f.Feld->FeldType());
+    }
+    EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+}
+

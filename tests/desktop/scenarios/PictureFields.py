@@ -11,6 +11,7 @@ import re
 import subprocess
 import sys
 import threading
+import time
 
 from desktop import (Scenario, StepFailed, WORK, click, find, find_all, gone, key, labelled, menu, type_text,
                      wait_until, window, windows)
@@ -87,11 +88,39 @@ def attach_csv(s):
     find(main_window(s), "label", CSV, timeout=5)
 
 
+def steady_work_area(s):
+    """Waits until the work area keeps its place and size: the mail-merge bar and a first field's tools
+    make the main window lay itself out anew a while after they show."""
+    seen = [None]
+
+    def same():
+        now = desktop.label_area(s)
+        if now == seen[0]:
+            return True
+        seen[0] = now
+        time.sleep(0.3)
+        return False
+    wait_until(same, "the work area to keep its place")
+
+
 def draw_picture_field(s, box):
     tool = find(main_window(s), None, "Neues Bild")
     click(tool)
     wait_until(lambda: tool.getState().contains(desktop.pyatspi.STATE_CHECKED), "the tool \"Neues Bild\" on")
-    desktop.drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
+    steady_work_area(s)
+    x1, y1 = page_point(s, box[0], box[1])
+    desktop.log("drag from %d,%d" % (x1, y1))
+    desktop.move(x1, y1)
+    desktop.xdo("mousedown", 1)
+    desktop.move(x1 + 3, y1 + 3)
+    # The first field's drag makes the main window lay itself out anew: the end is found in the new layout.
+    steady_work_area(s)
+    x2, y2 = page_point(s, box[2], box[3])
+    desktop.log("drag to %d,%d" % (x2, y2))
+    for i in range(1, 13):
+        desktop.move(x1 + 3 + (x2 - x1 - 3) * i // 12, y1 + 3 + (y2 - y1 - 3) * i // 12)
+    desktop.xdo("mouseup", 1)
+    desktop.settle()
     # A picture field just drawn asks for its picture at once.
     return window(s.program, SOURCE_DIALOG)
 
@@ -279,6 +308,14 @@ def pdf_pictures(s):
                           % (i + 1, band_x, band_y, FRAME_MM))
         if not near(page.at(mx, my), RED):
             faults.append("label %d: inside the frame lies %r, not the picture" % (i + 1, page.at(mx, my)))
+    if boxes:
+        # The picture (4:3) fills the field's width and is centred in its height; the frame runs round it.
+        left, top, right, bottom = (v / float(DPMM) for v in boxes[0])
+        high = (FIELD_A[2] - FIELD_A[0]) * 3 / 4.0
+        want = (FIELD_A[0], FIELD_A[1] + 0.5 + (FIELD_A[3] - FIELD_A[1] - high) / 2, FIELD_A[2])
+        if max(abs(left - want[0]), abs(top - want[1]), abs(right - want[2])) > 0.6:
+            faults.append("the first field's frame runs from %.1f,%.1f to %.1f mm, not from %.1f,%.1f to %.1f mm"
+                          % (left, top, right, *want))
     if len(boxes) > 1 and any(max(abs(b[k] - boxes[0][k]) for k in range(4)) > 2 for b in boxes):
         faults.append("the frame lies in different places on the labels: %r" % boxes)
     listing = subprocess.run(["pdfimages", "-list", PDF], capture_output=True, text=True, check=True).stdout

@@ -1,10 +1,12 @@
 """Picture fields of a mail-merge layout, end to end: a 3 x 8 sheet whose labels print one record each, a CSV of
 three records whose »Bild« column names three pictures, attached with the mail-merge bar. Three picture fields
-drawn with "Neues Bild" take one red PNG each through the picture source dialog; a blue JPEG is then dragged
+drawn with "Neues Bild" take one red PNG each through the picture source dialog, the first with a frame of
+1.5 mm turned on in its output stage ("Rahmen um Bild:"); a blue JPEG is then dragged
 from another X client (an XDND drag source of our own, driven by real pointer input) and dropped on the third,
 which asks whether to replace its picture and takes the JPEG. A fourth field takes its picture from the record's
 »Bild« column. Printed through "PDF-Datei" for all three records, each label shows red, red, blue and its record's
-own picture in their places. Saved, the layout holds the PNG's data once for its two fields and the JPEG's
+own picture in their places (pdftoppm probes), the first field's frame 1.5 mm wide round its picture where
+the field lies, and the PDF holds each record's picture at its own size (pdfimages). Saved, the layout holds the PNG's data once for its two fields and the JPEG's
 once; opened again with -file= and saved again, the file keeps every byte."""
 import os
 import re
@@ -13,8 +15,8 @@ import sys
 import threading
 import time
 
-from desktop import (Scenario, StepFailed, WORK, click, find, find_all, gone, key, labelled, menu, type_text,
-                     wait_until, window, windows)
+from desktop import (Scenario, StepFailed, WORK, click, find, find_all, gone, key, type_text, wait_until, window,
+                     windows)
 import desktop
 from desktop import BUTTON, main_window, new_layout, page_point, start_program
 

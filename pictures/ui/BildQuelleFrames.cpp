@@ -144,7 +144,7 @@ void TFraBFOriginal::DropPending()
     FClpbrdImage.reset();
 }
 
-void TFraBFOriginal::SetValues(TBF_OriginalBild* Filter, bool)
+void TFraBFOriginal::SetValues(TBF_OriginalBild* Filter, bool Seriendruck)
 {
     FUpdate = true;
     const auto done = qScopeGuard([this] { FUpdate = false; });
@@ -179,7 +179,8 @@ void TFraBFOriginal::SetValues(TBF_OriginalBild* Filter, bool)
     TxtBQSerDVerz->SetCaption(FSDVerz.endsWith(u'/') ? FSDVerz.chopped(1) : FSDVerz);
 
     (Filter->Komplett() ? RBBildKomplett : RBBildAusschnitt)->setChecked(true);
-    TSSerDruck->SetTabVisible(false);
+    // A person reaches the mail-merge source through its tab, offered where merge pictures are in use.
+    TSSerDruck->SetTabVisible(Seriendruck);
     PCBildQuelle->SetActivePage(Filter->BildQuelle() == bqVZR      ? TSVZR
                                 : Filter->BildQuelle() == bqSerDru ? TSSerDruck
                                                                    : TSDatei);

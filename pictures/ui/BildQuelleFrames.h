@@ -55,7 +55,7 @@ public:
     ~TFraBFOriginal() override;
 
     // Shows Filter and drops every pending picture. The mail-merge page lists the fields of the
-    // current data source and shows the stored field and folder.
+    // current data source and shows the stored field and folder; its tab shows with Seriendruck.
     void SetValues(TBF_OriginalBild* Filter, bool Seriendruck);
     // Writes names, folder and a pending picture into Filter (the stage given to SetValues).
     void GetValues(TBF_OriginalBild* Filter);

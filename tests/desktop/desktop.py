@@ -800,10 +800,11 @@ ASSISTANT = "Assistent zur Auswahl des Etikettenblattes:"
 start = start_program
 
 
-def new_layout(s, on_question=None, across="3", down="8", size=(70, 37)):
+def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), contents=None):
     """A new layout on the DIN A4 sheet of 3 x 8 labels of 70 x 37 mm (or across x down labels of size),
     chosen through the assistant; on_question, when given, is shown the question whether the sheet becomes
-    a favourite before it is answered "Nein"."""
+    a favourite before it is answered "Nein". contents, when given, is chosen as the labels' contents
+    ("Etiketteninhalte:" on the page "Druckausgabe", such as "Seriendruck")."""
     main_window(s)
     key("ctrl+n")
     d = window(s.program, SHEET_DIALOG)
@@ -822,6 +823,10 @@ def new_layout(s, on_question=None, across="3", down="8", size=(70, 37)):
     click(find(a, BUTTON, re.compile("^(Verwenden|Weiter)$")))
     gone(s.program, ASSISTANT)
     d = window(s.program, SHEET_DIALOG, timeout=5)
+    if contents:
+        click(find(d, "page tab", re.compile("^Druckausgabe")))
+        click(labelled(d, "combo box", "Etiketteninhalte:"))
+        click(find(s.program, ["list item", "menu item"], contents))
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     if on_question:
         on_question(wait_until(lambda: [w for w in windows(s.program.app()) if role(w) != "frame"

@@ -13,6 +13,7 @@
 #include "ui/controls/MouseSupport.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -218,6 +219,16 @@ TEST_F(DlgFixture, OutputFrameStoresMillimetresAndMode)
     EXPECT_FLOAT_EQ(Picture.AusgabeBild()->RahmenDicke(), 25.0f);
     Dlg->Begin(&Picture, true);
     EXPECT_EQ(Dlg->FraBFAusgabe()->height(), 251);
+    Dlg->Finish(mrNo);
+}
+
+TEST_F(DlgFixture, MergeSourceTabShowsWhereMergePicturesAreOffered)
+{
+    Dlg->Begin(&Picture, false);
+    EXPECT_FALSE(Dlg->FraBFOriginal()->TSSerDruck->TabVisible());
+    Dlg->Finish(mrNo);
+    Dlg->Begin(&Picture, true);
+    EXPECT_TRUE(Dlg->FraBFOriginal()->TSSerDruck->TabVisible());
     Dlg->Finish(mrNo);
 }
 

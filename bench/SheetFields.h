@@ -84,7 +84,9 @@ inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(float Breite, float Hoehe)
 // Paints the fields on every label of a cleared sheet, once per benchmark round; each field's
 // position is its place on the label. The sheet is a bitmap with straight alpha unless Format says
 // otherwise (the layout view paints on premultiplied alpha).
-inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder,
+// Felder holds the fields of each label in turn: label n paints Felder[n % size], so one entry
+// paints the same fields everywhere and two alternate them from label to label.
+inline void PaintSheet(benchmark::State& State, const std::vector<std::vector<TFeldBasis*>>& Felder,
                        ::PixelFormat Format = PixelFormat32bppARGB)
 {
     // One sheet for every run: making and clearing 35 MB is not the fields' work.
@@ -112,7 +114,8 @@ inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& 
             for (int32_t spalte = 0; spalte < Spalten; ++spalte) {
                 const GraphicsState state = g.Save();
                 g.TranslateTransform(spalte * EtiBreite, 15 + reihe * EtiHoehe);
-                for (TFeldBasis* feld : Felder)
+                const size_t n = size_t(reihe * Spalten + spalte);
+                for (TFeldBasis* feld : Felder[n % Felder.size()])
                     feld->Paint(&g);
                 g.Restore(state);
                 AdvanceAutoTextCounters();
@@ -120,6 +123,12 @@ inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& 
     }
     AnsichtFlags.Printing = false;
     State.counters["labels"] = Spalten * Reihen;
+}
+
+inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder,
+                       ::PixelFormat Format = PixelFormat32bppARGB)
+{
+    PaintSheet(State, std::vector<std::vector<TFeldBasis*>>{Felder}, Format);
 }
 
 } // namespace sheet

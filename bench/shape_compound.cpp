@@ -1,6 +1,11 @@
 // The compound shapes: building all 60 once (target 6 ms, 2,968 parts), and painting a 3 x 8 sheet of
 // 24 shape fields at 300 dpi, the seal and the ship's wheel alternating (target 60 ms). The start-up
 // thumbnails of all 438 shapes are timed by bench_shape_engine (target 100 ms).
+#include "SheetFields.h"
+
+#include "../tests/document/TestLayout.h"
+
+#include "fields/graphic/FeldShape.h"
 #include "shapes/ExtPolygons.h"
 
 #include "platform/gdiplus/Brush.h"
@@ -13,6 +18,8 @@
 #include <QGuiApplication>
 
 namespace {
+
+using namespace sheet;
 
 void BuildCompoundShapes(benchmark::State& State)
 {
@@ -34,26 +41,24 @@ void BuildCompoundShapes(benchmark::State& State)
 }
 BENCHMARK(BuildCompoundShapes)->Unit(benchmark::kMillisecond);
 
-// An A4 sheet at 300 dpi with 3 x 8 fields of 70 x 37 mm.
+// An A4 sheet at 300 dpi with 3 x 8 labels of 70 x 37 mm, each holding one shape field as large as
+// the label less 2 mm on every side, the seal and the ship's wheel alternating, painted as printed.
 void PaintCompoundSheet(benchmark::State& State)
 {
-    const TGPExtPolygons seal(esfForm21);
-    const TGPExtPolygons helm(esfSteuerrad);
-    TGPBitmap sheet(2480, 3508, PixelFormat24bppRGB);
-    TGPSolidBrush brush(0xFF203060);
-    const float w = 70 / 25.4f * 300, h = 37 / 25.4f * 300;
-    for (auto _ : State) {
-        TGPGraphics g(&sheet);
-        g.Clear(0xFFFFFFFF);
-        g.SetSmoothingMode(SmoothingModeAntiAlias);
-        for (int32_t row = 0; row < 8; ++row)
-            for (int32_t col = 0; col < 3; ++col) {
-                TGPGraphicsPath path;
-                ((row + col) % 2 ? helm : seal).GetPath(&path, TGPRectF{col * w, row * h, w, h});
-                g.FillPath(&brush, &path);
-            }
-        benchmark::DoNotOptimize(sheet);
+    TTestLayout layout(1, EtiBreite, EtiHoehe);
+    TFeldShape seal(layout.Bereich(), nullptr, 0, 0);
+    TFeldShape helm(layout.Bereich(), nullptr, 0, 0);
+    for (TFeldShape* feld : {&seal, &helm}) {
+        feld->SetPosX(20);
+        feld->SetPosY(20);
+        feld->SetWidth(EtiBreite - 40);
+        feld->SetHeight(EtiHoehe - 40);
     }
+    seal.SetOuterForm(esfForm21);
+    helm.SetOuterForm(esfSteuerrad);
+    PaintSheet(State, std::vector<std::vector<TFeldBasis*>>{{&seal}, {&helm}});
+    if (seal.OFPolygons()->Count() != 17 || helm.FormPath() == nullptr || helm.FormPath()->GetPointCount() == 0)
+        State.SkipWithError("the shapes were not painted");
 }
 BENCHMARK(PaintCompoundSheet)->Unit(benchmark::kMillisecond);
 

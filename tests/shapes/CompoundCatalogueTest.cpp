@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace compound_catalogue {
@@ -228,6 +229,111 @@ TEST(CompoundCatalogue, TheIndexHoldsEverySixtyWithTheirTotals)
     EXPECT_TRUE(seal.Polygon(0)->Part(26)->Pe() == (TGPPointF{0.494f, 0.871f}));
 }
 
+// The part kinds of an outline in runs ("B8L1B4": eight Béziers, a line, four Béziers) and its
+// direction on screen (1 clockwise, -1 counter-clockwise, 0 not checked), outlines counted from 1.
+struct TOutlineKinds {
+    int32_t Outline;
+    const char* Kinds;
+    int32_t Direction;
+};
+
+struct TShapeKinds {
+    int32_t Id;
+    std::vector<TOutlineKinds> Outlines;
+};
+
+std::string KindRuns(const TGPExtPolygon& O)
+{
+    std::string runs;
+    char last = 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i <= O.PartCount(); ++i) {
+        const char k = i == O.PartCount()                                            ? 0
+                       : dynamic_cast<const TGPPolyLinePart*>(O.Part(i))             ? 'L'
+                       : dynamic_cast<const TGPPolyBezier4Part*>(O.Part(i)) != nullptr ? 'B'
+                                                                                     : '?';
+        if (k != last && n > 0) {
+            runs += last + std::to_string(n);
+            n = 0;
+        }
+        last = k;
+        ++n;
+    }
+    return runs;
+}
+
+TEST(CompoundCatalogue, OutlinesHaveTheirPartKindsInOrderAndTheirDirections)
+{
+    const TShapeKinds shapes[] = {
+    {163, {{1, "B12", 1}, {2, "B8", -1}, {3, "B8", -1}, {4, "B4L1B2L1", -1}}},
+    {164, {{1, "B8L1B4L1B2", 1}, {2, "B8", 1}}},
+    {165, {{1, "B1L1B10L1B4L2", 1}, {2, "B8", 1}}},
+    {169, {{1, "L1B18L4B1L7B14", 1}, {2, "B5L2", -1}, {3, "L2B22L1", 1}}},
+    {175, {{1, "B10", 1}, {2, "B6", -1}, {3, "B5", -1}}},
+    {187, {{1, "B8", 1}, {2, "B61", 1}}},
+    {195, {{1, "L6B2L1", -1}, {2, "L8B2", -1}, {3, "B4L1B16L10B2L1B12L1B8L1B8L1B18", 1}}},
+    {196, {{1, "L2B2L1B2", 1}, {2, "L1B2L1B2", 1}, {3, "B8", 1}, {4, "L1B4L1B4", 1}}},
+    {338, {{1, "B22", 1}, {2, "B8", -1}}},
+    {339, {{1, "B2L2B4L1B4L2B1L1B4L1B1", 1}, {2, "L1B4L1B4", -1}}},
+    {340, {{1, "L2B8L4", 1}, {2, "B8", -1}}},
+    {341, {{1, "B2L11B6", 1}, {2, "B8", -1}}},
+    {342, {{1, "B2L1B2L1B1L1B7L1", 1}, {2, "B4L3", -1}}},
+    {343, {{1, "L1B5L2B14L1", 1}, {2, "B8", -1}}},
+    {344, {{1, "B5", 1}, {2, "B14", 1}}},
+    {345, {{1, "B7L6B10L5B2L1", 1}, {2, "B8", -1}}},
+    {346, {{1, "B8", 1}, {18, "B8", -1}}},
+    {347, {{1, "B12", 1}, {2, "B14", -1}}},
+    {348, {{2, "B18", 1}}},
+    {349, {{1, "B8", 1}, {2, "B8", -1}, {3, "B8", -1}}},
+    {350, {{1, "B22", 1}}},
+    {351, {{1, "L12", 1}, {2, "L3", -1}, {3, "L3", -1}}},
+    {352, {{1, "B5", 1}, {2, "B25L1B8", 1}}},
+    {353, {{1, "B2L1B4L5B4L1B6", 1}, {2, "B8", -1}}},
+    {354, {{1, "L2B2L4B1L5B6L5B1L2", 1}, {2, "B8", -1}}},
+    {355, {{1, "L1B6L1B1L1B3L1B7L1B3", 1}}},
+    {356, {{1, "L1B3L3B8L2", 1}, {2, "L2B3L3B6L1", 1}, {3, "B41", 1}, {4, "B5", -1}, {5, "B5", -1}, {6, "B9", -1}}},
+    {357, {{1, "L18", 1}, {2, "B8", -1}}},
+    {358, {{1, "L34", 1}, {2, "B8", -1}}},
+    {359, {{1, "B1L2B1L2", -1}, {2, "L3B1L3B1L3B1L3B1", 1}, {3, "L1B1L2B1L1", -1}, {4, "B1L2B1L2", -1}, {5, "B1L2B1L3", -1}}},
+    {360, {{1, "B44", 1}, {6, "B8", -1}}},
+    {361, {{1, "L1B6L3B6L3B6L3B6L2", 1}, {2, "L1B6L1", -1}, {6, "L4", -1}}},
+    {362, {{2, "B2L1B2L1", -1}}},
+    {363, {{2, "B2L1B2L1", -1}}},
+    {364, {{2, "B2L1B2L1", -1}}},
+    {365, {{2, "B2L1B2L1", -1}}},
+    {366, {{2, "B6", -1}}},
+    {367, {{2, "B6", -1}}},
+    {368, {{2, "B6", -1}}},
+    {369, {{2, "B6", -1}}},
+    {370, {{2, "B1L1B2", -1}}},
+    {371, {{2, "B2L1B1", -1}}},
+    {372, {{2, "B1L1B2", -1}}},
+    {373, {{2, "B2L1B1", -1}}},
+    {374, {{2, "B6", -1}}},
+    {375, {{2, "B6", -1}}},
+    {376, {{2, "B6", -1}}},
+    {377, {{2, "B6", -1}}},
+    {379, {{2, "L15", 0}}},
+    {380, {{2, "B4", 0}, {3, "B5", 0}}},
+    {381, {{2, "L7", 0}}},
+    {414, {{1, "B11", 1}}},
+    {416, {{1, "B24L1B10", 1}, {2, "B12L1B5L1B19", -1}, {3, "B10L1B8L1B5L1B12", 1}}},
+    {419, {{1, "B32", 1}, {2, "B4L1B2L1", -1}}},
+    };
+    for (const auto& s : shapes) {
+        const TGPExtPolygons shape(s.Id);
+        for (const auto& o : s.Outlines) {
+            SCOPED_TRACE(testing::Message() << s.Id << " outline " << o.Outline);
+            ASSERT_LE(o.Outline, shape.Count());
+            const TGPExtPolygon& outline = *shape.Polygon(o.Outline - 1);
+            EXPECT_EQ(KindRuns(outline), o.Kinds);
+            if (o.Direction != 0) {
+                EXPECT_EQ(SignedArea(Flat(outline)) > 0 ? 1 : -1, o.Direction);
+            }
+        }
+    }
+}
+
 TEST(CompoundCatalogue, InnerContoursGoOutlineByOutlineButForTheLaterSix)
 {
     const TGPRectF box{0, 0, 300, 200};
@@ -318,6 +424,118 @@ TEST(CompoundCatalogue, PointsFillUnderTheEvenOddRule)
         {175, 0.72f, 0.57f, false},
         {175, 0.5f, 0.5f, true},
         {175, 0.5f, 0.95f, true},
+        // The tree: its openings, beside the trunk, crown, trunk, ground, and its text corner.
+        {195, 0.37f, 0.62f, false},
+        {195, 0.65f, 0.56f, false},
+        {195, 0.3f, 0.85f, false},
+        {195, 0.5f, 0.3f, true},
+        {195, 0.5f, 0.85f, true},
+        {195, 0.2f, 0.99f, true},
+        {195, 0.18f, 0.26f, false},
+        // The radiation sign: disc, blades, the gaps, and the four corners of its text area.
+        {196, 0.5f, 0.538f, true},
+        {196, 0.2f, 0.7f, true},
+        {196, 0.8f, 0.7f, true},
+        {196, 0.5f, 0.15f, true},
+        {196, 0.5f, 0.42f, false},
+        {196, 0.5f, 0.8f, false},
+        {196, 0.37f, 0.02f, true},
+        {196, 0.63f, 0.02f, true},
+        {196, 0.37f, 0.26f, true},
+        {196, 0.63f, 0.26f, true},
+        // The smiley: the eye centres, the mouth, and the face around them.
+        {163, 0.308f, 0.3965f, false},
+        {163, 0.6915f, 0.3965f, false},
+        {163, 0.5f, 0.78f, false},
+        {163, 0.5f, 0.5f, true},
+        {163, 0.5f, 0.7f, true},
+        {163, 0.5f, 0.9f, true},
+        // The flowers.
+        {338, 0.5f, 0.5f, false},
+        {338, 0.5f, 0.95f, false},
+        {338, 0.5f, 0.1f, true},
+        {338, 0.3f, 0.5f, true},
+        {414, 0.5f, 0.5f, true},
+        {414, 0.28f, 0.2f, true},
+        {414, 0.87f, 0.56f, true},
+        {414, 0.5f, 0.3f, false},
+        {414, 0.7f, 0.5f, false},
+        {414, 0.35f, 0.3f, false},
+        {416, 0.993f, 0.53f, true},
+        {416, 0.8f, 0.53f, true},
+        {416, 0.5f, 0.5f, true},
+        {416, 0.96f, 0.53f, false},
+        {416, 0.6f, 0.06f, false},
+        // Globe, gender signs, lock, bell, pear, horn and Saturn.
+        {339, 0.5f, 0.4f, true},
+        {339, 0.97f, 0.4f, true},
+        {339, 0.455f, 0.9f, true},
+        {339, 0.88f, 0.5f, false},
+        {340, 0.07f, 0.617f, true},
+        {340, 0.9f, 0.1f, true},
+        {341, 0.5f, 0.334f, false},
+        {341, 0.5f, 0.82f, true},
+        {341, 0.3f, 0.82f, true},
+        {342, 0.5f, 0.3f, false},
+        {342, 0.05f, 0.3f, false},
+        {342, 0.17f, 0.3f, true},
+        {342, 0.5f, 0.7f, true},
+        {343, 0.5f, 0.142f, false},
+        {343, 0.5f, 0.06f, true},
+        {343, 0.5f, 0.95f, true},
+        {344, 0.7f, 0.1f, true},
+        {344, 0.5f, 0.7f, true},
+        {344, 0.5f, 0.25f, false},
+        {345, 0.615f, 0.668f, false},
+        {345, 0.615f, 0.93f, true},
+        {345, 0.2f, 0.408f, true},
+        {345, 0.7f, 0.408f, true},
+        {347, 0.5f, 0.72f, false},
+        {347, 0.07f, 0.5f, false},
+        {347, 0.5f, 0.4f, true},
+        {347, 0.5f, 0.9f, true},
+        {347, 0.02f, 0.5f, true},
+        // Pirate sign, suns, Celtic cross, ship's wheel and the looped square.
+        {356, 0.356f, 0.3f, false},
+        {356, 0.65f, 0.3f, false},
+        {356, 0.5f, 0.39f, false},
+        {356, 0.5f, 0.52f, false},
+        {356, 0.5f, 0.2f, true},
+        {356, 0.5f, 0.45f, true},
+        {356, 0.5f, 0.575f, true},
+        {356, 0.5f, 0.77f, true},
+        {357, 0.5f, 0.25f, false},
+        {357, 0.5f, 0.84f, true},
+        {358, 0.5f, 0.5f, false},
+        {358, 0.95f, 0.5f, true},
+        {358, 0.5f, 0.12f, true},
+        {358, 0.5f, 0.88f, true},
+        {359, 0.5f, 0.38f, true},
+        {359, 0.05f, 0.38f, true},
+        {359, 0.5f, 0.05f, true},
+        {359, 0.5f, 0.9f, true},
+        {359, 0.65f, 0.48f, false},
+        {359, 0.35f, 0.48f, false},
+        {359, 0.35f, 0.29f, false},
+        {359, 0.65f, 0.29f, false},
+        {359, 0.2f, 0.2f, false},
+        {360, 0.5f, 0.5f, false},
+        {360, 0.3f, 0.38f, false},
+        {360, 0.05f, 0.05f, false},
+        {360, 0.5f, 0.59f, true},
+        {360, 0.5f, 0.4f, true},
+        {360, 0.5f, 0.15f, true},
+        {360, 0.15f, 0.5f, true},
+        {360, 0.5f, 0.95f, true},
+        {361, 0.5f, 0.5f, false},
+        {361, 0.2f, 0.2f, false},
+        {361, 0.8f, 0.2f, false},
+        {361, 0.2f, 0.8f, false},
+        {361, 0.8f, 0.8f, false},
+        {361, 0.35f, 0.5f, true},
+        {361, 0.5f, 0.35f, true},
+        {361, 0.5f, 0.1f, false},
+        {361, 0.5f, 0.9f, false},
         {351, 0.5f, 0.5f, true},
         {351, 0.7f, 0.5f, false},
         {351, 0.1f, 0.5f, true},
@@ -437,6 +655,7 @@ TEST(CompoundCatalogue, StarDiscWorkedThrough)
     }
     EXPECT_EQ(shape.ClipForm(), esfSternSymbol1);
     EXPECT_EQ(shape.Current(), &rim);
+    EXPECT_EQ(shape.PolygonInfos()->Parent(), &rim); // the alter values act on the circle
     EXPECT_EQ(shape.HitAnchor(), 255);
     EXPECT_FALSE(shape.TextAllowed());
     EXPECT_EQ(shape.TextRect().Width, 0);
@@ -609,6 +828,42 @@ TEST(CompoundCatalogue, AddingToAShapeWithOutlinesMakesAUserShapeOnce)
     star.Polygon(1)->MovePointTo(0, 0, 0, 1);
     EXPECT_EQ(star.ClipForm(), esfUserForm);
     EXPECT_EQ(fired, 2);
+}
+
+TEST(CompoundCatalogue, DegeneratePartsKeepPathsContoursAndHitsFinite)
+{
+    // The wheel's outline 17 opens with a line that goes nowhere; it stays one of its four parts.
+    const TGPExtPolygons wheel(esfWagenrad);
+    ASSERT_EQ(wheel.Count(), 18);
+    const TGPExtPolygon& gap = *wheel.Polygon(16);
+    ASSERT_EQ(gap.PartCount(), 4);
+    ASSERT_NE(dynamic_cast<const TGPPolyLinePart*>(gap.Part(0)), nullptr);
+    EXPECT_TRUE(gap.Part(0)->Ps() == gap.Part(0)->Pe());
+
+    const TGPRectF box{0, 0, 300, 200};
+    for (const int32_t id : {esfWagenrad, esfForm21}) {
+        SCOPED_TRACE(id);
+        TGPExtPolygons shape(id);
+        TGPGraphicsPath path, outer, inner;
+        shape.GetPath(&path, box);
+        shape.GetOuterPath(&path, &outer, box, 3);
+        shape.GetInnerPath(&path, &inner, box, 3);
+        EXPECT_TRUE(FinitePath(path));
+        EXPECT_TRUE(FinitePath(outer));
+        EXPECT_TRUE(FinitePath(inner));
+        for (int32_t i = 0; i < shape.Count(); ++i) {
+            const TGPRectF b = shape.Polygon(i)->Bounds();
+            EXPECT_TRUE(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height)) << i;
+        }
+        // A hit on a degenerate spot selects an outline; a point far off selects none.
+        const TGPPointF on = id == esfWagenrad ? gap.Part(0)->Ps() : shape.Polygon(0)->Part(26)->Ps();
+        EXPECT_TRUE(shape.HitPolygon(on.X, on.Y));
+        EXPECT_NE(shape.Current(), nullptr);
+        EXPECT_FALSE(shape.HitPolygon(50, 50));
+        EXPECT_EQ(shape.Current(), nullptr);
+    }
+    // The part hit test walks over the line that goes nowhere.
+    EXPECT_GE(gap.HitPartIndex(gap.Part(2)->Ps().X, gap.Part(2)->Ps().Y), 0);
 }
 
 TEST(CompoundCatalogue, StoredShapesKeepTheirOutlinesWhateverTheirCount)

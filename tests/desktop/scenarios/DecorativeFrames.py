@@ -1,7 +1,8 @@
 """Decorative frames of every border kind as a person makes them: "Neuer Rahmen" dragged four times over the
 quarters of the first label opens "Eigenschaften des Rahmen-Objektes:" each time; the first keeps its lines and
 gets one more with "Linie hinzufügen", the others are switched to "Bilder-Rahmen" (sunken), "Symbol-Rahmen"
-(characters) and "Muster-Rahmen", each taken over as "neu". The line frame opened again by a double click,
+(characters) and "Muster-Rahmen", each taken over as "neu"; the pattern's outer strip gets a longer section
+in "Rahmenmuster bearbeiten ..." and its gradient colours through "Verlaufs-Farbmuster bearbeiten ...". The line frame opened again by a double click,
 switched to symbols and discarded, keeps its lines. Printed through "PDF-Datei", each border is in its quarter;
 saved, opened again and saved once more, the file keeps every byte."""
 import os
@@ -69,10 +70,52 @@ def symbol_frame(s):
     take_over(s, d)
 
 
+def preview_changes(editor, preview_name, act, what):
+    area = desktop.extents(find(editor, None, preview_name))
+    tag = preview_name.replace(" ", "-")
+    before = desktop.crop("before-" + tag, area)
+    act()
+    desktop.screen_changes("after-" + tag, area, before, what)
+
+
+def take_editor(s, editor, title):
+    click(find(editor, BUTTON, re.compile(r"^&?Übernehmen$")))
+    desktop.gone(s.program, title)
+
+
+def edit_first_strip(s, d):
+    """The first strip's row: its last cell opens "Rahmenmuster bearbeiten ...", the button beside its colour
+    (after the thickness and the colour, 70 pixels each) "Verlaufs-Farbmuster bearbeiten ..."."""
+    grid = find(d, None, "Musterstreifen")
+    row = wait_until(lambda: [r for r in desktop.find_all(grid, ["table row", "row"]) if desktop.showing(r)],
+                     "the strip rows shown")[0]
+    x, y, w, h = desktop.extents(row)
+    desktop.click_at(x + w - 12, y + h // 2)
+    title = "Rahmenmuster bearbeiten ..."
+    m = window(s.program, title)
+    section = find(find(m, None, "Abschnitt A in % der Musterlänge"), ["spin button", "text"])
+
+    def longer_a():
+        click(section)
+        desktop.key("ctrl+a")
+        desktop.type_text("30")
+        desktop.key("Tab")
+    preview_changes(m, "Vorschau des Musters", longer_a, "the motif preview to show the longer section A")
+    take_editor(s, m, title)
+    desktop.click_at(x + 140 + 14, y + h // 2)
+    title = "Verlaufs-Farbmuster bearbeiten ..."
+    f = window(s.program, title)
+    # Taken over, the strip runs through the gradient's colours (red, yellow, green) instead of its one green.
+    preview_changes(f, "Vorschau des Verlaufs", lambda: click(find(f, "check box", "Oszillierend")),
+                    "the gradient preview to change with \"Oszillierend\"")
+    take_editor(s, f, title)
+
+
 def pattern_frame(s):
     d = draw(s, MUSTER)
     switch(d, "Muster-Rahmen")
     click(find(d, BUTTON, "Linie hinzufügen"))
+    edit_first_strip(s, d)
     take_over(s, d)
 
 
@@ -166,6 +209,10 @@ def borders_placed(s):
     if not pattern or (pattern[2] - pattern[0]) < (MUSTER[2] - MUSTER[0]) * DPMM // 2 or \
             (pattern[3] - pattern[1]) < (MUSTER[3] - MUSTER[1]) * DPMM // 2:
         raise StepFailed("the pattern border is missing from its quarter: %r" % (pattern,))
+    # Its outer strip was given the gradient colours: red runs along it too.
+    gradient = box_of(pic, red, *quarter(MUSTER))
+    if not gradient or (gradient[2] - gradient[0]) < (MUSTER[2] - MUSTER[0]) * DPMM // 3:
+        raise StepFailed("the pattern border's outer strip shows no gradient red: %r" % (gradient,))
     for name, box in (("Symbol", symbols), ("Muster", pattern), ("Bilder", relief)):
         desktop.log("%s border at %r" % (name, box))
 
@@ -184,7 +231,7 @@ def body(s):
     s.step("a line frame drawn, its dialog adds a line and takes it over as \"neu\"", lines_frame)
     s.step("a frame switched to a sunken picture-frame border", relief_frame)
     s.step("a frame switched to a border of characters", symbol_frame)
-    s.step("a frame switched to a border of pattern strips", pattern_frame)
+    s.step("a frame switched to a border of pattern strips, its outer strip edited in both editors", pattern_frame)
     s.step("the line frame double-clicked, switched to symbols and discarded", discard_symbols)
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF: each border in its quarter, the line frame still of lines", borders_placed)

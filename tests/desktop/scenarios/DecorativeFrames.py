@@ -8,43 +8,21 @@ saved, opened again and saved once more, the file keeps every byte."""
 import os
 import re
 
-from desktop import Scenario, StepFailed, WORK, click, drag, find, wait_until, window
+from desktop import Scenario, StepFailed, WORK, click, find, wait_until, window
 import desktop
-from desktop import BUTTON, main_window, new_layout, page_point, start_program
+from desktop import BUTTON, new_layout, page_point, start_program
+from framedialog import DIALOG, DPMM, dialog, draw, first_page, preview_changes, switch, take_editor, take_over
+import framedialog
 
-DIALOG = "Eigenschaften des Rahmen-Objektes:"
 LAYOUT = desktop.made(os.path.join(WORK, "schmuck.tgl"))
 PDF = desktop.made(os.path.join(WORK, "schmuck.pdf"))
 PNG_STEM = os.path.join(WORK, "schmuck-seite")
-DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
 
 # The four frames on the first label (70 x 37 mm), in millimetres (left, top, right, bottom).
 LINIEN = (3, 2, 33, 17)
 RELIEF = (37, 2, 67, 17)
 SYMBOL = (3, 20, 33, 35)
 MUSTER = (37, 20, 67, 35)
-
-
-def dialog(s):
-    return window(s.program, DIALOG)
-
-
-def take_over(s, d):
-    click(find(d, BUTTON, re.compile(r"^Übernehmen und")))
-    desktop.gone(s.program, DIALOG)
-
-
-def draw(s, box):
-    click(find(main_window(s), None, "Neuer Rahmen"))
-    # The work area may still change its size (the property panel coming up): the page must lie still.
-    desktop.screen_settles("before-frame-%d-%d" % box[:2], desktop.label_area(s))
-    drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
-    return dialog(s)
-
-
-def switch(d, page):
-    click(find(d, "page tab", page))
-    wait_until(lambda: desktop.showing(find(d, "page tab", page)), "the page %r" % page)
 
 
 def lines_frame(s):
@@ -68,19 +46,6 @@ def symbol_frame(s):
     switch(d, "Symbol-Rahmen")
     switch(d, "Zeichen")
     take_over(s, d)
-
-
-def preview_changes(editor, preview_name, act, what):
-    area = desktop.extents(find(editor, None, preview_name))
-    tag = preview_name.replace(" ", "-")
-    before = desktop.crop("before-" + tag, area)
-    act()
-    desktop.screen_changes("after-" + tag, area, before, what)
-
-
-def take_editor(s, editor, title):
-    click(find(editor, BUTTON, re.compile(r"^&?Übernehmen$")))
-    desktop.gone(s.program, title)
 
 
 def edit_first_strip(s, d):
@@ -128,14 +93,6 @@ def discard_symbols(s):
     desktop.gone(s.program, DIALOG)
 
 
-def print_pdf(s):
-    desktop.menu(s.program, "Datei", "Drucken")
-    d = desktop.choose_pdf_file(s, PDF)
-    click(find(d, BUTTON, "Druck starten"))
-    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
-    desktop.file_written(PDF)
-
-
 def blue(p):
     return p[2] > 150 and p[0] < 110 and p[1] < 110
 
@@ -167,11 +124,7 @@ def box_of(pic, test, x0, y0, x1, y1):
 
 
 def borders_placed(s):
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = PNG_STEM + "-1.png"
-    if not os.path.exists(path):
-        path = PNG_STEM + "-01.png"
-    pic = desktop.Picture(desktop.made(path))
+    pic = first_page(PDF, PNG_STEM)
     # The line frame: blue, red, blue across its left side, the first label's origin found from it.
     lines = box_of(pic, blue, 0, 0, 40 * DPMM, 25 * DPMM)
     if not lines:
@@ -233,7 +186,7 @@ def body(s):
     s.step("a frame switched to a border of characters", symbol_frame)
     s.step("a frame switched to a border of pattern strips, its outer strip edited in both editors", pattern_frame)
     s.step("the line frame double-clicked, switched to symbols and discarded", discard_symbols)
-    s.step("printed into a PDF file", print_pdf)
+    s.step("printed into a PDF file", lambda s: framedialog.print_pdf(s, PDF))
     s.step("the PDF: each border in its quarter, the line frame still of lines", borders_placed)
     s.step("saved", save)
     s.step("opened again with -file= and saved: the same bytes", reopen)

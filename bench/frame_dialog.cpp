@@ -1,15 +1,21 @@
 // The decorative frame dialog opened again (made once and kept): a frame of four lines with pattern
 // strips and symbols, its frames bound, shown and painted once, then closed. Target: 60 ms or less.
+// The strip list of the pattern page with 20 strips (every other one in gradient colours), painted
+// whole. Target: 20 ms or less.
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/grid/InputStuff.h"
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FeldRahmenDlg.h"
+#include "ui/properties/frames/FraObjRahmen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 
 namespace {
 
@@ -37,6 +43,36 @@ void DecorativeFrameDialogReopen(benchmark::State& State)
     }
 }
 BENCHMARK(DecorativeFrameDialogReopen)->Unit(benchmark::kMillisecond);
+
+void PatternStripGridRepaint(benchmark::State& State)
+{
+    TFeldRahmen feld(nullptr, nullptr, 0, 0);
+    feld.ChangeWinRect(0, 0, 600, 400);
+    feld.MusterInfos()->Clear();
+    for (int i = 0; i < 20; ++i) {
+        auto m = std::make_unique<TRMusterInfo>();
+        m->SetTyp(i % 4);
+        m->SetColored(i % 2 == 1);
+        m->SetOszilated(i % 4 == 1);
+        m->SetDicke(float(2 + i % 3));
+        feld.MusterInfos()->Add(std::move(m));
+    }
+    feld.SetRahmenType(rtMuster);
+    TFraObjRahmen fra;
+    fra.resize(560, 900);
+    fra.SetInfos(&feld, nullptr);
+    fra.PCRahmen->setCurrentWidget(fra.TSRaMuster);
+    fra.show();
+    QCoreApplication::processEvents();
+    QImage bild(fra.IGMuster->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        fra.IGMuster->render(&bild);
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+    State.counters["rows"] = double(fra.IGMuster->RowCount());
+    State.counters["height"] = double(fra.IGMuster->height());
+}
+BENCHMARK(PatternStripGridRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

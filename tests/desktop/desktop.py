@@ -6,6 +6,7 @@ session's work folder, which the session copies beside the test log.
 """
 import os
 import re
+import struct
 import subprocess
 import sys
 import time
@@ -940,6 +941,21 @@ def choose_pdf_file(s, path):
     type_text(path)
     click(find(pd, BUTTON, re.compile("^(&?Drucken|&?Print|OK)$")))
     return window(s.program, "Drucken ...")
+
+
+def make_wmf():
+    """A placeable WMF of one inch square with a red square in its middle."""
+    records = b""
+    for function, params in ((0x020B, (0, 0)), (0x020C, (100, 100)), (0x02FC, (0, 0x00FF, 0, 0)), (0x012D, (0,)),
+                             (0x041B, (80, 80, 20, 20)), (0, ())):
+        records += struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dH" % len(params), *params)
+    head = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, 100, 100, 100, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", head):
+        checksum ^= word
+    head += struct.pack("<H", checksum)
+    head += struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(records)) // 2, 1, 7, 0)
+    return head + records
 
 
 def pdf_words(path):

@@ -1,49 +1,28 @@
 """Decorative frames of every border kind as a person makes them: "Neuer Rahmen" dragged four times over the
 quarters of the first label opens "Eigenschaften des Rahmen-Objektes:" each time; the first keeps its lines and
 gets one more with "Linie hinzufügen", the others are switched to "Bilder-Rahmen" (sunken), "Symbol-Rahmen"
-(characters) and "Muster-Rahmen", each taken over as "neu". The line frame opened again by a double click,
+(characters) and "Muster-Rahmen", each taken over as "neu"; the pattern's outer strip gets a longer section
+in "Rahmenmuster bearbeiten ..." and its gradient colours through "Verlaufs-Farbmuster bearbeiten ...". The line frame opened again by a double click,
 switched to symbols and discarded, keeps its lines. Printed through "PDF-Datei", each border is in its quarter;
 saved, opened again and saved once more, the file keeps every byte."""
 import os
 import re
 
-from desktop import Scenario, StepFailed, WORK, click, drag, find, wait_until, window
+from desktop import Scenario, StepFailed, WORK, click, find, wait_until, window
 import desktop
-from desktop import BUTTON, main_window, new_layout, page_point, start_program
+from desktop import BUTTON, new_layout, page_point, start_program
+from framedialog import DIALOG, DPMM, dialog, draw, first_page, preview_changes, switch, take_editor, take_over
+import framedialog
 
-DIALOG = "Eigenschaften des Rahmen-Objektes:"
 LAYOUT = desktop.made(os.path.join(WORK, "schmuck.tgl"))
 PDF = desktop.made(os.path.join(WORK, "schmuck.pdf"))
 PNG_STEM = os.path.join(WORK, "schmuck-seite")
-DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
 
 # The four frames on the first label (70 x 37 mm), in millimetres (left, top, right, bottom).
 LINIEN = (3, 2, 33, 17)
 RELIEF = (37, 2, 67, 17)
 SYMBOL = (3, 20, 33, 35)
 MUSTER = (37, 20, 67, 35)
-
-
-def dialog(s):
-    return window(s.program, DIALOG)
-
-
-def take_over(s, d):
-    click(find(d, BUTTON, re.compile(r"^Übernehmen und")))
-    desktop.gone(s.program, DIALOG)
-
-
-def draw(s, box):
-    click(find(main_window(s), None, "Neuer Rahmen"))
-    # The work area may still change its size (the property panel coming up): the page must lie still.
-    desktop.screen_settles("before-frame-%d-%d" % box[:2], desktop.label_area(s))
-    drag(*page_point(s, box[0], box[1]), *page_point(s, box[2], box[3]))
-    return dialog(s)
-
-
-def switch(d, page):
-    click(find(d, "page tab", page))
-    wait_until(lambda: desktop.showing(find(d, "page tab", page)), "the page %r" % page)
 
 
 def lines_frame(s):
@@ -69,10 +48,39 @@ def symbol_frame(s):
     take_over(s, d)
 
 
+def edit_first_strip(s, d):
+    """The first strip's row: its last cell opens "Rahmenmuster bearbeiten ...", the button beside its colour
+    (after the thickness and the colour, 70 pixels each) "Verlaufs-Farbmuster bearbeiten ..."."""
+    grid = find(d, None, "Musterstreifen")
+    row = wait_until(lambda: [r for r in desktop.find_all(grid, ["table row", "row"]) if desktop.showing(r)],
+                     "the strip rows shown")[0]
+    x, y, w, h = desktop.extents(row)
+    desktop.click_at(x + w - 12, y + h // 2)
+    title = "Rahmenmuster bearbeiten ..."
+    m = window(s.program, title)
+    section = find(find(m, None, "Abschnitt A in % der Musterlänge"), ["spin button", "text"])
+
+    def longer_a():
+        click(section)
+        desktop.key("ctrl+a")
+        desktop.type_text("30")
+        desktop.key("Tab")
+    preview_changes(m, "Vorschau des Musters", longer_a, "the motif preview to show the longer section A")
+    take_editor(s, m, title)
+    desktop.click_at(x + 140 + 14, y + h // 2)
+    title = "Verlaufs-Farbmuster bearbeiten ..."
+    f = window(s.program, title)
+    # Taken over, the strip runs through the gradient's colours (red, yellow, green) instead of its one green.
+    preview_changes(f, "Vorschau des Verlaufs", lambda: click(find(f, "check box", "Oszillierend")),
+                    "the gradient preview to change with \"Oszillierend\"")
+    take_editor(s, f, title)
+
+
 def pattern_frame(s):
     d = draw(s, MUSTER)
     switch(d, "Muster-Rahmen")
     click(find(d, BUTTON, "Linie hinzufügen"))
+    edit_first_strip(s, d)
     take_over(s, d)
 
 
@@ -83,14 +91,6 @@ def discard_symbols(s):
     switch(d, "Symbol-Rahmen")
     click(find(d, BUTTON, re.compile(r"^Verwerfen und")))
     desktop.gone(s.program, DIALOG)
-
-
-def print_pdf(s):
-    desktop.menu(s.program, "Datei", "Drucken")
-    d = desktop.choose_pdf_file(s, PDF)
-    click(find(d, BUTTON, "Druck starten"))
-    click(find(window(s.program, "Drucken ..."), BUTTON, "Weiter"))
-    desktop.file_written(PDF)
 
 
 def blue(p):
@@ -124,11 +124,7 @@ def box_of(pic, test, x0, y0, x1, y1):
 
 
 def borders_placed(s):
-    desktop.subprocess.run(["pdftoppm", "-r", "254", "-f", "1", "-l", "1", "-png", PDF, PNG_STEM], check=True)
-    path = PNG_STEM + "-1.png"
-    if not os.path.exists(path):
-        path = PNG_STEM + "-01.png"
-    pic = desktop.Picture(desktop.made(path))
+    pic = first_page(PDF, PNG_STEM)
     # The line frame: blue, red, blue across its left side, the first label's origin found from it.
     lines = box_of(pic, blue, 0, 0, 40 * DPMM, 25 * DPMM)
     if not lines:
@@ -166,6 +162,10 @@ def borders_placed(s):
     if not pattern or (pattern[2] - pattern[0]) < (MUSTER[2] - MUSTER[0]) * DPMM // 2 or \
             (pattern[3] - pattern[1]) < (MUSTER[3] - MUSTER[1]) * DPMM // 2:
         raise StepFailed("the pattern border is missing from its quarter: %r" % (pattern,))
+    # Its outer strip was given the gradient colours: red runs along it too.
+    gradient = box_of(pic, red, *quarter(MUSTER))
+    if not gradient or (gradient[2] - gradient[0]) < (MUSTER[2] - MUSTER[0]) * DPMM // 3:
+        raise StepFailed("the pattern border's outer strip shows no gradient red: %r" % (gradient,))
     for name, box in (("Symbol", symbols), ("Muster", pattern), ("Bilder", relief)):
         desktop.log("%s border at %r" % (name, box))
 
@@ -184,9 +184,9 @@ def body(s):
     s.step("a line frame drawn, its dialog adds a line and takes it over as \"neu\"", lines_frame)
     s.step("a frame switched to a sunken picture-frame border", relief_frame)
     s.step("a frame switched to a border of characters", symbol_frame)
-    s.step("a frame switched to a border of pattern strips", pattern_frame)
+    s.step("a frame switched to a border of pattern strips, its outer strip edited in both editors", pattern_frame)
     s.step("the line frame double-clicked, switched to symbols and discarded", discard_symbols)
-    s.step("printed into a PDF file", print_pdf)
+    s.step("printed into a PDF file", lambda s: framedialog.print_pdf(s, PDF))
     s.step("the PDF: each border in its quarter, the line frame still of lines", borders_placed)
     s.step("saved", save)
     s.step("opened again with -file= and saved: the same bytes", reopen)

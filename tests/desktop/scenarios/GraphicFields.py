@@ -130,22 +130,6 @@ def form_shadow(s):
     desktop.screen_settles("form-deselected", area)
 
 
-def make_wmf():
-    """A placeable WMF of one inch square with a red square in its middle."""
-    import struct
-    records = b""
-    for function, params in ((0x020B, (0, 0)), (0x020C, (100, 100)), (0x02FC, (0, 0x00FF, 0, 0)), (0x012D, (0,)),
-                             (0x041B, (80, 80, 20, 20)), (0, ())):
-        records += struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dH" % len(params), *params)
-    head = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, 100, 100, 100, 0)
-    checksum = 0
-    for (word,) in struct.iter_unpack("<H", head):
-        checksum ^= word
-    head += struct.pack("<H", checksum)
-    head += struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(records)) // 2, 1, 7, 0)
-    return head + records
-
-
 def choose_graphic_file(s, path):
     chooser = window(s.program, re.compile("^Grafik auswählen"))
     field = desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:")
@@ -160,7 +144,7 @@ def draw_graphic(s):
     """"Neue Grafik": the file picker comes first; a text file named .emf is refused with a German message,
     the dialog then shows the empty field, whose picture comes from "Grafik aus Datei laden ..."."""
     with open(WMF, "wb") as f:
-        f.write(make_wmf())
+        f.write(desktop.make_wmf())
     with open(NOT_EMF, "w") as f:
         f.write("Keine Grafik, nur Text.\n")
     click(find(main_window(s), None, "Neue Grafik"))

@@ -317,7 +317,7 @@ static std::vector<std::unique_ptr<TPatternBasic>> TextureAndScatterPatterns(con
     patterns.push_back(std::make_unique<TPatternTiles>(static_cast<const TPatternTileBasic*>(&tile)));
     auto threads = std::make_unique<TPatternThreads>();
     threads->SetPatternSize(64);
-    threads->SetAnzahl(300);
+    threads->SetAnzahl(40);
     threads->AddFarbe(0xFF000080);
     patterns.push_back(std::move(threads));
     patterns.push_back(std::make_unique<TPatternVichy>());

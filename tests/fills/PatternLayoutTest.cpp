@@ -161,8 +161,14 @@ TEST_F(PatternLayoutTest, ARegionsJpegTravelsUnchangedThroughUndoAndShowsWithout
 {
     static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->DelFelder();
     Feld = nullptr;
-    TLayoutBasis* document = DocumentLayout();
-    SetDocumentLayout(Layout.get());
+    // The undo steps find the region in the open document's layout.
+    struct TDocumentLayoutScope {
+        TLayoutBasis* Before = DocumentLayout();
+        explicit TDocumentLayoutScope(TLayoutBasis* L) { SetDocumentLayout(L); }
+        ~TDocumentLayoutScope() { SetDocumentLayout(Before); }
+        TDocumentLayoutScope(const TDocumentLayoutScope&) = delete;
+        TDocumentLayoutScope& operator=(const TDocumentLayoutScope&) = delete;
+    } document(Layout.get());
     // Blue left, yellow right.
     QImage cloth(64, 48, QImage::Format_RGB32);
     cloth.fill(qRgb(255, 220, 0));
@@ -208,7 +214,6 @@ TEST_F(PatternLayoutTest, ARegionsJpegTravelsUnchangedThroughUndoAndShowsWithout
     const QRgb right = painted.pixel(50, 20);
     EXPECT_TRUE(qBlue(left) > 180 && qRed(left) < 80) << std::hex << left;
     EXPECT_TRUE(qRed(right) > 180 && qBlue(right) < 80) << std::hex << right;
-    SetDocumentLayout(document);
 }
 
 TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
@@ -351,7 +356,7 @@ static std::vector<std::unique_ptr<TPatternBasic>> TextureAndScatterPatterns(con
     return patterns;
 }
 
-// The second layout: the same kinds but threads in surface fields under the region's stars.
+// The second layout: the same kinds save threads, in surface fields under the region's stars.
 TEST_F(PatternLayoutTest, StoredLayoutWithTheTextureAndScatterPatternsSavesUnchanged)
 {
     const QString fixture = FixturePath(QStringLiteral("fills/Muster2.tgl"));

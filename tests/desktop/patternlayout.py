@@ -20,21 +20,61 @@ def red(c):
     return c[0] > 190 and c[1] < 60 and c[2] < 60
 
 
+DOT_COLUMNS, DOT_ROWS = 12, 8
+
+
+def dot_cells(path, colour, where):
+    """The share of dark pixels in each of DOT_COLUMNS x DOT_ROWS cells of the box that the background
+    COLOUR covers in the picture at PATH."""
+    pic = desktop.Picture(path)
+    x0, y0, x1, y1 = pic.w, pic.h, -1, -1
+    for y in range(pic.h):
+        for x in range(pic.w):
+            if near(pic.at(x, y), colour):
+                x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x), max(y1, y)
+    if x1 - x0 < 3 * DOT_COLUMNS or y1 - y0 < 3 * DOT_ROWS:
+        raise StepFailed("%s: no region of the background colour" % where)
+    dark = [0] * (DOT_COLUMNS * DOT_ROWS)
+    every = [0] * (DOT_COLUMNS * DOT_ROWS)
+    w, h = x1 - x0 + 1, y1 - y0 + 1
+    for y in range(y0, y1 + 1):
+        row = (y - y0) * DOT_ROWS // h * DOT_COLUMNS
+        for x in range(x0, x1 + 1):
+            i = row + (x - x0) * DOT_COLUMNS // w
+            every[i] += 1
+            if max(pic.at(x, y)) < 100:
+                dark[i] += 1
+    desktop.log("%s: region %dx%d at %d,%d, %d dark pixels" % (where, w, h, x0, y0, sum(dark)))
+    return [d / max(1, n) for d, n in zip(dark, every)]
+
+
+def correlation(a, b):
+    n = len(a)
+    ma, mb = sum(a) / n, sum(b) / n
+    cov = sum((x - ma) * (y - mb) for x, y in zip(a, b))
+    va = sum((x - ma) ** 2 for x in a)
+    vb = sum((y - mb) ** 2 for y in b)
+    return cov / (va * vb) ** 0.5 if va > 0 and vb > 0 else 0.0
+
+
 class PatternLayout:
     """The stored layout FILE of tests/fixtures/fills with FIELDS, the background colour of each field by the
     name of its pattern."""
 
-    def __init__(self, file, fields):
+    def __init__(self, file, fields, stars=True):
         self.fixture = os.path.join(FIXTURES, file)
         self.fields = fields
+        # False: the pattern fills the label region itself, and there are no stars around it.
+        self.stars = stars
         stem = os.path.splitext(file)[0]
         self.layout = desktop.made(os.path.join(WORK, file))
         self.pdf = desktop.made(os.path.join(WORK, stem.lower() + ".pdf"))
         self.page = os.path.join(WORK, stem.lower() + "-seite")
+
         desktop.made(self.page + ".png")
         self.saved = {}
 
-    def patterns_in_place(self, path, where, region=True):
+    def patterns_in_place(self, path, where):
         """Each field's colour covers a box of its own with its pattern drawn over part of it; the region's red
         stars lie outside the fields."""
         pic = desktop.Picture(path)
@@ -62,10 +102,10 @@ class PatternLayout:
             if not 0.05 * area <= count <= 0.97 * area:
                 faults.append("the field with the %s: background on %d of %d pixels" % (name, count, area))
             inside = sum(1 for x, y in reds if x0 + 2 <= x <= x1 - 2 and y0 + 2 <= y <= y1 - 2)
-            if inside > 0:
+            if self.stars and inside > 0:
                 faults.append("the region's stars show through the field with the %s (%d pixels)" % (name, inside))
         desktop.log("%s: %d pixels of the region's stars" % (where, len(reds)))
-        if region and len(reds) < 40:
+        if self.stars and len(reds) < 40:
             faults.append("the region's red stars are missing (%d pixels)" % len(reds))
         if faults:
             raise StepFailed("%s: %s" % (where, "; ".join(faults)))
@@ -82,8 +122,13 @@ class PatternLayout:
         # A click beside the label takes any selection off.
         x, y, w, h = label_area(s)
         desktop.click_at(x + w - 5, y + h - 5)
-        desktop.until_holds(lambda: self.patterns_in_place(crop("pattern-label", label_area(s)), "the screen"),
-                            "the patterns on the screen")
+        shot = [None]
+
+        def shown():
+            shot[0] = crop("pattern-label", label_area(s))
+            self.patterns_in_place(shot[0], "the screen")
+        desktop.until_holds(shown, "the patterns on the screen")
+        self.screen = shot[0]
 
     def print_pdf(self, s):
         menu(s.program, "Datei", "Drucken")
@@ -105,6 +150,27 @@ class PatternLayout:
         if r.returncode != 0 or not os.path.exists(self.page + ".png"):
             raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
         self.patterns_in_place(self.page + ".png", "the PDF")
+
+    def dots_where_the_screen_shows_them(self, s):
+        """The printed dots lie where the screen shows them: the region, found by its background colour on
+        the screen and on a finer picture of the page, is cut into cells, and the share of dark dot pixels
+        in each cell must rise and fall alike in both pictures (whatever the zoom of the screen)."""
+        fine = self.page + "-fein"
+        r = desktop.subprocess.run(["pdftoppm", "-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", self.pdf,
+                                    fine], capture_output=True)
+        desktop.made(fine + ".png")
+        if r.returncode != 0:
+            raise StepFailed("pdftoppm could not render the PDF: %s" % r.stderr.decode(errors="replace"))
+        colour = next(iter(self.fields.values()))
+        screen = dot_cells(self.screen, colour, "the screen")
+        paper = dot_cells(fine + ".png", colour, "the PDF")
+        alike = correlation(screen, paper)
+        mirrored = correlation(screen, [paper[(i // DOT_COLUMNS) * DOT_COLUMNS + DOT_COLUMNS - 1 - i % DOT_COLUMNS]
+                                        for i in range(len(paper))])
+        desktop.log("dots per cell, screen against paper: correlation %.2f (mirrored paper %.2f)"
+                    % (alike, mirrored))
+        if alike < 0.8:
+            raise StepFailed("the printed dots lie elsewhere than on the screen (correlation %.2f)" % alike)
 
     def save(self, s):
         """Datei → Speichern (ctrl+s) writes the layout in place; its bytes."""
@@ -142,3 +208,21 @@ class PatternLayout:
             s.step("each pattern in its field in the PDF", self.in_pdf, optional=True)
         s.step("save", self.first_save)
         s.step("open again and save: the same bytes", self.saved_unchanged)
+
+    def region_body(self, s, name, confetti=False):
+        """The checks of a layout whose label region carries the pattern NAME; the program is left running."""
+        s.step("%s: copy the stored layout" % name, self.copy_layout)
+        s.step("%s: start with the layout" % name, self.open_layout)
+        s.step("%s: the pattern in its region on the screen" % name, self.on_screen)
+        if s.step("%s: print into a PDF file" % name, self.print_pdf, optional=True):
+            s.step("%s: the pattern in its region in the PDF" % name, self.in_pdf, optional=True)
+            if confetti:
+                s.step("%s: printed where the screen shows them" % name, self.dots_where_the_screen_shows_them,
+                       optional=True)
+        s.step("%s: save" % name, self.first_save)
+        s.step("%s: open again and save: the same bytes" % name, self.saved_unchanged)
+
+    def close(self, s):
+        menu(s.program, "Datei", "Beenden")
+        desktop.answer_questions(s, ["Nein"], wait=2.0)
+        s.program.wait_exit()

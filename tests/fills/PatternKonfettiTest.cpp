@@ -175,3 +175,24 @@ TEST(PatternKonfetti, ScreenPictureIsKeptAndPrintPlacesTheDotsAlike)
     EXPECT_LE(int64_t(p->CachedBitmap()->GetWidth()) * p->CachedBitmap()->GetHeight(),
               TPatternKonfetti::MaxBitmapPixels);
 }
+
+// A choice of colours with an empty list (the last one deleted, or a record that holds none) colours the
+// dots with the fixed colour, on screen and printed, and keeps that through a record.
+TEST(PatternKonfetti, AnEmptyColourChoiceColoursWithTheFixedColour)
+{
+    auto p = OneDot(0.5f, 0.5f);
+    p->SetFarben(pkfAuswahl);
+    while (!p->FarbenListe().empty())
+        p->FarbeDelete(0);
+    p->SetFarbeFest(0xFFFF0000);
+    p->Faerben();
+    for (bool printing : {false, true})
+        EXPECT_TRUE(KonfettiRed(KonfettiPainted(*p, printing), 200, 200)) << printing;
+
+    ExpectRecordRoundTrips(p.get());
+    auto loaded = LoadedPattern(PatternRecord(p.get()));
+    auto* copy = dynamic_cast<TPatternKonfetti*>(loaded.get());
+    ASSERT_NE(copy, nullptr);
+    copy->Faerben();
+    EXPECT_TRUE(KonfettiRed(KonfettiPainted(*copy, false), 200, 200));
+}

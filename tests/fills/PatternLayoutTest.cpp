@@ -14,6 +14,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternTartan.h"
+#include "fills/patterns/PatternTexture.h"
 #include "fills/patterns/PatternThreads.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "fills/tiles/PatternTile.h"
@@ -22,6 +23,8 @@
 #include "platform/printing/Printer.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
+#include "workspace/undo/UndoRedoStuff.h"
+#include "drawing/graphics/MyGraphics.h"
 
 #include "PatternSamples.h"
 
@@ -152,6 +155,67 @@ TEST_F(PatternLayoutTest, ARegionOfThreadsSavesReopensAndSavesByteIdentical)
     EXPECT_EQ(FileBytes(Pfad("Muster.tgl")), bytes);
 }
 
+// A region's bitmap loaded from a JPEG: saved, changed and taken back through the undo stack and saved
+// again, the layout holds the file's bytes as they were; opened after the file is gone, it paints the picture.
+TEST_F(PatternLayoutTest, ARegionsJpegTravelsUnchangedThroughUndoAndShowsWithoutItsFile)
+{
+    static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->DelFelder();
+    Feld = nullptr;
+    // The undo steps find the region in the open document's layout.
+    struct TDocumentLayoutScope {
+        TLayoutBasis* Before = DocumentLayout();
+        explicit TDocumentLayoutScope(TLayoutBasis* L) { SetDocumentLayout(L); }
+        ~TDocumentLayoutScope() { SetDocumentLayout(Before); }
+        TDocumentLayoutScope(const TDocumentLayoutScope&) = delete;
+        TDocumentLayoutScope& operator=(const TDocumentLayoutScope&) = delete;
+    } document(Layout.get());
+    // Blue left, yellow right.
+    QImage cloth(64, 48, QImage::Format_RGB32);
+    cloth.fill(qRgb(255, 220, 0));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x)
+            cloth.setPixel(x, y, qRgb(0, 0, 255));
+    const QString jpegFile = Pfad(QStringLiteral("stoff.jpg"));
+    ASSERT_TRUE(cloth.save(jpegFile, "JPEG", 70));
+    const QByteArray jpeg = FileBytes(jpegFile);
+
+    TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
+    region->Reset(0xFFFFFFFF, true);
+    TPatternTexture texture;
+    texture.Load(jpegFile);
+    region->SetPattern(&texture);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray first = FileBytes(Pfad(QStringLiteral("Muster.tgl")));
+    EXPECT_TRUE(first.contains(jpeg)) << "the JPEG as it was, not encoded again";
+
+    TUndoRedo undo(10);
+    TSelBuffer sel;
+    undo.AddUndoRegion(Layout->LayoutEtikett1(), true);
+    TPatternStripes stripes;
+    Layout->LayoutEtikett1()->Fuellung()->SetPattern(&stripes);
+    undo.UndoStep(sel);
+    ASSERT_EQ(Layout->LayoutEtikett1()->Fuellung()->Pattern()->PatternType(), ptTexturen);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    EXPECT_EQ(FileBytes(Pfad(QStringLiteral("Muster.tgl"))), first);
+
+    QFile::remove(jpegFile);
+    Datei->AktLayoutName.clear();
+    ASSERT_TRUE(Datei->LoadLayout(Pfad(QStringLiteral("Muster.tgl"))));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    TPatternBasic* loaded = Layout->LayoutEtikett1()->Fuellung()->Pattern();
+    ASSERT_EQ(loaded->PatternType(), ptTexturen);
+    QImage painted(100, 50, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    {
+        TMyGraphics g(&painted, false, true);
+        loaded->Paint(&g, TGPRectF{0, 0, 100, 50}, nullptr);
+    }
+    const QRgb left = painted.pixel(10, 20);
+    const QRgb right = painted.pixel(50, 20);
+    EXPECT_TRUE(qBlue(left) > 180 && qRed(left) < 80) << std::hex << left;
+    EXPECT_TRUE(qRed(right) > 180 && qBlue(right) < 80) << std::hex << right;
+}
+
 TEST_F(PatternLayoutTest, APictureDroppedOnAFilledSurfaceBecomesItsBackground)
 {
     TPatternStar star;
@@ -244,50 +308,105 @@ TEST_F(PatternLayoutTest, StoredLayoutWithEveryPatternSavesUnchanged)
     ExpectStoredLayoutSavesUnchanged(fixture, 7);
 }
 
-// The second layout: tiles, Vichy, tartan, confetti, squares, shapes and a bitmap, each leaving part
-// of its background to be seen.
+// Tiles, threads, Vichy, tartan, confetti, squares, shapes and a bitmap, in this order, each leaving part
+// of its background to be seen; the picture of the bitmap is written into Dir.
+static std::vector<std::unique_ptr<TPatternBasic>> TextureAndScatterPatterns(const QString& Dir)
+{
+    std::vector<std::unique_ptr<TPatternBasic>> patterns;
+    // Tiles with clear grout.
+    TPatternTileRechteck tile;
+    tile.SetSizeX(60);
+    tile.SetSizeY(60);
+    tile.SetSizeF(15);
+    tile.SetFugenFarbe(0x00FFFFFF);
+    patterns.push_back(std::make_unique<TPatternTiles>(static_cast<const TPatternTileBasic*>(&tile)));
+    auto threads = std::make_unique<TPatternThreads>();
+    threads->SetPatternSize(64);
+    threads->SetAnzahl(40);
+    threads->AddFarbe(0xFF000080);
+    patterns.push_back(std::move(threads));
+    patterns.push_back(std::make_unique<TPatternVichy>());
+    // A clear band: where it crosses itself, the background shows.
+    auto tartan = std::make_unique<TPatternTartan>();
+    tartan->GetBand(0)->SetColor(0x00FFFFFF);
+    tartan->CreateTexture();
+    patterns.push_back(std::move(tartan));
+    auto konfetti = std::make_unique<TPatternKonfetti>();
+    konfetti->SetBlaettchenMenge(150);
+    konfetti->SetFarben(pkfEinfarbig);
+    konfetti->SetFarbeFest(0xFF202020);
+    konfetti->Faerben();
+    patterns.push_back(std::move(konfetti));
+    patterns.push_back(std::make_unique<TPatternQuadrate>());
+    // Outlined in dark blue, which the scenario does not take for the region's red stars.
+    auto shapes = std::make_unique<TPatternShapes>();
+    shapes->Line()->SetColor(0xFF000080);
+    patterns.push_back(std::move(shapes));
+    // A picture with clear holes.
+    QImage holes(20, 20, QImage::Format_ARGB32);
+    holes.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            holes.setPixel(x, y, qRgb(40, 40, 160));
+    const QString png = Dir + QStringLiteral("/streifen.png");
+    holes.save(png, "PNG");
+    auto texture = std::make_unique<TPatternTexture>();
+    texture->Load(png);
+    patterns.push_back(std::move(texture));
+    return patterns;
+}
+
+// The second layout: the same kinds save threads, in surface fields under the region's stars.
 TEST_F(PatternLayoutTest, StoredLayoutWithTheTextureAndScatterPatternsSavesUnchanged)
 {
     const QString fixture = FixturePath(QStringLiteral("fills/Muster2.tgl"));
     if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
-        std::vector<std::unique_ptr<TPatternBasic>> patterns;
-        // Tiles with clear grout.
-        TPatternTileRechteck tile;
-        tile.SetSizeX(60);
-        tile.SetSizeY(60);
-        tile.SetSizeF(15);
-        tile.SetFugenFarbe(0x00FFFFFF);
-        patterns.push_back(std::make_unique<TPatternTiles>(static_cast<const TPatternTileBasic*>(&tile)));
-        patterns.push_back(std::make_unique<TPatternVichy>());
-        // A clear band: where it crosses itself, the background shows.
-        auto tartan = std::make_unique<TPatternTartan>();
-        tartan->GetBand(0)->SetColor(0x00FFFFFF);
-        tartan->CreateTexture();
-        patterns.push_back(std::move(tartan));
-        auto konfetti = std::make_unique<TPatternKonfetti>();
-        konfetti->SetBlaettchenMenge(150);
-        konfetti->SetFarben(pkfEinfarbig);
-        konfetti->SetFarbeFest(0xFF202020);
-        konfetti->Faerben();
-        patterns.push_back(std::move(konfetti));
-        patterns.push_back(std::make_unique<TPatternQuadrate>());
-        // Outlined in dark blue, which the scenario does not take for the region's red stars.
-        auto shapes = std::make_unique<TPatternShapes>();
-        shapes->Line()->SetColor(0xFF000080);
-        patterns.push_back(std::move(shapes));
-        // A picture with clear holes.
-        QImage holes(20, 20, QImage::Format_ARGB32);
-        holes.fill(Qt::transparent);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x)
-                holes.setPixel(x, y, qRgb(40, 40, 160));
-        const QString png = Pfad(QStringLiteral("streifen.png"));
-        ASSERT_TRUE(holes.save(png, "PNG"));
-        auto texture = std::make_unique<TPatternTexture>();
-        texture->Load(png);
-        patterns.push_back(std::move(texture));
+        std::vector<std::unique_ptr<TPatternBasic>> patterns = TextureAndScatterPatterns(Dir.path());
+        patterns.erase(patterns.begin() + 1);
         WriteStoredLayout(fixture, patterns,
                           {0xFFF0E000, 0xFF00B000, 0xFFFF8000, 0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000});
     }
     ExpectStoredLayoutSavesUnchanged(fixture, 7);
+}
+
+// The layouts of the texture scenario: one label without fields whose region is filled with one kind
+// over a background colour of its own (the scenario finds the region by it).
+TEST_F(PatternLayoutTest, StoredRegionLayoutsOfTheTextureAndScatterPatternsSaveUnchanged)
+{
+    const std::vector<QString> names = {QStringLiteral("Fliesen"), QStringLiteral("Faeden"),   QStringLiteral("Vichy"),  QStringLiteral("Tartan"),
+                                        QStringLiteral("Konfetti"), QStringLiteral("Quadrate"), QStringLiteral("Formen"), QStringLiteral("Bild")};
+    const std::vector<ARGB> backgrounds = {0xFFF0E000, 0xFFF0E000, 0xFF00B000, 0xFFFF8000,
+                                           0xFF8000FF, 0xFF00E0E0, 0xFFFF60C0, 0xFF806000};
+    const auto fixture = [&](size_t i) { return FixturePath(QStringLiteral("fills/Muster-") + names[i] + QStringLiteral(".tgl")); };
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        std::vector<std::unique_ptr<TPatternBasic>> patterns = TextureAndScatterPatterns(Dir.path());
+        ASSERT_EQ(patterns.size(), names.size());
+        static_cast<TLayoutSeite*>(Layout->Etikett1())->Layers()->AktLayer()->DelFelder();
+        Feld = nullptr;
+        Blatt.Etikett1()->SetBreite(600);
+        Blatt.Etikett1()->SetHoehe(400);
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            TFillInfo* region = Layout->LayoutEtikett1()->Fuellung();
+            region->Reset(backgrounds[i], true);
+            region->SetPattern(patterns[i].get());
+            ASSERT_TRUE(Datei->SaveLayout(false));
+            QFile::remove(fixture(i));
+            ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("Muster.tgl")), fixture(i)));
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QByteArray stored = FileBytes(fixture(i));
+        ASSERT_FALSE(stored.isEmpty());
+        const QString copy = Pfad(QStringLiteral("Kopie.tgl"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(fixture(i), copy));
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        Felder.ClearList();
+        ASSERT_TRUE(Datei->LoadLayout(copy));
+        EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+        EXPECT_EQ(Felder.Count(), 0);
+        ASSERT_TRUE(Datei->SaveLayout(false));
+        EXPECT_EQ(FileBytes(copy), stored);
+    }
 }

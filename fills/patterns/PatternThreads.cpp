@@ -58,6 +58,7 @@ TPatternThreads::TPatternThreads(const TPatternBasic* Source) : TPatternBasic(pt
         FZufall = s->FZufall;
         FQuer = s->FQuer;
         FFarben = s->FFarben;
+        FVariation = s->FVariation;
     }
     CreateTexture();
 }
@@ -142,7 +143,13 @@ uint32_t TPatternThreads::TextureSeed() const
         Write(&w);
     }
     const QByteArray bytes = ms.ToBytes();
-    return HashLittle(bytes.constData(), size_t(bytes.size()), 0);
+    return HashLittle(bytes.constData(), size_t(bytes.size()), FVariation);
+}
+
+void TPatternThreads::NewVariation()
+{
+    ++FVariation;
+    CreateTexture();
 }
 
 void TPatternThreads::CreateTexture()

@@ -36,6 +36,9 @@ public:
     // Draws the texture of the settings; none when there is no colour or the tile side lies
     // outside 1 to MaxThreadPatternSize.
     void CreateTexture();
+    // "Muster neu erzeugen": another picture of the same settings, kept by copies of this pattern until
+    // it is read again (the record holds only the settings, so a read pattern draws its first picture).
+    void NewVariation();
     TGPTextureBrush* FillBrush() const { return FFillBrush.get(); }
 
     int32_t FarbenAnzahl() const { return int32_t(FFarben.size()); }
@@ -87,4 +90,5 @@ private:
     bool FQuer = false;
     std::vector<ARGB> FFarben{0xFF008000};
     std::unique_ptr<TGPTextureBrush> FFillBrush;
+    uint32_t FVariation = 0;
 };

@@ -216,7 +216,10 @@ void TDlgFuellung::BuildRayPages()
         fg->addWidget(liste);
         auto* neu = new TImgButton(farben);
         neu->SetCaption(QStringLiteral("Muster neu erzeugen"));
-        neu->OnClick = [texture](TObject*) { texture(); };
+        neu->OnClick = [this, th](TObject*) {
+            th()->NewVariation();
+            RepaintPreview();
+        };
         fg->addWidget(neu, 0, Qt::AlignLeft);
         l->addWidget(farben, 0, 1, 2, 1);
         l->setRowStretch(2, 1);

@@ -61,6 +61,17 @@ TEST(PatternThreads, RecordsRoundTripAndEqualSettingsDrawTheSameTexture)
     p.SetAnzahl(61);
     p.CreateTexture();
     EXPECT_NE(ThreadTile(p), tile);
+
+    // "Muster neu erzeugen" draws another picture of the same settings, which copies keep; the record
+    // stays as it was, and a pattern read from it draws its first picture again.
+    const QImage first = ThreadTile(p);
+    const QByteArray record = PatternRecord(&p);
+    p.NewVariation();
+    EXPECT_NE(ThreadTile(p), first);
+    EXPECT_EQ(PatternRecord(&p), record);
+    const std::unique_ptr<TPatternBasic> varied(p.Clone());
+    EXPECT_EQ(ThreadTile(*static_cast<TPatternThreads*>(varied.get())), ThreadTile(p));
+    EXPECT_EQ(ThreadTile(*static_cast<TPatternThreads*>(LoadedPattern(record).get())), first);
 }
 
 // The fill painted on the user-interface thread and its copy painted at the same time on another

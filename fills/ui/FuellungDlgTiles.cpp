@@ -115,24 +115,38 @@ void TDlgFuellung::BuildTilePages()
         // Caption may say otherwise), and every change draws the texture anew, then runs After.
         const auto fill = [&](const QString& Label, const QString& Name, std::function<TPatternFill*()> Fill,
                               bool RandomColors, std::function<QString()> Caption = {},
-                              std::function<void()> After = {}) {
-            rows->Row(g, r++, Label,
-                      AddElementFillBox(
-                          tp, Name, Fill, true, RandomColors, {},
-                          [Fill, Caption] {
-                              TMyCheckBox* c = FrmPatternFill()->CheckBox1();
-                              c->SetCaption(Caption ? Caption() : QStringLiteral("Reihenweise"));
-                              c->setChecked(Fill()->LineByLine());
-                              c->setEnabled(true);
-                              c->show();
-                          },
-                          [Fill, tile, After] {
-                              Fill()->SetLineByLine(FrmPatternFill()->CheckBox1()->Checked());
-                              tile()->CreateTexture();
-                              if (After)
-                                  After();
-                          }),
-                      {}, 3);
+                              std::function<void()> After = {}, const QString& Stone = {}) {
+            TExpandBox* box = AddElementFillBox(
+                tp, Name, Fill, true, RandomColors, {},
+                [Fill, Caption] {
+                    TMyCheckBox* c = FrmPatternFill()->CheckBox1();
+                    c->SetCaption(Caption ? Caption() : QStringLiteral("Reihenweise"));
+                    c->setChecked(Fill()->LineByLine());
+                    c->setEnabled(true);
+                    c->show();
+                },
+                [Fill, tile, After] {
+                    Fill()->SetLineByLine(FrmPatternFill()->CheckBox1()->Checked());
+                    tile()->CreateTexture();
+                    if (After)
+                        After();
+                });
+            if (Stone.isEmpty()) {
+                rows->Row(g, r++, Label, box, {}, 3);
+                return;
+            }
+            // A button that is never pressed names the stone beside the caption.
+            auto* caption = new QHBoxLayout;
+            caption->addWidget(new QLabel(Label, tp));
+            auto* picture = new TImgSpeedBtn(tp);
+            picture->SetCaption(Stone);
+            picture->setAccessibleName(QStringLiteral("Stein ") + Stone);
+            picture->setEnabled(false);
+            picture->setFixedSize(ScaleToDpi(28), ScaleToDpi(22));
+            caption->addWidget(picture);
+            caption->addStretch(1);
+            g->addLayout(caption, r, 0);
+            g->addWidget(box, r++, 1, 1, 3);
         };
         // "um 90° drehen" for a stone fill that can be turned (textures and hatches).
         const auto tilt = [&](const QString& Name, std::function<TPatternFill*()> Fill) {
@@ -251,11 +265,11 @@ void TDlgFuellung::BuildTilePages()
                     const std::function<TPatternFill*()> stone = [pa, of = of] { return (pa()->*of)(); };
                     const QString label = QStringLiteral("Füllung Stein ") + name;
                     if (name.startsWith(QLatin1Char('H'))) {
-                        fill(QStringLiteral("Füllung Stein"), label, stone, true, byLine);
+                        fill(QStringLiteral("Füllung Stein"), label, stone, true, byLine, {}, name);
                         continue;
                     }
                     auto enable = std::make_shared<std::function<void()>>();
-                    fill(QStringLiteral("Füllung Stein"), label, stone, true, byLine, [enable] { (*enable)(); });
+                    fill(QStringLiteral("Füllung Stein"), label, stone, true, byLine, [enable] { (*enable)(); }, name);
                     *enable = tilt(QStringLiteral("Stein ") + name + QStringLiteral(" um 90° drehen"), stone);
                 }
                 break;

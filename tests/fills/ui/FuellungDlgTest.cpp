@@ -758,6 +758,28 @@ TEST_F(FuellungDlgTest, TilePagesStoreWhatTheirControlsSay)
     FillAskColor() = saved;
 }
 
+// A rectangle tile's offset that none of the four buttons stands for (a damaged record) shows no button
+// pressed, also after a run that pressed one.
+TEST_F(FuellungDlgTest, ARectangleOffsetWithoutAButtonPressesNone)
+{
+    QWidget* page = Dlg->TilePage(pttRechteck);
+    const std::array<QString, 4> offsets = {QStringLiteral("Versatz: 0"), QStringLiteral("Versatz: 1/4"),
+                                            QStringLiteral("Versatz: 1/2"), QStringLiteral("Versatz: 3/4")};
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_TRUE(Named<TImgSpeedBtn>(page, offsets[ptrvViertel])->Down()) << "a new tile's quarter offset";
+    MouseClick(Named<TImgSpeedBtn>(page, offsets[ptrvHalbe]));
+    EXPECT_EQ(static_cast<TPatternTileRechteck*>(Dlg->WorkingTile(pttRechteck))->Versatz(), ptrvHalbe);
+    Dlg->Finish(mrCancel);
+    TPatternTiles tiles;
+    auto* rechteck = new TPatternTileRechteck();
+    rechteck->SetVersatz(TPatternTileRechteckVersatz(7));
+    tiles.SetTile(rechteck);
+    Fill.SetPattern(&tiles);
+    Dlg->Begin(&Fill, nullptr);
+    for (const QString& name : offsets)
+        EXPECT_FALSE(Named<TImgSpeedBtn>(page, name)->Down()) << name.toStdString();
+}
+
 // "um 90° drehen" turns a stone's texture or hatch; it is greyed for fills that cannot turn, at once
 // when the popup changes the fill. Parquet stones laid in columns take their colours column by column.
 TEST_F(FuellungDlgTest, StoneFillsThatCannotTurnGreyTheirTiltBox)

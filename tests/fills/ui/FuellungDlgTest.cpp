@@ -550,7 +550,7 @@ TEST_F(FuellungDlgTest, ShapeSizesFollowEachOtherWhileTheSquareButtonIsDown)
 }
 
 // One control of a page set as the user sets it, and the value OK stores for it.
-struct TPageCase {
+struct TPageControlCase {
     QString Control;
     double Value; // a number typed; a check box (also that of a check panel) is clicked
     std::function<double(const TPatternBasic*)> Stored;
@@ -558,12 +558,12 @@ struct TPageCase {
 };
 
 // Sets every control of Cases on the page of Type, leaves with OK and checks what was stored.
-void ExpectStored(TDlgFuellung* Dlg, TFillInfo& Fill, TPatternType Type, const std::vector<TPageCase>& Cases)
+void ExpectPageStores(TDlgFuellung* Dlg, TFillInfo& Fill, TPatternType Type, const std::vector<TPageControlCase>& Cases)
 {
     Dlg->Begin(&Fill, nullptr);
     Dlg->ShowPatternPage(Type);
     QWidget* page = Dlg->PatternPage(Type);
-    for (const TPageCase& c : Cases) {
+    for (const TPageControlCase& c : Cases) {
         if (auto* f = Named<TFloatInput>(page, c.Control))
             Enter(f, c.Value);
         else if (auto* i = Named<TIntInput>(page, c.Control)) {
@@ -576,37 +576,37 @@ void ExpectStored(TDlgFuellung* Dlg, TFillInfo& Fill, TPatternType Type, const s
     }
     ASSERT_TRUE(Dlg->Finish(mrOk));
     ASSERT_EQ(Fill.Pattern()->PatternType(), Type);
-    for (const TPageCase& c : Cases)
+    for (const TPageControlCase& c : Cases)
         EXPECT_NEAR(c.Stored(Fill.Pattern()), c.Expected, 1e-4) << c.Control.toStdString();
 }
 
 template <class P, class T>
-std::function<double(const TPatternBasic*)> Field(T (P::*Get)() const)
+std::function<double(const TPatternBasic*)> PageField(T (P::*Get)() const)
 {
     return [Get](const TPatternBasic* Pattern) { return double((static_cast<const P*>(Pattern)->*Get)()); };
 }
 
 // The distribution group every repeat page has, in tenths of a millimetre.
-std::vector<TPageCase> RepeatCases()
+std::vector<TPageControlCase> RepeatPageCases()
 {
-    return {{QStringLiteral("Offset horizontal"), 2.5, Field(&TPatternRepeat::OffsetX), 25},
-            {QStringLiteral("Offset vertikal"), -3, Field(&TPatternRepeat::OffsetY), -30},
-            {QStringLiteral("Abstand horizontal"), 4, Field(&TPatternRepeat::DeltaX), 40},
-            {QStringLiteral("Abstand vertikal"), 1.5, Field(&TPatternRepeat::DeltaY), 15},
-            {QStringLiteral("Jede 2. Reihe und Spalte versetzt"), 1, Field(&TPatternRepeat::Stagger), 1}};
+    return {{QStringLiteral("Offset horizontal"), 2.5, PageField(&TPatternRepeat::OffsetX), 25},
+            {QStringLiteral("Offset vertikal"), -3, PageField(&TPatternRepeat::OffsetY), -30},
+            {QStringLiteral("Abstand horizontal"), 4, PageField(&TPatternRepeat::DeltaX), 40},
+            {QStringLiteral("Abstand vertikal"), 1.5, PageField(&TPatternRepeat::DeltaY), 15},
+            {QStringLiteral("Jede 2. Reihe und Spalte versetzt"), 1, PageField(&TPatternRepeat::Stagger), 1}};
 }
 
 TEST_F(FuellungDlgTest, StarPageStoresItsShapeAndDistribution)
 {
-    std::vector<TPageCase> cases = {
-        {QStringLiteral("Ecken:"), 7, Field(&TPatternStar::Corners), 7},
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("Ecken:"), 7, PageField(&TPatternStar::Corners), 7},
         // A size is a diameter: 12 mm across is a radius of 60 tenths.
-        {QStringLiteral("Größe:"), 12, Field(&TPatternStar::Radius), 60},
-        {QStringLiteral("Drehung:"), 30, Field(&TPatternStar::Angle), 30},
-        {QStringLiteral("Dellung:"), -40, Field(&TPatternStar::Concav), -40}};
-    const std::vector<TPageCase> repeat = RepeatCases();
+        {QStringLiteral("Größe:"), 12, PageField(&TPatternStar::Radius), 60},
+        {QStringLiteral("Drehung:"), 30, PageField(&TPatternStar::Angle), 30},
+        {QStringLiteral("Dellung:"), -40, PageField(&TPatternStar::Concav), -40}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
     cases.insert(cases.end(), repeat.begin(), repeat.end());
-    ExpectStored(Dlg, Fill, ptStar, cases);
+    ExpectPageStores(Dlg, Fill, ptStar, cases);
 }
 
 TEST_F(FuellungDlgTest, CirclePageStoresItsCirclesAndLetsTheRingStartInsideTheCentre)
@@ -619,15 +619,15 @@ TEST_F(FuellungDlgTest, CirclePageStoresItsCirclesAndLetsTheRingStartInsideTheCe
     EXPECT_DOUBLE_EQ(distance->Min(), -4) << "no further in than the centre's radius";
     Dlg->Finish(mrCancel);
 
-    std::vector<TPageCase> cases = {
-        {QStringLiteral("Durchmesser des inneren Kreises"), 8, Field(&TPatternCircles::InnerRadius), 40},
-        {QStringLiteral("Abstand der äußeren Kreise"), -4, Field(&TPatternCircles::OuterDistance), -40},
-        {QStringLiteral("Durchmesser der äußeren Kreise"), 6, Field(&TPatternCircles::OuterRadius), 30},
-        {QStringLiteral("Startwinkel:"), 45, Field(&TPatternCircles::OuterAngle), 45},
-        {QStringLiteral("Anzahl Kreise:"), 9, Field(&TPatternCircles::OuterCircles), 9}};
-    const std::vector<TPageCase> repeat = RepeatCases();
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("Durchmesser des inneren Kreises"), 8, PageField(&TPatternCircles::InnerRadius), 40},
+        {QStringLiteral("Abstand der äußeren Kreise"), -4, PageField(&TPatternCircles::OuterDistance), -40},
+        {QStringLiteral("Durchmesser der äußeren Kreise"), 6, PageField(&TPatternCircles::OuterRadius), 30},
+        {QStringLiteral("Startwinkel:"), 45, PageField(&TPatternCircles::OuterAngle), 45},
+        {QStringLiteral("Anzahl Kreise:"), 9, PageField(&TPatternCircles::OuterCircles), 9}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
     cases.insert(cases.end(), repeat.begin(), repeat.end());
-    ExpectStored(Dlg, Fill, ptCircles, cases);
+    ExpectPageStores(Dlg, Fill, ptCircles, cases);
     // A loaded pattern sets the limit from its own centre.
     Dlg->Begin(&Fill, nullptr);
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(Dlg->PatternPage(ptCircles), QStringLiteral("Abstand der äußeren Kreise"))->Min(),
@@ -651,14 +651,14 @@ TEST_F(FuellungDlgTest, RhombPageStoresItsStarsAndEditsTheirArrangementOnlyAsSta
     EXPECT_TRUE(Named<QWidget>(page, QStringLiteral("Größe:"))->isEnabled());
     Dlg->Finish(mrCancel);
 
-    std::vector<TPageCase> cases = {
-        {QStringLiteral("In Sternform:"), 1, Field(&TPatternRauten::Stars), 1},
-        {QStringLiteral("Größe:"), 7.5, Field(&TPatternRauten::Groesse), 75},
-        {QStringLiteral("Anzahl pro Stern:"), 9, Field(&TPatternRauten::Anzahl), 9},
-        {QStringLiteral("Drehung der Sterne:"), 20, Field(&TPatternRauten::Angle), 20}};
-    const std::vector<TPageCase> repeat = RepeatCases();
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("In Sternform:"), 1, PageField(&TPatternRauten::Stars), 1},
+        {QStringLiteral("Größe:"), 7.5, PageField(&TPatternRauten::Groesse), 75},
+        {QStringLiteral("Anzahl pro Stern:"), 9, PageField(&TPatternRauten::Anzahl), 9},
+        {QStringLiteral("Drehung der Sterne:"), 20, PageField(&TPatternRauten::Angle), 20}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
     cases.insert(cases.end(), repeat.begin(), repeat.end());
-    ExpectStored(Dlg, Fill, ptRauten, cases);
+    ExpectPageStores(Dlg, Fill, ptRauten, cases);
     Dlg->Begin(&Fill, nullptr);
     for (const QString& name : starOnly)
         EXPECT_TRUE(Named<QWidget>(Dlg->PatternPage(ptRauten), name)->isEnabled()) << name.toStdString();

@@ -78,8 +78,10 @@ void BM_ChangeToPreview(benchmark::State& State)
 
 BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LaterOpening)->Unit(benchmark::kMillisecond);
+// The raster engine hands gradient spans to worker threads: the CPU time of all threads counts.
 BENCHMARK(BM_ChangeToPreview)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->ArgName("kind")
     ->DenseRange(ptFlower, ptTexturen);
 

@@ -69,28 +69,16 @@ TPremultipliedLayer::TPremultipliedLayer(TMyGraphics* Target, const TGPRectF& Ar
     FImage.setDotsPerMeterY(target->dotsPerMeterY());
     FImage.fill(Qt::transparent);
     FOrigin = pixels.topLeft();
-    auto layer = std::make_unique<TMyGraphics>(&FImage, false, true);
-    if (!layer->Painter())
+    std::unique_ptr<TMyGraphics> layer = MakeGraphicsLike(Target, &FImage);
+    if (!layer)
         return;
-
-    layer->SetFaktor(Target->Faktor());
-    layer->SetSmoothingMode(Target->GetSmoothingMode());
-    layer->SetInterpolationMode(Target->GetInterpolationMode());
-    layer->SetCompositingQuality(Target->GetCompositingQuality());
-    layer->SetPixelOffsetMode(Target->GetPixelOffsetMode());
-    layer->SetTextRenderingHint(Target->GetTextRenderingHint());
-    layer->SetTextContrast(Target->GetTextContrast());
-    // Target device coordinates to layer device coordinates: the painter's own shift (the pixel
-    // offset is the same on both), less the layer's place.
-    const QTransform layerToPainter = layer->DeviceToPainter();
-    const double dx = toPainter.dx() - layerToPainter.dx() - FOrigin.x();
-    const double dy = toPainter.dy() - layerToPainter.dy() - FOrigin.y();
+    const QPointF shift(-FOrigin.x(), -FOrigin.y());
     // The clip is kept in device coordinates: copied, then moved while the layer's world is its
     // device.
+    const QPointF move = TargetToLayerMove(layer.get(), Target, shift);
     layer->SetClip(Target, CombineModeReplace);
-    layer->TranslateClip(float(dx), float(dy));
-    const TGPMatrix world(Target->WorldToDevice() * QTransform::fromTranslate(dx, dy));
-    layer->SetTransform(&world);
+    layer->TranslateClip(float(move.x()), float(move.y()));
+    ShiftLikeTarget(layer.get(), Target, shift);
     FLayer = std::move(layer);
     FMemory = !memory.Busy;
     memory.Busy = true;
@@ -114,6 +102,36 @@ TPremultipliedLayer::~TPremultipliedLayer()
     FImage = QImage();
     if (FMemory)
         LayerMemory.Busy = false;
+}
+
+std::unique_ptr<TMyGraphics> MakeGraphicsLike(TMyGraphics* Target, QImage* Image)
+{
+    auto graphics = std::make_unique<TMyGraphics>(Image, false, true);
+    if (!graphics->Painter())
+        return nullptr;
+    graphics->SetFaktor(Target->Faktor());
+    graphics->SetSmoothingMode(Target->GetSmoothingMode());
+    graphics->SetInterpolationMode(Target->GetInterpolationMode());
+    graphics->SetCompositingQuality(Target->GetCompositingQuality());
+    graphics->SetPixelOffsetMode(Target->GetPixelOffsetMode());
+    graphics->SetTextRenderingHint(Target->GetTextRenderingHint());
+    graphics->SetTextContrast(Target->GetTextContrast());
+    return graphics;
+}
+
+QPointF TargetToLayerMove(TMyGraphics* Layer, TMyGraphics* Target, const QPointF& Shift)
+{
+    // The painters' own shifts (the pixel offset is the same on both), and the shift asked for.
+    const QTransform toPainter = Target->DeviceToPainter();
+    const QTransform layerToPainter = Layer->DeviceToPainter();
+    return {toPainter.dx() - layerToPainter.dx() + Shift.x(), toPainter.dy() - layerToPainter.dy() + Shift.y()};
+}
+
+void ShiftLikeTarget(TMyGraphics* Layer, TMyGraphics* Target, const QPointF& Shift)
+{
+    const QPointF move = TargetToLayerMove(Layer, Target, Shift);
+    const TGPMatrix world(Target->WorldToDevice() * QTransform::fromTranslate(move.x(), move.y()));
+    Layer->SetTransform(&world);
 }
 
 TMyGraphics* TPremultipliedLayer::Graphics() const { return FLayer ? FLayer.get() : FTarget; }

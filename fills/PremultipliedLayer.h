@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include <cstdint>
@@ -46,3 +47,13 @@ private:
     // The layer lies in the thread's kept memory.
     bool FMemory = false;
 };
+
+// A graphics on Image with Target's drawing settings (not its world or clip); nil when no painter
+// opens on Image.
+std::unique_ptr<TMyGraphics> MakeGraphicsLike(TMyGraphics* Target, QImage* Image);
+// Target's device coordinates to Layer's: the move that brings what Target draws on its painter's
+// pixel (x, y) to Layer's painter pixel (x + Shift.x(), y + Shift.y()). Target's device must reach its
+// painter by a plain shift.
+QPointF TargetToLayerMove(TMyGraphics* Layer, TMyGraphics* Target, const QPointF& Shift);
+// Gives Layer Target's world, moved so.
+void ShiftLikeTarget(TMyGraphics* Layer, TMyGraphics* Target, const QPointF& Shift);

@@ -43,10 +43,16 @@ void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPa
     std::vector<ARGB> colors;
     std::vector<float> positions;
     Fill->CenterBlend(Reverse, colors, positions);
-    if (colors.empty() || Path->GetPointCount() < 2)
+    FillPathCenterBlend(Graphics, Path, colors, positions);
+}
+
+void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const std::vector<ARGB>& Colors,
+                         const std::vector<float>& Positions)
+{
+    if (Colors.empty() || Colors.size() != Positions.size() || Path->GetPointCount() < 2)
         return;
     TGPPathGradientBrush brush(Path);
-    brush.SetInterpolationColors(colors.data(), positions.data(), int32_t(colors.size()));
+    brush.SetInterpolationColors(Colors.data(), Positions.data(), int32_t(Colors.size()));
     Graphics->FillPath(&brush, Path);
 }
 

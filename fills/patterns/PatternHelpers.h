@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainterPath;
 class TGPGraphicsPath;
@@ -56,6 +57,9 @@ void FillPatternStroke(TMyGraphics* Graphics, const TGPExtPen* Pen, const QPaint
 // Fills Path with a gradient from its outline to its centre through Fill's colour list (the colours
 // drawn in turn; Reverse puts the first one on the outline). Nothing for an empty list.
 void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, TPatternFill* Fill, bool Reverse);
+// The same with the colours and their places already taken from the list.
+void FillPathCenterBlend(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const std::vector<ARGB>& Colors,
+                         const std::vector<float>& Positions);
 
 // A count read from a record, refused with the read error when negative or when the rest of the
 // stream cannot hold that many items of at least ItemBytes bytes.

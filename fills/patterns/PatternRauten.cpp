@@ -4,6 +4,7 @@
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/ElementStamps.h"
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/LineStyle.h"
@@ -128,18 +129,28 @@ void TPatternRauten::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Pa
 
 void TPatternRauten::DrawRhomb(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& C, double A, double B)
 {
+    TElementColours colours;
+    colours.Take(FFill.get(), FBlendCenter, FBlendReverse);
+    // Rhombs of one turn, angle and colours look alike.
+    if (FStamps &&
+        FStamps->Draw(colours.Mixed(TElementStamps::Mix(TElementStamps::Mix(0, A), B)), C,
+                      [&](TMyGraphics* G) { PaintRhomb(G, Path, C, A, B, colours); }))
+        return;
+    PaintRhomb(Graphics, Path, C, A, B, colours);
+}
+
+void TPatternRauten::PaintRhomb(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& C, double A, double B,
+                                const TElementColours& Colours)
+{
     Path->Reset();
     AddRhomb(TGPPointF{0, 0}, Path, FGroesse, 0, B);
     TGraphicsStateGuard guard(Graphics);
     Graphics->TranslateTransform(C.X, C.Y);
     Graphics->RotateTransform(float(A));
-    if (FFill->FillType() == pftMultiColor && FBlendCenter) {
-        FillPathCenterBlend(Graphics, Path, FFill.get(), FBlendReverse);
-    } else {
-        TGPRectF bounds;
+    TGPRectF bounds{};
+    if (!Colours.Center)
         Path->GetBounds(&bounds);
-        FFill->Fill(Graphics, bounds, Path, false, nullptr);
-    }
+    Colours.FillPath(Graphics, FFill.get(), bounds, Path);
     if (FStrokeArea && B == FStrokeB)
         FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, TGPPointF{0, 0});
     else if (FLinePen)
@@ -156,6 +167,7 @@ void TPatternRauten::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     FFill->ResetColorIdx(0);
     FLinePen = PatternLinePen(FLine.get());
     const TPaintEnd drop([this] {
+        FStamps.reset();
         FLinePen.reset();
         FStrokeArea.reset();
     });
@@ -170,6 +182,16 @@ void TPatternRauten::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         FStrokeArea = PatternStrokeArea(Graphics, FLinePen.get(), rhomb);
         FStrokeB = B;
     });
+    // Every rhomb lies within its long diagonal of its corner, its outline within the stroke's reach.
+    if (TElementColours::Stampable(FFill.get(), FLinePen.get()) && (!FLinePen || FStrokeArea)) {
+        double reach = std::abs(double(FGroesse));
+        if (FStrokeArea) {
+            const QRectF r = FStrokeArea->boundingRect();
+            for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                reach = std::max(reach, std::hypot(corner.x(), corner.y()));
+        }
+        FStamps = std::make_unique<TElementStamps>(Graphics, float(reach));
+    }
     if (FStars) {
         TPatternRepeat::Draw(Graphics, OutRect);
         return;

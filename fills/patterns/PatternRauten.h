@@ -8,6 +8,8 @@
 #include <memory>
 
 class QPainterPath;
+class TElementStamps;
+struct TElementColours;
 class TGPExtPen;
 class TLineStyle;
 class TPatternFill;
@@ -52,6 +54,8 @@ public:
 
 private:
     void DrawRhomb(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& C, double A, double B);
+    void PaintRhomb(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& C, double A, double B,
+                    const TElementColours& Colours);
     template <class F>
     void ForEachRhomb(const TGPPointF& Center, F Visit) const;
 
@@ -66,6 +70,8 @@ private:
     // the origin, which every rhomb of the paint shares.
     std::unique_ptr<QPainterPath> FStrokeArea;
     double FStrokeB = 0;
+    // While a paint on a picture runs: the stamps of the rhombs that look alike.
+    std::unique_ptr<TElementStamps> FStamps;
     bool FBlendCenter = false;
     bool FBlendReverse = false;
     float FOuterSize = 200;

@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/ElementStamps.h"
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/LineStyle.h"
@@ -119,19 +120,29 @@ void TPatternShapes::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, c
     AddElementPath(Center, Path);
     if (Path->GetPointCount() == 0)
         return;
-    if (FFill->FillType() == pftMultiColor && FBlendCenter)
-        FillPathCenterBlend(Graphics, Path, FFill.get(), FBlendReverse);
-    else
-        FFill->Fill(Graphics, TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight}, Path, false,
-                    nullptr);
-    if (FLinePen)
-        Graphics->DrawPath(FLinePen.get(), Path);
+    TElementColours colours;
+    colours.Take(FFill.get(), FBlendCenter, FBlendReverse);
+    const auto paint = [&](TMyGraphics* G) {
+        colours.FillPath(G, FFill.get(), TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight}, Path);
+        if (FLinePen)
+            G->DrawPath(FLinePen.get(), Path);
+    };
+    if (!FStamps || !FStamps->Draw(colours.Mixed(0), Center, paint))
+        paint(Graphics);
 }
 
 void TPatternShapes::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     FFill->ResetColorIdx(0);
     FLinePen = PatternLinePen(FLine.get());
-    const TPaintEnd drop([this] { FLinePen.reset(); });
+    const TPaintEnd drop([this] {
+        FStamps.reset();
+        FLinePen.reset();
+    });
+    // Every shape lies in its turned box; its outline reaches out by the pen and the corners' mitres.
+    if (TElementColours::Stampable(FFill.get(), FLinePen.get()) && std::isfinite(FWidth) && std::isfinite(FHeight)) {
+        const float pen = FLinePen ? FLinePen->GetWidth() : 0.0f;
+        FStamps = std::make_unique<TElementStamps>(Graphics, std::hypot(FWidth, FHeight) / 2 + 5 * pen + 1);
+    }
     TPatternRepeat::Draw(Graphics, OutRect);
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class TElementStamps;
 class TGPExtPen;
 class TGPExtPolygons;
 class TGPMatrix;
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<TPatternFill> FFill;
     std::unique_ptr<TLineStyle> FLine;
     std::unique_ptr<TGPExtPen> FLinePen;
+    // While a paint on a picture runs: the stamps of the shapes, which all look alike but for colours.
+    std::unique_ptr<TElementStamps> FStamps;
     bool FBlendCenter = false;
     bool FBlendReverse = false;
     std::unique_ptr<TGPGraphicsPath> FShapePath;

@@ -1,9 +1,9 @@
-// The fill dialog's pages of the stripe, Vichy and Christmas star patterns and of the tiles.
+// The fill dialog's pages of the stripe, Vichy and Christmas star patterns.
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternStripes.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
-#include "fills/tiles/PatternTile.h"
+#include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FuellungDlg.h"
 #include "fills/ui/FuellungDlgRows.h"
 #include "fills/ui/PatternFillFrm.h"
@@ -527,85 +527,4 @@ void TDlgFuellung::BuildClothPages()
             KeepOneBoxChecked({(*kinds)[0], (*kinds)[1], (*kinds)[2]});
         });
     }
-}
-
-namespace {
-// How many element fills a tile of the kind has.
-size_t MakeTileFillCount(TPatternTileType Type)
-{
-    static const std::array<size_t, 6> counts = [] {
-        std::array<size_t, 6> c{};
-        const TPatternTileRechteck rechteck;
-        const TPatternTileRaute raute(&rechteck);
-        const TPatternTileSechseck sechseck(&rechteck);
-        const TPatternTileAchteck achteck(&rechteck);
-        const TPatternTileEllenbogen ellenbogen(&rechteck);
-        const TPatternTileParkett parkett(&rechteck);
-        c[pttRechteck] = rechteck.Fills().size();
-        c[pttRaute] = raute.Fills().size();
-        c[pttSechseck] = sechseck.Fills().size();
-        c[pttAchteck] = achteck.Fills().size();
-        c[pttEllenbogen] = ellenbogen.Fills().size();
-        c[pttParkett] = parkett.Fills().size();
-        return c;
-    }();
-    return counts[Type];
-}
-} // namespace
-
-void TDlgFuellung::BuildTilePages()
-{
-    TMyTabSheet* page = AddPatternPage(ptTiles, QStringLiteral("Kacheln"), 1010);
-    auto* l = new QVBoxLayout(page);
-    PCKacheln->setParent(page);
-    PCKacheln->show();
-    l->addWidget(PCKacheln);
-    const std::array<std::pair<QString, int32_t>, 6> kinds = {
-        std::pair{QStringLiteral("Rechtecke"), 1010}, std::pair{QStringLiteral("Rauten"), 1009},
-        std::pair{QStringLiteral("Sechsecke"), 1011}, std::pair{QStringLiteral("Achtecke"), 1006},
-        std::pair{QStringLiteral("Ellenbogenverband"), 1007}, std::pair{QStringLiteral("Parkettverband"), 1008}};
-    for (int32_t k = 0; k < 6; ++k) {
-        const auto type = TPatternTileType(k);
-        TMyTabSheet* tp = AddTilePage(type, kinds[size_t(k)].first, kinds[size_t(k)].second);
-        auto rows = std::make_shared<TPageRows>(this);
-        const auto tile = [this, type] { return static_cast<TPatternTileCommon*>(WorkingTile(type)); };
-        // Every change draws the tile's texture anew.
-        rows->AfterEach = [tile] { tile()->CreateTexture(); };
-        auto* g = new QGridLayout(tp);
-        int32_t r = 0;
-        if (type == pttRechteck) {
-            const auto re = [tile] { return static_cast<TPatternTileRechteck*>(tile()); };
-            rows->Row(g, r++, QStringLiteral("Breite:"),
-                      rows->Float(tp, QStringLiteral("Breite der Kacheln"), 1, 200, 10, [re] { return re()->SizeX(); },
-                                  [re](float v) { re()->SetSizeX(v); }),
-                      QStringLiteral("mm"));
-            rows->Row(g, r++, QStringLiteral("Höhe:"),
-                      rows->Float(tp, QStringLiteral("Höhe der Kacheln"), 1, 200, 10, [re] { return re()->SizeY(); },
-                                  [re](float v) { re()->SetSizeY(v); }),
-                      QStringLiteral("mm"));
-        }
-        rows->Row(g, r++, QStringLiteral("Fugenbreite:"),
-                  rows->Float(tp, QStringLiteral("Fugenbreite:"), 0, 20, 10, [tile] { return tile()->FugenBreite(); },
-                              [tile](float v) { tile()->SetFugenBreite(v); }),
-                  QStringLiteral("mm"));
-        rows->Row(g, r++, QStringLiteral("Drehung:"),
-                  rows->Float(tp, QStringLiteral("Drehung der Kacheln"), -180, 180, 1, [tile] { return tile()->Drehung(); },
-                              [tile](float v) { tile()->SetDrehung(v); }),
-                  QStringLiteral("°"));
-        // One box per element fill of the kind (tile, rhomb, halves, ...).
-        const size_t fills = MakeTileFillCount(type);
-        for (size_t f = 0; f < fills; ++f)
-            rows->Row(g, r++, fills == 1 ? QStringLiteral("Füllung:") : QStringLiteral("Füllung %1:").arg(f + 1),
-                      AddElementFillBox(
-                          tp, QStringLiteral("%1: Füllung %2").arg(kinds[size_t(k)].first).arg(f + 1),
-                          [tile, f] {
-                              const std::vector<TPatternFill*> all = tile()->Fills();
-                              return f < all.size() ? all[f] : nullptr;
-                          },
-                          true, true, {}, {}, [tile] { tile()->CreateTexture(); }));
-        g->setRowStretch(r, 1);
-        g->setColumnStretch(1, 1);
-        AddLoader(ptTiles, k, [rows] { rows->Load(); });
-    }
-    PCKacheln->setMinimumWidth(PCKacheln->tabBar()->sizeHint().width() + 4);
 }

@@ -89,7 +89,12 @@ TKalCheckPanel* TPageRows::CheckPanel(QWidget* Parent, const QString& Caption, s
         Set(cp->Checked());
         Changed(cp);
     };
-    FLoads.push_back([cp, Get] { cp->SetChecked(Get()); });
+    // Switched on, the panel greys its contents exactly while it is unchecked: a panel that keeps the
+    // state it was made with would otherwise leave them usable.
+    FLoads.push_back([cp, Get] {
+        cp->SetChecked(Get());
+        cp->SetEnabled(true);
+    });
     return cp;
 }
 

@@ -4,6 +4,7 @@
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FuellungDlg.h"
 #include "fills/ui/FuellungDlgRows.h"
+#include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
 #include "ui/controls/PaintBox.h"

@@ -3,9 +3,11 @@
 #include "../../common/StreamBytes.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternKonfetti.h"
 #include "fills/patterns/PatternQuadrate.h"
+#include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
 #include "fills/patterns/PatternShapes.h"
 #include "fills/patterns/PatternThreads.h"
@@ -16,6 +18,7 @@
 #include "fills/patterns/PatternTiles.h"
 #include "fills/patterns/PatternVichy.h"
 #include "fills/patterns/PatternXmasStar.h"
+#include "fills/tiles/PatternTile.h"
 #include "fills/ui/FillUiHooks.h"
 #include "fills/ui/FraFuellung.h"
 #include "fills/ui/FarbListe.h"
@@ -37,6 +40,7 @@
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/panels/ColorCtrls.h"
+#include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QDir>
@@ -165,7 +169,7 @@ TEST_F(FuellungDlgTest, TilePagesStoreTheirTileKindWithItsEdits)
     Dlg->ShowPatternPage(ptTiles);
     Dlg->ShowTilePage(pttSechseck);
     Enter(Named<TFloatInput>(Dlg->TilePage(pttSechseck), QStringLiteral("Fugenbreite:")), 1.5);
-    Enter(Named<TFloatInput>(Dlg->TilePage(pttRechteck), QStringLiteral("Breite der Kacheln")), 15);
+    Enter(Named<TFloatInput>(Dlg->TilePage(pttRechteck), QStringLiteral("Kachelbreite:")), 15);
     EXPECT_FLOAT_EQ(static_cast<TPatternTileRechteck*>(Dlg->WorkingTile(pttRechteck))->SizeX(), 150);
     ASSERT_TRUE(Dlg->Finish(mrOk));
     const TPatternTileBasic* tile = static_cast<TPatternTiles*>(Fill.Pattern())->Tile();
@@ -545,6 +549,273 @@ TEST_F(FuellungDlgTest, ShapeSizesFollowEachOtherWhileTheSquareButtonIsDown)
     EXPECT_EQ(static_cast<TPatternShapes*>(Fill.Pattern())->ShapeForm(), grid->Value());
 }
 
+// One control of a page set as the user sets it, and the value OK stores for it.
+struct TPageControlCase {
+    QString Control;
+    double Value; // a number typed; a check box (also that of a check panel) is clicked
+    std::function<double(const TPatternBasic*)> Stored;
+    double Expected;
+};
+
+// Sets every control of Cases on the page of Type, leaves with OK and checks what was stored.
+void ExpectPageStores(TDlgFuellung* Dlg, TFillInfo& Fill, TPatternType Type, const std::vector<TPageControlCase>& Cases)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->ShowPatternPage(Type);
+    QWidget* page = Dlg->PatternPage(Type);
+    for (const TPageControlCase& c : Cases) {
+        if (auto* f = Named<TFloatInput>(page, c.Control))
+            Enter(f, c.Value);
+        else if (auto* i = Named<TIntInput>(page, c.Control)) {
+            i->SetValue(int32_t(c.Value));
+            i->DoChangeValue();
+        } else if (auto* cb = Captioned<TMyCheckBox>(page, c.Control))
+            cb->click();
+        else
+            ADD_FAILURE() << "no control " << c.Control.toStdString();
+    }
+    ASSERT_TRUE(Dlg->Finish(mrOk));
+    ASSERT_EQ(Fill.Pattern()->PatternType(), Type);
+    for (const TPageControlCase& c : Cases)
+        EXPECT_NEAR(c.Stored(Fill.Pattern()), c.Expected, 1e-4) << c.Control.toStdString();
+}
+
+template <class P, class T>
+std::function<double(const TPatternBasic*)> PageField(T (P::*Get)() const)
+{
+    return [Get](const TPatternBasic* Pattern) { return double((static_cast<const P*>(Pattern)->*Get)()); };
+}
+
+// The distribution group every repeat page has, in tenths of a millimetre.
+std::vector<TPageControlCase> RepeatPageCases()
+{
+    return {{QStringLiteral("Offset horizontal"), 2.5, PageField(&TPatternRepeat::OffsetX), 25},
+            {QStringLiteral("Offset vertikal"), -3, PageField(&TPatternRepeat::OffsetY), -30},
+            {QStringLiteral("Abstand horizontal"), 4, PageField(&TPatternRepeat::DeltaX), 40},
+            {QStringLiteral("Abstand vertikal"), 1.5, PageField(&TPatternRepeat::DeltaY), 15},
+            {QStringLiteral("Jede 2. Reihe und Spalte versetzt"), 1, PageField(&TPatternRepeat::Stagger), 1}};
+}
+
+TEST_F(FuellungDlgTest, StarPageStoresItsShapeAndDistribution)
+{
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("Ecken:"), 7, PageField(&TPatternStar::Corners), 7},
+        // A size is a diameter: 12 mm across is a radius of 60 tenths.
+        {QStringLiteral("Größe:"), 12, PageField(&TPatternStar::Radius), 60},
+        {QStringLiteral("Drehung:"), 30, PageField(&TPatternStar::Angle), 30},
+        {QStringLiteral("Dellung:"), -40, PageField(&TPatternStar::Concav), -40}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
+    cases.insert(cases.end(), repeat.begin(), repeat.end());
+    ExpectPageStores(Dlg, Fill, ptStar, cases);
+}
+
+TEST_F(FuellungDlgTest, CirclePageStoresItsCirclesAndLetsTheRingStartInsideTheCentre)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptCircles);
+    TFloatInput* distance = Named<TFloatInput>(page, QStringLiteral("Abstand der äußeren Kreise"));
+    ASSERT_TRUE(distance);
+    Enter(Named<TFloatInput>(page, QStringLiteral("Durchmesser des inneren Kreises")), 8);
+    EXPECT_DOUBLE_EQ(distance->Min(), -4) << "no further in than the centre's radius";
+    Dlg->Finish(mrCancel);
+
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("Durchmesser des inneren Kreises"), 8, PageField(&TPatternCircles::InnerRadius), 40},
+        {QStringLiteral("Abstand der äußeren Kreise"), -4, PageField(&TPatternCircles::OuterDistance), -40},
+        {QStringLiteral("Durchmesser der äußeren Kreise"), 6, PageField(&TPatternCircles::OuterRadius), 30},
+        {QStringLiteral("Startwinkel:"), 45, PageField(&TPatternCircles::OuterAngle), 45},
+        {QStringLiteral("Anzahl Kreise:"), 9, PageField(&TPatternCircles::OuterCircles), 9}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
+    cases.insert(cases.end(), repeat.begin(), repeat.end());
+    ExpectPageStores(Dlg, Fill, ptCircles, cases);
+    // A loaded pattern sets the limit from its own centre.
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(Dlg->PatternPage(ptCircles), QStringLiteral("Abstand der äußeren Kreise"))->Min(),
+                     -4);
+}
+
+TEST_F(FuellungDlgTest, RhombPageStoresItsStarsAndEditsTheirArrangementOnlyAsStars)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* page = Dlg->PatternPage(ptRauten);
+    auto* stars = Captioned<TMyCheckBox>(page, QStringLiteral("In Sternform:"));
+    ASSERT_TRUE(stars);
+    EXPECT_FALSE(stars->isChecked()) << "new rhombs lie as cubes";
+    const std::vector<QString> starOnly = {QStringLiteral("Anzahl pro Stern:"), QStringLiteral("Drehung der Sterne:"),
+                                           QStringLiteral("Offset horizontal"), QStringLiteral("Abstand vertikal")};
+    for (const QString& name : starOnly) {
+        QWidget* control = Named<QWidget>(page, name);
+        ASSERT_TRUE(control) << name.toStdString();
+        EXPECT_FALSE(control->isEnabled()) << name.toStdString();
+    }
+    EXPECT_TRUE(Named<QWidget>(page, QStringLiteral("Größe:"))->isEnabled());
+    Dlg->Finish(mrCancel);
+
+    std::vector<TPageControlCase> cases = {
+        {QStringLiteral("In Sternform:"), 1, PageField(&TPatternRauten::Stars), 1},
+        {QStringLiteral("Größe:"), 7.5, PageField(&TPatternRauten::Groesse), 75},
+        {QStringLiteral("Anzahl pro Stern:"), 9, PageField(&TPatternRauten::Anzahl), 9},
+        {QStringLiteral("Drehung der Sterne:"), 20, PageField(&TPatternRauten::Angle), 20}};
+    const std::vector<TPageControlCase> repeat = RepeatPageCases();
+    cases.insert(cases.end(), repeat.begin(), repeat.end());
+    ExpectPageStores(Dlg, Fill, ptRauten, cases);
+    Dlg->Begin(&Fill, nullptr);
+    for (const QString& name : starOnly)
+        EXPECT_TRUE(Named<QWidget>(Dlg->PatternPage(ptRauten), name)->isEnabled()) << name.toStdString();
+}
+
+// The tile pages: sizes in millimetres from 5 to 100 stored in tenths, the joint width from 0, one
+// button of each group pressed by the user, a rotation preset and the joint colour with its opacity.
+TEST_F(FuellungDlgTest, TilePagesStoreWhatTheirControlsSay)
+{
+    struct TTileCase {
+        TPatternTileType Type;
+        std::vector<std::pair<QString, double>> Sizes; // typed millimetres
+        std::vector<QString> Buttons;                  // pressed in turn
+        std::function<std::vector<double>(const TPatternTileBasic*)> Stored;
+        std::vector<double> Expected;
+    };
+    const std::vector<TTileCase> cases = {
+        {pttRaute,
+         {{QStringLiteral("Rautenbreite:"), 6}, {QStringLiteral("Rautenhöhe:"), 12.5}, {QStringLiteral("Fugenbreite:"), 1}},
+         {},
+         [](const TPatternTileBasic* t) {
+             const auto* ra = static_cast<const TPatternTileRaute*>(t);
+             return std::vector<double>{ra->RautenBreite(), ra->RautenHoehe(), ra->FugenBreite()};
+         },
+         {60, 125, 10}},
+        {pttAchteck,
+         {{QStringLiteral("Achteckgröße:"), 20}, {QStringLiteral("Fugenbreite:"), 0.5}},
+         {QStringLiteral("Anordnung: Quadrat")},
+         [](const TPatternTileBasic* t) {
+             const auto* ac = static_cast<const TPatternTileAchteck*>(t);
+             return std::vector<double>{ac->Groesse(), ac->FugenBreite(), double(ac->Gedreht())};
+         },
+         {200, 5, 1}},
+        {pttEllenbogen,
+         {{QStringLiteral("Steinlänge:"), 15}, {QStringLiteral("Fugenbreite:"), 2}},
+         {QStringLiteral("Anordnung: gespiegelt")},
+         [](const TPatternTileBasic* t) {
+             const auto* el = static_cast<const TPatternTileEllenbogen*>(t);
+             return std::vector<double>{el->Laenge(), el->FugenBreite(), double(el->Gespiegelt())};
+         },
+         {150, 20, 1}},
+        {pttParkett,
+         {{QStringLiteral("Steinlänge:"), 8}, {QStringLiteral("Fugenbreite:"), 1.5}},
+         {QStringLiteral("Anordnung: HHVV"), QStringLiteral("Versatz: links")},
+         [](const TPatternTileBasic* t) {
+             const auto* pa = static_cast<const TPatternTileParkett*>(t);
+             return std::vector<double>{pa->Laenge(), pa->FugenBreite(), double(pa->Anordnung()),
+                                        double(pa->Versatz())};
+         },
+         {80, 15, tpaHHVV, tpvLinks}},
+    };
+    const auto saved = FillAskColor();
+    FillAskColor() = [](TColor& c, uint8_t& a) {
+        c = 0x0000FF;
+        a = 0x80;
+        return true;
+    };
+    for (const TTileCase& c : cases) {
+        SCOPED_TRACE(int(c.Type));
+        Dlg->Begin(&Fill, nullptr);
+        Dlg->ShowPatternPage(ptTiles);
+        Dlg->ShowTilePage(c.Type);
+        QWidget* page = Dlg->TilePage(c.Type);
+        for (const auto& [name, mm] : c.Sizes) {
+            TFloatInput* input = Named<TFloatInput>(page, name);
+            ASSERT_TRUE(input) << name.toStdString();
+            EXPECT_DOUBLE_EQ(input->Min(), name == QStringLiteral("Fugenbreite:") ? 0 : 5) << name.toStdString();
+            EXPECT_DOUBLE_EQ(input->Max(), 100) << name.toStdString();
+            Enter(input, mm);
+        }
+        for (const QString& name : c.Buttons) {
+            ASSERT_TRUE(Named<TImgSpeedBtn>(page, name)) << name.toStdString();
+            MouseClick(Named<TImgSpeedBtn>(page, name));
+        }
+        MouseClick(Named<TImgSpeedBtn>(page, QStringLiteral("Drehung: -45°")));
+        EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Drehung:"))->Value(), -45);
+        Named<TKalColorBox>(page, QStringLiteral("Fugenfarbe:"))->BtnClick();
+        ASSERT_TRUE(Dlg->Finish(mrOk));
+        ASSERT_EQ(Fill.Pattern()->PatternType(), ptTiles);
+        const TPatternTileBasic* tile = static_cast<TPatternTiles*>(Fill.Pattern())->Tile();
+        ASSERT_EQ(tile->TileType(), c.Type);
+        EXPECT_EQ(c.Stored(tile), c.Expected);
+        EXPECT_FLOAT_EQ(tile->Drehung(), -45);
+        EXPECT_EQ(tile->FugenFarbe(), 0x80FF0000u) << "the opacity chosen is the alpha byte";
+        // Opened again, the page shows what was stored.
+        Dlg->Begin(&Fill, nullptr);
+        for (const QString& name : c.Buttons)
+            EXPECT_TRUE(Named<TImgSpeedBtn>(page, name)->Down()) << name.toStdString();
+        EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, c.Sizes[0].first)->Value(), c.Sizes[0].second);
+        Dlg->Finish(mrCancel);
+    }
+    // A cancelled colour changes nothing.
+    FillAskColor() = [](TColor&, uint8_t&) { return false; };
+    Dlg->Begin(&Fill, nullptr);
+    Named<TKalColorBox>(Dlg->TilePage(pttParkett), QStringLiteral("Fugenfarbe:"))->BtnClick();
+    EXPECT_EQ(static_cast<TPatternTileCommon*>(Dlg->WorkingTile(pttParkett))->FugenFarbe(), 0x80FF0000u);
+    FillAskColor() = saved;
+}
+
+// A rectangle tile's offset that none of the four buttons stands for (a damaged record) shows no button
+// pressed, also after a run that pressed one.
+TEST_F(FuellungDlgTest, ARectangleOffsetWithoutAButtonPressesNone)
+{
+    QWidget* page = Dlg->TilePage(pttRechteck);
+    const std::array<QString, 4> offsets = {QStringLiteral("Versatz: 0"), QStringLiteral("Versatz: 1/4"),
+                                            QStringLiteral("Versatz: 1/2"), QStringLiteral("Versatz: 3/4")};
+    Dlg->Begin(&Fill, nullptr);
+    EXPECT_TRUE(Named<TImgSpeedBtn>(page, offsets[ptrvViertel])->Down()) << "a new tile's quarter offset";
+    MouseClick(Named<TImgSpeedBtn>(page, offsets[ptrvHalbe]));
+    EXPECT_EQ(static_cast<TPatternTileRechteck*>(Dlg->WorkingTile(pttRechteck))->Versatz(), ptrvHalbe);
+    Dlg->Finish(mrCancel);
+    TPatternTiles tiles;
+    auto* rechteck = new TPatternTileRechteck();
+    rechteck->SetVersatz(TPatternTileRechteckVersatz(7));
+    tiles.SetTile(rechteck);
+    Fill.SetPattern(&tiles);
+    Dlg->Begin(&Fill, nullptr);
+    for (const QString& name : offsets)
+        EXPECT_FALSE(Named<TImgSpeedBtn>(page, name)->Down()) << name.toStdString();
+}
+
+// "um 90° drehen" turns a stone's texture or hatch; it is greyed for fills that cannot turn, at once
+// when the popup changes the fill. Parquet stones laid in columns take their colours column by column.
+TEST_F(FuellungDlgTest, StoneFillsThatCannotTurnGreyTheirTiltBox)
+{
+    Dlg->Begin(&Fill, nullptr);
+    QWidget* elbow = Dlg->TilePage(pttEllenbogen);
+    auto* tilt = Named<TMyCheckBox>(elbow, QStringLiteral("Stein V um 90° drehen"));
+    auto* box = Named<TExpandBox>(elbow, QStringLiteral("Füllung Stein V:"));
+    ASSERT_TRUE(tilt && box);
+    auto* el = static_cast<TPatternTileEllenbogen*>(Dlg->WorkingTile(pttEllenbogen));
+    EXPECT_EQ(tilt->isEnabled(), el->FuellungV()->CanTilt());
+    TFrmPatternFill* popup = FrmPatternFill();
+    box->OnOpen(box);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->CheckBox1()->Caption(), QStringLiteral("Reihenweise"));
+    popup->FraPatternFill1->RBSchraffur->click();
+    EXPECT_TRUE(tilt->isEnabled());
+    tilt->click();
+    EXPECT_TRUE(el->FuellungV()->Tilt());
+    popup->FraPatternFill1->RBFarbe->click();
+    EXPECT_FALSE(tilt->isEnabled());
+    popup->CheckBox1()->click();
+    EXPECT_EQ(el->FuellungV()->LineByLine(), popup->CheckBox1()->isChecked());
+    popup->hide();
+
+    QWidget* parquet = Dlg->TilePage(pttParkett);
+    MouseClick(Named<TImgSpeedBtn>(parquet, QStringLiteral("Versatz: unten")));
+    auto* pa = static_cast<TPatternTileParkett*>(Dlg->WorkingTile(pttParkett));
+    EXPECT_FALSE(pa->Horizontal());
+    auto* stone = Named<TExpandBox>(parquet, QStringLiteral("Füllung Stein H1"));
+    ASSERT_TRUE(stone);
+    stone->OnOpen(stone);
+    EXPECT_EQ(popup->CheckBox1()->Caption(), QStringLiteral("Spaltenweise"));
+    popup->hide();
+}
+
 TEST_F(FuellungDlgTest, TartanBandsAreAddedOnlyWithAColourAndDeletedAfterAsking)
 {
     TPatternTartan tartan;
@@ -685,6 +956,13 @@ TEST_F(FuellungDlgTest, BitmapPageLoadsAPictureAndResetsTileAndColours)
     EXPECT_EQ(Named<TIntInput>(page, QStringLiteral("Kachelgröße:"))->Value(), 100);
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Horz. Offset:"))->Value(), 0);
     EXPECT_FALSE(Captioned<TMyCheckBox>(page, QStringLiteral("vertikal"))->isChecked());
+    // The colouring is edited, and reset, only while "Kachel einfärben:" is checked.
+    auto* faerben = Captioned<TMyCheckBox>(page, QStringLiteral("Kachel einfärben:"));
+    ASSERT_TRUE(faerben);
+    ASSERT_FALSE(faerben->isChecked());
+    EXPECT_FALSE(Named<TImgButton>(page, QStringLiteral("Einfärbung zurücksetzen"))->isEnabled());
+    faerben->click();
+    EXPECT_TRUE(tx->TextFaerben());
     Named<TImgButton>(page, QStringLiteral("Einfärbung zurücksetzen"))->click();
     EXPECT_EQ(tx->TextHue(), 180);
     EXPECT_EQ(tx->TextSat(), 50);

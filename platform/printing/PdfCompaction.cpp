@@ -7,12 +7,21 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 double TPdfGlyphWidths::Width(uint32_t Code) const
 {
     if (Code < Widths.size() && !std::isnan(Widths[Code]))
         return Widths[Code];
     return Default;
+}
+
+bool TPdfGlyphWidths::Box(uint32_t Code, float (&Out)[4]) const
+{
+    if (size_t(Code) * 4 + 4 > Boxes.size())
+        return false;
+    std::copy_n(Boxes.begin() + ptrdiff_t(Code) * 4, 4, Out);
+    return true;
 }
 
 namespace {
@@ -223,11 +232,57 @@ struct TPdfPoint {
     double X, Y;
 };
 
+// An affine matrix as PDF writes it (a b c d e f); NaN entries when not known.
+struct TPdfMatrix {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+
+    // This matrix applied first, then N.
+    TPdfMatrix Then(const TPdfMatrix& N) const
+    {
+        return {A * N.A + B * N.C, A * N.B + B * N.D, C * N.A + D * N.C,
+                C * N.B + D * N.D, E * N.A + F * N.C + N.E, E * N.B + F * N.D + N.F};
+    }
+    TPdfPoint Map(double X, double Y) const { return {X * A + Y * C + E, X * B + Y * D + F}; }
+    // Maps rectangles to rectangles (no rotation other than quarter turns, no shear).
+    bool AxisParallel() const { return (B == 0 && C == 0) || (A == 0 && D == 0); }
+};
+
+constexpr double PdfUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// A box on the page (in the page's default space); not known while any side is NaN.
+struct TPdfBox {
+    double X0 = std::numeric_limits<double>::infinity(), Y0 = X0, X1 = -X0, Y1 = -X0;
+
+    static TPdfBox Unknown() { return {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown}; }
+    bool Known() const { return !std::isnan(X0) && !std::isnan(Y0) && !std::isnan(X1) && !std::isnan(Y1); }
+    bool Empty() const { return X0 > X1 || Y0 > Y1; }
+    void Add(TPdfPoint P)
+    {
+        if (!std::isfinite(P.X) || !std::isfinite(P.Y)) {
+            *this = Unknown();
+            return;
+        }
+        X0 = std::min(X0, P.X);
+        Y0 = std::min(Y0, P.Y);
+        X1 = std::max(X1, P.X);
+        Y1 = std::max(Y1, P.Y);
+    }
+    // The corners of the rectangle (X0 Y0 X1 Y1 in the space of M).
+    void AddRect(const TPdfMatrix& M, double RX0, double RY0, double RX1, double RY1)
+    {
+        for (const TPdfPoint p : {M.Map(RX0, RY0), M.Map(RX1, RY0), M.Map(RX1, RY1), M.Map(RX0, RY1)})
+            Add(p);
+    }
+    bool Inside(const TPdfBox& O) const { return X0 >= O.X0 && Y0 >= O.Y0 && X1 <= O.X1 && Y1 <= O.Y1; }
+    // Touching counts: anti-aliased edges reach into the next device dot.
+    bool Meets(const TPdfBox& O) const { return X0 <= O.X1 && O.X0 <= X1 && Y0 <= O.Y1 && O.Y0 <= Y1; }
+};
+
 class TPdfContentRewriter {
 public:
     TPdfContentRewriter(const std::vector<TPdfToken>& Tokens, const std::vector<TPdfOp>& Ops,
-                        const TPdfFontWidths& Fonts, size_t Size)
-        : FTokens(Tokens), FOps(Ops), FFonts(Fonts), FWriter(Size / 3 + 64)
+                        const TPdfContentFacts& Facts, size_t Size)
+        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Size / 3 + 64)
     {
     }
 
@@ -237,32 +292,60 @@ public:
         for (size_t k = 0; k < FOps.size(); ++k) {
             const TPdfOp& op = FOps[k];
             const std::string_view name = op.Operator;
+            if (FPath.Start != std::string::npos && name != "m" && name != "W" && name != "W*" && name != "n" &&
+                !PathOperator(name) && !PdfPaints(name))
+                FPath.Mixed = true; // anything else inside a path: the path stays as it is
             if (name == "q") {
                 FlushRun();
-                FSaved.push_back({FSpacing, FScale});
+                FSaved.push_back({FSpacing, FScale, FCtm, FFill});
                 FWriter.Save();
             } else if (name == "Q") {
                 FlushRun();
                 if (FSaved.empty()) {
                     FSpacing = std::numeric_limits<double>::quiet_NaN();
                     FScale = 0;
+                    FCtm = {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
+                    FFill = {};
                 } else {
+                    EndClips();
                     FSpacing = FSaved.back().Spacing;
                     FScale = FSaved.back().Scale;
+                    FCtm = FSaved.back().Ctm;
+                    FFill = FSaved.back().Fill;
                     FSaved.pop_back();
                 }
                 FWriter.Restore();
             } else if (name == "m" && !FInText) {
                 k = Subpath(k);
+            } else if (!FInText && PathOperator(name)) {
+                PathOp(op);
+            } else if (!FInText && (name == "f" || name == "F" || name == "f*")) {
+                Fill(op);
+            } else if (!FInText && (name == "W" || name == "W*")) {
+                FPath.Clip = true;
+                FWriter.Copy(op);
+            } else if (!FInText && name == "n") {
+                EndPathWithoutPaint(op);
             } else if (!FInText && StrokeState(name) && !StrokedLater(k)) {
                 continue; // a stroke setting no stroke uses before its state ends
             } else if (name == "cm" && !FInText) {
-                FScale = AllNumbers(op, 6) ? FScale * LinearScale(op) : 0;
+                if (AllNumbers(op, 6)) {
+                    FScale = FScale * LinearScale(op);
+                    FCtm = TPdfMatrix{Operand(op, 0), Operand(op, 1), Operand(op, 2),
+                                      Operand(op, 3), Operand(op, 4), Operand(op, 5)}
+                               .Then(FCtm);
+                } else {
+                    FScale = 0;
+                    FCtm = {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
+                }
+                FWriter.Copy(op);
+            } else if (!FInText && FillColour(op)) {
                 FWriter.Copy(op);
             } else if (name == "BT") {
                 FInText = true;
                 FLine = FOut = {0, 0};
                 FTextScale = 1;
+                FTm = {};
                 FWriter.Copy(op);
             } else if (name == "ET") {
                 FlushRun();
@@ -272,6 +355,10 @@ public:
                 if (!TextOp(k))
                     return false;
             } else {
+                if (PdfPaints(name))
+                    Paint(TPdfBox::Unknown()); // strokes, pictures, shadings: extent not followed
+                if (name == "S" || name == "s" || name == "B" || name == "B*" || name == "b" || name == "b*")
+                    FPath = {};
                 FWriter.Copy(op);
             }
         }
@@ -329,6 +416,7 @@ private:
     // Returns the index of the last operator taken.
     size_t Subpath(size_t K)
     {
+        BeginPath();
         const TPdfOp& move = FOps[K];
         std::vector<TPdfPoint> points;
         if (AllNumbers(move, 2))
@@ -353,11 +441,13 @@ private:
             if (a.Y == b.Y && b.X == c.X && c.Y == d.Y && d.X == a.X) {
                 FWriter.Numbers({a.X, a.Y, b.X - a.X, c.Y - b.Y});
                 FWriter.Out() += "re\n";
+                PathRect(a.X, a.Y, c.X, c.Y);
                 return end;
             }
             if (a.X == b.X && b.Y == c.Y && c.X == d.X && d.Y == a.Y) {
                 FWriter.Numbers({d.X, d.Y, a.X - d.X, b.Y - a.Y});
                 FWriter.Out() += "re\n";
+                PathRect(a.X, a.Y, c.X, c.Y);
                 return end;
             }
         }
@@ -367,7 +457,57 @@ private:
         return end;
     }
 
+    static bool PathOperator(std::string_view Op)
+    {
+        return Op == "l" || Op == "c" || Op == "v" || Op == "y" || Op == "h" || Op == "re";
+    }
+
+    // The open path: where its operators begin in the output, its box on the page, whether it is one
+    // rectangle and whether it clips.
+    struct TPath {
+        size_t Start = std::string::npos;
+        TPdfBox Box;
+        int Subpaths = 0;
+        bool OneRect = false;
+        bool Clip = false;
+        bool Mixed = false; // other operators between its operators
+    };
+
+    void BeginPath()
+    {
+        if (FPath.Start == std::string::npos)
+            FPath.Start = FWriter.Out().size();
+    }
+
+    void PathRect(double X0, double Y0, double X1, double Y1)
+    {
+        FPath.OneRect = ++FPath.Subpaths == 1 && FCtm.AxisParallel();
+        FPath.Box.AddRect(FCtm, X0, Y0, X1, Y1);
+    }
+
+    // A path construction operator: its points go into the path's box (a curve stays inside the hull of
+    // its control points).
     void PathOp(const TPdfOp& Op)
+    {
+        BeginPath();
+        if (Op.Operator == "re" && AllNumbers(Op, 4)) {
+            const double x = Operand(Op, 0), y = Operand(Op, 1);
+            PathRect(x, y, x + Operand(Op, 2), y + Operand(Op, 3));
+        } else if (Op.Operator == "re") {
+            FPath.Box = TPdfBox::Unknown();
+        } else if (Op.Operator != "h") {
+            if (Op.Operator == "m")
+                ++FPath.Subpaths;
+            FPath.OneRect = false;
+            for (uint32_t i = 0; i + 1 < Op.Count; i += 2)
+                FPath.Box.Add(FCtm.Map(Operand(Op, i), Operand(Op, i + 1)));
+            if (Op.Count % 2 != 0 || !AllNumbers(Op, Op.Count))
+                FPath.Box = TPdfBox::Unknown();
+        }
+        WritePathOp(Op);
+    }
+
+    void WritePathOp(const TPdfOp& Op)
     {
         for (uint32_t i = 0; i < Op.Count; ++i)
             if (FTokens[Op.First + i].Kind != TPdfTok::Number) {
@@ -380,6 +520,86 @@ private:
         }
         FWriter.Out().append(Op.Operator.data(), Op.Operator.size());
         FWriter.Out() += '\n';
+    }
+
+    // Follows the fill colour: white in DeviceRGB, DeviceGray or DeviceCMYK. False for operators that
+    // set no fill colour.
+    bool FillColour(const TPdfOp& Op)
+    {
+        const std::string_view name = Op.Operator;
+        const auto all = [this, &Op](double Value) {
+            for (uint32_t i = 0; i < Op.Count; ++i)
+                if (FTokens[Op.First + i].Kind != TPdfTok::Number || FTokens[Op.First + i].Value != Value)
+                    return false;
+            return true;
+        };
+        if (name == "cs") {
+            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            FFill.Rgb = space == "/DeviceRGB" ||
+                (space.size() > 1 && FFacts.RgbSpaces.contains(QByteArray(space.data() + 1, qsizetype(space.size() - 1))));
+            FFill.White = false; // the space's first colour is black
+        } else if (name == "sc" || name == "scn") {
+            FFill.White = FFill.Rgb && Op.Count == 3 && all(1);
+        } else if (name == "rg" || name == "g" || name == "k") {
+            FFill.Rgb = name == "rg";
+            FFill.White = Op.Count == (name == "rg" ? 3u : name == "g" ? 1u : 4u) && all(name == "k" ? 0 : 1);
+        } else if (name == "gs") {
+            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            FFill.PlainState = state.size() > 1 &&
+                FFacts.PlainStates.contains(QByteArray(state.data() + 1, qsizetype(state.size() - 1)));
+            return true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Something is painted over Box (unknown: anywhere): a clip it lies outside of is needed.
+    void Paint(const TPdfBox& Box)
+    {
+        const bool known = Box.Known();
+        for (TClip& clip : FClips)
+            if (!known || !Box.Inside(clip.Box))
+                clip.Needed = true;
+        if (!known || FPainted.size() >= 4096)
+            FPaintedAnywhere = true;
+        else if (!Box.Empty())
+            FPainted.push_back(Box);
+    }
+
+    // A fill: left out when it is white on a part of the page still blank.
+    void Fill(const TPdfOp& Op)
+    {
+        const TPath path = std::exchange(FPath, {});
+        if (FFill.White && FFill.PlainState && !path.Clip && !path.Mixed && path.Start != std::string::npos && path.Box.Known() &&
+            !FPaintedAnywhere &&
+            std::none_of(FPainted.begin(), FPainted.end(), [&path](const TPdfBox& B) { return B.Meets(path.Box); })) {
+            FWriter.Out().resize(path.Start);
+            return;
+        }
+        Paint(path.Box);
+        FWriter.Copy(Op);
+    }
+
+    // A path ended without painting: where it is a rectangle that clips, the clip is taken out again
+    // when its state ends and nothing painted in it has reached outside.
+    void EndPathWithoutPaint(const TPdfOp& Op)
+    {
+        const TPath path = std::exchange(FPath, {});
+        FWriter.Copy(Op);
+        if (path.Clip && path.OneRect && !path.Mixed && path.Start != std::string::npos && path.Box.Known() && !FSaved.empty())
+            FClips.push_back({FSaved.size(), path.Start, FWriter.Out().size(), path.Box, false});
+    }
+
+    // The graphics state ends: its clips that nothing needed leave the output, the last first.
+    void EndClips()
+    {
+        while (!FClips.empty() && FClips.back().Depth >= FSaved.size()) {
+            const TClip clip = FClips.back();
+            FClips.pop_back();
+            if (!clip.Needed && clip.End <= FWriter.Out().size())
+                FWriter.Out().erase(clip.Start, clip.End - clip.Start);
+        }
     }
 
     // The path that goes on at Ops[From] ends in a fill or a clip.
@@ -455,6 +675,9 @@ private:
             FWriter.Copy(op);
             FLine = FOut = {0, 0};
             FTextScale = AllNumbers(op, 6) ? LinearScale(op) : 0;
+            FTm = AllNumbers(op, 6) ? TPdfMatrix{Operand(op, 0), Operand(op, 1), Operand(op, 2), Operand(op, 3),
+                                                 Operand(op, 4), Operand(op, 5)}
+                                    : TPdfMatrix{PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
             return true;
         }
         // Operators that move the text by rules this rewriter does not follow.
@@ -465,6 +688,11 @@ private:
         if (name == "Tj" || name == "TJ") {
             SyncLine();
             CharSpacing(0);
+            Paint(TPdfBox::Unknown());
+        } else if (name == "Ts" || name == "Tr") {
+            FTextBoxes = false; // rise and render modes: the glyph boxes no longer hold
+        } else {
+            FillColour(op);
         }
         FWriter.Copy(op);
         return true;
@@ -563,6 +791,7 @@ private:
             pen += glyph.Advance + spacing;
         }
         text += ')';
+        Paint(RunBox());
         std::string& out = FWriter.Out();
         if (adjusted) {
             out += '[';
@@ -574,6 +803,25 @@ private:
         }
         FWriter.Painted();
         FRun.clear();
+    }
+
+    // Where the run's glyphs may put ink on the page.
+    TPdfBox RunBox() const
+    {
+        TPdfBox box;
+        if (!FTextBoxes)
+            return TPdfBox::Unknown();
+        const TPdfMatrix toPage = FTm.Then(FCtm);
+        const double scale = FRunSize / 1000;
+        for (const TRunGlyph& glyph : FRun) {
+            float outline[4];
+            if (!FRunFont->Box(glyph.Code, outline))
+                return TPdfBox::Unknown();
+            if (outline[0] <= outline[2] && outline[1] <= outline[3])
+                box.AddRect(toPage, glyph.X + outline[0] * scale, FRunY + outline[1] * scale,
+                            glyph.X + outline[2] * scale, FRunY + outline[3] * scale);
+        }
+        return box;
     }
 
     // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and
@@ -597,8 +845,28 @@ private:
 
     const std::vector<TPdfToken>& FTokens;
     const std::vector<TPdfOp>& FOps;
+    const TPdfContentFacts& FFacts;
     const TPdfFontWidths& FFonts;
     TPdfContentWriter FWriter;
+    TPdfMatrix FCtm;                   // the current matrix
+    TPdfMatrix FTm;                    // the text matrix of the last Tm
+    bool FTextBoxes = true;            // glyph boxes follow from font, size and matrices
+    TPath FPath;
+    struct TFillState {
+        bool Rgb = false;
+        bool White = false;
+        bool PlainState = true;
+    };
+    TFillState FFill;
+    struct TClip {
+        size_t Depth; // of the graphics state it was set in
+        size_t Start, End; // its operators in the output
+        TPdfBox Box;
+        bool Needed;
+    };
+    std::vector<TClip> FClips;
+    std::vector<TPdfBox> FPainted; // what is painted on the page so far
+    bool FPaintedAnywhere = false; // something of unknown extent is painted
     bool FInText = false;
     const TPdfGlyphWidths* FFont = nullptr;
     double FSize = 0;
@@ -620,6 +888,8 @@ private:
     struct TSavedState {
         double Spacing;
         double Scale;
+        TPdfMatrix Ctm;
+        TFillState Fill;
     };
     std::vector<TSavedState> FSaved;
 };
@@ -627,6 +897,13 @@ private:
 } // namespace
 
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
+{
+    TPdfContentFacts facts;
+    facts.Fonts = Fonts;
+    return CompactPdfContent(Content, facts);
+}
+
+QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts)
 {
     const std::string_view source(Content.constData(), size_t(Content.size()));
     // Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
@@ -637,7 +914,7 @@ QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fo
     ops.clear();
     if (!ParsePdfOps(source, tokens, ops))
         return Content;
-    TPdfContentRewriter rewriter(tokens, ops, Fonts, source.size());
+    TPdfContentRewriter rewriter(tokens, ops, Facts, source.size());
     if (!rewriter.Run())
         return Content;
     return QByteArray(rewriter.Out().data(), qsizetype(rewriter.Out().size()));

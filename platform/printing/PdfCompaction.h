@@ -13,26 +13,43 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
 
 // The advance widths of one font's glyphs in thousandths of its size (the font's /W entries); a glyph
-// without an entry has the default width.
+// without an entry has the default width. Where the embedded font file was read, also the box of each
+// glyph's outline in thousandths (x0 y0 x1 y1; x0 > x1 for a glyph without ink).
 struct TPdfGlyphWidths {
     std::vector<double> Widths; // by glyph code; NaN where the font gives none
     double Default = 1000;
+    std::vector<float> Boxes; // four by glyph code; empty when not known
     double Width(uint32_t Code) const;
+    // The outline box of glyph Code; false when it is not known.
+    bool Box(uint32_t Code, float (&Out)[4]) const;
 };
 
 // The fonts of a file by their resource names (/F7 …).
 using TPdfFontWidths = QHash<QByteArray, TPdfGlyphWidths>;
+
+// What the content rewriter may rely on besides the content: the fonts, the colour space names that stand
+// for DeviceRGB and the graphics state names whose settings keep white paint white (no blend mode, no
+// transfer function).
+struct TPdfContentFacts {
+    TPdfFontWidths Fonts;
+    QSet<QByteArray> RgbSpaces;
+    QSet<QByteArray> PlainStates;
+};
 
 // Rewrites one decoded content stream: runs of single glyphs of one font on one baseline become one text
 // showing with a positioned array (adjustments only where the glyphs do not sit at their advance),
 // graphics states that paint nothing are left out, rectangles drawn as paths become rectangle operators.
 // Returns the content unchanged when it holds something it does not understand (inline pictures, text
 // operators Qt does not write).
+// Also: a white fill on a part of the page nothing has been painted on yet paints nothing visible and is left
+// out; a rectangular clip that contains everything painted while it lasts is left out.
+QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts);
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts);
 
 // Rewrites the PDF file FileName in place (through a temporary file beside it). Memory stays bounded by

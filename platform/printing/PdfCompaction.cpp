@@ -36,10 +36,32 @@ struct TPdfToken {
     double Value = 0;
 };
 
+// An operator's name, its (up to four) characters packed into one number: the rewriter asks every
+// operator for its name many times.
+constexpr uint32_t PdfPackedName(const char* S, size_t N)
+{
+    if (N > 4)
+        return 0xFFFFFFFF;
+    uint32_t packed = 0;
+    for (size_t i = 0; i < N; ++i)
+        packed |= uint32_t(uint8_t(S[i])) << (8 * i);
+    return packed;
+}
+
+struct TPdfOpName {
+    std::string_view Text;
+    uint32_t Packed = 0;
+
+    TPdfOpName() = default;
+    explicit TPdfOpName(std::string_view T) : Text(T), Packed(PdfPackedName(T.data(), T.size())) {}
+    template <size_t N> bool operator==(const char (&Literal)[N]) const { return Packed == PdfPackedName(Literal, N - 1); }
+    template <size_t N> bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
+};
+
 // One operator with its operands (Tokens[First, First + Count)) and its source text.
 struct TPdfOp {
     std::string_view Source;
-    std::string_view Operator;
+    TPdfOpName Operator;
     uint32_t First = 0;
     uint32_t Count = 0;
 };
@@ -129,7 +151,7 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
             const std::string_view op = S.substr(b, i - b);
             if (op == "BI" || op == "ID" || op == "EI")
                 return false;
-            Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
+            Ops.push_back({S.substr(opStart, i - opStart), TPdfOpName(op), first, uint32_t(Tokens.size()) - first});
             opStart = std::string_view::npos;
         }
     }
@@ -138,11 +160,10 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
 
 // ---------------------------------------------------------------- writer
 
-bool PdfPaints(std::string_view Op)
+bool PdfPaints(TPdfOpName Op)
 {
-    static const std::string_view Painting[] = {"f", "F",  "f*", "S",  "s", "B",  "B*",
-                                                "b", "b*", "Tj", "TJ", "'", "\"", "Do", "sh"};
-    return std::find(std::begin(Painting), std::end(Painting), Op) != std::end(Painting);
+    return Op == "f" || Op == "F" || Op == "f*" || Op == "S" || Op == "s" || Op == "B" || Op == "B*" || Op == "b" ||
+        Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh";
 }
 
 // The content being written, with the open graphics states: a state that is closed without having
@@ -291,7 +312,7 @@ public:
     {
         for (size_t k = 0; k < FOps.size(); ++k) {
             const TPdfOp& op = FOps[k];
-            const std::string_view name = op.Operator;
+            const TPdfOpName name = op.Operator;
             if (FPath.Start != std::string::npos && name != "m" && name != "W" && name != "W*" && name != "n" &&
                 !PathOperator(name) && !PdfPaints(name))
                 FPath.Mixed = true; // anything else inside a path: the path stays as it is
@@ -381,7 +402,7 @@ private:
         return true;
     }
 
-    static bool StrokeState(std::string_view Op)
+    static bool StrokeState(TPdfOpName Op)
     {
         return Op == "CS" || Op == "SC" || Op == "SCN" || Op == "G" || Op == "RG" || Op == "K" || Op == "w" ||
             Op == "J" || Op == "j" || Op == "d" || Op == "M";
@@ -393,7 +414,7 @@ private:
     {
         int depth = 0;
         for (size_t i = K + 1; i < FOps.size() && i < K + 512; ++i) {
-            const std::string_view op = FOps[i].Operator;
+            const TPdfOpName op = FOps[i].Operator;
             if (op == "q")
                 ++depth;
             else if (op == "Q" && --depth < 0)
@@ -457,7 +478,7 @@ private:
         return end;
     }
 
-    static bool PathOperator(std::string_view Op)
+    static bool PathOperator(TPdfOpName Op)
     {
         return Op == "l" || Op == "c" || Op == "v" || Op == "y" || Op == "h" || Op == "re";
     }
@@ -495,7 +516,7 @@ private:
             PathRect(x, y, x + Operand(Op, 2), y + Operand(Op, 3));
         } else if (Op.Operator == "re") {
             FPath.Box = TPdfBox::Unknown();
-        } else if (Op.Operator != "h") {
+        } else if (!(Op.Operator == "h")) {
             if (Op.Operator == "m")
                 ++FPath.Subpaths;
             FPath.OneRect = false;
@@ -518,7 +539,7 @@ private:
             FWriter.Number(Operand(Op, i));
             FWriter.Out() += ' ';
         }
-        FWriter.Out().append(Op.Operator.data(), Op.Operator.size());
+        FWriter.Out().append(Op.Operator.Text.data(), Op.Operator.Text.size());
         FWriter.Out() += '\n';
     }
 
@@ -526,7 +547,7 @@ private:
     // set no fill colour.
     bool FillColour(const TPdfOp& Op)
     {
-        const std::string_view name = Op.Operator;
+        const TPdfOpName name = Op.Operator;
         const auto all = [this, &Op](double Value) {
             for (uint32_t i = 0; i < Op.Count; ++i)
                 if (FTokens[Op.First + i].Kind != TPdfTok::Number || FTokens[Op.First + i].Value != Value)
@@ -606,7 +627,7 @@ private:
     bool FillsOrClips(size_t From) const
     {
         for (size_t i = From; i < FOps.size(); ++i) {
-            const std::string_view op = FOps[i].Operator;
+            const TPdfOpName op = FOps[i].Operator;
             if (op == "f" || op == "F" || op == "f*" || op == "n")
                 return true;
             if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*")
@@ -624,7 +645,7 @@ private:
         if (K + 1 >= FOps.size() || !FFont || !AllNumbers(FOps[K], 2))
             return -1;
         const TPdfOp& show = FOps[K + 1];
-        if (show.Operator != "Tj" || show.Count != 1)
+        if (!(show.Operator == "Tj") || show.Count != 1)
             return -1;
         const TPdfToken& hex = FTokens[show.First];
         if (hex.Kind != TPdfTok::Hex || hex.Text.size() != 6)
@@ -646,7 +667,7 @@ private:
     bool TextOp(size_t& K)
     {
         const TPdfOp& op = FOps[K];
-        const std::string_view name = op.Operator;
+        const TPdfOpName name = op.Operator;
         if (name == "Td" && AllNumbers(op, 2)) {
             FLine.X += Operand(op, 0);
             FLine.Y += Operand(op, 1);

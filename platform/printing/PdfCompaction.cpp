@@ -3,6 +3,7 @@
 #include "platform/printing/PdfCompaction.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -66,12 +67,42 @@ struct TPdfOp {
     uint32_t Count = 0;
 };
 
-bool PdfWhite(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0'; }
+// Character classes: 1 white space, 2 delimiter.
+constexpr auto PdfCharClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0'})
+        classes[uint8_t(c)] = 1;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        classes[uint8_t(c)] = 2;
+    return classes;
+}();
 
-bool PdfDelimiter(char C)
+bool PdfWhite(char C) { return PdfCharClasses[uint8_t(C)] == 1; }
+
+bool PdfDelimiter(char C) { return PdfCharClasses[uint8_t(C)] == 2; }
+
+// A number as Qt writes them ("-12.345"): parsed here, a good deal faster than the general parser;
+// false for any other form.
+bool PdfPlainNumber(std::string_view Text, double& Value)
 {
-    return C == '(' || C == ')' || C == '<' || C == '>' || C == '[' || C == ']' || C == '{' || C == '}' ||
-        C == '/' || C == '%';
+    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !Text.empty() && Text[0] == '-';
+    if (negative)
+        ++i;
+    uint64_t whole = 0, fraction = 0;
+    size_t wholeDigits = 0, fractionDigits = 0;
+    for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i, ++wholeDigits)
+        whole = whole * 10 + uint64_t(Text[i] - '0');
+    if (i < Text.size() && Text[i] == '.')
+        for (++i; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i, ++fractionDigits)
+            fraction = fraction * 10 + uint64_t(Text[i] - '0');
+    if (i != Text.size() || wholeDigits + fractionDigits == 0 || wholeDigits > 15 || fractionDigits > 15)
+        return false;
+    Value = double(whole) + double(fraction) / Tens[fractionDigits];
+    if (negative)
+        Value = -Value;
+    return true;
 }
 
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
@@ -139,9 +170,11 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
             if (text.front() == '+')
                 text.remove_prefix(1);
             double value = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size())
-                return false;
+            if (!PdfPlainNumber(text, value)) {
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc() || end != text.data() + text.size())
+                    return false;
+            }
             Tokens.push_back({TPdfTok::Number, S.substr(b, i - b), value});
         } else {
             while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
@@ -771,12 +804,14 @@ private:
             : 0.0005 * size;
         const double toleranceThousandths = tolerance * 1000 / size;
         const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
-        std::vector<double> gaps;
+        std::vector<double>& gaps = FGaps;
+        gaps.clear();
         for (size_t i = 1; i < FRun.size(); ++i)
             gaps.push_back(thousandths(FRun[i].X - FRun[i - 1].X - FRun[i - 1].Advance));
         double spacing = std::isnan(FSpacing) ? 0 : FSpacing;
         if (!gaps.empty()) {
-            std::vector<double> sorted = gaps;
+            std::vector<double>& sorted = FSorted;
+            sorted = gaps;
             std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
             const double median = sorted[sorted.size() / 2];
             const auto off = [&gaps, toleranceThousandths](double Spacing) {
@@ -789,7 +824,8 @@ private:
                 spacing = std::round(median * size) / 1000;
         }
         CharSpacing(spacing);
-        std::string text;
+        std::string& text = FText;
+        text.clear();
         bool open = false, adjusted = false;
         double pen = FRun[0].X;
         for (const TRunGlyph& glyph : FRun) {
@@ -899,6 +935,8 @@ private:
         double Advance; // its width at the size
     };
     std::vector<TRunGlyph> FRun; // the glyphs not yet written
+    std::vector<double> FGaps, FSorted; // FlushRun's, kept from run to run
+    std::string FText;
     const TPdfGlyphWidths* FRunFont = nullptr;
     double FRunY = 0;
     double FRunSize = 0;

@@ -731,7 +731,16 @@ bool CompactPdfFile(const QString& FileName)
     TPdfObjectRoles roles{size_t(count)};
     in.seek(objects[0].Offset);
     for (size_t i = 0; i < objects.size(); ++i) {
-        const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
+        // Of a stream only its dictionary counts here, but for a font's file.
+        const qint64 size = objectEnd(i) - objects[i].Offset;
+        QByteArray object = in.read(std::min<qint64>(size, 2048));
+        if (size > object.size()) {
+            const qsizetype stream = object.indexOf("stream");
+            if (stream < 0 || object.left(stream).contains("/Length1"))
+                object += in.read(size - object.size());
+            else if (!in.seek(objectEnd(i)))
+                return false;
+        }
         if (!object.startsWith(QByteArray::number(objects[i].Number) + " 0 obj"))
             return false;
         LearnPdfObject(objects[i].Number, object, facts);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -351,7 +352,7 @@ public:
                 FPath.Mixed = true; // anything else inside a path: the path stays as it is
             if (name == "q") {
                 FlushRun();
-                FSaved.push_back({FSpacing, FScale, FCtm, FFill});
+                FSaved.push_back({FSpacing, FScale, FCtm, FFill, FFont, FSize, FOneByte});
                 FWriter.Save();
             } else if (name == "Q") {
                 FlushRun();
@@ -360,12 +361,17 @@ public:
                     FScale = 0;
                     FCtm = {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
                     FFill = {};
+                    FFont = nullptr;
+                    FOneByte = false;
                 } else {
                     EndClips();
                     FSpacing = FSaved.back().Spacing;
                     FScale = FSaved.back().Scale;
                     FCtm = FSaved.back().Ctm;
                     FFill = FSaved.back().Fill;
+                    FFont = FSaved.back().Font;
+                    FSize = FSaved.back().Size;
+                    FOneByte = FSaved.back().OneByte;
                     FSaved.pop_back();
                 }
                 FWriter.Restore();
@@ -705,6 +711,8 @@ private:
             FLine.X += Operand(op, 0);
             FLine.Y += Operand(op, 1);
             const int32_t code = PositionedGlyph(K);
+            if (code > 0xFF && FOneByte)
+                return false;
             if (code >= 0) {
                 Glyph(uint32_t(code));
                 ++K;
@@ -713,14 +721,26 @@ private:
         }
         if (name == "Tf") {
             FlushRun();
-            FWriter.Copy(op);
             FFont = nullptr;
+            FOneByte = false;
             if (op.Count == 2 && FTokens[op.First].Kind == TPdfTok::Name && FTokens[op.First + 1].Kind == TPdfTok::Number) {
                 const std::string_view font = FTokens[op.First].Text.substr(1);
                 const auto found = FFonts.constFind(QByteArray(font.data(), qsizetype(font.size())));
                 FSize = Operand(op, 1);
                 if (found != FFonts.cend() && std::isfinite(FSize) && FSize > 0)
                     FFont = &*found;
+            }
+            if (FFont && !FFont->OneByteName.isEmpty()) {
+                // The font of one-byte codes: every glyph shown in it is rewritten below.
+                FOneByte = true;
+                std::string& out = FWriter.Out();
+                out += '/';
+                out.append(FFont->OneByteName.constData(), size_t(FFont->OneByteName.size()));
+                out += ' ';
+                FWriter.Number(FSize);
+                out += " Tf\n";
+            } else {
+                FWriter.Copy(op);
             }
             return true;
         }
@@ -739,6 +759,8 @@ private:
             name == "Tw" || name == "Tz" || name == "Td")
             return false;
         FlushRun();
+        if (FOneByte && (name == "Tj" || name == "TJ" || name == "'" || name == "\""))
+            return false; // a showing of two-byte codes in the font of one-byte codes
         if (name == "Tj" || name == "TJ") {
             SyncLine();
             CharSpacing(0);
@@ -773,6 +795,7 @@ private:
         FlushRun();
         SyncLine();
         FRunFont = FFont;
+        FRunOneByte = FOneByte;
         FRunY = FLine.Y;
         FRunSize = FSize;
         FRunScale = FScale * FTextScale;
@@ -883,9 +906,10 @@ private:
 
     // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and
     // what is left for the compression repeats better.
-    static void AppendCode(std::string& Text, uint32_t Code)
+    void AppendCode(std::string& Text, uint32_t Code) const
     {
-        for (const uint32_t b : {(Code >> 8) & 0xFF, Code & 0xFF}) {
+        const uint32_t bytes[] = {(Code >> 8) & 0xFF, Code & 0xFF};
+        for (const uint32_t b : FRunOneByte ? std::span(bytes + 1, 1) : std::span(bytes, 2)) {
             const char c = char(b);
             if (c == '(' || c == ')' || c == '\\') {
                 Text += '\\';
@@ -938,6 +962,8 @@ private:
     std::vector<double> FGaps, FSorted; // FlushRun's, kept from run to run
     std::string FText;
     const TPdfGlyphWidths* FRunFont = nullptr;
+    bool FOneByte = false; // the font in force takes one-byte codes
+    bool FRunOneByte = false;
     double FRunY = 0;
     double FRunSize = 0;
     double FSpacing = 0; // the character spacing in force; NaN when not known
@@ -949,6 +975,9 @@ private:
         double Scale;
         TPdfMatrix Ctm;
         TFillState Fill;
+        const TPdfGlyphWidths* Font;
+        double Size;
+        bool OneByte;
     };
     std::vector<TSavedState> FSaved;
 };

@@ -25,6 +25,9 @@ struct TPdfGlyphWidths {
     std::vector<double> Widths; // by glyph code; NaN where the font gives none
     double Default = 1000;
     std::vector<float> Boxes; // four by glyph code; empty when not known
+    // The resource name of the same font with one-byte codes (code = glyph number below 256); empty when
+    // there is none.
+    QByteArray OneByteName;
     double Width(uint32_t Code) const;
     // The outline box of glyph Code; false when it is not known.
     bool Box(uint32_t Code, float (&Out)[4]) const;

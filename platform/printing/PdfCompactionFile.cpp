@@ -302,7 +302,49 @@ struct TPdfFileFacts {
     QHash<QByteArray, int32_t> StateNames;  // graphics state name -> object
     QSet<QByteArray> AmbiguousStates;
     QSet<int32_t> PlainStates;              // graphics states without blend mode or transfer function
+    struct TType0 {
+        QByteArray BaseFont;
+        int32_t ToUnicode = -1;
+    };
+    QHash<int32_t, TType0> IdentityFonts;     // composite fonts of two-byte glyph numbers as codes
+    QHash<int32_t, QByteArray> OneByteUnicode; // Unicode map -> the same for one-byte codes
 };
+
+// A font's Unicode map (codes of two bytes) for the same codes as one byte each; empty unless every code
+// is below 256 and the map is of the plain form Qt writes.
+QByteArray OneBytePdfUnicodeMap(const QByteArray& Map)
+{
+    static const QByteArray Space = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const qsizetype space = Map.indexOf(Space);
+    if (space < 0 || !Map.contains("/CMapType 2"))
+        return {};
+    QByteArray out = Map.left(space) + "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    const QList<QByteArray> lines = Map.mid(space + Space.size()).split('\n');
+    int sources = 0; // codes to convert at the start of each line of the section being read
+    for (const QByteArray& line : lines) {
+        if (line.endsWith("beginbfrange") || line.endsWith("beginbfchar")) {
+            sources = line.endsWith("beginbfrange") ? 2 : 1;
+        } else if (line == "endbfrange" || line == "endbfchar") {
+            sources = 0;
+        } else if (sources > 0) {
+            QByteArray converted;
+            qsizetype at = 0;
+            for (int k = 0; k < sources; ++k) {
+                // "<00XX> " becomes "<XX> ".
+                if (line.size() < at + 7 || line[at] != '<' || line.mid(at + 1, 2) != "00" || line[at + 5] != '>' ||
+                    line[at + 6] != ' ')
+                    return {};
+                converted += '<' + line.mid(at + 3, 2) + "> ";
+                at += 7;
+            }
+            out += converted + line.mid(at) + '\n';
+            continue;
+        }
+        out += line + '\n';
+    }
+    out.chop(1);
+    return out;
+}
 
 void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Facts)
 {
@@ -353,6 +395,21 @@ void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Fac
             Facts.FontNames.insert(name, font);
         }
     }
+    if (head.contains("/Subtype /Type0") && head.contains("/Encoding /Identity-H")) {
+        const qsizetype at = head.indexOf("/BaseFont /");
+        const qsizetype end = at < 0 ? -1 : head.indexOf('\n', at);
+        const int64_t toUnicode = PdfIntegerAfter(head, "/ToUnicode");
+        if (end > at && toUnicode > 0)
+            Facts.IdentityFonts.insert(Number, {head.mid(at + 10, end - at - 10).trimmed(), int32_t(toUnicode)});
+    }
+    if (!head.contains("/Filter") && head.contains("/Length") && Object.contains("begincmap")) {
+        TPdfStream stream;
+        if (SplitPdfStream(Object, stream)) {
+            const QByteArray oneByte = OneBytePdfUnicodeMap(stream.Data);
+            if (!oneByte.isEmpty())
+                Facts.OneByteUnicode.insert(Number, oneByte);
+        }
+    }
     if (head.contains("/Subtype /Type0")) {
         const qsizetype at = head.indexOf("/DescendantFonts");
         if (at >= 0) {
@@ -396,6 +453,51 @@ TPdfContentFacts PdfContentFactsOf(const TPdfFileFacts& Facts)
             font.Boxes = *boxes;
     }
     return content;
+}
+
+// The fonts that get a twin of one-byte codes: the twin shares the glyphs (the CID font) and has its own
+// encoding and Unicode map; the pages' font dictionaries name both.
+struct TPdfOneByteFont {
+    QByteArray Name, TwinName;
+    int32_t Font, Descendant, Twin, Unicode;
+    QByteArray BaseFont, UnicodeMap;
+};
+
+std::vector<TPdfOneByteFont> PdfOneByteFonts(const TPdfFileFacts& Facts, TPdfContentFacts& Content, int32_t FirstNumber)
+{
+    std::vector<TPdfOneByteFont> twins;
+    int32_t number = FirstNumber + 1; // FirstNumber is the shared encoding
+    QList<QByteArray> names = Content.Fonts.keys();
+    std::sort(names.begin(), names.end()); // the same numbers in every run
+    for (const QByteArray& name : names) {
+        const auto it = Content.Fonts.find(name);
+        const int32_t font = Facts.FontNames.value(it.key());
+        const auto identity = Facts.IdentityFonts.constFind(font);
+        if (identity == Facts.IdentityFonts.cend() || !Facts.OneByteUnicode.contains(identity->ToUnicode))
+            continue;
+        const QByteArray twin = it.key() + "_1";
+        if (Facts.FontNames.contains(twin))
+            continue;
+        it->OneByteName = twin;
+        twins.push_back({it.key(), twin, font, Facts.Descendants.value(font), number, number + 1, identity->BaseFont,
+                         Facts.OneByteUnicode.value(identity->ToUnicode)});
+        number += 2;
+    }
+    return twins;
+}
+
+// A font dictionary that names a font with a twin names the twin as well.
+QByteArray WithPdfTwinFonts(QByteArray Body, const std::vector<TPdfOneByteFont>& Twins)
+{
+    if (Twins.empty() || !Body.contains("/Font <<"))
+        return Body;
+    for (const TPdfOneByteFont& twin : Twins) {
+        const QByteArray entry = '/' + twin.Name + ' ' + QByteArray::number(twin.Font) + " 0 R";
+        const qsizetype at = Body.indexOf(entry);
+        if (at >= 0 && (at + entry.size() == Body.size() || PdfFileWhite(Body[at + entry.size()]) || Body[at + entry.size()] == '/' || Body[at + entry.size()] == '>'))
+            Body.insert(at + entry.size(), "\n/" + twin.TwinName + ' ' + QByteArray::number(twin.Twin) + " 0 R");
+    }
+    return Body;
 }
 
 // The dictionary of a stream with its length Size written in it.
@@ -736,7 +838,7 @@ bool CompactPdfFile(const QString& FileName)
         QByteArray object = in.read(std::min<qint64>(size, 2048));
         if (size > object.size()) {
             const qsizetype stream = object.indexOf("stream");
-            if (stream < 0 || object.left(stream).contains("/Length1"))
+            if (stream < 0 || object.left(stream).contains("/Length1") || object.mid(stream, 40).contains("/CIDInit"))
                 object += in.read(size - object.size());
             else if (!in.seek(objectEnd(i)))
                 return false;
@@ -746,7 +848,9 @@ bool CompactPdfFile(const QString& FileName)
         LearnPdfObject(objects[i].Number, object, facts);
         roles.Learn(objects[i].Number, object);
     }
-    const TPdfContentFacts contentFacts = PdfContentFactsOf(facts);
+    TPdfContentFacts contentFacts = PdfContentFactsOf(facts);
+    const std::vector<TPdfOneByteFont> twins = PdfOneByteFonts(facts, contentFacts, count);
+    const int32_t added = twins.empty() ? 0 : int32_t(twins.size()) * 2 + 1;
 
     // Second pass: the objects in their order, the contents rewritten, every object without stream
     // gathered into compressed object streams, the cross-reference table a compressed stream at the end.
@@ -758,7 +862,7 @@ bool CompactPdfFile(const QString& FileName)
     if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
         header[7] = '5';
     out.write(header);
-    TPdfObjectStreamWriter packer(out, count);
+    TPdfObjectStreamWriter packer(out, count + added);
     for (size_t i = 0; i < objects.size(); ++i) {
         const int32_t number = objects[i].Number;
         const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
@@ -766,7 +870,7 @@ bool CompactPdfFile(const QString& FileName)
             continue;
         TPdfStream stream;
         if (!PdfHasStream(object)) {
-            packer.Add(number, roles.Edited(number, PdfObjectBody(object)));
+            packer.Add(number, WithPdfTwinFonts(roles.Edited(number, PdfObjectBody(object)), twins));
             continue;
         }
         if (!SplitPdfStream(object, stream))
@@ -784,6 +888,28 @@ bool CompactPdfFile(const QString& FileName)
         packer.Write(number, contents ? "<</Length " + QByteArray::number(data.size()) + "/Filter/FlateDecode>>"
                                       : JoinPdfStream(stream.Head, data.size()),
                      data);
+    }
+    if (!twins.empty()) {
+        // One encoding for all twins: each code of one byte is the glyph of that number.
+        const QByteArray encoding =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+            "/CMapName /OneByteIdentity def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+            "1 begincidrange\n<00> <FF> 0\nendcidrange\nendcmap\n"
+            "CMapName currentdict /CMap defineresource pop\nend\nend";
+        const QByteArray packed = PdfDeflate(encoding);
+        packer.Write(count,
+                     "<</Type/CMap/CMapName/OneByteIdentity/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>"
+                     "/Filter/FlateDecode/Length " + QByteArray::number(packed.size()) + ">>",
+                     packed);
+        for (const TPdfOneByteFont& twin : twins) {
+            const QByteArray map = PdfDeflate(twin.UnicodeMap);
+            packer.Write(twin.Unicode, "<</Filter/FlateDecode/Length " + QByteArray::number(map.size()) + ">>", map);
+            packer.Add(twin.Twin, "<</Type/Font/Subtype/Type0/BaseFont " + twin.BaseFont + "/Encoding " +
+                                      QByteArray::number(count) + " 0 R/DescendantFonts[" +
+                                      QByteArray::number(twin.Descendant) + " 0 R]/ToUnicode " +
+                                      QByteArray::number(twin.Unicode) + " 0 R>>");
+        }
     }
     if (!packer.Finish(xref.mid(trailer, trailerEnd - trailer)) || in.error() != QFileDevice::NoError)
         return false;

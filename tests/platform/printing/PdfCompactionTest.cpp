@@ -25,6 +25,8 @@ TPdfContentFacts TestFacts()
     widths.Boxes = {0, 0, 0, 0, 20, 0, 480, 700, 10, -200, 590, 650, 1, 1, 0, 0};
     TPdfContentFacts facts;
     facts.Fonts = {{"F7", widths}};
+    widths.OneByteName = "F8_1"; // F8's twin of one-byte codes
+    facts.Fonts.insert("F8", widths);
     facts.RgbSpaces = {"CSp"};
     facts.PlainStates = {"GSa"};
     return facts;
@@ -79,6 +81,11 @@ TEST(PdfCompaction, ContentRewrites)
         {"white through a blend mode or after paint of unknown extent: kept",
          "q /GSb gs 1 g 0 0 5 5 re f Q 0 0 m 5 5 l S 1 g 20 20 5 5 re f\n",
          "q\n/GSb gs\n1 g\n0 0 5 5 re\nf\nQ\n0 0 m\n5 5 l\nS\n1 g\n20 20 5 5 re\nf\n"},
+        {"a font with a twin of one-byte codes: the twin shows the run",
+         "BT\n/F8 100 Tf 1 0 0 -1 0 0 Tm\n0 0 Td <0001> Tj\n50 0 Td <0028> Tj\nET\n",
+         "BT\n/F8_1 100 Tf\n1 0 0 -1 0 0 Tm\n(\1\\()Tj\nET\n"s},
+        {"a code the twin cannot show: unchanged", "BT\n/F8 100 Tf 0 0 Td <0001> Tj 50 0 Td <0101> Tj\nET\n",
+         "BT\n/F8 100 Tf 0 0 Td <0001> Tj 50 0 Td <0101> Tj\nET\n"},
         {"a clip around all its text: left out",
          "q 0 0 m 1000 0 l 1000 1000 l 0 1000 l h W n BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj 50 0 Td <0002> Tj ET Q\n",
          "q\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1\0\2)Tj\nET\nQ\n"s},
@@ -137,6 +144,9 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
     const QByteArray contents = InflatedPdfStreams(compact);
     EXPECT_EQ(contents.count("Tj\n") + contents.count("TJ\n"), 240) << contents.left(2000).constData();
     EXPECT_EQ(contents.count(" re\n"), 0) << contents.left(2000).constData();
+    // The text in the font's twin of one-byte codes (the words below are read through the twin's map).
+    EXPECT_TRUE(contents.contains("/OneByteIdentity def")) << contents.left(2000).constData();
+    EXPECT_TRUE(RunTool(QStringLiteral("pdffonts"), {compact}).contains("Custom"));
     // A compact file is not compacted again: its bytes stay.
     QFile file(compact);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,14 +1,17 @@
 // Compaction of the PDF files the "PDF-Datei" printer writes through Qt's PDF engine. Qt writes every glyph
-// as its own text positioning and showing, every state change as a closed and reopened graphics state and
-// every clip rectangle as a five-point path; the pages then carry several times the content they need.
-// After the job the file is read object by object, each page's content stream is rewritten and the file
-// is written again with a new cross-reference table. A picture Qt wrote as a JPEG of its own goes in as
-// the JPEG file it came from where that file was remembered (platform/gdiplus/PdfJpegSources.h); fonts
-// and every other object stay as they are. Only the file's bytes change, never what a page shows: a glyph lands within a thousandth of its
-// font size of its place, text stays searchable (the fonts' Unicode maps are untouched).
+// as its own text positioning and showing, every state change as a closed and reopened graphics state,
+// every clip rectangle as a five-point path, each page's resources, annotations and stream lengths as
+// objects of their own and its fonts with two-byte codes; the files then carry several times the bytes they
+// need. After the job the file is read object by object, each page's content stream is rewritten, the pages
+// share one resource dictionary where theirs are equal, a font of up to 256 glyphs gets a twin of one-byte
+// codes (same glyphs, own encoding and Unicode map), and every object without a stream goes into
+// compressed object streams with a compressed cross-reference stream at the end (PDF 1.5). A picture Qt
+// wrote as a JPEG of its own goes in as the JPEG file it came from where that file was remembered
+// (platform/gdiplus/PdfJpegSources.h). Only the file's bytes change, never what a page shows: a glyph lands
+// within a thousandth of its font size of its place, and text stays searchable.
 //
-// It knows only the form of file Qt writes: a file of another form, or any content it does not understand,
-// is left unchanged (the file is a valid PDF either way).
+// It knows only the form of file Qt writes: a file of another form (a compact file among them), or any
+// content it does not understand, is left unchanged (the file is a valid PDF either way).
 #pragma once
 
 #include <QByteArray>

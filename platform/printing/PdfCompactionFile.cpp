@@ -1,5 +1,6 @@
 // Compaction of Qt's PDF files, part 2: the file pass that reads the objects in their order, rewrites the
-// page contents and the pictures that came as JPEG files, and writes a new cross-reference table.
+// page contents and the pictures that came as JPEG files, packs the other objects into object streams and
+// writes a cross-reference stream.
 #include "platform/printing/PdfCompaction.h"
 
 #include "platform/gdiplus/PdfJpegSources.h"

@@ -86,7 +86,9 @@ bool PdfDelimiter(char C) { return PdfCharClasses[uint8_t(C)] == 2; }
 // false for any other form.
 bool PdfPlainNumber(std::string_view Text, double& Value)
 {
-    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Multiplied, not divided: a division takes as long as the rest of the number.
+    static constexpr double Tenths[] = {1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                        1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
     size_t i = 0;
     const bool negative = !Text.empty() && Text[0] == '-';
     if (negative)
@@ -100,7 +102,7 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             fraction = fraction * 10 + uint64_t(Text[i] - '0');
     if (i != Text.size() || wholeDigits + fractionDigits == 0 || wholeDigits > 15 || fractionDigits > 15)
         return false;
-    Value = double(whole) + double(fraction) / Tens[fractionDigits];
+    Value = double(whole) + double(fraction) * Tenths[fractionDigits];
     if (negative)
         Value = -Value;
     return true;
@@ -108,7 +110,8 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
 
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
 // unbalanced strings, operands without operator).
-bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
+// (Not inlined where its vectors are thread-local: every token would look their place up again.)
+[[gnu::noinline]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
 {
     const size_t n = S.size();
     size_t i = 0;

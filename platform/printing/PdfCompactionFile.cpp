@@ -790,7 +790,7 @@ bool CompactPdfFile(const QString& FileName)
         return false;
     const qsizetype trailer = xref.indexOf("trailer");
     const qsizetype trailerEnd = xref.indexOf("startxref", trailer);
-    if (trailer < 0 || trailerEnd < 0)
+    if (trailer < 0 || trailerEnd < 0 || xref.mid(trailer, trailerEnd - trailer).contains("/Encrypt"))
         return false;
     // "xref", "0 count", then count entries of 20 bytes: ten digits of offset, five of generation, n or f.
     qsizetype at = xref.indexOf('\n') + 1;
@@ -871,7 +871,12 @@ bool CompactPdfFile(const QString& FileName)
             continue;
         TPdfStream stream;
         if (!PdfHasStream(object)) {
-            packer.Add(number, WithPdfTwinFonts(roles.Edited(number, PdfObjectBody(object)), twins));
+            const QByteArray body = PdfObjectBody(object);
+            // A stream's length stays where a reader looks first: outside the object streams.
+            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; }))
+                packer.Write(number, object);
+            else
+                packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
             continue;
         }
         if (!SplitPdfStream(object, stream))

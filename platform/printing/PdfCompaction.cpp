@@ -422,6 +422,15 @@ public:
                     Paint(TPdfBox::Unknown()); // strokes, pictures, shadings: extent not followed
                 if (name == "S" || name == "s" || name == "B" || name == "B*" || name == "b" || name == "b*")
                     FPath = {};
+                // Text state set outside a text object: followed no further.
+                if (name == "Ts" || name == "Tr" || name == "Tz")
+                    FTextBoxes = false;
+                else if (name == "Tc")
+                    FSpacing = std::numeric_limits<double>::quiet_NaN();
+                else if (name == "Tw")
+                    return false; // word spacing would also move the one-byte code 32
+                else if (name == "Tf")
+                    FFont = nullptr, FOneByte = false;
                 FWriter.Copy(op);
             }
         }

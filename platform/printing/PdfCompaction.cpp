@@ -215,6 +215,8 @@ public:
         FOut += "q\n";
     }
 
+    // A state that ends right where a state inside it ended ("q … q … Q Q") needs no inner pair: the inner
+    // "q" and "Q" are taken out.
     void Restore()
     {
         if (FSaved.empty()) {
@@ -227,8 +229,17 @@ public:
             FOut.resize(top.Position);
             return;
         }
+        if (top.InnerEnd == FOut.size() && top.InnerStart < FOut.size() && FOut.compare(top.InnerStart, 2, "q\n") == 0 &&
+            FOut.compare(FOut.size() - 2, 2, "Q\n") == 0) {
+            FOut.resize(FOut.size() - 2);
+            FOut.erase(top.InnerStart, 2);
+        }
         FOut += "Q\n";
         Painted();
+        if (!FSaved.empty()) {
+            FSaved.back().InnerStart = top.Position;
+            FSaved.back().InnerEnd = FOut.size();
+        }
     }
 
     void Painted()
@@ -279,6 +290,8 @@ private:
     struct TSaved {
         size_t Position;
         bool Painted;
+        size_t InnerStart = std::string::npos; // the last state closed inside this one
+        size_t InnerEnd = std::string::npos;
     };
     std::string FOut;
     std::vector<TSaved> FSaved;
@@ -359,6 +372,7 @@ public:
                 FWriter.Save();
             } else if (name == "Q") {
                 FlushRun();
+                FPath = {}; // (no path goes on past the end of its state)
                 if (FSaved.empty()) {
                     FSpacing = std::numeric_limits<double>::quiet_NaN();
                     FScale = 0;

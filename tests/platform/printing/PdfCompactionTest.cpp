@@ -92,9 +92,9 @@ TEST(PdfCompaction, ContentRewrites)
         {"a clip a glyph reaches out of: kept (glyph 1 inks up to 570)",
          "q 0 0 1000 560 re W n BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj ET Q\n",
          "q\n0 0 1000 560 re\nW\nn\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1)Tj\nET\nQ\n"s},
-        {"a clip in a scaled space: compared on the page",
+        {"a clip in a scaled space: compared on the page; a state ending with the one inside it: one pair",
          "q 2 0 0 2 0 0 cm 0 0 500 280 re W n q 0.5 0 0 0.5 0 0 cm BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj ET Q Q\n",
-         "q\n2 0 0 2 0 0 cm\n0 0 500 280 re\nW\nn\nq\n0.5 0 0 0.5 0 0 cm\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1)Tj\nET\nQ\nQ\n"s},
+         "q\n2 0 0 2 0 0 cm\n0 0 500 280 re\nW\nn\n0.5 0 0 0.5 0 0 cm\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1)Tj\nET\nQ\n"s},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(CompactPdfContent(QByteArray::fromStdString(c.In), TestFacts()).toStdString(), c.Out) << c.Name;

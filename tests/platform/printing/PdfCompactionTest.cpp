@@ -147,6 +147,9 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
     // The text in the font's twin of one-byte codes (the words below are read through the twin's map).
     EXPECT_TRUE(contents.contains("/OneByteIdentity def")) << contents.left(2000).constData();
     EXPECT_TRUE(RunTool(QStringLiteral("pdffonts"), {compact}).contains("Custom"));
+    // The six pages share one resource dictionary and carry no empty annotation arrays.
+    EXPECT_EQ(contents.count("/Font <<"), 1);
+    EXPECT_FALSE(contents.contains("/Annots"));
     // A compact file is not compacted again: its bytes stay.
     QFile file(compact);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -3,16 +3,27 @@
 #include "platform/printing/PdfCompaction.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string_view>
+#include <utility>
 
 double TPdfGlyphWidths::Width(uint32_t Code) const
 {
     if (Code < Widths.size() && !std::isnan(Widths[Code]))
         return Widths[Code];
     return Default;
+}
+
+bool TPdfGlyphWidths::Box(uint32_t Code, float (&Out)[4]) const
+{
+    if (size_t(Code) * 4 + 4 > Boxes.size())
+        return false;
+    std::copy_n(Boxes.begin() + ptrdiff_t(Code) * 4, 4, Out);
+    return true;
 }
 
 namespace {
@@ -27,25 +38,80 @@ struct TPdfToken {
     double Value = 0;
 };
 
+// An operator's name, its (up to four) characters packed into one number: the rewriter asks every
+// operator for its name many times.
+constexpr uint32_t PdfPackedName(const char* S, size_t N)
+{
+    if (N > 4)
+        return 0xFFFFFFFF;
+    uint32_t packed = 0;
+    for (size_t i = 0; i < N; ++i)
+        packed |= uint32_t(uint8_t(S[i])) << (8 * i);
+    return packed;
+}
+
+struct TPdfOpName {
+    std::string_view Text;
+    uint32_t Packed = 0;
+
+    TPdfOpName() = default;
+    explicit TPdfOpName(std::string_view T) : Text(T), Packed(PdfPackedName(T.data(), T.size())) {}
+    template <size_t N> bool operator==(const char (&Literal)[N]) const { return Packed == PdfPackedName(Literal, N - 1); }
+    template <size_t N> bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
+};
+
 // One operator with its operands (Tokens[First, First + Count)) and its source text.
 struct TPdfOp {
     std::string_view Source;
-    std::string_view Operator;
+    TPdfOpName Operator;
     uint32_t First = 0;
     uint32_t Count = 0;
 };
 
-bool PdfWhite(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0'; }
+// Character classes: 1 white space, 2 delimiter.
+constexpr auto PdfCharClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0'})
+        classes[uint8_t(c)] = 1;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        classes[uint8_t(c)] = 2;
+    return classes;
+}();
 
-bool PdfDelimiter(char C)
+bool PdfWhite(char C) { return PdfCharClasses[uint8_t(C)] == 1; }
+
+bool PdfDelimiter(char C) { return PdfCharClasses[uint8_t(C)] == 2; }
+
+// A number as Qt writes them ("-12.345"): parsed here, a good deal faster than the general parser;
+// false for any other form.
+bool PdfPlainNumber(std::string_view Text, double& Value)
 {
-    return C == '(' || C == ')' || C == '<' || C == '>' || C == '[' || C == ']' || C == '{' || C == '}' ||
-        C == '/' || C == '%';
+    // Multiplied, not divided: a division takes as long as the rest of the number.
+    static constexpr double Tenths[] = {1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                        1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+    size_t i = 0;
+    const bool negative = !Text.empty() && Text[0] == '-';
+    if (negative)
+        ++i;
+    uint64_t whole = 0, fraction = 0;
+    size_t wholeDigits = 0, fractionDigits = 0;
+    for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i, ++wholeDigits)
+        whole = whole * 10 + uint64_t(Text[i] - '0');
+    if (i < Text.size() && Text[i] == '.')
+        for (++i; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i, ++fractionDigits)
+            fraction = fraction * 10 + uint64_t(Text[i] - '0');
+    if (i != Text.size() || wholeDigits + fractionDigits == 0 || wholeDigits > 15 || fractionDigits > 15)
+        return false;
+    Value = double(whole) + double(fraction) * Tenths[fractionDigits];
+    if (negative)
+        Value = -Value;
+    return true;
 }
 
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
 // unbalanced strings, operands without operator).
-bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
+// (Not inlined where its vectors are thread-local: every token would look their place up again.)
+[[gnu::noinline]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
 {
     const size_t n = S.size();
     size_t i = 0;
@@ -108,9 +174,11 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
             if (text.front() == '+')
                 text.remove_prefix(1);
             double value = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || end != text.data() + text.size())
-                return false;
+            if (!PdfPlainNumber(text, value)) {
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc() || end != text.data() + text.size())
+                    return false;
+            }
             Tokens.push_back({TPdfTok::Number, S.substr(b, i - b), value});
         } else {
             while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
@@ -120,7 +188,7 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
             const std::string_view op = S.substr(b, i - b);
             if (op == "BI" || op == "ID" || op == "EI")
                 return false;
-            Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
+            Ops.push_back({S.substr(opStart, i - opStart), TPdfOpName(op), first, uint32_t(Tokens.size()) - first});
             opStart = std::string_view::npos;
         }
     }
@@ -129,11 +197,10 @@ bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector
 
 // ---------------------------------------------------------------- writer
 
-bool PdfPaints(std::string_view Op)
+bool PdfPaints(TPdfOpName Op)
 {
-    static const std::string_view Painting[] = {"f", "F",  "f*", "S",  "s", "B",  "B*",
-                                                "b", "b*", "Tj", "TJ", "'", "\"", "Do", "sh"};
-    return std::find(std::begin(Painting), std::end(Painting), Op) != std::end(Painting);
+    return Op == "f" || Op == "F" || Op == "f*" || Op == "S" || Op == "s" || Op == "B" || Op == "B*" || Op == "b" ||
+        Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh";
 }
 
 // The content being written, with the open graphics states: a state that is closed without having
@@ -148,6 +215,8 @@ public:
         FOut += "q\n";
     }
 
+    // A state that ends right where a state inside it ended ("q … q … Q Q") needs no inner pair: the inner
+    // "q" and "Q" are taken out.
     void Restore()
     {
         if (FSaved.empty()) {
@@ -160,8 +229,17 @@ public:
             FOut.resize(top.Position);
             return;
         }
+        if (top.InnerEnd == FOut.size() && top.InnerStart < FOut.size() && FOut.compare(top.InnerStart, 2, "q\n") == 0 &&
+            FOut.compare(FOut.size() - 2, 2, "Q\n") == 0) {
+            FOut.resize(FOut.size() - 2);
+            FOut.erase(top.InnerStart, 2);
+        }
         FOut += "Q\n";
         Painted();
+        if (!FSaved.empty()) {
+            FSaved.back().InnerStart = top.Position;
+            FSaved.back().InnerEnd = FOut.size();
+        }
     }
 
     void Painted()
@@ -212,6 +290,8 @@ private:
     struct TSaved {
         size_t Position;
         bool Painted;
+        size_t InnerStart = std::string::npos; // the last state closed inside this one
+        size_t InnerEnd = std::string::npos;
     };
     std::string FOut;
     std::vector<TSaved> FSaved;
@@ -223,11 +303,57 @@ struct TPdfPoint {
     double X, Y;
 };
 
+// An affine matrix as PDF writes it (a b c d e f); NaN entries when not known.
+struct TPdfMatrix {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+
+    // This matrix applied first, then N.
+    TPdfMatrix Then(const TPdfMatrix& N) const
+    {
+        return {A * N.A + B * N.C, A * N.B + B * N.D, C * N.A + D * N.C,
+                C * N.B + D * N.D, E * N.A + F * N.C + N.E, E * N.B + F * N.D + N.F};
+    }
+    TPdfPoint Map(double X, double Y) const { return {X * A + Y * C + E, X * B + Y * D + F}; }
+    // Maps rectangles to rectangles (no rotation other than quarter turns, no shear).
+    bool AxisParallel() const { return (B == 0 && C == 0) || (A == 0 && D == 0); }
+};
+
+constexpr double PdfUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// A box on the page (in the page's default space); not known while any side is NaN.
+struct TPdfBox {
+    double X0 = std::numeric_limits<double>::infinity(), Y0 = X0, X1 = -X0, Y1 = -X0;
+
+    static TPdfBox Unknown() { return {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown}; }
+    bool Known() const { return !std::isnan(X0) && !std::isnan(Y0) && !std::isnan(X1) && !std::isnan(Y1); }
+    bool Empty() const { return X0 > X1 || Y0 > Y1; }
+    void Add(TPdfPoint P)
+    {
+        if (!std::isfinite(P.X) || !std::isfinite(P.Y)) {
+            *this = Unknown();
+            return;
+        }
+        X0 = std::min(X0, P.X);
+        Y0 = std::min(Y0, P.Y);
+        X1 = std::max(X1, P.X);
+        Y1 = std::max(Y1, P.Y);
+    }
+    // The corners of the rectangle (X0 Y0 X1 Y1 in the space of M).
+    void AddRect(const TPdfMatrix& M, double RX0, double RY0, double RX1, double RY1)
+    {
+        for (const TPdfPoint p : {M.Map(RX0, RY0), M.Map(RX1, RY0), M.Map(RX1, RY1), M.Map(RX0, RY1)})
+            Add(p);
+    }
+    bool Inside(const TPdfBox& O) const { return X0 >= O.X0 && Y0 >= O.Y0 && X1 <= O.X1 && Y1 <= O.Y1; }
+    // Touching counts: anti-aliased edges reach into the next device dot.
+    bool Meets(const TPdfBox& O) const { return X0 <= O.X1 && O.X0 <= X1 && Y0 <= O.Y1 && O.Y0 <= Y1; }
+};
+
 class TPdfContentRewriter {
 public:
     TPdfContentRewriter(const std::vector<TPdfToken>& Tokens, const std::vector<TPdfOp>& Ops,
-                        const TPdfFontWidths& Fonts, size_t Size)
-        : FTokens(Tokens), FOps(Ops), FFonts(Fonts), FWriter(Size / 3 + 64)
+                        const TPdfContentFacts& Facts, size_t Size)
+        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Size / 3 + 64)
     {
     }
 
@@ -236,33 +362,67 @@ public:
     {
         for (size_t k = 0; k < FOps.size(); ++k) {
             const TPdfOp& op = FOps[k];
-            const std::string_view name = op.Operator;
+            const TPdfOpName name = op.Operator;
+            if (FPath.Start != std::string::npos && name != "m" && name != "W" && name != "W*" && name != "n" &&
+                !PathOperator(name) && !PdfPaints(name))
+                FPath.Mixed = true; // anything else inside a path: the path stays as it is
             if (name == "q") {
                 FlushRun();
-                FSaved.push_back({FSpacing, FScale});
+                FSaved.push_back({FSpacing, FScale, FCtm, FFill, FFont, FSize, FOneByte});
                 FWriter.Save();
             } else if (name == "Q") {
                 FlushRun();
+                FPath = {}; // (no path goes on past the end of its state)
                 if (FSaved.empty()) {
                     FSpacing = std::numeric_limits<double>::quiet_NaN();
                     FScale = 0;
+                    FCtm = {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
+                    FFill = {};
+                    FFont = nullptr;
+                    FOneByte = false;
                 } else {
+                    EndClips();
                     FSpacing = FSaved.back().Spacing;
                     FScale = FSaved.back().Scale;
+                    FCtm = FSaved.back().Ctm;
+                    FFill = FSaved.back().Fill;
+                    FFont = FSaved.back().Font;
+                    FSize = FSaved.back().Size;
+                    FOneByte = FSaved.back().OneByte;
                     FSaved.pop_back();
                 }
                 FWriter.Restore();
             } else if (name == "m" && !FInText) {
                 k = Subpath(k);
+            } else if (!FInText && PathOperator(name)) {
+                PathOp(op);
+            } else if (!FInText && (name == "f" || name == "F" || name == "f*")) {
+                Fill(op);
+            } else if (!FInText && (name == "W" || name == "W*")) {
+                FPath.Clip = true;
+                FWriter.Copy(op);
+            } else if (!FInText && name == "n") {
+                EndPathWithoutPaint(op);
             } else if (!FInText && StrokeState(name) && !StrokedLater(k)) {
                 continue; // a stroke setting no stroke uses before its state ends
             } else if (name == "cm" && !FInText) {
-                FScale = AllNumbers(op, 6) ? FScale * LinearScale(op) : 0;
+                if (AllNumbers(op, 6)) {
+                    FScale = FScale * LinearScale(op);
+                    FCtm = TPdfMatrix{Operand(op, 0), Operand(op, 1), Operand(op, 2),
+                                      Operand(op, 3), Operand(op, 4), Operand(op, 5)}
+                               .Then(FCtm);
+                } else {
+                    FScale = 0;
+                    FCtm = {PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
+                }
+                FWriter.Copy(op);
+            } else if (!FInText && FillColour(op)) {
                 FWriter.Copy(op);
             } else if (name == "BT") {
                 FInText = true;
                 FLine = FOut = {0, 0};
                 FTextScale = 1;
+                FTm = {};
                 FWriter.Copy(op);
             } else if (name == "ET") {
                 FlushRun();
@@ -272,6 +432,19 @@ public:
                 if (!TextOp(k))
                     return false;
             } else {
+                if (PdfPaints(name))
+                    Paint(TPdfBox::Unknown()); // strokes, pictures, shadings: extent not followed
+                if (name == "S" || name == "s" || name == "B" || name == "B*" || name == "b" || name == "b*")
+                    FPath = {};
+                // Text state set outside a text object: followed no further.
+                if (name == "Ts" || name == "Tr" || name == "Tz")
+                    FTextBoxes = false;
+                else if (name == "Tc")
+                    FSpacing = std::numeric_limits<double>::quiet_NaN();
+                else if (name == "Tw")
+                    return false; // word spacing would also move the one-byte code 32
+                else if (name == "Tf")
+                    FFont = nullptr, FOneByte = false;
                 FWriter.Copy(op);
             }
         }
@@ -294,7 +467,7 @@ private:
         return true;
     }
 
-    static bool StrokeState(std::string_view Op)
+    static bool StrokeState(TPdfOpName Op)
     {
         return Op == "CS" || Op == "SC" || Op == "SCN" || Op == "G" || Op == "RG" || Op == "K" || Op == "w" ||
             Op == "J" || Op == "j" || Op == "d" || Op == "M";
@@ -306,7 +479,7 @@ private:
     {
         int depth = 0;
         for (size_t i = K + 1; i < FOps.size() && i < K + 512; ++i) {
-            const std::string_view op = FOps[i].Operator;
+            const TPdfOpName op = FOps[i].Operator;
             if (op == "q")
                 ++depth;
             else if (op == "Q" && --depth < 0)
@@ -329,6 +502,7 @@ private:
     // Returns the index of the last operator taken.
     size_t Subpath(size_t K)
     {
+        BeginPath();
         const TPdfOp& move = FOps[K];
         std::vector<TPdfPoint> points;
         if (AllNumbers(move, 2))
@@ -353,11 +527,13 @@ private:
             if (a.Y == b.Y && b.X == c.X && c.Y == d.Y && d.X == a.X) {
                 FWriter.Numbers({a.X, a.Y, b.X - a.X, c.Y - b.Y});
                 FWriter.Out() += "re\n";
+                PathRect(a.X, a.Y, c.X, c.Y);
                 return end;
             }
             if (a.X == b.X && b.Y == c.Y && c.X == d.X && d.Y == a.Y) {
                 FWriter.Numbers({d.X, d.Y, a.X - d.X, b.Y - a.Y});
                 FWriter.Out() += "re\n";
+                PathRect(a.X, a.Y, c.X, c.Y);
                 return end;
             }
         }
@@ -367,7 +543,57 @@ private:
         return end;
     }
 
+    static bool PathOperator(TPdfOpName Op)
+    {
+        return Op == "l" || Op == "c" || Op == "v" || Op == "y" || Op == "h" || Op == "re";
+    }
+
+    // The open path: where its operators begin in the output, its box on the page, whether it is one
+    // rectangle and whether it clips.
+    struct TPath {
+        size_t Start = std::string::npos;
+        TPdfBox Box;
+        int Subpaths = 0;
+        bool OneRect = false;
+        bool Clip = false;
+        bool Mixed = false; // other operators between its operators
+    };
+
+    void BeginPath()
+    {
+        if (FPath.Start == std::string::npos)
+            FPath.Start = FWriter.Out().size();
+    }
+
+    void PathRect(double X0, double Y0, double X1, double Y1)
+    {
+        FPath.OneRect = ++FPath.Subpaths == 1 && FCtm.AxisParallel();
+        FPath.Box.AddRect(FCtm, X0, Y0, X1, Y1);
+    }
+
+    // A path construction operator: its points go into the path's box (a curve stays inside the hull of
+    // its control points).
     void PathOp(const TPdfOp& Op)
+    {
+        BeginPath();
+        if (Op.Operator == "re" && AllNumbers(Op, 4)) {
+            const double x = Operand(Op, 0), y = Operand(Op, 1);
+            PathRect(x, y, x + Operand(Op, 2), y + Operand(Op, 3));
+        } else if (Op.Operator == "re") {
+            FPath.Box = TPdfBox::Unknown();
+        } else if (!(Op.Operator == "h")) {
+            if (Op.Operator == "m")
+                ++FPath.Subpaths;
+            FPath.OneRect = false;
+            for (uint32_t i = 0; i + 1 < Op.Count; i += 2)
+                FPath.Box.Add(FCtm.Map(Operand(Op, i), Operand(Op, i + 1)));
+            if (Op.Count % 2 != 0 || !AllNumbers(Op, Op.Count))
+                FPath.Box = TPdfBox::Unknown();
+        }
+        WritePathOp(Op);
+    }
+
+    void WritePathOp(const TPdfOp& Op)
     {
         for (uint32_t i = 0; i < Op.Count; ++i)
             if (FTokens[Op.First + i].Kind != TPdfTok::Number) {
@@ -378,15 +604,95 @@ private:
             FWriter.Number(Operand(Op, i));
             FWriter.Out() += ' ';
         }
-        FWriter.Out().append(Op.Operator.data(), Op.Operator.size());
+        FWriter.Out().append(Op.Operator.Text.data(), Op.Operator.Text.size());
         FWriter.Out() += '\n';
+    }
+
+    // Follows the fill colour: white in DeviceRGB, DeviceGray or DeviceCMYK. False for operators that
+    // set no fill colour.
+    bool FillColour(const TPdfOp& Op)
+    {
+        const TPdfOpName name = Op.Operator;
+        const auto all = [this, &Op](double Value) {
+            for (uint32_t i = 0; i < Op.Count; ++i)
+                if (FTokens[Op.First + i].Kind != TPdfTok::Number || FTokens[Op.First + i].Value != Value)
+                    return false;
+            return true;
+        };
+        if (name == "cs") {
+            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            FFill.Rgb = space == "/DeviceRGB" ||
+                (space.size() > 1 && FFacts.RgbSpaces.contains(QByteArray(space.data() + 1, qsizetype(space.size() - 1))));
+            FFill.White = false; // the space's first colour is black
+        } else if (name == "sc" || name == "scn") {
+            FFill.White = FFill.Rgb && Op.Count == 3 && all(1);
+        } else if (name == "rg" || name == "g" || name == "k") {
+            FFill.Rgb = name == "rg";
+            FFill.White = Op.Count == (name == "rg" ? 3u : name == "g" ? 1u : 4u) && all(name == "k" ? 0 : 1);
+        } else if (name == "gs") {
+            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            FFill.PlainState = state.size() > 1 &&
+                FFacts.PlainStates.contains(QByteArray(state.data() + 1, qsizetype(state.size() - 1)));
+            return true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Something is painted over Box (unknown: anywhere): a clip it lies outside of is needed.
+    void Paint(const TPdfBox& Box)
+    {
+        const bool known = Box.Known();
+        for (TClip& clip : FClips)
+            if (!known || !Box.Inside(clip.Box))
+                clip.Needed = true;
+        if (!known || FPainted.size() >= 4096)
+            FPaintedAnywhere = true;
+        else if (!Box.Empty())
+            FPainted.push_back(Box);
+    }
+
+    // A fill: left out when it is white on a part of the page still blank.
+    void Fill(const TPdfOp& Op)
+    {
+        const TPath path = std::exchange(FPath, {});
+        if (FFill.White && FFill.PlainState && !path.Clip && !path.Mixed && path.Start != std::string::npos && path.Box.Known() &&
+            !FPaintedAnywhere &&
+            std::none_of(FPainted.begin(), FPainted.end(), [&path](const TPdfBox& B) { return B.Meets(path.Box); })) {
+            FWriter.Out().resize(path.Start);
+            return;
+        }
+        Paint(path.Box);
+        FWriter.Copy(Op);
+    }
+
+    // A path ended without painting: where it is a rectangle that clips, the clip is taken out again
+    // when its state ends and nothing painted in it has reached outside.
+    void EndPathWithoutPaint(const TPdfOp& Op)
+    {
+        const TPath path = std::exchange(FPath, {});
+        FWriter.Copy(Op);
+        if (path.Clip && path.OneRect && !path.Mixed && path.Start != std::string::npos && path.Box.Known() && !FSaved.empty())
+            FClips.push_back({FSaved.size(), path.Start, FWriter.Out().size(), path.Box, false});
+    }
+
+    // The graphics state ends: its clips that nothing needed leave the output, the last first.
+    void EndClips()
+    {
+        while (!FClips.empty() && FClips.back().Depth >= FSaved.size()) {
+            const TClip clip = FClips.back();
+            FClips.pop_back();
+            if (!clip.Needed && clip.End <= FWriter.Out().size())
+                FWriter.Out().erase(clip.Start, clip.End - clip.Start);
+        }
     }
 
     // The path that goes on at Ops[From] ends in a fill or a clip.
     bool FillsOrClips(size_t From) const
     {
         for (size_t i = From; i < FOps.size(); ++i) {
-            const std::string_view op = FOps[i].Operator;
+            const TPdfOpName op = FOps[i].Operator;
             if (op == "f" || op == "F" || op == "f*" || op == "n")
                 return true;
             if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*")
@@ -404,7 +710,7 @@ private:
         if (K + 1 >= FOps.size() || !FFont || !AllNumbers(FOps[K], 2))
             return -1;
         const TPdfOp& show = FOps[K + 1];
-        if (show.Operator != "Tj" || show.Count != 1)
+        if (!(show.Operator == "Tj") || show.Count != 1)
             return -1;
         const TPdfToken& hex = FTokens[show.First];
         if (hex.Kind != TPdfTok::Hex || hex.Text.size() != 6)
@@ -426,11 +732,13 @@ private:
     bool TextOp(size_t& K)
     {
         const TPdfOp& op = FOps[K];
-        const std::string_view name = op.Operator;
+        const TPdfOpName name = op.Operator;
         if (name == "Td" && AllNumbers(op, 2)) {
             FLine.X += Operand(op, 0);
             FLine.Y += Operand(op, 1);
             const int32_t code = PositionedGlyph(K);
+            if (code > 0xFF && FOneByte)
+                return false;
             if (code >= 0) {
                 Glyph(uint32_t(code));
                 ++K;
@@ -439,14 +747,26 @@ private:
         }
         if (name == "Tf") {
             FlushRun();
-            FWriter.Copy(op);
             FFont = nullptr;
+            FOneByte = false;
             if (op.Count == 2 && FTokens[op.First].Kind == TPdfTok::Name && FTokens[op.First + 1].Kind == TPdfTok::Number) {
                 const std::string_view font = FTokens[op.First].Text.substr(1);
                 const auto found = FFonts.constFind(QByteArray(font.data(), qsizetype(font.size())));
                 FSize = Operand(op, 1);
                 if (found != FFonts.cend() && std::isfinite(FSize) && FSize > 0)
                     FFont = &*found;
+            }
+            if (FFont && !FFont->OneByteName.isEmpty()) {
+                // The font of one-byte codes: every glyph shown in it is rewritten below.
+                FOneByte = true;
+                std::string& out = FWriter.Out();
+                out += '/';
+                out.append(FFont->OneByteName.constData(), size_t(FFont->OneByteName.size()));
+                out += ' ';
+                FWriter.Number(FSize);
+                out += " Tf\n";
+            } else {
+                FWriter.Copy(op);
             }
             return true;
         }
@@ -455,6 +775,9 @@ private:
             FWriter.Copy(op);
             FLine = FOut = {0, 0};
             FTextScale = AllNumbers(op, 6) ? LinearScale(op) : 0;
+            FTm = AllNumbers(op, 6) ? TPdfMatrix{Operand(op, 0), Operand(op, 1), Operand(op, 2), Operand(op, 3),
+                                                 Operand(op, 4), Operand(op, 5)}
+                                    : TPdfMatrix{PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown, PdfUnknown};
             return true;
         }
         // Operators that move the text by rules this rewriter does not follow.
@@ -462,9 +785,16 @@ private:
             name == "Tw" || name == "Tz" || name == "Td")
             return false;
         FlushRun();
+        if (FOneByte && (name == "Tj" || name == "TJ" || name == "'" || name == "\""))
+            return false; // a showing of two-byte codes in the font of one-byte codes
         if (name == "Tj" || name == "TJ") {
             SyncLine();
             CharSpacing(0);
+            Paint(TPdfBox::Unknown());
+        } else if (name == "Ts" || name == "Tr") {
+            FTextBoxes = false; // rise and render modes: the glyph boxes no longer hold
+        } else {
+            FillColour(op);
         }
         FWriter.Copy(op);
         return true;
@@ -491,6 +821,7 @@ private:
         FlushRun();
         SyncLine();
         FRunFont = FFont;
+        FRunOneByte = FOneByte;
         FRunY = FLine.Y;
         FRunSize = FSize;
         FRunScale = FScale * FTextScale;
@@ -522,12 +853,14 @@ private:
             : 0.0005 * size;
         const double toleranceThousandths = tolerance * 1000 / size;
         const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
-        std::vector<double> gaps;
+        std::vector<double>& gaps = FGaps;
+        gaps.clear();
         for (size_t i = 1; i < FRun.size(); ++i)
             gaps.push_back(thousandths(FRun[i].X - FRun[i - 1].X - FRun[i - 1].Advance));
         double spacing = std::isnan(FSpacing) ? 0 : FSpacing;
         if (!gaps.empty()) {
-            std::vector<double> sorted = gaps;
+            std::vector<double>& sorted = FSorted;
+            sorted = gaps;
             std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
             const double median = sorted[sorted.size() / 2];
             const auto off = [&gaps, toleranceThousandths](double Spacing) {
@@ -540,7 +873,8 @@ private:
                 spacing = std::round(median * size) / 1000;
         }
         CharSpacing(spacing);
-        std::string text;
+        std::string& text = FText;
+        text.clear();
         bool open = false, adjusted = false;
         double pen = FRun[0].X;
         for (const TRunGlyph& glyph : FRun) {
@@ -563,6 +897,7 @@ private:
             pen += glyph.Advance + spacing;
         }
         text += ')';
+        Paint(RunBox());
         std::string& out = FWriter.Out();
         if (adjusted) {
             out += '[';
@@ -576,11 +911,31 @@ private:
         FRun.clear();
     }
 
+    // Where the run's glyphs may put ink on the page.
+    TPdfBox RunBox() const
+    {
+        TPdfBox box;
+        if (!FTextBoxes)
+            return TPdfBox::Unknown();
+        const TPdfMatrix toPage = FTm.Then(FCtm);
+        const double scale = FRunSize / 1000;
+        for (const TRunGlyph& glyph : FRun) {
+            float outline[4];
+            if (!FRunFont->Box(glyph.Code, outline))
+                return TPdfBox::Unknown();
+            if (outline[0] <= outline[2] && outline[1] <= outline[3])
+                box.AddRect(toPage, glyph.X + outline[0] * scale, FRunY + outline[1] * scale,
+                            glyph.X + outline[2] * scale, FRunY + outline[3] * scale);
+        }
+        return box;
+    }
+
     // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and
     // what is left for the compression repeats better.
-    static void AppendCode(std::string& Text, uint32_t Code)
+    void AppendCode(std::string& Text, uint32_t Code) const
     {
-        for (const uint32_t b : {(Code >> 8) & 0xFF, Code & 0xFF}) {
+        const uint32_t bytes[] = {(Code >> 8) & 0xFF, Code & 0xFF};
+        for (const uint32_t b : FRunOneByte ? std::span(bytes + 1, 1) : std::span(bytes, 2)) {
             const char c = char(b);
             if (c == '(' || c == ')' || c == '\\') {
                 Text += '\\';
@@ -597,8 +952,28 @@ private:
 
     const std::vector<TPdfToken>& FTokens;
     const std::vector<TPdfOp>& FOps;
+    const TPdfContentFacts& FFacts;
     const TPdfFontWidths& FFonts;
     TPdfContentWriter FWriter;
+    TPdfMatrix FCtm;                   // the current matrix
+    TPdfMatrix FTm;                    // the text matrix of the last Tm
+    bool FTextBoxes = true;            // glyph boxes follow from font, size and matrices
+    TPath FPath;
+    struct TFillState {
+        bool Rgb = false;
+        bool White = false;
+        bool PlainState = true;
+    };
+    TFillState FFill;
+    struct TClip {
+        size_t Depth; // of the graphics state it was set in
+        size_t Start, End; // its operators in the output
+        TPdfBox Box;
+        bool Needed;
+    };
+    std::vector<TClip> FClips;
+    std::vector<TPdfBox> FPainted; // what is painted on the page so far
+    bool FPaintedAnywhere = false; // something of unknown extent is painted
     bool FInText = false;
     const TPdfGlyphWidths* FFont = nullptr;
     double FSize = 0;
@@ -610,7 +985,11 @@ private:
         double Advance; // its width at the size
     };
     std::vector<TRunGlyph> FRun; // the glyphs not yet written
+    std::vector<double> FGaps, FSorted; // FlushRun's, kept from run to run
+    std::string FText;
     const TPdfGlyphWidths* FRunFont = nullptr;
+    bool FOneByte = false; // the font in force takes one-byte codes
+    bool FRunOneByte = false;
     double FRunY = 0;
     double FRunSize = 0;
     double FSpacing = 0; // the character spacing in force; NaN when not known
@@ -620,6 +999,11 @@ private:
     struct TSavedState {
         double Spacing;
         double Scale;
+        TPdfMatrix Ctm;
+        TFillState Fill;
+        const TPdfGlyphWidths* Font;
+        double Size;
+        bool OneByte;
     };
     std::vector<TSavedState> FSaved;
 };
@@ -627,6 +1011,13 @@ private:
 } // namespace
 
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
+{
+    TPdfContentFacts facts;
+    facts.Fonts = Fonts;
+    return CompactPdfContent(Content, facts);
+}
+
+QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts)
 {
     const std::string_view source(Content.constData(), size_t(Content.size()));
     // Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
@@ -637,7 +1028,7 @@ QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fo
     ops.clear();
     if (!ParsePdfOps(source, tokens, ops))
         return Content;
-    TPdfContentRewriter rewriter(tokens, ops, Fonts, source.size());
+    TPdfContentRewriter rewriter(tokens, ops, Facts, source.size());
     if (!rewriter.Run())
         return Content;
     return QByteArray(rewriter.Out().data(), qsizetype(rewriter.Out().size()));

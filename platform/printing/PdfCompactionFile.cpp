@@ -1,9 +1,11 @@
 // Compaction of Qt's PDF files, part 2: the file pass that reads the objects in their order, rewrites the
-// page contents and the pictures that came as JPEG files, and writes a new cross-reference table.
+// page contents and the pictures that came as JPEG files, packs the other objects into object streams and
+// writes a cross-reference stream.
 #include "platform/printing/PdfCompaction.h"
 
 #include "platform/gdiplus/PdfJpegSources.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -12,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -35,10 +38,14 @@ struct TPdfObjectEntry {
 // The integer after Key in Text (as in "/Length 9 0 R"), or -1.
 int64_t PdfIntegerAfter(const QByteArray& Text, const char* Key, qsizetype* End = nullptr)
 {
-    const qsizetype at = Text.indexOf(Key);
+    const qsizetype keySize = qsizetype(qstrlen(Key));
+    qsizetype at = Text.indexOf(Key);
+    // The whole key: "/Length" is not "/Length1".
+    while (at >= 0 && at + keySize < Text.size() && std::isalnum(uchar(Text[at + keySize])) && std::isalpha(uchar(Key[keySize - 1])))
+        at = Text.indexOf(Key, at + 1);
     if (at < 0)
         return -1;
-    qsizetype i = at + qsizetype(qstrlen(Key));
+    qsizetype i = at + keySize;
     while (i < Text.size() && PdfFileWhite(Text[i]))
         ++i;
     int64_t value = 0;
@@ -157,68 +164,6 @@ QByteArray PdfDeflate(const QByteArray& Data)
     return out;
 }
 
-// What the first pass learns of the file.
-struct TPdfFileFacts {
-    QSet<int32_t> Contents;                 // page content streams
-    QHash<QByteArray, int32_t> FontNames;   // resource name -> font object
-    QSet<QByteArray> AmbiguousNames;        // names given to different fonts
-    QHash<int32_t, int32_t> Descendants;    // composite font -> its CID font
-    QHash<int32_t, TPdfGlyphWidths> Widths; // CID font -> widths
-};
-
-void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Facts)
-{
-    const QByteArray head = PdfObjectHead(Object);
-    const qsizetype page = head.indexOf("/Type /Page");
-    if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
-        const int64_t contents = PdfIntegerAfter(head, "/Contents");
-        if (contents > 0)
-            Facts.Contents.insert(int32_t(contents));
-    }
-    const qsizetype fonts = head.indexOf("/Font <<");
-    if (fonts >= 0) {
-        const qsizetype close = head.indexOf(">>", fonts);
-        const QList<QByteArray> words = head.mid(fonts + 8, close < 0 ? -1 : close - fonts - 8).simplified().split(' ');
-        for (qsizetype i = 0; i + 3 < words.size() + 0; i += 4) {
-            if (!words[i].startsWith('/') || words[i + 3] != "R")
-                break;
-            const QByteArray name = words[i].mid(1);
-            const int32_t font = words[i + 1].toInt();
-            const auto known = Facts.FontNames.constFind(name);
-            if (known != Facts.FontNames.cend() && *known != font)
-                Facts.AmbiguousNames.insert(name);
-            Facts.FontNames.insert(name, font);
-        }
-    }
-    if (head.contains("/Subtype /Type0")) {
-        const qsizetype at = head.indexOf("/DescendantFonts");
-        if (at >= 0) {
-            qsizetype i = head.indexOf('[', at);
-            const int64_t descendant = i < 0 ? -1 : PdfIntegerAfter(head.mid(i), "[");
-            if (descendant > 0)
-                Facts.Descendants.insert(Number, int32_t(descendant));
-        }
-    }
-    if (head.contains("/Subtype /CIDFontType2") || head.contains("/Subtype /CIDFontType0"))
-        Facts.Widths.insert(Number, ParsePdfWidths(head));
-}
-
-TPdfFontWidths PdfFontsOf(const TPdfFileFacts& Facts)
-{
-    TPdfFontWidths fonts;
-    for (auto it = Facts.FontNames.cbegin(); it != Facts.FontNames.cend(); ++it) {
-        if (Facts.AmbiguousNames.contains(it.key()))
-            continue;
-        const auto descendant = Facts.Descendants.constFind(it.value());
-        if (descendant == Facts.Descendants.cend())
-            continue;
-        const auto widths = Facts.Widths.constFind(*descendant);
-        if (widths != Facts.Widths.cend())
-            fonts.insert(it.key(), *widths);
-    }
-    return fonts;
-}
-
 // The stream of an object: its dictionary (up to "stream"), the stream's bytes and whether its length
 // is another object; false when the object holds no stream.
 struct TPdfStream {
@@ -262,26 +207,545 @@ bool SplitPdfStream(const QByteArray& Object, TPdfStream& Out)
     return true;
 }
 
-// The object again with Data as its stream; the length goes into LengthObject when that is written
-// after this object, else into the dictionary.
-QByteArray JoinPdfStream(QByteArray Head, const QByteArray& Data, bool LengthObjectLater, int32_t LengthObject)
+// The outline boxes of a TrueType font's glyphs in thousandths of its size, four numbers a glyph (a glyph
+// without outline gets x0 > x1); empty when the font is not of a form read here.
+std::vector<float> TrueTypeGlyphBoxes(const QByteArray& Font)
 {
-    static const QRegularExpression lengthEntry(QStringLiteral("/Length\\s+\\d+(\\s+0\\s+R)?"));
-    const QByteArray length = LengthObjectLater && LengthObject >= 0 ? QByteArray::number(LengthObject) + " 0 R"
-                                                                      : QByteArray::number(Data.size());
-    Head = QString::fromLatin1(Head).replace(lengthEntry, QStringLiteral("/Length ") + QString::fromLatin1(length)).toLatin1();
-    return Head + "stream\n" + Data + "\nendstream\nendobj\n";
+    const auto u16 = [&Font](int64_t At) -> int64_t {
+        return At >= 0 && At + 2 <= Font.size() ? (int64_t(uchar(Font[qsizetype(At)])) << 8) | uchar(Font[qsizetype(At + 1)]) : -1;
+    };
+    const auto u32 = [&u16](int64_t At) -> int64_t {
+        const int64_t high = u16(At), low = u16(At + 2);
+        return high < 0 || low < 0 ? -1 : (high << 16) | low;
+    };
+    const auto s16 = [&u16](int64_t At) { return double(int16_t(uint16_t(u16(At)))); };
+    const int64_t tables = u16(4);
+    int64_t head = -1, maxp = -1, loca = -1, glyf = -1, locaSize = 0, glyfSize = 0;
+    for (int64_t i = 0; i < tables && i < 64; ++i) {
+        const int64_t record = 12 + 16 * i;
+        if (record + 16 > Font.size())
+            return {};
+        const QByteArray tag = Font.mid(record, 4);
+        const int64_t offset = u32(record + 8), size = u32(record + 12);
+        if (offset < 0 || size < 0 || offset + size > Font.size())
+            return {};
+        if (tag == "head")
+            head = offset;
+        else if (tag == "maxp")
+            maxp = offset;
+        else if (tag == "loca")
+            loca = offset, locaSize = size;
+        else if (tag == "glyf")
+            glyf = offset, glyfSize = size;
+    }
+    if (head < 0 || maxp < 0 || loca < 0 || glyf < 0)
+        return {};
+    const int64_t unitsPerEm = u16(head + 18), longOffsets = u16(head + 50), glyphs = u16(maxp + 4);
+    if (unitsPerEm <= 0 || longOffsets < 0 || longOffsets > 1 || glyphs <= 0 ||
+        (glyphs + 1) * (longOffsets ? 4 : 2) > locaSize)
+        return {};
+    const auto offset = [&](int64_t Glyph) {
+        return longOffsets ? u32(loca + 4 * Glyph) : u16(loca + 2 * Glyph) * 2;
+    };
+    const float scale = 1000.f / float(unitsPerEm);
+    std::vector<float> boxes;
+    boxes.reserve(size_t(glyphs) * 4);
+    for (int64_t g = 0; g < glyphs; ++g) {
+        const int64_t start = offset(g), end = offset(g + 1);
+        if (start < 0 || end < start || end > glyfSize)
+            return {};
+        if (end == start) {
+            boxes.insert(boxes.end(), {1, 1, 0, 0});
+            continue;
+        }
+        if (end - start < 10)
+            return {};
+        const int64_t at = glyf + start;
+        boxes.insert(boxes.end(), {float(s16(at + 2)) * scale, float(s16(at + 4)) * scale, float(s16(at + 6)) * scale,
+                                   float(s16(at + 8)) * scale});
+    }
+    return boxes;
 }
 
+// The entries of the dictionary after Key ("/Font <<"), as names and the words of their values.
+QList<std::pair<QByteArray, QList<QByteArray>>> PdfDictionaryEntries(const QByteArray& Head, const char* Key)
+{
+    QList<std::pair<QByteArray, QList<QByteArray>>> entries;
+    const qsizetype at = Head.indexOf(Key);
+    if (at < 0)
+        return entries;
+    const qsizetype from = at + qsizetype(qstrlen(Key));
+    const qsizetype close = Head.indexOf(">>", from);
+    if (close < 0 || Head.mid(from, close - from).contains("<<"))
+        return entries;
+    for (const QByteArray& word : Head.mid(from, close - from).simplified().split(' ')) {
+        if (word.isEmpty())
+            continue;
+        if (word.startsWith('/') && (entries.isEmpty() || !entries.back().second.isEmpty()))
+            entries.push_back({word.mid(1), {}});
+        else if (!entries.isEmpty())
+            entries.back().second.push_back(word);
+    }
+    return entries;
+}
+
+// What the first pass learns of the file.
+struct TPdfFileFacts {
+    QSet<int32_t> Contents;                 // page content streams
+    QHash<QByteArray, int32_t> FontNames;   // resource name -> font object
+    QSet<QByteArray> AmbiguousNames;        // names given to different fonts
+    QHash<int32_t, int32_t> Descendants;    // composite font -> its CID font
+    QHash<int32_t, TPdfGlyphWidths> Widths; // CID font -> widths
+    QHash<int32_t, int32_t> Descriptors;    // CID font of identical glyph numbers -> its descriptor
+    QHash<int32_t, int32_t> FontFiles;      // descriptor -> its TrueType file
+    QHash<int32_t, std::vector<float>> GlyphBoxes; // TrueType file -> its glyphs' boxes
+    QHash<QByteArray, bool> ColourSpaces;   // colour space name -> DeviceRGB wherever it is used
+    QHash<QByteArray, int32_t> StateNames;  // graphics state name -> object
+    QSet<QByteArray> AmbiguousStates;
+    QSet<int32_t> PlainStates;              // graphics states without blend mode or transfer function
+    struct TType0 {
+        QByteArray BaseFont;
+        int32_t ToUnicode = -1;
+    };
+    QHash<int32_t, TType0> IdentityFonts;     // composite fonts of two-byte glyph numbers as codes
+    QHash<int32_t, QByteArray> OneByteUnicode; // Unicode map -> the same for one-byte codes
+};
+
+// A font's Unicode map (codes of two bytes) for the same codes as one byte each; empty unless every code
+// is below 256 and the map is of the plain form Qt writes.
+QByteArray OneBytePdfUnicodeMap(const QByteArray& Map)
+{
+    static const QByteArray Space = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const qsizetype space = Map.indexOf(Space);
+    if (space < 0 || !Map.contains("/CMapType 2"))
+        return {};
+    QByteArray out = Map.left(space) + "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    const QList<QByteArray> lines = Map.mid(space + Space.size()).split('\n');
+    int sources = 0; // codes to convert at the start of each line of the section being read
+    for (const QByteArray& line : lines) {
+        if (line.endsWith("beginbfrange") || line.endsWith("beginbfchar")) {
+            sources = line.endsWith("beginbfrange") ? 2 : 1;
+        } else if (line == "endbfrange" || line == "endbfchar") {
+            sources = 0;
+        } else if (sources > 0) {
+            QByteArray converted;
+            qsizetype at = 0;
+            for (int k = 0; k < sources; ++k) {
+                // "<00XX> " becomes "<XX> ".
+                if (line.size() < at + 7 || line[at] != '<' || line.mid(at + 1, 2) != "00" || line[at + 5] != '>' ||
+                    line[at + 6] != ' ')
+                    return {};
+                converted += '<' + line.mid(at + 3, 2) + "> ";
+                at += 7;
+            }
+            out += converted + line.mid(at) + '\n';
+            continue;
+        }
+        out += line + '\n';
+    }
+    out.chop(1);
+    return out;
+}
+
+void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Facts)
+{
+    const QByteArray head = PdfObjectHead(Object);
+    for (const auto& [name, value] : PdfDictionaryEntries(head, "/ColorSpace <<")) {
+        const bool rgb = value.size() == 1 && value[0] == "/DeviceRGB";
+        Facts.ColourSpaces.insert(name, rgb && Facts.ColourSpaces.value(name, true));
+    }
+    for (const auto& [name, value] : PdfDictionaryEntries(head, "/ExtGState <<")) {
+        const int32_t state = value.size() == 3 && value[2] == "R" ? value[0].toInt() : -1;
+        const auto known = Facts.StateNames.constFind(name);
+        if (state < 0 || (known != Facts.StateNames.cend() && *known != state))
+            Facts.AmbiguousStates.insert(name);
+        Facts.StateNames.insert(name, state);
+    }
+    if (head.contains("/Type /ExtGState") && (!head.contains("/BM") || head.contains("/BM /Normal")) &&
+        !head.contains("/TR"))
+        Facts.PlainStates.insert(Number);
+    if (head.contains("/Type /FontDescriptor")) {
+        const int64_t file = PdfIntegerAfter(head, "/FontFile2");
+        if (file > 0)
+            Facts.FontFiles.insert(Number, int32_t(file));
+    }
+    if (head.contains("/Length1") && head.contains("/Filter /FlateDecode") && !head.contains("/DecodeParms")) {
+        TPdfStream stream;
+        QByteArray font;
+        if (SplitPdfStream(Object, stream) && PdfInflate(stream.Data.constData(), stream.Data.size(), font))
+            Facts.GlyphBoxes.insert(Number, TrueTypeGlyphBoxes(font));
+    }
+    const qsizetype page = head.indexOf("/Type /Page");
+    if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
+        const int64_t contents = PdfIntegerAfter(head, "/Contents");
+        if (contents > 0)
+            Facts.Contents.insert(int32_t(contents));
+    }
+    const qsizetype fonts = head.indexOf("/Font <<");
+    if (fonts >= 0) {
+        const qsizetype close = head.indexOf(">>", fonts);
+        const QList<QByteArray> words = head.mid(fonts + 8, close < 0 ? -1 : close - fonts - 8).simplified().split(' ');
+        for (qsizetype i = 0; i + 3 < words.size() + 0; i += 4) {
+            if (!words[i].startsWith('/') || words[i + 3] != "R")
+                break;
+            const QByteArray name = words[i].mid(1);
+            const int32_t font = words[i + 1].toInt();
+            const auto known = Facts.FontNames.constFind(name);
+            if (known != Facts.FontNames.cend() && *known != font)
+                Facts.AmbiguousNames.insert(name);
+            Facts.FontNames.insert(name, font);
+        }
+    }
+    if (head.contains("/Subtype /Type0") && head.contains("/Encoding /Identity-H")) {
+        const qsizetype at = head.indexOf("/BaseFont /");
+        const qsizetype end = at < 0 ? -1 : head.indexOf('\n', at);
+        const int64_t toUnicode = PdfIntegerAfter(head, "/ToUnicode");
+        if (end > at && toUnicode > 0)
+            Facts.IdentityFonts.insert(Number, {head.mid(at + 10, end - at - 10).trimmed(), int32_t(toUnicode)});
+    }
+    if (!head.contains("/Filter") && head.contains("/Length") && Object.contains("begincmap")) {
+        TPdfStream stream;
+        if (SplitPdfStream(Object, stream)) {
+            const QByteArray oneByte = OneBytePdfUnicodeMap(stream.Data);
+            if (!oneByte.isEmpty())
+                Facts.OneByteUnicode.insert(Number, oneByte);
+        }
+    }
+    if (head.contains("/Subtype /Type0")) {
+        const qsizetype at = head.indexOf("/DescendantFonts");
+        if (at >= 0) {
+            qsizetype i = head.indexOf('[', at);
+            const int64_t descendant = i < 0 ? -1 : PdfIntegerAfter(head.mid(i), "[");
+            if (descendant > 0)
+                Facts.Descendants.insert(Number, int32_t(descendant));
+        }
+    }
+    if (head.contains("/Subtype /CIDFontType2") || head.contains("/Subtype /CIDFontType0"))
+        Facts.Widths.insert(Number, ParsePdfWidths(head));
+    if (head.contains("/Subtype /CIDFontType2") && head.contains("/CIDToGIDMap /Identity")) {
+        const int64_t descriptor = PdfIntegerAfter(head, "/FontDescriptor");
+        if (descriptor > 0)
+            Facts.Descriptors.insert(Number, int32_t(descriptor));
+    }
+}
+
+TPdfContentFacts PdfContentFactsOf(const TPdfFileFacts& Facts)
+{
+    TPdfContentFacts content;
+    TPdfFontWidths& fonts = content.Fonts;
+    for (auto it = Facts.ColourSpaces.cbegin(); it != Facts.ColourSpaces.cend(); ++it)
+        if (it.value())
+            content.RgbSpaces.insert(it.key());
+    for (auto it = Facts.StateNames.cbegin(); it != Facts.StateNames.cend(); ++it)
+        if (!Facts.AmbiguousStates.contains(it.key()) && Facts.PlainStates.contains(it.value()))
+            content.PlainStates.insert(it.key());
+    for (auto it = Facts.FontNames.cbegin(); it != Facts.FontNames.cend(); ++it) {
+        if (Facts.AmbiguousNames.contains(it.key()))
+            continue;
+        const auto descendant = Facts.Descendants.constFind(it.value());
+        if (descendant == Facts.Descendants.cend())
+            continue;
+        const auto widths = Facts.Widths.constFind(*descendant);
+        if (widths == Facts.Widths.cend())
+            continue;
+        TPdfGlyphWidths& font = fonts[it.key()] = *widths;
+        const auto boxes = Facts.GlyphBoxes.constFind(Facts.FontFiles.value(Facts.Descriptors.value(*descendant, -1), -1));
+        if (boxes != Facts.GlyphBoxes.cend())
+            font.Boxes = *boxes;
+    }
+    return content;
+}
+
+// The fonts that get a twin of one-byte codes: the twin shares the glyphs (the CID font) and has its own
+// encoding and Unicode map; the pages' font dictionaries name both.
+struct TPdfOneByteFont {
+    QByteArray Name, TwinName;
+    int32_t Font, Descendant, Twin, Unicode;
+    QByteArray BaseFont, UnicodeMap;
+};
+
+std::vector<TPdfOneByteFont> PdfOneByteFonts(const TPdfFileFacts& Facts, TPdfContentFacts& Content, int32_t FirstNumber)
+{
+    std::vector<TPdfOneByteFont> twins;
+    int32_t number = FirstNumber + 1; // FirstNumber is the shared encoding
+    QList<QByteArray> names = Content.Fonts.keys();
+    std::sort(names.begin(), names.end()); // the same numbers in every run
+    for (const QByteArray& name : names) {
+        const auto it = Content.Fonts.find(name);
+        const int32_t font = Facts.FontNames.value(it.key());
+        const auto identity = Facts.IdentityFonts.constFind(font);
+        if (identity == Facts.IdentityFonts.cend() || !Facts.OneByteUnicode.contains(identity->ToUnicode))
+            continue;
+        const QByteArray twin = it.key() + "_1";
+        if (Facts.FontNames.contains(twin))
+            continue;
+        it->OneByteName = twin;
+        twins.push_back({it.key(), twin, font, Facts.Descendants.value(font), number, number + 1, identity->BaseFont,
+                         Facts.OneByteUnicode.value(identity->ToUnicode)});
+        number += 2;
+    }
+    return twins;
+}
+
+// A font dictionary that names a font with a twin names the twin as well.
+QByteArray WithPdfTwinFonts(QByteArray Body, const std::vector<TPdfOneByteFont>& Twins)
+{
+    if (Twins.empty() || !Body.contains("/Font <<"))
+        return Body;
+    for (const TPdfOneByteFont& twin : Twins) {
+        const QByteArray entry = '/' + twin.Name + ' ' + QByteArray::number(twin.Font) + " 0 R";
+        const qsizetype at = Body.indexOf(entry);
+        if (at >= 0 && (at + entry.size() == Body.size() || PdfFileWhite(Body[at + entry.size()]) || Body[at + entry.size()] == '/' || Body[at + entry.size()] == '>'))
+            Body.insert(at + entry.size(), "\n/" + twin.TwinName + ' ' + QByteArray::number(twin.Twin) + " 0 R");
+    }
+    return Body;
+}
+
+// The dictionary of a stream with its length Size written in it.
+QByteArray JoinPdfStream(QByteArray Head, qsizetype Size)
+{
+    static const QRegularExpression lengthEntry(QStringLiteral("/Length\\s+\\d+(\\s+\\d+\\s+R)?"));
+    Head = QString::fromLatin1(Head).replace(lengthEntry, QStringLiteral("/Length ") + QString::number(Size)).toLatin1();
+    // "N 0 obj" goes: the writer puts its own.
+    const qsizetype obj = Head.indexOf("obj");
+    return Head.mid(obj < 0 ? 0 : obj + 3).trimmed();
+}
+
+// The object holds a stream (its dictionary is followed by "stream" … "endstream").
+bool PdfHasStream(const QByteArray& Object)
+{
+    QByteArray end = Object.trimmed();
+    if (!end.endsWith("endobj"))
+        return false;
+    end.chop(6);
+    return end.trimmed().endsWith("endstream");
+}
+
+// What stands between "N 0 obj" and "endobj".
+QByteArray PdfObjectBody(const QByteArray& Object)
+{
+    const qsizetype obj = Object.indexOf("obj");
+    QByteArray body = Object.mid(obj + 3).trimmed();
+    if (body.endsWith("endobj"))
+        body.chop(6);
+    return body.trimmed();
+}
+
+// The numbers of the objects Text refers to ("12 0 R").
+template <typename TF> void ForEachPdfReference(const QByteArray& Text, TF&& Each)
+{
+    const char* s = Text.constData();
+    const qsizetype n = Text.size();
+    for (qsizetype i = Text.indexOf(" 0 R"); i > 0; i = Text.indexOf(" 0 R", i + 4)) {
+        if (i + 4 < n && !PdfFileWhite(s[i + 4]) && s[i + 4] != '/' && s[i + 4] != ']' && s[i + 4] != '>')
+            continue;
+        qsizetype b = i;
+        while (b > 0 && s[b - 1] >= '0' && s[b - 1] <= '9' && i - b < 10)
+            --b;
+        if (b < i && (b == 0 || PdfFileWhite(s[b - 1]) || s[b - 1] == '[' || s[b - 1] == '/' || s[b - 1] == '<'))
+            Each(int64_t(QByteArray(s + b, i - b).toLongLong()));
+    }
+}
+
+// Which objects the new file can do without: the empty annotation array of each page, resource
+// dictionaries equal to one written before (the pages then share that one) and the lengths of the streams
+// that get their lengths written in them. An object goes only where nothing else refers to it.
+class TPdfObjectRoles {
+public:
+    explicit TPdfObjectRoles(size_t Count) : FReferences(Count, 0), FShared(Count, -1), FRole(Count, 0) {}
+
+    void Learn(int32_t Number, const QByteArray& Object)
+    {
+        const QByteArray head = PdfObjectHead(Object);
+        ForEachPdfReference(head, [this](int64_t N) {
+            if (N >= 0 && size_t(N) < FReferences.size() && FReferences[size_t(N)] < 2)
+                ++FReferences[size_t(N)];
+        });
+        const qsizetype page = head.indexOf("/Type /Page");
+        if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
+            const int64_t annots = PdfIntegerAfter(head, "/Annots");
+            const int64_t resources = PdfIntegerAfter(head, "/Resources");
+            if (annots > 0 && size_t(annots) < FRole.size())
+                FRole[size_t(annots)] = PageAnnots;
+            if (resources > 0 && size_t(resources) < FRole.size())
+                FRole[size_t(resources)] = PageResources;
+        }
+        const uint8_t role = size_t(Number) < FRole.size() ? FRole[size_t(Number)] : 0;
+        if (role == PageAnnots && PdfObjectBody(Object).simplified().replace(' ', "") == "[]") {
+            FRole[size_t(Number)] = EmptyAnnots;
+        } else if (role == PageResources && !PdfHasStream(Object)) {
+            const QByteArray digest = QCryptographicHash::hash(PdfObjectBody(Object), QCryptographicHash::Sha1);
+            FShared[size_t(Number)] = *FFirstResources.insert(digest, FFirstResources.value(digest, Number));
+        }
+    }
+
+    bool Dropped(int32_t Number) const
+    {
+        const size_t n = size_t(Number);
+        if (n >= FRole.size() || FReferences[n] != 1)
+            return false;
+        return FRole[n] == EmptyAnnots || FRole[n] == UnusedLength || (FRole[n] == PageResources && FShared[n] != Number);
+    }
+
+    // The stream whose length object this was has its length in its dictionary now.
+    void LengthNoLongerUsed(int32_t Number)
+    {
+        if (Number > 0 && size_t(Number) < FRole.size() && FRole[size_t(Number)] == 0)
+            FRole[size_t(Number)] = UnusedLength;
+    }
+
+    // A page's object refers to the shared resources and to no dropped annotation array.
+    QByteArray Edited(int32_t Number, QByteArray Body) const
+    {
+        const int64_t annots = PdfIntegerAfter(Body, "/Annots");
+        if (annots > 0 && Dropped(int32_t(annots)))
+            Body.replace("/Annots " + QByteArray::number(annots) + " 0 R", "");
+        qsizetype end = 0;
+        const int64_t resources = PdfIntegerAfter(Body, "/Resources", &end);
+        if (resources > 0 && Dropped(int32_t(resources))) {
+            const QByteArray old = QByteArray::number(resources);
+            const qsizetype at = end - old.size();
+            Body.replace(at, old.size(), QByteArray::number(FShared[size_t(resources)]));
+        }
+        return Body;
+    }
+
+private:
+    enum : uint8_t { PageAnnots = 1, EmptyAnnots, PageResources, UnusedLength };
+    std::vector<uint8_t> FReferences; // 0, 1 or 2 for "more than one"
+    std::vector<int32_t> FShared;     // resources -> the first equal resources
+    std::vector<uint8_t> FRole;
+    QHash<QByteArray, int32_t> FFirstResources; // digest -> the first resources of that content
+};
+
+// Writes the objects of the new file: streams where they come, every other object into an object stream
+// of up to a few hundred, and at the end the cross-reference stream.
+class TPdfObjectStreamWriter {
+public:
+    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FEntries(size_t(Count)) {}
+
+    void Add(int32_t Number, const QByteArray& Body)
+    {
+        if (FPacked == 0)
+            FPackNumber = NewNumber();
+        FIndex += QByteArray::number(Number) + ' ' + QByteArray::number(FBodies.size()) + ' ';
+        FBodies += Body;
+        FBodies += '\n';
+        FEntries[size_t(Number)] = {2, uint32_t(FPackNumber), uint16_t(FPacked)};
+        if (++FPacked == 200 || FBodies.size() > (1 << 16))
+            Flush();
+    }
+
+    // An object as it is.
+    void Write(int32_t Number, const QByteArray& Object)
+    {
+        Place(Number);
+        FOut.write(Object);
+    }
+
+    // A stream object of dictionary Head and data Data.
+    void Write(int32_t Number, const QByteArray& Head, const QByteArray& Data)
+    {
+        Place(Number);
+        FOut.write(QByteArray::number(Number) + " 0 obj\n" + Head + "stream\n");
+        FOut.write(Data);
+        FOut.write("\nendstream\nendobj\n");
+    }
+
+    // The last object stream and the cross-reference stream; Trailer is the old trailer ("trailer << … >>").
+    bool Finish(const QByteArray& Trailer)
+    {
+        Flush();
+        const int32_t self = NewNumber();
+        Place(self);
+        // Entries of 1 + 4 + 2 bytes; free ones linked from entry 0.
+        int32_t nextFree = 0;
+        for (size_t i = FEntries.size(); i-- > 1;)
+            if (FEntries[i].Type == 0) {
+                FEntries[i] = {0, uint32_t(nextFree), 1};
+                nextFree = int32_t(i);
+            }
+        FEntries[0] = {0, uint32_t(nextFree), 65535};
+        QByteArray rows;
+        rows.reserve(qsizetype(FEntries.size()) * 8);
+        uint8_t previous[7] = {};
+        for (const TEntry& e : FEntries) {
+            const uint8_t row[7] = {e.Type,           uint8_t(e.Field >> 24), uint8_t(e.Field >> 16), uint8_t(e.Field >> 8),
+                                    uint8_t(e.Field), uint8_t(e.Index >> 8),  uint8_t(e.Index)};
+            rows += char(2); // PNG "up": each byte less the one above it
+            for (int k = 0; k < 7; ++k)
+                rows += char(uint8_t(row[k] - previous[k]));
+            std::copy_n(row, 7, previous);
+        }
+        const QByteArray data = PdfDeflate(rows);
+        if (data.isEmpty() || FTooLarge)
+            return false;
+        static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+\\d+"));
+        QString rest = QString::fromLatin1(Trailer);
+        const qsizetype open = rest.indexOf(QLatin1String("<<")), close = rest.lastIndexOf(QLatin1String(">>"));
+        if (open < 0 || close < open)
+            return false;
+        rest = rest.mid(open + 2, close - open - 2).replace(sizeEntry, QString()).simplified();
+        const QByteArray head = "<</Type/XRef/Size " + QByteArray::number(qsizetype(FEntries.size())) +
+            "/W[1 4 2]/DecodeParms<</Columns 7/Predictor 12>>/Filter/FlateDecode/Length " +
+            QByteArray::number(data.size()) + ' ' + rest.toLatin1() + ">>";
+        const qint64 at = FOut.pos();
+        Write(self, head, data);
+        FOut.write("startxref\n" + QByteArray::number(at) + "\n%%EOF\n");
+        return true;
+    }
+
+private:
+    struct TEntry {
+        uint8_t Type = 0;
+        uint32_t Field = 0; // offset or object stream
+        uint16_t Index = 0; // place in the object stream
+    };
+
+    int32_t NewNumber()
+    {
+        FEntries.push_back({});
+        return int32_t(FEntries.size() - 1);
+    }
+
+    void Place(int32_t Number)
+    {
+        const qint64 at = FOut.pos();
+        FTooLarge = FTooLarge || at > qint64(std::numeric_limits<uint32_t>::max());
+        FEntries[size_t(Number)] = {1, uint32_t(at), 0};
+    }
+
+    void Flush()
+    {
+        if (FPacked == 0)
+            return;
+        const QByteArray data = PdfDeflate(FIndex + FBodies);
+        Write(FPackNumber,
+              "<</Type/ObjStm/N " + QByteArray::number(FPacked) + "/First " + QByteArray::number(FIndex.size()) +
+                  "/Filter/FlateDecode/Length " + QByteArray::number(data.size()) + ">>",
+              data);
+        FIndex.clear();
+        FBodies.clear();
+        FPacked = 0;
+    }
+
+    QSaveFile& FOut;
+    std::vector<TEntry> FEntries;
+    QByteArray FIndex, FBodies; // of the object stream being gathered
+    int32_t FPackNumber = 0;
+    int FPacked = 0;
+    bool FTooLarge = false;
+};
+
 // A page's content stream compacted; empty when the object is not of the expected form.
-QByteArray CompactPdfContentStream(const TPdfStream& Stream, const TPdfFontWidths& Fonts)
+QByteArray CompactPdfContentStream(const TPdfStream& Stream, const TPdfContentFacts& Facts)
 {
     if (!Stream.Head.contains("/Filter /FlateDecode") || Stream.Head.contains("/DecodeParms"))
         return {};
     thread_local QByteArray content; // kept from page to page, as the rewriter's tokens
     if (!PdfInflate(Stream.Data.constData(), Stream.Data.size(), content))
         return {};
-    return PdfDeflate(CompactPdfContent(content, Fonts));
+    return PdfDeflate(CompactPdfContent(content, Facts));
 }
 
 // For a picture Qt wrote as a JPEG of its own: the JPEG file it came from, with the colour space of
@@ -326,7 +790,7 @@ bool CompactPdfFile(const QString& FileName)
         return false;
     const qsizetype trailer = xref.indexOf("trailer");
     const qsizetype trailerEnd = xref.indexOf("startxref", trailer);
-    if (trailer < 0 || trailerEnd < 0)
+    if (trailer < 0 || trailerEnd < 0 || xref.mid(trailer, trailerEnd - trailer).contains("/Encrypt"))
         return false;
     // "xref", "0 count", then count entries of 20 bytes: ten digits of offset, five of generation, n or f.
     qsizetype at = xref.indexOf('\n') + 1;
@@ -348,6 +812,8 @@ bool CompactPdfFile(const QString& FileName)
         if (entry[10] != ' ' || entry[16] != ' ' || (entry[17] != 'n' && entry[17] != 'f'))
             return false;
         if (entry[17] == 'n') {
+            if (QByteArrayView(entry + 11, 5) != "00000")
+                return false; // objects of later generations stay out of object streams
             qint64 offset = 0;
             const auto [end, error] = std::from_chars(entry, entry + 10, offset);
             if (error != std::errc() || end != entry + 10 || offset <= 0 || offset >= xrefOffset)
@@ -363,66 +829,95 @@ bool CompactPdfFile(const QString& FileName)
         return I + 1 < objects.size() ? objects[I + 1].Offset : xrefOffset;
     };
 
-    // First pass: the pages' content streams and the widths of the fonts.
+    // First pass: the pages' content streams, the widths of the fonts, what refers to what.
     TPdfFileFacts facts;
+    TPdfObjectRoles roles{size_t(count)};
     in.seek(objects[0].Offset);
     for (size_t i = 0; i < objects.size(); ++i) {
-        const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
+        // Of a stream only its dictionary counts here, but for a font's file.
+        const qint64 size = objectEnd(i) - objects[i].Offset;
+        QByteArray object = in.read(std::min<qint64>(size, 2048));
+        if (size > object.size()) {
+            const qsizetype stream = object.indexOf("stream");
+            if (stream < 0 || object.left(stream).contains("/Length1") || object.mid(stream, 40).contains("/CIDInit"))
+                object += in.read(size - object.size());
+            else if (!in.seek(objectEnd(i)))
+                return false;
+        }
         if (!object.startsWith(QByteArray::number(objects[i].Number) + " 0 obj"))
             return false;
         LearnPdfObject(objects[i].Number, object, facts);
+        roles.Learn(objects[i].Number, object);
     }
-    const TPdfFontWidths fonts = PdfFontsOf(facts);
-    std::vector<qint64> offsetOf(size_t(count), 0);
-    for (const TPdfObjectEntry& o : objects)
-        offsetOf[size_t(o.Number)] = o.Offset;
+    TPdfContentFacts contentFacts = PdfContentFactsOf(facts);
+    const std::vector<TPdfOneByteFont> twins = PdfOneByteFonts(facts, contentFacts, count);
+    const int32_t added = twins.empty() ? 0 : int32_t(twins.size()) * 2 + 1;
 
-    // Second pass: the objects in their order, the contents rewritten.
+    // Second pass: the objects in their order, the contents rewritten, every object without stream
+    // gathered into compressed object streams, the cross-reference table a compressed stream at the end.
     QSaveFile out(FileName);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     in.seek(0);
-    out.write(in.read(objects[0].Offset));
-    std::vector<qint64> newOffsets(size_t(count), 0);
-    QHash<int32_t, qint64> lengths; // length objects still to write -> their new value
+    QByteArray header = in.read(objects[0].Offset);
+    if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
+        header[7] = '5';
+    out.write(header);
+    TPdfObjectStreamWriter packer(out, count + added);
     for (size_t i = 0; i < objects.size(); ++i) {
         const int32_t number = objects[i].Number;
         const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
-        newOffsets[size_t(number)] = out.pos();
+        if (roles.Dropped(number))
+            continue;
         TPdfStream stream;
-        const bool contents = facts.Contents.contains(number);
-        if ((contents || object.contains("/DCTDecode")) && SplitPdfStream(object, stream)) {
-            const QByteArray data = contents ? CompactPdfContentStream(stream, fonts) : SourcePdfJpeg(stream);
-            if (!data.isEmpty()) {
-                const bool later = stream.LengthObject > 0 && stream.LengthObject < count &&
-                    offsetOf[size_t(stream.LengthObject)] > objects[i].Offset;
-                if (later)
-                    lengths.insert(stream.LengthObject, data.size());
-                out.write(JoinPdfStream(stream.Head, data, later, stream.LengthObject));
-                continue;
-            }
-        }
-        const auto length = lengths.constFind(number);
-        if (length != lengths.cend()) {
-            out.write(QByteArray::number(number) + " 0 obj\n" + QByteArray::number(*length) + "\nendobj\n");
+        if (!PdfHasStream(object)) {
+            const QByteArray body = PdfObjectBody(object);
+            // A stream's length stays where a reader looks first: outside the object streams.
+            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; }))
+                packer.Write(number, object);
+            else
+                packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
             continue;
         }
-        out.write(object);
+        if (!SplitPdfStream(object, stream))
+            return false;
+        const bool contents = facts.Contents.contains(number);
+        QByteArray data;
+        if (contents || stream.Head.contains("/DCTDecode"))
+            data = contents ? CompactPdfContentStream(stream, contentFacts) : SourcePdfJpeg(stream);
+        if (data.isEmpty()) {
+            packer.Write(number, object);
+            continue;
+        }
+        if (contents && stream.LengthObject > 0)
+            roles.LengthNoLongerUsed(stream.LengthObject);
+        packer.Write(number, contents ? "<</Length " + QByteArray::number(data.size()) + "/Filter/FlateDecode>>"
+                                      : JoinPdfStream(stream.Head, data.size()),
+                     data);
     }
-    const qint64 newXref = out.pos();
-    QByteArray newTable = "xref\n0 " + QByteArray::number(count) + '\n';
-    out.write(newTable);
-    for (int32_t i = 0; i < count; ++i) {
-        const char* entry = table + qsizetype(i) * 20;
-        newTable = entry[17] == 'f' ? QByteArray(entry, 18)
-                                    : QByteArray::number(newOffsets[size_t(i)]).rightJustified(10, '0') +
-                QByteArray(entry + 10, 8);
-        newTable += " \n";
-        out.write(newTable);
+    if (!twins.empty()) {
+        // One encoding for all twins: each code of one byte is the glyph of that number.
+        const QByteArray encoding =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> def\n"
+            "/CMapName /OneByteIdentity def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+            "1 begincidrange\n<00> <FF> 0\nendcidrange\nendcmap\n"
+            "CMapName currentdict /CMap defineresource pop\nend\nend";
+        const QByteArray packed = PdfDeflate(encoding);
+        packer.Write(count,
+                     "<</Type/CMap/CMapName/OneByteIdentity/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>"
+                     "/Filter/FlateDecode/Length " + QByteArray::number(packed.size()) + ">>",
+                     packed);
+        for (const TPdfOneByteFont& twin : twins) {
+            const QByteArray map = PdfDeflate(twin.UnicodeMap);
+            packer.Write(twin.Unicode, "<</Filter/FlateDecode/Length " + QByteArray::number(map.size()) + ">>", map);
+            packer.Add(twin.Twin, "<</Type/Font/Subtype/Type0/BaseFont " + twin.BaseFont + "/Encoding " +
+                                      QByteArray::number(count) + " 0 R/DescendantFonts[" +
+                                      QByteArray::number(twin.Descendant) + " 0 R]/ToUnicode " +
+                                      QByteArray::number(twin.Unicode) + " 0 R>>");
+        }
     }
-    out.write(xref.mid(trailer, trailerEnd - trailer));
-    out.write("startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n");
-    if (in.error() != QFileDevice::NoError)
+    if (!packer.Finish(xref.mid(trailer, trailerEnd - trailer)) || in.error() != QFileDevice::NoError)
         return false;
     in.close();
     return out.commit();

@@ -15,12 +15,21 @@
 
 namespace {
 
-// A font whose glyphs 1 … 3 are 500, 600 and 250 thousandths wide.
-TPdfFontWidths TestFonts()
+// A font whose glyphs 1 … 3 are 500, 600 and 250 thousandths wide; glyph 1 has ink up to 700
+// thousandths above the baseline, glyph 2 from 200 below, glyph 3 none. /CSp is DeviceRGB, /GSa a plain
+// graphics state.
+TPdfContentFacts TestFacts()
 {
     TPdfGlyphWidths widths;
     widths.Widths = {1000, 500, 600, 250};
-    return {{"F7", widths}};
+    widths.Boxes = {0, 0, 0, 0, 20, 0, 480, 700, 10, -200, 590, 650, 1, 1, 0, 0};
+    TPdfContentFacts facts;
+    facts.Fonts = {{"F7", widths}};
+    widths.OneByteName = "F8_1"; // F8's twin of one-byte codes
+    facts.Fonts.insert("F8", widths);
+    facts.RgbSpaces = {"CSp"};
+    facts.PlainStates = {"GSa"};
+    return facts;
 }
 
 } // namespace
@@ -65,9 +74,30 @@ TEST(PdfCompaction, ContentRewrites)
         {"a stroked rectangle stays a path", "0 0 m 10 0 l 10 10 l 0 10 l h S\n", "0 0 m\n10 0 l\n10 10 l\n0 10 l\nh\nS\n"},
         {"inline picture: unchanged", "q BI /W 1 /H 1 ID \x01 EI Q", "q BI /W 1 /H 1 ID \x01 EI Q"},
         {"operators Qt does not write: unchanged", "BT /F7 100 Tf 12 TL T* <0001> Tj ET", "BT /F7 100 Tf 12 TL T* <0001> Tj ET"},
+        {"white on blank paper: left out, with its state", "q /CSp cs 1 1 1 scn /GSa gs 0 0 m 100 0 l 100 50 l 0 50 l h f Q 0 0 0 rg 0 0 10 10 re f\n",
+         "0 0 0 rg\n0 0 10 10 re\nf\n"},
+        {"white over paint, even where it only touches: kept", "0 g 0 0 10 10 re f 1 1 1 rg 10 0 10 10 re f 1 g 50 50 5 5 re f\n",
+         "0 g\n0 0 10 10 re\nf\n1 1 1 rg\n10 0 10 10 re\nf\n1 g\n"},
+        {"white through a blend mode or after paint of unknown extent: kept",
+         "q /GSb gs 1 g 0 0 5 5 re f Q 0 0 m 5 5 l S 1 g 20 20 5 5 re f\n",
+         "q\n/GSb gs\n1 g\n0 0 5 5 re\nf\nQ\n0 0 m\n5 5 l\nS\n1 g\n20 20 5 5 re\nf\n"},
+        {"a font with a twin of one-byte codes: the twin shows the run",
+         "BT\n/F8 100 Tf 1 0 0 -1 0 0 Tm\n0 0 Td <0001> Tj\n50 0 Td <0028> Tj\nET\n",
+         "BT\n/F8_1 100 Tf\n1 0 0 -1 0 0 Tm\n(\1\\()Tj\nET\n"s},
+        {"a code the twin cannot show: unchanged", "BT\n/F8 100 Tf 0 0 Td <0001> Tj 50 0 Td <0101> Tj\nET\n",
+         "BT\n/F8 100 Tf 0 0 Td <0001> Tj 50 0 Td <0101> Tj\nET\n"},
+        {"a clip around all its text: left out",
+         "q 0 0 m 1000 0 l 1000 1000 l 0 1000 l h W n BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj 50 0 Td <0002> Tj ET Q\n",
+         "q\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1\0\2)Tj\nET\nQ\n"s},
+        {"a clip a glyph reaches out of: kept (glyph 1 inks up to 570)",
+         "q 0 0 1000 560 re W n BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj ET Q\n",
+         "q\n0 0 1000 560 re\nW\nn\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1)Tj\nET\nQ\n"s},
+        {"a clip in a scaled space: compared on the page; a state ending with the one inside it: one pair",
+         "q 2 0 0 2 0 0 cm 0 0 500 280 re W n q 0.5 0 0 0.5 0 0 cm BT /F7 100 Tf 1 0 0 1 0 0 Tm 10 500 Td <0001> Tj ET Q Q\n",
+         "q\n2 0 0 2 0 0 cm\n0 0 500 280 re\nW\nn\n0.5 0 0 0.5 0 0 cm\nBT\n/F7 100 Tf\n1 0 0 1 0 0 Tm\n10 500 Td\n(\0\1)Tj\nET\nQ\n"s},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(CompactPdfContent(QByteArray::fromStdString(c.In), TestFonts()).toStdString(), c.Out) << c.Name;
+        EXPECT_EQ(CompactPdfContent(QByteArray::fromStdString(c.In), TestFacts()).toStdString(), c.Out) << c.Name;
 }
 
 TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
@@ -84,7 +114,9 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
         for (int line = 0; line < 240; ++line) {
             if (line > 0 && line % 40 == 0)
                 writer.newPage();
-            const QString text = QStringLiteral("Müller-%1 Köln-Süd AVATar").arg(line);
+            if (line % 40 == 0)
+                painter.fillRect(QRectF(0, 0, 4000, 6000), Qt::white); // a white label on white paper
+            const QString text = QStringLiteral("Müller-%1 Köln-Süd AVATar Größe Äpfel €").arg(line);
             const QList<quint32> glyphs = font.glyphIndexesForString(text);
             const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
             QList<QPointF> positions;
@@ -107,9 +139,25 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
     ASSERT_TRUE(QFile::copy(original, compact));
     ASSERT_TRUE(CompactPdfFile(compact));
     EXPECT_LT(QFile(compact).size(), QFile(original).size());
-    // One text showing per line where Qt writes one per glyph.
+    // One text showing per line where Qt writes one per glyph; neither the white fills nor the clips that
+    // hold their whole lines are left.
     const QByteArray contents = InflatedPdfStreams(compact);
     EXPECT_EQ(contents.count("Tj\n") + contents.count("TJ\n"), 240) << contents.left(2000).constData();
+    EXPECT_EQ(contents.count(" re\n"), 0) << contents.left(2000).constData();
+    // The text in the font's twin of one-byte codes (the words below are read through the twin's map).
+    EXPECT_TRUE(contents.contains("/OneByteIdentity def")) << contents.left(2000).constData();
+    EXPECT_TRUE(RunTool(QStringLiteral("pdffonts"), {compact}).contains("Custom"));
+    // The six pages share one resource dictionary and carry no empty annotation arrays.
+    EXPECT_EQ(contents.count("/Font <<"), 1);
+    EXPECT_FALSE(contents.contains("/Annots"));
+    // A compact file is not compacted again: its bytes stay.
+    QFile file(compact);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray once = file.readAll();
+    file.close();
+    EXPECT_FALSE(CompactPdfFile(compact));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), once);
 
     // Every word at its place (within 0.1 pt), and the file whole to its reader.
     const auto words = [](const QString& Pdf) {
@@ -118,7 +166,7 @@ TEST(PdfCompaction, QtFileKeepsItsWordsInPlaceAndShrinks)
             .filter(QStringLiteral("<word"));
     };
     const QStringList before = words(original), after = words(compact);
-    ASSERT_EQ(before.size(), 720);
+    ASSERT_EQ(before.size(), 240 * 6);
     ASSERT_EQ(after.size(), before.size());
     const QRegularExpression box(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\".*>(.*)</word>"));
     for (qsizetype i = 0; i < before.size(); ++i) {

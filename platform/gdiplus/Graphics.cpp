@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GlyphMasks.h"
@@ -810,6 +811,22 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);
     if (const TGPBrush* B = Pen->Brush())
         return FillWorldArea(B, Area);
+    // A long dashed line is thousands of pieces, often over one another. Pieces apart from the
+    // others come from the figure masks as any fill's; those that cross each other have their
+    // coverage summed straight, without the raster engine's cost on many crossing figures.
+    if (Area.elementCount() >= PiecesMinElements) {
+        QPainter* P = Painter();
+        if (!P)
+            return SetStatus(WrongState);
+        const QRgb Color = Pen->Color();
+        const std::optional<QRectF> Clip = UprightClipRect(FState.Clip, DeviceToPainter());
+        const auto FillPart = [&](const QPainterPath& Part) {
+            if (!FillAreaCoverage(*P, Part, Color, Clip))
+                P->fillPath(Part, QColor::fromRgba(Color));
+        };
+        if (FillAreaInPieces(*P, Area, FillPart, Color) || FillAreaCoverage(*P, Area, Color, Clip))
+            return Ok;
+    }
     return FillWorldArea(Pen->Color(), Area);
 }
 

@@ -807,6 +807,11 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             K = (K + 1) % Dash.size();
         }
     }
+    // Paths grow by exactly what is added to them: the room for all the pieces is made at once.
+    int AllElements = 0;
+    for (const TPiece& P : Pieces)
+        AllElements += P.Shape.elementCount();
+    Body.reserve(AllElements);
     if (!MayMeet) {
         for (const TPiece& P : Pieces)
             Body.addPath(P.Shape);
@@ -848,8 +853,13 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
     }
     std::vector<QPainterPath> Groups(Pieces.size());
     std::vector<size_t> Members(Pieces.size(), 0), GroupPairs(Pieces.size(), 0);
+    std::vector<int> GroupElements(Pieces.size(), 0);
+    for (size_t I = 0; I < Pieces.size(); ++I)
+        GroupElements[Find(I)] += Pieces[I].Shape.elementCount();
     for (size_t I = 0; I < Pieces.size(); ++I) {
         const size_t G = Find(I);
+        if (Groups[G].isEmpty())
+            Groups[G].reserve(GroupElements[G]);
         Groups[G].setFillRule(Qt::WindingFill);
         Groups[G].addPath(Pieces[I].Shape);
         ++Members[G];

@@ -1,0 +1,308 @@
+#include "platform/gdiplus/AreaCoverage.h"
+
+#include "platform/gdiplus/GlyphMasks.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Rows summed together: the cells of a band stay in the processor's cache.
+constexpr int CoverageBandRows = 16;
+// Curves are flattened to within this many device pixels.
+constexpr double CoverageCurveTolerance = 1.0 / 32;
+// The most lines a curve becomes.
+constexpr int CoverageMaxCurveSteps = 1024;
+// Points are kept to 1/64 pixel, as the raster engine keeps them, so that an outline covers the
+// pixels the painter's fill of it covers.
+constexpr double CoverageSnap = 64;
+
+// An edge of the outline within the filled pixels, relative to their left and top.
+struct TCoverageEdge {
+    float X0, Y0, X1, Y1; // Y0 < Y1
+    float Dir;            // +1 running down, -1 running up
+};
+
+// Edges cut to the rows [Top, Bottom); what lies left of Left or right of Right is laid onto that
+// border, where it still adds its winding to every pixel right of it (or to none).
+class TCoverageEdges {
+public:
+    TCoverageEdges(int Left, int Top, int Right, int Bottom) : FLeft(Left), FTop(Top), FRight(Right), FBottom(Bottom) {}
+
+    void Add(const QPointF& From, const QPointF& To)
+    {
+        QPointF A(std::round(From.x() * CoverageSnap) / CoverageSnap, std::round(From.y() * CoverageSnap) / CoverageSnap);
+        QPointF B(std::round(To.x() * CoverageSnap) / CoverageSnap, std::round(To.y() * CoverageSnap) / CoverageSnap);
+        if (A.y() == B.y())
+            return;
+        float dir = 1;
+        if (A.y() > B.y()) {
+            std::swap(A, B);
+            dir = -1;
+        }
+        if (B.y() <= FTop || A.y() >= FBottom)
+            return;
+        const double slope = (B.x() - A.x()) / (B.y() - A.y());
+        const auto xAt = [&](double Y) { return Y <= A.y() ? A.x() : Y >= B.y() ? B.x() : A.x() + (Y - A.y()) * slope; };
+        const double y0 = std::max(A.y(), double(FTop)), y1 = std::min(B.y(), double(FBottom));
+        // Where the edge crosses the left or the right border, it is cut: each part lies wholly on
+        // one side of each border.
+        double cuts[4] = {y0, 0, 0, y1};
+        int n = 1;
+        for (const double border : {double(FLeft), double(FRight)}) {
+            if ((A.x() - border) * (B.x() - border) < 0) {
+                const double y = A.y() + (border - A.x()) / (B.x() - A.x()) * (B.y() - A.y());
+                if (y > y0 && y < y1)
+                    cuts[n++] = y;
+            }
+        }
+        if (n == 3 && cuts[1] > cuts[2])
+            std::swap(cuts[1], cuts[2]);
+        cuts[n] = y1;
+        for (int i = 0; i < n; ++i) {
+            const double ya = cuts[i], yb = cuts[i + 1];
+            if (yb <= ya)
+                continue;
+            const double xa = std::clamp(xAt(ya), double(FLeft), double(FRight));
+            const double xb = std::clamp(xAt(yb), double(FLeft), double(FRight));
+            Edges.push_back({float(xa - FLeft), float(ya - FTop), float(xb - FLeft), float(yb - FTop), dir});
+        }
+    }
+
+    std::vector<TCoverageEdge> Edges;
+
+private:
+    int FLeft, FTop, FRight, FBottom;
+};
+
+// The cells of a band of rows: each cell holds what the coverage changes by from the pixel before
+// it, so that a row's running sum is the pixel's coverage.
+class TCoverageBand {
+public:
+    TCoverageBand(int Width, int Rows)
+        : FStride(size_t(Width) + 2), FWidth(Width), FCells(FStride * size_t(Rows), 0.0f),
+          FFrom(size_t(Rows), INT_MAX), FTo(size_t(Rows), 0)
+    {}
+
+    // Adds the part of E in the band's rows [Top, Bottom) (relative to the filled pixels).
+    void Add(const TCoverageEdge& E, int Top, int Bottom)
+    {
+        const float ys = std::max(E.Y0, float(Top)), ye = std::min(E.Y1, float(Bottom));
+        if (!(ye > ys))
+            return;
+        const float slope = (E.X1 - E.X0) / (E.Y1 - E.Y0);
+        const float width = float(FWidth);
+        const int r0 = int(std::floor(ys)), r1 = std::min(int(std::ceil(ye)), Bottom);
+        for (int r = r0; r < r1; ++r) {
+            const float ya = std::max(ys, float(r)), yb = std::min(ye, float(r + 1));
+            const float dy = yb - ya;
+            if (!(dy > 0))
+                continue;
+            const float xa = std::clamp(E.X0 + (ya - E.Y0) * slope, 0.0f, width);
+            const float xb = std::clamp(E.X0 + (yb - E.Y0) * slope, 0.0f, width);
+            AddRowPart(r - Top, xa, xb, dy * E.Dir);
+        }
+    }
+
+    // Sums row R of the band into coverages (0..255) by the fill rule, clears the row's cells and
+    // hands the covered stretch to Use(First, Coverages, Count).
+    template <class TUse>
+    void Finish(int R, bool OddEven, std::vector<uint8_t>& Coverage, const TUse& Use)
+    {
+        const size_t row = size_t(R);
+        const int from = FFrom[row], to = FTo[row];
+        if (to <= from)
+            return;
+        float* cells = FCells.data() + row * FStride;
+        float sum = 0;
+        const int last = std::min(to, FWidth);
+        for (int x = from; x < last; ++x) {
+            sum += cells[x];
+            cells[x] = 0;
+            float v = std::abs(sum);
+            if (OddEven) {
+                v = std::fmod(v, 2.0f);
+                if (v > 1)
+                    v = 2 - v;
+            }
+            Coverage[size_t(x)] = v >= 1 ? 255 : uint8_t(v * 256);
+        }
+        for (int x = last; x < to; ++x)
+            cells[x] = 0;
+        FFrom[row] = INT_MAX;
+        FTo[row] = 0;
+        if (last > from)
+            Use(from, Coverage.data() + from, last - from);
+    }
+
+private:
+    // An edge's part within one row, from column position Xa to Xb, over a height of Dy (signed by
+    // its direction): the area right of it in each pixel it passes through, and full height beyond.
+    void AddRowPart(int Row, float Xa, float Xb, float Dy)
+    {
+        float* cells = FCells.data() + size_t(Row) * FStride;
+        const float lo = std::min(Xa, Xb), hi = std::max(Xa, Xb);
+        const int i0 = int(lo);
+        const int i1 = std::max(int(std::ceil(hi)), i0 + 1);
+        if (i1 == i0 + 1) {
+            // Within one pixel: what lies right of its middle.
+            const float m = 0.5f * (Xa + Xb) - float(i0);
+            cells[i0] += Dy * (1 - m);
+            cells[i0 + 1] += Dy * m;
+        } else {
+            // Across several: the edge's height is shared out by how far it runs in each pixel.
+            const float s = 1 / (hi - lo);
+            const float f0 = lo - float(i0);
+            const float a0 = 0.5f * s * (1 - f0) * (1 - f0);
+            const float f1 = hi - float(i1 - 1);
+            const float am = 0.5f * s * f1 * f1;
+            cells[i0] += Dy * a0;
+            if (i1 == i0 + 2) {
+                cells[i0 + 1] += Dy * (1 - a0 - am);
+            } else {
+                const float a1 = s * (1.5f - f0);
+                cells[i0 + 1] += Dy * (a1 - a0);
+                for (int x = i0 + 2; x < i1 - 1; ++x)
+                    cells[x] += Dy * s;
+                const float a2 = a1 + float(i1 - i0 - 3) * s;
+                cells[i1 - 1] += Dy * (1 - a2 - am);
+            }
+            cells[i1] += Dy * am;
+        }
+        FFrom[size_t(Row)] = std::min(FFrom[size_t(Row)], i0);
+        FTo[size_t(Row)] = std::max(FTo[size_t(Row)], i1 + 1);
+    }
+
+    size_t FStride;
+    int FWidth;
+    std::vector<float> FCells;
+    std::vector<int> FFrom, FTo;
+};
+
+} // namespace
+
+bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, const std::optional<QRectF>& ClipRect)
+{
+    const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
+    if (!target)
+        return false;
+    const QTransform toDevice = Painter.deviceTransform();
+    if (!toDevice.isAffine())
+        return false;
+    const int n = Area.elementCount();
+    std::vector<QPointF> pts(size_t(std::max(n, 0)));
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Area.elementAt(i);
+        const QPointF p = toDevice.map(QPointF(e.x, e.y));
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        pts[size_t(i)] = p;
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    if (n == 0 || qAlpha(Color) == 0)
+        return true;
+    const QRect& clip = target->Clip;
+    const int left = int(std::max<double>(clip.left(), std::floor(std::max(minX, -1e9))));
+    const int right = int(std::min<double>(double(clip.left()) + clip.width(), std::ceil(std::min(maxX, 1e9))));
+    const int top = int(std::max<double>(clip.top(), std::floor(std::max(minY, -1e9))));
+    const int bottom = int(std::min<double>(double(clip.top()) + clip.height(), std::ceil(std::min(maxY, 1e9))));
+    if (right <= left || bottom <= top)
+        return true;
+
+    TCoverageEdges edges(left, top, right, bottom);
+    edges.Edges.reserve(size_t(n) * 2);
+    const auto curve = [&](const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3) {
+        const double hullMinX = std::min({P0.x(), P1.x(), P2.x(), P3.x()});
+        const double hullMaxX = std::max({P0.x(), P1.x(), P2.x(), P3.x()});
+        const double hullMinY = std::min({P0.y(), P1.y(), P2.y(), P3.y()});
+        const double hullMaxY = std::max({P0.y(), P1.y(), P2.y(), P3.y()});
+        // Out of the rows, or wholly on one side of the pixels, only the ends count.
+        if (hullMaxY <= top || hullMinY >= bottom || hullMaxX <= left || hullMinX >= right) {
+            edges.Add(P0, P3);
+            return;
+        }
+        const QPointF d1 = P0 - 2 * P1 + P2, d2 = P1 - 2 * P2 + P3;
+        const double bend = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+        const int steps =
+            int(std::clamp(std::ceil(std::sqrt(0.75 * bend / CoverageCurveTolerance)), 1.0, double(CoverageMaxCurveSteps)));
+        QPointF prev = P0;
+        for (int k = 1; k <= steps; ++k) {
+            const double t = double(k) / steps, u = 1 - t;
+            const QPointF p = k == steps ? P3 : u * u * u * P0 + 3 * u * u * t * P1 + 3 * u * t * t * P2 + t * t * t * P3;
+            edges.Add(prev, p);
+            prev = p;
+        }
+    };
+    // Every figure is closed, as a fill closes it.
+    QPointF start, cur;
+    bool open = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Area.elementAt(i);
+        const QPointF& p = pts[size_t(i)];
+        if (e.type == QPainterPath::MoveToElement) {
+            if (open)
+                edges.Add(cur, start);
+            start = cur = p;
+            open = true;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+            curve(cur, p, pts[size_t(i) + 1], pts[size_t(i) + 2]);
+            cur = pts[size_t(i) + 2];
+            i += 2;
+        } else {
+            edges.Add(cur, p);
+            cur = p;
+        }
+    }
+    if (open)
+        edges.Add(cur, start);
+
+    // The edges by the band they start in.
+    const int height = bottom - top, width = right - left;
+    const int bands = (height + CoverageBandRows - 1) / CoverageBandRows;
+    std::vector<uint32_t> first(size_t(bands) + 1, 0);
+    for (const TCoverageEdge& e : edges.Edges)
+        ++first[size_t(std::min(int(e.Y0) / CoverageBandRows, bands - 1)) + 1];
+    for (size_t b = 1; b < first.size(); ++b)
+        first[b] += first[b - 1];
+    std::vector<uint32_t> order(edges.Edges.size());
+    {
+        std::vector<uint32_t> next(first.begin(), first.end() - 1);
+        for (uint32_t k = 0; k < edges.Edges.size(); ++k)
+            order[next[size_t(std::min(int(edges.Edges[k].Y0) / CoverageBandRows, bands - 1))]++] = k;
+    }
+
+    TCoverageBand band(width, CoverageBandRows);
+    std::vector<uint8_t> coverage(size_t(width) + 2, 0);
+    std::vector<uint32_t> active;
+    const bool oddEven = Area.fillRule() == Qt::OddEvenFill;
+    uchar* bits = target->Image->bits();
+    const qsizetype stride = target->Image->bytesPerLine();
+    for (int b = 0; b < bands; ++b) {
+        const int bandTop = b * CoverageBandRows, bandBottom = std::min(height, bandTop + CoverageBandRows);
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](uint32_t k) { return edges.Edges[k].Y1 <= float(bandTop); }),
+                     active.end());
+        active.insert(active.end(), order.begin() + first[size_t(b)], order.begin() + first[size_t(b) + 1]);
+        for (const uint32_t k : active)
+            band.Add(edges.Edges[k], bandTop, bandBottom);
+        for (int r = bandTop; r < bandBottom; ++r) {
+            auto* line = reinterpret_cast<QRgb*>(bits + qsizetype(top + r) * stride) + left;
+            band.Finish(r - bandTop, oddEven, coverage, [&](int X, const uint8_t* Cov, int Count) {
+                BlendCoverageRun(line + X, Cov, Count, Color, target->Plain);
+            });
+        }
+    }
+    return true;
+}

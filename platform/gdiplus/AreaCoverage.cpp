@@ -17,10 +17,10 @@ namespace {
 
 // Rows summed together: the cells of a band stay in the processor's cache.
 constexpr int CoverageBandRows = 16;
-// Curves are flattened to within this many device pixels.
-constexpr double CoverageCurveTolerance = 1.0 / 32;
-// The most lines a curve becomes.
-constexpr int CoverageMaxCurveSteps = 1024;
+// How flat a piece of a curve must be to stand as a line (in device pixels, roughly twice the
+// distance of its control points from the chord), and how often a curve is halved at most.
+constexpr double CoverageCurveTolerance = 0.25;
+constexpr int CoverageMaxCurveDepth = 9;
 // Points are kept to 1/64 pixel, as the raster engine keeps them, so that an outline covers the
 // pixels the painter's fill of it covers.
 constexpr double CoverageSnap = 64;
@@ -223,7 +223,16 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
 
     TCoverageEdges edges(left, top, right, bottom);
     edges.Edges.reserve(size_t(n) * 2);
-    const auto curve = [&](const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3) {
+    // Curves are halved in the outline's own coordinates, to a tolerance shrunk by the transform's
+    // scale, as the raster engine does.
+    const double scale = std::sqrt(std::max({toDevice.m11() * toDevice.m11() + toDevice.m21() * toDevice.m21(),
+                                             toDevice.m12() * toDevice.m12() + toDevice.m22() * toDevice.m22(),
+                                             toDevice.m11() * toDevice.m11() + toDevice.m12() * toDevice.m12(),
+                                             toDevice.m21() * toDevice.m21() + toDevice.m22() * toDevice.m22()}));
+    const double tolerance = scale > 0 && std::isfinite(scale) ? CoverageCurveTolerance / scale : CoverageCurveTolerance;
+    // P0..P3 on the device, W0..W3 the same points in the outline's coordinates.
+    const auto curve = [&](const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3,
+                           const QPointF& W0, const QPointF& W1, const QPointF& W2, const QPointF& W3) {
         const double hullMinX = std::min({P0.x(), P1.x(), P2.x(), P3.x()});
         const double hullMaxX = std::max({P0.x(), P1.x(), P2.x(), P3.x()});
         const double hullMinY = std::min({P0.y(), P1.y(), P2.y(), P3.y()});
@@ -233,20 +242,48 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
             edges.Add(P0, P3);
             return;
         }
-        const QPointF d1 = P0 - 2 * P1 + P2, d2 = P1 - 2 * P2 + P3;
-        const double bend = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
-        const int steps =
-            int(std::clamp(std::ceil(std::sqrt(0.75 * bend / CoverageCurveTolerance)), 1.0, double(CoverageMaxCurveSteps)));
+        // Halved until flat: the control points lie within the tolerance of the chord (measured
+        // as the raster engine measures it, so that curves become the lines it makes of them).
+        struct TCubic {
+            QPointF P[4];
+            int Depth;
+        };
+        TCubic stack[CoverageMaxCurveDepth + 1];
+        int top = 0;
+        stack[0] = {{W0, W1, W2, W3}, CoverageMaxCurveDepth};
         QPointF prev = P0;
-        for (int k = 1; k <= steps; ++k) {
-            const double t = double(k) / steps, u = 1 - t;
-            const QPointF p = k == steps ? P3 : u * u * u * P0 + 3 * u * u * t * P1 + 3 * u * t * t * P2 + t * t * t * P3;
-            edges.Add(prev, p);
-            prev = p;
+        while (top >= 0) {
+            TCubic c = stack[top];
+            const QPointF chord = c.P[3] - c.P[0];
+            double length = std::abs(chord.x()) + std::abs(chord.y());
+            double off;
+            if (length > 1) {
+                const auto cross = [&](const QPointF& Q) {
+                    return std::abs(chord.x() * (c.P[0].y() - Q.y()) - chord.y() * (c.P[0].x() - Q.x()));
+                };
+                off = cross(c.P[1]) + cross(c.P[2]);
+            } else {
+                off = std::abs(c.P[0].x() - c.P[1].x()) + std::abs(c.P[0].y() - c.P[1].y()) +
+                    std::abs(c.P[0].x() - c.P[2].x()) + std::abs(c.P[0].y() - c.P[2].y());
+                length = 1;
+            }
+            if (off < tolerance * length || c.Depth == 0) {
+                const QPointF p = top == 0 ? P3 : toDevice.map(c.P[3]);
+                edges.Add(prev, p);
+                prev = p;
+                --top;
+                continue;
+            }
+            // De Casteljau at the middle: the first half goes on top of the second.
+            const QPointF a = (c.P[0] + c.P[1]) / 2, b = (c.P[1] + c.P[2]) / 2, d = (c.P[2] + c.P[3]) / 2;
+            const QPointF ab = (a + b) / 2, bd = (b + d) / 2, mid = (ab + bd) / 2;
+            stack[top] = {{mid, bd, d, c.P[3]}, c.Depth - 1};
+            stack[top + 1] = {{c.P[0], a, ab, mid}, c.Depth - 1};
+            ++top;
         }
     };
     // Every figure is closed, as a fill closes it.
-    QPointF start, cur;
+    QPointF start, cur, curWorld;
     bool open = false;
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element e = Area.elementAt(i);
@@ -255,14 +292,19 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
             if (open)
                 edges.Add(cur, start);
             start = cur = p;
+            curWorld = QPointF(e.x, e.y);
             open = true;
         } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
-            curve(cur, p, pts[size_t(i) + 1], pts[size_t(i) + 2]);
+            const QPainterPath::Element &c1 = Area.elementAt(i + 1), &end = Area.elementAt(i + 2);
+            curve(cur, p, pts[size_t(i) + 1], pts[size_t(i) + 2], curWorld, QPointF(e.x, e.y), QPointF(c1.x, c1.y),
+                  QPointF(end.x, end.y));
             cur = pts[size_t(i) + 2];
+            curWorld = QPointF(end.x, end.y);
             i += 2;
         } else {
             edges.Add(cur, p);
             cur = p;
+            curWorld = QPointF(e.x, e.y);
         }
     }
     if (open)

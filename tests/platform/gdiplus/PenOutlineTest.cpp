@@ -4,6 +4,7 @@
 #include "platform/gdiplus/Pen.h"
 
 #include "common/Fixtures.h"
+#include "common/PixelDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,89 @@ TEST(GdiPen, DashCapsPaintAsTheUnionOfTheStroke)
             EXPECT_GT(Ink, 255 * 300) << Cap << " " << Offset;
             EXPECT_LE(Worst, 4) << Cap << " " << Offset;
         }
+}
+
+namespace {
+
+// A line drawn through points half a pixel apart, as a curve comes from a shape: every dash turns at
+// a dozen points. It lies within 720 x 560.
+std::vector<TGPPointF> FineWave(int Points)
+{
+    std::vector<TGPPointF> Pts;
+    for (int I = 0; I < Points; ++I)
+        Pts.push_back({float(10 + I * 0.49), float(300 + 250 * std::sin(I * 0.01) * std::cos(I * 0.0037))});
+    return Pts;
+}
+
+} // namespace
+
+// The union of a dash with its caps once lost the whole dash where its outline ran nearly straight
+// through many points: the middle of every dash is inked.
+TEST(GdiPen, DashCapsOnAFinelyDrawnCurveLoseNoDash)
+{
+    const std::vector<TGPPointF> Pts = FineWave(1450);
+    for (DashCap Cap : {DashCapTriangle, DashCapRound}) {
+        QImage Img(720, 560, QImage::Format_ARGB32_Premultiplied);
+        Img.fill(Qt::white);
+        {
+            TGPGraphics G(&Img);
+            G.SetSmoothingMode(SmoothingModeAntiAlias);
+            TGPPen P(aclBlack, 3);
+            P.SetLineCap(LineCapFlat, LineCapFlat, Cap);
+            P.SetDashStyle(DashStyleDash); // 9 pixels on, 3 off
+            G.DrawLines(&P, Pts.data(), int32_t(Pts.size()));
+        }
+        double Arc = 0;
+        int Dash = 0, Lost = 0;
+        for (size_t I = 1; I < Pts.size(); ++I) {
+            const QPointF A(Pts[I - 1].X, Pts[I - 1].Y), B(Pts[I].X, Pts[I].Y);
+            const double L = std::hypot(B.x() - A.x(), B.y() - A.y());
+            for (; Dash * 12 + 4.5 <= Arc + L; ++Dash) {
+                const QPointF M = A + (B - A) * ((Dash * 12 + 4.5 - Arc) / L);
+                if (qGray(Img.pixel(qRound(M.x()), qRound(M.y()))) > 64)
+                    ++Lost;
+            }
+            Arc += L;
+        }
+        EXPECT_GT(Dash, 150) << Cap;
+        EXPECT_EQ(Lost, 0) << Cap;
+    }
+}
+
+// A long zig-zag whose teeth run across each other's dashes thousands of times paints, wherever
+// its pieces go, as the painter fills the pen's outline of it.
+TEST(GdiPen, CrossingDashesOfALongZigZagPaintTheirOutline)
+{
+    std::vector<TGPPointF> Pts;
+    QPainterPath Line;
+    for (int I = 0; I < 600; ++I) {
+        Pts.push_back({float(10 + I * 0.49), I % 2 ? 20.f : 80.f});
+        if (I == 0)
+            Line.moveTo(Pts.back().X, Pts.back().Y);
+        else
+            Line.lineTo(Pts.back().X, Pts.back().Y);
+    }
+    for (DashCap Cap : {DashCapFlat, DashCapRound, DashCapTriangle}) {
+        TGPPen Pen(aclBlack, 3);
+        const LineCap Ends = Cap == DashCapFlat ? LineCapRound : LineCapFlat;
+        Pen.SetLineCap(Ends, Ends, Cap);
+        Pen.SetDashStyle(DashStyleDash);
+        QImage Got(320, 100, QImage::Format_ARGB32_Premultiplied), Want(320, 100, QImage::Format_ARGB32_Premultiplied);
+        Got.fill(Qt::white);
+        Want.fill(Qt::white);
+        {
+            TGPGraphics G(&Got);
+            G.SetSmoothingMode(SmoothingModeAntiAlias);
+            G.DrawLines(&Pen, Pts.data(), int32_t(Pts.size()));
+        }
+        {
+            QPainter P(&Want);
+            P.setRenderHint(QPainter::Antialiasing);
+            P.translate(0.5 - 1.0 / 64, 0.5 - 1.0 / 64); // pixel centres at whole coordinates
+            P.fillPath(Pen.StrokeArea(Line, QTransform()), Qt::black);
+        }
+        const auto [Most, Ink] = PixelDifference(Got, Want);
+        EXPECT_LE(Most, 3) << Cap;
+        EXPECT_LT(Ink, 0.001) << Cap;
+    }
 }

@@ -35,7 +35,9 @@ struct TCoverageEdge {
 // border, where it still adds its winding to every pixel right of it (or to none).
 class TCoverageEdges {
 public:
-    TCoverageEdges(int Left, int Top, int Right, int Bottom) : FLeft(Left), FTop(Top), FRight(Right), FBottom(Bottom) {}
+    TCoverageEdges(std::vector<TCoverageEdge>& Edges, int Left, int Top, int Right, int Bottom)
+        : Edges(Edges), FLeft(Left), FTop(Top), FRight(Right), FBottom(Bottom)
+    {}
 
     void Add(const QPointF& From, const QPointF& To)
     {
@@ -77,7 +79,7 @@ public:
         }
     }
 
-    std::vector<TCoverageEdge> Edges;
+    std::vector<TCoverageEdge>& Edges;
 
 private:
     int FLeft, FTop, FRight, FBottom;
@@ -187,6 +189,31 @@ private:
     std::vector<int> FFrom, FTo;
 };
 
+// The edges of a fill and their order, kept by the thread between fills unless they grew large: a
+// long line's edges take megabytes, which the system would otherwise hand out afresh every time.
+struct TCoverageScratch {
+    std::vector<TCoverageEdge> Edges;
+    std::vector<uint32_t> Order;
+    std::vector<uint32_t> Active;
+
+    static TCoverageScratch& Get()
+    {
+        thread_local TCoverageScratch scratch;
+        scratch.Edges.clear();
+        scratch.Order.clear();
+        scratch.Active.clear();
+        return scratch;
+    }
+    void Release()
+    {
+        if (Edges.capacity() * sizeof(TCoverageEdge) > KeptBytes)
+            std::vector<TCoverageEdge>().swap(Edges);
+        if (Order.capacity() * sizeof(uint32_t) > KeptBytes)
+            std::vector<uint32_t>().swap(Order);
+    }
+    static constexpr size_t KeptBytes = size_t(16) << 20;
+};
+
 } // namespace
 
 bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, const std::optional<QRectF>& ClipRect)
@@ -198,14 +225,15 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     if (!toDevice.isAffine())
         return false;
     const int n = Area.elementCount();
-    std::vector<QPointF> pts(size_t(std::max(n, 0)));
+    const auto device = [&](int I) {
+        const QPainterPath::Element& e = Area.elementAt(I);
+        return toDevice.map(QPointF(e.x, e.y));
+    };
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = Area.elementAt(i);
-        const QPointF p = toDevice.map(QPointF(e.x, e.y));
+        const QPointF p = device(i);
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             return false;
-        pts[size_t(i)] = p;
         minX = std::min(minX, p.x());
         maxX = std::max(maxX, p.x());
         minY = std::min(minY, p.y());
@@ -221,8 +249,8 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     if (right <= left || bottom <= top)
         return true;
 
-    TCoverageEdges edges(left, top, right, bottom);
-    edges.Edges.reserve(size_t(n) * 2);
+    TCoverageScratch& scratch = TCoverageScratch::Get();
+    TCoverageEdges edges(scratch.Edges, left, top, right, bottom);
     // Curves are halved in the outline's own coordinates, to a tolerance shrunk by the transform's
     // scale, as the raster engine does.
     const double scale = std::sqrt(std::max({toDevice.m11() * toDevice.m11() + toDevice.m21() * toDevice.m21(),
@@ -287,7 +315,7 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     bool open = false;
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element e = Area.elementAt(i);
-        const QPointF& p = pts[size_t(i)];
+        const QPointF p = device(i);
         if (e.type == QPainterPath::MoveToElement) {
             if (open)
                 edges.Add(cur, start);
@@ -296,9 +324,10 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
             open = true;
         } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
             const QPainterPath::Element &c1 = Area.elementAt(i + 1), &end = Area.elementAt(i + 2);
-            curve(cur, p, pts[size_t(i) + 1], pts[size_t(i) + 2], curWorld, QPointF(e.x, e.y), QPointF(c1.x, c1.y),
+            const QPointF endDevice = device(i + 2);
+            curve(cur, p, device(i + 1), endDevice, curWorld, QPointF(e.x, e.y), QPointF(c1.x, c1.y),
                   QPointF(end.x, end.y));
-            cur = pts[size_t(i) + 2];
+            cur = endDevice;
             curWorld = QPointF(end.x, end.y);
             i += 2;
         } else {
@@ -318,7 +347,8 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
         ++first[size_t(std::min(int(e.Y0) / CoverageBandRows, bands - 1)) + 1];
     for (size_t b = 1; b < first.size(); ++b)
         first[b] += first[b - 1];
-    std::vector<uint32_t> order(edges.Edges.size());
+    std::vector<uint32_t>& order = scratch.Order;
+    order.resize(edges.Edges.size());
     {
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
         for (uint32_t k = 0; k < edges.Edges.size(); ++k)
@@ -327,7 +357,7 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
 
     TCoverageBand band(width, CoverageBandRows);
     std::vector<uint8_t> coverage(size_t(width) + 2, 0);
-    std::vector<uint32_t> active;
+    std::vector<uint32_t>& active = scratch.Active;
     const bool oddEven = Area.fillRule() == Qt::OddEvenFill;
     uchar* bits = target->Image->bits();
     const qsizetype stride = target->Image->bytesPerLine();
@@ -346,5 +376,6 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
             });
         }
     }
+    scratch.Release();
     return true;
 }

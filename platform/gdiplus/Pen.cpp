@@ -64,20 +64,39 @@ void AddOriented(QPainterPath& Out, QPolygonF Poly)
 }
 
 // Appends the figures of From to To. QPainterPath::addPath costs microseconds a call however little
-// it adds, which tells on a line of thousands of dashes; element by element costs a fraction.
+// it adds, which tells on a line of thousands of dashes; figures of straight lines go in as polygons,
+// curves element by element.
 void AppendFigures(QPainterPath& To, const QPainterPath& From)
 {
-    for (int I = 0, N = From.elementCount(); I < N; ++I) {
-        const QPainterPath::Element& E = From.elementAt(I);
-        if (E.type == QPainterPath::MoveToElement) {
-            To.moveTo(E.x, E.y);
-        } else if (E.type == QPainterPath::CurveToElement && I + 2 < N) {
-            const QPainterPath::Element &C2 = From.elementAt(I + 1), &End = From.elementAt(I + 2);
-            To.cubicTo(E.x, E.y, C2.x, C2.y, End.x, End.y);
-            I += 2;
-        } else {
-            To.lineTo(E.x, E.y);
+    thread_local QPolygonF Poly;
+    const int N = From.elementCount();
+    for (int First = 0; First < N;) {
+        int End = First + 1;
+        bool Straight = true;
+        while (End < N && From.elementAt(End).type != QPainterPath::MoveToElement) {
+            Straight = Straight && From.elementAt(End).type == QPainterPath::LineToElement;
+            ++End;
         }
+        if (Straight) {
+            Poly.clear();
+            for (int I = First; I < End; ++I)
+                Poly.append(QPointF(From.elementAt(I).x, From.elementAt(I).y));
+            To.addPolygon(Poly);
+        } else {
+            for (int I = First; I < End; ++I) {
+                const QPainterPath::Element& E = From.elementAt(I);
+                if (E.type == QPainterPath::MoveToElement) {
+                    To.moveTo(E.x, E.y);
+                } else if (E.type == QPainterPath::CurveToElement && I + 2 < End) {
+                    const QPainterPath::Element &C2 = From.elementAt(I + 1), &Last = From.elementAt(I + 2);
+                    To.cubicTo(E.x, E.y, C2.x, C2.y, Last.x, Last.y);
+                    I += 2;
+                } else {
+                    To.lineTo(E.x, E.y);
+                }
+            }
+        }
+        First = End;
     }
 }
 

@@ -31,20 +31,25 @@ std::vector<TGPPointF> ZigZag()
     return Pts;
 }
 
+// Pts drawn anti-aliased with a black pen of the given width, caps and dashes on white.
+QImage DrawDashed(QSize Size, QImage::Format Format, const std::vector<TGPPointF>& Pts, float Width, LineCap Ends,
+                  DashCap Dashes, DashStyle Style)
+{
+    QImage Img(Size, Format);
+    Img.fill(Qt::white);
+    TGPGraphics G(&Img);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPPen P(aclBlack, Width);
+    P.SetLineCap(Ends, Ends, Dashes);
+    P.SetDashStyle(Style);
+    G.DrawLines(&P, Pts.data(), int32_t(Pts.size()));
+    return Img;
+}
+
 QImage Draw(LineCap Ends, DashCap Dashes, DashStyle Style)
 {
-    QImage Img(300, 160, QImage::Format_ARGB32);
-    Img.fill(Qt::white);
-    {
-        TGPGraphics G(&Img);
-        G.SetSmoothingMode(SmoothingModeAntiAlias);
-        TGPPen P(aclBlack, 5);
-        P.SetLineCap(Ends, Ends, Dashes);
-        P.SetDashStyle(Style);
-        const auto Pts = ZigZag();
-        G.DrawLines(&P, Pts.data(), int32_t(Pts.size()));
-    }
-    return Img.convertToFormat(QImage::Format_Grayscale8);
+    return DrawDashed({300, 160}, QImage::Format_ARGB32, ZigZag(), 5, Ends, Dashes, Style)
+        .convertToFormat(QImage::Format_Grayscale8);
 }
 
 } // namespace
@@ -153,16 +158,9 @@ TEST(GdiPen, DashCapsOnAFinelyDrawnCurveLoseNoDash)
 {
     const std::vector<TGPPointF> Pts = FineWave(1450);
     for (DashCap Cap : {DashCapTriangle, DashCapRound}) {
-        QImage Img(720, 560, QImage::Format_ARGB32_Premultiplied);
-        Img.fill(Qt::white);
-        {
-            TGPGraphics G(&Img);
-            G.SetSmoothingMode(SmoothingModeAntiAlias);
-            TGPPen P(aclBlack, 3);
-            P.SetLineCap(LineCapFlat, LineCapFlat, Cap);
-            P.SetDashStyle(DashStyleDash); // 9 pixels on, 3 off
-            G.DrawLines(&P, Pts.data(), int32_t(Pts.size()));
-        }
+        // 9 pixels on, 3 off
+        const QImage Img =
+            DrawDashed({720, 560}, QImage::Format_ARGB32_Premultiplied, Pts, 3, LineCapFlat, Cap, DashStyleDash);
         double Arc = 0;
         int Dash = 0, Lost = 0;
         for (size_t I = 1; I < Pts.size(); ++I) {
@@ -198,14 +196,10 @@ TEST(GdiPen, CrossingDashesOfALongZigZagPaintTheirOutline)
         const LineCap Ends = Cap == DashCapFlat ? LineCapRound : LineCapFlat;
         Pen.SetLineCap(Ends, Ends, Cap);
         Pen.SetDashStyle(DashStyleDash);
-        QImage Got(320, 100, QImage::Format_ARGB32_Premultiplied), Want(320, 100, QImage::Format_ARGB32_Premultiplied);
-        Got.fill(Qt::white);
+        const QImage Got =
+            DrawDashed({320, 100}, QImage::Format_ARGB32_Premultiplied, Pts, 3, Ends, Cap, DashStyleDash);
+        QImage Want(Got.size(), Got.format());
         Want.fill(Qt::white);
-        {
-            TGPGraphics G(&Got);
-            G.SetSmoothingMode(SmoothingModeAntiAlias);
-            G.DrawLines(&Pen, Pts.data(), int32_t(Pts.size()));
-        }
         {
             QPainter P(&Want);
             P.setRenderHint(QPainter::Antialiasing);

@@ -824,7 +824,11 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
             if (!FillAreaCoverage(*P, Part, Color, Clip))
                 P->fillPath(Part, QColor::fromRgba(Color));
         };
-        if (FillAreaInPieces(*P, Area, FillPart, Color) || FillAreaCoverage(*P, Area, Color, Clip))
+        // An outline with more elements than its bounds have pixels is a mass of crossing pieces,
+        // one group whatever the search for groups apart would find.
+        const QRectF Box = P->deviceTransform().mapRect(Area.controlPointRect());
+        const bool Crowded = double(Area.elementCount()) > Box.width() * Box.height();
+        if ((!Crowded && FillAreaInPieces(*P, Area, FillPart, Color)) || FillAreaCoverage(*P, Area, Color, Clip))
             return Ok;
     }
     return FillWorldArea(Pen->Color(), Area);

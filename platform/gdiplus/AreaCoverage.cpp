@@ -277,11 +277,11 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
             int Depth;
         };
         TCubic stack[CoverageMaxCurveDepth + 1];
-        int top = 0;
+        int pending = 0;
         stack[0] = {{W0, W1, W2, W3}, CoverageMaxCurveDepth};
         QPointF prev = P0;
-        while (top >= 0) {
-            TCubic c = stack[top];
+        while (pending >= 0) {
+            TCubic c = stack[pending];
             const QPointF chord = c.P[3] - c.P[0];
             double length = std::abs(chord.x()) + std::abs(chord.y());
             double off;
@@ -296,18 +296,18 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
                 length = 1;
             }
             if (off < tolerance * length || c.Depth == 0) {
-                const QPointF p = top == 0 ? P3 : toDevice.map(c.P[3]);
+                const QPointF p = pending == 0 ? P3 : toDevice.map(c.P[3]);
                 edges.Add(prev, p);
                 prev = p;
-                --top;
+                --pending;
                 continue;
             }
             // De Casteljau at the middle: the first half goes on top of the second.
             const QPointF a = (c.P[0] + c.P[1]) / 2, b = (c.P[1] + c.P[2]) / 2, d = (c.P[2] + c.P[3]) / 2;
             const QPointF ab = (a + b) / 2, bd = (b + d) / 2, mid = (ab + bd) / 2;
-            stack[top] = {{mid, bd, d, c.P[3]}, c.Depth - 1};
-            stack[top + 1] = {{c.P[0], a, ab, mid}, c.Depth - 1};
-            ++top;
+            stack[pending] = {{mid, bd, d, c.P[3]}, c.Depth - 1};
+            stack[pending + 1] = {{c.P[0], a, ab, mid}, c.Depth - 1};
+            ++pending;
         }
     };
     // Every figure is closed, as a fill closes it.

@@ -737,10 +737,12 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
                        double(PhaseY) / GlyphSubPixel);
     QRectF b = t.mapRect(Area.controlPointRect());
     if (Pen) {
-        // Half the pen's width in device pixels, with room for mitred corners and square caps.
+        // The pen's width in device pixels, with room for square caps and for mitred corners, whose
+        // tips reach up to the miter limit times the width from the corner.
         const double scale = std::sqrt(std::abs(Linear.determinant()));
         const double w = Pen->isCosmetic() ? std::max(1.0, Pen->widthF()) : Pen->widthF() * scale;
-        const double reach = w / 2 * std::max(Pen->miterLimit(), 1.5) + 2;
+        const bool mitred = Pen->joinStyle() == Qt::MiterJoin || Pen->joinStyle() == Qt::SvgMiterJoin;
+        const double reach = w * (mitred ? std::max(Pen->miterLimit(), 1.0) : 1.0) + 2;
         b.adjust(-reach, -reach, reach, reach);
     }
     if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||

@@ -211,3 +211,39 @@ TEST(GdiPen, CrossingDashesOfALongZigZagPaintTheirOutline)
         EXPECT_LT(Ink, 0.001) << Cap;
     }
 }
+
+// A plain pen's mitred hairpin reaches the miter limit times the width beyond its corner, also
+// where the stroke is drawn from a cached mask: no tip is cut at the mask's edge.
+TEST(GdiPen, MitredHairpinKeepsItsWholeTip)
+{
+    const std::vector<TGPPointF> Pts = {{20, 90}, {21, 30}, {22, 90}};
+    const QImage Got = DrawDashed({50, 100}, QImage::Format_ARGB32_Premultiplied, Pts, 2, LineCapFlat, DashCapFlat,
+                                  DashStyleSolid);
+    QImage Want(Got.size(), Got.format());
+    Want.fill(Qt::white);
+    {
+        QPainter P(&Want);
+        P.setRenderHint(QPainter::Antialiasing);
+        P.translate(0.5 - 1.0 / 64, 0.5 - 1.0 / 64);
+        QPen Pen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        Pen.setMiterLimit(10);
+        P.strokePath([] {
+            QPainterPath L;
+            L.moveTo(20, 90);
+            L.lineTo(21, 30);
+            L.lineTo(22, 90);
+            return L;
+        }(), Pen);
+    }
+    const auto Top = [](const QImage& Img) {
+        for (int Y = 0; Y < Img.height(); ++Y)
+            for (int X = 0; X < Img.width(); ++X)
+                if (qGray(Img.pixel(X, Y)) < 200)
+                    return Y;
+        return -1;
+    };
+    EXPECT_LT(Top(Want), 15); // the tip runs some 20 pixels above the corner
+    EXPECT_EQ(Top(Got), Top(Want));
+    // The cached mask is placed to a quarter pixel: edges may shade a little differently.
+    EXPECT_LT(PixelDifference(Got, Want).second, 0.01);
+}

@@ -22,6 +22,11 @@
 
 namespace {
 
+// Dashed lines of at least this many points are drawn from their outline's summed coverage on
+// raster images (StrokeWorldPath); shorter ones, a frame or a curve, keep the pen's own stroke
+// and its cached masks.
+constexpr int LongDashedLineElements = 500;
+
 // The rectangle a path outlines when it is one upright rectangle (four or five corners, one figure).
 std::optional<QRectF> UprightRectOf(const QPainterPath& Path)
 {
@@ -799,12 +804,22 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);
+        const std::optional<QRectF> Clip = UprightClipRect(FState.Clip, DeviceToPainter());
+        // A dashed line of many points may run over its own dashes thousands of times (a zig-zag):
+        // on a raster image its outline's coverage is summed, which takes a fraction of the raster
+        // engine's stroke. Printers and files keep the pen's own stroke.
+        if (QP->style() != Qt::SolidLine && !QP->isCosmetic() && Path.elementCount() >= LongDashedLineElements &&
+            CoverageTarget(*P, Clip)) {
+            const QPainterPath Area = Pen->StrokeArea(Path, W2D);
+            if (FillAreaCoverage(*P, Area, Pen->Color(), Clip))
+                return Ok;
+        }
         // Qt's raster engine sets up a stroke only for a pen object other than the last one it
         // stroked with: an equal pen is handed over as that same object.
         thread_local QPen Last;
         if (*QP != Last)
             Last = *QP;
-        if (!DrawOutlineMask(*P, Path, &Last, Pen->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
+        if (!DrawOutlineMask(*P, Path, &Last, Pen->Color(), Clip))
             P->strokePath(Path, Last);
         return Ok;
     }

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,9 +192,13 @@ TEST(GdiPen, CrossingDashesOfALongZigZagPaintTheirOutline)
         else
             Line.lineTo(Pts.back().X, Pts.back().Y);
     }
-    for (DashCap Cap : {DashCapFlat, DashCapRound, DashCapTriangle}) {
+    // Round ends and round dash caps make a pen the painter could draw alone.
+    const std::pair<LineCap, DashCap> Caps[] = {{LineCapRound, DashCapFlat},
+                                                {LineCapFlat, DashCapRound},
+                                                {LineCapFlat, DashCapTriangle},
+                                                {LineCapRound, DashCapRound}};
+    for (const auto& [Ends, Cap] : Caps) {
         TGPPen Pen(aclBlack, 3);
-        const LineCap Ends = Cap == DashCapFlat ? LineCapRound : LineCapFlat;
         Pen.SetLineCap(Ends, Ends, Cap);
         Pen.SetDashStyle(DashStyleDash);
         const QImage Got =

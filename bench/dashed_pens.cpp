@@ -1,6 +1,8 @@
 // Dashed pens on 2,000-point polylines on a 1000 x 600 label, next to QPainter with a QPen of the same
-// width and dash pattern (the yardstick); flat dash caps, then round and triangle ones. Besides the usual benchmark runs, main times all cases in one
-// process with interleaved repetitions and prints the medians and their ratios to QPen.
+// width and dash pattern (the yardstick); flat dash caps, then round and triangle ones, then round
+// dash caps on round line ends (a pen Qt could draw alone). Besides the usual benchmark runs, main
+// times all cases in one process with interleaved repetitions and prints the medians and their
+// ratios to QPen.
 #include "Interleaved.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"
@@ -13,6 +15,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,7 +48,8 @@ QImage& Canvas()
     return Img;
 }
 
-void Ours(const std::vector<QPointF>& Pts, DashCap Caps = DashCapFlat)
+// Round line ends with flat dash caps, flat ends with round or triangle ones, unless Ends is given.
+void Ours(const std::vector<QPointF>& Pts, DashCap Caps = DashCapFlat, std::optional<LineCap> Ends = std::nullopt)
 {
     QImage& Img = Canvas();
     Img.fill(Qt::white);
@@ -56,9 +60,9 @@ void Ours(const std::vector<QPointF>& Pts, DashCap Caps = DashCapFlat)
     TGPGraphics G(&Img);
     G.SetSmoothingMode(SmoothingModeAntiAlias);
     TGPPen Pen(aclBlack, PenWidth);
-    // Round line ends; round or triangle dash caps differ from them, so Qt cannot draw those alone.
-    Pen.SetLineCap(Caps == DashCapFlat ? LineCapRound : LineCapFlat, Caps == DashCapFlat ? LineCapRound : LineCapFlat,
-                   Caps);
+    // Dash caps that differ from the line's ends are more than Qt's pen can draw alone.
+    const LineCap E = Ends.value_or(Caps == DashCapFlat ? LineCapRound : LineCapFlat);
+    Pen.SetLineCap(E, E, Caps);
     Pen.SetDashStyle(DashStyleDash);
     G.DrawLines(&Pen, P.data(), int32_t(P.size()));
 }
@@ -90,7 +94,9 @@ std::vector<interleaved::TCase> Cases()
             {"QPen round caps wave", [] { Qt(W, Qt::RoundCap); }},
             {"triangle dash caps wave", [] { Ours(W, DashCapTriangle); }},
             {"QPen round caps zig-zag", [] { Qt(Z, Qt::RoundCap); }},
-            {"triangle caps zig-zag", [] { Ours(Z, DashCapTriangle); }}};
+            {"triangle caps zig-zag", [] { Ours(Z, DashCapTriangle); }},
+            {"QPen round caps zig-zag", [] { Qt(Z, Qt::RoundCap); }},
+            {"round ends+caps zig-zag", [] { Ours(Z, DashCapRound, LineCapRound); }}};
 }
 
 void Register()

@@ -737,10 +737,12 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
                        double(PhaseY) / GlyphSubPixel);
     QRectF b = t.mapRect(Area.controlPointRect());
     if (Pen) {
-        // Half the pen's width in device pixels, with room for mitred corners and square caps.
+        // The pen's width in device pixels, with room for square caps and for mitred corners, whose
+        // tips reach up to the miter limit times the width from the corner.
         const double scale = std::sqrt(std::abs(Linear.determinant()));
         const double w = Pen->isCosmetic() ? std::max(1.0, Pen->widthF()) : Pen->widthF() * scale;
-        const double reach = w / 2 * std::max(Pen->miterLimit(), 1.5) + 2;
+        const bool mitred = Pen->joinStyle() == Qt::MiterJoin || Pen->joinStyle() == Qt::SvgMiterJoin;
+        const double reach = w * (mitred ? std::max(Pen->miterLimit(), 1.0) : 1.0) + 2;
         b.adjust(-reach, -reach, reach, reach);
     }
     if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
@@ -862,25 +864,49 @@ std::optional<QRect> MaskClip(const QPainter& Painter, const std::optional<QRect
 
 } // namespace
 
-bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
-                     const std::optional<QRectF>& ClipRect)
+std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect)
 {
-    if (Area.isEmpty() || !Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster ||
+    if (!Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster ||
         Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         !Painter.testRenderHint(QPainter::Antialiasing) || Painter.opacity() < 1.0 || !Painter.device() ||
         Painter.device()->devType() != QInternal::Image)
-        return false;
-    if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
-        return false;
+        return std::nullopt;
     auto* image = static_cast<QImage*>(Painter.device());
     const QImage::Format format = image->format();
     if (!image->isDetached() ||
         (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
          format != QImage::Format_RGB32))
-        return false;
+        return std::nullopt;
     const std::optional<QRect> clip = MaskClip(Painter, ClipRect);
     if (!clip)
+        return std::nullopt;
+    return TCoverageTarget{image, *clip, format == QImage::Format_ARGB32};
+}
+
+void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+    if (N > 8) {
+        BlendSpan(Line, Cov, N, Color, Plain);
+        return;
+    }
+    const QRgb pm = qPremultiply(Color);
+    for (int i = 0; i < N; ++i)
+        if (Cov[i] != 0)
+            Line[i] = BlendPixel(Line[i], pm, Cov[i], Plain);
+}
+
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect)
+{
+    if (Area.isEmpty())
         return false;
+    if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
+        return false;
+    const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
+    if (!target)
+        return false;
+    QImage* image = target->Image;
+    const std::optional<QRect> clip = target->Clip;
     const QTransform toDevice = Painter.deviceTransform();
     if (!toDevice.isAffine())
         return false;
@@ -936,7 +962,7 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
         cache.Add(key, mask, 4);
     }
 
-    const bool plain = format == QImage::Format_ARGB32;
+    const bool plain = target->Plain;
     const bool opaque = qAlpha(Color) == 255;
     const QRgb pm = qPremultiply(Color);
     const int64_t x0 = px + mask->Left, y0 = py + mask->Top;
@@ -962,14 +988,8 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
                 }
                 continue;
             }
-            const uint8_t* cov = mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X);
-            if (to - from <= 8) {
-                for (int64_t i = from; i < to; ++i, ++cov)
-                    if (*cov != 0)
-                        line[i] = BlendPixel(line[i], pm, *cov, plain);
-            } else {
-                BlendSpan(line + from, cov, int(to - from), Color, plain);
-            }
+            BlendCoverageRun(line + from, mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X), int(to - from),
+                             Color, plain);
         }
     }
     return true;

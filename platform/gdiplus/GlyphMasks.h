@@ -11,8 +11,10 @@
 #include <QRgb>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
+class QImage;
 class QPainter;
 class QPainterPath;
 class QPen;
@@ -50,5 +52,19 @@ void SetGlyphMaskWideBlend(bool Allowed);
 // is shared by all threads.
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
                      const std::optional<QRectF>& ClipRect = std::nullopt);
+
+// A raster image a solid fill may lay coverage on directly, with the device pixels the painter's
+// clip leaves (Clip) and whether the image is plain ARGB32 (not premultiplied); nullopt where the
+// painter must draw itself (no image, a clip other than an upright rectangle, another composition,
+// no anti-aliasing, opacity). ClipRect is the clip in the painter's device coordinates, where known.
+struct TCoverageTarget {
+    QImage* Image = nullptr;
+    QRect Clip;
+    bool Plain = false;
+};
+std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect);
+// Lays Color through the N coverages Cov (0..255) onto the pixels Line as the raster engine blends
+// a solid fill; Plain: the pixels are ARGB32, not premultiplied.
+void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain);
 size_t OutlineMaskCacheBytes();
 void ClearOutlineMaskCache();

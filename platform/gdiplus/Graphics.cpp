@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GlyphMasks.h"
@@ -20,6 +21,11 @@
 #include <cmath>
 
 namespace {
+
+// Dashed lines of at least this many points are drawn from their outline's summed coverage on
+// raster images (StrokeWorldPath); shorter ones, a frame or a curve, keep the pen's own stroke
+// and its cached masks.
+constexpr int LongDashedLineElements = 500;
 
 // The rectangle a path outlines when it is one upright rectangle (four or five corners, one figure).
 std::optional<QRectF> UprightRectOf(const QPainterPath& Path)
@@ -798,18 +804,48 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);
+        const std::optional<QRectF> Clip = UprightClipRect(FState.Clip, DeviceToPainter());
+        // A dashed line of many points may run over its own dashes thousands of times (a zig-zag):
+        // on a raster image its outline's coverage is summed, which takes a fraction of the raster
+        // engine's stroke. Printers and files keep the pen's own stroke.
+        if (QP->style() != Qt::SolidLine && !QP->isCosmetic() && Path.elementCount() >= LongDashedLineElements &&
+            CoverageTarget(*P, Clip)) {
+            const QPainterPath Area = Pen->StrokeArea(Path, W2D);
+            if (FillAreaCoverage(*P, Area, Pen->Color(), Clip))
+                return Ok;
+        }
         // Qt's raster engine sets up a stroke only for a pen object other than the last one it
         // stroked with: an equal pen is handed over as that same object.
         thread_local QPen Last;
         if (*QP != Last)
             Last = *QP;
-        if (!DrawOutlineMask(*P, Path, &Last, Pen->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
+        if (!DrawOutlineMask(*P, Path, &Last, Pen->Color(), Clip))
             P->strokePath(Path, Last);
         return Ok;
     }
     const QPainterPath Area = Pen->StrokeArea(Path, W2D);
     if (const TGPBrush* B = Pen->Brush())
         return FillWorldArea(B, Area);
+    // A long dashed line is thousands of pieces, often over one another. Pieces apart from the
+    // others come from the figure masks as any fill's; those that cross each other have their
+    // coverage summed straight, without the raster engine's cost on many crossing figures.
+    if (Area.elementCount() >= PiecesMinElements) {
+        QPainter* P = Painter();
+        if (!P)
+            return SetStatus(WrongState);
+        const QRgb Color = Pen->Color();
+        const std::optional<QRectF> Clip = UprightClipRect(FState.Clip, DeviceToPainter());
+        const auto FillPart = [&](const QPainterPath& Part) {
+            if (!FillAreaCoverage(*P, Part, Color, Clip))
+                P->fillPath(Part, QColor::fromRgba(Color));
+        };
+        // An outline with more elements than its bounds have pixels is a mass of crossing pieces,
+        // one group whatever the search for groups apart would find.
+        const QRectF Box = P->deviceTransform().mapRect(Area.controlPointRect());
+        const bool Crowded = double(Area.elementCount()) > Box.width() * Box.height();
+        if ((!Crowded && FillAreaInPieces(*P, Area, FillPart, Color)) || FillAreaCoverage(*P, Area, Color, Clip))
+            return Ok;
+    }
     return FillWorldArea(Pen->Color(), Area);
 }
 

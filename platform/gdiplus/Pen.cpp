@@ -63,6 +63,43 @@ void AddOriented(QPainterPath& Out, QPolygonF Poly)
         Out.addPolygon(Poly), Out.closeSubpath();
 }
 
+// Appends the figures of From to To. QPainterPath::addPath costs microseconds a call however little
+// it adds, which tells on a line of thousands of dashes; figures of straight lines go in as polygons,
+// curves element by element.
+void AppendFigures(QPainterPath& To, const QPainterPath& From)
+{
+    thread_local QPolygonF Poly;
+    const int N = From.elementCount();
+    for (int First = 0; First < N;) {
+        int End = First + 1;
+        bool Straight = true;
+        while (End < N && From.elementAt(End).type != QPainterPath::MoveToElement) {
+            Straight = Straight && From.elementAt(End).type == QPainterPath::LineToElement;
+            ++End;
+        }
+        if (Straight) {
+            Poly.clear();
+            for (int I = First; I < End; ++I)
+                Poly.append(QPointF(From.elementAt(I).x, From.elementAt(I).y));
+            To.addPolygon(Poly);
+        } else {
+            for (int I = First; I < End; ++I) {
+                const QPainterPath::Element& E = From.elementAt(I);
+                if (E.type == QPainterPath::MoveToElement) {
+                    To.moveTo(E.x, E.y);
+                } else if (E.type == QPainterPath::CurveToElement && I + 2 < End) {
+                    const QPainterPath::Element &C2 = From.elementAt(I + 1), &Last = From.elementAt(I + 2);
+                    To.cubicTo(E.x, E.y, C2.x, C2.y, Last.x, Last.y);
+                    I += 2;
+                } else {
+                    To.lineTo(E.x, E.y);
+                }
+            }
+        }
+        First = End;
+    }
+}
+
 // Sense of turn of the first figure of a path: positive counter-clockwise (y down: clockwise on screen).
 double Turn(const QPainterPath& Path)
 {
@@ -117,6 +154,50 @@ void AddUnited(QPainterPath& Body, const QPainterPath& United)
         }
         Body.closeSubpath();
     }
+}
+
+// Adds Shape united with Caps (Caps may be empty: Shape's own figures united), wound as AddUnited
+// winds it. The path clipper can lose most of a dash whose outline runs nearly straight through many
+// points; a union smaller than a quarter of the largest figure it was made of has lost part of them,
+// and the figures are added as they are instead, each wound the one way.
+void AddUnitedChecked(QPainterPath& Body, const QPainterPath& Shape, const QPainterPath& Caps)
+{
+    QPainterPath United;
+    AddUnited(United, Caps.isEmpty() ? Shape.simplified() : Shape.united(Caps));
+    double Largest = 0;
+    for (const QPainterPath* Part : {&Shape, &Caps})
+        for (const QPolygonF& Poly : Part->toSubpathPolygons())
+            Largest = std::max(Largest, std::abs(SignedArea(Poly)));
+    double Area = 0;
+    for (const QPolygonF& Poly : United.toSubpathPolygons())
+        Area += SignedArea(Poly);
+    if (std::abs(Area) * 4 >= Largest) {
+        AppendFigures(Body, United);
+        return;
+    }
+    AppendFigures(Body, Shape);
+    for (const QPolygonF& Poly : Caps.toSubpathPolygons()) {
+        QPainterPath Cap;
+        Cap.addPolygon(Poly);
+        Cap.closeSubpath();
+        AddWound(Body, Cap);
+    }
+}
+
+// Whether a piece turns far enough that its stroker outline may lie over itself (a hairpin, a tight
+// curl), which would ink the pixels along the crossing edges twice: a turn of more than 30 degrees
+// at one point, or of more than 90 in all.
+bool TurnsSharply(const QPolygonF& Pts)
+{
+    double Total = 0;
+    for (qsizetype I = 1; I + 1 < Pts.size(); ++I) {
+        const QPointF A = Pts[I] - Pts[I - 1], B = Pts[I + 1] - Pts[I];
+        const double Turn = std::abs(std::atan2(A.x() * B.y() - A.y() * B.x(), A.x() * B.x() + A.y() * B.y()));
+        if (Turn > M_PI / 6)
+            return true;
+        Total += Turn;
+    }
+    return Total > M_PI / 2;
 }
 
 // The shape of a line cap at P for a line leaving in the unit direction D (outwards).
@@ -681,16 +762,21 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
         QRectF Box;
         QPolygonF Pts;
         size_t Figure;
+        // Its outline may lie over itself: united on its own unless united with others or added
+        // among thousands of crossing pieces.
+        bool UniteAlone = false;
     };
     std::vector<TPiece> Pieces;
     // Whether caps reach beyond the pieces' own outlines, so that pieces may overlap.
     bool MayMeet = false;
     size_t Figure = 0;
-    // Straight dashes round at both ends are the stroker's own capsules: half the cap outline of a
-    // rectangle with two discs, and so half the rasterizer's work where thousands of dashes cross.
+    // Dashes round at both ends are the stroker's own outlines with round caps: half the outline of
+    // a body with two discs, and no union where a dash turns a corner.
     QPainterPathStroker RoundSt;
     RoundSt.setWidth(W);
     RoundSt.setCapStyle(Qt::RoundCap);
+    RoundSt.setJoinStyle(QtJoin(FLineJoin));
+    RoundSt.setMiterLimit(FMiterLimit);
     RoundSt.setCurveThreshold(Tol);
     const auto RoundAt = [&](bool IsTrue, LineCap LC) {
         return IsTrue ? LC == LineCapRound : FDashCap == DashCapRound;
@@ -700,8 +786,7 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             return;
         QPainterPath Piece;
         Piece.setFillRule(Qt::WindingFill);
-        if (FCompound.empty() && !Closed && Pts.size() == 2 && RoundAt(TrueStart, FStartCap) &&
-            RoundAt(TrueEnd, FEndCap)) {
+        if (FCompound.empty() && !Closed && RoundAt(TrueStart, FStartCap) && RoundAt(TrueEnd, FEndCap)) {
             QPainterPath P;
             P.addPolygon(Pts);
             // As polygons, like the united pieces: the same outline wherever the path is cut again.
@@ -710,8 +795,9 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
                 std::reverse(Outline.begin(), Outline.end());
             Piece.addPolygon(Outline);
             Piece.closeSubpath();
-            Pieces.push_back({Piece, Piece.controlPointRect(), Pts, Figure});
-            MayMeet = MayMeet || FDashCap != DashCapFlat;
+            const bool Sharp = TurnsSharply(Pts);
+            Pieces.push_back({Piece, Piece.controlPointRect(), Pts, Figure, Sharp});
+            MayMeet = MayMeet || FDashCap != DashCapFlat || Sharp;
             return;
         }
         if (FCompound.empty()) {
@@ -733,9 +819,12 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             TPiece P{{}, {}, Pts, Figure};
             if (PieceCaps.isEmpty()) {
                 P.Shape = Piece;
+                // Caps added to a piece that turns sharply are united with it later, where needed.
+                P.UniteAlone = FCompound.empty() && FDashCap != DashCapFlat && !Closed && TurnsSharply(Pts);
+                MayMeet = MayMeet || P.UniteAlone;
             } else {
                 P.Shape.setFillRule(Qt::WindingFill);
-                AddUnited(P.Shape, Piece.united(PieceCaps));
+                AddUnitedChecked(P.Shape, Piece, PieceCaps);
                 MayMeet = true;
             }
             P.Box = P.Shape.controlPointRect();
@@ -745,14 +834,12 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             Finish();
             return;
         }
-        // A straight piece's outline is a plain rectangle, and a flat-based cap (square, triangle) wound
-        // like it shares its end edge, so it adds as a union would. A disc touches the rectangle's sides
-        // and would ink the pixels along them twice; the outline of a piece that turns has inner loops a
-        // cap may reach over.
-        const bool Straight = Pts.size() == 2;
+        // A flat-based cap (square, triangle) wound like the stroker's outline shares the piece's end
+        // edge, so it adds as a union would, whether the piece runs straight or turns: the stroker's
+        // outline of a turn covers its inner corner the one way, never against it. A disc touches the
+        // piece's sides and would ink the pixels along them twice.
         const auto AddCap = [&](const QPainterPath& C, LineCap LC) {
-            if (FCompound.empty() && (FDashCap == DashCapFlat || (Straight && LC != LineCapRound)) &&
-                LC <= LineCapTriangle) {
+            if (FCompound.empty() && (FDashCap == DashCapFlat || LC != LineCapRound) && LC <= LineCapTriangle) {
                 AddWound(Piece, C);
                 // Round and triangle dash caps reach into the gaps: dashes may meet there.
                 MayMeet = MayMeet || FDashCap != DashCapFlat;
@@ -807,9 +894,14 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             K = (K + 1) % Dash.size();
         }
     }
+    // The room for all the pieces at once.
+    int AllElements = 0;
+    for (const TPiece& P : Pieces)
+        AllElements += P.Shape.elementCount();
+    Body.reserve(AllElements);
     if (!MayMeet) {
         for (const TPiece& P : Pieces)
-            Body.addPath(P.Shape);
+            AppendFigures(Body, P.Shape);
         return Body;
     }
     // Pieces that overlap are united, so that no edge pixel is inked twice; the others are added
@@ -846,23 +938,37 @@ QPainterPath TGPPen::StrokeCentered(const QPainterPath& Path, double W, double T
             Parent[Find(I)] = Find(J);
         }
     }
-    std::vector<QPainterPath> Groups(Pieces.size());
-    std::vector<size_t> Members(Pieces.size(), 0), GroupPairs(Pieces.size(), 0);
+    // The pieces of each group in their order, the groups in the order of their roots.
+    std::vector<size_t> GroupStart(Pieces.size() + 1, 0), GroupPairs(Pieces.size(), 0);
     for (size_t I = 0; I < Pieces.size(); ++I) {
-        const size_t G = Find(I);
-        Groups[G].setFillRule(Qt::WindingFill);
-        Groups[G].addPath(Pieces[I].Shape);
-        ++Members[G];
-        GroupPairs[G] += Pairs[I];
+        ++GroupStart[Find(I) + 1];
+        GroupPairs[Find(I)] += Pairs[I];
+    }
+    for (size_t G = 1; G < GroupStart.size(); ++G)
+        GroupStart[G] += GroupStart[G - 1];
+    std::vector<size_t> Grouped(Pieces.size());
+    {
+        std::vector<size_t> Next(GroupStart.begin(), GroupStart.end() - 1);
+        for (size_t I = 0; I < Pieces.size(); ++I)
+            Grouped[Next[Find(I)]++] = I;
     }
     // A group whose pieces cross each other thousands of times (a dashed zig-zag whose teeth run over
     // each other's dashes) would take the path clipper seconds: its pieces are added as they are, each
     // wound the one way, which paints their union as a plain pen's crossing strokes do.
-    for (size_t G = 0; G < Groups.size(); ++G) {
-        if (Members[G] == 1 || GroupPairs[G] > MaxUnitedPairs)
-            Body.addPath(Groups[G]);
-        else if (Members[G] > 1)
-            AddUnited(Body, Groups[G].simplified());
+    for (size_t G = 0; G < Pieces.size(); ++G) {
+        const size_t Members = GroupStart[G + 1] - GroupStart[G];
+        if (Members == 1 && Pieces[Grouped[GroupStart[G]]].UniteAlone) {
+            AddUnitedChecked(Body, Pieces[Grouped[GroupStart[G]]].Shape, QPainterPath());
+        } else if (Members == 1 || GroupPairs[G] > MaxUnitedPairs) {
+            for (size_t K = GroupStart[G]; K < GroupStart[G + 1]; ++K)
+                AppendFigures(Body, Pieces[Grouped[K]].Shape);
+        } else if (Members > 1) {
+            QPainterPath Group;
+            Group.setFillRule(Qt::WindingFill);
+            for (size_t K = GroupStart[G]; K < GroupStart[G + 1]; ++K)
+                AppendFigures(Group, Pieces[Grouped[K]].Shape);
+            AddUnitedChecked(Body, Group, QPainterPath());
+        }
     }
     return Body;
 }

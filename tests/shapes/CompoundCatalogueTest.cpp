@@ -265,12 +265,14 @@ std::string KindRuns(const TGPExtPolygon& O)
 TEST(CompoundCatalogue, OutlinesHaveTheirPartKindsInOrderAndTheirDirections)
 {
     const TShapeKinds shapes[] = {
+    {126, {{1, "L10", -1}, {2, "B16", 1}}},
     {163, {{1, "B12", 1}, {2, "B8", -1}, {3, "B8", -1}, {4, "B4L1B2L1", -1}}},
     {164, {{1, "B8L1B4L1B2", 1}, {2, "B8", 1}}},
     {165, {{1, "B1L1B10L1B4L2", 1}, {2, "B8", 1}}},
     {169, {{1, "L1B18L4B1L7B14", 1}, {2, "B5L2", -1}, {3, "L2B22L1", 1}}},
     {175, {{1, "B10", 1}, {2, "B6", -1}, {3, "B5", -1}}},
     {187, {{1, "B8", 1}, {2, "B61", 1}}},
+    {188, {{1, "B61", 1}, {2, "B8", 1}}},
     {195, {{1, "L6B2L1", -1}, {2, "L8B2", -1}, {3, "B4L1B16L10B2L1B12L1B8L1B8L1B18", 1}}},
     {196, {{1, "L2B2L1B2", 1}, {2, "L1B2L1B2", 1}, {3, "B8", 1}, {4, "L1B4L1B4", 1}}},
     {338, {{1, "B22", 1}, {2, "B8", -1}}},
@@ -313,12 +315,18 @@ TEST(CompoundCatalogue, OutlinesHaveTheirPartKindsInOrderAndTheirDirections)
     {375, {{2, "B6", -1}}},
     {376, {{2, "B6", -1}}},
     {377, {{2, "B6", -1}}},
+    {378, {{1, "B2L3B7L3B4", 1}, {2, "B8", 1}}},
     {379, {{2, "L15", 0}}},
     {380, {{2, "B4", 0}, {3, "B5", 0}}},
     {381, {{2, "L7", 0}}},
+    {412, {{1, "L4", 1}, {2, "L4", 1}, {3, "L4", 1}, {4, "L4", 1}, {5, "L4", 1}, {6, "L4", 1}, {7, "L4", 1}}},
+    {413, {{1, "B15", 1}, {2, "B13", 1}, {3, "B13", 1}, {4, "B15", 1}, {5, "L1B13", 1}, {6, "B21", 1}}},
     {414, {{1, "B11", 1}}},
     {416, {{1, "B24L1B10", 1}, {2, "B12L1B5L1B19", -1}, {3, "B10L1B8L1B5L1B12", 1}}},
     {419, {{1, "B32", 1}, {2, "B4L1B2L1", -1}}},
+    {428, {{1, "B25L2B60L2B35", 1}, {2, "B4", 1}, {3, "B4", 1}, {4, "B4", 1}, {5, "B7", 1}, {6, "B6", 1}, {7, "B4", 1},
+           {8, "B4", 1}, {9, "B4", 1}, {10, "B4", 1}, {11, "B4", 1}, {12, "B4", 1}, {13, "B7", 1}, {14, "B6", 1},
+           {15, "B4", 1}, {16, "B4", 1}, {17, "B4", 1}}},
     };
     for (const auto& s : shapes) {
         const TGPExtPolygons shape(s.Id);
@@ -678,6 +686,13 @@ TEST(CompoundCatalogue, OrnamentsKeepTheirNamedPointsAndImages)
         {370, 0, 0, 1, 0},         {370, 0, 1, 1, 0.091f},    {371, 0, 0, 0.104f, 0},   {372, 0, 0, 0, 1},
         {373, 0, 0, 0.896f, 1},    {374, 0, 33, 0.267f, 0},   {375, 0, 0, 0.237f, 0.659f}, {376, 0, 0, 0.237f, 0.342f},
         {376, 0, 1, 0.288f, 0.256f}, {377, 0, 0, 0.763f, 0.342f},
+        // The mirrored thought bubble: the large bubble first, its straight Bézier, then the small one.
+        {188, 0, 0, 1, 0.411f},    {188, 0, 51, 0.799f, 0.099f}, {188, 1, 0, 0.152f, 0.937f},
+        // The question mark's hook from its right end, its foot, and the dot from its right end.
+        {378, 0, 0, 1, 0.222f},    {378, 0, 3, 0.667f, 0.667f}, {378, 1, 0, 0.667f, 0.889f},
+        // The rhombs start at their top corners, the middle and the left one at their right corners.
+        {412, 0, 0, 0.327f, 0},    {412, 1, 0, 0.672f, 0},    {412, 2, 0, 0.652f, 0.5f}, {412, 3, 0, 0.305f, 0.5f},
+        {412, 4, 0, 0.847f, 0.268f}, {412, 5, 0, 0.327f, 0.53f}, {412, 6, 0, 0.672f, 0.53f},
         // The drops start on their heads; the fifth starts with its straight piece.
         {413, 0, 0, 0.045f, 0.713f}, {413, 1, 0, 0.077f, 0.233f}, {413, 2, 0, 0.53f, 0.024f},
         {413, 3, 0, 0.957f, 0.285f}, {413, 4, 0, 0.926f, 0.768f}, {413, 4, 1, 0.885f, 0.777f},

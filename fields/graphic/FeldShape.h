@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TFillInfo;
 class TGPExtPolygons;
 class TGPGraphicsPath;
+class TGPRegion;
 class TLineInfo;
 
 class TFeldShape : public TFeldTextBasis {
@@ -70,6 +72,11 @@ private:
     void InitShape();
     void CopyShape(const TFeldBasis* Source);
     float OutlineWidth() const;
+    // Whether the contours of the last paint still fit FFormPath, line width W and the text distance.
+    bool ContoursFit(float W) const;
+    // Where the fill may go when the outer contour cuts it (around holes): the form within the outer
+    // contour; nil where the form alone bounds the fill.
+    const TGPRegion* FillClip();
 
     std::unique_ptr<TGPExtPolygons> FOFPolygons;
     bool FUseInnerForm = false;
@@ -82,6 +89,14 @@ private:
     std::unique_ptr<TGPGraphicsPath> FInnerPath;
     TGPRectF FInnerRect{};
     float FTextAbstand = 0;
+    // What the contours FOuterPath and FInnerPath were made of: they take widening and tracing, and
+    // a field painted label after label keeps them.
+    std::vector<TGPPointF> FContourForm;
+    std::vector<uint8_t> FContourTypes;
+    float FContourWidth = 0;
+    float FContourAbstand = 0;
+    bool FContoursMade = false;
+    std::unique_ptr<TGPRegion> FFillClip;
     // Painting runs on the UI thread and on the thread that renders display bitmaps.
     mutable std::recursive_mutex FLock;
 };

@@ -64,7 +64,7 @@ TFeldShape::~TFeldShape()
     FOuterPath.reset();
     FFormPath.reset();
     FInnerPath.reset();
-    FFillClip.reset();
+    FFillArea.reset();
 }
 
 void TFeldShape::InitShape()
@@ -135,7 +135,7 @@ void TFeldShape::ResetPaths()
     FOuterPath->Reset();
     FInnerPath->Reset();
     FContoursMade = false;
-    FFillClip.reset();
+    FFillArea.reset();
 }
 
 void TFeldShape::UpdateUsedResources()
@@ -163,19 +163,24 @@ bool TFeldShape::ContoursFit(float W) const
         FContourForm == FFormPath->Points() && FContourTypes == FFormPath->Types();
 }
 
-const TGPRegion* TFeldShape::FillClip()
+const TGPGraphicsPath* TFeldShape::FillArea()
 {
-    // A contour around the whole path holds the form; so does one outline by outline where the line
-    // lies beside the form (its band is added to the fill or taken from it whole). Only a centred
-    // line leaves the fill cut short around holes by the contour.
-    const float W = OutlineWidth();
-    if (!(W > 0) || OuterFill()->LineAlignment() != laCenter || !FOFPolygons->OuterContourByOutline())
+    // A line beside the form adds its band to the fill or takes it away whole (FillPath), which
+    // covers all that the outer contour could cut.
+    if (OuterFill()->LineAlignment() != laCenter)
         return nullptr;
-    if (!FFillClip) {
-        FFillClip = std::make_unique<TGPRegion>(FOuterPath.get());
-        FFillClip->Intersect(FFormPath.get());
+    // A contour around the whole path holds the form; one outline by outline leaves out a band
+    // around every hole.
+    if (!(OutlineWidth() > 0) || !FOFPolygons->OuterContourByOutline())
+        return FFormPath.get();
+    if (!FFillArea) {
+        TGPRegion Area(FOuterPath.get());
+        Area.Intersect(FFormPath.get());
+        const QPainterPath Q = Area.ToQPainterPath();
+        FFillArea = std::make_unique<TGPGraphicsPath>(TGPGraphicsPath::FromQPainterPath(
+            Q, Q.fillRule() == Qt::WindingFill ? FillModeWinding : FillModeAlternate));
     }
-    return FFillClip.get();
+    return FFillArea.get();
 }
 
 void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, float Angle)
@@ -187,10 +192,8 @@ void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, flo
     // The fill narrows the clip it finds: mask text cut out of the clip stays cut out.
     if (DoOuterFill()) {
         if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
-            if (const TGPRegion* Clip = FillClip()) {
-                const TGraphicsStateGuard Fill(Graphics);
-                Graphics->SetClip(Clip, CombineModeIntersect);
-                InnerFill()->Fill(Graphics, FInnerRect, false);
+            if (const TGPGraphicsPath* Area = FillArea()) {
+                InnerFill()->FillOutlines(Graphics, FInnerRect, Area);
             } else {
                 InnerFill()->FillPath(Graphics, FInnerRect, FFormPath.get(), OuterFill()->LineWidth(),
                                       OuterFill()->LineAlignment());
@@ -200,7 +203,7 @@ void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, flo
             OuterFill()->DrawPath(Graphics, FFormPath.get());
     } else if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
         // Without a line the outer path is the form itself.
-        InnerFill()->FillPath(Graphics, R, FOuterPath.get());
+        InnerFill()->FillOutlines(Graphics, R, FOuterPath.get());
     }
 }
 
@@ -217,7 +220,7 @@ void TFeldShape::PaintShape(TMyGraphics* Graphics, const TGPRectF& R)
     if (!ContoursFit(W)) {
         FOuterPath->Reset();
         FInnerPath->Reset();
-        FFillClip.reset();
+        FFillArea.reset();
         if (W > 0)
             FOFPolygons->GetOuterPath(FFormPath.get(), FOuterPath.get(), FInnerRect, W);
         else

@@ -193,6 +193,9 @@ void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, flo
     if (DoOuterFill()) {
         if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
             if (const TGPGraphicsPath* Area = FillArea()) {
+                // The field paints the same area on every label of a sheet.
+                const TGraphicsStateGuard Fill(Graphics);
+                Graphics->SetRepeatedAreas(true);
                 InnerFill()->FillOutlines(Graphics, FInnerRect, Area);
             } else {
                 InnerFill()->FillPath(Graphics, FInnerRect, FFormPath.get(), OuterFill()->LineWidth(),
@@ -203,6 +206,7 @@ void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, flo
             OuterFill()->DrawPath(Graphics, FFormPath.get());
     } else if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
         // Without a line the outer path is the form itself.
+        Graphics->SetRepeatedAreas(true);
         InnerFill()->FillOutlines(Graphics, R, FOuterPath.get());
     }
 }

@@ -860,35 +860,45 @@ std::optional<QRect> MaskClip(const QPainter& Painter, const std::optional<QRect
     return QRect(x1, y1, x2 - x1, y2 - y1) & QRect(0, 0, Painter.device()->width(), Painter.device()->height());
 }
 
-} // namespace
+// An outline's mask placed on the painter's raster image for DrawOutlineMask and
+// DrawOutlineMaskRamp: nullopt where masks do not apply, no Mask where nothing is to be drawn.
+struct TPlacedOutline {
+    TOutlinePtr Mask;
+    QImage* Image = nullptr;
+    QRect Clip;
+    int64_t X0 = 0, Y0 = 0;
+};
 
-bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
-                     const std::optional<QRectF>& ClipRect)
+std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen,
+                                               bool DrawsNothing, const std::optional<QRectF>& ClipRect)
 {
     if (Area.isEmpty() || !Painter.paintEngine() || Painter.paintEngine()->type() != QPaintEngine::Raster ||
         Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         !Painter.testRenderHint(QPainter::Antialiasing) || Painter.opacity() < 1.0 || !Painter.device() ||
         Painter.device()->devType() != QInternal::Image)
-        return false;
+        return std::nullopt;
     if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
-        return false;
+        return std::nullopt;
     auto* image = static_cast<QImage*>(Painter.device());
     const QImage::Format format = image->format();
     if (!image->isDetached() ||
         (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
          format != QImage::Format_RGB32))
-        return false;
+        return std::nullopt;
     const std::optional<QRect> clip = MaskClip(Painter, ClipRect);
     if (!clip)
-        return false;
+        return std::nullopt;
     const QTransform toDevice = Painter.deviceTransform();
     if (!toDevice.isAffine())
-        return false;
+        return std::nullopt;
     const double dx = toDevice.dx(), dy = toDevice.dy();
     if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
-        return false;
-    if (qAlpha(Color) == 0 || clip->isEmpty())
-        return true;
+        return std::nullopt;
+    TPlacedOutline placed;
+    placed.Image = image;
+    placed.Clip = *clip;
+    if (DrawsNothing || clip->isEmpty())
+        return placed;
 
     TOutlineKey key;
     const int n = Area.elementCount();
@@ -914,7 +924,7 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
     }
     for (const double v : key.Data)
         if (!std::isfinite(v))
-            return false;
+            return std::nullopt;
     key.Shape = HashOutlineData(key.Data);
     const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
     const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
@@ -931,15 +941,62 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
     if (!mask) {
         mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
         if (!mask)
-            return false;
+            return std::nullopt;
         QMutexLocker locker(&cache.Lock);
         cache.Add(key, mask, 4);
     }
+    placed.Mask = mask;
+    placed.X0 = px + mask->Left;
+    placed.Y0 = py + mask->Top;
+    return placed;
+}
 
+// The entry of Ramp for position T, repeated (or mirrored) beyond 0 to 1 as the raster engine's
+// gradients do.
+inline QRgb RampColor(const TMaskRamp& Ramp, double T)
+{
+    const int64_t n = int64_t(Ramp.Colors.size());
+    if (!(T > -1e12 && T < 1e12))
+        return Ramp.Colors.front();
+    const double v = T * double(n - 1) + 0.5;
+    int64_t i = int64_t(v);
+    if (double(i) > v)
+        --i;
+    if (uint64_t(i) < uint64_t(n))
+        return Ramp.Colors[size_t(i)];
+    if (Ramp.Mirror) {
+        i %= 2 * n;
+        if (i < 0)
+            i += 2 * n;
+        if (i >= n)
+            i = 2 * n - 1 - i;
+    } else {
+        i %= n;
+        if (i < 0)
+            i += n;
+    }
+    return Ramp.Colors[size_t(i)];
+}
+
+} // namespace
+
+
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect)
+{
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, Pen, qAlpha(Color) == 0, ClipRect);
+    if (!placed)
+        return false;
+    if (!placed->Mask)
+        return true;
+    const TOutlineMask* mask = placed->Mask.get();
+    QImage* image = placed->Image;
+    const QRect* clip = &placed->Clip;
+    const QImage::Format format = image->format();
     const bool plain = format == QImage::Format_ARGB32;
     const bool opaque = qAlpha(Color) == 255;
     const QRgb pm = qPremultiply(Color);
-    const int64_t x0 = px + mask->Left, y0 = py + mask->Top;
+    const int64_t x0 = placed->X0, y0 = placed->Y0;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     const int yFrom = int(std::clamp<int64_t>(clip->top() - y0, 0, mask->Height));
@@ -969,6 +1026,44 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
                         line[i] = BlendPixel(line[i], pm, *cov, plain);
             } else {
                 BlendSpan(line + from, cov, int(to - from), Color, plain);
+            }
+        }
+    }
+    return true;
+}
+
+bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMaskRamp& Ramp,
+                         const std::optional<QRectF>& ClipRect)
+{
+    if (Ramp.Colors.size() < 2 || !std::isfinite(Ramp.T0) || !std::isfinite(Ramp.TX) || !std::isfinite(Ramp.TY))
+        return false;
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, nullptr, false, ClipRect);
+    if (!placed)
+        return false;
+    if (!placed->Mask)
+        return true;
+    const TOutlineMask& mask = *placed->Mask;
+    const QRect& clip = placed->Clip;
+    const bool plain = placed->Image->format() == QImage::Format_ARGB32;
+    const int64_t x0 = placed->X0, y0 = placed->Y0;
+    uchar* bits = placed->Image->bits();
+    const qsizetype stride = placed->Image->bytesPerLine();
+    const int yFrom = int(std::clamp<int64_t>(clip.top() - y0, 0, mask.Height));
+    const int yTo = int(std::clamp<int64_t>(int64_t(clip.bottom()) + 1 - y0, 0, mask.Height));
+    for (int y = yFrom; y < yTo; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + y) * stride);
+        const double row = Ramp.T0 + Ramp.TY * double(y0 + y);
+        for (uint32_t k = mask.RowStart[size_t(y)]; k < mask.RowStart[size_t(y) + 1]; ++k) {
+            const TOutlineRun& r = mask.Runs[k];
+            const int64_t from = std::max<int64_t>(x0 + r.X, clip.left());
+            const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip.right()) + 1);
+            const uint8_t* cov = r.Full ? nullptr : mask.Alpha.data() + r.Offset + size_t(from - x0 - r.X);
+            for (int64_t i = from; i < to; ++i) {
+                const uint32_t c = cov ? *cov++ : 255;
+                if (c == 0)
+                    continue;
+                const QRgb color = RampColor(Ramp, row + Ramp.TX * double(i));
+                line[i] = c == 255 && qAlpha(color) == 255 ? color : BlendPixel(line[i], qPremultiply(color), c, plain);
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPainterPath;
@@ -50,5 +51,17 @@ void SetGlyphMaskWideBlend(bool Allowed);
 // is shared by all threads.
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
                      const std::optional<QRectF>& ClipRect = std::nullopt);
+// The colours of a linear gradient over the device: the pixel whose centre lies at (X + 0.5, Y + 0.5)
+// takes the entry for position T = T0 + TX * X + TY * Y of Colors (straight ARGB from position 0 to 1,
+// one entry a step of 1 / (size - 1)); the entries repeat beyond, every other period backwards when
+// Mirror is set.
+struct TMaskRamp {
+    double T0 = 0, TX = 0, TY = 0;
+    bool Mirror = false;
+    std::vector<QRgb> Colors;
+};
+// DrawOutlineMask filling Area with the colours of Ramp.
+bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMaskRamp& Ramp,
+                         const std::optional<QRectF>& ClipRect = std::nullopt);
 size_t OutlineMaskCacheBytes();
 void ClearOutlineMaskCache();

@@ -229,6 +229,19 @@ void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const 
     Fill(Graphics, FillRect, false);
 }
 
+void TFillInfo::FillOutlines(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path)
+{
+    if (!FDoFill)
+        return;
+    if (FPattern->PatternType() != ptNone || FDrawStructure) {
+        FillPath(Graphics, FillRect, Path);
+        return;
+    }
+    TGraphicsStateGuard guard(Graphics);
+    Graphics->SetClip(FillRect, CombineModeIntersect);
+    FFillBG->FillOutlines(Graphics, FillRect, Path);
+}
+
 void TFillInfo::FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path, float LineWidth,
                          TLineAlignment LineAlignment)
 {

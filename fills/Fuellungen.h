@@ -94,6 +94,9 @@ public:
     // FillPath.
     void FillPath(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path, float LineWidth,
                   TLineAlignment LineAlignment);
+    // The same area as FillPath, for outlines of many figures: a background alone that can lay its
+    // paint out over FillRect fills Path directly instead of clipping to it.
+    void FillOutlines(TMyGraphics* Graphics, const TGPRectF& FillRect, const TGPGraphicsPath* Path);
     // The preview of Info (which may be nil) in Rect of a paint box's canvas: "Keine Füllung" for no
     // fill, else the fill at 0.4 pixels per tenth of a millimetre over a checkerboard.
     static void FillPaintBox(TFillInfo* Info, QPainter& Canvas, const QRect& Rect);

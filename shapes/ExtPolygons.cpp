@@ -241,13 +241,15 @@ void TGPExtPolygons::GetInnerPath(TGPGraphicsPath* Path, TGPGraphicsPath* InnerP
 void TGPExtPolygons::GetOuterPath(TGPGraphicsPath* Path, TGPGraphicsPath* OuterPath, const TGPRectF& OutRect,
                                   float Space) const
 {
-    if (IsCompoundShapeForm(FClipForm)) {
+    if (OuterContourByOutline()) {
         for (const auto& p : FPolygons)
             p->GetOuterPath(OuterPath, OutRect, Space);
     } else {
         OuterContourPath(Path, OuterPath, Space, false);
     }
 }
+
+bool TGPExtPolygons::OuterContourByOutline() const { return IsCompoundShapeForm(FClipForm); }
 
 std::unique_ptr<TGPBitmap> TGPExtPolygons::CreateBitmap(int32_t BmpWidth, int32_t BmpHeight) const
 {

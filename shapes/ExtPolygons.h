@@ -103,6 +103,9 @@ public:
     // Path is the shape's mapped path (GetPath); the contour Space wide inside (outside) it.
     void GetInnerPath(TGPGraphicsPath* Path, TGPGraphicsPath* InnerPath, const TGPRectF& OutRect, float Space) const;
     void GetOuterPath(TGPGraphicsPath* Path, TGPGraphicsPath* OuterPath, const TGPRectF& OutRect, float Space) const;
+    // True where the outer contour is formed outline by outline: filled alternately, it leaves out a
+    // band around every hole. Otherwise it encloses the whole path.
+    bool OuterContourByOutline() const;
     // A new 24-bit bitmap, white, with every outline filled by the toolkit's shared solid brush.
     std::unique_ptr<TGPBitmap> CreateBitmap(int32_t BmpWidth, int32_t BmpHeight) const;
     void GetProgText(TStrings* Text) const;

@@ -16,6 +16,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
 #include "shapes/ExtPolygons.h"
 #include "shapes/ShapeTypes.h"
 #include "text/effects/SchriftInfo.h"
@@ -63,6 +64,7 @@ TFeldShape::~TFeldShape()
     FOuterPath.reset();
     FFormPath.reset();
     FInnerPath.reset();
+    FFillArea.reset();
 }
 
 void TFeldShape::InitShape()
@@ -132,6 +134,8 @@ void TFeldShape::ResetPaths()
     const std::lock_guard<std::recursive_mutex> Guard(FLock);
     FOuterPath->Reset();
     FInnerPath->Reset();
+    FContoursMade = false;
+    FFillArea.reset();
 }
 
 void TFeldShape::UpdateUsedResources()
@@ -153,25 +157,57 @@ float TFeldShape::OutlineWidth() const { return DoOuterFill() ? OuterFill()->Lin
 
 // ---------------------------------------------------------------- painting
 
+bool TFeldShape::ContoursFit(float W) const
+{
+    return FContoursMade && FContourWidth == W && FContourAbstand == FTextAbstand &&
+        FContourForm == FFormPath->Points() && FContourTypes == FFormPath->Types();
+}
+
+const TGPGraphicsPath* TFeldShape::FillArea()
+{
+    // A line beside the form adds its band to the fill or takes it away whole (FillPath), which
+    // covers all that the outer contour could cut.
+    if (OuterFill()->LineAlignment() != laCenter)
+        return nullptr;
+    // A contour around the whole path holds the form; one outline by outline leaves out a band
+    // around every hole.
+    if (!(OutlineWidth() > 0) || !FOFPolygons->OuterContourByOutline())
+        return FFormPath.get();
+    if (!FFillArea) {
+        TGPRegion Area(FOuterPath.get());
+        Area.Intersect(FFormPath.get());
+        const QPainterPath Q = Area.ToQPainterPath();
+        FFillArea = std::make_unique<TGPGraphicsPath>(TGPGraphicsPath::FromQPainterPath(
+            Q, Q.fillRule() == Qt::WindingFill ? FillModeWinding : FillModeAlternate));
+    }
+    return FFillArea.get();
+}
+
 void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, float Angle)
 {
     const std::lock_guard<std::recursive_mutex> Guard(FLock);
     const TGraphicsStateGuard State(Graphics);
     if (Angle != 0)
         Graphics->RotateTransform(-Angle);
-    // The outer path narrows the clip it finds: mask text cut out of the clip stays cut out.
+    // The fill narrows the clip it finds: mask text cut out of the clip stays cut out.
     if (DoOuterFill()) {
         if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
-            const TGraphicsStateGuard Fill(Graphics);
-            Graphics->SetClip(FOuterPath.get(), CombineModeIntersect);
-            InnerFill()->FillPath(Graphics, FInnerRect, FFormPath.get(), OuterFill()->LineWidth(),
-                                  OuterFill()->LineAlignment());
+            if (const TGPGraphicsPath* Area = FillArea()) {
+                // The field paints the same area on every label of a sheet.
+                const TGraphicsStateGuard Fill(Graphics);
+                Graphics->SetRepeatedAreas(true);
+                InnerFill()->FillOutlines(Graphics, FInnerRect, Area);
+            } else {
+                InnerFill()->FillPath(Graphics, FInnerRect, FFormPath.get(), OuterFill()->LineWidth(),
+                                      OuterFill()->LineAlignment());
+            }
         }
         if (FFormPath->GetPointCount() > 0)
             OuterFill()->DrawPath(Graphics, FFormPath.get());
     } else if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
-        Graphics->SetClip(FOuterPath.get(), CombineModeIntersect);
-        InnerFill()->FillPath(Graphics, R, FOuterPath.get());
+        // Without a line the outer path is the form itself.
+        Graphics->SetRepeatedAreas(true);
+        InnerFill()->FillOutlines(Graphics, R, FOuterPath.get());
     }
 }
 
@@ -185,16 +221,24 @@ void TFeldShape::PaintShape(TMyGraphics* Graphics, const TGPRectF& R)
         Graphics->RotateTransform(-Angle());
     FInnerRect = Shrunk(R, W / 2);
     FOFPolygons->GetPath(FFormPath.get(), FInnerRect);
-    FOuterPath->Reset();
-    FInnerPath->Reset();
-    if (W > 0)
-        FOFPolygons->GetOuterPath(FFormPath.get(), FOuterPath.get(), FInnerRect, W);
-    else
-        FOuterPath->AddPath(FFormPath.get(), false);
-    if (FTextAbstand > 0)
-        FOFPolygons->GetInnerPath(FFormPath.get(), FInnerPath.get(), FInnerRect, FTextAbstand);
-    else
-        FInnerPath->AddPath(FFormPath.get(), false);
+    if (!ContoursFit(W)) {
+        FOuterPath->Reset();
+        FInnerPath->Reset();
+        FFillArea.reset();
+        if (W > 0)
+            FOFPolygons->GetOuterPath(FFormPath.get(), FOuterPath.get(), FInnerRect, W);
+        else
+            FOuterPath->AddPath(FFormPath.get(), false);
+        if (FTextAbstand > 0)
+            FOFPolygons->GetInnerPath(FFormPath.get(), FInnerPath.get(), FInnerRect, FTextAbstand);
+        else
+            FInnerPath->AddPath(FFormPath.get(), false);
+        FContourForm = FFormPath->Points();
+        FContourTypes = FFormPath->Types();
+        FContourWidth = W;
+        FContourAbstand = FTextAbstand;
+        FContoursMade = true;
+    }
 
     const bool Maske = SchriftInfo()->TextFuellung() == tfMaske;
     if (!Maske)
@@ -233,8 +277,9 @@ void TFeldShape::PaintSchatten(TMyGraphics* Graphics)
     if (!Schatten() || Schatten()->Art() == saKeine)
         return;
     const std::lock_guard<std::recursive_mutex> Guard(FLock);
-    FOFPolygons->GetPath(FOuterPath.get(), RelRect());
-    Schatten()->Paint(Graphics, FOuterPath.get(), Angle());
+    TGPGraphicsPath Path;
+    FOFPolygons->GetPath(&Path, RelRect());
+    Schatten()->Paint(Graphics, &Path, Angle());
 }
 
 void TFeldShape::Paint(TMyGraphics* Graphics)

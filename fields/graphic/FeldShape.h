@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TFillInfo;
 class TGPExtPolygons;
@@ -70,6 +71,11 @@ private:
     void InitShape();
     void CopyShape(const TFeldBasis* Source);
     float OutlineWidth() const;
+    // Whether the contours of the last paint still fit FFormPath, line width W and the text distance.
+    bool ContoursFit(float W) const;
+    // The area of the fill next to a centred line: the form, cut by the outer contour where that
+    // contour leaves out a band around holes. Nil for a line beside the form.
+    const TGPGraphicsPath* FillArea();
 
     std::unique_ptr<TGPExtPolygons> FOFPolygons;
     bool FUseInnerForm = false;
@@ -82,6 +88,14 @@ private:
     std::unique_ptr<TGPGraphicsPath> FInnerPath;
     TGPRectF FInnerRect{};
     float FTextAbstand = 0;
+    // What the contours FOuterPath and FInnerPath were made of: they take widening and tracing, and
+    // a field painted label after label keeps them.
+    std::vector<TGPPointF> FContourForm;
+    std::vector<uint8_t> FContourTypes;
+    float FContourWidth = 0;
+    float FContourAbstand = 0;
+    bool FContoursMade = false;
+    std::unique_ptr<TGPGraphicsPath> FFillArea;
     // Painting runs on the UI thread and on the thread that renders display bitmaps.
     mutable std::recursive_mutex FLock;
 };

@@ -659,6 +659,23 @@ ARGB TGPLinearGradientBrush::ColorAt(float T) const
     return BlendColor(FBlend, WrapPosition(T, Mirror), FColors[0], FColors[1]);
 }
 
+std::vector<ARGB> TGPLinearGradientBrush::ColorRamp(int Count) const
+{
+    std::vector<ARGB> Colors(size_t(std::max(Count, 2)));
+    for (size_t I = 0; I < Colors.size(); ++I)
+        Colors[I] = BlendColor(FBlend, double(I) / double(Colors.size() - 1), FColors[0], FColors[1]);
+    return Colors;
+}
+
+bool TGPLinearGradientBrush::WorldToGradient(QTransform* Transform) const
+{
+    bool Invertible = false;
+    const QTransform Inv = GradientToWorld().inverted(&Invertible);
+    if (Invertible && Transform)
+        *Transform = Inv;
+    return Invertible && FValid;
+}
+
 void TGPLinearGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
     if (!FValid)

@@ -184,6 +184,12 @@ public:
     float PositionAt(const QPointF& World) const;
     // Colour of a gradient position after wrapping, blend and preset colours.
     ARGB ColorAt(float T) const;
+    // The colours from position 0 to 1 in Count even steps, before wrapping.
+    std::vector<ARGB> ColorRamp(int Count) const;
+    bool Mirrored() const { return FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY; }
+    // Maps world points to gradient space, whose x is the gradient position; false where the
+    // gradient has no extent.
+    bool WorldToGradient(QTransform* Transform) const;
     void FillArea(QPainter& Painter, const QPainterPath& Area) const override;
 
 private:

@@ -895,26 +895,42 @@ void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Pl
             Line[i] = BlendPixel(Line[i], pm, Cov[i], Plain);
 }
 
-bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
-                     const std::optional<QRectF>& ClipRect)
+namespace {
+
+// An outline's mask placed on the painter's raster image for DrawOutlineMask and
+// DrawOutlineMaskRamp: nullopt where masks do not apply, no Mask where nothing is to be drawn.
+struct TPlacedOutline {
+    TOutlinePtr Mask;
+    QImage* Image = nullptr;
+    QRect Clip;
+    bool Plain = false;
+    int64_t X0 = 0, Y0 = 0;
+};
+
+std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen,
+                                               bool DrawsNothing, const std::optional<QRectF>& ClipRect)
 {
     if (Area.isEmpty())
-        return false;
+        return std::nullopt;
     if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
-        return false;
+        return std::nullopt;
     const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
     if (!target)
-        return false;
+        return std::nullopt;
     QImage* image = target->Image;
     const std::optional<QRect> clip = target->Clip;
     const QTransform toDevice = Painter.deviceTransform();
     if (!toDevice.isAffine())
-        return false;
+        return std::nullopt;
     const double dx = toDevice.dx(), dy = toDevice.dy();
     if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
-        return false;
-    if (qAlpha(Color) == 0 || clip->isEmpty())
-        return true;
+        return std::nullopt;
+    TPlacedOutline placed;
+    placed.Image = image;
+    placed.Clip = *clip;
+    placed.Plain = target->Plain;
+    if (DrawsNothing || clip->isEmpty())
+        return placed;
 
     TOutlineKey key;
     const int n = Area.elementCount();
@@ -940,7 +956,7 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
     }
     for (const double v : key.Data)
         if (!std::isfinite(v))
-            return false;
+            return std::nullopt;
     key.Shape = HashOutlineData(key.Data);
     const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
     const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
@@ -957,15 +973,60 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
     if (!mask) {
         mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
         if (!mask)
-            return false;
+            return std::nullopt;
         QMutexLocker locker(&cache.Lock);
         cache.Add(key, mask, 4);
     }
+    placed.Mask = mask;
+    placed.X0 = px + mask->Left;
+    placed.Y0 = py + mask->Top;
+    return placed;
+}
 
-    const bool plain = target->Plain;
+// The entry of Ramp for position T, repeated (or mirrored) beyond 0 to 1 as the raster engine's
+// gradients do.
+inline QRgb RampColor(const TMaskRamp& Ramp, double T)
+{
+    const int64_t n = int64_t(Ramp.Colors.size());
+    if (!(T > -1e12 && T < 1e12))
+        return Ramp.Colors.front();
+    const double v = T * double(n - 1) + 0.5;
+    int64_t i = int64_t(v);
+    if (double(i) > v)
+        --i;
+    if (uint64_t(i) < uint64_t(n))
+        return Ramp.Colors[size_t(i)];
+    if (Ramp.Mirror) {
+        i %= 2 * n;
+        if (i < 0)
+            i += 2 * n;
+        if (i >= n)
+            i = 2 * n - 1 - i;
+    } else {
+        i %= n;
+        if (i < 0)
+            i += n;
+    }
+    return Ramp.Colors[size_t(i)];
+}
+
+} // namespace
+
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect)
+{
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, Pen, qAlpha(Color) == 0, ClipRect);
+    if (!placed)
+        return false;
+    if (!placed->Mask)
+        return true;
+    const TOutlineMask* mask = placed->Mask.get();
+    QImage* image = placed->Image;
+    const QRect* clip = &placed->Clip;
+    const bool plain = placed->Plain;
     const bool opaque = qAlpha(Color) == 255;
     const QRgb pm = qPremultiply(Color);
-    const int64_t x0 = px + mask->Left, y0 = py + mask->Top;
+    const int64_t x0 = placed->X0, y0 = placed->Y0;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     const int yFrom = int(std::clamp<int64_t>(clip->top() - y0, 0, mask->Height));
@@ -990,6 +1051,44 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
             }
             BlendCoverageRun(line + from, mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X), int(to - from),
                              Color, plain);
+        }
+    }
+    return true;
+}
+
+bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMaskRamp& Ramp,
+                         const std::optional<QRectF>& ClipRect)
+{
+    if (Ramp.Colors.size() < 2 || !std::isfinite(Ramp.T0) || !std::isfinite(Ramp.TX) || !std::isfinite(Ramp.TY))
+        return false;
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, nullptr, false, ClipRect);
+    if (!placed)
+        return false;
+    if (!placed->Mask)
+        return true;
+    const TOutlineMask& mask = *placed->Mask;
+    const QRect& clip = placed->Clip;
+    const bool plain = placed->Plain;
+    const int64_t x0 = placed->X0, y0 = placed->Y0;
+    uchar* bits = placed->Image->bits();
+    const qsizetype stride = placed->Image->bytesPerLine();
+    const int yFrom = int(std::clamp<int64_t>(clip.top() - y0, 0, mask.Height));
+    const int yTo = int(std::clamp<int64_t>(int64_t(clip.bottom()) + 1 - y0, 0, mask.Height));
+    for (int y = yFrom; y < yTo; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + y) * stride);
+        const double row = Ramp.T0 + Ramp.TY * double(y0 + y);
+        for (uint32_t k = mask.RowStart[size_t(y)]; k < mask.RowStart[size_t(y) + 1]; ++k) {
+            const TOutlineRun& r = mask.Runs[k];
+            const int64_t from = std::max<int64_t>(x0 + r.X, clip.left());
+            const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip.right()) + 1);
+            const uint8_t* cov = r.Full ? nullptr : mask.Alpha.data() + r.Offset + size_t(from - x0 - r.X);
+            for (int64_t i = from; i < to; ++i) {
+                const uint32_t c = cov ? *cov++ : 255;
+                if (c == 0)
+                    continue;
+                const QRgb color = RampColor(Ramp, row + Ramp.TX * double(i));
+                line[i] = c == 255 && qAlpha(color) == 255 ? color : BlendPixel(line[i], qPremultiply(color), c, plain);
+            }
         }
     }
     return true;

@@ -58,6 +58,28 @@ std::optional<QRectF> UprightClipRect(const std::optional<QPainterPath>& Clip, c
     return ToPainter.mapRect(*r);
 }
 
+// Area filled with a linear gradient through its coverage mask (DrawOutlineMaskRamp); false where
+// masks do not apply.
+bool FillGradientMask(QPainter& Painter, const TGPLinearGradientBrush& Brush, const QPainterPath& Area,
+                      const std::optional<QRectF>& ClipRect)
+{
+    QTransform toGradient;
+    bool invertible = false;
+    const QTransform fromDevice = Painter.deviceTransform().inverted(&invertible);
+    if (!invertible || !Brush.WorldToGradient(&toGradient))
+        return false;
+    // The gradient position of a device pixel's centre, as the raster engine samples it.
+    const QTransform m = fromDevice * toGradient;
+    TMaskRamp ramp;
+    ramp.TX = m.m11();
+    ramp.TY = m.m21();
+    ramp.T0 = m.dx() + (ramp.TX + ramp.TY) / 2;
+    ramp.Mirror = Brush.Mirrored();
+    const std::vector<ARGB> colors = Brush.ColorRamp(1024);
+    ramp.Colors.assign(colors.begin(), colors.end());
+    return DrawOutlineMaskRamp(Painter, Area, ramp, ClipRect);
+}
+
 // The intersection of two areas, without a path operation where one is a rectangle holding the
 // other whole.
 QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
@@ -764,6 +786,13 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
             solid->FillArea(*P, Area);
         return Ok;
     }
+    // A linear gradient over an area that comes back label after label (not glyphs, which go to
+    // pieces) is laid pixel by pixel over the area's cached coverage on raster images.
+    if (FState.RepeatedAreas && Brush->GetType() == BrushTypeLinearGradient && MinPieceElements > 0 &&
+        Area.elementCount() < 16 * PiecesMinElements &&
+        FillGradientMask(*P, *static_cast<const TGPLinearGradientBrush*>(Brush), Area,
+                         UprightClipRect(FState.Clip, DeviceToPainter())))
+        return Ok;
     P->save();
     // A linear gradient lies over the world whatever the area: its pieces give the pixels of the
     // whole, without the rasterizer's cost on outlines of many figures side by side.

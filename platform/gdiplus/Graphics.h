@@ -68,6 +68,11 @@ public:
     Status SetTextRenderingHint(TextRenderingHint Hint);
     TextRenderingHint GetTextRenderingHint() const { return FState.TextHint; }
     Status SetTextContrast(uint32_t Contrast);
+    // Areas filled from here on come back unchanged label after label (a field painted on every
+    // label of a sheet): a linear gradient is laid over the area's cached coverage on raster images,
+    // its edges within an eighth of a pixel of the rasterizer's.
+    void SetRepeatedAreas(bool Value) { FState.RepeatedAreas = Value; }
+    bool RepeatedAreas() const { return FState.RepeatedAreas; }
     uint32_t GetTextContrast() const { return FState.TextContrast; }
     Status SetRenderingOrigin(int32_t X, int32_t Y);
     Status GetRenderingOrigin(int32_t* X, int32_t* Y) const;
@@ -280,6 +285,7 @@ private:
         PixelOffsetMode PixelOffset = PixelOffsetModeNone;
         TextRenderingHint TextHint = TextRenderingHintSystemDefault;
         uint32_t TextContrast = 4;
+        bool RepeatedAreas = false;
         QTransform Container; // page space of the current container in the outer world
     };
 

@@ -146,6 +146,40 @@ TEST(FeldShape, MaskTextIsCutOutOfTheSurface)
     EXPECT_EQ(qAlpha(ShapePixel(Leer, InGlyph->X, InGlyph->Y)), 255);
 }
 
+// The contours are kept from paint to paint; whatever they were made of changes, they are made anew.
+TEST(FeldShape, ContoursFollowTheFormItsSizeAndTheLine)
+{
+    TFeldShape F(nullptr, nullptr, 0, 0);
+    F.SetOuterForm(esfSternSymbol1);
+    const auto Fills = [&F](float W, float H, float X, float Y) {
+        QImage Img(int(W) + 20, int(H) + 20, QImage::Format_ARGB32);
+        Img.fill(Qt::transparent);
+        TMyGraphics G(&Img, false, true);
+        G.TranslateTransform(W / 2 + 10, H / 2 + 10);
+        F.PaintShape(&G, {-W / 2, -H / 2, W, H});
+        return qAlpha(Img.pixel(int(X * W + 10), int(Y * H + 10))) == 255;
+    };
+    const auto Bounds = [](const TGPGraphicsPath* P) {
+        TGPRectF B{};
+        P->GetBounds(&B);
+        return B;
+    };
+    // Disc filled beside the star, the star empty, at every size painted in turn.
+    for (const float Size : {FeldW, FeldH, FeldW}) {
+        SCOPED_TRACE(Size);
+        EXPECT_TRUE(Fills(Size, Size, 0.15f, 0.2f));
+        EXPECT_FALSE(Fills(Size, Size, 0.5f, 0.5f));
+        EXPECT_NEAR(Bounds(F.OuterPath()).Width, Size, 1);
+    }
+    const float Thin = Bounds(F.InnerPath()).Width;
+    F.OuterFill()->SetLineWidth(20);
+    EXPECT_TRUE(Fills(FeldW, FeldW, 0.15f, 0.2f));
+    EXPECT_LT(Bounds(F.InnerPath()).Width, Thin - 10);
+    F.SetOuterForm(esfRectangle);
+    EXPECT_TRUE(Fills(FeldW, FeldW, 0.5f, 0.5f));
+    EXPECT_NEAR(Bounds(F.InnerPath()).Width, FeldW - 20 - F.TextAbstand(), 1);
+}
+
 TEST(FeldShape, RecordKeepsTheInnerFormAndRoundTripsByteExact)
 {
     TTestLayout Layout;

@@ -1,5 +1,7 @@
 #include "BrushTestUtil.h"
 
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Matrix.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +169,33 @@ TEST(BrushLinearGradient, DegenerateInputPaintsNothing)
         Fill(Img, *B, RectArea(0, 0, 10, 10));
         EXPECT_EQ(Img.pixel(5, 5), Paper);
     }
+}
+
+// An area that comes back label after label takes its gradient from its cached coverage: the
+// rasterizer's colours, wrapped and mirrored alike, with edges within an eighth of a pixel.
+TEST(BrushLinearGradient, RepeatedAreasKeepTheRasterizersColours)
+{
+    TGPLinearGradientBrush Brush(TGPRectF{0, 0, 37, 20}, aclRed, 0xC02040FF, 30.0f);
+    ASSERT_EQ(Brush.SetWrapMode(WrapModeTileFlipX), Ok);
+    TGPGraphicsPath Path;
+    Path.AddEllipse(TGPRectF{5, 4, 150, 90});
+    Path.AddEllipse(TGPRectF{40, 30, 50, 30}); // a hole
+    QImage Plain = Canvas(180, 110), Repeated = Canvas(180, 110);
+    for (QImage* Img : {&Plain, &Repeated}) {
+        TGPGraphics G(Img);
+        G.SetSmoothingMode(SmoothingModeAntiAlias);
+        G.TranslateTransform(7.3f, 3.6f);
+        G.SetRepeatedAreas(Img == &Repeated);
+        ASSERT_EQ(G.FillPath(&Brush, &Path), Ok);
+    }
+    int Painted = 0, Apart = 0;
+    for (int Y = 0; Y < Plain.height(); ++Y)
+        for (int X = 0; X < Plain.width(); ++X) {
+            const int D = ColorDistance(Plain.pixel(X, Y), Repeated.pixel(X, Y));
+            Painted += Plain.pixel(X, Y) != Paper;
+            Apart += D > 6;
+            ASSERT_LE(D, 64) << X << ", " << Y;
+        }
+    EXPECT_GT(Painted, 8000);
+    EXPECT_LT(Apart, Painted / 20);
 }

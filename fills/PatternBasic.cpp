@@ -87,21 +87,22 @@ void TPatternRepeat::Write(TWriter* Writer) const
     Writer->WriteBoolean(FStagger);
 }
 
-int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills) const
 {
-    // A handful of elements however small the area.
-    constexpr double Least = 64;
-    const int32_t each = std::clamp(ElementParts(), 1, MaxElementParts);
-    const int32_t parts = MaxPatternElements / each;
+    const int32_t parts = std::clamp(ElementParts(), 1, MaxElementParts);
+    const double each = OwnFills ? std::max(double(ElementCost()), double(parts)) : double(parts);
+    const double whole = std::max(1.0, std::floor(double(MaxPatternElements) / each));
     if (!Graphics)
-        return parts;
+        return int32_t(whole);
     const double pixels =
         std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
     if (!std::isfinite(pixels))
-        return parts;
+        return int32_t(whole);
+    // Up to 64 elements however small the area, as long as they are cheap.
+    const double least = std::clamp(std::floor(LeastCost / each), 1.0, 64.0);
     // The parts, not the centres, count against the pixels: a star of a thousand rhombs costs as much
     // as a thousand elements.
-    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) / each + Least));
+    return int32_t(std::min(whole, ElementsPerPixel * std::abs(pixels) / each + least));
 }
 
 int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
@@ -147,7 +148,8 @@ void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
     WalkGrid(
-        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, PaintLimit(Graphics, OutRect));
+        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); },
+        PaintLimit(Graphics, OutRect, true));
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)

@@ -508,6 +508,74 @@ TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
     EXPECT_GE(xmas->RandomStars()[0]->Path()->GetPointCount(), MaxStarPoints);
 }
 
+namespace {
+
+// Flowers that count the elements a paint draws.
+class TCountedFlower : public TPatternFlower {
+public:
+    explicit TCountedFlower(const TPatternBasic* Source) : TPatternFlower(Source) {}
+    void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override
+    {
+        ++Drawn;
+        TPatternFlower::DrawElement(Graphics, Path, Center);
+    }
+    int32_t Drawn = 0;
+};
+
+} // namespace
+
+// A stored fill of dust-sized flowers whose petal count is beyond any dialog's, each petal with a
+// shape gradient: every petal is filled through clips of its outline, and a field's display picture
+// of 120 x 80 pixels used to get a hundred flowers of a thousand such petals, for seconds. Parts filled
+// through a clip weigh in the bound by what they cost, while a sane pattern keeps its whole grid.
+TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
+{
+    QFile file(FixturePath(QStringLiteral("fills/flower-clipped-petals.fill")));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        TPatternFlower flower;
+        flower.SetRadius(0.1f);
+        flower.SetAbstand(0.05f);
+        flower.SetBlattLaenge(0.2f);
+        flower.SetBlattBreite(0.1f);
+        flower.SetBlaetter(1000000);
+        flower.PentalFill()->SetFillType(pftBlending);
+        flower.PentalFill()->BlendInfo().SetFill(bfSquareM);
+        TFillInfo stored(0xFFFFFFF0, true, frtReadFirst);
+        stored.SetPattern(&flower);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WrittenBytes([&](TWriter* w) { stored.Write(w); }));
+        file.close();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TBytesReader r(file.readAll());
+    TFillInfo info(r.get(), frtReadFirst);
+    const auto* stored = dynamic_cast<const TPatternFlower*>(info.Pattern());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_GT(stored->Blaetter(), MaxElementParts);
+    ASSERT_TRUE(IsShapeKind(stored->PentalFill()->BlendInfo().Fill()));
+
+    TCountedFlower flower(stored);
+    const TGPRectF field{0, 0, 120, 80};
+    const QImage img = Painted({120, 80}, [&](TMyGraphics* g) { flower.Paint(g, field, nullptr); });
+    EXPECT_GE(flower.Drawn, 1);
+    EXPECT_LE(int64_t(flower.Drawn) * MaxElementParts, 3000) << "petals filled through clips";
+    int painted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            painted += White(img, x, y) ? 0 : 1;
+    EXPECT_GT(painted, 0);
+
+    // Flowers of the default size with such petals over A4 at 300 dpi: every centre of the grid.
+    TPatternFlower sane;
+    sane.PentalFill()->SetFillType(pftBlending);
+    sane.PentalFill()->BlendInfo().SetFill(bfCircular);
+    const TGPRectF a4{0, 0, 2100, 2970};
+    QImage canvas(2481, 3508, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
+}
+
 // Stars of one shape share one merged outline; beyond the budget of merged points a star is its two
 // figures, which fill the same pixels by the winding rule.
 TEST(PatternPaint, ChristmasStarsShareMergedOutlinesAndStayWhole)

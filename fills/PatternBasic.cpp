@@ -8,10 +8,14 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 namespace {
@@ -35,6 +39,39 @@ void TPatternBasic::Write(TWriter* Writer) const
         Writer->WriteBoolean(FCanPatternFill);
 }
 
+namespace {
+// Qt's raster engine hands every fill of more than about a hundred spans to the global thread pool,
+// in pieces, unless the painting thread is one of the pool's own. Where the process has a single core
+// that hand-off is pure cost (a quarter of a pattern of many elements), so there Paint runs in a pool
+// thread, whose fills stay in it, while the caller waits. With more cores, from a pool thread, and
+// when no pool thread is free at once, Paint runs where it is called.
+void PaintWithoutFillHandOff(const std::function<void()>& Paint)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (QThread::idealThreadCount() > 1 || !pool || pool->contains(QThread::currentThread())) {
+        Paint();
+        return;
+    }
+    std::exception_ptr failure;
+    QSemaphore done;
+    const bool started = pool->tryStart([&] {
+        try {
+            Paint();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        Paint();
+        return;
+    }
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+} // namespace
+
 void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     if (this == NoPattern)
@@ -43,14 +80,16 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (ElementFill || PaintsInOnePass()) {
         // One fill through all outlines, or one picture, blends each pixel about once: a layer would only
         // add a pass.
-        if (ElementFill)
-            Draw(Graphics, OutRect, ElementFill);
-        else
-            Draw(Graphics, OutRect);
+        PaintWithoutFillHandOff([&] {
+            if (ElementFill)
+                Draw(Graphics, OutRect, ElementFill);
+            else
+                Draw(Graphics, OutRect);
+        });
         return;
     }
     const TPremultipliedLayer layer(Graphics, OutRect);
-    Draw(layer.Graphics(), OutRect);
+    PaintWithoutFillHandOff([&] { Draw(layer.Graphics(), OutRect); });
 }
 
 // ---------------------------------------------------------------- repeated elements

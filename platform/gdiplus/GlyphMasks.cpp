@@ -1,5 +1,6 @@
 #include "platform/gdiplus/GlyphMasks.h"
 
+#include "platform/gdiplus/CoverageBlend.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -843,23 +844,6 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
         D[i] = Value;
 }
 
-// A clip the masks can keep to: none, or a rectangle of whole device pixels.
-std::optional<QRect> MaskClip(const QPainter& Painter, const std::optional<QRectF>& ClipRect)
-{
-    if (!Painter.hasClipping())
-        return QRect(0, 0, Painter.device()->width(), Painter.device()->height());
-    if (!ClipRect)
-        return std::nullopt;
-    // The raster engine keeps a rectangular clip as the whole pixels its rounded edges enclose.
-    const QRectF r = *ClipRect;
-    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
-        return std::nullopt;
-    const double l = std::clamp(r.left(), -1e9, 1e9), t = std::clamp(r.top(), -1e9, 1e9);
-    const double rr = std::clamp(r.right(), -1e9, 1e9), bb = std::clamp(r.bottom(), -1e9, 1e9);
-    const int x1 = qRound(l), y1 = qRound(t), x2 = qRound(rr), y2 = qRound(bb);
-    return QRect(x1, y1, x2 - x1, y2 - y1) & QRect(0, 0, Painter.device()->width(), Painter.device()->height());
-}
-
 } // namespace
 
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
@@ -878,7 +862,7 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
         (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
          format != QImage::Format_RGB32))
         return false;
-    const std::optional<QRect> clip = MaskClip(Painter, ClipRect);
+    const std::optional<QRect> clip = RasterClipRect(Painter, ClipRect);
     if (!clip)
         return false;
     const QTransform toDevice = Painter.deviceTransform();

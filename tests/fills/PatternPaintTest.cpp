@@ -662,6 +662,9 @@ TEST(PatternPaint, ChristmasStarsKeepTheirPicture)
 {
     const QImage now = ChristmasStarPicture();
     const QString path = FixturePath(QStringLiteral("fills/xmas-stars.png"));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        ASSERT_TRUE(now.save(path));
+    }
     QImage before(path);
     ASSERT_FALSE(before.isNull()) << path.toStdString();
     before = before.convertToFormat(QImage::Format_ARGB32);

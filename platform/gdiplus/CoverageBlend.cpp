@@ -155,31 +155,6 @@ std::vector<QPolygonF> CoverageFigures(const QPainterPath& Area)
     return figures;
 }
 
-inline uint32_t CoverageByteMul(uint32_t X, uint32_t A)
-{
-    uint32_t t = (X & 0xff00ff) * A;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    X = ((X >> 8) & 0xff00ff) * A;
-    X = X + ((X >> 8) & 0xff00ff) + 0x800080;
-    X &= 0xff00ff00;
-    return X | t;
-}
-
-// Src (premultiplied) at coverage Cov (0 to 255) over Dst.
-inline QRgb CoverageBlendPixel(QRgb Dst, QRgb Src, uint32_t Cov, bool Plain)
-{
-    const QRgb s = Cov == 255 ? Src : CoverageByteMul(Src, Cov);
-    const uint32_t rest = 255 - qAlpha(s);
-    if (rest == 0)
-        return s;
-    if (qAlpha(Dst) == 255)
-        return (s + CoverageByteMul(Dst, rest)) | 0xff000000;
-    if (Plain)
-        return qUnpremultiply(s + CoverageByteMul(qPremultiply(Dst), rest));
-    return s + CoverageByteMul(Dst, rest);
-}
-
 } // namespace
 
 std::optional<QRect> RasterClipRect(const QPainter& Painter, const std::optional<QRectF>& ClipRect)

@@ -8,7 +8,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <QRgb>
 
+#include <cstdint>
 #include <optional>
 
 class QImage;
@@ -27,3 +29,30 @@ std::optional<QRect> RasterClipRect(const QPainter& Painter, const std::optional
 // Format_RGB32, and for areas without finite coordinates.
 bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, const QPoint& SourceOrigin,
                       const QPainterPath& Area);
+
+// Qt's multiplication of the four channels of X by A / 255.
+inline uint32_t CoverageByteMul(uint32_t X, uint32_t A)
+{
+    uint32_t t = (X & 0xff00ff) * A;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    X = ((X >> 8) & 0xff00ff) * A;
+    X = X + ((X >> 8) & 0xff00ff) + 0x800080;
+    X &= 0xff00ff00;
+    return X | t;
+}
+
+// A premultiplied pixel Src at coverage Cov (0 to 255) laid over Dst as the raster engine blends it.
+// Plain: Dst is ARGB32, not premultiplied.
+inline QRgb CoverageBlendPixel(QRgb Dst, QRgb Src, uint32_t Cov, bool Plain)
+{
+    const QRgb s = Cov == 255 ? Src : CoverageByteMul(Src, Cov);
+    const uint32_t rest = 255 - qAlpha(s);
+    if (rest == 0)
+        return s;
+    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
+        return (s + CoverageByteMul(Dst, rest)) | 0xff000000;
+    if (Plain)
+        return qUnpremultiply(s + CoverageByteMul(qPremultiply(Dst), rest));
+    return s + CoverageByteMul(Dst, rest);
+}

@@ -19,8 +19,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -517,9 +521,11 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override
     {
         ++Drawn;
+        Thread = QThread::currentThread();
         TPatternFlower::DrawElement(Graphics, Path, Center);
     }
     int32_t Drawn = 0;
+    QThread* Thread = nullptr;
 };
 
 } // namespace
@@ -527,25 +533,12 @@ public:
 // A stored fill of dust-sized flowers whose petal count is beyond any dialog's, each petal with a
 // shape gradient: every petal is filled through clips of its outline, and a field's display picture
 // of 120 x 80 pixels used to get a hundred flowers of a thousand such petals, for seconds. Parts filled
-// through a clip weigh in the bound by what they cost, while a sane pattern keeps its whole grid.
+// through a clip weigh in the bound by what they cost, while a sane pattern keeps its whole grid. (The
+// record is the one bench/hostile_inputs paints: radius 0.1, gap 0.05, petals 0.2 by 0.1, a million of
+// them, a square gradient.)
 TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
 {
     QFile file(FixturePath(QStringLiteral("fills/flower-clipped-petals.fill")));
-    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
-        TPatternFlower flower;
-        flower.SetRadius(0.1f);
-        flower.SetAbstand(0.05f);
-        flower.SetBlattLaenge(0.2f);
-        flower.SetBlattBreite(0.1f);
-        flower.SetBlaetter(1000000);
-        flower.PentalFill()->SetFillType(pftBlending);
-        flower.PentalFill()->BlendInfo().SetFill(bfSquareM);
-        TFillInfo stored(0xFFFFFFF0, true, frtReadFirst);
-        stored.SetPattern(&flower);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(WrittenBytes([&](TWriter* w) { stored.Write(w); }));
-        file.close();
-    }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     TBytesReader r(file.readAll());
     TFillInfo info(r.get(), frtReadFirst);
@@ -574,6 +567,39 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     TMyGraphics g(&canvas, false, true);
     g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
     EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
+}
+
+// On a single core the raster engine's hand-off of every larger fill to its worker threads is pure
+// cost: a pattern is painted in a pool thread, where the fills stay, with the pixels it gets elsewhere.
+TEST(PatternPaint, OnASingleCoreAPatternPaintsInAPoolThread)
+{
+    TPatternFlower source;
+    source.PentalFill()->SetFillType(pftBlending);
+    source.PentalFill()->BlendInfo().SetFill(bfToOuter);
+    auto paint = [&](TCountedFlower& Flower) {
+        return Painted({300, 200}, [&](TMyGraphics* g) { Flower.Paint(g, TGPRectF{0, 0, 300, 200}, nullptr); });
+    };
+    TCountedFlower many(&source);
+    const QImage elsewhere = paint(many);
+    EXPECT_EQ(many.Thread, QThread::currentThread());
+
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    TCountedFlower single(&source);
+    const QImage alone = paint(single);
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_NE(single.Thread, nullptr);
+    EXPECT_NE(single.Thread, QThread::currentThread());
+    EXPECT_TRUE(QThreadPool::globalInstance()->contains(single.Thread));
+    EXPECT_EQ(single.Drawn, many.Drawn);
+    EXPECT_EQ(alone, elsewhere);
 }
 
 // Stars of one shape share one merged outline; beyond the budget of merged points a star is its two

@@ -3,6 +3,8 @@
 //   fill (target 50 ms), and 2,000 stars of up to 100 points and up to 6 mm on an A4 region at
 //   300 dpi (target 500 ms), with each kind's own outer gradient and with solid colours (the star
 //   outlines alone, without the cost of 2,000 gradient fills);
+// - a flower fill of dust-sized flowers, each of a thousand petals with a shape gradient, on a field's
+//   display picture of 120 x 80 pixels (target 50 ms);
 // - RTF with one word of 100,000 characters behind a left indent that leaves room for a single
 //   character a line, laid out into a text box (target 100 ms).
 // The paints count the CPU time of every thread of the process (the raster engine fills large areas
@@ -13,6 +15,7 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "platform/gdiplus/Image.h"
 
@@ -92,6 +95,24 @@ void BM_ChristmasStarsOnA4SolidColours(benchmark::State& State)
     PaintFill(State, info, 2481, 3508, PixelsPerUnit, TGPRectF{0, 0, 2100, 2970});
 }
 
+// The stored flower fill of dust-sized flowers with a damaged petal count (a thousand petals drawn),
+// each petal with a shape gradient, filled through clips of its outline: a field's display picture of
+// 120 x 80 pixels (target 50 ms).
+void BM_FlowerOfClippedPetalsOnASmallField(benchmark::State& State)
+{
+    TPatternFlower flower;
+    flower.SetRadius(0.1f);
+    flower.SetAbstand(0.05f);
+    flower.SetBlattLaenge(0.2f);
+    flower.SetBlattBreite(0.1f);
+    flower.SetBlaetter(1000000);
+    flower.PentalFill()->SetFillType(pftBlending);
+    flower.PentalFill()->BlendInfo().SetFill(bfSquareM);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&flower);
+    PaintFill(State, info, 120, 80, 1.0f, TGPRectF{0, 0, 120, 80});
+}
+
 void BM_RtfWordOf100000Characters(benchmark::State& State)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\li2800\\f0\\fs20 " +
@@ -109,6 +130,7 @@ void BM_RtfWordOf100000Characters(benchmark::State& State)
 BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfClippedPetalsOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

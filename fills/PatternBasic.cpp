@@ -8,10 +8,14 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 namespace {
@@ -35,6 +39,39 @@ void TPatternBasic::Write(TWriter* Writer) const
         Writer->WriteBoolean(FCanPatternFill);
 }
 
+namespace {
+// Qt's raster engine hands every fill of more than about a hundred spans to the global thread pool,
+// in pieces, unless the painting thread is one of the pool's own. Where the process has a single core
+// that hand-off is pure cost (a quarter of a pattern of many elements), so there Paint runs in a pool
+// thread, whose fills stay in it, while the caller waits. With more cores, from a pool thread, and
+// when no pool thread is free at once, Paint runs where it is called.
+void PaintWithoutFillHandOff(const std::function<void()>& Paint)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (QThread::idealThreadCount() > 1 || !pool || pool->contains(QThread::currentThread())) {
+        Paint();
+        return;
+    }
+    std::exception_ptr failure;
+    QSemaphore done;
+    const bool started = pool->tryStart([&] {
+        try {
+            Paint();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        Paint();
+        return;
+    }
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+} // namespace
+
 void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     if (this == NoPattern)
@@ -43,14 +80,16 @@ void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillB
     if (ElementFill || PaintsInOnePass()) {
         // One fill through all outlines, or one picture, blends each pixel about once: a layer would only
         // add a pass.
-        if (ElementFill)
-            Draw(Graphics, OutRect, ElementFill);
-        else
-            Draw(Graphics, OutRect);
+        PaintWithoutFillHandOff([&] {
+            if (ElementFill)
+                Draw(Graphics, OutRect, ElementFill);
+            else
+                Draw(Graphics, OutRect);
+        });
         return;
     }
     const TPremultipliedLayer layer(Graphics, OutRect);
-    Draw(layer.Graphics(), OutRect);
+    PaintWithoutFillHandOff([&] { Draw(layer.Graphics(), OutRect); });
 }
 
 // ---------------------------------------------------------------- repeated elements
@@ -87,21 +126,22 @@ void TPatternRepeat::Write(TWriter* Writer) const
     Writer->WriteBoolean(FStagger);
 }
 
-int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills) const
 {
-    // A handful of elements however small the area.
-    constexpr double Least = 64;
-    const int32_t each = std::clamp(ElementParts(), 1, MaxElementParts);
-    const int32_t parts = MaxPatternElements / each;
+    const int32_t parts = std::clamp(ElementParts(), 1, MaxElementParts);
+    const double each = OwnFills ? std::max(double(ElementCost()), double(parts)) : double(parts);
+    const double whole = std::max(1.0, std::floor(double(MaxPatternElements) / each));
     if (!Graphics)
-        return parts;
+        return int32_t(whole);
     const double pixels =
         std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
     if (!std::isfinite(pixels))
-        return parts;
+        return int32_t(whole);
+    // Up to 64 elements however small the area, as long as they are cheap.
+    const double least = std::clamp(std::floor(LeastCost / each), 1.0, 64.0);
     // The parts, not the centres, count against the pixels: a star of a thousand rhombs costs as much
     // as a thousand elements.
-    return int32_t(std::min(double(parts), ElementsPerPixel * std::abs(pixels) / each + Least));
+    return int32_t(std::min(whole, ElementsPerPixel * std::abs(pixels) / each + least));
 }
 
 int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
@@ -147,7 +187,8 @@ void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
     WalkGrid(
-        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, PaintLimit(Graphics, OutRect));
+        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); },
+        PaintLimit(Graphics, OutRect, true));
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)

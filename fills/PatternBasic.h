@@ -128,6 +128,9 @@ public:
     virtual TGPRectF ElementBounds() { return TGPRectF{}; }
     // Parts one element draws; the walk places fewer elements when each one is costly.
     virtual int32_t ElementParts() const { return 1; }
+    // What the plain drawing of one element costs, in parts filled plainly: a part filled through a
+    // clip of its outline (ClippedPartCost) costs many times a plain one.
+    virtual int64_t ElementCost() const { return ElementParts(); }
 
     // Calls Visit for every centre of the grid over OutRect in walk order; nothing when a step is not a
     // positive number; stops after MaxPatternElements parts (centres times ElementParts) or Limit
@@ -136,9 +139,12 @@ public:
                      int32_t Limit = MaxPatternElements);
     // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
     // ElementsPerPixel parts for each device pixel of OutRect (many more are too small to be seen, and a
-    // grid of dust-sized elements would only cost time).
-    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    // grid of dust-sized elements would only cost time), with a few elements more however small the area
+    // while they cost no more than LeastCost together. OwnFills: the plain drawing, whose elements
+    // count their ElementCost; otherwise the outlines count their parts.
+    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills = false) const;
     static constexpr double ElementsPerPixel = 4;
+    static constexpr double LeastCost = 4096;
 
 private:
     float FOffsetX = 0;

@@ -250,6 +250,18 @@ void TPatternFill::NextLineIdx(int32_t Delta)
 
 int32_t TPatternFill::Repeats() const { return FFillType == pftMultiColor ? ColorCount() : 1; }
 
+int32_t TPatternFill::PartCost() const
+{
+    // Measured on petals of a few pixels against a linear gradient's fill.
+    constexpr int32_t ClippedPartCost = 16;
+    constexpr int32_t ConicPartCost = 128;
+    if (FFillType != pftBlending)
+        return 1;
+    if (IsShapeKind(FBlendInfo.Fill()))
+        return ClippedPartCost;
+    return FBlendInfo.Fill() == bfConic ? ConicPartCost : 1;
+}
+
 bool TPatternFill::IsSolidFill() const
 {
     switch (FFillType) {

@@ -93,6 +93,9 @@ public:
     bool HasRandom() const { return FFillType == pftMultiColor && FRandomColors; }
     bool CanTilt() const { return FFillType == pftTexture || FFillType == pftHatched; }
     bool IsSolidFill() const;
+    // What filling one element part costs against a plain fill: the shape gradients paint through
+    // clips of the part's outline, the conic one as 258 wedges through such a clip.
+    int32_t PartCost() const;
 
     // ---- painting; FillBrush (may be nil) is the brush of a multi-colour fill given by the caller
     void Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, bool CanRotate, const TGPBrush* FillBrush);

@@ -86,6 +86,11 @@ TGPRectF TPatternCircles::ElementBounds()
 
 int32_t TPatternCircles::ElementParts() const { return std::clamp(FOuterCircles, 0, MaxElementParts) + 1; }
 
+int64_t TPatternCircles::ElementCost() const
+{
+    return int64_t(std::clamp(FOuterCircles, 0, MaxElementParts)) * FOuterFill->PartCost() + FInnerFill->PartCost();
+}
+
 void TPatternCircles::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
 {
     Path->AddEllipse(Center.X - FInnerRadius, Center.Y - FInnerRadius, 2 * FInnerRadius, 2 * FInnerRadius);

@@ -89,6 +89,11 @@ TGPRectF TPatternFlower::ElementBounds()
 
 int32_t TPatternFlower::ElementParts() const { return std::clamp(FBlaetter, 0, MaxElementParts) + 1; }
 
+int64_t TPatternFlower::ElementCost() const
+{
+    return int64_t(std::clamp(FBlaetter, 0, MaxElementParts)) * FPentalFill->PartCost() + FCenterFill->PartCost();
+}
+
 TGPRectF TPatternFlower::PetalRect(const TGPPointF& Center) const
 {
     return TGPRectF{Center.X + FRadius + FAbstand, Center.Y - FBlattBreite / 2, FBlattLaenge, FBlattBreite};

@@ -28,6 +28,7 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override;
     TGPRectF ElementBounds() override;
     int32_t ElementParts() const override;
+    int64_t ElementCost() const override;
 
     float Radius() const { return FRadius; }
     void SetRadius(float Value) { FRadius = Value; }

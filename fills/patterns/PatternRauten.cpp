@@ -204,7 +204,7 @@ void TPatternRauten::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     TGPGraphicsPath path(FillModeAlternate);
     bool shifted = false;
     int32_t count = 0;
-    const int32_t limit = std::min(MaxPatternElements / 3, PaintLimit(Graphics, OutRect));
+    const int32_t limit = std::min(MaxPatternElements / 3, PaintLimit(Graphics, OutRect, true));
     for (float y = OutRect.Y + g / 2 + OffsetY(); y < OutRect.Y + OutRect.Height + f && count < limit; y += f) {
         float x = (shifted ? OutRect.X - g / 2 : OutRect.X) + OffsetX();
         shifted = !shifted;

@@ -117,6 +117,11 @@ void TPatternStar::Write(TWriter* Writer) const
 
 int32_t TPatternStar::ElementParts() const { return std::clamp(FCorners, 1, MaxElementParts); }
 
+int64_t TPatternStar::ElementCost() const
+{
+    return int64_t(ElementParts()) + FFill->PartCost() - 1;
+}
+
 void TPatternStar::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
 {
     // Stored values beyond any label (or no numbers at all) give no star: outlines of such curves send

@@ -169,9 +169,9 @@ void ReadColorInfoV10(TReader* Reader, TColorInfo& Info)
 
 // ---------------------------------------------------------------- painters
 
-namespace {
-
 bool IsShapeKind(TBlendFillType Fill) { return Fill >= bfSquareM && Fill <= bfOval; }
+
+namespace {
 
 TGPRectF Grown(const TGPRectF& R) { return TGPRectF{R.X - 1, R.Y - 1, R.Width + 2, R.Height + 2}; }
 

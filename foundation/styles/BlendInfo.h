@@ -105,6 +105,9 @@ void ReadColorInfoV2(TReader* Reader, TColorInfo& Info);
 void ReadColorInfoV3(TReader* Reader, TColorInfo& Info);
 void ReadColorInfoV10(TReader* Reader, TColorInfo& Info);
 
+// The kinds 6 to 19: a path gradient over a square, rectangle, circle, ellipse or rounded shape.
+bool IsShapeKind(TBlendFillType Fill);
+
 // Fills Rect with the gradient, clipped to Rect. Focus scales act on the shape kinds only.
 void GPBlendFillRect(TGPGraphics* Graphics, const TGPRectF& Rect, ARGB Color1, ARGB Color2, TBlendFillType Fill,
                      bool UseFocusScales = false, float FocusX = 0.75f, float FocusY = 0.75f);

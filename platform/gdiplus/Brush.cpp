@@ -1,5 +1,6 @@
 #include "platform/gdiplus/Brush.h"
 
+#include "platform/gdiplus/CoverageBlend.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/HatchPatterns.h"
 #include "platform/gdiplus/Image.h"
@@ -1133,7 +1134,8 @@ bool TGPPathGradientBrush::SameColours(const TGPPathGradientBrush& Other) const
         FBlend.ColorPositions == Other.FBlend.ColorPositions;
 }
 
-void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>& Areas)
+void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>& Areas,
+                                     const std::optional<QRectF>& ClipRect)
 {
     // What one picture serves: clamped brushes of the first one's colours. The rest fill one by one.
     std::vector<const TArea*> Together;
@@ -1188,6 +1190,19 @@ void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>
 
     PathGradientRaster::TScene Scene;
     First->PrepareScene(Scene, Painter.testRenderHint(QPainter::Antialiasing));
+    // On a raster image, blending by hand through each area's coverage: the painter would hand the
+    // fill of every area to its worker threads and blend the picture span by span.
+    QImage* Direct = nullptr;
+    std::optional<QRect> DirectClip;
+    if (Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster && Painter.device() &&
+        Painter.device()->devType() == QInternal::Image &&
+        Painter.compositionMode() == QPainter::CompositionMode_SourceOver && Painter.opacity() >= 1.0 &&
+        Painter.testRenderHint(QPainter::Antialiasing)) {
+        auto* Image = static_cast<QImage*>(Painter.device());
+        DirectClip = RasterClipRect(Painter, ClipRect);
+        if (DirectClip && Image->isDetached())
+            Direct = Image;
+    }
     // One picture kept from fill to fill, for a group of areas at a time: fresh pages for every
     // group would cost more than rendering them.
     thread_local std::vector<uint32_t> Kept;
@@ -1218,6 +1233,9 @@ void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>
         B.setTransform(DeviceToImage.inverted());
         // Area by area: the rasterizer takes far longer over one outline of many figures.
         for (size_t I = From; I < To; ++I) {
+            if (Direct &&
+                BlendThroughArea(*Direct, *DirectClip & Pieces[I].Pixels, Image, Group.topLeft(), Pieces[I].Device))
+                continue;
             Painter.save();
             Painter.setClipRect(Pieces[I].Pixels, Qt::IntersectClip);
             Painter.fillPath(Pieces[I].Device, B);

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -234,12 +235,15 @@ public:
     void FillArea(QPainter& Painter, const QPainterPath& Area) const override;
     // Fills each area with its brush. Clamped brushes of one colour scheme (many small figures
     // with the same gradient) are rendered together in one picture, with the pixels each would
-    // give alone; the painter is set up as for FillArea.
+    // give alone; the painter is set up as for FillArea. ClipRect: the painter's clip in device
+    // pixels where it is an upright rectangle; on a raster image clipped at most by it, the
+    // pictures are laid through each area's coverage by hand (CoverageBlend.h).
     struct TArea {
         const TGPPathGradientBrush* Brush;
         QPainterPath Area;
     };
-    static void FillAreas(QPainter& Painter, const std::vector<TArea>& Areas);
+    static void FillAreas(QPainter& Painter, const std::vector<TArea>& Areas,
+                          const std::optional<QRectF>& ClipRect = std::nullopt);
 
     // Boundary as the path gives it: points with their platform point types.
     struct TBoundaryPoint {

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/GlyphMasks.h"
 
+#include "platform/gdiplus/CoverageBlend.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -210,35 +211,8 @@ TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TGlyphMaskKey& Key)
     return mask;
 }
 
-// Qt's multiplication of the four channels of X by A / 255.
-inline uint32_t ByteMul(uint32_t X, uint32_t A)
-{
-    uint32_t t = (X & 0xff00ff) * A;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    X = ((X >> 8) & 0xff00ff) * A;
-    X = X + ((X >> 8) & 0xff00ff) + 0x800080;
-    X &= 0xff00ff00;
-    return X | t;
-}
-
-// One pixel of a solid fill with coverage Cov laid over Dst as the raster engine blends it; Pm is
-// the colour premultiplied. Plain: Dst is ARGB32, not premultiplied.
-inline QRgb BlendPixel(QRgb Dst, QRgb Pm, uint32_t Cov, bool Plain)
-{
-    const QRgb s = Cov == 255 ? Pm : ByteMul(Pm, Cov);
-    const uint32_t rest = 255 - qAlpha(s);
-    if (rest == 0)
-        return s;
-    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
-        return (s + ByteMul(Dst, rest)) | 0xff000000;
-    if (Plain)
-        return qUnpremultiply(s + ByteMul(qPremultiply(Dst), rest));
-    return s + ByteMul(Dst, rest);
-}
-
 #if defined(__SSE2__)
-// ByteMul on 16-bit channels (two pixels a register), with the same rounding.
+// CoverageByteMul on 16-bit channels (two pixels a register), with the same rounding.
 inline __m128i ByteMul16(__m128i X, __m128i A)
 {
     __m128i t = _mm_mullo_epi16(X, A);
@@ -247,7 +221,7 @@ inline __m128i ByteMul16(__m128i X, __m128i A)
     return _mm_srli_epi16(t, 8);
 }
 
-// BlendPixel for four pixels of premultiplied or opaque paper at once; Cov4 holds their four
+// CoverageBlendPixel for four pixels of premultiplied or opaque paper at once; Cov4 holds their four
 // coverages. An opaque colour's coverage is its own alpha.
 inline void BlendFourSse2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
 {
@@ -324,7 +298,7 @@ inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool P
         }
         for (int k = X; k < X + 4; ++k)
             if (Cov[k] != 0)
-                D[k] = BlendPixel(D[k], pm, Cov[k], Plain);
+                D[k] = CoverageBlendPixel(D[k], pm, Cov[k], Plain);
     };
     for (; x + 16 <= N; x += 16) {
         // Most of a line of text is paper or the full colour of the stems.
@@ -344,7 +318,7 @@ inline void BlendSpanWith(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool P
         four(x, !Plain);
     for (; x < N; ++x)
         if (Cov[x] != 0)
-            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+            D[x] = CoverageBlendPixel(D[x], pm, Cov[x], Plain);
 }
 
 #if defined(GLYPH_MASKS_AVX2)
@@ -372,7 +346,7 @@ void BlendSpan(QRgb* D, const uint8_t* Cov, int N, QRgb Color, bool Plain)
     const QRgb pm = qPremultiply(Color);
     for (int x = 0; x < N; ++x)
         if (Cov[x] != 0)
-            D[x] = BlendPixel(D[x], pm, Cov[x], Plain);
+            D[x] = CoverageBlendPixel(D[x], pm, Cov[x], Plain);
 #endif
 }
 
@@ -621,7 +595,7 @@ bool FillGlyphMasks(TGPGraphics& Graphics, const TGPBrush* Brush, const TGPGraph
                 auto* d = reinterpret_cast<QRgb*>(layer.scanLine(y));
                 const uint8_t* c = coverage.Row(y);
                 for (int x = s.From; x < s.To; ++x)
-                    d[x] = c[x] == 255 ? pm : ByteMul(pm, c[x]);
+                    d[x] = c[x] == 255 ? pm : CoverageByteMul(pm, c[x]);
             }
             painter->save();
             painter->resetTransform();
@@ -845,23 +819,6 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
         D[i] = Value;
 }
 
-// A clip the masks can keep to: none, or a rectangle of whole device pixels.
-std::optional<QRect> MaskClip(const QPainter& Painter, const std::optional<QRectF>& ClipRect)
-{
-    if (!Painter.hasClipping())
-        return QRect(0, 0, Painter.device()->width(), Painter.device()->height());
-    if (!ClipRect)
-        return std::nullopt;
-    // The raster engine keeps a rectangular clip as the whole pixels its rounded edges enclose.
-    const QRectF r = *ClipRect;
-    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
-        return std::nullopt;
-    const double l = std::clamp(r.left(), -1e9, 1e9), t = std::clamp(r.top(), -1e9, 1e9);
-    const double rr = std::clamp(r.right(), -1e9, 1e9), bb = std::clamp(r.bottom(), -1e9, 1e9);
-    const int x1 = qRound(l), y1 = qRound(t), x2 = qRound(rr), y2 = qRound(bb);
-    return QRect(x1, y1, x2 - x1, y2 - y1) & QRect(0, 0, Painter.device()->width(), Painter.device()->height());
-}
-
 } // namespace
 
 std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect)
@@ -877,7 +834,7 @@ std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::opti
         (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
          format != QImage::Format_RGB32))
         return std::nullopt;
-    const std::optional<QRect> clip = MaskClip(Painter, ClipRect);
+    const std::optional<QRect> clip = RasterClipRect(Painter, ClipRect);
     if (!clip)
         return std::nullopt;
     return TCoverageTarget{image, *clip, format == QImage::Format_ARGB32};
@@ -892,7 +849,7 @@ void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Pl
     const QRgb pm = qPremultiply(Color);
     for (int i = 0; i < N; ++i)
         if (Cov[i] != 0)
-            Line[i] = BlendPixel(Line[i], pm, Cov[i], Plain);
+            Line[i] = CoverageBlendPixel(Line[i], pm, Cov[i], Plain);
 }
 
 namespace {
@@ -1087,7 +1044,7 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
                 if (c == 0)
                     continue;
                 const QRgb color = RampColor(Ramp, row + Ramp.TX * double(i));
-                line[i] = c == 255 && qAlpha(color) == 255 ? color : BlendPixel(line[i], qPremultiply(color), c, plain);
+                line[i] = c == 255 && qAlpha(color) == 255 ? color : CoverageBlendPixel(line[i], qPremultiply(color), c, plain);
             }
         }
     }

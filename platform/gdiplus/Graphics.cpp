@@ -1239,7 +1239,7 @@ Status TGPGraphics::FillPathGradients(const std::vector<const TGPPathGradientBru
         return Ok;
     QPainter* P = Painter();
     P->save();
-    TGPPathGradientBrush::FillAreas(*P, Areas);
+    TGPPathGradientBrush::FillAreas(*P, Areas, UprightClipRect(FState.Clip, DeviceToPainter()));
     P->restore();
     return Ok;
 }

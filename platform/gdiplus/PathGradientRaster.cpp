@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -170,7 +171,10 @@ struct TPixels {
     int W, H;
 };
 
-void FillTriangle(const TPixels& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo)
+// Reach[I] is how far the pixels painted reach beyond the edge from V[I] to V[I + 1]: the scene's
+// reach on the edges of the figure, next to nothing on the edges a neighbouring triangle shares.
+void FillTriangle(const TPixels& Target, const TScene& Scene, const TVertex* V, int RowFrom, int RowTo,
+                  const double* EdgeReach)
 {
     const double Det = (V[1].X - V[0].X) * (V[2].Y - V[0].Y) - (V[2].X - V[0].X) * (V[1].Y - V[0].Y);
     if (!(std::abs(Det) > 1e-9))
@@ -227,9 +231,9 @@ void FillTriangle(const TPixels& Target, const TScene& Scene, const TVertex* V, 
     for (int I = 0; I < 3; ++I) {
         const TPlane& E = Edge[I];
         if (std::abs(E.A) > 1e-12)
-            Sides[I] = {E.A > 0 ? 1 : -1, -E.B / E.A, -(E.C + Reach) / E.A};
+            Sides[I] = {E.A > 0 ? 1 : -1, -E.B / E.A, -(E.C + EdgeReach[I]) / E.A};
         else
-            Sides[I] = {0, E.B, E.C + Reach};
+            Sides[I] = {0, E.B, E.C + EdgeReach[I]};
     }
 
     for (int Y = Y0; Y <= Y1; ++Y) {
@@ -291,12 +295,39 @@ namespace {
 
 void RenderRows(const TPixels& Target, const TScene& Scene, int RowFrom, int RowTo)
 {
+    const double Reach = Scene.Reach;
+    const double Everywhere[3] = {Reach, Reach, Reach};
+    // A ray of a fan that lies between two of its triangles turning the same way is no edge of the
+    // figure: reaching beyond it would paint the pixels about the centre again and again (many times
+    // over in a fan of many thin triangles), and what lies beyond the outline there is reached by the
+    // triangle whose rays enclose it.
+    constexpr double Shared = 1e-4;
+    thread_local std::vector<int> Turn;
     // Inner parts first: the reach of the ring triangles must win over them near the focus edge.
     for (const TFigure& F : Scene.Figures) {
         const size_t N = F.Outer.size();
         if (N < 2 || F.Colors.size() != N)
             continue;
         const bool Focus = F.Inner.size() == N;
+        if (!Focus) {
+            Turn.assign(N, 0);
+            for (size_t I = 0; I < N; ++I) {
+                const QPointF A = F.Outer[I] - F.Center, B = F.Outer[(I + 1) % N] - F.Center;
+                const double Cross = A.x() * B.y() - A.y() * B.x();
+                // A piece of outline of no length (the closing point of a figure) turns neither way
+                // and separates nothing.
+                Turn[I] = Cross > 1e-9 ? 1 : Cross < -1e-9 ? -1 : A == B ? 2 : 0;
+            }
+        }
+        auto RayReach = [&](size_t I) {
+            size_t K = (I + N - 1) % N;
+            for (size_t Steps = 0; Turn[K] == 2 && Steps < N; ++Steps)
+                K = (K + N - 1) % N;
+            size_t L = I;
+            for (size_t Steps = 0; Turn[L] == 2 && Steps < N; ++Steps)
+                L = (L + 1) % N;
+            return (Turn[K] == 1 || Turn[K] == -1) && Turn[K] == Turn[L] ? Shared : Reach;
+        };
         const TVertex C{F.Center.x(), F.Center.y(), 1.0, 0.0, Scene.CenterColor};
         for (size_t I = 0; I < N; ++I) {
             const size_t J = (I + 1) % N;
@@ -305,7 +336,12 @@ void RenderRows(const TPixels& Target, const TScene& Scene, int RowFrom, int Row
             TVertex Tri[3] = {C,
                               {A.x(), A.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[I]},
                               {B.x(), B.y(), Focus ? 1.0 : 0.0, Focus ? 0.0 : 1.0, F.Colors[J]}};
-            FillTriangle(Target, Scene, Tri, RowFrom, RowTo);
+            if (Focus) {
+                FillTriangle(Target, Scene, Tri, RowFrom, RowTo, Everywhere);
+            } else {
+                const double EdgeReach[3] = {RayReach(I), Reach, RayReach(J)};
+                FillTriangle(Target, Scene, Tri, RowFrom, RowTo, EdgeReach);
+            }
         }
     }
     for (const TFigure& F : Scene.Figures) {
@@ -320,8 +356,8 @@ void RenderRows(const TPixels& Target, const TScene& Scene, int RowFrom, int Row
             const TVertex Q1{F.Inner[J].x(), F.Inner[J].y(), 1.0, 1.0, F.Colors[J]};
             const TVertex T1[3] = {P0, P1, Q1};
             const TVertex T2[3] = {P0, Q1, Q0};
-            FillTriangle(Target, Scene, T1, RowFrom, RowTo);
-            FillTriangle(Target, Scene, T2, RowFrom, RowTo);
+            FillTriangle(Target, Scene, T1, RowFrom, RowTo, Everywhere);
+            FillTriangle(Target, Scene, T2, RowFrom, RowTo, Everywhere);
         }
     }
 }

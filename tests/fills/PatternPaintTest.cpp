@@ -19,8 +19,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -508,6 +512,96 @@ TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
     EXPECT_GE(xmas->RandomStars()[0]->Path()->GetPointCount(), MaxStarPoints);
 }
 
+namespace {
+
+// Flowers that count the elements a paint draws.
+class TCountedFlower : public TPatternFlower {
+public:
+    explicit TCountedFlower(const TPatternBasic* Source) : TPatternFlower(Source) {}
+    void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override
+    {
+        ++Drawn;
+        Thread = QThread::currentThread();
+        TPatternFlower::DrawElement(Graphics, Path, Center);
+    }
+    int32_t Drawn = 0;
+    QThread* Thread = nullptr;
+};
+
+} // namespace
+
+// A stored fill of dust-sized flowers whose petal count is beyond any dialog's, each petal with a
+// shape gradient: every petal is filled through clips of its outline, and a field's display picture
+// of 120 x 80 pixels used to get a hundred flowers of a thousand such petals, for seconds. Parts filled
+// through a clip weigh in the bound by what they cost, while a sane pattern keeps its whole grid. (The
+// record is the one bench/hostile_inputs paints: radius 0.1, gap 0.05, petals 0.2 by 0.1, a million of
+// them, a square gradient.)
+TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
+{
+    QFile file(FixturePath(QStringLiteral("fills/flower-clipped-petals.fill")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TBytesReader r(file.readAll());
+    TFillInfo info(r.get(), frtReadFirst);
+    const auto* stored = dynamic_cast<const TPatternFlower*>(info.Pattern());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_GT(stored->Blaetter(), MaxElementParts);
+    ASSERT_TRUE(IsShapeKind(stored->PentalFill()->BlendInfo().Fill()));
+
+    TCountedFlower flower(stored);
+    const TGPRectF field{0, 0, 120, 80};
+    const QImage img = Painted({120, 80}, [&](TMyGraphics* g) { flower.Paint(g, field, nullptr); });
+    EXPECT_GE(flower.Drawn, 1);
+    EXPECT_LE(int64_t(flower.Drawn) * MaxElementParts, 3000) << "petals filled through clips";
+    int painted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            painted += White(img, x, y) ? 0 : 1;
+    EXPECT_GT(painted, 0);
+
+    // Flowers of the default size with such petals over A4 at 300 dpi: every centre of the grid.
+    TPatternFlower sane;
+    sane.PentalFill()->SetFillType(pftBlending);
+    sane.PentalFill()->BlendInfo().SetFill(bfCircular);
+    const TGPRectF a4{0, 0, 2100, 2970};
+    QImage canvas(2481, 3508, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
+}
+
+// On a single core the raster engine's hand-off of every larger fill to its worker threads is pure
+// cost: a pattern is painted in a pool thread, where the fills stay, with the pixels it gets elsewhere.
+TEST(PatternPaint, OnASingleCoreAPatternPaintsInAPoolThread)
+{
+    TPatternFlower source;
+    source.PentalFill()->SetFillType(pftBlending);
+    source.PentalFill()->BlendInfo().SetFill(bfToOuter);
+    auto paint = [&](TCountedFlower& Flower) {
+        return Painted({300, 200}, [&](TMyGraphics* g) { Flower.Paint(g, TGPRectF{0, 0, 300, 200}, nullptr); });
+    };
+    TCountedFlower many(&source);
+    const QImage elsewhere = paint(many);
+    EXPECT_EQ(many.Thread, QThread::currentThread());
+
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    TCountedFlower single(&source);
+    const QImage alone = paint(single);
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_NE(single.Thread, nullptr);
+    EXPECT_NE(single.Thread, QThread::currentThread());
+    EXPECT_TRUE(QThreadPool::globalInstance()->contains(single.Thread));
+    EXPECT_EQ(single.Drawn, many.Drawn);
+    EXPECT_EQ(alone, elsewhere);
+}
+
 // Stars of one shape share one merged outline; beyond the budget of merged points a star is its two
 // figures, which fill the same pixels by the winding rule.
 TEST(PatternPaint, ChristmasStarsShareMergedOutlinesAndStayWhole)
@@ -594,6 +688,9 @@ TEST(PatternPaint, ChristmasStarsKeepTheirPicture)
 {
     const QImage now = ChristmasStarPicture();
     const QString path = FixturePath(QStringLiteral("fills/xmas-stars.png"));
+    if (qEnvironmentVariableIsSet("TAGORA_WRITE_FIXTURES")) {
+        ASSERT_TRUE(now.save(path));
+    }
     QImage before(path);
     ASSERT_FALSE(before.isNull()) << path.toStdString();
     before = before.convertToFormat(QImage::Format_ARGB32);

@@ -1,0 +1,58 @@
+// Pictures laid onto raster images through the anti-aliased coverage of an area, in the calling
+// thread. Qt's raster engine hands every fill of more than a few dozen spans to its worker threads and
+// blends a picture brush span by span; many small figures, each with its own rendered picture (the
+// path gradients of a scattered star pattern), cost far less when the coverage is accumulated here
+// and the picture's pixels are blended straight into the image.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QRgb>
+
+#include <cstdint>
+#include <optional>
+
+class QImage;
+class QPainter;
+class QPainterPath;
+
+// The clip of Painter as whole device pixels when blending by hand can keep to it: the device when it
+// clips nothing, ClipRect (the painter's clip where it is an upright rectangle, in device pixels)
+// rounded as the raster engine rounds it, nullopt for any other clip.
+std::optional<QRect> RasterClipRect(const QPainter& Painter, const std::optional<QRectF>& ClipRect);
+
+// Blends Source (Format_ARGB32_Premultiplied, its pixel (0, 0) at device pixel SourceOrigin) source-over
+// onto Target within Area (device coordinates, by its fill rule, anti-aliased by the exact share of
+// each pixel it covers) and within Clip. Pixels Source does not hold are left as they are. False,
+// drawing nothing, for targets other than Format_ARGB32_Premultiplied, Format_ARGB32 and
+// Format_RGB32, and for areas without finite coordinates.
+bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, const QPoint& SourceOrigin,
+                      const QPainterPath& Area);
+
+// Qt's multiplication of the four channels of X by A / 255.
+inline uint32_t CoverageByteMul(uint32_t X, uint32_t A)
+{
+    uint32_t t = (X & 0xff00ff) * A;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    X = ((X >> 8) & 0xff00ff) * A;
+    X = X + ((X >> 8) & 0xff00ff) + 0x800080;
+    X &= 0xff00ff00;
+    return X | t;
+}
+
+// A premultiplied pixel Src at coverage Cov (0 to 255) laid over Dst as the raster engine blends it.
+// Plain: Dst is ARGB32, not premultiplied.
+inline QRgb CoverageBlendPixel(QRgb Dst, QRgb Src, uint32_t Cov, bool Plain)
+{
+    const QRgb s = Cov == 255 ? Src : CoverageByteMul(Src, Cov);
+    const uint32_t rest = 255 - qAlpha(s);
+    if (rest == 0)
+        return s;
+    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
+        return (s + CoverageByteMul(Dst, rest)) | 0xff000000;
+    if (Plain)
+        return qUnpremultiply(s + CoverageByteMul(qPremultiply(Dst), rest));
+    return s + CoverageByteMul(Dst, rest);
+}

@@ -14,6 +14,8 @@ import traceback
 
 import pyatspi
 
+import xscreen
+
 BINARY = os.environ.get("TAGORA_BINARY", "tagora")
 WORK = os.environ.get("TAGORA_WORK", os.getcwd())
 WAIT = 10.0  # seconds a widget may take to appear on a quiet machine
@@ -74,6 +76,7 @@ class Program:
         self.proc = None
         self.runs = 0
         self.found = None  # the accessible application of the running program
+        self.work_area = None  # its work area, once label_area found it
 
     def start(self, *args):
         self.runs += 1
@@ -83,6 +86,7 @@ class Program:
         self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
                                      stdin=subprocess.DEVNULL, cwd=WORK)
         self.found = None
+        self.work_area = None
         self.began = time.time()
         global CURRENT
         CURRENT = self
@@ -141,12 +145,19 @@ class Program:
 
 # ------------------------------------------------------------------ finding
 
+# A condition is looked at again after POLL_FIRST seconds, then less and less often, at least every POLL_LAST
+# seconds: each look walks part of the accessibility tree or takes a picture, and a wait that lasts long is one
+# on a busy machine, where looking costs the most.
+POLL_FIRST, POLL_GROWTH, POLL_LAST = 0.1, 1.3, 0.5
+
+
 def wait_until(check, what, timeout=WAIT, scale=True):
     """Polls check until it gives a true value, which it returns; timeout is the time-out on a quiet machine,
     stretched for this one unless scale is false."""
     timeout = scaled(timeout) if scale else timeout
     deadline = time.time() + timeout
     last = None
+    interval = POLL_FIRST
     while True:
         try:
             r = check()
@@ -159,20 +170,23 @@ def wait_until(check, what, timeout=WAIT, scale=True):
         if time.time() > deadline:
             raise StepFailed("timed out after %.0f s waiting for %s%s" % (timeout, what,
                              " (%s)" % last if last else ""))
-        time.sleep(0.1)
+        time.sleep(min(interval, max(0.0, deadline - time.time()) + 0.01))
+        interval = min(POLL_LAST, interval * POLL_GROWTH)
 
 
 def until_holds(check, what, timeout=WAIT):
     """Calls check, which raises StepFailed while what it checks does not hold yet (a picture still being
     painted), until it passes; after the time-out its last failure stands."""
     deadline = time.time() + scaled(timeout)
+    interval = 0.3
     while True:
         try:
             return check()
         except StepFailed:
             if time.time() > deadline:
                 raise
-        time.sleep(0.3)
+        time.sleep(interval)
+        interval = min(1.0, interval * POLL_GROWTH)
 
 
 def file_written(path, timeout=30):
@@ -272,15 +286,25 @@ def windows(app):
     ws = []
     for i in range(app.childCount):
         w = app.getChildAtIndex(i)
-        if w is not None and showing(w):
-            ws.append(w)
-    ws.sort(key=lambda w: 0 if w.getState().contains(pyatspi.STATE_ACTIVE) else 1)
-    return ws
+        if w is None:
+            continue
+        try:
+            state = w.getState()
+        except Exception:  # closed meanwhile
+            continue
+        if state.contains(pyatspi.STATE_SHOWING):
+            ws.append((0 if state.contains(pyatspi.STATE_ACTIVE) else 1, len(ws), w))
+    return [w for _, _, w in sorted(ws, key=lambda e: e[:2])]
+
+
+def matching(within, roles=None, pattern=None):
+    """The widgets find_all lists, one at a time: the walk goes only as far as the caller reads."""
+    roles = [roles] if isinstance(roles, str) else roles
+    return (a for a in walk(within) if matches(a, roles, pattern))
 
 
 def find_all(within, roles=None, pattern=None):
-    roles = [roles] if isinstance(roles, str) else roles
-    return [a for a in walk(within) if matches(a, roles, pattern)]
+    return list(matching(within, roles, pattern))
 
 
 def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
@@ -291,11 +315,12 @@ def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
 
     def look():
         tops = windows(within.app()) if isinstance(within, Program) else [within]
-        found = []
+        seen = 0
         for t in tops:
-            found += find_all(t, roles, pattern)
-            if len(found) > index:
-                return found[index]
+            for a in matching(t, roles, pattern):
+                if seen == index:
+                    return a
+                seen += 1
         return None
     return wait_until(look, what, timeout)
 
@@ -303,7 +328,7 @@ def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
 def labelled(within, roles, caption, timeout=WAIT):
     """The field a caption label stands for: the label's "label for" relation (a buddy)."""
     def look():
-        for l in find_all(within, "label", caption):
+        for l in matching(within, "label", caption):
             for r in l.getRelationSet():
                 if r.getRelationType() == pyatspi.RELATION_LABEL_FOR:
                     for i in range(r.getNTargets()):
@@ -411,6 +436,9 @@ def xdo(*args):
 
 
 def pointer():
+    at = xscreen.Screen.pointer()
+    if at is not None:
+        return at
     out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
     at = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return int(at.get("X", -1)), int(at.get("Y", -1))
@@ -503,14 +531,14 @@ def key(*combos):
 
 def menu(program, *path):
     """Clicks a menu bar entry and the items of the menus it opens, by their names."""
-    bar = wait_until(lambda: [i for w in windows(program.app()) for m in find_all(w, "menu bar")
-                              for i in find_all(m, "menu item", path[0])], "the menu %r" % path[0])[0]
+    bar = wait_until(lambda: next((i for w in windows(program.app()) for m in matching(w, "menu bar")
+                                   for i in matching(m, "menu item", path[0])), None), "the menu %r" % path[0])
     click(bar)
     for item in path[1:]:
         def entry():
             for w in windows(program.app()):
-                for p in find_all(w, "popup menu"):
-                    for i in find_all(p, ["menu item", "menu"], item):
+                for p in matching(w, "popup menu"):
+                    for i in matching(p, ["menu item", "menu"], item):
                         if i.getState().contains(pyatspi.STATE_ENABLED):
                             return i
             return None
@@ -532,7 +560,7 @@ def popup_menu(program, *path):
             for w in windows(program.app()):
                 if role(w) != "popup menu":
                     continue
-                for i in find_all(w, ["menu item", "menu"], item):
+                for i in matching(w, ["menu item", "menu"], item):
                     if i.getState().contains(pyatspi.STATE_ENABLED):
                         return i
             return None
@@ -562,9 +590,20 @@ def wizard_next(program, wizard, title):
     return wait_until(moved, "the wizard's next page")
 
 
+def grab(path, rect=None):
+    """A picture of rect (x, y, width, height; the whole screen without it) into path, taken by the driver's own
+    X connection; false where it cannot be taken so."""
+    got = xscreen.Screen.grab(rect)
+    if got is None:
+        return False
+    xscreen.write_png(path, *got)
+    return True
+
+
 def screenshot(label):
     path = made(os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png"))
-    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
+    if not grab(path):
+        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
     return path
 
 
@@ -587,9 +626,9 @@ def start_program(s, *args):
             if role(w) == "frame" and re.search("Tagora", name(w)):
                 return w
             if role(w) in ("dialog", "alert"):
-                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
-                if ok:
-                    click(ok[0])
+                ok = next(matching(w, BUTTON, re.compile("^(OK|Ok)$")), None)
+                if ok is not None:
+                    click(ok)
         return None
 
     # How slow this start is will be known only once it is over.
@@ -606,9 +645,9 @@ def answer_questions(s, answers, wait=3.0):
                 if role(w) == "frame":
                     continue
                 for a in answers:
-                    b = find_all(w, BUTTON, a)
-                    if b:
-                        click(b[0])
+                    b = next(matching(w, BUTTON, a), None)
+                    if b is not None:
+                        click(b)
                         deadline = time.time() + scaled(wait)
                         break
         except Exception:  # a window closed while it was looked at
@@ -620,8 +659,17 @@ def label_area(s):
     """The rectangle of the work area: the widget named "Arbeitsbereich", or else the largest plain widget of
     the main window that holds no others."""
     best = None
+    known = s.program.work_area
+    try:
+        # The widget found before, while it still stands for the work area: its box now.
+        if known is not None and name(known) == "Arbeitsbereich" and known.childCount == 0 and showing(known):
+            return extents(known)
+    except Exception:  # gone with its window
+        pass
+    s.program.work_area = None
     for a in walk(main_window(s)):
         if name(a) == "Arbeitsbereich" and a.childCount == 0 and showing(a):
+            s.program.work_area = a
             return extents(a)
     for a in walk(main_window(s)):
         if role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
@@ -637,13 +685,17 @@ def crop(label, rect):
     """A screenshot of rect (x, y, width, height) in the work folder."""
     x, y, w, h = rect
     path = made(os.path.join(WORK, label + ".png"))
-    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
-                   check=True, capture_output=True)
+    if not grab(path, rect):
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                       check=True, capture_output=True)
     return path
 
 
 def differ(a, b):
     """How many pixels of two pictures of one size differ."""
+    pa, pb = xscreen.read_png(a), xscreen.read_png(b)
+    if pa is not None and pb is not None and pa[:2] == pb[:2]:
+        return xscreen.differing_pixels(pa[2], pb[2], pa[0])
     r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
     return int(float((r.stderr.split() or ["0"])[0]))
 
@@ -680,6 +732,11 @@ class Picture:
 
     def __init__(self, path):
         self.path = path
+        own = xscreen.read_png(path)
+        if own is not None:
+            self.w, self.h, self.data = own
+            self.start = 0
+            return
         data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
         fields, pos = [], 0
         while len(fields) < 4:  # P6, width, height, 255, each after white space
@@ -831,7 +888,7 @@ def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), content
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     if on_question:
         on_question(wait_until(lambda: [w for w in windows(s.program.app()) if role(w) != "frame"
-                                        and find_all(w, BUTTON, "Nein")], "the question about the favourites")[0])
+                                        and any(matching(w, BUTTON, "Nein"))], "the question about the favourites")[0])
     # Not among the favourites.
     answer_questions(s, ["Nein", "Im Moment nicht"])
     gone(s.program, SHEET_DIALOG)

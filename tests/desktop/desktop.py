@@ -753,6 +753,13 @@ class Picture:
         i = self.start + 3 * (y * self.w + x)
         return tuple(self.data[i:i + 3])
 
+    def row(self, y, x0=0, x1=None):
+        """The pixels of row y from column x0 up to x1 (excluded; the row's end without it), as (r, g, b)."""
+        i = self.start + 3 * (y * self.w + x0)
+        j = self.start + 3 * (y * self.w + (self.w if x1 is None else x1))
+        d = self.data
+        return zip(d[i:j:3], d[i + 1:j:3], d[i + 2:j:3])
+
     def ink(self, rect, inset=3, threshold=16):
         """The pixels of rect (x, y, width, height) less an inset border (a button's frame) that stand out
         from the rest, the commonest colour there: a list of (x, y, (r, g, b)) from rect's corner."""

@@ -432,7 +432,39 @@ def settle():
 
 
 def xdo(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+    """xdotool with args; its commands of the pointer alone are sent through the driver's own connection as the
+    same XTest events, which spares a process (and the keyboard map it reads first) for each."""
+    args = [str(a) for a in args]
+    if not fake_pointer(args):
+        subprocess.run(["xdotool"] + args, check=True)
+
+
+def fake_pointer(args):
+    """Sends "mousemove [--sync] x y", "click [--repeat n] [--delay ms] button", "mousedown b" or "mouseup b"
+    as XTest events; false for any other command, or where the events cannot be sent so."""
+    if not args or args[0] not in ("mousemove", "click", "mousedown", "mouseup"):
+        return False
+    command, options, rest = args[0], {}, args[1:]
+    while rest and rest[0].startswith("--"):
+        if rest[0] == "--sync":
+            options["sync"] = True
+            rest = rest[1:]
+        elif rest[0] in ("--repeat", "--delay") and len(rest) > 1 and rest[1].isdigit():
+            options[rest[0][2:]] = int(rest[1])
+            rest = rest[2:]
+        else:
+            return False
+    if not all(re.match(r"^-?\d+$", a) for a in rest) or len(rest) != (2 if command == "mousemove" else 1):
+        return False
+    if not xscreen.Screen.can_fake():
+        return False
+    if command == "mousemove":
+        xscreen.Screen.move(int(rest[0]), int(rest[1]))  # waits for the pointer, as --sync does
+    elif command == "click":
+        xscreen.Screen.click(int(rest[0]), options.get("repeat", 1), options.get("delay", 100) / 1000.0)
+    else:
+        xscreen.Screen.button(int(rest[0]), command == "mousedown")
+    return True
 
 
 def pointer():

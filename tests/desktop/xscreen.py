@@ -1,10 +1,12 @@
-"""Pictures of the session's screen taken by the driver itself: one X connection for the whole run, XGetImage of
-the root window (what a screenshot tool reads too), written as plain PNG files. A PNG of this kind (8-bit RGB,
+"""The driver's own X connection, one for the whole run: pictures of the session's screen by XGetImage of the root
+window (what a screenshot tool reads too), written as plain PNG files, and the pointer moved and its buttons pressed
+by XTest (the events a tool such as xdotool sends), without a process for each. A PNG of this kind (8-bit RGB,
 every row unfiltered) is read back without a tool; any other picture file returns None here, and the caller
-reads it with a tool."""
+reads it with a tool. Without a display or the XTest library the callers fall back on the tools."""
 import ctypes
 import ctypes.util
 import struct
+import time
 import zlib
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -61,7 +63,50 @@ class Screen:
         cls.x11, cls.display = x11, display
         cls.root = x11.XDefaultRootWindow(display)
         cls.size = (x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0))
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        try:
+            xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+            xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                  ctypes.c_ulong]
+            xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+            cls.xtst = xtst
+        except OSError:
+            cls.xtst = None
         return True
+
+    @classmethod
+    def can_fake(cls):
+        return cls.open() and cls.xtst is not None
+
+    @classmethod
+    def sync(cls):
+        """Waits until the server has handled every request sent so far, the fake input with them."""
+        cls.x11.XSync(cls.display, 0)
+
+    @classmethod
+    def move(cls, x, y, timeout=15.0):
+        """Moves the pointer to x, y and waits until it is there (cut to the screen, as the server does)."""
+        cls.xtst.XTestFakeMotionEvent(cls.display, -1, int(x), int(y), 0)
+        cls.sync()
+        want = (min(max(int(x), 0), cls.size[0] - 1), min(max(int(y), 0), cls.size[1] - 1))
+        deadline = time.time() + timeout
+        while cls.pointer() != want and time.time() < deadline:
+            time.sleep(0.005)
+
+    @classmethod
+    def button(cls, button, press):
+        cls.xtst.XTestFakeButtonEvent(cls.display, int(button), 1 if press else 0, 0)
+        cls.sync()
+
+    @classmethod
+    def click(cls, button, repeat=1, delay=0.1):
+        """Presses and releases the button repeat times, delay seconds apart."""
+        for i in range(repeat):
+            if i:
+                time.sleep(delay)
+            cls.button(button, True)
+            time.sleep(0.012)
+            cls.button(button, False)
 
     @classmethod
     def pointer(cls):

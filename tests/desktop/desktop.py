@@ -566,15 +566,18 @@ def menu(program, *path):
     bar = wait_until(lambda: next((i for w in windows(program.app()) for m in matching(w, "menu bar")
                                    for i in matching(m, "menu item", path[0])), None), "the menu %r" % path[0])
     click(bar)
+    opened = bar
     for item in path[1:]:
         def entry():
-            for w in windows(program.app()):
-                for p in matching(w, "popup menu"):
+            # The menu an entry opens is that entry's child: looked for there first, then in every window.
+            for top in [opened] + windows(program.app()):
+                for p in matching(top, "popup menu"):
                     for i in matching(p, ["menu item", "menu"], item):
                         if i.getState().contains(pyatspi.STATE_ENABLED):
                             return i
             return None
-        click(wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item)))
+        opened = wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item))
+        click(opened)
 
 
 def pause(seconds):

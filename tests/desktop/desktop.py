@@ -1,5 +1,6 @@
 """A small driver for desktop scenarios: finds the program's widgets through the accessibility tree and
-acts on them only with real X input (xdotool's XTest events), as a person at the screen would.
+acts on them only with real X input (XTest events: the pointer's from the driver's own X connection, the keys'
+from xdotool), as a person at the screen would.
 
 A scenario is a list of steps; a failing step leaves a screenshot and the program's error output in the
 session's work folder, which the session copies beside the test log.

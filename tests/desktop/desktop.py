@@ -1,5 +1,6 @@
 """A small driver for desktop scenarios: finds the program's widgets through the accessibility tree and
-acts on them only with real X input (xdotool's XTest events), as a person at the screen would.
+acts on them only with real X input (XTest events: the pointer's from the driver's own X connection, the keys'
+from xdotool), as a person at the screen would.
 
 A scenario is a list of steps; a failing step leaves a screenshot and the program's error output in the
 session's work folder, which the session copies beside the test log.
@@ -13,6 +14,8 @@ import time
 import traceback
 
 import pyatspi
+
+import xscreen
 
 BINARY = os.environ.get("TAGORA_BINARY", "tagora")
 WORK = os.environ.get("TAGORA_WORK", os.getcwd())
@@ -74,6 +77,7 @@ class Program:
         self.proc = None
         self.runs = 0
         self.found = None  # the accessible application of the running program
+        self.work_area = None  # its work area, once label_area found it
 
     def start(self, *args):
         self.runs += 1
@@ -83,6 +87,7 @@ class Program:
         self.proc = subprocess.Popen([BINARY] + list(args), env=env, stdout=err, stderr=err,
                                      stdin=subprocess.DEVNULL, cwd=WORK)
         self.found = None
+        self.work_area = None
         self.began = time.time()
         global CURRENT
         CURRENT = self
@@ -141,12 +146,19 @@ class Program:
 
 # ------------------------------------------------------------------ finding
 
+# A condition is looked at again after POLL_FIRST seconds, then less and less often, at least every POLL_LAST
+# seconds: each look walks part of the accessibility tree or takes a picture, and a wait that lasts long is one
+# on a busy machine, where looking costs the most.
+POLL_FIRST, POLL_GROWTH, POLL_LAST = 0.1, 1.3, 0.5
+
+
 def wait_until(check, what, timeout=WAIT, scale=True):
     """Polls check until it gives a true value, which it returns; timeout is the time-out on a quiet machine,
     stretched for this one unless scale is false."""
     timeout = scaled(timeout) if scale else timeout
     deadline = time.time() + timeout
     last = None
+    interval = POLL_FIRST
     while True:
         try:
             r = check()
@@ -159,20 +171,23 @@ def wait_until(check, what, timeout=WAIT, scale=True):
         if time.time() > deadline:
             raise StepFailed("timed out after %.0f s waiting for %s%s" % (timeout, what,
                              " (%s)" % last if last else ""))
-        time.sleep(0.1)
+        time.sleep(min(interval, max(0.0, deadline - time.time()) + 0.01))
+        interval = min(POLL_LAST, interval * POLL_GROWTH)
 
 
 def until_holds(check, what, timeout=WAIT):
     """Calls check, which raises StepFailed while what it checks does not hold yet (a picture still being
     painted), until it passes; after the time-out its last failure stands."""
     deadline = time.time() + scaled(timeout)
+    interval = 0.3
     while True:
         try:
             return check()
         except StepFailed:
             if time.time() > deadline:
                 raise
-        time.sleep(0.3)
+        time.sleep(interval)
+        interval = min(1.0, interval * POLL_GROWTH)
 
 
 def file_written(path, timeout=30):
@@ -272,15 +287,25 @@ def windows(app):
     ws = []
     for i in range(app.childCount):
         w = app.getChildAtIndex(i)
-        if w is not None and showing(w):
-            ws.append(w)
-    ws.sort(key=lambda w: 0 if w.getState().contains(pyatspi.STATE_ACTIVE) else 1)
-    return ws
+        if w is None:
+            continue
+        try:
+            state = w.getState()
+        except Exception:  # closed meanwhile
+            continue
+        if state.contains(pyatspi.STATE_SHOWING):
+            ws.append((0 if state.contains(pyatspi.STATE_ACTIVE) else 1, len(ws), w))
+    return [w for _, _, w in sorted(ws, key=lambda e: e[:2])]
+
+
+def matching(within, roles=None, pattern=None):
+    """The widgets find_all lists, one at a time: the walk goes only as far as the caller reads."""
+    roles = [roles] if isinstance(roles, str) else roles
+    return (a for a in walk(within) if matches(a, roles, pattern))
 
 
 def find_all(within, roles=None, pattern=None):
-    roles = [roles] if isinstance(roles, str) else roles
-    return [a for a in walk(within) if matches(a, roles, pattern)]
+    return list(matching(within, roles, pattern))
 
 
 def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
@@ -291,11 +316,12 @@ def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
 
     def look():
         tops = windows(within.app()) if isinstance(within, Program) else [within]
-        found = []
+        seen = 0
         for t in tops:
-            found += find_all(t, roles, pattern)
-            if len(found) > index:
-                return found[index]
+            for a in matching(t, roles, pattern):
+                if seen == index:
+                    return a
+                seen += 1
         return None
     return wait_until(look, what, timeout)
 
@@ -303,7 +329,7 @@ def find(within, roles=None, pattern=None, timeout=WAIT, index=0):
 def labelled(within, roles, caption, timeout=WAIT):
     """The field a caption label stands for: the label's "label for" relation (a buddy)."""
     def look():
-        for l in find_all(within, "label", caption):
+        for l in matching(within, "label", caption):
             for r in l.getRelationSet():
                 if r.getRelationType() == pyatspi.RELATION_LABEL_FOR:
                     for i in range(r.getNTargets()):
@@ -407,10 +433,45 @@ def settle():
 
 
 def xdo(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+    """xdotool with args; its commands of the pointer alone are sent through the driver's own connection as the
+    same XTest events, which spares a process (and the keyboard map it reads first) for each."""
+    args = [str(a) for a in args]
+    if not fake_pointer(args):
+        subprocess.run(["xdotool"] + args, check=True)
+
+
+def fake_pointer(args):
+    """Sends "mousemove [--sync] x y", "click [--repeat n] [--delay ms] button", "mousedown b" or "mouseup b"
+    as XTest events; false for any other command, or where the events cannot be sent so."""
+    if not args or args[0] not in ("mousemove", "click", "mousedown", "mouseup"):
+        return False
+    command, options, rest = args[0], {}, args[1:]
+    while rest and rest[0].startswith("--"):
+        if rest[0] == "--sync":
+            options["sync"] = True
+            rest = rest[1:]
+        elif rest[0] in ("--repeat", "--delay") and len(rest) > 1 and rest[1].isdigit():
+            options[rest[0][2:]] = int(rest[1])
+            rest = rest[2:]
+        else:
+            return False
+    if not all(re.match(r"^-?\d+$", a) for a in rest) or len(rest) != (2 if command == "mousemove" else 1):
+        return False
+    if not xscreen.Screen.can_fake():
+        return False
+    if command == "mousemove":
+        xscreen.Screen.move(int(rest[0]), int(rest[1]))  # waits for the pointer, as --sync does
+    elif command == "click":
+        xscreen.Screen.click(int(rest[0]), options.get("repeat", 1), options.get("delay", 100) / 1000.0)
+    else:
+        xscreen.Screen.button(int(rest[0]), command == "mousedown")
+    return True
 
 
 def pointer():
+    at = xscreen.Screen.pointer()
+    if at is not None:
+        return at
     out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
     at = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return int(at.get("X", -1)), int(at.get("Y", -1))
@@ -503,18 +564,21 @@ def key(*combos):
 
 def menu(program, *path):
     """Clicks a menu bar entry and the items of the menus it opens, by their names."""
-    bar = wait_until(lambda: [i for w in windows(program.app()) for m in find_all(w, "menu bar")
-                              for i in find_all(m, "menu item", path[0])], "the menu %r" % path[0])[0]
+    bar = wait_until(lambda: next((i for w in windows(program.app()) for m in matching(w, "menu bar")
+                                   for i in matching(m, "menu item", path[0])), None), "the menu %r" % path[0])
     click(bar)
+    opened = bar
     for item in path[1:]:
         def entry():
-            for w in windows(program.app()):
-                for p in find_all(w, "popup menu"):
-                    for i in find_all(p, ["menu item", "menu"], item):
+            # The menu an entry opens is that entry's child: looked for there first, then in every window.
+            for top in [opened] + windows(program.app()):
+                for p in matching(top, "popup menu"):
+                    for i in matching(p, ["menu item", "menu"], item):
                         if i.getState().contains(pyatspi.STATE_ENABLED):
                             return i
             return None
-        click(wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item)))
+        opened = wait_until(entry, "the menu entry %r" % (item.pattern if hasattr(item, "pattern") else item))
+        click(opened)
 
 
 def pause(seconds):
@@ -532,7 +596,7 @@ def popup_menu(program, *path):
             for w in windows(program.app()):
                 if role(w) != "popup menu":
                     continue
-                for i in find_all(w, ["menu item", "menu"], item):
+                for i in matching(w, ["menu item", "menu"], item):
                     if i.getState().contains(pyatspi.STATE_ENABLED):
                         return i
             return None
@@ -562,9 +626,20 @@ def wizard_next(program, wizard, title):
     return wait_until(moved, "the wizard's next page")
 
 
+def grab(path, rect=None):
+    """A picture of rect (x, y, width, height; the whole screen without it) into path, taken by the driver's own
+    X connection; false where it cannot be taken so."""
+    got = xscreen.Screen.grab(rect)
+    if got is None:
+        return False
+    xscreen.write_png(path, *got)
+    return True
+
+
 def screenshot(label):
     path = made(os.path.join(WORK, re.sub(r"[^\w.-]+", "_", label) + ".png"))
-    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
+    if not grab(path):
+        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
     return path
 
 
@@ -587,9 +662,9 @@ def start_program(s, *args):
             if role(w) == "frame" and re.search("Tagora", name(w)):
                 return w
             if role(w) in ("dialog", "alert"):
-                ok = find_all(w, BUTTON, re.compile("^(OK|Ok)$"))
-                if ok:
-                    click(ok[0])
+                ok = next(matching(w, BUTTON, re.compile("^(OK|Ok)$")), None)
+                if ok is not None:
+                    click(ok)
         return None
 
     # How slow this start is will be known only once it is over.
@@ -606,9 +681,9 @@ def answer_questions(s, answers, wait=3.0):
                 if role(w) == "frame":
                     continue
                 for a in answers:
-                    b = find_all(w, BUTTON, a)
-                    if b:
-                        click(b[0])
+                    b = next(matching(w, BUTTON, a), None)
+                    if b is not None:
+                        click(b)
                         deadline = time.time() + scaled(wait)
                         break
         except Exception:  # a window closed while it was looked at
@@ -620,8 +695,17 @@ def label_area(s):
     """The rectangle of the work area: the widget named "Arbeitsbereich", or else the largest plain widget of
     the main window that holds no others."""
     best = None
+    known = s.program.work_area
+    try:
+        # The widget found before, while it still stands for the work area: its box now.
+        if known is not None and name(known) == "Arbeitsbereich" and known.childCount == 0 and showing(known):
+            return extents(known)
+    except Exception:  # gone with its window
+        pass
+    s.program.work_area = None
     for a in walk(main_window(s)):
         if name(a) == "Arbeitsbereich" and a.childCount == 0 and showing(a):
+            s.program.work_area = a
             return extents(a)
     for a in walk(main_window(s)):
         if role(a) in ("filler", "canvas", "panel", "drawing area", "unknown") and a.childCount == 0:
@@ -637,13 +721,17 @@ def crop(label, rect):
     """A screenshot of rect (x, y, width, height) in the work folder."""
     x, y, w, h = rect
     path = made(os.path.join(WORK, label + ".png"))
-    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
-                   check=True, capture_output=True)
+    if not grab(path, rect):
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                       check=True, capture_output=True)
     return path
 
 
 def differ(a, b):
     """How many pixels of two pictures of one size differ."""
+    pa, pb = xscreen.read_png(a), xscreen.read_png(b)
+    if pa is not None and pb is not None and pa[:2] == pb[:2]:
+        return xscreen.differing_pixels(pa[2], pb[2], pa[0])
     r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
     return int(float((r.stderr.split() or ["0"])[0]))
 
@@ -680,6 +768,11 @@ class Picture:
 
     def __init__(self, path):
         self.path = path
+        own = xscreen.read_png(path)
+        if own is not None:
+            self.w, self.h, self.data = own
+            self.start = 0
+            return
         data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
         fields, pos = [], 0
         while len(fields) < 4:  # P6, width, height, 255, each after white space
@@ -695,6 +788,13 @@ class Picture:
     def at(self, x, y):
         i = self.start + 3 * (y * self.w + x)
         return tuple(self.data[i:i + 3])
+
+    def row(self, y, x0=0, x1=None):
+        """The pixels of row y from column x0 up to x1 (excluded; the row's end without it), as (r, g, b)."""
+        i = self.start + 3 * (y * self.w + x0)
+        j = self.start + 3 * (y * self.w + (self.w if x1 is None else x1))
+        d = self.data
+        return zip(d[i:j:3], d[i + 1:j:3], d[i + 2:j:3])
 
     def ink(self, rect, inset=3, threshold=16):
         """The pixels of rect (x, y, width, height) less an inset border (a button's frame) that stand out
@@ -831,7 +931,7 @@ def new_layout(s, on_question=None, across="3", down="8", size=(70, 37), content
     click(find(d, BUTTON, re.compile("^Übernehmen")))
     if on_question:
         on_question(wait_until(lambda: [w for w in windows(s.program.app()) if role(w) != "frame"
-                                        and find_all(w, BUTTON, "Nein")], "the question about the favourites")[0])
+                                        and any(matching(w, BUTTON, "Nein"))], "the question about the favourites")[0])
     # Not among the favourites.
     answer_questions(s, ["Nein", "Im Moment nicht"])
     gone(s.program, SHEET_DIALOG)

@@ -28,24 +28,41 @@ def dot_cells(path, colour, where):
     COLOUR covers in the picture at PATH."""
     pic = desktop.Picture(path)
     x0, y0, x1, y1 = pic.w, pic.h, -1, -1
+    background = by_colour(lambda c: near(c, colour))
     for y in range(pic.h):
-        for x in range(pic.w):
-            if near(pic.at(x, y), colour):
+        for x, c in enumerate(pic.row(y)):
+            if background(c):
                 x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x), max(y1, y)
     if x1 - x0 < 3 * DOT_COLUMNS or y1 - y0 < 3 * DOT_ROWS:
         raise StepFailed("%s: no region of the background colour" % where)
     dark = [0] * (DOT_COLUMNS * DOT_ROWS)
     every = [0] * (DOT_COLUMNS * DOT_ROWS)
     w, h = x1 - x0 + 1, y1 - y0 + 1
+    is_dark = by_colour(lambda c: max(c) < 100)
     for y in range(y0, y1 + 1):
         row = (y - y0) * DOT_ROWS // h * DOT_COLUMNS
-        for x in range(x0, x1 + 1):
+        for x, c in enumerate(pic.row(y, x0, x1 + 1), x0):
             i = row + (x - x0) * DOT_COLUMNS // w
             every[i] += 1
-            if max(pic.at(x, y)) < 100:
+            if is_dark(c):
                 dark[i] += 1
     desktop.log("%s: region %dx%d at %d,%d, %d dark pixels" % (where, w, h, x0, y0, sum(dark)))
     return [d / max(1, n) for d, n in zip(dark, every)]
+
+
+def by_colour(test):
+    """test(colour), worked out once for each colour: a picture of a label has few colours and many pixels."""
+    known = {}
+
+    def look(c):
+        r = known.get(c)
+        if r is None:
+            r = known[c] = test(c)
+        return r
+    return look
+
+
+RED = object()  # a pixel of the region's stars
 
 
 def correlation(a, b):
@@ -80,17 +97,18 @@ class PatternLayout:
         pic = desktop.Picture(path)
         boxes = {}
         reds = []
+        # Red, the name of the first field whose colour it is, or "" for any other colour.
+        kind = by_colour(lambda c: RED if red(c) else next((n for n, want in self.fields.items() if near(c, want)), ""))
         for y in range(pic.h):
-            for x in range(pic.w):
-                c = pic.at(x, y)
-                if red(c):
+            for x, c in enumerate(pic.row(y)):
+                name = kind(c)
+                if not name:
+                    continue
+                if name is RED:
                     reds.append((x, y))
                     continue
-                for name, want in self.fields.items():
-                    if near(c, want):
-                        b = boxes.setdefault(name, [x, y, x, y, 0])
-                        b[0], b[1], b[2], b[3], b[4] = min(b[0], x), min(b[1], y), max(b[2], x), max(b[3], y), b[4] + 1
-                        break
+                b = boxes.setdefault(name, [x, y, x, y, 0])
+                b[0], b[1], b[2], b[3], b[4] = min(b[0], x), min(b[1], y), max(b[2], x), max(b[3], y), b[4] + 1
         faults = []
         for name, want in self.fields.items():
             if name not in boxes or boxes[name][4] < 40:

@@ -34,8 +34,7 @@ def shown(c):
 def to_top(p):
     x, y, w, h = desktop.extents(p)
     desktop.move(x + w // 2, y + h // 2)
-    for _ in range(80):
-        desktop.xdo("click", "4")
+    desktop.xdo("click", "--repeat", 80, "--delay", 10, "4")
     desktop.settle()
 
 

@@ -225,7 +225,8 @@ def check_pdf_pictures(s):
         raise StepFailed("the pictures are out of line: widths %s, gaps %s (tenths of a millimetre)" % (widths, gaps))
 
     def extent(x, colour):
-        ys = [y for y in range(h // 2) if all(abs(a - b) < 40 for a, b in zip(row(y)[x], colour))]
+        ys = [y for y in range(h // 2)
+              if all(abs(a - b) < 40 for a, b in zip(pixels[3 * (y * w + x):3 * (y * w + x) + 3], colour))]
         return (min(ys), max(ys)) if ys else None
 
     a = extent((four[0][0] + four[0][1]) // 2, COLOURS["A"])
@@ -256,14 +257,19 @@ def ink_heights(path, name):
     label of the PDF's first page."""
     w, h, pixels = first_page(path, name)
     found = {"A": [], "B": []}
+    # The pictures a colour stands for, worked out once for each colour.
+    near = {}
     # The first label: 70 x 37 mm in the sheet's top left corner.
     for y in range(0, min(h, 400), 2):
         o = y * w * 3
         for x in range(0, min(w, 700), 2):
             p = pixels[o + 3 * x:o + 3 * x + 3]
-            for ch, colour in COLOURS.items():
-                if all(abs(a - b) < 40 for a, b in zip(p, colour)):
-                    found[ch].append(y)
+            chars = near.get(p)
+            if chars is None:
+                chars = near[p] = [ch for ch, colour in COLOURS.items()
+                                   if all(abs(a - b) < 40 for a, b in zip(p, colour))]
+            for ch in chars:
+                found[ch].append(y)
     if len(found["A"]) < 200 or len(found["B"]) < 200:
         raise StepFailed("the first label of %s shows too little of the pictures (%d A and %d B pixels)"
                          % (os.path.basename(path), len(found["A"]), len(found["B"])))

@@ -223,6 +223,37 @@ TGPTextCharPaths::TGPTextCharPaths() = default;
 TGPTextCharPaths::TGPTextCharPaths(TGPGraphicsPath* TextPath, bool Rotate, bool Offset, const TSingleDynArray& Rotates,
                                    const TPointFDynArray& Offsets, TGPGraphicsPath* RotPath, const TGPRectF&, float)
 {
+    const bool Turned = Rotate && !Rotates.empty();
+    const bool Moved = Offset && !Offsets.empty();
+    if (!Turned && !Moved && TextPath->MarkersStartFigures()) {
+        // The characters joined again are the text path itself: it is split when a character is
+        // first asked for, which plain text never does.
+        FSource = std::make_unique<TGPGraphicsPath>(*TextPath);
+        FUnsplit.store(true, std::memory_order_release);
+        if (RotPath) {
+            const FillMode Mode = RotPath->GetFillMode();
+            *RotPath = *TextPath;
+            RotPath->SetFillMode(Mode);
+        }
+        return;
+    }
+    SplitPath(TextPath, Rotate, Offset, Rotates, Offsets, RotPath);
+}
+
+void TGPTextCharPaths::SplitNow() const
+{
+    const std::lock_guard<std::mutex> Lock(FSplitLock);
+    if (!FUnsplit.load(std::memory_order_relaxed))
+        return;
+    SplitPath(FSource.get(), false, false, {}, {}, nullptr);
+    FSource.reset();
+    FUnsplit.store(false, std::memory_order_release);
+}
+
+void TGPTextCharPaths::SplitPath(const TGPGraphicsPath* TextPath, bool Rotate, bool Offset,
+                                 const TSingleDynArray& Rotates, const TPointFDynArray& Offsets,
+                                 TGPGraphicsPath* RotPath) const
+{
     if (RotPath)
         RotPath->Reset();
     const TGPRectF TB = BoundsOf(TextPath);
@@ -268,6 +299,7 @@ TGPTextCharPaths::~TGPTextCharPaths() = default;
 void TGPTextCharPaths::AddCharPath(const TGPGraphicsPath* CharPath, const TGPPointF& CharPos, float Angle,
                                    const TGPRectF& LineRect)
 {
+    Split();
     Append(new TGPTextCharInfo(CharPath, CharPos, Angle, LineRect));
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,7 +69,9 @@ class TGPTextCharPaths : public TObject {
 public:
     TGPTextCharPaths();
     // One character per marker range of TextPath, turned and moved by the next entries of Rotates and
-    // Offsets (both repeat over the text); RotPath receives every changed character.
+    // Offsets (both repeat over the text); RotPath receives every changed character. Characters that
+    // nothing turns or moves are split from a copy of TextPath only when first asked for: plain text
+    // is drawn from RotPath alone.
     TGPTextCharPaths(TGPGraphicsPath* TextPath, bool Rotate, bool Offset, const TSingleDynArray& Rotates,
                      const TPointFDynArray& Offsets, TGPGraphicsPath* RotPath, const TGPRectF& TxtRect,
                      float LineHeight);
@@ -86,19 +89,42 @@ public:
     bool GetLineRects(TRectFDynArray& LineRects, bool TextBounds) const;
     void GetTextPath(TGPGraphicsPath* TextPath) const;
 
-    int32_t Count() const { return FChars.Count(); }
+    int32_t Count() const
+    {
+        Split();
+        return FChars.Count();
+    }
     void SetCount(int32_t Value);
-    TGPTextCharInfo* GetItems(int32_t Index) const { return FChars.ItemAs<TGPTextCharInfo>(Index); }
+    TGPTextCharInfo* GetItems(int32_t Index) const
+    {
+        Split();
+        return FChars.ItemAs<TGPTextCharInfo>(Index);
+    }
     TGPTextCharInfo* Items(int32_t Index) const { return GetItems(Index); }
     // The glow region built by the first DrawGlowChars (null before).
     const TGPRegion* GlowRegion() const { return FRegion.get(); }
 
 private:
-    void Append(TGPTextCharInfo* Info) { FChars.Add(Info); }
+    void Append(TGPTextCharInfo* Info) const { FChars.Add(Info); }
+    // Splits TextPath into characters; RotPath (when given) receives them as changed.
+    void SplitPath(const TGPGraphicsPath* TextPath, bool Rotate, bool Offset, const TSingleDynArray& Rotates,
+                   const TPointFDynArray& Offsets, TGPGraphicsPath* RotPath) const;
+    // Makes the characters of a deferred split (a no-op otherwise); two threads may ask at once.
+    void Split() const
+    {
+        if (!FUnsplit.load(std::memory_order_acquire))
+            return;
+        SplitNow();
+    }
+    void SplitNow() const;
     void PlaceAlongPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const QString& Text,
                         const TGPFontFamily* Family, float Size, int32_t Style, bool RotateChars, TAlignment Alignment);
 
-    TObjPool FChars{true};
+    mutable TObjPool FChars{true};
+    // The text path of a deferred split, set while FUnsplit is.
+    mutable std::unique_ptr<TGPGraphicsPath> FSource;
+    mutable std::atomic<bool> FUnsplit{false};
+    mutable std::mutex FSplitLock;
     std::unique_ptr<TGPRegion> FRegion;
     std::mutex FRegionLock;
 };

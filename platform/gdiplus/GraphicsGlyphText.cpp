@@ -7,6 +7,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 bool SameLinear(const QTransform& A, const QTransform& B)
@@ -66,9 +68,14 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
         size_t J = I;
         QList<quint32> Indexes;
         QList<QPointF> Positions;
+        // Origins on the font's design grid: a PDF then carries whole numbers, and no glyph moves by
+        // more than half a design unit.
+        const double Unit = First.Font->unitsPerEm() > 0 ? First.Font->pixelSize() / First.Font->unitsPerEm() : 0;
+        const auto OnGrid = [Unit](double V) { return Unit > 0 ? std::round(V / Unit) * Unit : V; };
         while (J < Glyphs.size() && *Glyphs[J].Font == *First.Font && SameLinear(Glyphs[J].Place, Linear)) {
             Indexes.append(Glyphs[J].Index);
-            Positions.append(Inverse.map(QPointF(Glyphs[J].Place.dx(), Glyphs[J].Place.dy())));
+            const QPointF Origin = Inverse.map(QPointF(Glyphs[J].Place.dx(), Glyphs[J].Place.dy()));
+            Positions.append(QPointF(OnGrid(Origin.x()), OnGrid(Origin.y())));
             ++J;
         }
         if (Invertible) {

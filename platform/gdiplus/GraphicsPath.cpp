@@ -723,6 +723,27 @@ const std::vector<TGPGlyphPlacement>* TGPGraphicsPath::GlyphPlacements() const
     return !FGlyphs.empty() && (Pending() || FGlyphPoints == FPoints.size()) ? &FGlyphs : nullptr;
 }
 
+bool TGPGraphicsPath::MarkersStartFigures() const
+{
+    bool AfterMarker = true;
+    const auto Check = [&AfterMarker](const std::vector<uint8_t>& Types) {
+        for (const uint8_t T : Types) {
+            if (AfterMarker && (T & PathPointTypePathTypeMask) != PathPointTypeStart)
+                return false;
+            AfterMarker = (T & PathPointTypePathMarker) != 0;
+        }
+        return true;
+    };
+    if (Pending()) {
+        // The placements of a pending path never change; only its points are made meanwhile.
+        for (const TGPGlyphPlacement& G : FGlyphs)
+            if (!Check(G.Shape->PathPoints()->Types))
+                return false;
+        return true;
+    }
+    return Check(FTypes);
+}
+
 void TGPGraphicsPath::SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape)
 {
     MakePoints();

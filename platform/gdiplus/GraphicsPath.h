@@ -150,6 +150,10 @@ public:
     const std::vector<TGPGlyphPlacement>* GlyphPlacements() const;
     // Room for Count glyph placements: a layout that knows its length grows the list once.
     void ReserveGlyphs(size_t Count) { FGlyphs.reserve(Count); }
+    // Every point after a marked point starts a figure, so the pieces between markers joined again
+    // give the path back point for point. Glyphs held by placement answer from their shapes: the
+    // question makes no points.
+    bool MarkersStartFigures() const;
     // Marks the path, as it is now, as Shape's outline at its own place (the path of a loaded
     // glyph).
     void SetGlyphShape(std::shared_ptr<const TGPGlyphShape> Shape);

@@ -15,6 +15,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char* const SInvalidPrinter = "Ausgewählter Drucker ist ungültig";
@@ -25,6 +29,24 @@ const char* const SIndexOutOfRange = "Druckerindex außerhalb des zulässigen Be
 const char* const SNoPdfFile = "Keine Ausgabedatei für den PDF-Drucker angegeben";
 
 [[noreturn]] void Raise(const char* Message) { throw EPrinter(QString::fromUtf8(Message)); }
+
+// Qt's print engine builds each page in memory and compresses it at the page break through buffers of
+// some hundred kilobytes, made and freed again for every page. The C library hands freed memory at the
+// top of the heap back to the system at once, so every page faulted the same pages in again, which cost
+// more than drawing the page. While a job runs, freed memory stays for the next page (the peak stays
+// what the largest page needs); the end of the job gives it back.
+void KeepFreedMemoryForPages(bool Keep)
+{
+#if defined(__GLIBC__)
+    constexpr int DefaultThreshold = 128 * 1024;
+    mallopt(M_TRIM_THRESHOLD, Keep ? 64 * 1024 * 1024 : DefaultThreshold);
+    mallopt(M_MMAP_THRESHOLD, Keep ? 32 * 1024 * 1024 : DefaultThreshold);
+    if (!Keep)
+        malloc_trim(0);
+#else
+    (void)Keep;
+#endif
+}
 
 } // namespace
 
@@ -482,6 +504,7 @@ void TPrinter::BeginDoc()
     SetFontSize(Canvas()->Font().Size());
     PrintRect.Right = PageWidth() - MarginRight;
     PrintRect.Bottom = PageHeight() - MarginBottom;
+    KeepFreedMemoryForPages(true);
 }
 
 void TPrinter::PendingPageBreak()
@@ -556,6 +579,7 @@ void TPrinter::EndDoc()
         !FQtPrinter->outputFileName().isEmpty())
         CompactPdfFile(FQtPrinter->outputFileName());
     ForgetPdfJpegSources();
+    KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

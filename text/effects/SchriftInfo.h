@@ -99,6 +99,8 @@ public:
                         const TGPRectF& TextBounds, const TGPRectF& FldRect, const TGPRectF& TxtRect,
                         const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float TxtRotate,
                         const TGPPointF& TxtRotCenter, ARGB TextColor) const;
+    // The text needs no clip to its field: plain letters, an unturned field, the letters inside it.
+    bool FitsUnclipped(const TGPGraphicsPath* TextPath, const TGPRectF& FldRect, float FldAngle) const;
     // PaintTextChars puts the text on Graphics as real text (a printer or PDF file, plain colour, no
     // effect, outline or background): it is then searchable without a text layer of its own.
     bool PaintsAsText(const TMyGraphics* Graphics, const TGPGraphicsPath* TextPath) const;

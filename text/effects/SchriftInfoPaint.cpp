@@ -40,7 +40,7 @@ void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharP
 {
     const TGraphicsStateGuard Guard(Graphics);
     const float T = TextInfo->AktAngle() + TxtRotate;
-    if (TextInfo->TextRichtung() != trFormFuellung) {
+    if (TextInfo->TextRichtung() != trFormFuellung && !FitsUnclipped(TextPath, FldRect, FldAngle)) {
         if (FldAngle != 0)
             Graphics->RotateTransform(-FldAngle);
         Graphics->IntersectClip(FldRect);
@@ -57,6 +57,20 @@ void TSchriftInfo::PaintTextChars(TMyGraphics* Graphics, TGPTextCharPaths* CharP
     PaintBackground(Graphics, CharPaths, TextPath, FldRect, TxtRect, FontInfo->Size(), FldAngle, T, TxtRotCenter,
                     FTextFuellung == tfMaske || FTextFuellung == tfHintergrund);
     PaintAfterBackground(Graphics, CharPaths, TextPath, TextBounds, FontInfo, FldAngle, T, TextColor);
+}
+
+bool TSchriftInfo::FitsUnclipped(const TGPGraphicsPath* TextPath, const TGPRectF& FldRect, float FldAngle) const
+{
+    // Plain letters paint only inside their outlines: lying wholly in the field, a clip would cut
+    // nothing, and every clip costs a printed page a new graphics state.
+    if (FldAngle != 0 || FTextFuellung != tfSchriftFarbe || FTextEffekt != teOhne || FTextOutline != toNormal ||
+        FTextHG != thOhne || !TextPath || TextPath->GetPointCount() == 0)
+        return false;
+    TGPRectF B;
+    if (TextPath->GetBounds(&B) != Ok)
+        return false;
+    return B.X >= FldRect.X && B.Y >= FldRect.Y && B.X + B.Width <= FldRect.X + FldRect.Width &&
+        B.Y + B.Height <= FldRect.Y + FldRect.Height;
 }
 
 bool TSchriftInfo::PaintsAsText(const TMyGraphics* Graphics, const TGPGraphicsPath* TextPath) const

@@ -332,3 +332,37 @@ TEST(TextOnPath, BlanksAndDegeneratePaths)
     ASSERT_GT(C->Count(), 2);
     EXPECT_NEAR(RectCenterF(C->Items(C->Count() - 1)->CharRect()).Y, 40, 0.5f);
 }
+
+// Letters nothing turns are split only when asked for; what they give must be what the split at once
+// gives (an angle of 0 forces it): the joined path point for point and every letter with its box and
+// line start. A path whose marker falls inside a figure is split at once.
+TEST(GPTextCharPaths, DeferredSplitGivesTheSameLetters)
+{
+    TGPGraphicsPath Marked;
+    Marked.AddLine(0.f, 0.f, 10.f, 0.f);
+    Marked.SetMarker();
+    Marked.AddLine(10.f, 0.f, 10.f, 10.f);
+    Marked.AddRectangle(TGPRectF(20, 0, 5, 5));
+    for (const QString& Text : {QStringLiteral("Hallo Welt"), QStringLiteral("Zwei\r\nZeilen \u00C4y"), QString()}) {
+        SCOPED_TRACE(Text.toStdString());
+        auto Deferred = TextPath(Text);
+        auto Eager = TextPath(Text);
+        TGPGraphicsPath RotDeferred(FillModeWinding), RotEager(FillModeWinding);
+        const TGPTextCharPaths A(Deferred.get(), false, false, {}, {}, &RotDeferred, TGPRectF(), 0);
+        const TGPTextCharPaths B(Eager.get(), true, false, {0.f}, {}, &RotEager, TGPRectF(), 0);
+        EXPECT_EQ(RotDeferred.Points(), RotEager.Points());
+        EXPECT_EQ(RotDeferred.Types(), RotEager.Types());
+        EXPECT_EQ(RotDeferred.GetFillMode(), FillModeWinding);
+        ASSERT_EQ(A.Count(), B.Count());
+        for (int32_t I = 0; I < A.Count(); ++I) {
+            EXPECT_EQ(A.Items(I)->CharRect(), B.Items(I)->CharRect());
+            EXPECT_EQ(A.Items(I)->NewLine(), B.Items(I)->NewLine());
+            EXPECT_EQ(A.Items(I)->CharPath()->Points(), B.Items(I)->CharPath()->Points());
+        }
+    }
+    EXPECT_FALSE(Marked.MarkersStartFigures());
+    TGPGraphicsPath Rot;
+    const TGPTextCharPaths M(&Marked, false, false, {}, {}, &Rot, TGPRectF(), 0);
+    EXPECT_EQ(M.Count(), 2);
+    EXPECT_EQ(Rot.Types()[2] & PathPointTypePathTypeMask, PathPointTypeStart);
+}

@@ -256,3 +256,22 @@ TEST(TextPaint, FillDescriptionPaintsOnlyTheLetters)
         EXPECT_EQ(f.Alpha(90, 60), 0) << int(rot); // between the letters
     }
 }
+
+// Plain letters inside their field are painted without a clip; letters reaching past the field are
+// still cut at its edge.
+TEST(TextPaint, PlainLettersAreCutAtTheFieldOnlyWhereTheyReachPastIt)
+{
+    for (const bool Past : {false, true}) {
+        SCOPED_TRACE(Past);
+        TPaintFixture f; // a square letter from pixel 40 to 80
+        const TGPRectF Field = Past ? TGPRectF(-100, -100, 70, 200) : f.FldRect; // right edge at pixel 70
+        TGPRectF Bounds;
+        f.Text.GetBounds(&Bounds);
+        EXPECT_EQ(f.Schrift.FitsUnclipped(&f.Text, Field, 0), !Past);
+        f.Schrift.PaintTextChars(&f.G, f.Chars.get(), &f.Text, Bounds, Field, Field, &f.Font, &f.Info, 0, 0,
+                                 TGPPointF(0, 0), 0);
+        EXPECT_GT(f.Alpha(60, 60), 200);
+        EXPECT_EQ(f.Alpha(75, 60) > 200, !Past);
+        EXPECT_EQ(f.Alpha(75, 60), Past ? 0 : 255);
+    }
+}

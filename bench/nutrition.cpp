@@ -56,16 +56,16 @@ void Sheet(benchmark::State& State, int Teile, bool Schatten)
 }
 
 void NutritionSheet300Dpi(benchmark::State& State) { Sheet(State, tBeide, true); }
-BENCHMARK(NutritionSheet300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionSheet300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionTables300Dpi(benchmark::State& State) { Sheet(State, tTabelle, true); }
-BENCHMARK(NutritionTables300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionTables300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionIcons300Dpi(benchmark::State& State) { Sheet(State, tTonnen, true); }
-BENCHMARK(NutritionIcons300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionIcons300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionIconsNoShadow300Dpi(benchmark::State& State) { Sheet(State, tTonnen, false); }
-BENCHMARK(NutritionIconsNoShadow300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionIconsNoShadow300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

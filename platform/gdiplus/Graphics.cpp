@@ -732,6 +732,85 @@ bool TGPGraphics::PaintsNothing(const QPainterPath& Area, std::optional<ARGB> Co
     return Area.isEmpty() || (Color && (*Color >> 24) == 0 && FState.Compositing != CompositingModeSourceCopy);
 }
 
+QImage* TGPGraphics::MaskImage() const
+{
+    if (!FPainter || FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* D = FPainter->device();
+    if (!D || D->devType() != QInternal::Image || FPainter->viewTransformEnabled() || FPainter->opacity() < 1.0)
+        return nullptr;
+    const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
+        FState.Smoothing == SmoothingModeHighQuality;
+    if (!AA || FState.Compositing != CompositingModeSourceOver)
+        return nullptr;
+    auto* Image = static_cast<QImage*>(D);
+    const QImage::Format F = Image->format();
+    if (!Image->isDetached() ||
+        (F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied && F != QImage::Format_RGB32))
+        return nullptr;
+    return Image;
+}
+
+bool TGPGraphics::DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color,
+                             const QPen* Pen)
+{
+    QImage* Image = MaskImage();
+    if (!Image || Area.elementCount() >= PiecesMinElements)
+        return false;
+    const QTransform ToPainter = DeviceToPainter();
+    const QTransform ToImage = WorldToDevice() * ToPainter;
+    // The clip on the image: a rectangle of whole pixels as the painter keeps one, or an outline.
+    QRect ClipRect = Image->rect();
+    std::optional<QPainterPath> ClipArea;
+    if (FState.Clip) {
+        if (const std::optional<QRectF> R = UprightClipRect(FState.Clip, ToPainter)) {
+            if (!std::isfinite(R->left()) || !std::isfinite(R->top()) || !std::isfinite(R->right()) ||
+                !std::isfinite(R->bottom()))
+                return false;
+            const auto Edge = [](double V) { return qRound(std::clamp(V, -1e9, 1e9)); };
+            const int X1 = Edge(R->left()), Y1 = Edge(R->top()), X2 = Edge(R->right()), Y2 = Edge(R->bottom());
+            ClipRect &= QRect(X1, Y1, X2 - X1, Y2 - Y1);
+        } else {
+            ClipArea = ToPainter.map(*FState.Clip);
+        }
+    }
+    TMaskPaint Paint;
+    if (Color) {
+        Paint.Color = *Color;
+    } else if (Brush && Brush->GetType() == BrushTypeSolidColor) {
+        Paint.Color = static_cast<const TGPSolidBrush*>(Brush)->Color();
+    } else if (Brush && Brush->GetType() == BrushTypeLinearGradient) {
+        // The gradient's colours as the painter gives them, fetched band by band: a band of few
+        // rows is painted without handing its rows to the renderer's threads.
+        Paint.Colors = [Brush, ToImage](const QRect& R) {
+            QImage Colors(R.size(), QImage::Format_ARGB32_Premultiplied);
+            if (Colors.isNull())
+                return Colors;
+            const QTransform Local = ToImage * QTransform::fromTranslate(-R.x(), -R.y());
+            bool Invertible = false;
+            const QTransform Back = Local.inverted(&Invertible);
+            if (!Invertible)
+                return QImage();
+            QPainterPath Whole;
+            Whole.addPolygon(Back.map(QPolygonF(QRectF(Colors.rect()).adjusted(-2, -2, 2, 2))));
+            Whole.closeSubpath();
+            QPainter P(&Colors);
+            P.setCompositionMode(QPainter::CompositionMode_Source);
+            constexpr int BandRows = 48;
+            for (int Y = 0; Y < Colors.height(); Y += BandRows) {
+                P.resetTransform();
+                P.setClipRect(QRect(0, Y, Colors.width(), std::min(BandRows, Colors.height() - Y)));
+                P.setTransform(Local);
+                Brush->FillArea(P, Whole);
+            }
+            return Colors;
+        };
+    } else {
+        return false;
+    }
+    return DrawOutlineMaskOn(*Image, ToImage, Area, Pen, Paint, ClipRect, ClipArea ? &*ClipArea : nullptr);
+}
+
 Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements)
 {
     // A brush that could not be made is refused, as on the platform.
@@ -743,6 +822,10 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     if (!FPainter)
         return SetStatus(WrongState);
     if (PaintsNothing(Area, solid ? std::optional<ARGB>(solid->Color()) : std::nullopt))
+        return Ok;
+    // Within a clip of another shape than a rectangle (a barrel, a rounded frame) the painter would
+    // build the clip anew for every fill and hand the rows to its threads.
+    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, Brush, std::nullopt, nullptr))
         return Ok;
     QPainter* P = Painter();
     if (solid) {
@@ -775,6 +858,8 @@ Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
         return SetStatus(WrongState);
     if (PaintsNothing(Area, Color))
         return Ok;
+    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, nullptr, Color, nullptr))
+        return Ok;
     QPainter* P = Painter();
     if (FillAreaAsRectangles(*P, Area, Color))
         return Ok;
@@ -795,6 +880,8 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         return Ok;
     const QTransform W2D = WorldToDevice();
     if (std::optional<QPen> QP = Pen->SimpleQPen(W2D)) {
+        if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Path, nullptr, Pen->Color(), &*QP))
+            return Ok;
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);

@@ -291,6 +291,13 @@ private:
     double UnitToPixels(Unit U, double Dpi) const;
     Status DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path);
     Status FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path);
+    // The image the painter draws on, where outlines may be laid on it from coverage masks
+    // (GlyphMasks.h): a raster image of 32 bits, anti-aliased source-over drawing at full opacity.
+    QImage* MaskImage() const;
+    // Fills Area (world coordinates) in Color or through Brush (a solid colour or a linear gradient)
+    // from coverage masks, the clip's shape included, or strokes it with Pen; false where it does not
+    // apply, without drawing.
+    bool DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color, const QPen* Pen);
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;

@@ -751,8 +751,13 @@ QImage* TGPGraphics::MaskImage() const
     return Image;
 }
 
+bool TGPGraphics::FillWithColors(const QPainterPath& Area, const TDeviceColors& Colors)
+{
+    return DrawMasked(Area, nullptr, std::nullopt, nullptr, &Colors);
+}
+
 bool TGPGraphics::DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color,
-                             const QPen* Pen)
+                             const QPen* Pen, const TDeviceColors* Colors)
 {
     QImage* Image = MaskImage();
     if (!Image || Area.elementCount() >= PiecesMinElements)
@@ -775,7 +780,9 @@ bool TGPGraphics::DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, st
         }
     }
     TMaskPaint Paint;
-    if (Color) {
+    if (Colors) {
+        Paint.Colors = [Colors, ToImage](const QRect& R) { return (*Colors)(R, ToImage); };
+    } else if (Color) {
         Paint.Color = *Color;
     } else if (Brush && Brush->GetType() == BrushTypeSolidColor) {
         Paint.Color = static_cast<const TGPSolidBrush*>(Brush)->Color();

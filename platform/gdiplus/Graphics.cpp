@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -52,6 +53,49 @@ std::optional<QRectF> UprightClipRect(const std::optional<QPainterPath>& Clip, c
     return ToPainter.mapRect(*r);
 }
 
+// The intersection of two outlines by the path operation. A sheet's labels intersect the same two
+// outlines at other places (a barrel with its percent area): the outlines are taken to 1/1024 pixel
+// from the whole pixel above and left of the first, and the last intersections are kept per thread.
+QPainterPath IntersectedOutlines(const QPainterPath& A, const QPainterPath& B)
+{
+    constexpr double Steps = 1024;
+    const QRectF Bounds = A.controlPointRect().united(B.controlPointRect());
+    if (!(std::abs(Bounds.left()) < 1e6 && std::abs(Bounds.top()) < 1e6 && std::abs(Bounds.right()) < 1e6 &&
+          std::abs(Bounds.bottom()) < 1e6))
+        return A.intersected(B);
+    const QPointF Origin(std::floor(A.controlPointRect().left()), std::floor(A.controlPointRect().top()));
+    std::vector<int32_t> Key;
+    Key.reserve(size_t(A.elementCount() + B.elementCount()) * 3 + 4);
+    QPainterPath Local[2] = {A, B};
+    for (QPainterPath& P : Local) {
+        Key.push_back(int32_t(P.fillRule()));
+        Key.push_back(int32_t(P.elementCount()));
+        for (int I = 0; I < P.elementCount(); ++I) {
+            const QPainterPath::Element E = P.elementAt(I);
+            const double X = std::round((E.x - Origin.x()) * Steps), Y = std::round((E.y - Origin.y()) * Steps);
+            Key.push_back(int32_t(E.type));
+            Key.push_back(int32_t(X));
+            Key.push_back(int32_t(Y));
+            P.setElementPositionAt(I, X / Steps, Y / Steps);
+        }
+    }
+    struct TKept {
+        std::vector<int32_t> Key;
+        QPainterPath Result;
+    };
+    thread_local std::list<TKept> Kept;
+    for (auto It = Kept.begin(); It != Kept.end(); ++It)
+        if (It->Key == Key) {
+            Kept.splice(Kept.begin(), Kept, It);
+            return Kept.front().Result.translated(Origin);
+        }
+    QPainterPath Result = Local[0].intersected(Local[1]);
+    Kept.push_front({std::move(Key), Result});
+    if (Kept.size() > 32)
+        Kept.pop_back();
+    return Result.translated(Origin);
+}
+
 // The intersection of two areas, without a path operation where one is a rectangle holding the
 // other whole.
 QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
@@ -66,7 +110,7 @@ QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
         return B;
     if (rb && rb->contains(A.boundingRect()))
         return A;
-    return A.intersected(B);
+    return IntersectedOutlines(A, B);
 }
 
 QPainterPath RectPath(const QRectF& R)

@@ -353,3 +353,37 @@ TEST(OutlineMasks, KeepToAClipOfAnyShape)
             EXPECT_EQ(image, masked);
     }
 }
+
+// An intersection kept from one place serves the same outlines at another, moved by any fraction of a
+// pixel, and never outlines that differ.
+TEST(ClipIntersections, KeptOnesServeTheSameOutlinesElsewhere)
+{
+    auto paint = [](double Dx, double Dy, double Bulge, bool Reference) {
+        QImage image(200, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        TGPGraphics g(&image);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        const QPainterPath pillow = Pillow(20 + Dx, 20 + Dy, 100, 80);
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(40 + Dx, 70 + Dy, 60 + Bulge, 50));
+        if (Reference) {
+            const TGPGraphicsPath w = TGPGraphicsPath::FromQPainterPath(pillow.intersected(ellipse));
+            g.SetClip(&w, CombineModeReplace);
+        } else {
+            const TGPGraphicsPath a = TGPGraphicsPath::FromQPainterPath(pillow);
+            const TGPGraphicsPath b = TGPGraphicsPath::FromQPainterPath(ellipse);
+            g.SetClip(&a, CombineModeReplace);
+            g.SetClip(&b, CombineModeIntersect);
+        }
+        const TGPSolidBrush brush(0xFF204080);
+        g.FillRectangle(&brush, TGPRectF(0, 0, 200, 160));
+        return image;
+    };
+    for (const double bulge : {0.0, 12.0})
+        for (const QPointF at : {QPointF(0, 0), QPointF(0.3, 0.55), QPointF(37.77, 11.1), QPointF(0, 0)}) {
+            SCOPED_TRACE(at.x());
+            const auto [most, ink] = PixelDifference(paint(at.x(), at.y(), bulge, false), paint(at.x(), at.y(), bulge, true));
+            EXPECT_LE(most, 96);
+            EXPECT_LE(ink, 0.01);
+        }
+}

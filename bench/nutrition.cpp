@@ -1,6 +1,7 @@
 // Nutrition declaration: the 24 labels of an A4 sheet at 300 dpi, each with a nutrition table in two
 // languages (the mandatory rows with vitamins A and C) and a field of two nutrition icons, laid out anew
-// from the document's nutrition data on every paint as printing paints them. Target: 60 ms a sheet.
+// from the document's nutrition data on every paint as printing paints them. Target: 60 ms a sheet on
+// one core, counted over every thread of the process (the renderer's worker threads included).
 #include "SheetFields.h"
 
 #include "fields/nutrition/FeldNWKTabelle.h"

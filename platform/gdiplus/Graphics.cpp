@@ -789,7 +789,7 @@ QImage* TGPGraphics::MaskImage() const
         return nullptr;
     auto* Image = static_cast<QImage*>(D);
     const QImage::Format F = Image->format();
-    if (!Image->isDetached() ||
+    if (!Image->isDetached() || Image->devicePixelRatio() != 1.0 ||
         (F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied && F != QImage::Format_RGB32))
         return nullptr;
     return Image;

@@ -79,11 +79,11 @@ QPainterPath IntersectedOutlines(const QPainterPath& A, const QPainterPath& B)
             P.setElementPositionAt(I, X / Steps, Y / Steps);
         }
     }
-    struct TKept {
+    struct TKeptIntersection {
         std::vector<int32_t> Key;
         QPainterPath Result;
     };
-    thread_local std::list<TKept> Kept;
+    thread_local std::list<TKeptIntersection> Kept;
     for (auto It = Kept.begin(); It != Kept.end(); ++It)
         if (It->Key == Key) {
             Kept.splice(Kept.begin(), Kept, It);

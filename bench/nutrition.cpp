@@ -1,6 +1,7 @@
 // Nutrition declaration: the 24 labels of an A4 sheet at 300 dpi, each with a nutrition table in two
 // languages (the mandatory rows with vitamins A and C) and a field of two nutrition icons, laid out anew
-// from the document's nutrition data on every paint as printing paints them. Target: 60 ms a sheet.
+// from the document's nutrition data on every paint as printing paints them. Target: 60 ms a sheet on
+// one core, counted over every thread of the process (the renderer's worker threads included).
 #include "SheetFields.h"
 
 #include "fields/nutrition/FeldNWKTabelle.h"
@@ -56,16 +57,16 @@ void Sheet(benchmark::State& State, int Teile, bool Schatten)
 }
 
 void NutritionSheet300Dpi(benchmark::State& State) { Sheet(State, tBeide, true); }
-BENCHMARK(NutritionSheet300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionSheet300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionTables300Dpi(benchmark::State& State) { Sheet(State, tTabelle, true); }
-BENCHMARK(NutritionTables300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionTables300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionIcons300Dpi(benchmark::State& State) { Sheet(State, tTonnen, true); }
-BENCHMARK(NutritionIcons300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionIcons300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void NutritionIconsNoShadow300Dpi(benchmark::State& State) { Sheet(State, tTonnen, false); }
-BENCHMARK(NutritionIconsNoShadow300Dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(NutritionIconsNoShadow300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

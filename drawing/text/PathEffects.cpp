@@ -15,7 +15,12 @@
 #include "platform/gdiplus/Region.h"
 #include "platform/rtl/Math.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -286,6 +291,16 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
         ARGB Color = 0;
         TGPRectF Bounds;
         std::unique_ptr<TGPBitmap> Bitmap;
+        // The shadow at device resolution, for a scale and a place within a pixel (to a quarter pixel):
+        // its pixels from Origin on.
+        struct TOnDevice {
+            std::array<double, 4> Linear{};
+            int PhaseX = 0, PhaseY = 0;
+            bool Smooth = true;
+            QPoint Origin;
+            QImage Picture;
+        };
+        std::vector<TOnDevice> OnDevice;
         bool Same(const TGPGraphicsPath& P, float D, ARGB C) const
         {
             return Bitmap && Distance == D && Color == C && Mode == P.GetFillMode() && Points == P.Points() &&
@@ -322,7 +337,60 @@ void DrawPathShadow(TMyGraphics* Graphics, const TGPGraphicsPath* Path, float An
         Kept.Color = Color;
         Kept.Bounds = B;
         Kept.Bitmap = std::move(Bmp);
+        Kept.OnDevice.clear();
     }
+    // On a raster image the shadow is laid from its picture at device resolution, made once for each
+    // place within a pixel, through the clip's coverage: the painter would scale it and build the clip
+    // anew on every label.
+    const bool Smooth = Graphics->GetInterpolationMode() != InterpolationModeNearestNeighbor;
+    auto OnDevice = [&](const QRect& R, const QTransform& ToImage) -> QImage {
+        constexpr double Steps = 4;
+        const double Qx = std::round(ToImage.dx() * Steps) / Steps, Qy = std::round(ToImage.dy() * Steps) / Steps;
+        const double Ix = std::floor(Qx), Iy = std::floor(Qy);
+        if (!std::isfinite(Qx) || !std::isfinite(Qy) || std::abs(Qx) > 1e9 || std::abs(Qy) > 1e9)
+            return QImage();
+        const int PhaseX = int((Qx - Ix) * Steps), PhaseY = int((Qy - Iy) * Steps);
+        const std::array<double, 4> Linear{ToImage.m11(), ToImage.m12(), ToImage.m21(), ToImage.m22()};
+        auto Found = std::find_if(Kept.OnDevice.begin(), Kept.OnDevice.end(), [&](const auto& D) {
+            return D.Linear == Linear && D.PhaseX == PhaseX && D.PhaseY == PhaseY && D.Smooth == Smooth;
+        });
+        if (Found == Kept.OnDevice.end()) {
+            const QTransform Place(Linear[0], Linear[1], Linear[2], Linear[3], Qx - Ix, Qy - Iy);
+            const QRectF Target(Kept.Bounds.X, Kept.Bounds.Y, Kept.Bounds.Width, Kept.Bounds.Height);
+            const QRectF On = Place.mapRect(Target);
+            const QRect Whole(QPoint(int(std::floor(On.left())) - 1, int(std::floor(On.top())) - 1),
+                              QPoint(int(std::ceil(On.right())) + 1, int(std::ceil(On.bottom())) + 1));
+            if (double(Whole.width()) * Whole.height() > 16.0 * 1024 * 1024)
+                return QImage();
+            typename std::decay_t<decltype(Kept.OnDevice)>::value_type D;
+            D.Linear = Linear;
+            D.PhaseX = PhaseX;
+            D.PhaseY = PhaseY;
+            D.Smooth = Smooth;
+            D.Origin = Whole.topLeft();
+            D.Picture = QImage(Whole.size(), QImage::Format_ARGB32_Premultiplied);
+            if (D.Picture.isNull())
+                return QImage();
+            D.Picture.fill(0);
+            {
+                QPainter P(&D.Picture);
+                P.setRenderHint(QPainter::SmoothPixmapTransform, Smooth);
+                P.setTransform(Place * QTransform::fromTranslate(-Whole.left(), -Whole.top()));
+                const QImage& Source = Kept.Bitmap->QtImage();
+                P.drawImage(Target, Source, QRectF(Source.rect()));
+            }
+            // A few places and scales are kept: a sheet's labels stand at a handful of them.
+            if (Kept.OnDevice.size() >= 16)
+                Kept.OnDevice.erase(Kept.OnDevice.begin());
+            Kept.OnDevice.push_back(std::move(D));
+            Found = Kept.OnDevice.end() - 1;
+        }
+        return Found->Picture.copy(R.translated(-Found->Origin - QPoint(int(Ix), int(Iy))));
+    };
+    QPainterPath Area;
+    Area.addRect(QRectF(Kept.Bounds.X, Kept.Bounds.Y, Kept.Bounds.Width, Kept.Bounds.Height));
+    if (Graphics->FillWithColors(Area, OnDevice))
+        return;
     const TGPRectF Src(0, 0, float(Kept.Bitmap->GetWidth()), float(Kept.Bitmap->GetHeight()));
     Graphics->DrawImage(Kept.Bitmap.get(), Kept.Bounds, Src, UnitPixel, false, false, false);
 }

@@ -819,6 +819,65 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
         D[i] = Value;
 }
 
+// The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
+// pixel lands on the device; null when the outline cannot have a mask.
+TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& toDevice, int64_t& X0,
+                            int64_t& Y0)
+{
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    if (!toDevice.isAffine() || !std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
+        return nullptr;
+    TOutlineKey key;
+    const int n = Area.elementCount();
+    key.Data.reserve(size_t(n) * 3 + 24);
+    key.Data.push_back(double(Area.fillRule()));
+    for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
+        key.Data.push_back(v);
+    if (Pen) {
+        key.Data.push_back(1);
+        for (const double v : {Pen->widthF(), double(Pen->isCosmetic()), double(Pen->style()), double(Pen->capStyle()),
+                               double(Pen->joinStyle()), Pen->miterLimit(), Pen->dashOffset()})
+            key.Data.push_back(v);
+        const QList<qreal> dashes = Pen->style() == Qt::SolidLine ? QList<qreal>() : Pen->dashPattern();
+        key.Data.push_back(double(dashes.size()));
+        for (const qreal d : dashes)
+            key.Data.push_back(d);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Area.elementAt(i);
+        key.Data.push_back(double(e.type));
+        key.Data.push_back(e.x);
+        key.Data.push_back(e.y);
+    }
+    for (const double v : key.Data)
+        if (!std::isfinite(v))
+            return nullptr;
+    key.Shape = HashOutlineData(key.Data);
+    const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
+    const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
+    const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
+    key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
+    key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
+
+    TOutlineMaskCache& cache = OutlineMaskCache();
+    TOutlinePtr mask;
+    {
+        QMutexLocker locker(&cache.Lock);
+        mask = cache.Find(key);
+    }
+    if (!mask) {
+        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
+        if (!mask)
+            return nullptr;
+        QMutexLocker locker(&cache.Lock);
+        cache.Add(key, mask, 4);
+    }
+
+    X0 = px + mask->Left;
+    Y0 = py + mask->Top;
+    return mask;
+}
+
 } // namespace
 
 std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::optional<QRectF>& ClipRect)
@@ -889,54 +948,13 @@ std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainter
     if (DrawsNothing || clip->isEmpty())
         return placed;
 
-    TOutlineKey key;
-    const int n = Area.elementCount();
-    key.Data.reserve(size_t(n) * 3 + 24);
-    key.Data.push_back(double(Area.fillRule()));
-    for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
-        key.Data.push_back(v);
-    if (Pen) {
-        key.Data.push_back(1);
-        for (const double v : {Pen->widthF(), double(Pen->isCosmetic()), double(Pen->style()), double(Pen->capStyle()),
-                               double(Pen->joinStyle()), Pen->miterLimit(), Pen->dashOffset()})
-            key.Data.push_back(v);
-        const QList<qreal> dashes = Pen->style() == Qt::SolidLine ? QList<qreal>() : Pen->dashPattern();
-        key.Data.push_back(double(dashes.size()));
-        for (const qreal d : dashes)
-            key.Data.push_back(d);
-    }
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = Area.elementAt(i);
-        key.Data.push_back(double(e.type));
-        key.Data.push_back(e.x);
-        key.Data.push_back(e.y);
-    }
-    for (const double v : key.Data)
-        if (!std::isfinite(v))
-            return std::nullopt;
-    key.Shape = HashOutlineData(key.Data);
-    const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
-    const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
-    const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
-    key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
-    key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
-
-    TOutlineMaskCache& cache = OutlineMaskCache();
-    TOutlinePtr mask;
-    {
-        QMutexLocker locker(&cache.Lock);
-        mask = cache.Find(key);
-    }
-    if (!mask) {
-        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
-        if (!mask)
-            return std::nullopt;
-        QMutexLocker locker(&cache.Lock);
-        cache.Add(key, mask, 4);
-    }
+    int64_t x0 = 0, y0 = 0;
+    const TOutlinePtr mask = FindOutlineMask(Area, Pen, toDevice, x0, y0);
+    if (!mask)
+        return std::nullopt;
     placed.Mask = mask;
-    placed.X0 = px + mask->Left;
-    placed.Y0 = py + mask->Top;
+    placed.X0 = x0;
+    placed.Y0 = y0;
     return placed;
 }
 
@@ -1046,6 +1064,186 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
                 const QRgb color = RampColor(Ramp, row + Ramp.TX * double(i));
                 line[i] = c == 255 && qAlpha(color) == 255 ? color : CoverageBlendPixel(line[i], qPremultiply(color), c, plain);
             }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Device outlines (clips) are keyed to 1/256 pixel from the whole pixel above and left of them, so
+// that the same outline a label further on has the same mask.
+constexpr double AreaKeySteps = 256;
+
+// The cached coverage of Area, given in device pixels and filled by its fill rule, and where its top
+// left pixel lands; null when it cannot have one.
+TOutlinePtr FindDeviceAreaMask(const QPainterPath& Area, int64_t& X0, int64_t& Y0)
+{
+    const QRectF b = Area.controlPointRect();
+    if (!std::isfinite(b.left()) || !std::isfinite(b.top()) || !std::isfinite(b.right()) ||
+        !std::isfinite(b.bottom()) || std::abs(b.left()) > 1e9 || std::abs(b.top()) > 1e9)
+        return nullptr;
+    const double ox = std::floor(b.left()), oy = std::floor(b.top());
+    QPainterPath local = Area;
+    for (int i = 0; i < local.elementCount(); ++i) {
+        const QPainterPath::Element e = local.elementAt(i);
+        local.setElementPositionAt(i, std::round((e.x - ox) * AreaKeySteps) / AreaKeySteps,
+                                   std::round((e.y - oy) * AreaKeySteps) / AreaKeySteps);
+    }
+    return FindOutlineMask(local, nullptr, QTransform::fromTranslate(ox, oy), X0, Y0);
+}
+
+// The columns a mask's row covers, as device columns (empty when none).
+std::pair<int64_t, int64_t> MaskRowExtent(const TOutlineMask& Mask, int64_t X0, int Row)
+{
+    const uint32_t first = Mask.RowStart[size_t(Row)], end = Mask.RowStart[size_t(Row) + 1];
+    if (first == end)
+        return {0, 0};
+    const TOutlineRun& last = Mask.Runs[end - 1];
+    return {X0 + Mask.Runs[first].X, X0 + last.X + last.Length};
+}
+
+} // namespace
+
+bool DrawOutlineMaskOn(QImage& Image, const QTransform& ToImage, const QPainterPath& Area, const QPen* Pen,
+                       const TMaskPaint& Paint, const QRect& ClipRect, const QPainterPath* ClipArea)
+{
+    const QImage::Format format = Image.format();
+    if (Area.isEmpty() || Image.isNull() ||
+        (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+         format != QImage::Format_RGB32))
+        return false;
+    if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
+        return false;
+    int64_t ax = 0, ay = 0;
+    const TOutlinePtr area = FindOutlineMask(Area, Pen, ToImage, ax, ay);
+    if (!area)
+        return false;
+    int64_t cx = 0, cy = 0;
+    TOutlinePtr clip;
+    if (ClipArea) {
+        if (ClipArea->isEmpty())
+            return true;
+        clip = FindDeviceAreaMask(*ClipArea, cx, cy);
+        if (!clip)
+            return false;
+    }
+    if (!Paint.Colors && qAlpha(Paint.Color) == 0)
+        return true;
+
+    // The rows and columns anything is laid on.
+    const QRect bounds = ClipRect & Image.rect();
+    int64_t top = std::max<int64_t>(ay, bounds.top()), bottom = std::min<int64_t>(ay + area->Height, int64_t(bounds.bottom()) + 1);
+    if (clip) {
+        top = std::max(top, cy);
+        bottom = std::min<int64_t>(bottom, cy + clip->Height);
+    }
+    int64_t left = INT64_MAX, right = INT64_MIN;
+    for (int64_t y = top; y < bottom; ++y) {
+        auto [a, e] = MaskRowExtent(*area, ax, int(y - ay));
+        if (clip) {
+            const auto [ca, ce] = MaskRowExtent(*clip, cx, int(y - cy));
+            a = std::max(a, ca);
+            e = std::min(e, ce);
+        }
+        a = std::max<int64_t>(a, bounds.left());
+        e = std::min<int64_t>(e, int64_t(bounds.right()) + 1);
+        if (e > a) {
+            left = std::min(left, a);
+            right = std::max(right, e);
+        }
+    }
+    if (left >= right)
+        return true;
+    QImage colors;
+    if (Paint.Colors) {
+        colors = Paint.Colors(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+        if (colors.format() != QImage::Format_ARGB32_Premultiplied || colors.width() < right - left ||
+            colors.height() < bottom - top)
+            return false;
+    }
+
+    const bool plain = format == QImage::Format_ARGB32;
+    const bool opaque = qAlpha(Paint.Color) == 255;
+    const QRgb pm = qPremultiply(Paint.Color);
+    thread_local std::vector<uint8_t> product;
+    std::vector<uint8_t>& both = product;
+    uchar* bits = Image.bits();
+    const qsizetype stride = Image.bytesPerLine();
+    // Lays the paint on columns From .. To of row Y with coverage Cov (null: full).
+    auto lay = [&](int64_t Y, int64_t From, int64_t To, const uint8_t* Cov) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + Y * stride);
+        const int n = int(To - From);
+        if (!Paint.Colors) {
+            if (Cov) {
+                BlendSpan(line + From, Cov, n, Paint.Color, plain);
+            } else if (opaque) {
+                FillPixels(line + From, n, pm);
+            } else {
+                for (int i = 0; i < n; i += int(FullCoverage.size()))
+                    BlendSpan(line + From + i, FullCoverage.data(), std::min(n - i, int(FullCoverage.size())),
+                              Paint.Color, plain);
+            }
+            return;
+        }
+        const QRgb* src = reinterpret_cast<const QRgb*>(colors.constScanLine(int(Y - top))) + (From - left);
+        QRgb* d = line + From;
+        if (!Cov) {
+            for (int i = 0; i < n; ++i)
+                d[i] = qAlpha(src[i]) == 255 ? src[i] : CoverageBlendPixel(d[i], src[i], 255, plain);
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+            if (const uint8_t c = Cov[i])
+                d[i] = CoverageBlendPixel(d[i], src[i], c, plain);
+    };
+    auto coverageAt = [](const TOutlineMask& M, const TOutlineRun& R, int64_t X0, int64_t From) -> const uint8_t* {
+        return R.Full ? nullptr : M.Alpha.data() + R.Offset + size_t(From - X0 - R.X);
+    };
+    for (int64_t y = top; y < bottom; ++y) {
+        const int ra = int(y - ay);
+        uint32_t i = area->RowStart[size_t(ra)];
+        const uint32_t iEnd = area->RowStart[size_t(ra) + 1];
+        if (!clip) {
+            for (; i < iEnd; ++i) {
+                const TOutlineRun& r = area->Runs[i];
+                const int64_t from = std::max<int64_t>(ax + r.X, left), to = std::min<int64_t>(ax + r.X + r.Length, right);
+                if (to > from)
+                    lay(y, from, to, coverageAt(*area, r, ax, from));
+            }
+            continue;
+        }
+        // Where the outline's runs meet the clip's: the two coverages multiplied, as the painter
+        // meets a clip.
+        const int rc = int(y - cy);
+        uint32_t j = clip->RowStart[size_t(rc)];
+        const uint32_t jEnd = clip->RowStart[size_t(rc) + 1];
+        while (i < iEnd && j < jEnd) {
+            const TOutlineRun& a = area->Runs[i];
+            const TOutlineRun& c = clip->Runs[j];
+            const int64_t a1 = ax + a.X + a.Length, c1 = cx + c.X + c.Length;
+            const int64_t from = std::max({ax + a.X, cx + c.X, left}), to = std::min({a1, c1, right});
+            if (to > from) {
+                const uint8_t* ca = coverageAt(*area, a, ax, from);
+                const uint8_t* cc = coverageAt(*clip, c, cx, from);
+                if (ca && cc) {
+                    const size_t n = size_t(to - from);
+                    if (both.size() < n)
+                        both.resize(n);
+                    uint8_t* p = both.data();
+                    for (size_t k = 0; k < n; ++k) {
+                        const uint32_t t = uint32_t(ca[k]) * cc[k];
+                        p[k] = uint8_t((t + (t >> 8) + 0x80) >> 8);
+                    }
+                    lay(y, from, to, p);
+                } else {
+                    lay(y, from, to, ca ? ca : cc);
+                }
+            }
+            if (a1 <= c1)
+                ++i;
+            else
+                ++j;
         }
     }
     return true;

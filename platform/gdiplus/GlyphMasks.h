@@ -7,15 +7,18 @@
 // would give it. Printers, metafiles, pens, gradients, textures and hatches never come here.
 #pragma once
 
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QImage;
+class QTransform;
 class QPainter;
 class QPainterPath;
 class QPen;
@@ -81,3 +84,18 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
                          const std::optional<QRectF>& ClipRect = std::nullopt);
 size_t OutlineMaskCacheBytes();
 void ClearOutlineMaskCache();
+
+// What a masked outline lays down: one colour, or the colours a brush gives the device's pixels,
+// asked for once per outline for the rectangle of device pixels it touches, premultiplied.
+struct TMaskPaint {
+    QRgb Color = 0;
+    std::function<QImage(const QRect&)> Colors;
+};
+
+// Draws Area (stroked with Pen when given) on Image, where ToImage maps it, from the cached masks as
+// DrawOutlineMask does, anti-aliased and blended over what is there: within the whole pixels of
+// ClipRect and, where ClipArea is given (in Image's pixels, filled by its fill rule), within that
+// outline, its edge taken from its own mask as the painter takes a clip's. A clip outline is keyed to
+// 1/256 pixel. Returns false without drawing where an outline has no mask.
+bool DrawOutlineMaskOn(QImage& Image, const QTransform& ToImage, const QPainterPath& Area, const QPen* Pen,
+                       const TMaskPaint& Paint, const QRect& ClipRect, const QPainterPath* ClipArea = nullptr);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -80,6 +81,49 @@ bool FillGradientMask(QPainter& Painter, const TGPLinearGradientBrush& Brush, co
     return DrawOutlineMaskRamp(Painter, Area, ramp, ClipRect);
 }
 
+// The intersection of two outlines by the path operation. A sheet's labels intersect the same two
+// outlines at other places (a barrel with its percent area): the outlines are taken to 1/1024 pixel
+// from the whole pixel above and left of the first, and the last intersections are kept per thread.
+QPainterPath IntersectedOutlines(const QPainterPath& A, const QPainterPath& B)
+{
+    constexpr double Steps = 1024;
+    const QRectF Bounds = A.controlPointRect().united(B.controlPointRect());
+    if (!(std::abs(Bounds.left()) < 1e6 && std::abs(Bounds.top()) < 1e6 && std::abs(Bounds.right()) < 1e6 &&
+          std::abs(Bounds.bottom()) < 1e6))
+        return A.intersected(B);
+    const QPointF Origin(std::floor(A.controlPointRect().left()), std::floor(A.controlPointRect().top()));
+    std::vector<int32_t> Key;
+    Key.reserve(size_t(A.elementCount() + B.elementCount()) * 3 + 4);
+    QPainterPath Local[2] = {A, B};
+    for (QPainterPath& P : Local) {
+        Key.push_back(int32_t(P.fillRule()));
+        Key.push_back(int32_t(P.elementCount()));
+        for (int I = 0; I < P.elementCount(); ++I) {
+            const QPainterPath::Element E = P.elementAt(I);
+            const double X = std::round((E.x - Origin.x()) * Steps), Y = std::round((E.y - Origin.y()) * Steps);
+            Key.push_back(int32_t(E.type));
+            Key.push_back(int32_t(X));
+            Key.push_back(int32_t(Y));
+            P.setElementPositionAt(I, X / Steps, Y / Steps);
+        }
+    }
+    struct TKeptIntersection {
+        std::vector<int32_t> Key;
+        QPainterPath Result;
+    };
+    thread_local std::list<TKeptIntersection> Kept;
+    for (auto It = Kept.begin(); It != Kept.end(); ++It)
+        if (It->Key == Key) {
+            Kept.splice(Kept.begin(), Kept, It);
+            return Kept.front().Result.translated(Origin);
+        }
+    QPainterPath Result = Local[0].intersected(Local[1]);
+    Kept.push_front({std::move(Key), Result});
+    if (Kept.size() > 32)
+        Kept.pop_back();
+    return Result.translated(Origin);
+}
+
 // The intersection of two areas, without a path operation where one is a rectangle holding the
 // other whole.
 QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
@@ -94,7 +138,7 @@ QPainterPath IntersectedAreas(const QPainterPath& A, const QPainterPath& B)
         return B;
     if (rb && rb->contains(A.boundingRect()))
         return A;
-    return A.intersected(B);
+    return IntersectedOutlines(A, B);
 }
 
 QPainterPath RectPath(const QRectF& R)
@@ -760,6 +804,92 @@ bool TGPGraphics::PaintsNothing(const QPainterPath& Area, std::optional<ARGB> Co
     return Area.isEmpty() || (Color && (*Color >> 24) == 0 && FState.Compositing != CompositingModeSourceCopy);
 }
 
+QImage* TGPGraphics::MaskImage() const
+{
+    if (!FPainter || FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* D = FPainter->device();
+    if (!D || D->devType() != QInternal::Image || FPainter->viewTransformEnabled() || FPainter->opacity() < 1.0)
+        return nullptr;
+    const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
+        FState.Smoothing == SmoothingModeHighQuality;
+    if (!AA || FState.Compositing != CompositingModeSourceOver)
+        return nullptr;
+    auto* Image = static_cast<QImage*>(D);
+    const QImage::Format F = Image->format();
+    if (!Image->isDetached() || Image->devicePixelRatio() != 1.0 ||
+        (F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied && F != QImage::Format_RGB32))
+        return nullptr;
+    return Image;
+}
+
+bool TGPGraphics::FillWithColors(const QPainterPath& Area, const TDeviceColors& Colors)
+{
+    return DrawMasked(Area, nullptr, std::nullopt, nullptr, &Colors);
+}
+
+bool TGPGraphics::DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color,
+                             const QPen* Pen, const TDeviceColors* Colors)
+{
+    QImage* Image = MaskImage();
+    if (!Image || Area.elementCount() >= PiecesMinElements)
+        return false;
+    const QTransform ToPainter = DeviceToPainter();
+    const QTransform ToImage = WorldToDevice() * ToPainter;
+    // The clip on the image: a rectangle of whole pixels as the painter keeps one, or an outline.
+    QRect ClipRect = Image->rect();
+    std::optional<QPainterPath> ClipArea;
+    if (FState.Clip) {
+        if (const std::optional<QRectF> R = UprightClipRect(FState.Clip, ToPainter)) {
+            if (!std::isfinite(R->left()) || !std::isfinite(R->top()) || !std::isfinite(R->right()) ||
+                !std::isfinite(R->bottom()))
+                return false;
+            const auto Edge = [](double V) { return qRound(std::clamp(V, -1e9, 1e9)); };
+            const int X1 = Edge(R->left()), Y1 = Edge(R->top()), X2 = Edge(R->right()), Y2 = Edge(R->bottom());
+            ClipRect &= QRect(X1, Y1, X2 - X1, Y2 - Y1);
+        } else {
+            ClipArea = ToPainter.map(*FState.Clip);
+        }
+    }
+    TMaskPaint Paint;
+    if (Colors) {
+        Paint.Colors = [Colors, ToImage](const QRect& R) { return (*Colors)(R, ToImage); };
+    } else if (Color) {
+        Paint.Color = *Color;
+    } else if (Brush && Brush->GetType() == BrushTypeSolidColor) {
+        Paint.Color = static_cast<const TGPSolidBrush*>(Brush)->Color();
+    } else if (Brush && Brush->GetType() == BrushTypeLinearGradient) {
+        // The gradient's colours as the painter gives them, fetched band by band: a band of few
+        // rows is painted without handing its rows to the renderer's threads.
+        Paint.Colors = [Brush, ToImage](const QRect& R) {
+            QImage Colors(R.size(), QImage::Format_ARGB32_Premultiplied);
+            if (Colors.isNull())
+                return Colors;
+            const QTransform Local = ToImage * QTransform::fromTranslate(-R.x(), -R.y());
+            bool Invertible = false;
+            const QTransform Back = Local.inverted(&Invertible);
+            if (!Invertible)
+                return QImage();
+            QPainterPath Whole;
+            Whole.addPolygon(Back.map(QPolygonF(QRectF(Colors.rect()).adjusted(-2, -2, 2, 2))));
+            Whole.closeSubpath();
+            QPainter P(&Colors);
+            P.setCompositionMode(QPainter::CompositionMode_Source);
+            constexpr int BandRows = 48;
+            for (int Y = 0; Y < Colors.height(); Y += BandRows) {
+                P.resetTransform();
+                P.setClipRect(QRect(0, Y, Colors.width(), std::min(BandRows, Colors.height() - Y)));
+                P.setTransform(Local);
+                Brush->FillArea(P, Whole);
+            }
+            return Colors;
+        };
+    } else {
+        return false;
+    }
+    return DrawOutlineMaskOn(*Image, ToImage, Area, Pen, Paint, ClipRect, ClipArea ? &*ClipArea : nullptr);
+}
+
 Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements)
 {
     // A brush that could not be made is refused, as on the platform.
@@ -771,6 +901,10 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
     if (!FPainter)
         return SetStatus(WrongState);
     if (PaintsNothing(Area, solid ? std::optional<ARGB>(solid->Color()) : std::nullopt))
+        return Ok;
+    // Within a clip of another shape than a rectangle (a barrel, a rounded frame) the painter would
+    // build the clip anew for every fill and hand the rows to its threads.
+    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, Brush, std::nullopt, nullptr))
         return Ok;
     QPainter* P = Painter();
     if (solid) {
@@ -810,6 +944,8 @@ Status TGPGraphics::FillWorldArea(ARGB Color, const QPainterPath& Area)
         return SetStatus(WrongState);
     if (PaintsNothing(Area, Color))
         return Ok;
+    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, nullptr, Color, nullptr))
+        return Ok;
     QPainter* P = Painter();
     if (FillAreaAsRectangles(*P, Area, Color))
         return Ok;
@@ -830,6 +966,8 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         return Ok;
     const QTransform W2D = WorldToDevice();
     if (std::optional<QPen> QP = Pen->SimpleQPen(W2D)) {
+        if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Path, nullptr, Pen->Color(), &*QP))
+            return Ok;
         QPainter* P = Painter();
         if (!P)
             return SetStatus(WrongState);

@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -269,6 +270,11 @@ public:
     Status FillWorldArea(ARGB Color, const QPainterPath& Area);
     // Strokes Path (world coordinates) with Pen.
     Status StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path);
+    // Fills Area (world coordinates) with the colours Colors paints, premultiplied, for a rectangle of
+    // device pixels under the world-to-device transform it is given, anti-aliased and within the
+    // clip, from coverage masks (GlyphMasks.h); false without drawing where they do not apply.
+    using TDeviceColors = std::function<QImage(const QRect&, const QTransform&)>;
+    bool FillWithColors(const QPainterPath& Area, const TDeviceColors& Colors);
     // Whether filling Area in Color (nullopt: a brush of many colours) leaves the surface as it is.
     bool PaintsNothing(const QPainterPath& Area, std::optional<ARGB> Color) const;
 
@@ -297,6 +303,14 @@ private:
     double UnitToPixels(Unit U, double Dpi) const;
     Status DrawShape(const TGPPen* Pen, const TGPGraphicsPath& Path);
     Status FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path);
+    // The image the painter draws on, where outlines may be laid on it from coverage masks
+    // (GlyphMasks.h): a raster image of 32 bits, anti-aliased source-over drawing at full opacity.
+    QImage* MaskImage() const;
+    // Fills Area (world coordinates) in Color or through Brush (a solid colour or a linear gradient)
+    // from coverage masks, the clip's shape included, or strokes it with Pen; false where it does not
+    // apply, without drawing.
+    bool DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color, const QPen* Pen,
+                    const TDeviceColors* Colors = nullptr);
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;

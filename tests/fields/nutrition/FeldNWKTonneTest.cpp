@@ -2,6 +2,7 @@
 #include "fields/nutrition/FeldNWKTonne.h"
 
 #include "../../document/TestLayout.h"
+#include "common/PixelDifference.h"
 #include "common/StreamBytes.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/FeldSchatten.h"
@@ -113,5 +114,48 @@ TEST_F(NWKTonne, PaintsEveryLayoutKind)
                 if (bild.pixel(x, y) != qRgb(255, 255, 255))
                     ++farbig;
         EXPECT_GT(farbig, 1000) << int(art);
+    }
+}
+
+// A sheet of icons at print resolution is painted from coverage masks (gradients and the barrels'
+// clips included); a picture of 24 bits gets the painter's own painting to hold it against.
+TEST_F(NWKTonne, MaskedPaintingKeepsThePaintersPixels)
+{
+    NWKInfos().Energie()->SetMenge100(1000);
+    NWKInfos().Fett()->SetMenge100(12.5);
+    NWKInfos().SetPortion(25);
+    TFeldNWKTonne feld(nullptr, nullptr, 10, 10);
+    feld.ChangeWinRect(10, 10, 230, 350);
+    feld.TonBreite = 100;
+    feld.TonHoehe = 160;
+    auto male = [&](QImage::Format Format) {
+        QImage bild(720, 470, Format);
+        bild.fill(Qt::white);
+        TMyGraphics g(&bild, false, true);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+        g.ScaleTransform(300.0f / 254, 300.0f / 254);
+        // Two places a fraction of a pixel apart, as labels of a sheet stand.
+        for (const float dx : {0.0f, 300.37f}) {
+            const GraphicsState s = g.Save();
+            g.TranslateTransform(dx, 0.61f);
+            feld.Paint(&g);
+            g.Restore(s);
+        }
+        return bild.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage bezug = male(QImage::Format_RGB888);
+    for (const QImage::Format f : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage bild = male(f);
+        const auto [most, ink] = PixelDifference(bild, bezug);
+        EXPECT_LE(most, 80) << f;
+        EXPECT_LE(ink, 0.01) << f;
+        int anders = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                anders += std::abs(qGray(bild.pixel(x, y)) - qGray(bezug.pixel(x, y))) > 8;
+        EXPECT_LE(anders, bild.width() * bild.height() / 100) << f;
+        // Painted again from the kept masks: the same pixels.
+        EXPECT_EQ(male(f), bild) << f;
     }
 }

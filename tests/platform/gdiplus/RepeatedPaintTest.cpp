@@ -288,3 +288,102 @@ TEST(OutlineMasks, AreExactOnQuarterPixels)
         EXPECT_EQ(PixelDifference(Draw(area, b, true), direct).first, 0) << ox;
     }
 }
+
+// Within a clip of another shape than a rectangle, fills in a colour or a linear gradient and strokes
+// are laid from the masks of the outline and the clip; a picture of 24 bits gets the painter's own
+// painting. Threads painting at once share the masks and get the same pixels.
+TEST(OutlineMasks, KeepToAClipOfAnyShape)
+{
+    struct TCase {
+        const char* Name;
+        int Kind; // 0 colour, 1 gradient, 2 stroke
+        QImage::Format Format;
+        QPointF Offset;
+    };
+    const TCase cases[] = {
+        {"colour", 0, QImage::Format_ARGB32_Premultiplied, {3.3, 2.6}},
+        {"colour, plain image", 0, QImage::Format_ARGB32, {5.77, 1.2}},
+        {"gradient", 1, QImage::Format_ARGB32_Premultiplied, {3.3, 2.6}},
+        {"gradient, other place", 1, QImage::Format_RGB32, {4.1, 6.85}},
+        {"stroke", 2, QImage::Format_ARGB32_Premultiplied, {2.5, 3.25}},
+    };
+    const QPainterPath pillow = Pillow(20, 20, 120, 90);
+    auto paint = [&](const TCase& c, QImage::Format Format) {
+        QImage image(180, 150, Format);
+        image.fill(QColor(250, 240, 200));
+        TGPGraphics g(&image);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.TranslateTransform(float(c.Offset.x()), float(c.Offset.y()));
+        const TGPGraphicsPath clip = TGPGraphicsPath::FromQPainterPath(pillow);
+        g.SetClip(&clip, CombineModeReplace);
+        const TGPRectF band(10, 40, 150, 50);
+        if (c.Kind == 0) {
+            const TGPSolidBrush brush(0xC0204080);
+            g.FillRectangle(&brush, band);
+        } else if (c.Kind == 1) {
+            const TGPLinearGradientBrush brush(band, 0xFFFFF8DC, 0xFFF4A460, LinearGradientModeForwardDiagonal);
+            g.FillRectangle(&brush, band);
+        } else {
+            const TGPPen pen(0xFF800000, 4);
+            g.DrawEllipse(&pen, 30.0f, 10.0f, 100.0f, 120.0f);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearOutlineMaskCache();
+        const QImage direct = paint(c, QImage::Format_RGB888);
+        const QImage masked = paint(c, c.Format);
+        const auto [most, ink] = PixelDifference(masked, direct);
+        EXPECT_LE(most, 80);
+        EXPECT_LE(ink, 0.01);
+        // Outside the clip's bounds nothing changes.
+        EXPECT_EQ(masked.pixel(2, 2), qRgb(250, 240, 200));
+        EXPECT_EQ(masked.pixel(175, 145), qRgb(250, 240, 200));
+        std::vector<QImage> fromThreads(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < fromThreads.size(); ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 3; ++round)
+                    fromThreads[t] = paint(c, c.Format);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const QImage& image : fromThreads)
+            EXPECT_EQ(image, masked);
+    }
+}
+
+// An intersection kept from one place serves the same outlines at another, moved by any fraction of a
+// pixel, and never outlines that differ.
+TEST(ClipIntersections, KeptOnesServeTheSameOutlinesElsewhere)
+{
+    auto paint = [](double Dx, double Dy, double Bulge, bool Reference) {
+        QImage image(200, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        TGPGraphics g(&image);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        const QPainterPath pillow = Pillow(20 + Dx, 20 + Dy, 100, 80);
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(40 + Dx, 70 + Dy, 60 + Bulge, 50));
+        if (Reference) {
+            const TGPGraphicsPath w = TGPGraphicsPath::FromQPainterPath(pillow.intersected(ellipse));
+            g.SetClip(&w, CombineModeReplace);
+        } else {
+            const TGPGraphicsPath a = TGPGraphicsPath::FromQPainterPath(pillow);
+            const TGPGraphicsPath b = TGPGraphicsPath::FromQPainterPath(ellipse);
+            g.SetClip(&a, CombineModeReplace);
+            g.SetClip(&b, CombineModeIntersect);
+        }
+        const TGPSolidBrush brush(0xFF204080);
+        g.FillRectangle(&brush, TGPRectF(0, 0, 200, 160));
+        return image;
+    };
+    for (const double bulge : {0.0, 12.0})
+        for (const QPointF at : {QPointF(0, 0), QPointF(0.3, 0.55), QPointF(37.77, 11.1), QPointF(0, 0)}) {
+            SCOPED_TRACE(at.x());
+            const auto [most, ink] = PixelDifference(paint(at.x(), at.y(), bulge, false), paint(at.x(), at.y(), bulge, true));
+            EXPECT_LE(most, 96);
+            EXPECT_LE(ink, 0.01);
+        }
+}

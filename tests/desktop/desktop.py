@@ -484,10 +484,24 @@ def move(x, y):
         xdo("mousemove", "--sync", x, y)
 
 
+# Where and when the last click ended. A second click near the same place within the double-click time is a
+# double click to the program (a combo box's list that opens under the pointer ignores it), so a single click
+# there waits until that time has passed, as a person's next click would.
+LAST_CLICK = {"at": None, "time": 0.0}
+DOUBLE_CLICK_TIME = 0.45
+DOUBLE_CLICK_DISTANCE = 12
+
+
 def click_at(x, y, button=1, double=False):
+    last = LAST_CLICK["at"]
+    if last and abs(last[0] - x) + abs(last[1] - y) <= DOUBLE_CLICK_DISTANCE:
+        rest = LAST_CLICK["time"] + DOUBLE_CLICK_TIME - time.monotonic()
+        if rest > 0:
+            time.sleep(rest)
     move(x, y)
     time.sleep(0.05)
     xdo("click", "--repeat", 2 if double else 1, "--delay", 60, button)
+    LAST_CLICK.update(at=(x, y), time=time.monotonic())
     time.sleep(0.15)
     settle()
 

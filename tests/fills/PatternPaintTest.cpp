@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -567,6 +568,48 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     TMyGraphics g(&canvas, false, true);
     g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
     EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
+}
+
+// One flower of a thousand petals, each with a conic gradient: the bound on elements always lets one
+// through, and its petals alone used to fill a quarter of a million wedges through clips on a field of
+// 60 x 40 pixels. When one element costs more than the paint may spend, its petals take the mean of
+// their gradient's colours: the covered ring is one colour. A flower of the usual eight petals keeps
+// its gradients on the same field.
+TEST(PatternPaint, AnElementCostlierThanThePaintFillsItsPartsPlainly)
+{
+    auto flower = [](TPatternFlower& f, int32_t Petals) {
+        f.SetRadius(4);
+        f.SetAbstand(1);
+        f.SetBlattLaenge(14);
+        f.SetBlattBreite(4);
+        f.SetBlaetter(Petals);
+        f.PentalFill()->SetFillType(pftBlending);
+        f.PentalFill()->BlendInfo().SetFill(bfConic);
+        f.PentalFill()->BlendInfo().SetColor1(0xFF0000FF);
+        f.PentalFill()->BlendInfo().SetColor2(0xFFFFFF00);
+        f.PentalLine()->SetUsed(false);
+    };
+    // Colours inside the petal ring about the flower's centre (19, 19), clear of its edges.
+    auto ringColours = [](const QImage& Img) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x) {
+                const double d = std::hypot(x + 0.5 - 19, y + 0.5 - 19);
+                if (d > 8 && d < 16)
+                    colours.insert(Img.pixel(x, y));
+            }
+        return colours;
+    };
+    const TGPRectF field{0, 0, 60, 40};
+    TPatternFlower costly;
+    flower(costly, 1000);
+    const auto plain = ringColours(Painted({60, 40}, [&](TMyGraphics* g) { costly.Paint(g, field, nullptr); }));
+    EXPECT_EQ(plain, std::set<QRgb>{0xFF808080u}) << "mean of blue and yellow";
+
+    TPatternFlower usual;
+    flower(usual, 8);
+    const auto graded = ringColours(Painted({60, 40}, [&](TMyGraphics* g) { usual.Paint(g, field, nullptr); }));
+    EXPECT_GT(graded.size(), 20u);
 }
 
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure

@@ -15,6 +15,7 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "platform/gdiplus/Image.h"
@@ -136,6 +137,27 @@ void BM_FlowerOfConicPetalsOnASmallField(benchmark::State& State)
     FlowerOfPetals(State, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40}, 1, 1000, bfConic);
 }
 
+// A thousand petals with a shape gradient, as large as the argument makes them, on the small field.
+void BM_FlowerOfShapeGradientPetalsOnASmallField(benchmark::State& State)
+{
+    FlowerOfPetals(State, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40}, float(State.range(0)), 1000, bfSquareM);
+}
+
+// A ring of a thousand circles with a conic gradient about each centre on the small field.
+void BM_RingOfConicCirclesOnASmallField(benchmark::State& State)
+{
+    TPatternCircles circles;
+    circles.SetInnerRadius(4);
+    circles.SetOuterDistance(1);
+    circles.SetOuterRadius(7);
+    circles.SetOuterCircles(1000);
+    circles.OuterFill()->SetFillType(pftBlending);
+    circles.OuterFill()->BlendInfo().SetFill(bfConic);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&circles);
+    PaintFill(State, info, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40});
+}
+
 void BM_FlowerOfConicPetalsOnA4(benchmark::State& State)
 {
     FlowerOfPetals(State, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970}, float(State.range(0)), 1000,
@@ -176,6 +198,8 @@ BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond)->MeasureProcessC
 BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfClippedPetalsOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfConicPetalsOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfShapeGradientPetalsOnASmallField)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RingOfConicCirclesOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfConicPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfShapeGradientPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfSixtyThreeConicPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

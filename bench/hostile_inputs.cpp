@@ -15,6 +15,7 @@
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternXmasStar.h"
 #include "platform/gdiplus/Image.h"
@@ -113,6 +114,71 @@ void BM_FlowerOfClippedPetalsOnASmallField(benchmark::State& State)
     PaintFill(State, info, 120, 80, 1.0f, TGPRectF{0, 0, 120, 80});
 }
 
+// One flower of a thousand petals, each with a conic gradient, on a field of 60 x 40 pixels and over
+// A4 at 300 dpi (targets 50 ms and 500 ms).
+void FlowerOfPetals(benchmark::State& State, int Width, int Height, float PixelsPerUnit, const TGPRectF& Area,
+                    float Scale, int32_t Petals, TBlendFillType Gradient)
+{
+    TPatternFlower flower;
+    flower.SetRadius(4 * Scale);
+    flower.SetAbstand(1 * Scale);
+    flower.SetBlattLaenge(14 * Scale);
+    flower.SetBlattBreite(4 * Scale);
+    flower.SetBlaetter(Petals);
+    flower.PentalFill()->SetFillType(pftBlending);
+    flower.PentalFill()->BlendInfo().SetFill(Gradient);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&flower);
+    PaintFill(State, info, Width, Height, PixelsPerUnit, Area);
+}
+
+void BM_FlowerOfConicPetalsOnASmallField(benchmark::State& State)
+{
+    FlowerOfPetals(State, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40}, 1, 1000, bfConic);
+}
+
+// A thousand petals with a shape gradient, as large as the argument makes them, on the small field.
+void BM_FlowerOfShapeGradientPetalsOnASmallField(benchmark::State& State)
+{
+    FlowerOfPetals(State, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40}, float(State.range(0)), 1000, bfSquareM);
+}
+
+// A ring of a thousand circles with a conic gradient about each centre on the small field.
+void BM_RingOfConicCirclesOnASmallField(benchmark::State& State)
+{
+    TPatternCircles circles;
+    circles.SetInnerRadius(4);
+    circles.SetOuterDistance(1);
+    circles.SetOuterRadius(7);
+    circles.SetOuterCircles(1000);
+    circles.OuterFill()->SetFillType(pftBlending);
+    circles.OuterFill()->BlendInfo().SetFill(bfConic);
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&circles);
+    PaintFill(State, info, 60, 40, 1.0f, TGPRectF{0, 0, 60, 40});
+}
+
+void BM_FlowerOfConicPetalsOnA4(benchmark::State& State)
+{
+    FlowerOfPetals(State, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970}, float(State.range(0)), 1000,
+                   bfConic);
+}
+
+// The costliest flower still filled with its gradients: five hundred petals with a shape gradient,
+// as large as the argument makes them, over A4 at 300 dpi (target 500 ms).
+void BM_FlowerOfShapeGradientPetalsOnA4(benchmark::State& State)
+{
+    FlowerOfPetals(State, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970}, float(State.range(0)), 500,
+                   bfSquareM);
+}
+
+// Sixty-three conic petals, the most still filled with their gradient (target 500 ms).
+void BM_FlowerOfSixtyThreeConicPetalsOnA4(benchmark::State& State)
+{
+    FlowerOfPetals(State, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970}, float(State.range(0)), 63,
+                   bfConic);
+}
+
 void BM_RtfWordOf100000Characters(benchmark::State& State)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\li2800\\f0\\fs20 " +
@@ -131,6 +197,12 @@ BENCHMARK(BM_ChristmasStarsSmallerThanAPixel)->Unit(benchmark::kMillisecond)->Me
 BENCHMARK(BM_ChristmasStarsOnA4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ChristmasStarsOnA4SolidColours)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FlowerOfClippedPetalsOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfConicPetalsOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfShapeGradientPetalsOnASmallField)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RingOfConicCirclesOnASmallField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfConicPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfShapeGradientPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FlowerOfSixtyThreeConicPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

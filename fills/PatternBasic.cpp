@@ -4,6 +4,7 @@
 #include "fills/FillBasic.h"
 #include "fills/PatternFills.h"
 #include "fills/PremultipliedLayer.h"
+#include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
@@ -126,6 +127,28 @@ void TPatternRepeat::Write(TWriter* Writer) const
     Writer->WriteBoolean(FStagger);
 }
 
+namespace {
+// Device pixels of OutRect on Graphics; NaN when they cannot be told.
+double PatternPixels(const TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    return std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
+}
+} // namespace
+
+bool TPatternRepeat::PlainParts(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+{
+    const double cost = double(ElementCost());
+    if (cost <= double(std::clamp(ElementParts(), 1, MaxElementParts)))
+        return false;
+    double budget = MostElementCost;
+    if (Graphics) {
+        const double pixels = PatternPixels(Graphics, OutRect);
+        if (std::isfinite(pixels))
+            budget = std::min(budget, ElementsPerPixel * pixels + LeastCost);
+    }
+    return cost > budget;
+}
+
 int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills) const
 {
     const int32_t parts = std::clamp(ElementParts(), 1, MaxElementParts);
@@ -133,8 +156,7 @@ int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& 
     const double whole = std::max(1.0, std::floor(double(MaxPatternElements) / each));
     if (!Graphics)
         return int32_t(whole);
-    const double pixels =
-        std::abs(Graphics->WorldToDevice().determinant()) * double(OutRect.Width) * double(OutRect.Height);
+    const double pixels = PatternPixels(Graphics, OutRect);
     if (!std::isfinite(pixels))
         return int32_t(whole);
     // Up to 64 elements however small the area, as long as they are cheap.
@@ -186,6 +208,8 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
+    FPlainParts = PlainParts(Graphics, OutRect);
+    const TPaintEnd done([this] { FPlainParts = false; });
     WalkGrid(
         OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); },
         PaintLimit(Graphics, OutRect, true));

@@ -143,8 +143,19 @@ public:
     // while they cost no more than LeastCost together. OwnFills: the plain drawing, whose elements
     // count their ElementCost; otherwise the outlines count their parts.
     int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills = false) const;
+    // Whether one paint of OutRect on Graphics fills the costly parts of its elements (gradients
+    // through clips) in their plain form: when a single element costs more than the whole paint may
+    // spend, or more than MostElementCost, whose parts may each be as large as the page. A flower of a
+    // thousand overlapping petals shows no gradient in its slivers anyway.
+    bool PlainParts(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+    // Above what the dialogs make (forty conic petals about a conic centre).
+    static constexpr double MostElementCost = 8192;
     static constexpr double ElementsPerPixel = 4;
     static constexpr double LeastCost = 4096;
+
+protected:
+    // Set by the plain Draw for the paint under way (PlainParts).
+    bool FPlainParts = false;
 
 private:
     float FOffsetX = 0;

@@ -334,6 +334,22 @@ void TPatternFill::Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, const TG
     }
 }
 
+void TPatternFill::FillPlain(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path,
+                             bool CanRotate, const TGPBrush* FillBrush)
+{
+    if (PartCost() <= 1) {
+        Fill(Graphics, OutRect, Path, CanRotate, FillBrush);
+        return;
+    }
+    const ARGB a = FBlendInfo.Color1();
+    const ARGB b = FBlendInfo.Color2();
+    ARGB mean = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
+    const TGPSolidBrush brush(mean);
+    Graphics->FillPath(&brush, Path);
+}
+
 void TPatternFill::Fill(TMyGraphics* Graphics, const TGPGraphicsPath* Path, bool CanRotate, const TGPBrush* FillBrush)
 {
     // Only a gradient needs the bounds; outlining is not cheap.

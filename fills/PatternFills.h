@@ -102,6 +102,10 @@ public:
     // A gradient is laid out over OutRect.
     void Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path, bool CanRotate,
               const TGPBrush* FillBrush);
+    // The cheap form of the same: a gradient whose part costs more than a plain fill (PartCost) fills
+    // the path with the mean of its two colours; every other fill as Fill.
+    void FillPlain(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path, bool CanRotate,
+                   const TGPBrush* FillBrush);
     // A gradient is laid out over the bounds of the outlined path.
     void Fill(TMyGraphics* Graphics, const TGPGraphicsPath* Path, bool CanRotate, const TGPBrush* FillBrush);
     void Fill(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const TGPPointF& Pos, bool CanRotate,

@@ -123,7 +123,10 @@ void TPatternCircles::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, 
                 Graphics->RotateDeg(Center, FOuterAngle + 90);
             }
             Graphics->RotateDeg(Center, float((-90.0 - FOuterAngle) - i * 360.0 / FOuterCircles));
-            FOuterFill->Fill(Graphics, fillRect, Path, true, brush);
+            if (FPlainParts)
+                FOuterFill->FillPlain(Graphics, fillRect, Path, true, brush);
+            else
+                FOuterFill->Fill(Graphics, fillRect, Path, true, brush);
             if (FOuterPen)
                 Graphics->DrawPath(FOuterPen.get(), Path);
         }

@@ -133,7 +133,10 @@ void TPatternFlower::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, c
                 Graphics->RotateDeg(Center, FAngle + 90);
             }
             Graphics->RotateDeg(Center, float((-90.0 - FAngle) - i * 360.0 / FBlaetter));
-            FPentalFill->Fill(Graphics, fillRect, Path, true, brush);
+            if (FPlainParts)
+                FPentalFill->FillPlain(Graphics, fillRect, Path, true, brush);
+            else
+                FPentalFill->Fill(Graphics, fillRect, Path, true, brush);
             if (FPentalPen)
                 Graphics->DrawPath(FPentalPen.get(), Path);
         }

@@ -1,5 +1,6 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternRays.h"
@@ -30,6 +31,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -567,6 +571,67 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     TMyGraphics g(&canvas, false, true);
     g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
     EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
+}
+
+// One flower of a thousand petals (or a ring of a thousand circles), each with a conic gradient: the
+// bound on elements always lets one through, and its parts alone used to fill a quarter of a million
+// wedges through clips on a field of 60 x 40 pixels. When one element costs more than the paint may
+// spend, its parts take the mean of their gradient's colours: the covered ring is one colour. The
+// usual eight parts keep their gradients on the same field.
+TEST(PatternPaint, AnElementCostlierThanThePaintFillsItsPartsPlainly)
+{
+    auto conic = [](TPatternFill* Fill) {
+        Fill->SetFillType(pftBlending);
+        Fill->BlendInfo().SetFill(bfConic);
+        Fill->BlendInfo().SetColor1(0xFF0000FF);
+        Fill->BlendInfo().SetColor2(0xFFFFFF00);
+    };
+    // Both elements are 38 wide about (19, 19), their parts covering the ring from 8 to 16 about it.
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TPatternBasic>(int32_t)>>> kinds = {
+        {"flower",
+         [&](int32_t Parts) {
+             auto f = std::make_unique<TPatternFlower>();
+             f->SetRadius(4);
+             f->SetAbstand(1);
+             f->SetBlattLaenge(14);
+             f->SetBlattBreite(4);
+             f->SetBlaetter(Parts);
+             conic(f->PentalFill());
+             f->PentalLine()->SetUsed(false);
+             return std::unique_ptr<TPatternBasic>(std::move(f));
+         }},
+        {"circles",
+         [&](int32_t Parts) {
+             auto c = std::make_unique<TPatternCircles>();
+             c->SetInnerRadius(4);
+             c->SetOuterDistance(1);
+             c->SetOuterRadius(7);
+             c->SetOuterCircles(Parts);
+             conic(c->OuterFill());
+             c->OuterLine()->SetUsed(false);
+             return std::unique_ptr<TPatternBasic>(std::move(c));
+         }},
+    };
+    auto ringColours = [](const QImage& Img) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x) {
+                const double d = std::hypot(x + 0.5 - 19, y + 0.5 - 19);
+                if (d > 8 && d < 16)
+                    colours.insert(Img.pixel(x, y));
+            }
+        return colours;
+    };
+    const TGPRectF field{0, 0, 60, 40};
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        const auto costly = make(1000);
+        EXPECT_EQ(ringColours(Painted({60, 40}, [&](TMyGraphics* g) { costly->Paint(g, field, nullptr); })),
+                  std::set<QRgb>{0xFF808080u})
+            << "the mean of blue and yellow";
+        const auto usual = make(8);
+        EXPECT_GT(ringColours(Painted({60, 40}, [&](TMyGraphics* g) { usual->Paint(g, field, nullptr); })).size(), 20u);
+    }
 }
 
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure

@@ -40,7 +40,7 @@ struct TPdfToken {
 
 // An operator's name, its (up to four) characters packed into one number: the rewriter asks every
 // operator for its name many times.
-constexpr uint32_t PdfPackedName(const char* S, size_t N)
+[[gnu::always_inline]] constexpr uint32_t PdfPackedName(const char* S, size_t N)
 {
     if (N > 4)
         return 0xFFFFFFFF;
@@ -56,8 +56,11 @@ struct TPdfOpName {
 
     TPdfOpName() = default;
     explicit TPdfOpName(std::string_view T) : Text(T), Packed(PdfPackedName(T.data(), T.size())) {}
-    template <size_t N> bool operator==(const char (&Literal)[N]) const { return Packed == PdfPackedName(Literal, N - 1); }
-    template <size_t N> bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
+    template <size_t N> [[gnu::always_inline]] bool operator==(const char (&Literal)[N]) const
+    {
+        return Packed == PdfPackedName(Literal, N - 1);
+    }
+    template <size_t N> [[gnu::always_inline]] bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
 };
 
 // One operator with its operands (Tokens[First, First + Count)) and its source text.
@@ -108,10 +111,23 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
     return true;
 }
 
+// std::round (halves away from zero) without the call into the maths library: the rewriter rounds every
+// number it writes and every gap between glyphs.
+[[gnu::always_inline]] inline double PdfRound(double X)
+{
+    if (!(std::abs(X) < 4.0e15))
+        return std::round(X); // large, infinite or NaN
+    const double whole = double(int64_t(X)); // towards zero; X - whole is exact
+    if (X - whole >= 0.5)
+        return whole + 1;
+    if (X - whole <= -0.5)
+        return whole - 1;
+    return whole == 0 ? std::copysign(0.0, X) : whole;
+}
+
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
 // unbalanced strings, operands without operator).
-// (Not inlined where its vectors are thread-local: every token would look their place up again.)
-[[gnu::noinline]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
+[[gnu::flatten]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
 {
     const size_t n = S.size();
     size_t i = 0;
@@ -197,7 +213,7 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
 
 // ---------------------------------------------------------------- writer
 
-bool PdfPaints(TPdfOpName Op)
+[[gnu::always_inline]] inline bool PdfPaints(TPdfOpName Op)
 {
     return Op == "f" || Op == "F" || Op == "f*" || Op == "S" || Op == "s" || Op == "B" || Op == "B*" || Op == "b" ||
         Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh";
@@ -207,7 +223,11 @@ bool PdfPaints(TPdfOpName Op)
 // painted anything is taken out again, with everything set inside it.
 class TPdfContentWriter {
 public:
-    explicit TPdfContentWriter(size_t Reserve) { FOut.reserve(Reserve); }
+    TPdfContentWriter(std::string& Out, size_t Reserve) : FOut(Out)
+    {
+        FOut.clear();
+        FOut.reserve(Reserve);
+    }
 
     void Save()
     {
@@ -259,11 +279,43 @@ public:
     void Number(double Value)
     {
         // Thousandths of a unit: Qt's units are device dots or font units, far finer than any device.
-        char buffer[40];
-        double rounded = std::round(Value * 1000) / 1000;
-        if (rounded == 0)
-            rounded = 0; // no "-0"
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+        const double thousandths = PdfRound(Value * 1000);
+        if (!(std::abs(thousandths) < 1e15)) {
+            NumberOutOfRange(thousandths / 1000);
+            return;
+        }
+        // Written from the whole number of thousandths, trailing zeros of the fraction left out.
+        int64_t k = int64_t(thousandths);
+        if (k < 0) {
+            FOut += '-';
+            k = -k;
+        }
+        char buffer[24];
+        char* end = buffer + sizeof buffer;
+        char* at = end;
+        int64_t fraction = k % 1000;
+        int64_t whole = k / 1000;
+        if (fraction != 0) {
+            int digits = 3;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            for (int i = 0; i < digits; ++i, fraction /= 10)
+                *--at = char('0' + fraction % 10);
+            *--at = '.';
+        }
+        do {
+            *--at = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        FOut.append(at, size_t(end - at));
+    }
+
+    void NumberOutOfRange(double Rounded)
+    {
+        char buffer[40]; // a number longer than this is written as 0
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Rounded, std::chars_format::fixed, 3);
         if (error != std::errc()) {
             FOut += '0';
             return;
@@ -293,7 +345,7 @@ private:
         size_t InnerStart = std::string::npos; // the last state closed inside this one
         size_t InnerEnd = std::string::npos;
     };
-    std::string FOut;
+    std::string& FOut;
     std::vector<TSaved> FSaved;
 };
 
@@ -352,8 +404,8 @@ struct TPdfBox {
 class TPdfContentRewriter {
 public:
     TPdfContentRewriter(const std::vector<TPdfToken>& Tokens, const std::vector<TPdfOp>& Ops,
-                        const TPdfContentFacts& Facts, size_t Size)
-        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Size / 3 + 64)
+                        const TPdfContentFacts& Facts, std::string& Out, size_t Size)
+        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Out, Size / 3 + 64)
     {
     }
 
@@ -852,7 +904,7 @@ private:
             ? std::max(0.0005 * size, std::min(0.008 * size, 0.1 / FRunScale))
             : 0.0005 * size;
         const double toleranceThousandths = tolerance * 1000 / size;
-        const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
+        const auto thousandths = [size](double Units) { return PdfRound(Units * 1000 / size); };
         std::vector<double>& gaps = FGaps;
         gaps.clear();
         for (size_t i = 1; i < FRun.size(); ++i)
@@ -870,7 +922,7 @@ private:
             };
             // A change of spacing costs about what one adjustment does.
             if (off(median) + 1 < off(thousandths(spacing)))
-                spacing = std::round(median * size) / 1000;
+                spacing = PdfRound(median * size) / 1000;
         }
         CharSpacing(spacing);
         std::string& text = FText;
@@ -879,7 +931,7 @@ private:
         double pen = FRun[0].X;
         for (const TRunGlyph& glyph : FRun) {
             const double adjust =
-                std::abs(glyph.X - pen) > tolerance ? std::round(-(glyph.X - pen) * 1000 / size) : 0;
+                std::abs(glyph.X - pen) > tolerance ? PdfRound(-(glyph.X - pen) * 1000 / size) : 0;
             if (adjust != 0 && std::abs(adjust) < 1e7) {
                 if (open)
                     text += ')';
@@ -1008,6 +1060,21 @@ private:
     std::vector<TSavedState> FSaved;
 };
 
+// Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
+// memory, which every page would then fault in again. Reached through a function of its own, so that the
+// parser and the rewriter work on plain references, not on thread-local places looked up again and again.
+struct TPdfContentBuffers {
+    std::vector<TPdfToken> Tokens;
+    std::vector<TPdfOp> Ops;
+    std::string Out;
+};
+
+[[gnu::noinline]] TPdfContentBuffers& PdfContentBuffers()
+{
+    thread_local TPdfContentBuffers buffers;
+    return buffers;
+}
+
 } // namespace
 
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
@@ -1020,15 +1087,12 @@ QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fo
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts)
 {
     const std::string_view source(Content.constData(), size_t(Content.size()));
-    // Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
-    // memory, which every page would then fault in again.
-    thread_local std::vector<TPdfToken> tokens;
-    thread_local std::vector<TPdfOp> ops;
-    tokens.clear();
-    ops.clear();
-    if (!ParsePdfOps(source, tokens, ops))
+    TPdfContentBuffers& buffers = PdfContentBuffers();
+    buffers.Tokens.clear();
+    buffers.Ops.clear();
+    if (!ParsePdfOps(source, buffers.Tokens, buffers.Ops))
         return Content;
-    TPdfContentRewriter rewriter(tokens, ops, Facts, source.size());
+    TPdfContentRewriter rewriter(buffers.Tokens, buffers.Ops, Facts, buffers.Out, source.size());
     if (!rewriter.Run())
         return Content;
     return QByteArray(rewriter.Out().data(), qsizetype(rewriter.Out().size()));

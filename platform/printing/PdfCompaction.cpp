@@ -971,6 +971,8 @@ private:
             return TPdfBox::Unknown();
         const TPdfMatrix toPage = FTm.Then(FCtm);
         const double scale = FRunSize / 1000;
+        if (toPage.B == 0 && toPage.C == 0 && UprightRunBox(toPage, scale, box))
+            return box;
         for (const TRunGlyph& glyph : FRun) {
             float outline[4];
             if (!FRunFont->Box(glyph.Code, outline))
@@ -980,6 +982,38 @@ private:
                             glyph.X + outline[2] * scale, FRunY + outline[3] * scale);
         }
         return box;
+    }
+
+    // RunBox for a matrix without rotation or shear: each side of the box on the page follows from one
+    // side of the glyphs' box in text space (the matrix maps x and y on their own and keeps their
+    // order), so the glyphs are gathered in text space and only two corners are mapped. False (Box not
+    // set) for a glyph whose place or outline is not finite: the general way knows what to make of it.
+    bool UprightRunBox(const TPdfMatrix& ToPage, double Scale, TPdfBox& Box) const
+    {
+        TPdfBox text;
+        for (const TRunGlyph& glyph : FRun) {
+            float outline[4];
+            if (!FRunFont->Box(glyph.Code, outline)) {
+                Box = TPdfBox::Unknown();
+                return true;
+            }
+            if (outline[0] <= outline[2] && outline[1] <= outline[3]) {
+                const double x0 = glyph.X + outline[0] * Scale, x1 = glyph.X + outline[2] * Scale;
+                const double y0 = FRunY + outline[1] * Scale, y1 = FRunY + outline[3] * Scale;
+                if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+                    return false;
+                text.X0 = std::min(text.X0, x0);
+                text.X1 = std::max(text.X1, x1);
+                text.Y0 = std::min(text.Y0, y0);
+                text.Y1 = std::max(text.Y1, y1);
+            }
+        }
+        Box = {};
+        if (!text.Empty()) {
+            Box.Add(ToPage.Map(text.X0, text.Y0));
+            Box.Add(ToPage.Map(text.X1, text.Y1));
+        }
+        return true;
     }
 
     // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and

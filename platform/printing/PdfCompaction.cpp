@@ -83,8 +83,6 @@ constexpr auto PdfCharClasses = [] {
 
 bool PdfWhite(char C) { return PdfCharClasses[uint8_t(C)] == 1; }
 
-bool PdfDelimiter(char C) { return PdfCharClasses[uint8_t(C)] == 2; }
-
 // A number as Qt writes them ("-12.345"): parsed here, a good deal faster than the general parser;
 // false for any other form.
 bool PdfPlainNumber(std::string_view Text, double& Value)
@@ -180,11 +178,11 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             Tokens.push_back({TPdfTok::Literal, S.substr(b, i - b)});
         } else if (c == '/') {
             ++i;
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             Tokens.push_back({TPdfTok::Name, S.substr(b, i - b)});
         } else if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+') {
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             std::string_view text = S.substr(b, i - b);
             if (text.front() == '+')
@@ -197,14 +195,14 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             }
             Tokens.push_back({TPdfTok::Number, S.substr(b, i - b), value});
         } else {
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             if (i == b)
                 return false; // a stray ')', '>', '{' or '}'
-            const std::string_view op = S.substr(b, i - b);
+            const TPdfOpName op(S.substr(b, i - b));
             if (op == "BI" || op == "ID" || op == "EI")
                 return false;
-            Ops.push_back({S.substr(opStart, i - opStart), TPdfOpName(op), first, uint32_t(Tokens.size()) - first});
+            Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
             opStart = std::string_view::npos;
         }
     }

@@ -32,10 +32,15 @@ namespace {
 
 enum class TPdfTok : uint8_t { Number, Name, Hex, Literal, ArrayOpen, ArrayClose, DictOpen, DictClose };
 
+// 24 bytes: a page holds tens of thousands of them.
 struct TPdfToken {
     TPdfTok Kind;
-    std::string_view Text;
-    double Value = 0;
+    uint32_t Size;
+    const char* Data;
+    double Value;
+
+    TPdfToken(TPdfTok K, std::string_view T, double V = 0) : Kind(K), Size(uint32_t(T.size())), Data(T.data()), Value(V) {}
+    std::string_view Text() const { return {Data, Size}; }
 };
 
 // An operator's name, its (up to four) characters packed into one number: the rewriter asks every
@@ -127,6 +132,8 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
 // unbalanced strings, operands without operator).
 [[gnu::flatten]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
 {
+    if (S.size() > std::numeric_limits<uint32_t>::max())
+        return false;
     const size_t n = S.size();
     size_t i = 0;
     size_t opStart = std::string_view::npos;
@@ -670,7 +677,7 @@ private:
             return true;
         };
         if (name == "cs") {
-            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text() : std::string_view();
             FFill.Rgb = space == "/DeviceRGB" ||
                 (space.size() > 1 && FFacts.RgbSpaces.contains(QByteArray(space.data() + 1, qsizetype(space.size() - 1))));
             FFill.White = false; // the space's first colour is black
@@ -680,7 +687,7 @@ private:
             FFill.Rgb = name == "rg";
             FFill.White = Op.Count == (name == "rg" ? 3u : name == "g" ? 1u : 4u) && all(name == "k" ? 0 : 1);
         } else if (name == "gs") {
-            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text() : std::string_view();
             FFill.PlainState = state.size() > 1 &&
                 FFacts.PlainStates.contains(QByteArray(state.data() + 1, qsizetype(state.size() - 1)));
             return true;
@@ -763,11 +770,11 @@ private:
         if (!(show.Operator == "Tj") || show.Count != 1)
             return -1;
         const TPdfToken& hex = FTokens[show.First];
-        if (hex.Kind != TPdfTok::Hex || hex.Text.size() != 6)
+        if (hex.Kind != TPdfTok::Hex || hex.Text().size() != 6)
             return -1;
         uint32_t code = 0;
         for (size_t i = 1; i < 5; ++i) {
-            const char c = hex.Text[i];
+            const char c = hex.Text()[i];
             const int digit = c >= '0' && c <= '9' ? c - '0'
                 : c >= 'a' && c <= 'f'             ? c - 'a' + 10
                 : c >= 'A' && c <= 'F'             ? c - 'A' + 10
@@ -800,7 +807,7 @@ private:
             FFont = nullptr;
             FOneByte = false;
             if (op.Count == 2 && FTokens[op.First].Kind == TPdfTok::Name && FTokens[op.First + 1].Kind == TPdfTok::Number) {
-                const std::string_view font = FTokens[op.First].Text.substr(1);
+                const std::string_view font = FTokens[op.First].Text().substr(1);
                 const auto found = FFonts.constFind(QByteArray(font.data(), qsizetype(font.size())));
                 FSize = Operand(op, 1);
                 if (found != FFonts.cend() && std::isfinite(FSize) && FSize > 0)

@@ -532,20 +532,49 @@ private:
 
     // Something strokes after Ops[K] while the graphics state it is set in lasts (a state that nothing
     // strokes in is not looked through further than a few hundred operators).
-    bool StrokedLater(size_t K) const
+    bool StrokedLater(size_t K)
     {
-        int depth = 0;
-        for (size_t i = K + 1; i < FOps.size() && i < K + 512; ++i) {
+        if (FStateEnds.size() != FOps.size())
+            FollowStrokesAndStates();
+        const size_t limit = std::min(FOps.size(), K + 512);
+        const size_t end = FStateEnds[K];
+        return !(end < limit && end < FNextStrokes[K]);
+    }
+
+    // For every operator: the first operator after it that strokes (text render modes and forms may stroke
+    // as well) and the "Q" that ends the graphics state it is in; the operators' count where there is none.
+    // Found once for the content, in two passes from its end, instead of looking ahead from every operator.
+    void FollowStrokesAndStates()
+    {
+        const size_t n = FOps.size();
+        FNextStrokes.assign(n, n);
+        FStateEnds.assign(n, n);
+        size_t nextStroke = n;
+        for (size_t i = n; i-- > 0;) {
+            FNextStrokes[i] = nextStroke;
             const TPdfOpName op = FOps[i].Operator;
-            if (op == "q")
-                ++depth;
-            else if (op == "Q" && --depth < 0)
-                return false;
-            else if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*" || op == "Do" ||
-                     op == "sh" || op == "Tr")
-                return true; // text render modes and forms may stroke as well
+            if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*" || op == "Do" ||
+                op == "sh" || op == "Tr")
+                nextStroke = i;
         }
-        return true;
+        // The depth of states after each operator; a state ends at the first operator after it whose
+        // depth is below its own (always a "Q").
+        std::vector<int64_t>& depths = FDepths;
+        depths.resize(n);
+        int64_t depth = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const TPdfOpName op = FOps[i].Operator;
+            depth += op == "q" ? 1 : op == "Q" ? -1 : 0;
+            depths[i] = depth;
+        }
+        std::vector<size_t>& lower = FLower; // operators after i with a depth below all before them
+        lower.clear();
+        for (size_t i = n; i-- > 0;) {
+            while (!lower.empty() && depths[lower.back()] >= depths[i])
+                lower.pop_back();
+            FStateEnds[i] = lower.empty() ? n : lower.back();
+            lower.push_back(i);
+        }
     }
 
     // How a matrix of six operands scales lengths (the root of its determinant).
@@ -1077,6 +1106,8 @@ private:
     };
     std::vector<TRunGlyph> FRun; // the glyphs not yet written
     std::vector<double> FGaps, FSorted; // FlushRun's, kept from run to run
+    std::vector<size_t> FNextStrokes, FStateEnds, FLower; // StrokedLater's, found once for the content
+    std::vector<int64_t> FDepths;
     std::string FText;
     const TPdfGlyphWidths* FRunFont = nullptr;
     bool FOneByte = false; // the font in force takes one-byte codes

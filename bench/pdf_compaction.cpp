@@ -66,7 +66,9 @@ QString QtLabelFile(int Labels)
 
 void BM_CompactQtPdf(benchmark::State& State)
 {
-    const QString source = QtLabelFile(int(State.range(0)));
+    const QString keep = qEnvironmentVariable("PDF_COMPACTION_KEEP");
+    const QString kept = QStringLiteral("%1/%2_qt.pdf").arg(keep).arg(State.range(0));
+    const QString source = !keep.isEmpty() && QFileInfo::exists(kept) ? kept : QtLabelFile(int(State.range(0)));
     const QString target = BenchFolder().filePath(QStringLiteral("kompakt.pdf"));
     for (auto _ : State) {
         State.PauseTiming();
@@ -77,6 +79,15 @@ void BM_CompactQtPdf(benchmark::State& State)
             State.SkipWithError("the file was not compacted");
             break;
         }
+    }
+    // PDF_COMPACTION_KEEP=<folder> keeps Qt's file (<labels>_qt.pdf, taken from there when it is there
+    // already) and the compacted one (<labels>_kompakt.pdf), to compare the pass's output between builds.
+    if (!keep.isEmpty()) {
+        const QString stem = QStringLiteral("%1/%2").arg(keep).arg(State.range(0));
+        if (!QFileInfo::exists(stem + QStringLiteral("_qt.pdf")))
+            QFile::copy(source, stem + QStringLiteral("_qt.pdf"));
+        QFile::remove(stem + QStringLiteral("_kompakt.pdf"));
+        QFile::copy(target, stem + QStringLiteral("_kompakt.pdf"));
     }
     State.counters["qt_bytes"] = double(QFileInfo(source).size());
     State.counters["bytes"] = double(QFileInfo(target).size());

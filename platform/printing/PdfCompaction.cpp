@@ -32,15 +32,20 @@ namespace {
 
 enum class TPdfTok : uint8_t { Number, Name, Hex, Literal, ArrayOpen, ArrayClose, DictOpen, DictClose };
 
+// 24 bytes: a page holds tens of thousands of them.
 struct TPdfToken {
     TPdfTok Kind;
-    std::string_view Text;
-    double Value = 0;
+    uint32_t Size;
+    const char* Data;
+    double Value;
+
+    TPdfToken(TPdfTok K, std::string_view T, double V = 0) : Kind(K), Size(uint32_t(T.size())), Data(T.data()), Value(V) {}
+    std::string_view Text() const { return {Data, Size}; }
 };
 
 // An operator's name, its (up to four) characters packed into one number: the rewriter asks every
 // operator for its name many times.
-constexpr uint32_t PdfPackedName(const char* S, size_t N)
+[[gnu::always_inline]] constexpr uint32_t PdfPackedName(const char* S, size_t N)
 {
     if (N > 4)
         return 0xFFFFFFFF;
@@ -56,8 +61,11 @@ struct TPdfOpName {
 
     TPdfOpName() = default;
     explicit TPdfOpName(std::string_view T) : Text(T), Packed(PdfPackedName(T.data(), T.size())) {}
-    template <size_t N> bool operator==(const char (&Literal)[N]) const { return Packed == PdfPackedName(Literal, N - 1); }
-    template <size_t N> bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
+    template <size_t N> [[gnu::always_inline]] bool operator==(const char (&Literal)[N]) const
+    {
+        return Packed == PdfPackedName(Literal, N - 1);
+    }
+    template <size_t N> [[gnu::always_inline]] bool operator!=(const char (&Literal)[N]) const { return !(*this == Literal); }
 };
 
 // One operator with its operands (Tokens[First, First + Count)) and its source text.
@@ -79,8 +87,6 @@ constexpr auto PdfCharClasses = [] {
 }();
 
 bool PdfWhite(char C) { return PdfCharClasses[uint8_t(C)] == 1; }
-
-bool PdfDelimiter(char C) { return PdfCharClasses[uint8_t(C)] == 2; }
 
 // A number as Qt writes them ("-12.345"): parsed here, a good deal faster than the general parser;
 // false for any other form.
@@ -108,11 +114,26 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
     return true;
 }
 
+// std::round (halves away from zero) without the call into the maths library: the rewriter rounds every
+// number it writes and every gap between glyphs.
+[[gnu::always_inline]] inline double PdfRound(double X)
+{
+    if (!(std::abs(X) < 4.0e15))
+        return std::round(X); // large, infinite or NaN
+    const double whole = double(int64_t(X)); // towards zero; X - whole is exact
+    if (X - whole >= 0.5)
+        return whole + 1;
+    if (X - whole <= -0.5)
+        return whole - 1;
+    return whole == 0 ? std::copysign(0.0, X) : whole;
+}
+
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
 // unbalanced strings, operands without operator).
-// (Not inlined where its vectors are thread-local: every token would look their place up again.)
-[[gnu::noinline]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
+[[gnu::flatten]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
 {
+    if (S.size() > std::numeric_limits<uint32_t>::max())
+        return false;
     const size_t n = S.size();
     size_t i = 0;
     size_t opStart = std::string_view::npos;
@@ -164,11 +185,11 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             Tokens.push_back({TPdfTok::Literal, S.substr(b, i - b)});
         } else if (c == '/') {
             ++i;
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             Tokens.push_back({TPdfTok::Name, S.substr(b, i - b)});
         } else if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+') {
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             std::string_view text = S.substr(b, i - b);
             if (text.front() == '+')
@@ -181,14 +202,14 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             }
             Tokens.push_back({TPdfTok::Number, S.substr(b, i - b), value});
         } else {
-            while (i < n && !PdfWhite(S[i]) && !PdfDelimiter(S[i]))
+            while (i < n && PdfCharClasses[uint8_t(S[i])] == 0)
                 ++i;
             if (i == b)
                 return false; // a stray ')', '>', '{' or '}'
-            const std::string_view op = S.substr(b, i - b);
+            const TPdfOpName op(S.substr(b, i - b));
             if (op == "BI" || op == "ID" || op == "EI")
                 return false;
-            Ops.push_back({S.substr(opStart, i - opStart), TPdfOpName(op), first, uint32_t(Tokens.size()) - first});
+            Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
             opStart = std::string_view::npos;
         }
     }
@@ -197,7 +218,7 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
 
 // ---------------------------------------------------------------- writer
 
-bool PdfPaints(TPdfOpName Op)
+[[gnu::always_inline]] inline bool PdfPaints(TPdfOpName Op)
 {
     return Op == "f" || Op == "F" || Op == "f*" || Op == "S" || Op == "s" || Op == "B" || Op == "B*" || Op == "b" ||
         Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh";
@@ -207,7 +228,11 @@ bool PdfPaints(TPdfOpName Op)
 // painted anything is taken out again, with everything set inside it.
 class TPdfContentWriter {
 public:
-    explicit TPdfContentWriter(size_t Reserve) { FOut.reserve(Reserve); }
+    TPdfContentWriter(std::string& Out, size_t Reserve) : FOut(Out)
+    {
+        FOut.clear();
+        FOut.reserve(Reserve);
+    }
 
     void Save()
     {
@@ -259,11 +284,43 @@ public:
     void Number(double Value)
     {
         // Thousandths of a unit: Qt's units are device dots or font units, far finer than any device.
-        char buffer[40];
-        double rounded = std::round(Value * 1000) / 1000;
-        if (rounded == 0)
-            rounded = 0; // no "-0"
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+        const double thousandths = PdfRound(Value * 1000);
+        if (!(std::abs(thousandths) < 1e15)) {
+            NumberOutOfRange(thousandths / 1000);
+            return;
+        }
+        // Written from the whole number of thousandths, trailing zeros of the fraction left out.
+        int64_t k = int64_t(thousandths);
+        if (k < 0) {
+            FOut += '-';
+            k = -k;
+        }
+        char buffer[24];
+        char* end = buffer + sizeof buffer;
+        char* at = end;
+        int64_t fraction = k % 1000;
+        int64_t whole = k / 1000;
+        if (fraction != 0) {
+            int digits = 3;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            for (int i = 0; i < digits; ++i, fraction /= 10)
+                *--at = char('0' + fraction % 10);
+            *--at = '.';
+        }
+        do {
+            *--at = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        FOut.append(at, size_t(end - at));
+    }
+
+    void NumberOutOfRange(double Rounded)
+    {
+        char buffer[40]; // a number longer than this is written as 0
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Rounded, std::chars_format::fixed, 3);
         if (error != std::errc()) {
             FOut += '0';
             return;
@@ -293,7 +350,7 @@ private:
         size_t InnerStart = std::string::npos; // the last state closed inside this one
         size_t InnerEnd = std::string::npos;
     };
-    std::string FOut;
+    std::string& FOut;
     std::vector<TSaved> FSaved;
 };
 
@@ -352,8 +409,8 @@ struct TPdfBox {
 class TPdfContentRewriter {
 public:
     TPdfContentRewriter(const std::vector<TPdfToken>& Tokens, const std::vector<TPdfOp>& Ops,
-                        const TPdfContentFacts& Facts, size_t Size)
-        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Size / 3 + 64)
+                        const TPdfContentFacts& Facts, std::string& Out, size_t Size)
+        : FTokens(Tokens), FOps(Ops), FFacts(Facts), FFonts(Facts.Fonts), FWriter(Out, Size / 3 + 64)
     {
     }
 
@@ -475,20 +532,49 @@ private:
 
     // Something strokes after Ops[K] while the graphics state it is set in lasts (a state that nothing
     // strokes in is not looked through further than a few hundred operators).
-    bool StrokedLater(size_t K) const
+    bool StrokedLater(size_t K)
     {
-        int depth = 0;
-        for (size_t i = K + 1; i < FOps.size() && i < K + 512; ++i) {
+        if (FStateEnds.size() != FOps.size())
+            FollowStrokesAndStates();
+        const size_t limit = std::min(FOps.size(), K + 512);
+        const size_t end = FStateEnds[K];
+        return !(end < limit && end < FNextStrokes[K]);
+    }
+
+    // For every operator: the first operator after it that strokes (text render modes and forms may stroke
+    // as well) and the "Q" that ends the graphics state it is in; the operators' count where there is none.
+    // Found once for the content, in two passes from its end, instead of looking ahead from every operator.
+    void FollowStrokesAndStates()
+    {
+        const size_t n = FOps.size();
+        FNextStrokes.assign(n, n);
+        FStateEnds.assign(n, n);
+        size_t nextStroke = n;
+        for (size_t i = n; i-- > 0;) {
+            FNextStrokes[i] = nextStroke;
             const TPdfOpName op = FOps[i].Operator;
-            if (op == "q")
-                ++depth;
-            else if (op == "Q" && --depth < 0)
-                return false;
-            else if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*" || op == "Do" ||
-                     op == "sh" || op == "Tr")
-                return true; // text render modes and forms may stroke as well
+            if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*" || op == "Do" ||
+                op == "sh" || op == "Tr")
+                nextStroke = i;
         }
-        return true;
+        // The depth of states after each operator; a state ends at the first operator after it whose
+        // depth is below its own (always a "Q").
+        std::vector<int64_t>& depths = FDepths;
+        depths.resize(n);
+        int64_t depth = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const TPdfOpName op = FOps[i].Operator;
+            depth += op == "q" ? 1 : op == "Q" ? -1 : 0;
+            depths[i] = depth;
+        }
+        std::vector<size_t>& lower = FLower; // operators after i with a depth below all before them
+        lower.clear();
+        for (size_t i = n; i-- > 0;) {
+            while (!lower.empty() && depths[lower.back()] >= depths[i])
+                lower.pop_back();
+            FStateEnds[i] = lower.empty() ? n : lower.back();
+            lower.push_back(i);
+        }
     }
 
     // How a matrix of six operands scales lengths (the root of its determinant).
@@ -620,7 +706,7 @@ private:
             return true;
         };
         if (name == "cs") {
-            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            const std::string_view space = Op.Count == 1 ? FTokens[Op.First].Text() : std::string_view();
             FFill.Rgb = space == "/DeviceRGB" ||
                 (space.size() > 1 && FFacts.RgbSpaces.contains(QByteArray(space.data() + 1, qsizetype(space.size() - 1))));
             FFill.White = false; // the space's first colour is black
@@ -630,7 +716,7 @@ private:
             FFill.Rgb = name == "rg";
             FFill.White = Op.Count == (name == "rg" ? 3u : name == "g" ? 1u : 4u) && all(name == "k" ? 0 : 1);
         } else if (name == "gs") {
-            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text : std::string_view();
+            const std::string_view state = Op.Count == 1 ? FTokens[Op.First].Text() : std::string_view();
             FFill.PlainState = state.size() > 1 &&
                 FFacts.PlainStates.contains(QByteArray(state.data() + 1, qsizetype(state.size() - 1)));
             return true;
@@ -713,11 +799,11 @@ private:
         if (!(show.Operator == "Tj") || show.Count != 1)
             return -1;
         const TPdfToken& hex = FTokens[show.First];
-        if (hex.Kind != TPdfTok::Hex || hex.Text.size() != 6)
+        if (hex.Kind != TPdfTok::Hex || hex.Text().size() != 6)
             return -1;
         uint32_t code = 0;
         for (size_t i = 1; i < 5; ++i) {
-            const char c = hex.Text[i];
+            const char c = hex.Text()[i];
             const int digit = c >= '0' && c <= '9' ? c - '0'
                 : c >= 'a' && c <= 'f'             ? c - 'a' + 10
                 : c >= 'A' && c <= 'F'             ? c - 'A' + 10
@@ -750,7 +836,7 @@ private:
             FFont = nullptr;
             FOneByte = false;
             if (op.Count == 2 && FTokens[op.First].Kind == TPdfTok::Name && FTokens[op.First + 1].Kind == TPdfTok::Number) {
-                const std::string_view font = FTokens[op.First].Text.substr(1);
+                const std::string_view font = FTokens[op.First].Text().substr(1);
                 const auto found = FFonts.constFind(QByteArray(font.data(), qsizetype(font.size())));
                 FSize = Operand(op, 1);
                 if (found != FFonts.cend() && std::isfinite(FSize) && FSize > 0)
@@ -852,7 +938,7 @@ private:
             ? std::max(0.0005 * size, std::min(0.008 * size, 0.1 / FRunScale))
             : 0.0005 * size;
         const double toleranceThousandths = tolerance * 1000 / size;
-        const auto thousandths = [size](double Units) { return std::round(Units * 1000 / size); };
+        const auto thousandths = [size](double Units) { return PdfRound(Units * 1000 / size); };
         std::vector<double>& gaps = FGaps;
         gaps.clear();
         for (size_t i = 1; i < FRun.size(); ++i)
@@ -870,7 +956,7 @@ private:
             };
             // A change of spacing costs about what one adjustment does.
             if (off(median) + 1 < off(thousandths(spacing)))
-                spacing = std::round(median * size) / 1000;
+                spacing = PdfRound(median * size) / 1000;
         }
         CharSpacing(spacing);
         std::string& text = FText;
@@ -879,7 +965,7 @@ private:
         double pen = FRun[0].X;
         for (const TRunGlyph& glyph : FRun) {
             const double adjust =
-                std::abs(glyph.X - pen) > tolerance ? std::round(-(glyph.X - pen) * 1000 / size) : 0;
+                std::abs(glyph.X - pen) > tolerance ? PdfRound(-(glyph.X - pen) * 1000 / size) : 0;
             if (adjust != 0 && std::abs(adjust) < 1e7) {
                 if (open)
                     text += ')';
@@ -919,6 +1005,8 @@ private:
             return TPdfBox::Unknown();
         const TPdfMatrix toPage = FTm.Then(FCtm);
         const double scale = FRunSize / 1000;
+        if (toPage.B == 0 && toPage.C == 0 && UprightRunBox(toPage, scale, box))
+            return box;
         for (const TRunGlyph& glyph : FRun) {
             float outline[4];
             if (!FRunFont->Box(glyph.Code, outline))
@@ -928,6 +1016,38 @@ private:
                             glyph.X + outline[2] * scale, FRunY + outline[3] * scale);
         }
         return box;
+    }
+
+    // RunBox for a matrix without rotation or shear: each side of the box on the page follows from one
+    // side of the glyphs' box in text space (the matrix maps x and y on their own and keeps their
+    // order), so the glyphs are gathered in text space and only two corners are mapped. False (Box not
+    // set) for a glyph whose place or outline is not finite: the general way knows what to make of it.
+    bool UprightRunBox(const TPdfMatrix& ToPage, double Scale, TPdfBox& Box) const
+    {
+        TPdfBox text;
+        for (const TRunGlyph& glyph : FRun) {
+            float outline[4];
+            if (!FRunFont->Box(glyph.Code, outline)) {
+                Box = TPdfBox::Unknown();
+                return true;
+            }
+            if (outline[0] <= outline[2] && outline[1] <= outline[3]) {
+                const double x0 = glyph.X + outline[0] * Scale, x1 = glyph.X + outline[2] * Scale;
+                const double y0 = FRunY + outline[1] * Scale, y1 = FRunY + outline[3] * Scale;
+                if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+                    return false;
+                text.X0 = std::min(text.X0, x0);
+                text.X1 = std::max(text.X1, x1);
+                text.Y0 = std::min(text.Y0, y0);
+                text.Y1 = std::max(text.Y1, y1);
+            }
+        }
+        Box = {};
+        if (!text.Empty()) {
+            Box.Add(ToPage.Map(text.X0, text.Y0));
+            Box.Add(ToPage.Map(text.X1, text.Y1));
+        }
+        return true;
     }
 
     // Glyph codes go into a literal string as their two bytes: half the bytes of hexadecimal digits, and
@@ -986,6 +1106,8 @@ private:
     };
     std::vector<TRunGlyph> FRun; // the glyphs not yet written
     std::vector<double> FGaps, FSorted; // FlushRun's, kept from run to run
+    std::vector<size_t> FNextStrokes, FStateEnds, FLower; // StrokedLater's, found once for the content
+    std::vector<int64_t> FDepths;
     std::string FText;
     const TPdfGlyphWidths* FRunFont = nullptr;
     bool FOneByte = false; // the font in force takes one-byte codes
@@ -1008,6 +1130,21 @@ private:
     std::vector<TSavedState> FSaved;
 };
 
+// Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
+// memory, which every page would then fault in again. Reached through a function of its own, so that the
+// parser and the rewriter work on plain references, not on thread-local places looked up again and again.
+struct TPdfContentBuffers {
+    std::vector<TPdfToken> Tokens;
+    std::vector<TPdfOp> Ops;
+    std::string Out;
+};
+
+[[gnu::noinline]] TPdfContentBuffers& PdfContentBuffers()
+{
+    thread_local TPdfContentBuffers buffers;
+    return buffers;
+}
+
 } // namespace
 
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fonts)
@@ -1020,15 +1157,12 @@ QByteArray CompactPdfContent(const QByteArray& Content, const TPdfFontWidths& Fo
 QByteArray CompactPdfContent(const QByteArray& Content, const TPdfContentFacts& Facts)
 {
     const std::string_view source(Content.constData(), size_t(Content.size()));
-    // Kept from page to page: a page's tokens are more than the allocator hands out without mapping fresh
-    // memory, which every page would then fault in again.
-    thread_local std::vector<TPdfToken> tokens;
-    thread_local std::vector<TPdfOp> ops;
-    tokens.clear();
-    ops.clear();
-    if (!ParsePdfOps(source, tokens, ops))
+    TPdfContentBuffers& buffers = PdfContentBuffers();
+    buffers.Tokens.clear();
+    buffers.Ops.clear();
+    if (!ParsePdfOps(source, buffers.Tokens, buffers.Ops))
         return Content;
-    TPdfContentRewriter rewriter(tokens, ops, Facts, source.size());
+    TPdfContentRewriter rewriter(buffers.Tokens, buffers.Ops, Facts, buffers.Out, source.size());
     if (!rewriter.Run())
         return Content;
     return QByteArray(rewriter.Out().data(), qsizetype(rewriter.Out().size()));

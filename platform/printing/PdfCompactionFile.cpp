@@ -129,13 +129,57 @@ TPdfGlyphWidths ParsePdfWidths(const QByteArray& Head)
     return result;
 }
 
+// One inflater and one deflater a thread, reset for every stream: a stream's own set-up costs a few hundred
+// kilobytes of tables that the allocator would hand back to the system and fault in again for every page.
+struct TPdfZStreams {
+    z_stream Inflater{};
+    z_stream Deflater{};
+    bool InflaterReady = false;
+    bool DeflaterReady = false;
+
+    TPdfZStreams() = default;
+    TPdfZStreams(const TPdfZStreams&) = delete;
+    TPdfZStreams& operator=(const TPdfZStreams&) = delete;
+    ~TPdfZStreams()
+    {
+        if (InflaterReady)
+            inflateEnd(&Inflater);
+        if (DeflaterReady)
+            deflateEnd(&Deflater);
+    }
+
+    z_stream* Inflate()
+    {
+        if (InflaterReady)
+            return inflateReset(&Inflater) == Z_OK ? &Inflater : nullptr;
+        Inflater = {};
+        InflaterReady = inflateInit(&Inflater) == Z_OK;
+        return InflaterReady ? &Inflater : nullptr;
+    }
+
+    z_stream* Deflate()
+    {
+        if (DeflaterReady)
+            return deflateReset(&Deflater) == Z_OK ? &Deflater : nullptr;
+        Deflater = {};
+        DeflaterReady = deflateInit(&Deflater, Z_DEFAULT_COMPRESSION) == Z_OK;
+        return DeflaterReady ? &Deflater : nullptr;
+    }
+};
+
+TPdfZStreams& PdfZStreams()
+{
+    thread_local TPdfZStreams streams;
+    return streams;
+}
+
 bool PdfInflate(const char* Data, qsizetype Size, QByteArray& Out)
 {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    z_stream* z = PdfZStreams().Inflate();
+    if (!z)
         return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
-    z.avail_in = uInt(Size);
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
+    z->avail_in = uInt(Size);
     if (Out.size() < std::max<qsizetype>(Size * 8, 4096))
         Out.resize(std::max<qsizetype>(Size * 8, 4096));
     int result = Z_OK;
@@ -143,26 +187,32 @@ bool PdfInflate(const char* Data, qsizetype Size, QByteArray& Out)
     while (result == Z_OK) {
         if (written == Out.size())
             Out.resize(Out.size() * 2);
-        z.next_out = reinterpret_cast<Bytef*>(Out.data() + written);
-        z.avail_out = uInt(Out.size() - written);
-        result = inflate(&z, Z_NO_FLUSH);
-        written = Out.size() - qsizetype(z.avail_out);
+        z->next_out = reinterpret_cast<Bytef*>(Out.data() + written);
+        z->avail_out = uInt(Out.size() - written);
+        result = inflate(z, Z_NO_FLUSH);
+        written = Out.size() - qsizetype(z->avail_out);
     }
-    inflateEnd(&z);
     Out.resize(written);
     return result == Z_STREAM_END;
 }
 
-QByteArray PdfDeflate(const QByteArray& Data)
+QByteArray PdfDeflate(const char* Data, size_t Size)
 {
-    uLongf size = compressBound(uLong(Data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Data.constData()),
-                  uLong(Data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    z_stream* z = PdfZStreams().Deflate();
+    if (!z || Size > std::numeric_limits<uInt>::max() / 2)
         return {};
-    out.resize(qsizetype(size));
+    QByteArray out(qsizetype(deflateBound(z, uLong(Size))), Qt::Uninitialized);
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
+    z->avail_in = uInt(Size);
+    z->next_out = reinterpret_cast<Bytef*>(out.data());
+    z->avail_out = uInt(out.size());
+    if (deflate(z, Z_FINISH) != Z_STREAM_END)
+        return {};
+    out.resize(out.size() - qsizetype(z->avail_out));
     return out;
 }
+
+QByteArray PdfDeflate(const QByteArray& Data) { return PdfDeflate(Data.constData(), size_t(Data.size())); }
 
 // The stream of an object: its dictionary (up to "stream"), the stream's bytes and whether its length
 // is another object; false when the object holds no stream.

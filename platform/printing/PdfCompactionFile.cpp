@@ -435,7 +435,7 @@ void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Fac
     if (fonts >= 0) {
         const qsizetype close = head.indexOf(">>", fonts);
         const QList<QByteArray> words = head.mid(fonts + 8, close < 0 ? -1 : close - fonts - 8).simplified().split(' ');
-        for (qsizetype i = 0; i + 3 < words.size() + 0; i += 4) {
+        for (qsizetype i = 0; i + 3 < words.size(); i += 4) {
             if (!words[i].startsWith('/') || words[i + 3] != "R")
                 break;
             const QByteArray name = words[i].mid(1);

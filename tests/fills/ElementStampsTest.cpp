@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PatternFills.h"
+#include "PatternSamples.h"
 #include "fills/patterns/PatternRauten.h"
 #include "fills/patterns/PatternShapes.h"
 #include "foundation/styles/LineStyle.h"
@@ -40,15 +41,6 @@ QImage StampsPainted(TPatternBasic* Pattern, float Scale, bool Stamps, const TGP
     return img;
 }
 
-void MakeStampColours(TPatternFill* Fill, std::initializer_list<ARGB> Colors)
-{
-    Fill->SetFillType(pftMultiColor);
-    while (Fill->ColorCount() > 0)
-        Fill->DeleteColor(0);
-    for (ARGB c : Colors)
-        Fill->AddColor(c);
-}
-
 struct TStampCase {
     std::string Name;
     std::function<std::unique_ptr<TPatternBasic>()> Make;
@@ -78,7 +70,7 @@ TEST(ElementStamps, StampedPatternsMatchElementsDrawnOneByOne)
              p->SetAngle(10);
              p->SetGroesse(40);
              p->SetStagger(true);
-             MakeStampColours(p->Fill(), {0xFFFF0000, 0xFF00FF00, 0x800000FF});
+             SetSampleColours(p->Fill(), {0xFFFF0000, 0xFF00FF00, 0x800000FF});
              p->SetBlendCenter(true);
              return p;
          }, 0.4f, 3},
@@ -86,7 +78,7 @@ TEST(ElementStamps, StampedPatternsMatchElementsDrawnOneByOne)
              auto p = std::make_unique<TPatternRauten>();
              p->SetStars(true);
              p->SetGroesse(25);
-             MakeStampColours(p->Fill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808000});
+             SetSampleColours(p->Fill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808000});
              return p;
          }, 0.4f, 3},
         {"hearts", [] { return std::make_unique<TPatternShapes>(); }, 0.4f, 3},
@@ -95,7 +87,7 @@ TEST(ElementStamps, StampedPatternsMatchElementsDrawnOneByOne)
              p->SetWidth(20);
              p->SetHeight(30);
              p->SetAngle(30);
-             MakeStampColours(p->Fill(), {0xFFFF0000, 0xFF00FF00});
+             SetSampleColours(p->Fill(), {0xFFFF0000, 0xFF00FF00});
              return p;
          }, 0.4f, 3},
         // A hatch lies over the page, not over each element: never stamped.

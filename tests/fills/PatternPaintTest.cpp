@@ -1,5 +1,6 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "PatternSamples.h"
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternRauten.h"
@@ -51,16 +52,6 @@ QImage Painted(QSize Size, const std::function<void(TMyGraphics*)>& Paint)
 
 bool White(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
 
-// Solid colours from a list, in turn.
-void MakeColours(TPatternFill* Fill, std::initializer_list<ARGB> Colors)
-{
-    Fill->SetFillType(pftMultiColor);
-    while (Fill->ColorCount() > 0)
-        Fill->DeleteColor(0);
-    for (ARGB c : Colors)
-        Fill->AddColor(c);
-}
-
 // Rhombs that note where their cubes go instead of drawing them.
 class TRecordedRauten : public TPatternRauten {
 public:
@@ -74,7 +65,7 @@ TEST(PatternPaint, HorizontalStripesStartOnTheTopEdgeAndAreOneUnitTaller)
 {
     TPatternStripes stripes;
     stripes.SetAngle(0);
-    MakeColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
+    SetSampleColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
     const QImage img = Painted({40, 130}, [&](TMyGraphics* g) { stripes.Draw(g, TGPRectF{0, 0, 40, 100}); });
     for (int band = 0; band <= 5; ++band) {
         const int top = band * 20;
@@ -112,7 +103,7 @@ TEST(PatternPaint, ObliqueStripesCoverTheAreaFromTheFirstBandThatTouchesIt)
 {
     TPatternStripes stripes;
     stripes.SetAngle(45);
-    MakeColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
+    SetSampleColours(stripes.GetStripe(0)->Fill(), {0xFF000000});
     stripes.GetStripe(0)->SetGap(0);
     // Bands without gaps cover everything.
     const QImage img = Painted({60, 60}, [&](TMyGraphics* g) { stripes.Draw(g, TGPRectF{5, 5, 50, 50}); });
@@ -126,7 +117,7 @@ TEST(PatternPaint, StarColoursRestartWithEveryPaintFlowerColoursGoOn)
     TFillInfo stars(true, frtReadFirst);
     TPatternStar star;
     star.SetRadius(10);
-    MakeColours(star.Fill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    SetSampleColours(star.Fill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
     stars.SetPattern(&star);
     const QSize size{90, 50};
     auto paint = [&](TFillInfo& Info) {
@@ -139,8 +130,8 @@ TEST(PatternPaint, StarColoursRestartWithEveryPaintFlowerColoursGoOn)
 
     TFillInfo flowers(true, frtReadFirst);
     TPatternFlower flower;
-    MakeColours(flower.PentalFill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
-    MakeColours(flower.CenterFill(), {0xFFFFFF00});
+    SetSampleColours(flower.PentalFill(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    SetSampleColours(flower.CenterFill(), {0xFFFFFF00});
     flowers.SetPattern(&flower);
     const QImage once = paint(flowers);
     EXPECT_NE(paint(flowers), once) << "the petal colours continue where the last paint ended";
@@ -235,7 +226,7 @@ TEST(PatternPaint, RayCountsOutsideTheDialogsRangeAreBounded)
         TPatternRays pattern;
         pattern.SetRays(rays);
         pattern.SetInnerSize(0.3f);
-        MakeColours(pattern.InnerFill(), {0xFFFF0000});
+        SetSampleColours(pattern.InnerFill(), {0xFFFF0000});
         const QImage img = Painted({60, 60}, [&](TMyGraphics* g) {
             pattern.Draw(g, TGPRectF{0, 0, 60, 60});
             TFillBlending fill(0xFF00FF00);
@@ -730,7 +721,7 @@ QImage ChristmasStarPicture()
         t->SharpMin = 20;
         t->SharpMax = 90;
     }
-    MakeColours(xmas.Konk()->Fill(), {0xFF1E90FF, 0xFFFFFFFF, 0xFF800000});
+    SetSampleColours(xmas.Konk()->Fill(), {0xFF1E90FF, 0xFFFFFFFF, 0xFF800000});
     xmas.Konk()->BlendCenter = true;
     TPatternXmasStar fixed;
     fixed.Weih()->SizeMax = 60;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fills/PatternBasic.h"
+#include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
 #include "fills/patterns/PatternFlower.h"
 #include "fills/patterns/PatternKonfetti.h"
@@ -21,8 +22,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
+
+// Fill takes solid colours from Colors, in turn.
+inline void SetSampleColours(TPatternFill* Fill, std::initializer_list<ARGB> Colors)
+{
+    Fill->SetFillType(pftMultiColor);
+    while (Fill->ColorCount() > 0)
+        Fill->DeleteColor(0);
+    for (ARGB c : Colors)
+        Fill->AddColor(c);
+}
 
 // A bitmap pattern showing the drapery of the default picture, from a file of its own.
 inline std::unique_ptr<TPatternTexture> SampleTexturePattern()

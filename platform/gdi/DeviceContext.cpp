@@ -1,6 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PainterClip.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -389,8 +390,10 @@ void TDeviceContext::ApplyToPainter()
     if (!FPainter)
         return;
     FPainter->setTransform(FBaseTransform);
-    if (FState.Clip)
+    if (FState.Clip) {
         FPainter->setClipRegion(*FState.Clip, Qt::IntersectClip);
+        StampPainterClip(FPainter);
+    }
     FPainter->setTransform(PainterTransform());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PainterClip.h"
 #include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/AreaPieces.h"
 #include "platform/gdiplus/Brush.h"
@@ -691,9 +692,10 @@ QPainter* TGPGraphics::Painter()
         return nullptr;
     QPainter& P = *FPainter;
     const QTransform ToPainter = DeviceToPainter();
-    // A painter shared with others may have been given another clip since; ours keeps what it was
-    // given, as everything that changes its clip in between restores it.
-    if (!FOwnedPainter || !FClipApplied || FAppliedClipTransform != ToPainter || FAppliedClip != FState.Clip) {
+    // Ours keeps what it was given, as everything that changes its clip in between restores it; a
+    // painter shared with others may have been given another clip by them since, which its stamp tells.
+    if (!FClipApplied || (!FOwnedPainter && !PainterClipStamped(FPainter, FAppliedClipStamp)) ||
+        FAppliedClipTransform != ToPainter || FAppliedClip != FState.Clip) {
         P.setTransform(ToPainter);
         if (FState.Clip)
             P.setClipPath(*FState.Clip, Qt::ReplaceClip);
@@ -702,6 +704,8 @@ QPainter* TGPGraphics::Painter()
         FClipApplied = true;
         FAppliedClip = FState.Clip;
         FAppliedClipTransform = ToPainter;
+        if (!FOwnedPainter)
+            FAppliedClipStamp = StampPainterClip(FPainter);
     }
     // Each setter marks the painter's state dirty, which its engine then recomputes at the next
     // draw: only what differs from the painter's present state is set.

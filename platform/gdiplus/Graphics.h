@@ -314,11 +314,12 @@ private:
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;
-    // The clip last given to a painter of our own, in device pixels, with the painter transform
+    // The clip last given to the painter, in device pixels, with the painter transform
     // it was given under: the raster engine builds its clip data anew for every clip it is given.
     bool FClipApplied = false;
     std::optional<QPainterPath> FAppliedClip;
     QTransform FAppliedClipTransform;
+    uint64_t FAppliedClipStamp = 0; // a shared painter's stamp for the clip we gave it (PainterClip.h)
     std::unique_ptr<TDeviceContext> FHdc;
     QTransform FBase;
     double FDpiX = 96;

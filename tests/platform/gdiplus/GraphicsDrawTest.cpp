@@ -232,6 +232,44 @@ TEST(GdiGraphics, ClipStaysInDeviceSpaceAndSaveRestoreBringsItBack)
     EXPECT_FALSE(R.IsInfinite());
 }
 
+// Drawing objects that share one painter (a printer's) each keep their own clip: one that draws again
+// after another has set its clip on the painter, or after a device context has clipped it, gives its clip
+// again, though the clip is given only once while the painter is left to it.
+TEST(GdiGraphics, ObjectsSharingAPainterKeepTheirOwnClips)
+{
+    QImage Img = White(40, 20);
+    QPainter P(&Img);
+    TGPGraphics Left(&P);
+    TGPGraphics Right(&P);
+    Left.SetPixelOffsetMode(PixelOffsetModeHalf);
+    Right.SetPixelOffsetMode(PixelOffsetModeHalf);
+    Left.SetClip(TGPRectF{0, 0, 20, 20});
+    Right.SetClip(TGPRectF{20, 0, 20, 20});
+    const TGPSolidBrush Red(0xFFFF0000), Blue(0xFF0000FF), Green(0xFF00FF00);
+    Left.FillRectangle(&Red, 0.f, 0.f, 40.f, 20.f);
+    Right.FillRectangle(&Blue, 0.f, 0.f, 40.f, 20.f);
+    Left.FillRectangle(&Green, 0.f, 0.f, 40.f, 20.f);
+    EXPECT_EQ(Img.pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(Img.pixel(35, 5), 0xFF0000FFu);
+    {
+        // A device context on the same painter, clipped to a corner of the right half.
+        TDeviceContext Dc(&P);
+        HRGN Corner = CreateRectRgn(30, 0, 40, 10);
+        SelectClipRgn(&Dc, Corner);
+        HBRUSH Black = CreateSolidBrush(0);
+        HRGN All = CreateRectRgn(0, 0, 40, 20);
+        FillRgn(&Dc, All, Black);
+        DeleteObject(All);
+        DeleteObject(Black);
+        DeleteObject(Corner);
+    }
+    Right.FillRectangle(&Red, 0.f, 0.f, 40.f, 20.f);
+    P.end();
+    EXPECT_EQ(Img.pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(Img.pixel(25, 15), 0xFFFF0000u);
+    EXPECT_EQ(Img.pixel(35, 5), 0xFFFF0000u);
+}
+
 TEST(GdiPen, DashPatternsInPenWidths)
 {
     struct TCase {

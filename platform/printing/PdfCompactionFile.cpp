@@ -11,7 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cctype>
@@ -129,41 +129,39 @@ TPdfGlyphWidths ParsePdfWidths(const QByteArray& Head)
     return result;
 }
 
-// One inflater and one deflater a thread, reset for every stream: a stream's own set-up costs a few hundred
-// kilobytes of tables that the allocator would hand back to the system and fault in again for every page.
+// One decompressor and one compressor a thread: setting one up costs a few hundred kilobytes of tables
+// that the allocator would hand back to the system and fault in again for every page. The streams are
+// zlib streams (what /FlateDecode reads); the library does them a good deal faster than zlib's own
+// code and, at the same level, a little smaller.
 struct TPdfZStreams {
-    z_stream Inflater{};
-    z_stream Deflater{};
-    bool InflaterReady = false;
-    bool DeflaterReady = false;
+    libdeflate_decompressor* Decompressor = nullptr;
+    libdeflate_compressor* Compressor = nullptr;
 
     TPdfZStreams() = default;
     TPdfZStreams(const TPdfZStreams&) = delete;
     TPdfZStreams& operator=(const TPdfZStreams&) = delete;
     ~TPdfZStreams()
     {
-        if (InflaterReady)
-            inflateEnd(&Inflater);
-        if (DeflaterReady)
-            deflateEnd(&Deflater);
+        if (Decompressor)
+            libdeflate_free_decompressor(Decompressor);
+        if (Compressor)
+            libdeflate_free_compressor(Compressor);
     }
 
-    z_stream* Inflate()
+    libdeflate_decompressor* Decompress()
     {
-        if (InflaterReady)
-            return inflateReset(&Inflater) == Z_OK ? &Inflater : nullptr;
-        Inflater = {};
-        InflaterReady = inflateInit(&Inflater) == Z_OK;
-        return InflaterReady ? &Inflater : nullptr;
+        if (!Decompressor)
+            Decompressor = libdeflate_alloc_decompressor();
+        return Decompressor;
     }
 
-    z_stream* Deflate()
+    libdeflate_compressor* Compress()
     {
-        if (DeflaterReady)
-            return deflateReset(&Deflater) == Z_OK ? &Deflater : nullptr;
-        Deflater = {};
-        DeflaterReady = deflateInit(&Deflater, Z_DEFAULT_COMPRESSION) == Z_OK;
-        return DeflaterReady ? &Deflater : nullptr;
+        // Level 6: below it the files grow by several per cent, above it the time grows faster than the
+        // files shrink.
+        if (!Compressor)
+            Compressor = libdeflate_alloc_compressor(6);
+        return Compressor;
     }
 };
 
@@ -175,40 +173,42 @@ TPdfZStreams& PdfZStreams()
 
 bool PdfInflate(const char* Data, qsizetype Size, QByteArray& Out)
 {
-    z_stream* z = PdfZStreams().Inflate();
-    if (!z)
+    libdeflate_decompressor* d = PdfZStreams().Decompress();
+    if (!d || Size < 0)
         return false;
-    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
-    z->avail_in = uInt(Size);
-    if (Out.size() < std::max<qsizetype>(Size * 8, 4096))
-        Out.resize(std::max<qsizetype>(Size * 8, 4096));
-    int result = Z_OK;
-    qsizetype written = 0;
-    while (result == Z_OK) {
-        if (written == Out.size())
-            Out.resize(Out.size() * 2);
-        z->next_out = reinterpret_cast<Bytef*>(Out.data() + written);
-        z->avail_out = uInt(Out.size() - written);
-        result = inflate(z, Z_NO_FLUSH);
-        written = Out.size() - qsizetype(z->avail_out);
+    // The whole stream at once, into a buffer that doubles until the stream fits (a stream that would
+    // need more than a gigabyte is not taken on).
+    constexpr qsizetype Limit = qsizetype(1) << 30;
+    qsizetype capacity = std::max<qsizetype>(std::min<qsizetype>(Size, Limit / 8) * 8, 4096);
+    if (Out.size() < capacity)
+        Out.resize(capacity);
+    else
+        capacity = Out.size();
+    while (true) {
+        size_t written = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(d, Data, size_t(Size), Out.data(), size_t(capacity), &written);
+        if (result == LIBDEFLATE_SUCCESS) {
+            Out.resize(qsizetype(written));
+            return true;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= Limit)
+            return false;
+        capacity = std::min(capacity * 2, Limit);
+        Out.resize(capacity);
     }
-    Out.resize(written);
-    return result == Z_STREAM_END;
 }
 
 QByteArray PdfDeflate(const char* Data, size_t Size)
 {
-    z_stream* z = PdfZStreams().Deflate();
-    if (!z || Size > std::numeric_limits<uInt>::max() / 2)
+    libdeflate_compressor* c = PdfZStreams().Compress();
+    if (!c || Size > size_t(std::numeric_limits<int32_t>::max() / 2))
         return {};
-    QByteArray out(qsizetype(deflateBound(z, uLong(Size))), Qt::Uninitialized);
-    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
-    z->avail_in = uInt(Size);
-    z->next_out = reinterpret_cast<Bytef*>(out.data());
-    z->avail_out = uInt(out.size());
-    if (deflate(z, Z_FINISH) != Z_STREAM_END)
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(c, Size)), Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(c, Data, Size, out.data(), size_t(out.size()));
+    if (written == 0)
         return {};
-    out.resize(out.size() - qsizetype(z->avail_out));
+    out.resize(qsizetype(written));
     return out;
 }
 

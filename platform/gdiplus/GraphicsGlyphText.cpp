@@ -9,15 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool SameLinear(const QTransform& A, const QTransform& B)
-{
-    return A.m11() == B.m11() && A.m12() == B.m12() && A.m21() == B.m21() && A.m22() == B.m22();
-}
-
-} // namespace
-
 bool TGPGraphics::CanDrawGlyphText(const TGPGraphicsPath* Path) const
 {
     const std::vector<TGPGlyphPlacement>* Glyphs = Path ? Path->GlyphPlacements() : nullptr;
@@ -43,38 +34,52 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
     if (!Placements)
         return SetStatus(InvalidParameter);
     // Each glyph's place from the raw font's glyph space into the path: the font layer's place of
-    // the outline, then the outline's place in the path.
+    // the outline, then the outline's place in the path (an affine product, written out: this runs
+    // for every printed letter).
     struct TPlaced {
         const QRawFont* Font;
         quint32 Index;
-        QTransform Place;
+        double M11, M12, M21, M22, DX, DY;
     };
-    std::vector<TPlaced> Glyphs;
+    thread_local std::vector<TPlaced> Glyphs; // kept from call to call (nothing here calls back in)
+    Glyphs.clear();
     Glyphs.reserve(Placements->size());
     for (const TGPGlyphPlacement& G : *Placements) {
         const std::optional<TGPGlyphSource>& Source = G.Shape->Source();
         if (!Source)
             return SetStatus(InvalidParameter);
-        Glyphs.push_back({&Source->Font, Source->Index, Source->Place * G.ToQTransform()});
+        const QTransform& S = Source->Place;
+        if (!S.isAffine())
+            return SetStatus(InvalidParameter);
+        Glyphs.push_back({&Source->Font, Source->Index, S.m11() * G.M11 + S.m12() * G.M21,
+                          S.m11() * G.M12 + S.m12() * G.M22, S.m21() * G.M11 + S.m22() * G.M21,
+                          S.m21() * G.M12 + S.m22() * G.M22, S.dx() * G.M11 + S.dy() * G.M21 + G.DX,
+                          S.dx() * G.M12 + S.dy() * G.M22 + G.DY});
     }
     // Glyphs of one font and one shape of placement (size, slant, turn) share a run: the painter
     // takes that shape, each glyph keeps its own origin.
     size_t I = 0;
+    QList<quint32> Indexes;
+    QList<QPointF> Positions;
     while (I < Glyphs.size()) {
         const TPlaced& First = Glyphs[I];
-        const QTransform Linear(First.Place.m11(), First.Place.m12(), First.Place.m21(), First.Place.m22(), 0, 0);
+        const QTransform Linear(First.M11, First.M12, First.M21, First.M22, 0, 0);
         bool Invertible = false;
         const QTransform Inverse = Linear.inverted(&Invertible);
         size_t J = I;
-        QList<quint32> Indexes;
-        QList<QPointF> Positions;
+        Indexes.clear();
+        Positions.clear();
+        Indexes.reserve(qsizetype(Glyphs.size() - I));
+        Positions.reserve(qsizetype(Glyphs.size() - I));
         // Origins on the font's design grid: a PDF then carries whole numbers, and no glyph moves by
         // more than half a design unit.
         const double Unit = First.Font->unitsPerEm() > 0 ? First.Font->pixelSize() / First.Font->unitsPerEm() : 0;
         const auto OnGrid = [Unit](double V) { return Unit > 0 ? std::round(V / Unit) * Unit : V; };
-        while (J < Glyphs.size() && *Glyphs[J].Font == *First.Font && SameLinear(Glyphs[J].Place, Linear)) {
+        while (J < Glyphs.size() && (Glyphs[J].Font == First.Font || *Glyphs[J].Font == *First.Font) &&
+               Glyphs[J].M11 == First.M11 && Glyphs[J].M12 == First.M12 && Glyphs[J].M21 == First.M21 &&
+               Glyphs[J].M22 == First.M22) {
             Indexes.append(Glyphs[J].Index);
-            const QPointF Origin = Inverse.map(QPointF(Glyphs[J].Place.dx(), Glyphs[J].Place.dy()));
+            const QPointF Origin = Inverse.map(QPointF(Glyphs[J].DX, Glyphs[J].DY));
             Positions.append(QPointF(OnGrid(Origin.x()), OnGrid(Origin.y())));
             ++J;
         }

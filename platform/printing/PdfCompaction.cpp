@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -949,13 +948,15 @@ private:
             sorted = gaps;
             std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
             const double median = sorted[sorted.size() / 2];
-            const auto off = [&gaps, toleranceThousandths](double Spacing) {
-                return size_t(std::count_if(gaps.begin(), gaps.end(), [&](double G) {
-                    return std::abs(G - Spacing) > toleranceThousandths;
-                }));
-            };
-            // A change of spacing costs about what one adjustment does.
-            if (off(median) + 1 < off(thousandths(spacing)))
+            // A change of spacing costs about what one adjustment does: the gaps that would need one at
+            // the median and at the present spacing, counted in one pass.
+            const double present = thousandths(spacing);
+            size_t offMedian = 0, offPresent = 0;
+            for (const double g : gaps) {
+                offMedian += std::abs(g - median) > toleranceThousandths;
+                offPresent += std::abs(g - present) > toleranceThousandths;
+            }
+            if (offMedian + 1 < offPresent)
                 spacing = PdfRound(median * size) / 1000;
         }
         CharSpacing(spacing);
@@ -970,9 +971,11 @@ private:
                 if (open)
                     text += ')';
                 open = false;
-                text += ' ';
-                text += std::to_string(int64_t(adjust));
-                text += ' ';
+                char number[24];
+                number[0] = ' ';
+                char* end = std::to_chars(number + 1, number + sizeof number - 1, int64_t(adjust)).ptr;
+                *end++ = ' ';
+                text.append(number, size_t(end - number));
                 adjusted = true;
                 pen += -adjust * size / 1000;
             }
@@ -1054,19 +1057,32 @@ private:
     // what is left for the compression repeats better.
     void AppendCode(std::string& Text, uint32_t Code) const
     {
-        const uint32_t bytes[] = {(Code >> 8) & 0xFF, Code & 0xFF};
-        for (const uint32_t b : FRunOneByte ? std::span(bytes + 1, 1) : std::span(bytes, 2)) {
-            const char c = char(b);
-            if (c == '(' || c == ')' || c == '\\') {
-                Text += '\\';
-                Text += c;
-            } else if (c == '\r') {
-                Text += "\\r";
-            } else if (c == '\n') {
-                Text += "\\n";
-            } else {
-                Text += c;
-            }
+        const char high = char((Code >> 8) & 0xFF), low = char(Code & 0xFF);
+        if (!PdfStringEscaped(high) && !PdfStringEscaped(low)) {
+            if (!FRunOneByte)
+                Text += high;
+            Text += low;
+            return;
+        }
+        if (!FRunOneByte)
+            AppendStringByte(Text, high);
+        AppendStringByte(Text, low);
+    }
+
+    // The bytes a literal string does not take as they are.
+    static bool PdfStringEscaped(char C) { return C == '(' || C == ')' || C == '\\' || C == '\r' || C == '\n'; }
+
+    static void AppendStringByte(std::string& Text, char C)
+    {
+        if (C == '(' || C == ')' || C == '\\') {
+            Text += '\\';
+            Text += C;
+        } else if (C == '\r') {
+            Text += "\\r";
+        } else if (C == '\n') {
+            Text += "\\n";
+        } else {
+            Text += C;
         }
     }
 

@@ -131,8 +131,8 @@ TPdfGlyphWidths ParsePdfWidths(const QByteArray& Head)
 
 // One decompressor and one compressor a thread: setting one up costs a few hundred kilobytes of tables
 // that the allocator would hand back to the system and fault in again for every page. The streams are
-// zlib streams (what /FlateDecode reads); the library does them a good deal faster than zlib's own
-// code and, at the same level, a little smaller.
+// zlib streams (what /FlateDecode reads), which the library makes and reads a good deal faster than
+// zlib's own code.
 struct TPdfZStreams {
     libdeflate_decompressor* Decompressor = nullptr;
     libdeflate_compressor* Compressor = nullptr;
@@ -157,10 +157,10 @@ struct TPdfZStreams {
 
     libdeflate_compressor* Compress()
     {
-        // Level 6: below it the files grow by several per cent, above it the time grows faster than the
-        // files shrink.
+        // Level 7: a few per cent smaller than zlib's default level and still about twice as fast; below
+        // it the files grow, above it the time grows much faster than the files shrink.
         if (!Compressor)
-            Compressor = libdeflate_alloc_compressor(6);
+            Compressor = libdeflate_alloc_compressor(7);
         return Compressor;
     }
 };

@@ -93,6 +93,7 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
         }
         I = J;
     }
-    P->setTransform(World);
+    // The painter keeps the last run's transform: whatever draws next through Painter() is given its
+    // own again, and a painter given the same transform twice would only mark its state changed.
     return Ok;
 }

@@ -574,12 +574,13 @@ void TPrinter::EndDoc()
     CheckPrinting();
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
+    // The pages' memory goes back before the file is read again, so that the two never add up.
+    KeepFreedMemoryForPages(false);
     // The PDF printer's file is written again with compact page contents (left as it is should that fail).
     if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
         !FQtPrinter->outputFileName().isEmpty())
         CompactPdfFile(FQtPrinter->outputFileName());
     ForgetPdfJpegSources();
-    KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

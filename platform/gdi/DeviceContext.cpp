@@ -1,6 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PageInk.h"
 #include "platform/gdi/PainterClip.h"
 
 #include <QGuiApplication>
@@ -389,6 +390,8 @@ void TDeviceContext::ApplyToPainter()
 {
     if (!FPainter)
         return;
+    // Called before everything a device context paints: where on the page it lands is not followed.
+    NotePageInkAnywhere(FPainter);
     FPainter->setTransform(FBaseTransform);
     if (FState.Clip) {
         FPainter->setClipRegion(*FState.Clip, Qt::IntersectClip);

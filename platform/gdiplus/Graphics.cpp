@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Graphics.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PageInk.h"
 #include "platform/gdi/PainterClip.h"
 #include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/AreaPieces.h"
@@ -688,6 +689,13 @@ bool TGPGraphics::IsVisible(const TGPRect& Rect) const
 
 QPainter* TGPGraphics::Painter()
 {
+    // Whoever takes the painter may paint anywhere on a printer's page.
+    NotePageInkAnywhere(FPainter);
+    return SyncPainter();
+}
+
+QPainter* TGPGraphics::SyncPainter()
+{
     if (!FPainter)
         return nullptr;
     QPainter& P = *FPainter;
@@ -909,22 +917,31 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
         return Ok;
     // Within a clip of another shape than a rectangle (a barrel, a rounded frame) the painter would
     // build the clip anew for every fill and hand the rows to its threads.
-    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, Brush, std::nullopt, nullptr))
+    if (FState.Clip && !UprightRectOf(*FState.Clip) && DrawMasked(Area, Brush, std::nullopt, nullptr)) {
+        NotePageInkAnywhere(FPainter);
         return Ok;
-    QPainter* P = Painter();
+    }
     if (solid) {
-        if (FillAreaAsRectangles(*P, Area, solid->Color()))
+        // Paper white on a part of a printed page that nothing has been painted on shows nothing (a
+        // label's own background, label after label).
+        const ARGB Color = solid->Color();
+        const QRectF Box = (WorldToDevice() * DeviceToPainter()).mapRect(Area.controlPointRect());
+        if (FPrinter && Color == 0xFFFFFFFF && !PageInkMeets(FPainter, Box))
+            return Ok;
+        QPainter* P = SyncPainter();
+        NotePageInk(FPainter, Box);
+        if (FillAreaAsRectangles(*P, Area, Color))
             return Ok;
         // Outlines of many elements (blocks of glyph outlines) go to the pieces below or are filled whole.
         if (Area.elementCount() < std::min(MinPieceElements, PiecesMinElements) &&
-            DrawOutlineMask(*P, Area, nullptr, solid->Color(), UprightClipRect(FState.Clip, DeviceToPainter())))
+            DrawOutlineMask(*P, Area, nullptr, Color, UprightClipRect(FState.Clip, DeviceToPainter())))
             return Ok;
         if (!FillAreaInPieces(
-                *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, solid->Color(),
-                MinPieceElements))
+                *P, Area, [&](const QPainterPath& Part) { solid->FillArea(*P, Part); }, Color, MinPieceElements))
             solid->FillArea(*P, Area);
         return Ok;
     }
+    QPainter* P = Painter();
     // A linear gradient over an area that comes back label after label (not glyphs, which go to
     // pieces) is laid pixel by pixel over the area's cached coverage on raster images.
     if (FState.RepeatedAreas && Brush->GetType() == BrushTypeLinearGradient && MinPieceElements > 0 &&

@@ -251,6 +251,7 @@ public:
     // -------- for the other members of the layer
     // The painter, made ready for drawing in world coordinates: transform (world to device,
     // then the device's own), clip, render hints and composition mode. Null without a surface.
+    // A printer's page then counts as painted anywhere (platform/gdi/PageInk.h).
     QPainter* Painter();
     QPainter* Painter() const { return const_cast<TGPGraphics*>(this)->Painter(); }
     // World to device pixels (page unit, page scale and world transform).
@@ -311,6 +312,9 @@ private:
     // apply, without drawing.
     bool DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color, const QPen* Pen,
                     const TDeviceColors* Colors = nullptr);
+
+    // Painter() without noting the page painted: for the members that note where they paint.
+    QPainter* SyncPainter();
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;

@@ -1,6 +1,8 @@
 // Glyph outlines drawn as text: a PDF file then holds each font subset once and per glyph only its
 // position, where outlines cost their path commands per letter and page.
 #include "platform/gdiplus/Graphics.h"
+
+#include "platform/gdi/PageInk.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QGlyphRun>
@@ -25,10 +27,16 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    QPainter* P = Painter();
+    QPainter* P = SyncPainter();
     if (!P)
         return SetStatus(WrongState);
     const QTransform World = P->transform();
+    // The letters' ink lies within their outlines.
+    TGPRectF Bounds;
+    if (Path->GetBounds(&Bounds) == Ok)
+        NotePageInk(FPainter, World.mapRect(QRectF(Bounds.X, Bounds.Y, Bounds.Width, Bounds.Height)));
+    else
+        NotePageInkAnywhere(FPainter);
     P->setPen(QColor::fromRgba(Color));
     const std::vector<TGPGlyphPlacement>* Placements = Path->GlyphPlacements();
     if (!Placements)

@@ -3,6 +3,7 @@
 #include "platform/printing/Printer.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PageInk.h"
 #include "platform/gdiplus/PdfJpegSources.h"
 #include "platform/printing/PdfCompaction.h"
 #include "platform/printing/PrinterSettings.h"
@@ -494,6 +495,7 @@ void TPrinter::BeginDoc()
     dc->SetCaps(PrinterCaps(*printer));
     FInfoDC.reset();
     FJobDC = std::move(dc);
+    BeginPageInk(FJobDC->Painter());
     FState = psHandleDC;
     FAborted = false;
     FPageNumber = 1;
@@ -512,6 +514,7 @@ void TPrinter::PendingPageBreak()
     if (FWantNewPage) {
         FWantNewPage = false;
         FQtPrinter->newPage();
+        BeginPageInk(FJobDC->Painter());
     }
     FPageIsEmpty = false;
 }
@@ -526,6 +529,7 @@ void TPrinter::NewPage(bool Allways)
     if (Allways) {
         FWantNewPage = false;
         FQtPrinter->newPage();
+        BeginPageInk(FJobDC->Painter());
         SetupMapping(FJobDC.get());
     } else {
         FWantNewPage = true;
@@ -572,6 +576,8 @@ void TPrinter::UpdateFont()
 void TPrinter::EndDoc()
 {
     CheckPrinting();
+    if (FJobDC)
+        EndPageInk(FJobDC->Painter());
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
     // The pages' memory goes back before the file is read again, so that the two never add up.

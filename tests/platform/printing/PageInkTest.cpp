@@ -1,0 +1,142 @@
+// Paper white on a printed page: left out where nothing has been painted, kept wherever it covers
+// something, whichever way that was painted.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/PageInk.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/printing/Printer.h"
+#include "text/glyphs/GPEnvelopeText.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The first page of a PDF file at 36 dots an inch, in grey.
+QImage FirstPage(const QString& Pdf)
+{
+    QProcess render;
+    render.start("pdftoppm", {"-r", "36", "-gray", "-singlefile", "-f", "1", "-l", "1", Pdf, Pdf + "-page"});
+    EXPECT_TRUE(render.waitForFinished(30000));
+    return QImage(Pdf + "-page.pgm");
+}
+
+// Grey of the page at X, Y millimetres.
+int GreyAt(const QImage& Page, double X, double Y) { return qGray(Page.pixel(int(X * 36 / 25.4), int(Y * 36 / 25.4))); }
+
+} // namespace
+
+TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
+{
+    // Black in a square at X, 20 mm of 20 mm, painted one way each; then paper white over the square at
+    // 20 mm, not over the one at 60 mm.
+    using TPaint = std::function<void(TGPGraphics&, float X)>;
+    const TGPSolidBrush Black(0xFF000000);
+    const struct {
+        const char* Name;
+        TPaint Paint;
+    } Cases[] = {
+        {"a fill", [&](TGPGraphics& G, float X) { G.FillRectangle(&Black, X, 20.f, 20.f, 20.f); }},
+        {"letters",
+         [](TGPGraphics& G, float X) {
+             // Letters as the text layer lays them out: outlines that know their font's glyphs.
+             LOGFONTA Font;
+             Font.lfHeight = -16; // millimetres, as the page unit
+             Font.lfWeight = FW_BOLD;
+             Font.lfCharSet = DEFAULT_CHARSET;
+             Font.lfOutPrecision = OUT_TT_PRECIS;
+             SetFaceName(Font, QStringLiteral("Liberation Sans"));
+             TGPBlockText Text;
+             Text.SetFont(Font, true);
+             TGPGraphicsPath Path(FillModeWinding);
+             Text.GetBlockText(&Path, QStringLiteral("HH"), TGPRectF(X, 20, 40, 30), btjustLeft, StringAlignmentNear, 16);
+             ASSERT_NE(Path.GlyphPlacements(), nullptr);
+             ASSERT_TRUE(G.CanDrawGlyphText(&Path));
+             G.DrawGlyphText(&Path, 0xFF000000);
+         }},
+        {"the painter itself", [](TGPGraphics& G, float X) { G.Painter()->fillRect(QRectF(X, 20, 20, 20), Qt::black); }},
+        {"a device context",
+         [](TGPGraphics& G, float X) {
+             HDC Dc = G.GetHDC();
+             ASSERT_NE(Dc, nullptr);
+             // Device pixels of the PDF printer: 600 an inch.
+             const auto Px = [](float Mm) { return int(Mm * 600 / 25.4f); };
+             HRGN Square = CreateRectRgn(Px(X), Px(20), Px(X + 20), Px(40));
+             HBRUSH Brush = CreateSolidBrush(0);
+             FillRgn(Dc, Square, Brush);
+             DeleteObject(Brush);
+             DeleteObject(Square);
+             G.ReleaseHDC(Dc);
+         }},
+    };
+    const TGPSolidBrush White(0xFFFFFFFF);
+    for (const auto& C : Cases) {
+        QTemporaryDir Dir;
+        const QString Pdf = Dir.filePath("weiss.pdf");
+        TPrinter P(TPrinterEnumerator{});
+        P.SetFileName(Pdf);
+        P.BeginDoc();
+        {
+            TGPGraphics G(P.HandleDC());
+            G.SetPageUnit(UnitMillimeter);
+            G.FillRectangle(&White, 0.f, 0.f, 100.f, 10.f); // on blank paper
+            C.Paint(G, 20);
+            C.Paint(G, 60);
+            G.FillRectangle(&White, 20.f, 20.f, 20.f, 20.f);
+        }
+        P.EndDoc();
+        const QImage Page = FirstPage(Pdf);
+        ASSERT_FALSE(Page.isNull()) << C.Name;
+        // The darkest dot of each square.
+        const auto Darkest = [&Page](double X) {
+            int Grey = 255;
+            for (double Y = 21; Y < 39; Y += 0.5)
+                for (double Dx = 1; Dx < 19; Dx += 0.5)
+                    Grey = std::min(Grey, GreyAt(Page, X + Dx, Y));
+            return Grey;
+        };
+        EXPECT_GT(Darkest(20), 250) << C.Name << ": the white covers it";
+        EXPECT_LT(Darkest(60), 50) << C.Name << ": painted where no white covers it";
+    }
+}
+
+TEST(PageInk, PaintedBoxesOfAFollowedPage)
+{
+    QImage Image(10, 10, QImage::Format_ARGB32);
+    QPainter Followed(&Image);
+    QImage Other(10, 10, QImage::Format_ARGB32);
+    QPainter NotFollowed(&Other);
+    BeginPageInk(&Followed);
+    EXPECT_FALSE(PageInkMeets(&Followed, QRectF(0, 0, 100, 100))) << "a new page";
+    EXPECT_TRUE(PageInkMeets(&NotFollowed, QRectF(0, 0, 100, 100))) << "a page nobody follows";
+    NotePageInk(&Followed, QRectF(100, 100, 50, 50));
+    const struct {
+        const char* Name;
+        QRectF Box;
+        bool Meets;
+    } Cases[] = {
+        {"apart", {200, 100, 50, 50}, false},
+        {"overlapping", {140, 140, 50, 50}, true},
+        {"touching", {150, 100, 50, 50}, true},
+        {"within the next device pixel", {150.9, 100, 50, 50}, true},
+        {"two pixels away", {152, 100, 50, 50}, false},
+        {"not finite", {qInf(), 0, 1, 1}, true},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(PageInkMeets(&Followed, C.Box), C.Meets) << C.Name;
+    NotePageInkAnywhere(&Followed);
+    EXPECT_TRUE(PageInkMeets(&Followed, QRectF(900, 900, 1, 1))) << "painted anywhere";
+    BeginPageInk(&Followed);
+    EXPECT_FALSE(PageInkMeets(&Followed, QRectF(100, 100, 50, 50))) << "the next page";
+    EndPageInk(&Followed);
+    EXPECT_TRUE(PageInkMeets(&Followed, QRectF(900, 900, 1, 1))) << "no longer followed";
+}

@@ -127,6 +127,32 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
     return whole == 0 ? std::copysign(0.0, X) : whole;
 }
 
+// The name the parser gives a positioning and the showing of one glyph by a code of four hexadecimal digits.
+constexpr std::string_view PdfGlyphShowing = "TdTj";
+
+[[gnu::always_inline]] inline bool PdfHexDigit(char C)
+{
+    return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
+}
+
+// Where "<code> Tj" ends when it follows at I (white space before and in between), a code being four
+// hexadecimal digits; 0 when something else follows.
+[[gnu::always_inline]] inline size_t PdfGlyphShowingEnd(std::string_view S, size_t I)
+{
+    const size_t n = S.size();
+    while (I < n && PdfCharClasses[uint8_t(S[I])] == 1)
+        ++I;
+    if (I + 6 > n || S[I] != '<' || S[I + 5] != '>' || !PdfHexDigit(S[I + 1]) || !PdfHexDigit(S[I + 2]) ||
+        !PdfHexDigit(S[I + 3]) || !PdfHexDigit(S[I + 4]))
+        return 0;
+    I += 6;
+    while (I < n && PdfCharClasses[uint8_t(S[I])] == 1)
+        ++I;
+    if (I + 2 > n || S[I] != 'T' || S[I + 1] != 'j' || (I + 2 < n && PdfCharClasses[uint8_t(S[I + 2])] == 0))
+        return 0;
+    return I + 2;
+}
+
 // Splits a content stream into operators; false for what the rewriter does not take on (inline pictures,
 // unbalanced strings, operands without operator).
 [[gnu::flatten]] bool ParsePdfOps(std::string_view S, std::vector<TPdfToken>& Tokens, std::vector<TPdfOp>& Ops)
@@ -208,6 +234,19 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
             const TPdfOpName op(S.substr(b, i - b));
             if (op == "BI" || op == "ID" || op == "EI")
                 return false;
+            // Qt shows every glyph as "x y Td <code> Tj": the two go in as one operator, "TdTj", with the
+            // code as a third operand.
+            if (op == "Td" && uint32_t(Tokens.size()) - first == 2 && Tokens[first].Kind == TPdfTok::Number &&
+                Tokens[first + 1].Kind == TPdfTok::Number) {
+                if (const size_t end = PdfGlyphShowingEnd(S, i); end != 0) {
+                    const size_t hex = S.find('<', i);
+                    Tokens.push_back({TPdfTok::Hex, S.substr(hex, 6)});
+                    Ops.push_back({S.substr(opStart, end - opStart), TPdfOpName(PdfGlyphShowing), first, 3});
+                    opStart = std::string_view::npos;
+                    i = end;
+                    continue;
+                }
+            }
             Ops.push_back({S.substr(opStart, i - opStart), op, first, uint32_t(Tokens.size()) - first});
             opStart = std::string_view::npos;
         }
@@ -220,7 +259,7 @@ bool PdfPlainNumber(std::string_view Text, double& Value)
 [[gnu::always_inline]] inline bool PdfPaints(TPdfOpName Op)
 {
     return Op == "f" || Op == "F" || Op == "f*" || Op == "S" || Op == "s" || Op == "B" || Op == "B*" || Op == "b" ||
-        Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh";
+        Op == "b*" || Op == "Tj" || Op == "TJ" || Op == "'" || Op == "\"" || Op == "Do" || Op == "sh" || Op == "TdTj";
 }
 
 // The content being written, with the open graphics states: a state that is closed without having
@@ -420,7 +459,7 @@ public:
             const TPdfOp& op = FOps[k];
             const TPdfOpName name = op.Operator;
             if (FPath.Start != std::string::npos && name != "m" && name != "W" && name != "W*" && name != "n" &&
-                !PathOperator(name) && !PdfPaints(name))
+                !PathOperator(name) && (!PdfPaints(name) || name == "TdTj"))
                 FPath.Mixed = true; // anything else inside a path: the path stays as it is
             if (name == "q") {
                 FlushRun();
@@ -798,11 +837,19 @@ private:
         if (!(show.Operator == "Tj") || show.Count != 1)
             return -1;
         const TPdfToken& hex = FTokens[show.First];
-        if (hex.Kind != TPdfTok::Hex || hex.Text().size() != 6)
+        if (hex.Kind != TPdfTok::Hex)
+            return -1;
+        return KnownGlyph(hex.Text());
+    }
+
+    // The code of a glyph ("<0041>") that the font in force has a width for, or -1.
+    int32_t KnownGlyph(std::string_view Hex) const
+    {
+        if (!FFont || Hex.size() != 6)
             return -1;
         uint32_t code = 0;
         for (size_t i = 1; i < 5; ++i) {
-            const char c = hex.Text()[i];
+            const char c = Hex[i];
             const int digit = c >= '0' && c <= '9' ? c - '0'
                 : c >= 'a' && c <= 'f'             ? c - 'a' + 10
                 : c >= 'A' && c <= 'F'             ? c - 'A' + 10
@@ -818,6 +865,30 @@ private:
     {
         const TPdfOp& op = FOps[K];
         const TPdfOpName name = op.Operator;
+        if (name == "TdTj") {
+            FLine.X += Operand(op, 0);
+            FLine.Y += Operand(op, 1);
+            const std::string_view hex = FTokens[op.First + 2].Text();
+            const int32_t code = KnownGlyph(hex);
+            if (code > 0xFF && FOneByte)
+                return false;
+            if (code >= 0) {
+                Glyph(uint32_t(code));
+                return true;
+            }
+            // A glyph of a font not followed: shown on its own, as any other showing.
+            FlushRun();
+            if (FOneByte)
+                return false;
+            SyncLine();
+            CharSpacing(0);
+            Paint(TPdfBox::Unknown());
+            std::string& out = FWriter.Out();
+            out.append(hex.data(), hex.size());
+            out += " Tj\n";
+            FWriter.Painted();
+            return true;
+        }
         if (name == "Td" && AllNumbers(op, 2)) {
             FLine.X += Operand(op, 0);
             FLine.Y += Operand(op, 1);

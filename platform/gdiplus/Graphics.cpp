@@ -62,6 +62,18 @@ std::optional<QRectF> UprightClipRect(const std::optional<QPainterPath>& Clip, c
     return ToPainter.mapRect(*r);
 }
 
+// Whether Clip (device pixels) cuts nothing of Ink (painter coordinates): no clip, or an upright
+// rectangle that holds the ink and the next pixel around it.
+bool ClipLeavesWhole(const std::optional<QPainterPath>& Clip, const QTransform& ToPainter, const QRectF& Ink)
+{
+    if (!Clip)
+        return true;
+    const std::optional<QRectF> r = UprightClipRect(Clip, ToPainter);
+    const QRectF near = Ink.adjusted(-1, -1, 1, 1);
+    return r && std::isfinite(near.left()) && std::isfinite(near.top()) && std::isfinite(near.right()) &&
+        std::isfinite(near.bottom()) && r->contains(near);
+}
+
 // Area filled with a linear gradient through its coverage mask (DrawOutlineMaskRamp); false where
 // masks do not apply.
 bool FillGradientMask(QPainter& Painter, const TGPLinearGradientBrush& Brush, const QPainterPath& Area,
@@ -694,7 +706,7 @@ QPainter* TGPGraphics::Painter()
     return SyncPainter();
 }
 
-QPainter* TGPGraphics::SyncPainter()
+QPainter* TGPGraphics::SyncPainter(const QRectF* Ink)
 {
     if (!FPainter)
         return nullptr;
@@ -702,15 +714,22 @@ QPainter* TGPGraphics::SyncPainter()
     const QTransform ToPainter = DeviceToPainter();
     // Ours keeps what it was given, as everything that changes its clip in between restores it; a
     // painter shared with others may have been given another clip by them since, which its stamp tells.
-    if (!FClipApplied || (!FOwnedPainter && !PainterClipStamped(FPainter, FAppliedClipStamp)) ||
-        FAppliedClipTransform != ToPainter || FAppliedClip != FState.Clip) {
+    const bool ClipStands = FClipApplied && (FOwnedPainter || PainterClipStamped(FPainter, FAppliedClipStamp)) &&
+        FAppliedClipTransform == ToPainter;
+    // Ink that our clip and the painter's leave whole keeps the painter's clip: on a printed page every
+    // clip given is a graphics state of its own. Ink within our clip alone goes without a clip, so that
+    // the next such ink (the next label's letters) needs none either.
+    const bool InkInOurs = Ink && ClipLeavesWhole(FState.Clip, ToPainter, *Ink);
+    if ((!ClipStands || FAppliedClip != FState.Clip) &&
+        !(InkInOurs && ClipStands && ClipLeavesWhole(FAppliedClip, ToPainter, *Ink))) {
+        const std::optional<QPainterPath>& Clip = InkInOurs ? std::nullopt : FState.Clip;
         P.setTransform(ToPainter);
-        if (FState.Clip)
-            P.setClipPath(*FState.Clip, Qt::ReplaceClip);
+        if (Clip)
+            P.setClipPath(*Clip, Qt::ReplaceClip);
         else
             P.setClipping(false);
         FClipApplied = true;
-        FAppliedClip = FState.Clip;
+        FAppliedClip = Clip;
         FAppliedClipTransform = ToPainter;
         if (!FOwnedPainter)
             FAppliedClipStamp = StampPainterClip(FPainter);

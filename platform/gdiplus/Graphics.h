@@ -313,8 +313,10 @@ private:
     bool DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, std::optional<ARGB> Color, const QPen* Pen,
                     const TDeviceColors* Colors = nullptr);
 
-    // Painter() without noting the page painted: for the members that note where they paint.
-    QPainter* SyncPainter();
+    // Painter() without noting the page painted: for the members that note where they paint. Drawing
+    // whose ink box (painter coordinates) is given may find the painter without our clip where the clip
+    // would cut nothing of it.
+    QPainter* SyncPainter(const QRectF* Ink = nullptr);
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;

@@ -27,14 +27,16 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    QPainter* P = SyncPainter();
+    // The letters' ink lies within their outlines.
+    const QTransform World = WorldToDevice() * DeviceToPainter();
+    TGPRectF Bounds;
+    const bool Bounded = Path->GetBounds(&Bounds) == Ok;
+    const QRectF Ink = Bounded ? World.mapRect(QRectF(Bounds.X, Bounds.Y, Bounds.Width, Bounds.Height)) : QRectF();
+    QPainter* P = SyncPainter(Bounded ? &Ink : nullptr);
     if (!P)
         return SetStatus(WrongState);
-    const QTransform World = P->transform();
-    // The letters' ink lies within their outlines.
-    TGPRectF Bounds;
-    if (Path->GetBounds(&Bounds) == Ok)
-        NotePageInk(FPainter, World.mapRect(QRectF(Bounds.X, Bounds.Y, Bounds.Width, Bounds.Height)));
+    if (Bounded)
+        NotePageInk(FPainter, Ink);
     else
         NotePageInkAnywhere(FPainter);
     P->setPen(QColor::fromRgba(Color));

@@ -1,5 +1,6 @@
-// Paper white on a printed page: left out where nothing has been painted, kept wherever it covers
-// something, whichever way that was painted.
+// What a printed page shows where its drawing leaves things out: paper white left out where nothing has
+// been painted, kept wherever it covers something, whichever way that was painted; letters within their
+// clip drawn without it, letters beyond it cut.
 #include <gtest/gtest.h>
 
 #include "platform/gdi/DeviceContext.h"
@@ -33,6 +34,33 @@ QImage FirstPage(const QString& Pdf)
 // Grey of the page at X, Y millimetres.
 int GreyAt(const QImage& Page, double X, double Y) { return qGray(Page.pixel(int(X * 36 / 25.4), int(Y * 36 / 25.4))); }
 
+// The darkest dot of the page within X0..X1, Y0..Y1 millimetres.
+int Darkest(const QImage& Page, double X0, double Y0, double X1, double Y1)
+{
+    int Grey = 255;
+    for (double Y = Y0; Y < Y1; Y += 0.5)
+        for (double X = X0; X < X1; X += 0.5)
+            Grey = std::min(Grey, GreyAt(Page, X, Y));
+    return Grey;
+}
+
+// Bold letters of 16 mm in the box at X, Y (millimetres), as the text layer lays them out: outlines that
+// know their font's glyphs.
+TGPGraphicsPath Letters(const QString& Text, float X, float Y)
+{
+    LOGFONTA Font;
+    Font.lfHeight = -16;
+    Font.lfWeight = FW_BOLD;
+    Font.lfCharSet = DEFAULT_CHARSET;
+    Font.lfOutPrecision = OUT_TT_PRECIS;
+    SetFaceName(Font, QStringLiteral("Liberation Sans"));
+    TGPBlockText Block;
+    Block.SetFont(Font, true);
+    TGPGraphicsPath Path(FillModeWinding);
+    Block.GetBlockText(&Path, Text, TGPRectF(X, Y, 100, 30), btjustLeft, StringAlignmentNear, 16);
+    return Path;
+}
+
 } // namespace
 
 TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
@@ -48,18 +76,7 @@ TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
         {"a fill", [&](TGPGraphics& G, float X) { G.FillRectangle(&Black, X, 20.f, 20.f, 20.f); }},
         {"letters",
          [](TGPGraphics& G, float X) {
-             // Letters as the text layer lays them out: outlines that know their font's glyphs.
-             LOGFONTA Font;
-             Font.lfHeight = -16; // millimetres, as the page unit
-             Font.lfWeight = FW_BOLD;
-             Font.lfCharSet = DEFAULT_CHARSET;
-             Font.lfOutPrecision = OUT_TT_PRECIS;
-             SetFaceName(Font, QStringLiteral("Liberation Sans"));
-             TGPBlockText Text;
-             Text.SetFont(Font, true);
-             TGPGraphicsPath Path(FillModeWinding);
-             Text.GetBlockText(&Path, QStringLiteral("HH"), TGPRectF(X, 20, 40, 30), btjustLeft, StringAlignmentNear, 16);
-             ASSERT_NE(Path.GlyphPlacements(), nullptr);
+             const TGPGraphicsPath Path = Letters(QStringLiteral("HH"), X, 20);
              ASSERT_TRUE(G.CanDrawGlyphText(&Path));
              G.DrawGlyphText(&Path, 0xFF000000);
          }},
@@ -96,17 +113,47 @@ TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
         P.EndDoc();
         const QImage Page = FirstPage(Pdf);
         ASSERT_FALSE(Page.isNull()) << C.Name;
-        // The darkest dot of each square.
-        const auto Darkest = [&Page](double X) {
-            int Grey = 255;
-            for (double Y = 21; Y < 39; Y += 0.5)
-                for (double Dx = 1; Dx < 19; Dx += 0.5)
-                    Grey = std::min(Grey, GreyAt(Page, X + Dx, Y));
-            return Grey;
-        };
-        EXPECT_GT(Darkest(20), 250) << C.Name << ": the white covers it";
-        EXPECT_LT(Darkest(60), 50) << C.Name << ": painted where no white covers it";
+        EXPECT_GT(Darkest(Page, 21, 21, 39, 39), 250) << C.Name << ": the white covers it";
+        EXPECT_LT(Darkest(Page, 61, 21, 79, 39), 50) << C.Name << ": painted where no white covers it";
     }
+}
+
+TEST(PrintedClip, LettersWithinTheirClipAndBeyondIt)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath("schnitt.pdf");
+    TPrinter P(TPrinterEnumerator{});
+    P.SetFileName(Pdf);
+    P.BeginDoc();
+    {
+        TGPGraphics G(P.HandleDC());
+        G.SetPageUnit(UnitMillimeter);
+        const TGPSolidBrush Black(0xFF000000);
+        // Letters wholly within their clip, as on one label after the other.
+        for (const float Y : {20.f, 60.f}) {
+            G.SetClip(TGPRectF(10, Y - 5, 100, 35));
+            const TGPGraphicsPath Inside = Letters(QStringLiteral("HH"), 20, Y);
+            G.DrawGlyphText(&Inside, 0xFF000000);
+        }
+        // Letters reaching beyond theirs: cut at 30 mm.
+        G.SetClip(TGPRectF(10, 100, 20, 35));
+        const TGPGraphicsPath Beyond = Letters(QStringLiteral("HHH"), 20, 105);
+        G.DrawGlyphText(&Beyond, 0xFF000000);
+        // A fill after letters in the same clip: cut as well.
+        G.SetClip(TGPRectF(10, 150, 20, 20));
+        const TGPGraphicsPath Letter = Letters(QStringLiteral("H"), 12, 150);
+        G.DrawGlyphText(&Letter, 0xFF000000);
+        G.FillRectangle(&Black, 10.f, 165.f, 60.f, 5.f);
+    }
+    P.EndDoc();
+    const QImage Page = FirstPage(Pdf);
+    ASSERT_FALSE(Page.isNull());
+    EXPECT_LT(Darkest(Page, 20, 20, 50, 40), 50) << "letters within the first clip";
+    EXPECT_LT(Darkest(Page, 20, 60, 50, 80), 50) << "letters within the second clip";
+    EXPECT_LT(Darkest(Page, 20, 105, 29, 125), 50) << "the letters' part within the clip";
+    EXPECT_GT(Darkest(Page, 31, 100, 80, 135), 250) << "cut beyond the clip";
+    EXPECT_LT(Darkest(Page, 11, 166, 29, 169), 50) << "the fill within the clip";
+    EXPECT_GT(Darkest(Page, 31, 164, 80, 171), 250) << "the fill cut beyond it";
 }
 
 TEST(PageInk, PaintedBoxesOfAFollowedPage)

@@ -31,6 +31,23 @@ QImage FirstPage(const QString& Pdf)
     return QImage(Pdf + "-page.pgm");
 }
 
+// The page Draw paints in millimetres on the "PDF-Datei" printer, at 36 dots an inch in grey.
+QImage PrintedPage(const std::function<void(TGPGraphics&)>& Draw)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath("seite.pdf");
+    TPrinter P(TPrinterEnumerator{});
+    P.SetFileName(Pdf);
+    P.BeginDoc();
+    {
+        TGPGraphics G(P.HandleDC());
+        G.SetPageUnit(UnitMillimeter);
+        Draw(G);
+    }
+    P.EndDoc();
+    return FirstPage(Pdf);
+}
+
 // Grey of the page at X, Y millimetres.
 int GreyAt(const QImage& Page, double X, double Y) { return qGray(Page.pixel(int(X * 36 / 25.4), int(Y * 36 / 25.4))); }
 
@@ -97,21 +114,12 @@ TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
     };
     const TGPSolidBrush White(0xFFFFFFFF);
     for (const auto& C : Cases) {
-        QTemporaryDir Dir;
-        const QString Pdf = Dir.filePath("weiss.pdf");
-        TPrinter P(TPrinterEnumerator{});
-        P.SetFileName(Pdf);
-        P.BeginDoc();
-        {
-            TGPGraphics G(P.HandleDC());
-            G.SetPageUnit(UnitMillimeter);
+        const QImage Page = PrintedPage([&](TGPGraphics& G) {
             G.FillRectangle(&White, 0.f, 0.f, 100.f, 10.f); // on blank paper
             C.Paint(G, 20);
             C.Paint(G, 60);
             G.FillRectangle(&White, 20.f, 20.f, 20.f, 20.f);
-        }
-        P.EndDoc();
-        const QImage Page = FirstPage(Pdf);
+        });
         ASSERT_FALSE(Page.isNull()) << C.Name;
         EXPECT_GT(Darkest(Page, 21, 21, 39, 39), 250) << C.Name << ": the white covers it";
         EXPECT_LT(Darkest(Page, 61, 21, 79, 39), 50) << C.Name << ": painted where no white covers it";
@@ -120,14 +128,7 @@ TEST(PageInk, WhiteCoversWhateverWasPaintedBeneathIt)
 
 TEST(PrintedClip, LettersWithinTheirClipAndBeyondIt)
 {
-    QTemporaryDir Dir;
-    const QString Pdf = Dir.filePath("schnitt.pdf");
-    TPrinter P(TPrinterEnumerator{});
-    P.SetFileName(Pdf);
-    P.BeginDoc();
-    {
-        TGPGraphics G(P.HandleDC());
-        G.SetPageUnit(UnitMillimeter);
+    const QImage Page = PrintedPage([](TGPGraphics& G) {
         const TGPSolidBrush Black(0xFF000000);
         // Letters wholly within their clip, as on one label after the other.
         for (const float Y : {20.f, 60.f}) {
@@ -144,9 +145,7 @@ TEST(PrintedClip, LettersWithinTheirClipAndBeyondIt)
         const TGPGraphicsPath Letter = Letters(QStringLiteral("H"), 12, 150);
         G.DrawGlyphText(&Letter, 0xFF000000);
         G.FillRectangle(&Black, 10.f, 165.f, 60.f, 5.f);
-    }
-    P.EndDoc();
-    const QImage Page = FirstPage(Pdf);
+    });
     ASSERT_FALSE(Page.isNull());
     EXPECT_LT(Darkest(Page, 20, 20, 50, 40), 50) << "letters within the first clip";
     EXPECT_LT(Darkest(Page, 20, 60, 50, 80), 50) << "letters within the second clip";

@@ -706,7 +706,7 @@ QPainter* TGPGraphics::Painter()
     return SyncPainter();
 }
 
-QPainter* TGPGraphics::SyncPainter(const QRectF* Ink)
+QPainter* TGPGraphics::SyncPainter(const QRectF* Ink, bool KeepPen)
 {
     if (!FPainter)
         return nullptr;
@@ -759,7 +759,7 @@ QPainter* TGPGraphics::SyncPainter(const QRectF* Ink)
         : QPainter::CompositionMode_SourceOver;
     if (P.compositionMode() != Mode)
         P.setCompositionMode(Mode);
-    if (P.pen().style() != Qt::NoPen)
+    if (!KeepPen && P.pen().style() != Qt::NoPen)
         P.setPen(Qt::NoPen);
     if (P.brush().style() != Qt::NoBrush)
         P.setBrush(Qt::NoBrush);

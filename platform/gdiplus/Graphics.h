@@ -315,8 +315,9 @@ private:
 
     // Painter() without noting the page painted: for the members that note where they paint. Drawing
     // whose ink box (painter coordinates) is given may find the painter without our clip where the clip
-    // would cut nothing of it.
-    QPainter* SyncPainter(const QRectF* Ink = nullptr);
+    // would cut nothing of it. KeepPen leaves the pen as it is, for drawing that sets its own (text):
+    // a printer then keeps the pen it has instead of being given it again.
+    QPainter* SyncPainter(const QRectF* Ink = nullptr, bool KeepPen = false);
 
     std::unique_ptr<QPainter> FOwnedPainter;
     QPainter* FPainter = nullptr;

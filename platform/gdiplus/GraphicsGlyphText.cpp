@@ -32,7 +32,7 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
     TGPRectF Bounds;
     const bool Bounded = Path->GetBounds(&Bounds) == Ok;
     const QRectF Ink = Bounded ? World.mapRect(QRectF(Bounds.X, Bounds.Y, Bounds.Width, Bounds.Height)) : QRectF();
-    QPainter* P = SyncPainter(Bounded ? &Ink : nullptr);
+    QPainter* P = SyncPainter(Bounded ? &Ink : nullptr, true);
     if (!P)
         return SetStatus(WrongState);
     if (Bounded)

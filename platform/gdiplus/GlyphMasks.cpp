@@ -40,6 +40,25 @@ TGPGlyphShape::TGPGlyphShape(const QPainterPath& Outline, int32_t Points, std::o
       FPoints(Points), FSource(std::move(Source))
 {}
 
+void TGPGlyphShape::SetPathPoints(std::unique_ptr<const TGPGlyphPoints> Points)
+{
+    FPathPoints = std::move(Points);
+    for (const bool Start : {false, true}) {
+        bool AfterMarker = Start;
+        bool Starts = FPathPoints != nullptr;
+        if (FPathPoints)
+            for (const uint8_t T : FPathPoints->Types) {
+                if (AfterMarker && (T & PathPointTypePathTypeMask) != PathPointTypeStart) {
+                    Starts = false;
+                    break;
+                }
+                AfterMarker = (T & PathPointTypePathMarker) != 0;
+            }
+        FMarkersStart[Start] = Starts;
+        FMarkerEnds[Start] = AfterMarker;
+    }
+}
+
 // ---------------------------------------------------------------- mask cache
 
 namespace {

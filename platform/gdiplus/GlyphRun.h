@@ -52,7 +52,15 @@ public:
     const std::optional<TGPGlyphSource>& Source() const { return FSource; }
     // The outline's path points, where its maker gave them; set before the shape is shared.
     const TGPGlyphPoints* PathPoints() const { return FPathPoints.get(); }
-    void SetPathPoints(std::unique_ptr<const TGPGlyphPoints> Points) { FPathPoints = std::move(Points); }
+    void SetPathPoints(std::unique_ptr<const TGPGlyphPoints> Points);
+    // How the path points' figures go with markers, walked once when the points are given: whether
+    // every point after a marker starts a figure, and whether the last point leaves a marker, for a walk
+    // that begins after a marker (AfterMarker) or after none. False without path points.
+    bool MarkersStartFigures(bool AfterMarker, bool& EndsAfterMarker) const
+    {
+        EndsAfterMarker = FMarkerEnds[AfterMarker];
+        return FPathPoints && FMarkersStart[AfterMarker];
+    }
 
 private:
     uint64_t FId;
@@ -61,6 +69,8 @@ private:
     int32_t FPoints;
     std::optional<TGPGlyphSource> FSource;
     std::unique_ptr<const TGPGlyphPoints> FPathPoints;
+    bool FMarkersStart[2] = {false, false}; // by AfterMarker at the first point
+    bool FMarkerEnds[2] = {false, false};
 };
 
 // A glyph placed in a path: the path's points of this glyph are Shape's outline mapped by

@@ -735,9 +735,10 @@ bool TGPGraphicsPath::MarkersStartFigures() const
         return true;
     };
     if (Pending()) {
-        // The placements of a pending path never change; only its points are made meanwhile.
+        // The placements of a pending path never change; only its points are made meanwhile. Each
+        // shape has walked its own points once.
         for (const TGPGlyphPlacement& G : FGlyphs)
-            if (!Check(G.Shape->PathPoints()->Types))
+            if (!G.Shape->MarkersStartFigures(AfterMarker, AfterMarker))
                 return false;
         return true;
     }

@@ -89,8 +89,10 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
                Glyphs[J].M11 == First.M11 && Glyphs[J].M12 == First.M12 && Glyphs[J].M21 == First.M21 &&
                Glyphs[J].M22 == First.M22) {
             Indexes.append(Glyphs[J].Index);
-            const QPointF Origin = Inverse.map(QPointF(Glyphs[J].DX, Glyphs[J].DY));
-            Positions.append(QPointF(OnGrid(Origin.x()), OnGrid(Origin.y())));
+            // The origin through the inverse of the run's shape (affine: no transform object per letter).
+            const double X = Glyphs[J].DX, Y = Glyphs[J].DY;
+            Positions.append(QPointF(OnGrid(Inverse.m11() * X + Inverse.m21() * Y + Inverse.dx()),
+                                     OnGrid(Inverse.m12() * X + Inverse.m22() * Y + Inverse.dy())));
             ++J;
         }
         if (Invertible) {

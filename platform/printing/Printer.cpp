@@ -113,6 +113,8 @@ TPrinter::~TPrinter()
 {
     if (FJobDC && FQtPrinter)
         FQtPrinter->abort();
+    if (FJobDC)
+        EndPageInk(FJobDC->Painter());
     FJobDC.reset();
     FInfoDC.reset();
 }

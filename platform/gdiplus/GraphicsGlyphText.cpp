@@ -9,7 +9,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool TGPGraphics::CanDrawGlyphText(const TGPGraphicsPath* Path) const
 {
@@ -27,25 +29,12 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
 {
     if (!Path)
         return SetStatus(InvalidParameter);
-    // The letters' ink lies within their outlines.
-    const QTransform World = WorldToDevice() * DeviceToPainter();
-    TGPRectF Bounds;
-    const bool Bounded = Path->GetBounds(&Bounds) == Ok;
-    const QRectF Ink = Bounded ? World.mapRect(QRectF(Bounds.X, Bounds.Y, Bounds.Width, Bounds.Height)) : QRectF();
-    QPainter* P = SyncPainter(Bounded ? &Ink : nullptr, true);
-    if (!P)
-        return SetStatus(WrongState);
-    if (Bounded)
-        NotePageInk(FPainter, Ink);
-    else
-        NotePageInkAnywhere(FPainter);
-    P->setPen(QColor::fromRgba(Color));
     const std::vector<TGPGlyphPlacement>* Placements = Path->GlyphPlacements();
     if (!Placements)
         return SetStatus(InvalidParameter);
     // Each glyph's place from the raw font's glyph space into the path: the font layer's place of
     // the outline, then the outline's place in the path (an affine product, written out: this runs
-    // for every printed letter).
+    // for every printed letter). The letters' ink lies within their outlines' boxes on the way.
     struct TPlaced {
         const QRawFont* Font;
         quint32 Index;
@@ -54,6 +43,7 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
     thread_local std::vector<TPlaced> Glyphs; // kept from call to call (nothing here calls back in)
     Glyphs.clear();
     Glyphs.reserve(Placements->size());
+    double X0 = std::numeric_limits<double>::infinity(), Y0 = X0, X1 = -X0, Y1 = -X0;
     for (const TGPGlyphPlacement& G : *Placements) {
         const std::optional<TGPGlyphSource>& Source = G.Shape->Source();
         if (!Source)
@@ -65,7 +55,28 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
                           S.m11() * G.M12 + S.m12() * G.M22, S.m21() * G.M11 + S.m22() * G.M21,
                           S.m21() * G.M12 + S.m22() * G.M22, S.dx() * G.M11 + S.dy() * G.M21 + G.DX,
                           S.dx() * G.M12 + S.dy() * G.M22 + G.DY});
+        const QRectF& B = G.Shape->Bounds();
+        if (B.isNull())
+            continue; // no outline (a space)
+        for (const QPointF& C : {B.topLeft(), B.topRight(), B.bottomLeft(), B.bottomRight()}) {
+            const double X = G.M11 * C.x() + G.M21 * C.y() + G.DX, Y = G.M12 * C.x() + G.M22 * C.y() + G.DY;
+            X0 = std::min(X0, X);
+            X1 = std::max(X1, X);
+            Y0 = std::min(Y0, Y);
+            Y1 = std::max(Y1, Y);
+        }
     }
+    const QTransform World = WorldToDevice() * DeviceToPainter();
+    const bool Bounded = std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1);
+    const QRectF Ink = Bounded ? World.mapRect(QRectF(QPointF(X0, Y0), QPointF(X1, Y1))) : QRectF();
+    QPainter* P = SyncPainter(Bounded ? &Ink : nullptr, true);
+    if (!P)
+        return SetStatus(WrongState);
+    if (Bounded)
+        NotePageInk(FPainter, Ink);
+    else if (!Glyphs.empty())
+        NotePageInkAnywhere(FPainter);
+    P->setPen(QColor::fromRgba(Color));
     // Glyphs of one font and one shape of placement (size, slant, turn) share a run: the painter
     // takes that shape, each glyph keeps its own origin.
     size_t I = 0;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <zlib.h>
 
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -220,6 +222,52 @@ QByteArray PdfDeflate(const char* Data, size_t Size)
 }
 
 QByteArray PdfDeflate(const QByteArray& Data) { return PdfDeflate(Data.constData(), size_t(Data.size())); }
+
+// Deflates pieces given one after the other as one stream, without gathering them first; the deflated
+// bytes come in pieces of 16 kilobytes.
+class TPdfDeflater {
+public:
+    TPdfDeflater() : FZ(PdfZStreams().Deflate()) {}
+
+    void Add(QByteArrayView Bytes) { Run(Bytes, Z_NO_FLUSH); }
+    // Ends the stream; false when deflating failed.
+    bool Finish()
+    {
+        Run({}, Z_FINISH);
+        if (!FChunks.empty())
+            FChunks.back().resize(FChunks.back().size() - qsizetype(FZ->avail_out));
+        return FZ && FResult == Z_STREAM_END;
+    }
+    const std::vector<QByteArray>& Chunks() const { return FChunks; }
+    qsizetype Size() const
+    {
+        qsizetype size = 0;
+        for (const QByteArray& chunk : FChunks)
+            size += chunk.size();
+        return size;
+    }
+
+private:
+    void Run(QByteArrayView Bytes, int Flush)
+    {
+        if (!FZ || (FResult != Z_OK && FResult != Z_BUF_ERROR))
+            return;
+        FZ->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.data()));
+        FZ->avail_in = uInt(Bytes.size());
+        do {
+            if (FChunks.empty() || FZ->avail_out == 0) {
+                FChunks.emplace_back(16 * 1024, Qt::Uninitialized);
+                FZ->next_out = reinterpret_cast<Bytef*>(FChunks.back().data());
+                FZ->avail_out = uInt(FChunks.back().size());
+            }
+            FResult = deflate(FZ, Flush);
+        } while (FResult == Z_OK && (FZ->avail_in > 0 || FZ->avail_out == 0 || Flush == Z_FINISH));
+    }
+
+    z_stream* FZ;
+    std::vector<QByteArray> FChunks;
+    int FResult = Z_OK;
+};
 
 // The stream of an object: its dictionary (up to "stream"), the stream's bytes and whether its length
 // is another object; false when the object holds no stream.
@@ -646,7 +694,11 @@ public:
     }
 
     // Learning is over: the shared resources are looked up from now on.
-    void Learned() { std::sort(FShared.begin(), FShared.end()); }
+    void Learned()
+    {
+        std::sort(FShared.begin(), FShared.end());
+        FShared.shrink_to_fit();
+    }
 
     bool Dropped(int32_t Number) const
     {
@@ -712,27 +764,103 @@ private:
     QHash<QByteArray, int32_t> FFirstResources;      // digest -> the first resources of that content
 };
 
+// The fields of the new cross-reference entries (offsets and object stream numbers), 4 bytes an object in
+// blocks of 4,096: the objects come nearly in the order of their numbers, so that a few blocks stay in memory
+// and the others wait in a temporary file (or in memory, should the file fail).
+class TPdfEntryFields {
+public:
+    void Set(size_t Number, uint32_t Value)
+    {
+        if (uint32_t* block = Block(Number / BlockSize))
+            block[Number % BlockSize] = Value;
+    }
+    uint32_t Get(size_t Number)
+    {
+        const uint32_t* block = Block(Number / BlockSize);
+        return block ? block[Number % BlockSize] : 0;
+    }
+    // A block could not be read back.
+    bool Failed() const { return FFailed; }
+
+private:
+    static constexpr size_t BlockSize = 4096;
+    static constexpr int Resident = 4;
+    struct TBlock {
+        std::unique_ptr<uint32_t[]> Values;
+        uint64_t LastUse = 0;
+        bool Spilled = false;
+    };
+
+    uint32_t* Block(size_t Index)
+    {
+        if (Index >= FBlocks.size())
+            FBlocks.resize(Index + 1);
+        if (!FBlocks[Index].Values) {
+            SpillOne();
+            TBlock& block = FBlocks[Index];
+            block.Values = std::make_unique<uint32_t[]>(BlockSize);
+            ++FResident;
+            if (block.Spilled) {
+                const qint64 bytes = qint64(BlockSize * sizeof(uint32_t));
+                if (!FFile.seek(qint64(Index) * bytes) ||
+                    FFile.read(reinterpret_cast<char*>(block.Values.get()), bytes) != bytes)
+                    FFailed = true;
+            }
+        }
+        FBlocks[Index].LastUse = ++FClock;
+        return FBlocks[Index].Values.get();
+    }
+
+    // Makes room for one more block: the one used longest ago goes to the file.
+    void SpillOne()
+    {
+        if (FResident < Resident || FFailed || (!FFile.isOpen() && !FFile.open()))
+            return;
+        TBlock* oldest = nullptr;
+        size_t index = 0;
+        for (size_t i = 0; i < FBlocks.size(); ++i)
+            if (FBlocks[i].Values && (!oldest || FBlocks[i].LastUse < oldest->LastUse)) {
+                oldest = &FBlocks[i];
+                index = i;
+            }
+        const qint64 bytes = qint64(BlockSize * sizeof(uint32_t));
+        if (!oldest || !FFile.seek(qint64(index) * bytes) ||
+            FFile.write(reinterpret_cast<const char*>(oldest->Values.get()), bytes) != bytes)
+            return; // it stays in memory
+        oldest->Values.reset();
+        oldest->Spilled = true;
+        --FResident;
+    }
+
+    std::vector<TBlock> FBlocks;
+    QTemporaryFile FFile;
+    uint64_t FClock = 0;
+    int FResident = 0;
+    bool FFailed = false;
+};
+
 // Writes the objects of the new file: streams where they come, every other object into an object stream
 // of up to a few hundred, and at the end the cross-reference stream.
 class TPdfObjectStreamWriter {
 public:
-    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free), FFields(size_t(Count), 0)
+    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free)
     {
         // Room for the object streams, of up to 200 objects each, and the cross-reference stream.
         FKinds.reserve(size_t(Count) + size_t(Count) / 64 + 16);
-        FFields.reserve(FKinds.capacity());
     }
 
     void Add(int32_t Number, const QByteArray& Body)
     {
         if (FPacked == 0)
             FPackNumber = NewNumber();
-        FIndex += QByteArray::number(Number) + ' ' + QByteArray::number(FBodies.size()) + ' ';
-        FBodies += Body;
-        FBodies += '\n';
+        FIndex += QByteArray::number(Number) + ' ' + QByteArray::number(FBodiesSize) + ' ';
+        // Each body is kept as it came (a large one, as a page tree of many pages, is not copied) and
+        // followed by a line break.
+        FBodies.push_back(Body);
+        FBodiesSize += Body.size() + 1;
         FKinds[size_t(Number)] = uint8_t(Packed + FPacked);
-        FFields[size_t(Number)] = uint32_t(FPackNumber);
-        if (++FPacked == 200 || FBodies.size() > (1 << 16))
+        FFields.Set(size_t(Number), uint32_t(FPackNumber));
+        if (++FPacked == 200 || FBodiesSize > (1 << 16))
             Flush();
     }
 
@@ -746,9 +874,14 @@ public:
     // A stream object of dictionary Head and data Data.
     void Write(int32_t Number, const QByteArray& Head, const QByteArray& Data)
     {
+        Write(Number, Head, std::vector<QByteArray>{Data});
+    }
+    void Write(int32_t Number, const QByteArray& Head, const std::vector<QByteArray>& Data)
+    {
         Place(Number);
         FOut.write(QByteArray::number(Number) + " 0 obj\n" + Head + "stream\n");
-        FOut.write(Data);
+        for (const QByteArray& piece : Data)
+            FOut.write(piece);
         FOut.write("\nendstream\nendobj\n");
     }
 
@@ -758,44 +891,22 @@ public:
         Flush();
         const int32_t self = NewNumber();
         Place(self);
-        // Entries of 1 + 4 + 2 bytes; free ones linked from entry 0.
-        uint32_t nextFree = 0;
-        for (size_t i = FKinds.size(); i-- > 1;)
-            if (FKinds[i] == Free) {
-                FFields[i] = nextFree;
-                nextFree = uint32_t(i);
-            }
+        // Entries of 1 + 4 + 2 bytes; free ones linked from entry 0, each to the next one.
         FKinds[0] = Free;
-        FFields[0] = nextFree;
-        // The rows go to the deflater a few thousand at a time.
-        z_stream* z = PdfZStreams().Deflate();
-        if (!z || FTooLarge)
-            return false;
-        QByteArray data(4096, Qt::Uninitialized), rows;
-        qsizetype written = 0;
+        size_t nextFree = 1;
+        TPdfDeflater deflater;
+        QByteArray rows;
         uint8_t previous[7] = {};
-        for (size_t i = 0; i <= FKinds.size(); ++i) {
-            if (i == FKinds.size() || rows.size() >= 8 * 4096) {
-                z->next_in = reinterpret_cast<Bytef*>(rows.data());
-                z->avail_in = uInt(rows.size());
-                const int flush = i == FKinds.size() ? Z_FINISH : Z_NO_FLUSH;
-                int result = Z_OK;
-                do {
-                    if (data.size() - written < 4096)
-                        data.resize(data.size() * 2);
-                    z->next_out = reinterpret_cast<Bytef*>(data.data() + written);
-                    z->avail_out = uInt(data.size() - written);
-                    result = deflate(z, flush);
-                    written = data.size() - qsizetype(z->avail_out);
-                } while (result == Z_OK && (z->avail_in > 0 || (flush == Z_FINISH)));
-                if (flush == Z_FINISH ? result != Z_STREAM_END : result != Z_OK && result != Z_BUF_ERROR)
-                    return false;
-                rows.clear();
-                if (i == FKinds.size())
-                    break;
-            }
+        for (size_t i = 0; i < FKinds.size(); ++i) {
             const uint8_t kind = FKinds[i];
-            const uint32_t field = FFields[i];
+            uint32_t field = 0;
+            if (kind == Free) {
+                while (nextFree < FKinds.size() && (nextFree <= i || FKinds[nextFree] != Free))
+                    ++nextFree;
+                field = nextFree < FKinds.size() ? uint32_t(nextFree) : 0;
+            } else {
+                field = FFields.Get(i);
+            }
             const uint16_t index = kind >= Packed ? uint16_t(kind - Packed) : kind == Direct ? 0 : i == 0 ? 65535 : 1;
             const uint8_t type = kind >= Packed ? 2 : kind;
             const uint8_t row[7] = {type,           uint8_t(field >> 24), uint8_t(field >> 16), uint8_t(field >> 8),
@@ -804,8 +915,14 @@ public:
             for (int k = 0; k < 7; ++k)
                 rows += char(uint8_t(row[k] - previous[k]));
             std::copy_n(row, 7, previous);
+            if (rows.size() >= 8 * 4096) {
+                deflater.Add(rows);
+                rows.clear();
+            }
         }
-        data.resize(written);
+        deflater.Add(rows);
+        if (!deflater.Finish() || FFailed || FFields.Failed())
+            return false;
         static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+\\d+"));
         QString rest = QString::fromLatin1(Trailer);
         const qsizetype open = rest.indexOf(QLatin1String("<<")), close = rest.lastIndexOf(QLatin1String(">>"));
@@ -814,9 +931,9 @@ public:
         rest = rest.mid(open + 2, close - open - 2).replace(sizeEntry, QString()).simplified();
         const QByteArray head = "<</Type/XRef/Size " + QByteArray::number(qsizetype(FKinds.size())) +
             "/W[1 4 2]/DecodeParms<</Columns 7/Predictor 12>>/Filter/FlateDecode/Length " +
-            QByteArray::number(data.size()) + ' ' + rest.toLatin1() + ">>";
+            QByteArray::number(deflater.Size()) + ' ' + rest.toLatin1() + ">>";
         const qint64 at = FOut.pos();
-        Write(self, head, data);
+        Write(self, head, deflater.Chunks());
         FOut.write("startxref\n" + QByteArray::number(at) + "\n%%EOF\n");
         return true;
     }
@@ -829,40 +946,50 @@ private:
     int32_t NewNumber()
     {
         FKinds.push_back(Free);
-        FFields.push_back(0);
         return int32_t(FKinds.size() - 1);
     }
 
     void Place(int32_t Number)
     {
         const qint64 at = FOut.pos();
-        FTooLarge = FTooLarge || at > qint64(std::numeric_limits<uint32_t>::max());
+        FFailed = FFailed || at > qint64(std::numeric_limits<uint32_t>::max());
         FKinds[size_t(Number)] = Direct;
-        FFields[size_t(Number)] = uint32_t(at);
+        FFields.Set(size_t(Number), uint32_t(at));
     }
 
     void Flush()
     {
         if (FPacked == 0)
             return;
-        const QByteArray data = PdfDeflate(FIndex + FBodies);
+        TPdfDeflater deflater;
+        deflater.Add(FIndex);
+        for (const QByteArray& body : FBodies) {
+            deflater.Add(body);
+            deflater.Add("\n");
+        }
+        // A failed deflater writes an empty stream, as the file is then left as it was.
+        const bool deflated = deflater.Finish();
+        FFailed = FFailed || !deflated;
         Write(FPackNumber,
               "<</Type/ObjStm/N " + QByteArray::number(FPacked) + "/First " + QByteArray::number(FIndex.size()) +
-                  "/Filter/FlateDecode/Length " + QByteArray::number(data.size()) + ">>",
-              data);
+                  "/Filter/FlateDecode/Length " + QByteArray::number(deflated ? deflater.Size() : 0) + ">>",
+              deflated ? deflater.Chunks() : std::vector<QByteArray>());
         FIndex.clear();
         FBodies.clear();
+        FBodiesSize = 0;
         FPacked = 0;
     }
 
     QSaveFile& FOut;
-    // 5 bytes an object.
     std::vector<uint8_t> FKinds;
-    std::vector<uint32_t> FFields;
-    QByteArray FIndex, FBodies; // of the object stream being gathered
+    TPdfEntryFields FFields;
+    // The object stream being gathered.
+    QByteArray FIndex;
+    std::vector<QByteArray> FBodies;
+    qsizetype FBodiesSize = 0;
     int32_t FPackNumber = 0;
     int FPacked = 0;
-    bool FTooLarge = false;
+    bool FFailed = false; // an offset beyond 4 bytes or a stream that could not be deflated
 };
 
 // A page's content stream compacted; empty when the object is not of the expected form.
@@ -1044,6 +1171,9 @@ bool CompactPdfFile(const QString& FileName)
                                       : JoinPdfStream(stream.Head, data.size()),
                      data);
     }
+    // What the passes needed goes before the new table is written.
+    std::vector<uint32_t>().swap(offsets);
+    roles = TPdfObjectRoles(0);
     if (!twins.empty()) {
         // One encoding for all twins: each code of one byte is the glyph of that number.
         const QByteArray encoding =

@@ -28,51 +28,6 @@ Unit UnitAt(const char* P, bool BigEndian)
     }
 }
 
-// Splits a delimited file into records, one unit at a time: a line break outside a quoted value ends a
-// record, and the LF of a CR LF pair belongs to the CR before it. The state is the same at every record start,
-// so that reading may begin at any record.
-template <class Unit> struct TSDRecordSplit {
-    enum TStep { Data, Ended, PairedLF };
-
-    Unit Separator = 0;
-    Unit Quote = 0; // 0: none
-    bool InQuote = false, AtFieldStart = true, JustClosed = false, PendingCR = false;
-
-    TStep Step(Unit U)
-    {
-        if (PendingCR) {
-            PendingCR = false;
-            if (U == Unit('\n'))
-                return PairedLF;
-        }
-        PendingCR = U == Unit('\r');
-        if (Quote != 0) {
-            if (U == Quote) {
-                // A quote opens a quoted value only at the start of a value; a second one right after the
-                // closing quote is a doubled quote and reopens it. Elsewhere it is an ordinary character.
-                if (InQuote) {
-                    InQuote = false;
-                    JustClosed = true;
-                } else if (AtFieldStart || JustClosed) {
-                    InQuote = true;
-                    JustClosed = false;
-                }
-                AtFieldStart = false;
-                return Data;
-            }
-            JustClosed = false;
-            if (!InQuote)
-                AtFieldStart = U == Separator;
-        }
-        if (!InQuote && (U == Unit('\n') || U == Unit('\r'))) {
-            AtFieldStart = true;
-            JustClosed = false;
-            return Ended;
-        }
-        return Data;
-    }
-};
-
 } // namespace
 
 // ---- UTF-8 tally ----

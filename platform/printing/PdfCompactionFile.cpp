@@ -18,6 +18,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -697,7 +698,6 @@ public:
     void Learned()
     {
         std::sort(FShared.begin(), FShared.end());
-        FShared.shrink_to_fit();
     }
 
     bool Dropped(int32_t Number) const
@@ -760,7 +760,8 @@ private:
     }
 
     std::vector<uint8_t> FFlags;
-    std::vector<std::pair<int32_t, int32_t>> FShared; // resources -> the first equal resources, by number
+    // Resources -> the first equal resources, by number; in blocks, as it grows by a page at a time.
+    std::deque<std::pair<int32_t, int32_t>> FShared;
     QHash<QByteArray, int32_t> FFirstResources;      // digest -> the first resources of that content
 };
 

@@ -574,12 +574,14 @@ void TPrinter::EndDoc()
     CheckPrinting();
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
+    // The memory the pages left goes back to the system before the PDF file is compacted, so that the pass
+    // adds to what the job needs at its end instead of to what it held at its peak.
+    KeepFreedMemoryForPages(false);
     // The PDF printer's file is written again with compact page contents (left as it is should that fail).
     if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
         !FQtPrinter->outputFileName().isEmpty())
         CompactPdfFile(FQtPrinter->outputFileName());
     ForgetPdfJpegSources();
-    KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

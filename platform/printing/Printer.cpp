@@ -48,6 +48,14 @@ void KeepFreedMemoryForPages(bool Keep)
 #endif
 }
 
+// Hands the memory freed so far back to the system; the allocator's settings stay.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TSystemPrinters EnumerateSystemPrinters()
@@ -574,14 +582,16 @@ void TPrinter::EndDoc()
     CheckPrinting();
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
-    // The memory the pages left goes back to the system before the PDF file is compacted, so that the pass
-    // adds to what the job needs at its end instead of to what it held at its peak.
-    KeepFreedMemoryForPages(false);
     // The PDF printer's file is written again with compact page contents (left as it is should that fail).
+    // The memory the pages left goes back to the system first, so that the pass adds to what the job holds
+    // at its end instead of to what it held at its peak.
     if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
-        !FQtPrinter->outputFileName().isEmpty())
+        !FQtPrinter->outputFileName().isEmpty()) {
+        ReturnFreedMemory();
         CompactPdfFile(FQtPrinter->outputFileName());
+    }
     ForgetPdfJpegSources();
+    KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

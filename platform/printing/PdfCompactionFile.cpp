@@ -765,6 +765,71 @@ private:
     QHash<QByteArray, int32_t> FFirstResources;      // digest -> the first resources of that content
 };
 
+// Where the objects lie, in the file's order: the gaps from one object's start to the next in 2 bytes each (a
+// larger gap in a list of its own), walked from the first object to the last.
+class TPdfObjectPlaces {
+public:
+    // Offsets: the objects' offsets in ascending order; End: where the last object ends.
+    TPdfObjectPlaces(const std::vector<uint32_t>& Offsets, qint64 End) : FEnd(End)
+    {
+        FSteps.reserve(Offsets.size());
+        uint32_t last = 0;
+        for (const uint32_t offset : Offsets) {
+            const uint32_t step = offset - last;
+            FSteps.push_back(uint16_t(std::min<uint32_t>(step, Escape)));
+            if (step >= Escape)
+                FLarge.push_back(step);
+            last = offset;
+        }
+    }
+
+    void Clear()
+    {
+        std::vector<uint16_t>().swap(FSteps);
+        std::vector<uint32_t>().swap(FLarge);
+    }
+
+    // One object after the other: where the one it stands at starts and ends.
+    class TWalk {
+    public:
+        explicit TWalk(const TPdfObjectPlaces& Places) : FPlaces(Places)
+        {
+            if (AtEnd())
+                return;
+            FStart = Step(0);
+            FEnd = FPlaces.FSteps.size() > 1 ? FStart + Step(1) : FPlaces.FEnd;
+        }
+        bool AtEnd() const { return FIndex >= FPlaces.FSteps.size(); }
+        qint64 Start() const { return FStart; }
+        qint64 End() const { return FEnd; }
+        void Next()
+        {
+            ++FIndex;
+            FStart = FEnd;
+            FEnd = FIndex + 1 < FPlaces.FSteps.size() ? FStart + Step(FIndex + 1) : FPlaces.FEnd;
+        }
+
+    private:
+        qint64 Step(size_t Index)
+        {
+            const uint16_t step = FPlaces.FSteps[Index];
+            return step < Escape ? step : FPlaces.FLarge[FLarge++];
+        }
+
+        const TPdfObjectPlaces& FPlaces;
+        size_t FIndex = 0;
+        size_t FLarge = 0;
+        qint64 FStart = 0;
+        qint64 FEnd = 0;
+    };
+
+private:
+    static constexpr uint16_t Escape = 0xFFFF;
+    std::vector<uint16_t> FSteps;
+    std::vector<uint32_t> FLarge;
+    qint64 FEnd;
+};
+
 // The fields of the new cross-reference entries (offsets and object stream numbers), 4 bytes an object in
 // blocks of 4,096: the objects come nearly in the order of their numbers, so that a few blocks stay in memory
 // and the others wait in a temporary file (or in memory, should the file fail).
@@ -1099,22 +1164,22 @@ bool CompactPdfFile(const QString& FileName)
     if (offsets.empty())
         return false;
     std::sort(offsets.begin(), offsets.end());
-    const auto objectEnd = [&offsets, xrefOffset](size_t I) -> qint64 {
-        return I + 1 < offsets.size() ? qint64(offsets[I + 1]) : xrefOffset;
-    };
+    const qint64 firstOffset = offsets[0];
+    TPdfObjectPlaces places(offsets, xrefOffset);
+    std::vector<uint32_t>().swap(offsets);
 
     // First pass: the pages' content streams, the widths of the fonts, what refers to what.
     TPdfFileFacts facts;
-    in.seek(offsets[0]);
-    for (size_t i = 0; i < offsets.size(); ++i) {
+    in.seek(firstOffset);
+    for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
         // Of a stream only its dictionary counts here, but for a font's file.
-        const qint64 size = objectEnd(i) - offsets[i];
+        const qint64 size = walk.End() - walk.Start();
         QByteArray object = in.read(std::min<qint64>(size, 2048));
         if (size > object.size()) {
             const qsizetype stream = object.indexOf("stream");
             if (stream < 0 || object.left(stream).contains("/Length1") || object.mid(stream, 40).contains("/CIDInit"))
                 object += in.read(size - object.size());
-            else if (!in.seek(objectEnd(i)))
+            else if (!in.seek(walk.End()))
                 return false;
         }
         const int32_t number = PdfObjectNumber(object);
@@ -1134,13 +1199,13 @@ bool CompactPdfFile(const QString& FileName)
     if (!out.open(QIODevice::WriteOnly))
         return false;
     in.seek(0);
-    QByteArray header = in.read(offsets[0]);
+    QByteArray header = in.read(firstOffset);
     if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
         header[7] = '5';
     out.write(header);
     TPdfObjectStreamWriter packer(out, count + added);
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        const QByteArray object = in.read(objectEnd(i) - offsets[i]);
+    for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
+        const QByteArray object = in.read(walk.End() - walk.Start());
         const int32_t number = PdfObjectNumber(object);
         if (number < 0)
             return false;
@@ -1173,7 +1238,7 @@ bool CompactPdfFile(const QString& FileName)
                      data);
     }
     // What the passes needed goes before the new table is written.
-    std::vector<uint32_t>().swap(offsets);
+    places.Clear();
     roles = TPdfObjectRoles(0);
     if (!twins.empty()) {
         // One encoding for all twins: each code of one byte is the glyph of that number.

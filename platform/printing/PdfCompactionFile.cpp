@@ -613,7 +613,7 @@ QByteArray JoinPdfStream(QByteArray Head, qsizetype Size)
 // The object holds a stream (its dictionary is followed by "stream" … "endstream").
 bool PdfHasStream(const QByteArray& Object)
 {
-    QByteArray end = Object.trimmed();
+    QByteArrayView end = QByteArrayView(Object).trimmed();
     if (!end.endsWith("endobj"))
         return false;
     end.chop(6);
@@ -624,10 +624,10 @@ bool PdfHasStream(const QByteArray& Object)
 QByteArray PdfObjectBody(const QByteArray& Object)
 {
     const qsizetype obj = Object.indexOf("obj");
-    QByteArray body = Object.mid(obj + 3).trimmed();
+    QByteArrayView body = QByteArrayView(Object).sliced(std::min(obj + 3, Object.size())).trimmed();
     if (body.endsWith("endobj"))
         body.chop(6);
-    return body.trimmed();
+    return body.trimmed().toByteArray();
 }
 
 // The numbers of the objects Text refers to ("12 0 R").
@@ -1205,7 +1205,7 @@ bool CompactPdfFile(const QString& FileName)
     out.write(header);
     TPdfObjectStreamWriter packer(out, count + added);
     for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
-        const QByteArray object = in.read(walk.End() - walk.Start());
+        QByteArray object = in.read(walk.End() - walk.Start());
         const int32_t number = PdfObjectNumber(object);
         if (number < 0)
             return false;
@@ -1215,10 +1215,12 @@ bool CompactPdfFile(const QString& FileName)
         if (!PdfHasStream(object)) {
             const QByteArray body = PdfObjectBody(object);
             // A stream's length stays where a reader looks first: outside the object streams.
-            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; }))
+            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; })) {
                 packer.Write(number, object);
-            else
-                packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
+                continue;
+            }
+            object = QByteArray(); // a page tree of many pages is long: one copy of it at a time
+            packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
             continue;
         }
         if (!SplitPdfStream(object, stream))

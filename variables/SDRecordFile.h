@@ -2,8 +2,8 @@
 // offsets (the start of every 128th record) and keeps no record text; a record is read back from the file when it
 // is asked for, through a small read window, from the nearest indexed start forward (the record after the last one
 // read is found at once, so that reading in order reads every record once). A file of millions of records costs a
-// few kilobytes of index. Record length is bounded, so a
-// hostile file (one endless line, binary bytes) ends with a German error instead of unbounded memory.
+// few kilobytes of index. Record length is bounded, so a hostile file (one endless line, binary bytes) ends with a
+// German error instead of unbounded memory.
 //
 // The text encoding is decided once per file: a byte-order mark selects UTF-8 or UTF-16; without one the file is
 // UTF-8 when its bytes read mostly as well-formed UTF-8 (see TUtf8Tally), else Windows-1252. Damaged bytes of a
@@ -45,7 +45,8 @@ private:
 // quoted value only at the start of a value, a line break outside a quoted value ends a record, and the LF of a
 // CR LF pair belongs to the CR before it. The state is the same at every record start, so that reading may begin
 // at any record.
-template <class Unit> struct TSDRecordSplit {
+template <class Unit>
+struct TSDRecordSplit {
     enum TStep { Data, Ended, PairedLF };
 
     Unit Separator = 0;

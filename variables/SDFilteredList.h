@@ -3,6 +3,7 @@
 // selection leaves records out, and a position per record only while a sort orders them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

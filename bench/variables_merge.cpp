@@ -1,5 +1,6 @@
-// Mail merge: indexing a data file of 1,000,000 records (about 100 MB, generated into a temporary folder), and
-// expanding a text with five placeholders and three merge references for 10,000 records.
+// Mail merge: indexing a data file of 1,000,000 records (about 100 MB, generated into a temporary folder), going
+// to records anywhere in it as a person does (well under a second each), and expanding a text with five
+// placeholders and three merge references for 10,000 records.
 #include "platform/rtl/SysUtils.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
@@ -88,6 +89,27 @@ void BM_LoadAndIndexMillionRecords(benchmark::State& State)
     State.counters["last_ok"] = sd.StoredValue(sd.RecordCount() - 1, 0) == QStringLiteral("M\u00FCller-0999999");
 }
 BENCHMARK(BM_LoadAndIndexMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Going to records of the million as the preview, the record dialog and the record buttons do: one far in, the
+// ones before it and one anywhere; a record is read from the nearest indexed start on.
+void BM_JumpInMillionRecords(benchmark::State& State)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    Attach(sd, DataFile(1000000));
+    if (!sd.LoadValues())
+        State.SkipWithError(sd.LastErrorText().toUtf8().constData());
+    uint32_t seed = 1;
+    int64_t length = 0;
+    for (auto _ : State) {
+        seed = seed * 1664525u + 1013904223u;
+        for (const int32_t r : {900000, 899999, 899998, int32_t(seed % 1000000)})
+            length += sd.StoredValue(r, 0).size();
+    }
+    benchmark::DoNotOptimize(length);
+    State.counters["jumps"] = benchmark::Counter(double(State.iterations()) * 4, benchmark::Counter::kIsRate);
+    State.counters["at_900000_ok"] = sd.StoredValue(900000, 0) == QStringLiteral("M\u00FCller-0900000");
+}
+BENCHMARK(BM_JumpInMillionRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_ExpandTenThousandRecords(benchmark::State& State)
 {

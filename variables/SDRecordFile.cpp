@@ -127,8 +127,11 @@ TSDRecordFile::TEncoding TSDRecordFile::BomEncoding(QByteArrayView Bytes, int& B
 void TSDRecordFile::Close()
 {
     FFile.close();
-    FStarts.clear();
-    FStarts.shrink_to_fit();
+    FCount = 0;
+    FIndex.clear();
+    FIndex.shrink_to_fit();
+    FEnd = 0;
+    FCursor = -1;
     FWindow.clear();
     FWindowPos = -1;
 }
@@ -173,16 +176,18 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
             return static_cast<Unit>(c.unicode());
         }
     };
-    const Unit sep = asUnit(Separator);
-    const Unit quote = Quote.isNull() ? Unit(0) : asUnit(Quote);
-    const bool quoting = quote != 0;
+    TSDRecordSplit<Unit> split;
+    split.Separator = asUnit(Separator);
+    split.Quote = Quote.isNull() ? Unit(0) : asUnit(Quote);
+    FSeparatorUnit = split.Separator;
+    FQuoteUnit = split.Quote;
     // Without a byte-order mark the bytes tell whether the file is UTF-8.
     const bool tally = sizeof(Unit) == 1 && FEncoding == encAnsi;
     TUtf8Tally utf8;
 
     const int64_t fileSize = FFile.size();
-    FStarts.clear();
-    FStarts.reserve(size_t(std::min<int64_t>(fileSize / 64 + 16, 4 * 1024 * 1024)));
+    FCount = 0;
+    FIndex.clear();
     QByteArray chunk(int(kChunk), Qt::Uninitialized);
     if (!FFile.seek(FDataStart)) {
         Error = QStringLiteral("Die Datenquelle \"%1\" kann nicht gelesen werden.").arg(FFile.fileName());
@@ -191,9 +196,11 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
 
     int64_t pos = FDataStart;
     int64_t recordStart = FDataStart;
+    // Records found, the names line included.
+    int64_t found = 0;
     // Physical lines, counted from 1, for the error message; a record may span several of them.
     int64_t line = 1, recordLine = 1;
-    bool inQuote = false, atFieldStart = true, justClosed = false, pendingCR = false, anyData = false;
+    bool anyData = false;
     auto tooLong = [&] {
         Error = QStringLiteral("Die Zeile %1 der Datenquelle \"%2\" ist länger als %3 Bytes und kann nicht gelesen "
                                "werden. Prüfen Sie, ob die Datei eine Textdatei mit Zeilenumbrüchen ist.")
@@ -202,13 +209,12 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
                     .arg(QLocale(QLocale::German).toString(qlonglong(MaxRecordBytes)));
         return false;
     };
-    auto endRecord = [&](int64_t next) {
-        FStarts.push_back(recordStart);
-        recordStart = next;
-        recordLine = line;
-        inQuote = false;
-        atFieldStart = true;
-        justClosed = false;
+    auto addRecord = [&](int64_t Start) {
+        if (found++ == 0 && SkipFirst)
+            return;
+        if (FCount % IndexStride == 0)
+            FIndex.push_back(Start);
+        ++FCount;
     };
 
     while (pos < fileSize) {
@@ -229,42 +235,21 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
         for (int64_t i = 0; i < usable; i += unitSize) {
             const Unit u = UnitAt<Unit>(data + i, bigEndian);
             const int64_t at = pos + i;
-            if (pendingCR) {
-                pendingCR = false;
-                if (u == Unit('\n')) {
-                    if (recordStart == at)
-                        recordStart = at + unitSize;
-                    continue;
-                }
+            const auto step = split.Step(u);
+            if (step == TSDRecordSplit<Unit>::PairedLF) {
+                if (recordStart == at)
+                    recordStart = at + unitSize;
+                continue;
             }
-            if (u == Unit('\n') || u == Unit('\r')) {
+            if (u == Unit('\n') || u == Unit('\r'))
                 ++line;
-                pendingCR = u == Unit('\r');
-            }
-            if (quoting) {
-                if (u == quote) {
-                    // A quote opens a quoted value only at the start of a value; a second one right after the
-                    // closing quote is a doubled quote and reopens it. Elsewhere it is an ordinary character.
-                    if (inQuote) {
-                        inQuote = false;
-                        justClosed = true;
-                    } else if (atFieldStart || justClosed) {
-                        inQuote = true;
-                        justClosed = false;
-                    }
-                    atFieldStart = false;
-                    anyData = true;
-                    continue;
-                }
-                justClosed = false;
-                if (!inQuote)
-                    atFieldStart = u == sep;
-            }
-            if (!inQuote && (u == Unit('\n') || u == Unit('\r'))) {
+            if (step == TSDRecordSplit<Unit>::Ended) {
                 if (at - recordStart > MaxRecordBytes)
                     return tooLong();
-                endRecord(at + unitSize);
-                if (Count() >= MaxRecords) {
+                addRecord(recordStart);
+                recordStart = at + unitSize;
+                recordLine = line;
+                if (found - 1 >= MaxRecords) {
                     Error = QStringLiteral("Die Datenquelle \"%1\" enthält mehr als %2 Datensätze.")
                                 .arg(FFile.fileName())
                                 .arg(MaxRecords);
@@ -286,16 +271,48 @@ bool TSDRecordFile::Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& 
     if (tally && utf8.IsUtf8())
         FEncoding = encUtf8;
     if (anyData && recordStart < fileSize)
-        FStarts.push_back(recordStart);
-    if (FStarts.empty())
-        return true;
-    FStarts.push_back(fileSize);
-    if (SkipFirst)
-        FStarts.erase(FStarts.begin());
-    if (FStarts.size() < 2)
-        FStarts.clear();
-    FStarts.shrink_to_fit();
+        addRecord(recordStart);
+    FEnd = fileSize;
+    FIndex.shrink_to_fit();
     return true;
+}
+
+template <class Unit>
+int64_t TSDRecordFile::NextStart(int64_t From)
+{
+    constexpr int64_t unitSize = sizeof(Unit);
+    // Small steps through the read window; a record longer than the limit can only mean that the file changed
+    // since it was indexed, and then the rest of it counts as this record.
+    constexpr int64_t step = 4096;
+    const bool bigEndian = FEncoding == encUtf16BE;
+    TSDRecordSplit<Unit> split;
+    split.Separator = static_cast<Unit>(FSeparatorUnit);
+    split.Quote = static_cast<Unit>(FQuoteUnit);
+    const int64_t limit = From + MaxRecordBytes + 2 * unitSize;
+    int64_t pos = From;
+    int64_t ended = -1;
+    while (pos + unitSize <= FEnd && pos <= limit) {
+        int64_t length = std::min(step, FEnd - pos);
+        length -= length % unitSize;
+        const QByteArrayView view = Bytes(pos, length);
+        const int64_t usable = view.size() - view.size() % unitSize;
+        if (usable <= 0)
+            break;
+        for (int64_t i = 0; i < usable; i += unitSize) {
+            const auto kind = split.Step(UnitAt<Unit>(view.data() + i, bigEndian));
+            if (ended >= 0)
+                return kind == TSDRecordSplit<Unit>::PairedLF ? pos + i + unitSize : pos + i;
+            if (kind == TSDRecordSplit<Unit>::Ended)
+                ended = pos + i + unitSize;
+        }
+        pos += usable;
+    }
+    return ended >= 0 ? ended : FEnd;
+}
+
+int64_t TSDRecordFile::NextStart(int64_t From)
+{
+    return FEncoding == encUtf16LE || FEncoding == encUtf16BE ? NextStart<char16_t>(From) : NextStart<uint8_t>(From);
 }
 
 QByteArrayView TSDRecordFile::Bytes(int64_t From, int64_t Length)
@@ -353,8 +370,25 @@ QString TSDRecordFile::Record(int32_t Index)
 {
     if (Index < 0 || Index >= Count())
         return QString();
-    const int64_t from = FStarts[size_t(Index)];
-    int64_t length = FStarts[size_t(Index) + 1] - from;
+    int64_t from = 0;
+    if (FCursor >= 0 && Index == FCursor) {
+        from = FCursorStart;
+    } else if (FCursor >= 0 && Index == FCursor + 1) {
+        from = FCursorEnd;
+    } else {
+        from = FIndex[size_t(Index / IndexStride)];
+        for (int32_t k = Index - Index % IndexStride; k < Index; ++k)
+            from = NextStart(from);
+    }
+    int64_t to = FEnd;
+    if (FCursor >= 0 && Index == FCursor)
+        to = FCursorEnd;
+    else if (Index + 1 < FCount)
+        to = (Index + 1) % IndexStride == 0 ? FIndex[size_t((Index + 1) / IndexStride)] : NextStart(from);
+    FCursor = Index;
+    FCursorStart = from;
+    FCursorEnd = to;
+    const int64_t length = std::max<int64_t>(0, to - from);
     QByteArrayView raw = Bytes(from, std::min(length, MaxRecordBytes + 4));
     // Drop the line break that ends the record (CR LF, CR or LF, in the file's unit size).
     const int unit = FEncoding == encUtf16LE || FEncoding == encUtf16BE ? 2 : 1;

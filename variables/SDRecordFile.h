@@ -1,7 +1,9 @@
-// The records of a mail-merge text file, read in a streaming way: opening builds an index of record start offsets
-// (8 bytes per record) and keeps no record text; a record is read back from the file when it is asked for, through
-// a small read window, so that a file of millions of records costs little memory. Record length is bounded, so a
-// hostile file (one endless line, binary bytes) ends with a German error instead of unbounded memory.
+// The records of a mail-merge text file, read in a streaming way: opening builds a sparse index of record start
+// offsets (the start of every 128th record) and keeps no record text; a record is read back from the file when it
+// is asked for, through a small read window, from the nearest indexed start forward (the record after the last one
+// read is found at once, so that reading in order reads every record once). A file of millions of records costs a
+// few kilobytes of index. Record length is bounded, so a hostile file (one endless line, binary bytes) ends with a
+// German error instead of unbounded memory.
 //
 // The text encoding is decided once per file: a byte-order mark selects UTF-8 or UTF-16; without one the file is
 // UTF-8 when its bytes read mostly as well-formed UTF-8 (see TUtf8Tally), else Windows-1252. Damaged bytes of a
@@ -39,6 +41,53 @@ private:
     uint32_t FCode = 0;
 };
 
+// Splits delimited text into records, one unit (byte or UTF-16 unit) at a time: a quote character opens a
+// quoted value only at the start of a value, a line break outside a quoted value ends a record, and the LF of a
+// CR LF pair belongs to the CR before it. The state is the same at every record start, so that reading may begin
+// at any record.
+template <class Unit>
+struct TSDRecordSplit {
+    enum TStep { Data, Ended, PairedLF };
+
+    Unit Separator = 0;
+    Unit Quote = 0; // 0: none
+    bool InQuote = false, AtFieldStart = true, JustClosed = false, PendingCR = false;
+
+    TStep Step(Unit U)
+    {
+        if (PendingCR) {
+            PendingCR = false;
+            if (U == Unit('\n'))
+                return PairedLF;
+        }
+        PendingCR = U == Unit('\r');
+        if (Quote != 0) {
+            if (U == Quote) {
+                // A quote opens a quoted value only at the start of a value; a second one right after the
+                // closing quote is a doubled quote and reopens it. Elsewhere it is an ordinary character.
+                if (InQuote) {
+                    InQuote = false;
+                    JustClosed = true;
+                } else if (AtFieldStart || JustClosed) {
+                    InQuote = true;
+                    JustClosed = false;
+                }
+                AtFieldStart = false;
+                return Data;
+            }
+            JustClosed = false;
+            if (!InQuote)
+                AtFieldStart = U == Separator;
+        }
+        if (!InQuote && (U == Unit('\n') || U == Unit('\r'))) {
+            AtFieldStart = true;
+            JustClosed = false;
+            return Ended;
+        }
+        return Data;
+    }
+};
+
 class TSDRecordFile {
 public:
     enum TEncoding { encAnsi, encUtf8, encUtf16LE, encUtf16BE };
@@ -60,22 +109,39 @@ public:
     // Bytes decoded in Encoding; damaged UTF-8 or UTF-16 becomes U+FFFD, an odd last byte of UTF-16 included.
     static QString Decode(QByteArrayView Bytes, TEncoding Encoding);
 
-    int32_t Count() const { return FStarts.empty() ? 0 : int32_t(FStarts.size() - 1); }
+    int32_t Count() const { return FCount; }
     TEncoding Encoding() const { return FEncoding; }
     // The decoded text of a record without its line break; an empty text when the file cannot be read any more.
     QString Record(int32_t Index);
 
+    // Records between two indexed starts.
+    static constexpr int32_t IndexStride = 128;
+
 private:
     template <class Unit>
     bool Scan(QChar Separator, QChar Quote, bool SkipFirst, QString& Error);
+    // The start of the record after the one that starts at From (the end of the data after the last one).
+    template <class Unit>
+    int64_t NextStart(int64_t From);
+    int64_t NextStart(int64_t From);
     // A view into the read window, valid until the next call.
     QByteArrayView Bytes(int64_t From, int64_t Length);
 
     QFile FFile;
     TEncoding FEncoding = encAnsi;
     int64_t FDataStart = 0;
-    // Start of every record and, last, the end of the data; each record's bytes include its line break.
-    std::vector<int64_t> FStarts;
+    // The separator and quote as units of the file (quote 0: none).
+    char16_t FSeparatorUnit = 0;
+    char16_t FQuoteUnit = 0;
+    int32_t FCount = 0;
+    // The start of records 0, IndexStride, 2 × IndexStride …; each record's bytes run to the next record's start
+    // (the end of the data for the last) and include its line break.
+    std::vector<int64_t> FIndex;
+    int64_t FEnd = 0;
+    // The last record read: its number, its start and the next record's start.
+    int32_t FCursor = -1;
+    int64_t FCursorStart = 0;
+    int64_t FCursorEnd = 0;
     QByteArray FWindow;
     int64_t FWindowPos = -1;
 };

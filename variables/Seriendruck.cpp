@@ -94,7 +94,7 @@ void TSeriendruckInfo::ClearValues()
     FMemRows.clear();
     FDeselected.clear();
     ForgetCachedRows();
-    FFiltered.clear();
+    FFiltered.Clear();
     FRecordNo = -1;
     FFilteredNo = -1;
 }
@@ -411,14 +411,14 @@ void TSeriendruckInfo::SetFieldValue(int32_t RecordNo, int32_t FieldNo, const QS
 
 // ---- positions ----
 
-int32_t TSeriendruckInfo::FilteredCount() const { return std::min(int32_t(FFiltered.size()), RecordCount()); }
+int32_t TSeriendruckInfo::FilteredCount() const { return std::min(FFiltered.Count(), RecordCount()); }
 
-int32_t TSeriendruckInfo::FilteredNo() const { return FFiltered.empty() ? FRecordNo : FFilteredNo; }
+int32_t TSeriendruckInfo::FilteredNo() const { return FFiltered.Empty() ? FRecordNo : FFilteredNo; }
 
 int32_t TSeriendruckInfo::GetFiltered(int32_t Index) const
 {
-    if (Index >= 0 && size_t(Index) < FFiltered.size())
-        return FFiltered[size_t(Index)];
+    if (Index >= 0 && Index < FFiltered.Count())
+        return FFiltered.At(Index);
     return Index < RecordCount() ? -2 : -1;
 }
 
@@ -426,26 +426,25 @@ TDynStringRow* TSeriendruckInfo::GetFilteredRow(int32_t Idx) { return GetRow(Get
 
 void TSeriendruckInfo::SyncFiltered()
 {
-    if (FFiltered.empty())
+    if (FFiltered.Empty())
         return;
-    const auto it = std::find(FFiltered.begin(), FFiltered.end(), FRecordNo);
-    FFilteredNo = it == FFiltered.end() ? 0 : int32_t(it - FFiltered.begin());
+    FFilteredNo = std::max(0, FFiltered.IndexOf(FRecordNo));
 }
 
 bool TSeriendruckInfo::MoveTo(int32_t RecordNo)
 {
-    const auto it = std::find(FFiltered.begin(), FFiltered.end(), RecordNo);
-    if (it == FFiltered.end())
+    const int32_t index = FFiltered.IndexOf(RecordNo);
+    if (index < 0)
         return false;
-    FFilteredNo = int32_t(it - FFiltered.begin());
+    FFilteredNo = index;
     return true;
 }
 
-bool TSeriendruckInfo::IsFirstFiltered() const { return FFiltered.empty() ? FRecordNo == 0 : FFilteredNo == 0; }
+bool TSeriendruckInfo::IsFirstFiltered() const { return FFiltered.Empty() ? FRecordNo == 0 : FFilteredNo == 0; }
 
 bool TSeriendruckInfo::IsLastFiltered() const
 {
-    return FFiltered.empty() ? FRecordNo + 1 == RecordCount() : FFilteredNo + 1 == int32_t(FFiltered.size());
+    return FFiltered.Empty() ? FRecordNo + 1 == RecordCount() : FFilteredNo + 1 == FFiltered.Count();
 }
 
 // ---- files ----

@@ -14,6 +14,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Object.h"
 #include "ui/controls/richedit/RichEditRtf.h"
+#include "variables/SDFilteredList.h"
 #include "variables/SDRecordFile.h"
 
 #include <QString>
@@ -328,7 +329,7 @@ private:
     int32_t FRecordNo = -1;
     bool FEditMode = true;
     bool FIsPrinting = false;
-    std::vector<int32_t> FFiltered;
+    TSDFilteredList FFiltered;
     bool FMustSave = false;
     SD_Error FLastError = sdeNoError;
     QString FLastErrorText;

@@ -6,6 +6,7 @@
 #include "variables/TextFunktionen.h"
 
 #include <algorithm>
+#include <utility>
 
 struct TSeriendruckInfo::TSortKey {
     bool IsNum = false;
@@ -93,13 +94,10 @@ bool TSeriendruckInfo::FilterAccepts(int32_t RecordNo, int32_t Conditions, const
 
 void TSeriendruckInfo::GetFilteredRecords()
 {
-    FFiltered.clear();
     const int32_t n = RecordCount();
-    FFiltered.reserve(size_t(n));
-    if (!FUseFilter || FConditions[0].FldIdx < 0) {
-        for (int32_t r = 0; r < n; ++r)
-            if (!FUseSelected || IsSelected(r))
-                FFiltered.push_back(r);
+    const bool filter = FUseFilter && FConditions[0].FldIdx >= 0;
+    if (!filter && !FUseSelected) {
+        FFiltered.SetAll(n);
     } else {
         int32_t count = 1;
         for (int32_t i = 4; i >= 1; --i)
@@ -108,22 +106,26 @@ void TSeriendruckInfo::GetFilteredRecords()
                 break;
             }
         QString values[5];
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = FConditions[i].Value.isEmpty() ? QString() : ExpandAutoText(FConditions[i].Value);
+        if (filter)
+            for (int32_t i = 0; i < count; ++i)
+                values[i] = FConditions[i].Value.isEmpty() ? QString() : ExpandAutoText(FConditions[i].Value);
+        FFiltered.BeginMarks(n);
         for (int32_t r = 0; r < n; ++r)
-            if ((!FUseSelected || IsSelected(r)) && FilterAccepts(r, count, values))
-                FFiltered.push_back(r);
+            if ((!FUseSelected || IsSelected(r)) && (!filter || FilterAccepts(r, count, values)))
+                FFiltered.Mark(r);
+        FFiltered.FinishMarks();
     }
-    if (FSortFldIdx1 >= 0 && FFiltered.size() > 1) {
-        std::vector<TSortKey> keys1(FFiltered.size()), keys2;
-        for (size_t i = 0; i < FFiltered.size(); ++i)
-            keys1[i] = SortKey(FFiltered[i], FSortFldIdx1);
+    if (FSortFldIdx1 >= 0 && FFiltered.Count() > 1) {
+        const std::vector<int32_t> records = FFiltered.Records();
+        std::vector<TSortKey> keys1(records.size()), keys2;
+        for (size_t i = 0; i < records.size(); ++i)
+            keys1[i] = SortKey(records[i], FSortFldIdx1);
         if (FSortFldIdx2 >= 0) {
-            keys2.resize(FFiltered.size());
-            for (size_t i = 0; i < FFiltered.size(); ++i)
-                keys2[i] = SortKey(FFiltered[i], FSortFldIdx2);
+            keys2.resize(records.size());
+            for (size_t i = 0; i < records.size(); ++i)
+                keys2[i] = SortKey(records[i], FSortFldIdx2);
         }
-        std::vector<int32_t> order(FFiltered.size());
+        std::vector<int32_t> order(records.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int32_t(i);
         const int32_t sign1 = FSortType1 == sdst_Desc ? -1 : 1;
@@ -134,10 +136,10 @@ void TSeriendruckInfo::GetFilteredRecords()
                 r = CompareKeys(keys2[size_t(a)], keys2[size_t(b)]) * sign2;
             return r < 0;
         });
-        std::vector<int32_t> sorted(FFiltered.size());
+        std::vector<int32_t> sorted(records.size());
         for (size_t i = 0; i < order.size(); ++i)
-            sorted[i] = FFiltered[size_t(order[i])];
-        FFiltered.swap(sorted);
+            sorted[i] = records[size_t(order[i])];
+        FFiltered.SetList(std::move(sorted));
     }
     SyncFiltered();
 }

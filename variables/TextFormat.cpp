@@ -123,31 +123,17 @@ QStringList TextRecords(const QString& Text, QChar Separator, QChar Quote, int M
     QStringList records;
     const qsizetype n = Text.size();
     qsizetype start = 0;
-    bool inQuote = false, atFieldStart = true, justClosed = false;
+    TSDRecordSplit<char16_t> split;
+    split.Separator = Separator.unicode();
+    split.Quote = Quote.unicode();
     for (qsizetype i = 0; i < n && (MaxRecords < 0 || records.size() < MaxRecords); ++i) {
-        const QChar c = Text[i];
-        if (!Quote.isNull() && c == Quote) {
-            if (inQuote) {
-                inQuote = false;
-                justClosed = true;
-            } else if (atFieldStart || justClosed) {
-                inQuote = true;
-                justClosed = false;
-            }
-            atFieldStart = false;
-            continue;
+        const auto step = split.Step(Text[i].unicode());
+        if (step == TSDRecordSplit<char16_t>::PairedLF && start == i) {
+            start = i + 1;
+        } else if (step == TSDRecordSplit<char16_t>::Ended) {
+            records << Text.mid(start, i - start);
+            start = i + 1;
         }
-        justClosed = false;
-        if (inQuote)
-            continue;
-        atFieldStart = c == Separator;
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        records << Text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && Text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-        atFieldStart = true;
     }
     if (start < n && (MaxRecords < 0 || records.size() < MaxRecords))
         records << Text.mid(start);

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <libdeflate.h>
 
@@ -17,7 +18,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -30,10 +33,17 @@ bool PdfFileWhite(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\
 
 namespace {
 
-struct TPdfObjectEntry {
-    qint64 Offset;
-    int32_t Number;
-};
+// The number of the object that Object starts with ("12 0 obj"), or -1.
+int32_t PdfObjectNumber(const QByteArray& Object)
+{
+    int64_t number = 0;
+    qsizetype i = 0;
+    while (i < Object.size() && i < 10 && Object[i] >= '0' && Object[i] <= '9')
+        number = number * 10 + (Object[i++] - '0');
+    if (i == 0 || number > std::numeric_limits<int32_t>::max() || !QByteArrayView(Object).sliced(i).startsWith(" 0 obj"))
+        return -1;
+    return int32_t(number);
+}
 
 // The integer after Key in Text (as in "/Length 9 0 R"), or -1.
 int64_t PdfIntegerAfter(const QByteArray& Text, const char* Key, qsizetype* End = nullptr)
@@ -214,6 +224,52 @@ QByteArray PdfDeflate(const char* Data, size_t Size)
 
 QByteArray PdfDeflate(const QByteArray& Data) { return PdfDeflate(Data.constData(), size_t(Data.size())); }
 
+// Deflates pieces given one after the other as one stream, without gathering them first; the deflated
+// bytes come in pieces of 16 kilobytes.
+class TPdfDeflater {
+public:
+    TPdfDeflater() : FZ(PdfZStreams().Deflate()) {}
+
+    void Add(QByteArrayView Bytes) { Run(Bytes, Z_NO_FLUSH); }
+    // Ends the stream; false when deflating failed.
+    bool Finish()
+    {
+        Run({}, Z_FINISH);
+        if (!FChunks.empty())
+            FChunks.back().resize(FChunks.back().size() - qsizetype(FZ->avail_out));
+        return FZ && FResult == Z_STREAM_END;
+    }
+    const std::vector<QByteArray>& Chunks() const { return FChunks; }
+    qsizetype Size() const
+    {
+        qsizetype size = 0;
+        for (const QByteArray& chunk : FChunks)
+            size += chunk.size();
+        return size;
+    }
+
+private:
+    void Run(QByteArrayView Bytes, int Flush)
+    {
+        if (!FZ || (FResult != Z_OK && FResult != Z_BUF_ERROR))
+            return;
+        FZ->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Bytes.data()));
+        FZ->avail_in = uInt(Bytes.size());
+        do {
+            if (FChunks.empty() || FZ->avail_out == 0) {
+                FChunks.emplace_back(16 * 1024, Qt::Uninitialized);
+                FZ->next_out = reinterpret_cast<Bytef*>(FChunks.back().data());
+                FZ->avail_out = uInt(FChunks.back().size());
+            }
+            FResult = deflate(FZ, Flush);
+        } while (FResult == Z_OK && (FZ->avail_in > 0 || FZ->avail_out == 0 || Flush == Z_FINISH));
+    }
+
+    z_stream* FZ;
+    std::vector<QByteArray> FChunks;
+    int FResult = Z_OK;
+};
+
 // The stream of an object: its dictionary (up to "stream"), the stream's bytes and whether its length
 // is another object; false when the object holds no stream.
 struct TPdfStream {
@@ -341,7 +397,6 @@ QList<std::pair<QByteArray, QList<QByteArray>>> PdfDictionaryEntries(const QByte
 
 // What the first pass learns of the file.
 struct TPdfFileFacts {
-    QSet<int32_t> Contents;                 // page content streams
     QHash<QByteArray, int32_t> FontNames;   // resource name -> font object
     QSet<QByteArray> AmbiguousNames;        // names given to different fonts
     QHash<int32_t, int32_t> Descendants;    // composite font -> its CID font
@@ -424,12 +479,6 @@ void LearnPdfObject(int32_t Number, const QByteArray& Object, TPdfFileFacts& Fac
         QByteArray font;
         if (SplitPdfStream(Object, stream) && PdfInflate(stream.Data.constData(), stream.Data.size(), font))
             Facts.GlyphBoxes.insert(Number, TrueTypeGlyphBoxes(font));
-    }
-    const qsizetype page = head.indexOf("/Type /Page");
-    if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
-        const int64_t contents = PdfIntegerAfter(head, "/Contents");
-        if (contents > 0)
-            Facts.Contents.insert(int32_t(contents));
     }
     const qsizetype fonts = head.indexOf("/Font <<");
     if (fonts >= 0) {
@@ -564,7 +613,7 @@ QByteArray JoinPdfStream(QByteArray Head, qsizetype Size)
 // The object holds a stream (its dictionary is followed by "stream" … "endstream").
 bool PdfHasStream(const QByteArray& Object)
 {
-    QByteArray end = Object.trimmed();
+    QByteArrayView end = QByteArrayView(Object).trimmed();
     if (!end.endsWith("endobj"))
         return false;
     end.chop(6);
@@ -575,10 +624,10 @@ bool PdfHasStream(const QByteArray& Object)
 QByteArray PdfObjectBody(const QByteArray& Object)
 {
     const qsizetype obj = Object.indexOf("obj");
-    QByteArray body = Object.mid(obj + 3).trimmed();
+    QByteArrayView body = QByteArrayView(Object).sliced(std::min(obj + 3, Object.size())).trimmed();
     if (body.endsWith("endobj"))
         body.chop(6);
-    return body.trimmed();
+    return body.trimmed().toByteArray();
 }
 
 // The numbers of the objects Text refers to ("12 0 R").
@@ -602,46 +651,75 @@ template <typename TF> void ForEachPdfReference(const QByteArray& Text, TF&& Eac
 // that get their lengths written in them. An object goes only where nothing else refers to it.
 class TPdfObjectRoles {
 public:
-    explicit TPdfObjectRoles(size_t Count) : FReferences(Count, 0), FShared(Count, -1), FRole(Count, 0) {}
+    explicit TPdfObjectRoles(size_t Count) : FFlags(Count, 0) {}
+
+    // The cross-reference table names the object as in use.
+    void InUse(int32_t Number) { FFlags[size_t(Number)] |= InUseFlag; }
+    // The first time the object is met in the file; false when the table does not name it or it came before.
+    bool FirstMet(int32_t Number)
+    {
+        if (Number < 0 || size_t(Number) >= FFlags.size() || (FFlags[size_t(Number)] & (InUseFlag | MetFlag)) != InUseFlag)
+            return false;
+        FFlags[size_t(Number)] |= MetFlag;
+        return true;
+    }
 
     void Learn(int32_t Number, const QByteArray& Object)
     {
         const QByteArray head = PdfObjectHead(Object);
         ForEachPdfReference(head, [this](int64_t N) {
-            if (N >= 0 && size_t(N) < FReferences.size() && FReferences[size_t(N)] < 2)
-                ++FReferences[size_t(N)];
+            if (N >= 0 && size_t(N) < FFlags.size() && References(N) < 2)
+                ++FFlags[size_t(N)];
         });
         const qsizetype page = head.indexOf("/Type /Page");
         if (page >= 0 && page + 11 < head.size() && head[page + 11] != 's') {
             const int64_t annots = PdfIntegerAfter(head, "/Annots");
             const int64_t resources = PdfIntegerAfter(head, "/Resources");
-            if (annots > 0 && size_t(annots) < FRole.size())
-                FRole[size_t(annots)] = PageAnnots;
-            if (resources > 0 && size_t(resources) < FRole.size())
-                FRole[size_t(resources)] = PageResources;
+            const int64_t contents = PdfIntegerAfter(head, "/Contents");
+            if (annots > 0 && size_t(annots) < FFlags.size())
+                SetRole(annots, PageAnnots);
+            if (resources > 0 && size_t(resources) < FFlags.size())
+                SetRole(resources, PageResources);
+            if (contents > 0 && size_t(contents) < FFlags.size())
+                FFlags[size_t(contents)] |= ContentsFlag;
         }
-        const uint8_t role = size_t(Number) < FRole.size() ? FRole[size_t(Number)] : 0;
+        const uint8_t role = size_t(Number) < FFlags.size() ? Role(Number) : 0;
         if (role == PageAnnots && PdfObjectBody(Object).simplified().replace(' ', "") == "[]") {
-            FRole[size_t(Number)] = EmptyAnnots;
+            SetRole(Number, EmptyAnnots);
         } else if (role == PageResources && !PdfHasStream(Object)) {
             const QByteArray digest = QCryptographicHash::hash(PdfObjectBody(Object), QCryptographicHash::Sha1);
-            FShared[size_t(Number)] = *FFirstResources.insert(digest, FFirstResources.value(digest, Number));
+            const int32_t first = *FFirstResources.insert(digest, FFirstResources.value(digest, Number));
+            if (first != Number)
+                FShared.push_back({Number, first});
         }
+    }
+
+    // Learning is over: the shared resources are looked up from now on.
+    void Learned()
+    {
+        std::sort(FShared.begin(), FShared.end());
     }
 
     bool Dropped(int32_t Number) const
     {
         const size_t n = size_t(Number);
-        if (n >= FRole.size() || FReferences[n] != 1)
+        if (n >= FFlags.size() || References(Number) != 1)
             return false;
-        return FRole[n] == EmptyAnnots || FRole[n] == UnusedLength || (FRole[n] == PageResources && FShared[n] != Number);
+        const uint8_t role = Role(Number);
+        return role == EmptyAnnots || role == UnusedLength || (role == PageResources && Shared(Number) != Number);
+    }
+
+    // A page's content stream.
+    bool Contents(int32_t Number) const
+    {
+        return Number >= 0 && size_t(Number) < FFlags.size() && (FFlags[size_t(Number)] & ContentsFlag);
     }
 
     // The stream whose length object this was has its length in its dictionary now.
     void LengthNoLongerUsed(int32_t Number)
     {
-        if (Number > 0 && size_t(Number) < FRole.size() && FRole[size_t(Number)] == 0)
-            FRole[size_t(Number)] = UnusedLength;
+        if (Number > 0 && size_t(Number) < FFlags.size() && Role(Number) == 0)
+            SetRole(Number, UnusedLength);
     }
 
     // A page's object refers to the shared resources and to no dropped annotation array.
@@ -655,34 +733,200 @@ public:
         if (resources > 0 && Dropped(int32_t(resources))) {
             const QByteArray old = QByteArray::number(resources);
             const qsizetype at = end - old.size();
-            Body.replace(at, old.size(), QByteArray::number(FShared[size_t(resources)]));
+            Body.replace(at, old.size(), QByteArray::number(Shared(int32_t(resources))));
         }
         return Body;
     }
 
 private:
+    // One byte an object: how often it is referred to (0, 1 or 2 for "more than one"), its role, whether it
+    // is a page's content stream, whether the table names it and whether the file pass has met it. Only
+    // resources equal to earlier ones take more: their number and the first one's, 8 bytes a page.
     enum : uint8_t { PageAnnots = 1, EmptyAnnots, PageResources, UnusedLength };
-    std::vector<uint8_t> FReferences; // 0, 1 or 2 for "more than one"
-    std::vector<int32_t> FShared;     // resources -> the first equal resources
-    std::vector<uint8_t> FRole;
-    QHash<QByteArray, int32_t> FFirstResources; // digest -> the first resources of that content
+    enum : uint8_t { ReferenceBits = 0x03, RoleShift = 2, RoleBits = 0x1C, ContentsFlag = 0x20, InUseFlag = 0x40, MetFlag = 0x80 };
+
+    uint8_t References(int64_t Number) const { return FFlags[size_t(Number)] & ReferenceBits; }
+    uint8_t Role(int64_t Number) const { return uint8_t((FFlags[size_t(Number)] & RoleBits) >> RoleShift); }
+    void SetRole(int64_t Number, uint8_t Role)
+    {
+        uint8_t& flags = FFlags[size_t(Number)];
+        flags = uint8_t((flags & ~RoleBits) | (Role << RoleShift));
+    }
+    // The first resources equal to these; the number itself when these came first.
+    int32_t Shared(int32_t Number) const
+    {
+        const auto it = std::lower_bound(FShared.begin(), FShared.end(), std::pair<int32_t, int32_t>(Number, 0));
+        return it != FShared.end() && it->first == Number ? it->second : Number;
+    }
+
+    std::vector<uint8_t> FFlags;
+    // Resources -> the first equal resources, by number; in blocks, as it grows by a page at a time.
+    std::deque<std::pair<int32_t, int32_t>> FShared;
+    QHash<QByteArray, int32_t> FFirstResources;      // digest -> the first resources of that content
+};
+
+// Where the objects lie, in the file's order: the gaps from one object's start to the next in 2 bytes each (a
+// larger gap in a list of its own), walked from the first object to the last.
+class TPdfObjectPlaces {
+public:
+    // Offsets: the objects' offsets in ascending order; End: where the last object ends.
+    TPdfObjectPlaces(const std::vector<uint32_t>& Offsets, qint64 End) : FEnd(End)
+    {
+        FSteps.reserve(Offsets.size());
+        uint32_t last = 0;
+        for (const uint32_t offset : Offsets) {
+            const uint32_t step = offset - last;
+            FSteps.push_back(uint16_t(std::min<uint32_t>(step, Escape)));
+            if (step >= Escape)
+                FLarge.push_back(step);
+            last = offset;
+        }
+    }
+
+    void Clear()
+    {
+        std::vector<uint16_t>().swap(FSteps);
+        std::vector<uint32_t>().swap(FLarge);
+    }
+
+    // One object after the other: where the one it stands at starts and ends.
+    class TWalk {
+    public:
+        explicit TWalk(const TPdfObjectPlaces& Places) : FPlaces(Places)
+        {
+            if (AtEnd())
+                return;
+            FStart = Step(0);
+            FEnd = FPlaces.FSteps.size() > 1 ? FStart + Step(1) : FPlaces.FEnd;
+        }
+        bool AtEnd() const { return FIndex >= FPlaces.FSteps.size(); }
+        qint64 Start() const { return FStart; }
+        qint64 End() const { return FEnd; }
+        void Next()
+        {
+            ++FIndex;
+            FStart = FEnd;
+            FEnd = FIndex + 1 < FPlaces.FSteps.size() ? FStart + Step(FIndex + 1) : FPlaces.FEnd;
+        }
+
+    private:
+        qint64 Step(size_t Index)
+        {
+            const uint16_t step = FPlaces.FSteps[Index];
+            return step < Escape ? step : FPlaces.FLarge[FLarge++];
+        }
+
+        const TPdfObjectPlaces& FPlaces;
+        size_t FIndex = 0;
+        size_t FLarge = 0;
+        qint64 FStart = 0;
+        qint64 FEnd = 0;
+    };
+
+private:
+    static constexpr uint16_t Escape = 0xFFFF;
+    std::vector<uint16_t> FSteps;
+    std::vector<uint32_t> FLarge;
+    qint64 FEnd;
+};
+
+// The fields of the new cross-reference entries (offsets and object stream numbers), 4 bytes an object in
+// blocks of 4,096: the objects come nearly in the order of their numbers, so that a few blocks stay in memory
+// and the others wait in a temporary file (or in memory, should the file fail).
+class TPdfEntryFields {
+public:
+    void Set(size_t Number, uint32_t Value)
+    {
+        if (uint32_t* block = Block(Number / BlockSize))
+            block[Number % BlockSize] = Value;
+    }
+    uint32_t Get(size_t Number)
+    {
+        const uint32_t* block = Block(Number / BlockSize);
+        return block ? block[Number % BlockSize] : 0;
+    }
+    // A block could not be read back.
+    bool Failed() const { return FFailed; }
+
+private:
+    static constexpr size_t BlockSize = 4096;
+    static constexpr int Resident = 4;
+    struct TBlock {
+        std::unique_ptr<uint32_t[]> Values;
+        uint64_t LastUse = 0;
+        bool Spilled = false;
+    };
+
+    uint32_t* Block(size_t Index)
+    {
+        if (Index >= FBlocks.size())
+            FBlocks.resize(Index + 1);
+        if (!FBlocks[Index].Values) {
+            SpillOne();
+            TBlock& block = FBlocks[Index];
+            block.Values = std::make_unique<uint32_t[]>(BlockSize);
+            ++FResident;
+            if (block.Spilled) {
+                const qint64 bytes = qint64(BlockSize * sizeof(uint32_t));
+                if (!FFile.seek(qint64(Index) * bytes) ||
+                    FFile.read(reinterpret_cast<char*>(block.Values.get()), bytes) != bytes)
+                    FFailed = true;
+            }
+        }
+        FBlocks[Index].LastUse = ++FClock;
+        return FBlocks[Index].Values.get();
+    }
+
+    // Makes room for one more block: the one used longest ago goes to the file.
+    void SpillOne()
+    {
+        if (FResident < Resident || FFailed || (!FFile.isOpen() && !FFile.open()))
+            return;
+        TBlock* oldest = nullptr;
+        size_t index = 0;
+        for (size_t i = 0; i < FBlocks.size(); ++i)
+            if (FBlocks[i].Values && (!oldest || FBlocks[i].LastUse < oldest->LastUse)) {
+                oldest = &FBlocks[i];
+                index = i;
+            }
+        const qint64 bytes = qint64(BlockSize * sizeof(uint32_t));
+        if (!oldest || !FFile.seek(qint64(index) * bytes) ||
+            FFile.write(reinterpret_cast<const char*>(oldest->Values.get()), bytes) != bytes)
+            return; // it stays in memory
+        oldest->Values.reset();
+        oldest->Spilled = true;
+        --FResident;
+    }
+
+    std::vector<TBlock> FBlocks;
+    QTemporaryFile FFile;
+    uint64_t FClock = 0;
+    int FResident = 0;
+    bool FFailed = false;
 };
 
 // Writes the objects of the new file: streams where they come, every other object into an object stream
 // of up to a few hundred, and at the end the cross-reference stream.
 class TPdfObjectStreamWriter {
 public:
-    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FEntries(size_t(Count)) {}
+    TPdfObjectStreamWriter(QSaveFile& Out, int32_t Count) : FOut(Out), FKinds(size_t(Count), Free)
+    {
+        // Room for the object streams, of up to 200 objects each, and the cross-reference stream.
+        FKinds.reserve(size_t(Count) + size_t(Count) / 64 + 16);
+    }
 
     void Add(int32_t Number, const QByteArray& Body)
     {
         if (FPacked == 0)
             FPackNumber = NewNumber();
-        FIndex += QByteArray::number(Number) + ' ' + QByteArray::number(FBodies.size()) + ' ';
-        FBodies += Body;
-        FBodies += '\n';
-        FEntries[size_t(Number)] = {2, uint32_t(FPackNumber), uint16_t(FPacked)};
-        if (++FPacked == 200 || FBodies.size() > (1 << 16))
+        FIndex += QByteArray::number(Number) + ' ' + QByteArray::number(FBodiesSize) + ' ';
+        // Each body is kept as it came (a large one, as a page tree of many pages, is not copied) and
+        // followed by a line break.
+        FBodies.push_back(Body);
+        FBodiesSize += Body.size() + 1;
+        FKinds[size_t(Number)] = uint8_t(Packed + FPacked);
+        FFields.Set(size_t(Number), uint32_t(FPackNumber));
+        if (++FPacked == 200 || FBodiesSize > (1 << 16))
             Flush();
     }
 
@@ -696,9 +940,14 @@ public:
     // A stream object of dictionary Head and data Data.
     void Write(int32_t Number, const QByteArray& Head, const QByteArray& Data)
     {
+        Write(Number, Head, std::vector<QByteArray>{Data});
+    }
+    void Write(int32_t Number, const QByteArray& Head, const std::vector<QByteArray>& Data)
+    {
         Place(Number);
         FOut.write(QByteArray::number(Number) + " 0 obj\n" + Head + "stream\n");
-        FOut.write(Data);
+        for (const QByteArray& piece : Data)
+            FOut.write(piece);
         FOut.write("\nendstream\nendobj\n");
     }
 
@@ -708,27 +957,37 @@ public:
         Flush();
         const int32_t self = NewNumber();
         Place(self);
-        // Entries of 1 + 4 + 2 bytes; free ones linked from entry 0.
-        int32_t nextFree = 0;
-        for (size_t i = FEntries.size(); i-- > 1;)
-            if (FEntries[i].Type == 0) {
-                FEntries[i] = {0, uint32_t(nextFree), 1};
-                nextFree = int32_t(i);
-            }
-        FEntries[0] = {0, uint32_t(nextFree), 65535};
+        // Entries of 1 + 4 + 2 bytes; free ones linked from entry 0, each to the next one.
+        FKinds[0] = Free;
+        size_t nextFree = 1;
+        TPdfDeflater deflater;
         QByteArray rows;
-        rows.reserve(qsizetype(FEntries.size()) * 8);
         uint8_t previous[7] = {};
-        for (const TEntry& e : FEntries) {
-            const uint8_t row[7] = {e.Type,           uint8_t(e.Field >> 24), uint8_t(e.Field >> 16), uint8_t(e.Field >> 8),
-                                    uint8_t(e.Field), uint8_t(e.Index >> 8),  uint8_t(e.Index)};
+        for (size_t i = 0; i < FKinds.size(); ++i) {
+            const uint8_t kind = FKinds[i];
+            uint32_t field = 0;
+            if (kind == Free) {
+                while (nextFree < FKinds.size() && (nextFree <= i || FKinds[nextFree] != Free))
+                    ++nextFree;
+                field = nextFree < FKinds.size() ? uint32_t(nextFree) : 0;
+            } else {
+                field = FFields.Get(i);
+            }
+            const uint16_t index = kind >= Packed ? uint16_t(kind - Packed) : kind == Direct ? 0 : i == 0 ? 65535 : 1;
+            const uint8_t type = kind >= Packed ? 2 : kind;
+            const uint8_t row[7] = {type,           uint8_t(field >> 24), uint8_t(field >> 16), uint8_t(field >> 8),
+                                    uint8_t(field), uint8_t(index >> 8),  uint8_t(index)};
             rows += char(2); // PNG "up": each byte less the one above it
             for (int k = 0; k < 7; ++k)
                 rows += char(uint8_t(row[k] - previous[k]));
             std::copy_n(row, 7, previous);
+            if (rows.size() >= 8 * 4096) {
+                deflater.Add(rows);
+                rows.clear();
+            }
         }
-        const QByteArray data = PdfDeflate(rows);
-        if (data.isEmpty() || FTooLarge)
+        deflater.Add(rows);
+        if (!deflater.Finish() || FFailed || FFields.Failed())
             return false;
         static const QRegularExpression sizeEntry(QStringLiteral("/Size\\s+\\d+"));
         QString rest = QString::fromLatin1(Trailer);
@@ -736,55 +995,67 @@ public:
         if (open < 0 || close < open)
             return false;
         rest = rest.mid(open + 2, close - open - 2).replace(sizeEntry, QString()).simplified();
-        const QByteArray head = "<</Type/XRef/Size " + QByteArray::number(qsizetype(FEntries.size())) +
+        const QByteArray head = "<</Type/XRef/Size " + QByteArray::number(qsizetype(FKinds.size())) +
             "/W[1 4 2]/DecodeParms<</Columns 7/Predictor 12>>/Filter/FlateDecode/Length " +
-            QByteArray::number(data.size()) + ' ' + rest.toLatin1() + ">>";
+            QByteArray::number(deflater.Size()) + ' ' + rest.toLatin1() + ">>";
         const qint64 at = FOut.pos();
-        Write(self, head, data);
+        Write(self, head, deflater.Chunks());
         FOut.write("startxref\n" + QByteArray::number(at) + "\n%%EOF\n");
         return true;
     }
 
 private:
-    struct TEntry {
-        uint8_t Type = 0;
-        uint32_t Field = 0; // offset or object stream
-        uint16_t Index = 0; // place in the object stream
-    };
+    // An entry's kind: free, written as it is at the offset in its field, or Packed + its place in the object
+    // stream of its field (an object stream holds at most 200 objects).
+    enum : uint8_t { Free = 0, Direct = 1, Packed = 2 };
 
     int32_t NewNumber()
     {
-        FEntries.push_back({});
-        return int32_t(FEntries.size() - 1);
+        FKinds.push_back(Free);
+        return int32_t(FKinds.size() - 1);
     }
 
     void Place(int32_t Number)
     {
         const qint64 at = FOut.pos();
-        FTooLarge = FTooLarge || at > qint64(std::numeric_limits<uint32_t>::max());
-        FEntries[size_t(Number)] = {1, uint32_t(at), 0};
+        FFailed = FFailed || at > qint64(std::numeric_limits<uint32_t>::max());
+        FKinds[size_t(Number)] = Direct;
+        FFields.Set(size_t(Number), uint32_t(at));
     }
 
     void Flush()
     {
         if (FPacked == 0)
             return;
-        const QByteArray data = PdfDeflate(FIndex + FBodies);
+        TPdfDeflater deflater;
+        deflater.Add(FIndex);
+        for (const QByteArray& body : FBodies) {
+            deflater.Add(body);
+            deflater.Add("\n");
+        }
+        // A failed deflater writes an empty stream, as the file is then left as it was.
+        const bool deflated = deflater.Finish();
+        FFailed = FFailed || !deflated;
         Write(FPackNumber,
               "<</Type/ObjStm/N " + QByteArray::number(FPacked) + "/First " + QByteArray::number(FIndex.size()) +
-                  "/Filter/FlateDecode/Length " + QByteArray::number(data.size()) + ">>",
-              data);
+                  "/Filter/FlateDecode/Length " + QByteArray::number(deflated ? deflater.Size() : 0) + ">>",
+              deflated ? deflater.Chunks() : std::vector<QByteArray>());
         FIndex.clear();
         FBodies.clear();
+        FBodiesSize = 0;
         FPacked = 0;
     }
 
     QSaveFile& FOut;
-    std::vector<TEntry> FEntries;
-    QByteArray FIndex, FBodies; // of the object stream being gathered
+    std::vector<uint8_t> FKinds;
+    TPdfEntryFields FFields;
+    // The object stream being gathered.
+    QByteArray FIndex;
+    std::vector<QByteArray> FBodies;
+    qsizetype FBodiesSize = 0;
     int32_t FPackNumber = 0;
     int FPacked = 0;
-    bool FTooLarge = false;
+    bool FFailed = false; // an offset beyond 4 bytes or a stream that could not be deflated
 };
 
 // A page's content stream compacted; empty when the object is not of the expected form.
@@ -824,6 +1095,9 @@ bool CompactPdfFile(const QString& FileName)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const qint64 fileSize = in.size();
+    // Offsets are kept in 4 bytes, as the new cross-reference stream has them.
+    if (fileSize > qint64(std::numeric_limits<uint32_t>::max()))
+        return false;
     // The cross-reference table, from the offset after "startxref" at the end.
     const qint64 tailSize = std::min<qint64>(fileSize, 1024);
     in.seek(fileSize - tailSize);
@@ -834,71 +1108,87 @@ bool CompactPdfFile(const QString& FileName)
     const int64_t xrefOffset = PdfIntegerAfter(tail.mid(startxref), "startxref");
     if (xrefOffset <= 0 || xrefOffset >= fileSize)
         return false;
-    in.seek(xrefOffset);
-    const QByteArray xref = in.read(fileSize - xrefOffset);
-    if (!xref.startsWith("xref"))
-        return false;
-    const qsizetype trailer = xref.indexOf("trailer");
-    const qsizetype trailerEnd = xref.indexOf("startxref", trailer);
-    if (trailer < 0 || trailerEnd < 0 || xref.mid(trailer, trailerEnd - trailer).contains("/Encrypt"))
-        return false;
     // "xref", "0 count", then count entries of 20 bytes: ten digits of offset, five of generation, n or f.
-    qsizetype at = xref.indexOf('\n') + 1;
-    const qsizetype sectionEnd = xref.indexOf('\n', at);
+    in.seek(xrefOffset);
+    const QByteArray xrefHead = in.read(std::min<qint64>(64, fileSize - xrefOffset));
+    if (!xrefHead.startsWith("xref"))
+        return false;
+    const qsizetype at = xrefHead.indexOf('\n') + 1;
+    const qsizetype sectionEnd = xrefHead.indexOf('\n', at);
     if (at <= 0 || sectionEnd < 0)
         return false;
-    const QList<QByteArray> section = xref.mid(at, sectionEnd - at).simplified().split(' ');
+    const QList<QByteArray> section = xrefHead.mid(at, sectionEnd - at).simplified().split(' ');
     if (section.size() != 2 || section[0] != "0")
         return false;
     const int32_t count = section[1].toInt();
-    at = sectionEnd + 1;
-    if (count <= 0 || at + qsizetype(count) * 20 > trailer)
+    const qint64 tableStart = xrefOffset + sectionEnd + 1;
+    if (count <= 0 || tableStart + qint64(count) * 20 > fileSize)
         return false;
-    const char* const table = xref.constData() + at;
-    std::vector<TPdfObjectEntry> objects;
-    objects.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const char* entry = table + qsizetype(i) * 20;
-        if (entry[10] != ' ' || entry[16] != ' ' || (entry[17] != 'n' && entry[17] != 'f'))
+    // The trailer follows the table.
+    in.seek(tableStart + qint64(count) * 20);
+    const QByteArray afterTable = in.read(fileSize - in.pos());
+    const qsizetype trailer = afterTable.indexOf("trailer");
+    const qsizetype trailerEnd = afterTable.indexOf("startxref", trailer);
+    if (trailer < 0 || trailerEnd < 0 || afterTable.mid(trailer, trailerEnd - trailer).contains("/Encrypt"))
+        return false;
+    const QByteArray trailerText = afterTable.mid(trailer, trailerEnd - trailer);
+
+    // The offsets of the objects in use, read a few thousand entries at a time and put in the file's order;
+    // each object's number is read from its start.
+    TPdfObjectRoles roles{size_t(count)};
+    std::vector<uint32_t> offsets;
+    offsets.reserve(size_t(count));
+    in.seek(tableStart);
+    for (int32_t first = 0; first < count;) {
+        const int32_t entries = std::min(count - first, 4096);
+        const QByteArray table = in.read(qint64(entries) * 20);
+        if (table.size() != qsizetype(entries) * 20)
             return false;
-        if (entry[17] == 'n') {
-            if (QByteArrayView(entry + 11, 5) != "00000")
-                return false; // objects of later generations stay out of object streams
-            qint64 offset = 0;
-            const auto [end, error] = std::from_chars(entry, entry + 10, offset);
-            if (error != std::errc() || end != entry + 10 || offset <= 0 || offset >= xrefOffset)
+        for (int32_t k = 0; k < entries; ++k) {
+            const char* entry = table.constData() + qsizetype(k) * 20;
+            if (entry[10] != ' ' || entry[16] != ' ' || (entry[17] != 'n' && entry[17] != 'f'))
                 return false;
-            objects.push_back({offset, i});
+            if (entry[17] == 'n') {
+                if (QByteArrayView(entry + 11, 5) != "00000")
+                    return false; // objects of later generations stay out of object streams
+                qint64 offset = 0;
+                const auto [end, error] = std::from_chars(entry, entry + 10, offset);
+                if (error != std::errc() || end != entry + 10 || offset <= 0 || offset >= xrefOffset)
+                    return false;
+                offsets.push_back(uint32_t(offset));
+                roles.InUse(first + k);
+            }
         }
+        first += entries;
     }
-    if (objects.empty())
+    if (offsets.empty())
         return false;
-    std::sort(objects.begin(), objects.end(),
-              [](const TPdfObjectEntry& A, const TPdfObjectEntry& B) { return A.Offset < B.Offset; });
-    const auto objectEnd = [&objects, xrefOffset](size_t I) {
-        return I + 1 < objects.size() ? objects[I + 1].Offset : xrefOffset;
-    };
+    std::sort(offsets.begin(), offsets.end());
+    const qint64 firstOffset = offsets[0];
+    TPdfObjectPlaces places(offsets, xrefOffset);
+    std::vector<uint32_t>().swap(offsets);
 
     // First pass: the pages' content streams, the widths of the fonts, what refers to what.
     TPdfFileFacts facts;
-    TPdfObjectRoles roles{size_t(count)};
-    in.seek(objects[0].Offset);
-    for (size_t i = 0; i < objects.size(); ++i) {
+    in.seek(firstOffset);
+    for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
         // Of a stream only its dictionary counts here, but for a font's file.
-        const qint64 size = objectEnd(i) - objects[i].Offset;
+        const qint64 size = walk.End() - walk.Start();
         QByteArray object = in.read(std::min<qint64>(size, 2048));
         if (size > object.size()) {
             const qsizetype stream = object.indexOf("stream");
             if (stream < 0 || object.left(stream).contains("/Length1") || object.mid(stream, 40).contains("/CIDInit"))
                 object += in.read(size - object.size());
-            else if (!in.seek(objectEnd(i)))
+            else if (!in.seek(walk.End()))
                 return false;
         }
-        if (!object.startsWith(QByteArray::number(objects[i].Number) + " 0 obj"))
+        const int32_t number = PdfObjectNumber(object);
+        if (!roles.FirstMet(number))
             return false;
-        LearnPdfObject(objects[i].Number, object, facts);
-        roles.Learn(objects[i].Number, object);
+        LearnPdfObject(number, object, facts);
+        roles.Learn(number, object);
     }
+    roles.Learned();
     TPdfContentFacts contentFacts = PdfContentFactsOf(facts);
     const std::vector<TPdfOneByteFont> twins = PdfOneByteFonts(facts, contentFacts, count);
     const int32_t added = twins.empty() ? 0 : int32_t(twins.size()) * 2 + 1;
@@ -909,29 +1199,33 @@ bool CompactPdfFile(const QString& FileName)
     if (!out.open(QIODevice::WriteOnly))
         return false;
     in.seek(0);
-    QByteArray header = in.read(objects[0].Offset);
+    QByteArray header = in.read(firstOffset);
     if (header.startsWith("%PDF-1.") && header.size() > 8 && header[7] >= '0' && header[7] < '5')
         header[7] = '5';
     out.write(header);
     TPdfObjectStreamWriter packer(out, count + added);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const int32_t number = objects[i].Number;
-        const QByteArray object = in.read(objectEnd(i) - objects[i].Offset);
+    for (TPdfObjectPlaces::TWalk walk(places); !walk.AtEnd(); walk.Next()) {
+        QByteArray object = in.read(walk.End() - walk.Start());
+        const int32_t number = PdfObjectNumber(object);
+        if (number < 0)
+            return false;
         if (roles.Dropped(number))
             continue;
         TPdfStream stream;
         if (!PdfHasStream(object)) {
             const QByteArray body = PdfObjectBody(object);
             // A stream's length stays where a reader looks first: outside the object streams.
-            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; }))
+            if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](char C) { return C >= '0' && C <= '9'; })) {
                 packer.Write(number, object);
-            else
-                packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
+                continue;
+            }
+            object = QByteArray(); // a page tree of many pages is long: one copy of it at a time
+            packer.Add(number, WithPdfTwinFonts(roles.Edited(number, body), twins));
             continue;
         }
         if (!SplitPdfStream(object, stream))
             return false;
-        const bool contents = facts.Contents.contains(number);
+        const bool contents = roles.Contents(number);
         QByteArray data;
         if (contents || stream.Head.contains("/DCTDecode"))
             data = contents ? CompactPdfContentStream(stream, contentFacts) : SourcePdfJpeg(stream);
@@ -945,6 +1239,9 @@ bool CompactPdfFile(const QString& FileName)
                                       : JoinPdfStream(stream.Head, data.size()),
                      data);
     }
+    // What the passes needed goes before the new table is written.
+    places.Clear();
+    roles = TPdfObjectRoles(0);
     if (!twins.empty()) {
         // One encoding for all twins: each code of one byte is the glyph of that number.
         const QByteArray encoding =
@@ -967,7 +1264,7 @@ bool CompactPdfFile(const QString& FileName)
                                       QByteArray::number(twin.Unicode) + " 0 R>>");
         }
     }
-    if (!packer.Finish(xref.mid(trailer, trailerEnd - trailer)) || in.error() != QFileDevice::NoError)
+    if (!packer.Finish(trailerText) || in.error() != QFileDevice::NoError)
         return false;
     in.close();
     return out.commit();

@@ -49,6 +49,14 @@ void KeepFreedMemoryForPages(bool Keep)
 #endif
 }
 
+// Hands the memory freed so far back to the system; the allocator's settings stay.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TSystemPrinters EnumerateSystemPrinters()
@@ -585,9 +593,13 @@ void TPrinter::EndDoc()
     // The pages' memory goes back before the file is read again, so that the two never add up.
     KeepFreedMemoryForPages(false);
     // The PDF printer's file is written again with compact page contents (left as it is should that fail).
+    // The memory the pages left goes back to the system first, so that the pass adds to what the job holds
+    // at its end instead of to what it held at its peak.
     if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
-        !FQtPrinter->outputFileName().isEmpty())
+        !FQtPrinter->outputFileName().isEmpty()) {
+        ReturnFreedMemory();
         CompactPdfFile(FQtPrinter->outputFileName());
+    }
     ForgetPdfJpegSources();
     FState = psNoHandle;
     FAborted = false;

@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 QByteArray Fixture(const QString& Name)
@@ -241,6 +244,93 @@ TEST_F(SeriendruckTest, HostileFilesGiveAnErrorOrABoundedResult)
     sd.SetFileName(WriteFile("quote.txt", "\"open\n" + QByteArray(2 << 20, 'y')));
     EXPECT_FALSE(sd.LoadValues());
     EXPECT_EQ(sd.LastError(), sdeBadFile);
+}
+
+// Records are found from the nearest indexed start: every record reads the same in any order, across the index's
+// steps, with quoted line breaks, all three line ends, empty lines and in UTF-16; a filter over them keeps its
+// places.
+TEST_F(SeriendruckTest, RecordsReadTheSameInAnyOrderAcrossTheIndex)
+{
+    const int32_t stride = TSDRecordFile::IndexStride;
+    const int32_t count = 3 * stride + 7;
+    QStringList lines;
+    for (int32_t k = 0; k < count; ++k) {
+        const QString mark = k % 3 == 0 ? QStringLiteral("ja") : QStringLiteral("nein");
+        if (k % 50 == 49)
+            lines << QString();
+        else if (k % 5 == 0)
+            lines << QStringLiteral("%1;\"Zeile %1\r\nweiter \"\"q\"\"\n;%1\";%2").arg(k).arg(mark);
+        else
+            lines << QStringLiteral("%1;Wert %1;%2").arg(k).arg(mark);
+    }
+    QString text = QStringLiteral("Nr;Text;Marke\r\n");
+    for (int32_t k = 0; k < count; ++k)
+        text += lines[k] + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+
+    // boundaries of the index forwards and backwards, then a shuffled order
+    std::vector<int32_t> order = {stride - 1, stride, stride - 2, stride + 1, 2 * stride, 2 * stride - 1, 0,
+                                  count - 1,  count - 2, 3 * stride};
+    for (int32_t k = 2 * stride + 5; k > stride - 5; --k)
+        order.push_back(k);
+    std::vector<int32_t> shuffled(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        shuffled[size_t(k)] = k;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    order.insert(order.end(), shuffled.begin(), shuffled.end());
+
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : text)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } encodings[] = {{"UTF-8", text.toUtf8()}, {"UTF-16", utf16}};
+    for (const auto& e : encodings) {
+        TSDRecordFile file;
+        QString error;
+        bool notFound = false;
+        ASSERT_TRUE(file.Open(WriteFile("index.csv", e.Bytes), QLatin1Char(';'), QLatin1Char('"'), true, error,
+                              notFound))
+            << e.Name;
+        ASSERT_EQ(file.Count(), count) << e.Name;
+        for (int32_t k : order)
+            ASSERT_EQ(file.Record(k), lines[k]) << e.Name << ", record " << k;
+    }
+
+    TSeriendruckInfo& sd = Attach(text.toUtf8(), {"Nr", "Text", "Marke"});
+    ASSERT_EQ(sd.RecordCount(), count);
+    EXPECT_EQ(sd.StoredValue(3 * stride + 1, 1), "Zeile 385\r\nweiter \"q\"\n;385");
+    sd.Condition(0) = {2, "", sdct_EQ, false, "ja", sdco_AND};
+    sd.SetUseFilter(true);
+    // every third record but the empty lines among them (99, 249)
+    std::vector<int32_t> expected;
+    for (int32_t k = 0; k < count; k += 3)
+        if (k % 50 != 49)
+            expected.push_back(k);
+    ASSERT_EQ(sd.FilteredCount(), int32_t(expected.size()));
+    for (int32_t i : {0, 42, 43, 44, int32_t(expected.size()) - 1, 1, 84, 85})
+        EXPECT_EQ(sd.GetFiltered(i), expected[size_t(i)]) << i;
+    EXPECT_EQ(sd.GetFiltered(int32_t(expected.size())), -2);
+    EXPECT_FALSE(sd.MoveTo(stride));
+    EXPECT_FALSE(sd.MoveTo(249));
+    ASSERT_TRUE(sd.MoveTo(2 * stride + 2));
+    EXPECT_EQ(sd.GetFiltered(sd.FilteredNo()), 2 * stride + 2);
+    EXPECT_EQ(sd.StoredValue(sd.GetFiltered(sd.FilteredNo()), 1), "Wert 258");
+    ASSERT_TRUE(sd.MoveTo(count - 1));
+    EXPECT_TRUE(sd.IsLastFiltered());
+
+    // the selection leaves one more out; the places after it move up
+    sd.SetSelected(3, false);
+    sd.SetUseSelected(true);
+    ASSERT_EQ(sd.FilteredCount(), int32_t(expected.size()) - 1);
+    EXPECT_EQ(sd.GetFiltered(1), 6);
+    EXPECT_EQ(sd.GetFiltered(sd.FilteredCount() - 1), count - 1);
+    // selection alone, everything selected again: every record in the table's order
+    sd.SetSelected(3, true);
+    sd.SetUseFilter(false);
+    ASSERT_EQ(sd.FilteredCount(), count);
+    ASSERT_TRUE(sd.MoveTo(stride));
+    EXPECT_EQ(sd.FilteredNo(), stride);
 }
 
 TEST_F(SeriendruckTest, MissingFileKeepsTheSettings)

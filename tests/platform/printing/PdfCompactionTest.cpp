@@ -4,9 +4,11 @@
 
 #include "common/ToolOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -203,4 +205,53 @@ TEST(PdfCompaction, OtherFilesStayAsTheyAre)
         EXPECT_EQ(file.readAll(), f.Bytes) << f.Name;
     }
     EXPECT_FALSE(CompactPdfFile(dir.filePath(QStringLiteral("fehlt.pdf"))));
+}
+
+// A long file: more objects than the pass keeps the new table's entries of in memory, and a picture that
+// does not compress, so that one object is far longer than the others. Every page keeps its text and the
+// picture its pixels.
+TEST(PdfCompaction, ALongFileWithALargePictureStaysWhole)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("qt.pdf")), compact = dir.filePath(QStringLiteral("kompakt.pdf"));
+    QImage noise(300, 250, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    const int pages = 3500; // five objects a page
+    {
+        QPdfWriter writer(original);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            if (page == pages / 2)
+                painter.drawImage(QPointF(100, 200), noise);
+            painter.drawText(QPointF(100, 100), QStringLiteral("Seite%1").arg(page + 1));
+        }
+    }
+    ASSERT_TRUE(QFile::copy(original, compact));
+    ASSERT_TRUE(CompactPdfFile(compact));
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {compact}).contains(QByteArray("Pages:           ") + QByteArray::number(pages)));
+    for (const int page : {1, pages / 2 + 1, pages}) {
+        const QString number = QString::number(page);
+        const QByteArray text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, compact, QStringLiteral("-")});
+        EXPECT_EQ(text.trimmed(), "Seite" + number.toUtf8()) << page;
+    }
+    // the picture's stream as Qt wrote it
+    const QString number = QString::number(pages / 2 + 1);
+    const auto picture = [&](const QString& Pdf, const QString& Stem) {
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-all"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, Pdf, dir.filePath(Stem)});
+        const QStringList found = QDir(dir.path()).entryList({Stem + QStringLiteral("-000.*")});
+        QFile file(dir.filePath(found.value(0)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = picture(original, QStringLiteral("vorher")), after = picture(compact, QStringLiteral("nachher"));
+    EXPECT_GT(before.size(), 65536);
+    EXPECT_EQ(after, before);
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -225,10 +226,11 @@ QByteArray PdfDeflate(const char* Data, size_t Size)
 QByteArray PdfDeflate(const QByteArray& Data) { return PdfDeflate(Data.constData(), size_t(Data.size())); }
 
 // Deflates pieces given one after the other as one stream, without gathering them first; the deflated
-// bytes come in pieces of 16 kilobytes.
+// bytes come in pieces of 16 kilobytes. The whole-buffer library above cannot take pieces, so this is
+// zlib's own stream, one a thread, set up once and reset for each use: one deflater at a time a thread.
 class TPdfDeflater {
 public:
-    TPdfDeflater() : FZ(PdfZStreams().Deflate()) {}
+    TPdfDeflater() : FZ(PieceStream()) {}
 
     void Add(QByteArrayView Bytes) { Run(Bytes, Z_NO_FLUSH); }
     // Ends the stream; false when deflating failed.
@@ -263,6 +265,24 @@ private:
             }
             FResult = deflate(FZ, Flush);
         } while (FResult == Z_OK && (FZ->avail_in > 0 || FZ->avail_out == 0 || Flush == Z_FINISH));
+    }
+
+    static z_stream* PieceStream()
+    {
+        struct TStream {
+            z_stream Z{};
+            bool Ready = false;
+            TStream() { Ready = deflateInit(&Z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+            TStream(const TStream&) = delete;
+            TStream& operator=(const TStream&) = delete;
+            ~TStream()
+            {
+                if (Ready)
+                    deflateEnd(&Z);
+            }
+        };
+        thread_local TStream stream;
+        return stream.Ready && deflateReset(&stream.Z) == Z_OK ? &stream.Z : nullptr;
     }
 
     z_stream* FZ;

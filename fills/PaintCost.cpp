@@ -11,8 +11,8 @@
 
 namespace {
 
-// A fill's cost: a fixed part, a part for each device row (about the square root of its pixels) and
-// one for each pixel.
+// A fill's cost: a fixed part, a part for each device row the part may span (TPartSize::Rows) and one
+// for each pixel it works on.
 struct TFillWeights {
     double Fixed, Row, Pixel;
 };

@@ -289,7 +289,6 @@ ARGB PatternMeanColor(ARGB A, ARGB B)
         mean |= ((((A >> shift) & 0xFF) + ((B >> shift) & 0xFF) + 1) / 2) << shift;
     return mean;
 }
-
 } // namespace
 
 bool TPatternFill::IsSolidFill() const

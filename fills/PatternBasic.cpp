@@ -135,35 +135,77 @@ double PatternPixels(const TMyGraphics* Graphics, const TGPRectF& OutRect)
 }
 } // namespace
 
-bool TPatternRepeat::PlainParts(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
+double TPatternRepeat::ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool /*Plain*/, double Count)
 {
-    const double cost = double(ElementCost());
-    if (cost <= double(std::clamp(ElementParts(), 1, MaxElementParts)))
-        return false;
-    double budget = MostElementCost;
-    if (Graphics) {
-        const double pixels = PatternPixels(Graphics, OutRect);
-        if (std::isfinite(pixels))
-            budget = std::min(budget, ElementsPerPixel * pixels + LeastCost);
-    }
-    return cost > budget;
+    // Only the pixels: a grid of elements too small to see is bounded by their parts (CountLimit).
+    const double parts = std::clamp(ElementParts(), 1, MaxElementParts);
+    return PlainPixelCost * DevicePartSize(Graphics, ElementBounds(), PaintPixels).Pixels * parts * Count;
 }
 
-int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills) const
+int32_t TPatternRepeat::CountLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const
 {
-    const int32_t parts = std::clamp(ElementParts(), 1, MaxElementParts);
-    const double each = OwnFills ? std::max(double(ElementCost()), double(parts)) : double(parts);
-    const double whole = std::max(1.0, std::floor(double(MaxPatternElements) / each));
+    const double parts = std::clamp(ElementParts(), 1, MaxElementParts);
+    const double whole = std::max(1.0, std::floor(double(MaxPatternElements) / parts));
     if (!Graphics)
         return int32_t(whole);
     const double pixels = PatternPixels(Graphics, OutRect);
     if (!std::isfinite(pixels))
         return int32_t(whole);
-    // Up to 64 elements however small the area, as long as they are cheap.
-    const double least = std::clamp(std::floor(LeastCost / each), 1.0, 64.0);
+    // Up to 64 elements however small the area, as long as they have few parts.
+    const double least = std::clamp(std::floor(LeastParts / parts), 1.0, 64.0);
     // The parts, not the centres, count against the pixels: a star of a thousand rhombs costs as much
     // as a thousand elements.
-    return int32_t(std::min(whole, ElementsPerPixel * std::abs(pixels) / each + least));
+    return int32_t(std::min(whole, ElementsPerPixel * std::abs(pixels) / parts + least));
+}
+
+int32_t TPatternRepeat::PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills)
+{
+    const int32_t limit = CountLimit(Graphics, OutRect);
+    return OwnFills ? std::min(limit, PlanPaint(Graphics, OutRect).Elements) : limit;
+}
+
+TPatternRepeat::TPaintPlan TPatternRepeat::PlanPaint(const TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    TPaintPlan plan;
+    plan.Elements = CountLimit(Graphics, OutRect);
+    const double pixels = Graphics ? PatternPixels(Graphics, OutRect) : NAN;
+    if (!std::isfinite(pixels))
+        return plan;
+    const double budget = PaintBudget(pixels);
+    const int32_t count = std::max(1, WalkGrid(OutRect, [](const TGPPointF&) {}, plan.Elements));
+    if (ElementCost(Graphics, pixels, false, count) <= budget)
+        return plan;
+    plan.Plain = true;
+    const double plain = ElementCost(Graphics, pixels, true, 1);
+    if (!(plain > 0) || ElementCost(Graphics, pixels, true, count) <= budget)
+        return plan;
+    if (plain <= budget) {
+        // The most elements the budget holds.
+        int32_t low = 1, high = count;
+        while (high - low > 1) {
+            const int32_t mid = low + (high - low) / 2;
+            (ElementCost(Graphics, pixels, true, mid) <= budget ? low : high) = mid;
+        }
+        plan.Elements = std::min(plan.Elements, low);
+        return plan;
+    }
+    // One element alone costs more than the paint may spend, even plainly: a flower of a thousand
+    // petals as large as the page.
+    const int32_t parts = std::clamp(ElementParts(), 1, MaxElementParts);
+    plan.Elements = 1;
+    plan.Parts = std::clamp(int32_t(std::floor(parts * budget / plain)), 1, parts);
+    return plan;
+}
+
+TGPRectF TPatternRepeat::ElementClip(const TMyGraphics* Graphics, const TGPPointF& Center)
+{
+    // Two device pixels beyond the bounds.
+    const double scale = std::sqrt(std::abs(Graphics->WorldToDevice().determinant()));
+    const float margin = scale > 1e-9 && std::isfinite(scale) ? float(2 / scale) : 0;
+    const TGPRectF b = ElementBounds();
+    const float w = std::abs(b.Width) / 2 + margin;
+    const float h = std::abs(b.Height) / 2 + margin;
+    return TGPRectF{Center.X - w, Center.Y - h, 2 * w, 2 * h};
 }
 
 int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
@@ -208,18 +250,16 @@ int32_t TPatternRepeat::WalkGrid(const TGPRectF& OutRect, const std::function<vo
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGPGraphicsPath path(FillModeAlternate);
-    FPlainParts = PlainParts(Graphics, OutRect);
-    const TPaintEnd done([this] { FPlainParts = false; });
-    WalkGrid(
-        OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); },
-        PaintLimit(Graphics, OutRect, true));
+    FPlan = PlanPaint(Graphics, OutRect);
+    const TPaintEnd done([this] { FPlan = TPaintPlan{}; });
+    WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, FPlan.Elements);
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     TGPGraphicsPath path(FillModeAlternate);
     if (WalkGrid(
-            OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }, PaintLimit(Graphics, OutRect)) ==
+            OutRect, [&](const TGPPointF& Center) { AddElementPath(Center, &path); }, CountLimit(Graphics, OutRect)) ==
         0)
         return;
     ElementFill->FillOutlines(Graphics, OutRect, &path);

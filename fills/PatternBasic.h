@@ -6,12 +6,15 @@
 // paint, so the user-interface thread and the zoom thread never run through one pattern's element
 // fills and working data at the same time. On a canvas without premultiplied alpha the elements
 // with their own fills go through a premultiplied layer (PremultipliedLayer.h). The grid walk places at most MaxPatternElements elements
-// per paint and nothing when a step is not a positive number.
+// per paint and nothing when a step is not a positive number; its own fills keep to a budget of time
+// by the device pixels each part covers (PaintCost.h).
 #pragma once
 
+#include "fills/PaintCost.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -128,36 +131,56 @@ public:
     virtual TGPRectF ElementBounds() { return TGPRectF{}; }
     // Parts one element draws; the walk places fewer elements when each one is costly.
     virtual int32_t ElementParts() const { return 1; }
-    // What the plain drawing of one element costs, in parts filled plainly: a part filled through a
-    // clip of its outline (ClippedPartCost) costs many times a plain one.
-    virtual int64_t ElementCost() const { return ElementParts(); }
+    // What Count elements cost on Graphics in a paint of PaintPixels device pixels, in nanoseconds
+    // (PaintCost.h), their parts in their full or their plain form: each part by its fill and the
+    // device pixels of its fill rectangle. The base counts ElementParts plain fills sharing the
+    // element's bounds, by their pixels only.
+    virtual double ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count);
 
     // Calls Visit for every centre of the grid over OutRect in walk order; nothing when a step is not a
     // positive number; stops after MaxPatternElements parts (centres times ElementParts) or Limit
     // centres. Returns the number of centres visited.
     int32_t WalkGrid(const TGPRectF& OutRect, const std::function<void(const TGPPointF&)>& Visit,
                      int32_t Limit = MaxPatternElements);
-    // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts bound, and no more than
-    // ElementsPerPixel parts for each device pixel of OutRect (many more are too small to be seen, and a
-    // grid of dust-sized elements would only cost time), with a few elements more however small the area
-    // while they cost no more than LeastCost together. OwnFills: the plain drawing, whose elements
-    // count their ElementCost; otherwise the outlines count their parts.
-    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills = false) const;
-    // Whether one paint of OutRect on Graphics fills the costly parts of its elements (gradients
-    // through clips) in their plain form: when a single element costs more than the whole paint may
-    // spend, or more than MostElementCost, whose parts may each be as large as the page. A flower of a
-    // thousand overlapping petals shows no gradient in its slivers anyway.
-    bool PlainParts(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
-    // Above what the dialogs make (forty conic petals about a conic centre).
-    static constexpr double MostElementCost = 8192;
+    // Centres one paint of OutRect on Graphics (nil: no graphics to judge by) places at most: the parts
+    // bound, and no more than ElementsPerPixel parts for each device pixel of OutRect (many more are too
+    // small to be seen, and a grid of dust-sized elements would only cost time), with a few elements
+    // more however small the area while they have no more than LeastParts parts together. OwnFills:
+    // the plain drawing, which also keeps to what its form costs (PlanPaint).
+    int32_t PaintLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect, bool OwnFills = false);
+
+    // How one plain drawing of OutRect on Graphics draws its elements: each with its own fills while
+    // their cost fits the paint's budget (PaintBudget); else with their parts in the plain form; else
+    // fewer elements so; and when one element alone costs more, as many of its parts as fit, spread
+    // evenly over the element (a ring of a thousand petals as large as the page overlaps itself many
+    // times, and every second petal leaves the same ring).
+    struct TPaintPlan {
+        bool Plain = false;
+        int32_t Elements = MaxPatternElements;
+        int32_t Parts = MaxElementParts;
+    };
+    TPaintPlan PlanPaint(const TMyGraphics* Graphics, const TGPRectF& OutRect);
+    // Which of Count parts the J-th of Drawn parts drawn is, spread evenly.
+    static int32_t SpreadPart(int32_t J, int32_t Drawn, int32_t Count)
+    {
+        return Drawn >= Count ? J : int32_t(int64_t(J) * Count / std::max(Drawn, 1));
+    }
+
     static constexpr double ElementsPerPixel = 4;
-    static constexpr double LeastCost = 4096;
+    static constexpr double LeastParts = 4096;
 
 protected:
-    // Set by the plain Draw for the paint under way (PlainParts).
-    bool FPlainParts = false;
+    // The element's bounds about Center with a margin for the smoothed edges of its parts on Graphics:
+    // what a clip that holds for one element needs to cover.
+    TGPRectF ElementClip(const TMyGraphics* Graphics, const TGPPointF& Center);
+
+    // The plan of the plain Draw under way (PlanPaint).
+    TPaintPlan FPlan;
+    bool PlainParts() const { return FPlan.Plain; }
 
 private:
+    int32_t CountLimit(const TMyGraphics* Graphics, const TGPRectF& OutRect) const;
+
     float FOffsetX = 0;
     float FOffsetY = 0;
     float FDeltaX = 0;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -250,17 +251,45 @@ void TPatternFill::NextLineIdx(int32_t Delta)
 
 int32_t TPatternFill::Repeats() const { return FFillType == pftMultiColor ? ColorCount() : 1; }
 
-int32_t TPatternFill::PartCost() const
+bool TPatternFill::HasPlainForm() const
 {
-    // Measured on petals of a few pixels against a linear gradient's fill.
-    constexpr int32_t ClippedPartCost = 16;
-    constexpr int32_t ConicPartCost = 128;
-    if (FFillType != pftBlending)
-        return 1;
-    if (IsShapeKind(FBlendInfo.Fill()))
-        return ClippedPartCost;
-    return FBlendInfo.Fill() == bfConic ? ConicPartCost : 1;
+    return FFillType == pftBlending && (IsShapeKind(FBlendInfo.Fill()) || FBlendInfo.Fill() == bfConic);
 }
+
+TPartFillKind TPatternFill::PartFillKind(bool Plain, const TPartSize& Size) const
+{
+    switch (FFillType) {
+    case pftNone: return pfkNothing;
+    case pftBlending: {
+        const TBlendFillType fill = FBlendInfo.Fill();
+        if (Plain && HasPlainForm())
+            return LargePlainPart(Size) ? pfkLinear : pfkPlain;
+        if (fill == bfInvalid)
+            return pfkNothing;
+        if (fill == bfColor1 || fill == bfColor2)
+            return pfkPlain;
+        if (IsShapeKind(fill))
+            return pfkShape;
+        return fill == bfConic ? pfkConic : pfkLinear;
+    }
+    case pftTexture: return pfkTexture;
+    case pftHatched: return pfkHatch;
+    case pftMultiColor:
+    case pftRandomColors: return pfkPlain;
+    }
+    return pfkNothing;
+}
+
+namespace {
+// The mean of two colours, channel by channel.
+ARGB PatternMeanColor(ARGB A, ARGB B)
+{
+    ARGB mean = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        mean |= ((((A >> shift) & 0xFF) + ((B >> shift) & 0xFF) + 1) / 2) << shift;
+    return mean;
+}
+} // namespace
 
 bool TPatternFill::IsSolidFill() const
 {
@@ -337,15 +366,17 @@ void TPatternFill::Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, const TG
 void TPatternFill::FillPlain(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path,
                              bool CanRotate, const TGPBrush* FillBrush)
 {
-    if (PartCost() <= 1) {
+    if (!HasPlainForm()) {
         Fill(Graphics, OutRect, Path, CanRotate, FillBrush);
         return;
     }
-    const ARGB a = FBlendInfo.Color1();
-    const ARGB b = FBlendInfo.Color2();
-    ARGB mean = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
+    const ARGB mean = PatternMeanColor(FBlendInfo.Color1(), FBlendInfo.Color2());
+    // The coverage of a large outline seen once costs more to make than the gradient painter's fill.
+    if (LargePlainPart(DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()))) {
+        const TGPLinearGradientBrush brush(OutRect, mean, mean, LinearGradientModeHorizontal);
+        Graphics->FillPath(&brush, Path);
+        return;
+    }
     const TGPSolidBrush brush(mean);
     Graphics->FillPath(&brush, Path);
 }

@@ -6,6 +6,7 @@
 // its paints apart (TPatternBasic::Paint), so one element fill is never painted by two threads at once.
 #pragma once
 
+#include "fills/PaintCost.h"
 #include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/ColorNames.h"
 #include "foundation/styles/GPHatchInfo.h"
@@ -93,17 +94,25 @@ public:
     bool HasRandom() const { return FFillType == pftMultiColor && FRandomColors; }
     bool CanTilt() const { return FFillType == pftTexture || FFillType == pftHatched; }
     bool IsSolidFill() const;
-    // What filling one element part costs against a plain fill: the shape gradients paint through
-    // clips of the part's outline, the conic one as 258 wedges through such a clip.
-    int32_t PartCost() const;
+    // How one part of Size is filled, as its cost goes; Plain: in the cheap form of FillPlain.
+    TPartFillKind PartFillKind(bool Plain, const TPartSize& Size) const;
+    // What filling one part of Size at Places places costs (PaintCost.h).
+    double PartCost(const TPartSize& Size, bool Plain, double Places = 1) const
+    {
+        return PartFillCost(PartFillKind(Plain, Size), Size, Places);
+    }
+    // Whether FillPlain fills otherwise than Fill: a shape or conic gradient, whose parts paint through
+    // clips of their outlines, takes the mean of its two colours.
+    bool HasPlainForm() const;
 
     // ---- painting; FillBrush (may be nil) is the brush of a multi-colour fill given by the caller
     void Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, bool CanRotate, const TGPBrush* FillBrush);
     // A gradient is laid out over OutRect.
     void Fill(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path, bool CanRotate,
               const TGPBrush* FillBrush);
-    // The cheap form of the same: a gradient whose part costs more than a plain fill (PartCost) fills
-    // the path with the mean of its two colours; every other fill as Fill.
+    // The cheap form of the same: a gradient with a plain form (HasPlainForm) fills the path with the
+    // mean of its two colours; every other fill as Fill. A large part (LargePlainPart) is laid by
+    // the gradient painter, whose first fill of an outline costs far less.
     void FillPlain(TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPGraphicsPath* Path, bool CanRotate,
                    const TGPBrush* FillBrush);
     // A gradient is laid out over the bounds of the outlined path.

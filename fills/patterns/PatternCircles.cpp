@@ -7,6 +7,7 @@
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <algorithm>
@@ -86,9 +87,26 @@ TGPRectF TPatternCircles::ElementBounds()
 
 int32_t TPatternCircles::ElementParts() const { return std::clamp(FOuterCircles, 0, MaxElementParts) + 1; }
 
-int64_t TPatternCircles::ElementCost() const
+TGPRectF TPatternCircles::OuterCircle(const TGPPointF& Center) const
 {
-    return int64_t(std::clamp(FOuterCircles, 0, MaxElementParts)) * FOuterFill->PartCost() + FInnerFill->PartCost();
+    return TGPRectF{Center.X + FInnerRadius + FOuterDistance, Center.Y - FOuterRadius, 2 * FOuterRadius,
+                    2 * FOuterRadius};
+}
+
+TGPRectF TPatternCircles::OuterFillRect(const TGPPointF& Center) const
+{
+    const TGPRectF circle = OuterCircle(Center);
+    return TGPRectF{circle.X - FOuterRadius / 10, circle.Y - FOuterRadius / 10, circle.Width + FOuterRadius / 5,
+                    circle.Height + FOuterRadius / 5};
+}
+
+double TPatternCircles::ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count)
+{
+    return RingElementCost(Graphics, PaintPixels, Plain, Count,
+                           {FOuterFill.get(), OuterFillRect(TGPPointF{0, 0}), FOuterLine.get(),
+                            std::min(FOuterCircles, MaxElementParts)},
+                           {FInnerFill.get(), TGPRectF{-FInnerRadius, -FInnerRadius, 2 * FInnerRadius, 2 * FInnerRadius},
+                            FInnerLine.get(), 1});
 }
 
 void TPatternCircles::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
@@ -106,24 +124,27 @@ void TPatternCircles::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* P
 void TPatternCircles::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center)
 {
     const int32_t count = std::min(FOuterCircles, MaxElementParts);
+    // Fewer parts spread over the ring when one element costs more than the paint may spend.
+    const int32_t drawn = std::min(count, FPlan.Parts);
     if (count > 0) {
-        const TGPRectF circle{Center.X + FInnerRadius + FOuterDistance, Center.Y - FOuterRadius, 2 * FOuterRadius,
-                              2 * FOuterRadius};
-        const TGPRectF fillRect{circle.X - FOuterRadius / 10, circle.Y - FOuterRadius / 10,
-                                circle.Width + FOuterRadius / 5, circle.Height + FOuterRadius / 5};
+        const TGPRectF fillRect = OuterFillRect(Center);
         Path->Reset();
-        Path->AddEllipse(circle);
+        Path->AddEllipse(OuterCircle(Center));
         const TGPBrush* brush = FDiffColors ? nullptr : FOuterFill->CurrentBrush();
         const bool solid = FOuterFill->IsSolidFill();
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t j = 0; j < drawn; ++j) {
+            const int32_t i = SpreadPart(j, drawn, count);
             TGraphicsStateGuard guard(Graphics);
-            if (i == count - 1 && count > 1 && solid) {
+            if (j == drawn - 1 && drawn > 1 && solid) {
+                // Only about the element: a clip as large as the page with a hole would be made
+                // anew for every element.
+                Graphics->SetClip(ElementClip(Graphics, Center), CombineModeIntersect);
                 Graphics->RotateDeg(Center, -90 - FOuterAngle);
                 Graphics->SetClip(Path, CombineModeExclude);
                 Graphics->RotateDeg(Center, FOuterAngle + 90);
             }
             Graphics->RotateDeg(Center, float((-90.0 - FOuterAngle) - i * 360.0 / FOuterCircles));
-            if (FPlainParts)
+            if (PlainParts())
                 FOuterFill->FillPlain(Graphics, fillRect, Path, true, brush);
             else
                 FOuterFill->Fill(Graphics, fillRect, Path, true, brush);

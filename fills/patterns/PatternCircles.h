@@ -28,7 +28,7 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override;
     TGPRectF ElementBounds() override;
     int32_t ElementParts() const override;
-    int64_t ElementCost() const override;
+    double ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count) override;
 
     float InnerRadius() const { return FInnerRadius; }
     void SetInnerRadius(float Value) { FInnerRadius = Value; }
@@ -48,6 +48,10 @@ public:
     TLineStyle* OuterLine() const { return FOuterLine.get(); }
 
 private:
+    // The outer circle right of Center, unturned, and its fill rectangle.
+    TGPRectF OuterCircle(const TGPPointF& Center) const;
+    TGPRectF OuterFillRect(const TGPPointF& Center) const;
+
     float FInnerRadius = 20;
     std::unique_ptr<TPatternFill> FInnerFill;
     std::unique_ptr<TLineStyle> FInnerLine;

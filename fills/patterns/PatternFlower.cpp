@@ -7,6 +7,7 @@
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <algorithm>
@@ -89,9 +90,22 @@ TGPRectF TPatternFlower::ElementBounds()
 
 int32_t TPatternFlower::ElementParts() const { return std::clamp(FBlaetter, 0, MaxElementParts) + 1; }
 
-int64_t TPatternFlower::ElementCost() const
+double TPatternFlower::ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count)
 {
-    return int64_t(std::clamp(FBlaetter, 0, MaxElementParts)) * FPentalFill->PartCost() + FCenterFill->PartCost();
+    return RingElementCost(
+        Graphics, PaintPixels, Plain, Count,
+        {FPentalFill.get(), PetalFillRect(TGPPointF{0, 0}), FPentalLine.get(), std::min(FBlaetter, MaxElementParts)},
+        {FCenterFill.get(), TGPRectF{-FRadius, -FRadius, 2 * FRadius, 2 * FRadius}, FCenterLine.get(), 1});
+}
+
+TGPRectF TPatternFlower::PetalFillRect(const TGPPointF& Center) const
+{
+    TGPRectF fillRect = PetalRect(Center);
+    fillRect.X -= FBlattLaenge / 10;
+    fillRect.Y -= FBlattBreite / 10;
+    fillRect.Width += FBlattLaenge / 5;
+    fillRect.Height += FBlattBreite / 5;
+    return fillRect;
 }
 
 TGPRectF TPatternFlower::PetalRect(const TGPPointF& Center) const
@@ -113,27 +127,29 @@ void TPatternFlower::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Pa
 void TPatternFlower::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center)
 {
     const int32_t petals = std::min(FBlaetter, MaxElementParts);
+    // Fewer parts spread over the ring when one element costs more than the paint may spend.
+    const int32_t drawn = std::min(petals, FPlan.Parts);
     if (petals > 0) {
         Path->Reset();
         const TGPRectF petal = PetalRect(Center);
         AddPetalPath(petal, Center, 0, Path);
-        TGPRectF fillRect = petal;
-        fillRect.X -= FBlattLaenge / 10;
-        fillRect.Y -= FBlattBreite / 10;
-        fillRect.Width += FBlattLaenge / 5;
-        fillRect.Height += FBlattBreite / 5;
+        const TGPRectF fillRect = PetalFillRect(Center);
         const TGPBrush* brush = FDiffColors ? nullptr : FPentalFill->CurrentBrush();
         const bool solid = FPentalFill->IsSolidFill();
-        for (int32_t i = 0; i < petals; ++i) {
+        for (int32_t j = 0; j < drawn; ++j) {
+            const int32_t i = SpreadPart(j, drawn, petals);
             TGraphicsStateGuard guard(Graphics);
             // The last petal passes under the first one.
-            if (i == petals - 1 && petals > 1 && solid) {
+            if (j == drawn - 1 && drawn > 1 && solid) {
+                // Only about the element: a clip as large as the page with a hole would be made
+                // anew for every element.
+                Graphics->SetClip(ElementClip(Graphics, Center), CombineModeIntersect);
                 Graphics->RotateDeg(Center, -90 - FAngle);
                 Graphics->SetClip(Path, CombineModeExclude);
                 Graphics->RotateDeg(Center, FAngle + 90);
             }
             Graphics->RotateDeg(Center, float((-90.0 - FAngle) - i * 360.0 / FBlaetter));
-            if (FPlainParts)
+            if (PlainParts())
                 FPentalFill->FillPlain(Graphics, fillRect, Path, true, brush);
             else
                 FPentalFill->Fill(Graphics, fillRect, Path, true, brush);

@@ -28,7 +28,7 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override;
     TGPRectF ElementBounds() override;
     int32_t ElementParts() const override;
-    int64_t ElementCost() const override;
+    double ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count) override;
 
     float Radius() const { return FRadius; }
     void SetRadius(float Value) { FRadius = Value; }
@@ -51,6 +51,8 @@ public:
 
 private:
     TGPRectF PetalRect(const TGPPointF& Center) const;
+    // The fill rectangle of the unturned petal of the flower about Center.
+    TGPRectF PetalFillRect(const TGPPointF& Center) const;
 
     float FRadius = 20;
     float FAbstand = 2;

@@ -85,3 +85,25 @@ QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inve
     }
     return bitmap.QtImage().convertToFormat(QImage::Format_RGB32);
 }
+
+namespace {
+double ElementPartsCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Elements,
+                        const TElementParts& Parts)
+{
+    if (Parts.Count <= 0)
+        return 0;
+    // Each part lies at its own turn, the same in every element.
+    const TPartSize size = DevicePartSize(Graphics, Parts.Rect, PaintPixels);
+    double part = Parts.Fill->PartCost(size, Plain, Elements);
+    if (Parts.Line->Used())
+        part += PartFillCost(pfkOutline, size, Elements);
+    return part * Parts.Count;
+}
+} // namespace
+
+double RingElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Elements,
+                       const TElementParts& Ring, const TElementParts& Center)
+{
+    return ElementPartsCost(Graphics, PaintPixels, Plain, Elements, Ring) +
+        ElementPartsCost(Graphics, PaintPixels, false, Elements, Center);
+}

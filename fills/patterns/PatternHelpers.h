@@ -3,8 +3,11 @@
 #pragma once
 
 #include "drawing/gdiplus/GPExtPen.h"
+#include "fills/PaintCost.h"
 #include "foundation/styles/BlendInfo.h"
 #include "foundation/styles/LineStyle.h"
+
+#include "platform/gdiplus/GdiPlusTypes.h"
 
 #include <QImage>
 
@@ -72,3 +75,17 @@ QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inve
 
 // A colour stored through the 64-bit integer form, cut to 32 bits.
 ARGB ReadPatternColor(TReader* Reader);
+
+// Alike parts of an element (petals, outer circles, a centre), each filled through its own fill
+// rectangle and outlined when its line is used, as their cost goes (TPatternRepeat::ElementCost).
+struct TElementParts {
+    const TPatternFill* Fill = nullptr;
+    TGPRectF Rect;
+    const TLineStyle* Line = nullptr;
+    int32_t Count = 0;
+};
+// Elements of a ring of parts about a centre, each part by its fill and the device pixels of its
+// fill rectangle on Graphics; Plain: the ring's parts in their cheap form (the centre is one part and
+// keeps its fill).
+double RingElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Elements,
+                       const TElementParts& Ring, const TElementParts& Center);

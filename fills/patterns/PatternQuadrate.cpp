@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 // Two colours, a kind and a turn: four one-byte integers and an extended float at the least.
@@ -294,8 +295,17 @@ void TPatternQuadrate::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     const float x0 = edge(FHAlign, OutRect.X, OutRect.Width, FHAbstand, w);
     const float y0 = edge(FVAlign, OutRect.Y, OutRect.Height, FVAbstand, h);
     const float half = FGroesse / 2;
+    // Squares wholly outside the area are cut away by its clip: a block of 500 by 500 squares larger
+    // than the page would fill a quarter of a million of them for the few thousand that show. A turned
+    // square reaches half its diagonal from its centre; two device pixels more for smoothed edges.
+    const double scale = std::sqrt(std::abs(Graphics->WorldToDevice().determinant()));
+    const float reach = half * std::numbers::sqrt2_v<float> + (scale > 1e-9 && std::isfinite(scale) ? float(2 / scale) : 0);
+    const float left = OutRect.X - reach, right = OutRect.X + OutRect.Width + reach;
+    const float top = OutRect.Y - reach, bottom = OutRect.Y + OutRect.Height + reach;
     ForEachSquare(FGroesse / 2, [&](const TPatternQuadratInfo* Q, float X, float Y) {
-        Q->Draw(Graphics, x0 + X, y0 + Y, half, FGroesse);
+        const float x = x0 + X, y = y0 + Y;
+        if (x >= left && x <= right && y >= top && y <= bottom)
+            Q->Draw(Graphics, x, y, half, FGroesse);
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -231,6 +232,28 @@ void TPatternRays::AddBar(const TGeometry& G, TGPGraphicsPath* Path, double Angl
     Path->AddPolygon(bar, 4);
 }
 
+TPatternRays::TRayPlan TPatternRays::PlanRays(const TMyGraphics* Graphics, const TGPRectF& OutRect,
+                                              const TGPRectF& Bounds, int32_t Count, bool Outlined) const
+{
+    TRayPlan plan{false, Count};
+    const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
+    if (!Graphics || !std::isfinite(pixels) || Count <= 0)
+        return plan;
+    const double budget = PaintBudget(pixels);
+    const TPartSize ray = DevicePartSize(Graphics, Bounds, pixels);
+    auto cost = [&](bool Plain) {
+        return FRayFill->PartCost(ray, Plain, Count) + (Outlined ? PartFillCost(pfkOutline, ray, Count) : 0);
+    };
+    if (cost(false) <= budget)
+        return plan;
+    plan.Plain = true;
+    // Fewer rays spread over the circle when even their plain fills cost more than the paint may spend.
+    const double plain = cost(true);
+    if (plain > budget)
+        plan.Drawn = std::clamp(int32_t(std::floor(Count * budget / plain)), 1, Count);
+    return plan;
+}
+
 void TPatternRays::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     TGeometry g = Geometry(OutRect);
@@ -244,13 +267,21 @@ void TPatternRays::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     }
     if (!g.Usable)
         return;
+    auto fill = [&](const TRayPlan& Plan, const TGPRectF& Bounds, const TGPGraphicsPath* Ray) {
+        if (Plan.Plain)
+            FRayFill->FillPlain(Graphics, Bounds, Ray, true, nullptr);
+        else
+            FRayFill->Fill(Graphics, Bounds, Ray, true, nullptr);
+    };
     if (FRayAsLine) {
         AddBar(g, &p, 0);
         const TGPRectF bounds = OutlinedPathBounds(&p);
-        for (int32_t i = 0; i < g.Count; ++i) {
+        const TRayPlan plan = PlanRays(Graphics, OutRect, bounds, g.Count, false);
+        for (int32_t j = 0; j < plan.Drawn; ++j) {
+            const int32_t i = TPatternRepeat::SpreadPart(j, plan.Drawn, g.Count);
             TGraphicsStateGuard guard(Graphics);
             Graphics->RotateDeg(g.C, float(i * g.Step));
-            FRayFill->Fill(Graphics, bounds, &p, true, nullptr);
+            fill(plan, bounds, &p);
         }
         return;
     }
@@ -259,11 +290,13 @@ void TPatternRays::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         TGPGraphicsPath q(FillModeAlternate);
         AddWedge(g, &q, 0, -g.W / 2, g.W);
         const TGPRectF bounds = OutlinedPathBounds(&q);
-        for (int32_t i = 0; i < g.Count; ++i) {
+        const TRayPlan plan = PlanRays(Graphics, OutRect, bounds, g.Count, bool(pen));
+        for (int32_t j = 0; j < plan.Drawn; ++j) {
+            const int32_t i = TPatternRepeat::SpreadPart(j, plan.Drawn, g.Count);
             {
                 TGraphicsStateGuard guard(Graphics);
                 Graphics->RotateDeg(g.C, float(i * g.Step));
-                FRayFill->Fill(Graphics, bounds, &q, true, nullptr);
+                fill(plan, bounds, &q);
             }
             if (pen) {
                 const double axis = i * g.Step;
@@ -276,10 +309,12 @@ void TPatternRays::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     }
     AddWedge(g, &p, 0, -g.W / 2, g.W);
     const TGPRectF bounds = OutlinedPathBounds(&p);
-    for (int32_t i = 0; i < g.Count; ++i) {
+    const TRayPlan plan = PlanRays(Graphics, OutRect, bounds, g.Count, bool(pen));
+    for (int32_t j = 0; j < plan.Drawn; ++j) {
+        const int32_t i = TPatternRepeat::SpreadPart(j, plan.Drawn, g.Count);
         TGraphicsStateGuard guard(Graphics);
         Graphics->RotateDeg(g.C, float(i * g.Step));
-        FRayFill->Fill(Graphics, bounds, &p, true, nullptr);
+        fill(plan, bounds, &p);
         if (pen)
             Graphics->DrawPath(pen.get(), &p);
     }

@@ -81,6 +81,14 @@ public:
     void AddClippedWedge(const TGeometry& G, TGPGraphicsPath* Path, double Axis, double A0, double A1) const;
 
 private:
+    // How one paint draws its rays: plainly when their own fills cost more than the paint may spend
+    // (PaintCost.h), and Drawn of them spread over the circle when even that costs more.
+    struct TRayPlan {
+        bool Plain;
+        int32_t Drawn;
+    };
+    TRayPlan PlanRays(const TMyGraphics* Graphics, const TGPRectF& OutRect, const TGPRectF& Bounds, int32_t Count,
+                      bool Outlined) const;
     void AddBar(const TGeometry& G, TGPGraphicsPath* Path, double Angle) const;
 
     float FInnerSize = 0;

@@ -117,9 +117,13 @@ void TPatternStar::Write(TWriter* Writer) const
 
 int32_t TPatternStar::ElementParts() const { return std::clamp(FCorners, 1, MaxElementParts); }
 
-int64_t TPatternStar::ElementCost() const
+double TPatternStar::ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count)
 {
-    return int64_t(ElementParts()) + FFill->PartCost() - 1;
+    const TPartSize pixels = DevicePartSize(Graphics, TGPRectF{0, 0, FOuterSize, FOuterSize}, PaintPixels);
+    double cost = FFill->PartCost(pixels, Plain, Count);
+    if (FLine->Used())
+        cost += PartFillCost(pfkOutline, pixels, Count);
+    return cost;
 }
 
 void TPatternStar::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
@@ -175,7 +179,10 @@ void TPatternStar::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
         Graphics->FillPath(&brush, Path);
     } else {
         const TGPRectF square{Center.X - FOuterSize / 2, Center.Y - FOuterSize / 2, FOuterSize, FOuterSize};
-        FFill->Fill(Graphics, square, Path, false, nullptr);
+        if (PlainParts())
+            FFill->FillPlain(Graphics, square, Path, false, nullptr);
+        else
+            FFill->Fill(Graphics, square, Path, false, nullptr);
     }
     if (FStrokeArea)
         FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, Center);

@@ -31,7 +31,7 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override;
     TGPRectF ElementBounds() override { return TGPRectF{0, 0, FOuterSize, FOuterSize}; }
     int32_t ElementParts() const override;
-    int64_t ElementCost() const override;
+    double ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count) override;
 
     int32_t Corners() const { return FCorners; }
     void SetCorners(int32_t Value);

@@ -517,10 +517,15 @@ public:
     {
         ++Drawn;
         Thread = QThread::currentThread();
+        Plain = PlainParts();
+        Parts = std::min(FPlan.Parts, Blaetter());
         TPatternFlower::DrawElement(Graphics, Path, Center);
     }
     int32_t Drawn = 0;
     QThread* Thread = nullptr;
+    // How the last element was drawn: its petals plainly, and how many of them.
+    bool Plain = false;
+    int32_t Parts = 0;
 };
 
 } // namespace
@@ -546,7 +551,8 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     const TGPRectF field{0, 0, 120, 80};
     const QImage img = Painted({120, 80}, [&](TMyGraphics* g) { flower.Paint(g, field, nullptr); });
     EXPECT_GE(flower.Drawn, 1);
-    EXPECT_LE(int64_t(flower.Drawn) * MaxElementParts, 3000) << "petals filled through clips";
+    EXPECT_TRUE(flower.Plain) << "no petal filled through a clip";
+    EXPECT_LE(flower.Drawn, 16) << "the few flowers the paint's time holds";
     int painted = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -623,6 +629,86 @@ TEST(PatternPaint, AnElementCostlierThanThePaintFillsItsPartsPlainly)
         const auto usual = make(8);
         EXPECT_GT(ringColours(Painted({60, 40}, [&](TMyGraphics* g) { usual->Paint(g, field, nullptr); })).size(), 20u);
     }
+}
+
+// The bound weighs every part by the device pixels it covers, not by the number of parts: sixteen
+// petals with a shape gradient keep it at the dialog's default size on a label at 300 dpi, while the
+// same sixteen petals at the dialog's largest size, each covering the label, take the mean of the
+// gradient's colours. And one flower of a thousand petals as large as the page, which costs more than
+// the paint may spend even plainly, draws as many petals as fit, spread evenly: the ring still covers
+// the label.
+TEST(PatternPaint, ThePaintBoundWeighsEachPartByTheDevicePixelsItCovers)
+{
+    constexpr float PixelsPerUnit = 300.0f / 254.0f;
+    const TGPRectF label{0, 0, 1000, 500};
+    const QSize canvas(1181, 591);
+    auto flower = [&](float Length, float Width, int32_t Petals) {
+        TPatternFlower f;
+        f.SetBlattLaenge(Length);
+        f.SetBlattBreite(Width);
+        f.SetBlaetter(Petals);
+        f.PentalFill()->SetFillType(pftBlending);
+        f.PentalFill()->BlendInfo().SetFill(bfCircular);
+        f.PentalFill()->BlendInfo().SetColor1(0xFF0000FF);
+        f.PentalFill()->BlendInfo().SetColor2(0xFFFFFF00);
+        f.CenterFill()->SetFillType(pftMultiColor);
+        // Large flowers centred on the label.
+        const float half = f.ElementBounds().Width / 2;
+        if (half > label.Width) {
+            f.SetOffsetX(label.Width / 2 - half);
+            f.SetOffsetY(label.Height / 2 - half);
+        }
+        return std::make_unique<TCountedFlower>(&f);
+    };
+    auto paint = [&](TCountedFlower& F) {
+        return Painted(canvas, [&](TMyGraphics* g) {
+            g->ScaleTransform(PixelsPerUnit, PixelsPerUnit);
+            F.Paint(g, label, nullptr);
+        });
+    };
+    auto share = [](const QImage& Img, QRgb Colour) {
+        int64_t n = 0;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x)
+                n += Img.pixel(x, y) == Colour ? 1 : 0;
+        return double(n) / (double(Img.width()) * Img.height());
+    };
+    constexpr QRgb Mean = 0xFF808080u;
+
+    const auto usual = flower(40, 20, 16);
+    const QImage small = paint(*usual);
+    EXPECT_FALSE(usual->Plain);
+    EXPECT_EQ(usual->Drawn, usual->WalkGrid(label, [](const TGPPointF&) {}));
+    EXPECT_LT(share(small, Mean), 0.05) << "the gradients stay";
+
+    const auto large = flower(2000, 2000, 16);
+    const QImage big = paint(*large);
+    EXPECT_TRUE(large->Plain);
+    EXPECT_EQ(large->Parts, 16);
+    EXPECT_GT(share(big, Mean), 0.9);
+
+    const auto thousand = flower(2000, 600, 1000);
+    const QImage ring = paint(*thousand);
+    EXPECT_TRUE(thousand->Plain);
+    EXPECT_EQ(thousand->Drawn, 1);
+    EXPECT_GT(thousand->Parts, 1);
+    EXPECT_LT(thousand->Parts, 1000);
+    EXPECT_GT(share(ring, Mean), 0.9) << "the spread petals still cover the ring";
+}
+
+// The flower the dialog makes, petals and centre with their default gradients, over a page of A4 at
+// 300 dpi: every element with its gradients.
+TEST(PatternPaint, TheDialogsFlowerKeepsItsGradientsOnAPage)
+{
+    TPatternFlower flower;
+    const TGPRectF a4{0, 0, 2100, 2970};
+    QImage canvas(2481, 3508, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    const TPatternRepeat::TPaintPlan plan = flower.PlanPaint(&g, a4);
+    EXPECT_FALSE(plan.Plain);
+    EXPECT_GE(plan.Elements, flower.WalkGrid(a4, [](const TGPPointF&) {}));
+    EXPECT_GE(plan.Parts, flower.Blaetter());
 }
 
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure

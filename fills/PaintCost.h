@@ -1,0 +1,53 @@
+// What painting the parts of pattern elements costs, estimated in nanoseconds of one core, and what
+// one paint may spend. The estimate weighs each part by the device pixels its fill rectangle covers:
+// a petal as large as the page costs thousands of times a petal of a few pixels, whatever the
+// number of parts says.
+#pragma once
+
+#include <cstdint>
+
+class TMyGraphics;
+struct TGPRectF;
+
+// How a part is filled, as its cost goes.
+enum TPartFillKind : uint8_t {
+    pfkPlain,    // one solid colour
+    pfkLinear,   // a linear gradient, or a plain colour laid by the gradient painter (LargePlainPixels)
+    pfkShape,    // a shape gradient: a path gradient through a clip of the part's outline
+    pfkConic,    // the conic gradient: a fan of wedges through such a clip
+    pfkTexture,  // a tiled picture
+    pfkHatch,    // a hatch
+    pfkOutline,  // a pen drawing the part's outline
+    pfkNothing,  // nothing is painted
+};
+
+// What a part's fill rectangle covers on the device: its pixels, and the rows it may span turned by
+// any angle (a thin ray as long as the page spans thousands of rows with few pixels).
+struct TPartSize {
+    double Pixels = 0;
+    double Rows = 0;
+    // The pixels of the paint, which no part covers more of.
+    double Paint = 0;
+};
+// The size of Rect (world units) on Graphics, at most that of the paint (PaintPixels); nothing when
+// it cannot be told.
+TPartSize DevicePartSize(const TMyGraphics* Graphics, const TGPRectF& Rect, double PaintPixels);
+
+// The estimated cost of filling a part of Size, at Places places (the same part of as many
+// elements): a shape gradient's clip of an outline is kept for the same outline elsewhere, so after
+// its first few places it costs a fraction.
+double PartFillCost(TPartFillKind Kind, const TPartSize& Size, double Places = 1);
+
+// What a plain fill costs for each pixel of its part, in nanoseconds, beyond its fixed costs.
+inline constexpr double PlainPixelCost = 16;
+
+// Parts of more device pixels or rows than these fill their plain colour through the gradient
+// painter, whose first fill costs a fraction of the coverage masks' (TPatternFill::FillPlain).
+inline constexpr double LargePlainPixels = 65536;
+inline constexpr double LargePlainRows = 256;
+bool LargePlainPart(const TPartSize& Size);
+
+// What one paint of PaintPixels device pixels may spend, in nanoseconds of one core: enough for a
+// field of a few pixels to show a few costly elements, and no more than a page's share however large
+// the area, so that a page at 300 dpi paints in well under half a second.
+double PaintBudget(double PaintPixels);

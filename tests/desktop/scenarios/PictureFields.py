@@ -242,7 +242,19 @@ def drop_jpeg(s):
                                 and find_all(w, BUTTON, "Ja")], "the question whether to replace the picture")[0]
         if not find_all(q, None, re.compile("Bild")):
             raise StepFailed("the question does not speak of the picture: %r" % desktop.name(q))
-        click(find(q, BUTTON, "Ja"))
+        ja = find(q, BUTTON, "Ja")
+        click(ja)
+        # On a loaded machine the question can stand before it takes input, and the click is lost: the
+        # drop then waits on the answer. Answer again while the question still stands.
+        for _ in range(2):
+            try:
+                wait_until(lambda: src.said("finished") or src.proc.poll() is not None or not desktop.showing(ja),
+                           "the question to be answered", timeout=5)
+            except StepFailed:
+                pass
+            if not desktop.showing(ja):
+                break
+            click(ja)
         wait_until(lambda: src.said("finished") or src.proc.poll() is not None, "the drop to finish")
     finally:
         src.end()

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QPicture>
 #include <QThread>
 #include <QThreadPool>
@@ -709,6 +711,34 @@ TEST(PatternPaint, TheDialogsFlowerKeepsItsGradientsOnAPage)
     EXPECT_FALSE(plan.Plain);
     EXPECT_GE(plan.Elements, flower.WalkGrid(a4, [](const TGPPointF&) {}));
     EXPECT_GE(plan.Parts, flower.Blaetter());
+}
+
+// The dialog's flower with shape-gradient petals over A4: on a 300 dpi screen picture the page's
+// budget may lay its petals plainly, but a printed page (a PDF file at 254 dpi) shows them as designed.
+TEST(PatternPaint, APrintedPageKeepsTheFlowersGradients)
+{
+    TPatternFlower source;
+    source.PentalFill()->SetFillType(pftBlending);
+    source.PentalFill()->BlendInfo().SetFill(bfSquareM);
+    const TGPRectF a4{0, 0, 2100, 2970};
+
+    QImage canvas(2481, 3508, QImage::Format_ARGB32);
+    TMyGraphics onImage(&canvas, false, true);
+    onImage.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    const int32_t grid = source.WalkGrid(a4, [](const TGPPointF&) {});
+    EXPECT_TRUE(source.PlanPaint(&onImage, a4).Plain);
+
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("page.pdf")));
+    writer.setResolution(254);
+    TCountedFlower printed(&source);
+    {
+        TMyGraphics onPdf(&writer, false, true);
+        printed.Paint(&onPdf, a4, nullptr);
+    }
+    EXPECT_EQ(printed.Drawn, grid);
+    EXPECT_FALSE(printed.Plain) << "each petal with its shape gradient";
+    EXPECT_EQ(printed.Parts, source.Blaetter());
 }
 
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure

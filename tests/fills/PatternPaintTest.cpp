@@ -741,6 +741,39 @@ TEST(PatternPaint, APrintedPageKeepsTheFlowersGradients)
     EXPECT_EQ(printed.Parts, source.Blaetter());
 }
 
+// A star of a thousand corners as large as the page crosses each row of A4 hundreds of times: its
+// smoothed fill and more so its pen's band took seconds. Its outline is filled without smoothing and its
+// pen drawn as a line of one pixel, which still shows; a grid of the dialog's stars keeps both.
+TEST(PatternPaint, AStarOfAThousandPageSizedCornersDrawsItsPenAsAThinLine)
+{
+    const TGPRectF a4{0, 0, 2100, 2970};
+    QImage canvas(2481, 3508, QImage::Format_ARGB32);
+    TMyGraphics g(&canvas, false, true);
+    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TPatternStar dialogs;
+    const TPatternStar::TOutlineForm kept = dialogs.PlanOutlines(&g, a4);
+    EXPECT_FALSE(kept.Rough);
+    EXPECT_FALSE(kept.ThinPen);
+
+    TPatternStar huge;
+    huge.SetCorners(1000);
+    huge.SetRadius(3000);
+    const TPatternStar::TOutlineForm cheap = huge.PlanOutlines(&g, a4);
+    EXPECT_TRUE(cheap.Rough);
+    EXPECT_TRUE(cheap.ThinPen);
+
+    // The thin pen shows between the corners (the pen blue, the fill another colour).
+    const QImage img = Painted({250, 350}, [&](TMyGraphics* p) {
+        p->ScaleTransform(250.0f / 2100, 250.0f / 2100);
+        huge.Draw(p, a4);
+    });
+    int pen = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            pen += img.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(pen, 1000);
+}
+
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure
 // cost: a pattern is painted in a pool thread, where the fills stay, with the pixels it gets elsewhere.
 TEST(PatternPaint, OnASingleCoreAPatternPaintsInAPoolThread)

@@ -52,6 +52,14 @@ QImage Painted(QSize Size, const std::function<void(TMyGraphics*)>& Paint)
     return img;
 }
 
+// A page of A4 at 300 dpi to plan paints on, in tenths of a millimetre.
+struct TA4Page {
+    TA4Page() { Graphics.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f); }
+    QImage Canvas{2481, 3508, QImage::Format_ARGB32};
+    TMyGraphics Graphics{&Canvas, false, true};
+    const TGPRectF Area{0, 0, 2100, 2970};
+};
+
 bool White(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
 
 // Rhombs that note where their cubes go instead of drawing them.
@@ -565,10 +573,9 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     TPatternFlower sane;
     sane.PentalFill()->SetFillType(pftBlending);
     sane.PentalFill()->BlendInfo().SetFill(bfCircular);
-    const TGPRectF a4{0, 0, 2100, 2970};
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics g(&canvas, false, true);
-    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
     EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
 }
 
@@ -703,10 +710,9 @@ TEST(PatternPaint, ThePaintBoundWeighsEachPartByTheDevicePixelsItCovers)
 TEST(PatternPaint, TheDialogsFlowerKeepsItsGradientsOnAPage)
 {
     TPatternFlower flower;
-    const TGPRectF a4{0, 0, 2100, 2970};
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics g(&canvas, false, true);
-    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
     const TPatternRepeat::TPaintPlan plan = flower.PlanPaint(&g, a4);
     EXPECT_FALSE(plan.Plain);
     EXPECT_GE(plan.Elements, flower.WalkGrid(a4, [](const TGPPointF&) {}));
@@ -720,11 +726,9 @@ TEST(PatternPaint, APrintedPageKeepsTheFlowersGradients)
     TPatternFlower source;
     source.PentalFill()->SetFillType(pftBlending);
     source.PentalFill()->BlendInfo().SetFill(bfSquareM);
-    const TGPRectF a4{0, 0, 2100, 2970};
-
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics onImage(&canvas, false, true);
-    onImage.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& onImage = page.Graphics;
     const int32_t grid = source.WalkGrid(a4, [](const TGPPointF&) {});
     EXPECT_TRUE(source.PlanPaint(&onImage, a4).Plain);
 
@@ -746,10 +750,9 @@ TEST(PatternPaint, APrintedPageKeepsTheFlowersGradients)
 // pen drawn as a line of one pixel, which still shows; a grid of the dialog's stars keeps both.
 TEST(PatternPaint, AStarOfAThousandPageSizedCornersDrawsItsPenAsAThinLine)
 {
-    const TGPRectF a4{0, 0, 2100, 2970};
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics g(&canvas, false, true);
-    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
     TPatternStar dialogs;
     const TPatternStar::TOutlineForm kept = dialogs.PlanOutlines(&g, a4);
     EXPECT_FALSE(kept.Rough);

@@ -80,16 +80,6 @@ constexpr double BudgetPerPixel = 300;
 constexpr double BudgetPixels = 1e6;
 constexpr double PrintBudgetFactor = 10;
 
-bool PaintsToPrint(const TMyGraphics* Graphics)
-{
-    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
-    if (!painter)
-        return false;
-    const QPaintDevice* device = painter->device();
-    const QPaintEngine* engine = painter->paintEngine();
-    return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
-}
-
 } // namespace
 
 TPartSize DevicePartSize(const TMyGraphics* Graphics, const TGPRectF& Rect, double PaintPixels)
@@ -121,6 +111,16 @@ double PartFillCost(TPartFillKind Kind, const TPartSize& Size, double Places)
         return first * Places;
     const double fresh = std::min(Places, FreshPlaces);
     return first * fresh + std::min(first, WeighFill(ShapeAgainWeights, Size, pixels)) * (Places - fresh);
+}
+
+bool PaintsToPrint(const TMyGraphics* Graphics)
+{
+    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
+    if (!painter)
+        return false;
+    const QPaintDevice* device = painter->device();
+    const QPaintEngine* engine = painter->paintEngine();
+    return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
 }
 
 double PaintBudget(const TMyGraphics* Graphics, double PaintPixels)

@@ -53,3 +53,5 @@ bool LargePlainPart(const TPartSize& Size);
 // (Graphics' painter's device) gets ten times as much: a printed page is painted once and must show
 // what its pattern was designed to be, yet a hostile pattern still cannot hold a print job for minutes.
 double PaintBudget(const TMyGraphics* Graphics, double PaintPixels);
+// Whether Graphics paints to a printer or a PDF file, which keep outlines as vectors.
+bool PaintsToPrint(const TMyGraphics* Graphics);

@@ -260,7 +260,8 @@ TPatternStar::TOutlineForm TPatternStar::PlanOutlines(const TMyGraphics* Graphic
     const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
     TGPGraphicsPath element(FillModeAlternate);
     AddElementPath(TGPPointF{0, 0}, &element);
-    if (!Graphics || !std::isfinite(pixels) || element.GetPointCount() == 0)
+    // A printer or PDF file keeps the outlines and the pen as vectors.
+    if (!Graphics || PaintsToPrint(Graphics) || !std::isfinite(pixels) || element.GetPointCount() == 0)
         return form;
     // The smoothed fill goes first, then the pen's band: a thin line still shows the corners.
     const double budget = PaintBudget(Graphics, pixels);

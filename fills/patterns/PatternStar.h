@@ -35,6 +35,7 @@ public:
 
     // How a paint of OutRect on Graphics draws the outlines: the fill without smoothing, the pen as a
     // line of one device pixel, when the rows their outlines cross cost more than the paint's budget.
+    // A printer or PDF file keeps both as they are: it takes the outlines as vectors.
     struct TOutlineForm {
         bool Rough = false;
         bool ThinPen = false;

@@ -764,6 +764,12 @@ TEST(PatternPaint, AStarOfAThousandPageSizedCornersDrawsItsPenAsAThinLine)
     const TPatternStar::TOutlineForm cheap = huge.PlanOutlines(&g, a4);
     EXPECT_TRUE(cheap.Rough);
     EXPECT_TRUE(cheap.ThinPen);
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("star.pdf")));
+    writer.setResolution(254);
+    TMyGraphics onPdf(&writer, false, true);
+    const TPatternStar::TOutlineForm printed = huge.PlanOutlines(&onPdf, a4);
+    EXPECT_FALSE(printed.Rough || printed.ThinPen) << "a PDF file takes the outline and its pen as vectors";
 
     // The thin pen shows between the corners (the pen blue, the fill another colour).
     const QImage img = Painted({250, 350}, [&](TMyGraphics* p) {

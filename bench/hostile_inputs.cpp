@@ -40,6 +40,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 // Every kind of star with the given points and sizes, as many as the count allows.
@@ -67,15 +69,19 @@ void PaintFill(benchmark::State& State, const TFillInfo& Info, int Width, int He
 {
     QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
+    // The copy painted is dropped outside the timing too: a stored fill of a million dots takes longer
+    // to free than to paint.
+    std::optional<TFillInfo> fresh;
     for (auto _ : State) {
         State.PauseTiming();
         img.fill(Qt::white);
-        TFillInfo fresh(0xFFFFFFF0, true, frtReadFirst);
-        fresh.Copy(&Info);
+        fresh.reset();
+        fresh.emplace(0xFFFFFFF0, true, frtReadFirst);
+        fresh->Copy(&Info);
         State.ResumeTiming();
         TMyGraphics g(&img, false, true);
         g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
-        fresh.Fill(&g, Area, false);
+        fresh->Fill(&g, Area, false);
         benchmark::DoNotOptimize(img.constBits());
     }
 }
@@ -283,9 +289,11 @@ void BM_MostOfAKindOnA4(benchmark::State& State)
     switch (State.range(0)) {
     case 0: {
         auto k = std::make_unique<TPatternKonfetti>();
-        k->SetBlaettchenMenge(1000000);
         k->SetMinGroesse(100);
         k->SetMaxGroesse(100);
+        k->SetBlaettchenMenge(1000000);
+        k->NeueGroessen();
+        k->Verteilen();
         pattern = std::move(k);
         break;
     }
@@ -333,6 +341,21 @@ void BM_MostOfAKindOnA4(benchmark::State& State)
     PaintFill(State, info, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970});
 }
 
+// Confetti of range(0) dots of range(1) tenths of a millimetre spread over A4 at 300 dpi: the weights
+// of the dots' paint bound (fills/patterns/PatternKonfetti.cpp).
+void BM_WeighConfetti(benchmark::State& State)
+{
+    TPatternKonfetti k;
+    k.SetMinGroesse(float(State.range(1)));
+    k.SetMaxGroesse(float(State.range(1)));
+    k.SetBlaettchenMenge(int32_t(State.range(0)));
+    k.NeueGroessen();
+    k.Verteilen();
+    TFillInfo info(0xFFFFFFF0, true, frtReadFirst);
+    info.SetPattern(&k);
+    PaintFill(State, info, 2481, 3508, 300.0f / 254.0f, TGPRectF{0, 0, 2100, 2970});
+}
+
 void BM_RtfWordOf100000Characters(benchmark::State& State)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\li2800\\f0\\fs20 " +
@@ -360,6 +383,7 @@ BENCHMARK(BM_FlowerOfSixtyThreeConicPetalsOnA4)->Arg(1)->Arg(10)->Arg(50)->Unit(
 BENCHMARK(BM_WeighPartFill)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {4, 12, 40, 120, 400, 1400}, {0, 1}})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_DialogFlowerOnA4)->Arg(bfHorz)->Arg(bfSquareM)->Arg(bfConic)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_MostOfAKindOnA4)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WeighConfetti)->Args({100000, 1})->Args({100000, 10})->Args({10000, 100})->Args({1000, 1000})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -2,6 +2,9 @@
 
 #include "drawing/graphics/MyGraphics.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -75,6 +78,7 @@ double WorkedPixels(TPartFillKind Kind, const TPartSize& Size)
 constexpr double LeastBudget = 20e6;
 constexpr double BudgetPerPixel = 300;
 constexpr double BudgetPixels = 1e6;
+constexpr double PrintBudgetFactor = 10;
 
 } // namespace
 
@@ -109,8 +113,19 @@ double PartFillCost(TPartFillKind Kind, const TPartSize& Size, double Places)
     return first * fresh + std::min(first, WeighFill(ShapeAgainWeights, Size, pixels)) * (Places - fresh);
 }
 
-double PaintBudget(double PaintPixels)
+bool PaintsToPrint(const TMyGraphics* Graphics)
+{
+    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
+    if (!painter)
+        return false;
+    const QPaintDevice* device = painter->device();
+    const QPaintEngine* engine = painter->paintEngine();
+    return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
+}
+
+double PaintBudget(const TMyGraphics* Graphics, double PaintPixels)
 {
     const double pixels = std::isfinite(PaintPixels) ? std::clamp(PaintPixels, 0.0, BudgetPixels) : BudgetPixels;
-    return LeastBudget + BudgetPerPixel * pixels;
+    const double budget = LeastBudget + BudgetPerPixel * pixels;
+    return PaintsToPrint(Graphics) ? PrintBudgetFactor * budget : budget;
 }

@@ -49,5 +49,9 @@ bool LargePlainPart(const TPartSize& Size);
 
 // What one paint of PaintPixels device pixels may spend, in nanoseconds of one core: enough for a
 // field of a few pixels to show a few costly elements, and no more than a page's share however large
-// the area, so that a page at 300 dpi paints in well under half a second.
-double PaintBudget(double PaintPixels);
+// the area, so that a page at 300 dpi paints in well under half a second. A printer or a PDF file
+// (Graphics' painter's device) gets ten times as much: a printed page is painted once and must show
+// what its pattern was designed to be, yet a hostile pattern still cannot hold a print job for minutes.
+double PaintBudget(const TMyGraphics* Graphics, double PaintPixels);
+// Whether Graphics paints to a printer or a PDF file, which keep outlines as vectors.
+bool PaintsToPrint(const TMyGraphics* Graphics);

@@ -171,7 +171,7 @@ TPatternRepeat::TPaintPlan TPatternRepeat::PlanPaint(const TMyGraphics* Graphics
     const double pixels = Graphics ? PatternPixels(Graphics, OutRect) : NAN;
     if (!std::isfinite(pixels))
         return plan;
-    const double budget = PaintBudget(pixels);
+    const double budget = PaintBudget(Graphics, pixels);
     const int32_t count = std::max(1, WalkGrid(OutRect, [](const TGPPointF&) {}, plan.Elements));
     if (ElementCost(Graphics, pixels, false, count) <= budget)
         return plan;

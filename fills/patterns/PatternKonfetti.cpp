@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/ImageHelpers.h"
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/PaintCost.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/styles/BlendInfo.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 bool (*KonfettiPrinting)() = nullptr;
 
@@ -261,21 +264,53 @@ TGPRectF TPatternKonfetti::PlacementRect(const TGPRectF& OutRect) const
                     OutRect.Height - FMaxGroesse};
 }
 
-void TPatternKonfetti::DrawDots(TMyGraphics* Graphics, const TGPRectF& Area) const
+namespace {
+// What one dot of Pixels device pixels over Rows rows costs, in nanoseconds: bounds from above the
+// times of bench_hostile_inputs' BM_WeighConfetti on one core (16 microseconds a dot of a tenth of a pixel,
+// 120 of 118 pixels across, 3,100 of 1,180 across over a page).
+double KonfettiDotCost(double Pixels, double Rows)
 {
-    TGPSolidBrush brush;
-    for (const auto& dot : FBlaettchen)
-        dot->Draw(Graphics, Area, &brush);
+    constexpr double Fixed = 16000, Row = 400, Pixel = 6;
+    return Fixed + Row * Rows + Pixel * Pixels;
+}
+} // namespace
+
+int32_t TPatternKonfetti::FirstDrawnDot(double UnitPixels, double PaintPixels, double Budget) const
+{
+    const double det = std::abs(UnitPixels);
+    if (!std::isfinite(det) || !std::isfinite(PaintPixels) || !std::isfinite(Budget))
+        return 0;
+    const double paint = std::max(PaintPixels, 0.0);
+    const double scale = std::sqrt(det);
+    double cost = 0;
+    for (size_t i = FBlaettchen.size(); i-- > 0;) {
+        const double size = std::abs(double(FBlaettchen[i]->Size()));
+        // A dot of no usable size is not drawn, but its test costs little too.
+        const double pixels = std::isfinite(size) ? std::min(det * size * size * std::numbers::pi / 4, paint) : 0;
+        const double rows = std::isfinite(size) ? std::min(scale * size, 1.5 * std::sqrt(paint)) : 0;
+        cost += KonfettiDotCost(pixels, rows);
+        if (cost > Budget)
+            return int32_t(i + 1);
+    }
+    return 0;
 }
 
-void TPatternKonfetti::PrintDots(TMyGraphics* Graphics, const TGPRectF& Area) const
+void TPatternKonfetti::DrawDots(TMyGraphics* Graphics, const TGPRectF& Area, int32_t First) const
+{
+    TGPSolidBrush brush;
+    for (size_t i = size_t(std::max(First, 0)); i < FBlaettchen.size(); ++i)
+        FBlaettchen[i]->Draw(Graphics, Area, &brush);
+}
+
+void TPatternKonfetti::PrintDots(TMyGraphics* Graphics, const TGPRectF& Area, int32_t First) const
 {
     // A stroke of (almost) no length with round caps is a filled circle of the pen's width: on paper
     // far smaller and quicker than an outline of four curves per dot. (A stroke of no length at all
     // would be dropped as an empty outline.)
     TGPPen pen(0xFF000000, 1);
     pen.SetLineCap(LineCapRound, LineCapRound, DashCapRound);
-    for (const auto& dot : FBlaettchen) {
+    for (size_t i = size_t(std::max(First, 0)); i < FBlaettchen.size(); ++i) {
+        const TPatternKonfettiBlatt* dot = FBlaettchen[i].get();
         const float x = Area.X + Area.Width * dot->RelPosX();
         const float y = Area.Y + Area.Height * dot->RelPosY();
         if (!std::isfinite(x) || !std::isfinite(y) || !(dot->Size() > 0) || !std::isfinite(dot->Size()))
@@ -290,7 +325,9 @@ void TPatternKonfetti::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
 {
     const TGPRectF area = PlacementRect(OutRect);
     if (KonfettiPrinting && KonfettiPrinting()) {
-        PrintDots(Graphics, area);
+        const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
+        const double unit = std::abs(Graphics->WorldToDevice().determinant());
+        PrintDots(Graphics, area, FirstDrawnDot(unit, pixels, PaintBudget(Graphics, pixels)));
         return;
     }
     // The area's extent in device pixels, at most MaxBitmapPixels.
@@ -307,18 +344,23 @@ void TPatternKonfetti::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
         ph = std::max(1.0, std::floor(ph * f));
     }
     const QSize pixels{int(pw), int(ph)};
-    if (!FBitmap || FOutWidth != OutRect.Width || FOutHeight != OutRect.Height || FBitmapPixels != pixels) {
+    // The dots drawn weigh by their pixels in the picture, against the budget of the paint.
+    const float scaleX = float(pw / OutRect.Width), scaleY = float(ph / OutRect.Height);
+    const int32_t first = FirstDrawnDot(double(scaleX) * scaleY, pw * ph, PaintBudget(Graphics, pw * ph));
+    if (!FBitmap || FOutWidth != OutRect.Width || FOutHeight != OutRect.Height || FBitmapPixels != pixels ||
+        FBitmapFirstDot != first) {
         FBitmap.reset();
         FOutWidth = OutRect.Width;
         FOutHeight = OutRect.Height;
         FBitmapPixels = pixels;
+        FBitmapFirstDot = first;
         auto bitmap = std::make_unique<TGPBitmap>(pixels.width(), pixels.height(), PixelFormat32bppARGB);
         {
             TMyGraphics g(bitmap.get());
             g.SetSmoothingMode(SmoothingModeAntiAlias);
             g.Clear(0x00FFFFFF);
-            g.ScaleTransform(float(pw / OutRect.Width), float(ph / OutRect.Height));
-            DrawDots(&g, PlacementRect(TGPRectF{0, 0, OutRect.Width, OutRect.Height}));
+            g.ScaleTransform(scaleX, scaleY);
+            DrawDots(&g, PlacementRect(TGPRectF{0, 0, OutRect.Width, OutRect.Height}), first);
         }
         FBitmap = std::move(bitmap);
     }

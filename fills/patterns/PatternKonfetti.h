@@ -88,6 +88,12 @@ public:
     void Verteilen();
     // The rectangle of OutRect the dots' places are relative to.
     TGPRectF PlacementRect(const TGPRectF& OutRect) const;
+    // The first dot a paint draws whose world square unit covers UnitPixels device pixels, when its
+    // Budget for PaintPixels device pixels (PaintBudget) holds only the dots from there to the last: a million
+    // dots of a centimetre cover a page a thousand times over, and the last dots drawn are the ones that
+    // show. See-through dots are weighed alike: where the budget bites, the dots left out lie under many
+    // layers of later dots.
+    int32_t FirstDrawnDot(double UnitPixels, double PaintPixels, double Budget) const;
     // The picture the screen painting made last (null before the first or after a change).
     const TGPBitmap* CachedBitmap() const { return FBitmap.get(); }
 
@@ -131,8 +137,8 @@ private:
     void MakeDefaultDots();
     ARGB NewColor() const;
     float NewSize() const;
-    void DrawDots(TMyGraphics* Graphics, const TGPRectF& Area) const;
-    void PrintDots(TMyGraphics* Graphics, const TGPRectF& Area) const;
+    void DrawDots(TMyGraphics* Graphics, const TGPRectF& Area, int32_t First) const;
+    void PrintDots(TMyGraphics* Graphics, const TGPRectF& Area, int32_t First) const;
 
     std::vector<std::unique_ptr<TPatternKonfettiBlatt>> FBlaettchen;
     TBlendFillType FVerteilMuster = bfColor1;
@@ -148,6 +154,7 @@ private:
     float FOutWidth = 0;
     float FOutHeight = 0;
     QSize FBitmapPixels;
+    int32_t FBitmapFirstDot = 0;
     std::unique_ptr<TGPBitmap> FBitmap;
     bool FFesteGroesse = true;
     int32_t FDeltaGroesse = 0;

@@ -239,7 +239,7 @@ TPatternRays::TRayPlan TPatternRays::PlanRays(const TMyGraphics* Graphics, const
     const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
     if (!Graphics || !std::isfinite(pixels) || Count <= 0)
         return plan;
-    const double budget = PaintBudget(pixels);
+    const double budget = PaintBudget(Graphics, pixels);
     const TPartSize ray = DevicePartSize(Graphics, Bounds, pixels);
     auto cost = [&](bool Plain) {
         return FRayFill->PartCost(ray, Plain, Count) + (Outlined ? PartFillCost(pfkOutline, ray, Count) : 0);

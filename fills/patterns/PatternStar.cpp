@@ -3,6 +3,8 @@
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "drawing/gdiplus/PathHelpers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
+#include "fills/PaintCost.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
@@ -11,15 +13,50 @@
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
 constexpr double StarDegToRad = std::numbers::pi / 180.0;
+
+// How often the outline Path crosses device rows: the rows of its segments summed, and the crossings of
+// one row it spans on average. A smoothed fill's coverage, and more so the band of a pen that overlaps
+// itself all along, costs by both: a star of a thousand corners as large as the page crosses each of
+// its rows hundreds of times.
+struct TStarOutlineRows {
+    double Rows = 0;
+    double Crossings = 1;
+    double Weight() const { return Rows * std::max(1.0, Crossings); }
+};
+TStarOutlineRows StarOutlineRows(const TMyGraphics* Graphics, const TGPGraphicsPath& Path)
+{
+    double rows = 0;
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const QPolygonF& figure : Path.ToQPainterPath().toSubpathPolygons(Graphics->WorldToDevice()))
+        for (qsizetype i = 0; i < figure.size(); ++i) {
+            top = std::min(top, figure[i].y());
+            bottom = std::max(bottom, figure[i].y());
+            if (i > 0)
+                rows += std::abs(figure[i].y() - figure[i - 1].y());
+        }
+    if (!std::isfinite(rows) || !std::isfinite(bottom - top))
+        return {std::numeric_limits<double>::infinity(), 1};
+    return {rows, rows / std::max(1.0, bottom - top)};
 }
+
+// Nanoseconds for each row crossing weighed so (TStarOutlineRows::Weight), bounding the times of
+// bench_hostile_inputs' BM_MostOfAKindOnA4/3 on one core (1.35 million rows crossed about 300 times
+// each): 0.9 s for the smoothed fill, 8 s for a pen of two pixels. Without smoothing, and as a line of
+// one pixel, they cost a tenth.
+constexpr double SmoothFillRowCost = 4;
+constexpr double PenRowCost = 40;
+} // namespace
 
 TPatternStar::TPatternStar()
     : TPatternRepeat(ptStar, true), FFill(std::make_unique<TPatternFill>()),
@@ -160,6 +197,11 @@ void TPatternStar::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
     AddElementPath(Center, Path);
     if (Path->GetPointCount() == 0)
         return;
+    std::optional<TGraphicsStateGuard> rough;
+    if (FOutlines.Rough) {
+        rough.emplace(Graphics);
+        Graphics->SetSmoothingMode(SmoothingModeNone);
+    }
     const bool multi = FFill->FillType() == pftMultiColor && FFill->ColorCount() > 0;
     if (multi && FInColors && FBlendCenter) {
         FillPathCenterBlend(Graphics, Path, FFill.get(), false);
@@ -184,9 +226,13 @@ void TPatternStar::DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, con
         else
             FFill->Fill(Graphics, square, Path, false, nullptr);
     }
-    if (FStrokeArea)
+    if (FOutlines.ThinPen && FLinePen) {
+        // Width 0: one device pixel at any scale.
+        const TGPPen thin(FLinePen->Color(), 0.0f);
+        Graphics->DrawPath(&thin, Path);
+    } else if (FStrokeArea) {
         FillPatternStroke(Graphics, FLinePen.get(), *FStrokeArea, Center);
-    else if (FLinePen)
+    } else if (FLinePen)
         Graphics->DrawPath(FLinePen.get(), Path);
 }
 
@@ -197,11 +243,32 @@ void TPatternStar::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     const TPaintEnd drop([this] {
         FLinePen.reset();
         FStrokeArea.reset();
+        FOutlines = TOutlineForm{};
     });
-    if (FLinePen) {
+    FOutlines = PlanOutlines(Graphics, OutRect);
+    if (FLinePen && !FOutlines.ThinPen) {
         TGPGraphicsPath element(FillModeAlternate);
         AddElementPath(TGPPointF{0, 0}, &element);
         FStrokeArea = PatternStrokeArea(Graphics, FLinePen.get(), element);
     }
     TPatternRepeat::Draw(Graphics, OutRect);
+}
+
+TPatternStar::TOutlineForm TPatternStar::PlanOutlines(const TMyGraphics* Graphics, const TGPRectF& OutRect)
+{
+    TOutlineForm form;
+    const double pixels = DevicePartSize(Graphics, OutRect, std::numeric_limits<double>::infinity()).Pixels;
+    TGPGraphicsPath element(FillModeAlternate);
+    AddElementPath(TGPPointF{0, 0}, &element);
+    // A printer or PDF file keeps the outlines and the pen as vectors.
+    if (!Graphics || PaintsToPrint(Graphics) || !std::isfinite(pixels) || element.GetPointCount() == 0)
+        return form;
+    // The smoothed fill goes first, then the pen's band: a thin line still shows the corners.
+    const double budget = PaintBudget(Graphics, pixels);
+    const int32_t count = WalkGrid(OutRect, [](const TGPPointF&) {}, PaintLimit(Graphics, OutRect, true));
+    const double weight = StarOutlineRows(Graphics, element).Weight() * count;
+    const double fill = SmoothFillRowCost * weight;
+    form.Rough = fill > budget;
+    form.ThinPen = FLine->Used() && (form.Rough ? fill / 10 : fill) + PenRowCost * weight > budget;
+    return form;
 }

@@ -33,6 +33,15 @@ public:
     int32_t ElementParts() const override;
     double ElementCost(const TMyGraphics* Graphics, double PaintPixels, bool Plain, double Count) override;
 
+    // How a paint of OutRect on Graphics draws the outlines: the fill without smoothing, the pen as a
+    // line of one device pixel, when the rows their outlines cross cost more than the paint's budget.
+    // A printer or PDF file keeps both as they are: it takes the outlines as vectors.
+    struct TOutlineForm {
+        bool Rough = false;
+        bool ThinPen = false;
+    };
+    TOutlineForm PlanOutlines(const TMyGraphics* Graphics, const TGPRectF& OutRect);
+
     int32_t Corners() const { return FCorners; }
     void SetCorners(int32_t Value);
     // Percent the sides are pulled towards the centre; negative values bulge them.
@@ -67,6 +76,8 @@ private:
     // origin, moved to every element (stroking the same curves anew for each of thousands of stars
     // was most of the paint).
     std::unique_ptr<QPainterPath> FStrokeArea;
+    // The outline form of the paint under way (PlanOutlines).
+    TOutlineForm FOutlines;
     bool FInColors = false;
     bool FBlendCenter = false;
     ARGB FInnerColor = 0xFFFFFFFF;

@@ -3,6 +3,7 @@
 #include "PatternRecords.h"
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/PaintCost.h"
 #include "platform/gdiplus/Image.h"
 
 #include <QImage>
@@ -195,4 +196,33 @@ TEST(PatternKonfetti, AnEmptyColourChoiceColoursWithTheFixedColour)
     ASSERT_NE(copy, nullptr);
     copy->Faerben();
     EXPECT_TRUE(KonfettiRed(KonfettiPainted(*copy, false), 200, 200));
+}
+
+// Twenty thousand dots of 100 pixels cover a field of 400 by 400 pixels hundreds of times over: a paint
+// draws only the last dots its budget holds, on screen and on paper alike. The first half lies red on
+// the left, the second half blue on the right: the left stays empty, the dots that show are drawn.
+// Sane confetti keeps every dot.
+TEST(PatternKonfetti, DotsBeyondThePaintsBudgetAreTheFirstOnesLeftOut)
+{
+    auto p = OneDot(0.25f, 0.5f);
+    p->SetBlaettchenMenge(20000);
+    for (int32_t i = 0; i < 20000; ++i) {
+        p->Blatt(i)->SetSize(100);
+        p->Blatt(i)->SetRelPosX(i < 10000 ? 0.25f : 0.75f);
+        p->Blatt(i)->SetRelPosY(0.5f);
+        p->Blatt(i)->SetColor(i < 10000 ? 0xFFFF0000 : 0xFF0000FF);
+    }
+    const int32_t first = p->FirstDrawnDot(1, 400 * 400, PaintBudget(nullptr, 400 * 400));
+    EXPECT_GT(first, 10000);
+    EXPECT_LT(first, 20000);
+    for (const bool printing : {false, true}) {
+        const QImage img = KonfettiPainted(*p, printing);
+        EXPECT_EQ(img.pixel(100, 200), qRgb(255, 255, 255)) << printing;
+        EXPECT_EQ(img.pixel(300, 200), qRgb(0, 0, 255)) << printing;
+    }
+
+    const TPatternKonfetti sane;
+    constexpr double a4 = 2481.0 * 3508;
+    const double unit = (300.0 / 254) * (300.0 / 254);
+    EXPECT_EQ(sane.FirstDrawnDot(unit, a4, PaintBudget(nullptr, a4)), 0);
 }

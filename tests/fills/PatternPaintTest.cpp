@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QPicture>
 #include <QThread>
 #include <QThreadPool>
@@ -49,6 +51,14 @@ QImage Painted(QSize Size, const std::function<void(TMyGraphics*)>& Paint)
     }
     return img;
 }
+
+// A page of A4 at 300 dpi to plan paints on, in tenths of a millimetre.
+struct TA4Page {
+    TA4Page() { Graphics.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f); }
+    QImage Canvas{2481, 3508, QImage::Format_ARGB32};
+    TMyGraphics Graphics{&Canvas, false, true};
+    const TGPRectF Area{0, 0, 2100, 2970};
+};
 
 bool White(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
 
@@ -563,10 +573,9 @@ TEST(PatternPaint, PetalsFilledThroughClipsWeighInThePaintBound)
     TPatternFlower sane;
     sane.PentalFill()->SetFillType(pftBlending);
     sane.PentalFill()->BlendInfo().SetFill(bfCircular);
-    const TGPRectF a4{0, 0, 2100, 2970};
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics g(&canvas, false, true);
-    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
     EXPECT_GE(sane.PaintLimit(&g, a4, true), sane.WalkGrid(a4, [](const TGPPointF&) {}));
 }
 
@@ -701,14 +710,77 @@ TEST(PatternPaint, ThePaintBoundWeighsEachPartByTheDevicePixelsItCovers)
 TEST(PatternPaint, TheDialogsFlowerKeepsItsGradientsOnAPage)
 {
     TPatternFlower flower;
-    const TGPRectF a4{0, 0, 2100, 2970};
-    QImage canvas(2481, 3508, QImage::Format_ARGB32);
-    TMyGraphics g(&canvas, false, true);
-    g.ScaleTransform(300.0f / 254.0f, 300.0f / 254.0f);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
     const TPatternRepeat::TPaintPlan plan = flower.PlanPaint(&g, a4);
     EXPECT_FALSE(plan.Plain);
     EXPECT_GE(plan.Elements, flower.WalkGrid(a4, [](const TGPPointF&) {}));
     EXPECT_GE(plan.Parts, flower.Blaetter());
+}
+
+// The dialog's flower with shape-gradient petals over A4: on a 300 dpi screen picture the page's
+// budget may lay its petals plainly, but a printed page (a PDF file at 254 dpi) shows them as designed.
+TEST(PatternPaint, APrintedPageKeepsTheFlowersGradients)
+{
+    TPatternFlower source;
+    source.PentalFill()->SetFillType(pftBlending);
+    source.PentalFill()->BlendInfo().SetFill(bfSquareM);
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& onImage = page.Graphics;
+    const int32_t grid = source.WalkGrid(a4, [](const TGPPointF&) {});
+    EXPECT_TRUE(source.PlanPaint(&onImage, a4).Plain);
+
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("page.pdf")));
+    writer.setResolution(254);
+    TCountedFlower printed(&source);
+    {
+        TMyGraphics onPdf(&writer, false, true);
+        printed.Paint(&onPdf, a4, nullptr);
+    }
+    EXPECT_EQ(printed.Drawn, grid);
+    EXPECT_FALSE(printed.Plain) << "each petal with its shape gradient";
+    EXPECT_EQ(printed.Parts, source.Blaetter());
+}
+
+// A star of a thousand corners as large as the page crosses each row of A4 hundreds of times: its
+// smoothed fill and more so its pen's band took seconds. Its outline is filled without smoothing and its
+// pen drawn as a line of one pixel, which still shows; a grid of the dialog's stars keeps both.
+TEST(PatternPaint, AStarOfAThousandPageSizedCornersDrawsItsPenAsAThinLine)
+{
+    TA4Page page;
+    const TGPRectF& a4 = page.Area;
+    TMyGraphics& g = page.Graphics;
+    TPatternStar dialogs;
+    const TPatternStar::TOutlineForm kept = dialogs.PlanOutlines(&g, a4);
+    EXPECT_FALSE(kept.Rough);
+    EXPECT_FALSE(kept.ThinPen);
+
+    TPatternStar huge;
+    huge.SetCorners(1000);
+    huge.SetRadius(3000);
+    const TPatternStar::TOutlineForm cheap = huge.PlanOutlines(&g, a4);
+    EXPECT_TRUE(cheap.Rough);
+    EXPECT_TRUE(cheap.ThinPen);
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("star.pdf")));
+    writer.setResolution(254);
+    TMyGraphics onPdf(&writer, false, true);
+    const TPatternStar::TOutlineForm printed = huge.PlanOutlines(&onPdf, a4);
+    EXPECT_FALSE(printed.Rough || printed.ThinPen) << "a PDF file takes the outline and its pen as vectors";
+
+    // The thin pen shows between the corners (the pen blue, the fill another colour).
+    const QImage img = Painted({250, 350}, [&](TMyGraphics* p) {
+        p->ScaleTransform(250.0f / 2100, 250.0f / 2100);
+        huge.Draw(p, a4);
+    });
+    int pen = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            pen += img.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(pen, 1000);
 }
 
 // On a single core the raster engine's hand-off of every larger fill to its worker threads is pure

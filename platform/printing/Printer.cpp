@@ -590,17 +590,17 @@ void TPrinter::EndDoc()
         EndPageInk(FJobDC->Painter());
     // Ending the painter finishes the document; after an abort it only releases the device.
     FJobDC.reset();
-    // The pages' memory goes back before the file is read again, so that the two never add up.
-    KeepFreedMemoryForPages(false);
     // The PDF printer's file is written again with compact page contents (left as it is should that fail).
     // The memory the pages left goes back to the system first, so that the pass adds to what the job holds
-    // at its end instead of to what it held at its peak.
+    // at its end instead of to what it held at its peak; the job's allocator settings stay through the
+    // pass, which makes and frees buffers page by page as the job did.
     if (!FAborted && FQtPrinter && FQtPrinter->outputFormat() == QPrinter::PdfFormat &&
         !FQtPrinter->outputFileName().isEmpty()) {
         ReturnFreedMemory();
         CompactPdfFile(FQtPrinter->outputFileName());
     }
     ForgetPdfJpegSources();
+    KeepFreedMemoryForPages(false);
     FState = psNoHandle;
     FAborted = false;
     FWantNewPage = false;

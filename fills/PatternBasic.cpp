@@ -177,14 +177,18 @@ TPatternRepeat::TPaintPlan TPatternRepeat::PlanPaint(const TMyGraphics* Graphics
         return plan;
     plan.Plain = true;
     const double plain = ElementCost(Graphics, pixels, true, 1);
-    if (!(plain > 0) || ElementCost(Graphics, pixels, true, count) <= budget)
+    // Leaving elements out changes the pattern itself. For elements of no more parts than the dialogs
+    // make, only where the estimate is well above the budget: for a grid of many small elements it runs
+    // high, and a page of the dialog's small stars must keep its last rows.
+    const double cutAt = (ElementParts() > DialogParts ? 1.0 : CutSlack) * budget;
+    if (!(plain > 0) || ElementCost(Graphics, pixels, true, count) <= cutAt)
         return plan;
-    if (plain <= budget) {
+    if (plain <= cutAt) {
         // The most elements the budget holds.
         int32_t low = 1, high = count;
         while (high - low > 1) {
             const int32_t mid = low + (high - low) / 2;
-            (ElementCost(Graphics, pixels, true, mid) <= budget ? low : high) = mid;
+            (ElementCost(Graphics, pixels, true, mid) <= cutAt ? low : high) = mid;
         }
         plan.Elements = std::min(plan.Elements, low);
         return plan;

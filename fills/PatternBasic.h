@@ -151,7 +151,7 @@ public:
 
     // How one plain drawing of OutRect on Graphics draws its elements: each with its own fills while
     // their cost fits the paint's budget (PaintBudget); else with their parts in the plain form; else
-    // fewer elements so; and when one element alone costs more, as many of its parts as fit, spread
+    // fewer elements so (CutSlack); and when one element alone costs more, as many of its parts as fit, spread
     // evenly over the element (a ring of a thousand petals as large as the page overlaps itself many
     // times, and every second petal leaves the same ring).
     struct TPaintPlan {
@@ -168,6 +168,10 @@ public:
 
     static constexpr double ElementsPerPixel = 4;
     static constexpr double LeastParts = 4096;
+    // How far above the budget the plain estimate of all elements of at most DialogParts parts (the
+    // dialogs' forty petals or circles and a centre) may go before elements are left out.
+    static constexpr double CutSlack = 3;
+    static constexpr int32_t DialogParts = 41;
 
 protected:
     // The element's bounds about Center with a margin for the smoothed edges of its parts on Graphics:

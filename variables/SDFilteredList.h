@@ -15,7 +15,12 @@ public:
     void SetAll(int32_t Count);
     // The records marked between BeginMarks and FinishMarks, in the table's order; Range is the table size.
     void BeginMarks(int32_t Range);
-    void Mark(int32_t Record) { FWords[size_t(Record) >> 6] |= uint64_t(1) << (Record & 63); }
+    // A record outside the range is left out.
+    void Mark(int32_t Record)
+    {
+        if (Record >= 0 && Record < FRange)
+            FWords[size_t(Record) >> 6] |= uint64_t(1) << (Record & 63);
+    }
     void FinishMarks();
     // The records in the given order.
     void SetList(std::vector<int32_t> Records);

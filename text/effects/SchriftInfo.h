@@ -268,7 +268,7 @@ private:
     float FBreiteRelief = 2.0f;
     float FBreiteExtrude = 4.0f;
     float FBreiteGluehen = 10.0f;
-    bool FWeicherEffekt = true; // a new text effect is soft
+    bool FWeicherEffekt = false;
     std::unique_ptr<TFillInfo> FFuellung;
     TGPColors FMehrfarben;
     bool FMFFuellOsz = false;

@@ -63,8 +63,9 @@ TEST_F(FraSchriftEffekteTest, NewSettingsShowTheirWidthsInMillimetresAndLoadingR
     EXPECT_TRUE(frame.RBSchriftfarbe->isChecked());
     EXPECT_EQ(frame.FIHGGluehen->Value(), 50);
     EXPECT_EQ(frame.CBHGPolygonForm->Data(), sfRoundLabel);
-    EXPECT_FALSE(frame.CBHarterRand->Checked()) << "a new effect is soft";
-    EXPECT_TRUE(info.WeicherEffekt());
+    // A new effect has a hard edge; the frame shows the model's value and leaves it as it is.
+    EXPECT_TRUE(frame.CBHarterRand->Checked());
+    EXPECT_FALSE(info.WeicherEffekt());
     EXPECT_EQ(frame.MULColors->Columns(), 4);
     EXPECT_EQ(frame.MFFColors->Columns(), 6);
     EXPECT_EQ(reports, 0);

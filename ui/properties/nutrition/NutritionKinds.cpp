@@ -59,7 +59,7 @@ void RegisterNWKPanelFrames(TFieldProps& P)
         return f;
     });
     reg("TFraNWKKopfzeile", "(NW-Tabelle: Kopfzeile geändert)", [](QWidget* O) { return new TFraNWKKopfzeile(O, false); });
-    reg("TFraNWKTabTitel", "(NW-Tabelle: Überschrift geändert)", [](QWidget* O) {
+    reg("TFraNWKTabTitel", "(NW-Tabelle: Titel geändert)", [](QWidget* O) {
         auto* f = new TFraNWKTabTitel(O);
         f->SetOnRangeError(PanelRangeError());
         return f;
@@ -100,8 +100,8 @@ void RegisterNWKPanelFrames(TFieldProps& P)
         return f;
     });
     reg("TFraNWKSprachen", "(NW-Tabelle: Sprachen geändert)", [](QWidget* O) { return new TFraNWKSprachen(O); });
-    reg("TFraNWKSchrift", "(Schrift geändert)", [](QWidget* O) { return new TFraNWKSchrift(O); });
-    reg("TFraNWKTonnen", "(NW-Tönnchen: Tönnchen geändert)", [](QWidget* O) { return new TFraNWKTonnen(O); });
+    reg("TFraNWKSchrift", "(NW-Tabelle: Schrift geändert)", [](QWidget* O) { return new TFraNWKSchrift(O); });
+    reg("TFraNWKTonnen", "(NW-Tönnchen: Darstellung geändert)", [](QWidget* O) { return new TFraNWKTonnen(O); });
     reg("TFraNWKTonInhalte", "(NW-Tönnchen: Inhalte geändert)", [](QWidget* O) { return new TFraNWKTonInhalte(O); });
     reg("TFraNWKZusTexte", "(NW-Tönnchen: Zus. Texte geändert)", [](QWidget* O) { return new TFraNWKZusTexte(O); });
     reg("TFraNWKTonAußen", "(NW-Tönnchen: Äußerer Rahmen geändert)", [](QWidget* O) { return new TFraNWKTonAussen(O); });

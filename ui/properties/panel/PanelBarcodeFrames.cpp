@@ -75,7 +75,7 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
             };
             f->OnChanged = [&P, akt, f](TObject*) {
                 if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
-                    P.DoFieldChanged(QStringLiteral("(Strichcode geändert)"));
+                    P.DoFieldChanged(QStringLiteral("(Strichcode-Angaben geändert)"));
             };
             f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
             return f;
@@ -104,7 +104,7 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
             };
             f->OnChanged = [&P, akt, f](TObject*) {
                 if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
-                    P.DoFieldChanged(QStringLiteral("(2D-Code geändert)"));
+                    P.DoFieldChanged(QStringLiteral("(2D-Code-Angaben geändert)"));
             };
             f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
             return f;

@@ -56,7 +56,7 @@ TEST_F(PanelBarcodeTest, TheLinearCodeShowsItsGroupsAndEachEditIsOneUndoStep)
     Eingeben(obj->FIHorzAbstand, QStringLiteral("3"));
     EXPECT_EQ(f->HorzAbstand(), 30);
     ASSERT_EQ(GlobalUndoRedo->UndoCount(), 1);
-    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Strichcode geändert)")));
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(Strichcode-Angaben geändert)")));
 
     // Code 128 has no add-on: its frame is shown disabled.
     SetzeTyp(obj->CBBarcodeType, bt128Auto);
@@ -116,5 +116,5 @@ TEST_F(PanelBarcodeTest, TheTwoDimensionalCodeShowsTheOptionsOfItsType)
     SetzeTyp(obj->CBBarcodeType, btDatamatrix);
     EXPECT_TRUE(optionen->isEnabled());
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 2);
-    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(2D-Code geändert)")));
+    EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(2D-Code-Angaben geändert)")));
 }

@@ -697,6 +697,35 @@ TEST_F(PanelTest, ANutritionTableOffersTheSeparateTableGroupsOnlyWithItsSwitchAn
     EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QStringLiteral("(NW-Tabelle: Vitamine/Mineralstoffe geändert)")));
     for (const char* name : {"TFraNWK_VMSpalten", "TFraNWK_VMZeilen", "TFraNWK_VMKopfzeile"})
         EXPECT_TRUE(Gruppe(name)->GroupEnabled()) << name;
+
+    // Every group of the table names its own undo step.
+    const std::pair<const char*, const char*> steps[] = {
+        {"TFraNWKSpalten", "(NW-Tabelle: Spalten geändert)"},
+        {"TFraNWKZeilen", "(NW-Tabelle: Zeilen geändert)"},
+        {"TFraNWKKopfzeile", "(NW-Tabelle: Kopfzeile geändert)"},
+        {"TFraNWKTabTitel", "(NW-Tabelle: Titel geändert)"},
+        {"TFraNWKHinweise", "(NW-Tabelle: Hinweise geändert)"},
+        {"TFraNWKTabelle", "(NW-Tabelle: Tabelle geändert)"},
+        {"TFraNWKUmrahmung", "(NW-Tabelle: Umrahmung geändert)"},
+        {"TFraNWK_VMSpalten", "(NW-Tabelle: V/M-Spalten geändert)"},
+        {"TFraNWK_VMZeilen", "(NW-Tabelle: V/M-Zeilen geändert)"},
+        {"TFraNWK_VMKopfzeile", "(NW-Tabelle: V/M-Kopfzeile geändert)"},
+        {"TFraNWKSprachen", "(NW-Tabelle: Sprachen geändert)"},
+        {"TFraNWKSchrift", "(NW-Tabelle: Schrift geändert)"},
+        {"TFraNWKTonnen", "(NW-Tönnchen: Darstellung geändert)"},
+        {"TFraNWKTonInhalte", "(NW-Tönnchen: Inhalte geändert)"},
+        {"TFraNWKZusTexte", "(NW-Tönnchen: Zus. Texte geändert)"},
+        {"TFraNWKTonUmrahmung", "(NW-Tönnchen: Umrahmung geändert)"},
+    };
+    for (const auto& [name, text] : steps) {
+        auto* frame = FieldProps().FrameAs<TFraNWKBasis>(name);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(frame->OnChanged) << name;
+        t->VMInTab = !t->VMInTab; // a change for the frame to report
+        frame->OnChanged(frame);
+        EXPECT_TRUE(GlobalUndoRedo->GetUndoText().endsWith(QString::fromUtf8(text)))
+            << name << ": " << GlobalUndoRedo->GetUndoText().toStdString();
+    }
 }
 
 TEST_F(PanelTest, VariableAndRichTextShowTheirTextGroupAndRecordOneStepPerEdit)

@@ -3,6 +3,9 @@
 #include "../../document/TestLayout.h"
 #include "fields/barcode/Feld2DBarcode.h"
 #include "../../ui/controls/edits/EditTestSupport.h"
+#include "../../workspace/dialogs/DialogTestSupport.h"
+#include "ui/controls/ExtDialog.h"
+#include "ui/controls/edits/NumInput.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/richedit/MyRichEdit.h"
@@ -114,23 +117,41 @@ TEST(Feld2DBarcodeDlg, PDF417ChoosesAutomaticOrACountForColumnsAndCheckDigits)
     TFraBarcode2DOptionen* fra = dlg.FraBarcode2DOptionen;
     EXPECT_TRUE(fra->RBPDFSpaltenAuto->isChecked());
     EXPECT_FALSE(fra->IIPDFSpalten->isEnabled());
-    EXPECT_EQ(fra->IIPDFSpalten->value(), 1) << "0 shows as the smallest count";
+    EXPECT_EQ(fra->IIPDFSpalten->Value(), 1) << "0 shows as the smallest count";
     EXPECT_TRUE(fra->RBPDFPZiffernAnz->isChecked());
     EXPECT_TRUE(fra->IIPDFPZiffern->isEnabled());
-    EXPECT_EQ(fra->IIPDFPZiffern->value(), 5);
+    EXPECT_EQ(fra->IIPDFPZiffern->Value(), 5);
 
     // "Anzahl:" stores the count still shown; changing it while checked stores the new one.
     fra->RBPDFSpaltenAnz->setChecked(true);
     EXPECT_EQ(feld->PDFSpalten(), 1);
     EXPECT_TRUE(fra->IIPDFSpalten->isEnabled());
-    fra->IIPDFSpalten->setValue(12);
+    int eingaben = 0;
+    fra->OnInputChanged = [&eingaben](TObject*) { ++eingaben; };
+    ShowActive(&dlg);
+    dlg.PageControl1->setCurrentWidget(dlg.TSOptionen);
+    QCoreApplication::processEvents();
+    Eingeben(fra->IIPDFSpalten, QStringLiteral("12"));
+    EXPECT_EQ(feld->PDFSpalten(), 12);
+    EXPECT_GT(eingaben, 0) << "typing reports itself before the value is taken";
+    // 45 columns: the range message names the bounds, and the field keeps its 12.
+    QString meldung;
+    QTimer::singleShot(0, [&meldung] {
+        if (auto* w = dynamic_cast<TExtDlgWindow*>(QApplication::activeModalWidget())) {
+            meldung = w->windowTitle() + QLatin1Char('|') + w->InfoText();
+            w->close();
+        }
+    });
+    Eingeben(fra->IIPDFSpalten, QStringLiteral("45"));
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehlerhafter Wert!|"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("zwischen 1 und 30 liegen!"))) << meldung.toStdString();
     EXPECT_EQ(feld->PDFSpalten(), 12);
     // "Automatisch" stores -1 for the check digits; the other pair keeps its choice.
     fra->RBPDFPZiffernAuto->setChecked(true);
     EXPECT_EQ(feld->PDFPziffern(), -1);
     EXPECT_FALSE(fra->IIPDFPZiffern->isEnabled());
     EXPECT_TRUE(fra->RBPDFSpaltenAnz->isChecked());
-    fra->IIPDFPZiffern->setValue(3);
+    fra->IIPDFPZiffern->SetValue(3);
     EXPECT_EQ(feld->PDFPziffern(), -1) << "a disabled count is not stored";
     EXPECT_FALSE(dlg.Abschluss(7));
     EXPECT_EQ(feld->PDFSpalten(), 0);

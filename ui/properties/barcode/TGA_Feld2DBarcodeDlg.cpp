@@ -11,6 +11,7 @@
 #include "ui/controls/richedit/MyRichEdit.h"
 #include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/barcode/BarcodeMergeText.h"
+#include "ui/properties/dialogs/RangeErrorMsg.h"
 #include "ui/properties/dialogs/TGA_FeldTextDlg.h"
 #include "ui/properties/frames/SchriftWerkzeuge.h"
 #include "variables/Seriendruck.h"
@@ -30,12 +31,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -311,6 +312,7 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
             OnChanged(this);
     });
     // PDF417: 0 columns and -1 check digits leave the choice to the library.
+    MsgRangeError = MakeBarcodeRangeMsg(this);
     IIPDFSpalten = AutoOrCount(QStringLiteral("Datenspalten:"), 1, 30, 0, RBPDFSpaltenAuto, RBPDFSpaltenAnz,
                                [this](int v) { FFeld->SetPDFSpalten(uint8_t(v)); });
     IIPDFPZiffern = AutoOrCount(QStringLiteral("Prüfziffern:"), 0, 8, -1, RBPDFPZiffernAuto, RBPDFPZiffernAnz,
@@ -394,20 +396,24 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
     });
 }
 
-QSpinBox* TFraBarcode2DOptionen::AutoOrCount(const QString& Label, int Min, int Max, int Auto,
-                                             QRadioButton*& RBAuto, QRadioButton*& RBAnz,
-                                             std::function<void(int)> Store)
+TIntInput* TFraBarcode2DOptionen::AutoOrCount(const QString& Label, int Min, int Max, int Auto,
+                                              QRadioButton*& RBAuto, QRadioButton*& RBAnz,
+                                              std::function<void(int)> Store)
 {
     QWidget* seite = FPages[3];
     auto* zeile = new QHBoxLayout;
     RBAuto = new QRadioButton(QStringLiteral("Automatisch"), seite);
     RBAnz = new QRadioButton(QStringLiteral("Anzahl:"), seite);
-    auto* anzahl = new QSpinBox(seite);
-    anzahl->setRange(Min, Max);
-    anzahl->setValue(Min);
+    auto* anzahl = new TIntInput(seite);
+    anzahl->SetMin(Min);
+    anzahl->SetMax(Max);
+    anzahl->SetValue(Min);
     RBAuto->setAccessibleName(Label + QStringLiteral(" Automatisch"));
     RBAnz->setAccessibleName(Label + QStringLiteral(" Anzahl:"));
     anzahl->setAccessibleName(Label);
+    anzahl->Edit()->setAccessibleName(Label);
+    // A typed value outside the range is refused with the range message and stays in the input.
+    anzahl->OnRangeError = RangeErrorHandler(MsgRangeError.get());
     // The two buttons of a pair exclude each other only.
     auto* paar = new QButtonGroup(seite);
     paar->addButton(RBAuto);
@@ -421,15 +427,19 @@ QSpinBox* TFraBarcode2DOptionen::AutoOrCount(const QString& Label, int Min, int 
         anzahl->setEnabled(RBAnz->isChecked());
         if (FUpdating || !FFeld)
             return;
-        Store(RBAnz->isChecked() ? anzahl->value() : Auto);
+        Store(RBAnz->isChecked() ? anzahl->Value() : Auto);
         if (OnChanged)
             OnChanged(this);
     };
     connect(RBAnz, &QRadioButton::toggled, this, store);
-    connect(anzahl, &QSpinBox::valueChanged, this, [store, RBAnz = RBAnz] {
-        if (RBAnz->isChecked())
+    anzahl->OnChangeText = [this](TObject*) {
+        if (!FUpdating && FFeld && OnInputChanged)
+            OnInputChanged(this);
+    };
+    anzahl->OnChangeValue = [store, RBAnz = RBAnz, anzahl](TObject*) {
+        if (RBAnz->isChecked() && anzahl->Min() <= anzahl->Value() && anzahl->Value() <= anzahl->Max())
             store();
-    });
+    };
     return anzahl;
 }
 
@@ -480,10 +490,10 @@ void TFraBarcode2DOptionen::SetInfos(TFeld2DBarcode* Feld)
     CBDMNurQuadrat->setEnabled(Feld->DMGroesse() == 0);
     // A stored value outside the input's range shows the nearest one the input has.
     (Feld->PDFSpalten() != 0 ? RBPDFSpaltenAnz : RBPDFSpaltenAuto)->setChecked(true);
-    IIPDFSpalten->setValue(Feld->PDFSpalten());
+    IIPDFSpalten->SetValue(std::clamp<int32_t>(Feld->PDFSpalten(), IIPDFSpalten->Min(), IIPDFSpalten->Max()));
     IIPDFSpalten->setEnabled(Feld->PDFSpalten() != 0);
     (Feld->PDFPziffern() >= 0 ? RBPDFPZiffernAnz : RBPDFPZiffernAuto)->setChecked(true);
-    IIPDFPZiffern->setValue(Feld->PDFPziffern());
+    IIPDFPZiffern->SetValue(std::clamp<int32_t>(Feld->PDFPziffern(), IIPDFPZiffern->Min(), IIPDFPZiffern->Max()));
     IIPDFPZiffern->setEnabled(Feld->PDFPziffern() >= 0);
     SelectValue(CBAztGroesse, Feld->AztGroesse());
     SelectValue(CBAztKorrektur, Feld->AztKorrektur());

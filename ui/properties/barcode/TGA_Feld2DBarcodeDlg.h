@@ -22,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QPushButton;
 class QTimer;
@@ -31,6 +30,7 @@ class TFeld2DBarcode;
 class TKalColorBox;
 class TMyRichEdit;
 class TFloatInput;
+class TIntInput;
 class TFraEinrastpunkt;
 class TFraLageGroesse;
 class TFraSchrift;
@@ -81,12 +81,14 @@ public:
     bool ChangeBarcodeType(int32_t Type);
 
     TNotifyEvent OnChanged;
+    // The user typed in one of the two PDF417 count inputs, before the value is taken over.
+    TNotifyEvent OnInputChanged;
 
     QStackedWidget* PageControl1;
     QComboBox *CBQRGroesse, *CBQRKorrektur, *CBMQRVersion, *CBMQRKorrektur, *CBDMGroesse, *CBAztGroesse,
         *CBAztKorrektur, *CBC1Version, *CBMCMode, *CBGMGroesse, *CBGMKorrektur, *CBKlartext;
     QCheckBox *CBDMNurQuadrat, *CPAIPraefix;
-    QSpinBox *IIPDFSpalten, *IIPDFPZiffern;
+    TIntInput *IIPDFSpalten, *IIPDFPZiffern;
     QRadioButton *RBPDFSpaltenAuto, *RBPDFSpaltenAnz, *RBPDFPZiffernAuto, *RBPDFPZiffernAnz;
     QPlainTextEdit* PMAIPraefixe;
     // The size and correction panels of QR Code and Data Matrix; the GS1 types show them on their page.
@@ -100,8 +102,8 @@ private:
     // Moves Panel into row Row of Page's form (nothing when it is there already).
     void PlacePanel(QWidget* Panel, QWidget* Page, int Row);
     // One PDF417 choice: "Automatisch" stores Auto, "Anzahl:" the number of the input (Min to Max).
-    QSpinBox* AutoOrCount(const QString& Label, int Min, int Max, int Auto, QRadioButton*& RBAuto,
-                          QRadioButton*& RBAnz, std::function<void(int)> Store);
+    TIntInput* AutoOrCount(const QString& Label, int Min, int Max, int Auto, QRadioButton*& RBAuto,
+                           QRadioButton*& RBAnz, std::function<void(int)> Store);
     // A list of (text, value) items bound to a field property.
     QComboBox* OptionList(QWidget* Page, const QString& Label, const std::vector<std::pair<QString, int>>& Items,
                           std::function<void(int)> Store);
@@ -109,6 +111,8 @@ private:
     bool FUpdating = false;
     std::vector<std::function<void()>> FShow;
     QWidget *FPages[9] = {};
+    // "Fehlerhafter Wert!" with the range of the count input that was left with a value outside it.
+    std::unique_ptr<TExtDialog> MsgRangeError;
 };
 
 class TDlgFeld2DBarcode : public TFeldDialog {

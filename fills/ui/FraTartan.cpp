@@ -3,6 +3,7 @@
 #include "drawing/gdiplus/Makers.h"
 #include "fills/patterns/PatternTartan.h"
 #include "fills/ui/FillUiHooks.h"
+#include "fills/ui/FuellungDlgRows.h"
 #include "foundation/settings/Basics.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -178,13 +179,13 @@ void TFraFuellungTartanBand::RebuildStripeFrames()
                 },
                 Qt::QueuedConnection);
         };
-        TImgSpeedBtn* up = Knopf(FStripes, QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1), {});
+        TImgSpeedBtn* up = Knopf(FStripes, QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1), StripeHintUp());
         up->setEnabled(i > 0);
         up->OnClick = [this, act, i](TObject*) { act([this, i] { FBand->Exchange(i, i - 1); }); };
-        TImgSpeedBtn* down = Knopf(FStripes, QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1), {});
+        TImgSpeedBtn* down = Knopf(FStripes, QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1), StripeHintDown());
         down->setEnabled(i < count - 1);
         down->OnClick = [this, act, i](TObject*) { act([this, i] { FBand->Exchange(i, i + 1); }); };
-        TImgSpeedBtn* del = Knopf(FStripes, QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1), {});
+        TImgSpeedBtn* del = Knopf(FStripes, QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1), StripeHintDelete());
         del->setEnabled(count > 1);
         del->OnClick = [this, act, i](TObject*) { act([this, i] { FBand->DeleteStripe(i); }); };
         FStripeGrid->addWidget(up, row, 3);

@@ -91,10 +91,11 @@ void TDlgFuellung::BuildStripePages()
             lg->addWidget(AddElementFillBox(list, QStringLiteral("Füllung des %1. Streifens").arg(i + 1),
                                             [sp, i] { return sp()->GetStripe(i)->Fill(); }, true, true),
                           i, 1);
-            const auto number = [this, list](const QString& name, float value, std::function<void(float)> set) {
+            const auto number = [this, list](const QString& name, double min, float value,
+                                             std::function<void(float)> set) {
                 auto* fi = new TFloatInput(list);
                 fi->SetPrecision(1);
-                fi->SetMin(0);
+                fi->SetMin(min);
                 fi->SetMax(100);
                 fi->SetValue(double(value) / 10);
                 fi->setAccessibleName(name);
@@ -105,18 +106,19 @@ void TDlgFuellung::BuildStripePages()
                 return fi;
             };
             TPatternStripe* stripe = sp()->GetStripe(i);
-            lg->addWidget(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), stripe->Size(),
+            lg->addWidget(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), 1, stripe->Size(),
                                  [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
                           i, 2);
-            lg->addWidget(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), stripe->Gap(),
+            lg->addWidget(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), 0, stripe->Gap(),
                                  [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
                           i, 3);
             const int32_t count = sp()->Count();
-            const auto knopf = [this, list, rebuild](const QString& caption, const QString& name,
+            const auto knopf = [this, list, rebuild](const QString& caption, const QString& name, const QString& hint,
                                                       std::function<void()> act) {
                 auto* b = new TImgSpeedBtn(list);
                 b->SetCaption(caption);
                 b->setAccessibleName(name);
+                b->setToolTip(hint);
                 b->setFixedSize(ScaleToDpi(24), ScaleToDpi(24));
                 b->OnClick = [this, act, rebuild](TObject*) {
                     act();
@@ -128,14 +130,14 @@ void TDlgFuellung::BuildStripePages()
             // The first stripe has no up button, the last no down button.
             if (i > 0)
                 lg->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
-                                    [sp, i] { sp()->Exchange(i, i - 1); }),
+                                    StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }),
                               i, 4);
             if (i < count - 1)
                 lg->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
-                                    [sp, i] { sp()->Exchange(i, i + 1); }),
+                                    StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }),
                               i, 5);
             TImgSpeedBtn* del = knopf(QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1),
-                                      [sp, i] { sp()->DeleteStripe(i); });
+                                      StripeHintDelete(), [sp, i] { sp()->DeleteStripe(i); });
             del->setEnabled(count > 1);
             lg->addWidget(del, i, 6);
         };
@@ -229,25 +231,26 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             grid->addWidget(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
                                    [stripe](float v) { stripe->SetGap(v); }),
                             row, 2);
-            const auto knopf = [List](const QString& Caption, const QString& Name) {
+            const auto knopf = [List](const QString& Caption, const QString& Name, const QString& Hint) {
                 auto* b = new TImgSpeedBtn(List);
                 b->SetCaption(Caption);
                 b->setAccessibleName(Name);
+                b->setToolTip(Hint);
                 b->setFixedSize(ScaleToDpi(24), ScaleToDpi(24));
                 return b;
             };
-            TImgSpeedBtn* up = knopf(QStringLiteral("▲"), nth + QStringLiteral(" nach oben"));
+            TImgSpeedBtn* up = knopf(QStringLiteral("▲"), nth + QStringLiteral(" nach oben"), StripeHintUp());
             up->setEnabled(i > 0);
             up->OnClick = [later, Sequence, i](TObject*) {
                 later([Sequence, i] { std::swap(Sequence().Stripes[size_t(i)], Sequence().Stripes[size_t(i - 1)]); });
             };
-            TImgSpeedBtn* down = knopf(QStringLiteral("▼"), nth + QStringLiteral(" nach unten"));
+            TImgSpeedBtn* down = knopf(QStringLiteral("▼"), nth + QStringLiteral(" nach unten"), StripeHintDown());
             down->setEnabled(i < count - 1);
             down->OnClick = [later, Sequence, i](TObject*) {
                 later([Sequence, i] { std::swap(Sequence().Stripes[size_t(i)], Sequence().Stripes[size_t(i + 1)]); });
             };
             // Every sequence keeps one stripe at least.
-            TImgSpeedBtn* del = knopf(QStringLiteral("✕"), nth + QStringLiteral(" löschen"));
+            TImgSpeedBtn* del = knopf(QStringLiteral("✕"), nth + QStringLiteral(" löschen"), StripeHintDelete());
             del->setEnabled(count > 1);
             del->OnClick = [later, Sequence, i](TObject*) {
                 later([Sequence, i] {

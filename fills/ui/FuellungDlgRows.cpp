@@ -236,3 +236,7 @@ TDataComboBox* GradientCombo(QWidget* Parent, const QString& Name)
     };
     return cb;
 }
+
+QString StripeHintUp() { return QStringLiteral("Verschiebt den Streifen\neine Position höher"); }
+QString StripeHintDown() { return QStringLiteral("Verschiebt den Streifen\neine Position tiefer"); }
+QString StripeHintDelete() { return QStringLiteral("Entfernt den Streifen"); }

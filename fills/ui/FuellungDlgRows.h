@@ -57,6 +57,11 @@ private:
     std::vector<std::pair<QWidget*, std::function<void()>>> FAfter;
 };
 
+// The hints of a stripe row's buttons (stripes, Vichy and tartan stripes alike).
+QString StripeHintUp();
+QString StripeHintDown();
+QString StripeHintDelete();
+
 // "Musterung:" in row Row of Grid: a solid ground or one of five hatchings, six buttons of one group.
 // A press stores its style through Set and repaints the preview; the returned loader presses the button
 // of the style Get gives.

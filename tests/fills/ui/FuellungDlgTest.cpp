@@ -291,6 +291,14 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 nach oben")));
     EXPECT_EQ(button(QStringLiteral("Streifen 2 nach unten")), nullptr);
     EXPECT_TRUE(button(QStringLiteral("Streifen 2 löschen"))->isEnabled());
+    // Each button says what it does; a width is 1 mm at least.
+    EXPECT_EQ(button(QStringLiteral("Streifen 1 nach unten"))->toolTip(),
+              QStringLiteral("Verschiebt den Streifen\neine Position tiefer"));
+    EXPECT_EQ(button(QStringLiteral("Streifen 2 nach oben"))->toolTip(),
+              QStringLiteral("Verschiebt den Streifen\neine Position höher"));
+    EXPECT_EQ(button(QStringLiteral("Streifen 2 löschen"))->toolTip(), QStringLiteral("Entfernt den Streifen"));
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Min(), 1.0);
+    EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Value(), 1.0);
 }
 
 // The Vichy page edits each stripe of both directions: the weave, a stripe's colour, width and gap, a
@@ -320,6 +328,7 @@ TEST_F(FuellungDlgTest, VichyStripeRowsEditEachStripeOfBothDirections)
     EXPECT_EQ(vi->V().Stripes.back()->Gap(), 0);
     EXPECT_FALSE(button(last + QStringLiteral(" nach unten"))->isEnabled());
     EXPECT_FALSE(button(QStringLiteral("Vertikaler Streifen 1 nach oben"))->isEnabled());
+    EXPECT_EQ(button(QStringLiteral("Vertikaler Streifen 1 löschen"))->toolTip(), QStringLiteral("Entfernt den Streifen"));
 
     button(last + QStringLiteral(" nach oben"))->Click();
     settle();

@@ -1,7 +1,8 @@
-// A costly pattern fill in a field other than an area (a frame's inner fill, a table's column fill)
-// keeps to the same bound as in an area: each paint of it draws no more elements than the paint's
+// A costly pattern fill in a field other than an area (a frame's inner fill, a table's column fill,
+// the fills of a nutrition table) keeps to the same bound as in an area: each paint of it draws no more elements than the paint's
 // device pixels allow, however the field paints it.
 #include "fields/graphic/FeldRahmen.h"
+#include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/table/TGA_FeldTabelle.h"
 
 #include "../common/StreamBytes.h"
@@ -123,4 +124,33 @@ TEST(PatternFillBound, FramesAndTablesDrawAsFewCostlyElementsAsAnArea)
         EXPECT_GE(table->Paints, 1) << "the column's fill";
         EXPECT_LE(table->MostInAPaint, area->MostInAPaint) << "the column's fill";
     }
+}
+
+// A nutrition table whose twelve fills all hold the costly flowers (one such table took minutes for a
+// thumbnail): each of its fills' paints keeps to the area's bound.
+TEST(PatternFillBound, ANutritionTableOfCostlyFillsDrawsAsFewElementsAPaintAsAnArea)
+{
+    NWKInfos().Clear();
+    NWKInfos().Energie()->SetMenge100(1000);
+    NWKInfos().Fett()->SetMenge100(12.5);
+    auto area = std::make_shared<TDrawnFlowers>();
+    TFillInfo areaFill(0xFFFFFFFF, true, frtNone);
+    SetCountingFlowers(&areaFill, area);
+    PaintedSmall([&](TMyGraphics* g) { areaFill.Fill(g, TGPRectF{0, 0, 600, 400}, false); });
+    ASSERT_GE(area->MostInAPaint, 1);
+
+    TTestLayout layout(1, 1000, 1000);
+    auto drawn = std::make_shared<TDrawnFlowers>();
+    TFeldNWKTabelle feld(layout.Bereich(), nullptr, 0, 0);
+    feld.SetWidth(600);
+    feld.SetHeight(400);
+    for (TFillInfo* fill : {feld.AbstandFuellung.get(), feld.TabFuellung.get(), feld.TitelFuellung.get(),
+                            feld.KZeFuellung.get(), feld.ZeFuellungA.get(), feld.ZeFuellungB.get(),
+                            feld.HinwFuellung.get(), feld.NRVZeFuellung.get(), feld.VMFuellung.get(),
+                            feld.VMKZeFuellung.get(), feld.VMZeFuellungA.get(), feld.VMZeFuellungB.get()})
+        SetCountingFlowers(fill, drawn);
+    PaintedSmall([&](TMyGraphics* g) { feld.Paint(g); });
+    NWKInfos().Clear();
+    EXPECT_GE(drawn->Paints, 1);
+    EXPECT_LE(drawn->MostInAPaint, area->MostInAPaint);
 }

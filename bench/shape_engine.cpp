@@ -1,9 +1,19 @@
 // The shape engine's timed paths: rendering the thumbnails of all 438 predefined shapes at start
 // (target 100 ms; forms whose catalogue builder has not landed render as the rectangle, so measure
-// again as the catalogues land), building the geometric shapes of the catalogue once, and warping
-// a text path of 60 glyphs into an outline that bends it both ways (target 5 ms).
+// again as the catalogues land), building the geometric shapes of the catalogue once, warping
+// a text path of 60 glyphs into an outline that bends it both ways (target 5 ms), and a stored shape
+// of one curve of many points read and painted with its fill and outline (target 1 s; beyond
+// MaxShapePoints the record is refused at reading).
+#include "shapes/CurvePart.h"
 #include "shapes/ExtPolygon.h"
+#include "shapes/ExtPolygons.h"
 #include "shapes/PolygonBitmaps.h"
+
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/rtl/Streams.h"
 
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -80,6 +90,73 @@ void WarpSixtyGlyphs(benchmark::State& State)
     State.counters["points"] = double(out.GetPointCount());
 }
 BENCHMARK(WarpSixtyGlyphs)->Unit(benchmark::kMillisecond);
+
+// The record of a shape whose one outline is a curve through Points points about the unit square's
+// centre: a star of alternate radii (Crossing false), or points at random that cross the curve
+// everywhere.
+QByteArray OneCurveShape(int32_t Points, bool Crossing)
+{
+    TPointFDynArray points(static_cast<size_t>(Points));
+    uint32_t random = 12345;
+    for (int32_t i = 0; i < Points; ++i) {
+        const double a = 2 * 3.14159265358979 * i / Points;
+        random = random * 1103515245u + 12345u;
+        const double r = Crossing ? double(random >> 8) / double(1u << 24) * 0.5 : (i % 2 ? 0.3 : 0.5);
+        points[size_t(i)] = TGPPointF{float(0.5 + r * std::cos(a)), float(0.5 + r * std::sin(a))};
+    }
+    TGPExtPolygons shape;
+    shape.Clear();
+    TGPExtPolygon* outline = shape.AddCompoundOutline();
+    outline->AddPart(std::make_unique<TGPPolyCurvePart>(points, outline));
+    outline->RebuildPath();
+    TMemoryStream ms;
+    {
+        TWriter writer(&ms, 1024);
+        shape.Write(&writer);
+    }
+    return ms.ToBytes();
+}
+
+// Reading the shape and painting a field of 60 x 40 mm at 100 % zoom (227 x 151 pixels) with its fill
+// and its outline half a millimetre wide.
+void ShapeOfOneCurve(benchmark::State& State)
+{
+    const QByteArray record = OneCurveShape(int32_t(State.range(0)), State.range(1) != 0);
+    const TGPRectF field{0, 0, 600, 400};
+    constexpr float PixelsPerUnit = 96.0f / 254.0f;
+    QImage img(int(field.Width * PixelsPerUnit) + 1, int(field.Height * PixelsPerUnit) + 1,
+               QImage::Format_ARGB32_Premultiplied);
+    bool refused = false;
+    for (auto _ : State) {
+        img.fill(Qt::white);
+        TBytesStream stream(record);
+        TReader reader(&stream, 1024);
+        std::unique_ptr<TGPExtPolygons> shape;
+        try {
+            shape = std::make_unique<TGPExtPolygons>(&reader, CurrentSubVersion);
+        } catch (const EReadError&) {
+            refused = true;
+            continue;
+        }
+        TMyGraphics g(&img, false, true);
+        g.ScaleTransform(PixelsPerUnit, PixelsPerUnit);
+        TGPGraphicsPath path;
+        shape->GetPath(&path, field);
+        const TGPSolidBrush brush(0xFF3060A0);
+        g.FillPath(&brush, &path);
+        const TGPPen pen(0xFF000000, 5);
+        g.DrawPath(&pen, &path);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    State.SetLabel(refused ? "refused at reading" : "read and painted");
+}
+BENCHMARK(ShapeOfOneCurve)
+    ->Args({MaxShapePoints - 1, 0}) // the curve's start counts twice: once as the part's, once as the curve's
+    ->Args({MaxShapePoints - 1, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "shapes/CurvePart.h"
 
 #include "drawing/gdiplus/GdiPlusGlobals.h"
+#include "shapes/ExtPolygon.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"
@@ -171,7 +172,7 @@ void TGPPolyCurvePart::Read(TReader* Reader)
 {
     ReadEnds(Reader);
     const int32_t count = Reader->ReadInteger();
-    if (count < 2 || int64_t(count) * StoredPointBytes > Reader->BytesLeft())
+    if (count < 2 || count > MaxShapePoints || int64_t(count) * StoredPointBytes > Reader->BytesLeft())
         TReader::ReadError();
     FPoints.assign(size_t(count), TGPPointF{});
     for (TGPPointF& p : FPoints) {

@@ -492,7 +492,17 @@ void TGPExtPolygon::Read(TReader* Reader)
     for (const TIntegerDynArray* edge : {&FTLParts, &FRLParts, &FBLParts, &FLLParts})
         if (!EdgeListFits(*edge, FParts.size()))
             TReader::ReadError();
+    if (PointCount() > MaxShapePoints)
+        TReader::ReadError();
     RebuildPath();
+}
+
+int64_t TGPExtPolygon::PointCount() const
+{
+    int64_t points = 0;
+    for (const auto& part : FParts)
+        points += part->PointCount();
+    return points;
 }
 
 void TGPExtPolygon::Write(TWriter* Writer) const

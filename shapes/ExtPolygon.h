@@ -40,6 +40,11 @@ void AnchorCorrection(int32_t Anchor, float X, float Y, const TGPRectF& Bounds, 
 void AnchorSizing(uint8_t Anchor, float X, float Y, const TGPRectF& Bounds, float ClickX, float ClickY, float CorrX,
                   float CorrY, float& MoveX, float& MoveY, float& ScaleX, float& ScaleY);
 
+// Points one shape holds at most, all its outlines together: the catalogue's largest and what the
+// editor makes by hand stay at a few thousand, while a stored curve of a hundred thousand points took
+// minutes to paint. A record with more is refused as damaged.
+inline constexpr int32_t MaxShapePoints = 5000;
+
 class TGPExtPolygon : public TObject {
 public:
     // Stand-alone outline of a predefined form (no path, no parent), alter values 0.2.
@@ -65,6 +70,8 @@ public:
     // The part at Index; an index outside the list raises the list's index error.
     TGPPolyBasisPart* Part(int32_t Index) const;
     const std::vector<std::unique_ptr<TGPPolyBasisPart>>& Parts() const { return FParts; }
+    // The points of all parts (TGPPolyBasisPart::PointCount).
+    int64_t PointCount() const;
     const TGPRectF& Bounds() const { return FBounds; }
     const TGPRectF& InnerRect() const { return FInnerRect; }
     TGPExtDeformKind DeformKind() const { return FDeformKind; }

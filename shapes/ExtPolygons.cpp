@@ -534,8 +534,12 @@ void TGPExtPolygons::Read(TReader* Reader, int32_t Version)
     if (count < 0 || int64_t(count) * SmallestOutlineBytes > Reader->BytesLeft())
         TReader::ReadError();
     Clear();
+    int64_t points = 0;
     for (int32_t i = 0; i < count; ++i) {
         auto outline = std::make_unique<TGPExtPolygon>(this, Reader);
+        points += outline->PointCount();
+        if (points > MaxShapePoints)
+            TReader::ReadError();
         FPolygons.push_back(std::move(outline));
     }
     // The alter values act on the last outline, as after building.

@@ -105,6 +105,8 @@ public:
     virtual void Copy(const TGPPolyBasisPart& Source);
     // Widens a running extent by Ps and Pe (control points are not included).
     void ExtendBounds(float& MinX, float& MaxX, float& MinY, float& MaxY) const;
+    // What the part counts in its outline's points: Ps and the points that move with it.
+    int64_t PointCount() { return 1 + int64_t(ExtraPoints().size()); }
 
 protected:
     // The points besides Ps and Pe that move with the part (control points, curve points).

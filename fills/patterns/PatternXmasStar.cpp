@@ -29,6 +29,21 @@ TPatternWeihSternTyp KindFromOrdinal(int32_t Value)
     return Value >= 0 && Value <= 2 ? TPatternWeihSternTyp(Value) : pwtWeihnachts;
 }
 
+// What the fill dialog can set: points, diameter (tenths of a millimetre), turn (degrees), sharpness
+// and rounding (percent and its fraction), the number of stars and the grid's offsets and gaps (tenths
+// of a millimetre). A stored record is held to them: a star a kilometre wide or of a thousand points
+// is no pattern the program makes, and merging its two figures alone would take minutes.
+constexpr int32_t LeastPoints = 3, MostPoints = 40;
+constexpr float MostSize = 5000;
+constexpr float MostAngle = 180;
+constexpr float MostSharpness = 99;
+constexpr float MostRounding = 0.99f;
+constexpr int32_t LeastStars = 10, MostStars = 200;
+constexpr float MostGridShift = 1000;
+
+// Value within Low and High; a value that is not a number becomes Low.
+float Within(float Value, float Low, float High) { return std::isnan(Value) ? Low : std::clamp(Value, Low, High); }
+
 // A whole number from 0 to Span (Span clamped to what the generator takes).
 int32_t RandomUpTo(int64_t Span) { return PatternRandom(int32_t(std::clamp<int64_t>(Span, 0, INT32_MAX - 1) + 1)); }
 
@@ -62,6 +77,15 @@ TPatternXmasStarTypeInfo::TPatternXmasStarTypeInfo(TReader* Reader)
     Abrundung = float(Reader->ReadFloat());
     BlendCenter = Reader->ReadBoolean();
     BlendReverse = Reader->ReadBoolean();
+    SpitzenMin = std::clamp(SpitzenMin, LeastPoints, MostPoints);
+    SpitzenMax = std::clamp(SpitzenMax, LeastPoints, MostPoints);
+    SizeMin = Within(SizeMin, 0, MostSize);
+    SizeMax = Within(SizeMax, 0, MostSize);
+    AngleMin = Within(AngleMin, -MostAngle, MostAngle);
+    AngleMax = Within(AngleMax, -MostAngle, MostAngle);
+    SharpMin = Within(SharpMin, 0, MostSharpness);
+    SharpMax = Within(SharpMax, 0, MostSharpness);
+    Abrundung = Within(Abrundung, 0, MostRounding);
 }
 
 TPatternXmasStarTypeInfo::TPatternXmasStarTypeInfo(const TPatternXmasStarTypeInfo* Source)
@@ -280,11 +304,15 @@ TPatternXmasStar::~TPatternXmasStar() = default;
 void TPatternXmasStar::ReadSettings(TReader* Reader)
 {
     TPatternRepeat::ReadSettings(Reader);
+    SetOffsetX(Within(OffsetX(), -MostGridShift, MostGridShift));
+    SetOffsetY(Within(OffsetY(), -MostGridShift, MostGridShift));
+    SetDeltaX(Within(DeltaX(), -MostGridShift, MostGridShift));
+    SetDeltaY(Within(DeltaY(), -MostGridShift, MostGridShift));
     for (auto& info : FStarTypeInfo)
         info = std::make_unique<TPatternXmasStarTypeInfo>(Reader);
     FDoRepeat = Reader->ReadBoolean();
     FSternTyp = KindFromOrdinal(Reader->ReadInteger());
-    FAnzahlSterne = Reader->ReadInteger();
+    FAnzahlSterne = std::clamp(Reader->ReadInteger(), LeastStars, MostStars);
     const int32_t count = ReadPatternCount(Reader, SmallestKindBytes);
     FSternArten.clear();
     for (int32_t i = 0; i < count; ++i) {

@@ -132,6 +132,43 @@ TEST_F(PatternLayoutTest, RegionAndSurfaceFillsWithPatternsReopenByteIdentical)
     EXPECT_EQ(FileBytes(Pfad("Muster.tgl")), bytes);
 }
 
+// A layout whose area field holds a Christmas-star fill with a star of 10^29 tenths of a millimetre
+// and 96 points: a thumbnail of it took seconds and 645 MB. It opens without a message and its label
+// paints on screen (96 dpi) and at 300 dpi, the star held to the dialog's ranges.
+TEST_F(PatternLayoutTest, AnAreaFieldWithAFuzzedChristmasStarFillOpensAndPaints)
+{
+    Felder.ClearList();
+    ASSERT_TRUE(Datei->LoadLayout(FixturePath(QStringLiteral("hostile/openlayout-slow-area-field-xmas-fill.tgl"))));
+    EXPECT_TRUE(Meldungen.isEmpty()) << Meldungen.join(u'\n').toStdString();
+    ASSERT_EQ(Felder.Count(), 1);
+    auto* feld = dynamic_cast<TFeldFlaeche*>(Felder.GetItems(0));
+    ASSERT_NE(feld, nullptr);
+    const auto* xmas = dynamic_cast<const TPatternXmasStar*>(feld->InnerFill()->Pattern());
+    ASSERT_NE(xmas, nullptr);
+    for (const TPatternXmasStarTypeInfo* t : {xmas->Weih(), xmas->Abgr(), xmas->Konk()}) {
+        EXPECT_LE(t->SizeMin, 5000);
+        EXPECT_LE(t->SpitzenMax, 40);
+    }
+    TLayoutBereich* bereich = Layout->LayoutEtikett1();
+    for (const double dpi : {96.0, 300.0}) {
+        const double scale = dpi / 254;
+        QImage img(int(bereich->Breite() * scale) + 1, int(bereich->Hoehe() * scale) + 1,
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        {
+            TMyGraphics g(&img, true, true);
+            g.ScaleTransform(float(scale), float(scale));
+            PaintLayoutThumbnail(Layout.get(), &g);
+        }
+        // The field covers 60 x 40 tenths of a millimetre at the label's corner; its stars show there.
+        int coloured = 0;
+        for (int y = 0; y < int(40 * scale); ++y)
+            for (int x = 0; x < int(60 * scale); ++x)
+                coloured += img.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(coloured, 0) << dpi;
+    }
+}
+
 // The thread texture is part of the layout's thumbnail: drawn at random anew at every reading, it
 // made every saving differ.
 TEST_F(PatternLayoutTest, ARegionOfThreadsSavesReopensAndSavesByteIdentical)

@@ -484,7 +484,9 @@ TEST(PatternPaint, ElementGradientOverManyStarsMatchesTheGradientClippedToThem)
 
 // A stored fill of 2,000 Christmas stars of 100 points, each smaller than a pixel on a 60 x 40 pixel
 // fill: every star used to get its two figures merged into one outline, for seconds. A star smaller
-// than a device pixel is a dot of its size, so the work follows the pixels, not the counts.
+// than a device pixel is a dot of its size, so the work follows the pixels, not the counts. The record
+// now reads as the dialog's most (200 stars of 40 points); the pattern is given its counts again, as
+// a caller may set them.
 TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
 {
     QFile file(FixturePath(QStringLiteral("fills/xmas-star-flood.fill")));
@@ -493,8 +495,11 @@ TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
     TFillInfo info(r.get(), frtReadFirst);
     auto* xmas = dynamic_cast<TPatternXmasStar*>(info.Pattern());
     ASSERT_NE(xmas, nullptr);
-    ASSERT_EQ(xmas->AnzahlSterne(), MaxScatterStars);
-    ASSERT_EQ(xmas->Weih()->SpitzenMax, MaxStarPoints);
+    EXPECT_EQ(xmas->AnzahlSterne(), 200);
+    EXPECT_EQ(xmas->Weih()->SpitzenMax, 40);
+    xmas->SetAnzahlSterne(MaxScatterStars);
+    for (TPatternXmasStarTypeInfo* t : {xmas->Weih(), xmas->Abgr(), xmas->Konk()})
+        t->SpitzenMin = t->SpitzenMax = MaxStarPoints;
     const QImage img = Painted({60, 40}, [&](TMyGraphics* g) { info.Fill(g, TGPRectF{0, 0, 60, 40}, false); });
     ASSERT_GT(xmas->RandomStars().size(), 1000u);
     int64_t points = 0;
@@ -515,6 +520,99 @@ TEST(PatternPaint, ChristmasStarsSmallerThanAPixelAreDots)
         info.Fill(g, TGPRectF{0, 0, 60, 40}, false);
     });
     EXPECT_GE(xmas->RandomStars()[0]->Path()->GetPointCount(), MaxStarPoints);
+}
+
+// A stored Christmas-star record is held to what the fill dialog can set: a star of 10^29 tenths of a
+// millimetre, a sharpness of 10^18 or a thousand points would take seconds to minutes to outline.
+TEST(PatternPaint, AStoredChristmasStarRecordIsHeldToTheDialogsRanges)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int32_t Points;
+        float Size, Angle, Sharp, Rounding;
+        int32_t Stars;
+        float Delta;
+        int32_t PointsRead;
+        float SizeRead, AngleRead, SharpRead, RoundingRead;
+        int32_t StarsRead;
+        float DeltaRead;
+    } cases[] = {
+        {4, 150, 30, 90, 0.2f, 20, 10, 4, 150, 30, 90, 0.2f, 20, 10},
+        {1000, 2.35e29f, 1e9f, 1.6e18f, 7, 1000000000, 1e30f, 40, 5000, 180, 99, 0.99f, 200, 1000},
+        {-5, -1, -1e9f, -3, -1, -7, -1e30f, 3, 0, -180, 0, 0, 10, -1000},
+        {0, nan, nan, nan, nan, 0, nan, 3, 0, -180, 0, 0, 10, -1000},
+    };
+    for (const auto& c : cases) {
+        TPatternXmasStar stored;
+        stored.SetAnzahlSterne(c.Stars);
+        stored.SetDeltaX(c.Delta);
+        stored.SetOffsetY(c.Delta);
+        for (TPatternXmasStarTypeInfo* t : {stored.Weih(), stored.Abgr(), stored.Konk()}) {
+            t->SpitzenMin = t->SpitzenMax = c.Points;
+            t->SizeMin = t->SizeMax = c.Size;
+            t->AngleMin = t->AngleMax = c.Angle;
+            t->SharpMin = t->SharpMax = c.Sharp;
+            t->Abrundung = c.Rounding;
+        }
+        const QByteArray bytes = WrittenBytes([&](TWriter* w) { stored.Write(w); });
+        TBytesReader r(bytes);
+        ASSERT_EQ(r->ReadInteger(), ptXmasStar);
+        TPatternXmasStar read(r.get());
+        EXPECT_EQ(r->BytesLeft(), 0);
+        EXPECT_EQ(read.AnzahlSterne(), c.StarsRead) << c.Stars;
+        EXPECT_EQ(read.DeltaX(), c.DeltaRead) << c.Delta;
+        EXPECT_EQ(read.OffsetY(), c.DeltaRead) << c.Delta;
+        for (TPatternXmasStarTypeInfo* t : {read.Weih(), read.Abgr(), read.Konk()}) {
+            EXPECT_EQ(t->SpitzenMin, c.PointsRead) << c.Points;
+            EXPECT_EQ(t->SpitzenMax, c.PointsRead) << c.Points;
+            EXPECT_EQ(t->SizeMin, c.SizeRead) << c.Size;
+            EXPECT_EQ(t->SizeMax, c.SizeRead) << c.Size;
+            EXPECT_EQ(t->AngleMin, c.AngleRead) << c.Angle;
+            EXPECT_EQ(t->SharpMax, c.SharpRead) << c.Sharp;
+            EXPECT_EQ(t->Abrundung, c.RoundingRead) << c.Rounding;
+        }
+    }
+}
+
+// The Christmas-star fill a fuzzer found (kind byte, sub-version byte, fill record): a star of up to
+// 10^29 tenths of a millimetre and 96 points, merged for seconds. It reads within the dialog's ranges
+// and paints a field of 60 x 40 pixels on screen and the same field at 300 dpi, every star's outline
+// of a few thousand points at most.
+TEST(PatternPaint, TheFuzzedChristmasStarFillPaintsOnScreenAndAt300Dpi)
+{
+    QFile file(FixturePath(QStringLiteral("xmas-star-fill-651.bin")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 651);
+    ASSERT_EQ(uint8_t(bytes[0]) % 13, 12) << "a fill description";
+    TBytesReader r(bytes.mid(2), uint8_t(bytes[1]) % (CurrentSubVersion + 1));
+    TFillInfo info(false, frtReadFirst);
+    info.Read(r.get());
+    info.SetDoFill(true);
+    auto* xmas = dynamic_cast<TPatternXmasStar*>(info.Pattern());
+    ASSERT_NE(xmas, nullptr);
+    for (const TPatternXmasStarTypeInfo* t : {xmas->Weih(), xmas->Abgr(), xmas->Konk()}) {
+        EXPECT_LE(t->SizeMin, 5000);
+        EXPECT_LE(t->SpitzenMax, 40);
+    }
+    for (const float scale : {1.0f, 300.0f / 96.0f}) {
+        const QSize size(int(60 * scale), int(40 * scale));
+        const QImage img = Painted(size, [&](TMyGraphics* g) {
+            g->ScaleTransform(scale, scale);
+            info.Fill(g, TGPRectF{0, 0, 60, 40}, false);
+        });
+        const auto* painted = dynamic_cast<TPatternXmasStar*>(info.Pattern());
+        ASSERT_FALSE(painted->RandomStars().empty()) << scale;
+        for (const auto& star : painted->RandomStars()) {
+            EXPECT_LE(star->Spitzen, 40);
+            EXPECT_LE(star->Path()->GetPointCount(), 5000) << "a merged outline of a few thousand points at most";
+        }
+        int coloured = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                coloured += White(img, x, y) ? 0 : 1;
+        EXPECT_GT(coloured, 0) << scale;
+    }
 }
 
 namespace {

@@ -274,6 +274,50 @@ TEST(ShapeRecord, HostileRecordsGiveTheReadError)
     }
 }
 
+// A stored shape holds at most MaxShapePoints points, all its outlines together: a curve of a hundred
+// thousand points took minutes to paint. The catalogue's shapes stay far below it and read back.
+TEST(ShapeRecord, AShapeOfMorePointsThanTheBoundIsRefused)
+{
+    // Outlines, each one curve through that many points (its start counts twice: part and curve).
+    const auto curves = [](std::initializer_list<int32_t> Points) {
+        TGPExtPolygons shape;
+        shape.Clear();
+        for (const int32_t n : Points) {
+            TGPExtPolygon* outline = shape.AddCompoundOutline();
+            TPointFDynArray points;
+            for (int32_t i = 0; i < n; ++i)
+                points.push_back(TGPPointF{float(i % 7) / 7, float(i % 5) / 5});
+            outline->AddPart(std::make_unique<TGPPolyCurvePart>(points, outline));
+        }
+        return WrittenBytes([&](TWriter* w) { shape.Write(w); });
+    };
+    const struct {
+        std::initializer_list<int32_t> Points;
+        bool Read;
+    } cases[] = {
+        {{MaxShapePoints - 1}, true},
+        {{MaxShapePoints / 2 - 1, MaxShapePoints / 2 - 1}, true},
+        {{MaxShapePoints}, false},
+        {{100000}, false},
+        {{MaxShapePoints / 2, MaxShapePoints / 2}, false},
+    };
+    for (const auto& c : cases) {
+        TBytesReader r(curves(c.Points));
+        bool read = false;
+        try {
+            TGPExtPolygons shape(r.get(), CurrentSubVersion);
+            read = true;
+        } catch (const EReadError&) {
+        }
+        EXPECT_EQ(read, c.Read) << *c.Points.begin() << " points in " << c.Points.size() << " outlines";
+    }
+    for (int32_t id = 1; id <= 438; ++id) {
+        const TGPExtPolygons shape(id);
+        TBytesReader r(WrittenBytes([&](TWriter* w) { shape.Write(w); }));
+        EXPECT_NO_THROW(TGPExtPolygons(r.get(), CurrentSubVersion)) << "shape " << id;
+    }
+}
+
 TEST(ShapeCopy, KeepsAMovedTextRectangleAndSelectsNothing)
 {
     const auto shape = EveryKindShape();

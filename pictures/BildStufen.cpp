@@ -5,6 +5,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "pictures/ImageCache.h"
+#include "pictures/PictureBytes.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
@@ -248,14 +249,15 @@ void TBF_OriginalBild::ReadBis35A(TReader* Reader, int32_t FileVers, bool /*PicO
         return;
     if (FPfad.isEmpty())
         FPfad = PicturePath;
-    const QString fileName = FPfad + FDatei;
-    if (QFileInfo(fileName).isFile()) {
-        try {
-            LoadFromFile(fileName);
-        } catch (const Exception&) {
-            // An old picture file that cannot be read leaves the source without data, names kept.
-        }
-    }
+    // The record names a file of the reader's machine: only a picture is taken, as its pixels. Any
+    // other file leaves the source without data and its names as read.
+    int32_t width = 0, height = 0;
+    const QByteArray png = NamedPictureAsPng(FPfad + FDatei, width, height);
+    if (png.isEmpty())
+        return;
+    SetMemImage(&png, width, height);
+    FAusschnitt = TRect(0, 0, width, height);
+    FBildQuelle = bqDatei;
 }
 
 void TBF_OriginalBild::ReadBis35B(TReader* Reader, int32_t FileVers)

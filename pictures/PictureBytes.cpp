@@ -4,6 +4,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -73,6 +75,37 @@ QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32
     Width = int32_t(bitmap.GetWidth());
     Height = int32_t(bitmap.GetHeight());
     return PngBytes(&bitmap);
+}
+
+QByteArray NamedFileBytes(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    QFile file(FileName);
+    const int64_t limit = int64_t(GdipCodecs::MaxPictureMegabytes) << 20;
+    if (!info.isFile() || info.size() > limit || !file.open(QIODevice::ReadOnly))
+        return {};
+    // No more than the limit, whatever the file grows to meanwhile.
+    QByteArray data = file.read(limit + 1);
+    return data.size() > limit ? QByteArray() : data;
+}
+
+QByteArray NamedPictureAsPng(const QString& FileName, int32_t& Width, int32_t& Height)
+{
+    Width = Height = 0;
+    const QByteArray data = NamedFileBytes(FileName);
+    if (data.isEmpty())
+        return {};
+    TGPBitmap bitmap(data);
+    if (!bitmap.IsValid() || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
+        return {};
+    try {
+        QByteArray png = PngBytes(&bitmap);
+        Width = int32_t(bitmap.GetWidth());
+        Height = int32_t(bitmap.GetHeight());
+        return png;
+    } catch (const EConvertError&) {
+        return {};
+    }
 }
 
 QByteArray ReadPictureData(TReader* Reader, int64_t Count)

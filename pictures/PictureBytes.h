@@ -33,6 +33,16 @@ QByteArray PngBytes(TGPBitmap* Bitmap);
 // set for BMP files only (-1 otherwise).
 QByteArray StoredPictureFileBytes(const QString& FileName, int32_t& Width, int32_t& Height);
 
+// The bytes of a file that a layout names: a regular file of at most GdipCodecs::MaxPictureMegabytes,
+// read whole; empty for anything else (a folder, a device, a larger file, one that cannot be read).
+QByteArray NamedFileBytes(const QString& FileName);
+// A picture file that a layout names instead of holding it, as PNG bytes of its decoded pixels with
+// their width and height. The layout may come from anyone, so the name may be any file of the user's:
+// only a regular file of at most GdipCodecs::MaxPictureMegabytes that decodes as a picture by its
+// content is taken, and never its own bytes, so nothing but a picture's pixels reaches the layout.
+// Empty for anything else; raises nothing.
+QByteArray NamedPictureAsPng(const QString& FileName, int32_t& Width, int32_t& Height);
+
 class TReader;
 
 // Count raw bytes of picture data from the stream; EReadError when the count is negative or more than

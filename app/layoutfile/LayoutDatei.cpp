@@ -76,6 +76,13 @@ void Meldung(const std::function<void(const QString&, const QStringList&)>& OnMe
         OnMeldung(Titel, Zeilen);
 }
 
+void MeldeLesefehler(const std::function<void(const QString&, const QStringList&)>& OnMeldung)
+{
+    Meldung(OnMeldung, QStringLiteral("Fehler in Layout-Datei!"),
+            {QStringLiteral("Beim Lesen der Layoutdatei trat ein Fehler auf."), QString(),
+             QStringLiteral("Vermutlich ist die Datei beschädigt.")});
+}
+
 } // namespace
 
 QString LayoutDateiName(const QString& Name, const QString& LayoutOrdner)
@@ -289,13 +296,12 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
                 {QStringLiteral("Die angegebene Datei kann nicht verarbeitet werden!"), QString(), grund});
         break;
     }
-    case llAusnahme:
-        Meldung(OnMeldung, QStringLiteral("Fehler in Layout-Datei!"),
-                {QStringLiteral("Beim Lesen der Layoutdatei trat ein Fehler auf."), QString(),
-                 QStringLiteral("Vermutlich ist die Datei beschädigt.")});
-        break;
+    case llAusnahme: MeldeLesefehler(OnMeldung); break;
     default: break;
     }
+    // Parts that would have broken the document were left out; the rest is open.
+    if (gelesen && FFelder->Beschaedigt())
+        MeldeLesefehler(OnMeldung);
     if (gelesen) {
         GeladeneVersion = version;
         GeladeneSubVersion = subVersion;

@@ -64,7 +64,8 @@ public:
     TLayoutDatei(TTGALayout* Layout, TFelder* Felder);
 
     // Name empty: asks OnOpenDialog. True when the file was read whole; otherwise the document is the
-    // empty default one and no current name is left.
+    // empty default one and no current name is left. A file read with damaged parts left out (see
+    // TFelder::Beschaedigt) is open and reported through OnMeldung as a damaged file.
     bool LoadLayout(const QString& Name);
     // False when the user cancelled; a failed write raises and leaves the old file and its backup.
     bool SaveLayout(bool SaveAs);

@@ -395,7 +395,10 @@ public:
     virtual void SizeVAuto();
     virtual void SizePageHeight(float Height);
     virtual void SizePageWidth(float Width);
-    virtual void UpdateGruppenFelder() {}
+    // Turns the member IDs a group read from a stream into its members. Returns how many it refused
+    // because they would break the tree of groups: the group itself, a group it belongs to, or a field
+    // that already belongs to a group.
+    virtual int32_t UpdateGruppenFelder() { return 0; }
     virtual void UpdateSDInfos() {}
     virtual void UpdateUsedResources() {}
     virtual void UpdateValues() {}

@@ -10,7 +10,9 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/FontInfo.h"
+#include "pictures/PictureBytes.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/MetafileCheck.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
@@ -139,8 +141,15 @@ bool TFeldGrafik::TryLoadFromFile(const QString& FileName, QString& Error)
 
 void TFeldGrafik::LoadMetafile()
 {
-    if (QFileInfo::exists(FullName()))
-        FGrafik = FileBytes(FullName());
+    // An old layout names the file, and a layout may come from anyone: only a metafile is taken, and of
+    // it only its own records, so no other file of the user's is saved into the next layout.
+    const QByteArray bytes = NamedFileBytes(FullName());
+    const int64_t laenge = MetafileLength(bytes);
+    if (laenge <= 0 || laenge > bytes.size())
+        return;
+    const QByteArray grafik = bytes.left(laenge);
+    if (GdipCodecs::EmfWellFormed(grafik) || GdipCodecs::WmfWellFormed(grafik))
+        FGrafik = grafik;
 }
 
 void TFeldGrafik::LoadFromClipboard()

@@ -19,7 +19,20 @@ TFelder* DocumentFelder() { return GlobalFelderHook ? GlobalFelderHook() : nullp
 
 float RoundEven(float V) { return std::nearbyint(V); }
 
+[[noreturn]] void ZuTief() { throw EReadError(QStringLiteral("Fehler in Layout-Datei!")); }
+
+// How many old group records are being read one inside the other on this thread.
+thread_local int32_t VerschachtelteGruppen = 0;
+
 } // namespace
+
+int32_t GruppenTiefe(const TFeldBasis* Feld)
+{
+    int32_t tiefe = 0;
+    for (const TFeldBasis* g = Feld ? Feld->Gruppe() : nullptr; g && tiefe <= MaxGruppenTiefe; g = g->Gruppe())
+        ++tiefe;
+    return tiefe;
+}
 
 TFeldGruppe::TFeldGruppe(TPreview*) : TFeldBasis() { SetFeldType(ftGruppe); }
 
@@ -197,6 +210,11 @@ void TFeldGruppe::ReadNested(TReader* Reader)
     TFelder* felder = DocumentFelder();
     if (!felder)
         throw EReadError(QStringLiteral("Unbekannter Feldtyp!"));
+    // Each level reads the next one inside itself: a file of thousands of levels would use up the stack.
+    if (VerschachtelteGruppen >= MaxGruppenTiefe)
+        ZuTief();
+    ++VerschachtelteGruppen;
+    const auto ebene = qScopeGuard([] { --VerschachtelteGruppen; });
     const int32_t count = Reader->ReadInteger();
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TFeldBasis> feld(felder->CreateFeld(Reader->ReadInteger()));
@@ -237,17 +255,37 @@ void TFeldGruppe::_WritePrint(TWriter* Writer)
         feld->_Write(Writer);
 }
 
-void TFeldGruppe::UpdateGruppenFelder()
+int32_t TFeldGruppe::UpdateGruppenFelder()
 {
     if (FFelderIDs.empty())
-        return;
+        return 0;
     TFelder* felder = DocumentFelder();
-    for (int32_t id : FFelderIDs)
-        if (TFeldBasis* feld = felder ? felder->Find(id) : nullptr) {
-            feld->SetGruppe(this);
-            FFelder.push_back(feld);
+    int32_t verworfen = 0;
+    // The members form a tree: a field joins when it is in no group yet and this group does not stand
+    // in it. Every accepted member has one group, so the walk up ends at a field of no group.
+    const auto stehtIn = [this](const TFeldBasis* Feld) {
+        int32_t stufen = 0;
+        for (const TFeldBasis* g = this; g; g = g->Gruppe()) {
+            if (g == Feld)
+                return true;
+            if (++stufen > MaxGruppenTiefe)
+                ZuTief();
         }
+        return false;
+    };
+    for (int32_t id : FFelderIDs) {
+        TFeldBasis* feld = felder ? felder->Find(id) : nullptr;
+        if (!feld)
+            continue;
+        if (feld->Gruppe() || stehtIn(feld)) {
+            ++verworfen;
+            continue;
+        }
+        feld->SetGruppe(this);
+        FFelder.push_back(feld);
+    }
     FFelderIDs.clear();
+    return verworfen;
 }
 
 int32_t TFeldGruppe::AnzFelder(bool SubFelder) const

@@ -9,6 +9,13 @@
 #include <utility>
 #include <vector>
 
+// The most groups a field may stand in, one inside the other. The editor makes a few levels; a file
+// with more is damaged and refused, since reading, painting and deleting go down one level a call.
+inline constexpr int32_t MaxGruppenTiefe = 100;
+// The number of groups Feld stands in (its group, that group's group …), counted up to
+// MaxGruppenTiefe + 1.
+int32_t GruppenTiefe(const TFeldBasis* Feld);
+
 class TFeldGruppe : public TFeldBasis {
 public:
     // An empty group, read next from a stream.
@@ -58,7 +65,7 @@ public:
     void PaintMoveBitmap(TMyGraphics* Graphics, int32_t Zoom) override;
     void ResetPaths() override;
     void ResetTextChars() override;
-    void UpdateGruppenFelder() override;
+    int32_t UpdateGruppenFelder() override;
     void UpdateSDInfos() override;
     bool UseDatenquelle() const override;
     bool UseOLEObjects() const override;

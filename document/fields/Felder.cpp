@@ -1,5 +1,6 @@
 #include "document/fields/Felder.h"
 
+#include "document/fields/FeldGruppe.h"
 #include "document/fields/FieldKinds.h"
 #include "foundation/containers/ObjPool.h"
 #include "foundation/stream/ValueStream.h"
@@ -254,8 +255,13 @@ void TFelder::ResetTextChars()
 
 void TFelder::UpdateGruppen()
 {
+    int32_t verworfen = 0;
     for (int32_t i = 0; i < FObjekte->ItemCount(); ++i)
-        GetItems(i)->UpdateGruppenFelder();
+        verworfen += GetItems(i)->UpdateGruppenFelder();
+    for (int32_t i = 0; i < FObjekte->ItemCount(); ++i)
+        if (GruppenTiefe(GetItems(i)) > MaxGruppenTiefe)
+            throw EReadError(QStringLiteral("Fehler in Layout-Datei!"));
+    FBeschaedigt = FBeschaedigt || verworfen > 0;
 }
 
 void TFelder::UpdateUsedResources()
@@ -347,6 +353,7 @@ void TFelder::AddToLayer(TFeldBasis* Feld)
 void TFelder::_Read(TReader* Reader)
 {
     ClearList();
+    FBeschaedigt = false;
     const int32_t sub = Reader->SubVersion();
     auto readFeld = [&](int32_t Code) {
         std::unique_ptr<TFeldBasis> feld(CreateFeld(Code));

@@ -84,9 +84,15 @@ public:
     std::vector<TFeldBasis*> GetFelderAufBereich(TBereichTyp Bereich) const;
     void RemoveImagePathInfos();
     void ResetTextChars();
+    // Resolves the member IDs of every group; a file whose groups nest deeper than MaxGruppenTiefe
+    // raises EReadError.
     void UpdateGruppen();
     void UpdateUsedResources();
     bool UseDatenquelle() const;
+
+    // True when the last _Read left out parts of a damaged stream and kept the rest: member references
+    // that would have made a group contain itself or a field belong to two groups.
+    bool Beschaedigt() const { return FBeschaedigt; }
 
     // The field stream.
     void _Write(TWriter* Writer);
@@ -123,6 +129,7 @@ private:
     TPreview* FPreview;
     std::unique_ptr<TObjPool> FObjekte;
     std::unique_ptr<TFeldBasis> FKey;
+    bool FBeschaedigt = false;
 };
 
 // The active layer of the page shown; nil when no page is shown. Set by the layer sets.

@@ -189,13 +189,20 @@ inline int64_t RoundHalfAway(double V) { return int64_t(V >= 0 ? V + 0.5 : V - 0
 
 int32_t LinearKey(double V) { return int32_t(RoundHalfAway(V * LinearSteps)); }
 
+// Whether a mask's bounds lie where whole pixels can count them (in int, with room for its edges).
+bool WithinDevice(const QRectF& B)
+{
+    return std::abs(B.left()) <= 1e9 && std::abs(B.top()) <= 1e9 && std::abs(B.right()) <= 1e9 &&
+           std::abs(B.bottom()) <= 1e9;
+}
+
 // The glyph's coverage under Key's quantised transform; null when larger than a mask may be.
 TMaskPtr MakeMask(const TGPGlyphShape& Shape, const TGlyphMaskKey& Key)
 {
     const QTransform t(Key.L[0] / LinearSteps, Key.L[1] / LinearSteps, Key.L[2] / LinearSteps, Key.L[3] / LinearSteps,
                        double(Key.PhaseX) / GlyphSubPixel, double(Key.PhaseY) / GlyphSubPixel);
     const QRectF b = t.mapRect(Shape.Bounds());
-    if (b.width() > MaxGlyphMaskSide || b.height() > MaxGlyphMaskSide)
+    if (!(b.width() <= MaxGlyphMaskSide && b.height() <= MaxGlyphMaskSide) || !WithinDevice(b))
         return nullptr;
     auto mask = std::make_shared<TGlyphMask>();
     // One pixel of room on each side for the anti-aliased edge.
@@ -738,8 +745,9 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         const double reach = w * (mitred ? std::max(Pen->miterLimit(), 1.0) : 1.0) + 2;
         b.adjust(-reach, -reach, reach, reach);
     }
+    // A small outline far out (a stored value of a damaged record) has no whole-pixel place on a device.
     if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
-        b.width() > 16384 || b.height() > 16384)
+        b.width() > 16384 || b.height() > 16384 || !WithinDevice(b))
         return nullptr;
     const int left = int(std::floor(b.left())) - 1, top = int(std::floor(b.top())) - 1;
     const int width = int(std::ceil(b.right())) + 1 - left, height = int(std::ceil(b.bottom())) + 1 - top;

@@ -92,16 +92,22 @@ TEST_F(FeldGrafikTest, RecordRoundTripsAndCopiesCarryTheBytes)
 
 // Files of sub-version 14 hold no bytes in the record: a field kept as a file of its own loads it,
 // an internal one takes its metafile from the data behind the value stream.
-TEST_F(FeldGrafikTest, OldFilesKeepTheirMetafiles)
+TEST_F(FeldGrafikTest, OldFilesKeepTheirMetafilesAndTakeNothingElseTheyName)
 {
     QTemporaryDir dir;
-    QFile datei(dir.filePath("alt.wmf"));
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.write(Wmf(3));
-    datei.close();
+    const auto ablegen = [&](const char* Name, const QByteArray& Bytes) {
+        QFile datei(dir.filePath(QString::fromLatin1(Name)));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(Bytes);
+    };
+    const QByteArray geheim("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmU\n");
+    ablegen("alt.wmf", Wmf(3));
+    ablegen("id_rsa", geheim);
+    ablegen("schluessel.wmf", geheim);
+    ablegen("angehaengt.wmf", Wmf(4) + geheim);
 
     TFeldGrafik vorlage(layout.Bereich(), nullptr, 0, 0);
-    const auto feld = [&](TWriter* w, bool Intern) {
+    const auto feld = [&](TWriter* w, bool Intern, const char* Datei) {
         w->WriteInteger(FeldTypeCode(ftGrafik));
         w->WriteInteger(-1);
         for (float v : {0.0f, 0.0f, 50.0f, 50.0f})
@@ -118,22 +124,30 @@ TEST_F(FeldGrafikTest, OldFilesKeepTheirMetafiles)
         vorlage.InnerFill()->Write(w);
         w->WriteBoolean(Intern);
         w->WriteBoolean(false);
-        w->WriteString("alt.wmf");
+        w->WriteString(QString::fromLatin1(Datei));
         w->WriteString(dir.path() + '/');
         w->WriteFloat(0);
     };
     const QByteArray record = WrittenBytes([&](TWriter* w) {
-        w->WriteInteger(2);
-        feld(w, true);
-        feld(w, false);
+        w->WriteInteger(5);
+        feld(w, true, "alt.wmf");
+        feld(w, false, "alt.wmf");
+        // Files an old layout from a stranger may name: only a metafile's own records are taken.
+        feld(w, false, "id_rsa");
+        feld(w, false, "schluessel.wmf");
+        feld(w, false, "angehaengt.wmf");
     });
     TBytesReader r(record, 14);
     felder._Read(r.get());
-    ASSERT_EQ(felder.Count(), 2);
+    ASSERT_EQ(felder.Count(), 5);
     auto* intern = static_cast<TFeldGrafik*>(felder.GetItems(0));
     auto* extern_ = static_cast<TFeldGrafik*>(felder.GetItems(1));
     EXPECT_EQ(extern_->Grafik(), Wmf(3));
     EXPECT_FALSE(intern->HasGraphic());
+    EXPECT_FALSE(static_cast<TFeldGrafik*>(felder.GetItems(2))->HasGraphic());
+    EXPECT_FALSE(static_cast<TFeldGrafik*>(felder.GetItems(3))->HasGraphic());
+    EXPECT_EQ(static_cast<TFeldGrafik*>(felder.GetItems(4))->Grafik(), Wmf(4));
+    EXPECT_FALSE(WrittenBytes([&](TWriter* w) { felder._Write(w); }).contains("OPENSSH"));
 
     TBytesStream hinten(Wmf(9) + Wmf(10));
     felder._ReadExtended(&hinten, 14);

@@ -144,7 +144,9 @@ TEST_F(FeldGruppeTest, NestedGroupsRoundTripAndMissingMembersAreDropped)
         w->WriteBoolean(false);
     }));
     neu._Read(r3.get());
-    neu.UpdateGruppenFelder();
+    // The field that joins may belong to no other group.
+    teil.Find(a->ID())->SetGruppe(nullptr);
+    EXPECT_EQ(neu.UpdateGruppenFelder(), 0);
     ASSERT_EQ(neu.Count(), 1);
     EXPECT_EQ(neu.GetFeld(0)->ID(), a->ID());
     neu.ClearFelder();
@@ -267,6 +269,163 @@ TEST_F(FeldGruppeTest, GroupImageShowsTheMembersAtTheirPlaces)
     EXPECT_TRUE(b->HasMoveBitmap());
     gruppe->FreeMoveBitmap();
     EXPECT_FALSE(a->HasMoveBitmap());
+}
+
+
+// A field stream of area fields and of groups that name their members by the IDs given.
+QByteArray FeldStrom(TLayoutBereich* Bereich, const std::vector<int32_t>& Flaechen,
+                     const std::vector<std::pair<int32_t, std::vector<int32_t>>>& Gruppen)
+{
+    return WrittenBytes([&](TWriter* w) {
+        for (int32_t id : Flaechen) {
+            TFeldFlaeche f(Bereich, nullptr, 0, 0);
+            f.SetID(id);
+            f._Write(w);
+        }
+        for (const auto& [id, glieder] : Gruppen) {
+            std::vector<std::unique_ptr<TFeldFlaeche>> namen;
+            TFeldGruppe g(static_cast<TPreview*>(nullptr));
+            g.SetID(id);
+            for (int32_t m : glieder) {
+                namen.push_back(std::make_unique<TFeldFlaeche>(Bereich, nullptr, 0, 0));
+                namen.back()->SetID(m);
+                g.AddFeld(namen.back().get());
+            }
+            g._Write(w);
+            g.ClearFelder();
+        }
+        w->WriteBoolean(false);
+    });
+}
+
+std::vector<int32_t> GliederIDs(const TFelder& Felder, int32_t GruppenID)
+{
+    std::vector<int32_t> ids;
+    if (auto* g = dynamic_cast<TFeldGruppe*>(Felder.Find(GruppenID)))
+        for (const TFeldBasis* f : g->Felder())
+            ids.push_back(f->ID());
+    return ids;
+}
+
+TEST_F(FeldGruppeTest, MembersThatWouldBreakTheTreeAreDroppedAndTheRestKept)
+{
+    using TGlieder = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
+    const struct {
+        const char* Name;
+        TGlieder Gruppen;
+        TGlieder Erwartet;
+        bool Beschaedigt;
+    } faelle[] = {
+        {"a group names itself", {{10, {1, 10, 2}}}, {{10, {1, 2}}}, true},
+        {"two groups name each other", {{10, {1, 11}}, {11, {2, 10}}}, {{10, {1, 11}}, {11, {2}}}, true},
+        {"a ring of three groups", {{10, {11}}, {11, {12}}, {12, {10, 3}}}, {{10, {11}}, {11, {12}}, {12, {3}}}, true},
+        {"a field in two groups", {{10, {1, 2}}, {11, {2, 3}}}, {{10, {1, 2}}, {11, {3}}}, true},
+        {"a member named twice", {{10, {1, 2, 1}}}, {{10, {1, 2}}}, true},
+        {"a member that is not there", {{10, {1, 99, 2}}}, {{10, {1, 2}}}, false},
+        {"a group in a group", {{10, {11, 3}}, {11, {1, 2}}}, {{10, {11, 3}}, {11, {1, 2}}}, false},
+    };
+    for (const auto& fall : faelle) {
+        const QByteArray strom = FeldStrom(layout.Bereich(), {1, 2, 3}, fall.Gruppen);
+        TFelder gelesen(nullptr);
+        GlobalFelderHook = [&] { return &gelesen; };
+        TBytesReader r(strom);
+        gelesen._Read(r.get());
+        EXPECT_EQ(gelesen.Beschaedigt(), fall.Beschaedigt) << fall.Name;
+        EXPECT_EQ(gelesen.Count(), int32_t(3 + fall.Gruppen.size())) << fall.Name << ": no field is lost";
+        for (const auto& [id, glieder] : fall.Erwartet)
+            EXPECT_EQ(GliederIDs(gelesen, id), glieder) << fall.Name << ", group " << id;
+        // Every operation that goes down the members ends.
+        QImage bild(200, 200, QImage::Format_ARGB32_Premultiplied);
+        TMyGraphics g(&bild, false, true);
+        for (int32_t i = 0; i < gelesen.Count(); ++i) {
+            TFeldBasis* feld = gelesen.GetItems(i);
+            feld->UpdateSDInfos();
+            feld->ResetTextChars();
+            EXPECT_GE(feld->AnzFelder(true), 0);
+            if (!feld->Gruppe())
+                feld->Paint(&g);
+        }
+        // What is kept is a tree, and it is written and read as one.
+        const QByteArray wieder = WrittenBytes([&](TWriter* w) { gelesen._Write(w); });
+        TFelder zurueck(nullptr);
+        GlobalFelderHook = [&] { return &zurueck; };
+        TBytesReader r2(wieder);
+        zurueck._Read(r2.get());
+        EXPECT_FALSE(zurueck.Beschaedigt()) << fall.Name;
+        for (const auto& [id, glieder] : fall.Erwartet)
+            EXPECT_EQ(GliederIDs(zurueck, id), glieder) << fall.Name << ", group " << id << " written again";
+        zurueck.ClearList();
+        gelesen.ClearList();
+    }
+    GlobalFelderHook = [this] { return &felder; };
+}
+
+// An old record of Groups groups nested in each other around one area field.
+QByteArray AltVerschachtelt(const TFeldFlaeche& Vorlage, int32_t Gruppen)
+{
+    return WrittenBytes([&](TWriter* w) {
+        w->WriteInteger(1); // counted stream
+        for (int32_t i = 0; i < Gruppen; ++i) {
+            w->WriteInteger(FeldTypeCode(ftGruppe));
+            WriteAltBasis(w, Vorlage, 100);
+            w->WriteInteger(1);
+        }
+        w->WriteInteger(FeldTypeCode(ftFlaeche));
+        WriteAltBasis(w, Vorlage, 30);
+        w->WriteBoolean(false);
+        w->WriteBoolean(false);
+        Vorlage.OuterFill()->Write(w);
+        Vorlage.InnerFill()->Write(w);
+    });
+}
+
+TEST_F(FeldGruppeTest, GroupsNestedDeeperThanTheLimitAreRefusedInBothFormats)
+{
+    TFeldFlaeche vorlage(layout.Bereich(), nullptr, 0, 0);
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> kette;
+    const auto idKette = [&](int32_t Gruppen) {
+        kette.clear();
+        for (int32_t i = 0; i < Gruppen; ++i)
+            kette.push_back({100 + i, {i + 1 < Gruppen ? 101 + i : 1}});
+        return FeldStrom(layout.Bereich(), {1}, kette);
+    };
+    const struct {
+        const char* Name;
+        int32_t SubVersion;
+        QByteArray Strom;
+        bool Gelesen;
+    } faelle[] = {
+        {"nested records at the limit", 27, AltVerschachtelt(vorlage, MaxGruppenTiefe), true},
+        {"nested records one level deeper", 27, AltVerschachtelt(vorlage, MaxGruppenTiefe + 1), false},
+        {"groups by ID at the limit", CurrentSubVersion, idKette(MaxGruppenTiefe), true},
+        {"groups by ID one level deeper", CurrentSubVersion, idKette(MaxGruppenTiefe + 1), false},
+    };
+    for (const auto& fall : faelle) {
+        TFelder gelesen(nullptr);
+        GlobalFelderHook = [&] { return &gelesen; };
+        TBytesReader r(fall.Strom, fall.SubVersion);
+        QString fehler;
+        try {
+            gelesen._Read(r.get());
+        } catch (const EReadError& e) {
+            fehler = e.Message();
+        }
+        EXPECT_EQ(fehler.isEmpty(), fall.Gelesen) << fall.Name << ": " << fehler.toStdString();
+        if (!fall.Gelesen)
+            EXPECT_EQ(fehler, "Fehler in Layout-Datei!") << fall.Name;
+        else {
+            EXPECT_EQ(gelesen.Count(), MaxGruppenTiefe + 1) << fall.Name;
+            QImage bild(200, 200, QImage::Format_ARGB32_Premultiplied);
+            TMyGraphics g(&bild, false, true);
+            for (int32_t i = 0; i < gelesen.Count(); ++i)
+                if (!gelesen.GetItems(i)->Gruppe()) {
+                    EXPECT_EQ(gelesen.GetItems(i)->AnzFelder(true), 1) << fall.Name;
+                    gelesen.GetItems(i)->Paint(&g);
+                }
+        }
+        gelesen.ClearList();
+    }
+    GlobalFelderHook = [this] { return &felder; };
 }
 
 } // namespace

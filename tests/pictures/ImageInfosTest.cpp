@@ -539,6 +539,97 @@ TEST_F(ImageInfosTest, OldRecordOfAFileStillOnDiskLoadsTheFile)
     EXPECT_EQ(picture.Count(), 0);
 }
 
+namespace infostest {
+
+// An old picture record (sub-version 20) that names the file Pfad + Datei instead of holding it.
+QByteArray OldFileRecord(const QString& Pfad, const QString& Datei)
+{
+    return WrittenBytes([&](TWriter* w) {
+        for (int i = 0; i < 3; ++i)
+            w->WriteInteger(0);
+        w->WriteString(QString()); // SDFeld
+        w->WriteString(QString()); // SDVerz
+        w->WriteBoolean(false);    // not embedded
+        w->WriteString(Pfad);
+        w->WriteString(Datei);
+        w->WriteInteger(int32_t(iosMaxSize));
+        w->WriteBoolean(false);
+        w->WriteInteger(0);
+        w->WriteBoolean(false);
+        w->WriteFloat(10);
+        w->WriteInteger(int64_t(0xFF000000));
+        w->WriteBoolean(false);
+        w->WriteInteger(int64_t(0xFFFFFFFF));
+        w->WriteBoolean(true); // whole picture
+        for (int i = 0; i < 4; ++i)
+            w->WriteInteger(0);
+        w->WriteBoolean(false); // no transparency: its values are dropped
+        w->WriteBoolean(false);
+        w->WriteInteger(int64_t(0xFF00FF00));
+        w->WriteInteger(9);
+        w->WriteBoolean(false); // colours
+        for (int v : {0, 0, 0, 0, 0, 256})
+            w->WriteInteger(v);
+        w->WriteInteger(255); // opacity
+        w->WriteInteger(0);   // no single effect
+        w->WriteInteger(0);
+    });
+}
+
+} // namespace infostest
+
+// A layout from a stranger may name any file of the reader's: what its next save writes is only ever a
+// picture's pixels.
+TEST_F(ImageInfosTest, OldRecordNamingAFileTakesOnlyAPictureAndNeverItsBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray geheim("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n");
+    const QByteArray png = PngOf(5, 3, 0xFF336699);
+    const struct {
+        const char* Name;
+        const char* Datei;
+        QByteArray Bytes;
+        bool Bild;
+    } faelle[] = {
+        {"a key file", "id_rsa", geheim, false},
+        {"a key file named as a picture", "foto.png", geheim, false},
+        {"a picture with a key behind its end", "bild.png", png + geheim, true},
+        {"a picture whatever its name", "notiz.txt", png, true},
+    };
+    for (const auto& fall : faelle) {
+        ImageCache().Clear();
+        const QString pfad = WriteFile(dir, QString::fromLatin1(fall.Datei), fall.Bytes);
+        TBytesReader r(OldFileRecord(dir.path() + u'/', QString::fromLatin1(fall.Datei)), 20);
+        TImageInfos picture;
+        picture.Read(r.get(), 20, false, false);
+        EXPECT_EQ(r->BytesLeft(), 0) << fall.Name;
+        EXPECT_EQ(picture.FullName(), pfad) << fall.Name << ": the names stay as read";
+        EXPECT_EQ(picture.Empty(), !fall.Bild) << fall.Name;
+
+        // What the layout's save writes of the picture: the cache and the picture's record.
+        const QByteArray saved = WrittenBytes([&](TWriter* w) {
+            ImageCache().Write(w);
+            picture.Write(w);
+        });
+        EXPECT_FALSE(saved.contains("OPENSSH")) << fall.Name;
+        EXPECT_FALSE(saved.contains("b3BlbnNzaC1rZXktdjEAAAAABG5vbmU")) << fall.Name;
+        if (!fall.Bild)
+            continue;
+        ImageCache().Clear();
+        TBytesReader again(saved);
+        ImageCache().Read(again.get(), CurrentSubVersion);
+        TImageInfos back;
+        back.Read(again.get(), CurrentSubVersion, false, false);
+        std::unique_ptr<TGPBitmap> pixels = back.OriginalBild()->GetOrgBitmap();
+        ASSERT_NE(pixels, nullptr) << fall.Name;
+        ASSERT_EQ(pixels->GetWidth(), 5u) << fall.Name;
+        ASSERT_EQ(pixels->GetHeight(), 3u) << fall.Name;
+        ARGB c = 0;
+        EXPECT_EQ(pixels->GetPixel(4, 2, c), Ok);
+        EXPECT_EQ(c, 0xFF336699u) << fall.Name;
+    }
+}
+
 // ---------------------------------------------------------------- mail merge
 
 TEST_F(ImageInfosTest, MergeFieldPictureFollowsTheCurrentRecord)

@@ -1,0 +1,69 @@
+// A fill description from a damaged layout whose tartan bands and hatch lie some 1e17 units out: the
+// outline masks the hatch is filled through must not turn such values into whole pixels. Run under
+// the sanitizers, a conversion out of range fails these tests.
+#include "fills/Fuellungen.h"
+
+#include "common/Fixtures.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/GlyphMasks.h"
+#include "platform/rtl/Streams.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+// The record as the style records' fuzz target takes it: the record kind (12, a fill description),
+// the sub-version, then the record. It is read and painted as that target does, or refused.
+TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
+{
+    QFile file(FixturePath(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    ASSERT_EQ(uint8_t(bytes[0]) % 13, 12);
+    const int32_t sub = uint8_t(bytes[1]) % (CurrentSubVersion + 1);
+    TBytesStream stream(bytes.mid(2));
+    TReader reader(&stream, 1024);
+    reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
+    TFillInfo fill(false, frtReadFirst);
+    try {
+        fill.Read(&reader);
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
+        return;
+    }
+    fill.SetDoFill(true);
+    for (const double scale : {1.0, 300.0 / 96.0}) {
+        QImage image(int(60 * scale), int(40 * scale), QImage::Format_ARGB32);
+        TMyGraphics g(&image, true, true);
+        (void)g.ScaleTransform(float(scale), float(scale));
+        fill.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
+    }
+}
+
+// The hatch's pieces reach the masks as outlines in device pixels; one that lies far out has no
+// pixel on the image, whatever its size.
+TEST(FarOffFillRecord, AnOutlineFarOutsideTheImageLeavesItUntouched)
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    for (const double x : {1.4e17, -1.4e17, 3e9, -3e9}) {
+        QPainterPath square;
+        square.addRect(x, 5, 10, 10);
+        QPainterPath line;
+        line.moveTo(5, x);
+        line.lineTo(15, x + 10);
+        const QPen pen(Qt::black, 2);
+        TMaskPaint paint;
+        paint.Color = 0xFF000000;
+        (void)DrawOutlineMaskOn(image, QTransform(), square, nullptr, paint, image.rect());
+        (void)DrawOutlineMaskOn(image, QTransform(), line, &pen, paint, image.rect());
+        (void)DrawOutlineMaskOn(image, QTransform(), square, nullptr, paint, image.rect(), &square);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), 0u) << x << ',' << y;
+}

@@ -544,6 +544,35 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         pen.SetColor(Linien->tliFarbe);
         pen.SetDashStyle(Linien->tliStil);
     };
+    // A line across or down the table, cut to what can show of it: a table of thousands of rows
+    // strokes the visible pieces only. A dashed line keeps its first dash where it was, so its dashes
+    // stay in their places.
+    const auto linie = [&](float X1, float Y1, float X2, float Y2) {
+        const bool waagrecht = Y1 == Y2;
+        if (!L.Sichtbar || (!waagrecht && X1 != X2)) {
+            Graphics->DrawLine(&pen, X1, Y1, X2, Y2);
+            return;
+        }
+        const double breite = std::max(double(std::abs(pen.GetWidth())), L.Rand / 2);
+        const QRectF s = L.Sichtbar->adjusted(-breite - L.Rand, -breite - L.Rand, breite + L.Rand, breite + L.Rand);
+        const double quer = waagrecht ? Y1 : X1;
+        double a = waagrecht ? X1 : Y1, b = waagrecht ? X2 : Y2;
+        const double lo = waagrecht ? s.left() : s.top(), hi = waagrecht ? s.right() : s.bottom();
+        if (quer < (waagrecht ? s.top() : s.left()) || quer > (waagrecht ? s.bottom() : s.right()) || a > b ||
+            b < lo || a > hi)
+            return;
+        double muster = 0;
+        for (const float d : pen.DashPattern())
+            muster += double(d);
+        muster *= breite;
+        if (a < lo)
+            a = muster > 0 ? a + std::floor((lo - a) / muster) * muster : lo;
+        b = std::min(b, hi);
+        if (waagrecht)
+            Graphics->DrawLine(&pen, float(a), Y1, float(b), Y2);
+        else
+            Graphics->DrawLine(&pen, X1, float(a), X2, float(b));
+    };
 
     if (FHorzTrenn->tliZeige && (mitKopf || L.m > 1)) {
         setPen(FHorzTrenn.get());
@@ -552,12 +581,12 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
             y = top + L.hS + L.GV / 2;
             // Under the header only when rows follow.
             if (L.m > 0)
-                Graphics->DrawLine(&pen, left, y, right, y);
+                linie(left, y, right, y);
             y += L.GV;
         }
         for (int32_t r = 0; r + 1 < L.m; ++r) {
             y += L.H[static_cast<size_t>(r)];
-            Graphics->DrawLine(&pen, left, y, right, y);
+            linie(left, y, right, y);
             y += L.GV;
         }
     }
@@ -566,7 +595,7 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         float x = left + L.GH / 2;
         for (int32_t i = 0; i + 1 < L.n; ++i) {
             x += L.W[static_cast<size_t>(i)];
-            Graphics->DrawLine(&pen, x, top, x, bottom);
+            linie(x, top, x, bottom);
             x += L.GH;
         }
     }
@@ -581,18 +610,27 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
     right += hv;
     if (horz.tliZeige && vert.tliZeige && horz == vert) {
         setPen(&horz);
-        Graphics->DrawRectangle(&pen, left, top, right - left, bottom - top);
+        // A solid frame far larger than what shows: its sides beyond it are drawn just outside it.
+        QRectF rahmen(left, top, right - left, bottom - top);
+        if (L.Sichtbar && pen.DashPattern().empty()) {
+            const double aussen = std::abs(double(horz.tliDicke)) + 2 * L.Rand;
+            rahmen &= L.Sichtbar->adjusted(-aussen, -aussen, aussen, aussen);
+            if (rahmen.isEmpty())
+                return;
+        }
+        Graphics->DrawRectangle(&pen, float(rahmen.x()), float(rahmen.y()), float(rahmen.width()),
+                                float(rahmen.height()));
         return;
     }
     if (horz.tliZeige) {
         setPen(&horz);
-        Graphics->DrawLine(&pen, left - hv, top, right + hv, top);
-        Graphics->DrawLine(&pen, left - hv, bottom, right + hv, bottom);
+        linie(left - hv, top, right + hv, top);
+        linie(left - hv, bottom, right + hv, bottom);
     }
     if (vert.tliZeige) {
         setPen(&vert);
-        Graphics->DrawLine(&pen, left, top - hh, left, bottom + hh);
-        Graphics->DrawLine(&pen, right, top - hh, right, bottom + hh);
+        linie(left, top - hh, left, bottom + hh);
+        linie(right, top - hh, right, bottom + hh);
     }
 }
 

@@ -2,6 +2,8 @@
 // label framed by a symbol frame of catalogue shapes (card diamonds with their gradient, growing
 // towards the middle of each side) round a rich-text field of five lines. Target: a sheet in 150 ms
 // or less.
+// Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips (target 100 ms and
+// 50 MB a frame; the counter gives the process's peak memory after the rounds).
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -13,6 +15,8 @@
 #include "platform/gdiplus/FontSetup.h"
 
 #include <QGuiApplication>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +52,41 @@ void FrameFieldsSheet(benchmark::State& State)
         State.SkipWithError("the symbol frame was not laid out");
 }
 BENCHMARK(FrameFieldsSheet)->Unit(benchmark::kMillisecond);
+
+void ColouredStripsOnA4(benchmark::State& State)
+{
+    TTestLayout layout(1, 2100, 2970);
+    TFeldRahmen rahmen(layout.Bereich(), nullptr, 0, 0);
+    rahmen.SetPosX(50);
+    rahmen.SetPosY(50);
+    rahmen.SetWidth(2000);
+    rahmen.SetHeight(2870);
+    rahmen.SetRahmenType(rtMuster);
+    TRMusterInfos* infos = rahmen.MusterInfos();
+    while (infos->Count() < State.range(0))
+        infos->Add(std::make_unique<TRMusterInfo>(infos->GetInfo(0)));
+    for (int32_t i = 0; i < infos->Count(); ++i) {
+        infos->GetInfo(i)->SetColored(true);
+        infos->GetInfo(i)->SetAbstand(0);
+        infos->GetInfo(i)->SetHoeheO(2);
+        infos->GetInfo(i)->SetHoeheU(2);
+        infos->GetInfo(i)->SetLaenge(20);
+    }
+    static TGPBitmap bitmap(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
+    TMyGraphics g(&bitmap);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    for (auto _ : State) {
+        State.PauseTiming();
+        g.Clear(0xFFFFFFFF);
+        State.ResumeTiming();
+        rahmen.Paint(&g);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    State.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,7 +16,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Math.h"
 
+#include <QTransform>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -25,8 +28,9 @@ constexpr double MaxLength = 1e6;
 // More motifs on a side, or stripes round a frame, than any sheet could show draw the side plainly.
 constexpr int64_t MaxMotive = 20000;
 constexpr int64_t MaxStripes = 20000;
-// The largest bitmap a coloured strip's side is drawn through, in pixels.
-constexpr int64_t MaxStripPixels = int64_t(64) * 1024 * 1024;
+// The most pixels of each of the two pictures a coloured strip's side is drawn through (16 MB each):
+// a side that would show larger on the device is drawn at a coarser resolution.
+constexpr double MaxStripPixels = 4.0 * 1024 * 1024;
 
 float ReadLength(TReader* Reader) { return float(Reader->ReadFloatWithin(MaxLength)); }
 
@@ -452,12 +456,49 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
                                 {true, false, across, high, right},
                                 {false, true, wide, across, bottom},
                                 {true, true, across, high, left}};
+    // Each side's pictures hold the device pixels it covers, no more than the device shows of it.
+    const QTransform toDevice = Graphics->WorldToDevice() * Graphics->DeviceToPainter();
+    bool invertible = false;
+    const QTransform toWorld = toDevice.inverted(&invertible);
+    const std::optional<QRectF> visible = Graphics->VisibleWorldRect();
     for (const TSideSpec& sd : sides) {
-        if (sd.W <= 0 || sd.H <= 0 || sd.W * sd.H > MaxStripPixels || sd.Count <= 0)
+        if (sd.W <= 0 || sd.H <= 0 || sd.Count <= 0)
             continue;
+        const int32_t count = int32_t(sd.Count);
         const float bw = float(sd.W), bh = float(sd.H);
-        TGPBitmap mask(int32_t(sd.W), int32_t(sd.H), PixelFormat32bppARGB);
-        TGPBitmap stripes(int32_t(sd.W), int32_t(sd.H), PixelFormat32bppARGB);
+        float x = O.X, y = O.Y;
+        if (sd.Vertical && !sd.Reverse)
+            x = O.X + O.Width - bw;
+        if (!sd.Vertical && sd.Reverse)
+            y = O.Y + O.Height - bh;
+        // The part of the side that can show, its device rectangle grown to whole pixels where the
+        // device is not turned, so that the picture lands on the device's own pixels.
+        QRectF part = QRectF(x, y, bw, bh);
+        if (visible)
+            part &= *visible;
+        QRectF device = toDevice.mapRect(part);
+        if (!invertible || part.isEmpty() || !(device.width() * device.height() > 0) ||
+            !std::isfinite(device.width() * device.height())) {
+            // Nothing shows; the colours still go on round the frame.
+            colorIdx = int32_t((int64_t(colorIdx) + count) % int64_t(c.size()));
+            continue;
+        }
+        if (toDevice.type() <= QTransform::TxScale) {
+            device = QRectF(QPointF(std::floor(device.left()), std::floor(device.top())),
+                            QPointF(std::ceil(device.right()), std::ceil(device.bottom())));
+            part = toWorld.mapRect(device);
+        }
+        const double shrink = std::min(1.0, std::sqrt(MaxStripPixels / (device.width() * device.height())));
+        const int32_t pw = std::max(1, int32_t(std::ceil(device.width() * shrink)));
+        const int32_t ph = std::max(1, int32_t(std::ceil(device.height() * shrink)));
+        TGPBitmap mask(pw, ph, PixelFormat32bppARGB);
+        TGPBitmap stripes(pw, ph, PixelFormat32bppARGB);
+        // Both pictures in the side's own units, (0, 0) at its corner.
+        const auto sideUnits = [&](TGPGraphics& G) {
+            G.SetPageUnit(UnitPixel);
+            G.ScaleTransform(float(pw / part.width()), float(ph / part.height()));
+            G.TranslateTransform(float(x - part.left()), float(y - part.top()));
+        };
         path.Reset();
         TGPPointF start;
         TGPRectF area{0, 0, bw, bh};
@@ -475,22 +516,28 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
             Info->DrawMusterV(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, Info->Laenge(), d);
         else
             Info->DrawMusterH(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, Info->Laenge(), d);
-        (void)DrawPathOnBitmap(&mask, &pen, &path);
-        const int32_t count = int32_t(sd.Count);
-        if (!sd.Vertical && !sd.Reverse)
-            PaintStripesLeftToRight(&stripes, area, c, w, count, colorIdx);
-        else if (sd.Vertical && !sd.Reverse)
-            PaintStripesTopToBottom(&stripes, area, c, w, count, colorIdx);
-        else if (!sd.Vertical)
-            PaintStripesRightToLeft(&stripes, area, c, w, count, colorIdx);
-        else
-            PaintStripesBottomToTop(&stripes, area, c, w, count, colorIdx);
+        {
+            TGPGraphics g(&mask);
+            sideUnits(g);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.DrawPath(&pen, &path);
+        }
+        {
+            TGPGraphics g(&stripes);
+            sideUnits(g);
+            // Pixel edges on whole units, as the stripes' own pictures have them.
+            g.SetPixelOffsetMode(PixelOffsetModeHalf);
+            if (!sd.Vertical && !sd.Reverse)
+                FillStripesLeftToRight(&g, area, c, w, count, colorIdx);
+            else if (sd.Vertical && !sd.Reverse)
+                FillStripesTopToBottom(&g, area, c, w, count, colorIdx);
+            else if (!sd.Vertical)
+                FillStripesRightToLeft(&g, area, c, w, count, colorIdx);
+            else
+                FillStripesBottomToTop(&g, area, c, w, count, colorIdx);
+        }
         CopyColorsWhereOpaque(&stripes, &mask);
-        float x = O.X, y = O.Y;
-        if (sd.Vertical && !sd.Reverse)
-            x = O.X + O.Width - bw;
-        if (!sd.Vertical && sd.Reverse)
-            y = O.Y + O.Height - bh;
-        Graphics->DrawImage(&mask, TGPRectF{x, y, bw, bh});
+        Graphics->DrawImage(&mask, TGPRectF{float(part.left()), float(part.top()), float(part.width()),
+                                            float(part.height())});
     }
 }

@@ -20,7 +20,6 @@ class TFillInfo;
 class TFontInfo;
 class TGPFont;
 class TGPPen;
-class TGPRegion;
 class TGPSolidBrush;
 class TGPStringFormat;
 
@@ -294,12 +293,11 @@ private:
     void PaintSchattenRect(TMyGraphics* Graphics, const TGPRectF& Rect);
     void MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayout& L);
     void PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, const TLayout& L);
-    // Each adds the rectangles of the cells it paints to Zellen.
-    void PaintZellen(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen);
-    void PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen);
-    void PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L, const TGPRegion& G);
+    void PaintZellen(TMyGraphics* Graphics, const TLayout& L);
+    void PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L);
+    void PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L);
     void PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L);
-    void PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G);
+    void PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L);
     void PaintZellenEffekt(TMyGraphics* Graphics, const TLayout& L, const TGPRectF& Z);
 
     std::unique_ptr<TFontInfo> FFontInfo;

@@ -8,6 +8,7 @@
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/FeldSchatten.h"
+#include "fields/table/ZellFlaechen.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Brush.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -38,11 +40,49 @@ struct TFeldTabelle::TLayout {
     TGPRectF TR{};
     const TFontInfo* Akt = nullptr;
     std::unique_ptr<TGPPen> Pen1, Pen2;
+    // Where the columns and the content rows start, and their spans (the header row's apart).
+    std::vector<float> X, Y;
+    TSpans SpaltenX, ZeilenY, KopfY;
+    // The world rectangle of what can show on the device; nullopt: anything may.
+    std::optional<QRectF> Sichtbar;
+    // Two device pixels in world units.
+    double Rand = 1;
 
     float Breite() const { return n > 0 ? Summe(W) + GH * float(n - 1) : 0; }
     // The content rows with the gaps between them.
     float ZeilenHoehe() const { return m > 0 ? Summe(H) + GV * float(m - 1) : 0; }
+    // Every row of cells, the header's included when it is shown.
+    TSpans AlleY() const
+    {
+        TSpans y = ZeilenY;
+        y.insert(y.end(), KopfY.begin(), KopfY.end());
+        return MergedSpans(std::move(y));
+    }
+    // Reach grown by the margin and cut to what can show: an area made for it has no edge inside
+    // Reach.
+    QRectF Fenster(const QRectF& Reach) const
+    {
+        const QRectF r = Reach.normalized().adjusted(-Rand, -Rand, Rand, Rand);
+        return Sichtbar ? r & *Sichtbar : r;
+    }
+    // Whether anything of Z (grown by D) can show.
+    bool Zeigt(const TGPRectF& Z, float D) const
+    {
+        return !Sichtbar || QRectF(Z.X - D, Z.Y - D, Z.Width + 2 * D, Z.Height + 2 * D).normalized().intersects(*Sichtbar);
+    }
 };
+
+namespace {
+
+QRectF Q(const TGPRectF& R) { return QRectF(R.X, R.Y, R.Width, R.Height); }
+
+// The part of a block within Window.
+TZellBlock Innerhalb(const TSpans& X, const TSpans& Y, const QRectF& Window)
+{
+    return {SpansWithin(X, Window.left(), Window.right()), SpansWithin(Y, Window.top(), Window.bottom())};
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- column fonts and measures
 
@@ -262,6 +302,26 @@ void TFeldTabelle::MessenLayout(TMyGraphics* Graphics, const TGPRectF& R, TLayou
     if (R.Height > L.U)
         dy = FVertFeldAusr == valCenter ? (R.Height - L.U) / 2 : FVertFeldAusr == valBottom ? R.Height - L.U : 0;
     L.TR = TGPRectF{R.X + dx, R.Y + dy, std::min(R.Width, L.T), std::min(R.Height, L.U)};
+
+    // The cells' places, as the painting steps through them.
+    L.X.resize(static_cast<size_t>(L.n));
+    TSpans spalten, zeilen;
+    float x = L.TR.X;
+    for (int32_t i = 0; i < L.n; ++i) {
+        L.X[static_cast<size_t>(i)] = x;
+        spalten.emplace_back(double(x), double(x) + double(L.W[static_cast<size_t>(i)]));
+        x += L.W[static_cast<size_t>(i)] + L.GH;
+    }
+    L.Y.resize(static_cast<size_t>(L.m));
+    float y = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
+    for (int32_t r = 0; r < L.m; ++r) {
+        L.Y[static_cast<size_t>(r)] = y;
+        zeilen.emplace_back(double(y), double(y) + double(L.H[static_cast<size_t>(r)]));
+        y += L.H[static_cast<size_t>(r)] + L.GV;
+    }
+    L.SpaltenX = MergedSpans(std::move(spalten));
+    L.ZeilenY = MergedSpans(std::move(zeilen));
+    L.KopfY = FSpKZeigen ? MergedSpans({{double(L.TR.Y), double(L.TR.Y) + double(L.hS)}}) : TSpans{};
 }
 
 // ---------------------------------------------------------------- drawing
@@ -314,27 +374,26 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
         break;
     }
 
-    // The area of the cells is needed by the gap fill and the shadow only; uniting outlines is
-    // costly, so it is made only for them.
-    std::vector<TGPRectF> zellRects;
-    TGPRegion zellen;
-    zellen.MakeEmpty();
+    // Only what can show is painted: a table of thousands of rows costs the cells on the device.
+    L.Sichtbar = Graphics->VisibleWorldRect();
+    if (const double s = std::sqrt(std::abs(Graphics->WorldToDevice().determinant())); s > 0 && std::isfinite(s))
+        L.Rand = 2 / s;
     {
         // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
         TGraphicsStateGuard clip(Graphics);
         Graphics->IntersectClip(r);
-        PaintZellen(Graphics, L, zellRects);
+        const std::optional<QRectF> sichtbar = L.Sichtbar;
+        L.Sichtbar = sichtbar ? *sichtbar & Q(r).adjusted(-L.Rand, -L.Rand, L.Rand, L.Rand) : Q(r);
+        PaintZellen(Graphics, L);
         if (FSpKZeigen)
-            PaintSpaltenKoepfe(Graphics, L, zellRects);
-        if (FZWrFuellung->DoFill() || FInhSchatten)
-            for (const TGPRectF& z : zellRects)
-                zellen.Union(z);
+            PaintSpaltenKoepfe(Graphics, L);
         if (FZWrFuellung->DoFill())
-            PaintZwischenraeume(Graphics, L, zellen);
+            PaintZwischenraeume(Graphics, L);
+        L.Sichtbar = sichtbar;
     }
     PaintGitterlinien(Graphics, L);
     if (FInhSchatten)
-        PaintZellenSchatten(Graphics, L, zellen);
+        PaintZellenSchatten(Graphics, L);
 }
 
 void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, const TLayout& L)
@@ -359,43 +418,45 @@ void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, con
     PaintFlaeche(Graphics, a, 0);
 }
 
-void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen)
+void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
 {
     TGPSolidBrush brush(0xFF000000);
     // The symbol font is for the cells of data-source rows, which tables here never have.
     std::unique_ptr<TGPFont> fontInh, wingdings;
     TGPStringFormat format = ZellenFormat();
     const float y0 = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
-    float x = L.TR.X;
+    // The cell effect's lines reach half their width beyond the cell's inside.
+    const float effekt = FInhEffekt != ieKein ? std::abs(FInhRahmenDicke) : 0;
     for (int32_t i = 0; i < L.n; ++i) {
         TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
+        const float x = L.X[static_cast<size_t>(i)];
         const float w = L.W[static_cast<size_t>(i)];
         sp->GetInhFont(Graphics, fontInh, L.Akt, &brush);
         sp->SetZellenFormat(&format);
         if (sp->FuellungKomplett()) {
             // One fill over the whole column, shown in its cells only.
             const bool mitKopf = FSpKZeigen && sp->FuellungAuchSpK();
-            TGPRegion spalte;
-            spalte.MakeEmpty();
-            if (mitKopf)
-                spalte.Union(TGPRectF{x, L.TR.Y, w, L.hS});
-            float y = y0;
-            for (int32_t r = 0; r < L.m; ++r) {
-                spalte.Union(TGPRectF{x, y, w, L.H[static_cast<size_t>(r)]});
-                y += L.H[static_cast<size_t>(r)] + L.GV;
-            }
             const TGPRectF fuellung = mitKopf ? TGPRectF{x, L.TR.Y, w, L.hS + (L.m > 0 ? L.GV : 0) + L.ZeilenHoehe()}
                                               : TGPRectF{x, y0, w, L.ZeilenHoehe()};
-            TGraphicsStateGuard guard(Graphics);
-            Graphics->IntersectClip(&spalte);
-            sp->Fuellung()->Fill(Graphics, fuellung, false);
+            const TSpans spalteX = MergedSpans({{double(x), double(x) + double(w)}});
+            const QRectF fenster = L.Fenster(Q(fuellung));
+            const QPainterPath spalte =
+                BlocksArea({Innerhalb(spalteX, mitKopf ? L.AlleY() : L.ZeilenY, fenster)});
+            if (!spalte.isEmpty()) {
+                const TGPRegion zellen(spalte);
+                TGraphicsStateGuard guard(Graphics);
+                Graphics->IntersectClip(&zellen);
+                sp->Fuellung()->Fill(Graphics, fuellung, false);
+            }
         }
-        float y = y0;
         for (int32_t r = 0; r < L.m; ++r) {
-            const TGPRectF z{x, y, w, L.H[static_cast<size_t>(r)]};
+            const TGPRectF z{x, L.Y[static_cast<size_t>(r)], w, L.H[static_cast<size_t>(r)]};
+            const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
+            // A text with a box is cut at it; one without may reach anywhere.
+            if (text.Width > 0 && text.Height > 0 && !L.Zeigt(z, effekt))
+                continue;
             if (!sp->FuellungKomplett())
                 sp->Fuellung()->Fill(Graphics, z, false);
-            const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
             if (FFesterInhalt)
                 sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
                               FInhalte[static_cast<size_t>(i)].value(r));
@@ -403,14 +464,11 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L, std::vec
                 sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text, r);
             if (FInhEffekt != ieKein)
                 PaintZellenEffekt(Graphics, L, z);
-            Zellen.push_back(z);
-            y += L.H[static_cast<size_t>(r)] + L.GV;
         }
-        x += w + L.GH;
     }
 }
 
-void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, std::vector<TGPRectF>& Zellen)
+void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L)
 {
     TGPSolidBrush brush(0xFF000000);
     std::unique_ptr<TGPFont> fontSpK;
@@ -420,24 +478,23 @@ void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, s
     format.SetTrimming(StringTrimmingEllipsisCharacter);
     if (FSpKKomplett) {
         // One header fill over the row, shown in the header cells that take no column fill.
-        TGPRegion koepfe;
-        koepfe.MakeEmpty();
-        float x = L.TR.X;
-        for (int32_t i = 0; i < L.n; ++i) {
+        TSpans spalten;
+        for (int32_t i = 0; i < L.n; ++i)
             if (!FSpalten[static_cast<size_t>(i)]->FuellungAuchSpK())
-                koepfe.Union(TGPRectF{x, L.TR.Y, L.W[static_cast<size_t>(i)], L.hS});
-            x += L.W[static_cast<size_t>(i)] + L.GH;
+                spalten.emplace_back(double(L.X[static_cast<size_t>(i)]),
+                                     double(L.X[static_cast<size_t>(i)]) + double(L.W[static_cast<size_t>(i)]));
+        const TGPRectF fuellung{L.TR.X, L.TR.Y, L.Breite(), L.hS};
+        const QPainterPath koepfe = BlocksArea({Innerhalb(MergedSpans(std::move(spalten)), L.KopfY, L.Fenster(Q(fuellung)))});
+        if (!koepfe.isEmpty()) {
+            const TGPRegion zellen(koepfe);
+            TGraphicsStateGuard guard(Graphics);
+            Graphics->IntersectClip(&zellen);
+            FSpKFuellung->Fill(Graphics, fuellung, false);
         }
-        TGraphicsStateGuard guard(Graphics);
-        Graphics->IntersectClip(&koepfe);
-        FSpKFuellung->Fill(Graphics, TGPRectF{L.TR.X, L.TR.Y, L.Breite(), L.hS}, false);
     }
-    float x = L.TR.X;
     for (int32_t i = 0; i < L.n; ++i) {
         TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
-        const TGPRectF z{x, L.TR.Y, L.W[static_cast<size_t>(i)], L.hS};
-        // Every header cell is a cell: the gap fill and the shadow leave it alone.
-        Zellen.push_back(z);
+        const TGPRectF z{L.X[static_cast<size_t>(i)], L.TR.Y, L.W[static_cast<size_t>(i)], L.hS};
         if (!sp->FuellungAuchSpK()) {
             if (!FSpKKomplett)
                 FSpKFuellung->Fill(Graphics, z, false);
@@ -450,11 +507,10 @@ void TFeldTabelle::PaintSpaltenKoepfe(TMyGraphics* Graphics, const TLayout& L, s
             Graphics->DrawString(sp->Titel(), -1, fontSpK.get(), DeflatedRectF(z, L.TA, L.TV), &format, &brush);
         if (FInhRahmenSpK && FInhEffekt != ieKein)
             PaintZellenEffekt(Graphics, L, z);
-        x += z.Width + L.GH;
     }
 }
 
-void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L, const TGPRegion& G)
+void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L)
 {
     TGPRectF r = L.TR;
     // Without the header the top band is a row like the others.
@@ -462,8 +518,12 @@ void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L, 
         r.Y += L.hS + L.GV;
         r.Height -= L.hS + L.GV;
     }
+    // Everything round the cells, reaching past the fill's rectangle so that only the cells' edges
+    // cut it.
+    const QRectF fenster = L.Fenster(Q(r));
+    const TGPRegion luecken(UncoveredArea(fenster, {Innerhalb(L.SpaltenX, L.AlleY(), fenster)}));
     TGraphicsStateGuard guard(Graphics);
-    Graphics->ExcludeClip(&G);
+    Graphics->IntersectClip(&luecken);
     FZWrFuellung->Fill(Graphics, r, false);
 }
 
@@ -484,6 +544,35 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         pen.SetColor(Linien->tliFarbe);
         pen.SetDashStyle(Linien->tliStil);
     };
+    // A line across or down the table, cut to what can show of it: a table of thousands of rows
+    // strokes the visible pieces only. A dashed line keeps its first dash where it was, so its dashes
+    // stay in their places.
+    const auto linie = [&](float X1, float Y1, float X2, float Y2) {
+        const bool waagrecht = Y1 == Y2;
+        if (!L.Sichtbar || (!waagrecht && X1 != X2)) {
+            Graphics->DrawLine(&pen, X1, Y1, X2, Y2);
+            return;
+        }
+        const double breite = std::max(double(std::abs(pen.GetWidth())), L.Rand / 2);
+        const QRectF s = L.Sichtbar->adjusted(-breite - L.Rand, -breite - L.Rand, breite + L.Rand, breite + L.Rand);
+        const double quer = waagrecht ? Y1 : X1;
+        double a = waagrecht ? X1 : Y1, b = waagrecht ? X2 : Y2;
+        const double lo = waagrecht ? s.left() : s.top(), hi = waagrecht ? s.right() : s.bottom();
+        if (quer < (waagrecht ? s.top() : s.left()) || quer > (waagrecht ? s.bottom() : s.right()) || a > b ||
+            b < lo || a > hi)
+            return;
+        double muster = 0;
+        for (const float d : pen.DashPattern())
+            muster += double(d);
+        muster *= breite;
+        if (a < lo)
+            a = muster > 0 ? a + std::floor((lo - a) / muster) * muster : lo;
+        b = std::min(b, hi);
+        if (waagrecht)
+            Graphics->DrawLine(&pen, float(a), Y1, float(b), Y2);
+        else
+            Graphics->DrawLine(&pen, X1, float(a), X2, float(b));
+    };
 
     if (FHorzTrenn->tliZeige && (mitKopf || L.m > 1)) {
         setPen(FHorzTrenn.get());
@@ -492,12 +581,12 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
             y = top + L.hS + L.GV / 2;
             // Under the header only when rows follow.
             if (L.m > 0)
-                Graphics->DrawLine(&pen, left, y, right, y);
+                linie(left, y, right, y);
             y += L.GV;
         }
         for (int32_t r = 0; r + 1 < L.m; ++r) {
             y += L.H[static_cast<size_t>(r)];
-            Graphics->DrawLine(&pen, left, y, right, y);
+            linie(left, y, right, y);
             y += L.GV;
         }
     }
@@ -506,7 +595,7 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         float x = left + L.GH / 2;
         for (int32_t i = 0; i + 1 < L.n; ++i) {
             x += L.W[static_cast<size_t>(i)];
-            Graphics->DrawLine(&pen, x, top, x, bottom);
+            linie(x, top, x, bottom);
             x += L.GH;
         }
     }
@@ -521,18 +610,27 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
     right += hv;
     if (horz.tliZeige && vert.tliZeige && horz == vert) {
         setPen(&horz);
-        Graphics->DrawRectangle(&pen, left, top, right - left, bottom - top);
+        // A solid frame far larger than what shows: its sides beyond it are drawn just outside it.
+        QRectF rahmen(left, top, right - left, bottom - top);
+        if (L.Sichtbar && pen.DashPattern().empty()) {
+            const double aussen = std::abs(double(horz.tliDicke)) + 2 * L.Rand;
+            rahmen &= L.Sichtbar->adjusted(-aussen, -aussen, aussen, aussen);
+            if (rahmen.isEmpty())
+                return;
+        }
+        Graphics->DrawRectangle(&pen, float(rahmen.x()), float(rahmen.y()), float(rahmen.width()),
+                                float(rahmen.height()));
         return;
     }
     if (horz.tliZeige) {
         setPen(&horz);
-        Graphics->DrawLine(&pen, left - hv, top, right + hv, top);
-        Graphics->DrawLine(&pen, left - hv, bottom, right + hv, bottom);
+        linie(left - hv, top, right + hv, top);
+        linie(left - hv, bottom, right + hv, bottom);
     }
     if (vert.tliZeige) {
         setPen(&vert);
-        Graphics->DrawLine(&pen, left, top - hh, left, bottom + hh);
-        Graphics->DrawLine(&pen, right, top - hh, right, bottom + hh);
+        linie(left, top - hh, left, bottom + hh);
+        linie(right, top - hh, right, bottom + hh);
     }
 }
 
@@ -565,14 +663,34 @@ void TFeldTabelle::PaintZellenEffekt(TMyGraphics* Graphics, const TLayout& L, co
     }
 }
 
-void TFeldTabelle::PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L, TGPRegion& G)
+void TFeldTabelle::PaintZellenSchatten(TMyGraphics* Graphics, const TLayout& L)
 {
     const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(FInhStaerke, 0.0f, 1.0f) * 255));
     TGPSolidBrush brush(alpha << 24);
-    if (FSpKZeigen && !FInhRahmenSpK)
-        G.Exclude(TGPRectF{L.TR.X, L.TR.Y, L.TR.Width, L.hS + L.GV});
+    // The cells, without the header band when the header casts no shadow: blocks apart.
+    std::vector<TZellBlock> zellen;
+    const TSpans y = L.AlleY();
+    if (FSpKZeigen && !FInhRahmenSpK) {
+        const TSpans bandX = MergedSpans({{double(L.TR.X), double(L.TR.X) + double(L.TR.Width)}});
+        const TSpans bandY = MergedSpans({{double(L.TR.Y), double(L.TR.Y) + double(L.hS) + double(L.GV)}});
+        zellen = {{L.SpaltenX, SpansMinus(y, bandY)}, {SpansMinus(L.SpaltenX, bandX), SpansAnd(y, bandY)}};
+    } else {
+        zellen = {{L.SpaltenX, y}};
+    }
+    const double v = FInhVersatz;
+    QRectF reach;
+    for (const TZellBlock& b : zellen)
+        if (!b.X.empty() && !b.Y.empty())
+            reach |= QRectF(QPointF(b.X.front().first, b.Y.front().first), QPointF(b.X.back().second, b.Y.back().second));
+    const QRectF fenster = L.Fenster(reach | reach.translated(v, v));
+    std::vector<TZellBlock> hier, verschoben;
+    for (const TZellBlock& b : zellen) {
+        hier.push_back(Innerhalb(b.X, b.Y, fenster));
+        verschoben.push_back(Innerhalb(SpansMoved(b.X, v), SpansMoved(b.Y, v), fenster));
+    }
+    const TGPRegion frei(UncoveredArea(fenster, hier));
+    const TGPRegion schatten(BlocksArea(verschoben));
     TGraphicsStateGuard guard(Graphics);
-    Graphics->ExcludeClip(&G);
-    G.Translate(FInhVersatz, FInhVersatz);
-    Graphics->FillRegion(&brush, &G);
+    Graphics->IntersectClip(&frei);
+    Graphics->FillRegion(&brush, &schatten);
 }

@@ -660,6 +660,24 @@ Status TGPGraphics::GetVisibleClipBounds(TGPRect* Rect) const
     return Ok;
 }
 
+std::optional<QRectF> TGPGraphics::VisibleWorldRect() const
+{
+    const QPaintDevice* device = FPainter ? FPainter->device() : nullptr;
+    if (!device || device->width() <= 0 || device->height() <= 0)
+        return std::nullopt;
+    // The painter's device pixels, which the clip and the world reach through DeviceToPainter.
+    QRectF visible(0, 0, device->width(), device->height());
+    if (FState.Clip)
+        visible &= DeviceToPainter().map(*FState.Clip).boundingRect();
+    bool invertible = false;
+    const QTransform toWorld = (WorldToDevice() * DeviceToPainter()).inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    if (visible.isEmpty())
+        return QRectF();
+    return toWorld.mapRect(visible.adjusted(-1, -1, 1, 1));
+}
+
 bool TGPGraphics::IsClipEmpty() const
 {
     if (!FState.Clip)

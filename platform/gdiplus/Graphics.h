@@ -264,6 +264,10 @@ public:
     const std::optional<QPainterPath>& DeviceClip() const { return FState.Clip; }
     // The device's size in device pixels (empty when unknown).
     QRectF DeviceBounds() const { return FDeviceBounds; }
+    // A world rectangle that holds every pixel of the device the clip lets paint reach, a pixel
+    // round it included: what lies outside it cannot show. Nullopt when the device's extent is
+    // unknown or the world cannot be mapped back.
+    std::optional<QRectF> VisibleWorldRect() const;
     // Fills Area (world coordinates) through Brush, with the clip and transform applied; a plain
     // colour on a raster device in pieces from MinPieceElements elements on (AreaPieces.h).
     Status FillWorldArea(const TGPBrush* Brush, const QPainterPath& Area, int MinPieceElements = PiecesMinElements);

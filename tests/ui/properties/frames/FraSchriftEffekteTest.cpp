@@ -113,10 +113,10 @@ TEST_F(FraSchriftEffekteTest, EachChoiceEnablesItsOwnSettings)
     EXPECT_FALSE(frame.PnMehrfLinie->Enabled());
     EXPECT_FALSE(frame.MULColors->BtnColorDelete->isEnabled()) << "its panel is off";
 
-    // Without a fill dialog the fill button stays off even with the fill chosen.
+    // The fill chosen, its button opens the fill dialog.
     frame.RBFuellung->click();
     EXPECT_TRUE(frame.PnTextFuelllung->Enabled());
-    EXPECT_FALSE(frame.BtnFuellung->isEnabled());
+    EXPECT_TRUE(frame.BtnFuellung->isEnabled());
 }
 
 TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
@@ -136,6 +136,8 @@ TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
     EXPECT_EQ(reports, 1);
 
     int32_t geoeffnet = 0;
+    const auto programm = TFraSchriftEffekte::FuellungDialog();
+    ASSERT_TRUE(programm) << "the fill button opens the program's fill dialog";
     TFraSchriftEffekte::FuellungDialog() = [&geoeffnet](TFillInfo*) { return ++geoeffnet == 2; };
     frame.RBFuellung->click();
     EXPECT_TRUE(frame.BtnFuellung->isEnabled());
@@ -144,7 +146,7 @@ TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
     EXPECT_EQ(reports, 0) << "cancelled";
     frame.BtnFuellung->click();
     EXPECT_EQ(reports, 1);
-    TFraSchriftEffekte::FuellungDialog() = nullptr;
+    TFraSchriftEffekte::FuellungDialog() = programm;
 }
 
 TEST_F(FraSchriftEffekteTest, CountButtonMatchesTheCharactersAndKeepsTheColoursThere)

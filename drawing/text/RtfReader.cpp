@@ -214,32 +214,38 @@ public:
 private:
     bool AtEnd() const { return FCur == 0 && !FEscaped; }
 
-    // Next character: TAB, LF and CR are skipped; `\'hh` gives the byte hh, marked as escaped.
+    // Next character: TAB, LF and CR are skipped; `\'hh` gives the byte hh, marked as escaped. An escape
+    // without a hex digit stands for no character (not for a zero byte in the text).
     void NextRtfChar()
     {
-        while (FPos < FLen && (FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r'))
-            ++FPos;
-        FEscaped = false;
-        if (FPos >= FLen) {
-            FCur = 0;
-            return;
-        }
-        char C = FText[FPos++];
-        if (C == '\\' && FPos < FLen && FText[FPos] == '\'') {
-            ++FPos;
-            int Value = 0;
-            for (int K = 0; K < 2 && FPos < FLen; ++K) {
-                const int D = HexDigit(FText[FPos]);
-                if (D < 0)
-                    break; // an invalid digit is left for the text
-                Value = Value * 16 + D;
+        for (;;) {
+            while (FPos < FLen && (FText[FPos] == '\t' || FText[FPos] == '\n' || FText[FPos] == '\r'))
                 ++FPos;
+            FEscaped = false;
+            if (FPos >= FLen) {
+                FCur = 0;
+                return;
             }
-            FCur = char(uint8_t(Value));
-            FEscaped = true;
+            char C = FText[FPos++];
+            if (C == '\\' && FPos < FLen && FText[FPos] == '\'') {
+                ++FPos;
+                int Value = 0, Digits = 0;
+                for (; Digits < 2 && FPos < FLen; ++Digits) {
+                    const int D = HexDigit(FText[FPos]);
+                    if (D < 0)
+                        break; // an invalid digit is left for the text
+                    Value = Value * 16 + D;
+                    ++FPos;
+                }
+                if (Digits == 0)
+                    continue;
+                FCur = char(uint8_t(Value));
+                FEscaped = true;
+                return;
+            }
+            FCur = C;
             return;
         }
-        FCur = C;
     }
 
     bool IsPlain(char C) const { return FCur == C && !FEscaped; }

@@ -16,7 +16,6 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
-#include "platform/gdiplus/Region.h"
 #include "shapes/ExtPolygons.h"
 #include "shapes/ShapeTypes.h"
 #include "text/effects/SchriftInfo.h"
@@ -64,7 +63,6 @@ TFeldShape::~TFeldShape()
     FOuterPath.reset();
     FFormPath.reset();
     FInnerPath.reset();
-    FFillArea.reset();
 }
 
 void TFeldShape::InitShape()
@@ -135,7 +133,6 @@ void TFeldShape::ResetPaths()
     FOuterPath->Reset();
     FInnerPath->Reset();
     FContoursMade = false;
-    FFillArea.reset();
 }
 
 void TFeldShape::UpdateUsedResources()
@@ -163,26 +160,6 @@ bool TFeldShape::ContoursFit(float W) const
         FContourForm == FFormPath->Points() && FContourTypes == FFormPath->Types();
 }
 
-const TGPGraphicsPath* TFeldShape::FillArea()
-{
-    // A line beside the form adds its band to the fill or takes it away whole (FillPath), which
-    // covers all that the outer contour could cut.
-    if (OuterFill()->LineAlignment() != laCenter)
-        return nullptr;
-    // A contour around the whole path holds the form; one outline by outline leaves out a band
-    // around every hole.
-    if (!(OutlineWidth() > 0) || !FOFPolygons->OuterContourByOutline())
-        return FFormPath.get();
-    if (!FFillArea) {
-        TGPRegion Area(FOuterPath.get());
-        Area.Intersect(FFormPath.get());
-        const QPainterPath Q = Area.ToQPainterPath();
-        FFillArea = std::make_unique<TGPGraphicsPath>(TGPGraphicsPath::FromQPainterPath(
-            Q, Q.fillRule() == Qt::WindingFill ? FillModeWinding : FillModeAlternate));
-    }
-    return FFillArea.get();
-}
-
 void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, float Angle)
 {
     const std::lock_guard<std::recursive_mutex> Guard(FLock);
@@ -192,12 +169,15 @@ void TFeldShape::PaintShapeSurface(TMyGraphics* Graphics, const TGPRectF& R, flo
     // The fill narrows the clip it finds: mask text cut out of the clip stays cut out.
     if (DoOuterFill()) {
         if (InnerFill()->DoFill() && FOuterPath->GetPointCount() > 0) {
-            if (const TGPGraphicsPath* Area = FillArea()) {
-                // The field paints the same area on every label of a sheet.
+            if (OuterFill()->LineAlignment() == laCenter) {
+                // A centred line lies half over the fill: the fill reaches the middle of the line along
+                // every outline, around holes too. (The outer contour, drawn outline by outline, would
+                // cut the fill back from the holes by half the line's width.)
                 const TGraphicsStateGuard Fill(Graphics);
                 Graphics->SetRepeatedAreas(true);
-                InnerFill()->FillOutlines(Graphics, FInnerRect, Area);
+                InnerFill()->FillOutlines(Graphics, FInnerRect, FFormPath.get());
             } else {
+                // A line beside the form adds its band to the fill or takes it away whole.
                 InnerFill()->FillPath(Graphics, FInnerRect, FFormPath.get(), OuterFill()->LineWidth(),
                                       OuterFill()->LineAlignment());
             }
@@ -224,7 +204,6 @@ void TFeldShape::PaintShape(TMyGraphics* Graphics, const TGPRectF& R)
     if (!ContoursFit(W)) {
         FOuterPath->Reset();
         FInnerPath->Reset();
-        FFillArea.reset();
         if (W > 0)
             FOFPolygons->GetOuterPath(FFormPath.get(), FOuterPath.get(), FInnerRect, W);
         else
@@ -246,9 +225,13 @@ void TFeldShape::PaintShape(TMyGraphics* Graphics, const TGPRectF& R)
     if (FOuterPath->GetPointCount() > 0)
         Graphics->SetClip(FOuterPath.get(), CombineModeIntersect);
 
-    SetTextRect(Shrunk(FOFPolygons->GetTextRect(OuterFill()->GetInnerRect(R)), Abstand()));
-    BuildTextChars(Graphics, FInnerPath.get());
-    if (!TextChars()) {
+    const TGPRectF TextArea = FOFPolygons->GetTextRect(OuterFill()->GetInnerRect(R));
+    SetTextRect(Shrunk(TextArea, Abstand()));
+    // A shape without a text area (the leaves, the candle) takes no text at all.
+    const bool TakesText = TextArea.Width > 0 && TextArea.Height > 0;
+    if (TakesText)
+        BuildTextChars(Graphics, FInnerPath.get());
+    if (!TakesText || !TextChars()) {
         // Mask text with nothing to cut out leaves the plain surface.
         if (Maske)
             PaintShapeSurface(Graphics, R, 0);

@@ -73,9 +73,6 @@ private:
     float OutlineWidth() const;
     // Whether the contours of the last paint still fit FFormPath, line width W and the text distance.
     bool ContoursFit(float W) const;
-    // The area of the fill next to a centred line: the form, cut by the outer contour where that
-    // contour leaves out a band around holes. Nil for a line beside the form.
-    const TGPGraphicsPath* FillArea();
 
     std::unique_ptr<TGPExtPolygons> FOFPolygons;
     bool FUseInnerForm = false;
@@ -95,7 +92,6 @@ private:
     float FContourWidth = 0;
     float FContourAbstand = 0;
     bool FContoursMade = false;
-    std::unique_ptr<TGPGraphicsPath> FFillArea;
     // Painting runs on the UI thread and on the thread that renders display bitmaps.
     mutable std::recursive_mutex FLock;
 };

@@ -5,6 +5,7 @@
 #include "fields/hazard/GHSSymbole.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/FontInfo.h"
+#include "platform/rtl/Streams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,44 @@ constexpr TFontDefault FontDefaults[CLP_GHSFontCount] = {
     {10, true}, {13, true}, {9, true}, {11, true}, {10, false}, {8, true}, {8, false}, {8, false}, {8, false},
 };
 
-// The fonts of the record, in its order; the signal-word font is not stored.
+// The fonts of the record, in its order. The signal-word font follows them only when it is not the
+// default: a label with the default signal-word font keeps the record older readers know, and a chosen
+// one is not lost on saving.
 constexpr TCLP_GHSFont StoredFonts[] = {cfTx, cfPN, cfUT, cfMe, cfFi, cfZu, cfHS, cfPS};
+
+// Arial 11 pt bold, black.
+std::unique_ptr<TFontInfo> DefaultFont(TCLP_GHSFont Which)
+{
+    auto font = std::make_unique<TFontInfo>(QStringLiteral("Arial"), FontDefaults[Which].Size, 0xFF000000);
+    if (FontDefaults[Which].Bold)
+        font->SetStyle(TFontStyles(fsBold));
+    return font;
+}
+
+QByteArray FontRecord(const TFontInfo* Font)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream, 256);
+        Font->Write(&writer);
+    }
+    return stream.ToBytes();
+}
+
+// A font record starts with its name; what follows a record without one is the next field's marker
+// or the end of the list, both Booleans.
+bool FontRecordFollows(TReader* Reader)
+{
+    if (Reader->BytesLeft() <= 0)
+        return false;
+    switch (Reader->NextValue()) {
+    case vaString:
+    case vaLString:
+    case vaWString:
+    case vaUTF8String: return true;
+    default: return false;
+    }
+}
 
 template <class E>
 E ReadOrdinal(TReader* Reader, int32_t Count)
@@ -68,11 +105,8 @@ void TFeldCLP_GHS::CreateObjects()
     SetFeldType(ftCLP_GHS);
     SetCanRotate(true);
     SetAbstand(10);
-    for (int32_t i = 0; i < CLP_GHSFontCount; ++i) {
-        FFonts[size_t(i)] = std::make_unique<TFontInfo>(QStringLiteral("Arial"), FontDefaults[i].Size, 0xFF000000);
-        if (FontDefaults[i].Bold)
-            FFonts[size_t(i)]->SetStyle(TFontStyles(fsBold));
-    }
+    for (int32_t i = 0; i < CLP_GHSFontCount; ++i)
+        FFonts[size_t(i)] = DefaultFont(TCLP_GHSFont(i));
 }
 
 void TFeldCLP_GHS::PutFont(TCLP_GHSFont Which, const TFontInfo* Value)
@@ -167,6 +201,8 @@ void TFeldCLP_GHS::_Write(TWriter* Writer)
     Writer->WriteInteger(int64_t(w.Fuellung));
     for (TCLP_GHSFont f : StoredFonts)
         FFonts[f]->Write(Writer);
+    if (FontRecord(FFonts[cfSW].get()) != FontRecord(DefaultFont(cfSW).get()))
+        FFonts[cfSW]->Write(Writer);
 }
 
 void TFeldCLP_GHS::_Read(TReader* Reader)
@@ -215,15 +251,14 @@ void TFeldCLP_GHS::_Read(TReader* Reader)
         fonts[f] = std::make_unique<TFontInfo>();
         fonts[f]->Read(Reader);
     }
+    fonts[cfSW] = DefaultFont(cfSW);
+    if (FontRecordFollows(Reader))
+        fonts[cfSW]->Read(Reader);
     // Nothing changes before the whole record has been read.
     Werte = std::move(w);
     FSymbole = std::move(symbole);
-    for (TCLP_GHSFont f : StoredFonts)
-        FFonts[f]->Assign(fonts[f].get());
-    // The signal-word font is not part of the record: a read field has its default.
-    const TFontInfo signalDefault(QStringLiteral("Arial"), FontDefaults[cfSW].Size, 0xFF000000);
-    FFonts[cfSW]->Assign(&signalDefault);
-    FFonts[cfSW]->SetStyle(TFontStyles(fsBold));
+    for (int32_t i = 0; i < CLP_GHSFontCount; ++i)
+        FFonts[size_t(i)]->Assign(fonts[size_t(i)].get());
 }
 
 // ---------------------------------------------------------------- registration

@@ -96,10 +96,10 @@ def expect_own_thumbnails(signatures, alike=10):
         raise StepFailed("only %d different thumbnails for %d shapes: %r" % (len(seen), len(signatures), same[:10]))
 
 
-def pick(s, ident):
-    """Clicks the shape's cell in the open dialog and waits until the label shows the change."""
-    d = window(s.program, DIALOG)
-    p = picker(d)
+def pick(s, ident, within=None):
+    """Clicks the shape's cell in the open dialog (or the picker within, such as the main window's panel) and
+    waits until the label shows the change."""
+    p = picker(within if within is not None else window(s.program, DIALOG))
     c = cells(p)[ident]
     scroll_to(p, c, "the shape %d" % ident)
     area = desktop.label_area(s)

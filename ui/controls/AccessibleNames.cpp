@@ -1,5 +1,6 @@
 #include "ui/controls/AccessibleNames.h"
 
+#include "ui/controls/AccessibleCells.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/grid/InputGridAccessible.h"
 
@@ -434,6 +435,8 @@ QAccessibleInterface* ProgramWidgetFactory(const QString&, QObject* Object)
         return new TAccessibleSpeedBtn(b);
     if (QAccessibleInterface* grid = AccessibleInputGrid(Object))
         return grid;
+    if (QAccessibleInterface* cells = AccessibleCellList(Object))
+        return cells;
     if (Object->isWidgetType() && ReadoutOf(Object))
         return new TAccessibleReadout(static_cast<QWidget*>(Object));
     return nullptr;

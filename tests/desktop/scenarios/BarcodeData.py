@@ -1,6 +1,7 @@
 """What a barcode field takes, as a person meets it: the dialog refuses an EAN-13 with letters and a GS1-128
 whose element (17) is too short, each with a German message that says what is wrong, and keeps the
-dialog open; with "Normhöhe" the bars of an EAN-13 in a low field stay inside the field on the screen; an
+dialog open; the property panel refuses letters typed into the EAN-13 with the same message when the person
+goes on to the next box, and its content is the digits again; with "Normhöhe" the bars of an EAN-13 in a low field stay inside the field on the screen; an
 Interleaved 2 of 5 of five digits prints the six digits it encodes under its bars."""
 import os
 import re
@@ -72,6 +73,26 @@ def digits_taken(s):
     gone(s.program, DIALOG)
 
 
+def panel_refuses_letters(s):
+    x0, y0, x1, y1 = FIELD
+    click_at(*page_point(s, (x0 + x1) / 2, (y0 + y1) / 2))
+    w = main_window(s)
+    edit = content_edit(w)
+    click(edit)
+    key("ctrl+a")
+    type_text("40063813339AB")
+    # The content box takes Tab as a character: the person clicks the next box.
+    click(find(w, ["text", "entry"], "Ohne die folgenden Zeichen:"))
+    msg = window(s.program, REFUSAL, roles=("dialog", "alert", "window"))
+    said = msg.description or ""
+    if "Es sind nur Ziffern erlaubt" not in said:
+        raise StepFailed("the panel's refusal says %r" % said)
+    click(find(msg, BUTTON, re.compile("^(OK|Ok)$")))
+    gone(s.program, REFUSAL)
+    desktop.wait_until(lambda: desktop.text_of(content_edit(main_window(s))).strip() == "400638133393?",
+                       "the panel's content back at the digits")
+
+
 def bars_inside_field(s):
     # Nothing selected: the handles would stand outside the field.
     click_at(*page_point(s, 150, 100))
@@ -125,6 +146,7 @@ def body(s):
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("an EAN-13 with letters is refused in German", letters_refused)
     s.step("thirteen digits are taken", digits_taken)
+    s.step("the panel refuses letters in the EAN-13 in German", panel_refuses_letters)
     s.step("with Normhöhe the bars stay inside the low field", bars_inside_field)
     s.step("GS1-128 checks its elements and check digits", gs1_checked)
     s.step("Interleaved 2 of 5 of five digits", interleaved)

@@ -1,7 +1,8 @@
 """Every barcode type on paper: the layout of one field of each type (made by tools/MakeBarcodeSheet.cpp) is
 opened with -file=, printed through "Drucken ..." into a PDF file, and each field's place in the PDF, rendered at
-400 dpi, reads back as its data with zbarimg, zxing-cpp or dmtxread. The types no reader here knows must
-print a symbol and no error. A layout whose EAN-13 holds letters is not printed without a word: the question
+400 dpi, reads back as its data with zbarimg, zxing-cpp or dmtxread. The types no reader here knows must print,
+module by module, the symbol the zint command line makes of the same data (sampled at the middle of each
+module of the printed symbol's box). A layout whose EAN-13 holds letters is not printed without a word: the question
 before the print names the labels and the reason, and "Nein" prints nothing."""
 import os
 import re
@@ -78,6 +79,12 @@ READ_2D = {
     11: None, 12: None, 13: (zxingcpp.MaxiCode, "Tagora MaxiCode 2026"), 14: None,
     15: ("dmtx", "010401234567890110ABC"), 16: (zxingcpp.QRCode, "0104012345678901"),
 }
+# The types no reader here knows, by ordinal: libzint's symbology and the data the field holds.
+ZINT_1D = {2: (7, "12345678"), 15: (2, "12345"), 16: (4, "12345"), 17: (6, "12345"), 18: (1, "123-45"),
+           23: (30, "0401234567890"), 29: (51, "1234"), 30: (53, "1234"), 33: (87, "1234"), 34: (32, "Tagora"),
+           35: (86, "12AB"), 36: (47, "12345"), 37: (28, "1234"), 38: (140, "1234")}
+ZINT_2D = {7: (56, "Tagora"), 8: (84, "Tagora"), 10: (23, "Tagora 16k"), 11: (24, "Tagora 49"),
+           12: (141, "Tagora One"), 14: (142, "Tagora Grid")}
 ERRORS = re.compile(r"Feld zu|Falsch|Unerlaubt|Kein Code|zu lang|nicht erlaubt|Fehlerhaft|nur Ziffern")
 
 
@@ -132,6 +139,53 @@ def read(reader, pixels, path):
     return ["".join(c for c in r.stdout.decode("latin-1") if c.isprintable())]
 
 
+def zint_modules(symbology, data):
+    """The symbol's modules as the zint command line makes them: rows of booleans, dark True."""
+    out = subprocess.run(["zint", "-b", str(symbology), "-d", data, "--dump"], capture_output=True, text=True,
+                         check=True, timeout=60).stdout
+    rows = []
+    for line in out.split("\n"):
+        line = line.replace(" ", "").strip()
+        if line:
+            rows.append([b == "1" for c in line for b in format(int(c, 16), "04b")])
+    return numpy.array(rows, dtype=bool)
+
+
+def printed_modules(crop, shape, linear):
+    """The printed symbol sampled at the middle of each of its modules: shape is (rows, columns) of the modules from
+    the first dark to the last dark one. A linear code's box ends at the foot of its longest bar (the line of text
+    below is left out); a stacked code's bars across its top and bottom edges are left out."""
+    dark = crop < 128
+    ys, xs = numpy.nonzero(dark)
+    x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+    if linear:
+        runs = [numpy.argmin(numpy.append(dark[y0:, x], False)) for x in range(x0, x1)]
+        y1 = y0 + max(runs)
+    else:
+        while y1 - y0 > 2 and dark[y0, x0:x1].mean() > 0.95:
+            y0 += 1
+        while y1 - y0 > 2 and dark[y1 - 1, x0:x1].mean() > 0.95:
+            y1 -= 1
+    rows, cols = shape
+    mw, mh = (x1 - x0) / cols, (y1 - y0) / rows
+    return numpy.array([[dark[int(y0 + (r + 0.5) * mh), int(x0 + (c + 0.5) * mw)] for c in range(cols)]
+                        for r in range(rows)])
+
+
+def same_as_zint(crop, symbology, data, linear):
+    """None when the printed symbol has zint's modules, else what differs."""
+    want = zint_modules(symbology, data)
+    cols = numpy.nonzero(want.any(axis=0))[0]
+    lines = numpy.nonzero(want.any(axis=1))[0]
+    want = want[lines[0]:lines[-1] + 1, cols[0]:cols[-1] + 1]
+    got = printed_modules(crop, want.shape, linear)
+    wrong = numpy.argwhere(got != want)
+    if len(wrong) == 0:
+        return None
+    return "%d of %d modules differ from zint's %d x %d symbol, first at row %d, column %d" % (
+        len(wrong), want.size, want.shape[0], want.shape[1], wrong[0][0], wrong[0][1])
+
+
 def every_type_reads_back(s):
     stem = os.path.join(desktop.WORK, "alle")
     subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-png", "-singlefile", PDF, stem], check=True, timeout=180)
@@ -153,13 +207,19 @@ def every_type_reads_back(s):
         if how is None:
             if (crop < 128).mean() < 0.005:
                 faults.append("%s type %d prints no symbol" % (kind, t))
+                continue
+            symbology, data = (ZINT_1D if kind == "1D" else ZINT_2D)[t]
+            differs = same_as_zint(crop, symbology, data, kind == "1D")
+            if differs:
+                write_pgm(os.path.join(desktop.WORK, "feld-%s-%02d.pgm" % (kind, t)), crop)
+                faults.append("%s type %d: %s" % (kind, t, differs))
             unread.append("%s %d" % (kind, t))
             continue
         reader, wanted = how
         got = read(reader, crop, os.path.join(desktop.WORK, "feld-%s-%02d.pgm" % (kind, t)))
         if wanted not in got:
             faults.append("%s type %d reads %r with %s, not %r" % (kind, t, got, reader, wanted))
-    desktop.log("printed without error but no reader here knows: " + ", ".join(unread))
+    desktop.log("compared module by module with zint: " + ", ".join(unread))
     if faults:
         raise StepFailed("; ".join(faults))
 

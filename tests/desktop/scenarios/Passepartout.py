@@ -62,11 +62,17 @@ MARGINS = (8, 5, 5, 5)
 
 
 def pick_first_form(d, page):
-    """On the page, the first cell of the form grid "Umriss der Form": the rectangle."""
+    """On the page, the cell "Form 1" of the form list "Umriss der Form": the rectangle, selected once clicked."""
     click(find(d, "page tab", page))
-    grid = find(d, None, "Umriss der Form")
+    grid = find(d, "list", "Umriss der Form")
+    # The grid shows the form chosen last: the wheel turns it back to its first row.
     x, y, w, h = desktop.extents(grid)
-    desktop.click_at(x + 12, y + 12)
+    desktop.move(x + w // 2, y + h // 2)
+    desktop.xdo("click", "--repeat", 20, "--delay", 10, "4")
+    desktop.settle()
+    cell = find(grid, "list item", "Form 1")
+    click(cell)
+    wait_until(lambda: cell.getState().contains(desktop.pyatspi.STATE_SELECTED), "the form 1 selected")
 
 
 def set_number(d, name, value):

@@ -1,26 +1,29 @@
-"""Shapes of the catalogues as a person gives them to shape fields: on a layout of 105 x 74 mm labels four shapes
+"""Shapes of the catalogues as a person gives them to shape fields: on a layout of 105 x 74 mm labels five shapes
 are dragged with "Neues Shape"; in each one's dialog clicks in the picker give it its form, and the fill is
-switched on: the heart 161 (after the cloud 261 was tried), the rain cloud 380, the plaque
-298 and the wagon wheel 346 (after the leaves 422). The heart, the plaque and the rain cloud get a two-line text
-in the panel's "Text". Printed through "PDF-Datei", each shape is found in its place: the heart's lobes filled
-and the notch above its middle empty, the plaque filled below its top edge and empty in its rounded corner, the
-wheel's hub filled and its axle hole empty, the texts inside the heart, the plaque and the cloud and no text in
-the wheel; saved, opened again and saved once more, the file keeps every byte."""
+switched on: the heart 161 (after the cloud 261 was tried), the rain cloud 380, the plaque 298 and the wagon
+wheel 346 (after the leaves 422); the fifth field is given the leaves 422 in the property panel's picker, whose
+cells are read as "Form N" like the dialog's. The heart, the plaque, the rain cloud and the leaves get a
+two-line text in the panel's "Text". Printed through "PDF-Datei", each shape is found in its place: the heart's
+lobes filled and the notch above its middle empty, the plaque filled below its top edge and empty in its
+rounded corner, the wheel's hub filled and its axle hole empty, the texts inside the heart, the plaque and the
+cloud, and no text in the wheel or in the leaves, which have no room for text; saved, opened again and saved
+once more, the file keeps every byte."""
 import os
 import re
 
 from desktop import Scenario, StepFailed, WORK, click, drag, find, find_all, key, menu, type_text, window
 import desktop
 from desktop import BUTTON, main_window, page_point, start_program
-from shapepicker import DIALOG, TAKE_OVER, pick
+from shapepicker import DIALOG, TAKE_OVER, pick, picker
 
 PDF = desktop.made(os.path.join(WORK, "formen.pdf"))
 PNG_STEM = os.path.join(WORK, "formen-seite")
 LAYOUT = desktop.made(os.path.join(WORK, "formen.tgl"))
 DPMM = 10  # the PDF's page is rendered at 254 dpi: ten pixels a millimetre
-# The four fields on the first label, in millimetres (left, top, right, bottom).
-HEART = (6, 5, 48, 34)
-CLOUD = (57, 5, 99, 34)
+# The five fields on the first label, in millimetres (left, top, right, bottom).
+HEART = (4, 5, 34, 34)
+CLOUD = (38, 5, 68, 34)
+LEAVES = (72, 5, 101, 34)
 PLAQUE = (6, 40, 48, 69)
 WHEEL = (57, 40, 99, 69)
 
@@ -57,6 +60,20 @@ def shape_field(box, *forms):
     return step
 
 
+def leaves_in_panel(s):
+    """The field selected, the panel's picker "Umriss der äußeren Form" offers the shapes as cells "Form N", and a
+    click on "Form 422" gives the field the leaves."""
+    area = desktop.label_area(s)
+    desktop.click_at(*page_point(s, (LEAVES[0] + LEAVES[2]) / 2.0, (LEAVES[1] + LEAVES[3]) / 2.0))
+    desktop.screen_settles("selected-leaves", area)
+    w = main_window(s)
+    open_group(w, "Umriss der äußeren Form")
+    p = picker(w)
+    if p.childCount < 400:
+        raise StepFailed("the panel's picker offers %d cells" % p.childCount)
+    pick(s, 422, w)
+
+
 def open_group(w, caption):
     opener = find_all(w, None, "Ausklappen")
     if opener and desktop.showing(opener[0]):
@@ -66,7 +83,7 @@ def open_group(w, caption):
         click(group)
 
 
-def text_into(box, first, second):
+def text_into(box, first, second, shows=True):
     def step(s):
         area = desktop.label_area(s)
         desktop.click_at(*page_point(s, (box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0))
@@ -82,7 +99,10 @@ def text_into(box, first, second):
         type_text(first)
         key("Return")
         type_text(second)
-        desktop.screen_changes("texted-%s" % first, area, before, "the text %r in the shape" % first)
+        if shows:
+            desktop.screen_changes("texted-%s" % first, area, before, "the text %r in the shape" % first)
+        else:
+            desktop.screen_settles("texted-%s" % first, area)
         desktop.click_at(*page_point(s, 102, 72))
         desktop.screen_settles("deselected-%s" % first, area)
     return step
@@ -135,6 +155,7 @@ def check_pdf(s):
     probe(pic, heart, 0.75, 0.25, True, "the heart's right lobe")
     probe(pic, heart, 0.502, 0.1, False, "the notch above the heart's middle")
     extent(pic, CLOUD)
+    extent(pic, LEAVES)
     wheel = extent(pic, WHEEL)
     probe(pic, wheel, 0.5, 0.43, True, "the wheel's hub")
     probe(pic, wheel, 0.5, 0.5, False, "the wheel's axle hole")
@@ -156,9 +177,12 @@ def check_pdf(s):
             raise StepFailed("the word %r stands outside its shape: %r" % (word, found[word][2:]))
     if any(found[a][3] >= found[b][3] for a, b in (("Rot", "Herz"), ("Echt", "Schild"), ("Nass", "Kalt"))):
         raise StepFailed("a second line is not below its first")
-    stray = [w[1] for w in words if inside(w, WHEEL)]
-    if stray:
-        raise StepFailed("the wheel prints text: %r" % stray)
+    for box, what in ((WHEEL, "the wheel"), (LEAVES, "the leaves")):
+        stray = [w[1] for w in words if inside(w, box)]
+        if stray:
+            raise StepFailed("%s print text: %r" % (what, stray))
+    if "Blatt" in found or "Grün" in found:
+        raise StepFailed("the leaves' text is printed somewhere")
 
 
 def save(s):
@@ -176,12 +200,15 @@ def body(s):
     s.step("a shape given the rain cloud 380 by a click, filled", shape_field(CLOUD, 380))
     s.step("a shape given the plaque 298 by a click, filled", shape_field(PLAQUE, 298))
     s.step("a shape given the leaves 422, then the wagon wheel 346 by clicks, filled", shape_field(WHEEL, 422, 346))
+    s.step("a shape given the cloud 261 by a click, filled", shape_field(LEAVES, 261))
+    s.step("the panel's picker gives it the leaves 422", leaves_in_panel)
     s.step("a two-line text typed into the heart", text_into(HEART, "Rot", "Herz"))
     s.step("a two-line text typed into the plaque", text_into(PLAQUE, "Echt", "Schild"))
     s.step("a two-line text typed into the rain cloud", text_into(CLOUD, "Nass", "Kalt"))
+    s.step("a two-line text typed into the leaves", text_into(LEAVES, "Blatt", "Grün", shows=False))
     s.step("printed into a PDF file", print_pdf)
     s.step("the PDF: lobes, plaque and hub filled, notch, rounded top and axle hole empty, texts in their shapes, "
-           "none in the wheel", check_pdf)
+           "none in the wheel or the leaves", check_pdf)
     s.step("saved", save)
     s.step("opened again with -file= and saved: the same bytes", reopen)
 

@@ -1,6 +1,7 @@
 """A text with a shadow, as a person makes it: "Neuer Text" drawn on the label opens the text dialog, the
 text is typed, "Schattiert:" is chosen on "Schrifteffekte" with a strength of 2 mm, "Übernehmen" closes the
-dialog, and the label printed into a PDF file shows the grey shadow below and right of the black text."""
+dialog, and the label printed into a PDF file shows the grey shadow below and right of the black text. Before
+that, the text fill "Füllung:" opens the fill dialog from its button, and "Verwerfen" leaves it."""
 import os
 import re
 
@@ -34,6 +35,21 @@ def draw_text(s):
         raise StepFailed("no text box in the text dialog")
     click(boxes[0])
     type_text("HHHH")
+
+
+def fill_button(s):
+    """On "Schrifteffekte", page "Füllung": with "Füllung:" chosen, "Füllung ..." opens the fill dialog."""
+    d = window(s.program, TEXT_DIALOG)
+    click(find(d, "page tab", "Schrifteffekte"))
+    click(find(d, "page tab", "Füllung"))
+    click(find(d, "radio button", "Füllung:"))
+    button = find(d, BUTTON, "Füllung ...")
+    wait_until(lambda: button.getState().contains(desktop.pyatspi.STATE_ENABLED), "the enabled fill button")
+    click(button)
+    fill = window(s.program, "Füllung bearbeiten:")
+    click(find(fill, BUTTON, re.compile("Verwerfen")))
+    gone(s.program, "Füllung bearbeiten:")
+    click(find(d, "radio button", "Schriftfarbe"))
 
 
 def shadow(s):
@@ -96,6 +112,7 @@ def body(s):
     s.step("start", start_program)
     s.step("new layout of 3 x 8 labels", new_layout)
     s.step("a text field drawn with \"Neuer Text\"", draw_text)
+    s.step("the text fill's button opens the fill dialog", fill_button)
     s.step("a shadow of 2 mm on \"Schrifteffekte\", then \"Übernehmen\"", shadow)
     s.step("the label printed into a PDF file", print_pdf)
     s.step("the PDF shows the shadow below and right of the text", check_shadow)

@@ -180,6 +180,45 @@ TEST(FeldShape, ContoursFollowTheFormItsSizeAndTheLine)
     EXPECT_NEAR(Bounds(F.InnerPath()).Width, FeldW - 20 - F.TextAbstand(), 1);
 }
 
+TEST(FeldShape, CentredLineFillReachesTheHolesOfACompoundShape)
+{
+    // The disc with a star-shaped hole, a wide dashed line: between the dashes the fill shows up to the
+    // line's middle, along the outer edge and around the hole's sharp points alike.
+    TFeldShape F(nullptr, nullptr, 0, 0);
+    F.SetOuterForm(esfSternSymbol1);
+    F.OuterFill()->SetLineWidth(20);
+    F.OuterFill()->SetDashStyle(edsDash21);
+    ASSERT_EQ(F.OuterFill()->LineAlignment(), laCenter);
+    const QImage Img = PaintedShape(F);
+    int32_t Form = 0, Leer = 0;
+    for (float Y = -FeldH / 2; Y < FeldH / 2; Y += 1)
+        for (float X = -FeldW / 2; X < FeldW / 2; X += 1) {
+            // Well inside the form, clear of its smoothed edges.
+            bool Innen = true;
+            for (const auto& [DX, DY] : {std::pair{0.f, 0.f}, {1.5f, 0.f}, {-1.5f, 0.f}, {0.f, 1.5f}, {0.f, -1.5f}})
+                Innen = Innen && F.FormPath()->IsVisible(X + DX, Y + DY);
+            if (!Innen)
+                continue;
+            ++Form;
+            Leer += qAlpha(ShapePixel(Img, X, Y)) < 128;
+        }
+    ASSERT_GT(Form, 1000);
+    EXPECT_EQ(Leer, 0) << "of " << Form << " points of the form";
+}
+
+TEST(FeldShape, ShapesWithoutATextAreaPaintNoText)
+{
+    for (const TGPExtShapeForm Form : {esfBlaetter01, esfKerze01}) {
+        SCOPED_TRACE(int(Form));
+        TFeldShape Ohne(nullptr, nullptr, 0, 0);
+        Ohne.SetOuterForm(Form);
+        TFeldShape Mit(nullptr, nullptr, 0, 0);
+        Mit.SetOuterForm(Form);
+        BigText(Mit, QStringLiteral("Blatt\r\nGrün"));
+        EXPECT_EQ(PaintedShape(Mit), PaintedShape(Ohne));
+    }
+}
+
 TEST(FeldShape, RecordKeepsTheInnerFormAndRoundTripsByteExact)
 {
     TTestLayout Layout;

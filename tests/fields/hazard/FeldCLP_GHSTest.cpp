@@ -35,6 +35,8 @@ public:
 
 QByteArray Record(TFeldBasis* Feld) { return WrittenBytes([&](TWriter* w) { Feld->_Write(w); }); }
 
+qsizetype FontRecordSize(const TFontInfo* Font) { return WrittenBytes([&](TWriter* w) { Font->Write(w); }).size(); }
+
 struct FeldCLP_GHSTest : ::testing::Test {
     TTestLayout layout;
     TCLPFelder felder;
@@ -159,8 +161,8 @@ TEST_F(FeldCLP_GHSTest, RecordRoundTripsByteExactAndCopiesKeepEveryValue)
     EXPECT_EQ(b->Werte, feld->Werte);
     EXPECT_EQ(b->Symbole(), feld->Symbole());
     EXPECT_EQ(Record(b), bytes);
-    // The signal-word font is not stored: it reads back as its default.
-    EXPECT_EQ(b->Font(cfSW)->Size(), 11);
+    // A chosen signal-word font is kept.
+    EXPECT_EQ(b->Font(cfSW)->Size(), 20);
     EXPECT_EQ(b->Font(cfPS)->Size(), float(6 + cfPS));
 
     std::unique_ptr<TFeldBasis> clone(felder.CloneFeld(feld.get()));
@@ -179,6 +181,40 @@ TEST_F(FeldCLP_GHSTest, RecordRoundTripsByteExactAndCopiesKeepEveryValue)
     auto leer = Neu();
     leer->CopyValues(feld.get());
     EXPECT_EQ(leer->Werte, feld->Werte);
+}
+
+TEST_F(FeldCLP_GHSTest, SignalWordFontIsStoredOnlyWhenChosen)
+{
+    // The default signal-word font leaves the record as older readers know it: eight fonts, then the
+    // next field's marker.
+    auto standard = Neu();
+    const QByteArray teil = Record(standard.get());
+    auto gewaehlt = Neu();
+    gewaehlt->Font(cfSW)->SetName(QStringLiteral("Times New Roman"));
+    gewaehlt->Font(cfSW)->SetColor(0xFFCC0000);
+    EXPECT_EQ(Record(gewaehlt.get()).size(), teil.size() + FontRecordSize(gewaehlt->Font(cfSW)));
+
+    // A field stream of both, in either order, reads each field's own signal-word font.
+    for (bool gewaehltZuerst : {true, false}) {
+        SCOPED_TRACE(gewaehltZuerst);
+        TFeldCLP_GHS* erstes = gewaehltZuerst ? gewaehlt.get() : standard.get();
+        TFeldCLP_GHS* zweites = gewaehltZuerst ? standard.get() : gewaehlt.get();
+        const QByteArray strom = WrittenBytes([&](TWriter* w) {
+            erstes->_Write(w);
+            zweites->_Write(w);
+            w->WriteBoolean(false);
+        });
+        TBytesReader r(strom, CurrentSubVersion);
+        felder._Read(r.get());
+        ASSERT_EQ(felder.Count(), 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            const auto* gelesen = static_cast<TFeldCLP_GHS*>(felder.GetItems(i));
+            const TFeldCLP_GHS* vorlage = i == 0 ? erstes : zweites;
+            EXPECT_EQ(gelesen->Font(cfSW)->Name(), vorlage->Font(cfSW)->Name()) << i;
+            EXPECT_EQ(gelesen->Font(cfSW)->Color(), vorlage->Font(cfSW)->Color()) << i;
+            EXPECT_EQ(gelesen->Werte, vorlage->Werte) << i;
+        }
+    }
 }
 
 TEST_F(FeldCLP_GHSTest, UnknownPictogramIDsAreSkipped)
@@ -221,13 +257,26 @@ TEST_F(FeldCLP_GHSTest, HostileRecordsGiveTheReadError)
     r->ReadInteger();
     EXPECT_THROW(feld->_Read(r.get()), EReadError);
     EXPECT_EQ(feld->Werte, vorher);
-    ExpectEveryTruncationRefused(Record(Voll().get()), CurrentSubVersion, [&](TReader* rd) {
+    const auto lesen = [&](TReader* rd) {
         rd->ReadBoolean();
         std::unique_ptr<TFeldBasis> g(felder.CreateFeld(rd->ReadInteger()));
         if (!g)
             throw EReadError(QStringLiteral("kein Feld"));
         g->_Read(rd);
-    });
+    };
+    // With the default signal-word font the record ends after its eight fonts; a chosen one follows them,
+    // and a record cut inside it is refused as well.
+    auto voll = Voll();
+    voll->Font(cfSW)->SetSize(11);
+    const QByteArray ohne = Record(voll.get());
+    ExpectEveryTruncationRefused(ohne, CurrentSubVersion, lesen);
+    voll->Font(cfSW)->SetSize(20);
+    const QByteArray mit = Record(voll.get());
+    ASSERT_TRUE(mit.startsWith(ohne));
+    for (qsizetype n = ohne.size() + 1; n < mit.size(); ++n) {
+        TBytesReader r(mit.left(n), CurrentSubVersion);
+        EXPECT_THROW(lesen(r.get()), EReadError) << "cut to " << n << " of " << mit.size();
+    }
 }
 
 TEST_F(FeldCLP_GHSTest, PictogramCatalogueAndSelection)

@@ -454,3 +454,27 @@ TEST(GraphicFontPath, ShortPathKeepsTheCharactersThatFit)
     for (const auto& c : far)
         EXPECT_GE(c->LeftSide(), -0.01);
 }
+
+TEST(GraphicFontPath, CentredTextKeepsEveryCharacterInOrderOnLineAndArc)
+{
+    auto font = LayoutFont();
+    TGPGraphicsPath flat;
+    flat.AddLine(TGPPointF{0, 500}, TGPPointF{2000, 500});
+    TGPGraphicsPath arc;
+    arc.AddArc(TGPRectF{0, 0, 2000, 1000}, 180, 180);
+    const std::vector<const TGFCharInfo*> abba{font->CharInfo(0), font->CharInfo(1), font->CharInfo(1),
+                                               font->CharInfo(0)};
+    for (auto [name, path] : {std::pair{"line", &flat}, std::pair{"arc", &arc}}) {
+        SCOPED_TRACE(name);
+        const auto chars = font->CreateTextChars(path, TGPRectF{0, 0, 2000, 1000}, QStringLiteral("ABBA"), 100, true,
+                                                 StringAlignmentCenter);
+        ASSERT_EQ(chars.size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(chars[i]->CharInfo(), abba[i]) << i;
+        // Along the path from its start, left to right.
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_LT(chars[i - 1]->CenterX(), chars[i]->CenterX()) << i;
+        // The word is balanced about the path's middle.
+        EXPECT_NEAR(chars[0]->CenterX() + chars[3]->CenterX(), 2000, 40);
+    }
+}

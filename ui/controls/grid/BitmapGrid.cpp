@@ -56,6 +56,23 @@ TRect TBitmapGrid::CellRect(int32_t ACol, int32_t ARow) const
     return TRect(ACol * FColWidth, top, (ACol + 1) * FColWidth, top + FRowHeight);
 }
 
+QString TBitmapGrid::AccessibleCellName(int32_t Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return QString();
+    return CellName ? CellName(FData[size_t(Index)], Index) : QString::number(Index + 1);
+}
+
+QRect TBitmapGrid::AccessibleCellRect(int32_t Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return QRect();
+    const QRect cell = CellRect(Index % FColCount, Index / FColCount).ToQRect();
+    if (!viewport()->rect().contains(cell))
+        return QRect();
+    return QRect(viewport()->mapTo(this, cell.topLeft()), cell.size());
+}
+
 bool TBitmapGrid::MouseToCell(int32_t X, int32_t Y, int32_t& ACol, int32_t& ARow) const
 {
     ACol = X / std::max(1, FColWidth);

@@ -1,11 +1,13 @@
 // A picker grid: one owner-drawn item per cell, laid out row by row, with one selected item. The
 // items are pointer-sized values (shape identifiers, or objects of the owner). The owner sets the
 // cell size and column count and paints each cell in OnDrawCell; the user's choice arrives in
-// OnSelectCell, a choice made by program raises nothing.
+// OnSelectCell, a choice made by program raises nothing. Assistive tools read it as a list of its
+// cells, named by CellName.
 #pragma once
 
 #include "platform/gdi/WinTypes.h"
 #include "platform/rtl/Object.h"
+#include "ui/controls/AccessibleCells.h"
 
 #include <QAbstractScrollArea>
 
@@ -13,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class TBitmapGrid : public QAbstractScrollArea, public TObject {
+class TBitmapGrid : public QAbstractScrollArea, public TObject, public TAccessibleCellSource {
 public:
     // Rect is the cell's inner rectangle (after the selection frame), Selected whether it is the
     // selected cell; Data -1 for a cell past the last item.
@@ -51,6 +53,13 @@ public:
 
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
+    // The name of the item at Index, as a screen reader reads it; unset, its number from 1.
+    std::function<QString(intptr_t Data, int32_t Index)> CellName;
+
+    int32_t AccessibleCellCount() const override { return Count(); }
+    QString AccessibleCellName(int32_t Index) const override;
+    QRect AccessibleCellRect(int32_t Index) const override;
+    bool AccessibleCellSelected(int32_t Index) const override { return Index == FItemIndex; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -20,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -67,22 +66,16 @@ QImage Fitted(const QImage& Image)
     return out;
 }
 
-QImage RecordPreview(const TGFCharInfo* Info)
+// A decoded picture fitted as above; nothing for one the decoder refused.
+QImage PicturePreview(TGPImage* Image)
 {
-    if (!Info)
+    if (!Image || Image->GetWidth() == 0 || Image->GetHeight() == 0)
         return QImage();
-    const std::shared_ptr<TGPImage> image = Info->CharImage();
-    if (!image)
-        return QImage();
-    const std::unique_ptr<TGPBitmap> fitted(FittedBitmapCopy(image.get(), PreviewSize, PreviewSize));
+    const std::unique_ptr<TGPBitmap> fitted(FittedBitmapCopy(Image, PreviewSize, PreviewSize));
     return fitted ? Fitted(fitted->QtImage()) : QImage();
 }
 
-bool IsMetafile(const QString& File)
-{
-    const QString ext = QFileInfo(File).suffix().toLower();
-    return ext == QLatin1String("wmf") || ext == QLatin1String("emf");
-}
+QImage RecordPreview(const TGFCharInfo* Info) { return Info ? PicturePreview(Info->CharImage().get()) : QImage(); }
 
 // A grey text centred in Rect.
 void DrawPlaceholder(QPainter& P, const QRect& Rect, const QString& Text, const QFont& Font)
@@ -156,21 +149,9 @@ QStringList GraphicFontPictureFiles(const QString& Folder)
 
 QImage GraphicFontFilePreview(const QString& File)
 {
-    if (IsMetafile(File)) {
-        const std::unique_ptr<TGPImage> image(TGPImage::FromFile(File));
-        if (!image || image->GetWidth() == 0)
-            return QImage();
-        const std::unique_ptr<TGPBitmap> fitted(FittedBitmapCopy(image.get(), PreviewSize, PreviewSize));
-        return fitted ? Fitted(fitted->QtImage()) : QImage();
-    }
-    // Decoded straight at preview size: a folder of large photographs stays quick.
-    QImageReader reader(File);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > PreviewSize || size.height() > PreviewSize))
-        reader.setScaledSize(size.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    return image.isNull() ? QImage() : Fitted(image);
+    // The program's own decoder with its limits: a file shows what a slot would take from it.
+    const std::unique_ptr<TGPImage> image(TGPImage::FromFile(File));
+    return image && image->GetLastStatus() == Ok ? PicturePreview(image.get()) : QImage();
 }
 
 QString& GraphicFontPictureFolder()

@@ -165,10 +165,9 @@ void TFraGraphicsFonts::Decode()
     probe.SetLOffset(FLOffset);
     probe.SetROffset(FROffset);
     FProblem = probe.Problem();
-    FImage = QImage::fromData(FBytes);
-    if (FImage.isNull())
-        if (const auto image = probe.CharImage())
-            FImage = image->ToQImage();
+    // The program's own decoder with its limits, as for drawing: bytes it refuses show no picture.
+    if (const auto image = probe.CharImage())
+        FImage = image->ToQImage();
     GFCharPool().Remove(&probe);
 }
 

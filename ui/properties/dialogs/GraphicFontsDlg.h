@@ -56,6 +56,8 @@ public:
     bool HasPicture() const { return !FBytes.isEmpty(); }
     // Why the picture cannot be drawn (shown in the frame), or empty.
     const QString& Problem() const { return FProblem; }
+    // The slot's picture as the program decodes it; null when there is none or it cannot be read.
+    const QImage& Picture() const { return FImage; }
 
     // Shows a record (nullptr clears the frame).
     void SetCharInfo(const TGFCharInfo* CharInfo);

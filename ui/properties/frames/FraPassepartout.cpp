@@ -97,6 +97,7 @@ TFraPPFormInfo::TFraPPFormInfo(QWidget* Owner) : TCustomControlBase(Owner)
                                 2 * BGFormUmriss->frameWidth());
     BGFormUmriss->setFixedHeight(3 * hoehe + hoehe / 2 + 2 * BGFormUmriss->frameWidth());
     PassepartoutFormen()->FillBitmapGrid(BGFormUmriss);
+    BGFormUmriss->CellName = [](intptr_t, int32_t Index) { return QStringLiteral("Form %1").arg(Index + 1); };
     BGFormUmriss->OnDrawCell = [](TBitmapGrid* Grid, int32_t, int32_t, intptr_t Data, TRect& Rect, bool,
                                   QPainter* Canvas) {
         const auto* form = Data > 0 ? reinterpret_cast<const TPassepartoutForm*>(Data) : nullptr;

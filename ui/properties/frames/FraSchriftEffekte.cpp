@@ -1,6 +1,7 @@
 #include "ui/properties/frames/FraSchriftEffekte.h"
 
 #include "fills/Fuellungen.h"
+#include "fills/ui/FuellungDlg.h"
 #include "text/effects/SchriftInfo.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
@@ -125,7 +126,8 @@ void LangeListe(TDataComboBox* List)
 
 std::function<bool(TFillInfo* Fill)>& TFraSchriftEffekte::FuellungDialog()
 {
-    static std::function<bool(TFillInfo*)> dialog;
+    // The text's fill belongs to no region of its own.
+    static std::function<bool(TFillInfo*)> dialog = [](TFillInfo* Fill) { return TDlgFuellung::Execute(Fill, nullptr); };
     return dialog;
 }
 

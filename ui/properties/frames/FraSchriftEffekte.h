@@ -53,8 +53,8 @@ public:
 
     // The colour dialog with opacity (Color is a TColor); true on OK. Tests put their own answer here.
     std::function<bool(uint32_t& Color, uint8_t& Alpha)> AskColor;
-    // The fill dialog for the text fill; true on OK. It belongs to the fills' dialogs, which set it;
-    // the fill button stays disabled while it is unset.
+    // The fill dialog for the text fill (the program's fill dialog); true on OK. Tests put their own
+    // answer here; the fill button stays disabled while it is unset.
     static std::function<bool(TFillInfo* Fill)>& FuellungDialog();
 
     TMyPageControl* PCSchriftEffekte;

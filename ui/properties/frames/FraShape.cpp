@@ -6,7 +6,6 @@
 #include "shapes/PolygonInfos.h"
 #include "ui/controls/panels/KalPanel.h"
 
-#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QPointer>
 #include <QHBoxLayout>
@@ -23,99 +22,6 @@
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- the picker
-
-namespace {
-
-// The picker is read as a list whose items are its cells, "Form" and the id, each where it shows on
-// the screen (offscreen while scrolled out of view), selected when picked.
-class TAccessibleShapeCell : public QAccessibleInterface {
-public:
-    TAccessibleShapeCell(TShapePicker* Picker, int32_t Index) : FPicker(Picker), FIndex(Index) {}
-
-    bool isValid() const override { return FPicker && FIndex < int32_t(FPicker->Ids().size()); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FPicker.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QString text(QAccessible::Text T) const override
-    {
-        return T == QAccessible::Name && isValid() ? QStringLiteral("Form %1").arg(Id()) : QString();
-    }
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect r = FPicker->VisibleCellRect(FIndex);
-        return r.isEmpty() ? QRect() : QRect(FPicker->mapToGlobal(r.topLeft()), r.size());
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid())
-            return s;
-        s.selectable = true;
-        s.selected = FPicker->SelectedId() == Id();
-        if (rect().isEmpty()) {
-            s.invisible = true;
-            s.offscreen = true;
-        }
-        return s;
-    }
-
-private:
-    int32_t Id() const { return FPicker->Ids()[size_t(FIndex)]; }
-    QPointer<TShapePicker> FPicker;
-    int32_t FIndex;
-};
-
-class TAccessibleShapePicker : public QAccessibleWidget {
-public:
-    explicit TAccessibleShapePicker(TShapePicker* Picker) : QAccessibleWidget(Picker, QAccessible::List) {}
-    ~TAccessibleShapePicker() override
-    {
-        for (QAccessible::Id id : FCells)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-    int childCount() const override { return QAccessibleWidget::childCount() + int(Picker()->Ids().size()); }
-    QAccessibleInterface* child(int Index) const override
-    {
-        const int widgets = QAccessibleWidget::childCount();
-        if (Index < widgets)
-            return QAccessibleWidget::child(Index);
-        const int cell = Index - widgets;
-        if (cell >= int(Picker()->Ids().size()))
-            return nullptr;
-        while (int(FCells.size()) <= cell)
-            FCells.push_back(QAccessible::registerAccessibleInterface(
-                new TAccessibleShapeCell(Picker(), int32_t(FCells.size()))));
-        return QAccessible::accessibleInterface(FCells[size_t(cell)]);
-    }
-    int indexOfChild(const QAccessibleInterface* Child) const override
-    {
-        for (size_t i = 0; i < FCells.size(); ++i)
-            if (QAccessible::accessibleInterface(FCells[i]) == Child)
-                return QAccessibleWidget::childCount() + int(i);
-        return QAccessibleWidget::indexOfChild(Child);
-    }
-
-private:
-    TShapePicker* Picker() const { return static_cast<TShapePicker*>(widget()); }
-    mutable std::vector<QAccessible::Id> FCells;
-};
-
-QAccessibleInterface* ShapePickerFactory(const QString&, QObject* Object)
-{
-    if (auto* picker = dynamic_cast<TShapePicker*>(Object))
-        return new TAccessibleShapePicker(picker);
-    return nullptr;
-}
-
-} // namespace
 
 class TShapePicker::TCells : public QWidget {
 public:
@@ -178,13 +84,16 @@ TShapePicker::TShapePicker(QWidget* Parent) : QWidget(Parent)
     FScroll->setWidget(FCells);
     l->addWidget(FScroll);
     setAccessibleName(QStringLiteral("Umriss der äußeren Form"));
-    static const bool lesbar = [] {
-        QAccessible::installFactory(ShapePickerFactory);
-        return true;
-    }();
-    (void)lesbar;
     setMinimumSize(8 * CellSize + 24, 4 * CellSize);
 }
+
+int32_t TShapePicker::AccessibleCellCount() const { return int32_t(FIds.size()); }
+
+QString TShapePicker::AccessibleCellName(int32_t Index) const { return QStringLiteral("Form %1").arg(FIds[size_t(Index)]); }
+
+QRect TShapePicker::AccessibleCellRect(int32_t Index) const { return VisibleCellRect(Index); }
+
+bool TShapePicker::AccessibleCellSelected(int32_t Index) const { return Index == FSelected; }
 
 int32_t TShapePicker::Columns() const { return std::max(1, FScroll->viewport()->width() / CellSize); }
 

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "shapes/ShapeTypes.h"
+#include "ui/controls/AccessibleCells.h"
 #include "ui/controls/edits/NumInput.h"
 
 #include <QWidget>
@@ -24,8 +25,9 @@ class TGPExtPolygonInfos;
 class TKalGroupBox;
 
 // A grid of shape thumbnails in cells of 40 × 40 pixels, as many columns as fit, scrolling
-// vertically. A click on a cell selects its shape and calls OnSelectCell with the id.
-class TShapePicker : public QWidget {
+// vertically. A click on a cell selects its shape and calls OnSelectCell with the id. Read by
+// assistive tools as a list of its cells, "Form" and the id.
+class TShapePicker : public QWidget, public TAccessibleCellSource {
 public:
     explicit TShapePicker(QWidget* Parent = nullptr);
 
@@ -47,6 +49,11 @@ public:
     QScrollArea* ScrollArea() const { return FScroll; }
 
     std::function<void(int32_t Id)> OnSelectCell;
+
+    int32_t AccessibleCellCount() const override;
+    QString AccessibleCellName(int32_t Index) const override;
+    QRect AccessibleCellRect(int32_t Index) const override;
+    bool AccessibleCellSelected(int32_t Index) const override;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -6,11 +6,18 @@
 #include "fields/barcode/BarcodeTypes.h"
 #include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
+#include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/barcode/BarcodeDlgFrames.h"
 #include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "ui/properties/barcode/TGA_FeldStrichcodeDlg.h"
 #include "ui/properties/frames/FraSchrift.h"
+#include "workspace/layoutwindow/Preview.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +51,63 @@ void ShowBarcodeFont(TFieldProps& P, const char* Name, TBarcodeFeld* F)
                           QStringLiteral("Schrift der Klartextzeile auswählen:"));
 }
 
+// Tells the panel when a box loses the keyboard focus, with the reason.
+class TFocusOutFilter : public QObject {
+public:
+    TFocusOutFilter(QObject* Parent, std::function<void(Qt::FocusReason)> OnFocusOut)
+        : QObject(Parent), FOnFocusOut(std::move(OnFocusOut))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FocusOut)
+            FOnFocusOut(static_cast<QFocusEvent*>(Event)->reason());
+        return false;
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> FOnFocusOut;
+};
+
+// The panel refuses what the dialog refuses: a type, content or option the code cannot show gives the
+// dialog's message, and the field goes back to what it was before the edit (no undo step). Content
+// still being typed in TypingBox is held back until the person leaves the box. Reshow shows the field
+// again in the frames (not while the panel is leaving it). True when the field's data is refused or
+// held back.
+bool BarcodeDataHeld(TFieldProps& P, TBarcodeFeld* Feld, QWidget* TypingBox = nullptr, bool Reshow = true)
+{
+    if (!Feld || Feld != P.AktFeldProps() || Feld->DataError().isEmpty())
+        return false;
+    if (TypingBox && TypingBox->hasFocus())
+        return true;
+    BarcodeDataAccepted(P.Owner(), Feld);
+    if (const TFeldBasis* vorher = P.OldFeld(); vorher && P.AktFeldProps() == Feld) {
+        Feld->CopyValues(vorher);
+        Feld->ResetTextChars();
+        if (TPreview* preview = Feld->Preview())
+            preview->Invalidate();
+        if (Reshow)
+            P.ShowProps(Feld);
+    }
+    return true;
+}
+
+// Leaving the content box judges content held back while it was typed (not a switch to another window
+// or a pop-up menu, which come back to it).
+template <class TFrame>
+void JudgeOnLeaving(TFieldProps& P, TFrame* F)
+{
+    auto* filter = new TFocusOutFilter(F->REText, [&P, F](Qt::FocusReason Reason) {
+        if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason)
+            return;
+        if (F->Timer1->isActive())
+            F->FlushTyping();
+        else
+            BarcodeDataHeld(P, F->Feld());
+    });
+    F->REText->installEventFilter(filter);
+}
+
 // Typing in a frame is reported after a pause; a frame that is hidden delivers it at once or drops it.
 template <class TFrame>
 void FlushOrStop(QWidget* W, bool Deliver)
@@ -53,6 +117,17 @@ void FlushOrStop(QWidget* W, bool Deliver)
         f->FlushTyping();
     else
         f->Timer1->stop();
+}
+
+// As above; content that cannot be shown is refused before the panel leaves its field.
+template <class TFrame>
+std::function<void(QWidget*, bool)> FlushOrRefuse(TFieldProps& P)
+{
+    return [&P](QWidget* W, bool Deliver) {
+        FlushOrStop<TFrame>(W, Deliver);
+        if (Deliver)
+            BarcodeDataHeld(P, static_cast<TFrame*>(W)->Feld(), nullptr, false);
+    };
 }
 
 } // namespace
@@ -74,13 +149,14 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
                 }
             };
             f->OnChanged = [&P, akt, f](TObject*) {
-                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld && !BarcodeDataHeld(P, f->Feld(), f->REText))
                     P.DoFieldChanged(QStringLiteral("(Strichcode-Angaben geändert)"));
             };
             f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
+            JudgeOnLeaving(P, f);
             return f;
         },
-        FlushOrStop<TFraObjStrichcode>);
+        FlushOrRefuse<TFraObjStrichcode>(P));
     P.RegisterFrame(
         QStringLiteral("TFraBarcodeZusatz"),
         [&P, owner, akt] {
@@ -103,17 +179,18 @@ void RegisterBarcodePanelFrames(TFieldProps& P)
                     optionen->setEnabled(optionen->ChangeBarcodeType(f->Feld()->BarcodeType()));
             };
             f->OnChanged = [&P, akt, f](TObject*) {
-                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+                if (TFeldBasis* feld = akt(); feld && f->Feld() == feld && !BarcodeDataHeld(P, f->Feld(), f->REText))
                     P.DoFieldChanged(QStringLiteral("(2D-Code-Angaben geändert)"));
             };
             f->OnSDChanged = [&P](TObject* sender) { P.DoSerTextChanged(sender); };
+            JudgeOnLeaving(P, f);
             return f;
         },
-        FlushOrStop<TFraObj2DBarcode>);
+        FlushOrRefuse<TFraObj2DBarcode>(P));
     P.RegisterFrame(QStringLiteral("TFraBarcode2DOptionen"), [&P, owner, akt] {
         auto* f = new TFraBarcode2DOptionen(owner);
         f->OnChanged = [&P, akt, f](TObject*) {
-            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld)
+            if (TFeldBasis* feld = akt(); feld && f->Feld() == feld && !BarcodeDataHeld(P, f->Feld()))
                 P.DoFieldChanged(QStringLiteral("(2D-Code-Optionen geändert)"));
         };
         return f;

@@ -1,5 +1,6 @@
 #include "ui/controls/grid/BitmapGrid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -82,3 +83,31 @@ TEST(BitmapGrid, AClickPastTheLastItemChangesNothing)
 }
 
 } // namespace
+
+TEST(BitmapGrid, AssistiveToolsReadItsCellsAsNamedListItems)
+{
+    TBitmapGrid grid;
+    grid.SetColCount(4);
+    grid.SetDefaultColWidth(30);
+    grid.SetDefaultRowHeight(30);
+    grid.resize(4 * 30 + 30, 2 * 30);
+    grid.Fill(Items(10));
+    grid.CellName = [](intptr_t Data, int32_t) { return QStringLiteral("Form %1").arg(Data); };
+    grid.show();
+    grid.SetItemIndex(2);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    std::vector<QAccessibleInterface*> cells;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* c = list->child(i); c && c->role() == QAccessible::ListItem)
+            cells.push_back(c);
+    ASSERT_EQ(cells.size(), 10u);
+    EXPECT_EQ(cells[0]->text(QAccessible::Name), "Form 100");
+    EXPECT_EQ(cells[9]->text(QAccessible::Name), "Form 109");
+    EXPECT_TRUE(cells[2]->state().selected);
+    EXPECT_FALSE(cells[3]->state().selected);
+    // The first row shows, the third lies below the view.
+    EXPECT_FALSE(cells[1]->rect().isEmpty());
+    EXPECT_TRUE(cells[9]->state().offscreen);
+}

@@ -202,19 +202,47 @@ TEST_F(FeldMengenTextDlgTest, ClosingHandsAPendingReportToItsFieldFirst)
     }
 }
 
-TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditor)
+TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditorWithTheirWordsAndKeepWhatIsTyped)
 {
     TFeldMengenText* f = Feld();
     QString tief = QStringLiteral("{\\rtf1 ");
     tief += QString(100000, u'{') + QStringLiteral("tief") + QString(100000, u'}') + u'}';
-    for (const QString& text : {QStringLiteral("{\\rtf1 {\\b offen {\\i zwei"), QStringLiteral("{\\rtf1 zu}}}} viel}"),
-                                QStringLiteral("{\\rtf1\\quatsch12 \\*\\unbekannt{\\xyz wort}\\'zz Ende}"), tief}) {
-        f->SetMengenText(text);
+    const struct {
+        const char* Name;
+        QString Rtf;
+        QStringList Woerter;
+    } faelle[] = {
+        {"groups left open", QStringLiteral("{\\rtf1 {\\b offen {\\i zwei"), {QStringLiteral("offen"), QStringLiteral("zwei")}},
+        {"groups closed too often", QStringLiteral("{\\rtf1 zu}}}} viel}"), {QStringLiteral("zu")}},
+        {"unknown words and a bad hex escape",
+         QStringLiteral("{\\rtf1\\quatsch12 \\xyz{\\b wort}\\'zz Ende}"),
+         {QStringLiteral("wort"), QStringLiteral("Ende")}},
+        // "\\*" before an unknown word makes the rest of its group a destination the reader may skip.
+        {"an unknown destination", QStringLiteral("{\\rtf1 \\*\\unbekannt{\\xyz wort} Ende}"), {}},
+        {"100000 groups deep", tief, {QStringLiteral("tief")}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        f->SetMengenText(fall.Rtf);
         TFraObjMengentext fra;
         fra.SetInfos(f);
-        EXPECT_GE(fra.REText->toPlainText().size(), 0);
+        const QString vorher = fra.REText->toPlainText();
+        for (const QString& wort : fall.Woerter)
+            EXPECT_TRUE(vorher.contains(wort)) << vorher.toStdString();
+        // No control word reaches the text.
+        for (const char* wort : {"rtf", "quatsch", "unbekannt", "xyz", "\\"})
+            EXPECT_FALSE(vorher.contains(QLatin1String(wort))) << vorher.toStdString();
+
         TypeText(fra.REText, QStringLiteral("x"));
+        const QString nachher = fra.REText->toPlainText();
+        EXPECT_EQ(nachher.size(), vorher.size() + 1) << nachher.toStdString();
+        EXPECT_EQ(nachher.count(u'x'), vorher.count(u'x') + 1);
+        // The field keeps a document of its own writing that shows the typed text again.
+        fra.FlushTyping();
         EXPECT_TRUE(f->MengenText().startsWith(QStringLiteral("{\\rtf")));
+        TFraObjMengentext wieder;
+        wieder.SetInfos(f);
+        EXPECT_EQ(wieder.REText->toPlainText(), nachher);
     }
 }
 

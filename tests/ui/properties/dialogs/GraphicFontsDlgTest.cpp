@@ -3,6 +3,7 @@
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
 #include "text/graphicfonts/GraphicFonts.h"
+#include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
 
 #include <QDir>
@@ -28,6 +29,41 @@ struct GraphicFontsDlgTest : ::testing::Test {
     QTemporaryDir fonts;
     void SetUp() override { SetGraphicFontFolder(fonts.path()); }
 };
+
+TEST_F(GraphicFontsDlgTest, PicturesOnlyQtsOwnReadersTakeShowNothing)
+{
+    // Qt's readers would take both by their content whatever the name says; the program's decoder, which
+    // draws the characters, refuses them. The slot and the file list show what would be drawn.
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } faelle[] = {
+        {"ppm.png", QByteArray("P6\n2 2\n255\n") + QByteArray(12, '\x7f')},
+        {"xpm.bmp", QByteArray("/* XPM */\nstatic char *x[] = {\n\"2 2 1 1\",\n\"a c #FF0000\",\n\"aa\",\n\"aa\"};\n")},
+    };
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    TFraGraphicsFonts* frame = dlg.Frame(0);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const QString path = pictures.filePath(QString::fromLatin1(fall.Name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fall.Bytes);
+        file.close();
+        ASSERT_FALSE(QImage(path).isNull()) << "Qt reads it";
+        EXPECT_TRUE(GraphicFontFilePreview(path).isNull());
+        frame->LoadImage(path);
+        EXPECT_TRUE(frame->Picture().isNull());
+        EXPECT_FALSE(frame->Problem().isEmpty());
+    }
+    // A PNG shows in both.
+    const QString png = WritePng(pictures.path(), QStringLiteral("gut.png"), 20, 10);
+    EXPECT_FALSE(GraphicFontFilePreview(png).isNull());
+    frame->LoadImage(png);
+    EXPECT_EQ(frame->Picture().size(), QSize(20, 10));
+}
 
 TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)
 {

@@ -114,10 +114,10 @@ TEST_F(FraSchriftEffekteTest, EachChoiceEnablesItsOwnSettings)
     EXPECT_FALSE(frame.PnMehrfLinie->Enabled());
     EXPECT_FALSE(frame.MULColors->BtnColorDelete->isEnabled()) << "its panel is off";
 
-    // Without a fill dialog the fill button stays off even with the fill chosen.
+    // The fill chosen, its button opens the fill dialog.
     frame.RBFuellung->click();
     EXPECT_TRUE(frame.PnTextFuelllung->Enabled());
-    EXPECT_FALSE(frame.BtnFuellung->isEnabled());
+    EXPECT_TRUE(frame.BtnFuellung->isEnabled());
 }
 
 TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
@@ -137,6 +137,8 @@ TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
     EXPECT_EQ(reports, 1);
 
     int32_t geoeffnet = 0;
+    const auto programm = TFraSchriftEffekte::FuellungDialog();
+    ASSERT_TRUE(programm) << "the fill button opens the program's fill dialog";
     TFraSchriftEffekte::FuellungDialog() = [&geoeffnet](TFillInfo*) { return ++geoeffnet == 2; };
     frame.RBFuellung->click();
     EXPECT_TRUE(frame.BtnFuellung->isEnabled());
@@ -145,7 +147,7 @@ TEST_F(FraSchriftEffekteTest, ColourBoxesAndTheFillDialogWriteOnlyWhenConfirmed)
     EXPECT_EQ(reports, 0) << "cancelled";
     frame.BtnFuellung->click();
     EXPECT_EQ(reports, 1);
-    TFraSchriftEffekte::FuellungDialog() = nullptr;
+    TFraSchriftEffekte::FuellungDialog() = programm;
 }
 
 TEST_F(FraSchriftEffekteTest, CountButtonMatchesTheCharactersAndKeepsTheColoursThere)

@@ -42,13 +42,13 @@ TEST_F(PanelBarcodeTest, TheLinearCodeShowsItsGroupsAndEachEditIsOneUndoStep)
 {
     auto* f = Neu<TFeldStrichcode>(100);
     f->SetBarcodeType(btEAN13);
-    f->SetText(QStringLiteral("400638133393"));
+    f->SetText(QStringLiteral("4006381333931"));
     Waehle(f);
     EXPECT_EQ(Gruppen(), QStringList({"Strichcode-Angaben", "Code-Zusatz", "Schrift", "Lage + Größe", "Einrastpunkt"}));
     auto* obj = FieldProps().FrameAs<TFraObjStrichcode>("TFraObjStrichcode");
     auto* zusatz = FieldProps().FrameAs<TFraBarcodeZusatz>("TFraBarcodeZusatz");
     ASSERT_TRUE(obj && zusatz);
-    EXPECT_EQ(obj->REText->toPlainText(), QStringLiteral("400638133393"));
+    EXPECT_EQ(obj->REText->toPlainText(), QStringLiteral("4006381333931"));
     EXPECT_TRUE(zusatz->isEnabled());
 
     ShowActive(owner.get());
@@ -78,9 +78,12 @@ TEST_F(PanelBarcodeTest, TheLinearCodeShowsItsGroupsAndEachEditIsOneUndoStep)
 
 TEST_F(PanelBarcodeTest, TypingPendingWhenAnotherBarcodeIsShownStaysWithItsOwnField)
 {
+    // Code 128 takes any digits: the pending text is one the code can show.
     auto* a = Neu<TFeldStrichcode>(100);
+    a->SetBarcodeType(bt128Auto);
     a->SetText(QStringLiteral("123"));
     auto* b = Neu<TFeldStrichcode>(700);
+    b->SetBarcodeType(bt128Auto);
     b->SetText(QStringLiteral("456"));
     Waehle(a);
     auto* obj = FieldProps().FrameAs<TFraObjStrichcode>("TFraObjStrichcode");

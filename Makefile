@@ -18,10 +18,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program and what it runs: the tests, benchmarks and header check wait for make build.
+# Only the program and what it runs: the tests, benchmarks and header check wait for make build. The
+# program finds its picture plugin beside itself, and the layout file type of the build tree's share/.
+RUN_ENV = XDG_DATA_DIRS=$(abspath $(BUILD))/share:$${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tagora
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then xvfb-run -a $(BUILD)/tagora; else $(BUILD)/tagora; fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then $(RUN_ENV) xvfb-run -a $(BUILD)/tagora; \
+	else $(RUN_ENV) $(BUILD)/tagora; fi
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)

@@ -32,6 +32,9 @@
 int main(int argc, char** argv)
 {
     TTagoraApplication app(argc, argv);
+    // The picture format of layout files: its plugin lies beside the program in the build tree, and under
+    // the prefix the program was installed to where Qt's own plugins lie under theirs.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../" TAGORA_QT_PLUGINS));
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
     InstallQtTranslations();
     TFrmWillkommen splash;

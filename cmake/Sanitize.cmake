@@ -5,15 +5,16 @@
 # of the library's compile time, mostly calls into Qt (not instrumented either), and the sanitizer
 # runtime still sees its allocations, so double frees and leaks there are caught all the same; what
 # reads untrusted bytes and computes lies outside it.
-# The metafile converter stays uninstrumented: it runs under a 1 GB address-space limit, which the
-# sanitizer's shadow memory cannot live with, and only the third-party libraries run inside it.
+# The metafile converter and the thumbnailer stay uninstrumented: they run under a 1 GB address-space
+# limit, which the sanitizer's shadow memory cannot live with (the converter runs only the third-party
+# libraries; the thumbnailer's reader has a fuzz target of its own).
 set(TAGORA_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 set(TAGORA_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 
 get_property(tagora_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(t ${tagora_targets})
   get_target_property(kind ${t} TYPE)
-  if(t MATCHES "^(tagora-metafile|tagora_widgets)$" OR NOT kind MATCHES "EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY")
+  if(t MATCHES "^(tagora-metafile|tagora-thumbnailer|tagora_widgets)$" OR NOT kind MATCHES "EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY")
     continue()
   endif()
   target_compile_options(${t} PRIVATE ${TAGORA_SANITIZE_FLAGS})

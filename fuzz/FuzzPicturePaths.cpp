@@ -56,11 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     StartFuzzApplication();
     static QTemporaryDir dir;
-    static const bool converter = [] {
-        UseBuiltMetafileConverter(3000);
-        return true;
-    }();
-    (void)converter;
     if (Size == 0 || !dir.isValid())
         return 0;
     const QString folder = dir.path();

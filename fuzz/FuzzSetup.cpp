@@ -5,7 +5,33 @@
 
 #include <QApplication>
 
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
+
+// libFuzzer's -timeout arms an interval timer and acts on its SIGALRM only on the thread that runs the
+// input; the kernel may hand the signal to any thread that does not block it, and a slow paint keeps
+// pool and worker threads busy. Every thread but the main one therefore starts with SIGALRM blocked:
+// thread creation is taken over here, in front of the sanitizer's own (which keeps its bookkeeping).
+using TPthreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+extern "C" int __interceptor_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)
+    __attribute__((weak));
+
+extern "C" int pthread_create(pthread_t* Thread, const pthread_attr_t* Attr, void* (*Start)(void*), void* Arg)
+{
+    static const TPthreadCreate real = __interceptor_pthread_create
+        ? &__interceptor_pthread_create
+        : reinterpret_cast<TPthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+    sigset_t alarm, previous;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, &previous);
+    const int result = real(Thread, Attr, Start, Arg);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return result;
+}
 
 void StartFuzzApplication()
 {
@@ -17,6 +43,8 @@ void StartFuzzApplication()
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends, as the fuzzer never returns
     RegisterProgramFonts();
+    // Layouts, picture fonts and pictures carry metafiles: every target converts them as the program does.
+    UseBuiltMetafileConverter(3000);
 }
 
 void UseBuiltMetafileConverter(int TimeoutMs)

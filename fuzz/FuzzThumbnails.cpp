@@ -1,12 +1,12 @@
 // The open dialog's tiles: the input as a file of the kind the first byte picks (a layout, whose stored
 // thumbnail is shown, or a picture), its preview made as the dialog's worker makes it and drawn into
-// a tile. Metafiles go through the converter program, whose checks have a target of their own.
+// a tile. Metafiles are previewed through the converter program, as the dialog previews them.
 #include "FuzzSetup.h"
 
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/opendialog/OpenFileLists.h"
 #include "foundation/settings/ProgOptionen.h"
-#include "platform/gdiplus/Codecs.h"
+#include <iterator>
 #include "platform/gdiplus/Image.h"
 
 #include <QFile>
@@ -26,11 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }();
     (void)ready;
     const QByteArray bytes = FuzzBytes(Data + 1, Size - 1);
-    const GdipCodecs::TImageKind kind = GdipCodecs::SniffKind(bytes);
-    if (kind == GdipCodecs::TImageKind::Emf || kind == GdipCodecs::TImageKind::Wmf)
-        return 0;
-    static const char* const names[] = {"f.tgl", "f.png", "f.jpg", "f.bmp", "f.tif", "f.gif"};
-    const QString name = QLatin1String(names[Data[0] % 6]);
+    static const char* const names[] = {"f.tgl", "f.png", "f.jpg", "f.bmp", "f.tif", "f.gif", "f.emf", "f.wmf"};
+    const QString name = QLatin1String(names[Data[0] % std::size(names)]);
     const QString path = dir.filePath(name);
     {
         QFile f(path);

@@ -4,6 +4,8 @@
 #include "FuzzDocument.h"
 #include "FuzzSetup.h"
 
+#include "../tests/common/Fixtures.h"
+#include "../tests/common/LayoutHeader.h"
 #include "../tests/common/OldFieldRecords.h"
 #include "../tests/platform/gdiplus/ImageTestUtil.h"
 #include "app/layoutfile/LayoutDatei.h"
@@ -21,6 +23,8 @@
 #include "fields/nutrition/NWKAngaben.h"
 #include "fields/nutrition/NWKInfos.h"
 #include "fields/text/FeldSammel.h"
+#include "fields/text/FeldText.h"
+#include "text/effects/SchriftInfo.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
@@ -42,6 +46,7 @@
 #include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/LayoutSeite.h"
@@ -169,6 +174,16 @@ TSeeds PictureRecordSeeds()
             ImageCache().Write(w);
             picture.Write(w);
         }));
+        // The effects whose records no other seed holds, one picture each.
+        for (TBildFilterTyp effect : {bft_AbstractColors, bft_Distortion, bft_Motion, bft_OilPainting, bft_RippleRandom}) {
+            TImageInfos one;
+            one.SetMemImage(SamplePng());
+            one.AddEffekt(effect);
+            seeds.push_back(RecordSeed([&](TWriter* w) {
+                ImageCache().Write(w);
+                one.Write(w);
+            }));
+        }
         TImageInfos merge;
         merge.OriginalBild()->SetBildQuelle(bqSerDru);
         merge.OriginalBild()->SetSDFeld(QStringLiteral("Bild"));
@@ -370,6 +385,30 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
     return patterns;
 }
 
+// Layouts of older programs, as the tests' builders wrote them: version 12 (the label region's record of
+// its time, an object field with its data behind the stream) and version 16 (rich text in a text field).
+TSeeds OldLayoutSeeds()
+{
+    TSeeds seeds;
+    for (const char* name : {"ObjektFeld12.tgl", "Mengentext16.tgl"})
+        seeds << FileBytes(FixturePath(QStringLiteral("../desktop/fixtures/") + QLatin1String(name)));
+    return seeds;
+}
+
+// Groups the first two fields of the kinds given, as the group command does.
+void GroupFirst(const std::vector<TFeldBasis*>& Fields, TFeldType A, TFeldType B)
+{
+    std::vector<TFeldBasis*> members;
+    for (TFeldType type : {A, B})
+        for (TFeldBasis* f : Fields)
+            if (f->FeldType() == type) {
+                members.push_back(f);
+                break;
+            }
+    if (members.size() == 2)
+        new TFeldGruppe(members);
+}
+
 TSeeds FieldRecordSeeds()
 {
     TSeeds seeds;
@@ -509,12 +548,41 @@ TSeeds FieldRecordSeeds()
     for (int32_t sub : {2, 12, 22, 28, 32})
         for (TFormTyp form : {ftDiagStreifen, ftVertTafel})
             seeds << oldList(sub, ftForm, [&](TWriter* w) { WriteOldFormRecord(w, sub, form, true); });
+    // Groups of older layouts, which held their members' records nested in their own.
+    for (int32_t sub : {7, 22, 27})
+        seeds << oldList(sub, ftGruppe, [&](TWriter* w) { WriteOldNestedGroupRecord(w, sub, 3); });
     TOldTextRecord text;
     text.FirstLabel = true;
     text.Outline = true;
     text.AlignV = 1;
     text.MengenText = QStringLiteral("{\\rtf1\\ansi\\pard\\qr Alt\\par}");
     seeds << oldList(16, ftText, [&](TWriter* w) { WriteOldTextRecord(w, text); });
+    // A text record from before sub-version 13: the font by name, size and style, the distance whole.
+    text.Version = 12;
+    text.FirstLabel = false;
+    seeds << oldList(12, ftText, [&](TWriter* w) { WriteOldTextRecord(w, text); });
+    // A text drawn extruded, soft and hard.
+    if (FindFeldKlasse(ftText)) {
+        for (bool soft : {true, false}) {
+            auto* text = new TFeldText(doc.Layout->LayoutEtikett1(), nullptr, 30, 30);
+            text->SetWidth(300);
+            text->SetHeight(120);
+            text->SetText(QStringLiteral("Tiefe"));
+            text->SchriftInfo()->SetTextEffekt(teExtruiert);
+            text->SchriftInfo()->SetWeicherEffekt(soft);
+            text->SchriftInfo()->SetBreiteExtrude(soft ? 6 : 2);
+            TTGAFelder one(nullptr);
+            one.Add(text);
+            seeds << RecordSeed([&](TWriter* w) { one._Write(w); });
+            one.Remove(text);
+            doc.Felder.Add(text);
+        }
+    }
+    // Every field of the list, two of them in a group (painted through the group).
+    std::vector<TFeldBasis*> all;
+    for (int32_t i = 0; i < doc.Felder.Count(); ++i)
+        all.push_back(doc.Felder.GetItems(i));
+    GroupFirst(all, ftFlaeche, ftForm);
     seeds << RecordSeed([&](TWriter* w) { doc.Felder._Write(w); });
     return seeds;
 }
@@ -523,8 +591,10 @@ TSeeds LayoutFileSeeds()
 {
     TFuzzDocument doc;
     auto* seite = static_cast<TLayoutSeite*>(doc.Layout->Etikett1());
-    for (TFeldBasis* f : FieldsOfEveryKind(doc))
+    const std::vector<TFeldBasis*> fields = FieldsOfEveryKind(doc);
+    for (TFeldBasis* f : fields)
         seite->Layers()->AktLayer()->AddFeld(f);
+    GroupFirst(fields, ftFlaeche, ftText);
     TSeeds seeds{WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {}),
                  WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
                                   [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
@@ -537,6 +607,7 @@ TSeeds LayoutFileSeeds()
     nwk.SetPortCirca(true);
     seeds << WriteLayoutBytes(doc.Layout.get(), &doc.Felder, [](TMyGraphics*) {});
     nwk.Clear();
+    seeds << OldLayoutSeeds();
     return seeds;
 }
 
@@ -586,11 +657,15 @@ TSeeds OpenLayoutSeeds()
 {
     TFuzzDocument doc;
     auto* seite = static_cast<TLayoutSeite*>(doc.Layout->Etikett1());
+    std::vector<TFeldBasis*> fields;
     for (TFeldBasis* f : FieldsOfEveryKind(doc))
-        if (f->FeldType() != ftSammel)
+        if (f->FeldType() != ftSammel) {
             seite->Layers()->AktLayer()->AddFeld(f);
-        else
+            fields.push_back(f);
+        } else {
             delete f;
+        }
+    GroupFirst(fields, ftForm, ftText);
     seite->Layers()->AktLayer()->AddFeld(new TSammelSeed(doc.Layout->LayoutEtikett1(), nullptr, 40, 40));
     TSeriendruckInfo& sd = SeriendruckInfo();
     sd.Trennen();
@@ -602,6 +677,7 @@ TSeeds OpenLayoutSeeds()
                  WriteLayoutBytes(doc.Layout.get(), &doc.Felder,
                                   [&](TMyGraphics* g) { PaintLayoutThumbnail(doc.Layout.get(), g); })};
     sd.Trennen();
+    seeds << OldLayoutSeeds();
     return seeds;
 }
 
@@ -638,16 +714,27 @@ TSeeds ServerAnswerSeeds()
 }
 
 // The open dialog's tiles: the kind byte picks the file name's extension (layout, PNG, JPEG, BMP,
-// TIFF, GIF), then the file.
+// TIFF, GIF, EMF, WMF), then the file.
 TSeeds ThumbnailSeeds()
 {
-    TSeeds seeds;
+    TSeeds seeds{char(6) + ImageTestUtil::MakeEmf(), char(7) + ImageTestUtil::MakeWmf()};
     const TSeeds layouts = LayoutFileSeeds();
-    seeds << char(0) + layouts.back();
+    seeds << char(0) + layouts[1];
     const TSeeds pictures = RasterSeeds();
     const char kinds[] = {1, 3, 5, 2, 4}; // the order RasterSeeds makes them: PNG, BMP, GIF, JPEG, TIFF
     for (size_t i = 0; i < std::size(kinds) && i < size_t(pictures.size()); ++i)
         seeds << kinds[i] + pictures[qsizetype(i)];
+    return seeds;
+}
+
+// Layout files' headers: the program's own, a layout of version 16 (no sub-version), one without a
+// thumbnail and one of version 12, which has none.
+TSeeds PreviewImageSeeds()
+{
+    TSeeds seeds{LayoutFileSeeds()[1]};
+    const QByteArray png = SamplePng();
+    seeds << LayoutHeader(SLayoutMagicAlt, 16, std::nullopt, true, png)
+          << LayoutHeader(SLayoutMagicAlt, 21, 21, false) << LayoutHeader(SLayoutMagicAlt, 12, std::nullopt, true, png);
     return seeds;
 }
 
@@ -1316,6 +1403,7 @@ int main(int argc, char** argv)
         {QStringLiteral("openlayout"), OpenLayoutSeeds},
         {QStringLiteral("serveranswers"), ServerAnswerSeeds},
         {QStringLiteral("thumbnails"), ThumbnailSeeds},
+        {QStringLiteral("previewimage"), PreviewImageSeeds},
         {QStringLiteral("richedit"), RtfSeeds},
         {QStringLiteral("optionsections"), OptionSectionSeeds},
         {QStringLiteral("droppedurls"), DroppedUrlSeeds},
@@ -1327,6 +1415,7 @@ int main(int argc, char** argv)
         {QStringLiteral("fontface"), FontFaceSeeds},
         {QStringLiteral("expressions"), ExpressionSeeds},
         {QStringLiteral("picturepaths"), PicturePathSeeds},
+        {QStringLiteral("graphicfontdialogs"), PicturePathSeeds}, // the same extension bytes
     };
     for (const auto& [name, seeds] : targets) {
         const QString dir = QString::fromLocal8Bit(argv[1]) + u'/' + name;

@@ -13,7 +13,6 @@
 #include "foundation/styles/GPTextures.h"
 #include "foundation/styles/Strukturen.h"
 #include "pictures/ImageCache.h"
-#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,6 +21,7 @@
 #include "ui/properties/panel/Eigenschaften.h"
 #include "variables/Seriendruck.h"
 #include "variables/Variablen.h"
+#include "workspace/printing/PreviewImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,30 +36,17 @@ namespace {
 
 bool IstLayoutMagic(const QString& Magic) { return Magic == SLayoutMagic || Magic == SLayoutMagicAlt; }
 
-// The PNG bytes of the stored thumbnail; empty when the file has none.
-QByteArray ReadThumbnailBytes(const QString& FileName)
+// The stored thumbnail; null for a file without one (foreign, old, damaged). Raises when the file cannot
+// be opened.
+QImage ReadThumbnail(const QString& FileName)
 {
     TFileStream stream(FileName, fmOpenRead);
-    TReader reader(&stream, 4096);
+    TPreviewImage bild;
     try {
-        if (!IstLayoutMagic(reader.ReadString()))
-            return {};
-        const int32_t version = reader.ReadInteger();
-        if (version >= 17)
-            reader.ReadInteger();
-        if (version < 13 || !reader.ReadBoolean() || reader.NextValue() != vaBinary)
-            return {};
-        reader.ReadValue();
-        uint8_t laenge[4];
-        reader.Read(laenge, 4);
-        const QByteArray png = reader.ReadBytes(int64_t(laenge[0]) | int64_t(laenge[1]) << 8 |
-                                                int64_t(laenge[2]) << 16 | int64_t(laenge[3]) << 24);
-        // A thumbnail whose chunks claim more than it holds would keep Qt's reader busy for seconds.
-        GdipCodecs::LimitQtReaders();
-        return GdipCodecs::PngChunksWithinFile(png) ? png : QByteArray();
-    } catch (const EReadError&) {
-        return {};
+        bild.LoadFromStream(&stream);
+    } catch (const EInvalidGraphic&) {
     }
+    return bild;
 }
 
 // Puts From in To's place in one step.
@@ -222,16 +209,13 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
 
 std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName)
 {
-    const QByteArray png = ReadThumbnailBytes(FileName);
-    if (png.isEmpty())
-        return nullptr;
-    const QImage bild = QImage::fromData(png, "PNG");
+    const QImage bild = ReadThumbnail(FileName);
     return bild.isNull() ? nullptr : std::make_unique<TGPBitmap>(bild);
 }
 
 void ReadLayoutThumbnail(TImageFileInfo* FileInfo)
 {
-    const QImage bild = QImage::fromData(ReadThumbnailBytes(FileInfo->FullFileName()), "PNG");
+    const QImage bild = ReadThumbnail(FileInfo->FullFileName());
     if (bild.isNull()) {
         FileInfo->SetImage(nullptr, bfisNoImage);
         return;

@@ -128,24 +128,6 @@ void LimitQtReaders()
     (void)Limited;
 }
 
-bool PngChunksWithinFile(const QByteArray& D)
-{
-    if (!D.startsWith("\x89PNG\r\n\x1A\n"))
-        return false;
-    qsizetype Pos = 8;
-    // Every chunk takes at least twelve bytes, so the walk ends within the file's size.
-    while (Pos + 8 <= D.size()) {
-        const uint32_t Len = Be32(D, Pos);
-        // The end chunk is the last thing read; a file that stops in its checksum still ends there.
-        if (D.mid(Pos + 4, 4) == "IEND")
-            return true;
-        if (Len > 0x7FFFFFFFu || qsizetype(Len) > D.size() - Pos - 12)
-            return false;
-        Pos += 12 + qsizetype(Len);
-    }
-    return false;
-}
-
 TImageKind SniffKind(const QByteArray& D)
 {
     if (D.size() < 4)

@@ -101,10 +101,11 @@ inline void WriteOldTextRecord(TWriter* w, const TOldTextRecord& R)
 
 // A form field of an older layout as the program of sub-version Sub wrote it: form and rounding, board
 // and stripe values, font, text, ruled lines and fills.
-inline void WriteOldFormRecord(TWriter* w, int32_t Sub, TFormTyp Form, bool TafelLinien)
+// The base record every field of sub-version Sub begins with: region (none), place and size, auto
+// sizes, relative position, turn, shadow.
+inline void WriteOldBaseRecord(TWriter* w, int32_t Sub)
 {
-    const bool Inline = Sub >= 23, Floats = Sub >= 13, Oldest = Sub < 3;
-    // Base record: region, place and size, auto sizes, relative position, turn.
+    const bool Floats = Sub >= 13;
     if (Sub >= 28)
         w->WriteInteger(0); // ID
     w->WriteInteger(-1);
@@ -128,6 +129,12 @@ inline void WriteOldFormRecord(TWriter* w, int32_t Sub, TFormTyp Form, bool Tafe
     }
     if (Sub >= 32)
         w->WriteBoolean(false);
+}
+
+inline void WriteOldFormRecord(TWriter* w, int32_t Sub, TFormTyp Form, bool TafelLinien)
+{
+    const bool Inline = Sub >= 23, Floats = Sub >= 13, Oldest = Sub < 3;
+    WriteOldBaseRecord(w, Sub);
     if (Inline) {
         // The text base: surface, font, effects, text, distance, layout.
         w->WriteBoolean(true);
@@ -241,4 +248,19 @@ inline void WriteOldFormRecord(TWriter* w, int32_t Sub, TFormTyp Form, bool Tafe
     }
     if (Sub > 28)
         w->WriteFloat(0.25);
+}
+
+// A group of an older layout (sub-version below 28), which held its members' records in its own: Depth
+// groups, one inside the other, the innermost holding a form field.
+inline void WriteOldNestedGroupRecord(TWriter* w, int32_t Sub, int32_t Depth)
+{
+    WriteOldBaseRecord(w, Sub);
+    w->WriteInteger(1);
+    if (Depth > 1) {
+        w->WriteInteger(FeldTypeCode(ftGruppe));
+        WriteOldNestedGroupRecord(w, Sub, Depth - 1);
+    } else {
+        w->WriteInteger(FeldTypeCode(ftForm));
+        WriteOldFormRecord(w, Sub, ftDiagStreifen, false);
+    }
 }

@@ -17,6 +17,7 @@
 #include "fields/nutrition/NWKInfos.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
+#include "../../common/LayoutHeader.h"
 #include "../../common/StreamBytes.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
@@ -25,11 +26,13 @@
 #include "ui/properties/tools/FeldInspektor.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
+#include "workspace/printing/PreviewImage.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -519,6 +522,77 @@ TEST_F(LayoutDateiTest, OlderFilesOpenWithWhatTheyHold)
     EXPECT_TRUE(Inhalt(Pfad("V21.tgl")).startsWith(QByteArray("\x06\x0B@@TGX-TGL@@\x02\x19\x02\x25", 17)));
 }
 
+// Qt's picture loading reads a layout file through the program's plugin "tgl", loaded from the build
+// tree beside the tests: the picture is the stored thumbnail, and a file it cannot show says why.
+TEST_F(LayoutDateiTest, QtReadsTheThumbnailOfALayoutFileThroughThePlugin)
+{
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("tgl"));
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QString name = Pfad(QStringLiteral("Adressen.tgl"));
+    TPreviewImage gespeichert;
+    {
+        TFileStream stream(name, fmOpenRead);
+        gespeichert.LoadFromStream(&stream);
+    }
+    EXPECT_EQ(QImageReader::imageFormat(name), "tgl");
+    const QImage bild = QImageReader(name).read();
+    EXPECT_EQ(bild.size(), QSize(350, 205));
+    EXPECT_EQ(bild, gespeichert);
+    // By its content alone, under any name.
+    QFile::copy(name, Pfad(QStringLiteral("Vorschau.bin")));
+    EXPECT_EQ(QImage(Pfad(QStringLiteral("Vorschau.bin"))), gespeichert);
+
+    Schreibe(Pfad(QStringLiteral("Ohne.tgl")), LayoutHeader(SLayoutMagic, CurrentFileVersion, CurrentSubVersion, false));
+    Schreibe(Pfad(QStringLiteral("Fremd.tgl")), "Nur ein Text, kein Layout");
+    for (const auto& [datei, meldung] : {std::pair{"Ohne.tgl", "Kein Image vorhanden"},
+                                         std::pair{"Fremd.tgl", "Unbekannter Inhalt"}}) {
+        QImageReader schlecht(Pfad(QString::fromLatin1(datei)));
+        EXPECT_TRUE(schlecht.read().isNull()) << datei;
+        EXPECT_EQ(schlecht.errorString(), QString::fromUtf8(meldung)) << datei;
+    }
+}
+
+// The desktop's thumbnailer writes the stored thumbnail fitted into the size asked for, and refuses
+// what it cannot show at once, with a message.
+TEST_F(LayoutDateiTest, ThumbnailerWritesTheFittedThumbnailAndRefusesOtherFiles)
+{
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QString name = Pfad(QStringLiteral("Adressen.tgl"));
+    const QString programm = QCoreApplication::applicationDirPath() + QStringLiteral("/tagora-thumbnailer");
+    const auto run = [&](const QString& Eingabe, const QString& Ausgabe, QString* Fehler = nullptr) {
+        QProcess p;
+        p.start(programm, {QStringLiteral("-s"), QStringLiteral("128"), Eingabe, Ausgabe});
+        // Only a guard against a hang: the refusals come back at once.
+        EXPECT_TRUE(p.waitForFinished(20000)) << Eingabe.toStdString();
+        if (Fehler)
+            *Fehler = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    ASSERT_EQ(run(name, Pfad(QStringLiteral("klein.png"))), 0);
+    const QImage klein(Pfad(QStringLiteral("klein.png")), "PNG");
+    EXPECT_EQ(klein.size(), QSize(128, 74)) << "350 x 205 fitted";
+    TPreviewImage gespeichert;
+    {
+        TFileStream stream(name, fmOpenRead);
+        gespeichert.LoadFromStream(&stream);
+    }
+    EXPECT_EQ(klein.convertToFormat(QImage::Format_ARGB32), gespeichert.Fitted(128).convertToFormat(QImage::Format_ARGB32));
+
+    QFile riesig(FixturePath(QStringLiteral("pictures/declared-65535x65535.png")));
+    ASSERT_TRUE(riesig.open(QIODevice::ReadOnly));
+    const QByteArray png = riesig.readAll();
+    Schreibe(Pfad(QStringLiteral("Abgeschnitten.tgl")), Inhalt(name).left(400));
+    Schreibe(Pfad(QStringLiteral("Riesig.tgl")), LayoutHeader(SLayoutMagic, CurrentFileVersion, CurrentSubVersion, true, png));
+    Schreibe(Pfad(QStringLiteral("Bild.tgl")), png);
+    for (const char* datei : {"Abgeschnitten.tgl", "Riesig.tgl", "Bild.tgl"}) {
+        QString fehler;
+        EXPECT_NE(run(Pfad(QString::fromLatin1(datei)), Pfad(QStringLiteral("aus.png")), &fehler), 0) << datei;
+        EXPECT_TRUE(fehler.contains(QString::fromLatin1(datei))) << fehler.toStdString();
+        EXPECT_FALSE(QFile::exists(Pfad(QStringLiteral("aus.png")))) << datei;
+    }
+}
+
 // A thumbnail whose PNG has a chunk claiming almost two gigabytes is no thumbnail: refused before Qt's
 // reader, which would spin over the claim for seconds.
 TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)
@@ -527,17 +601,7 @@ TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     const QByteArray bild = png.readAll();
     const QString name = Pfad(QStringLiteral("Riesenchunk.tgl"));
-    Schreibe(name, WrittenBytes([&](TWriter* w) {
-                 w->WriteString(QString::fromLatin1(SLayoutMagic));
-                 w->WriteInteger(CurrentFileVersion);
-                 w->WriteInteger(CurrentSubVersion);
-                 w->WriteBoolean(true);
-                 w->WriteValue(vaBinary);
-                 const uint32_t n = uint32_t(bild.size());
-                 const uint8_t laenge[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-                 w->Write(laenge, 4);
-                 w->Write(bild.constData(), bild.size());
-             }));
+    Schreibe(name, LayoutHeader(SLayoutMagic, CurrentFileVersion, CurrentSubVersion, true, bild));
     EXPECT_EQ(ReadLayoutPreviewImage(name), nullptr);
 }
 

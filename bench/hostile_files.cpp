@@ -1,0 +1,293 @@
+// Files from strangers that once cost far more than a label is worth, each read in a fresh process as
+// the program (or the fuzz target that found it) reads it, and one label painted at screen resolution
+// (96 dpi) and at 300 dpi. Per file: the wall time of that process, the time of the reading and painting
+// within it (work_ms) and its peak memory (getrusage of the child); the target is at most 1 s and 300 MB
+// each, or a refusal with the program's message.
+//   bench_hostile_files [benchmark flags] [FILE or FOLDER ...]
+// Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
+// row is an empty label, the cost of the process itself. What a file is taken for follows its name:
+// - .tgl: a layout, opened as the main window opens it;
+// - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
+//   the file sub-version), its fields painted over the label as the target paints them;
+// - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
+//   the sub-version); a fill description fills an area field over the label;
+// - anything else: a picture file, shown by a picture field over the label.
+#include "app/ProgramParts.h"
+#include "app/layoutfile/LayoutDatei.h"
+#include "document/fields/FeldBasis.h"
+#include "document/fields/FeldFlaeche.h"
+#include "document/fields/TGA_Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "fields/graphic/FeldBild.h"
+#include "fills/Fuellungen.h"
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/FontSetup.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/printing/Printer.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "variables/Seriendruck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int Refused = 3;
+
+// Label kind 1 painted as the layout's thumbnail is, at Dpi, then the given fields as the fuzz target paints
+// them; a region of absurd size is painted on at most a sheet's pixels (the painting is what is measured,
+// not the canvas).
+void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
+{
+    const TLayoutBereich* bereich = Layout->LayoutEtikett1();
+    if (!bereich)
+        return;
+    const auto pixels = [Dpi](float Tenths) { return std::clamp(int(Tenths / 254.0f * Dpi), 1, 5000); };
+    TGPBitmap bitmap(pixels(bereich->Breite()), pixels(bereich->Hoehe()), PixelFormat32bppARGB);
+    bitmap.SetResolution(Dpi, Dpi);
+    TMyGraphics g(&bitmap);
+    g.SetPageUnit(UnitMillimeter);
+    g.SetPageScale(0.1f);
+    PaintLayoutThumbnail(Layout, &g);
+    for (int32_t i = 0; Fields && i < Fields->Count(); ++i)
+        if (Fields->GetItems(i)->Bereich())
+            Fields->GetItems(i)->Paint(&g);
+}
+
+// The child: reads File, paints, and ends with 0 (read and painted) or Refused.
+int Child(const QString& File)
+{
+    static int argc = 1;
+    static char name[] = "bench_hostile_files";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    RegisterProgramFonts();
+    RegisterProgramParts();
+    QTemporaryDir folder;
+    InitEtikettenModul({folder.path(), folder.path(), folder.path(), folder.path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    TEtikettenBlatt blatt;
+    TTGAFelder felder(nullptr);
+    GlobalFelderHook = [&felder] { return &felder; };
+    TTGALayout layout;
+    blatt.SetEtikettenTyp(etRechteck2);
+    blatt.Etikett1()->SetBreite(700);
+    layout.SetEtikettenBlatt(&blatt);
+    layout.SetEtikett(true);
+    TLayoutBereich* bereich = layout.LayoutEtikett1();
+    TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
+
+    const auto start = std::chrono::steady_clock::now();
+    // The time of reading and painting alone goes to the parent through descriptor 3.
+    const auto report = [&start](int Status) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const std::string text = std::to_string(int64_t(ms * 1000)) + '\n'; // microseconds, whatever the locale
+        (void)!write(3, text.data(), text.size());
+        return Status;
+    };
+    if (File.isEmpty()) {
+        PaintLabel(&layout, 96, nullptr);
+        PaintLabel(&layout, 300, nullptr);
+        return report(0);
+    }
+    const QFileInfo info(File);
+    const QString base = info.fileName();
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return report(Refused);
+    const QByteArray bytes = file.readAll();
+    bool read = true;
+    const TFelder* records = nullptr;
+    try {
+        if (info.suffix() == QLatin1String("tgl")) {
+            TLayoutDatei datei(&layout, &felder);
+            datei.OnMeldung = [](const QString&, const QStringList&) {};
+            datei.OnGeladen = [&](bool) {
+                SeriendruckInfo().Trennen();
+                felder.ResetSDFelder();
+            };
+            read = datei.LoadLayout(File);
+        } else if (base.startsWith(QLatin1String("fieldrecords-")) || info.suffix() == QLatin1String("rec")) {
+            const int32_t sub = bytes.isEmpty() ? CurrentSubVersion : uint8_t(bytes[0]) % (CurrentSubVersion + 1);
+            TBytesStream stream(bytes.mid(1));
+            TReader reader(&stream, 1024);
+            reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
+            felder._Read(&reader);
+            records = &felder;
+        } else if (base.startsWith(QLatin1String("styles-")) || info.suffix() == QLatin1String("bin")) {
+            read = bytes.size() >= 2 && uint8_t(bytes[0]) % 13 == 12;
+            if (read) {
+                const int32_t sub = uint8_t(bytes[1]) % (CurrentSubVersion + 1);
+                TBytesStream stream(bytes.mid(2));
+                TReader reader(&stream, 1024);
+                reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
+                TFillInfo fill(false, frtReadFirst);
+                fill.Read(&reader);
+                fill.SetDoFill(true);
+                auto* flaeche = new TFeldFlaeche(bereich, nullptr, 0, 0);
+                flaeche->SetWidth(bereich->Breite());
+                flaeche->SetHeight(bereich->Hoehe());
+                flaeche->InnerFill()->Copy(&fill);
+                layer->AddFeld(flaeche);
+            }
+        } else {
+            auto* bild = new TFeldBild(File, bereich, nullptr, 0, 0);
+            bild->SetWidth(bereich->Breite());
+            bild->SetHeight(bereich->Hoehe());
+            layer->AddFeld(bild);
+        }
+        if (read) {
+            PaintLabel(&layout, 96, records);
+            PaintLabel(&layout, 300, records);
+        }
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(e.Message()));
+        read = false;
+    }
+    const int status = report(read ? 0 : Refused);
+    felder.ClearList();
+    GlobalFelderHook = nullptr;
+    return status;
+}
+
+struct TRun {
+    double Seconds = 0;
+    double WorkMs = 0; // reading and painting, as the child measured it
+    long PeakKilobytes = 0;
+    int Status = 0;
+};
+
+TRun RunChild(const std::string& Self, const std::string& File)
+{
+    std::vector<char*> args{const_cast<char*>(Self.c_str()), const_cast<char*>("--child"),
+                            const_cast<char*>(File.c_str()), nullptr};
+    TRun run;
+    // Both ends above the child's descriptor 3 and closed on exec; only the copy as 3 reaches the child.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        run.Status = -1;
+        return run;
+    }
+    for (int& fd : pipeFds) {
+        const int high = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+        close(fd);
+        fd = high;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, Self.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        run.Status = -1;
+        return run;
+    }
+    std::string answer;
+    char buffer[64];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
+        answer.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    rusage usage{};
+    wait4(pid, &run.Status, 0, &usage);
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.PeakKilobytes = usage.ru_maxrss;
+    run.WorkMs = answer.empty() ? 0 : double(std::atoll(answer.c_str())) / 1000.0;
+    return run;
+}
+
+void BM_HostileFile(benchmark::State& State, const std::string& Self, const std::string& File)
+{
+    TRun run;
+    for (auto _ : State) {
+        run = RunChild(Self, File);
+        State.SetIterationTime(run.Seconds);
+    }
+    if (run.Status == -1 || !WIFEXITED(run.Status) || (WEXITSTATUS(run.Status) != 0 && WEXITSTATUS(run.Status) != Refused)) {
+        State.SkipWithError(WIFSIGNALED(run.Status) ? ("ended by signal " + std::to_string(WTERMSIG(run.Status))).c_str()
+                                                    : "the child failed");
+        return;
+    }
+    State.counters["peak_MB"] = double(run.PeakKilobytes) / 1024.0;
+    State.counters["work_ms"] = run.WorkMs;
+    State.counters["refused"] = WEXITSTATUS(run.Status) == Refused ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return Child(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0)
+        return 1;
+    const QString exeDir = QFileInfo(QString::fromLocal8Bit(self)).path();
+    QStringList names;
+    for (int i = 1; i < argc; ++i)
+        names << QString::fromLocal8Bit(argv[i]);
+    if (names.isEmpty())
+        names << exeDir + QStringLiteral("/../tests/fixtures/hostile");
+    QStringList files;
+    for (const QString& name : names) {
+        if (QFileInfo(name).isDir()) {
+            for (const QFileInfo& f : QDir(name).entryInfoList(QDir::Files, QDir::Name))
+                if (f.fileName() != QLatin1String("README.md"))
+                    files << f.absoluteFilePath();
+        } else {
+            files << name;
+        }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "bench_hostile_files: no files in %s\n", qPrintable(names.join(u' ')));
+        return 1;
+    }
+    const std::string exe(self);
+    // What a process costs that starts, sets the document up and paints an empty label: the floor of
+    // every row below.
+    benchmark::RegisterBenchmark("(empty label)", BM_HostileFile, exe, std::string())
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (const QString& f : files)
+        benchmark::RegisterBenchmark(QFileInfo(f).fileName().toStdString().c_str(), BM_HostileFile, exe, f.toStdString())
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "workspace/printing/PreviewImage.h"
+
+#include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+[[noreturn]] void Refuse(const char* Message) { throw EInvalidGraphic(QString::fromUtf8(Message)); }
+
+// The stream at its end, whatever the header held: the picture is the whole file to whoever loads it.
+struct TAtEnd {
+    TStream* Stream;
+    ~TAtEnd()
+    {
+        try {
+            Stream->Seek(0, soEnd);
+        } catch (const Exception&) {
+        }
+    }
+};
+
+// The stored PNG decoded, within the thumbnail's size limit. Only PNG: that is what every layout file
+// holds, and no other reader (least of all this one, through the plugin) gets the bytes.
+QImage DecodeThumbnail(QByteArray Png)
+{
+    if (!GdipCodecs::PngChunksWithinFile(Png))
+        return {};
+    QBuffer buffer(&Png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (size.width() <= 0 || size.height() <= 0 || int64_t(size.width()) * size.height() > MaxPreviewImagePixels)
+        return {};
+    QImage image;
+    return reader.read(&image) ? image : QImage();
+}
+
+} // namespace
+
+void TPreviewImage::LoadFromStream(TStream* Stream)
+{
+    QImage::operator=(QImage());
+    const TAtEnd atEnd{Stream};
+    TReader reader(Stream, 4096);
+    QString magic;
+    try {
+        magic = reader.ReadString();
+    } catch (const Exception&) {
+    }
+    if (magic != QLatin1String("@@TGA-TGL@@") && magic != QLatin1String("@@TGX-TGL@@"))
+        Refuse("Unbekannter Inhalt");
+    QImage thumbnail;
+    try {
+        const int32_t version = reader.ReadInteger();
+        if (version < 13)
+            Refuse("Frühere Dateiversion");
+        if (version >= 17)
+            (void)reader.ReadInteger();
+        if (!reader.ReadBoolean())
+            Refuse("Kein Image vorhanden");
+        if (reader.ReadValue() != vaBinary)
+            Refuse("Fehler beim Lesen des Images");
+        uint8_t length[4];
+        reader.Read(length, 4);
+        thumbnail = DecodeThumbnail(reader.ReadBytes(int64_t(length[0]) | int64_t(length[1]) << 8 |
+                                                     int64_t(length[2]) << 16 | int64_t(length[3]) << 24));
+    } catch (const EInvalidGraphic&) {
+        throw;
+    } catch (const Exception&) {
+        Refuse("Fehler beim Lesen des Images");
+    }
+    if (thumbnail.isNull())
+        Refuse("Fehler beim Lesen des Images");
+    QImage::operator=(thumbnail);
+}
+
+QImage TPreviewImage::Fitted(int Size) const
+{
+    if (isNull() || (width() <= Size && height() <= Size))
+        return *this;
+    return scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}

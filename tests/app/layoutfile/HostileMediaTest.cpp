@@ -15,6 +15,7 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/gdiplus/MyPicture.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/graphics/TiffImage.h"
 #include "fields/graphic/BilderInfos.h"
@@ -27,6 +28,7 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,10 +125,11 @@ TEST_F(HostileMediaTest, ALayoutWithAMetafileOfAHugeFrameOpensAndPaints)
     ExpectLabelPaints();
 }
 
-// Every way a picture file comes in: a picture field and a fill picture (the picture model), a bitmap
-// pattern with its caches, a structure's brush, the TIFF picture class, BitmapFromFile and the picture
-// itself made into pixels. The metafile is drawn into bounded pixels at its frame's proportions; the GIF,
-// whose canvas with its copies would take more than a picture may, is refused as too large.
+// Every way a picture file comes in: a picture field and a fill picture (the picture model), the dialogs'
+// picture class, a bitmap pattern with its caches, a structure's brush, the TIFF picture class,
+// BitmapFromFile and the picture itself made into pixels. The metafile is drawn into bounded pixels at its
+// frame's proportions; the GIF, whose canvas with its copies would take more than a picture may, is
+// refused as too large.
 TEST_F(HostileMediaTest, EveryLoaderKeepsHugeDeclaredPicturesWithinTheLimits)
 {
     struct TCase {
@@ -155,6 +158,21 @@ TEST_F(HostileMediaTest, EveryLoaderKeepsHugeDeclaredPicturesWithinTheLimits)
                         double(image.GetWidth()) / image.GetHeight(), 0.01);
             EXPECT_NEAR(fromFile->GetWidth() / fromFile->GetHorizontalResolution(),
                         image.GetWidth() / image.GetHorizontalResolution(), 0.01);
+        }
+
+        // The picture class of the dialogs names the limit in its message.
+        TMyPicture picture;
+        TBytesStream stream(bytes);
+        if (c.Refused) {
+            try {
+                picture.ReadData(&stream);
+                ADD_FAILURE() << "read";
+            } catch (const EReadError& e) {
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Das Bild ist zu groß"))) << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(picture.ReadData(&stream));
+            EXPECT_LE(int64_t(picture.Width()) * picture.Height(), MetafileMaxPixels);
         }
 
         TTiffImage tiff;

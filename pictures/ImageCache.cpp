@@ -32,11 +32,13 @@ void PictureDataSize(const QByteArray& Data, int32_t& Width, int32_t& Height)
     Width = Height = 0;
     if (Data.isEmpty())
         return;
-    const TGPBitmap bitmap(Data);
-    if (!bitmap.IsValid())
+    // The size a bitmap of the picture has, without drawing a metafile for it.
+    const TGPImage picture(Data);
+    const QSize size = picture.RasterSize();
+    if (size.isEmpty())
         return;
-    Width = int32_t(bitmap.GetWidth());
-    Height = int32_t(bitmap.GetHeight());
+    Width = int32_t(size.width());
+    Height = int32_t(size.height());
 }
 
 // ---------------------------------------------------------------- TMemoryImage

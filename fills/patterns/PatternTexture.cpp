@@ -78,6 +78,7 @@ TPatternTexture::TPatternTexture(const TPatternBasic* Source)
         FBmpTextureOrg.reset(new TGPBitmap(s->FBmpTextureOrg.get()));
     if (s->FBmpTextureOut)
         FBmpTextureOut.reset(new TGPBitmap(s->FBmpTextureOut.get()));
+    FOutScale = s->FOutScale;
     FTextFaerben = s->FTextFaerben;
     FTextHue = s->FTextHue;
     FTextSat = s->FTextSat;
@@ -208,12 +209,22 @@ void TPatternTexture::MakeCaches()
         }
         if (!UsableBitmap(source))
             return;
+        FOutScale = 1;
         if (FTileSize != 1) {
             const double w = std::ceil(double(FTileSize) * FBmpTextureOrg->GetWidth());
             const double h = std::ceil(double(FTileSize) * FBmpTextureOrg->GetHeight());
             if (!(w >= 1 && h >= 1 && w * h <= double(MaxTextureOutPixels)))
                 return;
             FBmpTextureOut.reset(m.CreateBitmap(source, uint32_t(w), uint32_t(h), PixelFormat32bppARGB));
+        } else if (const double pixels = double(source->GetWidth()) * source->GetHeight();
+                   pixels > double(MaxTextureOutPixels)) {
+            // A picture of more pixels than an output may hold is tiled from a smaller copy, which the
+            // brush scales back to the picture's size.
+            const double f = std::sqrt(double(MaxTextureOutPixels) / pixels);
+            const uint32_t w = std::max(1u, uint32_t(source->GetWidth() * f));
+            const uint32_t h = std::max(1u, uint32_t(source->GetHeight() * f));
+            FOutScale = float(double(source->GetWidth()) / w);
+            FBmpTextureOut.reset(m.CreateBitmap(source, w, h, PixelFormat32bppARGB));
         } else {
             FBmpTextureOut.reset(m.CreateBitmap(source, PixelFormat32bppARGB));
         }
@@ -229,6 +240,8 @@ void TPatternTexture::MakeCaches()
             FTextureBrush->RotateTransform(-FAngle);
         if ((FOffsetX != 0 || FOffsetY != 0) && std::isfinite(FOffsetX) && std::isfinite(FOffsetY))
             FTextureBrush->TranslateTransform(FOffsetX, FOffsetY);
+        if (FOutScale != 1)
+            FTextureBrush->ScaleTransform(FOutScale, FOutScale);
     }
 }
 

@@ -95,6 +95,8 @@ private:
     float FOffsetY = 0;
     float FAngle = 0;
     ::WrapMode FWrapMode = WrapModeTile;
+    // Picture pixels to one pixel of the output picture: above 1 where the output is a smaller copy.
+    float FOutScale = 1;
     std::unique_ptr<TGPTextureBrush> FTextureBrush;
     std::unique_ptr<TGPColorMatrix> FColorMatrix;
 };

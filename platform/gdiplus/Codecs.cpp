@@ -303,8 +303,13 @@ TGifCheck CheckGifLimits(const QByteArray& D)
     }
     if (pos >= D.size())
         return TGifCheck::Broken;
-    return Affordable(canvasW, canvasH) && frames * canvasW * canvasH <= MaxPixels ? TGifCheck::Fine
-                                                                                   : TGifCheck::TooLarge;
+    // A canvas costs more than its pixels at four bytes: Qt's reader paints the frames into a 32-bit
+    // canvas, the picture is kept in 8 bits beside it while it is converted, and every painting, texture
+    // or saving of it makes a 32-bit picture again. All of that must fit into what a picture may take.
+    constexpr int64_t canvasBytesPerPixel = 4 + 1 + 4;
+    const bool affordable =
+        Affordable(canvasW, canvasH) && canvasW * canvasH * canvasBytesPerPixel <= MaxPictureBytes;
+    return affordable && frames * canvasW * canvasH <= MaxPixels ? TGifCheck::Fine : TGifCheck::TooLarge;
 }
 
 bool TiffWithinLimits(const QByteArray& Data, int Frame)
@@ -645,6 +650,19 @@ bool MetafileToSvg(bool Emf, const QByteArray& Data, QByteArray& Svg, double& Wi
 }
 
 } // namespace
+
+QSize MetafileRasterSize(double Width, double Height)
+{
+    const double W = std::isfinite(Width) ? std::clamp(Width, 1.0, 1e9) : 1.0;
+    const double H = std::isfinite(Height) ? std::clamp(Height, 1.0, 1e9) : 1.0;
+    const double Scale = std::min(1.0, std::sqrt(double(MetafileMaxPixels) / (W * H)));
+    // A long thin frame keeps its short side at one pixel and its long side within the limit.
+    const auto Side = [](double V) { return int(std::clamp(std::floor(V + 0.5), 1.0, double(MetafileMaxPixels))); };
+    const int RW = Side(W * Scale), RH = Side(H * Scale);
+    if (int64_t(RW) * RH <= MetafileMaxPixels)
+        return {RW, RH};
+    return RW > RH ? QSize(int(MetafileMaxPixels / RH), RH) : QSize(RW, int(MetafileMaxPixels / RW));
+}
 
 bool EmfToSvg(const QByteArray& Data, QByteArray& Svg, double& Width, double& Height, double& DpiX, double& DpiY)
 {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace GdipCodecs {
@@ -20,6 +21,13 @@ constexpr int MaxPictureMegabytes = 256;
 // JPEGs beyond this many pixels are decoded at the largest of libjpeg's n/8 scales that fits, their
 // resolution scaled with them so that they keep their size on the label (A3 at 400 dpi fits whole).
 constexpr int64_t JpegMaxPixels = int64_t(24) * 1000 * 1000;
+// Metafiles made into pixels (a bitmap of the picture, a texture, a picture saved as a raster file) are
+// drawn at their frame scaled down to at most this many pixels: a whole A4 page at 300 dpi fits. A frame
+// declares any size it likes; the pixels are what a label can show of it.
+constexpr int64_t MetafileMaxPixels = int64_t(3000) * 3000;
+// The pixel size a metafile of a frame of Width x Height pixels is drawn at: the frame rounded, scaled
+// down with its aspect kept where it holds more than MetafileMaxPixels, and at least one pixel a side.
+QSize MetafileRasterSize(double Width, double Height);
 
 struct TDecoded {
     QImage Image; // Format_ARGB32, Format_RGB32 or an indexed/grey format

@@ -31,12 +31,16 @@ Status DrawImageOnto(TGPGraphics& G, TGPImage* Image, const QPointF& P0, const Q
     const QRectF Unit(0, 0, 1, 1);
     if (Attributes && !Attributes->IsIdentity(ColorAdjustTypeBitmap)) {
         // Adjust only the pixels drawn.
-        const QRectF N = Src.normalized();
-        const QRect Area = N.toAlignedRect().intersected(QRect(0, 0, int(Image->GetWidth()), int(Image->GetHeight())));
-        QImage Pixels = Image->IsMetafile() ? Image->ToQImage().copy(Area) : Image->ToQImage().copy(Area);
+        // A metafile's pixels may be fewer than its frame: the source rectangle is scaled onto them.
+        const QImage Whole = Image->ToQImage();
+        const double Sx = Image->GetWidth() > 0 ? double(Whole.width()) / Image->GetWidth() : 1.0;
+        const double Sy = Image->GetHeight() > 0 ? double(Whole.height()) / Image->GetHeight() : 1.0;
+        const QRectF Scaled(Src.x() * Sx, Src.y() * Sy, Src.width() * Sx, Src.height() * Sy);
+        const QRect Area = Scaled.normalized().toAlignedRect().intersected(Whole.rect());
+        QImage Pixels = Whole.copy(Area);
         Attributes->Apply(Pixels, ColorAdjustTypeBitmap);
         TGPBitmap Adjusted(Pixels);
-        QRectF Local = Src.translated(-Area.x(), -Area.y());
+        QRectF Local = Scaled.translated(-Area.x(), -Area.y());
         Adjusted.DrawTo(*P, Unit, Local, Smooth);
     } else {
         Image->DrawTo(*P, Unit, Src, Smooth);

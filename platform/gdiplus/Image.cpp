@@ -116,6 +116,8 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
     FJpegSource.clear();
     FRawFormat = RawFormatOf(Kind);
     if (Kind == TImageKind::Emf || Kind == TImageKind::Wmf) {
+        // Pictures the converter embeds in the SVG are decoded by Qt's readers while it is read.
+        LimitQtReaders();
         QByteArray Svg;
         double W = 0, H = 0, DpiX = 96, DpiY = 96;
         const bool Converted =
@@ -373,7 +375,11 @@ QImage TGPImage::ToQImage() const
     if (FKind == TKind::Bitmap)
         return FImage.convertToFormat(QImage::Format_ARGB32);
     if (FKind == TKind::Metafile) {
-        QImage Result(std::max(1, int(GetWidth())), std::max(1, int(GetHeight())), QImage::Format_ARGB32);
+        // The frame may claim any size: the pixels are bounded, the whole frame scaled into them.
+        const QSize Size = RasterSize();
+        QImage Result = GdipPixels::NewImage(Size.width(), Size.height(), QImage::Format_ARGB32);
+        if (Result.isNull())
+            return {};
         Result.fill(0);
         QPainter P(&Result);
         P.setRenderHint(QPainter::Antialiasing);
@@ -381,6 +387,15 @@ QImage TGPImage::ToQImage() const
         P.end();
         return Result;
     }
+    return {};
+}
+
+QSize TGPImage::RasterSize() const
+{
+    if (FKind == TKind::Bitmap)
+        return FImage.size();
+    if (FKind == TKind::Metafile)
+        return MetafileRasterSize(FMetaSize.width(), FMetaSize.height());
     return {};
 }
 

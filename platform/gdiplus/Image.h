@@ -181,8 +181,11 @@ public:
     // True after a load refused because the picture would take more than a picture may take in memory
     // (GdipCodecs::MaxPictureMegabytes); the status is OutOfMemory then.
     bool TooLarge() const { return FTooLarge; }
-    // The picture as Format_ARGB32 (metafiles rendered at their pixel size).
+    // The picture as Format_ARGB32; a metafile drawn at RasterSize.
     QImage ToQImage() const;
+    // The pixels ToQImage makes and a bitmap of the picture holds: a bitmap's own, a metafile's frame
+    // as GdipCodecs::MetafileRasterSize bounds it; empty without a picture.
+    QSize RasterSize() const;
     // Draws the source rectangle (pixels of the image) into Dest of the painter's current coordinates;
     // metafiles are drawn as vectors. Smooth selects bilinear sampling for bitmaps.
     void DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Source, bool Smooth) const;

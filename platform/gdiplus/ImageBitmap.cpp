@@ -64,6 +64,15 @@ void TGPImage::RasteriseMetafile()
     if (FKind != TKind::Metafile)
         return;
     const QImage Picture = ToQImage();
+    if (Picture.isNull()) {
+        Fail(OutOfMemory);
+        return;
+    }
+    // A frame drawn at fewer pixels than it declares keeps its size on the label: its resolution grows.
+    if (Picture.width() < std::lround(FMetaSize.width()))
+        FDpiX *= Picture.width() / FMetaSize.width();
+    if (Picture.height() < std::lround(FMetaSize.height()))
+        FDpiY *= Picture.height() / FMetaSize.height();
     const TGUID Raw = FRawFormat;
     SetBitmap(Picture, PixelFormat32bppARGB);
     FRawFormat = Raw;

@@ -204,3 +204,26 @@ TEST(PatternTexture, DefaultPictureIsOurDrapery)
     for (int x = 0; x < 40; x += 3)
         EXPECT_GT(qGray(img.pixel(x, 17)), 170);
 }
+
+// A picture of more pixels than an output picture may hold is tiled from a smaller copy that the brush
+// scales back: the tile keeps the picture's size, so the halves meet where the picture's halves meet.
+TEST(PatternTexture, APictureLargerThanTheOutputKeepsItsTileSize)
+{
+    QTemporaryDir dir;
+    constexpr int w = 5000, h = 3400;
+    static_assert(int64_t(w) * h > MaxTextureOutPixels);
+    TPatternTexture p;
+    p.Load(TexturePictureFile(dir, "gross.bmp", w, h, "BMP"));
+    ASSERT_NE(p.BmpTextureOrg(), nullptr);
+    QImage img(w, 4, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        TMyGraphics g(&img, false, true);
+        p.Paint(&g, TGPRectF{0, 0, float(w), 4}, nullptr);
+    }
+    ASSERT_NE(p.BmpTextureOut(), nullptr);
+    EXPECT_LE(int64_t(p.BmpTextureOut()->GetWidth()) * p.BmpTextureOut()->GetHeight(), MaxTextureOutPixels);
+    for (const auto& [x, blue] :
+         {std::pair{100, true}, std::pair{2460, true}, std::pair{2540, false}, std::pair{4900, false}})
+        EXPECT_EQ(qBlue(img.pixel(x, 2)) > 128, blue) << x;
+}

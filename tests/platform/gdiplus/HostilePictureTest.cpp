@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace GdipCodecs;
@@ -251,4 +252,100 @@ TEST(HostilePicture, GifsWhoseFramesClaimMoreThanAPictureMayTakeAreRefused)
         EXPECT_FALSE(image.IsValid());
         EXPECT_FALSE(image.TooLarge());
     }
+}
+
+// A GIF's canvas costs what Qt's reader paints it into and what the picture keeps of it, not one frame:
+// a few bytes that declare a canvas of 65,526 x 758 around a frame of 10 x 10, and a canvas of 8,192 x
+// 8,192 in 35 bytes, are refused as too large; a canvas of 2,000 x 1,500 around the frame still reads.
+TEST(HostilePicture, GifCanvasesCountWhatDecodingAndCopiesTake)
+{
+    const auto canvas = [](uint16_t W, uint16_t H) {
+        QByteArray d("GIF89a");
+        const auto le16 = [&](uint16_t V) { d.append(char(V & 0xFF)).append(char(V >> 8)); };
+        le16(W);
+        le16(H);
+        d.append(char(0x80)).append('\0').append('\0');
+        d.append(QByteArray::fromHex("000000ffffff"));
+        d.append(',');
+        for (uint16_t v : {0, 0, 10, 10})
+            le16(v);
+        d.append('\0');
+        // 100 pixels of colour 0, LZW-coded from 3-bit codes.
+        d.append(QByteArray::fromHex("0208848fa9cbed0f632b00"));
+        return d.append(';');
+    };
+    const QByteArray wide = canvas(65526, 758);
+    QFile file(FixturePath(QStringLiteral("hostile/gif-canvas-8192x8192.gif")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& huge : {wide, file.readAll()}) {
+        TGPImage image(huge);
+        EXPECT_FALSE(image.IsValid());
+        EXPECT_TRUE(image.TooLarge());
+    }
+    TGPImage fine(canvas(2000, 1500));
+    ASSERT_TRUE(fine.IsValid());
+    EXPECT_EQ(fine.GetWidth(), 2000u);
+    EXPECT_EQ(fine.ToQImage().pixel(5, 5), qRgb(0, 0, 0));
+}
+
+// A metafile's frame may declare any size: made into pixels it is drawn into at most MetafileMaxPixels
+// with its proportions, and keeps its size on the label through its resolution. Frames within the
+// pixels are drawn at their own size as ever, sharp. Made by hand: an EMF of 14,031 x 9,921 and a WMF
+// of 8,268 x 11,693 pixels, as public test suites hold them, and a small EMF and WMF.
+TEST(HostilePicture, MetafilesAreMadeIntoBoundedPixels)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        uint32_t DeclaredW, DeclaredH;
+    };
+    const TCase cases[] = {
+        {"EMF 14,031 x 9,921", ImageTestUtil::MakeEmf(nullptr, 356387, 251993), 14031, 9921},
+        {"WMF 8,268 x 11,693", ImageTestUtil::MakePlaceableWmf({0, 0, 8268, 11693}, 96, nullptr, {20, 20, 80, 80}),
+         8268, 11693},
+        {"EMF 100 x 100", ImageTestUtil::MakeEmf(), 100, 100},
+        {"WMF 100 x 100", ImageTestUtil::MakeWmf(), 100, 100},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TGPImage metafile(c.Bytes);
+        ASSERT_TRUE(metafile.IsMetafile());
+        EXPECT_EQ(metafile.GetWidth(), c.DeclaredW);
+        EXPECT_EQ(metafile.GetHeight(), c.DeclaredH);
+        const TGPBitmap bitmap(c.Bytes);
+        ASSERT_TRUE(bitmap.IsValid());
+        const QImage pixels = metafile.ToQImage();
+        EXPECT_EQ(pixels.size(), bitmap.QtImage().size());
+        const int64_t count = int64_t(bitmap.GetWidth()) * bitmap.GetHeight();
+        EXPECT_LE(count, MetafileMaxPixels);
+        const bool within = int64_t(c.DeclaredW) * c.DeclaredH <= MetafileMaxPixels;
+        if (within) {
+            EXPECT_EQ(bitmap.GetWidth(), c.DeclaredW);
+            EXPECT_EQ(bitmap.GetHorizontalResolution(), metafile.GetHorizontalResolution());
+        } else {
+            EXPECT_GT(count, MetafileMaxPixels * 99 / 100);
+        }
+        EXPECT_NEAR(double(bitmap.GetWidth()) / bitmap.GetHeight(), double(c.DeclaredW) / c.DeclaredH, 0.001);
+        EXPECT_NEAR(bitmap.GetWidth() / bitmap.GetHorizontalResolution(),
+                    metafile.GetWidth() / metafile.GetHorizontalResolution(), 0.001);
+        EXPECT_NEAR(bitmap.GetHeight() / bitmap.GetVerticalResolution(),
+                    metafile.GetHeight() / metafile.GetVerticalResolution(), 0.001);
+    }
+    // The small EMF's red square from 20 to 80 in its own pixels, as before.
+    const QImage small = TGPBitmap(ImageTestUtil::MakeEmf()).QtImage();
+    EXPECT_EQ(small.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(small.pixel(10, 50)), 0);
+
+    const struct {
+        double W, H;
+        QSize Size;
+    } sizes[] = {
+        {100.4, 99.6, {100, 100}},
+        {0, -5, {1, 1}},
+        {20000, 20000, {3000, 3000}},
+        {1e9, 1, {int(MetafileMaxPixels), 1}},
+        {std::numeric_limits<double>::quiet_NaN(), 10, {1, 10}},
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(MetafileRasterSize(s.W, s.H), s.Size) << s.W << " x " << s.H;
 }

@@ -104,8 +104,9 @@ struct TClipRect {
 };
 
 // An EMF of 100 x 100 pixels at 100 dpi (one inch) with a red square from (20, 20) to (80, 80),
-// drawn through an IntersectClipRect record when Clip is given.
-inline QByteArray MakeEmf(const TClipRect* Clip = nullptr)
+// drawn through an IntersectClipRect record when Clip is given; FrameRight and FrameBottom (in 0.01 mm)
+// declare another frame.
+inline QByteArray MakeEmf(const TClipRect* Clip = nullptr, int FrameRight = 2540, int FrameBottom = 2540)
 {
     QByteArray B;
     // EMR_HEADER
@@ -113,7 +114,7 @@ inline QByteArray MakeEmf(const TClipRect* Clip = nullptr)
     Put32(B, 88);
     for (int V : {0, 0, 99, 99})
         Put32(B, V); // bounds in device pixels
-    for (int V : {0, 0, 2540, 2540})
+    for (int V : {0, 0, FrameRight, FrameBottom})
         Put32(B, V); // frame in 0.01 mm
     Put32(B, 0x464D4520);
     Put32(B, 0x10000);

@@ -1,0 +1,251 @@
+// Pictures that declare far more than they hold, opened as a person opens them and one label painted at
+// screen (96 dpi) and printer (300 dpi) resolution (target 1 s and 300 MB of peak memory each):
+// - the layout whose picture field holds a metafile of 132 bytes declaring a frame of 20,000 pixels;
+// - that metafile, a GIF of 35 bytes declaring a canvas of 8,192 x 8,192, and metafiles made by hand with
+//   the frames of public test suites' files (an EMF of 14,031 x 9,921 and a WMF of 8,268 x 11,693 pixels),
+//   each through every loader: a picture field on the label, a fill picture, a bitmap pattern with its
+//   caches, a structure, the TIFF picture class, BitmapFromFile and the picture made into pixels.
+// Every run converts the metafile anew (the converter's kept results are forgotten). peak_MB is the
+// process's peak resident memory during the run, base_MB the resident memory before it.
+#include "app/ProgramParts.h"
+#include "app/layoutfile/LayoutDatei.h"
+#include "document/fields/Felder.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutBasis.h"
+#include "document/layout/LayoutSeite.h"
+#include "document/layout/TGA_LayoutBlatt.h"
+#include "document/sheets/EtikettenPool.h"
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/graphics/MyGraphics.h"
+#include "drawing/graphics/TiffImage.h"
+#include "fields/graphic/BilderInfos.h"
+#include "fields/graphic/FeldBild.h"
+#include "fills/FillBasic.h"
+#include "fills/patterns/PatternTexture.h"
+#include "foundation/styles/Strukturen.h"
+#include "pictures/ImageCache.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/MetafileProcess.h"
+#include "platform/printing/Printer.h"
+#include "tests/common/PaintedLabel.h"
+#include "tests/platform/gdiplus/ImageTestUtil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+int64_t StatusBytes(const char* Key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(Key))
+            return line.mid(int(qstrlen(Key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+void ResetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The files of tests/fixtures/hostile: beside the build folder of the checkout, or in BENCH_FIXTURES.
+QString Hostile(const char* Name)
+{
+    const QString folder = qEnvironmentVariableIsEmpty("BENCH_FIXTURES")
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures/hostile")
+        : qEnvironmentVariable("BENCH_FIXTURES");
+    return folder + u'/' + QLatin1String(Name);
+}
+
+QString Written(const QString& Name, const QByteArray& Bytes)
+{
+    const QString path = Folder().filePath(Name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(Bytes);
+    return path;
+}
+
+struct TDocument {
+    TDocument()
+    {
+        GlobalFelderHook = [this] { return &Felder; };
+        Layout = std::make_unique<TTGALayout>();
+        Blatt.SetEtikettenTyp(etRechteck2);
+        Blatt.Etikett1()->SetBreite(700);
+        Blatt.Etikett1()->SetHoehe(370);
+        Layout->SetEtikettenBlatt(&Blatt);
+        Layout->SetEtikett(true);
+    }
+    ~TDocument()
+    {
+        Felder.ClearList();
+        Layout.reset();
+        GlobalFelderHook = nullptr;
+    }
+    TEtikettenBlatt Blatt;
+    TFelder Felder{nullptr};
+    std::unique_ptr<TTGALayout> Layout;
+};
+
+void PaintBothResolutions(TTGALayout* Layout)
+{
+    PaintedLabel(Layout, 96);
+    PaintedLabel(Layout, 300);
+}
+
+// Runs Work once per iteration on a fresh document, the converter's kept results forgotten, and reports
+// the peak resident memory.
+void Measured(benchmark::State& State, const std::function<void(TDocument&)>& Work)
+{
+    int64_t peak = 0, base = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        GdipCodecs::SetMetafileConverter(GdipCodecs::MetafileConverter());
+        ImageCache().Clear();
+        base = StatusBytes("VmRSS:");
+        ResetPeakResident();
+        State.ResumeTiming();
+        {
+            TDocument doc;
+            Work(doc);
+        }
+        peak = std::max(peak, StatusBytes("VmHWM:"));
+    }
+    State.counters["peak_MB"] = double(peak) / (1 << 20);
+    State.counters["base_MB"] = double(base) / (1 << 20);
+}
+
+void BM_OpenLayoutWithMetafileOfHugeFrame(benchmark::State& State)
+{
+    Measured(State, [](TDocument& Doc) {
+        TLayoutDatei datei(Doc.Layout.get(), &Doc.Felder);
+        datei.OnMeldung = [](const QString&, const QStringList&) {};
+        if (datei.LoadLayout(Hostile("openlayout-oom-picture-field-emf-20000px.tgl")))
+            PaintBothResolutions(Doc.Layout.get());
+    });
+}
+
+const char* const LoaderNames[] = {"picture field", "fill picture",   "bitmap pattern", "structure",
+                                   "TIFF",          "BitmapFromFile", "ToQImage"};
+
+QString PictureFile(int Index)
+{
+    switch (Index) {
+    case 0: return Hostile("emf-frame-20000px.emf");
+    case 1: return Hostile("gif-canvas-8192x8192.gif");
+    case 2: return Written(QStringLiteral("suite.emf"), ImageTestUtil::MakeEmf(nullptr, 356387, 251993));
+    default:
+        return Written(QStringLiteral("suite.wmf"),
+                       ImageTestUtil::MakePlaceableWmf({0, 0, 8268, 11693}, 96, nullptr, {20, 20, 80, 80}));
+    }
+}
+
+void Load(TDocument& Doc, const QString& File, int Loader)
+{
+    switch (Loader) {
+    case 0: {
+        auto* feld = new TFeldBild(File, Doc.Layout->LayoutEtikett1(), nullptr, 50, 50);
+        feld->SetWidth(400);
+        feld->SetHeight(250);
+        static_cast<TLayoutSeite*>(Doc.Layout->Etikett1())->Layers()->AktLayer()->AddFeld(feld);
+        PaintBothResolutions(Doc.Layout.get());
+        break;
+    }
+    case 1: {
+        TFillImage fill(File);
+        for (double dpi : {96.0, 300.0}) {
+            TGPBitmap bitmap(int(400 / 254.0 * dpi), int(250 / 254.0 * dpi), PixelFormat32bppARGB);
+            TMyGraphics g(&bitmap);
+            g.SetPageUnit(UnitMillimeter);
+            g.SetPageScale(0.1f);
+            fill.Fill(&g, TGPRectF{0, 0, 400, 250}, false);
+        }
+        break;
+    }
+    case 2: {
+        TPatternTexture texture;
+        texture.Load(File);
+        for (double dpi : {96.0, 300.0}) {
+            TGPBitmap bitmap(int(400 / 254.0 * dpi), int(250 / 254.0 * dpi), PixelFormat32bppARGB);
+            TMyGraphics g(&bitmap);
+            texture.Draw(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+        }
+        break;
+    }
+    case 3: {
+        TStruktur structure(File);
+        TGPBitmap bitmap(int(400 / 254.0 * 300), int(250 / 254.0 * 300), PixelFormat32bppARGB);
+        TMyGraphics g(&bitmap);
+        structure.Fill(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())}, false);
+        break;
+    }
+    case 4: {
+        TTiffImage tiff;
+        try {
+            tiff.LoadFromFile(File);
+        } catch (...) {}
+        break;
+    }
+    case 5: {
+        const std::unique_ptr<TGPBitmap> bitmap(BitmapFromFile(File));
+        benchmark::DoNotOptimize(bitmap->GetWidth());
+        break;
+    }
+    default: {
+        const std::unique_ptr<TGPImage> image(TGPImage::FromFile(File));
+        benchmark::DoNotOptimize(image->ToQImage().width());
+        break;
+    }
+    }
+}
+
+void BM_PictureLoaders(benchmark::State& State)
+{
+    const QString file = PictureFile(int(State.range(0)));
+    const int loader = int(State.range(1));
+    State.SetLabel(
+        QStringLiteral("%1, %2").arg(QFileInfo(file).fileName(), QLatin1String(LoaderNames[loader])).toStdString());
+    Measured(State, [&](TDocument& Doc) { Load(Doc, file, loader); });
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenLayoutWithMetafileOfHugeFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PictureLoaders)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4, 5, 6}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterProgramParts();
+    InitEtikettenModul({Folder().path(), Folder().path(), Folder().path(), Folder().path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
 {
     TTagoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
+    UseGermanLocale();
     InstallQtTranslations();
     TFrmWillkommen splash;
     splash.show();

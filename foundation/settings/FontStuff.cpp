@@ -1,6 +1,7 @@
 #include "foundation/settings/FontStuff.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/rtl/Math.h"
 
 #include <QFont>
@@ -54,7 +55,7 @@ std::vector<TFamily> EnumerateFamilies(bool WithKind)
     for (const QString& family : QFontDatabase::families()) {
         if (!QFontDatabase::isSmoothlyScalable(family) || family.startsWith(QLatin1Char('@')))
             continue;
-        names << family.left(MaxFaceName);
+        names << FamilyWithoutFoundry(family).left(MaxFaceName);
     }
     names.sort(Qt::CaseInsensitive);
     std::vector<TFamily> out;
@@ -121,7 +122,10 @@ void FillFontFamiliesByKind(TStrings* Strings, TFontKinds Kinds, const QString& 
 void FillFontStyleNames(const QString& FaceName, TStrings* Strings)
 {
     Strings->Clear();
-    const QString family = FaceName.left(MaxFaceName - 1);
+    QString family = FaceName.left(MaxFaceName - 1);
+    // A family that is not installed lists the styles of the family drawn in its place.
+    if (QFontDatabase::styles(family).isEmpty())
+        family = DrawnFamilyName(family);
     for (const QString& style : QFontDatabase::styles(family)) {
         const QString name = style.left(MaxFaceName);
         if (Strings->IndexOf(name) >= 0)

@@ -10,6 +10,7 @@
 #include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
 #include "text/controls/FormatLabel.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -571,7 +572,7 @@ void TFraNWKZusTexte::ShowText(TTextTeil& Teil, const QString& Text)
     const TFontInfo* f = Teil.Font();
     Teil.FLbXHoehe->Values({double(NWKInfos().MinXHoehe())});
     Teil.PEText->setText(Text);
-    Teil.CoBSArt->SetItemIndex(Teil.CoBSArt->FindExact(f->Name()));
+    ShowFontName(Teil.CoBSArt, f->Name());
     FillFontStyleNames(f->Name(), Teil.CoBSStyle->Items());
     TFontInfo::SetStyles(Teil.CoBSStyle, f->Style());
     Teil.CoBSFarbe->SetGPColor(f->Color());

@@ -122,10 +122,7 @@ void FillFontFamiliesByKind(TStrings* Strings, TFontKinds Kinds, const QString& 
 void FillFontStyleNames(const QString& FaceName, TStrings* Strings)
 {
     Strings->Clear();
-    QString family = FaceName.left(MaxFaceName - 1);
-    // A family that is not installed lists the styles of the family drawn in its place.
-    if (QFontDatabase::styles(family).isEmpty())
-        family = DrawnFamilyName(family);
+    const QString family = FaceName.left(MaxFaceName - 1);
     for (const QString& style : QFontDatabase::styles(family)) {
         const QString name = style.left(MaxFaceName);
         if (Strings->IndexOf(name) >= 0)

@@ -12,6 +12,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/styles/FontNameBox.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "text/controls/FormatLabel.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -252,7 +253,8 @@ void TFraNWKTabTitel::SetInfos(TFeldNWKTabelle* Feld)
         EdtTitel->setText(FFeld->Titel);
         const TFontInfo* f = FFeld->TitelFont.get();
         ShowFontName(CoBSchriftArt, f->Name());
-        FillFontStyleNames(f->Name(), CoBSchriftStyle->Items());
+        // A font not installed offers the styles of the family drawn in its place.
+        FillFontStyleNames(DrawnFamilyName(f->Name()), CoBSchriftStyle->Items());
         TFontInfo::SetStyles(CoBSchriftStyle, f->Style());
         FISchriftGroesse->SetValue(f->Size());
         CoBSchriftFarbe->SetGPColor(f->Color());

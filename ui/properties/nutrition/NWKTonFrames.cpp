@@ -5,6 +5,7 @@
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/nutrition/NWKInfos.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "ui/properties/frames/FraRahmenLinien.h"
 #include "fills/Fuellungen.h"
 #include "foundation/settings/FontStuff.h"
@@ -573,7 +574,8 @@ void TFraNWKZusTexte::ShowText(TTextTeil& Teil, const QString& Text)
     Teil.FLbXHoehe->Values({double(NWKInfos().MinXHoehe())});
     Teil.PEText->setText(Text);
     ShowFontName(Teil.CoBSArt, f->Name());
-    FillFontStyleNames(f->Name(), Teil.CoBSStyle->Items());
+    // A font not installed offers the styles of the family drawn in its place.
+    FillFontStyleNames(DrawnFamilyName(f->Name()), Teil.CoBSStyle->Items());
     TFontInfo::SetStyles(Teil.CoBSStyle, f->Style());
     Teil.CoBSFarbe->SetGPColor(f->Color());
     Teil.FISGroesse->SetValue(f->Size());

@@ -21,3 +21,5 @@ QTranslator* InstallQtTranslations()
     }
     return translator;
 }
+
+void UseGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }

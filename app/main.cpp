@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     // the prefix the program was installed to where Qt's own plugins lie under theirs.
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../" TAGORA_QT_PLUGINS));
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
+    UseGermanLocale();
     InstallQtTranslations();
     TFrmWillkommen splash;
     splash.show();

@@ -235,13 +235,14 @@ void TDlgDrucken::BuildForm()
     options->addWidget(cut);
     GBLinien = new QGroupBox(QStringLiteral("Linien:"), this);
     auto* lines = new QGridLayout(GBLinien);
-    lines->addWidget(new QLabel(QStringLiteral("Dicke:               mm"), GBLinien), 0, 0);
+    lines->addWidget(new QLabel(QStringLiteral("Dicke:"), GBLinien), 0, 0);
     FIDicke = new TFloatInput(GBLinien);
     FIDicke->SetMin(0.1);
     FIDicke->SetMax(2.0);
     FIDicke->SetIncrement(0.1);
     FIDicke->SetPrecision(1);
     lines->addWidget(FIDicke, 0, 1);
+    lines->addWidget(new QLabel(QStringLiteral("mm"), GBLinien), 0, 2);
     lines->addWidget(new QLabel(QStringLiteral("Farbe:"), GBLinien), 1, 0);
     CBFarbe = new QToolButton(GBLinien);
     lines->addWidget(CBFarbe, 1, 1);
@@ -308,7 +309,7 @@ void TDlgDrucken::BuildForm()
     IISDBisSatz->OnChangeValue = [this](TObject*) { RangeChanged(false); };
     // Inputs other than the record range refuse a value outside their range and say which range holds.
     const TInputRangeError rangeError = [this](TObject*, const QString& Min, const QString& Max, const QString&) {
-        const QString text = QStringLiteral("Der eingegeben Wert muss\nzwischen %1 und %2 liegen!").arg(Min, Max);
+        const QString text = QStringLiteral("Der eingegebene Wert muss\nzwischen %1 und %2 liegen!").arg(Min, Max);
         if (OnRangeError)
             OnRangeError(text);
         else {

@@ -315,7 +315,7 @@ void TFrmTextImport::BuildForm()
     lTrenn->addWidget(EdtAnderes, 2, 1);
     RBTab->setChecked(true);
     row2->addWidget(gbTrenn);
-    auto* gbQuote = new QGroupBox(QStringLiteral("Text wird begenzt durch:"), page2);
+    auto* gbQuote = new QGroupBox(QStringLiteral("Text wird begrenzt durch:"), page2);
     auto* lQuote = new QGridLayout(gbQuote);
     RBDoppelte = new QRadioButton(QStringLiteral("Anführungszeichen (\")"), gbQuote);
     RBEinfach = new QRadioButton(QStringLiteral("Anführungszeichen (')"), gbQuote);

@@ -19,6 +19,7 @@
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/PercentText.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -247,7 +248,7 @@ void TMainCommands::WireStatusWidgets()
                          QString(), QStringLiteral("400")});
     FZoomBar->SetPosition(100);
     FZoomBar->setMinimumWidth(160);
-    FTxtZoom = new QLabel(QStringLiteral("100%"), zoom);
+    FTxtZoom = new QLabel(PercentText(100), zoom);
     FTxtZoom->setObjectName(QStringLiteral("TxtZoom"));
     zoom->addWidget(FZoomBar);
     zoom->addWidget(FTxtZoom);
@@ -271,7 +272,7 @@ void TMainCommands::WireStatusWidgets()
         position->addWidget(segmente);
     }
     FZoomBar->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
-        FTxtZoom->setText(QString::number(Pos) + u'%');
+        FTxtZoom->setText(PercentText(Pos));
         if (Code != scEndScroll)
             return;
         TLayoutWindow* lw = FForm->LayoutWindow();

@@ -86,10 +86,10 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     middle->addWidget(KalGroupBox1, 1);
     layout->addLayout(middle, 1);
     Label2 = new QLabel(
-        QStringLiteral("Die mit einem Häkchen markierten Pakte werden aus dem Internet geladen und dann\n"
+        QStringLiteral("Die mit einem Häkchen markierten Pakete werden aus dem Internet geladen und dann\n"
                        "automatisch in das Unterverzeichnis \"Texturen\" des Füllmuster-Verzeichnisses gespeichert.\n"
                        "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses einige "
-                       "Minunte dauern."),
+                       "Minute dauern."),
         this);
     Label2->setWordWrap(true);
     layout->addWidget(Label2);
@@ -238,7 +238,7 @@ void TDlgTextureDownload::BtnDownloadClick()
             buffer.Clear();
             if (!HTTPClient()->DownloadTextur(name + QStringLiteral(".zip"), &buffer))
                 continue;
-            FrmStatus()->ShowStatus(QStringLiteral("Entpacken des Paktes \"") + name + QLatin1Char('"'));
+            FrmStatus()->ShowStatus(QStringLiteral("Entpacken des Paketes \"") + name + QLatin1Char('"'));
             for (const QString& entry : ExtractPackage(buffer.ToBytes(), TextureFolder, name))
                 if (QFileInfo(entry).suffix() != QLatin1String("txt") && GlobalTextures)
                     GlobalTextures->AddItem(TextureFolder + entry);

@@ -41,7 +41,7 @@ struct TFormTypEintrag {
 // Display name and caption in the form list (empty: not offered), by form type.
 constexpr std::array<TFormTypEintrag, FormTypCount> FormTypen{{
     {"Rechteck", "Rechteck"},
-    {"Abgr. Rechteck", "Abgerundestes Rechteck"},
+    {"Abgr. Rechteck", "Abgerundetes Rechteck"},
     {"Achteck", "Abgeflachtes Rechteck (Achteck)"},
     {"Oval", "Oval"},
     {"Ellipse", "Ellipse"},
@@ -59,11 +59,11 @@ constexpr std::array<TFormTypEintrag, FormTypCount> FormTypen{{
     {"Erhöhte Tafel", "Tafel, erhöht"},
     {"Vertiefte Tafel", "Tafel, vertieft"},
     {"Diag. Streifen", "Diagonaler Streifen"},
-    {"Abger. Stern", "Abgerunderter Stern"},
+    {"Abger. Stern", "Abgerundeter Stern"},
     {"Konkaver Stern", "Konkaver Stern"},
     {"3D-Stern", ""},
-    {"Weihnachststern", "Weihnachststern"},
-    {"Kissen", "Kissen (Seiten mit. Aus-/Einbuchtungen)"},
+    {"Weihnachtsstern", "Weihnachtsstern"},
+    {"Kissen", "Kissen (Seiten mit Aus-/Einbuchtungen)"},
     {"Zylinder (2D)", "Zylinder (2D)"},
 }};
 

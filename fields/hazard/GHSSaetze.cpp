@@ -1,5 +1,7 @@
 #include "fields/hazard/GHSSaetze.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -81,6 +83,23 @@ int32_t CountPhraseParams(const QString& Text)
     for (qsizetype p = Text.indexOf(u"%s"); p >= 0; p = Text.indexOf(u"%s", p + 2))
         ++n;
     return n;
+}
+
+QString PhraseParamUnit(const QString& Text, int32_t Index)
+{
+    static const QStringList units = {QStringLiteral("kg"), QStringLiteral("g"), QStringLiteral("°C"),
+                                      QStringLiteral("%"), QStringLiteral("l"), QStringLiteral("ml")};
+    const QString plain = PlainPhraseText(Text);
+    qsizetype at = -2;
+    for (int32_t i = 0; i <= Index; ++i) {
+        at = plain.indexOf(QStringLiteral("%s"), at + 2);
+        if (at < 0)
+            return {};
+    }
+    // The unit may stand after a no-break space, as the statements keep "35 °C" together.
+    static const QRegularExpression word(QStringLiteral("^[\\s\\x{00A0}]+([^\\s\\x{00A0},.;:/)]+)"));
+    const QRegularExpressionMatch m = word.match(plain.mid(at + 2));
+    return m.hasMatch() && units.contains(m.captured(1)) ? m.captured(1) : QString();
 }
 
 QString PlainPhraseText(const QString& Text) { return QString(Text).remove(QChar(GHSHyphenMark)); }

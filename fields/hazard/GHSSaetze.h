@@ -69,6 +69,8 @@ const TGHSSaetze& GlobalPSaetze();
 
 // Number of "%s" in Text, each find continuing two characters after its start.
 int32_t CountPhraseParams(const QString& Text);
+// The unit that follows parameter Index (0 or 1) in Text ("kg", "°C" …), empty when the word after it is none.
+QString PhraseParamUnit(const QString& Text, int32_t Index);
 // Text without its hyphenation marks, as dialogs show a statement.
 QString PlainPhraseText(const QString& Text);
 

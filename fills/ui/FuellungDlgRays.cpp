@@ -76,11 +76,14 @@ void TDlgFuellung::BuildRayPages()
         breite->SetMax(100);
         breite->SetIncrement(1);
         SetAccessibleFieldName(breite, QStringLiteral("Breite der Strahlen"));
+        auto* breiteEinheit = new QLabel(strahlen);
         sg->addWidget(breiteLabel, 3, 0);
         sg->addWidget(breite, 3, 1);
-        const auto updateWidth = [this, ra, breite, breiteLabel] {
+        sg->addWidget(breiteEinheit, 3, 2);
+        const auto updateWidth = [this, ra, breite, breiteLabel, breiteEinheit] {
             const bool lines = ra()->RayAsLine();
-            breiteLabel->setText(lines ? QStringLiteral("Breite (mm):") : QStringLiteral("Rel. Breite:"));
+            breiteLabel->setText(lines ? QStringLiteral("Breite:") : QStringLiteral("Rel. Breite:"));
+            breiteEinheit->setText(lines ? QStringLiteral("mm") : QStringLiteral("%"));
             const bool was = FUpdating;
             FUpdating = true;
             breite->SetValue(lines ? std::round(double(ra()->RayAbsWidth()) * 10) / 100
@@ -203,11 +206,11 @@ void TDlgFuellung::BuildRayPages()
         gebogen->OnClick = [bezier](TObject*) { bezier(true); };
 
         auto* farben = new TKalGroupBox(page);
-        farben->SetCaption(QStringLiteral("Fädenfarbe(n):"));
+        farben->SetCaption(QStringLiteral("Fadenfarbe(n):"));
         auto* fg = new QVBoxLayout(farben);
         // Thread colours are always opaque.
         auto* liste = new TFarbListe(
-            farben, QStringLiteral("Fädenfarben"),
+            farben, QStringLiteral("Fadenfarben"),
             {[th] { return th() ? th()->FarbenAnzahl() : 0; }, [th](int32_t i) { return th()->GetFarbe(i); },
              [th](int32_t i, ARGB c) { th()->SetFarbe(i, c | 0xFF000000u); },
              [th](ARGB c) { th()->AddFarbe(c | 0xFF000000u); }, {}, [th](int32_t i) { th()->DeleteFarbe(i); },

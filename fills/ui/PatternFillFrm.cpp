@@ -225,7 +225,7 @@ TFraPatternFill::TFraPatternFill(QWidget* AOwner) : TCustomControlBase(AOwner)
     Place(CBSchraffur, 94, 2, 229, 25);
     CBHGFarbe = new TKalColorBox(PnSchraffur);
     Place(CBHGFarbe, 327, 1, 85, 30);
-    RBMehrfarbig = radio(QStringLiteral("einfarbig mit wechelnden Farben:"), {});
+    RBMehrfarbig = radio(QStringLiteral("einfarbig mit wechselnden Farben:"), {});
     Place(RBMehrfarbig, 8, 139, 260, 17);
     PnMehrfarbig = new TKalPanel(GBFuellung);
     PnMehrfarbig->SetBevelInner(bvRaised);
@@ -251,7 +251,7 @@ TFraPatternFill::TFraPatternFill(QWidget* AOwner) : TCustomControlBase(AOwner)
     DGColors = new TPatternFillColorGrid(PnMehrfarbig);
     Place(DGColors, 8, 40, 405, 56);
     CBRandom = new TMyCheckBox(PnMehrfarbig);
-    CBRandom->SetCaption(QStringLiteral("Zufällig Reihenfolge"));
+    CBRandom->SetCaption(QStringLiteral("Zufällige Reihenfolge"));
     Place(CBRandom, 8, 100, 138, 17);
     CBExtInfo1 = new TMyCheckBox(PnMehrfarbig);
     Place(CBExtInfo1, 148, 100, 130, 17);

@@ -1,6 +1,7 @@
 #include "foundation/settings/FontStuff.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/rtl/Math.h"
 
 #include <QFont>
@@ -54,7 +55,7 @@ std::vector<TFamily> EnumerateFamilies(bool WithKind)
     for (const QString& family : QFontDatabase::families()) {
         if (!QFontDatabase::isSmoothlyScalable(family) || family.startsWith(QLatin1Char('@')))
             continue;
-        names << family.left(MaxFaceName);
+        names << FamilyWithoutFoundry(family).left(MaxFaceName);
     }
     names.sort(Qt::CaseInsensitive);
     std::vector<TFamily> out;

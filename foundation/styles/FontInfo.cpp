@@ -2,8 +2,10 @@
 
 #include "drawing/gdiplus/GdiPlusGlobals.h"
 #include "foundation/settings/Zentral.h"
+#include "foundation/styles/FontNameBox.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/StringFormat.h"
 #include "ui/controls/DataComboBox.h"
@@ -171,6 +173,27 @@ void TFontInfo::ChangeFont(const QString& Name, TDataComboBox* StyleBox)
     FillFontStyleList(Name, StyleBox->Items());
     SetStyles(StyleBox, styles);
     FStyle = styles;
+}
+
+void ShowFontName(TDataComboBox* NameBox, const QString& Name)
+{
+    int32_t index = NameBox->FindExact(Name);
+    if (index < 0)
+        index = NameBox->FindExact(FamilyWithoutFoundry(Name));
+    NameBox->SetItemIndex(index);
+    const bool fehlt = index < 0 && !Name.isEmpty();
+    const QString ersatz = fehlt ? DrawnFamilyName(Name) : QString();
+    // Short in the list, which keeps its width; the hint says it in words.
+    const QString note = fehlt ? QStringLiteral("%1 → %2").arg(Name, ersatz) : QString();
+    const QString hint =
+        fehlt ? QStringLiteral("Die Schrift »%1« ist nicht installiert; an ihrer Stelle wird »%2« verwendet.")
+                    .arg(Name, ersatz)
+              : QString();
+    // A hint of the list's own stays.
+    if (fehlt || NameBox->property("FontNote").toBool())
+        NameBox->setToolTip(hint);
+    NameBox->setProperty("FontNote", fehlt);
+    NameBox->setPlaceholderText(note);
 }
 
 void TFontInfo::UpdateFontInfo(TGPFontInfo* FontInfo) const

@@ -9,6 +9,7 @@
 #include "pictures/ui/EffektFrames.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PercentText.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
@@ -493,7 +494,7 @@ void TDlgBildQuelle::ApplyZoom()
     const int32_t w = int32_t(Round((view.width() - 8) * FZoom));
     const int32_t h = int32_t(Round((view.height() - 8) * FZoom));
     PBBild->setGeometry(4, 4, std::max(1, w), std::max(1, h));
-    TxtZoom->SetCaption(QStringLiteral("%1%").arg(Round(FZoom * 100)));
+    TxtZoom->SetCaption(PercentText(Round(FZoom * 100)));
     FShownValid = false;
     PBBild->update();
 }

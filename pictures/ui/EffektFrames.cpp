@@ -6,6 +6,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
@@ -720,7 +721,11 @@ TKalColorBox* TFraBFEffekt::AddColor(const QString& Name, const QString& Picker,
         button->SetGroupIndex(1);
         button->SetAllowAllUp(true);
         button->SetFlat(true);
-        button->SetCaption(QStringLiteral("⌖"));
+        // The pipette of the icon theme: a caption glyph may be missing from the desktop's font.
+        const int32_t pipette = ThemeImageIndex(QStringLiteral("color-select-symbolic"), 16);
+        button->SetEnabledImages(ThemeImages(16));
+        button->SetEnabledIndex(pipette);
+        button->SetDisabledIndex(pipette);
         button->SetHint(PickerHint);
         button->setAccessibleName(QStringLiteral("Farbe aus dem Bild nehmen"));
         button->setFixedSize(26, 26);

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/Font.h"
 
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/TextLayout.h"
 
@@ -71,6 +72,30 @@ QString ResolveFamily(const QString& Name)
 } // namespace
 
 // ---------------------------------------------------------------- TGPFontFamily
+
+QString FamilyWithoutFoundry(const QString& Family)
+{
+    const qsizetype open = Family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 && Family.endsWith(u']') ? Family.left(open) : Family;
+}
+
+QString DrawnFamilyName(const QString& Name)
+{
+    TGPFontFamily family(Name);
+    if (!family.IsAvailable())
+        family = *TGPFontFamily::GenericSansSerif();
+    return FamilyWithoutFoundry(family.QtFamily());
+}
+
+TGlyphPresence FamilyGlyphPresence(const QString& Family, QChar Ch)
+{
+    const TGPFontFamily family(Family);
+    const TFontFace* face = family.IsAvailable() ? family.Face(FontStyleRegular) : nullptr;
+    if (!face || !face->Raw.isValid())
+        return TGlyphPresence::NoFamily;
+    const QList<quint32> glyphs = face->Raw.glyphIndexesForString(QString(Ch));
+    return glyphs.size() == 1 && glyphs[0] != 0 ? TGlyphPresence::Present : TGlyphPresence::NoGlyph;
+}
 
 TGPFontFamily::TGPFontFamily() = default;
 TGPFontFamily::~TGPFontFamily() = default;

@@ -28,7 +28,7 @@ const TEditorItem PartItems[] = {
     {"-", nullptr, nullptr},
     {"Zur Linie umwandeln", "BM_CHANGETOLINE", [](TGPExtPolygons* S) { S->ChangeCurrentPartTo(pptLine); }},
     {"Zum Bogen umwandeln", "BM_CHANGETOBEZIER3", [](TGPExtPolygons* S) { S->ChangeCurrentPartTo(pptBezier3); }},
-    {"Zur Beziérkurve umwandeln", "BM_CHANGETOBEZIER4", [](TGPExtPolygons* S) { S->ChangeCurrentPartTo(pptBezier4); }},
+    {"Zur Bézierkurve umwandeln", "BM_CHANGETOBEZIER4", [](TGPExtPolygons* S) { S->ChangeCurrentPartTo(pptBezier4); }},
     {"Zur Kurve umwandeln", "BM_CHANGETOCURVE", [](TGPExtPolygons* S) { S->ChangeCurrentPartTo(pptCurve); }},
     {"-", nullptr, nullptr},
     {"Teilen", "BM_SPLITPART", [](TGPExtPolygons* S) { S->SplitCurrentPart(); }},

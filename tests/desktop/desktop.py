@@ -1036,6 +1036,15 @@ def reopen_saves_same_bytes(s, path, title):
 
 # ------------------------------------------------------------------ PDF
 
+def new_variable(s, d, kind, name):
+    """In the variables manager d: "Neue Variable" of the kind named in its type list, with its name typed."""
+    click(find(d, BUTTON, "Neue Variable"))
+    click(find(d, "combo box", "Typ:"))
+    click(find(s.program, ["list item", "menu item"], kind))
+    click(find(d, "text", "Name:"))
+    type_text(name)
+
+
 def choose_pdf_file(s, path):
     """In the print dialog "Drucken ...": "Drucker auswählen", the last printer of the set-up (the PDF file)
     with path as its file name, confirmed; the print dialog is in front again."""

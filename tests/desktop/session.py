@@ -257,9 +257,15 @@ def main():
     os.makedirs(artifacts)
     s = Session(a.scenario, artifacts)
     with open(os.path.join(HERE, "scenarios", a.scenario + ".py")) as f:
-        asked = re.search(r'^SCREEN = "(\d+x\d+)"', f.read(), re.M)
+        source = f.read()
+    asked = re.search(r'^SCREEN = "(\d+x\d+)"', source, re.M)
     if asked:
         s.screen = asked.group(1)
+    # A scenario may run under another desktop language with a line LANG = "<locale>".
+    language = re.search(r'^LANG = "([A-Za-z_]+\.UTF-8)"', source, re.M)
+    if language:
+        s.env["LANG"] = language.group(1)
+        s.env["LANGUAGE"] = language.group(1).split(".")[0]
     rc = 1
     try:
         s.start_infrastructure()

@@ -486,7 +486,7 @@ TEST(EditorCommands, MenusCursorsAndKeyWatch)
     ASSERT_EQ(whole.size(), 11);
     EXPECT_EQ(part[0]->text(), QStringLiteral("Stützpunkt einfügen"));
     EXPECT_TRUE(part[2]->isSeparator());
-    EXPECT_EQ(part[5]->text(), QStringLiteral("Zur Beziérkurve umwandeln"));
+    EXPECT_EQ(part[5]->text(), QStringLiteral("Zur Bézierkurve umwandeln"));
     EXPECT_EQ(whole[10]->text(), QStringLiteral("Löschen"));
     EXPECT_EQ(EditorMenuImages().size(), 17u);
     for (const QAction* a : part + whole)

@@ -357,3 +357,18 @@ TEST_F(AbfrageDlgTest, ReleasingBesideCancelGoesBackToTheField)
     EXPECT_EQ(ActiveControlOf(&r.Dlg), frame->EdtText);
     EXPECT_TRUE(r.Fehler.isEmpty());
 }
+
+TEST_F(AbfrageDlgTest, AQuestionIsShownWholeAndOnlyOneWiderThanTheScreenIsCut)
+{
+    const QString frage = QStringLiteral("Name des Kunden, wie er auf dem Etikett erscheinen soll");
+    AddVar<TVarAbfrageText>(QStringLiteral("Kunde"))->FAbfrageText = frage;
+    QString lang;
+    while (lang.size() < 600)
+        lang += QStringLiteral("eine sehr lange Frage ");
+    AddVar<TVarAbfrageText>(QStringLiteral("Lang"))->FAbfrageText = lang;
+    TAbfrageRunde r;
+    ASSERT_TRUE(r.Start());
+    EXPECT_EQ(r.Frame(QStringLiteral("Kunde"))->LbAbfragetext->text(), frage);
+    EXPECT_TRUE(r.Frame(QStringLiteral("Lang"))->LbAbfragetext->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(r.Dlg.frameGeometry().width(), r.Dlg.screen()->availableGeometry().width());
+}

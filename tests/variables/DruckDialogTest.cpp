@@ -1,5 +1,6 @@
 #include "VariablesTestSupport.h"
 
+#include "common/UnitLabel.h"
 #include "ui/controls/edits/EditTestSupport.h"
 #include "ui/controls/edits/NumInput.h"
 #include "variables/DruckStartDlg.h"
@@ -93,6 +94,16 @@ TEST_F(DruckDialogTest, CountsLabelsAndSheets)
     dlg.BtnAddBlatt->click();
     EXPECT_EQ(dlg.IIKopien->Value(), 24);
     EXPECT_EQ(AddDruckBlatt(10, 0), 10);
+}
+
+TEST_F(DruckDialogTest, TheCutLineThicknessReadsValueThenUnit)
+{
+    TDlgDrucken dlg(layout, false);
+    ShowActive(&dlg);
+    EXPECT_EQ(UnitBeside(dlg.FIDicke), QStringLiteral("mm"));
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().startsWith(QStringLiteral("Dicke:")) && l->text().contains(QStringLiteral("mm")))
+            << l->text().toStdString();
 }
 
 TEST_F(DruckDialogTest, RecordRangeOfAMailMerge)
@@ -197,7 +208,7 @@ TEST_F(DruckDialogTest, ValuesOutsideTheirRangeAreRefused)
     ShowActive(&dlg);
     Enter(dlg.IIAnzKopien, 0);
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told[0], "Der eingegeben Wert muss\nzwischen 1 und 1000 liegen!");
+    EXPECT_EQ(told[0], "Der eingegebene Wert muss\nzwischen 1 und 1000 liegen!");
     EXPECT_TRUE(dlg.IIAnzKopien->Edit()->hasFocus());
     Enter(dlg.IIAnzKopien, 3);
     EXPECT_EQ(told.size(), 1);

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/StringFormat.h"
 #include "platform/rtl/Lists.h"
 #include "text/effects/StoredEnum.h"
+#include "text/effects/TextPfadCaptions.h"
 
 #include <cstdint>
 
@@ -90,6 +91,16 @@ const TStringList* TextPfadTypNamen()
 }
 
 TTextPfadTyp TextPfadTypOf(const TObject* Object) { return TTextPfadTyp(reinterpret_cast<intptr_t>(Object)); }
+
+QString TextPfadTypCaption(int32_t Index, int32_t CurvePoints)
+{
+    const TStringList* names = TextPfadTypNamen();
+    if (Index < 0 || Index >= names->Count())
+        return {};
+    return names->Strings(Index).replace(QStringLiteral("%d"), QString::number(CurvePoints));
+}
+
+int32_t DefaultCurvePointCount() { return int32_t(DefaultPoints(tptKurve).size()); }
 
 TTextInfo::TTextInfo()
     : FLFExChars(DefaultLFExChars), FCurvePts(DefaultPoints(tptKurve)), FBezier3Pts(DefaultPoints(tptBezier3)),

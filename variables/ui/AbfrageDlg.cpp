@@ -20,9 +20,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,7 +106,7 @@ TDlgAbfrage::TDlgAbfrage(QWidget* Parent) : QDialog(Parent), MsgFehler(std::make
     SBAbfragen = new QScrollArea(this);
     SBAbfragen->setObjectName(QStringLiteral("SBAbfragen"));
     SBAbfragen->setWidgetResizable(true);
-    SBAbfragen->setMinimumWidth(280);
+    SBAbfragen->setMinimumWidth(FMinAbfragenWidth);
     SBAbfragen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FContainer = new QWidget;
     FStapel = new QVBoxLayout(FContainer);
@@ -188,6 +191,7 @@ bool TDlgAbfrage::Vorbereiten(bool StartPrinting, int32_t EtiNr, TEtikettenTyp E
     }
     if (FFrames.empty())
         return false;
+    FitQuestions();
 
     FEtikettenTyp = EtikettenTyp;
     FEtikettenInfo = EtikettenInfo;
@@ -200,6 +204,21 @@ bool TDlgAbfrage::Vorbereiten(bool StartPrinting, int32_t EtiNr, TEtikettenTyp E
     LWVorschau->LayoutUpdate();
     erstes->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void TDlgAbfrage::FitQuestions()
+{
+    // The column of inputs is as wide as the longest question, so that no question is cut, unless that
+    // would push the window past the screen: only then is a question cut with an ellipsis.
+    int32_t widest = 0;
+    for (TFraAbfrage* frame : FFrames)
+        widest = std::max(widest, frame->sizeHint().width());
+    const int32_t needed = widest + SBAbfragen->verticalScrollBar()->sizeHint().width() + 2 * SBAbfragen->frameWidth();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QMargins margins = layout()->contentsMargins();
+    const int32_t room = (screen ? screen->availableGeometry().width() : 1024) - LWVorschau->minimumWidth() -
+                         margins.left() - margins.right() - layout()->spacing() - 40;
+    SBAbfragen->setMinimumWidth(std::max(FMinAbfragenWidth, std::min(needed, room)));
 }
 
 bool TDlgAbfrage::Beenden(int Result)

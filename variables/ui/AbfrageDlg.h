@@ -72,12 +72,15 @@ public:
 
 private:
     void FreeFrames();
+    // Widens the column of inputs to the longest question, within the screen.
+    void FitQuestions();
     void SetHinweis(const QString& Text);
     void FrameFehler(TFraAbfrage* Frame, const QString& Text, QWidget* Control);
     // The mouse was released beside "Druck abbrechen": back to the field that was left for it.
     void ZurueckZumFeld();
 
     QWidget* FContainer;
+    static constexpr int32_t FMinAbfragenWidth = 280;
     QVBoxLayout* FStapel;
     std::vector<TFraAbfrage*> FFrames;
     QString FHinweis;

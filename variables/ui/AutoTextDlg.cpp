@@ -35,7 +35,7 @@ std::unique_ptr<TExtDialog> MakeVarRangeErrorMsg(QWidget* Owner)
     auto msg = std::make_unique<TExtDialog>(Owner);
     msg->Title = QStringLiteral("Fehlerhafter Wert!");
     msg->DialogType = mtInformation;
-    msg->Info = {QStringLiteral("Der eingegeben Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
+    msg->Info = {QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
     msg->SetBtnSystem({mbOK});
     return msg;
 }

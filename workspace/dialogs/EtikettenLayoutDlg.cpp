@@ -61,9 +61,16 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     const auto reihe = [&](const QString& text, QWidget* w, const QString& einheit = QStringLiteral("mm")) {
         auto* label = new QLabel(text, this);
         links->addWidget(label, zeile, 0);
-        links->addWidget(w, zeile, 1);
-        if (!einheit.isEmpty())
-            links->addWidget(new QLabel(einheit, this), zeile, 2);
+        if (einheit.isEmpty()) {
+            links->addWidget(w, zeile, 1, 1, 2);
+        } else {
+            // The unit right beside its box, however wide the column is.
+            auto* wert = new QHBoxLayout;
+            wert->addWidget(w);
+            wert->addWidget(new QLabel(einheit, this));
+            wert->addStretch(1);
+            links->addLayout(wert, zeile, 1, 1, 2);
+        }
         ++zeile;
         return label;
     };
@@ -87,8 +94,10 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     FISeitenBreite = MassInput(PnSeitenFormat, 0, 297, bmSBreite);
     pnLayout->addWidget(new QLabel(QStringLiteral("Höhe:"), PnSeitenFormat), 0, 0);
     pnLayout->addWidget(FISeitenHoehe, 0, 1);
+    pnLayout->addWidget(new QLabel(QStringLiteral("mm"), PnSeitenFormat), 0, 2);
     pnLayout->addWidget(new QLabel(QStringLiteral("Breite:"), PnSeitenFormat), 1, 0);
     pnLayout->addWidget(FISeitenBreite, 1, 1);
+    pnLayout->addWidget(new QLabel(QStringLiteral("mm"), PnSeitenFormat), 1, 2);
     formatLayout->addWidget(RBFormFrei, 0, 0);
     formatLayout->addWidget(PnSeitenFormat, 0, 1, 2, 1);
     formatLayout->addWidget(RBFormDinA4, 2, 0);

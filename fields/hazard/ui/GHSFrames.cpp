@@ -158,7 +158,7 @@ QPixmap LayoutPreview(int32_t Typ)
 
 TFraGHSBase::TFraGHSBase(QWidget* Parent) : QWidget(Parent)
 {
-    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
+    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(500);
@@ -287,20 +287,22 @@ TFraObjCLP_GHS::TFraObjCLP_GHS(QWidget* Parent) : TFraGHSBase(Parent)
     FIRaDicke = Input(QStringLiteral("Liniendicke des Rahmens"), 0.1, 1.0, 0.1);
     CBRaFarbe = BarcodeColourBox(rahmen, QStringLiteral("Farbe des Rahmens"));
     CBRaRundung = NamedGHS(new QCheckBox(QStringLiteral("Abgerundete Ecken"), rahmen), QStringLiteral("Abgerundete Ecken"));
-    rahmenForm->addWidget(CPRahmen, 0, 0, 1, 4);
+    rahmenForm->addWidget(CPRahmen, 0, 0, 1, 5);
     rahmenForm->addWidget(new QLabel(QStringLiteral("Liniendicke:"), rahmen), 1, 0);
     rahmenForm->addWidget(FIRaDicke, 1, 1);
-    rahmenForm->addWidget(new QLabel(QStringLiteral("Farbe:"), rahmen), 1, 2);
-    rahmenForm->addWidget(CBRaFarbe, 1, 3);
-    rahmenForm->addWidget(CBRaRundung, 2, 0, 1, 4);
+    rahmenForm->addWidget(new QLabel(QStringLiteral("mm"), rahmen), 1, 2);
+    rahmenForm->addWidget(new QLabel(QStringLiteral("Farbe:"), rahmen), 1, 3);
+    rahmenForm->addWidget(CBRaFarbe, 1, 4);
+    rahmenForm->addWidget(CBRaRundung, 2, 0, 1, 5);
     CPILinien = NamedGHS(new QCheckBox(QStringLiteral("Innere Linien:"), rahmen), QStringLiteral("Innere Linien:"));
     FIILDicke = Input(QStringLiteral("Liniendicke der inneren Linien"), 0.1, 1.0, 0.1);
     CBILFarbe = BarcodeColourBox(rahmen, QStringLiteral("Farbe der inneren Linien"));
-    rahmenForm->addWidget(CPILinien, 3, 0, 1, 4);
+    rahmenForm->addWidget(CPILinien, 3, 0, 1, 5);
     rahmenForm->addWidget(new QLabel(QStringLiteral("Liniendicke:"), rahmen), 4, 0);
     rahmenForm->addWidget(FIILDicke, 4, 1);
-    rahmenForm->addWidget(new QLabel(QStringLiteral("Farbe:"), rahmen), 4, 2);
-    rahmenForm->addWidget(CBILFarbe, 4, 3);
+    rahmenForm->addWidget(new QLabel(QStringLiteral("mm"), rahmen), 4, 2);
+    rahmenForm->addWidget(new QLabel(QStringLiteral("Farbe:"), rahmen), 4, 3);
+    rahmenForm->addWidget(CBILFarbe, 4, 4);
     layout->addWidget(rahmen);
 
     auto* signal = new QGroupBox(QStringLiteral("Signalwort:"), this);
@@ -518,11 +520,11 @@ TFraGHSPikGroesse::TFraGHSPikGroesse(QWidget* Parent) : TFraGHSBase(Parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* anordnung = new QFormLayout;
-    CBAnordnung = NamedGHS(new QComboBox(this), QStringLiteral("Anordung:"));
+    CBAnordnung = NamedGHS(new QComboBox(this), QStringLiteral("Anordnung:"));
     CBAnordnung->addItems({QStringLiteral("Jedes Piktogramm einzeln"),
                            QStringLiteral("Ab drei Piktogramme: Piktogramme werden gekachelt"),
                            QStringLiteral("Ab vier Piktogramme: Piktogramme bilden ein Quadrat")});
-    anordnung->addRow(QStringLiteral("Anordung:"), CBAnordnung);
+    anordnung->addRow(QStringLiteral("Anordnung:"), CBAnordnung);
     layout->addLayout(anordnung);
 
     auto* groesse = new QGroupBox(QStringLiteral("Piktogrammgröße:"), this);
@@ -558,8 +560,8 @@ TFraGHSPikGroesse::TFraGHSPikGroesse(QWidget* Parent) : TFraGHSBase(Parent)
     layout->addWidget(groesse);
 
     auto* abstand = new QHBoxLayout;
-    abstand->addWidget(new QLabel(QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), this));
-    FISymbAbstand = Input(QStringLiteral("Mindestabstand der Piktogramme zum Breichsrand: "), 0, 100, 0.1);
+    abstand->addWidget(new QLabel(QStringLiteral("Mindestabstand der Piktogramme zum Bereichsrand: "), this));
+    FISymbAbstand = Input(QStringLiteral("Mindestabstand der Piktogramme zum Bereichsrand: "), 0, 100, 0.1);
     abstand->addWidget(FISymbAbstand);
     abstand->addWidget(new QLabel(QStringLiteral("mm"), this));
     layout->addLayout(abstand);
@@ -862,15 +864,19 @@ TDlgCLP_GHS_Saetze::TDlgCLP_GHS_Saetze(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(TxtSatz);
     // "[", "]" and "|" would end or split the reference: no input may put them into a parameter.
     const QRegularExpression ohneKlammern(QStringLiteral("[^\\[\\]|]*"));
-    auto zusatz = [&](QWidget*& Pn, QLabel*& Lb, QLineEdit*& Edt, int I) {
+    auto zusatz = [&](QWidget*& Pn, QLabel*& Lb, QLineEdit*& Edt, QLabel*& Einheit, int I) {
         Pn = new QWidget(this);
         auto* z = new QVBoxLayout(Pn);
         z->setContentsMargins(0, 0, 0, 0);
         Lb = new QLabel(Pn);
         Edt = NamedGHS(new QLineEdit(Pn), QStringLiteral("Parameter %1").arg(I + 1));
         Edt->setValidator(new QRegularExpressionValidator(ohneKlammern, Edt));
+        Einheit = new QLabel(Pn);
         z->addWidget(Lb);
-        z->addWidget(Edt);
+        auto* wert = new QHBoxLayout;
+        wert->addWidget(Edt, 1);
+        wert->addWidget(Einheit);
+        z->addLayout(wert);
         layout->addWidget(Pn);
         QLineEdit* edit = Edt;
         connect(Edt, &QLineEdit::textChanged, this, [this, edit, I] {
@@ -880,8 +886,8 @@ TDlgCLP_GHS_Saetze::TDlgCLP_GHS_Saetze(QWidget* Parent) : QDialog(Parent)
             ShowPhrase(FAktSatz);
         });
     };
-    zusatz(PnZusatz1, LbZusatz1, EdtZusatz1, 0);
-    zusatz(PnZusatz2, LbZusatz2, EdtZusatz2, 1);
+    zusatz(PnZusatz1, LbZusatz1, EdtZusatz1, LbEinheit1, 0);
+    zusatz(PnZusatz2, LbZusatz2, EdtZusatz2, LbEinheit2, 1);
     layout->addStretch(1);
     auto* knoepfe = new QHBoxLayout;
     BtnUebernehmen = NamedGHS(new QPushButton(QStringLiteral("Übernehmen"), this), QStringLiteral("Übernehmen"));
@@ -1028,6 +1034,8 @@ void TDlgCLP_GHS_Saetze::SelectPhrase(const TGHSSatz* Satz)
         LbZusatz2->setText(Satz->gsZusatz2 + u':');
         EdtZusatz1->setAccessibleName(Satz->gsZusatz1);
         EdtZusatz2->setAccessibleName(Satz->gsZusatz2);
+        LbEinheit1->setText(PhraseParamUnit(Satz->gsSatz, 0));
+        LbEinheit2->setText(PhraseParamUnit(Satz->gsSatz, 1));
     }
 }
 

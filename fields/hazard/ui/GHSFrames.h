@@ -166,6 +166,7 @@ public:
     QLabel* TxtSatz;
     QWidget *PnZusatz1, *PnZusatz2;
     QLabel *LbZusatz1, *LbZusatz2;
+    QLabel *LbEinheit1, *LbEinheit2; // the unit after a parameter's value
     QLineEdit *EdtZusatz1, *EdtZusatz2;
     QPushButton *BtnUebernehmen, *BtnVerwerfen;
 

@@ -57,7 +57,7 @@ TFrmNWKInfo::TFrmNWKInfo(QWidget* Parent) : QDialog(Parent)
     SGAngaben->verticalHeader()->hide();
     SGAngaben->setColumnWidth(0, 210);
     SGAngaben->setColumnWidth(1, 90);
-    SGAngaben->setColumnWidth(2, 90);
+    SGAngaben->setColumnWidth(2, 115);
     SGAngaben->setColumnWidth(3, 60);
     SGAngaben->setMinimumWidth(470);
     links->addWidget(SGAngaben);
@@ -370,7 +370,10 @@ void TFrmNWKInfo::FillAngabenGrid()
 void TFrmNWKInfo::ZeichneGrid()
 {
     const TNWKInfos& infos = NWKInfos();
-    const QStringList kopf = {QStringLiteral("Angaben"), infos.GetHeader100(), infos.GetHeaderPortion(),
+    // The two amount columns stay apart when a portion weighs 100 g: "pro 100 g" and "Portion (100 g)".
+    const QStringList kopf = {QStringLiteral("Angaben"), QStringLiteral("pro ") + infos.GetHeader100(),
+                              infos.PortBez()->BezEZ() + QStringLiteral(" (") + infos.GetHeaderPortion().trimmed() +
+                                  QLatin1Char(')'),
                               QStringLiteral("RM")};
     SGAngaben->setHorizontalHeaderLabels(kopf);
     // Row 0 is the grid's heading; it stays as an empty row so that rows count as in the data.

@@ -6,6 +6,7 @@
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/ColorNames.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
@@ -355,7 +356,7 @@ void TFraTabSpalten::ShowSpalte(int32_t Index)
 
 void TFraTabSpalten::ShowFontGruppe(TFontGruppe& G, const TFontInfo* Font, bool Kopf)
 {
-    G.CoBArt->SetItemIndex(G.CoBArt->FindExact(Font->Name()));
+    ShowFontName(G.CoBArt, Font->Name());
     FillFontStyleList(Font->Name(), G.CoBStyle->Items());
     TFontInfo::SetStyles(G.CoBStyle, Font->Style());
     G.FIGroesse->SetValue(Font->Size());

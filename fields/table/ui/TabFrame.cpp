@@ -27,7 +27,7 @@ TTabFrame::TTabFrame(QWidget* Owner) : TCustomControlBase(Owner)
     MsgRangeError = std::make_unique<TExtDialog>(this);
     MsgRangeError->Title = QStringLiteral("Fehlerhafter Wert!");
     MsgRangeError->DialogType = mtInformation;
-    MsgRangeError->Info = {QStringLiteral("Der eingegeben Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
+    MsgRangeError->Info = {QStringLiteral("Der eingegebene Wert muss"), QStringLiteral("zwischen %s und %s liegen!")};
     MsgRangeError->SetBtnSystem({mbOK});
 }
 

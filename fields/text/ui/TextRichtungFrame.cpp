@@ -1,6 +1,7 @@
 #include "fields/text/ui/TextRichtungFrame.h"
 
 #include "platform/rtl/Lists.h"
+#include "text/effects/TextPfadCaptions.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/dialogs/MyHintWindow.h"
@@ -193,7 +194,7 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
     };
     for (TCustomInput* in : std::initializer_list<TCustomInput*>{FIGedreht, FIVonWinkel, FIBisWinkel})
         in->OnChangeText = [this](TObject*) { ChangedInput(); };
-    FillPfadTypen(0);
+    FillPfadTypen(DefaultCurvePointCount());
     GBRichtung->setMouseTracking(true);
     GBRichtung->installEventFilter(this);
 }
@@ -265,11 +266,8 @@ void TTextRichtungFrame::FillPfadTypen(int32_t CurvePoints)
     // The path kinds name the number of curve points.
     const TStringList* namen = TextPfadTypNamen();
     CBTextPfadTyp->clear();
-    for (int i = 0; i < namen->Count(); ++i) {
-        QString text = namen->Get(i);
-        text.replace(QStringLiteral("%d"), QString::number(CurvePoints));
-        CBTextPfadTyp->AddData(text, intptr_t(TextPfadTypOf(namen->GetObject(i))));
-    }
+    for (int i = 0; i < namen->Count(); ++i)
+        CBTextPfadTyp->AddData(TextPfadTypCaption(i, CurvePoints), intptr_t(TextPfadTypOf(namen->GetObject(i))));
 }
 
 void TTextRichtungFrame::ChangedInput()

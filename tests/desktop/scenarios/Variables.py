@@ -7,7 +7,7 @@ import re
 
 import desktop
 from desktop import BUTTON, WORK, StepFailed, click, find, find_all, gone, key, main_window, menu, \
-    new_layout, pdf_words, start_program, text_of, type_text, wait_until, window
+    new_layout, new_variable, pdf_words, start_program, text_of, type_text, wait_until, window
 
 MANAGER = "Verwaltung der Variablen"
 ORDER = "Abfragereihenfolge bearbeiten:"
@@ -16,14 +16,6 @@ TEXT_DIALOG = "Eigenschaften des Textes:"
 PROMPTS = re.compile(r"^Abfrage / Benutzereingaben für das 1\. Etikett:")
 PDF = desktop.made(os.path.join(WORK, "abfrage.pdf"))
 ANSWER = "Erika Mustermann"
-
-
-def new_variable(s, d, kind, name):
-    click(find(d, BUTTON, "Neue Variable"))
-    click(find(d, "combo box", "Typ:"))
-    click(find(s.program, ["list item", "menu item"], kind))
-    click(find(d, "text", "Name:"))
-    type_text(name)
 
 
 def define_text_prompt(s):

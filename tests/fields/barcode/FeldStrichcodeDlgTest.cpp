@@ -3,7 +3,10 @@
 #include "../../document/TestLayout.h"
 #include "../../ui/controls/edits/EditTestSupport.h"
 #include "../../workspace/dialogs/DialogTestSupport.h"
+#include "common/UnitLabel.h"
+#include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
+#include "ui/properties/barcode/TGA_Feld2DBarcodeDlg.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/edits/NumEdit.h"
@@ -272,4 +275,21 @@ TEST_F(FeldStrichcodeDlgTest, AddOnTakesMergeFieldsFromItsMenuButShowsStoredRefe
     EXPECT_FALSE(dlg.Abschluss(7));
     EXPECT_EQ(feld->ZusText(), QStringLiteral("»Preis«"));
     SeriendruckInfo().Trennen();
+}
+
+TEST_F(FeldStrichcodeDlgTest, BothBarcodeDialogsShowTheMarginsWithTheirUnitBesideEachBox)
+{
+    dlg.Vorbereiten(feld, nullptr, 0);
+    ShowActive(&dlg);
+    TFraObjStrichcode* fra = dlg.FraObjStrichcode;
+    EXPECT_EQ(UnitBeside(fra->FIHorzAbstand), QStringLiteral("mm"));
+    EXPECT_EQ(UnitBeside(fra->FIVertAbstand), QStringLiteral("mm"));
+
+    auto zwei = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    zwei->SetIstNeu(false);
+    TDlgFeld2DBarcode dlg2;
+    dlg2.Vorbereiten(zwei.get(), nullptr, 0);
+    ShowActive(&dlg2);
+    EXPECT_EQ(UnitBeside(dlg2.FraObj2DBarcode->FIHorzAbstand), QStringLiteral("mm"));
+    EXPECT_EQ(UnitBeside(dlg2.FraObj2DBarcode->FIVertAbstand), QStringLiteral("mm"));
 }

@@ -188,3 +188,20 @@ TEST(HazardPhrases, MadeReferencesKeepEveryParameterInItsPlace)
     EXPECT_FALSE(IsPhraseParamChar(u'|'));
     EXPECT_TRUE(IsPhraseParamChar(u'°'));
 }
+
+TEST(HazardPhrases, AParameterNamesTheUnitThatFollowsIt)
+{
+    const struct {
+        const char* Code;
+        const char* First;
+        const char* Second;
+    } faelle[] = {{"P411", "°C", ""}, {"P413", "kg", "°C"}, {"P220", "", ""}, {"H300", "", ""}};
+    for (const auto& f : faelle) {
+        const TGHSSatz* satz = GlobalPSaetze().GetSatz(QString::fromLatin1(f.Code));
+        if (!satz)
+            satz = GlobalHSaetze().GetSatz(QString::fromLatin1(f.Code));
+        ASSERT_NE(satz, nullptr) << f.Code;
+        EXPECT_EQ(PhraseParamUnit(satz->gsSatz, 0), QString::fromUtf8(f.First)) << f.Code;
+        EXPECT_EQ(PhraseParamUnit(satz->gsSatz, 1), QString::fromUtf8(f.Second)) << f.Code;
+    }
+}

@@ -1,5 +1,7 @@
+#include "common/UnitLabel.h"
 #include "fields/hazard/GHSSaetze.h"
 #include "fields/hazard/ui/GHSFrames.h"
+#include "ui/controls/edits/NumInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +25,10 @@ TEST(PhrasePicker, AReferenceOpensWithItsStatementAndParametersAndComesBackUncha
     EXPECT_EQ(dlg.LbZusatz1->text(), "Maximales Lagergewicht:");
     EXPECT_EQ(dlg.EdtZusatz1->text(), "500");
     EXPECT_EQ(dlg.EdtZusatz2->text(), "35");
+    // Each value is followed by its unit, as the statement reads it.
+    dlg.show();
+    EXPECT_EQ(UnitBeside(dlg.EdtZusatz1), QStringLiteral("kg"));
+    EXPECT_EQ(UnitBeside(dlg.EdtZusatz2), QStringLiteral("°C"));
     EXPECT_EQ(dlg.Result(), "[P413|500|35]");
 
     // An emptied first parameter keeps its place.
@@ -66,4 +72,12 @@ TEST(PhrasePicker, PreviewDropsASlashAlternativeAndParametersRefuseTheReferenceC
     EXPECT_FALSE(dlg.EdtZusatz1->text().contains(u']'));
     EXPECT_EQ(dlg.Result(), MakePhraseRef(QStringLiteral("H370"), {dlg.EdtZusatz1->text()}));
     EXPECT_FALSE(dlg.Result().mid(1, dlg.Result().size() - 2).contains(u']'));
+}
+
+TEST(PhrasePicker, TheHazardFieldsLineWidthsShowMillimetres)
+{
+    TFraObjCLP_GHS fra;
+    fra.show();
+    EXPECT_EQ(UnitBeside(fra.FIRaDicke), QStringLiteral("mm"));
+    EXPECT_EQ(UnitBeside(fra.FIILDicke), QStringLiteral("mm"));
 }

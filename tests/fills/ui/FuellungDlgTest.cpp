@@ -52,6 +52,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -360,11 +361,22 @@ TEST_F(FuellungDlgTest, RayWidthFollowsTheLineSwitchAndAutomaticLengthGreysTheLe
                 return true;
         return false;
     };
+    // The unit after the width follows it: percent of the ray's share, millimetres for lines.
+    const auto unit = [width] {
+        auto* grid = qobject_cast<QGridLayout*>(width->parentWidget()->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(width), &row, &column, &rows, &columns);
+        QLayoutItem* next = grid->itemAtPosition(row, column + 1);
+        auto* l = next ? qobject_cast<QLabel*>(next->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
     EXPECT_TRUE(label(QStringLiteral("Rel. Breite:")));
+    EXPECT_EQ(unit(), QStringLiteral("%"));
     EXPECT_DOUBLE_EQ(width->Value(), 75);
     EXPECT_FALSE(length->isEnabled());
     Captioned<TMyCheckBox>(page, QStringLiteral("Linien"))->click();
-    EXPECT_TRUE(label(QStringLiteral("Breite (mm):")));
+    EXPECT_TRUE(label(QStringLiteral("Breite:")));
+    EXPECT_EQ(unit(), QStringLiteral("mm"));
     EXPECT_DOUBLE_EQ(width->Value(), 1.0);
     Enter(width, 2.5);
     auto* ra = static_cast<TPatternRays*>(Dlg->WorkingPattern(ptRays));
@@ -386,7 +398,7 @@ TEST_F(FuellungDlgTest, ThreadColoursAndSpreading)
     Dlg->Begin(&Fill, nullptr);
     QWidget* page = Dlg->PatternPage(ptThreads);
     auto* th = static_cast<TPatternThreads*>(Dlg->WorkingPattern(ptThreads));
-    auto* list = Named<TFarbListe>(page, QStringLiteral("Fädenfarben"));
+    auto* list = Named<TFarbListe>(page, QStringLiteral("Fadenfarben"));
     ASSERT_TRUE(list);
     while (th->FarbenAnzahl() > 1)
         list->DeleteClick();

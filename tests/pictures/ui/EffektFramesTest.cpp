@@ -4,6 +4,7 @@
 #include "pictures/ImageInfos.h"
 #include "pictures/effects/BildEffekte.h"
 #include "ui/controls/DataComboBox.h"
+#include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/edits/NumInput.h"
 
@@ -182,4 +183,24 @@ TEST(EffektFrames, GroupsAndSliderEndsAreCaptioned)
     EXPECT_EQ(stuecke->title(), "Mosaikstücke:");
     EXPECT_TRUE(stuecke->isAncestorOf(glas.Input("IIBlockSize")));
     EXPECT_TRUE(stuecke->isAncestorOf(glas.Frame.findChild<QWidget*>(QStringLiteral("CBDistanceType"))));
+}
+
+TEST(EffektFrames, ColourPickersShowAPictureInsteadOfACaptionGlyph)
+{
+    FrameFixture bitonal(bft_Bitonal);
+    for (const char* name : {"BtnDarkColor", "BtnLightColor"}) {
+        auto* picker = bitonal.Frame.findChild<TImgSpeedBtn*>(QString::fromLatin1(name));
+        ASSERT_TRUE(picker) << name;
+        EXPECT_TRUE(picker->Caption().isEmpty()) << name;
+        const TGlyphChoice glyph = picker->Glyph();
+        ASSERT_TRUE(glyph.Images && glyph.Index >= 0) << name << ": no picture of the themes";
+        // The picture is drawn on the button: not one flat colour.
+        const QImage face = picker->grab().toImage();
+        const QRgb corner = face.pixel(1, 1);
+        bool drawn = false;
+        for (int y = 0; y < face.height() && !drawn; ++y)
+            for (int x = 0; x < face.width() && !drawn; ++x)
+                drawn = face.pixel(x, y) != corner;
+        EXPECT_TRUE(drawn) << name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "workspace/dialogs/EtikettenLayoutDlg.h"
 
 #include "DialogTestSupport.h"
+#include "common/UnitLabel.h"
 #include "platform/vcl/VclTypes.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -65,6 +66,15 @@ TEST_F(EtikettenLayoutDlgTest, ShowsTheSheetAndWritesOnlyWhatWasTaken)
     dlg.BtnVerwerfen->click();
     EXPECT_FALSE(dlg.Ergebnis(dlg.result(), anderes));
     EXPECT_EQ(blatt->Etikett1()->Breite(), 1050);
+}
+
+TEST_F(EtikettenLayoutDlgTest, EveryMeasureHasItsMillimetresRightBesideTheBox)
+{
+    auto blatt = A4Blatt();
+    Oeffnen(blatt.get(), true);
+    for (TFloatInput* mass : {dlg.FISeitenHoehe, dlg.FISeitenBreite, dlg.FIHoehe1, dlg.FIBreite1, dlg.FIRandOben1,
+                              dlg.FIRandLinks1, dlg.FISpAbst1, dlg.FIReiAbst1})
+        EXPECT_EQ(UnitBeside(mass), QStringLiteral("mm")) << mass->property("Bemassung").toInt();
 }
 
 // The duplicate check runs on a copy: "Verwerfen" leaves the pool sheet as it was.

@@ -15,14 +15,16 @@ using TNames = QStringList;
 TNames ThemeNames(TImgButtonKind Kind)
 {
     switch (Kind) {
+    // Confirming and discarding show one pair of pictures of our own in every dialog: themes
+    // have either, neither or two of different looks.
     case bkOK:
     case bkYes:
     case bkChkMarkGreen:
     case bkChkMarkYellow:
-    case bkBlueChkMark: return {"dialog-ok", "tagora-dialog-ok"};
+    case bkBlueChkMark: return {"tagora-dialog-ok"};
     case bkCancel:
     case bkNo:
-    case bkAbort: return {"dialog-cancel", "process-stop", "window-close"};
+    case bkAbort: return {"tagora-dialog-cancel"};
     case bkHelp:
     case bkHelpNew:
     case bkHelpContext: return {"help-contents", "help-browser", "help-about"};

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QLocale>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -19,6 +20,9 @@ TDlgDatumMonat::TDlgDatumMonat(QWidget* AOwner) : QDialog(AOwner)
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // German month and day names and weeks from Monday, whatever the session's language.
+    MonthCalendar1->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
     layout->addWidget(MonthCalendar1);
     layout->setSizeConstraint(QLayout::SetFixedSize); // sized by the calendar
     // A click on a day, the selected one too, closes with OK.

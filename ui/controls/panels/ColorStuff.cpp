@@ -8,6 +8,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PercentText.h"
 #include "ui/controls/DataComboBox.h"
 
 #include <QPainter>
@@ -144,7 +145,7 @@ QString TKalColorBox::ShownText() const
     if (FInnerColor == clTransparentColor)
         return QStringLiteral("Transparent");
     if (FInnerColor != clNone && FInnerAlpha < 255)
-        return QString::number(FInnerAlpha * 100 / 255) + u'%';
+        return PercentText(FInnerAlpha * 100 / 255);
     return QString();
 }
 

@@ -81,7 +81,7 @@ bool BarcodeDataAccepted(QWidget* Owner, const TBarcodeFeld* Feld)
 
 std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner)
 {
-    return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegeben Wert muss"));
+    return MakeRangeErrorMsg(Owner, QStringLiteral("Der eingegebene Wert muss"));
 }
 
 TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg)
@@ -95,6 +95,19 @@ TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDi
     input->Edit()->setAccessibleName(Name);
     input->OnRangeError = RangeErrorHandler(Msg);
     return input;
+}
+
+QHBoxLayout* BarcodeMarginRow(QWidget* Parent, TFloatInput* Horz, TFloatInput* Vert)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(Horz);
+    row->addWidget(new QLabel(QStringLiteral("mm"), Parent));
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("vert.:"), Parent));
+    row->addWidget(Vert);
+    row->addWidget(new QLabel(QStringLiteral("mm"), Parent));
+    row->addStretch(1);
+    return row;
 }
 
 TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name)

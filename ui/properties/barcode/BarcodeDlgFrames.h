@@ -35,6 +35,9 @@ bool BarcodeDataAccepted(QWidget* Owner, const TBarcodeFeld* Feld);
 std::unique_ptr<TExtDialog> MakeBarcodeRangeMsg(QWidget* Owner);
 // A millimetre input of 0.0 to 100.0 with one decimal; a typed value outside shows Msg and is not taken.
 TFloatInput* BarcodeMillimetreInput(QWidget* Parent, const QString& Name, TExtDialog* Msg);
+// The row of the two margins to the field's edge: horizontal "mm", "vert.:" vertical "mm", kept together
+// at the left.
+QHBoxLayout* BarcodeMarginRow(QWidget* Parent, TFloatInput* Horz, TFloatInput* Vert);
 // A colour box of the barcode frames; its button asks the colour dialog for a colour with its opacity.
 TKalColorBox* BarcodeColourBox(QWidget* Parent, const QString& Name);
 // The row of both colour boxes behind their captions ("Hintergrund:" for the second), as Bar and Back.

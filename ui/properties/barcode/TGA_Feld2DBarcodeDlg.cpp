@@ -124,11 +124,7 @@ TFraObj2DBarcode::TFraObj2DBarcode(QWidget* Parent) : QWidget(Parent)
     auto* form = new QFormLayout;
     FIHorzAbstand = BarcodeMillimetreInput(this, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
     FIVertAbstand = BarcodeMillimetreInput(this, QStringLiteral("vert.:"), MsgRangeError.get());
-    auto* abstaende = new QHBoxLayout;
-    abstaende->addWidget(FIHorzAbstand);
-    abstaende->addWidget(new QLabel(QStringLiteral("vert.:"), this));
-    abstaende->addWidget(FIVertAbstand);
-    form->addRow(QStringLiteral("Abstand zum Feldrand, horiz.:"), abstaende);
+    form->addRow(QStringLiteral("Abstand zum Feldrand, horiz.:"), BarcodeMarginRow(this, FIHorzAbstand, FIVertAbstand));
     CBOhneBlanks = new QCheckBox(QStringLiteral("Ohne Leerzeichen"), this);
     CBOhneBlanks->setAccessibleName(CBOhneBlanks->text());
     form->addRow(CBOhneBlanks);

@@ -107,11 +107,7 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
     auto* form = new QFormLayout(GBStrichcode);
     FIHorzAbstand = BarcodeMillimetreInput(GBStrichcode, QStringLiteral("Abstand zum Feldrand, horiz.:"), MsgRangeError.get());
     FIVertAbstand = BarcodeMillimetreInput(GBStrichcode, QStringLiteral("vert.:"), MsgRangeError.get());
-    auto* abstaende = new QHBoxLayout;
-    abstaende->addWidget(FIHorzAbstand);
-    abstaende->addWidget(new QLabel(QStringLiteral("vert.:"), GBStrichcode));
-    abstaende->addWidget(FIVertAbstand);
-    form->addRow(QStringLiteral("Abstand zum Feldrand, horiz.:"), abstaende);
+    form->addRow(QStringLiteral("Abstand zum Feldrand, horiz.:"), BarcodeMarginRow(GBStrichcode, FIHorzAbstand, FIVertAbstand));
     CBOhneBlanks = Named(new QCheckBox(QStringLiteral("Ohne Leerzeichen"), GBStrichcode), QStringLiteral("Ohne Leerzeichen"));
     form->addRow(CBOhneBlanks);
     EdtOhneTrenner = Named(new QLineEdit(GBStrichcode), QStringLiteral("Ohne die folgenden Zeichen:"));

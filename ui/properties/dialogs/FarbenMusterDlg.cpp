@@ -441,9 +441,10 @@ void TDlgFarbenMuster::PaintPreview(QPainter& Canvas, const QRect& Rect)
     const std::vector<std::pair<ARGB, ARGB>> stripes = MusterPreviewStripes(l, box.width(), k);
     if (stripes.empty() || k <= 0)
         return;
-    const TGPRectF r{float(box.x()), float(box.y()), float(k) * float(stripes.size()), float(box.height())};
+    // The stripes share the whole box: a whole number of pixels each would leave a gap at its right end.
+    const TGPRectF r{float(box.x()), float(box.y()), float(box.width()), float(box.height())};
     TMyGraphics g(&Canvas, false, true);
     g.FillRectangle(SharedCheckerBrush(), r);
     int32_t index = 0;
-    FillStripesLeftToRight(&g, r, l, float(k), int32_t(stripes.size()), index);
+    FillStripesLeftToRight(&g, r, l, r.Width / float(stripes.size()), int32_t(stripes.size()), index);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Lists.h"
 #include "text/effects/TextInfo.h"
+#include "text/effects/TextPfadCaptions.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "workspace/layoutwindow/Preview.h"
 
@@ -19,12 +20,13 @@ namespace {
 // The path types a user can edit point by point, in the order of the list.
 constexpr TTextPfadTyp EditableTypes[] = {tptKurve, tptBezier3, tptBezier4, tptBezier5, tptBezier7};
 
-QString TypeName(TTextPfadTyp Typ)
+// The list caption of a path type, "%d" filled with the free curve's number of points.
+QString TypeCaption(TTextPfadTyp Typ, int32_t CurvePoints)
 {
     const TStringList* names = TextPfadTypNamen();
     for (int32_t i = 0; i < names->Count(); ++i)
         if (TextPfadTypOf(names->Objects(i)) == Typ)
-            return names->Strings(i);
+            return TextPfadTypCaption(i, CurvePoints);
     return QString();
 }
 
@@ -41,7 +43,7 @@ TFrmEditTextPath::TFrmEditTextPath(QWidget* Parent)
     FCBTextPfadTyp = new QComboBox(this);
     FCBTextPfadTyp->setObjectName(QStringLiteral("CBTextPfadTyp"));
     for (TTextPfadTyp t : EditableTypes)
-        FCBTextPfadTyp->addItem(TypeName(t), int(t));
+        FCBTextPfadTyp->addItem(TypeCaption(t, DefaultCurvePointCount()), int(t));
     box->addWidget(FCBTextPfadTyp);
     FCBRotateChars = new QCheckBox(QStringLiteral("Zeichen werden entsprechend dem Pfadverlauf gedreht"), this);
     FCBRotateChars->setObjectName(QStringLiteral("CBRotateChars"));
@@ -132,8 +134,7 @@ void TFrmEditTextPath::UpdatePointCount()
 {
     if (!FOrgTextInfo)
         return;
-    FCBTextPfadTyp->setItemText(
-        0, TypeName(tptKurve).replace(QStringLiteral("%d"), QString::number(FOrgTextInfo->CurvePts().size())));
+    FCBTextPfadTyp->setItemText(0, TypeCaption(tptKurve, int32_t(FOrgTextInfo->CurvePts().size())));
 }
 
 void TFrmEditTextPath::Changed()

@@ -174,7 +174,7 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
                            {CBBerFarbe, "CBBerFarbe"}, {FIFangDelta, "FIFangDelta"}, {FIDrehPosX, "FIDrehPosX"},
                            {FIDrehPosY, "FIDrehPosY"}, {FIDrehung, "FIDrehung"}, {LBLinien, "LBLinien"}})
         w->setObjectName(QString::fromLatin1(name));
-    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
+    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
     for (TFloatInput* input : {FIFangDelta, FIDrehPosX, FIDrehPosY, FIDrehung})
         input->OnRangeError = RangeErrorHandler(MsgRangeError.get());
 

@@ -39,12 +39,15 @@ void SetRange(TFloatInput* Input, double A, double B)
         Input->ApplyValue(std::clamp(v, lo, hi));
 }
 
-// Two inputs for horizontal and vertical under a caption.
+// Two inputs for horizontal and vertical under a caption, in millimetres.
 void AddRow(QGridLayout* Grid, int Row, const QString& Caption, TFloatInput* X, TFloatInput* Y)
 {
     Grid->addWidget(new QLabel(Caption), Row, 0);
     Grid->addWidget(X, Row, 1);
     Grid->addWidget(Y, Row, 2);
+    Grid->addWidget(new QLabel(QStringLiteral("mm")), Row, 3);
+    // A wider caption or note below widens the column after the unit, not the boxes' columns.
+    Grid->setColumnStretch(3, 1);
 }
 
 } // namespace
@@ -84,7 +87,7 @@ TDlgGitterlinien::TDlgGitterlinien(QWidget* Parent) : QDialog(Parent)
     AddRow(f, 0, QStringLiteral("Abstand:"), FIFangDeltaX, FIFangDeltaY);
     f->addWidget(new QLabel(QStringLiteral("von der Gitterlinie, ab der\nein Objekt von der Linie\nangezogen wird."),
                             CPEinfangen),
-                 1, 1, 1, 2);
+                 1, 1, 1, 3);
     box->addWidget(CPEinfangen);
 
     auto* raster = new QGroupBox(QStringLiteral("Raster:"), this);
@@ -96,7 +99,7 @@ TDlgGitterlinien::TDlgGitterlinien(QWidget* Parent) : QDialog(Parent)
     FIRVersatzY = MakeInput(raster, -9, 9, 1);
     AddRow(r, 1, QStringLiteral("Versatz:"), FIRVersatzX, FIRVersatzY);
     CBeinrasten = new QCheckBox(QStringLiteral("Objekte rasten beim Verschieben mit der Maus ein."), raster);
-    r->addWidget(CBeinrasten, 2, 0, 1, 3);
+    r->addWidget(CBeinrasten, 2, 0, 1, 4);
     box->addWidget(raster);
 
     auto* knoepfe = new QHBoxLayout;

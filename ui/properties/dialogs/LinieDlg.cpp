@@ -209,7 +209,7 @@ TFraObjLinie::TFraObjLinie(QWidget* Owner) : TCustomControlBase(Owner)
     wert(IIMusterLaenge, &TFeldLinie::SetMusterLaenge);
     wert(IIMusterAbstand, &TFeldLinie::SetMusterAbstand);
     // Typing only enables the host's buttons; a value out of range is named in the range message.
-    FMsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
+    FMsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
     TExtDialog* meldung = FMsgRangeError.get();
     for (TCustomInput* ein : std::initializer_list<TCustomInput*>{FIDicke, IIMusterDicke, IIMusterLaenge,
                                                                   IIMusterAbstand}) {

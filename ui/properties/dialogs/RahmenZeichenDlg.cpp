@@ -6,6 +6,7 @@
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
 #include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
 #include "ui/controls/PaintBox.h"
@@ -66,6 +67,23 @@ std::vector<QChar> FontGridChars(const QString& FontName)
         if (glyphs[i] != 0 && i < advances.size() && advances[i].x() > 0)
             chars.push_back(all[i]);
     return chars;
+}
+
+QString SymbolCharProblem(const QString& FontName, QChar Char, bool Short)
+{
+    switch (FamilyGlyphPresence(FontName, Char)) {
+    case TGlyphPresence::Present: return {};
+    case TGlyphPresence::NoFamily:
+        return Short ? QStringLiteral("Schrift fehlt")
+                     : QStringLiteral("Die Schrift »%1« ist nicht installiert.\nWählen Sie eine andere Schrift.")
+                           .arg(FontName);
+    case TGlyphPresence::NoGlyph: break;
+    }
+    return Short ? QStringLiteral("Zeichen fehlt")
+                 : QStringLiteral("Die Schrift »%1« hat kein Zeichen mit dem Code %2.\n"
+                                  "Wählen Sie ein Zeichen aus der Tabelle.")
+                       .arg(FontName)
+                       .arg(Char.unicode());
 }
 
 TDlgRahmenZeichen::TDlgRahmenZeichen(QWidget* Parent) : QDialog(Parent)
@@ -252,12 +270,24 @@ float TDlgRahmenZeichen::PreviewFontSize() const { return std::min(FSize * 0.5f,
 
 void TDlgRahmenZeichen::UpdateBGround() { FBGround = GrayValue(FColor) <= 192 ? 0xFFFFFFFF : 0xFF808080; }
 
+QString TDlgRahmenZeichen::PreviewProblem() const
+{
+    return FVorschau.isEmpty() ? QString() : SymbolCharProblem(FName, FZeichen);
+}
+
 void TDlgRahmenZeichen::PaintPreview(QPainter& Canvas, const QRect& Rect)
 {
     TMyGraphics g(&Canvas, false, false);
     g.Clear(FBGround);
     if (FVorschau.isEmpty() || !(PreviewFontSize() > 0))
         return;
+    // Another font's glyph in place of the symbol would mislead: the preview says what is missing.
+    if (const QString problem = PreviewProblem(); !problem.isEmpty()) {
+        Canvas.setPen(QColor(0xC0, 0, 0));
+        Canvas.setFont(font());
+        Canvas.drawText(Rect.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, problem);
+        return;
+    }
     const TGPFont font(FName, PreviewFontSize(), FontStyleRegular, UnitMillimeter);
     // Millimetre mode: one world unit is one pixel of the box.
     g.DrawStringCentered(FVorschau, &font, FColor, float(Rect.width()) / 2, float(Rect.height()) / 2, 0);

@@ -27,6 +27,10 @@ class TRSFontChar;
 // The characters of codes 33 to 255 that the family has a glyph of positive width for, ascending.
 std::vector<QChar> FontGridChars(const QString& FontName);
 
+// Why a symbol of font FontName cannot be shown, in the words the previews show in its place (Short: the
+// few words a small preview has room for); empty when the font draws the character.
+QString SymbolCharProblem(const QString& FontName, QChar Char, bool Short = false);
+
 class TDlgRahmenZeichen : public QDialog {
 public:
     explicit TDlgRahmenZeichen(QWidget* Parent = nullptr);
@@ -49,6 +53,8 @@ public:
     ARGB BGround() const { return FBGround; }
     QChar Zeichen() const { return FZeichen; }
     const QString& Vorschau() const { return FVorschau; }
+    // What the preview shows instead of the symbol when the font cannot draw it; empty when it can.
+    QString PreviewProblem() const;
     // The preview font's size in millimetres.
     float PreviewFontSize() const;
 

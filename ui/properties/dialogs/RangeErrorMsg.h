@@ -11,7 +11,7 @@
 class QWidget;
 class TExtDialog;
 
-// FirstLine is the dialog's own wording ("Der eingegebene Wert muss" or "Der eingegeben Wert muss").
+// FirstLine is the message's first line, "Der eingegebene Wert muss" throughout the program.
 std::unique_ptr<TExtDialog> MakeRangeErrorMsg(QWidget* Owner, const QString& FirstLine);
 // A handler for OnRangeError that shows Msg with the input's minimum and maximum.
 TInputRangeError RangeErrorHandler(TExtDialog* Msg);

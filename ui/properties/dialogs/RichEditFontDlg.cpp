@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/KeptWindow.h"
 #include "ui/controls/PaintBox.h"
@@ -280,11 +281,13 @@ void TDlgRichEditFont::TakeOver(TTextAttributes2* TextAttributes)
 std::vector<std::pair<QString, int32_t>> TDlgRichEditFont::FontStyles(const QString& FaceName)
 {
     std::vector<std::pair<QString, int32_t>> liste;
-    for (const QString& name : QFontDatabase::styles(FaceName)) {
+    // A family that is not installed offers the styles of the family drawn in its place.
+    const QString familie = QFontDatabase::styles(FaceName).isEmpty() ? DrawnFamilyName(FaceName) : FaceName;
+    for (const QString& name : QFontDatabase::styles(familie)) {
         if (std::any_of(liste.begin(), liste.end(), [&](const auto& e) { return e.first == name; }))
             continue;
-        const int32_t code = 2 * (QFontDatabase::weight(FaceName, name) > QFont::Normal ? 1 : 0) +
-            (QFontDatabase::italic(FaceName, name) ? 1 : 0);
+        const int32_t code = 2 * (QFontDatabase::weight(familie, name) > QFont::Normal ? 1 : 0) +
+            (QFontDatabase::italic(familie, name) ? 1 : 0);
         liste.emplace_back(name.left(32), code);
     }
     std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.second < b.second; });

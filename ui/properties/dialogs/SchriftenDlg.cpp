@@ -59,7 +59,7 @@ const char* StyleName(int32_t Index)
 
 QString SchriftMusterText()
 {
-    return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXZY\r\nabcdefghijklmnopqrstuvwxyz\r\nÄÖÜ äöüß 0123456789\r\n"
+    return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nabcdefghijklmnopqrstuvwxyz\r\nÄÖÜ äöüß 0123456789\r\n"
                           "@€°!\"§$%&/()=?`^{}[]\\´*+~'#<>|,.;:-_\r\n¡¿¢£¤¥¦©®™»«±×÷¹²³¼½‰¾\r\n"
                           "ÀÁÂÃÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕØÙÚÛÝŸŒÞŠ\r\nàáâãåæçèéêëìíîïðñòóôõøùúûýÿœþš");
 }
@@ -142,6 +142,8 @@ TDlgSchriften::TDlgSchriften(QWidget* Parent) : QDialog(Parent)
     SCVorschau->setMinimumHeight(100);
     PBVorschau = new TPaintBox;
     PBVorschau->OnPaint = [this](QPainter& c, const QRect& r) { PaintVorschau(c, r); };
+    // The white box fills the frame however wide the dialog is; a longer text scrolls.
+    SCVorschau->setWidgetResizable(true);
     SCVorschau->setWidget(PBVorschau);
     vs->addWidget(SCVorschau);
     PEVorschau = new TPromptEdit(vorschau);
@@ -369,9 +371,7 @@ void TDlgSchriften::SizeVorschau()
     const double breite = std::max(1, width() - 30);
     const QRectF r = fm.boundingRect(QRectF(0, 0, breite, 1e6), Qt::AlignHCenter | Qt::TextWordWrap,
                                      QString(FVorschauText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const QSize platz = SCVorschau->viewport()->size();
-    PBVorschau->resize(std::max(int(std::ceil(r.width())) + 10, platz.width()),
-                       std::max(int(std::ceil(r.height())) + 10, platz.height()));
+    PBVorschau->setMinimumSize(int(std::ceil(r.width())) + 10, int(std::ceil(r.height())) + 10);
     PBVorschau->update();
 }
 

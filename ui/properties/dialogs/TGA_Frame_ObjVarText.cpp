@@ -84,7 +84,7 @@ TFraObjVarText::TFraObjVarText(QWidget* Owner) : TCustomControlBase(Owner)
     CBSize = new TSchriftgradBox(ToolBar1, 4, true);
     leiste->addWidget(CBSize);
     TBBereichSchrift = FormatKnopf(ToolBar1, leiste, "tagora-font-reset",
-                                   QStringLiteral("Auf Standardformatierung\nzurücksetzten"));
+                                   QStringLiteral("Auf Standardformatierung\nzurücksetzen"));
     leiste->addSpacing(6);
     TBLinks = FormatKnopf(ToolBar1, leiste, "tagora-justify-left", QStringLiteral("Linksbündig"), 6);
     TBZentriert = FormatKnopf(ToolBar1, leiste, "tagora-justify-center", QStringLiteral("Zentriert"), 6);

@@ -23,7 +23,7 @@ TFraEinrastpunkt::TFraEinrastpunkt(QWidget* Owner) : TCustomControlBase(Owner)
     setProperty("HelpContext", 113);
     auto* haupt = new QGridLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
-    haupt->addWidget(new QLabel(QStringLiteral("Das Objekt rastet am folgendem Punkt der Objektfläche ein:"), this),
+    haupt->addWidget(new QLabel(QStringLiteral("Das Objekt rastet am folgenden Punkt der Objektfläche ein:"), this),
                      0, 0, 1, 3);
     const auto reihe = [&](const QString& titel, const std::array<const char*, 3>& texte, int zeile,
                            std::array<TMyRadioButton*, 3>& knoepfe, bool horizontal) {
@@ -49,7 +49,7 @@ TFraEinrastpunkt::TFraEinrastpunkt(QWidget* Owner) : TCustomControlBase(Owner)
     haupt->addWidget(PBEinrastpunkt, 1, 2, 2, 1);
     haupt->addWidget(new QLabel(QStringLiteral("Der gleiche Punkt wird auch zum \"Einfangen\" des Objektes an\n"
                                                "den Gitterlinien verwendet. Beim \"Einfangen\" an Führungslinien\n"
-                                               "wird dieser Punk bevorzugt überprüft."),
+                                               "wird dieser Punkt bevorzugt überprüft."),
                                 this),
                      3, 0, 1, 3);
 }

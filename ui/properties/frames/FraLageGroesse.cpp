@@ -107,6 +107,7 @@ TFraLageGroesse::TFraLageGroesse(QWidget* Owner) : TCustomControlBase(Owner)
     FIDrehung = Eingabe(PnDrehung, -180, 180, 1);
     SetCaptionBuddy(lbDrehung, FIDrehung);
     drehung->addWidget(FIDrehung);
+    drehung->addWidget(new QLabel(QStringLiteral("°"), PnDrehung));
     const auto grad = [&](const QString& caption, float wert) {
         auto* b = new TImgButton(PnDrehung);
         b->SetCaption(caption);

@@ -301,7 +301,7 @@ TFraObjForm::TFraObjForm(QWidget* Owner) : TCustomControlBase(Owner)
     FitPages();
 
     // ---- what the controls write
-    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegeben Wert muss"));
+    MsgRangeError = MakeRangeErrorMsg(this, QStringLiteral("Der eingegebene Wert muss"));
     const TInputRangeError range = RangeErrorHandler(MsgRangeError.get());
     for (TIntInput* ii : {IIKrRelativ, IIRelBasis, IIDStrHoehe})
         ii->OnRangeError = range;

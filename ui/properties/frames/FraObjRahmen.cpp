@@ -275,7 +275,7 @@ void TFraObjRahmen::BuildLinien()
         {"Rechteck", ftRechteck},
         {"Abgerundetes Rechteck", ftRoundRect},
         {"Abgeflachtes Rechteck (Achteck)", ftAchteck},
-        {"Kissen (Seiten mit. Aus-/Einbuchtungen)", ftKissen},
+        {"Kissen (Seiten mit Aus-/Einbuchtungen)", ftKissen},
         {"Zylinder (2D)", ftZylinder},
         {"Oval", ftOval},
         {"Ellipse", ftEllipse},
@@ -757,6 +757,18 @@ void TFraObjRahmen::PaintZeichen(QPainter& Canvas, const QRect& Rect, bool Verti
     if (Vertikal && !CPSRZVertikal->Checked())
         farbe = 0xFFC0C0C0;
     Canvas.fillRect(Rect, RahmenGrau(farbe) <= 192 ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80));
+    // A character the font cannot draw is named, not drawn from another font or as an empty box.
+    TPaintBox* box = Vertikal ? PBSRZeichenV : PBSRZeichenH;
+    const QString problem = SymbolCharProblem(z->FontName(), z->Char(), true);
+    box->setToolTip(SymbolCharProblem(z->FontName(), z->Char()));
+    if (!problem.isEmpty()) {
+        QFont klein = box->font();
+        klein.setPixelSize(10);
+        Canvas.setFont(klein);
+        Canvas.setPen(QColor(0xC0, 0, 0));
+        Canvas.drawText(Rect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, problem);
+        return;
+    }
     QFont font(z->FontName());
     font.setPointSizeF(10);
     Canvas.setFont(font);

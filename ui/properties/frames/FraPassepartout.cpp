@@ -286,7 +286,7 @@ TFraPPInnerSize::TFraPPInnerSize(QWidget* Owner) : TCustomControlBase(Owner)
         auto* l = new QVBoxLayout(TSRelativ);
         l->addWidget(new QLabel(QStringLiteral("... ergibt sich aus der relativen Größe"), TSRelativ));
         auto* row = new QHBoxLayout;
-        LbRelativ = new QLabel(QStringLiteral("der innern zur äußeren Form:"), TSRelativ);
+        LbRelativ = new QLabel(QStringLiteral("der inneren zur äußeren Form:"), TSRelativ);
         row->addWidget(LbRelativ);
         FIRelativ = NewShapeInput(TSRelativ, 30, 100, QStringLiteral("Relative Größe"));
         FIRelativ->SetValue(30.0);
@@ -429,12 +429,12 @@ TFraPPRahmenInfos::TFraPPRahmenInfos(QWidget* Owner) : TCustomControlBase(Owner)
         return box;
     };
     LSBOuterLine = linie(0, QStringLiteral("Äußere Linie:"));
-    LSBInnerLine = linie(1, QStringLiteral("Innere Line:"));
+    LSBInnerLine = linie(1, QStringLiteral("Innere Linie:"));
     linien->setColumnStretch(2, 1);
     haupt->addLayout(linien);
 
     // The long caption wraps in the narrow panel.
-    auto* breite = new QLabel(QStringLiteral("Breite des Randes (Bereich zwischen äußerer und innnerer Form):"), this);
+    auto* breite = new QLabel(QStringLiteral("Breite des Randes (Bereich zwischen äußerer und innerer Form):"), this);
     breite->setWordWrap(true);
     haupt->addWidget(breite);
     FraInnerSize = new TFraPPInnerSize(this);

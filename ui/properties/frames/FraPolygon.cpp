@@ -105,13 +105,14 @@ TFraPolygonInfos::TFraPolygonInfos(QWidget* Owner) : TCustomControlBase(Owner)
     FIDrehung = NewShapeInput(this, -180, 360, QStringLiteral("Drehung (in °)"));
     lbDrehung->setBuddy(FIDrehung);
     g->addWidget(FIDrehung, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("°"), this), 1, 2);
     FISchaerfe = NewShapeInput(this, 0, 99, QStringLiteral("Schärfe"));
-    PnSchaerfe = LabelledRow(this, QStringLiteral("Schärfe:"), FISchaerfe, QString());
-    g->addWidget(PnSchaerfe, 2, 0, 1, 2);
+    PnSchaerfe = LabelledRow(this, QStringLiteral("Schärfe:"), FISchaerfe, QStringLiteral("%"));
+    g->addWidget(PnSchaerfe, 2, 0, 1, 3);
     FIAbrundung = NewShapeInput(this, 0, 99, QStringLiteral("Abrundung"));
     PnAbrundung = LabelledRow(this, QStringLiteral("Abrundung:"), FIAbrundung, QStringLiteral("%"));
-    g->addWidget(PnAbrundung, 3, 0, 1, 2);
-    g->setColumnStretch(2, 1);
+    g->addWidget(PnAbrundung, 3, 0, 1, 3);
+    g->setColumnStretch(3, 1);
 
     const auto report = [this] {
         if (OnChange)

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdi/WinTypes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/PercentText.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
@@ -166,7 +167,7 @@ QString DrawLinienFarbe(QPainter& Canvas, const TRect& Rect, ARGB Farbe)
     const uint32_t alpha = Farbe >> 24;
     if (alpha == 255)
         return QString();
-    const QString text = QStringLiteral("%1%").arg(alpha * 100 / 255);
+    const QString text = PercentText(alpha * 100 / 255);
     Canvas.setPen(Qt::black);
     Canvas.drawText(r, Qt::AlignCenter, text);
     return text;

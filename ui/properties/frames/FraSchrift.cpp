@@ -3,6 +3,7 @@
 #include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -114,7 +115,7 @@ void TFraSchrift::ShowFont(const TFontInfo* Font)
     FChanging = true;
     const auto ende = qScopeGuard([this, changing] { FChanging = changing; });
     FAktFontInfo->Assign(Font);
-    CBFontName->SetItemIndex(CBFontName->Items()->IndexOf(Font->Name()));
+    ShowFontName(CBFontName, Font->Name());
     FillFontStyleList(Font->Name(), CBFontStyle->Items());
     TFontInfo::SetStyles(CBFontStyle, Font->Style());
     FIFontSize->SetValue(Font->Size());

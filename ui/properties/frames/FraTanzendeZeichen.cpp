@@ -157,13 +157,15 @@ TFraTanzendeZeichen::TFraTanzendeZeichen(QWidget* Owner) : TCustomControlBase(Ow
     FIMaxOffsetY = DancingInput(GBOffset, 0, 9.9, 0.1, 1);
     og->addWidget(FIMaxOffsetX, 0, 1);
     og->addWidget(FIMaxOffsetY, 0, 2);
+    og->addWidget(new QLabel(QStringLiteral("mm"), GBOffset), 0, 3);
     og->addWidget(new QLabel(QStringLiteral("Aktuell:"), GBOffset), 1, 0);
     FIAktOffsetX = DancingInput(GBOffset, -9.9, 9.9, 0.1, 1);
     FIAktOffsetY = DancingInput(GBOffset, -9.9, 9.9, 0.1, 1);
     og->addWidget(FIAktOffsetX, 1, 1);
     og->addWidget(FIAktOffsetY, 1, 2);
+    og->addWidget(new QLabel(QStringLiteral("mm"), GBOffset), 1, 3);
     DGOffsets = new TDancingValueGrid(GBOffset, 2);
-    og->addWidget(DGOffsets, 2, 0, 1, 3);
+    og->addWidget(DGOffsets, 2, 0, 1, 4);
     auto* ob = new QHBoxLayout;
     BtnOffInsert = ListButton(GBOffset, QStringLiteral("Einfügen"), QStringLiteral("Fügt vor dem aktuellen Wert einen zufälligen Wert ein"));
     BtnOffAdd = ListButton(GBOffset, QStringLiteral("Anhängen"), QStringLiteral("Hängt einen zufälligen Wert an"));
@@ -172,7 +174,7 @@ TFraTanzendeZeichen::TFraTanzendeZeichen(QWidget* Owner) : TCustomControlBase(Ow
     BtnOffZufall = ListButton(GBOffset, QStringLiteral("Zufälliger Versatz"), QString());
     for (auto* b : {BtnOffInsert, BtnOffAdd, BtnOffDelete, BtnOffAnzahl, BtnOffZufall})
         ob->addWidget(b);
-    og->addLayout(ob, 3, 0, 1, 3);
+    og->addLayout(ob, 3, 0, 1, 4);
     haupt->addWidget(GBOffset);
     haupt->addStretch(1);
 

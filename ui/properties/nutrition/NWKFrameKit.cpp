@@ -16,14 +16,33 @@
 #include "ui/controls/panels/ColorStuff.h"
 #include "ui/controls/panels/KalPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+// Keeps a scroll area as tall as its contents: it grows with every line added and never scrolls.
+class TGanzeHoehe : public QObject {
+public:
+    explicit TGanzeHoehe(QScrollArea* Area) : QObject(Area), FArea(Area) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::LayoutRequest || Event->type() == QEvent::Show)
+            FArea->setMinimumHeight(static_cast<QWidget*>(Watched)->sizeHint().height() + 2 * FArea->frameWidth());
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QScrollArea* FArea;
+};
 
 class TNWKFillPreview : public QWidget {
 public:
@@ -302,7 +321,9 @@ TNWKFillRow* TFraNWKBasis::FillRow(QWidget* Parent, QBoxLayout* Into, std::funct
 TFraRahmenLinien* TFraNWKBasis::RahmenLinien(QWidget* Parent, QBoxLayout* Into)
 {
     auto* fra = new TFraRahmenLinien(Parent);
-    fra->setMinimumHeight(240);
+    // The page scrolls as a whole: the lines show at their full height, with no scroll box of their own.
+    fra->SBLinien->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fra->SBLinien->widget()->installEventFilter(new TGanzeHoehe(fra->SBLinien));
     for (const auto& [text, typ] : NWKFormListe(NWKKissenSeiten()))
         fra->CBRahmenTyp->AddData(text, typ);
     fra->AssignChangeHandler([this](TObject*) {
@@ -358,7 +379,7 @@ QString NWKXHoeheText(float XHoehe)
 }
 
 QString NWKKissenOben() { return QStringLiteral("Kissen (Ausbuchtung oben/unten)"); }
-QString NWKKissenSeiten() { return QStringLiteral("Kissen (Seiten mit. Aus-/Einbuchtungen)"); }
+QString NWKKissenSeiten() { return QStringLiteral("Kissen (Seiten mit Aus-/Einbuchtungen)"); }
 
 std::vector<std::pair<QString, intptr_t>> NWKFormListe(const QString& Kissen)
 {

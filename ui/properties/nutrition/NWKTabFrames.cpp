@@ -11,6 +11,8 @@
 #include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "text/controls/FormatLabel.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -250,8 +252,9 @@ void TFraNWKTabTitel::SetInfos(TFeldNWKTabelle* Feld)
     Showing([this] {
         EdtTitel->setText(FFeld->Titel);
         const TFontInfo* f = FFeld->TitelFont.get();
-        CoBSchriftArt->SetItemIndex(CoBSchriftArt->FindExact(f->Name()));
-        FillFontStyleNames(f->Name(), CoBSchriftStyle->Items());
+        ShowFontName(CoBSchriftArt, f->Name());
+        // A font not installed offers the styles of the family drawn in its place.
+        FillFontStyleNames(DrawnFamilyName(f->Name()), CoBSchriftStyle->Items());
         TFontInfo::SetStyles(CoBSchriftStyle, f->Style());
         FISchriftGroesse->SetValue(f->Size());
         CoBSchriftFarbe->SetGPColor(f->Color());
@@ -465,7 +468,7 @@ TFraNWKZeilen::TFraNWKZeilen(QWidget* Parent, bool VM) : TFraNWKBasis(Parent), F
     };
     RBFuelZeile = Radio(CPFuellung, fl, QStringLiteral("Jede Zeile gleich:"), mode(tzfZeile));
     FuellungA = FillRow(CPFuellung, fl, [this] { return (FVM ? FFeld->VMZeFuellungA : FFeld->ZeFuellungA).get(); });
-    LbFuelWechsel = new QLabel(FVM ? QStringLiteral("... wecheln die Füllungen:")
+    LbFuelWechsel = new QLabel(FVM ? QStringLiteral("... wechseln die Füllungen:")
                                    : QStringLiteral("... wechseln die Füllungen:"),
                                CPFuellung);
     fl->addWidget(LbFuelWechsel);
@@ -917,7 +920,7 @@ void TFraNWKSchrift::DoChanged()
 
 void TFraNWKSchrift::ShowFont()
 {
-    CBFontName->SetItemIndex(CBFontName->FindExact(FAktFontInfo->Name()));
+    ShowFontName(CBFontName, FAktFontInfo->Name());
     StyleListe(CBFontStyle, FAktFontInfo->Name(), FAktFontInfo->Style());
     FIFontSize->SetValue(FAktFontInfo->Size());
     CBFontColor->SetGPColor(FAktFontInfo->Color());

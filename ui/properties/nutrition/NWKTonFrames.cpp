@@ -5,11 +5,13 @@
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "fields/nutrition/FeldNWKTonne.h"
 #include "fields/nutrition/NWKInfos.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "ui/properties/frames/FraRahmenLinien.h"
 #include "fills/Fuellungen.h"
 #include "foundation/settings/FontStuff.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/styles/FontInfo.h"
+#include "foundation/styles/FontNameBox.h"
 #include "text/controls/FormatLabel.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
@@ -571,8 +573,9 @@ void TFraNWKZusTexte::ShowText(TTextTeil& Teil, const QString& Text)
     const TFontInfo* f = Teil.Font();
     Teil.FLbXHoehe->Values({double(NWKInfos().MinXHoehe())});
     Teil.PEText->setText(Text);
-    Teil.CoBSArt->SetItemIndex(Teil.CoBSArt->FindExact(f->Name()));
-    FillFontStyleNames(f->Name(), Teil.CoBSStyle->Items());
+    ShowFontName(Teil.CoBSArt, f->Name());
+    // A font not installed offers the styles of the family drawn in its place.
+    FillFontStyleNames(DrawnFamilyName(f->Name()), Teil.CoBSStyle->Items());
     TFontInfo::SetStyles(Teil.CoBSStyle, f->Style());
     Teil.CoBSFarbe->SetGPColor(f->Color());
     Teil.FISGroesse->SetValue(f->Size());

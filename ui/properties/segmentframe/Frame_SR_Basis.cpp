@@ -81,7 +81,7 @@ TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
     CBFlipHorz = new TMyCheckBox(this);
     CBFlipHorz->setText(QStringLiteral("Horizontal spiegeln"));
     CBFlipVert = new TMyCheckBox(this);
-    CBFlipVert->setText(QStringLiteral("Veritkal spiegeln"));
+    CBFlipVert->setText(QStringLiteral("Vertikal spiegeln"));
     rotation->addWidget(CBFlipHorz, 1, 1, 1, 4);
     rotation->addWidget(CBFlipVert, 2, 1, 1, 4);
     FBody->addLayout(rotation);

@@ -6,6 +6,7 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/PercentText.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/AccessibleNames.h"
 #include "ui/controls/DataComboBox.h"
@@ -594,7 +595,7 @@ void TDlgSegmentRahmen::showEvent(QShowEvent* Event)
 void TDlgSegmentRahmen::LayoutView()
 {
     const QRect c = SBBitmap->viewport()->rect();
-    TxtZoom->SetCaption(Format(QStringLiteral("%d%%"), {int32_t(Round(FZoom * 100))}));
+    TxtZoom->SetCaption(PercentText(Round(FZoom * 100)));
     TGPBitmap* bmp = HasPicture() ? FSegmentRahmen->OrgBitmap() : nullptr;
     if (!bmp || bmp->GetWidth() == 0 || bmp->GetHeight() == 0) {
         PBBitmap->setGeometry(c);

@@ -52,6 +52,25 @@ TEST(CommandImages, EveryButtonKindTakesAThemePictureNotTheDrawnStandIn)
     }
 }
 
+TEST(CommandImages, ConfirmingAndDiscardingShowOnePairOfPicturesInEveryDialog)
+{
+    IconThemeGuard guard;
+    // Whatever the session's theme, the kinds the dialogs use for confirming and discarding show
+    // the program's own tick and cross, each the same for all its kinds.
+    for (const char* session : {"", "Adwaita", "NoSuchDesktopTheme"}) {
+        QIcon::setThemeName(QString::fromLatin1(session));
+        QIcon::setFallbackThemeName(QString());
+        EnsureIconTheme();
+        const QImage tick = QIcon::fromTheme(QStringLiteral("tagora-dialog-ok")).pixmap(22, 22).toImage();
+        const QImage cross = QIcon::fromTheme(QStringLiteral("tagora-dialog-cancel")).pixmap(22, 22).toImage();
+        ASSERT_FALSE(tick.isNull() || cross.isNull()) << session;
+        for (TImgButtonKind kind : {bkOK, bkYes})
+            EXPECT_EQ(KindGlyph(kind, 22), tick.convertToFormat(QImage::Format_ARGB32)) << session << " kind " << kind;
+        for (TImgButtonKind kind : {bkCancel, bkNo, bkAbort})
+            EXPECT_EQ(KindGlyph(kind, 22), cross.convertToFormat(QImage::Format_ARGB32)) << session << " kind " << kind;
+    }
+}
+
 TEST(CommandImages, ThemeImageListAddsEachPictureOnce)
 {
     const int32_t eye = ThemeImageIndex(QStringLiteral("tagora-layer-visible"), 22);

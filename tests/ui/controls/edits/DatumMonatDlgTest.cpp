@@ -2,6 +2,7 @@
 
 #include "../MouseSupport.h"
 #include "EditTestSupport.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -69,4 +71,25 @@ TEST(DatumMonatDlg, EscapeLeavesThePickerButStillFiresItsChange)
     EXPECT_FALSE(TDlgDatumMonat::Execute(picker));
     EXPECT_EQ(picker->date(), QDate(2026, 3, 10));
     EXPECT_EQ(changes, 1);
+}
+
+TEST(DatumMonatDlg, TheCalendarIsGermanUnderAnEnglishSession)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto dialog = TDlgDatumMonat::CreateOver(nullptr, EncodeDate(2026, 12, 14));
+    QLocale::setDefault(before);
+    QCalendarWidget* calendar = dialog->MonthCalendar();
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+    auto* view = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    // The header row names the days, from Monday.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString montag = view->model()->data(view->model()->index(0, 0)).toString();
+    EXPECT_TRUE(montag == german.dayName(1, QLocale::ShortFormat) || montag == german.standaloneDayName(1, QLocale::ShortFormat))
+        << montag.toStdString();
+    QStringList buttons;
+    for (QToolButton* b : calendar->findChildren<QToolButton*>())
+        buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Dezember"))) << buttons.join(u',').toStdString();
 }

@@ -41,10 +41,10 @@ TEST(KalColorBox, ShowsColourAndOpacity)
     box.SetGPColor(0x80FF0000);
     EXPECT_EQ(box.InnerColor(), 0x0000FFu);
     EXPECT_EQ(box.InnerAlpha(), 128);
-    EXPECT_EQ(box.ShownText(), "50%");
+    EXPECT_EQ(box.ShownText(), "50 %");
     EXPECT_EQ(box.GetGPColor(), 0x80FF0000u);
     box.SetInnerAlpha(0);
-    EXPECT_EQ(box.ShownText(), "0%");
+    EXPECT_EQ(box.ShownText(), "0 %");
     box.SetInnerAlpha(255);
     EXPECT_TRUE(box.ShownText().isEmpty());
     box.SetGPColor(0);

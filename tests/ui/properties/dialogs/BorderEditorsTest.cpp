@@ -7,6 +7,7 @@
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 
 #include "../../../workspace/dialogs/DialogTestSupport.h"
+#include "platform/gdiplus/FontFamilies.h"
 #include "../../controls/MouseSupport.h"
 #include "../../../app/mainwindow/ModalAnswerer.h"
 
@@ -219,6 +220,10 @@ TEST(DlgFarbenMuster, PreviewShowsTheSequenceTwice)
     erwartet.insert(erwartet.end(), hinUndHer.begin(), hinUndHer.end());
     EXPECT_EQ(dlg.PreviewStripes(k), erwartet);
     EXPECT_EQ(k, 40);
+    // The strip runs to the box's right end, not a whole number of 40-pixel stripes short of it.
+    const QImage bild = Rendered(dlg.PBVorschau);
+    EXPECT_NE(bild.pixel(393, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(QColor(bild.pixel(393, 25)).red(), 255) << "the last stripe ends in red";
     dlg.CBOszilierend->click();
     const std::vector<P> vor = {{Rot, Gelb}, {Gelb, Gruen}, {Gruen, Rot}};
     erwartet = vor;
@@ -372,6 +377,39 @@ TEST(DlgRahmenZeichen, OpensOnTheCellOfTheCharacter)
     dlg.Begin(&zeichen);
     EXPECT_EQ(dlg.BGround(), 0xFF808080u);
     EXPECT_FLOAT_EQ(dlg.PreviewFontSize(), 20);
+}
+
+TEST(DlgRahmenZeichen, ACharacterTheFontCannotDrawIsNamedNotDrawnFromAnotherFont)
+{
+    // The symbol font the frames start with is installed; it holds "l" but no "!", the default.
+    EXPECT_EQ(FamilyGlyphPresence(QStringLiteral("Wingdings"), QLatin1Char('l')), TGlyphPresence::Present);
+    EXPECT_EQ(FamilyGlyphPresence(QStringLiteral("Wingdings"), QLatin1Char('!')), TGlyphPresence::NoGlyph);
+    EXPECT_EQ(FamilyGlyphPresence(QStringLiteral("Arial"), QLatin1Char('A')), TGlyphPresence::Present);
+    EXPECT_EQ(FamilyGlyphPresence(QStringLiteral("Keine solche Schrift"), QLatin1Char('A')), TGlyphPresence::NoFamily);
+
+    const auto roteTinte = [](QWidget* W) {
+        const QImage bild = Rendered(W);
+        int rot = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                rot += c.red() > 120 && c.green() < 80 && c.blue() < 80;
+            }
+        return rot;
+    };
+    TRSFontChar zeichen; // "!" of Wingdings
+    TDlgRahmenZeichen dlg;
+    dlg.PBVorschau->resize(360, 90);
+    dlg.Begin(&zeichen);
+    EXPECT_TRUE(dlg.PreviewProblem().contains(QStringLiteral("kein Zeichen"))) << dlg.PreviewProblem().toStdString();
+    EXPECT_GT(roteTinte(dlg.PBVorschau), 20) << "the preview shows the message";
+    zeichen.SetChar(QLatin1Char('l'));
+    dlg.Begin(&zeichen);
+    EXPECT_TRUE(dlg.PreviewProblem().isEmpty());
+    EXPECT_EQ(roteTinte(dlg.PBVorschau), 0);
+    zeichen.SetFontName(QStringLiteral("Keine solche Schrift"));
+    dlg.Begin(&zeichen);
+    EXPECT_TRUE(dlg.PreviewProblem().contains(QStringLiteral("nicht installiert")));
 }
 
 TEST(DlgRahmenZeichen, AnotherFontRefillsTheGridAndKeepsTheCharacter)

@@ -65,8 +65,8 @@ TEST_F(FormDlgTest, TheListOffersTheKindsInOrderAndShowingChangesNothing)
     ShowActive(dlg.get());
     TDataComboBox* box = dlg->FraObjForm->CBFormType;
     ASSERT_EQ(box->count(), 24);
-    EXPECT_EQ(box->itemText(1), QStringLiteral("Abgerundestes Rechteck"));
-    EXPECT_EQ(box->itemText(15), QStringLiteral("Weihnachststern"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("Abgerundetes Rechteck"));
+    EXPECT_EQ(box->itemText(15), QStringLiteral("Weihnachtsstern"));
     EXPECT_EQ(box->itemText(23), QStringLiteral("Diagonaler Streifen"));
     // The 3D star is not offered: nothing chosen, the field keeps it.
     EXPECT_EQ(box->ItemIndex(), -1);

@@ -13,6 +13,7 @@
 #include "text/formatted/MyFormCaret.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -249,6 +251,19 @@ TEST(DlgSchriften, FirstUseFiltersByTheFontsClassAndKeepsTheFilter)
     naechster.Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
     EXPECT_EQ(naechster.FontFamilies(), AllFontKinds());
     TDlgSchriften::ResetFilter();
+}
+
+TEST(DlgSchriften, TheWhitePreviewFillsItsFrameHoweverWideTheDialogIs)
+{
+    TDlgSchriften dlg;
+    TFontInfo font(QStringLiteral("Liberation Sans"), 12, 0xFF000000);
+    dlg.Prepare(QStringLiteral("Schrift auswählen:"), &font, QString());
+    dlg.show();
+    dlg.resize(860, dlg.height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(dlg.PBVorschau->width(), dlg.SCVorschau->viewport()->width());
+    EXPECT_GE(dlg.PBVorschau->height(), dlg.SCVorschau->viewport()->height());
+    dlg.hide();
 }
 
 TEST(DlgSchriften, StyleComesBackAsTheCheckedOneOnly)

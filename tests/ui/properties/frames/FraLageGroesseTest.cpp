@@ -1,5 +1,6 @@
 #include "ui/properties/frames/FraLageGroesse.h"
 
+#include "common/UnitLabel.h"
 #include "workspace/TestSeitenLayout.h"
 #include "workspace/dialogs/DialogTestSupport.h"
 #include "document/fields/FeldFlaeche.h"
@@ -116,6 +117,7 @@ TEST_F(FraLageGroesseTest, QuickAngleAndRotationRow)
     fra.BtnGrad090->click();
     EXPECT_EQ(fra.FIDrehung->Value(), 90.0);
     EXPECT_EQ(drehung, 1);
+    EXPECT_EQ(UnitBeside(fra.FIDrehung), QStringLiteral("°"));
 }
 
 TEST_F(FraLageGroesseTest, CentreAnchorHalvesTheRange)

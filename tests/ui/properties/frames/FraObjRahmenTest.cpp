@@ -147,7 +147,7 @@ TEST(LinienFarbe, TranslucentColoursShowTheirOpacityAndLightOnesLieOnGrey)
 {
     QString text;
     const QImage halb = Zelle(0x80FF0000, text);
-    EXPECT_EQ(text, QStringLiteral("50%"));
+    EXPECT_EQ(text, QStringLiteral("50 %"));
     EXPECT_EQ(halb.pixel(3, 3), qRgb(255, 255, 255));
     const QImage hell = Zelle(0xFFFFFFF0, text);
     EXPECT_TRUE(text.isEmpty());
@@ -372,4 +372,32 @@ TEST_F(RahmenFrames, TheVerticalGraphicIsFreedAndRecreatedAndABrokenOnePaintsNot
     EXPECT_EQ(neu.SMetaInfoV(), nullptr);
     EXPECT_TRUE(fra->BtnSRGrafikV->isEnabled());
     EXPECT_FALSE(fra->PnSRGrafikV->Enabled());
+}
+
+TEST_F(RahmenFrames, TheCharacterPreviewNamesACharacterItsFontLacksInsteadOfAnEmptyBox)
+{
+    auto* fra = new TFraObjRahmen(owner.get());
+    fra->SetInfos(&feld, nullptr);
+    // The red pixels of the message and the dark ones of a drawn character.
+    const auto tinte = [fra] {
+        QImage bild(fra->PBSRZeichenH->size(), QImage::Format_ARGB32);
+        bild.fill(Qt::white);
+        fra->PBSRZeichenH->render(&bild);
+        int rot = 0, dunkel = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                rot += c.red() > 120 && c.green() < 80 && c.blue() < 80;
+                dunkel += c.red() < 80 && c.green() < 80 && c.blue() < 80;
+            }
+        return std::pair{rot, dunkel};
+    };
+    // A new frame repeats "!" of Wingdings, which the installed Wingdings has no glyph for.
+    EXPECT_GT(tinte().first, 10) << "the preview says the character is missing";
+    EXPECT_FALSE(fra->PBSRZeichenH->toolTip().isEmpty());
+    feld.SFontCharH()->SetChar(QLatin1Char('l'));
+    const auto [rot, dunkel] = tinte();
+    EXPECT_EQ(rot, 0);
+    EXPECT_GT(dunkel, 10) << "a character the font has is drawn";
+    EXPECT_TRUE(fra->PBSRZeichenH->toolTip().isEmpty());
 }

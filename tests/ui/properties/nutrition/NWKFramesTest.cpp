@@ -12,6 +12,7 @@
 #include "fields/nutrition/NWKInfos.h"
 #include "fields/nutrition/NWKSprachen.h"
 #include "fills/Fuellungen.h"
+#include "ui/controls/edits/EditTestSupport.h"
 #include "foundation/styles/FontInfo.h"
 #include "text/controls/FormatLabel.h"
 #include "ui/controls/DataComboBox.h"
@@ -23,6 +24,8 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -305,6 +308,15 @@ TEST_F(NWKFrames, TheBordersEditTheirLinesInTheFrameLinesFrame)
     umrahmung.FraRahmenLinien->FraLinien->BtnHinzufuegen->click();
     EXPECT_EQ(tabelle.Umrahmung->Count(), linien + 1);
     EXPECT_EQ(meldungen, 1);
+    // The lines show whole: the page scrolls, the line list has no scroll box of its own.
+    ShowActive(&umrahmung);
+    for (int i = 0; i < 3; ++i)
+        umrahmung.FraRahmenLinien->FraLinien->BtnHinzufuegen->click();
+    QCoreApplication::processEvents();
+    QScrollArea* liste = umrahmung.FraRahmenLinien->SBLinien;
+    EXPECT_GE(liste->viewport()->height(), liste->widget()->sizeHint().height());
+    EXPECT_FALSE(liste->verticalScrollBar()->isVisible());
+    meldungen = 1;
 
     TFeldNWKTonne tonne(nullptr, nullptr, 0, 0);
     TFraNWKTonAussen aussen;

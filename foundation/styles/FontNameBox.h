@@ -1,0 +1,12 @@
+// The font-family lists of the dialogs: selecting a family, and what a list shows for one that is not
+// installed.
+#pragma once
+
+#include <QString>
+
+class TDataComboBox;
+
+// Selects family Name in a list of font families. A name the list lacks (a font not installed) selects
+// nothing, and the list shows in its place the name and the family drawn instead ("Arial → Liberation
+// Sans"); its hint says so in words.
+void ShowFontName(TDataComboBox* NameBox, const QString& Name);

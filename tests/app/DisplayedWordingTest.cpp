@@ -1,0 +1,103 @@
+// The program's texts as a German reader sees them: no string literal of the program's sources holds a
+// slip once found in a caption, hint, message or menu entry.
+#include "common/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+struct TSlip {
+    const char* Pattern; // matched inside string literals
+    const char* Right;   // what a reader should see
+};
+
+const TSlip Slips[] = {
+    {"Veritkal", "Vertikal"},
+    {"Innere Line\\b", "Innere Linie"},
+    {"innnerer", "innerer"},
+    {"der innern ", "der inneren "},
+    {"am folgendem Punkt", "am folgenden Punkt"},
+    {"dieser Punk\\b", "dieser Punkt"},
+    {"wecheln", "wechseln"},
+    {"begenzt", "begrenzt"},
+    {"\\bPakte(s)?\\b", "Pakete"},
+    {"Minunte", "Minute"},
+    {"UVWXZY", "UVWXYZ"},
+    {"Beziérkurve", "Bézierkurve"},
+    {"Abgerundestes", "Abgerundetes"},
+    {"Abgerunderter", "Abgerundeter"},
+    {"Weihnachststern", "Weihnachtsstern"},
+    {"mit\\. Aus-", "mit Aus-"},
+    {"Fädenfarbe", "Fadenfarbe"},
+    {"Anordung", "Anordnung"},
+    {"Breichsrand", "Bereichsrand"},
+    {"Zufällig Reihenfolge", "Zufällige Reihenfolge"},
+    {"zurücksetzten", "zurücksetzen"},
+    {"Der eingegeben Wert", "Der eingegebene Wert"},
+};
+
+// The folders of the program itself; tests, benchmarks and tools are not shown to anyone.
+const char* const ProgramFolders[] = {"platform", "foundation", "drawing", "fills", "fields", "document", "workspace",
+                                      "shapes",   "text",       "ui",      "variables", "pictures", "app"};
+
+QString TreeRoot() { return QDir::cleanPath(FixturePath(QStringLiteral("../.."))); }
+
+// The contents of the double-quoted literals of one source line (escapes kept as written).
+QStringList Literals(const QString& Line)
+{
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QStringList out;
+    for (auto it = literal.globalMatch(Line); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+} // namespace
+
+TEST(DisplayedWording, NoStringLiteralOfTheProgramHoldsAKnownSlip)
+{
+    std::vector<std::pair<QRegularExpression, QString>> slips;
+    for (const TSlip& s : Slips)
+        slips.emplace_back(QRegularExpression(QString::fromUtf8(s.Pattern)), QString::fromUtf8(s.Right));
+    const QString root = TreeRoot();
+    int32_t sources = 0;
+    QStringList found;
+    for (const char* folder : ProgramFolders) {
+        QDirIterator it(root + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++sources;
+            int32_t number = 0;
+            for (const QByteArray& raw : file.readAll().split('\n')) {
+                ++number;
+                const QString line = QString::fromUtf8(raw);
+                if (!line.contains(u'"'))
+                    continue;
+                for (const QString& text : Literals(line))
+                    for (const auto& [pattern, right] : slips)
+                        if (pattern.match(text).hasMatch())
+                            found << QStringLiteral("%1:%2: \"%3\" should read %4")
+                                         .arg(QDir(root).relativeFilePath(path))
+                                         .arg(number)
+                                         .arg(text, right);
+            }
+        }
+    }
+    ASSERT_GT(sources, 100) << "the program's sources were not found under " << root.toStdString();
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(DisplayedWording, TheScanSeesASlipInALiteralAndNotInCode)
+{
+    EXPECT_EQ(Literals(QStringLiteral(R"(f(QStringLiteral("Innere Line:"), "a \"b\" c"); // "x")")),
+              (QStringList{QStringLiteral("Innere Line:"), QStringLiteral(R"(a \"b\" c)"), QStringLiteral("x")}));
+    EXPECT_TRUE(Literals(QStringLiteral("int Pakte = 0;")).isEmpty());
+}

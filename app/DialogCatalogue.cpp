@@ -27,8 +27,11 @@
 #include "foundation/settings/Zentral.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
+#include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
+#include "ui/controls/dialogs/ExtendedForms.h"
 #include "ui/controls/dialogs/Status.h"
 #include "ui/controls/dialogs/TGA_Infobox.h"
 #include "ui/controls/edits/DatumMonatDlg.h"
@@ -75,7 +78,13 @@
 #include "workspace/dialogs/TGA_LayoutBlattDlg.h"
 #include "workspace/undo/UndoRedoStuff.h"
 
+#include <QComboBox>
+#include <QPainter>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -163,6 +172,98 @@ struct TPromptContext : TProgramContext {
     ~TPromptContext() { Variablen().Clear(); }
 };
 
+// One variable of each kind, as the variables manager lists them; the list is empty again afterwards.
+struct TVariablesContext : TPromptContext {
+    TVariablesContext()
+    {
+        TVariablen& vars = Variablen();
+        auto* text = new TVarKonstateText(QStringLiteral("Firma"));
+        text->SetText(QStringLiteral("Müller & Söhne"));
+        vars.Add(text);
+        auto* zahl = new TVarKonstateNum(QStringLiteral("Mwst"));
+        zahl->SetWert(19);
+        vars.Add(zahl);
+        auto* feld = new TVarDatenfeld(QStringLiteral("Kundenname"));
+        feld->FFeldname = QStringLiteral("Name");
+        vars.Add(feld);
+        auto* formelText = new TVarAusdruckText(QStringLiteral("Anrede"));
+        formelText->SetFormel(QStringLiteral("\"Herr \" + Kundenname"));
+        vars.Add(formelText);
+        auto* formelZahl = new TVarAusdruckNum(QStringLiteral("Brutto"));
+        formelZahl->SetFormel(QStringLiteral("100 * (1 + Mwst / 100)"));
+        vars.Add(formelZahl);
+        auto* funktion = new TVarFunktion(QStringLiteral("Uhrzeit"));
+        funktion->SetProgFunc(pfUhrzeit);
+        vars.Add(funktion);
+    }
+};
+
+// A segment frame with a picture (a border of two colours round a light middle), so that rulers and
+// cells are laid out and every segment shows a part of it.
+std::shared_ptr<TSegmentRahmen> FramedPicture()
+{
+    auto rahmen = std::make_shared<TSegmentRahmen>();
+    QImage bild(120, 90, QImage::Format_ARGB32);
+    bild.fill(QColor(250, 240, 200));
+    {
+        QPainter p(&bild);
+        p.setPen(QPen(QColor(120, 40, 20), 12));
+        p.drawRect(bild.rect().adjusted(6, 6, -7, -7));
+        p.setPen(QPen(QColor(30, 90, 160), 3));
+        p.drawRect(bild.rect().adjusted(16, 16, -17, -17));
+        p.drawLine(0, 0, 119, 89);
+    }
+    TGPBitmap bitmap(bild);
+    TImageInfos picture;
+    picture.SetMemImage(PngBytes(&bitmap));
+    rahmen->SetImageInfos(&picture);
+    return rahmen;
+}
+
+// Each entry of a list box, as the user picks it, and a look at the window after each.
+void WalkCombo(QComboBox* Box, const QString& Caption, const TDialogLook& Look)
+{
+    if (!Box)
+        return;
+    const int start = Box->currentIndex();
+    for (int i = 0; i < Box->count(); ++i) {
+        if (i == start)
+            continue;
+        Box->setCurrentIndex(i);
+        emit Box->activated(i);
+        Look(Caption + QStringLiteral(" ") + Box->itemText(i), nullptr);
+    }
+    Box->setCurrentIndex(start);
+    emit Box->activated(start);
+}
+
+// The visible list box of that accessible name.
+QComboBox* ComboNamed(QWidget* Window, const QString& Name)
+{
+    for (QComboBox* box : Window->findChildren<QComboBox*>())
+        if (box->accessibleName() == Name)
+            return box;
+    return nullptr;
+}
+
+TDialogWalk ComboWalk(const QString& Name)
+{
+    return [Name](QWidget* Window, const TDialogLook& Look) { WalkCombo(ComboNamed(Window, Name), Name, Look); };
+}
+
+// The first entry of a list chosen, as a click on it.
+void PickFirst(TMyListBox* List)
+{
+    if (List->count() > 0 && List->currentRow() < 0) {
+        List->setCurrentRow(0);
+        if (List->OnClick)
+            List->OnClick(List);
+    }
+}
+
+// Windows that open at a share of the screen: the screen is their limit.
+constexpr QSize ScreenSized{1920, 1200};
+
 template <class TContext, class TMake>
 TDialogFactory WithContext(TMake Make)
 {
@@ -218,6 +319,79 @@ void RegisterKindDialogs()
     }
 }
 
+// The states that change a window's pages, tab row or controls, walked by the geometry check.
+void RegisterWalks()
+{
+    SetDialogWalk(QStringLiteral("DlgFeld2DBarcode"), ComboWalk(QStringLiteral("2D-Codeart:")));
+    SetDialogWalk(QStringLiteral("DlgFeldStrichcode"), ComboWalk(QStringLiteral("Strichcodeart:")));
+    SetDialogWalk(QStringLiteral("DlgFeldForm"), ComboWalk(QStringLiteral("Art der Form")));
+    SetDialogWalk(QStringLiteral("DlgFuellung"), [](QWidget* Window, const TDialogLook& Look) {
+        WalkCombo(static_cast<TDlgFuellung*>(Window)->CBMuster, QStringLiteral("Muster"), Look);
+    });
+    SetDialogWalk(QStringLiteral("DlgEtiAssistent"), [](QWidget* Window, const TDialogLook& Look) {
+        // From the sheet format through the label shape and the columns and rows to the label size.
+        auto* dlg = static_cast<TDlgEtiAssistent*>(Window);
+        dlg->RBDINA4->setChecked(true);
+        if (dlg->RBDINA4->OnClick)
+            dlg->RBDINA4->OnClick(dlg->RBDINA4);
+        dlg->BtnWeiterClick();
+        Look(QStringLiteral("Schritt 2"), nullptr);
+        PickFirst(dlg->LBEtikettenTypen);
+        Look(QStringLiteral("Schritt 2 mit Etikettenart"), nullptr);
+        dlg->BtnWeiterClick();
+        Look(QStringLiteral("Schritt 3"), nullptr);
+        PickFirst(dlg->LBSpalten);
+        PickFirst(dlg->LBReihen);
+        Look(QStringLiteral("Schritt 3 mit Verteilung"), nullptr);
+        dlg->BtnWeiterClick();
+        Look(QStringLiteral("Schritt 4"), nullptr);
+        PickFirst(dlg->LBEtikettenMasse);
+        Look(QStringLiteral("Schritt 4 mit Etikett"), nullptr);
+    });
+    SetDialogWalk(QStringLiteral("FrmTextImport"), [](QWidget* Window, const TDialogLook& Look) {
+        // Separated columns to the field names, then back and fixed widths.
+        auto* dlg = static_cast<TFrmTextImport*>(Window);
+        dlg->RBTrennzeichen->setChecked(true);
+        dlg->BtnWeiter->click();
+        Look(QStringLiteral("Trennzeichen"), nullptr);
+        dlg->BtnWeiter->click();
+        Look(QStringLiteral("Feldnamen"), nullptr);
+        dlg->BtnZurueck->click();
+        dlg->BtnZurueck->click();
+        dlg->RBFesteBreite->setChecked(true);
+        dlg->BtnWeiter->click();
+        Look(QStringLiteral("Feste Breite"), nullptr);
+        dlg->BtnWeiter->click();
+        Look(QStringLiteral("Feldnamen fester Breite"), nullptr);
+    });
+    SetDialogWalk(QStringLiteral("DlgVariablenVerw"), [](QWidget* Window, const TDialogLook& Look) {
+        // Each variable of the list, then a new one of each kind.
+        auto* dlg = static_cast<TDlgVariablenVerw*>(Window);
+        for (int row = 0; row < dlg->LBVariablen->count(); ++row) {
+            dlg->LBVariablen->setCurrentRow(row);
+            Look(dlg->LBVariablen->item(row)->text(), nullptr);
+        }
+        dlg->BtnVarNewClick();
+        Look(QStringLiteral("Neue Variable"), nullptr);
+        WalkCombo(dlg->CBVarType, QStringLiteral("Neue Variable:"), Look);
+        dlg->BtnVerwerfenClick();
+    });
+    SetDialogWalk(QStringLiteral("DlgSegmentRahmen"), [](QWidget* Window, const TDialogLook& Look) {
+        // The editor of each corner and side segment, in its balloon beside the cell.
+        auto* dlg = static_cast<TDlgSegmentRahmen*>(Window);
+        QString state;
+        dlg->BalloonDialog1->OnBalloonShown = [&](TBalloonForm* Balloon) {
+            Look(state, Balloon);
+            Balloon->reject();
+        };
+        for (const auto& [col, row] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {0, 2}, {0, 3}, {4, 2}, {2, 4}, {4, 4}}) {
+            state = QStringLiteral("Segment %1,%2").arg(col).arg(row);
+            dlg->OpenSegmentEditor(col, row);
+        }
+        dlg->BalloonDialog1->OnBalloonShown = nullptr;
+    });
+}
+
 } // namespace
 
 void RegisterProgramDialogs()
@@ -231,7 +405,8 @@ void RegisterProgramDialogs()
                        auto dlg = std::make_unique<TDlgOpenFile>(c.Main.get());
                        dlg->PrepareLayouts(true, false, c.Dir.path(), nullptr);
                        return dlg;
-                   }));
+                   }),
+                   ScreenSized);
     RegisterDialog(QStringLiteral("DlgSelectDirectory"), WithContext<TProgramContext>([](TProgramContext& c) {
                        auto dlg = std::make_unique<TDlgSelectDirectory>(c.Main.get());
                        dlg->Prepare(QStringLiteral("Bitte wählen Sie den Ordner für die Downloads aus:"),
@@ -284,11 +459,11 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("DlgForm"), [] {
-        auto dlg = std::make_unique<TDlgForm>();
-        dlg->InitDialog(QStringLiteral("Neue Ebene"), QStringLiteral("Name der neuen Ebene:"), 250, 75);
-        dlg->CreateEdit(QStringLiteral("Ebene 2"), 40);
+        // As the layer overview asks for a layer's new name.
         TBuiltDialog built;
-        built.Window = std::move(dlg);
+        built.Window = CreateInputTextDlg(QStringLiteral("Ebenenname ändern"),
+                                          QStringLiteral("Geben Sie einen neuen Namen ein:"), QStringLiteral("Ebene 2"),
+                                          false, 300, 255);
         return built;
     });
 
@@ -392,7 +567,8 @@ void RegisterProgramDialogs()
                        auto dlg = std::make_unique<TDlgDQListe>(c.Main.get());
                        dlg->Open();
                        return dlg;
-                   }));
+                   }),
+                   ScreenSized);
     RegisterDialog(QStringLiteral("DlgDQOptionen"), WithContext<TSourceContext>([](TSourceContext& c) {
                        return std::make_unique<TDlgDQOptionen>(c.Main.get());
                    }));
@@ -437,12 +613,7 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("DlgSegmentRahmen"), [] {
-        // A frame with a picture, so that rulers and cells are laid out, and its two segment editors.
-        auto rahmen = std::make_shared<TSegmentRahmen>();
-        TGPBitmap bitmap(120, 90);
-        TImageInfos picture;
-        picture.SetMemImage(PngBytes(&bitmap));
-        rahmen->SetImageInfos(&picture);
+        auto rahmen = FramedPicture();
         TBuiltDialog built;
         auto dlg = std::make_unique<TDlgSegmentRahmen>();
         dlg->Begin(rahmen.get());
@@ -451,7 +622,7 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FraSR_Ecke"), [] {
-        auto rahmen = std::make_shared<TSegmentRahmen>();
+        auto rahmen = FramedPicture();
         auto frame = std::make_unique<TFraSR_Ecke>();
         frame->SetInfos(rahmen.get(), rahmen->CornerTR());
         TBuiltDialog built;
@@ -460,7 +631,7 @@ void RegisterProgramDialogs()
         return built;
     });
     RegisterDialog(QStringLiteral("FraSR_Seite"), [] {
-        auto rahmen = std::make_shared<TSegmentRahmen>();
+        auto rahmen = FramedPicture();
         rahmen->SetSegmentCols(5);
         auto frame = std::make_unique<TFraSR_Seite>();
         frame->SetInfos(rahmen.get(), rahmen->TopSegments()[0].get(), rahmen->BottomSegments()[0].get());
@@ -502,7 +673,7 @@ void RegisterProgramDialogs()
             ->Prepare(QStringLiteral("\u00DEBeispieltext"), QStringLiteral("-x y"));
         return built;
     });
-    RegisterDialog(QStringLiteral("DlgVariablenVerw"), WithContext<TProgramContext>([](TProgramContext&) {
+    RegisterDialog(QStringLiteral("DlgVariablenVerw"), WithContext<TVariablesContext>([](TVariablesContext&) {
                        auto dlg = std::make_unique<TDlgVariablenVerw>();
                        dlg->Open();
                        return dlg;
@@ -520,4 +691,6 @@ void RegisterProgramDialogs()
         dlg->ShowFigures(SharedPrinter());
         return built;
     });
+
+    RegisterWalks();
 }

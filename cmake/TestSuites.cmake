@@ -7,6 +7,11 @@
 # <prefix>.<Suite>: they are registered alone as <prefix>.<Suite>. A folder listed as <prefix> has its
 # tests registered one by one as <prefix>.<Suite>.<Test>.
 #
+# Suites listed in TAGORA_TESTS_SCREENS (<prefix>.<Suite>) depend on the size of the screen: they run
+# once at each size of TAGORA_TEST_SCREENS, named <prefix>.<Suite>@<width>x<height>, on an offscreen
+# screen of that size, split into TAGORA_SCREEN_SHARDS processes (GoogleTest's sharding) that run
+# side by side.
+#
 # Included from CMakeLists.txt it defines tagora_test_suites(); run as a script (cmake -P) after the
 # executable is linked, it lists the tests and writes the CTest file.
 
@@ -14,12 +19,19 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(TAGORA_TESTS_APART "workspace.CupsPrinting" CACHE STRING
       "Test suites (prefix.Suite) run in a process of their own, or folders (prefix) run one test per process")
   set(TAGORA_TEST_GROUP 8 CACHE STRING "Test suites run in one process")
+  set(TAGORA_TESTS_SCREENS "app.Catalogue/DialogGeometry" CACHE STRING
+      "Test suites (prefix.Suite) run once at each screen size of TAGORA_TEST_SCREENS")
+  set(TAGORA_TEST_SCREENS "1920x1080;1024x768" CACHE STRING "Screen sizes (widthxheight) of TAGORA_TESTS_SCREENS")
+  set(TAGORA_SCREEN_SHARDS 4 CACHE STRING "Processes each suite of TAGORA_TESTS_SCREENS is split into per screen size")
   function(tagora_test_suites target prefix)
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     string(REPLACE ";" "," apart "${TAGORA_TESTS_APART}")
+    string(REPLACE ";" "," screen_suites "${TAGORA_TESTS_SCREENS}")
+    string(REPLACE ";" "," screens "${TAGORA_TEST_SCREENS}")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D PREFIX=${prefix} -D OUT=${ctest_file}
-              -D APART=${apart} -D GROUP=${TAGORA_TEST_GROUP} -P ${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake
+              -D APART=${apart} -D GROUP=${TAGORA_TEST_GROUP} -D SCREEN_SUITES=${screen_suites}
+              -D SCREENS=${screens} -D SHARDS=${TAGORA_SCREEN_SHARDS} -P ${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake
       BYPRODUCTS ${ctest_file} VERBATIM)
     # Until the executable is built there is nothing to list: CTest then shows it as not built.
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
@@ -37,6 +49,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
 endif()
 string(REPLACE "," ";" apart "${APART}")
+string(REPLACE "," ";" screen_suites "${SCREEN_SUITES}")
+string(REPLACE "," ";" screens "${SCREENS}")
 set(whole_folder_apart FALSE)
 if(PREFIX IN_LIST apart)
   set(whole_folder_apart TRUE)
@@ -51,6 +65,31 @@ function(add_suite_test name filter skip)
          "SKIP_REGULAR_EXPRESSION [=[${skip}]=])\n")
   set(text "${text}" PARENT_SCOPE)
 endfunction()
+# One offscreen screen of each size, described in a file beside the CTest file.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+function(add_screen_suite suite)
+  foreach(size IN LISTS screens)
+    string(REPLACE "x" ";" wh "${size}")
+    list(GET wh 0 width)
+    list(GET wh 1 height)
+    set(config "${out_dir}/screen-${size}.json")
+    file(WRITE "${config}" "{\"screens\": [{\"name\": \"screen-${size}\", \"x\": 0, \"y\": 0, \"width\": ${width}, "
+                           "\"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    math(EXPR last "${SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      set(name "${PREFIX}.${suite}@${size}")
+      if(SHARDS GREATER 1)
+        string(APPEND name ".${shard}")
+      endif()
+      string(APPEND text "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
+             "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT "
+             "[=[QT_QPA_PLATFORM=offscreen:configfile=${config};GTEST_TOTAL_SHARDS=${SHARDS};GTEST_SHARD_INDEX=${shard}]=] "
+             "SKIP_REGULAR_EXPRESSION [=[\\[  PASSED  \\] 0 tests]=])\n")
+    endforeach()
+  endforeach()
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
 set(group "")
 function(flush_group)
   list(LENGTH group count)
@@ -78,6 +117,8 @@ foreach(line IN LISTS lines)
     set(suite_alone FALSE)
     if(whole_folder_apart)
       set(suite_alone TRUE)
+    elseif("${PREFIX}.${suite}" IN_LIST screen_suites)
+      add_screen_suite("${suite}")
     elseif("${PREFIX}.${suite}" IN_LIST apart)
       add_suite_test("${PREFIX}.${suite}" "${suite}.*" "\\[  PASSED  \\] 0 tests")
     else()

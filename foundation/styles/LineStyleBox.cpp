@@ -23,6 +23,8 @@ TLineStyleBox::TLineStyleBox(QWidget* AOwner) : TCustomKalPanel(AOwner)
     SetCaption(QString());
     SetBevelOuter(bvNone);
     resize(width(), 25);
+    // One row high: a layout's taller cell gets the box in its middle, level with its caption.
+    setMaximumHeight(ScaleToDpi(25));
 
     FUpDownFloat = new TUpDownFloat(this);
     FUpDownFloat->setGeometry(0, 0, 13, 25);
@@ -36,6 +38,9 @@ TLineStyleBox::TLineStyleBox(QWidget* AOwner) : TCustomKalPanel(AOwner)
     FComboBox->setGeometry(13, 1, FComboBox->width(), 25);
     FComboBox->SetStyle(csOwnerDrawFixed);
     FComboBox->SetItemHeight(18);
+    // The list draws a line, no text: it needs no room for the entries' texts.
+    FComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FComboBox->setMinimumContentsLength(2);
     FComboBox->OnClick = [this](TObject* S) { ComboBoxClick(S); };
     FComboBox->OnDrawItem = [this](TObject* C, int32_t I, const TRect& R, TOwnerDrawState St, QPainter* P) {
         ComboBoxDrawItem(C, I, R, St, P);
@@ -209,10 +214,8 @@ void TLineStyleBox::resizeEvent(QResizeEvent* Event)
 {
     TCustomKalPanel::resizeEvent(Event);
     const int32_t h = ScaleToDpi(25);
-    if (height() != h) {
+    if (height() != h)
         resize(width(), h);
-        return;
-    }
     PlaceChildren();
 }
 

@@ -1,15 +1,26 @@
 // Every window of the dialog catalogue, built as the program opens it and shown at its initial size:
-// no caption, tab or button text wider than its control, no number box narrower than its widest
-// value, no two visible sibling controls on top of each other, no window beyond its largest size.
-// Every page of every tab control is looked at, not only the first.
+// no caption, tab or button text wider than its control, no tab caption cut (two-line captions with
+// their descenders), no number box narrower than its widest value, no two visible sibling controls
+// on top of each other, no visible control of 0 px, none reaching out of the box that holds it or
+// narrower than its own contents, no caption with a placeholder left unfilled ("%d", "%1"), no
+// preview of one flat colour, no window beyond its largest size. Every page of every tab control is
+// looked at, not only the first, and so is every state the catalogue walks the window through (each
+// code type, each page of a wizard). The screen is the platform's: CTest runs the catalogue at
+// 1920 x 1080 and at 1024 x 768.
 #include "app/DialogCatalogue.h"
+#include "fields/graphic/frames/ShapeStuff.h"
+#include "ui/properties/dialogs/ShapeInfoDlg.h"
+#include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/buttons/MyTabCtrls.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
+#include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -18,17 +29,23 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSet>
 #include <QSizeGrip>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -36,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,26 +114,268 @@ int EditTextWidth(const QLineEdit* Edit)
     return Edit->contentsRect().width() - m.left() - m.right() - 4;
 }
 
+// The contents widget of a scroll area: it may be larger than the view that shows a part of it.
+bool IsScrolled(const QWidget* W)
+{
+    const QWidget* parent = W->parentWidget();
+    auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+// A text that still carries a placeholder for a number or a word.
+bool HasPlaceholder(const QString& Text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(L?[1-9]|[sdi])(?![A-Za-z])"));
+    return placeholder.match(Text).hasMatch();
+}
+
+// Gives the protected style option of a tab to the check.
+struct TTabBarAccess : QTabBar {
+    using QTabBar::initStyleOption;
+};
+
 class TGeometryCheck {
 public:
     QStringList Findings() const { return FFindings.values(); }
+    // The state the window is in, named before each finding.
+    void SetState(const QString& State) { FState = State; }
 
     void CheckTree(QWidget* W)
     {
         if (!W->isVisible())
             return;
+        if (!W->isWindow())
+            CheckPlacement(W);
         CheckText(W);
+        CheckTabCaptions(W);
+        CheckPlaceholders(W);
         CheckNumberBox(W);
+        CheckPreview(W);
+        CheckPicker(W);
+        CheckRows(W);
         if (IsComposite(W) && !qobject_cast<QAbstractButton*>(W))
             return;
         CheckOverlap(W);
+        CheckCaptionRows(W);
         for (QObject* o : W->children())
             if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
                 CheckTree(c);
     }
 
 private:
-    void Add(const QString& Finding) { FFindings.insert(Finding); }
+    void Add(const QString& Finding) { FFindings.insert(FState.isEmpty() ? Finding : FState + QStringLiteral(": ") + Finding); }
+
+    // Shown at all, whole inside the box that holds it, and as wide as its own contents.
+    void CheckPlacement(QWidget* W)
+    {
+        // A tab row without tabs shows nothing; a control held at 0 px on purpose (a focus target) neither.
+        const bool nothing = (qobject_cast<QTabBar*>(W) && static_cast<QTabBar*>(W)->count() == 0) ||
+                             W->maximumWidth() == 0 || W->maximumHeight() == 0;
+        if ((W->width() <= 0 || W->height() <= 0) && !nothing) {
+            Add(QStringLiteral("%1: shown at %2 x %3 px").arg(Describe(W)).arg(W->width()).arg(W->height()));
+            return;
+        }
+        const QWidget* parent = W->parentWidget();
+        if (parent && !IsScrolled(W) && !IsOverlay(W)) {
+            const QRect g = W->geometry();
+            const QRect box = parent->rect();
+            const int outside = std::max({box.left() - g.left(), box.top() - g.top(), g.right() - box.right(),
+                                          g.bottom() - box.bottom()});
+            if (outside >= 2)
+                Add(QStringLiteral("%1: %2 x %3 px at %4,%5 reaches %6 px out of %7 (%8 x %9 px)")
+                        .arg(Describe(W))
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(outside)
+                        .arg(Describe(parent))
+                        .arg(box.width())
+                        .arg(box.height()));
+        }
+        // A form in a scroll area may scroll up and down, never sideways.
+        if (auto* area = qobject_cast<QScrollArea*>(W);
+            area && area->widget() && area->widgetResizable() && area->horizontalScrollBar()->maximum() > 0)
+            Add(Measured(W, area->widget()->minimumSizeHint().width(), area->viewport()->width(),
+                         QStringLiteral("scrolled contents width")));
+        // Contents laid out by a layout: no narrower than they need.
+        QSize needed;
+        if (W->layout() && !IsScrolled(W))
+            needed = W->layout()->totalMinimumSize();
+        if (needed.isValid() && needed.width() > W->width() + 1)
+            Add(Measured(W, needed.width(), W->width(), QStringLiteral("contents width")));
+        if (needed.isValid() && needed.height() > W->height() + 1)
+            Add(Measured(W, needed.height(), W->height(), QStringLiteral("contents height")));
+    }
+
+    // Each caption whole within its tab, every line of it with its descenders.
+    void CheckTabCaptions(QWidget* W)
+    {
+        auto* tabs = qobject_cast<QTabBar*>(W);
+        if (!tabs)
+            return;
+        auto* kal = dynamic_cast<TKalTabBar*>(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || tabs->tabText(i).trimmed().isEmpty())
+                continue;
+            QStyleOptionTab opt;
+            static_cast<const TTabBarAccess*>(tabs)->initStyleOption(&opt, i);
+            opt.text = tabs->tabText(i);
+            if (kal && kal->Images() && kal->GetImageIndex(i) >= 0 && kal->GetImageIndex(i) < kal->Images()->Count()) {
+                opt.icon = QIcon(QPixmap::fromImage(kal->Images()->Image(kal->GetImageIndex(i))));
+                opt.iconSize = QSize(kal->Images()->Width(), kal->Images()->Height());
+            }
+            const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, tabs);
+            const QSize needed = TextSize(tabs->fontMetrics(), opt.text);
+            const bool side = kal && kal->SideRow();
+            const QString what = QStringLiteral("tab \"%1\"").arg(opt.text.simplified());
+            if (!side && needed.width() > text.width())
+                Add(Measured(W, needed.width(), text.width(), what + QStringLiteral(" caption width")));
+            // The style centres the lines in the tab: they keep 2 px from its top and bottom edge.
+            const int room = std::min(text.height(), opt.rect.height() - 4);
+            if (needed.height() > room)
+                Add(Measured(W, needed.height() + 4, opt.rect.height(), what + QStringLiteral(" caption height")));
+        }
+    }
+
+    void CheckPlaceholders(QWidget* W)
+    {
+        QStringList texts{W->toolTip()};
+        if (W->isWindow())
+            texts << W->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(W))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(W))
+            texts << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(W))
+            texts << group->title();
+        else if (auto* edit = qobject_cast<QLineEdit*>(W))
+            texts << edit->placeholderText();
+        else if (auto* tabs = qobject_cast<QTabBar*>(W)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i) << tabs->tabToolTip(i);
+        } else if (auto* combo = qobject_cast<QComboBox*>(W)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(W); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < std::min(model->rowCount(), 500); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data().toString();
+        }
+        if (auto* img = dynamic_cast<TImgButton*>(W))
+            texts << img->Caption();
+        for (const QString& text : texts)
+            if (HasPlaceholder(text))
+                Add(QStringLiteral("%1: \"%2\" shows a placeholder").arg(Describe(W), text.simplified().left(80)));
+    }
+
+    // A picker grid shows its rows whole from the top (unless scrolled to its end) and its chosen item
+    // in full.
+    void CheckPicker(QWidget* W)
+    {
+        auto* grid = dynamic_cast<TBitmapGrid*>(W);
+        if (!grid)
+            return;
+        const QScrollBar* bar = grid->verticalScrollBar();
+        if (bar->value() % grid->DefaultRowHeight() != 0 && bar->value() != bar->maximum())
+            Add(QStringLiteral("%1: the top row is cut (scrolled %2 px, rows of %3 px)")
+                    .arg(Describe(W))
+                    .arg(bar->value())
+                    .arg(grid->DefaultRowHeight()));
+        if (const int item = grid->ItemIndex(); item >= 0) {
+            const QRect cell = grid->CellRect(item % grid->ColCount(), item / grid->ColCount()).ToQRect();
+            if (!grid->viewport()->rect().contains(cell))
+                Add(QStringLiteral("%1: the chosen item lies at %2,%3, outside the view of %4 x %5 px")
+                        .arg(Describe(W))
+                        .arg(cell.x())
+                        .arg(cell.y())
+                        .arg(grid->viewport()->width())
+                        .arg(grid->viewport()->height()));
+        }
+    }
+
+    // In a grid of captions and controls, a control stands level with the caption before it.
+    void CheckCaptionRows(QWidget* W)
+    {
+        if (!W->layout())
+            return;
+        QList<QGridLayout*> grids = W->layout()->findChildren<QGridLayout*>();
+        if (auto* own = qobject_cast<QGridLayout*>(W->layout()))
+            grids << own;
+        for (QGridLayout* grid : grids)
+            for (int i = 0; i < grid->count(); ++i) {
+                auto* caption = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                if (!caption || !caption->isVisible() || rows != 1 || !caption->text().trimmed().endsWith(u':'))
+                    continue;
+                QLayoutItem* next = grid->itemAtPosition(row, column + columns);
+                QWidget* control = next ? next->widget() : nullptr;
+                if (!control || !control->isVisible() || qobject_cast<QLabel*>(control))
+                    continue;
+                const int index = grid->indexOf(control);
+                int controlRow = 0, controlColumn = 0, controlRows = 0, controlColumns = 0;
+                grid->getItemPosition(index, &controlRow, &controlColumn, &controlRows, &controlColumns);
+                if (controlRows != 1)
+                    continue;
+                const int offset = control->geometry().center().y() - caption->geometry().center().y();
+                if (std::abs(offset) > std::max(caption->fontMetrics().height(), control->height()) / 2)
+                    Add(QStringLiteral("%1 sits %2 px %3 its caption \"%4\"")
+                            .arg(Describe(control))
+                            .arg(std::abs(offset))
+                            .arg(offset < 0 ? QStringLiteral("above") : QStringLiteral("below"), caption->text()));
+            }
+    }
+
+    // A list or table that cannot scroll up or down shows its rows whole.
+    void CheckRows(QWidget* W)
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(W);
+        if (!view || !view->model() || view->verticalScrollBar()->maximum() > 0)
+            return;
+        const QAbstractItemModel* model = view->model();
+        const int height = view->viewport()->height();
+        for (int row = 0; row < std::min(model->rowCount(), 50); ++row) {
+            const QRect cell = view->visualRect(model->index(row, 0));
+            if (cell.isValid() && cell.top() < height && cell.bottom() >= height + 1)
+                Add(QStringLiteral("%1: row %2 is cut (%3 of %4 px shown)")
+                        .arg(Describe(W))
+                        .arg(row + 1)
+                        .arg(height - cell.top())
+                        .arg(cell.height()));
+        }
+    }
+
+    // A preview that shows one flat colour shows nothing; what it shows stands in its middle.
+    void CheckPreview(QWidget* W)
+    {
+        if (!IsPreview(W))
+            return;
+        const QImage picture = W->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground = picture.pixel(0, 0);
+        QRect drawn;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if (line[x] != ground)
+                    drawn |= QRect(x, y, 1, 1);
+        }
+        if (drawn.isEmpty()) {
+            Add(QStringLiteral("%1: the preview is one flat colour").arg(Describe(W)));
+            return;
+        }
+        const int left = drawn.left(), right = picture.width() - 1 - drawn.right();
+        const int top = drawn.top(), bottom = picture.height() - 1 - drawn.bottom();
+        if (std::abs(left - right) > std::max(4, picture.width() / 20) ||
+            std::abs(top - bottom) > std::max(4, picture.height() / 20))
+            Add(QStringLiteral("%1: the picture lies off the middle (margins left %2, right %3, top %4, bottom %5 px)")
+                    .arg(Describe(W))
+                    .arg(left)
+                    .arg(right)
+                    .arg(top)
+                    .arg(bottom));
+    }
 
     void CheckText(QWidget* W)
     {
@@ -295,6 +555,7 @@ private:
     }
 
     QSet<QString> FFindings;
+    QString FState;
 };
 
 std::vector<std::string> DialogNames()
@@ -318,38 +579,56 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
     window->show();
     QApplication::processEvents();
 
-    const QSize size = window->size();
-    EXPECT_LE(size.width(), entry->MaxSize.width()) << GetParam() << " opens " << size.width() << " px wide";
-    EXPECT_LE(size.height(), entry->MaxSize.height()) << GetParam() << " opens " << size.height() << " px high";
+    // No larger than its entry allows, nor than the screen.
+    const QSize largest = entry->MaxSize.boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
+    const auto fits = [&](const QString& State) {
+        const QSize size = window->size();
+        EXPECT_LE(size.width(), largest.width()) << GetParam() << State.toStdString() << " is " << size.width() << " px wide";
+        EXPECT_LE(size.height(), largest.height()) << GetParam() << State.toStdString() << " is " << size.height() << " px high";
+    };
+    fits(QString());
 
     // With TAGORA_DIALOG_SHOTS naming a folder, every page shown is kept there as a picture to look at.
     const QString shots = qEnvironmentVariable("TAGORA_DIALOG_SHOTS");
     int shot = 0;
-    const auto keep = [&] {
+    const auto keep = [&](QWidget* shown) {
         if (!shots.isEmpty())
-            window->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromStdString(GetParam())).arg(shot++));
+            shown->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, QString::fromStdString(GetParam())).arg(shot++));
     };
     TGeometryCheck check;
-    check.CheckTree(window);
-    keep();
-    // Every page of every tab control, one after the other, with the pages holding it shown.
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        for (QWidget* w = tabs; w && w != window; w = w->parentWidget())
-            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                    outer->setCurrentWidget(w);
+    // The window as it stands, then every page of every tab control, one after the other, with the
+    // pages holding it shown.
+    const auto lookAtEveryPage = [&](QWidget* shown) {
         QApplication::processEvents();
-        if (!tabs->isVisible())
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                continue;
-            tabs->setCurrentIndex(i);
+        check.CheckTree(shown);
+        keep(shown);
+        for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
+            for (QWidget* w = tabs; w && w != shown; w = w->parentWidget())
+                if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                    if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                        outer->setCurrentWidget(w);
             QApplication::processEvents();
-            check.CheckTree(window);
-            keep();
+            if (!tabs->isVisible())
+                continue;
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                check.CheckTree(shown);
+                keep(shown);
+            }
+            tabs->setCurrentIndex(current);
         }
-    }
+    };
+    lookAtEveryPage(window);
+    if (entry->Walk)
+        entry->Walk(window, [&](const QString& State, QWidget* Shown) {
+            check.SetState(State);
+            lookAtEveryPage(Shown ? Shown : window);
+            fits(QStringLiteral(" (") + State + QLatin1Char(')'));
+        });
     const QStringList findings = check.Findings();
     EXPECT_TRUE(findings.isEmpty()) << GetParam() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
@@ -363,7 +642,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNa
 TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
 {
     QWidget dialog;
-    dialog.resize(400, 200);
+    dialog.resize(600, 200);
     auto* caption = new QLabel(QStringLiteral("Ein sehr langer Beschriftungstext"), &dialog);
     caption->setObjectName(QStringLiteral("LbLang"));
     caption->setGeometry(10, 10, 40, 20);
@@ -401,6 +680,97 @@ TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
     TGeometryCheck again;
     again.CheckTree(&dialog);
     EXPECT_TRUE(again.Findings().isEmpty()) << again.Findings().join(QLatin1Char('\n')).toStdString();
+}
+
+// A tab row whose tabs are one line high, whatever their captions.
+struct TOneLineTabs : QTabBar {
+    using QTabBar::QTabBar;
+    QSize tabSizeHint(int Index) const override
+    {
+        return {QTabBar::tabSizeHint(Index).width(), fontMetrics().height() + 6};
+    }
+};
+
+// The faults a look at a dialog sees at once: a control squeezed to nothing, one cut by its box, a
+// box narrower than its contents, a two-line tab caption cut, a "%d" left in a caption and a preview
+// that shows nothing.
+TEST(DialogGeometryCheck, SeesSqueezedCutAndEmptyControls)
+{
+    QWidget dialog;
+    dialog.resize(500, 300);
+    auto* nothing = new QLabel(QStringLiteral(" "), &dialog);
+    nothing->setObjectName(QStringLiteral("LbNichts"));
+    nothing->setGeometry(10, 10, 0, 20);
+    auto* box = new QGroupBox(&dialog);
+    box->setObjectName(QStringLiteral("GBUmrahmung"));
+    box->setGeometry(10, 40, 120, 60);
+    auto* picker = new QComboBox(box);
+    picker->setObjectName(QStringLiteral("CBLinie"));
+    picker->setGeometry(10, 20, 147, 25);
+    auto* row = new QWidget(&dialog);
+    row->setObjectName(QStringLiteral("PnZeile"));
+    row->setGeometry(150, 40, 60, 30);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(QStringLiteral("▲"), row);
+        b->setMinimumWidth(40);
+        rowLayout->addWidget(b);
+    }
+    row->setGeometry(150, 40, 60, 30);
+    // A two-line caption in a tab of one line's height.
+    auto* tabs = new TOneLineTabs(&dialog);
+    tabs->setObjectName(QStringLiteral("TCSeiten"));
+    tabs->addTab(QStringLiteral("Text-\nformatierung"));
+    tabs->setGeometry(10, 120, 300, 60);
+    auto* count = new QLabel(QStringLiteral("Eine Kurve mit %d Verlaufspunkten"), &dialog);
+    count->setObjectName(QStringLiteral("LbPunkte"));
+    count->setGeometry(10, 230, 400, 20);
+    auto* preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("PBVorschau"));
+    preview->setAutoFillBackground(true);
+    preview->setGeometry(320, 120, 60, 60);
+    MarkPreview(preview);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    for (const char* finding : {"LbNichts: shown at 0 x 20 px", "GBUmrahmung/CBLinie: 147 x 25 px at 10,20 reaches",
+                                "PnZeile: contents width needs", "tab \"Text- formatierung\" caption height needs",
+                                "LbPunkte: \"Eine Kurve mit %d Verlaufspunkten\" shows a placeholder",
+                                "PBVorschau: the preview is one flat colour"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(finding))) << finding << " not in:\n" << all.toStdString();
+    // "50 %", "100%" and a per cent sign before a word are no placeholders.
+    for (const char* text : {"50 %", "Zoom: 100%", "%-Wert", "10 %s"})
+        EXPECT_EQ(HasPlaceholder(QString::fromUtf8(text)), std::string(text) == "10 %s") << text;
+}
+
+// The shape dialog's preview draws a shape of 10 x 10 mm as a square shape, whatever the
+// proportions of the preview's box.
+TEST(DialogPictures, ShapePreviewKeepsTheShapesProportions)
+{
+    RegisterProgramDialogs();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgShapeInfo"))->Create();
+    auto* dlg = static_cast<TDlgShapeInfo*>(built.Window.get());
+    TShapeInfo shape;
+    shape.SetWidth(100);
+    shape.SetHeight(100);
+    dlg->Begin(&shape, false);
+    dlg->show();
+    QApplication::processEvents();
+    const QImage picture = dlg->PBVorschau->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != ground)
+                drawn |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.0, 0.1)
+        << drawn.width() << " x " << drawn.height() << " px in a preview of " << picture.width() << " x "
+        << picture.height();
 }
 
 } // namespace

@@ -48,8 +48,11 @@ TDlgEtiAssistent::TDlgEtiAssistent(QWidget* Parent) : QDialog(Parent), FAuswInfo
     for (int i = 0; i < 4; ++i) {
         Kopf[i] = new QLabel(QString::fromUtf8(koepfe[i]), status);
         statusLayout->addWidget(Kopf[i]);
-        if (texte[i])
+        if (texte[i]) {
+            // A long sheet or label name breaks into lines instead of leaving the panel.
+            texte[i]->setWordWrap(true);
             statusLayout->addWidget(texte[i]);
+        }
     }
     BtnNeuesLayout = DlgKnopf(status, QStringLiteral("&Neues Layout"));
     BtnNeuesLayout->SetModalResult(mrOk);

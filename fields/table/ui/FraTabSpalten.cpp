@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
@@ -90,7 +91,10 @@ TFraTabSpalten::TFraTabSpalten(QWidget* Owner) : TTabFrame(Owner)
     SGSpalten->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGSpalten->setSelectionMode(QAbstractItemView::SingleSelection);
     SGSpalten->setSelectionBehavior(QAbstractItemView::SelectColumns);
-    SGSpalten->setFixedHeight(SGSpalten->horizontalHeader()->sizeHint().height() + 34);
+    // The header, one whole row of titles and, for many columns, the scroll bar under them.
+    SGSpalten->setFixedHeight(SGSpalten->horizontalHeader()->sizeHint().height() +
+                              SGSpalten->verticalHeader()->defaultSectionSize() +
+                              SGSpalten->horizontalScrollBar()->sizeHint().height() + 2 * SGSpalten->frameWidth());
     oben->addWidget(SGSpalten, 1);
     auto* knoepfe = new QVBoxLayout;
     const auto knopf = [&](const QString& caption) {

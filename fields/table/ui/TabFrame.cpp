@@ -110,7 +110,9 @@ TMyRadioButton* TTabFrame::Radio(QWidget* Parent, const QString& Caption, std::f
 TKalColorBox* TTabFrame::ColorBox(QWidget* Parent, const QString& Name, std::function<void(uint32_t)> Write)
 {
     auto* box = new TKalColorBox(Parent);
-    box->setMinimumSize(80, 26);
+    // As high as the rows of the table pages: the button follows the box.
+    box->setMinimumWidth(80);
+    box->setFixedHeight(26);
     box->setAccessibleName(Name);
     box->OnBtnClick = [](TObject*, uint32_t& color, uint8_t& alpha, bool& changed) {
         TColor c = color;

@@ -87,8 +87,12 @@ QSize TKalTabBar::tabSizeHint(int Index) const
         return {QFontMetrics(font).horizontalAdvance(tabText(Index)) + room, height};
     }
     QSize size = QTabBar::tabSizeHint(Index);
-    if (FTabHeight > 0)
-        size.setHeight(FTabHeight);
+    // As high as the images, and higher where a caption of two lines needs it (the row measures one line).
+    QStyleOptionTab opt;
+    initStyleOption(&opt, Index);
+    const int lines = fontMetrics().size(Qt::TextShowMnemonic, tabText(Index)).height() +
+                      style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
+    size.setHeight(std::max({FTabHeight, size.height(), lines}));
     return size;
 }
 

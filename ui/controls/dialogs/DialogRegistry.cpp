@@ -2,6 +2,7 @@
 
 namespace {
 const char* const OverlayProperty = "tagoraOverlay";
+const char* const PreviewProperty = "tagoraPreview";
 
 std::vector<TDialogEntry>& Entries()
 {
@@ -18,7 +19,14 @@ void RegisterDialog(const QString& Name, TDialogFactory Create, QSize MaxSize)
             entry.MaxSize = MaxSize;
             return;
         }
-    Entries().push_back({Name, std::move(Create), MaxSize});
+    Entries().push_back({Name, std::move(Create), MaxSize, {}});
+}
+
+void SetDialogWalk(const QString& Name, TDialogWalk Walk)
+{
+    for (TDialogEntry& entry : Entries())
+        if (entry.Name == Name)
+            entry.Walk = std::move(Walk);
 }
 
 const std::vector<TDialogEntry>& RegisteredDialogs() { return Entries(); }
@@ -34,3 +42,7 @@ const TDialogEntry* FindDialog(const QString& Name)
 void MarkOverlay(QWidget* W) { W->setProperty(OverlayProperty, true); }
 
 bool IsOverlay(const QWidget* W) { return W->property(OverlayProperty).toBool(); }
+
+void MarkPreview(QWidget* W) { W->setProperty(PreviewProperty, true); }
+
+bool IsPreview(const QWidget* W) { return W->property(PreviewProperty).toBool(); }

@@ -28,10 +28,18 @@ struct TBuiltDialog {
 
 using TDialogFactory = std::function<TBuiltDialog()>;
 
+// The states of a built window that change its pages, tab row or controls (each type of a code,
+// each page of a wizard): a walk brings the window into each in turn and calls Look after each,
+// with a short name of the state for the failure message and the window to look at: the built one,
+// or one it opened in that state (an editor in a balloon).
+using TDialogLook = std::function<void(const QString& State, QWidget* Shown)>;
+using TDialogWalk = std::function<void(QWidget* Window, const TDialogLook& Look)>;
+
 struct TDialogEntry {
     QString Name; // letters, digits and '_' only (it names a test)
     TDialogFactory Create;
     QSize MaxSize; // the largest size the window may open with
+    TDialogWalk Walk; // unset: the window has only the state it opens in
 };
 
 // The size no dialog opens beyond unless its entry says otherwise.
@@ -39,6 +47,8 @@ inline constexpr QSize DefaultMaxDialogSize{1024, 768};
 
 // Adds a window; a second entry of the same name replaces the first.
 void RegisterDialog(const QString& Name, TDialogFactory Create, QSize MaxSize = DefaultMaxDialogSize);
+// Gives the entry of that name its walk through its states (nothing when there is no such entry).
+void SetDialogWalk(const QString& Name, TDialogWalk Walk);
 // Every entry, in the order of registration.
 const std::vector<TDialogEntry>& RegisteredDialogs();
 // The entry of that name, or nullptr.
@@ -48,6 +58,11 @@ const TDialogEntry* FindDialog(const QString& Name);
 // catalogue passes it.
 void MarkOverlay(QWidget* W);
 bool IsOverlay(const QWidget* W);
+
+// A control that shows a picture (a preview): the catalogue's check takes its picture and expects
+// more than one colour in it.
+void MarkPreview(QWidget* W);
+bool IsPreview(const QWidget* W);
 
 // A window without context of its own.
 template <class TWindow, class... TArgs>

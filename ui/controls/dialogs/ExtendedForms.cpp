@@ -253,7 +253,8 @@ void TBalloonForm::ApplyCloseBtn(bool Value)
 
 void TBalloonForm::PlaceBalloon(QPoint Pos, TBeakSide Side, TBeakPos At)
 {
-    const QSize frameSize = FFrame ? FFrame->size() : QSize(0, 0);
+    // The outline lies 2 pixels inside the window on every side: the frame gets that room as well.
+    const QSize frameSize = FFrame ? FFrame->size() + QSize(4, 4) : QSize(0, 0);
     const int32_t captionHeight = FPnCaption ? FPnCaption->height() : 0;
     QScreen* screen = QGuiApplication::screenAt(Pos);
     if (!screen)

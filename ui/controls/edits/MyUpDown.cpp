@@ -225,6 +225,12 @@ TMyUpDown::~TMyUpDown()
         FAssociate->removeEventFilter(this);
 }
 
+QSize TMyUpDown::sizeHint() const
+{
+    const int32_t W = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return FOrientation == udVertical ? QSize(W, W + W / 2) : QSize(W + W / 2, W);
+}
+
 void TMyUpDown::Arrange()
 {
     if (!FBtnUp)

@@ -111,6 +111,9 @@ public:
 
     void ClickUp();
     void ClickDown();
+    // Two arrows of the style's scroll-bar width, one above the other (side by side when horizontal).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     int32_t CheckValue(int32_t Value) const;
 
     TUDChangingEvent OnChanging;

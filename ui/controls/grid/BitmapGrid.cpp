@@ -103,15 +103,24 @@ void TBitmapGrid::SetItemIndex(int32_t Value)
     if (Value == FItemIndex)
         return;
     FItemIndex = Value < 0 || Value >= Count() ? -1 : Value;
-    if (FItemIndex >= 0) {
-        const int32_t top = (FItemIndex / FColCount) * FRowHeight;
-        QScrollBar* sb = verticalScrollBar();
-        if (top < sb->value())
-            sb->setValue(top);
-        else if (top + FRowHeight > sb->value() + viewport()->height())
-            sb->setValue(top + FRowHeight - viewport()->height());
-    }
+    ScrollToItem();
     viewport()->update();
+}
+
+void TBitmapGrid::ScrollToItem()
+{
+    // Whole rows from the top; the chosen item's row among the rows wholly shown.
+    QScrollBar* sb = verticalScrollBar();
+    int32_t first = sb->value() / FRowHeight;
+    if (FItemIndex >= 0) {
+        const int32_t row = FItemIndex / FColCount;
+        const int32_t shown = std::max(1, viewport()->height() / FRowHeight);
+        if (row < first)
+            first = row;
+        else if (row >= first + shown)
+            first = row - shown + 1;
+    }
+    sb->setValue(first * FRowHeight);
 }
 
 intptr_t TBitmapGrid::Value() const { return FItemIndex >= 0 && FItemIndex < Count() ? FData[size_t(FItemIndex)] : FNoValue; }
@@ -199,6 +208,7 @@ void TBitmapGrid::resizeEvent(QResizeEvent* Event)
 {
     QAbstractScrollArea::resizeEvent(Event);
     UpdateScrollBars();
+    ScrollToItem();
 }
 
 void TBitmapGrid::UpdateRows()

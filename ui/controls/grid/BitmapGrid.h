@@ -72,6 +72,7 @@ private:
     void Choose(int32_t Index);
     void UpdateRows();
     void UpdateScrollBars();
+    void ScrollToItem();
     std::vector<intptr_t> FData;
     int32_t FItemIndex = -1;
     intptr_t FNoValue = -1;

@@ -134,10 +134,25 @@ void TKalColorBox::BtnClick()
 void TKalColorBox::resizeEvent(QResizeEvent* Event)
 {
     TCustomKalPanel::resizeEvent(Event);
-    const int32_t s = FButton->height();
-    if (height() != s)
+    const int32_t s = FNewStyle ? 30 : 25;
+    if (height() != s && minimumHeight() <= s && maximumHeight() >= s)
         resize(width(), s);
-    FButton->move(width() - s, 0);
+    // A box held lower than its button gets a button as high as the box.
+    const int32_t b = std::min(s, height());
+    FButton->setGeometry(width() - b, 0, b, b);
+}
+
+QSize TKalColorBox::sizeHint() const
+{
+    const int32_t s = FNewStyle ? 30 : 25;
+    return {std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Transparent")) + s + 12),
+            s};
+}
+
+QSize TKalColorBox::minimumSizeHint() const
+{
+    const int32_t s = FNewStyle ? 30 : 25;
+    return {2 * s, s};
 }
 
 QString TKalColorBox::ShownText() const

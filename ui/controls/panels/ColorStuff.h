@@ -46,6 +46,10 @@ public:
     void BtnClick();
     // The text the colour area shows ("Transparent", "50%" or none).
     QString ShownText() const;
+    // Room for the button and, beside it, a colour area that holds "Transparent"; at least the
+    // button and a colour area as wide as the button.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     TKCBBtnClick OnBtnClick;
     TNotifyEvent OnChanged;

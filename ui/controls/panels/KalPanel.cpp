@@ -486,6 +486,12 @@ void TKalCheckPanel::CMFontChanged()
     FitCheckBox();
 }
 
+QSize TKalCheckPanel::minimumSizeHint() const
+{
+    return TCustomKalPanel::minimumSizeHint().expandedTo(
+        QSize(FCheckBox->x() + FCheckBox->width() + FIndent, FCheckBox->height()));
+}
+
 void TKalCheckPanel::FitCheckBox()
 {
     const QFontMetrics fm(font());

@@ -185,6 +185,8 @@ public:
     // The caption shows in the check box.
     void SetCaption(const QString& Value);
     TMyCheckBox* CheckBox() const { return FCheckBox; }
+    // At least as wide as the caption's check box at its indent.
+    QSize minimumSizeHint() const override;
 
     TNotifyEvent OnChecked;
 

@@ -532,7 +532,7 @@ TDlgFeld2DBarcode::TDlgFeld2DBarcode(QWidget* Parent) : TFeldDialog(Parent)
     FraSchrift = frames.Schrift;
     FraLageGroesse = frames.LageGroesse;
     FraEinrastpunkt = frames.Einrastpunkt;
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    FitTabRow();
     resize(640, 520);
 }
 
@@ -572,6 +572,7 @@ void TDlgFeld2DBarcode::UpdatePages()
         PageControl1->SetActivePage(TSStrichcodeInfos);
     TSOptionen->SetTabVisible(optionen);
     TSSchrift->SetTabVisible(schrift);
+    FitTabRow();
     FillTabPopup();
 }
 

@@ -333,5 +333,13 @@ void TFeldDialog::TwoLineTabs(std::initializer_list<std::pair<TMyTabSheet*, cons
 {
     for (auto [seite, zeilen] : Tabs)
         PageControl1->setTabText(PageControl1->indexOf(seite), PageControl1->TabText(QString::fromUtf8(zeilen)));
-    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
+    FitTabRow();
+}
+
+void TFeldDialog::FitTabRow()
+{
+    // Also no narrower than the widest page needs.
+    PageControl1->setMinimumWidth(0);
+    PageControl1->setMinimumWidth(
+        std::max(PageControl1->tabBar()->sizeHint().width() + 8, PageControl1->minimumSizeHint().width()));
 }

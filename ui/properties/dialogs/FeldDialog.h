@@ -137,6 +137,8 @@ protected:
     // Tab captions on two lines (each given with its line break), so that every tab fits one row; the
     // pop-up menu keeps listing the pages' own captions. The pages are never narrower than the tabs.
     void TwoLineTabs(std::initializer_list<std::pair<TMyTabSheet*, const char*>> Tabs);
+    // The page control at least as wide as its row of visible tabs, after a tab came, went or was renamed.
+    void FitTabRow();
     void WireTextFrames(TFraSchrift* Schrift, TFraTextInfos* Infos, TFraSchriftEffekte* Effekte);
     // Hands on the text typed into Text that still waits for its pause.
     static void FlushText(TFraText* Text);

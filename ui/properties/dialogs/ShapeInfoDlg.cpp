@@ -11,6 +11,7 @@
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/grid/BitmapGrid.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,12 +127,21 @@ TDlgShapeInfo::TDlgShapeInfo(QWidget* Parent) : QDialog(Parent), FShapeInfo(std:
 
     PBVorschau = new TPaintBox(this);
     PBVorschau->setAccessibleName(QStringLiteral("Vorschau des Shapes"));
+    MarkPreview(PBVorschau);
     PBVorschau->setMinimumSize(ScaleToDpi(120), ScaleToDpi(110));
     PBVorschau->OnPaint = [this](QPainter& Canvas, const QRect& Rect) {
         TMyGraphics g(&Canvas, true, true);
         const QRect r = Rect.adjusted(10, 10, -10, -10);
-        if (r.width() > 0 && r.height() > 0)
-            FShapeInfo->Draw(&g, TGPRectF{float(r.x()), float(r.y()), float(r.width()), float(r.height())}, false);
+        const float w = FShapeInfo->Width(), h = FShapeInfo->Height();
+        if (r.width() <= 0 || r.height() <= 0 || !(w > 0) || !(h > 0))
+            return;
+        // The shape as large as fits with its own proportions, in the middle.
+        const float scale = std::min(r.width() / w, r.height() / h);
+        const float drawW = w * scale, drawH = h * scale;
+        FShapeInfo->Draw(&g,
+                         TGPRectF{float(r.x()) + (r.width() - drawW) / 2, float(r.y()) + (r.height() - drawH) / 2,
+                                  drawW, drawH},
+                         false);
     };
     rechts->addWidget(PBVorschau, 1);
     oben->addLayout(rechts);

@@ -7,6 +7,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
     BPBitmap->setObjectName(QStringLiteral("BPBitmap"));
     BPBitmap->setFixedSize(118, 118);
     BPBitmap->setAccessibleName(QStringLiteral("Vorschau des Ausschnitts"));
+    MarkPreview(BPBitmap);
     bitmapPage->addWidget(Label2, 0, 0);
     bitmapPage->addWidget(CBBmpSource, 1, 0);
     bitmapPage->addWidget(BPBitmap, 0, 1, 3, 1);

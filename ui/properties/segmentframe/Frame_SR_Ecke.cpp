@@ -3,6 +3,8 @@
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/buttons/ImageButtons.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -20,7 +22,8 @@ TFraSR_Ecke::TFraSR_Ecke(QWidget* AOwner) : TFraSRBasis(AOwner)
     buttons->addWidget(BtnUebernehmen);
     buttons->addWidget(BtnVerwerfen);
     FBody->addLayout(buttons);
-    resize(320, 278);
+    // As large as the editor's contents need, in the balloon's usual width at least.
+    resize(std::max(320, minimumSizeHint().width()), minimumSizeHint().height());
 }
 
 TFraSR_Ecke::~TFraSR_Ecke() = default;

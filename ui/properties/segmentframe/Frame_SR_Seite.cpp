@@ -5,6 +5,8 @@
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/panels/KalPanel.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,8 @@ TFraSR_Seite::TFraSR_Seite(QWidget* AOwner) : TFraSRBasis(AOwner)
     buttons->addWidget(BtnUebernehmen);
     buttons->addWidget(BtnVerwerfen);
     FBody->addLayout(buttons);
-    resize(320, 357);
+    // As large as the editor's contents need, in the balloon's usual width at least.
+    resize(std::max(320, minimumSizeHint().width()), minimumSizeHint().height());
 
     for (TMyRadioButton* rb : {RBStretch, RBRepeat})
         rb->OnClick = [this, rb](TObject*) {

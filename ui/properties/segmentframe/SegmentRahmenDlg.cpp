@@ -16,6 +16,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/InfoLabel.h"
 #include "ui/controls/buttons/MyButtonControls.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 #include "ui/controls/dialogs/ExtendedForms.h"
 #include "ui/controls/edits/MyUpDown.h"
 #include "ui/controls/edits/NumInput.h"
@@ -363,6 +364,7 @@ void TDlgSegmentRahmen::BuildRight(QWidget* Panel)
     PBRahmen = new TPaintBox(rahmen);
     PBRahmen->setObjectName(QStringLiteral("PBRahmen"));
     PBRahmen->setAccessibleName(QStringLiteral("Rahmenvorschau"));
+    MarkPreview(PBRahmen);
     PBRahmen->setMouseTracking(true);
     PBRahmen->installEventFilter(this);
     r->addWidget(PBRahmen);

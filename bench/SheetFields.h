@@ -1,5 +1,6 @@
 // The fields the sheet benchmarks paint on each label, and the sheet they paint: 24 labels (3 × 8
-// of 70 × 37 mm on A4) at 300 dpi, as printing paints them, with counter A advancing per label.
+// of 70 × 37 mm on A4) at 300 dpi as printing paints them, or printed to a PDF file, with counter A
+// advancing per label.
 #pragma once
 
 #include "document/layout/LayoutBasis.h"
@@ -9,9 +10,13 @@
 #include "fields/text/FeldVarText.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/printing/Printer.h"
 #include "variables/AutoText.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -81,11 +86,30 @@ inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(float Breite, float Hoehe)
     return t;
 }
 
+// Paints the fields of every label of a sheet into G, which maps tenths of a millimetre; counter A starts
+// at 1 and advances per label. Felder holds the fields of each label in turn: label n paints
+// Felder[n % size], so one entry paints the same fields everywhere and two alternate them from label to
+// label.
+inline void PaintLabels(TMyGraphics& G, const std::vector<std::vector<TFeldBasis*>>& Felder)
+{
+    AutoTextAktStand[0] = 1;
+    AutoTextSchrittweite[0] = 1;
+    AutoTextEndWert[0] = AutoTextKeinEnde;
+    for (int32_t reihe = 0; reihe < Reihen; ++reihe)
+        for (int32_t spalte = 0; spalte < Spalten; ++spalte) {
+            const GraphicsState state = G.Save();
+            G.TranslateTransform(spalte * EtiBreite, 15 + reihe * EtiHoehe);
+            const size_t n = size_t(reihe * Spalten + spalte);
+            for (TFeldBasis* feld : Felder[n % Felder.size()])
+                feld->Paint(&G);
+            G.Restore(state);
+            AdvanceAutoTextCounters();
+        }
+}
+
 // Paints the fields on every label of a cleared sheet, once per benchmark round; each field's
 // position is its place on the label. The sheet is a bitmap with straight alpha unless Format says
 // otherwise (the layout view paints on premultiplied alpha).
-// Felder holds the fields of each label in turn: label n paints Felder[n % size], so one entry
-// paints the same fields everywhere and two alternate them from label to label.
 inline void PaintSheet(benchmark::State& State, const std::vector<std::vector<TFeldBasis*>>& Felder,
                        ::PixelFormat Format = PixelFormat32bppARGB)
 {
@@ -107,22 +131,52 @@ inline void PaintSheet(benchmark::State& State, const std::vector<std::vector<TF
         State.PauseTiming();
         g.Clear(0xFFFFFFFF);
         State.ResumeTiming();
-        AutoTextAktStand[0] = 1;
-        AutoTextSchrittweite[0] = 1;
-        AutoTextEndWert[0] = AutoTextKeinEnde;
-        for (int32_t reihe = 0; reihe < Reihen; ++reihe)
-            for (int32_t spalte = 0; spalte < Spalten; ++spalte) {
-                const GraphicsState state = g.Save();
-                g.TranslateTransform(spalte * EtiBreite, 15 + reihe * EtiHoehe);
-                const size_t n = size_t(reihe * Spalten + spalte);
-                for (TFeldBasis* feld : Felder[n % Felder.size()])
-                    feld->Paint(&g);
-                g.Restore(state);
-                AdvanceAutoTextCounters();
-            }
+        PaintLabels(g, Felder);
     }
     AnsichtFlags.Printing = false;
     State.counters["labels"] = Spalten * Reihen;
+}
+
+// Prints one page into a file through the "PDF-Datei" printer once per benchmark round, as a print run
+// does: the document begun, Paint given the page's graphics (tenths of a millimetre), the file written.
+// The file's size is the counter PdfBytes.
+template <class TPaint> void PrintPage(benchmark::State& State, TPaint Paint)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("seite.pdf"));
+    AnsichtFlags.Printing = true;
+    for (auto _ : State) {
+        TPrinter printer(TPrinterEnumerator{});
+        printer.SetFileName(pdf);
+        printer.SetCanvasScaling(cscMM10);
+        printer.BeginDoc();
+        {
+            TMyGraphics g(&printer, false);
+            Paint(g);
+        }
+        printer.EndDoc();
+    }
+    AnsichtFlags.Printing = false;
+    State.counters["PdfBytes"] = double(QFileInfo(pdf).size());
+}
+
+// Prints the fields on every label of one A4 sheet to a PDF file, once per benchmark round.
+inline void PrintSheet(benchmark::State& State, const std::vector<std::vector<TFeldBasis*>>& Felder)
+{
+    PrintPage(State, [&Felder](TMyGraphics& G) { PaintLabels(G, Felder); });
+    State.counters["labels"] = Spalten * Reihen;
+}
+
+// Where a sheet benchmark paints: a 300 dpi bitmap, or a PDF file through the printer.
+enum class TZiel { Bitmap, Pdf };
+
+inline void Sheet(benchmark::State& State, TZiel Ziel, const std::vector<std::vector<TFeldBasis*>>& Felder,
+                  ::PixelFormat Format = PixelFormat32bppARGB)
+{
+    if (Ziel == TZiel::Pdf)
+        PrintSheet(State, Felder);
+    else
+        PaintSheet(State, Felder, Format);
 }
 
 inline void PaintSheet(benchmark::State& State, const std::vector<TFeldBasis*>& Felder,

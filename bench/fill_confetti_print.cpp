@@ -1,5 +1,7 @@
 // Printing confetti: 10,000 dots in an A4 region, every dot drawn, into a file through the "PDF-Datei"
 // printer, as a print run does. Target: 300 ms, and a PDF of at most 2 MB (counter PdfBytes).
+#include "SheetFields.h"
+
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
@@ -8,9 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -24,22 +24,7 @@ void BM_KonfettiPrintA4(benchmark::State& State)
     konfetti.Verteilen();
     TFillInfo info(0xFFFFFFFF, true, frtReadFirst);
     info.SetPattern(&konfetti);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("konfetti.pdf"));
-    AnsichtFlags.Printing = true;
-    for (auto _ : State) {
-        TPrinter printer(TPrinterEnumerator{});
-        printer.SetFileName(pdf);
-        printer.SetCanvasScaling(cscMM10);
-        printer.BeginDoc();
-        {
-            TMyGraphics g(&printer, false);
-            info.Fill(&g, TGPRectF{0, 0, 2100, 2970}, false);
-        }
-        printer.EndDoc();
-    }
-    AnsichtFlags.Printing = false;
-    State.counters["PdfBytes"] = double(QFileInfo(pdf).size());
+    sheet::PrintPage(State, [&info](TMyGraphics& G) { info.Fill(&G, TGPRectF{0, 0, 2100, 2970}, false); });
 }
 
 } // namespace

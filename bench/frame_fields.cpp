@@ -1,7 +1,7 @@
 // A sheet of 24 labels (3 × 8 of 70 × 37 mm on A4) painted at 300 dpi as printing paints it, each
 // label framed by a symbol frame of catalogue shapes (card diamonds with their gradient, growing
 // towards the middle of each side) round a rich-text field of five lines. Target: a sheet in 150 ms
-// or less.
+// or less; the same sheet printed to a PDF file in 200 ms or less, its bytes beside the time.
 // Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips (target 100 ms and
 // 50 MB a frame; the counter gives the process's peak memory after the rounds).
 #include "SheetFields.h"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace sheet;
 
-void FrameFieldsSheet(benchmark::State& State)
+void FrameFieldsSheet(benchmark::State& State, TZiel Ziel)
 {
     TTestLayout layout(1, EtiBreite, EtiHoehe);
     TLayoutBereich* bereich = layout.Bereich();
@@ -47,11 +47,12 @@ void FrameFieldsSheet(benchmark::State& State)
         "{\\b Hofladen Sonnenwiese}\\par Frische Eier aus Freilandhaltung\\par 10 St\\'fcck, Gr\\'f6\\'dfe M\\par "
         "Legedatum siehe Packung\\par {\\i Bei 5 bis 8 \\'b0C lagern}\\par}"));
 
-    PaintSheet(State, {&rahmen, &text});
+    Sheet(State, Ziel, {{&rahmen, &text}});
     if (!(rahmen.InnerRect().Width > 0))
         State.SkipWithError("the symbol frame was not laid out");
 }
-BENCHMARK(FrameFieldsSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameFieldsSheet, Bitmap, TZiel::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameFieldsSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond);
 
 void ColouredStripsOnA4(benchmark::State& State)
 {

@@ -1,7 +1,8 @@
 // Hazard labels. A sheet of 24 layout-B labels (3 × 8 of 70 × 37 mm on A4) painted at 300 dpi as
 // printing paints it, each with three pictograms and eight statement references with parameters:
 // target 80 ms or less. And the expansion of a megabyte of unclosed "[H" references, which must stay
-// linear: target 20 ms or less.
+// linear: target 20 ms or less. The sheet with four pictograms on each label printed to a PDF file: 200 ms
+// or less, its bytes beside the time.
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -14,11 +15,13 @@
 
 #include <QGuiApplication>
 
+#include <initializer_list>
+
 namespace {
 
 using namespace sheet;
 
-void HazardLabelSheet(benchmark::State& State)
+void HazardLabelSheet(benchmark::State& State, TZiel Ziel, std::initializer_list<int32_t> Symbole)
 {
     TTestLayout layout(1, EtiBreite, EtiHoehe);
     TFeldCLP_GHS feld(layout.Bereich(), nullptr, 0, 0);
@@ -32,13 +35,16 @@ void HazardLabelSheet(benchmark::State& State)
     w.Firma = QStringLiteral("Muster GmbH, Hauptstraße 1, 12345 Musterstadt");
     w.HSaetze = QStringLiteral("[H225] [H370|Leber] [H373|Nieren] [EUH208|Limonen]");
     w.PSaetze = QStringLiteral("[P220|] [P413|500|35] [P411|30] [P501|der Sammelstelle]");
-    for (int32_t id : {2, 7, 8})
+    for (int32_t id : Symbole)
         feld.SelectSymbol(GlobalGHSSymbole().FindSymbol(id));
     for (TCLP_GHSFont f : {cfHS, cfPS})
         feld.Font(f)->SetSize(5);
-    PaintSheet(State, {&feld});
+    Sheet(State, Ziel, {{&feld}});
+    if (feld.DrawSymbs().size() != Symbole.size())
+        State.SkipWithError("not every pictogram is drawn");
 }
-BENCHMARK(HazardLabelSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HazardLabelSheet, Bitmap, TZiel::Bitmap, {2, 7, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HazardLabelSheet, Pdf, TZiel::Pdf, {2, 5, 7, 8})->Unit(benchmark::kMillisecond);
 
 void ExpandUnclosedReferences(benchmark::State& State)
 {

@@ -18,7 +18,7 @@ enum TTeile { tTabelle = 1, tTonnen = 2, tBeide = 3 };
 
 // Teile chooses the fields on each label: the table, the icons or both; the icons' barrel shadow can be
 // left out to show its share.
-void Sheet(benchmark::State& State, int Teile, bool Schatten)
+void Sheet(benchmark::State& State, int Teile, bool Schatten, sheet::TZiel Ziel = sheet::TZiel::Bitmap)
 {
     TNWKInfos& infos = NWKInfos();
     infos.Clear();
@@ -52,7 +52,7 @@ void Sheet(benchmark::State& State, int Teile, bool Schatten)
         felder.push_back(&tabelle);
     if (Teile & tTonnen)
         felder.push_back(&tonnen);
-    sheet::PaintSheet(State, felder, PixelFormat32bppPARGB);
+    sheet::Sheet(State, Ziel, {felder}, PixelFormat32bppPARGB);
     infos.Clear();
 }
 
@@ -67,6 +67,10 @@ BENCHMARK(NutritionIcons300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 
 void NutritionIconsNoShadow300Dpi(benchmark::State& State) { Sheet(State, tTonnen, false); }
 BENCHMARK(NutritionIconsNoShadow300Dpi)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The sheet of nutrition tables printed to a PDF file: 200 ms or less, its bytes beside the time.
+void NutritionTablesPdf(benchmark::State& State) { Sheet(State, tTabelle, true, sheet::TZiel::Pdf); }
+BENCHMARK(NutritionTablesPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

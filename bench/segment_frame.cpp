@@ -1,6 +1,8 @@
 // The segment frame window's preview repainted, as after every change a person makes: a 1600 × 1200
 // photo cut into its sections, five segments per side, turned and mirrored corners, repeating middle
 // segments, drawn at 40 % into the preview of the window at its size. Target: 30 ms or less.
+#include "Photo.h"
+
 #include "fields/graphic/segmentframe/SegmentRahmen.h"
 #include "pictures/ImageInfos.h"
 #include "ui/controls/PaintBox.h"
@@ -9,25 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 
 namespace {
-
-QByteArray Photo()
-{
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x * 255 / 1600 + (x * y) % 13) & 0xFF, (y * 255 / 1200) & 0xFF, ((x + y) / 20) & 0xFF);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
-}
 
 void BM_PreviewRepaint(benchmark::State& State)
 {

@@ -1,6 +1,7 @@
 // The compound shapes: building all 60 once (target 6 ms, 2,968 parts), and painting a 3 x 8 sheet of
 // 24 shape fields at 300 dpi, the seal and the ship's wheel alternating (target 60 ms). The start-up
-// thumbnails of all 438 shapes are timed by bench_shape_engine (target 100 ms).
+// thumbnails of all 438 shapes are timed by bench_shape_engine (target 100 ms). The same sheet printed to a
+// PDF file: 200 ms or less, its bytes beside the time.
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -43,7 +44,7 @@ BENCHMARK(BuildCompoundShapes)->Unit(benchmark::kMillisecond);
 
 // An A4 sheet at 300 dpi with 3 x 8 labels of 70 x 37 mm, each holding one shape field as large as
 // the label less 2 mm on every side, the seal and the ship's wheel alternating, painted as printed.
-void PaintCompoundSheet(benchmark::State& State)
+void PaintCompoundSheet(benchmark::State& State, TZiel Ziel)
 {
     TTestLayout layout(1, EtiBreite, EtiHoehe);
     TFeldShape seal(layout.Bereich(), nullptr, 0, 0);
@@ -56,11 +57,12 @@ void PaintCompoundSheet(benchmark::State& State)
     }
     seal.SetOuterForm(esfForm21);
     helm.SetOuterForm(esfSteuerrad);
-    PaintSheet(State, std::vector<std::vector<TFeldBasis*>>{{&seal}, {&helm}});
+    Sheet(State, Ziel, {{&seal}, {&helm}});
     if (seal.OFPolygons()->Count() != 17 || helm.FormPath() == nullptr || helm.FormPath()->GetPointCount() == 0)
         State.SkipWithError("the shapes were not painted");
 }
-BENCHMARK(PaintCompoundSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintCompoundSheet, Bitmap, TZiel::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintCompoundSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

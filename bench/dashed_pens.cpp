@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,8 +100,42 @@ std::vector<interleaved::TCase> Cases()
             {"round ends+caps zig-zag", [] { Ours(Z, DashCapRound, LineCapRound); }}};
 }
 
+// An A4 page on screen at 96 dpi with its diagonal as a line of 600 points: each dash style with flat
+// and round dash caps on round line ends, painted again and again as a view repaints it unchanged.
+void A4Diagonal(benchmark::State& State, DashStyle Style, DashCap Caps)
+{
+    static QImage Page(794, 1123, QImage::Format_ARGB32_Premultiplied);
+    std::vector<TGPPointF> P;
+    for (int I = 0; I < 600; ++I)
+        P.push_back({10 + 774.0f * float(I) / 599, 10 + 1103.0f * float(I) / 599});
+    const auto Paint = [&] {
+        TGPGraphics G(&Page);
+        G.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPPen Pen(aclBlack, PenWidth); // made anew at every paint, as the line fields do
+        Pen.SetLineCap(LineCapRound, LineCapRound, Caps);
+        Pen.SetDashStyle(Style);
+        G.DrawLines(&Pen, P.data(), int32_t(P.size()));
+    };
+    Page.fill(Qt::white);
+    Paint(); // the first paint outlines the line
+    for (auto _ : State) {
+        State.PauseTiming();
+        Page.fill(Qt::white);
+        State.ResumeTiming();
+        Paint();
+    }
+}
+
 void Register()
 {
+    const std::pair<const char*, DashStyle> Styles[] = {
+        {"dash", DashStyleDash}, {"dot", DashStyleDot}, {"dash-dot", DashStyleDashDot}, {"dash-dot-dot", DashStyleDashDotDot}};
+    for (const auto& [Name, Style] : Styles)
+        for (const auto& [CapName, Caps] : {std::pair{"flat", DashCapFlat}, std::pair{"round", DashCapRound}})
+            benchmark::RegisterBenchmark((std::string("A4 diagonal repaint/") + Name + "/" + CapName).c_str(),
+                                         [Style, Caps](benchmark::State& State) { A4Diagonal(State, Style, Caps); })
+                ->Unit(benchmark::kMillisecond);
+
     std::set<std::string> Named; // each yardstick once
     for (const interleaved::TCase& C : Cases())
         if (Named.insert(C.Name).second)

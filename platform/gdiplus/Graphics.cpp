@@ -14,6 +14,7 @@
 #include "platform/gdiplus/RectangleFill.h"
 #include "platform/gdiplus/Region.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,76 @@ namespace {
 // raster images (StrokeWorldPath); shorter ones, a frame or a curve, keep the pen's own stroke
 // and its cached masks.
 constexpr int LongDashedLineElements = 500;
+
+// Outlines of recent strokes: a line repainted unchanged (a scroll, a zoom preview, a second view)
+// is outlined once, though its pen is made anew at every paint. Bounded in entries and in the
+// outlines' elements; zoom previews paint in a worker thread.
+struct TStrokeKey {
+    std::vector<double> Pen;
+    QPainterPath Path;
+    size_t Hash = 0;
+    bool operator==(const TStrokeKey& O) const { return Hash == O.Hash && Pen == O.Pen && Path == O.Path; }
+};
+
+struct TStrokeCache {
+    static constexpr size_t MaxEntries = 32;
+    static constexpr qsizetype MaxElements = 4 * 1024 * 1024;
+    std::mutex Lock;
+    std::list<std::pair<TStrokeKey, QPainterPath>> Entries; // newest first
+    qsizetype Elements = 0;
+};
+
+QPainterPath CachedStrokeArea(const TGPPen& Pen, const QPainterPath& Path, const QTransform& WorldToDevice)
+{
+    // Arrow caps and brushes are keyed by nothing here: their outlines are made each time.
+    if (Pen.Brush() || Pen.GetStartCap() == LineCapCustom || Pen.GetEndCap() == LineCapCustom)
+        return Pen.StrokeArea(Path, WorldToDevice);
+    TStrokeKey Key;
+    TGPMatrix M;
+    Pen.GetTransform(&M);
+    const QTransform T = M.ToQTransform();
+    // The outline depends on the device only through its scale (a pen of width 0, the flatness).
+    Key.Pen = {WorldToDevice.m11(), WorldToDevice.m12(), WorldToDevice.m21(), WorldToDevice.m22(),
+               double(Pen.GetWidth()), double(Pen.GetStartCap()), double(Pen.GetEndCap()), double(Pen.GetDashCap()),
+               double(Pen.GetLineJoin()), double(Pen.GetMiterLimit()), double(Pen.GetDashStyle()),
+               double(Pen.GetDashOffset()), double(Pen.GetAlignment()), T.m11(), T.m12(), T.m21(), T.m22(),
+               double(Path.fillRule())};
+    for (const float D : Pen.DashPattern())
+        Key.Pen.push_back(D);
+    Key.Pen.push_back(-1);
+    std::vector<float> Compound(size_t(Pen.GetCompoundArrayCount()));
+    if (!Compound.empty())
+        Pen.GetCompoundArray(Compound.data(), int32_t(Compound.size()));
+    Key.Pen.insert(Key.Pen.end(), Compound.begin(), Compound.end());
+    size_t H = qHashRange(Key.Pen.begin(), Key.Pen.end());
+    for (int I = 0; I < Path.elementCount(); ++I) {
+        const QPainterPath::Element E = Path.elementAt(I);
+        H = qHashMulti(H, E.x, E.y, int(E.type));
+    }
+    Key.Hash = H;
+    Key.Path = Path;
+    static TStrokeCache C;
+    {
+        const std::lock_guard<std::mutex> Guard(C.Lock);
+        for (auto It = C.Entries.begin(); It != C.Entries.end(); ++It)
+            if (It->first == Key) {
+                C.Entries.splice(C.Entries.begin(), C.Entries, It);
+                return C.Entries.front().second;
+            }
+    }
+    QPainterPath Area = Pen.StrokeArea(Path, WorldToDevice);
+    const qsizetype Size = Area.elementCount() + Path.elementCount();
+    if (Size > TStrokeCache::MaxElements / 4)
+        return Area;
+    const std::lock_guard<std::mutex> Guard(C.Lock);
+    C.Entries.emplace_front(std::move(Key), Area);
+    C.Elements += Size;
+    while (C.Entries.size() > TStrokeCache::MaxEntries || C.Elements > TStrokeCache::MaxElements) {
+        C.Elements -= C.Entries.back().second.elementCount() + C.Entries.back().first.Path.elementCount();
+        C.Entries.pop_back();
+    }
+    return Area;
+}
 
 // The rectangle a path outlines when it is one upright rectangle (four or five corners, one figure).
 std::optional<QRectF> UprightRectOf(const QPainterPath& Path)
@@ -1036,7 +1109,7 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
         // engine's stroke. Printers and files keep the pen's own stroke.
         if (QP->style() != Qt::SolidLine && !QP->isCosmetic() && Path.elementCount() >= LongDashedLineElements &&
             CoverageTarget(*P, Clip)) {
-            const QPainterPath Area = Pen->StrokeArea(Path, W2D);
+            const QPainterPath Area = CachedStrokeArea(*Pen, Path, W2D);
             if (FillAreaCoverage(*P, Area, Pen->Color(), Clip))
                 return Ok;
         }
@@ -1049,7 +1122,7 @@ Status TGPGraphics::StrokeWorldPath(const TGPPen* Pen, const QPainterPath& Path)
             P->strokePath(Path, Last);
         return Ok;
     }
-    const QPainterPath Area = Pen->StrokeArea(Path, W2D);
+    const QPainterPath Area = CachedStrokeArea(*Pen, Path, W2D);
     if (const TGPBrush* B = Pen->Brush())
         return FillWorldArea(B, Area);
     // A long dashed line is thousands of pieces, often over one another. Pieces apart from the

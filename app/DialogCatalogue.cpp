@@ -217,6 +217,11 @@ std::shared_ptr<TSegmentRahmen> FramedPicture()
     TImageInfos picture;
     picture.SetMemImage(PngBytes(&bitmap));
     rahmen->SetImageInfos(&picture);
+    // Five sections and five segments each way, so that every side segment is one the user can open.
+    rahmen->SetHorzAufteilung(srqaABCDE);
+    rahmen->SetVertAufteilung(srqaABCDE);
+    rahmen->SetSegmentCols(5);
+    rahmen->SetSegmentRows(5);
     return rahmen;
 }
 
@@ -632,7 +637,6 @@ void RegisterProgramDialogs()
     });
     RegisterDialog(QStringLiteral("FraSR_Seite"), [] {
         auto rahmen = FramedPicture();
-        rahmen->SetSegmentCols(5);
         auto frame = std::make_unique<TFraSR_Seite>();
         frame->SetInfos(rahmen.get(), rahmen->TopSegments()[0].get(), rahmen->BottomSegments()[0].get());
         TBuiltDialog built;

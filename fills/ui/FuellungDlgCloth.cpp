@@ -168,6 +168,11 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         if (!rebuild)
             return;
         while (QLayoutItem* item = grid->takeAt(0)) {
+            if (QLayout* inner = item->layout())
+                while (QLayoutItem* sub = inner->takeAt(0)) {
+                    delete sub->widget();
+                    delete sub;
+                }
             delete item->widget();
             delete item;
         }
@@ -200,7 +205,9 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         const int32_t count = int32_t(stripes.size());
         for (int32_t i = 0; i < count; ++i) {
             TPatternWebStripe* stripe = stripes[size_t(i)].get();
-            const int32_t row = i + 1;
+            // Two lines a stripe: its colour and sizes, and under the colour the buttons that move or
+            // delete it, so that both sequences fit side by side in the page.
+            const int32_t row = 2 * i + 1;
             const QString nth = QStringLiteral("%1 %2").arg(Noun).arg(i + 1);
             auto* farbe = new TKalColorBox(List);
             farbe->setAccessibleName(QStringLiteral("Farbe: ") + nth);
@@ -259,11 +266,15 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
                         all.erase(all.begin() + i);
                 });
             };
-            grid->addWidget(up, row, 3);
-            grid->addWidget(down, row, 4);
-            grid->addWidget(del, row, 5);
+            auto* knoepfe = new QHBoxLayout;
+            knoepfe->setSpacing(ScaleToDpi(2));
+            knoepfe->addWidget(up);
+            knoepfe->addWidget(down);
+            knoepfe->addWidget(del);
+            knoepfe->addStretch();
+            grid->addLayout(knoepfe, row + 1, 0);
         }
-        grid->setRowStretch(count + 1, 1);
+        grid->setRowStretch(2 * count + 1, 1);
     };
     return rebuild;
 }

@@ -91,10 +91,7 @@ TFraTabSpalten::TFraTabSpalten(QWidget* Owner) : TTabFrame(Owner)
     SGSpalten->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGSpalten->setSelectionMode(QAbstractItemView::SingleSelection);
     SGSpalten->setSelectionBehavior(QAbstractItemView::SelectColumns);
-    // The header, one whole row of titles and, for many columns, the scroll bar under them.
-    SGSpalten->setFixedHeight(SGSpalten->horizontalHeader()->sizeHint().height() +
-                              SGSpalten->verticalHeader()->defaultSectionSize() +
-                              SGSpalten->horizontalScrollBar()->sizeHint().height() + 2 * SGSpalten->frameWidth());
+    FitStripHeight();
     oben->addWidget(SGSpalten, 1);
     auto* knoepfe = new QVBoxLayout;
     const auto knopf = [&](const QString& caption) {
@@ -327,6 +324,17 @@ void TFraTabSpalten::FillStrip()
         SGSpalten->setItem(0, i, new QTableWidgetItem(FFeld->GetSpalte(i)->Titel()));
         SGSpalten->horizontalHeader()->moveSection(SGSpalten->horizontalHeader()->visualIndex(i), i);
     }
+    FitStripHeight();
+}
+
+void TFraTabSpalten::FitStripHeight()
+{
+    // The header, one whole row of titles and, for many columns, the scroll bar under them; the
+    // header's height is known only once it has sections.
+    const int32_t row = SGSpalten->columnCount() > 0 ? SGSpalten->rowHeight(0)
+                                                     : SGSpalten->verticalHeader()->defaultSectionSize();
+    SGSpalten->setFixedHeight(SGSpalten->horizontalHeader()->sizeHint().height() + row +
+                              SGSpalten->horizontalScrollBar()->sizeHint().height() + 2 * SGSpalten->frameWidth());
 }
 
 void TFraTabSpalten::SelectStrip(int32_t Index)

@@ -75,6 +75,7 @@ private:
     void FarbeChange(TFontGruppe& G, bool Kopf);
     TFontInfo* GruppenFont(bool Kopf) const;
     void FillStrip();
+    void FitStripHeight();
     void SelectStrip(int32_t Index);
     void SpaltenGeaendert();
     void UpdateBreite();

@@ -204,9 +204,18 @@ void TBitmapGrid::keyPressEvent(QKeyEvent* Event)
     }
 }
 
+void TBitmapGrid::SetFitColumns(bool Value)
+{
+    FFitColumns = Value;
+    if (Value)
+        SetColCount(viewport()->width() / FColWidth);
+}
+
 void TBitmapGrid::resizeEvent(QResizeEvent* Event)
 {
     QAbstractScrollArea::resizeEvent(Event);
+    if (FFitColumns && viewport()->width() / FColWidth != FColCount)
+        SetColCount(viewport()->width() / FColWidth);
     UpdateScrollBars();
     ScrollToItem();
 }

@@ -37,6 +37,8 @@ public:
 
     int32_t ColCount() const { return FColCount; }
     void SetColCount(int32_t Value);
+    // As many columns as whole cells fit across the grid, counted again at each resize.
+    void SetFitColumns(bool Value);
     int32_t RowCount() const { return FRowCount; }
     int32_t DefaultColWidth() const { return FColWidth; }
     void SetDefaultColWidth(int32_t Value);
@@ -76,6 +78,7 @@ private:
     std::vector<intptr_t> FData;
     int32_t FItemIndex = -1;
     intptr_t FNoValue = -1;
+    bool FFitColumns = false;
     int32_t FColCount = 5;
     int32_t FRowCount = 1;
     int32_t FColWidth = 40;

@@ -93,9 +93,13 @@ TFraPPFormInfo::TFraPPFormInfo(QWidget* Owner) : TCustomControlBase(Owner)
     BGFormUmriss->SetDefaultColWidth(breite);
     BGFormUmriss->SetDefaultRowHeight(hoehe);
     BGFormUmriss->SetColCount(6);
-    BGFormUmriss->setFixedWidth(6 * breite + BGFormUmriss->verticalScrollBar()->sizeHint().width() +
-                                2 * BGFormUmriss->frameWidth());
-    BGFormUmriss->setFixedHeight(3 * hoehe + hoehe / 2 + 2 * BGFormUmriss->frameWidth());
+    // Six forms across and three and a half rows at least; beyond that the picker fills its page with
+    // as many columns as fit.
+    BGFormUmriss->setMinimumSize(6 * breite + BGFormUmriss->verticalScrollBar()->sizeHint().width() +
+                                     2 * BGFormUmriss->frameWidth(),
+                                 3 * hoehe + hoehe / 2 + 2 * BGFormUmriss->frameWidth());
+    BGFormUmriss->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    BGFormUmriss->SetFitColumns(true);
     PassepartoutFormen()->FillBitmapGrid(BGFormUmriss);
     BGFormUmriss->CellName = [](intptr_t, int32_t Index) { return QStringLiteral("Form %1").arg(Index + 1); };
     BGFormUmriss->OnDrawCell = [](TBitmapGrid* Grid, int32_t, int32_t, intptr_t Data, TRect& Rect, bool,
@@ -113,8 +117,8 @@ TFraPPFormInfo::TFraPPFormInfo(QWidget* Owner) : TCustomControlBase(Owner)
         ShowFormPage();
         DoChanged();
     };
-    umriss->addWidget(BGFormUmriss, 0, Qt::AlignLeft);
-    haupt->addWidget(GBFormUmriss);
+    umriss->addWidget(BGFormUmriss);
+    haupt->addWidget(GBFormUmriss, 1);
 
     // The settings of the form kind, on pages without tabs.
     PCAngaben = new QStackedWidget(this);

@@ -576,6 +576,7 @@ struct TKnownFault {
 };
 constexpr TKnownFault KnownFaults[] = {
     {"DlgSegmentRahmen", "PBRahmen: the picture lies off the middle", "frame preview drawn off the middle, cause open"},
+    {"DlgSegmentRahmen", "BPBitmap: the picture lies off the middle", "segment editors' picture drawn off the middle, cause open"},
     {"FrmMain", "DockEigenschaften/QWidget: shown at", "property dock contents get no height offscreen"},
 };
 

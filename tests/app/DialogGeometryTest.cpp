@@ -129,11 +129,6 @@ bool HasPlaceholder(const QString& Text)
     return placeholder.match(Text).hasMatch();
 }
 
-// Gives the protected style option of a tab to the check.
-struct TTabBarAccess : QTabBar {
-    using QTabBar::initStyleOption;
-};
-
 class TGeometryCheck {
 public:
     QStringList Findings() const { return FFindings.values(); }
@@ -218,8 +213,18 @@ private:
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabVisible(i) || tabs->tabText(i).trimmed().isEmpty())
                 continue;
+            // The tab's style option as the bar makes it for painting (its own maker is protected).
             QStyleOptionTab opt;
-            static_cast<const TTabBarAccess*>(tabs)->initStyleOption(&opt, i);
+            opt.initFrom(tabs);
+            opt.rect = tabs->tabRect(i);
+            opt.shape = tabs->shape();
+            opt.documentMode = tabs->documentMode();
+            opt.icon = tabs->tabIcon(i);
+            opt.iconSize = tabs->iconSize();
+            if (const QWidget* b = tabs->tabButton(i, QTabBar::LeftSide))
+                opt.leftButtonSize = b->sizeHint();
+            if (const QWidget* b = tabs->tabButton(i, QTabBar::RightSide))
+                opt.rightButtonSize = b->sizeHint();
             opt.text = tabs->tabText(i);
             if (kal && kal->Images() && kal->GetImageIndex(i) >= 0 && kal->GetImageIndex(i) < kal->Images()->Count()) {
                 opt.icon = QIcon(QPixmap::fromImage(kal->Images()->Image(kal->GetImageIndex(i))));

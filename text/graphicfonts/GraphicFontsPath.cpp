@@ -1,6 +1,8 @@
 // Graphic-font text along a path: the text is laid out as one straight line, and its characters are
 // then put on the flattened path at their straight-line distances. A character whose turned picture
-// would overlap the one placed before it moves on along the path in steps of 0.1.
+// would overlap the one placed before it moves on along the path in steps of 0.1. Pictures whose cut
+// lines make neighbours overlap on the straight line may overlap by as much along the path: only a
+// bend that brings them closer pushes a character on.
 #include "drawing/gdiplus/GeometryHelpers.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -108,31 +110,51 @@ private:
     std::vector<double> FCum;
 };
 
-TQuad CharQuad(const TGraphicTextChar& Ch, const TGPPointF& Pos, float Angle)
+// The picture rectangle of Ch turned and moved to Pos, less TrimLeft and TrimRight at its sides.
+TQuad CharQuad(const TGraphicTextChar& Ch, const TGPPointF& Pos, float Angle, double TrimLeft = 0, double TrimRight = 0)
 {
     const double a = -double(Angle) * std::numbers::pi / 180;
     const double c = std::cos(a), s = std::sin(a);
-    TQuad q = RectQuad(Ch.OutRect());
+    TGPRectF rect = Ch.OutRect();
+    const double left = std::min<double>(TrimLeft, rect.Width);
+    const double right = std::min<double>(TrimRight, rect.Width - left);
+    rect.X += float(left);
+    rect.Width -= float(left + right);
+    TQuad q = RectQuad(rect);
     for (auto& p : q)
         p = TGPPointF{float(p.X * c - p.Y * s + Pos.X), float(p.X * s + p.Y * c + Pos.Y)};
     return q;
 }
 
 struct TPlacer {
-    TPlacer(const TPathWalker& AWalker, const TGPRectF& ATextRect, std::optional<TQuad> AOccupied, int32_t ASeg = 0)
-        : Walker(AWalker), TextRect(ATextRect), Occupied(AOccupied), Seg(ASeg)
+    TPlacer(const TPathWalker& AWalker, const TGPRectF& ATextRect, std::optional<TQuad> ABarrier, int32_t ASeg = 0)
+        : Walker(AWalker), TextRect(ATextRect), Barrier(ABarrier), Seg(ASeg)
     {
     }
     const TPathWalker& Walker;
     const TGPRectF& TextRect;
-    std::optional<TQuad> Occupied;
+    std::optional<TQuad> Barrier; // blocks the first character, until one is placed
+    const TGraphicTextChar* Last = nullptr;
+    TGPPointF LastPoint{};
+    float LastAngle = 0;
     int32_t Seg = 0;
     TGPPointF Point{};
 
-    // Places Ch at distance S (moved on while it overlaps the last placed character); false when the
-    // path ends first. S holds the final distance.
-    bool Place(TGraphicTextChar& Ch, double& S, bool Forward)
+    void SetLast(const TGraphicTextChar& Ch, const TGPPointF& At, float Angle)
     {
+        Last = &Ch;
+        LastPoint = At;
+        LastAngle = Angle;
+    }
+
+    // Places Ch at distance S (moved on while it overlaps the last placed character by more than
+    // Overlap, their overlap on the straight line); false when the path ends first. S holds the final
+    // distance.
+    bool Place(TGraphicTextChar& Ch, double& S, bool Forward, double Overlap)
+    {
+        // Half the allowed overlap comes off each of the two facing sides, with a little to spare for
+        // the rounding of the walk, so neighbours at their straight-line distance only touch.
+        const double trim = Overlap > 0 ? Overlap / 2 + 0.01 : 0;
         while (true) {
             const int32_t seg = Walker.SegmentAt(S, Seg, Forward);
             if (seg < 0)
@@ -140,13 +162,16 @@ struct TPlacer {
             Seg = seg;
             Point = Walker.PointAt(S, seg, Forward);
             const float angle = Walker.AngleAt(seg);
-            const TQuad candidate = CharQuad(Ch, Point, angle);
-            if (Occupied && QuadsOverlap(candidate, *Occupied)) {
+            const TQuad candidate = CharQuad(Ch, Point, angle, Forward ? trim : 0, Forward ? 0 : trim);
+            const std::optional<TQuad> occupied =
+                Last ? std::optional<TQuad>(CharQuad(*Last, LastPoint, LastAngle, Forward ? 0 : trim, Forward ? trim : 0))
+                     : Barrier;
+            if (occupied && QuadsOverlap(candidate, *occupied)) {
                 S += Forward ? 0.1 : -0.1;
                 continue;
             }
             Ch.MoveAndRotate(TextRect, Point, angle);
-            Occupied = candidate;
+            SetLast(Ch, Point, angle);
             return true;
         }
     }
@@ -175,11 +200,15 @@ TGraphicTextChars TGraphicFont::CreateTextChars(const TGPGraphicsPath* Path, con
     }
     const double pathLength = walker.Length();
     auto half = [&chars](int32_t k) { return double(chars[size_t(k)]->HalfWidth()); };
+    // overlap[k]: how far the pictures of k - 1 and k overlap on the straight line.
+    std::vector<double> overlap(static_cast<size_t>(n), 0.0);
+    for (int32_t k = 1; k < n; ++k)
+        overlap[size_t(k)] = std::max(0.0, double(chars[size_t(k) - 1]->RightSide()) - chars[size_t(k)]->LeftSide());
 
     auto walkForward = [&](TPlacer& placer, int32_t from, double s) {
         int32_t k = from;
         for (; k < n; ++k) {
-            if (!placer.Place(*chars[size_t(k)], s, true) || s > pathLength)
+            if (!placer.Place(*chars[size_t(k)], s, true, overlap[size_t(k)]) || s > pathLength)
                 break;
             if (k + 1 < n)
                 s += x[size_t(k) + 1] - x[size_t(k)];
@@ -189,7 +218,7 @@ TGraphicTextChars TGraphicFont::CreateTextChars(const TGPGraphicsPath* Path, con
     auto walkBackward = [&](TPlacer& placer, int32_t from, double s) {
         int32_t k = from;
         for (; k >= 0; --k) {
-            if (!placer.Place(*chars[size_t(k)], s, false) || s <= 0)
+            if (!placer.Place(*chars[size_t(k)], s, false, k + 1 < n ? overlap[size_t(k) + 1] : 0.0) || s <= 0)
                 break;
             if (k > 0) {
                 s -= x[size_t(k)] - x[size_t(k) - 1];
@@ -240,11 +269,10 @@ TGraphicTextChars TGraphicFont::CreateTextChars(const TGPGraphicsPath* Path, con
         const int32_t end = walkForward(forward, m, sm);
         int32_t first = m - 1;
         if (m > 0 && end > m) {
-            TPlacer backward{walker, TextRect,
-                             CharQuad(*chars[size_t(m)], TGPPointF{TextRect.X + chars[size_t(m)]->CenterX(),
-                                                                   TextRect.Y + chars[size_t(m)]->CenterY()},
-                                      chars[size_t(m)]->Rotate()),
-                             walker.SegmentCount() - 1};
+            const TGraphicTextChar& middle = *chars[size_t(m)];
+            TPlacer backward{walker, TextRect, std::nullopt, walker.SegmentCount() - 1};
+            backward.SetLast(middle, TGPPointF{TextRect.X + middle.CenterX(), TextRect.Y + middle.CenterY()},
+                             middle.Rotate());
             first = walkBackward(backward, m - 1, sm - (x[size_t(m)] - x[size_t(m) - 1]));
         } else if (end <= m) {
             first = m - 1;

@@ -478,3 +478,44 @@ TEST(GraphicFontPath, CentredTextKeepsEveryCharacterInOrderOnLineAndArc)
         EXPECT_NEAR(chars[0]->CenterX() + chars[3]->CenterX(), 2000, 40);
     }
 }
+
+// Pictures whose cut lines let neighbours overlap on the straight line keep that overlap along a path:
+// only a bend that brings them closer than they stand on the line pushes a character on. Pushing them
+// apart everywhere spread "ABBA" wider than its path, and the centred walk then lost its first letter.
+TEST(GraphicFontPath, CharactersThatOverlapOnTheLineKeepTheirDistancesAlongThePath)
+{
+    TGraphicFont font;
+    Put(font, 0, Png(200, 200));
+    Put(font, 1, Png(100, 200));
+    for (int32_t slot : {0, 1}) {
+        font.CharInfo(slot)->SetLOffset(20);
+        font.CharInfo(slot)->SetROffset(20);
+    }
+    font.SetAvgWidth(100);
+    const auto line = font.CreateTextChars(TGPRectF{0, 0, 2000, 1000}, QStringLiteral("ABBA"), 100,
+                                           StringAlignmentNear, StringAlignmentNear, 0);
+    ASSERT_EQ(line.size(), 4u);
+    ASSERT_GT(line[0]->RightSide(), line[1]->LeftSide()); // the pictures overlap on the line
+    const float width = line[3]->RightSide() - line[0]->LeftSide();
+
+    TGPGraphicsPath flat;
+    flat.AddLine(TGPPointF{0, 500}, TGPPointF{width + 10, 500});
+    TGPGraphicsPath arc; // a gentle bend about as long as the word
+    arc.AddArc(TGPRectF{0, 0, width * 2, width * 2}, 235, 70);
+    for (auto [name, path] : {std::pair{"line", &flat}, std::pair{"arc", &arc}})
+        for (auto alignment : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+            SCOPED_TRACE(testing::Message() << name << " " << int(alignment));
+            const auto chars = font.CreateTextChars(path, TGPRectF{0, 0, 2000, 1000}, QStringLiteral("ABBA"), 100,
+                                                    true, alignment);
+            ASSERT_EQ(chars.size(), 4u);
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(chars[i]->CharInfo(), line[i]->CharInfo()) << i;
+            if (path != &flat)
+                continue;
+            for (size_t i = 1; i < 4; ++i) {
+                EXPECT_NEAR(chars[i]->CenterX() - chars[i - 1]->CenterX(),
+                            line[i]->CenterX() - line[i - 1]->CenterX(), 0.05)
+                    << i;
+            }
+        }
+}

@@ -13,13 +13,13 @@
 #include "pictures/PictureBytes.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/MetafileCheck.h"
+#include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 namespace {
 
@@ -31,25 +31,20 @@ QByteArray FileBytes(const QString& FileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-uint32_t Le32(const QByteArray& Bytes, qsizetype Offset)
-{
-    return qFromLittleEndian<uint32_t>(Bytes.constData() + Offset);
-}
-
 } // namespace
 
 int64_t MetafileLength(const QByteArray& Head)
 {
-    if (Head.size() >= 52 && Le32(Head, 0) == 1 && Le32(Head, 40) == 0x464D4520) // EMF header record
-        return Le32(Head, 48);
+    if (Head.size() >= 52 && ReadLe32(Head, 0) == 1 && ReadLe32(Head, 40) == 0x464D4520) // EMF header record
+        return ReadLe32(Head, 48);
     qsizetype start = 0;
-    if (Head.size() >= 22 && Le32(Head, 0) == 0x9AC6CDD7) // placeable header
+    if (Head.size() >= 22 && ReadLe32(Head, 0) == 0x9AC6CDD7) // placeable header
         start = 22;
     if (Head.size() >= start + 18) {
-        const uint16_t typ = qFromLittleEndian<uint16_t>(Head.constData() + start);
-        const uint16_t kopf = qFromLittleEndian<uint16_t>(Head.constData() + start + 2);
+        const uint16_t typ = ReadLe16(Head, start);
+        const uint16_t kopf = ReadLe16(Head, start + 2);
         if ((typ == 1 || typ == 2) && kopf == 9)
-            return start + int64_t{Le32(Head, start + 6)} * 2;
+            return start + int64_t{ReadLe32(Head, start + 6)} * 2;
     }
     return 0;
 }
@@ -182,8 +177,7 @@ void TFeldGrafik::_ReadGrafik(TReader* Reader)
     }
     if (Reader->ReadValue() != vaBinary)
         throw EReadError(QStringLiteral("Ungültiger Eigenschaftswert"));
-    const QByteArray laenge = Reader->ReadBytes(4);
-    FGrafik = Reader->ReadBytes(qFromLittleEndian<uint32_t>(laenge.constData()));
+    FGrafik = Reader->ReadBinaryBytes();
 }
 
 void TFeldGrafik::_Read(TReader* Reader)

@@ -48,17 +48,6 @@ Status SaveWith(TGPImage* Image, TStream* Stream, const CLSID& Clsid, const TEnc
 }
 
 // Reads the 4-byte length of a binary value and its bytes.
-QByteArray ReadBinaryPayload(TReader* Reader)
-{
-    uint8_t B[4];
-    Reader->Read(B, 4);
-    const int32_t Len =
-        int32_t(uint32_t(B[0]) | (uint32_t(B[1]) << 8) | (uint32_t(B[2]) << 16) | (uint32_t(B[3]) << 24));
-    if (Len < 0)
-        TReader::ReadError();
-    return Reader->ReadBytes(Len); // checked against the bytes left before allocating
-}
-
 // A count read from a stream, checked against the smallest size its entries can take.
 int32_t ReadCount(TReader* Reader, int64_t MinBytesPerEntry)
 {
@@ -282,11 +271,7 @@ void WriteGPBitmapAs(TWriter* Writer, TGPBitmap* Bitmap, TImageFormatCode Format
     default: break;
     }
     const int64_t Size = Data.Size();
-    Writer->WriteValue(vaBinary);
-    const uint32_t Len = uint32_t(Size);
-    const uint8_t B[4] = {uint8_t(Len), uint8_t(Len >> 8), uint8_t(Len >> 16), uint8_t(Len >> 24)};
-    Writer->Write(B, 4);
-    Writer->Write(Data.Memory(), Size);
+    Writer->WriteBinary(Data.Memory(), Size);
 }
 
 void WriteGPBitmap(TWriter* Writer, TGPBitmap* Bitmap, TImageFormatCode Format)
@@ -302,7 +287,7 @@ TGPImage* ReadGPImage(TReader* Reader)
 {
     if (Reader->ReadValue() != vaBinary)
         return nullptr;
-    const QByteArray Bytes = ReadBinaryPayload(Reader);
+    const QByteArray Bytes = Reader->ReadBinaryBytes();
     auto* Data = new TBytesStream(Bytes);
     return ImageFromStream(Data, soOwned);
 }
@@ -312,7 +297,7 @@ TGPBitmap* ReadGPBitmap(TReader* Reader)
     if (Reader->NextValue() != vaBinary)
         return nullptr;
     Reader->ReadValue();
-    const QByteArray Bytes = ReadBinaryPayload(Reader);
+    const QByteArray Bytes = Reader->ReadBinaryBytes();
     auto* Data = new TBytesStream(Bytes);
     return BitmapFromStream(Data, soOwned);
 }

@@ -89,21 +89,13 @@ void TMyPicture::DefineProperties(TWriter* Writer, const QString& Prefix) const
     WriteData(&Data);
     const QByteArray Bytes = Data.ToBytes();
     Writer->WritePropName(Prefix + QStringLiteral("Data"));
-    Writer->WriteValue(vaBinary);
-    const uint32_t N = uint32_t(Bytes.size());
-    const uint8_t Len[4] = {uint8_t(N), uint8_t(N >> 8), uint8_t(N >> 16), uint8_t(N >> 24)};
-    Writer->Write(Len, 4);
-    Writer->Write(Bytes.constData(), Bytes.size());
+    Writer->WriteBinary(Bytes);
 }
 
 void TMyPicture::ReadBinaryProperty(TReader* Reader)
 {
     Reader->CheckValue(vaBinary);
-    uint8_t Len[4];
-    Reader->Read(Len, 4);
-    const int64_t N = int64_t(Len[0]) | (int64_t(Len[1]) << 8) | (int64_t(Len[2]) << 16) | (int64_t(Len[3]) << 24);
-    // ReadBytes checks the length against the bytes left before it allocates.
-    const QByteArray Bytes = Reader->ReadBytes(N);
+    const QByteArray Bytes = Reader->ReadBinaryBytes();
     TBytesStream Data(Bytes);
     ReadData(&Data);
 }

@@ -112,8 +112,7 @@ void TFeldObjekt::_ReadObject(TReader* Reader)
         return;
     if (Reader->ReadValue() != vaBinary)
         throw EReadError(QStringLiteral("Ungültiger Eigenschaftswert"));
-    const QByteArray laenge = Reader->ReadBytes(4);
-    FObjekt = Reader->ReadBytes(qFromLittleEndian<uint32_t>(laenge.constData()));
+    FObjekt = Reader->ReadBinaryBytes();
 }
 
 void TFeldObjekt::_WriteObject(TStream* Stream) const

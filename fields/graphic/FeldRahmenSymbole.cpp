@@ -16,7 +16,6 @@
 #include "platform/gdiplus/StringFormat.h"
 #include "platform/rtl/Math.h"
 
-#include <QtEndian>
 
 #include <cmath>
 
@@ -166,8 +165,7 @@ void TRSMetaInfo::Read(TReader* Reader)
 {
     if (Reader->ReadValue() != vaBinary)
         TReader::PropValueError();
-    const QByteArray laenge = Reader->ReadBytes(4);
-    FEMF = Reader->ReadBytes(qFromLittleEndian<uint32_t>(laenge.constData()));
+    FEMF = Reader->ReadBinaryBytes();
     FHeight = Reader->ReadInteger();
     FWidth = Reader->ReadInteger();
 }
@@ -175,11 +173,7 @@ void TRSMetaInfo::Read(TReader* Reader)
 void TRSMetaInfo::Write(TWriter* Writer) const
 {
     Writer->WriteBoolean(true);
-    Writer->WriteValue(vaBinary);
-    const uint32_t n = uint32_t(FEMF.size());
-    const uint8_t b[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    Writer->Write(b, 4);
-    Writer->Write(FEMF.constData(), FEMF.size());
+    Writer->WriteBinary(FEMF);
     Writer->WriteInteger(FHeight);
     Writer->WriteInteger(FWidth);
 }

@@ -7,7 +7,6 @@
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/LineStyle.h"
 #include "platform/gdiplus/GraphicsPath.h"
-#include "platform/gdiplus/Matrix.h"
 #include "shapes/ExtPolygons.h"
 
 #include <cmath>
@@ -34,21 +33,17 @@ void SetShapeGrid(TPatternRepeat* P)
 } // namespace
 
 TPatternShapes::TPatternShapes()
-    : TPatternRepeat(ptShapes, true), FShape(std::make_unique<TGPExtPolygons>(int32_t(esfHerz01))),
-      FFill(DefaultShapeFill()), FLine(std::make_unique<TLineStyle>(0xFFB22222, 2.0f, edsSolid, true)),
-      FShapePath(std::make_unique<TGPGraphicsPath>(FillModeAlternate)), FMatrix(std::make_unique<TGPMatrix>())
+    : TPatternRepeat(ptShapes, true),
+      TShapeElement(int32_t(esfHerz01), 70, DefaultShapeFill(),
+                    std::make_unique<TLineStyle>(0xFFB22222, 2.0f, edsSolid, true))
 {
     SetShapeGrid(this);
 }
 
-TPatternShapes::TPatternShapes(TReader* Reader)
-    : TPatternRepeat(ptShapes, true), FShapePath(std::make_unique<TGPGraphicsPath>(FillModeAlternate)),
-      FMatrix(std::make_unique<TGPMatrix>())
+TPatternShapes::TPatternShapes(TReader* Reader) : TPatternRepeat(ptShapes, true), TShapeElement(70)
 {
     ReadSettings(Reader);
-    FShape = std::make_unique<TGPExtPolygons>(Reader, Reader->SubVersion());
-    FFill = std::make_unique<TPatternFill>(Reader);
-    FLine = std::make_unique<TLineStyle>(Reader);
+    ReadElementParts(Reader);
 }
 
 TPatternShapes::TPatternShapes(const TPatternBasic* Source) : TPatternShapes()
@@ -57,60 +52,29 @@ TPatternShapes::TPatternShapes(const TPatternBasic* Source) : TPatternShapes()
     if (!s)
         return;
     CopySettings(s);
-    FShape = std::make_unique<TGPExtPolygons>(*s->FShape);
-    FFill = std::make_unique<TPatternFill>(s->FFill.get());
-    FLine = std::make_unique<TLineStyle>(s->FLine.get());
-    FWidth = s->FWidth;
-    FHeight = s->FHeight;
-    FAngle = s->FAngle;
-    FSquare = s->FSquare;
-    FBlendCenter = s->FBlendCenter;
-    FBlendReverse = s->FBlendReverse;
+    CopyElement(*s);
 }
 
 TPatternShapes::~TPatternShapes() = default;
 
-int32_t TPatternShapes::ShapeForm() const { return FShape->ClipForm(); }
-
-void TPatternShapes::SetShapeForm(int32_t Value) { FShape->ApplyClipForm(Value); }
-
 void TPatternShapes::ReadSettings(TReader* Reader)
 {
     TPatternRepeat::ReadSettings(Reader);
-    FWidth = float(Reader->ReadFloat());
-    FHeight = float(Reader->ReadFloat());
-    FAngle = float(Reader->ReadFloat());
-    FSquare = Reader->ReadBoolean();
-    FBlendCenter = Reader->ReadBoolean();
-    FBlendReverse = Reader->ReadBoolean();
+    ReadElementValues(Reader);
 }
 
 void TPatternShapes::Write(TWriter* Writer) const
 {
     TPatternRepeat::Write(Writer);
-    Writer->WriteFloat(FWidth);
-    Writer->WriteFloat(FHeight);
-    Writer->WriteFloat(FAngle);
-    Writer->WriteBoolean(FSquare);
-    Writer->WriteBoolean(FBlendCenter);
-    Writer->WriteBoolean(FBlendReverse);
-    FShape->Write(Writer);
-    FFill->Write(Writer);
-    FLine->Write(Writer);
+    WriteElementValues(Writer);
+    WriteElementParts(Writer);
 }
 
 void TPatternShapes::AddElementPath(const TGPPointF& Center, TGPGraphicsPath* Path)
 {
     if (!std::isfinite(FAngle) || !std::isfinite(FWidth) || !std::isfinite(FHeight))
         return;
-    FShape->GetPath(FShapePath.get(), TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight});
-    if (FAngle != 0) {
-        FMatrix->Reset();
-        FMatrix->Translate(Center.X, Center.Y);
-        FMatrix->Rotate(FAngle);
-        FMatrix->Translate(-Center.X, -Center.Y);
-        FShapePath->Transform(FMatrix.get());
-    }
+    MapShape(TGPRectF{Center.X - FWidth / 2, Center.Y - FHeight / 2, FWidth, FHeight}, Center.X, Center.Y);
     Path->AddPath(FShapePath.get(), false);
 }
 

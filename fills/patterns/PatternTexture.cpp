@@ -26,15 +26,6 @@ bool UsableBitmap(const TGPBitmap* Bitmap)
     return Bitmap && Bitmap->IsValid() && Bitmap->GetWidth() > 0 && Bitmap->GetHeight() > 0;
 }
 
-void WriteBinary(TWriter* Writer, const QByteArray& Bytes)
-{
-    Writer->WriteValue(vaBinary);
-    const auto len = uint32_t(Bytes.size());
-    const uint8_t b[4] = {uint8_t(len), uint8_t(len >> 8), uint8_t(len >> 16), uint8_t(len >> 24)};
-    Writer->Write(b, 4);
-    Writer->Write(Bytes.constData(), Bytes.size());
-}
-
 // The bytes of a binary value when one is next, else nothing read and an empty array.
 QByteArray ReadBinary(TReader* Reader, bool& Found)
 {
@@ -42,12 +33,7 @@ QByteArray ReadBinary(TReader* Reader, bool& Found)
     if (!Found)
         return {};
     Reader->ReadValue();
-    uint8_t b[4];
-    Reader->Read(b, 4);
-    const uint32_t len = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-    if (int64_t(len) > Reader->BytesLeft())
-        TReader::ReadError();
-    return Reader->ReadBytes(int64_t(len));
+    return Reader->ReadBinaryBytes();
 }
 } // namespace
 
@@ -170,7 +156,7 @@ void TPatternTexture::Write(TWriter* Writer) const
     const bool picture = !FTextureBytes.isEmpty() || FBmpTextureOrg;
     Writer->WriteBoolean(picture);
     if (!FTextureBytes.isEmpty())
-        WriteBinary(Writer, FTextureBytes);
+        Writer->WriteBinary(FTextureBytes);
     else if (FBmpTextureOrg)
         WriteGPBitmap(Writer, FBmpTextureOrg.get(), imfNone);
     Writer->WriteBoolean(false);

@@ -209,6 +209,15 @@ void TWriter::WriteDate(double Value)
     Write(b, 9);
 }
 
+void TWriter::WriteBinary(const void* Data, int64_t Count)
+{
+    uint8_t b[5];
+    b[0] = vaBinary;
+    PutLE(b + 1, static_cast<uint32_t>(Count), 4);
+    Write(b, 5);
+    Write(Data, Count);
+}
+
 void TWriter::WriteString(const QString& Value)
 {
     const qsizetype L = Value.size();

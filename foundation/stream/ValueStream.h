@@ -148,6 +148,9 @@ public:
     // A property name (1-byte length, UTF-8, cut to 255 bytes).
     void WritePropName(const QString& Name);
     void WriteCollection(const TCollection* Collection);
+    // A binary value: its tag, the byte count in four bytes (little-endian) and the bytes.
+    void WriteBinary(const void* Data, int64_t Count);
+    void WriteBinary(const QByteArray& Bytes) { WriteBinary(Bytes.constData(), Bytes.size()); }
 
 private:
     void WriteByte(uint8_t B)
@@ -204,6 +207,9 @@ public:
     }
     // Count raw bytes as a byte array; Count is checked against the bytes left before allocating.
     QByteArray ReadBytes(int64_t Count);
+    // The bytes of a binary value whose tag has been read: the count in four bytes (little-endian),
+    // checked against the bytes left before allocating, then as many bytes.
+    QByteArray ReadBinaryBytes() { return ReadBytes(int64_t(ReadLE(4))); }
 
     TValueType ReadValue() { return static_cast<TValueType>(ReadByte()); }
     TValueType NextValue()

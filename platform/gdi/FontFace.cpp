@@ -1,5 +1,7 @@
 #include "platform/gdi/FontFace.h"
 
+#include "platform/rtl/ByteOrder.h"
+
 #include <QFont>
 #include <QPainterPath>
 
@@ -9,13 +11,7 @@
 namespace {
 
 // Big-endian readers that answer 0 beyond the end.
-uint16_t U16(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 2 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint16_t((P[0] << 8) | P[1]);
-}
+uint16_t U16(const QByteArray& D, qsizetype Pos) { return ReadBe16(D, Pos); }
 int16_t S16(const QByteArray& D, qsizetype Pos) { return int16_t(U16(D, Pos)); }
 uint32_t U32(const QByteArray& D, qsizetype Pos) { return (uint32_t(U16(D, Pos)) << 16) | U16(D, Pos + 2); }
 uint8_t U8(const QByteArray& D, qsizetype Pos) { return (Pos < 0 || Pos >= D.size()) ? 0 : uint8_t(D.at(Pos)); }

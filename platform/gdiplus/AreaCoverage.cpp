@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GlyphMasks.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -214,20 +215,18 @@ struct TCoverageScratch {
     static constexpr size_t KeptBytes = size_t(16) << 20;
 };
 
-} // namespace
-
-bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, const std::optional<QRectF>& ClipRect)
+// Sums the coverage of Area (its points mapped by ToDevice, an affine transform) over the device
+// pixels of Clip by the area's fill rule and hands each row's covered stretch to Use(Y, X,
+// Coverages, Count) in device pixels. False where a point is not finite; true, summing nothing,
+// when CheckOnly is set.
+template <class TUse>
+bool SumCoverage(const QPainterPath& Area, const QTransform& ToDevice, const QRect& Clip, bool CheckOnly,
+                 const TUse& Use)
 {
-    const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
-    if (!target)
-        return false;
-    const QTransform toDevice = Painter.deviceTransform();
-    if (!toDevice.isAffine())
-        return false;
     const int n = Area.elementCount();
     const auto device = [&](int I) {
         const QPainterPath::Element& e = Area.elementAt(I);
-        return toDevice.map(QPointF(e.x, e.y));
+        return ToDevice.map(QPointF(e.x, e.y));
     };
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < n; ++i) {
@@ -239,9 +238,9 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     }
-    if (n == 0 || qAlpha(Color) == 0)
+    if (n == 0 || CheckOnly)
         return true;
-    const QRect& clip = target->Clip;
+    const QRect& clip = Clip;
     const int left = int(std::max<double>(clip.left(), std::floor(std::max(minX, -1e9))));
     const int right = int(std::min<double>(double(clip.left()) + clip.width(), std::ceil(std::min(maxX, 1e9))));
     const int top = int(std::max<double>(clip.top(), std::floor(std::max(minY, -1e9))));
@@ -253,10 +252,10 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     TCoverageEdges edges(scratch.Edges, left, top, right, bottom);
     // Curves are halved in the outline's own coordinates, to a tolerance shrunk by the transform's
     // scale, as the raster engine does.
-    const double scale = std::sqrt(std::max({toDevice.m11() * toDevice.m11() + toDevice.m21() * toDevice.m21(),
-                                             toDevice.m12() * toDevice.m12() + toDevice.m22() * toDevice.m22(),
-                                             toDevice.m11() * toDevice.m11() + toDevice.m12() * toDevice.m12(),
-                                             toDevice.m21() * toDevice.m21() + toDevice.m22() * toDevice.m22()}));
+    const double scale = std::sqrt(std::max({ToDevice.m11() * ToDevice.m11() + ToDevice.m21() * ToDevice.m21(),
+                                             ToDevice.m12() * ToDevice.m12() + ToDevice.m22() * ToDevice.m22(),
+                                             ToDevice.m11() * ToDevice.m11() + ToDevice.m12() * ToDevice.m12(),
+                                             ToDevice.m21() * ToDevice.m21() + ToDevice.m22() * ToDevice.m22()}));
     const double tolerance = scale > 0 && std::isfinite(scale) ? CoverageCurveTolerance / scale : CoverageCurveTolerance;
     // P0..P3 on the device, W0..W3 the same points in the outline's coordinates.
     const auto curve = [&](const QPointF& P0, const QPointF& P1, const QPointF& P2, const QPointF& P3,
@@ -296,7 +295,7 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
                 length = 1;
             }
             if (off < tolerance * length || c.Depth == 0) {
-                const QPointF p = pending == 0 ? P3 : toDevice.map(c.P[3]);
+                const QPointF p = pending == 0 ? P3 : ToDevice.map(c.P[3]);
                 edges.Add(prev, p);
                 prev = p;
                 --pending;
@@ -359,8 +358,6 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     std::vector<uint8_t> coverage(size_t(width) + 2, 0);
     std::vector<uint32_t>& active = scratch.Active;
     const bool oddEven = Area.fillRule() == Qt::OddEvenFill;
-    uchar* bits = target->Image->bits();
-    const qsizetype stride = target->Image->bytesPerLine();
     for (int b = 0; b < bands; ++b) {
         const int bandTop = b * CoverageBandRows, bandBottom = std::min(height, bandTop + CoverageBandRows);
         active.erase(std::remove_if(active.begin(), active.end(),
@@ -369,13 +366,70 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
         active.insert(active.end(), order.begin() + first[size_t(b)], order.begin() + first[size_t(b) + 1]);
         for (const uint32_t k : active)
             band.Add(edges.Edges[k], bandTop, bandBottom);
-        for (int r = bandTop; r < bandBottom; ++r) {
-            auto* line = reinterpret_cast<QRgb*>(bits + qsizetype(top + r) * stride) + left;
-            band.Finish(r - bandTop, oddEven, coverage, [&](int X, const uint8_t* Cov, int Count) {
-                BlendCoverageRun(line + X, Cov, Count, Color, target->Plain);
-            });
-        }
+        for (int r = bandTop; r < bandBottom; ++r)
+            band.Finish(r - bandTop, oddEven, coverage,
+                        [&](int X, const uint8_t* Cov, int Count) { Use(top + r, left + X, Cov, Count); });
     }
     scratch.Release();
     return true;
+}
+
+} // namespace
+
+std::optional<QRect> RasterClipRect(const QPainter& Painter, const std::optional<QRectF>& ClipRect)
+{
+    if (!Painter.hasClipping())
+        return QRect(0, 0, Painter.device()->width(), Painter.device()->height());
+    if (!ClipRect)
+        return std::nullopt;
+    // The raster engine keeps a rectangular clip as the whole pixels its rounded edges enclose.
+    const QRectF r = *ClipRect;
+    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
+        return std::nullopt;
+    const double l = std::clamp(r.left(), -1e9, 1e9), t = std::clamp(r.top(), -1e9, 1e9);
+    const double rr = std::clamp(r.right(), -1e9, 1e9), bb = std::clamp(r.bottom(), -1e9, 1e9);
+    const int x1 = qRound(l), y1 = qRound(t), x2 = qRound(rr), y2 = qRound(bb);
+    return QRect(x1, y1, x2 - x1, y2 - y1) & QRect(0, 0, Painter.device()->width(), Painter.device()->height());
+}
+
+bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, const std::optional<QRectF>& ClipRect)
+{
+    const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
+    if (!target)
+        return false;
+    const QTransform toDevice = Painter.deviceTransform();
+    if (!toDevice.isAffine())
+        return false;
+    uchar* bits = target->Image->bits();
+    const qsizetype stride = target->Image->bytesPerLine();
+    return SumCoverage(Area, toDevice, target->Clip, qAlpha(Color) == 0, [&](int Y, int X, const uint8_t* Cov, int Count) {
+        BlendCoverageRun(reinterpret_cast<QRgb*>(bits + qsizetype(Y) * stride) + X, Cov, Count, Color, target->Plain);
+    });
+}
+
+bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, const QPoint& SourceOrigin,
+                      const QPainterPath& Area)
+{
+    const QImage::Format format = Target.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB32)
+        return false;
+    if (Source.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRectF bounds = Area.controlPointRect();
+    if (!std::isfinite(bounds.left()) || !std::isfinite(bounds.right()) || !std::isfinite(bounds.top()) ||
+        !std::isfinite(bounds.bottom()) || std::abs(bounds.left()) > 1e9 || std::abs(bounds.right()) > 1e9 ||
+        std::abs(bounds.top()) > 1e9 || std::abs(bounds.bottom()) > 1e9)
+        return false;
+    const QRect pixels = bounds.toAlignedRect() & Clip & Target.rect() & QRect(SourceOrigin, Source.size());
+    if (pixels.isEmpty())
+        return true;
+    const bool plain = format == QImage::Format_ARGB32;
+    return SumCoverage(Area, QTransform(), pixels, false, [&](int Y, int X, const uint8_t* Cov, int Count) {
+        QRgb* line = reinterpret_cast<QRgb*>(Target.scanLine(Y)) + X;
+        const QRgb* src = reinterpret_cast<const QRgb*>(Source.constScanLine(Y - SourceOrigin.y())) + (X - SourceOrigin.x());
+        for (int i = 0; i < Count; ++i)
+            if (Cov[i] != 0 && src[i] != 0)
+                line[i] = CoverageBlendPixel(line[i], src[i], Cov[i], plain);
+    });
 }

@@ -1,19 +1,28 @@
-// Outlines of many overlapping figures filled in a solid colour on raster images, straight into
-// coverage. Qt's raster engine keeps the cells of each scanline in a sorted list, so an outline of
-// thousands of figures over one another (a dashed zig-zag whose teeth run across each other's
-// dashes) costs it time that grows with the square of the figures a scanline meets. Here every
-// edge adds its signed area to the cells of a band of rows and one pass along each row sums them:
-// time in proportion to the edges' length and the pixels covered. The coverage is the raster
-// engine's own measure (the area of each pixel inside the outline by its fill rule, a winding
+// Areas laid on raster images straight from their anti-aliased coverage, in the calling thread.
+//
+// Qt's raster engine keeps the cells of each scanline in a sorted list, so an outline of thousands
+// of figures over one another (a dashed zig-zag whose teeth run across each other's dashes) costs it
+// time that grows with the square of the figures a scanline meets; and it hands every fill of more
+// than a few dozen spans to its worker threads and blends a picture brush span by span, so many
+// small figures each with its own rendered picture (the path gradients of a scattered star pattern)
+// cost it far more than the pixels they cover. Here every edge adds its signed area to the cells of
+// a band of rows and one pass along each row sums them: time in proportion to the edges' length and
+// the pixels covered. The coverage is the raster engine's own measure (points kept to 1/64 pixel,
+// curves cut as it cuts them, the area of each pixel inside the outline by its fill rule, a winding
 // number beyond one counting once), so the pixels agree with the painter's fill to a level of
-// shading. Printers, metafiles, widgets and every brush but a solid colour never come here.
+// shading. Printers, metafiles, widgets and brushes other than a solid colour or a rendered picture
+// never come here.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 
+#include <cstdint>
 #include <optional>
 
+class QImage;
 class QPainter;
 class QPainterPath;
 
@@ -24,3 +33,43 @@ class QPainterPath;
 // device coordinates where it is known to be an upright rectangle.
 bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color,
                       const std::optional<QRectF>& ClipRect = std::nullopt);
+
+// Blends Source (Format_ARGB32_Premultiplied, its pixel (0, 0) at device pixel SourceOrigin) source-over
+// onto Target within Area (device coordinates, by its fill rule, anti-aliased by its coverage) and
+// within Clip. Pixels Source does not hold are left as they are. False, drawing nothing, for targets
+// other than Format_ARGB32_Premultiplied, Format_ARGB32 and Format_RGB32, and for areas without
+// finite coordinates or beyond a billion pixels.
+bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, const QPoint& SourceOrigin,
+                      const QPainterPath& Area);
+
+// The clip of Painter as whole device pixels when blending by hand can keep to it: the device when it
+// clips nothing, ClipRect (the painter's clip where it is an upright rectangle, in device pixels)
+// rounded as the raster engine rounds it, nullopt for any other clip.
+std::optional<QRect> RasterClipRect(const QPainter& Painter, const std::optional<QRectF>& ClipRect);
+
+// Qt's multiplication of the four channels of X by A / 255.
+inline uint32_t CoverageByteMul(uint32_t X, uint32_t A)
+{
+    uint32_t t = (X & 0xff00ff) * A;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    X = ((X >> 8) & 0xff00ff) * A;
+    X = X + ((X >> 8) & 0xff00ff) + 0x800080;
+    X &= 0xff00ff00;
+    return X | t;
+}
+
+// A premultiplied pixel Src at coverage Cov (0 to 255) laid over Dst as the raster engine blends it.
+// Plain: Dst is ARGB32, not premultiplied.
+inline QRgb CoverageBlendPixel(QRgb Dst, QRgb Src, uint32_t Cov, bool Plain)
+{
+    const QRgb s = Cov == 255 ? Src : CoverageByteMul(Src, Cov);
+    const uint32_t rest = 255 - qAlpha(s);
+    if (rest == 0)
+        return s;
+    if (qAlpha(Dst) == 255) // opaque paper: the same in both forms, and stays opaque
+        return (s + CoverageByteMul(Dst, rest)) | 0xff000000;
+    if (Plain)
+        return qUnpremultiply(s + CoverageByteMul(qPremultiply(Dst), rest));
+    return s + CoverageByteMul(Dst, rest);
+}

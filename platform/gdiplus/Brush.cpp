@@ -1,6 +1,6 @@
 #include "platform/gdiplus/Brush.h"
 
-#include "platform/gdiplus/CoverageBlend.h"
+#include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/HatchPatterns.h"
 #include "platform/gdiplus/Image.h"

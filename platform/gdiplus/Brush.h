@@ -237,7 +237,7 @@ public:
     // with the same gradient) are rendered together in one picture, with the pixels each would
     // give alone; the painter is set up as for FillArea. ClipRect: the painter's clip in device
     // pixels where it is an upright rectangle; on a raster image clipped at most by it, the
-    // pictures are laid through each area's coverage by hand (CoverageBlend.h).
+    // pictures are laid through each area's coverage by hand (AreaCoverage.h).
     struct TArea {
         const TGPPathGradientBrush* Brush;
         QPainterPath Area;

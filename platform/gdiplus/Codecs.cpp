@@ -3,6 +3,7 @@
 #include "platform/gdiplus/MetafileCheck.h"
 #include "platform/gdiplus/MetafileProcess.h"
 #include "platform/gdiplus/PixelMemory.h"
+#include "platform/rtl/ByteOrder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -41,41 +42,15 @@ double SaneDpi(double Dpi)
     return std::clamp(Dpi, 1.0, 100000.0);
 }
 
-uint32_t Le32(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 4 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
-}
-
-uint16_t Le16(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 2 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint16_t(P[0] | P[1] << 8);
-}
-
-int32_t Le32s(const QByteArray& D, qsizetype Pos) { return static_cast<int32_t>(Le32(D, Pos)); }
-
-uint32_t Be32(const QByteArray& D, qsizetype Pos)
-{
-    if (Pos < 0 || Pos + 4 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
-}
-
 // PNG resolution from its pHYs chunk (unit metre); 96 dpi without one, as the platform reports.
 void PngResolution(const QByteArray& D, double& DpiX, double& DpiY)
 {
     qsizetype Pos = 8;
     for (int Guard = 0; Guard < 10000 && Pos + 12 <= D.size(); ++Guard) {
-        const uint32_t Len = Be32(D, Pos);
+        const uint32_t Len = ReadBe32(D, Pos);
         const QByteArray Type = D.mid(Pos + 4, 4);
         if (Type == "pHYs" && Len >= 9 && Pos + 8 + 9 <= D.size()) {
-            const uint32_t X = Be32(D, Pos + 8), Y = Be32(D, Pos + 12);
+            const uint32_t X = ReadBe32(D, Pos + 8), Y = ReadBe32(D, Pos + 12);
             if (static_cast<uint8_t>(D[Pos + 16]) == 1 && X > 0 && Y > 0) {
                 DpiX = X * 0.0254;
                 DpiY = Y * 0.0254;
@@ -143,11 +118,11 @@ TImageKind SniffKind(const QByteArray& D)
         return TImageKind::Tiff;
     if (P[0] == 0xFF && P[1] == 0xD8 && P[2] == 0xFF)
         return TImageKind::Jpeg;
-    if (Le32(D, 0) == 1 && Le32(D, 40) == 0x464D4520)
+    if (ReadLe32(D, 0) == 1 && ReadLe32(D, 40) == 0x464D4520)
         return TImageKind::Emf;
-    if (Le32(D, 0) == 0x9AC6CDD7)
+    if (ReadLe32(D, 0) == 0x9AC6CDD7)
         return TImageKind::Wmf;
-    if ((Le16(D, 0) == 1 || Le16(D, 0) == 2) && Le16(D, 2) == 9 && (Le16(D, 4) == 0x300 || Le16(D, 4) == 0x100))
+    if ((ReadLe16(D, 0) == 1 || ReadLe16(D, 0) == 2) && ReadLe16(D, 2) == 9 && (ReadLe16(D, 4) == 0x300 || ReadLe16(D, 4) == 0x100))
         return TImageKind::Wmf;
     if (P[0] == 0 && P[1] == 0 && P[2] == 1 && P[3] == 0)
         return TImageKind::Icon;
@@ -261,7 +236,7 @@ TGifCheck CheckGifLimits(const QByteArray& D)
 {
     if (D.size() < 13 || !(D.startsWith("GIF87a") || D.startsWith("GIF89a")))
         return TGifCheck::Broken;
-    int64_t canvasW = Le16(D, 6), canvasH = Le16(D, 8);
+    int64_t canvasW = ReadLe16(D, 6), canvasH = ReadLe16(D, 8);
     qsizetype pos = 13;
     if (uint8_t(D[10]) & 0x80)
         pos += 3 * (qsizetype(2) << (uint8_t(D[10]) & 7));
@@ -287,8 +262,8 @@ TGifCheck CheckGifLimits(const QByteArray& D)
         } else if (block == 0x2C) {
             if (pos + 10 > D.size())
                 return TGifCheck::Broken;
-            canvasW = std::max(canvasW, int64_t(Le16(D, pos + 1)) + Le16(D, pos + 5));
-            canvasH = std::max(canvasH, int64_t(Le16(D, pos + 3)) + Le16(D, pos + 7));
+            canvasW = std::max(canvasW, int64_t(ReadLe16(D, pos + 1)) + ReadLe16(D, pos + 5));
+            canvasH = std::max(canvasH, int64_t(ReadLe16(D, pos + 3)) + ReadLe16(D, pos + 7));
             const uint8_t flags = uint8_t(D[pos + 9]);
             pos += 10;
             if (flags & 0x80)
@@ -397,10 +372,10 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
     default: return false;
     }
     // Qt's BMP reader fills a cut-off pixel array silently; uncompressed files must hold all rows.
-    if (Kind == TImageKind::Bmp && Le32(Data, 14) >= 40) {
-        const int64_t W = Le32s(Data, 18), H = std::abs(int64_t(Le32s(Data, 22)));
-        const int Bits = Le16(Data, 28);
-        const uint32_t Compression = Le32(Data, 30);
+    if (Kind == TImageKind::Bmp && ReadLe32(Data, 14) >= 40) {
+        const int64_t W = ReadLe32s(Data, 18), H = std::abs(int64_t(ReadLe32s(Data, 22)));
+        const int Bits = ReadLe16(Data, 28);
+        const uint32_t Compression = ReadLe32(Data, 30);
         if (W <= 0 || H == 0)
             return false;
         if (!Affordable(W, H)) {
@@ -409,7 +384,7 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         }
         if ((Compression == 0 || Compression == 3) && Bits > 0) {
             const int64_t Stride = (W * Bits + 31) / 32 * 4;
-            if (int64_t(Le32(Data, 10)) + Stride * H > Data.size())
+            if (int64_t(ReadLe32(Data, 10)) + Stride * H > Data.size())
                 return false;
         }
     }
@@ -452,8 +427,8 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
     if (Kind == TImageKind::Png) {
         PngResolution(Data, Out.DpiX, Out.DpiY);
     } else if (Kind == TImageKind::Bmp) {
-        const int32_t X = Le32s(Data, 38), Y = Le32s(Data, 42);
-        if (Le32(Data, 14) >= 40 && X > 0 && Y > 0) {
+        const int32_t X = ReadLe32s(Data, 38), Y = ReadLe32s(Data, 42);
+        if (ReadLe32(Data, 14) >= 40 && X > 0 && Y > 0) {
             Out.DpiX = X * 0.0254;
             Out.DpiY = Y * 0.0254;
         }

@@ -1,6 +1,6 @@
 #include "platform/gdiplus/GlyphMasks.h"
 
-#include "platform/gdiplus/CoverageBlend.h"
+#include "platform/gdiplus/AreaCoverage.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -1012,6 +1012,21 @@ inline QRgb RampColor(const TMaskRamp& Ramp, double T)
     return Ramp.Colors[size_t(i)];
 }
 
+// The colours of Ramp on the device pixels of Rect, premultiplied.
+QImage RampColors(const TMaskRamp& Ramp, const QRect& Rect)
+{
+    QImage colors(Rect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (colors.isNull())
+        return colors;
+    for (int y = 0; y < Rect.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(colors.scanLine(y));
+        const double row = Ramp.T0 + Ramp.TY * double(int64_t(Rect.y()) + y);
+        for (int x = 0; x < Rect.width(); ++x)
+            line[x] = qPremultiply(RampColor(Ramp, row + Ramp.TX * double(int64_t(Rect.x()) + x)));
+    }
+    return colors;
+}
+
 } // namespace
 
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
@@ -1063,37 +1078,15 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
 {
     if (Ramp.Colors.size() < 2 || !std::isfinite(Ramp.T0) || !std::isfinite(Ramp.TX) || !std::isfinite(Ramp.TY))
         return false;
-    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, nullptr, false, ClipRect);
+    // Where the mask would go, without making it yet: laying the colours makes it.
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, nullptr, true, ClipRect);
     if (!placed)
         return false;
-    if (!placed->Mask)
+    if (placed->Clip.isEmpty())
         return true;
-    const TOutlineMask& mask = *placed->Mask;
-    const QRect& clip = placed->Clip;
-    const bool plain = placed->Plain;
-    const int64_t x0 = placed->X0, y0 = placed->Y0;
-    uchar* bits = placed->Image->bits();
-    const qsizetype stride = placed->Image->bytesPerLine();
-    const int yFrom = int(std::clamp<int64_t>(clip.top() - y0, 0, mask.Height));
-    const int yTo = int(std::clamp<int64_t>(int64_t(clip.bottom()) + 1 - y0, 0, mask.Height));
-    for (int y = yFrom; y < yTo; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + y) * stride);
-        const double row = Ramp.T0 + Ramp.TY * double(y0 + y);
-        for (uint32_t k = mask.RowStart[size_t(y)]; k < mask.RowStart[size_t(y) + 1]; ++k) {
-            const TOutlineRun& r = mask.Runs[k];
-            const int64_t from = std::max<int64_t>(x0 + r.X, clip.left());
-            const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip.right()) + 1);
-            const uint8_t* cov = r.Full ? nullptr : mask.Alpha.data() + r.Offset + size_t(from - x0 - r.X);
-            for (int64_t i = from; i < to; ++i) {
-                const uint32_t c = cov ? *cov++ : 255;
-                if (c == 0)
-                    continue;
-                const QRgb color = RampColor(Ramp, row + Ramp.TX * double(i));
-                line[i] = c == 255 && qAlpha(color) == 255 ? color : CoverageBlendPixel(line[i], qPremultiply(color), c, plain);
-            }
-        }
-    }
-    return true;
+    TMaskPaint paint;
+    paint.Colors = [&Ramp](const QRect& Rect) { return RampColors(Ramp, Rect); };
+    return DrawOutlineMaskOn(*placed->Image, Painter.deviceTransform(), Area, nullptr, paint, placed->Clip);
 }
 
 namespace {

@@ -79,7 +79,8 @@ struct TMaskRamp {
     bool Mirror = false;
     std::vector<QRgb> Colors;
 };
-// DrawOutlineMask filling Area with the colours of Ramp.
+// DrawOutlineMask filling Area with the colours of Ramp: the colours laid through the cached mask by
+// DrawOutlineMaskOn on the painter's raster image.
 bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMaskRamp& Ramp,
                          const std::optional<QRectF>& ClipRect = std::nullopt);
 size_t OutlineMaskCacheBytes();

@@ -2,6 +2,7 @@
 #include "platform/gdiplus/Image.h"
 
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/rtl/ByteOrder.h"
 
 #include <cstring>
 
@@ -142,18 +143,14 @@ QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
     if (Image.hasAlphaChannel())
         return PixelFormat32bppARGB;
     if (Kind == TImageKind::Bmp && Data.size() >= 34) {
-        const auto Byte = [&Data](qsizetype Pos) { return Pos < Data.size() ? uint32_t(uint8_t(Data[Pos])) : 0u; };
-        const auto Le32 = [&Byte](qsizetype Pos) {
-            return Byte(Pos) | Byte(Pos + 1) << 8 | Byte(Pos + 2) << 16 | Byte(Pos + 3) << 24;
-        };
-        const uint32_t Bits = Byte(28) | Byte(29) << 8;
+        const uint32_t Bits = ReadLe16(Data, 28);
         if (Bits == 32)
             return PixelFormat32bppRGB;
         if (Bits == 16) {
             // Bit fields (compression 3) with a six-bit green mask are 5-6-5; without them 16 bits are 5-5-5.
             // The masks follow a 40-byte header and lie at the same place inside the longer ones.
-            const bool BitFields = Le32(30) == 3;
-            return BitFields && Le32(14 + 40 + 4) == 0x07E0 ? PixelFormat16bppRGB565 : PixelFormat16bppRGB555;
+            const bool BitFields = ReadLe32(Data, 30) == 3;
+            return BitFields && ReadLe32(Data, 14 + 40 + 4) == 0x07E0 ? PixelFormat16bppRGB565 : PixelFormat16bppRGB555;
         }
     }
     switch (Image.format()) {

@@ -1,22 +1,8 @@
 #include "platform/gdiplus/MetafileCheck.h"
 
+#include "platform/rtl/ByteOrder.h"
+
 namespace GdipCodecs {
-
-uint16_t MetaLe16(const QByteArray& D, int64_t Pos)
-{
-    if (Pos < 0 || Pos + 2 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint16_t(P[0] | P[1] << 8);
-}
-
-uint32_t MetaLe32(const QByteArray& D, int64_t Pos)
-{
-    if (Pos < 0 || Pos + 4 > D.size())
-        return 0;
-    const auto* P = reinterpret_cast<const uint8_t*>(D.constData()) + Pos;
-    return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
-}
 
 namespace {
 
@@ -46,7 +32,7 @@ constexpr TBlockPair BitmapBlocks[] = {
 // Minimum sizes of the records whose fields are read below.
 bool EmfRecordSound(const QByteArray& D, int64_t Pos, uint32_t Type, uint32_t Size)
 {
-    auto Field = [&](int Off) -> uint64_t { return Off + 4 <= int64_t(Size) ? MetaLe32(D, Pos + Off) : 0; };
+    auto Field = [&](int Off) -> uint64_t { return Off + 4 <= int64_t(Size) ? ReadLe32(D, Pos + Off) : 0; };
     for (const TBlockPair& B : BitmapBlocks) {
         if (B.Type != Type)
             continue;
@@ -87,13 +73,13 @@ bool EmfRecordSound(const QByteArray& D, int64_t Pos, uint32_t Type, uint32_t Si
         const uint64_t Bytes = Field(8);
         if (!Inside(12, Bytes, Size))
             return false;
-        if (Bytes < 4 || MetaLe32(D, Pos + 12) != 0x2B464D45) // "EMF+"
+        if (Bytes < 4 || ReadLe32(D, Pos + 12) != 0x2B464D45) // "EMF+"
             return true;
         const int64_t End = Pos + 12 + int64_t(Bytes);
         for (int64_t P = Pos + 16; P < End;) {
             if (P + 12 > End)
                 return false;
-            const uint32_t PlusSize = MetaLe32(D, P + 4), PlusData = MetaLe32(D, P + 8);
+            const uint32_t PlusSize = ReadLe32(D, P + 4), PlusData = ReadLe32(D, P + 8);
             if (PlusSize < 12 || PlusSize % 4 != 0 || PlusSize > uint64_t(End - P) || PlusData > PlusSize - 12)
                 return false;
             P += PlusSize;
@@ -109,20 +95,20 @@ bool EmfRecordSound(const QByteArray& D, int64_t Pos, uint32_t Type, uint32_t Si
 
 bool EmfWellFormed(const QByteArray& D)
 {
-    if (D.size() < 88 || MetaLe32(D, 0) != 1 || MetaLe32(D, 40) != 0x464D4520)
+    if (D.size() < 88 || ReadLe32(D, 0) != 1 || ReadLe32(D, 40) != 0x464D4520)
         return false;
-    const uint32_t HeaderSize = MetaLe32(D, 4);
+    const uint32_t HeaderSize = ReadLe32(D, 4);
     if (HeaderSize < 88 || HeaderSize % 4 != 0 || HeaderSize > uint64_t(D.size()))
         return false;
     // Description (UTF-16) and, in larger headers, the pixel format descriptor stay inside the header.
-    const uint32_t DescChars = MetaLe32(D, 60), DescOffset = MetaLe32(D, 64);
+    const uint32_t DescChars = ReadLe32(D, 60), DescOffset = ReadLe32(D, 64);
     if (DescChars != 0 && (DescOffset < 88 || !Inside(DescOffset, uint64_t(DescChars) * 2, HeaderSize)))
         return false;
-    if (HeaderSize >= 100 && !Inside(MetaLe32(D, 92), MetaLe32(D, 88), HeaderSize))
+    if (HeaderSize >= 100 && !Inside(ReadLe32(D, 92), ReadLe32(D, 88), HeaderSize))
         return false;
     int64_t Pos = 0;
     while (Pos + 8 <= D.size()) {
-        const uint32_t Type = MetaLe32(D, Pos), Size = MetaLe32(D, Pos + 4);
+        const uint32_t Type = ReadLe32(D, Pos), Size = ReadLe32(D, Pos + 4);
         if (Size < 8 || Size % 4 != 0 || Size > uint64_t(D.size() - Pos))
             return false;
         if (!EmfRecordSound(D, Pos, Type, Size))
@@ -136,14 +122,14 @@ bool EmfWellFormed(const QByteArray& D)
 
 bool WmfWellFormed(const QByteArray& D)
 {
-    const int64_t Start = MetaLe32(D, 0) == 0x9AC6CDD7 ? 22 : 0;
-    const uint16_t HeaderWords = MetaLe16(D, Start + 2);
+    const int64_t Start = ReadLe32(D, 0) == 0x9AC6CDD7 ? 22 : 0;
+    const uint16_t HeaderWords = ReadLe16(D, Start + 2);
     if (HeaderWords < 9 || Start + int64_t(HeaderWords) * 2 > D.size())
         return false;
     int64_t Pos = Start + int64_t(HeaderWords) * 2;
     while (Pos + 6 <= D.size()) {
-        const uint32_t Words = MetaLe32(D, Pos);
-        const uint16_t Function = MetaLe16(D, Pos + 4);
+        const uint32_t Words = ReadLe32(D, Pos);
+        const uint16_t Function = ReadLe16(D, Pos + 4);
         if (Words < 3 || Words > uint64_t((D.size() - Pos) / 2))
             return false;
         Pos += int64_t(Words) * 2;

@@ -9,10 +9,6 @@
 
 namespace GdipCodecs {
 
-// Little-endian reads that give 0 outside the data.
-uint16_t MetaLe16(const QByteArray& Data, int64_t Pos);
-uint32_t MetaLe32(const QByteArray& Data, int64_t Pos);
-
 // An enhanced metafile whose header, record chain, EMF+ records inside comments, and the
 // offsets and counts inside bitmap, text and polygon records all stay within their records.
 bool EmfWellFormed(const QByteArray& Data);

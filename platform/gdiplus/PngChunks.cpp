@@ -2,6 +2,8 @@
 // plugin and the thumbnailer compile without the codecs, uses it as well.
 #include "platform/gdiplus/Codecs.h"
 
+#include "platform/rtl/ByteOrder.h"
+
 #include <cstdint>
 
 namespace GdipCodecs {
@@ -10,12 +12,10 @@ bool PngChunksWithinFile(const QByteArray& D)
 {
     if (!D.startsWith("\x89PNG\r\n\x1A\n"))
         return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(D.constData());
     qsizetype pos = 8;
     // Every chunk takes at least twelve bytes, so the walk ends within the file's size.
     while (pos + 8 <= D.size()) {
-        const uint32_t len = uint32_t(bytes[pos]) << 24 | uint32_t(bytes[pos + 1]) << 16 |
-            uint32_t(bytes[pos + 2]) << 8 | uint32_t(bytes[pos + 3]);
+        const uint32_t len = ReadBe32(D, pos);
         // The end chunk is the last thing read; a file that stops in its checksum still ends there.
         if (D.mid(pos + 4, 4) == "IEND")
             return true;

@@ -24,13 +24,8 @@ inline QByteArray LayoutHeader(const char* Magic, int32_t Version, std::optional
         if (SubVersion)
             w.WriteInteger(*SubVersion);
         w.WriteBoolean(Thumbnail);
-        if (Thumbnail) {
-            w.WriteValue(vaBinary);
-            const uint32_t n = uint32_t(Picture.size());
-            const uint8_t length[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-            w.Write(length, 4);
-            w.Write(Picture.constData(), Picture.size());
-        }
+        if (Thumbnail)
+            w.WriteBinary(Picture);
     }
     return ms.ToBytes();
 }

@@ -2,6 +2,7 @@
 #include "tools/metafile/Convert.h"
 
 #include "platform/gdiplus/MetafileCheck.h"
+#include "platform/rtl/ByteOrder.h"
 
 #include <cstdlib>
 
@@ -9,25 +10,17 @@ extern "C" {
 #include <emf2svg.h>
 }
 
-using GdipCodecs::MetaLe32;
-
-namespace {
-
-int32_t Le32s(const QByteArray& D, int64_t Pos) { return static_cast<int32_t>(MetaLe32(D, Pos)); }
-
-} // namespace
-
 bool ConvertEmf(const QByteArray& Data, TMetafileSvg& Out)
 {
     // Frame in 0.01 mm, reference device in pixels and millimetres.
-    const int32_t FL = Le32s(Data, 24), FT = Le32s(Data, 28), FR = Le32s(Data, 32), FB = Le32s(Data, 36);
-    const int32_t DevX = Le32s(Data, 72), DevY = Le32s(Data, 76), MmX = Le32s(Data, 80), MmY = Le32s(Data, 84);
+    const int32_t FL = ReadLe32s(Data, 24), FT = ReadLe32s(Data, 28), FR = ReadLe32s(Data, 32), FB = ReadLe32s(Data, 36);
+    const int32_t DevX = ReadLe32s(Data, 72), DevY = ReadLe32s(Data, 76), MmX = ReadLe32s(Data, 80), MmY = ReadLe32s(Data, 84);
     Out.DpiX = (DevX > 0 && MmX > 0) ? DevX * 25.4 / MmX : 96.0;
     Out.DpiY = (DevY > 0 && MmY > 0) ? DevY * 25.4 / MmY : 96.0;
     Out.Width = (double(FR) - FL) / 2540.0 * Out.DpiX;
     Out.Height = (double(FB) - FT) / 2540.0 * Out.DpiY;
     if (Out.Width <= 0 || Out.Height <= 0) {
-        const int32_t BL = Le32s(Data, 8), BT = Le32s(Data, 12), BR = Le32s(Data, 16), BB = Le32s(Data, 20);
+        const int32_t BL = ReadLe32s(Data, 8), BT = ReadLe32s(Data, 12), BR = ReadLe32s(Data, 16), BB = ReadLe32s(Data, 20);
         Out.Width = double(BR) - BL + 1;
         Out.Height = double(BB) - BT + 1;
     }

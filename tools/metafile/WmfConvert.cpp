@@ -2,6 +2,7 @@
 #include "tools/metafile/Convert.h"
 
 #include "platform/gdiplus/MetafileCheck.h"
+#include "platform/rtl/ByteOrder.h"
 
 #include <QRectF>
 #include <QRegularExpression>
@@ -18,9 +19,6 @@ extern "C" {
 
 namespace {
 
-uint32_t WLe32(const QByteArray& D, int64_t Pos) { return GdipCodecs::MetaLe32(D, Pos); }
-uint16_t WLe16(const QByteArray& D, int64_t Pos) { return GdipCodecs::MetaLe16(D, Pos); }
-
 // The window a placeable metafile draws in, in its own logical units: the first SetWindowOrg and
 // SetWindowExt records, else the header's frame, as the platform plays such files.
 struct TWmfWindow {
@@ -31,20 +29,20 @@ struct TWmfWindow {
 TWmfWindow PlaceableWindow(const QByteArray& D)
 {
     TWmfWindow W;
-    qsizetype Pos = 22 + qsizetype(WLe16(D, 22 + 2)) * 2;
+    qsizetype Pos = 22 + qsizetype(ReadLe16(D, 22 + 2)) * 2;
     while (Pos + 6 <= D.size() && !(W.HasOrg && W.HasExt)) {
-        const uint32_t Words = WLe32(D, Pos);
-        const uint16_t Function = WLe16(D, Pos + 4);
+        const uint32_t Words = ReadLe32(D, Pos);
+        const uint16_t Function = ReadLe16(D, Pos + 4);
         if (Words < 3 || Function == 0)
             break;
         // Both records hold y before x.
         if (Function == 0x020B && !W.HasOrg && Words >= 5) {
-            W.OrgY = int16_t(WLe16(D, Pos + 6));
-            W.OrgX = int16_t(WLe16(D, Pos + 8));
+            W.OrgY = int16_t(ReadLe16(D, Pos + 6));
+            W.OrgX = int16_t(ReadLe16(D, Pos + 8));
             W.HasOrg = true;
         } else if (Function == 0x020C && !W.HasExt && Words >= 5) {
-            W.ExtY = int16_t(WLe16(D, Pos + 6));
-            W.ExtX = int16_t(WLe16(D, Pos + 8));
+            W.ExtY = int16_t(ReadLe16(D, Pos + 6));
+            W.ExtX = int16_t(ReadLe16(D, Pos + 8));
             W.HasExt = W.ExtX != 0 && W.ExtY != 0;
         }
         Pos += qsizetype(Words) * 2;
@@ -84,7 +82,7 @@ QByteArray PositiveSizes(const QByteArray& Svg)
 
 bool ConvertWmf(const QByteArray& Data, TMetafileSvg& Out)
 {
-    const bool Placeable = WLe32(Data, 0) == 0x9AC6CDD7;
+    const bool Placeable = ReadLe32(Data, 0) == 0x9AC6CDD7;
     double& Width = Out.Width;
     double& Height = Out.Height;
     double& DpiX = Out.DpiX;
@@ -93,9 +91,9 @@ bool ConvertWmf(const QByteArray& Data, TMetafileSvg& Out)
     DpiX = DpiY = 96.0;
     Width = Height = 0;
     if (Placeable) {
-        const int16_t L = int16_t(WLe16(Data, 6)), T = int16_t(WLe16(Data, 8));
-        const int16_t R = int16_t(WLe16(Data, 10)), B = int16_t(WLe16(Data, 12));
-        const uint16_t Inch = WLe16(Data, 14);
+        const int16_t L = int16_t(ReadLe16(Data, 6)), T = int16_t(ReadLe16(Data, 8));
+        const int16_t R = int16_t(ReadLe16(Data, 10)), B = int16_t(ReadLe16(Data, 12));
+        const uint16_t Inch = ReadLe16(Data, 14);
         if (Inch > 0) {
             DpiX = DpiY = Inch;
             Width = std::abs(double(R) - L);
@@ -140,9 +138,9 @@ bool ConvertWmf(const QByteArray& Data, TMetafileSvg& Out)
         // The picture is the window the metafile draws in, mapped onto the header's frame; not just
         // the part that is drawn on. libwmf places a logical point at (p - its window origin) times
         // 72 / Inch points, flipped where the window extent is negative, whatever the extent's size.
-        const int16_t L = int16_t(WLe16(Data, 6)), T = int16_t(WLe16(Data, 8));
-        const int16_t R = int16_t(WLe16(Data, 10)), B = int16_t(WLe16(Data, 12));
-        const uint16_t Inch = WLe16(Data, 14);
+        const int16_t L = int16_t(ReadLe16(Data, 6)), T = int16_t(ReadLe16(Data, 8));
+        const int16_t R = int16_t(ReadLe16(Data, 10)), B = int16_t(ReadLe16(Data, 12));
+        const uint16_t Inch = ReadLe16(Data, 14);
         const double ToPoints = Inch > 0 ? 72.0 / Inch : 1.0;
         const TWmfWindow Window = PlaceableWindow(Data);
         const double OrgX = Window.HasOrg ? Window.OrgX : std::min(L, R);

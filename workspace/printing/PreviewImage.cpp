@@ -66,10 +66,7 @@ void TPreviewImage::LoadFromStream(TStream* Stream)
             Refuse("Kein Image vorhanden");
         if (reader.ReadValue() != vaBinary)
             Refuse("Fehler beim Lesen des Images");
-        uint8_t length[4];
-        reader.Read(length, 4);
-        thumbnail = DecodeThumbnail(reader.ReadBytes(int64_t(length[0]) | int64_t(length[1]) << 8 |
-                                                     int64_t(length[2]) << 16 | int64_t(length[3]) << 24));
+        thumbnail = DecodeThumbnail(reader.ReadBinaryBytes());
     } catch (const EInvalidGraphic&) {
         throw;
     } catch (const Exception&) {

@@ -27,97 +27,38 @@ std::unique_ptr<TPatternFill> DefaultSymbolFill()
 } // namespace
 
 TShapeInfo::TShapeInfo()
-    : FShape(std::make_unique<TGPExtPolygons>(int32_t(esfKarteKaro1))), FFill(DefaultSymbolFill()),
-      FLine(std::make_unique<TLineStyle>(0xFF006400, 2.0f, edsSolid, false)),
-      FShapePath(std::make_unique<TGPGraphicsPath>(FillModeAlternate))
+    : TShapeElement(int32_t(esfKarteKaro1), 100, DefaultSymbolFill(),
+                    std::make_unique<TLineStyle>(0xFF006400, 2.0f, edsSolid, false))
 {}
 
 TShapeInfo::TShapeInfo(TReader* Reader) : TShapeInfo() { Read(Reader); }
 
-TShapeInfo::TShapeInfo(const TShapeInfo* Source) : TShapeInfo() { CopyFrom(Source); }
+TShapeInfo::TShapeInfo(const TShapeInfo* Source) : TShapeInfo() { CopyElement(*Source); }
 
 TShapeInfo::~TShapeInfo() = default;
-
-void TShapeInfo::CopyFrom(const TShapeInfo* Source)
-{
-    FShape = std::make_unique<TGPExtPolygons>(*Source->FShape);
-    FFill = std::make_unique<TPatternFill>(Source->FFill.get());
-    FLine = std::make_unique<TLineStyle>(Source->FLine.get());
-    FWidth = Source->FWidth;
-    FHeight = Source->FHeight;
-    FAngle = Source->FAngle;
-    FSquare = Source->FSquare;
-    FBlendCenter = Source->FBlendCenter;
-    FBlendReverse = Source->FBlendReverse;
-}
 
 void TShapeInfo::Assign(const TShapeInfo* Source)
 {
     if (Source != this)
-        CopyFrom(Source);
+        CopyElement(*Source);
 }
-
-int32_t TShapeInfo::ShapeForm() const { return FShape->ClipForm(); }
-
-void TShapeInfo::SetShapeForm(int32_t Value) { FShape->ApplyClipForm(Value); }
 
 void TShapeInfo::Read(TReader* Reader)
 {
-    FWidth = float(Reader->ReadFloat());
-    FHeight = float(Reader->ReadFloat());
-    FAngle = float(Reader->ReadFloat());
-    FSquare = Reader->ReadBoolean();
-    FBlendCenter = Reader->ReadBoolean();
-    FBlendReverse = Reader->ReadBoolean();
-    auto shape = std::make_unique<TGPExtPolygons>(Reader, Reader->SubVersion());
-    auto fill = std::make_unique<TPatternFill>(Reader);
-    auto line = std::make_unique<TLineStyle>(Reader);
-    FShape = std::move(shape);
-    FFill = std::move(fill);
-    FLine = std::move(line);
+    ReadElementValues(Reader);
+    ReadElementParts(Reader);
 }
 
 void TShapeInfo::Write(TWriter* Writer) const
 {
-    Writer->WriteFloat(FWidth);
-    Writer->WriteFloat(FHeight);
-    Writer->WriteFloat(FAngle);
-    Writer->WriteBoolean(FSquare);
-    Writer->WriteBoolean(FBlendCenter);
-    Writer->WriteBoolean(FBlendReverse);
-    FShape->Write(Writer);
-    FFill->Write(Writer);
-    FLine->Write(Writer);
+    WriteElementValues(Writer);
+    WriteElementParts(Writer);
 }
 
 bool TShapeInfo::Drawable() const
 {
     // A damaged record's sizes or turn would only make paths of nonsense.
     return std::isfinite(FWidth) && std::isfinite(FHeight) && std::isfinite(FAngle) && FWidth > 0 && FHeight > 0;
-}
-
-void TShapeInfo::BuildPath(const TGPRectF& Rect)
-{
-    FShape->GetPath(FShapePath.get(), Rect);
-    if (FAngle != 0) {
-        TGPMatrix m;
-        const float cx = Rect.X + Rect.Width / 2;
-        const float cy = Rect.Y + Rect.Height / 2;
-        m.Translate(cx, cy);
-        m.Rotate(FAngle);
-        m.Translate(-cx, -cy);
-        FShapePath->Transform(&m);
-    }
-}
-
-void TShapeInfo::BuildCenteredPath()
-{
-    FShape->GetPath(FShapePath.get(), TGPRectF{-FWidth / 2, -FHeight / 2, FWidth, FHeight});
-    if (FAngle != 0) {
-        TGPMatrix m;
-        m.Rotate(FAngle);
-        FShapePath->Transform(&m);
-    }
 }
 
 void TShapeInfo::FillPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const TGPRectF& Rect)
@@ -140,7 +81,7 @@ void TShapeInfo::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, bool Grays
         std::unique_ptr<TGPExtPen>& Pen;
         ~TDropPen() { Pen.reset(); }
     } drop{FLinePen};
-    BuildPath(OutRect);
+    MapShape(OutRect, OutRect.X + OutRect.Width / 2, OutRect.Y + OutRect.Height / 2);
     if (FShapePath->GetPointCount() == 0)
         return;
     if (Grayscale) {
@@ -156,7 +97,7 @@ void TShapeInfo::BeginDrawing()
 {
     FShapePath->Reset();
     if (Drawable())
-        BuildCenteredPath();
+        MapShape(TGPRectF{-FWidth / 2, -FHeight / 2, FWidth, FHeight}, 0, 0);
     FFill->ResetColorIdx(0);
     FLinePen = PatternLinePen(FLine.get());
 }

@@ -3,22 +3,16 @@
 // knows nothing of frames: the placement is the frame field's.
 #pragma once
 
+#include "fills/patterns/ShapeElement.h"
 #include "platform/gdiplus/GdiPlusGeometry.h"
 #include "platform/rtl/Object.h"
 
-#include <cstdint>
-#include <memory>
-
-class TGPExtPen;
-class TGPExtPolygons;
 class TGPGraphicsPath;
-class TLineStyle;
 class TMyGraphics;
-class TPatternFill;
 class TReader;
 class TWriter;
 
-class TShapeInfo : public TObject {
+class TShapeInfo : public TObject, public TShapeElement {
 public:
     // The card diamond of the catalogue, 100 x 100, light green to forest green from the outline
     // outwards, no outline.
@@ -27,32 +21,12 @@ public:
     explicit TShapeInfo(TReader* Reader);
     explicit TShapeInfo(const TShapeInfo* Source);
     ~TShapeInfo() override;
-    TShapeInfo(const TShapeInfo&) = delete;
-    TShapeInfo& operator=(const TShapeInfo&) = delete;
 
     // Shape, fill, line and values; the work path and pen stay.
     void Assign(const TShapeInfo* Source);
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
 
-    float Width() const { return FWidth; }
-    void SetWidth(float Value) { FWidth = Value; }
-    float Height() const { return FHeight; }
-    void SetHeight(float Value) { FHeight = Value; }
-    float Angle() const { return FAngle; }
-    void SetAngle(float Value) { FAngle = Value; }
-    bool Square() const { return FSquare; }
-    void SetSquare(bool Value) { FSquare = Value; }
-    bool BlendCenter() const { return FBlendCenter; }
-    void SetBlendCenter(bool Value) { FBlendCenter = Value; }
-    bool BlendReverse() const { return FBlendReverse; }
-    void SetBlendReverse(bool Value) { FBlendReverse = Value; }
-    TPatternFill* Fill() const { return FFill.get(); }
-    TLineStyle* Line() const { return FLine.get(); }
-    TGPExtPolygons* Shape() const { return FShape.get(); }
-    // The catalogue identifier; another one rebuilds the outlines from the catalogue.
-    int32_t ShapeForm() const;
-    void SetShapeForm(int32_t Value);
     TGPRectF ShapeRect() const { return TGPRectF{0, 0, FWidth, FHeight}; }
 
     // The symbol mapped into OutRect; Grayscale draws a flat light-grey silhouette.
@@ -65,21 +39,6 @@ public:
     void EndDrawing();
 
 private:
-    void CopyFrom(const TShapeInfo* Source);
-    void BuildPath(const TGPRectF& Rect);
-    void BuildCenteredPath();
     void FillPath(TMyGraphics* Graphics, const TGPGraphicsPath* Path, const TGPRectF& Rect);
     bool Drawable() const;
-
-    std::unique_ptr<TGPExtPolygons> FShape;
-    float FWidth = 100;
-    float FHeight = 100;
-    float FAngle = 0;
-    bool FSquare = true;
-    std::unique_ptr<TPatternFill> FFill;
-    std::unique_ptr<TLineStyle> FLine;
-    std::unique_ptr<TGPExtPen> FLinePen;
-    bool FBlendCenter = false;
-    bool FBlendReverse = false;
-    std::unique_ptr<TGPGraphicsPath> FShapePath;
 };

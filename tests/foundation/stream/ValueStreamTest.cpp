@@ -96,12 +96,33 @@ TEST(ValueStream, WritesTheDocumentedBytesWhateverTheBufferSize)
              w.WriteSet({"a", "bc"});
          },
          "0b0161026263 00"},
+        {"binary", [](TWriter& w) { w.WriteBinary(QByteArray("\x01\xfe\x00", 3)); }, "0a0300000001fe00"},
+        {"binary empty", [](TWriter& w) { w.WriteBinary(QByteArray()); }, "0a00000000"},
     };
     for (const ByteCase& c : cases) {
         for (int bufSize : {1, 3, 1024}) {
             SCOPED_TRACE(std::string(c.Name) + " buffer " + std::to_string(bufSize));
             EXPECT_EQ(Written(c.Write, bufSize).toHex(), Hex(c.Hex).toHex());
         }
+    }
+}
+
+// A binary value's bytes come back whole; a count beyond the stream's end is refused before anything
+// is allocated, whether it fits in 31 bits or not.
+TEST(ValueStream, BinaryBytesAreCheckedAgainstTheStream)
+{
+    const QByteArray bytes(70000, '\x5a');
+    const QByteArray stored = Written([&](TWriter& w) { w.WriteBinary(bytes); });
+    for (int bufSize : {3, 1024}) {
+        TBytesStream bs(stored);
+        TReader r(&bs, bufSize);
+        ASSERT_EQ(r.ReadValue(), vaBinary);
+        EXPECT_EQ(r.ReadBinaryBytes(), bytes);
+        EXPECT_EQ(r.BytesLeft(), 0);
+    }
+    for (const char* tail : {"0500000001020304", "ffffffff01", "000000"}) {
+        SCOPED_TRACE(tail);
+        EXPECT_EQ(ReadFailure(Hex(tail), [](TReader& r) { (void)r.ReadBinaryBytes(); }), kReadError);
     }
 }
 

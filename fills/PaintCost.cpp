@@ -1,6 +1,7 @@
 #include "fills/PaintCost.h"
 
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/PrintedPattern.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -120,7 +121,8 @@ bool PaintsToPrint(const TMyGraphics* Graphics)
         return false;
     const QPaintDevice* device = painter->device();
     const QPaintEngine* engine = painter->paintEngine();
-    return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
+    return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf) ||
+        PaintsPrintedPicture(device);
 }
 
 double PaintBudget(const TMyGraphics* Graphics, double PaintPixels)

@@ -4,10 +4,12 @@
 #include "fills/FillBasic.h"
 #include "fills/PatternFills.h"
 #include "fills/PremultipliedLayer.h"
+#include "fills/PrintedPattern.h"
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/rtl/Streams.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -73,24 +75,64 @@ void PaintWithoutFillHandOff(const std::function<void()>& Paint)
 }
 } // namespace
 
+namespace {
+// The kinds a printer takes as one picture at its resolution, shared by the labels that show them alike
+// (PrintedPattern.h): many elements with fills of their own, each a figure, shading or picture of its own
+// in the file, whose drawing follows from their record and the area alone. A sheet of 24 labels of the
+// fill dialog's circles printed in 9.4 s as figures and 0.15 s as one picture; stars and rays print as
+// fast as figures, in a smaller file, and stay figures.
+bool PrintsAsPicture(TPatternType Type)
+{
+    switch (Type) {
+    case ptFlower:
+    case ptCircles:
+    case ptStripes:
+    case ptKonfetti:
+    case ptShapes:
+    case ptRauten: return true;
+    default: return false;
+    }
+}
+
+// The records of Pattern and ElementFill: what fixes a printed picture besides its area.
+QByteArray PictureSettings(const TPatternBasic* Pattern, const TFillBasic* ElementFill)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream, 256);
+        Pattern->Write(&writer);
+        writer.WriteBoolean(ElementFill != nullptr);
+        if (ElementFill)
+            ElementFill->Write(&writer);
+    }
+    return stream.ToBytes();
+}
+} // namespace
+
 void TPatternBasic::Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)
 {
     if (this == NoPattern)
         return;
     std::lock_guard lock(FPaintLock);
-    if (ElementFill || PaintsInOnePass()) {
-        // One fill through all outlines, or one picture, blends each pixel about once: a layer would only
-        // add a pass.
-        PaintWithoutFillHandOff([&] {
-            if (ElementFill)
-                Draw(Graphics, OutRect, ElementFill);
-            else
-                Draw(Graphics, OutRect);
-        });
+    const auto paint = [&](TMyGraphics* Target) {
+        if (ElementFill || PaintsInOnePass()) {
+            // One fill through all outlines, or one picture, blends each pixel about once: a layer would
+            // only add a pass.
+            PaintWithoutFillHandOff([&] {
+                if (ElementFill)
+                    Draw(Target, OutRect, ElementFill);
+                else
+                    Draw(Target, OutRect);
+            });
+            return;
+        }
+        const TPremultipliedLayer layer(Target, OutRect);
+        PaintWithoutFillHandOff([&] { Draw(layer.Graphics(), OutRect); });
+    };
+    if (PrintsAsPicture(FPatternType) &&
+        PrintPatternPicture(Graphics, OutRect, PictureSettings(this, ElementFill), paint))
         return;
-    }
-    const TPremultipliedLayer layer(Graphics, OutRect);
-    PaintWithoutFillHandOff([&] { Draw(layer.Graphics(), OutRect); });
+    paint(Graphics);
 }
 
 // ---------------------------------------------------------------- repeated elements

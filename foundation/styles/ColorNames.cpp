@@ -1,4 +1,5 @@
 #include "foundation/styles/ColorNames.h"
+#include "foundation/styles/RandomColorCount.h"
 
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Math.h"
@@ -6,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -343,8 +345,15 @@ TColor MixColors(TColor Color1, TColor Color2, int32_t Percent)
         (Mix(BlueOf(Color1), BlueOf(Color2)) << 16);
 }
 
+namespace {
+std::atomic<uint64_t> ColorsDrawn{0};
+}
+
+uint64_t RandomColorsDrawn() { return ColorsDrawn.load(std::memory_order_relaxed); }
+
 TColor RandomColor(TRandomColorRange Range, bool AllowGray)
 {
+    ColorsDrawn.fetch_add(1, std::memory_order_relaxed);
     int Low = 0;
     int High = 255;
     if (size_t(Range) < std::size(RangeInfos)) {

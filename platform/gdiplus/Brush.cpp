@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -1033,6 +1034,32 @@ void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const Q
     CloseFigure();
 }
 
+namespace {
+// Pictures of path gradients lately written to printers and PDF files, up to this many bytes.
+constexpr qsizetype PrintedGradientBytes = 32 * 1024 * 1024;
+
+// Image itself, or an earlier picture of this thread with the same pixels. On a printer or a PDF file
+// each fill's picture is written into the job; the labels of a sheet that repeat one gradient at the
+// same size make the same pixels, and drawn as one picture (one cache key) they are written once.
+QImage SharedPrintedPicture(const QImage& Image)
+{
+    thread_local std::list<QImage> printed;
+    for (auto it = printed.begin(); it != printed.end(); ++it)
+        if (it->size() == Image.size() && it->format() == Image.format() && *it == Image) {
+            printed.splice(printed.begin(), printed, it);
+            return printed.front();
+        }
+    // A copy: Image may be the kept picture the next fill paints over.
+    printed.push_front(Image.copy());
+    qsizetype bytes = 0;
+    for (auto it = printed.begin(); it != printed.end();) {
+        bytes += it->sizeInBytes();
+        it = bytes > PrintedGradientBytes && it != printed.begin() ? printed.erase(it) : std::next(it);
+    }
+    return printed.front();
+}
+} // namespace
+
 void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
     if (!FValid || Area.isEmpty())
@@ -1054,14 +1081,26 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     const QRect Pixels = Target.toAlignedRect();
     if (Pixels.isEmpty())
         return;
+    // On a printer or PDF file the picture keeps its place against the brush's origin rather than the
+    // device's pixels, which no eye sees there: the same gradient on every label of a sheet then makes
+    // the same picture, which the job holds once (SharedPrintedPicture).
+    const QPaintDevice* Device = Painter.device();
+    const bool Printed = Device && Device->devType() != QInternal::Image;
+    QPointF Corner = Pixels.topLeft();
+    QSizeF Span = Pixels.size();
+    if (Printed) {
+        const QPointF O(BrushToDevice.dx(), BrushToDevice.dy());
+        Corner = O + QPointF(std::floor(Target.left() - O.x()), std::floor(Target.top() - O.y()));
+        Span = QSizeF(std::ceil(Target.right() - Corner.x()), std::ceil(Target.bottom() - Corner.y()));
+    }
     double Scale = 1;
-    const double Count = double(Pixels.width()) * double(Pixels.height());
+    const double Count = Span.width() * Span.height();
     if (Count > MaxGradientPixels)
         Scale = std::sqrt(MaxGradientPixels / Count);
-    const int IW = std::max(1, int(std::ceil(Pixels.width() * Scale)));
-    const int IH = std::max(1, int(std::ceil(Pixels.height() * Scale)));
+    const int IW = std::max(1, int(std::ceil(Span.width() * Scale)));
+    const int IH = std::max(1, int(std::ceil(Span.height() * Scale)));
     const QTransform DeviceToImage =
-        QTransform::fromTranslate(-Pixels.x(), -Pixels.y()) * QTransform::fromScale(Scale, Scale);
+        QTransform::fromTranslate(-Corner.x(), -Corner.y()) * QTransform::fromScale(Scale, Scale);
     const QTransform BrushToImage = BrushToDevice * DeviceToImage;
 
     PathGradientRaster::TScene Scene;
@@ -1115,7 +1154,7 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     Image.fill(Qt::transparent);
     PathGradientRaster::Render(Image, Scene);
 
-    QBrush B(Image);
+    QBrush B(Printed ? SharedPrintedPicture(Image) : Image);
     B.setTransform(DeviceToImage.inverted());
     Painter.save();
     Painter.resetTransform();

@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +28,129 @@ double Covered(const QImage& Page, const QRect& R)
     return all ? double(dark) / all : 0;
 }
 
+// One page printed through the "PDF-Datei" printer into Pdf, Paint drawing in tenths of a millimetre.
+void PrintPage(const QString& Pdf, const std::function<void(TMyGraphics&)>& Paint)
+{
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(Pdf);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, false);
+        Paint(g);
+    }
+    printer.EndDoc();
+}
+
+// The first page of Pdf at 254 dpi (0.1 mm a pixel), W x H pixels from the corner; a null image when
+// the tool fails.
+QImage PdfPage(const QString& Pdf, int W, int H, bool Gray)
+{
+    const QString png = Pdf + QStringLiteral("-seite");
+    QStringList arguments{QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                          QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
+                          QStringLiteral("-W"), QString::number(W), QStringLiteral("-H"), QString::number(H), Pdf, png};
+    if (Gray)
+        arguments.prepend(QStringLiteral("-gray"));
+    QProcess tool;
+    tool.start(QStringLiteral("pdftoppm"), arguments);
+    // Rendering many pattern regions takes long on a busy machine: wait for the tool, not for a guess.
+    if (!tool.waitForFinished(300000))
+        return {};
+    return QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean colour difference (0 to 255 a channel) of blocks of Block x Block pixels of Area on Screen and
+// on Paper moved by (Dx, Dy): the largest over the blocks, and the mean.
+struct TDifference {
+    double Largest = 0;
+    double Mean = 0;
+};
+TDifference BlockDifference(const QImage& Screen, const QImage& Paper, const QRect& Area, int Dx, int Dy, int Block)
+{
+    TDifference d;
+    int blocks = 0;
+    for (int by = Area.top(); by + Block <= Area.bottom(); by += Block)
+        for (int bx = Area.left(); bx + Block <= Area.right(); bx += Block) {
+            double sum[2][3] = {};
+            for (int y = by; y < by + Block; ++y)
+                for (int x = bx; x < bx + Block; ++x) {
+                    const QRgb a = Screen.pixel(x, y);
+                    const QRgb b = Paper.pixel(x + Dx, y + Dy);
+                    sum[0][0] += qRed(a), sum[0][1] += qGreen(a), sum[0][2] += qBlue(a);
+                    sum[1][0] += qRed(b), sum[1][1] += qGreen(b), sum[1][2] += qBlue(b);
+                }
+            double diff = 0;
+            for (int c = 0; c < 3; ++c)
+                diff += std::abs(sum[0][c] - sum[1][c]) / (Block * Block) / 3;
+            d.Largest = std::max(d.Largest, diff);
+            d.Mean += diff;
+            ++blocks;
+        }
+    d.Mean = blocks ? d.Mean / blocks : 0;
+    return d;
+}
+
 } // namespace
+
+TEST(PatternPrint, APrintedSheetOfPatternsLooksLikeTheScreenPaint)
+{
+    // The kinds of many elements with fills of their own, each on three labels of 40 x 30 mm, the
+    // later ones between printer pixels and sharing the first one's printed picture.
+    std::vector<std::unique_ptr<TPatternBasic>> patterns;
+    patterns.push_back(std::make_unique<TPatternCircles>());
+    patterns.push_back(std::make_unique<TPatternFlower>());
+    patterns.push_back(std::make_unique<TPatternStripes>());
+    patterns.push_back(std::make_unique<TPatternRauten>());
+    patterns.push_back(std::make_unique<TPatternStar>());
+    constexpr int labels = 3;
+    auto region = [](size_t Pattern, int Label) {
+        return TGPRectF{float(100 + Label * 450) + 0.37f * float(Label), float(100 + Pattern * 350) + 0.61f * float(Label),
+                        400, 300};
+    };
+    auto paint = [&](TMyGraphics& G) {
+        for (size_t i = 0; i < patterns.size(); ++i)
+            for (int l = 0; l < labels; ++l) {
+                TFillInfo fill(true, frtReadFirst);
+                fill.SetPattern(patterns[i].get());
+                const TGPRectF r = region(i, l);
+                const GraphicsState state = G.Save();
+                // Each label at its own place, the fill at the same place on it, as a sheet prints.
+                G.TranslateTransform(r.X, r.Y);
+                fill.Fill(&G, TGPRectF{0, 0, r.Width, r.Height}, false);
+                G.Restore(state);
+            }
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bogen.pdf"));
+    PrintPage(pdf, paint);
+    const int w = 1500, h = int(100 + patterns.size() * 350);
+    const QImage paper = PdfPage(pdf, w, h, false);
+    ASSERT_FALSE(paper.isNull());
+    QImage screen(w, h, QImage::Format_ARGB32);
+    screen.fill(Qt::white);
+    {
+        TMyGraphics g(&screen, false, true);
+        paint(g);
+    }
+    screen = screen.convertToFormat(QImage::Format_RGB32);
+
+    for (size_t i = 0; i < patterns.size(); ++i)
+        for (int l = 0; l < labels; ++l) {
+            const TGPRectF r = region(i, l);
+            const QRect area(int(r.X) + 6, int(r.Y) + 6, int(r.Width) - 12, int(r.Height) - 12);
+            // The printer's origin may sit a pixel or two off the page corner.
+            TDifference best{1e9, 1e9};
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const TDifference d = BlockDifference(screen, paper, area, dx, dy, 6);
+                    if (d.Mean < best.Mean)
+                        best = d;
+                }
+            EXPECT_LT(best.Mean, 6) << "pattern " << i << ", label " << l;
+            EXPECT_LT(best.Largest, 48) << "pattern " << i << ", label " << l;
+        }
+}
 
 TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
 {
@@ -34,32 +160,15 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
     auto region = [](size_t I) { return TGPRectF{float(200 + (I % 3) * 500), float(200 + (I / 3) * 400), 400, 300}; };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("muster.pdf"));
-    {
-        TPrinter printer(TPrinterEnumerator{});
-        printer.SetFileName(pdf);
-        printer.SetCanvasScaling(cscMM10);
-        printer.BeginDoc();
-        {
-            TMyGraphics g(&printer, false);
-            for (size_t i = 0; i < patterns.size(); ++i) {
-                TFillInfo fill(true, frtReadFirst);
-                fill.SetPattern(patterns[i].get());
-                fill.Fill(&g, region(i), false);
-            }
+    PrintPage(pdf, [&](TMyGraphics& G) {
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            TFillInfo fill(true, frtReadFirst);
+            fill.SetPattern(patterns[i].get());
+            fill.Fill(&G, region(i), false);
         }
-        printer.EndDoc();
-    }
-    const QString png = dir.filePath(QStringLiteral("seite"));
-    QProcess tool;
+    });
     // Only the part of the page that holds the regions.
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                QStringLiteral("-singlefile"), QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"),
-                QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1700"), QStringLiteral("-H"),
-                QStringLiteral("2400"), pdf, png});
-    // Rendering ten pattern regions takes long on a busy machine: wait for the tool, not for a guess.
-    ASSERT_TRUE(tool.waitForFinished(300000));
-    const QImage page(png + QStringLiteral(".png"));
+    const QImage page = PdfPage(pdf, 1700, 2400, true);
     ASSERT_FALSE(page.isNull());
 
     // The printer's origin may sit a few pixels off the page corner: probe inside, with a margin.

@@ -224,10 +224,14 @@ void FillStripes(TGPGraphics* G, const TGPRectF& Rect, std::span<const ARGB> Col
     const TGPMatrix ToTexture(QTransform::fromTranslate(Horizontal ? double(First) : 0, Horizontal ? 0 : double(First)) *
                               ToWorld);
     Brush.SetTransform(&ToTexture);
+    // The row's pixels lie on the device's: nothing to interpolate.
+    const GraphicsState State = G->Save();
+    G->SetInterpolationMode(InterpolationModeNearestNeighbor);
     if (Dir != TStripeDir::LeftToRight)
         G->FillRectangle(&Brush, Area);
     else
         FillClipped(G, &Brush, Area);
+    G->Restore(State);
 }
 
 void PaintStripes(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,

@@ -3,7 +3,7 @@
 // again as the catalogues land), building the geometric shapes of the catalogue once, warping
 // a text path of 60 glyphs into an outline that bends it both ways (target 5 ms), and a stored shape
 // of one curve of many points read and painted with its fill and outline (target 1 s; beyond
-// MaxShapePoints the record is refused at reading).
+// MaxShapePoints the record is refused at reading), and the inner contour of that curve (target 1 s).
 #include "shapes/CurvePart.h"
 #include "shapes/ExtPolygon.h"
 #include "shapes/ExtPolygons.h"
@@ -18,6 +18,7 @@
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/UnitedContours.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,6 +157,35 @@ BENCHMARK(ShapeOfOneCurve)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The inner contour of the same shape's curve (a zigzag of alternate radii, or points at random) in a
+// field of 60 x 40 mm, a band of 3 mm inside its outline: what a shape field's text and its inner frame
+// lie in. Target: 1 s at MaxShapePoints.
+void InnerContourOfOneCurve(benchmark::State& State)
+{
+    const QByteArray record = OneCurveShape(int32_t(State.range(0)), State.range(1) != 0);
+    TBytesStream stream(record);
+    TReader reader(&stream, 1024);
+    const TGPExtPolygons shape(&reader, CurrentSubVersion);
+    const TGPRectF field{0, 0, 600, 400};
+    int32_t points = 0;
+    for (auto _ : State) {
+        // Every paint of a new shape or size is a first one: the united contours are kept between paints.
+        ClearUnitedContoursCache();
+        TGPGraphicsPath path, inner;
+        shape.GetPath(&path, field);
+        shape.GetInnerPath(&path, &inner, field, 30);
+        points = inner.GetPointCount();
+        benchmark::DoNotOptimize(points);
+    }
+    State.counters["contour_points"] = points;
+}
+BENCHMARK(InnerContourOfOneCurve)
+    ->Args({1000, 0})
+    ->Args({MaxShapePoints - 1, 0})
+    ->Args({1000, 1})
+    ->Args({MaxShapePoints - 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PrintedPattern.h"
+#include "platform/gdiplus/GdiPlusTypes.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -81,6 +83,16 @@ constexpr double BudgetPerPixel = 300;
 constexpr double BudgetPixels = 1e6;
 constexpr double PrintBudgetFactor = 10;
 
+// What is left of the budget of the field being painted on this thread; nullopt outside a field.
+thread_local std::optional<double> FieldBudgetLeft;
+
+double OwnBudget(const TMyGraphics* Graphics, double PaintPixels)
+{
+    const double pixels = std::isfinite(PaintPixels) ? std::clamp(PaintPixels, 0.0, BudgetPixels) : BudgetPixels;
+    const double budget = LeastBudget + BudgetPerPixel * pixels;
+    return PaintsToPrint(Graphics) ? PrintBudgetFactor * budget : budget;
+}
+
 } // namespace
 
 TPartSize DevicePartSize(const TMyGraphics* Graphics, const TGPRectF& Rect, double PaintPixels)
@@ -127,7 +139,27 @@ bool PaintsToPrint(const TMyGraphics* Graphics)
 
 double PaintBudget(const TMyGraphics* Graphics, double PaintPixels)
 {
-    const double pixels = std::isfinite(PaintPixels) ? std::clamp(PaintPixels, 0.0, BudgetPixels) : BudgetPixels;
-    const double budget = LeastBudget + BudgetPerPixel * pixels;
-    return PaintsToPrint(Graphics) ? PrintBudgetFactor * budget : budget;
+    const double budget = OwnBudget(Graphics, PaintPixels);
+    return FieldBudgetLeft ? std::min(budget, *FieldBudgetLeft) : budget;
+}
+
+TFieldPaintBudget::TFieldPaintBudget(const TMyGraphics* Graphics, const TGPRectF& Rect)
+{
+    if (FieldBudgetLeft)
+        return;
+    const double pixels = DevicePartSize(Graphics, Rect, std::numeric_limits<double>::infinity()).Pixels;
+    FieldBudgetLeft = OwnBudget(Graphics, pixels);
+    FOpened = true;
+}
+
+TFieldPaintBudget::~TFieldPaintBudget()
+{
+    if (FOpened)
+        FieldBudgetLeft.reset();
+}
+
+void SpendPaintBudget(double Cost)
+{
+    if (FieldBudgetLeft && Cost > 0)
+        *FieldBudgetLeft = std::max(0.0, *FieldBudgetLeft - Cost);
 }

@@ -55,3 +55,23 @@ bool LargePlainPart(const TPartSize& Size);
 double PaintBudget(const TMyGraphics* Graphics, double PaintPixels);
 // Whether Graphics paints to a printer or a PDF file, which keep outlines as vectors.
 bool PaintsToPrint(const TMyGraphics* Graphics);
+
+// One field's paint shares one budget among all its fills: while a scope is open on this thread,
+// PaintBudget gives no more than what the fills painted before have left of the budget of the field's
+// device pixels, so that a field of many costly fills (a table with a pattern in every cell, the
+// twelve fills of a nutrition table, a text filled letter by letter) costs what one fill of its size
+// may. A scope opened while another is open (a group's members) changes nothing: the outer one goes on.
+class TFieldPaintBudget {
+public:
+    // Rect in Graphics' world units; a field whose pixels cannot be told gets the least budget.
+    TFieldPaintBudget(const TMyGraphics* Graphics, const TGPRectF& Rect);
+    ~TFieldPaintBudget();
+    TFieldPaintBudget(const TFieldPaintBudget&) = delete;
+    TFieldPaintBudget& operator=(const TFieldPaintBudget&) = delete;
+
+private:
+    bool FOpened = false;
+};
+// Takes what a fill is about to spend (its estimate, in nanoseconds) from the open field's budget;
+// nothing without an open scope.
+void SpendPaintBudget(double Cost);

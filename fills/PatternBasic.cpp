@@ -298,7 +298,14 @@ void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect)
     TGPGraphicsPath path(FillModeAlternate);
     FPlan = PlanPaint(Graphics, OutRect);
     const TPaintEnd done([this] { FPlan = TPaintPlan{}; });
-    WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, FPlan.Elements);
+    const int32_t drawn =
+        WalkGrid(OutRect, [&](const TGPPointF& Center) { DrawElement(Graphics, &path, Center); }, FPlan.Elements);
+    // What the elements drawn cost comes off the field's budget.
+    const double pixels = Graphics ? PatternPixels(Graphics, OutRect) : NAN;
+    if (drawn > 0 && std::isfinite(pixels)) {
+        const double parts = std::clamp(ElementParts(), 1, MaxElementParts);
+        SpendPaintBudget(ElementCost(Graphics, pixels, FPlan.Plain, drawn) * std::min(1.0, FPlan.Parts / parts));
+    }
 }
 
 void TPatternRepeat::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect, TFillBasic* ElementFill)

@@ -3,6 +3,7 @@
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
 #include "document/layout/LayoutBasis.h"
+#include "fills/PaintCost.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
 
@@ -30,12 +31,20 @@ bool ImBereich(const TFeldBasis* Feld, const TLayoutBereich* Bereich)
     return !Bereich || (Feld->Bereich() && Feld->Bereich()->InBereich(Bereich));
 }
 
+// A field's fills share the budget of the field's pixels (PaintCost.h).
+void PaintFeld(TMyGraphics* Graphics, TFeldBasis* Feld)
+{
+    Feld->RecalcRects();
+    const TFieldPaintBudget budget(Graphics, Feld->WinRect());
+    Feld->Paint(Graphics);
+}
+
 void PaintImBereich(TMyGraphics* Graphics, TFeldBasis* Feld)
 {
     if (TLayoutBereich* bereich = Feld->Bereich())
-        bereich->PaintFliped(Graphics, [Feld](TMyGraphics* g) { Feld->Paint(g); });
+        bereich->PaintFliped(Graphics, [Feld](TMyGraphics* g) { PaintFeld(g, Feld); });
     else
-        Feld->Paint(Graphics);
+        PaintFeld(Graphics, Feld);
 }
 
 } // namespace
@@ -412,7 +421,7 @@ void TLayer::Paint(TMyGraphics* Graphics, TLayoutBereich* Bereich) const
         return;
     for (TFeldBasis* feld : FFelder)
         if (ImBereich(feld, Bereich))
-            feld->Paint(Graphics);
+            PaintFeld(Graphics, feld);
 }
 
 void TLayer::PaintBackground(TMyGraphics* Graphics, TLayoutBereich* Bereich, const TFeldBasis* AktFeld) const

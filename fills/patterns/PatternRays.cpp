@@ -244,13 +244,16 @@ TPatternRays::TRayPlan TPatternRays::PlanRays(const TMyGraphics* Graphics, const
     auto cost = [&](bool Plain) {
         return FRayFill->PartCost(ray, Plain, Count) + (Outlined ? PartFillCost(pfkOutline, ray, Count) : 0);
     };
-    if (cost(false) <= budget)
+    if (cost(false) <= budget) {
+        SpendPaintBudget(cost(false));
         return plan;
+    }
     plan.Plain = true;
     // Fewer rays spread over the circle when even their plain fills cost more than the paint may spend.
     const double plain = cost(true);
     if (plain > budget)
         plan.Drawn = std::clamp(int32_t(std::floor(Count * budget / plain)), 1, Count);
+    SpendPaintBudget(plain * plan.Drawn / Count);
     return plan;
 }
 

@@ -82,7 +82,8 @@ public:
 
 private:
     // How one paint draws its rays: plainly when their own fills cost more than the paint may spend
-    // (PaintCost.h), and Drawn of them spread over the circle when even that costs more.
+    // (PaintCost.h), and Drawn of them spread over the circle when even that costs more. What the plan
+    // costs comes off the field's budget (SpendPaintBudget).
     struct TRayPlan {
         bool Plain;
         int32_t Drawn;

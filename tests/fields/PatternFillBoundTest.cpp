@@ -4,13 +4,16 @@
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/table/TGA_FeldTabelle.h"
+#include "fields/text/FeldText.h"
 
 #include "../common/StreamBytes.h"
 #include "../document/TestLayout.h"
 #include "common/Fixtures.h"
+#include "document/layout/Layer.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/Fuellungen.h"
 #include "fills/patterns/PatternFlower.h"
+#include "text/effects/SchriftInfo.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,6 +30,7 @@ namespace {
 struct TDrawnFlowers {
     int32_t MostInAPaint = 0;
     int32_t Paints = 0;
+    int64_t Petals = 0; // over all paints
 };
 
 // Flowers that count what each paint draws; copies (a fill keeps a copy) count into the same tally.
@@ -46,6 +50,7 @@ public:
     void DrawElement(TMyGraphics* Graphics, TGPGraphicsPath* Path, const TGPPointF& Center) override
     {
         ++FThisPaint;
+        FDrawn->Petals += std::min(FPlan.Parts, ElementParts());
         TPatternFlower::DrawElement(Graphics, Path, Center);
     }
 
@@ -153,4 +158,51 @@ TEST(PatternFillBound, ANutritionTableOfCostlyFillsDrawsAsFewElementsAPaintAsAnA
     NWKInfos().Clear();
     EXPECT_GE(drawn->Paints, 1);
     EXPECT_LE(drawn->MostInAPaint, area->MostInAPaint);
+}
+
+// A field of many costly fills, painted as its layer paints it: a text filled letter by letter and a
+// table with the flowers in every cell draw, all their fills together, about the petals that the
+// area's one paint of the field's size draws (each fill keeps one petal at least), not that many
+// times over.
+TEST(PatternFillBound, AllFillsOfAFieldShareOneBudget)
+{
+    const TGPRectF field{0, 0, 600, 400};
+    auto area = std::make_shared<TDrawnFlowers>();
+    TFillInfo areaFill(0xFFFFFFFF, true, frtNone);
+    SetCountingFlowers(&areaFill, area);
+    PaintedSmall([&](TMyGraphics* g) { areaFill.Fill(g, field, false); });
+    ASSERT_GE(area->Petals, 1);
+
+    TTestLayout layout(1, 1000, 1000);
+    const auto paintedByLayer = [&](TFeldBasis* Feld, const std::shared_ptr<TDrawnFlowers>& Drawn) {
+        TLayer layer(nullptr, QStringLiteral("Ebene"));
+        layer.AddFeld(Feld);
+        PaintedSmall([&](TMyGraphics* g) { layer.Paint(g); });
+        layer.DelFeld(Feld);
+        EXPECT_GE(Drawn->Paints, 8);
+        EXPECT_LE(Drawn->Petals, 2 * area->Petals);
+    };
+    {
+        SCOPED_TRACE("text filled letter by letter");
+        auto drawn = std::make_shared<TDrawnFlowers>();
+        TFeldText text(layout.Bereich(), nullptr, 0, 0);
+        text.SetWidth(field.Width);
+        text.SetHeight(field.Height);
+        text.SetText(QStringLiteral("Frohe Weihnachten"));
+        text.SchriftInfo()->SetTextFuellung(tfFuellung);
+        text.SchriftInfo()->SetTextRotFuellung(trfZeichen);
+        SetCountingFlowers(text.SchriftInfo()->Fuellung(), drawn);
+        paintedByLayer(&text, drawn);
+    }
+    {
+        SCOPED_TRACE("table with the flowers in every cell");
+        auto drawn = std::make_shared<TDrawnFlowers>();
+        TTGA_FeldTabelle t(layout.Bereich(), nullptr, 0, 0);
+        t.SetWidth(field.Width);
+        t.SetHeight(field.Height);
+        t.SetInhalte(12, std::vector<QStringList>(size_t(t.SpAnzahl()), QStringList(12, QStringLiteral("x"))));
+        for (int32_t i = 0; i < t.SpAnzahl(); ++i)
+            SetCountingFlowers(t.GetSpalte(i)->Fuellung(), drawn);
+        paintedByLayer(&t, drawn);
+    }
 }

@@ -14,10 +14,7 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenPool.h"
-#include "fields/graphic/FeldRahmen.h"
-#include "fields/graphic/segmentframe/SegmentRahmen.h"
 #include "pictures/ImageInfos.h"
-#include "pictures/PictureBytes.h"
 #include "pictures/gallery/BilderGalerieDlg.h"
 #include "pictures/ui/BildQuelleDlg.h"
 #include "fills/Fuellungen.h"
@@ -25,7 +22,6 @@
 #include "fills/ui/FuellungDlg.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
-#include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/ExtDialog.h"
@@ -40,19 +36,13 @@
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/dialogs/FrmEditTextPath.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
-#include "ui/properties/dialogs/FarbenMusterDlg.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
-#include "ui/properties/dialogs/RahmenMusterDlg.h"
-#include "ui/properties/dialogs/RahmenZeichenDlg.h"
 #include "ui/properties/dialogs/RichEditFontDlg.h"
 #include "ui/properties/dialogs/SchriftenDlg.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/properties/dialogs/SonderzeichenDlg.h"
-#include "ui/properties/segmentframe/Frame_SR_Ecke.h"
-#include "ui/properties/segmentframe/Frame_SR_Seite.h"
-#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "variables/DQListeDlg.h"
 #include "variables/DQOptionenDlg.h"
 #include "variables/DQStrukturDlg.h"
@@ -79,7 +69,6 @@
 #include "workspace/undo/UndoRedoStuff.h"
 
 #include <QComboBox>
-#include <QPainter>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -198,33 +187,6 @@ struct TVariablesContext : TPromptContext {
     }
 };
 
-// A segment frame with a picture (a border of two colours round a light middle), so that rulers and
-// cells are laid out and every segment shows a part of it.
-std::shared_ptr<TSegmentRahmen> FramedPicture()
-{
-    auto rahmen = std::make_shared<TSegmentRahmen>();
-    QImage bild(120, 90, QImage::Format_ARGB32);
-    bild.fill(QColor(250, 240, 200));
-    {
-        QPainter p(&bild);
-        p.setPen(QPen(QColor(120, 40, 20), 12));
-        p.drawRect(bild.rect().adjusted(6, 6, -7, -7));
-        p.setPen(QPen(QColor(30, 90, 160), 3));
-        p.drawRect(bild.rect().adjusted(16, 16, -17, -17));
-        p.drawLine(0, 0, 119, 89);
-    }
-    TGPBitmap bitmap(bild);
-    TImageInfos picture;
-    picture.SetMemImage(PngBytes(&bitmap));
-    rahmen->SetImageInfos(&picture);
-    // Five sections and five segments each way, so that every side segment is one the user can open.
-    rahmen->SetHorzAufteilung(srqaABCDE);
-    rahmen->SetVertAufteilung(srqaABCDE);
-    rahmen->SetSegmentCols(5);
-    rahmen->SetSegmentRows(5);
-    return rahmen;
-}
-
 // Each entry of a list box, as the user picks it, and a look at the window after each.
 void WalkCombo(QComboBox* Box, const QString& Caption, const TDialogLook& Look)
 {
@@ -322,6 +284,9 @@ void RegisterKindDialogs()
             },
             d.MaxSize);
     }
+    for (const TFieldKindDialog& d : dialoge)
+        if (d.Walk)
+            SetDialogWalk(d.Name, d.Walk);
 }
 
 // The states that change a window's pages, tab row or controls, walked by the geometry check.
@@ -380,20 +345,6 @@ void RegisterWalks()
         Look(QStringLiteral("Neue Variable"), nullptr);
         WalkCombo(dlg->CBVarType, QStringLiteral("Neue Variable:"), Look);
         dlg->BtnVerwerfenClick();
-    });
-    SetDialogWalk(QStringLiteral("DlgSegmentRahmen"), [](QWidget* Window, const TDialogLook& Look) {
-        // The editor of each corner and side segment, in its balloon beside the cell.
-        auto* dlg = static_cast<TDlgSegmentRahmen*>(Window);
-        QString state;
-        dlg->BalloonDialog1->OnBalloonShown = [&](TBalloonForm* Balloon) {
-            Look(state, Balloon);
-            Balloon->reject();
-        };
-        for (const auto& [col, row] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {0, 2}, {0, 3}, {4, 2}, {2, 4}, {4, 4}}) {
-            state = QStringLiteral("Segment %1,%2").arg(col).arg(row);
-            dlg->OpenSegmentEditor(col, row);
-        }
-        dlg->BalloonDialog1->OnBalloonShown = nullptr;
     });
 }
 
@@ -615,44 +566,6 @@ void RegisterProgramDialogs()
         dlg->Begin(fill.get(), nullptr);
         built.Window = std::move(dlg);
         built.Context = std::move(fill);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("DlgSegmentRahmen"), [] {
-        auto rahmen = FramedPicture();
-        TBuiltDialog built;
-        auto dlg = std::make_unique<TDlgSegmentRahmen>();
-        dlg->Begin(rahmen.get());
-        built.Window = std::move(dlg);
-        built.Context = std::move(rahmen);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("FraSR_Ecke"), [] {
-        auto rahmen = FramedPicture();
-        auto frame = std::make_unique<TFraSR_Ecke>();
-        frame->SetInfos(rahmen.get(), rahmen->CornerTR());
-        TBuiltDialog built;
-        built.Window = std::move(frame);
-        built.Context = std::move(rahmen);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("FraSR_Seite"), [] {
-        auto rahmen = FramedPicture();
-        auto frame = std::make_unique<TFraSR_Seite>();
-        frame->SetInfos(rahmen.get(), rahmen->TopSegments()[0].get(), rahmen->BottomSegments()[0].get());
-        TBuiltDialog built;
-        built.Window = std::move(frame);
-        built.Context = std::move(rahmen);
-        return built;
-    });
-    // ---- the small editors of a decorative frame's strips and symbols
-    RegisterDialog(QStringLiteral("DlgRahmenMuster"), Plain<TDlgRahmenMuster>());
-    RegisterDialog(QStringLiteral("DlgFarbenMuster"), Plain<TDlgFarbenMuster>());
-    RegisterDialog(QStringLiteral("DlgRahmenZeichen"), [] {
-        auto dlg = std::make_unique<TDlgRahmenZeichen>();
-        const TRSFontChar zeichen;
-        dlg->Begin(&zeichen);
-        TBuiltDialog built;
-        built.Window = std::move(dlg);
         return built;
     });
     RegisterDialog(QStringLiteral("DlgShapeInfo"), Plain<TDlgShapeInfo>());

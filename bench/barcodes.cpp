@@ -2,6 +2,7 @@
 // through the library hand-over into paths, beside libzint's own encoding and vector layout of the
 // same 1,000 QR codes; and the 24 labels of an A4 sheet at 300 dpi, each with an EAN-13 and a QR
 // field, repainted from the fields' caches.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "drawing/gdiplus/GeometryHelpers.h"
@@ -87,14 +88,4 @@ BENCHMARK(BarcodeSheet300Dpi)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

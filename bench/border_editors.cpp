@@ -2,6 +2,7 @@
 // (codes 33 to 255 looked up in the font, 223 candidates) and making the symbol's cell current.
 // Target: 20 ms or less. Two families in turn; the same with the visible cells painted; and each
 // installed family once, the first use of its font in the process.
+#include "BenchMain.h"
 #include "fields/graphic/FeldRahmen.h"
 #include "foundation/settings/FontStuff.h"
 #include "ui/controls/grid/BitmapGrid.h"
@@ -63,12 +64,4 @@ BENCHMARK(BM_CharGridFillNewFamily)->Unit(benchmark::kMillisecond)->Iterations(4
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

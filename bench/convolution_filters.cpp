@@ -2,6 +2,7 @@
 // write: a plain single-threaded separable integer loop over a QImage, for the 3 x 3 [1 2 1] and
 // the 5 x 5 [1 4 6 4 1] kernels. Besides the usual benchmark runs, main times all cases in one
 // process with interleaved repetitions and prints the medians and their ratios to the yardstick.
+#include "BenchMain.h"
 #include "drawing/filters/GPBmpStuff.h"
 
 #include <benchmark/benchmark.h>
@@ -173,11 +174,5 @@ void Interleaved(int Repetitions)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication App(argc, argv);
-    Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Interleaved(15);
-    return 0;
+    return RunBenchmarks(argc, argv, {.Before = [] { Register(); }, .After = [] { Interleaved(15); }});
 }

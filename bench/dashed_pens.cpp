@@ -3,6 +3,7 @@
 // dash caps on round line ends (a pen Qt could draw alone). Besides the usual benchmark runs, main
 // times all cases in one process with interleaved repetitions and prints the medians and their
 // ratios to QPen.
+#include "BenchMain.h"
 #include "Interleaved.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"
@@ -149,11 +150,7 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    QGuiApplication App(argc, argv);
-    Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    interleaved::Run("Dashed pens on 1000 x 600", Cases(), 7, 2);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        {.Before = [] { Register(); }, .After = [] { interleaved::Run("Dashed pens on 1000 x 600", Cases(), 7, 2); }});
 }

@@ -1,5 +1,6 @@
 // Writing and reading a layout of 500 fields that carry only the field base record: the layout
 // record of the program layout with its page and region, then the field stream. Target: 5 ms or less each way.
+#include "BenchMain.h"
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "foundation/stream/ValueStream.h"
@@ -90,13 +91,4 @@ void BM_ReadLayout500(benchmark::State& State)
 BENCHMARK(BM_WriteLayout500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayout500)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // Printing confetti: 10,000 dots in an A4 region, every dot drawn, into a file through the "PDF-Datei"
 // printer, as a print run does. Target: 300 ms, and a PDF of at most 2 MB (counter PdfBytes).
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "document/layout/LayoutBasis.h"
@@ -31,13 +32,4 @@ void BM_KonfettiPrintA4(benchmark::State& State)
 
 BENCHMARK(BM_KonfettiPrintA4)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

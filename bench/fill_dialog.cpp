@@ -3,6 +3,7 @@
 // opening of the kept form: a run begun and ended. Target: 100 ms or less. A control change to the
 // repainted preview, for every pattern kind with a page: the value written into the working pattern
 // and the preview (942 × 242 pixels) painted. Target: 50 ms or less.
+#include "BenchMain.h"
 #include "fills/Fuellungen.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/ui/FuellungDlg.h"
@@ -85,13 +86,4 @@ BENCHMARK(BM_ChangeToPreview)
     ->ArgName("kind")
     ->DenseRange(ptFlower, ptTexturen);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -4,6 +4,7 @@
 // The paints count the CPU time of every thread of the process (the raster engine fills large areas
 // with helper threads): on a machine busy with other work that figure, not the wall time, is the
 // paint's own cost.
+#include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/FillBasic.h"
 #include "fills/Fuellungen.h"
@@ -87,13 +88,4 @@ BENCHMARK(BM_StarPatternA4Premultiplied)->Unit(benchmark::kMillisecond)->Measure
 BENCHMARK(BM_StarPatternA4ElementGradient)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ScatterChristmasStars)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // laying out again after one character is typed into a text of 5,000 characters (goal: 2 ms); and a
 // key typed into the editor control holding 5,000 characters, laid out and painted again (goal: 4 ms).
 // The drawing is set beside the same text as plain glyph-outline block text, one fill of the same glyphs.
+#include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -156,14 +157,4 @@ BENCHMARK(EditorKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets, .Fonts = true}); }

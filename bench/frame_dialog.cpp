@@ -2,6 +2,7 @@
 // strips and symbols, its frames bound, shown and painted once, then closed. Target: 60 ms or less.
 // The strip list of the pattern page with 20 strips (every other one in gradient colours), painted
 // whole. Target: 20 ms or less.
+#include "BenchMain.h"
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/frames/RahmenInfos.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -78,13 +79,6 @@ BENCHMARK(PatternStripGridRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterProgramFonts();
-    RegisterFieldKinds();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.App = TBenchApp::Widgets, .Fonts = true, .Before = [] { RegisterFieldKinds(); }});
 }

@@ -4,6 +4,7 @@
 // or less; the same sheet printed to a PDF file in 200 ms or less, its bytes beside the time.
 // Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips (target 100 ms and
 // 50 MB a frame; the counter gives the process's peak memory after the rounds).
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -91,14 +92,4 @@ BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

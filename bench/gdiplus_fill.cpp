@@ -2,6 +2,7 @@
 // linear gradient fill of the same area (the yardstick: each brush should stay within 3x of it).
 // Besides the usual benchmark runs, main times the path gradients and the linear gradient on a
 // 1000 x 600 label in one process with interleaved repetitions and prints the medians and ratios.
+#include "BenchMain.h"
 #include "Interleaved.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -142,12 +143,6 @@ BENCHMARK(BM_Hatch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    interleaved::Run("Path gradients on 1000 x 600", LabelFills(), 15);
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.After = [] { interleaved::Run("Path gradients on 1000 x 600", LabelFills(), 15); }});
 }

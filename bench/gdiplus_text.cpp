@@ -1,5 +1,6 @@
 // Laying out, measuring and drawing a label's worth of text through our engine, next to
 // QPainter::drawText of the same text (the yardstick for the drawing case).
+#include "BenchMain.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -63,14 +64,4 @@ BENCHMARK(QtDrawText);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

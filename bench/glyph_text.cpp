@@ -1,5 +1,6 @@
 // Glyph-outline text of 2,000 characters laid out in an 80 x 50 mm box and filled at 300 dpi, next
 // to QPainter drawing the same text as a QTextLayout at the same size (the yardstick).
+#include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Brush.h"
@@ -167,14 +168,4 @@ BENCHMARK(QtTextLayoutDraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

@@ -8,6 +8,7 @@
 // PassepartoutSheet: the same sheet with one passe-partout on each label, 66 × 33 mm, showing the same
 // JPEG clipped to its oval opening inside its rounded mat with the blue-green gradient. Target: a sheet
 // in 120 ms or less.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -121,14 +122,4 @@ BENCHMARK(PassepartoutSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

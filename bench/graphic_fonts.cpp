@@ -2,6 +2,7 @@
 // 90-slot font of 200 x 260 px PNG pictures with the character cache warm and the characters turned
 // by the dancing rotations (-5, 5). The yardstick draws the same 480 turned pictures with QPainter
 // straight from decoded images.
+#include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Image.h"
 #include "text/graphicfonts/GraphicFonts.h"
@@ -120,12 +121,4 @@ void BM_QPainterRotatedPictures(benchmark::State& State)
 BENCHMARK(BM_GraphicFontSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterRotatedPictures)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

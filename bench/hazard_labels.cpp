@@ -3,6 +3,7 @@
 // target 80 ms or less. And the expansion of a megabyte of unclosed "[H" references, which must stay
 // linear: target 20 ms or less. The sheet with four pictograms on each label printed to a PDF file: 200 ms
 // or less, its bytes beside the time.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -63,14 +64,4 @@ BENCHMARK(ExpandUnclosedReferences)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

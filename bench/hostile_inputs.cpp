@@ -13,6 +13,7 @@
 // The paints count the CPU time of every thread of the process (the raster engine fills large areas
 // with helper threads): on a machine busy with other work that figure, not the wall time, is the
 // paint's own cost.
+#include "BenchMain.h"
 #include "drawing/graphics/GraphicsStateGuard.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "drawing/text/PathEffects.h"
@@ -386,13 +387,4 @@ BENCHMARK(BM_MostOfAKindOnA4)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_WeighConfetti)->Args({100000, 1})->Args({100000, 10})->Args({10000, 100})->Args({1000, 1000})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RtfWordOf100000Characters)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -7,6 +7,7 @@
 //   caches, a structure, the TIFF picture class, BitmapFromFile and the picture made into pixels.
 // Every run converts the metafile anew (the converter's kept results are forgotten). peak_MB is the
 // process's peak resident memory during the run, base_MB the resident memory before it.
+#include "BenchMain.h"
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/Felder.h"
@@ -238,14 +239,10 @@ BENCHMARK(BM_PictureLoaders)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterProgramParts();
-    InitEtikettenModul({Folder().path(), Folder().path(), Folder().path(), Folder().path()});
-    SharedPrinter()->SetScaling(cscMM10);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.App = TBenchApp::Widgets, .Before = [] {
+                              RegisterProgramParts();
+                              InitEtikettenModul({Folder().path(), Folder().path(), Folder().path(), Folder().path()});
+                              SharedPrinter()->SetScaling(cscMM10);
+                          }});
 }

@@ -1,6 +1,7 @@
 // The input grid with 10,000 rows of 10 columns (text, integer, float, date, check box, list): one page
 // scrolled down and the whole screen painted, as a user paging through a mail-merge record list sees it.
 // The target is under 16 ms a screen.
+#include "BenchMain.h"
 #include "ui/controls/grid/InputStuff.h"
 
 #include <benchmark/benchmark.h>
@@ -79,13 +80,4 @@ void BM_InputGridScrollAndPaintScreen(benchmark::State& State)
 
 BENCHMARK(BM_InputGridScrollAndPaintScreen)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -3,6 +3,7 @@
 // passe-partout round a photograph. Target: 200 ms or less a sheet each, the file's bytes beside the time
 // (counter PdfBytes). The other kinds' printed sheets are rows of their own benchmarks (frames, nutrition
 // tables, hazard labels, compound shapes).
+#include "BenchMain.h"
 #include "DialogPatterns.h"
 #include "Photo.h"
 #include "SheetFields.h"
@@ -66,13 +67,4 @@ BENCHMARK(PassepartoutSheetPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Repainting the whole-sheet view of the layout window: an A4 sheet of 24 labels (3 × 8, 70 × 37.1 mm)
 // with five area fields on the label, at 100 % zoom in a window that shows the whole sheet.
 // Target: 16 ms or less per repaint.
+#include "BenchMain.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
@@ -94,12 +95,4 @@ BENCHMARK(BM_RepaintSheet24Labels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

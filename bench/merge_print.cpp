@@ -6,6 +6,7 @@
 // Targets on one core: 1,000 records in 0.3 s or less; 10,000 in 0.5 s or less with a peak resident memory
 // of 50 MB or less; the peak of 100,000 no more than 10 % above that of 10,000, since pages are streamed
 // and never held; 1,000,000 in 60 s or less with the same flat peak.
+#include "BenchMain.h"
 #include "app/print/DruckLauf.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/LayoutSeite.h"
@@ -252,13 +253,4 @@ BENCHMARK(BM_MergePrintBarcodesToPdf)->Arg(1000)->Unit(benchmark::kMillisecond)-
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Drawing a 1500 x 1500 picture through TMyGraphics: plainly, with near-white keyed out, and keyed
 // and grey together. Transparency is a colour key of each draw (the caller's bitmap stays as it is),
 // so its cost is paid on every draw; the plain draw is the yardstick.
+#include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
 
 #include "platform/gdiplus/Image.h"
@@ -46,12 +47,4 @@ BENCHMARK(BM_DrawImagePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageTransparent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageTransparentGrey)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // languages (the mandatory rows with vitamins A and C) and a field of two nutrition icons, laid out anew
 // from the document's nutrition data on every paint as printing paints them. Target: 60 ms a sheet on
 // one core, counted over every thread of the process (the renderer's worker threads included).
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "fields/nutrition/FeldNWKTabelle.h"
@@ -74,14 +75,4 @@ BENCHMARK(NutritionTablesPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

@@ -3,6 +3,7 @@
 // the 13 nutrition frames and the common ones, shown and painted once, then closed. Target: 150 ms or
 // less. A change in a frame (the group separators of the vitamins switched) and the repaint of the
 // four-language table at 100 % zoom on the screen (96 dpi). Target: 30 ms or less.
+#include "BenchMain.h"
 #include "fields/nutrition/FeldNWKTabelle.h"
 #include "fields/nutrition/NWKInfos.h"
 #include "fields/nutrition/NWKSprachen.h"
@@ -94,13 +95,6 @@ BENCHMARK(NutritionTableFrameChangeRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterProgramFonts();
-    RegisterFieldKinds();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.App = TBenchApp::Widgets, .Fonts = true, .Before = [] { RegisterFieldKinds(); }});
 }

@@ -1,6 +1,7 @@
 // The object overview's tree for a page of 2,000 text fields on 10 layers: filling the tree from the
 // layers (target 40 ms or less) and selecting one field through a click on its node, which activates
 // the field's layer and selects it alone (target 5 ms or less).
+#include "BenchMain.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "fields/text/FeldText.h"
@@ -75,12 +76,4 @@ BENCHMARK(BM_SelectFieldThroughItsNode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -2,6 +2,7 @@
 // QPainter::drawRoundedRect with the same brush and pen (the yardstick). Each shape is a path built
 // once and then filled and drawn, as the fields do. Besides the usual benchmark runs, main times both
 // in one process with interleaved repetitions and prints the medians and their ratio.
+#include "BenchMain.h"
 #include "Interleaved.h"
 #include "drawing/gdiplus/PathHelpers.h"
 #include "platform/gdiplus/Brush.h"
@@ -70,21 +71,21 @@ const std::vector<interleaved::TCase>& Cases()
     return All;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Each case as a benchmark of its own, beside the interleaved run.
+void RegisterCases()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
     for (const interleaved::TCase& C : Cases())
         benchmark::RegisterBenchmark(C.Name, [&C](benchmark::State& State) {
             for (auto _ : State)
                 C.Run();
         })->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    interleaved::Run("1,000 rounded rectangles on 1000 x 600", Cases(), 15);
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, {.Before = RegisterCases, .After = [] {
+                                          interleaved::Run("1,000 rounded rectangles on 1000 x 600", Cases(), 15);
+                                      }});
 }

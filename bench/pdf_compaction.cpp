@@ -3,6 +3,7 @@
 // text fields of three lines in 11 pt and one in 7 pt) is compacted. Its cost counts inside the merge
 // print's time (bench/merge_print), so it must stay a small part of it: for 10,000 labels well under 0.1 s
 // on one core. The counters give the file's bytes before and after.
+#include "BenchMain.h"
 #include "platform/printing/PdfCompaction.h"
 
 #include <benchmark/benchmark.h>
@@ -96,13 +97,4 @@ BENCHMARK(BM_CompactQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Opening a folder of 2,000 pictures in "Grafiken zuordnen:": listing the files, marking those in use and
 // making the previews in view, which is what happens before the dialog answers again (the target is at
 // most one second). The remaining previews follow from the timer and are timed apart, per picture.
+#include "BenchMain.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 
@@ -64,13 +65,4 @@ BENCHMARK(PreviewOfOnePhotograph)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -1,6 +1,7 @@
 // The picture dialog on a 4000 × 3000 photo with two effects. Opening a run to its first painted
 // preview (the final picture): target 400 ms or less. A parameter change to the repainted final
 // picture: target 250 ms or less. A repaint without change: target 20 ms or less.
+#include "BenchMain.h"
 #include "pictures/ImageInfos.h"
 #include "pictures/effects/BildEffekte.h"
 #include "pictures/ui/BildQuelleDlg.h"
@@ -104,12 +105,8 @@ BENCHMARK(BM_RepaintWithoutChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TheScene = std::make_unique<TScene>();
-    benchmark::RunSpecifiedBenchmarks();
-    TheScene.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.App = TBenchApp::Widgets,
+                          .Before = [] { TheScene = std::make_unique<TScene>(); },
+                          .After = [] { TheScene.reset(); }});
 }

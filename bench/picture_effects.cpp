@@ -3,6 +3,7 @@
 // and writing a new bitmap, as a picture's chain runs. The target is 250 ms for the whole; main prints
 // the median of interleaved repetitions of each step and of the whole, next to a yardstick of the
 // machine's state: one plain copy and one table pass over the same 48 MB in memory used before.
+#include "BenchMain.h"
 #include "pictures/effects/BildEffekte.h"
 #include "platform/gdiplus/Image.h"
 
@@ -130,14 +131,5 @@ void Interleaved(int repetitions)
 
 int main(int argc, char** argv)
 {
-    // Without a display (a terminal, a build machine) the pictures need no window system.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Interleaved(9);
-    return 0;
+    return RunBenchmarks(argc, argv, {.After = [] { Interleaved(9); }});
 }

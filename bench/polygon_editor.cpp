@@ -1,6 +1,7 @@
 // The polygon editor's timed paths on a 66-part outline: a mouse move while a vertex is dragged at
 // zoom 400, which repaints the work layer and composes the picture (target 4 ms), and a zoom change
 // with a full repaint of all layers (target 30 ms).
+#include "BenchMain.h"
 #include "shapes/ExtPolygons.h"
 #include "shapes/editor/EditorMenus.h"
 #include "shapes/editor/GPEditBox.h"
@@ -95,14 +96,9 @@ BENCHMARK(ZoomChangeWithFullRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    RegisterProgramFonts();
-    InitPolygonEditor();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DonePolygonEditor();
-    return 0;
+    return RunBenchmarks(argc, argv,
+                         {.App = TBenchApp::Widgets,
+                          .Fonts = true,
+                          .Before = [] { InitPolygonEditor(); },
+                          .After = [] { DonePolygonEditor(); }});
 }

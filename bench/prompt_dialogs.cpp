@@ -2,6 +2,7 @@
 // laid out and painted) on a layout of 500 variables of every kind; target 100 ms or less. The print-time
 // prompt dialog before a label of 70 x 37 mm with eight prompts: the variables advanced, the frames built and
 // filled, and the label preview painted with a text field that shows three of the prompts; target 50 ms or less.
+#include "BenchMain.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/layout/Layers.h"
@@ -170,13 +171,4 @@ BENCHMARK(PromptDialogBeforeLabel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

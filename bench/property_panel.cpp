@@ -6,6 +6,7 @@
 // panel, its frames made (two shapes in turn). Target: 10 ms or less. The form dialog, made once, opened
 // again for another form field and closed. Target: 60 ms or less. The shape picker filled with the 438
 // shapes and all its cells painted, the thumbnails made once before. Target: 50 ms or less.
+#include "BenchMain.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/Layers.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -228,12 +229,4 @@ BENCHMARK(BM_ShapePickerFillAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -1,6 +1,7 @@
 // The segment frame window's preview repainted, as after every change a person makes: a 1600 × 1200
 // photo cut into its sections, five segments per side, turned and mirrored corners, repeating middle
 // segments, drawn at 40 % into the preview of the window at its size. Target: 30 ms or less.
+#include "BenchMain.h"
 #include "Photo.h"
 
 #include "fields/graphic/segmentframe/SegmentRahmen.h"
@@ -44,12 +45,4 @@ BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

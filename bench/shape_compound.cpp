@@ -2,6 +2,7 @@
 // 24 shape fields at 300 dpi, the seal and the ship's wheel alternating (target 60 ms). The start-up
 // thumbnails of all 438 shapes are timed by bench_shape_engine (target 100 ms). The same sheet printed to a
 // PDF file: 200 ms or less, its bytes beside the time.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
@@ -66,13 +67,4 @@ BENCHMARK_CAPTURE(PaintCompoundSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

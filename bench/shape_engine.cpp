@@ -4,6 +4,7 @@
 // a text path of 60 glyphs into an outline that bends it both ways (target 5 ms), and a stored shape
 // of one curve of many points read and painted with its fill and outline (target 1 s; beyond
 // MaxShapePoints the record is refused at reading), and the inner contour of that curve (target 1 s).
+#include "BenchMain.h"
 #include "shapes/CurvePart.h"
 #include "shapes/ExtPolygon.h"
 #include "shapes/ExtPolygons.h"
@@ -190,14 +191,4 @@ BENCHMARK(InnerContourOfOneCurve)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

@@ -4,6 +4,7 @@
 // Besides: one table of many cells (10 x 100, 10 x 400 and 50 x 1,000 cells: columns x rows) in a field
 // of 60 x 30 mm on a label at 300 dpi, every cell with its text and fill, a gap fill and the shadow
 // (target 200 ms for 50 x 1,000).
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "fills/Fuellungen.h"
@@ -64,14 +65,4 @@ BENCHMARK(ManyCells)->Args({10, 100})->Args({10, 400})->Args({50, 1000})->Unit(b
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

@@ -1,5 +1,6 @@
 // The font chooser opened with every installed family listed, each entry drawn in its own face as
 // the open list shows it, and the character grid repainted after an arrow key.
+#include "BenchMain.h"
 #include "foundation/settings/FontStuff.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/vcl/VclTypes.h"
@@ -51,13 +52,4 @@ BENCHMARK(CharGridArrowKey)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

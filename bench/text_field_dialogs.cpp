@@ -1,6 +1,7 @@
 // The editors of the variable and rich text fields as a person meets them: one keystroke in a rich
 // text of 20,000 characters with the field's document written anew as RTF (every keystroke reaches
 // the model), and the variable text dialog opened again on a field of two paragraphs.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "fields/graphic/FeldMengenText.h"
@@ -79,13 +80,4 @@ BENCHMARK(VarTextDialogReopen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -4,6 +4,7 @@
 // field alone, with counter A, a variable and the date. And the label of the three text-bearing
 // kinds together: a plain text field of three lines with the counter, a formatted text field and
 // a 4 × 3 table. Target: a sheet in 40 ms or less.
+#include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "platform/gdiplus/FontSetup.h"
@@ -66,14 +67,4 @@ BENCHMARK(LabelSheetThreeFields)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterProgramFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.Fonts = true}); }

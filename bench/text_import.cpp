@@ -3,6 +3,7 @@
 // while the wizard opens and shows, above the resident size before (the wizard itself warmed up once on a small
 // file, so that fonts and styles loaded on first use are part of the base); the very first open, with those loads,
 // is reported beside it.
+#include "BenchMain.h"
 #include "variables/TextImportDlg.h"
 
 #include <benchmark/benchmark.h>
@@ -147,12 +148,4 @@ BENCHMARK(BM_TextImportOpenAndPreview100MB)->Unit(benchmark::kMillisecond)->Iter
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

@@ -1,5 +1,6 @@
 // "Verwaltung der Variablen" on a layout of 500 variables of every kind: opening it (the list filled, every sheet
 // reset, both expression selection lists filled) and the first paint. Target: 100 ms or less.
+#include "BenchMain.h"
 #include "variables/VarZaehler.h"
 #include "variables/Variablen.h"
 #include "variables/ui/VariablenVerwDlg.h"
@@ -70,12 +71,4 @@ BENCHMARK(BM_OpenManagerOn500Variables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Widgets}); }

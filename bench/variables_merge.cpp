@@ -1,6 +1,7 @@
 // Mail merge: indexing a data file of 1,000,000 records (about 100 MB, generated into a temporary folder), going
 // to records anywhere in it as a person does (well under a second each), and expanding a text with five
 // placeholders and three merge references for 10,000 records.
+#include "BenchMain.h"
 #include "platform/rtl/SysUtils.h"
 #include "variables/AutoText.h"
 #include "variables/Seriendruck.h"
@@ -142,11 +143,4 @@ BENCHMARK(BM_ExpandTenThousandRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, {.App = TBenchApp::Core}); }

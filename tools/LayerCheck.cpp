@@ -7,8 +7,16 @@
 // start of one line form one layer and may include each other. Its "Allowed upward edges" section is a
 // table whose rows read | `from` | `to` | why |, where `from` and `to` are folders or single files (a
 // path names everything under it). Tests, benchmarks and tools may include anything and are not read.
-// Exit code 0 when every include is allowed; 1 with one line per fault otherwise (file:line, the two
-// folders, the header); 2 when the map itself cannot be read.
+//
+// Its "Field kinds" section names, each in a list item, the `folders` of the field kinds, the `base
+// class` of every field and the `checked folder` (the application) that knows no kind: a file there
+// that includes a header of a kind's folder, or casts (dynamic_cast, static_cast, reinterpret_cast) to a
+// class of a kind (one that a header of those folders defines, or one derived from the base class), is
+// a fault unless a row of the section's table | `from` | `to` | why | names it, `to` being the header
+// (or folder) or the class.
+//
+// Exit code 0 when every include and cast is allowed; 1 with one line per fault otherwise (file:line
+// and what it reaches); 2 when the map itself cannot be read.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +41,12 @@ struct Edge {
 struct LayerMap {
     std::map<std::string, int> rank; // folder -> layer, bottom = 0
     std::vector<Edge> edges;
+    // The field kinds: their folders, the base class of every field, the folder that names no kind,
+    // and the rows that allow a reference all the same.
+    std::vector<std::string> kindFolders;
+    std::string kindBase;
+    std::string kindChecked;
+    std::vector<Edge> kindRows;
 };
 
 std::string Trim(const std::string& text)
@@ -75,7 +89,7 @@ std::optional<LayerMap> ReadMap(const fs::path& file)
     const std::regex layerLine(R"(^\d+\.\s+((`[^`]+`(,\s*|\s+and\s+)?)+))");
     const std::regex folderToken("`([^`]+)`");
     LayerMap map;
-    enum { none, layers, edges } section = none;
+    enum { none, layers, edges, kinds } section = none;
     int layer = 0, lineNo = 0;
     bool ok = true;
     std::string line;
@@ -83,7 +97,24 @@ std::optional<LayerMap> ReadMap(const fs::path& file)
         ++lineNo;
         if (line.rfind("## ", 0) == 0) {
             const std::string title = Trim(line.substr(3));
-            section = title == "Layers" ? layers : title == "Allowed upward edges" ? edges : none;
+            section = title == "Layers"                 ? layers
+                      : title == "Allowed upward edges" ? edges
+                      : title == "Field kinds"          ? kinds
+                                                        : none;
+            continue;
+        }
+        if (section == kinds && line.rfind("- ", 0) == 0) {
+            const auto colon = line.find(':');
+            const std::string key = colon == std::string::npos ? std::string() : Trim(line.substr(2, colon - 2));
+            std::vector<std::string> names;
+            for (std::sregex_iterator it(line.begin(), line.end(), folderToken), end; it != end; ++it)
+                names.push_back(Unquote((*it)[0].str()));
+            if (key == "folders")
+                map.kindFolders = names;
+            else if (key == "base class" && names.size() == 1)
+                map.kindBase = names[0];
+            else if (key == "checked folder" && names.size() == 1)
+                map.kindChecked = names[0];
             continue;
         }
         std::smatch match;
@@ -97,7 +128,7 @@ std::optional<LayerMap> ReadMap(const fs::path& file)
                 }
             }
             ++layer;
-        } else if (section == edges && line.rfind("| `", 0) == 0) {
+        } else if ((section == edges || section == kinds) && line.rfind("| `", 0) == 0) {
             std::vector<std::string> cells;
             std::string::size_type start = 1, bar;
             while ((bar = line.find('|', start)) != std::string::npos) {
@@ -109,8 +140,12 @@ std::optional<LayerMap> ReadMap(const fs::path& file)
                 ok = false;
                 continue;
             }
-            map.edges.push_back({Unquote(cells[0]), Unquote(cells[1]), cells[2], lineNo});
+            (section == edges ? map.edges : map.kindRows).push_back({Unquote(cells[0]), Unquote(cells[1]), cells[2], lineNo});
         }
+    }
+    if (!map.kindRows.empty() && (map.kindFolders.empty() || map.kindBase.empty() || map.kindChecked.empty())) {
+        std::cerr << file.string() << ": the \"Field kinds\" section needs its folders, base class and checked folder\n";
+        ok = false;
     }
     if (map.rank.empty()) {
         std::cerr << file.string() << ": no \"## Layers\" list found\n";
@@ -129,6 +164,55 @@ std::optional<std::string> FolderOf(const LayerMap& map, const std::string& path
         if (Under(path, folder) && (!best || folder.size() > best->size()))
             best = folder;
     return best;
+}
+
+// The classes of the field kinds: every class a header of a kind's folder defines, and every class
+// derived (through any number of steps) from the base class anywhere in the tree.
+std::set<std::string> KindClasses(const LayerMap& map, const fs::path& root, const std::vector<std::string>& files)
+{
+    const std::regex classHead(R"re(^\s*(?:class|struct)\s+(?:\w+\s+)?(T\w+)\s*(?:final\s*)?(:[^{;]*)?(?:\{.*)?$)re");
+    const std::regex baseName(R"re((?:public|protected|private)\s+(T\w+))re");
+    std::set<std::string> classes;
+    std::multimap<std::string, std::string> derived; // base -> class
+    for (const auto& file : files) {
+        if (fs::path(file).extension() != ".h")
+            continue;
+        const bool inKind = std::any_of(map.kindFolders.begin(), map.kindFolders.end(),
+                                        [&](const std::string& folder) { return Under(file, folder); });
+        std::ifstream in(root / file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (!std::regex_search(line, match, classHead))
+                continue;
+            const std::string name = match[1].str();
+            const std::string bases = match[2].str();
+            if (inKind)
+                classes.insert(name);
+            for (std::sregex_iterator it(bases.begin(), bases.end(), baseName), end; it != end; ++it)
+                derived.emplace((*it)[1].str(), name);
+        }
+    }
+    std::vector<std::string> open{map.kindBase};
+    while (!open.empty()) {
+        const std::string base = open.back();
+        open.pop_back();
+        for (auto [it, end] = derived.equal_range(base); it != end; ++it)
+            if (classes.insert(it->second).second)
+                open.push_back(it->second);
+    }
+    classes.erase(map.kindBase);
+    return classes;
+}
+
+// A reference of the checked folder to a kind, allowed when a row names the file and the target.
+bool KindRowAllows(LayerMap& map, const std::string& file, const std::string& target)
+{
+    bool allowed = false;
+    for (auto& row : map.kindRows)
+        if (Under(file, row.from) && (Under(target, row.to) || target == row.to))
+            allowed = row.used = true;
+    return allowed;
 }
 
 } // namespace
@@ -162,6 +246,9 @@ int main(int argc, char** argv)
     std::sort(files.begin(), files.end());
 
     const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    const std::regex castExpr(R"re(\b(?:dynamic|static|reinterpret)_cast\s*<\s*(?:const\s+)?(T\w+)\s*(?:const\s*)?[*&])re");
+    const std::set<std::string> kindClasses =
+        map->kindChecked.empty() ? std::set<std::string>() : KindClasses(*map, root, files);
     int faults = 0;
     for (const auto& file : files) {
         const auto fromFolder = FolderOf(*map, file);
@@ -170,11 +257,22 @@ int main(int argc, char** argv)
             ++faults;
             continue;
         }
+        const bool checked = !map->kindChecked.empty() && Under(file, map->kindChecked);
         std::ifstream in(root / file);
         std::string line;
         int lineNo = 0;
         while (std::getline(in, line)) {
             ++lineNo;
+            if (checked)
+                for (std::sregex_iterator it(line.begin(), line.end(), castExpr), end; it != end; ++it) {
+                    const std::string cls = (*it)[1].str();
+                    if (kindClasses.count(cls) && !KindRowAllows(*map, file, cls)) {
+                        std::cerr << file << ":" << lineNo << ": " << map->kindChecked << " casts to " << cls
+                                  << ", a class of a field kind; ask the field (a virtual of " << map->kindBase
+                                  << ") or its kind's description instead\n";
+                        ++faults;
+                    }
+                }
             std::smatch match;
             if (!std::regex_search(line, match, includeLine))
                 continue;
@@ -185,6 +283,14 @@ int main(int argc, char** argv)
                 if (!fs::exists(root / beside))
                     continue; // not ours (a library header in quotes)
                 target = beside.lexically_normal().generic_string();
+            }
+            if (checked &&
+                std::any_of(map->kindFolders.begin(), map->kindFolders.end(),
+                            [&](const std::string& folder) { return Under(target, folder); }) &&
+                !KindRowAllows(*map, file, target)) {
+                std::cerr << file << ":" << lineNo << ": " << map->kindChecked << " includes " << target
+                          << ", a header of a field kind; take the kind's description instead\n";
+                ++faults;
             }
             const auto toFolder = FolderOf(*map, target);
             if (!toFolder || map->rank.at(*toFolder) <= map->rank.at(*fromFolder))
@@ -206,7 +312,14 @@ int main(int argc, char** argv)
                       << " is no longer used; remove its line\n";
             ++faults;
         }
+    for (const auto& row : map->kindRows)
+        if (!row.used) {
+            std::cerr << "LAYERS.md:" << row.line << ": allowed kind reference " << row.from << " -> " << row.to
+                      << " is no longer used; remove its line\n";
+            ++faults;
+        }
     if (faults == 0)
-        std::cout << files.size() << " files, every include goes down the layer map\n";
+        std::cout << files.size() << " files, every include goes down the layer map"
+                  << (map->kindChecked.empty() ? "" : " and " + map->kindChecked + " names no field kind") << "\n";
     return faults == 0 ? 0 : 1;
 }

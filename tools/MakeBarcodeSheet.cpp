@@ -9,6 +9,7 @@
 #include "fields/barcode/Feld2DBarcode.h"
 #include "fields/barcode/FeldStrichcode.h"
 #include "platform/printing/Printer.h"
+#include "ui/properties/FieldKindList.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -93,8 +94,8 @@ int main(int argc, char** argv)
     SharedPrinter()->SetScaling(cscMM10);
     RegisterLayoutDienste();
     RegisterSeitenHilfen();
-    RegisterFeldStrichcode();
-    RegisterFeld2DBarcode();
+    // Every kind, so that the file holds the document's parts as the program writes them.
+    RegisterFieldKinds();
     const TFixtureSheet a4;
     const bool ok = WriteFixtureLayout(target.filePath(QStringLiteral("AlleStrichcodes.tgl")), a4, AlleTypen) &&
                     WriteFixtureLayout(target.filePath(QStringLiteral("FalscherStrichcode.tgl")), a4, FalscherCode);

@@ -8,6 +8,7 @@
 #include "fields/graphic/passepartout/FeldPassepartout.h"
 #include "pictures/ImageInfos.h"
 #include "platform/printing/Printer.h"
+#include "ui/properties/FieldKindList.h"
 #include "variables/LayoutDienste.h"
 #include "workspace/Hilfslinien.h"
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
     SharedPrinter()->SetScaling(cscMM10);
     RegisterLayoutDienste();
     RegisterSeitenHilfen();
-    RegisterFeldPassepartout();
+    // Every kind, so that the file holds the document's parts as the program writes them.
+    RegisterFieldKinds();
     TFixtureSheet sheet;
     sheet.Breite = 700;
     sheet.Hoehe = 370;

@@ -2,11 +2,11 @@
 
 #include "ui/controls/panels/ColorDlg.h"
 
+#include "document/DocumentParts.h"
 #include "document/fields/Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
-#include "fields/nutrition/NWKInfos.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "foundation/stream/ValueStream.h"
@@ -124,11 +124,9 @@ TLayoutLesung ReadLayoutFile(const QString& FileName, TTGALayout* Layout, TFelde
             }
             if (!Layout->_Read(&reader))
                 return llLeseFehler;
-            // A file older than the nutrition data has none: the previous document's must not carry over.
-            if (Version >= 23)
-                NWKInfos().Read(&reader, Version);
-            else
-                NWKInfos().Clear();
+            // The parts the field kinds keep for the whole document; a file older than a part has none,
+            // and the previous document's must not carry over.
+            ReadDocumentParts(&reader, Version);
             Felder->_Read(&reader);
             if (SubVersion >= 28)
                 Layout->ReadLayer(&reader);
@@ -172,7 +170,7 @@ QByteArray WriteLayoutBytes(TTGALayout* Layout, TFelder* Felder,
         GlobalStrukturen->Write(&writer);
         ImageCache().Write(&writer);
         Layout->_Write(&writer);
-        NWKInfos().Write(&writer);
+        WriteDocumentParts(&writer);
         Felder->_Write(&writer);
         Layout->WriteLayer(&writer);
         writer.FlushBuffer();

@@ -9,10 +9,10 @@
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PrintCommands.h"
 #include "app/print/DruckLauf.h"
+#include "document/DocumentParts.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
-#include "fields/nutrition/NWKInfos.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "foundation/settings/Zentral.h"
 #include "pictures/ImageInfos.h"
@@ -62,12 +62,10 @@ void TFrmMain::AcDateiNeuExecute()
         ClearDocument();
         FDatei.AktLayoutName.clear();
         FDatei.AktLayoutPfad.clear();
-        if (NWKInfos().Energie()->Menge100() > 0 &&
-            Ask(this, QStringLiteral("Nährwertangaben weiter verwenden?"),
-                {QStringLiteral("Sollen die aktuellen Nährwertangaben auch für das"),
-                 QStringLiteral("neue Etiketten-Layout weiter verwendet"), QStringLiteral("oder gelöscht werden? ")},
-                {QStringLiteral("Weiter verwenden"), QStringLiteral("Löschen")}) == 2)
-            NWKInfos().Clear();
+        // The document's parts of the field kinds: kept into the new layout or cleared, as the user says.
+        for (const TDocumentPart& part : DocumentParts())
+            if (!part.HasData || (part.HasData() && Ask(this, part.KeepTitle, part.KeepLines, part.KeepButtons) == 2))
+                part.Clear();
         FLayout->Clear();
         SelectLabelRegion();
         TSeriendruckInfo& sd = SeriendruckInfo();

@@ -30,7 +30,6 @@
 #include "ui/properties/dialogs/GitterDlg.h"
 #include "ui/properties/dialogs/FuehrungslinienDlg.h"
 #include "ui/properties/dialogs/KlonenDlg.h"
-#include "ui/properties/segmentframe/SegmentRahmenDlg.h"
 #include "ui/properties/tools/FeldInspektor.h"
 #include "workspace/Hilfslinien.h"
 #include "workspace/dialogs/BereichLayoutDlg.h"
@@ -94,6 +93,16 @@ bool TextInputHasFocus()
     QWidget* w = QApplication::focusWidget();
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
         qobject_cast<QAbstractSpinBox*>(w) || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
+}
+
+// The command of that name that a kind handles, nil for none.
+const TFieldCommand* KindCommand(const QString& Name)
+{
+    for (const TFieldKind* kind : FieldKinds())
+        for (const TFieldCommand& c : kind->Commands)
+            if (c.Name == Name)
+                return &c;
+    return nullptr;
 }
 
 // The kinds with a tool command, in the order of their type codes.
@@ -254,8 +263,8 @@ void TMainCommands::WireStatusWidgets()
     zoom->addWidget(FTxtZoom);
     zoom->addAction(FActions->Item(QStringLiteral("AcAnzeigeZoomOpt")));
 
-    // The segment frame tool: a button without caption after the position commands. Its frame starts
-    // with the defaults each time and belongs to no layout.
+    // The segment frame tool: a button without caption after the position commands; the kind that
+    // registers the tool handles it by the button's name.
     if (QToolBar* position = FActions->ToolBar(QStringLiteral("GBPosition"))) {
         auto* segmente = new TImgSpeedBtn(position);
         segmente->setObjectName(QStringLiteral("BtnTest"));
@@ -265,10 +274,7 @@ void TMainCommands::WireStatusWidgets()
         segmente->setFixedSize(26, 26);
         segmente->setToolTip(QStringLiteral("Segment-Rahmen bearbeiten ..."));
         segmente->setAccessibleName(QStringLiteral("Segment-Rahmen bearbeiten"));
-        segmente->OnClick = [this](TObject*) {
-            TSegmentRahmen rahmen;
-            TDlgSegmentRahmen::Execute(&rahmen, FForm);
-        };
+        segmente->OnClick = [this, segmente](TObject*) { RunKindCommand(segmente->objectName()); };
         position->addWidget(segmente);
     }
     FZoomBar->OnScroll = [this](TObject*, TScrollCode Code, int32_t& Pos) {
@@ -331,6 +337,14 @@ void TMainCommands::WireStatusWidgets()
 }
 
 void TMainCommands::Repaint() { FForm->LayoutWindow()->LayoutUpdate(); }
+
+void TMainCommands::RunKindCommand(const QString& Name)
+{
+    if (const TFieldCommand* c = KindCommand(Name)) {
+        c->Run();
+        Repaint();
+    }
+}
 
 bool TMainCommands::MayEditFields() const
 {

@@ -85,6 +85,8 @@ private:
     bool KeyDown(int Key, TShiftState Shift);
     bool KeyUp(int Key, TShiftState Shift);
     void Repaint();
+    // Runs the command of that name a kind handles (a tool bar button's), then repaints; nothing when no kind has it.
+    void RunKindCommand(const QString& Name);
     bool MayEditFields() const;
     void UpdateDocumentStates();
 

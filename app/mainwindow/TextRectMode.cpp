@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/FrmMain.h"
 #include "app/mainwindow/MainActions.h"
-#include "fields/graphic/FeldShape.h"
+#include "document/fields/FeldBasis.h"
 #include "foundation/settings/Zentral.h"
 #include "shapes/ExtPolygons.h"
 #include "ui/properties/dialogs/FrmEditTextRect.h"
@@ -58,9 +58,7 @@ void TTextRectMode::Execute()
         FEditor->hide(); // the hide ends the mode
         return;
     }
-    auto* feld = dynamic_cast<TFeldShape*>(AktFeld);
-    if (feld && !(feld->CanEditTextRect() && feld->OFPolygons()))
-        feld = nullptr;
+    TFeldBasis* feld = AktFeld && AktFeld->CanEditTextRect() && AktFeld->EditTextRectPolygons() ? AktFeld : nullptr;
     WorkspaceFlags.TextRechteckEditieren = action->Checked() && action->Enabled() && feld;
     TPainter::ClearEditBGBitmap(GlobalPainter());
     if (!Active()) {
@@ -68,9 +66,9 @@ void TTextRectMode::Execute()
         return;
     }
     FFeld = feld;
-    FBeforeRect = feld->OFPolygons()->TextRect();
-    FBeforeStandard = feld->OFPolygons()->StandardTR();
-    FEditor->ShowForm(feld->OFPolygons(), FForm->LayoutWindow()->Preview());
+    FBeforeRect = feld->EditTextRectPolygons()->TextRect();
+    FBeforeStandard = feld->EditTextRectPolygons()->StandardTR();
+    FEditor->ShowForm(feld->EditTextRectPolygons(), FForm->LayoutWindow()->Preview());
     FForm->LockForTextEdit(true);
     FForm->LayoutWindow()->LayoutUpdate();
 }
@@ -84,7 +82,7 @@ void TTextRectMode::EditorHidden()
     WorkspaceFlags.TextRechteckEditieren = false;
     TPainter::ClearEditBGBitmap(GlobalPainter());
     if (FFeld) {
-        TGPExtPolygons* p = FFeld->OFPolygons();
+        TGPExtPolygons* p = FFeld->EditTextRectPolygons();
         const TGPRectF jetzt = p->TextRect();
         const bool standard = p->StandardTR();
         const TGPRectF& vorher = FBeforeRect;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class TFeldShape;
+class TFeldBasis;
 class TFrmEditTextRect;
 class TFrmMain;
 class TLayoutMouse;
@@ -38,7 +38,7 @@ private:
     TMainActions* FActions;
     TLayoutMouse* FMouse;
     TFrmEditTextRect* FEditor;
-    TFeldShape* FFeld = nullptr;
+    TFeldBasis* FFeld = nullptr;
     TGPRectF FBeforeRect{};
     bool FBeforeStandard = true;
 };

@@ -4,8 +4,6 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "drawing/graphics/MyGraphics.h"
-#include "fields/barcode/BarcodeFeld.h"
-#include "fields/hazard/FeldCLP_GHS.h"
 #include "foundation/settings/ProgOptionen.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/SysUtils.h"
@@ -247,20 +245,20 @@ void TDruckLauf::Draw(int32_t Art, TLayoutBereich* Bereich, const TEtikettenInfo
 
 QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last)
 {
-    std::vector<const TBarcodeFeld*> codes;
+    std::vector<const TFeldBasis*> geprueft;
     if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
         for (int32_t i = 0; i < felder->Count(); ++i)
-            if (const auto* code = dynamic_cast<const TBarcodeFeld*>(felder->GetItems(i)))
-                codes.push_back(code);
+            if (const TFeldBasis* feld = felder->GetItems(i); feld->ChecksPrintData())
+                geprueft.push_back(feld);
     QStringList labels;
     const auto check = [&](const QString& Label) {
-        for (const TBarcodeFeld* code : codes)
-            if (const QString error = code->DataError(); !error.isEmpty()) {
-                labels << Label + QStringLiteral(": ") + error;
+        for (const TFeldBasis* feld : geprueft)
+            if (const QString problem = feld->PrintProblem(); !problem.isEmpty()) {
+                labels << Label + QStringLiteral(": ") + problem;
                 return;
             }
     };
-    if (codes.empty())
+    if (geprueft.empty())
         return labels;
     if (!Seriendruck) {
         check(QStringLiteral("Alle Etiketten"));
@@ -279,15 +277,15 @@ QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last)
     return labels;
 }
 
-QStringList UnvollstaendigeGefahrenetiketten()
+QStringList UnvollstaendigeFelder()
 {
     QStringList names;
     if (TFelder* felder = GlobalFelderHook ? GlobalFelderHook() : nullptr)
         for (int32_t i = 0; i < felder->Count(); ++i)
-            if (const auto* clp = dynamic_cast<const TFeldCLP_GHS*>(felder->GetItems(i)); clp && !clp->SaetzeVollstaendig())
+            if (const TFeldBasis* feld = felder->GetItems(i); feld->LeavesOutWhenPrinted())
                 names << QStringLiteral("%1 (Position: %2 / %3 mm)")
-                             .arg(clp->FeldName(), QLocale(QLocale::German).toString(clp->PosX() / 10.0, 'f', 2),
-                                  QLocale(QLocale::German).toString(clp->PosY() / 10.0, 'f', 2));
+                             .arg(feld->FeldName(), QLocale(QLocale::German).toString(feld->PosX() / 10.0, 'f', 2),
+                                  QLocale(QLocale::German).toString(feld->PosY() / 10.0, 'f', 2));
     return names;
 }
 
@@ -310,7 +308,7 @@ bool PrintJob(TTGALayout* Layout, TDruckArt Kind, int32_t StartLabel, int32_t An
             return false;
     }
     if (Lauf.OnUnvollstaendigeSaetze) {
-        const QStringList felder = UnvollstaendigeGefahrenetiketten();
+        const QStringList felder = UnvollstaendigeFelder();
         if (!felder.isEmpty() && !Lauf.OnUnvollstaendigeSaetze(felder))
             return false;
     }

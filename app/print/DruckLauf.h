@@ -21,11 +21,13 @@ class TMyGraphics;
 class TPrinter;
 struct TDruckStartBlatt;
 
-// The labels of a run whose barcodes cannot be encoded, one line each ("Datensatz 2: …" for a mail merge of
-// the records First to Last, "Alle Etiketten: …" otherwise); the current record stays current.
+// The labels of a run with a field that cannot be printed (a barcode whose data cannot be encoded), one
+// line each with the first field's reason ("Datensatz 2: …" for a mail merge of the records First to
+// Last, "Alle Etiketten: …" otherwise); the current record stays current.
 QStringList FehlerhafteCodes(bool Seriendruck, int32_t First, int32_t Last);
-// The hazard label fields of the layout that leave out statement lines for want of room, by name.
-QStringList UnvollstaendigeGefahrenetiketten();
+// The fields of the layout that leave part of their content out when printed (hazard statement lines
+// without room), by name and position.
+QStringList UnvollstaendigeFelder();
 
 // Where one label was drawn: sheet (from 1), label kind (1 or 2), column and row (from 1), the label
 // number (from 1) and the rectangle on the page in tenths of a millimetre.
@@ -57,7 +59,7 @@ public:
     // Before anything is printed: the labels whose barcode cannot be encoded, one line each with the
     // reason; True prints all the same.
     std::function<bool(const QStringList& Labels)> OnFehlerhafteCodes;
-    // Before anything is printed: the hazard label fields that leave out statements; True prints all the same.
+    // Before anything is printed: the fields that leave out content (hazard statements); True prints all the same.
     std::function<bool(const QStringList& Felder)> OnUnvollstaendigeSaetze;
 
     // The print job's title, as the print queue and the PDF's Title show it.

@@ -19,6 +19,7 @@
 
 class TFeldSchatten;
 class TGPBitmap;
+class TGPExtPolygons;
 class TGPRegion;
 class QPainter;
 class QTransform;
@@ -352,10 +353,19 @@ public:
     virtual void _WritePrint(TWriter* Writer);
     virtual int32_t AnzFelder(bool /*SubFelder*/) const { return 1; }
     virtual void BeforeDelete() {}
+    // What the print run asks before it prints anything. PrintProblem: why the field cannot be printed
+    // with the current record's data, in German; empty when it can. The run asks it record by record, and
+    // only of fields whose ChecksPrintData is true (a kind without such faults costs the run nothing).
+    // LeavesOutWhenPrinted: the field prints, but part of its content finds no room and is left out.
+    virtual bool ChecksPrintData() const { return false; }
+    virtual QString PrintProblem() const { return QString(); }
+    virtual bool LeavesOutWhenPrinted() const { return false; }
     virtual bool CanEditTextPath() const { return false; }
     // The text layout whose path the work area edits; nil for a field without a text path.
     virtual TTextInfo* EditTextPathInfo() const { return nullptr; }
     virtual bool CanEditTextRect() const { return false; }
+    // The outline whose text rectangle the work area edits; nil for a field without one.
+    virtual TGPExtPolygons* EditTextRectPolygons() const { return nullptr; }
     // The text path or text rectangle being edited, drawn over the faded workspace (text fields).
     virtual void DrawEditTextPath(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}
     virtual void DrawEditTextRect(TMyGraphics*, float /*Scale*/, bool /*ShowText*/) {}

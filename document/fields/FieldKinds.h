@@ -35,7 +35,8 @@ class TPreview;
 using TFieldDialog = std::function<bool(TFeldBasis* Feld, TPreview* Preview, int32_t PageIndex)>;
 
 // A command of the main window that the kind handles: an action or a plain menu item by its name in
-// the command catalogue. The window repaints the layout after Run.
+// the command catalogue, or a button of the window's tool bars by its object name. The window repaints
+// the layout after Run.
 struct TFieldCommand {
     QString Name;
     std::function<void()> Run;
@@ -65,6 +66,8 @@ struct TFieldKindDialog {
     std::function<TBuiltDialog(TFelder* Felder, QWidget* Main)> Build;
     bool OnLayout = false;
     QSize MaxSize = DefaultMaxDialogSize;
+    // The states the check walks the window through; unset: only the one it opens in.
+    TDialogWalk Walk;
 };
 
 // What a kind that shows one picture file offers where pictures are dropped or pasted. Metafiles

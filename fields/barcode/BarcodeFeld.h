@@ -33,6 +33,8 @@ public:
     // Why the current record's data cannot be encoded, as a German message (whatever the field's size);
     // empty when it can.
     virtual QString DataError() const = 0;
+    bool ChecksPrintData() const override { return true; }
+    QString PrintProblem() const override { return DataError(); }
 
     void PutHeight(float Value) override;
     void PutWidth(float Value) override;

@@ -54,6 +54,7 @@ public:
     void _Read(TReader* Reader) override;
     void _Write(TWriter* Writer) override;
     bool CanEditTextRect() const override;
+    TGPExtPolygons* EditTextRectPolygons() const override { return FOFPolygons.get(); }
     void CopyValues(const TFeldBasis* Source) override;
     void DrawEditTextRect(TMyGraphics* Graphics, float Scale, bool ShowText) override;
     void DrawFocusRect(bool Scaling) override;

@@ -104,6 +104,7 @@ public:
     // Whether every statement line finds room at the field's size and fonts, laid out as for printing:
     // a label that leaves out a hazard statement must not go to the printer unnoticed.
     bool SaetzeVollstaendig() const;
+    bool LeavesOutWhenPrinted() const override { return !SaetzeVollstaendig(); }
 
     // ---- virtual operations
     QString CalcFeldName() const override;

@@ -659,6 +659,7 @@ void TFeldNWKTabelle::_Read(TReader* Reader)
 void RegisterFeldNWKTabelle()
 {
     TFieldKind& kind = DescribeFieldKind(ftNWKTabelle);
+    RegisterNWKInfosPart();
     kind.ToolAction = QStringLiteral("AcFelderNWKTabelle");
     // The nutrition data belongs to the document: after it was taken over every field shows it anew.
     kind.Commands = {{QStringLiteral("MIVerwNWKInfos"), [] {

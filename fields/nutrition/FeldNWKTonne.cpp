@@ -308,6 +308,7 @@ bool TFeldNWKTonne::HatProzBereich(const TNWKAngabeBasis* Angabe, bool Portion) 
 void RegisterFeldNWKTonne()
 {
     DescribeFieldKind(ftNWKTonnen).ToolAction = QStringLiteral("AcFelderNWKTonnen");
+    RegisterNWKInfosPart();
     RegisterFeldKlasse(ftNWKTonnen,
                        {[](TLayoutBereich* Bereich, TPreview* Preview, float X, float Y) {
                             return new TFeldNWKTonne(Bereich, Preview, X, Y);

@@ -1,5 +1,6 @@
 #include "fields/nutrition/NWKInfos.h"
 
+#include "document/DocumentParts.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
@@ -345,4 +346,20 @@ TNWKInfos& NWKInfos()
         return made;
     }();
     return *infos;
+}
+
+void RegisterNWKInfosPart()
+{
+    TDocumentPart part;
+    part.Name = QStringLiteral("NWKInfos");
+    part.SinceVersion = 23;
+    part.Read = [](TReader* Reader, int32_t FileVersion) { NWKInfos().Read(Reader, FileVersion); };
+    part.Write = [](TWriter* Writer) { NWKInfos().Write(Writer); };
+    part.Clear = [] { NWKInfos().Clear(); };
+    part.HasData = [] { return NWKInfos().Energie()->Menge100() > 0; };
+    part.KeepTitle = QStringLiteral("Nährwertangaben weiter verwenden?");
+    part.KeepLines = {QStringLiteral("Sollen die aktuellen Nährwertangaben auch für das"),
+                      QStringLiteral("neue Etiketten-Layout weiter verwendet"), QStringLiteral("oder gelöscht werden? ")};
+    part.KeepButtons = {QStringLiteral("Weiter verwenden"), QStringLiteral("Löschen")};
+    RegisterDocumentPart(std::move(part));
 }

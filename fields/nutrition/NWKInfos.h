@@ -193,3 +193,7 @@ private:
 
 // The program's nutrition data, made with its portion text and texts on first use.
 TNWKInfos& NWKInfos();
+// Registers NWKInfos() as a part of the document ("NWKInfos", stored since file version 23): the layout
+// file reads and writes it behind the layout root, a new document asks whether to keep it. Every
+// nutrition field kind's registration calls it; calling it again changes nothing.
+void RegisterNWKInfosPart();

@@ -1,8 +1,8 @@
 // The field kinds the program knows, registered once at start-up (RegisterFieldKinds): each kind's
 // registration function fills in its description (document/fields/FieldKinds.h) with its factory and
 // tool command (through the field folder's own registration) and with its dialog, page menu and the
-// windows of the dialog geometry check. A new kind adds its registration function beside its dialog
-// and one line to RegisterFieldKinds.
+// windows of the dialog geometry check. A new kind adds its registration function beside its dialog,
+// its declaration here and one line to RegisterFieldKinds.
 #pragma once
 
 #include "document/fields/FieldKinds.h"
@@ -17,7 +17,13 @@
 // changes nothing.
 void RegisterFieldKinds();
 
-// The kinds with a property dialog.
+// Each kind's registration: the kinds with a property dialog beside it, the others in their field
+// folder (a group in the document's).
+void RegisterFeldGruppe();
+void RegisterFeldSammel();
+void RegisterFeldNotizen();
+void RegisterNWKTabelleKind();
+void RegisterNWKTonneKind();
 void RegisterTextKind();
 void RegisterTabelleKind();
 void RegisterGrafikTextKind();

@@ -6,6 +6,7 @@
 
 #include "app/ProgramParts.h"
 #include "common/Fixtures.h"
+#include "common/OpenDocument.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
@@ -61,32 +62,12 @@ QStringList Baum(const TFelder& Felder)
     return baum;
 }
 
-class GroupTreeFilesTest : public ::testing::Test {
+class GroupTreeFilesTest : public OpenDocumentTest {
 protected:
     void SetUp() override
     {
-        RegisterProgramParts();
-        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
-        SharedPrinter()->SetScaling(cscMM10);
-        GlobalFelderHook = [this] { return &Felder; };
-        Layout = std::make_unique<TTGALayout>();
-        Blatt.SetEtikettenTyp(etRechteck2);
-        Blatt.Etikett1()->SetBreite(700);
-        Layout->SetEtikettenBlatt(&Blatt);
-        Layout->SetEtikett(true);
-        Datei = std::make_unique<TLayoutDatei>(Layout.get(), &Felder);
-        Datei->OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
-            Meldungen << Titel + u'|' + Zeilen.join(u'|');
-        };
+        OpenDocumentTest::SetUp();
         Datei->OnSaveDialog = [this](const QString&) { return Dir.filePath(QStringLiteral("Wieder.tgl")); };
-    }
-    void TearDown() override
-    {
-        Datei.reset();
-        Felder.ClearList();
-        Layout.reset();
-        GlobalFelderHook = nullptr;
-        DoneEtikettenModul();
     }
     QString Ablegen(const QString& Name, const QByteArray& Bytes) const
     {
@@ -103,13 +84,6 @@ protected:
         PaintAt(Dpi, bereich->Breite(), bereich->Hoehe(),
                 [&](TMyGraphics* G) { PaintLayoutThumbnail(Layout.get(), G); });
     }
-
-    QTemporaryDir Dir;
-    TEtikettenBlatt Blatt;
-    TTGAFelder Felder{nullptr};
-    std::unique_ptr<TTGALayout> Layout;
-    std::unique_ptr<TLayoutDatei> Datei;
-    QStringList Meldungen;
 };
 
 const QString DamagedFile = QStringLiteral(

@@ -6,6 +6,7 @@
 
 #include "app/ProgramParts.h"
 #include "common/Fixtures.h"
+#include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
@@ -45,45 +46,13 @@ namespace {
 
 QString Hostile(const char* Name) { return FixturePath(QStringLiteral("hostile/") + QLatin1String(Name)); }
 
-QByteArray Bytes(const QString& FileName)
-{
-    QFile f(FileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 int64_t Pixels(const TGPImage* Image)
 {
     return Image && Image->IsValid() ? int64_t(Image->GetWidth()) * Image->GetHeight() : 0;
 }
 
-class HostileMediaTest : public ::testing::Test {
+class HostileMediaTest : public OpenDocumentTest {
 protected:
-    void SetUp() override
-    {
-        RegisterProgramParts();
-        InitEtikettenModul({Dir.path(), Dir.path(), Dir.path(), Dir.path()});
-        SharedPrinter()->SetScaling(cscMM10);
-        GlobalFelderHook = [this] { return &Felder; };
-        Layout = std::make_unique<TTGALayout>();
-        Blatt.SetEtikettenTyp(etRechteck2);
-        Blatt.Etikett1()->SetBreite(700);
-        Blatt.Etikett1()->SetHoehe(370);
-        Layout->SetEtikettenBlatt(&Blatt);
-        Layout->SetEtikett(true);
-        Datei = std::make_unique<TLayoutDatei>(Layout.get(), &Felder);
-        Datei->OnMeldung = [this](const QString& Titel, const QStringList& Zeilen) {
-            Meldungen << Titel + u'|' + Zeilen.join(u'|');
-        };
-    }
-    void TearDown() override
-    {
-        Datei.reset();
-        Felder.ClearList();
-        Layout.reset();
-        GlobalFelderHook = nullptr;
-        DoneEtikettenModul();
-    }
-
     // Label 1 at screen and at printer resolution: the label's picture whole, nothing thrown.
     void ExpectLabelPaints()
     {
@@ -94,12 +63,6 @@ protected:
         }
     }
 
-    QTemporaryDir Dir;
-    TEtikettenBlatt Blatt;
-    TFelder Felder{nullptr};
-    std::unique_ptr<TTGALayout> Layout;
-    std::unique_ptr<TLayoutDatei> Datei;
-    QStringList Meldungen;
 };
 
 } // namespace
@@ -140,7 +103,7 @@ TEST_F(HostileMediaTest, EveryLoaderKeepsHugeDeclaredPicturesWithinTheLimits)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString file = Hostile(c.Name);
-        const QByteArray bytes = Bytes(file);
+        const QByteArray bytes = FileBytes(file);
         ASSERT_FALSE(bytes.isEmpty());
 
         const TGPImage image(bytes);

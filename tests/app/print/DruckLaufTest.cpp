@@ -6,6 +6,8 @@
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "document/layout/LayoutSeite.h"
+#include "fields/barcode/FeldStrichcode.h"
+#include "fields/hazard/FeldCLP_GHS.h"
 #include "fields/text/FeldText.h"
 #include "fills/Fuellungen.h"
 #include "foundation/styles/FontInfo.h"
@@ -395,4 +397,39 @@ TEST_F(DruckLaufTest, RegionFillIsPrintedOnEveryLabel)
     for (const auto& [x, y] : {std::pair{75, 75}, {75, 350}, {850, 350}, {1550, 350}, {850, 650}, {400, 650},
                                {400, 1250}, {400, 1500}})
         EXPECT_FALSE(rot(x, y)) << "at " << x << "," << y;
+}
+
+// Before printing, the run asks every field whether it can print and whether it leaves something out,
+// without knowing its kind: a barcode whose data cannot be encoded names the labels, a hazard label
+// whose statements find no room names itself with its position, a text field says nothing.
+TEST_F(DruckLaufTest, ThePrintRunAsksEachFieldWhetherItCanPrintWhole)
+{
+    Layout->SetEtikett(true);
+    TLayoutBereich* bereich = Layout->LayoutEtikett1();
+    auto* code = new TFeldStrichcode(bereich, nullptr, 50, 50);
+    code->SetWidth(700);
+    code->SetHeight(300);
+    code->SetBarcodeType(btEAN13);
+    code->SetText(QStringLiteral("4006381333931"));
+    auto* gefahr = new TFeldCLP_GHS(bereich, nullptr, 120, 250);
+    gefahr->SetWidth(700);
+    gefahr->SetHeight(370);
+    gefahr->Werte.Typ = cgtAufteilungB;
+    gefahr->Werte.PSaetze = QStringLiteral("[P210] [P233] [P240] [P241] [P242] [P243] [P280] [P303+P361+P353] "
+                                           "[P370+P378|Sand] [P403+P235] [P501|Sammelstelle] [P264]");
+    Felder.Add(new TFeldText(bereich, nullptr, 10, 10));
+    Felder.Add(code);
+    Felder.Add(gefahr);
+
+    EXPECT_EQ(FehlerhafteCodes(false, 0, -1), QStringList{});
+    code->SetText(QStringLiteral("4006381333932"));
+    const QStringList codes = FehlerhafteCodes(false, 0, -1);
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_TRUE(codes[0].startsWith(QStringLiteral("Alle Etiketten: "))) << codes[0].toStdString();
+    EXPECT_EQ(codes[0].mid(16), code->DataError());
+
+    EXPECT_FALSE(gefahr->SaetzeVollstaendig());
+    EXPECT_EQ(UnvollstaendigeFelder(),
+              QStringList{gefahr->FeldName() + QStringLiteral(" (Position: 12,00 / 25,00 mm)")});
+    Felder.ClearList();
 }

@@ -35,6 +35,13 @@ class TMyCheckBox;
 class TMyUpDown;
 class TPaintBox;
 
+struct TFieldKind;
+
+// The segment frame's parts in a kind's description (the decorative frame's): the main window's
+// segment frame button and the tool window with its segment editors in the dialog check (added to the
+// description's windows, which the caller sets anew before).
+void RegisterSegmentRahmen(TFieldKind& Kind);
+
 class TDlgSegmentRahmen : public QDialog, public TObject {
 public:
     explicit TDlgSegmentRahmen(QWidget* Parent = nullptr);

@@ -19,6 +19,7 @@
 #include "platform/gdiplus/FontSetup.h"
 #include "shapes/PolygonBitmaps.h"
 #include "shapes/editor/EditorMenus.h"
+#include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/dialogs/QVN_ViewerStuff.h"
 #include "ui/controls/dialogs/Texte.h"
 #include "ui/controls/panels/ColorDlg.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kalto's Tagora Pro"));
     UseGermanLocale();
     InstallQtTranslations();
+    InstallDialogButtonPictures();
     TFrmWillkommen splash;
     splash.show();
     splash.repaint();

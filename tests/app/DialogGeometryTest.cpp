@@ -14,6 +14,7 @@
 #include "ui/controls/buttons/ImageButtons.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/buttons/MyTabCtrls.h"
+#include "ui/controls/buttons/StdImages.h"
 #include "ui/controls/buttons/ZoomTrackBar.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +150,7 @@ public:
         CheckPreview(W);
         CheckPicker(W);
         CheckRows(W);
+        CheckButtonPicture(W);
         if (IsComposite(W) && !qobject_cast<QAbstractButton*>(W))
             return;
         CheckOverlap(W);
@@ -300,37 +303,104 @@ private:
         }
     }
 
-    // In a grid of captions and controls, a control stands level with the caption before it.
+    // A control beside its caption stands level with it: the next cell of a grid row, the field of a
+    // form row, or the control a caption names (its buddy) when that lies to the caption's right.
     void CheckCaptionRows(QWidget* W)
     {
+        const auto level = [this](const QLabel* Caption, const QWidget* Control) {
+            if (!Caption->isVisible() || !Caption->text().trimmed().endsWith(u':') || !Control ||
+                !Control->isVisible() || qobject_cast<const QLabel*>(Control))
+                return;
+            const QWidget* window = Caption->window();
+            const QRect c(Caption->mapTo(window, QPoint(0, 0)), Caption->size());
+            const QRect k(Control->mapTo(window, QPoint(0, 0)), Control->size());
+            const int offset = k.center().y() - c.center().y();
+            if (std::abs(offset) > std::max(Caption->fontMetrics().height(), Control->height()) / 2)
+                Add(QStringLiteral("%1 sits %2 px %3 its caption \"%4\"")
+                        .arg(Describe(Control))
+                        .arg(std::abs(offset))
+                        .arg(offset < 0 ? QStringLiteral("above") : QStringLiteral("below"), Caption->text()));
+        };
+        if (auto* caption = qobject_cast<QLabel*>(W); caption && caption->buddy()) {
+            // Beside: to the right of the caption, not under it, and within a few lines of it.
+            const QWidget* buddy = caption->buddy();
+            const QWidget* window = caption->window();
+            const QRect c(caption->mapTo(window, QPoint(0, 0)), caption->size());
+            const QRect k(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
+            if (buddy->window() == window && k.left() >= c.right() - 2 &&
+                std::abs(k.center().y() - c.center().y()) < 4 * caption->fontMetrics().height())
+                level(caption, buddy);
+        }
         if (!W->layout())
             return;
-        QList<QGridLayout*> grids = W->layout()->findChildren<QGridLayout*>();
-        if (auto* own = qobject_cast<QGridLayout*>(W->layout()))
-            grids << own;
-        for (QGridLayout* grid : grids)
+        QList<QLayout*> layouts = W->layout()->findChildren<QLayout*>();
+        layouts << W->layout();
+        for (QLayout* layout : layouts) {
+            if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+                for (int row = 0; row < form->rowCount(); ++row) {
+                    QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                    QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                    if (auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr; caption && field)
+                        level(caption, field->widget());
+                }
+                continue;
+            }
+            auto* grid = qobject_cast<QGridLayout*>(layout);
+            if (!grid)
+                continue;
             for (int i = 0; i < grid->count(); ++i) {
                 auto* caption = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
                 int row = 0, column = 0, rows = 0, columns = 0;
                 grid->getItemPosition(i, &row, &column, &rows, &columns);
-                if (!caption || !caption->isVisible() || rows != 1 || !caption->text().trimmed().endsWith(u':'))
+                if (!caption || rows != 1)
                     continue;
                 QLayoutItem* next = grid->itemAtPosition(row, column + columns);
                 QWidget* control = next ? next->widget() : nullptr;
-                if (!control || !control->isVisible() || qobject_cast<QLabel*>(control))
+                if (!control)
                     continue;
-                const int index = grid->indexOf(control);
                 int controlRow = 0, controlColumn = 0, controlRows = 0, controlColumns = 0;
-                grid->getItemPosition(index, &controlRow, &controlColumn, &controlRows, &controlColumns);
-                if (controlRows != 1)
-                    continue;
-                const int offset = control->geometry().center().y() - caption->geometry().center().y();
-                if (std::abs(offset) > std::max(caption->fontMetrics().height(), control->height()) / 2)
-                    Add(QStringLiteral("%1 sits %2 px %3 its caption \"%4\"")
-                            .arg(Describe(control))
-                            .arg(std::abs(offset))
-                            .arg(offset < 0 ? QStringLiteral("above") : QStringLiteral("below"), caption->text()));
+                grid->getItemPosition(grid->indexOf(control), &controlRow, &controlColumn, &controlRows, &controlColumns);
+                if (controlRows == 1)
+                    level(caption, control);
             }
+        }
+    }
+
+    // A button that confirms or discards a dialog carries the program's one pair of pictures (in the
+    // disabled look of its list when it is disabled).
+    void CheckButtonPicture(QWidget* W)
+    {
+        QString caption;
+        QImage picture, expected;
+        const auto standard = [](const TCustomImageList* List) {
+            return List == DefaultEnabledGlyphs() || List == DefaultDisabledGlyphs() ||
+                   List == DMStdImages()->StdImages22 || List == DMStdImages()->StdImages32;
+        };
+        TImgButtonKind kind = bkCustom;
+        if (auto* img = dynamic_cast<TImgButton*>(W)) {
+            caption = img->Caption();
+            kind = DialogButtonKind(caption);
+            const TGlyphChoice glyph = img->Glyph();
+            if (kind != bkCustom && glyph.Images && glyph.Index >= 0 && glyph.Index < glyph.Images->Count()) {
+                picture = glyph.Images->Image(glyph.Index);
+                expected = standard(glyph.Images) ? glyph.Images->Image(kind - 1) : KindGlyph(kind, picture.width());
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(W);
+                   button && !qobject_cast<QCheckBox*>(W) && !qobject_cast<QRadioButton*>(W)) {
+            caption = button->text();
+            kind = DialogButtonKind(caption);
+            if (kind != bkCustom && !button->icon().isNull()) {
+                picture = button->icon().pixmap(button->iconSize()).toImage();
+                expected = KindGlyph(kind, picture.width());
+            }
+        }
+        if (kind == bkCustom)
+            return;
+        if (picture.isNull() ||
+            picture.convertToFormat(QImage::Format_ARGB32) != expected.convertToFormat(QImage::Format_ARGB32))
+            Add(QStringLiteral("%1: \"%2\" lacks the picture every %3 button carries")
+                    .arg(Describe(W), caption,
+                         kind == bkOK ? QStringLiteral("confirming") : QStringLiteral("discarding")));
     }
 
     // A list or table that cannot scroll up or down shows its rows whole.
@@ -598,6 +668,8 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
 {
     const TDialogEntry* entry = FindDialog(QString::fromStdString(GetParam()));
     ASSERT_NE(entry, nullptr);
+    // As the program does at start-up, before any window.
+    InstallDialogButtonPictures();
     TBuiltDialog built = entry->Create();
     QWidget* window = built.Window.get();
     ASSERT_NE(window, nullptr);
@@ -771,6 +843,50 @@ TEST(DialogGeometryCheck, SeesSqueezedCutAndEmptyControls)
     // "50 %", "100%" and a per cent sign before a word are no placeholders.
     for (const char* text : {"50 %", "Zoom: 100%", "%-Wert", "10 %s"})
         EXPECT_EQ(HasPlaceholder(QString::fromUtf8(text)), std::string(text) == "10 %s") << text;
+}
+
+// A control 40 px above the caption beside it is seen in a grid row (a tall neighbour, the control held
+// at the top) and as the buddy its caption names; level with its caption it passes.
+TEST(DialogGeometryCheck, SeesAControlOffItsCaptionsLevel)
+{
+    QWidget dialog;
+    auto* box = new QVBoxLayout(&dialog);
+    auto* gridPage = new QWidget(&dialog);
+    auto* grid = new QGridLayout(gridPage);
+    auto* lineCaption = new QLabel(QStringLiteral("Umrahmung:"), gridPage);
+    auto* line = new QComboBox(gridPage);
+    line->setObjectName(QStringLiteral("CBLinie"));
+    auto* tall = new QWidget(gridPage);
+    tall->setFixedSize(60, 104);
+    grid->addWidget(lineCaption, 0, 0);
+    grid->addWidget(line, 0, 1, Qt::AlignTop);
+    grid->addWidget(tall, 0, 2);
+    box->addWidget(gridPage);
+    auto* freePage = new QWidget(&dialog);
+    freePage->setFixedHeight(120);
+    auto* angleCaption = new QLabel(QStringLiteral("Drehung:"), freePage);
+    angleCaption->setGeometry(10, 60, 80, 20);
+    auto* angle = new QSpinBox(freePage);
+    angle->setObjectName(QStringLiteral("SEDrehung"));
+    angle->setGeometry(100, 20, 80, 24);
+    angleCaption->setBuddy(angle);
+    box->addWidget(freePage);
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    for (const char* finding : {"CBLinie sits", "above its caption \"Umrahmung:\"", "SEDrehung sits 38 px above its caption \"Drehung:\""})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(finding))) << finding << " not in:\n" << all.toStdString();
+
+    // Level with their captions, the same controls pass.
+    grid->setAlignment(line, Qt::Alignment());
+    angle->move(100, 58);
+    QApplication::processEvents();
+    TGeometryCheck again;
+    again.CheckTree(&dialog);
+    EXPECT_TRUE(again.Findings().isEmpty()) << again.Findings().join(QLatin1Char('\n')).toStdString();
 }
 
 // The shape dialog's preview draws a shape of 10 x 10 mm as a square shape, whatever the

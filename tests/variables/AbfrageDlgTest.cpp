@@ -360,9 +360,8 @@ TEST_F(AbfrageDlgTest, ReleasingBesideCancelGoesBackToTheField)
 
 TEST_F(AbfrageDlgTest, AQuestionIsShownWholeAndOnlyOneWiderThanTheScreenIsCut)
 {
-    // Open fault: on the merged tree the question column keeps about 300 px although the window grows to
-    // make room, so the first question is cut. Skipped until the column takes the room it is given.
-    GTEST_SKIP() << "the question column does not take the width the window makes for it";
+    // On an 800 px screen the column takes what the preview leaves (about 430 px): the first question
+    // fits whole, the one wider than the screen is cut.
     const QString frage = QStringLiteral("Name des Kunden, wie er auf dem Etikett erscheinen soll");
     AddVar<TVarAbfrageText>(QStringLiteral("Kunde"))->FAbfrageText = frage;
     QString lang;

@@ -47,6 +47,8 @@ TImgButton* DlgKnopf(QWidget* Parent, const QString& Caption)
 {
     auto* b = new TImgButton(Parent);
     b->SetCaption(Caption);
+    // The small glyphs: the button is no taller than its caption needs.
+    b->SetDefaultSize(dsImages18);
     return b;
 }
 

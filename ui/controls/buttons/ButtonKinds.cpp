@@ -124,3 +124,15 @@ int32_t KindModalResult(TImgButtonKind Kind)
     // From bkBack on the numbers count up from 15; bkErase shares bkDelete's and bkHelpNew uses none.
     return 15 + (Kind - bkBack) - (Kind > bkErase ? 1 : 0) - (Kind > bkHelpNew ? 1 : 0);
 }
+
+TImgButtonKind DialogButtonKind(const QString& Caption)
+{
+    QString plain = Caption;
+    plain.remove(QLatin1Char('&'));
+    plain = plain.trimmed();
+    if (plain == QLatin1String("OK") || plain == QStringLiteral("Übernehmen"))
+        return bkOK;
+    if (plain == QLatin1String("Abbrechen") || plain == QLatin1String("Verwerfen"))
+        return bkCancel;
+    return bkCustom;
+}

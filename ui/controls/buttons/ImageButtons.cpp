@@ -838,12 +838,13 @@ TImgButton::TImgButton(QWidget* AOwner) : TWinControlBase<QPushButton>(AOwner)
     setGeometry(0, 0, 125, 30);
     setAutoDefault(false);
     InstallPopupListEx();
+    InstallDialogButtonPictures();
     connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { Click(); }); });
 }
 
 QSize TImgButton::CalcOptSize() const
 {
-    const QSize glyph = FGlyphs.CellSize(Kind());
+    const QSize glyph = FGlyphs.CellSize(PictureKind());
     QSize caption(0, 0);
     if (!text().isEmpty())
         caption = fontMetrics()
@@ -871,6 +872,14 @@ TImgButtonKind TImgButton::Kind() const
          FModalResult != KindModalResult(FKind)))
         FKind = bkCustom;
     return FKind;
+}
+
+TImgButtonKind TImgButton::PictureKind() const
+{
+    const TImgButtonKind kind = Kind();
+    if (kind != bkCustom || FGlyphs.EnabledIndex() >= 0)
+        return kind;
+    return DialogButtonKind(text());
 }
 
 void TImgButton::SetKind(TImgButtonKind Value)

@@ -349,9 +349,13 @@ public:
     QMenu* DropDownMenu() const { return FDropDownMenu; }
     void SetDropDownMenu(QMenu* Value) { FDropDownMenu = Value; }
     // The cell size of the glyph list the button draws (0 without a glyph).
-    int32_t GetImageWidth() const { return FGlyphs.CellSize(Kind()).width(); }
-    int32_t GetImageHeight() const { return FGlyphs.CellSize(Kind()).height(); }
-    TGlyphChoice Glyph() const { return FGlyphs.Choose(Kind(), isEnabled(), !isEnabled()); }
+    int32_t GetImageWidth() const { return FGlyphs.CellSize(PictureKind()).width(); }
+    int32_t GetImageHeight() const { return FGlyphs.CellSize(PictureKind()).height(); }
+    TGlyphChoice Glyph() const { return FGlyphs.Choose(PictureKind(), isEnabled(), !isEnabled()); }
+    // The kind whose standard glyph the button draws: its own, or, for a button without a glyph of its
+    // own that confirms or discards a dialog (DialogButtonKind of its caption), that role's, so that
+    // every dialog shows one pair of pictures.
+    TImgButtonKind PictureKind() const;
     TAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
     void SetAction(TAction* Value);
 

@@ -1,6 +1,12 @@
 #include "ui/controls/buttons/StdImages.h"
 
+#include "ui/controls/buttons/ImageButtons.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -235,6 +241,47 @@ QImage KindGlyph(TImgButtonKind Kind, int32_t Size)
 {
     const QImage themed = ThemeGlyph(Kind, Size);
     return themed.isNull() ? DrawnKindGlyph(Kind, Size) : themed;
+}
+
+QIcon KindIcon(TImgButtonKind Kind)
+{
+    QIcon icon;
+    for (const int32_t size : {16, 18, 22, 32})
+        icon.addPixmap(QPixmap::fromImage(KindGlyph(Kind, size)));
+    return icon;
+}
+
+void SetDialogButtonPicture(QAbstractButton* Button)
+{
+    if (const TImgButtonKind kind = DialogButtonKind(Button->text()); kind != bkCustom)
+        Button->setIcon(KindIcon(kind));
+}
+
+namespace {
+// Gives every plain push button that confirms or discards a dialog its picture when it is first shown.
+class TDialogButtonPictures : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Polish || Event->type() == QEvent::Show)
+            if (auto* button = qobject_cast<QPushButton*>(Watched); button && button->icon().isNull() &&
+                                                                    !dynamic_cast<TImgButton*>(button))
+                SetDialogButtonPicture(button);
+        return false;
+    }
+};
+} // namespace
+
+void InstallDialogButtonPictures()
+{
+    static TDialogButtonPictures* pictures = nullptr;
+    if (!pictures && QCoreApplication::instance()) {
+        pictures = new TDialogButtonPictures(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(pictures);
+    }
 }
 
 TDMStdImages::TDMStdImages()

@@ -10,6 +10,10 @@
 #include "ui/controls/buttons/CommandImages.h"
 #include "ui/controls/buttons/MyImgList.h"
 
+#include <QIcon>
+
+class QAbstractButton;
+
 class TDMStdImages : public TObject {
 public:
     TDMStdImages();
@@ -30,5 +34,13 @@ TCustomImageList* DefaultDisabledGlyphs();
 
 // The glyph of a kind at Size pixels: the theme's picture, or the drawn one.
 QImage KindGlyph(TImgButtonKind Kind, int32_t Size);
+// The picture of a kind at every size a button may ask for (16, 18, 22 and 32 pixels).
+QIcon KindIcon(TImgButtonKind Kind);
+// Gives a plain push button that confirms or discards a dialog (by its caption, DialogButtonKind)
+// the picture the image buttons of that role carry; other buttons keep theirs.
+void SetDialogButtonPicture(QAbstractButton* Button);
+// Does that for every plain push button of the program when it is first shown (installed once, by the
+// first image button or at start-up).
+void InstallDialogButtonPictures();
 // The glyph this unit draws for a kind (used where the theme has none).
 QImage DrawnKindGlyph(TImgButtonKind Kind, int32_t Size);

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     Refusable([&] {
         TGPImage image(bytes);
-        if (!image.IsValid() || int64_t(image.GetWidth()) * image.GetHeight() > 4'000'000)
+        // The encoders' work grows with the pixels alone: a picture of up to a million pixels tries every
+        // path of them, where 4 million (a 570-byte JPEG of 32,263 x 117) took seconds under the sanitizers.
+        if (!image.IsValid() || int64_t(image.GetWidth()) * image.GetHeight() > 1'000'000)
             return;
         for (const char* mime : {"image/png", "image/bmp", "image/gif", "image/jpeg", "image/tiff"}) {
             TMemoryStream out;

@@ -2,6 +2,9 @@
 
 #include "platform/gdiplus/FontSetup.h"
 #include "platform/gdiplus/MetafileProcess.h"
+#include "platform/printing/Printer.h"
+#include "fields/graphic/passepartout/PassepartoutFormen.h"
+#include "fields/hazard/GHSSymbole.h"
 
 #include <QApplication>
 
@@ -45,6 +48,12 @@ void StartFuzzApplication()
     RegisterProgramFonts();
     // Layouts, picture fonts and pictures carry metafiles: every target converts them as the program does.
     UseBuiltMetafileConverter(3000);
+    // The program makes these once, on first use: the printers with Qt's print plugin, the passe-partout
+    // forms and the hazard pictograms. Made before the first input, their cost (seconds under the
+    // sanitizers) is not charged to whichever input happens to reach them first.
+    (void)SharedPrinter();
+    (void)PassepartoutFormen();
+    (void)GlobalGHSSymbole();
 }
 
 void UseBuiltMetafileConverter(int TimeoutMs)

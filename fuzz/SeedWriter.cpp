@@ -7,6 +7,7 @@
 #include "../tests/common/Fixtures.h"
 #include "../tests/common/LayoutHeader.h"
 #include "../tests/common/OldFieldRecords.h"
+#include "../tests/common/OldLayoutFiles.h"
 #include "../tests/platform/gdiplus/ImageTestUtil.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/online/HTTPClientStuff.h"
@@ -46,6 +47,7 @@
 #include "fills/patterns/PatternXmasStar.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
+#include "document/fields/FeldGrafik.h"
 #include "document/fields/FeldGruppe.h"
 #include "document/fields/Felder.h"
 #include "document/layout/Layers.h"
@@ -87,6 +89,7 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -96,12 +99,15 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -385,13 +391,105 @@ std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
     return patterns;
 }
 
-// Layouts of older programs, as the tests' builders wrote them: version 12 (the label region's record of
-// its time, an object field with its data behind the stream) and version 16 (rich text in a text field).
+// The old records of every field kind the fuzz seeds hold byte by byte, as a field list of sub-version
+// Sub (count, then type code and record each). A metafile that an old graphic field keeps behind the
+// value stream is added to Behind.
+void WriteOldFields(TWriter* w, int32_t Sub, QByteArray& Behind)
+{
+    const QByteArray png = SamplePng();
+    const QByteArray emf = ImageTestUtil::MakeEmf();
+    std::vector<std::pair<TFeldType, std::function<void()>>> records;
+    if (Sub < 23) // the form writer gives the text settings of 23 to 27 in today's form
+        records.emplace_back(ftForm, [&] { WriteOldFormRecord(w, Sub, ftDiagStreifen, true, false); });
+    if (Sub <= 25)
+        records.emplace_back(ftBild, [&] { WriteOldPictureFieldRecord(w, Sub, Sub >= 8 && Sub < 20 ? png : QByteArray()); });
+    if (Sub >= 10 && Sub <= 12)
+        records.emplace_back(ftDynRahmen, [&] { WriteOldFrameRecord(w, Sub, png); });
+    if (Sub >= 10 && Sub <= 16) {
+        // One graphic field with its metafile behind the stream, one naming a file that is not there, and
+        // one in a group, which carries its metafile inline.
+        records.emplace_back(ftGrafik, [&] {
+            WriteOldGraphicRecord(w, Sub, true);
+            Behind += emf;
+        });
+        records.emplace_back(ftGrafik, [&] { WriteOldGraphicRecord(w, Sub, false); });
+        records.emplace_back(ftGruppe, [&] {
+            WriteOldBaseRecord(w, Sub);
+            w->WriteInteger(1);
+            w->WriteInteger(FeldTypeCode(ftGrafik));
+            WriteOldGraphicRecord(w, Sub, true);
+            w->WriteValue(vaBinary);
+            const uint32_t n = uint32_t(emf.size());
+            const uint8_t length[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+            w->Write(length, 4);
+            w->Write(emf.constData(), emf.size());
+            // Up to sub-version 12 the reader takes one behind the stream for the member as well.
+            if (Sub <= 12)
+                Behind += emf;
+        });
+    }
+    if (Sub >= 17 && Sub <= 22)
+        records.emplace_back(ftText, [&] { WriteOldText22Record(w, Sub, QStringLiteral("Alt\rZwei")); });
+    if (Sub == 25)
+        records.emplace_back(ftTabelle, [&] { WriteOldTableRecord(w); });
+    w->WriteInteger(int32_t(records.size()));
+    for (const auto& [type, record] : records) {
+        w->WriteInteger(FeldTypeCode(type));
+        record();
+    }
+}
+
+// A seed that its reader refuses, or does not read to its end, is a mistake of this writer: it would
+// leave the reader it was written for unreached.
+void CheckOldFieldSeed(const QByteArray& Seed)
+{
+    // The document the seed is written from stays the program's document afterwards.
+    const auto hook = GlobalFelderHook;
+    const auto zurueck = qScopeGuard([&] { GlobalFelderHook = hook; });
+    TFuzzDocument doc;
+    TFuzzRecord record(reinterpret_cast<const uint8_t*>(Seed.constData()), size_t(Seed.size()));
+    try {
+        doc.Felder._Read(&record.Reader);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: the field list of sub-version %d is refused: %s\n", record.SubVersion, e.what());
+        std::exit(1);
+    }
+    if (record.Reader.BytesLeft() != 0) {
+        std::fprintf(stderr, "fuzz_seeds: the field list of sub-version %d leaves %lld bytes\n", record.SubVersion,
+                     static_cast<long long>(record.Reader.BytesLeft()));
+        std::exit(1);
+    }
+}
+
+void CheckOldLayoutSeed(const QByteArray& Seed, int32_t Version)
+{
+    const auto hook = GlobalFelderHook;
+    const auto zurueck = qScopeGuard([&] { GlobalFelderHook = hook; });
+    TFuzzDocument doc;
+    const QString file = TFuzzDocument::WriteFile(QStringLiteral("alt.tgl"), Seed);
+    int32_t version = 0, sub = 0;
+    if (ReadLayoutFile(file, doc.Layout.get(), &doc.Felder, version, sub) != llGelesen || doc.Felder.Count() == 0) {
+        std::fprintf(stderr, "fuzz_seeds: the layout of version %d is not read\n", Version);
+        std::exit(1);
+    }
+}
+
+// Layouts of older programs: versions 12 (the label region's record of its time, an object field with
+// its data behind the stream) and 16 (rich text in a text field) as the tests' builders wrote them, and
+// versions 2 (no layout record), 7, 12, 16 and 21 with the old records of every field kind.
 TSeeds OldLayoutSeeds()
 {
     TSeeds seeds;
     for (const char* name : {"ObjektFeld12.tgl", "Mengentext16.tgl"})
         seeds << FileBytes(FixturePath(QStringLiteral("../desktop/fixtures/") + QLatin1String(name)));
+    for (int32_t version : {2, 7, 12, 16, 21}) {
+        QByteArray behind;
+        const QByteArray seed =
+            Written([&](TWriter* w) { WriteOldLayoutFile(w, version, [&](TWriter* v) { WriteOldFields(v, version, behind); }); }) +
+            behind;
+        CheckOldLayoutSeed(seed, version);
+        seeds << seed;
+    }
     return seeds;
 }
 
@@ -539,28 +637,43 @@ TSeeds FieldRecordSeeds()
     // Field lists of older layouts: form fields of each record form, and a text field carrying rich text,
     // which the reader turns into a rich-text field.
     const auto oldList = [](int32_t Sub, TFeldType Type, const std::function<void(TWriter*)>& Record) {
-        return char(Sub) + Written([&](TWriter* w) {
-                   w->WriteInteger(1);
-                   w->WriteInteger(FeldTypeCode(Type));
-                   Record(w);
-               });
+        const QByteArray seed = char(Sub) + Written([&](TWriter* w) {
+                                    w->WriteInteger(1);
+                                    w->WriteInteger(FeldTypeCode(Type));
+                                    Record(w);
+                                });
+        CheckOldFieldSeed(seed);
+        return seed;
     };
     for (int32_t sub : {2, 12, 22, 28, 32})
         for (TFormTyp form : {ftDiagStreifen, ftVertTafel})
-            seeds << oldList(sub, ftForm, [&](TWriter* w) { WriteOldFormRecord(w, sub, form, true); });
+            seeds << oldList(sub, ftForm, [&](TWriter* w) { WriteOldFormRecord(w, sub, form, true, false); });
     // Groups of older layouts, which held their members' records nested in their own.
-    for (int32_t sub : {7, 22, 27})
-        seeds << oldList(sub, ftGruppe, [&](TWriter* w) { WriteOldNestedGroupRecord(w, sub, 3); });
+    for (int32_t sub : {7, 16, 22})
+        seeds << oldList(sub, ftGruppe, [&](TWriter* w) { WriteOldNestedGroupRecord(w, sub, 3, false); });
     TOldTextRecord text;
     text.FirstLabel = true;
     text.Outline = true;
     text.AlignV = 1;
     text.MengenText = QStringLiteral("{\\rtf1\\ansi\\pard\\qr Alt\\par}");
     seeds << oldList(16, ftText, [&](TWriter* w) { WriteOldTextRecord(w, text); });
-    // A text record from before sub-version 13: the font by name, size and style, the distance whole.
-    text.Version = 12;
-    text.FirstLabel = false;
-    seeds << oldList(12, ftText, [&](TWriter* w) { WriteOldTextRecord(w, text); });
+    // Old records of every field kind the reader still takes: text of 20 and 32 (the latter written by
+    // the program's own text writer), pictures, graphics, frames and tables of their versions.
+    for (int32_t sub : {2, 7, 12, 16, 19, 20, 25}) {
+        QByteArray behind;
+        const QByteArray seed = char(sub) + Written([&](TWriter* w) { WriteOldFields(w, sub, behind); });
+        CheckOldFieldSeed(seed);
+        seeds << seed;
+    }
+    if (FindFeldKlasse(ftText)) {
+        auto* text = new TFeldText(doc.Layout->LayoutEtikett1(), nullptr, 30, 30);
+        text->SetText(QStringLiteral("Quelle"));
+        seeds << oldList(32, ftText, [&](TWriter* w) {
+            text->TFeldTextBasis::_Write(w);
+            WriteOldTextSource(w, 2);
+        });
+        doc.Felder.Add(text);
+    }
     // A text drawn extruded, soft and hard.
     if (FindFeldKlasse(ftText)) {
         for (bool soft : {true, false}) {

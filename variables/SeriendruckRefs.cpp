@@ -125,10 +125,11 @@ std::unique_ptr<TGPBitmap> TSeriendruckInfo::GetBitmap(const QString& FeldName, 
     if (!absolute)
         fileName = DateiVerz + fileName;
     QFile file(fileName);
-    // A field may name any file; one beyond the limit is not read into memory.
+    // A field may name any file; one beyond the limit is not read into memory. Only the bytes the file
+    // holds are read: a buffer of the whole limit for every merge picture cost seconds and 256 MB.
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
         return nullptr;
-    const QByteArray bytes = file.read(MaxPictureBytes);
+    const QByteArray bytes = file.read(file.size());
     if (bytes.isEmpty())
         return nullptr;
     auto picture = std::make_unique<TGPBitmap>(bytes);

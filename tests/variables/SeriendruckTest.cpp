@@ -513,6 +513,24 @@ TEST_F(SeriendruckTest, PicturesFromFieldsAreBoundedAndRelative)
     TSeriendruckInfo::MaxPictureBytes = 256 * 1024 * 1024;
 }
 
+// A merge picture of 105 bytes (a fuzz input: the first byte picks the file's extension) is read as the
+// bytes it holds; reading it used to allocate and clear the whole 256 MB limit first.
+TEST_F(SeriendruckTest, MergePictureIsReadAsTheBytesItHolds)
+{
+    QFile fixture(FixturePath(QStringLiteral("fuzz/picturepaths-merge-picture-7x5.bin")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QFile bild(dir.filePath("bild"));
+    ASSERT_TRUE(bild.open(QIODevice::WriteOnly));
+    bild.write(fixture.readAll().mid(1));
+    bild.close();
+    TSeriendruckInfo& sd = Attach("B\nbild\n", {"B"});
+    sd.SetEditMode(false);
+    const std::unique_ptr<TGPBitmap> picture = sd.GetBitmap("B", dir.path() + "/");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 7u);
+    EXPECT_EQ(picture->GetHeight(), 5u);
+}
+
 TEST_F(SeriendruckTest, OwnDataFileIsWrittenAsQuotedUtf8AndReadsBack)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();

@@ -1,5 +1,6 @@
 #include "fields/table/TGA_FeldTabelle.h"
 
+#include "../../common/OldFieldRecords.h"
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "document/fields/Felder.h"
@@ -171,109 +172,13 @@ TEST_F(FeldTabelleTest, RecordRoundTripsByteExactThroughTheFieldStream)
 
 namespace {
 
-void WriteFont(TWriter* W, const QString& Name, int32_t Size, int32_t WinColor)
-{
-    W->WriteString(Name);
-    W->WriteInteger(Size);
-    W->WriteInteger(WinColor);
-    W->WriteBoolean(true);
-    W->WriteBoolean(false);
-}
-
-// The fill record without picture: a plain colour of a Windows colour.
-void WriteFillOhneBild(TWriter* W, int32_t WinColor)
-{
-    for (int32_t v : {1, WinColor, WinColor, 255, 255, 0, 0, 0, 255, 0xFFFFFF, 255})
-        W->WriteInteger(v);
-    W->WriteString(QString());
-}
-
-// A table record of sub-version 25: no field ID, integer gaps and widths, Windows colours, the old
-// font and fill forms. Two columns, one row.
+// A table record of sub-version 25 behind its field head.
 QByteArray RecordV25()
 {
     return WrittenBytes([](TWriter* w) {
         w->WriteBoolean(true);
         w->WriteInteger(0xFF0D);
-        // area record: base record, then outer line and inner fill
-        w->WriteInteger(-1);
-        for (float v : {30.f, 40.f, 500.f, 250.f})
-            w->WriteFloat(v);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        w->WriteInteger(0);
-        w->WriteInteger(0);
-        w->WriteFloat(0);
-        w->WriteBoolean(false);
-        const TFeldSchatten schatten;
-        schatten.Write(w);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        TLineInfo(bfVert, 0xFF000000, 0xFF000000, 5).Write(w);
-        TFillInfo(false, frtNone).Write(w);
-        // table
-        WriteFont(w, QStringLiteral("Liberation Sans"), 9, 0x000000FF);
-        w->WriteBoolean(false);
-        w->WriteInteger(10);
-        w->WriteInteger(12);
-        for (int32_t farbe : {0x00FF0000, 0x00808080, 0x0000FF00, 0x00C0C0C0}) {
-            w->WriteBoolean(true);
-            w->WriteFloat(2);
-            w->WriteInteger(farbe);
-            w->WriteInteger(1);
-        }
-        w->WriteBoolean(true);
-        WriteFillOhneBild(w, 0x00F5F5F5);
-        w->WriteBoolean(true);
-        w->WriteBoolean(true);
-        WriteFillOhneBild(w, 0x00808080);
-        w->WriteBoolean(false);
-        w->WriteBoolean(true);
-        w->WriteFloat(50);
-        w->WriteBoolean(true);
-        for (float v : {30.f, 200.f, 30.f, 1.f, 1.f})
-            w->WriteFloat(v);
-        w->WriteBoolean(false);
-        w->WriteFloat(0.5);
-        w->WriteFloat(30);
-        w->WriteInteger(1);
-        w->WriteFloat(10);
-        w->WriteInteger(0x0000FFFF); // yellow
-        w->WriteInteger(0);
-        w->WriteBoolean(true);
-        w->WriteInteger(0);
-        w->WriteBoolean(false);
-        w->WriteBoolean(false);
-        w->WriteFloat(5);
-        w->WriteFloat(5);
-        w->WriteInteger(1);
-        w->WriteInteger(0);
-        w->WriteInteger(2);
-        for (int32_t i = 0; i < 2; ++i) {
-            w->WriteString(QStringLiteral("Sp%1").arg(i + 1));
-            TFontInfo().Write(w);
-            w->WriteInteger(0);
-            w->WriteInteger(1);
-            TFontInfo().Write(w);
-            w->WriteInteger(2);
-            w->WriteInteger(1);
-            w->WriteBoolean(false);
-            w->WriteInteger(i == 0 ? 0 : 2);
-            w->WriteInteger(150);
-            w->WriteInteger(50);
-            w->WriteInteger(800);
-            WriteFillOhneBild(w, 0x00C0C0C0);
-            w->WriteBoolean(false);
-            w->WriteBoolean(false);
-            w->WriteInteger(64);
-            w->WriteInteger(-1); // TGA column
-        }
-        w->WriteBoolean(true);
-        w->WriteInteger(1);
-        w->WriteString(QStringLiteral("links"));
-        w->WriteString(QStringLiteral("rechts"));
-        w->WriteInteger(0); // closing value of files up to sub-version 32
+        WriteOldTableRecord(w);
     });
 }
 

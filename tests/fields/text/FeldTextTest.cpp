@@ -210,16 +210,7 @@ QByteArray RecordV32(TFeldText* Quelle, int32_t TextQuelle)
         w->WriteBoolean(true);
         w->WriteInteger(FeldTypeCode(ftText));
         Quelle->TFeldTextBasis::_Write(w);
-        w->WriteInteger(TextQuelle);
-        w->WriteInteger(5);
-        w->WriteString(QStringLiteral("»Ort«"));
-        w->WriteInteger(1);
-        w->WriteFloat(2.5);
-        w->WriteBoolean(true);
-        w->WriteFloat(1);
-        w->WriteFloat(2);
-        w->WriteInteger(int64_t(0x1FFFFFFFFLL));
-        w->WriteInteger(3);
+        WriteOldTextSource(w, TextQuelle);
     });
 }
 

@@ -1,8 +1,8 @@
 // The field kinds the program knows, registered once at start-up (RegisterFieldKinds): each kind's
 // registration function fills in its description (document/fields/FieldKinds.h) with its factory and
 // tool command (through the field folder's own registration) and with its dialog, page menu and the
-// windows of the dialog geometry check. A new kind adds its registration function beside its dialog,
-// its declaration here and one line to RegisterFieldKinds.
+// windows of the dialog geometry check. A new kind adds its registration function beside its dialog
+// and one line to TAGORA_FIELD_KINDS below.
 #pragma once
 
 #include "document/fields/FieldKinds.h"
@@ -17,30 +17,37 @@
 // changes nothing.
 void RegisterFieldKinds();
 
-// Each kind's registration: the kinds with a property dialog beside it, the others in their field
-// folder (a group in the document's).
-void RegisterFeldGruppe();
-void RegisterFeldSammel();
-void RegisterFeldNotizen();
-void RegisterNWKTabelleKind();
-void RegisterNWKTonneKind();
-void RegisterTextKind();
-void RegisterTabelleKind();
-void RegisterGrafikTextKind();
-void RegisterStrichcodeKind();
-void Register2DBarcodeKind();
-void RegisterCLP_GHSKind();
-void RegisterShapeKind();
-void RegisterLinieKind();
-void RegisterFlaecheKind();
-void RegisterFormKind();
-void RegisterPassepartoutKind();
-void RegisterVarTextKind();
-void RegisterMengenTextKind();
-void RegisterBildKind();
-void RegisterGrafikKind();
-void RegisterObjektKind();
-void RegisterRahmenKind();
+// Each kind's registration, one line a kind, in the order RegisterFieldKinds calls them: the kinds
+// with a property dialog register beside it, the others in their field folder (a group in the
+// document's). A new kind adds its line here; the list declares the functions and RegisterFieldKinds
+// calls them.
+#define TAGORA_FIELD_KINDS(Kind) \
+    Kind(RegisterFlaecheKind) \
+    Kind(RegisterFeldGruppe) \
+    Kind(RegisterGrafikKind) \
+    Kind(RegisterTextKind) \
+    Kind(RegisterFeldSammel) \
+    Kind(RegisterFeldNotizen) \
+    Kind(RegisterVarTextKind) \
+    Kind(RegisterTabelleKind) \
+    Kind(RegisterGrafikTextKind) \
+    Kind(RegisterStrichcodeKind) \
+    Kind(Register2DBarcodeKind) \
+    Kind(RegisterCLP_GHSKind) \
+    Kind(RegisterLinieKind) \
+    Kind(RegisterBildKind) \
+    Kind(RegisterObjektKind) \
+    Kind(RegisterFormKind) \
+    Kind(RegisterShapeKind) \
+    Kind(RegisterPassepartoutKind) \
+    Kind(RegisterMengenTextKind) \
+    Kind(RegisterRahmenKind) \
+    Kind(RegisterNWKTabelleKind) \
+    Kind(RegisterNWKTonneKind)
+
+#define TAGORA_DECLARE_FIELD_KIND(Register) void Register();
+TAGORA_FIELD_KINDS(TAGORA_DECLARE_FIELD_KIND)
+#undef TAGORA_DECLARE_FIELD_KIND
 
 // The geometry check's entry of a field dialog: a field of the kind Width × Height (sheet units) at
 // 10 × 5 mm on the current region and layer, filled by Fill, in the dialog as the program opens it.

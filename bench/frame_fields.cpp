@@ -53,7 +53,7 @@ void FrameFieldsSheet(benchmark::State& State, TZiel Ziel)
         State.SkipWithError("the symbol frame was not laid out");
 }
 BENCHMARK_CAPTURE(FrameFieldsSheet, Bitmap, TZiel::Bitmap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FrameFieldsSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameFieldsSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ColouredStripsOnA4(benchmark::State& State)
 {

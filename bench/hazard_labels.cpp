@@ -45,7 +45,7 @@ void HazardLabelSheet(benchmark::State& State, TZiel Ziel, std::initializer_list
         State.SkipWithError("not every pictogram is drawn");
 }
 BENCHMARK_CAPTURE(HazardLabelSheet, Bitmap, TZiel::Bitmap, {2, 7, 8})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HazardLabelSheet, Pdf, TZiel::Pdf, {2, 5, 7, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HazardLabelSheet, Pdf, TZiel::Pdf, {2, 5, 7, 8})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ExpandUnclosedReferences(benchmark::State& State)
 {

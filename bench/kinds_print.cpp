@@ -1,7 +1,8 @@
 // Field kinds printed to a PDF file through the "PDF-Datei" printer, an A4 sheet of 24 labels (3 × 8 of
 // 70 × 37 mm) each: a frame field filled with each pattern kind at its fill dialog's defaults, and a
-// passe-partout round a photograph. Target: 200 ms or less a sheet each, the file's bytes beside the time
-// (counter PdfBytes). The other kinds' printed sheets are rows of their own benchmarks (frames, nutrition
+// passe-partout round a photograph. Target: 200 ms or less a sheet each on one core, the file's bytes beside
+// the time (counter PdfBytes). The time is the whole process's CPU: on one core a pattern paints on a pool
+// thread, which the main thread's clock would not see. The other kinds' printed sheets are rows of their own benchmarks (frames, nutrition
 // tables, hazard labels, compound shapes).
 #include "BenchMain.h"
 #include "DialogPatterns.h"
@@ -49,7 +50,7 @@ void PatternSheetPdf(benchmark::State& State)
     feld.InnerFill()->SetPattern(pattern.get());
     PrintSheet(State, {{&feld}});
 }
-BENCHMARK(PatternSheetPdf)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PatternSheetPdf)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void PassepartoutSheetPdf(benchmark::State& State)
 {
@@ -63,7 +64,7 @@ void PassepartoutSheetPdf(benchmark::State& State)
     if (!(feld.InnerRect().Width > 0))
         State.SkipWithError("the passe-partout was not laid out");
 }
-BENCHMARK(PassepartoutSheetPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PassepartoutSheetPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -63,7 +63,7 @@ void PaintCompoundSheet(benchmark::State& State, TZiel Ziel)
         State.SkipWithError("the shapes were not painted");
 }
 BENCHMARK_CAPTURE(PaintCompoundSheet, Bitmap, TZiel::Bitmap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PaintCompoundSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintCompoundSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -76,7 +76,7 @@ void PaintWithoutFillHandOff(const std::function<void()>& Paint)
 } // namespace
 
 namespace {
-// The kinds a printer takes as one picture at its resolution, shared by the labels that show them alike
+// The kinds a printer takes as one picture (at most 300 dpi), shared by the labels that show them alike
 // (PrintedPattern.h): many elements with fills of their own, each a figure, shading or picture of its own
 // in the file, whose drawing follows from their record and the area alone. A sheet of 24 labels of the
 // fill dialog's circles printed in 9.4 s as figures and 0.15 s as one picture; stars and rays print as

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -90,9 +91,12 @@ bool PrintPatternPicture(TMyGraphics* Target, const TGPRectF& Area, const QByteA
     if (!painter || !painter->device() || painter->device()->devType() != QInternal::Printer ||
         painter->opacity() < 1.0 || Target->GetCompositingMode() != CompositingModeSourceOver)
         return false;
-    // The painter's own pixels are the printer's.
+    // The painter's own pixels are the printer's; the picture's are as fine up to PrintedPatternDpi.
+    const QPaintDevice* device = painter->device();
+    const int deviceDpi = std::max(device->logicalDpiX(), device->logicalDpiY());
+    const double scale = deviceDpi > PrintedPatternDpi ? double(PrintedPatternDpi) / deviceDpi : 1.0;
     const QTransform toPainter = Target->DeviceToPainter();
-    const QTransform toPixels = Target->WorldToDevice() * toPainter;
+    const QTransform toPixels = Target->WorldToDevice() * toPainter * QTransform::fromScale(scale, scale);
     const QRectF reach = toPixels.mapRect(QRectF(Area.X, Area.Y, Area.Width, Area.Height));
     if (!std::isfinite(reach.x()) || !std::isfinite(reach.y()) || !std::isfinite(reach.width()) ||
         !std::isfinite(reach.height()) || reach.isEmpty())
@@ -119,9 +123,8 @@ bool PrintPatternPicture(TMyGraphics* Target, const TGPRectF& Area, const QByteA
         picture = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull())
             return false;
-        const QPaintDevice* device = painter->device();
-        picture.setDotsPerMeterX(int(std::lround(device->logicalDpiX() / 0.0254)));
-        picture.setDotsPerMeterY(int(std::lround(device->logicalDpiY() / 0.0254)));
+        picture.setDotsPerMeterX(int(std::lround(device->logicalDpiX() * scale / 0.0254)));
+        picture.setDotsPerMeterY(int(std::lround(device->logicalDpiY() * scale / 0.0254)));
         picture.fill(Qt::transparent);
         {
             const std::unique_ptr<TMyGraphics> graphics = MakeGraphicsLike(Target, &picture);
@@ -151,7 +154,12 @@ bool PrintPatternPicture(TMyGraphics* Target, const TGPRectF& Area, const QByteA
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Kept as it is (Flate): the elements' sharp edges get no compression artefacts.
     painter->setRenderHint(QPainter::LosslessImageRendering, true);
-    painter->drawImage(origin, picture);
+    if (scale == 1.0)
+        painter->drawImage(origin, picture);
+    else
+        painter->drawImage(QRectF(origin.x() / scale, origin.y() / scale, picture.width() / scale,
+                                  picture.height() / scale),
+                           picture);
     painter->restore();
     return true;
 }

@@ -1,11 +1,11 @@
-// A pattern printed as one picture at the printer's resolution.
+// A pattern printed as one picture at the printer's resolution, at most PrintedPatternDpi.
 //
 // On a printer or a PDF file every element of a pattern is a figure of its own, every gradient of an
 // element its own shading or picture, and a sheet repeats the pattern on every label. Painted once
-// into a picture of the printer's pixels instead, the labels that show the same pattern over the same
-// area at the same scale share that picture, which the file then holds once (Qt writes a picture of
-// one cache key once). The picture lies on whole printer pixels: a label's pattern moves by less than
-// one of them (1/600 inch), which paper does not show.
+// into a picture instead, the labels that show the same pattern over the same area at the same scale
+// share that picture, which the file then holds once (Qt writes a picture of one cache key once). The
+// picture lies on whole pixels of its own: a label's pattern moves by less than one of them (1/300
+// inch), which paper does not show.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusTypes.h"
@@ -18,8 +18,13 @@
 class QPaintDevice;
 class TMyGraphics;
 
-// Pictures above this many printer pixels are not made: the pattern is printed figure by figure.
+// Pictures above this many pixels are not made: the pattern is printed figure by figure.
 inline constexpr int64_t MaxPrintedPatternPixels = 16 * 1024 * 1024;
+
+// The finest a pattern's picture is made: a printer of more dots a inch gets it enlarged. Elements a
+// tenth of a millimetre apart stay apart, and a sheet's picture takes a quarter of the time, memory
+// and file bytes it would at 600 dpi.
+inline constexpr int PrintedPatternDpi = 300;
 
 // Prints on Target the pattern that Paint draws over Area (world coordinates of Target) as one
 // picture, and true; false, with nothing drawn, unless Target draws on a printer at full opacity and

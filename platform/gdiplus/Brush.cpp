@@ -9,6 +9,7 @@
 
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -678,6 +679,52 @@ bool TGPLinearGradientBrush::WorldToGradient(QTransform* Transform) const
     return Invertible && FValid;
 }
 
+namespace {
+// Repeated gradients drawn on a printer or into a PDF file become one function per repeat over the
+// whole page, whatever the area filled: a thin ray of a sheet of rays filled thousands of them, and
+// the file grew by megabytes. Where the area (Reach, in gradient units) spans a few repeats, the
+// gradient is written out over just those, padded beyond them, which paints the same colours.
+void UnrollRepeats(QLinearGradient& Gradient, const QRectF& Reach, bool Reflect)
+{
+    constexpr double MostRepeats = 64;
+    const QGradientStops Stops = Gradient.stops();
+    if (Stops.isEmpty() || !std::isfinite(Reach.left()) || !std::isfinite(Reach.right()))
+        return;
+    const double From = std::floor(Reach.left()), To = std::max(std::ceil(Reach.right()), From + 1);
+    if (!(To - From <= MostRepeats))
+        return;
+    const int Repeats = int(To - From);
+    QGradientStops Period;
+    // The colours Qt pads a repeat with before its first stop and after its last.
+    if (Stops.front().first > 0)
+        Period.append({0.0, Stops.front().second});
+    Period.append(Stops);
+    if (Stops.back().first < 1)
+        Period.append({1.0, Stops.back().second});
+    QGradientStops Unrolled;
+    Unrolled.reserve(Repeats * Period.size());
+    double Last = -1;
+    for (int R = 0; R < Repeats; ++R) {
+        const bool Mirrored = Reflect && (int64_t(From) + R) % 2 != 0;
+        for (qsizetype I = 0; I < Period.size(); ++I) {
+            const QGradientStop& S = Period[Mirrored ? Period.size() - 1 - I : I];
+            double P = (R + (Mirrored ? 1 - S.first : S.first)) / Repeats;
+            // Equal places would replace each other: the next repeat starts a hair later.
+            if (P <= Last)
+                P = Last + 1e-7;
+            if (P > 1)
+                continue;
+            Unrolled.append({P, S.second});
+            Last = P;
+        }
+    }
+    Gradient.setStart(From, 0);
+    Gradient.setFinalStop(To, 0);
+    Gradient.setStops(Unrolled);
+    Gradient.setSpread(QGradient::PadSpread);
+}
+} // namespace
+
 void TGPLinearGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
 {
     if (!FValid)
@@ -718,10 +765,12 @@ void TGPLinearGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Are
                     AddStop(A + (B - A) * K / 8.0, BlendColor(FBlend, A + (B - A) * K / 8.0, FColors[0], FColors[1]));
         }
     }
+    const bool Reflect = FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY;
     QLinearGradient Gradient(0, 0, 1, 0);
     Gradient.setStops(Stops);
-    Gradient.setSpread(FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY ? QGradient::ReflectSpread
-                                                                                         : QGradient::RepeatSpread);
+    Gradient.setSpread(Reflect ? QGradient::ReflectSpread : QGradient::RepeatSpread);
+    if (Painter.paintEngine() && Painter.paintEngine()->type() != QPaintEngine::Raster)
+        UnrollRepeats(Gradient, G.inverted().mapRect(Area.controlPointRect()), Reflect);
     QBrush B(Gradient);
     B.setTransform(G);
     Painter.fillPath(Area, B);
@@ -1058,6 +1107,67 @@ QImage SharedPrintedPicture(const QImage& Image)
     }
     return printed.front();
 }
+bool SamePoints(const std::vector<QPointF>& A, const std::vector<QPointF>& B)
+{
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](const QPointF& P, const QPointF& Q) {
+               return P.x() == Q.x() && P.y() == Q.y();
+           });
+}
+
+bool SameScene(const PathGradientRaster::TScene& A, const PathGradientRaster::TScene& B)
+{
+    if (A.CenterColor != B.CenterColor || A.Reach != B.Reach || A.RampOnly != B.RampOnly ||
+        A.LinearFactor != B.LinearFactor || A.Opaque != B.Opaque || A.Ramp != B.Ramp || A.Factor != B.Factor ||
+        A.Figures.size() != B.Figures.size())
+        return false;
+    for (size_t I = 0; I < A.Figures.size(); ++I) {
+        const PathGradientRaster::TFigure& F = A.Figures[I];
+        const PathGradientRaster::TFigure& G = B.Figures[I];
+        if (F.Center.x() != G.Center.x() || F.Center.y() != G.Center.y() || F.Colors != G.Colors ||
+            !SamePoints(F.Outer, G.Outer) || !SamePoints(F.Inner, G.Inner))
+            return false;
+    }
+    return true;
+}
+
+// The printed picture of a scene rendered lately at the same size on this thread, or a null image: the
+// labels of a sheet repeat one gradient at the same place against its brush, and rendering it again for
+// each of them cost more than the rest of their frames.
+struct TPrintedScene {
+    PathGradientRaster::TScene Scene;
+    QImage Picture;
+};
+std::list<TPrintedScene>& PrintedScenes()
+{
+    thread_local std::list<TPrintedScene> scenes;
+    return scenes;
+}
+
+QImage PrintedSceneOf(const PathGradientRaster::TScene& Scene, int Width, int Height)
+{
+    std::list<TPrintedScene>& scenes = PrintedScenes();
+    for (auto it = scenes.begin(); it != scenes.end(); ++it)
+        if (it->Picture.width() == Width && it->Picture.height() == Height && SameScene(it->Scene, Scene)) {
+            scenes.splice(scenes.begin(), scenes, it);
+            return scenes.front().Picture;
+        }
+    return {};
+}
+
+void KeepPrintedScene(const PathGradientRaster::TScene& Scene, const QImage& Picture)
+{
+    // A frame of many symbols fills as many gradients on each label.
+    constexpr size_t KeptScenes = 64;
+    std::list<TPrintedScene>& scenes = PrintedScenes();
+    scenes.push_front({Scene, Picture});
+    qsizetype bytes = 0;
+    size_t count = 0;
+    for (auto it = scenes.begin(); it != scenes.end();) {
+        bytes += it->Picture.sizeInBytes();
+        const bool over = ++count > KeptScenes || (bytes > PrintedGradientBytes && it != scenes.begin());
+        it = over ? scenes.erase(it) : std::next(it);
+    }
+}
 } // namespace
 
 void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area) const
@@ -1147,14 +1257,20 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
     QImage Fresh;
     const bool Keep = double(IW) * IH <= MaxKeptGradientPixels;
     QImage& Image = Keep ? Kept : Fresh;
-    if (Image.width() != IW || Image.height() != IH)
-        Image = QImage(IW, IH, QImage::Format_ARGB32_Premultiplied);
-    if (Image.isNull())
-        return;
-    Image.fill(Qt::transparent);
-    PathGradientRaster::Render(Image, Scene);
+    QImage Picture = Printed ? PrintedSceneOf(Scene, IW, IH) : QImage();
+    if (Picture.isNull()) {
+        if (Image.width() != IW || Image.height() != IH)
+            Image = QImage(IW, IH, QImage::Format_ARGB32_Premultiplied);
+        if (Image.isNull())
+            return;
+        Image.fill(Qt::transparent);
+        PathGradientRaster::Render(Image, Scene);
+        Picture = Printed ? SharedPrintedPicture(Image) : Image;
+        if (Printed)
+            KeepPrintedScene(Scene, Picture);
+    }
 
-    QBrush B(Printed ? SharedPrintedPicture(Image) : Image);
+    QBrush B(Picture);
     B.setTransform(DeviceToImage.inverted());
     Painter.save();
     Painter.resetTransform();

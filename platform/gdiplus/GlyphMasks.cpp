@@ -728,6 +728,23 @@ size_t HashOutlineData(const std::vector<double>& Data)
     return size_t(h ^ (h >> 29));
 }
 
+// Whether a stroke of Path has a corner anywhere: a figure of one straight line has none, so a mitred
+// pen reaches no further than its caps there (a dot drawn as a short line with round caps would
+// otherwise get a mask of ten times its size across).
+bool HasJoins(const QPainterPath& Path)
+{
+    const int n = Path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
+        if (e.isMoveTo())
+            continue;
+        if (!e.isLineTo() || i == 0 || !Path.elementAt(i - 1).isMoveTo() ||
+            (i + 1 < n && !Path.elementAt(i + 1).isMoveTo()))
+            return true;
+    }
+    return false;
+}
+
 // The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
 // and below a whole pixel, as the painter draws it there; null when too large.
 TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
@@ -741,7 +758,8 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         // tips reach up to the miter limit times the width from the corner.
         const double scale = std::sqrt(std::abs(Linear.determinant()));
         const double w = Pen->isCosmetic() ? std::max(1.0, Pen->widthF()) : Pen->widthF() * scale;
-        const bool mitred = Pen->joinStyle() == Qt::MiterJoin || Pen->joinStyle() == Qt::SvgMiterJoin;
+        const bool mitred = (Pen->joinStyle() == Qt::MiterJoin || Pen->joinStyle() == Qt::SvgMiterJoin) &&
+            HasJoins(Area);
         const double reach = w * (mitred ? std::max(Pen->miterLimit(), 1.0) : 1.0) + 2;
         b.adjust(-reach, -reach, reach, reach);
     }

@@ -1028,6 +1028,9 @@ private:
     // An entry's kind: free, written as it is at the offset in its field, or Packed + its place in the object
     // stream of its field (an object stream holds at most 200 objects).
     enum : uint8_t { Free = 0, Direct = 1, Packed = 2 };
+    // Bodies of up to this many bytes are deflated gathered in one buffer; larger ones (a page tree
+    // of many pages) piece by piece, without a copy.
+    static constexpr qsizetype GatheredBodies = qsizetype(4) << 20;
 
     int32_t NewNumber()
     {
@@ -1047,19 +1050,40 @@ private:
     {
         if (FPacked == 0)
             return;
-        TPdfDeflater deflater;
-        deflater.Add(FIndex);
-        for (const QByteArray& body : FBodies) {
-            deflater.Add(body);
-            deflater.Add("\n");
+        std::vector<QByteArray> chunks;
+        qsizetype size = 0;
+        bool deflated = false;
+        if (FBodiesSize <= GatheredBodies) {
+            // Gathered, the whole-buffer deflater takes them in a fraction of the piece-wise one's time
+            // (a sheet of thousands of gradients packs some megabytes of function dictionaries).
+            QByteArray gathered;
+            gathered.reserve(FIndex.size() + FBodiesSize);
+            gathered += FIndex;
+            for (const QByteArray& body : FBodies) {
+                gathered += body;
+                gathered += '\n';
+            }
+            QByteArray packed = PdfDeflate(gathered);
+            deflated = !packed.isEmpty();
+            size = packed.size();
+            chunks.push_back(std::move(packed));
+        } else {
+            TPdfDeflater deflater;
+            deflater.Add(FIndex);
+            for (const QByteArray& body : FBodies) {
+                deflater.Add(body);
+                deflater.Add("\n");
+            }
+            deflated = deflater.Finish();
+            size = deflater.Size();
+            chunks = deflater.Chunks();
         }
         // A failed deflater writes an empty stream, as the file is then left as it was.
-        const bool deflated = deflater.Finish();
         FFailed = FFailed || !deflated;
         Write(FPackNumber,
               "<</Type/ObjStm/N " + QByteArray::number(FPacked) + "/First " + QByteArray::number(FIndex.size()) +
-                  "/Filter/FlateDecode/Length " + QByteArray::number(deflated ? deflater.Size() : 0) + ">>",
-              deflated ? deflater.Chunks() : std::vector<QByteArray>());
+                  "/Filter/FlateDecode/Length " + QByteArray::number(deflated ? size : 0) + ">>",
+              deflated ? chunks : std::vector<QByteArray>());
         FIndex.clear();
         FBodies.clear();
         FBodiesSize = 0;

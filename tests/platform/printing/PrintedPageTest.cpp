@@ -12,12 +12,14 @@
 #include "platform/printing/Printer.h"
 #include "text/glyphs/GPEnvelopeText.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -31,11 +33,9 @@ QImage FirstPage(const QString& Pdf)
     return QImage(Pdf + "-page.pgm");
 }
 
-// The page Draw paints in millimetres on the "PDF-Datei" printer, at 36 dots an inch in grey.
-QImage PrintedPage(const std::function<void(TGPGraphics&)>& Draw)
+// Prints the page Draw paints in millimetres into Pdf through the "PDF-Datei" printer.
+void PrintPdf(const QString& Pdf, const std::function<void(TGPGraphics&)>& Draw)
 {
-    QTemporaryDir Dir;
-    const QString Pdf = Dir.filePath("seite.pdf");
     TPrinter P(TPrinterEnumerator{});
     P.SetFileName(Pdf);
     P.BeginDoc();
@@ -45,6 +45,14 @@ QImage PrintedPage(const std::function<void(TGPGraphics&)>& Draw)
         Draw(G);
     }
     P.EndDoc();
+}
+
+// The page Draw paints in millimetres on the "PDF-Datei" printer, at 36 dots an inch in grey.
+QImage PrintedPage(const std::function<void(TGPGraphics&)>& Draw)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath("seite.pdf");
+    PrintPdf(Pdf, Draw);
     return FirstPage(Pdf);
 }
 
@@ -185,4 +193,48 @@ TEST(PageInk, PaintedBoxesOfAFollowedPage)
     EXPECT_FALSE(PageInkMeets(&Followed, QRectF(100, 100, 50, 50))) << "the next page";
     EndPageInk(&Followed);
     EXPECT_TRUE(PageInkMeets(&Followed, QRectF(900, 900, 1, 1))) << "no longer followed";
+}
+
+// A repeated linear gradient on paper: the repeats and mirrored repeats where the screen has them, and
+// a file that grows with the repeats its areas show rather than with those that would cover the page.
+TEST(PrintedGradient, RepeatsShowAsOnScreenAndCostOnlyWhatTheAreaShows)
+{
+    struct TStrip {
+        const char* Name;
+        WrapMode Wrap;
+        float Y;
+    };
+    const TStrip Strips[] = {{"tiled", WrapModeTile, 20}, {"mirrored", WrapModeTileFlipX, 40}};
+    const QImage Page = PrintedPage([&](TGPGraphics& G) {
+        for (const TStrip& S : Strips) {
+            // Black to white over 10 mm from x = 13 mm, across a strip from 10 to 45 mm.
+            TGPLinearGradientBrush Brush(TGPPointF{13, 0}, TGPPointF{23, 0}, 0xFF000000, 0xFFFFFFFF);
+            Brush.SetWrapMode(S.Wrap);
+            G.FillRectangle(&Brush, 10.0f, S.Y, 35.0f, 10.0f);
+        }
+    });
+    ASSERT_FALSE(Page.isNull());
+    for (const TStrip& S : Strips)
+        for (double X = 10.5; X < 45; X += 1.25) {
+            double T = (X - 13) / 10 - std::floor((X - 13) / 10);
+            if (S.Wrap == WrapModeTileFlipX && int(std::floor((X - 13) / 10)) % 2 != 0)
+                T = 1 - T;
+            // A dot of the page is 0.7 mm, a fourteenth of a repeat: near a repeat's seam it is grey.
+            if (T < 0.08 || T > 0.92)
+                continue;
+            EXPECT_NEAR(GreyAt(Page, X, S.Y + 5), 255 * T, 24) << S.Name << " at " << X << " mm";
+        }
+
+    // Forty narrow areas, each of three repeats of 2 mm.
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath("verlauf.pdf");
+    PrintPdf(Pdf, [](TGPGraphics& G) {
+        for (int I = 0; I < 40; ++I) {
+            TGPLinearGradientBrush Brush(TGPPointF{10, 0}, TGPPointF{12, 0}, 0xFF000000 | uint32_t(I * 5000),
+                                         0xFFFFFFFF);
+            G.FillRectangle(&Brush, 10.0f, 10.0f + float(I) * 6, 6.0f, 4.0f);
+        }
+    });
+    // About 5 kB; with every repeat over the page written out, over 35 kB.
+    EXPECT_LT(QFileInfo(Pdf).size(), 12000);
 }

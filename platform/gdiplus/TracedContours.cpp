@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -69,6 +70,10 @@ std::vector<TSide> Sides(const QPainterPath& Path, const TGrid& Grid)
         sides.push_back({tx + (first - ty) * slope, slope, first, end, down ? 1 : -1});
     };
     const QList<QPolygonF> figures = Path.toSubpathPolygons();
+    qsizetype count = 0;
+    for (const QPolygonF& f : figures)
+        count += f.size();
+    sides.reserve(size_t(count));
     for (const QPolygonF& f : figures)
         for (qsizetype k = 0; k < f.size(); ++k)
             add(f[k], f[(k + 1) % f.size()]);
@@ -90,6 +95,17 @@ struct TPiece {
 void AddPieces(const uint8_t* Top, const uint8_t* Bottom, int J, int Width, std::vector<TPiece>& Pieces)
 {
     for (int i = 0; i + 1 < Width; ++i) {
+        // Eight cells whose nine corners above and below are all filled, or all empty, at one go.
+        if (i + 9 <= Width) {
+            uint64_t top, bottom;
+            std::memcpy(&top, Top + i, 8);
+            std::memcpy(&bottom, Bottom + i, 8);
+            if (top == bottom && top == (Top[i] ? 0x0101010101010101u : 0) && Top[i + 8] == Top[i] &&
+                Bottom[i + 8] == Top[i]) {
+                i += 7;
+                continue;
+            }
+        }
         const bool in[4] = {Top[i] != 0, Top[i + 1] != 0, Bottom[i + 1] != 0, Bottom[i] != 0};
         if (in[0] == in[1] && in[1] == in[2] && in[2] == in[3])
             continue;
@@ -148,15 +164,6 @@ std::vector<TPiece> Pieces(const QPainterPath& Path, const TGrid& Grid)
     return pieces;
 }
 
-double DistanceToLine(const QPointF& P, const QPointF& A, const QPointF& B)
-{
-    const QPointF d = B - A;
-    const double length = std::hypot(d.x(), d.y());
-    if (length == 0)
-        return std::hypot(P.x() - A.x(), P.y() - A.y());
-    return std::abs(d.x() * (P.y() - A.y()) - d.y() * (P.x() - A.x())) / length;
-}
-
 // Douglas and Peucker's reduction of the ring, split at its first point and the point farthest
 // from it: keeps the points farther than Tolerance from the line through the points kept around them.
 QPolygonF Reduced(const std::vector<QPointF>& Ring, double Tolerance)
@@ -180,13 +187,16 @@ QPolygonF Reduced(const std::vector<QPointF>& Ring, double Tolerance)
         const auto [from, to] = stack.back();
         stack.pop_back();
         const QPointF& a = Ring[from];
-        const QPointF& b = Ring[to % n];
+        const QPointF d = Ring[to % n] - a;
+        const double length = std::hypot(d.x(), d.y());
         double worst = Tolerance;
         size_t at = 0;
         for (size_t k = from + 1; k < to; ++k) {
-            const double d = DistanceToLine(Ring[k], a, b);
-            if (d > worst) {
-                worst = d;
+            const QPointF p = Ring[k] - a;
+            const double distance =
+                length > 0 ? std::abs(d.x() * p.y() - d.y() * p.x()) / length : std::hypot(p.x(), p.y());
+            if (distance > worst) {
+                worst = distance;
                 at = k;
             }
         }

@@ -164,14 +164,16 @@ QList<QPolygonF> NestedOrder(const QList<QPolygonF>& Contours)
         QPolygonF Poly;
         QRectF Box;
         int Depth = 0;
+        double Area = 0;
     };
     std::vector<TContour> cs;
     for (const QPolygonF& c : Contours) {
         QPolygonF poly = c;
         if (poly.size() > 1 && poly.first() == poly.last())
             poly.removeLast();
-        if (poly.size() >= 3 && std::abs(PolygonSignedArea(poly)) > 1e-9)
-            cs.push_back({poly, poly.boundingRect(), 0});
+        const double area = poly.size() >= 3 ? std::abs(PolygonSignedArea(poly)) : 0;
+        if (area > 1e-9)
+            cs.push_back({poly, poly.boundingRect(), 0, area});
     }
     for (size_t i = 0; i < cs.size(); ++i) {
         // A point strictly inside cs[i]'s area near its first edge stands for the contour.
@@ -180,7 +182,9 @@ QList<QPolygonF> NestedOrder(const QList<QPolygonF>& Contours)
             if (j != i && cs[j].Box.contains(cs[i].Box) && cs[j].Poly.containsPoint(probe, Qt::OddEvenFill))
                 ++cs[i].Depth;
     }
-    std::stable_sort(cs.begin(), cs.end(), [](const TContour& A, const TContour& B) { return A.Depth < B.Depth; });
+    std::stable_sort(cs.begin(), cs.end(), [](const TContour& A, const TContour& B) {
+        return A.Depth != B.Depth ? A.Depth < B.Depth : A.Area > B.Area;
+    });
     QList<QPolygonF> ordered;
     ordered.reserve(qsizetype(cs.size()));
     for (TContour& c : cs)

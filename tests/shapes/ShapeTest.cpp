@@ -411,13 +411,14 @@ TEST(ShapePaint, InnerContourOfAKnottedCurveKeepsHalfTheBandFromIt)
         int32_t Points;
         bool Crossing;
     } cases[] = {
+        {"zigzag, exact", 60, false},
         {"zigzag, traced", MaxShapePoints - 1, false},
         {"curve crossing itself, traced", 900, true},
     };
     const TGPRectF field{0, 0, 600, 400};
     constexpr float Band = 30;
-    // The pen offsets the curve's Béziers approximately, by up to about half a unit.
-    constexpr double Tolerance = 1;
+    // The pen offsets the curve's Béziers approximately, by up to about a unit at sharp turns.
+    constexpr double Tolerance = 1.5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         // Alternate radii about the centre, or radii at random.

@@ -8,13 +8,39 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/TracedContours.h"
+#include "platform/gdiplus/UnitedContours.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 enum class TBeakSide { Top, Bottom, Left, Right };
+
+// Above this many points a band's border is traced from a raster rather than worked out exactly:
+// the band of a curve of many points crosses itself at every join, and uniting so many pieces
+// exactly takes seconds to minutes. Below it lie the bands of the catalogue's shapes and frames.
+constexpr int32_t MaxExactContourPoints = 3000;
+
+// Path replaced by the border of its area (nonzero winding) traced on cells of half the flatness, so
+// that it lies within the flatness of the true border, ordered as Outline orders it: outer contours
+// before those nested in them, filled alternately.
+void OutlineTraced(TGPGraphicsPath& Path, float Flatness)
+{
+    QPainterPath area = Path.ToQPainterPath();
+    area.setFillRule(Qt::WindingFill);
+    const QList<QPolygonF> contours = NestedOrder(TracedContours(area, Flatness / 2));
+    Path.Reset();
+    std::vector<TGPPointF> points;
+    for (const QPolygonF& c : contours) {
+        points.clear();
+        for (const QPointF& p : c)
+            points.push_back({float(p.x()), float(p.y())});
+        Path.AddPolygon(points.data(), int32_t(points.size()));
+    }
+}
 
 } // namespace
 
@@ -117,7 +143,10 @@ void InnerContourPath(const TGPGraphicsPath* Path, TGPGraphicsPath* OutPath, flo
     TGPPen* Pen = SharedPen();
     Pen->SetWidth(Width);
     Copy.Widen(Pen, nullptr, 0.25f);
-    Copy.Outline(nullptr, 0.25f);
+    if (Copy.GetPointCount() > MaxExactContourPoints)
+        OutlineTraced(Copy, 0.25f);
+    else
+        Copy.Outline(nullptr, 0.25f);
     TGPGraphicsPathIterator It(&Copy);
     bool Closed = false;
     // Outer borders come first, the borders nested in them after.

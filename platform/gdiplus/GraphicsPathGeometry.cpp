@@ -38,17 +38,6 @@ void FlattenBezier(const QPointF& P0, const QPointF& P1, const QPointF& P2, cons
     FlattenBezier(M, E, C, P3, Tol, Depth + 1, Out);
 }
 
-double PolygonSignedArea(const QPolygonF& Poly)
-{
-    double A = 0;
-    for (qsizetype I = 0, N = Poly.size(); I < N; ++I) {
-        const QPointF& P = Poly[I];
-        const QPointF& Q = Poly[(I + 1) % N];
-        A += P.x() * Q.y() - Q.x() * P.y();
-    }
-    return A / 2;
-}
-
 } // namespace
 
 QPainterPath FlattenQPainterPath(const QPainterPath& Path, double Tolerance)
@@ -278,37 +267,16 @@ Status TGPGraphicsPath::Outline(const TGPMatrix* Matrix, float Flatness)
     if (Matrix)
         P = Matrix->ToQTransform().map(P);
     P = FlattenQPainterPath(P, Flatness);
-    const QList<QPolygonF> Contours = UnitedContours(P);
-    // Nesting depth of each contour decides the order: outer contours first.
-    struct TContour {
-        QPolygonF Poly;
-        QRectF Box;
-        int Depth = 0;
-    };
-    std::vector<TContour> Cs;
-    for (const QPolygonF& C : Contours) {
-        QPolygonF Poly = C;
-        if (Poly.size() > 1 && Poly.first() == Poly.last())
-            Poly.removeLast();
-        if (Poly.size() >= 3 && std::abs(PolygonSignedArea(Poly)) > 1e-9)
-            Cs.push_back({Poly, Poly.boundingRect(), 0});
-    }
-    for (size_t I = 0; I < Cs.size(); ++I) {
-        // A point strictly inside Cs[I]'s area near its first edge stands for the contour.
-        const QPointF Probe = (Cs[I].Poly[0] + Cs[I].Poly[1]) / 2;
-        for (size_t J = 0; J < Cs.size(); ++J)
-            if (J != I && Cs[J].Box.contains(Cs[I].Box) && Cs[J].Poly.containsPoint(Probe, Qt::OddEvenFill))
-                ++Cs[I].Depth;
-    }
-    std::stable_sort(Cs.begin(), Cs.end(), [](const TContour& A, const TContour& B) { return A.Depth < B.Depth; });
+    // Outer contours first.
+    const QList<QPolygonF> Contours = NestedOrder(UnitedContours(P));
     FGlyphs.clear();
     FPoints.clear();
     FTypes.clear();
     FNewFigure = true;
-    for (const TContour& C : Cs) {
+    for (const QPolygonF& C : Contours) {
         std::vector<TGPPointF> Pts;
-        Pts.reserve(size_t(C.Poly.size()));
-        for (const QPointF& Q : C.Poly)
+        Pts.reserve(size_t(C.size()));
+        for (const QPointF& Q : C)
             Pts.push_back({float(Q.x()), float(Q.y())});
         AppendPolygonFigure(Pts);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <unordered_map>
@@ -43,6 +44,17 @@ TContourCache& Cache()
 {
     static TContourCache cache;
     return cache;
+}
+
+double PolygonSignedArea(const QPolygonF& Poly)
+{
+    double a = 0;
+    for (qsizetype i = 0, n = Poly.size(); i < n; ++i) {
+        const QPointF& p = Poly[i];
+        const QPointF& q = Poly[(i + 1) % n];
+        a += p.x() * q.y() - q.x() * p.y();
+    }
+    return a / 2;
 }
 
 int FindRoot(std::vector<int>& Parent, int i)
@@ -144,6 +156,40 @@ QList<QPolygonF> UnitedContours(const QPainterPath& Path)
     for (const std::vector<int>& members : groups)
         contours += UniteGroup(Path, figures, members);
     return contours;
+}
+
+QList<QPolygonF> NestedOrder(const QList<QPolygonF>& Contours)
+{
+    struct TContour {
+        QPolygonF Poly;
+        QRectF Box;
+        int Depth = 0;
+        double Area = 0;
+    };
+    std::vector<TContour> cs;
+    for (const QPolygonF& c : Contours) {
+        QPolygonF poly = c;
+        if (poly.size() > 1 && poly.first() == poly.last())
+            poly.removeLast();
+        const double area = poly.size() >= 3 ? std::abs(PolygonSignedArea(poly)) : 0;
+        if (area > 1e-9)
+            cs.push_back({poly, poly.boundingRect(), 0, area});
+    }
+    for (size_t i = 0; i < cs.size(); ++i) {
+        // A point strictly inside cs[i]'s area near its first edge stands for the contour.
+        const QPointF probe = (cs[i].Poly[0] + cs[i].Poly[1]) / 2;
+        for (size_t j = 0; j < cs.size(); ++j)
+            if (j != i && cs[j].Box.contains(cs[i].Box) && cs[j].Poly.containsPoint(probe, Qt::OddEvenFill))
+                ++cs[i].Depth;
+    }
+    std::stable_sort(cs.begin(), cs.end(), [](const TContour& A, const TContour& B) {
+        return A.Depth != B.Depth ? A.Depth < B.Depth : A.Area > B.Area;
+    });
+    QList<QPolygonF> ordered;
+    ordered.reserve(qsizetype(cs.size()));
+    for (TContour& c : cs)
+        ordered.append(std::move(c.Poly));
+    return ordered;
 }
 
 size_t UnitedContoursCacheBytes()

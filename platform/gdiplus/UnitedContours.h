@@ -16,6 +16,12 @@
 // lines only (flattened). The contours are those of Path.simplified(), group after group.
 QList<QPolygonF> UnitedContours(const QPainterPath& Path);
 
+// The contours in the order of their nesting: those inside no other first, then those inside one,
+// and so on, each depth from the largest area down (so a band's inner border comes before the
+// slivers its pen leaves at sharp joins). A repeated first point is dropped, and contours of fewer
+// than three points or of no area are left out.
+QList<QPolygonF> NestedOrder(const QList<QPolygonF>& Contours);
+
 // The cache is shared by all threads and kept under a fixed size.
 size_t UnitedContoursCacheBytes();
 void ClearUnitedContoursCache();

@@ -11,6 +11,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -397,6 +400,68 @@ TEST(ShapePaint, PathsClipsAndContours)
     ARGB c = 0;
     ASSERT_EQ(bmp->GetPixel(4, 4, c), Ok);
     EXPECT_EQ(c & 0xFFFFFF, 0u);
+}
+
+// The border of a shape's text area lies half the band inside its outline also for a curve of
+// thousands of points, whose band is traced on a grid rather than united exactly.
+TEST(ShapePaint, InnerContourOfAKnottedCurveKeepsHalfTheBandFromIt)
+{
+    const struct {
+        const char* Name;
+        int32_t Points;
+        bool Crossing;
+    } cases[] = {
+        {"zigzag, exact", 60, false},
+        {"zigzag, traced", MaxShapePoints - 1, false},
+        {"curve crossing itself, traced", 900, true},
+    };
+    const TGPRectF field{0, 0, 600, 400};
+    constexpr float Band = 30;
+    // The pen offsets the curve's Béziers approximately, by up to about a unit at sharp turns.
+    constexpr double Tolerance = 1.5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Alternate radii about the centre, or radii at random.
+        TPointFDynArray points;
+        uint32_t random = 777;
+        for (int32_t i = 0; i < c.Points; ++i) {
+            random = random * 1103515245u + 12345u;
+            const double r = c.Crossing ? 0.1 + double(random >> 8) / double(1u << 24) * 0.4 : (i % 2 ? 0.3 : 0.5);
+            const double a = 2 * 3.14159265358979 * i / c.Points;
+            points.push_back(TGPPointF{float(0.5 + r * std::cos(a)), float(0.5 + r * std::sin(a))});
+        }
+        TGPExtPolygons shape;
+        shape.Clear();
+        TGPExtPolygon* outline = shape.AddCompoundOutline();
+        outline->AddPart(std::make_unique<TGPPolyCurvePart>(points, outline));
+        outline->RebuildPath();
+        TGPGraphicsPath path, inner;
+        shape.GetPath(&path, field);
+        shape.GetInnerPath(&path, &inner, field, Band);
+        ASSERT_GE(inner.GetPointCount(), 3);
+
+        TGPGraphicsPath curve(path);
+        curve.Flatten(nullptr, 0.05f);
+        const std::vector<TGPPointF>& line = curve.Points();
+        int32_t onBorder = 0;
+        for (const TGPPointF& p : inner.Points()) {
+            double nearest = 1e300;
+            for (size_t k = 0; k < line.size(); ++k) {
+                const TGPPointF& a = line[k];
+                const TGPPointF& b = line[(k + 1) % line.size()];
+                const double dx = b.X - a.X, dy = b.Y - a.Y, l2 = dx * dx + dy * dy;
+                const double t = l2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / l2, 0.0, 1.0) : 0;
+                nearest = std::min(nearest, std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y));
+            }
+            ASSERT_GE(nearest, Band / 2 - Tolerance) << p.X << ", " << p.Y;
+            onBorder += nearest <= Band / 2 + Tolerance;
+            if (!c.Crossing) {
+                ASSERT_TRUE(path.IsVisible(p)) << p.X << ", " << p.Y;
+            }
+        }
+        // Where the band's sides are not met by a corner's point, the contour follows them.
+        EXPECT_GE(onBorder, int32_t(inner.Points().size()) * 9 / 10);
+    }
 }
 
 TEST(ShapeThumbnails, PickerOrderAndDrawing)

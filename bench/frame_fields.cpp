@@ -2,8 +2,9 @@
 // label framed by a symbol frame of catalogue shapes (card diamonds with their gradient, growing
 // towards the middle of each side) round a rich-text field of five lines. Target: a sheet in 150 ms
 // or less; the same sheet printed to a PDF file in 200 ms or less, its bytes beside the time.
-// Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips (target 100 ms and
-// 50 MB a frame; the counter gives the process's peak memory after the rounds).
+// Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips, painted anew each
+// round (target 100 ms and 50 MB a frame; the counters give the process's peak memory after the rounds
+// and how much the rounds raised it).
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -78,15 +79,23 @@ void ColouredStripsOnA4(benchmark::State& State)
     TMyGraphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    g.Clear(0xFFFFFFFF);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : State) {
         State.PauseTiming();
         g.Clear(0xFFFFFFFF);
+        // Every round paints the frame anew, not the picture the field keeps of it.
+        rahmen.FreeShowBitmap();
         State.ResumeTiming();
         rahmen.Paint(&g);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     State.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    // What painting added to the peak, over the page and the process as they were before the rounds
+    // (nothing when an earlier row's peak was higher).
+    State.counters["paint_MB"] = double(usage.ru_maxrss - before.ru_maxrss) / 1024;
 }
 BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -396,6 +396,9 @@ void TRMusterInfos::Copy(const TRMusterInfos* Source)
 // 1/16 pixel along the side), and strips of the same form share them.
 struct TStripTiles {
     std::map<std::vector<double>, QImage> Tiles;
+    // One side's coverage and colours, kept from side to side.
+    std::vector<uint8_t> Cover;
+    std::vector<QRgb> Colors;
 };
 
 namespace {
@@ -467,7 +470,8 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
 
     // The stripes' colours along the side: one row (or column) of device pixels in the middle across.
     const bool vert = Sd.Vertical;
-    std::vector<QRgb> colors(size_t(vert ? ph : pw));
+    std::vector<QRgb>& colors = Tiles.Colors;
+    colors.assign(size_t(vert ? ph : pw), 0);
     {
         const double scale = vert ? sy : sx, shift = double(vert ? sy : sx) * double(vert ? ty : tx);
         const std::vector<ARGB> row = StripeColorsAlong(Area, Colors, StripeWidth, Count, ColorIdx, vert, Sd.Reverse,
@@ -478,10 +482,9 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     }
 
     // The stroke's coverage over the side's device pixels.
-    QImage cover(pw, ph, QImage::Format_Alpha8);
-    if (cover.isNull())
-        return false;
-    cover.fill(0);
+    const qsizetype stride = (pw + 3) & ~qsizetype(3);
+    Tiles.Cover.assign(size_t(stride) * size_t(ph), 0);
+    QImage cover(Tiles.Cover.data(), pw, ph, stride, QImage::Format_Alpha8);
     const float ho = Info->HoeheO(), hu = Info->HoeheU(), d = Info->Dicke();
     const TGPRectF sideRect{0, 0, Sd.W, Sd.H};
     // The coverage of the motifs From to To - 1 (in the order the side runs) on a picture of W × H
@@ -527,10 +530,10 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
         const int skip = int(From - Origin), cnt = int(To - From);
         if (vert) {
             for (int r = 0; r < cnt; ++r)
-                std::memcpy(cover.scanLine(int(From) + r), Image.constScanLine(skip + r), size_t(pw));
+                std::memcpy(Tiles.Cover.data() + (From + r) * stride, Image.constScanLine(skip + r), size_t(pw));
         } else {
             for (int r = 0; r < ph; ++r)
-                std::memcpy(cover.scanLine(r) + From, Image.constScanLine(r) + skip, size_t(cnt));
+                std::memcpy(Tiles.Cover.data() + r * stride + From, Image.constScanLine(r) + skip, size_t(cnt));
         }
     };
     const auto alongShift = [&](double Shift) {
@@ -617,7 +620,7 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     QImage& image = *target->Image;
     const bool plain = target->Plain;
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uint8_t* cov = cover.constScanLine(y - dev.top()) - dev.left();
+        const uint8_t* cov = Tiles.Cover.data() + qsizetype(y - dev.top()) * stride - dev.left();
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const QRgb* rowColors = vert ? nullptr : colors.data() - dev.left();
         const QRgb rowColor = vert ? colors[size_t(y - dev.top())] : 0;

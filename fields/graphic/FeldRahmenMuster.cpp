@@ -824,14 +824,7 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
             sideUnits(g);
             // Pixel edges on whole units, as the stripes' own pictures have them.
             g.SetPixelOffsetMode(PixelOffsetModeHalf);
-            if (!sd.Vertical && !sd.Reverse)
-                FillStripesLeftToRight(&g, area, c, w, count, colorIdx);
-            else if (sd.Vertical && !sd.Reverse)
-                FillStripesTopToBottom(&g, area, c, w, count, colorIdx);
-            else if (!sd.Vertical)
-                FillStripesRightToLeft(&g, area, c, w, count, colorIdx);
-            else
-                FillStripesBottomToTop(&g, area, c, w, count, colorIdx);
+            FillStripesAlong(&g, area, c, w, count, colorIdx, sd.Vertical, sd.Reverse);
         }
         CopyColorsWhereOpaque(&stripes, &mask);
         Graphics->DrawImage(&mask, TGPRectF{float(part.left()), float(part.top()), float(part.width()),

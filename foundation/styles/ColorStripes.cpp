@@ -297,6 +297,14 @@ void FillStripesBottomToTop(TGPGraphics* Graphics, const TGPRectF& Rect, std::sp
     FillStripes(Graphics, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::BottomToTop);
 }
 
+void FillStripesAlong(TGPGraphics* Graphics, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                      int32_t Count, int32_t& ColorIndex, bool Vertical, bool Reverse)
+{
+    FillStripes(Graphics, Rect, Colors, StripeWidth, Count, ColorIndex,
+                Vertical ? (Reverse ? TStripeDir::BottomToTop : TStripeDir::TopToBottom)
+                         : (Reverse ? TStripeDir::RightToLeft : TStripeDir::LeftToRight));
+}
+
 void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
                              int32_t Count, int32_t& ColorIndex)
 {

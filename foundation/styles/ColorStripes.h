@@ -23,6 +23,10 @@ void FillStripesRightToLeft(TGPGraphics* Graphics, const TGPRectF& Rect, std::sp
 void FillStripesBottomToTop(TGPGraphics* Graphics, const TGPRectF& Rect, std::span<const ARGB> Colors,
                             float StripeWidth, int32_t Count, int32_t& ColorIndex);
 
+// One of the four above: left to right, or top to bottom when Vertical; from the far end when Reverse.
+void FillStripesAlong(TGPGraphics* Graphics, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                      int32_t Count, int32_t& ColorIndex, bool Vertical, bool Reverse);
+
 // The colours the Fill functions above give the device pixels 0 to Length - 1 along the stripes (left to
 // right, or top to bottom when Vertical; from the far end when Reverse) on an upright graphics without
 // smoothing whose pixel edges lie on whole units: pixel J's centre lies at (J + 0.5 - Shift) / Scale.

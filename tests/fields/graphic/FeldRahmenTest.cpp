@@ -266,14 +266,7 @@ void PaintStripPlainly(QImage& Image, const TRMusterInfo& M, const TGPRectF& O)
             g.SetPageUnit(UnitPixel);
             g.SetPixelOffsetMode(PixelOffsetModeHalf);
             const int32_t n = int32_t(sd.Count);
-            if (!sd.Vertical && !sd.Reverse)
-                FillStripesLeftToRight(&g, area, c, w, n, idx);
-            else if (sd.Vertical && !sd.Reverse)
-                FillStripesTopToBottom(&g, area, c, w, n, idx);
-            else if (!sd.Vertical)
-                FillStripesRightToLeft(&g, area, c, w, n, idx);
-            else
-                FillStripesBottomToTop(&g, area, c, w, n, idx);
+            FillStripesAlong(&g, area, c, w, n, idx, sd.Vertical, sd.Reverse);
         }
         CopyColorsWhereOpaque(&stripes, &mask);
         QPainter painter(&Image);

@@ -2,8 +2,9 @@
 // label framed by a symbol frame of catalogue shapes (card diamonds with their gradient, growing
 // towards the middle of each side) round a rich-text field of five lines. Target: a sheet in 150 ms
 // or less; the same sheet printed to a PDF file in 200 ms or less, its bytes beside the time.
-// Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips (target 100 ms and
-// 50 MB a frame; the counter gives the process's peak memory after the rounds).
+// Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips, painted anew each
+// round (target 100 ms and 50 MB a frame; the counters give the process's peak memory during the rounds
+// and how far it lay above the process as it stood before them).
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -17,11 +18,22 @@
 
 #include <QGuiApplication>
 
-#include <sys/resource.h>
+#include <fstream>
+#include <string>
 
 namespace {
 
 using namespace sheet;
+
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:") in MB; 0 where there is none.
+double StatusMB(const std::string& Name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(Name, 0) == 0)
+            return std::stod(line.substr(Name.size())) / 1024;
+    return 0;
+}
 
 void FrameFieldsSheet(benchmark::State& State, TZiel Ziel)
 {
@@ -78,15 +90,22 @@ void ColouredStripsOnA4(benchmark::State& State)
     TMyGraphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    g.Clear(0xFFFFFFFF);
+    // The peak is counted from here: the process as it stands, the page included.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusMB("VmRSS:");
     for (auto _ : State) {
         State.PauseTiming();
         g.Clear(0xFFFFFFFF);
+        // Every round paints the frame anew, not the picture the field keeps of it.
+        rahmen.FreeShowBitmap();
         State.ResumeTiming();
         rahmen.Paint(&g);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    State.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    const double peak = StatusMB("VmHWM:");
+    State.counters["peak_MB"] = peak;
+    // What the rounds took beyond the process and the page as they stood before them.
+    State.counters["paint_MB"] = peak - before;
 }
 BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 

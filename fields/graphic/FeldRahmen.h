@@ -29,6 +29,7 @@ class TImageInfos;
 class TMyGraphics;
 class TRahmenInfos;
 class TShapeInfo;
+struct TStripTiles;
 
 enum TRahmenType : uint8_t { rtLinien, rtBild, rtSymbol, rtMuster, rtSchmuck };
 enum TRBRahmenType : uint8_t { brtFlach, brtErhoben, brtVertieft };
@@ -122,6 +123,20 @@ public:
                      float MLaenge, float LDicke) const;
     void DrawMusterV(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Links, float HoeheO, float HoeheU,
                      float MLaenge, float LDicke) const;
+    // The motifs of one side: Count motifs of Length each, the first from First along the side (its
+    // low end whichever way the side runs).
+    struct TSideMotifs {
+        float First = 0;
+        float Length = 0;
+        int64_t Count = 0;
+    };
+    // DrawMusterH (Vertical false) or DrawMusterV limited to the motifs From to To - 1 in the order
+    // the side runs, for painting a long side a piece at a time: the run before the first motif only
+    // with From 0, the closing line only with To at or beyond the count; a piece from a later motif on
+    // starts on the baseline. Returns the motifs of the whole side.
+    TSideMotifs DrawMusterPart(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Vertical, bool Reverse,
+                               float HoeheO, float HoeheU, float MLaenge, float LDicke, int64_t From,
+                               int64_t To) const;
     // The preview along the top of OutRect (10 inside it), stroked in the strip's colour.
     void DrawMuster(TMyGraphics* Graphics, const TGPRectF& OutRect) const;
     // False for values no strip can be drawn with (lengths not finite, flank forms not known).
@@ -338,7 +353,7 @@ private:
     void PaintBilderRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintSymbolRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect);
     void PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRect);
-    void PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O);
+    void PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O, TStripTiles& Tiles);
     // The placement's input with the frame's own spacing, mirroring and size settings.
     TSymbolLayout SymbolLayout(TRSymbolArt Art, const TGPRectF& OutRect) const;
     void PaintFontSymbole(TMyGraphics* Graphics, const TGPRectF& OutRect);

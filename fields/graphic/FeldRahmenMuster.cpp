@@ -10,16 +10,28 @@
 #include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/ColorStripes.h"
+#include "platform/gdiplus/AreaCoverage.h"
+#include "platform/gdiplus/GlyphMasks.h"
+#include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Math.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -225,8 +237,9 @@ std::vector<ARGB> TRMusterInfo::StripeColors() const
     return c;
 }
 
-void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Vertical, bool Reverse,
-                                  float HoeheO, float HoeheU, float MLaenge, float LDicke) const
+TRMusterInfo::TSideMotifs TRMusterInfo::DrawMusterPart(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Vertical,
+                                                       bool Reverse, float HoeheO, float HoeheU, float MLaenge,
+                                                       float LDicke, int64_t From, int64_t To) const
 {
     // R: OutRect shrunk across the side by the thickness, in (along, across) terms.
     const float ra = Vertical ? OutRect.Y : OutRect.X;
@@ -260,12 +273,22 @@ void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect
     if (n > MaxMotive || n < 0)
         n = 0;
     float rest = bl - l * float(n);
+    TSideMotifs motifs;
     if (n > 0) {
         if (FDynamisch && rest > 2) {
             l += float(Round(rest) / n);
             rest = bl - l * float(n);
         }
-        side.Run(rest / 2, base);
+        motifs = {ba + rest / 2, l, n};
+        From = std::clamp<int64_t>(From, 0, n);
+        To = std::clamp<int64_t>(To, From, n);
+        if (From == 0) {
+            side.Run(rest / 2, base);
+        } else {
+            // A piece from a later motif on starts on the baseline where that motif starts.
+            side.Along += side.Dir * (rest / 2 + l * float(From));
+            side.Level = base;
+        }
         float s[9];
         float sum = 0;
         for (int i = 0; i < 8; ++i) {
@@ -281,7 +304,7 @@ void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect
         case rmType4: first = inner, second = inner; break;
         default: break;
         }
-        for (int64_t k = 0; k < n; ++k) {
+        for (int64_t k = From; k < To; ++k) {
             side.Run(s[0], base);
             side.Flank(s[1], first, FSteigung[0]);
             side.Run(s[2], first);
@@ -292,8 +315,17 @@ void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect
             side.Flank(s[7], base, FSteigung[3]);
             side.Run(s[8], base);
         }
+        if (To < n)
+            return motifs;
     }
     side.LineTo(Reverse ? ba + LDicke : ba + bl - LDicke, base);
+    return motifs;
+}
+
+void TRMusterInfo::DrawMusterSide(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Vertical, bool Reverse,
+                                  float HoeheO, float HoeheU, float MLaenge, float LDicke) const
+{
+    DrawMusterPart(Path, OutRect, Vertical, Reverse, HoeheO, HoeheU, MLaenge, LDicke, 0, MaxMotive);
 }
 
 void TRMusterInfo::DrawMusterH(TGPGraphicsPath* Path, const TGPRectF& OutRect, bool Unten, float HoeheO, float HoeheU,
@@ -357,6 +389,264 @@ void TRMusterInfos::Copy(const TRMusterInfos* Source)
         FInfos.push_back(std::make_unique<TRMusterInfo>(i.get()));
 }
 
+// ---------------------------------------------------------------- coloured strips on raster images
+
+// The coverage of coloured strips' motifs on the device, kept while one frame paints: the motifs of a
+// side are alike, so each of them is rasterised once for every place within a pixel it lands on (to
+// 1/16 pixel along the side), and strips of the same form share them.
+struct TStripTiles {
+    std::map<std::vector<double>, QImage> Tiles;
+    // One side's coverage and colours, kept from side to side.
+    std::vector<uint8_t> Cover;
+    std::vector<QRgb> Colors;
+};
+
+namespace {
+
+// The places within a pixel a motif's coverage is kept for, along the side.
+constexpr int TilePhases = 16;
+
+// One side of a coloured strip: its rectangle (W × H in the frame's units at X, Y) and which side.
+struct TStripSide {
+    bool Vertical;
+    bool Reverse;
+    float W, H, X, Y;
+    TGPPointF Start; // where the side's path starts, in the side's units
+};
+
+int64_t FloorDiv(int64_t A, int64_t B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
+
+// The device's clip as an upright rectangle in the painter's coordinates (nullopt: none); false
+// when it is another shape.
+bool UprightDeviceClip(TMyGraphics* Graphics, std::optional<QRectF>& Rect)
+{
+    const std::optional<QPainterPath>& clip = Graphics->DeviceClip();
+    if (!clip)
+        return true;
+    // A rectangle: at most five points, each on a corner of the bounds, each edge upright.
+    const QRectF b = clip->boundingRect();
+    const int n = clip->elementCount();
+    if (n < 4 || n > 5)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = clip->elementAt(i), f = clip->elementAt((i + 1) % n);
+        if ((e.x != b.left() && e.x != b.right()) || (e.y != b.top() && e.y != b.bottom()) || (e.x != f.x && e.y != f.y))
+            return false;
+    }
+    Rect = Graphics->DeviceToPainter().mapRect(b);
+    return true;
+}
+
+// Lays a side of a coloured strip straight onto the painter's raster image: the stroke's coverage,
+// made a motif at a time (alike motifs taken from Tiles), in the colours of the stripes along the
+// side, as drawing the stroked side onto a picture of the side's device pixels, colouring it with the
+// stripes and laying that picture on the device would. Part is the side's part that can show (whole
+// device pixels at Device). False, having drawn nothing and kept ColorIdx, where this does not apply.
+bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTiles& Tiles, const TStripSide& Sd,
+                       const QRectF& Part, const QRectF& Device, const TGPPen& Pen, const TGPRectF& Area,
+                       const std::vector<ARGB>& Colors, float StripeWidth, int32_t Count, int32_t& ColorIdx)
+{
+    QPainter* painter = Graphics->Painter();
+    std::optional<QRectF> clipRect;
+    if (!painter || !UprightDeviceClip(Graphics, clipRect))
+        return false;
+    const std::optional<TCoverageTarget> target = CoverageTarget(*painter, clipRect);
+    if (!target)
+        return false;
+    const QRect dev = Device.toAlignedRect();
+    if (dev.isEmpty() || double(dev.width()) * dev.height() > 4 * MaxStripPixels)
+        return false;
+    const int pw = dev.width(), ph = dev.height();
+    // The side's units on the device, its place within a pixel kept to a quarter pixel as masks are.
+    const float sx = float(pw / Part.width()), sy = float(ph / Part.height());
+    const float tx = float(Sd.X - Part.left()), ty = float(Sd.Y - Part.top());
+    const double dx = std::round(double(sx) * tx * 4) / 4, dy = std::round(double(sy) * ty * 4) / 4;
+    if (!std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
+        return false;
+    std::optional<QPen> qp = Pen.SimpleQPen(QTransform::fromScale(sx, sy));
+    if (!qp)
+        return false;
+    qp->setColor(Qt::black);
+
+    // The stripes' colours along the side: one row (or column) of device pixels in the middle across.
+    const bool vert = Sd.Vertical;
+    std::vector<QRgb>& colors = Tiles.Colors;
+    colors.assign(size_t(vert ? ph : pw), 0);
+    {
+        const double scale = vert ? sy : sx, shift = double(vert ? sy : sx) * double(vert ? ty : tx);
+        const std::vector<ARGB> row = StripeColorsAlong(Area, Colors, StripeWidth, Count, ColorIdx, vert, Sd.Reverse,
+                                                        scale, shift, int32_t(colors.size()));
+        // The stroke takes the stripes' colours, not their alpha.
+        for (size_t i = 0; i < colors.size() && i < row.size(); ++i)
+            colors[i] = 0xFF000000u | (row[i] & 0xFFFFFFu);
+    }
+
+    // The stroke's coverage over the side's device pixels.
+    const qsizetype stride = (pw + 3) & ~qsizetype(3);
+    Tiles.Cover.assign(size_t(stride) * size_t(ph), 0);
+    QImage cover(Tiles.Cover.data(), pw, ph, stride, QImage::Format_Alpha8);
+    const float ho = Info->HoeheO(), hu = Info->HoeheU(), d = Info->Dicke();
+    const TGPRectF sideRect{0, 0, Sd.W, Sd.H};
+    // The coverage of the motifs From to To - 1 (in the order the side runs) on a picture of W × H
+    // pixels under ToImage, made once for each placement of the same outline.
+    const auto coverage = [&](int64_t From, int64_t To, const QTransform& ToImage, int W, int H) -> const QImage* {
+        TGPGraphicsPath path;
+        if (From == 0)
+            path.AddLines(&Sd.Start, 1);
+        Info->DrawMusterPart(&path, sideRect, vert, Sd.Reverse, ho, hu, Info->Laenge(), d, From, To);
+        const QPainterPath outline = ToImage.map(path.ToQPainterPath());
+        std::vector<double> key{double(W), double(H), qp->widthF() * std::sqrt(std::abs(ToImage.determinant())),
+                                double(qp->isCosmetic()), qp->miterLimit(), double(qp->joinStyle()),
+                                double(qp->capStyle())};
+        key.reserve(key.size() + size_t(outline.elementCount()) * 3);
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const QPainterPath::Element e = outline.elementAt(i);
+            key.push_back(double(e.type));
+            key.push_back(std::round(e.x * 256));
+            key.push_back(std::round(e.y * 256));
+        }
+        auto found = Tiles.Tiles.find(key);
+        if (found != Tiles.Tiles.end())
+            return &found->second;
+        QImage image(W, H, QImage::Format_Alpha8);
+        if (image.isNull())
+            return nullptr;
+        image.fill(0);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(ToImage);
+            p.strokePath(path.ToQPainterPath(), *qp);
+        }
+        return &Tiles.Tiles.emplace(std::move(key), std::move(image)).first->second;
+    };
+    // Pixels From to To - 1 along the side taken from Image, whose first pixel along lies at Origin.
+    const auto take = [&](const QImage& Image, int64_t Origin, int64_t From, int64_t To) {
+        const int along0 = vert ? Image.height() : Image.width();
+        From = std::max<int64_t>(From, Origin);
+        To = std::min<int64_t>(To, Origin + along0);
+        if (To <= From)
+            return;
+        const int skip = int(From - Origin), cnt = int(To - From);
+        if (vert) {
+            for (int r = 0; r < cnt; ++r)
+                std::memcpy(Tiles.Cover.data() + (From + r) * stride, Image.constScanLine(skip + r), size_t(pw));
+        } else {
+            for (int r = 0; r < ph; ++r)
+                std::memcpy(Tiles.Cover.data() + r * stride + From, Image.constScanLine(r) + skip, size_t(cnt));
+        }
+    };
+    const auto alongShift = [&](double Shift) {
+        return vert ? QTransform(sx, 0, 0, sy, dx, dy + Shift) : QTransform(sx, 0, 0, sy, dx + Shift, dy);
+    };
+    const QTransform toCover(sx, 0, 0, sy, dx, dy);
+    TGPGraphicsPath probe;
+    const TRMusterInfo::TSideMotifs motifs =
+        Info->DrawMusterPart(&probe, sideRect, vert, Sd.Reverse, ho, hu, Info->Laenge(), d, 0, 0);
+    const int64_t n = motifs.Count;
+    const double su = vert ? sy : sx, u0 = vert ? dy : dx;
+    const double lpx = double(motifs.Length) * su;
+    // How far a motif's stroke reaches beyond it, mitred corners included, in device pixels.
+    const double width = qp->isCosmetic() ? 1.0 : qp->widthF() * std::max(sx, sy);
+    const double reach = width * std::max(qp->miterLimit(), 1.0) + 4;
+    const int64_t m = lpx >= 1 ? int64_t(std::ceil(reach / lpx)) : INT64_MAX;
+    const int along = vert ? ph : pw;
+    const auto sized = [&](int64_t Along) { return vert ? std::pair<int, int>{pw, int(Along)} : std::pair<int, int>{int(Along), ph}; };
+    if (m > 8 || n < 2 * m + 3) {
+        QPainter p(&cover);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(toCover);
+        TGPGraphicsPath path;
+        path.AddLines(&Sd.Start, 1);
+        Info->DrawMusterPart(&path, sideRect, vert, Sd.Reverse, ho, hu, Info->Laenge(), d, 0, n);
+        p.strokePath(path.ToQPainterPath(), *qp);
+    } else {
+        // Motif i (from the low end) starts at device position u(i); its own pixels along the side run
+        // from B(i) to B(i + 1).
+        const auto q = [&](int64_t I) {
+            return int64_t(std::llround((u0 + su * (double(motifs.First) + double(motifs.Length) * double(I))) * TilePhases));
+        };
+        const auto b = [&](int64_t I) { return FloorDiv(q(I), TilePhases); };
+        // The motifs A to E - 1 from the low end, in the order the side runs.
+        const auto piece = [&](int64_t A, int64_t E) {
+            return Sd.Reverse ? std::pair<int64_t, int64_t>{n - E, n - A} : std::pair<int64_t, int64_t>{A, E};
+        };
+        // The ends with what lies beyond the motifs, each with the motifs whose stroke reaches its pixels.
+        const int64_t lowEnd = std::clamp<int64_t>(b(m + 1), 0, along);
+        const int64_t highStart = std::clamp<int64_t>(b(n - m - 1), lowEnd, along);
+        if (lowEnd > 0) {
+            const auto [f0, t0] = piece(0, 2 * m + 2);
+            const auto [w0, h0] = sized(lowEnd);
+            if (const QImage* img = coverage(f0, t0, toCover, w0, h0))
+                take(*img, 0, 0, lowEnd);
+        }
+        if (highStart < along) {
+            const auto [f1, t1] = piece(n - 2 * m - 2, n);
+            const auto [w1, h1] = sized(along - highStart);
+            if (const QImage* img = coverage(f1, t1, alongShift(-double(highStart)), w1, h1))
+                take(*img, highStart, highStart, along);
+        }
+        // Between them the motifs, each with m motifs on either side, once for each place within a pixel.
+        const int tileAlong = int(std::ceil(lpx)) + 2;
+        std::array<const QImage*, TilePhases> local{};
+        for (int64_t i = m + 1; i < n - m - 1; ++i) {
+            const int64_t qi = q(i), bi = FloorDiv(qi, TilePhases);
+            const int64_t from = std::max<int64_t>(bi, 0), to = std::min<int64_t>(b(i + 1), along);
+            if (to <= from)
+                continue;
+            const int phase = int(qi - bi * TilePhases);
+            if (!local[size_t(phase)]) {
+                // Motif i's start on the tile's first pixel at its place within the pixel.
+                const double shift = double(phase) / TilePhases -
+                    (u0 + su * (double(motifs.First) + double(motifs.Length) * double(i)));
+                const auto [tf, tt] = piece(i - m, i + m + 1);
+                const auto [tw, th] = sized(tileAlong);
+                local[size_t(phase)] = coverage(tf, tt, alongShift(shift), tw, th);
+                if (!local[size_t(phase)])
+                    return false;
+            }
+            take(*local[size_t(phase)], bi, from, to);
+        }
+    }
+
+    // The stripes' colours laid through the coverage.
+    // The pixels whose centres lie on the side's rectangle, as a picture of it laid on the device holds.
+    const QRectF own = Graphics->WorldToDevice().map(QRectF(Sd.X, Sd.Y, Sd.W, Sd.H)).boundingRect();
+    const QRectF ownOnPainter = Graphics->DeviceToPainter().mapRect(own);
+    const auto centre = [](double V) { return int(std::clamp(std::ceil(V - 0.5), -1e9, 1e9)); };
+    const QRect ownPixels(QPoint(centre(ownOnPainter.left()), centre(ownOnPainter.top())),
+                          QPoint(centre(ownOnPainter.right()) - 1, centre(ownOnPainter.bottom()) - 1));
+    const QRect box = dev & target->Clip & ownPixels;
+    QImage& image = *target->Image;
+    const bool plain = target->Plain;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uint8_t* cov = Tiles.Cover.data() + qsizetype(y - dev.top()) * stride - dev.left();
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const QRgb* rowColors = vert ? nullptr : colors.data() - dev.left();
+        const QRgb rowColor = vert ? colors[size_t(y - dev.top())] : 0;
+        int x = box.left();
+        const int end = box.right() + 1;
+        while (x < end) {
+            // Stretches without coverage are passed eight pixels at a time.
+            if (x + 8 <= end) {
+                uint64_t eight;
+                std::memcpy(&eight, cov + x, 8);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
+            }
+            const uint8_t c = cov[x];
+            if (c != 0)
+                line[x] = CoverageBlendPixel(line[x], vert ? rowColor : rowColors[x], c, plain);
+            ++x;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- the pattern frame
 
 float TFeldRahmen::MusterInset() const
@@ -385,6 +675,7 @@ void TFeldRahmen::PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRe
     if (FRMusterInfos->Count() > 0)
         shrink(FRMusterInfos->GetInfo(0)->Dicke());
     TGPGraphicsPath path;
+    TStripTiles tiles;
     for (int32_t i = 0; i < FRMusterInfos->Count(); ++i) {
         // Strips stop where no room is left: a list of any length ends there.
         if (!(o.Width > 0 && o.Height > 0))
@@ -402,7 +693,7 @@ void TFeldRahmen::PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRe
             // A strip shorter than one colour cycle is not drawn and takes no room.
             if (k <= 0 || k * int64_t(c.size()) > MaxStripes)
                 continue;
-            PaintColoredStrip(Graphics, m, o);
+            PaintColoredStrip(Graphics, m, o, tiles);
         } else {
             path.Reset();
             const float ho = m->HoeheO(), hu = m->HoeheU(), d = m->Dicke();
@@ -422,7 +713,8 @@ void TFeldRahmen::PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRe
         PaintInnen(Graphics, o);
 }
 
-void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O)
+void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* Info, const TGPRectF& O,
+                                    TStripTiles& Tiles)
 {
     const std::vector<ARGB> c = Info->StripeColors();
     const int64_t p = Round(2 * (double(O.Width) + O.Height) - Info->ColorWidth());
@@ -488,6 +780,22 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
                             QPointF(std::ceil(device.right()), std::ceil(device.bottom())));
             part = toWorld.mapRect(device);
         }
+        TGPPointF start;
+        TGPRectF area{0, 0, bw, bh};
+        if (!sd.Vertical) {
+            start = sd.Reverse ? TGPPointF{bw - ho - d, bh - ho - d} : TGPPointF{ho + d, ho + d};
+            area.X += ho;
+            area.Width -= 2 * ho;
+        } else {
+            start = sd.Reverse ? TGPPointF{ho + d, bh - ho - d} : TGPPointF{bw - ho - d, ho + d};
+            area.Y += ho;
+            area.Height -= 2 * ho;
+        }
+        // On a raster image the side is laid straight onto the device's pixels.
+        if (toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
+            PaintSideOnRaster(Graphics, Info, Tiles, TStripSide{sd.Vertical, sd.Reverse, bw, bh, x, y, start}, part, device,
+                              pen, area, c, w, count, colorIdx))
+            continue;
         const double shrink = std::min(1.0, std::sqrt(MaxStripPixels / (device.width() * device.height())));
         const int32_t pw = std::max(1, int32_t(std::ceil(device.width() * shrink)));
         const int32_t ph = std::max(1, int32_t(std::ceil(device.height() * shrink)));
@@ -500,17 +808,6 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
             G.TranslateTransform(float(x - part.left()), float(y - part.top()));
         };
         path.Reset();
-        TGPPointF start;
-        TGPRectF area{0, 0, bw, bh};
-        if (!sd.Vertical) {
-            start = sd.Reverse ? TGPPointF{bw - ho - d, bh - ho - d} : TGPPointF{ho + d, ho + d};
-            area.X += ho;
-            area.Width -= 2 * ho;
-        } else {
-            start = sd.Reverse ? TGPPointF{ho + d, bh - ho - d} : TGPPointF{bw - ho - d, ho + d};
-            area.Y += ho;
-            area.Height -= 2 * ho;
-        }
         path.AddLines(&start, 1);
         if (sd.Vertical)
             Info->DrawMusterV(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, Info->Laenge(), d);
@@ -527,14 +824,7 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
             sideUnits(g);
             // Pixel edges on whole units, as the stripes' own pictures have them.
             g.SetPixelOffsetMode(PixelOffsetModeHalf);
-            if (!sd.Vertical && !sd.Reverse)
-                FillStripesLeftToRight(&g, area, c, w, count, colorIdx);
-            else if (sd.Vertical && !sd.Reverse)
-                FillStripesTopToBottom(&g, area, c, w, count, colorIdx);
-            else if (!sd.Vertical)
-                FillStripesRightToLeft(&g, area, c, w, count, colorIdx);
-            else
-                FillStripesBottomToTop(&g, area, c, w, count, colorIdx);
+            FillStripesAlong(&g, area, c, w, count, colorIdx, sd.Vertical, sd.Reverse);
         }
         CopyColorsWhereOpaque(&stripes, &mask);
         Graphics->DrawImage(&mask, TGPRectF{float(part.left()), float(part.top()), float(part.width()),

@@ -68,7 +68,8 @@ ARGB GradientColor(const TStripe& S, double T)
     T -= std::floor(T);
     const auto Channel = [T](ARGB A, ARGB B, int Shift) {
         const double From = double((A >> Shift) & 0xFF), To = double((B >> Shift) & 0xFF);
-        return ARGB(std::clamp(std::lround(From + (To - From) * T), 0L, 255L)) << Shift;
+        // Between the two channels, so rounding half up is rounding to the nearest.
+        return ARGB(std::clamp(long(From + (To - From) * T + 0.5), 0L, 255L)) << Shift;
     };
     return Channel(S.C1, S.C2, 24) | Channel(S.C1, S.C2, 16) | Channel(S.C1, S.C2, 8) | Channel(S.C1, S.C2, 0);
 }
@@ -116,8 +117,8 @@ ARGB Over(ARGB B, ARGB A, double Coverage)
 // edge included), smoothed each pixel a stripe touches by the share it covers. The painter's pixels
 // along the row lie at Scale * x + Shift of the world's x; the row starts at pixel First. Pixels that
 // only the smoothed ends of the row touch take the outer stripes' gradients.
-QImage StripeRow(const std::vector<TStripe>& Stripes, double Scale, double Shift, int64_t First, int32_t Length,
-                 bool Horizontal, bool Smooth, bool Clipped)
+std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Scale, double Shift, int64_t First,
+                                  int32_t Length, bool Smooth, bool Clipped, bool Extend = true)
 {
     std::vector<ARGB> Row(size_t(Length), 0);
     std::vector<bool> Laid(size_t(Length), false);
@@ -159,12 +160,22 @@ QImage StripeRow(const std::vector<TStripe>& Stripes, double Scale, double Shift
     }
     const TStripe* Before = Scale > 0 ? Lowest : Highest;
     const TStripe* After = Scale > 0 ? Highest : Lowest;
+    if (!Extend)
+        return Row;
     bool Inside = false;
     for (int64_t J = 0; J < Length; ++J) {
         Inside = Inside || Laid[size_t(J)];
         if (!Laid[size_t(J)])
             Row[size_t(J)] = ColorAt(Inside ? *After : *Before, J);
     }
+    return Row;
+}
+
+// StripeRowColors as a picture one pixel across.
+QImage StripeRow(const std::vector<TStripe>& Stripes, double Scale, double Shift, int64_t First, int32_t Length,
+                 bool Horizontal, bool Smooth, bool Clipped)
+{
+    const std::vector<ARGB> Row = StripeRowColors(Stripes, Scale, Shift, First, Length, Smooth, Clipped);
     QImage Image(Horizontal ? Length : 1, Horizontal ? 1 : Length, QImage::Format_ARGB32);
     for (int32_t J = 0; J < Length; ++J)
         Image.setPixel(Horizontal ? J : 0, Horizontal ? 0 : J, Row[size_t(J)]);
@@ -248,6 +259,20 @@ void PaintStripes(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB>
 
 } // namespace
 
+std::vector<ARGB> StripeColorsAlong(const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth, int32_t Count,
+                                    int32_t& ColorIndex, bool Vertical, bool Reverse, double Scale, double Shift,
+                                    int32_t Length)
+{
+    if (Count <= 0 || Colors.empty() || Length <= 0 || !(Scale != 0) || !std::isfinite(Scale) || !std::isfinite(Shift))
+        return {};
+    if (ColorIndex < 0 || ColorIndex >= int32_t(Colors.size()))
+        ColorIndex = 0;
+    const TStripeDir Dir = Vertical ? (Reverse ? TStripeDir::BottomToTop : TStripeDir::TopToBottom)
+                                    : (Reverse ? TStripeDir::RightToLeft : TStripeDir::LeftToRight);
+    const std::vector<TStripe> Stripes = LayStripes(Rect, Colors, StripeWidth, Count, ColorIndex, Dir);
+    return StripeRowColors(Stripes, Scale, Shift, 0, Length, false, Dir == TStripeDir::LeftToRight, false);
+}
+
 void FillStripesLeftToRight(TGPGraphics* Graphics, const TGPRectF& Rect, std::span<const ARGB> Colors,
                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
 {
@@ -270,6 +295,14 @@ void FillStripesBottomToTop(TGPGraphics* Graphics, const TGPRectF& Rect, std::sp
                             float StripeWidth, int32_t Count, int32_t& ColorIndex)
 {
     FillStripes(Graphics, Rect, Colors, StripeWidth, Count, ColorIndex, TStripeDir::BottomToTop);
+}
+
+void FillStripesAlong(TGPGraphics* Graphics, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,
+                      int32_t Count, int32_t& ColorIndex, bool Vertical, bool Reverse)
+{
+    FillStripes(Graphics, Rect, Colors, StripeWidth, Count, ColorIndex,
+                Vertical ? (Reverse ? TStripeDir::BottomToTop : TStripeDir::TopToBottom)
+                         : (Reverse ? TStripeDir::RightToLeft : TStripeDir::LeftToRight));
 }
 
 void PaintStripesLeftToRight(TGPBitmap* Bitmap, const TGPRectF& Rect, std::span<const ARGB> Colors, float StripeWidth,

@@ -9,10 +9,17 @@
 #include "fields/graphic/frames/ShapeStuff.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
+#include "drawing/gdiplus/ImageHelpers.h"
+#include "foundation/styles/ColorStripes.h"
 #include "foundation/styles/LineStyle.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/rtl/Math.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +200,131 @@ TEST(MusterStreifen, OscillatingColoursRunForwardAndBack)
                 any = img.rect().contains(q) && img.pixel(q) != 0xFFFFFFFFu;
             }
         EXPECT_TRUE(any) << p.x() << "," << p.y();
+    }
+}
+
+namespace {
+
+// A coloured strip drawn the plain way, side by side: the side's stroke on a picture of its own (one
+// pixel a unit), the stripes on a second one, the stripes' colours copied into the stroke, the stroke
+// laid on Image at the side's place. O is the strip's rectangle, the frame's rectangle shrunk by the
+// strip's thickness.
+void PaintStripPlainly(QImage& Image, const TRMusterInfo& M, const TGPRectF& O)
+{
+    const std::vector<ARGB> c = M.StripeColors();
+    const int64_t p = Round(2 * (double(O.Width) + O.Height) - M.ColorWidth());
+    const int64_t s = p / Round(double(M.ColorWidth()) * double(c.size())) * int64_t(c.size());
+    const float w = float(double(p) / double(s));
+    int64_t top = Round(O.Width / w), right = Trunc(O.Height / w);
+    int64_t bottom = top, left = right;
+    switch (s - (top + right + bottom + left)) {
+    case -2: --top, --bottom; break;
+    case -1: --bottom; break;
+    case 1: ++right; break;
+    case 2: ++right, ++left; break;
+    default: break;
+    }
+    const float ho = M.HoeheO(), hu = M.HoeheU(), d = M.Dicke();
+    const int across = int(Round(double(ho) + hu + 2.0 * d));
+    const int wide = int(Round(O.Width)), high = int(Round(O.Height));
+    int32_t idx = 0;
+    struct TSide {
+        bool Vertical, Reverse;
+        int W, H;
+        int64_t Count;
+    };
+    for (const TSide sd : {TSide{false, false, wide, across, top}, TSide{true, false, across, high, right},
+                           TSide{false, true, wide, across, bottom}, TSide{true, true, across, high, left}}) {
+        const float bw = float(sd.W), bh = float(sd.H);
+        const float x = sd.Vertical && !sd.Reverse ? O.X + O.Width - bw : O.X;
+        const float y = !sd.Vertical && sd.Reverse ? O.Y + O.Height - bh : O.Y;
+        TGPBitmap mask(sd.W, sd.H, PixelFormat32bppARGB), stripes(sd.W, sd.H, PixelFormat32bppARGB);
+        TGPGraphicsPath path;
+        TGPPointF start;
+        TGPRectF area{0, 0, bw, bh};
+        if (!sd.Vertical) {
+            start = sd.Reverse ? TGPPointF{bw - ho - d, bh - ho - d} : TGPPointF{ho + d, ho + d};
+            area = {ho, 0, bw - 2 * ho, bh};
+        } else {
+            start = sd.Reverse ? TGPPointF{ho + d, bh - ho - d} : TGPPointF{bw - ho - d, ho + d};
+            area = {0, ho, bw, bh - 2 * ho};
+        }
+        path.AddLines(&start, 1);
+        if (sd.Vertical)
+            M.DrawMusterV(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, M.Laenge(), d);
+        else
+            M.DrawMusterH(&path, TGPRectF{0, 0, bw, bh}, sd.Reverse, ho, hu, M.Laenge(), d);
+        {
+            TGPGraphics g(&mask);
+            g.SetPageUnit(UnitPixel);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            TGPPen pen(0xFF000000, d);
+            g.DrawPath(&pen, &path);
+        }
+        {
+            TGPGraphics g(&stripes);
+            g.SetPageUnit(UnitPixel);
+            g.SetPixelOffsetMode(PixelOffsetModeHalf);
+            const int32_t n = int32_t(sd.Count);
+            FillStripesAlong(&g, area, c, w, n, idx, sd.Vertical, sd.Reverse);
+        }
+        CopyColorsWhereOpaque(&stripes, &mask);
+        QPainter painter(&Image);
+        painter.drawImage(QPointF(x, y), mask.QtImage());
+    }
+}
+
+int MaxChannelDifference(QRgb A, QRgb B)
+{
+    return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+}
+
+} // namespace
+
+// Long sides are drawn a motif at a time on raster images; the picture stays that of the whole side.
+TEST(MusterStreifen, ColouredStripLooksAsDrawnSideBySide)
+{
+    TTestLayout layout;
+    struct TCase {
+        const char* Name;
+        std::function<void(TRMusterInfo&)> Set;
+    };
+    const std::vector<TCase> cases = {
+        {"default teeth", [](TRMusterInfo&) {}},
+        {"motifs between whole pixels, oscillating colours",
+         [](TRMusterInfo& m) {
+             m.SetLaenge(23.3f), m.SetHoeheO(6), m.SetHoeheU(5), m.SetDicke(3), m.SetColorWidth(37);
+             m.SetColors({0xFFFF0000, 0xFF0000FF, 0xFF00C000, 0xFF000000});
+         }},
+        {"curved and stepped flanks, dynamic length",
+         [](TRMusterInfo& m) {
+             m.SetLaenge(31), m.SetHoeheO(8), m.SetHoeheU(8), m.SetDicke(2), m.SetDynamisch(true);
+             m.SetAbschnitt(1, 0.1f), m.SetAbschnitt(3, 0.1f), m.SetSteigung(0, rstTypeD), m.SetSteigung(1, rstTypeC);
+             m.SetTyp(rmType3), m.SetColorWidth(60);
+         }},
+    };
+    for (const TCase& tc : cases) {
+        TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+        f.SetRahmenType(rtMuster);
+        TRMusterInfo& m = *f.MusterInfos()->GetInfo(0);
+        m.SetColored(true);
+        tc.Set(m);
+        const QImage painted = Painted(f, 900, 640);
+        QImage plain = WhiteImage(900, 640);
+        const float d = m.Dicke();
+        PaintStripPlainly(plain, m, TGPRectF{d, d, 900 - 2 * d, 640 - 2 * d});
+        int drawn = 0, apart = 0, worst = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const int diff = MaxChannelDifference(painted.pixel(x, y), plain.pixel(x, y));
+                drawn += plain.pixel(x, y) != 0xFFFFFFFFu;
+                apart += diff > 24;
+                worst = std::max(worst, diff);
+            }
+        EXPECT_GT(drawn, 10000) << tc.Name;
+        // Motifs land within 1/32 pixel of their place along the side: a shade at their edges.
+        EXPECT_EQ(apart, 0) << tc.Name;
+        EXPECT_LE(worst, 16) << tc.Name;
     }
 }
 

@@ -727,6 +727,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNa
 // each other is caught, with the control and both widths named.
 TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
 {
+    // As the program does at start-up: the confirming button below carries its picture.
+    InstallDialogButtonPictures();
     QWidget dialog;
     dialog.resize(600, 200);
     auto* caption = new QLabel(QStringLiteral("Ein sehr langer Beschriftungstext"), &dialog);

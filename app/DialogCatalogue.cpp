@@ -20,6 +20,7 @@
 #include "fills/Fuellungen.h"
 #include "fills/patterns/PatternStar.h"
 #include "fills/ui/FuellungDlg.h"
+#include "foundation/settings/FontStuff.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
@@ -459,10 +460,18 @@ void RegisterProgramDialogs()
     });
     RegisterDialog(QStringLiteral("DlgRichEditFont"), [] {
         auto dlg = std::make_unique<TDlgRichEditFont>();
+        // The rich-text frame's editor: its text in the frame's standard font, offered the program's
+        // TrueType families.
         auto edit = std::make_shared<TMyRichEdit>();
+        QFont standard(QStringLiteral("Arial"));
+        standard.setPixelSize(13);
+        edit->document()->setDefaultFont(standard);
         edit->setPlainText(QStringLiteral("Mengentext"));
         edit->selectAll();
-        dlg->Prepare(edit->SelAttributes(), edit->SelText(), {QStringLiteral("Arial"), QStringLiteral("Times New Roman")});
+        QStringList fonts;
+        for (int i = 0; i < TrueTypeFontList()->Count(); ++i)
+            fonts << TrueTypeFontList()->Get(i);
+        dlg->Prepare(edit->SelAttributes(), edit->SelText(), fonts);
         TBuiltDialog built;
         built.Window = std::move(dlg);
         built.Context = std::move(edit);

@@ -82,7 +82,11 @@ void DockPropertyPanel(TFrmMain* Form, QDockWidget* Dock)
     stripLayout->addStretch(1);
     zeile->addWidget(strip);
     Dock->setWidget(pn);
-    Dock->setTitleBarWidget(new QWidget(Dock));
+    // No title bar: the panel carries its own caption. The empty stand-in is held at 0 px, as an empty
+    // widget's size hint would otherwise lay it out at -1 px.
+    auto* noTitle = new QWidget(Dock);
+    noTitle->setFixedHeight(0);
+    Dock->setTitleBarWidget(noTitle);
     Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
 
     TFraEigenschaften* host = TFraEigenschaften::DockTo(pn);

@@ -185,15 +185,22 @@ void ShowFontName(TDataComboBox* NameBox, const QString& Name)
     const QString ersatz = fehlt ? DrawnFamilyName(Name) : QString();
     // Short in the list, which keeps its width; the hint says it in words.
     const QString note = fehlt ? QStringLiteral("%1 → %2").arg(Name, ersatz) : QString();
-    const QString hint =
-        fehlt ? QStringLiteral("Die Schrift »%1« ist nicht installiert; an ihrer Stelle wird »%2« verwendet.")
-                    .arg(Name, ersatz)
-              : QString();
+    const QString hint = fehlt ? FontSubstituteHint(Name) : QString();
     // A hint of the list's own stays.
     if (fehlt || NameBox->property("FontNote").toBool())
         NameBox->setToolTip(hint);
     NameBox->setProperty("FontNote", fehlt);
     NameBox->setPlaceholderText(note);
+}
+
+QString FontSubstituteHint(const QString& Name)
+{
+    if (Name.trimmed().isEmpty())
+        return {};
+    const QString ersatz = DrawnFamilyName(Name);
+    if (ersatz.compare(FamilyWithoutFoundry(Name), Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("Die Schrift »%1« ist nicht installiert; an ihrer Stelle wird »%2« verwendet.").arg(Name, ersatz);
 }
 
 void TFontInfo::UpdateFontInfo(TGPFontInfo* FontInfo) const

@@ -10,3 +10,6 @@ class TDataComboBox;
 // nothing, and the list shows in its place the name and the family drawn instead ("Arial → Liberation
 // Sans"); its hint says so in words.
 void ShowFontName(TDataComboBox* NameBox, const QString& Name);
+// The hint for a family not installed: "Die Schrift »Arial« ist nicht installiert; an ihrer Stelle wird
+// »Liberation Sans« verwendet."; empty when Name is drawn in its own family (or is empty).
+QString FontSubstituteHint(const QString& Name);

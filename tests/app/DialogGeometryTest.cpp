@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -57,6 +58,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -422,13 +424,18 @@ private:
         }
     }
 
-    // A preview that shows one flat colour shows nothing; what it shows stands in its middle.
+    // A preview that shows one flat colour shows nothing; what it shows stands in its middle. The
+    // ground is the colour all four corners share; where they differ the picture runs out to the box's
+    // edges (a section that fills its box), and its colours alone cannot tell a margin from a picture.
     void CheckPreview(QWidget* W)
     {
         if (!IsPreview(W))
             return;
         const QImage picture = W->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QRgb ground = picture.pixel(0, 0);
+        const int lastX = picture.width() - 1, lastY = picture.height() - 1;
+        const bool framed = picture.pixel(lastX, 0) == ground && picture.pixel(0, lastY) == ground &&
+                            picture.pixel(lastX, lastY) == ground;
         QRect drawn;
         for (int y = 0; y < picture.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -440,8 +447,10 @@ private:
             Add(QStringLiteral("%1: the preview is one flat colour").arg(Describe(W)));
             return;
         }
-        const int left = drawn.left(), right = picture.width() - 1 - drawn.right();
-        const int top = drawn.top(), bottom = picture.height() - 1 - drawn.bottom();
+        if (!framed)
+            return;
+        const int left = drawn.left(), right = lastX - drawn.right();
+        const int top = drawn.top(), bottom = lastY - drawn.bottom();
         if (std::abs(left - right) > std::max(4, picture.width() / 20) ||
             std::abs(top - bottom) > std::max(4, picture.height() / 20))
             Add(QStringLiteral("%1: the picture lies off the middle (margins left %2, right %3, top %4, bottom %5 px)")
@@ -642,26 +651,6 @@ std::vector<std::string> DialogNames()
     return names;
 }
 
-// Faults still open, each with its window, a part of the finding and why it stands: the check passes
-// over them, and the list names what is left to mend.
-struct TKnownFault {
-    const char* Window;
-    const char* Finding;
-    const char* Reason;
-};
-constexpr TKnownFault KnownFaults[] = {
-    {"DlgSegmentRahmen", "PBRahmen: the picture lies off the middle", "frame preview drawn off the middle, cause open"},
-    {"DlgSegmentRahmen", "BPBitmap: the picture lies off the middle", "segment editors' picture drawn off the middle, cause open"},
-    {"FrmMain", "DockEigenschaften/QWidget: shown at", "property dock contents get no height offscreen"},
-};
-
-bool KnownFault(const std::string& Window, const QString& Finding)
-{
-    return std::any_of(std::begin(KnownFaults), std::end(KnownFaults), [&](const TKnownFault& Fault) {
-        return Window == Fault.Window && Finding.contains(QLatin1String(Fault.Finding));
-    });
-}
-
 class DialogGeometry : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
@@ -726,8 +715,7 @@ TEST_P(DialogGeometry, NothingClippedOverlappingOrOversized)
             lookAtEveryPage(Shown ? Shown : window);
             fits(QStringLiteral(" (") + State + QLatin1Char(')'));
         });
-    QStringList findings = check.Findings();
-    findings.removeIf([&](const QString& Finding) { return KnownFault(GetParam(), Finding); });
+    const QStringList findings = check.Findings();
     EXPECT_TRUE(findings.isEmpty()) << GetParam() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
     window->hide();
 }
@@ -739,6 +727,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, DialogGeometry, ::testing::ValuesIn(DialogNa
 // each other is caught, with the control and both widths named.
 TEST(DialogGeometryCheck, NamesTheClippedControlsAndTheirWidths)
 {
+    // As the program does at start-up: the confirming button below carries its picture.
+    InstallDialogButtonPictures();
     QWidget dialog;
     dialog.resize(600, 200);
     auto* caption = new QLabel(QStringLiteral("Ein sehr langer Beschriftungstext"), &dialog);
@@ -843,6 +833,37 @@ TEST(DialogGeometryCheck, SeesSqueezedCutAndEmptyControls)
     // "50 %", "100%" and a per cent sign before a word are no placeholders.
     for (const char* text : {"50 %", "Zoom: 100%", "%-Wert", "10 %s"})
         EXPECT_EQ(HasPlaceholder(QString::fromUtf8(text)), std::string(text) == "10 %s") << text;
+}
+
+// A picture off the middle of its preview is seen; one that fills its box, with a broad band of one
+// colour along an edge, is not mistaken for a picture with a margin.
+TEST(DialogGeometryCheck, JudgesWhereAPreviewsPictureStands)
+{
+    QWidget dialog;
+    dialog.resize(200, 100);
+    const auto preview = [&](const char* Name, int X, std::function<void(QPainter&, const QRect&)> Paint) {
+        auto* box = new TPaintBox(&dialog);
+        box->setObjectName(QString::fromLatin1(Name));
+        box->setGeometry(X, 10, 60, 60);
+        box->OnPaint = std::move(Paint);
+        MarkPreview(box);
+    };
+    preview("PBSeitlich", 10, [](QPainter& C, const QRect& R) {
+        C.fillRect(R, Qt::white);
+        C.fillRect(QRect(40, 10, 20, 40), Qt::red);
+    });
+    preview("PBGefuellt", 100, [](QPainter& C, const QRect& R) {
+        C.fillRect(R, QColor(120, 40, 20));
+        C.fillRect(QRect(45, 0, 15, 60), QColor(30, 90, 160));
+    });
+    dialog.show();
+    QApplication::processEvents();
+
+    TGeometryCheck check;
+    check.CheckTree(&dialog);
+    const QString all = check.Findings().join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("PBSeitlich: the picture lies off the middle"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("PBGefuellt"))) << all.toStdString();
 }
 
 // A control 40 px above the caption beside it is seen in a grid row (a tall neighbour, the control held

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::vector<TSRStrip> SRStrips(TSRQuellAufteilung Aufteilung, float A, float B, float C, float G1, float G2,
                                float G3)
@@ -461,6 +462,9 @@ void TSRSegmentSide::DrawTiles(TGPGraphics* Graphics, const TGPRectF& OutRect, b
     const int32_t size = GetSize();
     if (size <= 0)
         return;
+    // A tile longer than the rest of its cell is cut at the cell's end, never drawn over the next.
+    const GraphicsState state = Graphics->Save();
+    Graphics->IntersectClip(OutRect);
     TGPRectF tile = Horz ? TGPRectF{OutRect.X, OutRect.Y, float(size), OutRect.Height}
                          : TGPRectF{OutRect.X, OutRect.Y, OutRect.Width, float(size)};
     // At most as many tiles as fit a side of any sensible length.
@@ -469,6 +473,7 @@ void TSRSegmentSide::DrawTiles(TGPGraphics* Graphics, const TGPRectF& OutRect, b
         Graphics->DrawImage(bmp.get(), tile);
         (Horz ? tile.X : tile.Y) += float(size);
     }
+    Graphics->Restore(state);
 }
 
 void TSRSegmentSide::Draw(TGPGraphics* Graphics, const TGPRectF& OutRect, bool EditMode) const
@@ -722,7 +727,9 @@ void TSegmentRahmen::CalcCornerSize()
 namespace {
 
 // The five widths along one side of Length: corners at both ends, the middle cells by the segment
-// count; with three segments the middle cell shrinks to whole tiles of the repeating segment.
+// count; with three segments the middle cell shrinks to whole tiles of the repeating segment. Where
+// not even one tile fits, the middle cell keeps the whole room and its one tile is cut at the cell's
+// end, so the frame stays inside Length.
 void CalcCells(std::array<float, 5>& Cells, int32_t Count, float Length, float Corner, float Middle,
                TSRSegmentSide* Repeating)
 {
@@ -740,7 +747,8 @@ void CalcCells(std::array<float, 5>& Cells, int32_t Count, float Length, float C
             if (s > 0) {
                 const int64_t n = std::max<int64_t>(Trunc(Cells[2]) / s, 0);
                 Repeating->SetRepeats(int32_t(std::max<int64_t>(std::min<int64_t>(n, 1 << 20), 1)));
-                Cells[2] = float(n * s);
+                if (n > 0)
+                    Cells[2] = float(n * s);
             }
         }
     }
@@ -854,24 +862,51 @@ void TSegmentRahmen::Draw(TGPGraphics* Graphics, const TGPRectF& OutRect, float 
 
 namespace {
 
-// The letter of the last column, the digit of the last row: as many sections as output segments.
-QChar FarLetter(int32_t Cols) { return Cols == 5 ? u'E' : Cols == 4 ? u'D' : u'C'; }
-QChar FarDigit(int32_t Rows) { return Rows == 5 ? u'5' : Rows == 4 ? u'4' : u'3'; }
+// Place of a grid cell among the cells a division fills, from the near edge; -1 when it fills none.
+int32_t StripRank(const std::vector<TSRStrip>& Strips, int32_t Cell)
+{
+    int32_t rank = 0;
+    for (const TSRStrip& s : Strips) {
+        if (s.Cell == Cell)
+            return rank;
+        if (s.Cell >= 0)
+            ++rank;
+    }
+    return -1;
+}
+
+// Grid cell (column, row) of a side section: cells 2 to 4 along the side, on its near or far edge.
+std::pair<int32_t, int32_t> SideCell(TSRSideType SideType, TSRSideSection Section)
+{
+    const bool far = Section >= srssFar2;
+    const int32_t along = int32_t(Section - (far ? srssFar2 : srssNear2)) + 1; // grid index 1, 2 or 3
+    const int32_t edge = far ? 4 : 0;
+    if (SideType == srstTop || SideType == srstBottom)
+        return {along, edge};
+    return {edge, along};
+}
 
 } // namespace
 
+QString TSegmentRahmen::SectionName(int32_t Col, int32_t Row) const
+{
+    const int32_t letter = StripRank(HorzStrips(), Col), digit = StripRank(VertStrips(), Row);
+    if (letter < 0 || digit < 0)
+        return QStringLiteral("Keine");
+    return QStringLiteral("Sektion ") + QChar(u'A' + letter) + QChar(u'1' + digit);
+}
+
 QString TSegmentRahmen::GetCornerSection(TSRCornerSource Corner) const
 {
-    const QString sektion = QStringLiteral("Sektion ");
     switch (Corner) {
     case srcsSectionTL:
-        return QStringLiteral("Sektion A1");
+        return SectionName(0, 0);
     case srcsSectionTR:
-        return sektion + FarLetter(FSegmentCols) + u'1';
+        return SectionName(4, 0);
     case srcsSectionBL:
-        return Format(QStringLiteral("Sektion A%d"), {FSegmentRows});
+        return SectionName(0, 4);
     case srcsSectionBR:
-        return Format(sektion + FarLetter(FSegmentCols) + QStringLiteral("%d"), {FSegmentRows});
+        return SectionName(4, 4);
     default:
         return QStringLiteral("Keine");
     }
@@ -881,17 +916,18 @@ QString TSegmentRahmen::GetSideSection(TSRSideType SideType, TSRSideSection Sect
 {
     if (Section == srssNone)
         return QStringLiteral("Keine");
-    const bool far = Section >= srssFar2;
-    const int32_t cell = int32_t(Section - (far ? srssFar2 : srssNear2)) + 2; // 2, 3 or 4
-    QChar letter, digit;
-    if (SideType == srstTop || SideType == srstBottom) {
-        letter = cell == 2 ? u'B' : cell == 3 ? (FSegmentCols == 5 ? u'C' : u'B') : (FSegmentCols == 5 ? u'D' : u'C');
-        digit = far ? FarDigit(FSegmentRows) : u'1';
-    } else {
-        letter = far ? FarLetter(FSegmentCols) : u'A';
-        digit = cell == 2 ? u'2' : cell == 3 ? (FSegmentRows == 5 ? u'3' : u'2') : (FSegmentRows == 5 ? u'4' : u'3');
-    }
-    return QStringLiteral("Sektion ") + letter + digit;
+    const auto [col, row] = SideCell(SideType, Section);
+    return SectionName(col, row);
+}
+
+std::vector<TSRSideSection> TSegmentRahmen::SideSections(TSRSideType SideType) const
+{
+    std::vector<TSRSideSection> sections;
+    for (const TSRSideSection s : {srssNear2, srssFar2, srssNear3, srssFar3, srssNear4, srssFar4})
+        if (const auto [col, row] = SideCell(SideType, s);
+            StripRank(HorzStrips(), col) >= 0 && StripRank(VertStrips(), row) >= 0)
+            sections.push_back(s);
+    return sections;
 }
 
 bool TSegmentRahmen::GetMouseOver(TPoint P, int32_t& Col, int32_t& Row, TRect& SegRect) const

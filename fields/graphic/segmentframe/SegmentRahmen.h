@@ -242,9 +242,17 @@ public:
     // pixels of the hit-test cells. A target without area paints nothing and leaves no cells.
     void Draw(TGPGraphics* Graphics, const TGPRectF& OutRect, float Faktor);
 
-    // "Sektion A1" … or "Keine", named after the current segment counts.
+    // "Sektion A1" … or "Keine": letters and digits count the strips the two divisions cut (the
+    // letters the division lists show), so "Sektion D1" is the fourth column of a picture cut in
+    // four. A cell the divisions leave empty is "Keine" too.
     QString GetCornerSection(TSRCornerSource Corner) const;
     QString GetSideSection(TSRSideType SideType, TSRSideSection Section) const;
+    // The sections a side segment can show: the border cells of that side that the divisions fill,
+    // near before far, cell 2 before 3 before 4 (without srssNone).
+    std::vector<TSRSideSection> SideSections(TSRSideType SideType) const;
+    // "Sektion " with the letter of grid column Col and the digit of grid row Row, or "Keine" when a
+    // division leaves that column or row empty.
+    QString SectionName(int32_t Col, int32_t Row) const;
     // The border cell of the last Draw under P (device pixels), never an inner or empty cell.
     bool GetMouseOver(TPoint P, int32_t& Col, int32_t& Row, TRect& SegRect) const;
 

@@ -1,7 +1,8 @@
 """Details a person reads in the dialogs: "Datei → Neu" opens the sheet dialog on "Etikettenblatt:" with every tab
-whole and in sight, its options say what the last row's threshold and the bleed mean and in which unit; the
-special-character picker offers the euro sign at 0x80 and inserts it; the date prompt writes its date the German
-way; the print dialog's cut-mark toggles show pictures."""
+whole and in sight, its options say what the last row's threshold and the bleed mean and in which unit; a field
+dialog's confirm and discard buttons carry their pictures; the special-character picker offers the euro sign at
+0x80 and inserts it; the date prompt writes its date the German way; the print dialog's cut-mark toggles show
+pictures."""
 import re
 
 import desktop
@@ -52,10 +53,33 @@ def sheet_options_say_their_units(s):
     gone(s.program, SHEET_DIALOG)
 
 
-def euro_from_the_picker(s):
+def open_text_dialog(s):
+    """Draws a new text field on the page: its dialog opens."""
     click(find(main_window(s), None, "Neuer Text"))
     drag(*page_point(s, 5, 5), *page_point(s, 65, 20))
-    d = window(s.program, TEXT_DIALOG)
+    return window(s.program, TEXT_DIALOG)
+
+
+def confirm_and_discard_show_pictures(s):
+    d = open_text_dialog(s)
+    try:
+        shot = Picture(screenshot("text-dialog-buttons"))
+        for caption in (re.compile("^(OK|Übernehmen)"), re.compile("^(Abbrechen|Verwerfen)")):
+            buttons = find_all(d, BUTTON, caption)
+            if not buttons:
+                raise StepFailed("the text dialog has no button %r" % caption.pattern)
+            # The pictures are coloured (a green tick, a red cross); a two-line caption is as tall as a
+            # picture but only in the text colour. The inset keeps the default button's frame out.
+            coloured = [c for _, _, c in shot.ink(extents(buttons[0]), inset=5) if max(c) - min(c) > 40]
+            if len(coloured) < 20:
+                raise StepFailed("the button %r shows no picture" % desktop.name(buttons[0]))
+    finally:
+        click(find(d, BUTTON, re.compile("^Verwerfen")))
+        gone(s.program, TEXT_DIALOG)
+
+
+def euro_from_the_picker(s):
+    d = open_text_dialog(s)
     boxes = [t for t in find_all(d, ["text", "paragraph", "document text"]) if extents(t)[3] > 40]
     if not boxes:
         raise StepFailed("no text box in the text dialog")
@@ -128,6 +152,8 @@ def body(s):
     s.step("the sheet dialog of a new layout", sheet_dialog_of_a_new_layout, optional=True)
     s.step("the sheet options say what they mean", sheet_options_say_their_units, optional=True)
     s.step("a new layout of 3 x 8 labels", new_layout)
+    s.step("the text dialog's confirm and discard buttons show pictures", confirm_and_discard_show_pictures,
+           optional=True)
     s.step("the euro sign from the character picker", euro_from_the_picker, optional=True)
     s.step("the date prompt writes German dates", date_prompt_in_german, optional=True)
     s.step("the print dialog's cut toggles", cut_toggles_show_pictures, optional=True)

@@ -129,10 +129,13 @@ TImgButtonKind DialogButtonKind(const QString& Caption)
 {
     QString plain = Caption;
     plain.remove(QLatin1Char('&'));
-    plain = plain.trimmed();
-    if (plain == QLatin1String("OK") || plain == QStringLiteral("Übernehmen"))
+    // The field dialogs' two-line "Übernehmen und / Fenster schließen" as one line.
+    plain = plain.simplified();
+    if (plain == QLatin1String("OK") || plain == QStringLiteral("Übernehmen") ||
+        plain == QStringLiteral("Übernehmen und Fenster schließen"))
         return bkOK;
-    if (plain == QLatin1String("Abbrechen") || plain == QLatin1String("Verwerfen"))
+    if (plain == QLatin1String("Abbrechen") || plain == QLatin1String("Verwerfen") ||
+        plain == QStringLiteral("Verwerfen und Fenster schließen"))
         return bkCancel;
     return bkCustom;
 }

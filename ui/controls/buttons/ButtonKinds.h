@@ -108,7 +108,8 @@ QString KindCaption(TImgButtonKind Kind);
 // The modal result a kind closes a dialog with (0 for bkCustom).
 int32_t KindModalResult(TImgButtonKind Kind);
 // The kind whose picture a dialog button of this caption carries: bkOK for one that confirms ("OK",
-// "Übernehmen"), bkCancel for one that discards ("Abbrechen", "Verwerfen"), bkCustom for any other.
+// "Übernehmen", "Übernehmen und Fenster schließen"), bkCancel for one that discards ("Abbrechen",
+// "Verwerfen", "Verwerfen und Fenster schließen"), bkCustom for any other. Line breaks count as blanks.
 TImgButtonKind DialogButtonKind(const QString& Caption);
 inline bool KindIsDefault(TImgButtonKind Kind) { return Kind == bkOK || Kind == bkYes; }
 inline bool KindIsCancel(TImgButtonKind Kind) { return Kind == bkCancel || Kind == bkNo; }

@@ -90,8 +90,14 @@ void TTextAttributes2::GetAttributes()
                       : TConsistentAttributes2((1u << (isProtected + 1)) - 1);
     if (FaceOf(FFormat).isEmpty())
         FFormat.setFontFamilies({FRichEdit->document()->defaultFont().family()});
-    if (FFormat.fontPointSize() <= 0)
-        FFormat.setFontPointSize(FRichEdit->document()->defaultFont().pointSizeF());
+    if (FFormat.fontPointSize() <= 0) {
+        // A standard font given in pixels has no point size of its own: it is converted at the
+        // editor's screen resolution.
+        const QFont standard = FRichEdit->document()->defaultFont();
+        const int32_t dpi = FRichEdit->ScreenLogPixels() > 0 ? FRichEdit->ScreenLogPixels() : 96;
+        FFormat.setFontPointSize(standard.pointSizeF() > 0 ? standard.pointSizeF()
+                                                           : standard.pixelSize() * 72.0 / dpi);
+    }
 }
 
 void TTextAttributes2::Apply(const QTextCharFormat& change)

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPoint DlgCornerPos(const QRect& WorkArea, QSize Size, TDlgCorner Corner)
 {
     // The far edges are the work area's right and bottom: a work area that does not start at the
@@ -49,7 +51,13 @@ TFraDlgButtons::TFraDlgButtons(QWidget* Owner) : TCustomControlBase(Owner)
     const auto knopf = [&](const QString& caption, TFraDlgBtnType type) {
         auto* b = new TImgButton(this);
         b->SetCaption(caption);
-        b->setMinimumHeight(caption.contains(u'\n') ? 44 : 28);
+        if (caption.contains(u'\n')) {
+            // A two-line caption carries its picture above it, so the bar stays as narrow as its words.
+            b->SetLayout(blGlyphTop);
+            b->setMinimumHeight(std::max(44, b->CalcOptSize().height()));
+        } else {
+            b->setMinimumHeight(28);
+        }
         b->OnClick = [this, type](TObject*) { BtnClick(type); };
         spalte->addWidget(b);
         return b;

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/Basics.h"
 #include "foundation/settings/FontStuff.h"
+#include "foundation/styles/FontNameBox.h"
 #include "platform/gdiplus/FontFamilies.h"
 #include "platform/rtl/Lists.h"
 #include "ui/controls/KeptWindow.h"
@@ -208,12 +209,17 @@ void TDlgRichEditFont::SetAttributes(TTextAttributes2* Attributes)
         const auto uniform = [gleich](TConsistentAttribute2 a) { return (gleich & (1 << a)) != 0; };
         const TREFontStyles stil = Attributes->Style();
         FDecided = 0;
+        FOrgFace = uniform(isFace) ? Attributes->Name().trimmed() : QString();
         if (uniform(isFace)) {
             EdtArt->setText(Attributes->Name());
             const auto treffer = LBArt->findItems(Attributes->Name(), Qt::MatchFixedString);
             LBArt->setCurrentItem(treffer.isEmpty() ? nullptr : treffer.first());
-            if (treffer.isEmpty())
+            if (treffer.isEmpty()) {
                 LBArt->setCurrentRow(-1);
+                // A face the list lacks offers the styles of the family drawn in its place.
+                if (!FOrgFace.isEmpty())
+                    FillFontStyles(FOrgFace);
+            }
         } else {
             EdtArt->clear();
             LBArt->setCurrentRow(-1);
@@ -389,8 +395,10 @@ void TDlgRichEditFont::EdtArtChange()
     } else if (!text.isEmpty()) {
         for (int i = 0; i < LBArt->count(); ++i)
             if (LBArt->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
-                // Shown at the top of the list, not chosen.
+                // Shown at the top of the list, not chosen; the preview stays, but a name begun is no
+                // face to take over.
                 LBArt->scrollToItem(LBArt->item(i), QAbstractItemView::PositionAtTop);
+                BtnUebernehmen->SetEnabled(FaceAcceptable());
                 return;
             }
         const QScopedValueRollback<bool> filling(FFilling, true);
@@ -443,16 +451,27 @@ void TDlgRichEditFont::EffectClick(QCheckBox* Box)
 
 // ---------------------------------------------------------------- preview
 
+bool TDlgRichEditFont::FaceAcceptable() const
+{
+    // No face (the selection's stay), a listed one, or the selection's own face although the list
+    // lacks it; any other name must be listed.
+    const QString art = EdtArt->text().trimmed();
+    const bool gewaehlt = LBArt->currentRow() >= 0 && LBArt->currentItem();
+    return art.isEmpty() || gewaehlt || (!FOrgFace.isEmpty() && art.compare(FOrgFace, Qt::CaseInsensitive) == 0);
+}
+
 void TDlgRichEditFont::UpdateFacePreview()
 {
     const QString art = EdtArt->text().trimmed();
     const bool gewaehlt = LBArt->currentRow() >= 0 && LBArt->currentItem();
-    BtnUebernehmen->SetEnabled(art.isEmpty() || gewaehlt);
+    BtnUebernehmen->SetEnabled(FaceAcceptable());
     if (!BtnUebernehmen->isEnabled())
         return;
     FPreviewFace = gewaehlt ? LBArt->currentItem()->text() : art;
     if (FPreviewFace.isEmpty())
         FPreviewFace = QStringLiteral("Times New Roman");
+    // Say which family draws a face that is not installed.
+    EdtArt->setToolTip(gewaehlt ? QString() : FontSubstituteHint(art));
     PBVorschau->update();
 }
 

@@ -67,6 +67,8 @@ private:
     TREFontStyles ApplyStyleCode(TREFontStyles Styles) const;
     void UpdateFacePreview();
     void UpdateSizePreview();
+    // Whether the face field holds a face "Übernehmen" may take over.
+    bool FaceAcceptable() const;
     void LBArtClick();
     void LBSchnittClick();
     void EdtArtChange();
@@ -78,6 +80,9 @@ private:
     TREFontStyles FNewStyles = 0;
     TREFontStyles FDecided = 0;
     QString FPreviewFace;
+    // The face the whole selection has when the dialog opens (empty when mixed): it can be kept even
+    // where the list lacks it (a font not installed, drawn in another).
+    QString FOrgFace;
     int32_t FPreviewSize = 10;
     TREFontStyles FPreviewStyle = 0;
     bool FFilling = false;

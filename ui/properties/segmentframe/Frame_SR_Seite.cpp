@@ -66,23 +66,18 @@ void TFraSR_Seite::SetInfos(TSegmentRahmen* Rahmen, TSRSegmentSide* Infos, TSRSe
     FOldInfos = std::make_unique<TSRSegmentSide>(Infos);
     FOldOpposite = std::make_unique<TSRSegmentSide>(Opposite);
 
-    // Exactly the border cells the output layout of this side uses.
-    const bool horz = Infos->SideType() == srstTop || Infos->SideType() == srstBottom;
-    const int32_t count = horz ? Rahmen->SegmentCols() : Rahmen->SegmentRows();
+    // The border cells of this side that the divisions cut: each has something to show.
     FUpdate = true;
     CBBmpSource->clear();
     CBBmpSource->AddData(QStringLiteral("Nichts"), srssNone);
-    std::vector<TSRSideSection> sections;
-    if (count == 3)
-        sections = {srssNear3, srssFar3};
-    else if (count == 4)
-        sections = {srssNear2, srssFar2, srssNear4, srssFar4};
-    else
-        sections = {srssNear2, srssFar2, srssNear3, srssFar3, srssNear4, srssFar4};
-    for (const TSRSideSection s : sections)
+    for (const TSRSideSection s : Rahmen->SideSections(Infos->SideType()))
         CBBmpSource->AddData(Rahmen->GetSideSection(Infos->SideType(), s), s);
     (Infos->Stretch() ? RBStretch : RBRepeat)->SetChecked(true);
-    FillControls(Infos->Section());
+    // A section the divisions leave empty shows nothing, as "Nichts" does; the segment keeps it until
+    // another is chosen.
+    const std::vector<TSRSideSection> offered = Rahmen->SideSections(Infos->SideType());
+    const bool shown = std::find(offered.begin(), offered.end(), Infos->Section()) != offered.end();
+    FillControls(shown ? Infos->Section() : srssNone);
 }
 
 void TFraSR_Seite::WriteSection(intptr_t Section) { FInfos->SetSection(TSRSideSection(Section)); }

@@ -12,7 +12,7 @@ public:
     ~TFraSR_Seite() override;
 
     // Starts an edit of Infos and of Opposite, the segment with the same index on the other side
-    // (none owned). The section list offers the border cells the frame's segment count uses.
+    // (none owned). The section list offers the border cells of the side that the divisions cut.
     void SetInfos(TSegmentRahmen* Rahmen, TSRSegmentSide* Infos, TSRSegmentSide* Opposite);
     bool Editing() const override { return FOldInfos != nullptr; }
 

@@ -4,7 +4,9 @@
 #include "pictures/ImageInfos.h"
 #include "pictures/PictureBytes.h"
 #include "platform/gdiplus/Image.h"
+#include "ui/controls/DataComboBox.h"
 #include "ui/controls/dialogs/ExtendedForms.h"
+#include "ui/controls/edits/NumInput.h"
 #include "ui/properties/FieldKindList.h"
 #include "ui/properties/segmentframe/Frame_SR_Ecke.h"
 #include "ui/properties/segmentframe/Frame_SR_Seite.h"
@@ -90,6 +92,21 @@ void RegisterSegmentRahmen(TFieldKind& Kind)
         };
         for (const auto& [col, row] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {0, 2}, {0, 3}, {4, 2}, {2, 4}, {4, 4}}) {
             state = QStringLiteral("Segment %1,%2").arg(col).arg(row);
+            dlg->OpenSegmentEditor(col, row);
+        }
+        // The frame as the program's command starts it: three segments a side under the default
+        // divisions, where the middle cells fit their tiles and the frame stands in the preview's middle.
+        for (TDataComboBox* division : {dlg->CBHorzAufteilung, dlg->CBVertAufteilung}) {
+            division->SelectByData(srqaABC);
+            division->OnSelect(division);
+        }
+        for (TIntInput* count : {dlg->IIHorzSegmente, dlg->IIVertSegmente}) {
+            count->ApplyValue(3);
+            count->OnChangeValue(count);
+        }
+        Look(QStringLiteral("Drei Segmente je Seite"), Window);
+        for (const auto& [col, row] : {std::pair{2, 0}, {0, 2}}) {
+            state = QStringLiteral("Drei Segmente je Seite, Segment %1,%2").arg(col).arg(row);
             dlg->OpenSegmentEditor(col, row);
         }
         dlg->BalloonDialog1->OnBalloonShown = nullptr;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,11 +109,14 @@ TEST(SegmentRahmen, DividerSettersKeepTheirLimitsAndTheSumRule)
     EXPECT_NEAR(2 * (e.RowA() + e.RowB()) + e.RowC(), 1.0f, 1e-6f);
 }
 
-TEST(SegmentRahmen, SectionNamesFollowTheSegmentCounts)
+TEST(SegmentRahmen, SectionNamesCountTheStripsTheDivisionsCut)
 {
+    // Divisions that cut as many strips as there are segments: four columns, five rows.
     TSegmentRahmen r;
     r.SetSegmentCols(4);
     r.SetSegmentRows(5);
+    r.SetHorzAufteilung(srqaA_B_C_D);
+    r.SetVertAufteilung(srqaABCDE);
     EXPECT_EQ(r.GetCornerSection(srcsSectionTL), QStringLiteral("Sektion A1"));
     EXPECT_EQ(r.GetCornerSection(srcsSectionTR), QStringLiteral("Sektion D1"));
     EXPECT_EQ(r.GetCornerSection(srcsSectionBL), QStringLiteral("Sektion A5"));
@@ -120,11 +124,41 @@ TEST(SegmentRahmen, SectionNamesFollowTheSegmentCounts)
     EXPECT_EQ(r.GetCornerSection(srcsNone), QStringLiteral("Keine"));
     EXPECT_EQ(r.GetSideSection(srstTop, srssFar4), QStringLiteral("Sektion C5"));
     EXPECT_EQ(r.GetSideSection(srstLeft, srssFar3), QStringLiteral("Sektion D3"));
-    r.SetSegmentCols(3);
-    r.SetSegmentRows(3);
-    EXPECT_EQ(r.GetSideSection(srstTop, srssNear3), QStringLiteral("Sektion B1"));
-    EXPECT_EQ(r.GetSideSection(srstTop, srssFar3), QStringLiteral("Sektion B3"));
     EXPECT_EQ(r.GetSideSection(srstRight, srssNone), QStringLiteral("Keine"));
+    // A cell the division leaves empty has no name of a section.
+    EXPECT_EQ(r.GetSideSection(srstTop, srssNear3), QStringLiteral("Keine"));
+
+    // The letters stay those of the picture's strips whatever the segment counts: three columns and
+    // three rows cut by the default divisions.
+    TSegmentRahmen d;
+    d.SetSegmentCols(4);
+    d.SetSegmentRows(5);
+    EXPECT_EQ(d.GetCornerSection(srcsSectionBR), QStringLiteral("Sektion C3"));
+    EXPECT_EQ(d.GetSideSection(srstTop, srssNear3), QStringLiteral("Sektion B1"));
+    EXPECT_EQ(d.GetSideSection(srstTop, srssFar3), QStringLiteral("Sektion B3"));
+}
+
+// A side offers the border cells its division fills, and only those.
+TEST(SegmentRahmen, SideSectionsAreTheCellsTheDivisionFills)
+{
+    const struct {
+        TSRQuellAufteilung Aufteilung;
+        std::vector<TSRSideSection> Sections;
+    } cases[] = {
+        {srqaAB, {}},
+        {srqaABC, {srssNear3, srssFar3}},
+        {srqaABCD, {srssNear2, srssFar2, srssNear4, srssFar4}},
+        {srqaA_B_C_D, {srssNear2, srssFar2, srssNear4, srssFar4}},
+        {srqaA_B_C_D_E, {srssNear2, srssFar2, srssNear3, srssFar3, srssNear4, srssFar4}},
+    };
+    for (const auto& c : cases) {
+        TSegmentRahmen r;
+        r.SetHorzAufteilung(c.Aufteilung);
+        EXPECT_EQ(r.SideSections(srstTop), c.Sections) << int(c.Aufteilung);
+        EXPECT_EQ(r.SideSections(srstBottom), c.Sections) << int(c.Aufteilung);
+        // The rows keep the default division: left and right are unchanged.
+        EXPECT_EQ(r.SideSections(srstLeft), (std::vector<TSRSideSection>{srssNear3, srssFar3}));
+    }
 }
 
 TEST(SegmentRahmen, HalvesCutTheCornersIntoQuarters)
@@ -175,7 +209,8 @@ TEST(SegmentRahmen, RepeatModeShrinksTheMiddleToWholeTilesAndCentresTheFrame)
     EXPECT_FLOAT_EQ(r.FrameRect().Y, 29.25f);
     EXPECT_FLOAT_EQ(r.FrameRect().Height, 541.5f);
 
-    // Less room than one tile: the middle column has width 0 and one tile is still drawn from its left.
+    // Less room than one tile: the middle column keeps the room and its one tile is cut at the
+    // column's end; nothing is drawn beyond the target.
     TSegmentRahmen n;
     n.SetImageInfos(Quarters(100, 100).get());
     n.SetCornerSize(0.4f);
@@ -185,12 +220,14 @@ TEST(SegmentRahmen, RepeatModeShrinksTheMiddleToWholeTilesAndCentresTheFrame)
         w.Clear(0xFFFFFFFF);
         n.Draw(&w, TGPRectF{0, 0, 500, 1000}, 1.0f);
     }
-    EXPECT_FLOAT_EQ(n.ColWidths()[2], 0.0f);
+    EXPECT_FLOAT_EQ(n.ColWidths()[2], 100.0f);
     EXPECT_EQ(n.TopSegments()[1]->Repeats(), 1);
-    EXPECT_FLOAT_EQ(n.FrameRect().X, 50.0f);
-    EXPECT_FLOAT_EQ(n.FrameRect().Y, 300.0f);
-    // The tile starts at x = 250 and is 350 long: it shows right of the frame's edge at 450.
-    EXPECT_NE(PixelAt(white, 500, 400), 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(n.FrameRect().X, 0.0f);
+    EXPECT_FLOAT_EQ(n.FrameRect().Width, 500.0f);
+    EXPECT_NE(PixelAt(white, 250, 50), 0xFFFFFFFFu); // the cut tile fills the top middle cell
+    for (const int x : {500, 550, 699})
+        for (const int y : {50, 400, 950})
+            EXPECT_EQ(PixelAt(white, x, y), 0xFFFFFFFFu) << x << "," << y;
 }
 
 TEST(SegmentRahmen, EmptyAndNegativeCellsDrawNothingAndAreNeverHit)

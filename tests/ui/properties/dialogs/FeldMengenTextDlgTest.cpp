@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -302,6 +303,42 @@ TEST_F(RichEditFontDlgTest, TypedFaceScrollsWithoutChoosingAndUnknownFacesCannot
     TypeText(dlg.EdtArt, QStringLiteral("es new roman"));
     EXPECT_EQ(dlg.LBArt->currentItem()->text(), QStringLiteral("Times New Roman"));
     EXPECT_TRUE(dlg.BtnUebernehmen->isEnabled());
+}
+
+// The frame's standard font is Arial in pixels, and Arial is drawn here by Liberation Sans: the dialog
+// shows the face with its styles, its size in points and a sans preview, and can be confirmed.
+TEST_F(RichEditFontDlgTest, AFaceNotInstalledShowsItsStylesAndSizeAndCanBeKept)
+{
+    ASSERT_TRUE(QFontDatabase::styles(QStringLiteral("Arial")).isEmpty()) << "Arial itself is not installed here";
+    QFont standard(QStringLiteral("Arial"));
+    standard.setPixelSize(13);
+    edit.document()->setDefaultFont(standard);
+    edit.setPlainText(QStringLiteral("Text"));
+    edit.selectAll();
+    QStringList installed = fonts;
+    installed.removeAll(QStringLiteral("Arial"));
+    installed << QStringLiteral("Liberation Sans");
+    dlg.Prepare(edit.SelAttributes(), edit.SelText(), installed);
+    EXPECT_EQ(dlg.EdtArt->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(dlg.LBArt->currentRow(), -1);
+    EXPECT_GE(dlg.LBSchnitt->count(), 4);
+    EXPECT_FALSE(dlg.EdtSchnitt->text().isEmpty());
+    EXPECT_EQ(dlg.IIGrad->Text(), QStringLiteral("9")); // 13 px at 96 dpi
+    EXPECT_EQ(dlg.PreviewFace(), QStringLiteral("Arial"));
+    EXPECT_TRUE(dlg.EdtArt->toolTip().contains(QStringLiteral("»Liberation Sans«"))) << dlg.EdtArt->toolTip().toStdString();
+    EXPECT_TRUE(dlg.BtnUebernehmen->isEnabled());
+    dlg.TakeOver(edit.SelAttributes());
+    QTextCursor pruef(edit.document());
+    pruef.setPosition(2);
+    EXPECT_EQ(pruef.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_EQ(pruef.charFormat().fontPointSize(), 9.0);
+
+    // Another name the list lacks still cannot be taken.
+    dlg.show();
+    dlg.EdtArt->setFocus();
+    dlg.EdtArt->selectAll();
+    TypeText(dlg.EdtArt, QStringLiteral("Qwertz"));
+    EXPECT_FALSE(dlg.BtnUebernehmen->isEnabled());
 }
 
 TEST_F(RichEditFontDlgTest, SizeListAndInputFollowEachOther)

@@ -12,6 +12,7 @@
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -97,11 +98,46 @@ TEST(SegmentEditors, VerwerfenRestoresTheSegmentAndItsOppositeButNotTheRepeats)
     EXPECT_EQ(top->Rotation(), 180.0f);
 }
 
+// Three segments a side under a division into four strips: the one middle segment can show either
+// middle strip, never the middle cell the division leaves empty.
+TEST(SegmentEditors, SideEditorOffersOnlySectionsTheDivisionCuts)
+{
+    TSegmentRahmen rahmen;
+    QImage red(100, 100, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    TGPBitmap bitmap(red);
+    TImageInfos picture;
+    picture.SetMemImage(PngBytes(&bitmap));
+    rahmen.SetImageInfos(&picture);
+    rahmen.SetHorzAufteilung(srqaABCD);
+    TSRSegmentSide* top = rahmen.TopSegments()[1].get();
+    TFraSR_Seite frame;
+    frame.resize(frame.sizeHint());
+    frame.SetInfos(&rahmen, top, rahmen.BottomSegments()[1].get());
+    // The segment's own cell is empty: the list says so and the segment keeps it.
+    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Nichts"));
+    EXPECT_EQ(top->Section(), srssNear3);
+    QStringList offered;
+    for (int i = 1; i < frame.CBBmpSource->count(); ++i)
+        offered << frame.CBBmpSource->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Sektion B1"), QStringLiteral("Sektion B3"),
+                                    QStringLiteral("Sektion C1"), QStringLiteral("Sektion C3")}));
+    for (int i = 1; i < frame.CBBmpSource->count(); ++i) {
+        Pick(frame.CBBmpSource, frame.CBBmpSource->Data(i));
+        EXPECT_NE(top->GetTile(), nullptr) << offered[i - 1].toStdString();
+        const QImage preview = frame.BPBitmap->grab().toImage();
+        EXPECT_EQ(QColor(preview.pixel(preview.rect().center())), QColor(Qt::red)) << offered[i - 1].toStdString();
+    }
+    frame.Cancel();
+}
+
 TEST(SegmentEditors, CornerEditorShowsTheSegmentAsItIs)
 {
     TSegmentRahmen rahmen;
     rahmen.SetSegmentCols(5);
     rahmen.SetSegmentRows(4);
+    rahmen.SetHorzAufteilung(srqaABCDE);
+    rahmen.SetVertAufteilung(srqaABCD);
     rahmen.CornerBR()->SetRotation(45); // none of the editor's turns
     rahmen.CornerBR()->SetFlipVert(true);
     TFraSR_Ecke frame;

@@ -4,6 +4,7 @@
 
 #include "app/ProgramParts.h"
 
+#include "document/fields/Felder.h"
 #include "document/layout/LayoutSeite.h"
 #include "document/sheets/EtikettenPool.h"
 #include "platform/printing/Printer.h"
@@ -63,4 +64,17 @@ TFuzzDocument::~TFuzzDocument()
     Felder.ClearList();
     Layout.reset();
     GlobalFelderHook = nullptr;
+}
+
+std::vector<TFeldBasis*> FieldsOfEveryKind(TFuzzDocument& Doc)
+{
+    std::vector<TFeldBasis*> fields;
+    for (int32_t t = 0; t < FeldTypeCount; ++t)
+        if (const TFeldKlasse* k = FindFeldKlasse(TFeldType(t)); k && k->Create)
+            if (TFeldBasis* f = k->Create(Doc.Layout->LayoutEtikett1(), nullptr, 20 + 10 * t, 30)) {
+                f->SetWidth(300);
+                f->SetHeight(120);
+                fields.push_back(f);
+            }
+    return fields;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class TFuzzDocument {
 public:
@@ -30,3 +31,7 @@ public:
 
 // Registers every field kind and starts the sheet module (once per process).
 void StartDocumentModule();
+
+// One field of every kind the program registers, made at a place of Doc's first label; the caller owns
+// them.
+std::vector<TFeldBasis*> FieldsOfEveryKind(TFuzzDocument& Doc);

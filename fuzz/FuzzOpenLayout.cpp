@@ -5,6 +5,8 @@
 #include "FuzzSetup.h"
 
 #include "app/layoutfile/LayoutDatei.h"
+#include "document/layout/Layers.h"
+#include "document/layout/LayoutSeite.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "pictures/ImageCache.h"
 #include "platform/gdiplus/Image.h"
@@ -39,14 +41,31 @@ QString DataFile()
     return file;
 }
 
-} // namespace
+void OpenLayout(const QString& file);
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
-{
+// The document module, the data file and what the first layout's reading and painting make once (the
+// program's fonts, shared pens and brushes, each field kind's own tables and pictures) come before the
+// first input: a layout the program writes with a field of every kind, opened as an input is.
+const TFuzzWarmUp warmUp([] {
     StartDocumentModule();
+    (void)DataFile();
+    const QString file = TFuzzDocument::Path(QStringLiteral("warm.tgl"));
+    {
+        TFuzzDocument doc;
+        for (TFeldBasis* f : FieldsOfEveryKind(doc))
+            static_cast<TLayoutSeite*>(doc.Layout->Etikett1())->Layers()->AktLayer()->AddFeld(f);
+        TLayoutDatei datei(doc.Layout.get(), &doc.Felder);
+        datei.OnSaveDialog = [&file](const QString&) { return file; };
+        Refusable([&] { (void)datei.SaveLayout(true); });
+    }
+    if (QFileInfo::exists(file))
+        OpenLayout(file);
+});
+
+void OpenLayout(const QString& file)
+{
     const QString dataFile = DataFile();
     TFuzzDocument doc;
-    const QString file = TFuzzDocument::WriteFile(QStringLiteral("f.tgl"), FuzzBytes(Data, Size));
     TLayoutDatei datei(doc.Layout.get(), &doc.Felder);
     datei.OnMeldung = [](const QString&, const QStringList&) {};
     datei.OnGeladen = [&](bool Gelesen) {
@@ -73,5 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // What the main window keeps between two documents.
     SeriendruckInfo().Trennen();
     ImageCache().Clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    StartDocumentModule();
+    OpenLayout(TFuzzDocument::WriteFile(QStringLiteral("f.tgl"), FuzzBytes(Data, Size)));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <vector>
 
 // libFuzzer's -timeout arms an interval timer and acts on its SIGALRM only on the thread that runs the
 // input; the kernel may hand the signal to any thread that does not block it, and a slow paint keeps
@@ -65,6 +66,18 @@ void UseBuiltMetafileConverter(int TimeoutMs)
     GdipCodecs::SetMetafileConverter(converter);
 }
 
+namespace {
+
+std::vector<std::function<void()>>& WarmUps()
+{
+    static std::vector<std::function<void()>> warmUps;
+    return warmUps;
+}
+
+} // namespace
+
+TFuzzWarmUp::TFuzzWarmUp(std::function<void()> WarmUp) { WarmUps().push_back(std::move(WarmUp)); }
+
 QByteArray Written(const std::function<void(TWriter*)>& Fill)
 {
     TMemoryStream ms;
@@ -84,5 +97,7 @@ QByteArray RecordSeed(const std::function<void(TWriter*)>& Fill)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzApplication();
+    for (const auto& warmUp : WarmUps())
+        warmUp();
     return 0;
 }

@@ -16,6 +16,13 @@
 // Creates the application object once; safe to call again.
 void StartFuzzApplication();
 
+// A target's own once-only set-up (dialogs it keeps, caches, plugins it loads), run before the first
+// input like the harness's, so that -report_slow_units charges no input with it. A target declares one at
+// namespace scope: static const TFuzzWarmUp warmUp([] { ... });
+struct TFuzzWarmUp {
+    explicit TFuzzWarmUp(std::function<void()> WarmUp);
+};
+
 inline QByteArray FuzzBytes(const uint8_t* Data, size_t Size)
 {
     return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));

@@ -311,20 +311,6 @@ TSeeds IniOptionSeeds()
     return {FileBytes(file)};
 }
 
-// One field of every kind the program registers, made at a place of the first label.
-std::vector<TFeldBasis*> FieldsOfEveryKind(TFuzzDocument& Doc)
-{
-    std::vector<TFeldBasis*> fields;
-    for (int32_t t = 0; t < FeldTypeCount; ++t)
-        if (const TFeldKlasse* k = FindFeldKlasse(TFeldType(t)); k && k->Create)
-            if (TFeldBasis* f = k->Create(Doc.Layout->LayoutEtikett1(), nullptr, 20 + 10 * t, 30)) {
-                f->SetWidth(300);
-                f->SetHeight(120);
-                fields.push_back(f);
-            }
-    return fields;
-}
-
 // One pattern of every kind the fills draw, each away from its defaults where it matters to a reader.
 std::vector<std::unique_ptr<TPatternBasic>> PatternsOfEveryKind()
 {

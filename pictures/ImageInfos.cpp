@@ -162,8 +162,10 @@ std::unique_ptr<TGPBitmap> TImageInfos::RunChain(const TBildFilterBasis* Stop, b
     }
     if (bitmap)
         return bitmap;
+    // Without effects the output is the picture itself: its pixels are shared, not copied (a metafile
+    // drawn at its largest size would otherwise cost twice its memory and the time to fill it).
     const TGPBitmap* source = FOriginalBild->GetOutBitmap();
-    return source ? std::make_unique<TGPBitmap>(source) : nullptr;
+    return source ? TGPBitmap::SharedCopy(source) : nullptr;
 }
 
 TGPBitmap* TImageInfos::GetBitmapBefore(const TBildFilterBasis* Effekt)

@@ -257,6 +257,10 @@ public:
     // A failing copy holds no picture and keeps the failure as its last status.
     explicit TGPBitmap(const TGPBitmap* Source);
     TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format);
+    // A copy of the whole bitmap that shares Source's pixels until one of the two is painted on or
+    // locked (Qt's implicit sharing): a copy that is only drawn costs no memory and no time. Anything
+    // but a bitmap is copied as the constructor above copies it.
+    [[nodiscard]] static std::unique_ptr<TGPBitmap> SharedCopy(const TGPBitmap* Source);
     // A bitmap of Source's size, resolution, raw format and flags in Format, cleared to zero: the
     // target of a routine that computes every pixel from Source's without copying them first. A
     // failure (no Source, no picture, no memory) holds no picture.

@@ -140,6 +140,19 @@ TGPBitmap::TGPBitmap(const TGPBitmap* Source, ::PixelFormat Format)
     FFlags = Copy->FFlags;
 }
 
+std::unique_ptr<TGPBitmap> TGPBitmap::SharedCopy(const TGPBitmap* Source)
+{
+    if (!Source || Source->FKind != TKind::Bitmap || !Source->IsValid() || Source->FImage.isNull())
+        return std::make_unique<TGPBitmap>(Source);
+    auto Copy = std::make_unique<TGPBitmap>();
+    Copy->SetBitmap(Source->FImage, Source->FPixelFormat);
+    Copy->FRawFormat = Source->FRawFormat;
+    Copy->FDpiX = Source->FDpiX;
+    Copy->FDpiY = Source->FDpiY;
+    Copy->FFlags = Source->FFlags;
+    return Copy;
+}
+
 std::unique_ptr<TGPBitmap> TGPBitmap::BlankLike(const TGPBitmap* Source, ::PixelFormat Format)
 {
     if (!Source || !Source->IsValid() || Source->GetWidth() == 0 || Source->GetHeight() == 0)

@@ -1,3 +1,4 @@
+#include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
@@ -96,6 +97,46 @@ TEST(ImageBitmap, PixelsKeepAlphaUnpremultiplied)
     TGPBitmap FromEmpty(&Empty);
     EXPECT_FALSE(FromEmpty.IsValid());
     EXPECT_EQ(FromEmpty.GetLastStatus(), InvalidParameter);
+}
+
+// A shared copy costs nothing until written, and then neither side sees the other's writes: by pixel,
+// by a lock and by painting, in the huge-page memory of a large bitmap.
+TEST(ImageBitmap, SharedCopyIsIndependentOnceWritten)
+{
+    TGPBitmap Source(1100, 1000);
+    Source.SetPixel(3, 4, 0xFF112233);
+    Source.SetResolution(300, 150);
+    const auto Copy = TGPBitmap::SharedCopy(&Source);
+    ASSERT_TRUE(Copy->IsValid());
+    EXPECT_EQ(Copy->QtImage().constBits(), Source.QtImage().constBits());
+    EXPECT_FLOAT_EQ(Copy->GetHorizontalResolution(), 300);
+    EXPECT_FLOAT_EQ(Copy->GetVerticalResolution(), 150);
+    ARGB P = 0;
+    EXPECT_EQ(Copy->GetPixel(3, 4, P), Ok);
+    EXPECT_EQ(P, 0xFF112233u);
+
+    TBitmapData D;
+    ASSERT_EQ(Copy->LockBits({0, 0, 1, 1}, ImageLockModeWrite, PixelFormat32bppARGB, D), Ok);
+    std::memset(D.Scan0, 0xFF, 4);
+    ASSERT_EQ(Copy->UnlockBits(D), Ok);
+    {
+        TGPGraphics G(Copy.get());
+        TGPSolidBrush Red(0xFFFF0000);
+        G.FillRectangle(&Red, 2, 2, 10, 10);
+    }
+    Source.SetPixel(5, 5, 0xFF00FF00);
+    EXPECT_EQ(Source.GetPixel(0, 0, P), Ok);
+    EXPECT_EQ(P, 0u);
+    EXPECT_EQ(Source.GetPixel(3, 4, P), Ok);
+    EXPECT_EQ(P, 0xFF112233u);
+    EXPECT_EQ(Copy->GetPixel(0, 0, P), Ok);
+    EXPECT_EQ(P, 0xFFFFFFFFu);
+    EXPECT_EQ(Copy->GetPixel(5, 5, P), Ok);
+    EXPECT_EQ(P, 0xFFFF0000u);
+
+    // No picture: a failed copy, as the copying constructor gives.
+    TGPBitmap Empty;
+    EXPECT_FALSE(TGPBitmap::SharedCopy(&Empty)->IsValid());
 }
 
 TEST(ImageLockBits, StrideFormatAndWriteBack)

@@ -1,5 +1,6 @@
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
+#include "drawing/gdiplus/ImageHelpers.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -166,8 +167,20 @@ void TFraGraphicsFonts::Decode()
     probe.SetROffset(FROffset);
     FProblem = probe.Problem();
     // The program's own decoder with its limits, as for drawing: bytes it refuses show no picture.
-    if (const auto image = probe.CharImage())
-        FImage = image->ToQImage();
+    if (const auto image = probe.CharImage()) {
+        if (image->IsMetafile()) {
+            // Drawn at the slot's size (twice over for fine screens), whatever frame the file declares: a
+            // metafile at its largest raster would cost a hundred times the pixels the slot shows.
+            const double w = image->GetWidth(), h = image->GetHeight();
+            const double scale = std::min(1.0, 2.0 * kFrameSize / std::max(w, h));
+            const std::unique_ptr<TGPBitmap> fitted(
+                FittedBitmapCopy(image.get(), std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))));
+            if (fitted->IsValid())
+                FImage = fitted->QtImage();
+        } else {
+            FImage = image->ToQImage();
+        }
+    }
     GFCharPool().Remove(&probe);
 }
 

@@ -2,6 +2,7 @@
 // lines keep theirs, several files fill consecutive slots and names are asked in the font folder only.
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
+#include "platform/gdiplus/ImageTestUtil.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
 #include "ui/properties/dialogs/GraphicFontsVerwDlg.h"
@@ -63,6 +64,24 @@ TEST_F(GraphicFontsDlgTest, PicturesOnlyQtsOwnReadersTakeShowNothing)
     EXPECT_FALSE(GraphicFontFilePreview(png).isNull());
     frame->LoadImage(png);
     EXPECT_EQ(frame->Picture().size(), QSize(20, 10));
+}
+
+TEST_F(GraphicFontsDlgTest, MetafileOfHugeFrameShowsAtTheSlotsSize)
+{
+    // 20,000 x 10,000 pixels declared in a few hundred bytes: the slot draws it at twice its own size,
+    // with the frame's aspect, not at the largest raster a metafile may have.
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    TFraGraphicsFonts* frame = dlg.Frame(0);
+    const QString path = pictures.filePath(QStringLiteral("gross.emf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ImageTestUtil::MakeEmf(nullptr, 508000, 254000));
+    file.close();
+    frame->LoadImage(path);
+    EXPECT_EQ(frame->Picture().size(), QSize(284, 142));
+    EXPECT_EQ(frame->ImgRect().width(), 2 * frame->ImgRect().height());
 }
 
 TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)

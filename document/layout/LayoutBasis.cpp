@@ -29,6 +29,18 @@ TLayoutBasis* TheDocumentLayout = nullptr;
 // A damaged record: an index or kind that does not exist.
 [[noreturn]] void LayoutError() { throw EReadError(QStringLiteral("Fehler in Layout-Datei!")); }
 
+// Widths and heights of layouts and regions, in tenths of a millimetre: a size that is not a number,
+// negative or longer than a hundred metres can only come from a damaged file.
+constexpr double MaxLayoutSize = 1'000'000;
+
+float ReadLayoutSize(TReader* Reader)
+{
+    const double Size = Reader->ReadFloat();
+    if (!(Size >= 0 && Size <= MaxLayoutSize))
+        LayoutError();
+    return static_cast<float>(Size);
+}
+
 void MoveProgress(TReader* Reader)
 {
     if (TProgressLine* line = GlobalProgressLine(); line && line->Control())
@@ -363,8 +375,8 @@ void TLayoutBereich::PaintMarkierungen(TMyGraphics* Graphics, bool ToOrgPos, boo
 
 void TLayoutBereich::ReadAbmessungen(TReader* Reader)
 {
-    FBreite = static_cast<float>(Reader->ReadFloat());
-    FHoehe = static_cast<float>(Reader->ReadFloat());
+    FBreite = ReadLayoutSize(Reader);
+    FHoehe = ReadLayoutSize(Reader);
     Reader->ReadFloat();
     Reader->ReadFloat();
     FGedreht = Reader->ReadBoolean();
@@ -941,8 +953,8 @@ void TLayoutBasis::ReadLayout(TReader* Reader)
         _ReadV12(Reader);
         return;
     }
-    FBreite = static_cast<float>(Reader->ReadFloat());
-    FHoehe = static_cast<float>(Reader->ReadFloat());
+    FBreite = ReadLayoutSize(Reader);
+    FHoehe = ReadLayoutSize(Reader);
     FFontInfo->Read(Reader);
     if (sub >= 20) {
         FAnschnitte = Reader->ReadBoolean();

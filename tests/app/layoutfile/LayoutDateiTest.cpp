@@ -198,6 +198,9 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
     v26[14] = 26;
     s38[16] = 38;
     fremd[4] = 'Y';
+    // A stranger's file whose layout is infinitely wide, as found: its thumbnail could not be sized.
+    QFile unendlich(FixturePath(QStringLiteral("fuzz/layoutfile-label-of-infinite-width.tgl")));
+    ASSERT_TRUE(unendlich.open(QIODevice::ReadOnly));
     const TCase cases[] = {
         {"version 26", v26, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
         {"version 25, sub-version 38", s38, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
@@ -205,6 +208,7 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
         {"cut in the fields", gut.left(gut.size() - 40), "Fehler in Layout-Datei!"},
         {"cut in the layout root", gut.left(mitteWurzel), "Allgemeiner Lesefehler!"},
         {"empty", QByteArray(), "Fehler in Layout-Datei!"},
+        {"infinitely wide", unendlich.readAll(), "Allgemeiner Lesefehler!"},
     };
     for (const TCase& c : cases) {
         ASSERT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl"))) << c.Name;

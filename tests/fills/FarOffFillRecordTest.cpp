@@ -3,34 +3,21 @@
 // the sanitizers, a conversion out of range fails these tests.
 #include "fills/Fuellungen.h"
 
-#include "common/Fixtures.h"
+#include "FuzzedFillRecord.h"
 #include "drawing/graphics/MyGraphics.h"
-#include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GlyphMasks.h"
-#include "platform/rtl/Streams.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
 
-// The record as the style records' fuzz target takes it: the record kind (12, a fill description),
-// the sub-version, then the record. It is read and painted as that target does, or refused.
+// The record is read and painted as the style records' fuzz target does, or refused.
 TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
 {
-    QFile file(FixturePath(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GE(bytes.size(), 2);
-    ASSERT_EQ(uint8_t(bytes[0]) % 13, 12);
-    const int32_t sub = uint8_t(bytes[1]) % (CurrentSubVersion + 1);
-    TBytesStream stream(bytes.mid(2));
-    TReader reader(&stream, 1024);
-    reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
     TFillInfo fill(false, frtReadFirst);
     try {
-        fill.Read(&reader);
+        ReadFuzzedFillRecord(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653"), fill);
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
         return;

@@ -1,6 +1,7 @@
-// A fill description from a damaged layout whose tartan bands and hatch lie some 1e17 units out: the
-// outline masks the hatch is filled through must not turn such values into whole pixels. Run under
-// the sanitizers, a conversion out of range fails these tests.
+// Fill descriptions from damaged layouts whose values lie far out: tartan bands and a hatch some 1e17
+// units out, whose outline masks must not turn such values into whole pixels, and shapes with a shape
+// gradient whose outline's curve reaches far beyond any device. Run under the sanitizers, a conversion
+// out of range fails these tests.
 #include "fills/Fuellungen.h"
 
 #include "FuzzedFillRecord.h"
@@ -12,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
-// The record is read and painted as the style records' fuzz target does, or refused.
-TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
+namespace {
+// Reads the fixture as the style records' fuzz target does and paints it on screen and at 300 dpi, or
+// sees it refused.
+void PaintsOrIsRefused(const QString& Fixture)
 {
     TFillInfo fill(false, frtReadFirst);
     try {
-        ReadFuzzedFillRecord(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653"), fill);
+        ReadFuzzedFillRecord(Fixture, fill);
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
         return;
@@ -29,6 +32,18 @@ TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300
         (void)g.ScaleTransform(float(scale), float(scale));
         fill.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
     }
+}
+} // namespace
+
+TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
+{
+    PaintsOrIsRefused(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653"));
+}
+
+// The curve of a shape gradient's outline is cut into at most 256 steps, however far it reaches.
+TEST(FarOffFillRecord, ShapeGradientOfAFarOffCurveIsRefusedOrPaintsOnScreenAndAt300Dpi)
+{
+    PaintsOrIsRefused(QStringLiteral("fuzz/styles-ub-shape-gradient-curve-5c76b29b"));
 }
 
 // The hatch's pieces reach the masks as outlines in device pixels; one that lies far out has no

@@ -5,12 +5,28 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 ARGB ReadColor(TReader* Reader) { return ARGB(uint32_t(Reader->ReadInt64())); }
 void WriteColor(TWriter* Writer, ARGB Color) { Writer->WriteInteger(int64_t(Color)); }
 uint8_t ReadEnum(TReader* Reader) { return uint8_t(Reader->ReadInteger()); }
 float ReadSingle(TReader* Reader) { return float(Reader->ReadFloat()); }
+
+// What the fill dialog sets, in tenths of a millimetre: tiles of 5 to 100 mm, grout of 0 to 100 mm.
+constexpr float LeastTileSize = 50, MostTileSize = 1000, MostGroutWidth = 1000;
+// A size or grout width of a damaged record reads as the nearest the dialog sets (one that is not a
+// number as the least), so that a floor of dust-sized tiles or grout rings as large as the page cannot
+// hold a paint for minutes.
+float ReadWithin(TReader* Reader, float Least, float Most)
+{
+    const float value = ReadSingle(Reader);
+    return std::isnan(value) ? Least : std::clamp(value, Least, Most);
+}
+float ReadTileSize(TReader* Reader) { return ReadWithin(Reader, LeastTileSize, MostTileSize); }
+float ReadGroutWidth(TReader* Reader) { return ReadWithin(Reader, 0, MostGroutWidth); }
 
 std::unique_ptr<TPatternFill> TwoColors(ARGB First, ARGB Second, bool LineByLine)
 {
@@ -103,9 +119,9 @@ TPatternTileRechteck::~TPatternTileRechteck() = default;
 
 void TPatternTileRechteck::ReadBody(TReader* Reader)
 {
-    FSizeX = ReadSingle(Reader);
-    FSizeY = ReadSingle(Reader);
-    FFugenBreite = ReadSingle(Reader);
+    FSizeX = ReadTileSize(Reader);
+    FSizeY = ReadTileSize(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FVersatz = TPatternTileRechteckVersatz(ReadEnum(Reader));
     FFortlaufend = Reader->ReadBoolean();
     FFugenFarbe = ReadColor(Reader);
@@ -157,9 +173,9 @@ TPatternTileRaute::~TPatternTileRaute() = default;
 
 void TPatternTileRaute::ReadBody(TReader* Reader)
 {
-    FRautenBreite = ReadSingle(Reader);
-    FRautenHoehe = ReadSingle(Reader);
-    FFugenBreite = ReadSingle(Reader);
+    FRautenBreite = ReadTileSize(Reader);
+    FRautenHoehe = ReadTileSize(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FFugenFarbe = ReadColor(Reader);
     FDrehung = ReadSingle(Reader);
     FRautenFuellung = std::make_unique<TPatternFill>(Reader);
@@ -178,7 +194,8 @@ void TPatternTileRaute::Write(TWriter* Writer) const
 
 // ---------------------------------------------------------------- hexagons
 
-TPatternTileSechseck::TPatternTileSechseck() : TPatternTileCommon(pttSechseck), FFuellung(std::make_unique<TPatternFill>())
+TPatternTileSechseck::TPatternTileSechseck()
+    : TPatternTileCommon(pttSechseck), FFuellung(std::make_unique<TPatternFill>())
 {
     FFugenBreite = 5;
     CreateTexture();
@@ -206,9 +223,9 @@ TPatternTileSechseck::~TPatternTileSechseck() = default;
 
 void TPatternTileSechseck::ReadBody(TReader* Reader)
 {
-    FGroesse = ReadSingle(Reader);
+    FGroesse = ReadTileSize(Reader);
     FAufSpitze = Reader->ReadBoolean();
-    FFugenBreite = ReadSingle(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FFugenFarbe = ReadColor(Reader);
     FDrehung = ReadSingle(Reader);
     FFuellung = std::make_unique<TPatternFill>(Reader);
@@ -258,9 +275,9 @@ TPatternTileAchteck::~TPatternTileAchteck() = default;
 
 void TPatternTileAchteck::ReadBody(TReader* Reader)
 {
-    FGroesse = ReadSingle(Reader);
+    FGroesse = ReadTileSize(Reader);
     FGedreht = Reader->ReadBoolean();
-    FFugenBreite = ReadSingle(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FFugenFarbe = ReadColor(Reader);
     FDrehung = ReadSingle(Reader);
     FFuellungA = std::make_unique<TPatternFill>(Reader);
@@ -312,9 +329,9 @@ TPatternTileEllenbogen::~TPatternTileEllenbogen() = default;
 
 void TPatternTileEllenbogen::ReadBody(TReader* Reader)
 {
-    FLaenge = ReadSingle(Reader);
+    FLaenge = ReadTileSize(Reader);
     FGespiegelt = Reader->ReadBoolean();
-    FFugenBreite = ReadSingle(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FFugenFarbe = ReadColor(Reader);
     FDrehung = ReadSingle(Reader);
     FFuellungH = std::make_unique<TPatternFill>(Reader);
@@ -378,8 +395,8 @@ void TPatternTileParkett::SetVersatz(TTileParkettVersatz Value)
 
 void TPatternTileParkett::ReadBody(TReader* Reader)
 {
-    FLaenge = ReadSingle(Reader);
-    FFugenBreite = ReadSingle(Reader);
+    FLaenge = ReadTileSize(Reader);
+    FFugenBreite = ReadGroutWidth(Reader);
     FFugenFarbe = ReadColor(Reader);
     FAnordnung = TTileParkettAnordnung(ReadEnum(Reader));
     SetVersatz(TTileParkettVersatz(ReadEnum(Reader)));

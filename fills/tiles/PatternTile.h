@@ -1,7 +1,7 @@
 // The tiles of the tiled pattern: rectangles, rhombs, hexagons, octagons with squares, elbow and
 // parquet bond, each with its grout width and colour, its turn and the element fills of its tiles.
 // A tile is stored as its type code followed by its own values; codes it does not know read as a
-// rectangle tile.
+// rectangle tile, and sizes and grout widths read as the nearest the fill dialog sets.
 //
 // Painting: every walk ends after MaxPatternElements positions and paints nothing when a step is not a
 // positive number. The rhomb tile keeps a texture of one colour period; a tile is painted by one thread

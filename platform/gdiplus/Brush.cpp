@@ -1068,7 +1068,9 @@ void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const Q
             const ARGB C0 = SurroundColor(K - 1), C3 = SurroundColor(K + 2);
             const QPointF D0 = M.map(P0), D1 = M.map(P1), D2 = M.map(P2), D3 = M.map(P3);
             const double Len = QLineF(D0, D1).length() + QLineF(D1, D2).length() + QLineF(D2, D3).length();
-            const int N = std::clamp(int(std::ceil(std::sqrt(Len))), 1, 256);
+            // A piece far out (a damaged record's) gets the most steps, one of no length told the least.
+            const double Steps = std::ceil(std::sqrt(Len));
+            const int N = Steps >= 256 ? 256 : Steps >= 1 ? int(Steps) : 1;
             for (int S = 1; S <= N; ++S) {
                 const double T = double(S) / N, U = 1 - T;
                 const QPointF P =

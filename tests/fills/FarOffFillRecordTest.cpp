@@ -1,36 +1,26 @@
-// A fill description from a damaged layout whose tartan bands and hatch lie some 1e17 units out: the
-// outline masks the hatch is filled through must not turn such values into whole pixels. Run under
-// the sanitizers, a conversion out of range fails these tests.
+// Fill descriptions from damaged layouts whose values lie far out: tartan bands and a hatch some 1e17
+// units out, whose outline masks must not turn such values into whole pixels, and shapes with a shape
+// gradient whose outline's curve reaches far beyond any device. Run under the sanitizers, a conversion
+// out of range fails these tests.
 #include "fills/Fuellungen.h"
 
-#include "common/Fixtures.h"
+#include "FuzzedFillRecord.h"
 #include "drawing/graphics/MyGraphics.h"
-#include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/GlyphMasks.h"
-#include "platform/rtl/Streams.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
 
-// The record as the style records' fuzz target takes it: the record kind (12, a fill description),
-// the sub-version, then the record. It is read and painted as that target does, or refused.
-TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
+namespace {
+// Reads the fixture as the style records' fuzz target does and paints it on screen and at 300 dpi, or
+// sees it refused.
+void PaintsOrIsRefused(const QString& Fixture)
 {
-    QFile file(FixturePath(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GE(bytes.size(), 2);
-    ASSERT_EQ(uint8_t(bytes[0]) % 13, 12);
-    const int32_t sub = uint8_t(bytes[1]) % (CurrentSubVersion + 1);
-    TBytesStream stream(bytes.mid(2));
-    TReader reader(&stream, 1024);
-    reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
     TFillInfo fill(false, frtReadFirst);
     try {
-        fill.Read(&reader);
+        ReadFuzzedFillRecord(Fixture, fill);
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Ungültiger Eigenschaftswert"));
         return;
@@ -42,6 +32,18 @@ TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300
         (void)g.ScaleTransform(float(scale), float(scale));
         fill.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
     }
+}
+} // namespace
+
+TEST(FarOffFillRecord, TartanHatchOfAHugeOffsetIsRefusedOrPaintsOnScreenAndAt300Dpi)
+{
+    PaintsOrIsRefused(QStringLiteral("hostile/styles-ub-glyphmask-int-b3036653"));
+}
+
+// The curve of a shape gradient's outline is cut into at most 256 steps, however far it reaches.
+TEST(FarOffFillRecord, ShapeGradientOfAFarOffCurveIsRefusedOrPaintsOnScreenAndAt300Dpi)
+{
+    PaintsOrIsRefused(QStringLiteral("fuzz/styles-ub-shape-gradient-curve-5c76b29b"));
 }
 
 // The hatch's pieces reach the masks as outlines in device pixels; one that lies far out has no

@@ -4,6 +4,7 @@
 #include "fills/tiles/PatternTile.h"
 
 #include "../common/StreamBytes.h"
+#include "FuzzedFillRecord.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 
@@ -57,14 +58,14 @@ std::vector<std::unique_ptr<TPatternTileBasic>> EveryTile()
 
     auto rect = std::make_unique<TPatternTileRechteck>();
     rect->SetSizeX(70.5f);
-    rect->SetSizeY(30);
+    rect->SetSizeY(55);
     rect->SetSizeF(0);
     rect->SetVersatz(ptrvDreiViertel);
     rect->SetFortlaufend(false);
     Recolour(rect->KachelFuellung());
     auto rhomb = std::make_unique<TPatternTileRaute>();
-    rhomb->SetRautenBreite(40);
-    rhomb->SetRautenHoehe(-3);
+    rhomb->SetRautenBreite(60);
+    rhomb->SetRautenHoehe(75);
     Recolour(rhomb->RautenFuellung());
     auto hex = std::make_unique<TPatternTileSechseck>();
     hex->SetGroesse(77);
@@ -154,14 +155,14 @@ TEST(PatternTiles, EveryKindRoundTripsByteExactAndClonesAreEqual)
 TEST(PatternTiles, UnknownTypeCodesReadAsRectangleTiles)
 {
     TPatternTileRechteck rect;
-    rect.SetSizeX(33);
+    rect.SetSizeX(330);
     QByteArray body = TileBytes(&rect);
     for (int code : {0, 6, 0x100}) {
         const QByteArray bytes = WrittenBytes([&](TWriter* w) { w->WriteInteger(code); }) +
-                                 body.mid(WrittenBytes([](TWriter* w) { w->WriteInteger(0); }).size());
+            body.mid(WrittenBytes([](TWriter* w) { w->WriteInteger(0); }).size());
         const auto tile = LoadedTile(bytes);
         ASSERT_EQ(tile->TileType(), pttRechteck) << code;
-        EXPECT_EQ(static_cast<TPatternTileRechteck*>(tile.get())->SizeX(), 33) << code;
+        EXPECT_EQ(static_cast<TPatternTileRechteck*>(tile.get())->SizeX(), 330) << code;
     }
 }
 
@@ -169,8 +170,12 @@ TEST(PatternTiles, CopiesOwnTheirFillsAndParquetDirectionFollowsItsOffset)
 {
     TPatternTileParkett parquet;
     EXPECT_TRUE(parquet.Horizontal());
-    for (auto [versatz, horizontal] : {std::pair{tpvUnten, false}, {tpvOben, false}, {tpvRechts, true},
-                                       {tpvLinks, true}, {tpvOhne, true}, {TTileParkettVersatz(9), false}}) {
+    for (auto [versatz, horizontal] : {std::pair{tpvUnten, false},
+                                       {tpvOben, false},
+                                       {tpvRechts, true},
+                                       {tpvLinks, true},
+                                       {tpvOhne, true},
+                                       {TTileParkettVersatz(9), false}}) {
         parquet.SetVersatz(versatz);
         EXPECT_EQ(parquet.Horizontal(), horizontal) << int(versatz);
     }
@@ -243,7 +248,9 @@ TEST(PatternTiles, GroutAndTilesPaintInPlace)
     // With a see-through grout and one fill for all tiles the grout lines stay unpainted.
     rect.SetFugenFarbe(0x00808080);
     TFillBlending solid(ARGB(0xFF0000FF));
-    const QImage one = PaintedTiles(QSize(220, 120), [&](TMyGraphics* g) { rect.Draw(g, TGPRectF{0, 0, 220, 120}, &solid); });
+    const QImage one = PaintedTiles(QSize(220, 120), [&](TMyGraphics* g) {
+        rect.Draw(g, TGPRectF{0, 0, 220, 120}, &solid);
+    });
     EXPECT_EQ(one.pixel(1, 20), 0xFFFFFFFFu);
     EXPECT_EQ(one.pixel(50, 25), 0xFF0000FFu);
 }
@@ -277,7 +284,10 @@ TEST(PatternTiles, TurnedFloorsCoverTheAreaWithTurnedTiles)
 TEST(PatternTiles, HostileSizesPaintNothingOrABoundedAmount)
 {
     const TGPRectF b{0, 0, 2000, 3000};
-    auto count = [&](const TPatternTileBasic& t) { return t.Walk(b, [](const TGPPointF&) {}, [](int32_t) {}); };
+    auto count = [&](const TPatternTileBasic& t) {
+        return t.Walk(
+            b, [](const TGPPointF&) {}, [](int32_t) {});
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float size : {0.0f, -10.0f, nan, std::numeric_limits<float>::infinity()}) {
         TPatternTileRechteck rect;
@@ -311,6 +321,53 @@ TEST(PatternTiles, HostileSizesPaintNothingOrABoundedAmount)
     EXPECT_EQ(img.width(), 50);
 }
 
+// Sizes and grout widths of a damaged record read as the nearest the fill dialog sets (5 to 100 mm,
+// grout 0 to 100 mm), so a floor over a page holds no more places than one of 5 mm tiles: two for
+// every cell of 5 mm (rhombs fill half of theirs) with a cell more around, where dust-sized tiles
+// would reach the walk's bound.
+TEST(PatternTiles, SizesNoDialogSetsReadAsTheNearestItSets)
+{
+    TPatternTileRechteck rect;
+    TPatternTileRaute rhomb;
+    TPatternTileSechseck hex;
+    TPatternTileAchteck oct;
+    TPatternTileEllenbogen elbow;
+    TPatternTileParkett parquet;
+    // Every kind with the setter of its sizes.
+    const std::vector<std::pair<TPatternTileCommon*, std::function<void(float)>>> kinds = {
+        {&rect,
+         [&](float v) {
+             rect.SetSizeX(v);
+             rect.SetSizeY(v);
+         }},
+        {&rhomb,
+         [&](float v) {
+             rhomb.SetRautenBreite(v);
+             rhomb.SetRautenHoehe(v);
+         }},
+        {&hex, [&](float v) { hex.SetGroesse(v); }},
+        {&oct, [&](float v) { oct.SetGroesse(v); }},
+        {&elbow, [&](float v) { elbow.SetLaenge(v); }},
+        {&parquet, [&](float v) { parquet.SetLaenge(v); }},
+    };
+    const TGPRectF page{0, 0, 2100, 2970};
+    const int32_t most = 2 * (2100 / 50 + 2) * (2970 / 50 + 2);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float v : {-0.0f, 0.0f, -10.0f, 0.001f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f}) {
+        for (const auto& [tile, setSizes] : kinds) {
+            setSizes(v);
+            tile->SetFugenBreite(v);
+            const auto back = LoadedTile(TileBytes(tile));
+            const int32_t places = back->Walk(
+                page, [](const TGPPointF&) {}, [](int32_t) {});
+            EXPECT_GT(places, 0) << int(tile->TileType()) << ' ' << v;
+            EXPECT_LE(places, most) << int(tile->TileType()) << ' ' << v;
+            EXPECT_GE(back->GroutWidth(), 0) << int(tile->TileType()) << ' ' << v;
+            EXPECT_LE(back->GroutWidth(), 1000) << int(tile->TileType()) << ' ' << v;
+        }
+    }
+}
+
 TEST(PatternTiles, TruncatedRecordsAreRefused)
 {
     for (const auto& tile : EveryTile()) {
@@ -321,4 +378,28 @@ TEST(PatternTiles, TruncatedRecordsAreRefused)
                 throw EReadError(QStringLiteral("no pattern"));
         });
     }
+}
+
+// A fill description from a damaged layout whose rhomb tiles are of no width (minus zero): read as it
+// stands, 250000 rhombs and their grout rings lay over a few pixels. Read, its sizes are those the fill
+// dialog sets, and painting it as the style records' fuzz target does walks a handful of tiles.
+TEST(PatternTiles, ARhombRecordOfNoWidthReadsAsTheDialogsLeastWidth)
+{
+    TFillInfo fill(false, frtReadFirst);
+    ReadFuzzedFillRecord(QStringLiteral("fuzz/styles-slow-rhomb-tiles-4fa964d2"), fill);
+    const auto* pattern = dynamic_cast<const TPatternTiles*>(fill.Pattern());
+    ASSERT_NE(pattern, nullptr);
+    const auto* rhomb = dynamic_cast<const TPatternTileRaute*>(pattern->Tile());
+    ASSERT_NE(rhomb, nullptr);
+    EXPECT_EQ(rhomb->RautenBreite(), 50);
+    EXPECT_EQ(rhomb->RautenHoehe(), 150);
+    EXPECT_EQ(rhomb->FugenBreite(), 4);
+    const TGPRectF area{0, 0, 60, 40};
+    EXPECT_LE(rhomb->Walk(
+                  area, [](const TGPPointF&) {}, [](int32_t) {}),
+              9);
+    QImage img(60, 40, QImage::Format_ARGB32);
+    TMyGraphics g(&img, true, true);
+    fill.SetDoFill(true);
+    fill.Fill(&g, area, false);
 }

@@ -371,11 +371,20 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
     case TImageKind::Icon: Format = "ico"; break;
     default: return false;
     }
-    // Qt's BMP reader fills a cut-off pixel array silently; uncompressed files must hold all rows.
-    if (Kind == TImageKind::Bmp && ReadLe32(Data, 14) >= 40) {
-        const int64_t W = ReadLe32s(Data, 18), H = std::abs(int64_t(ReadLe32s(Data, 22)));
-        const int Bits = ReadLe16(Data, 28);
-        const uint32_t Compression = ReadLe32(Data, 30);
+    // Qt's BMP reader fills a cut-off pixel array silently; uncompressed files must hold all rows. It
+    // reads any info header of a size it does not know as the old 12-byte one, so a damaged size field
+    // turns the bytes after it into a picture of their own: only the sizes of the known headers count.
+    if (Kind == TImageKind::Bmp) {
+        const uint32_t HeaderSize = ReadLe32(Data, 14);
+        static constexpr uint32_t KnownHeaderSizes[] = {12, 40, 52, 56, 64, 108, 124};
+        if (std::find(std::begin(KnownHeaderSizes), std::end(KnownHeaderSizes), HeaderSize) ==
+            std::end(KnownHeaderSizes))
+            return false;
+        const bool Core = HeaderSize == 12; // 16-bit width and height, no compression
+        const int64_t W = Core ? int16_t(ReadLe16(Data, 18)) : ReadLe32s(Data, 18);
+        const int64_t H = std::abs(int64_t(Core ? int16_t(ReadLe16(Data, 20)) : ReadLe32s(Data, 22)));
+        const int Bits = ReadLe16(Data, Core ? 24 : 28);
+        const uint32_t Compression = Core ? 0 : ReadLe32(Data, 30);
         if (W <= 0 || H == 0)
             return false;
         if (!Affordable(W, H)) {

@@ -349,3 +349,35 @@ TEST(HostilePicture, MetafilesAreMadeIntoBoundedPixels)
     for (const auto& s : sizes)
         EXPECT_EQ(MetafileRasterSize(s.W, s.H), s.Size) << s.W << " x " << s.H;
 }
+
+// Qt's BMP reader takes an info header of a size it does not know for the old 12-byte one: a stored
+// picture whose header size reads 7 became 58 x 27,904 pixels out of 163 bytes. Such a file is damaged
+// and refused; a real BMP with the old header still opens, and is refused when its rows are cut off.
+TEST(HostilePicture, BmpInfoHeadersOfUnknownSizeAreRefused)
+{
+    QFile file(FixturePath(QStringLiteral("fuzz/storedpicture-bmp-header-size-7.bin")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll().mid(5); // after the stored picture's kind and length
+    ASSERT_TRUE(damaged.startsWith("BM"));
+
+    // 2 x 2 pixels of 24 bits behind the 12-byte header: rows of 8 bytes, bottom row first.
+    QByteArray core = QByteArray::fromHex("424d2a000000000000001a0000000c0000000200020001001800");
+    core += QByteArray::fromHex("0000ff00ff000000") + QByteArray::fromHex("ff000000ffff0000");
+    ASSERT_EQ(core.size(), 42);
+
+    const TGPImage refused(damaged);
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_FALSE(refused.TooLarge());
+    const TGPImage cut(core.left(36));
+    EXPECT_FALSE(cut.IsValid());
+
+    const TGPImage old(core);
+    ASSERT_TRUE(old.IsValid());
+    EXPECT_EQ(old.GetWidth(), 2u);
+    EXPECT_EQ(old.GetHeight(), 2u);
+    const QImage pixels = old.ToQImage();
+    EXPECT_EQ(pixels.pixel(0, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(pixels.pixel(1, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(pixels.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(pixels.pixel(1, 0), qRgb(255, 255, 0));
+}

@@ -270,7 +270,7 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     case llNeuereVersion:
     case llLeseFehler: {
         const QString grund = lesung == llKeineLayoutDatei
-            ? QStringLiteral("Die angegeben Datei ist keine Layoutdatei des Tagoras!")
+            ? QStringLiteral("Die angegebene Datei ist keine Layoutdatei des Tagoras!")
             : lesung == llNeuereVersion
             ? QStringLiteral("Die Datei wurde von einer höheren Programmversion erzeugt!")
             : QStringLiteral("Allgemeiner Lesefehler! (Vermutlich ist die Datei beschädigt.)");

@@ -39,6 +39,9 @@ const TSlip Slips[] = {
     {"Zufällig Reihenfolge", "Zufällige Reihenfolge"},
     {"zurücksetzten", "zurücksetzen"},
     {"Der eingegeben Wert", "Der eingegebene Wert"},
+    {"angegeben (Datei|Wert)", "angegebene Datei, angegebene Wert"},
+    {"übereien", "überein"},
+    {"Variablenname .{1,8} gibt schon", "Den Variablennamen … gibt es schon"},
 };
 
 // The folders of the program itself; tests, benchmarks and tools are not shown to anyone.

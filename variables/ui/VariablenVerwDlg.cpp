@@ -347,7 +347,7 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     DlgDoppelterName = MakeMessage(this, mtError, QStringLiteral("Doppelter Bezeichner!"),
-                                   {QStringLiteral("Den Variablenname \"%s\" gibt schon."),
+                                   {QStringLiteral("Den Variablennamen \"%s\" gibt es schon."),
                                     QStringLiteral("Bitte ändern Sie den Namen.")});
     DlgDeleteVar = MakeMessage(this, mtConfirmation, QStringLiteral("Variable löschen?"),
                                {QStringLiteral("Soll die Variable \"%s\" "),
@@ -356,8 +356,8 @@ TDlgVariablenVerw::TDlgVariablenVerw(QWidget* Parent) : QDialog(Parent)
     DlgDeleteVar->SetBtnDefault(2);
     MsgRangeError = MakeVarRangeErrorMsg(this);
     MsgFormatError = MakeMessage(this, mtError, QStringLiteral("Falsches Format!"),
-                                 {QStringLiteral("Bei \"%s\" stimmt der angegeben Wert"),
-                                  QStringLiteral("nicht mit dem angegebenen Format übereien. ")});
+                                 {QStringLiteral("Bei \"%s\" stimmt der angegebene Wert"),
+                                  QStringLiteral("nicht mit dem angegebenen Format überein.")});
     DlgAbfrListeDelete = MakeMessage(this, mtConfirmation, QStringLiteral("Eintrag entfernen"),
                                      {QStringLiteral("Soll der markierte Eintrag"), QStringLiteral("\"%s\""),
                                       QStringLiteral("wirklich aus der Liste entfernt werden?")});

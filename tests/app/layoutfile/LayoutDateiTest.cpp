@@ -204,7 +204,7 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
     const TCase cases[] = {
         {"version 26", v26, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
         {"version 25, sub-version 38", s38, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
-        {"foreign magic", fremd, "Die angegeben Datei ist keine Layoutdatei des Tagoras!"},
+        {"foreign magic", fremd, "Die angegebene Datei ist keine Layoutdatei des Tagoras!"},
         {"cut in the fields", gut.left(gut.size() - 40), "Fehler in Layout-Datei!"},
         {"cut in the layout root", gut.left(mitteWurzel), "Allgemeiner Lesefehler!"},
         {"empty", QByteArray(), "Fehler in Layout-Datei!"},

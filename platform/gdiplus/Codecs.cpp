@@ -359,8 +359,8 @@ int ColourEntry(QList<QRgb>& Table, QRgb Colour)
 // colours (its own table, else the global one) with the transparent entry of the graphic control block
 // before it clear. Where the frame does not reach, the canvas shows the transparent entry, else the
 // screen's background colour, else black; indices beyond a table are white, or clear in a GIF with a
-// transparent entry, as Qt's reader showed them. A frame whose data ends early keeps the rows that
-// arrived whole.
+// transparent entry, and without any table black, as Qt's reader showed them. A frame whose data ends
+// early keeps the rows that arrived whole.
 bool DecodeGifFirstFrame(const QByteArray& Data, const TGifLayout& Layout, TDecoded& Out)
 {
     TGifSource source{reinterpret_cast<const uint8_t*>(Data.constData()), size_t(Data.size())};
@@ -392,7 +392,9 @@ bool DecodeGifFirstFrame(const QByteArray& Data, const TGifLayout& Layout, TDeco
         table.append(qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
     const int mapped = int(table.size());
     // Indices beyond the table share one entry, made when the first of them turns up.
-    const QRgb beyondColour = transparent >= 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    QRgb beyondColour = transparent >= 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    if (!map)
+        beyondColour = transparent >= 0 ? 0u : 0xFF000000u;
     int beyond = -1;
     const auto beyondEntry = [&] {
         if (beyond < 0)

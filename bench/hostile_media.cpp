@@ -4,7 +4,8 @@
 // - that metafile, a GIF of 35 bytes declaring a canvas of 8,192 x 8,192, and metafiles made by hand with
 //   the frames of public test suites' files (an EMF of 14,031 x 9,921 and a WMF of 8,268 x 11,693 pixels),
 //   each through every loader: a picture field on the label, a fill picture, a bitmap pattern with its
-//   caches, a structure, the TIFF picture class, BitmapFromFile and the picture made into pixels.
+//   caches, a structure, the TIFF picture class, BitmapFromFile and the picture made into pixels;
+// - a GIF of 71 bytes whose screen of 16,519 x 1,797 pixels holds one frame of 7 x 5, through the same loaders.
 // Every run converts the metafile anew (the converter's kept results are forgotten). peak_MB is the
 // process's peak resident memory during the run, base_MB the resident memory before it.
 #include "BenchMain.h"
@@ -68,14 +69,17 @@ void ResetPeakResident()
         clear.write("5");
 }
 
-// The files of tests/fixtures/hostile: beside the build folder of the checkout, or in BENCH_FIXTURES.
-QString Hostile(const char* Name)
+// A file of tests/fixtures (Name with its sub-folder): beside the build folder of the checkout, or in the
+// folder BENCH_FIXTURES names.
+QString Fixture(const char* Name)
 {
     const QString folder = qEnvironmentVariableIsEmpty("BENCH_FIXTURES")
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures/hostile")
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures")
         : qEnvironmentVariable("BENCH_FIXTURES");
     return folder + u'/' + QLatin1String(Name);
 }
+
+QString Hostile(const char* Name) { return Fixture("hostile/") + QLatin1String(Name); }
 
 QString Written(const QString& Name, const QByteArray& Bytes)
 {
@@ -155,9 +159,10 @@ QString PictureFile(int Index)
     case 0: return Hostile("emf-frame-20000px.emf");
     case 1: return Hostile("gif-canvas-8192x8192.gif");
     case 2: return Written(QStringLiteral("suite.emf"), ImageTestUtil::MakeEmf(nullptr, 356387, 251993));
-    default:
+    case 3:
         return Written(QStringLiteral("suite.wmf"),
                        ImageTestUtil::MakePlaceableWmf({0, 0, 8268, 11693}, 96, nullptr, {20, 20, 80, 80}));
+    default: return Fixture("fuzz/rasterimage-slow-gif-screen-16519x1797-6404767c");
     }
 }
 
@@ -233,7 +238,7 @@ void BM_PictureLoaders(benchmark::State& State)
 
 BENCHMARK(BM_OpenLayoutWithMetafileOfHugeFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PictureLoaders)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4, 5, 6}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

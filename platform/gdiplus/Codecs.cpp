@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 extern "C" {
 #include <gif_lib.h>
@@ -225,18 +228,27 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     return true;
 }
 
-// Qt's GIF reader clears its whole canvas (the screen grown to every frame) for each frame it
-// decodes, and grows the canvas by what a frame claims: a few bytes can ask for minutes of work.
-// Walks the blocks and refuses a file whose canvas is not affordable, whose frames together would
-// clear more than a few canvases' worth of the largest picture, or whose blocks do not end in the
-// trailer.
+// A GIF's frames are drawn on a canvas of the logical screen's size (a screen of no width or height takes
+// the first frame's extent there); frames reaching beyond it are cut. A picture shows the first frame,
+// decoded onto a canvas of 8-bit indices.
+struct TGifLayout {
+    int64_t CanvasW = 0, CanvasH = 0;
+    int64_t FirstW = 0, FirstH = 0; // the first frame's size, decoded whole even where it lies off the canvas
+    int64_t Frames = 0;
+};
+
 enum class TGifCheck { Fine, Broken, TooLarge };
 
-TGifCheck CheckGifLimits(const QByteArray& D)
+// Walks the blocks and measures what decoding the first frame takes. Broken when the blocks do not end
+// in the trailer or hold no frame; TooLarge when the canvas with its copies, or the frame, would take
+// more than a picture may.
+TGifCheck CheckGifLimits(const QByteArray& D, TGifLayout& Layout)
 {
     if (D.size() < 13 || !(D.startsWith("GIF87a") || D.startsWith("GIF89a")))
         return TGifCheck::Broken;
-    int64_t canvasW = ReadLe16(D, 6), canvasH = ReadLe16(D, 8);
+    Layout = {};
+    Layout.CanvasW = ReadLe16(D, 6);
+    Layout.CanvasH = ReadLe16(D, 8);
     qsizetype pos = 13;
     if (uint8_t(D[10]) & 0x80)
         pos += 3 * (qsizetype(2) << (uint8_t(D[10]) & 7));
@@ -250,7 +262,6 @@ TGifCheck CheckGifLimits(const QByteArray& D)
         }
         return false;
     };
-    int64_t frames = 0;
     while (pos < D.size()) {
         const uint8_t block = uint8_t(D[pos]);
         if (block == 0x3B)
@@ -262,8 +273,14 @@ TGifCheck CheckGifLimits(const QByteArray& D)
         } else if (block == 0x2C) {
             if (pos + 10 > D.size())
                 return TGifCheck::Broken;
-            canvasW = std::max(canvasW, int64_t(ReadLe16(D, pos + 1)) + ReadLe16(D, pos + 5));
-            canvasH = std::max(canvasH, int64_t(ReadLe16(D, pos + 3)) + ReadLe16(D, pos + 7));
+            if (Layout.Frames == 0) {
+                Layout.FirstW = ReadLe16(D, pos + 5);
+                Layout.FirstH = ReadLe16(D, pos + 7);
+                if (Layout.CanvasW == 0)
+                    Layout.CanvasW = ReadLe16(D, pos + 1) + Layout.FirstW;
+                if (Layout.CanvasH == 0)
+                    Layout.CanvasH = ReadLe16(D, pos + 3) + Layout.FirstH;
+            }
             const uint8_t flags = uint8_t(D[pos + 9]);
             pos += 10;
             if (flags & 0x80)
@@ -271,21 +288,177 @@ TGifCheck CheckGifLimits(const QByteArray& D)
             pos += 1; // the smallest code size
             if (!skipSubBlocks())
                 return TGifCheck::Broken;
-            ++frames;
+            ++Layout.Frames;
         } else {
             return TGifCheck::Broken;
         }
     }
-    if (pos >= D.size())
+    if (pos >= D.size() || Layout.Frames == 0)
         return TGifCheck::Broken;
-    // A canvas costs more than its pixels at four bytes: Qt's reader paints the frames into a 32-bit
-    // canvas, the picture is kept in 8 bits beside it while it is converted, and every painting, texture
-    // or saving of it makes a 32-bit picture again. All of that must fit into what a picture may take.
-    constexpr int64_t canvasBytesPerPixel = 4 + 1 + 4;
-    const bool affordable =
-        Affordable(canvasW, canvasH) && canvasW * canvasH * canvasBytesPerPixel <= MaxPictureBytes;
-    return affordable && frames * canvasW * canvasH <= MaxPixels ? TGifCheck::Fine : TGifCheck::TooLarge;
+    // The canvas of indices is kept with the picture; drawing it, painting it into a texture or saving it
+    // makes a 32-bit copy, which the picture keeps for drawing again, and handing out its pixels or
+    // saving makes one more beside it. The frame is decoded whole, row by row, even where it lies off the
+    // canvas: it may hold no more pixels than a canvas.
+    constexpr int64_t canvasBytesPerPixel = 1 + 4 + 4;
+    constexpr int64_t canvasPixels = MaxPictureBytes / canvasBytesPerPixel;
+    return Affordable(Layout.CanvasW, Layout.CanvasH) && Layout.CanvasW * Layout.CanvasH <= canvasPixels &&
+            Layout.FirstW * Layout.FirstH <= canvasPixels
+        ? TGifCheck::Fine
+        : TGifCheck::TooLarge;
 }
+
+namespace {
+
+struct TGifSource {
+    const uint8_t* Data;
+    size_t Left;
+};
+
+int GifRead(GifFileType* Gif, GifByteType* Bytes, int Count)
+{
+    auto* source = static_cast<TGifSource*>(Gif->UserData);
+    const size_t n = std::min(source->Left, size_t(std::max(Count, 0)));
+    std::memcpy(Bytes, source->Data, n);
+    source->Data += n;
+    source->Left -= n;
+    return int(n);
+}
+
+struct TGifCloser {
+    void operator()(GifFileType* Gif) const
+    {
+        int error = 0;
+        DGifCloseFile(Gif, &error);
+    }
+};
+
+// The entry of Colour in Table: an equal one, else a new one while the table has room, else the nearest.
+int ColourEntry(QList<QRgb>& Table, QRgb Colour)
+{
+    if (const qsizetype at = Table.indexOf(Colour); at >= 0)
+        return int(at);
+    if (Table.size() < 256) {
+        Table.append(Colour);
+        return int(Table.size() - 1);
+    }
+    int best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (int i = 0; i < Table.size(); ++i) {
+        const int64_t dr = qRed(Table[i]) - qRed(Colour), dg = qGreen(Table[i]) - qGreen(Colour),
+                      db = qBlue(Table[i]) - qBlue(Colour), da = qAlpha(Table[i]) - qAlpha(Colour);
+        const int64_t distance = dr * dr + dg * dg + db * db + da * da;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The first frame of a GIF that CheckGifLimits measured, on its canvas of 8-bit indices: the frame's
+// colours (its own table, else the global one) with the transparent entry of the graphic control block
+// before it clear. Where the frame does not reach, the canvas shows the transparent entry, else the
+// screen's background colour, else black; indices beyond a table are white, or clear in a GIF with a
+// transparent entry, and without any table black, as Qt's reader showed them. A frame whose data ends
+// early keeps the rows that arrived whole.
+bool DecodeGifFirstFrame(const QByteArray& Data, const TGifLayout& Layout, TDecoded& Out)
+{
+    TGifSource source{reinterpret_cast<const uint8_t*>(Data.constData()), size_t(Data.size())};
+    int error = 0;
+    const std::unique_ptr<GifFileType, TGifCloser> gif(DGifOpen(&source, GifRead, &error));
+    if (!gif)
+        return false;
+    int transparent = -1;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    for (;;) {
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK || type != EXTENSION_RECORD_TYPE)
+            break;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK)
+            return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+            transparent = (block[1] & 1) ? block[4] : -1;
+        while (block)
+            if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK)
+                return false;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.get()) != GIF_OK)
+        return false;
+    const GifImageDesc& frame = gif->Image;
+    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    QList<QRgb> table;
+    for (int i = 0; map && i < map->ColorCount && i < 256; ++i)
+        table.append(qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
+    const int mapped = int(table.size());
+    // Indices beyond the table share one entry, made when the first of them turns up.
+    QRgb beyondColour = transparent >= 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    if (!map)
+        beyondColour = transparent >= 0 ? 0u : 0xFF000000u;
+    int beyond = -1;
+    const auto beyondEntry = [&] {
+        if (beyond < 0)
+            beyond = ColourEntry(table, beyondColour);
+        return beyond;
+    };
+    int surround = 0;
+    if (transparent >= 0 && transparent < mapped) {
+        table[transparent] &= 0x00FFFFFFu;
+        surround = transparent;
+    } else if (transparent >= 0) {
+        surround = beyondEntry();
+    } else if (const ColorMapObject* screen = gif->SColorMap) {
+        const int background = gif->SBackGroundColor;
+        const GifColorType c =
+            background < screen->ColorCount ? screen->Colors[background] : GifColorType{255, 255, 255};
+        surround = ColourEntry(table, qRgb(c.Red, c.Green, c.Blue));
+    } else {
+        surround = ColourEntry(table, qRgb(0, 0, 0));
+    }
+
+    const int canvasW = int(Layout.CanvasW), canvasH = int(Layout.CanvasH);
+    QImage canvas = GdipPixels::NewImage(canvasW, canvasH, QImage::Format_Indexed8);
+    if (canvas.isNull()) {
+        Out.TooLarge = true;
+        return false;
+    }
+    for (int y = 0; y < canvasH; ++y)
+        std::memset(canvas.scanLine(y), surround, size_t(canvasW));
+
+    const int left = frame.Left, top = frame.Top, width = frame.Width, height = frame.Height;
+    // The part of each row on the canvas.
+    const int from = std::min(left, canvasW), to = int(std::min<int64_t>(int64_t(left) + width, canvasW));
+    std::vector<GifPixelType> row(size_t(std::max(width, 1)));
+    // Interlaced frames come in four passes: every eighth row from 0, every eighth from 4, every fourth
+    // from 2, every second from 1.
+    static constexpr int PassStart[4] = {0, 4, 2, 1}, PassStep[4] = {8, 8, 4, 2};
+    const int passes = frame.Interlace ? 4 : 1;
+    bool arriving = width > 0;
+    for (int pass = 0; pass < passes && arriving; ++pass) {
+        const int step = frame.Interlace ? PassStep[pass] : 1;
+        for (int y = frame.Interlace ? PassStart[pass] : 0; y < height && arriving; y += step) {
+            const int64_t canvasY = int64_t(top) + y;
+            // Rows below the canvas are needed only where later passes come after them.
+            if (!frame.Interlace && canvasY >= canvasH)
+                break;
+            arriving = DGifGetLine(gif.get(), row.data(), width) == GIF_OK;
+            if (!arriving || canvasY >= canvasH)
+                continue;
+            uint8_t* line = canvas.scanLine(int(canvasY));
+            for (int x = from; x < to; ++x) {
+                const uint8_t index = row[size_t(x - left)];
+                line[x] = index < mapped ? index : uint8_t(beyondEntry());
+            }
+        }
+    }
+    canvas.setColorTable(table);
+    Out.Image = canvas;
+    Out.DpiX = Out.DpiY = 96.0;
+    Out.FrameCount = int(std::min<int64_t>(Layout.Frames, INT32_MAX));
+    return true;
+}
+
+} // namespace
 
 bool TiffWithinLimits(const QByteArray& Data, int Frame)
 {
@@ -362,11 +535,17 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
 {
     if (Kind == TImageKind::Jpeg)
         return DecodeJpeg(Data, Out);
+    // Only a GIF's first frame is decoded: pictures show no other, and Qt's reader could not reach one.
+    if (Kind == TImageKind::Gif) {
+        TGifLayout layout;
+        const TGifCheck gif = CheckGifLimits(Data, layout);
+        Out.TooLarge = gif == TGifCheck::TooLarge;
+        return gif == TGifCheck::Fine && Frame <= 0 && DecodeGifFirstFrame(Data, layout, Out);
+    }
     const char* Format = nullptr;
     switch (Kind) {
     case TImageKind::Bmp: Format = "bmp"; break;
     case TImageKind::Png: Format = "png"; break;
-    case TImageKind::Gif: Format = "gif"; break;
     case TImageKind::Tiff: Format = "tiff"; break;
     case TImageKind::Icon: Format = "ico"; break;
     default: return false;
@@ -405,12 +584,6 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         Out.TooLarge = true;
         return false;
     }
-    if (Kind == TImageKind::Gif) {
-        const TGifCheck gif = CheckGifLimits(Data);
-        Out.TooLarge = gif == TGifCheck::TooLarge;
-        if (gif != TGifCheck::Fine)
-            return false;
-    }
     LimitQtReaders();
     QByteArray Copy = Data;
     QBuffer Buffer(&Copy);
@@ -428,9 +601,6 @@ bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Fr
         return false;
     QImage Image;
     if (!Reader.read(&Image) || Image.isNull())
-        return false;
-    // Qt's GIF reader fills the missing rest of a cut-off file; the platform refuses such files.
-    if (Kind == TImageKind::Gif && !Data.endsWith(';'))
         return false;
     Out.DpiX = Out.DpiY = 96.0;
     if (Kind == TImageKind::Png) {

@@ -1,5 +1,5 @@
-// Decoders and encoders beneath TGPImage: sniffing, JPEG through libjpeg-turbo, GIF writing through
-// giflib, the other raster formats through Qt's readers and writers, metafiles converted to SVG.
+// Decoders and encoders beneath TGPImage: sniffing, JPEG through libjpeg-turbo, GIF through giflib, the
+// other raster formats through Qt's readers and writers, metafiles converted to SVG.
 #pragma once
 
 #include <QByteArray>
@@ -52,7 +52,8 @@ bool PngChunksWithinFile(const QByteArray& Data);
 // directory cannot be found; the reader then decides.
 bool TiffWithinLimits(const QByteArray& Data, int Frame);
 
-// Raster decoding (every kind except metafiles). Returns false for truncated or garbage data.
+// Raster decoding (every kind except metafiles). Returns false for truncated or garbage data. A GIF gives
+// its first frame on its screen as 8-bit indices; Frame beyond 0 is refused for it.
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame = 0);
 // JPEG with libjpeg-turbo: grey, RGB, YCbCr, CMYK and YCCK (Adobe inverted), baseline and progressive.
 bool DecodeJpeg(const QByteArray& Data, TDecoded& Out);

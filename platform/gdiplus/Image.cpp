@@ -373,7 +373,7 @@ Status TGPImage::RotateFlip(RotateFlipType Type)
 QImage TGPImage::ToQImage() const
 {
     if (FKind == TKind::Bitmap)
-        return FImage.convertToFormat(QImage::Format_ARGB32);
+        return GdipPixels::ConvertedImage(FImage, QImage::Format_ARGB32);
     if (FKind == TKind::Metafile) {
         // The frame may claim any size: the pixels are bounded, the whole frame scaled into them.
         const QSize Size = RasterSize();
@@ -407,9 +407,9 @@ QImage TGPImage::DrawablePixels(bool Kept) const
         return FImage;
     const QImage::Format Target = FImage.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     if (!Kept)
-        return FImage.convertToFormat(Target);
+        return GdipPixels::ConvertedImage(FImage, Target);
     if (FDrawable.isNull() || FDrawableKey != FImage.cacheKey()) {
-        FDrawable = FImage.convertToFormat(Target);
+        FDrawable = GdipPixels::ConvertedImage(FImage, Target);
         FDrawableKey = FImage.cacheKey();
     }
     return FDrawable;

@@ -188,8 +188,12 @@ TGPBitmap* TGPBitmap::Clone(int32_t X, int32_t Y, int32_t Width, int32_t Height,
         return Copy;
     }
     const bool Whole = X == 0 && Y == 0 && Width == Source.width() && Height == Source.height();
-    QImage Part = Whole ? GdipPixels::CopyImage(Source) : Source.copy(X, Y, Width, Height);
-    QImage Converted = Format == FPixelFormat ? Part : ConvertForFormat(Part, Format);
+    // A conversion makes pixels of its own: the whole picture is copied only when it keeps its format.
+    QImage Converted;
+    if (Format != FPixelFormat)
+        Converted = ConvertForFormat(Whole ? Source : Source.copy(X, Y, Width, Height), Format);
+    else
+        Converted = Whole ? GdipPixels::CopyImage(Source) : Source.copy(X, Y, Width, Height);
     if (Converted.isNull()) {
         Copy->SetStatus(OutOfMemory);
         return Copy;

@@ -2,6 +2,7 @@
 #include "platform/gdiplus/Image.h"
 
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/gdiplus/PixelMemory.h"
 #include "platform/rtl/ByteOrder.h"
 
 #include <cstring>
@@ -98,10 +99,8 @@ int PaletteLimit(::PixelFormat F) { return F == PixelFormat1bppIndexed ? 2 : F =
 QImage ConvertForFormat(const QImage& Source, ::PixelFormat F)
 {
     const QImage::Format Target = StorageFormat(F);
-    if (Target != QImage::Format_Indexed8) {
-        QImage Result = Source.convertToFormat(Target);
-        return Result;
-    }
+    if (Target != QImage::Format_Indexed8)
+        return GdipPixels::ConvertedImage(Source, Target);
     const int Limit = PaletteLimit(F);
     if (Source.format() == QImage::Format_Indexed8 && Source.colorCount() <= Limit)
         return Source;

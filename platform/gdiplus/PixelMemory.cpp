@@ -3,6 +3,7 @@
 #include <QColorSpace>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -43,6 +44,55 @@ QImage NewImage(int Width, int Height, QImage::Format Format)
     return image;
 }
 
+namespace {
+
+// Resolution, offset, colour space and texts of Source on Target, as Qt's conversions and copies keep them.
+void CopyMetadata(const QImage& Source, QImage& Target)
+{
+    Target.setDotsPerMeterX(Source.dotsPerMeterX());
+    Target.setDotsPerMeterY(Source.dotsPerMeterY());
+    Target.setOffset(Source.offset());
+    Target.setDevicePixelRatio(Source.devicePixelRatio());
+    Target.setColorSpace(Source.colorSpace());
+    for (const QString& key : Source.textKeys())
+        Target.setText(key, Source.text(key));
+}
+
+} // namespace
+
+QImage ConvertedImage(const QImage& Source, QImage::Format Format)
+{
+    const bool toPixels = Format == QImage::Format_ARGB32 || Format == QImage::Format_RGB32 ||
+        Format == QImage::Format_ARGB32_Premultiplied;
+    if (Source.format() != QImage::Format_Indexed8 || !toPixels ||
+        int64_t(Source.width()) * Source.height() * 4 < LargeImageBytes)
+        return Source.convertToFormat(Format);
+    QImage result = NewImage(Source.width(), Source.height(), Format);
+    if (result.isNull())
+        return result;
+    // The table as Qt reads it: without one the indices are grey levels, entries beyond it clear black
+    // (opaque in 32-bit RGB).
+    QRgb table[256];
+    const QList<QRgb> colours = Source.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        QRgb c = colours.isEmpty() ? qRgb(i, i, i) : i < colours.size() ? colours[i] : 0u;
+        if (Format == QImage::Format_RGB32)
+            c |= 0xFF000000u;
+        else if (Format == QImage::Format_ARGB32_Premultiplied)
+            c = qPremultiply(c);
+        table[i] = c;
+    }
+    const int width = Source.width();
+    for (int y = 0; y < Source.height(); ++y) {
+        const uchar* from = Source.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            to[x] = table[from[x]];
+    }
+    CopyMetadata(Source, result);
+    return result;
+}
+
 QImage CopyImage(const QImage& Source)
 {
     if (Source.isNull())
@@ -56,13 +106,7 @@ QImage CopyImage(const QImage& Source)
     for (int y = 0; y < Source.height(); ++y)
         std::memcpy(copy.scanLine(y), Source.constScanLine(y), row);
     copy.setColorTable(Source.colorTable());
-    copy.setDotsPerMeterX(Source.dotsPerMeterX());
-    copy.setDotsPerMeterY(Source.dotsPerMeterY());
-    copy.setOffset(Source.offset());
-    copy.setDevicePixelRatio(Source.devicePixelRatio());
-    copy.setColorSpace(Source.colorSpace());
-    for (const QString& key : Source.textKeys())
-        copy.setText(key, Source.text(key));
+    CopyMetadata(Source, copy);
     return copy;
 }
 

@@ -16,6 +16,9 @@ constexpr qsizetype LargeImageBytes = qsizetype(4) << 20;
 // A new image of Width x Height in Format with pixels not yet set (a null image for sizes that are
 // not positive or when memory is short). Indexed formats get no colour table.
 QImage NewImage(int Width, int Height, QImage::Format Format);
+// Source converted to Format as QImage::convertToFormat converts it. Large pictures of 8-bit indices made
+// into 32-bit pixels (how an indexed picture is drawn) get their memory from NewImage.
+QImage ConvertedImage(const QImage& Source, QImage::Format Format);
 // A deep copy of Source in the same format with its resolution and colour table; a null image when
 // Source is null or memory is short.
 QImage CopyImage(const QImage& Source);

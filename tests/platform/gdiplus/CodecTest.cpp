@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -330,6 +332,44 @@ TEST(CodecFrames, SingleFrameGifHasOneFrame)
     EXPECT_EQ(Gif.GetFrameCount(FrameDimensionTime), 1u);
     EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 1), InvalidParameter);
     EXPECT_EQ(Gif.SelectActiveFrame(FrameDimensionTime, 0), Ok);
+}
+
+// A GIF shows its first frame on its screen as Qt's reader draws it: in the frame's own colours or the
+// screen's, cut at the screen's edge, on the frame's extent where the screen declares no size; around it
+// the transparent entry, else the background colour, else black; interlaced rows in their places; later
+// frames leave it as it is. The picture keeps the screen as 8-bit indices.
+TEST(CodecGif, FirstFrameShowsOnItsScreenAsQtsReaderDrawsIt)
+{
+    const std::vector<QRgb> four = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    const std::vector<QRgb> two = {qRgb(10, 20, 30), qRgb(200, 100, 50)};
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"the whole screen", MakeGif(6, 4, four, 0, {{0, 0, 6, 4}})},
+        {"background around", MakeGif(9, 7, four, 2, {{2, 3, 4, 2}})},
+        {"transparent around", MakeGif(9, 7, four, 2, {{2, 3, 4, 2, {}, 1}})},
+        {"beyond the screen's edge", MakeGif(5, 5, four, 1, {{3, 2, 6, 6}})},
+        {"a screen of no size", MakeGif(0, 0, four, 1, {{3, 2, 4, 3}})},
+        {"own colours, no screen colours", MakeGif(8, 8, {}, 0, {{1, 1, 3, 3, two}})},
+        {"interlaced", MakeGif(7, 19, four, 0, {{0, 0, 7, 19, {}, -1, true}})},
+        {"two frames", MakeGif(6, 6, four, 0, {{0, 0, 6, 6}, {1, 1, 3, 3, two, 0}})},
+    };
+    for (const auto& [name, gif] : cases) {
+        SCOPED_TRACE(name);
+        QImage expected;
+        ASSERT_TRUE(expected.loadFromData(gif, "GIF"));
+        const TGPImage picture(gif);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetPixelFormat(), PixelFormat8bppIndexed);
+        EXPECT_EQ(picture.ToQImage(), expected.convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_EQ(TGPImage(cases[7].second).GetFrameCount(FrameDimensionTime), 2u);
+    // A frame in colours of its own shows the screen's background colour around it, which Qt's reader
+    // takes from the frame's table before reading it.
+    const TGPBitmap own(MakeGif(8, 8, four, 3, {{1, 1, 3, 3, two}}));
+    ARGB around = 0, inside = 0;
+    EXPECT_EQ(own.GetPixel(0, 0, around), Ok);
+    EXPECT_EQ(own.GetPixel(1, 1, inside), Ok);
+    EXPECT_EQ(around, 0xFFFFFF00u);
+    EXPECT_EQ(inside, two[0]);
 }
 
 // GIF stores its sizes in 16 bits: a taller picture once came back 1 x 63,491 from 1 x 129,027.

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace GdipCodecs;
@@ -213,13 +214,14 @@ TEST(HostilePicture, LargeJpegsAreDecodedScaledDown)
     }
 }
 
-// Qt's GIF reader clears its canvas, grown to every frame's place, for each frame: a screen of
-// 63,841 pixels across and a hundred frames of one pixel each, placed far down, would clear gigabytes.
-// Such files are refused as too large before Qt sees them; a wrong signature or blocks that run off
-// the file are refused as damaged; a small good GIF, and a tall one of one frame, still read.
+// A GIF's frames are cut at its screen, whatever place they claim: a screen of 63,841 x 1 holding a
+// hundred frames placed far below it is a picture of that screen. The first frame is decoded whole, so
+// one that claims more pixels than a canvas may hold is refused as too large, as is a screen beyond the
+// largest picture. A wrong signature or blocks that run off the file are refused as damaged.
 TEST(HostilePicture, GifsWhoseFramesClaimMoreThanAPictureMayTakeAreRefused)
 {
-    const auto gif = [](uint16_t ScreenW, uint16_t ScreenH, int Frames, uint16_t Top, const char* Signature = "GIF89a") {
+    const auto gif = [](uint16_t ScreenW, uint16_t ScreenH, int Frames, uint16_t Top, uint16_t FrameSide = 1,
+                        const char* Signature = "GIF89a") {
         QByteArray d(Signature);
         const auto le16 = [&](uint16_t V) { d.append(char(V & 0xFF)).append(char(V >> 8)); };
         le16(ScreenW);
@@ -230,16 +232,17 @@ TEST(HostilePicture, GifsWhoseFramesClaimMoreThanAPictureMayTakeAreRefused)
             d.append(',');
             le16(0);
             le16(Top);
-            le16(1);
-            le16(1);
+            le16(FrameSide);
+            le16(FrameSide);
             d.append('\0');
             d.append(char(2)).append(char(2)).append(char(0x44)).append(char(0x01)).append('\0');
         }
         return d.append(';');
     };
-    for (const QByteArray& fine : {gif(1, 1, 1, 0), gif(1, 1, 1, 60000)})
+    for (const QByteArray& fine : {gif(1, 1, 1, 0), gif(1, 1, 1, 60000), gif(63841, 1, 100, 4000)})
         EXPECT_TRUE(TGPImage(fine).IsValid());
-    for (const QByteArray& huge : {gif(63841, 1, 100, 4000), gif(20000, 20000, 1, 0), gif(3000, 1, 200, 9000)}) {
+    EXPECT_EQ(TGPImage(gif(63841, 1, 100, 4000)).GetWidth(), 63841u);
+    for (const QByteArray& huge : {gif(20000, 20000, 1, 0), gif(1, 1, 1, 0, 60000)}) {
         TGPImage image(huge);
         EXPECT_FALSE(image.IsValid());
         EXPECT_TRUE(image.TooLarge());
@@ -247,16 +250,18 @@ TEST(HostilePicture, GifsWhoseFramesClaimMoreThanAPictureMayTakeAreRefused)
     QByteArray cut = gif(1, 1, 1, 0);
     cut.chop(3);
     cut.append(char(40)).append(';'); // a sub-block longer than the rest of the file
-    for (const QByteArray& damaged : {cut, gif(1, 1, 1, 0, "GIF8\x00\x90")}) {
+    for (const QByteArray& damaged : {cut, gif(1, 1, 1, 0, 1, "GIF8\x00\x90")}) {
         TGPImage image(damaged);
         EXPECT_FALSE(image.IsValid());
         EXPECT_FALSE(image.TooLarge());
     }
 }
 
-// A GIF's canvas costs what Qt's reader paints it into and what the picture keeps of it, not one frame:
-// a few bytes that declare a canvas of 65,526 x 758 around a frame of 10 x 10, and a canvas of 8,192 x
-// 8,192 in 35 bytes, are refused as too large; a canvas of 2,000 x 1,500 around the frame still reads.
+// A GIF's canvas costs its 8-bit indices and the 32-bit copies that painting, textures and saving make of
+// it, not one frame: a few bytes that declare a canvas of 65,526 x 758 around a frame of 10 x 10, and a
+// canvas of 8,192 x 8,192 in 35 bytes, are refused as too large; a canvas of 2,000 x 1,500 around the
+// frame still reads. Found by fuzzing: 71 bytes whose screen of 16,519 x 1,797 holds one frame of 7 x 5,
+// once decoded twice into 32-bit canvases, fit as indices: the frame in its place, clear around it.
 TEST(HostilePicture, GifCanvasesCountWhatDecodingAndCopiesTake)
 {
     const auto canvas = [](uint16_t W, uint16_t H) {
@@ -286,6 +291,39 @@ TEST(HostilePicture, GifCanvasesCountWhatDecodingAndCopiesTake)
     ASSERT_TRUE(fine.IsValid());
     EXPECT_EQ(fine.GetWidth(), 2000u);
     EXPECT_EQ(fine.ToQImage().pixel(5, 5), qRgb(0, 0, 0));
+
+    for (const char* name : {"fuzz/rasterimage-slow-gif-screen-16519x1797-6404767c",
+                             "fuzz/rasterimage-slow-gif-screen-16519x1797-7b56e943"}) {
+        SCOPED_TRACE(name);
+        QFile fuzzed(FixturePath(QLatin1String(name)));
+        ASSERT_TRUE(fuzzed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fuzzed.readAll();
+        const TGPBitmap picture(bytes);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetWidth(), 16519u);
+        EXPECT_EQ(picture.GetHeight(), 1797u);
+        EXPECT_EQ(picture.GetPixelFormat(), PixelFormat8bppIndexed);
+        // The same file with a screen of 9 x 5, which holds the frame, as Qt's reader draws it.
+        QByteArray small = bytes;
+        small[6] = 9;
+        small[7] = 0;
+        small[8] = 5;
+        small[9] = 0;
+        QImage expected;
+        ASSERT_TRUE(expected.loadFromData(small, "GIF"));
+        ASSERT_EQ(expected.size(), QSize(9, 5));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 9; ++x) {
+                ARGB colour = 0;
+                ASSERT_EQ(picture.GetPixel(x, y, colour), Ok);
+                EXPECT_EQ(colour, expected.pixel(x, y)) << x << ", " << y;
+            }
+        for (const auto& [x, y] : {std::pair{9, 0}, {16518, 0}, {0, 5}, {16518, 1796}}) {
+            ARGB colour = 0xFFFFFFFF;
+            ASSERT_EQ(picture.GetPixel(x, y, colour), Ok);
+            EXPECT_EQ(GetAlpha(colour), 0) << x << ", " << y;
+        }
+    }
 }
 
 // A metafile's frame may declare any size: made into pixels it is drawn into at most MetafileMaxPixels

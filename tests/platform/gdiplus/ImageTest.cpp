@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/PixelMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,31 @@ TEST(ImageBitmap, SharedCopyIsIndependentOnceWritten)
     // No picture: a failed copy, as the copying constructor gives.
     TGPBitmap Empty;
     EXPECT_FALSE(TGPBitmap::SharedCopy(&Empty)->IsValid());
+}
+
+// A large picture of 8-bit indices made into 32-bit pixels in memory of its own has the pixels and the
+// resolution Qt's conversion gives: entries with alpha, indices beyond the table (clear black, opaque in
+// 32-bit RGB), and a picture without a table (grey levels), in each 32-bit format.
+TEST(ImagePixelMemory, LargeIndexedPicturesConvertAsQtConvertsThem)
+{
+    QImage indexed(1024, 1100, QImage::Format_Indexed8);
+    ASSERT_GE(int64_t(indexed.width()) * indexed.height() * 4, GdipPixels::LargeImageBytes);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.scanLine(y)[x] = uchar((x + 3 * y) % 7);
+    indexed.setDotsPerMeterX(5000);
+    indexed.setDotsPerMeterY(7000);
+    for (const QList<QRgb>& table : {QList<QRgb>{0x80FF0000u, 0xFF00FF00u, 0x000000FFu}, QList<QRgb>{}}) {
+        indexed.setColorTable(table);
+        for (QImage::Format format :
+             {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(testing::Message() << table.size() << " entries, format " << format);
+            const QImage converted = GdipPixels::ConvertedImage(indexed, format);
+            EXPECT_EQ(converted, indexed.convertToFormat(format));
+            EXPECT_EQ(converted.dotsPerMeterX(), 5000);
+            EXPECT_EQ(converted.dotsPerMeterY(), 7000);
+        }
+    }
 }
 
 TEST(ImageLockBits, StrideFormatAndWriteBack)

@@ -1,5 +1,5 @@
 // Small pictures made on the spot for the image and codec tests: JPEGs through libjpeg
-// (RGB, grey, CMYK, progressive) and metafiles written record by record.
+// (RGB, grey, CMYK, progressive), GIFs of any layout through giflib and metafiles written record by record.
 #pragma once
 
 #include <QByteArray>
@@ -9,9 +9,11 @@
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 extern "C" {
+#include <gif_lib.h>
 #include <jpeglib.h>
 }
 
@@ -216,6 +218,76 @@ inline QByteArray MakeWmf()
 {
     const TWmfWindow Window{0, 0, 100, 100};
     return MakePlaceableWmf({0, 0, 100, 100}, 100, &Window, {20, 20, 80, 80});
+}
+
+// One frame of a GIF: its place on the screen, its own colour table (none when empty), the entry its
+// graphic control block makes transparent (none when negative) and whether its rows are interlaced. Its
+// pixels are a pattern of the table's entries that differs from frame to frame.
+struct TGifFrame {
+    int Left = 0, Top = 0, Width = 1, Height = 1;
+    std::vector<QRgb> Colours = {};
+    int Transparent = -1;
+    bool Interlace = false;
+};
+
+inline ColorMapObject* GifColourMap(const std::vector<QRgb>& Colours)
+{
+    if (Colours.empty())
+        return nullptr;
+    int Bits = 1;
+    while ((size_t(1) << Bits) < Colours.size())
+        ++Bits;
+    ColorMapObject* Map = GifMakeMapObject(1 << Bits, nullptr);
+    for (int I = 0; I < (1 << Bits); ++I) {
+        const QRgb C = size_t(I) < Colours.size() ? Colours[size_t(I)] : 0;
+        Map->Colors[I] = {GifByteType(qRed(C)), GifByteType(qGreen(C)), GifByteType(qBlue(C))};
+    }
+    return Map;
+}
+
+// A GIF89a of a screen of W x H with the global table Colours (none when empty) and background entry
+// Background, holding Frames.
+inline QByteArray MakeGif(int W, int H, const std::vector<QRgb>& Colours, int Background,
+                          const std::vector<TGifFrame>& Frames)
+{
+    QByteArray Bytes;
+    int Error = 0;
+    const auto Write = [](GifFileType* G, const GifByteType* Data, int Count) {
+        static_cast<QByteArray*>(G->UserData)->append(reinterpret_cast<const char*>(Data), Count);
+        return Count;
+    };
+    GifFileType* Gif = EGifOpen(&Bytes, Write, &Error);
+    EGifSetGifVersion(Gif, true);
+    ColorMapObject* Global = GifColourMap(Colours);
+    EGifPutScreenDesc(Gif, W, H, 8, Background, Global);
+    GifFreeMapObject(Global);
+    int Number = 0;
+    for (const TGifFrame& F : Frames) {
+        if (F.Transparent >= 0) {
+            const GifByteType Control[4] = {0x01, 0, 0, GifByteType(F.Transparent)};
+            EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, Control);
+        }
+        ColorMapObject* Local = GifColourMap(F.Colours);
+        const int Entries = int(F.Colours.empty() ? Colours.size() : F.Colours.size());
+        EGifPutImageDesc(Gif, F.Left, F.Top, F.Width, F.Height, F.Interlace, Local);
+        GifFreeMapObject(Local);
+        // Rows go out in the order of the interlace passes: every eighth from 0, every eighth from 4,
+        // every fourth from 2, every second from 1.
+        std::vector<int> Rows;
+        for (const auto& [Start, Step] : F.Interlace ? std::vector<std::pair<int, int>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}}
+                                                     : std::vector<std::pair<int, int>>{{0, 1}})
+            for (int Y = Start; Y < F.Height; Y += Step)
+                Rows.push_back(Y);
+        std::vector<GifPixelType> Line(size_t(F.Width));
+        for (int Y : Rows) {
+            for (int X = 0; X < F.Width; ++X)
+                Line[size_t(X)] = GifPixelType((X + 2 * Y + Number) % Entries);
+            EGifPutLine(Gif, Line.data(), F.Width);
+        }
+        ++Number;
+    }
+    EGifCloseFile(Gif, &Error);
+    return Bytes;
 }
 
 } // namespace ImageTestUtil

@@ -522,8 +522,10 @@ TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
     // Lines that fit the height: whole ones, plus a cut-off one unless LineLimit.
     int Visible = int(Lines.size());
     if (BoxH > 0 && E.LineHeight > 0) {
-        // Clamped before the integer conversion: a box of FLT_MAX height means "no limit".
-        const double Fit = std::min(BoxH / E.LineHeight, 1e9);
+        // Clamped before the integer conversion: a box of FLT_MAX height means "no limit", and so does an
+        // infinite box, even for lines of infinite height (whose ratio is no number).
+        const double Ratio = BoxH / E.LineHeight;
+        const double Fit = std::isnan(Ratio) ? 1e9 : std::min(Ratio, 1e9);
         int Whole = int(std::floor(Fit + 1e-6));
         if (In.Flags & StringFormatFlagsLineLimit)
             Visible = std::min(Visible, Whole);

@@ -1,5 +1,5 @@
-// Layouts found to cost minutes or gigabytes for one label: each is opened as the program opens it and
-// its first label painted on screen (100 % zoom) and at 300 dpi.
+// Layouts found to cost minutes or gigabytes for one label, or to paint with undefined behaviour: each is
+// opened as the program opens it and its first label painted on screen (100 % zoom) and at 300 dpi.
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "common/Fixtures.h"
@@ -83,7 +83,7 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
     TLayoutDatei datei(Layout.get(), &Felder);
     QStringList meldungen;
     datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
-    ASSERT_TRUE(datei.LoadLayout(FixturePath(QStringLiteral("hostile/") + QString::fromLatin1(GetParam().Datei))))
+    ASSERT_TRUE(datei.LoadLayout(FixturePath(QString::fromLatin1(GetParam().Datei))))
         << meldungen.join(u'|').toStdString();
     EXPECT_GT(Felder.Count(), 0);
     for (const float dpi : {96.0f, 300.0f})
@@ -91,7 +91,10 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
-                         ::testing::Values(TSlowLayout{"openlayout-slow-table-10x400.tgl", true},
-                                           TSlowLayout{"openlayout-slow-frame-1-coloured-strip.tgl", false}));
+                         ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
+                                           TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // A nutrition table whose text lines are infinitely high.
+                                           TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
+                                                       true}));
 
 } // namespace

@@ -128,7 +128,7 @@ double PartFillCost(TPartFillKind Kind, const TPartSize& Size, double Places)
 
 bool PaintsToPrint(const TMyGraphics* Graphics)
 {
-    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
+    const QPainter* painter = Graphics ? Graphics->PaintTarget() : nullptr;
     if (!painter)
         return false;
     const QPaintDevice* device = painter->device();

@@ -22,7 +22,7 @@ std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line)
 std::unique_ptr<QPainterPath> PatternStrokeArea(TMyGraphics* Graphics, const TGPExtPen* Pen,
                                                 const TGPGraphicsPath& Path)
 {
-    const QPainter* painter = Graphics ? Graphics->Painter() : nullptr;
+    const QPainter* painter = Graphics ? Graphics->PaintTarget() : nullptr;
     if (!Pen || !painter || !painter->device() || painter->device()->devType() != QInternal::Image ||
         Path.GetPointCount() == 0)
         return nullptr;

@@ -254,6 +254,9 @@ public:
     // A printer's page then counts as painted anywhere (platform/gdi/PageInk.h).
     QPainter* Painter();
     QPainter* Painter() const { return const_cast<TGPGraphics*>(this)->Painter(); }
+    // The painter as it stands, for asking about its device and engine: nothing is set on it and a
+    // printer's page does not count as painted. Null without a surface.
+    const QPainter* PaintTarget() const { return FPainter; }
     // World to device pixels (page unit, page scale and world transform).
     QTransform WorldToDevice() const;
     // Page units to device pixels.

@@ -3,6 +3,10 @@
 #include "PatternSamples.h"
 
 #include "drawing/graphics/MyGraphics.h"
+#include "fills/PaintCost.h"
+#include "fills/patterns/PatternHelpers.h"
+#include "platform/gdi/PageInk.h"
+#include "platform/gdiplus/GraphicsPath.h"
 #include "platform/printing/Printer.h"
 
 #include <QImage>
@@ -179,4 +183,33 @@ TEST(PatternPrint, EveryPatternPrintsInsideItsRegionThroughThePdfPrinter)
         const QRect gapBelow(int(r.X), int(r.Y + r.Height) + 30, int(r.Width), 40);
         EXPECT_EQ(Covered(page, gapBelow), 0) << "pattern " << i << " stays in its region";
     }
+}
+
+// Asking whether a surface prints (for a pattern's budget or a stroke's route) paints nothing: paper white
+// on the rest of the page is still left out, label after label.
+TEST(PatternPrint, AskingWhetherItPrintsLeavesThePageBlank)
+{
+    QTemporaryDir dir;
+    TPrinter printer(TPrinterEnumerator{});
+    printer.SetFileName(dir.filePath(QStringLiteral("leer.pdf")));
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    {
+        TMyGraphics g(&printer, false);
+        const QPainter* page = g.PaintTarget();
+        ASSERT_NE(page, nullptr);
+        const TGPGraphicsPath line;
+        const struct {
+            const char* Name;
+            std::function<void()> Ask;
+        } cases[] = {
+            {"PaintsToPrint", [&] { EXPECT_TRUE(PaintsToPrint(&g)); }},
+            {"PatternStrokeArea", [&] { EXPECT_EQ(PatternStrokeArea(&g, nullptr, line), nullptr); }},
+        };
+        for (const auto& c : cases) {
+            c.Ask();
+            EXPECT_FALSE(PageInkMeets(page, QRectF(0, 0, 1e4, 1e4))) << c.Name;
+        }
+    }
+    printer.EndDoc();
 }

@@ -55,7 +55,7 @@ TEditMarks& EditMarks()
 
 bool OnPrinter(TMyGraphics* Graphics)
 {
-    const QPainter* painter = Graphics->Painter();
+    const QPainter* painter = Graphics->PaintTarget();
     return painter && painter->device() && painter->device()->devType() == QInternal::Printer;
 }
 

@@ -182,6 +182,7 @@ struct TSharedFontGlyphs {
     QMutex Lock;
     std::shared_ptr<TETKernings> Kernings = std::make_shared<TETKernings>();
     TGPGlyphCache Glyphs; // under Lock
+    std::optional<TEXTMETRICW> Metrics; // under Lock; asked once, as every layout of the font needs them
 };
 
 namespace {
@@ -351,9 +352,12 @@ TEXTMETRICW TGPGraphicsText::TextMetrics() const
     TEXTMETRICW Tm;
     if (!FFont)
         return Tm;
+    QMutexLocker Locker(FShared ? &FShared->Lock : nullptr);
+    if (FShared && FShared->Metrics)
+        return *FShared->Metrics;
     const TFontDC Dc(FFont);
-    if (Dc.Dc())
-        GetTextMetricsW(Dc.Dc(), &Tm);
+    if (Dc.Dc() && GetTextMetricsW(Dc.Dc(), &Tm) && FShared)
+        FShared->Metrics = Tm;
     return Tm;
 }
 

@@ -651,6 +651,8 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     const bool plain = target->Plain;
     if (box.isEmpty())
         return true;
+    // A row across a vertical side, short as it is, in its one colour.
+    std::array<QRgb, 64> same;
     uchar* bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -658,7 +660,10 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
         QRgb* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         // Along a horizontal side the stripes' gradients change colour from pixel to pixel; down a
         // vertical side a row lies in one colour.
-        if (vert)
+        if (vert && box.width() <= int(same.size())) {
+            std::fill_n(same.begin(), box.width(), colors[size_t(y - dev.top())]);
+            BlendColorsRun(line + box.left(), cov + box.left(), same.data(), box.width(), plain);
+        } else if (vert)
             BlendCoverageRun(line + box.left(), cov + box.left(), box.width(), colors[size_t(y - dev.top())], plain);
         else
             BlendColorsRun(line + box.left(), cov + box.left(), colors.data() + (box.left() - dev.left()), box.width(),

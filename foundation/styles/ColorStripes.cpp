@@ -141,7 +141,8 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
                                   int32_t Length, bool Smooth, bool Clipped, bool Extend = true)
 {
     std::vector<ARGB> Row(size_t(Length), 0);
-    std::vector<bool> Laid(size_t(Length), false);
+    // A byte a pixel: the bits of a vector<bool> chain each store to the one before.
+    std::vector<uint8_t> Laid(size_t(Length), 0);
     // A centre that lies on a stripe by the snapped edges takes its colour from within the stripe.
     const auto ColorAt = [&](const TStripe& S, int64_t J, bool Within = false) {
         const double X = (double(First + J) + 0.5 - Shift) / Scale;
@@ -161,7 +162,7 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
                 if (!(Cover > 0))
                     continue;
                 Row[size_t(J)] = Laid[size_t(J)] ? Over(Row[size_t(J)], ColorAt(S, J), Cover) : ColorAt(S, J);
-                Laid[size_t(J)] = true;
+                Laid[size_t(J)] = 1;
             }
         } else {
             // Pixels whose centre lies in (From, To], the edges of a fill snapped to 1/64 pixel, those
@@ -170,7 +171,7 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
             for (int64_t J = std::max<int64_t>(0, int64_t(std::floor(Low - 0.5)) + 1);
                  J <= std::min<int64_t>(Length - 1, int64_t(std::floor(High - 0.5))); ++J) {
                 Row[size_t(J)] = ColorAt(S, J, true);
-                Laid[size_t(J)] = true;
+                Laid[size_t(J)] = 1;
             }
         }
         if (S.Start < Lowest->Start)

@@ -67,7 +67,7 @@ std::vector<TStripe> LayStripes(const TGPRectF& Rect, std::span<const ARGB> Colo
 }
 
 // The colour a stripe's gradient gives at position T (0 at its start, 1 at its end), repeated beyond.
-ARGB GradientColor(const TStripe& S, double T)
+[[gnu::always_inline]] inline ARGB GradientColor(const TStripe& S, double T)
 {
     T -= std::floor(T);
 #if defined(__SSE2__)

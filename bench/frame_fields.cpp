@@ -3,8 +3,9 @@
 // towards the middle of each side) round a rich-text field of five lines. Target: a sheet in 150 ms
 // or less; the same sheet printed to a PDF file in 200 ms or less, its bytes beside the time.
 // Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips, painted anew each
-// round (target 100 ms and 50 MB a frame; the counters give the process's peak memory during the rounds
-// and how far it lay above the process as it stood before them).
+// round (target 100 ms of the process's CPU time, the painter's worker threads included, and 50 MB a
+// frame; the counters give the process's peak memory during the rounds and how far it lay above the
+// process as it stood before them).
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -107,7 +108,7 @@ void ColouredStripsOnA4(benchmark::State& State)
     // What the rounds took beyond the process and the page as they stood before them.
     State.counters["paint_MB"] = peak - before;
 }
-BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

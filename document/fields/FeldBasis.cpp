@@ -1064,7 +1064,7 @@ void TFeldBasis::CreateBitmap(float ScaleX, float ScaleY)
         g.SetPageScale(g.Faktor() * ScaleX);
         g.SetTextRenderingHint(TextRenderingHintAntiAlias);
         g.SetSmoothingMode(SmoothingModeAntiAlias);
-        g.Clear(0x00FFFFFF);
+        // A new bitmap starts transparent.
         g.TranslateTransform(FBmpRect.Width / 2, FBmpRect.Height / 2);
         UpdateRelRect();
         PaintOnBitmap(&g);
@@ -1087,6 +1087,16 @@ void TFeldBasis::CreateBitmap(TMyGraphics* Graphics)
         }
     }
     CreateBitmap(sx, sy);
+}
+
+bool TFeldBasis::FinerThanShowBitmap(TMyGraphics* Graphics) const
+{
+    if (HasImage())
+        return false;
+    const QTransform t = Graphics->WorldToDevice();
+    // The longer of the device's steps for a unit across and a unit down.
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    return scale > 1 + 1e-6;
 }
 
 void TFeldBasis::PaintShowBitmap(TMyGraphics* Graphics)

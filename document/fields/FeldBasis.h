@@ -273,6 +273,9 @@ public:
     // The cached rendering at ScaleX device pixels per unit (pictures only; others at 1).
     void CreateBitmap(float ScaleX, float ScaleY);
     void CreateBitmap(TMyGraphics* Graphics);
+    // Whether Graphics shows more device pixels a unit than the cached rendering holds (one a unit for
+    // all but pictures), so that painting it would enlarge it: such a device is painted on directly.
+    bool FinerThanShowBitmap(TMyGraphics* Graphics) const;
     void PaintShowBitmap(TMyGraphics* Graphics);
     TGPBitmap* ShowBitmap() const { return FShowBitmap.get(); }
     // Frees the old cached rendering and keeps the new one.

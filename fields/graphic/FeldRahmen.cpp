@@ -348,7 +348,8 @@ void TFeldRahmen::Paint(TMyGraphics* Graphics)
             PaintDesignName(Graphics);
         } else {
             const bool gewaehlt = Selected() || (Gruppe() && Gruppe()->Selected());
-            if ((gewaehlt && !ShowBitmap()) || AnsichtFlags.Printing)
+            // A device finer than the kept picture is painted at its own resolution.
+            if ((gewaehlt && !ShowBitmap()) || AnsichtFlags.Printing || FinerThanShowBitmap(Graphics))
                 PaintRahmen(Graphics, RelRect());
             else
                 PaintShowBitmap(Graphics);

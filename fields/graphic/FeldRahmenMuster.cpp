@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTransform>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -396,6 +398,8 @@ void TRMusterInfos::Copy(const TRMusterInfos* Source)
 // 1/16 pixel along the side), and strips of the same form share them.
 struct TStripTiles {
     std::map<std::vector<double>, QImage> Tiles;
+    // The tiles between a side's ends by the form of their motifs (see PaintSideOnRaster).
+    std::map<std::vector<double>, const QImage*> ByForm;
     // One side's coverage and colours, kept from side to side.
     std::vector<uint8_t> Cover;
     std::vector<QRgb> Colors;
@@ -512,12 +516,16 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
         if (image.isNull())
             return nullptr;
         image.fill(0);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setTransform(ToImage);
-            p.strokePath(path.ToQPainterPath(), *qp);
-        }
+        // The stroke's outline filled here rather than by a painter, which hands the rows of every
+        // fill to its worker threads: a frame has a thousand such small pictures. A cosmetic pen's
+        // width is in pixels, so its outline is made on the picture.
+        const bool cosmetic = qp->isCosmetic();
+        QPainterPathStroker stroker(*qp);
+        stroker.setCurveThreshold(cosmetic ? 0.25 : 0.25 / std::max(1e-9, std::sqrt(std::abs(ToImage.determinant()))));
+        const QPainterPath qpath = path.ToQPainterPath();
+        if (!AreaCoverageMask(stroker.createStroke(cosmetic ? ToImage.map(qpath) : qpath),
+                              cosmetic ? QTransform() : ToImage, image.bits(), image.bytesPerLine(), W, H))
+            return nullptr;
         return &Tiles.Tiles.emplace(std::move(key), std::move(image)).first->second;
     };
     // Pixels From to To - 1 along the side taken from Image, whose first pixel along lies at Origin.
@@ -528,12 +536,14 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
         if (To <= From)
             return;
         const int skip = int(From - Origin), cnt = int(To - From);
+        const uchar* bits = Image.constBits();
+        const qsizetype line = Image.bytesPerLine();
         if (vert) {
             for (int r = 0; r < cnt; ++r)
-                std::memcpy(Tiles.Cover.data() + (From + r) * stride, Image.constScanLine(skip + r), size_t(pw));
+                std::memcpy(Tiles.Cover.data() + (From + r) * stride, bits + (skip + r) * line, size_t(pw));
         } else {
             for (int r = 0; r < ph; ++r)
-                std::memcpy(Tiles.Cover.data() + r * stride + From, Image.constScanLine(r) + skip, size_t(cnt));
+                std::memcpy(Tiles.Cover.data() + r * stride + From, bits + r * line + skip, size_t(cnt));
         }
     };
     const auto alongShift = [&](double Shift) {
@@ -589,6 +599,19 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
         // Between them the motifs, each with m motifs on either side, once for each place within a pixel.
         const int tileAlong = int(std::ceil(lpx)) + 2;
         std::array<const QImage*, TilePhases> local{};
+        // What a tile's outline follows from, relative to its motif's start: the motif's form and
+        // length, the side's direction and breadth, its scale and place across, the pen, and last the
+        // place within a pixel.
+        std::vector<double> formKey{double(vert), double(Sd.Reverse), double(Info->Typ()), ho, hu, d,
+                                    double(motifs.Length), vert ? Sd.W : Sd.H, sx, sy, vert ? dx : dy,
+                                    double(tileAlong), double(vert ? pw : ph), double(m), qp->widthF(),
+                                    double(qp->isCosmetic()), qp->miterLimit(), double(qp->joinStyle()),
+                                    double(qp->capStyle())};
+        for (int32_t k = 0; k < 9; ++k)
+            formKey.push_back(Info->Abschnitt(k));
+        for (int32_t k = 0; k < 4; ++k)
+            formKey.push_back(Info->Steigung(k));
+        formKey.push_back(0);
         for (int64_t i = m + 1; i < n - m - 1; ++i) {
             const int64_t qi = q(i), bi = FloorDiv(qi, TilePhases);
             const int64_t from = std::max<int64_t>(bi, 0), to = std::min<int64_t>(b(i + 1), along);
@@ -596,14 +619,21 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
                 continue;
             const int phase = int(qi - bi * TilePhases);
             if (!local[size_t(phase)]) {
-                // Motif i's start on the tile's first pixel at its place within the pixel.
-                const double shift = double(phase) / TilePhases -
-                    (u0 + su * (double(motifs.First) + double(motifs.Length) * double(i)));
-                const auto [tf, tt] = piece(i - m, i + m + 1);
-                const auto [tw, th] = sized(tileAlong);
-                local[size_t(phase)] = coverage(tf, tt, alongShift(shift), tw, th);
-                if (!local[size_t(phase)])
-                    return false;
+                // A strip of the same form at the same place across and within a pixel along has the
+                // same tile: looked up by its form before its outline is made.
+                formKey.back() = double(phase);
+                const QImage*& known = Tiles.ByForm[formKey];
+                if (!known) {
+                    // Motif i's start on the tile's first pixel at its place within the pixel.
+                    const double shift = double(phase) / TilePhases -
+                        (u0 + su * (double(motifs.First) + double(motifs.Length) * double(i)));
+                    const auto [tf, tt] = piece(i - m, i + m + 1);
+                    const auto [tw, th] = sized(tileAlong);
+                    known = coverage(tf, tt, alongShift(shift), tw, th);
+                    if (!known)
+                        return false;
+                }
+                local[size_t(phase)] = known;
             }
             take(*local[size_t(phase)], bi, from, to);
         }
@@ -619,28 +649,25 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     const QRect box = dev & target->Clip & ownPixels;
     QImage& image = *target->Image;
     const bool plain = target->Plain;
+    if (box.isEmpty())
+        return true;
+    // A row across a vertical side, short as it is, in its one colour.
+    std::array<QRgb, 64> same;
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const uint8_t* cov = Tiles.Cover.data() + qsizetype(y - dev.top()) * stride - dev.left();
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const QRgb* rowColors = vert ? nullptr : colors.data() - dev.left();
-        const QRgb rowColor = vert ? colors[size_t(y - dev.top())] : 0;
-        int x = box.left();
-        const int end = box.right() + 1;
-        while (x < end) {
-            // Stretches without coverage are passed eight pixels at a time.
-            if (x + 8 <= end) {
-                uint64_t eight;
-                std::memcpy(&eight, cov + x, 8);
-                if (eight == 0) {
-                    x += 8;
-                    continue;
-                }
-            }
-            const uint8_t c = cov[x];
-            if (c != 0)
-                line[x] = CoverageBlendPixel(line[x], vert ? rowColor : rowColors[x], c, plain);
-            ++x;
-        }
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+        // Along a horizontal side the stripes' gradients change colour from pixel to pixel; down a
+        // vertical side a row lies in one colour.
+        if (vert && box.width() <= int(same.size())) {
+            std::fill_n(same.begin(), box.width(), colors[size_t(y - dev.top())]);
+            BlendColorsRun(line + box.left(), cov + box.left(), same.data(), box.width(), plain);
+        } else if (vert)
+            BlendCoverageRun(line + box.left(), cov + box.left(), box.width(), colors[size_t(y - dev.top())], plain);
+        else
+            BlendColorsRun(line + box.left(), cov + box.left(), colors.data() + (box.left() - dev.left()), box.width(),
+                           plain);
     }
     return true;
 }

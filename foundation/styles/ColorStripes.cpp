@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 enum class TStripeDir { LeftToRight, TopToBottom, RightToLeft, BottomToTop };
@@ -63,15 +67,31 @@ std::vector<TStripe> LayStripes(const TGPRectF& Rect, std::span<const ARGB> Colo
 }
 
 // The colour a stripe's gradient gives at position T (0 at its start, 1 at its end), repeated beyond.
-ARGB GradientColor(const TStripe& S, double T)
+[[gnu::always_inline]] inline ARGB GradientColor(const TStripe& S, double T)
 {
     T -= std::floor(T);
+#if defined(__SSE2__)
+    // The four channels two at a time, with the same arithmetic: a row of a side takes thousands.
+    const auto pair = [](ARGB C, int Hi, int Lo) { return _mm_set_pd(double((C >> Hi) & 0xFF), double((C >> Lo) & 0xFF)); };
+    const __m128d t = _mm_set1_pd(T), half = _mm_set1_pd(0.5);
+    const auto mix = [&](int Hi, int Lo) {
+        const __m128d from = pair(S.C1, Hi, Lo), to = pair(S.C2, Hi, Lo);
+        return _mm_cvttpd_epi32(_mm_add_pd(_mm_add_pd(from, _mm_mul_pd(_mm_sub_pd(to, from), t)), half));
+    };
+    // Channels a, r, g, b in the low 32 bits of each lane, limited to 0..255 as they are packed.
+    const __m128i argb = _mm_unpacklo_epi64(mix(24, 16), mix(8, 0));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(argb, argb), _mm_setzero_si128());
+    const uint32_t bytes = uint32_t(_mm_cvtsi128_si32(packed));
+    // Bytes in lane order: r, a, b, g.
+    return ARGB((bytes >> 8 & 0xFF) << 24 | (bytes & 0xFF) << 16 | (bytes >> 24) << 8 | (bytes >> 16 & 0xFF));
+#else
     const auto Channel = [T](ARGB A, ARGB B, int Shift) {
         const double From = double((A >> Shift) & 0xFF), To = double((B >> Shift) & 0xFF);
         // Between the two channels, so rounding half up is rounding to the nearest.
         return ARGB(std::clamp(long(From + (To - From) * T + 0.5), 0L, 255L)) << Shift;
     };
     return Channel(S.C1, S.C2, 24) | Channel(S.C1, S.C2, 16) | Channel(S.C1, S.C2, 8) | Channel(S.C1, S.C2, 0);
+#endif
 }
 
 // Rect filled through Brush without smoothing, clipped to Rect: grown so that the clipped edges carry no
@@ -121,7 +141,8 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
                                   int32_t Length, bool Smooth, bool Clipped, bool Extend = true)
 {
     std::vector<ARGB> Row(size_t(Length), 0);
-    std::vector<bool> Laid(size_t(Length), false);
+    // A byte a pixel: the bits of a vector<bool> chain each store to the one before.
+    std::vector<uint8_t> Laid(size_t(Length), 0);
     // A centre that lies on a stripe by the snapped edges takes its colour from within the stripe.
     const auto ColorAt = [&](const TStripe& S, int64_t J, bool Within = false) {
         const double X = (double(First + J) + 0.5 - Shift) / Scale;
@@ -141,7 +162,7 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
                 if (!(Cover > 0))
                     continue;
                 Row[size_t(J)] = Laid[size_t(J)] ? Over(Row[size_t(J)], ColorAt(S, J), Cover) : ColorAt(S, J);
-                Laid[size_t(J)] = true;
+                Laid[size_t(J)] = 1;
             }
         } else {
             // Pixels whose centre lies in (From, To], the edges of a fill snapped to 1/64 pixel, those
@@ -150,7 +171,7 @@ std::vector<ARGB> StripeRowColors(const std::vector<TStripe>& Stripes, double Sc
             for (int64_t J = std::max<int64_t>(0, int64_t(std::floor(Low - 0.5)) + 1);
                  J <= std::min<int64_t>(Length - 1, int64_t(std::floor(High - 0.5))); ++J) {
                 Row[size_t(J)] = ColorAt(S, J, true);
-                Laid[size_t(J)] = true;
+                Laid[size_t(J)] = 1;
             }
         }
         if (S.Start < Lowest->Start)

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -404,6 +405,16 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color, c
     const qsizetype stride = target->Image->bytesPerLine();
     return SumCoverage(Area, toDevice, target->Clip, qAlpha(Color) == 0, [&](int Y, int X, const uint8_t* Cov, int Count) {
         BlendCoverageRun(reinterpret_cast<QRgb*>(bits + qsizetype(Y) * stride) + X, Cov, Count, Color, target->Plain);
+    });
+}
+
+bool AreaCoverageMask(const QPainterPath& Area, const QTransform& ToPixels, uint8_t* Mask, qsizetype Stride, int W,
+                      int H)
+{
+    if (!ToPixels.isAffine())
+        return false;
+    return SumCoverage(Area, ToPixels, QRect(0, 0, W, H), false, [&](int Y, int X, const uint8_t* Cov, int Count) {
+        std::memcpy(Mask + qsizetype(Y) * Stride + X, Cov, size_t(Count));
     });
 }
 

@@ -25,6 +25,7 @@
 class QImage;
 class QPainter;
 class QPainterPath;
+class QTransform;
 
 // Fills Area (the painter's world coordinates) in Color and returns true, or returns false without
 // drawing where the painter must fill it itself (see CoverageTarget in GlyphMasks.h: no raster
@@ -41,6 +42,13 @@ bool FillAreaCoverage(QPainter& Painter, const QPainterPath& Area, QRgb Color,
 // finite coordinates or beyond a billion pixels.
 bool BlendThroughArea(QImage& Target, const QRect& Clip, const QImage& Source, const QPoint& SourceOrigin,
                       const QPainterPath& Area);
+
+// Writes the coverage of Area (its points mapped by ToPixels, an affine transform) by its fill rule into
+// the W x H bytes of Mask (Stride bytes a row), in the calling thread: the painter's fill of Area on an
+// 8-bit alpha picture to a level of shading. Pixels Area does not reach keep their value. False,
+// writing nothing, where a point is not finite.
+bool AreaCoverageMask(const QPainterPath& Area, const QTransform& ToPixels, uint8_t* Mask, qsizetype Stride, int W,
+                      int H);
 
 // The clip of Painter as whole device pixels when blending by hand can keep to it: the device when it
 // clips nothing, ClipRect (the painter's clip where it is an upright rectangle, in device pixels)

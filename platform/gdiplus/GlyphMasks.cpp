@@ -247,6 +247,24 @@ inline __m128i ByteMul16(__m128i X, __m128i A)
     return _mm_srli_epi16(t, 8);
 }
 
+// CoverageBlendPixel for four opaque colours C onto four pixels of premultiplied or opaque paper at
+// once; Cov4 holds their four coverages.
+inline void BlendFourColorsSse2(QRgb* D, uint32_t Cov4, const QRgb* C)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colors = _mm_loadu_si128(reinterpret_cast<const __m128i*>(C));
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Cov4)), zero);
+    const __m128i cc = _mm_unpacklo_epi16(c, c);
+    const __m128i cLo = _mm_unpacklo_epi32(cc, cc), cHi = _mm_unpackhi_epi32(cc, cc);
+    const __m128i sLo = ByteMul16(_mm_unpacklo_epi8(colors, zero), cLo);
+    const __m128i sHi = ByteMul16(_mm_unpackhi_epi8(colors, zero), cHi);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D));
+    const __m128i rLo = _mm_add_epi16(sLo, ByteMul16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, cLo)));
+    const __m128i rHi = _mm_add_epi16(sHi, ByteMul16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, cHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_packus_epi16(rLo, rHi));
+}
+
 // CoverageBlendPixel for four pixels of premultiplied or opaque paper at once; Cov4 holds their four
 // coverages. An opaque colour's coverage is its own alpha.
 inline void BlendFourSse2(QRgb* D, uint32_t Cov4, QRgb Pm, bool Opaque)
@@ -954,6 +972,34 @@ void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Pl
     for (int i = 0; i < N; ++i)
         if (Cov[i] != 0)
             Line[i] = CoverageBlendPixel(Line[i], pm, Cov[i], Plain);
+}
+
+void BlendColorsRun(QRgb* Line, const uint8_t* Cov, const QRgb* Colors, int N, bool Plain)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= N; x += 4) {
+        uint32_t cov4;
+        std::memcpy(&cov4, Cov + x, sizeof cov4);
+        if (cov4 == 0)
+            continue;
+        if (cov4 == 0xffffffffu) {
+            std::memcpy(Line + x, Colors + x, 4 * sizeof(QRgb));
+            continue;
+        }
+        // Plain paper that is not opaque takes the colours pixel by pixel.
+        if (!Plain || (Line[x] & Line[x + 1] & Line[x + 2] & Line[x + 3]) >= 0xff000000u) {
+            BlendFourColorsSse2(Line + x, cov4, Colors + x);
+            continue;
+        }
+        for (int k = x; k < x + 4; ++k)
+            if (Cov[k] != 0)
+                Line[k] = CoverageBlendPixel(Line[k], Colors[k], Cov[k], Plain);
+    }
+#endif
+    for (; x < N; ++x)
+        if (Cov[x] != 0)
+            Line[x] = CoverageBlendPixel(Line[x], Colors[x], Cov[x], Plain);
 }
 
 namespace {

@@ -70,6 +70,8 @@ std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::opti
 // Lays Color through the N coverages Cov (0..255) onto the pixels Line as the raster engine blends
 // a solid fill; Plain: the pixels are ARGB32, not premultiplied.
 void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain);
+// As BlendCoverageRun with a colour for each pixel: the N opaque colours Colors.
+void BlendColorsRun(QRgb* Line, const uint8_t* Cov, const QRgb* Colors, int N, bool Plain);
 // The colours of a linear gradient over the device: the pixel whose centre lies at (X + 0.5, Y + 0.5)
 // takes the entry for position T = T0 + TX * X + TY * Y of Colors (straight ARGB from position 0 to 1,
 // one entry a step of 1 / (size - 1)); the entries repeat beyond, every other period backwards when

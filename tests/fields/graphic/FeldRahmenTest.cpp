@@ -328,6 +328,47 @@ TEST(MusterStreifen, ColouredStripLooksAsDrawnSideBySide)
     }
 }
 
+// The picture a frame keeps is made at one pixel a unit: a device with more pixels a unit is painted on
+// directly, as printing paints it, rather than given the picture enlarged; a coarser one is served
+// from the kept picture.
+TEST(MusterStreifen, DeviceFinerThanTheKeptPictureIsPaintedAtItsOwnResolution)
+{
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    f.SetPosX(20);
+    f.SetPosY(20);
+    f.SetWidth(300);
+    f.SetHeight(200);
+    f.SetRahmenType(rtMuster);
+    f.MusterInfos()->GetInfo(0)->SetColored(true);
+    const TAnsichtFlags before = AnsichtFlags;
+    const auto paint = [&](float Scale, bool Printing) {
+        QImage img = WhiteImage(int(340 * Scale), int(240 * Scale));
+        TMyGraphics g(&img, false, true);
+        g.ScaleTransform(Scale, Scale);
+        AnsichtFlags.Printing = Printing;
+        f.FreeShowBitmap();
+        f.Paint(&g);
+        AnsichtFlags = before;
+        return img;
+    };
+    struct TCase {
+        const char* Name;
+        float Scale;
+        bool Kept;
+    };
+    for (const TCase& c : {TCase{"300 dpi", 300 / 254.0f, false}, TCase{"twice", 2, false},
+                           TCase{"one pixel a unit", 1, true}, TCase{"a screen", 0.4f, true}}) {
+        const QImage printed = paint(c.Scale, true);
+        const QImage shown = paint(c.Scale, false);
+        EXPECT_EQ(f.ShowBitmap() != nullptr, c.Kept) << c.Name;
+        EXPECT_GT(NonWhite(shown), 1000 * c.Scale) << c.Name;
+        if (!c.Kept) {
+            EXPECT_EQ(shown, printed) << c.Name;
+        }
+    }
+}
+
 TEST(MusterStreifen, DegenerateStripsDrawNothing)
 {
     TTestLayout layout;

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/AreaCoverage.h"
 
+#include "platform/gdiplus/GlyphMasks.h"
+
 #include "common/PixelDifference.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -164,6 +167,82 @@ TEST(AreaCoverage, LeavesToThePainterWhatItCannotDraw)
     EXPECT_FALSE(FillAreaCoverage(P, A, 0xff000000u)) << "no raster image";
 }
 
+// A coverage mask holds what the painter's fill gives an 8-bit alpha picture, by either fill rule and
+// under a transform that turns and moves the area within pixels; a point at infinity writes nothing.
+TEST(AreaCoverage, MaskHoldsThePaintersFill)
+{
+    const QTransform Turned = QTransform().translate(100, 70).rotate(23).scale(0.9, 1.15).translate(-99.7, -70.4);
+    for (const Qt::FillRule Rule : {Qt::WindingFill, Qt::OddEvenFill})
+        for (const QTransform& T : {QTransform(), Turned}) {
+            const QPainterPath A = CoverageCrossings(Rule);
+            QImage Want(210, 140, QImage::Format_Alpha8), Got(210, 140, QImage::Format_Alpha8);
+            Want.fill(0);
+            Got.fill(0);
+            {
+                QPainter P(&Want);
+                P.setRenderHint(QPainter::Antialiasing);
+                P.setTransform(T);
+                P.fillPath(A, Qt::black);
+            }
+            ASSERT_TRUE(AreaCoverageMask(A, T, Got.bits(), Got.bytesPerLine(), Got.width(), Got.height()));
+            // The largest difference, and the coverage gained or lost as a part of the whole.
+            int most = 0;
+            double moved = 0, whole = 0;
+            for (int y = 0; y < Want.height(); ++y)
+                for (int x = 0; x < Want.width(); ++x) {
+                    const int w = Want.constScanLine(y)[x], g = Got.constScanLine(y)[x];
+                    most = std::max(most, std::abs(w - g));
+                    moved += g - w;
+                    whole += w;
+                }
+            EXPECT_LE(most, 3) << Rule << (T.isIdentity() ? " upright" : " turned");
+            EXPECT_LT(std::abs(moved) / whole, 0.002) << Rule << (T.isIdentity() ? " upright" : " turned");
+        }
+    QPainterPath Bad = CoverageCrossings(Qt::WindingFill);
+    Bad.setElementPositionAt(5, qInf(), 3);
+    QImage Mask(40, 30, QImage::Format_Alpha8);
+    Mask.fill(7);
+    EXPECT_FALSE(AreaCoverageMask(Bad, QTransform(), Mask.bits(), Mask.bytesPerLine(), 40, 30));
+    for (int y = 0; y < 30; ++y)
+        EXPECT_EQ(std::count(Mask.constScanLine(y), Mask.constScanLine(y) + 40, 7), 40) << "row " << y;
+}
+
+// A run of opaque colours, each through its own coverage, gives every pixel what blending it alone
+// gives: runs of every length about the four pixels taken at once, empty and full coverage among
+// partial ones, on premultiplied paper, opaque plain paper and plain paper partly translucent.
+TEST(AreaCoverage, ColoursRunBlendsAsEachPixelAlone)
+{
+    struct TPaper {
+        const char* Name;
+        bool Plain;
+        QRgb (*At)(int X);
+    };
+    const TPaper Papers[] = {
+        {"premultiplied", false, [](int X) { return qPremultiply(qRgba(200, 120 + X, 40, 30 + 9 * X)); }},
+        {"opaque plain", true, [](int X) { return qRgb(250, 240 - X, 200); }},
+        {"plain, some translucent", true, [](int X) { return qRgba(250, 240, 10 * X, X % 3 ? 255 : 90); }},
+    };
+    for (const TPaper& Paper : Papers)
+        for (int N = 0; N <= 21; ++N) {
+            const size_t Count = size_t(N);
+            std::vector<QRgb> Got(Count), Want(Count), Colors(Count);
+            std::vector<uint8_t> Cov(Count);
+            for (int X = 0; X < N; ++X) {
+                Got[size_t(X)] = Want[size_t(X)] = Paper.At(X);
+                Colors[size_t(X)] = qRgb(255 - 11 * X, 7 * X, 128);
+                Cov[size_t(X)] = uint8_t(X % 7 == 0 ? 0 : X % 5 == 0 ? 255 : 37 * X % 256);
+                if (X >= 8 && X < 12)
+                    Cov[size_t(X)] = 255; // four fully covered
+                if (X >= 12 && X < 16)
+                    Cov[size_t(X)] = 0; // four bare
+            }
+            BlendColorsRun(Got.data(), Cov.data(), Colors.data(), N, Paper.Plain);
+            for (int X = 0; X < N; ++X)
+                if (Cov[size_t(X)] != 0)
+                    Want[size_t(X)] = CoverageBlendPixel(Want[size_t(X)], Colors[size_t(X)], Cov[size_t(X)], Paper.Plain);
+            EXPECT_EQ(Got, Want) << Paper.Name << ", " << N << " pixels";
+        }
+}
 
 // The hand-made blend gives what the painter gives filling the area with the picture as its brush:
 // curved outlines, both fill rules, figures crossing the clip and the picture's edges, on every

@@ -211,6 +211,10 @@ void TPatternTexture::MakeCaches()
             const uint32_t h = std::max(1u, uint32_t(source->GetHeight() * f));
             FOutScale = float(double(source->GetWidth()) / w);
             FBmpTextureOut.reset(m.CreateBitmap(source, w, h, PixelFormat32bppARGB));
+        } else if (!FTextFaerben && source->GetPixelFormat() == PixelFormat32bppARGB) {
+            // Untinted pixels of the brush's own format are the output as they are: shared, not drawn
+            // again through an identity matrix.
+            FBmpTextureOut = TGPBitmap::SharedCopy(source);
         } else {
             FBmpTextureOut.reset(m.CreateBitmap(source, PixelFormat32bppARGB));
         }

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/KeptCache.h"
 
 #include <QImage>
 #include <QMutex>
@@ -111,71 +112,8 @@ struct TGlyphMask {
 };
 using TMaskPtr = std::shared_ptr<const TGlyphMask>;
 
-// Masks kept under a byte limit, the least recently used dropped first; Bytes(Key, Mask) tells what
-// an entry costs. The caller holds Lock around every use.
-template <class TKey, class TMask, class THash, size_t (*BytesOf)(const TKey&, const TMask&)>
-class TMaskCache {
-public:
-    explicit TMaskCache(size_t Limit) : FLimit(Limit) {}
-
-    std::shared_ptr<const TMask> Find(const TKey& Key)
-    {
-        const auto it = FMasks.find(Key);
-        if (it == FMasks.end())
-            return nullptr;
-        FOrder.splice(FOrder.begin(), FOrder, it->second.Used);
-        return it->second.Mask;
-    }
-    // A mask larger than MaxShare of the limit is not kept.
-    void Add(const TKey& Key, std::shared_ptr<const TMask> Mask, size_t MaxShare = 1)
-    {
-        const size_t bytes = BytesOf(Key, *Mask);
-        if (bytes > FLimit / MaxShare || FMasks.count(Key))
-            return;
-        FOrder.push_front(Key);
-        FMasks.emplace(Key, TEntry{std::move(Mask), FOrder.begin(), bytes});
-        FBytes += bytes;
-        Trim();
-    }
-    void SetLimit(size_t Bytes)
-    {
-        FLimit = Bytes;
-        Trim();
-    }
-    void Clear()
-    {
-        FMasks.clear();
-        FOrder.clear();
-        FBytes = 0;
-    }
-    size_t Bytes() const { return FBytes; }
-    size_t Limit() const { return FLimit; }
-
-    QMutex Lock;
-
-private:
-    void Trim()
-    {
-        while (FBytes > FLimit && !FOrder.empty()) {
-            const auto it = FMasks.find(FOrder.back());
-            FBytes -= it->second.Bytes;
-            FMasks.erase(it);
-            FOrder.pop_back();
-        }
-    }
-    struct TEntry {
-        std::shared_ptr<const TMask> Mask;
-        typename std::list<TKey>::iterator Used;
-        size_t Bytes = 0;
-    };
-    std::unordered_map<TKey, TEntry, THash> FMasks;
-    std::list<TKey> FOrder; // most recently used first
-    size_t FBytes = 0;
-    size_t FLimit;
-};
-
 size_t GlyphMaskBytes(const TGlyphMaskKey&, const TGlyphMask& Mask) { return Mask.Bytes(); }
-using TGlyphMaskCache = TMaskCache<TGlyphMaskKey, TGlyphMask, TGlyphMaskKeyHash, GlyphMaskBytes>;
+using TGlyphMaskCache = TKeptCache<TGlyphMaskKey, TGlyphMask, TGlyphMaskKeyHash, GlyphMaskBytes>;
 
 TGlyphMaskCache& GlyphMaskCache()
 {
@@ -727,7 +665,7 @@ size_t OutlineMaskBytes(const TOutlineKey& Key, const TOutlineMask& Mask)
 {
     return Mask.Bytes() + Key.Data.size() * sizeof(double);
 }
-using TOutlineMaskCache = TMaskCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
+using TOutlineMaskCache = TKeptCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
 
 TOutlineMaskCache& OutlineMaskCache()
 {

@@ -4,16 +4,20 @@
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/ImageShared.h"
+#include "platform/gdiplus/KeptCache.h"
 #include "platform/gdiplus/PixelMemory.h"
 #include "platform/gdiplus/SvgPicture.h"
 #include "platform/rtl/Streams.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace GdipCodecs;
 using namespace GdipImage;
@@ -50,6 +54,47 @@ QByteArray ReadStreamRest(TStream* Stream, bool& Ok)
     } catch (...) {
         return {};
     }
+}
+
+// Metafiles as drawn into pixels, kept by their drawing and the pixel size: one picture comes in through
+// many ways at once (a picture field and its effects, a pattern, a structure, the picture of every
+// label of a merge), and each would otherwise draw the whole frame anew and hold its own pixels. The
+// pixels are shared: whoever paints on them or locks them gets a copy of its own first.
+struct TRasterKeyHash {
+    size_t operator()(const QByteArray& Key) const { return qHash(Key); }
+};
+size_t RasterBytes(const QByteArray&, const QImage& Pixels) { return size_t(Pixels.sizeInBytes()); }
+using TRasterCache = TKeptCache<QByteArray, QImage, TRasterKeyHash, RasterBytes>;
+
+TRasterCache& KeptRasters()
+{
+    static TRasterCache Cache(size_t(64) << 20);
+    return Cache;
+}
+
+QByteArray RasterKey(const QByteArray& Drawing, QSize Size)
+{
+    return Drawing.isEmpty() ? QByteArray()
+                             : Drawing + QByteArray::number(Size.width()) + 'x' + QByteArray::number(Size.height());
+}
+
+QImage KeptRaster(const QByteArray& Key)
+{
+    if (Key.isEmpty())
+        return {};
+    TRasterCache& Cache = KeptRasters();
+    QMutexLocker Locked(&Cache.Lock);
+    const std::shared_ptr<const QImage> Kept = Cache.Find(Key);
+    return Kept ? *Kept : QImage();
+}
+
+void KeepRaster(const QByteArray& Key, const QImage& Pixels)
+{
+    if (Key.isEmpty() || Pixels.isNull())
+        return;
+    TRasterCache& Cache = KeptRasters();
+    QMutexLocker Locked(&Cache.Lock);
+    Cache.Add(Key, std::make_shared<const QImage>(Pixels));
 }
 
 } // namespace
@@ -94,6 +139,7 @@ Status TGPImage::Fail(Status S)
     FTooLarge = false;
     FImage = QImage();
     FSvg.reset();
+    FMetaKey.clear();
     return SetStatus(S);
 }
 
@@ -105,6 +151,7 @@ void TGPImage::SetBitmap(const QImage& Image, ::PixelFormat Format)
     FImage = Image;
     FPixelFormat = Format;
     FSvg.reset();
+    FMetaKey.clear();
 }
 
 Status TGPImage::LoadBytes(const QByteArray& Data)
@@ -130,6 +177,8 @@ Status TGPImage::LoadBytes(const QByteArray& Data)
         FKind = TKind::Metafile;
         FSvg = Picture;
         FMetaSize = QSizeF(W, H);
+        // The drawing itself names the pixels: the same bytes under another converter draw anew.
+        FMetaKey = QCryptographicHash::hash(Svg, QCryptographicHash::Sha256);
         FDpiX = DpiX;
         FDpiY = DpiY;
         FMetaType = Kind == TImageKind::Emf ? MetafileTypeEmf
@@ -181,6 +230,7 @@ TGPImage* TGPImage::Clone() const
     Copy->FFrameCount = FFrameCount;
     Copy->FActiveFrame = FActiveFrame;
     Copy->FSvg = FSvg;
+    Copy->FMetaKey = FMetaKey;
     Copy->FMetaSize = FMetaSize;
     Copy->FMetaType = FMetaType;
     return Copy;
@@ -377,6 +427,9 @@ QImage TGPImage::ToQImage() const
     if (FKind == TKind::Metafile) {
         // The frame may claim any size: the pixels are bounded, the whole frame scaled into them.
         const QSize Size = RasterSize();
+        const QByteArray Key = RasterKey(FMetaKey, Size);
+        if (QImage Kept = KeptRaster(Key); !Kept.isNull())
+            return Kept;
         QImage Result = GdipPixels::NewImage(Size.width(), Size.height(), QImage::Format_ARGB32);
         if (Result.isNull())
             return {};
@@ -385,6 +438,7 @@ QImage TGPImage::ToQImage() const
         P.setRenderHint(QPainter::Antialiasing);
         DrawTo(P, QRectF(0, 0, Result.width(), Result.height()), QRectF(0, 0, GetWidth(), GetHeight()), true);
         P.end();
+        KeepRaster(Key, Result);
         return Result;
     }
     return {};

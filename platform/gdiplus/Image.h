@@ -181,7 +181,8 @@ public:
     // True after a load refused because the picture would take more than a picture may take in memory
     // (GdipCodecs::MaxPictureMegabytes); the status is OutOfMemory then.
     bool TooLarge() const { return FTooLarge; }
-    // The picture as Format_ARGB32; a metafile drawn at RasterSize.
+    // The picture as Format_ARGB32; a metafile drawn at RasterSize, its pixels shared with every other
+    // picture of the same drawing and size.
     QImage ToQImage() const;
     // The pixels ToQImage makes and a bitmap of the picture holds: a bitmap's own, a metafile's frame
     // as GdipCodecs::MetafileRasterSize bounds it; empty without a picture.
@@ -228,6 +229,7 @@ protected:
     bool FTooLarge = false;
     // Metafiles: the picture as SVG with its size in pixels at its own resolution.
     std::shared_ptr<const TSvgPicture> FSvg;
+    QByteArray FMetaKey; // a digest of the drawing: the pixels made of it are kept by it
     QSizeF FMetaSize;
     MetafileType FMetaType = MetafileTypeInvalid;
 

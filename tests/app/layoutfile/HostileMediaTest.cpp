@@ -39,6 +39,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using GdipCodecs::MetafileMaxPixels;
 
@@ -175,5 +177,69 @@ TEST_F(HostileMediaTest, EveryLoaderKeepsHugeDeclaredPicturesWithinTheLimits)
         seite->Layers()->AktLayer()->AddFeld(feld);
         EXPECT_LE(Pixels(feld->BildInfos()->GetOutBitmap()), MetafileMaxPixels);
         ExpectLabelPaints();
+    }
+}
+
+// Fuzz inputs of 103 bytes (the first byte picks the extension ".wmf"): a placeable WMF whose frame
+// corners come in reverse order, (0, 8192) to (356, 100) at 100 units an inch, a red rectangle in a
+// window of 100 x 100. The corners span the same frame as in order, 356 x 8,092 units, within what a
+// metafile may be drawn at. Every loader opens it; the frame is drawn into pixels once and each keeps
+// those pixels, where each drew and held its own before.
+TEST_F(HostileMediaTest, EveryLoaderOfOneMetafileKeepsTheOnePictureItsFrameIsDrawnInto)
+{
+    for (const char* name : {"30992fac", "d73c293d"}) {
+        SCOPED_TRACE(name);
+        QFile fixture(
+            FixturePath(QStringLiteral("fuzz/picturepaths-slow-wmf-reversed-frame-%1.bin").arg(QLatin1String(name))));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fixture.readAll().mid(1);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bild.wmf"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(bytes), bytes.size());
+        }
+
+        const TGPImage image(bytes);
+        ASSERT_TRUE(image.IsMetafile());
+        EXPECT_EQ(image.GetWidth(), 356u);
+        EXPECT_EQ(image.GetHeight(), 8092u);
+        EXPECT_FLOAT_EQ(image.GetHorizontalResolution(), 100);
+        // The same frame with its corners in order is the same picture.
+        QByteArray inOrder = bytes;
+        inOrder.replace(6, 8, QByteArray("\x00\x00\x64\x00\x64\x01\x00\x20", 8));
+        const QImage drawn = image.ToQImage();
+        EXPECT_EQ(drawn.size(), QSize(356, 8092));
+        EXPECT_EQ(TGPImage(inOrder).ToQImage(), drawn);
+        EXPECT_EQ(drawn.pixel(178, 4046), qRgb(255, 0, 0));
+        EXPECT_EQ(qAlpha(drawn.pixel(178, 10)), 0);
+
+        std::vector<std::pair<const char*, QImage>> kept;
+        const std::unique_ptr<TGPBitmap> fromFile(BitmapFromFile(file));
+        kept.emplace_back("BitmapFromFile", fromFile->QtImage());
+        const std::unique_ptr<TGPBitmap> bitmap(TGPBitmap::FromFile(file));
+        kept.emplace_back("bitmap", bitmap->QtImage());
+        TTiffImage tiff;
+        tiff.LoadFromFile(file);
+        kept.emplace_back("TIFF", tiff.Bitmap());
+        TPatternTexture texture;
+        texture.Load(file);
+        texture.MakeCaches();
+        ASSERT_NE(texture.BmpTextureOut(), nullptr);
+        kept.emplace_back("pattern", texture.BmpTextureOrg()->QtImage());
+        kept.emplace_back("pattern output", texture.BmpTextureOut()->QtImage());
+        TStruktur structure(file);
+        const auto* brush = dynamic_cast<const TGPTextureBrush*>(structure.Brush());
+        ASSERT_NE(brush, nullptr);
+        const std::unique_ptr<TGPImage> tile(brush->GetImage());
+        kept.emplace_back("structure", static_cast<const TGPBitmap*>(tile.get())->QtImage());
+        TFillImage fill(file);
+        ASSERT_NE(fill.Bild()->GetOutBitmap(), nullptr);
+        kept.emplace_back("fill picture", fill.Bild()->GetOutBitmap()->QtImage());
+        for (const auto& [way, pixels] : kept) {
+            EXPECT_EQ(pixels.size(), drawn.size()) << way;
+            EXPECT_EQ(pixels.constBits(), drawn.constBits()) << way;
+        }
     }
 }

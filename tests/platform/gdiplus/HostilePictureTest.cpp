@@ -1,6 +1,8 @@
 // Pictures whose few bytes claim far more than they hold: chunks of gigabytes in a PNG, and pictures
 // whose header declares more pixels than a label can show.
+#include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
 #include "common/Fixtures.h"
@@ -13,6 +15,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -386,6 +389,50 @@ TEST(HostilePicture, MetafilesAreMadeIntoBoundedPixels)
     };
     for (const auto& s : sizes)
         EXPECT_EQ(MetafileRasterSize(s.W, s.H), s.Size) << s.W << " x " << s.H;
+}
+
+// One metafile comes in through many ways at once; it is drawn into pixels once and the bitmaps share
+// them. Writing on one bitmap leaves the others and every later load as drawn, and another drawing of
+// the same frame size is drawn anew, not taken for the first.
+TEST(HostilePicture, BitmapsOfOneMetafileShareItsPixelsUntilWritten)
+{
+    const QByteArray bytes = ImageTestUtil::MakeWmf();
+    TGPBitmap first(bytes);
+    const TGPBitmap second(bytes);
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_EQ(first.QtImage().constBits(), second.QtImage().constBits());
+    EXPECT_EQ(TGPImage(bytes).ToQImage().constBits(), second.QtImage().constBits());
+
+    EXPECT_EQ(first.SetPixel(10, 50, 0xFF0000FFu), Ok);
+    TBitmapData locked;
+    ASSERT_EQ(first.LockBits({0, 0, 1, 1}, ImageLockModeWrite, PixelFormat32bppARGB, locked), Ok);
+    std::memset(locked.Scan0, 0xFF, 4);
+    ASSERT_EQ(first.UnlockBits(locked), Ok);
+    {
+        TGPGraphics g(&first);
+        TGPSolidBrush green(0xFF00FF00u);
+        g.FillRectangle(&green, 40, 40, 20, 20);
+    }
+    ARGB p = 0;
+    EXPECT_EQ(first.GetPixel(50, 50, p), Ok);
+    EXPECT_EQ(p, 0xFF00FF00u);
+    const TGPBitmap later(bytes);
+    for (const TGPBitmap* untouched : {&second, &later}) {
+        EXPECT_EQ(untouched->GetPixel(50, 50, p), Ok);
+        EXPECT_EQ(p, 0xFFFF0000u);
+        EXPECT_EQ(untouched->GetPixel(10, 50, p), Ok);
+        EXPECT_EQ(qAlpha(p), 0);
+        EXPECT_EQ(untouched->GetPixel(0, 0, p), Ok);
+        EXPECT_EQ(qAlpha(p), 0);
+    }
+
+    const ImageTestUtil::TWmfWindow window{0, 0, 100, 100};
+    const TGPBitmap other(ImageTestUtil::MakePlaceableWmf({0, 0, 100, 100}, 100, &window, {0, 0, 10, 10}));
+    ASSERT_EQ(other.QtImage().size(), second.QtImage().size());
+    EXPECT_EQ(other.GetPixel(5, 5, p), Ok);
+    EXPECT_EQ(p, 0xFFFF0000u);
+    EXPECT_EQ(other.GetPixel(50, 50, p), Ok);
+    EXPECT_EQ(qAlpha(p), 0);
 }
 
 // Qt's BMP reader takes an info header of a size it does not know for the old 12-byte one: a stored

@@ -6,6 +6,10 @@
 
 #include "platform/gdiplus/MetafileCheck.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -59,6 +63,54 @@ bool WriteAll(const char* P, size_t N)
     return true;
 }
 
+// Pens are held to eight times the diagonal of the picture's canvas. A pen that wide already covers
+// the canvas wherever it passes within four diagonals of it, so no drawing a person made changes; a
+// hostile file's pen of thousands of times the canvas would make Qt stroke outlines millions of pixels
+// wide whenever the picture is drawn, for seconds.
+QByteArray BoundedPens(const QByteArray& Svg)
+{
+    // Pens under a transformation are measured in other units than the canvas: such drawings stay as they are.
+    if (Svg.contains("transform"))
+        return Svg;
+    QString Text = QString::fromUtf8(Svg);
+    static const QRegularExpression Root(QStringLiteral("<svg\\b[^>]*>"));
+    static const QRegularExpression Size(QStringLiteral("\\s(width|height)=\"([0-9.eE+]+)"));
+    static const QRegularExpression ViewBox(
+        QStringLiteral("viewBox=\"\\s*[-0-9.eE+]+[\\s,]+[-0-9.eE+]+[\\s,]+([0-9.eE+]+)[\\s,]+([0-9.eE+]+)"));
+    const QRegularExpressionMatch RootTag = Root.match(Text);
+    if (!RootTag.hasMatch())
+        return Svg;
+    const QString Tag = RootTag.captured();
+    double W = 0, H = 0;
+    if (const QRegularExpressionMatch Box = ViewBox.match(Tag); Box.hasMatch()) {
+        W = Box.captured(1).toDouble();
+        H = Box.captured(2).toDouble();
+    } else {
+        for (auto It = Size.globalMatch(Tag); It.hasNext();) {
+            const QRegularExpressionMatch M = It.next();
+            (M.captured(1) == QLatin1String("width") ? W : H) = M.captured(2).toDouble();
+        }
+    }
+    const double Limit = 8 * std::hypot(W, H);
+    if (!(Limit > 0) || !std::isfinite(Limit))
+        return Svg;
+    static const QRegularExpression Pen(QStringLiteral("stroke-width(:\\s*|=\")([0-9.eE+]+)"));
+    QString Out;
+    qsizetype Last = 0;
+    for (auto It = Pen.globalMatch(Text); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        if (!(M.captured(2).toDouble() > Limit))
+            continue;
+        Out += QStringView(Text).mid(Last, M.capturedStart(2) - Last);
+        Out += QString::number(Limit, 'f', 6);
+        Last = M.capturedEnd(2);
+    }
+    if (Last == 0)
+        return Svg;
+    Out += QStringView(Text).mid(Last);
+    return Out.toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +135,7 @@ int main(int argc, char** argv)
     TMetafileSvg Out;
     if (!(Emf ? ConvertEmf(Data, Out) : ConvertWmf(Data, Out)))
         return 1;
+    Out.Svg = BoundedPens(Out.Svg);
     char Head[160];
     const int N =
         std::snprintf(Head, sizeof Head, "TGMF %.17g %.17g %.17g %.17g\n", Out.Width, Out.Height, Out.DpiX, Out.DpiY);

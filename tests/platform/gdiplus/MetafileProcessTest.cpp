@@ -1,4 +1,5 @@
 #include "ImageTestUtil.h"
+#include "common/Fixtures.h"
 
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace GdipCodecs;
@@ -158,4 +160,32 @@ TEST(MetafileProcess, ConvertsTheSameBytesOnce)
     QFile Log(Runs);
     ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
     EXPECT_EQ(Log.readAll().count("run"), 2) << "one start for each different metafile";
+}
+
+// The widest pen of a converted drawing.
+double WidestPen(const QByteArray& Svg)
+{
+    static const QRegularExpression Pen(QStringLiteral("stroke-width(:\\s*|=\")([0-9.eE+]+)"));
+    double Widest = 0;
+    for (auto It = Pen.globalMatch(QString::fromUtf8(Svg)); It.hasNext();)
+        Widest = std::max(Widest, It.next().captured(2).toDouble());
+    return Widest;
+}
+
+TEST(MetafileProcess, PensFarWiderThanTheirPictureAreHeldToEightDiagonals)
+{
+    ConverterGuard Restore;
+    // As found: a WMF of 1 x 19 points whose rectangle lies far above the picture, drawn with a pen of
+    // 3,952 points, which took Qt seconds to stroke every time the picture was drawn.
+    QFile Fixture(FixturePath(QStringLiteral("fuzz/picturepaths-slow-wmf-pen-of-3952-points.bin")));
+    ASSERT_TRUE(Fixture.open(QIODevice::ReadOnly));
+    QByteArray Svg;
+    double W = 0, H = 0, DpiX = 0, DpiY = 0;
+    ASSERT_TRUE(WmfToSvg(Fixture.readAll().mid(1), Svg, W, H, DpiX, DpiY));
+    EXPECT_NEAR(WidestPen(Svg), 8 * std::hypot(1.0, 19.0), 0.01);
+    // A drawing of ordinary pens keeps them.
+    QByteArray Plain;
+    ASSERT_TRUE(WmfToSvg(MakeWmf(), Plain, W, H, DpiX, DpiY));
+    EXPECT_GT(WidestPen(Plain), 0);
+    EXPECT_LT(WidestPen(Plain), 10);
 }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 std::unique_ptr<TGPExtPen> PatternLinePen(const TLineStyle* Line)
@@ -73,6 +75,12 @@ int32_t ReadPatternCount64(TReader* Reader, int64_t ItemBytes)
 }
 
 ARGB ReadPatternColor(TReader* Reader) { return ARGB(uint32_t(Reader->ReadInt64())); }
+
+float ReadPatternSizeWithin(TReader* Reader, float Least, float Most)
+{
+    const auto value = float(Reader->ReadFloat());
+    return std::isnan(value) ? Least : std::clamp(value, Least, Most);
+}
 
 QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inverse)
 {

@@ -75,6 +75,10 @@ QImage ScatterMask(int32_t Width, int32_t Height, TBlendFillType Fill, bool Inve
 
 // A colour stored through the 64-bit integer form, cut to 32 bits.
 ARGB ReadPatternColor(TReader* Reader);
+// A size of a damaged record read as the nearest of Least to Most, what the fill dialog sets (one that is
+// not a number as the least), so that dust-sized elements or ones as large as the page cannot hold a
+// paint for minutes.
+float ReadPatternSizeWithin(TReader* Reader, float Least, float Most);
 
 // Alike parts of an element (petals, outer circles, a centre), each filled through its own fill
 // rectangle and outlined when its line is used, as their cost goes (TPatternRepeat::ElementCost).

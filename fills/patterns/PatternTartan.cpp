@@ -6,6 +6,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,7 +16,16 @@ constexpr int64_t SmallestTartanStripeBytes = 6;
 constexpr int64_t SmallestTartanBandBytes = 8;
 // White at alpha 144.
 constexpr ARGB TartanStripeColor = 0x90FFFFFF;
+// What the fill dialog sets, in tenths of a millimetre: bands of 5 to 300 mm overlapping by up to 40 per
+// cent, stripes of 0.1 to 50 mm. A band of dust width stepped a texture a million times.
+constexpr float LeastBandSize = 50, MostBandSize = 3000, MostBandOverlap = 0.4f;
+constexpr float LeastStripeSize = 1, MostStripeSize = 500;
 } // namespace
+
+TPatternTartanStripe::TPatternTartanStripe(TReader* Reader) : TClothStripe(Reader)
+{
+    FSize = std::isnan(FSize) ? LeastStripeSize : std::clamp(FSize, LeastStripeSize, MostStripeSize);
+}
 
 // ---------------------------------------------------------------- bands
 
@@ -40,8 +50,8 @@ TPatternTartanBand::TPatternTartanBand(const TPatternTartanBand* Source, ARGB Co
 TPatternTartanBand::TPatternTartanBand(TReader* Reader)
 {
     FColor = ARGB(uint32_t(Reader->ReadInt64()));
-    FSize = float(Reader->ReadFloat());
-    FOverlap = float(Reader->ReadFloat());
+    FSize = ReadPatternSizeWithin(Reader, LeastBandSize, MostBandSize);
+    FOverlap = ReadPatternSizeWithin(Reader, 0, MostBandOverlap);
     const int32_t n = ReadPatternCount(Reader, SmallestTartanStripeBytes);
     for (int32_t i = 0; i < n; ++i)
         FStripes.push_back(std::make_unique<TPatternTartanStripe>(Reader));

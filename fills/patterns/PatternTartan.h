@@ -19,6 +19,8 @@ public:
     using TClothStripe::TClothStripe;
     // Width 1 against the band's leading edge.
     explicit TPatternTartanStripe(ARGB Color) : TClothStripe(Color, 1, 0) {}
+    // A stored stripe, its width read as the nearest the fill dialog sets.
+    explicit TPatternTartanStripe(TReader* Reader);
 
     // 0 against the band's leading edge, 1 against its trailing edge.
     float RelPos() const { return FThird; }

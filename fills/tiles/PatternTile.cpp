@@ -1,6 +1,7 @@
 #include "fills/tiles/PatternTile.h"
 
 #include "fills/PatternFills.h"
+#include "fills/patterns/PatternHelpers.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -17,16 +18,8 @@ float ReadSingle(TReader* Reader) { return float(Reader->ReadFloat()); }
 
 // What the fill dialog sets, in tenths of a millimetre: tiles of 5 to 100 mm, grout of 0 to 100 mm.
 constexpr float LeastTileSize = 50, MostTileSize = 1000, MostGroutWidth = 1000;
-// A size or grout width of a damaged record reads as the nearest the dialog sets (one that is not a
-// number as the least), so that a floor of dust-sized tiles or grout rings as large as the page cannot
-// hold a paint for minutes.
-float ReadWithin(TReader* Reader, float Least, float Most)
-{
-    const float value = ReadSingle(Reader);
-    return std::isnan(value) ? Least : std::clamp(value, Least, Most);
-}
-float ReadTileSize(TReader* Reader) { return ReadWithin(Reader, LeastTileSize, MostTileSize); }
-float ReadGroutWidth(TReader* Reader) { return ReadWithin(Reader, 0, MostGroutWidth); }
+float ReadTileSize(TReader* Reader) { return ReadPatternSizeWithin(Reader, LeastTileSize, MostTileSize); }
+float ReadGroutWidth(TReader* Reader) { return ReadPatternSizeWithin(Reader, 0, MostGroutWidth); }
 
 std::unique_ptr<TPatternFill> TwoColors(ARGB First, ARGB Second, bool LineByLine)
 {

@@ -2,6 +2,7 @@
 #include "fills/patterns/PatternVichy.h"
 
 #include "../common/StreamBytes.h"
+#include "FuzzedFillRecord.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "platform/gdiplus/Brush.h"
 
@@ -180,5 +181,52 @@ TEST(PatternCloth, EmptyOrEndlessRepeatsPaintNothing)
         });
         TBytesReader r(bytes);
         EXPECT_THROW(delete TPatternBasic::Load(r.get()), EReadError) << kind;
+    }
+}
+
+// As found: a tartan record whose bands and stripes were dust wide stepped its texture a million times
+// (13 s for one label). Sizes read as the nearest the fill dialog sets, and the fill paints.
+TEST(PatternCloth, TartanSizesNoDialogSetsReadAsTheNearestItSets)
+{
+    TFillInfo fill(false, frtReadFirst);
+    ReadFuzzedFillRecord(QStringLiteral("fuzz/styles-slow-tartan-bands-08d6c012"), fill);
+    const auto* tartan = dynamic_cast<const TPatternTartan*>(fill.Pattern());
+    ASSERT_NE(tartan, nullptr);
+    ASSERT_GT(tartan->Count(), 0);
+    for (int32_t i = 0; i < tartan->Count(); ++i) {
+        const TPatternTartanBand* band = tartan->GetBand(i);
+        EXPECT_GE(band->Size(), 50) << i;
+        EXPECT_LE(band->Size(), 3000) << i;
+        EXPECT_GE(band->Overlap(), 0) << i;
+        EXPECT_LE(band->Overlap(), 0.4f) << i;
+        for (int32_t k = 0; k < band->Count(); ++k) {
+            EXPECT_GE(band->GetStripe(k)->Size(), 1) << i << "/" << k;
+            EXPECT_LE(band->GetStripe(k)->Size(), 500) << i << "/" << k;
+        }
+    }
+    QImage img(60, 40, QImage::Format_ARGB32);
+    TMyGraphics g(&img, true, true);
+    fill.SetDoFill(true);
+    fill.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
+
+    // Stored sizes the dialog sets read as they are; others as the nearest it sets, NaN as the least.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float Size, Overlap, Stripe;
+        float WantSize, WantOverlap, WantStripe;
+    } cases[] = {
+        {100, 0.1f, 1, 100, 0.1f, 1},       {0.001f, -1, 0.0001f, 50, 0, 1},
+        {1e30f, 0.9f, 1e30f, 3000, 0.4f, 500}, {nan, nan, nan, 50, 0, 1},
+    };
+    for (const auto& c : cases) {
+        TPatternTartan stored;
+        stored.GetBand(0)->SetSize(c.Size);
+        stored.GetBand(0)->SetOverlap(c.Overlap);
+        stored.GetBand(0)->GetStripe(0)->SetSize(c.Stripe);
+        const std::unique_ptr<TPatternBasic> read = LoadedCloth(ClothBytes(&stored));
+        const auto* band = static_cast<const TPatternTartan*>(read.get())->GetBand(0);
+        EXPECT_EQ(band->Size(), c.WantSize) << c.Size;
+        EXPECT_EQ(band->Overlap(), c.WantOverlap) << c.Overlap;
+        EXPECT_EQ(band->GetStripe(0)->Size(), c.WantStripe) << c.Stripe;
     }
 }

@@ -1,16 +1,20 @@
 """The program's own words as a person reads them, without slips: the question about program updates at the
-first start, the question whether a new sheet becomes a favourite, the text dialog's font tools and every
-entry of the menu bar's menus (no entry ends in a blank)."""
+first start, the question whether a new sheet becomes a favourite, the text dialog's font tools, every
+entry of the menu bar's menus (no entry ends in a blank) and the message for a file that is no layout, after
+which the program goes on with an empty layout."""
+import os
 import re
 
 from desktop import (Scenario, StepFailed, click, find, find_all, key, main_window, name,
                      page_point, role, wait_until, windows)
 import desktop
-from desktop import BUTTON, new_layout
+from desktop import BUTTON, gone, new_layout, window
 
 # Slips once found in the program's texts, and what they should read.
 SLIPS = {"Prorgamm": "Programm", "zurücksetzten": "zurücksetzen", "mit angegeben Namen": "mit angegebenem Namen",
-         "rechtbündig": "rechtsbündig"}
+         "rechtbündig": "rechtsbündig", "angegeben Datei": "angegebene Datei"}
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
+NOT_A_LAYOUT = desktop.made(os.path.join(desktop.WORK, "Einkaufsliste.tgl"))
 TEXT_DIALOG = "Eigenschaften des Textes:"
 READ = {}
 
@@ -92,11 +96,35 @@ def menu_entries(s):
         raise StepFailed("menu entries with blanks at their ends: " + ", ".join(blank))
 
 
+def not_a_layout(s):
+    # A layout of another program: a layout file's frame with another mark at its head.
+    with open(os.path.join(FIXTURES, "AlleStrichcodes.tgl"), "rb") as f:
+        bytes_ = bytearray(f.read())
+    bytes_[4] = ord("Y")
+    with open(NOT_A_LAYOUT, "wb") as f:
+        f.write(bytes_)
+    desktop.menu(s.program, "Datei", "Beenden")
+    desktop.answer_questions(s, ["Nein"], wait=1.5)
+    s.program.wait_exit()
+    s.program.start("-file=" + NOT_A_LAYOUT)
+    m = window(s.program, "Falsche Layout-Version", timeout=60)
+    texts = texts_of(m) + [m.description or ""]
+    if not any("Die angegebene Datei ist keine Layoutdatei des Tagoras!" in t for t in texts):
+        raise StepFailed("the message for a file that is no layout reads %r" % texts)
+    no_slips("the message for a file that is no layout", texts)
+    click(find(m, BUTTON, re.compile("^(OK|Ok)$")))
+    gone(s.program, "Falsche Layout-Version")
+    title = name(main_window(s))
+    if "Einkaufsliste" in title:
+        raise StepFailed("the main window names the refused file: %r" % title)
+
+
 def body(s):
     s.step("the first start's question about program updates", update_question)
     s.step("the question whether the new sheet becomes a favourite", favourite_question)
     s.step("the text dialog's font tools", font_tools)
     s.step("the entries of every menu", menu_entries)
+    s.step("a file that is no layout, opened from the command line", not_a_layout)
 
 
 Scenario().run(body)

@@ -23,14 +23,42 @@ inline constexpr int32_t MaxClothTextureSide = 4096;
 void DrawClothStripe(TMyGraphics* Graphics, const TGPRectF& Rect, ARGB Color, ::HatchStyle Style, bool Opaque,
                      bool Vertical);
 
-// A repeat of ceil(Width) x ceil(Height) pixels cleared to transparent white, drawn by Draw with the
-// rounded-up size; nil when a side is not a number, below one pixel or above MaxClothTextureSide.
-std::unique_ptr<TGPTextureBrush> MakeClothTexture(double Width, double Height,
-                                                  const std::function<void(TMyGraphics*, float, float)>& Draw);
+// The repeat of a cloth as a tiled texture, drawn when it is first painted or asked for. An area that
+// shows less than a whole repeat along a side gets a texture of just the part it shows there (the
+// same pixels as the whole repeat's, drawn into a smaller bitmap), kept until an area needs another
+// part: a repeat of 40 cm in a field of 4 cm was a 4,096-pixel square drawn for 1/100 of it.
+class TClothTexture {
+public:
+    using TDraw = std::function<void(TMyGraphics*, float, float)>;
 
-// Fills OutRect with Brush, the repeat starting at its top-left corner, the cloth turned by Angle
-// degrees about its centre. Nothing without a brush.
-void PaintCloth(TMyGraphics* Graphics, const TGPRectF& OutRect, float Angle, TGPTextureBrush* Brush);
+    // Forgets what was drawn. The repeat is ceil(Width) x ceil(Height) pixels cleared to transparent
+    // white, drawn by Draw with that rounded-up size; there is none when a side is not a number,
+    // below one pixel or above MaxClothTextureSide.
+    void Reset(double Width, double Height, TDraw Draw);
+    bool HasRepeat() const { return FWidth > 0; }
+    // The whole repeat's texture; nil without a repeat.
+    TGPTextureBrush* Whole() const;
+    // Fills OutRect with the repeat, starting at its top-left corner, the cloth turned by Angle degrees
+    // about its centre. Nothing without a repeat.
+    void Paint(TMyGraphics* Graphics, const TGPRectF& OutRect, float Angle);
+
+private:
+    // Pixels [First, First + Size) of one side of the repeat, First in [0, the side) and the part
+    // wrapping past the side's end from its start.
+    struct TSpan {
+        int32_t First = 0;
+        int32_t Size = 0;
+        bool operator==(const TSpan&) const = default;
+    };
+    std::unique_ptr<TGPTextureBrush> Drawn(TSpan X, TSpan Y) const;
+
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    TDraw FDraw;
+    mutable std::unique_ptr<TGPTextureBrush> FWhole;
+    std::unique_ptr<TGPTextureBrush> FPart;
+    TSpan FPartX, FPartY;
+};
 
 // A stripe of a cloth: its colour, its width and one more length (a Vichy stripe's gap, a tartan
 // stripe's place across its band), stored in that order.

@@ -167,12 +167,13 @@ void TPatternTartan::Pass(TMyGraphics* Graphics, float C, bool Vertical, bool St
 
 void TPatternTartan::CreateTexture()
 {
-    FBrush.reset();
     const double p = Period();
     // No bands or no advance: no repeat, nothing is painted.
-    if (FBands.empty() || !(p > 0))
+    if (FBands.empty() || !(p > 0)) {
+        FTexture.Reset(0, 0, nullptr);
         return;
-    FBrush = MakeClothTexture(p, p, [&](TMyGraphics* g, float c, float) {
+    }
+    FTexture.Reset(p, p, [this](TMyGraphics* g, float c, float) {
         Pass(g, c, false, false);
         Pass(g, c, true, false);
         Pass(g, c, false, true);
@@ -180,4 +181,4 @@ void TPatternTartan::CreateTexture()
     });
 }
 
-void TPatternTartan::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) { PaintCloth(Graphics, OutRect, FAngle, FBrush.get()); }
+void TPatternTartan::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) { FTexture.Paint(Graphics, OutRect, FAngle); }

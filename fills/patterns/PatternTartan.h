@@ -80,7 +80,8 @@ public:
 
     // Draws the repeat again after a change of the settings.
     void CreateTexture();
-    TGPTextureBrush* Brush() const { return FBrush.get(); }
+    // The whole repeat's texture, drawn when first asked for; nil without a repeat.
+    TGPTextureBrush* Brush() const { return FTexture.Whole(); }
     // The sum of the bands' advances.
     double Period() const;
 
@@ -105,5 +106,5 @@ private:
     ::HatchStyle FHatchStyle = HatchStyleTotal;
     float FAngle = 0;
     bool FOpaque = false;
-    std::unique_ptr<TGPTextureBrush> FBrush;
+    TClothTexture FTexture;
 };

@@ -150,7 +150,7 @@ void TPatternVichy::Pass(TMyGraphics* Graphics, const TVichySequence& Sequence, 
 
 void TPatternVichy::CreateTexture()
 {
-    FBrush.reset();
+    FTexture.Reset(0, 0, nullptr);
     const bool horizontalOnly = FVichyMuster == pvmHorzStreifen || FVichyMuster == pvmKarosNurHorz;
     const bool verticalOnly = FVichyMuster == pvmVertStreifen || FVichyMuster == pvmKarosNurVert;
     if (!horizontalOnly && !verticalOnly && FVichyMuster != pvmKaros)
@@ -162,12 +162,13 @@ void TPatternVichy::CreateTexture()
     // A sequence without stripes or of no length has no repeat: the cloth is not painted.
     if (!(height > 0) || !(width > 0))
         return;
-    FBrush = MakeClothTexture(width, height, [&](TMyGraphics* g, float cw, float ch) {
-        if (FVichyMuster != pvmVertStreifen)
-            Pass(g, rows, cw, ch, false);
-        if (FVichyMuster != pvmHorzStreifen)
-            Pass(g, columns, cw, ch, true);
+    const TPatternVichyMuster muster = FVichyMuster;
+    FTexture.Reset(width, height, [this, muster, rows = &rows, columns = &columns](TMyGraphics* g, float cw, float ch) {
+        if (muster != pvmVertStreifen)
+            Pass(g, *rows, cw, ch, false);
+        if (muster != pvmHorzStreifen)
+            Pass(g, *columns, cw, ch, true);
     });
 }
 
-void TPatternVichy::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) { PaintCloth(Graphics, OutRect, FAngle, FBrush.get()); }
+void TPatternVichy::Draw(TMyGraphics* Graphics, const TGPRectF& OutRect) { FTexture.Paint(Graphics, OutRect, FAngle); }

@@ -53,7 +53,8 @@ public:
 
     // Draws the repeat again after a change of the settings.
     void CreateTexture();
-    TGPTextureBrush* Brush() const { return FBrush.get(); }
+    // The whole repeat's texture, drawn when first asked for; nil without a repeat.
+    TGPTextureBrush* Brush() const { return FTexture.Whole(); }
 
     TVichySequence& H() { return FH; }
     TVichySequence& V() { return FV; }
@@ -77,5 +78,5 @@ private:
     TVichySequence FV;
     float FAngle = 0;
     bool FOpaque = false;
-    std::unique_ptr<TGPTextureBrush> FBrush;
+    TClothTexture FTexture;
 };

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -228,5 +231,106 @@ TEST(PatternCloth, TartanSizesNoDialogSetsReadAsTheNearestItSets)
         EXPECT_EQ(band->Size(), c.WantSize) << c.Size;
         EXPECT_EQ(band->Overlap(), c.WantOverlap) << c.Overlap;
         EXPECT_EQ(band->GetStripe(0)->Size(), c.WantStripe) << c.Stripe;
+    }
+}
+
+namespace {
+
+// Area paints Pattern over a white image of Size pixels at Scale pixels a unit.
+QImage PaintedCloth(TPatternBasic* Pattern, QSize Size, float Scale, const TGPRectF& Area)
+{
+    QImage img(Size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    TMyGraphics g(&img, false, true);
+    g.ScaleTransform(Scale, Scale);
+    Pattern->Draw(&g, Area);
+    return img;
+}
+
+// The largest difference of a channel between two images of one size.
+int LargestDifference(const QImage& A, const QImage& B)
+{
+    int most = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    return most;
+}
+
+} // namespace
+
+// As found: tartans within every size the dialog sets whose bands add up to repeats of many centimetres,
+// squares of thousands of pixels drawn in four passes of hatched bands for an area of 6 by 4 mm (1.9
+// and 3.7 s under the sanitizers; the one whose record is refused drew its square before the refusal). An area smaller than the repeat gets the part it shows, with the whole
+// repeat's pixels: turned, at any zoom, where the part runs past the repeat's end, and for a repeat
+// the area shows less of along one side only.
+TEST(PatternCloth, AnAreaSmallerThanTheRepeatShowsItsPartOfTheWholeRepeat)
+{
+    {
+        TFillInfo refused(false, frtReadFirst);
+        EXPECT_THROW(ReadFuzzedFillRecord(QStringLiteral("fuzz/styles-slow-tartan-large-repeat-a072155a"), refused),
+                     EReadError);
+    }
+    TFillInfo part(false, frtReadFirst), whole(false, frtReadFirst);
+    ReadFuzzedFillRecord(QStringLiteral("fuzz/styles-slow-tartan-large-repeat-dc436285"), part);
+    ReadFuzzedFillRecord(QStringLiteral("fuzz/styles-slow-tartan-large-repeat-dc436285"), whole);
+    auto* tartanPart = dynamic_cast<TPatternTartan*>(part.Pattern());
+    auto* tartanWhole = dynamic_cast<TPatternTartan*>(whole.Pattern());
+    ASSERT_NE(tartanPart, nullptr);
+    ASSERT_NE(tartanWhole, nullptr);
+    ASSERT_GT(tartanPart->Period(), 2500);
+    ASSERT_LE(tartanPart->Period(), MaxClothTextureSide);
+    {
+        // The fill as the fuzz target painted it.
+        QImage img(60, 40, QImage::Format_ARGB32);
+        TMyGraphics g(&img, true, true);
+        part.SetDoFill(true);
+        part.Fill(&g, TGPRectF{0, 0, 60, 40}, false);
+    }
+
+    auto vichyPart = std::make_unique<TPatternVichy>(), vichyWhole = std::make_unique<TPatternVichy>();
+    for (TPatternVichy* v : {vichyPart.get(), vichyWhole.get()}) {
+        v->SetHatchStyle(HatchStyleDarkUpwardDiagonal);
+        v->V().Stripes.front()->SetSize(3000); // columns repeat every 3,050 units, rows every 100
+        v->CreateTexture();
+    }
+
+    const struct {
+        TPatternBasic *Part, *Whole;
+        float Angle, Scale;
+        TGPRectF Area;
+    } cases[] = {
+        {tartanPart, tartanWhole, 0, 1, {0, 0, 60, 40}},
+        {tartanPart, tartanWhole, 0, 1.18f, {1000, 2500, 150, 90}},
+        {tartanPart, tartanWhole, 30, 1, {0, 0, 120, 80}},
+        {tartanPart, tartanWhole, -75, 0.2f, {300, 100, 600, 400}},
+        {tartanPart, tartanWhole, 0, 0.05f, {0, 0, 3000, 2000}},
+        {vichyPart.get(), vichyWhole.get(), 0, 1, {0, 0, 150, 150}},
+        {vichyPart.get(), vichyWhole.get(), 20, 0.5f, {2900, 10, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        for (TPatternBasic* p : {c.Part, c.Whole}) {
+            if (auto* t = dynamic_cast<TPatternTartan*>(p)) {
+                t->SetAngle(c.Angle);
+                t->CreateTexture();
+            } else if (auto* v = dynamic_cast<TPatternVichy*>(p)) {
+                v->SetAngle(c.Angle);
+                v->CreateTexture();
+            }
+        }
+        ASSERT_NE(dynamic_cast<TPatternTartan*>(c.Whole) ? dynamic_cast<TPatternTartan*>(c.Whole)->Brush()
+                                                         : dynamic_cast<TPatternVichy*>(c.Whole)->Brush(),
+                  nullptr);
+        const QSize size(int(std::ceil((c.Area.X + c.Area.Width) * c.Scale)) + 2,
+                         int(std::ceil((c.Area.Y + c.Area.Height) * c.Scale)) + 2);
+        const QImage fromPart = PaintedCloth(c.Part, size, c.Scale, c.Area);
+        const QImage fromWhole = PaintedCloth(c.Whole, size, c.Scale, c.Area);
+        EXPECT_LE(LargestDifference(fromPart, fromWhole), 2) << c.Angle << " " << c.Scale << " " << c.Area.X;
+        // Not blank: the cloth painted something.
+        EXPECT_NE(fromPart.pixel(int(c.Area.X * c.Scale) + 3, int(c.Area.Y * c.Scale) + 3), qRgb(255, 255, 255))
+            << c.Angle << " " << c.Scale << " " << c.Area.X;
     }
 }

@@ -701,28 +701,51 @@ bool HasJoins(const QPainterPath& Path)
     return false;
 }
 
-// The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
-// and below a whole pixel, as the painter draws it there; null when too large.
-TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
-                            uint8_t PhaseY)
+// The pixels Area (stroked with Pen when given) may cover under T.
+QRectF OutlineReach(const QPainterPath& Area, const QPen* Pen, const QTransform& T)
 {
-    const QTransform t(Linear.m11(), Linear.m12(), Linear.m21(), Linear.m22(), double(PhaseX) / GlyphSubPixel,
-                       double(PhaseY) / GlyphSubPixel);
-    QRectF b = t.mapRect(Area.controlPointRect());
+    QRectF b = T.mapRect(Area.controlPointRect());
     if (Pen) {
         // The pen's width in device pixels, with room for square caps and for mitred corners, whose
         // tips reach up to the miter limit times the width from the corner.
-        const double scale = std::sqrt(std::abs(Linear.determinant()));
+        const double scale = std::sqrt(std::abs(T.determinant()));
         const double w = Pen->isCosmetic() ? std::max(1.0, Pen->widthF()) : Pen->widthF() * scale;
         const bool mitred = (Pen->joinStyle() == Qt::MiterJoin || Pen->joinStyle() == Qt::SvgMiterJoin) &&
             HasJoins(Area);
         const double reach = w * (mitred ? std::max(Pen->miterLimit(), 1.0) : 1.0) + 2;
         b.adjust(-reach, -reach, reach, reach);
     }
+    return b;
+}
+
+// The transform of a mask placed Phase / 4 pixels right of and below a whole pixel.
+QTransform PhasedLinear(const QTransform& Linear, uint8_t PhaseX, uint8_t PhaseY)
+{
+    return QTransform(Linear.m11(), Linear.m12(), Linear.m21(), Linear.m22(), double(PhaseX) / GlyphSubPixel,
+                      double(PhaseY) / GlyphSubPixel);
+}
+
+// The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
+// and below a whole pixel, as the painter draws it there; null when too large. With Within, only the
+// part of the mask within those pixels (of the phased transform) is made, with the coverage the whole
+// mask has there.
+TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
+                            uint8_t PhaseY, const std::optional<QRect>& Within = std::nullopt)
+{
+    const QTransform t = PhasedLinear(Linear, PhaseX, PhaseY);
+    QRectF b = OutlineReach(Area, Pen, t);
     // A small outline far out (a stored value of a damaged record) has no whole-pixel place on a device.
     if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
         b.width() > 16384 || b.height() > 16384 || !WithinDevice(b))
         return nullptr;
+    if (Within) {
+        b = b.intersected(QRectF(*Within));
+        if (b.isEmpty()) {
+            auto none = std::make_shared<TOutlineMask>();
+            none->RowStart.push_back(0);
+            return none;
+        }
+    }
     const int left = int(std::floor(b.left())) - 1, top = int(std::floor(b.top())) - 1;
     const int width = int(std::ceil(b.right())) + 1 - left, height = int(std::ceil(b.bottom())) + 1 - top;
     QImage image(width, height, QImage::Format_Alpha8);
@@ -821,9 +844,11 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
 }
 
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
-// pixel lands on the device; null when the outline cannot have a mask.
+// pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
+// Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
+// several thousand pixels long drawn into a part of a hundred.
 TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& toDevice, int64_t& X0,
-                            int64_t& Y0)
+                            int64_t& Y0, const std::optional<QRect>& Within = std::nullopt)
 {
     const double dx = toDevice.dx(), dy = toDevice.dy();
     if (!toDevice.isAffine() || !std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
@@ -859,6 +884,23 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
     const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
     key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
     key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
+    std::optional<QRect> part;
+    if (Within && !Within->isEmpty()) {
+        // The painted pixels in the mask's own place, a pixel wider each way, so that its edge pixels
+        // are drawn as the whole mask has them.
+        const QRect w(int(std::clamp<int64_t>(Within->x() - px - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
+                      int(std::clamp<int64_t>(Within->y() - py - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
+                      Within->width() + 2, Within->height() + 2);
+        const QRectF b = OutlineReach(Area, Pen, PhasedLinear(toDevice, key.PhaseX, key.PhaseY));
+        const QRectF shown = b.intersected(QRectF(w));
+        if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536) {
+            part = w;
+            for (const int v : {w.x(), w.y(), w.width(), w.height()})
+                key.Data.push_back(double(v));
+            key.Data.push_back(-1);
+            key.Shape = HashOutlineData(key.Data);
+        }
+    }
 
     TOutlineMaskCache& cache = OutlineMaskCache();
     TOutlinePtr mask;
@@ -867,7 +909,7 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         mask = cache.Find(key);
     }
     if (!mask) {
-        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY);
+        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part);
         if (!mask)
             return nullptr;
         QMutexLocker locker(&cache.Lock);
@@ -978,7 +1020,7 @@ std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainter
         return placed;
 
     int64_t x0 = 0, y0 = 0;
-    const TOutlinePtr mask = FindOutlineMask(Area, Pen, toDevice, x0, y0);
+    const TOutlinePtr mask = FindOutlineMask(Area, Pen, toDevice, x0, y0, *clip);
     if (!mask)
         return std::nullopt;
     placed.Mask = mask;
@@ -1138,7 +1180,7 @@ bool DrawOutlineMaskOn(QImage& Image, const QTransform& ToImage, const QPainterP
     if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
         return false;
     int64_t ax = 0, ay = 0;
-    const TOutlinePtr area = FindOutlineMask(Area, Pen, ToImage, ax, ay);
+    const TOutlinePtr area = FindOutlineMask(Area, Pen, ToImage, ax, ay, ClipRect & Image.rect());
     if (!area)
         return false;
     int64_t cx = 0, cy = 0;

@@ -289,6 +289,59 @@ TEST(OutlineMasks, AreExactOnQuarterPixels)
     }
 }
 
+// An outline reaching far beyond the pixels painted (a band of a texture thousands of pixels long
+// drawn into a part of a hundred) gets a mask of its part within them, with the pixels the whole mask
+// gives there: filled and stroked, within a clip, at any place within a pixel.
+TEST(OutlineMasks, OfAnOutlineFarBeyondThePaintedPixelsGiveTheWholeMasksPixelsThere)
+{
+    const QPainterPath area = Pillow(10, 10, 2400, 1800);
+    const struct {
+        const char* Name;
+        bool Stroke;
+        QPointF Offset; // of the outline, in device pixels
+        QPoint Origin;  // of the small picture within the large one
+        QRect Clip;     // of the small picture; empty for none
+    } cases[] = {
+        {"fill across the top edge", false, {3.25, 2.5}, {1200, 0}, {}},
+        {"fill at a corner", false, {3.6, 2.13}, {2640, 2000}, {}},
+        {"stroke at a corner, clipped", true, {3.5, 2.75}, {1, 1}, {20, 10, 150, 120}},
+        {"stroke across a side", true, {3.77, 2.2}, {2700, 900}, {}},
+    };
+    const QRgb paper = QColor(250, 240, 200).rgba();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearOutlineMaskCache();
+        const auto paint = [&](QImage& Image, QPoint Origin, const QRect& Clip) {
+            Image.fill(paper);
+            QPainter p(&Image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (!Clip.isEmpty())
+                p.setClipRect(Clip);
+            p.setTransform(QTransform::fromScale(300.0 / 254, 300.0 / 254) *
+                           QTransform::fromTranslate(c.Offset.x() - Origin.x(), c.Offset.y() - Origin.y()));
+            QPen pen(QColor(0x80, 0, 0), 5);
+            EXPECT_TRUE(DrawOutlineMask(p, area, c.Stroke ? &pen : nullptr, 0xC0204080,
+                                        Clip.isEmpty() ? std::nullopt : std::optional<QRectF>(QRectF(Clip))));
+        };
+        QImage whole(3000, 2300, QImage::Format_ARGB32_Premultiplied);
+        paint(whole, {0, 0}, {});
+        QImage part(260, 200, QImage::Format_ARGB32_Premultiplied);
+        paint(part, c.Origin, c.Clip);
+        QImage want = whole.copy(QRect(c.Origin, part.size()));
+        if (!c.Clip.isEmpty())
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    if (!c.Clip.contains(x, y))
+                        want.setPixel(x, y, paper);
+        EXPECT_EQ(PixelDifference(part, want).first, 0);
+        int inked = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                inked += part.pixel(x, y) != paper;
+        EXPECT_GT(inked, 100);
+    }
+}
+
 // Within a clip of another shape than a rectangle, fills in a colour or a linear gradient and strokes
 // are laid from the masks of the outline and the clip; a picture of 24 bits gets the painter's own
 // painting. Threads painting at once share the masks and get the same pixels.

@@ -420,10 +420,12 @@ Status TGPImage::RotateFlip(RotateFlipType Type)
     return Ok;
 }
 
-QImage TGPImage::ToQImage() const
+QImage TGPImage::ToQImage(QImage::Format Format) const
 {
     if (FKind == TKind::Bitmap)
-        return GdipPixels::ConvertedImage(FImage, QImage::Format_ARGB32);
+        return GdipPixels::ConvertedImage(FImage, Format);
+    if (Format != QImage::Format_ARGB32)
+        return ToQImage().convertToFormat(Format);
     if (FKind == TKind::Metafile) {
         // The frame may claim any size: the pixels are bounded, the whole frame scaled into them.
         const QSize Size = RasterSize();

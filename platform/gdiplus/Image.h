@@ -181,9 +181,10 @@ public:
     // True after a load refused because the picture would take more than a picture may take in memory
     // (GdipCodecs::MaxPictureMegabytes); the status is OutOfMemory then.
     bool TooLarge() const { return FTooLarge; }
-    // The picture as Format_ARGB32; a metafile drawn at RasterSize, its pixels shared with every other
-    // picture of the same drawing and size.
-    QImage ToQImage() const;
+    // The picture as Format_ARGB32 (or Format, a 32-bit format, converted from the picture's own pixels
+    // in one pass); a metafile drawn at RasterSize, its pixels shared with every other picture of the
+    // same drawing and size.
+    QImage ToQImage(QImage::Format Format = QImage::Format_ARGB32) const;
     // The pixels ToQImage makes and a bitmap of the picture holds: a bitmap's own, a metafile's frame
     // as GdipCodecs::MetafileRasterSize bounds it; empty without a picture.
     QSize RasterSize() const;

@@ -223,7 +223,7 @@ std::shared_ptr<TGPImage> DecodeCharPicture(const QByteArray& Bytes)
         return nullptr;
     if (decoded->IsMetafile())
         return decoded;
-    const QImage pixels = decoded->ToQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pixels = decoded->ToQImage(QImage::Format_ARGB32_Premultiplied);
     if (pixels.isNull())
         return nullptr;
     auto bitmap = std::make_shared<TGPBitmap>(pixels);

@@ -177,6 +177,9 @@ void TFraGraphicsFonts::Decode()
                 FittedBitmapCopy(image.get(), std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))));
             if (fitted->IsValid())
                 FImage = fitted->QtImage();
+        } else if (const auto* bitmap = dynamic_cast<const TGPBitmap*>(image.get())) {
+            // The character's pixels as the font draws them, shared, not converted again.
+            FImage = bitmap->QtImage();
         } else {
             FImage = image->ToQImage();
         }

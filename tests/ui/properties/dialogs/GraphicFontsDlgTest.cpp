@@ -2,6 +2,8 @@
 // lines keep theirs, several files fill consecutive slots and names are asked in the font folder only.
 #include "ui/properties/dialogs/GraphicFontsDlg.h"
 
+#include "common/Fixtures.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageTestUtil.h"
 #include "text/graphicfonts/GraphicFonts.h"
 #include "ui/properties/dialogs/GraphicFontCharsDlg.h"
@@ -82,6 +84,33 @@ TEST_F(GraphicFontsDlgTest, MetafileOfHugeFrameShowsAtTheSlotsSize)
     frame->LoadImage(path);
     EXPECT_EQ(frame->Picture().size(), QSize(284, 142));
     EXPECT_EQ(frame->ImgRect().width(), 2 * frame->ImgRect().height());
+}
+
+// As found by the fuzz target of the editor: a GIF of 66 bytes whose screen is 65,312 x 251 pixels, a
+// picture as large as a picture may be. The slot shows the pixels the font draws, converted once from
+// the GIF's colours (3 to 4 s under the sanitizers when each step converted the whole picture again).
+TEST_F(GraphicFontsDlgTest, LargePictureShowsThePixelsTheFontDraws)
+{
+    QFile found(FixturePath(QStringLiteral("fuzz/graphicfontdialogs-slow-gif-screen-65312x251-5c0b6d99")));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    const QByteArray bytes = found.readAll().mid(1); // the first byte picked the file's extension
+    const QString path = pictures.filePath(QStringLiteral("zeichen.tif"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    TGraphicFont font;
+    TDlgGraphicFonts dlg;
+    dlg.ShowFont(&font);
+    TFraGraphicsFonts* frame = dlg.Frame(0);
+    frame->LoadImage(path);
+    ASSERT_EQ(frame->Picture().size(), QSize(65312, 251));
+    const TGFCharInfo drawn(bytes);
+    const auto* bitmap = dynamic_cast<const TGPBitmap*>(drawn.CharImage().get());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(frame->Picture(), bitmap->QtImage());
+    EXPECT_EQ(frame->Picture().convertToFormat(QImage::Format_ARGB32), TGPImage(bytes).ToQImage());
 }
 
 TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)

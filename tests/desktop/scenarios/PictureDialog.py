@@ -142,7 +142,7 @@ def add_effect(s, d, effect):
 def picture_from_file(s):
     d = window(s.program, DIALOG)
     click(find(d, BUTTON, "Datei"))
-    chooser = window(s.program, re.compile("^Bilddatei auswählen"))
+    chooser = window(s.program, re.compile("^Bilddatei auswählen"), timeout=20)
     if find_all(chooser, None, re.compile(r'Ordner\s*""')):
         raise StepFailed("the file chooser opens on no folder")
     field = desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:")

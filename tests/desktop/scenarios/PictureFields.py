@@ -141,7 +141,7 @@ def png_from_file(s, box, edit=None):
     d = draw_picture_field(s, box)
     click(find(d, "page tab", "Datei"))
     click(find(d, BUTTON, "Datei"))
-    chooser = window(s.program, re.compile("^Bilddatei auswählen"))
+    chooser = window(s.program, re.compile("^Bilddatei auswählen"), timeout=20)
     click(desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:"))
     key("ctrl+a")
     type_text(PNG)

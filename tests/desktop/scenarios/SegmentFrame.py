@@ -57,7 +57,7 @@ def choose_picture(s):
     click(find(d, BUTTON, re.compile("^Bitmap auswählen")))
     p = window(s.program, PICTURE_DIALOG, timeout=15)
     click(find(p, BUTTON, "Datei"))
-    chooser = window(s.program, re.compile("^Bilddatei auswählen"))
+    chooser = window(s.program, re.compile("^Bilddatei auswählen"), timeout=20)
     field = desktop.labelled(chooser, ["text", "entry"], "Datei oder Ordner:")
     click(field)
     key("ctrl+a")

@@ -22,6 +22,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+
 namespace {
 
 const char* const Extensions[] = {"png", "jpg", "bmp", "gif", "tif", "emf", "wmf", "svg"};
@@ -68,33 +73,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             __builtin_trap();
     }
 
-    (void)MergeData(folder).GetBitmap(QStringLiteral("Bild"), folder + u'/');
-    Refusable([&] { (void)TMemBild::FromFile(named); });
-    Refusable([&] {
-        TImageInfos picture;
-        picture.LoadFromFile(named);
-        picture.Invalidate();
-        (void)picture.GetOutBitmap();
-    });
-    Refusable([&] { TFillImage fill(named); });
-    Refusable([&] { TGPTexture texture(named); });
-    Refusable([&] { TStruktur structure(named); });
-    Refusable([&] {
-        TTiffImage tiff;
-        tiff.LoadFromFile(named);
-    });
-    Refusable([&] {
-        TPatternTexture pattern;
-        pattern.Load(named);
-        pattern.MakeCaches();
-    });
-    Refusable([&] {
-        TFeldGrafik field(nullptr, nullptr, 0, 0);
-        QString error;
-        (void)field.TryLoadFromFile(named, error);
-    });
-    Refusable([&] { std::unique_ptr<TGPBitmap>(BitmapFromFile(named)); });
-    std::unique_ptr<TGPBitmap>(TGPBitmap::FromFile(named));
-    std::unique_ptr<TGPImage>(TGPImage::FromFile(named));
+    // Every path decodes the picture whole again; a large picture's work grows with its pixels alone, a
+    // second or more for all paths of a photo of millions of pixels under the sanitizers. Such a picture
+    // takes one path a unit, chosen by the input, so that each path's own time is what a unit measures.
+    const std::function<void()> paths[] = {
+        [&] { (void)MergeData(folder).GetBitmap(QStringLiteral("Bild"), folder + u'/'); },
+        [&] { Refusable([&] { (void)TMemBild::FromFile(named); }); },
+        [&] {
+            Refusable([&] {
+                TImageInfos picture;
+                picture.LoadFromFile(named);
+                picture.Invalidate();
+                (void)picture.GetOutBitmap();
+            });
+        },
+        [&] { Refusable([&] { TFillImage fill(named); }); },
+        [&] { Refusable([&] { TGPTexture texture(named); }); },
+        [&] { Refusable([&] { TStruktur structure(named); }); },
+        [&] {
+            Refusable([&] {
+                TTiffImage tiff;
+                tiff.LoadFromFile(named);
+            });
+        },
+        [&] {
+            Refusable([&] {
+                TPatternTexture pattern;
+                pattern.Load(named);
+                pattern.MakeCaches();
+            });
+        },
+        [&] {
+            Refusable([&] {
+                TFeldGrafik field(nullptr, nullptr, 0, 0);
+                QString error;
+                (void)field.TryLoadFromFile(named, error);
+            });
+        },
+        [&] { Refusable([&] { std::unique_ptr<TGPBitmap>(BitmapFromFile(named)); }); },
+        [&] { std::unique_ptr<TGPBitmap>(TGPBitmap::FromFile(named)); },
+    };
+    const std::unique_ptr<TGPImage> image(TGPImage::FromFile(named));
+    const QSize pixels = image ? image->RasterSize() : QSize();
+    if (int64_t(pixels.width()) * pixels.height() > 1'000'000) {
+        paths[(Data[0] / std::size(Extensions)) % std::size(paths)]();
+        return 0;
+    }
+    for (const auto& path : paths)
+        path();
     return 0;
 }

@@ -179,10 +179,18 @@ void TPatternTexture::MakeCaches()
         TGPColorMatrix& m = *FColorMatrix;
         std::unique_ptr<TGPBitmap> grey;
         TGPBitmap* source = FBmpTextureOrg.get();
+        // A picture of more pixels than an output may hold is tiled from a smaller copy, which the brush
+        // scales back to the picture's size; a tinted one is made grey at that size already.
+        const double orgWidth = FBmpTextureOrg->GetWidth(), orgHeight = FBmpTextureOrg->GetHeight();
+        const bool shrink = FTileSize == 1 && orgWidth * orgHeight > double(MaxTextureOutPixels);
+        const double f = shrink ? std::sqrt(double(MaxTextureOutPixels) / (orgWidth * orgHeight)) : 1;
+        const uint32_t shrunkWidth = std::max(1u, uint32_t(orgWidth * f));
+        const uint32_t shrunkHeight = std::max(1u, uint32_t(orgHeight * f));
         m.Reset();
         if (FTextFaerben) {
             m.GrayScale(true);
-            grey.reset(m.CreateBitmap(FBmpTextureOrg.get(), PixelFormat32bppARGB));
+            grey.reset(shrink ? m.CreateBitmap(FBmpTextureOrg.get(), shrunkWidth, shrunkHeight, PixelFormat32bppARGB)
+                              : m.CreateBitmap(FBmpTextureOrg.get(), PixelFormat32bppARGB));
             m.Reset();
             if (FTextBri > 100) {
                 m.Brightness(float(FTextBri - 100) / 100);
@@ -202,15 +210,9 @@ void TPatternTexture::MakeCaches()
             if (!(w >= 1 && h >= 1 && w * h <= double(MaxTextureOutPixels)))
                 return;
             FBmpTextureOut.reset(m.CreateBitmap(source, uint32_t(w), uint32_t(h), PixelFormat32bppARGB));
-        } else if (const double pixels = double(source->GetWidth()) * source->GetHeight();
-                   pixels > double(MaxTextureOutPixels)) {
-            // A picture of more pixels than an output may hold is tiled from a smaller copy, which the
-            // brush scales back to the picture's size.
-            const double f = std::sqrt(double(MaxTextureOutPixels) / pixels);
-            const uint32_t w = std::max(1u, uint32_t(source->GetWidth() * f));
-            const uint32_t h = std::max(1u, uint32_t(source->GetHeight() * f));
-            FOutScale = float(double(source->GetWidth()) / w);
-            FBmpTextureOut.reset(m.CreateBitmap(source, w, h, PixelFormat32bppARGB));
+        } else if (shrink) {
+            FOutScale = float(orgWidth / shrunkWidth);
+            FBmpTextureOut.reset(m.CreateBitmap(source, shrunkWidth, shrunkHeight, PixelFormat32bppARGB));
         } else if (!FTextFaerben && source->GetPixelFormat() == PixelFormat32bppARGB) {
             // Untinted pixels of the brush's own format are the output as they are: shared, not drawn
             // again through an identity matrix.

@@ -37,7 +37,8 @@ Status DrawImageOnto(TGPGraphics& G, TGPImage* Image, const QPointF& P0, const Q
         const double Sy = Image->GetHeight() > 0 ? double(Whole.height()) / Image->GetHeight() : 1.0;
         const QRectF Scaled(Src.x() * Sx, Src.y() * Sy, Src.width() * Sx, Src.height() * Sy);
         const QRect Area = Scaled.normalized().toAlignedRect().intersected(Whole.rect());
-        QImage Pixels = Whole.copy(Area);
+        // The whole picture is adjusted in its converted pixels (copied there only if they are shared).
+        QImage Pixels = Area == Whole.rect() ? Whole : Whole.copy(Area);
         Attributes->Apply(Pixels, ColorAdjustTypeBitmap);
         TGPBitmap Adjusted(Pixels);
         QRectF Local = Scaled.translated(-Area.x(), -Area.y());

@@ -207,23 +207,53 @@ TEST(PatternTexture, DefaultPictureIsOurDrapery)
 
 // A picture of more pixels than an output picture may hold is tiled from a smaller copy that the brush
 // scales back: the tile keeps the picture's size, so the halves meet where the picture's halves meet.
+// Tinted, it is made grey at the smaller copy's size and takes the colours a small picture takes.
 TEST(PatternTexture, APictureLargerThanTheOutputKeepsItsTileSize)
 {
     QTemporaryDir dir;
     constexpr int w = 5000, h = 3400;
     static_assert(int64_t(w) * h > MaxTextureOutPixels);
-    TPatternTexture p;
-    p.Load(TexturePictureFile(dir, "gross.bmp", w, h, "BMP"));
-    ASSERT_NE(p.BmpTextureOrg(), nullptr);
-    QImage img(w, 4, QImage::Format_ARGB32);
-    img.fill(Qt::white);
+    const QString large = TexturePictureFile(dir, "gross.bmp", w, h, "BMP");
+    TPatternTexture small;
+    small.Load(TexturePictureFile(dir, "klein.bmp", 100, 68, "BMP"));
+    small.SetTextFaerben(true);
+    small.SetTextHue(120);
+    QImage tintedSmall(100, 4, QImage::Format_ARGB32);
+    tintedSmall.fill(Qt::white);
     {
-        TMyGraphics g(&img, false, true);
-        p.Paint(&g, TGPRectF{0, 0, float(w), 4}, nullptr);
+        TMyGraphics g(&tintedSmall, false, true);
+        small.Paint(&g, TGPRectF{0, 0, 100, 4}, nullptr);
     }
-    ASSERT_NE(p.BmpTextureOut(), nullptr);
-    EXPECT_LE(int64_t(p.BmpTextureOut()->GetWidth()) * p.BmpTextureOut()->GetHeight(), MaxTextureOutPixels);
-    for (const auto& [x, blue] :
-         {std::pair{100, true}, std::pair{2460, true}, std::pair{2540, false}, std::pair{4900, false}})
-        EXPECT_EQ(qBlue(img.pixel(x, 2)) > 128, blue) << x;
+    for (const bool tinted : {false, true}) {
+        SCOPED_TRACE(tinted ? "tinted" : "as it is");
+        TPatternTexture p;
+        p.Load(large);
+        ASSERT_NE(p.BmpTextureOrg(), nullptr);
+        if (tinted) {
+            p.SetTextFaerben(true);
+            p.SetTextHue(120);
+        }
+        QImage img(w, 4, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            TMyGraphics g(&img, false, true);
+            p.Paint(&g, TGPRectF{0, 0, float(w), 4}, nullptr);
+        }
+        ASSERT_NE(p.BmpTextureOut(), nullptr);
+        EXPECT_LE(int64_t(p.BmpTextureOut()->GetWidth()) * p.BmpTextureOut()->GetHeight(), MaxTextureOutPixels);
+        // The halves meet where the picture's halves meet: blue and yellow as they are, tinted in the
+        // two shades the small picture's halves take.
+        for (const auto& [x, left] :
+             {std::pair{100, true}, std::pair{2460, true}, std::pair{2540, false}, std::pair{4900, false}}) {
+            const QRgb c = img.pixel(x, 2);
+            if (!tinted) {
+                EXPECT_EQ(qBlue(c) > 128, left) << x;
+                continue;
+            }
+            const QRgb want = tintedSmall.pixel(left ? 5 : 95, 2);
+            EXPECT_NEAR(qRed(c), qRed(want), 3) << x;
+            EXPECT_NEAR(qGreen(c), qGreen(want), 3) << x;
+            EXPECT_NEAR(qBlue(c), qBlue(want), 3) << x;
+        }
+    }
 }

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -113,8 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         [&] { Refusable([&] { std::unique_ptr<TGPBitmap>(BitmapFromFile(named)); }); },
         [&] { std::unique_ptr<TGPBitmap>(TGPBitmap::FromFile(named)); },
     };
-    const std::unique_ptr<TGPImage> image(TGPImage::FromFile(named));
-    const QSize pixels = image ? image->RasterSize() : QSize();
+    // The size the file declares where a reader tells it without decoding, else the pixels it decodes to.
+    QSize pixels = QImageReader(named).size();
+    if (!pixels.isValid()) {
+        const std::unique_ptr<TGPImage> image(TGPImage::FromFile(named));
+        pixels = image ? image->RasterSize() : QSize();
+    }
     if (int64_t(pixels.width()) * pixels.height() > 1'000'000) {
         paths[(Data[0] / std::size(Extensions)) % std::size(paths)]();
         return 0;

@@ -1,6 +1,7 @@
 #include "pictures/ImageCache.h"
 
 #include "foundation/stream/ValueStream.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -32,9 +33,10 @@ void PictureDataSize(const QByteArray& Data, int32_t& Width, int32_t& Height)
     Width = Height = 0;
     if (Data.isEmpty())
         return;
-    // The size a bitmap of the picture has, without drawing a metafile for it.
-    const TGPImage picture(Data);
-    const QSize size = picture.RasterSize();
+    // The size a bitmap of the picture has, without drawing a metafile for it; a photo's is in its
+    // header, without decoding millions of pixels only to count them.
+    const QSize size = GdipCodecs::SniffKind(Data) == GdipCodecs::TImageKind::Jpeg ? GdipCodecs::JpegDecodedSize(Data)
+                                                                                   : TGPImage(Data).RasterSize();
     if (size.isEmpty())
         return;
     Width = int32_t(size.width());
@@ -213,8 +215,9 @@ void TImageCache::Read(TReader* Reader, int32_t FileVers)
     while (Reader->ReadBoolean()) {
         auto image = std::make_unique<TMemoryImage>(Reader, FileVers);
         if (FileVers <= 35) {
-            auto at = std::upper_bound(FOldHashes.begin(), FOldHashes.end(), image.get(),
-                                       [](const TMemoryImage* a, const TMemoryImage* b) { return OldKey(a) < OldKey(b); });
+            auto at =
+                std::upper_bound(FOldHashes.begin(), FOldHashes.end(), image.get(),
+                                 [](const TMemoryImage* a, const TMemoryImage* b) { return OldKey(a) < OldKey(b); });
             FOldHashes.insert(at, image.get());
         }
         Insert(std::move(image));

@@ -6,6 +6,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,10 +37,10 @@ void TTiffImage::LoadFromStream(TStream* Stream)
     const auto Image = std::make_unique<TGPImage>(Bytes);
     if (!Image->IsValid() || Image->GetWidth() == 0 || Image->GetHeight() == 0)
         throw EReadError(QString::fromUtf8(SInvalidPicture));
-    QImage Pixels = Image->ToQImage();
+    QImage Pixels = Image->TakeQImage();
     if (Pixels.isNull())
         throw EReadError(QString::fromUtf8(SInvalidPicture));
-    FBitmap = Pixels.convertToFormat(QImage::Format_ARGB32);
+    FBitmap = std::move(Pixels);
 }
 
 void TTiffImage::SaveToStream(TStream* Stream) const

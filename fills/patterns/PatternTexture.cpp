@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 // Picture files larger than this are not loaded.
@@ -24,6 +25,18 @@ constexpr qint64 MaxTextureFileBytes = 256LL * 1024 * 1024;
 bool UsableBitmap(const TGPBitmap* Bitmap)
 {
     return Bitmap && Bitmap->IsValid() && Bitmap->GetWidth() > 0 && Bitmap->GetHeight() > 0;
+}
+
+// Runs the matrix over the bitmap's own pixels, which keep their format.
+void AdjustPixels(TGPBitmap& Bitmap, const TGPColorMatrix& Matrix)
+{
+    TGPImageAttributes attributes;
+    Matrix.SetColorMatrix(&attributes);
+    QImage& pixels = Bitmap.QtImageRef();
+    const QImage::Format format = pixels.format();
+    attributes.Apply(pixels, ColorAdjustTypeBitmap);
+    if (pixels.format() != format)
+        pixels = std::move(pixels).convertToFormat(format);
 }
 
 // The bytes of a binary value when one is next, else nothing read and an empty array.
@@ -37,8 +50,7 @@ QByteArray ReadBinary(TReader* Reader, bool& Found)
 }
 } // namespace
 
-TPatternTexture::TPatternTexture()
-    : TPatternBasic(ptTexturen, false), FColorMatrix(std::make_unique<TGPColorMatrix>())
+TPatternTexture::TPatternTexture() : TPatternBasic(ptTexturen, false), FColorMatrix(std::make_unique<TGPColorMatrix>())
 {
     Load(PatternFolder + QString::fromUtf8(DefaultTextureName));
 }
@@ -176,21 +188,44 @@ void TPatternTexture::MakeCaches()
     if (!FBmpTextureOrg)
         return;
     if (!FBmpTextureOut) {
-        TGPColorMatrix& m = *FColorMatrix;
-        std::unique_ptr<TGPBitmap> grey;
-        TGPBitmap* source = FBmpTextureOrg.get();
+        TGPBitmap* org = FBmpTextureOrg.get();
+        if (!UsableBitmap(org))
+            return;
         // A picture of more pixels than an output may hold is tiled from a smaller copy, which the brush
-        // scales back to the picture's size; a tinted one is made grey at that size already.
-        const double orgWidth = FBmpTextureOrg->GetWidth(), orgHeight = FBmpTextureOrg->GetHeight();
+        // scales back to the picture's size.
+        const double orgWidth = org->GetWidth(), orgHeight = org->GetHeight();
         const bool shrink = FTileSize == 1 && orgWidth * orgHeight > double(MaxTextureOutPixels);
-        const double f = shrink ? std::sqrt(double(MaxTextureOutPixels) / (orgWidth * orgHeight)) : 1;
-        const uint32_t shrunkWidth = std::max(1u, uint32_t(orgWidth * f));
-        const uint32_t shrunkHeight = std::max(1u, uint32_t(orgHeight * f));
+        FOutScale = 1;
+        TGPColorMatrix& m = *FColorMatrix;
         m.Reset();
+        if (FTileSize != 1) {
+            const double w = std::ceil(double(FTileSize) * orgWidth);
+            const double h = std::ceil(double(FTileSize) * orgHeight);
+            if (!(w >= 1 && h >= 1 && w * h <= double(MaxTextureOutPixels)))
+                return;
+            FBmpTextureOut.reset(m.CreateBitmap(org, uint32_t(w), uint32_t(h), PixelFormat32bppARGB));
+        } else if (shrink) {
+            const double f = std::sqrt(double(MaxTextureOutPixels) / (orgWidth * orgHeight));
+            const uint32_t shrunkWidth = std::max(1u, uint32_t(orgWidth * f));
+            const uint32_t shrunkHeight = std::max(1u, uint32_t(orgHeight * f));
+            FOutScale = float(orgWidth / shrunkWidth);
+            FBmpTextureOut.reset(m.CreateBitmap(org, shrunkWidth, shrunkHeight, PixelFormat32bppARGB));
+        } else if (!FTextFaerben && org->GetPixelFormat() == PixelFormat32bppARGB) {
+            // Untinted pixels of the brush's own format are the output as they are: shared, not drawn
+            // again through an identity matrix.
+            FBmpTextureOut = TGPBitmap::SharedCopy(org);
+        } else {
+            FBmpTextureOut.reset(m.CreateBitmap(org, PixelFormat32bppARGB));
+        }
+        if (!UsableBitmap(FBmpTextureOut.get())) {
+            FBmpTextureOut.reset();
+            return;
+        }
         if (FTextFaerben) {
+            // Made grey, then tinted, in the output's own pixels: the colour work runs once over the
+            // pixels the brush tiles, however many more the picture has.
             m.GrayScale(true);
-            grey.reset(shrink ? m.CreateBitmap(FBmpTextureOrg.get(), shrunkWidth, shrunkHeight, PixelFormat32bppARGB)
-                              : m.CreateBitmap(FBmpTextureOrg.get(), PixelFormat32bppARGB));
+            AdjustPixels(*FBmpTextureOut, m);
             m.Reset();
             if (FTextBri > 100) {
                 m.Brightness(float(FTextBri - 100) / 100);
@@ -199,30 +234,7 @@ void TPatternTexture::MakeCaches()
                 m.Brightness(0);
                 m.Coloring(FTextHue, FTextSat, FTextBri);
             }
-            source = grey.get();
-        }
-        if (!UsableBitmap(source))
-            return;
-        FOutScale = 1;
-        if (FTileSize != 1) {
-            const double w = std::ceil(double(FTileSize) * FBmpTextureOrg->GetWidth());
-            const double h = std::ceil(double(FTileSize) * FBmpTextureOrg->GetHeight());
-            if (!(w >= 1 && h >= 1 && w * h <= double(MaxTextureOutPixels)))
-                return;
-            FBmpTextureOut.reset(m.CreateBitmap(source, uint32_t(w), uint32_t(h), PixelFormat32bppARGB));
-        } else if (shrink) {
-            FOutScale = float(orgWidth / shrunkWidth);
-            FBmpTextureOut.reset(m.CreateBitmap(source, shrunkWidth, shrunkHeight, PixelFormat32bppARGB));
-        } else if (!FTextFaerben && source->GetPixelFormat() == PixelFormat32bppARGB) {
-            // Untinted pixels of the brush's own format are the output as they are: shared, not drawn
-            // again through an identity matrix.
-            FBmpTextureOut = TGPBitmap::SharedCopy(source);
-        } else {
-            FBmpTextureOut.reset(m.CreateBitmap(source, PixelFormat32bppARGB));
-        }
-        if (!UsableBitmap(FBmpTextureOut.get())) {
-            FBmpTextureOut.reset();
-            return;
+            AdjustPixels(*FBmpTextureOut, m);
         }
     }
     if (!FTextureBrush) {
@@ -299,8 +311,8 @@ bool WriteDefaultTexturePicture(const QString& FileName)
         for (int x = 0; x < Side; ++x) {
             const double u = double(x) / Side;
             const double sway = 0.08 * std::sin(Tau * v) + 0.03 * std::sin(Tau * 3 * v + 1.3);
-            const double fold = 0.6 * std::sin(Tau * 3 * (u + sway)) + 0.3 * std::sin(Tau * 7 * (u + 0.5 * sway) + 0.7) +
-                0.1 * std::sin(Tau * 13 * u + Tau * 2 * v);
+            const double fold = 0.6 * std::sin(Tau * 3 * (u + sway)) +
+                0.3 * std::sin(Tau * 7 * (u + 0.5 * sway) + 0.7) + 0.1 * std::sin(Tau * 13 * u + Tau * 2 * v);
             const double light = 0.86 + 0.1 * fold;
             auto channel = [&](double Base) { return std::clamp(int(std::lround(Base * light)), 0, 255); };
             row[x] = qRgb(channel(255), channel(246), channel(232));

@@ -155,7 +155,7 @@ private:
     QImage WrappedTile() const;
     void KeepPaintTile();
 
-    QImage FTexture; // ARGB32, the chosen part of the image
+    QImage FTexture; // ARGB32 (or opaque RGB32), the chosen part of the image
     // The tile the painter repeats (mirrored copies where the wrap mode flips), premultiplied: the
     // raster engine samples such pixels directly, where it would convert every one it reads. Null
     // for a large picture.

@@ -35,7 +35,6 @@ constexpr int64_t MaxPictureBytes = int64_t(MaxPictureMegabytes) << 20;
 // True when a decoded picture of W x H pixels stays within the memory a picture may take.
 bool Affordable(int64_t W, int64_t H) { return W > 0 && H > 0 && W * H <= MaxPixels && W * H * 4 <= MaxPictureBytes; }
 
-
 // A stored resolution within 1 to 100,000 dpi; zero, negative or non-finite ones become 96 dpi.
 // Files may claim anything up to 10^8 dpi, which overflows when converted back to dots per metre.
 double SaneDpi(double Dpi)
@@ -125,11 +124,67 @@ TImageKind SniffKind(const QByteArray& D)
         return TImageKind::Emf;
     if (ReadLe32(D, 0) == 0x9AC6CDD7)
         return TImageKind::Wmf;
-    if ((ReadLe16(D, 0) == 1 || ReadLe16(D, 0) == 2) && ReadLe16(D, 2) == 9 && (ReadLe16(D, 4) == 0x300 || ReadLe16(D, 4) == 0x100))
+    if ((ReadLe16(D, 0) == 1 || ReadLe16(D, 0) == 2) && ReadLe16(D, 2) == 9 &&
+        (ReadLe16(D, 4) == 0x300 || ReadLe16(D, 4) == 0x100))
         return TImageKind::Wmf;
     if (P[0] == 0 && P[1] == 0 && P[2] == 1 && P[3] == 0)
         return TImageKind::Icon;
     return TImageKind::Unknown;
+}
+
+namespace {
+
+// Reads the header after jpeg_mem_src and sets the output the decoder gives: its colours and the scale
+// that keeps the picture within JpegMaxPixels. False (TooLarge set where that is why) when the picture
+// is refused; a damaged header jumps to the error handler as any libjpeg call does.
+bool ReadJpegHeader(jpeg_decompress_struct& Info, TDecoded& Out)
+{
+    jpeg_read_header(&Info, TRUE);
+    if (Info.image_width == 0 || Info.image_height == 0 || int64_t(Info.image_width) * Info.image_height > MaxPixels) {
+        Out.TooLarge = Info.image_width != 0 && Info.image_height != 0;
+        return false;
+    }
+    const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
+    const bool Grey = Info.jpeg_color_space == JCS_GRAYSCALE;
+    // Colour pictures come out of the decoder in the byte order of Format_RGB32 with an opaque top
+    // byte, straight into the image's rows; only CMYK goes through a row of its own.
+    Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : DirectRgbSpace;
+    // A label shows no more than JpegMaxPixels: larger pictures are decoded at the largest n/8 scale
+    // that fits, which also spares the decoder the work of the full size.
+    Info.scale_denom = 8;
+    for (int Num = 8; Num >= 1; --Num) {
+        Info.scale_num = unsigned(Num);
+        jpeg_calc_output_dimensions(&Info);
+        if (int64_t(Info.output_width) * Info.output_height <= JpegMaxPixels)
+            break;
+    }
+    if (!Affordable(Info.output_width, Info.output_height)) {
+        Out.TooLarge = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QSize JpegDecodedSize(const QByteArray& Data)
+{
+    jpeg_decompress_struct Info;
+    TJpegError Err;
+    Info.err = jpeg_std_error(&Err.Mgr);
+    Err.Mgr.error_exit = JpegFail;
+    Err.Mgr.output_message = JpegSilent;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return {};
+    }
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.constData()),
+                 static_cast<unsigned long>(Data.size()));
+    TDecoded Refused;
+    const QSize Size = ReadJpegHeader(Info, Refused) ? QSize(int(Info.output_width), int(Info.output_height)) : QSize();
+    jpeg_destroy_decompress(&Info);
+    return Size;
 }
 
 bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
@@ -149,31 +204,12 @@ bool DecodeJpeg(const QByteArray& Data, TDecoded& Out)
     jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Data.constData()),
                  static_cast<unsigned long>(Data.size()));
     jpeg_save_markers(&Info, JPEG_APP0 + 14, 0xFFFF);
-    jpeg_read_header(&Info, TRUE);
-    if (Info.image_width == 0 || Info.image_height == 0 || int64_t(Info.image_width) * Info.image_height > MaxPixels) {
-        Out.TooLarge = Info.image_width != 0 && Info.image_height != 0;
+    if (!ReadJpegHeader(Info, Out)) {
         jpeg_destroy_decompress(&Info);
         return false;
     }
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     const bool Grey = Info.jpeg_color_space == JCS_GRAYSCALE;
-    // Colour pictures come out of the decoder in the byte order of Format_RGB32 with an opaque top
-    // byte, straight into the image's rows; only CMYK goes through a row of its own.
-    Info.out_color_space = Cmyk ? JCS_CMYK : Grey ? JCS_GRAYSCALE : DirectRgbSpace;
-    // A label shows no more than JpegMaxPixels: larger pictures are decoded at the largest n/8 scale
-    // that fits, which also spares the decoder the work of the full size.
-    Info.scale_denom = 8;
-    for (int Num = 8; Num >= 1; --Num) {
-        Info.scale_num = unsigned(Num);
-        jpeg_calc_output_dimensions(&Info);
-        if (int64_t(Info.output_width) * Info.output_height <= JpegMaxPixels)
-            break;
-    }
-    if (!Affordable(Info.output_width, Info.output_height)) {
-        Out.TooLarge = true;
-        jpeg_destroy_decompress(&Info);
-        return false;
-    }
     const double ScaleX = double(Info.output_width) / Info.image_width;
     const double ScaleY = double(Info.output_height) / Info.image_height;
     jpeg_start_decompress(&Info);
@@ -500,8 +536,8 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
         const qsizetype Field = At + 4 + OffsetBytes;
         // An offset past the end reads nothing; clamped, the steps over the values below cannot overflow.
         const qsizetype Values = Count * uint64_t(Size) <= uint64_t(OffsetBytes)
-                                     ? Field
-                                     : qsizetype(std::min<uint64_t>(U(Field, OffsetBytes), uint64_t(Data.size())));
+            ? Field
+            : qsizetype(std::min<uint64_t>(U(Field, OffsetBytes), uint64_t(Data.size())));
         const uint64_t First = U(Values, Size);
         switch (Tag) {
         case 256: Width = First; break;
@@ -523,7 +559,9 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
     // In floating point: the claims multiply beyond 64 bits.
     const double PixelBits = std::max(1.0, double(Samples) * double(Bits));
     const double Limit = double(MaxPictureBytes);
-    auto Bytes = [&](uint64_t Columns, uint64_t Rows) { return std::ceil(double(Columns) * PixelBits / 8) * double(Rows); };
+    auto Bytes = [&](uint64_t Columns, uint64_t Rows) {
+        return std::ceil(double(Columns) * PixelBits / 8) * double(Rows);
+    };
     // The samples as stored, and so each strip: twice the decoded picture at most, as for 16-bit colour
     // with alpha. A tile may claim more than the whole picture.
     if (Bytes(Width, Height) > 2 * Limit)

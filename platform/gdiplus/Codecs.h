@@ -57,6 +57,8 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame);
 bool DecodeRaster(const QByteArray& Data, TImageKind Kind, TDecoded& Out, int Frame = 0);
 // JPEG with libjpeg-turbo: grey, RGB, YCbCr, CMYK and YCCK (Adobe inverted), baseline and progressive.
 bool DecodeJpeg(const QByteArray& Data, TDecoded& Out);
+// The size DecodeJpeg gives the picture, read from its header alone; empty when it would refuse it there.
+QSize JpegDecodedSize(const QByteArray& Data);
 
 // Encoders; the image is any QImage format. False when the image is empty or the encoder fails.
 bool EncodeJpeg(const QImage& Image, int Quality, double DpiX, double DpiY, QByteArray& Out);

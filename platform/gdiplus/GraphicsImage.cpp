@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 // Length in pixels of the image of a value in the source unit.
@@ -32,13 +34,13 @@ Status DrawImageOnto(TGPGraphics& G, TGPImage* Image, const QPointF& P0, const Q
     if (Attributes && !Attributes->IsIdentity(ColorAdjustTypeBitmap)) {
         // Adjust only the pixels drawn.
         // A metafile's pixels may be fewer than its frame: the source rectangle is scaled onto them.
-        const QImage Whole = Image->ToQImage();
+        QImage Whole = Image->ToQImage();
         const double Sx = Image->GetWidth() > 0 ? double(Whole.width()) / Image->GetWidth() : 1.0;
         const double Sy = Image->GetHeight() > 0 ? double(Whole.height()) / Image->GetHeight() : 1.0;
         const QRectF Scaled(Src.x() * Sx, Src.y() * Sy, Src.width() * Sx, Src.height() * Sy);
         const QRect Area = Scaled.normalized().toAlignedRect().intersected(Whole.rect());
         // The whole picture is adjusted in its converted pixels (copied there only if they are shared).
-        QImage Pixels = Area == Whole.rect() ? Whole : Whole.copy(Area);
+        QImage Pixels = Area == Whole.rect() ? std::move(Whole) : Whole.copy(Area);
         Attributes->Apply(Pixels, ColorAdjustTypeBitmap);
         TGPBitmap Adjusted(Pixels);
         QRectF Local = Scaled.translated(-Area.x(), -Area.y());

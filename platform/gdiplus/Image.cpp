@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace GdipCodecs;
 using namespace GdipImage;
@@ -444,6 +445,26 @@ QImage TGPImage::ToQImage(QImage::Format Format) const
         return Result;
     }
     return {};
+}
+
+QImage TGPImage::TakeQImage(QImage::Format Format)
+{
+    if (FKind != TKind::Bitmap || FImage.format() == QImage::Format_Indexed8)
+        return ToQImage(Format);
+    QImage Pixels = std::exchange(FImage, QImage());
+    FDrawable = QImage();
+    FKind = TKind::None;
+    const bool ToArgb = Format == QImage::Format_ARGB32 || Format == QImage::Format_ARGB32_Premultiplied;
+    if (Pixels.format() != QImage::Format_RGB32 || !ToArgb || !Pixels.isDetached())
+        return std::move(Pixels).convertToFormat(Format);
+    // The same words with an opaque top byte. Qt would convert pixels in memory of their own (a large
+    // picture's) into new memory, so this is done here.
+    auto* Words = reinterpret_cast<QRgb*>(Pixels.bits());
+    const qsizetype Count = Pixels.sizeInBytes() / qsizetype(sizeof(QRgb));
+    for (qsizetype I = 0; I < Count; ++I)
+        Words[I] |= 0xFF000000u;
+    Pixels.reinterpretAsFormat(Format);
+    return Pixels;
 }
 
 QSize TGPImage::RasterSize() const

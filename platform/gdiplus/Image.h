@@ -185,6 +185,9 @@ public:
     // in one pass); a metafile drawn at RasterSize, its pixels shared with every other picture of the
     // same drawing and size.
     QImage ToQImage(QImage::Format Format = QImage::Format_ARGB32) const;
+    // As ToQImage, for a caller done with the picture: a bitmap's pixels are converted in their own
+    // memory, without a copy, and the picture holds none afterwards (IsValid is false).
+    QImage TakeQImage(QImage::Format Format = QImage::Format_ARGB32);
     // The pixels ToQImage makes and a bitmap of the picture holds: a bitmap's own, a metafile's frame
     // as GdipCodecs::MetafileRasterSize bounds it; empty without a picture.
     QSize RasterSize() const;
@@ -353,6 +356,7 @@ private:
         ARGB KeyLow = 0;
         ARGB KeyHigh = 0;
         QList<TColorMap> Remap;
+        bool Unchanged = false; // no colour changes: NoOp, or nothing but an identity matrix
         void Update();
     };
     const TAdjust& Effective(ColorAdjustType Type) const;

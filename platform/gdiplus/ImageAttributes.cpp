@@ -6,6 +6,12 @@
 void TGPImageAttributes::TAdjust::Update()
 {
     Any = NoOp || HasMatrix || HasThreshold || HasGamma || HasKey || !Remap.isEmpty();
+    bool identity = HasMatrix;
+    for (int I = 0; I < 5 && identity; ++I)
+        for (int J = 0; J < 5; ++J)
+            identity = identity && Matrix.M[I][J] == (I == J ? 1.0f : 0.0f);
+    // An identity matrix alone still takes the place of the default adjustment, but changes no colour.
+    Unchanged = NoOp || (identity && !HasThreshold && !HasGamma && !HasKey && Remap.isEmpty());
 }
 
 TGPImageAttributes::TAdjust* TGPImageAttributes::Slot(ColorAdjustType Type)
@@ -198,7 +204,7 @@ Status TGPImageAttributes::SetWrapMode(WrapMode Wrap, ARGB Color, bool)
 
 ARGB TGPImageAttributes::Adjust(const TAdjust& A, ARGB Color)
 {
-    if (!A.Any || A.NoOp)
+    if (!A.Any || A.Unchanged)
         return Color;
     for (const TColorMap& M : A.Remap)
         if (M.OldColor == Color) {
@@ -233,13 +239,13 @@ ARGB TGPImageAttributes::ApplyTo(ARGB Color, ColorAdjustType Type) const { retur
 bool TGPImageAttributes::IsIdentity(ColorAdjustType Type) const
 {
     const TAdjust& A = Effective(Type);
-    return !A.Any || A.NoOp;
+    return !A.Any || A.Unchanged;
 }
 
 void TGPImageAttributes::Apply(QImage& Image, ColorAdjustType Type) const
 {
     const TAdjust& A = Effective(Type);
-    if (!A.Any || A.NoOp)
+    if (!A.Any || A.Unchanged)
         return;
     if (Image.format() != QImage::Format_ARGB32)
         Image = Image.convertToFormat(QImage::Format_ARGB32);

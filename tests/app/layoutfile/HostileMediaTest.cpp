@@ -24,6 +24,7 @@
 #include "fills/FillBasic.h"
 #include "fills/patterns/PatternTexture.h"
 #include "foundation/styles/Strukturen.h"
+#include "pictures/ImageCache.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
@@ -64,7 +65,6 @@ protected:
             EXPECT_EQ(label.width(), int(std::ceil(700 / 254.0 * dpi))) << dpi << " dpi";
         }
     }
-
 };
 
 } // namespace
@@ -242,4 +242,61 @@ TEST_F(HostileMediaTest, EveryLoaderOfOneMetafileKeepsTheOnePictureItsFrameIsDra
             EXPECT_EQ(pixels.constBits(), drawn.constBits()) << way;
         }
     }
+}
+
+// A fuzz input of 437 bytes (the first byte picks the extension ".jpg"): a JPEG declaring 2,567 x 64,772
+// pixels, decoded at 3/8 to 963 x 24,290, as a camera photo of 24 million pixels is. Its size is read
+// from its header, a structure's brush tiles its pixels as decoded, and the TIFF picture class makes them
+// 32-bit ARGB in their own memory: each of these once took a decoding or a copy of 93 MB more.
+TEST_F(HostileMediaTest, ALargePhotoIsMeasuredTiledAndTakenWithoutCopiesOfItsPixels)
+{
+    QFile fixture(FixturePath(QStringLiteral("fuzz/picturepaths-slow-jpeg-2567x64772-aca2568b.bin")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll().mid(1);
+    TGPBitmap photo(bytes);
+    ASSERT_TRUE(photo.IsValid());
+    ASSERT_EQ(photo.RasterSize(), QSize(963, 24290));
+    const uchar* decoded = nullptr;
+    {
+        const QImage pixels = photo.DrawablePixels(false);
+        ASSERT_EQ(pixels.format(), QImage::Format_RGB32);
+        decoded = pixels.constBits();
+    }
+
+    // The header tells the decoded size; a picture refused there, or no picture, has none.
+    int32_t width = 0, height = 0;
+    PictureDataSize(bytes, width, height);
+    EXPECT_EQ(QSize(width, height), photo.RasterSize());
+    PictureDataSize(bytes.left(20), width, height);
+    EXPECT_EQ(QSize(width, height), QSize(0, 0));
+    QByteArray tooLarge = bytes;
+    const qsizetype frame = tooLarge.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    tooLarge[frame + 5] = tooLarge[frame + 7] = char(0xFF);
+    tooLarge[frame + 6] = tooLarge[frame + 8] = char(0xFF);
+    PictureDataSize(tooLarge, width, height);
+    EXPECT_EQ(QSize(width, height), QSize(0, 0));
+
+    {
+        const TGPTextureBrush brush(&photo, WrapModeTile);
+        EXPECT_EQ(brush.Texture().constBits(), decoded);
+    }
+
+    const QImage argb = photo.ToQImage();
+    const QImage taken = photo.TakeQImage();
+    EXPECT_EQ(taken.constBits(), decoded);
+    EXPECT_EQ(taken.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(taken, argb);
+    EXPECT_FALSE(photo.IsValid());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bild.jpg"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    TTiffImage tiff;
+    tiff.LoadFromFile(file);
+    EXPECT_EQ(tiff.Bitmap(), argb);
 }

@@ -302,6 +302,15 @@ TEST(ImageAttributes, GreyMatrixSkipGraysAndDefault)
     EXPECT_EQ(Both.ApplyTo(0xFFFF0000), 0xFF4D4D4Du);
     Both.ClearColorMatrix(ColorAdjustTypeBitmap);
     EXPECT_EQ(Both.ApplyTo(0xFFFF0000), 0xFF0000FFu);
+    // An identity matrix of the bitmap category changes no colour, and the default still does not apply.
+    TColorMatrix Same = {};
+    for (int I = 0; I < 5; ++I)
+        Same.M[I][I] = 1;
+    Both.SetColorMatrix(Same, ColorMatrixFlagsDefault, ColorAdjustTypeBitmap);
+    EXPECT_TRUE(Both.IsIdentity(ColorAdjustTypeBitmap));
+    EXPECT_FALSE(Both.IsIdentity(ColorAdjustTypeDefault));
+    EXPECT_EQ(Both.ApplyTo(0x80FF0000), 0x80FF0000u);
+    EXPECT_EQ(DrawThrough(0xFFFF0000, &Both), 0xFFFF0000u);
 }
 
 TEST(ImageAttributes, ColorKeyRangeBecomesTransparent)

@@ -810,7 +810,7 @@ bool EncodeWithQt(const QImage& Source, const char* Format, double DpiX, double 
 {
     if (Source.isNull())
         return false;
-    QImage Image = Source;
+    QImage Image = GdipPixels::MetadataView(Source);
     Image.setDotsPerMeterX(qRound(SaneDpi(DpiX) / 0.0254));
     Image.setDotsPerMeterY(qRound(SaneDpi(DpiY) / 0.0254));
     QByteArray Bytes;

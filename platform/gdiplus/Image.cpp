@@ -15,10 +15,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace GdipCodecs;
 using namespace GdipImage;
@@ -96,6 +98,27 @@ void KeepRaster(const QByteArray& Key, const QImage& Pixels)
     TRasterCache& Cache = KeptRasters();
     QMutexLocker Locked(&Cache.Lock);
     Cache.Add(Key, std::make_shared<const QImage>(Pixels));
+}
+
+// Source rectangle S of an 8-bit picture (indices, grey or alpha) as W x H pixels, each the source pixel
+// under its centre, in the picture's own format: only the pixels kept are read and written.
+QImage PickedPixels(const QImage& Picture, const QRectF& S, int W, int H)
+{
+    QImage Picked(W, H, Picture.format());
+    if (Picked.isNull())
+        return Picked;
+    Picked.setColorTable(Picture.colorTable());
+    std::vector<int> Columns(static_cast<size_t>(W));
+    for (int X = 0; X < W; ++X)
+        Columns[size_t(X)] = std::clamp(int(S.x() + (X + 0.5) * S.width() / W), 0, Picture.width() - 1);
+    for (int Y = 0; Y < H; ++Y) {
+        const int SY = std::clamp(int(S.y() + (Y + 0.5) * S.height() / H), 0, Picture.height() - 1);
+        const uchar* From = Picture.constScanLine(SY);
+        uchar* To = Picked.scanLine(Y);
+        for (int X = 0; X < W; ++X)
+            To[X] = From[Columns[size_t(X)]];
+    }
+    return Picked;
 }
 
 } // namespace
@@ -524,6 +547,22 @@ void TGPImage::DrawTo(QPainter& Painter, const QRectF& Dest, const QRectF& Sourc
         // A PDF job draws on one thread and takes the converted pixels kept from the last label, so a
         // picture on many labels is one picture in the file.
         const bool Pdf = Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Pdf;
+        // An 8-bit picture drawn far smaller than its pixels (a large GIF as a thumbnail, a character, a
+        // preview) is not converted whole for the few pixels the painter samples: twice the pixels drawn
+        // are picked from it first, and only those are converted.
+        if (!Pdf && FImage.depth() == 8 && S.width() >= 1 && S.height() >= 1) {
+            const QRectF Drawn = Painter.combinedTransform().mapRect(D);
+            // (Rounded off first: a transform's float error must not add a pixel.)
+            const double W = std::ceil(std::round(2 * Drawn.width() * 1024) / 1024);
+            const double H = std::ceil(std::round(2 * Drawn.height() * 1024) / 1024);
+            if (W >= 1 && H >= 1 && 4 * W * H <= S.width() * S.height()) {
+                const QImage Picked = PickedPixels(FImage, S, int(W), int(H));
+                const QImage::Format Target = FImage.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+                Painter.drawImage(D, GdipPixels::ConvertedImage(Picked, Target), QRectF(0, 0, W, H));
+                Painter.restore();
+                return;
+            }
+        }
         const QImage Drawable = DrawablePixels(Pdf);
         // A JPEG file drawn whole with its pixels as decoded goes into a PDF as the file itself.
         if (Pdf && !FJpegSource.isEmpty() && FImage.cacheKey() == FJpegKey && S == QRectF(FImage.rect()))

@@ -93,6 +93,16 @@ QImage ConvertedImage(const QImage& Source, QImage::Format Format)
     return result;
 }
 
+QImage MetadataView(const QImage& Source)
+{
+    if (Source.isNull())
+        return {};
+    QImage view(Source.constBits(), Source.width(), Source.height(), Source.bytesPerLine(), Source.format());
+    view.setColorTable(Source.colorTable());
+    CopyMetadata(Source, view);
+    return view;
+}
+
 QImage CopyImage(const QImage& Source)
 {
     if (Source.isNull())

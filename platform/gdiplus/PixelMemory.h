@@ -22,5 +22,9 @@ QImage ConvertedImage(const QImage& Source, QImage::Format Format);
 // A deep copy of Source in the same format with its resolution and colour table; a null image when
 // Source is null or memory is short.
 QImage CopyImage(const QImage& Source);
+// Source's pixels, read-only and not copied, with its colour table and metadata. Metadata set on the view
+// (a resolution to write) stays the view's, where set on a shared image it would copy every pixel. The
+// view must not outlive Source's pixels.
+QImage MetadataView(const QImage& Source);
 
 } // namespace GdipPixels

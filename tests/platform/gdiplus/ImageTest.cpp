@@ -348,6 +348,45 @@ TEST(ImageDrawImage, NativeSizeAtPointUsesResolution)
     EXPECT_EQ(GetAlpha(Out), 0);
 }
 
+// A large 8-bit picture drawn far smaller than its pixels, as it is, mirrored, and a part of it, shows what
+// its 32-bit conversion shows: blocks of 64 x 64 indices, one colour in four transparent, each block
+// around the point a device pixel samples (it is picked from, not converted whole, and may differ where
+// a pixel samples an edge).
+TEST(ImageDrawImage, AnEightBitPictureDrawnFarSmallerShowsItsConvertedPixels)
+{
+    QImage Indexed(2048, 2048, QImage::Format_Indexed8);
+    QList<QRgb> Table;
+    for (int I = 0; I < 16; ++I)
+        Table << qRgba(I * 16, 255 - I * 16, (I * 53) % 256, I % 4 == 0 ? 0 : 255);
+    Indexed.setColorTable(Table);
+    for (int Y = 0; Y < Indexed.height(); ++Y)
+        for (int X = 0; X < Indexed.width(); ++X)
+            Indexed.scanLine(Y)[X] = uchar(((X + 32) / 64 + 3 * ((Y + 32) / 64)) % 16);
+    TGPBitmap Picture(Indexed);
+    ASSERT_EQ(Picture.QtImage().format(), QImage::Format_Indexed8);
+    TGPBitmap Converted(Indexed.convertToFormat(QImage::Format_ARGB32));
+    struct TCase {
+        TGPRectF Dest, Source;
+    };
+    const TCase Cases[] = {
+        {{0, 0, 32, 32}, {0, 0, 2048, 2048}},
+        {{32, 32, -32, -32}, {0, 0, 2048, 2048}},
+        {{4, 0, 8, 24}, {512, 0, 512, 1536}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Dest.Width << " x " << C.Dest.Height << " of " << C.Source.X);
+        const auto Drawn = [&](TGPBitmap* Source) {
+            TGPBitmap Target(32, 32);
+            {
+                TGPGraphics G(&Target);
+                G.DrawImage(Source, C.Dest, C.Source.X, C.Source.Y, C.Source.Width, C.Source.Height, UnitPixel);
+            }
+            return Target.QtImage();
+        };
+        EXPECT_EQ(Drawn(&Picture), Drawn(&Converted));
+    }
+}
+
 TEST(ImageDrawImage, ParallelogramAndSourceRectangle)
 {
     // Left half red, right half blue; only the right half is drawn, turned a quarter clockwise.

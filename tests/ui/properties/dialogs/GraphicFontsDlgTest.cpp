@@ -86,31 +86,45 @@ TEST_F(GraphicFontsDlgTest, MetafileOfHugeFrameShowsAtTheSlotsSize)
     EXPECT_EQ(frame->ImgRect().width(), 2 * frame->ImgRect().height());
 }
 
-// As found by the fuzz target of the editor: a GIF of 66 bytes whose screen is 65,312 x 251 pixels, a
-// picture as large as a picture may be. The slot shows the pixels the font draws, converted once from
-// the GIF's colours (3 to 4 s under the sanitizers when each step converted the whole picture again).
+// As found by the fuzz target of the editor: GIFs of 66 and 48 bytes, one of a screen of 65,312 x 251
+// pixels, one of a frame of 550 x 52,543 on an empty screen (its canvas 52,547 high), pictures as large
+// as a picture may be. The slot shows the pixels the font draws, kept as decoded, and the file list
+// shows a preview (3 to 6 s under the sanitizers when each step converted the whole picture again).
 TEST_F(GraphicFontsDlgTest, LargePictureShowsThePixelsTheFontDraws)
 {
-    QFile found(FixturePath(QStringLiteral("fuzz/graphicfontdialogs-slow-gif-screen-65312x251-5c0b6d99")));
-    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
-    const QByteArray bytes = found.readAll().mid(1); // the first byte picked the file's extension
-    const QString path = pictures.filePath(QStringLiteral("zeichen.tif"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const struct {
+        const char* Fixture;
+        QSize Size;
+    } faelle[] = {
+        {"graphicfontdialogs-slow-gif-screen-65312x251-5c0b6d99", QSize(65312, 251)},
+        {"graphicfontdialogs-slow-gif-frame-550x52543-1241fe9b", QSize(550, 52547)},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Fixture);
+        QFile found(FixturePath(QStringLiteral("fuzz/") + QLatin1String(fall.Fixture)));
+        ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+        const QByteArray bytes = found.readAll().mid(1); // the first byte picked the file's extension
+        const QString path = pictures.filePath(QStringLiteral("zeichen.gif"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
 
-    TGraphicFont font;
-    TDlgGraphicFonts dlg;
-    dlg.ShowFont(&font);
-    TFraGraphicsFonts* frame = dlg.Frame(0);
-    frame->LoadImage(path);
-    ASSERT_EQ(frame->Picture().size(), QSize(65312, 251));
-    const TGFCharInfo drawn(bytes);
-    const auto* bitmap = dynamic_cast<const TGPBitmap*>(drawn.CharImage().get());
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(frame->Picture(), bitmap->QtImage());
-    EXPECT_EQ(frame->Picture().convertToFormat(QImage::Format_ARGB32), TGPImage(bytes).ToQImage());
+        TGraphicFont font;
+        TDlgGraphicFonts dlg;
+        dlg.ShowFont(&font);
+        TFraGraphicsFonts* frame = dlg.Frame(0);
+        frame->LoadImage(path);
+        ASSERT_EQ(frame->Picture().size(), fall.Size);
+        const TGFCharInfo drawn(bytes);
+        const auto* bitmap = dynamic_cast<const TGPBitmap*>(drawn.CharImage().get());
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(frame->Picture(), bitmap->QtImage());
+        const QImage decoded = TGPImage(bytes).ToQImage();
+        EXPECT_EQ(frame->Picture().convertToFormat(QImage::Format_ARGB32), decoded);
+
+        EXPECT_FALSE(GraphicFontFilePreview(path).isNull());
+    }
 }
 
 TEST_F(GraphicFontsDlgTest, DraggedBaselineAndCutsBecomePercentages)

@@ -15,12 +15,12 @@
 #include "foundation/styles/Strukturen.h"
 #include "pictures/BilderPool.h"
 #include "pictures/ImageInfos.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "variables/Seriendruck.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -114,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         [&] { Refusable([&] { std::unique_ptr<TGPBitmap>(BitmapFromFile(named)); }); },
         [&] { std::unique_ptr<TGPBitmap>(TGPBitmap::FromFile(named)); },
     };
-    // The size the file declares where a reader tells it without decoding, else the pixels it decodes to.
-    QSize pixels = QImageReader(named).size();
-    if (!pixels.isValid()) {
+    // A photo's size is read from its header as the program reads it; other pictures are decoded for it.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data + 1), qsizetype(Size - 1));
+    QSize pixels;
+    if (GdipCodecs::SniffKind(bytes) == GdipCodecs::TImageKind::Jpeg) {
+        pixels = GdipCodecs::JpegDecodedSize(bytes);
+    } else {
         const std::unique_ptr<TGPImage> image(TGPImage::FromFile(named));
         pixels = image ? image->RasterSize() : QSize();
     }

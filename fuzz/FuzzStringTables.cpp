@@ -3,6 +3,19 @@
 
 #include "foundation/containers/DynStringTabs.h"
 
+#include <cstdint>
+
+namespace {
+
+void ReadEveryCell(const TDynStringTabs& Tables)
+{
+    for (int32_t r = 0; r < Tables.RowCount(); ++r)
+        for (int32_t c = 0; c < Tables.ColCount(); ++c)
+            (void)Tables.GetValue(c, r);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TDynStringTabs t;
@@ -23,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         });
         if (t.ColCount() < 0)
             __builtin_trap();
-        for (int32_t r = 0; r < t.RowCount(); ++r)
-            for (int32_t c = 0; c < t.ColCount(); ++c)
-                (void)t.GetValue(c, r);
+        // Every cell is read after each operation while the table is small, and once at the end: a sweep
+        // after each of hundreds of operations over a table grown to thousands of cells took seconds of
+        // the harness's own work.
+        if (int64_t(t.RowCount()) * t.ColCount() <= 1024)
+            ReadEveryCell(t);
     }
+    ReadEveryCell(t);
     return 0;
 }

@@ -215,9 +215,8 @@ void TImageCache::Read(TReader* Reader, int32_t FileVers)
     while (Reader->ReadBoolean()) {
         auto image = std::make_unique<TMemoryImage>(Reader, FileVers);
         if (FileVers <= 35) {
-            auto at =
-                std::upper_bound(FOldHashes.begin(), FOldHashes.end(), image.get(),
-                                 [](const TMemoryImage* a, const TMemoryImage* b) { return OldKey(a) < OldKey(b); });
+            auto at = std::upper_bound(FOldHashes.begin(), FOldHashes.end(), image.get(),
+                                       [](const TMemoryImage* a, const TMemoryImage* b) { return OldKey(a) < OldKey(b); });
             FOldHashes.insert(at, image.get());
         }
         Insert(std::move(image));

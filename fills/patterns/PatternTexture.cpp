@@ -50,7 +50,8 @@ QByteArray ReadBinary(TReader* Reader, bool& Found)
 }
 } // namespace
 
-TPatternTexture::TPatternTexture() : TPatternBasic(ptTexturen, false), FColorMatrix(std::make_unique<TGPColorMatrix>())
+TPatternTexture::TPatternTexture()
+    : TPatternBasic(ptTexturen, false), FColorMatrix(std::make_unique<TGPColorMatrix>())
 {
     Load(PatternFolder + QString::fromUtf8(DefaultTextureName));
 }
@@ -311,8 +312,8 @@ bool WriteDefaultTexturePicture(const QString& FileName)
         for (int x = 0; x < Side; ++x) {
             const double u = double(x) / Side;
             const double sway = 0.08 * std::sin(Tau * v) + 0.03 * std::sin(Tau * 3 * v + 1.3);
-            const double fold = 0.6 * std::sin(Tau * 3 * (u + sway)) +
-                0.3 * std::sin(Tau * 7 * (u + 0.5 * sway) + 0.7) + 0.1 * std::sin(Tau * 13 * u + Tau * 2 * v);
+            const double fold = 0.6 * std::sin(Tau * 3 * (u + sway)) + 0.3 * std::sin(Tau * 7 * (u + 0.5 * sway) + 0.7) +
+                0.1 * std::sin(Tau * 13 * u + Tau * 2 * v);
             const double light = 0.86 + 0.1 * fold;
             auto channel = [&](double Base) { return std::clamp(int(std::lround(Base * light)), 0, 255); };
             row[x] = qRgb(channel(255), channel(246), channel(232));

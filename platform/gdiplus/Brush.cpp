@@ -1076,7 +1076,8 @@ void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const Q
             CloseFigure();
         if (Kind == PathPointTypeBezier && K + 2 < FPoints.size() && !Figure.Outer.empty()) {
             // Cubic piece from the previous point; colours run between its two end points.
-            const QPointF P0 = FPoints[K - 1].P, P1 = FPoints[K].P, P2 = FPoints[K + 1].P, P3 = FPoints[K + 2].P;
+            const QPointF P0 = FPoints[K - 1].P, P1 = FPoints[K].P, P2 = FPoints[K + 1].P,
+                          P3 = FPoints[K + 2].P;
             const ARGB C0 = SurroundColor(K - 1), C3 = SurroundColor(K + 2);
             const QPointF D0 = M.map(P0), D1 = M.map(P1), D2 = M.map(P2), D3 = M.map(P3);
             const double Len = QLineF(D0, D1).length() + QLineF(D1, D2).length() + QLineF(D2, D3).length();
@@ -1085,7 +1086,8 @@ void TGPPathGradientBrush::AddFigures(PathGradientRaster::TScene& Scene, const Q
             const int N = Steps >= 256 ? 256 : Steps >= 1 ? int(Steps) : 1;
             for (int S = 1; S <= N; ++S) {
                 const double T = double(S) / N, U = 1 - T;
-                const QPointF P = P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
+                const QPointF P =
+                    P0 * (U * U * U) + P1 * (3 * U * U * T) + P2 * (3 * U * T * T) + P3 * (T * T * T);
                 AddPoint(P, S == N ? C3 : LerpColor(C0, C3, T));
             }
             K += 2;
@@ -1297,9 +1299,9 @@ void TGPPathGradientBrush::FillArea(QPainter& Painter, const QPainterPath& Area)
 
 bool TGPPathGradientBrush::SameColours(const TGPPathGradientBrush& Other) const
 {
-    return FCenterColor == Other.FCenterColor && FSurround == Other.FSurround &&
-        FBlend.Factors == Other.FBlend.Factors && FBlend.Positions == Other.FBlend.Positions &&
-        FBlend.Colors == Other.FBlend.Colors && FBlend.ColorPositions == Other.FBlend.ColorPositions;
+    return FCenterColor == Other.FCenterColor && FSurround == Other.FSurround && FBlend.Factors == Other.FBlend.Factors &&
+        FBlend.Positions == Other.FBlend.Positions && FBlend.Colors == Other.FBlend.Colors &&
+        FBlend.ColorPositions == Other.FBlend.ColorPositions;
 }
 
 void TGPPathGradientBrush::FillAreas(QPainter& Painter, const std::vector<TArea>& Areas,

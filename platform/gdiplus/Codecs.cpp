@@ -35,6 +35,7 @@ constexpr int64_t MaxPictureBytes = int64_t(MaxPictureMegabytes) << 20;
 // True when a decoded picture of W x H pixels stays within the memory a picture may take.
 bool Affordable(int64_t W, int64_t H) { return W > 0 && H > 0 && W * H <= MaxPixels && W * H * 4 <= MaxPictureBytes; }
 
+
 // A stored resolution within 1 to 100,000 dpi; zero, negative or non-finite ones become 96 dpi.
 // Files may claim anything up to 10^8 dpi, which overflows when converted back to dots per metre.
 double SaneDpi(double Dpi)
@@ -124,8 +125,7 @@ TImageKind SniffKind(const QByteArray& D)
         return TImageKind::Emf;
     if (ReadLe32(D, 0) == 0x9AC6CDD7)
         return TImageKind::Wmf;
-    if ((ReadLe16(D, 0) == 1 || ReadLe16(D, 0) == 2) && ReadLe16(D, 2) == 9 &&
-        (ReadLe16(D, 4) == 0x300 || ReadLe16(D, 4) == 0x100))
+    if ((ReadLe16(D, 0) == 1 || ReadLe16(D, 0) == 2) && ReadLe16(D, 2) == 9 && (ReadLe16(D, 4) == 0x300 || ReadLe16(D, 4) == 0x100))
         return TImageKind::Wmf;
     if (P[0] == 0 && P[1] == 0 && P[2] == 1 && P[3] == 0)
         return TImageKind::Icon;
@@ -536,8 +536,8 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
         const qsizetype Field = At + 4 + OffsetBytes;
         // An offset past the end reads nothing; clamped, the steps over the values below cannot overflow.
         const qsizetype Values = Count * uint64_t(Size) <= uint64_t(OffsetBytes)
-            ? Field
-            : qsizetype(std::min<uint64_t>(U(Field, OffsetBytes), uint64_t(Data.size())));
+                                     ? Field
+                                     : qsizetype(std::min<uint64_t>(U(Field, OffsetBytes), uint64_t(Data.size())));
         const uint64_t First = U(Values, Size);
         switch (Tag) {
         case 256: Width = First; break;
@@ -559,9 +559,7 @@ bool TiffWithinLimits(const QByteArray& Data, int Frame)
     // In floating point: the claims multiply beyond 64 bits.
     const double PixelBits = std::max(1.0, double(Samples) * double(Bits));
     const double Limit = double(MaxPictureBytes);
-    auto Bytes = [&](uint64_t Columns, uint64_t Rows) {
-        return std::ceil(double(Columns) * PixelBits / 8) * double(Rows);
-    };
+    auto Bytes = [&](uint64_t Columns, uint64_t Rows) { return std::ceil(double(Columns) * PixelBits / 8) * double(Rows); };
     // The samples as stored, and so each strip: twice the decoded picture at most, as for 16-bit colour
     // with alpha. A tile may claim more than the whole picture.
     if (Bytes(Width, Height) > 2 * Limit)

@@ -107,7 +107,8 @@ QImage PickedPixels(const QImage& Picture, const QRectF& S, int W, int H)
     QImage Picked(W, H, Picture.format());
     if (Picked.isNull())
         return Picked;
-    Picked.setColorTable(Picture.colorTable());
+    if (Picture.format() == QImage::Format_Indexed8)
+        Picked.setColorTable(Picture.colorTable());
     std::vector<int> Columns(static_cast<size_t>(W));
     for (int X = 0; X < W; ++X)
         Columns[size_t(X)] = std::clamp(int(S.x() + (X + 0.5) * S.width() / W), 0, Picture.width() - 1);
@@ -472,9 +473,11 @@ QImage TGPImage::ToQImage(QImage::Format Format) const
 
 QImage TGPImage::TakeQImage(QImage::Format Format)
 {
-    if (FKind != TKind::Bitmap || FImage.format() == QImage::Format_Indexed8)
+    if (FKind != TKind::Bitmap)
         return ToQImage(Format);
-    QImage Pixels = std::exchange(FImage, QImage());
+    // Indices go through ToQImage, which converts large pictures of them in memory of their own.
+    QImage Pixels = FImage.format() == QImage::Format_Indexed8 ? ToQImage(Format) : FImage;
+    FImage = QImage();
     FDrawable = QImage();
     FKind = TKind::None;
     const bool ToArgb = Format == QImage::Format_ARGB32 || Format == QImage::Format_ARGB32_Premultiplied;

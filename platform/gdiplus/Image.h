@@ -185,8 +185,9 @@ public:
     // in one pass); a metafile drawn at RasterSize, its pixels shared with every other picture of the
     // same drawing and size.
     QImage ToQImage(QImage::Format Format = QImage::Format_ARGB32) const;
-    // As ToQImage, for a caller done with the picture: a bitmap's pixels are converted in their own
-    // memory, without a copy, and the picture holds none afterwards (IsValid is false).
+    // As ToQImage, for a caller done with a bitmap: its pixels are converted in their own memory where
+    // they can be (32-bit RGB to ARGB without a copy), and it holds none afterwards (IsValid is false). A
+    // metafile stays as it is.
     QImage TakeQImage(QImage::Format Format = QImage::Format_ARGB32);
     // The pixels ToQImage makes and a bitmap of the picture holds: a bitmap's own, a metafile's frame
     // as GdipCodecs::MetafileRasterSize bounds it; empty without a picture.

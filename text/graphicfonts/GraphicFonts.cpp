@@ -104,9 +104,10 @@ void SetGraphicFontFolder(const QString& Folder)
 TGFCharInfo::TGFCharInfo() = default;
 
 TGFCharInfo::TGFCharInfo(const TGFCharInfo* Source)
-    : FStream(Source->FStream), FFilename(Source->FFilename), FBaseLine(Source->FBaseLine), FLOffset(Source->FLOffset),
-      FROffset(Source->FROffset)
-{}
+    : FStream(Source->FStream), FFilename(Source->FFilename), FBaseLine(Source->FBaseLine),
+      FLOffset(Source->FLOffset), FROffset(Source->FROffset)
+{
+}
 
 TGFCharInfo::TGFCharInfo(const QByteArray& ImageBytes) : FStream(ImageBytes) {}
 
@@ -241,6 +242,7 @@ std::shared_ptr<TGPImage> DecodeCharPicture(const QByteArray& Bytes)
     return bitmap;
 }
 
+
 // How many rows and columns on every side of the picture are wholly transparent, up to Limit.
 int32_t ClearMargin(const TGPImage* Picture, int32_t Limit)
 {
@@ -273,8 +275,8 @@ int32_t ClearMargin(const TGPImage* Picture, int32_t Limit)
 std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
 {
     std::lock_guard lock(FLock);
-    const auto it =
-        std::find_if(FEntries.begin(), FEntries.end(), [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+    const auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                                 [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
     if (it != FEntries.end()) {
         std::rotate(FEntries.begin(), it, it + 1);
         return FEntries.front().Image;
@@ -311,8 +313,7 @@ int32_t TGFCharPool::Count() const
 bool TGFCharPool::Contains(const TGFCharInfo* CharInfo) const
 {
     std::lock_guard lock(FLock);
-    return std::any_of(FEntries.begin(), FEntries.end(),
-                       [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+    return std::any_of(FEntries.begin(), FEntries.end(), [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
 }
 
 TGFCharPool& GFCharPool()
@@ -347,11 +348,13 @@ bool EdgesClearOfSmoothing(const QTransform& World, const TGPRectF& Dest, float 
 
 } // namespace
 
+
 TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMetrics& Metrics, float CenterX,
                                    float CenterY)
-    : FCharInfo(CharInfo), FCenterX(CenterX),
-      FCenterY(CenterY), FOutRect{-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight}
-{}
+    : FCharInfo(CharInfo), FCenterX(CenterX), FCenterY(CenterY),
+      FOutRect{-Metrics.OutWidth / 2, -Metrics.OutHeight / 2, Metrics.OutWidth, Metrics.OutHeight}
+{
+}
 
 void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const
 {
@@ -363,8 +366,8 @@ void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) 
     if (FRotate != 0)
         Graphics->RotateTransform(-FRotate);
     if (Graphics->GetSmoothingMode() != SmoothingModeNone &&
-        EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(), FCharInfo->GetImgHeight(),
-                              FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
+        EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(),
+                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
         Graphics->SetSmoothingMode(SmoothingModeNone);
     Graphics->DrawImage(image.get(), FOutRect);
     Graphics->Restore(state);
@@ -377,8 +380,8 @@ void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) c
         const double a = -double(FRotate) * std::numbers::pi / 180;
         const float c = float(std::cos(a)), s = float(std::sin(a));
         const TGPRectF& r = FOutRect;
-        const TGPPointF corners[4] = {
-            {r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}};
+        const TGPPointF corners[4] = {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height},
+                                      {r.X, r.Y + r.Height}};
         TGPPointF points[4];
         for (int i = 0; i < 4; ++i)
             points[i] = TGPPointF{corners[i].X * c - corners[i].Y * s + cx, corners[i].X * s + corners[i].Y * c + cy};
@@ -386,8 +389,7 @@ void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) c
         Path->AddPolygon(points, 4);
     } else {
         Path->StartFigure();
-        Path->AddRectangle(
-            TGPRectF{cx - FOutRect.Width / 2, cy - FOutRect.Height / 2, FOutRect.Width, FOutRect.Height});
+        Path->AddRectangle(TGPRectF{cx - FOutRect.Width / 2, cy - FOutRect.Height / 2, FOutRect.Width, FOutRect.Height});
     }
 }
 
@@ -439,10 +441,7 @@ TGraphicFont::TGraphicFont(const QString& Fontname) { LoadFromFile(Fontname); }
 
 TGraphicFont::~TGraphicFont() = default;
 
-void TGraphicFont::SetCharInfo(int32_t Slot, std::unique_ptr<TGFCharInfo> Info)
-{
-    FCharInfos.at(size_t(Slot)) = std::move(Info);
-}
+void TGraphicFont::SetCharInfo(int32_t Slot, std::unique_ptr<TGFCharInfo> Info) { FCharInfos.at(size_t(Slot)) = std::move(Info); }
 
 std::unique_ptr<TGFCharInfo> TGraphicFont::TakeCharInfo(int32_t Slot) { return std::move(FCharInfos.at(size_t(Slot))); }
 
@@ -680,9 +679,8 @@ void TGraphicFont::DrawChars(TGPGraphics* Graphics, const TGPRectF& OutRect) con
         if (y + 40 > OutRect.GetBottom())
             break;
         if (const auto image = c->CharImage())
-            Graphics->DrawImage(image.get(),
-                                FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
-                                                   TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
+            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
+                                                                TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
         x += 44;
         if (x + 40 > OutRect.GetRight()) {
             x = 4;
@@ -699,8 +697,7 @@ void TGraphicsFontsPool::ScanFolder(const QString& Folder)
 {
     FreeFonts();
     FProblems.clear();
-    const QStringList files =
-        QDir(Folder).entryList({QStringLiteral("*.tgr")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList files = QDir(Folder).entryList({QStringLiteral("*.tgr")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& file : files) {
         const QString name = QFileInfo(file).completeBaseName();
         auto font = std::make_unique<TGraphicFont>();

@@ -65,6 +65,7 @@ protected:
             EXPECT_EQ(label.width(), int(std::ceil(700 / 254.0 * dpi))) << dpi << " dpi";
         }
     }
+
 };
 
 } // namespace

@@ -11,7 +11,12 @@
 //   the file sub-version), its fields painted over the label as the target paints them;
 // - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
 //   the sub-version); a fill description fills an area field over the label;
+// - .csv or .txt: a data file, shown by the import wizard on each of its pages (no label is painted);
 // - anything else: a picture file, shown by a picture field over the label.
+// A name ending in .gz is unpacked first (by gzip, outside the measured time) and taken by the rest.
+// Without names, three rows follow the files: the rich-text family ten times the size of its files
+// ("family:…"), each written by the program into the rich-text area of the layout
+// mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/FeldBasis.h"
@@ -24,6 +29,7 @@
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "fields/graphic/FeldBild.h"
+#include "fields/graphic/FeldMengenText.h"
 #include "fills/Fuellungen.h"
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/FontSetup.h"
@@ -32,6 +38,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "variables/Seriendruck.h"
+#include "variables/TextImportDlg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -81,8 +90,66 @@ void PaintLabel(TTGALayout* Layout, float Dpi, const TFelder* Fields)
             Fields->GetItems(i)->Paint(&g);
 }
 
+// The folder of the hostile files of the tree the program was built from.
+QString HostileFolder()
+{
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    return QFileInfo(QString::fromLocal8Bit(self, n > 0 ? n : 0)).path() + QStringLiteral("/../tests/fixtures/hostile");
+}
+
+const char* const RichTextFamily[] = {"family:richtext-300000-paragraphs", "family:richtext-100000-tab-stops",
+                                      "family:richtext-1000000-fonts"};
+
+// The RTF of a member of the rich-text family.
+QByteArray FamilyRtf(const QString& Name)
+{
+    const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20";
+    if (Name.endsWith(QLatin1String("paragraphs")))
+        return head + ' ' + QByteArray("Zeile\\par ").repeated(300000) + '}';
+    if (Name.endsWith(QLatin1String("tab-stops"))) {
+        QByteArray rtf = head;
+        for (int k = 1; k <= 100000; ++k)
+            rtf += "\\tx" + QByteArray::number(k * 20);
+        return rtf + ' ' + QByteArray("a\\tab b\\par ").repeated(100000) + '}';
+    }
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+    for (int k = 0; k < 1000000; ++k)
+        rtf += "{\\f" + QByteArray::number(k) + "\\fnil Schrift " + QByteArray::number(k) + ";}";
+    return rtf + "}\\pard\\f999999\\fs20 Zeile\\par\\f1 Zeile\\par}";
+}
+
+// Writes the family member Name as a layout into Folder, as the program saves one; empty when that fails.
+QString WriteFamilyLayout(const QString& Name, const QString& Folder, TTGALayout* Layout, TFelder* Felder)
+{
+    TLayoutDatei datei(Layout, Felder);
+    datei.OnMeldung = [](const QString&, const QStringList&) {};
+    if (!datei.LoadLayout(HostileFolder() + QStringLiteral("/mem-richtext-10000-tab-stops-10000-paragraphs.tgl")))
+        return {};
+    for (int32_t i = 0; i < Felder->Count(); ++i)
+        if (auto* feld = dynamic_cast<TFeldMengenText*>(Felder->GetItems(i)))
+            feld->SetMengenText(QString::fromLatin1(FamilyRtf(Name)));
+    const QString path = Folder + QStringLiteral("/family.tgl");
+    datei.OnSaveDialog = [&](const QString&) { return path; };
+    return datei.SaveLayout(true) ? path : QString();
+}
+
+// The wizard on a data file, each page it leads to drawn once; false when it paints nothing.
+bool ShowImportWizard(const QString& File)
+{
+    TFrmTextImport wizard(File);
+    wizard.show();
+    bool ink = !wizard.grab().isNull();
+    // The first page, then the separator or column page, then the names page.
+    for (int page = 0; page < 2 && wizard.BtnWeiter->isEnabled(); ++page) {
+        wizard.BtnWeiter->click();
+        ink = !wizard.grab().isNull() && ink;
+    }
+    return ink;
+}
+
 // The child: reads File, paints, and ends with 0 (read and painted) or Refused.
-int Child(const QString& File)
+int Child(const QString& Packed)
 {
     static int argc = 1;
     static char name[] = "bench_hostile_files";
@@ -91,6 +158,16 @@ int Child(const QString& File)
     RegisterProgramFonts();
     RegisterProgramParts();
     QTemporaryDir folder;
+    QString File = Packed;
+    if (Packed.endsWith(QLatin1String(".gz"))) {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), Packed});
+        gzip.waitForFinished(-1);
+        File = folder.filePath(QFileInfo(Packed).completeBaseName());
+        QFile unpacked(File);
+        if (!unpacked.open(QIODevice::WriteOnly) || unpacked.write(gzip.readAllStandardOutput()) < 0)
+            return Refused;
+    }
     InitEtikettenModul({folder.path(), folder.path(), folder.path(), folder.path()});
     SharedPrinter()->SetScaling(cscMM10);
     TEtikettenBlatt blatt;
@@ -101,6 +178,11 @@ int Child(const QString& File)
     blatt.Etikett1()->SetBreite(700);
     layout.SetEtikettenBlatt(&blatt);
     layout.SetEtikett(true);
+    if (Packed.startsWith(QLatin1String("family:"))) {
+        File = WriteFamilyLayout(Packed, folder.path(), &layout, &felder);
+        if (File.isEmpty())
+            return Refused;
+    }
     TLayoutBereich* bereich = layout.LayoutEtikett1();
     TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
 
@@ -141,6 +223,11 @@ int Child(const QString& File)
             reader.SetVersion(sub < 17 ? sub : CurrentFileVersion, sub);
             felder._Read(&reader);
             records = &felder;
+        } else if (info.suffix() == QLatin1String("csv") || info.suffix() == QLatin1String("txt")) {
+            const bool shown = ShowImportWizard(File);
+            felder.ClearList();
+            GlobalFelderHook = nullptr;
+            return report(shown ? 0 : Refused);
         } else if (base.startsWith(QLatin1String("styles-")) || info.suffix() == QLatin1String("bin")) {
             read = bytes.size() >= 2 && uint8_t(bytes[0]) % 13 == 12;
             if (read) {
@@ -255,15 +342,17 @@ int main(int argc, char** argv)
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (n <= 0)
         return 1;
-    const QString exeDir = QFileInfo(QString::fromLocal8Bit(self)).path();
     QStringList names;
     for (int i = 1; i < argc; ++i)
         names << QString::fromLocal8Bit(argv[i]);
+    const bool families = names.isEmpty();
     if (names.isEmpty())
-        names << exeDir + QStringLiteral("/../tests/fixtures/hostile");
+        names << HostileFolder();
     QStringList files;
     for (const QString& name : names) {
-        if (QFileInfo(name).isDir()) {
+        if (name.startsWith(QLatin1String("family:"))) {
+            files << name;
+        } else if (QFileInfo(name).isDir()) {
             for (const QFileInfo& f : QDir(name).entryInfoList(QDir::Files, QDir::Name))
                 if (f.fileName() != QLatin1String("README.md"))
                     files << f.absoluteFilePath();
@@ -271,6 +360,9 @@ int main(int argc, char** argv)
             files << name;
         }
     }
+    if (families)
+        for (const char* family : RichTextFamily)
+            files << QString::fromLatin1(family);
     if (files.isEmpty()) {
         std::fprintf(stderr, "bench_hostile_files: no files in %s\n", qPrintable(names.join(u' ')));
         return 1;

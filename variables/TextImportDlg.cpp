@@ -35,15 +35,59 @@ constexpr int32_t kHelpTopics[4] = {306, 304, 305, 303};
 // of it when the wizard is finished.
 constexpr int kPreviewLines = 1000;
 constexpr int64_t kPreviewBytes = 2 * 1024 * 1024;
+// A line or value of the previews shows at most this many characters; the rest of it is read all the same.
+constexpr qsizetype kPreviewColumns = 500;
 constexpr int kRulerHeight = 25;
+// The role of a name cell that holds the name as read when the cell shows it otherwise.
+constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kTextLeft = 2;
 
+// Courier New, with a monospaced family of the control pictures after it, so that a sign for a control
+// character takes one column as every letter does.
 QFont FixedFont()
 {
     QFont font(QStringLiteral("Courier New"), 10);
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")});
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
+}
+
+// The sign that shows a character of the file that has no picture of its own: a control character as
+// its picture ("␀" for NUL, "␡" for DEL), any other unprintable one as "�". A TAB stays, as it
+// shows as room; every other character is itself.
+QChar ShownChar(QChar C)
+{
+    const char16_t u = C.unicode();
+    if (u == u'\t')
+        return C;
+    if (u < 0x20)
+        return QChar(char16_t(0x2400 + u));
+    if (u == 0x7F)
+        return QChar(char16_t(0x2421));
+    if (u >= 0x80 && u < 0xA0)
+        return QChar(char16_t(0xFFFD));
+    return C;
+}
+
+// Count characters of Line from From on as the previews show them (ShownChar).
+QString ShownText(const QString& Line, qsizetype From, qsizetype Count)
+{
+    QString shown = Line.mid(From, Count);
+    for (QChar& c : shown)
+        c = ShownChar(c);
+    return shown;
+}
+
+// A line or value as the memo and the grids show it: its first kPreviewColumns characters, a longer
+// one ending in "…".
+QString PreviewText(const QString& Line)
+{
+    if (Line.size() <= kPreviewColumns)
+        return ShownText(Line, 0, kPreviewColumns);
+    // The cut never parts a surrogate pair.
+    const qsizetype kept = Line[kPreviewColumns - 2].isHighSurrogate() ? kPreviewColumns - 2 : kPreviewColumns - 1;
+    return ShownText(Line, 0, kept) + QChar(0x2026);
 }
 
 } // namespace
@@ -103,8 +147,10 @@ protected:
         p.setFont(FixedFont());
         const QFontMetrics fm(p.font());
         int32_t y = kRulerHeight + fm.ascent();
+        // Only the columns that show are drawn, however long a line is.
+        const qsizetype columns = width() / CharWidth + 2;
         for (int i = VOffset; i < FOwner->FLines.size() && y - fm.ascent() < height(); ++i) {
-            p.drawText(kTextLeft - HOffset * CharWidth, y, FOwner->FLines[i]);
+            p.drawText(kTextLeft, y, ShownText(FOwner->FLines[i], HOffset, columns));
             y += CharHeight;
         }
         p.setClipping(false);
@@ -208,7 +254,11 @@ TFrmTextImport::TFrmTextImport(const QString& TextFileName, QWidget* Parent) : Q
     setObjectName(QStringLiteral("FrmTextImport"));
     setWindowTitle(QStringLiteral("Import von Textdateien ..."));
     BuildForm();
-    MMInhalt->setPlainText(FLines.join(QLatin1Char('\n')));
+    QStringList shown;
+    shown.reserve(FLines.size());
+    for (const QString& line : FLines)
+        shown << PreviewText(line);
+    MMInhalt->setPlainText(shown.join(QLatin1Char('\n')));
     DetectFileFormat();
     PBFesteBreite->HOffset = 0;
     PBFesteBreite->VOffset = 0;
@@ -513,7 +563,11 @@ void TFrmTextImport::FillGrid(const std::vector<QStringList>& Rows)
     for (int r = 0; r < int(Rows.size()); ++r) {
         SGTrenner->setRowHeight(r, rowHeight);
         for (int c = 0; c < cols; ++c) {
-            auto* item = new QTableWidgetItem(c < Rows[size_t(r)].size() ? Rows[size_t(r)][c] : QString());
+            const QString value = c < Rows[size_t(r)].size() ? Rows[size_t(r)][c] : QString();
+            auto* item = new QTableWidgetItem(PreviewText(value));
+            // A field name keeps its characters, also those the grid shows otherwise.
+            if (r == 0 && item->text() != value)
+                item->setData(kNameRole, value);
             if (r == 0) {
                 item->setFont(bold);
                 item->setBackground(SGTrenner->palette().button());
@@ -680,15 +734,22 @@ void TFrmTextImport::StoreFieldName()
 {
     if (FSelectedCol < 0 || FSelectedCol >= SGTrenner->columnCount() || NBSchritte->currentIndex() != 3)
         return;
-    if (QTableWidgetItem* item = SGTrenner->item(0, FSelectedCol))
+    QTableWidgetItem* item = SGTrenner->item(0, FSelectedCol);
+    // A name the user left as shown keeps the characters it was read with.
+    if (item && item->text() != EdtFeldname->text()) {
         item->setText(EdtFeldname->text());
+        item->setData(kNameRole, QVariant());
+    }
 }
 
 QStringList TFrmTextImport::FieldNames() const
 {
     QStringList names;
-    for (int c = 0; c < SGTrenner->columnCount(); ++c)
-        names << (SGTrenner->item(0, c) ? SGTrenner->item(0, c)->text() : QString());
+    for (int c = 0; c < SGTrenner->columnCount(); ++c) {
+        const QTableWidgetItem* item = SGTrenner->item(0, c);
+        const QVariant read = item ? item->data(kNameRole) : QVariant();
+        names << (read.isValid() ? read.toString() : item ? item->text() : QString());
+    }
     return names;
 }
 

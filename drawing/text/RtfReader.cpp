@@ -463,13 +463,14 @@ private:
         return false;
     }
 
+    // The table position of the first entry declared with Number; a number no entry declares is
+    // taken as a position, except once the table is full (it may name a dropped entry): the first entry.
     int32_t FontPosition(int32_t Number) const
     {
-        const auto& Table = FDoc->FontTable;
-        for (size_t K = 0; K < Table.size(); ++K)
-            if (Table[K].Number == Number)
-                return int32_t(K);
-        return Number;
+        const auto It = FFontPositions.constFind(Number);
+        if (It != FFontPositions.constEnd())
+            return *It;
+        return FFontsDropped ? 0 : Number;
     }
 
     void SetFlag(uint8_t Flag, bool On)
@@ -616,7 +617,7 @@ private:
         case Kw::TlTh: FTabLeader = 4; break;
         case Kw::TlEq: FTabLeader = 5; break;
         case Kw::Tx:
-            FPara->TabStops.push_back({ReadRtfNumber(), FTabAlign, FTabLeader});
+            (void)FPara->TabStops.Add({ReadRtfNumber(), FTabAlign, FTabLeader});
             FTabAlign = FTabLeader = 0;
             break;
         default: // ansi, fnil, fcharset, red, green, blue, pnlvlblt, pnlvlbody
@@ -643,6 +644,11 @@ private:
     void ReadFontTable()
     {
         while (!AtEnd()) {
+            if (FFontsDropped) {
+                // The table is full: the rest of it is stepped over without reading its entries.
+                SkipGroupRest();
+                return;
+            }
             if (IsPlain('{')) {
                 NextRtfChar();
                 ReadFontEntry(true);
@@ -709,14 +715,36 @@ private:
                 NextRtfChar();
             }
         }
+        auto& Table = FDoc->FontTable;
+        if (int32_t(Table.size()) >= RtfMaxFonts) {
+            FFontsDropped = true;
+            return;
+        }
         TRtfFontEntry Entry;
         Entry.Name = DecodeCodePage(Name, CodePageOfCharset(Charset, FCodePage)).trimmed();
         Entry.Number = Number;
         Entry.Charset = Charset;
-        Entry.Family = std::make_unique<TGPFontFamily>(Entry.Name);
-        if (!Entry.Family->IsAvailable())
-            Entry.Family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
-        FDoc->FontTable.push_back(std::move(Entry));
+        Entry.Family = FamilyNamed(Entry.Name);
+        FFontPositions.insert(Number, int32_t(Table.size())); // the first entry of a number wins
+        Table.push_back(std::move(Entry));
+    }
+
+    // The installed family of Name, else Arial. Each name is looked up in the font database once;
+    // after RtfMaxFontLookups names, further names take Arial without a look-up.
+    std::shared_ptr<const TGPFontFamily> FamilyNamed(const QString& Name)
+    {
+        const auto It = FFamilies.constFind(Name);
+        if (It != FFamilies.constEnd())
+            return *It;
+        if (!FArial)
+            FArial = std::make_shared<const TGPFontFamily>(QStringLiteral("Arial"));
+        if (FFamilies.size() >= RtfMaxFontLookups)
+            return FArial;
+        auto Family = std::make_shared<const TGPFontFamily>(Name);
+        if (!Family->IsAvailable())
+            Family = FArial;
+        FFamilies.insert(Name, Family);
+        return Family;
     }
 
     void ReadColorTable()
@@ -790,6 +818,10 @@ private:
     uint8_t FTabLeader = 0;
     int32_t FUnicodeSkip = 1;
     bool FDelimiterDone = false;
+    QHash<int32_t, int32_t> FFontPositions; // declared number -> table position
+    bool FFontsDropped = false;
+    QHash<QString, std::shared_ptr<const TGPFontFamily>> FFamilies;
+    std::shared_ptr<const TGPFontFamily> FArial;
 };
 
 } // namespace
@@ -803,6 +835,22 @@ std::unique_ptr<TRtfRun> TRtfRun::CloneFormat() const
     R->HighlightIndex = HighlightIndex;
     R->Flags = Flags;
     return R;
+}
+
+const std::vector<TRtfTabStop>& TRtfTabStops::List() const
+{
+    static const std::vector<TRtfTabStop> None;
+    return FList ? *FList : None;
+}
+
+bool TRtfTabStops::Add(const TRtfTabStop& Stop)
+{
+    if (int32_t(size()) >= RtfMaxTabStops)
+        return false;
+    auto Own = std::make_shared<std::vector<TRtfTabStop>>(List());
+    Own->push_back(Stop);
+    FList = std::move(Own);
+    return true;
 }
 
 TRtfParagraph::TRtfParagraph() { Runs.push_back(std::make_unique<TRtfRun>()); }

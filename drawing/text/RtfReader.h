@@ -32,6 +32,35 @@ struct TRtfTabStop {
     uint8_t Leader = 0;    // 0 none, 1 dots, 2 hyphens, 3 underline, 4 thick line, 5 equals signs
 };
 
+// As many tab stops as the paragraph format of the rich-text edit control holds; later `tx` words of a
+// paragraph are read and dropped.
+constexpr int32_t RtfMaxTabStops = 32;
+// Entries of the font table that are kept; later entries are read and dropped, and a run that names
+// one draws in the first entry's font.
+constexpr int32_t RtfMaxFonts = 4096;
+// Distinct family names looked up in the font database per text; an entry with a further name
+// draws in Arial.
+constexpr int32_t RtfMaxFontLookups = 256;
+
+// The tab stops of a paragraph, in the order read. Paragraphs with the same stops share one list:
+// copying takes a reference, a change makes the copy's own list.
+class TRtfTabStops {
+public:
+    using const_iterator = std::vector<TRtfTabStop>::const_iterator;
+    const_iterator begin() const { return List().begin(); }
+    const_iterator end() const { return List().end(); }
+    size_t size() const { return List().size(); }
+    bool empty() const { return List().empty(); }
+    const TRtfTabStop& operator[](size_t Index) const { return List()[Index]; }
+    // Appends a stop; false, and nothing changes, when the list holds RtfMaxTabStops stops already.
+    bool Add(const TRtfTabStop& Stop);
+    void clear() { FList.reset(); }
+
+private:
+    const std::vector<TRtfTabStop>& List() const;
+    std::shared_ptr<const std::vector<TRtfTabStop>> FList;
+};
+
 // One piece of text with one formatting: a word with at most one trailing space, a fragment before
 // a change of formatting, a single TAB or a single LF.
 class TRtfRun : public TObject {
@@ -57,7 +86,7 @@ public:
     int32_t LeftIndent = 0;
     int32_t RightIndent = 0;
     float RightEdge = 0; // set by the layout
-    std::vector<TRtfTabStop> TabStops;
+    TRtfTabStops TabStops;
     int32_t BulletFont = 0;
     QString BulletText;
     std::vector<std::unique_ptr<TRtfRun>> Runs; // a new paragraph holds one run
@@ -67,7 +96,7 @@ struct TRtfFontEntry {
     QString Name;
     int32_t Number = -1; // the number declared after `f` in the table
     int32_t Charset = 0; // `fcharset`: the code page of the font's text
-    std::unique_ptr<TGPFontFamily> Family;
+    std::shared_ptr<const TGPFontFamily> Family; // shared by the entries of one name; never null
 };
 
 class TRtfDocument : public TObject {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using RtfText::TFont;
@@ -139,14 +140,21 @@ public:
     }
 
     // One pass over every paragraph but the last (the text after the last `par` is never laid
-    // out); returns the final line top.
-    float LayoutRtfDocument(bool Draw)
+    // out); returns the final line top. Lines wholly above Top are laid out but not drawn; the pass
+    // ends once a line would start below Bottom by more than the tallest line so far, as no later
+    // line can reach back up (the top it returns is then below Bottom, not the final one).
+    float LayoutRtfDocument(bool Draw, float Top = -std::numeric_limits<float>::infinity(),
+                            float Bottom = std::numeric_limits<float>::infinity())
     {
         FX = 0;
         FY = 0;
         FLineNo = 0;
+        FTop = Top;
+        FBottom = Bottom;
+        FTallest = 0;
+        FStopped = false;
         const auto& Ps = FDoc->Paragraphs;
-        for (size_t K = 0; K + 1 < Ps.size(); ++K)
+        for (size_t K = 0; K + 1 < Ps.size() && !FStopped; ++K)
             LayoutRtfParagraph(*Ps[K], Draw);
         return FY;
     }
@@ -216,14 +224,14 @@ private:
         float U = 0;
         TRtfLine Line;
         const auto& Runs = P.Runs;
-        for (size_t RI = 0; RI < Runs.size(); ++RI) {
+        for (size_t RI = 0; RI < Runs.size() && !FStopped; ++RI) {
             const TRtfRun& R = *Runs[RI];
             QString T = R.Text;
             if (R.HighlightIndex > 0)
                 Line.HasHighlight = true;
             // Each round places text or ends a line, so a run needs at most two rounds a character.
             int64_t Guard = 2 * int64_t(T.size()) + 4;
-            while (!T.isEmpty()) {
+            while (!T.isEmpty() && !FStopped) {
                 TRtfPiece Piece;
                 Piece.FontIndex = R.FontIndex;
                 Piece.FontSize = R.FontSize;
@@ -262,6 +270,8 @@ private:
                 }
             }
         }
+        if (FStopped)
+            return;
         if (Line.Height == 0) {
             // An empty paragraph takes the height of its own mark's formatting.
             const TRtfRun& R = *Runs.back();
@@ -351,7 +361,7 @@ private:
             return false; // fits a line: wrapped the usual way
         constexpr float Slack = 1e-3f;
         qsizetype Pos = 0;
-        while (Pos < WordEnd && Edge[size_t(WordEnd)] - Edge[size_t(Pos)] > P.RightEdge - FX + Slack) {
+        while (Pos < WordEnd && !FStopped && Edge[size_t(WordEnd)] - Edge[size_t(Pos)] > P.RightEdge - FX + Slack) {
             const float Limit = Edge[size_t(Pos)] + (P.RightEdge - FX) + Slack;
             qsizetype N = 0;
             for (qsizetype J = Pos + 1; J <= WordEnd; ++J) {
@@ -467,6 +477,8 @@ private:
     void FlushRtfLine(const TRtfParagraph& P, TRtfLine& Line, bool First, bool Last, bool Draw)
     {
         const float L = float(P.LeftIndent);
+        // A line whose bottom lies more than its own height above the visible top cannot show.
+        Draw = Draw && FY + 2 * Line.Height >= FTop;
         if (!Line.Pieces.empty()) {
             if (First && Draw && !P.BulletText.isEmpty()) {
                 FFont.ChangeFont(P.BulletFont, 8, FontStyleRegular, ssNone);
@@ -510,6 +522,9 @@ private:
                 DrawLine(Line, O);
         }
         FY = FY + float(Round(Line.Height));
+        FTallest = std::max(FTallest, Line.Height);
+        if (FY > FBottom + FTallest)
+            FStopped = true;
         FX = L;
         Line.Pieces.clear();
         Line.End = Line.Height = Line.Baseline = 0;
@@ -618,6 +633,10 @@ private:
     float FY = 0;
     int32_t FLineNo = 0;
     float FRecordShift = 0;
+    float FTop = 0;      // lines wholly above it are not drawn
+    float FBottom = 0;   // the pass ends below it
+    float FTallest = 0;  // the tallest line of the pass so far
+    bool FStopped = false;
 };
 
 float RtfToTwips(const TMyGraphics* G, float V)
@@ -666,14 +685,19 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
         return;
     TRtfRenderer Renderer(Graphics, Doc.get(), F, W, Record);
     if (VAlign != 0) {
-        const float Total = Renderer.LayoutRtfDocument(false);
+        // A text taller than the rectangle is not moved, so its height need not be known beyond H.
+        const float Total = Renderer.LayoutRtfDocument(false, -std::numeric_limits<float>::infinity(), H);
         if (H > Total) {
             const float Dy = VAlign == 1 ? (H - Total) / 2 : H - Total;
             Graphics->TranslateTransform(0, Dy, MatrixOrderPrepend);
             Renderer.SetRecordShift(Dy);
         }
     }
-    Renderer.LayoutRtfDocument(true);
+    // Only the lines that can reach the device's pixels inside the clip are drawn.
+    if (const std::optional<QRectF> Visible = Graphics->VisibleWorldRect())
+        Renderer.LayoutRtfDocument(true, float(Visible->top()), float(Visible->bottom()));
+    else
+        Renderer.LayoutRtfDocument(true);
 }
 
 } // namespace

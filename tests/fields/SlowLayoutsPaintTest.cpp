@@ -3,11 +3,13 @@
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "common/Fixtures.h"
+#include "common/GzipFixture.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "fields/graphic/FeldMengenText.h"
 #include "platform/printing/Printer.h"
 
 #include <QImage>
@@ -83,16 +85,65 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
     TLayoutDatei datei(Layout.get(), &Felder);
     QStringList meldungen;
     datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
-    ASSERT_TRUE(datei.LoadLayout(FixturePath(QString::fromLatin1(GetParam().Datei))))
-        << meldungen.join(u'|').toStdString();
+    // A packed file is opened as it unpacks.
+    const QString name = QString::fromLatin1(GetParam().Datei);
+    QTemporaryDir unpacked;
+    const QString path = name.endsWith(QLatin1String(".gz")) ? UnpackGzipFixture(name, unpacked.path()) : FixturePath(name);
+    ASSERT_FALSE(path.isEmpty()) << GetParam().Datei;
+    ASSERT_TRUE(datei.LoadLayout(path)) << meldungen.join(u'|').toStdString();
     EXPECT_GT(Felder.Count(), 0);
     for (const float dpi : {96.0f, 300.0f})
         EXPECT_EQ(AnyInk(PaintedLabel(dpi)), GetParam().Sichtbar) << dpi;
 }
 
+// The rich-text family ten times the size, written by the program into the rich-text area of the file
+// found: 300,000 paragraphs; 100,000 tab stops and 100,000 paragraphs; a font table of 1,000,000 entries.
+// Each is read back whole and its first label painted on screen and at 300 dpi.
+TEST_F(SlowLayouts, RichTextFamilyTenTimesTheSize)
+{
+    QByteArray tabs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20";
+    for (int k = 1; k <= 100000; ++k)
+        tabs += "\\tx" + QByteArray::number(k * 20);
+    tabs += ' ' + QByteArray("a\\tab b\\par ").repeated(100000) + '}';
+    QByteArray fonts = "{\\rtf1\\ansi{\\fonttbl";
+    for (int k = 0; k < 1000000; ++k)
+        fonts += "{\\f" + QByteArray::number(k) + "\\fnil Schrift " + QByteArray::number(k) + ";}";
+    fonts += "}\\pard\\f999999\\fs20 Zeile\\par\\f1 Zeile\\par}";
+    const QByteArray family[] = {
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20 " + QByteArray("Zeile\\par ").repeated(300000) + '}',
+        tabs, fonts};
+    QTemporaryDir dir;
+    for (const QByteArray& rtf : family) {
+        TLayoutDatei datei(Layout.get(), &Felder);
+        datei.OnMeldung = [](const QString&, const QStringList&) {};
+        ASSERT_TRUE(datei.LoadLayout(FixturePath(QStringLiteral("hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl"))));
+        int32_t areas = 0;
+        for (int32_t i = 0; i < Felder.Count(); ++i)
+            if (auto* feld = dynamic_cast<TFeldMengenText*>(Felder.GetItems(i))) {
+                feld->SetMengenText(QString::fromLatin1(rtf));
+                ++areas;
+            }
+        ASSERT_EQ(areas, 1);
+        const QString path = dir.filePath(QStringLiteral("familie.tgl"));
+        datei.OnSaveDialog = [&](const QString&) { return path; };
+        ASSERT_TRUE(datei.SaveLayout(true));
+        ASSERT_TRUE(datei.LoadLayout(path));
+        int32_t read = 0;
+        for (int32_t i = 0; i < Felder.Count(); ++i)
+            if (const auto* feld = dynamic_cast<const TFeldMengenText*>(Felder.GetItems(i)))
+                read += feld->MengenText().size() == rtf.size();
+        EXPECT_EQ(read, 1);
+        for (const float dpi : {96.0f, 300.0f})
+            PaintedLabel(dpi);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
                                            TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // Rich-text areas whose label, painted as here, shows no ink.
+                                           TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", false},
+                                           TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", false},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true}));

@@ -4,6 +4,7 @@
 #include "variables/Seriendruck.h"
 
 #include "common/Fixtures.h"
+#include "common/GzipFixture.h"
 #include "common/KeySupport.h"
 #include "ui/controls/MouseSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -263,4 +265,83 @@ TEST_F(TextImportDlgTest, AFileGoneBeforeFinishingLoadsWhatWasReadOnlyIfThatIsAl
         EXPECT_EQ(sd.GetFieldValue(0, 0), QStringLiteral("Berg\nAnna"));
         EXPECT_EQ(sd.GetFieldValue(1, 1), QStringLiteral("Kiel"));
     }
+}
+
+namespace {
+
+// Whether Text shows no character of the C0 controls but TAB, no DEL and no C1 control.
+bool NoControls(const QString& Text)
+{
+    return std::none_of(Text.begin(), Text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0);
+    });
+}
+
+// Pixels of W's picture darker than mid grey.
+int DarkPixels(QWidget* W)
+{
+    const QImage img = W->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    return dark;
+}
+
+} // namespace
+
+// A line shows at most 500 characters, a longer one ending in "…", and a control character shows as its
+// sign; a TAB stays as it is.
+TEST_F(TextImportDlgTest, ShowsLongLinesShortenedAndControlCharactersAsSigns)
+{
+    TFrmTextImport wiz(File("a\x01" "b\tc\x7F" "d\n" + QByteArray(600, 'x') + "\n"));
+    const QStringList lines = wiz.MMInhalt->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("a\u2401b\tc\u2421d"));
+    EXPECT_EQ(lines[1], QString(499, u'x') + QChar(0x2026));
+}
+
+// A data file of 2 MB of NUL bytes, as found: the first page shows it as signs in a shortened line, and so
+// do the grids of the later pages, delimited and fixed width; the field name keeps the characters read.
+// (The whole file went into the memo and each NUL was looked for in every font: 4 to 5 seconds.)
+TEST_F(TextImportDlgTest, AFileOfNulBytesShowsSignsOnEveryPage)
+{
+    const QString path = UnpackGzipFixture(QStringLiteral("hostile/slow-import-wizard-2MB-nul-bytes.csv.gz"), Dir.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(QFile(path).size(), 2000000);
+    TFrmTextImport wiz(path);
+    wiz.show();
+    const QString memo = wiz.MMInhalt->toPlainText();
+    EXPECT_LE(memo.size(), 500);
+    EXPECT_TRUE(memo.startsWith(QString(10, QChar(0x2400)))) << qPrintable(memo.left(10));
+    EXPECT_TRUE(memo.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(NoControls(memo));
+    EXPECT_GT(DarkPixels(wiz.MMInhalt->viewport()), 200); // the signs show
+    const auto checkGrid = [&](const char* Page) {
+        ASSERT_GT(wiz.SGTrenner->rowCount(), 0) << Page;
+        for (int r = 0; r < wiz.SGTrenner->rowCount(); ++r)
+            for (int c = 0; c < wiz.SGTrenner->columnCount(); ++c) {
+                const QString text = wiz.SGTrenner->item(r, c)->text();
+                EXPECT_LE(text.size(), 500) << Page;
+                EXPECT_TRUE(NoControls(text)) << Page;
+            }
+        EXPECT_TRUE(wiz.SGTrenner->item(0, 0)->text().startsWith(QChar(0x2400))) << Page;
+        EXPECT_GT(DarkPixels(wiz.SGTrenner->viewport()), 100) << Page;
+        const QString name = wiz.FieldNames().value(0);
+        EXPECT_GT(name.size(), 500) << Page;
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](QChar c) { return c.isNull(); })) << Page;
+    };
+    Click(wiz.RBTrennzeichen);
+    Click(wiz.BtnWeiter);
+    ASSERT_EQ(wiz.Page(), 2);
+    checkGrid("delimited");
+    Click(wiz.BtnZurueck);
+    Click(wiz.RBFesteBreite);
+    Click(wiz.BtnWeiter);
+    ASSERT_EQ(wiz.Page(), 1);
+    EXPECT_GT(DarkPixels(wiz.FixedWidthBox()), 200);
+    Click(wiz.BtnWeiter);
+    ASSERT_EQ(wiz.Page(), 3);
+    checkGrid("fixed width");
 }

@@ -189,6 +189,72 @@ TEST(RtfReader, FontTableForms)
     EXPECT_EQ(AllText(*E), "x");
 }
 
+// A paragraph keeps as many tab stops as the edit control's paragraph format holds, the first ones read;
+// a paragraph mark hands them on without copying them. (Each of 10,000 paragraphs once copied 10,000 stops.)
+TEST(RtfReader, TabStopsAreBoundedAndSharedByParagraphs)
+{
+    QByteArray rtf = "{\\rtf1\\pard\\tqr";
+    for (int k = 1; k <= 100000; ++k)
+        rtf += "\\tx" + QByteArray::number(k * 10);
+    rtf += " eins\\par zwei\\par\\tx500 drei\\par\\pard vier\\par}";
+    const auto D = ReadRtfDocument(rtf);
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->Paragraphs.size(), 5u);
+    const auto& P0 = D->Paragraphs[0]->TabStops;
+    ASSERT_EQ(P0.size(), size_t(RtfMaxTabStops));
+    for (size_t k = 0; k < P0.size(); ++k)
+        EXPECT_EQ(P0[k].Position, int32_t(k + 1) * 10) << k;
+    EXPECT_EQ(P0[0].Alignment, 2);
+    EXPECT_EQ(P0[1].Alignment, 0);
+    const auto& P1 = D->Paragraphs[1]->TabStops;
+    ASSERT_EQ(P1.size(), P0.size());
+    EXPECT_EQ(&P1[0], &P0[0]); // the same list
+    // A full list takes no more stops; a new paragraph format starts an empty one of its own.
+    EXPECT_EQ(D->Paragraphs[2]->TabStops.size(), size_t(RtfMaxTabStops));
+    EXPECT_EQ(D->Paragraphs[2]->TabStops[RtfMaxTabStops - 1].Position, 320);
+    EXPECT_TRUE(D->Paragraphs[3]->TabStops.empty());
+    EXPECT_EQ(P0.size(), size_t(RtfMaxTabStops));
+
+    // Below the bound a paragraph's own stop does not reach the paragraph it was handed on from.
+    const auto E = ReadRtfDocument("{\\rtf1\\tx100 a\\par\\tx200 b\\par}");
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->Paragraphs[0]->TabStops.size(), 1u);
+    ASSERT_EQ(E->Paragraphs[1]->TabStops.size(), 2u);
+    EXPECT_EQ(E->Paragraphs[1]->TabStops[1].Position, 200);
+}
+
+// Each family name is looked up in the font database once and its entries share the family; after
+// RtfMaxFontLookups names, further names draw in Arial without a look-up. The table keeps RtfMaxFonts
+// entries, so a run naming a later one draws in the first font. (A table of 100,000 entries looked each
+// one up.)
+TEST(RtfReader, FontTableOfAMillionEntries)
+{
+    const char* names[] = {"Arial", "Times New Roman", "Courier New"};
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int k = 0; k < 1000000; ++k) {
+        rtf += "{\\f" + QByteArray::number(k) + "\\fnil ";
+        // The three common names, then a thousand of their own, then the common ones again.
+        rtf += k >= 3 && k < 1003 ? "Kein Font " + QByteArray::number(k) : QByteArray(names[k % 3]);
+        rtf += ";}";
+    }
+    rtf += "}\\f1001 a\\f999999 b\\f2 c\\par}";
+    const auto D = ReadRtfDocument(rtf);
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->FontTable.size(), size_t(RtfMaxFonts));
+    const auto& T = D->FontTable;
+    EXPECT_EQ(T[2003].Name, "Courier New");
+    EXPECT_EQ(T[2003].Family.get(), T[2].Family.get());
+    EXPECT_EQ(T[2].Family->GetFamilyName(), "Courier New");
+    EXPECT_NE(T[1].Family.get(), T[2].Family.get());
+    EXPECT_EQ(T[1000].Name, "Kein Font 1000");
+    EXPECT_EQ(T[1000].Family->GetFamilyName(), "Arial");
+    EXPECT_EQ(T[RtfMaxFonts - 1].Number, RtfMaxFonts - 1);
+    const auto& R = D->Paragraphs[0]->Runs;
+    EXPECT_EQ(R[0]->FontIndex, 1001);
+    EXPECT_EQ(R[1]->FontIndex, 0); // a dropped entry
+    EXPECT_EQ(R[2]->FontIndex, 2);
+}
+
 TEST(RtfReader, HostileInputEndsSafely)
 {
     // Deep nesting, unclosed groups, huge numbers and cut escapes neither crash nor hang.

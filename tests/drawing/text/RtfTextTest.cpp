@@ -5,8 +5,10 @@
 #include "platform/gdiplus/Matrix.h"
 
 #include "common/Fixtures.h"
+#include "common/PixelDifference.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,11 @@ namespace {
 
 // A graphics whose world unit is a tenth of a millimetre (page scale 0.1), so the RTF drawing space
 // is one twip per unit.
+// Its pixels are at 96 dpi, so 400 of them show 6,000 twips.
 struct TRtfCanvas {
-    TGPBitmap Bitmap{400, 400, PixelFormat32bppARGB};
+    TGPBitmap Bitmap;
     TMyGraphics G{&Bitmap};
-    TRtfCanvas()
+    explicit TRtfCanvas(int32_t W = 400, int32_t H = 400) : Bitmap(W, H, PixelFormat32bppARGB)
     {
         G.SetPageUnit(UnitMillimeter);
         G.SetPageScale(0.1f);
@@ -91,7 +94,7 @@ TEST(RtfText, LongWordsAreCutIntoFullLines)
     const qsizetype from = rtf.indexOf("fs20 ") + 5;
     const QString word = QString::fromLatin1(rtf.mid(from, rtf.lastIndexOf("\\par") - from));
     ASSERT_EQ(word.size(), 2000);
-    TRtfCanvas C;
+    TRtfCanvas C(50, 32000); // shows every line, one digit a line too
     for (const float Right : {2900.0f, 4300.0f}) {
         const auto Ps = Texts(LayoutRtfText(&C.G, rtf, RectTwips(Right, 100000), 0));
         ASSERT_GT(Ps.size(), 20u) << Right;
@@ -267,4 +270,83 @@ TEST(RtfText, DrawsInsideTheRectangleAndKeepsTheGraphicsState)
     DrawRtfText(&C.G, QByteArray("kein rtf"), TGPRectF(0, 0, 300, 200), 0, 0);
     DrawRtfText(&C.G, Doc("x\\par"), TGPRectF(0, 0, 0, 0), 30, 1);
     DrawRtfText(nullptr, Doc("x\\par"), TGPRectF(0, 0, 10, 10), 0, 0);
+}
+
+// Lines are laid out and recorded only as far as the device shows them, however many paragraphs follow,
+// and placed as in a short text; a text taller than its rectangle is not aligned to its bottom, so that
+// needs no more of it either. (100,000 paragraphs were each laid out and drawn, far below the area too.)
+TEST(RtfText, LinesBeyondTheDeviceAreNotLaidOut)
+{
+    TRtfCanvas C;
+    const QByteArray line = "Zeile\\par ";
+    const QByteArray many = Doc(line.repeated(300000).constData());
+    TRtfCanvas Tall(400, 4000); // shows all of a short text
+    const auto Few = Texts(LayoutRtfText(&Tall.G, Doc(line.repeated(60).constData()), RectTwips(3000, 1e7), 0));
+    ASSERT_EQ(Few.size(), 60u);
+    for (const int32_t valign : {0, 2}) {
+        const auto Ps = Texts(LayoutRtfText(&C.G, many, RectTwips(3000, 1e7), valign));
+        ASSERT_GT(Ps.size(), 20u) << valign;
+        EXPECT_LT(Ps.size(), 40u) << valign;
+        EXPECT_GT(Ps.back().Top, 6000.0f) << valign; // down to the device's bottom and a line past it
+        for (size_t k = 0; k < Ps.size(); ++k) {
+            EXPECT_FLOAT_EQ(Ps[k].Top, Few[k].Top) << k;
+            EXPECT_FLOAT_EQ(Ps[k].X, Few[k].X) << k;
+        }
+    }
+    // A rectangle that starts an inch above the device: the lines above are not recorded, the others
+    // keep their places.
+    const auto Up = Texts(LayoutRtfText(&C.G, many, TGPRectF(0, -254, 3000 / TwipsPerTenth, 1e6), 0));
+    ASSERT_GT(Up.size(), 20u);
+    EXPECT_GT(Up.front().Top, 500.0f);
+    EXPECT_LT(Up.front().Top, 1440.0f);
+    size_t skipped = 0;
+    while (skipped < Few.size() && Few[skipped].Top < Up.front().Top)
+        ++skipped;
+    for (size_t k = 0; k < Up.size() && k + skipped < Few.size(); ++k)
+        EXPECT_FLOAT_EQ(Up[k].Top, Few[k + skipped].Top) << k;
+}
+
+// Leaving out what cannot show changes no pixel of what does: a text with bullets, tab stops with
+// leaders, highlight and underlines drawn on a device that cuts it off above and below matches the
+// same text drawn whole on a taller one.
+TEST(RtfText, TextCutOffByTheDevicePaintsAsDrawnWhole)
+{
+    const QByteArray body = "{\\colortbl ;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+        "{\\pntext\\f1\\'B7\\tab}\\fi-360\\li720\\tqr\\tldot\\tx2880\\tqdec\\tx4000 eins\\tab 12,50\\tab 3,5\\par"
+        "\\pard\\qc\\highlight2 gelb\\highlight0  \\ul\\cf1 rot\\ulnone\\cf0  und \\super hoch\\nosupersub\\par"
+        "\\pard\\qj zwei drei vier f\\'fcnf sechs sieben acht neun zehn elf zw\\'f6lf\\line dreizehn\\par ";
+    const QByteArray rtf = Doc(body.repeated(12).constData());
+    const auto paint = [&](int32_t H, float Y) {
+        TRtfCanvas C(400, H);
+        C.G.Clear(0xFFFFFFFF);
+        DrawRtfText(&C.G, rtf, TGPRectF(0, Y, 300, 20000), 0, 0);
+        QImage img(400, H, QImage::Format_ARGB32);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < 400; ++x) {
+                ARGB p = 0;
+                (void)C.Bitmap.GetPixel(x, y, p);
+                img.setPixel(x, y, p);
+            }
+        return img;
+    };
+    const QImage whole = paint(1600, 0);
+    const QImage cut = paint(300, -254); // an inch (96 pixels) of it above the device
+    const QImage part = whole.copy(0, 96, 400, 300);
+    const auto [most, ink] = PixelDifference(cut, part);
+    EXPECT_EQ(most, 0);
+    EXPECT_EQ(ink, 0);
+    // Ink in most rows of the part, and text going on below it.
+    int inkRows = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (part.pixel(x, y) != 0xFFFFFFFFu) {
+                ++inkRows;
+                break;
+            }
+    EXPECT_GT(inkRows, 100);
+    bool below = false;
+    for (int y = 396; y < 1600 && !below; ++y)
+        for (int x = 0; x < 400 && !below; ++x)
+            below = whole.pixel(x, y) != 0xFFFFFFFFu;
+    EXPECT_TRUE(below);
 }

@@ -56,6 +56,39 @@ bool TooManyCharPixels(const QByteArray& Bytes, float Width, float Height)
     return double(Width) * double(Height) > double(kMaxCharPixels) && !IsCharMetafile(Bytes);
 }
 
+// A GIF's canvas as the decoder makes it: its screen, widened to hold its first frame; empty when the blocks
+// before that frame are cut off.
+QSize CharGifSize(const QByteArray& Bytes)
+{
+    const auto byte = [&](qsizetype At) { return At < Bytes.size() ? int(uint8_t(Bytes[At])) : -1; };
+    const auto word = [&](qsizetype At) { return byte(At) < 0 || byte(At + 1) < 0 ? -1 : byte(At) | byte(At + 1) << 8; };
+    int width = word(6), height = word(8);
+    const int flags = byte(10);
+    if (width < 0 || height < 0 || flags < 0)
+        return {};
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (qsizetype(2) << (flags & 7)) : 0);
+    for (;;) {
+        const int block = byte(at);
+        if (block == 0x21) { // an extension: its label, then sub-blocks up to an empty one
+            at += 2;
+            for (int length = byte(at); length > 0; length = byte(at))
+                at += length + 1;
+            if (byte(at) < 0)
+                return {};
+            ++at;
+        } else if (block == 0x2C) {
+            const int left = word(at + 1), top = word(at + 3), w = word(at + 5), h = word(at + 7);
+            if (left < 0 || top < 0 || w < 0 || h < 0)
+                return {};
+            width = std::max(width, left + w);
+            height = std::max(height, top + h);
+            return width > 0 && height > 0 ? QSize(width, height) : QSize();
+        } else {
+            return {};
+        }
+    }
+}
+
 // The pixel size of a raster picture as its header gives it, without decoding a pixel; empty when the header does
 // not give one.
 QSize CharHeaderSize(const QByteArray& Bytes)
@@ -63,9 +96,9 @@ QSize CharHeaderSize(const QByteArray& Bytes)
     const char* format = nullptr;
     switch (GdipCodecs::SniffKind(Bytes)) {
     case GdipCodecs::TImageKind::Jpeg: return GdipCodecs::JpegDecodedSize(Bytes);
+    case GdipCodecs::TImageKind::Gif: return CharGifSize(Bytes);
     case GdipCodecs::TImageKind::Bmp: format = "bmp"; break;
     case GdipCodecs::TImageKind::Png: format = "png"; break;
-    case GdipCodecs::TImageKind::Gif: format = "gif"; break;
     case GdipCodecs::TImageKind::Tiff: format = "tiff"; break;
     case GdipCodecs::TImageKind::Icon: format = "ico"; break;
     default: return {};

@@ -11,9 +11,12 @@
 //   the file sub-version), its fields painted over the label as the target paints them;
 // - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
 //   the sub-version); a fill description fills an area field over the label;
+// - .tgr: a picture font, read as the program reads its fonts (the font folder scanned) and its characters
+//   painted over the label as the font manager previews them;
 // - .csv or .txt: a data file, shown by the import wizard on each of its pages (no label is painted);
 // - anything else: a picture file, shown by a picture field over the label.
-// A name ending in .gz is unpacked first (by gzip, outside the measured time) and taken by the rest.
+// A name ending in ".gz" is unpacked first and taken for what its name is without it. Picture fonts a layout
+// names are installed with --picture-font=NAME=FILE (FILE a .tgr or .tgr.gz), once for every file.
 // Without names, three rows follow the files: the rich-text family ten times the size of its files
 // ("family:…"), each written by the program into the rich-text area of the layout
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
@@ -37,6 +40,9 @@
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "tests/common/GzipFixture.h"
+#include "tests/common/ProcessFolder.h"
+#include "text/graphicfonts/GraphicFonts.h"
 #include "variables/Seriendruck.h"
 #include "variables/TextImportDlg.h"
 
@@ -46,9 +52,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -69,6 +73,25 @@ extern char** environ;
 namespace {
 
 constexpr int Refused = 3;
+
+// The picture fonts of --picture-font, handed to the child as NAME=FILE lines.
+constexpr const char* PictureFontsVariable = "TAGORA_BENCH_PICTURE_FONTS";
+
+// The file's bytes, unpacked when its name ends in ".gz"; empty when it cannot be read or unpacked.
+QByteArray FileBytes(const QString& File)
+{
+    if (File.endsWith(QLatin1String(".gz")))
+        return GunzipFile(File);
+    QFile file(File);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes Bytes as Folder/Name; false when that fails.
+bool WriteFile(const QString& Folder, const QString& Name, const QByteArray& Bytes)
+{
+    QFile out(QDir(Folder).filePath(Name));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(Bytes) == Bytes.size();
+}
 
 // Label kind 1 painted as the layout's thumbnail is, at Dpi, then the given fields as the fuzz target paints
 // them; a region of absurd size is painted on at most a sheet's pixels (the painting is what is measured,
@@ -157,18 +180,9 @@ int Child(const QString& Packed)
     QApplication app(argc, argv);
     RegisterProgramFonts();
     RegisterProgramParts();
-    QTemporaryDir folder;
-    QString File = Packed;
-    if (Packed.endsWith(QLatin1String(".gz"))) {
-        QProcess gzip;
-        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), Packed});
-        gzip.waitForFinished(-1);
-        File = folder.filePath(QFileInfo(Packed).completeBaseName());
-        QFile unpacked(File);
-        if (!unpacked.open(QIODevice::WriteOnly) || unpacked.write(gzip.readAllStandardOutput()) < 0)
-            return Refused;
-    }
-    InitEtikettenModul({folder.path(), folder.path(), folder.path(), folder.path()});
+    // Gone also when a file ends the child with a signal.
+    TProcessFolder folder(QStringLiteral("bench_hostile_files"));
+    InitEtikettenModul({folder.Path(), folder.Path(), folder.Path(), folder.Path()});
     SharedPrinter()->SetScaling(cscMM10);
     TEtikettenBlatt blatt;
     TTGAFelder felder(nullptr);
@@ -178,13 +192,31 @@ int Child(const QString& Packed)
     blatt.Etikett1()->SetBreite(700);
     layout.SetEtikettenBlatt(&blatt);
     layout.SetEtikett(true);
+    QString File = Packed;
     if (Packed.startsWith(QLatin1String("family:"))) {
-        File = WriteFamilyLayout(Packed, folder.path(), &layout, &felder);
+        File = WriteFamilyLayout(Packed, folder.Path(), &layout, &felder);
         if (File.isEmpty())
             return Refused;
     }
     TLayoutBereich* bereich = layout.LayoutEtikett1();
     TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
+    // The picture fonts, installed before the clock starts, as the program finds them at start.
+    const QString fontFolder = folder.FilePath(QStringLiteral("fonts"));
+    QDir().mkpath(fontFolder);
+    SetGraphicFontFolder(fontFolder);
+    for (const QString& line : qEnvironmentVariable(PictureFontsVariable).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || !WriteFile(fontFolder, line.left(eq) + QStringLiteral(".tgr"), FileBytes(line.mid(eq + 1))))
+            return Refused;
+    }
+    // A packed file is unpacked into the folder, under its name without ".gz", before the clock starts.
+    QString path = File;
+    const QByteArray bytes = File.isEmpty() ? QByteArray() : FileBytes(File);
+    if (File.endsWith(QLatin1String(".gz"))) {
+        path = folder.FilePath(QFileInfo(File).completeBaseName());
+        if (bytes.isEmpty() || !WriteFile(folder.Path(), QFileInfo(path).fileName(), bytes))
+            return Refused;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     // The time of reading and painting alone goes to the parent through descriptor 3.
@@ -199,23 +231,30 @@ int Child(const QString& Packed)
         PaintLabel(&layout, 300, nullptr);
         return report(0);
     }
-    const QFileInfo info(File);
+    const QFileInfo info(path);
     const QString base = info.fileName();
-    QFile file(File);
-    if (!file.open(QIODevice::ReadOnly))
-        return report(Refused);
-    const QByteArray bytes = file.readAll();
     bool read = true;
     const TFelder* records = nullptr;
+    std::unique_ptr<TGraphicsFontsPool> fonts;
     try {
-        if (info.suffix() == QLatin1String("tgl")) {
+        if (info.suffix() == QLatin1String("tgr")) {
+            // Read as the program reads its fonts: the folder scanned, then the characters previewed.
+            const QString name = QStringLiteral("bench");
+            read = WriteFile(fontFolder, name + QStringLiteral(".tgr"), bytes);
+            if (read) {
+                fonts = std::make_unique<TGraphicsFontsPool>();
+                fonts->ScanFolder(GraphicFontFolder());
+                const TGraphicFont* font = fonts->FindFont(name);
+                read = font && font->FilledCount() > 0;
+            }
+        } else if (info.suffix() == QLatin1String("tgl")) {
             TLayoutDatei datei(&layout, &felder);
             datei.OnMeldung = [](const QString&, const QStringList&) {};
             datei.OnGeladen = [&](bool) {
                 SeriendruckInfo().Trennen();
                 felder.ResetSDFelder();
             };
-            read = datei.LoadLayout(File);
+            read = datei.LoadLayout(path);
         } else if (base.startsWith(QLatin1String("fieldrecords-")) || info.suffix() == QLatin1String("rec")) {
             const int32_t sub = bytes.isEmpty() ? CurrentSubVersion : uint8_t(bytes[0]) % (CurrentSubVersion + 1);
             TBytesStream stream(bytes.mid(1));
@@ -224,7 +263,7 @@ int Child(const QString& Packed)
             felder._Read(&reader);
             records = &felder;
         } else if (info.suffix() == QLatin1String("csv") || info.suffix() == QLatin1String("txt")) {
-            const bool shown = ShowImportWizard(File);
+            const bool shown = ShowImportWizard(path);
             felder.ClearList();
             GlobalFelderHook = nullptr;
             return report(shown ? 0 : Refused);
@@ -245,12 +284,21 @@ int Child(const QString& Packed)
                 layer->AddFeld(flaeche);
             }
         } else {
-            auto* bild = new TFeldBild(File, bereich, nullptr, 0, 0);
+            auto* bild = new TFeldBild(path, bereich, nullptr, 0, 0);
             bild->SetWidth(bereich->Breite());
             bild->SetHeight(bereich->Hoehe());
             layer->AddFeld(bild);
         }
-        if (read) {
+        if (read && fonts) {
+            for (const float dpi : {96.0f, 300.0f}) {
+                TGPBitmap bitmap(int(700 / 254.0f * dpi), int(370 / 254.0f * dpi), PixelFormat32bppARGB);
+                bitmap.SetResolution(dpi, dpi);
+                TMyGraphics g(&bitmap);
+                TGraphicFont* font = fonts->First();
+                font->CalcFontMetrics();
+                font->DrawChars(&g, TGPRectF{0, 0, float(bitmap.GetWidth()), float(bitmap.GetHeight())});
+            }
+        } else if (read) {
             PaintLabel(&layout, 96, records);
             PaintLabel(&layout, 300, records);
         }
@@ -343,8 +391,16 @@ int main(int argc, char** argv)
     if (n <= 0)
         return 1;
     QStringList names;
-    for (int i = 1; i < argc; ++i)
-        names << QString::fromLocal8Bit(argv[i]);
+    QStringList pictureFonts;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--picture-font=")))
+            pictureFonts << arg.mid(15);
+        else
+            names << arg;
+    }
+    if (!pictureFonts.isEmpty())
+        setenv(PictureFontsVariable, pictureFonts.join(u'\n').toLocal8Bit().constData(), 1);
     const bool families = names.isEmpty();
     if (names.isEmpty())
         names << HostileFolder();

@@ -8,16 +8,17 @@
 #include "document/layout/LayoutSeite.h"
 #include "document/sheets/EtikettenPool.h"
 #include "platform/printing/Printer.h"
+#include "tests/common/ProcessFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
-QTemporaryDir& Folder()
+// Gone when the process ends, also by libFuzzer's _Exit after a time-out, a crash or a signal.
+TProcessFolder& Folder()
 {
-    static QTemporaryDir dir;
+    static TProcessFolder dir(QStringLiteral("fuzz"));
     return dir;
 }
 
@@ -28,7 +29,7 @@ void StartDocumentModule()
     static const bool started = [] {
         StartFuzzApplication();
         RegisterProgramParts(); // what the program knows before its first file
-        const QString sheets = Folder().filePath(QStringLiteral("sheets"));
+        const QString sheets = Folder().FilePath(QStringLiteral("sheets"));
         QDir().mkpath(sheets);
         InitEtikettenModul({sheets, sheets, sheets, sheets});
         SharedPrinter()->SetScaling(cscMM10);
@@ -37,7 +38,7 @@ void StartDocumentModule()
     (void)started;
 }
 
-QString TFuzzDocument::Path(const QString& Name) { return Folder().filePath(Name); }
+QString TFuzzDocument::Path(const QString& Name) { return Folder().FilePath(Name); }
 
 QString TFuzzDocument::WriteFile(const QString& Name, const QByteArray& Bytes)
 {

@@ -100,18 +100,34 @@ double TExpressionEvaluator::Value()
     }
 }
 
-TExpressionEvaluator::TDepthGuard::TDepthGuard(TExpressionEvaluator& Eval) : FEval(Eval)
+namespace {
+
+thread_local int32_t EvalDepth = 0;
+
+} // namespace
+
+TEvalLevel::TEvalLevel() : FHeld(EvalDepth < MaxDepth)
 {
-    if (++FEval.FDepth > MaxDepth) {
-        --FEval.FDepth;
-        FEval.FErrorPos = FEval.FPtr;
-        FEval.Fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
+    if (FHeld)
+        ++EvalDepth;
+}
+
+TEvalLevel::~TEvalLevel()
+{
+    if (FHeld)
+        --EvalDepth;
+}
+
+TExpressionEvaluator::TDepthGuard::TDepthGuard(TExpressionEvaluator& Eval)
+{
+    if (!FLevel.Held()) {
+        Eval.FErrorPos = Eval.FPtr;
+        Eval.Fail(QStringLiteral("Ausdruck zu tief verschachtelt"));
     }
 }
 
 void TExpressionEvaluator::Start()
 {
-    FDepth = 0;
     FPtr = 0;
     FErrorPos = 1;
     Next();

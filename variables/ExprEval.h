@@ -14,6 +14,25 @@ class TStrings;
 
 TAGORA_EXCEPTION(EExpressionError, Exception);
 
+// One level of nested evaluation on the calling thread, held for the life of the guard. The brackets and function
+// calls of every evaluator and each variable that computes its value from other variables take one level each, so a
+// chain of variables that name one another is bounded together with the brackets inside them, and the recursion
+// stays well within the stack of any thread that evaluates (the user-interface thread and the preview workers).
+class TEvalLevel {
+public:
+    TEvalLevel();
+    ~TEvalLevel();
+    TEvalLevel(const TEvalLevel&) = delete;
+    TEvalLevel& operator=(const TEvalLevel&) = delete;
+    // False when MaxDepth levels were held already: the guard then holds none, and the caller refuses to go deeper.
+    bool Held() const { return FHeld; }
+    // The levels one thread may hold at once.
+    static constexpr int32_t MaxDepth = 256;
+
+private:
+    bool FHeld;
+};
+
 class TExpressionEvaluator : public TObject {
 public:
     const QString& Expression() const { return FExpression; }
@@ -43,24 +62,21 @@ private:
     double Factor(double Neutral);
     double Number();
     double Function(int Index);
-    // Counts one more open bracket for the life of the guard; past MaxDepth the reading fails at the bracket.
+    // Holds one more level for an open bracket; past MaxDepth levels the reading fails at the bracket.
     struct TDepthGuard {
-        TDepthGuard(TExpressionEvaluator& Eval);
-        ~TDepthGuard() { --FEval.FDepth; }
-        TDepthGuard(const TDepthGuard&) = delete;
-        TDepthGuard& operator=(const TDepthGuard&) = delete;
-        TExpressionEvaluator& FEval;
+        explicit TDepthGuard(TExpressionEvaluator& Eval);
+        TEvalLevel FLevel;
     };
 
     QString FExpression;
     QChar FLook;
     int32_t FPtr = 0;
     int32_t FErrorPos = 0;
-    int32_t FDepth = 0;
 
 public:
-    // Brackets (and function calls) nested deeper than this are an error, so the reader's recursion has a bound.
-    static constexpr int32_t MaxDepth = 256;
+    // Brackets, function calls and references to computed variables nested deeper than this, counted across the
+    // evaluators of a thread, are an error, so the reader's recursion has a bound.
+    static constexpr int32_t MaxDepth = TEvalLevel::MaxDepth;
 };
 
 // Index 1 to 15 of a mathematical function name (letters A to Z in either case), 0 for none.

@@ -5,6 +5,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/edits/MyExtMaskEdit.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsVariableFormatChar(QChar C)
@@ -59,7 +61,8 @@ TVarZaehler::TVarZaehler(TReader* Reader) : TVarBasis(vtZaehler, Reader)
     if (basis < 0 || basis > zbFreiesFormat)
         TReader::ReadError();
     FSchrittweite = Reader->ReadInteger();
-    FAnzahlStellen = Reader->ReadInteger();
+    // The counter page sets 1 to 20 positions; the prompt's edit mask has one character a position.
+    FAnzahlStellen = std::clamp(Reader->ReadInteger(), MinAnzahlStellen, MaxAnzahlStellen);
     FKeineNullen = Reader->ReadBoolean();
     FFuelleBlanks = Reader->ReadBoolean();
     FIntervall = Reader->ReadInteger();

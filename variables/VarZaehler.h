@@ -39,6 +39,9 @@ public:
     void SetFormat(const QString& Value) { FFormat = Value; }
     int32_t Schrittweite() const { return FSchrittweite; }
     void SetSchrittweite(int32_t Value) { FSchrittweite = Value; }
+    // The positions of the fixed number systems, as the counter page sets them; a file's count is read into them.
+    static constexpr int32_t MinAnzahlStellen = 1;
+    static constexpr int32_t MaxAnzahlStellen = 20;
     int32_t AnzahlStellen() const { return FAnzahlStellen; }
     void SetAnzahlStellen(int32_t Value) { FAnzahlStellen = Value; }
     bool KeineNullen() const { return FKeineNullen; }

@@ -79,6 +79,12 @@ void TVarBasis::RaiseCalcError(const QString& Text) const
     throw ECalcError(QLatin1Char('?') + FName + QStringLiteral(": ") + Text);
 }
 
+void TVarBasis::NeedLevel(const TEvalLevel& Level) const
+{
+    if (!Level.Held())
+        RaiseCalcError(QStringLiteral("Zirkulärer Bezug!"));
+}
+
 // ---- constants ----
 
 TVarKonstateText::TVarKonstateText(const QString& Name) : TVarBasis(vtKonstText, Name) {}
@@ -152,6 +158,9 @@ void TVarFunktion::UpdateValue(const QString& Params)
 {
     if (FAktuell)
         return;
+    // Parameters may hold placeholders of further variables.
+    const TEvalLevel level;
+    NeedLevel(level);
     FProgFunc->UpdateValue(Params.isEmpty() ? FParams : Params);
     FText = FProgFunc->AsText();
     FAktuell = true;
@@ -210,6 +219,8 @@ void TVarAusdruckText::UpdateValue(const QString&)
     }
     if (FAktuell)
         return;
+    const TEvalLevel level;
+    NeedLevel(level);
     TUpdatingGuard guard(FUpdating);
     auto isNameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
     auto isNameChar = [&](QChar c) { return isNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); };
@@ -291,6 +302,8 @@ void TVarAusdruckNum::UpdateValue(const QString&)
     }
     if (FAktuell)
         return;
+    const TEvalLevel level;
+    NeedLevel(level);
     TUpdatingGuard guard(FUpdating);
     FWert = FExprEval.Calculate(FFormel, FFehler);
     FText = FFehler.isEmpty() ? VarNumberText(FWert, -1) : QStringLiteral("?");

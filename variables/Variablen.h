@@ -83,6 +83,11 @@ public:
     [[noreturn]] void RaiseCalcError(const QString& Text) const;
 
 protected:
+    // A value computed from other variables holds one evaluation level while it computes; one asked for deeper than
+    // the levels allow is refused as a circular reference (a chain that long only ever comes from a damaged or
+    // hostile file), so no chain of variables can exhaust the stack.
+    void NeedLevel(const TEvalLevel& Level) const;
+
     TVarType FVarType;
     QString FName;
     QString FText;

@@ -267,17 +267,17 @@ bool TLayoutDatei::LoadLayout(const QString& Name)
     const bool gelesen = lesung == llGelesen;
     switch (lesung) {
     case llKeineLayoutDatei:
-    case llNeuereVersion:
-    case llLeseFehler: {
+    case llNeuereVersion: {
         const QString grund = lesung == llKeineLayoutDatei
             ? QStringLiteral("Die angegebene Datei ist keine Layoutdatei des Tagoras!")
-            : lesung == llNeuereVersion
-            ? QStringLiteral("Die Datei wurde von einer höheren Programmversion erzeugt!")
-            : QStringLiteral("Allgemeiner Lesefehler! (Vermutlich ist die Datei beschädigt.)");
+            : QStringLiteral("Die Datei wurde von einer höheren Programmversion erzeugt!");
         Meldung(OnMeldung, QStringLiteral("Falsche Layout-Version"),
                 {QStringLiteral("Die angegebene Datei kann nicht verarbeitet werden!"), QString(), grund});
         break;
     }
+    // A layout root its reader refuses (a label of a size no label has, a cut-off record) is a damaged file,
+    // whatever its version: the message says so rather than blaming the version.
+    case llLeseFehler:
     case llAusnahme: MeldeLesefehler(OnMeldung); break;
     default: break;
     }

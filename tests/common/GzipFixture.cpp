@@ -2,6 +2,7 @@
 
 #include "common/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,16 +32,19 @@ QByteArray GunzipFile(const QString& Path)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
-QString UnpackGzipFixture(const QString& Rel, const QString& Folder)
+QString GunzipInto(const QString& GzFile, const QString& Folder, const QString& Name)
 {
-    const QByteArray bytes = GunzipFile(FixturePath(Rel));
+    const QByteArray bytes = GunzipFile(GzFile);
     if (bytes.isEmpty())
         return {};
-    QString name = QFileInfo(Rel).fileName();
-    name.chop(3);
-    const QString path = Folder + QLatin1Char('/') + name;
+    const QString path = QDir(Folder).filePath(Name.isEmpty() ? QFileInfo(GzFile).completeBaseName() : Name);
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+QString UnpackGzipFixture(const QString& Rel, const QString& Folder)
+{
+    return GunzipInto(FixturePath(Rel), Folder);
 }

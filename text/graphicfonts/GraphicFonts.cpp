@@ -10,10 +10,13 @@
 #include "platform/gdiplus/Image.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
@@ -35,6 +38,89 @@ std::optional<QString>& FolderOverride()
     static std::optional<QString> folder;
     return folder;
 }
+
+// Character pictures of more pixels than this are not decoded: the character cannot be drawn, and the editor says
+// why. A character that large shows nothing a label could not show from a quarter of its pixels, while decoding
+// one takes tens of milliseconds and 4 bytes a pixel, and a font holds 90 of them.
+constexpr int64_t kMaxCharPixels = int64_t(1024) * 1024;
+
+bool IsCharMetafile(const QByteArray& Bytes)
+{
+    const GdipCodecs::TImageKind kind = GdipCodecs::SniffKind(Bytes);
+    return kind == GdipCodecs::TImageKind::Emf || kind == GdipCodecs::TImageKind::Wmf;
+}
+
+// Whether a picture of that size is a raster picture beyond the pixels a character may have.
+bool TooManyCharPixels(const QByteArray& Bytes, float Width, float Height)
+{
+    return double(Width) * double(Height) > double(kMaxCharPixels) && !IsCharMetafile(Bytes);
+}
+
+// A GIF's canvas as the decoder makes it: its screen, widened to hold its first frame; empty when the blocks
+// before that frame are cut off.
+QSize CharGifSize(const QByteArray& Bytes)
+{
+    const auto byte = [&](qsizetype At) { return At < Bytes.size() ? int(uint8_t(Bytes[At])) : -1; };
+    const auto word = [&](qsizetype At) { return byte(At) < 0 || byte(At + 1) < 0 ? -1 : byte(At) | byte(At + 1) << 8; };
+    int width = word(6), height = word(8);
+    const int flags = byte(10);
+    if (width < 0 || height < 0 || flags < 0)
+        return {};
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (qsizetype(2) << (flags & 7)) : 0);
+    for (;;) {
+        const int block = byte(at);
+        if (block == 0x21) { // an extension: its label, then sub-blocks up to an empty one
+            at += 2;
+            for (int length = byte(at); length > 0; length = byte(at))
+                at += length + 1;
+            if (byte(at) < 0)
+                return {};
+            ++at;
+        } else if (block == 0x2C) {
+            const int left = word(at + 1), top = word(at + 3), w = word(at + 5), h = word(at + 7);
+            if (left < 0 || top < 0 || w < 0 || h < 0)
+                return {};
+            width = std::max(width, left + w);
+            height = std::max(height, top + h);
+            return width > 0 && height > 0 ? QSize(width, height) : QSize();
+        } else {
+            return {};
+        }
+    }
+}
+
+// The pixel size of a raster picture as its header gives it, without decoding a pixel; empty when the header does
+// not give one.
+QSize CharHeaderSize(const QByteArray& Bytes)
+{
+    const char* format = nullptr;
+    switch (GdipCodecs::SniffKind(Bytes)) {
+    case GdipCodecs::TImageKind::Jpeg: return GdipCodecs::JpegDecodedSize(Bytes);
+    case GdipCodecs::TImageKind::Gif: return CharGifSize(Bytes);
+    case GdipCodecs::TImageKind::Bmp: format = "bmp"; break;
+    case GdipCodecs::TImageKind::Png: format = "png"; break;
+    case GdipCodecs::TImageKind::Tiff: format = "tiff"; break;
+    case GdipCodecs::TImageKind::Icon: format = "ico"; break;
+    default: return {};
+    }
+    QBuffer buffer;
+    buffer.setData(Bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    return size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+// Serialises the measuring of characters, the one place that writes their pixel size.
+std::mutex& CharSizeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<TGPImage> DecodeCharPicture(const QByteArray& Bytes);
 
 } // namespace
 
@@ -137,8 +223,21 @@ std::shared_ptr<TGPImage> TGFCharInfo::CharImage() const { return GFCharPool().G
 
 void TGFCharInfo::NeedSize() const
 {
-    if (!FSizeKnown.load(std::memory_order_acquire))
-        GFCharPool().GetImage(this);
+    if (FSizeKnown.load(std::memory_order_acquire))
+        return;
+    std::lock_guard lock(CharSizeLock());
+    if (FSizeKnown.load(std::memory_order_relaxed))
+        return;
+    // Raster pictures are measured by their header; a metafile's frame and the rare raster header that does not
+    // give its size come from the picture itself (which the decoders bound on their own).
+    QSize size = IsCharMetafile(FStream) ? QSize() : CharHeaderSize(FStream);
+    if (size.isEmpty() && !FStream.isEmpty()) {
+        if (const std::shared_ptr<TGPImage> image = DecodeCharPicture(FStream))
+            size = QSize(int(image->GetWidth()), int(image->GetHeight()));
+    }
+    FImgWidth = float(size.width());
+    FImgHeight = float(size.height());
+    FSizeKnown.store(true, std::memory_order_release);
 }
 
 float TGFCharInfo::GetImgHeight() const
@@ -167,6 +266,12 @@ QString TGFCharInfo::Problem() const
         return QStringLiteral("Kein Bild zugeordnet.");
     if (GetImgHeight() <= 0 || GetImgWidth() <= 0)
         return QStringLiteral("Das Bild kann nicht gelesen werden. Bitte ein anderes Bild zuordnen.");
+    if (TooManyCharPixels(FStream, GetImgWidth(), GetImgHeight()))
+        return QStringLiteral("Das Bild ist mit %1 × %2 Bildpunkten zu groß für ein Zeichen (höchstens %3 "
+                              "Bildpunkte). Bitte ein kleineres Bild zuordnen.")
+            .arg(int64_t(GetImgWidth()))
+            .arg(int64_t(GetImgHeight()))
+            .arg(FormatFloat(QStringLiteral("#,##0"), double(kMaxCharPixels)));
     if (!(FBaseLine >= 0 && FBaseLine < 100))
         return QStringLiteral("Die Grundlinie liegt nicht im Bild. Bitte die Grundlinie unter den oberen Rand "
                               "ziehen.");
@@ -215,6 +320,14 @@ constexpr int32_t kMarginLimit = 64;
 // Pictures of more pixels are kept as decoded: no character is shown with this many, and the painter
 // samples the few it draws from them.
 constexpr int64_t kPremultipliedCharPixels = int64_t(4) << 20;
+
+// What the cache's decoded pictures may take together; the most recently used picture always stays.
+constexpr int64_t kCacheBudgetBytes = int64_t(64) << 20;
+
+int64_t CachedBytes(const TGPImage* Image)
+{
+    return Image && !Image->IsMetafile() ? int64_t(Image->GetWidth()) * Image->GetHeight() * 4 : 0;
+}
 
 // The picture of a character as the cache keeps it, or nullptr for bytes that are no picture. Pixel
 // pictures are converted once into premultiplied ARGB, the format the raster painter blends in: drawn
@@ -274,6 +387,9 @@ int32_t ClearMargin(const TGPImage* Picture, int32_t Limit)
 
 std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
 {
+    // A picture beyond a character's pixels is never decoded.
+    if (TooManyCharPixels(CharInfo->FStream, CharInfo->GetImgWidth(), CharInfo->GetImgHeight()))
+        return nullptr;
     std::lock_guard lock(FLock);
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),
                                  [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
@@ -282,13 +398,22 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
         return FEntries.front().Image;
     }
     const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfo->FStream);
-    CharInfo->FImgWidth = image ? float(image->GetWidth()) : 0;
-    CharInfo->FImgHeight = image ? float(image->GetHeight()) : 0;
+    if (!image) {
+        // A header that promised a picture the bytes do not hold: the character cannot be drawn after all.
+        std::lock_guard sizeLock(CharSizeLock());
+        CharInfo->FImgWidth = CharInfo->FImgHeight = 0;
+    }
     CharInfo->FClearMargin.store(image ? ClearMargin(image.get(), kMarginLimit) : 0, std::memory_order_relaxed);
-    CharInfo->FSizeKnown.store(true, std::memory_order_release);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
-    if (int32_t(FEntries.size()) > GFCacheCapacity)
-        FEntries.resize(size_t(GFCacheCapacity));
+    int64_t bytes = 0;
+    size_t kept = 0;
+    while (kept < FEntries.size() && int32_t(kept) < GFCacheCapacity) {
+        bytes += CachedBytes(FEntries[kept].Image.get());
+        if (kept > 0 && bytes > kCacheBudgetBytes)
+            break;
+        ++kept;
+    }
+    FEntries.resize(kept);
     return image;
 }
 

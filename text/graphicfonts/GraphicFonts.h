@@ -3,8 +3,10 @@
 // sides that do not count towards the advance. A font is one ".tgr" file in the graphic-font folder.
 //
 // The pool lists the fonts of that folder; the character-picture cache keeps the last 100 decoded
-// pictures. Both may be used from the zoom worker as well as from the user-interface thread: the cache
-// is locked, and a layout keeps its working values (space and spacing) to itself.
+// pictures, 64 MB of them at most. A character is measured by its picture's header; a raster picture of
+// more than 1024 x 1024 pixels is never decoded, and its record names that as its problem. Both may be
+// used from the zoom worker as well as from the user-interface thread: the cache is locked, and a layout
+// keeps its working values (space and spacing) to itself.
 #pragma once
 
 #include "platform/gdiplus/GdiPlusEnums.h"
@@ -86,7 +88,7 @@ public:
 
     // The decoded picture, from the cache; nullptr when the bytes are no picture.
     std::shared_ptr<TGPImage> CharImage() const;
-    // Pixel size of the picture (decoded on first use); 0 for bytes that are no picture.
+    // Pixel size of the picture (from its header on first use); 0 for bytes that are no picture.
     float GetImgHeight() const;
     float GetImgWidth() const;
     // Pixel height above the baseline.
@@ -122,7 +124,8 @@ private:
     mutable std::atomic<int32_t> FClearMargin = 0;
 };
 
-// The cache of decoded character pictures: at most GFCacheCapacity, the most recently used first.
+// The cache of decoded character pictures: at most GFCacheCapacity within a byte budget, the most recently
+// used first.
 class TGFCharPool {
 public:
     // The record's decoded picture (decoded now when not cached); nullptr for bytes that are no picture.

@@ -143,7 +143,7 @@ TVarZaehlerSeite::TVarZaehlerSeite(QWidget* Parent) : QWidget(Parent)
     auto* anzahl = new QHBoxLayout(PnAnzahl);
     anzahl->setContentsMargins(0, 0, 0, 0);
     anzahl->addWidget(new QLabel(QStringLiteral("Anzahl:"), PnAnzahl));
-    IIVZAnzahlStellen = NewIntInput(PnAnzahl, 1, 20, 4);
+    IIVZAnzahlStellen = NewIntInput(PnAnzahl, TVarZaehler::MinAnzahlStellen, TVarZaehler::MaxAnzahlStellen, 4);
     IIVZAnzahlStellen->setAccessibleName(QStringLiteral("Anzahl:"));
     anzahl->addWidget(IIVZAnzahlStellen);
     auto* basisZeile = new QHBoxLayout;

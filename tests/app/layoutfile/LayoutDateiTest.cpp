@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -206,9 +207,9 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
         {"version 25, sub-version 38", s38, "Die Datei wurde von einer höheren Programmversion erzeugt!"},
         {"foreign magic", fremd, "Die angegebene Datei ist keine Layoutdatei des Tagoras!"},
         {"cut in the fields", gut.left(gut.size() - 40), "Fehler in Layout-Datei!"},
-        {"cut in the layout root", gut.left(mitteWurzel), "Allgemeiner Lesefehler!"},
+        {"cut in the layout root", gut.left(mitteWurzel), "Fehler in Layout-Datei!"},
         {"empty", QByteArray(), "Fehler in Layout-Datei!"},
-        {"infinitely wide", unendlich.readAll(), "Allgemeiner Lesefehler!"},
+        {"infinitely wide", unendlich.readAll(), "Fehler in Layout-Datei!"},
     };
     for (const TCase& c : cases) {
         ASSERT_TRUE(Datei->LoadLayout(Pfad("Adressen.tgl"))) << c.Name;
@@ -227,6 +228,28 @@ TEST_F(LayoutDateiTest, RefusedAndDamagedFilesLeaveAnEmptyUnnamedDocument)
     EXPECT_FALSE(Datei->LoadLayout(Pfad("Fehlt.tgl")));
     EXPECT_TRUE(Meldungen.isEmpty()) << "a file that cannot be opened is silent";
     EXPECT_TRUE(Datei->AktLayoutName.isEmpty()) << "and leaves no name to save to";
+}
+
+// A label of a size no label has is a damaged file, not one of another version: the damaged-file message names it.
+TEST_F(LayoutDateiTest, ALabelOfImpossibleSizeIsADamagedFile)
+{
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QByteArray gut = Inhalt(Pfad("Adressen.tgl"));
+    const auto wert = [](double Value) { return WrittenBytes([Value](TWriter* w) { w->WriteFloat(Value); }); };
+    const QByteArray groesse = wert(Layout->LayoutEtikett1()->Breite()) + wert(Layout->LayoutEtikett1()->Hoehe());
+    ASSERT_TRUE(gut.contains(groesse));
+    for (const double breite : {-100.0, std::nan(""), 1e9}) {
+        QByteArray kaputt = gut;
+        kaputt.replace(groesse, wert(breite) + wert(Layout->LayoutEtikett1()->Hoehe()));
+        Schreibe(Pfad("Kaputt.tgl"), kaputt);
+        Meldungen.clear();
+        EXPECT_FALSE(Datei->LoadLayout(Pfad("Kaputt.tgl"))) << breite;
+        ASSERT_EQ(Meldungen.size(), 1) << breite;
+        EXPECT_EQ(Meldungen[0], QStringLiteral("Fehler in Layout-Datei!|Beim Lesen der Layoutdatei trat ein Fehler "
+                                               "auf.||Vermutlich ist die Datei beschädigt."))
+            << breite;
+        EXPECT_TRUE(Layout->IsDefault()) << breite;
+    }
 }
 
 TEST_F(LayoutDateiTest, BackupKeepsThePreviousFile)
@@ -290,6 +313,8 @@ TEST_F(LayoutDateiTest, KillingASaveLeavesTheOldOrTheNewFileWhole)
         QProcess kind;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAGORA_SAVE_CHILD"), ziel);
+        // The killed child cannot remove its own temporary folders: they go with this test's.
+        env.insert(QStringLiteral("TMPDIR"), Dir.path());
         kind.setProcessEnvironment(env);
         kind.start(programm, {QStringLiteral("--gtest_filter=LayoutDateiTest.SaveLoopOfTheKillTest")});
         ASSERT_TRUE(kind.waitForStarted());

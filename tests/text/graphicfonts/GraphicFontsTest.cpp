@@ -18,6 +18,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -518,4 +522,74 @@ TEST(GraphicFontPath, CharactersThatOverlapOnTheLineKeepTheirDistancesAlongThePa
                     << i;
             }
         }
+}
+
+namespace {
+
+QByteArray Encoded(int32_t Width, int32_t Height, const char* Format)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(0xff336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, Format);
+    return bytes;
+}
+
+} // namespace
+
+// A character is measured by its picture's header, decoded only to be drawn, and a raster picture of more than
+// 1024 x 1024 pixels is never decoded: the record names that as its problem.
+TEST(GraphicFontChars, SizesComeFromTheHeaderAndPicturesBeyondACharactersPixelsAreNotDecoded)
+{
+    GFCharPool().Clear();
+    for (const char* format : {"PNG", "BMP", "JPG", "TIFF"}) {
+        TGFCharInfo info(Encoded(30, 20, format));
+        EXPECT_FLOAT_EQ(info.GetImgWidth(), 30) << format;
+        EXPECT_FLOAT_EQ(info.GetImgHeight(), 20) << format;
+        EXPECT_FALSE(GFCharPool().Contains(&info)) << format << ": measured without decoding";
+        EXPECT_TRUE(info.Drawable()) << format;
+        EXPECT_NE(info.CharImage(), nullptr) << format;
+    }
+    TGFCharInfo largest(Png(1024, 1024));
+    EXPECT_TRUE(largest.Drawable());
+    EXPECT_NE(largest.CharImage(), nullptr);
+    for (const auto& [w, h] : {std::pair{1025, 1024}, std::pair{4000, 4000}, std::pair{2000, 600}}) {
+        // The header claims the size (its checksum made to match); the pixels are never asked for.
+        QByteArray claimed = Png(8, 8);
+        const uchar size[8] = {uchar(w >> 24), uchar(w >> 16), uchar(w >> 8), uchar(w),
+                               uchar(h >> 24), uchar(h >> 16), uchar(h >> 8), uchar(h)};
+        claimed.replace(16, 8, reinterpret_cast<const char*>(size), 8);
+        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(claimed.constData() + 12), 17));
+        const uchar sum[4] = {uchar(crc >> 24), uchar(crc >> 16), uchar(crc >> 8), uchar(crc)};
+        claimed.replace(29, 4, reinterpret_cast<const char*>(sum), 4);
+        TGFCharInfo huge(claimed);
+        EXPECT_FLOAT_EQ(huge.GetImgWidth(), float(w));
+        EXPECT_FALSE(huge.Drawable());
+        EXPECT_TRUE(huge.Problem().contains(QStringLiteral("zu groß"))) << huge.Problem().toStdString();
+        EXPECT_EQ(huge.CharImage(), nullptr);
+        EXPECT_FALSE(GFCharPool().Contains(&huge));
+    }
+    // A header whose picture the bytes do not hold: not drawable, measured or not.
+    TGFCharInfo cut(Png(10, 10).left(40));
+    EXPECT_EQ(cut.CharImage(), nullptr);
+    EXPECT_FALSE(cut.Drawable());
+}
+
+// Decoded pictures of 4 MB each: the cache keeps 64 MB of them, the most recent first.
+TEST(GraphicFontCache, KeepsItsDecodedPicturesWithinAByteBudget)
+{
+    GFCharPool().Clear();
+    const QByteArray png = Png(1024, 1024);
+    std::vector<std::unique_ptr<TGFCharInfo>> infos;
+    for (int i = 0; i < 20; ++i) {
+        infos.push_back(std::make_unique<TGFCharInfo>(png));
+        ASSERT_NE(infos.back()->CharImage(), nullptr);
+    }
+    EXPECT_EQ(GFCharPool().Count(), 16);
+    EXPECT_TRUE(GFCharPool().Contains(infos.back().get()));
+    EXPECT_FALSE(GFCharPool().Contains(infos.front().get()));
+    infos.clear();
+    EXPECT_EQ(GFCharPool().Count(), 0);
 }

@@ -66,7 +66,7 @@ TEST(RichEditRtf, WrittenTextReadsBackWithItsFormatting)
 
     const QByteArray rtf = RichEditRtf::WriteRtf(&doc);
     for (const char k : rtf)
-        ASSERT_GE(uint8_t(k), 0) << "7-bit RTF";
+        ASSERT_LT(uint8_t(k), 0x80) << "7-bit RTF";
     EXPECT_TRUE(rtf.contains("\\'fc")) << rtf.constData(); // ü in code page 1252
     EXPECT_TRUE(rtf.contains("\\'80"));                    // €
     EXPECT_TRUE(rtf.contains("\\u28450?"));                // 漢

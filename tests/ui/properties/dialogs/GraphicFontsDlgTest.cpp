@@ -88,9 +88,10 @@ TEST_F(GraphicFontsDlgTest, MetafileOfHugeFrameShowsAtTheSlotsSize)
 
 // As found by the fuzz target of the editor: GIFs of 66 and 48 bytes, one of a screen of 65,312 x 251
 // pixels, one of a frame of 550 x 52,543 on an empty screen (its canvas 52,547 high), pictures as large
-// as a picture may be. The slot shows the pixels the font draws, kept as decoded, and the file list
+// as a picture may be and far beyond a character's pixels. The font draws nothing of them and decodes none:
+// the slot shows no picture but the reason, with the size from the picture's header, and the file list still
 // shows a preview (3 to 6 s under the sanitizers when each step converted the whole picture again).
-TEST_F(GraphicFontsDlgTest, LargePictureShowsThePixelsTheFontDraws)
+TEST_F(GraphicFontsDlgTest, LargePictureShowsWhyTheFontDrawsNothingOfIt)
 {
     const struct {
         const char* Fixture;
@@ -115,13 +116,13 @@ TEST_F(GraphicFontsDlgTest, LargePictureShowsThePixelsTheFontDraws)
         dlg.ShowFont(&font);
         TFraGraphicsFonts* frame = dlg.Frame(0);
         frame->LoadImage(path);
-        ASSERT_EQ(frame->Picture().size(), fall.Size);
+        EXPECT_TRUE(frame->HasPicture());
+        EXPECT_TRUE(frame->Picture().isNull());
+        EXPECT_TRUE(frame->Problem().contains(
+            QStringLiteral("%1 × %2 Bildpunkten zu groß").arg(fall.Size.width()).arg(fall.Size.height())))
+            << frame->Problem().toStdString();
         const TGFCharInfo drawn(bytes);
-        const auto* bitmap = dynamic_cast<const TGPBitmap*>(drawn.CharImage().get());
-        ASSERT_NE(bitmap, nullptr);
-        EXPECT_EQ(frame->Picture(), bitmap->QtImage());
-        const QImage decoded = TGPImage(bytes).ToQImage();
-        EXPECT_EQ(frame->Picture().convertToFormat(QImage::Format_ARGB32), decoded);
+        EXPECT_EQ(drawn.CharImage(), nullptr);
 
         EXPECT_FALSE(GraphicFontFilePreview(path).isNull());
     }

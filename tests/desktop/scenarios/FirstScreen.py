@@ -19,12 +19,12 @@ def grey(c):
 def white_sheet(shot, area):
     """The sheet in the work area: the box of the rows and columns that are mostly white."""
     x0, y0, w, h = area
-    rows = [y for y in range(h) if sum(1 for c in shot.row(y0 + y, x0, x0 + w) if min(c) >= 0xF0) > w // 4]
+    rows = [y for y in range(h) if sum(1 for c in shot.row(y0 + y, x0, x0 + w) if min(c) >= 0xFA) > w // 4]
     if not rows:
         raise StepFailed("the work area shows no white sheet")
     top, bottom = min(rows), max(rows)
     middle = y0 + (top + bottom) // 2
-    cols = [x for x, c in enumerate(shot.row(middle, x0, x0 + w)) if min(c) >= 0xF0]
+    cols = [x for x, c in enumerate(shot.row(middle, x0, x0 + w)) if min(c) >= 0xFA]
     return x0 + min(cols), y0 + top, x0 + max(cols) + 1, y0 + bottom + 1
 
 

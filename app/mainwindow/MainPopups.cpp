@@ -134,16 +134,16 @@ bool TMainPopups::eventFilter(QObject* Watched, QEvent* Event)
     return false;
 }
 
-QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints)
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device)
 {
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    for (qreal points = LargestPoints; points > 6; points -= 1) {
+    for (qreal points = LargestPoints; points > 4; points -= 1) {
         Font.setPointSizeF(points);
-        const QRect needed = QFontMetrics(Font).boundingRect(Area, flags, Text);
+        const QRect needed = QFontMetrics(Font, Device).boundingRect(Area, flags, Text);
         if (needed.width() <= Area.width() && needed.height() <= Area.height())
             return Font;
     }
-    Font.setPointSizeF(6);
+    Font.setPointSizeF(4);
     return Font;
 }
 
@@ -153,21 +153,29 @@ void TMainPopups::PaintEmptySheet()
     QPainter* canvas = lw->LayoutCanvas();
     if (!canvas)
         return;
-    canvas->save();
-    canvas->resetTransform();
-    QFont f = canvas->font();
-    f.setBold(true);
-    f.setItalic(true);
-    canvas->setPen(QColor(0x80, 0x80, 0x80));
     const TRect r = lw->Preview()->SheetRect();
-    // Inside the sheet with a margin, wrapped and made smaller until it fits.
-    const QRect sheet(r.Left, r.Top, r.Width(), r.Height());
-    const QRect area = sheet.adjusted(sheet.width() / 20, sheet.height() / 20, -sheet.width() / 20, -sheet.height() / 20);
-    const QString hint = QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen.");
-    canvas->setFont(FitHintFont(f, area, hint, 24.0 * lw->logicalDpiY() / 96.0));
-    canvas->drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
-    canvas->restore();
+    PaintSheetHint(*canvas, QRect(r.Left, r.Top, r.Width(), r.Height()), lw->Preview()->font(), lw->logicalDpiY());
 }
+
+void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi)
+{
+    Canvas.save();
+    Canvas.resetTransform();
+    // The whole sheet: the layout's painting leaves its clip on the label it drew last.
+    Canvas.setClipRect(Sheet, Qt::ReplaceClip);
+    // A font of its own: what the layout's painting left in the painter (stretch, spacing) stays out.
+    Font.setBold(true);
+    Font.setItalic(true);
+    Canvas.setPen(QColor(0x80, 0x80, 0x80));
+    // Inside the sheet with a margin, wrapped and made smaller until it fits.
+    const QRect area = Sheet.adjusted(Sheet.width() / 20, Sheet.height() / 20, -Sheet.width() / 20, -Sheet.height() / 20);
+    const QString hint = SheetHintText();
+    Canvas.setFont(FitHintFont(Font, area, hint, 24.0 * ScreenDpi / 96.0, Canvas.device()));
+    Canvas.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
+    Canvas.restore();
+}
+
+QString SheetHintText() { return QStringLiteral("Klicken Sie auf diese Fläche, um ein Etikettenblatt auszuwählen."); }
 
 void TMainPopups::PrepareFieldMenu()
 {

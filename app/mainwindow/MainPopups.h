@@ -12,14 +12,21 @@
 #include <QString>
 
 class QMenu;
+class QPaintDevice;
+class QPainter;
 class TFrmMain;
 class TLayoutMouse;
 class TMainActions;
 class TMainCommands;
 
-// The font for a hint over an area: Font at LargestPoints, a point smaller at a time (down to 6)
-// until Text, wrapped at its words and centred, fits Area.
-QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints);
+// The font for a hint over an area of Device: Font at LargestPoints, a point smaller at a time (down to
+// 4) until Text, wrapped at its words and centred, fits Area as Device draws it (its resolution, not
+// the screen's, sets the size of a point).
+QFont FitHintFont(QFont Font, const QRect& Area, const QString& Text, qreal LargestPoints, const QPaintDevice* Device);
+// The hint of the work area while no label sheet is chosen, and its painting into Sheet (pixels of
+// Canvas's device): grey, bold italic, 24 points on a screen of ScreenDpi or smaller until it fits.
+QString SheetHintText();
+void PaintSheetHint(QPainter& Canvas, const QRect& Sheet, QFont Font, int ScreenDpi);
 
 class TMainPopups : public QObject {
 public:

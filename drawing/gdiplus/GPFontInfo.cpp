@@ -2,6 +2,7 @@
 
 #include "drawing/gdiplus/Makers.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "foundation/settings/FontStuff.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/StringFormat.h"
 #include "platform/gdiplus/TextLayout.h"
@@ -354,12 +355,9 @@ float PointsToScreenPixels(float X) { return X * float(TMyGraphics::ScreenPixels
 QString GPFontStyleName(int32_t Style)
 {
     switch (Style) {
-    case 1: return QStringLiteral("Fett");
-    case 2: return QStringLiteral("Kursiv");
-    case 3: return QStringLiteral("Fett Kursiv");
     case 4: return QStringLiteral("Unterstrichen");
     case 8: return QStringLiteral("Durchgestrichen");
-    default: return QStringLiteral("Standard");
+    default: return FontStyleCaption(Style >= 0 && Style <= 3 ? Style : 0);
     }
 }
 

@@ -6,10 +6,14 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 // Windows keeps face names in a buffer of 32 characters.
@@ -119,21 +123,79 @@ void FillFontFamiliesByKind(TStrings* Strings, TFontKinds Kinds, const QString& 
     }
 }
 
-void FillFontStyleNames(const QString& FaceName, TStrings* Strings)
+bool IsSymbolFamily(const QString& Family)
 {
-    Strings->Clear();
+    static std::mutex guard;
+    static QHash<QString, bool> known;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (const auto it = known.constFind(Family); it != known.constEnd())
+        return *it;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(Family);
+    bool symbol = systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+    if (!symbol) {
+        // Fonts of a symbol encoding report Latin too: their letters are looked at.
+        const QRawFont raw = QRawFont::fromFont(QFont(Family));
+        QString letters;
+        for (char16_t c = u'A'; c <= u'Z'; ++c) {
+            letters += QChar(c);
+            letters += QChar(char16_t(c + 32));
+        }
+        QString others;
+        for (const auto& [first, last] : {std::pair{0x2190, 0x22FF}, {0x0391, 0x03C9}, {0x2700, 0x27BF}})
+            for (int32_t u = first; u <= last; ++u)
+                others += QChar(char16_t(u));
+        QSet<quint32> glyphs;
+        qsizetype missing = 0;
+        for (const quint32 g : raw.glyphIndexesForString(letters)) {
+            if (g)
+                glyphs.insert(g);
+            else
+                ++missing;
+        }
+        qsizetype shared = 0;
+        for (const quint32 g : raw.glyphIndexesForString(others))
+            if (g && glyphs.remove(g))
+                ++shared;
+        symbol = raw.isValid() && (missing > letters.size() / 2 || shared > letters.size() / 2);
+    }
+    known.insert(Family, symbol);
+    return symbol;
+}
+
+QString FontStyleCaption(int32_t Bits)
+{
+    switch (Bits & 3) {
+    case 1: return QStringLiteral("Fett");
+    case 2: return QStringLiteral("Kursiv");
+    case 3: return QStringLiteral("Fett Kursiv");
+    default: return QStringLiteral("Standard");
+    }
+}
+
+std::vector<std::pair<QString, int32_t>> FontStyleChoices(const QString& FaceName)
+{
     const QString family = FaceName.left(MaxFaceName - 1);
+    bool found[4] = {};
     for (const QString& style : QFontDatabase::styles(family)) {
-        const QString name = style.left(MaxFaceName);
-        if (Strings->IndexOf(name) >= 0)
-            continue;
         int32_t bits = 0;
         if (QFontDatabase::weight(family, style) > QFont::Normal)
             bits |= 1;
         if (QFontDatabase::italic(family, style))
             bits |= 2;
-        Strings->AddObject(name, KindObject(bits));
+        found[bits] = true;
     }
+    std::vector<std::pair<QString, int32_t>> choices;
+    for (int32_t bits = 0; bits < 4; ++bits)
+        if (found[bits])
+            choices.emplace_back(FontStyleCaption(bits), bits);
+    return choices;
+}
+
+void FillFontStyleNames(const QString& FaceName, TStrings* Strings)
+{
+    Strings->Clear();
+    for (const auto& [name, bits] : FontStyleChoices(FaceName))
+        Strings->AddObject(name, KindObject(bits));
 }
 
 int32_t FontHeightForMapping(double SizePt, int32_t MapMode, int32_t Height)

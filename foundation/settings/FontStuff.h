@@ -6,6 +6,8 @@
 #include <QString>
 #include <bitset>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Family kinds: the family bits of the pitch-and-family byte, 6 for symbol fonts.
 enum : int32_t { fkUnknown = 0, fkRoman = 1, fkSwiss = 2, fkModern = 3, fkScript = 4, fkDecorative = 5, fkSymbol = 6 };
@@ -23,7 +25,17 @@ int32_t FontFamilyKind(const QString& Name);
 // Clears Strings and adds, in the order of FontKindList, the entries whose kind is in Kinds and the
 // entry named exactly Current, each with its kind as object.
 void FillFontFamiliesByKind(TStrings* Strings, TFontKinds Kinds, const QString& Current);
-// Clears Strings and adds the style names of FaceName once each, with 1 (bold) + 2 (italic) as object.
+// Whether Family draws symbols in place of letters (dingbats, Greek for Latin): its fonts say so, or
+// its glyphs for the Latin letters are those of symbols, arrows or Greek letters, or are missing.
+bool IsSymbolFamily(const QString& Family);
+
+// The German name of a style of 1 (bold) + 2 (italic): "Standard", "Fett", "Kursiv", "Fett Kursiv".
+QString FontStyleCaption(int32_t Bits);
+// The styles FaceName offers, one for each choice of bold and italic whatever the font's files call
+// them, under their German names with 1 (bold) + 2 (italic); in the order Standard, Fett, Kursiv,
+// Fett Kursiv.
+std::vector<std::pair<QString, int32_t>> FontStyleChoices(const QString& FaceName);
+// Clears Strings and adds the styles of FontStyleChoices, with 1 (bold) + 2 (italic) as object.
 void FillFontStyleNames(const QString& FaceName, TStrings* Strings);
 
 // Mapping modes 2 (tenths of a millimetre) and 3 (hundredths): the negative character height of a

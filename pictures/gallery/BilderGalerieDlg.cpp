@@ -218,6 +218,9 @@ TDlgBilderGalerie::TDlgBilderGalerie(QWidget* Parent) : QDialog(Parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
+    LBThemen->setWordWrap(true);
+    ShowEmptyLists();
+
     MsgLoadError = GalleryMessage("MsgLoadError");
     MsgWrongVers = GalleryMessage("MsgWrongVers");
 
@@ -256,13 +259,31 @@ TDlgBilderGalerie::TDlgBilderGalerie(QWidget* Parent) : QDialog(Parent)
 
 TDlgBilderGalerie::~TDlgBilderGalerie() = default;
 
+void TDlgBilderGalerie::ShowEmptyLists()
+{
+    if (GalleryIndex()) {
+        PVBilder->SetEmptyText(QStringLiteral("Wählen Sie links ein Thema aus."));
+        return;
+    }
+    // Without the gallery's index from the server both lists stay empty: they say why.
+    PVBilder->SetEmptyText(QStringLiteral("Keine Bilder: Die Galerie wurde noch nicht vom Server geladen."));
+    if (LBThemen->count() == 0) {
+        auto* item = new QListWidgetItem(QStringLiteral("Keine Themen: Es besteht noch keine Verbindung zum Server der "
+                                                        "Bilder-Galerie."),
+                                         LBThemen);
+        item->setFlags(Qt::ItemIsEnabled);
+    }
+}
+
 TBildInfo* TDlgBilderGalerie::SelectedBild() const { return static_cast<TBildInfo*>(PVBilder->SelectedItem()); }
 
 void TDlgBilderGalerie::Begin(const QString& Thema, const QString& BildName)
 {
     TBilderInfos* index = GalleryIndex();
+    ShowEmptyLists();
     if (!FFilled && index) {
         LBThemen->blockSignals(true);
+        LBThemen->clear();
         LBThemen->addItems(index->FillStrings());
         LBThemen->setCurrentRow(-1);
         LBThemen->blockSignals(false);

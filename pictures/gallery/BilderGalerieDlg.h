@@ -35,6 +35,8 @@ public:
     bool Finish(int32_t ModalResult, QByteArray& Data, QString& Thema, QString& BildName);
 
     void LBThemenClick();
+    // What the lists show while they hold nothing: why they are empty.
+    void ShowEmptyLists();
     void BtnOKClick();
     void BtnVorschauClick();
     TBildInfo* SelectedBild() const;

@@ -191,7 +191,13 @@ void TPictureView::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
     const QRect client = ClientArea();
-    canvas.fillRect(client, FColor);
+    // The whole control, the margin round the scroll bar of a single border included.
+    canvas.fillRect(rect(), FColor);
+    if (FBorderStyle == pbSingle) {
+        canvas.setPen(palette().color(QPalette::Mid));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     const auto dropLine = qScopeGuard([&] {
         // The bar lies over the tiles, as the inverted bar of a drag does.
         if (FDropLineVisible) {

@@ -8,6 +8,9 @@
 // code type, each page of a wizard). The screen is the platform's: CTest runs the catalogue at
 // 1920 x 1080 and at 1024 x 768.
 #include "app/DialogCatalogue.h"
+#include "pictures/gallery/BilderGalerieDlg.h"
+#include "pictures/ui/PictureView.h"
+#include "workspace/layoutwindow/LayoutWindow.h"
 #include "fields/graphic/frames/ShapeStuff.h"
 #include "ui/properties/dialogs/ShapeInfoDlg.h"
 #include "ui/controls/grid/BitmapGrid.h"
@@ -36,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -934,6 +938,44 @@ TEST(DialogPictures, ShapePreviewKeepsTheShapesProportions)
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.0, 0.1)
         << drawn.width() << " x " << drawn.height() << " px in a preview of " << picture.width() << " x "
         << picture.height();
+}
+
+// How many pixels of Rect in Picture are dark (text ink, a black stripe).
+int DarkPixels(const QImage& Picture, const QRect& Rect, int Level = 96)
+{
+    int dark = 0;
+    const QRect r = Rect & Picture.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(Picture.pixel(x, y)) < Level)
+                ++dark;
+    return dark;
+}
+
+// The picture gallery before its index came from the server: both lists say in words why they are
+// empty, and the picture pane is painted up to its edge, with no dark stripe beside its scroll bar.
+TEST(DialogPictures, GalleryListsSayWhyTheyAreEmpty)
+{
+    RegisterProgramDialogs();
+    TBuiltDialog built = FindDialog(QStringLiteral("DlgBilderGalerie"))->Create();
+    auto* dlg = static_cast<TDlgBilderGalerie*>(built.Window.get());
+    dlg->show();
+    QApplication::processEvents();
+    // The pane as the window shows it.
+    const QRect at(dlg->PVBilder->mapTo(dlg, QPoint(0, 0)), dlg->PVBilder->size());
+    const QImage pane = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(at);
+    const QRect bar = dlg->PVBilder->ScrollBar()->geometry();
+    // Beside and below the scroll bar, inside the pane's border line: the pane's own colour.
+    const QRgb ground = dlg->PVBilder->Color().rgb();
+    int other = 0;
+    for (int y = 1; y < pane.height() - 1; ++y)
+        for (int x = 1; x < pane.width() - 1; ++x)
+            if ((x > bar.right() || y > bar.bottom()) && pane.pixel(x, y) != ground)
+                ++other;
+    EXPECT_EQ(other, 0) << "a stripe beside the scroll bar in another colour than the pane's";
+    EXPECT_GT(DarkPixels(pane, QRect(0, 0, bar.left(), pane.height())), 60) << "the picture pane says nothing";
+    const QImage themes = dlg->LBThemen->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(DarkPixels(themes, themes.rect()), 60) << "the theme list says nothing";
 }
 
 } // namespace

@@ -231,9 +231,18 @@ void TMyComboBox::paintEvent(QPaintEvent* Event)
     initStyleOption(&opt);
     opt.currentText.clear();
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-    if (currentIndex() < 0)
-        return;
     const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    if (currentIndex() < 0) {
+        // No item chosen: the note the box carries instead (a font that is not installed, and the one
+        // drawn in its place) stands where the item would.
+        if (!placeholderText().isEmpty()) {
+            const QRect text = r.adjusted(3, 0, -2, 0);
+            painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(placeholderText(), Qt::ElideRight, text.width()));
+        }
+        return;
+    }
     TOwnerDrawState state = odComboBoxEdit;
     if (hasFocus())
         state |= odSelected | odFocused;

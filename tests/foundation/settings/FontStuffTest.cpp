@@ -59,15 +59,15 @@ TEST(FontStuff, FamiliesByKindAddTheCurrentFont)
         }
 }
 
-TEST(FontStuff, StyleNamesCarryBoldAndItalicBits)
+TEST(FontStuff, StyleNamesAreGermanAndCarryBoldAndItalicBits)
 {
     TStringList styles;
     FillFontStyleNames("Liberation Sans", &styles);
     ASSERT_GE(styles.Count(), 4);
-    int boldItalic = styles.IndexOf("Bold Italic");
+    int boldItalic = styles.IndexOf("Fett Kursiv");
     ASSERT_GE(boldItalic, 0);
     EXPECT_EQ(FontKindOf(&styles, boldItalic), 3);
-    EXPECT_EQ(FontKindOf(&styles, styles.IndexOf("Regular")), 0);
+    EXPECT_EQ(FontKindOf(&styles, styles.IndexOf("Standard")), 0);
     FillFontStyleNames("Kein Font Dieses Namens", &styles);
     EXPECT_EQ(styles.Count(), 0);
 }

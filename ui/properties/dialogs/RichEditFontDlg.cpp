@@ -188,10 +188,8 @@ void TDlgRichEditFont::Prepare(TTextAttributes2* TextAttributes, const QString& 
         sortiert.removeDuplicates();
         for (const QString& name : sortiert) {
             auto* item = new QListWidgetItem(name, LBArt);
-            // Each name in its own face; symbol fonts in one that can be read.
-            const bool symbol = QFontDatabase::writingSystems(name).contains(QFontDatabase::Symbol) &&
-                !QFontDatabase::writingSystems(name).contains(QFontDatabase::Latin);
-            QFont f(symbol ? QStringLiteral("Arial") : name);
+            // Each name in its own face; a symbol font's in the list's own, which can be read.
+            QFont f = IsSymbolFamily(name) ? LBArt->font() : QFont(name);
             f.setPixelSize(13);
             item->setFont(f);
             item->setSizeHint(QSize(0, 22));
@@ -289,13 +287,9 @@ std::vector<std::pair<QString, int32_t>> TDlgRichEditFont::FontStyles(const QStr
     std::vector<std::pair<QString, int32_t>> liste;
     // A family that is not installed offers the styles of the family drawn in its place.
     const QString familie = QFontDatabase::styles(FaceName).isEmpty() ? DrawnFamilyName(FaceName) : FaceName;
-    for (const QString& name : QFontDatabase::styles(familie)) {
-        if (std::any_of(liste.begin(), liste.end(), [&](const auto& e) { return e.first == name; }))
-            continue;
-        const int32_t code = 2 * (QFontDatabase::weight(familie, name) > QFont::Normal ? 1 : 0) +
-            (QFontDatabase::italic(familie, name) ? 1 : 0);
-        liste.emplace_back(name.left(32), code);
-    }
+    // The dialog's code counts italic 1 and bold 2.
+    for (const auto& [name, bits] : FontStyleChoices(familie))
+        liste.emplace_back(name, 2 * (bits & 1) + (bits >> 1));
     std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     return liste;
 }

@@ -816,10 +816,14 @@ void TFraObjRahmen::BuildMuster()
     BtnNachOben = MusterListe.BtnNachOben;
     BtnNachUnten = MusterListe.BtnNachUnten;
     BtnZumEnde = MusterListe.BtnZumEnde;
+    // The editor buttons of the column before: "…" as a button that opens a dialog says.
     const auto knopfSpalte = [this] {
         TGridColumn* c = IGMuster->Columns()->Add();
         c->ApplyGridColType(gctButton);
         c->ApplyWidth(24);
+        TStringList caption;
+        caption.Add(QStringLiteral("…"));
+        c->ApplyStrings(&caption);
     };
     MusterListe.AddMmColumn(QStringLiteral("Dicke"), 0.1, 2.0, 0.1);
     TGridColumn* farbe = IGMuster->Columns()->Add();
@@ -905,9 +909,14 @@ void TFraObjRahmen::BuildMuster()
             const QRect r(R.Left + 2, R.Top + 2, R.Width() - 4, R.Height() - 4);
             Canvas.fillRect(r, Qt::white);
             if (m->Drawable() && r.width() > 4 && r.height() > 4) {
+                // The strip draws in its own units with a margin of 10 round its motifs: made smaller until
+                // its height fits the cell, never cut at the cell's bottom.
+                const float hoehe = m->HoeheO() + m->HoeheU() + 2 * m->Dicke() + 20;
+                const float s = std::min(1.0f, float(r.height() - 4) / std::max(hoehe, 1.0f));
                 TMyGraphics g(&Canvas, false, true);
-                m->DrawMuster(&g, TGPRectF(float(r.x() + 2), float(r.y() + 2), float(r.width() - 4),
-                                           float(r.height() - 4)));
+                g.TranslateTransform(float(r.x() + 2), float(r.y() + 2));
+                g.ScaleTransform(s, s);
+                m->DrawMuster(&g, TGPRectF(0, 0, float(r.width() - 4) / s, float(r.height() - 4) / s));
             }
             Drawed = true;
         }

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
 {
     QFont font(QStringLiteral("Tahoma"));
@@ -60,6 +62,8 @@ TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
     }
     PBMetafile = new TPaintBox(TSMetafile);
     PBMetafile->setFixedSize(140, 140);
+    PBMetafile->setAccessibleName(QStringLiteral("Eigene Grafik des Segments"));
+    MarkPreview(PBMetafile);
     metaPage->addWidget(BtnMetafileEdit, 0, 0);
     metaPage->addWidget(BtnMetafileDel, 1, 0);
     metaPage->addWidget(PBMetafile, 0, 1, 3, 1);
@@ -140,6 +144,7 @@ TFraSRBasis::TFraSRBasis(QWidget* AOwner) : QWidget(AOwner)
         Changed();
     };
     BPBitmap->OnPaint = [this](QPainter& Canvas, const QRect& Rect) { PaintSection(Canvas, Rect); };
+    PBMetafile->OnPaint = [this](QPainter& Canvas, const QRect& Rect) { PaintMetafile(Canvas, Rect); };
 }
 
 void TFraSRBasis::FillControls(intptr_t SectionValue)
@@ -185,4 +190,27 @@ void TFraSRBasis::PaintSection(QPainter& Canvas, const QRect& Rect)
                         Rect.top() + (Rect.height() - size.height()) / 2, size.width(), size.height());
     Canvas.setRenderHint(QPainter::SmoothPixmapTransform);
     Canvas.drawImage(target, tile->QtImage());
+}
+
+void TFraSRBasis::PaintMetafile(QPainter& Canvas, const QRect& Rect)
+{
+    Canvas.fillRect(Rect, Qt::white);
+    Canvas.setPen(palette().color(QPalette::Mid));
+    Canvas.drawRect(Rect.adjusted(0, 0, -1, -1));
+    TGPImage* grafik = Infos() ? Infos()->Metafile() : nullptr;
+    if (grafik && grafik->GetWidth() > 0 && grafik->GetHeight() > 0) {
+        const double w = grafik->GetWidth(), h = grafik->GetHeight();
+        const QRect inner = Rect.adjusted(4, 4, -4, -4);
+        const double scale = std::min(inner.width() / w, inner.height() / h);
+        TGPGraphics g(&Canvas);
+        g.DrawImage(grafik, TGPRectF{float(inner.left() + (inner.width() - w * scale) / 2),
+                                     float(inner.top() + (inner.height() - h * scale) / 2), float(w * scale),
+                                     float(h * scale)});
+        return;
+    }
+    // Without a graphic of its own the page says what it is for.
+    Canvas.setPen(palette().color(QPalette::WindowText));
+    Canvas.drawText(Rect.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+                    QStringLiteral("Eigene Grafik des Segments: keine. Es zeigt den Ausschnitt der Seite "
+                                   "»Bitmap (links)«."));
 }

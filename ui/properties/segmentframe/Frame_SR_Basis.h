@@ -64,4 +64,6 @@ protected:
 
 private:
     void PaintSection(QPainter& Canvas, const QRect& Rect);
+    // The segment's own graphic, or what the page is for while it has none.
+    void PaintMetafile(QPainter& Canvas, const QRect& Rect);
 };

@@ -17,6 +17,7 @@
 #include "ui/properties/frames/FraPolygon.h"
 #include "ui/properties/frames/FraRahmenLinien.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -400,4 +401,47 @@ TEST_F(RahmenFrames, TheCharacterPreviewNamesACharacterItsFontLacksInsteadOfAnEm
     EXPECT_EQ(rot, 0);
     EXPECT_GT(dunkel, 10) << "a character the font has is drawn";
     EXPECT_TRUE(fra->PBSRZeichenH->toolTip().isEmpty());
+}
+
+// The pattern page as a person sees it: the two editor columns show "…" on their buttons, not blank
+// grey buttons, and the pattern sample stands whole inside its cell.
+TEST_F(RahmenFrames, ThePatternPageShowsItsEditorButtonsAndAWholeSample)
+{
+    auto* fra = new TFraObjRahmen(owner.get());
+    feld.SetRahmenType(rtMuster);
+    fra->SetInfos(&feld, nullptr);
+    fra->resize(620, 480);
+    owner->resize(620, 480);
+    owner->show();
+    fra->PCRahmen->setCurrentWidget(fra->TSRaMuster);
+    QApplication::processEvents();
+    const QImage grid = fra->IGMuster->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!qEnvironmentVariable("TAGORA_DIALOG_SHOTS").isEmpty()) {
+        grid.save(qEnvironmentVariable("TAGORA_DIALOG_SHOTS") + QStringLiteral("/muster-grid.png"));
+        fra->grab().save(qEnvironmentVariable("TAGORA_DIALOG_SHOTS") + QStringLiteral("/muster-page.png"));
+    }
+    const auto dark = [&grid](const TRect& R, int Level) {
+        int n = 0;
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x)
+                if (grid.rect().contains(x, y) && qGray(grid.pixel(x, y)) < Level)
+                    ++n;
+        return n;
+    };
+    for (const int32_t col : {2, 5}) {
+        const TRect cell = fra->IGMuster->CellRect(col, 0);
+        ASSERT_GT(cell.Width(), 0);
+        EXPECT_GE(dark(TRect(cell.Left + 2, cell.Top + 2, cell.Right - 2, cell.Bottom - 2), 160), 3)
+            << "column " << col << ": a blank button";
+    }
+    // The sample's ink (the strip's colour) keeps off the white box's bottom edge: drawn whole.
+    const TRect muster = fra->IGMuster->CellRect(4, 0);
+    QRect ink;
+    for (int y = muster.Top + 2; y < muster.Bottom - 2; ++y)
+        for (int x = muster.Left + 2; x < muster.Right - 2; ++x)
+            if (const QColor c = grid.pixel(x, y); c.saturation() > 80)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "no sample";
+    EXPECT_LT(ink.bottom(), muster.Bottom - 4) << "the sample reaches the box's bottom: cut";
+    EXPECT_GT(ink.top(), muster.Top + 2);
 }

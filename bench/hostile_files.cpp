@@ -12,6 +12,9 @@
 // - "styles-…" or .bin: a style record as the target styles reads it (the first byte the kind, the second
 //   the sub-version); a fill description fills an area field over the label;
 // - anything else: a picture file, shown by a picture field over the label.
+// A file ending in ".gz" is unpacked first (outside the time measured) and taken for what it packs.
+#include "../tests/common/Gunzip.h"
+
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/FeldBasis.h"
@@ -282,8 +285,10 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    const QTemporaryDir unpacked;
     for (const QString& f : files)
-        benchmark::RegisterBenchmark(QFileInfo(f).fileName().toStdString().c_str(), BM_HostileFile, exe, f.toStdString())
+        benchmark::RegisterBenchmark(QFileInfo(f).fileName().toStdString().c_str(), BM_HostileFile, exe,
+                                     UnpackedFile(f, unpacked.path()).toStdString())
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

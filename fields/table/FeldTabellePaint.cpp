@@ -433,9 +433,12 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
         const float w = L.W[static_cast<size_t>(i)];
         sp->GetInhFont(Graphics, fontInh, L.Akt, &brush);
         sp->SetZellenFormat(&format);
-        if (sp->FuellungKomplett()) {
+        // A plain colour in every cell is the same as one fill over the column shown in its cells: that
+        // costs one clip for the column, not one for every cell.
+        const bool einmal = sp->FuellungKomplett() || (sp->Fuellung()->DoFill() && sp->Fuellung()->PlainColour());
+        if (einmal) {
             // One fill over the whole column, shown in its cells only.
-            const bool mitKopf = FSpKZeigen && sp->FuellungAuchSpK();
+            const bool mitKopf = sp->FuellungKomplett() && FSpKZeigen && sp->FuellungAuchSpK();
             const TGPRectF fuellung = mitKopf ? TGPRectF{x, L.TR.Y, w, L.hS + (L.m > 0 ? L.GV : 0) + L.ZeilenHoehe()}
                                               : TGPRectF{x, y0, w, L.ZeilenHoehe()};
             const TSpans spalteX = MergedSpans({{double(x), double(x) + double(w)}});
@@ -455,7 +458,7 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
             // A text with a box is cut at it; one without may reach anywhere.
             if (text.Width > 0 && text.Height > 0 && !L.Zeigt(z, effekt))
                 continue;
-            if (!sp->FuellungKomplett())
+            if (!einmal)
                 sp->Fuellung()->Fill(Graphics, z, false);
             if (FFesterInhalt)
                 sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
@@ -518,6 +521,12 @@ void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L)
         r.Y += L.hS + L.GV;
         r.Height -= L.hS + L.GV;
     }
+    // Cells without gaps that cover the whole rectangle leave nothing of the fill to show.
+    const auto deckt = [](const TSpans& S, double A, double B) {
+        return S.size() == 1 && S.front().first <= A && S.front().second >= B;
+    };
+    if (deckt(L.SpaltenX, r.X, double(r.X) + r.Width) && deckt(L.AlleY(), r.Y, double(r.Y) + r.Height))
+        return;
     // Everything round the cells, reaching past the fill's rectangle so that only the cells' edges
     // cut it.
     const QRectF fenster = L.Fenster(Q(r));

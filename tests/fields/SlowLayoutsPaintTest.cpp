@@ -3,6 +3,7 @@
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "common/Fixtures.h"
+#include "common/Gunzip.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
@@ -83,8 +84,11 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
     TLayoutDatei datei(Layout.get(), &Felder);
     QStringList meldungen;
     datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
-    ASSERT_TRUE(datei.LoadLayout(FixturePath(QString::fromLatin1(GetParam().Datei))))
-        << meldungen.join(u'|').toStdString();
+    // A file kept packed is opened as it unpacks.
+    const QTemporaryDir entpackt;
+    const QString pfad = UnpackedFile(FixturePath(QString::fromLatin1(GetParam().Datei)), entpackt.path());
+    ASSERT_FALSE(pfad.isEmpty()) << GetParam().Datei;
+    ASSERT_TRUE(datei.LoadLayout(pfad)) << meldungen.join(u'|').toStdString();
     EXPECT_GT(Felder.Count(), 0);
     for (const float dpi : {96.0f, 300.0f})
         EXPECT_EQ(AnyInk(PaintedLabel(dpi)), GetParam().Sichtbar) << dpi;
@@ -93,6 +97,9 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
                                            TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // Barcodes of far more digits than their symbols hold.
+                                           TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
+                                           TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true}));

@@ -56,7 +56,9 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             return SetStatus(WrongState);
         const QColor Color = QColor::fromRgba(static_cast<const TGPSolidBrush*>(Brush)->Color());
         P->save();
-        if (R.Clip)
+        // Lines that lie within the box need no clip to it: on a painter whose clip has another shape
+        // every clip given is made anew over the clip's whole area (a table's cell texts each paid it).
+        if (R.Clip && !R.ClipRect.contains(R.BoundingBox))
             P->setClipRect(R.ClipRect, Qt::IntersectClip);
         P->setRenderHint(QPainter::Antialiasing, !Aliased);
         P->setRenderHint(QPainter::TextAntialiasing, !Aliased);

@@ -1,7 +1,11 @@
 // The fields the sheet benchmarks paint on each label, and the sheet they paint: 24 labels (3 × 8
 // of 70 × 37 mm on A4) at 300 dpi as printing paints them, or printed to a PDF file, with counter A
-// advancing per label.
+// advancing per label. The fields stand on a label region (a field without one is never laid out
+// and paints nothing); every sheet counts what it painted.
 #pragma once
+
+#include "BenchMain.h"
+#include "../tests/document/TestLayout.h"
 
 #include "document/layout/LayoutBasis.h"
 #include "drawing/graphics/MyGraphics.h"
@@ -29,11 +33,17 @@ constexpr float EtiBreite = 700, EtiHoehe = 370; // tenths of a millimetre
 
 inline int PixelsOf(float TenthMM) { return int(TenthMM / 254.0f * Dpi + 0.5f); }
 
-// A plain text field of the label's size less 2 mm on every side.
-inline std::unique_ptr<TFeldText> TextFeld(const QString& Text, float Breite = EtiBreite - 40,
-                                           float Hoehe = EtiHoehe - 40)
+// The label region the fields of a sheet stand on: one label of the sheet's size, kept by the benchmark.
+struct TEtikett {
+    TTestLayout Layout{1, EtiBreite, EtiHoehe};
+    TLayoutBereich* Bereich() const { return Layout.Bereich(); }
+};
+
+// A plain text field on Bereich, of the label's size less 2 mm on every side.
+inline std::unique_ptr<TFeldText> TextFeld(TLayoutBereich* Bereich, const QString& Text,
+                                           float Breite = EtiBreite - 40, float Hoehe = EtiHoehe - 40)
 {
-    auto feld = std::make_unique<TFeldText>(nullptr, nullptr, 0, 0);
+    auto feld = std::make_unique<TFeldText>(Bereich, nullptr, 20, 20);
     feld->SetWidth(Breite);
     feld->SetHeight(Hoehe);
     feld->SetUseParentFont(false);
@@ -43,10 +53,11 @@ inline std::unique_ptr<TFeldText> TextFeld(const QString& Text, float Breite = E
     return feld;
 }
 
-// A formatted text field of two paragraphs: a bold heading with counter A, then a variable and the date.
-inline std::unique_ptr<TFeldVarText> VarTextFeld(float Breite, float Hoehe)
+// A formatted text field on Bereich of two paragraphs: a bold heading with counter A, then a variable
+// and the date.
+inline std::unique_ptr<TFeldVarText> VarTextFeld(TLayoutBereich* Bereich, float Breite, float Hoehe)
 {
-    auto feld = std::make_unique<TFeldVarText>(nullptr, nullptr, 0, 0);
+    auto feld = std::make_unique<TFeldVarText>(Bereich, nullptr, 0, 0);
     feld->SetWidth(Breite);
     feld->SetHeight(Hoehe);
     feld->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
@@ -59,10 +70,10 @@ inline std::unique_ptr<TFeldVarText> VarTextFeld(float Breite, float Hoehe)
     return feld;
 }
 
-// A table of 4 columns (fixed, relative, automatic, fixed), a header row and 3 rows.
-inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(float Breite, float Hoehe)
+// A table on Bereich of 4 columns (fixed, relative, automatic, fixed), a header row and 3 rows.
+inline std::unique_ptr<TTGA_FeldTabelle> Tabelle(TLayoutBereich* Bereich, float Breite, float Hoehe)
 {
-    auto t = std::make_unique<TTGA_FeldTabelle>(nullptr, nullptr, 0, 0);
+    auto t = std::make_unique<TTGA_FeldTabelle>(Bereich, nullptr, 0, 0);
     t->SetWidth(Breite);
     t->SetHeight(Hoehe);
     t->SetUseParentFont(false);
@@ -135,6 +146,7 @@ inline void PaintSheet(benchmark::State& State, const std::vector<std::vector<TF
     }
     AnsichtFlags.Printing = false;
     State.counters["labels"] = Spalten * Reihen;
+    CountInk(State, bitmap.ToQImage());
 }
 
 // Prints one page into a file through the "PDF-Datei" printer once per benchmark round, as a print run
@@ -158,6 +170,7 @@ template <class TPaint> void PrintPage(benchmark::State& State, TPaint Paint)
     }
     AnsichtFlags.Printing = false;
     State.counters["PdfBytes"] = double(QFileInfo(pdf).size());
+    CountPdfMarks(State, pdf);
 }
 
 // Prints the fields on every label of one A4 sheet to a PDF file, once per benchmark round.

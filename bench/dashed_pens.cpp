@@ -125,6 +125,7 @@ void A4Diagonal(benchmark::State& State, DashStyle Style, DashCap Caps)
         State.ResumeTiming();
         Paint();
     }
+    CountInk(State, Page);
 }
 
 void Register()

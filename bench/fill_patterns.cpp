@@ -37,6 +37,7 @@ void PaintA4(benchmark::State& State, TFillInfo& Info, QImage::Format Format = Q
         Info.Fill(&g, A4, false);
         benchmark::DoNotOptimize(img.constBits());
     }
+    CountInk(State, img);
 }
 
 // Stars in the element fill's colours in turn, with their outlines.

@@ -37,6 +37,7 @@ void PaintA4(benchmark::State& State, TFillInfo& Info)
         Info.Fill(&g, A4, false);
         benchmark::DoNotOptimize(img.constBits());
     }
+    CountInk(State, img);
 }
 
 void BM_RectangleTilesA4(benchmark::State& State)

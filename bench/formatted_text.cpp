@@ -68,6 +68,7 @@ void FormattedTextLayoutAndDraw(benchmark::State& State)
         text->DrawText(&g, r, StringAlignmentNear, true);
     }
     State.counters["chars"] = double(text->AsString().size());
+    CountInk(State, bitmap.ToQImage());
 }
 BENCHMARK(FormattedTextLayoutAndDraw)->Arg(144)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -106,6 +107,7 @@ void GlyphBlockTextSameText(benchmark::State& State)
                            false, QString(), bounds, lineHeight);
         g.FillPath(&brush, &path);
     }
+    CountInk(State, bitmap.ToQImage());
 }
 BENCHMARK(GlyphBlockTextSameText)->Arg(144)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -152,6 +154,7 @@ void EditorKeystroke(benchmark::State& State)
     }
     State.counters["chars"] = double(edit.FormText()->AsString().size());
     State.counters["drawings"] = double(edit.DrawCount());
+    CountInk(State, screen, screen.pixel(0, 0));
 }
 BENCHMARK(EditorKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -5,12 +5,15 @@
 // Besides: a pattern frame over A4 at 300 dpi with one and with 200 coloured strips, painted anew each
 // round (target 100 ms of the process's CPU time, the painter's worker threads included, and 50 MB a
 // frame; the counters give the process's peak memory during the rounds and how far it lay above the
-// process as it stood before them).
+// process as it stood before them). And the frame of 200 coloured strips as the frame page adds them
+// (each a new strip, coloured), thin and close enough that all of them show on A4, painted at 300 dpi
+// and printed to a PDF file (target 200 ms at 300 dpi). Every row counts what it painted.
 #include "BenchMain.h"
 #include "SheetFields.h"
 
 #include "../tests/document/TestLayout.h"
 
+#include "drawing/gdiplus/PathHelpers.h"
 #include "fields/graphic/FeldMengenText.h"
 #include "fields/graphic/FeldRahmen.h"
 #include "fields/graphic/frames/ShapeStuff.h"
@@ -20,6 +23,7 @@
 #include <QGuiApplication>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -68,47 +72,102 @@ void FrameFieldsSheet(benchmark::State& State, TZiel Ziel)
 BENCHMARK_CAPTURE(FrameFieldsSheet, Bitmap, TZiel::Bitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameFieldsSheet, Pdf, TZiel::Pdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void ColouredStripsOnA4(benchmark::State& State)
+// A pattern frame over A4 of Count coloured strips, each a new strip as Strip sets it.
+void StripFrame(TFeldRahmen& Rahmen, int64_t Count, const std::function<void(TRMusterInfo&)>& Strip)
 {
-    TTestLayout layout(1, 2100, 2970);
-    TFeldRahmen rahmen(layout.Bereich(), nullptr, 0, 0);
-    rahmen.SetPosX(50);
-    rahmen.SetPosY(50);
-    rahmen.SetWidth(2000);
-    rahmen.SetHeight(2870);
-    rahmen.SetRahmenType(rtMuster);
-    TRMusterInfos* infos = rahmen.MusterInfos();
-    while (infos->Count() < State.range(0))
-        infos->Add(std::make_unique<TRMusterInfo>(infos->GetInfo(0)));
-    for (int32_t i = 0; i < infos->Count(); ++i) {
-        infos->GetInfo(i)->SetColored(true);
-        infos->GetInfo(i)->SetAbstand(0);
-        infos->GetInfo(i)->SetHoeheO(2);
-        infos->GetInfo(i)->SetHoeheU(2);
-        infos->GetInfo(i)->SetLaenge(20);
+    Rahmen.SetPosX(50);
+    Rahmen.SetPosY(50);
+    Rahmen.SetWidth(2000);
+    Rahmen.SetHeight(2870);
+    Rahmen.SetRahmenType(rtMuster);
+    TRMusterInfos* infos = Rahmen.MusterInfos();
+    infos->Clear();
+    while (infos->Count() < Count) {
+        auto m = std::make_unique<TRMusterInfo>();
+        m->SetColored(true);
+        Strip(*m);
+        infos->Add(std::move(m));
     }
+}
+
+// Paints the frame anew at 300 dpi over A4 every round (not the picture the field keeps of it), within
+// Clip where one is given, as printing paints it; counts its ink and the process's memory.
+void PaintFrameRounds(benchmark::State& State, TFeldRahmen& Rahmen, const TGPGraphicsPath* Clip = nullptr)
+{
     static TGPBitmap bitmap(PixelsOf(2100), PixelsOf(2970), PixelFormat32bppARGB);
     TMyGraphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    if (Clip)
+        g.SetClip(Clip, CombineModeIntersect);
     g.Clear(0xFFFFFFFF);
+    AnsichtFlags.Printing = true;
     // The peak is counted from here: the process as it stands, the page included.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double before = StatusMB("VmRSS:");
     for (auto _ : State) {
         State.PauseTiming();
         g.Clear(0xFFFFFFFF);
-        // Every round paints the frame anew, not the picture the field keeps of it.
-        rahmen.FreeShowBitmap();
+        Rahmen.FreeShowBitmap();
         State.ResumeTiming();
-        rahmen.Paint(&g);
+        Rahmen.Paint(&g);
     }
+    AnsichtFlags.Printing = false;
+    CountInk(State, bitmap.ToQImage());
     const double peak = StatusMB("VmHWM:");
     State.counters["peak_MB"] = peak;
     // What the rounds took beyond the process and the page as they stood before them.
     State.counters["paint_MB"] = peak - before;
 }
+
+void ColouredStripsOnA4(benchmark::State& State)
+{
+    TTestLayout layout(1, 2100, 2970);
+    TFeldRahmen rahmen(layout.Bereich(), nullptr, 0, 0);
+    StripFrame(rahmen, State.range(0), [](TRMusterInfo& M) {
+        M.SetAbstand(0);
+        M.SetHoeheO(2);
+        M.SetHoeheU(2);
+        M.SetLaenge(20);
+    });
+    PaintFrameRounds(State, rahmen);
+}
 BENCHMARK(ColouredStripsOnA4)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Where the frame of 200 strips is painted.
+enum class TStreifenZiel { Bitmap, RoundLabel, Pdf };
+
+void TwoHundredStripsFrame(benchmark::State& State, TStreifenZiel Ziel)
+{
+    TTestLayout layout(1, 2100, 2970);
+    TFeldRahmen rahmen(layout.Bereich(), nullptr, 0, 0);
+    StripFrame(rahmen, 200, [](TRMusterInfo& M) {
+        M.SetDicke(2);
+        M.SetAbstand(2);
+        M.SetHoeheO(5);
+        M.SetHoeheU(5);
+        M.SetLaenge(40);
+    });
+    switch (Ziel) {
+    case TStreifenZiel::Bitmap: PaintFrameRounds(State, rahmen); break;
+    case TStreifenZiel::RoundLabel: {
+        // A label of rounded corners clips its fields to its outline.
+        TGPGraphicsPath etikett;
+        (void)AddRoundRectOutlineF(&etikett, TGPRectF{0, 0, 2100, 2970}, 60, 60);
+        PaintFrameRounds(State, rahmen, &etikett);
+        break;
+    }
+    case TStreifenZiel::Pdf:
+        PrintPage(State, [&rahmen](TMyGraphics& G) {
+            rahmen.FreeShowBitmap();
+            rahmen.Paint(&G);
+        });
+        break;
+    }
+}
+BENCHMARK_CAPTURE(TwoHundredStripsFrame, Bitmap300Dpi, TStreifenZiel::Bitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoHundredStripsFrame, RoundLabel300Dpi, TStreifenZiel::RoundLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoHundredStripsFrame, Pdf, TStreifenZiel::Pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -40,6 +40,7 @@ void FillWith(benchmark::State& State, const TGPBrush& Brush, bool AntiAlias)
         benchmark::DoNotOptimize(Img.constBits());
     }
     State.SetItemsProcessed(State.iterations() * int64_t(Side) * Side);
+    CountInk(State, Img);
 }
 
 void BM_QtLinearGradient(benchmark::State& State)
@@ -57,6 +58,7 @@ void BM_QtLinearGradient(benchmark::State& State)
         benchmark::DoNotOptimize(Img.constBits());
     }
     State.SetItemsProcessed(State.iterations() * int64_t(Side) * Side);
+    CountInk(State, Img);
 }
 
 void BM_PathGradientRect(benchmark::State& State)

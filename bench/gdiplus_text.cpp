@@ -44,6 +44,8 @@ void DrawWrapped(benchmark::State& State)
     TGPSolidBrush Brush(0xFF000000);
     for (auto _ : State)
         G.DrawString(Sample, -1, &Font, TGPRectF{10, 10, 300, 200}, nullptr, &Brush);
+    // The bitmap starts transparent.
+    CountInk(State, Bitmap.ToQImage(), 0);
 }
 BENCHMARK(DrawWrapped);
 
@@ -59,6 +61,7 @@ void QtDrawText(benchmark::State& State)
         P.setFont(Font);
         P.drawText(QRectF(10, 10, 300, 200), Qt::TextWordWrap, Sample);
     }
+    CountInk(State, Image);
 }
 BENCHMARK(QtDrawText);
 

@@ -56,6 +56,7 @@ void GlyphOutlineBlockText(benchmark::State& State)
         G.FillPath(&Brush, &Path);
     }
     State.counters["chars"] = double(Laid);
+    CountInk(State, Bitmap.ToQImage());
 }
 BENCHMARK(GlyphOutlineBlockText)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +98,7 @@ void GlyphOutlineFillOnly(benchmark::State& State)
         G.Clear(0xFFFFFFFF);
         G.FillPath(&Brush, &Path);
     }
+    CountInk(State, Bitmap.ToQImage());
 }
 BENCHMARK(GlyphOutlineFillOnly)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +137,7 @@ void QtFillOutlinePath(benchmark::State& State)
         P.scale(Dpi / 254.0, Dpi / 254.0);
         P.fillPath(Outline, Qt::black);
     }
+    CountInk(State, Image);
 }
 BENCHMARK(QtFillOutlinePath)->Unit(benchmark::kMillisecond);
 
@@ -163,6 +166,7 @@ void QtTextLayoutDraw(benchmark::State& State)
         Layout.endLayout();
         Layout.draw(&P, QPointF(0, 0));
     }
+    CountInk(State, Image);
 }
 BENCHMARK(QtTextLayoutDraw)->Unit(benchmark::kMillisecond);
 

@@ -89,6 +89,7 @@ void BM_GraphicFontSheet(benchmark::State& State)
         }
     }
     State.SetItemsProcessed(State.iterations() * kFields * kChars);
+    CountInk(State, sheet);
 }
 
 void BM_QPainterRotatedPictures(benchmark::State& State)
@@ -114,6 +115,7 @@ void BM_QPainterRotatedPictures(benchmark::State& State)
         }
     }
     State.SetItemsProcessed(State.iterations() * kFields * kChars);
+    CountInk(State, sheet);
 }
 
 } // namespace

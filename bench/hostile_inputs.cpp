@@ -85,6 +85,7 @@ void PaintFill(benchmark::State& State, const TFillInfo& Info, int Width, int He
         fresh->Fill(&g, Area, false);
         benchmark::DoNotOptimize(img.constBits());
     }
+    CountInk(State, img);
 }
 
 void BM_ChristmasStarsSmallerThanAPixel(benchmark::State& State)
@@ -266,6 +267,7 @@ void BM_WeighPartFill(benchmark::State& State)
             g.DrawPath(pen.get(), &path);
     }
     benchmark::DoNotOptimize(img.constBits());
+    CountInk(State, img);
 }
 
 // The flower a person gets from the dialog (eight petals of 4 by 2 mm about a centre of 4 mm), its

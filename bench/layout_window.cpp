@@ -80,6 +80,8 @@ void BM_RepaintSheet24Labels(benchmark::State& State)
         for (int x = 0; x < image.width(); ++x)
             filled += image.pixelColor(x, y).lightness() < 200 ? 1 : 0;
     State.counters["dark_pixels"] = double(filled);
+    if (filled == 0)
+        State.SkipWithError("nothing was painted");
     if (!qEnvironmentVariableIsEmpty("BENCH_SAVE"))
         image.save(qEnvironmentVariable("BENCH_SAVE"));
     PainterHooks = {};

@@ -227,6 +227,7 @@ void MergePrintToPdf(benchmark::State& State, bool Barcodes)
         State.counters["sheets"] = sheets;
         State.counters["peak_MB"] = double(peak) / (1 << 20);
         State.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1 << 20);
+        CountPdfMarks(State, pdf);
         sd.Trennen();
         felder.ClearList();
     }

@@ -35,6 +35,8 @@ void DrawWith(benchmark::State& State, bool Transparent, bool GrayScale)
         G.DrawImage(&Picture(), TGPRectF{0, 0, Side, Side}, Transparent, GrayScale, false);
     }
     State.SetItemsProcessed(State.iterations() * int64_t(Side) * Side);
+    // The target starts transparent.
+    CountInk(State, Target.ToQImage(), 0);
 }
 
 void BM_DrawImagePlain(benchmark::State& State) { DrawWith(State, false, false); }

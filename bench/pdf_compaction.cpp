@@ -92,6 +92,7 @@ void BM_CompactQtPdf(benchmark::State& State)
     }
     State.counters["qt_bytes"] = double(QFileInfo(source).size());
     State.counters["bytes"] = double(QFileInfo(target).size());
+    CountPdfMarks(State, target);
 }
 BENCHMARK(BM_CompactQtPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

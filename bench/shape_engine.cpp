@@ -151,6 +151,8 @@ void ShapeOfOneCurve(benchmark::State& State)
         benchmark::DoNotOptimize(img.constBits());
     }
     State.SetLabel(refused ? "refused at reading" : "read and painted");
+    if (!refused)
+        CountInk(State, img);
 }
 BENCHMARK(ShapeOfOneCurve)
     ->Args({MaxShapePoints - 1, 0}) // the curve's start counts twice: once as the part's, once as the curve's

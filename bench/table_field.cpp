@@ -3,7 +3,9 @@
 // and lines, as printing paints them.
 // Besides: one table of many cells (10 x 100, 10 x 400 and 50 x 1,000 cells: columns x rows) in a field
 // of 60 x 30 mm on a label at 300 dpi, every cell with its text and fill, a gap fill and the shadow
-// (target 200 ms for 50 x 1,000).
+// (target 200 ms for 50 x 1,000). And a table of 50 x 1,000 cells all of which show, each with its
+// text, on a roll label of 31 cm x 2.97 m at 96 dpi (target 200 ms). Every row counts the ink it
+// painted.
 #include "BenchMain.h"
 #include "SheetFields.h"
 
@@ -19,49 +21,81 @@ using namespace sheet;
 
 void TableSheet300Dpi(benchmark::State& State)
 {
-    const auto tabelle = sheet::Tabelle(sheet::EtiBreite, sheet::EtiHoehe);
+    const TEtikett etikett;
+    const auto tabelle = sheet::Tabelle(etikett.Bereich(), sheet::EtiBreite, sheet::EtiHoehe);
     sheet::PaintSheet(State, {tabelle.get()});
 }
 BENCHMARK(TableSheet300Dpi)->Unit(benchmark::kMillisecond);
 
-void ManyCells(benchmark::State& State)
+// A table at (50, 50) on Bereich of Breite x Hoehe, of Spalten x Zeilen cells, each showing "column/row"
+// in Liberation Sans of Groesse points; its columns SpaltenBreite wide in a plain colour, its rows
+// ZeilenHoehe high.
+std::unique_ptr<TTGA_FeldTabelle> ZellenTabelle(TLayoutBereich* Bereich, int32_t Spalten, int32_t Zeilen, float Breite,
+                                                float Hoehe, float SpaltenBreite, float ZeilenHoehe, int32_t Groesse)
 {
-    const auto spalten = int32_t(State.range(0)), zeilen = int32_t(State.range(1));
-    TTGA_FeldTabelle t(nullptr, nullptr, 0, 0);
-    t.SetPosX(50);
-    t.SetPosY(50);
-    t.SetWidth(600);
-    t.SetHeight(300);
-    t.SetUseParentFont(false);
-    t.DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
-    t.DefinedFontInfo()->SetSize(8);
-    t.SetInhHoeheAuto(false);
-    t.SetInhHoeheFix(50);
-    t.ZWrFuellung()->Reset(bfVert, 0xFF00C000, 0xFF008080, true);
-    t.SetInhSchatten(true);
-    while (t.SpAnzahl() < spalten)
-        t.AddSpalte();
-    std::vector<QStringList> inhalte(static_cast<size_t>(spalten));
-    for (int32_t i = 0; i < spalten; ++i) {
-        for (int32_t r = 0; r < zeilen; ++r)
+    auto t = std::make_unique<TTGA_FeldTabelle>(Bereich, nullptr, 0, 0);
+    t->SetPosX(50);
+    t->SetPosY(50);
+    t->SetWidth(Breite);
+    t->SetHeight(Hoehe);
+    t->SetUseParentFont(false);
+    t->DefinedFontInfo()->SetName(QStringLiteral("Liberation Sans"));
+    t->DefinedFontInfo()->SetSize(Groesse);
+    t->SetInhHoeheAuto(false);
+    t->SetInhHoeheFix(ZeilenHoehe);
+    while (t->SpAnzahl() < Spalten)
+        t->AddSpalte();
+    std::vector<QStringList> inhalte(static_cast<size_t>(Spalten));
+    for (int32_t i = 0; i < Spalten; ++i) {
+        for (int32_t r = 0; r < Zeilen; ++r)
             inhalte[size_t(i)] << QStringLiteral("%1/%2").arg(i).arg(r);
-        t.GetSpalte(i)->SetBreiteFest(100);
-        t.GetSpalte(i)->Fuellung()->Reset(bfColor1, 0xFFFFFF80, 0xFFFFFF80, true);
+        t->GetSpalte(i)->SetBreiteFest(SpaltenBreite);
+        t->GetSpalte(i)->Fuellung()->Reset(bfColor1, 0xFFFFFF80, 0xFFFFFF80, true);
     }
-    t.SetInhalte(zeilen, inhalte);
-    static TGPBitmap bitmap(PixelsOf(700), PixelsOf(400), PixelFormat32bppARGB);
+    t->SetInhalte(Zeilen, inhalte);
+    return t;
+}
+
+// Paints Feld anew every round on a white bitmap of Breite x Hoehe tenths of a millimetre at Aufloesung
+// dpi, and counts its ink.
+void PaintRounds(benchmark::State& State, TFeldBasis& Feld, float Breite, float Hoehe, float Aufloesung)
+{
+    const auto pixels = [Aufloesung](float Tenths) { return int(Tenths / 254.0f * Aufloesung + 0.5f); };
+    TGPBitmap bitmap(pixels(Breite), pixels(Hoehe), PixelFormat32bppARGB);
     TMyGraphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.SetTextRenderingHint(TextRenderingHintAntiAlias);
-    g.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    g.ScaleTransform(Aufloesung / 254.0f, Aufloesung / 254.0f);
+    g.Clear(0xFFFFFFFF);
     for (auto _ : State) {
         State.PauseTiming();
         g.Clear(0xFFFFFFFF);
         State.ResumeTiming();
-        t.Paint(&g);
+        Feld.Paint(&g);
     }
+    CountInk(State, bitmap.ToQImage());
+}
+
+void ManyCells(benchmark::State& State)
+{
+    TTestLayout layout(1, 700, 400);
+    const auto t = ZellenTabelle(layout.Bereich(), int32_t(State.range(0)), int32_t(State.range(1)), 600, 300, 100, 50, 8);
+    t->ZWrFuellung()->Reset(bfVert, 0xFF00C000, 0xFF008080, true);
+    t->SetInhSchatten(true);
+    PaintRounds(State, *t, 700, 400, Dpi);
 }
 BENCHMARK(ManyCells)->Args({10, 100})->Args({10, 400})->Args({50, 1000})->Unit(benchmark::kMillisecond);
+
+// 50 columns of 6 mm and 1,000 rows of 2.9 mm on a roll label of 31 cm x 2.97 m: every cell shows.
+void ManyCellsAllShowing(benchmark::State& State)
+{
+    TTestLayout layout(1, 3100, 29700);
+    const auto t = ZellenTabelle(layout.Bereich(), 50, 1000, 3000, 29000, 60, 29, 4);
+    t->SetSpKZeigen(false);
+    State.counters["cells"] = 50 * 1000;
+    PaintRounds(State, *t, 3100, 29700, 96);
+}
+BENCHMARK(ManyCellsAllShowing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -63,7 +63,8 @@ void VarTextDialogReopen(benchmark::State& State)
     sd.ImportDataBuffer({"Name\tOrt", "Müller\tKöln", "Schmidt\tBerlin"});
     sd.GetFilteredRecords();
     sd.SetFilteredNo(0);
-    auto feld = sheet::VarTextFeld(600, 300);
+    const sheet::TEtikett etikett;
+    auto feld = sheet::VarTextFeld(etikett.Bereich(), 600, 300);
     TDlgFeldVarText dlg;
     dlg.Vorbereiten(feld.get(), nullptr, 0);
     dlg.Abschluss(2);

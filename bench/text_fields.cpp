@@ -26,7 +26,8 @@ void PlaceAt(TFeldBasis* Feld, float X, float Y)
 
 void TextFieldSheetFixed(benchmark::State& State)
 {
-    const auto feld = TextFeld(Fest);
+    const TEtikett etikett;
+    const auto feld = TextFeld(etikett.Bereich(), Fest);
     PlaceAt(feld.get(), 20, 20);
     PaintSheet(State, {feld.get()});
     if (!feld->TextChars())
@@ -36,7 +37,8 @@ BENCHMARK(TextFieldSheetFixed)->Unit(benchmark::kMillisecond);
 
 void TextFieldSheetCounter(benchmark::State& State)
 {
-    const auto feld = TextFeld(MitZaehler);
+    const TEtikett etikett;
+    const auto feld = TextFeld(etikett.Bereich(), MitZaehler);
     PlaceAt(feld.get(), 20, 20);
     PaintSheet(State, {feld.get()});
     if (!feld->TextChars())
@@ -46,7 +48,8 @@ BENCHMARK(TextFieldSheetCounter)->Unit(benchmark::kMillisecond);
 
 void VarTextFieldSheet(benchmark::State& State)
 {
-    const auto feld = VarTextFeld(EtiBreite - 40, 170);
+    const TEtikett etikett;
+    const auto feld = VarTextFeld(etikett.Bereich(), EtiBreite - 40, 170);
     PlaceAt(feld.get(), 20, 20);
     PaintSheet(State, {feld.get()});
 }
@@ -55,11 +58,12 @@ BENCHMARK(VarTextFieldSheet)->Unit(benchmark::kMillisecond);
 // Left half: the address above the formatted text; right half: the table.
 void LabelSheetThreeFields(benchmark::State& State)
 {
-    const auto text = TextFeld(MitZaehler, 320, 150);
+    const TEtikett etikett;
+    const auto text = TextFeld(etikett.Bereich(), MitZaehler, 320, 150);
     PlaceAt(text.get(), 20, 20);
-    const auto varText = VarTextFeld(320, 170);
+    const auto varText = VarTextFeld(etikett.Bereich(), 320, 170);
     PlaceAt(varText.get(), 20, 180);
-    const auto tabelle = Tabelle(320, 330);
+    const auto tabelle = Tabelle(etikett.Bereich(), 320, 330);
     PlaceAt(tabelle.get(), 360, 20);
     PaintSheet(State, {text.get(), varText.get(), tabelle.get()});
 }

@@ -102,6 +102,11 @@ void TFillInfo::Copy(const TFillInfo* Source)
 
 bool TFillInfo::CanPatternFill() const { return FPattern->CanPatternFill(); }
 
+bool TFillInfo::PlainColour() const
+{
+    return FFillBG && FFillBG->SolidFill() && FPattern->PatternType() == ptNone && !FDrawStructure;
+}
+
 bool TFillInfo::NoFilling() const
 {
     return FFillBG == TFillBasic::NoFill && FFillPF == TFillBasic::NoFill && FPattern == TPatternBasic::NoPattern &&

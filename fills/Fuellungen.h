@@ -52,6 +52,9 @@ public:
 
     bool CanPatternFill() const;
     bool NoFilling() const;
+    // One plain colour and nothing over it: no pattern, no structure. Filling two rectangles that touch
+    // then paints what one fill of both, clipped to them, paints.
+    bool PlainColour() const;
 
     TFillBasic* FillBG() const { return FFillBG; }
     // Takes ownership; nil stands for no fill.

@@ -68,7 +68,23 @@ QString DrawErrNotUPCE(const QString& Code)
     return QStringLiteral("Entspricht nicht den Regeln für UPC-E:") + LineBreak + u'"' + Code + u'"';
 }
 
-QString DrawErrTooManyChars() { return QStringLiteral("Zu viele Zeichen!") + LineBreak + QStringLiteral("Max. 46 Zeichen"); }
+QString DrawErrTooManyChars(int32_t Max = 46)
+{
+    return QStringLiteral("Zu viele Zeichen!") + LineBreak + QStringLiteral("Max. %1 Zeichen").arg(Max);
+}
+
+// What the symbols of the own drawer hold: as many characters as the barcode library takes for the
+// same symbology. A longer code is refused before its characters are looked at, so a stored code of
+// a million digits costs no more than a short one.
+constexpr int32_t Max2of5N = 45, Max2of5I = 90, MaxCode39 = 85, MaxCode128 = 160;
+
+bool TooLong(TBarSymbol& S, const QString& Code, int32_t Max)
+{
+    if (Code.size() <= Max)
+        return false;
+    S.Error = DrawErrTooManyChars(Max);
+    return true;
+}
 
 bool IsDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 
@@ -633,6 +649,8 @@ TBarSymbol Layout2of5(const TGPRectF& Rect, const QString& Code, bool Interleave
     TBarSymbol s;
     s.Result = Rect;
     s.Code = Code;
+    if (TooLong(s, Code, Interleaved ? Max2of5I : Max2of5N))
+        return s;
     QString digits = Code;
     if (Interleaved && digits.size() % 2)
         digits.prepend(u'0');
@@ -765,6 +783,8 @@ TBarSymbol LayoutCode39(const TGPRectF& Rect, const QString& Code, bool FullASCI
     TBarSymbol s;
     s.Result = Rect;
     s.Code = Code;
+    if (TooLong(s, Code, MaxCode39))
+        return s;
     QChar bad, check;
     bool ok;
     if (FullASCII)
@@ -849,6 +869,8 @@ TBarSymbol LayoutCode128(const TGPRectF& Rect, const QString& Code, bool Charset
     TBarSymbol s;
     s.Result = Rect;
     s.Code = Code;
+    if (TooLong(s, Code, MaxCode128))
+        return s;
     QChar bad;
     if (!(CharsetC ? EncodeCode128C(Code, s.Values, bad) : EncodeCode128B(Code, s.Values, bad))) {
         s.Error = DrawErrBadChar(bad, Code, CharsetC ? bt128C : bt128B);

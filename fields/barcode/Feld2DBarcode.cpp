@@ -462,9 +462,10 @@ void TFeld2DBarcode::Encode(const QString& Data, const QString& Display, const T
     }
     library.SymbHAlign = TSymbAlign::Near;
     library.SymbVAlign = TSymbAlign::Near;
-    PrepareGS1Text(Display);
+    // Data the symbol cannot hold is refused before its text is laid out.
     if (!library.DrawBarcode2D(FBarcodeType, Data, &FBarcodePath, FBarcodeRect, FBarcodeError))
         return;
+    PrepareGS1Text(Display);
     FModuleWidth = library.ModuleWidth();
     if (LayoutGS1Text(Inner)) {
         // The code had to shrink beside its text: render it at the fitted size and place both again.

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Longer than the longest code of any one-dimensional symbology (Code 128 holds 160 characters).
+constexpr qsizetype LongestCode = 256;
+
 QString LeftPad(const QString& S, int32_t Length) { return S.size() < Length ? S.rightJustified(Length, u'0') : S; }
 
 } // namespace
@@ -265,6 +268,15 @@ void TFeldStrichcode::PaintStrichcode(TMyGraphics* Graphics, const TGPRectF& Out
     TGPRectF inner = OutRect;
     InflateRectF(inner, -FHorzAbstand, -FVertAbstand);
     TGPRectF bar = inner;
+    // No symbology holds more than a few hundred characters: longer data is refused before its
+    // human-readable line is measured or drawn.
+    if (data.size() > LongestCode) {
+        if (const QString error = BarcodeDataError(FBarcodeType, data, FCheckDigit); !error.isEmpty()) {
+            DrawErrorBox(Graphics, font, inner, error);
+            Graphics->Restore(state);
+            return;
+        }
+    }
 
     if (IsEANFamily(FBarcodeType)) {
         QString addOn;

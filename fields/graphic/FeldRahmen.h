@@ -197,6 +197,11 @@ private:
     float FColorWidth = 100;
 };
 
+// The most strips a frame holds: the frame page adds no more, and a file's further strips are read
+// past and dropped. Each strip takes at least 0.1 mm on every side, so this many fill more than 5 cm of
+// a frame's width; no label has use for more, and each costs its painting.
+constexpr int32_t MaxMusterStreifen = 256;
+
 // The strips of a frame from the outside inwards; a new list holds one default strip.
 class TRMusterInfos : public TObject {
 public:
@@ -206,7 +211,8 @@ public:
     TRMusterInfo* GetInfo(int32_t Idx) const;
     void Add(std::unique_ptr<TRMusterInfo> Info) { FInfos.push_back(std::move(Info)); }
     void Clear() { FInfos.clear(); }
-    // A count the rest of the stream cannot hold raises the read error and leaves the list empty.
+    // A count the rest of the stream cannot hold raises the read error and leaves the list empty;
+    // strips beyond MaxMusterStreifen are read and dropped.
     void Read(TReader* Reader);
     void Write(TWriter* Writer) const;
     void Copy(const TRMusterInfos* Source);

@@ -371,8 +371,11 @@ void TRMusterInfos::Read(TReader* Reader)
     FInfos.clear();
     // A strip record takes at least 30 bytes even in the oldest form.
     const int32_t n = ReadPatternCount(Reader, 30);
-    for (int32_t i = 0; i < n; ++i)
-        FInfos.push_back(std::make_unique<TRMusterInfo>(Reader));
+    for (int32_t i = 0; i < n; ++i) {
+        auto info = std::make_unique<TRMusterInfo>(Reader);
+        if (i < MaxMusterStreifen)
+            FInfos.push_back(std::move(info));
+    }
 }
 
 void TRMusterInfos::Write(TWriter* Writer) const
@@ -672,6 +675,67 @@ bool PaintSideOnRaster(TMyGraphics* Graphics, const TRMusterInfo* Info, TStripTi
     return true;
 }
 
+// Strokes a side of a coloured strip on the painter with a pen that carries the stripes' colours: a
+// row of them, one a device pixel along the side as PaintSideOnRaster takes them, laid along the side
+// as the pen's texture. For devices that are no raster image (a PDF file, a clip of another shape): the
+// stroke stays one path on the device, in place of two pictures of the side's pixels per strip. False,
+// having drawn nothing and kept ColorIdx, where the device is turned or the pen cannot be a Qt pen.
+bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const TStripSide& Sd, const QRectF& Part,
+                         const QRectF& Device, const TGPPen& Pen, const TGPRectF& Area, const std::vector<ARGB>& Colors,
+                         float StripeWidth, int32_t Count, int32_t& ColorIdx)
+{
+    const QTransform toDevice = Graphics->WorldToDevice() * Graphics->DeviceToPainter();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
+        return false;
+    const QRect dev = Device.toAlignedRect();
+    const bool vert = Sd.Vertical;
+    const int length = vert ? dev.height() : dev.width();
+    if (dev.isEmpty() || length > (1 << 20))
+        return false;
+    std::optional<QPen> qp = Pen.SimpleQPen(toDevice);
+    if (!qp)
+        return false;
+    // Device pixel J along the part has its centre at (J + 0.5 - Shift) / Scale in the side's units.
+    const double scale = vert ? dev.height() / Part.height() : dev.width() / Part.width();
+    const double shift = scale * (vert ? double(Sd.Y) - Part.top() : double(Sd.X) - Part.left());
+    int32_t idx = ColorIdx;
+    const std::vector<ARGB> row = StripeColorsAlong(Area, Colors, StripeWidth, Count, idx, vert, Sd.Reverse, scale,
+                                                    shift, length);
+    QImage texture(vert ? 1 : length, vert ? length : 1, QImage::Format_ARGB32);
+    if (texture.isNull())
+        return false;
+    QRgb* texels = reinterpret_cast<QRgb*>(texture.bits());
+    const qsizetype step = vert ? texture.bytesPerLine() / qsizetype(sizeof(QRgb)) : 1;
+    // The stroke takes the stripes' colours, not their alpha; where no stripe reaches it is black.
+    for (int i = 0; i < length; ++i)
+        texels[i * step] = 0xFF000000u | (size_t(i) < row.size() ? row[size_t(i)] & 0xFFFFFFu : 0u);
+    bool invertible = false;
+    const QTransform toWorld = toDevice.inverted(&invertible);
+    if (!invertible)
+        return false;
+    QPainter* painter = Graphics->Painter();
+    if (!painter)
+        return false;
+    // Texel J lies on device pixel J of the part, whatever the world transform.
+    QBrush brush(texture);
+    brush.setTransform(QTransform::fromTranslate(dev.left(), dev.top()) * toWorld);
+    qp->setBrush(brush);
+    TGPGraphicsPath path;
+    path.AddLines(&Sd.Start, 1);
+    const float ho = Info->HoeheO(), hu = Info->HoeheU(), d = Info->Dicke();
+    if (vert)
+        Info->DrawMusterV(&path, TGPRectF{0, 0, Sd.W, Sd.H}, Sd.Reverse, ho, hu, Info->Laenge(), d);
+    else
+        Info->DrawMusterH(&path, TGPRectF{0, 0, Sd.W, Sd.H}, Sd.Reverse, ho, hu, Info->Laenge(), d);
+    painter->save();
+    // Only the side's part of the stroke, as its picture would hold.
+    painter->setClipRect(Part, Qt::IntersectClip);
+    painter->strokePath(QTransform::fromTranslate(Sd.X, Sd.Y).map(path.ToQPainterPath()), *qp);
+    painter->restore();
+    ColorIdx = idx;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the pattern frame
@@ -822,6 +886,9 @@ void TFeldRahmen::PaintColoredStrip(TMyGraphics* Graphics, const TRMusterInfo* I
         if (toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
             PaintSideOnRaster(Graphics, Info, Tiles, TStripSide{sd.Vertical, sd.Reverse, bw, bh, x, y, start}, part, device,
                               pen, area, c, w, count, colorIdx))
+            continue;
+        if (PaintSideThroughPen(Graphics, Info, TStripSide{sd.Vertical, sd.Reverse, bw, bh, x, y, start}, part, device,
+                                pen, area, c, w, count, colorIdx))
             continue;
         const double shrink = std::min(1.0, std::sqrt(MaxStripPixels / (device.width() * device.height())));
         const int32_t pw = std::max(1, int32_t(std::ceil(device.width() * shrink)));

@@ -76,6 +76,16 @@ namespace {
 
 QRectF Q(const TGPRectF& R) { return QRectF(R.X, R.Y, R.Width, R.Height); }
 
+// The colour of a fill that is switched on and is one plain colour with nothing over it; nullopt for
+// any other.
+std::optional<ARGB> PlainColour(const TFillInfo* Fill)
+{
+    const auto* blend = Fill->DoFill() && Fill->PlainColour() ? dynamic_cast<const TFillBlending*>(Fill->FillBG()) : nullptr;
+    if (!blend)
+        return std::nullopt;
+    return blend->BlendInfo().Fill() == bfColor2 ? blend->BlendInfo().Color2() : blend->BlendInfo().Color1();
+}
+
 // The part of a block within Window.
 TZellBlock Innerhalb(const TSpans& X, const TSpans& Y, const QRectF& Window)
 {
@@ -433,6 +443,9 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
         const float w = L.W[static_cast<size_t>(i)];
         sp->GetInhFont(Graphics, fontInh, L.Akt, &brush);
         sp->SetZellenFormat(&format);
+        // A plain colour fills each cell's rectangle directly, without a clip of its own.
+        const std::optional<ARGB> farbe = PlainColour(sp->Fuellung());
+        TGPSolidBrush flaeche(farbe.value_or(0));
         if (sp->FuellungKomplett()) {
             // One fill over the whole column, shown in its cells only.
             const bool mitKopf = FSpKZeigen && sp->FuellungAuchSpK();
@@ -455,8 +468,12 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
             // A text with a box is cut at it; one without may reach anywhere.
             if (text.Width > 0 && text.Height > 0 && !L.Zeigt(z, effekt))
                 continue;
-            if (!sp->FuellungKomplett())
-                sp->Fuellung()->Fill(Graphics, z, false);
+            if (!sp->FuellungKomplett()) {
+                if (farbe)
+                    Graphics->FillRectangle(&flaeche, z);
+                else
+                    sp->Fuellung()->Fill(Graphics, z, false);
+            }
             if (FFesterInhalt)
                 sp->DrawZelle(Graphics, &format, fontInh.get(), wingdings.get(), &brush, text,
                               FInhalte[static_cast<size_t>(i)].value(r));
@@ -518,9 +535,25 @@ void TFeldTabelle::PaintZwischenraeume(TMyGraphics* Graphics, const TLayout& L)
         r.Y += L.hS + L.GV;
         r.Height -= L.hS + L.GV;
     }
+    // Cells without gaps that cover the whole rectangle leave nothing of the fill to show.
+    const auto deckt = [](const TSpans& S, double A, double B) {
+        return S.size() == 1 && S.front().first <= A && S.front().second >= B;
+    };
+    if (deckt(L.SpaltenX, r.X, double(r.X) + r.Width) && deckt(L.AlleY(), r.Y, double(r.Y) + r.Height))
+        return;
     // Everything round the cells, reaching past the fill's rectangle so that only the cells' edges
     // cut it.
     const QRectF fenster = L.Fenster(Q(r));
+    if (const std::optional<ARGB> farbe = PlainColour(FZWrFuellung.get())) {
+        // A plain colour fills the gaps' rectangles within the fill's one by one: one outline of them all
+        // would go through the general rasteriser, whose cost grows with rectangles times scan lines.
+        TGPSolidBrush brush(*farbe);
+        for (const QRectF& luecke : UncoveredRects(fenster, {Innerhalb(L.SpaltenX, L.AlleY(), fenster)}))
+            if (const QRectF teil = luecke & Q(r); !teil.isEmpty())
+                Graphics->FillRectangle(&brush, TGPRectF{float(teil.x()), float(teil.y()), float(teil.width()),
+                                                         float(teil.height())});
+        return;
+    }
     const TGPRegion luecken(UncoveredArea(fenster, {Innerhalb(L.SpaltenX, L.AlleY(), fenster)}));
     TGraphicsStateGuard guard(Graphics);
     Graphics->IntersectClip(&luecken);

@@ -108,10 +108,9 @@ QPainterPath BlocksArea(const std::vector<TZellBlock>& Blocks)
     return area;
 }
 
-QPainterPath UncoveredArea(const QRectF& Window, const std::vector<TZellBlock>& Covered)
+std::vector<QRectF> UncoveredRects(const QRectF& Window, const std::vector<TZellBlock>& Covered)
 {
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
+    std::vector<QRectF> area;
     const QRectF w = Window.normalized();
     if (w.isEmpty())
         return area;
@@ -133,7 +132,16 @@ QPainterPath UncoveredArea(const QRectF& Window, const std::vector<TZellBlock>& 
             if (Holds(block.Y, mitte))
                 belegt.insert(belegt.end(), block.X.begin(), block.X.end());
         for (const auto& [x0, x1] : SpansMinus(across, MergedSpans(std::move(belegt))))
-            AddRect(area, x0, x1, y0, y1);
+            area.emplace_back(QPointF(x0, y0), QPointF(x1, y1));
     }
+    return area;
+}
+
+QPainterPath UncoveredArea(const QRectF& Window, const std::vector<TZellBlock>& Covered)
+{
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const QRectF& r : UncoveredRects(Window, Covered))
+        AddRect(area, r.left(), r.right(), r.top(), r.bottom());
     return area;
 }

@@ -32,3 +32,5 @@ QPainterPath BlocksArea(const std::vector<TZellBlock>& Blocks);
 // The part of Window that no block covers, as rectangles apart from each other (a row band of
 // Window at a time, its free runs merged), in one outline; the blocks may overlap.
 QPainterPath UncoveredArea(const QRectF& Window, const std::vector<TZellBlock>& Covered);
+// The same rectangles one by one.
+std::vector<QRectF> UncoveredRects(const QRectF& Window, const std::vector<TZellBlock>& Covered);

@@ -56,7 +56,9 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             return SetStatus(WrongState);
         const QColor Color = QColor::fromRgba(static_cast<const TGPSolidBrush*>(Brush)->Color());
         P->save();
-        if (R.Clip)
+        // Lines that lie within the box need no clip to it: on a painter whose clip has another shape
+        // every clip given is made anew over the clip's whole area (a table's cell texts each paid it).
+        if (R.Clip && !R.ClipRect.contains(R.BoundingBox))
             P->setClipRect(R.ClipRect, Qt::IntersectClip);
         P->setRenderHint(QPainter::Antialiasing, !Aliased);
         P->setRenderHint(QPainter::TextAntialiasing, !Aliased);
@@ -64,6 +66,8 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
         for (const QRectF& L : R.Lines)
             P->fillRect(L, Color);
         P->setPen(Color);
+        // The text's own transform, set again after each run rather than saved and restored whole.
+        const QTransform Base = P->transform();
         int I = 0;
         while (I < R.Glyphs.size()) {
             // One run per face; glyphs are positioned in design units of that face.
@@ -71,6 +75,8 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             const double Scale = R.Glyphs[I].Scale;
             QList<quint32> Indexes;
             QList<QPointF> Positions;
+            Indexes.reserve(R.Glyphs.size() - I);
+            Positions.reserve(R.Glyphs.size() - I);
             for (; I < R.Glyphs.size() && R.Glyphs[I].Face == Face; ++I) {
                 Indexes.append(R.Glyphs[I].Glyph);
                 Positions.append(R.Glyphs[I].Origin / Scale);
@@ -79,11 +85,10 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             Run.setRawFont(Face->Raw);
             Run.setGlyphIndexes(Indexes);
             Run.setPositions(Positions);
-            P->save();
-            P->scale(Scale, Scale);
+            P->setTransform(QTransform::fromScale(Scale, Scale) * Base);
             P->drawGlyphRun(QPointF(0, 0), Run);
-            P->restore();
         }
+        P->setTransform(Base);
         P->restore();
         return Ok;
     }

@@ -775,13 +775,33 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
 {
     if (!In.Face || !(In.Em > 0))
         return {};
+    // A text is laid out in a box at (0, 0) and only then put in place: it is kept without its place,
+    // so that the same text in a box of the same size (the cells of a table, a field on every label)
+    // is laid out once wherever it stands.
+    const QPointF at = In.Layout.topLeft();
+    const TTextLayoutInput* key = &In;
+    TTextLayoutInput moved;
+    if (!at.isNull()) {
+        moved = In;
+        moved.Layout.moveTopLeft(QPointF(0, 0));
+        key = &moved;
+    }
     TLayoutCache& cache = LayoutCache();
-    const size_t hash = TLayoutCache::HashOf(In);
-    if (std::shared_ptr<const TTextLayoutResult> kept = cache.Find(In, hash))
-        return *kept;
-    auto made = std::make_shared<const TTextLayoutResult>(LayoutTextUncached(In));
-    cache.Add(In, hash, made);
-    return *made;
+    const size_t hash = TLayoutCache::HashOf(*key);
+    std::shared_ptr<const TTextLayoutResult> kept = cache.Find(*key, hash);
+    if (!kept) {
+        kept = std::make_shared<const TTextLayoutResult>(LayoutTextUncached(*key));
+        cache.Add(*key, hash, kept);
+    }
+    TTextLayoutResult placed = *kept;
+    if (!at.isNull()) {
+        placed.ToWorld = placed.ToWorld * QTransform::fromTranslate(at.x(), at.y());
+        placed.BoundingBox.translate(at);
+        placed.ClipRect.translate(at);
+        for (QPainterPath& area : placed.RangeAreas)
+            area.translate(at);
+    }
+    return placed;
 }
 
 size_t TextLayoutCacheCount() { return LayoutCache().Count(); }

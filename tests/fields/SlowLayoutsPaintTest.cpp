@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                                            // Rich-text areas whose label, painted as here, shows no ink.
                                            TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", false},
                                            TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", false},
+                                           // Barcodes of far more digits than their symbols hold.
+                                           TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
+                                           TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true}));

@@ -181,3 +181,20 @@ TEST_F(Feld2DBarcodeTest, ErrorsAndCacheInvalidation)
     feld->SetQRKorrektur(4);
     EXPECT_EQ(feld->CachedData(), "\t");
 }
+
+TEST_F(Feld2DBarcodeTest, DataBeyondEverySymbolIsRefusedBeforeItsTextIsLaidOut)
+{
+    for (const qsizetype digits : {qsizetype(100000), qsizetype(1000000)})
+        for (int32_t type = 0; type < Barcode2DTypeCount; ++type) {
+            const auto t = static_cast<TBarcode2DType>(type);
+            const QString text = (IsGS1Type(t) ? QStringLiteral("(90)") : QString()) + QString(digits, u'7');
+            auto feld = Neu(t, text);
+            Paint(feld.get());
+            const QString error = feld->CachedError();
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Code zu lang")) || error.startsWith(QStringLiteral("Code ist zu lang")))
+                << type << ' ' << digits << ": " << error.toStdString();
+            // The dialog refuses it with the same words, and no line of the plain text was made.
+            EXPECT_EQ(feld->DataError(), error) << type;
+            EXPECT_TRUE(feld->GS1TextLines().isEmpty()) << type;
+        }
+}

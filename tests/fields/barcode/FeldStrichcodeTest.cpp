@@ -384,6 +384,38 @@ TEST_F(FeldStrichcodeTest, DataThatCannotBeEncodedIsNamedWhateverTheSize)
     EXPECT_EQ(feld->DataError(), QString());
 }
 
+TEST_F(FeldStrichcodeTest, CodesLongerThanTheirSymbolsHoldAreRefused)
+{
+    // The own drawer holds as many characters as the barcode library does for the same symbology.
+    struct Case {
+        TBarcode1DType Type;
+        qsizetype Most;
+    } cases[] = {{bt2of5N, 45}, {bt2of5I, 90}, {btC39N, 85}, {btC39E, 85}, {bt128B, 160}, {bt128C, 160},
+                 {bt128Auto, 160}, {btGS1_128, 46}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BarcodeDataError(c.Type, QString(c.Most, u'4'), false), QString()) << c.Type;
+        EXPECT_EQ(BarcodeDataError(c.Type, QString(c.Most + 1, u'4'), false),
+                  QStringLiteral("Zu viele Zeichen! Max. %1 Zeichen").arg(c.Most))
+            << c.Type;
+    }
+    // A million digits in every one-dimensional type: refused as the dialog refuses them, the field
+    // showing the refusal in its box.
+    const QString million(1000000, u'4');
+    for (int32_t type = 0; type < Barcode1DTypeCount; ++type) {
+        std::unique_ptr<TFeldStrichcode> feld(Neu(static_cast<TBarcode1DType>(type), million));
+        EXPECT_FALSE(feld->DataError().isEmpty()) << type;
+        QImage image(400, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        TMyGraphics g(&image, false, true);
+        feld->Paint(&g);
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 128;
+        EXPECT_TRUE(ink) << type;
+    }
+}
+
 namespace {
 
 // The bounding box of the pixels darker than mid grey, or an empty rectangle.

@@ -309,22 +309,40 @@ TEST(MusterStreifen, ColouredStripLooksAsDrawnSideBySide)
         TRMusterInfo& m = *f.MusterInfos()->GetInfo(0);
         m.SetColored(true);
         tc.Set(m);
-        const QImage painted = Painted(f, 900, 640);
         QImage plain = WhiteImage(900, 640);
         const float d = m.Dicke();
         PaintStripPlainly(plain, m, TGPRectF{d, d, 900 - 2 * d, 640 - 2 * d});
-        int drawn = 0, apart = 0, worst = 0;
-        for (int y = 0; y < plain.height(); ++y)
-            for (int x = 0; x < plain.width(); ++x) {
-                const int diff = MaxChannelDifference(painted.pixel(x, y), plain.pixel(x, y));
-                drawn += plain.pixel(x, y) != 0xFFFFFFFFu;
-                apart += diff > 24;
-                worst = std::max(worst, diff);
+        // Straight onto the image, and, within a clip of another shape that leaves the frame whole, as
+        // a stroke whose pen carries the stripes' colours.
+        for (const bool rund : {false, true}) {
+            QImage painted = WhiteImage(900, 640);
+            {
+                TMyGraphics g(&painted, false, true);
+                TGPGraphicsPath oval;
+                oval.AddEllipse(-900.0f, -640.0f, 2700.0f, 1920.0f);
+                if (rund)
+                    g.SetClip(&oval, CombineModeIntersect);
+                f.PaintRahmen(&g, TGPRectF{0, 0, 900, 640});
             }
-        EXPECT_GT(drawn, 10000) << tc.Name;
-        // Motifs land within 1/32 pixel of their place along the side: a shade at their edges.
-        EXPECT_EQ(apart, 0) << tc.Name;
-        EXPECT_LE(worst, 16) << tc.Name;
+            int drawn = 0, apart = 0, worst = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    const int diff = MaxChannelDifference(painted.pixel(x, y), plain.pixel(x, y));
+                    drawn += plain.pixel(x, y) != 0xFFFFFFFFu;
+                    apart += diff > 24;
+                    worst = std::max(worst, diff);
+                }
+            EXPECT_GT(drawn, 10000) << tc.Name << rund;
+            if (rund) {
+                // The pen's colours are sampled where a stripe ends on a pixel's centre: a few pixels of
+                // a thousand may take the neighbouring stripe's colour.
+                EXPECT_LE(apart, drawn / 1000) << tc.Name;
+                continue;
+            }
+            // Motifs land within 1/32 pixel of their place along the side: a shade at their edges.
+            EXPECT_EQ(apart, 0) << tc.Name << rund;
+            EXPECT_LE(worst, 16) << tc.Name << rund;
+        }
     }
 }
 
@@ -442,6 +460,19 @@ TEST(MusterStreifen, RecordRoundTripsAndOldRecordsConvertTheirColours)
     TBytesReader hs(WrittenBytes([](TWriter* W) { W->WriteInteger(1000000); }));
     TRMusterInfos list;
     EXPECT_THROW(list.Read(hs.get()), EReadError);
+    // More strips than a frame holds: the rest are read past, so what follows the list is read as it stands.
+    TRMusterInfos many;
+    while (many.Count() < MaxMusterStreifen + 10)
+        many.Add(std::make_unique<TRMusterInfo>());
+    many.GetInfo(MaxMusterStreifen - 1)->SetFarbe(0xFF123456);
+    TBytesReader rm(WrittenBytes([&](TWriter* W) {
+        many.Write(W);
+        W->WriteInteger(4711);
+    }));
+    list.Read(rm.get());
+    ASSERT_EQ(list.Count(), MaxMusterStreifen);
+    EXPECT_EQ(list.GetInfo(MaxMusterStreifen - 1)->Farbe(), 0xFF123456u);
+    EXPECT_EQ(rm->ReadInteger(), 4711);
 }
 
 // ---------------------------------------------------------------- symbol placement

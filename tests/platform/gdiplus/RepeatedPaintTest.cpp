@@ -187,6 +187,19 @@ TEST(TextLayoutCache, KeptLayoutsAreTheFreshOnes)
     }
     EXPECT_EQ(TextLayoutCacheCount(), 4u);
     EXPECT_NE(LayoutText(in).LinesFilled, LayoutText(wider).LinesFilled);
+    // The same text in a box of the same size elsewhere is the kept layout, put in its place.
+    TTextLayoutInput moved = in;
+    moved.Layout.moveTopLeft(QPointF(300, 90));
+    const TTextLayoutResult there = LayoutText(moved), here = LayoutText(in);
+    EXPECT_EQ(TextLayoutCacheCount(), 4u);
+    const QPointF shift = there.BoundingBox.topLeft() - here.BoundingBox.topLeft();
+    EXPECT_NEAR(shift.x(), 500, 1e-9);
+    EXPECT_NEAR(shift.y(), 130, 1e-9);
+    EXPECT_EQ(there.BoundingBox.size(), here.BoundingBox.size());
+    EXPECT_EQ(there.ClipRect, moved.Layout);
+    const QPointF glyph = there.ToWorld.map(there.Glyphs[0].Origin) - here.ToWorld.map(here.Glyphs[0].Origin);
+    EXPECT_NEAR(glyph.x(), 500, 1e-9);
+    EXPECT_NEAR(glyph.y(), 130, 1e-9);
 }
 
 TEST(PathGradientTable, ShapesOfOtherColoursInTurnKeepTheirOwn)

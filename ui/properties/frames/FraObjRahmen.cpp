@@ -812,6 +812,7 @@ void TFraObjRahmen::BuildMuster()
     BtnMRHinzufuegen = MusterListe.BtnHinzufuegen;
     BtnMREinfuegen = MusterListe.BtnEinfuegen;
     BtnMREntfernen = MusterListe.BtnEntfernen;
+    MusterListe.MaxZeilen = MaxMusterStreifen;
     BtnZumAnfang = MusterListe.BtnZumAnfang;
     BtnNachOben = MusterListe.BtnNachOben;
     BtnNachUnten = MusterListe.BtnNachUnten;
@@ -959,6 +960,8 @@ void TFraObjRahmen::MusterHinzufuegen(bool Einfuegen)
     if (!FFeld)
         return;
     TRMusterInfos* infos = FFeld->MusterInfos();
+    if (infos->Count() >= MaxMusterStreifen)
+        return;
     // The list has no insert: it is rebuilt with the new strip in its place.
     const int32_t ziel = Einfuegen ? std::max(MusterZeile(), 0) : infos->Count();
     std::vector<std::unique_ptr<TRMusterInfo>> neu;

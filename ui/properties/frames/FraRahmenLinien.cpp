@@ -149,6 +149,8 @@ void TRahmenZeilenListe::UpdateButtons()
     const int32_t n = Grid->RowCount();
     const int32_t r = AktZeile();
     BtnEntfernen->setEnabled(n > 1);
+    BtnHinzufuegen->setEnabled(n < MaxZeilen);
+    BtnEinfuegen->setEnabled(n < MaxZeilen);
     BtnZumAnfang->setEnabled(r > 0);
     BtnNachOben->setEnabled(r > 0);
     BtnNachUnten->setEnabled(r >= 0 && r < n - 1);

@@ -39,6 +39,8 @@ struct TRahmenZeilenListe {
     TInputGrid* Grid = nullptr;
     TImgButton *BtnHinzufuegen = nullptr, *BtnEinfuegen = nullptr, *BtnEntfernen = nullptr;
     TImgSpeedBtn *BtnZumAnfang = nullptr, *BtnNachOben = nullptr, *BtnNachUnten = nullptr, *BtnZumEnde = nullptr;
+    // The most rows the list takes: at that many, adding and inserting are disabled.
+    int32_t MaxZeilen = INT32_MAX;
 
     // Makes grid and buttons in Into; the move buttons call Verschieben with the row to move to.
     void Build(QWidget* Parent, QBoxLayout* Into, const QString& Name, int32_t MinHeight,

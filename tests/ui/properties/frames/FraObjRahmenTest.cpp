@@ -342,6 +342,26 @@ TEST_F(RahmenFrames, PatternStripsAreAddedRemovedAndMovedWithTheirButtons)
     EXPECT_EQ(meldungen, 4);
 }
 
+TEST_F(RahmenFrames, PatternStripsStopAtTheMostAFrameHolds)
+{
+    auto* fra = new TFraObjRahmen(owner.get());
+    fra->SetInfos(&feld, nullptr);
+    TRMusterInfos* infos = feld.MusterInfos();
+    while (infos->Count() < MaxMusterStreifen - 1)
+        infos->Add(std::make_unique<TRMusterInfo>());
+    fra->SetInfos(&feld, nullptr);
+    ASSERT_TRUE(fra->BtnMRHinzufuegen->isEnabled());
+    fra->BtnMRHinzufuegen->click();
+    EXPECT_EQ(infos->Count(), MaxMusterStreifen);
+    // At the most, neither adding nor inserting is offered, nor does a click add one.
+    EXPECT_FALSE(fra->BtnMRHinzufuegen->isEnabled());
+    EXPECT_FALSE(fra->BtnMREinfuegen->isEnabled());
+    fra->MusterHinzufuegen(true);
+    EXPECT_EQ(infos->Count(), MaxMusterStreifen);
+    fra->BtnMREntfernen->click();
+    EXPECT_TRUE(fra->BtnMRHinzufuegen->isEnabled());
+}
+
 TEST_F(RahmenFrames, TheVerticalGraphicIsFreedAndRecreatedAndABrokenOnePaintsNothing)
 {
     auto* fra = new TFraObjRahmen(owner.get());

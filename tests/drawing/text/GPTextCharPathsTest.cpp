@@ -411,7 +411,7 @@ std::vector<double> ExpectFollowsThePath(TMyGraphics* G, const TGPTextCharPaths&
 
 } // namespace
 
-// Zig-zags the text-path tool draws, of 30 and of 1,000 points, with 20 and 200 letters, turned or not, and
+// Zig-zags the text-path tool draws, of 30 to 10,000 points, with 20 to 2,000 letters, turned or not, and
 // a smooth curve: every letter stands on the path, after the one before, apart from it.
 TEST(TextOnPath, LettersFollowZigZagsAndCurvesInOrderAndApart)
 {
@@ -420,6 +420,8 @@ TEST(TextOnPath, LettersFollowZigZagsAndCurvesInOrderAndApart)
     QString TwoHundred;
     while (TwoHundred.size() < 200)
         TwoHundred += QStringLiteral("Wanderweg ");
+    // Ten times that, on a long zig-zag of 1,000 points and on a squeezed one of 10,000.
+    const QString TwoThousand = TwoHundred.repeated(10);
     TGPGraphicsPath Smooth;
     const TGPPointF Wave[5] = {{0, 100}, {150, 20}, {300, 100}, {450, 180}, {600, 100}};
     Smooth.AddCurve(Wave, 5);
@@ -438,6 +440,8 @@ TEST(TextOnPath, LettersFollowZigZagsAndCurvesInOrderAndApart)
         {"30 points, 200 letters from the end", ZigZag(30, 400, 60), TwoHundred, true, taRightJustify, 20},
         {"1,000 points, 200 letters", ZigZag(1000, 8000, 60), TwoHundred, true, taCenter, 150},
         {"1,000 points squeezed, 200 letters", ZigZag(1000, 300, 60), TwoHundred, true, taLeftJustify, 100},
+        {"1,000 points, 2,000 letters", ZigZag(1000, 80000, 60), TwoThousand, true, taLeftJustify, 1500},
+        {"10,000 points squeezed, 2,000 letters", ZigZag(10000, 20000, 60), TwoThousand, true, taLeftJustify, 500},
         {"smooth curve", Smooth, Twenty, true, taCenter, 18},
     };
     for (const TCase& T : Cases) {

@@ -1,9 +1,12 @@
 // Glyph-outline text of 2,000 characters laid out in an 80 x 50 mm box and filled at 300 dpi, next
-// to QPainter drawing the same text as a QTextLayout at the same size (the yardstick).
+// to QPainter drawing the same text as a QTextLayout at the same size (the yardstick). And a text along
+// a zig-zag path as the text-path tool draws one.
 #include "BenchMain.h"
 #include "drawing/graphics/MyGraphics.h"
+#include "drawing/text/GPTextCharPaths.h"
 #include "foundation/styles/FontInfo.h"
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontSetup.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
@@ -15,6 +18,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,6 +175,58 @@ void QtTextLayoutDraw(benchmark::State& State)
     CountInk(State, Image);
 }
 BENCHMARK(QtTextLayoutDraw)->Unit(benchmark::kMillisecond);
+
+// The pixels that are not white.
+int64_t InkPixels(const TGPBitmap& Bitmap)
+{
+    const QImage Image = Bitmap.QtImage();
+    int64_t Ink = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            Ink += Image.pixel(X, Y) != 0xFFFFFFFFu;
+    return Ink;
+}
+
+// 200 letters of 11 pt along a zig-zag of 1,000 points across a 70 x 37 mm label (a curve through points
+// alternately at a fifth and at four fifths of the text's height), laid out and filled at 300 dpi as a
+// text field on a curve does at every paint. Target: 50 ms.
+void TextOnZigZagPath(benchmark::State& State)
+{
+    constexpr int Points = 1000;
+    const TGPRectF Rect(20, 20, 660, 330);
+    std::vector<TGPPointF> Pts;
+    for (int I = 0; I < Points; ++I)
+        Pts.emplace_back(Rect.X + Rect.Width * float(I) / (Points - 1), Rect.Y + Rect.Height * (I % 2 ? 0.8f : 0.2f));
+    TGPGraphicsPath Curve;
+    Curve.AddCurve(Pts.data(), Points);
+    QString Text;
+    while (Text.size() < 200)
+        Text += QStringLiteral("Zickzackweg über Grate ");
+    Text.truncate(200);
+    const TFontInfo Font(QStringLiteral("Liberation Sans"), 11, 0xFF000000);
+    const std::unique_ptr<TGPFontFamily> Family = Font.CreateFamily();
+    TGPBitmap Bitmap(PixelsOf(700), PixelsOf(370), PixelFormat32bppARGB);
+    TMyGraphics G(&Bitmap);
+    G.SetSmoothingMode(SmoothingModeAntiAlias);
+    G.ScaleTransform(Dpi / 254.0f, Dpi / 254.0f);
+    const TGPSolidBrush Brush(0xFF000000);
+    int32_t Letters = 0;
+    for (auto _ : State) {
+        G.Clear(0xFFFFFFFF);
+        const TGPTextCharPaths Chars(&G, &Curve, Text, Family.get(), Font.SizeMM(), Font.GPStyle(), true,
+                                     taLeftJustify);
+        TGPGraphicsPath Path(FillModeWinding);
+        Chars.GetTextPath(&Path);
+        G.FillPath(&Brush, &Path);
+        Letters = Chars.Count();
+    }
+    const int64_t Ink = InkPixels(Bitmap);
+    State.counters["letters"] = double(Letters);
+    State.counters["ink"] = double(Ink);
+    if (Ink == 0)
+        State.SkipWithError("nothing was painted");
+}
+BENCHMARK(TextOnZigZagPath)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,8 @@
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
 #include "document/sheets/EtikettenPool.h"
+#include "drawing/gdiplus/GeometryHelpers.h"
+#include "drawing/text/GPTextCharPaths.h"
 #include "fields/graphictext/FeldGrafikText.h"
 #include "fields/table/TGA_FeldTabelle.h"
 #include "fields/text/FeldSammel.h"
@@ -834,6 +836,51 @@ TEST_F(MainInteraction, TheAddPointButtonAddsOnePointToAFreeCurve)
     EXPECT_EQ(feld->TextInfo()->CurvePts().size(), 4u);
     editor->BtnUebernehmen()->click();
     EXPECT_EQ(Undos(), 1);
+}
+
+// 200 letters on a free curve that zig-zags through 1,000 points: dragging the curve's first point on the
+// work area lays the letters out again at the repaint, along the moved curve.
+TEST_F(MainInteraction, DraggingAPointUnderALongZigZagTextLaysItOutAlongTheMovedCurve)
+{
+    auto* feld = new TFeldText(AktBereich, Form->LayoutWindow()->Preview(), 100, 100);
+    feld->SetWidth(600);
+    feld->SetHeight(300);
+    feld->SetIstNeu(false);
+    QString text;
+    while (text.size() < 200)
+        text += QStringLiteral("Zickzack ");
+    feld->SetText(text.left(200));
+    feld->TextInfo()->SetTextRichtung(trGeschwungen);
+    feld->TextInfo()->SetTextPfadTyp(tptKurve);
+    TPointFDynArray zigzag;
+    for (int k = 0; k < 1000; ++k)
+        zigzag.push_back({float(k) / 999.0f, k % 2 ? 0.8f : 0.2f});
+    feld->TextInfo()->SetCurvePts(zigzag);
+    feld->TextInfo()->SetHorzAlignment(0); // from the curve's start
+    AktLayer()->AddFeld(feld);
+    feld->RecalcRects();
+    Form->Commands()->ChangeFeld(feld, true, true, false);
+    Actions().Item("AcEditTextPath")->trigger();
+    ASSERT_TRUE(Form->Commands()->TextPathMode()->Active());
+    (void)Form->LayoutWindow()->grab();
+    ASSERT_NE(feld->TextChars(), nullptr);
+    const int32_t letters = feld->TextChars()->Count();
+    EXPECT_GT(letters, 20);
+    const float firstY = RectCenterF(feld->TextChars()->Items(0)->CharRect()).Y;
+
+    const TPfadText pfad{feld};
+    const TGPPointF start = pfad.SheetPoint(feld->TextInfo()->CurvePts().front());
+    const int32_t x = int32_t(std::lround(start.X)), y = int32_t(std::lround(start.Y));
+    Mouse(QEvent::MouseMove, At(x, y), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(Form->Mouse()->Cursor(), CR_VERTCTRLPTR);
+    Drag(x, y, x, y + 150);
+    EXPECT_NEAR(feld->TextInfo()->CurvePts().front().Y, 0.7f, 0.01f);
+    (void)Form->LayoutWindow()->grab();
+    ASSERT_NE(feld->TextChars(), nullptr);
+    EXPECT_NEAR(feld->TextChars()->Count(), letters, letters / 10);
+    // The first letter stands on the curve's start, which went down by half the text's height.
+    EXPECT_GT(RectCenterF(feld->TextChars()->Items(0)->CharRect()).Y, firstY + 50);
+    Form->Commands()->TextPathMode()->Editor()->BtnVerwerfen()->click();
 }
 
 // The path window gets the keys before its controls: Shift holds "add point", Ctrl "delete point",

@@ -6,12 +6,18 @@
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
 #include "platform/gdiplus/StringFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -313,6 +319,198 @@ TEST(TextOnPath, TightCurveWithTurnedLettersPushesThemApart)
         TGPRegion A(C->Items(K - 1)->CharPath()), B(C->Items(K)->CharPath());
         EXPECT_FALSE(RegionsOverlap(&Cv.G, &A, &B)) << K;
         EXPECT_NE(C->Items(K)->Rotate(), C->Items(K - 1)->Rotate());
+    }
+}
+
+namespace {
+
+// The guide path as the placement walks it: flattened, each point with its distance from the start.
+struct TWalkedPath {
+    std::vector<TGPPointF> Pts;
+    std::vector<double> Dist;
+
+    explicit TWalkedPath(const TGPGraphicsPath& Path)
+    {
+        TGPGraphicsPath F(Path);
+        F.Flatten(nullptr, 0.01f);
+        Pts = F.Points();
+        Dist.assign(Pts.size(), 0);
+        for (size_t K = 1; K < Pts.size(); ++K)
+            Dist[K] = Dist[K - 1] + PointDistance(Pts[K - 1], Pts[K]);
+    }
+
+    // The first distance beyond From at which the path passes within Eps of P (the nearest place of that
+    // stretch of the path); -1 when it does not.
+    double ArcOf(const TGPPointF& P, double From, double Eps) const
+    {
+        double Best = -1, BestGap = Eps;
+        for (size_t K = 1; K < Pts.size(); ++K) {
+            const double L = Dist[K] - Dist[K - 1];
+            if (Dist[K] <= From || L <= 0)
+                continue;
+            if (Best >= 0 && Dist[K - 1] > Best + 2 * Eps)
+                break;
+            const double Dx = Pts[K].X - Pts[K - 1].X, Dy = Pts[K].Y - Pts[K - 1].Y;
+            const double T0 = std::max(0.0, (From - Dist[K - 1]) / L);
+            const double T = std::clamp(((P.X - Pts[K - 1].X) * Dx + (P.Y - Pts[K - 1].Y) * Dy) / (L * L), T0, 1.0);
+            const double Gap = std::hypot(Pts[K - 1].X + T * Dx - P.X, Pts[K - 1].Y + T * Dy - P.Y);
+            if (Gap < BestGap) {
+                Best = Dist[K - 1] + T * L;
+                BestGap = Gap;
+            }
+        }
+        return Best;
+    }
+
+    // Where a letter at distance D stands and how it is turned, walking forward.
+    void At(double D, TGPPointF& Pos, float& Angle) const
+    {
+        size_t K = 1;
+        while (K + 1 < Pts.size() && Dist[K] < D)
+            ++K;
+        const double F = (D - Dist[K - 1]) / (Dist[K] - Dist[K - 1]);
+        Pos = TGPPointF(float(Pts[K - 1].X + (Pts[K].X - Pts[K - 1].X) * F),
+                        float(Pts[K - 1].Y + (Pts[K].Y - Pts[K - 1].Y) * F));
+        Angle = float(-PointAngle(Pts[K - 1], Pts[K]) * 180 / std::numbers::pi);
+    }
+};
+
+// The zig-zag the text-path tool draws: a curve through Points points, alternately at the top and the
+// bottom of the band.
+TGPGraphicsPath ZigZag(int32_t Points, float Width, float Height)
+{
+    std::vector<TGPPointF> P;
+    for (int32_t I = 0; I < Points; ++I)
+        P.emplace_back(Width * float(I) / float(Points - 1), I % 2 ? 50 + Height : 50);
+    TGPGraphicsPath Path;
+    Path.AddCurve(P.data(), Points);
+    return Path;
+}
+
+// Each letter's reference point lies on the path, further along than the one before, and no letter's
+// outline overlaps the one before it. The distances along the path are returned.
+std::vector<double> ExpectFollowsThePath(TMyGraphics* G, const TGPTextCharPaths& C, const TGPGraphicsPath& Path)
+{
+    const TWalkedPath W(Path);
+    std::vector<double> Arcs;
+    double From = -1;
+    for (int K = 0; K < C.Count(); ++K) {
+        const double Arc = W.ArcOf(RectCenterF(C.Items(K)->CharRect()), From, 0.05);
+        EXPECT_GE(Arc, 0) << "letter " << K << " is off the path or not after letter " << K - 1;
+        if (Arc < 0)
+            break;
+        Arcs.push_back(Arc);
+        From = Arc + 1e-3;
+        if (K > 0) {
+            TGPRegion A(C.Items(K - 1)->CharPath()), B(C.Items(K)->CharPath());
+            EXPECT_FALSE(RegionsOverlap(G, &A, &B)) << "letters " << K - 1 << " and " << K;
+        }
+    }
+    return Arcs;
+}
+
+} // namespace
+
+// Zig-zags the text-path tool draws, of 30 to 10,000 points, with 20 to 2,000 letters, turned or not, and
+// a smooth curve: every letter stands on the path, after the one before, apart from it.
+TEST(TextOnPath, LettersFollowZigZagsAndCurvesInOrderAndApart)
+{
+    TCharCanvas Cv;
+    const QString Twenty = QStringLiteral("Zickzack über Grate!"); // 18 letters and two blanks
+    QString TwoHundred;
+    while (TwoHundred.size() < 200)
+        TwoHundred += QStringLiteral("Wanderweg ");
+    // Ten times that, on a long zig-zag of 1,000 points and on a squeezed one of 10,000.
+    const QString TwoThousand = TwoHundred.repeated(10);
+    TGPGraphicsPath Smooth;
+    const TGPPointF Wave[5] = {{0, 100}, {150, 20}, {300, 100}, {450, 180}, {600, 100}};
+    Smooth.AddCurve(Wave, 5);
+    struct TCase {
+        const char* What;
+        TGPGraphicsPath Path;
+        QString Text;
+        bool Rotate;
+        TAlignment Align;
+        int MinLetters;
+    };
+    const TCase Cases[] = {
+        {"30 points, 20 letters", ZigZag(30, 400, 60), Twenty, true, taLeftJustify, 18},
+        {"30 points, 20 letters upright", ZigZag(30, 400, 60), Twenty, false, taLeftJustify, 18},
+        {"30 points, 200 letters", ZigZag(30, 400, 60), TwoHundred, true, taLeftJustify, 20},
+        {"30 points, 200 letters from the end", ZigZag(30, 400, 60), TwoHundred, true, taRightJustify, 20},
+        {"1,000 points, 200 letters", ZigZag(1000, 8000, 60), TwoHundred, true, taCenter, 150},
+        {"1,000 points squeezed, 200 letters", ZigZag(1000, 300, 60), TwoHundred, true, taLeftJustify, 100},
+        {"1,000 points, 2,000 letters", ZigZag(1000, 80000, 60), TwoThousand, true, taLeftJustify, 1500},
+        {"10,000 points squeezed, 2,000 letters", ZigZag(10000, 20000, 60), TwoThousand, true, taLeftJustify, 500},
+        {"smooth curve", Smooth, Twenty, true, taCenter, 18},
+    };
+    for (const TCase& T : Cases) {
+        SCOPED_TRACE(T.What);
+        auto C = OnPath(&Cv.G, T.Path, T.Text, T.Align, T.Rotate);
+        EXPECT_GE(C->Count(), T.MinLetters);
+        ExpectFollowsThePath(&Cv.G, *C, T.Path);
+    }
+}
+
+// On a gentle curve every letter stands where pushing it on step by step puts it: its widened outline is
+// clear of the letter before, and one step less it was not (unless it stands at its place in the text).
+TEST(TextOnPath, GentleCurvePlacesEachLetterAtTheFirstClearStep)
+{
+    TCharCanvas Cv;
+    TGPGraphicsPath Arc;
+    Arc.AddArc(TGPRectF(0, 0, 900, 500), 200, 140);
+    const TGPFontFamily F = Arial();
+    TGPGraphicsPath Bar;
+    Bar.AddString(QStringLiteral("|"), 1, &F, FontStyleRegular, 20, TGPPointF(0, 0),
+                  TGPStringFormat::GenericTypographic());
+    TGPRectF Bb;
+    Bar.GetBounds(&Bb);
+    TGPPen Pen(0xFF000000u, Bb.Width);
+    Pen.SetLineJoin(LineJoinRound);
+    const TWalkedPath W(Arc);
+    for (const bool Rotate : {true, false}) {
+        SCOPED_TRACE(Rotate);
+        auto C = OnPath(&Cv.G, Arc, QStringLiteral("AVATAR Wolke, Tal"), taLeftJustify, Rotate);
+        ASSERT_EQ(C->Count(), 15);
+        const std::vector<double> Arcs = ExpectFollowsThePath(&Cv.G, *C, Arc);
+        ASSERT_EQ(Arcs.size(), 15u);
+        EXPECT_NEAR(Arcs[0], C->Items(0)->CharRect().Width / 2, 0.01); // its left edge at the start
+        // Letter K's outline widened where it stands in the text, then placed as it is or moved back along
+        // the path by Back.
+        auto Widened = [&](int K, double Back) {
+            const TGPTextCharInfo* I = C->Items(K);
+            TGPGraphicsPath P(*I->CharPath());
+            const TGPPointF Pos = RectCenterF(I->CharRect());
+            TGPMatrix Unplace;
+            Unplace.Translate(-Pos.X, -Pos.Y);
+            Unplace.Rotate(I->Rotate(), MatrixOrderAppend);
+            Unplace.Translate(I->Center().X, I->Center().Y, MatrixOrderAppend);
+            P.Transform(&Unplace);
+            P.Widen(&Pen, nullptr, 0.25f);
+            TGPPointF To;
+            float A;
+            W.At(Arcs[size_t(K)] - Back, To, A);
+            TGPMatrix Place;
+            Place.Translate(-I->Center().X, -I->Center().Y);
+            Place.Rotate(Rotate ? -A : 0, MatrixOrderAppend);
+            Place.Translate(To.X, To.Y, MatrixOrderAppend);
+            P.Transform(&Place);
+            return std::make_unique<TGPRegion>(&P);
+        };
+        int Pushed = 0;
+        for (int K = 1; K < 15; ++K) {
+            const double Start = Arcs[size_t(K - 1)] + C->Items(K)->Center().X - C->Items(K - 1)->Center().X;
+            const double Steps = (Arcs[size_t(K)] - Start) / 0.1;
+            EXPECT_NEAR(Steps, std::round(Steps), 0.01) << K;
+            EXPECT_GE(std::round(Steps), 0) << K;
+            const auto Before = Widened(K - 1, 0);
+            EXPECT_FALSE(RegionsOverlap(&Cv.G, Before.get(), Widened(K, 0).get())) << K;
+            if (std::round(Steps) >= 1) {
+                ++Pushed;
+                EXPECT_TRUE(RegionsOverlap(&Cv.G, Before.get(), Widened(K, 0.1).get())) << K;
+            }
+        }
+        EXPECT_GE(Pushed, 2); // the spacing pen pushes letters of this text apart
     }
 }
 

@@ -3,9 +3,11 @@
 // (96 dpi) and at 300 dpi. Per file: the wall time of that process, the time of the reading and painting
 // within it (work_ms) and its peak memory (getrusage of the child); the target is at most 1 s and 300 MB
 // each, or a refusal with the program's message.
-//   bench_hostile_files [benchmark flags] [FILE or FOLDER ...]
+//   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
-// row is an empty label, the cost of the process itself. What a file is taken for follows its name:
+// row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
+// ten times the size of their reproducers, made by the program in a process of their own before they
+// are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it;
 // - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
 //   the file sub-version), its fields painted over the label as the target paints them;
@@ -14,6 +16,8 @@
 // - anything else: a picture file, shown by a picture field over the label.
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
+#include "tests/common/Gunzip.h"
+#include "tests/common/LongTextFamily.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
@@ -117,9 +121,11 @@ int Child(const QString& File)
         PaintLabel(&layout, 300, nullptr);
         return report(0);
     }
-    const QFileInfo info(File);
+    QFileInfo info(File);
+    if (info.suffix() == QLatin1String("gz"))
+        info = QFileInfo(GunzipInto(File, folder.path()));
     const QString base = info.fileName();
-    QFile file(File);
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return report(Refused);
     const QByteArray bytes = file.readAll();
@@ -133,7 +139,7 @@ int Child(const QString& File)
                 SeriendruckInfo().Trennen();
                 felder.ResetSDFelder();
             };
-            read = datei.LoadLayout(File);
+            read = datei.LoadLayout(info.filePath());
         } else if (base.startsWith(QLatin1String("fieldrecords-")) || info.suffix() == QLatin1String("rec")) {
             const int32_t sub = bytes.isEmpty() ? CurrentSubVersion : uint8_t(bytes[0]) % (CurrentSubVersion + 1);
             TBytesStream stream(bytes.mid(1));
@@ -158,7 +164,7 @@ int Child(const QString& File)
                 layer->AddFeld(flaeche);
             }
         } else {
-            auto* bild = new TFeldBild(File, bereich, nullptr, 0, 0);
+            auto* bild = new TFeldBild(info.filePath(), bereich, nullptr, 0, 0);
             bild->SetWidth(bereich->Breite());
             bild->SetHeight(bereich->Hoehe());
             layer->AddFeld(bild);
@@ -175,6 +181,48 @@ int Child(const QString& File)
     felder.ClearList();
     GlobalFelderHook = nullptr;
     return status;
+}
+
+// The child that makes the long texts' family into Folder from the reproducers in Fixtures.
+int MakeFamily(const QString& Fixtures, const QString& Folder)
+{
+    static int argc = 1;
+    static char name[] = "bench_hostile_files";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    RegisterProgramFonts();
+    RegisterProgramParts();
+    QTemporaryDir sheets;
+    InitEtikettenModul({sheets.path(), sheets.path(), sheets.path(), sheets.path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    const QString vartext = GunzipInto(Fixtures + QStringLiteral("/mem-vartext-100000-variables.tgl.gz"), Folder);
+    const struct {
+        TLongText Kind;
+        QString Source, Target;
+    } family[] = {
+        {TLongText::Lines100000, Fixtures + QStringLiteral("/slow-text-10000-lines.tgl"),
+         QStringLiteral("family-text-100000-lines.tgl")},
+        {TLongText::Word1000000, Fixtures + QStringLiteral("/slow-mem-text-100000-letters-one-word.tgl"),
+         QStringLiteral("family-text-1000000-letters-one-word.tgl")},
+        {TLongText::NotesHeading1000000, Fixtures + QStringLiteral("/slow-mem-text-100000-letters-one-word.tgl"),
+         QStringLiteral("family-notes-heading-1000000-letters.tgl")},
+        {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
+    };
+    for (const auto& f : family) {
+        TEtikettenBlatt blatt;
+        TTGAFelder felder(nullptr);
+        GlobalFelderHook = [&felder] { return &felder; };
+        TTGALayout layout;
+        blatt.SetEtikettenTyp(etRechteck2);
+        layout.SetEtikettenBlatt(&blatt);
+        layout.SetEtikett(true);
+        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &layout, &felder))
+            return 1;
+        felder.ClearList();
+        GlobalFelderHook = nullptr;
+    }
+    QFile::remove(vartext);
+    return 0;
 }
 
 struct TRun {
@@ -250,6 +298,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return Child(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--make-family") == 0)
+        return MakeFamily(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
@@ -257,10 +307,31 @@ int main(int argc, char** argv)
         return 1;
     const QString exeDir = QFileInfo(QString::fromLocal8Bit(self)).path();
     QStringList names;
-    for (int i = 1; i < argc; ++i)
-        names << QString::fromLocal8Bit(argv[i]);
-    if (names.isEmpty())
-        names << exeDir + QStringLiteral("/../tests/fixtures/hostile");
+    bool family = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--family") == 0)
+            family = true;
+        else
+            names << QString::fromLocal8Bit(argv[i]);
+    }
+    const QString fixtures = exeDir + QStringLiteral("/../tests/fixtures/hostile");
+    if (names.isEmpty() && !family)
+        names << fixtures;
+    QTemporaryDir familyFolder;
+    if (family) {
+        const std::string self(exeDir.toStdString() + "/bench_hostile_files");
+        const std::string from = fixtures.toStdString(), into = familyFolder.path().toStdString();
+        std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>("--make-family"),
+                                const_cast<char*>(from.c_str()), const_cast<char*>(into.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "bench_hostile_files: the long texts could not be made\n");
+            return 1;
+        }
+        names << familyFolder.path();
+    }
     QStringList files;
     for (const QString& name : names) {
         if (QFileInfo(name).isDir()) {

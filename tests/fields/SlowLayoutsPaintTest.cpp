@@ -3,6 +3,7 @@
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "common/Fixtures.h"
+#include "common/Gunzip.h"
 #include "document/fields/TGA_Felder.h"
 #include "document/layout/TGA_LayoutBlatt.h"
 #include "document/sheets/EtikettenBlatt.h"
@@ -83,8 +84,11 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
     TLayoutDatei datei(Layout.get(), &Felder);
     QStringList meldungen;
     datei.OnMeldung = [&](const QString& Titel, const QStringList&) { meldungen << Titel; };
-    ASSERT_TRUE(datei.LoadLayout(FixturePath(QString::fromLatin1(GetParam().Datei))))
-        << meldungen.join(u'|').toStdString();
+    QString pfad = FixturePath(QString::fromLatin1(GetParam().Datei));
+    QTemporaryDir entpackt;
+    if (pfad.endsWith(QLatin1String(".gz")))
+        pfad = GunzipInto(pfad, entpackt.path());
+    ASSERT_TRUE(datei.LoadLayout(pfad)) << meldungen.join(u'|').toStdString();
     EXPECT_GT(Felder.Count(), 0);
     for (const float dpi : {96.0f, 300.0f})
         EXPECT_EQ(AnyInk(PaintedLabel(dpi)), GetParam().Sichtbar) << dpi;
@@ -93,6 +97,9 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
                                            TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           TSlowLayout{"hostile/slow-text-10000-lines.tgl", true},
+                                           TSlowLayout{"hostile/slow-mem-text-100000-letters-one-word.tgl", true},
+                                           TSlowLayout{"hostile/mem-vartext-100000-variables.tgl.gz", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true}));

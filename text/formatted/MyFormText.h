@@ -237,6 +237,8 @@ private:
 
 // The state one paragraph's first layout pass passes from part to part.
 struct TMftLayoutState {
+    // Off, the pieces are measured without their glyph outlines.
+    bool Outlines = true;
     float LinePosX = 0;
     TMyFormTextPart* PrevPart = nullptr;
     TMyFormTextSubPart* PrevSubPart = nullptr;
@@ -475,7 +477,11 @@ public:
 
     // Layout.
     TGPRectF IndentedRect(const TGPRectF& OutRect) const;
-    void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues);
+    // Without Outlines the pieces are only measured: the paragraph's lines and height come out the
+    // same, but nothing can be drawn.
+    void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines = true);
+    // Forgets the pieces and lines of the last layout; the paragraph keeps its rectangle and height.
+    void DropLayout();
     void FindPrevSpace(int32_t PartIdx, TMyFormTextSubPart* PrevSubPart, float& LinePosX);
     float CurrentLineHeight(float LineHeight, float LineLeading) const;
     void FormatText(const TGPRectF& OutRect, TGPPointF& Pos);

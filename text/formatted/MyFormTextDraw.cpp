@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -296,15 +298,53 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
         Graphics->DrawStringCentered(QStringLiteral("<<?VarText?>>"), font.get(), FDefaultColor, r, 0);
         return;
     }
-    FormatText(r, false, ShowVarValues);
+    // A long text shows a part of its paragraphs where it is painted: all are measured for the
+    // text's height, and only those that come near the visible area are laid out with their glyphs.
+    TGPRectF clip;
+    const bool clipped = Graphics->GetVisibleClipBounds(&clip) == Ok && std::isfinite(clip.Y) &&
+        std::isfinite(clip.Height) && std::isfinite(r.X) && std::isfinite(r.Y);
+    FOutRect = TGPRectF(0, 0, OutRect.Width, OutRect.Height);
+    TGPPointF pos(0, 0);
+    std::vector<float> tops;
+    tops.reserve(FParagraphs.size());
+    for (const auto& para : FParagraphs) {
+        para->PrepareText(FOutRect, false, ShowVarValues, !clipped);
+        tops.push_back(pos.Y);
+        para->FormatText(FOutRect, pos);
+        if (clipped)
+            para->DropLayout();
+    }
+    r.Height = pos.Y;
     const TGraphicsStateGuard guard(Graphics);
+    float dy = 0;
     switch (VertAlignment) {
-    case StringAlignmentNear: Graphics->TranslateTransform(r.X, r.Y); break;
-    case StringAlignmentCenter: Graphics->TranslateTransform(r.X, r.Y + (FOutRect.Height - TextHeight()) / 2); break;
-    case StringAlignmentFar: Graphics->TranslateTransform(r.X, r.Y + FOutRect.Height - TextHeight()); break;
+    case StringAlignmentNear: dy = r.Y; break;
+    case StringAlignmentCenter: dy = r.Y + (FOutRect.Height - TextHeight()) / 2; break;
+    case StringAlignmentFar: dy = r.Y + FOutRect.Height - TextHeight(); break;
     default: break;
     }
-    DrawParagraphs(Graphics, false);
+    if (VertAlignment == StringAlignmentNear || VertAlignment == StringAlignmentCenter ||
+        VertAlignment == StringAlignmentFar)
+        Graphics->TranslateTransform(r.X, dy);
+    if (!clipped) {
+        DrawParagraphs(Graphics, false);
+        return;
+    }
+    // Underlines, italics and backgrounds reach a little beyond a paragraph's lines.
+    constexpr float Reach = 100;
+    if (Graphics->GetVisibleClipBounds(&clip) != Ok)
+        return;
+    const TGPRectF near(clip.X, clip.Y - Reach, clip.Width, clip.Height + 2 * Reach);
+    for (size_t i = 0; i < FParagraphs.size(); ++i) {
+        TMyFormTextParagraph* para = FParagraphs[i].get();
+        const TGPRectF& pr = para->ParaRect();
+        if (pr.Y > near.Y + near.Height || pr.Y + pr.Height < near.Y)
+            continue;
+        para->PrepareText(FOutRect, false, ShowVarValues);
+        TGPPointF at(0, tops[i]);
+        para->FormatText(FOutRect, at);
+        para->DrawText(Graphics, false);
+    }
 }
 
 void TMyFormText::DrawEditText(TMyGraphics* Graphics, const TGPRectF* Visible)

@@ -126,11 +126,12 @@ TGPRectF TMyFormTextParagraph::IndentedRect(const TGPRectF& OutRect) const
     return r;
 }
 
-void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues)
+void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines)
 {
     FLines->Clear();
     const TGPRectF r = IndentedRect(OutRect);
     TMftLayoutState state;
+    state.Outlines = Outlines;
     for (size_t i = 0; i < FParts.size(); ++i) {
         FParts[i]->PrepareText(r, int32_t(i), state, EditMode, ShowVarValues);
         state.PrevPart = FParts[i].get();
@@ -269,12 +270,13 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
             }
             b.LastCh = 0;
         }
-        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, b.Cur->Path());
+        TGPGraphicsPath* const outline = State.Outlines ? b.Cur->Path() : nullptr;
+        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
         b.Cur->AddCharPos(b.CurWidth);
         b.Cur->FText += QChar(c1);
         if (c2) {
             b.CurWidth += w;
-            const float w2 = f->AddGlyph(c1, c2, b.CurWidth, b.Cur->Path());
+            const float w2 = f->AddGlyph(c1, c2, b.CurWidth, outline);
             b.CurWidth += w2;
             w += w2;
         } else {
@@ -562,6 +564,13 @@ void TMyFormTextParagraph::FormatText(const TGPRectF& OutRect, TGPPointF& Pos)
     FParaRect.Height = Pos.Y - FParaRect.Y;
     Pos.Y += MarginBottom;
     FParaHeight = Pos.Y - startY;
+}
+
+void TMyFormTextParagraph::DropLayout()
+{
+    FLines->Clear();
+    for (const auto& part : FParts)
+        part->ClearSubParts();
 }
 
 void TMyFormText::FormatText(TGPRectF& OutRect, bool EditMode, bool ShowVarValues)

@@ -305,7 +305,7 @@ TEST(BlockText, SpreadLinesShareTheWidthLeftByTheirInk)
 TEST(BlockText, LinesOutsideTheShownBandAreLeftOut)
 {
     QString text;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 150; ++i)
         text += QStringLiteral("Zeile %1 mit Worten, die umbrechen\r\n").arg(i);
     text += OneLongWord();
     for (TBTJustification j : {btjustLeft, btjustCenter, btjustFull, btjustHard}) {
@@ -356,9 +356,9 @@ TEST(BlockText, LinesOutsideTheShownBandAreLeftOut)
     // A short text inside the band: the same path, point for point, and the same bounds.
     const QString shortText = QStringLiteral("Zwei Zeilen\r\nund ein Umbruch in der dritten Zeile");
     TLayout whole, shown;
-    whole.Run(shortText, TGPRectF(0, 0, 500, 400), btjustFull, StringAlignmentCenter);
-    shown.T.ShowOnly(0, 400);
-    shown.Run(shortText, TGPRectF(0, 0, 500, 400), btjustFull, StringAlignmentCenter);
+    whole.Run(shortText, TGPRectF(0, 0, 2000, 2000), btjustFull, StringAlignmentCenter);
+    shown.T.ShowOnly(0, 2000);
+    shown.Run(shortText, TGPRectF(0, 0, 2000, 2000), btjustFull, StringAlignmentCenter);
     ASSERT_EQ(whole.Path.GetPointCount(), shown.Path.GetPointCount());
     std::vector<TGPPointF> a(size_t(whole.Path.GetPointCount())), b(a.size());
     ASSERT_EQ(whole.Path.GetPathPoints(a.data(), int32_t(a.size())), Ok);

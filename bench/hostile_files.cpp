@@ -3,9 +3,11 @@
 // (96 dpi) and at 300 dpi. Per file: the wall time of that process, the time of the reading and painting
 // within it (work_ms) and its peak memory (getrusage of the child); the target is at most 1 s and 300 MB
 // each, or a refusal with the program's message.
-//   bench_hostile_files [benchmark flags] [FILE or FOLDER ...]
+//   bench_hostile_files [benchmark flags] [--family] [FILE or FOLDER ...]
 // Without names, the files of tests/fixtures/hostile of the tree the program was built from; the first
-// row is an empty label, the cost of the process itself. What a file is taken for follows its name:
+// row is an empty label, the cost of the process itself. With --family, rows follow for the long texts
+// ten times the size of their reproducers, made by the program in a process of their own before they
+// are measured. A name ending in ".gz" is unpacked first. What a file is taken for follows its name:
 // - .tgl: a layout, opened as the main window opens it;
 // - "fieldrecords-…" or .rec: a field list record as the target fieldrecords reads it (the first byte
 //   the file sub-version), its fields painted over the label as the target paints them;
@@ -22,6 +24,7 @@
 // mem-richtext-10000-tab-stops-10000-paragraphs.tgl before the clock starts, then opened and painted as a file.
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
+#include "tests/common/LongTextFamily.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/FeldFlaeche.h"
 #include "document/fields/TGA_Felder.h"
@@ -53,6 +56,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -312,6 +316,48 @@ int Child(const QString& Packed)
     return status;
 }
 
+// The child that makes the long texts' family into Folder from the reproducers in Fixtures.
+int MakeFamily(const QString& Fixtures, const QString& Folder)
+{
+    static int argc = 1;
+    static char name[] = "bench_hostile_files";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    RegisterProgramFonts();
+    RegisterProgramParts();
+    QTemporaryDir sheets;
+    InitEtikettenModul({sheets.path(), sheets.path(), sheets.path(), sheets.path()});
+    SharedPrinter()->SetScaling(cscMM10);
+    const QString vartext = GunzipInto(Fixtures + QStringLiteral("/mem-vartext-100000-variables.tgl.gz"), Folder);
+    const struct {
+        TLongText Kind;
+        QString Source, Target;
+    } family[] = {
+        {TLongText::Lines100000, Fixtures + QStringLiteral("/slow-text-10000-lines.tgl"),
+         QStringLiteral("family-text-100000-lines.tgl")},
+        {TLongText::Word1000000, Fixtures + QStringLiteral("/slow-mem-text-100000-letters-one-word.tgl"),
+         QStringLiteral("family-text-1000000-letters-one-word.tgl")},
+        {TLongText::NotesHeading1000000, Fixtures + QStringLiteral("/slow-mem-text-100000-letters-one-word.tgl"),
+         QStringLiteral("family-notes-heading-1000000-letters.tgl")},
+        {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
+    };
+    for (const auto& f : family) {
+        TEtikettenBlatt blatt;
+        TTGAFelder felder(nullptr);
+        GlobalFelderHook = [&felder] { return &felder; };
+        TTGALayout layout;
+        blatt.SetEtikettenTyp(etRechteck2);
+        layout.SetEtikettenBlatt(&blatt);
+        layout.SetEtikett(true);
+        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &layout, &felder))
+            return 1;
+        felder.ClearList();
+        GlobalFelderHook = nullptr;
+    }
+    QFile::remove(vartext);
+    return 0;
+}
+
 struct TRun {
     double Seconds = 0;
     double WorkMs = 0; // reading and painting, as the child measured it
@@ -385,6 +431,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return Child(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--make-family") == 0)
+        return MakeFamily(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
@@ -392,18 +440,38 @@ int main(int argc, char** argv)
         return 1;
     QStringList names;
     QStringList pictureFonts;
+    bool family = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith(QLatin1String("--picture-font=")))
             pictureFonts << arg.mid(15);
+        else if (arg == QLatin1String("--family"))
+            family = true;
         else
             names << arg;
     }
     if (!pictureFonts.isEmpty())
         setenv(PictureFontsVariable, pictureFonts.join(u'\n').toLocal8Bit().constData(), 1);
-    const bool families = names.isEmpty();
-    if (names.isEmpty())
-        names << HostileFolder();
+    const QString exeDir = QFileInfo(QString::fromLocal8Bit(self, n)).path();
+    const QString fixtures = HostileFolder();
+    const bool families = names.isEmpty() && !family;
+    if (names.isEmpty() && !family)
+        names << fixtures;
+    QTemporaryDir familyFolder;
+    if (family) {
+        const std::string self(exeDir.toStdString() + "/bench_hostile_files");
+        const std::string from = fixtures.toStdString(), into = familyFolder.path().toStdString();
+        std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>("--make-family"),
+                                const_cast<char*>(from.c_str()), const_cast<char*>(into.c_str()), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, args.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "bench_hostile_files: the long texts could not be made\n");
+            return 1;
+        }
+        names << familyFolder.path();
+    }
     QStringList files;
     for (const QString& name : names) {
         if (name.startsWith(QLatin1String("family:"))) {

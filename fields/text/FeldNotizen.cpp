@@ -232,13 +232,13 @@ void TFeldNotizen::PaintHeading(TMyGraphics* Graphics, const TGPRectF& FieldRect
     if (text.trimmed().isEmpty())
         return;
     const TFontInfo* font = HeadingFont();
-    if (!FTextChars)
-        FTextChars = FSchriftInfo->CreateTextChars(Graphics, text, t, font, FTextInfo.get(), 0, FTextPath.get(),
-                                                   RectCenterF(FieldRect), RectCenterF(t), FTextBounds);
-    if (!FTextChars)
-        return;
     TGPRectF c = FieldRect;
     InsetContentRect(c);
+    if (!FTextChars)
+        FTextChars = FSchriftInfo->CreateTextChars(Graphics, text, t, font, FTextInfo.get(), 0, FTextPath.get(),
+                                                   RectCenterF(FieldRect), RectCenterF(t), FTextBounds, &c);
+    if (!FTextChars)
+        return;
     FSchriftInfo->PaintTextChars(Graphics, FTextChars.get(), FTextPath.get(), FTextBounds, c, t, font, FTextInfo.get(),
                                  0, 0, TGPPointF{0, 0}, 0);
 }

@@ -187,7 +187,7 @@ void TFeldText::PaintOutText(TMyGraphics* Graphics, const TGPRectF& FieldRect, c
     if (!TextChars())
         SetTextChars(SchriftInfo()->CreateTextChars(Graphics, Text, TextRect(), font, TextInfo(), FldAngle(),
                                                     TextPath(), RectCenterF(FieldRect), RectCenterF(TextRect()),
-                                                    TextBoundsRef()));
+                                                    TextBoundsRef(), &ContentRect));
     if (!TextChars())
         return;
     SchriftInfo()->PaintTextChars(Graphics, TextChars(), TextPath(), TextBounds(), ContentRect, TextRect(), font,

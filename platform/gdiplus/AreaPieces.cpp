@@ -184,6 +184,78 @@ bool DrawMasked(QPainter& Painter, const QPainterPath& Area, const TDevicePoints
     return true;
 }
 
+// Joins the figures whose boxes meet. The boxes go into a grid of cells about the size of a
+// typical figure, and only figures sharing a cell are compared: two boxes that meet share the
+// cell of a point of both. The lines of a text share their x-range, the letters of a line their
+// y-range; a sweep along one axis alone would compare every letter with all the others.
+void JoinMeetingFigures(const std::vector<TAreaFigure>& Figures, std::vector<int>& Parent)
+{
+    const auto join = [&](int A, int B) {
+        const int ra = FindGroupRoot(Parent, A), rb = FindGroupRoot(Parent, B);
+        if (ra != rb && Figures[size_t(A)].Box.Meets(Figures[size_t(B)].Box))
+            Parent[ra] = rb;
+    };
+    // Boxes with a coordinate beyond any grid are compared with every other figure.
+    std::vector<int> inGrid, outside;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    std::vector<double> widths, heights;
+    for (size_t f = 0; f < Figures.size(); ++f) {
+        const TBox& b = Figures[f].Box;
+        if (!(std::abs(b.X0) < 1e15 && std::abs(b.X1) < 1e15 && std::abs(b.Y0) < 1e15 && std::abs(b.Y1) < 1e15)) {
+            outside.push_back(int(f));
+            continue;
+        }
+        inGrid.push_back(int(f));
+        x0 = std::min(x0, b.X0);
+        y0 = std::min(y0, b.Y0);
+        x1 = std::max(x1, b.X1);
+        y1 = std::max(y1, b.Y1);
+        widths.push_back(b.X1 - b.X0);
+        heights.push_back(b.Y1 - b.Y0);
+    }
+    for (int a : outside)
+        for (size_t b = 0; b < Figures.size(); ++b)
+            if (int(b) != a)
+                join(a, int(b));
+    const size_t n = inGrid.size();
+    if (n < 2)
+        return;
+    std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(n / 2), widths.end());
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(n / 2), heights.end());
+    double cw = std::max(widths[n / 2], 1.0), ch = std::max(heights[n / 2], 1.0);
+    // At most a few cells a figure, however far apart the figures lie.
+    const double maxCells = 4.0 * double(n) + 16;
+    const double cells = (std::floor((x1 - x0) / cw) + 1) * (std::floor((y1 - y0) / ch) + 1);
+    if (cells > maxCells) {
+        const double grow = std::sqrt(cells / maxCells) * 1.01;
+        cw *= grow;
+        ch *= grow;
+    }
+    const auto column = [&](double X) { return int64_t((X - x0) / cw); };
+    const auto row = [&](double Y) { return int64_t((Y - y0) / ch); };
+    const int64_t columns = column(x1) + 1, rows = row(y1) + 1;
+    // The figures of each cell, as offsets into one list.
+    std::vector<uint32_t> start(size_t(columns * rows) + 1, 0);
+    const auto cellsOf = [&](const TBox& B, auto Visit) {
+        const int64_t cx1 = column(B.X1), cy1 = row(B.Y1);
+        for (int64_t cy = row(B.Y0); cy <= cy1; ++cy)
+            for (int64_t cx = column(B.X0); cx <= cx1; ++cx)
+                Visit(size_t(cy * columns + cx));
+    };
+    for (int f : inGrid)
+        cellsOf(Figures[size_t(f)].Box, [&](size_t Cell) { ++start[Cell + 1]; });
+    for (size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    std::vector<int> members(start.back());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (int f : inGrid)
+        cellsOf(Figures[size_t(f)].Box, [&](size_t Cell) { members[fill[Cell]++] = f; });
+    for (size_t c = 0; c + 1 < start.size(); ++c)
+        for (uint32_t a = start[c]; a < start[c + 1]; ++a)
+            for (uint32_t b = a + 1; b < start[c + 1]; ++b)
+                join(members[a], members[b]);
+}
+
 } // namespace
 
 bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
@@ -231,18 +303,10 @@ bool FillAreaInPieces(QPainter& Painter, const QPainterPath& Area,
         return false;
 
     // Figures whose boxes meet belong together (the holes of a letter, kerned pairs), wherever they
-    // stand in the outline: a sweep over the boxes sorted by their left side joins them.
+    // stand in the outline.
     std::vector<int> parent(figures.size());
     std::iota(parent.begin(), parent.end(), 0);
-    std::vector<int> order(figures.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return figures[a].Box.X0 < figures[b].Box.X0; });
-    for (size_t a = 0; a < order.size(); ++a) {
-        const TBox& box = figures[order[a]].Box;
-        for (size_t b = a + 1; b < order.size() && figures[order[b]].Box.X0 <= box.X1; ++b)
-            if (box.Meets(figures[order[b]].Box))
-                parent[FindGroupRoot(parent, order[a])] = FindGroupRoot(parent, order[b]);
-    }
+    JoinMeetingFigures(figures, parent);
     // Groups in the order of their first figure.
     std::vector<std::vector<int>> groups;
     std::vector<int> groupOf(figures.size(), -1);

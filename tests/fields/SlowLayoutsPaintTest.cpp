@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                                            // Barcodes of far more digits than their symbols hold.
                                            TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
                                            TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},
+                                           // Long texts: 10,000 lines, one word of 100,000 letters, 100,000 variable parts.
+                                           TSlowLayout{"hostile/slow-text-10000-lines.tgl", true},
+                                           TSlowLayout{"hostile/slow-mem-text-100000-letters-one-word.tgl", true},
+                                           TSlowLayout{"hostile/mem-vartext-100000-variables.tgl.gz", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true},

@@ -75,11 +75,15 @@ public:
 
     // -------- character paths (SchriftInfoChars.cpp). Coordinates of the field's text rectangle;
     // TextPath is replaced; the characters belong to the caller.
+    // With Shown (the rectangle the field's text is clipped to when painted, in the field's frame
+    // before its turn), lines of a straight text that cannot show there are left out where nothing
+    // else depends on them.
     std::unique_ptr<TGPTextCharPaths> CreateTextChars(TMyGraphics* Graphics, const QString& Text,
                                                       const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                       const TTextInfo* TextInfo, float FldAngle,
                                                       TGPGraphicsPath* TextPath, const TGPPointF& FldCenter,
-                                                      const TGPPointF& RotCenter, TGPRectF& TextBounds) const;
+                                                      const TGPPointF& RotCenter, TGPRectF& TextBounds,
+                                                      const TGPRectF* Shown = nullptr) const;
     // Straight or vertical text turned by TxtRotate instead of the text settings' angle.
     std::unique_ptr<TGPTextCharPaths> CreateTextChars(TMyGraphics* Graphics, const QString& Text,
                                                       const TGPRectF& TxtRect, const TFontInfo* FontInfo,
@@ -227,7 +231,14 @@ private:
                                                         const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                         const TTextInfo* TextInfo, float FldAngle, float Angle,
                                                         TGPGraphicsPath* TextPath, const TGPPointF& FldCenter,
-                                                        const TGPPointF& RotCenter, TGPRectF& TextBounds) const;
+                                                        const TGPPointF& RotCenter, TGPRectF& TextBounds,
+                                                        const TGPRectF* Shown = nullptr) const;
+    // The band of the block layout's y (before the text's and the field's turns) whose lines can
+    // show in Shown, widened by what the effects reach beyond the letters; false when every line
+    // must be laid out (the text's or its characters' settings depend on all of them).
+    bool ShownBand(const TGPRectF& Shown, const TTextInfo* TextInfo, float FldAngle, float Angle,
+                   const TGPPointF& FldCenter, const TGPPointF& RotCenter, float FontSize, float& Top,
+                   float& Bottom) const;
     std::unique_ptr<TGPTextCharPaths> CreateCircleChars(TMyGraphics* Graphics, const QString& Text,
                                                         const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                         const TTextInfo* TextInfo, float FldAngle,

@@ -14,6 +14,7 @@
 #include "text/glyphs/GPEnvelopeText.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -52,7 +53,8 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics* Gra
                                                                 const TGPRectF& TxtRect, const TFontInfo* FontInfo,
                                                                 const TTextInfo* TextInfo, float FldAngle,
                                                                 TGPGraphicsPath* TextPath, const TGPPointF& FldCenter,
-                                                                const TGPPointF& RotCenter, TGPRectF& TextBounds) const
+                                                                const TGPPointF& RotCenter, TGPRectF& TextBounds,
+                                                                const TGPRectF* Shown) const
 {
     std::unique_ptr<TGPTextCharPaths> Chars;
     const float Angle = TextInfo->AktAngle();
@@ -66,7 +68,7 @@ std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateTextChars(TMyGraphics* Gra
         Chars = CreateCurveChars(Graphics, Text, TxtRect, FontInfo, TextInfo, FldAngle, TextPath, TextBounds);
     } else {
         Chars = CreateLinearChars(Graphics, Text, TxtRect, FontInfo, TextInfo, FldAngle, Angle, TextPath, FldCenter,
-                                  RotCenter, TextBounds);
+                                  RotCenter, TextBounds, Shown);
     }
     // The per-character fills and outlines need the glyphs apart. Lines, halos, backgrounds and effects
     // trace the letters' outline and need it without overlaps. A plain fill needs neither: the winding
@@ -97,7 +99,7 @@ std::unique_ptr<TGPTextCharPaths>
 TSchriftInfo::CreateLinearChars(TMyGraphics* Graphics, const QString& Text, const TGPRectF& TxtRect,
                                 const TFontInfo* FontInfo, const TTextInfo* TextInfo, float FldAngle, float Angle,
                                 TGPGraphicsPath* TextPath, const TGPPointF& FldCenter, const TGPPointF& RotCenter,
-                                TGPRectF& TextBounds) const
+                                TGPRectF& TextBounds, const TGPRectF* Shown) const
 {
     TGPRectF R = Angle != 0 ? RotatedRectBounds(TxtRect, double(Angle) * DegToRad) : TxtRect;
     TextPath->Reset();
@@ -106,6 +108,9 @@ TSchriftInfo::CreateLinearChars(TMyGraphics* Graphics, const QString& Text, cons
         InflateRectF(R, -0.1f, -0.1f);
         TGPBlockText Block;
         Block.SetFont(FontInfo->GetLogFont(), true);
+        float Top, Bottom;
+        if (Shown && ShownBand(*Shown, TextInfo, FldAngle, Angle, FldCenter, RotCenter, FontInfo->SizeMM(), Top, Bottom))
+            Block.ShowOnly(Top, Bottom);
         LineHeight = TextInfo->Zeilenhoehe();
         Block.GetBlockText(TextPath, Text, R, TextInfo->Justification(), TextInfo->AlignmentV(), TextInfo->AddDescent(),
                            TextInfo->VarCharWidth(), TextInfo->TextFill(), TextInfo->UseLFExChars(), TextBounds,
@@ -136,6 +141,48 @@ TSchriftInfo::CreateLinearChars(TMyGraphics* Graphics, const QString& Text, cons
     if (FTextRotFuellung == trfKeine || FTextRotFuellung == trfZeichen)
         TextBounds = PathBounds(*TextPath);
     return Chars;
+}
+
+bool TSchriftInfo::ShownBand(const TGPRectF& Shown, const TTextInfo* TextInfo, float FldAngle, float Angle,
+                             const TGPPointF& FldCenter, const TGPPointF& RotCenter, float FontSize, float& Top,
+                             float& Bottom) const
+{
+    // Backgrounds are painted beyond the field; moved or turned characters and a fill laid over
+    // the text's bounds depend on every line; a mask cuts all letters out of the field's surface.
+    if (TextInfo->TextRichtung() == trFormFuellung || FTextHG != thOhne || FCharRotate || FCharOffset ||
+        FTextFuellung == tfMaske || (FTextFuellung == tfFuellung && FTextRotFuellung != trfZeichen))
+        return false;
+    // Effects and outlines reach beyond the letters: lines that near the field keep them.
+    const float Reach = std::abs(FBreiteSchatten) + std::abs(FBreiteRelief) + std::abs(FBreiteExtrude) +
+        std::abs(FBreiteGluehen) + std::abs(FBreiteUL1) + std::abs(FBreiteUL2) + std::abs(FBreiteGL1) +
+        std::abs(FBreiteGL2);
+    const float Margin = 2 * (Reach + std::abs(FontSize));
+    if (!std::isfinite(Margin) || !std::isfinite(FldAngle) || !std::isfinite(Angle))
+        return false;
+    // The clip is set in the field's turned frame; the lines are laid out before the text's and the
+    // field's turns: the clip's corners taken back into the layout.
+    TGPPointF Corners[4] = {{Shown.X, Shown.Y},
+                            {Shown.X + Shown.Width, Shown.Y},
+                            {Shown.X, Shown.Y + Shown.Height},
+                            {Shown.X + Shown.Width, Shown.Y + Shown.Height}};
+    TGPMatrix ClipTurn, FieldBack, TextBack;
+    ClipTurn.Rotate(-FldAngle);
+    FieldBack.RotateAt(FldAngle, FldCenter);
+    TextBack.RotateAt(Angle, RotCenter);
+    if (ClipTurn.TransformPoints(Corners, 4) != Ok || FieldBack.TransformPoints(Corners, 4) != Ok ||
+        TextBack.TransformPoints(Corners, 4) != Ok)
+        return false;
+    Top = Bottom = Corners[0].Y;
+    for (const TGPPointF& C : Corners) {
+        Top = std::min(Top, C.Y);
+        Bottom = std::max(Bottom, C.Y);
+    }
+    Top -= Margin;
+    Bottom += Margin;
+    // Letters of alternating colours count from the first: only lines after the shown ones go.
+    if (FTextFuellung == tfMehrfarbig || FTextOutline == toMultiColor)
+        Top = -std::numeric_limits<float>::infinity();
+    return std::isfinite(Bottom);
 }
 
 std::unique_ptr<TGPTextCharPaths> TSchriftInfo::CreateCircleChars(TMyGraphics* Graphics, const QString& Text,

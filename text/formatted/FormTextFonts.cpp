@@ -90,7 +90,8 @@ float TMyFormTextFont::AddGlyph(char16_t LastCh, char16_t Ch, float& RelPosX, TG
         return 0;
     if (g->Path()->GetPointCount() > 0) {
         RelPosX += KerningAmount(LastCh, Ch);
-        TextPath->AddPathMoved(g->Path(), RelPosX, 0);
+        if (TextPath)
+            TextPath->AddPathMoved(g->Path(), RelPosX, 0);
     }
     return g->CellInc().X;
 }

@@ -237,6 +237,12 @@ private:
 
 // The state one paragraph's first layout pass passes from part to part.
 struct TMftLayoutState {
+    // Off, the pieces are measured without their glyph outlines; with Shown, only the pieces whose
+    // entry (in the paragraph's order of pieces) is set get theirs.
+    bool Outlines = true;
+    const std::vector<bool>* Shown = nullptr;
+    size_t Piece = 0;
+    bool ShowsPiece() const { return Outlines && (!Shown || Piece >= Shown->size() || (*Shown)[Piece]); }
     float LinePosX = 0;
     TMyFormTextPart* PrevPart = nullptr;
     TMyFormTextSubPart* PrevSubPart = nullptr;
@@ -475,7 +481,14 @@ public:
 
     // Layout.
     TGPRectF IndentedRect(const TGPRectF& OutRect) const;
-    void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues);
+    // Without Outlines the pieces are only measured: the paragraph's lines and height come out the
+    // same, but nothing can be drawn.
+    void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines = true,
+                     const std::vector<bool>* Shown = nullptr);
+    // After a layout: for each piece in order, whether its line meets the band from Top to Bottom.
+    std::vector<bool> PiecesWithin(float Top, float Bottom) const;
+    // Forgets the pieces and lines of the last layout; the paragraph keeps its rectangle and height.
+    void DropLayout();
     void FindPrevSpace(int32_t PartIdx, TMyFormTextSubPart* PrevSubPart, float& LinePosX);
     float CurrentLineHeight(float LineHeight, float LineLeading) const;
     void FormatText(const TGPRectF& OutRect, TGPPointF& Pos);

@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -155,8 +157,9 @@ void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Out
 void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
 {
     if (!EditMode) {
-        // Glyphs that went out as text need no second copy.
-        if (OnPrinter(Graphics) && !Graphics->CanDrawGlyphText(FPath.get()))
+        // Glyphs that went out as text need no second copy; pieces left without glyphs (outside
+        // what shows of a long text) print nothing to search.
+        if (FPath->GetPointCount() > 0 && OnPrinter(Graphics) && !Graphics->CanDrawGlyphText(FPath.get()))
             DrawInvisibleText(Graphics, this);
         return;
     }
@@ -296,15 +299,72 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
         Graphics->DrawStringCentered(QStringLiteral("<<?VarText?>>"), font.get(), FDefaultColor, r, 0);
         return;
     }
-    FormatText(r, false, ShowVarValues);
+    // A long text shows a part of its paragraphs where it is painted: all are measured for the
+    // text's height, and only the lines that come near the visible area get their glyphs.
+    // Underlines, italics and backgrounds reach a little beyond a paragraph's lines.
+    constexpr float Reach = 100;
+    TGPRectF clip;
+    const bool clipped = Graphics->GetVisibleClipBounds(&clip) == Ok && std::isfinite(clip.Y) &&
+        std::isfinite(clip.Height) && std::isfinite(r.X) && std::isfinite(r.Y);
+    const bool top = VertAlignment != StringAlignmentCenter && VertAlignment != StringAlignmentFar;
+    const auto band = [&](float Dy, float& From, float& To) {
+        From = clip.Y - Dy - Reach;
+        To = clip.Y + clip.Height - Dy + Reach;
+    };
+    float from = 0, to = 0;
+    if (top)
+        band(VertAlignment == StringAlignmentNear ? r.Y : 0, from, to);
+    FOutRect = TGPRectF(0, 0, OutRect.Width, OutRect.Height);
+    TGPPointF pos(0, 0);
+    std::vector<float> tops;
+    // Of a top-aligned text the lines that show are known while measuring.
+    std::vector<std::vector<bool>> shown(FParagraphs.size());
+    tops.reserve(FParagraphs.size());
+    for (size_t i = 0; i < FParagraphs.size(); ++i) {
+        TMyFormTextParagraph* para = FParagraphs[i].get();
+        para->PrepareText(FOutRect, false, ShowVarValues, !clipped);
+        tops.push_back(pos.Y);
+        para->FormatText(FOutRect, pos);
+        if (!clipped)
+            continue;
+        if (top)
+            shown[i] = para->PiecesWithin(from, to);
+        para->DropLayout();
+    }
+    r.Height = pos.Y;
     const TGraphicsStateGuard guard(Graphics);
+    float dy = 0;
     switch (VertAlignment) {
-    case StringAlignmentNear: Graphics->TranslateTransform(r.X, r.Y); break;
-    case StringAlignmentCenter: Graphics->TranslateTransform(r.X, r.Y + (FOutRect.Height - TextHeight()) / 2); break;
-    case StringAlignmentFar: Graphics->TranslateTransform(r.X, r.Y + FOutRect.Height - TextHeight()); break;
+    case StringAlignmentNear: dy = r.Y; break;
+    case StringAlignmentCenter: dy = r.Y + (FOutRect.Height - TextHeight()) / 2; break;
+    case StringAlignmentFar: dy = r.Y + FOutRect.Height - TextHeight(); break;
     default: break;
     }
-    DrawParagraphs(Graphics, false);
+    if (!top || VertAlignment == StringAlignmentNear)
+        Graphics->TranslateTransform(r.X, dy);
+    if (!clipped) {
+        DrawParagraphs(Graphics, false);
+        return;
+    }
+    if (!top)
+        band(dy, from, to);
+    for (size_t i = 0; i < FParagraphs.size(); ++i) {
+        TMyFormTextParagraph* para = FParagraphs[i].get();
+        const TGPRectF& pr = para->ParaRect();
+        if (pr.Y > to || pr.Y + pr.Height < from)
+            continue;
+        TGPPointF at(0, tops[i]);
+        if (!top) {
+            para->PrepareText(FOutRect, false, ShowVarValues, false);
+            para->FormatText(FOutRect, at);
+            shown[i] = para->PiecesWithin(from, to);
+            at = TGPPointF(0, tops[i]);
+        }
+        para->PrepareText(FOutRect, false, ShowVarValues, true, &shown[i]);
+        para->FormatText(FOutRect, at);
+        // The layout of what was drawn stays, as after any layout.
+        para->DrawText(Graphics, false);
+    }
 }
 
 void TMyFormText::DrawEditText(TMyGraphics* Graphics, const TGPRectF* Visible)

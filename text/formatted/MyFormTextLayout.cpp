@@ -9,6 +9,7 @@
 #include "text/formatted/FormTextFonts.h"
 
 #include <cmath>
+#include <vector>
 
 // ---------------------------------------------------------------- sub-part
 
@@ -126,11 +127,14 @@ TGPRectF TMyFormTextParagraph::IndentedRect(const TGPRectF& OutRect) const
     return r;
 }
 
-void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues)
+void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines,
+                                       const std::vector<bool>* Shown)
 {
     FLines->Clear();
     const TGPRectF r = IndentedRect(OutRect);
     TMftLayoutState state;
+    state.Outlines = Outlines;
+    state.Shown = Shown;
     for (size_t i = 0; i < FParts.size(); ++i) {
         FParts[i]->PrepareText(r, int32_t(i), state, EditMode, ShowVarValues);
         state.PrevPart = FParts[i].get();
@@ -213,6 +217,7 @@ struct TPieceBuilder {
     }
     TMyFormTextSubPart* Close(TMFTTerminator Terminator, TMyFormTextFont* F)
     {
+        ++State.Piece;
         TMyFormTextSubPart* closed = Cur.get();
         closed->FTerminator = Terminator;
         closed->SetWidth(CurWidth);
@@ -269,12 +274,13 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
             }
             b.LastCh = 0;
         }
-        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, b.Cur->Path());
+        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->Path() : nullptr;
+        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
         b.Cur->AddCharPos(b.CurWidth);
         b.Cur->FText += QChar(c1);
         if (c2) {
             b.CurWidth += w;
-            const float w2 = f->AddGlyph(c1, c2, b.CurWidth, b.Cur->Path());
+            const float w2 = f->AddGlyph(c1, c2, b.CurWidth, outline);
             b.CurWidth += w2;
             w += w2;
         } else {
@@ -353,6 +359,7 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
         State.LinePosX += b.CurWidth + (t == mfttSpace ? b.Cur->SpaceWidth() : 0.0f);
     State.PrevSubPart = b.Cur.get();
     FSubParts.push_back(std::move(b.Cur));
+    ++State.Piece;
 }
 
 void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, const TGPRectF& OutRect,
@@ -381,11 +388,12 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
                 b.Close(mfttCharBreak, font);
             }
         }
-        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, b.Cur->Path());
+        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->Path() : nullptr;
+        w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
         b.Cur->AddCharPos(b.CurWidth);
         b.CurWidth += w;
         if (c2)
-            b.CurWidth += f->AddGlyph(c1, c2, b.CurWidth, b.Cur->Path());
+            b.CurWidth += f->AddGlyph(c1, c2, b.CurWidth, outline);
     };
 
     if (Guillemets)
@@ -421,6 +429,7 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
     State.LinePosX += b.CurWidth;
     State.PrevSubPart = b.Cur.get();
     FSubParts.push_back(std::move(b.Cur));
+    ++State.Piece;
 }
 
 void TMyFormTextVariable::PrepareText(const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State, bool EditMode,
@@ -562,6 +571,25 @@ void TMyFormTextParagraph::FormatText(const TGPRectF& OutRect, TGPPointF& Pos)
     FParaRect.Height = Pos.Y - FParaRect.Y;
     Pos.Y += MarginBottom;
     FParaHeight = Pos.Y - startY;
+}
+
+std::vector<bool> TMyFormTextParagraph::PiecesWithin(float Top, float Bottom) const
+{
+    // The lines hold every piece, in the paragraph's order.
+    std::vector<bool> out;
+    for (int32_t i = 0; i < FLines->Count(); ++i) {
+        const TMyFormTextLine* line = FLines->GetLine(i);
+        const TGPRectF& r = line->LineRect();
+        out.insert(out.end(), line->SubParts().size(), !(r.Y > Bottom || r.Y + r.Height < Top));
+    }
+    return out;
+}
+
+void TMyFormTextParagraph::DropLayout()
+{
+    FLines->Clear();
+    for (const auto& part : FParts)
+        part->ClearSubParts();
 }
 
 void TMyFormText::FormatText(TGPRectF& OutRect, bool EditMode, bool ShowVarValues)

@@ -8,6 +8,7 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,8 @@ int32_t TGPBlockText::BeginLayout(QString& Text, bool TextFill, const QString& L
         Text.replace(QStringLiteral("\r\n"), LFExChars);
         Text += LFExChars;
     }
+    FBreakScanFrom = std::numeric_limits<int32_t>::max();
+    FBreakScanAt = -1;
     FSpaceW = CharAdvance(0, Space);
     FHyphenW = CharAdvance(0, u'-'); // the minus sign, whatever the hyphen character is
     const int32_t N = int32_t(Text.size());
@@ -104,6 +107,21 @@ int32_t TGPBlockText::BeginLayout(QString& Text, bool TextFill, const QString& L
         ++Start;
     }
     return Start;
+}
+
+int32_t TGPBlockText::NextBreakFrom(const QString& Text, int32_t From)
+{
+    // Every line of a long word asks for the same break: the last answer holds from where its
+    // search began up to the break it found.
+    if (From >= FBreakScanFrom && From <= FBreakScanAt)
+        return FBreakScanAt;
+    const int32_t N = int32_t(Text.size());
+    int32_t E = From;
+    while (E < N && BreakClass(E > 0 ? Text.at(E - 1).unicode() : u'\0', Text.at(E).unicode()) == 0)
+        ++E;
+    FBreakScanFrom = From;
+    FBreakScanAt = E;
+    return E;
 }
 
 TGPBlockText::TLine TGPBlockText::ScanLine(const QString& Text, int32_t Start, float W, bool DoScale, bool TextFill,
@@ -195,21 +213,28 @@ TGPBlockText::TLine TGPBlockText::ScanLine(const QString& Text, int32_t Start, f
         TBreak Next;
         QString Ext = L.Text;
         char16_t ExtLast = L.LastTaken;
-        if (R < Pos && Rec.Class != 1) {
+        // The word after the line counts where the line has no break of its own (it then takes the
+        // word whole, up to its break) and where a justified line might squeeze it in. An extension
+        // wider than the smallest scale allows is never taken: its scan ends there.
+        const bool Squeeze = Rec.Valid && Justified(FJustification) && Rec.Class != 5;
+        if (R < Pos && Rec.Class != 1 && (!Rec.Valid || Squeeze)) {
+            const bool Bounded = Squeeze || (Hard && !DoScale);
+            const float Limit = FScaleMin > 0 ? W / FScaleMin * 1.001f + 1 : std::numeric_limits<float>::infinity();
+            const int32_t Break = NextBreakFrom(Text, Pos);
             float W2 = Width;
             char16_t P2 = Ext.isEmpty() ? u'\0' : Ext.back().unicode();
-            for (int32_t E = Pos; E < N; ++E) {
+            bool TooWide = false;
+            for (int32_t E = Pos; Break < N && E < Break && !TooWide; ++E) {
                 const char16_t C = Text.at(E).unicode();
-                const int32_t KK = BreakClass(E > 0 ? Text.at(E - 1).unicode() : u'\0', C);
-                if (KK != 0) {
-                    Next = {true, E, KK, W2, Ext};
-                    break;
-                }
                 W2 += CharAdvance(P2, C);
                 Ext += QChar(C);
                 P2 = C;
                 ExtLast = C;
+                TooWide = Bounded && W2 > Limit;
             }
+            if (Break < N && !TooWide)
+                Next = {true, Break, BreakClass(Break > 0 ? Text.at(Break - 1).unicode() : u'\0', Text.at(Break).unicode()),
+                        W2, Ext};
         }
         bool TakeExt = false, TakeRec = false;
         if (!Rec.Valid) {
@@ -262,7 +287,7 @@ TGPBlockText::TLine TGPBlockText::ScanLine(const QString& Text, int32_t Start, f
 }
 
 void TGPBlockText::BuildLinePath(const TLine& Line, float W, const TGPPointF& Pen, bool DoScale,
-                                 TGPGraphicsPath* LinePath)
+                                 TGPGraphicsPath* LinePath, TGlyphInk* Ink)
 {
     const bool Hyphen = (Line.Class & 8) != 0;
     const int32_t N = int32_t(Line.Text.size());
@@ -279,12 +304,20 @@ void TGPBlockText::BuildLinePath(const TLine& Line, float W, const TGPPointF& Pe
             Step(FHyphen, u'\0', P);
     };
     auto Place = [&](char16_t C, char16_t Next, TGPPointF& P) { PlaceGlyph(C, Next, P, LinePath); };
+    auto Measure = [&](TGlyphInk& Into) {
+        Walk(0, [&](char16_t C, char16_t Next, TGPPointF& P) { MeasureGlyph(C, Next, P, Into); });
+    };
+    // The height of the ink does not depend on a spread.
+    if (Ink) {
+        Measure(*Ink);
+        return;
+    }
     const int32_t Glyphs = N + (Hyphen ? 1 : 0);
     if (!DoScale && Justified(FJustification) && (Line.Class & 2) && Glyphs > 0) {
         // The spread needs the ink's width first: measured, so that the glyphs are placed once.
-        double Left = 1, Right = 0;
-        Walk(0, [&](char16_t C, char16_t Next, TGPPointF& P) { MeasureGlyph(C, Next, P, Left, Right); });
-        const float Ink = Left > Right ? 0.0f : float(Right - Left);
+        TGlyphInk Measured;
+        Measure(Measured);
+        const float Ink = Measured.Empty() ? 0.0f : float(Measured.Right - Measured.Left);
         Walk((W - Ink) / float(Glyphs), Place);
     } else {
         Walk(0, Place);
@@ -337,8 +370,35 @@ int32_t TGPBlockText::SkipAfterLine(const QString& Text, const TLine& Line, floa
     return Pos;
 }
 
+bool TGPBlockText::TakeOverflowChar(const QString& Text, TLine& L) const
+{
+    if (!L.Text.isEmpty())
+        return true;
+    if (!L.Overflow)
+        return false;
+    // A character wider than the line alone stands on a line of its own instead of being dropped.
+    L.Text = Text.at(L.OverflowPos);
+    L.Pos = L.OverflowPos + 1;
+    L.Class = L.Pos >= int32_t(Text.size()) ? 5 : 1;
+    L.LastTaken = L.Text.at(0).unicode();
+    L.K = 0;
+    return true;
+}
+
+void TGPBlockText::AddLine(const TLine& L, float W, float Y, float Indent, bool DoScale, TGPGraphicsPath* PathOutput,
+                           bool& Descender)
+{
+    TGPGraphicsPath LinePath(FillModeWinding);
+    BuildLinePath(L, W, TGPPointF(0, Y), DoScale, &LinePath);
+    const TGPRectF Ink = BoundsOf(LinePath);
+    Descender = Ink.Y + Ink.Height > Y * 1.02f;
+    PlaceLinePath(&LinePath, L, 0, W, Indent, DoScale);
+    PathOutput->AddPath(&LinePath, false);
+}
+
 int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, float P, bool DoScale, bool TextFill,
-                                  const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender)
+                                  const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender,
+                                  std::vector<TLineAt>* Deferred)
 {
     Descender = false;
     float Indent = 0;
@@ -361,26 +421,20 @@ int32_t TGPBlockText::LayoutLines(QString Text, float W, float H, float Y0, floa
                 Start = 0;
             continue;
         }
-        if (L.Text.isEmpty()) {
-            if (!L.Overflow) {
-                Y += P;
-                ++Start;
-                continue;
-            }
-            // A character wider than the line alone stands on a line of its own instead of
-            // being dropped.
-            L.Text = Text.at(L.OverflowPos);
-            L.Pos = L.OverflowPos + 1;
-            L.Class = L.Pos >= N ? 5 : 1;
-            L.LastTaken = L.Text.at(0).unicode();
-            L.K = 0;
+        if (!TakeOverflowChar(Text, L)) {
+            Y += P;
+            ++Start;
+            continue;
         }
-        TGPGraphicsPath LinePath(FillModeWinding);
-        BuildLinePath(L, W, TGPPointF(0, Y), DoScale, &LinePath);
-        const TGPRectF Ink = BoundsOf(LinePath);
-        Descender = Ink.Y + Ink.Height > Y * 1.02f;
-        PlaceLinePath(&LinePath, L, 0, W, Indent, DoScale);
-        PathOutput->AddPath(&LinePath, false);
+        if (Deferred) {
+            // Only measured: whether it shows is known when the whole block is.
+            TGlyphInk Ink;
+            BuildLinePath(L, W, TGPPointF(0, Y), DoScale, nullptr, &Ink);
+            Descender = !Ink.Empty() && float(Ink.Bottom) > Y * 1.02f;
+            Deferred->push_back({Start, Y, Indent, Ink});
+        } else {
+            AddLine(L, W, Y, Indent, DoScale, PathOutput, Descender);
+        }
         const int32_t Next = SkipAfterLine(Text, L, Indent);
         // Every line takes at least one character, so the layout ends.
         Start = (!TextFill && Next <= Start) ? Start + 1 : Next;
@@ -430,6 +484,26 @@ int32_t TGPBlockText::LayoutStrips(QString Text, const TBTStrips& Strips, bool D
     return Start;
 }
 
+float TGPBlockText::BlockOffset(const TGPRectF& Block, const TGPRectF& OutRect, StringAlignment VertAlignment,
+                                bool AddDescent, float D, float E)
+{
+    float H = Block.Height;
+    if (AddDescent)
+        H += D - E;
+    switch (VertAlignment) {
+    case StringAlignmentCenter: return OutRect.Y - Block.Y / 2 + (OutRect.Height - H) / 2;
+    case StringAlignmentFar: return OutRect.Y - Block.Y + (OutRect.Height - H - E);
+    default: return OutRect.Y;
+    }
+}
+
+void TGPBlockText::ShowOnly(float Top, float Bottom)
+{
+    FShowBand = true;
+    FShowTop = Top;
+    FShowBottom = Bottom;
+}
+
 int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& Text, const TGPRectF& OutRect,
                                    TBTJustification Justification, StringAlignment VertAlignment, bool AddDescent,
                                    bool DoScale, bool TextFill, const QString& LFExChars, TGPRectF& TextBounds,
@@ -448,20 +522,46 @@ int32_t TGPBlockText::GetBlockText(TGPGraphicsPath* PathOutput, const QString& T
     TGPGraphicsPath Local(FillModeWinding);
     const bool Direct = PathOutput->GetPointCount() == 0;
     TGPGraphicsPath& Out = Direct ? *PathOutput : Local;
-    Out.ReserveGlyphs(size_t(Text.size()));
     bool Descender = false;
-    const int32_t End =
-        LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out, Descender);
-    TextBounds = BoundsOf(Out);
-    float H = TextBounds.Height;
-    if (AddDescent && !Descender)
-        H += D - E;
-    float DY;
-    switch (VertAlignment) {
-    case StringAlignmentCenter: DY = OutRect.Y - TextBounds.Y / 2 + (OutRect.Height - H) / 2; break;
-    case StringAlignmentFar: DY = OutRect.Y - TextBounds.Y + (OutRect.Height - H - E); break;
-    default: DY = OutRect.Y; break;
+    const bool Cull = FShowBand && !TextFill;
+    if (!Cull)
+        Out.ReserveGlyphs(size_t(Text.size()));
+    // A long text in a field shows a few of its lines: the others are measured for the block's
+    // height, and laid out only when their ink comes within the shown band.
+    std::vector<TLineAt> Deferred;
+    const int32_t End = LayoutLines(Text, OutRect.Width, OutRect.Height, A, P, DoScale, TextFill, LFExChars, &Out,
+                                    Descender, Cull ? &Deferred : nullptr);
+    bool Culled = false;
+    TGPRectF Block;
+    if (Cull) {
+        TGlyphInk All;
+        for (const TLineAt& Line : Deferred)
+            if (!Line.Ink.Empty())
+                All = All.Empty() ? Line.Ink
+                                  : TGlyphInk{std::min(All.Left, Line.Ink.Left), std::max(All.Right, Line.Ink.Right),
+                                              std::min(All.Top, Line.Ink.Top), std::max(All.Bottom, Line.Ink.Bottom)};
+        if (!All.Empty())
+            Block = TGPRectF(0, float(All.Top), 0, float(All.Bottom - All.Top));
+        const float DY = BlockOffset(Block, OutRect, VertAlignment, AddDescent && !Descender, D, E);
+        QString Laid = Text;
+        float Indent = 0;
+        BeginLayout(Laid, TextFill, LFExChars, Indent);
+        bool Unused = false;
+        for (const TLineAt& Line : Deferred) {
+            if (!Line.Ink.Empty() && (Line.Ink.Bottom + DY < FShowTop || Line.Ink.Top + DY > FShowBottom)) {
+                Culled = true;
+                continue;
+            }
+            TLine L = ScanLine(Laid, Line.Start, OutRect.Width, DoScale, TextFill, LFExChars.isEmpty(), false);
+            TakeOverflowChar(Laid, L);
+            AddLine(L, OutRect.Width, Line.Y, Line.Indent, DoScale, &Out, Unused);
+        }
     }
+    TextBounds = BoundsOf(Out);
+    // Without lines left out the block is what was laid out.
+    if (!Culled)
+        Block = TextBounds;
+    const float DY = BlockOffset(Block, OutRect, VertAlignment, AddDescent && !Descender, D, E);
     if (OutRect.X != 0 || DY != 0) {
         const TGPMatrix M(1, 0, 0, 1, OutRect.X, DY);
         Out.Transform(&M);

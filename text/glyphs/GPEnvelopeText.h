@@ -125,9 +125,13 @@ public:
     // Adds the glyph of Char1 at Pen to Path as figures of their own and moves Pen on for a
     // following Char2; returns the new Pen x.
     float PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGPGraphicsPath* Path);
-    // PlaceGlyph without a path: widens [Left, Right] (empty while Left > Right) by the glyph's
-    // ink where PlaceGlyph would put it, as the path's bounds would give it.
-    float MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right);
+    // The ink of glyphs as their paths' bounds would give it; empty while Left > Right.
+    struct TGlyphInk {
+        double Left = 1, Right = 0, Top = 0, Bottom = 0;
+        bool Empty() const { return Left > Right; }
+    };
+    // PlaceGlyph without a path: widens Ink by the glyph's ink where PlaceGlyph would put it.
+    float MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGlyphInk& Ink);
     // Uncached conversion of one outline, moved by Offset; a GDI+ status.
     Status AddGlyphOutline(char16_t Glyph, const TGPPointF& Offset, const MAT2& Matrix, TGPGraphicsPath* Path);
     // The advance of Char1 before Char2, or -1.
@@ -177,6 +181,10 @@ public:
     int32_t GetBlockText(TGPGraphicsPath* PathOutput, const QString& Text, const TGPRectF& OutRect,
                          TBTJustification Justification, StringAlignment VertAlignment, float LineHeight);
 
+    // Lines whose ink lies wholly above Top or below Bottom (in the coordinates of the output) are
+    // not laid out: they count for the block's height and vertical alignment only. Not in fill mode.
+    void ShowOnly(float Top, float Bottom);
+
     // Break classes: bit 1 the line may end here, 2 such a line is justified, 4 the character is
     // skipped at a line start, 8 a hyphen is drawn when the line ends here.
     virtual int32_t BreakClass(char16_t P, char16_t C) const;
@@ -190,16 +198,40 @@ protected:
 
 private:
     struct TLine;
+    // A line measured and laid out later: where its scan starts, its baseline, indent and ink.
+    struct TLineAt {
+        int32_t Start;
+        float Y;
+        float Indent;
+        TGlyphInk Ink;
+    };
+    // With Deferred, the lines are measured into it instead of laid out.
     int32_t LayoutLines(QString Text, float W, float H, float Y0, float P, bool DoScale, bool TextFill,
-                        const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender);
+                        const QString& LFExChars, TGPGraphicsPath* PathOutput, bool& Descender,
+                        std::vector<TLineAt>* Deferred);
+    // Lays a scanned line out at baseline Y and appends it; Descender tells whether its ink reaches
+    // below the baseline.
+    void AddLine(const TLine& L, float W, float Y, float Indent, bool DoScale, TGPGraphicsPath* PathOutput,
+                 bool& Descender);
+    // An empty scanned line that stopped at a character wider than the line takes that character
+    // alone; false for an empty line without one.
+    bool TakeOverflowChar(const QString& Text, TLine& L) const;
+    // The first position from From on where a break class other than 0 stands (the text length
+    // when none does).
+    int32_t NextBreakFrom(const QString& Text, int32_t From);
+    // The vertical move of a block whose ink spans Block into OutRect.
+    static float BlockOffset(const TGPRectF& Block, const TGPRectF& OutRect, StringAlignment VertAlignment,
+                             bool AddDescent, float D, float E);
     // Line-feed exchange of fill mode, space and hyphen widths, and the leading spaces as indent;
     // the position of the first character to lay out.
     int32_t BeginLayout(QString& Text, bool TextFill, const QString& LFExChars, float& Indent);
     // Scans one line from Start and decides where it breaks.
     TLine ScanLine(const QString& Text, int32_t Start, float W, bool DoScale, bool TextFill, bool EmptyExChars,
                    bool Strips);
-    // The line's glyphs with the pen starting at Pen, spread when justified without scaling.
-    void BuildLinePath(const TLine& Line, float W, const TGPPointF& Pen, bool DoScale, TGPGraphicsPath* LinePath);
+    // The line's glyphs with the pen starting at Pen, spread when justified without scaling; with
+    // Ink, only their ink is measured into it.
+    void BuildLinePath(const TLine& Line, float W, const TGPPointF& Pen, bool DoScale, TGPGraphicsPath* LinePath,
+                       TGlyphInk* Ink = nullptr);
     void PlaceLinePath(TGPGraphicsPath* LinePath, const TLine& Line, float X0, float W, float Indent, bool DoScale);
     // Position after the line, past the break and the skipped line feeds and spaces; Indent gets
     // the width of the spaces skipped.
@@ -211,6 +243,12 @@ private:
     TBTJustification FJustification = btjustFull;
     float FSpaceW = 0;
     float FHyphenW = 0;
+    // The last search for a break: from where it began, and where it found one.
+    int32_t FBreakScanFrom = 0;
+    int32_t FBreakScanAt = -1;
+    bool FShowBand = false;
+    float FShowTop = 0;
+    float FShowBottom = 0;
 };
 
 // Text inside a closed outline: horizontal lines centred in the outline's bounds, each cut into

@@ -396,7 +396,7 @@ float TGPGraphicsText::PlaceGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen
     return Pen.X;
 }
 
-float TGPGraphicsText::MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, double& Left, double& Right)
+float TGPGraphicsText::MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& Pen, TGlyphInk& Ink)
 {
     const TGlyphData* D = LoadGlyph(Char1);
     if (!D)
@@ -409,12 +409,14 @@ float TGPGraphicsText::MeasureGlyph(char16_t Char1, char16_t Char2, TGPPointF& P
         else
             D->Path()->GetBounds(&B);
         const double L = double(B.X) + Pen.X, R = double(B.X) + double(B.Width) + Pen.X;
-        if (Left > Right) {
-            Left = L;
-            Right = R;
+        const double T = double(B.Y) + Pen.Y, Bo = double(B.Y) + double(B.Height) + Pen.Y;
+        if (Ink.Empty()) {
+            Ink = {L, R, T, Bo};
         } else {
-            Left = std::min(Left, L);
-            Right = std::max(Right, R);
+            Ink.Left = std::min(Ink.Left, L);
+            Ink.Right = std::max(Ink.Right, R);
+            Ink.Top = std::min(Ink.Top, T);
+            Ink.Bottom = std::max(Ink.Bottom, Bo);
         }
     }
     Pen.X += D->CellInc().X + float(FKerningPairs->GetAmount(Char1, Char2));

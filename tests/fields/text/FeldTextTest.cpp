@@ -4,6 +4,7 @@
 #include "../../common/StreamBytes.h"
 #include "../../common/ToolOutput.h"
 #include "../../document/TestLayout.h"
+#include "../../common/PixelDifference.h"
 #include "TextFelder.h"
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/styles/FontInfo.h"
@@ -389,6 +390,50 @@ TEST_F(FeldTextTest, PaintsTheTextInsideItsRectangleAndMaskKindCutsItOut)
         (qGray(image.pixel(x, mitte.y())) > 200 ? hell : dunkel)++;
     EXPECT_GT(hell, 0);
     EXPECT_GT(dunkel, 0);
+}
+
+// A text of thousands of lines shows its first lines in the field as a text of those lines alone
+// does, pixel for pixel (top aligned, plain, turned, with a shadow, in alternating colours); the
+// lines below the field are not laid out.
+TEST_F(FeldTextTest, ALongTextShowsItsFirstLinesAsThoseLinesAlone)
+{
+    QString kurz, lang;
+    for (int i = 0; i < 3000; ++i) {
+        const QString zeile = QStringLiteral("Zeile %1 von vielen").arg(i);
+        if (i < 12)
+            kurz += zeile + QStringLiteral("\r\n");
+        lang += zeile + QStringLiteral("\r\n");
+    }
+    const struct {
+        const char* Name;
+        std::function<void(TFeldText*)> Setzen;
+    } arten[] = {
+        {"plain", [](TFeldText*) {}},
+        {"turned", [](TFeldText* f) { f->PutRotate(0.3); }},
+        {"shadow", [](TFeldText* f) { f->SchriftInfo()->SetTextEffekt(teSchatten); }},
+        {"colours", [](TFeldText* f) {
+             f->SchriftInfo()->SetTextFuellung(tfMehrfarbig);
+             f->SchriftInfo()->SetMehrfarben({0xFFFF0000, 0xFF00A000, 0xFF0000FF});
+         }},
+    };
+    for (const auto& art : arten) {
+        SCOPED_TRACE(art.Name);
+        std::unique_ptr<TFeldText> kurzFeld(NeuerText(kurz)), langFeld(NeuerText(lang));
+        for (TFeldText* f : {kurzFeld.get(), langFeld.get()}) {
+            f->SetUseParentFont(false);
+            f->DefinedFontInfo()->SetSize(12);
+            f->TextInfo()->SetAlignmentV(StringAlignmentNear);
+            art.Setzen(f);
+        }
+        const QImage soll = FeldBild(kurzFeld.get());
+        const QImage ist = FeldBild(langFeld.get());
+        EXPECT_TRUE(HatDunklePixel(ist, QRect(0, 0, 1000, 500)));
+        const auto [most, ink] = PixelDifference(ist, soll);
+        EXPECT_EQ(most, 0);
+        // Only the lines near the field were laid out.
+        ASSERT_TRUE(langFeld->TextChars());
+        EXPECT_LT(langFeld->TextPath()->GetPointCount(), 20 * kurzFeld->TextPath()->GetPointCount());
+    }
 }
 
 TEST_F(FeldTextTest, DesignViewShowsOnlyTheTypeName)

@@ -46,6 +46,15 @@ std::vector<TLineInk> Lines(const TGPGraphicsPath& Path, float Pitch)
     return Out;
 }
 
+// 3,000 letters without a break.
+QString OneLongWord()
+{
+    QString word;
+    for (int i = 0; i < 3000; ++i)
+        word += QChar(u'a' + i % 26);
+    return word;
+}
+
 struct TLayout {
     TGPBlockText T;
     TGPGraphicsPath Path{FillModeWinding};
@@ -288,4 +297,98 @@ TEST(BlockText, SpreadLinesShareTheWidthLeftByTheirInk)
         EXPECT_NEAR(spread[0].Ink.X, left[0].Ink.X, 1e-3) << c.FirstLine.toStdString();
         EXPECT_NEAR(spread[0].Ink.Width, w - gap, 1e-3) << c.FirstLine.toStdString();
     }
+}
+
+// A text far longer than the band that shows lays out only the lines whose ink comes into the band;
+// those lines are the very glyphs the whole layout gives them, wherever the block is aligned, and a
+// band that holds every line changes nothing at all.
+TEST(BlockText, LinesOutsideTheShownBandAreLeftOut)
+{
+    QString text;
+    for (int i = 0; i < 150; ++i)
+        text += QStringLiteral("Zeile %1 mit Worten, die umbrechen\r\n").arg(i);
+    text += OneLongWord();
+    for (TBTJustification j : {btjustLeft, btjustCenter, btjustFull, btjustHard}) {
+        for (StringAlignment v : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+            SCOPED_TRACE(testing::Message() << "justification " << j << " alignment " << v);
+            const TGPRectF box(10, 20, 900, 600);
+            TLayout whole;
+            whole.Run(text, box, j, v);
+            TLayout shown;
+            shown.T.ShowOnly(box.Y, box.Y + box.Height);
+            shown.Run(text, box, j, v);
+            // The glyphs of the whole layout that reach into the band, in their order.
+            TGPGraphicsPath inBand(FillModeWinding);
+            TGPGraphicsPathIterator it(&whole.Path);
+            TGPGraphicsPath glyph;
+            int all = 0;
+            while (it.NextMarker(&glyph) > 0) {
+                ++all;
+                TGPRectF b;
+                glyph.GetBounds(&b);
+                if (b.Y + b.Height >= box.Y && b.Y <= box.Y + box.Height)
+                    inBand.AddPath(&glyph, false);
+            }
+            TGPGraphicsPathIterator kept(&shown.Path);
+            int keptGlyphs = 0;
+            while (kept.NextMarker(&glyph) > 0)
+                ++keptGlyphs;
+            EXPECT_LT(keptGlyphs, all / 4);
+            // Lines are kept whole: the glyphs in the band are among them, at the same places.
+            TGPGraphicsPath shownInBand(FillModeWinding);
+            TGPGraphicsPathIterator again(&shown.Path);
+            while (again.NextMarker(&glyph) > 0) {
+                TGPRectF b;
+                glyph.GetBounds(&b);
+                if (b.Y + b.Height >= box.Y && b.Y <= box.Y + box.Height)
+                    shownInBand.AddPath(&glyph, false);
+            }
+            ASSERT_EQ(shownInBand.GetPointCount(), inBand.GetPointCount());
+            std::vector<TGPPointF> a(size_t(inBand.GetPointCount())), b(a.size());
+            ASSERT_EQ(inBand.GetPathPoints(a.data(), int32_t(a.size())), Ok);
+            ASSERT_EQ(shownInBand.GetPathPoints(b.data(), int32_t(b.size())), Ok);
+            for (size_t k = 0; k < a.size(); ++k) {
+                ASSERT_NEAR(a[k].X, b[k].X, 1e-3) << k;
+                ASSERT_NEAR(a[k].Y, b[k].Y, 1e-3) << k;
+            }
+        }
+    }
+    // A short text inside the band: the same path, point for point, and the same bounds.
+    const QString shortText = QStringLiteral("Zwei Zeilen\r\nund ein Umbruch in der dritten Zeile");
+    TLayout whole, shown;
+    whole.Run(shortText, TGPRectF(0, 0, 2000, 2000), btjustFull, StringAlignmentCenter);
+    shown.T.ShowOnly(0, 2000);
+    shown.Run(shortText, TGPRectF(0, 0, 2000, 2000), btjustFull, StringAlignmentCenter);
+    ASSERT_EQ(whole.Path.GetPointCount(), shown.Path.GetPointCount());
+    std::vector<TGPPointF> a(size_t(whole.Path.GetPointCount())), b(a.size());
+    ASSERT_EQ(whole.Path.GetPathPoints(a.data(), int32_t(a.size())), Ok);
+    ASSERT_EQ(shown.Path.GetPathPoints(b.data(), int32_t(b.size())), Ok);
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].X, b[k].X);
+        EXPECT_EQ(a[k].Y, b[k].Y);
+    }
+    EXPECT_EQ(whole.Bounds.Y, shown.Bounds.Y);
+    EXPECT_EQ(whole.Bounds.Height, shown.Bounds.Height);
+}
+
+// A word far wider than its box is cut where each line is full; the search for a break after
+// it no longer walks to the end of the text for every line, and the lines are those it was.
+TEST(BlockText, AWordOfManyLinesIsCutLineByLine)
+{
+    TLayout l;
+    const QString word = OneLongWord();
+    for (TBTJustification j : {btjustLeft, btjustFull, btjustHard}) {
+        const auto lines = l.Run(word, TGPRectF(0, 0, 600, 1e7f), j);
+        int glyphs = 0;
+        for (const auto& line : lines) {
+            glyphs += line.Glyphs;
+            EXPECT_LE(line.Ink.Width, 600 * 1.03f);
+        }
+        EXPECT_EQ(glyphs, word.size());
+        EXPECT_EQ(l.End, word.size());
+    }
+    // With a break after it, the word stands whole on its line, wider than the box.
+    const auto lines = l.Run(word + QStringLiteral(" x"), TGPRectF(0, 0, 600, 1e7f), btjustLeft);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Glyphs, word.size());
 }

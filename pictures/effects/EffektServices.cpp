@@ -21,7 +21,7 @@ constexpr int32_t MaxStrength = 200;
 
 int32_t ScaledStrength(int32_t Range, int32_t Strength)
 {
-    return std::max(0, Range * std::min(Strength, MaxStrength) / 100);
+    return Range * std::clamp(Strength, 0, MaxStrength) / 100;
 }
 
 } // namespace

@@ -93,6 +93,10 @@ TEST_P(SlowLayouts, OpenAndPaintTheirFirstLabel)
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
                                            TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
+                                           // Picture effects and passe-partout sizes read into their dialogs' ranges.
+                                           TSlowLayout{"hostile/hang-picture-fuzzy-blur-filtersize-1e9.tgl", true},
+                                           TSlowLayout{"hostile/slow-picture-gaussian-blur-strength-minus-1e9.tgl", true},
+                                           TSlowLayout{"hostile/slow-passepartout-xmas-star-inner-size-1e9.tgl", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true}));

@@ -3,7 +3,7 @@
 // - effect-CC-N.tgl: a label of 100 x 70 mm whose picture field shows a 320 x 240 picture through one
 //   effect of code CC (2 to 38) with every parameter reading bounds at the extreme N of
 //   tests/pictures/EffektExtremes.h (0: 10^9, 1: -10^9, 2: INT_MAX, 3: INT_MIN, 4: NaN);
-// - passepartout-N-G.tgl: a label of 100 x 70 mm holding 26 passe-partouts, the forms 26 G to 26 G + 25
+// - passepartout-N-G.tgl: a label of 100 x 70 mm holding 3 passe-partouts, the forms 3 G to 3 G + 2
 //   as their openings (and others outside), whose sizes, raised width and indentation all take the
 //   extreme N, their size rules taking turns, each showing the picture in its opening.
 //   QT_QPA_PLATFORM=offscreen make_hostile_families FOLDER
@@ -29,6 +29,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int32_t FormsPerLabel = 3;
 
 QByteArray Picture()
 {
@@ -73,11 +75,11 @@ bool WritePassepartouts(const QDir& Target, size_t Extreme, int32_t Group)
     return WriteFixtureLayout(
         Target.filePath(QStringLiteral("passepartout-%1-%2.tgl").arg(Extreme).arg(Group)), sheet,
         [&](TLayoutBereich* Bereich, TLayer* Layer) {
-            for (int32_t i = 0; i < 26; ++i) {
-                const int32_t form = (26 * Group + i) % PassepartoutFormCount;
-                auto* feld = new TFeldPassepartout(Bereich, nullptr, float(20 + (i % 7) * 140), float(20 + (i / 7) * 170));
-                feld->SetWidth(120);
-                feld->SetHeight(150);
+            for (int32_t i = 0; i < FormsPerLabel; ++i) {
+                const int32_t form = (FormsPerLabel * Group + i) % PassepartoutFormCount;
+                auto* feld = new TFeldPassepartout(Bereich, nullptr, float(20 + (i % 3) * 320), float(20 + (i / 3) * 220));
+                feld->SetWidth(300);
+                feld->SetHeight(200);
                 feld->InnerForm()->SetPPTyp(form);
                 feld->OuterForm()->SetPPTyp((form * 7 + 3) % PassepartoutFormCount);
                 feld->InnerForm()->SetDellung(x);
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
     for (size_t extreme = 0; extreme < EffektExtremes::Values().size(); ++extreme) {
         for (int32_t code = FirstEffektCode; code <= LastEffektCode; ++code)
             ok = WriteEffekt(target, code, extreme) && ok;
-        for (int32_t group = 0; 26 * group < PassepartoutFormCount; ++group)
+        for (int32_t group = 0; FormsPerLabel * group < PassepartoutFormCount; ++group)
             ok = WritePassepartouts(target, extreme, group) && ok;
     }
     DoneEtikettenModul();

@@ -101,5 +101,8 @@ void TImageInfos::ReadBis35(TReader* Reader, int32_t FileVers, bool PicOwner, bo
     }
     if (transparenz)
         FEffekte.push_back(std::move(transparenz));
+    // The old settings come into the ranges the effects read theirs into.
+    for (const auto& effekt : FEffekte)
+        effekt->Bound();
     Invalidate();
 }

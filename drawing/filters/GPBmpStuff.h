@@ -175,6 +175,7 @@ void SetFilterThreadCount(int32_t Count);
 // sftNone hands back the source itself.
 std::unique_ptr<TGPBitmap> BmpSmooth(std::unique_ptr<TGPBitmap> Source, TSmoothingFilterType Filter);
 std::unique_ptr<TGPBitmap> BmpRankFilter(std::unique_ptr<TGPBitmap> Source, int32_t Size);
+// Size is taken into 1 .. twice the larger side of the picture + 1.
 std::unique_ptr<TGPBitmap> BmpBoxBlur(std::unique_ptr<TGPBitmap> Source, int32_t Size);
 std::unique_ptr<TGPBitmap> BmpDilateErode(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool Erode, bool UseBlue,
                                           bool UseGreen, bool UseRed);

@@ -166,7 +166,7 @@ std::unique_ptr<TGPBitmap> BmpOilPaintingCore(TGPBitmap* Source, int32_t Levels,
     if (!Source)
         return nullptr;
     auto Result = NewResultBitmap(Source);
-    const int32_t R = (Size - 1) / 2;
+    const int32_t R = int32_t((int64_t(Size) - 1) / 2); // in 64 bits: the smallest Size must not wrap
     TBmpLock S(Source, ImageLockModeRead);
     TBmpLock D(Result.get(), ImageLockModeWrite);
     if (!S.Ok() || !D.Ok() || R < 0 || 2 * int64_t(R) >= S.Width() || 2 * int64_t(R) >= S.Height())

@@ -372,7 +372,7 @@ std::unique_ptr<TGPBitmap> BmpSmooth(std::unique_ptr<TGPBitmap> Source, TSmoothi
 
 std::unique_ptr<TGPBitmap> BmpRankFilter(std::unique_ptr<TGPBitmap> Source, int32_t Size)
 {
-    const int32_t R = (Size - 1) / 2;
+    const int32_t R = int32_t((int64_t(Size) - 1) / 2); // in 64 bits: the smallest Size must not wrap
     std::vector<int32_t> Values;
     return WindowPass(std::move(Source), R, [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
         Values.clear();
@@ -398,10 +398,12 @@ std::unique_ptr<TGPBitmap> BmpBoxBlur(std::unique_ptr<TGPBitmap> Source, int32_t
         TBmpLock D(Result.get(), ImageLockModeWrite);
         if (!S.Ok() || !D.Ok())
             return Result;
-        const int64_t Sz = std::max(Size, 1);
-        const int64_t Hh = Sz / 2;
         const int64_t W = S.Width();
         const int64_t N = W * S.Height();
+        // A window wider than twice the picture averages little more than the picture's ends, but
+        // its rows would be walked for every pixel (and their sums overflow): it is taken as that wide.
+        const int64_t Sz = std::clamp<int64_t>(Size, 1, 2 * std::max<int64_t>(W, S.Height()) + 1);
+        const int64_t Hh = Sz / 2;
         const double Scale = 1.0 / double(Sz * Sz);
         // Prefix sums over the row-major sequence: each window row is a contiguous run of it, and
         // positions outside the sequence repeat its first or last pixel.
@@ -454,7 +456,7 @@ std::unique_ptr<TGPBitmap> BmpBoxBlur(std::unique_ptr<TGPBitmap> Source, int32_t
 std::unique_ptr<TGPBitmap> BmpDilateErode(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool Erode, bool UseBlue,
                                           bool UseGreen, bool UseRed)
 {
-    const int32_t R = (Size - 1) / 2;
+    const int32_t R = int32_t((int64_t(Size) - 1) / 2); // in 64 bits: the smallest Size must not wrap
     const bool Use[3] = {UseBlue, UseGreen, UseRed};
     return WindowPass(std::move(Source), R, [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {
         const uint8_t* Own = S.Pixel(X, Y);
@@ -474,7 +476,7 @@ std::unique_ptr<TGPBitmap> BmpDilateErode(std::unique_ptr<TGPBitmap> Source, int
 std::unique_ptr<TGPBitmap> BmpColorAverage(std::unique_ptr<TGPBitmap> Source, int32_t Size, bool UseBlue, bool UseGreen,
                                            bool UseRed, TColorShiftType Shift)
 {
-    const int32_t R = (Size - 1) / 2;
+    const int32_t R = int32_t((int64_t(Size) - 1) / 2); // in 64 bits: the smallest Size must not wrap
     const int64_t Count = (2 * int64_t(R) + 1) * (2 * int64_t(R) + 1);
     const bool Use[3] = {UseBlue, UseGreen, UseRed};
     return WindowPass(std::move(Source), R, [&](const TBmpLock& S, int32_t X, int32_t Y, uint8_t* Out) {

@@ -8,6 +8,8 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 // ---------------------------------------------------------------- record visitors
@@ -18,6 +20,41 @@ void TEffektReadVisitor::operator()(bool& Value) { Value = FReader->ReadBoolean(
 void TEffektReadVisitor::operator()(double& Value) { Value = FReader->ReadFloat(); }
 void TEffektReadVisitor::operator()(uint32_t& Value) { Value = static_cast<uint32_t>(FReader->ReadInt64()); }
 uint8_t TEffektReadVisitor::ReadByteValue() { return static_cast<uint8_t>(FReader->ReadInteger()); }
+
+bool TEffektReadVisitor::ReadWithin(int32_t Min, int32_t Max, int32_t& Read)
+{
+    Read = FReader->ReadInteger();
+    return Read >= Min && Read <= Max;
+}
+
+void TEffektReadVisitor::operator()(int32_t& Value, int32_t Min, int32_t Max)
+{
+    Value = std::clamp(FReader->ReadInteger(), Min, Max);
+}
+
+void TEffektReadVisitor::operator()(uint8_t& Value, int32_t Min, int32_t Max)
+{
+    Value = static_cast<uint8_t>(std::clamp(FReader->ReadInteger(), Min, Max));
+}
+
+void TEffektReadVisitor::operator()(double& Value, double Min, double Max)
+{
+    const double read = FReader->ReadFloat();
+    if (!std::isnan(read))
+        Value = std::clamp(read, Min, Max);
+}
+
+void TEffektBoundsVisitor::operator()(int32_t& Value, int32_t Min, int32_t Max) { Value = std::clamp(Value, Min, Max); }
+
+void TEffektBoundsVisitor::operator()(uint8_t& Value, int32_t Min, int32_t Max)
+{
+    Value = static_cast<uint8_t>(std::clamp(int32_t(Value), Min, Max));
+}
+
+void TEffektBoundsVisitor::operator()(double& Value, double Min, double Max)
+{
+    Value = std::isnan(Value) ? Min : std::clamp(Value, Min, Max);
+}
 
 void TEffektWriteVisitor::operator()(const int32_t& Value) { FWriter->WriteInteger(Value); }
 void TEffektWriteVisitor::operator()(const uint8_t& Value) { FWriter->WriteInteger(int32_t(Value)); }
@@ -168,14 +205,15 @@ std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::Apply(std::unique_ptr<TGPBitmap> So
     if (P.Deckungsgrad >= 255)
         return Source;
     return InPlace(
-        std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(P.Deckungsgrad)); }, true);
+        std::move(Source), [this](TGPBitmap* b) { BmpLimitAlpha(b, static_cast<uint8_t>(std::max(P.Deckungsgrad, 0))); },
+        true);
 }
 
 std::unique_ptr<TGPBitmap> TBF_Deckungsgrad::ApplyTo(const TGPBitmap* Source)
 {
     if (P.Deckungsgrad >= 255)
         return TBildFilterBasis::ApplyTo(Source);
-    const auto limit = static_cast<uint8_t>(P.Deckungsgrad);
+    const auto limit = static_cast<uint8_t>(std::max(P.Deckungsgrad, 0));
     return FromSource(Source, [limit](TGPBitmap* b, const TGPBitmap* from) { BmpLimitAlpha(b, limit, from); }, true);
 }
 

@@ -4,11 +4,16 @@
 // Every effect keeps its parameters in one plain struct P, listed in record order by its Fields
 // visitor; the record is the header of TBildFilterBasis followed by those fields. P is public for the
 // shared record, copy and Apply code; callers use the properties. Integers, bytes and
-// enumerations are written as value-stream integers (bytes and enumerations read back as their low
-// byte), Booleans as Booleans, floats as extended floats and colours through the 64-bit integer
-// writer. Kernel effects keep a pointer into the shared convolution catalogue that is never stored
-// and never owned: it is looked up again from FilterType after reading, and copies share it.
-// Parameters are not validated; Apply copes with every value a record can carry.
+// enumerations are written as value-stream integers, Booleans as Booleans, floats as extended floats
+// and colours through the 64-bit integer writer. Kernel effects keep a pointer into the shared
+// convolution catalogue that is never stored and never owned: it is looked up again from FilterType
+// after reading, and copies share it.
+//
+// A number or enumeration that Fields visits with a range, v(Field, Min, Max), is the range its frame
+// in the picture dialog can set: reading brings a value from the file into it (a number beyond it to
+// the nearer end, a NaN or an enumeration outside it to the default), so that a damaged or made-up
+// record cannot make an effect run for minutes. Writing ignores the ranges. Apply still copes with
+// any value set in code.
 #pragma once
 
 #include "drawing/filters/GPBmpStuff.h"
@@ -38,10 +43,43 @@ public:
     {
         Value = static_cast<E>(ReadByteValue());
     }
+    // The bounded forms: Value keeps what it holds (the default) for a NaN or an enumeration outside
+    // Min .. Max; other values are brought into the range. Bytes are bounded before they are cut.
+    void operator()(int32_t& Value, int32_t Min, int32_t Max);
+    void operator()(uint8_t& Value, int32_t Min, int32_t Max);
+    void operator()(double& Value, double Min, double Max);
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(E& Value, E Min, E Max)
+    {
+        int32_t read = 0;
+        if (ReadWithin(int32_t(Min), int32_t(Max), read))
+            Value = static_cast<E>(read);
+    }
 
 private:
     uint8_t ReadByteValue();
+    // Reads an integer into Read; True when it lies within Min .. Max.
+    bool ReadWithin(int32_t Min, int32_t Max, int32_t& Read);
     TReader* FReader;
+};
+
+// Brings the parameters an effect holds into the ranges of its Fields, as reading does; a NaN goes to
+// the lower end and an enumeration outside its range to Min. For values that came another way than
+// through the effect record (the settings of old picture records).
+class TEffektBoundsVisitor {
+public:
+    template <class T> void operator()(T&) {}
+    void operator()(int32_t& Value, int32_t Min, int32_t Max);
+    void operator()(uint8_t& Value, int32_t Min, int32_t Max);
+    void operator()(double& Value, double Min, double Max);
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(E& Value, E Min, E Max)
+    {
+        if (int32_t(Value) < int32_t(Min) || int32_t(Value) > int32_t(Max))
+            Value = Min;
+    }
 };
 
 class TEffektWriteVisitor {
@@ -57,6 +95,11 @@ public:
     void operator()(const E& Value)
     {
         WriteEnum(static_cast<int32_t>(Value));
+    }
+    template <class T, class B>
+    void operator()(const T& Value, const B&, const B&)
+    {
+        (*this)(Value);
     }
 
 private:
@@ -80,11 +123,19 @@ public:
         return effekt;
     }
 
+    // Starts from the defaults: a value the record holds out of its range keeps the default.
     void Read(TReader* Reader, int32_t) override
     {
+        Self().P = Derived(FParent).P;
         TEffektReadVisitor visitor(Reader);
         Self().P.Fields(visitor);
         Self().AfterRead();
+    }
+    // Brings the parameters into their ranges (see TEffektBoundsVisitor).
+    void Bound() override
+    {
+        TEffektBoundsVisitor visitor;
+        Self().P.Fields(visitor);
     }
     void Write(TWriter* Writer) const override
     {
@@ -170,7 +221,7 @@ public:
     struct TParams {
         int32_t Kontrast = 0;
         int32_t Helligkeit = 0; // both -256 .. 256 in the editor; 0 changes nothing
-        template <class V> void Fields(V& v) { v(Kontrast), v(Helligkeit); }
+        template <class V> void Fields(V& v) { v(Kontrast, -256, 256), v(Helligkeit, -256, 256); }
     } P;
 };
 
@@ -190,7 +241,11 @@ public:
         int32_t AnteilGruen = 0;
         int32_t AnteilBlau = 0;
         int32_t Saettigung = 256; // 256 changes nothing
-        template <class V> void Fields(V& v) { v(Graustufen), v(AnteilRot), v(AnteilGruen), v(AnteilBlau), v(Saettigung); }
+        template <class V> void Fields(V& v)
+        {
+            v(Graustufen), v(AnteilRot, -256, 256), v(AnteilGruen, -256, 256), v(AnteilBlau, -256, 256),
+                v(Saettigung, 0, 512);
+        }
     } P;
 };
 
@@ -209,7 +264,7 @@ public:
         bool TransAuto = true;  // key on the lower left pixel instead of TransColor
         ARGB TransColor = 0xFFFFFFFF;
         int32_t TransSchwelle = 4; // tolerance per channel
-        template <class V> void Fields(V& v) { v(TransAuto), v(TransColor), v(TransSchwelle); }
+        template <class V> void Fields(V& v) { v(TransAuto), v(TransColor), v(TransSchwelle, 0, 255); }
     } P;
 };
 
@@ -221,7 +276,7 @@ public:
 
     struct TParams {
         int32_t Deckungsgrad = 255; // the largest alpha left; 255 and above change nothing
-        template <class V> void Fields(V& v) { v(Deckungsgrad); }
+        template <class V> void Fields(V& v) { v(Deckungsgrad, 0, 255); }
     } P;
 };
 
@@ -241,8 +296,8 @@ public:
     }
 
     struct TParams {
-        int32_t Staerke = DefaultStaerke;
-        template <class V> void Fields(V& v) { v(Staerke); }
+        int32_t Staerke = DefaultStaerke; // per cent, 0 .. 100
+        template <class V> void Fields(V& v) { v(Staerke, 0, 100); }
     } P;
 };
 
@@ -311,7 +366,7 @@ public:
         {
             v(FilterType);
             if constexpr (Code == bft_GaussianBlur)
-                v(Staerke);
+                v(Staerke, 0, 100);
         }
     } P;
 
@@ -385,7 +440,7 @@ public:
         uint8_t Blue = 0;
         uint8_t Green = 0;
         uint8_t Red = 0;
-        template <class V> void Fields(V& v) { v(Blue), v(Green), v(Red); }
+        template <class V> void Fields(V& v) { v(Blue, 0, 255), v(Green, 0, 255), v(Red, 0, 255); }
     } P;
 };
 
@@ -409,7 +464,7 @@ public:
     struct TParams {
         uint8_t Schwellwert = 80;
         TSmoothingFilterType SmoothFilter = sftMean5x5;
-        template <class V> void Fields(V& v) { v(Schwellwert), v(SmoothFilter); }
+        template <class V> void Fields(V& v) { v(Schwellwert, 0, 255), v(SmoothFilter, sftNone, sftSharpen3x3); }
     } P;
 };
 
@@ -427,7 +482,10 @@ public:
         uint8_t Intensitaet = 25;
         uint8_t FilterSize = 3;
         bool Cartoon = false;
-        template <class V> void Fields(V& v) { v(Schwellwert), v(Intensitaet), v(FilterSize), v(Cartoon); }
+        template <class V> void Fields(V& v)
+        {
+            v(Schwellwert, 0, 200), v(Intensitaet, 5, 150), v(FilterSize, 3, 15), v(Cartoon);
+        }
     } P;
 };
 
@@ -447,7 +505,10 @@ public:
         bool ApplyGreen = true;
         bool ApplyRed = true;
         TColorShiftType ShiftType = cstNone;
-        template <class V> void Fields(V& v) { v(MatrixSize), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(ShiftType); }
+        template <class V> void Fields(V& v)
+        {
+            v(MatrixSize, 3, 17), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(ShiftType, cstNone, cstShiftRight);
+        }
     } P;
 };
 
@@ -464,7 +525,7 @@ public:
         ARGB NewColor = 0xFFFFFFFF; // equal colours change nothing
         uint8_t Schwellwert = 25;
         // The record holds the threshold first.
-        template <class V> void Fields(V& v) { v(Schwellwert), v(SourceColor), v(NewColor); }
+        template <class V> void Fields(V& v) { v(Schwellwert, 0, 255), v(SourceColor), v(NewColor); }
     } P;
 };
 
@@ -480,7 +541,10 @@ public:
         TColorSwapType ColorSwap = cwtShiftRight;
         bool InvertColors = false;
         bool HalfColor = false;
-        template <class V> void Fields(V& v) { v(ColorSwap), v(InvertColors), v(HalfColor); }
+        template <class V> void Fields(V& v)
+        {
+            v(ColorSwap, cwtShiftRight, cwtSwapRedAndGreen), v(InvertColors), v(HalfColor);
+        }
     } P;
 };
 
@@ -498,7 +562,7 @@ public:
         ARGB LightColor = 0xFFF5DEB3;
         bool Grayscale = true;
         uint8_t Schwellwert = 128;
-        template <class V> void Fields(V& v) { v(DarkColor), v(LightColor), v(Grayscale), v(Schwellwert); }
+        template <class V> void Fields(V& v) { v(DarkColor), v(LightColor), v(Grayscale), v(Schwellwert, 0, 255); }
     } P;
 };
 
@@ -510,7 +574,7 @@ public:
 
     struct TParams {
         int32_t Faktor = 5; // pixels
-        template <class V> void Fields(V& v) { v(Faktor); }
+        template <class V> void Fields(V& v) { v(Faktor, 1, 50); }
     } P;
 };
 
@@ -532,7 +596,10 @@ public:
         bool ApplyGreen = true;
         bool ApplyRed = true;
         TMorphology Morphology = Dilatation; // a value beyond Closed leaves the bitmap alone
-        template <class V> void Fields(V& v) { v(MatrixSize), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(Morphology); }
+        template <class V> void Fields(V& v)
+        {
+            v(MatrixSize, 3, 17), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(Morphology, Dilatation, Closed);
+        }
     } P;
 };
 
@@ -556,7 +623,8 @@ public:
         ARGB EdgeColor = 0xFF000000;
         template <class V> void Fields(V& v)
         {
-            v(BlockSize), v(BlockFactor), v(DistanceType), v(HighlightEdges), v(EdgeThreshold), v(EdgeColor);
+            v(BlockSize, 10, 100), v(BlockFactor, 1.0, 4.0), v(DistanceType, dftEuclidean, dftChebyshev),
+                v(HighlightEdges), v(EdgeThreshold, 0, 200), v(EdgeColor);
         }
     } P;
 };
@@ -573,7 +641,7 @@ public:
         int32_t FilterSize = 3;
         double EdgeFactor1 = 0.5;
         double EdgeFactor2 = 2.0;
-        template <class V> void Fields(V& v) { v(FilterSize), v(EdgeFactor1), v(EdgeFactor2); }
+        template <class V> void Fields(V& v) { v(FilterSize, 3, 19), v(EdgeFactor1, 0.125, 3.0), v(EdgeFactor2, 0.125, 3.0); }
     } P;
 };
 
@@ -599,7 +667,8 @@ public:
         uint8_t Schwellwert = 50;
         template <class V> void Fields(V& v)
         {
-            v(FilterSize), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(ShiftType), v(EdgeType), v(Schwellwert);
+            v(FilterSize, 3, 17), v(ApplyBlue), v(ApplyGreen), v(ApplyRed), v(ShiftType, cstNone, cstShiftRight),
+                v(EdgeType, ettBlack, ettColorInversion), v(Schwellwert, 0, 255);
         }
     } P;
 };

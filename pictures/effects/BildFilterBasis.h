@@ -97,6 +97,8 @@ public:
     virtual std::unique_ptr<TGPBitmap> ApplyTo(const TGPBitmap* Source);
     // Copies the code; subclasses also copy their parameters from a Source of their own class.
     virtual void Assign(const TBildFilterBasis* Source);
+    // Brings the parameters into the ranges reading gives them (the effects' own rule); the base holds none.
+    virtual void Bound() {}
     // A new object of the same class with the same Parent, assigned from this one.
     virtual std::unique_ptr<TBildFilterBasis> Clone() const = 0;
 

@@ -15,13 +15,13 @@
 
 namespace {
 
-// Strengths above this act as it: old and damaged records may carry any value, and the blur routine
-// repeats its pass once per unit of its argument.
+// Strengths above this act as it, below 0 as 0: records are read into 0 to 100, but code may set any
+// value, and the blur routine repeats its pass once per unit of its argument.
 constexpr int32_t MaxStrength = 200;
 
 int32_t ScaledStrength(int32_t Range, int32_t Strength)
 {
-    return std::max(0, Range * std::min(Strength, MaxStrength) / 100);
+    return Range * std::clamp(Strength, 0, MaxStrength) / 100;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ class TGPBitmap;
 class TGPImageAttributes;
 
 // The argument ApplyStrengthFilter passes to the routine of Code (1 to 14) for a strength in percent:
-// the routine's range m scaled to max(0, m * Strength div 100), uncapped above 100 %, plus the offsets
+// the routine's range m scaled to m * Strength div 100, the strength taken into 0 .. 200 %, plus the offsets
 // of the ripple, triangle, posterize and solarise routines. 0 for any other code.
 int32_t StrengthFilterArgument(uint8_t Code, int32_t Strength);
 

@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                                            TSlowLayout{"hostile/slow-text-10000-lines.tgl", true},
                                            TSlowLayout{"hostile/slow-mem-text-100000-letters-one-word.tgl", true},
                                            TSlowLayout{"hostile/mem-vartext-100000-variables.tgl.gz", true},
+                                           // Picture effects and passe-partout sizes read into their dialogs' ranges.
+                                           TSlowLayout{"hostile/hang-picture-fuzzy-blur-filtersize-1e9.tgl", true},
+                                           TSlowLayout{"hostile/slow-picture-gaussian-blur-strength-minus-1e9.tgl", true},
+                                           TSlowLayout{"hostile/slow-passepartout-xmas-star-inner-size-1e9.tgl", true},
                                            // A nutrition table whose text lines are infinitely high.
                                            TSlowLayout{"fuzz/openlayout-ub-nutrition-text-of-infinite-line-height.tgl",
                                                        true},

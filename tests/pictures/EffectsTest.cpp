@@ -5,6 +5,7 @@
 
 #include "../common/StreamBytes.h"
 #include "../drawing/filters/FilterBitmaps.h"
+#include "EffektExtremes.h"
 
 #include "foundation/stream/ValueStream.h"
 #include "platform/gdiplus/Image.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -116,7 +118,7 @@ void SetNonNeutral(TBildFilterBasis* e)
         As<TBF_DilateAndErode>(e).SetMorphology(TBF_DilateAndErode::Closed), As<TBF_DilateAndErode>(e).SetApplyRed(false);
         break;
     case bft_StainedGlass:
-        As<TBF_StainedGlass>(e).SetBlockSize(4), As<TBF_StainedGlass>(e).SetBlockFactor(1.5),
+        As<TBF_StainedGlass>(e).SetBlockSize(10), As<TBF_StainedGlass>(e).SetBlockFactor(1.5),
             As<TBF_StainedGlass>(e).SetDistanceType(dftChebyshev), As<TBF_StainedGlass>(e).SetHighlightEdges(true),
             As<TBF_StainedGlass>(e).SetEdgeColor(0x40FF0000);
         break;
@@ -565,6 +567,56 @@ TEST(Effects, ParametersFarOutsideTheEditorsRangesAreHarmless)
     EXPECT_TRUE(swap.Apply(Fixture()));
     TBF_Transparenz transparency(nullptr);
     EXPECT_TRUE(transparency.Apply(std::make_unique<TGPBitmap>(0, 0)) != nullptr);
+}
+
+// Each parameter at an extreme, stored by the writer and read back as a layout file holds it: read
+// into the range its frame sets (a NaN as the default), and the effect still gives a picture.
+TEST(Effects, EveryParameterAtItsExtremesIsReadIntoItsFramesRange)
+{
+    for (int32_t code = FirstEffektCode; code <= LastEffektCode; ++code) {
+        for (double x : EffektExtremes::Values()) {
+            SCOPED_TRACE(testing::Message() << "effect " << code << " at " << x);
+            auto effekt = CreateBildFilter(code, nullptr);
+            EffektExtremes::TSetVisitor set{x};
+            ASSERT_TRUE(EffektExtremes::VisitParams(effekt.get(), set));
+            auto read = ReadRecord(Record(*effekt));
+            ASSERT_TRUE(read);
+            EffektExtremes::TOutsideVisitor outside;
+            EffektExtremes::VisitParams(read.get(), outside);
+            EXPECT_EQ(outside.Outside, 0);
+            Bmp original = Fixture();
+            const auto result = read->ApplyTo(original.get());
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->GetWidth(), 16u);
+            const auto inPlace = read->Apply(Fixture());
+            ASSERT_TRUE(inPlace);
+            EXPECT_EQ(inPlace->GetHeight(), 16u);
+        }
+    }
+    // Numbers go to the nearer end, a NaN and an enumeration beyond its list to the default.
+    TBF_FuzzyBlur fuzzy(nullptr);
+    fuzzy.SetFilterSize(1000000000);
+    fuzzy.SetEdgeFactor1(std::numeric_limits<double>::quiet_NaN());
+    fuzzy.SetEdgeFactor2(-5.0);
+    const auto fuzzyRecord = ReadRecord(Record(fuzzy));
+    auto& fuzzyRead = As<TBF_FuzzyBlur>(fuzzyRecord.get());
+    EXPECT_EQ(fuzzyRead.FilterSize(), 19);
+    EXPECT_EQ(fuzzyRead.EdgeFactor1(), 0.5);
+    EXPECT_EQ(fuzzyRead.EdgeFactor2(), 0.125);
+    TBF_GaussianBlur gauss(nullptr, -1000000000);
+    const auto gaussRead = ReadRecord(Record(gauss));
+    EXPECT_EQ(As<TBF_GaussianBlur>(gaussRead.get()).Staerke(), 0);
+    TBF_DilateAndErode morph(nullptr);
+    morph.SetMorphology(TBF_DilateAndErode::TMorphology(4));
+    morph.SetMatrixSize(-3);
+    const auto morphRecord = ReadRecord(Record(morph));
+    auto& morphRead = As<TBF_DilateAndErode>(morphRecord.get());
+    EXPECT_EQ(morphRead.Morphology(), TBF_DilateAndErode::Dilatation);
+    EXPECT_EQ(morphRead.MatrixSize(), 3);
+    // The strength routines take any strength without overflow: the Gaussian blur at most 60 passes.
+    EXPECT_EQ(StrengthFilterArgument(5, INT_MIN), 0);
+    EXPECT_EQ(StrengthFilterArgument(5, -1000000000), 0);
+    EXPECT_EQ(StrengthFilterArgument(5, INT_MAX), 60);
 }
 
 TEST(Effects, AlphaSetOnAPictureWithoutAlphaIsKept)

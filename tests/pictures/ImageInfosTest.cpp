@@ -508,6 +508,26 @@ TEST_F(ImageInfosTest, OldRecordsBecomeEffectChainsAndAreWrittenInTheCurrentForm
     }
 }
 
+TEST_F(ImageInfosTest, OldRecordSettingsComeIntoTheEffectsRanges)
+{
+    const QByteArray png = PngOf(3, 2);
+    const QByteArray cache = WrittenBytes([&](TWriter* w) {
+        w->WriteBoolean(true);
+        w->WriteInteger(int64_t(png.size()));
+        w->WriteInteger(int64_t(4711));
+        w->WriteInteger(int64_t(png.size()));
+        w->Write(png.constData(), png.size());
+        w->WriteBoolean(false);
+    });
+    TBytesReader r(cache + OldRecord(20, 1000000000, false, 5, -1000000000, png.size(), 4711), 20);
+    ImageCache().Read(r.get(), 20);
+    TImageInfos picture;
+    picture.Read(r.get(), 20, false, false);
+    ASSERT_EQ(picture.Count(), 2);
+    EXPECT_EQ(static_cast<TBF_Helligkeit*>(picture.GetEffekt(0))->Helligkeit(), 256);
+    EXPECT_EQ(static_cast<TBF_GaussianBlur*>(picture.GetEffekt(1))->Staerke(), 0);
+}
+
 TEST_F(ImageInfosTest, OldRecordOfAFileStillOnDiskLoadsTheFile)
 {
     QTemporaryDir dir;

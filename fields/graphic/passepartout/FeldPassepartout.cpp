@@ -14,12 +14,22 @@
 #include "pictures/ImageInfos.h"
 #include "platform/gdiplus/GraphicsPath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 // R with every side moved inwards by D (outwards for a negative D).
 TGPRectF Eingerueckt(const TGPRectF& R, float D) { return InflatedRectF(R, -D, -D); }
+
+// A Float of the record brought into Min .. Max, the ranges of the passe-partout dialog; a NaN
+// takes Default.
+float ReadInRange(TReader* Reader, float Min, float Max, float Default)
+{
+    const double v = Reader->ReadFloat();
+    return std::isnan(v) ? Default : float(std::clamp(v, double(Min), double(Max)));
+}
 
 } // namespace
 
@@ -43,10 +53,21 @@ void TPPFormSize::Assign(const TPPFormSize* Source)
 
 void TPPFormSize::Read(TReader* Reader)
 {
-    FSizeType = TPPFormSizeType(uint8_t(Reader->ReadInteger()));
-    for (float* wert : {&FRelative, &FRelMarginLeft, &FRelMarginTop, &FRelMarginRight, &FRelMarginBottom,
-                        &FAbsMarginLeft, &FAbsMarginTop, &FAbsMarginRight, &FAbsMarginBottom})
-        *wert = float(Reader->ReadFloat());
+    const TPPFormSize defaults;
+    const int32_t typ = Reader->ReadInteger();
+    FSizeType = typ >= fstRelativ && typ <= fstAbsAbstand ? TPPFormSizeType(typ) : defaults.FSizeType;
+    // The dialog's ranges: 30 to 100 per cent, relative margins up to 40 per cent, absolute ones up
+    // to 30 mm; so the inner form never reaches beyond the outer one.
+    const auto read = [&](float TPPFormSize::*Wert, float Min, float Max) {
+        this->*Wert = ReadInRange(Reader, Min, Max, defaults.*Wert);
+    };
+    read(&TPPFormSize::FRelative, 0.3f, 1.0f);
+    for (auto wert : {&TPPFormSize::FRelMarginLeft, &TPPFormSize::FRelMarginTop, &TPPFormSize::FRelMarginRight,
+                      &TPPFormSize::FRelMarginBottom})
+        read(wert, 0.0f, 0.4f);
+    for (auto wert : {&TPPFormSize::FAbsMarginLeft, &TPPFormSize::FAbsMarginTop, &TPPFormSize::FAbsMarginRight,
+                      &TPPFormSize::FAbsMarginBottom})
+        read(wert, 0.0f, 300.0f);
 }
 
 void TPPFormSize::Write(TWriter* Writer) const
@@ -352,7 +373,7 @@ void TFeldPassepartout::_Read(TReader* Reader)
     FOuterLine->Read(Reader);
     FInnerLine->Read(Reader);
     FFrameRaised = Reader->ReadBoolean();
-    FRaisedWidth = float(Reader->ReadFloat());
+    FRaisedWidth = ReadInRange(Reader, 1.0f, 50.0f, 5.0f); // 0.1 to 5 mm
     FInnerFill->Read(Reader);
     FInnerBild->Read(Reader, Reader->SubVersion(), false, false);
     FZeigeBild = Reader->ReadBoolean();

@@ -13,7 +13,9 @@
 #include "shapes/ExtPolygon.h"
 #include "ui/controls/grid/BitmapGrid.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -297,7 +299,9 @@ void TPassepartoutInfo::Read(TReader* Reader)
     FRundungen.Read(Reader);
     FBuchtungen.Read(Reader);
     FShapeInfos.Read(Reader);
-    FDellung = float(Reader->ReadFloat());
+    // Kept for the file only; still a number within the shapes' own range, -100 to 100.
+    const double dellung = Reader->ReadFloat();
+    FDellung = std::isnan(dellung) ? 0.0f : float(std::clamp(dellung, -100.0, 100.0));
     ApplyForm();
     Invalidate();
 }

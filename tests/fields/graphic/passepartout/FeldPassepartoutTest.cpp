@@ -17,6 +17,9 @@
 #include <QImage>
 
 #include <atomic>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,61 @@ TEST(FeldPassepartout, RecordRoundTripsByteExact)
     EXPECT_EQ(RecordBytes(&back), bytes);
     TFeldPassepartout kopie(&f);
     EXPECT_EQ(RecordBytes(&kopie), bytes);
+}
+
+// Sizes far outside the dialog's ranges, as code can set them and the writer stores them, read back
+// into those ranges: the opening stays inside the outer form, whatever the form.
+TEST(FeldPassepartout, SizesAtExtremesAreReadIntoTheDialogsRanges)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TGPRectF o{-PPW / 2, -PPH / 2, PPW, PPH};
+    for (const float x : {1e9f, -1e9f, float(INT_MAX), float(INT_MIN), nan}) {
+        for (const int32_t typ : {int32_t(fstRelativ), int32_t(fstRelAbstand), int32_t(fstAbsAbstand), 7}) {
+            SCOPED_TRACE(testing::Message() << x << " type " << typ);
+            TTestLayout layout;
+            TFeldPassepartout f(layout.Bereich(), nullptr, 30, 40);
+            f.InnerForm()->SetPPTyp(pptSternWeihn);
+            f.InnerForm()->SetDellung(x);
+            f.SetRaisedWidth(x);
+            for (TPPFormSize* size : {f.InnerSize(), f.BildSize()}) {
+                size->SetSizeType(TPPFormSizeType(typ));
+                size->SetRelative(x);
+                size->SetRelMarginLeft(x), size->SetRelMarginTop(x), size->SetRelMarginRight(x),
+                    size->SetRelMarginBottom(x);
+                size->SetAbsMarginLeft(x), size->SetAbsMarginTop(x), size->SetAbsMarginRight(x),
+                    size->SetAbsMarginBottom(x);
+            }
+            f.InnerBild()->SetMemImage(PPJpeg(8, 6, qRgb(255, 0, 0)));
+            f.SetZeigeBild(true);
+            const QByteArray bytes = RecordBytes(&f);
+            TBytesReader r(bytes.mid(6));
+            TFeldPassepartout back(nullptr, nullptr, 0, 0);
+            back._Read(r.get());
+            EXPECT_EQ(r->BytesLeft(), 0);
+            const TPPFormSize& innen = *back.InnerSize();
+            EXPECT_LE(int32_t(innen.SizeType()), int32_t(fstAbsAbstand));
+            EXPECT_TRUE(innen.Relative() >= 0.3f && innen.Relative() <= 1.0f) << innen.Relative();
+            for (const float rand :
+                 {innen.RelMarginLeft(), innen.RelMarginTop(), innen.RelMarginRight(), innen.RelMarginBottom()})
+                EXPECT_TRUE(rand >= 0 && rand <= 0.4f) << rand;
+            for (const float rand :
+                 {innen.AbsMarginLeft(), innen.AbsMarginTop(), innen.AbsMarginRight(), innen.AbsMarginBottom()})
+                EXPECT_TRUE(rand >= 0 && rand <= 300) << rand;
+            EXPECT_TRUE(back.BildSize()->Relative() >= 0.3f && back.BildSize()->Relative() <= 1.0f);
+            EXPECT_TRUE(back.RaisedWidth() >= 1 && back.RaisedWidth() <= 50) << back.RaisedWidth();
+            EXPECT_TRUE(std::abs(back.InnerForm()->Dellung()) <= 100) << back.InnerForm()->Dellung();
+            const TGPRectF i = innen.GetInnerRect(o);
+            if (!i.IsEmptyArea()) {
+                EXPECT_GE(i.X, o.X);
+                EXPECT_GE(i.Y, o.Y);
+                EXPECT_LE(i.X + i.Width, o.X + o.Width);
+                EXPECT_LE(i.Y + i.Height, o.Y + o.Height);
+            }
+            // It still paints: the mat shows left of the opening, or the picture in its middle.
+            const QImage img = PPGemalt(back);
+            EXPECT_TRUE(qAlpha(PPPixel(img, -PPW / 2 + 3, 0)) > 0 || PPRot(PPPixel(img, 0, 0)));
+        }
+    }
 }
 
 TEST(FeldPassepartout, TwoThreadsPaintingOneFieldEachGetTheirWholePassepartout)

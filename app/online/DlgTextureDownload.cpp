@@ -88,8 +88,8 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     Label2 = new QLabel(
         QStringLiteral("Die mit einem Häkchen markierten Pakete werden aus dem Internet geladen und dann\n"
                        "automatisch in das Unterverzeichnis \"Texturen\" des Füllmuster-Verzeichnisses gespeichert.\n"
-                       "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses einige "
-                       "Minute dauern."),
+                       "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses kann dies "
+                       "einige Minuten dauern."),
         this);
     Label2->setWordWrap(true);
     layout->addWidget(Label2);

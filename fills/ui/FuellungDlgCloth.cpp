@@ -39,6 +39,20 @@ TKalCheckPanel* SamePanel(TPageRows& Rows, QWidget* Parent, const QString& Label
     Rows.Row(g, 0, Label, Rows.Float(cp, Label, Min, 100, 10, std::move(Get), std::move(Set)), QStringLiteral("mm"));
     return cp;
 }
+
+// Empties a grid of stripe rows, the widgets of its inner layouts included.
+void ClearRows(QGridLayout* Grid)
+{
+    while (QLayoutItem* item = Grid->takeAt(0)) {
+        if (QLayout* inner = item->layout())
+            while (QLayoutItem* sub = inner->takeAt(0)) {
+                delete sub->widget();
+                delete sub;
+            }
+        delete item->widget();
+        delete item;
+    }
+}
 } // namespace
 
 void TDlgFuellung::BuildStripePages()
@@ -78,19 +92,21 @@ void TDlgFuellung::BuildStripePages()
         const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
         if (!rebuild)
             return;
-        while (QLayoutItem* item = lg->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        ClearRows(lg);
         TPatternStripes* stripes = sp();
         if (!stripes)
             return;
+        // Captions over the columns; stripe i is on line i + 1.
+        lg->addWidget(new QLabel(QStringLiteral("Füllung:"), list), 0, 1);
+        lg->addWidget(new QLabel(QStringLiteral("Breite:"), list), 0, 2);
+        lg->addWidget(new QLabel(QStringLiteral("Abstand:"), list), 0, 3);
         const auto stripeRow = [this, sp, list, lg, rebuild](int32_t i) {
+            const int32_t row = i + 1;
             auto* caption = new QLabel(QStringLiteral("%1.").arg(i + 1), list);
-            lg->addWidget(caption, i, 0);
+            lg->addWidget(caption, row, 0);
             lg->addWidget(AddElementFillBox(list, QStringLiteral("Füllung des %1. Streifens").arg(i + 1),
                                             [sp, i] { return sp()->GetStripe(i)->Fill(); }, true, true),
-                          i, 1);
+                          row, 1);
             const auto number = [this, list](const QString& name, double min, float value,
                                              std::function<void(float)> set) {
                 auto* fi = new TFloatInput(list);
@@ -106,12 +122,14 @@ void TDlgFuellung::BuildStripePages()
                 return fi;
             };
             TPatternStripe* stripe = sp()->GetStripe(i);
-            lg->addWidget(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), 1, stripe->Size(),
-                                 [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
-                          i, 2);
-            lg->addWidget(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), 0, stripe->Gap(),
-                                 [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
-                          i, 3);
+            lg->addLayout(InputWithUnit(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), 1, stripe->Size(),
+                                               [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
+                                        QStringLiteral("mm")),
+                          row, 2);
+            lg->addLayout(InputWithUnit(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), 0,
+                                               stripe->Gap(), [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
+                                        QStringLiteral("mm")),
+                          row, 3);
             const int32_t count = sp()->Count();
             const auto knopf = [this, list, rebuild](const QString& caption, const QString& name, const QString& hint,
                                                       std::function<void()> act) {
@@ -131,19 +149,19 @@ void TDlgFuellung::BuildStripePages()
             if (i > 0)
                 lg->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
                                     StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }),
-                              i, 4);
+                              row, 4);
             if (i < count - 1)
                 lg->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
                                     StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }),
-                              i, 5);
+                              row, 5);
             TImgSpeedBtn* del = knopf(QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1),
                                       StripeHintDelete(), [sp, i] { sp()->DeleteStripe(i); });
             del->setEnabled(count > 1);
-            lg->addWidget(del, i, 6);
+            lg->addWidget(del, row, 6);
         };
         for (int32_t i = 0; i < stripes->Count(); ++i)
             stripeRow(i);
-        lg->setRowStretch(stripes->Count(), 1);
+        lg->setRowStretch(stripes->Count() + 1, 1);
     };
     add->OnClick = [this, sp, rebuild](TObject*) {
         TPatternStripes* stripes = sp();
@@ -167,15 +185,7 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
         if (!rebuild)
             return;
-        while (QLayoutItem* item = grid->takeAt(0)) {
-            if (QLayout* inner = item->layout())
-                while (QLayoutItem* sub = inner->takeAt(0)) {
-                    delete sub->widget();
-                    delete sub;
-                }
-            delete item->widget();
-            delete item;
-        }
+        ClearRows(grid);
         if (!FPatternVichy())
             return;
         const auto changed = [this] {
@@ -232,11 +242,13 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
                 };
                 return fi;
             };
-            grid->addWidget(number(QStringLiteral("Breite: ") + nth, 1, stripe->Size(),
-                                   [stripe](float v) { stripe->SetSize(v); }),
+            grid->addLayout(InputWithUnit(number(QStringLiteral("Breite: ") + nth, 1, stripe->Size(),
+                                                 [stripe](float v) { stripe->SetSize(v); }),
+                                          QStringLiteral("mm")),
                             row, 1);
-            grid->addWidget(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
-                                   [stripe](float v) { stripe->SetGap(v); }),
+            grid->addLayout(InputWithUnit(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
+                                                 [stripe](float v) { stripe->SetGap(v); }),
+                                          QStringLiteral("mm")),
                             row, 2);
             const auto knopf = [List](const QString& Caption, const QString& Name, const QString& Hint) {
                 auto* b = new TImgSpeedBtn(List);

@@ -238,6 +238,7 @@ void TFraTabSpalten::BuildFontGruppe(TFontGruppe& G, const QString& Caption, boo
     G.CBStyle = use(QStringLiteral("Schnitt:"), 1, G.CoBStyle, [](TFontInfo* f, bool v) { f->SetUseStyle(v); });
     G.FIGroesse = Input(G.Gruppe, 4, 72, 1, 1, [this, Kopf](double v) { GruppenFont(Kopf)->SetSize(float(v)); }, false);
     G.CBGroesse = use(QStringLiteral("Größe:"), 2, G.FIGroesse, [](TFontInfo* f, bool v) { f->SetUseSize(v); });
+    g->addWidget(new QLabel(QStringLiteral("pt"), G.Gruppe), 2, 2);
     G.CoBFarbe = new TDataComboBox(G.Gruppe);
     G.CoBFarbe->SetStyle(csOwnerDrawFixed);
     G.CoBFarbe->SetItemHeight(20);

@@ -1,6 +1,7 @@
 #include "fills/ui/FuellungDlg.h"
 
 #include "../../common/StreamBytes.h"
+#include "../../common/UnitLabel.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
@@ -300,6 +301,46 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_EQ(button(QStringLiteral("Streifen 2 löschen"))->toolTip(), QStringLiteral("Entfernt den Streifen"));
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Min(), 1.0);
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Value(), 1.0);
+}
+
+// Every number of a stripe row reads with its unit, and the stripe page's two columns say what they hold.
+TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->show();
+    const std::pair<TPatternType, std::vector<const char*>> rows[] = {
+        {ptStripes, {"Breite des 1. Streifens", "Abstand nach dem 1. Streifen"}},
+        {ptVichy, {"Breite: Vertikaler Streifen 1", "Abstand: Vertikaler Streifen 1", "Breite: Horizontaler Streifen 1",
+                   "Abstand: Horizontaler Streifen 1"}},
+    };
+    for (const auto& [type, names] : rows) {
+        Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
+        Dlg->ShowPatternPage(type);
+        QApplication::processEvents();
+        QWidget* page = Dlg->PatternPage(type);
+        for (const char* name : names) {
+            auto* input = Named<TFloatInput>(page, QString::fromUtf8(name));
+            ASSERT_TRUE(input && input->isVisible()) << name;
+            EXPECT_EQ(UnitBeside(input), QStringLiteral("mm")) << name;
+        }
+    }
+    // Above the stripe page's width and gap columns, their captions.
+    QWidget* page = Dlg->PatternPage(ptStripes);
+    Dlg->ShowPatternPage(ptStripes);
+    QApplication::processEvents();
+    for (const auto& [name, caption] : {std::pair{"Breite des 1. Streifens", "Breite:"},
+                                        std::pair{"Abstand nach dem 1. Streifen", "Abstand:"}}) {
+        auto* input = Named<TFloatInput>(page, QString::fromUtf8(name));
+        const QRect box(input->mapTo(page, QPoint(0, 0)), input->size());
+        bool above = false;
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            const QRect r(l->mapTo(page, QPoint(0, 0)), l->size());
+            above |= l->isVisible() && l->text() == QString::fromUtf8(caption) && r.bottom() <= box.top() &&
+                     r.left() < box.right() && r.right() > box.left();
+        }
+        EXPECT_TRUE(above) << caption;
+    }
+    Dlg->hide();
 }
 
 // The Vichy page edits each stripe of both directions: the weave, a stripe's colour, width and gap, a

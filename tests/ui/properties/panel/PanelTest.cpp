@@ -331,7 +331,7 @@ TEST_F(PanelTest, EmptyStatesForSeveralNoneNotesAndFieldsThatCannotBeEdited)
     auto* gesperrt = Feld<TGesperrt>(900);
     gesperrt->SetCanEdit(false);
     Waehle({gesperrt});
-    EXPECT_EQ(host->TxtFeldtyp->text(), "(Objekt nicht beareitbar)");
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Objekt nicht bearbeitbar)");
 }
 
 TEST_F(PanelTest, ACollapsedPanelIgnoresSelectionsAndShowsTheCurrentFieldOnExpanding)

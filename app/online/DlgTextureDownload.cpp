@@ -121,7 +121,7 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     DlgDoDownload->Info = {QStringLiteral("Es %s Füllmusterpakete auf dem Server gefunden."), QString(),
                            QStringLiteral("Möchten Sie diese%s nun laden und installieren?"), QString(),
                            QStringLiteral("Hinweis: Sie können %s auch später unter "),
-                           QStringLiteral("\"Verwaltung\" jeder Zeit laden und installieren. ")};
+                           QStringLiteral("\"Verwaltung\" jederzeit laden und installieren. ")};
     MsgError = std::make_unique<TExtDialog>(this);
     MsgError->DialogType = mtError;
     MsgError->Title = QStringLiteral("Fehler beim Download!");

@@ -101,7 +101,12 @@ void TDlgFuellung::BuildStripePages()
         lg->addWidget(new QLabel(QStringLiteral("Breite:"), list), 0, 2);
         lg->addWidget(new QLabel(QStringLiteral("Abstand:"), list), 0, 3);
         const auto stripeRow = [this, sp, list, lg, rebuild](int32_t i) {
-            const int32_t row = i + 1;
+            // Two lines a stripe, as on the Vichy page: its fill and sizes, and under the fill the buttons that
+            // move or delete it, so that the row fits the page with the units beside its numbers.
+            const int32_t row = 2 * i + 1;
+            auto* knoepfe = new QHBoxLayout;
+            knoepfe->setSpacing(ScaleToDpi(2));
+            lg->addLayout(knoepfe, row + 1, 1);
             auto* caption = new QLabel(QStringLiteral("%1.").arg(i + 1), list);
             lg->addWidget(caption, row, 0);
             lg->addWidget(AddElementFillBox(list, QStringLiteral("Füllung des %1. Streifens").arg(i + 1),
@@ -147,21 +152,20 @@ void TDlgFuellung::BuildStripePages()
             };
             // The first stripe has no up button, the last no down button.
             if (i > 0)
-                lg->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
-                                    StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }),
-                              row, 4);
+                knoepfe->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
+                                         StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }));
             if (i < count - 1)
-                lg->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
-                                    StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }),
-                              row, 5);
+                knoepfe->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
+                                         StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }));
             TImgSpeedBtn* del = knopf(QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1),
                                       StripeHintDelete(), [sp, i] { sp()->DeleteStripe(i); });
             del->setEnabled(count > 1);
-            lg->addWidget(del, row, 6);
+            knoepfe->addWidget(del);
+            knoepfe->addStretch();
         };
         for (int32_t i = 0; i < stripes->Count(); ++i)
             stripeRow(i);
-        lg->setRowStretch(stripes->Count() + 1, 1);
+        lg->setRowStretch(2 * stripes->Count() + 1, 1);
     };
     add->OnClick = [this, sp, rebuild](TObject*) {
         TPatternStripes* stripes = sp();
@@ -209,8 +213,9 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             grid->addWidget(new QLabel(Text, List), 0, Column);
         };
         head(QStringLiteral("Streifenfarbe:"), 0);
-        head(QStringLiteral("-breite:"), 1);
-        head(QStringLiteral("Abstand:"), 2);
+        // Both sequences stand side by side: the unit is in the column's caption.
+        head(QStringLiteral("Breite (mm):"), 1);
+        head(QStringLiteral("Abstand (mm):"), 2);
         auto& stripes = Sequence().Stripes;
         const int32_t count = int32_t(stripes.size());
         for (int32_t i = 0; i < count; ++i) {
@@ -222,7 +227,7 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             auto* farbe = new TKalColorBox(List);
             farbe->setAccessibleName(QStringLiteral("Farbe: ") + nth);
             farbe->OnBtnClick = AskBoxColor;
-            farbe->setFixedSize(ScaleToDpi(80), ScaleToDpi(26));
+            farbe->setFixedSize(ScaleToDpi(60), ScaleToDpi(26));
             farbe->SetGPColor(stripe->Color());
             farbe->OnChanged = [stripe, farbe, changed](TObject*) {
                 stripe->SetColor(farbe->GetGPColor());
@@ -242,13 +247,11 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
                 };
                 return fi;
             };
-            grid->addLayout(InputWithUnit(number(QStringLiteral("Breite: ") + nth, 1, stripe->Size(),
-                                                 [stripe](float v) { stripe->SetSize(v); }),
-                                          QStringLiteral("mm")),
+            grid->addWidget(number(QStringLiteral("Breite: ") + nth, 1, stripe->Size(),
+                                   [stripe](float v) { stripe->SetSize(v); }),
                             row, 1);
-            grid->addLayout(InputWithUnit(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
-                                                 [stripe](float v) { stripe->SetGap(v); }),
-                                          QStringLiteral("mm")),
+            grid->addWidget(number(QStringLiteral("Abstand: ") + nth, 0, stripe->Gap(),
+                                   [stripe](float v) { stripe->SetGap(v); }),
                             row, 2);
             const auto knopf = [List](const QString& Caption, const QString& Name, const QString& Hint) {
                 auto* b = new TImgSpeedBtn(List);

@@ -59,6 +59,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // A value entered as the user does it: the input takes it and reports the change.
@@ -303,34 +305,34 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Value(), 1.0);
 }
 
-// Every number of a stripe row reads with its unit, and the stripe page's two columns say what they hold.
+// Every number of a stripe row reads with its unit: beside it on the stripe page, whose two columns say what they
+// hold, and in the column's caption on the Vichy page, where both directions' stripes stand side by side.
 TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
 {
     Dlg->Begin(&Fill, nullptr);
     Dlg->show();
-    const std::pair<TPatternType, std::vector<const char*>> rows[] = {
-        {ptStripes, {"Breite des 1. Streifens", "Abstand nach dem 1. Streifen"}},
-        {ptVichy, {"Breite: Vertikaler Streifen 1", "Abstand: Vertikaler Streifen 1", "Breite: Horizontaler Streifen 1",
-                   "Abstand: Horizontaler Streifen 1"}},
+    Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
+    Dlg->ShowPatternPage(ptStripes);
+    QApplication::processEvents();
+    for (const char* name : {"Breite des 1. Streifens", "Abstand nach dem 1. Streifen"}) {
+        auto* input = Named<TFloatInput>(Dlg->PatternPage(ptStripes), QString::fromUtf8(name));
+        ASSERT_TRUE(input && input->isVisible()) << name;
+        EXPECT_EQ(UnitBeside(input), QStringLiteral("mm")) << name;
+    }
+    // Above each number column, its caption.
+    const std::tuple<TPatternType, const char*, const char*> captions[] = {
+        {ptStripes, "Breite des 1. Streifens", "Breite:"},
+        {ptStripes, "Abstand nach dem 1. Streifen", "Abstand:"},
+        {ptVichy, "Breite: Vertikaler Streifen 1", "Breite (mm):"},
+        {ptVichy, "Abstand: Horizontaler Streifen 1", "Abstand (mm):"},
     };
-    for (const auto& [type, names] : rows) {
+    for (const auto& [type, name, caption] : captions) {
         Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
         Dlg->ShowPatternPage(type);
         QApplication::processEvents();
         QWidget* page = Dlg->PatternPage(type);
-        for (const char* name : names) {
-            auto* input = Named<TFloatInput>(page, QString::fromUtf8(name));
-            ASSERT_TRUE(input && input->isVisible()) << name;
-            EXPECT_EQ(UnitBeside(input), QStringLiteral("mm")) << name;
-        }
-    }
-    // Above the stripe page's width and gap columns, their captions.
-    QWidget* page = Dlg->PatternPage(ptStripes);
-    Dlg->ShowPatternPage(ptStripes);
-    QApplication::processEvents();
-    for (const auto& [name, caption] : {std::pair{"Breite des 1. Streifens", "Breite:"},
-                                        std::pair{"Abstand nach dem 1. Streifen", "Abstand:"}}) {
         auto* input = Named<TFloatInput>(page, QString::fromUtf8(name));
+        ASSERT_TRUE(input && input->isVisible()) << name;
         const QRect box(input->mapTo(page, QPoint(0, 0)), input->size());
         bool above = false;
         for (QLabel* l : page->findChildren<QLabel*>()) {

@@ -81,6 +81,7 @@ void TDlgFuellung::BuildStripePages()
     auto* list = new QWidget;
     scroll->setWidget(list);
     auto* lg = new QGridLayout(list);
+    lg->setHorizontalSpacing(4);
     l->addWidget(scroll, 0, 1, 4, 1);
     auto* add = new TImgButton(page);
     add->SetCaption(QStringLiteral("Weiteren Streifen hinzufügen"));
@@ -212,10 +213,9 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         const auto head = [List, grid](const QString& Text, int32_t Column) {
             grid->addWidget(new QLabel(Text, List), 0, Column);
         };
-        head(QStringLiteral("Streifenfarbe:"), 0);
-        // Both sequences stand side by side: the unit is in the column's caption.
-        head(QStringLiteral("Breite (mm):"), 1);
-        head(QStringLiteral("Abstand (mm):"), 2);
+        head(QStringLiteral("Farbe:"), 0);
+        head(QStringLiteral("Breite:"), 1);
+        head(QStringLiteral("Abstand:"), 2);
         auto& stripes = Sequence().Stripes;
         const int32_t count = int32_t(stripes.size());
         for (int32_t i = 0; i < count; ++i) {
@@ -227,7 +227,7 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             auto* farbe = new TKalColorBox(List);
             farbe->setAccessibleName(QStringLiteral("Farbe: ") + nth);
             farbe->OnBtnClick = AskBoxColor;
-            farbe->setFixedSize(ScaleToDpi(60), ScaleToDpi(26));
+            farbe->setFixedSize(ScaleToDpi(80), ScaleToDpi(26));
             farbe->SetGPColor(stripe->Color());
             farbe->OnChanged = [stripe, farbe, changed](TObject*) {
                 stripe->SetColor(farbe->GetGPColor());
@@ -289,7 +289,9 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             knoepfe->addStretch();
             grid->addLayout(knoepfe, row + 1, 0);
         }
-        grid->setRowStretch(2 * count + 1, 1);
+        // Both sequences stand side by side, too narrow for a unit beside each number: one line names it.
+        grid->addWidget(new QLabel(QStringLiteral("Breite und Abstand in mm"), List), 2 * count + 1, 0, 1, 3);
+        grid->setRowStretch(2 * count + 2, 1);
     };
     return rebuild;
 }

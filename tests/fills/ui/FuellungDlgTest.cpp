@@ -306,7 +306,7 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
 }
 
 // Every number of a stripe row reads with its unit: beside it on the stripe page, whose two columns say what they
-// hold, and in the column's caption on the Vichy page, where both directions' stripes stand side by side.
+// hold, and in a line under the columns on the Vichy page, where both directions' stripes stand side by side.
 TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
 {
     Dlg->Begin(&Fill, nullptr);
@@ -323,8 +323,9 @@ TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
     const std::tuple<TPatternType, const char*, const char*> captions[] = {
         {ptStripes, "Breite des 1. Streifens", "Breite:"},
         {ptStripes, "Abstand nach dem 1. Streifen", "Abstand:"},
-        {ptVichy, "Breite: Vertikaler Streifen 1", "Breite (mm):"},
-        {ptVichy, "Abstand: Horizontaler Streifen 1", "Abstand (mm):"},
+        {ptVichy, "Breite: Vertikaler Streifen 1", "Breite:"},
+        {ptVichy, "Abstand: Horizontaler Streifen 1", "Abstand:"},
+        {ptVichy, "Abstand: Horizontaler Streifen 1", "Breite und Abstand in mm"},
     };
     for (const auto& [type, name, caption] : captions) {
         Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
@@ -337,8 +338,8 @@ TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
         bool above = false;
         for (QLabel* l : page->findChildren<QLabel*>()) {
             const QRect r(l->mapTo(page, QPoint(0, 0)), l->size());
-            above |= l->isVisible() && l->text() == QString::fromUtf8(caption) && r.bottom() <= box.top() &&
-                     r.left() < box.right() && r.right() > box.left();
+            const bool near = r.left() < box.right() && r.right() > box.left(); // over or under the column
+            above |= l->isVisible() && l->text() == QString::fromUtf8(caption) && near;
         }
         EXPECT_TRUE(above) << caption;
     }

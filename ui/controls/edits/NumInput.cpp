@@ -498,6 +498,7 @@ QHBoxLayout* InputWithUnit(QWidget* Input, const QString& Unit)
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
     row->addWidget(Input);
     row->addWidget(new QLabel(Unit, Input->parentWidget()));
     row->addStretch(1);

@@ -21,6 +21,7 @@
 #include "fills/patterns/PatternStar.h"
 #include "fills/ui/FuellungDlg.h"
 #include "foundation/settings/FontStuff.h"
+#include "foundation/settings/ProgOptionen.h"
 #include "foundation/styles/FontInfo.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/printing/Printer.h"
@@ -186,6 +187,28 @@ struct TVariablesContext : TPromptContext {
         funktion->SetProgFunc(pfUhrzeit);
         vars.Add(funktion);
     }
+};
+
+// The update settings as the program has them once the start-up question is answered (the options file read,
+// "Nur beim ersten Programmstart des Tages" chosen, no search yet), in an options file of a temporary folder
+// when the program's options are not open; the program's own options are left as they were.
+struct TUpdateContext {
+    QTemporaryDir Dir;
+    TProgOptionen Options;
+    TProgOptionen* const Saved = GlobalOptionen;
+
+    TUpdateContext()
+    {
+        if (Saved)
+            return;
+        Options.ReadOptions(Dir.filePath(QStringLiteral("Optionen.ini")));
+        Options.ReadOptUpdate();
+        Options.FUpdIntervall = uiTaeglich;
+        GlobalOptionen = &Options;
+    }
+    ~TUpdateContext() { GlobalOptionen = Saved; }
+    TUpdateContext(const TUpdateContext&) = delete;
+    TUpdateContext& operator=(const TUpdateContext&) = delete;
 };
 
 // Each entry of a list box, as the user picks it, and a look at the window after each.
@@ -370,21 +393,20 @@ void RegisterProgramDialogs()
                                     c.Dir.path(), true);
                        return dlg;
                    }));
-    RegisterDialog(QStringLiteral("DlgProgUpdate"), [] {
-        auto dlg = std::make_unique<TDlgProgUpdate>();
-        dlg->Prepare(QStringLiteral("12.34"));
-        TBuiltDialog built;
-        built.Window = std::move(dlg);
-        return built;
-    });
-    RegisterDialog(QStringLiteral("DlgProgUpdateStart"), Plain<TDlgProgUpdateStart>());
-    RegisterDialog(QStringLiteral("DlgProgUpdateEinst"), [] {
-        auto dlg = std::make_unique<TDlgProgUpdateEinst>();
-        dlg->Load();
-        TBuiltDialog built;
-        built.Window = std::move(dlg);
-        return built;
-    });
+    // The offer as it opens, its notes still on their way from the server.
+    RegisterDialog(QStringLiteral("DlgProgUpdate"), WithContext<TUpdateContext>([](TUpdateContext&) {
+                       auto dlg = std::make_unique<TDlgProgUpdate>();
+                       dlg->Prepare(QStringLiteral("12.34"));
+                       return dlg;
+                   }));
+    RegisterDialog(QStringLiteral("DlgProgUpdateStart"), WithContext<TUpdateContext>([](TUpdateContext&) {
+                       return std::make_unique<TDlgProgUpdateStart>();
+                   }));
+    RegisterDialog(QStringLiteral("DlgProgUpdateEinst"), WithContext<TUpdateContext>([](TUpdateContext&) {
+                       auto dlg = std::make_unique<TDlgProgUpdateEinst>();
+                       dlg->Load();
+                       return dlg;
+                   }));
     RegisterDialog(QStringLiteral("DlgTextureDownload"), Plain<TDlgTextureDownload>());
 
     // ---- controls

@@ -485,7 +485,7 @@ void TDlgDQOptionen::accept()
     LayoutModified = true;
     if (sd.FilteredCount() == 0) {
         const QStringList lines{QStringLiteral("Es gibt aktuell keine Datensätze die"),
-                                QStringLiteral("den aktuellen Filtern ensprechen!"), QString(),
+                                QStringLiteral("den aktuellen Filtern entsprechen!"), QString(),
                                 QStringLiteral("Möchten Sie die aktuellen Filter"),
                                 QStringLiteral("trotzdem verwenden?  ")};
         int32_t answer;

@@ -66,7 +66,7 @@ TDlgDQStruktur::TDlgDQStruktur(bool Neu, QWidget* Parent) : QDialog(Parent), FNe
     }
     if (FUmstellen)
         info << QStringLiteral("Diese können nach Belieben gelöscht, umbenannt oder umgestellt werden.")
-             << QStringLiteral("Neue Felder geben Sie in das Feld bei \"Feldnanem\" ein und klicken dann auf "
+             << QStringLiteral("Neue Felder geben Sie in das Feld bei \"Feldname\" ein und klicken dann auf "
                                "\"Feldnamen hinzufügen\"");
     else
         info << QStringLiteral("Da bereits Daten vorhanden sind, ist ein Umstellen nicht mehr möglich")

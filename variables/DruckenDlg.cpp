@@ -53,6 +53,15 @@ TDruckZahlen CalcDruckZahlen(int32_t Count, int32_t Copies, int32_t PerSheet)
     return out;
 }
 
+QString DruckZahlenSatz(const TDruckZahlen& Zahlen)
+{
+    const bool einBlatt = Zahlen.Blaetter == QLatin1String("1") || Zahlen.Blaetter == QLatin1String("1,00");
+    return QStringLiteral("Es werden %1 %2 bedruckt, das entspricht (ca.) %3 %4.")
+        .arg(QString::number(Zahlen.Etiketten),
+             Zahlen.Etiketten == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"), Zahlen.Blaetter,
+             einBlatt ? QStringLiteral("Blatt") : QStringLiteral("Blättern"));
+}
+
 int32_t AddDruckBlatt(int32_t Wanted, int32_t PerSheet)
 {
     if (PerSheet < 1)
@@ -196,17 +205,8 @@ void TDlgDrucken::BuildForm()
     copies->addStretch();
     main->addLayout(copies);
 
-    auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("Es werden "), this));
-    TxtAnzEtiketten = new QLabel(this);
-    counts->addWidget(TxtAnzEtiketten);
-    counts->addWidget(new QLabel(QStringLiteral("Etiketten bedruckt,"), this));
-    counts->addWidget(new QLabel(QStringLiteral("diese entspricht (ca.) "), this));
-    TxtAnzBlaetter = new QLabel(this);
-    counts->addWidget(TxtAnzBlaetter);
-    counts->addWidget(new QLabel(QStringLiteral("Blättern."), this));
-    counts->addStretch();
-    main->addLayout(counts);
+    TxtAnzahlen = new QLabel(this);
+    main->addWidget(TxtAnzahlen);
     FLHinweis = new QLabel(this);
     FLHinweis->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
     FLHinweis->hide();
@@ -435,8 +435,7 @@ void TDlgDrucken::UpdateCounts()
         PrintCount = n > 0 ? IISDBisSatz->Value() - IISDVonSatz->Value() + 1 : 0;
     BtnOK->setEnabled(PrintCount > 0);
     const TDruckZahlen counts = CalcDruckZahlen(PrintCount, IIAnzKopien->Value(), FLayout.DruckEtiketten);
-    TxtAnzEtiketten->setText(QString::number(counts.Etiketten));
-    TxtAnzBlaetter->setText(counts.Blaetter);
+    TxtAnzahlen->setText(DruckZahlenSatz(counts));
     FLHinweis->setText(counts.Hinweis);
     FLHinweis->setVisible(counts.HinweisSichtbar);
 }

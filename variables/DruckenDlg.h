@@ -59,6 +59,10 @@ struct TDruckZahlen {
     QString Hinweis;
 };
 
+// The count line as a reader sees it: "Es werden 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern." for
+// one label, the plural for any other count, and "1 Blatt" for a sheet of exactly one.
+QString DruckZahlenSatz(const TDruckZahlen& Zahlen);
+
 // Labels and sheets of a run of Count contents, Copies each, PerSheet labels on a sheet. No label fitting a sheet
 // shows no sheet figure instead of dividing by zero.
 TDruckZahlen CalcDruckZahlen(int32_t Count, int32_t Copies, int32_t PerSheet);
@@ -94,8 +98,7 @@ public:
     TIntInput* IISDBisSatz;
     QPushButton* BtnSROptionen;
     TIntInput* IIAnzKopien;
-    QLabel* TxtAnzEtiketten;
-    QLabel* TxtAnzBlaetter;
+    QLabel* TxtAnzahlen; // the count line, DruckZahlenSatz
     QLabel* FLHinweis;
     QToolButton* BtnSchnittM;
     QLabel* LbSchnittM;

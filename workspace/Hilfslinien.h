@@ -117,7 +117,7 @@ public:
     float EndeX() const { return FEndeX; }
     float EndeY() const { return FEndeY; }
     QString Name() const;
-    QString GetBezeichnung() const { return QStringLiteral("~Führunglinie:~ ") + Name(); }
+    QString GetBezeichnung() const { return QStringLiteral("~Führungslinie:~ ") + Name(); }
     bool IstHorizontal() const { return FLineType == ltHorizontal; }
     bool IstVertikal() const { return FLineType == ltVertikal; }
 

@@ -70,7 +70,7 @@ void TFrmMain::FirstIdleStart()
             dlg.Info = {QStringLiteral("Das Programm konnte keinen installierten Drucker"),
                         QStringLiteral("bzw. Drucker-Treiber finden!"), QString(),
                         QStringLiteral("Alle Funktionen des Programms, für die ein Drucker(-Treiber)"),
-                        QStringLiteral("vorhanden sein muss, wurden daktiviert."), QString(),
+                        QStringLiteral("vorhanden sein muss, wurden deaktiviert."), QString(),
                         QStringLiteral("Wird das Programm erneut mit mind. einem verfügbaren"),
                         QStringLiteral("Drucker bzw. Drucker-Treiber gestartet, so stehen diese"),
                         QStringLiteral("Funktionen wieder zur Verfügung.")};

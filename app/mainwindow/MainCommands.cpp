@@ -1072,7 +1072,7 @@ bool TMainCommands::KeyDown(int Key, TShiftState Shift)
     if (Key == Qt::Key_Shift && !FShiftDown) {
         if (!PosUndoRecorded && !SizeUndoRecorded && helper->SelCount() > 0)
             SetStatusText(QStringLiteral("~Umschalt~: ") + helper->SelectedObjekte() +
-                          QStringLiteral(" mit Pfeiltasten Größe verändern. ~Klick~ auf Objekt erweitert Auwahl bzw. "
+                          QStringLiteral(" mit Pfeiltasten Größe verändern. ~Klick~ auf Objekt erweitert Auswahl bzw. "
                                          "entfernt Objekt daraus."));
         FShiftDown = true;
         return false;
@@ -1234,7 +1234,7 @@ void TMainCommands::DropFiles(const QStringList& Files, const QPoint& DropPos)
                             QStringLiteral("durch das Bild ersetzt werden?")},
                            QString()))
                     return;
-                AddUndo(usGeaendert, QStringLiteral("Füllung duch Bild ersetzt"), {ziel});
+                AddUndo(usGeaendert, QStringLiteral("Füllung durch Bild ersetzt"), {ziel});
                 ziel->NewFilling(datei);
                 fertig(ziel);
             }

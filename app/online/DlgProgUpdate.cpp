@@ -45,6 +45,12 @@ TImgButton* MakeButton(QWidget* Owner, const QString& Caption, int32_t Result)
 
 const QString SPrompt = QStringLiteral("Download-Verzeichnis für Updates ändern:");
 
+// What the notes pane says while it has no notes: that they are being fetched, or that none came.
+QString NotesNote(const QString& Text)
+{
+    return QStringLiteral("<p style=\"color: #606060;\"><i>") + Text.toHtmlEscaped() + QStringLiteral("</i></p>");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TUpdIntervallGroup
@@ -131,7 +137,7 @@ TDlgProgUpdate::TDlgProgUpdate(QWidget* AOwner) : QDialog(AOwner)
                            QStringLiteral("wurde ohne Fehler beendet."), QString(),
                            QStringLiteral("Sie können die Installation der neuen Version"),
                            QStringLiteral("durch Aufruf der Datei \"%s\""),
-                           QStringLiteral("jeder Zeit - nach dem Beenden diese Programmes -"),
+                           QStringLiteral("jederzeit - nach dem Beenden dieses Programms -"),
                            QStringLiteral("manuell durchführen.")};
     MsgDownloadError = std::make_unique<TExtDialog>(this);
     MsgDownloadError->DialogType = mtError;
@@ -153,7 +159,7 @@ TDlgProgUpdate::~TDlgProgUpdate() = default;
 
 bool TDlgProgUpdate::Prepare(const QString& NewVersion)
 {
-    WebBrowser->setHtml(QString()); // the blank page
+    WebBrowser->clear();
     // Split at the point, so that 10.x and minors of any length are read right.
     static const QRegularExpression form(QStringLiteral("^([0-9]+)\\.([0-9]+)$"));
     const QRegularExpressionMatch m = form.match(NewVersion);
@@ -164,6 +170,9 @@ bool TDlgProgUpdate::Prepare(const QString& NewVersion)
     setWindowTitle(ProgTitle.isEmpty() ? QStringLiteral("Tagora ") + ProgVersionText
                                        : ProgTitle + QLatin1Char(' ') + ProgVersionText);
     FLbText->setText(QStringLiteral("Es ist eine neue Version (%1) dieses Programms verfügbar!").arg(NewVersion));
+    // Until the notes have come from the server the pane says that it waits for them.
+    WebBrowser->setHtml(NotesNote(
+        QStringLiteral("Die Beschreibung der Neuerungen bis zur Version %1 wird vom Server geladen ...").arg(NewVersion)));
     TxtDownloadPath->setText(WithoutTrailingDelim(GlobalOptionen ? GlobalOptionen->FUpdDownloadPath : QString()));
     FNewVersion = NewVersion;
     return true;
@@ -173,7 +182,13 @@ void TDlgProgUpdate::LoadNotesPage()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString html = BuildNotesPage(FNewMajor, FNewMinor, ProgVersionMajor, ProgVersionMinor);
-    WebBrowser->setHtml(html);
+    // A page without a note (no connection, no notes on the server) says so instead of staying white.
+    if (html.endsWith(QStringLiteral("<SPAN LANG=\"DE\"></SPAN></BODY></HTML>")))
+        WebBrowser->setHtml(NotesNote(QStringLiteral("Die Beschreibung der Neuerungen der Version %1 konnte nicht vom "
+                                                     "Server geladen werden.")
+                                          .arg(FNewVersion)));
+    else
+        WebBrowser->setHtml(html);
     QApplication::restoreOverrideCursor();
 }
 

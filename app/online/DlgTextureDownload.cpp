@@ -88,8 +88,8 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     Label2 = new QLabel(
         QStringLiteral("Die mit einem Häkchen markierten Pakete werden aus dem Internet geladen und dann\n"
                        "automatisch in das Unterverzeichnis \"Texturen\" des Füllmuster-Verzeichnisses gespeichert.\n"
-                       "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses einige "
-                       "Minute dauern."),
+                       "Je nach Größe und Menge der Pakete und der Downloadrate Ihres Internetanschlusses kann dies "
+                       "einige Minuten dauern."),
         this);
     Label2->setWordWrap(true);
     layout->addWidget(Label2);
@@ -121,7 +121,7 @@ TDlgTextureDownload::TDlgTextureDownload(QWidget* AOwner) : QDialog(AOwner)
     DlgDoDownload->Info = {QStringLiteral("Es %s Füllmusterpakete auf dem Server gefunden."), QString(),
                            QStringLiteral("Möchten Sie diese%s nun laden und installieren?"), QString(),
                            QStringLiteral("Hinweis: Sie können %s auch später unter "),
-                           QStringLiteral("\"Verwaltung\" jeder Zeit laden und installieren. ")};
+                           QStringLiteral("\"Verwaltung\" jederzeit laden und installieren. ")};
     MsgError = std::make_unique<TExtDialog>(this);
     MsgError->DialogType = mtError;
     MsgError->Title = QStringLiteral("Fehler beim Download!");

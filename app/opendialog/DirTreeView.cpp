@@ -308,7 +308,7 @@ void TDlgSelectDirectory::BtnCreateClick()
 {
     QString name;
     const QString prompt = QStringLiteral("Es wird in \"") + DirTreeView1->Directory() +
-                           QStringLiteral("\"\rein neues Unterverzeichnis anglegt.\rGeben Sie bitte den Verzeichnisname ein:");
+                           QStringLiteral("\"\rein neues Unterverzeichnis angelegt.\rGeben Sie bitte den Verzeichnisnamen ein:");
     if (!InputTextDlg(QStringLiteral("Neues Verzeichnis anlegen"), prompt, name, 300, 255))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -25,7 +25,7 @@ const char* const LangeNamen[EtikettenTypCount] = {
     "runde Form",
     "ovale Form",
     "CD-Etiketten",
-    "Etiketten für Orderrücken",
+    "Etiketten für Ordnerrücken",
 };
 
 const char* const KurzNamen[EtikettenTypCount] = {
@@ -36,7 +36,7 @@ const char* const KurzNamen[EtikettenTypCount] = {
     "runde Form",
     "ovale Form",
     "CD-Etiketten",
-    "Etiketten für Orderrücken",
+    "Etiketten für Ordnerrücken",
 };
 
 [[noreturn]] void InvalidValue() { throw EReadError(QString::fromUtf8(RtlMsg::SInvalidPropertyValue)); }
@@ -481,8 +481,8 @@ QString TEtikettenBlatt::SeitenFormat() const
     QString result;
     switch (FBlattFormat) {
     case bfFrei: result = QStringLiteral("Sonder-"); break;
-    case bfDIN_A4: result = QStringLiteral("DIN A4-"); break;
-    case bfDIN_A5: result = QStringLiteral("DIN A5-"); break;
+    case bfDIN_A4: result = QStringLiteral("DIN-A4-"); break;
+    case bfDIN_A5: result = QStringLiteral("DIN-A5-"); break;
     default: break;
     }
     return result + (FAusrichtung == ba_Hoch ? QStringLiteral("Hochformat: ") : QStringLiteral("Querformat: "));
@@ -490,7 +490,11 @@ QString TEtikettenBlatt::SeitenFormat() const
 
 QString TEtikettenBlatt::SeitenGroesse() const
 {
-    return Format(QStringLiteral("%.0f × %.0f mm"), {FBlattHoehe / 10.0, FBlattBreite / 10.0});
+    // Width first, as every other size of the program reads, and the sizes BlattBezeichnung names: a free
+    // format as entered, a standard one as it lies.
+    const bool frei = FBlattFormat == bfFrei;
+    return Format(QStringLiteral("%.0f mm × %.0f mm"),
+                  {(frei ? FBlattBreite : AktBlattBreite()) / 10.0, (frei ? FBlattHoehe : AktBlattHoehe()) / 10.0});
 }
 
 QString TEtikettenBlatt::Verteilung(bool Versatz) const

@@ -59,7 +59,7 @@ const struct {
     {"Specified width out of range", "Unzulässige Symbolbreite"},
     {"Specified symbol size too small for data", "Symbolgröße zu klein für Text"},
     {"Input too long for selected error correction level", "Code zu lang für ausgewählte Fehlerkorrektur"},
-    {"Error correction level H not available", "Fehlerkorrektur \"Lever H\" wird nicht unterstützt"},
+    {"Error correction level H not available", "Fehlerkorrektur \"Level H\" wird nicht unterstützt"},
     {"Invalid position of X in Telepen data", "Falsche Position von \"X\" im Code"},
     {"Invalid ISBN", "Fehlerhafte ISBN"},
     {"Incorrect ISBN check", "Fehlerhafte ISBN-Prüfziffer"},

@@ -12,7 +12,7 @@ const char* const SprachNamen[NWKSprachenAnzahl] = {
     "Deutsch (DE)",       "Bulgarisch (BG)",  "Dänisch (DA)",      "Englisch (EN)",    "Estnisch (ET)",
     "Finnisch (FI)",      "Französisch (FR)", "Griechisch (EL)",   "Irisch (GA)",      "Italienisch (IT)",
     "Lettisch (LV)",      "Litauisch (LT)",   "Maltesisch (MT)",   "Niederländisch (NL)", "Polnisch (PL)",
-    "Portugisisch (PT)",  "Rumänisch (RO)",   "Schwedisch (SV)",   "Slowakisch (SK)",  "Slowenisch (SL)",
+    "Portugiesisch (PT)",  "Rumänisch (RO)",   "Schwedisch (SV)",   "Slowakisch (SK)",  "Slowenisch (SL)",
     "Spanisch (ES)",      "Tschechisch (CS)", "Ungarisch (HU)"};
 
 // Display names compare as UTF-16 code units with only a to z folded to capitals; no locale.

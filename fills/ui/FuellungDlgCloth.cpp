@@ -39,6 +39,20 @@ TKalCheckPanel* SamePanel(TPageRows& Rows, QWidget* Parent, const QString& Label
     Rows.Row(g, 0, Label, Rows.Float(cp, Label, Min, 100, 10, std::move(Get), std::move(Set)), QStringLiteral("mm"));
     return cp;
 }
+
+// Empties a grid of stripe rows, the widgets of its inner layouts included.
+void ClearRows(QGridLayout* Grid)
+{
+    while (QLayoutItem* item = Grid->takeAt(0)) {
+        if (QLayout* inner = item->layout())
+            while (QLayoutItem* sub = inner->takeAt(0)) {
+                delete sub->widget();
+                delete sub;
+            }
+        delete item->widget();
+        delete item;
+    }
+}
 } // namespace
 
 void TDlgFuellung::BuildStripePages()
@@ -67,6 +81,7 @@ void TDlgFuellung::BuildStripePages()
     auto* list = new QWidget;
     scroll->setWidget(list);
     auto* lg = new QGridLayout(list);
+    lg->setHorizontalSpacing(4);
     l->addWidget(scroll, 0, 1, 4, 1);
     auto* add = new TImgButton(page);
     add->SetCaption(QStringLiteral("Weiteren Streifen hinzufügen"));
@@ -78,19 +93,26 @@ void TDlgFuellung::BuildStripePages()
         const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
         if (!rebuild)
             return;
-        while (QLayoutItem* item = lg->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        ClearRows(lg);
         TPatternStripes* stripes = sp();
         if (!stripes)
             return;
+        // Captions over the columns; stripe i is on line i + 1.
+        lg->addWidget(new QLabel(QStringLiteral("Füllung:"), list), 0, 1);
+        lg->addWidget(new QLabel(QStringLiteral("Breite:"), list), 0, 2);
+        lg->addWidget(new QLabel(QStringLiteral("Abstand:"), list), 0, 3);
         const auto stripeRow = [this, sp, list, lg, rebuild](int32_t i) {
+            // Two lines a stripe, as on the Vichy page: its fill and sizes, and under the fill the buttons that
+            // move or delete it, so that the row fits the page with the units beside its numbers.
+            const int32_t row = 2 * i + 1;
+            auto* knoepfe = new QHBoxLayout;
+            knoepfe->setSpacing(ScaleToDpi(2));
+            lg->addLayout(knoepfe, row + 1, 1);
             auto* caption = new QLabel(QStringLiteral("%1.").arg(i + 1), list);
-            lg->addWidget(caption, i, 0);
+            lg->addWidget(caption, row, 0);
             lg->addWidget(AddElementFillBox(list, QStringLiteral("Füllung des %1. Streifens").arg(i + 1),
                                             [sp, i] { return sp()->GetStripe(i)->Fill(); }, true, true),
-                          i, 1);
+                          row, 1);
             const auto number = [this, list](const QString& name, double min, float value,
                                              std::function<void(float)> set) {
                 auto* fi = new TFloatInput(list);
@@ -106,12 +128,14 @@ void TDlgFuellung::BuildStripePages()
                 return fi;
             };
             TPatternStripe* stripe = sp()->GetStripe(i);
-            lg->addWidget(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), 1, stripe->Size(),
-                                 [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
-                          i, 2);
-            lg->addWidget(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), 0, stripe->Gap(),
-                                 [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
-                          i, 3);
+            lg->addLayout(InputWithUnit(number(QStringLiteral("Breite des %1. Streifens").arg(i + 1), 1, stripe->Size(),
+                                               [sp, i](float v) { sp()->GetStripe(i)->SetSize(v); }),
+                                        QStringLiteral("mm")),
+                          row, 2);
+            lg->addLayout(InputWithUnit(number(QStringLiteral("Abstand nach dem %1. Streifen").arg(i + 1), 0,
+                                               stripe->Gap(), [sp, i](float v) { sp()->GetStripe(i)->SetGap(v); }),
+                                        QStringLiteral("mm")),
+                          row, 3);
             const int32_t count = sp()->Count();
             const auto knopf = [this, list, rebuild](const QString& caption, const QString& name, const QString& hint,
                                                       std::function<void()> act) {
@@ -129,21 +153,20 @@ void TDlgFuellung::BuildStripePages()
             };
             // The first stripe has no up button, the last no down button.
             if (i > 0)
-                lg->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
-                                    StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }),
-                              i, 4);
+                knoepfe->addWidget(knopf(QStringLiteral("▲"), QStringLiteral("Streifen %1 nach oben").arg(i + 1),
+                                         StripeHintUp(), [sp, i] { sp()->Exchange(i, i - 1); }));
             if (i < count - 1)
-                lg->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
-                                    StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }),
-                              i, 5);
+                knoepfe->addWidget(knopf(QStringLiteral("▼"), QStringLiteral("Streifen %1 nach unten").arg(i + 1),
+                                         StripeHintDown(), [sp, i] { sp()->Exchange(i, i + 1); }));
             TImgSpeedBtn* del = knopf(QStringLiteral("✕"), QStringLiteral("Streifen %1 löschen").arg(i + 1),
                                       StripeHintDelete(), [sp, i] { sp()->DeleteStripe(i); });
             del->setEnabled(count > 1);
-            lg->addWidget(del, i, 6);
+            knoepfe->addWidget(del);
+            knoepfe->addStretch();
         };
         for (int32_t i = 0; i < stripes->Count(); ++i)
             stripeRow(i);
-        lg->setRowStretch(stripes->Count(), 1);
+        lg->setRowStretch(2 * stripes->Count() + 1, 1);
     };
     add->OnClick = [this, sp, rebuild](TObject*) {
         TPatternStripes* stripes = sp();
@@ -167,15 +190,7 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         const std::shared_ptr<std::function<void()>> rebuild = weakRebuild.lock();
         if (!rebuild)
             return;
-        while (QLayoutItem* item = grid->takeAt(0)) {
-            if (QLayout* inner = item->layout())
-                while (QLayoutItem* sub = inner->takeAt(0)) {
-                    delete sub->widget();
-                    delete sub;
-                }
-            delete item->widget();
-            delete item;
-        }
+        ClearRows(grid);
         if (!FPatternVichy())
             return;
         const auto changed = [this] {
@@ -198,8 +213,8 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
         const auto head = [List, grid](const QString& Text, int32_t Column) {
             grid->addWidget(new QLabel(Text, List), 0, Column);
         };
-        head(QStringLiteral("Streifenfarbe:"), 0);
-        head(QStringLiteral("-breite:"), 1);
+        head(QStringLiteral("Farbe:"), 0);
+        head(QStringLiteral("Breite:"), 1);
         head(QStringLiteral("Abstand:"), 2);
         auto& stripes = Sequence().Stripes;
         const int32_t count = int32_t(stripes.size());
@@ -274,7 +289,9 @@ std::shared_ptr<std::function<void()>> TDlgFuellung::VichyStripeRows(QWidget* Li
             knoepfe->addStretch();
             grid->addLayout(knoepfe, row + 1, 0);
         }
-        grid->setRowStretch(2 * count + 1, 1);
+        // Both sequences stand side by side, too narrow for a unit beside each number: one line names it.
+        grid->addWidget(new QLabel(QStringLiteral("Breite und Abstand in mm"), List), 2 * count + 1, 0, 1, 3);
+        grid->setRowStretch(2 * count + 2, 1);
     };
     return rebuild;
 }

@@ -140,11 +140,11 @@ void TDlgFuellung::BuildRayPages()
         rows->Row(top, 0, QStringLiteral("Mustergröße:"),
                   rows->Int(page, QStringLiteral("Mustergröße:"), 64, 1024, [th] { return th()->PatternSize(); },
                             [th](int32_t v) { th()->SetPatternSize(v); }),
-                  QStringLiteral("Px"));
+                  QStringLiteral("px"));
         rows->Row(top, 1, QStringLiteral("max. Fadenlänge:"),
                   rows->Int(page, QStringLiteral("max. Fadenlänge:"), 50, 1000, [th] { return th()->Laenge(); },
                             [th](int32_t v) { th()->SetLaenge(v); }),
-                  QStringLiteral("Px"));
+                  QStringLiteral("px"));
         TIntInput* anzahl = rows->Int(page, QStringLiteral("Anzahl Fäden:"), 50, 10000, [th] { return th()->Anzahl(); },
                                       [th](int32_t v) { th()->SetAnzahl(v); });
         anzahl->SetIncrement(10);
@@ -165,7 +165,7 @@ void TDlgFuellung::BuildRayPages()
         rows->Row(gg, 1, QStringLiteral("Abweichung:"), abweichung, QStringLiteral("°"));
         TIntInput* dicke = rows->Int(pnGerade, QStringLiteral("Fadendicke:"), 1, 10, [th] { return th()->Dicke(); },
                                      [th](int32_t v) { th()->SetDicke(v); });
-        rows->Row(gg, 2, QStringLiteral("Fadendicke:"), dicke, QStringLiteral("Px"));
+        rows->Row(gg, 2, QStringLiteral("Fadendicke:"), dicke, QStringLiteral("px"));
         gg->addWidget(rows->Check(pnGerade, QStringLiteral("Querfäden"), [th] { return th()->Quer(); },
                                   [th](bool v) { th()->SetQuer(v); }),
                       3, 0, 1, 2);

@@ -56,10 +56,10 @@ void TDlgFuellung::BuildTexturePage()
     hoehe->setAccessibleName(QStringLiteral("Höhe des Bitmaps"));
     og->addWidget(new QLabel(QStringLiteral("Breite:"), org), 1, 0);
     og->addWidget(breite, 1, 1);
-    og->addWidget(new QLabel(QStringLiteral("Px"), org), 1, 2);
+    og->addWidget(new QLabel(QStringLiteral("px"), org), 1, 2);
     og->addWidget(new QLabel(QStringLiteral("Höhe:"), org), 2, 0);
     og->addWidget(hoehe, 2, 1);
-    og->addWidget(new QLabel(QStringLiteral("Px"), org), 2, 2);
+    og->addWidget(new QLabel(QStringLiteral("px"), org), 2, 2);
     const auto showSize = [tx, breite, hoehe, bild] {
         const TGPBitmap* b = tx()->BmpTextureOrg();
         breite->setText(b ? QString::number(b->GetWidth()) : QString());

@@ -91,7 +91,7 @@ std::unique_ptr<TExtDialog> GalleryMessage(const char* Which)
                      QStringLiteral("trat ein allgemeiner Lesefehler auf."),
                      QString(),
                      QStringLiteral("Sollte diese Fehlermeldung auch bei mehrmaligen Versuchen"),
-                     QStringLiteral("immer wieder erscheinen, so melden Sie diesses"),
+                     QStringLiteral("immer wieder erscheinen, so melden Sie dieses"),
                      QStringLiteral("Problem bitte per E-Mail an \"info@kalto.de\".")};
     } else if (which == "MsgVZRWrongVers") {
         msg->Title = QStringLiteral("Fehler!");

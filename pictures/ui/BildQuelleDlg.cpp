@@ -156,7 +156,7 @@ TDlgBildQuelle::TDlgBildQuelle(QWidget* Parent) : QDialog(Parent)
     UDZoom->SetIncrement(10);
     UDZoom->SetPosition(100);
     UDZoom->SetThousands(false);
-    UDZoom->setToolTip(QStringLiteral("Ändert die Vergößerung\r\ndes angezeigten Bildes"));
+    UDZoom->setToolTip(QStringLiteral("Ändert die Vergrößerung\r\ndes angezeigten Bildes"));
     UDZoom->setAccessibleName(QStringLiteral("Vergrößerung"));
     top->addWidget(UDZoom);
     left->addLayout(top);

@@ -282,8 +282,8 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
                      [](TBildFilterBasis* f, int32_t p) { Fx<E>(f)->SetSchwellwert(uint8_t(p)); }, {1, 16, 0});
         F->AddList(QStringLiteral("CBSmoothFilter"), QStringLiteral("Weichzeichner:"),
                    {{QStringLiteral("Keine"), sftNone},
-                    {QStringLiteral("Durchschitt (3 × 3)"), sftMean3x3},
-                    {QStringLiteral("Durchschitt (5 × 5)"), sftMean5x5},
+                    {QStringLiteral("Durchschnitt (3 × 3)"), sftMean3x3},
+                    {QStringLiteral("Durchschnitt (5 × 5)"), sftMean5x5},
                     {QStringLiteral("Gaußscher (3 × 3)"), sftGaussian3x3},
                     {QStringLiteral("Gaußscher (5 × 5)"), sftGaussian5x5},
                     {QStringLiteral("Gaußscher (7 × 7)"), sftGaussian7x7},
@@ -465,7 +465,7 @@ void BuildFrame(TFraBFEffekt* F, TBildFilterTyp Typ)
                    {{QStringLiteral("Schwarz"), ettBlack},
                     {QStringLiteral("Weiß"), ettWhite},
                     {QStringLiteral("Halbe Intensität"), ettHalfIntensity},
-                    {QStringLiteral("Doppelte Intesität"), ettDoubleIntensity},
+                    {QStringLiteral("Doppelte Intensität"), ettDoubleIntensity},
                     {QStringLiteral("Farbumkehrung"), ettColorInversion}},
                    [](TBildFilterBasis* f) { return int32_t(Fx<E>(f)->EdgeType()); },
                    [](TBildFilterBasis* f, int32_t v) { Fx<E>(f)->SetEdgeType(TEdgeTracingType(v)); });

@@ -285,7 +285,7 @@ TEST_F(FirstLabels, ANewLayoutIsMergePrintedSavedAndOpenedAgain)
             EXPECT_TRUE(d->RBSeriendruck->isChecked());
             Click(d->RBSDAlles);
             EXPECT_TRUE(d->RBSDAlles->isChecked());
-            EXPECT_EQ(d->TxtAnzEtiketten->text(), QStringLiteral("100"));
+            EXPECT_TRUE(d->TxtAnzahlen->text().startsWith(QStringLiteral("Es werden 100 Etiketten bedruckt")));
             Click(d->BtnOK);
         } else if (auto* d = qobject_cast<QPrintDialog*>(w)) {
             // The PDF file is the last entry of the printer list.

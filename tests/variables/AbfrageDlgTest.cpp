@@ -298,7 +298,7 @@ TEST_F(AbfrageDlgTest, ListNumberDateAndCounterFramesFillCheckAndStore)
 
     QCoreApplication::processEvents();
     ASSERT_EQ(r.Fehler.size(), 3);
-    EXPECT_EQ(r.Fehler[0], QStringLiteral("Fehler im Asuwahlfeld \"\":\nEs muss ein Eintrag ausgewählt werden!"));
+    EXPECT_EQ(r.Fehler[0], QStringLiteral("Fehler im Auswahlfeld \"\":\nEs muss ein Eintrag ausgewählt werden!"));
     EXPECT_TRUE(r.Fehler[1].startsWith(QStringLiteral("Fehler im Eingabefeld \"Menge\":\nPflichtfeld")));
 }
 

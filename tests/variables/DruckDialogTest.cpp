@@ -65,23 +65,26 @@ TEST_F(DruckDialogTest, CountsLabelsAndSheets)
 {
     struct Case {
         int Wanted, PerSheet;
-        const char* Labels;
-        const char* Sheets;
+        const char* Line; // the count line as read, one space between words, singular for one
         const char* Note;
     };
     const Case cases[] = {
-        {10, 12, "10", "0,83", "Auf dem letzten Etikettenblatt bleiben 2 Etiketten unbedruckt!"},
-        {11, 12, "11", "0,92", "Auf dem letzten Etikettenblatt bleibt ein Etikett unbedruckt!"},
-        {24, 12, "24", "2,00", ""},
-        {5, 0, "5", "0", ""},
+        {10, 12, "Es werden 10 Etiketten bedruckt, das entspricht (ca.) 0,83 Blättern.",
+         "Auf dem letzten Etikettenblatt bleiben 2 Etiketten unbedruckt!"},
+        {11, 12, "Es werden 11 Etiketten bedruckt, das entspricht (ca.) 0,92 Blättern.",
+         "Auf dem letzten Etikettenblatt bleibt ein Etikett unbedruckt!"},
+        {1, 12, "Es werden 1 Etikett bedruckt, das entspricht (ca.) 0,08 Blättern.",
+         "Auf dem letzten Etikettenblatt bleiben 11 Etiketten unbedruckt!"},
+        {12, 12, "Es werden 12 Etiketten bedruckt, das entspricht (ca.) 1,00 Blatt.", ""},
+        {24, 12, "Es werden 24 Etiketten bedruckt, das entspricht (ca.) 2,00 Blättern.", ""},
+        {5, 0, "Es werden 5 Etiketten bedruckt, das entspricht (ca.) 0 Blättern.", ""},
     };
     TDlgDrucken dlg(layout, false);
     ShowActive(&dlg);
     for (const auto& c : cases) {
         layout.DruckEtiketten = c.PerSheet;
         Enter(dlg.IIKopien, c.Wanted);
-        EXPECT_EQ(dlg.TxtAnzEtiketten->text(), c.Labels);
-        EXPECT_EQ(dlg.TxtAnzBlaetter->text(), c.Sheets);
+        EXPECT_EQ(dlg.TxtAnzahlen->text(), QString::fromUtf8(c.Line));
         EXPECT_EQ(dlg.FLHinweis->isVisible(), *c.Note != 0);
         if (*c.Note) {
             EXPECT_EQ(dlg.FLHinweis->text(), QString::fromUtf8(c.Note));
@@ -120,7 +123,7 @@ TEST_F(DruckDialogTest, RecordRangeOfAMailMerge)
     Enter(dlg.IISDBisSatz, 20);
     Enter(dlg.IIAnzKopien, 2);
     EXPECT_EQ(PrintCount, 11);
-    EXPECT_EQ(dlg.TxtAnzEtiketten->text(), "22");
+    EXPECT_TRUE(dlg.TxtAnzahlen->text().startsWith(QStringLiteral("Es werden 22 Etiketten bedruckt,")));
     EXPECT_EQ(dlg.IISDVonSatz->toolTip(), "Nr : 10");
     Enter(dlg.IISDVonSatz, 30);
     EXPECT_EQ(dlg.IISDBisSatz->Value(), 30);

@@ -7,6 +7,7 @@
 #include "variables/ui/AutoTextPages.h"
 #include "variables/ui/ProgFuncParamsDlg.h"
 #include "variables/ui/TextFuncParamsDlg.h"
+#include "variables/ui/VarSeitenFunktion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -221,4 +222,30 @@ TEST_F(PlaceholderDialogsTest, MailMergeValueButtonReplacesThePlaceholderAtTheCa
     dlg.BtnFunc[0]->click();
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_EQ(edit->text(), QStringLiteral("ab {&TT.MM.JJJJ}"));
+}
+
+// Before the work area has been painted once the time placeholders have no time of a paint: each preview takes
+// the time it is made, in the AutoText dialog, the program function's parameters and the variables manager.
+TEST_F(PlaceholderDialogsTest, TimePreviewsShowTheTimeTheyAreMadeBeforeAnyPaint)
+{
+    AutoTextZeit = 0; // nothing painted yet
+    today = EncodeDate(2026, 12, 10) + EncodeTime(14, 5, 33, 0);
+    TDlgAutoText autoText;
+    autoText.Prepare(QStringLiteral("{!hh:mm:ss}"), false);
+    EXPECT_EQ(autoText.TxtVorschau->text(), QStringLiteral("14:05:33"));
+
+    AutoTextZeit = 0;
+    today += EncodeTime(0, 1, 0, 0);
+    TDlgProgFuncParams params;
+    params.Prepare(ProgFunktionen().ByFunc(pfUhrzeit), QStringLiteral("hh:mm"));
+    EXPECT_EQ(params.TxtVorschau->text(), QStringLiteral("14:06"));
+
+    AutoTextZeit = 0;
+    today += EncodeTime(1, 0, 0, 0);
+    TVarFunktionSeite seite(nullptr);
+    TVarFunktion uhr(QStringLiteral("Uhr"));
+    uhr.SetProgFunc(pfUhrzeit);
+    uhr.SetParams(QStringLiteral("hh:mm"));
+    seite.ShowFunktion(&uhr);
+    EXPECT_EQ(seite.Vorschau(), QStringLiteral("15:06"));
 }

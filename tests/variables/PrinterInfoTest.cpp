@@ -51,7 +51,7 @@ TEST(PrinterInfo, ShowsThePdfPrinterAndKeepsItsOrientation)
     EXPECT_EQ(dlg.Hochformat.Blattbreite->text(), QStringLiteral("210 mm"));
     EXPECT_EQ(dlg.Hochformat.Blatthoehe->text(), QStringLiteral("297 mm"));
     EXPECT_EQ(dlg.Querformat.Blattbreite->text(), QStringLiteral("297 mm"));
-    EXPECT_TRUE(dlg.Hochformat.AufloesungX->text().endsWith(QStringLiteral(" Px/mm")));
+    EXPECT_TRUE(dlg.Hochformat.AufloesungX->text().endsWith(QStringLiteral(" px/mm")));
     EXPECT_EQ(dlg.TxtType->text(), QStringLiteral("Raster-Drucker"));
     EXPECT_EQ(dlg.TxtDrehung->text(), QStringLiteral("90°"));
     EXPECT_EQ(printer->Orientation(), poLandscape);

@@ -420,7 +420,7 @@ TFraAbfrageListe::TFraAbfrageListe(QWidget* Owner) : TFraAbfrage(Owner)
 
 QWidget* TFraAbfrageListe::Input() const { return CBAuswahl; }
 
-QString TFraAbfrageListe::FehlerPrefix() const { return QStringLiteral("Fehler im Asuwahlfeld"); }
+QString TFraAbfrageListe::FehlerPrefix() const { return QStringLiteral("Fehler im Auswahlfeld"); }
 
 void TFraAbfrageListe::Fill()
 {

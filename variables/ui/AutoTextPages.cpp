@@ -70,6 +70,9 @@ void AddFormatLines(QWidget* Owner, QBoxLayout* Box, QLabel*& Format, QLabel*& V
 void ShowFormat(QLabel* Format, QLabel* Vorschau, const QString& Text, const QString& Placeholder)
 {
     Format->setText(Text);
+    // A preview is a paint: the time placeholders show the time it is made, as a paint takes its time at its
+    // start, not the time of the last paint of the work area (none before the first).
+    AutoTextZeit = AutoTextNow();
     QString preview;
     try {
         preview = ExpandAutoText(Placeholder);
@@ -619,8 +622,8 @@ TCharSelectionPanel::TCharSelectionPanel(QWidget* Parent, bool WithSingle) : TAu
         return std::pair{pn, row};
     };
     auto direction = [this](QHBoxLayout* Row, QRadioButton*& Links, QRadioButton*& Rechts) {
-        Links = AddRadio(QStringLiteral("von Links"));
-        Rechts = AddRadio(QStringLiteral("von Rechts"));
+        Links = AddRadio(QStringLiteral("von links"));
+        Rechts = AddRadio(QStringLiteral("von rechts"));
         Exclusive(this, {Links, Rechts});
         Links->setChecked(true);
         Row->addWidget(Links);

@@ -63,7 +63,7 @@ TPrinterReading ReadPrinter(TPrinter* Printer)
 
 QString Mm(double Value) { return Format(QStringLiteral("%5.2f mm"), {Value}).trimmed(); }
 
-QString Resolution(int32_t Dpi) { return Format(QStringLiteral("%d DPI / %5.2f Px/mm"), {Dpi, Dpi / 25.4}); }
+QString Resolution(int32_t Dpi) { return Format(QStringLiteral("%d DPI / %5.2f px/mm"), {Dpi, Dpi / 25.4}); }
 
 } // namespace
 

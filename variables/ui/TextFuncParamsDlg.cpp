@@ -69,15 +69,15 @@ TDlgTextFuncParams::TDlgTextFuncParams(QWidget* Parent) : QDialog(Parent)
     TSTeiltext = new TCharSelectionPanel(PageControl1, true);
     TSFiltern = new QWidget(PageControl1);
     auto* filtern = new QVBoxLayout(TSFiltern);
-    GBNurZeichen = new QGroupBox(QStringLiteral("Es werden nur folgenden Zeichen angezeigt:"), TSFiltern);
+    GBNurZeichen = new QGroupBox(QStringLiteral("Es werden nur die folgenden Zeichen angezeigt:"), TSFiltern);
     auto* nur = new QGridLayout(GBNurZeichen);
     RBNurZiffern = new QRadioButton(QStringLiteral("Ziffern"), GBNurZeichen);
     RBNurBuchstaben = new QRadioButton(QStringLiteral("Buchstaben"), GBNurZeichen);
     RBNurGrossbuchstaben = new QRadioButton(QStringLiteral("Großbuchstaben"), GBNurZeichen);
     RBNurKleinbuchstaben = new QRadioButton(QStringLiteral("Kleinbuchstaben"), GBNurZeichen);
-    RBAlleAusser = new QRadioButton(QStringLiteral("Alle außer folgende Zeichen:"), GBNurZeichen);
+    RBAlleAusser = new QRadioButton(QStringLiteral("Alle außer den folgenden Zeichen:"), GBNurZeichen);
     EdtAlleAusser = new QLineEdit(GBNurZeichen);
-    EdtAlleAusser->setAccessibleName(QStringLiteral("Alle außer folgende Zeichen:"));
+    EdtAlleAusser->setAccessibleName(QStringLiteral("Alle außer den folgenden Zeichen:"));
     nur->addWidget(RBNurZiffern, 0, 0);
     nur->addWidget(RBNurBuchstaben, 1, 0);
     nur->addWidget(RBNurGrossbuchstaben, 0, 1);

@@ -497,7 +497,7 @@ TAbfrListeSeite::TAbfrListeSeite(QWidget* Parent) : QWidget(Parent)
     BntAbfrListeDelete = knopf(QStringLiteral("Entfernen"), QStringLiteral("Eintrag entfernen"));
     BtnAbfrListeSortDown = knopf(QStringLiteral("A→Z"), QStringLiteral("Liste alphabetisch sortieren "));
     BtnAbfrListeSortUp = knopf(QStringLiteral("Z→A"), QStringLiteral("Liste umgekehrt\nalphabetisch sortieren"));
-    BtnAbfrListeFirst = knopf(QStringLiteral("⤒"), QStringLiteral("Einrag an den \nAnfang verschieben"));
+    BtnAbfrListeFirst = knopf(QStringLiteral("⤒"), QStringLiteral("Eintrag an den \nAnfang verschieben"));
     BtnAbfrListeUp = knopf(QStringLiteral("↑"), QStringLiteral("Eintrag nach\noben verschieben"));
     BtnAbfrListeDown = knopf(QStringLiteral("↓"), QStringLiteral("Eintrag nach\nunter verschieben"));
     BtnAbfrListeLast = knopf(QStringLiteral("⤓"), QStringLiteral("Eintrag an das\nEnde verschieben"));

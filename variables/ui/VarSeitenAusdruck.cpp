@@ -59,7 +59,7 @@ const char* const kOperatoren[] = {
     "/ (Division): Berechnet den ~Quotient~ der Argumente",
     "\\ (ganzz. Division): Berechnet den ~Quotient~ der ~gerundeten~ Argumente",
     "% (Modulus): Berechnet den ~Rest~ bei der Division der ~gerundeten~ Argumente",
-    "^ (Potenz): Berechent die ~Potenz~ der beiden Argumente ",
+    "^ (Potenz): Berechnet die ~Potenz~ der beiden Argumente ",
 };
 
 // Draws an entry as a bold name, the rest of its head in the regular style and its kind in grey:

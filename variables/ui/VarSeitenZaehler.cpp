@@ -216,8 +216,8 @@ TVarZaehlerSeite::TVarZaehlerSeite(QWidget* Parent) : QWidget(Parent)
     IIVZAnzahlStellen->OnChangeValue = [this](TObject*) { AnzahlStellenChanged(); };
     pattern->OnEnter = [this] {
         if (OnHinweis)
-            OnHinweis(QStringLiteral("Platzhalter: ~0~: Ziffern, ~A~/~a~: Ziffern und Groß-/Kleinbst., ~B~/~b~: Nur "
-                                     "Groß-/Kleinbst."));
+            OnHinweis(QStringLiteral("Platzhalter: ~0~: Ziffern, ~A~/~a~: Ziffern und Groß-/Kleinbuchst., ~B~/~b~: Nur "
+                                     "Groß-/Kleinbuchst."));
     };
     pattern->OnExit = [this] {
         ApplyZaehlerMasks();
@@ -370,7 +370,7 @@ void TVarZaehlerSeite::StoreZaehler(TVarZaehler* Zaehler) const
 
 bool TVarZaehlerSeite::CheckWerte(QString& Caption, TMyExtMaskEdit*& Edit) const
 {
-    const QString captions[] = {QStringLiteral("Startwert"), QStringLiteral("Mindeswert"),
+    const QString captions[] = {QStringLiteral("Startwert"), QStringLiteral("Mindestwert"),
                                 QStringLiteral("Höchstwert")};
     TMyExtMaskEdit* const edits[] = {MEVZStartwert, MEVZMinWert, MEVZMaxWert};
     for (int32_t i = 0; i < 3; ++i) {

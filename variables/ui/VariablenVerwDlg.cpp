@@ -131,7 +131,7 @@ QString KindDescription(TVarType Kind)
         return QStringLiteral("Beim Druck kann der auszudruckende Text aus einer Liste ausgewählt werden.");
     case vtAbfrageText: return QStringLiteral("Beim Druck wird der auszudruckende Text bzw. Zeichenfolge abgefragt.");
     case vtAbfrageZahl: return QStringLiteral("Beim Druck wird der auszudruckende Wert abgefragt.");
-    case vtAusdruckText: return QStringLiteral("Textkonstante, Textvaribalen und Abfragen können kombiniert werden.");
+    case vtAusdruckText: return QStringLiteral("Textkonstante, Textvariablen und Abfragen können kombiniert werden.");
     case vtAusdruckNum: return QStringLiteral("Mathematischer Ausdruck");
     case vtDatenfeld:
         return QStringLiteral("Der Text bzw. die Zeichenfolge wird aus einer Seriendruckquelle genommen.");

@@ -164,7 +164,7 @@ TDlgEtikettenLayout::TDlgEtikettenLayout(QWidget* Parent) : QDialog(Parent)
     auto* ordnerLayout = new QGridLayout(ordner);
     FIGriffLoch = MassInput(ordner, 0, 297, bmLochL);
     BtnLochMittig = DlgKnopf(ordner, QStringLiteral("Griffloch vertikal zentrieren"));
-    ordnerLayout->addWidget(new QLabel(QStringLiteral("Lages des Griffloches (vom unteren Rand):"), ordner), 0, 0);
+    ordnerLayout->addWidget(new QLabel(QStringLiteral("Lage des Griffloches (vom unteren Rand):"), ordner), 0, 0);
     ordnerLayout->addWidget(FIGriffLoch, 0, 1);
     ordnerLayout->addWidget(BtnLochMittig, 1, 0, 1, 2);
     NBSpezial->addWidget(rund);

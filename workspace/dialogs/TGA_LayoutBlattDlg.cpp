@@ -171,7 +171,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
                                      std::pair{"Rot", 0xFFFF0000u}, std::pair{"Blau", 0xFF0000FFu}})
         CBFarbe->AddData(QString::fromUtf8(name), static_cast<intptr_t>(argb));
     linienLayout->addWidget(new QLabel(QStringLiteral("Dicke:"), GBLinien), 0, 0);
-    linienLayout->addWidget(FIDicke, 0, 1);
+    linienLayout->addLayout(InputWithUnit(FIDicke, QStringLiteral("mm")), 0, 1);
     linienLayout->addWidget(new QLabel(QStringLiteral("Farbe:"), GBLinien), 1, 0);
     linienLayout->addWidget(CBFarbe, 1, 1);
     druckLayout->addWidget(GBLinien, 3, 0, 1, 2);
@@ -285,7 +285,7 @@ TDlgLayoutBlatt::TDlgLayoutBlatt(QWidget* Parent) : QDialog(Parent)
     schriftLayout->addWidget(new QLabel(QStringLiteral("Schnitt:"), schrift), 1, 0);
     schriftLayout->addWidget(CBFontStyle, 1, 1);
     schriftLayout->addWidget(new QLabel(QStringLiteral("Größe:"), schrift), 2, 0);
-    schriftLayout->addWidget(FIFontSize, 2, 1);
+    schriftLayout->addLayout(InputWithUnit(FIFontSize, QStringLiteral("pt")), 2, 1);
     schriftLayout->addWidget(new QLabel(QStringLiteral("Farbe:"), schrift), 3, 0);
     schriftLayout->addWidget(CBFontColor, 3, 1);
     schriftLayout->addWidget(PnSample, 4, 0, 1, 2);
@@ -519,7 +519,8 @@ void TDlgLayoutBlatt::ShowBlattInfo()
     TxtHoehe->setText(Mm(e->Hoehe()));
     TxtSpalten->setText(QString::number(e->Spalten()));
     TxtReihen->setText(QString::number(e->Reihen()));
-    TxtBlattformat->setText(b->SeitenFormat());
+    // Beside its caption the format needs no colon of its own.
+    TxtBlattformat->setText(b->SeitenFormat().trimmed().chopped(1));
     TxtBlattgroesse->setText(b->SeitenGroesse());
     TxtFormatText->setText(b->BlattBezeichnung(true));
     TxtEtikettenTyp->setText(EtikettenTypName(b->EtikettenTyp()) + QStringLiteral(" (") + b->Bezeichnung() + ')');

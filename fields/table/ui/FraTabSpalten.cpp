@@ -216,13 +216,16 @@ void TFraTabSpalten::BuildFontGruppe(TFontGruppe& G, const QString& Caption, boo
     G.Gruppe->SetCaption(Caption);
     auto* g = new QGridLayout(G.Gruppe);
     const QString vor = Kopf ? QStringLiteral("Spaltenkopf ") : QStringLiteral("Inhalt ");
-    const auto use = [&](const QString& caption, int zeile, QWidget* control, auto setUse) {
+    const auto use = [&](const QString& caption, int zeile, QWidget* control, auto setUse, const QString& unit = {}) {
         auto* cb = Check(G.Gruppe, caption, [this, Kopf, control, setUse](bool v) {
             setUse(GruppenFont(Kopf), v);
             control->setEnabled(v);
         });
         g->addWidget(cb, zeile, 0);
-        g->addWidget(control, zeile, 1);
+        if (unit.isEmpty())
+            g->addWidget(control, zeile, 1);
+        else
+            g->addLayout(InputWithUnit(control, unit), zeile, 1);
         control->setAccessibleName(vor + QString(caption).remove(u':'));
         return cb;
     };
@@ -237,7 +240,8 @@ void TFraTabSpalten::BuildFontGruppe(TFontGruppe& G, const QString& Caption, boo
     G.CoBStyle = new TDataComboBox(G.Gruppe);
     G.CBStyle = use(QStringLiteral("Schnitt:"), 1, G.CoBStyle, [](TFontInfo* f, bool v) { f->SetUseStyle(v); });
     G.FIGroesse = Input(G.Gruppe, 4, 72, 1, 1, [this, Kopf](double v) { GruppenFont(Kopf)->SetSize(float(v)); }, false);
-    G.CBGroesse = use(QStringLiteral("Größe:"), 2, G.FIGroesse, [](TFontInfo* f, bool v) { f->SetUseSize(v); });
+    G.CBGroesse = use(
+        QStringLiteral("Größe:"), 2, G.FIGroesse, [](TFontInfo* f, bool v) { f->SetUseSize(v); }, QStringLiteral("pt"));
     G.CoBFarbe = new TDataComboBox(G.Gruppe);
     G.CoBFarbe->SetStyle(csOwnerDrawFixed);
     G.CoBFarbe->SetItemHeight(20);

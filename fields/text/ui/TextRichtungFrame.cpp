@@ -53,9 +53,9 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
     RBRichtNormal = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Normal"),
                                   QStringLiteral("Text wird normal\r\ndargestellt"));
     RBRichtNachUnten = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Von oben nach unten"),
-                                     QStringLiteral("Entspricht einer Drehung\r\ndes Textes um -90 Grad"));
+                                     QStringLiteral("Entspricht einer Drehung\r\ndes Textes um -90°"));
     RBRichtNachOben = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Von unten nach oben"),
-                                    QStringLiteral("Entspricht einer Drehung\r\ndes Textes um 90 Grad"));
+                                    QStringLiteral("Entspricht einer Drehung\r\ndes Textes um 90°"));
     auto* gedreht = new QHBoxLayout;
     FRichtungen->addLayout(gedreht);
     RBRichtGedreht = RichtungRadio(GBRichtung, gedreht, QStringLiteral("Gedreht"),
@@ -73,7 +73,7 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
     FIGedreht->SetAutoRange(false);
     FIGedreht->SetValue(-90);
     um->addWidget(FIGedreht);
-    um->addWidget(new QLabel(QStringLiteral("Grad"), PnGedreht));
+    um->addWidget(new QLabel(QStringLiteral("°"), PnGedreht));
     gedreht->addWidget(PnGedreht);
     RBRichtSenkrecht = RichtungRadio(GBRichtung, FRichtungen, QStringLiteral("Senkrecht"),
                                      QStringLiteral("Der Text wird\r\nsenkrecht angezeigt"));
@@ -111,7 +111,7 @@ TTextRichtungFrame::TTextRichtungFrame(QWidget* Owner) : TCustomControlBase(Owne
         in->SetIncrement(1);
         in->SetAutoRange(false);
         winkel->addWidget(in, zeile, 1);
-        winkel->addWidget(new QLabel(QStringLiteral("Grad"), PnVollkreis), zeile, 2);
+        winkel->addWidget(new QLabel(QStringLiteral("°"), PnVollkreis), zeile, 2);
         return in;
     };
     FIVonWinkel = winkelInput(QStringLiteral("Text beginnt bei:"), 0);

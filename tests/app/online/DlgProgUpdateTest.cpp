@@ -1,6 +1,9 @@
 #include "OnlineTestSupport.h"
 
 #include "app/online/DlgProgUpdate.h"
+#include "app/DialogCatalogue.h"
+#include "foundation/settings/ProgOptionen.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
 #include "foundation/settings/Zentral.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/controls/ExtDialog.h"
@@ -14,6 +17,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -115,4 +121,95 @@ TEST(DlgProgUpdate, SettingsShowTheLastSearchAndStoreTheChoice)
     EXPECT_EQ(start.RGIntervall->ItemIndex(), 1);
     start.Store();
     EXPECT_EQ(scope.options.FUpdIntervall, uiTaeglich);
+}
+
+namespace {
+
+// Dark pixels (text, a radio's dot) in Area of a picture of the window.
+int32_t Ink(const QImage& Shot, const QRect& Area)
+{
+    int32_t n = 0;
+    const QRect r = Area.intersected(Shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(Shot.pixel(x, y)) < 160;
+    return n;
+}
+
+QRect AreaOf(const QWidget* W) { return QRect(W->mapTo(W->window(), QPoint(0, 0)), W->size()); }
+
+// The items of the interval group drawn as chosen: their indicator holds more ink than the emptiest one's.
+std::vector<int32_t> DrawnChosen(const QImage& Shot, const TUpdIntervallGroup* Group)
+{
+    std::vector<int32_t> ink;
+    for (const QRadioButton* item : Group->Items) {
+        const QRect box = AreaOf(item);
+        ink.push_back(Ink(Shot, QRect(box.topLeft(), QSize(box.height(), box.height()))));
+    }
+    const int32_t least = *std::min_element(ink.begin(), ink.end());
+    std::vector<int32_t> chosen;
+    for (size_t i = 0; i < ink.size(); ++i)
+        if (ink[i] > least + 3)
+            chosen.push_back(int32_t(i));
+    return chosen;
+}
+
+TBuiltDialog OpenFromCatalogue(const char* Name)
+{
+    RegisterProgramDialogs();
+    const TDialogEntry* entry = FindDialog(QString::fromLatin1(Name));
+    TBuiltDialog built = entry ? entry->Create() : TBuiltDialog();
+    if (built.Window) {
+        built.Window->show();
+        QApplication::processEvents();
+    }
+    return built;
+}
+
+} // namespace
+
+// The three update windows as the program opens them: the download folder, the last search and the chosen
+// interval are on the screen, and the notes pane says what it waits for instead of staying white.
+TEST(DlgProgUpdate, TheWindowsShowTheirValuesAndTheNotesPaneSaysWhatItWaitsFor)
+{
+    ASSERT_EQ(GlobalOptionen, nullptr) << "the catalogue brings its own options";
+    {
+        TBuiltDialog built = OpenFromCatalogue("DlgProgUpdateEinst");
+        auto* dlg = dynamic_cast<TDlgProgUpdateEinst*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        const QImage shot = dlg->grab().toImage();
+        EXPECT_EQ(dlg->TxtLastSearch->text(), QStringLiteral("Noch nie"));
+        EXPECT_GT(Ink(shot, AreaOf(dlg->TxtLastSearch)), 20) << "nothing after the last search's caption";
+        EXPECT_GT(Ink(shot, AreaOf(dlg->TxtDownloadPath)), 20) << "no download folder";
+        EXPECT_TRUE(dlg->TxtDownloadPath->text().endsWith(QStringLiteral("/Downloads")))
+            << dlg->TxtDownloadPath->text().toStdString();
+        EXPECT_EQ(DrawnChosen(shot, dlg->RGIntervall), std::vector<int32_t>{1}) << "the stored interval, daily";
+    }
+    {
+        TBuiltDialog built = OpenFromCatalogue("DlgProgUpdateStart");
+        auto* dlg = dynamic_cast<TDlgProgUpdateStart*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(DrawnChosen(dlg->grab().toImage(), dlg->RGIntervall), std::vector<int32_t>{1}) << "the recommended one";
+    }
+    {
+        TBuiltDialog built = OpenFromCatalogue("DlgProgUpdate");
+        auto* dlg = dynamic_cast<TDlgProgUpdate*>(built.Window.get());
+        ASSERT_NE(dlg, nullptr);
+        const QImage shot = dlg->grab().toImage();
+        EXPECT_GT(Ink(shot, AreaOf(dlg->TxtDownloadPath)), 20) << "no download folder";
+        EXPECT_GT(Ink(shot, AreaOf(dlg->WebBrowser->viewport())), 100) << "a white notes pane";
+        EXPECT_TRUE(dlg->WebBrowser->toPlainText().contains(QStringLiteral("wird vom Server geladen")));
+    }
+    EXPECT_EQ(GlobalOptionen, nullptr) << "the catalogue leaves no options behind";
+}
+
+// Without a connection the notes pane says that the notes could not be fetched.
+TEST(DlgProgUpdate, NotesThatCannotBeFetchedAreNamedInThePane)
+{
+    TServerScope scope([](const QByteArray&) { return TTestResponse::NotFound(); });
+    TDlgProgUpdate dlg;
+    ASSERT_TRUE(dlg.Prepare(QStringLiteral("10.02")));
+    dlg.LoadNotesPage();
+    EXPECT_TRUE(dlg.WebBrowser->toPlainText().contains(QStringLiteral("konnte nicht vom Server geladen werden")))
+        << dlg.WebBrowser->toPlainText().toStdString();
 }

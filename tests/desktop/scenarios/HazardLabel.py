@@ -150,7 +150,7 @@ def font_size(s, d, name, size):
     click(find(d, None, "Schrift für " + name))
     title = 'Schrift für "%s" auswählen:' % name
     f = window(s.program, title)
-    click(find(find(f, None, "Größe in Pt"), "text"))
+    click(find(find(f, None, "Größe in pt"), "text"))
     key("ctrl+a")
     type_text(size)
     key("Tab")

@@ -272,8 +272,8 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
     EXPECT_EQ(a4.Bezeichnung(), "DIN A4: Rechteck: 105,00 × 41,00 mm");
     EXPECT_EQ(BlattText(nullptr), "???");
     EXPECT_EQ(a4.BlattBezeichnung(false), "DIN A4: (210 × 297)");
-    EXPECT_EQ(a4.SeitenFormat(), "DIN A4-Hochformat: ");
-    EXPECT_EQ(a4.SeitenGroesse(), "297 × 210 mm");
+    EXPECT_EQ(a4.SeitenFormat(), "DIN-A4-Hochformat: ");
+    EXPECT_EQ(a4.SeitenGroesse(), "210 mm × 297 mm");
     EXPECT_EQ(a4.Verteilung(true), "2 Spalten + 7 Reihen");
     EXPECT_EQ(a4.ArtName(), "rechteckige Form, alle gleich");
     TEtikettenBlatt a5;
@@ -286,6 +286,11 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
     EXPECT_EQ(cd->Verteilung(true), "3 Spalten + 2 Reihen (Jede 2. Spalte versetzt)");
     EXPECT_EQ(cd->BlattBezeichnung(true), "220 mm × 310 mm: ");
     EXPECT_EQ(cd->SeitenFormat(), "Sonder-Querformat: ");
+    EXPECT_EQ(cd->SeitenGroesse(), "220 mm × 310 mm");
+    TEtikettenBlatt a4quer;
+    a4quer.SetAusrichtung(ba_Quer);
+    EXPECT_EQ(a4quer.SeitenFormat(), "DIN-A4-Querformat: ");
+    EXPECT_EQ(a4quer.SeitenGroesse(), "297 mm × 210 mm");
 
     TEtikettenBlatt ordner;
     ordner.SetEtikettenTyp(etOrdner);
@@ -308,7 +313,7 @@ TEST(EtikettenBlatt, ShownSizesAndTexts)
     EXPECT_EQ(typen.Objects(5), reinterpret_cast<TObject*>(intptr_t(etOrdner)));
     FillAlleTypen(&typen, true);
     EXPECT_EQ(typen.Count(), 8);
-    EXPECT_EQ(typen[7], "Etiketten für Orderrücken");
+    EXPECT_EQ(typen[7], "Etiketten für Ordnerrücken");
 }
 
 TEST(EtikettenBlatt, LabelPositionsOfStraightAndStaggeredGrids)

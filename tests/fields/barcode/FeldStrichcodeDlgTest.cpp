@@ -18,6 +18,7 @@
 #include "ui/properties/frames/SchriftWerkzeuge.h"
 #include "variables/Seriendruck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -275,6 +276,26 @@ TEST_F(FeldStrichcodeDlgTest, AddOnTakesMergeFieldsFromItsMenuButShowsStoredRefe
     EXPECT_FALSE(dlg.Abschluss(7));
     EXPECT_EQ(feld->ZusText(), QStringLiteral("»Preis«"));
     SeriendruckInfo().Trennen();
+}
+
+// The distance of the plain-text line reads in millimetres for every linear code that offers it.
+TEST_F(FeldStrichcodeDlgTest, EveryTypeShowsMillimetresAfterTheTextDistance)
+{
+    dlg.Vorbereiten(feld, nullptr, 0);
+    ShowActive(&dlg);
+    TFraObjStrichcode* fra = dlg.FraObjStrichcode;
+    QComboBox* typen = fra->CBBarcodeType;
+    int32_t mitAbstand = 0;
+    for (int i = 0; i < typen->count(); ++i) {
+        typen->setCurrentIndex(i);
+        QApplication::processEvents();
+        if (!fra->FIVertTextAbst->isVisible())
+            continue;
+        ++mitAbstand;
+        EXPECT_EQ(UnitBeside(fra->FIVertTextAbst), QStringLiteral("mm")) << typen->itemText(i).toStdString();
+    }
+    EXPECT_GE(mitAbstand, 20) << "of " << typen->count() << " types";
+    dlg.Abschluss(7);
 }
 
 TEST_F(FeldStrichcodeDlgTest, BothBarcodeDialogsShowTheMarginsWithTheirUnitBesideEachBox)

@@ -1,6 +1,7 @@
 #include "fills/ui/FuellungDlg.h"
 
 #include "../../common/StreamBytes.h"
+#include "../../common/UnitLabel.h"
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "fills/patterns/PatternCircles.h"
@@ -57,6 +58,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -300,6 +303,47 @@ TEST_F(FuellungDlgTest, StripeRowsOfferOnlyTheMovesThereAreAndKeepTheLastStripe)
     EXPECT_EQ(button(QStringLiteral("Streifen 2 löschen"))->toolTip(), QStringLiteral("Entfernt den Streifen"));
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Min(), 1.0);
     EXPECT_DOUBLE_EQ(Named<TFloatInput>(page, QStringLiteral("Breite des 2. Streifens"))->Value(), 1.0);
+}
+
+// Every number of a stripe row reads with its unit: beside it on the stripe page, whose two columns say what they
+// hold, and in a line under the columns on the Vichy page, where both directions' stripes stand side by side.
+TEST_F(FuellungDlgTest, StripeRowsShowCaptionsAndMillimetresBesideTheirNumbers)
+{
+    Dlg->Begin(&Fill, nullptr);
+    Dlg->show();
+    Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
+    Dlg->ShowPatternPage(ptStripes);
+    QApplication::processEvents();
+    for (const char* name : {"Breite des 1. Streifens", "Abstand nach dem 1. Streifen"}) {
+        auto* input = Named<TFloatInput>(Dlg->PatternPage(ptStripes), QString::fromUtf8(name));
+        ASSERT_TRUE(input && input->isVisible()) << name;
+        EXPECT_EQ(UnitBeside(input), QStringLiteral("mm")) << name;
+    }
+    // Above each number column, its caption.
+    const std::tuple<TPatternType, const char*, const char*> captions[] = {
+        {ptStripes, "Breite des 1. Streifens", "Breite:"},
+        {ptStripes, "Abstand nach dem 1. Streifen", "Abstand:"},
+        {ptVichy, "Breite: Vertikaler Streifen 1", "Breite:"},
+        {ptVichy, "Abstand: Horizontaler Streifen 1", "Abstand:"},
+        {ptVichy, "Abstand: Horizontaler Streifen 1", "Breite und Abstand in mm"},
+    };
+    for (const auto& [type, name, caption] : captions) {
+        Dlg->PCFuellung->SetActivePage(Dlg->TSBGFuellung);
+        Dlg->ShowPatternPage(type);
+        QApplication::processEvents();
+        QWidget* page = Dlg->PatternPage(type);
+        auto* input = Named<TFloatInput>(page, QString::fromUtf8(name));
+        ASSERT_TRUE(input && input->isVisible()) << name;
+        const QRect box(input->mapTo(page, QPoint(0, 0)), input->size());
+        bool above = false;
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            const QRect r(l->mapTo(page, QPoint(0, 0)), l->size());
+            const bool near = r.left() < box.right() && r.right() > box.left(); // over or under the column
+            above |= l->isVisible() && l->text() == QString::fromUtf8(caption) && near;
+        }
+        EXPECT_TRUE(above) << caption;
+    }
+    Dlg->hide();
 }
 
 // The Vichy page edits each stripe of both directions: the weave, a stripe's colour, width and gap, a

@@ -40,8 +40,8 @@ TEST(ColorNames, TableHoldsEveryRowOnceInListOrder)
         {0, "Black", "Schwarz", 0x000000},
         {1, "DarkSlateGray", "Dunkles Schiefergrau", 0x4F4F2F}, // stored with red in the low byte
         {10, "WhiteSmoke", "Weißer Rauch", 0xF5F5F5},
-        {28, "DarkSalmon", "Dunkeles Salmrot", 0x7A96E9},
-        {127, "Inidigo", "Inidigo", 0x82004B},
+        {28, "DarkSalmon", "Dunkles Salmrot", 0x7A96E9},
+        {127, "Inidigo", "Indigo", 0x82004B},
         {143, "MediumVioletRed", "Mittleres Violettrot", 0x8515C7},
     };
     for (const Row& R : Rows) {

@@ -4,6 +4,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <climits>
 #include <cmath>
@@ -490,4 +492,15 @@ void ReenterInput(QWidget* Control)
     if (!Input)
         return;
     PostToControl(Control, [Input] { Input->PerformEditEnter(); });
+}
+
+QHBoxLayout* InputWithUnit(QWidget* Input, const QString& Unit)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(Input);
+    row->addWidget(new QLabel(Unit, Input->parentWidget()));
+    row->addStretch(1);
+    return row;
 }

@@ -9,6 +9,8 @@
 #include "ui/controls/edits/UpDownFloat.h"
 #include "ui/controls/edits/UpDownInt.h"
 
+class QHBoxLayout;
+
 using TInputRangeError =
     std::function<void(TObject* Sender, const QString& MinValue, const QString& MaxValue, const QString& NewValue)>;
 
@@ -368,3 +370,8 @@ protected:
 bool CheckInputExit(QWidget* Control);
 void CancelInputEdit(QWidget* Control);
 void ReenterInput(QWidget* Control);
+
+// A number box with its unit ("mm", "pt", "°", "%") right after it, as every number a person types is shown: the
+// layout holds Input and a label of Unit, and nothing stretches between them. The label is a child of Input's
+// parent.
+QHBoxLayout* InputWithUnit(QWidget* Input, const QString& Unit);

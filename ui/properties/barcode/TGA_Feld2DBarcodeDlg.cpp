@@ -331,12 +331,12 @@ TFraBarcode2DOptionen::TFraBarcode2DOptionen(QWidget* Parent) : QWidget(Parent)
         c1.push_back({QString(QChar(u'A' + i)), i + 1});
     c1.push_back({QStringLiteral("S"), 9});
     CBC1Version = OptionList(FPages[5], QStringLiteral("Version:"), c1, put(&TFeld2DBarcode::SetC1Version));
-    CBMCMode = OptionList(FPages[6], QStringLiteral("Mode:"),
+    CBMCMode = OptionList(FPages[6], QStringLiteral("Modus:"),
                           {{QStringLiteral("Automatisch"), 0}, {QStringLiteral("4"), 3}, {QStringLiteral("5"), 4},
                            {QStringLiteral("6"), 5}},
                           put(&TFeld2DBarcode::SetMCMode));
     // Grid Matrix versions 1 to 13 are 18 to 162 modules square.
-    CBGMGroesse = OptionList(FPages[7], groesse, Sizes(1, 13, [](int n) { return 6 + 12 * n; }, QStringLiteral("Modulen")),
+    CBGMGroesse = OptionList(FPages[7], groesse, Sizes(1, 13, [](int n) { return 6 + 12 * n; }, QStringLiteral("Module")),
                              [this](int v) {
                                  FFeld->SetGMGroesse(uint8_t(v));
                                  CBGMKorrektur->setEnabled(v == 0);

@@ -133,7 +133,7 @@ TFraObjStrichcode::TFraObjStrichcode(QWidget* Parent) : QWidget(Parent)
                               QStringLiteral("In der Mitte des Strichcodes")});
     normal->addRow(QStringLiteral("Horiz. Ausrichtung:"), CBTextHorzAusr);
     FIVertTextAbst = BarcodeMillimetreInput(TSNormal, QStringLiteral("Vert. Abstand:"), MsgRangeError.get());
-    normal->addRow(QStringLiteral("Vert. Abstand:"), FIVertTextAbst);
+    normal->addRow(QStringLiteral("Vert. Abstand:"), InputWithUnit(FIVertTextAbst, QStringLiteral("mm")));
     CBShowStartStop = Named(new QCheckBox(QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"), TSNormal),
                             QStringLiteral("Start-/Stopp-Zeichen (*) anzeigen"));
     normal->addRow(CBShowStartStop);

@@ -68,7 +68,7 @@ TDlgFeldForm::TDlgFeldForm(QWidget* Parent) : TFeldDialog(Parent)
     FraTextInfos = PageFrame<TFraTextInfos>(TSTextFormat, true);
     FraTextInfos->OnGetDisabledText = [this](TFraTextInfos*, QWidget*, QString& Text) {
         if (OrgFeld() && OrgFeld()->FormTyp() == ftDiagStreifen)
-            Text = QStringLiteral("Option ist bei der Form\n\"Digonaler Streifen\" nicht verfügbar!");
+            Text = QStringLiteral("Option ist bei der Form\n\"Diagonaler Streifen\" nicht verfügbar!");
     };
 
     FraSchriftEffekte = PageFrame<TFraSchriftEffekte>(TSEffekte, true);

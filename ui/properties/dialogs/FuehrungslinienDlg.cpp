@@ -48,7 +48,7 @@ TKalColorBox* FarbBox(QWidget* Parent)
     return box;
 }
 
-QString Mm(float Zehntel) { return Format(QStringLiteral("%.02f"), {double(Zehntel) / 10}); }
+QString Mm(float Zehntel) { return Format(QStringLiteral("%.02f mm"), {double(Zehntel) / 10}); }
 
 } // namespace
 
@@ -69,10 +69,10 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
         a->addWidget(new QLabel(QString::fromUtf8(text), GBAllgemein), zeile, 0);
         a->addWidget(box, zeile++, 1);
     }
-    a->addWidget(new QLabel(QStringLiteral("Abstand, ab der die Führungslinien ein Objekt \"einfangen\":"), GBAllgemein),
+    a->addWidget(new QLabel(QStringLiteral("Abstand, ab dem die Führungslinien ein Objekt \"einfangen\":"), GBAllgemein),
                  zeile, 0);
     FIFangDelta = LinienEingabe(GBAllgemein, 0, 10, 1);
-    a->addWidget(FIFangDelta, zeile++, 1);
+    a->addLayout(InputWithUnit(FIFangDelta, QStringLiteral("mm")), zeile++, 1);
     CBEinfangen = new QCheckBox(QStringLiteral("Objekte \"einfangen\""), GBAllgemein);
     CBObjRastPunkt = new QCheckBox(QStringLiteral("Einrastpunkte der Objekte beim \"Einfangen\" verwenden"), GBAllgemein);
     CBSichtbar = new QCheckBox(QStringLiteral("Führungslinien anzeigen"), GBAllgemein);
@@ -109,8 +109,8 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
     l->addWidget(new QLabel(QStringLiteral("Drehpunkt:"), GBLinie), 2, 0);
     FIDrehPosX = LinienEingabe(GBLinie, 0, 1000, 2);
     FIDrehPosY = LinienEingabe(GBLinie, 0, 1000, 2);
-    l->addWidget(FIDrehPosX, 2, 1);
-    l->addWidget(FIDrehPosY, 2, 2);
+    l->addLayout(InputWithUnit(FIDrehPosX, QStringLiteral("mm")), 2, 1);
+    l->addLayout(InputWithUnit(FIDrehPosY, QStringLiteral("mm")), 2, 2);
     l->addWidget(new QLabel(QStringLiteral("Linienanfang:"), GBLinie), 3, 0);
     TxtStartX = new QLabel(GBLinie);
     TxtStartY = new QLabel(GBLinie);
@@ -161,7 +161,7 @@ TDlgFuehrungslinien::TDlgFuehrungslinien(QWidget* Parent) : QDialog(Parent)
     DlgLoeschen = std::make_unique<TExtDialog>(this);
     DlgLoeschen->Title = QStringLiteral("Löschen?");
     DlgLoeschen->DialogType = mtConfirmation;
-    DlgLoeschen->Info = {QStringLiteral("Soll dieFührungslinie"), QStringLiteral("\"%s\""),
+    DlgLoeschen->Info = {QStringLiteral("Soll die Führungslinie"), QStringLiteral("\"%s\""),
                          QStringLiteral("wirklich gelöscht werden?")};
     DlgLoeschen->SetBtnSystem({mbYes, mbNo});
     DlgLoeschen->SetBtnDefault(2);

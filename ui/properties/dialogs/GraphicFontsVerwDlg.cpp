@@ -170,7 +170,7 @@ TDlgGraphicFont::TDlgGraphicFont(QWidget* Parent, const QString& FontName, const
     name->Values({FontName});
     name->setWordWrap(true);
     v->addWidget(name);
-    v->addWidget(new QLabel(QStringLiteral("Diese Grafikschrift wird bei dem Grafiktext\nmit dem folgendem Text verwendet:"), this));
+    v->addWidget(new QLabel(QStringLiteral("Diese Grafikschrift wird bei dem Grafiktext\nmit dem folgenden Text verwendet:"), this));
     auto* text = new TTextBox(this);
     text->SetText(Text);
     text->setMinimumHeight(41);

@@ -94,7 +94,7 @@ TDlgRichEditFont::TDlgRichEditFont(QWidget* Parent) : QDialog(Parent)
 
     auto* effekte = new QGroupBox(QStringLiteral(" Effekte: "), this);
     auto* el = new QVBoxLayout(effekte);
-    CBUnderline = EffektBox(effekte, QStringLiteral("Normal Unterstrichen"));
+    CBUnderline = EffektBox(effekte, QStringLiteral("Normal unterstrichen"));
     CBDotted = EffektBox(effekte, QStringLiteral("Punktiert unterstrichen"));
     CBStrikeOut = EffektBox(effekte, QStringLiteral("Durchgestrichen"));
     CBSuperScript = EffektBox(effekte, QStringLiteral("Hochgestellt"));

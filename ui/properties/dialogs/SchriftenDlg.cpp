@@ -96,9 +96,9 @@ TDlgSchriften::TDlgSchriften(QWidget* Parent) : QDialog(Parent)
     FIFontSize->SetIncrement(1);
     FIFontSize->SetPrecision(1);
     FIFontSize->SetBlankAllowed(true);
-    FIFontSize->setAccessibleName(QStringLiteral("Größe in Pt"));
+    FIFontSize->setAccessibleName(QStringLiteral("Größe in pt"));
     FIFontSize->setProperty("HelpContext", 250);
-    beschriftet(QStringLiteral("Größe in Pt:"), FIFontSize);
+    beschriftet(QStringLiteral("Größe in pt:"), FIFontSize);
     CBFontColor = new TKalColorBox(this);
     CBFontColor->setMinimumSize(90, 28);
     CBFontColor->setAccessibleName(QStringLiteral("Farbe"));

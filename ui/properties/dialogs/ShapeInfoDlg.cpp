@@ -101,7 +101,7 @@ TDlgShapeInfo::TDlgShapeInfo(QWidget* Parent) : QDialog(Parent), FShapeInfo(std:
     lbDrehung->setBuddy(FIShapeAngle);
     masse->addWidget(lbDrehung, 3, 0);
     masse->addWidget(FIShapeAngle, 3, 1);
-    masse->addWidget(new QLabel(QStringLiteral("Grad"), this), 3, 2);
+    masse->addWidget(new QLabel(QStringLiteral("°"), this), 3, 2);
     rechts->addLayout(masse);
 
     GBShapeColors = new TKalGroupBox(this);

@@ -59,7 +59,7 @@ TDlgSonderzeichen::TDlgSonderzeichen(QWidget* Parent) : QDialog(Parent)
     BtnHelp = knopf(QStringLiteral("Hilfe"), QString());
     knoepfe->addStretch(1);
     BtnInsert = knopf(QStringLiteral("Einfügen"),
-                      QStringLiteral("Fügt das ausgewählte Zeichen\r\nin den Text ein und schließ das Fenster"));
+                      QStringLiteral("Fügt das ausgewählte Zeichen\r\nin den Text ein und schließt das Fenster"));
     BtnClose = knopf(QStringLiteral("Abbrechen"), QStringLiteral("Schließt das Dialog-Fenster"));
     BtnInsert->setDefault(true);
     spalte->addLayout(knoepfe);

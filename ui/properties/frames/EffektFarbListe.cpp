@@ -122,7 +122,7 @@ TEffektFarbListe::TEffektFarbListe(TFraSchriftEffekte* Frame, QWidget* Parent, b
     CBGrayAllowed->SetCaption(QStringLiteral("Graustufen erlaubt"));
     unten->addWidget(CBGrayAllowed, 1, 1);
     CBOszilieren = new TMyCheckBox(this);
-    CBOszilieren->SetCaption(QStringLiteral("Oszilierend"));
+    CBOszilieren->SetCaption(QStringLiteral("Oszillierend"));
     unten->addWidget(CBOszilieren, 2, 0);
     haupt->addLayout(unten);
 

@@ -15,7 +15,7 @@ TFraBildAusrichtung::TFraBildAusrichtung(QWidget* Owner) : TCustomControlBase(Ow
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->addWidget(new QLabel(QStringLiteral("Falls das ausgegebene Bild die Objektfläche nicht komplett ausfüllt,\n"
-                                               "dann wird das Bild im Bezug auf die Objektfläche wie folgt ausgerichtet:"),
+                                               "dann wird das Bild in Bezug auf die Objektfläche wie folgt ausgerichtet:"),
                                 this));
     const auto gruppe = [this, haupt](const QString& Caption, std::array<TMyRadioButton*, 3>& Knoepfe,
                                       std::array<const char*, 3> Texte, bool Horizontal) {

@@ -545,7 +545,7 @@ TFraPPFuellung::TFraPPFuellung(QWidget* Owner) : TCustomControlBase(Owner)
     CBImageAspect->SetStyle(csDropDownList);
     PPNarrowCombo(CBImageAspect);
     CBImageAspect->setAccessibleName(QStringLiteral("Seitenverhältnis"));
-    CBImageAspect->AddData(QStringLiteral("Keine Anpassung des Seitenverhältnis"), iarKeine);
+    CBImageAspect->AddData(QStringLiteral("Keine Anpassung des Seitenverhältnisses"), iarKeine);
     CBImageAspect->AddData(QStringLiteral("Seitenverhältnis der äußeren Form an Bild anpassen"), iarÄußere);
     CBImageAspect->AddData(QStringLiteral("Seitenverhältnis der inneren Form an Bild anpassen"), iarInnere);
     CBImageAspect->AddData(QStringLiteral("Seitenverhältnis des Bildes beibehalten"), iarImage);

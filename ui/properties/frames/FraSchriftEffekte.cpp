@@ -386,7 +386,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             CBHGPolygonForm->SetStyle(csDropDownList);
             CBHGPolygonForm->AddData(QStringLiteral("Normales Rechteck"), sfRectangle);
             CBHGPolygonForm->AddData(QStringLiteral("Abgerundetes Rechteck"), sfRoundRect);
-            CBHGPolygonForm->AddData(QStringLiteral("Rechteck mit abgeflachen Ecken"), sfLeveled);
+            CBHGPolygonForm->AddData(QStringLiteral("Rechteck mit abgeflachten Ecken"), sfLeveled);
             CBHGPolygonForm->AddData(QStringLiteral("Sechseck, die vertikalen Seiten laufen spitz zusammen"), sfHexagon);
             CBHGPolygonForm->AddData(QStringLiteral("Oval, die vertikalen Seiten sind halbrund"), sfRoundLabel);
             CBHGPolygonForm->AddData(QStringLiteral("Seiten links und rechts sind Rundungen"), sfRoundedSides);
@@ -398,7 +398,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             FIHGPolySizeX = PercentInput(PnHGPolygon, 0, QStringLiteral("Horizontaler Überstand"));
             FIHGPolySizeY = PercentInput(PnHGPolygon, 0, QStringLiteral("Vertikaler Überstand"));
             FIHGPolyVerlauf = PercentInput(PnHGPolygon, 0, QStringLiteral("Verlaufsbreite"));
-            StaerkeZeile(pg, 1, PnHGPolygon, QStringLiteral("Horizotaler Überstand:"), FIHGPolySizeX, QStringLiteral("%"));
+            StaerkeZeile(pg, 1, PnHGPolygon, QStringLiteral("Horizontaler Überstand:"), FIHGPolySizeX, QStringLiteral("%"));
             StaerkeZeile(pg, 2, PnHGPolygon, QStringLiteral("Vertikaler Überstand:"), FIHGPolySizeY, QStringLiteral("%"));
             StaerkeZeile(pg, 3, PnHGPolygon, QStringLiteral("Verlaufsbreite:"), FIHGPolyVerlauf, QStringLiteral("%"));
             PCFormSize = new QStackedWidget(PnHGPolygon);
@@ -420,7 +420,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
             PCFormSize->addWidget(TSNoSize);
             TSRoundSize = groesse(QStringLiteral("Größe der Rundung:"), FIHGRoundSize, 1,
                                   QStringLiteral("% der kleinsten Flächenseite"));
-            TSLevelSize = groesse(QStringLiteral("Größe der Ablachung:"), FIHGLevelSize, 1,
+            TSLevelSize = groesse(QStringLiteral("Größe der Abflachung:"), FIHGLevelSize, 1,
                                   QStringLiteral("% der kleinsten Seitenlänge"));
             TSHexaSize = groesse(QStringLiteral("Größe der Ausbuchtung:"), FIHGHexaSize, 1,
                                  QStringLiteral("% der halben Formhöhe"));
@@ -428,7 +428,7 @@ TFraSchriftEffekte::TFraSchriftEffekte(QWidget* Owner) : TCustomControlBase(Owne
                                   QStringLiteral("% zur Flächenhöhe"));
             pg->addWidget(PCFormSize, 4, 0, 1, 4);
             CBHGPolyKomplett = new TMyCheckBox(PnHGPolygon);
-            CBHGPolyKomplett->SetCaption(QStringLiteral("Fläche umfasst den kompletten (mehrzeiligen)Text"));
+            CBHGPolyKomplett->SetCaption(QStringLiteral("Fläche umfasst den kompletten (mehrzeiligen) Text"));
             pg->addWidget(CBHGPolyKomplett, 5, 0, 1, 4);
         }
         g->addWidget(PnHGPolygon, 4, 1);

@@ -209,7 +209,7 @@ TFraShape::TFraShape(QWidget* Owner) : TCustomControlBase(Owner)
     TSSymetrisch = new QWidget;
     auto* sym = new QHBoxLayout(TSSymetrisch);
     sym->setContentsMargins(0, 0, 0, 0);
-    sym->addWidget(new QLabel(QStringLiteral("Symetrisch: "), TSSymetrisch));
+    sym->addWidget(new QLabel(QStringLiteral("Symmetrisch: "), TSSymetrisch));
     TSGleich = new QWidget;
     auto* gleich = new QHBoxLayout(TSGleich);
     gleich->setContentsMargins(0, 0, 0, 0);

@@ -128,11 +128,10 @@ TFraTanzendeZeichen::TFraTanzendeZeichen(QWidget* Owner) : TCustomControlBase(Ow
     FIMaxRotate->SetMin(0);
     FIMaxRotate->SetMax(25);
     FIMaxRotate->SetIncrement(1);
-    rg->addWidget(FIMaxRotate, 0, 1);
-    rg->addWidget(new QLabel(QStringLiteral("Grad"), GBRotate), 0, 2);
+    rg->addLayout(InputWithUnit(FIMaxRotate, QStringLiteral("°")), 0, 1);
     rg->addWidget(new QLabel(QStringLiteral("Aktuell:"), GBRotate), 1, 0);
     FIAktRotate = DancingInput(GBRotate, -25, 25, 1, 1);
-    rg->addWidget(FIAktRotate, 1, 1);
+    rg->addLayout(InputWithUnit(FIAktRotate, QStringLiteral("°")), 1, 1);
     DGRotates = new TDancingValueGrid(GBRotate, 1);
     rg->addWidget(DGRotates, 2, 0, 1, 3);
     auto* rb = new QHBoxLayout;

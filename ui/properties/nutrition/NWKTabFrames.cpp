@@ -343,7 +343,7 @@ TFraNWKSpalten::TFraNWKSpalten(QWidget* Parent, bool VM) : TFraNWKBasis(Parent),
     RBFueEinzeln = Radio(CPFuellung, fl, QStringLiteral("Jede Zelle einzeln füllen"), [this] { FSpalte->FKomplett = false; });
     CBFueAuchSpK = Check(CPFuellung, fl, QStringLiteral("Auch Spaltenkopf"), [this](bool On) { FSpalte->FAuchSpK = On; });
     CPTrennline = CheckPanel(this, l,
-                             FVM ? QStringLiteral("Trennline zur Spalte davor:")
+                             FVM ? QStringLiteral("Trennlinie zur Spalte davor:")
                                  : QStringLiteral("Trennlinie zur Spalte davor:"),
                              [this](bool On) { FSpalte->Trennlinie = On; });
     auto* tl = Inner(CPTrennline);
@@ -351,7 +351,7 @@ TFraNWKSpalten::TFraNWKSpalten(QWidget* Parent, bool VM) : TFraNWKBasis(Parent),
                        [this](double V) { FSpalte->TrennLDicke = float(V * 10); });
     CBTrennLFarbe = Colour(CPTrennline, tl, QStringLiteral("Farbe:"), [this](ARGB C) { FSpalte->TrennLFarbe = C; });
     if (!FVM) {
-        CBInkludeRM = Check(this, l, QStringLiteral("RM-Werte in der jeweilige Werte-Spalte anzeigen"), [this](bool On) {
+        CBInkludeRM = Check(this, l, QStringLiteral("RM-Werte in der jeweiligen Werte-Spalte anzeigen"), [this](bool On) {
             FFeld->TabSpalten()->InkludeRM = On;
             CBRMNeueZeile->setEnabled(On);
             BuildTabs();
@@ -681,7 +681,7 @@ TFraNWKHinweise::TFraNWKHinweise(QWidget* Parent) : TFraNWKBasis(Parent)
     CBRIstattRM = Check(rm, rl, QStringLiteral("\"RI\" statt \"RM\" anzeigen"), [this](bool On) { FFeld->RIstattRM = On; });
     auto* hb = Gruppe(this, l, QStringLiteral("Tabellenbereich mit Hinweisen:"));
     auto* bl = Inner(hb);
-    FIHinwAbstand = Mm(hb, bl, QStringLiteral("Abstand diese Bereiches zur letzten Zeile: "), 0.0, 10.0, 1, {});
+    FIHinwAbstand = Mm(hb, bl, QStringLiteral("Abstand dieses Bereiches zur letzten Zeile: "), 0.0, 10.0, 1, {});
     FIHinwAbstand->OnChangeValue = [this](TObject*) {
         Resizing([this] { FFeld->HinwAbstand = float(FIHinwAbstand->Value() * 10); })();
     };
@@ -1093,7 +1093,7 @@ TFraNWKVitUndMin::TFraNWKVitUndMin(QWidget* Parent) : TFraNWKBasis(Parent)
     };
     CBNeueZeile = Check(this, l, QStringLiteral("Werte in eigener Zeile"), [](bool) {});
     CBNeueZeile->OnClick = [this](TObject*) { Resizing([this] { FFeld->VMNRVNeueZeile = CBNeueZeile->Checked(); })(); };
-    CBSternchen = Check(this, l, QStringLiteral("NRV-Angabe(n) mit Strernchen"), [this](bool On) { FFeld->VMNRVStern = On; });
+    CBSternchen = Check(this, l, QStringLiteral("NRV-Angabe(n) mit Sternchen"), [this](bool On) { FFeld->VMNRVStern = On; });
     CBNRVmitRM = Check(this, l, QStringLiteral("NRV-Hinweis in gleicher Zeile wie Referenzwert-Hinweis"), [](bool) {});
     CBNRVmitRM->OnClick = [this](TObject*) { Resizing([this] { FFeld->VMNRVMitRM = CBNRVmitRM->Checked(); })(); };
     CPVMTabExtra = CheckPanel(this, l, QStringLiteral("Vitamine- / Mineralstoff-Angaben in separater Tabelle:"), [](bool) {});
@@ -1109,7 +1109,7 @@ TFraNWKVitUndMin::TFraNWKVitUndMin(QWidget* Parent) : TFraNWKBasis(Parent)
             OnShowTab(this);
     };
     auto* xl = Inner(CPVMTabExtra);
-    FIAbstand = Mm(CPVMTabExtra, xl, QStringLiteral("Abstand zur Nährwertabelle:"), 0.0, 300.0, 1, {});
+    FIAbstand = Mm(CPVMTabExtra, xl, QStringLiteral("Abstand zur Nährwerttabelle:"), 0.0, 300.0, 1, {});
     FIAbstand->OnChangeValue = [this](TObject*) {
         Resizing([this] { FFeld->VMAbstand = float(FIAbstand->Value() * 10); })();
     };

@@ -774,7 +774,7 @@ void TFieldProps::GetDisabledText(QString& HintText) const
     constexpr int32_t DiagStreifen = 18;
     if (FAktFeld && AktFeldAlive() && FAktFeld->FeldType() == ftForm && FormArtHook &&
         FormArtHook(FAktFeld) == DiagStreifen)
-        HintText = QStringLiteral("Option ist bei der Form\r\"Digonaler Streifen\" nicht verfügbar!");
+        HintText = QStringLiteral("Option ist bei der Form\r\"Diagonaler Streifen\" nicht verfügbar!");
 }
 
 int32_t TFieldProps::GetCharCount() const

@@ -194,7 +194,7 @@ void TFraEigenschaften::Clear(bool Editable, bool Grouped)
     FGrouped = Grouped;
     TxtFeldtyp->setText(Grouped    ? QStringLiteral("(Mehrere Objekte ausgewählt)")
                         : Editable ? QStringLiteral("(Kein Objekt ausgewählt)")
-                                   : QStringLiteral("(Objekt nicht beareitbar)"));
+                                   : QStringLiteral("(Objekt nicht bearbeitbar)"));
     PBFeldTyp->update();
 }
 

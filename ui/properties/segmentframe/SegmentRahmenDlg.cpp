@@ -241,7 +241,7 @@ void TDlgSegmentRahmen::BuildLeft(QWidget* Panel)
     UDZoom->SetMax(1000);
     UDZoom->SetIncrement(10);
     UDZoom->SetPosition(100);
-    UDZoom->setToolTip(QStringLiteral("Ändert die Vergößerung\r\ndes angezeigten Bildes"));
+    UDZoom->setToolTip(QStringLiteral("Ändert die Vergrößerung\r\ndes angezeigten Bildes"));
     UDZoom->setAccessibleName(QStringLiteral("Zoom"));
     zoom->addWidget(label5);
     zoom->addWidget(TxtZoom);

@@ -106,7 +106,7 @@ TEST(ImageButtons, KindTable)
         {bkHelpNew, 9, "Hilfe"},
         {bkColor, 21, "Farbe"},
         {bkFileOpen, 38, "Öffnen... "},
-        {bkImageAdd, 58, "Bild hizufügen"},
+        {bkImageAdd, 58, "Bild hinzufügen"},
         {bkSelectAll, 89, "Alles auswählen"},
         {bkArrowUp, 25, ""},
     };

@@ -1,6 +1,7 @@
 #include "ui/properties/dialogs/TGA_FeldTabelleDlg.h"
 
 #include "ui/controls/edits/EditTestSupport.h"
+#include "common/UnitLabel.h"
 #include "FieldDialogFixture.h"
 
 #include "document/fields/TGA_Felder.h"
@@ -65,4 +66,17 @@ TEST_F(FeldTabelleDlgTest, ApplyThenDiscardKeepsTheAppliedState)
     EXPECT_EQ(f->SpAnzahl(), 3);
     EXPECT_FALSE(dlg->Abschluss(mrNo));
     EXPECT_EQ(f->SpAnzahl(), 2);
+}
+
+// The font sizes of a column's header and contents read in points beside their boxes.
+TEST_F(FeldTabelleDlgTest, ColumnFontSizesShowPoints)
+{
+    TTGA_FeldTabelle* f = Feld(false);
+    dlg->Vorbereiten(f, nullptr, 1);
+    ShowActive(dlg.get());
+    for (TFloatInput* groesse : {dlg->FraTabSpalten->SpK.FIGroesse, dlg->FraTabSpalten->Inh.FIGroesse}) {
+        ASSERT_TRUE(groesse->isVisible());
+        EXPECT_EQ(UnitBeside(groesse), QStringLiteral("pt"));
+    }
+    dlg->Abschluss(mrNo);
 }

@@ -173,7 +173,7 @@ TEST_F(FormDlgTest, EqualSidesSetTheHeightAndGovernTheHeightRow)
     EXPECT_FALSE(dlg->FraTextInfos->RBRichtFormFuellung->isEnabled());
     QString hinweis;
     dlg->FraTextInfos->OnGetDisabledText(dlg->FraTextInfos, dlg->FraTextInfos->RBRichtKreisfoermig, hinweis);
-    EXPECT_TRUE(hinweis.contains(QStringLiteral("\"Digonaler Streifen\" nicht verfügbar!")));
+    EXPECT_TRUE(hinweis.contains(QStringLiteral("\"Diagonaler Streifen\" nicht verfügbar!")));
     Waehle(ftOval);
     EXPECT_TRUE(dlg->FraTextInfos->RBRichtKreisfoermig->isEnabled());
 

@@ -397,7 +397,7 @@ TEST(TextDialogHooks, DisabledDirectionShowsWhyAndTheHostMayRewordIt)
     QWidget* gefragt = nullptr;
     frame.OnGetDisabledText = [&gefragt](TFraTextInfos*, QWidget* control, QString& text) {
         gefragt = control;
-        text = QStringLiteral("Option ist bei der Form\r\"Digonaler Streifen\" nicht verfügbar!");
+        text = QStringLiteral("Option ist bei der Form\r\"Diagonaler Streifen\" nicht verfügbar!");
     };
     const QPoint p = frame.RBRichtKreisfoermig->geometry().center();
     frame.DirectionMouseMove(p);

@@ -3,7 +3,9 @@
 #include "ui/properties/dialogs/KlonenDlg.h"
 
 #include "../../../app/mainwindow/ModalAnswerer.h"
+#include "common/UnitLabel.h"
 #include "foundation/settings/Zentral.h"
+#include "ui/controls/edits/EditTestSupport.h"
 #include "ui/controls/edits/NumEdit.h"
 #include "ui/controls/edits/NumInput.h"
 #include "workspace/Hilfslinien.h"
@@ -216,6 +218,17 @@ TEST_F(FuehrungslinienDlgTest, DiscardingAfterADeleteBringsTheLineBack)
     ASSERT_EQ(linien.Count(), 2);
     EXPECT_FLOAT_EQ(linien.Linie(1)->DrehPosX(), 300);
     EXPECT_EQ(GlobalUndoRedo->UndoCount(), 0);
+}
+
+// The catch distance and the pivot read in millimetres beside their boxes, the line's ends with theirs.
+TEST_F(FuehrungslinienDlgTest, DistancesAndPositionsShowMillimetres)
+{
+    ShowActive(&dlg);
+    for (TFloatInput* input : {dlg.FIFangDelta, dlg.FIDrehPosX, dlg.FIDrehPosY})
+        EXPECT_EQ(UnitBeside(input), QStringLiteral("mm")) << input->objectName().toStdString();
+    for (QLabel* ende : {dlg.TxtStartX, dlg.TxtStartY, dlg.TxtEndeX, dlg.TxtEndeY})
+        EXPECT_TRUE(ende->text().endsWith(QStringLiteral(" mm"))) << ende->text().toStdString();
+    dlg.hide();
 }
 
 TEST_F(FuehrungslinienDlgTest, TakingOverIsOneUndoStepForEveryLineAndSetting)

@@ -331,7 +331,7 @@ TEST_F(PanelTest, EmptyStatesForSeveralNoneNotesAndFieldsThatCannotBeEdited)
     auto* gesperrt = Feld<TGesperrt>(900);
     gesperrt->SetCanEdit(false);
     Waehle({gesperrt});
-    EXPECT_EQ(host->TxtFeldtyp->text(), "(Objekt nicht beareitbar)");
+    EXPECT_EQ(host->TxtFeldtyp->text(), "(Objekt nicht bearbeitbar)");
 }
 
 TEST_F(PanelTest, ACollapsedPanelIgnoresSelectionsAndShowsTheCurrentFieldOnExpanding)
@@ -506,7 +506,7 @@ TEST_F(PanelTest, DisabledDirectionHintNamesTheDiagonalStripeForm)
     Waehle({text});
     EXPECT_EQ(hint(), standard);
     Waehle({form});
-    EXPECT_EQ(hint(), QStringLiteral("Option ist bei der Form\r\"Digonaler Streifen\" nicht verfügbar!"));
+    EXPECT_EQ(hint(), QStringLiteral("Option ist bei der Form\r\"Diagonaler Streifen\" nicht verfügbar!"));
     formArt = 17;
     EXPECT_EQ(hint(), standard) << "another form type";
     FieldProps().FormArtHook = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
 #include "ui/controls/dialogs/DialogRegistry.h"
+#include "ui/controls/dialogs/ExtendedForms.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
@@ -143,9 +144,11 @@ TEST(SegmentEditors, SideEditorOffersOnlySectionsTheDivisionCuts)
     TFraSR_Seite frame;
     frame.resize(frame.sizeHint());
     frame.SetInfos(&rahmen, top, rahmen.BottomSegments()[1].get());
-    // The segment's own cell is empty: the list says so and the segment keeps it.
-    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Nichts"));
+    // The segment's own cell is empty: the frame draws the nearest the division cuts, and the list
+    // shows that one; the segment keeps its own.
+    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Sektion B1"));
     EXPECT_EQ(top->Section(), srssNear3);
+    EXPECT_EQ(top->DrawnSection(), srssNear2);
     QStringList offered;
     for (int i = 1; i < frame.CBBmpSource->count(); ++i)
         offered << frame.CBBmpSource->itemText(i);
@@ -305,4 +308,48 @@ TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
     EXPECT_EQ(br.bottomRight(), frame.bottomRight());
     EXPECT_EQ(QPoint(tr.right(), tr.top()), QPoint(frame.right(), frame.top()));
     EXPECT_EQ(QPoint(bl.left(), bl.bottom()), QPoint(frame.left(), frame.bottom()));
+}
+
+// Five segments a side under the division into three strips: every cell of the left side draws the
+// section A2, and the editor of each names it and shows it.
+TEST(SegmentRahmenDlg, SideEditorShowsTheSectionItsCellDraws)
+{
+    TSegmentRahmen rahmen;
+    TDlgSegmentRahmen dlg;
+    dlg.Begin(&rahmen);
+    QImage bild(200, 150, QImage::Format_ARGB32);
+    bild.fill(QColor(0, 192, 0));
+    TGPBitmap bitmap(bild);
+    TImageInfos picture;
+    picture.SetMemImage(PngBytes(&bitmap));
+    dlg.WorkingCopy()->SetImageInfos(&picture);
+    dlg.IIVertSegmente->ApplyValue(5);
+    dlg.IIVertSegmente->OnChangeValue(dlg.IIVertSegmente);
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.CBVertAufteilung->SelectedData(), srqaABC);
+
+    // The left side of the preview is green from the top corner to the bottom one, without a gap.
+    const QImage preview = dlg.PBRahmen->grab().toImage();
+    const QRgb ground = dlg.PBRahmen->palette().color(QPalette::Window).rgb();
+    const QRect frame = Ink(preview, ground, preview.rect());
+    ASSERT_FALSE(frame.isEmpty());
+    int gaps = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        gaps += preview.pixel(frame.left() + 4, y) == ground;
+    EXPECT_EQ(gaps, 0);
+
+    QStringList shown;
+    int green = 0;
+    dlg.BalloonDialog1->OnBalloonShown = [&](TBalloonForm* Balloon) {
+        shown << dlg.FFraSR_Seite->CBBmpSource->currentText();
+        const QImage section = dlg.FFraSR_Seite->BPBitmap->grab().toImage();
+        green += QColor(section.pixel(section.rect().center())) == QColor(0, 192, 0);
+        Balloon->reject();
+    };
+    for (int row = 1; row <= 3; ++row)
+        dlg.OpenSegmentEditor(0, row);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2"),
+                                  QStringLiteral("Sektion A2")}));
+    EXPECT_EQ(green, 3);
 }

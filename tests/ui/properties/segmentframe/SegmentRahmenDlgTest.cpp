@@ -286,8 +286,8 @@ TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
     EXPECT_LE(std::abs(frame.top() - (whole.height() - 1 - frame.bottom())), 1);
 
     // The corners alone (the sides show nothing): four pieces of one size in the frame's corners.
-    for (const TSRSegmentSides* side : {&rahmen->TopSegments(), &rahmen->BottomSegments(), &rahmen->LeftSegments(),
-                                        &rahmen->RightSegments()})
+    for (const TSRSegmentSides* side :
+         {&rahmen->TopSegments(), &rahmen->BottomSegments(), &rahmen->LeftSegments(), &rahmen->RightSegments()})
         for (const auto& segment : *side)
             segment->SetSection(srssNone);
     dlg->PBRahmen->repaint();
@@ -296,8 +296,8 @@ TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
     const QRect tl = Ink(corners, ground, QRect(QPoint(0, 0), mid));
     const QRect tr = Ink(corners, ground, QRect(QPoint(mid.x() + 1, 0), QPoint(corners.width() - 1, mid.y())));
     const QRect bl = Ink(corners, ground, QRect(QPoint(0, mid.y() + 1), QPoint(mid.x(), corners.height() - 1)));
-    const QRect br = Ink(corners, ground, QRect(QPoint(mid.x() + 1, mid.y() + 1),
-                                                QPoint(corners.width() - 1, corners.height() - 1)));
+    const QRect br = Ink(corners, ground,
+                         QRect(QPoint(mid.x() + 1, mid.y() + 1), QPoint(corners.width() - 1, corners.height() - 1)));
     ASSERT_GT(tl.width(), 20);
     ASSERT_GT(tl.height(), 20);
     for (const QRect& c : {tr, bl, br}) {
@@ -349,7 +349,7 @@ TEST(SegmentRahmenDlg, SideEditorShowsTheSectionItsCellDraws)
     };
     for (int row = 1; row <= 3; ++row)
         dlg.OpenSegmentEditor(0, row);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2"),
-                                  QStringLiteral("Sektion A2")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2")}));
     EXPECT_EQ(green, 3);
 }

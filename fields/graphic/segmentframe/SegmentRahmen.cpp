@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 std::vector<TSRStrip> SRStrips(TSRQuellAufteilung Aufteilung, float A, float B, float C, float G1, float G2,
@@ -417,14 +418,37 @@ void TSRSegmentSide::SetSection(TSRSideSection Value)
     FParent->UpdateSections();
 }
 
+TSRSideSection TSRSegmentSide::DrawnSection() const
+{
+    if (FSection == srssNone)
+        return srssNone;
+    const bool far = FSection >= srssFar2;
+    const TSRSideSection base = far ? srssFar2 : srssNear2;
+    TSRSideSection drawn = srssNone;
+    int32_t distance = 3;
+    // The offered sections come near cell before far cell, so a tie keeps the one nearer the corner.
+    for (const TSRSideSection s : FParent->SideSections(FSideType)) {
+        if ((s >= srssFar2) != far)
+            continue;
+        if (s == FSection)
+            return s;
+        if (const int32_t d = std::abs(int32_t(s - base) - int32_t(FSection - base)); d < distance) {
+            distance = d;
+            drawn = s;
+        }
+    }
+    return drawn;
+}
+
 void TSRSegmentSide::SetClipRect(const TSRSections& Rects)
 {
-    if (FSection == srssNone) {
+    const TSRSideSection section = DrawnSection();
+    if (section == srssNone) {
         FClipRect = TGPRectF();
         return;
     }
-    const bool far = FSection >= srssFar2;
-    const size_t index = size_t(FSection - (far ? srssFar2 : srssNear2) + 1);
+    const bool far = section >= srssFar2;
+    const size_t index = size_t(section - (far ? srssFar2 : srssNear2) + 1);
     const size_t edge = far ? 4 : 0;
     if (FSideType == srstTop || FSideType == srstBottom)
         FClipRect = Rects[index][edge];
@@ -443,7 +467,8 @@ int32_t TSRSegmentSide::GetSize() const
 {
     if (FImageSource == srisMetafile)
         return 0;
-    const bool middle = FSection == srssNear3 || FSection == srssFar3;
+    const TSRSideSection section = DrawnSection();
+    const bool middle = section == srssNear3 || section == srssFar3;
     const TSegmentRahmen* r = FParent;
     if (FSideType == srstTop || FSideType == srstBottom)
         return int32_t(Round(double(middle ? r->ColC() : r->ColB()) * r->OutRect().Width * r->HorzScale()));

@@ -132,6 +132,10 @@ public:
     TSRSideSection Section() const { return FSection; }
     // A new value makes the parent re-slice.
     void SetSection(TSRSideSection Value);
+    // The section the segment draws: its own where the divisions cut it, else the nearest one they
+    // cut on the same edge (the nearer to the corner first), so that a segment count above the
+    // division's strips leaves no cell of the side empty; none for "Nichts" or a side without cuts.
+    TSRSideSection DrawnSection() const;
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) { FStretch = Value; }
     int32_t Repeats() const { return FRepeats; }

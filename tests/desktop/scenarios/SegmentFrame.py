@@ -155,6 +155,35 @@ def cancel_restores(s):
     click(find(again, BUTTON, "Verwerfen"))
 
 
+def side_editor_shows_its_section(s):
+    """The left side's middle cell draws the section A2 of the picture: its editor names that section and
+    shows it, never "Nichts" over an empty preview."""
+    d = dialog(s)
+    preview = find(d, None, "Rahmenvorschau")
+    x, y, w, h = extents(preview)
+    shot = desktop.Picture(desktop.crop("frame-preview-side", (x, y, w, h)))
+    row = [px for px in range(0, w // 2) if (lambda c: c[1] > 150 and c[0] < 80 and c[2] < 80)(shot.at(px, h // 2))]
+    if not row:
+        raise StepFailed("the frame preview draws nothing on its left side")
+    cx, cy = x + min(row) + 4, y + h // 2
+    desktop.move(cx + 2, cy + 2)
+    desktop.click_at(cx, cy)
+    b = balloon(s)
+    boxes = find_all(b, "combo box", None)
+    shown = [box.description or box.name for box in boxes]
+    if "Sektion A2" not in shown:
+        raise StepFailed("the side editor shows %r, not \"Sektion A2\"" % shown)
+    bitmap = find(b, None, "Vorschau des Ausschnitts")
+    bx, by, bw, bh = extents(bitmap)
+    inner = desktop.Picture(desktop.crop("side-section", (bx, by, bw, bh)))
+    green = [1 for py in range(2, bh - 2, 2) for px in range(2, bw - 2, 2)
+             if (lambda c: c[1] > 150 and c[0] < 80 and c[2] < 80)(inner.at(px, py))]
+    if len(green) < 20:
+        raise StepFailed("the side editor's preview is empty")
+    click(find(b, BUTTON, "Verwerfen"))
+    wait_until(lambda: not find_all(b, BUTTON, "Verwerfen") or not desktop.showing(b), "the editor to close")
+
+
 def close_box(s):
     d = dialog(s)
     click(find(d, None, "Rahmenvorschau"), dx=200, dy=200)  # inside the frame: no cell, no editor
@@ -168,6 +197,7 @@ def body(s):
     s.step("a picture chosen", choose_picture)
     s.step("the left guide line dragged to 60 %", drag_left_line)
     s.step("a rotation of the corner discarded", cancel_restores)
+    s.step("the left side's editor shows the section its cell draws", side_editor_shows_its_section)
     s.step("the close box closes the tool", close_box)
 
 

@@ -73,11 +73,9 @@ void TFraSR_Seite::SetInfos(TSegmentRahmen* Rahmen, TSRSegmentSide* Infos, TSRSe
     for (const TSRSideSection s : Rahmen->SideSections(Infos->SideType()))
         CBBmpSource->AddData(Rahmen->GetSideSection(Infos->SideType(), s), s);
     (Infos->Stretch() ? RBStretch : RBRepeat)->SetChecked(true);
-    // A section the divisions leave empty shows nothing, as "Nichts" does; the segment keeps it until
-    // another is chosen.
-    const std::vector<TSRSideSection> offered = Rahmen->SideSections(Infos->SideType());
-    const bool shown = std::find(offered.begin(), offered.end(), Infos->Section()) != offered.end();
-    FillControls(shown ? Infos->Section() : srssNone);
+    // The section the frame draws in the segment's cell; the segment keeps its own until another is
+    // chosen.
+    FillControls(Infos->DrawnSection());
 }
 
 void TFraSR_Seite::WriteSection(intptr_t Section) { FInfos->SetSection(TSRSideSection(Section)); }

@@ -41,6 +41,7 @@ namespace {
 constexpr int32_t Rand = 21;      // the free border of the source view around the picture
 constexpr int32_t RulerSize = 20; // the ruler strips along its edges
 constexpr double PreviewScale = 0.4;
+constexpr int32_t PreviewMargin = 8; // the free border in pixels round the frame preview
 
 // The preview strip of a division: cells (from, to) in pixels of a 130-pixel strip, the lines at
 // their edges (red, or blue for the fixed centre).
@@ -977,8 +978,13 @@ void TDlgSegmentRahmen::PaintRahmen(QPainter& Canvas, const QRect& Client)
         TGPGraphics g(&Canvas);
         g.SetSmoothingMode(SmoothingModeAntiAlias);
         g.ScaleTransform(float(PreviewScale), float(PreviewScale));
+        // The whole frame inside the box with a border of ground on every side, so that its right
+        // and bottom corners never meet the box's edge and look cut.
+        const QRect inner = Client.adjusted(PreviewMargin, PreviewMargin, -PreviewMargin, -PreviewMargin);
         FSegmentRahmen->Draw(&g,
-                             TGPRectF{0, 0, float(Client.width() / PreviewScale), float(Client.height() / PreviewScale)},
+                             TGPRectF{float(inner.x() / PreviewScale), float(inner.y() / PreviewScale),
+                                      float(std::max(inner.width(), 0) / PreviewScale),
+                                      float(std::max(inner.height(), 0) / PreviewScale)},
                              float(PreviewScale));
     }
     if (FAktCol >= 0) {

@@ -109,6 +109,13 @@ void RegisterSegmentRahmen(TFieldKind& Kind)
             state = QStringLiteral("Drei Segmente je Seite, Segment %1,%2").arg(col).arg(row);
             dlg->OpenSegmentEditor(col, row);
         }
+        // Five segments down the sides under the three strips: the cells beside the middle one draw
+        // its section, and their editor shows it.
+        dlg->IIVertSegmente->ApplyValue(5);
+        dlg->IIVertSegmente->OnChangeValue(dlg->IIVertSegmente);
+        Look(QStringLiteral("Fünf Segmente links und rechts unter drei Streifen"), Window);
+        state = QStringLiteral("Fünf Segmente links und rechts unter drei Streifen, Segment 0,1");
+        dlg->OpenSegmentEditor(0, 1);
         dlg->BalloonDialog1->OnBalloonShown = nullptr;
     };
     Kind.CatalogueDialogs.push_back(std::move(dialog));

@@ -161,6 +161,30 @@ TEST(SegmentRahmen, SideSectionsAreTheCellsTheDivisionFills)
     }
 }
 
+// A side segment whose section the division leaves uncut draws the nearest cut one on its edge (the
+// one nearer the corner at a tie) and keeps its own; "Nichts" and a side without cuts draw nothing.
+TEST(SegmentRahmen, UncutSectionDrawsTheNearestCutOne)
+{
+    const struct {
+        TSRQuellAufteilung Aufteilung;
+        TSRSideSection Own, Drawn;
+    } cases[] = {
+        {srqaABC, srssNear2, srssNear3},   {srqaABC, srssFar4, srssFar3},  {srqaABC, srssNear3, srssNear3},
+        {srqaABCD, srssNear3, srssNear2},  {srqaABCD, srssFar3, srssFar2}, {srqaABCD, srssNear4, srssNear4},
+        {srqaABCDE, srssNear2, srssNear2}, {srqaAB, srssNear3, srssNone},  {srqaABCDE, srssNone, srssNone},
+    };
+    for (const auto& c : cases) {
+        TSegmentRahmen r;
+        r.SetImageInfos(Quarters(100, 80).get());
+        r.SetHorzAufteilung(c.Aufteilung);
+        TSRSegmentSide* top = r.TopSegments()[1].get();
+        top->SetSection(c.Own);
+        EXPECT_EQ(top->Section(), c.Own) << int(c.Aufteilung) << " " << int(c.Own);
+        EXPECT_EQ(top->DrawnSection(), c.Drawn) << int(c.Aufteilung) << " " << int(c.Own);
+        EXPECT_EQ(top->GetTile() != nullptr, c.Drawn != srssNone) << int(c.Aufteilung) << " " << int(c.Own);
+    }
+}
+
 TEST(SegmentRahmen, HalvesCutTheCornersIntoQuarters)
 {
     TSegmentRahmen r;

@@ -4,18 +4,24 @@
 
 #include "pictures/ImageInfos.h"
 #include "pictures/PictureBytes.h"
+#include "document/fields/FieldKinds.h"
 #include "platform/gdiplus/Image.h"
 #include "ui/controls/DataComboBox.h"
 #include "ui/controls/PaintBox.h"
+#include "ui/controls/dialogs/DialogRegistry.h"
+#include "ui/controls/dialogs/ExtendedForms.h"
 #include "ui/controls/buttons/MyButtonControls.h"
 #include "ui/controls/edits/NumInput.h"
 #include "ui/controls/panels/KalPanel.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QImage>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +48,30 @@ void Drag(QWidget* W, QPoint From, QPoint To)
     Mouse(W, QEvent::MouseMove, (From + To) / 2, Qt::LeftButton);
     Mouse(W, QEvent::MouseMove, To, Qt::LeftButton);
     Mouse(W, QEvent::MouseButtonRelease, To, Qt::NoButton);
+}
+
+// A window of the segment frame as the dialog catalogue builds it: a picture cut into five sections
+// each way and five segments a side.
+TBuiltDialog CatalogueWindow(const QString& Name)
+{
+    TFieldKind kind;
+    RegisterSegmentRahmen(kind);
+    for (const TFieldKindDialog& entry : kind.CatalogueDialogs)
+        if (entry.Name == Name)
+            return entry.Build(nullptr, nullptr);
+    ADD_FAILURE() << Name.toStdString();
+    return {};
+}
+
+// The bounding box of the pixels in Area that are not the ground.
+QRect Ink(const QImage& Picture, QRgb Ground, const QRect& Area)
+{
+    QRect box;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if (Picture.pixel(x, y) != Ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 void Pick(TDataComboBox* Box, intptr_t Data)
@@ -114,9 +144,11 @@ TEST(SegmentEditors, SideEditorOffersOnlySectionsTheDivisionCuts)
     TFraSR_Seite frame;
     frame.resize(frame.sizeHint());
     frame.SetInfos(&rahmen, top, rahmen.BottomSegments()[1].get());
-    // The segment's own cell is empty: the list says so and the segment keeps it.
-    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Nichts"));
+    // The segment's own cell is empty: the frame draws the nearest the division cuts, and the list
+    // shows that one; the segment keeps its own.
+    EXPECT_EQ(frame.CBBmpSource->currentText(), QStringLiteral("Sektion B1"));
     EXPECT_EQ(top->Section(), srssNear3);
+    EXPECT_EQ(top->DrawnSection(), srssNear2);
     QStringList offered;
     for (int i = 1; i < frame.CBBmpSource->count(); ++i)
         offered << frame.CBBmpSource->itemText(i);
@@ -226,4 +258,98 @@ TEST(SegmentRahmenDlg, DraggedGuideLinesWriteTheDivision)
     EXPECT_NEAR(2 * (w->ColA() + w->HGap1() + w->ColB() + w->HGap2()) + w->ColC(), 1.0f, 1e-5f);
     dlg.hide();
     dlg.Finish(mrCancel);
+}
+
+// The preview holds the whole frame with ground round it: the four corners are drawn alike, none of
+// them cut at the box's right or bottom edge, and the frame stands in the box's middle.
+TEST(SegmentRahmenDlg, PreviewShowsTheWholeFrameWithItsFourCornersAlike)
+{
+    TBuiltDialog built = CatalogueWindow(QStringLiteral("DlgSegmentRahmen"));
+    auto* dlg = static_cast<TDlgSegmentRahmen*>(built.Window.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    QApplication::processEvents();
+    TSegmentRahmen* rahmen = dlg->WorkingCopy();
+    ASSERT_EQ(rahmen->SegmentCols(), 5);
+    ASSERT_EQ(rahmen->SegmentRows(), 5);
+    const QRgb ground = dlg->PBRahmen->palette().color(QPalette::Window).rgb();
+
+    // The whole frame: ground at every edge of the box, as much left as right, above as below.
+    const QImage whole = dlg->PBRahmen->grab().toImage();
+    const QRect frame = Ink(whole, ground, whole.rect());
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_GE(frame.left(), 2);
+    EXPECT_GE(frame.top(), 2);
+    EXPECT_GE(whole.width() - 1 - frame.right(), 2);
+    EXPECT_GE(whole.height() - 1 - frame.bottom(), 2);
+    EXPECT_LE(std::abs(frame.left() - (whole.width() - 1 - frame.right())), 1);
+    EXPECT_LE(std::abs(frame.top() - (whole.height() - 1 - frame.bottom())), 1);
+
+    // The corners alone (the sides show nothing): four pieces of one size in the frame's corners.
+    for (const TSRSegmentSides* side :
+         {&rahmen->TopSegments(), &rahmen->BottomSegments(), &rahmen->LeftSegments(), &rahmen->RightSegments()})
+        for (const auto& segment : *side)
+            segment->SetSection(srssNone);
+    dlg->PBRahmen->repaint();
+    const QImage corners = dlg->PBRahmen->grab().toImage();
+    const QPoint mid = frame.center();
+    const QRect tl = Ink(corners, ground, QRect(QPoint(0, 0), mid));
+    const QRect tr = Ink(corners, ground, QRect(QPoint(mid.x() + 1, 0), QPoint(corners.width() - 1, mid.y())));
+    const QRect bl = Ink(corners, ground, QRect(QPoint(0, mid.y() + 1), QPoint(mid.x(), corners.height() - 1)));
+    const QRect br = Ink(corners, ground,
+                         QRect(QPoint(mid.x() + 1, mid.y() + 1), QPoint(corners.width() - 1, corners.height() - 1)));
+    ASSERT_GT(tl.width(), 20);
+    ASSERT_GT(tl.height(), 20);
+    for (const QRect& c : {tr, bl, br}) {
+        EXPECT_LE(std::abs(c.width() - tl.width()), 1) << c.width() << " " << tl.width();
+        EXPECT_LE(std::abs(c.height() - tl.height()), 1) << c.height() << " " << tl.height();
+    }
+    EXPECT_EQ(tl.topLeft(), frame.topLeft());
+    EXPECT_EQ(br.bottomRight(), frame.bottomRight());
+    EXPECT_EQ(QPoint(tr.right(), tr.top()), QPoint(frame.right(), frame.top()));
+    EXPECT_EQ(QPoint(bl.left(), bl.bottom()), QPoint(frame.left(), frame.bottom()));
+}
+
+// Five segments a side under the division into three strips: every cell of the left side draws the
+// section A2, and the editor of each names it and shows it.
+TEST(SegmentRahmenDlg, SideEditorShowsTheSectionItsCellDraws)
+{
+    TSegmentRahmen rahmen;
+    TDlgSegmentRahmen dlg;
+    dlg.Begin(&rahmen);
+    QImage bild(200, 150, QImage::Format_ARGB32);
+    bild.fill(QColor(0, 192, 0));
+    TGPBitmap bitmap(bild);
+    TImageInfos picture;
+    picture.SetMemImage(PngBytes(&bitmap));
+    dlg.WorkingCopy()->SetImageInfos(&picture);
+    dlg.IIVertSegmente->ApplyValue(5);
+    dlg.IIVertSegmente->OnChangeValue(dlg.IIVertSegmente);
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.CBVertAufteilung->SelectedData(), srqaABC);
+
+    // The left side of the preview is green from the top corner to the bottom one, without a gap.
+    const QImage preview = dlg.PBRahmen->grab().toImage();
+    const QRgb ground = dlg.PBRahmen->palette().color(QPalette::Window).rgb();
+    const QRect frame = Ink(preview, ground, preview.rect());
+    ASSERT_FALSE(frame.isEmpty());
+    int gaps = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        gaps += preview.pixel(frame.left() + 4, y) == ground;
+    EXPECT_EQ(gaps, 0);
+
+    QStringList shown;
+    int green = 0;
+    dlg.BalloonDialog1->OnBalloonShown = [&](TBalloonForm* Balloon) {
+        shown << dlg.FFraSR_Seite->CBBmpSource->currentText();
+        const QImage section = dlg.FFraSR_Seite->BPBitmap->grab().toImage();
+        green += QColor(section.pixel(section.rect().center())) == QColor(0, 192, 0);
+        Balloon->reject();
+    };
+    for (int row = 1; row <= 3; ++row)
+        dlg.OpenSegmentEditor(0, row);
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2"), QStringLiteral("Sektion A2")}));
+    EXPECT_EQ(green, 3);
 }

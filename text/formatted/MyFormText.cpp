@@ -500,10 +500,12 @@ bool TMyFormText::IsEmpty() const
 {
     if (FParagraphs.size() != 1)
         return false;
-    const QString s = FParagraphs.front()->AsString();
-    for (const QChar c : s)
-        if (c.unicode() > u' ')
-            return false;
+    // Part by part: a long text is known not to be empty at its first letter.
+    const TMyFormTextParagraph* para = FParagraphs.front().get();
+    for (int32_t i = 0; i < para->PartsCount(); ++i)
+        for (const QChar c : para->GetPart(i)->AsString())
+            if (c.unicode() > u' ')
+                return false;
     return true;
 }
 

@@ -238,13 +238,24 @@ void TMyFormTextPart::ClearSubParts() { FSubParts.clear(); }
 
 // ---------------------------------------------------------------- variable and function parts
 
+namespace {
+
+// The one character of variable and function parts, one copy shared by all of them.
+const QString& VarCharText()
+{
+    static const QString text = QString(QChar(MftVarChar));
+    return text;
+}
+
+} // namespace
+
 TMyFormTextVariable::TMyFormTextVariable(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source,
                                          const QString& VarName)
     : TMyFormTextPart(Parent, mfttVarBreak), FVarName(VarName)
 {
     if (Source)
         CopyAttributes(Source);
-    FText = QString(QChar(MftVarChar));
+    FText = VarCharText();
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextVariable::Clone(TMyFormTextParagraph* Parent) const
@@ -263,7 +274,7 @@ TMyFormTextFunction::TMyFormTextFunction(TMyFormTextParagraph* Parent, const TMy
 {
     if (Source)
         CopyAttributes(Source);
-    FText = QString(QChar(MftVarChar));
+    FText = VarCharText();
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextFunction::Clone(TMyFormTextParagraph* Parent) const

@@ -410,6 +410,7 @@ public:
     const QString& VarText() const { return FVarText; }
 
 private:
+    friend class TMyFormTextParagraph;
     QString FVarName;
     QString FVarText;
 };

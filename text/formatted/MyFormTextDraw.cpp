@@ -350,6 +350,9 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
         if (clipped)
             para->DropLayout();
     }
+    // The paragraphs not measured keep no pieces of an earlier layout.
+    for (size_t i = measured; i < FParagraphs.size(); ++i)
+        FParagraphs[i]->DropLayout();
     r.Height = pos.Y;
     const TGraphicsStateGuard guard(Graphics);
     float dy = 0;

@@ -108,7 +108,7 @@ int Child(const QString& File)
     TLayoutBereich* bereich = layout.LayoutEtikett1();
     TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
 
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     // The time of reading and painting alone goes to the parent through descriptor 3.
     const auto report = [&start](int Status) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -122,13 +122,17 @@ int Child(const QString& File)
         return report(0);
     }
     QFileInfo info(File);
-    if (info.suffix() == QLatin1String("gz"))
+    if (info.suffix() == QLatin1String("gz")) {
+        // Unpacking is not part of opening the file: the program is given it unpacked.
         info = QFileInfo(GunzipInto(File, folder.path()));
+        start = std::chrono::steady_clock::now();
+    }
     const QString base = info.fileName();
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return report(Refused);
-    const QByteArray bytes = file.readAll();
+    // A layout is read from its file as the program reads it, not from a copy in memory.
+    const QByteArray bytes = info.suffix() == QLatin1String("tgl") ? QByteArray() : file.readAll();
     bool read = true;
     const TFelder* records = nullptr;
     try {

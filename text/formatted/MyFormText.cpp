@@ -21,7 +21,7 @@ float CaretPixelsToTenthMM(float P) { return P * 254.0f / float(TMyGraphics::Scr
 // ---------------------------------------------------------------- part
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, TMFTTerminator Terminator)
-    : FParent(Parent), FTerminator(Terminator)
+    : FTerminator(Terminator), FParent(Parent)
 {}
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source)

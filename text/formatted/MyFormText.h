@@ -372,9 +372,11 @@ protected:
     // The edit display of a variable or function part: one piece holding Text in one character.
     void BuildEditDisplay(const QString& Text, bool Guillemets, const TGPRectF& OutRect, TMftLayoutState& State);
 
+    // The terminator first: it fills the gap after the attributes above (a text of a million parts
+    // holds a million of these).
+    TStoredTerminator FTerminator;
     TMyFormTextParagraph* FParent;
     QString FText;
-    TStoredTerminator FTerminator;
     TMyFormTextFont* FFont = nullptr;
     TMyFormTextFont* FSmallFont = nullptr;
     std::vector<std::unique_ptr<TMyFormTextSubPart>> FSubParts;

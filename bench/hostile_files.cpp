@@ -214,13 +214,17 @@ int Child(const QString& Packed)
             return Refused;
     }
     // A packed file is unpacked into the folder, under its name without ".gz", before the clock starts.
+    // A layout is read from its file as the program reads it, not from a copy in memory.
     QString path = File;
-    const QByteArray bytes = File.isEmpty() ? QByteArray() : FileBytes(File);
+    const bool plainLayout = !File.endsWith(QLatin1String(".gz")) && QFileInfo(File).suffix() == QLatin1String("tgl");
+    QByteArray bytes = File.isEmpty() || plainLayout ? QByteArray() : FileBytes(File);
     if (File.endsWith(QLatin1String(".gz"))) {
         path = folder.FilePath(QFileInfo(File).completeBaseName());
         if (bytes.isEmpty() || !WriteFile(folder.Path(), QFileInfo(path).fileName(), bytes))
             return Refused;
     }
+    if (QFileInfo(path).suffix() == QLatin1String("tgl"))
+        bytes = QByteArray();
 
     const auto start = std::chrono::steady_clock::now();
     // The time of reading and painting alone goes to the parent through descriptor 3.

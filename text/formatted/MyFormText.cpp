@@ -21,7 +21,7 @@ float CaretPixelsToTenthMM(float P) { return P * 254.0f / float(TMyGraphics::Scr
 // ---------------------------------------------------------------- part
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, TMFTTerminator Terminator)
-    : FParent(Parent), FTerminator(Terminator)
+    : FTerminator(Terminator), FParent(Parent)
 {}
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source)
@@ -238,13 +238,24 @@ void TMyFormTextPart::ClearSubParts() { FSubParts.clear(); }
 
 // ---------------------------------------------------------------- variable and function parts
 
+namespace {
+
+// The one character of variable and function parts, one copy shared by all of them.
+const QString& VarCharText()
+{
+    static const QString text = QString(QChar(MftVarChar));
+    return text;
+}
+
+} // namespace
+
 TMyFormTextVariable::TMyFormTextVariable(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source,
                                          const QString& VarName)
     : TMyFormTextPart(Parent, mfttVarBreak), FVarName(VarName)
 {
     if (Source)
         CopyAttributes(Source);
-    FText = QString(QChar(MftVarChar));
+    FText = VarCharText();
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextVariable::Clone(TMyFormTextParagraph* Parent) const
@@ -263,7 +274,7 @@ TMyFormTextFunction::TMyFormTextFunction(TMyFormTextParagraph* Parent, const TMy
 {
     if (Source)
         CopyAttributes(Source);
-    FText = QString(QChar(MftVarChar));
+    FText = VarCharText();
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextFunction::Clone(TMyFormTextParagraph* Parent) const
@@ -500,10 +511,12 @@ bool TMyFormText::IsEmpty() const
 {
     if (FParagraphs.size() != 1)
         return false;
-    const QString s = FParagraphs.front()->AsString();
-    for (const QChar c : s)
-        if (c.unicode() > u' ')
-            return false;
+    // Part by part: a long text is known not to be empty at its first letter.
+    const TMyFormTextParagraph* para = FParagraphs.front().get();
+    for (int32_t i = 0; i < para->PartsCount(); ++i)
+        for (const QChar c : para->GetPart(i)->AsString())
+            if (c.unicode() > u' ')
+                return false;
     return true;
 }
 

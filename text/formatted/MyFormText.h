@@ -130,7 +130,10 @@ public:
     ~TMyFormTextSubPart() override;
 
     TMyFormTextPart* Parent() const { return FParent; }
+    // The glyph outlines; nullptr for a piece that was only measured (most pieces of a long text).
     TGPGraphicsPath* Path() const { return FPath.get(); }
+    // The glyph outlines, made empty at the first glyph given to the piece.
+    TGPGraphicsPath* OwnPath();
     int32_t CharCount() const { return int32_t(FCharWidths.size()); }
     float Width() const { return FWidth; }
     void SetWidth(float Value) { FWidth = Value; }
@@ -238,7 +241,8 @@ private:
 // The state one paragraph's first layout pass passes from part to part.
 struct TMftLayoutState {
     // Off, the pieces are measured without their glyph outlines; with Shown, only the pieces whose
-    // entry (in the paragraph's order of pieces) is set get theirs.
+    // entry (in the paragraph's order of pieces) is set get theirs, and no pieces are cut after those
+    // Shown names.
     bool Outlines = true;
     const std::vector<bool>* Shown = nullptr;
     size_t Piece = 0;
@@ -368,9 +372,11 @@ protected:
     // The edit display of a variable or function part: one piece holding Text in one character.
     void BuildEditDisplay(const QString& Text, bool Guillemets, const TGPRectF& OutRect, TMftLayoutState& State);
 
+    // The terminator first: it fills the gap after the attributes above (a text of a million parts
+    // holds a million of these).
+    TStoredTerminator FTerminator;
     TMyFormTextParagraph* FParent;
     QString FText;
-    TStoredTerminator FTerminator;
     TMyFormTextFont* FFont = nullptr;
     TMyFormTextFont* FSmallFont = nullptr;
     std::vector<std::unique_ptr<TMyFormTextSubPart>> FSubParts;
@@ -406,6 +412,7 @@ public:
     const QString& VarText() const { return FVarText; }
 
 private:
+    friend class TMyFormTextParagraph;
     QString FVarName;
     QString FVarText;
 };
@@ -485,6 +492,10 @@ public:
     // same, but nothing can be drawn.
     void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines = true,
                      const std::vector<bool>* Shown = nullptr);
+    // Measures the paragraph from Pos down as PrepareText without outlines and FormatText do, but stops
+    // cutting pieces once a line begins below Bottom: what follows cannot show. True when it stopped
+    // short; then the lines hold only the pieces cut so far and Pos is left as it was.
+    bool MeasureTo(const TGPRectF& OutRect, bool ShowVarValues, TGPPointF& Pos, float Bottom);
     // After a layout: for each piece in order, whether its line meets the band from Top to Bottom.
     std::vector<bool> PiecesWithin(float Top, float Bottom) const;
     // Forgets the pieces and lines of the last layout; the paragraph keeps its rectangle and height.

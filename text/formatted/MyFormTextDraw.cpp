@@ -144,6 +144,10 @@ void TMyFormTextPart::DrawWordUnderline(TMyGraphics* Graphics, const TGPPointF& 
 
 void TMyFormTextSubPart::DrawText(TMyGraphics* Graphics, bool EditMode, bool Outline) const
 {
+    if (!FPath) {
+        DrawMark(Graphics, EditMode);
+        return;
+    }
     Graphics->TranslateTransform(FOutPos.X, FOutPos.Y);
     Graphics->FillPath(SharedBrush(), FPath.get());
     if (Outline) {
@@ -159,7 +163,7 @@ void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
     if (!EditMode) {
         // Glyphs that went out as text need no second copy; pieces left without glyphs (outside
         // what shows of a long text) print nothing to search.
-        if (FPath->GetPointCount() > 0 && OnPrinter(Graphics) && !Graphics->CanDrawGlyphText(FPath.get()))
+        if (FPath && FPath->GetPointCount() > 0 && OnPrinter(Graphics) && !Graphics->CanDrawGlyphText(FPath.get()))
             DrawInvisibleText(Graphics, this);
         return;
     }
@@ -189,7 +193,8 @@ void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
 {
     TGPGraphicsPath all(FillModeWinding);
     for (const auto& s : FSubParts)
-        all.AddPathMoved(s->Path(), s->OutPos().X, s->OutPos().Y);
+        if (s->Path())
+            all.AddPathMoved(s->Path(), s->OutPos().X, s->OutPos().Y);
     if (all.GetPointCount() == 0)
         return;
     ARGB color = 0;
@@ -320,17 +325,34 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
     // Of a top-aligned text the lines that show are known while measuring.
     std::vector<std::vector<bool>> shown(FParagraphs.size());
     tops.reserve(FParagraphs.size());
+    // Of a top-aligned text nothing below the visible area is measured: the paragraphs from the one
+    // whose lines pass its bottom on are left as they are and not drawn.
+    size_t measured = FParagraphs.size();
     for (size_t i = 0; i < FParagraphs.size(); ++i) {
         TMyFormTextParagraph* para = FParagraphs[i].get();
-        para->PrepareText(FOutRect, false, ShowVarValues, !clipped);
+        if (clipped && top && pos.Y > to) {
+            measured = i;
+            break;
+        }
         tops.push_back(pos.Y);
-        para->FormatText(FOutRect, pos);
-        if (!clipped)
-            continue;
-        if (top)
+        if (clipped && top) {
+            const bool cut = para->MeasureTo(FOutRect, ShowVarValues, pos, to);
             shown[i] = para->PiecesWithin(from, to);
-        para->DropLayout();
+            para->DropLayout();
+            if (cut) {
+                measured = i + 1;
+                break;
+            }
+            continue;
+        }
+        para->PrepareText(FOutRect, false, ShowVarValues, !clipped);
+        para->FormatText(FOutRect, pos);
+        if (clipped)
+            para->DropLayout();
     }
+    // The paragraphs not measured keep no pieces of an earlier layout.
+    for (size_t i = measured; i < FParagraphs.size(); ++i)
+        FParagraphs[i]->DropLayout();
     r.Height = pos.Y;
     const TGraphicsStateGuard guard(Graphics);
     float dy = 0;
@@ -348,7 +370,7 @@ void TMyFormText::DrawText(TMyGraphics* Graphics, TGPRectF& OutRect, StringAlign
     }
     if (!top)
         band(dy, from, to);
-    for (size_t i = 0; i < FParagraphs.size(); ++i) {
+    for (size_t i = 0; i < measured; ++i) {
         TMyFormTextParagraph* para = FParagraphs[i].get();
         const TGPRectF& pr = para->ParaRect();
         if (pr.Y > to || pr.Y + pr.Height < from)

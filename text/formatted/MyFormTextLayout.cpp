@@ -14,10 +14,17 @@
 // ---------------------------------------------------------------- sub-part
 
 TMyFormTextSubPart::TMyFormTextSubPart(TMyFormTextPart* Parent, float SpaceWidth)
-    : FParent(Parent), FPath(std::make_unique<TGPGraphicsPath>(FillModeWinding)), FSpaceWidth(SpaceWidth)
+    : FParent(Parent), FSpaceWidth(SpaceWidth)
 {}
 
 TMyFormTextSubPart::~TMyFormTextSubPart() = default;
+
+TGPGraphicsPath* TMyFormTextSubPart::OwnPath()
+{
+    if (!FPath)
+        FPath = std::make_unique<TGPGraphicsPath>(FillModeWinding);
+    return FPath.get();
+}
 
 void TMyFormTextSubPart::SetTerminator(TMFTTerminator Value)
 {
@@ -29,7 +36,7 @@ void TMyFormTextSubPart::AppendHyphen()
 {
     TMyFormTextFont* font = FParent->Font();
     float x = FWidth;
-    const float w = font ? font->AddGlyph(0, u'-', x, FPath.get()) : 0.0f;
+    const float w = font ? font->AddGlyph(0, u'-', x, OwnPath()) : 0.0f;
     FCharPos.push_back(FWidth);
     FCharWidths.push_back(w);
     FWidth += w;
@@ -136,9 +143,39 @@ void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, b
     state.Outlines = Outlines;
     state.Shown = Shown;
     for (size_t i = 0; i < FParts.size(); ++i) {
+        if (Shown && state.Piece >= Shown->size() && state.Piece > 0) {
+            // The parts after the last piece of a measure that stopped short stay empty.
+            for (size_t j = i; j < FParts.size(); ++j)
+                FParts[j]->ClearSubParts();
+            break;
+        }
         FParts[i]->PrepareText(r, int32_t(i), state, EditMode, ShowVarValues);
         state.PrevPart = FParts[i].get();
     }
+}
+
+bool TMyFormTextParagraph::MeasureTo(const TGPRectF& OutRect, bool ShowVarValues, TGPPointF& Pos, float Bottom)
+{
+    DropLayout();
+    const TGPRectF r = IndentedRect(OutRect);
+    TMftLayoutState state;
+    state.Outlines = false;
+    // The lines so far are placed whenever the pieces have doubled: a line's top follows from the
+    // lines above it, which are complete, so a line found below Bottom ends the measuring.
+    size_t check = 1024;
+    for (size_t i = 0; i < FParts.size(); ++i) {
+        FParts[i]->PrepareText(r, int32_t(i), state, false, ShowVarValues);
+        state.PrevPart = FParts[i].get();
+        if (state.Piece < check || i + 1 == FParts.size())
+            continue;
+        check = state.Piece * 2;
+        TGPPointF at = Pos;
+        FormatText(OutRect, at);
+        if (FLines->Count() > 0 && FLines->GetLine(FLines->Count() - 1)->LineRect().Y > Bottom)
+            return true;
+    }
+    FormatText(OutRect, Pos);
+    return false;
 }
 
 void TMyFormTextParagraph::FindPrevSpace(int32_t PartIdx, TMyFormTextSubPart* PrevSubPart, float& LinePosX)
@@ -274,7 +311,7 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
             }
             b.LastCh = 0;
         }
-        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->Path() : nullptr;
+        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
         b.Cur->AddCharPos(b.CurWidth);
         b.Cur->FText += QChar(c1);
@@ -388,7 +425,7 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
                 b.Close(mfttCharBreak, font);
             }
         }
-        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->Path() : nullptr;
+        TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
         b.Cur->AddCharPos(b.CurWidth);
         b.CurWidth += w;

@@ -5,6 +5,8 @@
 #include "foundation/stream/ValueStream.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t FormTextVersion = 2;
@@ -126,8 +128,40 @@ void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
     MinLineHeight = float(Reader->ReadFloat());
     Leading = float(Reader->ReadFloat());
     BackColor = ReadColor(Reader);
-    while (Reader->ReadBoolean())
-        AddPart(ReadPart(Reader, Version));
+    // Parts mostly share their font with the part before them, variables their name and character
+    // with the variable before them: equal strings keep one copy, so that a text of many parts costs
+    // little more than its parts.
+    const auto share = [](QString& S, const QString& Like) {
+        if (S == Like)
+            S = Like;
+    };
+    const TMyFormTextPart* prev = nullptr;
+    const TMyFormTextVariable* prevVar = nullptr;
+    if (FParent && FParent->ParaCount() > 0) {
+        const TMyFormTextParagraph* before = FParent->GetPara(FParent->ParaCount() - 1);
+        for (int32_t i = before->PartsCount() - 1; i >= std::max(0, before->PartsCount() - 8); --i) {
+            if (!prev)
+                prev = before->GetPart(i);
+            if ((prevVar = dynamic_cast<const TMyFormTextVariable*>(before->GetPart(i))))
+                break;
+        }
+    }
+    while (Reader->ReadBoolean()) {
+        std::unique_ptr<TMyFormTextPart> part = ReadPart(Reader, Version);
+        if (prev)
+            share(part->FFontName, prev->FFontName);
+        if (auto* var = dynamic_cast<TMyFormTextVariable*>(part.get())) {
+            if (prevVar) {
+                share(var->FText, prevVar->FText);
+                share(var->FVarName, prevVar->FVarName);
+            }
+            prevVar = var;
+        } else if (prev) {
+            share(part->FText, prev->FText);
+        }
+        prev = part.get();
+        AddPart(std::move(part));
+    }
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextParagraph::ReadPart(TReader* Reader, int32_t Version)

@@ -1,5 +1,6 @@
 #include "fields/text/FeldVarText.h"
 
+#include "../../common/PixelDifference.h"
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "TextFelder.h"
@@ -451,6 +452,48 @@ TEST_F(FeldVarTextTest, PaintsInItsTextRectangleAlignedAndTurnedWithTheField)
     AnsichtFlags.DesignView = true;
     Bild(feld.get());
     EXPECT_EQ(Teil(*feld, 0, 0)->SubPartsCount(), 0);
+}
+
+// A formatted text far longer than its field, as many paragraphs or as one paragraph of thousands of
+// variables, shows its first lines as a text of those lines alone does, pixel for pixel, with the
+// names while editing and with the values otherwise; what lies below the field is not laid out.
+TEST_F(FeldVarTextTest, ALongTextShowsItsFirstLinesAsThoseLinesAlone)
+{
+    Namen();
+    const auto absaetze = [](int N) {
+        QString t;
+        for (int i = 0; i < N; ++i)
+            t += QStringLiteral("Zeile %1 »Name« und »Name«\r").arg(i);
+        return t.chopped(1);
+    };
+    const auto variablen = [](int N) { return QStringLiteral("»Name« ").repeated(N).chopped(1); };
+    const struct {
+        const char* Name;
+        QString Kurz, Lang;
+    } texte[] = {
+        {"paragraphs", absaetze(30), absaetze(5000)},
+        {"one paragraph", variablen(300), variablen(20000)},
+    };
+    for (const bool werte : {false, true}) {
+        SeriendruckInfo().SetEditMode(!werte);
+        SeriendruckInfo().SetFilteredNo(1);
+        for (const auto& text : texte) {
+            SCOPED_TRACE(std::string(text.Name) + (werte ? ", values" : ", names"));
+            std::unique_ptr<TFeldVarText> kurz(Neu(text.Kurz)), lang(Neu(text.Lang));
+            for (TFeldVarText* f : {kurz.get(), lang.get()}) {
+                f->SetAlignmentV(StringAlignmentNear);
+                f->UpdateSDInfos();
+            }
+            const QImage soll = Bild(kurz.get());
+            const QImage ist = Bild(lang.get());
+            ASSERT_FALSE(Dunkel(ist).isEmpty());
+            EXPECT_EQ(PixelDifference(ist, soll).first, 0);
+            // The last part of the long text got no pieces.
+            const TMyFormText* t = lang->VarText();
+            const TMyFormTextParagraph* letzter = t->GetPara(t->ParaCount() - 1);
+            EXPECT_EQ(letzter->GetPart(letzter->PartsCount() - 1)->SubPartsCount(), 0);
+        }
+    }
 }
 
 TEST_F(FeldVarTextTest, PrintedLabelsHoldSearchableValues)

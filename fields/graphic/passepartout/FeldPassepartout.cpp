@@ -51,23 +51,36 @@ void TPPFormSize::Assign(const TPPFormSize* Source)
     FAbsMarginBottom = Source->FAbsMarginBottom;
 }
 
-void TPPFormSize::Read(TReader* Reader)
+void TPPFormSize::Read(TReader* Reader, TPPFormSizeUse Use)
 {
     const TPPFormSize defaults;
     const int32_t typ = Reader->ReadInteger();
     FSizeType = typ >= fstRelativ && typ <= fstAbsAbstand ? TPPFormSizeType(typ) : defaults.FSizeType;
-    // The dialog's ranges: 30 to 100 per cent, relative margins up to 40 per cent, absolute ones up
-    // to 30 mm; so the inner form never reaches beyond the outer one.
     const auto read = [&](float TPPFormSize::*Wert, float Min, float Max) {
         this->*Wert = ReadInRange(Reader, Min, Max, defaults.*Wert);
     };
-    read(&TPPFormSize::FRelative, 0.3f, 1.0f);
+    if (Use == ppsOpening) {
+        // The dialog's ranges: 30 to 100 per cent, relative margins up to 40 per cent, absolute ones up
+        // to 30 mm; so the inner form never reaches beyond the outer one.
+        read(&TPPFormSize::FRelative, 0.3f, 1.0f);
+        for (auto wert : {&TPPFormSize::FRelMarginLeft, &TPPFormSize::FRelMarginTop, &TPPFormSize::FRelMarginRight,
+                          &TPPFormSize::FRelMarginBottom})
+            read(wert, 0.0f, 0.4f);
+        for (auto wert : {&TPPFormSize::FAbsMarginLeft, &TPPFormSize::FAbsMarginTop, &TPPFormSize::FAbsMarginRight,
+                          &TPPFormSize::FAbsMarginBottom})
+            read(wert, 0.0f, 300.0f);
+        return;
+    }
+    // The picture is clipped to the opening, so a picture larger than it (as stored layouts hold) stays as
+    // it was written; only sizes no layout can mean are held, so that none asks for a picture of
+    // unbounded size: up to ten times the opening, margins within ten times its size or 10 m.
+    read(&TPPFormSize::FRelative, 0.0f, 10.0f);
     for (auto wert : {&TPPFormSize::FRelMarginLeft, &TPPFormSize::FRelMarginTop, &TPPFormSize::FRelMarginRight,
                       &TPPFormSize::FRelMarginBottom})
-        read(wert, 0.0f, 0.4f);
+        read(wert, -10.0f, 0.5f);
     for (auto wert : {&TPPFormSize::FAbsMarginLeft, &TPPFormSize::FAbsMarginTop, &TPPFormSize::FAbsMarginRight,
                       &TPPFormSize::FAbsMarginBottom})
-        read(wert, 0.0f, 300.0f);
+        read(wert, -100000.0f, 100000.0f);
 }
 
 void TPPFormSize::Write(TWriter* Writer) const
@@ -368,7 +381,7 @@ void TFeldPassepartout::_Read(TReader* Reader)
     const std::lock_guard<std::recursive_mutex> guard(FLock);
     FOuterForm->Read(Reader);
     FInnerForm->Read(Reader);
-    FInnerSize->Read(Reader);
+    FInnerSize->Read(Reader, ppsOpening);
     FFrameFill->Read(Reader);
     FOuterLine->Read(Reader);
     FInnerLine->Read(Reader);
@@ -380,7 +393,7 @@ void TFeldPassepartout::_Read(TReader* Reader)
     FBildAspect = TPPImageAspectRatio(uint8_t(Reader->ReadInteger()));
     FBildHAusr = THAlignment(uint8_t(Reader->ReadInteger()));
     FBildVAusr = TVAlignment(uint8_t(Reader->ReadInteger()));
-    FBildSize->Read(Reader);
+    FBildSize->Read(Reader, ppsPicture);
     ResetPaths();
     FInnerBild->Invalidate();
 }

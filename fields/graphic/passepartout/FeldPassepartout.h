@@ -22,6 +22,8 @@ class TLineStyle;
 class TPassepartoutInfo;
 
 enum TPPFormSizeType : uint8_t { fstRelativ, fstRelAbstand, fstAbsAbstand };
+// What a size rule sizes: the opening (held inside the outer form) or the picture in the opening.
+enum TPPFormSizeUse : uint8_t { ppsOpening, ppsPicture };
 enum TPPImageAspectRatio : uint8_t { iarKeine, iarÄußere, iarInnere, iarImage };
 
 // The rule that derives an inner rectangle from an outer one: scaled about the centre, margins as
@@ -33,7 +35,7 @@ public:
 
     void Assign(const TPPFormSize* Source);
     // Integer size type, then the nine values as Floats.
-    void Read(TReader* Reader);
+    void Read(TReader* Reader, TPPFormSizeUse Use);
     void Write(TWriter* Writer) const;
     // A size type this program does not know leaves the rectangle as it is.
     TGPRectF GetInnerRect(const TGPRectF& OuterRect) const;

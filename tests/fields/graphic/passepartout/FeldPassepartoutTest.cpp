@@ -233,6 +233,21 @@ TEST(FeldPassepartout, RecordRoundTripsByteExact)
     EXPECT_EQ(RecordBytes(&kopie), bytes);
 }
 
+// A picture larger than its opening, as stored layouts hold one, reads back as it was written.
+TEST(FeldPassepartout, APictureLargerThanItsOpeningReadsBackUnchanged)
+{
+    TTestLayout layout;
+    TFeldPassepartout f(layout.Bereich(), nullptr, 30, 40);
+    f.BildSize()->SetSizeType(fstRelativ);
+    f.BildSize()->SetRelative(1.3f);
+    const QByteArray bytes = RecordBytes(&f);
+    TBytesReader r(bytes.mid(6));
+    TFeldPassepartout back(nullptr, nullptr, 0, 0);
+    back._Read(r.get());
+    EXPECT_FLOAT_EQ(back.BildSize()->Relative(), 1.3f);
+    EXPECT_EQ(RecordBytes(&back), bytes);
+}
+
 // Sizes far outside the dialog's ranges, as code can set them and the writer stores them, read back
 // into those ranges: the opening stays inside the outer form, whatever the form.
 TEST(FeldPassepartout, SizesAtExtremesAreReadIntoTheDialogsRanges)
@@ -271,7 +286,8 @@ TEST(FeldPassepartout, SizesAtExtremesAreReadIntoTheDialogsRanges)
             for (const float rand :
                  {innen.AbsMarginLeft(), innen.AbsMarginTop(), innen.AbsMarginRight(), innen.AbsMarginBottom()})
                 EXPECT_TRUE(rand >= 0 && rand <= 300) << rand;
-            EXPECT_TRUE(back.BildSize()->Relative() >= 0.3f && back.BildSize()->Relative() <= 1.0f);
+            // The picture may be larger than the opening (it is clipped to it), up to ten times.
+            EXPECT_TRUE(back.BildSize()->Relative() >= 0 && back.BildSize()->Relative() <= 10) << back.BildSize()->Relative();
             EXPECT_TRUE(back.RaisedWidth() >= 1 && back.RaisedWidth() <= 50) << back.RaisedWidth();
             EXPECT_TRUE(std::abs(back.InnerForm()->Dellung()) <= 100) << back.InnerForm()->Dellung();
             const TGPRectF i = innen.GetInnerRect(o);

@@ -1185,11 +1185,29 @@ bool TGPGraphics::DrawAxisLine(const TGPPen* Pen, float X1, float Y1, float X2, 
         return false;
     const QTransform W2D = WorldToDevice();
     const std::optional<QPen> QP = Pen->SimpleQPen(W2D);
-    if (!QP || QP->style() != Qt::SolidLine || (QP->capStyle() != Qt::FlatCap && QP->capStyle() != Qt::SquareCap))
+    if (!QP || (QP->capStyle() != Qt::FlatCap && QP->capStyle() != Qt::SquareCap))
         return false;
     const QTransform W2P = W2D * DeviceToPainter();
     if (W2P.type() > QTransform::TxScale || W2P.m11() == 0 || W2P.m22() == 0)
         return false;
+    if (QP->style() != Qt::SolidLine) {
+        // A dashed line is stroked by the painter as its mask would be made, without the mask: a line
+        // is seldom the same twice (a table's rules), and one of thousands of pixels costs the mask
+        // more to make and lay than the stroke.
+        if (FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster ||
+            FState.Compositing != CompositingModeSourceOver || (FState.Clip && !UprightRectOf(*FState.Clip)))
+            return false;
+        if ((Pen->Color() >> 24) == 0)
+            return true;
+        QPainter* P = SyncPainter(nullptr, true);
+        thread_local QPen Last;
+        if (*QP != Last)
+            Last = *QP;
+        P->setPen(Last);
+        P->drawLine(QLineF(X1, Y1, X2, Y2));
+        P->setPen(Qt::NoPen);
+        return true;
+    }
     // Half the stroke's width across the line and the caps' reach along it, in world units: a
     // cosmetic pen is one pixel wide whatever the transform.
     const double HalfX = QP->isCosmetic() ? 0.5 / std::abs(W2P.m11()) : QP->widthF() / 2;

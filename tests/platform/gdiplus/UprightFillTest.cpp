@@ -46,6 +46,7 @@ struct TShape {
     float PenWidth;     // device pixels
     LineCap Cap;
     ARGB Color;
+    DashStyle Dash = DashStyleSolid;
 };
 
 } // namespace
@@ -62,6 +63,8 @@ TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
         {"wide line across", {6.3f, 40.6f, 70.2f, 0}, true, 5.5f, LineCapFlat, 0xFF0000C0},
         {"wide square-capped line down", {50.7f, 10.1f, 0, 40}, true, 3.2f, LineCapSquare, 0xC0C00000},
         {"line drawn backwards", {80.4f, 30.2f, -50, 0}, true, 2, LineCapSquare, 0xFF006000},
+        {"dashed hairline across", {4.6f, 44.3f, 90.1f, 0}, true, 0.4f, LineCapFlat, 0xFF000000, DashStyleDash},
+        {"dashed wide line down", {60.2f, 3.3f, 0, 70.4f}, true, 2.5f, LineCapFlat, 0xFF0000FF, DashStyleDashDot},
     };
     const TUprightCase cases[] = {
         {"96 dpi", 96 / 254.0f, true, false, false},   {"300 dpi", 300 / 254.0f, true, false, false},
@@ -75,6 +78,7 @@ TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
             TGPSolidBrush brush(s.Color);
             TGPPen pen(s.Color, s.PenWidth * u);
             pen.SetLineCap(s.Cap, s.Cap, DashCapFlat);
+            pen.SetDashStyle(s.Dash);
             const float x2 = r.X + r.Width, y2 = r.Y + r.Height;
             const QImage straight = Painted(c, [&](TGPGraphics& g) {
                 ASSERT_EQ(s.Line ? g.DrawLine(&pen, r.X, r.Y, x2, y2) : g.FillRectangle(&brush, r), Ok);

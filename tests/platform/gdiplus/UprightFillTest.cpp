@@ -16,10 +16,10 @@ namespace {
 
 struct TUprightCase {
     const char* Name;
-    float Scale;        // device pixels per world unit
+    float Scale; // device pixels per world unit
     bool AntiAlias;
-    bool Clip;          // an upright clip through the drawing
-    bool HalfPixel;     // pixel offset by half a pixel
+    bool Clip;      // an upright clip through the drawing
+    bool HalfPixel; // pixel offset by half a pixel
 };
 
 // Paints on paper through Paint, once straight and once as an outline through Outline.
@@ -41,9 +41,9 @@ QImage Painted(const TUprightCase& C, const std::function<void(TGPGraphics&)>& P
 
 struct TShape {
     const char* Name;
-    TGPRectF Rect;      // a rectangle filled (in device pixels before the scale), or
-    bool Line;          // the line from its left top to its right top (Height 0) or left bottom (Width 0)
-    float PenWidth;     // device pixels
+    TGPRectF Rect;  // a rectangle filled (in device pixels before the scale), or
+    bool Line;      // the line from its left top to its right top (Height 0) or left bottom (Width 0)
+    float PenWidth; // device pixels
     LineCap Cap;
     ARGB Color;
     DashStyle Dash = DashStyleSolid;
@@ -67,9 +67,12 @@ TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
         {"dashed wide line down", {60.2f, 3.3f, 0, 70.4f}, true, 2.5f, LineCapFlat, 0xFF0000FF, DashStyleDashDot},
     };
     const TUprightCase cases[] = {
-        {"96 dpi", 96 / 254.0f, true, false, false},   {"300 dpi", 300 / 254.0f, true, false, false},
-        {"300 dpi clipped", 300 / 254.0f, true, true, false}, {"pixels", 1, true, true, true},
-        {"300 dpi aliased", 300 / 254.0f, false, false, false}, {"pixels aliased clipped", 1, false, true, false},
+        {"96 dpi", 96 / 254.0f, true, false, false},
+        {"300 dpi", 300 / 254.0f, true, false, false},
+        {"300 dpi clipped", 300 / 254.0f, true, true, false},
+        {"pixels", 1, true, true, true},
+        {"300 dpi aliased", 300 / 254.0f, false, false, false},
+        {"pixels aliased clipped", 1, false, true, false},
     };
     for (const TUprightCase& c : cases) {
         for (const TShape& s : shapes) {

@@ -1461,11 +1461,6 @@ Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects,
 {
     if (!Rects || Count <= 0)
         return SetStatus(InvalidParameter);
-    // One rectangle in a plain colour (a table's cell, a ruler's mark) is filled as the rectangle it is.
-    if (Count == 1 && Brush && Brush->IsValid() && Brush->GetType() == BrushTypeSolidColor &&
-        FillUprightRect(QRectF(Rects->X, Rects->Y, Rects->Width, Rects->Height),
-                        static_cast<const TGPSolidBrush*>(Brush)->Color()))
-        return Ok;
     TGPGraphicsPath P;
     if (const Status S = P.AddRectangles(Rects, Count); S != Ok)
         return SetStatus(S);

@@ -1,5 +1,7 @@
-// A plain-colour rectangle or a solid line along an axis under an upright transform is filled as the
-// rectangle it covers, without its outline: the pixels are those of filling or stroking the outline.
+// A line along an axis under an upright transform is filled as the rectangle its stroke covers (solid)
+// or stroked by the painter straight (dashed), without a mask of its outline: the pixels are those of
+// stroking the outline. Rectangles are filled through their outline either way and stay in the table
+// as the reference the lines' rectangles are held against.
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"

@@ -15,11 +15,13 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Math.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -736,6 +738,64 @@ bool PaintSideThroughPen(TMyGraphics* Graphics, const TRMusterInfo* Info, const 
     return true;
 }
 
+// Coloured strips under a clip of another shape than a rectangle (a label's rounded corners) or into a
+// file: all strips are painted once into a picture of the device's pixels under them (at most 300 dpi
+// in a file), in their order, and the picture is laid under the clip. On a raster image each side
+// is then laid straight onto the picture's pixels; a file gets one picture in place of a textured
+// stroke per side of every strip. False, having painted nothing, where the frame has no coloured strip,
+// the device is turned or the picture would be too large; Paint then paints on Graphics itself.
+template <typename TPaint>
+bool PaintStripsAsPicture(TMyGraphics* Graphics, const TGPRectF& Strips, const TRMusterInfos& Infos, TPaint&& Paint)
+{
+    bool colored = false;
+    for (int32_t i = 0; i < Infos.Count() && !colored; ++i)
+        colored = Infos.GetInfo(i)->Drawable() && Infos.GetInfo(i)->Colored();
+    QPainter* painter = Graphics->Painter();
+    if (!colored || !painter || !painter->paintEngine())
+        return false;
+    const bool raster = painter->paintEngine()->type() == QPaintEngine::Raster;
+    std::optional<QRectF> clipRect;
+    if (raster && UprightDeviceClip(Graphics, clipRect))
+        return false;
+    const QTransform toDevice = Graphics->WorldToDevice() * Graphics->DeviceToPainter();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
+        return false;
+    const std::optional<QRectF> visible = Graphics->VisibleWorldRect();
+    QRectF part(Strips.X, Strips.Y, Strips.Width, Strips.Height);
+    if (visible)
+        part &= *visible;
+    if (part.isEmpty())
+        return false;
+    // The strips' pen reaches half its width beyond their rectangle: a pixel more on every side.
+    const QRectF device = toDevice.mapRect(part).adjusted(-1, -1, 1, 1);
+    const double dpi = std::max(Graphics->GetDpiX(), Graphics->GetDpiY());
+    const double f = raster || !(dpi > 300) ? 1.0 : 300.0 / dpi;
+    const QRect pixels = QRectF(device.topLeft() * f, device.bottomRight() * f).toAlignedRect();
+    if (pixels.isEmpty() || double(pixels.width()) * pixels.height() > 16 * MaxStripPixels)
+        return false;
+    TGPBitmap picture(pixels.width(), pixels.height(), PixelFormat32bppARGB);
+    {
+        TMyGraphics g(&picture);
+        g.SetPageUnit(UnitPixel);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.SetPixelOffsetMode(PixelOffsetModeHalf);
+        const TGPMatrix m(toDevice * QTransform::fromScale(f, f) *
+                          QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+        g.SetTransform(&m);
+        Paint(&g);
+    }
+    // Laid on the pixels it was made for, under the clip the painter holds.
+    QPainter* p = Graphics->Painter();
+    if (!p)
+        return true;
+    p->save();
+    p->setTransform(QTransform());
+    p->setRenderHint(QPainter::SmoothPixmapTransform, f != 1.0);
+    p->drawImage(QRectF(QPointF(pixels.topLeft()) / f, QSizeF(pixels.size()) / f), picture.QtImage());
+    p->restore();
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the pattern frame
@@ -765,41 +825,46 @@ void TFeldRahmen::PaintMusterRahmen(TMyGraphics* Graphics, const TGPRectF& OutRe
     };
     if (FRMusterInfos->Count() > 0)
         shrink(FRMusterInfos->GetInfo(0)->Dicke());
-    TGPGraphicsPath path;
-    TStripTiles tiles;
-    for (int32_t i = 0; i < FRMusterInfos->Count(); ++i) {
-        // Strips stop where no room is left: a list of any length ends there.
-        if (!(o.Width > 0 && o.Height > 0))
-            break;
-        const TRMusterInfo* m = FRMusterInfos->GetInfo(i);
-        if (!m->Drawable()) {
-            shrink(0);
-            continue;
-        }
-        if (m->Colored()) {
-            const std::vector<ARGB> c = m->StripeColors();
-            const int64_t p = Round(2 * (double(o.Width) + o.Height) - m->ColorWidth());
-            const int64_t cycle = Round(double(m->ColorWidth()) * double(c.size()));
-            const int64_t k = cycle > 0 && p > 0 && p < MaxStripes * cycle ? p / cycle : 0;
-            // A strip shorter than one colour cycle is not drawn and takes no room.
-            if (k <= 0 || k * int64_t(c.size()) > MaxStripes)
+    const TGPRectF strips = o;
+    const auto paintStrips = [&](TMyGraphics* Graphics) {
+        TGPGraphicsPath path;
+        TStripTiles tiles;
+        for (int32_t i = 0; i < FRMusterInfos->Count(); ++i) {
+            // Strips stop where no room is left: a list of any length ends there.
+            if (!(o.Width > 0 && o.Height > 0))
+                break;
+            const TRMusterInfo* m = FRMusterInfos->GetInfo(i);
+            if (!m->Drawable()) {
+                shrink(0);
                 continue;
-            PaintColoredStrip(Graphics, m, o, tiles);
-        } else {
-            path.Reset();
-            const float ho = m->HoeheO(), hu = m->HoeheU(), d = m->Dicke();
-            const TGPPointF start{o.X + ho + d, o.Y + ho + d};
-            path.AddLines(&start, 1);
-            m->DrawMusterH(&path, o, false, ho, hu, m->Laenge(), d);
-            m->DrawMusterV(&path, o, false, ho, hu, m->Laenge(), d);
-            m->DrawMusterH(&path, o, true, ho, hu, m->Laenge(), d);
-            m->DrawMusterV(&path, o, true, ho, hu, m->Laenge(), d);
-            path.CloseFigure();
-            TGPPen pen(m->Farbe(), d);
-            Graphics->DrawPath(&pen, &path);
+            }
+            if (m->Colored()) {
+                const std::vector<ARGB> c = m->StripeColors();
+                const int64_t p = Round(2 * (double(o.Width) + o.Height) - m->ColorWidth());
+                const int64_t cycle = Round(double(m->ColorWidth()) * double(c.size()));
+                const int64_t k = cycle > 0 && p > 0 && p < MaxStripes * cycle ? p / cycle : 0;
+                // A strip shorter than one colour cycle is not drawn and takes no room.
+                if (k <= 0 || k * int64_t(c.size()) > MaxStripes)
+                    continue;
+                PaintColoredStrip(Graphics, m, o, tiles);
+            } else {
+                path.Reset();
+                const float ho = m->HoeheO(), hu = m->HoeheU(), d = m->Dicke();
+                const TGPPointF start{o.X + ho + d, o.Y + ho + d};
+                path.AddLines(&start, 1);
+                m->DrawMusterH(&path, o, false, ho, hu, m->Laenge(), d);
+                m->DrawMusterV(&path, o, false, ho, hu, m->Laenge(), d);
+                m->DrawMusterH(&path, o, true, ho, hu, m->Laenge(), d);
+                m->DrawMusterV(&path, o, true, ho, hu, m->Laenge(), d);
+                path.CloseFigure();
+                TGPPen pen(m->Farbe(), d);
+                Graphics->DrawPath(&pen, &path);
+            }
+            shrink(m->Abstand() + m->Dicke());
         }
-        shrink(m->Abstand() + m->Dicke());
-    }
+    };
+    if (!PaintStripsAsPicture(Graphics, strips, *FRMusterInfos, paintStrips))
+        paintStrips(Graphics);
     if (FFuellInnen)
         PaintInnen(Graphics, o);
 }

@@ -1158,8 +1158,76 @@ Status TGPGraphics::FillShape(const TGPBrush* Brush, const TGPGraphicsPath& Path
     return FillWorldArea(Brush, Path.ToQPainterPath());
 }
 
+bool TGPGraphics::FillUprightRect(const QRectF& World, ARGB Color)
+{
+    if (!FPainter || FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster ||
+        FState.Compositing != CompositingModeSourceOver)
+        return false;
+    if (!std::isfinite(World.x()) || !std::isfinite(World.y()) || !std::isfinite(World.width()) ||
+        !std::isfinite(World.height()) || World.width() <= 0 || World.height() <= 0)
+        return false;
+    if (FState.Clip && !UprightRectOf(*FState.Clip))
+        return false;
+    const QTransform W2P = WorldToDevice() * DeviceToPainter();
+    if (W2P.type() > QTransform::TxScale)
+        return false;
+    if ((Color >> 24) == 0)
+        return true;
+    QPainter* P = SyncPainter();
+    // The raster engine fills an upright rectangle by its exact coverage, as the outline's mask gives it.
+    P->fillRect(World, QColor::fromRgba(Color));
+    return true;
+}
+
+bool TGPGraphics::DrawAxisLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2)
+{
+    if (!Pen || (X1 != X2 && Y1 != Y2) || (X1 == X2 && Y1 == Y2) || !FPainter)
+        return false;
+    const QTransform W2D = WorldToDevice();
+    const std::optional<QPen> QP = Pen->SimpleQPen(W2D);
+    if (!QP || (QP->capStyle() != Qt::FlatCap && QP->capStyle() != Qt::SquareCap))
+        return false;
+    const QTransform W2P = W2D * DeviceToPainter();
+    if (W2P.type() > QTransform::TxScale || W2P.m11() == 0 || W2P.m22() == 0)
+        return false;
+    if (QP->style() != Qt::SolidLine) {
+        // A dashed line is stroked by the painter as its mask would be made, without the mask: a line
+        // is seldom the same twice (a table's rules), and one of thousands of pixels costs the mask
+        // more to make and lay than the stroke.
+        if (FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster ||
+            FState.Compositing != CompositingModeSourceOver || (FState.Clip && !UprightRectOf(*FState.Clip)))
+            return false;
+        if ((Pen->Color() >> 24) == 0)
+            return true;
+        QPainter* P = SyncPainter(nullptr, true);
+        thread_local QPen Last;
+        if (*QP != Last)
+            Last = *QP;
+        P->setPen(Last);
+        P->drawLine(QLineF(X1, Y1, X2, Y2));
+        P->setPen(Qt::NoPen);
+        return true;
+    }
+    // Half the stroke's width across the line and the caps' reach along it, in world units: a
+    // cosmetic pen is one pixel wide whatever the transform.
+    const double HalfX = QP->isCosmetic() ? 0.5 / std::abs(W2P.m11()) : QP->widthF() / 2;
+    const double HalfY = QP->isCosmetic() ? 0.5 / std::abs(W2P.m22()) : QP->widthF() / 2;
+    const bool Square = QP->capStyle() == Qt::SquareCap;
+    QRectF R;
+    if (Y1 == Y2) {
+        const double Cap = Square ? HalfX : 0;
+        R = QRectF(QPointF(std::min(X1, X2) - Cap, Y1 - HalfY), QPointF(std::max(X1, X2) + Cap, Y1 + HalfY));
+    } else {
+        const double Cap = Square ? HalfY : 0;
+        R = QRectF(QPointF(X1 - HalfX, std::min(Y1, Y2) - Cap), QPointF(X1 + HalfX, std::max(Y1, Y2) + Cap));
+    }
+    return FillUprightRect(R, Pen->Color());
+}
+
 Status TGPGraphics::DrawLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2)
 {
+    if (DrawAxisLine(Pen, X1, Y1, X2, Y2))
+        return Ok;
     TGPGraphicsPath P;
     if (const Status S = P.AddLine(X1, Y1, X2, Y2); S != Ok)
         return SetStatus(S);

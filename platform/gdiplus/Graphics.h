@@ -314,6 +314,13 @@ private:
     // The image the painter draws on, where outlines may be laid on it from coverage masks
     // (GlyphMasks.h): a raster image of 32 bits, anti-aliased source-over drawing at full opacity.
     QImage* MaskImage() const;
+    // Fills the upright rectangle World (world coordinates) in
+    // Color straight on a raster image under a transform without shear or rotation and a clip that is
+    // none or an upright rectangle: the pixels of filling its outline, without making one. False where
+    // it does not apply, without drawing.
+    bool FillUprightRect(const QRectF& World, ARGB Color);
+    // A solid line along an axis as the rectangle its stroke covers, drawn by FillUprightRect.
+    bool DrawAxisLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2);
     // Fills Area (world coordinates) in Color or through Brush (a solid colour or a linear gradient)
     // from coverage masks, the clip's shape included, or strokes it with Pen; false where it does not
     // apply, without drawing.

@@ -10,6 +10,7 @@
 #include "fills/Fuellungen.h"
 #include "fills/PatternFills.h"
 #include "drawing/gdiplus/ImageHelpers.h"
+#include "drawing/gdiplus/PathHelpers.h"
 #include "foundation/styles/ColorStripes.h"
 #include "foundation/styles/LineStyle.h"
 #include "platform/gdiplus/Graphics.h"
@@ -344,6 +345,52 @@ TEST(MusterStreifen, ColouredStripLooksAsDrawnSideBySide)
             EXPECT_LE(worst, 16) << tc.Name << rund;
         }
     }
+}
+
+// A frame of many overlapping coloured strips on a label of rounded corners: within the corners the
+// pixels are those of the frame painted without the clip, outside them the paper stays white.
+TEST(MusterStreifen, ManyStripsOnARoundLabelAsWithoutTheClip)
+{
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    f.SetRahmenType(rtMuster);
+    TRMusterInfos* infos = f.MusterInfos();
+    infos->Clear();
+    for (int i = 0; i < 40; ++i) {
+        auto m = std::make_unique<TRMusterInfo>();
+        m->SetColored(true);
+        m->SetDicke(2), m->SetAbstand(i % 3 == 0 ? -1 : 2), m->SetHoeheO(5), m->SetHoeheU(5), m->SetLaenge(17.5f);
+        infos->Add(std::move(m));
+    }
+    const auto paint = [&](bool Round) {
+        QImage image = WhiteImage(700, 500);
+        TMyGraphics g(&image, false, true);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.ScaleTransform(0.87f, 0.87f);
+        TGPGraphicsPath label;
+        (void)AddRoundRectOutlineF(&label, TGPRectF{0, 0, 790, 565}, 90, 90);
+        if (Round)
+            g.SetClip(&label, CombineModeIntersect);
+        f.PaintRahmen(&g, TGPRectF{3.3f, 2.6f, 785, 560});
+        return image;
+    };
+    const QImage plain = paint(false), round = paint(true);
+    int drawn = 0, apart = 0, outside = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            // The corners' arcs reach 45 units (39 pixels) in; the label ends at 687 x 491 pixels.
+            const bool corner = (x < 42 || x > 645) && (y < 42 || y > 449);
+            const bool beyond = x > 688 || y > 492;
+            if (beyond)
+                outside += round.pixel(x, y) != 0xFFFFFFFFu;
+            if (corner || beyond)
+                continue;
+            drawn += plain.pixel(x, y) != 0xFFFFFFFFu;
+            apart += MaxChannelDifference(plain.pixel(x, y), round.pixel(x, y)) > 8;
+        }
+    EXPECT_GT(drawn, 50000);
+    EXPECT_LE(apart, drawn / 1000);
+    EXPECT_EQ(outside, 0);
 }
 
 // The picture a frame keeps is made at one pixel a unit: a device with more pixels a unit is painted on

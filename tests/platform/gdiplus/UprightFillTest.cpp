@@ -1,0 +1,111 @@
+// A line along an axis under an upright transform is filled as the rectangle its stroke covers (solid)
+// or stroked by the painter straight (dashed), without a mask of its outline: the pixels are those of
+// stroking the outline. Rectangles are filled through their outline either way and stay in the table
+// as the reference the lines' rectangles are held against.
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
+
+#include "common/PixelDifference.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct TUprightCase {
+    const char* Name;
+    float Scale; // device pixels per world unit
+    bool AntiAlias;
+    bool Clip;      // an upright clip through the drawing
+    bool HalfPixel; // pixel offset by half a pixel
+};
+
+// Paints on paper through Paint, once straight and once as an outline through Outline.
+QImage Painted(const TUprightCase& C, const std::function<void(TGPGraphics&)>& Paint)
+{
+    TGPBitmap bitmap(120, 90, PixelFormat32bppARGB);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(0xFFF8F0D0);
+        g.SetSmoothingMode(C.AntiAlias ? SmoothingModeAntiAlias : SmoothingModeNone);
+        g.SetPixelOffsetMode(C.HalfPixel ? PixelOffsetModeHalf : PixelOffsetModeNone);
+        g.ScaleTransform(C.Scale, C.Scale);
+        if (C.Clip)
+            g.SetClip(TGPRectF{7.3f / C.Scale, 5.6f / C.Scale, 61.5f / C.Scale, 47.2f / C.Scale});
+        Paint(g);
+    }
+    return bitmap.ToQImage();
+}
+
+struct TShape {
+    const char* Name;
+    TGPRectF Rect;  // a rectangle filled (in device pixels before the scale), or
+    bool Line;      // the line from its left top to its right top (Height 0) or left bottom (Width 0)
+    float PenWidth; // device pixels
+    LineCap Cap;
+    ARGB Color;
+    DashStyle Dash = DashStyleSolid;
+};
+
+} // namespace
+
+TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
+{
+    const TShape shapes[] = {
+        {"whole-pixel rectangle", {10, 8, 40, 30}, false, 0, LineCapFlat, 0xFF204080},
+        {"fractional rectangle", {10.3f, 8.7f, 40.45f, 30.2f}, false, 0, LineCapFlat, 0xFF204080},
+        {"thin fractional rectangle", {12.6f, 9.2f, 0.4f, 50.3f}, false, 0, LineCapFlat, 0xFF802020},
+        {"translucent rectangle", {3.5f, 2.25f, 90, 70}, false, 0, LineCapFlat, 0x80206020},
+        {"hairline across", {5.2f, 20.4f, 80, 0}, true, 0.5f, LineCapFlat, 0xFF000000},
+        {"one-pixel line down", {30.5f, 4, 0, 60.7f}, true, 1, LineCapFlat, 0xFF000000},
+        {"wide line across", {6.3f, 40.6f, 70.2f, 0}, true, 5.5f, LineCapFlat, 0xFF0000C0},
+        {"wide square-capped line down", {50.7f, 10.1f, 0, 40}, true, 3.2f, LineCapSquare, 0xC0C00000},
+        {"line drawn backwards", {80.4f, 30.2f, -50, 0}, true, 2, LineCapSquare, 0xFF006000},
+        {"dashed hairline across", {4.6f, 44.3f, 90.1f, 0}, true, 0.4f, LineCapFlat, 0xFF000000, DashStyleDash},
+        {"dashed wide line down", {60.2f, 3.3f, 0, 70.4f}, true, 2.5f, LineCapFlat, 0xFF0000FF, DashStyleDashDot},
+    };
+    const TUprightCase cases[] = {
+        {"96 dpi", 96 / 254.0f, true, false, false},
+        {"300 dpi", 300 / 254.0f, true, false, false},
+        {"300 dpi clipped", 300 / 254.0f, true, true, false},
+        {"pixels", 1, true, true, true},
+        {"300 dpi aliased", 300 / 254.0f, false, false, false},
+        {"pixels aliased clipped", 1, false, true, false},
+    };
+    for (const TUprightCase& c : cases) {
+        for (const TShape& s : shapes) {
+            const float u = 1 / c.Scale; // world units of one device pixel
+            const TGPRectF r{s.Rect.X * u, s.Rect.Y * u, s.Rect.Width * u, s.Rect.Height * u};
+            TGPSolidBrush brush(s.Color);
+            TGPPen pen(s.Color, s.PenWidth * u);
+            pen.SetLineCap(s.Cap, s.Cap, DashCapFlat);
+            pen.SetDashStyle(s.Dash);
+            const float x2 = r.X + r.Width, y2 = r.Y + r.Height;
+            const QImage straight = Painted(c, [&](TGPGraphics& g) {
+                ASSERT_EQ(s.Line ? g.DrawLine(&pen, r.X, r.Y, x2, y2) : g.FillRectangle(&brush, r), Ok);
+            });
+            const QImage outline = Painted(c, [&](TGPGraphics& g) {
+                TGPGraphicsPath p;
+                if (s.Line) {
+                    p.AddLine(r.X, r.Y, x2, y2);
+                    ASSERT_EQ(g.DrawPath(&pen, &p), Ok);
+                } else {
+                    p.AddRectangle(r);
+                    ASSERT_EQ(g.FillPath(&brush, &p), Ok);
+                }
+            });
+            const auto [most, ink] = PixelDifference(straight, outline);
+            // Edge pixels' coverage as the raster engine sums it differs from the mask's by a few levels.
+            EXPECT_LE(most, 8) << c.Name << ", " << s.Name;
+            EXPECT_LE(ink, 0.002) << c.Name << ", " << s.Name;
+            // Both drew, or neither (a rectangle thinner than a pixel between pixel centres, aliased).
+            const QImage paper = Painted(c, [](TGPGraphics&) {});
+            EXPECT_EQ(straight == paper, outline == paper) << c.Name << ", " << s.Name;
+            EXPECT_TRUE(straight != paper || (!c.AntiAlias && s.Rect.Width < 1)) << c.Name << ", " << s.Name;
+        }
+    }
+}

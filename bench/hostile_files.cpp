@@ -69,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,8 +176,10 @@ bool ShowImportWizard(const QString& File)
     return ink;
 }
 
-// The child: reads File, paints, and ends with 0 (read and painted) or Refused.
-int Child(const QString& Packed)
+// A child process as the program starts: the application, its fonts and parts, its label sheets in a
+// folder of the process's own (gone also when a file ends the child with a signal). Work runs within
+// them and gives the child's exit status.
+int InChildProcess(const std::function<int(const TProcessFolder&)>& Work)
 {
     static int argc = 1;
     static char name[] = "bench_hostile_files";
@@ -184,10 +187,15 @@ int Child(const QString& Packed)
     QApplication app(argc, argv);
     RegisterProgramFonts();
     RegisterProgramParts();
-    // Gone also when a file ends the child with a signal.
     TProcessFolder folder(QStringLiteral("bench_hostile_files"));
     InitEtikettenModul({folder.Path(), folder.Path(), folder.Path(), folder.Path()});
     SharedPrinter()->SetScaling(cscMM10);
+    return Work(folder);
+}
+
+// The child: reads File, paints, and ends with 0 (read and painted) or Refused.
+int Child(const QString& Packed, const TProcessFolder& Folder)
+{
     TEtikettenBlatt blatt;
     TTGAFelder felder(nullptr);
     GlobalFelderHook = [&felder] { return &felder; };
@@ -198,14 +206,14 @@ int Child(const QString& Packed)
     layout.SetEtikett(true);
     QString File = Packed;
     if (Packed.startsWith(QLatin1String("family:"))) {
-        File = WriteFamilyLayout(Packed, folder.Path(), &layout, &felder);
+        File = WriteFamilyLayout(Packed, Folder.Path(), &layout, &felder);
         if (File.isEmpty())
             return Refused;
     }
     TLayoutBereich* bereich = layout.LayoutEtikett1();
     TLayer* layer = static_cast<TLayoutSeite*>(layout.Etikett1())->Layers()->AktLayer();
     // The picture fonts, installed before the clock starts, as the program finds them at start.
-    const QString fontFolder = folder.FilePath(QStringLiteral("fonts"));
+    const QString fontFolder = Folder.FilePath(QStringLiteral("fonts"));
     QDir().mkpath(fontFolder);
     SetGraphicFontFolder(fontFolder);
     for (const QString& line : qEnvironmentVariable(PictureFontsVariable).split(u'\n', Qt::SkipEmptyParts)) {
@@ -219,8 +227,8 @@ int Child(const QString& Packed)
     const bool plainLayout = !File.endsWith(QLatin1String(".gz")) && QFileInfo(File).suffix() == QLatin1String("tgl");
     QByteArray bytes = File.isEmpty() || plainLayout ? QByteArray() : FileBytes(File);
     if (File.endsWith(QLatin1String(".gz"))) {
-        path = folder.FilePath(QFileInfo(File).completeBaseName());
-        if (bytes.isEmpty() || !WriteFile(folder.Path(), QFileInfo(path).fileName(), bytes))
+        path = Folder.FilePath(QFileInfo(File).completeBaseName());
+        if (bytes.isEmpty() || !WriteFile(Folder.Path(), QFileInfo(path).fileName(), bytes))
             return Refused;
     }
     if (QFileInfo(path).suffix() == QLatin1String("tgl"))
@@ -323,15 +331,6 @@ int Child(const QString& Packed)
 // The child that makes the long texts' family into Folder from the reproducers in Fixtures.
 int MakeFamily(const QString& Fixtures, const QString& Folder)
 {
-    static int argc = 1;
-    static char name[] = "bench_hostile_files";
-    static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    RegisterProgramFonts();
-    RegisterProgramParts();
-    QTemporaryDir sheets;
-    InitEtikettenModul({sheets.path(), sheets.path(), sheets.path(), sheets.path()});
-    SharedPrinter()->SetScaling(cscMM10);
     const QString vartext = GunzipInto(Fixtures + QStringLiteral("/mem-vartext-100000-variables.tgl.gz"), Folder);
     const struct {
         TLongText Kind;
@@ -434,9 +433,12 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return Child(QString::fromLocal8Bit(argv[2]));
+        return InChildProcess(
+            [&](const TProcessFolder& Folder) { return Child(QString::fromLocal8Bit(argv[2]), Folder); });
     if (argc == 4 && std::strcmp(argv[1], "--make-family") == 0)
-        return MakeFamily(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return InChildProcess([&](const TProcessFolder&) {
+            return MakeFamily(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        });
     benchmark::Initialize(&argc, argv);
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);

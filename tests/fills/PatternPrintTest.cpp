@@ -1,6 +1,7 @@
 #include "fills/Fuellungen.h"
 
 #include "PatternSamples.h"
+#include "../common/PrintedPage.h"
 
 #include "drawing/graphics/MyGraphics.h"
 #include "fills/PaintCost.h"
@@ -30,69 +31,6 @@ double Covered(const QImage& Page, const QRect& R)
         for (int x = R.left(); x <= R.right(); x += 2, ++all)
             dark += qGray(Page.pixel(x, y)) < 250 ? 1 : 0;
     return all ? double(dark) / all : 0;
-}
-
-// One page printed through the "PDF-Datei" printer into Pdf, Paint drawing in tenths of a millimetre.
-void PrintPage(const QString& Pdf, const std::function<void(TMyGraphics&)>& Paint)
-{
-    TPrinter printer(TPrinterEnumerator{});
-    printer.SetFileName(Pdf);
-    printer.SetCanvasScaling(cscMM10);
-    printer.BeginDoc();
-    {
-        TMyGraphics g(&printer, false);
-        Paint(g);
-    }
-    printer.EndDoc();
-}
-
-// The first page of Pdf at 254 dpi (0.1 mm a pixel), W x H pixels from the corner; a null image when
-// the tool fails.
-QImage PdfPage(const QString& Pdf, int W, int H, bool Gray)
-{
-    const QString png = Pdf + QStringLiteral("-seite");
-    QStringList arguments{QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                          QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
-                          QStringLiteral("-W"), QString::number(W), QStringLiteral("-H"), QString::number(H), Pdf, png};
-    if (Gray)
-        arguments.prepend(QStringLiteral("-gray"));
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"), arguments);
-    // Rendering many pattern regions takes long on a busy machine: wait for the tool, not for a guess.
-    if (!tool.waitForFinished(300000))
-        return {};
-    return QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
-// The mean colour difference (0 to 255 a channel) of blocks of Block x Block pixels of Area on Screen and
-// on Paper moved by (Dx, Dy): the largest over the blocks, and the mean.
-struct TDifference {
-    double Largest = 0;
-    double Mean = 0;
-};
-TDifference BlockDifference(const QImage& Screen, const QImage& Paper, const QRect& Area, int Dx, int Dy, int Block)
-{
-    TDifference d;
-    int blocks = 0;
-    for (int by = Area.top(); by + Block <= Area.bottom(); by += Block)
-        for (int bx = Area.left(); bx + Block <= Area.right(); bx += Block) {
-            double sum[2][3] = {};
-            for (int y = by; y < by + Block; ++y)
-                for (int x = bx; x < bx + Block; ++x) {
-                    const QRgb a = Screen.pixel(x, y);
-                    const QRgb b = Paper.pixel(x + Dx, y + Dy);
-                    sum[0][0] += qRed(a), sum[0][1] += qGreen(a), sum[0][2] += qBlue(a);
-                    sum[1][0] += qRed(b), sum[1][1] += qGreen(b), sum[1][2] += qBlue(b);
-                }
-            double diff = 0;
-            for (int c = 0; c < 3; ++c)
-                diff += std::abs(sum[0][c] - sum[1][c]) / (Block * Block) / 3;
-            d.Largest = std::max(d.Largest, diff);
-            d.Mean += diff;
-            ++blocks;
-        }
-    d.Mean = blocks ? d.Mean / blocks : 0;
-    return d;
 }
 
 } // namespace
@@ -144,13 +82,7 @@ TEST(PatternPrint, APrintedSheetOfPatternsLooksLikeTheScreenPaint)
             const TGPRectF r = region(i, l);
             const QRect area(int(r.X) + 6, int(r.Y) + 6, int(r.Width) - 12, int(r.Height) - 12);
             // The printer's origin may sit a pixel or two off the page corner.
-            TDifference best{1e9, 1e9};
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx) {
-                    const TDifference d = BlockDifference(screen, paper, area, dx, dy, 6);
-                    if (d.Mean < best.Mean)
-                        best = d;
-                }
+            const TDifference best = BestBlockDifference(screen, paper, area, 6);
             EXPECT_LT(best.Mean, 6) << "pattern " << i << ", label " << l;
             EXPECT_LT(best.Largest, 48) << "pattern " << i << ", label " << l;
         }

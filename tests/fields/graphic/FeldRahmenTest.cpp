@@ -1,5 +1,6 @@
 #include "fields/graphic/FeldRahmen.h"
 
+#include "../../common/PrintedPage.h"
 #include "../../common/StreamBytes.h"
 #include "../../document/TestLayout.h"
 #include "document/fields/Felder.h"
@@ -21,11 +22,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -275,6 +278,20 @@ void PaintStripPlainly(QImage& Image, const TRMusterInfo& M, const TGPRectF& O)
     }
 }
 
+// F becomes a pattern frame of Count coloured strips, strip I set by Set.
+void SetColouredStrips(TFeldRahmen& F, int Count, const std::function<void(int, TRMusterInfo&)>& Set)
+{
+    F.SetRahmenType(rtMuster);
+    TRMusterInfos* infos = F.MusterInfos();
+    infos->Clear();
+    for (int i = 0; i < Count; ++i) {
+        auto m = std::make_unique<TRMusterInfo>();
+        m->SetColored(true);
+        Set(i, *m);
+        infos->Add(std::move(m));
+    }
+}
+
 int MaxChannelDifference(QRgb A, QRgb B)
 {
     return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
@@ -353,15 +370,9 @@ TEST(MusterStreifen, ManyStripsOnARoundLabelAsWithoutTheClip)
 {
     TTestLayout layout;
     TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
-    f.SetRahmenType(rtMuster);
-    TRMusterInfos* infos = f.MusterInfos();
-    infos->Clear();
-    for (int i = 0; i < 40; ++i) {
-        auto m = std::make_unique<TRMusterInfo>();
-        m->SetColored(true);
-        m->SetDicke(2), m->SetAbstand(i % 3 == 0 ? -1 : 2), m->SetHoeheO(5), m->SetHoeheU(5), m->SetLaenge(17.5f);
-        infos->Add(std::move(m));
-    }
+    SetColouredStrips(f, 40, [](int I, TRMusterInfo& M) {
+        M.SetDicke(2), M.SetAbstand(I % 3 == 0 ? -1 : 2), M.SetHoeheO(5), M.SetHoeheU(5), M.SetLaenge(17.5f);
+    });
     const auto paint = [&](bool Round) {
         QImage image = WhiteImage(700, 500);
         TMyGraphics g(&image, false, true);
@@ -390,6 +401,65 @@ TEST(MusterStreifen, ManyStripsOnARoundLabelAsWithoutTheClip)
         }
     EXPECT_GT(drawn, 50000);
     EXPECT_LE(apart, drawn / 1000);
+    EXPECT_EQ(outside, 0);
+}
+
+// A frame of many coloured strips of several forms on a label of rounded corners, printed into a PDF
+// file, looks as it is painted on a bitmap, and the paper beyond the label's corners stays white.
+TEST(MusterStreifen, PrintedStripsLookAsPainted)
+{
+    TTestLayout layout;
+    TFeldRahmen f(layout.Bereich(), nullptr, 0, 0);
+    f.SetPosX(10);
+    f.SetPosY(10);
+    f.SetWidth(740);
+    f.SetHeight(520);
+    SetColouredStrips(f, 24, [](int I, TRMusterInfo& M) {
+        M.SetDicke(2), M.SetAbstand(2), M.SetHoeheO(5), M.SetHoeheU(5), M.SetLaenge(I % 4 == 1 ? 23.3f : 40);
+        M.SetColorWidth(60);
+        if (I % 4 == 2)
+            M.SetSteigung(0, rstTypeD), M.SetSteigung(1, rstTypeC), M.SetTyp(rmType3);
+        if (I % 4 == 3)
+            M.SetColors({0xFFFF0000, 0xFF0000FF, 0xFF00C000, 0xFF000000});
+    });
+    const TAnsichtFlags before = AnsichtFlags;
+    const auto paint = [&](TMyGraphics& G) {
+        G.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPGraphicsPath label;
+        // Corners of a radius of 100 units, their arcs round (100, 100) and (660, 440).
+        (void)AddRoundRectOutlineF(&label, TGPRectF{0, 0, 760, 540}, 200, 200);
+        G.SetClip(&label, CombineModeIntersect);
+        AnsichtFlags.Printing = true;
+        f.FreeShowBitmap();
+        f.Paint(&G);
+        AnsichtFlags = before;
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rahmen.pdf"));
+    PrintPage(pdf, paint);
+    const QImage paper = PdfPage(pdf, 800, 580, false);
+    ASSERT_FALSE(paper.isNull());
+    QImage screen = WhiteImage(800, 580);
+    {
+        TMyGraphics g(&screen, false, true);
+        paint(g);
+    }
+    screen = screen.convertToFormat(QImage::Format_RGB32);
+    // Blocks of 12 x 12 pixels (1.2 mm): the file's picture of the strips is made at 300 dpi and kept as
+    // a JPEG, and read back at 254 dpi, so that lines two pixels wide land a pixel apart.
+    const TDifference d = BestBlockDifference(screen, paper, QRect(20, 20, 720, 500), 12);
+    EXPECT_LT(d.Mean, 5);
+    EXPECT_LT(d.Largest, 30);
+    // Beyond the top left and bottom right arcs (three pixels' room for the printer's origin).
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < 760; ++x) {
+            const bool beyond = (x < 100 && y < 100 && std::hypot(x - 100, y - 100) > 103) ||
+                (x > 660 && y > 440 && std::hypot(x - 660, y - 440) > 103);
+            inked += qGray(paper.pixel(x, y)) < 250;
+            outside += beyond && qGray(paper.pixel(x, y)) < 250;
+        }
+    EXPECT_GT(inked, 100000);
     EXPECT_EQ(outside, 0);
 }
 

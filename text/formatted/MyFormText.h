@@ -15,6 +15,7 @@
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
 #include "text/effects/TextInfo.h"
+#include "text/formatted/FormTextPartMemory.h"
 
 #include <QSharedData>
 #include <QString>
@@ -302,6 +303,9 @@ public:
     ~TMyFormTextPart() override;
     TMyFormTextPart(const TMyFormTextPart&) = delete;
     TMyFormTextPart& operator=(const TMyFormTextPart&) = delete;
+    // Parts of every kind come from the memory kept for them.
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
 
     // A copy of this part with text, terminator and attributes, owned by Parent.
     virtual std::unique_ptr<TMyFormTextPart> Clone(TMyFormTextParagraph* Parent) const;

@@ -248,9 +248,10 @@ private:
 
 // The state one paragraph's first layout pass passes from part to part.
 struct TMftLayoutState {
-    // Off, the pieces are measured without their glyph outlines; with Shown, only the pieces whose
-    // entry (in the paragraph's order of pieces) is set get theirs, and no pieces are cut after those
-    // Shown names.
+    // Off, the pieces are only measured: no glyph outlines and no characters, so that they serve the
+    // lines and nothing else (they are dropped before anything is drawn or hit). With Shown, only the
+    // pieces whose entry (in the paragraph's order of pieces) is set get outlines, and no pieces are
+    // cut after those Shown names.
     bool Outlines = true;
     const std::vector<bool>* Shown = nullptr;
     size_t Piece = 0;
@@ -542,7 +543,7 @@ public:
     // Layout.
     TGPRectF IndentedRect(const TGPRectF& OutRect) const;
     // Without Outlines the pieces are only measured: the paragraph's lines and height come out the
-    // same, but nothing can be drawn.
+    // same, but nothing can be drawn or hit.
     void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines = true,
                      const std::vector<bool>* Shown = nullptr);
     // Measures the paragraph from Pos down as PrepareText without outlines and FormatText do, but stops

@@ -251,7 +251,8 @@ struct TPieceBuilder {
     void NewPiece(TMyFormTextFont* F)
     {
         Cur = std::make_unique<TMyFormTextSubPart>(Part, F ? F->SpaceWidth() : 0.0f);
-        Cur->ReserveChars(12); // most words fit: no growing letter by letter
+        if (State.Outlines)
+            Cur->ReserveChars(12); // most words fit: no growing letter by letter
         CurWidth = 0;
     }
     TMyFormTextSubPart* Close(TMFTTerminator Terminator, TMyFormTextFont* F)
@@ -316,8 +317,10 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
         }
         TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
-        b.Cur->AddCharPos(b.CurWidth);
-        b.Cur->FText += QChar(c1);
+        if (State.Outlines) {
+            b.Cur->AddCharPos(b.CurWidth);
+            b.Cur->FText += QChar(c1);
+        }
         if (c2) {
             b.CurWidth += w;
             const float w2 = f->AddGlyph(c1, c2, b.CurWidth, outline);
@@ -326,7 +329,8 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
         } else {
             b.CurWidth += w;
         }
-        b.Cur->AddCharWidth(w);
+        if (State.Outlines)
+            b.Cur->AddCharWidth(w);
     };
     auto addSharpS = [&](TMyFormTextFont* f) {
         if (HasGlyph(u'\u1E9E'))
@@ -414,7 +418,8 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
     TMyFormTextFont* const smallFont = layout.SmallFont;
     TPieceBuilder b{this, State, OutRect.Width, font, layout.SubParts, nullptr};
     b.NewPiece(font);
-    b.Cur->AddCharPos(0);
+    if (State.Outlines)
+        b.Cur->AddCharPos(0);
 
     auto add = [&](char16_t c1, char16_t c2, TMyFormTextFont* f) {
         float w = f->GlyphWidth(b.LastCh, c1);
@@ -425,13 +430,15 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
             if (TMyFormTextSubPart* prev = State.PrevSubPart)
                 prev->SetTerminator(prev->Terminator() == mfttSpace ? mfttLinefeed : mfttCharBreak);
             if (b.CurWidth + w > b.W) {
-                b.Cur->AddCharWidth(b.CurWidth);
+                if (State.Outlines)
+                    b.Cur->AddCharWidth(b.CurWidth);
                 b.Close(mfttCharBreak, font);
             }
         }
         TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
-        b.Cur->AddCharPos(b.CurWidth);
+        if (State.Outlines)
+            b.Cur->AddCharPos(b.CurWidth);
         b.CurWidth += w;
         if (c2)
             b.CurWidth += f->AddGlyph(c1, c2, b.CurWidth, outline);
@@ -466,7 +473,8 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
         add(u'\u00BB', 0, font);
     b.Cur->FTerminator = FTerminator.Get();
     b.Cur->SetWidth(b.CurWidth);
-    b.Cur->AddCharWidth(b.CurWidth);
+    if (State.Outlines)
+        b.Cur->AddCharWidth(b.CurWidth);
     State.LinePosX += b.CurWidth;
     State.PrevSubPart = b.Cur.get();
     layout.SubParts.push_back(std::move(b.Cur));

@@ -19,7 +19,8 @@ constexpr bool Pooled = true;
 #endif
 
 constexpr size_t BlockBytes = size_t(2) << 20;
-constexpr size_t Step = 16;
+// Chunks are 8 bytes apart: parts hold nothing aligned wider than a pointer.
+constexpr size_t Step = 8;
 constexpr size_t Classes = LargestPart / Step;
 
 // The head of a block, at its start: the chunks of one size after it.

@@ -1,9 +1,10 @@
-// Memory for the parts of formatted text.
+// Memory for the parts and paragraphs of formatted text.
 //
 // A long text holds millions of small parts. Taken from the system in 4 KB pages that is a page fault
 // for every few dozen parts, which costs more than reading them. Parts are therefore cut from blocks
-// of 2 MB that the kernel may back with huge pages; a block goes back when its last part is freed.
-// Sizes above the largest part come from the general heap. Any thread.
+// of 2 MB that the kernel may back with huge pages, 8-byte aligned (they hold nothing aligned wider
+// than a pointer); a block goes back when its last part is freed. Sizes above the largest part come
+// from the general heap. Any thread.
 #pragma once
 
 #include <cstddef>

@@ -233,6 +233,8 @@ private:
 
 class TMyFormTextLines : public TObject {
 public:
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
     void AddLine(std::unique_ptr<TMyFormTextLine> Line) { FLines.push_back(std::move(Line)); }
     void Clear() { FLines.clear(); }
     int32_t Count() const { return int32_t(FLines.size()); }
@@ -508,6 +510,8 @@ public:
     ~TMyFormTextParagraph() override;
     TMyFormTextParagraph(const TMyFormTextParagraph&) = delete;
     TMyFormTextParagraph& operator=(const TMyFormTextParagraph&) = delete;
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
 
     static std::unique_ptr<TMyFormTextParagraph> Clone(TMyFormText* Parent, const TMyFormTextParagraph* Source);
     void CopyAttributes(const TMyFormTextParagraph* Source);

@@ -47,7 +47,7 @@ std::unique_ptr<TMyFormText> SampleText(int Chars, int Paragraphs)
         t->FormatText(BoxW, BoxH);
         para->InsertAfterPart(part, sub, ch); // "Zutaten: Weizenmehl, Wasser, " | the rest
         para->GetPart(0)->SetBold(bsTrue);
-        para->GetPart(1)->Underline = mftuSingle;
+        para->GetPart(1)->SetUnderline(mftuSingle);
     }
     return t;
 }

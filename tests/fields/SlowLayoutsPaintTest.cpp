@@ -14,6 +14,7 @@
 #include "fields/text/FeldTextBasis.h"
 #include "platform/printing/Printer.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -219,3 +220,22 @@ TEST_F(TextOnZigZag, TenTimesTheLettersOrPointsOpenAndPaint)
 }
 
 } // namespace
+
+// The formatted text of 100,000 variable parts found is written back as it was read: parts that share
+// their attributes in memory write each its own.
+TEST_F(SlowLayouts, VariablesTextWritesBackAsFound)
+{
+    TLayoutDatei datei(Layout.get(), &Felder);
+    datei.OnMeldung = [](const QString&, const QStringList&) {};
+    QTemporaryDir unpacked;
+    const QString path =
+        UnpackGzipFixture(QStringLiteral("hostile/mem-vartext-100000-variables.tgl.gz"), unpacked.path());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(datei.LoadLayout(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray found = file.readAll();
+    const QByteArray written = WriteLayoutBytes(Layout.get(), &Felder, {});
+    EXPECT_EQ(written.size(), found.size());
+    EXPECT_TRUE(written == found);
+}

@@ -51,16 +51,16 @@ void TMyFormTextPart::SetAttribute(const TMyFormTextAttributes* Attribute)
     if (Attribute->Italic() != bsIndefinite)
         SetItalic(Attribute->Italic());
     if (Attribute->Uppercase() != bsIndefinite)
-        Uppercase = Attribute->Uppercase() == bsTrue;
+        SetUppercase(Attribute->Uppercase() == bsTrue);
     if (Attribute->SmallCaps() != bsIndefinite)
-        SmallCaps = Attribute->SmallCaps() == bsTrue;
+        SetSmallCaps(Attribute->SmallCaps() == bsTrue);
     if (Attribute->Underline() != mftuDifferent)
-        Underline = Attribute->Underline();
+        SetUnderline(Attribute->Underline());
     if (Attribute->UnderWord() != bsIndefinite)
-        UnderWord = Attribute->UnderWord() == bsTrue;
-    UnderColor = Attribute->UnderColor();
+        SetUnderWord(Attribute->UnderWord() == bsTrue);
+    SetUnderColor(Attribute->UnderColor());
     SetFontColor(Attribute->FontColor());
-    BackColor = Attribute->BackColor();
+    SetBackColor(Attribute->BackColor());
 }
 
 void TMyFormTextParagraph::SetAttribute(const TMyFormParaAttributes* Attribute)
@@ -93,13 +93,13 @@ void TMyFormTextAttributes::SetAttributes(const TMyFormTextPart* TextPart)
     FFontSize = TextPart->AktFontSize();
     FBold = StateOf(TextPart->AktBold());
     FItalic = StateOf(TextPart->AktItalic());
-    FUppercase = StateOf(TextPart->Uppercase);
-    FSmallCaps = StateOf(TextPart->SmallCaps);
-    FUnderline = TextPart->Underline.Get();
-    FUnderWord = StateOf(TextPart->UnderWord);
-    FUnderColor = TextPart->UnderColor;
+    FUppercase = StateOf(TextPart->Uppercase());
+    FSmallCaps = StateOf(TextPart->SmallCaps());
+    FUnderline = TextPart->Underline().Get();
+    FUnderWord = StateOf(TextPart->UnderWord());
+    FUnderColor = TextPart->UnderColor();
     FFontColor = TextPart->AktFontColor();
-    FBackColor = TextPart->BackColor;
+    FBackColor = TextPart->BackColor();
     FUpdating = false;
 }
 
@@ -110,14 +110,14 @@ void TMyFormTextAttributes::AddAttributes(const TMyFormTextPart* TextPart)
     MergeSingle(FFontSize, TextPart->AktFontSize());
     MergeState(FBold, StateOf(TextPart->AktBold()), bsIndefinite);
     MergeState(FItalic, StateOf(TextPart->AktItalic()), bsIndefinite);
-    MergeState(FUppercase, StateOf(TextPart->Uppercase), bsIndefinite);
-    MergeState(FSmallCaps, StateOf(TextPart->SmallCaps), bsIndefinite);
-    MergeState(FUnderline, TextPart->Underline.Get(), mftuDifferent);
-    MergeState(FUnderWord, StateOf(TextPart->UnderWord), bsIndefinite);
+    MergeState(FUppercase, StateOf(TextPart->Uppercase()), bsIndefinite);
+    MergeState(FSmallCaps, StateOf(TextPart->SmallCaps()), bsIndefinite);
+    MergeState(FUnderline, TextPart->Underline().Get(), mftuDifferent);
+    MergeState(FUnderWord, StateOf(TextPart->UnderWord()), bsIndefinite);
     // Colours are not compared: the tool buttons show the colour of the part merged last.
-    FUnderColor = TextPart->UnderColor;
+    FUnderColor = TextPart->UnderColor();
     FFontColor = TextPart->AktFontColor();
-    FBackColor = TextPart->BackColor;
+    FBackColor = TextPart->BackColor();
 }
 
 template <class T, class F>
@@ -451,27 +451,27 @@ void TMyFormEditRange::SetFontItalic(TBoolState Value)
 
 void TMyFormEditRange::SetUppercase(TBoolState Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->Uppercase = Value == bsTrue; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetUppercase(Value == bsTrue); });
 }
 
 void TMyFormEditRange::SetSmallcaps(TBoolState Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->SmallCaps = Value == bsTrue; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetSmallCaps(Value == bsTrue); });
 }
 
 void TMyFormEditRange::SetUnderline(TMyFormTextUnderline Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->Underline = Value; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetUnderline(Value); });
 }
 
 void TMyFormEditRange::SetUnderWord(TBoolState Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->UnderWord = Value == bsTrue; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetUnderWord(Value == bsTrue); });
 }
 
 void TMyFormEditRange::SetUnderColor(uint32_t Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->UnderColor = Value; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetUnderColor(Value); });
 }
 
 void TMyFormEditRange::SetFontColor(uint32_t Value)
@@ -481,7 +481,7 @@ void TMyFormEditRange::SetFontColor(uint32_t Value)
 
 void TMyFormEditRange::SetBackColor(uint32_t Value)
 {
-    ApplyToParts([&](TMyFormTextPart* P) { P->BackColor = Value; });
+    ApplyToParts([&](TMyFormTextPart* P) { P->SetBackColor(Value); });
 }
 
 void TMyFormEditRange::SetTextAttribute(const TMyFormTextAttributes* Attribute)

@@ -9,6 +9,7 @@
 #include "platform/rtl/Math.h"
 #include "text/formatted/FormTextFonts.h"
 
+#include <bit>
 #include <cmath>
 
 int32_t TenthMMToCaretPixels(float X)
@@ -18,10 +19,35 @@ int32_t TenthMMToCaretPixels(float X)
 
 float CaretPixelsToTenthMM(float P) { return P * 254.0f / float(TMyGraphics::ScreenPixelsPerInch()) / 1.5f; }
 
+// ---------------------------------------------------------------- attributes
+
+// Sizes compare as stored, bit for bit, so that parts sharing attributes write back what they read.
+bool TMyFormTextStyle::operator==(const TMyFormTextStyle& Other) const
+{
+    return Bold.Raw() == Other.Bold.Raw() && Italic.Raw() == Other.Italic.Raw() && Uppercase == Other.Uppercase &&
+        SmallCaps == Other.SmallCaps && Underline.Raw() == Other.Underline.Raw() && UnderWord == Other.UnderWord &&
+        UnderColor == Other.UnderColor && FontColor == Other.FontColor && BackColor == Other.BackColor &&
+        FontName == Other.FontName && std::bit_cast<uint32_t>(FontSize) == std::bit_cast<uint32_t>(Other.FontSize);
+}
+
+namespace {
+
+// The default attributes, one set shared by every part that has no others.
+const QSharedDataPointer<TMyFormTextStyle>& DefaultStyle()
+{
+    static const QSharedDataPointer<TMyFormTextStyle> style(new TMyFormTextStyle);
+    return style;
+}
+
+} // namespace
+
+TMyFormTextPartLayout::TMyFormTextPartLayout() = default;
+TMyFormTextPartLayout::~TMyFormTextPartLayout() = default;
+
 // ---------------------------------------------------------------- part
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, TMFTTerminator Terminator)
-    : FTerminator(Terminator), FParent(Parent)
+    : FParent(Parent), FStyle(DefaultStyle()), FTerminator(Terminator)
 {}
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source)
@@ -43,20 +69,7 @@ TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, const TMyFormText
 
 TMyFormTextPart::~TMyFormTextPart() = default;
 
-void TMyFormTextPart::CopyAttributes(const TMyFormTextPart* Source)
-{
-    FFontName = Source->FFontName;
-    FFontSize = Source->FFontSize;
-    FBold = Source->FBold;
-    FItalic = Source->FItalic;
-    FFontColor = Source->FFontColor;
-    Uppercase = Source->Uppercase;
-    SmallCaps = Source->SmallCaps;
-    Underline = Source->Underline;
-    UnderWord = Source->UnderWord;
-    UnderColor = Source->UnderColor;
-    BackColor = Source->BackColor;
-}
+void TMyFormTextPart::CopyAttributes(const TMyFormTextPart* Source) { FStyle = Source->FStyle; }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextPart::Clone(TMyFormTextParagraph* Parent) const
 {
@@ -76,13 +89,23 @@ void TMyFormTextPart::SetText(const QString& Text, TMFTTerminator Terminator)
 void TMyFormTextPart::SetFontName(const QString& Value)
 {
     const TMyFormText* text = FormText();
-    FFontName = text && text->DefaultFont() && Value == text->DefaultFont()->Fontname() ? QString() : Value;
+    SetStoredFontName(text && text->DefaultFont() && Value == text->DefaultFont()->Fontname() ? QString() : Value);
+}
+
+// A changed attribute makes the part's attributes its own; an equal one leaves them shared.
+void TMyFormTextPart::SetStoredFontName(const QString& Value)
+{
+    if (Style().FontName != Value)
+        OwnStyle().FontName = Value;
 }
 
 void TMyFormTextPart::SetFontSize(float Value)
 {
     const TMyFormText* text = FormText();
-    FFontSize = text && text->DefaultFont() && Value == text->DefaultFont()->FontSize() ? MftDefaultSize : Value;
+    const float size =
+        text && text->DefaultFont() && Value == text->DefaultFont()->FontSize() ? MftDefaultSize : Value;
+    if (std::bit_cast<uint32_t>(Style().FontSize) != std::bit_cast<uint32_t>(size))
+        OwnStyle().FontSize = size;
 }
 
 void TMyFormTextPart::SetBold(TBoolState Value)
@@ -90,7 +113,9 @@ void TMyFormTextPart::SetBold(TBoolState Value)
     const TMyFormText* text = FormText();
     const bool isDefault =
         text && text->DefaultFont() && Value != bsIndefinite && (Value == bsTrue) == text->DefaultFont()->Bold();
-    FBold = isDefault ? bsIndefinite : Value;
+    const TStoredBoolState state = isDefault ? bsIndefinite : Value;
+    if (Style().Bold.Raw() != state.Raw())
+        OwnStyle().Bold = state;
 }
 
 void TMyFormTextPart::SetItalic(TBoolState Value)
@@ -98,29 +123,56 @@ void TMyFormTextPart::SetItalic(TBoolState Value)
     const TMyFormText* text = FormText();
     const bool isDefault =
         text && text->DefaultFont() && Value != bsIndefinite && (Value == bsTrue) == text->DefaultFont()->Italic();
-    FItalic = isDefault ? bsIndefinite : Value;
+    const TStoredBoolState state = isDefault ? bsIndefinite : Value;
+    if (Style().Italic.Raw() != state.Raw())
+        OwnStyle().Italic = state;
 }
 
 void TMyFormTextPart::SetFontColor(uint32_t Value)
 {
     const TMyFormText* text = FormText();
-    FFontColor = text && Value == text->DefaultColor() ? 0 : Value;
+    const uint32_t color = text && Value == text->DefaultColor() ? 0u : Value;
+    if (Style().FontColor != color)
+        OwnStyle().FontColor = color;
 }
 
-void TMyFormTextPart::SetDefault()
+void TMyFormTextPart::SetUppercase(bool Value)
 {
-    FFontName.clear();
-    FFontSize = MftDefaultSize;
-    FBold = bsIndefinite;
-    FItalic = bsIndefinite;
-    FFontColor = 0;
-    Uppercase = false;
-    SmallCaps = false;
-    Underline = mftuNone;
-    UnderWord = false;
-    UnderColor = 0;
-    BackColor = 0;
+    if (Style().Uppercase != Value)
+        OwnStyle().Uppercase = Value;
 }
+
+void TMyFormTextPart::SetSmallCaps(bool Value)
+{
+    if (Style().SmallCaps != Value)
+        OwnStyle().SmallCaps = Value;
+}
+
+void TMyFormTextPart::SetUnderline(TStoredUnderline Value)
+{
+    if (Style().Underline.Raw() != Value.Raw())
+        OwnStyle().Underline = Value;
+}
+
+void TMyFormTextPart::SetUnderWord(bool Value)
+{
+    if (Style().UnderWord != Value)
+        OwnStyle().UnderWord = Value;
+}
+
+void TMyFormTextPart::SetUnderColor(uint32_t Value)
+{
+    if (Style().UnderColor != Value)
+        OwnStyle().UnderColor = Value;
+}
+
+void TMyFormTextPart::SetBackColor(uint32_t Value)
+{
+    if (Style().BackColor != Value)
+        OwnStyle().BackColor = Value;
+}
+
+void TMyFormTextPart::SetDefault() { FStyle = DefaultStyle(); }
 
 void TMyFormTextPart::ChangeFont(const TGPFontInfo* FontInfo)
 {
@@ -132,8 +184,8 @@ void TMyFormTextPart::ChangeFont(const TGPFontInfo* FontInfo)
 
 QString TMyFormTextPart::AktFontName() const
 {
-    if (!FFontName.isEmpty())
-        return FFontName;
+    if (!Style().FontName.isEmpty())
+        return Style().FontName;
     const TMyFormText* text = FormText();
     return text && text->DefaultFont() ? text->DefaultFont()->Fontname() : QString();
 }
@@ -144,62 +196,63 @@ static bool UsableSize(float Size) { return std::isfinite(Size) && Size > 0; }
 
 float TMyFormTextPart::AktFontSize() const
 {
-    if (UsableSize(FFontSize))
-        return FFontSize;
+    if (UsableSize(Style().FontSize))
+        return Style().FontSize;
     const TMyFormText* text = FormText();
     return text && text->DefaultFont() ? text->DefaultFont()->FontSize() : 10.0f;
 }
 
 bool TMyFormTextPart::AktBold() const
 {
-    if (FBold.Get() != bsIndefinite)
-        return FBold.Get() == bsTrue;
+    if (Style().Bold.Get() != bsIndefinite)
+        return Style().Bold.Get() == bsTrue;
     const TMyFormText* text = FormText();
     return text && text->DefaultFont() && text->DefaultFont()->Bold();
 }
 
 bool TMyFormTextPart::AktItalic() const
 {
-    if (FItalic.Get() != bsIndefinite)
-        return FItalic.Get() == bsTrue;
+    if (Style().Italic.Get() != bsIndefinite)
+        return Style().Italic.Get() == bsTrue;
     const TMyFormText* text = FormText();
     return text && text->DefaultFont() && text->DefaultFont()->Italic();
 }
 
 uint32_t TMyFormTextPart::AktFontColor() const
 {
-    if (FFontColor != 0)
-        return FFontColor;
+    if (Style().FontColor != 0)
+        return Style().FontColor;
     const TMyFormText* text = FormText();
     return text ? text->DefaultColor() : 0xFF000000;
 }
 
-uint32_t TMyFormTextPart::AktUnderlineColor() const { return UnderColor != 0 ? UnderColor : AktFontColor(); }
+uint32_t TMyFormTextPart::AktUnderlineColor() const
+{
+    return Style().UnderColor != 0 ? Style().UnderColor : AktFontColor();
+}
 
 void TMyFormTextPart::UpdateFont()
 {
     const TMyFormText* text = FormText();
     TMyFormTextFont* def = text ? text->DefaultFont() : nullptr;
-    if (def && FFontName.isEmpty() && !UsableSize(FFontSize) && FBold.Get() == bsIndefinite &&
-        FItalic.Get() == bsIndefinite) {
-        FFont = def;
+    const TMyFormTextStyle& style = Style();
+    if (def && style.FontName.isEmpty() && !UsableSize(style.FontSize) && style.Bold.Get() == bsIndefinite &&
+        style.Italic.Get() == bsIndefinite) {
+        OwnLayout().Font = def;
         return;
     }
     QString name = AktFontName();
     if (name.isEmpty())
         name = QStringLiteral("Arial");
-    FFont = FormTextFonts()->GetFont(name, AktFontSize(), AktBold(), AktItalic());
+    OwnLayout().Font = FormTextFonts()->GetFont(name, AktFontSize(), AktBold(), AktItalic());
 }
 
 bool TMyFormTextPart::HasSameAttributes(const TMyFormTextPart* TextPart) const
 {
-    return TextPart->Terminator() != mfttVarBreak && FBold.Raw() == TextPart->FBold.Raw() &&
-        FItalic.Raw() == TextPart->FItalic.Raw() && Uppercase == TextPart->Uppercase &&
-        SmallCaps == TextPart->SmallCaps && Underline.Raw() == TextPart->Underline.Raw() &&
-        UnderWord == TextPart->UnderWord && UnderColor == TextPart->UnderColor && FFontColor == TextPart->FFontColor &&
-        BackColor == TextPart->BackColor && FFontName == TextPart->FFontName &&
-        (FFontSize == TextPart->FFontSize || (std::isnan(FFontSize) && std::isnan(TextPart->FFontSize))) &&
-        (FFont == TextPart->FFont || !FFont || !TextPart->FFont);
+    const TMyFormTextFont* font = Font();
+    const TMyFormTextFont* other = TextPart->Font();
+    return TextPart->Terminator() != mfttVarBreak && (SharesStyle(TextPart) || Style() == TextPart->Style()) &&
+        (font == other || !font || !other);
 }
 
 QString TMyFormTextPart::GetText() const
@@ -224,17 +277,36 @@ int32_t TMyFormTextPart::GetPartIdx() const { return FParent ? FParent->IndexOfP
 
 char16_t TMyFormTextPart::GetLastChar() const
 {
-    if (FSubParts.empty())
+    if (Pieces().empty())
         return 0;
-    const TMyFormTextSubPart* last = FSubParts.back().get();
+    const TMyFormTextSubPart* last = Pieces().back().get();
     if (last->Terminator() != mfttNone)
         return last->Terminator() == mfttSpace ? u' ' : 0;
     return FText.isEmpty() ? 0 : FText.back().unicode();
 }
 
-bool TMyFormTextPart::IsLineEnd() const { return !FSubParts.empty() && FSubParts.back()->IsLineEnd(); }
+bool TMyFormTextPart::IsLineEnd() const { return !Pieces().empty() && Pieces().back()->IsLineEnd(); }
 
-void TMyFormTextPart::ClearSubParts() { FSubParts.clear(); }
+void TMyFormTextPart::ClearSubParts()
+{
+    if (FLayout) {
+        FLayout->SubParts.clear();
+        FLayout->Region.reset();
+    }
+}
+
+TMyFormTextPartLayout& TMyFormTextPart::OwnLayout()
+{
+    if (!FLayout)
+        FLayout = std::make_unique<TMyFormTextPartLayout>();
+    return *FLayout;
+}
+
+const std::vector<std::unique_ptr<TMyFormTextSubPart>>& TMyFormTextPart::Pieces() const
+{
+    static const std::vector<std::unique_ptr<TMyFormTextSubPart>> none;
+    return FLayout ? FLayout->SubParts : none;
+}
 
 // ---------------------------------------------------------------- variable and function parts
 
@@ -268,6 +340,14 @@ std::unique_ptr<TMyFormTextPart> TMyFormTextVariable::Clone(TMyFormTextParagraph
 
 QString TMyFormTextVariable::AsString() const { return u'\u00AB' + FVarName + u'\u00BB'; }
 
+static const QString& LayoutValue(const TMyFormTextPartLayout* Layout)
+{
+    static const QString none;
+    return Layout ? Layout->Value : none;
+}
+
+const QString& TMyFormTextVariable::VarText() const { return LayoutValue(FLayout.get()); }
+
 TMyFormTextFunction::TMyFormTextFunction(TMyFormTextParagraph* Parent, const TMyFormTextPart* Source,
                                          const QString& FuncText)
     : TMyFormTextPart(Parent, mfttVarBreak), FFuncText(FuncText)
@@ -284,6 +364,8 @@ std::unique_ptr<TMyFormTextPart> TMyFormTextFunction::Clone(TMyFormTextParagraph
     part->FTerminator = FTerminator;
     return part;
 }
+
+const QString& TMyFormTextFunction::FuncValue() const { return LayoutValue(FLayout.get()); }
 
 // ---------------------------------------------------------------- paragraph
 

@@ -15,7 +15,9 @@
 #include "platform/gdiplus/GdiPlusTypes.h"
 #include "platform/rtl/Object.h"
 #include "text/effects/TextInfo.h"
+#include "text/formatted/FormTextPartMemory.h"
 
+#include <QSharedData>
 #include <QString>
 
 #include <cstdint>
@@ -86,6 +88,12 @@ public:
     operator TEnum() const { return Get(); }
     int32_t Raw() const { return FValue; }
     void SetRaw(int32_t Value) { FValue = Value; }
+    static TStoredOrdinal FromRaw(int32_t Value)
+    {
+        TStoredOrdinal ordinal;
+        ordinal.SetRaw(Value);
+        return ordinal;
+    }
 
 private:
     int32_t FValue;
@@ -225,6 +233,8 @@ private:
 
 class TMyFormTextLines : public TObject {
 public:
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
     void AddLine(std::unique_ptr<TMyFormTextLine> Line) { FLines.push_back(std::move(Line)); }
     void Clear() { FLines.clear(); }
     int32_t Count() const { return int32_t(FLines.size()); }
@@ -240,9 +250,10 @@ private:
 
 // The state one paragraph's first layout pass passes from part to part.
 struct TMftLayoutState {
-    // Off, the pieces are measured without their glyph outlines; with Shown, only the pieces whose
-    // entry (in the paragraph's order of pieces) is set get theirs, and no pieces are cut after those
-    // Shown names.
+    // Off, the pieces are only measured: no glyph outlines and no characters, so that they serve the
+    // lines and nothing else (they are dropped before anything is drawn or hit). With Shown, only the
+    // pieces whose entry (in the paragraph's order of pieces) is set get outlines, and no pieces are
+    // cut after those Shown names.
     bool Outlines = true;
     const std::vector<bool>* Shown = nullptr;
     size_t Piece = 0;
@@ -250,6 +261,36 @@ struct TMftLayoutState {
     float LinePosX = 0;
     TMyFormTextPart* PrevPart = nullptr;
     TMyFormTextSubPart* PrevSubPart = nullptr;
+};
+
+// The character attributes of a part as stored. A text's parts mostly carry equal attributes, so
+// parts share one immutable set and a change makes the part its own copy.
+struct TMyFormTextStyle : QSharedData {
+    QString FontName;
+    float FontSize = MftDefaultSize;
+    TStoredBoolState Bold = bsIndefinite;
+    TStoredBoolState Italic = bsIndefinite;
+    uint32_t FontColor = 0;
+    TStoredUnderline Underline = mftuNone;
+    uint32_t UnderColor = 0;
+    uint32_t BackColor = 0;
+    bool Uppercase = false;
+    bool SmallCaps = false;
+    bool UnderWord = false;
+    // The same values as stored (ordinals as read, sizes that are not numbers equal).
+    bool operator==(const TMyFormTextStyle& Other) const;
+};
+
+// What a layout made of a part: its pieces, its fonts, the area they cover and the value shown.
+// A part has one only while laid out, so that a long text keeps a layout only where it shows.
+struct TMyFormTextPartLayout {
+    TMyFormTextPartLayout();
+    ~TMyFormTextPartLayout();
+    std::vector<std::unique_ptr<TMyFormTextSubPart>> SubParts;
+    TMyFormTextFont* Font = nullptr;
+    TMyFormTextFont* SmallFont = nullptr;
+    std::unique_ptr<TGPRegion> Region;
+    QString Value; // a variable's or function's value
 };
 
 class TMyFormTextPart : public TObject {
@@ -265,6 +306,9 @@ public:
     ~TMyFormTextPart() override;
     TMyFormTextPart(const TMyFormTextPart&) = delete;
     TMyFormTextPart& operator=(const TMyFormTextPart&) = delete;
+    // Parts of every kind come from the memory kept for them.
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
 
     // A copy of this part with text, terminator and attributes, owned by Parent.
     virtual std::unique_ptr<TMyFormTextPart> Clone(TMyFormTextParagraph* Parent) const;
@@ -288,28 +332,37 @@ public:
     void SetText(const QString& Text) { FText = Text; }
 
     // Stored attributes; the setters store the default in place of a value equal to it.
-    const QString& FontName() const { return FFontName; }
+    const QString& FontName() const { return Style().FontName; }
     void SetFontName(const QString& Value);
-    float FontSize() const { return FFontSize; }
+    float FontSize() const { return Style().FontSize; }
     void SetFontSize(float Value);
-    TBoolState Bold() const { return FBold; }
+    TBoolState Bold() const { return Style().Bold; }
     void SetBold(TBoolState Value);
-    TBoolState Italic() const { return FItalic; }
+    TBoolState Italic() const { return Style().Italic; }
     void SetItalic(TBoolState Value);
-    uint32_t FontColor() const { return FFontColor; }
+    uint32_t FontColor() const { return Style().FontColor; }
     void SetFontColor(uint32_t Value);
-    bool Uppercase = false;
-    bool SmallCaps = false;
-    TStoredUnderline Underline = mftuNone;
-    bool UnderWord = false;
-    uint32_t UnderColor = 0;
-    uint32_t BackColor = 0;
+    bool Uppercase() const { return Style().Uppercase; }
+    void SetUppercase(bool Value);
+    bool SmallCaps() const { return Style().SmallCaps; }
+    void SetSmallCaps(bool Value);
+    TStoredUnderline Underline() const { return Style().Underline; }
+    void SetUnderline(TStoredUnderline Value);
+    bool UnderWord() const { return Style().UnderWord; }
+    void SetUnderWord(bool Value);
+    uint32_t UnderColor() const { return Style().UnderColor; }
+    void SetUnderColor(uint32_t Value);
+    uint32_t BackColor() const { return Style().BackColor; }
+    void SetBackColor(uint32_t Value);
+    // All attributes at once, shared with whoever holds them.
+    const TMyFormTextStyle& Style() const { return *FStyle; }
+    bool SharesStyle(const TMyFormTextPart* Other) const { return FStyle == Other->FStyle; }
     void SetDefault();
     void ChangeFont(const TGPFontInfo* FontInfo);
     // Takes every value of Attribute that is not marked as mixed.
     void SetAttribute(const TMyFormTextAttributes* Attribute);
     // The stored font name as given, even when it is the default font's.
-    void SetStoredFontName(const QString& Value) { FFontName = Value; }
+    void SetStoredFontName(const QString& Value);
 
     // Resolved against the text's default font and colour.
     QString AktFontName() const;
@@ -319,14 +372,15 @@ public:
     uint32_t AktFontColor() const;
     uint32_t AktUnderlineColor() const;
     void UpdateFont();
-    TMyFormTextFont* Font() const { return FFont; }
+    // The font of the last layout; nullptr when the part is not laid out.
+    TMyFormTextFont* Font() const { return FLayout ? FLayout->Font : nullptr; }
 
     QString GetText() const;
     int32_t CharCount() const { return int32_t(FText.size()); }
     int32_t GetTextLength() const;
     int32_t GetPartIdx() const;
-    int32_t SubPartsCount() const { return int32_t(FSubParts.size()); }
-    TMyFormTextSubPart* GetSubPart(int32_t Index) const { return FSubParts[size_t(Index)].get(); }
+    int32_t SubPartsCount() const { return FLayout ? int32_t(FLayout->SubParts.size()) : 0; }
+    TMyFormTextSubPart* GetSubPart(int32_t Index) const { return FLayout->SubParts[size_t(Index)].get(); }
     char16_t GetLastChar() const;
     bool IsLineEnd() const;
     // The union of the sub-part rectangles of the last layout.
@@ -339,6 +393,8 @@ public:
     bool GetLineParts(int32_t& Idx, std::vector<TMyFormTextSubPart*>& SubParts, float& LineWidth, float& LineHeight,
                       float& LineLeading, float& ULinePos, float& ULineWidth) const;
     void UpdateRegion();
+    // Forgets the pieces, fonts and value of the last layout.
+    void DropLayout() { FLayout.reset(); }
 
     // Hit testing.
     TGPPointF GetCaretPos(int32_t SubPart, int32_t CharIndex, TMyFormCaretGeometry& Caret) const;
@@ -366,26 +422,26 @@ protected:
     void ReadAttributes(TReader* Reader);
     void CopyAttributes(const TMyFormTextPart* Source);
     void ClearSubParts();
+    // The layout, made when there is none.
+    TMyFormTextPartLayout& OwnLayout();
+    // The pieces of the last layout (none when not laid out).
+    const std::vector<std::unique_ptr<TMyFormTextSubPart>>& Pieces() const;
+    // Makes the attributes this part's own before a change.
+    TMyFormTextStyle& OwnStyle() { return *FStyle; }
     // Builds the sub-parts of Text (the part's text, a variable's value or a function's value).
     void BuildSubParts(const QString& Text, const TGPRectF& OutRect, int32_t PartIdx, TMftLayoutState& State,
                        bool EditMode);
     // The edit display of a variable or function part: one piece holding Text in one character.
     void BuildEditDisplay(const QString& Text, bool Guillemets, const TGPRectF& OutRect, TMftLayoutState& State);
 
-    // The terminator first: it fills the gap after the attributes above (a text of a million parts
-    // holds a million of these).
-    TStoredTerminator FTerminator;
+    // A text of a million parts holds a million of these: the attributes are shared and the layout
+    // is held apart, only while the part is laid out. The terminator fills the gap before the
+    // pointers of a variable part.
     TMyFormTextParagraph* FParent;
     QString FText;
-    TMyFormTextFont* FFont = nullptr;
-    TMyFormTextFont* FSmallFont = nullptr;
-    std::vector<std::unique_ptr<TMyFormTextSubPart>> FSubParts;
-    mutable std::unique_ptr<TGPRegion> FRegion;
-    QString FFontName;
-    float FFontSize = MftDefaultSize;
-    TStoredBoolState FBold = bsIndefinite;
-    TStoredBoolState FItalic = bsIndefinite;
-    uint32_t FFontColor = 0;
+    QSharedDataPointer<TMyFormTextStyle> FStyle;
+    mutable std::unique_ptr<TMyFormTextPartLayout> FLayout;
+    TStoredTerminator FTerminator;
 
     friend class TMyFormTextParagraph;
     friend class TMyFormText;
@@ -409,12 +465,12 @@ protected:
 
 public:
     void SetVarName(const QString& Value) { FVarName = Value; }
-    const QString& VarText() const { return FVarText; }
+    // The value of the last layout.
+    const QString& VarText() const;
 
 private:
     friend class TMyFormTextParagraph;
     QString FVarName;
-    QString FVarText;
 };
 
 class TMyFormTextFunction : public TMyFormTextPart {
@@ -435,11 +491,11 @@ protected:
 
 public:
     void SetFuncText(const QString& Value) { FFuncText = Value; }
-    const QString& FuncValue() const { return FFuncValue; }
+    // The value of the last layout.
+    const QString& FuncValue() const;
 
 private:
     QString FFuncText;
-    QString FFuncValue;
 };
 
 class TMyFormTextParagraph : public TObject {
@@ -454,6 +510,8 @@ public:
     ~TMyFormTextParagraph() override;
     TMyFormTextParagraph(const TMyFormTextParagraph&) = delete;
     TMyFormTextParagraph& operator=(const TMyFormTextParagraph&) = delete;
+    static void* operator new(size_t Size) { return FormTextPartMemory::Allocate(Size); }
+    static void operator delete(void* Memory, size_t Size) { FormTextPartMemory::Free(Memory, Size); }
 
     static std::unique_ptr<TMyFormTextParagraph> Clone(TMyFormText* Parent, const TMyFormTextParagraph* Source);
     void CopyAttributes(const TMyFormTextParagraph* Source);
@@ -489,7 +547,7 @@ public:
     // Layout.
     TGPRectF IndentedRect(const TGPRectF& OutRect) const;
     // Without Outlines the pieces are only measured: the paragraph's lines and height come out the
-    // same, but nothing can be drawn.
+    // same, but nothing can be drawn or hit.
     void PrepareText(const TGPRectF& OutRect, bool EditMode, bool ShowVarValues, bool Outlines = true,
                      const std::vector<bool>* Shown = nullptr);
     // Measures the paragraph from Pos down as PrepareText without outlines and FormatText do, but stops

@@ -136,9 +136,10 @@ void DrawUnderline(TMyGraphics* Graphics, TMyFormTextUnderline Kind, float Width
 
 void TMyFormTextPart::DrawWordUnderline(TMyGraphics* Graphics, const TGPPointF& OutPos, float Width) const
 {
-    if (!FFont)
+    const TMyFormTextFont* font = Font();
+    if (!font)
         return;
-    DrawUnderline(Graphics, Underline.Get(), FFont->UnderlineWidth(), OutPos.Y + FFont->UnderlinePos(), OutPos.X,
+    DrawUnderline(Graphics, Underline().Get(), font->UnderlineWidth(), OutPos.Y + font->UnderlinePos(), OutPos.X,
                   OutPos.X + Width, AktUnderlineColor());
 }
 
@@ -192,7 +193,7 @@ void TMyFormTextSubPart::DrawMark(TMyGraphics* Graphics, bool EditMode) const
 void TMyFormTextPart::DrawGlyphs(TMyGraphics* Graphics, bool Outline) const
 {
     TGPGraphicsPath all(FillModeWinding);
-    for (const auto& s : FSubParts)
+    for (const auto& s : Pieces())
         if (s->Path())
             all.AddPathMoved(s->Path(), s->OutPos().X, s->OutPos().Y);
     if (all.GetPointCount() == 0)
@@ -228,12 +229,14 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
     for (const auto& part : FParts) {
         const TMyFormTextPart* p = part.get();
         const uint32_t fontColor = p->AktFontColor();
-        const TMyFormTextUnderline underline = p->Underline.Get();
+        const TMyFormTextUnderline underline = p->Underline().Get();
+        const uint32_t backColor = p->BackColor();
+        const bool underWord = p->UnderWord();
         bool outline;
-        if (p->BackColor != 0) {
-            SharedBrush()->SetColor(p->BackColor);
+        if (backColor != 0) {
+            SharedBrush()->SetColor(backColor);
             Graphics->FillRegion(SharedBrush(), p->Region());
-            outline = EditMode && std::abs(Grey(fontColor) - Grey(p->BackColor)) < 48;
+            outline = EditMode && std::abs(Grey(fontColor) - Grey(backColor)) < 48;
         } else if (BackColor != 0) {
             outline = EditMode && std::abs(Grey(fontColor) - Grey(BackColor)) < 48;
         } else {
@@ -243,11 +246,11 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
         p->DrawGlyphs(Graphics, outline);
         for (int32_t i = 0; i < p->SubPartsCount(); ++i) {
             const TMyFormTextSubPart* s = p->GetSubPart(i);
-            if (k != mftuNone && !(underline == k && p->AktUnderlineColor() == c && p->UnderWord == uw)) {
+            if (k != mftuNone && !(underline == k && p->AktUnderlineColor() == c && underWord == uw)) {
                 if (underline != mftuNone)
                     x2 = s->TextRect().X; // the run reaches up to this piece, over the gap
                 DrawUnderline(Graphics, k, w, y, x1, x2, c);
-                if (uw != p->UnderWord)
+                if (uw != underWord)
                     closeRun();
                 else if (underline == k) {
                     c = p->AktUnderlineColor(); // only the colour changed: go on in the new one
@@ -258,7 +261,7 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
             s->DrawMark(Graphics, EditMode);
             if (underline == mftuNone || !p->Font())
                 continue;
-            if (p->UnderWord) {
+            if (underWord) {
                 p->DrawWordUnderline(Graphics, s->OutPos(), s->Width());
                 continue;
             }
@@ -268,7 +271,7 @@ void TMyFormTextParagraph::DrawText(TMyGraphics* Graphics, bool EditMode) const
                 y = top;
                 w = p->Font()->UnderlineWidth();
                 c = p->AktUnderlineColor();
-                uw = p->UnderWord;
+                uw = underWord;
                 x1 = s->TextRect().X;
                 x2 = x1 + s->Width();
             } else {

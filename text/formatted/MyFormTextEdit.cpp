@@ -27,7 +27,7 @@ int32_t TMyFormTextPart::CurrentIndex(int32_t SubPartIdx, int32_t CharIdx) const
         return FTerminator.Get() == mfttSpace ? CharIdx + 1 : 0;
     int32_t index = CharIdx + 1;
     for (int32_t i = 0; i < std::min(SubPartIdx, SubPartsCount()); ++i)
-        index += FSubParts[size_t(i)]->GetTextLength();
+        index += GetSubPart(i)->GetTextLength();
     return index;
 }
 
@@ -71,14 +71,17 @@ void TMyFormTextPart::DeleteChars(int32_t IdxS, int32_t IdxE)
 
 void TMyFormTextPart::Append(TMyFormTextPart* TextPart)
 {
-    for (auto& s : TextPart->FSubParts) {
-        s->FParent = this;
-        FSubParts.push_back(std::move(s));
+    if (TextPart->FLayout) {
+        auto& pieces = OwnLayout().SubParts;
+        for (auto& s : TextPart->FLayout->SubParts) {
+            s->FParent = this;
+            pieces.push_back(std::move(s));
+        }
+        TextPart->FLayout->SubParts.clear();
     }
-    TextPart->FSubParts.clear();
     FText += JoinSeparator(FTerminator.Get()) + TextPart->FText;
     FTerminator = TextPart->FTerminator;
-    FRegion.reset();
+    UpdateRegion();
 }
 
 TMyFormTextPart::TMyFormTextPart(TMyFormTextParagraph* Parent, TMyFormTextPart* Source, int32_t SubPartIdx,

@@ -183,17 +183,17 @@ TGPPointF TMyFormTextPart::GetCaretPos(int32_t SubPart, int32_t CharIndex, TMyFo
     const bool varOrFunc = IsVarOrFunc();
     TGPPointF p(0, 0);
     if (SubPart >= 0 && SubPart < SubPartsCount()) {
-        p = FSubParts[size_t(SubPart)]->GetCharPos(CharIndex);
-        if (!(varOrFunc && Caret.InsertMode) && FFont)
-            p.Y = p.Y - FFont->LineHeight() + FFont->ExtLeading();
+        p = GetSubPart(SubPart)->GetCharPos(CharIndex);
+        if (!(varOrFunc && Caret.InsertMode) && Font())
+            p.Y = p.Y - Font()->LineHeight() + Font()->ExtLeading();
     }
     if (varOrFunc) {
-        Caret.CaretWidth = FSubParts.empty() ? 1 : TenthMMToCaretPixels(FSubParts.front()->Width());
+        Caret.CaretWidth = Pieces().empty() ? 1 : TenthMMToCaretPixels(Pieces().front()->Width());
         if (Caret.InsertMode) {
             Caret.CaretHeight = 1; // a bar under the whole variable
             return p;
         }
     }
-    Caret.CaretHeight = FFont ? TenthMMToCaretPixels(FFont->LineHeight()) : 1;
+    Caret.CaretHeight = Font() ? TenthMMToCaretPixels(Font()->LineHeight()) : 1;
     return p;
 }

@@ -146,7 +146,7 @@ void TMyFormTextParagraph::PrepareText(const TGPRectF& OutRect, bool EditMode, b
         if (Shown && state.Piece >= Shown->size() && state.Piece > 0) {
             // The parts after the last piece of a measure that stopped short stay empty.
             for (size_t j = i; j < FParts.size(); ++j)
-                FParts[j]->ClearSubParts();
+                FParts[j]->DropLayout();
             break;
         }
         FParts[i]->PrepareText(r, int32_t(i), state, EditMode, ShowVarValues);
@@ -224,16 +224,18 @@ void TMyFormTextPart::PrepareText()
 
 char16_t TMyFormTextPart::GetKerningChar(const TMyFormTextPart* NextPart) const
 {
-    if (FSubParts.empty() || FSubParts.back()->Terminator() != mfttNone || FText.isEmpty() || !FFont ||
-        !NextPart->FFont)
+    const TMyFormTextFont* font = Font();
+    const TMyFormTextFont* next = NextPart->Font();
+    if (Pieces().empty() || Pieces().back()->Terminator() != mfttNone || FText.isEmpty() || !font || !next)
         return 0;
-    if (FFont->Fontname() != NextPart->FFont->Fontname() || FFont->FontSize() != NextPart->FFont->FontSize() ||
-        BackColor != NextPart->BackColor || Uppercase != NextPart->Uppercase || SmallCaps != NextPart->SmallCaps)
+    if (font->Fontname() != next->Fontname() || font->FontSize() != next->FontSize() ||
+        BackColor() != NextPart->BackColor() || Uppercase() != NextPart->Uppercase() ||
+        SmallCaps() != NextPart->SmallCaps())
         return 0;
     return FText.back().unicode();
 }
 
-bool TMyFormTextPart::HasGlyph(char16_t Ch) const { return FFont && FFont->HasGlyph(Ch); }
+bool TMyFormTextPart::HasGlyph(char16_t Ch) const { return Font() && Font()->HasGlyph(Ch); }
 
 // Builds the pieces of one part: the running piece, its width and the kerning predecessor.
 struct TPieceBuilder {
@@ -249,7 +251,8 @@ struct TPieceBuilder {
     void NewPiece(TMyFormTextFont* F)
     {
         Cur = std::make_unique<TMyFormTextSubPart>(Part, F ? F->SpaceWidth() : 0.0f);
-        Cur->ReserveChars(12); // most words fit: no growing letter by letter
+        if (State.Outlines)
+            Cur->ReserveChars(12); // most words fit: no growing letter by letter
         CurWidth = 0;
     }
     TMyFormTextSubPart* Close(TMFTTerminator Terminator, TMyFormTextFont* F)
@@ -270,11 +273,12 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
 {
     UpdateFont();
     ClearSubParts();
-    FRegion.reset();
-    if (SmallCaps)
-        FSmallFont = FormTextFonts()->GetSmallFont(FFont);
-    TMyFormTextFont* const font = FFont;
-    TPieceBuilder b{this, State, OutRect.Width, font, FSubParts, nullptr};
+    TMyFormTextPartLayout& layout = OwnLayout();
+    if (SmallCaps())
+        layout.SmallFont = FormTextFonts()->GetSmallFont(layout.Font);
+    TMyFormTextFont* const font = layout.Font;
+    TMyFormTextFont* const smallFont = layout.SmallFont;
+    TPieceBuilder b{this, State, OutRect.Width, font, layout.SubParts, nullptr};
     b.LastCh = State.PrevPart ? State.PrevPart->GetKerningChar(this) : 0;
     b.NewPiece(font);
     if (b.LastCh && !Text.isEmpty()) {
@@ -313,8 +317,10 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
         }
         TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
-        b.Cur->AddCharPos(b.CurWidth);
-        b.Cur->FText += QChar(c1);
+        if (State.Outlines) {
+            b.Cur->AddCharPos(b.CurWidth);
+            b.Cur->FText += QChar(c1);
+        }
         if (c2) {
             b.CurWidth += w;
             const float w2 = f->AddGlyph(c1, c2, b.CurWidth, outline);
@@ -323,7 +329,8 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
         } else {
             b.CurWidth += w;
         }
-        b.Cur->AddCharWidth(w);
+        if (State.Outlines)
+            b.Cur->AddCharWidth(w);
     };
     auto addSharpS = [&](TMyFormTextFont* f) {
         if (HasGlyph(u'\u1E9E'))
@@ -362,7 +369,7 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
             break;
         }
         default:
-            if (Uppercase) {
+            if (Uppercase()) {
                 if (c == u'ß')
                     addSharpS(font);
                 else {
@@ -370,12 +377,12 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
                     add(u, 0, font);
                     b.LastCh = u;
                 }
-            } else if (SmallCaps) {
+            } else if (SmallCaps()) {
                 if (c == u'ß')
-                    addSharpS(FSmallFont);
+                    addSharpS(smallFont);
                 else if (QChar(c).category() == QChar::Letter_Lowercase) {
                     const char16_t u = QChar(c).toUpper().unicode();
-                    add(u, 0, FSmallFont);
+                    add(u, 0, smallFont);
                     b.LastCh = u;
                 } else {
                     add(c, 0, font);
@@ -395,7 +402,7 @@ void TMyFormTextPart::BuildSubParts(const QString& Text, const TGPRectF& OutRect
     else
         State.LinePosX += b.CurWidth + (t == mfttSpace ? b.Cur->SpaceWidth() : 0.0f);
     State.PrevSubPart = b.Cur.get();
-    FSubParts.push_back(std::move(b.Cur));
+    layout.SubParts.push_back(std::move(b.Cur));
     ++State.Piece;
 }
 
@@ -404,13 +411,15 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
 {
     UpdateFont();
     ClearSubParts();
-    FRegion.reset();
-    if (SmallCaps)
-        FSmallFont = FormTextFonts()->GetSmallFont(FFont);
-    TMyFormTextFont* const font = FFont;
-    TPieceBuilder b{this, State, OutRect.Width, font, FSubParts, nullptr};
+    TMyFormTextPartLayout& layout = OwnLayout();
+    if (SmallCaps())
+        layout.SmallFont = FormTextFonts()->GetSmallFont(layout.Font);
+    TMyFormTextFont* const font = layout.Font;
+    TMyFormTextFont* const smallFont = layout.SmallFont;
+    TPieceBuilder b{this, State, OutRect.Width, font, layout.SubParts, nullptr};
     b.NewPiece(font);
-    b.Cur->AddCharPos(0);
+    if (State.Outlines)
+        b.Cur->AddCharPos(0);
 
     auto add = [&](char16_t c1, char16_t c2, TMyFormTextFont* f) {
         float w = f->GlyphWidth(b.LastCh, c1);
@@ -421,13 +430,15 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
             if (TMyFormTextSubPart* prev = State.PrevSubPart)
                 prev->SetTerminator(prev->Terminator() == mfttSpace ? mfttLinefeed : mfttCharBreak);
             if (b.CurWidth + w > b.W) {
-                b.Cur->AddCharWidth(b.CurWidth);
+                if (State.Outlines)
+                    b.Cur->AddCharWidth(b.CurWidth);
                 b.Close(mfttCharBreak, font);
             }
         }
         TGPGraphicsPath* const outline = State.ShowsPiece() ? b.Cur->OwnPath() : nullptr;
         w = f->AddGlyph(b.LastCh, c1, b.CurWidth, outline);
-        b.Cur->AddCharPos(b.CurWidth);
+        if (State.Outlines)
+            b.Cur->AddCharPos(b.CurWidth);
         b.CurWidth += w;
         if (c2)
             b.CurWidth += f->AddGlyph(c1, c2, b.CurWidth, outline);
@@ -440,20 +451,20 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
         const char16_t c = qc.unicode();
         TMyFormTextFont* f = font;
         char16_t ch = c, ch2 = 0;
-        if ((Uppercase || SmallCaps) && c == u'ß') {
-            if (SmallCaps && !Uppercase)
-                f = FSmallFont;
+        if ((Uppercase() || SmallCaps()) && c == u'ß') {
+            if (SmallCaps() && !Uppercase())
+                f = smallFont;
             if (!HasGlyph(u'\u1E9E')) {
                 ch = u'S';
                 ch2 = u'S';
             } else {
                 ch = u'\u1E9E';
             }
-        } else if (Uppercase) {
+        } else if (Uppercase()) {
             ch = QChar(c).toUpper().unicode();
-        } else if (SmallCaps && QChar(c).category() == QChar::Letter_Lowercase) {
+        } else if (SmallCaps() && QChar(c).category() == QChar::Letter_Lowercase) {
             ch = QChar(c).toUpper().unicode();
-            f = FSmallFont;
+            f = smallFont;
         }
         add(ch, ch2, f);
         b.LastCh = ch2 ? ch2 : ch;
@@ -462,10 +473,11 @@ void TMyFormTextPart::BuildEditDisplay(const QString& Text, bool Guillemets, con
         add(u'\u00BB', 0, font);
     b.Cur->FTerminator = FTerminator.Get();
     b.Cur->SetWidth(b.CurWidth);
-    b.Cur->AddCharWidth(b.CurWidth);
+    if (State.Outlines)
+        b.Cur->AddCharWidth(b.CurWidth);
     State.LinePosX += b.CurWidth;
     State.PrevSubPart = b.Cur.get();
-    FSubParts.push_back(std::move(b.Cur));
+    layout.SubParts.push_back(std::move(b.Cur));
     ++State.Piece;
 }
 
@@ -474,8 +486,9 @@ void TMyFormTextVariable::PrepareText(const TGPRectF& OutRect, int32_t PartIdx, 
 {
     if (ShowVarValue) {
         TMyFormText* text = FormText();
-        FVarText = text ? text->VarRequest(FVarName) : QString();
-        BuildSubParts(FVarText, OutRect, PartIdx, State, EditMode);
+        QString value = text ? text->VarRequest(FVarName) : QString();
+        BuildSubParts(value, OutRect, PartIdx, State, EditMode);
+        FLayout->Value = std::move(value);
     } else {
         BuildEditDisplay(FVarName, true, OutRect, State);
     }
@@ -486,8 +499,9 @@ void TMyFormTextFunction::PrepareText(const TGPRectF& OutRect, int32_t PartIdx, 
 {
     if (!EditMode) {
         TMyFormText* text = FormText();
-        FFuncValue = text ? text->FuncRequest(FFuncText) : QString();
-        BuildSubParts(FFuncValue, OutRect, PartIdx, State, EditMode);
+        QString value = text ? text->FuncRequest(FFuncText) : QString();
+        BuildSubParts(value, OutRect, PartIdx, State, EditMode);
+        FLayout->Value = std::move(value);
     } else {
         BuildEditDisplay(FFuncText, false, OutRect, State);
     }
@@ -498,37 +512,45 @@ void TMyFormTextFunction::PrepareText(const TGPRectF& OutRect, int32_t PartIdx, 
 bool TMyFormTextPart::GetLineParts(int32_t& Idx, std::vector<TMyFormTextSubPart*>& SubParts, float& LineWidth,
                                    float& LineHeight, float& LineLeading, float& ULinePos, float& ULineWidth) const
 {
-    if (FFont) {
-        LineHeight = std::max(LineHeight, FFont->LineHeight());
-        LineLeading = std::max(LineLeading, FFont->Leading());
-        ULinePos = std::max(ULinePos, FFont->UnderlinePos());
-        ULineWidth = std::max(ULineWidth, FFont->UnderlineWidth());
+    const TMyFormTextFont* font = Font();
+    if (font) {
+        LineHeight = std::max(LineHeight, font->LineHeight());
+        LineLeading = std::max(LineLeading, font->Leading());
+        ULinePos = std::max(ULinePos, font->UnderlinePos());
+        ULineWidth = std::max(ULineWidth, font->UnderlineWidth());
     }
     while (Idx < SubPartsCount()) {
-        TMyFormTextSubPart* s = FSubParts[size_t(Idx)].get();
+        TMyFormTextSubPart* s = GetSubPart(Idx);
         LineWidth += s->Width();
         SubParts.push_back(s);
         ++Idx;
         if (s->IsLineEnd())
             return true;
-        if (LineWidth > 0 && s->Terminator() == mfttSpace && FFont)
-            LineWidth += FFont->SpaceWidth();
+        if (LineWidth > 0 && s->Terminator() == mfttSpace && font)
+            LineWidth += font->SpaceWidth();
     }
     return false;
 }
 
-void TMyFormTextPart::UpdateRegion() { FRegion.reset(); }
+void TMyFormTextPart::UpdateRegion()
+{
+    if (FLayout)
+        FLayout->Region.reset();
+}
 
 const TGPRegion* TMyFormTextPart::Region() const
 {
     // Built when first asked for: most parts have no background and are never hit-tested by area.
-    if (!FRegion) {
-        FRegion = std::make_unique<TGPRegion>();
-        FRegion->MakeEmpty();
-        for (const auto& s : FSubParts)
-            FRegion->Union(s->SubPartRect());
+    if (!FLayout)
+        FLayout = std::make_unique<TMyFormTextPartLayout>();
+    TMyFormTextPartLayout& layout = *FLayout;
+    if (!layout.Region) {
+        layout.Region = std::make_unique<TGPRegion>();
+        layout.Region->MakeEmpty();
+        for (const auto& s : layout.SubParts)
+            layout.Region->Union(s->SubPartRect());
     }
-    return FRegion.get();
+    return layout.Region.get();
 }
 
 // The advance to the next line. One that would not move down (a factor or leading of 0 or less)
@@ -626,7 +648,7 @@ void TMyFormTextParagraph::DropLayout()
 {
     FLines->Clear();
     for (const auto& part : FParts)
-        part->ClearSubParts();
+        part->DropLayout();
 }
 
 void TMyFormText::FormatText(TGPRectF& OutRect, bool EditMode, bool ShowVarValues)

@@ -52,17 +52,18 @@ void TMyFormTextParagraph::Write(TWriter* Writer) const
 
 void TMyFormTextPart::WriteAttributes(TWriter* Writer) const
 {
-    Writer->WriteString(FFontName);
-    Writer->WriteFloat(FFontSize);
-    Writer->WriteInteger(FBold.Raw());
-    Writer->WriteInteger(FItalic.Raw());
-    WriteColor(Writer, FFontColor);
-    Writer->WriteBoolean(Uppercase);
-    Writer->WriteBoolean(SmallCaps);
-    Writer->WriteInteger(Underline.Raw());
-    Writer->WriteBoolean(UnderWord);
-    WriteColor(Writer, UnderColor);
-    WriteColor(Writer, BackColor);
+    const TMyFormTextStyle& style = Style();
+    Writer->WriteString(style.FontName);
+    Writer->WriteFloat(style.FontSize);
+    Writer->WriteInteger(style.Bold.Raw());
+    Writer->WriteInteger(style.Italic.Raw());
+    WriteColor(Writer, style.FontColor);
+    Writer->WriteBoolean(style.Uppercase);
+    Writer->WriteBoolean(style.SmallCaps);
+    Writer->WriteInteger(style.Underline.Raw());
+    Writer->WriteBoolean(style.UnderWord);
+    WriteColor(Writer, style.UnderColor);
+    WriteColor(Writer, style.BackColor);
 }
 
 void TMyFormTextPart::Write(TWriter* Writer) const
@@ -128,12 +129,16 @@ void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
     MinLineHeight = float(Reader->ReadFloat());
     Leading = float(Reader->ReadFloat());
     BackColor = ReadColor(Reader);
-    // Parts mostly share their font with the part before them, variables their name and character
-    // with the variable before them: equal strings keep one copy, so that a text of many parts costs
-    // little more than its parts.
+    // Parts mostly share their attributes with the part before them, variables their name and
+    // character with the variable before them: equal values keep one copy, so that a text of many
+    // parts costs little more than its parts.
     const auto share = [](QString& S, const QString& Like) {
         if (S == Like)
             S = Like;
+    };
+    const auto shareStyle = [](TMyFormTextPart* Part, const TMyFormTextPart* Like) {
+        if (!Part->SharesStyle(Like) && Part->Style() == Like->Style())
+            Part->FStyle = Like->FStyle;
     };
     const TMyFormTextPart* prev = nullptr;
     const TMyFormTextVariable* prevVar = nullptr;
@@ -149,7 +154,7 @@ void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
     while (Reader->ReadBoolean()) {
         std::unique_ptr<TMyFormTextPart> part = ReadPart(Reader, Version);
         if (prev)
-            share(part->FFontName, prev->FFontName);
+            shareStyle(part.get(), prev);
         if (auto* var = dynamic_cast<TMyFormTextVariable*>(part.get())) {
             if (prevVar) {
                 share(var->FText, prevVar->FText);
@@ -162,6 +167,8 @@ void TMyFormTextParagraph::Read(TReader* Reader, int32_t Version)
         prev = part.get();
         AddPart(std::move(part));
     }
+    // A text of many paragraphs keeps no room for parts that were never read.
+    FParts.shrink_to_fit();
 }
 
 std::unique_ptr<TMyFormTextPart> TMyFormTextParagraph::ReadPart(TReader* Reader, int32_t Version)
@@ -184,17 +191,27 @@ std::unique_ptr<TMyFormTextPart> TMyFormTextParagraph::ReadPart(TReader* Reader,
 
 void TMyFormTextPart::ReadAttributes(TReader* Reader)
 {
-    FFontName = Reader->ReadString();
-    FFontSize = float(Reader->ReadFloat());
-    FBold.SetRaw(Reader->ReadInteger());
-    FItalic.SetRaw(Reader->ReadInteger());
-    FFontColor = ReadColor(Reader);
-    Uppercase = Reader->ReadBoolean();
-    SmallCaps = Reader->ReadBoolean();
-    Underline.SetRaw(Reader->ReadInteger());
-    UnderWord = Reader->ReadBoolean();
-    UnderColor = ReadColor(Reader);
-    BackColor = ReadColor(Reader);
+    // Read into a set of its own, shared afterwards where it equals its neighbour's.
+    TMyFormTextStyle style;
+    style.FontName = Reader->ReadString();
+    style.FontSize = float(Reader->ReadFloat());
+    style.Bold.SetRaw(Reader->ReadInteger());
+    style.Italic.SetRaw(Reader->ReadInteger());
+    style.FontColor = ReadColor(Reader);
+    style.Uppercase = Reader->ReadBoolean();
+    style.SmallCaps = Reader->ReadBoolean();
+    style.Underline.SetRaw(Reader->ReadInteger());
+    style.UnderWord = Reader->ReadBoolean();
+    style.UnderColor = ReadColor(Reader);
+    style.BackColor = ReadColor(Reader);
+    const TMyFormTextPart* like =
+        FParent && FParent->PartsCount() > 0 ? FParent->GetPart(FParent->PartsCount() - 1) : nullptr;
+    if (like && like->Style() == style)
+        FStyle = like->FStyle;
+    else if (style == TMyFormTextStyle())
+        SetDefault();
+    else
+        FStyle = new TMyFormTextStyle(style);
 }
 
 void TMyFormTextPart::ReadItems(TReader* Reader)

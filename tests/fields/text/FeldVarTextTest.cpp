@@ -488,10 +488,13 @@ TEST_F(FeldVarTextTest, ALongTextShowsItsFirstLinesAsThoseLinesAlone)
             const QImage ist = Bild(lang.get());
             ASSERT_FALSE(Dunkel(ist).isEmpty());
             EXPECT_EQ(PixelDifference(ist, soll).first, 0);
-            // The last part of the long text got no pieces.
+            // The last part of the long text holds no layout: no pieces, no font, no value.
             const TMyFormText* t = lang->VarText();
             const TMyFormTextParagraph* letzter = t->GetPara(t->ParaCount() - 1);
-            EXPECT_EQ(letzter->GetPart(letzter->PartsCount() - 1)->SubPartsCount(), 0);
+            const TMyFormTextPart* ende = letzter->GetPart(letzter->PartsCount() - 2);
+            EXPECT_EQ(ende->SubPartsCount(), 0);
+            EXPECT_EQ(ende->Font(), nullptr);
+            EXPECT_TRUE(static_cast<const TMyFormTextVariable*>(ende)->VarText().isEmpty());
         }
     }
 }

@@ -126,7 +126,7 @@ TEST(FormTextAttributes, ASelectionEndingAtAPartEndLeavesTheNextPart)
     SelectRange(caret, 0, 4, 0, 0); // backwards, up to the end of that part
     a->ApplyBold(bsTrue);
     EXPECT_EQ(BoldMap(t.get(), 0), QStringLiteral("BBBB---"));
-    EXPECT_EQ(PartAt(t.get(), 0, 5)->Underline.Get(), mftuNone);
+    EXPECT_EQ(PartAt(t.get(), 0, 5)->Underline().Get(), mftuNone);
 }
 
 TEST(FormTextAttributes, ParagraphAttributesOfTwoParagraphsInEitherDirection)

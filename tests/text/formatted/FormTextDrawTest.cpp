@@ -106,9 +106,9 @@ TEST(FormTextDraw, UnderlinesRunUnderLinesOrWords)
         TMyFormText t(Arial, 30, false, false);
         t.SetText(QStringLiteral("aa    bb"), btjustLeft);
         TMyFormTextPart* part = t.GetPara(0)->GetPart(0);
-        part->Underline = mftuBoldLine;
-        part->UnderColor = 0xFFFF0000;
-        part->UnderWord = k.UnderWord;
+        part->SetUnderline(mftuBoldLine);
+        part->SetUnderColor(0xFFFF0000);
+        part->SetUnderWord(k.UnderWord);
         TGPRectF out(0, 0, 600, 300);
         t.DrawText(&c.G, out, StringAlignmentNear, false);
         const QImage img = c.Image();
@@ -128,8 +128,8 @@ TEST(FormTextDraw, DoubleAndDottedUnderlinesOfAnyStoredKind)
         TCanvas c;
         TMyFormText t(Arial, 30, false, false);
         t.SetText(QStringLiteral("Linie"), btjustLeft);
-        t.GetPara(0)->GetPart(0)->Underline.SetRaw(kind); // out of range draws as no underline
-        t.GetPara(0)->GetPart(0)->UnderColor = 0xFFFF0000;
+        t.GetPara(0)->GetPart(0)->SetUnderline(TStoredUnderline::FromRaw(kind)); // out of range draws as no underline
+        t.GetPara(0)->GetPart(0)->SetUnderColor(0xFFFF0000);
         TGPRectF out(0, 0, 600, 300);
         t.DrawText(&c.G, out, StringAlignmentNear, false);
         const bool drawn = Count(c.Image(), QRect(0, 0, 600, 300), Reddish) > 0;
@@ -155,7 +155,7 @@ TEST(FormTextDraw, LightTextGetsASilverOutlineOnlyWhileEditing)
         t.SetText(QStringLiteral("OOO"), btjustLeft);
         TMyFormTextPart* part = t.GetPara(0)->GetPart(0);
         part->SetFontColor(k.Font);
-        part->BackColor = k.Back;
+        part->SetBackColor(k.Back);
         TGPRectF out(0, 0, 600, 300);
         if (k.Edit) {
             t.FormatText(out, true, false);
@@ -204,7 +204,7 @@ TEST(FormTextDraw, PrintsAsTextThatPdfToTextReadsBack)
         TMyGraphics g(&printer, false); // world units are tenths of a millimetre
         TMyFormText t(Arial, 12, false, false);
         t.SetText(QStringLiteral("Sehr geehrte »Anrede«,\rdie Lieferung kommt am Montag."), btjustLeft);
-        t.GetPara(1)->GetPart(0)->Underline = mftuSingle;
+        t.GetPara(1)->GetPart(0)->SetUnderline(mftuSingle);
         t.OnVarRequest = [](TObject*, const QString&, QString& v) { v = QStringLiteral("Frau Muster"); };
         TGPRectF out(100, 100, 1500, 600);
         t.DrawText(&g, out, StringAlignmentNear, true);
@@ -235,10 +235,10 @@ TEST(FormTextDraw, ContinuousUnderlineTakesTheLowestPositionAndChangesColourInPl
         big->SetText(QStringLiteral("gross"));
         big->SetFontSize(20);
         p->AddPart(std::move(big));
-        p->GetPart(0)->Underline = mftuSingle;
-        p->GetPart(0)->UnderColor = 0xFFFF0000;
-        p->GetPart(1)->Underline = mftuSingle;
-        p->GetPart(1)->UnderColor = k.Second;
+        p->GetPart(0)->SetUnderline(mftuSingle);
+        p->GetPart(0)->SetUnderColor(0xFFFF0000);
+        p->GetPart(1)->SetUnderline(mftuSingle);
+        p->GetPart(1)->SetUnderColor(k.Second);
         TGPRectF out(0, 0, 600, 300);
         t.DrawText(&c.G, out, StringAlignmentNear, false);
         const QImage img = c.Image();

@@ -124,7 +124,7 @@ TEST(FormTextLayout, UpperCaseSharpSIsOneCharacterWithOrWithoutItsCapital)
         auto t = std::make_unique<TMyFormText>(QString::fromLatin1(c.Font), 10, false, false);
         ASSERT_EQ(t->DefaultFont()->HasGlyph(u'\u1E9E'), c.HasCapital) << c.Font;
         t->SetText(QStringLiteral("straße"), btjustLeft);
-        t->GetPara(0)->GetPart(0)->Uppercase = true;
+        t->GetPara(0)->GetPart(0)->SetUppercase(true);
         t->FormatText(1000, 100);
         const TMyFormTextSubPart* s = t->GetPara(0)->GetPart(0)->GetSubPart(0);
         EXPECT_EQ(s->PartText(), c.Laid) << c.Font;
@@ -140,7 +140,7 @@ TEST(FormTextLayout, SmallCapitalsUseTheSmallFontForLowerCaseOnly)
 {
     auto t = std::make_unique<TMyFormText>(Arial, 20, false, false);
     t->SetText(QStringLiteral("Ab"), btjustLeft);
-    t->GetPara(0)->GetPart(0)->SmallCaps = true;
+    t->GetPara(0)->GetPart(0)->SetSmallCaps(true);
     t->FormatText(1000, 100);
     const TMyFormTextSubPart* s = t->GetPara(0)->GetPart(0)->GetSubPart(0);
     EXPECT_EQ(s->PartText(), QStringLiteral("AB"));

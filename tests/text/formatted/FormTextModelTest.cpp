@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -210,12 +211,12 @@ TEST(FormTextModel, AssignClonesPartsOfEveryKind)
     TMyFormText t(Arial, 10, false, false);
     t.OnFuncTextOK = [](TObject*, const QString&, bool& Ok) { Ok = true; };
     t.SetText(QStringLiteral("a «V» {F}"), btjustRight);
-    t.GetPara(0)->GetPart(0)->Underline = mftuDouble;
+    t.GetPara(0)->GetPart(0)->SetUnderline(mftuDouble);
     TMyFormText copy;
     copy.Assign(&t);
     EXPECT_EQ(copy.AsString(), t.AsString());
     EXPECT_EQ(copy.DefaultFont(), t.DefaultFont());
-    EXPECT_EQ(copy.GetPara(0)->GetPart(0)->Underline.Get(), mftuDouble);
+    EXPECT_EQ(copy.GetPara(0)->GetPart(0)->Underline().Get(), mftuDouble);
     EXPECT_EQ(copy.GetPara(0)->GetPart(0)->Parent(), copy.GetPara(0));
     EXPECT_EQ(copy.GetPara(0)->Justification.Get(), btjustRight);
 }
@@ -317,11 +318,11 @@ TEST(FormTextStream, EveryKindAndAttributeReadsBackEqual)
     part->SetFontSize(14);
     part->SetItalic(bsTrue);
     part->SetFontColor(0x80123456);
-    part->Uppercase = true;
-    part->Underline = mftuBoldDashed;
-    part->UnderWord = true;
-    part->UnderColor = 0xFF00FF00;
-    part->BackColor = 0x11223344;
+    part->SetUppercase(true);
+    part->SetUnderline(mftuBoldDashed);
+    part->SetUnderWord(true);
+    part->SetUnderColor(0xFF00FF00);
+    part->SetBackColor(0x11223344);
 
     const QByteArray bytes = Record(t);
     TMyFormText back;
@@ -332,12 +333,45 @@ TEST(FormTextStream, EveryKindAndAttributeReadsBackEqual)
     const TMyFormTextPart* q = back.GetPara(1)->GetPart(0);
     EXPECT_EQ(q->FontName(), QStringLiteral("Courier New"));
     EXPECT_EQ(q->Italic(), bsTrue);
-    EXPECT_EQ(q->Underline.Get(), mftuBoldDashed);
-    EXPECT_EQ(q->BackColor, 0x11223344u);
+    EXPECT_EQ(q->Underline().Get(), mftuBoldDashed);
+    EXPECT_EQ(q->BackColor(), 0x11223344u);
     EXPECT_EQ(back.GetPara(1)->LineDistance.Get(), mftldDurchschuss);
     EXPECT_EQ(back.GetPara(0)->GetPart(1)->Kind(), 1);
     EXPECT_EQ(back.GetPara(0)->GetPart(3)->Kind(), 2);
     EXPECT_EQ(back.ReadVersion(), 2);
+}
+
+// Parts read with equal attributes hold one set of them, also across paragraphs; a part changed
+// afterwards gets its own, and every part writes back what it read, a size of -0 as -0.
+TEST(FormTextStream, EqualAttributesAreSharedAndWrittenBackAsRead)
+{
+    TMyFormText t(Arial, 10, false, false);
+    t.SetText(QStringLiteral("»Name« und »Name«\r»Name« »Name« »Name«"), btjustLeft);
+    t.GetPara(1)->GetPart(2)->SetFontSize(-0.0f);
+    t.GetPara(1)->GetPart(3)->SetFontSize(0.0f);
+    const QByteArray bytes = Record(t);
+
+    TMyFormText back(Arial, 10, false, false);
+    TBytesReader r(bytes);
+    ASSERT_TRUE(back.Read(r.get()));
+    EXPECT_EQ(Record(back), bytes);
+    const TMyFormTextPart* first = back.GetPara(0)->GetPart(0);
+    for (const auto& [para, part, shared] : {std::tuple{0, 1, true}, std::tuple{0, 2, true}, std::tuple{1, 0, true},
+                                             std::tuple{1, 2, false}, std::tuple{1, 3, false}})
+        EXPECT_EQ(back.GetPara(para)->GetPart(part)->SharesStyle(first), shared) << para << "/" << part;
+    EXPECT_FALSE(back.GetPara(1)->GetPart(2)->SharesStyle(back.GetPara(1)->GetPart(3)));
+    EXPECT_TRUE(std::signbit(back.GetPara(1)->GetPart(2)->FontSize()));
+
+    TMyFormTextPart* changed = back.GetPara(0)->GetPart(2);
+    changed->SetBold(bsTrue);
+    changed->SetUnderline(mftuDouble);
+    EXPECT_FALSE(changed->SharesStyle(first));
+    EXPECT_EQ(first->Bold(), bsIndefinite);
+    EXPECT_EQ(first->Underline().Get(), mftuNone);
+    EXPECT_EQ(changed->Underline().Get(), mftuDouble);
+    changed->SetDefault();
+    EXPECT_TRUE(changed->SharesStyle(first));
+    EXPECT_EQ(Record(back), bytes);
 }
 
 TEST(FormTextStream, VersionOneReadsVariablesAndVersionThreeIsRefused)
@@ -417,8 +451,8 @@ TEST(FormTextStream, OutOfRangeOrdinalsAreKeptButReadAsDefault)
     EXPECT_EQ(Record(back), bytes);
 
     TMyFormTextPart* part = back.GetPara(0)->GetPart(0);
-    part->Underline.SetRaw(200);
-    EXPECT_EQ(part->Underline.Get(), mftuNone);
+    part->SetUnderline(TStoredUnderline::FromRaw(200));
+    EXPECT_EQ(part->Underline().Get(), mftuNone);
     back.FormatText(500, 100); // lays out with the defaults
     EXPECT_EQ(back.GetPara(0)->Lines()->Count(), 1);
 }

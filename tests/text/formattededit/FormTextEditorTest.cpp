@@ -213,12 +213,12 @@ TEST(FormTextEditor, ClipboardCarriesEveryAttributeToAnotherEditor)
     part->SetItalic(bsTrue);
     part->SetFontColor(0xFF112233);
     part = para->GetPart(1);
-    part->Uppercase = true;
-    part->SmallCaps = true;
-    part->Underline = mftuBoldDashed;
-    part->UnderWord = true;
-    part->UnderColor = 0xFF445566;
-    part->BackColor = 0xFF778899;
+    part->SetUppercase(true);
+    part->SetSmallCaps(true);
+    part->SetUnderline(mftuBoldDashed);
+    part->SetUnderWord(true);
+    part->SetUnderColor(0xFF445566);
+    part->SetBackColor(0xFF778899);
     TMyFormTextParagraph* second = t->GetPara(1);
     second->Justification = btjustRight;
     second->IndentLeft = 25;

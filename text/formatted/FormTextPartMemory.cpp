@@ -11,8 +11,17 @@ namespace FormTextPartMemory {
 
 namespace {
 
+// Under the address sanitizer every part comes from the heap, so that it sees each on its own (GCC
+// names the sanitizer by a macro, Clang by a feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAGORA_PARTS_FROM_HEAP 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer sees every part on its own.
+#define TAGORA_PARTS_FROM_HEAP 1
+#endif
+#if defined(TAGORA_PARTS_FROM_HEAP)
 constexpr bool Pooled = false;
 #else
 constexpr bool Pooled = true;

@@ -843,6 +843,27 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
         D[i] = Value;
 }
 
+// Whether Area is a figure of straight lines only, few enough to stand for a rectangle or a cell's
+// outline.
+bool SmallPolygon(const QPainterPath& Area)
+{
+    const int n = Area.elementCount();
+    if (n < 3 || n > 5)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (Area.elementAt(i).isCurveTo() || (i > 0) == Area.elementAt(i).isMoveTo())
+            return false;
+    return true;
+}
+
+std::atomic<bool> SharedPolygonMasks{true};
+
+} // namespace
+
+void SetOutlineMasksShared(bool Shared) { SharedPolygonMasks.store(Shared, std::memory_order_relaxed); }
+
+namespace {
+
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
 // pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
 // Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
@@ -902,6 +923,42 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         }
     }
 
+    if (!part && !Pen && SharedPolygonMasks.load(std::memory_order_relaxed) && !toDevice.isIdentity() &&
+        toDevice.type() <= QTransform::TxScale && SmallPolygon(Area)) {
+        // A small polygon of straight lines under a transform that keeps the axes upright: the painter
+        // fills it from its corners on a grid of 1/64 pixel, where moving it by whole pixels moves its
+        // coverage alike. Its mask is that of its corners' grid points within their first pixel, shared
+        // by every polygon of the same shape at the same places within their pixels (a table's cells).
+        const QTransform t = PhasedLinear(toDevice, key.PhaseX, key.PhaseY);
+        const QRectF b = OutlineReach(Area, nullptr, t);
+        if (b.width() >= 0 && b.height() >= 0 && WithinDevice(b)) {
+            // The transform the mask would be painted with, as MakeOutlineMask sets it.
+            const double left = std::floor(b.left()) - 1, top = std::floor(b.top()) - 1;
+            const QTransform painted = t * QTransform::fromTranslate(-left, -top);
+            QPainterPath grid = Area;
+            int64_t gx = INT64_MAX, gy = INT64_MAX;
+            std::array<std::pair<int64_t, int64_t>, 5> fixed{};
+            for (int i = 0; i < n; ++i) {
+                const QPointF d = painted.map(QPointF(Area.elementAt(i).x, Area.elementAt(i).y));
+                fixed[size_t(i)] = {qRound64(d.x() * 64), qRound64(d.y() * 64)};
+                gx = std::min(gx, fixed[size_t(i)].first);
+                gy = std::min(gy, fixed[size_t(i)].second);
+            }
+            // Whole pixels down to the first one the polygon touches.
+            gx = gx >= 0 ? gx / 64 : -((-gx + 63) / 64);
+            gy = gy >= 0 ? gy / 64 : -((-gy + 63) / 64);
+            for (int i = 0; i < n; ++i)
+                grid.setElementPositionAt(i, double(fixed[size_t(i)].first - gx * 64) / 64,
+                                          double(fixed[size_t(i)].second - gy * 64) / 64);
+            int64_t x0 = 0, y0 = 0;
+            const TOutlinePtr mask = FindOutlineMask(grid, nullptr, QTransform(), x0, y0);
+            if (!mask)
+                return nullptr;
+            X0 = px + int64_t(left) + gx + x0;
+            Y0 = py + int64_t(top) + gy + y0;
+            return mask;
+        }
+    }
     TOutlineMaskCache& cache = OutlineMaskCache();
     TOutlinePtr mask;
     {

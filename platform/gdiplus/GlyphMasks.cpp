@@ -876,30 +876,6 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         return nullptr;
     TOutlineKey key;
     const int n = Area.elementCount();
-    key.Data.reserve(size_t(n) * 3 + 24);
-    key.Data.push_back(double(Area.fillRule()));
-    for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
-        key.Data.push_back(v);
-    if (Pen) {
-        key.Data.push_back(1);
-        for (const double v : {Pen->widthF(), double(Pen->isCosmetic()), double(Pen->style()), double(Pen->capStyle()),
-                               double(Pen->joinStyle()), Pen->miterLimit(), Pen->dashOffset()})
-            key.Data.push_back(v);
-        const QList<qreal> dashes = Pen->style() == Qt::SolidLine ? QList<qreal>() : Pen->dashPattern();
-        key.Data.push_back(double(dashes.size()));
-        for (const qreal d : dashes)
-            key.Data.push_back(d);
-    }
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = Area.elementAt(i);
-        key.Data.push_back(double(e.type));
-        key.Data.push_back(e.x);
-        key.Data.push_back(e.y);
-    }
-    for (const double v : key.Data)
-        if (!std::isfinite(v))
-            return nullptr;
-    key.Shape = HashOutlineData(key.Data);
     const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
     const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
     const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
@@ -914,13 +890,8 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
                       Within->width() + 2, Within->height() + 2);
         const QRectF b = OutlineReach(Area, Pen, PhasedLinear(toDevice, key.PhaseX, key.PhaseY));
         const QRectF shown = b.intersected(QRectF(w));
-        if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536) {
+        if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536)
             part = w;
-            for (const int v : {w.x(), w.y(), w.width(), w.height()})
-                key.Data.push_back(double(v));
-            key.Data.push_back(-1);
-            key.Shape = HashOutlineData(key.Data);
-        }
     }
 
     if (!part && !Pen && SharedPolygonMasks.load(std::memory_order_relaxed) && !toDevice.isIdentity() &&
@@ -959,6 +930,35 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             return mask;
         }
     }
+    key.Data.reserve(size_t(n) * 3 + 24);
+    key.Data.push_back(double(Area.fillRule()));
+    for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
+        key.Data.push_back(v);
+    if (Pen) {
+        key.Data.push_back(1);
+        for (const double v : {Pen->widthF(), double(Pen->isCosmetic()), double(Pen->style()), double(Pen->capStyle()),
+                               double(Pen->joinStyle()), Pen->miterLimit(), Pen->dashOffset()})
+            key.Data.push_back(v);
+        const QList<qreal> dashes = Pen->style() == Qt::SolidLine ? QList<qreal>() : Pen->dashPattern();
+        key.Data.push_back(double(dashes.size()));
+        for (const qreal d : dashes)
+            key.Data.push_back(d);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = Area.elementAt(i);
+        key.Data.push_back(double(e.type));
+        key.Data.push_back(e.x);
+        key.Data.push_back(e.y);
+    }
+    for (const double v : key.Data)
+        if (!std::isfinite(v))
+            return nullptr;
+    if (part) {
+        for (const int v : {part->x(), part->y(), part->width(), part->height()})
+            key.Data.push_back(double(v));
+        key.Data.push_back(-1);
+    }
+    key.Shape = HashOutlineData(key.Data);
     TOutlineMaskCache& cache = OutlineMaskCache();
     TOutlinePtr mask;
     {

@@ -864,6 +864,24 @@ void SetOutlineMasksShared(bool Shared) { SharedPolygonMasks.store(Shared, std::
 
 namespace {
 
+// The mask kept for Key, or the one Make makes, kept from then on; null when Make makes none.
+template <typename TMake>
+TOutlinePtr CachedOutlineMask(const TOutlineKey& Key, const TMake& Make)
+{
+    TOutlineMaskCache& cache = OutlineMaskCache();
+    {
+        QMutexLocker locker(&cache.Lock);
+        if (TOutlinePtr mask = cache.Find(Key))
+            return mask;
+    }
+    TOutlinePtr mask = Make();
+    if (mask) {
+        QMutexLocker locker(&cache.Lock);
+        cache.Add(Key, mask, 4);
+    }
+    return mask;
+}
+
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
 // pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
 // Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
@@ -906,7 +924,6 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             // The transform the mask would be painted with, as MakeOutlineMask sets it.
             const double left = std::floor(b.left()) - 1, top = std::floor(b.top()) - 1;
             const QTransform painted = t * QTransform::fromTranslate(-left, -top);
-            QPainterPath grid = Area;
             int64_t gx = INT64_MAX, gy = INT64_MAX;
             std::array<std::pair<int64_t, int64_t>, 5> fixed{};
             for (int i = 0; i < n; ++i) {
@@ -918,13 +935,24 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             // Whole pixels down to the first one the polygon touches.
             gx = gx >= 0 ? gx / 64 : -((-gx + 63) / 64);
             gy = gy >= 0 ? gy / 64 : -((-gy + 63) / 64);
+            // The key of the polygon on the grid under no transform, as the lookup below makes it.
+            TOutlineKey shared;
+            shared.Data.reserve(size_t(n) * 3 + 5);
+            shared.Data.insert(shared.Data.end(), {double(Area.fillRule()), 1, 0, 0, 1});
             for (int i = 0; i < n; ++i)
-                grid.setElementPositionAt(i, double(fixed[size_t(i)].first - gx * 64) / 64,
-                                          double(fixed[size_t(i)].second - gy * 64) / 64);
-            int64_t x0 = 0, y0 = 0;
-            const TOutlinePtr mask = FindOutlineMask(grid, nullptr, QTransform(), x0, y0);
+                shared.Data.insert(shared.Data.end(), {double(Area.elementAt(i).type),
+                                                       double(fixed[size_t(i)].first - gx * 64) / 64,
+                                                       double(fixed[size_t(i)].second - gy * 64) / 64});
+            shared.Shape = HashOutlineData(shared.Data);
+            const TOutlinePtr mask = CachedOutlineMask(shared, [&] {
+                QPainterPath grid = Area;
+                for (int i = 0; i < n; ++i)
+                    grid.setElementPositionAt(i, shared.Data[size_t(5 + 3 * i + 1)], shared.Data[size_t(5 + 3 * i + 2)]);
+                return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+            });
             if (!mask)
                 return nullptr;
+            const int64_t x0 = mask->Left, y0 = mask->Top;
             X0 = px + int64_t(left) + gx + x0;
             Y0 = py + int64_t(top) + gy + y0;
             return mask;
@@ -959,20 +987,10 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         key.Data.push_back(-1);
     }
     key.Shape = HashOutlineData(key.Data);
-    TOutlineMaskCache& cache = OutlineMaskCache();
-    TOutlinePtr mask;
-    {
-        QMutexLocker locker(&cache.Lock);
-        mask = cache.Find(key);
-    }
-    if (!mask) {
-        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part);
-        if (!mask)
-            return nullptr;
-        QMutexLocker locker(&cache.Lock);
-        cache.Add(key, mask, 4);
-    }
-
+    const TOutlinePtr mask =
+        CachedOutlineMask(key, [&] { return MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part); });
+    if (!mask)
+        return nullptr;
     X0 = px + mask->Left;
     Y0 = py + mask->Top;
     return mask;

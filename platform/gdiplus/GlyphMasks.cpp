@@ -940,14 +940,15 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             shared.Data.reserve(size_t(n) * 3 + 5);
             shared.Data.insert(shared.Data.end(), {double(Area.fillRule()), 1, 0, 0, 1});
             for (int i = 0; i < n; ++i)
-                shared.Data.insert(shared.Data.end(), {double(Area.elementAt(i).type),
-                                                       double(fixed[size_t(i)].first - gx * 64) / 64,
-                                                       double(fixed[size_t(i)].second - gy * 64) / 64});
+                shared.Data.insert(shared.Data.end(),
+                                   {double(Area.elementAt(i).type), double(fixed[size_t(i)].first - gx * 64) / 64,
+                                    double(fixed[size_t(i)].second - gy * 64) / 64});
             shared.Shape = HashOutlineData(shared.Data);
             const TOutlinePtr mask = CachedOutlineMask(shared, [&] {
                 QPainterPath grid = Area;
                 for (int i = 0; i < n; ++i)
-                    grid.setElementPositionAt(i, shared.Data[size_t(5 + 3 * i + 1)], shared.Data[size_t(5 + 3 * i + 2)]);
+                    grid.setElementPositionAt(i, shared.Data[size_t(5 + 3 * i + 1)],
+                                              shared.Data[size_t(5 + 3 * i + 2)]);
                 return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
             });
             if (!mask)

@@ -155,15 +155,17 @@ TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
                 for (int c = 0; c < 14; ++c) {
                     const ARGB color = (r + c) % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(c % 5));
                     TGPSolidBrush brush(color);
-                    const TGPRectF cell{wx(30 + float(c) * 26.37f + float(r) * 0.11f), wy(4 + float(r) * 11.73f + float(c) * 0.07f),
-                                        w(21.8f + float(c % 4) * 0.26f), w(9.4f + float(r % 5) * 0.19f)};
+                    const TGPRectF cell{wx(30 + float(c) * 26.37f + float(r) * 0.11f),
+                                        wy(4 + float(r) * 11.73f + float(c) * 0.07f), w(21.8f + float(c % 4) * 0.26f),
+                                        w(9.4f + float(r % 5) * 0.19f)};
                     EXPECT_EQ(g.FillRectangle(&brush, cell), Ok);
                 }
             }
             // Small polygons: a triangle and a slanted quadrilateral at fractional places.
             for (int k = 0; Paper ? false : k < 11; ++k) {
                 const float x = 30 + float(k) * 31.17f, y = 305.4f;
-                const TGPPointF triangle[3] = {{wx(x), wy(y)}, {wx(x + 9.7f), wy(y - 10.2f)}, {wx(x + 18.3f), wy(y + 3.6f)}};
+                const TGPPointF triangle[3] = {
+                    {wx(x), wy(y)}, {wx(x + 9.7f), wy(y - 10.2f)}, {wx(x + 18.3f), wy(y + 3.6f)}};
                 const TGPPointF quad[4] = {{wx(x + 1.2f), wy(y - 20.5f)},
                                            {wx(x + 12.9f), wy(y - 24.1f)},
                                            {wx(x + 17.4f), wy(y - 14.8f)},

@@ -843,6 +843,45 @@ void FillPixels(QRgb* D, int64_t N, QRgb Value)
         D[i] = Value;
 }
 
+// Whether Area is a figure of straight lines only, few enough to stand for a rectangle or a cell's
+// outline.
+bool SmallPolygon(const QPainterPath& Area)
+{
+    const int n = Area.elementCount();
+    if (n < 3 || n > 5)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (Area.elementAt(i).isCurveTo() || (i > 0) == Area.elementAt(i).isMoveTo())
+            return false;
+    return true;
+}
+
+std::atomic<bool> SharedPolygonMasks{true};
+
+} // namespace
+
+void SetOutlineMasksShared(bool Shared) { SharedPolygonMasks.store(Shared, std::memory_order_relaxed); }
+
+namespace {
+
+// The mask kept for Key, or the one Make makes, kept from then on; null when Make makes none.
+template <typename TMake>
+TOutlinePtr CachedOutlineMask(const TOutlineKey& Key, const TMake& Make)
+{
+    TOutlineMaskCache& cache = OutlineMaskCache();
+    {
+        QMutexLocker locker(&cache.Lock);
+        if (TOutlinePtr mask = cache.Find(Key))
+            return mask;
+    }
+    TOutlinePtr mask = Make();
+    if (mask) {
+        QMutexLocker locker(&cache.Lock);
+        cache.Add(Key, mask, 4);
+    }
+    return mask;
+}
+
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
 // pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
 // Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
@@ -855,6 +894,71 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         return nullptr;
     TOutlineKey key;
     const int n = Area.elementCount();
+    const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
+    const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
+    const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
+    key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
+    key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
+    std::optional<QRect> part;
+    if (Within && !Within->isEmpty()) {
+        // The painted pixels in the mask's own place, a pixel wider each way, so that its edge pixels
+        // are drawn as the whole mask has them.
+        const QRect w(int(std::clamp<int64_t>(Within->x() - px - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
+                      int(std::clamp<int64_t>(Within->y() - py - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
+                      Within->width() + 2, Within->height() + 2);
+        const QRectF b = OutlineReach(Area, Pen, PhasedLinear(toDevice, key.PhaseX, key.PhaseY));
+        const QRectF shown = b.intersected(QRectF(w));
+        if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536)
+            part = w;
+    }
+
+    if (!part && !Pen && SharedPolygonMasks.load(std::memory_order_relaxed) && !toDevice.isIdentity() &&
+        toDevice.type() <= QTransform::TxScale && SmallPolygon(Area)) {
+        // A small polygon of straight lines under a transform that keeps the axes upright: the painter
+        // fills it from its corners on a grid of 1/64 pixel, where moving it by whole pixels moves its
+        // coverage alike. Its mask is that of its corners' grid points within their first pixel, shared
+        // by every polygon of the same shape at the same places within their pixels (a table's cells).
+        const QTransform t = PhasedLinear(toDevice, key.PhaseX, key.PhaseY);
+        const QRectF b = OutlineReach(Area, nullptr, t);
+        if (b.width() >= 0 && b.height() >= 0 && WithinDevice(b)) {
+            // The transform the mask would be painted with, as MakeOutlineMask sets it.
+            const double left = std::floor(b.left()) - 1, top = std::floor(b.top()) - 1;
+            const QTransform painted = t * QTransform::fromTranslate(-left, -top);
+            int64_t gx = INT64_MAX, gy = INT64_MAX;
+            std::array<std::pair<int64_t, int64_t>, 5> fixed{};
+            for (int i = 0; i < n; ++i) {
+                const QPointF d = painted.map(QPointF(Area.elementAt(i).x, Area.elementAt(i).y));
+                fixed[size_t(i)] = {qRound64(d.x() * 64), qRound64(d.y() * 64)};
+                gx = std::min(gx, fixed[size_t(i)].first);
+                gy = std::min(gy, fixed[size_t(i)].second);
+            }
+            // Whole pixels down to the first one the polygon touches.
+            gx = gx >= 0 ? gx / 64 : -((-gx + 63) / 64);
+            gy = gy >= 0 ? gy / 64 : -((-gy + 63) / 64);
+            // The key of the polygon on the grid under no transform, as the lookup below makes it.
+            TOutlineKey shared;
+            shared.Data.reserve(size_t(n) * 3 + 5);
+            shared.Data.insert(shared.Data.end(), {double(Area.fillRule()), 1, 0, 0, 1});
+            for (int i = 0; i < n; ++i)
+                shared.Data.insert(shared.Data.end(),
+                                   {double(Area.elementAt(i).type), double(fixed[size_t(i)].first - gx * 64) / 64,
+                                    double(fixed[size_t(i)].second - gy * 64) / 64});
+            shared.Shape = HashOutlineData(shared.Data);
+            const TOutlinePtr mask = CachedOutlineMask(shared, [&] {
+                QPainterPath grid = Area;
+                for (int i = 0; i < n; ++i)
+                    grid.setElementPositionAt(i, shared.Data[size_t(5 + 3 * i + 1)],
+                                              shared.Data[size_t(5 + 3 * i + 2)]);
+                return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+            });
+            if (!mask)
+                return nullptr;
+            const int64_t x0 = mask->Left, y0 = mask->Top;
+            X0 = px + int64_t(left) + gx + x0;
+            Y0 = py + int64_t(top) + gy + y0;
+            return mask;
+        }
+    }
     key.Data.reserve(size_t(n) * 3 + 24);
     key.Data.push_back(double(Area.fillRule()));
     for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
@@ -878,44 +982,16 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
     for (const double v : key.Data)
         if (!std::isfinite(v))
             return nullptr;
+    if (part) {
+        for (const int v : {part->x(), part->y(), part->width(), part->height()})
+            key.Data.push_back(double(v));
+        key.Data.push_back(-1);
+    }
     key.Shape = HashOutlineData(key.Data);
-    const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
-    const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
-    const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
-    key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
-    key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
-    std::optional<QRect> part;
-    if (Within && !Within->isEmpty()) {
-        // The painted pixels in the mask's own place, a pixel wider each way, so that its edge pixels
-        // are drawn as the whole mask has them.
-        const QRect w(int(std::clamp<int64_t>(Within->x() - px - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
-                      int(std::clamp<int64_t>(Within->y() - py - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
-                      Within->width() + 2, Within->height() + 2);
-        const QRectF b = OutlineReach(Area, Pen, PhasedLinear(toDevice, key.PhaseX, key.PhaseY));
-        const QRectF shown = b.intersected(QRectF(w));
-        if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536) {
-            part = w;
-            for (const int v : {w.x(), w.y(), w.width(), w.height()})
-                key.Data.push_back(double(v));
-            key.Data.push_back(-1);
-            key.Shape = HashOutlineData(key.Data);
-        }
-    }
-
-    TOutlineMaskCache& cache = OutlineMaskCache();
-    TOutlinePtr mask;
-    {
-        QMutexLocker locker(&cache.Lock);
-        mask = cache.Find(key);
-    }
-    if (!mask) {
-        mask = MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part);
-        if (!mask)
-            return nullptr;
-        QMutexLocker locker(&cache.Lock);
-        cache.Add(key, mask, 4);
-    }
-
+    const TOutlinePtr mask =
+        CachedOutlineMask(key, [&] { return MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part); });
+    if (!mask)
+        return nullptr;
     X0 = px + mask->Left;
     Y0 = py + mask->Top;
     return mask;

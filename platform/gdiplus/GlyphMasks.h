@@ -87,6 +87,9 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
                          const std::optional<QRectF>& ClipRect = std::nullopt);
 size_t OutlineMaskCacheBytes();
 void ClearOutlineMaskCache();
+// Whether polygons of up to five straight lines that are alike within their pixels share one mask
+// (the default); off, each has its own, for tests that compare the two.
+void SetOutlineMasksShared(bool Shared);
 
 // What a masked outline lays down: one colour, or the colours a brush gives the device's pixels,
 // asked for once per outline for the rectangle of device pixels it touches, premultiplied.

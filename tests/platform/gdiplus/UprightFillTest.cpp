@@ -3,6 +3,7 @@
 // stroking the outline. Rectangles are filled through their outline either way and stay in the table
 // as the reference the lines' rectangles are held against.
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/GlyphMasks.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -107,5 +110,78 @@ TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
             EXPECT_EQ(straight == paper, outline == paper) << c.Name << ", " << s.Name;
             EXPECT_TRUE(straight != paper || (!c.AntiAlias && s.Rect.Width < 1)) << c.Name << ", " << s.Name;
         }
+    }
+}
+
+// Rectangles and small polygons alike within their pixels share one mask. Each is held against its
+// own mask, pixel for pixel: fractional edges at every place within a pixel, under transforms that
+// keep the axes upright (scaled, moved, mirrored, half-pixel offset), clipped and not, translucent.
+TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
+{
+    struct TTransform {
+        const char* Name;
+        float Scale, DX, DY;
+        bool Mirror, HalfPixel, Clip;
+    };
+    const TTransform transforms[] = {
+        {"96 dpi", 96 / 254.0f, 0, 0, false, false, false},
+        {"300 dpi moved", 300 / 254.0f, 3.37f, 11.81f, false, false, false},
+        {"pixels half-pixel offset", 1, 0.5f, 0.25f, false, true, false},
+        {"72 dpi clipped", 72 / 254.0f, -2.6f, 1.3f, false, false, true},
+        {"96 dpi mirrored", 96 / 254.0f, 410, 0, true, false, false},
+        {"600 dpi far along", 600 / 254.0f, -5000.3f, -2000.7f, false, false, true},
+    };
+    // Paints the cells and polygons at device places through T, with masks shared or not (Paper: none).
+    const auto paint = [](const TTransform& T, bool Shared, bool Paper = false) -> QImage {
+        SetOutlineMasksShared(Shared);
+        TGPBitmap bitmap(400, 320, PixelFormat32bppARGB);
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(0xFFF8F0D0);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.SetPixelOffsetMode(T.HalfPixel ? PixelOffsetModeHalf : PixelOffsetModeNone);
+            g.TranslateTransform(T.DX, T.DY);
+            g.ScaleTransform(T.Mirror ? -T.Scale : T.Scale, T.Scale);
+            // World places of device places; a length of device pixels in world units.
+            const auto wx = [&](float X) { return (X - T.DX) / (T.Mirror ? -T.Scale : T.Scale); };
+            const auto wy = [&](float Y) { return (Y - T.DY) / T.Scale; };
+            const auto w = [&](float L) { return L / T.Scale; };
+            if (T.Clip) {
+                const float a = wx(17.3f), b = wx(288.8f);
+                g.SetClip(TGPRectF{std::min(a, b), wy(13.6f), std::abs(b - a), w(231.2f)});
+            }
+            // A grid of cells whose edges step through the places within a pixel, as a table's do.
+            for (int r = 0; Paper ? false : r < 24; ++r) {
+                for (int c = 0; c < 14; ++c) {
+                    const ARGB color = (r + c) % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(c % 5));
+                    TGPSolidBrush brush(color);
+                    const TGPRectF cell{wx(30 + float(c) * 26.37f + float(r) * 0.11f),
+                                        wy(4 + float(r) * 11.73f + float(c) * 0.07f), w(21.8f + float(c % 4) * 0.26f),
+                                        w(9.4f + float(r % 5) * 0.19f)};
+                    EXPECT_EQ(g.FillRectangle(&brush, cell), Ok);
+                }
+            }
+            // Small polygons: a triangle and a slanted quadrilateral at fractional places.
+            for (int k = 0; Paper ? false : k < 11; ++k) {
+                const float x = 30 + float(k) * 31.17f, y = 305.4f;
+                const TGPPointF triangle[3] = {
+                    {wx(x), wy(y)}, {wx(x + 9.7f), wy(y - 10.2f)}, {wx(x + 18.3f), wy(y + 3.6f)}};
+                const TGPPointF quad[4] = {{wx(x + 1.2f), wy(y - 20.5f)},
+                                           {wx(x + 12.9f), wy(y - 24.1f)},
+                                           {wx(x + 17.4f), wy(y - 14.8f)},
+                                           {wx(x + 3.3f), wy(y - 13.2f)}};
+                TGPSolidBrush brush(0xFF206040);
+                EXPECT_EQ(g.FillPolygon(&brush, triangle, 3, FillModeAlternate), Ok);
+                EXPECT_EQ(g.FillPolygon(&brush, quad, 4, FillModeWinding), Ok);
+            }
+        }
+        SetOutlineMasksShared(true);
+        return bitmap.ToQImage();
+    };
+    for (const TTransform& t : transforms) {
+        const QImage shared = paint(t, true), own = paint(t, false);
+        EXPECT_EQ(PixelDifference(shared, own).first, 0) << t.Name;
+        EXPECT_TRUE(shared == own) << t.Name;
+        EXPECT_FALSE(shared == paint(t, true, true)) << t.Name;
     }
 }

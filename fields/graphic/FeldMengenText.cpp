@@ -9,6 +9,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "text/effects/TextInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,11 +97,15 @@ void TFeldMengenText::InsetContentRect(TGPRectF& Rect) const
 
 QByteArray TFeldMengenText::DrawingBytes(const QString& Text)
 {
+    const auto direct = [](char16_t u) { return u < 0x80 || (u >= 0xA0 && u <= 0xFF); };
+    // A document of 8-bit characters alone (as the program writes them) converts in one go.
+    if (std::all_of(Text.utf16(), Text.utf16() + Text.size(), direct))
+        return Text.toLatin1();
     QByteArray bytes;
     bytes.reserve(Text.size());
     for (const QChar c : Text) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        if (direct(u))
             bytes.append(char(u));
         else
             bytes.append("\\u").append(QByteArray::number(int(int16_t(u)))).append('?');

@@ -329,6 +329,12 @@ int64_t CachedBytes(const TGPImage* Image)
     return Image && !Image->IsMetafile() ? int64_t(Image->GetWidth()) * Image->GetHeight() * 4 : 0;
 }
 
+// Reduced copies kept: every character of a font at a few sizes (screen, preview, print).
+constexpr size_t kReducedCapacity = size_t(4) * GFSlotCount;
+
+// Pictures up to this many pixels wide and high are drawn as they are: their smoothing costs little.
+constexpr float kReduceFromPixels = 256;
+
 // The picture of a character as the cache keeps it, or nullptr for bytes that are no picture. Pixel
 // pictures are converted once into premultiplied ARGB, the format the raster painter blends in: drawn
 // from any other format, every character would be converted again on each paint (and Qt hands such
@@ -391,11 +397,46 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     if (TooManyCharPixels(CharInfo->FStream, CharInfo->GetImgWidth(), CharInfo->GetImgHeight()))
         return nullptr;
     std::lock_guard lock(FLock);
+    return FrontEntry(CharInfo).Image;
+}
+
+std::shared_ptr<TGPImage> TGFCharPool::GetReducedImage(const TGFCharInfo* CharInfo, int32_t Width, int32_t Height)
+{
+    if (Width <= 0 || Height <= 0 ||
+        TooManyCharPixels(CharInfo->FStream, CharInfo->GetImgWidth(), CharInfo->GetImgHeight()))
+        return nullptr;
+    std::lock_guard lock(FLock);
+    const auto it = std::find_if(FReduced.begin(), FReduced.end(), [&](const TReduced& r) {
+        return r.CharInfo == CharInfo && r.Width == Width && r.Height == Height;
+    });
+    if (it != FReduced.end()) {
+        std::rotate(FReduced.begin(), it, it + 1);
+        return FReduced.front().Image;
+    }
+    const auto* bitmap = dynamic_cast<const TGPBitmap*>(FrontEntry(CharInfo).Image.get());
+    if (!bitmap)
+        return nullptr;
+    // Averaged over the source pixels each output pixel covers, once, instead of at every paint.
+    const QImage scaled = bitmap->QtImage()
+                              .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        return nullptr;
+    auto image = std::make_shared<TGPBitmap>(scaled);
+    if (!image->IsValid())
+        return nullptr;
+    FReduced.insert(FReduced.begin(), TReduced{CharInfo, Width, Height, image});
+    KeepWithinBudget();
+    return image;
+}
+
+TGFCharPool::TEntry& TGFCharPool::FrontEntry(const TGFCharInfo* CharInfo)
+{
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),
                                  [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
     if (it != FEntries.end()) {
         std::rotate(FEntries.begin(), it, it + 1);
-        return FEntries.front().Image;
+        return FEntries.front();
     }
     const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfo->FStream);
     if (!image) {
@@ -405,7 +446,21 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     }
     CharInfo->FClearMargin.store(image ? ClearMargin(image.get(), kMarginLimit) : 0, std::memory_order_relaxed);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
-    int64_t bytes = 0;
+    KeepWithinBudget();
+    return FEntries.front();
+}
+
+void TGFCharPool::KeepWithinBudget()
+{
+    int64_t reducedBytes = 0;
+    size_t reduced = 0;
+    for (; reduced < FReduced.size() && reduced < kReducedCapacity; ++reduced) {
+        reducedBytes += CachedBytes(FReduced[reduced].Image.get());
+        if (reduced > 0 && reducedBytes > kCacheBudgetBytes / 2)
+            break;
+    }
+    FReduced.resize(reduced);
+    int64_t bytes = reducedBytes;
     size_t kept = 0;
     while (kept < FEntries.size() && int32_t(kept) < GFCacheCapacity) {
         bytes += CachedBytes(FEntries[kept].Image.get());
@@ -414,19 +469,20 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
         ++kept;
     }
     FEntries.resize(kept);
-    return image;
 }
 
 void TGFCharPool::Remove(const TGFCharInfo* CharInfo)
 {
     std::lock_guard lock(FLock);
     std::erase_if(FEntries, [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+    std::erase_if(FReduced, [CharInfo](const TReduced& r) { return r.CharInfo == CharInfo; });
 }
 
 void TGFCharPool::Clear()
 {
     std::lock_guard lock(FLock);
     FEntries.clear();
+    FReduced.clear();
 }
 
 int32_t TGFCharPool::Count() const
@@ -483,19 +539,44 @@ TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMet
 
 void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const
 {
-    const auto image = FCharInfo->CharImage();
-    if (!image)
-        return;
     const GraphicsState state = Graphics->Save();
     Graphics->TranslateTransform(OutRect.X + FCenterX, OutRect.Y + FCenterY);
     if (FRotate != 0)
         Graphics->RotateTransform(-FRotate);
-    if (Graphics->GetSmoothingMode() != SmoothingModeNone &&
-        EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(),
-                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
-        Graphics->SetSmoothingMode(SmoothingModeNone);
-    Graphics->DrawImage(image.get(), FOutRect);
+    DrawPicture(Graphics, FCharInfo, FOutRect);
     Graphics->Restore(state);
+}
+
+void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* CharInfo, const TGPRectF& Dest)
+{
+    const QTransform world = Graphics->WorldToDevice();
+    float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
+    int32_t margin = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+    std::shared_ptr<TGPImage> image;
+    // A large picture of more than twice the pixels the output has in each direction is drawn from a copy
+    // reduced to the output's size: smoothing the whole picture down at every paint costs seconds a label.
+    const double outWidth = std::abs(Dest.Width) * std::hypot(world.m11(), world.m12());
+    const double outHeight = std::abs(Dest.Height) * std::hypot(world.m21(), world.m22());
+    if (outWidth >= 1 && outHeight >= 1 && std::max(width, height) > kReduceFromPixels && width > 2 * outWidth &&
+        height > 2 * outHeight && !IsCharMetafile(CharInfo->FStream)) {
+        const int32_t w = int32_t(std::ceil(outWidth)), h = int32_t(std::ceil(outHeight));
+        image = GFCharPool().GetReducedImage(CharInfo, w, h);
+        if (image) {
+            // The transparent margin shrinks with the picture, less a pixel for the averaging.
+            margin = std::max(0, int32_t(std::floor(margin * std::min(w / width, h / height))) - 1);
+            width = float(w);
+            height = float(h);
+        }
+    }
+    if (!image)
+        image = CharInfo->CharImage();
+    if (!image)
+        return;
+    const SmoothingMode smoothing = Graphics->GetSmoothingMode();
+    if (smoothing != SmoothingModeNone && EdgesClearOfSmoothing(world, Dest, width, height, margin))
+        Graphics->SetSmoothingMode(SmoothingModeNone);
+    Graphics->DrawImage(image.get(), Dest);
+    Graphics->SetSmoothingMode(smoothing);
 }
 
 void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const
@@ -803,9 +884,9 @@ void TGraphicFont::DrawChars(TGPGraphics* Graphics, const TGPRectF& OutRect) con
             continue;
         if (y + 40 > OutRect.GetBottom())
             break;
-        if (const auto image = c->CharImage())
-            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
-                                                                TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
+        TGraphicTextChar::DrawPicture(Graphics, c.get(),
+                                      FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
+                                                         TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
         x += 44;
         if (x + 40 > OutRect.GetRight()) {
             x = 4;

@@ -130,6 +130,9 @@ class TGFCharPool {
 public:
     // The record's decoded picture (decoded now when not cached); nullptr for bytes that are no picture.
     std::shared_ptr<TGPImage> GetImage(const TGFCharInfo* CharInfo);
+    // The record's raster picture reduced to Width x Height pixels, made once from the decoded picture and
+    // kept (within the same budget); nullptr for bytes that are no raster picture.
+    std::shared_ptr<TGPImage> GetReducedImage(const TGFCharInfo* CharInfo, int32_t Width, int32_t Height);
     // Drops the record's entry, if any.
     void Remove(const TGFCharInfo* CharInfo);
     void Clear();
@@ -141,8 +144,21 @@ private:
         const TGFCharInfo* CharInfo;
         std::shared_ptr<TGPImage> Image;
     };
+    struct TReduced {
+        const TGFCharInfo* CharInfo;
+        int32_t Width;
+        int32_t Height;
+        std::shared_ptr<TGPImage> Image;
+    };
+    // The entry of CharInfo moved to the front, or a new one there with its picture decoded. Under the lock.
+    TEntry& FrontEntry(const TGFCharInfo* CharInfo);
+    // Drops the least recently used pictures beyond the capacities or the byte budget, which the reduced
+    // copies share with the decoded pictures; the most recent of each kind always stays. Under the lock.
+    void KeepWithinBudget();
     mutable std::mutex FLock;
     std::vector<TEntry> FEntries;
+    // Reduced copies, the most recently used first; they outlive their decoded picture.
+    std::vector<TReduced> FReduced;
 };
 
 TGFCharPool& GFCharPool();
@@ -160,6 +176,8 @@ public:
     const TGPRectF& OutRect() const { return FOutRect; }
 
     void DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const;
+    // Draws the picture of CharInfo into Dest (world units of Graphics); nothing for a record without one.
+    static void DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* CharInfo, const TGPRectF& Dest);
     // Adds the outline rectangle of the picture as a figure of its own.
     void AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const;
     void MoveAndRotate(const TGPRectF& OutRect, const TGPPointF& CharPos, float Angle);

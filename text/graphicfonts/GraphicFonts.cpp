@@ -332,6 +332,18 @@ int64_t CachedBytes(const TGPImage* Image)
 // Reduced copies kept: every character of a font at a few sizes (screen, preview, print).
 constexpr size_t kReducedCapacity = size_t(4) * GFSlotCount;
 
+// Pixels averaged over the source pixels each of them covers (once, instead of at every paint); nullptr
+// when they cannot be made.
+std::shared_ptr<TGPBitmap> ReducedCopy(const QImage& Pixels, int32_t Width, int32_t Height)
+{
+    const QImage scaled = Pixels.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        return nullptr;
+    auto image = std::make_shared<TGPBitmap>(scaled);
+    return image->IsValid() ? image : nullptr;
+}
+
 // Pictures up to this many pixels wide and high are drawn as they are: their smoothing costs little.
 constexpr float kReduceFromPixels = 256;
 
@@ -413,17 +425,31 @@ std::shared_ptr<TGPImage> TGFCharPool::GetReducedImage(const TGFCharInfo* CharIn
         std::rotate(FReduced.begin(), it, it + 1);
         return FReduced.front().Image;
     }
-    const auto* bitmap = dynamic_cast<const TGPBitmap*>(FrontEntry(CharInfo).Image.get());
-    if (!bitmap)
-        return nullptr;
-    // Averaged over the source pixels each output pixel covers, once, instead of at every paint.
-    const QImage scaled = bitmap->QtImage()
-                              .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (scaled.isNull())
-        return nullptr;
-    auto image = std::make_shared<TGPBitmap>(scaled);
-    if (!image->IsValid())
+    // The smallest kept copy of the character at least twice the size asked for is the source, so another
+    // resolution needs no second decoding of the picture.
+    std::shared_ptr<TGPImage> source;
+    for (const TReduced& r : FReduced)
+        if (r.CharInfo == CharInfo && r.Width >= 2 * Width && r.Height >= 2 * Height &&
+            (!source || r.Width < int32_t(source->GetWidth())))
+            source = r.Image;
+    if (!source) {
+        source = FrontEntry(CharInfo).Image;
+        const auto* bitmap = dynamic_cast<const TGPBitmap*>(source.get());
+        if (!bitmap)
+            return nullptr;
+        // A copy of kReduceFromPixels on its longer side is kept as well, to make the other sizes from.
+        const double k = double(kReduceFromPixels) / std::max(bitmap->GetWidth(), bitmap->GetHeight());
+        const int32_t w = std::max(1, int32_t(std::lround(bitmap->GetWidth() * k)));
+        const int32_t h = std::max(1, int32_t(std::lround(bitmap->GetHeight() * k)));
+        if (k < 1 && 2 * Width <= w && 2 * Height <= h) {
+            if (auto master = ReducedCopy(bitmap->QtImage(), w, h)) {
+                FReduced.insert(FReduced.begin(), TReduced{CharInfo, w, h, master});
+                source = std::move(master);
+            }
+        }
+    }
+    auto image = ReducedCopy(static_cast<const TGPBitmap*>(source.get())->QtImage(), Width, Height);
+    if (!image)
         return nullptr;
     FReduced.insert(FReduced.begin(), TReduced{CharInfo, Width, Height, image});
     KeepWithinBudget();

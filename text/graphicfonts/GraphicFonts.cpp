@@ -577,7 +577,7 @@ void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* Cha
 {
     const QTransform world = Graphics->WorldToDevice();
     float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
-    int32_t margin = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+    int32_t margin = 0;
     std::shared_ptr<TGPImage> image;
     // A large picture of more than twice the pixels the output has in each direction is drawn from a copy
     // reduced to the output's size: smoothing the whole picture down at every paint costs seconds a label.
@@ -588,14 +588,19 @@ void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* Cha
         const int32_t w = int32_t(std::ceil(outWidth)), h = int32_t(std::ceil(outHeight));
         image = GFCharPool().GetReducedImage(CharInfo, w, h);
         if (image) {
-            // The transparent margin shrinks with the picture, less a pixel for the averaging.
-            margin = std::max(0, int32_t(std::floor(margin * std::min(w / width, h / height))) - 1);
+            // The transparent margin (known once the picture was decoded) shrinks with the picture, less a
+            // pixel for the averaging.
+            margin = std::max(0, int32_t(std::floor(CharInfo->FClearMargin.load(std::memory_order_relaxed) *
+                                                    std::min(w / width, h / height))) -
+                                     1);
             width = float(w);
             height = float(h);
         }
     }
-    if (!image)
+    if (!image) {
         image = CharInfo->CharImage();
+        margin = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+    }
     if (!image)
         return;
     const SmoothingMode smoothing = Graphics->GetSmoothingMode();

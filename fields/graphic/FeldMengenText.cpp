@@ -113,13 +113,23 @@ QByteArray TFeldMengenText::DrawingBytes(const QString& Text)
     return bytes;
 }
 
+QByteArray TFeldMengenText::PaintBytes() const
+{
+    std::lock_guard lock(FPaintLock);
+    if (FPaintText.constData() != FMengenText.constData() || FPaintText.size() != FMengenText.size()) {
+        FPaintBytes = DrawingBytes(FMengenText);
+        FPaintText = FMengenText;
+    }
+    return FPaintBytes;
+}
+
 void TFeldMengenText::PaintText(TMyGraphics* Graphics, const TGPRectF& Rect)
 {
     TGPRectF r = Rect;
     InsetContentRect(r);
     if (r.Width <= 0 || r.Height <= 0)
         return;
-    DrawRtfText(Graphics, DrawingBytes(FMengenText), r, -FldAngle(), int32_t(FAlignmentV));
+    DrawRtfText(Graphics, PaintBytes(), r, -FldAngle(), int32_t(FAlignmentV));
 }
 
 void TFeldMengenText::Paint(TMyGraphics* Graphics)

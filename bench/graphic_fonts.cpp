@@ -165,8 +165,7 @@ void BM_LargePictureFontLabel(benchmark::State& State)
         label.fill(Qt::white);
         TMyGraphics g(&label, false, true);
         g.ScaleTransform(scale, scale);
-        for (const auto& ch : chars)
-            ch->DrawChar(&g, rect);
+        DrawTextChars(&g, chars, rect);
     };
     if (!cold)
         paint(); // the first paint, after which the others are timed

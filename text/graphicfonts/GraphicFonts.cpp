@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -456,6 +458,56 @@ std::shared_ptr<TGPImage> TGFCharPool::GetReducedImage(const TGFCharInfo* CharIn
     return image;
 }
 
+void TGFCharPool::PrepareReduced(std::vector<const TGFCharInfo*> CharInfos)
+{
+    std::sort(CharInfos.begin(), CharInfos.end());
+    CharInfos.erase(std::unique(CharInfos.begin(), CharInfos.end()), CharInfos.end());
+    {
+        std::lock_guard lock(FLock);
+        std::erase_if(CharInfos, [this](const TGFCharInfo* info) {
+            return TooManyCharPixels(info->FStream, info->GetImgWidth(), info->GetImgHeight()) ||
+                std::any_of(FEntries.begin(), FEntries.end(), [info](const TEntry& e) { return e.CharInfo == info; }) ||
+                std::any_of(FReduced.begin(), FReduced.end(), [info](const TReduced& r) { return r.CharInfo == info; });
+        });
+    }
+    // A few at a time, so that the decoded pictures together stay small.
+    const size_t batch = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
+    for (size_t first = 0; first < CharInfos.size(); first += batch) {
+        const size_t n = std::min(batch, CharInfos.size() - first);
+        struct TMade {
+            std::shared_ptr<TGPBitmap> Copy;
+            int32_t Margin = 0;
+        };
+        std::vector<TMade> made(n);
+        const auto work = [&](size_t k) {
+            const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfos[first + k]->FStream);
+            const auto* bitmap = dynamic_cast<const TGPBitmap*>(image.get());
+            if (!bitmap)
+                return;
+            made[k].Margin = ClearMargin(bitmap, kMarginLimit);
+            const double scale = double(kReduceFromPixels) / std::max(bitmap->GetWidth(), bitmap->GetHeight());
+            made[k].Copy = ReducedCopy(bitmap->QtImage(), std::max(1, int32_t(std::lround(bitmap->GetWidth() * scale))),
+                                       std::max(1, int32_t(std::lround(bitmap->GetHeight() * scale))));
+        };
+        std::vector<std::thread> threads;
+        for (size_t k = 1; k < n; ++k)
+            threads.emplace_back(work, k);
+        work(0);
+        for (std::thread& t : threads)
+            t.join();
+        std::lock_guard lock(FLock);
+        for (size_t k = 0; k < n; ++k) {
+            const TGFCharInfo* info = CharInfos[first + k];
+            if (!made[k].Copy)
+                continue; // drawn as before, which names what the picture lacks
+            info->FClearMargin.store(made[k].Margin, std::memory_order_relaxed);
+            FReduced.insert(FReduced.begin(),
+                            TReduced{info, int32_t(made[k].Copy->GetWidth()), int32_t(made[k].Copy->GetHeight()), made[k].Copy});
+        }
+        KeepWithinBudget();
+    }
+}
+
 TGFCharPool::TEntry& TGFCharPool::FrontEntry(const TGFCharInfo* CharInfo)
 {
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),
@@ -539,6 +591,24 @@ namespace {
 // margin, those pixels receive nothing either way. Drawing without edge smoothing then gives the same
 // picture, and Qt blends a turned picture as one span per row instead of splitting the many edge
 // spans across its worker threads.
+// The device size of a reduced copy of CharInfo's picture drawn into Dest under World, or false when the
+// picture is drawn as it is: a large picture of more than twice the pixels the output has in each direction
+// is drawn from a copy reduced to the output's size (smoothing the whole picture down at every paint costs
+// seconds a label).
+bool ReducedOutputSize(const TGFCharInfo* CharInfo, const QTransform& World, const TGPRectF& Dest, int32_t& Width,
+                       int32_t& Height)
+{
+    const float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
+    const double outWidth = std::abs(Dest.Width) * std::hypot(World.m11(), World.m12());
+    const double outHeight = std::abs(Dest.Height) * std::hypot(World.m21(), World.m22());
+    if (!(outWidth >= 1 && outHeight >= 1 && std::max(width, height) > kReduceFromPixels && width > 2 * outWidth &&
+          height > 2 * outHeight && !IsCharMetafile(CharInfo->Stream())))
+        return false;
+    Width = int32_t(std::ceil(outWidth));
+    Height = int32_t(std::ceil(outHeight));
+    return true;
+}
+
 bool EdgesClearOfSmoothing(const QTransform& World, const TGPRectF& Dest, float PictureWidth, float PictureHeight,
                            int32_t Margin)
 {
@@ -579,13 +649,7 @@ void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* Cha
     float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
     int32_t margin = 0;
     std::shared_ptr<TGPImage> image;
-    // A large picture of more than twice the pixels the output has in each direction is drawn from a copy
-    // reduced to the output's size: smoothing the whole picture down at every paint costs seconds a label.
-    const double outWidth = std::abs(Dest.Width) * std::hypot(world.m11(), world.m12());
-    const double outHeight = std::abs(Dest.Height) * std::hypot(world.m21(), world.m22());
-    if (outWidth >= 1 && outHeight >= 1 && std::max(width, height) > kReduceFromPixels && width > 2 * outWidth &&
-        height > 2 * outHeight && !IsCharMetafile(CharInfo->FStream)) {
-        const int32_t w = int32_t(std::ceil(outWidth)), h = int32_t(std::ceil(outHeight));
+    if (int32_t w = 0, h = 0; ReducedOutputSize(CharInfo, world, Dest, w, h)) {
         image = GFCharPool().GetReducedImage(CharInfo, w, h);
         if (image) {
             // The transparent margin (known once the picture was decoded) shrinks with the picture, less a
@@ -608,6 +672,19 @@ void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* Cha
         Graphics->SetSmoothingMode(SmoothingModeNone);
     Graphics->DrawImage(image.get(), Dest);
     Graphics->SetSmoothingMode(smoothing);
+}
+
+void DrawTextChars(TGPGraphics* Graphics, const TGraphicTextChars& Chars, const TGPRectF& OutRect)
+{
+    // The pictures drawn reduced are decoded first, several at once.
+    const QTransform world = Graphics->WorldToDevice();
+    std::vector<const TGFCharInfo*> reduced;
+    for (const auto& ch : Chars)
+        if (int32_t w = 0, h = 0; ReducedOutputSize(ch->CharInfo(), world, ch->OutRect(), w, h))
+            reduced.push_back(ch->CharInfo());
+    GFCharPool().PrepareReduced(reduced);
+    for (const auto& ch : Chars)
+        ch->DrawChar(Graphics, OutRect);
 }
 
 void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const

@@ -130,6 +130,9 @@ class TGFCharPool {
 public:
     // The record's decoded picture (decoded now when not cached); nullptr for bytes that are no picture.
     std::shared_ptr<TGPImage> GetImage(const TGFCharInfo* CharInfo);
+    // Decodes the raster pictures of CharInfos the cache holds nothing of, several at once, and keeps of
+    // each a reduced copy to make the smaller sizes of GetReducedImage from.
+    void PrepareReduced(std::vector<const TGFCharInfo*> CharInfos);
     // The record's raster picture reduced to Width x Height pixels, made once from the decoded picture and
     // kept (within the same budget); nullptr for bytes that are no raster picture.
     std::shared_ptr<TGPImage> GetReducedImage(const TGFCharInfo* CharInfo, int32_t Width, int32_t Height);
@@ -200,6 +203,9 @@ private:
 };
 
 using TGraphicTextChars = std::vector<std::unique_ptr<TGraphicTextChar>>;
+
+// Draws the characters laid out in OutRect, the pictures they need decoded first, several at once.
+void DrawTextChars(TGPGraphics* Graphics, const TGraphicTextChars& Chars, const TGPRectF& OutRect);
 
 // Adds the offsets (x, y) and the angles cyclically to the characters in order; empty lists change nothing.
 void AddCharOffsets(TGraphicTextChars& Chars, const std::vector<TGPPointF>& Offsets);

@@ -183,9 +183,7 @@ void BM_LargePictureFontLabel(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_LargePictureFontLabel)
-    ->ArgsProduct({{96, 300}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePictureFontLabel)->ArgsProduct({{96, 300}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicFontSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterRotatedPictures)->Unit(benchmark::kMillisecond);
 

@@ -501,8 +501,9 @@ void TGFCharPool::PrepareReduced(std::vector<const TGFCharInfo*> CharInfos)
             if (!made[k].Copy)
                 continue; // drawn as before, which names what the picture lacks
             info->FClearMargin.store(made[k].Margin, std::memory_order_relaxed);
+            const auto& copy = made[k].Copy;
             FReduced.insert(FReduced.begin(),
-                            TReduced{info, int32_t(made[k].Copy->GetWidth()), int32_t(made[k].Copy->GetHeight()), made[k].Copy});
+                            TReduced{info, int32_t(copy->GetWidth()), int32_t(copy->GetHeight()), copy});
         }
         KeepWithinBudget();
     }
@@ -654,9 +655,8 @@ void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* Cha
         if (image) {
             // The transparent margin (known once the picture was decoded) shrinks with the picture, less a
             // pixel for the averaging.
-            margin = std::max(0, int32_t(std::floor(CharInfo->FClearMargin.load(std::memory_order_relaxed) *
-                                                    std::min(w / width, h / height))) -
-                                     1);
+            const int32_t decoded = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+            margin = std::max(0, int32_t(std::floor(decoded * std::min(w / width, h / height))) - 1);
             width = float(w);
             height = float(h);
         }

@@ -396,7 +396,8 @@ TEST(GraphicFontCache, LargePicturesDrawFromACopyReducedToTheirOutput)
                  {300 / 254.0f, 22, 7, 0.05},
                  {300 / 254.0f, 100, -30, 0.05}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Scale) + " px, height " + std::to_string(c.Height) + ", " + std::to_string(c.Angle));
+        SCOPED_TRACE(std::to_string(c.Scale) + " px, height " + std::to_string(c.Height) + ", " +
+                     std::to_string(c.Angle));
         TGraphicTextChar ch(&info, info.CalcCharSize(c.Height), 60.3f, 59.6f);
         ch.RotateBy(c.Angle);
         const int side = int(120 * c.Scale);

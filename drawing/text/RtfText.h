@@ -70,9 +70,9 @@ struct TRtfPlacedPiece {
     bool Bullet = false;
 };
 
-// Draws Rtf into Rect (world units of Graphics, tenths of a millimetre at the world transform's scale),
-// turned by Angle degrees about the rectangle's centre
-// and aligned to its top (VAlign 0), middle (1) or bottom (2). The graphics state is kept.
+// Draws Rtf into Rect (world units of Graphics, which are tenths of a millimetre at whatever scale the world
+// transform gives them), turned by Angle degrees about the rectangle's centre and aligned to its top (VAlign 0),
+// middle (1) or bottom (2). The graphics state is kept.
 void DrawRtfText(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign);
 
 // The same layout without drawing: the pieces the drawing pass would draw, in order.

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -24,15 +25,19 @@ constexpr int kChars = 20;
 constexpr int kSheetW = 2480, kSheetH = 3508;
 constexpr float kScale = 300.0f / 254.0f;
 
-QByteArray CharPng(int Slot)
+// A PNG of Width x Height px, a coloured ellipse (with a ring of Ring px when Ring > 0) on transparent.
+QByteArray CharPng(int Slot, int Width = 200, int Height = 260, int Ring = 0)
 {
-    QImage image(200, 260, QImage::Format_ARGB32);
+    QImage image(Width, Height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor::fromHsv((Slot * 37) % 360, 200, 180));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(20, 20, 160, 200);
+    if (Ring > 0)
+        p.setPen(QPen(Qt::black, Ring));
+    else
+        p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(Width * 0.1, Height / 13.0, Width * 0.8, Height * 10 / 13.0));
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -118,8 +123,67 @@ void BM_QPainterRotatedPictures(benchmark::State& State)
     CountInk(State, sheet);
 }
 
+// A font of 90 characters of 1,000 x 1,000 px (just under the pixels a character may have), written and
+// read as the program writes and reads a font, its 90 characters set in three lines of one label of
+// 70 x 37 mm. Arg: the resolution; arg 2: 1 when each paint starts from a cold character cache (the
+// first paint after opening), 0 for the paints after it.
+TGraphicFont& LargeFont()
+{
+    static QTemporaryDir folder;
+    static TGraphicFont* font = [] {
+        SetGraphicFontFolder(folder.path());
+        {
+            TGraphicFont made;
+            made.SetFilename(QStringLiteral("gross"));
+            for (int slot = 0; slot < GFSlotCount; ++slot) {
+                const QByteArray png = CharPng(slot, 1000, 1000, 60);
+                auto info = std::make_unique<TGFCharInfo>(png);
+                info->SetBaseLine(10);
+                made.SetCharInfo(slot, std::move(info));
+            }
+            made.SaveToFile();
+        }
+        auto* f = new TGraphicFont(QStringLiteral("gross"));
+        f->CalcFontMetrics();
+        return f;
+    }();
+    return *font;
+}
+
+void BM_LargePictureFontLabel(benchmark::State& State)
+{
+    const float dpi = float(State.range(0));
+    const bool cold = State.range(1) != 0;
+    const float scale = dpi / 254.0f;
+    QImage label(int(700 * scale), int(370 * scale), QImage::Format_ARGB32_Premultiplied);
+    QString text;
+    for (int slot = 0; slot < GFSlotCount; ++slot)
+        text += (slot % 30 == 0 && slot > 0 ? QStringLiteral("\n") : QString()) + GFSlotChar(slot);
+    const TGPRectF rect{0, 0, 700, 370};
+    auto chars = LargeFont().CreateTextChars(rect, text, 22, StringAlignmentCenter, StringAlignmentCenter, 10);
+    const auto paint = [&] {
+        label.fill(Qt::white);
+        TMyGraphics g(&label, false, true);
+        g.ScaleTransform(scale, scale);
+        DrawTextChars(&g, chars, rect);
+    };
+    if (!cold)
+        paint(); // the first paint, after which the others are timed
+    for (auto _ : State) {
+        if (cold) {
+            State.PauseTiming();
+            GFCharPool().Clear();
+            State.ResumeTiming();
+        }
+        paint();
+    }
+    State.counters["chars"] = double(chars.size());
+    CountInk(State, label);
+}
+
 } // namespace
 
+BENCHMARK(BM_LargePictureFontLabel)->ArgsProduct({{96, 300}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicFontSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterRotatedPictures)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "fields/graphic/FeldMengenText.h"
 #include "ui/controls/richedit/MyRichEdit.h"
+#include "ui/properties/dialogs/FeldMengenTextDlg.h"
 #include "ui/properties/dialogs/Frame_ObjMengentext.h"
 #include "ui/properties/dialogs/TGA_FeldVarTextDlg.h"
 #include "variables/Seriendruck.h"
@@ -54,6 +55,33 @@ void RichTextKeystroke(benchmark::State& State)
         State.SkipWithError("the keystrokes did not reach the field");
 }
 BENCHMARK(RichTextKeystroke)->Unit(benchmark::kMillisecond);
+
+// The rich-text area's dialog opened on a text of 100,000 and of 300,000 one-word paragraphs, as a double
+// click opens it: bound to the field, shown, closed again.
+void RichTextDialogOpensOnManyParagraphs(benchmark::State& State)
+{
+    const int paragraphs = int(State.range(0));
+    const sheet::TEtikett etikett;
+    TFeldMengenText feld(etikett.Bereich(), nullptr, 0, 0);
+    feld.SetWidth(1200);
+    feld.SetHeight(2000);
+    feld.SetMengenText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20 ") +
+                       QStringLiteral("Zeile\\par ").repeated(paragraphs) + u'}');
+    TDlgFeldMengenText dlg;
+    int blocks = 0;
+    for (auto _ : State) {
+        dlg.Vorbereiten(&feld, nullptr, 0);
+        dlg.show();
+        QApplication::processEvents();
+        blocks = dlg.FraObjMengentext->REText->document()->blockCount();
+        dlg.Abschluss(2);
+        dlg.hide();
+    }
+    State.counters["paragraphs"] = blocks;
+    if (blocks < paragraphs)
+        State.SkipWithError("the editor holds fewer paragraphs than the text");
+}
+BENCHMARK(RichTextDialogOpensOnManyParagraphs)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void VarTextDialogReopen(benchmark::State& State)
 {

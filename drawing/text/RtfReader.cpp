@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -271,7 +272,8 @@ private:
     // `\binN` with the current backslash: steps over the word and exactly N bytes of data, whatever they hold.
     bool SkipBinary()
     {
-        if (!IsPlain('\\') || FLen - FPos < 4 || FText.mid(FPos, 3) != "bin" || !IsDigit(FText[FPos + 3]))
+        if (!IsPlain('\\') || FLen - FPos < 4 || std::memcmp(FText.constData() + FPos, "bin", 3) != 0 ||
+            !IsDigit(FText[FPos + 3]))
             return false;
         qsizetype P = FPos + 3;
         int64_t Count = 0;
@@ -362,6 +364,19 @@ private:
         FRun = FPara->Runs.back().get();
     }
 
+    // Steps over the bytes ahead that only a brace, a backslash or the end can follow in meaning: text,
+    // digits, letters of words and line breaks, which a skipped group holds almost all of.
+    void SkipPlainBytes()
+    {
+        const char* const Text = FText.constData();
+        qsizetype P = FPos;
+        while (P < FLen && !IsGroupByte(Text[P]))
+            ++P;
+        FPos = P;
+    }
+
+    static bool IsGroupByte(char C) { return C == '{' || C == '}' || C == '\\' || C == '\0'; }
+
     // Skips a group whose `{` was consumed, up to and including its `}`.
     void SkipGroupRest()
     {
@@ -381,6 +396,7 @@ private:
                     return;
                 }
             }
+            SkipPlainBytes();
             NextRtfChar();
         }
     }

@@ -26,9 +26,7 @@ using RtfText::TFont;
 
 // ---------------------------------------------------------------- font state
 
-TFont::TFont(TMyGraphics* Graphics, const TRtfDocument* Document, float ZoomFactor)
-    : FGraphics(Graphics), FDocument(Document), FZoom(ZoomFactor)
-{}
+TFont::TFont(TMyGraphics* Graphics, const TRtfDocument* Document) : FGraphics(Graphics), FDocument(Document) {}
 
 TFont::~TFont() = default;
 
@@ -46,7 +44,8 @@ void TFont::ChangeFont(int32_t FontID, float FontSize, int32_t Style, TSuperSubT
     FSuperSub = SuperSub;
     if (SuperSub != ssNone)
         FFontSize = FontSize * 0.6f;
-    FGPFont = std::make_unique<TGPFont>(FGPFamily, FFontSize * FZoom, FFontStyle, UnitPoint);
+    // A point is 20 twips, the drawing space's unit.
+    FGPFont = std::make_unique<TGPFont>(FGPFamily, FFontSize * 20, FFontStyle, UnitWorld);
     FEMHeight = FGPFamily->GetEmHeight(FFontStyle);
     const float Em = FEMHeight > 0 ? float(FEMHeight) : 1.0f;
     FAscent = FFontSize * FGPFamily->GetCellAscent(FFontStyle) / Em * 20;
@@ -130,9 +129,8 @@ QString TrimLeftSpaces(const QString& T)
 
 class TRtfRenderer {
 public:
-    TRtfRenderer(TMyGraphics* Graphics, const TRtfDocument* Document, float Zoom, float W,
-                 std::vector<TRtfPlacedPiece>* Record)
-        : FG(Graphics), FDoc(Document), FFont(Graphics, Document, Zoom), FW(W), FRecord(Record)
+    TRtfRenderer(TMyGraphics* Graphics, const TRtfDocument* Document, float W, std::vector<TRtfPlacedPiece>* Record)
+        : FG(Graphics), FDoc(Document), FFont(Graphics, Document), FW(W), FRecord(Record)
     {
         FFormat = std::make_unique<TGPStringFormat>(TGPStringFormat::GenericTypographic());
         FFormat->SetFormatFlags(StringFormatFlagsNoWrap);
@@ -639,19 +637,8 @@ private:
     bool FStopped = false;
 };
 
-float RtfToTwips(const TMyGraphics* G, float V)
-{
-    switch (G->GetPageUnit()) {
-    case UnitPoint: return V;
-    case UnitInch: return V * 1440;
-    case UnitDocument: return V * 1440 / 300;
-    case UnitMillimeter: return V * 1440 / 254; // tenths of a millimetre, the design unit
-    default: {
-        const float Dpi = G->GetDpiX();
-        return Dpi > 0 ? V * 1440 / Dpi : V * 15; // 96 dpi when the graphics has no resolution
-    }
-    }
-}
+// Twips in a world unit: the rectangle is given in the layout's tenths of a millimetre.
+constexpr float TwipsPerUnit = 1440.0f / 254.0f;
 
 void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign,
                std::vector<TRtfPlacedPiece>* Record)
@@ -659,21 +646,12 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
     if (!Graphics)
         return;
     const TGraphicsStateGuard guard(Graphics);
-    const float F = 10 * Graphics->GetPageScale();
-    TGPMatrix M;
-    Graphics->GetTransform(&M);
-    float E[6] = {1, 0, 0, 1, 0, 0};
-    M.GetElements(E);
-    const float X0 = RtfToTwips(Graphics, E[4] + Rect.X);
-    const float Y0 = RtfToTwips(Graphics, E[5] + Rect.Y);
-    const float W = RtfToTwips(Graphics, Rect.Width);
-    const float H = RtfToTwips(Graphics, Rect.Height);
-    Graphics->ResetTransform();
-    Graphics->SetPageUnit(UnitPoint);
-    Graphics->SetPageScale(F * 0.05f);
-    Graphics->TranslateTransform(X0, Y0);
-    if (E[0] == -1 && E[3] == -1)
-        Angle += 180; // a half-turned output keeps the text upright
+    // The text is laid out in twips from the rectangle's corner; whatever the world transform does
+    // besides (zoom, a thumbnail's scale, a half turn of the output) applies to it as to the rectangle.
+    const float W = Rect.Width * TwipsPerUnit;
+    const float H = Rect.Height * TwipsPerUnit;
+    Graphics->TranslateTransform(Rect.X, Rect.Y);
+    Graphics->ScaleTransform(1 / TwipsPerUnit, 1 / TwipsPerUnit);
     if (Angle != 0) {
         TGPMatrix T;
         Graphics->GetTransform(&T);
@@ -681,9 +659,9 @@ void RenderRtf(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rec
         Graphics->SetTransform(&T);
     }
     std::unique_ptr<TRtfDocument> Doc = ReadRtfDocument(Rtf);
-    if (!Doc || F <= 0)
+    if (!Doc)
         return;
-    TRtfRenderer Renderer(Graphics, Doc.get(), F, W, Record);
+    TRtfRenderer Renderer(Graphics, Doc.get(), W, Record);
     if (VAlign != 0) {
         // A text taller than the rectangle is not moved, so its height need not be known beyond H.
         const float Total = Renderer.LayoutRtfDocument(false, -std::numeric_limits<float>::infinity(), H);

@@ -22,10 +22,10 @@ enum TSuperSubType : uint8_t { ssNone, ssSuper, ssSub };
 namespace RtfText {
 
 // The renderer's own font state (distinct from the platform's font class); one per call.
-// Sizes are points, metrics twips at the drawing space's scale.
+// Sizes are points, metrics twips, the drawing space's unit.
 class TFont : public TObject {
 public:
-    TFont(TMyGraphics* Graphics, const TRtfDocument* Document, float ZoomFactor);
+    TFont(TMyGraphics* Graphics, const TRtfDocument* Document);
     ~TFont() override;
 
     // Rebuilds the GDI+ font only when id, size, style or script type change.
@@ -43,7 +43,6 @@ public:
 private:
     TMyGraphics* FGraphics;
     const TRtfDocument* FDocument;
-    float FZoom;
     const TGPFontFamily* FGPFamily = nullptr;
     std::unique_ptr<TGPFont> FGPFont;
     int32_t FFontID = -1;
@@ -71,8 +70,9 @@ struct TRtfPlacedPiece {
     bool Bullet = false;
 };
 
-// Draws Rtf into Rect (world units of Graphics), turned by Angle degrees about the rectangle's centre
-// and aligned to its top (VAlign 0), middle (1) or bottom (2). The graphics state is kept.
+// Draws Rtf into Rect (world units of Graphics, which are tenths of a millimetre at whatever scale the world
+// transform gives them), turned by Angle degrees about the rectangle's centre and aligned to its top (VAlign 0),
+// middle (1) or bottom (2). The graphics state is kept.
 void DrawRtfText(TMyGraphics* Graphics, const QByteArray& Rtf, const TGPRectF& Rect, float Angle, int32_t VAlign);
 
 // The same layout without drawing: the pieces the drawing pass would draw, in order.

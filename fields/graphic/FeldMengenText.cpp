@@ -9,6 +9,7 @@
 #include "foundation/stream/ValueStream.h"
 #include "text/effects/TextInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,16 +97,30 @@ void TFeldMengenText::InsetContentRect(TGPRectF& Rect) const
 
 QByteArray TFeldMengenText::DrawingBytes(const QString& Text)
 {
+    const auto direct = [](char16_t u) { return u < 0x80 || (u >= 0xA0 && u <= 0xFF); };
+    // A document of 8-bit characters alone (as the program writes them) converts in one go.
+    if (std::all_of(Text.utf16(), Text.utf16() + Text.size(), direct))
+        return Text.toLatin1();
     QByteArray bytes;
     bytes.reserve(Text.size());
     for (const QChar c : Text) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        if (direct(u))
             bytes.append(char(u));
         else
             bytes.append("\\u").append(QByteArray::number(int(int16_t(u)))).append('?');
     }
     return bytes;
+}
+
+QByteArray TFeldMengenText::PaintBytes() const
+{
+    std::lock_guard lock(FPaintLock);
+    if (FPaintText.constData() != FMengenText.constData() || FPaintText.size() != FMengenText.size()) {
+        FPaintBytes = DrawingBytes(FMengenText);
+        FPaintText = FMengenText;
+    }
+    return FPaintBytes;
 }
 
 void TFeldMengenText::PaintText(TMyGraphics* Graphics, const TGPRectF& Rect)
@@ -114,7 +129,7 @@ void TFeldMengenText::PaintText(TMyGraphics* Graphics, const TGPRectF& Rect)
     InsetContentRect(r);
     if (r.Width <= 0 || r.Height <= 0)
         return;
-    DrawRtfText(Graphics, DrawingBytes(FMengenText), r, -FldAngle(), int32_t(FAlignmentV));
+    DrawRtfText(Graphics, PaintBytes(), r, -FldAngle(), int32_t(FAlignmentV));
 }
 
 void TFeldMengenText::Paint(TMyGraphics* Graphics)

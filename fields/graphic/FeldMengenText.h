@@ -7,6 +7,8 @@
 
 #include "platform/gdiplus/GdiPlusTypes.h"
 
+#include <mutex>
+
 class TFeldMengenText : public TFeldFlaeche {
 public:
     TFeldMengenText(TLayoutBereich* Bereich, TPreview* Preview, float PosX, float PosY);
@@ -36,12 +38,19 @@ public:
     static QByteArray DrawingBytes(const QString& Text);
 
 private:
+    // DrawingBytes of the text, made once for each text and kept for the paints that follow.
+    QByteArray PaintBytes() const;
     void InitMengenText();
     void CopyMengenText(const TFeldBasis* Source);
     void PaintText(TMyGraphics* Graphics, const TGPRectF& Rect);
 
     QString FMengenText;
     StringAlignment FAlignmentV = StringAlignmentNear;
+    // The text PaintBytes was made of (sharing its characters, so their address names it) and its result;
+    // locked, as a preview paints on a worker thread.
+    mutable std::mutex FPaintLock;
+    mutable QString FPaintText;
+    mutable QByteArray FPaintBytes;
 };
 
 // Registers the rich-text field with the field factory.

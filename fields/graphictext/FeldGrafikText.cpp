@@ -160,8 +160,7 @@ void TFeldGrafikText::PaintText(TMyGraphics* Graphics)
     Graphics->IntersectClip(rect);
     if (const float a = FTextInfo->AktAngle(); a != 0)
         Graphics->RotateTransform(-a);
-    for (const auto& ch : *chars)
-        ch->DrawChar(Graphics, rect);
+    DrawTextChars(Graphics, *chars, rect);
     Graphics->Restore(state);
 }
 
@@ -214,8 +213,7 @@ void TFeldGrafikText::DrawEditTextPath(TMyGraphics* Graphics, float Scale, bool 
         const auto chars = BuildChars(rect, true);
         if (const float a = FTextInfo->AktAngle(); a != 0)
             Graphics->RotateTransform(-a);
-        for (const auto& ch : *chars)
-            ch->DrawChar(Graphics, rect);
+        DrawTextChars(Graphics, *chars, rect);
         Graphics->Restore(inner);
     }
     if (Angle() != 0)

@@ -144,9 +144,9 @@ TEST_F(SlowLayouts, RichTextFamilyTenTimesTheSize)
 INSTANTIATE_TEST_SUITE_P(Files, SlowLayouts,
                          ::testing::Values(TSlowLayout{"hostile/openlayout-slow-table-10x400.tgl", true},
                                            TSlowLayout{"hostile/openlayout-slow-frame-1-coloured-strip.tgl", false},
-                                           // Rich-text areas whose label, painted as here, shows no ink.
-                                           TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", false},
-                                           TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", false},
+                                           // Rich-text areas: their first lines show in the area.
+                                           TSlowLayout{"hostile/mem-richtext-10000-tab-stops-10000-paragraphs.tgl", true},
+                                           TSlowLayout{"hostile/slow-richtext-100000-paragraphs.tgl.gz", true},
                                            // Barcodes of far more digits than their symbols hold.
                                            TSlowLayout{"hostile/mem-gs1-datamatrix-100000-digits.tgl", true},
                                            TSlowLayout{"hostile/slow-2of5-1000000-digits.tgl.gz", true},

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -329,6 +331,24 @@ int64_t CachedBytes(const TGPImage* Image)
     return Image && !Image->IsMetafile() ? int64_t(Image->GetWidth()) * Image->GetHeight() * 4 : 0;
 }
 
+// Reduced copies kept: every character of a font at a few sizes (screen, preview, print).
+constexpr size_t kReducedCapacity = size_t(4) * GFSlotCount;
+
+// Pixels averaged over the source pixels each of them covers (once, instead of at every paint); nullptr
+// when they cannot be made.
+std::shared_ptr<TGPBitmap> ReducedCopy(const QImage& Pixels, int32_t Width, int32_t Height)
+{
+    const QImage scaled = Pixels.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        return nullptr;
+    auto image = std::make_shared<TGPBitmap>(scaled);
+    return image->IsValid() ? image : nullptr;
+}
+
+// Pictures up to this many pixels wide and high are drawn as they are: their smoothing costs little.
+constexpr float kReduceFromPixels = 256;
+
 // The picture of a character as the cache keeps it, or nullptr for bytes that are no picture. Pixel
 // pictures are converted once into premultiplied ARGB, the format the raster painter blends in: drawn
 // from any other format, every character would be converted again on each paint (and Qt hands such
@@ -391,11 +411,111 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     if (TooManyCharPixels(CharInfo->FStream, CharInfo->GetImgWidth(), CharInfo->GetImgHeight()))
         return nullptr;
     std::lock_guard lock(FLock);
+    return FrontEntry(CharInfo).Image;
+}
+
+std::shared_ptr<TGPImage> TGFCharPool::GetReducedImage(const TGFCharInfo* CharInfo, int32_t Width, int32_t Height)
+{
+    if (Width <= 0 || Height <= 0 ||
+        TooManyCharPixels(CharInfo->FStream, CharInfo->GetImgWidth(), CharInfo->GetImgHeight()))
+        return nullptr;
+    std::lock_guard lock(FLock);
+    const auto it = std::find_if(FReduced.begin(), FReduced.end(), [&](const TReduced& r) {
+        return r.CharInfo == CharInfo && r.Width == Width && r.Height == Height;
+    });
+    if (it != FReduced.end()) {
+        std::rotate(FReduced.begin(), it, it + 1);
+        return FReduced.front().Image;
+    }
+    // The smallest kept copy of the character at least twice the size asked for is the source, so another
+    // resolution needs no second decoding of the picture.
+    std::shared_ptr<TGPImage> source;
+    for (const TReduced& r : FReduced)
+        if (r.CharInfo == CharInfo && r.Width >= 2 * Width && r.Height >= 2 * Height &&
+            (!source || r.Width < int32_t(source->GetWidth())))
+            source = r.Image;
+    if (!source) {
+        source = FrontEntry(CharInfo).Image;
+        const auto* bitmap = dynamic_cast<const TGPBitmap*>(source.get());
+        if (!bitmap)
+            return nullptr;
+        // A copy of kReduceFromPixels on its longer side is kept as well, to make the other sizes from.
+        const double k = double(kReduceFromPixels) / std::max(bitmap->GetWidth(), bitmap->GetHeight());
+        const int32_t w = std::max(1, int32_t(std::lround(bitmap->GetWidth() * k)));
+        const int32_t h = std::max(1, int32_t(std::lround(bitmap->GetHeight() * k)));
+        if (k < 1 && 2 * Width <= w && 2 * Height <= h) {
+            if (auto master = ReducedCopy(bitmap->QtImage(), w, h)) {
+                FReduced.insert(FReduced.begin(), TReduced{CharInfo, w, h, master});
+                source = std::move(master);
+            }
+        }
+    }
+    auto image = ReducedCopy(static_cast<const TGPBitmap*>(source.get())->QtImage(), Width, Height);
+    if (!image)
+        return nullptr;
+    FReduced.insert(FReduced.begin(), TReduced{CharInfo, Width, Height, image});
+    KeepWithinBudget();
+    return image;
+}
+
+void TGFCharPool::PrepareReduced(std::vector<const TGFCharInfo*> CharInfos)
+{
+    std::sort(CharInfos.begin(), CharInfos.end());
+    CharInfos.erase(std::unique(CharInfos.begin(), CharInfos.end()), CharInfos.end());
+    {
+        std::lock_guard lock(FLock);
+        std::erase_if(CharInfos, [this](const TGFCharInfo* info) {
+            return TooManyCharPixels(info->FStream, info->GetImgWidth(), info->GetImgHeight()) ||
+                std::any_of(FEntries.begin(), FEntries.end(), [info](const TEntry& e) { return e.CharInfo == info; }) ||
+                std::any_of(FReduced.begin(), FReduced.end(), [info](const TReduced& r) { return r.CharInfo == info; });
+        });
+    }
+    // A few at a time, so that the decoded pictures together stay small.
+    const size_t batch = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
+    for (size_t first = 0; first < CharInfos.size(); first += batch) {
+        const size_t n = std::min(batch, CharInfos.size() - first);
+        struct TMade {
+            std::shared_ptr<TGPBitmap> Copy;
+            int32_t Margin = 0;
+        };
+        std::vector<TMade> made(n);
+        const auto work = [&](size_t k) {
+            const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfos[first + k]->FStream);
+            const auto* bitmap = dynamic_cast<const TGPBitmap*>(image.get());
+            if (!bitmap)
+                return;
+            made[k].Margin = ClearMargin(bitmap, kMarginLimit);
+            const double scale = double(kReduceFromPixels) / std::max(bitmap->GetWidth(), bitmap->GetHeight());
+            made[k].Copy = ReducedCopy(bitmap->QtImage(), std::max(1, int32_t(std::lround(bitmap->GetWidth() * scale))),
+                                       std::max(1, int32_t(std::lround(bitmap->GetHeight() * scale))));
+        };
+        std::vector<std::thread> threads;
+        for (size_t k = 1; k < n; ++k)
+            threads.emplace_back(work, k);
+        work(0);
+        for (std::thread& t : threads)
+            t.join();
+        std::lock_guard lock(FLock);
+        for (size_t k = 0; k < n; ++k) {
+            const TGFCharInfo* info = CharInfos[first + k];
+            if (!made[k].Copy)
+                continue; // drawn as before, which names what the picture lacks
+            info->FClearMargin.store(made[k].Margin, std::memory_order_relaxed);
+            const auto& copy = made[k].Copy;
+            FReduced.insert(FReduced.begin(),
+                            TReduced{info, int32_t(copy->GetWidth()), int32_t(copy->GetHeight()), copy});
+        }
+        KeepWithinBudget();
+    }
+}
+
+TGFCharPool::TEntry& TGFCharPool::FrontEntry(const TGFCharInfo* CharInfo)
+{
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),
                                  [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
     if (it != FEntries.end()) {
         std::rotate(FEntries.begin(), it, it + 1);
-        return FEntries.front().Image;
+        return FEntries.front();
     }
     const std::shared_ptr<TGPImage> image = DecodeCharPicture(CharInfo->FStream);
     if (!image) {
@@ -405,7 +525,21 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
     }
     CharInfo->FClearMargin.store(image ? ClearMargin(image.get(), kMarginLimit) : 0, std::memory_order_relaxed);
     FEntries.insert(FEntries.begin(), TEntry{CharInfo, image});
-    int64_t bytes = 0;
+    KeepWithinBudget();
+    return FEntries.front();
+}
+
+void TGFCharPool::KeepWithinBudget()
+{
+    int64_t reducedBytes = 0;
+    size_t reduced = 0;
+    for (; reduced < FReduced.size() && reduced < kReducedCapacity; ++reduced) {
+        reducedBytes += CachedBytes(FReduced[reduced].Image.get());
+        if (reduced > 0 && reducedBytes > kCacheBudgetBytes / 2)
+            break;
+    }
+    FReduced.resize(reduced);
+    int64_t bytes = reducedBytes;
     size_t kept = 0;
     while (kept < FEntries.size() && int32_t(kept) < GFCacheCapacity) {
         bytes += CachedBytes(FEntries[kept].Image.get());
@@ -414,19 +548,20 @@ std::shared_ptr<TGPImage> TGFCharPool::GetImage(const TGFCharInfo* CharInfo)
         ++kept;
     }
     FEntries.resize(kept);
-    return image;
 }
 
 void TGFCharPool::Remove(const TGFCharInfo* CharInfo)
 {
     std::lock_guard lock(FLock);
     std::erase_if(FEntries, [CharInfo](const TEntry& e) { return e.CharInfo == CharInfo; });
+    std::erase_if(FReduced, [CharInfo](const TReduced& r) { return r.CharInfo == CharInfo; });
 }
 
 void TGFCharPool::Clear()
 {
     std::lock_guard lock(FLock);
     FEntries.clear();
+    FReduced.clear();
 }
 
 int32_t TGFCharPool::Count() const
@@ -457,6 +592,24 @@ namespace {
 // margin, those pixels receive nothing either way. Drawing without edge smoothing then gives the same
 // picture, and Qt blends a turned picture as one span per row instead of splitting the many edge
 // spans across its worker threads.
+// The device size of a reduced copy of CharInfo's picture drawn into Dest under World, or false when the
+// picture is drawn as it is: a large picture of more than twice the pixels the output has in each direction
+// is drawn from a copy reduced to the output's size (smoothing the whole picture down at every paint costs
+// seconds a label).
+bool ReducedOutputSize(const TGFCharInfo* CharInfo, const QTransform& World, const TGPRectF& Dest, int32_t& Width,
+                       int32_t& Height)
+{
+    const float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
+    const double outWidth = std::abs(Dest.Width) * std::hypot(World.m11(), World.m12());
+    const double outHeight = std::abs(Dest.Height) * std::hypot(World.m21(), World.m22());
+    if (!(outWidth >= 1 && outHeight >= 1 && std::max(width, height) > kReduceFromPixels && width > 2 * outWidth &&
+          height > 2 * outHeight && !IsCharMetafile(CharInfo->Stream())))
+        return false;
+    Width = int32_t(std::ceil(outWidth));
+    Height = int32_t(std::ceil(outHeight));
+    return true;
+}
+
 bool EdgesClearOfSmoothing(const QTransform& World, const TGPRectF& Dest, float PictureWidth, float PictureHeight,
                            int32_t Margin)
 {
@@ -483,19 +636,55 @@ TGraphicTextChar::TGraphicTextChar(const TGFCharInfo* CharInfo, const TGFCharMet
 
 void TGraphicTextChar::DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const
 {
-    const auto image = FCharInfo->CharImage();
-    if (!image)
-        return;
     const GraphicsState state = Graphics->Save();
     Graphics->TranslateTransform(OutRect.X + FCenterX, OutRect.Y + FCenterY);
     if (FRotate != 0)
         Graphics->RotateTransform(-FRotate);
-    if (Graphics->GetSmoothingMode() != SmoothingModeNone &&
-        EdgesClearOfSmoothing(Graphics->WorldToDevice(), FOutRect, FCharInfo->GetImgWidth(),
-                              FCharInfo->GetImgHeight(), FCharInfo->FClearMargin.load(std::memory_order_relaxed)))
-        Graphics->SetSmoothingMode(SmoothingModeNone);
-    Graphics->DrawImage(image.get(), FOutRect);
+    DrawPicture(Graphics, FCharInfo, FOutRect);
     Graphics->Restore(state);
+}
+
+void TGraphicTextChar::DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* CharInfo, const TGPRectF& Dest)
+{
+    const QTransform world = Graphics->WorldToDevice();
+    float width = CharInfo->GetImgWidth(), height = CharInfo->GetImgHeight();
+    int32_t margin = 0;
+    std::shared_ptr<TGPImage> image;
+    if (int32_t w = 0, h = 0; ReducedOutputSize(CharInfo, world, Dest, w, h)) {
+        image = GFCharPool().GetReducedImage(CharInfo, w, h);
+        if (image) {
+            // The transparent margin (known once the picture was decoded) shrinks with the picture, less a
+            // pixel for the averaging.
+            const int32_t decoded = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+            margin = std::max(0, int32_t(std::floor(decoded * std::min(w / width, h / height))) - 1);
+            width = float(w);
+            height = float(h);
+        }
+    }
+    if (!image) {
+        image = CharInfo->CharImage();
+        margin = CharInfo->FClearMargin.load(std::memory_order_relaxed);
+    }
+    if (!image)
+        return;
+    const SmoothingMode smoothing = Graphics->GetSmoothingMode();
+    if (smoothing != SmoothingModeNone && EdgesClearOfSmoothing(world, Dest, width, height, margin))
+        Graphics->SetSmoothingMode(SmoothingModeNone);
+    Graphics->DrawImage(image.get(), Dest);
+    Graphics->SetSmoothingMode(smoothing);
+}
+
+void DrawTextChars(TGPGraphics* Graphics, const TGraphicTextChars& Chars, const TGPRectF& OutRect)
+{
+    // The pictures drawn reduced are decoded first, several at once.
+    const QTransform world = Graphics->WorldToDevice();
+    std::vector<const TGFCharInfo*> reduced;
+    for (const auto& ch : Chars)
+        if (int32_t w = 0, h = 0; ReducedOutputSize(ch->CharInfo(), world, ch->OutRect(), w, h))
+            reduced.push_back(ch->CharInfo());
+    GFCharPool().PrepareReduced(reduced);
+    for (const auto& ch : Chars)
+        ch->DrawChar(Graphics, OutRect);
 }
 
 void TGraphicTextChar::AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const
@@ -803,9 +992,9 @@ void TGraphicFont::DrawChars(TGPGraphics* Graphics, const TGPRectF& OutRect) con
             continue;
         if (y + 40 > OutRect.GetBottom())
             break;
-        if (const auto image = c->CharImage())
-            Graphics->DrawImage(image.get(), FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
-                                                                TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
+        TGraphicTextChar::DrawPicture(Graphics, c.get(),
+                                      FitRectFKeepAspect(TGPRectF{0, 0, c->GetImgWidth(), c->GetImgHeight()},
+                                                         TGPRectF{OutRect.X + x, OutRect.Y + y, 40, 40}));
         x += 44;
         if (x + 40 > OutRect.GetRight()) {
             x = 4;

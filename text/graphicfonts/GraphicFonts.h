@@ -130,6 +130,12 @@ class TGFCharPool {
 public:
     // The record's decoded picture (decoded now when not cached); nullptr for bytes that are no picture.
     std::shared_ptr<TGPImage> GetImage(const TGFCharInfo* CharInfo);
+    // Decodes the raster pictures of CharInfos the cache holds nothing of, several at once, and keeps of
+    // each a reduced copy to make the smaller sizes of GetReducedImage from.
+    void PrepareReduced(std::vector<const TGFCharInfo*> CharInfos);
+    // The record's raster picture reduced to Width x Height pixels, made once from the decoded picture and
+    // kept (within the same budget); nullptr for bytes that are no raster picture.
+    std::shared_ptr<TGPImage> GetReducedImage(const TGFCharInfo* CharInfo, int32_t Width, int32_t Height);
     // Drops the record's entry, if any.
     void Remove(const TGFCharInfo* CharInfo);
     void Clear();
@@ -141,8 +147,21 @@ private:
         const TGFCharInfo* CharInfo;
         std::shared_ptr<TGPImage> Image;
     };
+    struct TReduced {
+        const TGFCharInfo* CharInfo;
+        int32_t Width;
+        int32_t Height;
+        std::shared_ptr<TGPImage> Image;
+    };
+    // The entry of CharInfo moved to the front, or a new one there with its picture decoded. Under the lock.
+    TEntry& FrontEntry(const TGFCharInfo* CharInfo);
+    // Drops the least recently used pictures beyond the capacities or the byte budget, which the reduced
+    // copies share with the decoded pictures; the most recent of each kind always stays. Under the lock.
+    void KeepWithinBudget();
     mutable std::mutex FLock;
     std::vector<TEntry> FEntries;
+    // Reduced copies, the most recently used first; they outlive their decoded picture.
+    std::vector<TReduced> FReduced;
 };
 
 TGFCharPool& GFCharPool();
@@ -160,6 +179,8 @@ public:
     const TGPRectF& OutRect() const { return FOutRect; }
 
     void DrawChar(TGPGraphics* Graphics, const TGPRectF& OutRect) const;
+    // Draws the picture of CharInfo into Dest (world units of Graphics); nothing for a record without one.
+    static void DrawPicture(TGPGraphics* Graphics, const TGFCharInfo* CharInfo, const TGPRectF& Dest);
     // Adds the outline rectangle of the picture as a figure of its own.
     void AddChar(TGPGraphicsPath* Path, const TGPRectF& OutRect) const;
     void MoveAndRotate(const TGPRectF& OutRect, const TGPPointF& CharPos, float Angle);
@@ -182,6 +203,9 @@ private:
 };
 
 using TGraphicTextChars = std::vector<std::unique_ptr<TGraphicTextChar>>;
+
+// Draws the characters laid out in OutRect, the pictures they need decoded first, several at once.
+void DrawTextChars(TGPGraphics* Graphics, const TGraphicTextChars& Chars, const TGPRectF& OutRect);
 
 // Adds the offsets (x, y) and the angles cyclically to the characters in order; empty lists change nothing.
 void AddCharOffsets(TGraphicTextChars& Chars, const std::vector<TGPPointF>& Offsets);

@@ -350,3 +350,58 @@ TEST(RtfText, TextCutOffByTheDevicePaintsAsDrawnWhole)
             below = whole.pixel(x, y) != 0xFFFFFFFFu;
     EXPECT_TRUE(below);
 }
+
+// The rectangle is in tenths of a millimetre however the graphics maps them to pixels: a world transform's
+// scale (a thumbnail, the work area's zoom) or the page unit (print, label pictures). Drawn at the same
+// resolution each way, the text lands on the same pixels inside the rectangle, the size of its font.
+TEST(RtfText, TextFollowsTheWorldScaleAsThePageUnit)
+{
+    const QByteArray rtf = Doc("Erste Zeile\\par zweite Zeile\\par");
+    const TGPRectF rect(100, 50, 500, 300); // tenths of a millimetre
+    struct TSetup {
+        const char* Name;
+        float Dpi;
+        int Kind; // 0 pixel unit and a world scale, 1 millimetres at page scale 0.1, 2 thumbnail (half scale)
+    };
+    const auto inkBox = [&](const TSetup& S) {
+        const float scale = S.Kind == 2 ? 0.5f : S.Dpi / 254.0f;
+        TGPBitmap bitmap(int(800 * scale), int(500 * scale), PixelFormat32bppARGB);
+        bitmap.SetResolution(S.Dpi, S.Dpi);
+        {
+            TMyGraphics g(&bitmap);
+            g.Clear(0xFFFFFFFF);
+            if (S.Kind == 1) {
+                g.SetPageUnit(UnitMillimeter);
+                g.SetPageScale(0.1f);
+            } else {
+                g.ScaleTransform(scale, scale);
+            }
+            DrawRtfText(&g, rtf, rect, 0, 0);
+        }
+        QRect box;
+        for (int y = 0; y < int(bitmap.GetHeight()); ++y)
+            for (int x = 0; x < int(bitmap.GetWidth()); ++x) {
+                ARGB p = 0;
+                (void)bitmap.GetPixel(x, y, p);
+                if (p != 0xFFFFFFFFu)
+                    box |= QRect(x, y, 1, 1);
+            }
+        // In tenths of a millimetre.
+        return QRectF(box.x() / scale, box.y() / scale, box.width() / scale, box.height() / scale);
+    };
+    const QRectF printed = inkBox({"Millimeter 300 dpi", 300, 1});
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_GE(printed.left(), rect.X);
+    EXPECT_GE(printed.top(), rect.Y);
+    EXPECT_LT(printed.right(), rect.X + rect.Width);
+    EXPECT_LT(printed.bottom(), rect.Y + 2 * 10 * 254 / 72.0f + 10); // two lines of 10 pt
+    for (const TSetup& s : {TSetup{"Pixel 300 dpi", 300, 0}, TSetup{"Pixel 96 dpi", 96, 0},
+                            TSetup{"Millimeter 96 dpi", 96, 1}, TSetup{"Thumbnail", 96, 2}}) {
+        const QRectF box = inkBox(s);
+        const double tolerance = s.Kind == 2 ? 6 : 254 / s.Dpi * 2; // two pixels
+        EXPECT_NEAR(box.left(), printed.left(), tolerance) << s.Name;
+        EXPECT_NEAR(box.top(), printed.top(), tolerance) << s.Name;
+        EXPECT_NEAR(box.right(), printed.right(), tolerance) << s.Name;
+        EXPECT_NEAR(box.bottom(), printed.bottom(), tolerance) << s.Name;
+    }
+}

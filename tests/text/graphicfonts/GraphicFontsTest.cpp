@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -359,6 +360,84 @@ TEST(GraphicFontCache, CachedPicturesDrawLikeTheDecodedFile)
                                   std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 1) << "picture format " << c.Picture.format() << ", height " << c.Height;
+    }
+}
+
+// A character of 1,000 x 1,000 px drawn a few device pixels tall comes from a copy reduced to that size
+// once (smoothing the whole picture at every paint took seconds a label). It looks as the whole picture
+// drawn: averaged in one step instead of sampled, edges differ by a few levels, nothing more.
+TEST(GraphicFontCache, LargePicturesDrawFromACopyReducedToTheirOutput)
+{
+    GFCharPool().Clear();
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 60));
+        p.setBrush(QColor(200, 40, 60));
+        p.drawEllipse(100, 60, 800, 880);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    TGFCharInfo info(bytes);
+    TGPBitmap whole(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const struct {
+        float Scale; // device pixels per world unit
+        float Height;
+        float Angle;
+        // The ink of each channel may differ by this share: on an 8 px character the straight drawing's
+        // samples hit or miss the ring (half a device pixel wide) for whole rows.
+        double InkShare;
+    } cases[] = {{96 / 254.0f, 22, 0, 0.15},
+                 {300 / 254.0f, 22, 0, 0.05},
+                 {300 / 254.0f, 22, 7, 0.05},
+                 {300 / 254.0f, 100, -30, 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Scale) + " px, height " + std::to_string(c.Height) + ", " +
+                     std::to_string(c.Angle));
+        TGraphicTextChar ch(&info, info.CalcCharSize(c.Height), 60.3f, 59.6f);
+        ch.RotateBy(c.Angle);
+        const int side = int(120 * c.Scale);
+        const auto paint = [&](auto Draw) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            TGPGraphics g(&image);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.ScaleTransform(c.Scale, c.Scale);
+            Draw(g);
+            return image;
+        };
+        const QImage drawn = paint([&](TGPGraphics& g) { ch.DrawChar(&g, TGPRectF{0, 0, 120, 120}); });
+        const QImage expected = paint([&](TGPGraphics& g) {
+            g.TranslateTransform(60.3f, 59.6f);
+            g.RotateTransform(-c.Angle);
+            g.DrawImage(&whole, ch.OutRect());
+        });
+        // Drawn straight, a device pixel takes 4 of the thousands of picture pixels it covers (up to 15,000
+        // at 96 dpi); the reduced copy averages them all. Single pixels at the edges and on the thin ring
+        // may differ by the full contrast; what must agree is the picture as a whole: the mean difference
+        // per pixel within 3 levels and the ink of each channel.
+        int64_t difference = 0;
+        int64_t inkDrawn[3] = {}, inkExpected[3] = {};
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                const int da[3] = {255 - qRed(a), 255 - qGreen(a), 255 - qBlue(a)};
+                const int db[3] = {255 - qRed(b), 255 - qGreen(b), 255 - qBlue(b)};
+                for (int k = 0; k < 3; ++k) {
+                    difference += std::abs(da[k] - db[k]);
+                    inkDrawn[k] += da[k];
+                    inkExpected[k] += db[k];
+                }
+            }
+        EXPECT_LE(double(difference) / (3.0 * side * side), 3.0);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GT(inkExpected[k], 0) << k;
+            EXPECT_NEAR(double(inkDrawn[k]) / double(inkExpected[k]), 1.0, c.InkShare) << k;
+        }
     }
 }
 

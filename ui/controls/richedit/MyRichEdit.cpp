@@ -443,9 +443,16 @@ QByteArray TMyRichEdit::FormatedText() const { return RichEditRtf::WriteRtf(docu
 
 void TMyRichEdit::SetFormatedText(const QByteArray& value)
 {
-    // Text that is no RTF is taken as plain text, as the control reads a stream it cannot parse.
+    // Text that is no RTF is taken as plain text, as the control reads a stream it cannot parse. Loading
+    // records no steps to undo (they are cleared afterwards anyway).
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
     if (!RichEditRtf::ReadRtf(value, document()))
         setPlainText(QString::fromLocal8Bit(value));
+    document()->setUndoRedoEnabled(undo);
+    // The caret starts at the beginning of the text (the loading moved it to the end), so that showing it
+    // needs the first lines laid out only.
+    setTextCursor(QTextCursor(document()));
     document()->clearUndoRedoStacks();
     document()->setModified(false);
 }

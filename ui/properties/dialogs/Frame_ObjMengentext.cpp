@@ -31,6 +31,8 @@ namespace {
 
 constexpr uint32_t DunklerHintergrund = 0x555555;
 constexpr int32_t MindestHoehe = 132;
+// Texts of more paragraphs scroll in the editor instead of in the scroll box.
+constexpr int32_t EigenesRollenAb = 2000;
 
 TREFontStyles StyleBit(TREFontStyle S) { return TREFontStyles(1 << S); }
 
@@ -217,8 +219,17 @@ void TFraObjMengentext::UpdateEditWidth()
 
 void TFraObjMengentext::SizeEditor()
 {
+    const int32_t sichtbar = std::max(MindestHoehe, SBMengenText->viewport()->height());
+    // A text of very many paragraphs scrolls in the editor itself, which lays out what it shows and the
+    // rest a part at a time: grown to its whole text, the editor would lay out every paragraph first.
+    if (REText->document()->blockCount() > EigenesRollenAb) {
+        REText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        REText->resize(REText->width(), sichtbar);
+        return;
+    }
+    REText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int32_t inhalt = int32_t(std::ceil(REText->document()->size().height())) + 4;
-    REText->resize(REText->width(), std::max({MindestHoehe, SBMengenText->viewport()->height(), inhalt}));
+    REText->resize(REText->width(), std::max(sichtbar, inhalt));
 }
 
 bool TFraObjMengentext::eventFilter(QObject* Watched, QEvent* Event)

@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -245,6 +246,28 @@ TEST_F(FeldMengenTextDlgTest, DamagedDocumentsOpenInTheEditorWithTheirWordsAndKe
         wieder.SetInfos(f);
         EXPECT_EQ(wieder.REText->toPlainText(), nachher);
     }
+}
+
+// A text of 100,000 paragraphs opens with the caret at its start in an editor that scrolls itself (grown to
+// the whole text it laid out every paragraph before showing, seconds), and typing keeps every paragraph.
+TEST_F(FeldMengenTextDlgTest, ATextOfManyParagraphsScrollsInTheEditorAndKeepsEveryParagraph)
+{
+    TFeldMengenText* f = Feld();
+    f->SetMengenText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs20 ") +
+                     QStringLiteral("Zeile\\par ").repeated(100000) + u'}');
+    TFraObjMengentext* fra = Oeffnen(f);
+    EXPECT_GE(fra->REText->document()->blockCount(), 100000);
+    EXPECT_EQ(fra->REText->textCursor().position(), 0);
+    EXPECT_LE(fra->REText->height(), std::max(fra->SBMengenText->viewport()->height(), 132));
+    EXPECT_GT(fra->REText->verticalScrollBar()->maximum(), 0);
+    TypeText(fra->REText, QStringLiteral("x"));
+    fra->FlushTyping();
+    EXPECT_TRUE(f->MengenText().contains(QStringLiteral("xZeile")));
+    EXPECT_EQ(f->MengenText().count(QStringLiteral("Zeile")), 100000);
+    // A short text again grows the editor, the scroll box scrolls.
+    f->SetMengenText(QStringLiteral("{\\rtf1\\ansi kurz\\par}"));
+    fra->SetInfos(f);
+    EXPECT_EQ(fra->REText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 // ---------------------------------------------------------------- the font dialog

@@ -185,3 +185,78 @@ TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
         EXPECT_FALSE(shared == paint(t, true, true)) << t.Name;
     }
 }
+
+// Dashed hairlines alike within their pixels share one mask of the painter's own stroke. Each is held
+// against the painter's stroke, pixel for pixel: rules across and down a table stepping through the
+// places within a pixel, drawn forwards and backwards, in every dash style, opaque and translucent, on
+// opaque and translucent paper of both kinds of ARGB, under upright transforms, clipped and not, and
+// lines reaching beyond the image.
+TEST(UprightFill, HairlinesSharingAMaskPaintAsThePainterDraws)
+{
+    struct TTransform {
+        const char* Name;
+        float Scale, DX, DY;
+        bool Mirror, HalfPixel, Clip;
+        PixelFormat Format;
+        ARGB Paper;
+    };
+    const TTransform transforms[] = {
+        {"96 dpi", 96 / 254.0f, 0, 0, false, false, false, PixelFormat32bppARGB, 0xFFF8F0D0},
+        {"300 dpi moved", 300 / 254.0f, 3.37f, 11.81f, false, false, false, PixelFormat32bppARGB, 0xFFFFFFFF},
+        {"pixels half-pixel offset", 1, 0.5f, 0.25f, false, true, false, PixelFormat32bppPARGB, 0xFFF8F0D0},
+        {"72 dpi clipped", 72 / 254.0f, -2.6f, 1.3f, false, false, true, PixelFormat32bppARGB, 0xFFF8F0D0},
+        {"96 dpi mirrored", 96 / 254.0f, 410, 0, true, false, false, PixelFormat32bppPARGB, 0xFFF8F0D0},
+        {"96 dpi on translucent paper", 96 / 254.0f, 1.7f, 0.6f, false, false, true, PixelFormat32bppARGB, 0x60F8F0D0},
+        {"pixels on translucent premultiplied paper", 1, 0.3f, 0.9f, false, false, false, PixelFormat32bppPARGB,
+         0x60F8F0D0},
+    };
+    const DashStyle dashes[] = {DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot};
+    // Paints the rules through T, with masks shared or not (Paper: none).
+    const auto paint = [&](const TTransform& T, bool Shared, bool Paper = false) -> QImage {
+        SetOutlineMasksShared(Shared);
+        TGPBitmap bitmap(400, 320, T.Format);
+        {
+            TGPGraphics g(&bitmap);
+            g.Clear(T.Paper);
+            g.SetSmoothingMode(SmoothingModeAntiAlias);
+            g.SetPixelOffsetMode(T.HalfPixel ? PixelOffsetModeHalf : PixelOffsetModeNone);
+            g.TranslateTransform(T.DX, T.DY);
+            g.ScaleTransform(T.Mirror ? -T.Scale : T.Scale, T.Scale);
+            const auto wx = [&](float X) { return (X - T.DX) / (T.Mirror ? -T.Scale : T.Scale); };
+            const auto wy = [&](float Y) { return (Y - T.DY) / T.Scale; };
+            if (T.Clip) {
+                const float a = wx(17.3f), b = wx(288.8f);
+                g.SetClip(TGPRectF{std::min(a, b), wy(13.6f), std::abs(b - a), wy(244.8f) - wy(13.6f)});
+            }
+            for (int k = 0; Paper ? false : k < 40; ++k) {
+                const ARGB color = k % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(k % 5));
+                // Thinner than a pixel, or one pixel wide.
+                TGPPen pen(color, (k % 2 == 0 ? 0.4f : 1.0f) / T.Scale);
+                pen.SetDashStyle(dashes[k % 4]);
+                const float y = 4 + float(k) * 7.37f, x = 6 + float(k) * 9.61f;
+                const float a = 3.3f + float(k) * 0.13f, b = 380.6f - float(k) * 0.29f;
+                // Across and down, some drawn backwards, the last ones reaching beyond the image.
+                const float over = k >= 36 ? 30.0f : 0.0f;
+                if (k % 5 == 4) {
+                    EXPECT_EQ(g.DrawLine(&pen, wx(b + over), wy(y), wx(a - over), wy(y)), Ok);
+                    EXPECT_EQ(g.DrawLine(&pen, wx(x), wy(b * 0.8f + over), wx(x), wy(a - over)), Ok);
+                } else {
+                    EXPECT_EQ(g.DrawLine(&pen, wx(a - over), wy(y), wx(b + over), wy(y)), Ok);
+                    EXPECT_EQ(g.DrawLine(&pen, wx(x), wy(a - over), wx(x), wy(b * 0.8f + over)), Ok);
+                }
+            }
+        }
+        SetOutlineMasksShared(true);
+        return bitmap.ToQImage();
+    };
+    for (const TTransform& t : transforms) {
+        ClearOutlineMaskCache();
+        const QImage shared = paint(t, true), own = paint(t, false);
+        // Drawn again from the masks now kept.
+        const QImage again = paint(t, true);
+        EXPECT_EQ(PixelDifference(shared, own).first, 0) << t.Name;
+        EXPECT_TRUE(shared == own) << t.Name;
+        EXPECT_TRUE(again == own) << t.Name;
+        EXPECT_FALSE(shared == paint(t, true, true)) << t.Name;
+    }
+}

@@ -1245,6 +1245,24 @@ bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QR
     for (const int64_t v : local)
         key.Data.push_back(double(v));
     key.Shape = HashOutlineData(key.Data);
+    // A line met for the first time is left to the painter, which strokes it at the cost of making its
+    // mask: only lines that come again (the rules of a table painted anew) are worth one. That it has
+    // been met is kept under its key marked apart.
+    TOutlineKey met = key;
+    met.PhaseX = 1;
+    {
+        static const TOutlinePtr Met = [] {
+            auto none = std::make_shared<TOutlineMask>();
+            none->RowStart.push_back(0);
+            return none;
+        }();
+        TOutlineMaskCache& cache = OutlineMaskCache();
+        QMutexLocker locker(&cache.Lock);
+        if (!cache.Find(key) && !cache.Find(met)) {
+            cache.Add(met, Met);
+            return false;
+        }
+    }
     const TOutlinePtr mask = CachedOutlineMask(key, [&]() -> TOutlinePtr {
         QImage image(int(width), int(height), QImage::Format_Alpha8);
         if (image.isNull())

@@ -96,7 +96,8 @@ void SetOutlineMasksShared(bool Shared);
 // the painter's own stroke and returns true: lines alike on the painter's grid of 1/64 pixel but for
 // whole pixels (a table's rules) share one mask, and the pixels are those the painter gives each. Returns
 // false without drawing where it does not apply (no raster image, a clip other than a rectangle, another
-// transform than an upright scale, an end outside the image, plain ARGB paper that is not opaque).
+// transform than an upright scale, an end outside the image, plain ARGB paper that is not opaque) and
+// for a line met for the first time, whose mask is made when it comes again.
 bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QRgb Color,
                       const std::optional<QRectF>& ClipRect = std::nullopt);
 

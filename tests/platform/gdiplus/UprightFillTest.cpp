@@ -162,11 +162,12 @@ void ExpectSharedAsOwn(const std::vector<TUprightTransform>& Transforms,
         ClearOutlineMaskCache();
         const auto draw = [&](TGPGraphics& G) { Draw(G, t); };
         const QImage shared = PaintedThrough(t, true, draw), own = PaintedThrough(t, false, draw);
-        // Drawn again from the masks now kept.
-        const QImage again = PaintedThrough(t, true, draw);
+        // Drawn again twice: hairlines met before get their masks, then are drawn from the masks kept.
+        const QImage again = PaintedThrough(t, true, draw), kept = PaintedThrough(t, true, draw);
         EXPECT_EQ(PixelDifference(shared, own).first, 0) << t.Name;
         EXPECT_TRUE(shared == own) << t.Name;
         EXPECT_TRUE(again == own) << t.Name;
+        EXPECT_TRUE(kept == own) << t.Name;
         EXPECT_FALSE(shared == PaintedThrough(t, true, nullptr)) << t.Name;
     }
 }

@@ -1283,12 +1283,14 @@ bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QR
     // that is not opaque changes them: such paper is left to it.
     const QRect box = QRect(int(sx), int(sy), int(width), int(height)) & target->Clip;
     if (target->Plain) {
+        QRgb all = 0xffffffffu;
         for (int y = box.top(); y <= box.bottom(); ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(target->Image->constScanLine(y));
             for (int x = box.left(); x <= box.right(); ++x)
-                if (qAlpha(line[x]) != 255)
-                    return false;
+                all &= line[x];
         }
+        if (qAlpha(all) != 255)
+            return false;
     }
     LayOutlineMask(*mask, *target->Image, target->Clip, target->Plain, sx, sy, Color);
     return true;

@@ -142,15 +142,23 @@ quint32 TFontFace::GlyphOf(char32_t Code) const
 const TFontFace* FindFontFace(const QString& Family, int32_t Style)
 {
     const int Key = Style & (FontStyleBold | FontStyleItalic);
+    // Faces are kept for good: the face found last on this thread is the one for the same name again
+    // (the cells of a table asking for their font one after another).
+    struct TLast {
+        QString Family;
+        int Key = -1;
+        const TFontFace* Face = nullptr;
+    };
+    thread_local TLast Last;
+    if (Last.Key == Key && Last.Family == Family)
+        return Last.Face;
     std::lock_guard<std::mutex> Guard(FacesLock);
     auto& Map = Faces();
     auto It = Map.find({Family.toLower(), Key});
-    if (It != Map.end())
-        return It->second.get();
-    std::unique_ptr<TFontFace> Face = LoadFace(Family, Key);
-    const TFontFace* Result = Face.get();
-    Map.emplace(std::make_pair(Family.toLower(), Key), std::move(Face));
-    return Result;
+    if (It == Map.end())
+        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFace(Family, Key)).first;
+    Last = {Family, Key, It->second.get()};
+    return Last.Face;
 }
 
 namespace {

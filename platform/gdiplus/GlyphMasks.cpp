@@ -725,53 +725,19 @@ QTransform PhasedLinear(const QTransform& Linear, uint8_t PhaseX, uint8_t PhaseY
                       double(PhaseY) / GlyphSubPixel);
 }
 
-// The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
-// and below a whole pixel, as the painter draws it there; null when too large. With Within, only the
-// part of the mask within those pixels (of the phased transform) is made, with the coverage the whole
-// mask has there.
-TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
-                            uint8_t PhaseY, const std::optional<QRect>& Within = std::nullopt)
+// The coverage painted on Image (alpha only), whose top left pixel stands at (Left, Top), as runs of
+// covered pixels.
+TOutlinePtr MaskFromImage(const QImage& Image, int Left, int Top)
 {
-    const QTransform t = PhasedLinear(Linear, PhaseX, PhaseY);
-    QRectF b = OutlineReach(Area, Pen, t);
-    // A small outline far out (a stored value of a damaged record) has no whole-pixel place on a device.
-    if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
-        b.width() > 16384 || b.height() > 16384 || !WithinDevice(b))
-        return nullptr;
-    if (Within) {
-        b = b.intersected(QRectF(*Within));
-        if (b.isEmpty()) {
-            auto none = std::make_shared<TOutlineMask>();
-            none->RowStart.push_back(0);
-            return none;
-        }
-    }
-    const int left = int(std::floor(b.left())) - 1, top = int(std::floor(b.top())) - 1;
-    const int width = int(std::ceil(b.right())) + 1 - left, height = int(std::ceil(b.bottom())) + 1 - top;
-    QImage image(width, height, QImage::Format_Alpha8);
-    if (image.isNull())
-        return nullptr;
-    image.fill(0);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(t * QTransform::fromTranslate(-left, -top));
-        if (Pen) {
-            QPen black(*Pen);
-            black.setColor(Qt::black);
-            p.strokePath(Area, black);
-        } else {
-            p.fillPath(Area, Qt::black);
-        }
-    }
+    const int width = Image.width(), height = Image.height();
     auto mask = std::make_shared<TOutlineMask>();
-    mask->Left = left;
-    mask->Top = top;
+    mask->Left = Left;
+    mask->Top = Top;
     mask->Height = height;
     mask->RowStart.reserve(size_t(height) + 1);
     for (int y = 0; y < height; ++y) {
         mask->RowStart.push_back(uint32_t(mask->Runs.size()));
-        const uint8_t* row = image.constScanLine(y);
+        const uint8_t* row = Image.constScanLine(y);
         int x = 0;
         while (x < width) {
             while (x < width && row[x] == 0)
@@ -815,6 +781,48 @@ TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
     mask->Alpha.shrink_to_fit();
     mask->Runs.shrink_to_fit();
     return mask;
+}
+
+// The coverage of Area (stroked with Pen when given) under Linear, placed Phase / 4 pixels right of
+// and below a whole pixel, as the painter draws it there; null when too large. With Within, only the
+// part of the mask within those pixels (of the phased transform) is made, with the coverage the whole
+// mask has there.
+TOutlinePtr MakeOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& Linear, uint8_t PhaseX,
+                            uint8_t PhaseY, const std::optional<QRect>& Within = std::nullopt)
+{
+    const QTransform t = PhasedLinear(Linear, PhaseX, PhaseY);
+    QRectF b = OutlineReach(Area, Pen, t);
+    // A small outline far out (a stored value of a damaged record) has no whole-pixel place on a device.
+    if (!(b.width() >= 0 && b.height() >= 0) || b.width() * b.height() > MaxOutlineMaskPixels ||
+        b.width() > 16384 || b.height() > 16384 || !WithinDevice(b))
+        return nullptr;
+    if (Within) {
+        b = b.intersected(QRectF(*Within));
+        if (b.isEmpty()) {
+            auto none = std::make_shared<TOutlineMask>();
+            none->RowStart.push_back(0);
+            return none;
+        }
+    }
+    const int left = int(std::floor(b.left())) - 1, top = int(std::floor(b.top())) - 1;
+    const int width = int(std::ceil(b.right())) + 1 - left, height = int(std::ceil(b.bottom())) + 1 - top;
+    QImage image(width, height, QImage::Format_Alpha8);
+    if (image.isNull())
+        return nullptr;
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(t * QTransform::fromTranslate(-left, -top));
+        if (Pen) {
+            QPen black(*Pen);
+            black.setColor(Qt::black);
+            p.strokePath(Area, black);
+        } else {
+            p.fillPath(Area, Qt::black);
+        }
+    }
+    return MaskFromImage(image, left, top);
 }
 
 // The coverage of a run of full coverage, a stretch at a time.
@@ -1149,31 +1157,24 @@ QImage RampColors(const TMaskRamp& Ramp, const QRect& Rect)
 
 } // namespace
 
-bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
-                     const std::optional<QRectF>& ClipRect)
+namespace {
+
+// Lays Color through Mask, whose top left pixel stands at (X0, Y0), on the pixels of Image within Clip.
+void LayOutlineMask(const TOutlineMask& Mask, QImage& Image, const QRect& Clip, bool Plain, int64_t X0, int64_t Y0,
+                    QRgb Color)
 {
-    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, Pen, qAlpha(Color) == 0, ClipRect);
-    if (!placed)
-        return false;
-    if (!placed->Mask)
-        return true;
-    const TOutlineMask* mask = placed->Mask.get();
-    QImage* image = placed->Image;
-    const QRect* clip = &placed->Clip;
-    const bool plain = placed->Plain;
     const bool opaque = qAlpha(Color) == 255;
     const QRgb pm = qPremultiply(Color);
-    const int64_t x0 = placed->X0, y0 = placed->Y0;
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    const int yFrom = int(std::clamp<int64_t>(clip->top() - y0, 0, mask->Height));
-    const int yTo = int(std::clamp<int64_t>(int64_t(clip->bottom()) + 1 - y0, 0, mask->Height));
+    uchar* bits = Image.bits();
+    const qsizetype stride = Image.bytesPerLine();
+    const int yFrom = int(std::clamp<int64_t>(Clip.top() - Y0, 0, Mask.Height));
+    const int yTo = int(std::clamp<int64_t>(int64_t(Clip.bottom()) + 1 - Y0, 0, Mask.Height));
     for (int y = yFrom; y < yTo; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + y) * stride);
-        for (uint32_t k = mask->RowStart[size_t(y)]; k < mask->RowStart[size_t(y) + 1]; ++k) {
-            const TOutlineRun& r = mask->Runs[k];
-            const int64_t from = std::max<int64_t>(x0 + r.X, clip->left());
-            const int64_t to = std::min<int64_t>(x0 + r.X + r.Length, int64_t(clip->right()) + 1);
+        QRgb* line = reinterpret_cast<QRgb*>(bits + (Y0 + y) * stride);
+        for (uint32_t k = Mask.RowStart[size_t(y)]; k < Mask.RowStart[size_t(y) + 1]; ++k) {
+            const TOutlineRun& r = Mask.Runs[k];
+            const int64_t from = std::max<int64_t>(X0 + r.X, Clip.left());
+            const int64_t to = std::min<int64_t>(X0 + r.X + r.Length, int64_t(Clip.right()) + 1);
             if (to <= from)
                 continue;
             if (r.Full) {
@@ -1182,14 +1183,116 @@ bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pe
                 } else {
                     for (int64_t i = from; i < to; i += FullCoverage.size())
                         BlendSpan(line + i, FullCoverage.data(), int(std::min<int64_t>(to - i, FullCoverage.size())),
-                                  Color, plain);
+                                  Color, Plain);
                 }
                 continue;
             }
-            BlendCoverageRun(line + from, mask->Alpha.data() + r.Offset + size_t(from - x0 - r.X), int(to - from),
-                             Color, plain);
+            BlendCoverageRun(line + from, Mask.Alpha.data() + r.Offset + size_t(from - X0 - r.X), int(to - from), Color,
+                             Plain);
         }
     }
+}
+
+} // namespace
+
+bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
+                     const std::optional<QRectF>& ClipRect)
+{
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, Pen, qAlpha(Color) == 0, ClipRect);
+    if (!placed)
+        return false;
+    if (placed->Mask)
+        LayOutlineMask(*placed->Mask, *placed->Image, placed->Clip, placed->Plain, placed->X0, placed->Y0, Color);
+    return true;
+}
+
+bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QRgb Color,
+                      const std::optional<QRectF>& ClipRect)
+{
+    if (!SharedPolygonMasks.load(std::memory_order_relaxed) || !Pen.isCosmetic() || Pen.widthF() != 1 ||
+        Pen.style() == Qt::NoPen || Pen.brush().style() != Qt::SolidPattern || qAlpha(Color) == 0)
+        return false;
+    const std::optional<TCoverageTarget> target = CoverageTarget(Painter, ClipRect);
+    if (!target)
+        return false;
+    const QTransform toDevice = Painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return false;
+    // The line's ends on the device as the painter places them, and on its grid of 1/64 pixel. Within
+    // the image the painter cuts nothing of the line, which then moves with its ends by whole pixels.
+    const QPointF a = Line.p1() * toDevice, b = Line.p2() * toDevice;
+    const QRectF device(target->Image->rect());
+    const auto inside = [&](const QPointF& P) {
+        return P.x() >= device.left() && P.x() <= device.right() && P.y() >= device.top() && P.y() <= device.bottom();
+    };
+    if (a == b || !inside(a) || !inside(b))
+        return false;
+    const std::array<int64_t, 4> fixed{int64_t(a.x() * 64.), int64_t(a.y() * 64.), int64_t(b.x() * 64.),
+                                       int64_t(b.y() * 64.)};
+    // The mask holds the line a few pixels from its edges, where nothing of it is cut either.
+    constexpr int64_t Margin = 3;
+    const int64_t sx = std::min(fixed[0], fixed[2]) / 64 - Margin, sy = std::min(fixed[1], fixed[3]) / 64 - Margin;
+    const std::array<int64_t, 4> local{fixed[0] - 64 * sx, fixed[1] - 64 * sy, fixed[2] - 64 * sx, fixed[3] - 64 * sy};
+    const int64_t width = std::max(local[0], local[2]) / 64 + 1 + Margin;
+    const int64_t height = std::max(local[1], local[3]) / 64 + 1 + Margin;
+    if (double(width) * double(height) > MaxOutlineMaskPixels / 4)
+        return false;
+    TOutlineKey key;
+    key.Data = {-2, double(Pen.capStyle()), Pen.dashOffset()};
+    const QList<qreal> dashes = Pen.style() == Qt::SolidLine ? QList<qreal>() : Pen.dashPattern();
+    key.Data.push_back(double(dashes.size()));
+    key.Data.insert(key.Data.end(), dashes.begin(), dashes.end());
+    for (const int64_t v : local)
+        key.Data.push_back(double(v));
+    key.Shape = HashOutlineData(key.Data);
+    // A line met for the first time is left to the painter, which strokes it at the cost of making its
+    // mask: only lines that come again (the rules of a table painted anew) are worth one. That it has
+    // been met is kept under its key marked apart.
+    TOutlineKey met = key;
+    met.PhaseX = 1;
+    {
+        static const TOutlinePtr Met = [] {
+            auto none = std::make_shared<TOutlineMask>();
+            none->RowStart.push_back(0);
+            return none;
+        }();
+        TOutlineMaskCache& cache = OutlineMaskCache();
+        QMutexLocker locker(&cache.Lock);
+        if (!cache.Find(key) && !cache.Find(met)) {
+            cache.Add(met, Met);
+            return false;
+        }
+    }
+    const TOutlinePtr mask = CachedOutlineMask(key, [&]() -> TOutlinePtr {
+        QImage image(int(width), int(height), QImage::Format_Alpha8);
+        if (image.isNull())
+            return nullptr;
+        image.fill(0);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen black(Pen);
+        black.setColor(Qt::black);
+        p.setPen(black);
+        p.drawLine(QLineF(double(local[0]) / 64, double(local[1]) / 64, double(local[2]) / 64, double(local[3]) / 64));
+        p.end();
+        return MaskFromImage(image, 0, 0);
+    });
+    if (!mask)
+        return false;
+    // The painter blends every pixel of the line, those of no coverage too, which on plain ARGB paper
+    // that is not opaque changes them: such paper is left to it.
+    const QRect box = QRect(int(sx), int(sy), int(width), int(height)) & target->Clip;
+    if (target->Plain) {
+        QRgb all = 0xffffffffu;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(target->Image->constScanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x)
+                all &= line[x];
+        }
+        if (qAlpha(all) != 255)
+            return false;
+    }
+    LayOutlineMask(*mask, *target->Image, target->Clip, target->Plain, sx, sy, Color);
     return true;
 }
 

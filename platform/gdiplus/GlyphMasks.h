@@ -18,6 +18,7 @@
 #include <vector>
 
 class QImage;
+class QLineF;
 class QTransform;
 class QPainter;
 class QPainterPath;
@@ -88,8 +89,17 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
 size_t OutlineMaskCacheBytes();
 void ClearOutlineMaskCache();
 // Whether polygons of up to five straight lines that are alike within their pixels share one mask
-// (the default); off, each has its own, for tests that compare the two.
+// (the default); off, each has its own, and hairlines are drawn by the painter, for tests that
+// compare the two.
 void SetOutlineMasksShared(bool Shared);
+// Draws Line (painter coordinates) with the cosmetic pen Pen of width 1 in Color from a cached mask of
+// the painter's own stroke and returns true: lines alike on the painter's grid of 1/64 pixel but for
+// whole pixels (a table's rules) share one mask, and the pixels are those the painter gives each. Returns
+// false without drawing where it does not apply (no raster image, a clip other than a rectangle, another
+// transform than an upright scale, an end outside the image, plain ARGB paper that is not opaque) and
+// for a line met for the first time, whose mask is made when it comes again.
+bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QRgb Color,
+                      const std::optional<QRectF>& ClipRect = std::nullopt);
 
 // What a masked outline lays down: one colour, or the colours a brush gives the device's pixels,
 // asked for once per outline for the rectangle of device pixels it touches, premultiplied.

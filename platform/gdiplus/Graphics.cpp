@@ -1200,6 +1200,12 @@ bool TGPGraphics::DrawAxisLine(const TGPPen* Pen, float X1, float Y1, float X2, 
         if ((Pen->Color() >> 24) == 0)
             return true;
         QPainter* P = SyncPainter(nullptr, true);
+        // A hairline's pixels come from a mask shared by the lines alike within their pixels: the
+        // painter lays a thin line pixel by pixel, at a cost far above the mask's.
+        if (QP->isCosmetic() &&
+            DrawHairlineMask(*P, QLineF(X1, Y1, X2, Y2), *QP, Pen->Color(),
+                             UprightClipRect(FState.Clip, DeviceToPainter())))
+            return true;
         thread_local QPen Last;
         if (*QP != Last)
             Last = *QP;

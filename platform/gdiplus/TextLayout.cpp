@@ -142,15 +142,23 @@ quint32 TFontFace::GlyphOf(char32_t Code) const
 const TFontFace* FindFontFace(const QString& Family, int32_t Style)
 {
     const int Key = Style & (FontStyleBold | FontStyleItalic);
+    // Faces are kept for good: the face found last on this thread is the one for the same name again
+    // (the cells of a table asking for their font one after another).
+    struct TLast {
+        QString Family;
+        int Key = -1;
+        const TFontFace* Face = nullptr;
+    };
+    thread_local TLast Last;
+    if (Last.Key == Key && Last.Family == Family)
+        return Last.Face;
     std::lock_guard<std::mutex> Guard(FacesLock);
     auto& Map = Faces();
     auto It = Map.find({Family.toLower(), Key});
-    if (It != Map.end())
-        return It->second.get();
-    std::unique_ptr<TFontFace> Face = LoadFace(Family, Key);
-    const TFontFace* Result = Face.get();
-    Map.emplace(std::make_pair(Family.toLower(), Key), std::move(Face));
-    return Result;
+    if (It == Map.end())
+        It = Map.emplace(std::make_pair(Family.toLower(), Key), LoadFace(Family, Key)).first;
+    Last = {Family, Key, It->second.get()};
+    return Last.Face;
 }
 
 namespace {
@@ -690,18 +698,18 @@ public:
     }
     void Add(const TTextLayoutInput& In, size_t Hash, std::shared_ptr<const TTextLayoutResult> Result)
     {
-        const size_t chars = size_t(In.Text.size()) + 64;
-        if (chars > MaxChars / 8)
+        const size_t bytes = BytesOf(In, *Result);
+        if (bytes > MaxBytes / 8)
             return;
         std::lock_guard<std::mutex> guard(FLock);
         const auto range = FIndex.equal_range(Hash);
         for (auto it = range.first; it != range.second; ++it)
             if (Same(it->second->Input, In))
                 return;
-        FOrder.push_front(TEntry{In, Hash, std::move(Result), chars});
+        FOrder.push_front(TEntry{In, Hash, std::move(Result), bytes});
         FIndex.emplace(Hash, FOrder.begin());
-        FChars += chars;
-        while (FChars > MaxChars || FOrder.size() > MaxEntries) {
+        FBytes += bytes;
+        while (FBytes > MaxBytes) {
             const TEntry& last = FOrder.back();
             const auto r = FIndex.equal_range(last.Hash);
             for (auto it = r.first; it != r.second; ++it)
@@ -709,7 +717,7 @@ public:
                     FIndex.erase(it);
                     break;
                 }
-            FChars -= last.Chars;
+            FBytes -= last.Bytes;
             FOrder.pop_back();
         }
     }
@@ -718,7 +726,7 @@ public:
         std::lock_guard<std::mutex> guard(FLock);
         FIndex.clear();
         FOrder.clear();
-        FChars = 0;
+        FBytes = 0;
     }
     size_t Count()
     {
@@ -740,9 +748,28 @@ public:
         return h;
     }
 
+    size_t Bytes()
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        return FBytes;
+    }
+
+    // What an entry holds: its input and layout with their lists, and the cache's own bookkeeping.
+    static size_t BytesOf(const TTextLayoutInput& In, const TTextLayoutResult& R)
+    {
+        size_t areas = 0;
+        for (const QPainterPath& P : R.RangeAreas)
+            areas += sizeof(QPainterPath) + 64 + size_t(P.elementCount()) * sizeof(QPainterPath::Element);
+        return sizeof(TEntry) + sizeof(TTextLayoutResult) + 128 + size_t(In.Text.size()) * sizeof(QChar) +
+            size_t(In.Tabs.size()) * sizeof(float) + size_t(In.Ranges.size()) * sizeof(TCharacterRange) +
+            size_t(R.Glyphs.size()) * sizeof(TLaidGlyph) + size_t(R.Lines.size()) * sizeof(QRectF) +
+            size_t(R.GlyphCharacters.size()) * sizeof(int) + areas;
+    }
+
 private:
-    static constexpr size_t MaxEntries = 4096;
-    static constexpr size_t MaxChars = size_t(1) << 20;
+    // Bounded by what the entries hold, not by their number: a table of thousands of cells keeps
+    // the layouts of all its short texts from one painting to the next.
+    static constexpr size_t MaxBytes = size_t(48) << 20;
 
     static bool Same(const TTextLayoutInput& A, const TTextLayoutInput& B)
     {
@@ -755,12 +782,12 @@ private:
         TTextLayoutInput Input;
         size_t Hash = 0;
         std::shared_ptr<const TTextLayoutResult> Result;
-        size_t Chars = 0;
+        size_t Bytes = 0;
     };
     std::mutex FLock;
     std::list<TEntry> FOrder; // most recently used first
     std::unordered_multimap<size_t, std::list<TEntry>::iterator> FIndex;
-    size_t FChars = 0;
+    size_t FBytes = 0;
 };
 
 TLayoutCache& LayoutCache()
@@ -805,6 +832,8 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
 }
 
 size_t TextLayoutCacheCount() { return LayoutCache().Count(); }
+
+size_t TextLayoutCacheBytes() { return LayoutCache().Bytes(); }
 
 void ClearTextLayoutCache() { LayoutCache().Clear(); }
 

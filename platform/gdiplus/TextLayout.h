@@ -99,8 +99,10 @@ struct TTextLayoutResult {
 // The layout of In. Results are kept in a cache shared by all threads (the same input always lays
 // out the same), so measuring a text and then drawing it lays it out once.
 TTextLayoutResult LayoutText(const TTextLayoutInput& In);
-// How many layouts the cache holds; emptying it (tests compare fresh and kept layouts).
+// How many layouts the cache holds and about how many bytes they take (at most 48 MB); emptying it
+// (tests compare fresh and kept layouts).
 size_t TextLayoutCacheCount();
+size_t TextLayoutCacheBytes();
 void ClearTextLayoutCache();
 
 class TGPStringFormat;

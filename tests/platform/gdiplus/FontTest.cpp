@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/TextLayout.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ TEST(FontFamily, StyleAvailability)
     EXPECT_TRUE(Marlett.IsStyleAvailable(FontStyleRegular));
     EXPECT_FALSE(Marlett.IsStyleAvailable(FontStyleBold));
     EXPECT_FALSE(Marlett.IsStyleAvailable(FontStyleItalic));
+}
+
+// A face asked for again, by the same name or another spelling, in turn with other faces and
+// styles, is the face found the first time; each style its own.
+TEST(FontFamily, FacesAskedForAgainAreTheFirstOnes)
+{
+    const QString sans = QStringLiteral("Liberation Sans"), serif = QStringLiteral("Liberation Serif");
+    const TFontFace* regular = FindFontFace(sans, FontStyleRegular);
+    const TFontFace* bold = FindFontFace(sans, FontStyleBold);
+    const TFontFace* other = FindFontFace(serif, FontStyleRegular);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_NE(regular, bold);
+    EXPECT_NE(regular, other);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(FindFontFace(sans, FontStyleRegular), regular) << k;
+        EXPECT_EQ(FindFontFace(sans, FontStyleRegular | FontStyleUnderline), regular) << k;
+        EXPECT_EQ(FindFontFace(QStringLiteral("LIBERATION sans"), FontStyleRegular), regular) << k;
+        EXPECT_EQ(FindFontFace(sans, FontStyleBold), bold) << k;
+        EXPECT_EQ(FindFontFace(serif, FontStyleRegular), other) << k;
+    }
 }
 
 TEST(FontFont, SizeUnitsAndHeight)

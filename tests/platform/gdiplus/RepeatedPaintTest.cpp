@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -200,6 +201,47 @@ TEST(TextLayoutCache, KeptLayoutsAreTheFreshOnes)
     const QPointF glyph = there.ToWorld.map(there.Glyphs[0].Origin) - here.ToWorld.map(here.Glyphs[0].Origin);
     EXPECT_NEAR(glyph.x(), 500, 1e-9);
     EXPECT_NEAR(glyph.y(), 130, 1e-9);
+}
+
+// The cache is bounded by what its layouts hold: the short texts of a table of 50 x 1,000 cells are
+// all kept from one painting to the next, while long texts drop the oldest layouts at the byte bound.
+TEST(TextLayoutCache, KeepsAWholeTableOfShortTextsAndStaysWithinItsBytes)
+{
+    const TFontFace* face = FindFontFace(QStringLiteral("Liberation Sans"), 0);
+    ASSERT_NE(face, nullptr);
+    TTextLayoutInput in;
+    in.Face = face;
+    in.Em = 5.6;
+    in.Layout = QRectF(0, 0, 60, 29);
+    ClearTextLayoutCache();
+    constexpr size_t Cells = 50 * 1000;
+    std::vector<TTextLayoutResult> first;
+    first.reserve(Cells);
+    for (int c = 0; c < 50; ++c)
+        for (int r = 0; r < 1000; ++r) {
+            in.Text = QStringLiteral("%1/%2").arg(c).arg(r);
+            first.push_back(LayoutText(in));
+        }
+    EXPECT_EQ(TextLayoutCacheCount(), Cells);
+    // Laid out again, every cell's layout is the kept one.
+    in.Text = QStringLiteral("0/0");
+    EXPECT_EQ(LayoutText(in).Glyphs.size(), first.front().Glyphs.size());
+    EXPECT_EQ(TextLayoutCacheCount(), Cells);
+
+    constexpr size_t Limit = size_t(48) << 20;
+    EXPECT_LE(TextLayoutCacheBytes(), Limit);
+    // Long texts, ever new, take the place of the oldest layouts and never more than the bound.
+    in.Layout = QRectF(0, 0, 4000, 0);
+    const QString words = QStringLiteral("Brennwert energy 1000 kJ Fett davon gesättigte Fettsäuren ").repeated(100);
+    for (int k = 0; k < 300; ++k) {
+        in.Text = QString::number(k) + words;
+        LayoutText(in);
+        ASSERT_LE(TextLayoutCacheBytes(), Limit) << k;
+    }
+    EXPECT_LT(TextLayoutCacheCount(), Cells);
+    EXPECT_GT(TextLayoutCacheBytes(), Limit / 2);
+    ClearTextLayoutCache();
+    EXPECT_EQ(TextLayoutCacheBytes(), 0u);
 }
 
 TEST(PathGradientTable, ShapesOfOtherColoursInTurnKeepTheirOwn)

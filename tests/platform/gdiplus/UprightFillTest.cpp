@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -113,17 +114,72 @@ TEST(UprightFill, RectanglesAndAxisLinesPaintAsTheirOutlines)
     }
 }
 
+namespace {
+
+// A transform that keeps the axes upright, and the paper painted through it.
+struct TUprightTransform {
+    const char* Name;
+    float Scale, DX, DY;
+    bool Mirror, HalfPixel, Clip;
+    PixelFormat Format = PixelFormat32bppARGB;
+    ARGB Paper = 0xFFF8F0D0;
+    // World places of device places; a length of device pixels in world units.
+    float WX(float X) const { return (X - DX) / (Mirror ? -Scale : Scale); }
+    float WY(float Y) const { return (Y - DY) / Scale; }
+    float W(float L) const { return L / Scale; }
+};
+
+// Paper of 400 x 320 pixels through T (clipped where T says so) on which Draw paints, with masks
+// shared or not; no Draw: the paper alone.
+QImage PaintedThrough(const TUprightTransform& T, bool Shared, const std::function<void(TGPGraphics&)>& Draw)
+{
+    SetOutlineMasksShared(Shared);
+    TGPBitmap bitmap(400, 320, T.Format);
+    {
+        TGPGraphics g(&bitmap);
+        g.Clear(T.Paper);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.SetPixelOffsetMode(T.HalfPixel ? PixelOffsetModeHalf : PixelOffsetModeNone);
+        g.TranslateTransform(T.DX, T.DY);
+        g.ScaleTransform(T.Mirror ? -T.Scale : T.Scale, T.Scale);
+        if (T.Clip) {
+            const float a = T.WX(17.3f), b = T.WX(288.8f);
+            g.SetClip(TGPRectF{std::min(a, b), T.WY(13.6f), std::abs(b - a), T.W(231.2f)});
+        }
+        if (Draw)
+            Draw(g);
+    }
+    SetOutlineMasksShared(true);
+    return bitmap.ToQImage();
+}
+
+// Each of Transforms painted by Draw with masks shared is the same pixel for pixel as without, and
+// not the bare paper.
+void ExpectSharedAsOwn(const std::vector<TUprightTransform>& Transforms,
+                       const std::function<void(TGPGraphics&, const TUprightTransform&)>& Draw)
+{
+    for (const TUprightTransform& t : Transforms) {
+        ClearOutlineMaskCache();
+        const auto draw = [&](TGPGraphics& G) { Draw(G, t); };
+        const QImage shared = PaintedThrough(t, true, draw), own = PaintedThrough(t, false, draw);
+        // Drawn again twice: hairlines met before get their masks, then are drawn from the masks kept.
+        const QImage again = PaintedThrough(t, true, draw), kept = PaintedThrough(t, true, draw);
+        EXPECT_EQ(PixelDifference(shared, own).first, 0) << t.Name;
+        EXPECT_TRUE(shared == own) << t.Name;
+        EXPECT_TRUE(again == own) << t.Name;
+        EXPECT_TRUE(kept == own) << t.Name;
+        EXPECT_FALSE(shared == PaintedThrough(t, true, nullptr)) << t.Name;
+    }
+}
+
+} // namespace
+
 // Rectangles and small polygons alike within their pixels share one mask. Each is held against its
 // own mask, pixel for pixel: fractional edges at every place within a pixel, under transforms that
 // keep the axes upright (scaled, moved, mirrored, half-pixel offset), clipped and not, translucent.
 TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
 {
-    struct TTransform {
-        const char* Name;
-        float Scale, DX, DY;
-        bool Mirror, HalfPixel, Clip;
-    };
-    const TTransform transforms[] = {
+    const std::vector<TUprightTransform> transforms = {
         {"96 dpi", 96 / 254.0f, 0, 0, false, false, false},
         {"300 dpi moved", 300 / 254.0f, 3.37f, 11.81f, false, false, false},
         {"pixels half-pixel offset", 1, 0.5f, 0.25f, false, true, false},
@@ -131,57 +187,75 @@ TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
         {"96 dpi mirrored", 96 / 254.0f, 410, 0, true, false, false},
         {"600 dpi far along", 600 / 254.0f, -5000.3f, -2000.7f, false, false, true},
     };
-    // Paints the cells and polygons at device places through T, with masks shared or not (Paper: none).
-    const auto paint = [](const TTransform& T, bool Shared, bool Paper = false) -> QImage {
-        SetOutlineMasksShared(Shared);
-        TGPBitmap bitmap(400, 320, PixelFormat32bppARGB);
-        {
-            TGPGraphics g(&bitmap);
-            g.Clear(0xFFF8F0D0);
-            g.SetSmoothingMode(SmoothingModeAntiAlias);
-            g.SetPixelOffsetMode(T.HalfPixel ? PixelOffsetModeHalf : PixelOffsetModeNone);
-            g.TranslateTransform(T.DX, T.DY);
-            g.ScaleTransform(T.Mirror ? -T.Scale : T.Scale, T.Scale);
-            // World places of device places; a length of device pixels in world units.
-            const auto wx = [&](float X) { return (X - T.DX) / (T.Mirror ? -T.Scale : T.Scale); };
-            const auto wy = [&](float Y) { return (Y - T.DY) / T.Scale; };
-            const auto w = [&](float L) { return L / T.Scale; };
-            if (T.Clip) {
-                const float a = wx(17.3f), b = wx(288.8f);
-                g.SetClip(TGPRectF{std::min(a, b), wy(13.6f), std::abs(b - a), w(231.2f)});
-            }
-            // A grid of cells whose edges step through the places within a pixel, as a table's do.
-            for (int r = 0; Paper ? false : r < 24; ++r) {
-                for (int c = 0; c < 14; ++c) {
-                    const ARGB color = (r + c) % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(c % 5));
-                    TGPSolidBrush brush(color);
-                    const TGPRectF cell{wx(30 + float(c) * 26.37f + float(r) * 0.11f),
-                                        wy(4 + float(r) * 11.73f + float(c) * 0.07f), w(21.8f + float(c % 4) * 0.26f),
-                                        w(9.4f + float(r % 5) * 0.19f)};
-                    EXPECT_EQ(g.FillRectangle(&brush, cell), Ok);
-                }
-            }
-            // Small polygons: a triangle and a slanted quadrilateral at fractional places.
-            for (int k = 0; Paper ? false : k < 11; ++k) {
-                const float x = 30 + float(k) * 31.17f, y = 305.4f;
-                const TGPPointF triangle[3] = {
-                    {wx(x), wy(y)}, {wx(x + 9.7f), wy(y - 10.2f)}, {wx(x + 18.3f), wy(y + 3.6f)}};
-                const TGPPointF quad[4] = {{wx(x + 1.2f), wy(y - 20.5f)},
-                                           {wx(x + 12.9f), wy(y - 24.1f)},
-                                           {wx(x + 17.4f), wy(y - 14.8f)},
-                                           {wx(x + 3.3f), wy(y - 13.2f)}};
-                TGPSolidBrush brush(0xFF206040);
-                EXPECT_EQ(g.FillPolygon(&brush, triangle, 3, FillModeAlternate), Ok);
-                EXPECT_EQ(g.FillPolygon(&brush, quad, 4, FillModeWinding), Ok);
+    // The cells and polygons at device places.
+    ExpectSharedAsOwn(transforms, [](TGPGraphics& g, const TUprightTransform& T) {
+        const auto wx = [&](float X) { return T.WX(X); };
+        const auto wy = [&](float Y) { return T.WY(Y); };
+        const auto w = [&](float L) { return T.W(L); };
+        // A grid of cells whose edges step through the places within a pixel, as a table's do.
+        for (int r = 0; r < 24; ++r) {
+            for (int c = 0; c < 14; ++c) {
+                const ARGB color = (r + c) % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(c % 5));
+                TGPSolidBrush brush(color);
+                const TGPRectF cell{wx(30 + float(c) * 26.37f + float(r) * 0.11f),
+                                    wy(4 + float(r) * 11.73f + float(c) * 0.07f), w(21.8f + float(c % 4) * 0.26f),
+                                    w(9.4f + float(r % 5) * 0.19f)};
+                EXPECT_EQ(g.FillRectangle(&brush, cell), Ok);
             }
         }
-        SetOutlineMasksShared(true);
-        return bitmap.ToQImage();
+        // Small polygons: a triangle and a slanted quadrilateral at fractional places.
+        for (int k = 0; k < 11; ++k) {
+            const float x = 30 + float(k) * 31.17f, y = 305.4f;
+            const TGPPointF triangle[3] = {
+                {wx(x), wy(y)}, {wx(x + 9.7f), wy(y - 10.2f)}, {wx(x + 18.3f), wy(y + 3.6f)}};
+            const TGPPointF quad[4] = {{wx(x + 1.2f), wy(y - 20.5f)},
+                                       {wx(x + 12.9f), wy(y - 24.1f)},
+                                       {wx(x + 17.4f), wy(y - 14.8f)},
+                                       {wx(x + 3.3f), wy(y - 13.2f)}};
+            TGPSolidBrush brush(0xFF206040);
+            EXPECT_EQ(g.FillPolygon(&brush, triangle, 3, FillModeAlternate), Ok);
+            EXPECT_EQ(g.FillPolygon(&brush, quad, 4, FillModeWinding), Ok);
+        }
+    });
+}
+
+// Dashed hairlines alike within their pixels share one mask of the painter's own stroke. Each is held
+// against the painter's stroke, pixel for pixel: rules across and down a table stepping through the
+// places within a pixel, drawn forwards and backwards, in every dash style, opaque and translucent, on
+// opaque and translucent paper of both kinds of ARGB, under upright transforms, clipped and not, and
+// lines reaching beyond the image.
+TEST(UprightFill, HairlinesSharingAMaskPaintAsThePainterDraws)
+{
+    const std::vector<TUprightTransform> transforms = {
+        {"96 dpi", 96 / 254.0f, 0, 0, false, false, false},
+        {"300 dpi moved", 300 / 254.0f, 3.37f, 11.81f, false, false, false, PixelFormat32bppARGB, 0xFFFFFFFF},
+        {"pixels half-pixel offset", 1, 0.5f, 0.25f, false, true, false, PixelFormat32bppPARGB},
+        {"72 dpi clipped", 72 / 254.0f, -2.6f, 1.3f, false, false, true},
+        {"96 dpi mirrored", 96 / 254.0f, 410, 0, true, false, false, PixelFormat32bppPARGB},
+        {"96 dpi on translucent paper", 96 / 254.0f, 1.7f, 0.6f, false, false, true, PixelFormat32bppARGB, 0x60F8F0D0},
+        {"pixels on translucent premultiplied paper", 1, 0.3f, 0.9f, false, false, false, PixelFormat32bppPARGB,
+         0x60F8F0D0},
     };
-    for (const TTransform& t : transforms) {
-        const QImage shared = paint(t, true), own = paint(t, false);
-        EXPECT_EQ(PixelDifference(shared, own).first, 0) << t.Name;
-        EXPECT_TRUE(shared == own) << t.Name;
-        EXPECT_FALSE(shared == paint(t, true, true)) << t.Name;
-    }
+    const DashStyle dashes[] = {DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot};
+    ExpectSharedAsOwn(transforms, [&](TGPGraphics& g, const TUprightTransform& T) {
+        const auto wx = [&](float X) { return T.WX(X); };
+        const auto wy = [&](float Y) { return T.WY(Y); };
+        for (int k = 0; k < 40; ++k) {
+            const ARGB color = k % 3 == 0 ? 0x80306090 : 0xFF000000u | (0x102030u * uint32_t(k % 5));
+            // Thinner than a pixel, or one pixel wide.
+            TGPPen pen(color, (k % 2 == 0 ? 0.4f : 1.0f) / T.Scale);
+            pen.SetDashStyle(dashes[k % 4]);
+            const float y = 4 + float(k) * 7.37f, x = 6 + float(k) * 9.61f;
+            const float a = 3.3f + float(k) * 0.13f, b = 380.6f - float(k) * 0.29f;
+            // Across and down, some drawn backwards, the last ones reaching beyond the image.
+            const float over = k >= 36 ? 30.0f : 0.0f;
+            if (k % 5 == 4) {
+                EXPECT_EQ(g.DrawLine(&pen, wx(b + over), wy(y), wx(a - over), wy(y)), Ok);
+                EXPECT_EQ(g.DrawLine(&pen, wx(x), wy(b * 0.8f + over), wx(x), wy(a - over)), Ok);
+            } else {
+                EXPECT_EQ(g.DrawLine(&pen, wx(a - over), wy(y), wx(b + over), wy(y)), Ok);
+                EXPECT_EQ(g.DrawLine(&pen, wx(x), wy(a - over), wx(x), wy(b * 0.8f + over)), Ok);
+            }
+        }
+    });
 }

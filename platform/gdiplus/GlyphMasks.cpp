@@ -661,9 +661,12 @@ struct TOutlineMask {
 };
 using TOutlinePtr = std::shared_ptr<const TOutlineMask>;
 
+// What an entry holds: its mask, its key's numbers, and the entry itself (the hash node, the key's vector
+// and the mask's handle), which a hairline's marker of no pixels consists of almost alone.
 size_t OutlineMaskBytes(const TOutlineKey& Key, const TOutlineMask& Mask)
 {
-    return Mask.Bytes() + Key.Data.size() * sizeof(double);
+    constexpr size_t EntryBytes = 160;
+    return EntryBytes + Mask.Bytes() + Key.Data.size() * sizeof(double);
 }
 using TOutlineMaskCache = TKeptCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
 

@@ -1,6 +1,9 @@
-# Writes the header check's units at build time (cmake -P), one per header: a unit that includes its
-# header compiles that header on its own; the others hold a comment and cost next to nothing.
+# Writes the header check's units (cmake -P, at configure and at build time), one per header: a unit that
+# includes its header compiles that header on its own; the others hold a comment.
 #   SOURCE_DIR  the tree;  UNIT_DIR  where the units go;  HEADER_LIST  a file naming the headers (relative)
+#   CHECKED_LIST  a file naming the units that include their header, one per line: the build compiles only
+#         those (a compiler started for a comment still costs a third of a second, five hundred times over
+#         in a fresh clone). It is rewritten only when it changes; the build tree is configured anew then.
 #   MODE  all: every header alone;  changed: only the headers that differ from where the branch left its
 #         upstream, or else the branch the clone came from (committed or not, new ones included);
 #         auto: changed when there is such a branch to compare with, else all.
@@ -40,10 +43,12 @@ if(NOT MODE STREQUAL "all")
   endif()
 endif()
 
+set(checked_units)
 foreach(rel ${headers})
   string(MAKE_C_IDENTIFIER ${rel} unit)
   if(checked_all OR rel IN_LIST changed)
     set(text "#include \"${rel}\"\n")
+    string(APPEND checked_units "${UNIT_DIR}/${unit}.cpp\n")
   else()
     set(text "// ${rel} is unchanged against the upstream branch.\n")
   endif()
@@ -56,3 +61,12 @@ foreach(rel ${headers})
     file(WRITE ${path} "${text}")
   endif()
 endforeach()
+if(CHECKED_LIST)
+  set(old)
+  if(EXISTS ${CHECKED_LIST})
+    file(READ ${CHECKED_LIST} old)
+  endif()
+  if(NOT old STREQUAL checked_units)
+    file(WRITE ${CHECKED_LIST} "${checked_units}")
+  endif()
+endif()

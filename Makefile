@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The real-session scenarios spend much of their time waiting on the program, the X server and the
-# accessibility bus, so make test runs twice as many tests at once as it has cores.
-TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
+# accessibility bus, so make test runs more tests at once than it has cores: three per core on up to four
+# cores (with two per core a two-core machine stays a third idle), two per core beyond.
+TEST_JOBS ?= $(shell j=$(JOBS); if [ $$j -le 4 ]; then echo $$((3 * j)); else echo $$((2 * j)); fi)
 
 .PHONY: all deps configure build run test bench tsan sanitize-configure sanitize-build test-sanitize fuzz-build fuzz clean
 
@@ -29,7 +30,8 @@ run: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benches
 	@for b in $(BUILD)/bench_*; do $$b; done
 
 # The threaded parts under ThreadSanitizer, in a build tree of their own. Qt is not instrumented: its

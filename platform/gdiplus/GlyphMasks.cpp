@@ -929,6 +929,22 @@ TOutlinePtr CachedOutlineMask(const TOutlineKey& Key, const TMake& Make)
     return mask;
 }
 
+// A thread's own table of the shared polygon masks it met last, one place for each hash; its
+// entries count from the generation of the shared cache they were found in.
+struct TFrontMask {
+    TOutlineKey Key;
+    TOutlinePtr Mask;
+    uint64_t Generation = 0;
+};
+constexpr size_t FrontMaskCount = 1024, FrontMaskMaxBytes = 4096;
+std::atomic<uint64_t> OutlineMaskGeneration{1};
+
+std::array<TFrontMask, FrontMaskCount>& FrontMasks()
+{
+    thread_local std::array<TFrontMask, FrontMaskCount> masks;
+    return masks;
+}
+
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
 // pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
 // Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
@@ -1005,13 +1021,26 @@ TOutlinePtr FindMask(const QPainterPath* Area, const TCorners* Corners, const QP
                     h = (h ^ uint64_t(v)) * 1099511628211ull;
                 }
             shared.Shape = size_t(h ^ (h >> 29));
-            const TOutlinePtr mask = CachedOutlineMask(shared, [&] {
-                QPainterPath grid = Area ? *Area : PathOf(corners);
-                for (int i = 0; i < corners.N; ++i)
-                    grid.setElementPositionAt(i, double(shared.Grid[size_t(2 * i)]) / 64,
-                                              double(shared.Grid[size_t(2 * i + 1)]) / 64);
-                return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
-            });
+            // A thread's polygons look their masks up in its own table first: a table's cells come
+            // back by the thousand in a few hundred shapes, whose entries in the shared cache lie
+            // scattered in memory (and are reordered at every find).
+            TFrontMask& front = FrontMasks()[shared.Shape % FrontMaskCount];
+            const uint64_t generation = OutlineMaskGeneration.load(std::memory_order_relaxed);
+            TOutlinePtr mask;
+            if (front.Generation == generation && front.Mask && front.Key == shared) {
+                mask = front.Mask;
+            } else {
+                mask = CachedOutlineMask(shared, [&] {
+                    QPainterPath grid = Area ? *Area : PathOf(corners);
+                    for (int i = 0; i < corners.N; ++i)
+                        grid.setElementPositionAt(i, double(shared.Grid[size_t(2 * i)]) / 64,
+                                                  double(shared.Grid[size_t(2 * i + 1)]) / 64);
+                    return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+                });
+                // Small masks only: the table must not hold on to much beyond the shared cache's bytes.
+                if (!mask || mask->Bytes() <= FrontMaskMaxBytes)
+                    front = {shared, mask, generation};
+            }
             if (!mask)
                 return nullptr;
             X0 = px + int64_t(left) + gx + mask->Left;
@@ -1600,4 +1629,5 @@ void ClearOutlineMaskCache()
 {
     QMutexLocker locker(&OutlineMaskCache().Lock);
     OutlineMaskCache().Clear();
+    OutlineMaskGeneration.fetch_add(1, std::memory_order_relaxed);
 }

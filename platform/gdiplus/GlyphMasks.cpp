@@ -628,11 +628,16 @@ constexpr double MaxOutlineMaskPixels = 16.0 * 1024 * 1024;
 // transform; the place within a pixel is added apart.
 struct TOutlineKey {
     std::vector<double> Data;
+    // A small polygon shared by its like: its corners on the grid of 1/64 pixel from its first pixel,
+    // held in the key itself (a table's cells ask for their masks by the thousand).
+    std::array<int32_t, 10> Grid{};
+    uint8_t Corners = 0, Rule = 0;
     uint8_t PhaseX = 0, PhaseY = 0;
-    size_t Shape = 0; // hash of Data
+    size_t Shape = 0; // hash of Data or of the corners
     bool operator==(const TOutlineKey& K) const
     {
-        return Shape == K.Shape && PhaseX == K.PhaseX && PhaseY == K.PhaseY && Data == K.Data;
+        return Shape == K.Shape && PhaseX == K.PhaseX && PhaseY == K.PhaseY && Corners == K.Corners &&
+            Rule == K.Rule && Grid == K.Grid && Data == K.Data;
     }
 };
 
@@ -665,7 +670,7 @@ using TOutlinePtr = std::shared_ptr<const TOutlineMask>;
 // and the mask's handle), which a hairline's marker of no pixels consists of almost alone.
 size_t OutlineMaskBytes(const TOutlineKey& Key, const TOutlineMask& Mask)
 {
-    constexpr size_t EntryBytes = 160;
+    constexpr size_t EntryBytes = 2 * sizeof(TOutlineKey) + 80;
     return EntryBytes + Mask.Bytes() + Key.Data.size() * sizeof(double);
 }
 using TOutlineMaskCache = TKeptCache<TOutlineKey, TOutlineMask, TOutlineKeyHash, OutlineMaskBytes>;
@@ -869,6 +874,37 @@ bool SmallPolygon(const QPainterPath& Area)
 
 std::atomic<bool> SharedPolygonMasks{true};
 
+// The corners of a SmallPolygon, its fill rule and the bounds of its points as the outline's
+// controlPointRect gives them.
+struct TCorners {
+    std::array<QPointF, 5> P{};
+    int N = 0;
+    Qt::FillRule Rule = Qt::OddEvenFill;
+    QRectF Bounds;
+};
+
+TCorners CornersOf(const QPainterPath& Area)
+{
+    TCorners c;
+    c.N = Area.elementCount();
+    for (int i = 0; i < c.N; ++i)
+        c.P[size_t(i)] = QPointF(Area.elementAt(i).x, Area.elementAt(i).y);
+    c.Rule = Area.fillRule();
+    c.Bounds = Area.controlPointRect();
+    return c;
+}
+
+// The outline of Corners, whose points lie apart from each other as the outline keeps them.
+QPainterPath PathOf(const TCorners& Corners)
+{
+    QPainterPath path;
+    path.setFillRule(Corners.Rule);
+    path.moveTo(Corners.P[0]);
+    for (int i = 1; i < Corners.N; ++i)
+        path.lineTo(Corners.P[size_t(i)]);
+    return path;
+}
+
 } // namespace
 
 void SetOutlineMasksShared(bool Shared) { SharedPolygonMasks.store(Shared, std::memory_order_relaxed); }
@@ -893,23 +929,47 @@ TOutlinePtr CachedOutlineMask(const TOutlineKey& Key, const TMake& Make)
     return mask;
 }
 
+// A thread's own table of the shared polygon masks it met last, one place for each hash; its
+// entries count from the generation of the shared cache they were found in.
+struct TFrontMask {
+    TOutlineKey Key;
+    TOutlinePtr Mask;
+    uint64_t Generation = 0;
+};
+constexpr size_t FrontMaskCount = 1024, FrontMaskMaxBytes = 4096;
+std::atomic<uint64_t> OutlineMaskGeneration{1};
+
+std::array<TFrontMask, FrontMaskCount>& FrontMasks()
+{
+    thread_local std::array<TFrontMask, FrontMaskCount> masks;
+    return masks;
+}
+
 // The cached coverage of Area (stroked with Pen when given) under ToDevice, and where its top left
 // pixel lands on the device; null when the outline cannot have a mask. An outline reaching far beyond
 // Within (device pixels that are painted) gets a mask of the part within them: a band of a texture
-// several thousand pixels long drawn into a part of a hundred.
-TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& toDevice, int64_t& X0,
-                            int64_t& Y0, const std::optional<QRect>& Within = std::nullopt)
+// several thousand pixels long drawn into a part of a hundred. A small polygon may come as its
+// Corners alone, without an outline (Area null); Area is then made of them only where needed.
+TOutlinePtr FindMask(const QPainterPath* Area, const TCorners* Corners, const QPen* Pen, const QTransform& toDevice,
+                     int64_t& X0, int64_t& Y0, const std::optional<QRect>& Within)
 {
     const double dx = toDevice.dx(), dy = toDevice.dy();
     if (!toDevice.isAffine() || !std::isfinite(dx) || !std::isfinite(dy) || std::abs(dx) > 1e9 || std::abs(dy) > 1e9)
         return nullptr;
     TOutlineKey key;
-    const int n = Area.elementCount();
     const int64_t qx = RoundHalfAway(dx * GlyphSubPixel), qy = RoundHalfAway(dy * GlyphSubPixel);
     const int64_t px = qx >= 0 ? qx / GlyphSubPixel : -((-qx + GlyphSubPixel - 1) / GlyphSubPixel);
     const int64_t py = qy >= 0 ? qy / GlyphSubPixel : -((-qy + GlyphSubPixel - 1) / GlyphSubPixel);
     key.PhaseX = uint8_t(qx - px * GlyphSubPixel);
     key.PhaseY = uint8_t(qy - py * GlyphSubPixel);
+    const QTransform phased = PhasedLinear(toDevice, key.PhaseX, key.PhaseY);
+    // The pixels the outline may cover, found once for the questions below.
+    std::optional<QRectF> reach;
+    const auto reachOf = [&]() -> const QRectF& {
+        if (!reach)
+            reach = Corners ? phased.mapRect(Corners->Bounds) : OutlineReach(*Area, Pen, phased);
+        return *reach;
+    };
     std::optional<QRect> part;
     if (Within && !Within->isEmpty()) {
         // The painted pixels in the mask's own place, a pixel wider each way, so that its edge pixels
@@ -917,28 +977,28 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
         const QRect w(int(std::clamp<int64_t>(Within->x() - px - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
                       int(std::clamp<int64_t>(Within->y() - py - 1, -(int64_t(1) << 30), int64_t(1) << 30)),
                       Within->width() + 2, Within->height() + 2);
-        const QRectF b = OutlineReach(Area, Pen, PhasedLinear(toDevice, key.PhaseX, key.PhaseY));
+        const QRectF& b = reachOf();
         const QRectF shown = b.intersected(QRectF(w));
         if (b.width() * b.height() > 2 * shown.width() * shown.height() + 65536)
             part = w;
     }
 
     if (!part && !Pen && SharedPolygonMasks.load(std::memory_order_relaxed) && !toDevice.isIdentity() &&
-        toDevice.type() <= QTransform::TxScale && SmallPolygon(Area)) {
+        toDevice.type() <= QTransform::TxScale && (Corners || SmallPolygon(*Area))) {
         // A small polygon of straight lines under a transform that keeps the axes upright: the painter
         // fills it from its corners on a grid of 1/64 pixel, where moving it by whole pixels moves its
         // coverage alike. Its mask is that of its corners' grid points within their first pixel, shared
         // by every polygon of the same shape at the same places within their pixels (a table's cells).
-        const QTransform t = PhasedLinear(toDevice, key.PhaseX, key.PhaseY);
-        const QRectF b = OutlineReach(Area, nullptr, t);
+        const TCorners corners = Corners ? *Corners : CornersOf(*Area);
+        const QRectF& b = reachOf();
         if (b.width() >= 0 && b.height() >= 0 && WithinDevice(b)) {
             // The transform the mask would be painted with, as MakeOutlineMask sets it.
             const double left = std::floor(b.left()) - 1, top = std::floor(b.top()) - 1;
-            const QTransform painted = t * QTransform::fromTranslate(-left, -top);
+            const QTransform painted = phased * QTransform::fromTranslate(-left, -top);
             int64_t gx = INT64_MAX, gy = INT64_MAX;
             std::array<std::pair<int64_t, int64_t>, 5> fixed{};
-            for (int i = 0; i < n; ++i) {
-                const QPointF d = painted.map(QPointF(Area.elementAt(i).x, Area.elementAt(i).y));
+            for (int i = 0; i < corners.N; ++i) {
+                const QPointF d = painted.map(corners.P[size_t(i)]);
                 fixed[size_t(i)] = {qRound64(d.x() * 64), qRound64(d.y() * 64)};
                 gx = std::min(gx, fixed[size_t(i)].first);
                 gy = std::min(gy, fixed[size_t(i)].second);
@@ -946,32 +1006,55 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             // Whole pixels down to the first one the polygon touches.
             gx = gx >= 0 ? gx / 64 : -((-gx + 63) / 64);
             gy = gy >= 0 ? gy / 64 : -((-gy + 63) / 64);
-            // The key of the polygon on the grid under no transform, as the lookup below makes it.
+            // The key of the polygon on that grid under no transform. A polygon whose corners lie
+            // further apart than the key holds is far larger than any mask.
             TOutlineKey shared;
-            shared.Data.reserve(size_t(n) * 3 + 5);
-            shared.Data.insert(shared.Data.end(), {double(Area.fillRule()), 1, 0, 0, 1});
-            for (int i = 0; i < n; ++i)
-                shared.Data.insert(shared.Data.end(),
-                                   {double(Area.elementAt(i).type), double(fixed[size_t(i)].first - gx * 64) / 64,
-                                    double(fixed[size_t(i)].second - gy * 64) / 64});
-            shared.Shape = HashOutlineData(shared.Data);
-            const TOutlinePtr mask = CachedOutlineMask(shared, [&] {
-                QPainterPath grid = Area;
-                for (int i = 0; i < n; ++i)
-                    grid.setElementPositionAt(i, shared.Data[size_t(5 + 3 * i + 1)],
-                                              shared.Data[size_t(5 + 3 * i + 2)]);
-                return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
-            });
+            shared.Corners = uint8_t(corners.N);
+            shared.Rule = uint8_t(corners.Rule);
+            uint64_t h = 1469598103934665603ull ^ (uint64_t(corners.N) << 8) ^ uint64_t(corners.Rule);
+            size_t k = 0;
+            for (int i = 0; i < corners.N; ++i)
+                for (const int64_t v : {fixed[size_t(i)].first - gx * 64, fixed[size_t(i)].second - gy * 64}) {
+                    if (v > INT32_MAX)
+                        return nullptr;
+                    shared.Grid[k++] = int32_t(v);
+                    h = (h ^ uint64_t(v)) * 1099511628211ull;
+                }
+            shared.Shape = size_t(h ^ (h >> 29));
+            // A thread's polygons look their masks up in its own table first: a table's cells come
+            // back by the thousand in a few hundred shapes, whose entries in the shared cache lie
+            // scattered in memory (and are reordered at every find).
+            TFrontMask& front = FrontMasks()[shared.Shape % FrontMaskCount];
+            const uint64_t generation = OutlineMaskGeneration.load(std::memory_order_relaxed);
+            TOutlinePtr mask;
+            if (front.Generation == generation && front.Mask && front.Key == shared) {
+                mask = front.Mask;
+            } else {
+                mask = CachedOutlineMask(shared, [&] {
+                    QPainterPath grid = Area ? *Area : PathOf(corners);
+                    for (int i = 0; i < corners.N; ++i)
+                        grid.setElementPositionAt(i, double(shared.Grid[size_t(2 * i)]) / 64,
+                                                  double(shared.Grid[size_t(2 * i + 1)]) / 64);
+                    return MakeOutlineMask(grid, nullptr, QTransform(), 0, 0);
+                });
+                // Small masks only: the table must not hold on to much beyond the shared cache's bytes.
+                if (!mask || mask->Bytes() <= FrontMaskMaxBytes)
+                    front = {shared, mask, generation};
+            }
             if (!mask)
                 return nullptr;
-            const int64_t x0 = mask->Left, y0 = mask->Top;
-            X0 = px + int64_t(left) + gx + x0;
-            Y0 = py + int64_t(top) + gy + y0;
+            X0 = px + int64_t(left) + gx + mask->Left;
+            Y0 = py + int64_t(top) + gy + mask->Top;
             return mask;
         }
     }
+    // Other outlines are keyed by their elements: a polygon given by its corners becomes one.
+    std::optional<QPainterPath> made;
+    if (!Area)
+        Area = &made.emplace(PathOf(*Corners));
+    const int n = Area->elementCount();
     key.Data.reserve(size_t(n) * 3 + 24);
-    key.Data.push_back(double(Area.fillRule()));
+    key.Data.push_back(double(Area->fillRule()));
     for (const double v : {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()})
         key.Data.push_back(v);
     if (Pen) {
@@ -985,7 +1068,7 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
             key.Data.push_back(d);
     }
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = Area.elementAt(i);
+        const QPainterPath::Element e = Area->elementAt(i);
         key.Data.push_back(double(e.type));
         key.Data.push_back(e.x);
         key.Data.push_back(e.y);
@@ -1000,12 +1083,18 @@ TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTr
     }
     key.Shape = HashOutlineData(key.Data);
     const TOutlinePtr mask =
-        CachedOutlineMask(key, [&] { return MakeOutlineMask(Area, Pen, toDevice, key.PhaseX, key.PhaseY, part); });
+        CachedOutlineMask(key, [&] { return MakeOutlineMask(*Area, Pen, toDevice, key.PhaseX, key.PhaseY, part); });
     if (!mask)
         return nullptr;
     X0 = px + mask->Left;
     Y0 = py + mask->Top;
     return mask;
+}
+
+TOutlinePtr FindOutlineMask(const QPainterPath& Area, const QPen* Pen, const QTransform& toDevice, int64_t& X0,
+                            int64_t& Y0, const std::optional<QRect>& Within = std::nullopt)
+{
+    return FindMask(&Area, nullptr, Pen, toDevice, X0, Y0, Within);
 }
 
 } // namespace
@@ -1029,16 +1118,26 @@ std::optional<TCoverageTarget> CoverageTarget(QPainter& Painter, const std::opti
     return TCoverageTarget{image, *clip, format == QImage::Format_ARGB32};
 }
 
-void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+namespace {
+
+// BlendCoverageRun with Color premultiplied already (Pm): a mask's runs are mostly the few edge
+// pixels of a cell or a line, blended here pixel by pixel.
+inline void BlendRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, QRgb Pm, bool Plain)
 {
     if (N > 8) {
         BlendSpan(Line, Cov, N, Color, Plain);
         return;
     }
-    const QRgb pm = qPremultiply(Color);
     for (int i = 0; i < N; ++i)
         if (Cov[i] != 0)
-            Line[i] = CoverageBlendPixel(Line[i], pm, Cov[i], Plain);
+            Line[i] = CoverageBlendPixel(Line[i], Pm, Cov[i], Plain);
+}
+
+} // namespace
+
+void BlendCoverageRun(QRgb* Line, const uint8_t* Cov, int N, QRgb Color, bool Plain)
+{
+    BlendRun(Line, Cov, N, Color, qPremultiply(Color), Plain);
 }
 
 void BlendColorsRun(QRgb* Line, const uint8_t* Cov, const QRgb* Colors, int N, bool Plain)
@@ -1081,10 +1180,12 @@ struct TPlacedOutline {
     int64_t X0 = 0, Y0 = 0;
 };
 
-std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen,
-                                               bool DrawsNothing, const std::optional<QRectF>& ClipRect)
+// Area or, without it, the polygon of Corners.
+std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainterPath* Area, const TCorners* Corners,
+                                               const QPen* Pen, bool DrawsNothing,
+                                               const std::optional<QRectF>& ClipRect)
 {
-    if (Area.isEmpty())
+    if (Area && Area->isEmpty())
         return std::nullopt;
     if (Pen && (Pen->style() == Qt::NoPen || Pen->brush().style() != Qt::SolidPattern))
         return std::nullopt;
@@ -1107,7 +1208,7 @@ std::optional<TPlacedOutline> PlaceOutlineMask(QPainter& Painter, const QPainter
         return placed;
 
     int64_t x0 = 0, y0 = 0;
-    const TOutlinePtr mask = FindOutlineMask(Area, Pen, toDevice, x0, y0, *clip);
+    const TOutlinePtr mask = FindMask(Area, Corners, Pen, toDevice, x0, y0, *clip);
     if (!mask)
         return std::nullopt;
     placed.Mask = mask;
@@ -1190,10 +1291,20 @@ void LayOutlineMask(const TOutlineMask& Mask, QImage& Image, const QRect& Clip, 
                 }
                 continue;
             }
-            BlendCoverageRun(line + from, Mask.Alpha.data() + r.Offset + size_t(from - X0 - r.X), int(to - from), Color,
-                             Plain);
+            BlendRun(line + from, Mask.Alpha.data() + r.Offset + size_t(from - X0 - r.X), int(to - from), Color, pm,
+                     Plain);
         }
     }
+}
+
+// Lays Color through the placed mask; false where masks do not apply.
+bool LayPlaced(const std::optional<TPlacedOutline>& Placed, QRgb Color)
+{
+    if (!Placed)
+        return false;
+    if (Placed->Mask)
+        LayOutlineMask(*Placed->Mask, *Placed->Image, Placed->Clip, Placed->Plain, Placed->X0, Placed->Y0, Color);
+    return true;
 }
 
 } // namespace
@@ -1201,12 +1312,25 @@ void LayOutlineMask(const TOutlineMask& Mask, QImage& Image, const QRect& Clip, 
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
                      const std::optional<QRectF>& ClipRect)
 {
-    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, Pen, qAlpha(Color) == 0, ClipRect);
-    if (!placed)
+    return LayPlaced(PlaceOutlineMask(Painter, &Area, nullptr, Pen, qAlpha(Color) == 0, ClipRect), Color);
+}
+
+bool FillRectMask(QPainter& Painter, const QPointF& A, const QPointF& B, QRgb Color,
+                  const std::optional<QRectF>& ClipRect)
+{
+    // The corners as the outline of the rectangle has them, each apart from the one before it beyond
+    // what the outline would take for the same point (it would then hold fewer).
+    const auto apart = [](double U, double V) {
+        return std::isfinite(U) && std::isfinite(V) && !qFuzzyCompare(U, V) && !(qFuzzyIsNull(U) && qFuzzyIsNull(V));
+    };
+    if (!apart(A.x(), B.x()) || !apart(A.y(), B.y()))
         return false;
-    if (placed->Mask)
-        LayOutlineMask(*placed->Mask, *placed->Image, placed->Clip, placed->Plain, placed->X0, placed->Y0, Color);
-    return true;
+    TCorners corners;
+    corners.N = 5;
+    corners.P = {A, QPointF(B.x(), A.y()), B, QPointF(A.x(), B.y()), A};
+    const double minX = std::min(A.x(), B.x()), minY = std::min(A.y(), B.y());
+    corners.Bounds = QRectF(minX, minY, std::max(A.x(), B.x()) - minX, std::max(A.y(), B.y()) - minY);
+    return LayPlaced(PlaceOutlineMask(Painter, nullptr, &corners, nullptr, qAlpha(Color) == 0, ClipRect), Color);
 }
 
 bool DrawHairlineMask(QPainter& Painter, const QLineF& Line, const QPen& Pen, QRgb Color,
@@ -1305,7 +1429,7 @@ bool DrawOutlineMaskRamp(QPainter& Painter, const QPainterPath& Area, const TMas
     if (Ramp.Colors.size() < 2 || !std::isfinite(Ramp.T0) || !std::isfinite(Ramp.TX) || !std::isfinite(Ramp.TY))
         return false;
     // Where the mask would go, without making it yet: laying the colours makes it.
-    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, Area, nullptr, true, ClipRect);
+    const std::optional<TPlacedOutline> placed = PlaceOutlineMask(Painter, &Area, nullptr, nullptr, true, ClipRect);
     if (!placed)
         return false;
     if (placed->Clip.isEmpty())
@@ -1505,4 +1629,5 @@ void ClearOutlineMaskCache()
 {
     QMutexLocker locker(&OutlineMaskCache().Lock);
     OutlineMaskCache().Clear();
+    OutlineMaskGeneration.fetch_add(1, std::memory_order_relaxed);
 }

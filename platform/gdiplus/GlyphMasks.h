@@ -19,6 +19,7 @@
 
 class QImage;
 class QLineF;
+class QPointF;
 class QTransform;
 class QPainter;
 class QPainterPath;
@@ -57,6 +58,11 @@ void SetGlyphMaskWideBlend(bool Allowed);
 // is shared by all threads.
 bool DrawOutlineMask(QPainter& Painter, const QPainterPath& Area, const QPen* Pen, QRgb Color,
                      const std::optional<QRectF>& ClipRect = std::nullopt);
+// DrawOutlineMask filling the rectangle of corners A and B (opposite each other), as its outline
+// (A, then along x to B's x, B, back along x, A) would be filled by the odd-even rule, without that
+// outline: a table fills its cells by the thousand.
+bool FillRectMask(QPainter& Painter, const QPointF& A, const QPointF& B, QRgb Color,
+                  const std::optional<QRectF>& ClipRect = std::nullopt);
 
 // A raster image a solid fill may lay coverage on directly, with the device pixels the painter's
 // clip leaves (Clip) and whether the image is plain ARGB32 (not premultiplied); nullopt where the

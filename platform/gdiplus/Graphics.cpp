@@ -1463,10 +1463,34 @@ Status TGPGraphics::FillRectangle(const TGPBrush* Brush, float X, float Y, float
     return FillRectangles(Brush, &R, 1);
 }
 
+bool TGPGraphics::FillRectangleMask(const TGPBrush* Brush, const TGPRectF& Rect)
+{
+    // What FillWorldArea does with a solid brush on a raster image, without the rectangle's outline.
+    if (!FPainter || !Brush || !Brush->IsValid() || Brush->GetType() != BrushTypeSolidColor || !FPainter->paintEngine() ||
+        FPainter->paintEngine()->type() != QPaintEngine::Raster || (FState.Clip && !UprightRectOf(*FState.Clip)))
+        return false;
+    const ARGB Color = static_cast<const TGPSolidBrush*>(Brush)->Color();
+    if (Rect.Width == 0 || Rect.Height == 0 || (FPrinter && Color == 0xFFFFFFFF))
+        return false;
+    // The corners as the outline holds them, in single precision.
+    const QPointF A(Rect.X, Rect.Y), B(Rect.X + Rect.Width, Rect.Y + Rect.Height);
+    if (!std::isfinite(A.x()) || !std::isfinite(A.y()) || !std::isfinite(B.x()) || !std::isfinite(B.y()))
+        return false;
+    if ((Color >> 24) == 0 && FState.Compositing != CompositingModeSourceCopy)
+        return true;
+    QPainter* P = SyncPainter();
+    if (!FillRectMask(*P, A, B, Color, UprightClipRect(FState.Clip, DeviceToPainter())))
+        return false;
+    NotePageInk(FPainter, (WorldToDevice() * DeviceToPainter()).mapRect(QRectF(A, B).normalized()));
+    return true;
+}
+
 Status TGPGraphics::FillRectangles(const TGPBrush* Brush, const TGPRectF* Rects, int32_t Count)
 {
     if (!Rects || Count <= 0)
         return SetStatus(InvalidParameter);
+    if (Count == 1 && FillRectangleMask(Brush, *Rects))
+        return Ok;
     TGPGraphicsPath P;
     if (const Status S = P.AddRectangles(Rects, Count); S != Ok)
         return SetStatus(S);

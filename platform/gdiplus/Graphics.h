@@ -319,6 +319,9 @@ private:
     // none or an upright rectangle: the pixels of filling its outline, without making one. False where
     // it does not apply, without drawing.
     bool FillUprightRect(const QRectF& World, ARGB Color);
+    // A solid fill of one rectangle laid from the shared mask of its corners on a raster image, as
+    // FillWorldArea would lay its outline's; false where that does not apply.
+    bool FillRectangleMask(const TGPBrush* Brush, const TGPRectF& Rect);
     // A solid line along an axis as the rectangle its stroke covers, drawn by FillUprightRect.
     bool DrawAxisLine(const TGPPen* Pen, float X1, float Y1, float X2, float Y2);
     // Fills Area (world coordinates) in Color or through Brush (a solid colour or a linear gradient)

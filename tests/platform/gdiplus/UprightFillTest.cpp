@@ -219,6 +219,48 @@ TEST(UprightFill, PolygonsSharingAMaskPaintAsWithTheirOwn)
     });
 }
 
+// A rectangle filled in a plain colour is laid from the shared mask of its corners without its outline.
+// Its pixels are those of filling its outline: given every way round (negative width or height),
+// thinner than a pixel, thinner than the outline tells apart from a line, far larger than the paper,
+// translucent, on premultiplied paper, under upright transforms, clipped and not.
+TEST(UprightFill, RectanglesFilledDirectlyPaintAsTheirOutlines)
+{
+    const std::vector<TUprightTransform> transforms = {
+        {"96 dpi", 96 / 254.0f, 0, 0, false, false, false},
+        {"300 dpi moved clipped", 300 / 254.0f, 3.37f, 11.81f, false, false, true},
+        {"pixels half-pixel offset", 1, 0.5f, 0.25f, false, true, false},
+        {"96 dpi mirrored", 96 / 254.0f, 410, 0, true, false, false},
+        {"premultiplied, translucent paper", 72 / 254.0f, -2.6f, 1.3f, false, false, true,
+         PixelFormat32bppPARGB, 0x80F0E0C0},
+    };
+    for (const TUprightTransform& t : transforms) {
+        const auto rectangles = [&](TGPGraphics& g, bool Outline) {
+            const auto fill = [&](ARGB Color, float X, float Y, float W, float H) {
+                TGPSolidBrush brush(Color);
+                const TGPRectF r{t.WX(X), t.WY(Y), t.W(W) * (t.Mirror ? -1 : 1), t.W(H)};
+                TGPGraphicsPath p;
+                p.AddRectangle(r);
+                EXPECT_EQ(Outline ? g.FillPath(&brush, &p) : g.FillRectangle(&brush, r), Ok);
+            };
+            for (int k = 0; k < 12; ++k) {
+                const float x = 20 + float(k) * 30.3f, y = 10 + float(k) * 0.37f;
+                fill(0xFF204080, x, y, 21.7f + float(k) * 0.13f, 9.6f);
+                fill(0xFF802020, x + 25.1f, y + 20.2f, -21.4f, 9.3f);
+                fill(0x90206020, x + 0.4f, y + 50.7f, 19.9f, -8.85f);
+                fill(0xFF000000, x + 22.6f, y + 80.1f, -20.2f, -7.45f);
+                fill(0xFF402000, x + 3.3f, y + 100.6f, 0.03f + float(k) * 0.05f, 30.2f);
+                fill(0xFF004020, x + 1.1f, y + 140.3f, 1e-6f, 12);
+            }
+            fill(0x60A0A0FF, -9000.4f, -7000.8f, 20000.3f, 15000.6f);
+        };
+        ClearOutlineMaskCache();
+        const QImage direct = PaintedThrough(t, true, [&](TGPGraphics& g) { rectangles(g, false); });
+        const QImage outline = PaintedThrough(t, true, [&](TGPGraphics& g) { rectangles(g, true); });
+        EXPECT_TRUE(direct == outline) << t.Name << ": " << PixelDifference(direct, outline).first;
+        EXPECT_FALSE(direct == PaintedThrough(t, true, nullptr)) << t.Name;
+    }
+}
+
 // Dashed hairlines alike within their pixels share one mask of the painter's own stroke. Each is held
 // against the painter's stroke, pixel for pixel: rules across and down a table stepping through the
 // places within a pixel, drawn forwards and backwards, in every dash style, opaque and translucent, on

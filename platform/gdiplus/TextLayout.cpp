@@ -6,12 +6,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
-#include <list>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // ---------------------------------------------------------------- faces
 
@@ -682,19 +684,21 @@ TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
 
 // Layouts already made. A text is mostly measured before it is drawn, and a sheet draws the same
 // texts on every label in the same field coordinates: the result depends on the input alone (the
-// faces never change), so it is kept, least recently used dropped first. Shared by all threads.
+// faces never change), so it is kept, those used longest ago dropped first. Shared by all threads.
+// A table paints tens of thousands of cell texts, each a lookup here: the entries lie in one array
+// in the order they were made (the order they are met again), found through an open table of their
+// hashes, and a hit only stamps its entry; the bound drops the oldest stamps in one go.
 class TLayoutCache {
 public:
     std::shared_ptr<const TTextLayoutResult> Find(const TTextLayoutInput& In, size_t Hash)
     {
         std::lock_guard<std::mutex> guard(FLock);
-        const auto range = FIndex.equal_range(Hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (Same(it->second->Input, In)) {
-                FOrder.splice(FOrder.begin(), FOrder, it->second);
-                return it->second->Result;
-            }
-        return nullptr;
+        const uint32_t at = Lookup(In, Hash);
+        if (at == NoEntry)
+            return nullptr;
+        TEntry& e = FEntries[at];
+        e.Used = ++FClock;
+        return e.Result;
     }
     void Add(const TTextLayoutInput& In, size_t Hash, std::shared_ptr<const TTextLayoutResult> Result)
     {
@@ -702,36 +706,31 @@ public:
         if (bytes > MaxBytes / 8)
             return;
         std::lock_guard<std::mutex> guard(FLock);
-        const auto range = FIndex.equal_range(Hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (Same(it->second->Input, In))
-                return;
-        FOrder.push_front(TEntry{In, Hash, std::move(Result), bytes});
-        FIndex.emplace(Hash, FOrder.begin());
+        if (Lookup(In, Hash) != NoEntry)
+            return;
+        const uint32_t at = uint32_t(FEntries.size());
+        FEntries.push_back(TEntry{In, Hash, std::move(Result), bytes, ++FClock});
+        ++FCount;
         FBytes += bytes;
-        while (FBytes > MaxBytes) {
-            const TEntry& last = FOrder.back();
-            const auto r = FIndex.equal_range(last.Hash);
-            for (auto it = r.first; it != r.second; ++it)
-                if (&*it->second == &last) {
-                    FIndex.erase(it);
-                    break;
-                }
-            FBytes -= last.Bytes;
-            FOrder.pop_back();
-        }
+        if (FBytes > MaxBytes)
+            DropOldest();
+        else if (FEntries.size() * 2 > FSlots.size())
+            Rehash();
+        else
+            Place(Hash, at);
     }
     void Clear()
     {
         std::lock_guard<std::mutex> guard(FLock);
-        FIndex.clear();
-        FOrder.clear();
+        FEntries.clear();
+        FSlots.clear();
+        FCount = 0;
         FBytes = 0;
     }
     size_t Count()
     {
         std::lock_guard<std::mutex> guard(FLock);
-        return FOrder.size();
+        return FCount;
     }
 
     static size_t HashOf(const TTextLayoutInput& In)
@@ -760,16 +759,17 @@ public:
         size_t areas = 0;
         for (const QPainterPath& P : R.RangeAreas)
             areas += sizeof(QPainterPath) + 64 + size_t(P.elementCount()) * sizeof(QPainterPath::Element);
-        return sizeof(TEntry) + sizeof(TTextLayoutResult) + 128 + size_t(In.Text.size()) * sizeof(QChar) +
-            size_t(In.Tabs.size()) * sizeof(float) + size_t(In.Ranges.size()) * sizeof(TCharacterRange) +
-            size_t(R.Glyphs.size()) * sizeof(TLaidGlyph) + size_t(R.Lines.size()) * sizeof(QRectF) +
-            size_t(R.GlyphCharacters.size()) * sizeof(int) + areas;
+        return sizeof(TEntry) + 2 * sizeof(TSlot) + sizeof(TTextLayoutResult) + 128 +
+            size_t(In.Text.size()) * sizeof(QChar) + size_t(In.Tabs.size()) * sizeof(float) +
+            size_t(In.Ranges.size()) * sizeof(TCharacterRange) + size_t(R.Glyphs.size()) * sizeof(TLaidGlyph) +
+            size_t(R.Lines.size()) * sizeof(QRectF) + size_t(R.GlyphCharacters.size()) * sizeof(int) + areas;
     }
 
 private:
     // Bounded by what the entries hold, not by their number: a table of thousands of cells keeps
     // the layouts of all its short texts from one painting to the next.
     static constexpr size_t MaxBytes = size_t(48) << 20;
+    static constexpr uint32_t NoEntry = ~uint32_t(0);
 
     static bool Same(const TTextLayoutInput& A, const TTextLayoutInput& B)
     {
@@ -781,13 +781,83 @@ private:
     struct TEntry {
         TTextLayoutInput Input;
         size_t Hash = 0;
-        std::shared_ptr<const TTextLayoutResult> Result;
+        std::shared_ptr<const TTextLayoutResult> Result; // nullptr: dropped
         size_t Bytes = 0;
+        uint64_t Used = 0; // the clock at the last use
     };
+    struct TSlot {
+        size_t Hash = 0;
+        uint32_t Entry = NoEntry;
+    };
+
+    // The first slot of Hash: its bits spread over the table (the table's size is a power of two).
+    size_t Home(size_t Hash) const { return size_t((Hash * 0x9e3779b97f4a7c15ull) >> FShift); }
+    uint32_t Lookup(const TTextLayoutInput& In, size_t Hash) const
+    {
+        if (FSlots.empty())
+            return NoEntry;
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = Home(Hash);; i = (i + 1) & mask) {
+            const TSlot& s = FSlots[i];
+            if (s.Entry == NoEntry)
+                return NoEntry;
+            if (s.Hash == Hash && Same(FEntries[s.Entry].Input, In))
+                return s.Entry;
+        }
+    }
+    void Place(size_t Hash, uint32_t Entry)
+    {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = Home(Hash);
+        while (FSlots[i].Entry != NoEntry)
+            i = (i + 1) & mask;
+        FSlots[i] = TSlot{Hash, Entry};
+    }
+    // A table at most half full for the entries there are, each placed anew.
+    void Rehash()
+    {
+        size_t size = 64;
+        while (size < FCount * 4)
+            size *= 2;
+        FShift = 64 - std::countr_zero(size);
+        FSlots.assign(size, TSlot{});
+        // The entries dropped leave no gaps: those made next come after the others.
+        std::vector<TEntry> kept;
+        kept.reserve(FCount);
+        for (TEntry& e : FEntries)
+            if (e.Result)
+                kept.push_back(std::move(e));
+        FEntries = std::move(kept);
+        for (uint32_t i = 0; i < FEntries.size(); ++i)
+            Place(FEntries[i].Hash, i);
+    }
+    // Over the bound: the entries used longest ago go until a quarter of the bound is free again, so
+    // that the next ones added do not drop entries one at a time.
+    void DropOldest()
+    {
+        std::vector<std::pair<uint64_t, uint32_t>> ages;
+        ages.reserve(FCount);
+        for (uint32_t i = 0; i < FEntries.size(); ++i)
+            if (FEntries[i].Result)
+                ages.emplace_back(FEntries[i].Used, i);
+        std::sort(ages.begin(), ages.end());
+        for (const auto& [used, i] : ages) {
+            if (FBytes <= MaxBytes / 4 * 3)
+                break;
+            FBytes -= FEntries[i].Bytes;
+            FEntries[i] = TEntry{};
+            --FCount;
+        }
+        Rehash();
+    }
+
     std::mutex FLock;
-    std::list<TEntry> FOrder; // most recently used first
-    std::unordered_multimap<size_t, std::list<TEntry>::iterator> FIndex;
+    std::vector<TEntry> FEntries; // in the order made; a null Result is one dropped, until the next rehash
+    std::vector<TSlot> FSlots; // open table: the places of the entries by hash
+    int FShift = 64;
+    size_t FCount = 0;
     size_t FBytes = 0;
+    uint64_t FClock = 0;
 };
 
 TLayoutCache& LayoutCache()

@@ -230,16 +230,27 @@ TEST(TextLayoutCache, KeepsAWholeTableOfShortTextsAndStaysWithinItsBytes)
 
     constexpr size_t Limit = size_t(48) << 20;
     EXPECT_LE(TextLayoutCacheBytes(), Limit);
-    // Long texts, ever new, take the place of the oldest layouts and never more than the bound.
+    // Long texts, ever new, take the place of the layouts used longest ago and never more than the
+    // bound: a cell text met again in between (here placed elsewhere) stays kept, while its neighbour,
+    // made just after it, goes.
+    TTextLayoutInput used = in, unused = in;
+    used.Layout.moveTopLeft(QPointF(120, 58));
+    unused.Text = QStringLiteral("0/1");
     in.Layout = QRectF(0, 0, 4000, 0);
     const QString words = QStringLiteral("Brennwert energy 1000 kJ Fett davon gesättigte Fettsäuren ").repeated(100);
     for (int k = 0; k < 300; ++k) {
         in.Text = QString::number(k) + words;
         LayoutText(in);
         ASSERT_LE(TextLayoutCacheBytes(), Limit) << k;
+        const size_t count = TextLayoutCacheCount();
+        ASSERT_FALSE(LayoutText(used).Glyphs.isEmpty());
+        ASSERT_EQ(TextLayoutCacheCount(), count) << k;
     }
     EXPECT_LT(TextLayoutCacheCount(), Cells);
     EXPECT_GT(TextLayoutCacheBytes(), Limit / 2);
+    const size_t count = TextLayoutCacheCount();
+    LayoutText(unused);
+    EXPECT_EQ(TextLayoutCacheCount(), count + 1);
     ClearTextLayoutCache();
     EXPECT_EQ(TextLayoutCacheBytes(), 0u);
 }

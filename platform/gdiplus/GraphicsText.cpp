@@ -55,13 +55,21 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
         if (!P)
             return SetStatus(WrongState);
         const QColor Color = QColor::fromRgba(static_cast<const TGPSolidBrush*>(Brush)->Color());
-        P->save();
         // Lines that lie within the box need no clip to it: on a painter whose clip has another shape
         // every clip given is made anew over the clip's whole area (a table's cell texts each paid it).
-        if (R.Clip && !R.ClipRect.contains(R.BoundingBox))
+        // Without a clip, what the text changes (transform, pen, hints) is set back one by one: saving
+        // the painter's whole state costs more than the letters of a short text (a table's cells).
+        const bool Clipped = R.Clip && !R.ClipRect.contains(R.BoundingBox);
+        const QTransform Before = P->transform();
+        const QPen PenBefore = P->pen();
+        const QPainter::RenderHints HintsBefore = P->renderHints();
+        constexpr QPainter::RenderHints TextHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
+        if (Clipped) {
+            P->save();
             P->setClipRect(R.ClipRect, Qt::IntersectClip);
-        P->setRenderHint(QPainter::Antialiasing, !Aliased);
-        P->setRenderHint(QPainter::TextAntialiasing, !Aliased);
+        }
+        if ((HintsBefore & TextHints) != (Aliased ? QPainter::RenderHints() : TextHints))
+            P->setRenderHints(TextHints, !Aliased);
         P->setTransform(R.ToWorld, true);
         for (const QRectF& L : R.Lines)
             P->fillRect(L, Color);
@@ -88,8 +96,17 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             P->setTransform(QTransform::fromScale(Scale, Scale) * Base);
             P->drawGlyphRun(QPointF(0, 0), Run);
         }
-        P->setTransform(Base);
-        P->restore();
+        if (Clipped) {
+            P->setTransform(Base);
+            P->restore();
+            return Ok;
+        }
+        P->setTransform(Before);
+        P->setPen(PenBefore);
+        if (P->renderHints() != HintsBefore) {
+            P->setRenderHints(TextHints, false);
+            P->setRenderHints(HintsBefore & TextHints, true);
+        }
         return Ok;
     }
     QPainterPath Area = R.Area();

@@ -686,18 +686,24 @@ TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
 // texts on every label in the same field coordinates: the result depends on the input alone (the
 // faces never change), so it is kept, those used longest ago dropped first. Shared by all threads.
 // A table paints tens of thousands of cell texts, each a lookup here: the entries lie in one array
-// in the order they were made (the order they are met again), found through an open table of their
-// hashes, and a hit only stamps its entry; the bound drops the oldest stamps in one go.
+// in the order they were made (the order they are met again), each knowing the one met after it
+// last time, which is tried first; the others are found through an open table of their hashes. A hit
+// only stamps its entry; the bound drops the oldest stamps in one go.
 class TLayoutCache {
 public:
     std::shared_ptr<const TTextLayoutResult> Find(const TTextLayoutInput& In, size_t Hash)
     {
         std::lock_guard<std::mutex> guard(FLock);
-        const uint32_t at = Lookup(In, Hash);
-        if (at == NoEntry)
-            return nullptr;
+        uint32_t at = FLast == NoEntry ? NoEntry : FEntries[FLast].Next;
+        if (at == NoEntry || FEntries[at].Hash != Hash || !Same(FEntries[at].Input, In)) {
+            at = Lookup(In, Hash);
+            if (at == NoEntry)
+                return nullptr;
+            Follow(at);
+        }
+        FLast = at;
         TEntry& e = FEntries[at];
-        e.Used = ++FClock;
+        Use(e);
         return e.Result;
     }
     void Add(const TTextLayoutInput& In, size_t Hash, std::shared_ptr<const TTextLayoutResult> Result)
@@ -710,6 +716,8 @@ public:
             return;
         const uint32_t at = uint32_t(FEntries.size());
         FEntries.push_back(TEntry{In, Hash, std::move(Result), bytes, ++FClock});
+        Follow(at);
+        FLast = at;
         ++FCount;
         FBytes += bytes;
         if (FBytes > MaxBytes)
@@ -724,6 +732,7 @@ public:
         std::lock_guard<std::mutex> guard(FLock);
         FEntries.clear();
         FSlots.clear();
+        FLast = NoEntry;
         FCount = 0;
         FBytes = 0;
     }
@@ -784,9 +793,10 @@ private:
         std::shared_ptr<const TTextLayoutResult> Result; // nullptr: dropped
         size_t Bytes = 0;
         uint64_t Used = 0; // the clock at the last use
+        uint32_t Next = NoEntry; // the entry found after this one last time
     };
     struct TSlot {
-        size_t Hash = 0;
+        uint32_t Tag = 0; // the low half of the entry's hash
         uint32_t Entry = NoEntry;
     };
 
@@ -801,7 +811,7 @@ private:
             const TSlot& s = FSlots[i];
             if (s.Entry == NoEntry)
                 return NoEntry;
-            if (s.Hash == Hash && Same(FEntries[s.Entry].Input, In))
+            if (s.Tag == uint32_t(Hash) && FEntries[s.Entry].Hash == Hash && Same(FEntries[s.Entry].Input, In))
                 return s.Entry;
         }
     }
@@ -811,7 +821,39 @@ private:
         size_t i = Home(Hash);
         while (FSlots[i].Entry != NoEntry)
             i = (i + 1) & mask;
-        FSlots[i] = TSlot{Hash, Entry};
+        FSlots[i] = TSlot{uint32_t(Hash), Entry};
+    }
+    // Stamps E as used last. The texts that came after E last time are likely to come again, one by
+    // one, with other painting in between that pushes them out of the processor's caches: what the
+    // next lookups read is fetched ahead in stages, each from what the stage before brought in (the
+    // entry three ahead; the text and layout two ahead; the glyphs of the next one).
+    void Use(TEntry& E)
+    {
+        E.Used = ++FClock;
+        const uint32_t n1 = E.Next;
+        if (n1 == NoEntry)
+            return;
+        const TEntry& e1 = FEntries[n1];
+        if (e1.Result)
+            __builtin_prefetch(e1.Result->Glyphs.constData());
+        const uint32_t n2 = e1.Next;
+        if (n2 == NoEntry)
+            return;
+        const TEntry& e2 = FEntries[n2];
+        __builtin_prefetch(e2.Input.Text.constData());
+        __builtin_prefetch(e2.Result.get());
+        const uint32_t n3 = e2.Next;
+        if (n3 == NoEntry)
+            return;
+        const char* e3 = reinterpret_cast<const char*>(&FEntries[n3]);
+        for (size_t line = 0; line < sizeof(TEntry); line += 64)
+            __builtin_prefetch(e3 + line);
+    }
+    // Entry comes after the one found last.
+    void Follow(uint32_t Entry)
+    {
+        if (FLast != NoEntry)
+            FEntries[FLast].Next = Entry;
     }
     // A table at most half full for the entries there are, each placed anew.
     void Rehash()
@@ -821,13 +863,19 @@ private:
             size *= 2;
         FShift = 64 - std::countr_zero(size);
         FSlots.assign(size, TSlot{});
-        // The entries dropped leave no gaps: those made next come after the others.
-        std::vector<TEntry> kept;
-        kept.reserve(FCount);
-        for (TEntry& e : FEntries)
-            if (e.Result)
-                kept.push_back(std::move(e));
-        FEntries = std::move(kept);
+        // The entries dropped leave no gaps: those made next come after the others. The others then
+        // stand elsewhere, and which came after which is learnt anew.
+        if (FEntries.size() != FCount) {
+            std::vector<TEntry> kept;
+            kept.reserve(FCount);
+            for (TEntry& e : FEntries)
+                if (e.Result) {
+                    kept.push_back(std::move(e));
+                    kept.back().Next = NoEntry;
+                }
+            FEntries = std::move(kept);
+            FLast = NoEntry;
+        }
         for (uint32_t i = 0; i < FEntries.size(); ++i)
             Place(FEntries[i].Hash, i);
     }
@@ -855,6 +903,7 @@ private:
     std::vector<TEntry> FEntries; // in the order made; a null Result is one dropped, until the next rehash
     std::vector<TSlot> FSlots; // open table: the places of the entries by hash
     int FShift = 64;
+    uint32_t FLast = NoEntry; // the entry found or made last
     size_t FCount = 0;
     size_t FBytes = 0;
     uint64_t FClock = 0;

@@ -917,10 +917,11 @@ TLayoutCache& LayoutCache()
 
 } // namespace
 
-TTextLayoutResult LayoutText(const TTextLayoutInput& In)
+TKeptLayout LayoutTextKept(const TTextLayoutInput& In)
 {
+    static const auto none = std::make_shared<const TTextLayoutResult>();
     if (!In.Face || !(In.Em > 0))
-        return {};
+        return {none, {}};
     // A text is laid out in a box at (0, 0) and only then put in place: it is kept without its place,
     // so that the same text in a box of the same size (the cells of a table, a field on every label)
     // is laid out once wherever it stands.
@@ -939,16 +940,28 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
         kept = std::make_shared<const TTextLayoutResult>(LayoutTextUncached(*key));
         cache.Add(*key, hash, kept);
     }
-    TTextLayoutResult placed = *kept;
-    if (!at.isNull()) {
-        placed.ToWorld = placed.ToWorld * QTransform::fromTranslate(at.x(), at.y());
-        placed.BoundingBox.translate(at);
-        placed.ClipRect.translate(at);
+    return {std::move(kept), at};
+}
+
+TTextLayoutResult TKeptLayout::Placed() const
+{
+    TTextLayoutResult placed = *Layout;
+    if (!Offset.isNull()) {
+        placed.ToWorld = ToWorld();
+        placed.BoundingBox.translate(Offset);
+        placed.ClipRect.translate(Offset);
         for (QPainterPath& area : placed.RangeAreas)
-            area.translate(at);
+            area.translate(Offset);
     }
     return placed;
 }
+
+QTransform TKeptLayout::ToWorld() const
+{
+    return Offset.isNull() ? Layout->ToWorld : Layout->ToWorld * QTransform::fromTranslate(Offset.x(), Offset.y());
+}
+
+TTextLayoutResult LayoutText(const TTextLayoutInput& In) { return LayoutTextKept(In).Placed(); }
 
 size_t TextLayoutCacheCount() { return LayoutCache().Count(); }
 

@@ -9,6 +9,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -39,7 +40,9 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
         return Ok;
     const TTextLayoutInput In =
         MakeInput(*this, S, Font, QRectF(LayoutRect.X, LayoutRect.Y, LayoutRect.Width, LayoutRect.Height), Format);
-    const TTextLayoutResult R = LayoutText(In);
+    // The kept layout is read where it lies: its place is added to the transform and the boxes.
+    const TKeptLayout Kept = LayoutTextKept(In);
+    const TTextLayoutResult& R = *Kept.Layout;
     if (R.Glyphs.isEmpty() && R.Lines.isEmpty())
         return Ok;
     bool Simulated = false;
@@ -55,17 +58,30 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
         if (!P)
             return SetStatus(WrongState);
         const QColor Color = QColor::fromRgba(static_cast<const TGPSolidBrush*>(Brush)->Color());
-        P->save();
         // Lines that lie within the box need no clip to it: on a painter whose clip has another shape
         // every clip given is made anew over the clip's whole area (a table's cell texts each paid it).
-        if (R.Clip && !R.ClipRect.contains(R.BoundingBox))
-            P->setClipRect(R.ClipRect, Qt::IntersectClip);
-        P->setRenderHint(QPainter::Antialiasing, !Aliased);
-        P->setRenderHint(QPainter::TextAntialiasing, !Aliased);
-        P->setTransform(R.ToWorld, true);
+        // Without a clip, what the text changes (transform, pen, hints) is set back one by one: saving
+        // the painter's whole state costs more than the letters of a short text (a table's cells).
+        const bool Clipped = R.Clip && !R.ClipRect.contains(R.BoundingBox);
+        const QRectF ClipRect = R.ClipRect.translated(Kept.Offset);
+        const QTransform Before = P->transform();
+        const QPen PenBefore = P->pen();
+        const QPainter::RenderHints HintsBefore = P->renderHints();
+        constexpr QPainter::RenderHints TextHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
+        if (Clipped) {
+            P->save();
+            P->setClipRect(ClipRect, Qt::IntersectClip);
+        }
+        if ((HintsBefore & TextHints) != (Aliased ? QPainter::RenderHints() : TextHints))
+            P->setRenderHints(TextHints, !Aliased);
+        P->setTransform(Kept.ToWorld(), true);
         for (const QRectF& L : R.Lines)
             P->fillRect(L, Color);
-        P->setPen(Color);
+        // One pen for the texts of one colour: a pen made anew is an allocation for every text.
+        thread_local QPen TextPen;
+        if (TextPen.color() != Color)
+            TextPen = QPen(Color);
+        P->setPen(TextPen);
         // The text's own transform, set again after each run rather than saved and restored whole.
         const QTransform Base = P->transform();
         int I = 0;
@@ -88,11 +104,21 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
             P->setTransform(QTransform::fromScale(Scale, Scale) * Base);
             P->drawGlyphRun(QPointF(0, 0), Run);
         }
-        P->setTransform(Base);
-        P->restore();
+        if (Clipped) {
+            P->setTransform(Base);
+            P->restore();
+            return Ok;
+        }
+        P->setTransform(Before);
+        P->setPen(PenBefore);
+        if (P->renderHints() != HintsBefore) {
+            P->setRenderHints(TextHints, false);
+            P->setRenderHints(HintsBefore & TextHints, true);
+        }
         return Ok;
     }
-    QPainterPath Area = R.Area();
+    const TTextLayoutResult Placed = Kept.Placed();
+    QPainterPath Area = Placed.Area();
     if (Area.isEmpty())
         return Ok;
     // Faces without a bold cut get a slightly widened stroke.
@@ -100,11 +126,11 @@ Status TGPGraphics::DrawString(const QString& Text, int32_t Length, const TGPFon
     for (const TLaidGlyph& G : R.Glyphs)
         Embolden = Embolden || G.Face->SimulateBold;
     if (Embolden)
-        Area.addPath(Area.translated(R.ToWorld.map(QPointF(In.Em / 40.0, 0)) - R.ToWorld.map(QPointF(0, 0))));
+        Area.addPath(Area.translated(Placed.ToWorld.map(QPointF(In.Em / 40.0, 0)) - Placed.ToWorld.map(QPointF(0, 0))));
     const GraphicsState State = Save();
     Status S2 = SetSmoothingMode(Aliased ? SmoothingModeNone : SmoothingModeAntiAlias);
-    if (S2 == Ok && R.Clip)
-        S2 = IntersectClip(ToRectF(R.ClipRect));
+    if (S2 == Ok && Placed.Clip)
+        S2 = IntersectClip(ToRectF(Placed.ClipRect));
     if (S2 == Ok)
         S2 = FillWorldArea(Brush, Area);
     Restore(State);

@@ -6,12 +6,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
-#include <list>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // ---------------------------------------------------------------- faces
 
@@ -682,19 +684,27 @@ TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
 
 // Layouts already made. A text is mostly measured before it is drawn, and a sheet draws the same
 // texts on every label in the same field coordinates: the result depends on the input alone (the
-// faces never change), so it is kept, least recently used dropped first. Shared by all threads.
+// faces never change), so it is kept, those used longest ago dropped first. Shared by all threads.
+// A table paints tens of thousands of cell texts, each a lookup here: the entries lie in one array
+// in the order they were made (the order they are met again), each knowing the one met after it
+// last time, which is tried first; the others are found through an open table of their hashes. A hit
+// only stamps its entry; the bound drops the oldest stamps in one go.
 class TLayoutCache {
 public:
     std::shared_ptr<const TTextLayoutResult> Find(const TTextLayoutInput& In, size_t Hash)
     {
         std::lock_guard<std::mutex> guard(FLock);
-        const auto range = FIndex.equal_range(Hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (Same(it->second->Input, In)) {
-                FOrder.splice(FOrder.begin(), FOrder, it->second);
-                return it->second->Result;
-            }
-        return nullptr;
+        uint32_t at = FLast == NoEntry ? NoEntry : FEntries[FLast].Next;
+        if (at == NoEntry || FEntries[at].Hash != Hash || !Same(FEntries[at].Input, In)) {
+            at = Lookup(In, Hash);
+            if (at == NoEntry)
+                return nullptr;
+            Follow(at);
+        }
+        FLast = at;
+        TEntry& e = FEntries[at];
+        Use(e);
+        return e.Result;
     }
     void Add(const TTextLayoutInput& In, size_t Hash, std::shared_ptr<const TTextLayoutResult> Result)
     {
@@ -702,36 +712,34 @@ public:
         if (bytes > MaxBytes / 8)
             return;
         std::lock_guard<std::mutex> guard(FLock);
-        const auto range = FIndex.equal_range(Hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (Same(it->second->Input, In))
-                return;
-        FOrder.push_front(TEntry{In, Hash, std::move(Result), bytes});
-        FIndex.emplace(Hash, FOrder.begin());
+        if (Lookup(In, Hash) != NoEntry)
+            return;
+        const uint32_t at = uint32_t(FEntries.size());
+        FEntries.push_back(TEntry{In, Hash, std::move(Result), bytes, ++FClock});
+        Follow(at);
+        FLast = at;
+        ++FCount;
         FBytes += bytes;
-        while (FBytes > MaxBytes) {
-            const TEntry& last = FOrder.back();
-            const auto r = FIndex.equal_range(last.Hash);
-            for (auto it = r.first; it != r.second; ++it)
-                if (&*it->second == &last) {
-                    FIndex.erase(it);
-                    break;
-                }
-            FBytes -= last.Bytes;
-            FOrder.pop_back();
-        }
+        if (FBytes > MaxBytes)
+            DropOldest();
+        else if (FEntries.size() * 2 > FSlots.size())
+            Rehash();
+        else
+            Place(Hash, at);
     }
     void Clear()
     {
         std::lock_guard<std::mutex> guard(FLock);
-        FIndex.clear();
-        FOrder.clear();
+        FEntries.clear();
+        FSlots.clear();
+        FLast = NoEntry;
+        FCount = 0;
         FBytes = 0;
     }
     size_t Count()
     {
         std::lock_guard<std::mutex> guard(FLock);
-        return FOrder.size();
+        return FCount;
     }
 
     static size_t HashOf(const TTextLayoutInput& In)
@@ -760,16 +768,17 @@ public:
         size_t areas = 0;
         for (const QPainterPath& P : R.RangeAreas)
             areas += sizeof(QPainterPath) + 64 + size_t(P.elementCount()) * sizeof(QPainterPath::Element);
-        return sizeof(TEntry) + sizeof(TTextLayoutResult) + 128 + size_t(In.Text.size()) * sizeof(QChar) +
-            size_t(In.Tabs.size()) * sizeof(float) + size_t(In.Ranges.size()) * sizeof(TCharacterRange) +
-            size_t(R.Glyphs.size()) * sizeof(TLaidGlyph) + size_t(R.Lines.size()) * sizeof(QRectF) +
-            size_t(R.GlyphCharacters.size()) * sizeof(int) + areas;
+        return sizeof(TEntry) + 2 * sizeof(TSlot) + sizeof(TTextLayoutResult) + 128 +
+            size_t(In.Text.size()) * sizeof(QChar) + size_t(In.Tabs.size()) * sizeof(float) +
+            size_t(In.Ranges.size()) * sizeof(TCharacterRange) + size_t(R.Glyphs.size()) * sizeof(TLaidGlyph) +
+            size_t(R.Lines.size()) * sizeof(QRectF) + size_t(R.GlyphCharacters.size()) * sizeof(int) + areas;
     }
 
 private:
     // Bounded by what the entries hold, not by their number: a table of thousands of cells keeps
     // the layouts of all its short texts from one painting to the next.
     static constexpr size_t MaxBytes = size_t(48) << 20;
+    static constexpr uint32_t NoEntry = ~uint32_t(0);
 
     static bool Same(const TTextLayoutInput& A, const TTextLayoutInput& B)
     {
@@ -781,13 +790,123 @@ private:
     struct TEntry {
         TTextLayoutInput Input;
         size_t Hash = 0;
-        std::shared_ptr<const TTextLayoutResult> Result;
+        std::shared_ptr<const TTextLayoutResult> Result; // nullptr: dropped
         size_t Bytes = 0;
+        uint64_t Used = 0; // the clock at the last use
+        uint32_t Next = NoEntry; // the entry found after this one last time
     };
+    struct TSlot {
+        uint32_t Tag = 0; // the low half of the entry's hash
+        uint32_t Entry = NoEntry;
+    };
+
+    // The first slot of Hash: its bits spread over the table (the table's size is a power of two).
+    size_t Home(size_t Hash) const { return size_t((Hash * 0x9e3779b97f4a7c15ull) >> FShift); }
+    uint32_t Lookup(const TTextLayoutInput& In, size_t Hash) const
+    {
+        if (FSlots.empty())
+            return NoEntry;
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = Home(Hash);; i = (i + 1) & mask) {
+            const TSlot& s = FSlots[i];
+            if (s.Entry == NoEntry)
+                return NoEntry;
+            if (s.Tag == uint32_t(Hash) && FEntries[s.Entry].Hash == Hash && Same(FEntries[s.Entry].Input, In))
+                return s.Entry;
+        }
+    }
+    void Place(size_t Hash, uint32_t Entry)
+    {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = Home(Hash);
+        while (FSlots[i].Entry != NoEntry)
+            i = (i + 1) & mask;
+        FSlots[i] = TSlot{uint32_t(Hash), Entry};
+    }
+    // Stamps E as used last. The texts that came after E last time are likely to come again, one by
+    // one, with other painting in between that pushes them out of the processor's caches: what the
+    // next lookups read is fetched ahead in stages, each from what the stage before brought in (the
+    // entry three ahead; the text and layout two ahead; the glyphs of the next one).
+    void Use(TEntry& E)
+    {
+        E.Used = ++FClock;
+        const uint32_t n1 = E.Next;
+        if (n1 == NoEntry)
+            return;
+        const TEntry& e1 = FEntries[n1];
+        if (e1.Result)
+            __builtin_prefetch(e1.Result->Glyphs.constData());
+        const uint32_t n2 = e1.Next;
+        if (n2 == NoEntry)
+            return;
+        const TEntry& e2 = FEntries[n2];
+        __builtin_prefetch(e2.Input.Text.constData());
+        __builtin_prefetch(e2.Result.get());
+        const uint32_t n3 = e2.Next;
+        if (n3 == NoEntry)
+            return;
+        const char* e3 = reinterpret_cast<const char*>(&FEntries[n3]);
+        for (size_t line = 0; line < sizeof(TEntry); line += 64)
+            __builtin_prefetch(e3 + line);
+    }
+    // Entry comes after the one found last.
+    void Follow(uint32_t Entry)
+    {
+        if (FLast != NoEntry)
+            FEntries[FLast].Next = Entry;
+    }
+    // A table at most half full for the entries there are, each placed anew.
+    void Rehash()
+    {
+        size_t size = 64;
+        while (size < FCount * 4)
+            size *= 2;
+        FShift = 64 - std::countr_zero(size);
+        FSlots.assign(size, TSlot{});
+        // The entries dropped leave no gaps: those made next come after the others. The others then
+        // stand elsewhere, and which came after which is learnt anew.
+        if (FEntries.size() != FCount) {
+            std::vector<TEntry> kept;
+            kept.reserve(FCount);
+            for (TEntry& e : FEntries)
+                if (e.Result) {
+                    kept.push_back(std::move(e));
+                    kept.back().Next = NoEntry;
+                }
+            FEntries = std::move(kept);
+            FLast = NoEntry;
+        }
+        for (uint32_t i = 0; i < FEntries.size(); ++i)
+            Place(FEntries[i].Hash, i);
+    }
+    // Over the bound: the entries used longest ago go until a quarter of the bound is free again, so
+    // that the next ones added do not drop entries one at a time.
+    void DropOldest()
+    {
+        std::vector<std::pair<uint64_t, uint32_t>> ages;
+        ages.reserve(FCount);
+        for (uint32_t i = 0; i < FEntries.size(); ++i)
+            if (FEntries[i].Result)
+                ages.emplace_back(FEntries[i].Used, i);
+        std::sort(ages.begin(), ages.end());
+        for (const auto& [used, i] : ages) {
+            if (FBytes <= MaxBytes / 4 * 3)
+                break;
+            FBytes -= FEntries[i].Bytes;
+            FEntries[i] = TEntry{};
+            --FCount;
+        }
+        Rehash();
+    }
+
     std::mutex FLock;
-    std::list<TEntry> FOrder; // most recently used first
-    std::unordered_multimap<size_t, std::list<TEntry>::iterator> FIndex;
+    std::vector<TEntry> FEntries; // in the order made; a null Result is one dropped, until the next rehash
+    std::vector<TSlot> FSlots; // open table: the places of the entries by hash
+    int FShift = 64;
+    uint32_t FLast = NoEntry; // the entry found or made last
+    size_t FCount = 0;
     size_t FBytes = 0;
+    uint64_t FClock = 0;
 };
 
 TLayoutCache& LayoutCache()
@@ -798,10 +917,11 @@ TLayoutCache& LayoutCache()
 
 } // namespace
 
-TTextLayoutResult LayoutText(const TTextLayoutInput& In)
+TKeptLayout LayoutTextKept(const TTextLayoutInput& In)
 {
+    static const auto none = std::make_shared<const TTextLayoutResult>();
     if (!In.Face || !(In.Em > 0))
-        return {};
+        return {none, {}};
     // A text is laid out in a box at (0, 0) and only then put in place: it is kept without its place,
     // so that the same text in a box of the same size (the cells of a table, a field on every label)
     // is laid out once wherever it stands.
@@ -820,16 +940,28 @@ TTextLayoutResult LayoutText(const TTextLayoutInput& In)
         kept = std::make_shared<const TTextLayoutResult>(LayoutTextUncached(*key));
         cache.Add(*key, hash, kept);
     }
-    TTextLayoutResult placed = *kept;
-    if (!at.isNull()) {
-        placed.ToWorld = placed.ToWorld * QTransform::fromTranslate(at.x(), at.y());
-        placed.BoundingBox.translate(at);
-        placed.ClipRect.translate(at);
+    return {std::move(kept), at};
+}
+
+TTextLayoutResult TKeptLayout::Placed() const
+{
+    TTextLayoutResult placed = *Layout;
+    if (!Offset.isNull()) {
+        placed.ToWorld = ToWorld();
+        placed.BoundingBox.translate(Offset);
+        placed.ClipRect.translate(Offset);
         for (QPainterPath& area : placed.RangeAreas)
-            area.translate(at);
+            area.translate(Offset);
     }
     return placed;
 }
+
+QTransform TKeptLayout::ToWorld() const
+{
+    return Offset.isNull() ? Layout->ToWorld : Layout->ToWorld * QTransform::fromTranslate(Offset.x(), Offset.y());
+}
+
+TTextLayoutResult LayoutText(const TTextLayoutInput& In) { return LayoutTextKept(In).Placed(); }
 
 size_t TextLayoutCacheCount() { return LayoutCache().Count(); }
 

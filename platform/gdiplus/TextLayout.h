@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -99,6 +100,17 @@ struct TTextLayoutResult {
 // The layout of In. Results are kept in a cache shared by all threads (the same input always lays
 // out the same), so measuring a text and then drawing it lays it out once.
 TTextLayoutResult LayoutText(const TTextLayoutInput& In);
+// The kept layout of In as the cache holds it, laid out in a box at (0, 0), and where In's box
+// stands: for callers that only read a layout, without a copy of its lists (a table's cell texts).
+struct TKeptLayout {
+    std::shared_ptr<const TTextLayoutResult> Layout; // never null
+    QPointF Offset;
+    // Layout's ToWorld moved by Offset; its boxes are to be moved by Offset.
+    QTransform ToWorld() const;
+    // The layout in place: what LayoutText gives.
+    TTextLayoutResult Placed() const;
+};
+TKeptLayout LayoutTextKept(const TTextLayoutInput& In);
 // How many layouts the cache holds and about how many bytes they take (at most 48 MB); emptying it
 // (tests compare fresh and kept layouts).
 size_t TextLayoutCacheCount();

@@ -203,16 +203,47 @@ TEST(TextLayoutCache, KeptLayoutsAreTheFreshOnes)
     EXPECT_NEAR(glyph.y(), 130, 1e-9);
 }
 
+// Text in Liberation Sans of Em in the box Layout (no face where the font is missing).
+static TTextLayoutInput LiberationSansIn(double Em, const QRectF& Layout)
+{
+    TTextLayoutInput in;
+    in.Face = FindFontFace(QStringLiteral("Liberation Sans"), 0);
+    in.Em = Em;
+    in.Layout = Layout;
+    return in;
+}
+
+// Texts met in one order and then in others (a table painted again after a row was inserted) are
+// each given their own layout, never the one that came next the time before.
+TEST(TextLayoutCache, TextsMetInAnotherOrderKeepTheirOwnLayouts)
+{
+    TTextLayoutInput in = LiberationSansIn(12, QRectF(0, 0, 300, 40));
+    ASSERT_NE(in.Face, nullptr);
+    const QStringList texts = {QStringLiteral("Mehl"), QStringLiteral("Zucker, braun"), QStringLiteral("Ei"),
+                               QStringLiteral("Butter 250 g")};
+    ClearTextLayoutCache();
+    std::vector<TTextLayoutResult> fresh;
+    for (const QString& t : texts) {
+        in.Text = t;
+        fresh.push_back(LayoutText(in));
+    }
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 2, 1, 3}, {3, 2, 1, 0}, {1, 1, 0, 3}};
+    for (const std::vector<int>& order : orders)
+        for (int i : order) {
+            in.Text = texts[i];
+            const TTextLayoutResult kept = LayoutText(in);
+            ASSERT_EQ(kept.Glyphs.size(), fresh[size_t(i)].Glyphs.size()) << texts[i].toStdString();
+            EXPECT_EQ(kept.BoundingBox, fresh[size_t(i)].BoundingBox) << texts[i].toStdString();
+        }
+    EXPECT_EQ(TextLayoutCacheCount(), size_t(texts.size()));
+}
+
 // The cache is bounded by what its layouts hold: the short texts of a table of 50 x 1,000 cells are
 // all kept from one painting to the next, while long texts drop the oldest layouts at the byte bound.
 TEST(TextLayoutCache, KeepsAWholeTableOfShortTextsAndStaysWithinItsBytes)
 {
-    const TFontFace* face = FindFontFace(QStringLiteral("Liberation Sans"), 0);
-    ASSERT_NE(face, nullptr);
-    TTextLayoutInput in;
-    in.Face = face;
-    in.Em = 5.6;
-    in.Layout = QRectF(0, 0, 60, 29);
+    TTextLayoutInput in = LiberationSansIn(5.6, QRectF(0, 0, 60, 29));
+    ASSERT_NE(in.Face, nullptr);
     ClearTextLayoutCache();
     constexpr size_t Cells = 50 * 1000;
     std::vector<TTextLayoutResult> first;
@@ -230,16 +261,27 @@ TEST(TextLayoutCache, KeepsAWholeTableOfShortTextsAndStaysWithinItsBytes)
 
     constexpr size_t Limit = size_t(48) << 20;
     EXPECT_LE(TextLayoutCacheBytes(), Limit);
-    // Long texts, ever new, take the place of the oldest layouts and never more than the bound.
+    // Long texts, ever new, take the place of the layouts used longest ago and never more than the
+    // bound: a cell text met again in between (here placed elsewhere) stays kept, while its neighbour,
+    // made just after it, goes.
+    TTextLayoutInput used = in, unused = in;
+    used.Layout.moveTopLeft(QPointF(120, 58));
+    unused.Text = QStringLiteral("0/1");
     in.Layout = QRectF(0, 0, 4000, 0);
     const QString words = QStringLiteral("Brennwert energy 1000 kJ Fett davon gesättigte Fettsäuren ").repeated(100);
     for (int k = 0; k < 300; ++k) {
         in.Text = QString::number(k) + words;
         LayoutText(in);
         ASSERT_LE(TextLayoutCacheBytes(), Limit) << k;
+        const size_t count = TextLayoutCacheCount();
+        ASSERT_FALSE(LayoutText(used).Glyphs.isEmpty());
+        ASSERT_EQ(TextLayoutCacheCount(), count) << k;
     }
     EXPECT_LT(TextLayoutCacheCount(), Cells);
     EXPECT_GT(TextLayoutCacheBytes(), Limit / 2);
+    const size_t count = TextLayoutCacheCount();
+    LayoutText(unused);
+    EXPECT_EQ(TextLayoutCacheCount(), count + 1);
     ClearTextLayoutCache();
     EXPECT_EQ(TextLayoutCacheBytes(), 0u);
 }

@@ -7,6 +7,8 @@
 #include "platform/gdiplus/StringFormat.h"
 #include "platform/gdiplus/TextLayout.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -74,6 +76,71 @@ TEST(TextMeasure, MeasuredBoxIsTheDrawnExtent)
         EXPECT_GE(Ink.left(), Box.X + Pad - 1);
         EXPECT_LE(Ink.right(), std::ceil(Box.GetRight() - Pad));   // antialiased edge pixels count
         EXPECT_LT((Box.Width - 2 * Pad) - Ink.width(), 30 * 0.15); // side bearings only
+    }
+}
+
+// Solid text leaves the painter as it found it, whether it was clipped to its box or not: the
+// painter's transform, pen, brush, font, hints and clip are those of before, and a fill after the
+// text (with the graphics' clip, turned view and smoothing) covers the pixels the fill covers alone.
+TEST(TextDraw, LeavesThePainterAsItFoundIt)
+{
+    struct TCase {
+        const char* Name;
+        QString Text;
+        TGPRectF Box;
+        SmoothingMode Smoothing;
+        TextRenderingHint Hint;
+        int32_t Style;
+    };
+    const QString Long = QStringLiteral("Zelle mit einem Text, der nicht in ihren Kasten passt");
+    const TCase Cases[] = {
+        {"within its box", QStringLiteral("Zelle"), {20, 20, 200, 60}, SmoothingModeAntiAlias, TextRenderingHintAntiAlias, 0},
+        {"clipped to its box", Long, {20, 20, 90, 40}, SmoothingModeAntiAlias, TextRenderingHintAntiAlias, 0},
+        {"smoothing off", QStringLiteral("Zelle"), {20, 20, 200, 60}, SmoothingModeNone, TextRenderingHintAntiAlias, 0},
+        {"aliased text", Long, {20, 20, 90, 40}, SmoothingModeAntiAlias, TextRenderingHintSingleBitPerPixel, 0},
+        {"underlined", QStringLiteral("Zelle"), {20, 20, 200, 60}, SmoothingModeAntiAlias, TextRenderingHintAntiAlias,
+         FontStyleUnderline},
+    };
+    struct TPainterState {
+        QTransform Transform;
+        QPen Pen;
+        QBrush Brush;
+        QFont Font;
+        QPainter::RenderHints Hints;
+        bool Clipping = false;
+        QPainterPath Clip;
+        bool operator==(const TPainterState&) const = default;
+    };
+    const auto stateOf = [](const QPainter& P) {
+        return TPainterState{P.transform(), P.pen(),      P.brush(), P.font(),
+                             P.renderHints(), P.hasClipping(), P.hasClipping() ? P.clipPath() : QPainterPath()};
+    };
+    TGPFontFamily family(QStringLiteral("Arial"));
+    const TGPSolidBrush black(0xFF000000), green(0xFF20A040);
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        const TGPFont font(&family, 20, c.Style, UnitPixel);
+        std::unique_ptr<TGPBitmap> images[2];
+        for (int withText = 0; withText < 2; ++withText) {
+            images[withText] = std::make_unique<TGPBitmap>(300, 160);
+            TGPGraphics g(images[withText].get());
+            g.Clear(0xFFFFFFFF);
+            g.SetSmoothingMode(c.Smoothing);
+            g.SetTextRenderingHint(c.Hint);
+            g.TranslateTransform(10.5f, 4.25f);
+            g.RotateTransform(3);
+            g.SetClip(TGPRectF{0, 0, 150, 70});
+            if (withText) {
+                QPainter* p = g.Painter();
+                ASSERT_NE(p, nullptr);
+                const TPainterState before = stateOf(*p);
+                ASSERT_EQ(g.DrawString(c.Text, -1, &font, c.Box, nullptr, &black), Ok);
+                EXPECT_TRUE(stateOf(*p) == before);
+            }
+            ASSERT_EQ(g.FillRectangle(&green, TGPRectF{-5.3f, -5.6f, 170.2f, 90.7f}), Ok);
+            g.Flush();
+        }
+        EXPECT_TRUE(images[0]->QtImage() == images[1]->QtImage());
     }
 }
 

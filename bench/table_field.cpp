@@ -4,7 +4,7 @@
 // Besides: one table of many cells (10 x 100, 10 x 400 and 50 x 1,000 cells: columns x rows) in a field
 // of 60 x 30 mm on a label at 300 dpi, every cell with its text and fill, a gap fill and the shadow
 // (target 200 ms for 50 x 1,000). And a table of 50 x 1,000 cells all of which show, each with its
-// text, on a roll label of 31 cm x 2.97 m at 96 dpi (target 200 ms). Every row counts the ink it
+// text, on a roll label of 36 cm x 3.91 m at 96 dpi (target 200 ms). Every row counts the ink it
 // painted.
 #include "BenchMain.h"
 #include "SheetFields.h"
@@ -86,14 +86,15 @@ void ManyCells(benchmark::State& State)
 }
 BENCHMARK(ManyCells)->Args({10, 100})->Args({10, 400})->Args({50, 1000})->Unit(benchmark::kMillisecond);
 
-// 50 columns of 6 mm and 1,000 rows of 2.9 mm on a roll label of 31 cm x 2.97 m: every cell shows.
+// 50 columns of 6 mm and 1,000 rows of 2.9 mm with the table's own gaps of 1 mm between them, 34.9 cm x
+// 3.899 m, in a field of 35 cm x 3.9 m on a roll label: every cell shows.
 void ManyCellsAllShowing(benchmark::State& State)
 {
-    TTestLayout layout(1, 3100, 29700);
-    const auto t = ZellenTabelle(layout.Bereich(), 50, 1000, 3000, 29000, 60, 29, 4);
+    TTestLayout layout(1, 3600, 39100);
+    const auto t = ZellenTabelle(layout.Bereich(), 50, 1000, 3500, 39000, 60, 29, 4);
     t->SetSpKZeigen(false);
     State.counters["cells"] = 50 * 1000;
-    PaintRounds(State, *t, 3100, 29700, 96);
+    PaintRounds(State, *t, 3600, 39100, 96);
 }
 BENCHMARK(ManyCellsAllShowing)->Unit(benchmark::kMillisecond);
 

@@ -823,32 +823,8 @@ private:
             i = (i + 1) & mask;
         FSlots[i] = TSlot{uint32_t(Hash), Entry};
     }
-    // Stamps E as used last. The texts that came after E last time are likely to come again, one by
-    // one, with other painting in between that pushes them out of the processor's caches: what the
-    // next lookups read is fetched ahead in stages, each from what the stage before brought in (the
-    // entry three ahead; the text and layout two ahead; the glyphs of the next one).
-    void Use(TEntry& E)
-    {
-        E.Used = ++FClock;
-        const uint32_t n1 = E.Next;
-        if (n1 == NoEntry)
-            return;
-        const TEntry& e1 = FEntries[n1];
-        if (e1.Result)
-            __builtin_prefetch(e1.Result->Glyphs.constData());
-        const uint32_t n2 = e1.Next;
-        if (n2 == NoEntry)
-            return;
-        const TEntry& e2 = FEntries[n2];
-        __builtin_prefetch(e2.Input.Text.constData());
-        __builtin_prefetch(e2.Result.get());
-        const uint32_t n3 = e2.Next;
-        if (n3 == NoEntry)
-            return;
-        const char* e3 = reinterpret_cast<const char*>(&FEntries[n3]);
-        for (size_t line = 0; line < sizeof(TEntry); line += 64)
-            __builtin_prefetch(e3 + line);
-    }
+    // Stamps E as used last.
+    void Use(TEntry& E) { E.Used = ++FClock; }
     // Entry comes after the one found last.
     void Follow(uint32_t Entry)
     {

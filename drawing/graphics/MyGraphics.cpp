@@ -1,6 +1,7 @@
 #include "drawing/graphics/MyGraphics.h"
 
 #include "drawing/gdiplus/Makers.h"
+#include "drawing/graphics/GraphicsStateGuard.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Matrix.h"
@@ -11,9 +12,14 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -122,6 +128,85 @@ TMyGraphics::TMyGraphics(TGPImage* Image) : TGPGraphics(Image)
 }
 
 TMyGraphics::~TMyGraphics() = default;
+
+namespace {
+
+// The threads that paint bands of a picture beside the one that asked, kept for the next paint (their
+// fonts and caches with them) and never taken by anything else, which might wait on that one.
+QThreadPool& BandPainters()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(QThread::idealThreadCount() - 1, 1));
+        return p;
+    }();
+    return *pool;
+}
+
+std::atomic<int> RowBandThreads{0};
+
+} // namespace
+
+void TMyGraphics::SetRowBandThreads(int Count) { RowBandThreads.store(std::max(Count, 0), std::memory_order_relaxed); }
+
+bool TMyGraphics::PaintRowBands(int MinRows, const std::function<void(TMyGraphics*)>& Paint)
+{
+    const int chosen = RowBandThreads.load(std::memory_order_relaxed);
+    const int processors = chosen > 0 ? chosen : std::min(QThread::idealThreadCount(), 16);
+    const std::vector<QRectF> bands = processors > 1 ? RowBands(processors, MinRows) : std::vector<QRectF>();
+    QImage* image = SharedRasterImage();
+    if (bands.size() < 2 || !image)
+        return false;
+    // The pixels as the painter paints them: the other bands' painters work on views of the same
+    // memory, each made here with this graphics' state before any band is painted.
+    uchar* bits = image->bits();
+    const QPainter* own = PaintTarget();
+    struct TBand {
+        QImage View;
+        QPainter Painter;
+        std::unique_ptr<TMyGraphics> Graphics;
+    };
+    std::vector<std::unique_ptr<TBand>> others;
+    for (size_t k = 1; k < bands.size(); ++k) {
+        auto band = std::make_unique<TBand>();
+        band->View = QImage(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+        band->View.setDotsPerMeterX(image->dotsPerMeterX());
+        band->View.setDotsPerMeterY(image->dotsPerMeterY());
+        if (!band->Painter.begin(&band->View))
+            return false;
+        band->Painter.setOpacity(own->opacity());
+        band->Painter.setCompositionMode(own->compositionMode());
+        band->Graphics = std::make_unique<TMyGraphics>(&band->Painter, false, false);
+        band->Graphics->TakeState(*this);
+        band->Graphics->FFaktor = FFaktor;
+        band->Graphics->IntersectDeviceClip(bands[k]);
+        others.push_back(std::move(band));
+    }
+    std::vector<std::exception_ptr> errors(bands.size());
+    QSemaphore done;
+    for (size_t k = 1; k < bands.size(); ++k) {
+        BandPainters().start([&, k] {
+            try {
+                Paint(others[k - 1]->Graphics.get());
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+            done.release();
+        });
+    }
+    try {
+        TGraphicsStateGuard guard(this);
+        IntersectDeviceClip(bands[0]);
+        Paint(this);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    done.acquire(int(bands.size()) - 1);
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    return true;
+}
 
 // ---------------------------------------------------------------- bitmaps and transforms
 

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -71,6 +72,17 @@ public:
     // metafile gives a graphics without surface whose calls fail with a status.
     explicit TMyGraphics(TGPImage* Image);
     ~TMyGraphics() override;
+
+    // Runs Paint for bands of rows of the picture at the same time, each on a thread and a graphics
+    // of its own that has this one's state and the band as its clip; this thread paints the first.
+    // A tall paint of many small shapes on a raster image thus takes the machine's processors. Paint
+    // must make each pixel as one paint of the whole would and change nothing but the picture's
+    // pixels in its band. False, without painting, where the picture is no shared raster image, the
+    // machine has one processor or the clip holds fewer than two bands of MinRows rows.
+    bool PaintRowBands(int MinRows, const std::function<void(TMyGraphics*)>& Paint);
+    // How many bands PaintRowBands paints at most: Count, or as many as the machine has processors
+    // for 0 (the start); 1 paints no bands.
+    static void SetRowBandThreads(int Count);
 
     float Faktor() const { return FFaktor; }
     void SetFaktor(float Value) { FFaktor = Value; }

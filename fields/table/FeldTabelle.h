@@ -284,6 +284,10 @@ protected:
 
 private:
     struct TLayout;
+    // Whether the table may be painted in bands of its rows at once (PaintRowBands): plain colours,
+    // no cell effect, no shadow. Bands of fewer rows of pixels than BandMinZeilen are not worth a thread.
+    bool InBaendernMalbar() const;
+    static constexpr int BandMinZeilen = 512;
     void InitParts();
     void CheckSpalte(int32_t Index) const;
     // The settings from the font to the header fill, in the current or the old (Alt) layout.

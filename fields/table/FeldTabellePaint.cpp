@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -39,12 +40,13 @@ struct TFeldTabelle::TLayout {
     float TA = 0, TV = 0, GH = 0, GV = 0;
     TGPRectF TR{};
     const TFontInfo* Akt = nullptr;
-    std::unique_ptr<TGPPen> Pen1, Pen2;
+    std::shared_ptr<const TGPPen> Pen1, Pen2;
     // Where the columns and the content rows start, and their spans (the header row's apart).
     std::vector<float> X, Y;
     TSpans SpaltenX, ZeilenY, KopfY;
-    // The world rectangle of what can show on the device; nullopt: anything may.
-    std::optional<QRectF> Sichtbar;
+    // The world rectangle of what can show on the device; nullopt: anything may. Ganz is that of the
+    // whole paint where a band of it is painted (Sichtbar): what is cut at it is cut alike in every band.
+    std::optional<QRectF> Sichtbar, Ganz;
     // Two device pixels in world units.
     double Rand = 1;
 
@@ -64,6 +66,43 @@ struct TFeldTabelle::TLayout {
     {
         const QRectF r = Reach.normalized().adjusted(-Rand, -Rand, Rand, Rand);
         return Sichtbar ? r & *Sichtbar : r;
+    }
+    // The content rows [first, last) of which cells grown by D may show, found by halving: every row
+    // where one has no room for its text, which is then not cut and may reach anywhere, or where the
+    // rows do not follow each other downwards. Whether a cell shows is still asked of each.
+    std::pair<int32_t, int32_t> ZeilenImBild(float D) const
+    {
+        if (!Sichtbar)
+            return {0, m};
+        double unten = -std::numeric_limits<double>::infinity();
+        for (int32_t r = 0; r < m; ++r) {
+            const double y = Y[size_t(r)], h = H[size_t(r)];
+            if (!(h - 2 * double(TV) > 0) || !(y >= unten))
+                return {0, m};
+            unten = y + h;
+        }
+        for (int32_t i = 0; i < n; ++i)
+            if (!(double(W[size_t(i)]) - 2 * double(TA) > 0))
+                return {0, m};
+        const double oben = Sichtbar->top() - std::abs(double(D)), tief = Sichtbar->bottom() + std::abs(double(D));
+        // The first row reaching down to the top, and the first one starting below the bottom.
+        int32_t a = 0, b = m;
+        while (a < b) {
+            const int32_t k = a + (b - a) / 2;
+            if (double(Y[size_t(k)]) + double(H[size_t(k)]) < oben)
+                a = k + 1;
+            else
+                b = k;
+        }
+        int32_t c = a, e = m;
+        while (c < e) {
+            const int32_t k = c + (e - c) / 2;
+            if (double(Y[size_t(k)]) <= tief)
+                c = k + 1;
+            else
+                e = k;
+        }
+        return {std::max(a - 1, 0), std::min(c + 1, m)};
     }
     // Whether anything of Z (grown by D) can show.
     bool Zeigt(const TGPRectF& Z, float D) const
@@ -368,42 +407,70 @@ void TFeldTabelle::PaintTabelle(TMyGraphics* Graphics, const TGPRectF& Rect)
     const float dicke = FInhRahmenDicke;
     switch (FInhEffekt) {
     case ieKein: break;
-    case ieRahmen:
-        L.Pen1 = std::make_unique<TGPPen>(FInhRahmenFarbe, dicke);
-        L.Pen1->SetDashStyle(FInhRahmenStil);
+    case ieRahmen: {
+        auto pen = std::make_shared<TGPPen>(FInhRahmenFarbe, dicke);
+        pen->SetDashStyle(FInhRahmenStil);
+        L.Pen1 = std::move(pen);
         break;
+    }
     case ieRahmenHoch:
     case ieErhaben:
-        L.Pen1 = std::make_unique<TGPPen>(0x40FFFFFF, dicke);
-        L.Pen2 = std::make_unique<TGPPen>(0x60000000, dicke);
+        L.Pen1 = std::make_shared<TGPPen>(0x40FFFFFF, dicke);
+        L.Pen2 = std::make_shared<TGPPen>(0x60000000, dicke);
         break;
     case ieRahmenTief:
     case ieVertieft:
-        L.Pen1 = std::make_unique<TGPPen>(0x40000000, dicke);
-        L.Pen2 = std::make_unique<TGPPen>(0x60FFFFFF, dicke);
+        L.Pen1 = std::make_shared<TGPPen>(0x40000000, dicke);
+        L.Pen2 = std::make_shared<TGPPen>(0x60FFFFFF, dicke);
         break;
     }
 
-    // Only what can show is painted: a table of thousands of rows costs the cells on the device.
-    L.Sichtbar = Graphics->VisibleWorldRect();
     if (const double s = std::sqrt(std::abs(Graphics->WorldToDevice().determinant())); s > 0 && std::isfinite(s))
         L.Rand = 2 / s;
-    {
-        // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
-        TGraphicsStateGuard clip(Graphics);
-        Graphics->IntersectClip(r);
-        const std::optional<QRectF> sichtbar = L.Sichtbar;
-        L.Sichtbar = sichtbar ? *sichtbar & Q(r).adjusted(-L.Rand, -L.Rand, L.Rand, L.Rand) : Q(r);
-        PaintZellen(Graphics, L);
-        if (FSpKZeigen)
-            PaintSpaltenKoepfe(Graphics, L);
-        if (FZWrFuellung->DoFill())
-            PaintZwischenraeume(Graphics, L);
-        L.Sichtbar = sichtbar;
-    }
-    PaintGitterlinien(Graphics, L);
-    if (FInhSchatten)
-        PaintZellenSchatten(Graphics, L);
+    // Only what can show is painted: a table of thousands of rows costs the cells on the device.
+    L.Ganz = Graphics->VisibleWorldRect();
+    const auto malen = [this, &r](TMyGraphics* G, TLayout& B) {
+        B.Sichtbar = G->VisibleWorldRect();
+        {
+            // Cells, header and gaps are cut at the content rectangle; lines and shadow are not.
+            TGraphicsStateGuard clip(G);
+            G->IntersectClip(r);
+            const std::optional<QRectF> sichtbar = B.Sichtbar;
+            B.Sichtbar = sichtbar ? *sichtbar & Q(r).adjusted(-B.Rand, -B.Rand, B.Rand, B.Rand) : Q(r);
+            PaintZellen(G, B);
+            if (FSpKZeigen)
+                PaintSpaltenKoepfe(G, B);
+            if (FZWrFuellung->DoFill())
+                PaintZwischenraeume(G, B);
+            B.Sichtbar = sichtbar;
+        }
+        PaintGitterlinien(G, B);
+        if (FInhSchatten)
+            PaintZellenSchatten(G, B);
+    };
+    // A table of many rows on a picture is painted in bands of its rows at once, each on a processor
+    // of its own, where its parts are all of plain colours and every band paints the same.
+    if (InBaendernMalbar() && Graphics->PaintRowBands(BandMinZeilen, [&](TMyGraphics* G) {
+            TLayout band = L;
+            malen(G, band);
+        }))
+        return;
+    malen(Graphics, L);
+}
+
+bool TFeldTabelle::InBaendernMalbar() const
+{
+    // The fills each band paints on its own must be plain colours, drawn from masks shared under a
+    // lock; picture and pattern fills keep caches of their own. The shadow of the cells is one area
+    // of them all, which a band would make of its own cells and draw another way.
+    const auto schlicht = [](const TFillInfo* Fill) { return !Fill->DoFill() || PlainColour(Fill).has_value(); };
+    if (FInhEffekt != ieKein || FInhSchatten || !schlicht(FZWrFuellung.get()) ||
+        (FSpKZeigen && !schlicht(FSpKFuellung.get())))
+        return false;
+    for (const auto& sp : FSpalten)
+        if (sp->FuellungKomplett() || !schlicht(sp->Fuellung()))
+            return false;
+    return true;
 }
 
 void TFeldTabelle::PaintDynFlaeche(TMyGraphics* Graphics, const TGPRectF& R, const TLayout& L)
@@ -437,6 +504,7 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
     const float y0 = L.TR.Y + (FSpKZeigen ? L.hS + L.GV : 0);
     // The cell effect's lines reach half their width beyond the cell's inside.
     const float effekt = FInhEffekt != ieKein ? std::abs(FInhRahmenDicke) : 0;
+    const auto [von, bis] = L.ZeilenImBild(effekt);
     for (int32_t i = 0; i < L.n; ++i) {
         TTabSpalte* sp = FSpalten[static_cast<size_t>(i)].get();
         const float x = L.X[static_cast<size_t>(i)];
@@ -462,7 +530,7 @@ void TFeldTabelle::PaintZellen(TMyGraphics* Graphics, const TLayout& L)
                 sp->Fuellung()->Fill(Graphics, fuellung, false);
             }
         }
-        for (int32_t r = 0; r < L.m; ++r) {
+        for (int32_t r = von; r < bis; ++r) {
             const TGPRectF z{x, L.Y[static_cast<size_t>(r)], w, L.H[static_cast<size_t>(r)]};
             const TGPRectF text = DeflatedRectF(z, L.TA, L.TV);
             // A text with a box is cut at it; one without may reach anywhere.
@@ -645,9 +713,9 @@ void TFeldTabelle::PaintGitterlinien(TMyGraphics* Graphics, const TLayout& L)
         setPen(&horz);
         // A solid frame far larger than what shows: its sides beyond it are drawn just outside it.
         QRectF rahmen(left, top, right - left, bottom - top);
-        if (L.Sichtbar && pen.DashPattern().empty()) {
+        if (L.Ganz && pen.DashPattern().empty()) {
             const double aussen = std::abs(double(horz.tliDicke)) + 2 * L.Rand;
-            rahmen &= L.Sichtbar->adjusted(-aussen, -aussen, aussen, aussen);
+            rahmen &= L.Ganz->adjusted(-aussen, -aussen, aussen, aussen);
             if (rahmen.isEmpty())
                 return;
         }

@@ -936,7 +936,10 @@ struct TFrontMask {
     TOutlinePtr Mask;
     uint64_t Generation = 0;
 };
-constexpr size_t FrontMaskCount = 1024, FrontMaskMaxBytes = 4096;
+// Places in sets of FrontMaskWays, one set for each hash: a table of thousands of cells meets its
+// few thousand shapes again at every paint, which a table of one place per hash would partly lose to
+// shapes of the same place. Small masks only, up to FrontMaskMaxBytes.
+constexpr size_t FrontMaskCount = 8192, FrontMaskWays = 4, FrontMaskMaxBytes = 1024;
 std::atomic<uint64_t> OutlineMaskGeneration{1};
 
 std::array<TFrontMask, FrontMaskCount>& FrontMasks()
@@ -1024,12 +1027,21 @@ TOutlinePtr FindMask(const QPainterPath* Area, const TCorners* Corners, const QP
             // A thread's polygons look their masks up in its own table first: a table's cells come
             // back by the thousand in a few hundred shapes, whose entries in the shared cache lie
             // scattered in memory (and are reordered at every find).
-            TFrontMask& front = FrontMasks()[shared.Shape % FrontMaskCount];
+            TFrontMask* set = FrontMasks().data() + (shared.Shape % (FrontMaskCount / FrontMaskWays)) * FrontMaskWays;
             const uint64_t generation = OutlineMaskGeneration.load(std::memory_order_relaxed);
             TOutlinePtr mask;
-            if (front.Generation == generation && front.Mask && front.Key == shared) {
-                mask = front.Mask;
-            } else {
+            TFrontMask* free = nullptr;
+            for (size_t w = 0; w < FrontMaskWays && !mask; ++w) {
+                TFrontMask& f = set[w];
+                if (f.Generation != generation || !f.Mask)
+                    free = free ? free : &f;
+                else if (f.Key == shared)
+                    mask = f.Mask;
+            }
+            if (!mask) {
+                // A full set gives up one of its places in turn.
+                thread_local uint32_t turn = 0;
+                TFrontMask& front = free ? *free : set[turn++ % FrontMaskWays];
                 mask = CachedOutlineMask(shared, [&] {
                     QPainterPath grid = Area ? *Area : PathOf(corners);
                     for (int i = 0; i < corners.N; ++i)

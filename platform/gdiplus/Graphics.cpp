@@ -480,24 +480,61 @@ double TGPGraphics::UnitToPixels(Unit U, double Dpi) const
     }
 }
 
-QTransform TGPGraphics::PageToDevice() const
+namespace {
+
+// Whether A and B hold the same values, exactly.
+bool SameTransform(const QTransform& A, const QTransform& B)
 {
-    const double S = FState.PageScale;
-    return QTransform::fromScale(UnitToPixels(FState.PageUnit, FDpiX) * S, UnitToPixels(FState.PageUnit, FDpiY) * S) *
-        FState.Container;
+    return A.m11() == B.m11() && A.m12() == B.m12() && A.m13() == B.m13() && A.m21() == B.m21() &&
+        A.m22() == B.m22() && A.m23() == B.m23() && A.m31() == B.m31() && A.m32() == B.m32() && A.m33() == B.m33();
 }
 
-QTransform TGPGraphics::WorldToDevice() const { return FState.World.Transform() * PageToDevice(); }
+} // namespace
 
-QTransform TGPGraphics::DeviceToPainter() const
+const TGPGraphics::TTransforms& TGPGraphics::Transforms() const
 {
+    TTransforms& T = FTransforms;
+    if (T.Valid && T.PageScale == double(FState.PageScale) && T.PageUnit == FState.PageUnit &&
+        T.PixelOffset == FState.PixelOffset && T.DpiX == FDpiX && T.DpiY == FDpiY && T.Printer == FPrinter &&
+        SameTransform(T.World, FState.World.Transform()) && SameTransform(T.Container, FState.Container) &&
+        SameTransform(T.Base, FBase))
+        return T;
+    T.World = FState.World.Transform();
+    T.Container = FState.Container;
+    T.Base = FBase;
+    T.PageScale = FState.PageScale;
+    T.PageUnit = FState.PageUnit;
+    T.PixelOffset = FState.PixelOffset;
+    T.DpiX = FDpiX;
+    T.DpiY = FDpiY;
+    T.Printer = FPrinter;
+    const double S = FState.PageScale;
+    T.PageToDevice = QTransform::fromScale(UnitToPixels(FState.PageUnit, FDpiX) * S, UnitToPixels(FState.PageUnit, FDpiY) * S) *
+        FState.Container;
+    T.WorldToDevice = FState.World.Transform() * T.PageToDevice;
     // Integer device coordinates are pixel centres unless the half-pixel offset is chosen. A centre
     // lying exactly on an edge belongs to the shape at its left and top edges, not at its right and
     // bottom ones; Qt decides such ties the other way, so the shift stops just short of half a pixel.
     const bool Half = FState.PixelOffset == PixelOffsetModeHalf || FState.PixelOffset == PixelOffsetModeHighQuality;
     constexpr double CentreShift = 0.5 - 1.0 / 64; // Qt snaps to 1/64 pixel
-    return Half ? FBase : QTransform::fromTranslate(CentreShift, CentreShift) * FBase;
+    T.DeviceToPainter = Half ? FBase : QTransform::fromTranslate(CentreShift, CentreShift) * FBase;
+    T.WorldToPainter = T.WorldToDevice * T.DeviceToPainter;
+    // Their kinds are known before they are handed out, not worked out by every copy.
+    (void)T.PageToDevice.type();
+    (void)T.WorldToDevice.type();
+    (void)T.DeviceToPainter.type();
+    (void)T.WorldToPainter.type();
+    T.Valid = true;
+    return T;
 }
+
+QTransform TGPGraphics::PageToDevice() const { return Transforms().PageToDevice; }
+
+QTransform TGPGraphics::WorldToDevice() const { return Transforms().WorldToDevice; }
+
+QTransform TGPGraphics::DeviceToPainter() const { return Transforms().DeviceToPainter; }
+
+QTransform TGPGraphics::WorldToPainter() const { return Transforms().WorldToPainter; }
 
 Status TGPGraphics::SetTransform(const TGPMatrix* Matrix) { return SetStatus(FState.World.Set(Matrix)); }
 
@@ -666,6 +703,61 @@ Status TGPGraphics::ResetClip()
     return Ok;
 }
 
+Status TGPGraphics::IntersectDeviceClip(const QRectF& Pixels) { return CombineClip(RectPath(Pixels), CombineModeIntersect); }
+
+QImage* TGPGraphics::SharedRasterImage() const
+{
+    if (!FPainter || FHdc || !FPainter->paintEngine() || FPainter->paintEngine()->type() != QPaintEngine::Raster ||
+        !FPainter->device() || FPainter->device()->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(FPainter->device());
+    if (image->isNull() || image->depth() != 32 || DeviceToPainter().type() > QTransform::TxScale)
+        return nullptr;
+    return image;
+}
+
+std::vector<QRectF> TGPGraphics::RowBands(int Count, int MinRows) const
+{
+    const QImage* image = SharedRasterImage();
+    if (!image || Count < 2)
+        return {};
+    const QTransform toPainter = DeviceToPainter();
+    QRectF reach(0, 0, image->width(), image->height());
+    if (FState.Clip)
+        reach &= toPainter.map(*FState.Clip).boundingRect();
+    if (!(reach.height() > 0))
+        return {};
+    const int top = int(std::floor(reach.top())), bottom = int(std::ceil(reach.bottom()));
+    const int count = std::min(Count, (bottom - top) / std::max(MinRows, 1));
+    bool invertible = false;
+    const QTransform back = toPainter.inverted(&invertible);
+    if (count < 2 || !invertible)
+        return {};
+    // Whole rows of the painter's pixels, a pixel wider than the image each side; the raster engine
+    // keeps a rectangular clip as the pixels its rounded edges enclose.
+    std::vector<QRectF> bands;
+    bands.reserve(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const int y0 = top + int(int64_t(bottom - top) * k / count);
+        const int y1 = top + int(int64_t(bottom - top) * (k + 1) / count);
+        bands.push_back(back.mapRect(QRectF(-1, y0, image->width() + 2, y1 - y0)));
+    }
+    return bands;
+}
+
+void TGPGraphics::TakeState(const TGPGraphics& Source)
+{
+    FState = Source.FState;
+    FBase = Source.FBase;
+    FDpiX = Source.FDpiX;
+    FDpiY = Source.FDpiY;
+    FPrinter = Source.FPrinter;
+    FDeviceBounds = Source.FDeviceBounds;
+    FClipApplied = false;
+    if (FPainter)
+        FPainter->setTransform(FBase);
+}
+
 Status TGPGraphics::TranslateClip(float DX, float DY)
 {
     if (FState.Clip) {
@@ -743,7 +835,7 @@ std::optional<QRectF> TGPGraphics::VisibleWorldRect() const
     if (FState.Clip)
         visible &= DeviceToPainter().map(*FState.Clip).boundingRect();
     bool invertible = false;
-    const QTransform toWorld = (WorldToDevice() * DeviceToPainter()).inverted(&invertible);
+    const QTransform toWorld = WorldToPainter().inverted(&invertible);
     if (!invertible)
         return std::nullopt;
     if (visible.isEmpty())
@@ -827,7 +919,7 @@ QPainter* TGPGraphics::SyncPainter(const QRectF* Ink, bool KeepPen)
     }
     // Each setter marks the painter's state dirty, which its engine then recomputes at the next
     // draw: only what differs from the painter's present state is set.
-    const QTransform World = WorldToDevice() * ToPainter;
+    const QTransform World = WorldToPainter();
     if (P.transform() != World)
         P.setTransform(World);
     const bool AA = FState.Smoothing == SmoothingModeAntiAlias || FState.Smoothing == SmoothingModeAntiAlias8x8 ||
@@ -958,7 +1050,7 @@ bool TGPGraphics::DrawMasked(const QPainterPath& Area, const TGPBrush* Brush, st
     if (!Image || Area.elementCount() >= PiecesMinElements)
         return false;
     const QTransform ToPainter = DeviceToPainter();
-    const QTransform ToImage = WorldToDevice() * ToPainter;
+    const QTransform ToImage = WorldToPainter();
     // The clip on the image: a rectangle of whole pixels as the painter keeps one, or an outline.
     QRect ClipRect = Image->rect();
     std::optional<QPainterPath> ClipArea;
@@ -1035,7 +1127,7 @@ Status TGPGraphics::FillWorldArea(const TGPBrush* Brush, const QPainterPath& Are
         // Paper white on a part of a printed page that nothing has been painted on shows nothing (a
         // label's own background, label after label).
         const ARGB Color = solid->Color();
-        const QRectF Box = (WorldToDevice() * DeviceToPainter()).mapRect(Area.controlPointRect());
+        const QRectF Box = WorldToPainter().mapRect(Area.controlPointRect());
         if (FPrinter && Color == 0xFFFFFFFF && !PageInkMeets(FPainter, Box))
             return Ok;
         QPainter* P = SyncPainter();
@@ -1168,7 +1260,7 @@ bool TGPGraphics::FillUprightRect(const QRectF& World, ARGB Color)
         return false;
     if (FState.Clip && !UprightRectOf(*FState.Clip))
         return false;
-    const QTransform W2P = WorldToDevice() * DeviceToPainter();
+    const QTransform W2P = WorldToPainter();
     if (W2P.type() > QTransform::TxScale)
         return false;
     if ((Color >> 24) == 0)
@@ -1481,7 +1573,7 @@ bool TGPGraphics::FillRectangleMask(const TGPBrush* Brush, const TGPRectF& Rect)
     QPainter* P = SyncPainter();
     if (!FillRectMask(*P, A, B, Color, UprightClipRect(FState.Clip, DeviceToPainter())))
         return false;
-    NotePageInk(FPainter, (WorldToDevice() * DeviceToPainter()).mapRect(QRectF(A, B).normalized()));
+    NotePageInk(FPainter, WorldToPainter().mapRect(QRectF(A, B).normalized()));
     return true;
 }
 

@@ -116,6 +116,8 @@ public:
     Status ExcludeClip(const TGPRegion* Region);
     Status ResetClip();
     Status TranslateClip(float DX, float DY);
+    // Intersects the clip with a rectangle of device pixels, such as RowBands gives.
+    Status IntersectDeviceClip(const QRectF& Pixels);
     Status GetClip(TGPRegion* Region) const;
     Status GetClipBounds(TGPRectF* Rect) const;
     Status GetClipBounds(TGPRect* Rect) const;
@@ -263,6 +265,19 @@ public:
     QTransform PageToDevice() const;
     // Device pixels to the painter's coordinates (the device's own transform, pixel offset).
     QTransform DeviceToPainter() const;
+    // World to the painter's coordinates: WorldToDevice() * DeviceToPainter().
+    QTransform WorldToPainter() const;
+    // The raster image of 32 bits per pixel the painter paints on with a transform that moves or
+    // scales it at most: one that painters of their own may share, each painting rows of its own
+    // (RowBands). Null for any other device.
+    QImage* SharedRasterImage() const;
+    // The rows of the shared raster image the clip lets paint reach, cut into at most Count bands of
+    // whole rows of pixels, none fewer than MinRows, as rectangles of device pixels for
+    // IntersectDeviceClip. Empty where there is no such image or fewer than two bands.
+    std::vector<QRectF> RowBands(int Count, int MinRows) const;
+    // Takes over the state of Source, which paints on a device of the same pixels: transforms, clip,
+    // modes and resolution, with the painter's own transform the device starts from.
+    void TakeState(const TGPGraphics& Source);
     // The clip in device pixels; nullopt when there is none.
     const std::optional<QPainterPath>& DeviceClip() const { return FState.Clip; }
     // The device's size in device pixels (empty when unknown).
@@ -353,4 +368,16 @@ private:
     TState FState;
     std::map<uint32_t, TState> FSaved;
     uint32_t FNextToken = 1;
+    // The transforms of the state they were made for: a table paints thousands of cells under one.
+    struct TTransforms {
+        bool Valid = false;
+        QTransform World, Container, Base;
+        double PageScale = 1, DpiX = 0, DpiY = 0;
+        Unit PageUnit = UnitDisplay;
+        PixelOffsetMode PixelOffset = PixelOffsetModeNone;
+        bool Printer = false;
+        QTransform PageToDevice, WorldToDevice, DeviceToPainter, WorldToPainter;
+    };
+    mutable TTransforms FTransforms;
+    const TTransforms& Transforms() const;
 };

@@ -66,7 +66,7 @@ Status TGPGraphics::DrawGlyphText(const TGPGraphicsPath* Path, ARGB Color)
             Y1 = std::max(Y1, Y);
         }
     }
-    const QTransform World = WorldToDevice() * DeviceToPainter();
+    const QTransform World = WorldToPainter();
     const bool Bounded = std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1);
     const QRectF Ink = Bounded ? World.mapRect(QRectF(QPointF(X0, Y0), QPointF(X1, Y1))) : QRectF();
     QPainter* P = SyncPainter(Bounded ? &Ink : nullptr, true);

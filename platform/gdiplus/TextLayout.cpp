@@ -11,6 +11,8 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -682,6 +684,32 @@ TTextLayoutResult LayoutTextUncached(const TTextLayoutInput& In)
     return R;
 }
 
+// A lock held for the few hundred nanoseconds of a lookup: the threads painting bands of one table
+// meet at it thousands of times, and waiting in the kernel would cost far more than trying again.
+class TShortLock {
+public:
+    void lock()
+    {
+        for (int tries = 0; FTaken.exchange(true, std::memory_order_acquire);)
+            while (FTaken.load(std::memory_order_relaxed)) {
+                if (++tries < 128)
+                    CpuPause();
+                else
+                    std::this_thread::yield();
+            }
+    }
+    void unlock() { FTaken.store(false, std::memory_order_release); }
+
+private:
+    static void CpuPause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    std::atomic<bool> FTaken{false};
+};
+
 // Layouts already made. A text is mostly measured before it is drawn, and a sheet draws the same
 // texts on every label in the same field coordinates: the result depends on the input alone (the
 // faces never change), so it is kept, those used longest ago dropped first. Shared by all threads.
@@ -693,7 +721,7 @@ class TLayoutCache {
 public:
     std::shared_ptr<const TTextLayoutResult> Find(const TTextLayoutInput& In, size_t Hash)
     {
-        std::lock_guard<std::mutex> guard(FLock);
+        std::lock_guard<TShortLock> guard(FLock);
         uint32_t at = FLast == NoEntry ? NoEntry : FEntries[FLast].Next;
         if (at == NoEntry || FEntries[at].Hash != Hash || !Same(FEntries[at].Input, In)) {
             at = Lookup(In, Hash);
@@ -711,7 +739,7 @@ public:
         const size_t bytes = BytesOf(In, *Result);
         if (bytes > MaxBytes / 8)
             return;
-        std::lock_guard<std::mutex> guard(FLock);
+        std::lock_guard<TShortLock> guard(FLock);
         if (Lookup(In, Hash) != NoEntry)
             return;
         const uint32_t at = uint32_t(FEntries.size());
@@ -729,7 +757,7 @@ public:
     }
     void Clear()
     {
-        std::lock_guard<std::mutex> guard(FLock);
+        std::lock_guard<TShortLock> guard(FLock);
         FEntries.clear();
         FSlots.clear();
         FLast = NoEntry;
@@ -738,7 +766,7 @@ public:
     }
     size_t Count()
     {
-        std::lock_guard<std::mutex> guard(FLock);
+        std::lock_guard<TShortLock> guard(FLock);
         return FCount;
     }
 
@@ -758,7 +786,7 @@ public:
 
     size_t Bytes()
     {
-        std::lock_guard<std::mutex> guard(FLock);
+        std::lock_guard<TShortLock> guard(FLock);
         return FBytes;
     }
 
@@ -875,7 +903,7 @@ private:
         Rehash();
     }
 
-    std::mutex FLock;
+    TShortLock FLock;
     std::vector<TEntry> FEntries; // in the order made; a null Result is one dropped, until the next rehash
     std::vector<TSlot> FSlots; // open table: the places of the entries by hash
     int FShift = 64;

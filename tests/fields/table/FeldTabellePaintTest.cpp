@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -437,5 +438,79 @@ TEST_F(FeldTabellePaintTest, EveryRowIsDrawnAndNothingBeyondTheField)
                     ink |= QRect(x, y, 1, 1);
         const QRectF feld(100 * zoom, 100 * zoom, 320 * zoom, 160 * zoom);
         EXPECT_TRUE(feld.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "zoom " << zoom;
+    }
+}
+
+// A table of many rows on a picture is painted in bands of its rows at the same time: every pixel as
+// one paint of the whole makes it, whatever the place of the table within the pixels, with cells that
+// touch, translucent colours over each other, dashed lines and rows whose edges fall inside pixels,
+// and a band edge anywhere in a cell, a gap or a line. A shadow keeps the table in one paint.
+TEST_F(FeldTabellePaintTest, ManyRowsPaintedInBandsAtOnceMatchOnePaintPixelForPixel)
+{
+    struct TFall {
+        const char* Name;
+        float Scale, DX, DY;
+        float Gap;
+        ARGB Zelle, Luecke;
+        DashStyle Strich;
+        bool Schatten, Kopf;
+    };
+    const TFall faelle[] = {
+        {"plain, gaps of 1 mm", 1, 0, 0, 10, Gelb, Gruen, DashStyleSolid, false, true},
+        {"moved and scaled within pixels", 0.73f, 0.37f, 0.81f, 10, Gelb, Gruen, DashStyleSolid, false, true},
+        {"cells that touch, dashed lines", 1.21f, 0.5f, 0.13f, 0, Cyan, Gruen, DashStyleDash, false, false},
+        {"translucent cells and gaps", 0.9f, 0.25f, 0.6f, 3, 0x80FF00FF, 0x6000FF00, DashStyleDot, false, true},
+        {"a shadow", 1, 0.5f, 0.5f, 10, Gelb, Gruen, DashStyleSolid, true, true},
+    };
+    for (const TFall& f : faelle) {
+        auto t = DreiSpalten(layout.Bereich());
+        QStringList eins, zwei, drei;
+        for (int r = 0; r < 200; ++r) {
+            eins << QStringLiteral("Zeile %1").arg(r);
+            zwei << QString::number(r * 7 % 1000);
+            drei << QStringLiteral("%1 g").arg(r % 17);
+        }
+        t->SetInhalte(200, {eins, zwei, drei});
+        t->SetInhHoeheFix(61.3f);
+        t->SetHorzAbstand(f.Gap);
+        t->SetVertAbstand(f.Gap);
+        t->SetSpKZeigen(f.Kopf);
+        t->SetInhSchatten(f.Schatten);
+        t->SetInhVersatz(7);
+        Farbe(t->ZWrFuellung(), f.Luecke);
+        Farbe(t->GetSpalte(1)->Fuellung(), f.Zelle);
+        t->HorzTrenn()->tliStil = f.Strich;
+        t->VertTrenn()->tliStil = f.Strich;
+        const float w = 600, h = 200 * (61.3f + f.Gap) + 60;
+        const auto bild = [&](int Baender) {
+            TMyGraphics::SetRowBandThreads(Baender);
+            QImage image(int((w + 2 * Rand) * f.Scale) + 2, int((h + 2 * Rand) * f.Scale) + 2, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            {
+                TMyGraphics g(&image, false, false);
+                g.TranslateTransform(f.DX, f.DY);
+                g.ScaleTransform(f.Scale, f.Scale);
+                g.TranslateTransform(Rand, Rand);
+                t->PaintTabelle(&g, TGPRectF{0, 0, w, h});
+            }
+            TMyGraphics::SetRowBandThreads(0);
+            return image;
+        };
+        const QImage eines = bild(1);
+        ASSERT_GE(eines.height(), 4 * 512 + 1) << f.Name << ": too few rows for bands";
+        for (const int baender : {2, 3, 4}) {
+            const QImage baendrig = bild(baender);
+            int anders = 0;
+            for (int y = 0; y < eines.height() && anders == 0; ++y)
+                if (std::memcmp(eines.constScanLine(y), baendrig.constScanLine(y), size_t(eines.bytesPerLine())) != 0)
+                    anders = y + 1;
+            EXPECT_EQ(anders, 0) << f.Name << ", " << baender << " bands: first row that differs is " << anders - 1;
+        }
+        // The last rows are painted: the bands reach the end of the table.
+        int tinte = 0;
+        for (int y = eines.height() * 19 / 20; y < eines.height(); ++y)
+            for (int x = 0; x < eines.width(); ++x)
+                tinte += eines.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_GT(tinte, eines.width()) << f.Name;
     }
 }

@@ -12,14 +12,16 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -131,17 +133,66 @@ TMyGraphics::~TMyGraphics() = default;
 
 namespace {
 
-// The threads that paint bands of a picture beside the one that asked, kept for the next paint (their
-// fonts and caches with them) and never taken by anything else, which might wait on that one.
-QThreadPool& BandPainters()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(QThread::idealThreadCount() - 1, 1));
-        return p;
-    }();
-    return *pool;
-}
+// The threads that paint bands of a picture beside the one that asks, made as they are first needed
+// and kept for the next paint (their fonts and caches with them), never given other work that might
+// wait on that one.
+class TBandPainters {
+public:
+    static TBandPainters& Instance()
+    {
+        // Never destroyed: the threads wait for work until the program ends.
+        static auto* painters = new TBandPainters;
+        return *painters;
+    }
+    // Runs each of Jobs on a thread of its own and Here on this one, and returns when all have run.
+    void Run(const std::vector<std::function<void()>>& Jobs, const std::function<void()>& Here)
+    {
+        TBatch batch;
+        batch.Left = Jobs.size();
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            for (const std::function<void()>& job : Jobs)
+                FQueue.push_back({&job, &batch});
+            while (FThreads < FQueue.size() + FBusy) {
+                std::thread([this] { Work(); }).detach();
+                ++FThreads;
+            }
+        }
+        FWork.notify_all();
+        Here();
+        std::unique_lock<std::mutex> lock(FLock);
+        FDone.wait(lock, [&batch] { return batch.Left == 0; });
+    }
+
+private:
+    struct TBatch {
+        size_t Left = 0;
+    };
+    struct TJob {
+        const std::function<void()>* Job;
+        TBatch* Batch;
+    };
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        for (;;) {
+            FWork.wait(lock, [this] { return !FQueue.empty(); });
+            const TJob job = FQueue.front();
+            FQueue.pop_front();
+            ++FBusy;
+            lock.unlock();
+            (*job.Job)();
+            lock.lock();
+            --FBusy;
+            if (--job.Batch->Left == 0)
+                FDone.notify_all();
+        }
+    }
+    std::mutex FLock;
+    std::condition_variable FWork, FDone;
+    std::deque<TJob> FQueue;
+    size_t FThreads = 0, FBusy = 0;
+};
 
 std::atomic<int> RowBandThreads{0};
 
@@ -183,25 +234,25 @@ bool TMyGraphics::PaintRowBands(int MinRows, const std::function<void(TMyGraphic
         others.push_back(std::move(band));
     }
     std::vector<std::exception_ptr> errors(bands.size());
-    QSemaphore done;
-    for (size_t k = 1; k < bands.size(); ++k) {
-        BandPainters().start([&, k] {
+    std::vector<std::function<void()>> jobs;
+    for (size_t k = 1; k < bands.size(); ++k)
+        jobs.emplace_back([&, k] {
             try {
                 Paint(others[k - 1]->Graphics.get());
             } catch (...) {
                 errors[k] = std::current_exception();
             }
-            done.release();
         });
-    }
-    try {
-        TGraphicsStateGuard guard(this);
-        IntersectDeviceClip(bands[0]);
-        Paint(this);
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    done.acquire(int(bands.size()) - 1);
+    // This thread paints the first band while the others paint theirs.
+    TBandPainters::Instance().Run(jobs, [&] {
+        try {
+            TGraphicsStateGuard guard(this);
+            IntersectDeviceClip(bands[0]);
+            Paint(this);
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+    });
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

@@ -7,7 +7,7 @@ import re
 
 import desktop
 from desktop import BUTTON, Picture, StepFailed, click, click_at, drag, extents, find, find_all, gone, \
-    key, main_window, menu, new_layout, page_point, screenshot, start_program, tabs_whole, text_of, type_text, wait_until, window
+    key, main_window, menu, new_layout, page_point, screenshot, start_program, tabs_whole, text_of, type_text, until_holds, wait_until, window
 
 SHEET_DIALOG = desktop.SHEET_DIALOG
 SHEET_TABS = ["Etikettenblatt:", "Druckausgabe:", "Optionen", "Druckdatum", "Generelle Schrift", "Zähler A",
@@ -96,12 +96,17 @@ def euro_from_the_picker(s):
         x, y, w, h = extents(grid)
         # 32 cells a row from code 32 on, 12 pixels in from the grid's edge: 0x80 opens the fourth row.
         cw, ch = (w - 24) / 32.0, (h - 24) / 7.0
-        shot = Picture(screenshot("character-picker"))
         row = (x + 12, int(y + 12 + 3 * ch), int(32 * cw), int(ch))
-        empty = [c for c in range(32) if not shot.ink((row[0] + int(c * cw), row[1], int(cw), row[3]), inset=3)]
-        # 1252 leaves five codes of the row unused (0x81, 0x8D, 0x8F, 0x90, 0x9D); the others show characters.
-        if len(empty) > 5:
-            raise StepFailed("%d cells of the row 0x80 to 0x9F are empty" % len(empty))
+
+        def row_shows():
+            shot = Picture(screenshot("character-picker"))
+            empty = [c for c in range(32) if not shot.ink((row[0] + int(c * cw), row[1], int(cw), row[3]), inset=3)]
+            # 1252 leaves five codes of the row unused (0x81, 0x8D, 0x8F, 0x90, 0x9D); the others show characters.
+            if len(empty) > 5:
+                raise StepFailed("%d cells of the row 0x80 to 0x9F are empty" % len(empty))
+
+        # A loaded machine may show the window before its grid is painted.
+        until_holds(row_shows, "the characters of the row 0x80 to 0x9F")
         click_at(int(x + 12 + cw / 2), int(y + 12 + 3 * ch + ch / 2))
         click(find(p, BUTTON, "Einfügen"))
         gone(s.program, PICKER)

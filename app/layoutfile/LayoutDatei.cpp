@@ -29,6 +29,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,8 @@ QImage ReadThumbnail(const QString& FileName)
     try {
         bild.LoadFromStream(&stream);
     } catch (const EInvalidGraphic&) {
+    } catch (const std::bad_alloc&) {
+        return {};
     }
     return bild;
 }

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <new>
+
 namespace {
 
 [[noreturn]] void Refuse(const char* Message) { throw EInvalidGraphic(QString::fromUtf8(Message)); }
@@ -25,17 +27,20 @@ struct TAtEnd {
 };
 
 // The stored PNG decoded, within the thumbnail's size limit. Only PNG: that is what every layout file
-// holds, and no other reader (least of all this one, through the plugin) gets the bytes.
-QImage DecodeThumbnail(QByteArray Png)
+// holds, and no other reader (least of all this one, through the plugin) gets the bytes. Qt's reader
+// gets the picture's chunks alone: it would inflate and keep every text chunk while it only reads the size.
+QImage DecodeThumbnail(const QByteArray& Stored)
 {
-    if (!GdipCodecs::PngChunksWithinFile(Png))
+    QByteArray png = GdipCodecs::PngPictureOnly(Stored, GdipCodecs::PreviewMaxSide);
+    if (png.isEmpty())
         return {};
-    QBuffer buffer(&Png);
+    QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.width() <= 0 || size.height() <= 0 || int64_t(size.width()) * size.height() > MaxPreviewImagePixels)
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > GdipCodecs::PreviewMaxSide ||
+        size.height() > GdipCodecs::PreviewMaxSide)
         return {};
     QImage image;
     return reader.read(&image) ? image : QImage();
@@ -70,6 +75,8 @@ void TPreviewImage::LoadFromStream(TStream* Stream)
     } catch (const EInvalidGraphic&) {
         throw;
     } catch (const Exception&) {
+        Refuse("Fehler beim Lesen des Images");
+    } catch (const std::bad_alloc&) {
         Refuse("Fehler beim Lesen des Images");
     }
     if (thumbnail.isNull())

@@ -10,6 +10,7 @@
 // before (the layouts of every row held); shown counts the pixels of the pictures read, refused the
 // refusals, and a row with neither stops with an error.
 #include "BenchMain.h"
+#include "PeakMemory.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "app/opendialog/OpenFileLists.h"
 #include "document/fields/Felder.h"
@@ -37,32 +38,6 @@ QTemporaryDir& Folder()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-int64_t StatusBytes(const char* Key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(Key))
-            return line.mid(int(qstrlen(Key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-void ResetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-QString Fixture(const char* Name)
-{
-    const QString folder = qEnvironmentVariableIsEmpty("BENCH_FIXTURES")
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures")
-        : qEnvironmentVariable("BENCH_FIXTURES");
-    return folder + u'/' + QLatin1String(Name);
 }
 
 // A layout of one label of 2 m x 1 m as the program writes it, its preview painted.

@@ -25,7 +25,8 @@ public:
     {
         if (!Device->isSequential())
             return;
-        constexpr qint64 most = MaxPreviewImagePixels * 4 + (1 << 20);
+        // The header before the picture takes a few dozen bytes.
+        constexpr qint64 most = MaxPreviewImageBytes + 4096;
         constexpr qint64 step = 1 << 16;
         QByteArray bytes;
         while (bytes.size() < most) {

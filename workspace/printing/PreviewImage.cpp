@@ -71,7 +71,13 @@ void TPreviewImage::LoadFromStream(TStream* Stream)
             Refuse("Kein Image vorhanden");
         if (reader.ReadValue() != vaBinary)
             Refuse("Fehler beim Lesen des Images");
-        thumbnail = DecodeThumbnail(reader.ReadBinaryBytes());
+        // The stored picture's length, taken only as far as the largest preview's PNG may reach.
+        uint8_t l[4];
+        reader.Read(l, 4);
+        const int64_t length = l[0] | l[1] << 8 | l[2] << 16 | int64_t(l[3]) << 24;
+        if (length > MaxPreviewImageBytes)
+            Refuse("Fehler beim Lesen des Images");
+        thumbnail = DecodeThumbnail(reader.ReadBytes(length));
     } catch (const EInvalidGraphic&) {
         throw;
     } catch (const Exception&) {

@@ -17,6 +17,9 @@ inline constexpr const char* SPreviewImageDescription = "Kalto's Tagora";
 // The largest thumbnail taken, in pixels (four bytes each): no side beyond the long side the program
 // writes (GdipCodecs::PreviewMaxSide).
 inline constexpr int64_t MaxPreviewImagePixels = int64_t(GdipCodecs::PreviewMaxSide) * GdipCodecs::PreviewMaxSide;
+// The most a stored thumbnail's PNG may take: the largest one's rows stored as they are, and room for its
+// chunks.
+inline constexpr int64_t MaxPreviewImageBytes = MaxPreviewImagePixels * 4 + (1 << 20);
 
 class TPreviewImage : public QImage {
 public:

@@ -94,6 +94,9 @@ TEST(PreviewImageTest, RefusesWithTheMessageOfWhatIsWrongAndStaysEmpty)
          "Fehler beim Lesen des Images"},
         {"65,535 x 65,535 pixels declared", LayoutHeader("@@TGX-TGL@@", 25, 37, true, declared.readAll()),
          "Fehler beim Lesen des Images"},
+        // A sound picture, but stored in more bytes than the largest preview's PNG takes.
+        {"longer than the largest preview", LayoutHeader("@@TGX-TGL@@", 25, 37, true, png + QByteArray(MaxPreviewImageBytes, '\0')),
+         "Fehler beim Lesen des Images"},
     };
     for (const TCase& c : cases) {
         TPreviewImage image;

@@ -34,13 +34,13 @@ inline QByteArray Chunk(const char* Type, const QByteArray& Data)
     return out + sum;
 }
 
-// The header chunk of an 8-bit RGBA picture of Width x Height pixels, not interlaced.
-inline QByteArray Header(uint32_t Width, uint32_t Height)
+// The header chunk of an RGBA picture of Width x Height pixels at Depth bits a sample, not interlaced.
+inline QByteArray Header(uint32_t Width, uint32_t Height, char Depth = 8)
 {
     QByteArray ihdr(13, '\0');
     qToBigEndian(Width, ihdr.data());
     qToBigEndian(Height, ihdr.data() + 4);
-    ihdr[8] = 8;
+    ihdr[8] = Depth;
     ihdr[9] = 6;
     return Chunk("IHDR", ihdr);
 }
@@ -111,6 +111,31 @@ inline QByteArray PngRunningOn(uint32_t Width, uint32_t Height, int64_t Inflated
         data += block;
     data += last;
     return Signature() + Header(Width, Height) + Chunk("IDAT", data) + End();
+}
+
+// A clear RGBA picture of Width x Height pixels at Depth bits a sample, its rows packed a mebibyte at a time.
+inline QByteArray ClearPng(uint32_t Width, uint32_t Height, char Depth)
+{
+    const int64_t rows = int64_t(Height) * (1 + int64_t(Width) * 4 * Depth / 8);
+    const QByteArray zeros(1 << 20, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray packed, buffer(1 << 16, '\0');
+    for (int64_t left = rows; left >= 0; left -= zeros.size()) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = uInt(std::min<int64_t>(left, zeros.size()));
+        const int flush = left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            packed.append(buffer.constData(), buffer.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&z);
+    return Signature() + Header(Width, Height, Depth) + Chunk("IDAT", packed) + End();
 }
 
 // The header of a layout file of the current version holding Png as its preview.

@@ -34,7 +34,7 @@ int Fail(const QString& Message)
 
 int main(int argc, char** argv)
 {
-    // The largest thumbnail and its fitted copy take a quarter of this; a reader gone wrong ends here.
+    // The largest thumbnail with the file and its fitted copy take a fifth of this; a reader gone wrong ends here.
     Limit(RLIMIT_AS, rlim_t(1) << 30);
     Limit(RLIMIT_CPU, 10);
     Limit(RLIMIT_CORE, 0);

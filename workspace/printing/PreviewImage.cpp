@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -41,6 +42,10 @@ QImage DecodeThumbnail(const QByteArray& Stored)
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0 || size.width() > GdipCodecs::PreviewMaxSide ||
         size.height() > GdipCodecs::PreviewMaxSide)
+        return {};
+    // Sixteen bits a sample take twice the memory: such a picture may hold half the pixels.
+    const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    if (int64_t(size.width()) * size.height() * std::max(bits, 32) > MaxPreviewImagePixels * 32)
         return {};
     QImage image;
     return reader.read(&image) ? image : QImage();

@@ -77,30 +77,46 @@ inline QByteArray PngWithTextChunks(int Count, int Inflated)
     return png.left(afterHeader) + chunk.repeated(Count) + png.mid(afterHeader);
 }
 
+// A zlib stream at the highest level, fed in pieces.
+class TDeflate {
+public:
+    TDeflate() { deflateInit(&FStream, 9); }
+    ~TDeflate() { deflateEnd(&FStream); }
+    TDeflate(const TDeflate&) = delete;
+    TDeflate& operator=(const TDeflate&) = delete;
+
+    // Packs Size bytes of Data with the flush mode Flush and appends what comes out to Out.
+    void Feed(const char* Data, qsizetype Size, int Flush, QByteArray& Out)
+    {
+        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
+        FStream.avail_in = uInt(Size);
+        char buffer[1 << 16];
+        do {
+            FStream.next_out = reinterpret_cast<Bytef*>(buffer);
+            FStream.avail_out = sizeof buffer;
+            deflate(&FStream, Flush);
+            Out.append(buffer, qsizetype(sizeof buffer - FStream.avail_out));
+        } while (FStream.avail_out == 0);
+    }
+
+private:
+    z_stream FStream{};
+};
+
 // A PNG of Width x Height pixels whose picture data, one zlib stream of zeros, inflates to Inflated bytes
 // (a whole number of mebibytes): each further mebibyte is the same independent block of about a kilobyte.
 inline QByteArray PngRunningOn(uint32_t Width, uint32_t Height, int64_t Inflated)
 {
     const QByteArray zeros(1 << 20, '\0');
-    z_stream z{};
-    deflateInit(&z, 9);
-    QByteArray buffer(1 << 16, '\0');
+    TDeflate z;
     const auto step = [&](int Flush, const QByteArray& In) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.constData()));
-        z.avail_in = uInt(In.size());
         QByteArray out;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            z.avail_out = uInt(buffer.size());
-            deflate(&z, Flush);
-            out.append(buffer.constData(), buffer.size() - qsizetype(z.avail_out));
-        } while (z.avail_out == 0);
+        z.Feed(In.constData(), In.size(), Flush, out);
         return out;
     };
     const QByteArray first = step(Z_FULL_FLUSH, zeros);
     const QByteArray block = step(Z_FULL_FLUSH, zeros);
     QByteArray last = step(Z_FINISH, {});
-    deflateEnd(&z);
     // The checksum of Inflated zeros: its first sum stays 1, its second counts the bytes.
     const uint32_t adler = uint32_t(Inflated % 65521) << 16 | 1u;
     qToBigEndian(adler, last.data() + last.size() - 4);
@@ -118,23 +134,14 @@ inline QByteArray ClearPng(uint32_t Width, uint32_t Height, char Depth)
 {
     const int64_t rows = int64_t(Height) * (1 + int64_t(Width) * 4 * Depth / 8);
     const QByteArray zeros(1 << 20, '\0');
-    z_stream z{};
-    deflateInit(&z, 9);
-    QByteArray packed, buffer(1 << 16, '\0');
-    for (int64_t left = rows; left >= 0; left -= zeros.size()) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-        z.avail_in = uInt(std::min<int64_t>(left, zeros.size()));
-        const int flush = left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            z.avail_out = uInt(buffer.size());
-            deflate(&z, flush);
-            packed.append(buffer.constData(), buffer.size() - qsizetype(z.avail_out));
-        } while (z.avail_out == 0);
-        if (flush == Z_FINISH)
+    TDeflate z;
+    QByteArray packed;
+    for (int64_t left = rows;; left -= zeros.size()) {
+        const bool last = left <= zeros.size();
+        z.Feed(zeros.constData(), qsizetype(std::min<int64_t>(left, zeros.size())), last ? Z_FINISH : Z_NO_FLUSH, packed);
+        if (last)
             break;
     }
-    deflateEnd(&z);
     return Signature() + Header(Width, Height, Depth) + Chunk("IDAT", packed) + End();
 }
 

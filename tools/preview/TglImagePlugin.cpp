@@ -115,14 +115,15 @@ public:
     }
     bool read(QImage* Image) override
     {
-        TDeviceStream stream(device());
         TPreviewImage preview;
         try {
+            TDeviceStream stream(device());
             preview.LoadFromStream(&stream);
         } catch (const EInvalidGraphic& e) {
             LastRefusal = e.Message();
             return false;
         } catch (const std::bad_alloc&) {
+            LastRefusal = QStringLiteral("Fehler beim Lesen des Images");
             return false;
         }
         *Image = preview;

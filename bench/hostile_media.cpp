@@ -9,6 +9,7 @@
 // Every run converts the metafile anew (the converter's kept results are forgotten). peak_MB is the
 // process's peak resident memory during the run, base_MB the resident memory before it.
 #include "BenchMain.h"
+#include "PeakMemory.h"
 #include "app/ProgramParts.h"
 #include "app/layoutfile/LayoutDatei.h"
 #include "document/fields/Felder.h"
@@ -49,34 +50,6 @@ QTemporaryDir& Folder()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-int64_t StatusBytes(const char* Key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(Key))
-            return line.mid(int(qstrlen(Key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-void ResetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-// A file of tests/fixtures (Name with its sub-folder): beside the build folder of the checkout, or in the
-// folder BENCH_FIXTURES names.
-QString Fixture(const char* Name)
-{
-    const QString folder = qEnvironmentVariableIsEmpty("BENCH_FIXTURES")
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/fixtures")
-        : qEnvironmentVariable("BENCH_FIXTURES");
-    return folder + u'/' + QLatin1String(Name);
 }
 
 QString Hostile(const char* Name) { return Fixture("hostile/") + QLatin1String(Name); }

@@ -5,6 +5,7 @@
 #include "FuzzSetup.h"
 
 #include "../tests/common/Fixtures.h"
+#include "../tests/common/GzipFixture.h"
 #include "../tests/common/LayoutHeader.h"
 #include "../tests/common/OldFieldRecords.h"
 #include "../tests/common/OldLayoutFiles.h"
@@ -812,6 +813,18 @@ TSeeds ServerAnswerSeeds()
             char(1) + QByteArrayLiteral("/update/TGX/KalTagoraPro.txt")};
 }
 
+// Layouts whose stored preview was made hostile, as found: text chunks that inflate to megabytes,
+// picture data running on for a gigabyte, a preview larger than the readers take.
+TSeeds HostilePreviewLayouts()
+{
+    TSeeds seeds;
+    for (const char* name : {"crash-thumbnailer-preview-png-ztxt-20x7.9MB.tgl.gz", "mem-preview-png-ztxt-100x1MB.tgl.gz",
+                             "slow-preview-png-trailing-idat-1GB.tgl.gz",
+                             "borderline-own-thumbnail-label-11584x11584.tgl.gz"})
+        seeds << GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name)));
+    return seeds;
+}
+
 // The open dialog's tiles: the kind byte picks the file name's extension (layout, PNG, JPEG, BMP,
 // TIFF, GIF, EMF, WMF), then the file.
 TSeeds ThumbnailSeeds()
@@ -823,17 +836,20 @@ TSeeds ThumbnailSeeds()
     const char kinds[] = {1, 3, 5, 2, 4}; // the order RasterSeeds makes them: PNG, BMP, GIF, JPEG, TIFF
     for (size_t i = 0; i < std::size(kinds) && i < size_t(pictures.size()); ++i)
         seeds << kinds[i] + pictures[qsizetype(i)];
+    for (const QByteArray& layout : HostilePreviewLayouts())
+        seeds << char(0) + layout;
     return seeds;
 }
 
 // Layout files' headers: the program's own, a layout of version 16 (no sub-version), one without a
-// thumbnail and one of version 12, which has none.
+// thumbnail, one of version 12, which has none, and the hostile previews as found.
 TSeeds PreviewImageSeeds()
 {
     TSeeds seeds{LayoutFileSeeds()[1]};
     const QByteArray png = SamplePng();
     seeds << LayoutHeader(SLayoutMagicAlt, 16, std::nullopt, true, png)
-          << LayoutHeader(SLayoutMagicAlt, 21, 21, false) << LayoutHeader(SLayoutMagicAlt, 12, std::nullopt, true, png);
+          << LayoutHeader(SLayoutMagicAlt, 21, 21, false) << LayoutHeader(SLayoutMagicAlt, 12, std::nullopt, true, png)
+          << HostilePreviewLayouts();
     return seeds;
 }
 

@@ -29,6 +29,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,8 @@ QImage ReadThumbnail(const QString& FileName)
     try {
         bild.LoadFromStream(&stream);
     } catch (const EInvalidGraphic&) {
+    } catch (const std::bad_alloc&) {
+        return {};
     }
     return bild;
 }
@@ -208,23 +211,32 @@ void ReplaceLayoutFile(const QString& TargetPfad, const QByteArray& Bytes, bool 
 std::unique_ptr<TGPBitmap> ReadLayoutPreviewImage(const QString& FileName)
 {
     const QImage bild = ReadThumbnail(FileName);
-    return bild.isNull() ? nullptr : std::make_unique<TGPBitmap>(bild);
+    try {
+        return bild.isNull() ? nullptr : std::make_unique<TGPBitmap>(bild);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
+// Runs on the open dialog's worker too: what runs out of memory there shows the stock picture.
 void ReadLayoutThumbnail(TImageFileInfo* FileInfo)
 {
-    const QImage bild = ReadThumbnail(FileInfo->FullFileName());
-    if (bild.isNull()) {
+    try {
+        const QImage bild = ReadThumbnail(FileInfo->FullFileName());
+        if (bild.isNull()) {
+            FileInfo->SetImage(nullptr, bfisNoImage);
+            return;
+        }
+        QImage kachel(150, 150, QImage::Format_ARGB32);
+        kachel.fill(0x00FFFFFF);
+        const QImage passend = bild.scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&kachel);
+        painter.drawImage((150 - passend.width()) / 2, (150 - passend.height()) / 2, passend);
+        painter.end();
+        FileInfo->SetImage(new TGPBitmap(kachel), bfisCreated);
+    } catch (const std::bad_alloc&) {
         FileInfo->SetImage(nullptr, bfisNoImage);
-        return;
     }
-    QImage kachel(150, 150, QImage::Format_ARGB32);
-    kachel.fill(0x00FFFFFF);
-    const QImage passend = bild.scaled(150, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&kachel);
-    painter.drawImage((150 - passend.width()) / 2, (150 - passend.height()) / 2, passend);
-    painter.end();
-    FileInfo->SetImage(new TGPBitmap(kachel), bfisCreated);
 }
 
 // ---------------------------------------------------------------- open and save of the document

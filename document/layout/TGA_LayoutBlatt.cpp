@@ -5,6 +5,7 @@
 #include "drawing/graphics/MyGraphics.h"
 #include "foundation/stream/ValueStream.h"
 #include "foundation/styles/FontInfo.h"
+#include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/printing/Printer.h"
 #include "platform/rtl/Exceptions.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -491,16 +493,22 @@ void TTGALayout::_ReadV12(TReader* Reader)
 void TTGALayout::WriteLayoutThumbnail(TWriter* Writer, const std::function<void(TMyGraphics*)>& PaintProc) const
 {
     const TLayoutBereich* bereich = LayoutEtikett1();
-    const int32_t breite = std::max(1, bereich ? RoundInt(bereich->Breite() / 2) : 1);
-    const int32_t hoehe = std::max(1, bereich ? RoundInt(bereich->Hoehe() / 2) : 1);
+    const auto groesse = [](float Value) { return std::isfinite(Value) && Value > 0 ? double(Value) : 0.0; };
+    const double w = bereich ? groesse(bereich->Breite()) : 0;
+    const double h = bereich ? groesse(bereich->Hoehe()) : 0;
+    // One pixel per two layout units; a larger label at the scale that keeps its long side within what
+    // every reader of the preview takes.
+    const double seite = GdipCodecs::PreviewMaxSide;
+    const double scale = std::max(w, h) / 2 > seite ? seite / std::max(w, h) : 0.5;
+    const int32_t breite = std::clamp(RoundInt(w * scale), 1, GdipCodecs::PreviewMaxSide);
+    const int32_t hoehe = std::clamp(RoundInt(h * scale), 1, GdipCodecs::PreviewMaxSide);
     TGPBitmap bitmap(breite, hoehe, PixelFormat32bppARGB);
     {
         TMyGraphics graphics(&bitmap);
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);
         graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
         graphics.Clear(0xFFFFFFFF);
-        // One pixel per two layout units.
-        graphics.ScaleTransform(0.5f, 0.5f);
+        graphics.ScaleTransform(float(scale), float(scale));
         const TPrintingScope printing;
         if (PaintProc)
             PaintProc(&graphics);

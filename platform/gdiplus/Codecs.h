@@ -46,6 +46,16 @@ void LimitQtReaders();
 // the file holds or the list ends before IEND. Qt's reader would otherwise spin over such claims.
 bool PngChunksWithinFile(const QByteArray& Data);
 
+// The long side of the preview picture a layout file stores, in pixels, and the most its readers take: a
+// label of two metres by one is stored at 4,096 x 2,048.
+constexpr int PreviewMaxSide = 4096;
+
+// The picture of a PNG as the program writes its previews, and nothing else: a PNG stream of its header,
+// palette, transparency, picture data and end, the other chunks (texts, profiles) left out. Empty when the
+// chunk list is broken, the header is no valid one or names a side beyond MaxSide, or the picture data,
+// packed or inflated, runs far beyond what the header's rows take.
+QByteArray PngPictureOnly(const QByteArray& Data, int MaxSide);
+
 // A TIFF's directory Frame read for what libtiff will allocate to decode it: the picture at four bytes
 // a pixel, its samples at their bits, and the largest strip or tile. False when any of them needs more
 // than a picture may take (so the file is refused as too large before libtiff sees it), or when the

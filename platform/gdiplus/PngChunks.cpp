@@ -4,13 +4,94 @@
 
 #include "platform/rtl/ByteOrder.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 
 namespace GdipCodecs {
 
+namespace {
+
+constexpr char PngSignature[] = "\x89PNG\r\n\x1A\n";
+constexpr char PngEnd[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
+
+// The bits one pixel takes for a colour type and bit depth the format allows; 0 for any other pair.
+int BitsPerPixel(uint8_t ColourType, uint8_t Depth)
+{
+    const bool up8 = Depth == 1 || Depth == 2 || Depth == 4 || Depth == 8;
+    switch (ColourType) {
+    case 0: return up8 || Depth == 16 ? Depth : 0;  // grey
+    case 3: return up8 ? Depth : 0;                  // palette
+    case 2: return Depth == 8 || Depth == 16 ? 3 * Depth : 0; // RGB
+    case 4: return Depth == 8 || Depth == 16 ? 2 * Depth : 0; // grey and alpha
+    case 6: return Depth == 8 || Depth == 16 ? 4 * Depth : 0; // RGBA
+    default: return 0;
+    }
+}
+
+// One filtered row of Width pixels: its filter byte and its pixels' bytes.
+int64_t RowBytes(int64_t Width, int Bits) { return 1 + (Width * Bits + 7) / 8; }
+
+// The bytes the filtered rows of the picture take inflated, laid out as the header's interlace says.
+int64_t PictureDataSize(int64_t Width, int64_t Height, int Bits, bool Interlaced)
+{
+    if (!Interlaced)
+        return Height * RowBytes(Width, Bits);
+    // The seven passes: first column, first row, column step, row step.
+    static constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    int64_t total = 0;
+    for (const auto& p : passes) {
+        const int64_t columns = Width > p[0] ? (Width - p[0] + p[2] - 1) / p[2] : 0;
+        const int64_t rows = Height > p[1] ? (Height - p[1] + p[3] - 1) / p[3] : 0;
+        if (columns > 0 && rows > 0)
+            total += rows * RowBytes(columns, Bits);
+    }
+    return total;
+}
+
+// Inflates the picture data chunk by chunk into a small sink, counting what comes out; refuses as soon as
+// more comes out than Limit. A stream that stops short passes: the decoder shows what it holds.
+class TInflateCount {
+public:
+    explicit TInflateCount(int64_t Limit) : FLimit(Limit) { FOk = inflateInit(&FStream) == Z_OK; }
+    ~TInflateCount() { inflateEnd(&FStream); }
+    TInflateCount(const TInflateCount&) = delete;
+    TInflateCount& operator=(const TInflateCount&) = delete;
+
+    bool Feed(const char* Data, qsizetype Size)
+    {
+        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
+        FStream.avail_in = uInt(Size);
+        while (FOk && FStatus == Z_OK && FStream.avail_in > 0) {
+            FStream.next_out = FSink;
+            FStream.avail_out = sizeof FSink;
+            FStatus = inflate(&FStream, Z_NO_FLUSH);
+            FOut += int64_t(sizeof FSink - FStream.avail_out);
+            if (FOut > FLimit)
+                FOk = false;
+            if (FStatus == Z_BUF_ERROR) // no progress: the chunk is used up
+                FStatus = Z_OK;
+            else if (FStatus != Z_OK && FStatus != Z_STREAM_END)
+                FOk = false;
+        }
+        return FOk;
+    }
+
+private:
+    z_stream FStream{};
+    Bytef FSink[1 << 15];
+    int64_t FLimit;
+    int64_t FOut = 0;
+    int FStatus = Z_OK;
+    bool FOk = false;
+};
+
+} // namespace
+
 bool PngChunksWithinFile(const QByteArray& D)
 {
-    if (!D.startsWith("\x89PNG\r\n\x1A\n"))
+    if (!D.startsWith(PngSignature))
         return false;
     qsizetype pos = 8;
     // Every chunk takes at least twelve bytes, so the walk ends within the file's size.
@@ -24,6 +105,43 @@ bool PngChunksWithinFile(const QByteArray& D)
         pos += 12 + qsizetype(len);
     }
     return false;
+}
+
+QByteArray PngPictureOnly(const QByteArray& D, int MaxSide)
+{
+    if (!PngChunksWithinFile(D) || ReadBe32(D, 8) != 13 || D.mid(12, 4) != "IHDR")
+        return {};
+    const uint32_t width = ReadBe32(D, 16);
+    const uint32_t height = ReadBe32(D, 20);
+    const auto at = [&D](qsizetype Pos) { return uint8_t(D.at(Pos)); };
+    const int bits = BitsPerPixel(at(25), at(24));
+    if (width == 0 || height == 0 || width > uint32_t(MaxSide) || height > uint32_t(MaxSide) || bits == 0 ||
+        at(26) != 0 || at(27) != 0 || at(28) > 1)
+        return {};
+    // What the rows need, and a margin for an encoder's own ways: stored blocks, a flush now and then.
+    const int64_t need = PictureDataSize(width, height, bits, at(28) == 1);
+    const int64_t limit = need + need / 16 + 4096;
+    TInflateCount inflated(limit);
+    int64_t packed = 0;
+    QByteArray out(PngSignature, 8);
+    out.reserve(D.size());
+    qsizetype pos = 8;
+    while (pos + 8 <= D.size()) {
+        const qsizetype len = qsizetype(ReadBe32(D, pos));
+        const QByteArray type = D.mid(pos + 4, 4);
+        if (type == "IEND")
+            break;
+        if (type == "IDAT") {
+            packed += len;
+            if (packed > limit || !inflated.Feed(D.constData() + pos + 8, len))
+                return {};
+        }
+        if ((type == "IHDR" && pos == 8) || type == "PLTE" || type == "tRNS" || type == "IDAT")
+            out.append(D.constData() + pos, 12 + len);
+        pos += 12 + len;
+    }
+    out.append(PngEnd, 12);
+    return out;
 }
 
 } // namespace GdipCodecs

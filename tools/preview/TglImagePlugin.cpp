@@ -11,18 +11,33 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <algorithm>
 #include <mutex>
+#include <new>
 
 namespace {
 
 // A stream over the device Qt reads from. A device without positions (a pipe, a socket) is taken whole
-// first, up to what the largest thumbnail's file may hold.
+// first, in steps as its bytes come, up to what the largest thumbnail's file may hold.
 class TDeviceStream : public TStream {
 public:
     explicit TDeviceStream(QIODevice* Device) : FDevice(Device)
     {
-        if (Device->isSequential())
-            FBytes = std::make_unique<TBytesStream>(Device->read(MaxPreviewImagePixels * 4 + (1 << 20)));
+        if (!Device->isSequential())
+            return;
+        // The header before the picture takes a few dozen bytes.
+        constexpr qint64 most = MaxPreviewImageBytes + 4096;
+        constexpr qint64 step = 1 << 16;
+        QByteArray bytes;
+        while (bytes.size() < most) {
+            const qsizetype had = bytes.size();
+            bytes.resize(had + qsizetype(std::min(step, most - had)));
+            const qint64 n = Device->read(bytes.data() + had, bytes.size() - had);
+            bytes.resize(had + std::max<qint64>(n, 0));
+            if (n <= 0)
+                break;
+        }
+        FBytes = std::make_unique<TBytesStream>(bytes);
     }
     [[nodiscard]] int64_t Read(void* Buffer, int64_t Count) override
     {
@@ -100,12 +115,15 @@ public:
     }
     bool read(QImage* Image) override
     {
-        TDeviceStream stream(device());
         TPreviewImage preview;
         try {
+            TDeviceStream stream(device());
             preview.LoadFromStream(&stream);
         } catch (const EInvalidGraphic& e) {
             LastRefusal = e.Message();
+            return false;
+        } catch (const std::bad_alloc&) {
+            LastRefusal = QStringLiteral("Fehler beim Lesen des Images");
             return false;
         }
         *Image = preview;

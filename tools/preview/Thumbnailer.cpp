@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -33,7 +34,7 @@ int Fail(const QString& Message)
 
 int main(int argc, char** argv)
 {
-    // The largest thumbnail and its fitted copy take a quarter of this; a reader gone wrong ends here.
+    // The largest thumbnail with the file and its fitted copy take a fifth of this; a reader gone wrong ends here.
     Limit(RLIMIT_AS, rlim_t(1) << 30);
     Limit(RLIMIT_CPU, 10);
     Limit(RLIMIT_CORE, 0);
@@ -53,8 +54,14 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("%1: %2. Die Datei ist keine vollständige Layoutdatei mit Vorschaubild.").arg(input, e.Message()));
     } catch (const Exception& e) {
         return Fail(QStringLiteral("%1: %2").arg(input, e.Message()));
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("%1: Das Vorschaubild braucht mehr Speicher, als ein Vorschaubild haben darf.").arg(input));
     }
-    if (!preview.Fitted(size).save(output, "PNG"))
+    try {
+        if (!preview.Fitted(size).save(output, "PNG"))
+            return Fail(QStringLiteral("%1: Das Vorschaubild kann nicht geschrieben werden.").arg(output));
+    } catch (const std::bad_alloc&) {
         return Fail(QStringLiteral("%1: Das Vorschaubild kann nicht geschrieben werden.").arg(output));
+    }
     return 0;
 }

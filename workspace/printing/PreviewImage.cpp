@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+#include <new>
+
 namespace {
 
 [[noreturn]] void Refuse(const char* Message) { throw EInvalidGraphic(QString::fromUtf8(Message)); }
@@ -25,17 +28,24 @@ struct TAtEnd {
 };
 
 // The stored PNG decoded, within the thumbnail's size limit. Only PNG: that is what every layout file
-// holds, and no other reader (least of all this one, through the plugin) gets the bytes.
-QImage DecodeThumbnail(QByteArray Png)
+// holds, and no other reader (least of all this one, through the plugin) gets the bytes. Qt's reader
+// gets the picture's chunks alone: it would inflate and keep every text chunk while it only reads the size.
+QImage DecodeThumbnail(const QByteArray& Stored)
 {
-    if (!GdipCodecs::PngChunksWithinFile(Png))
+    QByteArray png = GdipCodecs::PngPictureOnly(Stored, GdipCodecs::PreviewMaxSide);
+    if (png.isEmpty())
         return {};
-    QBuffer buffer(&Png);
+    QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.width() <= 0 || size.height() <= 0 || int64_t(size.width()) * size.height() > MaxPreviewImagePixels)
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > GdipCodecs::PreviewMaxSide ||
+        size.height() > GdipCodecs::PreviewMaxSide)
+        return {};
+    // Sixteen bits a sample take twice the memory: such a picture may hold half the pixels.
+    const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    if (int64_t(size.width()) * size.height() * std::max(bits, 32) > MaxPreviewImagePixels * 32)
         return {};
     QImage image;
     return reader.read(&image) ? image : QImage();
@@ -66,10 +76,18 @@ void TPreviewImage::LoadFromStream(TStream* Stream)
             Refuse("Kein Image vorhanden");
         if (reader.ReadValue() != vaBinary)
             Refuse("Fehler beim Lesen des Images");
-        thumbnail = DecodeThumbnail(reader.ReadBinaryBytes());
+        // The stored picture's length, taken only as far as the largest preview's PNG may reach.
+        uint8_t l[4];
+        reader.Read(l, 4);
+        const int64_t length = l[0] | l[1] << 8 | l[2] << 16 | int64_t(l[3]) << 24;
+        if (length > MaxPreviewImageBytes)
+            Refuse("Fehler beim Lesen des Images");
+        thumbnail = DecodeThumbnail(reader.ReadBytes(length));
     } catch (const EInvalidGraphic&) {
         throw;
     } catch (const Exception&) {
+        Refuse("Fehler beim Lesen des Images");
+    } catch (const std::bad_alloc&) {
         Refuse("Fehler beim Lesen des Images");
     }
     if (thumbnail.isNull())

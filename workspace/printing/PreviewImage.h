@@ -3,6 +3,8 @@
 // and with the desktop by the thumbnailer) and the open dialog's previews show.
 #pragma once
 
+#include "platform/gdiplus/Codecs.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -12,8 +14,12 @@ class TStream;
 inline constexpr const char* SPreviewImageExtension = "tgl";
 inline constexpr const char* SPreviewImageDescription = "Kalto's Tagora";
 
-// The largest thumbnail taken, in pixels (four bytes each): a label of two metres by one still fits.
-inline constexpr int64_t MaxPreviewImagePixels = int64_t(8192) * 8192;
+// The largest thumbnail taken, in pixels (four bytes each): no side beyond the long side the program
+// writes (GdipCodecs::PreviewMaxSide).
+inline constexpr int64_t MaxPreviewImagePixels = int64_t(GdipCodecs::PreviewMaxSide) * GdipCodecs::PreviewMaxSide;
+// The most a stored thumbnail's PNG may take: the largest one's rows stored as they are, and room for its
+// chunks.
+inline constexpr int64_t MaxPreviewImageBytes = MaxPreviewImagePixels * 4 + (1 << 20);
 
 class TPreviewImage : public QImage {
 public:

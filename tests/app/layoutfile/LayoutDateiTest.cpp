@@ -477,6 +477,38 @@ TEST_F(LayoutDateiTest, ThumbnailerWritesTheFittedThumbnailAndRefusesOtherFiles)
     }
 }
 
+// A label of two metres by one stores its preview at the long side every reader takes, and each of them
+// reads it back: the program, Qt's picture loading and the desktop's thumbnailer.
+TEST_F(LayoutDateiTest, PreviewOfALabelOfTwoMetresByOneIsReadBackByEveryReader)
+{
+    Blatt.Etikett1()->SetBreite(20000);
+    Blatt.Etikett1()->SetHoehe(10000);
+    Layout->SetEtikett(false);
+    ASSERT_FLOAT_EQ(Layout->LayoutEtikett1()->Breite(), 20000);
+    ASSERT_FLOAT_EQ(Layout->LayoutEtikett1()->Hoehe(), 10000);
+    ASSERT_TRUE(Datei->SaveLayout(false));
+    const QString name = Pfad(QStringLiteral("Adressen.tgl"));
+    TPreviewImage gespeichert;
+    {
+        TFileStream stream(name, fmOpenRead);
+        gespeichert.LoadFromStream(&stream);
+    }
+    EXPECT_EQ(gespeichert.size(), QSize(4096, 2048));
+    const auto bitmap = ReadLayoutPreviewImage(name);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 4096u);
+
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(QImageReader(name).read(), gespeichert);
+
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tagora-thumbnailer"),
+            {QStringLiteral("-s"), QStringLiteral("256"), name, Pfad(QStringLiteral("gross.png"))});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QImage(Pfad(QStringLiteral("gross.png")), "PNG").size(), QSize(256, 128));
+}
+
 // A thumbnail whose PNG has a chunk claiming almost two gigabytes is no thumbnail: refused before Qt's
 // reader, which would spin over the claim for seconds.
 TEST_F(LayoutDateiTest, ThumbnailWithAChunkLongerThanItselfIsNone)

@@ -8,6 +8,7 @@
 #include "common/Fixtures.h"
 #include "platform/gdiplus/ImageTestUtil.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -97,6 +98,28 @@ QByteArray TiffDeclaring(uint16_t W, uint16_t H, uint16_t Bits, uint16_t Samples
     return out + QByteArray(16, '\0');
 }
 
+// A PNG of W x H pixels of colour type Colour at Depth bits, interlaced or not, whose picture data
+// inflates to Inflated zero bytes, packed at Level (0: stored as it is).
+QByteArray PngWithData(uint32_t W, uint32_t H, uint8_t Colour, uint8_t Depth, bool Interlaced, int64_t Inflated,
+                       int Level = 9)
+{
+    QByteArray header = Be32(W) + Be32(H);
+    header += char(Depth);
+    header += char(Colour);
+    header += QByteArray(2, '\0');
+    header += char(Interlaced ? 1 : 0);
+    const QByteArray zeros(qsizetype(Inflated), '\0');
+    uLongf size = compressBound(uLong(zeros.size()));
+    QByteArray packed(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.constData()),
+              uLong(zeros.size()), Level);
+    packed.resize(qsizetype(size));
+    QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header);
+    if (Colour == 3)
+        png += Chunk("PLTE", QByteArray(48, '\x40'));
+    return png + Chunk("IDAT", packed) + Chunk("IEND", {});
+}
+
 } // namespace
 
 // Made like the public test files of the PNG library: a one-pixel picture with one chunk that claims
@@ -129,6 +152,91 @@ TEST(HostilePicture, PngChunkWalkAcceptsWholeFilesOnly)
     QByteArray top = whole;
     qToBigEndian(uint32_t(0x80000000u), top.data() + 33);
     EXPECT_FALSE(PngChunksWithinFile(top));
+}
+
+// Qt's reader gets the picture's chunks alone: the text chunks, which it would inflate and keep, are left
+// out, and the picture stays the same.
+TEST(HostilePicture, PngPictureOnlyLeavesOutTheTextChunks)
+{
+    QImage image(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgba(x * 50, y * 80, 120, 100 + x * 30));
+    image.setText(QStringLiteral("Comment"), QString(5000, u'x'));
+    image.setText(QStringLiteral("Title"), QStringLiteral("kurz"));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    ASSERT_TRUE(png.contains("tEXt") || png.contains("zTXt") || png.contains("iTXt"));
+    const QByteArray picture = PngPictureOnly(png, 4096);
+    ASSERT_FALSE(picture.isEmpty());
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "pHYs"})
+        EXPECT_FALSE(picture.contains(type)) << type;
+    EXPECT_TRUE(picture.endsWith(Chunk("IEND", {})));
+    EXPECT_EQ(QImage::fromData(picture, "PNG").convertToFormat(QImage::Format_ARGB32), image);
+}
+
+// The picture data may take what the header's rows take (and a little more), packed and inflated; every
+// colour type's rows counted at their bits, an interlaced picture's seven passes counted each.
+TEST(HostilePicture, PngPictureOnlyBoundsThePictureDataByTheHeadersRows)
+{
+    struct TCase {
+        uint32_t W, H;
+        uint8_t Colour, Depth;
+        bool Interlaced;
+        int64_t Rows; // the filtered rows' bytes
+    };
+    const TCase cases[] = {
+        {999, 7, 0, 1, false, 7 * (1 + 125)},
+        {300, 20, 3, 4, false, 20 * (1 + 150)},
+        {100, 10, 2, 16, false, 10 * (1 + 600)},
+        {64, 64, 4, 8, false, 64 * (1 + 128)},
+        {4, 4, 6, 8, false, 4 * (1 + 16)},
+        // Passes of 1, 1, 2, 2, 4, 4 and 8 columns over 1, 1, 1, 2, 2, 4 and 4 rows.
+        {8, 8, 6, 8, true, 2 * (1 + 4) + (1 + 8) + 2 * (1 + 8) + 2 * (1 + 16) + 4 * (1 + 16) + 4 * (1 + 32)},
+        // Every pixel once, and one filter byte per row of each pass: 125 + 125 + 125 + 250 + 250 + 500 + 500.
+        {1000, 1000, 6, 8, true, 4000000 + 1875},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << " x " << c.H << " colour " << int(c.Colour) << " depth "
+                                        << int(c.Depth) << (c.Interlaced ? " interlaced" : ""));
+        const QByteArray exact = PngWithData(c.W, c.H, c.Colour, c.Depth, c.Interlaced, c.Rows);
+        EXPECT_FALSE(PngPictureOnly(exact, 4096).isEmpty());
+        if (c.Colour == 6) {
+            EXPECT_EQ(QImage::fromData(PngPictureOnly(exact, 4096), "PNG").size(), QSize(int(c.W), int(c.H)));
+        }
+        // Inflated far beyond the rows, packed or stored as it is.
+        for (int level : {9, 0})
+            EXPECT_TRUE(PngPictureOnly(PngWithData(c.W, c.H, c.Colour, c.Depth, c.Interlaced, c.Rows * 2 + 8192, level),
+                                       4096)
+                            .isEmpty())
+                << "level " << level;
+    }
+}
+
+TEST(HostilePicture, PngPictureOnlyRefusesHeadersBeyondTheSidesAndBrokenOnes)
+{
+    EXPECT_FALSE(PngPictureOnly(PngWithData(4096, 16, 6, 8, false, 16 * (1 + 4 * 4096)), 4096).isEmpty());
+    struct TCase {
+        const char* What;
+        QByteArray Png;
+    };
+    const TCase cases[] = {
+        {"wider than the sides", PngWithData(4097, 1, 0, 8, false, 4098)},
+        {"taller than the sides", PngWithData(1, 4097, 0, 8, false, 2 * 4097)},
+        {"no width", PngWithData(0, 1, 0, 8, false, 1)},
+        {"RGB of 4 bits", PngWithData(4, 4, 2, 4, false, 4 * 7)},
+        {"palette of 16 bits", PngWithData(4, 4, 3, 16, false, 4 * 9)},
+        {"colour type 5", PngWithData(4, 4, 5, 8, false, 4 * 17)},
+        {"the chunk list cut", PngWithData(4, 4, 6, 8, false, 68).left(40)},
+        {"no header first", QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("tEXt", QByteArray("a\0b", 3)) +
+                                PngWithData(4, 4, 6, 8, false, 68).mid(8)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_TRUE(PngPictureOnly(c.Png, 4096).isEmpty()) << c.What;
 }
 
 // A picture that would need more memory than a picture may take is refused as too large, whatever

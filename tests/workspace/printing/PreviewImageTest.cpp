@@ -1,6 +1,7 @@
 #include "workspace/printing/PreviewImage.h"
 
 #include "common/Fixtures.h"
+#include "../../common/HostilePreviews.h"
 #include "../../common/LayoutHeader.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -94,6 +95,9 @@ TEST(PreviewImageTest, RefusesWithTheMessageOfWhatIsWrongAndStaysEmpty)
          "Fehler beim Lesen des Images"},
         {"65,535 x 65,535 pixels declared", LayoutHeader("@@TGX-TGL@@", 25, 37, true, declared.readAll()),
          "Fehler beim Lesen des Images"},
+        // A sound picture, but stored in more bytes than the largest preview's PNG takes.
+        {"longer than the largest preview", LayoutHeader("@@TGX-TGL@@", 25, 37, true, png + QByteArray(MaxPreviewImageBytes, '\0')),
+         "Fehler beim Lesen des Images"},
     };
     for (const TCase& c : cases) {
         TPreviewImage image;
@@ -112,4 +116,23 @@ TEST(PreviewImageTest, FitsLargePicturesAndKeepsSmallOnes)
     image.LoadFromStream(&stream);
     EXPECT_EQ(image.Fitted(128).size(), QSize(128, 64));
     EXPECT_EQ(image.Fitted(400).size(), QSize(300, 150));
+}
+
+// The largest preview at eight bits a sample is read; at sixteen, which take twice the memory, only half
+// as many pixels are.
+TEST(PreviewImageTest, TakesPicturesUpToTheLargestPreviewsMemory)
+{
+    struct TCase {
+        uint32_t Width, Height;
+        char Depth;
+        bool Read;
+    };
+    const TCase cases[] = {{4096, 4096, 8, true}, {4096, 2048, 16, true}, {4096, 4096, 16, false}};
+    for (const TCase& c : cases) {
+        TPreviewImage image;
+        const QString message = Load(HostilePreview::Layout(HostilePreview::ClearPng(c.Width, c.Height, c.Depth)), image);
+        EXPECT_EQ(message, c.Read ? QString() : QStringLiteral("Fehler beim Lesen des Images"))
+            << c.Width << " x " << c.Height << " at " << int(c.Depth);
+        EXPECT_EQ(image.size(), c.Read ? QSize(int(c.Width), int(c.Height)) : QSize(0, 0));
+    }
 }

@@ -462,6 +462,27 @@ TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
     EXPECT_EQ(sd.GetFieldValue(QString("Vorname"), value), sdveNoRecord);
 }
 
+// Values are inserted in one walk and never read for references again; marks without a close are copied however
+// many there are; a text that would grow beyond the bound is refused with a message, up to it it is merged.
+TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
+{
+    TSeriendruckInfo& sd = Attach("a;b\n\xC2\xBB" "B\xC2\xAB;xyz\n", {"A", "B"});
+    sd.SetEditMode(false);
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»A«-»B«")), QString::fromUtf8("»B«-xyz"));
+    const QString marks(100000, QChar(0x00BB));
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«") + marks), "xyz" + marks);
+    TSeriendruckInfo::MaxMergedChars = 9;
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«»B«»B«")), "xyzxyzxyz");
+    try {
+        sd.GetText(QString::fromUtf8("»B«»B«»B«!"));
+        ADD_FAILURE() << "no bound";
+    } catch (const EMergeTooLong& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Mit den Werten des Datensatzes würde der Text länger als 9 Zeichen. "
+                                                 "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text."));
+    }
+    TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
+}
+
 TEST_F(SeriendruckTest, FieldMenuInsertsByColumn)
 {
     TSeriendruckInfo& sd = SeriendruckInfo();

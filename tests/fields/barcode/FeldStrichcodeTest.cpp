@@ -1,4 +1,5 @@
 #include "fields/barcode/FeldStrichcode.h"
+#include "fields/barcode/Feld2DBarcode.h"
 
 #include "BarcodeFelder.h"
 #include "../../document/TestLayout.h"
@@ -338,6 +339,60 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), pages[i]});
         ASSERT_TRUE(zbar.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(), std::string(expected[i]));
+    }
+}
+
+// A value that itself holds a reference is encoded as it is, in the design view, the record view and in print: the
+// code and its printed line come from one merge of the field's text. Code 128 refuses the marks and names the data
+// it was given; a QR code encodes them.
+TEST_F(FeldStrichcodeTest, AValueHoldingAReferenceIsEncodedAsItIs)
+{
+    TSeriendruckInfo& sd = SeriendruckInfo();
+    sd.CreateNewFields({"A", "B"});
+    sd.ImportDataBuffer({"A\tB", QString::fromUtf8("x»B«\tQ-7")});
+    sd.SetFilteredNo(0);
+    AnsichtFlags.Printing = true;
+    std::unique_ptr<TFeldStrichcode> linear(Neu(bt128Auto, QString::fromUtf8("»A«")));
+    auto qr = std::make_unique<TFeld2DBarcode>(layout.Bereich(), nullptr, 50, 50);
+    qr->SetWidth(400);
+    qr->SetHeight(400);
+    qr->SetBarcodeType(btQRCode);
+    qr->SetText(QString::fromUtf8("»A«"));
+    const struct {
+        bool EditMode, Printing;
+    } modes[] = {{true, false}, {false, false}, {false, true}};
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrinter printer(TPrinterEnumerator{});
+    const QString file = dir.filePath(QStringLiteral("wert.pdf"));
+    printer.SetFileName(file);
+    printer.SetCanvasScaling(cscMM10);
+    printer.BeginDoc();
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        if (i)
+            printer.NewPage(true);
+        sd.SetEditMode(modes[i].EditMode);
+        sd.SetIsPrinting(modes[i].Printing);
+        linear->UpdateSDInfos();
+        qr->UpdateSDInfos();
+        EXPECT_TRUE(linear->DataError().contains(QString::fromUtf8("\"x»B«\""))) << linear->DataError().toStdString();
+        EXPECT_EQ(qr->DataError(), QString()) << i;
+        TMyGraphics g(&printer, false);
+        g.TranslateTransform(100, 100);
+        qr->Paint(&g);
+    }
+    printer.EndDoc();
+
+    const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("w")));
+    ASSERT_EQ(pages.size(), qsizetype(std::size(modes)));
+    for (const QString& page : pages) {
+        QProcess zbar;
+        // The symbol's bytes as they are: guessing their encoding, zbarimg would read the marks as Shift JIS.
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                QStringLiteral("-Sbinary"), page});
+        ASSERT_TRUE(zbar.waitForFinished(60000));
+        EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QString::fromUtf8("x»B«")) << page.toStdString();
     }
 }
 

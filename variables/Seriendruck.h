@@ -108,7 +108,7 @@ struct TSDFont {
     void SetStyle(TFontStyles V) { FStyle = V; }
 };
 
-// A text that grows beyond TSeriendruckInfo::MaxMergedChars with the record's values inserted.
+// A text to which the record's values would add more than TSeriendruckInfo::MaxMergedChars characters.
 TAGORA_EXCEPTION(EMergeTooLong, Exception);
 
 struct TSDCondition {
@@ -264,8 +264,8 @@ public:
     int32_t SDCompareRecords(int32_t Rec1, int32_t Rec2);
 
     // ---- merge references ----
-    // The references are replaced in one walk: a value inserted is never read for references again. A text that
-    // would grow beyond MaxMergedChars raises EMergeTooLong.
+    // The references are replaced in one walk: a value inserted is never read for references again. Where the
+    // values would add more than MaxMergedChars characters to the text, EMergeTooLong is raised.
     QString GetText(const QString& Text);
     QString GetOutText(const QString& Text);
     QString GetValues(const QString& OrgText, int32_t RecNo);
@@ -274,7 +274,7 @@ public:
     // The data of a text GetText already went through: the references GetText left are replaced, the values it
     // inserted are taken as they are. A code's data and its printed line so come from one merge of its text.
     QString GetDataText(const QString& MergedText);
-    // The longest text, in characters, the record's values may make of a text.
+    // The most characters the record's values may add to one text.
     static int64_t MaxMergedChars;
     QString GetValue(const QString& Name);
     QString ValueOfName(const QString& Name);

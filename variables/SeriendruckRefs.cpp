@@ -25,12 +25,14 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
         return OrgText;
     QString result;
     result.reserve(OrgText.size() + 32);
-    const auto append = [&result](QStringView Part) {
-        if (result.size() + Part.size() > MaxMergedChars)
-            throw EMergeTooLong(QStringLiteral("Mit den Werten des Datensatzes würde der Text länger als %1 Zeichen. "
+    int64_t inserted = 0;
+    const auto insert = [&](const QString& Value) {
+        inserted += Value.size();
+        if (inserted > MaxMergedChars)
+            throw EMergeTooLong(QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
                                                "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
                                     .arg(MaxMergedChars));
-        result.append(Part);
+        result += Value;
     };
     int i = 0;
     const int len = OrgText.size();
@@ -42,11 +44,11 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
         const int close = OrgText.indexOf(kClose, open + 1);
         if (close < 0)
             break;
-        append(QStringView(OrgText).mid(i, open - i));
-        append(RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1)));
+        result.append(QStringView(OrgText).mid(i, open - i));
+        insert(RecordValue(RecNo, OrgText.mid(open + 1, close - open - 1)));
         i = close + 1;
     }
-    append(QStringView(OrgText).mid(i));
+    result.append(QStringView(OrgText).mid(i));
     return result;
 }
 

@@ -463,7 +463,8 @@ TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
 }
 
 // Values are inserted in one walk and never read for references again; marks without a close are copied however
-// many there are; a text that would grow beyond the bound is refused with a message, up to it it is merged.
+// many there are; values that would add more than the bound to a text are refused with a message, up to it they
+// are inserted.
 TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
 {
     TSeriendruckInfo& sd = Attach("a;b\n\xC2\xBB" "B\xC2\xAB;xyz\n", {"A", "B"});
@@ -472,12 +473,12 @@ TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
     const QString marks(100000, QChar(0x00BB));
     EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«") + marks), "xyz" + marks);
     TSeriendruckInfo::MaxMergedChars = 9;
-    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«»B«»B«")), "xyzxyzxyz");
+    EXPECT_EQ(sd.GetText(QString::fromUtf8("»B«»B«»B«") + marks), "xyzxyzxyz" + marks);
     try {
-        sd.GetText(QString::fromUtf8("»B«»B«»B«!"));
+        sd.GetText(QString::fromUtf8("»B«»B«»B«»A«"));
         ADD_FAILURE() << "no bound";
     } catch (const EMergeTooLong& e) {
-        EXPECT_EQ(e.Message(), QString::fromUtf8("Mit den Werten des Datensatzes würde der Text länger als 9 Zeichen. "
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Die Werte des Datensatzes würden dem Text mehr als 9 Zeichen hinzufügen. "
                                                  "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text."));
     }
     TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;

@@ -99,6 +99,17 @@ TEST_F(AutoTextTest, OpenAndOverlongPlaceholdersStayTextAndTheRestExpands)
         EXPECT_EQ(ExpandAutoText(c.Input), c.Expected) << c.Input.left(20).toStdString();
 }
 
+// A text of 200,000 placeholders of each kind left open is copied as it is (each once searched the rest of the
+// text for its close).
+TEST_F(AutoTextTest, ManyOpenPlaceholdersAreCopiedAsTheyAre)
+{
+    AddVar<TVarKonstateText>("Name")->SetText("Müller");
+    for (const char* opener : {"{$x", "{$Name[", "{&TT", "{%", "{!hh", "{/WW", "{\\", "{#A+", "{?"}) {
+        const QString text = QString::fromLatin1(opener).repeated(200000);
+        EXPECT_EQ(ExpandAutoText(text), text) << opener;
+    }
+}
+
 // One text shows one moment: the clock is read once for all its date and week placeholders.
 TEST_F(AutoTextTest, OneTextReadsTheClockOnce)
 {

@@ -4,15 +4,13 @@
 // holds "{$x" 100,000 times (each placeholder searched the rest of the text). Each layout is opened as the program
 // opens it, with its data file beside it under the relative name the layout gives, its first record shown on the
 // label as the record view shows it, and printed through the "PDF-Datei" printer with the print's barcode check.
-#include "app/print/DruckLauf.h"
-
 #include "common/Fixtures.h"
 #include "common/GzipFixture.h"
+#include "common/MergeRecord.h"
 #include "common/OpenDocument.h"
 #include "common/PaintedLabel.h"
 #include "document/fields/FeldBasis.h"
 #include "document/fields/Felder.h"
-#include "variables/DruckenDlg.h"
 #include "variables/LayoutDienste.h"
 #include "variables/Seriendruck.h"
 #include "workspace/Hilfslinien.h"
@@ -40,14 +38,11 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(Vorher);
-        PrintFirstRecord = 0;
-        PrintLastRecord = -1;
         TSeriendruckInfo& sd = SeriendruckInfo();
         sd.SetEditMode(true);
         sd.Trennen();
         sd.SetFileName(QString());
         sd.SetDefault();
-        SharedPrinter()->SetFileName(QString());
         LayoutDienste = {};
         SeitenHilfen = {};
         OpenDocumentTest::TearDown();
@@ -57,47 +52,25 @@ protected:
     // window does after opening.
     void Open(const QString& Name)
     {
-        const QString fixture = FixturePath(QStringLiteral("hostile/") + Name);
-        const QString layout = GunzipInto(fixture + QStringLiteral(".tgl.gz"), Dir.path());
+        const QString fixture = FixturePath(QStringLiteral("hostile/") + Name + QStringLiteral(".tgl.gz"));
+        const QString layout = GunzipInto(fixture, Dir.path());
         ASSERT_FALSE(layout.isEmpty());
-        ASSERT_FALSE(GunzipInto(fixture + QStringLiteral(".csv.gz"), Dir.path()).isEmpty());
+        ASSERT_FALSE(GunzipInto(MergeDataBeside(fixture), Dir.path()).isEmpty());
         ASSERT_TRUE(Datei->LoadLayout(layout)) << Meldungen.join(u'\n').toStdString();
-        TSeriendruckInfo& sd = SeriendruckInfo();
-        ASSERT_TRUE(QFileInfo(sd.FileName()).isRelative()) << sd.FileName().toStdString();
-        ASSERT_TRUE(sd.LoadValues()) << sd.LastErrorText().toStdString();
-        ASSERT_GE(sd.RecordCount(), 1);
-        Felder.ResetSDFelder();
+        ASSERT_TRUE(QFileInfo(SeriendruckInfo().FileName()).isRelative());
+        QString error;
+        ASSERT_TRUE(AttachMergeData(Felder, error)) << error.toStdString();
     }
 
-    // The first record on the label, as the record view shows it (the edit mode off).
+    // The first record on the label, as the record view shows it.
     void ShowFirstRecord()
     {
-        TSeriendruckInfo& sd = SeriendruckInfo();
-        sd.SetEditMode(false);
-        sd.SetFilteredNo(0);
-        Felder.ResetSDFelder();
+        ShowFirstMergeRecord(Felder);
         for (double dpi : {96.0, 300.0}) {
             QImage label;
             EXPECT_NO_THROW(label = PaintedLabel(Layout.get(), dpi)) << dpi << " dpi";
             EXPECT_FALSE(label.isNull()) << dpi << " dpi";
         }
-    }
-
-    // The first record printed into a PDF file; the labels the barcode check named come back.
-    QStringList PrintFirstRecordToPdf(const QString& Pdf)
-    {
-        SharedPrinter()->SetPrinterName(PdfPrinterName);
-        SharedPrinter()->SetFileName(Pdf);
-        PrintFirstRecord = 0;
-        PrintLastRecord = 0;
-        QStringList fehlerhaft;
-        TDruckLauf lauf(Layout.get(), SharedPrinter());
-        lauf.OnFehlerhafteCodes = [&fehlerhaft](const QStringList& Labels) {
-            fehlerhaft = Labels;
-            return true;
-        };
-        EXPECT_TRUE(PrintJob(Layout.get(), daSeriendruck, 0, 1, lauf, {}));
-        return fehlerhaft;
     }
 
     // The page count of a PDF file as pdfinfo reads it; -1 when it cannot.
@@ -138,7 +111,8 @@ TEST_F(HostileMergeTest, MergeLayoutsShowAndPrintTheirFirstRecord)
             EXPECT_TRUE(Felder.GetItems(0)->GetText(0, false).startsWith(QStringLiteral("{$x{$x{$x")));
         }
         const QString pdf = Dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".pdf"));
-        const QStringList fehlerhaft = PrintFirstRecordToPdf(pdf);
+        QStringList fehlerhaft;
+        EXPECT_TRUE(PrintFirstMergeRecord(Layout.get(), pdf, fehlerhaft));
         if (*c.Refusal) {
             ASSERT_EQ(fehlerhaft.size(), 1) << fehlerhaft.join(u'\n').toStdString();
             EXPECT_TRUE(fehlerhaft[0].startsWith(QString::fromUtf8(c.Refusal))) << fehlerhaft[0].toStdString();

@@ -5,6 +5,7 @@
 #include "FuzzSetup.h"
 
 #include "../tests/common/Fixtures.h"
+#include "../tests/common/GzipFixture.h"
 #include "../tests/common/LayoutHeader.h"
 #include "../tests/common/OldFieldRecords.h"
 #include "../tests/common/OldLayoutFiles.h"
@@ -1041,6 +1042,14 @@ TSeeds MergeDataSeeds()
     seeds << char(32) + QByteArrayLiteral("Name;Ort;Nr\r\nMüller;Köln;1\r\n\"Schmidt; Hans\";\"Ber\r\nlin\";2\r\n");
     seeds << char(2) + QByteArrayLiteral("Anna Bonn 1    \nBerndKiel 22\n");
     seeds << char(4 | 32) + QByteArrayLiteral("\xEF\xBB\xBFName,Ort,Nr\nJosé,Málaga,3\n");
+    // The data files whose values once aborted or froze the merge (delimited by ";", no names line): as found,
+    // and cut to a record the target reads, so that their values are merged.
+    for (const char* name : {"abort-merge-barcode-100000-references-to-1MB-field", "hang-merge-barcode-1000000-unclosed-marks",
+                             "slow-merge-text-100000-open-variable-placeholders"}) {
+        const QByteArray found =
+            GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
+        seeds << char(0) + found << char(0) + found.left(60000) + "\r\n";
+    }
     return seeds;
 }
 
@@ -1446,6 +1455,13 @@ TSeeds ExpressionSeeds()
                 (QStringLiteral("sin(3)^2 + $p * (1 - 2 / 4)\n$k{#|<4-} Þ und $n\n") + instruction + u'\n' +
                  selection.Text() + QStringLiteral("\n{$n,1} {?5} {$k<2}"))
                     .toUtf8();
+    // The merge values that once froze the expansion of placeholders, as the autotext line, cut to what the
+    // target takes.
+    for (const char* name : {"slow-merge-text-100000-open-variable-placeholders", "hang-merge-barcode-1000000-unclosed-marks"}) {
+        const QByteArray found =
+            GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
+        seeds << char(1) + QByteArray("\n\n\n\n") + found.left(4000);
+    }
     return seeds;
 }
 

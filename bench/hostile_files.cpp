@@ -387,7 +387,8 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
          QStringLiteral("family-notes-heading-1000000-letters.tgl")},
         {TLongText::Variables1000000, vartext, QStringLiteral("family-vartext-1000000-variables.tgl")},
     };
-    for (const auto& f : family) {
+    // Each member is made in a document of its own.
+    const auto made = [](const std::function<bool(TTGALayout*, TTGAFelder*)>& Make) {
         TEtikettenBlatt blatt;
         TTGAFelder felder(nullptr);
         GlobalFelderHook = [&felder] { return &felder; };
@@ -395,25 +396,22 @@ int MakeFamily(const QString& Fixtures, const QString& Folder)
         blatt.SetEtikettenTyp(etRechteck2);
         layout.SetEtikettenBlatt(&blatt);
         layout.SetEtikett(true);
-        if (!MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, &layout, &felder))
-            return 1;
+        const bool ok = Make(&layout, &felder);
         felder.ClearList();
         GlobalFelderHook = nullptr;
-    }
+        return ok;
+    };
+    for (const auto& f : family)
+        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
+                return MakeLongTextLayout(f.Kind, f.Source, Folder + u'/' + f.Target, Layout, Felder);
+            }))
+            return 1;
     QFile::remove(vartext);
-    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000}) {
-        TEtikettenBlatt blatt;
-        TTGAFelder felder(nullptr);
-        GlobalFelderHook = [&felder] { return &felder; };
-        TTGALayout layout;
-        blatt.SetEtikettenTyp(etRechteck2);
-        layout.SetEtikettenBlatt(&blatt);
-        layout.SetEtikett(true);
-        if (!MakeMergeFamilyLayout(kind, Fixtures, Folder, &layout, &felder))
+    for (const TMergeFamily kind : {TMergeFamily::UnclosedMarks10000000, TMergeFamily::OpenPlaceholders1000000})
+        if (!made([&](TTGALayout* Layout, TTGAFelder* Felder) {
+                return MakeMergeFamilyLayout(kind, Fixtures, Folder, Layout, Felder);
+            }))
             return 1;
-        felder.ClearList();
-        GlobalFelderHook = nullptr;
-    }
     return 0;
 }
 

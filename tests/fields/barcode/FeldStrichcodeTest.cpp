@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 
@@ -226,22 +228,30 @@ TEST_F(FeldStrichcodeTest, LibraryCacheFollowsDataAndInvalidation)
 
 namespace {
 
-// Prints each field on a page of its own into the PDF file File, 10 mm from the page's corner.
-void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+// Prints Pages pages into the PDF file File: Page(I) sets page I up and names the field it shows, which is painted
+// 10 mm from the page's corner.
+void PrintEach(const QString& File, size_t Pages, const std::function<TFeldBasis*(size_t I)>& Page)
 {
     TPrinter printer(TPrinterEnumerator{});
     printer.SetFileName(File);
     printer.SetCanvasScaling(cscMM10);
     AnsichtFlags.Printing = true;
     printer.BeginDoc();
-    for (size_t i = 0; i < Felder.size(); ++i) {
+    for (size_t i = 0; i < Pages; ++i) {
         if (i > 0)
             printer.NewPage(true);
+        TFeldBasis* feld = Page(i);
         TMyGraphics g(&printer, false);
         g.TranslateTransform(100, 100);
-        Felder[i]->Paint(&g);
+        feld->Paint(&g);
     }
     printer.EndDoc();
+}
+
+// Prints each field on a page of its own.
+void PrintPages(const QString& File, const std::vector<std::unique_ptr<TFeldStrichcode>>& Felder)
+{
+    PrintEach(File, Felder.size(), [&](size_t I) { return Felder[I].get(); });
 }
 
 // Renders the top left 100 x 60 mm of every page of a PDF at 600 dpi, where the tests print their field
@@ -315,21 +325,12 @@ TEST_F(FeldStrichcodeTest, MergePrintOfThreeRecordsPrintsThreeCodes)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("serie.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    printer.BeginDoc();
-    for (int32_t record = 0; record < 3; ++record) {
-        if (record)
-            printer.NewPage(true);
-        sd.SetFilteredNo(record);
+    PrintEach(file, 3, [&](size_t Record) {
+        sd.SetFilteredNo(int32_t(Record));
         feld->UpdateSDInfos();
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        feld->Paint(&g);
-    }
-    printer.EndDoc();
+        return feld.get();
+    });
 
     const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("s")));
     ASSERT_EQ(pages.size(), 3);
@@ -364,25 +365,16 @@ TEST_F(FeldStrichcodeTest, AValueHoldingAReferenceIsEncodedAsItIs)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TPrinter printer(TPrinterEnumerator{});
     const QString file = dir.filePath(QStringLiteral("wert.pdf"));
-    printer.SetFileName(file);
-    printer.SetCanvasScaling(cscMM10);
-    printer.BeginDoc();
-    for (size_t i = 0; i < std::size(modes); ++i) {
-        if (i)
-            printer.NewPage(true);
-        sd.SetEditMode(modes[i].EditMode);
-        sd.SetIsPrinting(modes[i].Printing);
+    PrintEach(file, std::size(modes), [&](size_t I) {
+        sd.SetEditMode(modes[I].EditMode);
+        sd.SetIsPrinting(modes[I].Printing);
         linear->UpdateSDInfos();
         qr->UpdateSDInfos();
         EXPECT_TRUE(linear->DataError().contains(QString::fromUtf8("\"x»B«\""))) << linear->DataError().toStdString();
-        EXPECT_EQ(qr->DataError(), QString()) << i;
-        TMyGraphics g(&printer, false);
-        g.TranslateTransform(100, 100);
-        qr->Paint(&g);
-    }
-    printer.EndDoc();
+        EXPECT_EQ(qr->DataError(), QString()) << I;
+        return qr.get();
+    });
 
     const QStringList pages = RenderTopLeft(file, dir.filePath(QStringLiteral("w")));
     ASSERT_EQ(pages.size(), qsizetype(std::size(modes)));

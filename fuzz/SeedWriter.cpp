@@ -1042,13 +1042,14 @@ TSeeds MergeDataSeeds()
     seeds << char(32) + QByteArrayLiteral("Name;Ort;Nr\r\nMüller;Köln;1\r\n\"Schmidt; Hans\";\"Ber\r\nlin\";2\r\n");
     seeds << char(2) + QByteArrayLiteral("Anna Bonn 1    \nBerndKiel 22\n");
     seeds << char(4 | 32) + QByteArrayLiteral("\xEF\xBB\xBFName,Ort,Nr\nJosé,Málaga,3\n");
-    // The data files whose values once aborted or froze the merge (delimited by ";", no names line): as found,
-    // and cut to a record the target reads, so that their values are merged.
+    // The data files whose values once aborted or froze the merge (delimited by ";", no names line), cut to their
+    // first 4,000 bytes: whole, the largest seed sets the length of every input tried, and the target ran a
+    // thirteenth as many of them.
     for (const char* name : {"abort-merge-barcode-100000-references-to-1MB-field", "hang-merge-barcode-1000000-unclosed-marks",
                              "slow-merge-text-100000-open-variable-placeholders"}) {
         const QByteArray found =
             GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
-        seeds << char(0) + found << char(0) + found.left(60000) + "\r\n";
+        seeds << char(0) + found.left(4000) + "\r\n";
     }
     return seeds;
 }

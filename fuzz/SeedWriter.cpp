@@ -1045,8 +1045,9 @@ TSeeds MergeDataSeeds()
     // The data files whose values once aborted or froze the merge (delimited by ";", no names line), cut to their
     // first 4,000 bytes: whole, the largest seed sets the length of every input tried, and the target ran a
     // thirteenth as many of them.
-    for (const char* name : {"abort-merge-barcode-100000-references-to-1MB-field", "hang-merge-barcode-1000000-unclosed-marks",
-                             "slow-merge-text-100000-open-variable-placeholders"}) {
+    for (const char* name :
+         {"abort-merge-barcode-100000-references-to-1MB-field", "hang-merge-barcode-1000000-unclosed-marks",
+          "slow-merge-text-100000-open-variable-placeholders"}) {
         const QByteArray found =
             GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
         seeds << char(0) + found.left(4000) + "\r\n";
@@ -1458,7 +1459,8 @@ TSeeds ExpressionSeeds()
                     .toUtf8();
     // The merge values that once froze the expansion of placeholders, as the autotext line, cut to what the
     // target takes.
-    for (const char* name : {"slow-merge-text-100000-open-variable-placeholders", "hang-merge-barcode-1000000-unclosed-marks"}) {
+    for (const char* name :
+         {"slow-merge-text-100000-open-variable-placeholders", "hang-merge-barcode-1000000-unclosed-marks"}) {
         const QByteArray found =
             GunzipFile(FixturePath(QStringLiteral("hostile/") + QLatin1String(name) + QStringLiteral(".csv.gz")));
         seeds << char(1) + QByteArray("\n\n\n\n") + found.left(4000);

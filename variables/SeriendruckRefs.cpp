@@ -29,9 +29,10 @@ QString TSeriendruckInfo::GetValues(const QString& OrgText, int32_t RecNo)
     const auto insert = [&](const QString& Value) {
         inserted += Value.size();
         if (inserted > MaxMergedChars)
-            throw EMergeTooLong(QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
-                                               "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
-                                    .arg(MaxMergedChars));
+            throw EMergeTooLong(
+                QStringLiteral("Die Werte des Datensatzes würden dem Text mehr als %1 Zeichen hinzufügen. "
+                               "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text.")
+                    .arg(MaxMergedChars));
         result += Value;
     };
     int i = 0;

@@ -20,8 +20,9 @@ enum class TMergeFamily { UnclosedMarks10000000, OpenPlaceholders1000000 };
 // The name of the family member without its ending.
 inline QString MergeFamilyName(TMergeFamily Kind)
 {
-    return Kind == TMergeFamily::UnclosedMarks10000000 ? QStringLiteral("family-merge-barcode-10000000-unclosed-marks")
-                                                       : QStringLiteral("family-merge-text-1000000-open-variable-placeholders");
+    return Kind == TMergeFamily::UnclosedMarks10000000
+        ? QStringLiteral("family-merge-barcode-10000000-unclosed-marks")
+        : QStringLiteral("family-merge-text-1000000-open-variable-placeholders");
 }
 
 // Makes Kind from its reproducer in the folder Fixtures, opened as the program opens it, and writes the layout and
@@ -30,8 +31,9 @@ inline bool MakeMergeFamilyLayout(TMergeFamily Kind, const QString& Fixtures, co
                                   TFelder* Felder)
 {
     const bool marks = Kind == TMergeFamily::UnclosedMarks10000000;
-    const QString source = Fixtures + (marks ? QStringLiteral("/hang-merge-barcode-1000000-unclosed-marks")
-                                             : QStringLiteral("/slow-merge-text-100000-open-variable-placeholders"));
+    const QString source = Fixtures +
+        (marks ? QStringLiteral("/hang-merge-barcode-1000000-unclosed-marks")
+               : QStringLiteral("/slow-merge-text-100000-open-variable-placeholders"));
     QByteArray data = GunzipFile(source + QStringLiteral(".csv.gz"));
     const QString layout = GunzipInto(source + QStringLiteral(".tgl.gz"), Folder);
     if (data.isEmpty() || layout.isEmpty())

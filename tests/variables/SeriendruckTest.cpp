@@ -467,7 +467,7 @@ TEST_F(SeriendruckTest, ReplacesReferencesFromTheCurrentRecord)
 // are inserted.
 TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
 {
-    TSeriendruckInfo& sd = Attach("a;b\n\xC2\xBB" "B\xC2\xAB;xyz\n", {"A", "B"});
+    TSeriendruckInfo& sd = Attach(QString::fromUtf8("a;b\n»B«;xyz\n").toUtf8(), {"A", "B"});
     sd.SetEditMode(false);
     EXPECT_EQ(sd.GetText(QString::fromUtf8("»A«-»B«")), QString::fromUtf8("»B«-xyz"));
     const QString marks(100000, QChar(0x00BB));
@@ -478,8 +478,9 @@ TEST_F(SeriendruckTest, ReferencesAreReplacedOnceAndTheGrowthIsBounded)
         sd.GetText(QString::fromUtf8("»B«»B«»B«»A«"));
         ADD_FAILURE() << "no bound";
     } catch (const EMergeTooLong& e) {
-        EXPECT_EQ(e.Message(), QString::fromUtf8("Die Werte des Datensatzes würden dem Text mehr als 9 Zeichen hinzufügen. "
-                                                 "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text."));
+        EXPECT_EQ(e.Message(),
+                  QString::fromUtf8("Die Werte des Datensatzes würden dem Text mehr als 9 Zeichen hinzufügen. "
+                                    "Kürzen Sie die Werte in der Datenquelle oder die Verweise im Text."));
     }
     TSeriendruckInfo::MaxMergedChars = 8 * 1024 * 1024;
 }

@@ -381,10 +381,12 @@ TEST_F(FeldStrichcodeTest, AValueHoldingAReferenceIsEncodedAsItIs)
     for (const QString& page : pages) {
         QProcess zbar;
         // The symbol's bytes as they are: guessing their encoding, zbarimg would read the marks as Shift JIS.
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"),
-                                                QStringLiteral("-Sbinary"), page});
+        zbar.start(QStringLiteral("zbarimg"),
+                   {QStringLiteral("--nodbus"), QStringLiteral("-q"), QStringLiteral("--raw"),
+                    QStringLiteral("-Sbinary"), page});
         ASSERT_TRUE(zbar.waitForFinished(60000));
-        EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QString::fromUtf8("x»B«")) << page.toStdString();
+        EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QString::fromUtf8("x»B«"))
+            << page.toStdString();
     }
 }
 

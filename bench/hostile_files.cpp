@@ -266,6 +266,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
     const QFileInfo info(path);
     const QString base = info.fileName();
     bool read = true;
+    bool wrote = true;
     const TFelder* records = nullptr;
     std::unique_ptr<TGraphicsFontsPool> fonts;
     try {
@@ -344,7 +345,7 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
             if (!mergeData.isEmpty()) {
                 const QString pdf = Folder.FilePath(QStringLiteral("record.pdf"));
                 QStringList refused;
-                read = PrintFirstMergeRecord(&layout, pdf, refused) && QFileInfo(pdf).size() > 0;
+                wrote = PrintFirstMergeRecord(&layout, pdf, refused) && QFileInfo(pdf).size() > 0;
                 for (const QString& label : refused)
                     std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(label));
             }
@@ -353,7 +354,8 @@ int Child(const QString& Packed, const TProcessFolder& Folder)
         std::fprintf(stderr, "%s: %s\n", qPrintable(base), qPrintable(e.Message()));
         read = false;
     }
-    const int status = report(read ? 0 : Refused);
+    // A merge record that printed nothing fails the row.
+    const int status = report(!wrote ? 1 : read ? 0 : Refused);
     felder.ClearList();
     GlobalFelderHook = nullptr;
     return status;
